@@ -1,0 +1,33 @@
+// CBoundBox: an axis-aligned box of four floats; the empty box is
+// (10000, 10000, -10000, -10000) and any box with min > max counts as empty.
+#pragma once
+#include <ostream>
+
+#include "base/FPoint.h"
+
+class CBoundBox {
+ public:
+  CBoundBox() { SetEmpty(); }
+  CBoundBox(const CBoundBox& other) = default;
+  CBoundBox& operator=(const CBoundBox& other) = default;
+  CBoundBox(float xmin, float ymin, float xmax, float ymax);  // normalised
+  virtual ~CBoundBox() = default;
+
+  void CopyFrom(const CBoundBox& other) { *this = other; }
+  void Normalize();
+  void SetEmpty();
+  bool IsEmpty() const { return xmin > xmax || ymin > ymax; }
+  void Union(const CBoundBox& other);
+  bool ContainsPoint(const FPoint& p, float tolerance) const;
+  bool Intersects(const CBoundBox& other) const;
+  bool Intersects(const float rect[4]) const;
+  float GetWidth() const;
+  float GetHeight() const;
+  int GetCenter(FPoint* out) const;  // 1 when empty, 0 otherwise
+
+  float xmin, ymin, xmax, ymax;
+
+  friend std::ostream& operator<<(std::ostream& os, const CBoundBox& b) {
+    return os << "[" << b.xmin << ", " << b.ymin << " .. " << b.xmax << ", " << b.ymax << "]";
+  }
+};

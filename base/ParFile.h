@@ -1,0 +1,24 @@
+// Parameter files (".par"): headerless blocks of N ints, C records of S bytes and
+// M shorts; the path builder, the bare file name and the system error box.
+#pragma once
+#include <cstdint>
+
+// Paths built by BuildFilePath fit this buffer, terminator included.
+constexpr int kPathBufferSize = 256;
+
+// mode 1 reads, any other mode writes; mode >= 1 puts ".par" on the name.
+// Returns 0 done, 1 file missing on reading (buffers zero-filled) or not written.
+int16_t ReadWriteParFile(int mode, const char* name, int32_t* ints, int16_t n,
+                         void* records, int16_t recordSize, int16_t recordCount,
+                         int16_t* shorts, int16_t m);
+
+// Puts name, folder and extension (with its dot) together into out[256].
+// A name holding a separator ('\\', '/' or ':') is a path of its own.
+void BuildFilePath(const char* name, const char* folder, const char* ext, char* out);
+
+// The file name of a path without folder and extension; the result lives in one
+// static buffer that the next call overwrites.
+const char* GetFileBaseName(const char* path);
+
+// Shows the calling thread's last system error in a message box with the stop icon.
+void ReportLastError();
