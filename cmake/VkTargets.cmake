@@ -9,6 +9,9 @@ function(vk_add_test_binary name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # Test binaries sit in the laid-out program folder, so the program folder they
+  # see (the folder of the running executable) holds the default data files.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VK_PROGRAM_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_dependencies(${name} vk_program_folder)
   target_compile_definitions(${name} PRIVATE VK_TEST_PROGRAM_DIR="${VK_PROGRAM_DIR}"

@@ -1,0 +1,13 @@
+// The shared library's global service objects. They are defined together, in the
+// order they must be built: each later one reads what an earlier one provides (the
+// folders before every file, the attribute block before the filter and the drawing
+// state). Destruction runs in the reverse order, so the filter's masks are back in
+// the attribute block before the block writes its file.
+
+// -- program folders
+
+// -- text table
+
+// -- attribute block, element filter, units, drawing state
+
+// -- command table
