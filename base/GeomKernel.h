@@ -171,6 +171,12 @@ int16_t PointSideOfPolyline(const FPoint* points, int count, const FPoint& p);
 // centre that lies on the arc, else p itself. Other types: p itself.
 int16_t NearestPointOnElement(int type, const FPoint& p, const void* geometry, int count,
                               FPoint* out);
+// One crossing of two geometries of types 2 (two points), 3 (ArcRecord) or 7
+// (control points and trim cell): the one nearest `ref`, or the first found when
+// ref has both coordinates 9999 or more. 1 found, 0 none or unknown type, 2 or 3
+// when the first or second line has coincident points.
+int16_t IntersectCurves(int type1, const void* geometry1, int count1, int type2,
+                        const void* geometry2, int count2, const FPoint& ref, FPoint* out);
 // Rotates every point of the geometry about `centre` and moves it by target - centre.
 // Type 2: SegmentRecord (output remade with MakeSegment); 3: ArcRecord (angles turn);
 // 7: count points plus the trim cell (copied); 32: 36-byte text record (anchor and
