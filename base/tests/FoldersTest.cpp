@@ -77,11 +77,13 @@ TEST_F(FoldersTest, ProgramFolderMustLeaveRoomForEveryPath) {
 }
 
 TEST_F(FoldersTest, RunningProgramsFolder) {
-  EXPECT_EQ(std::string(g_folders.Path(CDataFolders::kProgram)), VK_TEST_PROGRAM_DIR);
+  // The system gives the program's path with links resolved.
+  const std::string program = fs::canonical(VK_TEST_PROGRAM_DIR).string();
+  EXPECT_EQ(std::string(g_folders.Path(CDataFolders::kProgram)), program);
   EXPECT_TRUE(FolderExists(g_folders.Path(CDataFolders::kPar)));
   char out[MAX_PATH];
   GetProgramFolder(out);
-  EXPECT_EQ(std::string(out), std::string(VK_TEST_PROGRAM_DIR) + "/");
+  EXPECT_EQ(std::string(out), program + "/");
 }
 
 TEST_F(FoldersTest, CopyFolderTreeRefusals) {

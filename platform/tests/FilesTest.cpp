@@ -24,7 +24,7 @@ std::string Names(const std::vector<FileEntry>& entries) {
 TEST(Files, ModuleFileNameIsThisProgram) {
   char path[4096];
   DWORD n = GetModuleFileName(path, sizeof path);
-  EXPECT_EQ(std::string(path), std::string(VK_TEST_PROGRAM_DIR) + "/platform_tests");
+  EXPECT_EQ(std::string(path), (fs::canonical(VK_TEST_PROGRAM_DIR) / "platform_tests").string());
   EXPECT_EQ(n, std::string(path).size());
 
   // A buffer too small gives nothing rather than a cut path.
