@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "base/FileStream.h"
-#include "base/tests/TempFolder.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/tests/TempFolder.h"
 
 namespace {
 class FileStreamTest : public ::testing::Test {
@@ -46,7 +47,7 @@ TEST_F(FileStreamTest, TransfersWholeCountsOrFails) {
   ASSERT_TRUE(out.Open(path.c_str(), 2));  // append
   EXPECT_EQ(out.Write("mn", 2), 14);
   out.Close();
-  EXPECT_EQ(TakeFile(path), "abcdefghijklmn");
+  EXPECT_EQ(dir.Read("data.bin"), "abcdefghijklmn");
   EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
 }
 
@@ -60,7 +61,7 @@ TEST_F(FileStreamTest, OpenFailuresAndFixedNamesInAnyCase) {
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
   EXPECT_FALSE(f.IsOpen());
 
-  PutFile(dir / "Device.DRV", "dev");
+  dir.Write("Device.DRV", "dev");
   ASSERT_TRUE(f.Open((dir / "device.drv").c_str(), 0));
   char buf[3];
   EXPECT_EQ(f.Read(buf, 3), 3);
@@ -74,22 +75,22 @@ TEST_F(FileStreamTest, OpenFailuresAndFixedNamesInAnyCase) {
 
 TEST_F(FileStreamTest, SaveReplacesOnlyWhenComplete) {
   const std::string path = dir / "pattern.dat";
-  PutFile(path, "old contents");
+  dir.Write("pattern.dat", "old contents");
   ::chmod(path.c_str(), 0640);
   {
     CFileStream s;
     ASSERT_TRUE(s.OpenSave(path.c_str()));
     EXPECT_EQ(s.Write("new", 3), 3);
-    EXPECT_EQ(TakeFile(path), "old contents");  // untouched until the commit
+    EXPECT_EQ(dir.Read("pattern.dat"), "old contents");  // untouched until the commit
   }  // abandoned: discarded
-  EXPECT_EQ(TakeFile(path), "old contents");
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"pattern.dat"});
+  EXPECT_EQ(dir.Read("pattern.dat"), "old contents");
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 1u);  // no temporary left
 
   CFileStream s;
   ASSERT_TRUE(s.OpenSave(path.c_str()));
   EXPECT_EQ(s.Write("new", 3), 3);
   EXPECT_TRUE(s.Close());
-  EXPECT_EQ(TakeFile(path), "new");
+  EXPECT_EQ(dir.Read("pattern.dat"), "new");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file's permissions stay
@@ -97,7 +98,7 @@ TEST_F(FileStreamTest, SaveReplacesOnlyWhenComplete) {
   ASSERT_TRUE(s.OpenSave(path.c_str()));
   s.Write("newer", 5);
   s.DiscardSave();
-  EXPECT_EQ(TakeFile(path), "new");
+  EXPECT_EQ(dir.Read("pattern.dat"), "new");
 
   // A target that cannot be replaced: the commit fails and leaves no temporary.
   const std::string sub = dir / "folder";
@@ -105,7 +106,7 @@ TEST_F(FileStreamTest, SaveReplacesOnlyWhenComplete) {
   ASSERT_TRUE(s.OpenSave(sub.c_str()));
   s.Write("x", 1);
   EXPECT_FALSE(s.CommitSave());
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder", "pattern.dat"}));
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 2u);
   EXPECT_FALSE(s.OpenSave((dir / "no/such/folder.dat").c_str()));
   EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
 }
@@ -126,7 +127,7 @@ TEST_F(FileStreamTest, ReadsLinesWhole) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const std::string path = dir / "lines.txt";
-    PutFile(path, r.bytes);
+    dir.Write("lines.txt", r.bytes);
     CTextFileStream t;
     ASSERT_TRUE(t.Open(path.c_str(), 0));
     std::vector<std::string> got;
@@ -151,7 +152,7 @@ TEST_F(FileStreamTest, WritesLines) {
   ASSERT_TRUE(t.Open(path.c_str(), 2));
   EXPECT_TRUE(t.WriteLine("third"));
   EXPECT_TRUE(t.Close());
-  EXPECT_EQ(TakeFile(path), "first\n\nthird\n");
+  EXPECT_EQ(dir.Read("out.txt"), "first\n\nthird\n");
   EXPECT_FALSE(t.Open((dir / "none.txt").c_str(), 0));
   EXPECT_FALSE(t.Open(path.c_str(), 7));
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);

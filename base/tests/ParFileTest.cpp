@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "base/ParFile.h"
-#include "base/tests/TempFolder.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/SysError.h"
+#include "platform/tests/TempFolder.h"
 
 namespace {
 std::string Le32(uint32_t v) {
@@ -25,7 +26,7 @@ TEST(ParFile, WritesBlocksBackToBack) {
   char record[242];
   for (int i = 0; i < 242; ++i) record[i] = static_cast<char>(i);
   ASSERT_EQ(ReadWriteParFile(2, base.c_str(), &value, 1, record, 242, 1, nullptr, 0), 0);
-  const std::string bytes = TakeFile(base + ".par");
+  const std::string bytes = dir.Read("$$Size.par");
   ASSERT_EQ(bytes.size(), 246u);
   EXPECT_EQ(bytes.substr(0, 4), Le32(0x01020304));
   EXPECT_EQ(bytes.substr(4), std::string(record, 242));
@@ -35,7 +36,7 @@ TEST(ParFile, WritesBlocksBackToBack) {
   int16_t recs[3] = {1, 2, 3};  // records of 2 bytes
   int16_t shorts[2] = {-2, 300};
   ASSERT_EQ(ReadWriteParFile(2, (dir / "all").c_str(), ints, 2, recs, 2, 3, shorts, 2), 0);
-  EXPECT_EQ(TakeFile(dir / "all.par").size(), 8u + 6u + 4u);
+  EXPECT_EQ(dir.Read("all.par").size(), 8u + 6u + 4u);
   int32_t ints2[2] = {};
   int16_t recs2[3] = {};
   int16_t shorts2[2] = {};
@@ -46,11 +47,11 @@ TEST(ParFile, WritesBlocksBackToBack) {
 
   // Modes below 1 take the name as it is.
   ASSERT_EQ(ReadWriteParFile(-2, (dir / "plain.cfg").c_str(), ints, 1, nullptr, 0, 0, nullptr, 0), 0);
-  EXPECT_EQ(TakeFile(dir / "plain.cfg"), Le32(static_cast<uint32_t>(-7)));
+  EXPECT_EQ(dir.Read("plain.cfg"), Le32(static_cast<uint32_t>(-7)));
   int32_t back = 0;
   EXPECT_EQ(ReadWriteParFile(-1, (dir / "plain.cfg").c_str(), &back, 1, nullptr, 0, 0, nullptr, 0), 0);
   EXPECT_EQ(back, -7);
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"$$Size.par", "all.par", "plain.cfg"}));
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 3u);  // no temporary left
 }
 
 TEST(ParFile, MissingFileZeroFillsPresentBlocks) {
@@ -75,7 +76,7 @@ TEST(ParFile, MissingFileZeroFillsPresentBlocks) {
   EXPECT_EQ(value, 0);
   EXPECT_EQ(ReadWriteParFile(2, longName.c_str(), &value, 1, nullptr, 0, 0, nullptr, 0), 1);
   EXPECT_EQ(ReadWriteParFile(1, nullptr, &value, 1, nullptr, 0, 0, nullptr, 0), 1);
-  EXPECT_TRUE(dir.Entries().empty());
+  EXPECT_TRUE(ListFolder(dir.Path().c_str()).empty());
 }
 
 // Files shorter than their blocks: what they hold is read, the rest zeroed, and
@@ -91,7 +92,7 @@ TEST(ParFile, ShortFilesAreReportedAndLeaveNoStaleBytes) {
   TempFolder dir;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    PutFile(dir / "short.par", r.bytes);
+    dir.Write("short.par", r.bytes);
     int32_t value = -1;
     char record[3] = {'s', 's', 's'};
     int16_t shortValue = -1;
@@ -101,7 +102,7 @@ TEST(ParFile, ShortFilesAreReportedAndLeaveNoStaleBytes) {
     EXPECT_EQ(shortValue, r.wantShort);
   }
   // A longer file than the blocks reads as complete.
-  PutFile(dir / "long.par", Le32(9) + "extra");
+  dir.Write("long.par", Le32(9) + "extra");
   int32_t value = 0;
   EXPECT_EQ(ReadWriteParFile(-1, (dir / "long.par").c_str(), &value, 1, nullptr, 0, 0, nullptr, 0), 0);
   EXPECT_EQ(value, 9);
@@ -110,7 +111,7 @@ TEST(ParFile, ShortFilesAreReportedAndLeaveNoStaleBytes) {
 TEST(ParFile, FailedWriteKeepsThePreviousFile) {
   TempFolder dir;
   const std::string path = dir / "keep.par";
-  PutFile(path, Le32(1));
+  dir.Write("keep.par", Le32(1));
   std::vector<char> big(4096, 'b');
   int32_t value = 2;
 
@@ -128,8 +129,8 @@ TEST(ParFile, FailedWriteKeepsThePreviousFile) {
   ::sigaction(SIGXFSZ, &old, nullptr);
 
   EXPECT_EQ(r, 1);
-  EXPECT_EQ(TakeFile(path), Le32(1));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"keep.par"});
+  EXPECT_EQ(dir.Read("keep.par"), Le32(1));
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 1u);
   EXPECT_EQ(ReadWriteParFile(2, (dir / "no/such/x").c_str(), &value, 1, nullptr, 0, 0, nullptr, 0), 1);
 }
 

@@ -2,8 +2,8 @@
 
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
-#include "base/tests/TempFolder.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/tests/TempFolder.h"
 
 TEST(StreamIO, FieldsAreLittleEndianAndRoundTrip) {
   TempFolder dir;
@@ -18,7 +18,7 @@ TEST(StreamIO, FieldsAreLittleEndianAndRoundTrip) {
   EXPECT_TRUE(WriteF32(out, 1.5f));
   EXPECT_TRUE(WriteBytes(out, "xyz", 3));
   ASSERT_TRUE(out.Close());
-  EXPECT_EQ(TakeFile(path), std::string("\xAB"
+  EXPECT_EQ(dir.Read("fields.bin"), std::string("\xAB"
                                         "\x34\x12"
                                         "\xFE\xFF"
                                         "\xEF\xBE\xAD\xDE"
@@ -62,7 +62,7 @@ TEST(StreamIO, TruncatedFieldsFail) {
   const Row rows[] = {{"empty", ""}, {"one byte", "\x01"}, {"three bytes", "\x01\x02\x03"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    PutFile(dir / "cut.bin", r.bytes);
+    dir.Write("cut.bin", r.bytes);
     CFileStream in;
     ASSERT_TRUE(in.Open((dir / "cut.bin").c_str(), 0));
     uint32_t u32 = 7;
@@ -80,7 +80,7 @@ TEST(StreamIO, TruncatedFieldsFail) {
     char buf[4];
     EXPECT_FALSE(ReadBytes(in, buf, 4));
   }
-  PutFile(dir / "one.bin", "\x01");
+  dir.Write("one.bin", "\x01");
   CFileStream in;
   ASSERT_TRUE(in.Open((dir / "one.bin").c_str(), 0));
   uint16_t u16 = 9;
