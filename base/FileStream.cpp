@@ -22,8 +22,17 @@ constexpr int kModeCount = 5;
 // found by its case-insensitive match.
 FILE* OpenType(const char* path, int type) {
   if (path == nullptr || type < 0 || type >= kModeCount) return nullptr;
-  if (type == 0 || type == 3) return std::fopen(ResolvePathNoCase(path), kModes[type]);
-  return std::fopen(path, kModes[type]);
+  FILE* f = type == 0 || type == 3 ? std::fopen(ResolvePathNoCase(path), kModes[type])
+                                   : std::fopen(path, kModes[type]);
+  // A folder opens for reading here but is no file: refuse it at the open, as
+  // the system's callers expect, rather than at the first read.
+  struct stat st {};
+  if (f != nullptr && ::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
 }
 
 // Opens `path` by type into `file` (null when the type is unknown or the open

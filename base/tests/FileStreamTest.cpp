@@ -56,6 +56,7 @@ TEST_F(FileStreamTest, OpenFailuresAndFixedNamesInAnyCase) {
   EXPECT_FALSE(f.Open((dir / "missing.bin").c_str(), 0));
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);  // the system's text in the box
   EXPECT_FALSE(f.Open((dir / "missing.bin").c_str(), 0, false));
+  EXPECT_FALSE(f.Open(dir.Path().c_str(), 0, false));  // a folder is no file
   EXPECT_FALSE(f.Open((dir / "x.bin").c_str(), 5));  // no such type: no box either
   EXPECT_FALSE(f.Open((dir / "x.bin").c_str(), -1));
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);

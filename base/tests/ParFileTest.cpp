@@ -76,6 +76,7 @@ TEST(ParFile, MissingFileZeroFillsPresentBlocks) {
   EXPECT_EQ(value, 0);
   EXPECT_EQ(ReadWriteParFile(2, longName.c_str(), &value, 1, nullptr, 0, 0, nullptr, 0), 1);
   EXPECT_EQ(ReadWriteParFile(1, nullptr, &value, 1, nullptr, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(ReadWriteParFile(-1, dir.Path().c_str(), &value, 1, nullptr, 0, 0, nullptr, 0), 1);
   EXPECT_TRUE(ListFolder(dir.Path().c_str()).empty());
 }
 
