@@ -2,6 +2,7 @@
 // and arcs. Intersections of element geometries live in GeomIntersect.cpp.
 #include "base/GeomKernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -146,6 +147,26 @@ int16_t CalcPolygonArea(const FPoint* points, int count, float* area, int* orien
   *orientation = sum > 0 ? -1 : 1;
   *area = static_cast<float>(std::fabs(sum));
   return 0;
+}
+
+void UpdatePointBounds(int mode, const FPoint* points, int count, CBoundBox* box) {
+  if (mode != 0 && count < 1) return;
+  if (mode == 0 || mode == 2) {
+    box->xmin = box->ymin = 99999;
+    box->xmax = box->ymax = -99999;
+  }
+  if (mode == 0) return;
+  for (int i = 0; i < count; ++i) {
+    box->xmin = std::min(box->xmin, points[i].x);
+    box->ymin = std::min(box->ymin, points[i].y);
+    box->xmax = std::max(box->xmax, points[i].x);
+    box->ymax = std::max(box->ymax, points[i].y);
+  }
+}
+
+int16_t ClassifyBoxOverlap(const CBoundBox& a, const CBoundBox& b) {
+  if (a.xmin > b.xmax || a.ymin > b.ymax || a.xmax < b.xmin || a.ymax < b.ymin) return 2;
+  return b.xmin >= a.xmin && b.ymin >= a.ymin && b.xmax <= a.xmax && b.ymax <= a.ymax ? 1 : 0;
 }
 
 // ---- segment records

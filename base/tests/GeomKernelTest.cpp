@@ -121,6 +121,39 @@ TEST(GeomPoints, PolygonAreaNeedsTheClosingPointRepeated) {
   }
 }
 
+TEST(GeomPoints, BoundsAndBoxOverlap) {
+  const FPoint pts[] = {{1, 2}, {-3, 5}, {4, -1}};
+  CBoundBox box(0, 0, 1, 1);
+  UpdatePointBounds(1, pts, 1, &box);  // extends only
+  EXPECT_EQ(box.xmin, 0);
+  EXPECT_EQ(box.ymax, 2);
+  UpdatePointBounds(2, pts, 3, &box);  // reset, then extend
+  EXPECT_EQ(box.xmin, -3);
+  EXPECT_EQ(box.ymin, -1);
+  EXPECT_EQ(box.xmax, 4);
+  EXPECT_EQ(box.ymax, 5);
+  UpdatePointBounds(2, pts, 0, &box);  // no points: unchanged
+  EXPECT_EQ(box.xmax, 4);
+  UpdatePointBounds(0, pts, 3, &box);
+  EXPECT_EQ(box.xmin, 99999);
+  EXPECT_EQ(box.ymax, -99999);
+
+  struct Row { const char* name; CBoundBox a, b; int want; };
+  const Row rows[] = {
+      {"touching is not disjoint", {0, 0, 1, 1}, {1, 0, 2, 1}, 0},
+      {"just apart", {0, 0, 1, 1}, {1.001f, 0, 2, 1}, 2},
+      {"above", {0, 0, 1, 1}, {0, 1.5f, 1, 2}, 2},
+      {"left", {0, 0, 1, 1}, {-3, 0, -2, 1}, 2},
+      {"below", {0, 0, 1, 1}, {0, -3, 1, -2}, 2},
+      {"inside", {0, 0, 4, 4}, {1, 1, 2, 2}, 1},
+      {"partial overlap", {0, 0, 2, 2}, {1, 1, 3, 3}, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(ClassifyBoxOverlap(r.a, r.b), r.want);
+  }
+}
+
 TEST(GeomSegments, MakeSegmentSnapsAndRefusesTinyLengths) {
   SegmentRecord s;
   EXPECT_EQ(MakeSegment({0, 0}, {0, 0.000005f}, &s), -1);
