@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "base/GeomKernel.h"
+#include "base/GeomMath.h"
 #include "base/SmoothCurve.h"
 
 namespace {
 
-double Dist(const FPoint& a, const FPoint& b) {
-  return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
-}
+using geom::Dist;
 
 // The segment of a point list that PointSideOfPolyline judges the side by.
 int ChooseSideSegment(const FPoint* pts, int n, const FPoint& q) {

@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "base/GeomKernel.h"
+#include "base/GeomMath.h"
 
 namespace {
 
 // How far IntersectCurveWith extends a curve beyond each end.
 constexpr double kCurveExtension = 300;
 
-double Dist(const FPoint& a, const FPoint& b) {
-  return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
-}
-
-FPoint MakePoint(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+using geom::Dist;
+using geom::Length;
+using geom::MakePoint;
 
 bool IsTrimmed(const FPoint& cell) { return std::fabs(cell.x) >= 0.001 || std::fabs(cell.y) >= 0.001; }
 
@@ -37,8 +36,8 @@ void RefinePass(FPoint* out, int count, int h) {
     const FPoint A = out[i], B = out[i + h], C = out[i + 2 * h];
     double abx = static_cast<double>(B.x) - A.x, aby = static_cast<double>(B.y) - A.y;
     double bcx = static_cast<double>(C.x) - B.x, bcy = static_cast<double>(C.y) - B.y;
-    double d1 = std::max(std::hypot(abx, aby) / 2, 1e-6);
-    double d2 = std::max(std::hypot(bcx, bcy) / 2, 1e-6);
+    double d1 = std::max(Length(abx, aby) / 2, 1e-6);
+    double d2 = std::max(Length(bcx, bcy) / 2, 1e-6);
     double r = std::min(d1, d2) / std::max(d1, d2);
     // Unit directions as (vector) / (2 d): the raised half-lengths keep a repeated
     // point from dividing by zero.
@@ -46,7 +45,7 @@ void RefinePass(FPoint* out, int count, int h) {
     double t2x = B.x + d2 * abx / (2 * d1), t2y = B.y + d2 * aby / (2 * d1);
     double m1x = (static_cast<double>(A.x) + B.x) / 2, m1y = (static_cast<double>(A.y) + B.y) / 2;
     double m2x = (static_cast<double>(B.x) + C.x) / 2, m2y = (static_cast<double>(B.y) + C.y) / 2;
-    double e = std::hypot(m1x - t1x, m1y - t1y) / d1;
+    double e = Length(m1x - t1x, m1y - t1y) / d1;
     double w = ((e * e * 0.055 + 0.25) - 0.28) * r + 0.28;
     double s = (1 - r) * 0.14;
     double w1 = d2 <= d1 ? w - s : w + s;
