@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "base/GeomKernel.h"
 
@@ -483,6 +483,7 @@ TEST(GeomIntersect, CircleWithCircle) {
   const Row rows[] = {
       {"tangent outside", {0, 0, 1}, {2, 0, 1}, 1, {1, 0}, {1, 0}},
       {"concentric", {1, 1, 1}, {1, 1, 2}, -1, {0, 0}, {0, 0}},
+      {"coincident", {1, 1, 2}, {1, 1, 2}, -1, {0, 0}, {0, 0}},
       {"apart", {0, 0, 1}, {3, 0, 1}, -1, {0, 0}, {0, 0}},
       {"nested apart", {0, 0, 5}, {1, 0, 1}, -1, {0, 0}, {0, 0}},
       {"crossing", {0, 0, 2}, {2, 0, 2}, 0, {1, s3}, {1, -s3}},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "base/GeomKernel.h"
@@ -353,8 +354,8 @@ TEST(CurveOffset, BentCurveKeepsItsShape) {
   // Control points on a circle of radius 10, counter-clockwise: left is inwards.
   std::vector<FPoint> pts;
   for (int deg = 0; deg <= 180; deg += 30)
-    pts.push_back({static_cast<float>(10 * std::cos(deg * M_PI / 180)),
-                   static_cast<float>(10 * std::sin(deg * M_PI / 180))});
+    pts.push_back({static_cast<float>(10 * std::cos(deg * std::numbers::pi / 180)),
+                   static_cast<float>(10 * std::sin(deg * std::numbers::pi / 180))});
   auto c = Curve(pts);
   const float d[2] = {2, 2};
   ASSERT_EQ(OffsetCurveControlPoints(1, {}, d, c.data(), Count(c)), 0);
@@ -379,8 +380,8 @@ TEST(CurveOffset, TrimmedEndsStayOnTheOldNormals) {
   // on the normals through the old ones.
   std::vector<FPoint> pts;
   for (int deg = 0; deg <= 180; deg += 30)
-    pts.push_back({static_cast<float>(10 * std::cos(deg * M_PI / 180)),
-                   static_cast<float>(10 * std::sin(deg * M_PI / 180))});
+    pts.push_back({static_cast<float>(10 * std::cos(deg * std::numbers::pi / 180)),
+                   static_cast<float>(10 * std::sin(deg * std::numbers::pi / 180))});
   c = Curve(pts, {3, 25});
   auto before = Smooth(c);
   ASSERT_EQ(OffsetCurveControlPoints(2, {}, d, c.data(), Count(c)), 0);
