@@ -3,12 +3,13 @@
 #include <cmath>
 #include <utility>
 
+#include "base/GeomMath.h"
+
 namespace {
 
 constexpr double kOnSegmentTolerance = 0.005;
-constexpr double kPi = 3.14159265358979323846;
 
-double Dist(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+double Dist(double x1, double y1, double x2, double y2) { return geom::Length(x2 - x1, y2 - y1); }
 
 }  // namespace
 
@@ -40,7 +41,7 @@ bool IsPointInPolygon(const FPoint* points, int count, float x, float y) {
     double angle = std::acos(cosine);
     sum += (ux * vy - uy * vx >= 0) ? -angle : angle;
   }
-  return std::fabs(sum) >= kPi;
+  return std::fabs(sum) >= geom::kPi;
 }
 
 float CalcDistanceXY(float x1, float y1, float x2, float y2) {
