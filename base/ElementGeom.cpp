@@ -11,53 +11,22 @@
 #include "base/GeomMath.h"
 #include "base/GlyphReader.h"
 #include "base/SmoothCurve.h"
+#include "pattern/PrimRecords.h"
 
 namespace {
 
-// Byte positions inside the data records of the element types.
-namespace rec {
-// text record (type 32, and inside symbols and drawing blocks)
-constexpr size_t kTextQuarter = 2, kTextHAlign = 4, kTextVAlign = 6, kTextAngle = 8, kTextAngle2 = 12,
-                 kTextHeight = 16, kTextChars = 32, kTextCharsSize = 256, kTextSize = 288;
-// piece attribute block (type 36)
-constexpr size_t kAttrAngle = 490;
-// two-arm mark (type 37); the anchor P1 is the element's point
-constexpr size_t kMarkArm1 = 2, kMarkArm2 = 4, kMarkP2 = 16, kMarkV1 = 24, kMarkV2 = 32, kMarkLen1 = 40,
-                 kMarkLen2 = 44;
-// symbol record (type 40, and inside fills and drawing blocks)
-constexpr size_t kSymMarker = 0, kSymVector = 2, kSymSize = 10, kSymStyle = 14, kSymCount = 18,
-                 kSymElements = 32, kSymElementSize = 560;
-constexpr int kSymElementMax = 64;
-// one element of a symbol
-constexpr size_t kElemType = 0, kElemData = 16, kElemGeom = 304;
-constexpr int kElemGeomFloats = 56;
-// fill record (type 41)
-constexpr size_t kFillItemCount = 577540, kFillItems = 577542, kFillItemSize = 16, kFillStyle = 643078,
-                 kFillRotation = 643084, kFillAngles = 643088, kFillText0 = 643096, kFillText1 = 643352,
-                 kFillTextSize = 256, kFillSymbol = 643608;
-constexpr int kFillItemMax = 4096;
-// drawing block (type 43): header, then sub-records
-constexpr size_t kBlockCount = 4, kBlockMirror = 8, kBlockAngle = 12, kBlockRecords = 16, kBlockRecordSize = 36576,
-                 kBlockRecData = 2, kBlockRecGeom = 35954;
-constexpr int kBlockRecGeomFloats = 64;
-}  // namespace rec
+// Records are kept as stored (little-endian) and read field by field.
+const uint8_t* Bytes(const void* data) { return static_cast<const uint8_t*>(data); }
+uint8_t* Bytes(void* data) { return static_cast<uint8_t*>(data); }
+int GetI16(const void* data, size_t at) { return RecI16(Bytes(data), at); }
+float GetF32(const void* data, size_t at) { return RecF32(Bytes(data), at); }
+void PutI16(void* data, size_t at, int v) { RecSetI16(Bytes(data), at, static_cast<int16_t>(v)); }
+void PutF32(void* data, size_t at, double v) { RecSetF32(Bytes(data), at, static_cast<float>(v)); }
 
-template <class T>
-T Get(const void* data, size_t at) {
-  T v;
-  memcpy(&v, static_cast<const char*>(data) + at, sizeof v);
-  return v;
-}
-
-template <class T>
-void Put(void* data, size_t at, T v) {
-  memcpy(static_cast<char*>(data) + at, &v, sizeof v);
-}
-
-FPoint GetPoint(const void* data, size_t at) { return {Get<float>(data, at), Get<float>(data, at + 4)}; }
+FPoint GetPoint(const void* data, size_t at) { return {GetF32(data, at), GetF32(data, at + 4)}; }
 void PutPoint(void* data, size_t at, const FPoint& p) {
-  Put(data, at, p.x);
-  Put(data, at + 4, p.y);
+  PutF32(data, at, p.x);
+  PutF32(data, at + 4, p.y);
 }
 
 FPoint Pt(const float* p) { return p ? FPoint{p[0], p[1]} : FPoint{}; }
@@ -70,9 +39,9 @@ double AngleRad(const FPoint& from, const FPoint& to) {
 }
 
 // The fill's style decides which of its parts take part ("placement code").
-int FillStyle(const void* fill) { return Get<int16_t>(fill, rec::kFillStyle) % 10; }
+int FillStyle(const void* fill) { return GetI16(fill, FillRec::kStyle) % 10; }
 
-int CountOf(const void* data) { return data ? std::max<int>(Get<int16_t>(data, 0), 0) : 0; }
+int CountOf(const void* data) { return data ? std::max<int>(GetI16(data, 0), 0) : 0; }
 
 // How many points the transform moves for the type, or -1 for a type without a rule.
 int TransformedPointCount(int type, const void* data) {
@@ -281,7 +250,7 @@ float StepAngle(float a) {
   return a;
 }
 
-void StepAngleAt(void* data, size_t at) { Put(data, at, StepAngle(Get<float>(data, at))); }
+void StepAngleAt(void* data, size_t at) { PutF32(data, at, StepAngle(GetF32(data, at))); }
 
 struct Args {
   int op, mode;
@@ -297,76 +266,76 @@ void TransformFillParts(const Args& args, const PointMap& m, void* fill) {
   const int style = FillStyle(fill);
   const bool planeScale = m.scales && !m.rotates;
   if (!planeScale) {
-    int items = std::clamp<int>(Get<int16_t>(fill, rec::kFillItemCount), 0, rec::kFillItemMax);
+    int items = std::clamp<int>(GetI16(fill, FillRec::kItemCount), 0, FillRec::kMaxItems);
     for (int k = 0; k < items; ++k) {
       float line[4];
-      size_t at = rec::kFillItems + k * rec::kFillItemSize;
+      size_t at = FillRec::kItems + k * FillRec::kItemSize;
       memcpy(line, static_cast<char*>(fill) + at, sizeof line);
       args.Call(kGeomLine, line, nullptr);
       memcpy(static_cast<char*>(fill) + at, line, sizeof line);
     }
   }
   if (m.rotates) {
-    for (size_t at : {rec::kFillRotation, rec::kFillAngles, rec::kFillAngles + 4})
-      Put(fill, at, Get<float>(fill, at) + m.rotation);
-    char* symbol = static_cast<char*>(fill) + rec::kFillSymbol;
-    if (style != 0 && Get<int16_t>(symbol, rec::kSymMarker) != 0) {
-      FPoint v = GetPoint(symbol, rec::kSymVector);
+    for (size_t at : {FillRec::kRotation, FillRec::kAngles, FillRec::kAngles + 4})
+      PutF32(fill, at, GetF32(fill, at) + m.rotation);
+    char* symbol = static_cast<char*>(fill) + FillRec::kSymbol;
+    if (style != 0 && GetI16(symbol, SymbolRec::kSetMarker) != 0) {
+      FPoint v = GetPoint(symbol, SymbolRec::kVector);
       FPoint o = m.Apply({0, 0}), e = m.Apply(v);
-      PutPoint(symbol, rec::kSymVector, {e.x - o.x, e.y - o.y});
+      PutPoint(symbol, SymbolRec::kVector, {e.x - o.x, e.y - o.y});
     }
     if (style == 2) {
-      int n = std::clamp<int>(Get<int16_t>(symbol, rec::kSymCount), 0, rec::kSymElementMax);
+      int n = std::clamp<int>(GetI16(symbol, SymbolRec::kCount), 0, SymbolRec::kMaxElements);
       for (int k = 0; k < n; ++k) {
-        char* element = symbol + rec::kSymElements + k * rec::kSymElementSize;
-        int type = Get<int16_t>(element, rec::kElemType);
-        if (!FitsSlot(type, element + rec::kElemData, rec::kElemGeomFloats)) continue;
-        float geom[rec::kElemGeomFloats];
-        memcpy(geom, element + rec::kElemGeom, sizeof geom);
-        args.Call(type, geom, element + rec::kElemData);
-        memcpy(element + rec::kElemGeom, geom, sizeof geom);
+        char* element = symbol + SymbolRec::kElements + k * SymElem::kSize;
+        int type = GetI16(element, SymElem::kType);
+        if (!FitsSlot(type, element + SymElem::kData, SymElem::kGeometryFloats)) continue;
+        float geom[SymElem::kGeometryFloats];
+        memcpy(geom, element + SymElem::kGeometry, sizeof geom);
+        args.Call(type, geom, element + SymElem::kData);
+        memcpy(element + SymElem::kGeometry, geom, sizeof geom);
       }
     }
   }
   if (m.mirrors) {
-    float a0 = Get<float>(fill, rec::kFillAngles), a1 = Get<float>(fill, rec::kFillAngles + 4);
-    Put(fill, rec::kFillAngles, UprightMirror(a1, m.axisTwice));
-    Put(fill, rec::kFillAngles + 4, UprightMirror(a0, m.axisTwice));
-    char t0[rec::kFillTextSize];
-    char* p0 = static_cast<char*>(fill) + rec::kFillText0;
-    char* p1 = static_cast<char*>(fill) + rec::kFillText1;
+    float a0 = GetF32(fill, FillRec::kAngles), a1 = GetF32(fill, FillRec::kAngles + 4);
+    PutF32(fill, FillRec::kAngles, UprightMirror(a1, m.axisTwice));
+    PutF32(fill, FillRec::kAngles + 4, UprightMirror(a0, m.axisTwice));
+    char t0[FillRec::kTextRoom];
+    char* p0 = static_cast<char*>(fill) + FillRec::kFamilyText0;
+    char* p1 = static_cast<char*>(fill) + FillRec::kFamilyText1;
     memcpy(t0, p0, sizeof t0);
     memcpy(p0, p1, sizeof t0);
     memcpy(p1, t0, sizeof t0);
   }
   if (m.rotates || m.mirrors) {
-    StepAngleAt(fill, rec::kFillAngles);
-    StepAngleAt(fill, rec::kFillAngles + 4);
+    StepAngleAt(fill, FillRec::kAngles);
+    StepAngleAt(fill, FillRec::kAngles + 4);
   }
 }
 
 void TransformBlockParts(const Args& args, const PointMap& m, void* block) {
-  float angle = Get<float>(block, rec::kBlockAngle);
-  int16_t mirrored = Get<int16_t>(block, rec::kBlockMirror);
+  float angle = GetF32(block, DrawBlock::kAngle);
+  int16_t mirrored = GetI16(block, DrawBlock::kMirror);
   if (m.rotates) angle = mirrored == 0 ? angle + m.rotation : angle - m.rotation;
   if (m.mirrors) {
     double g = angle > 180 ? angle - 360.0 : angle;
     double t = std::fmod(m.axisTwice - g, 360.0);
     if (t > 180) t -= 360;
     angle = static_cast<float>(t + angle);
-    Put<int16_t>(block, rec::kBlockMirror, mirrored == 0 ? 1 : 0);
+    PutI16(block, DrawBlock::kMirror, mirrored == 0 ? 1 : 0);
   }
-  if (m.rotates || m.mirrors) Put(block, rec::kBlockAngle, StepAngle(angle));
+  if (m.rotates || m.mirrors) PutF32(block, DrawBlock::kAngle, StepAngle(angle));
   if (m.scales) {
-    int n = std::max(Get<int32_t>(block, rec::kBlockCount), 0);
+    int n = std::clamp(RecI32(Bytes(block), DrawBlock::kCount), 0, DrawBlock::kMaxSubRecords);
     for (int k = 0; k < n; ++k) {
-      char* sub = static_cast<char*>(block) + rec::kBlockRecords + size_t(k) * rec::kBlockRecordSize;
-      int type = Get<int16_t>(sub, 0);
-      if (!FitsSlot(type, sub + rec::kBlockRecData, rec::kBlockRecGeomFloats)) continue;
-      float geom[rec::kBlockRecGeomFloats];
-      memcpy(geom, sub + rec::kBlockRecGeom, sizeof geom);
-      args.Call(type, geom, sub + rec::kBlockRecData);
-      memcpy(sub + rec::kBlockRecGeom, geom, sizeof geom);
+      char* sub = static_cast<char*>(block) + DrawBlock::kHeaderSize + size_t(k) * DrawBlock::kSubSize;
+      int type = GetI16(sub, 0);
+      if (!FitsSlot(type, sub + DrawBlock::kSubData, DrawBlock::kSubGeometryFloats)) continue;
+      float geom[DrawBlock::kSubGeometryFloats];
+      memcpy(geom, sub + DrawBlock::kSubGeometry, sizeof geom);
+      args.Call(type, geom, sub + DrawBlock::kSubData);
+      memcpy(sub + DrawBlock::kSubGeometry, geom, sizeof geom);
     }
   }
 }
@@ -391,11 +360,11 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
   // The points to move, in a scratch copy written back at the end.
   std::vector<FPoint> pts(static_cast<size_t>(n));
   if (type == kGeomTwoArmMark) {
-    FPoint p1{points[0], points[1]}, v1 = GetPoint(data, rec::kMarkV1);
-    FPoint p2 = GetPoint(data, rec::kMarkP2), v2 = GetPoint(data, rec::kMarkV2);
+    FPoint p1{points[0], points[1]}, v1 = GetPoint(data, Mark37Rec::kV1);
+    FPoint p2 = GetPoint(data, Mark37Rec::kP2), v2 = GetPoint(data, Mark37Rec::kV2);
     pts = {p1, {p1.x + v1.x, p1.y + v1.y}, p2, {p2.x + v2.x, p2.y + v2.y}};
   } else if (type == kGeomSymbol) {
-    FPoint p{points[0], points[1]}, v = GetPoint(data, rec::kSymVector);
+    FPoint p{points[0], points[1]}, v = GetPoint(data, SymbolRec::kVector);
     pts = {p, {p.x + v.x, p.y + v.y}};
   } else {
     for (int i = 0; i < n; ++i) pts[i] = {points[2 * i], points[2 * i + 1]};
@@ -404,12 +373,12 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
 
   if (type == kGeomTwoArmMark) {
     points[0] = pts[0].x, points[1] = pts[0].y;
-    PutPoint(data, rec::kMarkV1, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
-    PutPoint(data, rec::kMarkP2, pts[2]);
-    PutPoint(data, rec::kMarkV2, {pts[3].x - pts[2].x, pts[3].y - pts[2].y});
+    PutPoint(data, Mark37Rec::kV1, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
+    PutPoint(data, Mark37Rec::kP2, pts[2]);
+    PutPoint(data, Mark37Rec::kV2, {pts[3].x - pts[2].x, pts[3].y - pts[2].y});
   } else if (type == kGeomSymbol) {
     points[0] = pts[0].x, points[1] = pts[0].y;
-    PutPoint(data, rec::kSymVector, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
+    PutPoint(data, SymbolRec::kVector, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
   } else {
     for (int i = 0; i < n; ++i) points[2 * i] = pts[i].x, points[2 * i + 1] = pts[i].y;
   }
@@ -441,15 +410,15 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
       }
       break;
     case kGeomText: {
-      float angle = Get<float>(data, rec::kTextAngle);
+      float angle = GetF32(data, TextRec::kAngle);
       if (m.rotates) angle += m.rotation;
       if (m.mirrors) angle = UprightMirror(angle, m.axisTwice);
-      if (m.rotates || m.mirrors) Put(data, rec::kTextAngle, StepAngle(angle));
-      if (m.scales) Put(data, rec::kTextHeight, static_cast<float>(Get<float>(data, rec::kTextHeight) * m.factor));
+      if (m.rotates || m.mirrors) PutF32(data, TextRec::kAngle, StepAngle(angle));
+      if (m.scales) PutF32(data, TextRec::kHeight, static_cast<float>(GetF32(data, TextRec::kHeight) * m.factor));
       break;
     }
     case kGeomPieceAttributes:
-      if (m.mirrors) Put(data, rec::kAttrAngle, UprightMirror(Get<float>(data, rec::kAttrAngle), m.axisTwice));
+      if (m.mirrors) PutF32(data, PieceRec::kAngle, UprightMirror(GetF32(data, PieceRec::kAngle), m.axisTwice));
       break;
     case kGeomFill:
       TransformFillParts(args, m, data);
@@ -498,8 +467,8 @@ void ArcBounds(const float* arc, CBoundBox* box) {
 }
 
 int GlyphCount(const void* text) {
-  const char* chars = static_cast<const char*>(text) + rec::kTextChars;
-  int length = static_cast<int>(strnlen(chars, rec::kTextCharsSize));
+  const char* chars = static_cast<const char*>(text) + TextRec::kText;
+  int length = static_cast<int>(strnlen(chars, TextRec::kTextRoom));
   int16_t pos = 0, glyph = 0;
   int n = 0;
   while (n < 1000) {
@@ -512,9 +481,9 @@ int GlyphCount(const void* text) {
 
 void TextBounds(const float* anchor, const void* text, CBoundBox* box) {
   const int n = GlyphCount(text);
-  const double h = Get<float>(text, rec::kTextHeight);
-  const int q = Get<int16_t>(text, rec::kTextQuarter);
-  const int ha = Get<int16_t>(text, rec::kTextHAlign), va = Get<int16_t>(text, rec::kTextVAlign);
+  const double h = GetF32(text, TextRec::kHeight);
+  const int q = GetI16(text, TextRec::kQuarterTurn);
+  const int ha = GetI16(text, TextRec::kHAlign), va = GetI16(text, TextRec::kVAlign);
   const double w = q == 0 ? n * h : 2 * h;
   const double ht = q == 0 ? h : n * h;
   const double qh = q * h;
@@ -530,7 +499,7 @@ void TextBounds(const float* anchor, const void* text, CBoundBox* box) {
     default: bottom = -ht - 3 * qh / 4, top = -qh / 4; break;
   }
   if (q == 0) bottom -= h / 8;
-  double angle = q * 90.0 + Get<float>(text, rec::kTextAngle) + Get<float>(text, rec::kTextAngle2);
+  double angle = q * 90.0 + GetF32(text, TextRec::kAngle) + GetF32(text, TextRec::kAngle2);
   if (q == 1) angle -= 90;
   const FPoint corners[4] = {{float(left), float(bottom)}, {float(right), float(bottom)},
                              {float(right), float(top)}, {float(left), float(top)}};
@@ -554,36 +523,36 @@ void ExtendAlongArm(CBoundBox* box, const FPoint& start, const FPoint& direction
 }
 
 void MarkBounds(const float* points, const void* mark, CBoundBox* box) {
-  if (Get<int16_t>(mark, rec::kMarkArm1) > 0) {
+  if (GetI16(mark, Mark37Rec::kArm1) > 0) {
     ResetBox(box);
-    ExtendAlongArm(box, {points[0], points[1]}, GetPoint(mark, rec::kMarkV1), Get<float>(mark, rec::kMarkLen1));
+    ExtendAlongArm(box, {points[0], points[1]}, GetPoint(mark, Mark37Rec::kV1), GetF32(mark, Mark37Rec::kLength1));
   }
-  if (Get<int16_t>(mark, rec::kMarkArm2) >= 1)
-    ExtendAlongArm(box, GetPoint(mark, rec::kMarkP2), GetPoint(mark, rec::kMarkV2), Get<float>(mark, rec::kMarkLen2));
+  if (GetI16(mark, Mark37Rec::kArm2) >= 1)
+    ExtendAlongArm(box, GetPoint(mark, Mark37Rec::kP2), GetPoint(mark, Mark37Rec::kV2), GetF32(mark, Mark37Rec::kLength2));
 }
 
 // A symbol drawn from its elements, stretched from their joint box onto the frame of
 // the symbol's vector at its point.
 void StretchedSymbolBounds(const FPoint& p, const void* symbol, CBoundBox* box) {
-  const char* elements = static_cast<const char*>(symbol) + rec::kSymElements;
-  const int n = std::clamp<int>(Get<int16_t>(symbol, rec::kSymCount), 0, rec::kSymElementMax);
+  const char* elements = static_cast<const char*>(symbol) + SymbolRec::kElements;
+  const int n = std::clamp<int>(GetI16(symbol, SymbolRec::kCount), 0, SymbolRec::kMaxElements);
   auto fits = [&](int k) {
-    const char* e = elements + k * rec::kSymElementSize;
-    return FitsSlot(Get<int16_t>(e, rec::kElemType), e + rec::kElemData, rec::kElemGeomFloats);
+    const char* e = elements + k * SymElem::kSize;
+    return FitsSlot(GetI16(e, SymElem::kType), e + SymElem::kData, SymElem::kGeometryFloats);
   };
   CBoundBox joint;
   ResetBox(&joint);
   for (int k = 0; k < n; ++k) {
     if (!fits(k)) continue;
-    const char* e = elements + k * rec::kSymElementSize;
+    const char* e = elements + k * SymElem::kSize;
     CBoundBox own;
     ResetBox(&own);
-    CalcElementBounds(Get<int16_t>(e, rec::kElemType), reinterpret_cast<const float*>(e + rec::kElemGeom),
-                      e + rec::kElemData, &own);
+    CalcElementBounds(GetI16(e, SymElem::kType), reinterpret_cast<const float*>(e + SymElem::kGeometry),
+                      e + SymElem::kData, &own);
     const FPoint corners[2] = {{own.xmin, own.ymin}, {own.xmax, own.ymax}};
     UpdatePointBounds(1, corners, 2, &joint);
   }
-  const FPoint v = GetPoint(symbol, rec::kSymVector);
+  const FPoint v = GetPoint(symbol, SymbolRec::kVector);
   const float length = static_cast<float>(geom::Length(v.x, v.y));
   const float half = (joint.ymax - joint.ymin) / 2;
   const float from[2][2] = {{joint.xmin, joint.ymin}, {joint.xmax, joint.ymax}};
@@ -592,12 +561,12 @@ void StretchedSymbolBounds(const FPoint& p, const void* symbol, CBoundBox* box) 
   ResetBox(box);
   for (int k = 0; k < n; ++k) {
     if (!fits(k)) continue;
-    const char* e = elements + k * rec::kSymElementSize;
-    const int type = Get<int16_t>(e, rec::kElemType);
-    float geom[rec::kElemGeomFloats];
-    char data[rec::kTextSize];
-    memcpy(geom, e + rec::kElemGeom, sizeof geom);
-    memcpy(data, e + rec::kElemData, sizeof data);
+    const char* e = elements + k * SymElem::kSize;
+    const int type = GetI16(e, SymElem::kType);
+    float geom[SymElem::kGeometryFloats];
+    char data[TextRec::kSize];
+    memcpy(geom, e + SymElem::kGeometry, sizeof geom);
+    memcpy(data, e + SymElem::kData, sizeof data);
     TransformElementGeometry(5, 3, from[0], from[1], onto[0], onto[1], type, geom, data);
     TransformElementGeometry(5, 2, pp, along, pp, tip, type, geom, data);
     // The first two points; elements of one point (a point, an arc's centre, a
@@ -610,8 +579,8 @@ void StretchedSymbolBounds(const FPoint& p, const void* symbol, CBoundBox* box) 
 
 void SymbolBounds(const float* points, const void* symbol, CBoundBox* box) {
   const FPoint p{points[0], points[1]};
-  const FPoint v = GetPoint(symbol, rec::kSymVector);
-  switch (Get<uint8_t>(symbol, rec::kSymStyle)) {
+  const FPoint v = GetPoint(symbol, SymbolRec::kVector);
+  switch (Bytes(symbol)[SymbolRec::kStyle]) {
     case 2: {
       const FPoint ends[2] = {p, {p.x + v.x, p.y + v.y}};
       UpdatePointBounds(2, ends, 2, box);
@@ -621,7 +590,7 @@ void SymbolBounds(const float* points, const void* symbol, CBoundBox* box) {
       StretchedSymbolBounds(p, symbol, box);
       break;
     default: {
-      const float s = Get<float>(symbol, rec::kSymSize) / 2;
+      const float s = GetF32(symbol, SymbolRec::kSizeValue) / 2;
       const FPoint corners[2] = {{p.x - s, p.y - s}, {p.x + s, p.y + s}};
       UpdatePointBounds(2, corners, 2, box);
     }
@@ -633,9 +602,9 @@ void FillBounds(const float* points, const void* fill, CBoundBox* box) {
   const int style = FillStyle(fill);
   int perLine = style == 0 || style == 3 || style == 4 ? 2 : (style == 1 || style == 2 ? 1 : 0);
   if (perLine == 0) return;
-  const int items = std::clamp<int>(Get<int16_t>(fill, rec::kFillItemCount), 0, rec::kFillItemMax);
+  const int items = std::clamp<int>(GetI16(fill, FillRec::kItemCount), 0, FillRec::kMaxItems);
   for (int k = 0; k < items; ++k) {
-    size_t at = rec::kFillItems + k * rec::kFillItemSize;
+    size_t at = FillRec::kItems + k * FillRec::kItemSize;
     Extend(box, GetPoint(fill, at));
     if (perLine == 2) Extend(box, GetPoint(fill, at + 8));
   }
