@@ -15,6 +15,12 @@
 
 namespace {
 
+// Element type codes.
+namespace code {
+constexpr int kPoint = 1, kLine = 2, kArc = 3, kCurve = 7, kPolyline = 8, kText = 32, kPieceAttributes = 36,
+              kTwoArmMark = 37, kSymbol = 40, kFill = 41, kPicture = 42, kDrawingBlock = 43;
+}  // namespace code
+
 // Records are kept as stored (little-endian) and read field by field.
 const uint8_t* Bytes(const void* data) { return static_cast<const uint8_t*>(data); }
 uint8_t* Bytes(void* data) { return static_cast<uint8_t*>(data); }
@@ -46,11 +52,11 @@ int CountOf(const void* data) { return data ? std::max<int>(GetI16(data, 0), 0) 
 // How many points the transform moves for the type, or -1 for a type without a rule.
 int TransformedPointCount(int type, const void* data) {
   switch (type) {
-    case kGeomPoint: case kGeomArc: case kGeomText: case kGeomFill: return 1;
-    case kGeomLine: case kGeomSymbol: case kGeomDrawingBlock: return 2;
-    case kGeomPieceAttributes: case kGeomPicture: return 3;
-    case kGeomTwoArmMark: return 4;
-    case kGeomSmoothCurve: case kGeomPolyline: return CountOf(data);
+    case code::kPoint: case code::kArc: case code::kText: case code::kFill: return 1;
+    case code::kLine: case code::kSymbol: case code::kDrawingBlock: return 2;
+    case code::kPieceAttributes: case code::kPicture: return 3;
+    case code::kTwoArmMark: return 4;
+    case code::kCurve: case code::kPolyline: return CountOf(data);
     default: return -1;
   }
 }
@@ -58,11 +64,11 @@ int TransformedPointCount(int type, const void* data) {
 // Whether a nested element's geometry of `type` fits the `floats` its slot holds.
 bool FitsSlot(int type, const void* data, int floats) {
   switch (type) {
-    case kGeomPoint: case kGeomText: case kGeomSymbol: return floats >= 2;
-    case kGeomLine: return floats >= 4;
-    case kGeomArc: return floats >= 5;
-    case kGeomSmoothCurve: return 2 * CountOf(data) + 2 <= floats;
-    case kGeomPolyline: return 2 * CountOf(data) <= floats;
+    case code::kPoint: case code::kText: case code::kSymbol: return floats >= 2;
+    case code::kLine: return floats >= 4;
+    case code::kArc: return floats >= 5;
+    case code::kCurve: return 2 * CountOf(data) + 2 <= floats;
+    case code::kPolyline: return 2 * CountOf(data) <= floats;
     default: return false;
   }
 }
@@ -271,7 +277,7 @@ void TransformFillParts(const Args& args, const PointMap& m, void* fill) {
       float line[4];
       size_t at = FillRec::kItems + k * FillRec::kItemSize;
       memcpy(line, static_cast<char*>(fill) + at, sizeof line);
-      args.Call(kGeomLine, line, nullptr);
+      args.Call(code::kLine, line, nullptr);
       memcpy(static_cast<char*>(fill) + at, line, sizeof line);
     }
   }
@@ -346,8 +352,8 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
                                  const float* d, int type, float* points, void* data) {
   const int n = TransformedPointCount(type, data);
   if (n < 0 || !points) return 0;
-  const bool needsData = type == kGeomText || type == kGeomPieceAttributes || type == kGeomTwoArmMark ||
-                         type == kGeomSymbol || type == kGeomFill || type == kGeomDrawingBlock;
+  const bool needsData = type == code::kText || type == code::kPieceAttributes || type == code::kTwoArmMark ||
+                         type == code::kSymbol || type == code::kFill || type == code::kDrawingBlock;
   if (needsData && !data) return 0;
 
   PointMap m;
@@ -359,11 +365,11 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
 
   // The points to move, in a scratch copy written back at the end.
   std::vector<FPoint> pts(static_cast<size_t>(n));
-  if (type == kGeomTwoArmMark) {
+  if (type == code::kTwoArmMark) {
     FPoint p1{points[0], points[1]}, v1 = GetPoint(data, Mark37Rec::kV1);
     FPoint p2 = GetPoint(data, Mark37Rec::kP2), v2 = GetPoint(data, Mark37Rec::kV2);
     pts = {p1, {p1.x + v1.x, p1.y + v1.y}, p2, {p2.x + v2.x, p2.y + v2.y}};
-  } else if (type == kGeomSymbol) {
+  } else if (type == code::kSymbol) {
     FPoint p{points[0], points[1]}, v = GetPoint(data, SymbolRec::kVector);
     pts = {p, {p.x + v.x, p.y + v.y}};
   } else {
@@ -371,12 +377,12 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
   }
   for (FPoint& p : pts) p = m.Apply(p);
 
-  if (type == kGeomTwoArmMark) {
+  if (type == code::kTwoArmMark) {
     points[0] = pts[0].x, points[1] = pts[0].y;
     PutPoint(data, Mark37Rec::kV1, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
     PutPoint(data, Mark37Rec::kP2, pts[2]);
     PutPoint(data, Mark37Rec::kV2, {pts[3].x - pts[2].x, pts[3].y - pts[2].y});
-  } else if (type == kGeomSymbol) {
+  } else if (type == code::kSymbol) {
     points[0] = pts[0].x, points[1] = pts[0].y;
     PutPoint(data, SymbolRec::kVector, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
   } else {
@@ -385,7 +391,7 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
 
   const Args args{operation, mode, a, b, c, d};
   switch (type) {
-    case kGeomArc: {
+    case code::kArc: {
       float& radius = points[2];
       float& start = points[3];
       float& end = points[4];
@@ -403,13 +409,13 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
       }
       break;
     }
-    case kGeomSmoothCurve:
+    case code::kCurve:
       if (m.scales) {
         points[2 * n] = static_cast<float>(points[2 * n] * m.factor);
         points[2 * n + 1] = static_cast<float>(points[2 * n + 1] * m.factor);
       }
       break;
-    case kGeomText: {
+    case code::kText: {
       float angle = GetF32(data, TextRec::kAngle);
       if (m.rotates) angle += m.rotation;
       if (m.mirrors) angle = UprightMirror(angle, m.axisTwice);
@@ -417,13 +423,13 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
       if (m.scales) PutF32(data, TextRec::kHeight, static_cast<float>(GetF32(data, TextRec::kHeight) * m.factor));
       break;
     }
-    case kGeomPieceAttributes:
+    case code::kPieceAttributes:
       if (m.mirrors) PutF32(data, PieceRec::kAngle, UprightMirror(GetF32(data, PieceRec::kAngle), m.axisTwice));
       break;
-    case kGeomFill:
+    case code::kFill:
       TransformFillParts(args, m, data);
       break;
-    case kGeomDrawingBlock:
+    case code::kDrawingBlock:
       TransformBlockParts(args, m, data);
       break;
     default:
@@ -547,8 +553,9 @@ void StretchedSymbolBounds(const FPoint& p, const void* symbol, CBoundBox* box) 
     const char* e = elements + k * SymElem::kSize;
     CBoundBox own;
     ResetBox(&own);
-    CalcElementBounds(GetI16(e, SymElem::kType), reinterpret_cast<const float*>(e + SymElem::kGeometry),
-                      e + SymElem::kData, &own);
+    float geom[SymElem::kGeometryFloats];
+    memcpy(geom, e + SymElem::kGeometry, sizeof geom);
+    CalcElementBounds(GetI16(e, SymElem::kType), geom, e + SymElem::kData, &own);
     const FPoint corners[2] = {{own.xmin, own.ymin}, {own.xmax, own.ymax}};
     UpdatePointBounds(1, corners, 2, &joint);
   }
@@ -571,8 +578,8 @@ void StretchedSymbolBounds(const FPoint& p, const void* symbol, CBoundBox* box) 
     TransformElementGeometry(5, 2, pp, along, pp, tip, type, geom, data);
     // The first two points; elements of one point (a point, an arc's centre, a
     // text's anchor) give that one.
-    const bool two = type == kGeomLine || type == kGeomSmoothCurve || type == kGeomPolyline;
-    const int count = type == kGeomSmoothCurve || type == kGeomPolyline ? std::min(CountOf(data), 2) : (two ? 2 : 1);
+    const bool two = type == code::kLine || type == code::kCurve || type == code::kPolyline;
+    const int count = type == code::kCurve || type == code::kPolyline ? std::min(CountOf(data), 2) : (two ? 2 : 1);
     UpdatePointBounds(1, reinterpret_cast<const FPoint*>(geom), count, box);
   }
 }
@@ -625,16 +632,16 @@ void CurveBounds(const float* points, const void* data, CBoundBox* box) {
 void CalcElementBounds(int type, const float* points, const void* data, CBoundBox* box) {
   if (!points) return;
   switch (type) {
-    case kGeomPoint: BoundPoints(box, points, 1); break;
-    case kGeomLine: case kGeomDrawingBlock: BoundPoints(box, points, 2); break;
-    case kGeomPieceAttributes: case kGeomPicture: BoundPoints(box, points, 3); break;
-    case kGeomPolyline: BoundPoints(box, points, CountOf(data)); break;
-    case kGeomArc: ArcBounds(points, box); break;
-    case kGeomSmoothCurve: CurveBounds(points, data, box); break;
-    case kGeomText: if (data) TextBounds(points, data, box); break;
-    case kGeomTwoArmMark: if (data) MarkBounds(points, data, box); break;
-    case kGeomSymbol: if (data) SymbolBounds(points, data, box); break;
-    case kGeomFill: if (data) FillBounds(points, data, box); break;
+    case code::kPoint: BoundPoints(box, points, 1); break;
+    case code::kLine: case code::kDrawingBlock: BoundPoints(box, points, 2); break;
+    case code::kPieceAttributes: case code::kPicture: BoundPoints(box, points, 3); break;
+    case code::kPolyline: BoundPoints(box, points, CountOf(data)); break;
+    case code::kArc: ArcBounds(points, box); break;
+    case code::kCurve: CurveBounds(points, data, box); break;
+    case code::kText: if (data) TextBounds(points, data, box); break;
+    case code::kTwoArmMark: if (data) MarkBounds(points, data, box); break;
+    case code::kSymbol: if (data) SymbolBounds(points, data, box); break;
+    case code::kFill: if (data) FillBounds(points, data, box); break;
     default: break;
   }
 }

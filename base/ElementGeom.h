@@ -10,17 +10,6 @@
 
 class CBoundBox;
 
-// Geometry type codes beyond the kernel's own (GeomKernel.h: 2, 3, 7, 8, 32).
-enum : int {
-  kGeomPoint = 1,
-  kGeomPieceAttributes = 36,
-  kGeomTwoArmMark = 37,
-  kGeomSymbol = 40,
-  kGeomFill = 41,
-  kGeomPicture = 42,
-  kGeomDrawingBlock = 43,
-};
-
 // Moves (operation 1), rotates (2), aligns (3), mirrors (4) or scales (5) the geometry
 // in place; `mode` picks the variant and a, b, c, d are points or single values (the
 // first float) as the variant reads them. Returns 0 (also when degenerate input was
