@@ -11,10 +11,12 @@ CDataFolders g_folders;
 
 // -- text table
 #include "base/TextTable.h"
+
 CTextTable g_textTable;
 
 // -- attribute block, element filter, units, drawing state
 
 // -- command table
 #include "base/CommandTable.h"
+
 CCommandTable g_commandTable;
