@@ -15,6 +15,13 @@ CDataFolders g_folders;
 CTextTable g_textTable;
 
 // -- attribute block, element filter, units, drawing state
+#include "base/SysAttr.h"
+#include "base/UnitSetting.h"
+
+CSysAttrBlock g_sysAttr;
+CElementFilter g_elementFilter;
+CUnitSetting g_unitSetting;
+CDrawState g_drawState;
 
 // -- command table
 #include "base/CommandTable.h"
