@@ -1,6 +1,7 @@
 // Numbered points of a pattern's pieces: CNumberedPoint, the per-piece cell index
 // CPointCellIndex, CPiecePoints and the pattern's CPointTable with its stream record.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
