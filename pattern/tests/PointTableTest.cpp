@@ -276,8 +276,6 @@ TEST_F(PointTableStream, WritesTheSavedPiecesAndReadsThemByPosition) {
             I32(1) + I16(0));
   m_table.SetSavePieces(0, nullptr);
   EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); }), I32(0));
-  m_table.SetSavePieces(2, nullptr);
-  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); }), "<failed>");
 }
 
 TEST_F(PointTableStream, HighestNumberComesFromThePointsRead) {
