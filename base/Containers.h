@@ -19,17 +19,19 @@ class CIntArray {
   int32_t* GetData() { return m_data; }
   const int32_t* GetData() const { return m_data; }
 
-  int Add(int32_t value);                       // grows by 10 when full; 1
+  // Every growth reports: when the block cannot grow, nothing is added and the
+  // count stays within the old capacity.
+  int Add(int32_t value);                       // grows by 10 when full; 1, 0 no memory
   int AddUnique(int32_t value);                 // 1 added, 0 present
   int AddUniqueFrom(const CIntArray& other);    // how many added
   int Find(int32_t value) const;                // index or -1
-  int SetData(int n, const int32_t* values);    // n, or 0 for n < 1
+  int SetData(int n, const int32_t* values);    // n, or 0 for n < 1 or no memory
   void Copy(const CIntArray& other);            // self-copy safe
   int CopyTo(int32_t** out) const;              // count; caller frees with FreeMem
   void RemoveAll();
   int RemoveValue(int32_t value);
   int RemoveValues(const CIntArray& other);
-  void RemoveAt(int index, int n);              // n -1: cut at index
+  void RemoveAt(int index, int n);              // n -1: cut at index; n < -1 ignored
   int Intersect(const CIntArray& other);        // new count
   void SortAscending() { Sort(0); }
   void SortDescending() { Sort(1); }
@@ -57,10 +59,10 @@ class CPointArray : public CObject {
   const FPoint* GetData() const { return m_data; }
 
   int SetAt(int index, float x, float y);       // 1 out of range, 0 done
-  int Add(float x, float y);                    // grows by 10; 0
-  int Append(int n, const FPoint* points);      // 1 for n < 0
-  int AppendArray(const CPointArray& other);
-  int SetData(int n, const FPoint* points);     // n, or 0 for n < 1
+  int Add(float x, float y);                    // grows by 10; 0, 1 no memory
+  int Append(int n, const FPoint* points);      // 0; 1 for n < 0 or no memory
+  int AppendArray(const CPointArray& other);    // 0; 1 no memory
+  int SetData(int n, const FPoint* points);     // n, or 0 for n < 1 or no memory
   void Copy(const CPointArray& other);
   int CopyTo(FPoint** out) const;               // count; caller frees with FreeMem
   void RemoveAll();
@@ -68,6 +70,7 @@ class CPointArray : public CObject {
   void Reverse();
   void GetBounds(float rect[4]) const;          // xmin, ymin, xmax, ymax
   void GetAverage(FPoint* out) const;           // mean of all points but the last
+                                                // (of all when fewer than two)
   void AddDistinct(const FPoint& p);
 
  private:

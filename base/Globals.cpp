@@ -5,6 +5,9 @@
 // the attribute block before the block writes its file.
 
 // -- program folders
+#include "base/Folders.h"
+
+CDataFolders g_folders;
 
 // -- text table
 
