@@ -10,9 +10,13 @@ class CFileStream {
   CFileStream() = default;
   CFileStream(const CFileStream&) = delete;
   CFileStream& operator=(const CFileStream&) = delete;
-  virtual ~CFileStream();
+  virtual ~CFileStream();  // closes; a save not committed is discarded
 
-  bool Open(const char* path, int type);  // false (and the error box) when it fails
+  // false when it fails, with the error box unless `report` is false. Types 0 and
+  // 3 open a missing fixed name by its case-insensitive match.
+  bool Open(const char* path, int type, bool report = true);
+  // false when nothing is open or closing fails (error box). A save stream is
+  // committed: see OpenSave.
   bool Close();
   // Transfers exactly n bytes; the file position after them, or -1 when they
   // could not all be transferred or no file is open.
@@ -21,8 +25,20 @@ class CFileStream {
   bool IsOpen() const { return m_file != nullptr; }
   FILE* Handle() const { return m_file; }
 
+  // Saving without risk to the previous file: the writes go to a new temporary
+  // file beside `path`; CommitSave (or Close) renames it over `path` when every
+  // write succeeded, else removes it. DiscardSave, and destruction before a
+  // commit, remove it and leave `path` as it was. These report nothing.
+  bool OpenSave(const char* path);
+  bool CommitSave();  // true when `path` now holds what was written
+  void DiscardSave();
+
  private:
+  void Drop();
   FILE* m_file = nullptr;
+  CString m_savePath;  // target of a save stream, else empty
+  CString m_tempPath;
+  bool m_writeFailed = false;
 };
 
 class CTextFileStream {
@@ -34,7 +50,8 @@ class CTextFileStream {
 
   bool Open(const char* path, int type);
   bool Close();
-  // The next line without its line end ("\n", or "\r\n"); false at the end.
+  // The next line whole, however long, without its line end ("\n", or "\r\n");
+  // false at the end.
   bool ReadLine(CString& line);
   bool WriteLine(const char* text);  // writes text and "\n"
   bool IsOpen() const { return m_file != nullptr; }

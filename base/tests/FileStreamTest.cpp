@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "base/FileStream.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/tests/TempFolder.h"
+
+namespace {
+class FileStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.Path().empty());
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(false);
+  }
+  void TearDown() override { MessageBoxHook::SetEcho(true); }
+  TempFolder dir;
+};
+}  // namespace
+
+TEST_F(FileStreamTest, TransfersWholeCountsOrFails) {
+  const std::string path = dir / "data.bin";
+  CFileStream out;
+  EXPECT_EQ(out.Write("x", 1), -1);  // nothing open
+  EXPECT_FALSE(out.Close());
+  ASSERT_TRUE(out.Open(path.c_str(), 1));
+  EXPECT_EQ(out.Write("abcdefgh", 8), 8);
+  EXPECT_EQ(out.Write("ijkl", 4), 12);
+  EXPECT_EQ(out.Write("", 0), 12);
+  EXPECT_TRUE(out.Close());
+  EXPECT_FALSE(out.IsOpen());
+
+  CFileStream in;
+  ASSERT_TRUE(in.Open(path.c_str(), 0));
+  char buf[16] = {};
+  EXPECT_EQ(in.Read(buf, 0), 0);
+  EXPECT_EQ(in.Read(buf, 8), 8);
+  EXPECT_EQ(std::string(buf, 8), "abcdefgh");
+  EXPECT_EQ(in.Read(buf, 8), -1);  // 4 bytes before the end
+  EXPECT_EQ(in.Read(buf, -1), -1);
+  EXPECT_EQ(in.Write("z", 1), -1);  // opened for reading only
+  EXPECT_TRUE(in.Close());
+
+  ASSERT_TRUE(out.Open(path.c_str(), 2));  // append
+  EXPECT_EQ(out.Write("mn", 2), 14);
+  out.Close();
+  EXPECT_EQ(dir.Read("data.bin"), "abcdefghijklmn");
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+}
+
+TEST_F(FileStreamTest, OpenFailuresAndFixedNamesInAnyCase) {
+  CFileStream f;
+  EXPECT_FALSE(f.Open((dir / "missing.bin").c_str(), 0));
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);  // the system's text in the box
+  EXPECT_FALSE(f.Open((dir / "missing.bin").c_str(), 0, false));
+  EXPECT_FALSE(f.Open(dir.Path().c_str(), 0, false));  // a folder is no file
+  EXPECT_FALSE(f.Open((dir / "x.bin").c_str(), 5));  // no such type: no box either
+  EXPECT_FALSE(f.Open((dir / "x.bin").c_str(), -1));
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_FALSE(f.IsOpen());
+
+  dir.Write("Device.DRV", "dev");
+  ASSERT_TRUE(f.Open((dir / "device.drv").c_str(), 0));
+  char buf[3];
+  EXPECT_EQ(f.Read(buf, 3), 3);
+  EXPECT_EQ(std::string(buf, 3), "dev");
+  CTextFileStream t;
+  ASSERT_TRUE(t.Open((dir / "DEVICE.drv").c_str(), 0));
+  CString line;
+  EXPECT_TRUE(t.ReadLine(line));
+  EXPECT_EQ(line, "dev");
+}
+
+TEST_F(FileStreamTest, SaveReplacesOnlyWhenComplete) {
+  const std::string path = dir / "pattern.dat";
+  dir.Write("pattern.dat", "old contents");
+  ::chmod(path.c_str(), 0640);
+  {
+    CFileStream s;
+    ASSERT_TRUE(s.OpenSave(path.c_str()));
+    EXPECT_EQ(s.Write("new", 3), 3);
+    EXPECT_EQ(dir.Read("pattern.dat"), "old contents");  // untouched until the commit
+  }  // abandoned: discarded
+  EXPECT_EQ(dir.Read("pattern.dat"), "old contents");
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 1u);  // no temporary left
+
+  CFileStream s;
+  ASSERT_TRUE(s.OpenSave(path.c_str()));
+  EXPECT_EQ(s.Write("new", 3), 3);
+  EXPECT_TRUE(s.Close());
+  EXPECT_EQ(dir.Read("pattern.dat"), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file's permissions stay
+
+  ASSERT_TRUE(s.OpenSave(path.c_str()));
+  s.Write("newer", 5);
+  s.DiscardSave();
+  EXPECT_EQ(dir.Read("pattern.dat"), "new");
+
+  // A target that cannot be replaced: the commit fails and leaves no temporary.
+  const std::string sub = dir / "folder";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  ASSERT_TRUE(s.OpenSave(sub.c_str()));
+  s.Write("x", 1);
+  EXPECT_FALSE(s.CommitSave());
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 2u);
+  EXPECT_FALSE(s.OpenSave((dir / "no/such/folder.dat").c_str()));
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+}
+
+TEST_F(FileStreamTest, ReadsLinesWhole) {
+  struct Row { const char* name; std::string bytes; std::vector<std::string> lines; };
+  const std::string longLine(1000, 'q');
+  const Row rows[] = {
+      {"empty file", "", {}},
+      {"last line without newline", "one\ntwo", {"one", "two"}},
+      {"windows line ends", "one\r\ntwo\r\n", {"one", "two"}},
+      {"empty lines", "\n\r\n\n", {"", "", ""}},
+      {"carriage return inside a line stays", "a\rb\n", {"a\rb"}},
+      {"line longer than any buffer", longLine + "\nend", {longLine, "end"}},
+      {"zero byte inside a line", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+      {"double-byte text", "\xC3\xE6\xC1\xCF\n", {"\xC3\xE6\xC1\xCF"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string path = dir / "lines.txt";
+    dir.Write("lines.txt", r.bytes);
+    CTextFileStream t;
+    ASSERT_TRUE(t.Open(path.c_str(), 0));
+    std::vector<std::string> got;
+    CString line;
+    while (t.ReadLine(line)) got.push_back(line.Str());
+    EXPECT_EQ(got, r.lines);
+    EXPECT_FALSE(t.ReadLine(line));  // stays at the end
+  }
+}
+
+TEST_F(FileStreamTest, WritesLines) {
+  const std::string path = dir / "out.txt";
+  CTextFileStream t;
+  CString line;
+  EXPECT_FALSE(t.WriteLine("x"));  // nothing open
+  EXPECT_FALSE(t.ReadLine(line));
+  EXPECT_FALSE(t.Close());
+  ASSERT_TRUE(t.Open(path.c_str(), 1));
+  EXPECT_TRUE(t.WriteLine("first"));
+  EXPECT_TRUE(t.WriteLine(""));
+  EXPECT_TRUE(t.Close());
+  ASSERT_TRUE(t.Open(path.c_str(), 2));
+  EXPECT_TRUE(t.WriteLine("third"));
+  EXPECT_TRUE(t.Close());
+  EXPECT_EQ(dir.Read("out.txt"), "first\n\nthird\n");
+  EXPECT_FALSE(t.Open((dir / "none.txt").c_str(), 0));
+  EXPECT_FALSE(t.Open(path.c_str(), 7));
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+}
