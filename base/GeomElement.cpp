@@ -2,14 +2,15 @@
 // lists and arcs, moving whole geometries, and the crossing of two elements.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/GeomKernel.h"
+#include "base/GeomMath.h"
+#include "base/SmoothCurve.h"
 
 namespace {
 
-double Dist(const FPoint& a, const FPoint& b) {
-  return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
-}
+using geom::Dist;
 
 // The segment of a point list that PointSideOfPolyline judges the side by.
 int ChooseSideSegment(const FPoint* pts, int n, const FPoint& q) {
@@ -141,4 +142,59 @@ int16_t RotateAndMoveGeometry(int type, const void* geometry, int count, const F
       break;
   }
   return 0;
+}
+
+int16_t IntersectCurves(int type1, const void* geometry1, int count1, int type2,
+                        const void* geometry2, int count2, const FPoint& ref, FPoint* out) {
+  auto known = [](int t) { return t == kGeomLine || t == kGeomArc || t == kGeomSmoothCurve; };
+  if (!known(type1) || !known(type2)) return 0;
+  // Lines come as two points and are made into records first.
+  SegmentRecord seg1, seg2;
+  if (type1 == kGeomLine) {
+    const auto* p = static_cast<const FPoint*>(geometry1);
+    if (MakeSegment(p[0], p[1], &seg1) != 0) return 2;
+  }
+  if (type2 == kGeomLine) {
+    const auto* p = static_cast<const FPoint*>(geometry2);
+    if (MakeSegment(p[0], p[1], &seg2) != 0) return 3;
+  }
+  const void* g1 = type1 == kGeomLine ? static_cast<const void*>(&seg1) : geometry1;
+  const void* g2 = type2 == kGeomLine ? static_cast<const void*>(&seg2) : geometry2;
+
+  FPoint pair[2];
+  std::vector<FPoint> many;  // a curve's crossings
+  FPoint* found = pair;
+  int count = 0;
+  if (type1 == kGeomSmoothCurve || type2 == kGeomSmoothCurve) {
+    many.resize(kMaxCurveCrossings);
+    found = many.data();
+    if (type1 == kGeomSmoothCurve)
+      IntersectCurveWith(static_cast<const FPoint*>(g1), count1, type2, g2, count2, found, &count);
+    else
+      IntersectCurveWith(static_cast<const FPoint*>(g2), count2, type1, g1, count1, found, &count);
+  } else if (type1 == kGeomLine && type2 == kGeomLine) {
+    count = IntersectSegmentLines(seg1, seg2, &found[0]) == -1 ? 0 : 1;
+  } else {
+    int r;
+    if (type1 == kGeomArc && type2 == kGeomArc)
+      r = IntersectCircles(*static_cast<const ArcRecord*>(g1), *static_cast<const ArcRecord*>(g2),
+                           &found[0], &found[1]);
+    else if (type1 == kGeomLine)
+      r = IntersectSegmentCircle(seg1, *static_cast<const ArcRecord*>(g2), &found[0], &found[1]);
+    else
+      r = IntersectSegmentCircle(seg2, *static_cast<const ArcRecord*>(g1), &found[0], &found[1]);
+    count = r == -1 ? 0 : r == 0 ? 2 : 1;
+  }
+  if (count == 0) return 0;
+
+  int best = 0;
+  if (count > 1 && !(ref.x >= 9999 && ref.y >= 9999)) {
+    double bestDist = Dist(found[0], ref);
+    for (int i = 1; i < count; ++i) {
+      double d = Dist(found[i], ref);
+      if (d <= bestDist) bestDist = d, best = i;
+    }
+  }
+  *out = found[best];
+  return 1;
 }

@@ -1,26 +1,21 @@
 // Plane geometry kernel: points, angles, segment records, line equations, circles
-// and arcs. Intersections of element geometries live in GeomIntersect.cpp.
+// and arcs. Operations on whole element geometries live in GeomElement.cpp.
 #include "base/GeomKernel.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <numbers>
+
+#include "base/GeomMath.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kDegToRad = std::numbers::pi / 180;
-constexpr double kRadToDeg = 180 / std::numbers::pi;
-
-double Dist(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
-double Dist(const FPoint& a, const FPoint& b) { return Dist(a.x, a.y, b.x, b.y); }
-double Dist2(const FPoint& a, const FPoint& b) {
-  double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-  return dx * dx + dy * dy;
-}
-
-FPoint MakePoint(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+using geom::Dist;
+using geom::Dist2;
+using geom::kDegToRad;
+using geom::kPi;
+using geom::kRadToDeg;
+using geom::kTwoPi;
+using geom::MakePoint;
 
 // Direction components this close to 0, 1 or -1 are stored exactly, so axis-parallel
 // segments compare equal to their exact directions.
@@ -148,12 +143,32 @@ int16_t CalcPolygonArea(const FPoint* points, int count, float* area, int* orien
   return 0;
 }
 
+void UpdatePointBounds(int mode, const FPoint* points, int count, CBoundBox* box) {
+  if (mode != 0 && count < 1) return;
+  if (mode == 0 || mode == 2) {
+    box->xmin = box->ymin = 99999;
+    box->xmax = box->ymax = -99999;
+  }
+  if (mode == 0) return;
+  for (int i = 0; i < count; ++i) {
+    box->xmin = std::min(box->xmin, points[i].x);
+    box->ymin = std::min(box->ymin, points[i].y);
+    box->xmax = std::max(box->xmax, points[i].x);
+    box->ymax = std::max(box->ymax, points[i].y);
+  }
+}
+
+int16_t ClassifyBoxOverlap(const CBoundBox& a, const CBoundBox& b) {
+  if (a.xmin > b.xmax || a.ymin > b.ymax || a.xmax < b.xmin || a.ymax < b.ymin) return 2;
+  return b.xmin >= a.xmin && b.ymin >= a.ymin && b.xmax <= a.xmax && b.ymax <= a.ymax ? 1 : 0;
+}
+
 // ---- segment records
 
 int16_t MakeSegment(const FPoint& p1, const FPoint& p2, SegmentRecord* out) {
   double dx = static_cast<double>(p2.x) - p1.x;
   double dy = static_cast<double>(p2.y) - p1.y;
-  double len = std::hypot(dx, dy);
+  double len = geom::Length(dx, dy);
   out->sx = p1.x;
   out->sy = p1.y;
   out->length = static_cast<float>(len);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "base/BoundBox.h"
 #include "base/FPoint.h"
 
 // A directed segment: start, unit direction, length. The end is start + length x dir.
@@ -72,10 +73,16 @@ int16_t OffsetPointPolar(const FPoint& origin, float distance, float angleDeg, F
 int16_t RotatePoint(const FPoint& centre, float angleDeg, const FPoint& point, FPoint* out);
 // Strict on both axes: abs(x1 - x2) < tolerance and abs(y1 - y2) < tolerance.
 bool PointsCoincide(float x1, float y1, float x2, float y2, float tolerance);
+// Mode 0 resets the box to (99999, 99999, -99999, -99999); mode 2 resets, then
+// extends by the points; mode 1 extends only. Modes 1 and 2 with a count below 1
+// change nothing.
+void UpdatePointBounds(int mode, const FPoint* points, int count, CBoundBox* box);
 int16_t SortFloatsAscending(float* values, int count);
 // Shoelace area of the open list (pass a closed outline with its first point
 // repeated). Orientation 1 counter-clockwise, -1 clockwise, 0 below 3 points.
 int16_t CalcPolygonArea(const FPoint* points, int count, float* area, int* orientation);
+// 2 when the boxes are disjoint (touching is not), 1 when b lies inside a, else 0.
+int16_t ClassifyBoxOverlap(const CBoundBox& a, const CBoundBox& b);
 
 // ---- segment records
 
@@ -171,6 +178,12 @@ int16_t PointSideOfPolyline(const FPoint* points, int count, const FPoint& p);
 // centre that lies on the arc, else p itself. Other types: p itself.
 int16_t NearestPointOnElement(int type, const FPoint& p, const void* geometry, int count,
                               FPoint* out);
+// One crossing of two geometries of types 2 (two points), 3 (ArcRecord) or 7
+// (control points and trim cell): the one nearest `ref`, or the first found when
+// ref has both coordinates 9999 or more. 1 found, 0 none or unknown type, 2 or 3
+// when the first or second line has coincident points.
+int16_t IntersectCurves(int type1, const void* geometry1, int count1, int type2,
+                        const void* geometry2, int count2, const FPoint& ref, FPoint* out);
 // Rotates every point of the geometry about `centre` and moves it by target - centre.
 // Type 2: SegmentRecord (output remade with MakeSegment); 3: ArcRecord (angles turn);
 // 7: count points plus the trim cell (copied); 32: 36-byte text record (anchor and

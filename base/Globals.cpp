@@ -12,5 +12,12 @@ CDataFolders g_folders;
 // -- text table
 
 // -- attribute block, element filter, units, drawing state
+#include "base/SysAttr.h"
+#include "base/UnitSetting.h"
+
+CSysAttrBlock g_sysAttr;
+CElementFilter g_elementFilter;
+CUnitSetting g_unitSetting;
+CDrawState g_drawState;
 
 // -- command table

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "base/GeomKernel.h"
 
@@ -118,6 +118,39 @@ TEST(GeomPoints, PolygonAreaNeedsTheClosingPointRepeated) {
     CalcPolygonArea(r.pts.data(), static_cast<int>(r.pts.size()), &area, &orient);
     EXPECT_NEAR(area, r.area, 1e-6);
     EXPECT_EQ(orient, r.orientation);
+  }
+}
+
+TEST(GeomPoints, BoundsAndBoxOverlap) {
+  const FPoint pts[] = {{1, 2}, {-3, 5}, {4, -1}};
+  CBoundBox box(0, 0, 1, 1);
+  UpdatePointBounds(1, pts, 1, &box);  // extends only
+  EXPECT_EQ(box.xmin, 0);
+  EXPECT_EQ(box.ymax, 2);
+  UpdatePointBounds(2, pts, 3, &box);  // reset, then extend
+  EXPECT_EQ(box.xmin, -3);
+  EXPECT_EQ(box.ymin, -1);
+  EXPECT_EQ(box.xmax, 4);
+  EXPECT_EQ(box.ymax, 5);
+  UpdatePointBounds(2, pts, 0, &box);  // no points: unchanged
+  EXPECT_EQ(box.xmax, 4);
+  UpdatePointBounds(0, pts, 3, &box);
+  EXPECT_EQ(box.xmin, 99999);
+  EXPECT_EQ(box.ymax, -99999);
+
+  struct Row { const char* name; CBoundBox a, b; int want; };
+  const Row rows[] = {
+      {"touching is not disjoint", {0, 0, 1, 1}, {1, 0, 2, 1}, 0},
+      {"just apart", {0, 0, 1, 1}, {1.001f, 0, 2, 1}, 2},
+      {"above", {0, 0, 1, 1}, {0, 1.5f, 1, 2}, 2},
+      {"left", {0, 0, 1, 1}, {-3, 0, -2, 1}, 2},
+      {"below", {0, 0, 1, 1}, {0, -3, 1, -2}, 2},
+      {"inside", {0, 0, 4, 4}, {1, 1, 2, 2}, 1},
+      {"partial overlap", {0, 0, 2, 2}, {1, 1, 3, 3}, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(ClassifyBoxOverlap(r.a, r.b), r.want);
   }
 }
 
@@ -450,6 +483,7 @@ TEST(GeomIntersect, CircleWithCircle) {
   const Row rows[] = {
       {"tangent outside", {0, 0, 1}, {2, 0, 1}, 1, {1, 0}, {1, 0}},
       {"concentric", {1, 1, 1}, {1, 1, 2}, -1, {0, 0}, {0, 0}},
+      {"coincident", {1, 1, 2}, {1, 1, 2}, -1, {0, 0}, {0, 0}},
       {"apart", {0, 0, 1}, {3, 0, 1}, -1, {0, 0}, {0, 0}},
       {"nested apart", {0, 0, 5}, {1, 0, 1}, -1, {0, 0}, {0, 0}},
       {"crossing", {0, 0, 2}, {2, 0, 2}, 0, {1, s3}, {1, -s3}},

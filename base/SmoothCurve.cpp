@@ -1,0 +1,445 @@
+// Smooth curves: subdivision, trimming, length, crossings and offsets.
+#include "base/SmoothCurve.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "base/GeomKernel.h"
+#include "base/GeomMath.h"
+
+namespace {
+
+// How far IntersectCurveWith extends a curve beyond each end.
+constexpr double kCurveExtension = 300;
+
+using geom::Dist;
+using geom::Length;
+using geom::MakePoint;
+
+bool IsTrimmed(const FPoint& cell) { return std::fabs(cell.x) >= 0.001 || std::fabs(cell.y) >= 0.001; }
+
+// Output points the subdivision needs for n control points at a clamped level.
+int SmoothCapacity(int level, int n) { return n < 1 ? 0 : (n - 1) * (1 << level) + 1; }
+
+int ClampLevel(int level, int n) {
+  if (n < 3) return 0;
+  return std::clamp(level, 0, 4);
+}
+
+// One refinement pass: the points h apart gain the points halfway between.
+void RefinePass(FPoint* out, int count, int h) {
+  FPoint prevQ2{};
+  for (int i = 0; i < count - 2 * h; i += h) {
+    const FPoint A = out[i], B = out[i + h], C = out[i + 2 * h];
+    double abx = static_cast<double>(B.x) - A.x, aby = static_cast<double>(B.y) - A.y;
+    double bcx = static_cast<double>(C.x) - B.x, bcy = static_cast<double>(C.y) - B.y;
+    double d1 = std::max(Length(abx, aby) / 2, 1e-6);
+    double d2 = std::max(Length(bcx, bcy) / 2, 1e-6);
+    double r = std::min(d1, d2) / std::max(d1, d2);
+    // Unit directions as (vector) / (2 d): the raised half-lengths keep a repeated
+    // point from dividing by zero.
+    double t1x = B.x - d1 * bcx / (2 * d2), t1y = B.y - d1 * bcy / (2 * d2);
+    double t2x = B.x + d2 * abx / (2 * d1), t2y = B.y + d2 * aby / (2 * d1);
+    double m1x = (static_cast<double>(A.x) + B.x) / 2, m1y = (static_cast<double>(A.y) + B.y) / 2;
+    double m2x = (static_cast<double>(B.x) + C.x) / 2, m2y = (static_cast<double>(B.y) + C.y) / 2;
+    double e = Length(m1x - t1x, m1y - t1y) / d1;
+    double w = ((e * e * 0.055 + 0.25) - 0.28) * r + 0.28;
+    double s = (1 - r) * 0.14;
+    double w1 = d2 <= d1 ? w - s : w + s;
+    double w2 = d2 <= d1 ? w + s : w - s;
+    FPoint q1 = MakePoint(m1x + w1 * (t1x - m1x), m1y + w1 * (t1y - m1y));
+    FPoint q2 = MakePoint(m2x + w2 * (t2x - m2x), m2y + w2 * (t2y - m2y));
+    out[i + h / 2] = i == 0 ? q1
+                            : MakePoint((static_cast<double>(prevQ2.x) + q1.x) / 2,
+                                        (static_cast<double>(prevQ2.y) + q1.y) / 2);
+    out[i + 3 * h / 2] = q2;
+    prevQ2 = q2;
+  }
+}
+
+// The subdivision without trimming. When `index` is given it receives, for every
+// control point, the output index of the point it was kept as or merged into.
+void SmoothUntrimmed(int level, const FPoint* points, int n, FPoint* out, int* count,
+                     std::vector<int>* index) {
+  *count = 0;
+  if (n < 1) return;
+  level = ClampLevel(level, n);
+  const int step = 1 << level;
+  std::fill(out, out + SmoothCapacity(level, n), FPoint{});
+  if (index) index->assign(n, 0);
+
+  // merged[a] is set when a dropped point followed kept point a - 1; allocated
+  // only when something is dropped.
+  std::vector<char> merged;
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    if (i == 0 || Dist(points[i], points[i - 1]) >= 0.02) {
+      out[k * step] = points[i];
+      if (index) (*index)[i] = k;
+      ++k;
+    } else {
+      if (merged.empty()) merged.assign(n + 1, 0);
+      merged[k] = 1;
+      if (index) (*index)[i] = k - 1;
+    }
+  }
+  int total = (k - 1) * step + 1;
+  if (level != 0 && k != 2)
+    for (int h = step; h >= 2; h /= 2) RefinePass(out, total, h);
+
+  if (merged.empty()) {
+    *count = total;
+    if (index)
+      for (int& j : *index) j *= step;
+    return;
+  }
+  // With two kept points the span between them is straight whichever of them the
+  // dropped points followed.
+  if (k == 2) merged[1] = 1;
+  std::vector<int> position(k);
+  int w = 0;
+  for (int a = 0; a < k; ++a) {
+    position[a] = w;
+    int span = (a == k - 1 || merged[a + 1]) ? 1 : step;
+    for (int j = 0; j < span; ++j) out[w++] = out[a * step + j];
+  }
+  *count = w;
+  if (index)
+    for (int& j : *index) j = position[j];
+}
+
+// Moves p by `distance` along the segment p -> q (the point itself when the segment
+// is too short to give a direction).
+FPoint MoveAlongSegment(const FPoint& p, const FPoint& q, double distance) {
+  LineEquation eq;
+  if (CalcLineEquation(p, q, &eq) != 0) return p;
+  FPoint r;
+  MovePointAlongLine(p, eq, static_cast<float>(distance), &r);
+  return r;
+}
+
+// Cuts the polyline to the part between arc lengths s and e; lengths outside the
+// polyline extend its end segments.
+void TrimPolyline(FPoint* pts, int* count, double s, double e, std::vector<FPoint>& scratch) {
+  const int n = *count;
+  if (n < 2) return;  // a single point has no direction to extend along
+  scratch.assign(pts, pts + n);
+  int w = 0;
+  double acc = 0;
+  bool started = false;
+  for (int i = 0; i + 1 < n; ++i) {
+    const FPoint& a = scratch[i];
+    const FPoint& b = scratch[i + 1];
+    double len = Dist(a, b);
+    bool last = i == n - 2;
+    if (started) {
+      pts[w++] = a;
+    } else if (s - acc < len - 0.001 || last) {
+      pts[w++] = MoveAlongSegment(a, b, s - acc);
+      started = true;
+    }
+    if (e - acc <= len + 0.001 || last) {
+      pts[w++] = MoveAlongSegment(a, b, e - acc);
+      break;
+    }
+    acc += len;
+  }
+  *count = w;
+}
+
+double PolylineLength(const FPoint* pts, int count) {
+  double len = 0;
+  for (int i = 0; i + 1 < count; ++i) len += Dist(pts[i], pts[i + 1]);
+  return len;
+}
+
+// The level-3 polyline of a curve with its own trim cell.
+std::vector<FPoint> SmoothedCurve(const FPoint* points, int n) {
+  std::vector<FPoint> out(std::max(SmoothCapacity(3, n), 1));
+  int count = 0;
+  SmoothUntrimmed(3, points, n, out.data(), &count, nullptr);
+  if (IsTrimmed(points[n])) {
+    std::vector<FPoint> scratch;
+    TrimPolyline(out.data(), &count, points[n].x, points[n].y, scratch);
+  }
+  out.resize(count);
+  return out;
+}
+
+// The level-3 polyline of the whole curve (its own trim ignored), extended by
+// kCurveExtension beyond both ends, with its untrimmed length.
+std::vector<FPoint> ExtendedCurve(const FPoint* points, int n, double* length) {
+  std::vector<FPoint> out(std::max(SmoothCapacity(3, n), 1));
+  int count = 0;
+  SmoothUntrimmed(3, points, n, out.data(), &count, nullptr);
+  *length = PolylineLength(out.data(), count);
+  std::vector<FPoint> scratch;
+  TrimPolyline(out.data(), &count, -kCurveExtension, *length + kCurveExtension, scratch);
+  out.resize(count);
+  return out;
+}
+
+struct Crossings {
+  FPoint* out;
+  int* count;
+  bool Full() const { return *count >= kMaxCurveCrossings; }
+  void Add(const FPoint& p) {
+    if (!Full()) out[(*count)++] = p;
+  }
+};
+
+void CrossWithLine(const std::vector<FPoint>& c, const SegmentRecord& seg, Crossings& found) {
+  FPoint end;
+  PointAtDistanceFromNearerEnd(seg, seg.Start(), seg.length, &end);
+  LineEquation line;
+  if (c.empty() || CalcLineEquation(seg.Start(), end, &line) != 0) return;
+  float prev;
+  SignedDistanceToLine(c[0], line, &prev);
+  for (size_t j = 1; j < c.size() && !found.Full(); ++j) {
+    float d;
+    SignedDistanceToLine(c[j], line, &d);
+    if (static_cast<double>(prev) * d <= 0.0001) {
+      LineEquation piece;
+      FPoint x;
+      if (CalcLineEquation(c[j - 1], c[j], &piece) == 0 && IntersectLineEquations(piece, line, &x) == 1)
+        found.Add(x);
+    }
+    prev = d;
+  }
+}
+
+void CrossWithCircle(const std::vector<FPoint>& c, const ArcRecord& circle, Crossings& found) {
+  for (size_t j = 1; j < c.size() && !found.Full(); ++j) {
+    SegmentRecord seg;
+    if (MakeSegment(c[j - 1], c[j], &seg) != 0) continue;
+    FPoint x[2];
+    int r = IntersectSegmentCircle(seg, circle, &x[0], &x[1]);
+    if (r == -1) continue;
+    for (int i = 0; i < (r == 0 ? 2 : 1); ++i)
+      if (TestPointOnSegmentRecord(seg, x[i], 0) != -1) found.Add(x[i]);
+  }
+}
+
+void CrossWithCurve(const std::vector<FPoint>& c1, const std::vector<FPoint>& c2, Crossings& found) {
+  for (size_t i = 1; i < c1.size() && !found.Full(); ++i) {
+    LineEquation l1;
+    if (CalcLineEquation(c1[i - 1], c1[i], &l1) != 0 || c2.empty()) continue;
+    float prev;
+    SignedDistanceToLine(c2[0], l1, &prev);
+    for (size_t j = 1; j < c2.size() && !found.Full(); ++j) {
+      float d;
+      SignedDistanceToLine(c2[j], l1, &d);
+      if (static_cast<double>(prev) * d > 0.001) {
+        prev = d;
+        continue;
+      }
+      SegmentRecord s2;
+      LineEquation l2;
+      MakeSegment(c2[j - 1], c2[j], &s2);
+      if (CalcLineEquation(c2[j - 1], c2[j], &l2) != 0) continue;
+      float e1, e2;
+      SignedDistanceToLine(c1[i - 1], l2, &e1);
+      SignedDistanceToLine(c1[i], l2, &e2);
+      FPoint x;
+      if (static_cast<double>(e1) * e2 <= 0.001 && IntersectLineEquations(l1, l2, &x) == 1 &&
+          TestPointOnSegmentRecord(s2, x, 0) == 0)
+        found.Add(x);
+      prev = d;
+    }
+  }
+}
+
+bool SameControlPoints(const FPoint* a, int n, const FPoint* b, int m) {
+  if (n != m) return false;
+  for (int i = 0; i < n; ++i)
+    if (Dist(a[i], b[i]) > 0.01) return false;
+  return true;
+}
+
+// The arc length along `pts` at which x lies, or -1 when it lies on no segment.
+double ArcLengthAt(const std::vector<FPoint>& pts, const FPoint& x) {
+  double acc = 0;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    double len = Dist(pts[i - 1], pts[i]);
+    double d = Dist(x, pts[i - 1]);
+    if (std::fabs(len - d - Dist(x, pts[i])) < 0.001) return acc + d;
+    acc += len;
+  }
+  return -1;
+}
+
+// A line through `from` at right angles to the direction from -> to, turned by
+// +90 (left) or -90 degrees; given as two points for IntersectCurves.
+void NormalLine(const FPoint& from, const FPoint& to, bool left, FPoint line[2]) {
+  double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
+  line[0] = from;
+  line[1] = left ? MakePoint(from.x - dy, from.y + dx) : MakePoint(from.x + dy, from.y - dx);
+}
+
+}  // namespace
+
+int16_t SmoothCurve(int level, const FPoint* points, int n, FPoint* out, int* count) {
+  *count = 0;
+  if (n < 1) return 0;
+  if (n > INT_MAX / 16) return 1;
+  try {
+    SmoothUntrimmed(level, points, n, out, count, nullptr);
+    if (IsTrimmed(points[n])) {
+      std::vector<FPoint> scratch;
+      TrimPolyline(out, count, points[n].x, points[n].y, scratch);
+    }
+  } catch (const std::bad_alloc&) {
+    *count = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int16_t CalcSmoothCurveLength(const FPoint* points, int* n, float* length) {
+  *length = 0;
+  if (*n < 1) {
+    *n = 0;
+    return 0;
+  }
+  try {
+    std::vector<FPoint> pts = SmoothedCurve(points, *n);
+    *n = static_cast<int>(pts.size());
+    *length = static_cast<float>(PolylineLength(pts.data(), *n));
+  } catch (const std::bad_alloc&) {
+    *n = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int16_t IntersectCurveWith(const FPoint* points, int n, int partnerType, const void* partner,
+                           int partnerCount, FPoint* out, int* count) {
+  *count = 0;
+  if (n < 1) return 0;
+  const auto* other = static_cast<const FPoint*>(partner);
+  if (partnerType == kGeomSmoothCurve && SameControlPoints(points, n, other, partnerCount)) return 0;
+  Crossings found{out, count};
+  try {
+    double length;
+    std::vector<FPoint> curve = ExtendedCurve(points, n, &length);
+    if (partnerType == kGeomLine) {
+      CrossWithLine(curve, *static_cast<const SegmentRecord*>(partner), found);
+    } else if (partnerType == kGeomArc) {
+      CrossWithCircle(curve, *static_cast<const ArcRecord*>(partner), found);
+    } else if (partnerType == kGeomSmoothCurve && partnerCount >= 1) {
+      double otherLength;
+      CrossWithCurve(curve, ExtendedCurve(other, partnerCount, &otherLength), found);
+      // Curves that meet end to end share that point, whether or not the search
+      // above found it.
+      std::vector<FPoint> a = SmoothedCurve(points, n);
+      std::vector<FPoint> b = SmoothedCurve(other, partnerCount);
+      if (!a.empty() && !b.empty()) {
+        for (const FPoint* mine : {&a.front(), &a.back()})
+          for (const FPoint* theirs : {&b.front(), &b.back()})
+            if (Dist(*mine, *theirs) <= 0.001) found.Add(*mine);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    *count = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int16_t OffsetCurveControlPoints(int mode, const FPoint& ref, const float distances[2],
+                                 FPoint* points, int n) {
+  const int size = std::abs(mode);
+  if (size > 2) return 1;
+  if (n < 2) return 0;
+  try {
+    const FPoint savedCell = points[n];
+    std::vector<FPoint> shown = SmoothedCurve(points, n);
+
+    points[n] = FPoint{};
+    std::vector<FPoint> q(SmoothCapacity(3, n));
+    std::vector<int> index;
+    int m = 0;
+    SmoothUntrimmed(3, points, n, q.data(), &m, &index);
+    if (m < 2) {
+      points[n] = savedCell;
+      return 0;
+    }
+
+    int side = size == 1 ? 1 : size == 2 ? -1 : PointSideOfPolyline(q.data(), m, ref);
+    double d0 = side * static_cast<double>(distances[0]);
+    double d1 = mode < 0 ? side * static_cast<double>(distances[1]) : d0;
+
+    auto shiftedLine = [&](int a, double offset, LineEquation* eq) {
+      LineEquation base;
+      if (CalcLineEquation(q[a], q[a + 1], &base) != 0) return false;
+      OffsetLineEquation(base, static_cast<float>(offset), eq);
+      return true;
+    };
+    double offset = d0;
+    for (int k = 0; k < n; ++k) {
+      // A point merged into its predecessor keeps the predecessor's offset.
+      if (k == 0 || index[k] != index[k - 1]) offset = d0 + k * (d1 - d0) / (n - 1);
+      const int j = index[k];
+      LineEquation before, after;
+      FPoint moved = points[k];
+      bool hasBefore = j > 0 && shiftedLine(j - 1, offset, &before);
+      bool hasAfter = j < m - 1 && shiftedLine(j, offset, &after);
+      if (j == 0) {
+        if (hasAfter) ProjectPointOnLine(points[k], after, &moved);
+      } else if (j == m - 1) {
+        if (hasBefore) ProjectPointOnLine(points[k], before, &moved);
+      } else if (hasBefore && hasAfter) {
+        if (IntersectLineEquations(before, after, &moved) != 1)
+          ProjectPointOnLine(points[k], before, &moved);
+      } else if (hasBefore || hasAfter) {
+        ProjectPointOnLine(points[k], hasBefore ? before : after, &moved);
+      }
+      points[k] = moved;
+    }
+
+    if (!IsTrimmed(savedCell) || shown.size() < 2) {
+      points[n] = savedCell;
+      return 0;
+    }
+    // Keep the trimmed ends on the normals of the old ends.
+    const FPoint oldStart = shown.front(), oldEnd = shown.back();
+    const int last = static_cast<int>(shown.size()) - 1;
+    int a = 1;
+    while (a < last && Dist(oldStart, shown[a]) < 1.0) ++a;
+    int b = std::max(last - 1, 0);
+    while (b > 2 && Dist(oldEnd, shown[b]) < 1.0) --b;
+    FPoint startNormal[2], endNormal[2];
+    NormalLine(oldStart, shown[std::min(a + 1, last)], true, startNormal);
+    NormalLine(oldEnd, shown[std::max(b - 1, 0)], false, endNormal);
+
+    int count = n;
+    float length;
+    CalcSmoothCurveLength(points, &count, &length);
+    points[n] = {static_cast<float>(-kCurveExtension), static_cast<float>(length + kCurveExtension)};
+    FPoint x0, x1;
+    bool hit0 = IntersectCurves(kGeomLine, startNormal, 2, kGeomSmoothCurve, points, n, oldStart, &x0) == 1;
+    bool hit1 = IntersectCurves(kGeomLine, endNormal, 2, kGeomSmoothCurve, points, n, oldEnd, &x1) == 1;
+    std::vector<FPoint> extended = SmoothedCurve(points, n);
+    double a0 = hit0 ? ArcLengthAt(extended, x0) : -1;
+    double a1 = hit1 ? ArcLengthAt(extended, x1) : -1;
+    if (a0 < 0 || a1 < 0) {
+      points[n] = savedCell;  // a normal misses the new curve: keep the old trim
+      return 0;
+    }
+    if (std::fabs(a0) > 0.001) a0 -= kCurveExtension;
+    if (std::fabs(a1) > 0.001) a1 -= kCurveExtension;
+    bool swapped = a1 <= a0;
+    double lo = swapped ? a1 : a0, hi = swapped ? a0 : a1;
+    const FPoint& hiPoint = swapped ? x0 : x1;
+    if (hi - lo > 0.01 && Dist(hiPoint, points[n - 1]) <= 0.01 && std::fabs(lo) <= 0.001)
+      points[n] = FPoint{};
+    else
+      points[n] = {static_cast<float>(lo), static_cast<float>(hi)};
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,59 @@
+// The display unit and resolution (g_unitSetting): converting lengths between
+// centimetres and the display unit, and the length and number texts.
+#pragma once
+#include <cstdint>
+
+// Unit codes: 0 millimetre, 1 centimetre, 2 "Jog" (3.3333 cm), 3 inch.
+enum : int16_t { kUnitMM = 0, kUnitCM = 1, kUnitJog = 2, kUnitInch = 3 };
+
+// Length texts are written into buffers of this size.
+constexpr int kLengthTextSize = 128;
+
+class CUnitBase {
+ public:
+  virtual ~CUnitBase() = default;
+
+ protected:
+  int16_t m_unit = kUnitCM;
+  int16_t m_resolution = 1000;
+};
+
+// The resolution R sets the decimals shown (the largest p with 10^p <= R); for
+// inches with an R that is no power of ten it is the denominator of the inch
+// fraction, and a display value then holds the numerator as digits after the
+// point: with G the smallest power of ten >= R, 3 5/16 inch is the value 3.05.
+class CUnitSetting : public CUnitBase {
+ public:
+  // Codes other than 0..3 and resolutions outside 1..32767 are refused: the
+  // setting keeps its value.
+  void SetUnit(int unit);
+  int16_t GetUnit() const { return m_unit; }
+  void SetResolution(int resolution);
+  int16_t GetResolution() const { return m_resolution; }
+
+  // Direction 1: display unit to centimetres; any other direction the reverse.
+  void Convert(int direction, float* value) const;
+
+  // A value in display units as text (the empty text below 0.00001); out holds
+  // kLengthTextSize bytes.
+  void FormatLength(const float* value, char* out) const;
+  void FormatLengthAsIs(const float* value, char* out) const { FormatLength(value, out); }
+  // Converts the caller's value from centimetres to the display unit, then formats it.
+  void FormatDisplayLength(float* value, char* out) const;
+
+  // A length typed in the display unit ("12.5", "3'5/16", "-1'1/2", "5/16"), in
+  // centimetres. Texts that give no length (over 255 characters, a zero
+  // denominator, not a finite number) give 0.
+  float ParseLength(const char* text) const;
+
+  static int ParseInteger(const char* text);  // 0 when the text holds none
+  static float ParseFloat(const char* text);  // 0 when the text holds none
+  // "%d" below 100000 in magnitude, else "%8d"; out holds 16 bytes.
+  static void FormatInteger(int value, char* out);
+
+ private:
+  bool IsDecimal() const;   // every unit but inches with a fraction resolution
+  int FractionBase() const; // G: the smallest power of ten >= R
+};
+
+extern CUnitSetting g_unitSetting;

@@ -1,0 +1,363 @@
+#include "pattern/PointTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/FileStream.h"
+#include "base/GeomKernel.h"
+#include "base/StreamIO.h"
+
+IMPLEMENT_DYNAMIC(CNumberedPoint, CObject)
+IMPLEMENT_DYNAMIC(CPointCellIndex, CObject)
+IMPLEMENT_DYNAMIC(CPiecePoints, CObject)
+IMPLEMENT_DYNAMIC(CPointTable, CObject)
+
+namespace {
+
+// Smallest size of a point record: number, layer, x, y, element count.
+constexpr long kPointRecordMin = 20;
+// Positions beyond this many cells (or not numbers at all) share the last cell.
+constexpr double kCellLimit = 1 << 28;
+
+// The cell numbers of one coordinate, its own first; returns how many (1 or 2).
+int CellNumbers(float v, int32_t out[2]) {
+  const double cell = std::floor(static_cast<double>(v) / kPointCellSize);
+  if (!(cell > -kCellLimit && cell < kCellLimit)) {
+    out[0] = static_cast<int32_t>(cell < 0 ? -kCellLimit : kCellLimit);
+    return 1;
+  }
+  out[0] = static_cast<int32_t>(cell);
+  const double offset = static_cast<double>(v) - cell * kPointCellSize;
+  if (offset < kPointCellBorder) {
+    out[1] = out[0] - 1;
+    return 2;
+  }
+  if (kPointCellSize - offset < kPointCellBorder) {
+    out[1] = out[0] + 1;
+    return 2;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// ---- numbered point
+
+int CNumberedPoint::Write(CFileStream& file) const {
+  if (!WriteI32(file, m_number) || !WriteI32(file, m_layer) || !WriteF32(file, m_x) ||
+      !WriteF32(file, m_y) || !WriteI32(file, m_elements.GetSize()))
+    return 1;
+  for (int i = 0; i < m_elements.GetSize(); ++i)
+    if (!WriteI32(file, m_elements.GetAt(i))) return 1;
+  return 0;
+}
+
+int CNumberedPoint::Read(CFileStream& file) {
+  int32_t count = 0;
+  if (!ReadI32(file, m_number) || !ReadI32(file, m_layer) || !ReadF32(file, m_x) ||
+      !ReadF32(file, m_y) || !ReadI32(file, count))
+    return 1;
+  if (count < 0 || count > kMaxPointElements || count > BytesRemaining(file) / 4) return 1;
+  m_elements.RemoveAll();
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t element = 0;
+    if (!ReadI32(file, element) || m_elements.Add(element) != 1) return 1;
+  }
+  return 0;
+}
+
+// ---- cell index
+
+int CPointCellIndex::CellsOf(float x, float y, CellKey out[4]) {
+  int32_t cx[2], cy[2];
+  const int nx = CellNumbers(x, cx);
+  const int ny = CellNumbers(y, cy);
+  int n = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) out[n++] = {cx[i], cy[j]};
+  return n;
+}
+
+void CPointCellIndex::Add(int32_t number, float x, float y) {
+  CellKey keys[4];
+  const int n = CellsOf(x, y, keys);
+  for (int i = 0; i < n; ++i) m_cells[keys[i]].AddUnique(number);
+}
+
+void CPointCellIndex::Remove(int32_t number, float x, float y) {
+  CellKey keys[4];
+  const int n = CellsOf(x, y, keys);
+  for (int i = 0; i < n; ++i) {
+    auto it = m_cells.find(keys[i]);
+    if (it == m_cells.end()) continue;
+    it->second.RemoveValue(number);
+    if (it->second.GetSize() == 0) m_cells.erase(it);
+  }
+}
+
+int CPointCellIndex::Query(float x, float y, CIntArray& out) const {
+  out.RemoveAll();
+  CellKey keys[4];
+  const int n = CellsOf(x, y, keys);
+  for (int i = 0; i < n; ++i) {
+    auto it = m_cells.find(keys[i]);
+    if (it != m_cells.end()) out.AddUniqueFrom(it->second);
+  }
+  return out.GetSize();
+}
+
+// ---- points of one piece
+
+CNumberedPoint* CPiecePoints::Find(int32_t number) const {
+  if (number < 1 || number > m_highest) return nullptr;
+  for (size_t i = m_points.size(); i-- > 0;)
+    if (m_points[i]->m_number == number) return m_points[i].get();
+  return nullptr;
+}
+
+void CPiecePoints::Append(std::unique_ptr<CNumberedPoint> point) {
+  m_cells.Add(point->m_number, point->m_x, point->m_y);
+  m_points.push_back(std::move(point));
+}
+
+std::unique_ptr<CNumberedPoint> CPiecePoints::Remove(int32_t number) {
+  // Points are appended in number order, so point n stands at position n or below;
+  // a point put back (journal) stands at the end, which the second pass covers.
+  const size_t count = m_points.size();
+  const size_t start = number < 1 ? 0 : std::min(static_cast<size_t>(number), count);
+  size_t found = count;
+  for (size_t i = start; i-- > 0;)
+    if (m_points[i]->m_number == number) {
+      found = i;
+      break;
+    }
+  for (size_t i = start; found == count && i < count; ++i)
+    if (m_points[i]->m_number == number) found = i;
+  if (found == count) return nullptr;
+  std::unique_ptr<CNumberedPoint> point = std::move(m_points[found]);
+  m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(found));
+  m_cells.Remove(point->m_number, point->m_x, point->m_y);
+  return point;
+}
+
+void CPiecePoints::Move(CNumberedPoint& point, float x, float y) {
+  m_cells.Remove(point.m_number, point.m_x, point.m_y);
+  point.m_x = x;
+  point.m_y = y;
+  m_cells.Add(point.m_number, x, y);
+}
+
+int CPiecePoints::Write(CFileStream& file) const {
+  if (!WriteI32(file, m_pieceId) || !WriteI32(file, GetCount())) return 1;
+  for (const auto& point : m_points)
+    if (point->Write(file)) return 1;
+  return 0;
+}
+
+int CPiecePoints::Read(CFileStream& file) {
+  m_highest = 0;
+  int32_t count = 0;
+  if (!ReadI32(file, m_pieceId) || !ReadI32(file, count)) return 1;
+  if (count < 0 || count > kMaxPiecePoints || count > BytesRemaining(file) / kPointRecordMin)
+    return 1;
+  if (count > 10) m_points.reserve(m_points.size() + static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    auto point = std::make_unique<CNumberedPoint>();
+    if (point->Read(file)) return 1;
+    m_highest = std::max(m_highest, point->m_number);
+    Append(std::move(point));
+  }
+  return 0;
+}
+
+// ---- point table
+
+CPiecePoints* CPointTable::FindPiece(int32_t pieceId) const {
+  for (const auto& piece : m_pieces)
+    if (piece->m_pieceId == pieceId) return piece.get();
+  return nullptr;
+}
+
+CNumberedPoint* CPointTable::PointOf(int32_t pieceId, int32_t number) const {
+  CPiecePoints* piece = FindPiece(pieceId);
+  return piece ? piece->Find(number) : nullptr;
+}
+
+int32_t CPointTable::GetPointCount(int32_t pieceId) const {
+  if (pieceId != 0) {
+    CPiecePoints* piece = FindPiece(pieceId);
+    return piece ? piece->m_highest : 0;
+  }
+  int32_t highest = 0;
+  for (const auto& piece : m_pieces) highest = std::max(highest, piece->m_highest);
+  return highest;
+}
+
+int CPointTable::RaiseHighestNumber(int32_t pieceId, int32_t number) {
+  if (pieceId == 0) {
+    for (auto& piece : m_pieces) piece->m_highest = std::max(piece->m_highest, number);
+    return 0;
+  }
+  CPiecePoints* piece = FindPiece(pieceId);
+  if (!piece) return 1;
+  piece->m_highest = std::max(piece->m_highest, number);
+  return 0;
+}
+
+int CPointTable::AddPoint(int32_t pieceId, int32_t layer, int32_t number, float x, float y) {
+  CPiecePoints* piece = FindPiece(pieceId);
+  if (!piece) {
+    m_pieces.push_back(std::make_unique<CPiecePoints>());
+    piece = m_pieces.back().get();
+    piece->m_pieceId = pieceId;
+  }
+  auto point = std::make_unique<CNumberedPoint>();
+  point->m_number = number;
+  point->m_layer = layer;
+  point->m_x = x;
+  point->m_y = y;
+  piece->Append(std::move(point));
+  return 0;
+}
+
+int32_t CPointTable::FindPoint(int32_t pieceId, float x, float y, int32_t layer) const {
+  CPiecePoints* piece = FindPiece(pieceId);
+  if (!piece) return -1;
+  CIntArray candidates;
+  piece->GetCells().Query(x, y, candidates);
+  for (int i = 0; i < candidates.GetSize(); ++i) {
+    const CNumberedPoint* point = piece->Find(candidates.GetAt(i));
+    if (!point || (layer != 0 && point->m_layer != layer)) continue;
+    if (PointsCoincide(point->m_x, point->m_y, x, y, kPointShareTolerance)) return point->m_number;
+  }
+  return -1;
+}
+
+int CPointTable::GetPointCoords(int32_t pieceId, int32_t number, float* x, float* y) const {
+  const CNumberedPoint* point = PointOf(pieceId, number);
+  if (!point) return 1;
+  *x = point->m_x;
+  *y = point->m_y;
+  return 0;
+}
+
+int CPointTable::SetPointCoords(int32_t pieceId, int32_t number, float x, float y) {
+  // A missing point is a failure: the caller must not take the move as done.
+  CPiecePoints* piece = FindPiece(pieceId);
+  CNumberedPoint* point = piece ? piece->Find(number) : nullptr;
+  if (!point) return 1;
+  piece->Move(*point, x, y);
+  return 0;
+}
+
+std::unique_ptr<CNumberedPoint> CPointTable::RemovePoint(int32_t pieceId, int32_t number) {
+  CPiecePoints* piece = FindPiece(pieceId);
+  return piece ? piece->Remove(number) : nullptr;
+}
+
+int CPointTable::InsertPoint(int32_t pieceId, std::unique_ptr<CNumberedPoint> point) {
+  CPiecePoints* piece = FindPiece(pieceId);
+  if (!piece) return 1;
+  if (point) piece->Append(std::move(point));
+  return 0;
+}
+
+int CPointTable::AttachObject(int32_t pieceId, int32_t number, int32_t element) {
+  CNumberedPoint* point = PointOf(pieceId, number);
+  if (!point) return -1;
+  return point->m_elements.AddUnique(element);
+}
+
+int CPointTable::DetachObject(int32_t pieceId, int32_t number, int32_t element) {
+  CNumberedPoint* point = PointOf(pieceId, number);
+  if (!point) return -1;
+  point->m_elements.RemoveValue(element);
+  return point->m_elements.GetSize();
+}
+
+int CPointTable::GetPointObjects(int32_t pieceId, int32_t number, CIntArray& out) const {
+  const CNumberedPoint* point = PointOf(pieceId, number);
+  if (!point) return -1;
+  out.Copy(point->m_elements);
+  return out.GetSize();
+}
+
+int CPointTable::GetObjectPoints(int32_t pieceId, int32_t element, CIntArray& out) const {
+  out.RemoveAll();
+  if (const CPiecePoints* piece = FindPiece(pieceId))
+    for (int i = 0; i < piece->GetCount(); ++i)
+      if (piece->GetAt(i)->m_elements.Find(element) >= 0) out.Add(piece->GetAt(i)->m_number);
+  return 0;
+}
+
+int CPointTable::GetLayerPoints(int32_t pieceId, int32_t layer, CIntArray& out) const {
+  out.RemoveAll();
+  if (const CPiecePoints* piece = FindPiece(pieceId))
+    for (int i = 0; i < piece->GetCount(); ++i)
+      if (piece->GetAt(i)->m_layer == layer) out.Add(piece->GetAt(i)->m_number);
+  return 0;
+}
+
+int32_t CPointTable::GetPointLayer(int32_t pieceId, int32_t number) const {
+  const CNumberedPoint* point = PointOf(pieceId, number);
+  return point ? point->m_layer : -1;
+}
+
+int CPointTable::SetPointLayer(int32_t pieceId, int32_t number, int32_t layer) {
+  CPiecePoints* piece = FindPiece(pieceId);
+  if (!piece) return 1;
+  if (CNumberedPoint* point = piece->Find(number)) point->m_layer = layer;
+  return 0;
+}
+
+std::unique_ptr<CPiecePoints> CPointTable::RemovePiece(int32_t pieceId) {
+  for (auto it = m_pieces.begin(); it != m_pieces.end(); ++it)
+    if ((*it)->m_pieceId == pieceId) {
+      std::unique_ptr<CPiecePoints> piece = std::move(*it);
+      m_pieces.erase(it);
+      return piece;
+    }
+  return nullptr;
+}
+
+int CPointTable::SwapPiece(int32_t pieceId, std::unique_ptr<CPiecePoints>& record) {
+  std::unique_ptr<CPiecePoints> old = RemovePiece(pieceId);
+  if (record) m_pieces.push_back(std::move(record));
+  record = std::move(old);
+  return 0;
+}
+
+int CPointTable::Write(CFileStream& file) const {
+  if (m_saveCount > 0 && !m_saveIds) return 1;
+  if (!WriteI32(file, m_saveCount)) return 1;
+  for (int32_t i = 0; i < m_saveCount; ++i) {
+    const CPiecePoints* piece = FindPiece(m_saveIds[i]);
+    if (!WriteU16(file, piece ? 1 : 0)) return 1;
+    if (piece && piece->Write(file)) return 1;
+  }
+  return 0;
+}
+
+int CPointTable::WritePiece(CFileStream& file, int32_t pieceId) const {
+  const CPiecePoints* piece = FindPiece(pieceId);
+  if (!WriteI32(file, 1) || !WriteU16(file, piece ? 1 : 0)) return 1;
+  return piece && piece->Write(file) ? 1 : 0;
+}
+
+int CPointTable::Read(CFileStream& file) {
+  int32_t count = 0;
+  if (!ReadI32(file, count)) return 1;
+  if (count < 1) return 0;
+  // Every stored piece has at least its 16-bit flag.
+  if (count > kMaxStoredPieces || count > BytesRemaining(file) / 2) return 1;
+  for (int32_t i = 1; i <= count; ++i) {
+    uint16_t flag = 0;
+    if (!ReadU16(file, flag)) return 1;
+    if (flag == 0) continue;
+    auto piece = std::make_unique<CPiecePoints>();
+    if (piece->Read(file)) return 1;
+    piece->m_pieceId = i;
+    m_pieces.push_back(std::move(piece));
+  }
+  return 0;
+}

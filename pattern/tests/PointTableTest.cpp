@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "pattern/PointTable.h"
+#include "pattern/tests/RecordStream.h"
+
+namespace {
+
+std::vector<int32_t> Values(const CIntArray& list) {
+  return std::vector<int32_t>(list.GetData(), list.GetData() + list.GetSize());
+}
+
+}  // namespace
+
+TEST(PointCellIndex, FindsPointsAcrossCellBorders) {
+  struct Row {
+    const char* name;
+    float ax, ay;  // entered
+    float qx, qy;  // asked
+    bool found;
+  };
+  static const Row rows[] = {
+      {"same cell", 5, 5, 5, 5, true},
+      {"next cell", 5, 5, 15, 5, false},
+      {"on the border, asked from below", 10, 5, 9.997f, 5, true},
+      {"on the border, asked from above", 10, 5, 10.003f, 5, true},
+      {"below the border, asked from above", 9.996f, 5, 10.003f, 5, true},
+      {"above the border, asked from below", 10.005f, 5, 9.995f, 5, true},
+      {"beyond the border bands", 9.985f, 5, 10.02f, 5, false},
+      {"y border", 5, 19.997f, 5, 20.002f, true},
+      {"corner, asked diagonally", 9.997f, 9.997f, 10.002f, 10.002f, true},
+      {"corner, asked from the other diagonal", 10.002f, 9.997f, 9.998f, 10.003f, true},
+      {"negative border", -10.003f, 5, -9.998f, 5, true},
+      {"origin", 0, 0, -0.004f, 0.004f, true},
+      {"far away", 1e30f, -1e30f, 1e30f, -1e30f, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    CPointCellIndex index;
+    index.Add(3, 1, 1);  // another point, elsewhere
+    index.Add(7, r.ax, r.ay);
+    CIntArray out;
+    index.Query(r.qx, r.qy, out);
+    EXPECT_EQ(out.Find(7) >= 0, r.found);
+    index.Remove(7, r.ax, r.ay);
+    index.Remove(3, 1, 1);
+    EXPECT_EQ(index.GetCellCount(), 0) << "every cell the number went into is emptied";
+  }
+}
+
+TEST(PointCellIndex, QueryListsEachNumberOnceOwnCellFirst) {
+  CPointCellIndex index;
+  index.Add(1, 10.004f, 5);  // cells 1 and 0 in x
+  index.Add(1, 10.004f, 5);
+  index.Add(2, 9.998f, 5);   // cells 0 and 1
+  index.Add(4, 5, 5);        // cell 0
+  CIntArray out;
+  EXPECT_EQ(index.Query(10.002f, 5, out), 3);
+  EXPECT_EQ(Values(out), (std::vector<int32_t>{1, 2, 4}));
+  EXPECT_EQ(index.Query(10.5f, 5, out), 2);
+  EXPECT_EQ(Values(out), (std::vector<int32_t>{1, 2}));
+  index.Add(9, std::numeric_limits<float>::quiet_NaN(), 5);  // kept somewhere, harmlessly
+  EXPECT_EQ(index.Query(10.5f, 5, out), 2);
+}
+
+TEST(PointTable, FindPointSharesWithinTolerance) {
+  CPointTable table;
+  table.AddPoint(1, 1, 1, 10, 10);
+  table.RaiseHighestNumber(1, 1);
+  struct Row {
+    const char* name;
+    float dx, dy;
+    int32_t expected;
+  };
+  static const Row rows[] = {
+      {"exact", 0, 0, 1},       {"0.004 both ways", 0.004f, 0.004f, 1},
+      {"-0.0049", -0.0049f, 0.0049f, 1}, {"0.006 in x", 0.006f, 0, -1},
+      {"0.006 in y", 0, -0.006f, -1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(table.FindPoint(1, 10 + r.dx, 10 + r.dy, 0), r.expected);
+  }
+  EXPECT_EQ(table.FindPoint(2, 10, 10, 0), -1) << "another piece";
+}
+
+TEST(PointTable, FindPointFiltersByLayerAndTakesTheFirstListed) {
+  CPointTable table;
+  table.AddPoint(1, 1, 1, 5, 5);
+  table.AddPoint(1, 2, 2, 5, 5);
+  table.AddPoint(1, 1, 3, 5.003f, 5);
+  table.RaiseHighestNumber(1, 3);
+  EXPECT_EQ(table.FindPoint(1, 5, 5, 0), 1);
+  EXPECT_EQ(table.FindPoint(1, 5, 5, 2), 2);
+  EXPECT_EQ(table.FindPoint(1, 5, 5, 3), -1);
+  EXPECT_EQ(table.FindPoint(1, 5.006f, 5, 1), 3) << "point 1 is 0.006 off";
+  EXPECT_EQ(table.FindPoint(1, 5.002f, 5, 1), 1);
+}
+
+TEST(PointTable, NumbersAreHighestPlusOne) {
+  CPointTable table;
+  for (int32_t n : {1, 2, 3, 4, 5}) {
+    table.AddPoint(1, 0, n, static_cast<float>(n), 0);
+    table.RaiseHighestNumber(1, n);
+  }
+  EXPECT_NE(table.RemovePoint(1, 3), nullptr);
+  EXPECT_NE(table.RemovePoint(1, 4), nullptr);
+  EXPECT_EQ(table.GetPointCount(1), 5);
+  table.AddPoint(1, 0, table.GetPointCount(1) + 1, 9, 9);
+  table.RaiseHighestNumber(1, 6);
+  EXPECT_EQ(table.FindPoint(1, 9, 9, 0), 6);
+
+  table.AddPoint(2, 0, 1, 0, 0);
+  table.RaiseHighestNumber(2, 8);
+  EXPECT_EQ(table.GetPointCount(0), 8) << "piece 0: over all pieces";
+  EXPECT_EQ(table.GetPointCount(3), 0);
+  EXPECT_EQ(table.RaiseHighestNumber(3, 4), 1);
+  EXPECT_EQ(table.RaiseHighestNumber(0, 7), 0);
+  EXPECT_EQ(table.GetPointCount(1), 7);
+  EXPECT_EQ(table.GetPointCount(2), 8) << "raising never lowers";
+  EXPECT_EQ(table.RaiseHighestNumber(1, 2), 0);
+  EXPECT_EQ(table.GetPointCount(1), 7);
+}
+
+TEST(PointTable, SetPointCoordsMovesThePointOrFails) {
+  CPointTable table;
+  table.AddPoint(1, 0, 1, 5, 5);
+  table.RaiseHighestNumber(1, 1);
+  EXPECT_EQ(table.SetPointCoords(1, 2, 0, 0), 1) << "missing point";
+  EXPECT_EQ(table.SetPointCoords(9, 1, 0, 0), 1) << "missing piece";
+  EXPECT_EQ(table.SetPointCoords(1, 1, 25, 5), 0);
+  float x = 0, y = 0;
+  EXPECT_EQ(table.GetPointCoords(1, 1, &x, &y), 0);
+  EXPECT_EQ(x, 25);
+  EXPECT_EQ(y, 5);
+  EXPECT_EQ(table.FindPoint(1, 25, 5, 0), 1);
+  EXPECT_EQ(table.FindPoint(1, 5, 5, 0), -1) << "the cell index moved with the point";
+  EXPECT_EQ(table.GetPointCoords(1, 2, &x, &y), 1);
+}
+
+TEST(PointTable, RemovedPointsGoBackAndCanBeRemovedAgain) {
+  CPointTable table;
+  for (int32_t n : {1, 2, 3}) {
+    table.AddPoint(1, 0, n, static_cast<float>(10 * n), 0);
+    table.RaiseHighestNumber(1, n);
+  }
+  std::unique_ptr<CNumberedPoint> point = table.RemovePoint(1, 1);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(table.RemovePoint(1, 1), nullptr);
+  EXPECT_EQ(table.FindPoint(1, 10, 0, 0), -1);
+  EXPECT_EQ(table.InsertPoint(2, nullptr), 1) << "no record for the piece";
+  EXPECT_EQ(table.InsertPoint(1, std::move(point)), 0);
+  EXPECT_EQ(table.FindPoint(1, 10, 0, 0), 1);
+  // Point 1 now stands last, above its number's position.
+  point = table.RemovePoint(1, 1);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->m_number, 1);
+  EXPECT_EQ(table.FindPoint(1, 10, 0, 0), -1);
+  EXPECT_NE(table.RemovePoint(1, 3), nullptr);
+  EXPECT_EQ(table.FindPiece(1)->GetCount(), 1);
+}
+
+TEST(PointTable, AttachedElementsAndLayers) {
+  CPointTable table;
+  table.AddPoint(1, 2, 1, 0, 0);
+  table.AddPoint(1, 3, 2, 10, 0);
+  table.AddPoint(1, 2, 3, 20, 0);
+  table.RaiseHighestNumber(1, 3);
+  EXPECT_EQ(table.AttachObject(1, 1, 40), 1);
+  EXPECT_EQ(table.AttachObject(1, 1, 40), 0);
+  EXPECT_EQ(table.AttachObject(1, 1, 41), 1);
+  EXPECT_EQ(table.AttachObject(1, 3, 40), 1);
+  EXPECT_EQ(table.AttachObject(1, 4, 40), -1);
+  EXPECT_EQ(table.AttachObject(2, 1, 40), -1);
+
+  CIntArray list;
+  list.Add(99);
+  EXPECT_EQ(table.GetObjectPoints(1, 40, list), 0);
+  EXPECT_EQ(Values(list), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(table.GetLayerPoints(1, 2, list), 0);
+  EXPECT_EQ(Values(list), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(table.GetLayerPoints(2, 2, list), 0);
+  EXPECT_EQ(list.GetSize(), 0);
+  EXPECT_EQ(table.GetPointObjects(1, 1, list), 2);
+  EXPECT_EQ(Values(list), (std::vector<int32_t>{40, 41}));
+  EXPECT_EQ(table.GetPointObjects(1, 5, list), -1);
+
+  // An element listed twice (as a stored file may hold it) goes at once.
+  std::unique_ptr<CNumberedPoint> point = table.RemovePoint(1, 1);
+  point->m_elements.Add(40);
+  table.InsertPoint(1, std::move(point));
+  EXPECT_EQ(table.DetachObject(1, 1, 40), 1);
+  EXPECT_EQ(table.GetPointObjects(1, 1, list), 1);
+  EXPECT_EQ(table.DetachObject(1, 9, 40), -1);
+
+  EXPECT_EQ(table.GetPointLayer(1, 2), 3);
+  EXPECT_EQ(table.SetPointLayer(1, 2, 5), 0);
+  EXPECT_EQ(table.GetPointLayer(1, 2), 5);
+  EXPECT_EQ(table.FindPoint(1, 10, 0, 5), 2);
+  EXPECT_EQ(table.SetPointLayer(2, 2, 5), 1);
+  EXPECT_EQ(table.GetPointLayer(1, 7), -1);
+}
+
+TEST(PointTable, PieceRecordsAreTakenOutAndSwapped) {
+  CPointTable table;
+  table.AddPoint(1, 0, 1, 0, 0);
+  table.AddPoint(2, 0, 1, 5, 5);
+  table.RaiseHighestNumber(0, 1);
+
+  std::unique_ptr<CPiecePoints> record = table.RemovePiece(2);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(table.RemovePiece(2), nullptr);
+  EXPECT_EQ(table.FindPoint(2, 5, 5, 0), -1);
+
+  EXPECT_EQ(table.SwapPiece(2, record), 0);
+  EXPECT_EQ(record, nullptr) << "there was no record to hand back";
+  EXPECT_EQ(table.FindPoint(2, 5, 5, 0), 1);
+
+  auto fresh = std::make_unique<CPiecePoints>();
+  fresh->m_pieceId = 1;
+  CPiecePoints* freshPtr = fresh.get();
+  EXPECT_EQ(table.SwapPiece(1, fresh), 0);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(table.FindPoint(1, 0, 0, 0), -1);
+  EXPECT_EQ(table.FindPiece(1), freshPtr);
+  EXPECT_EQ(fresh->GetCount(), 1);
+  table.Clear();
+  EXPECT_EQ(table.GetPieceCount(), 0);
+}
+
+class PointTableStream : public ::testing::Test {
+ protected:
+  // Piece 4: point 1 on layer 2 at (1.5, -2) holding elements 7 and 9.
+  static std::string PieceRecord(int32_t storedId) {
+    return I32(storedId) + I32(1) + I32(1) + I32(2) + F32(1.5f) + F32(-2) + I32(2) + I32(7) + I32(9);
+  }
+  void SetUp() override {
+    m_table.AddPoint(4, 2, 1, 1.5f, -2);
+    m_table.RaiseHighestNumber(4, 1);
+    m_table.AttachObject(4, 1, 7);
+    m_table.AttachObject(4, 1, 9);
+  }
+  int Read(CPointTable& table, const std::string& bytes) {
+    return ReadRecord(m_dir, bytes, [&](CFileStream& f) { return table.Read(f); });
+  }
+  TempFolder m_dir;
+  CPointTable m_table;
+};
+
+TEST_F(PointTableStream, WritesTheSavedPiecesAndReadsThemByPosition) {
+  const int32_t saved[] = {4, 8};
+  m_table.SetSavePieces(2, saved);
+  const std::string bytes = WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); });
+  EXPECT_EQ(bytes, I32(2) + I16(1) + PieceRecord(4) + I16(0));
+
+  CPointTable read;
+  ASSERT_EQ(Read(read, bytes), 0);
+  EXPECT_EQ(read.FindPiece(4), nullptr);
+  ASSERT_NE(read.FindPiece(1), nullptr) << "the first stored piece becomes piece 1";
+  EXPECT_EQ(read.GetPieceCount(), 1);
+  EXPECT_EQ(read.GetPointCount(1), 1);
+  EXPECT_EQ(read.FindPoint(1, 1.5f, -2, 2), 1) << "the cell index is rebuilt";
+  CIntArray elements;
+  EXPECT_EQ(read.GetPointObjects(1, 1, elements), 2);
+
+  const int32_t renumbered[] = {1, 2};
+  read.SetSavePieces(2, renumbered);
+  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return read.Write(f); }),
+            I32(2) + I16(1) + PieceRecord(1) + I16(0));
+
+  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.WritePiece(f, 4); }),
+            I32(1) + I16(1) + PieceRecord(4));
+  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.WritePiece(f, 5); }),
+            I32(1) + I16(0));
+  m_table.SetSavePieces(0, nullptr);
+  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); }), I32(0));
+  m_table.SetSavePieces(2, nullptr);
+  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); }), "<failed>");
+}
+
+TEST_F(PointTableStream, HighestNumberComesFromThePointsRead) {
+  const std::string bytes = I32(1) + I16(1) + I32(3) + I32(2) +                 //
+                            I32(5) + I32(0) + F32(0) + F32(0) + I32(0) +          //
+                            I32(2) + I32(0) + F32(10) + F32(0) + I32(0);
+  CPointTable read;
+  ASSERT_EQ(Read(read, bytes), 0);
+  EXPECT_EQ(read.GetPointCount(1), 5);
+  EXPECT_EQ(read.FindPoint(1, 10, 0, 0), 2);
+  for (int32_t none : {0, -3}) {
+    SCOPED_TRACE(none);
+    CPointTable empty;
+    EXPECT_EQ(Read(empty, I32(none) + "rest"), 0);
+    EXPECT_EQ(empty.GetPieceCount(), 0);
+  }
+}
+
+TEST_F(PointTableStream, RefusesTruncatedAndCorruptRecords) {
+  const int32_t saved[] = {4, 8};
+  m_table.SetSavePieces(2, saved);
+  const std::string good = WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); });
+  for (size_t n = 0; n < good.size(); ++n) {
+    SCOPED_TRACE(n);
+    CPointTable read;
+    EXPECT_EQ(Read(read, good.substr(0, n)), 1);
+  }
+  const std::string point = I32(1) + I32(0) + F32(0) + F32(0);
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"negative point count", I32(1) + I16(1) + I32(1) + I32(-1)},
+      {"point count beyond the bytes", I32(1) + I16(1) + I32(1) + I32(2) + point + I32(0)},
+      {"huge point count", I32(1) + I16(1) + I32(1) + I32(0x7FFFFFFF) + std::string(64, '\0')},
+      {"negative element count", I32(1) + I16(1) + I32(1) + I32(1) + point + I32(-1)},
+      {"element count beyond the bytes", I32(1) + I16(1) + I32(1) + I32(1) + point + I32(3) + I32(7)},
+      {"huge element count", I32(1) + I16(1) + I32(1) + I32(1) + point + I32(0x40000000) +
+                                 std::string(64, '\0')},
+      {"piece count beyond the bytes", I32(40) + I16(0) + I16(0)},
+      {"piece count over the limit", I32(kMaxStoredPieces + 1) + std::string(2 * 1100, '\0')},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    CPointTable read;
+    EXPECT_EQ(Read(read, r.bytes), 1);
+  }
+}
