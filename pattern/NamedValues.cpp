@@ -148,7 +148,8 @@ int CNamedRuleTable::GetRule(int rule, char* text1, char* text2, int row, float*
   const int first = 2 * rule - 1;
   bool hasText[2] = {};
   // Both labels are checked before any output is filled in.
-  if (!GetColumnText(first, nullptr, &hasText[0]) || !GetColumnText(first + 1, nullptr, &hasText[1])) return 1;
+  if (!GetColumnText(first, nullptr, &hasText[0]) || !GetColumnText(first + 1, nullptr, &hasText[1]))
+    return 1;
   char* texts[2] = {text1, text2};
   float* values[2] = {value1, value2};
   for (int k = 0; k < 2; ++k) {
@@ -170,7 +171,8 @@ int CNamedRuleTable::GetRuleColumn(int rule, char* text1, char* text2, int* coun
   if (rule < 1 || rule > 0x3FFFFFFF) return 1;
   const int first = 2 * rule - 1;
   bool hasText[2] = {};
-  if (!GetColumnText(first, nullptr, &hasText[0]) || !GetColumnText(first + 1, nullptr, &hasText[1])) return 1;
+  if (!GetColumnText(first, nullptr, &hasText[0]) || !GetColumnText(first + 1, nullptr, &hasText[1]))
+    return 1;
   char* texts[2] = {text1, text2};
   float* values[2] = {values1, values2};
   for (int k = 0; k < 2; ++k) {

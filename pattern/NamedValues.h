@@ -72,7 +72,8 @@ class CNamedRuleTable : public CObject {
   int GetRuleCount() const;
   int GetRuleName(int rule, char* out) const;
   // kinds[k]: 0 the column gives a text, 1 a number.
-  int GetRule(int rule, char* text1, char* text2, int row, float* value1, float* value2, int16_t* kinds) const;
+  int GetRule(int rule, char* text1, char* text2, int row, float* value1, float* value2,
+              int16_t* kinds) const;
   // *count in: room in each value array; out: the values given (rows 1 to count).
   int GetRuleColumn(int rule, char* text1, char* text2, int* count, float* values1, float* values2,
                     int16_t* kinds) const;

@@ -46,7 +46,8 @@ TEST(LabeledTable, CapacityIsTheSmallestSquareAboveTheCount) {
   static const struct {
     int32_t n;
     int64_t capacity;
-  } rows[] = {{0, 1}, {1, 4}, {3, 4}, {4, 9}, {8, 9}, {9, 16}, {15, 16}, {16, 25}, {65535, 65536}, {65536, 66049}};
+  } rows[] = {{0, 1},  {1, 4},   {3, 4},   {4, 9},         {8, 9},
+              {9, 16}, {15, 16}, {16, 25}, {65535, 65536}, {65536, 66049}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.n);
     EXPECT_EQ(CLabeledTable::CapacityFor(row.n), row.capacity);
@@ -73,9 +74,7 @@ TEST(LabeledTable, CapacityIsTheSmallestSquareAboveTheCount) {
 TEST(LabeledTable, CellsOutsideTheCountsAreRefused) {
   CLabeledTable t;
   Fill(t, 2, 2);
-  static const struct {
-    int row, column;
-  } outside[] = {{0, 1}, {1, 0}, {3, 1}, {1, 3}, {-1, -1}};
+  static const struct { int row, column; } outside[] = {{0, 1}, {1, 0}, {3, 1}, {1, 3}, {-1, -1}};
   for (const auto& at : outside) {
     SCOPED_TRACE(testing::Message() << at.row << "," << at.column);
     EXPECT_EQ(t.SetCell(at.row, at.column, 99.0f), 1);
@@ -272,8 +271,8 @@ TEST(LabeledTable, DamagedRecordsAreRefused) {
   };
   for (const auto& row : damaged) {
     SCOPED_TRACE(row.name);
-    const std::string bytes =
-        head + I32(row.rows) + I32(row.columns) + I32(row.rowLabelSize) + I32(row.columnLabelSize) + std::string(64, 'x');
+    const std::string bytes = head + I32(row.rows) + I32(row.columns) + I32(row.rowLabelSize) +
+                              I32(row.columnLabelSize) + std::string(64, 'x');
     CLabeledTable back;
     EXPECT_EQ(ReadRecord(dir, bytes, [&](CFileStream& f) { return back.Read(f); }), 1);
     int rows = -1, columns = -1;
