@@ -327,11 +327,15 @@ int CPointTable::SwapPiece(int32_t pieceId, std::unique_ptr<CPiecePoints>& recor
   return 0;
 }
 
+void CPointTable::SetSavePieces(int32_t count, const int32_t* ids) {
+  m_saveIds.clear();
+  if (ids && count > 0) m_saveIds.assign(ids, ids + count);
+}
+
 int CPointTable::Write(CFileStream& file) const {
-  if (m_saveCount > 0 && !m_saveIds) return 1;
-  if (!WriteI32(file, m_saveCount)) return 1;
-  for (int32_t i = 0; i < m_saveCount; ++i) {
-    const CPiecePoints* piece = FindPiece(m_saveIds[i]);
+  if (!WriteI32(file, static_cast<int32_t>(m_saveIds.size()))) return 1;
+  for (int32_t id : m_saveIds) {
+    const CPiecePoints* piece = FindPiece(id);
     if (!WriteU16(file, piece ? 1 : 0)) return 1;
     if (piece && piece->Write(file)) return 1;
   }

@@ -1,6 +1,7 @@
 // Numbered points of a pattern's pieces: CNumberedPoint, the per-piece cell index
 // CPointCellIndex, CPiecePoints and the pattern's CPointTable with its stream record.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -120,11 +121,8 @@ class CPointTable : public CObject {
   void Clear() { m_pieces.clear(); }
   int GetPieceCount() const { return static_cast<int>(m_pieces.size()); }
 
-  // The writer sets the saved pieces for the time of writing; ids are not owned.
-  void SetSavePieces(int32_t count, const int32_t* ids) {
-    m_saveCount = count;
-    m_saveIds = ids;
-  }
+  // The writer sets the saved pieces, in order, for the time of writing (copied).
+  void SetSavePieces(int32_t count, const int32_t* ids);
   int Write(CFileStream& file) const;                     // the saved pieces in order
   int WritePiece(CFileStream& file, int32_t pieceId) const;  // single-piece files
   // Appends the stored pieces, the i-th under piece id i; 0, 1 on a failure.
@@ -132,7 +130,6 @@ class CPointTable : public CObject {
 
  private:
   CNumberedPoint* PointOf(int32_t pieceId, int32_t number) const;
-  int32_t m_saveCount = 0;
-  const int32_t* m_saveIds = nullptr;
+  std::vector<int32_t> m_saveIds;
   std::vector<std::unique_ptr<CPiecePoints>> m_pieces;  // in the order made
 };

@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "pattern/PointTable.h"
-#include "pattern/tests/RecordStream.h"
+#include "pattern/tests/RecordFiles.h"
 
 namespace {
+
+std::string I16(int16_t v) { return I32(v).substr(0, 2); }
 
 std::vector<int32_t> Values(const CIntArray& list) {
   return std::vector<int32_t>(list.GetData(), list.GetData() + list.GetSize());
@@ -243,16 +245,22 @@ class PointTableStream : public ::testing::Test {
     m_table.AttachObject(4, 1, 9);
   }
   int Read(CPointTable& table, const std::string& bytes) {
-    return ReadRecord(m_dir, bytes, [&](CFileStream& f) { return table.Read(f); });
+    return m_files.Read(bytes, [&](CFileStream& f) { return table.Read(f); });
   }
-  TempFolder m_dir;
+  std::string Write(const std::function<int(CFileStream&)>& write) {
+    int result = -1;
+    std::string bytes = m_files.Write(write, &result);
+    EXPECT_EQ(result, 0);
+    return bytes;
+  }
+  RecordFiles m_files;
   CPointTable m_table;
 };
 
 TEST_F(PointTableStream, WritesTheSavedPiecesAndReadsThemByPosition) {
   const int32_t saved[] = {4, 8};
   m_table.SetSavePieces(2, saved);
-  const std::string bytes = WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); });
+  const std::string bytes = Write([&](CFileStream& f) { return m_table.Write(f); });
   EXPECT_EQ(bytes, I32(2) + I16(1) + PieceRecord(4) + I16(0));
 
   CPointTable read;
@@ -267,17 +275,17 @@ TEST_F(PointTableStream, WritesTheSavedPiecesAndReadsThemByPosition) {
 
   const int32_t renumbered[] = {1, 2};
   read.SetSavePieces(2, renumbered);
-  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return read.Write(f); }),
+  EXPECT_EQ(Write([&](CFileStream& f) { return read.Write(f); }),
             I32(2) + I16(1) + PieceRecord(1) + I16(0));
 
-  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.WritePiece(f, 4); }),
+  EXPECT_EQ(Write([&](CFileStream& f) { return m_table.WritePiece(f, 4); }),
             I32(1) + I16(1) + PieceRecord(4));
-  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.WritePiece(f, 5); }),
+  EXPECT_EQ(Write([&](CFileStream& f) { return m_table.WritePiece(f, 5); }),
             I32(1) + I16(0));
   m_table.SetSavePieces(0, nullptr);
-  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); }), I32(0));
-  m_table.SetSavePieces(2, nullptr);
-  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); }), "<failed>");
+  EXPECT_EQ(Write([&](CFileStream& f) { return m_table.Write(f); }), I32(0));
+  m_table.SetSavePieces(2, saved);
+  EXPECT_EQ(m_files.WriteToReadOnly([&](CFileStream& f) { return m_table.Write(f); }), 1);
 }
 
 TEST_F(PointTableStream, HighestNumberComesFromThePointsRead) {
@@ -299,7 +307,7 @@ TEST_F(PointTableStream, HighestNumberComesFromThePointsRead) {
 TEST_F(PointTableStream, RefusesTruncatedAndCorruptRecords) {
   const int32_t saved[] = {4, 8};
   m_table.SetSavePieces(2, saved);
-  const std::string good = WriteRecord(m_dir, [&](CFileStream& f) { return m_table.Write(f); });
+  const std::string good = Write([&](CFileStream& f) { return m_table.Write(f); });
   for (size_t n = 0; n < good.size(); ++n) {
     SCOPED_TRACE(n);
     CPointTable read;
