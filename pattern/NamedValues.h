@@ -82,6 +82,9 @@ class CNamedRuleTable : public CObject {
   // The text part of a column's label into text (kTextSize bytes); false when the
   // column has no label. *hasText tells whether the text is not empty.
   bool GetColumnText(int column, char* text, bool* hasText) const;
+  // Zeroes the text outputs; then, when both columns of the rule have a label,
+  // gives the rule's first column, fills the texts and kinds and answers true.
+  bool GetRuleTexts(int rule, char* text1, char* text2, int* first, int16_t* kinds) const;
 
   CLabeledTable m_table;
 };

@@ -8,22 +8,18 @@
 #include "pattern/tests/RecordStream.h"
 
 namespace {
-std::string RowLabel(const CLabeledTable& t, int row) {
+// The label of a row (or column), "<none>" when refused.
+std::string Label(const CLabeledTable& t, bool row, int index) {
   char* block = nullptr;
   int size = 0;
-  if (t.GetRowLabel(row, &size, &block) != 0) return "<none>";
+  const int r = row ? t.GetRowLabel(index, &size, &block) : t.GetColumnLabel(index, &size, &block);
+  if (r != 0) return "<none>";
   std::string s(block);
   FreeMem(block);
   return s;
 }
-std::string ColumnLabel(const CLabeledTable& t, int column) {
-  char* block = nullptr;
-  int size = 0;
-  if (t.GetColumnLabel(column, &size, &block) != 0) return "<none>";
-  std::string s(block);
-  FreeMem(block);
-  return s;
-}
+std::string RowLabel(const CLabeledTable& t, int row) { return Label(t, true, row); }
+std::string ColumnLabel(const CLabeledTable& t, int column) { return Label(t, false, column); }
 std::vector<float> Column(const CLabeledTable& t, int column) {
   int rows = 0;
   t.GetSize(&rows, nullptr);
