@@ -10,6 +10,9 @@
 CDataFolders g_folders;
 
 // -- text table
+#include "base/TextTable.h"
+
+CTextTable g_textTable;
 
 // -- attribute block, element filter, units, drawing state
 #include "base/SysAttr.h"
@@ -21,3 +24,6 @@ CUnitSetting g_unitSetting;
 CDrawState g_drawState;
 
 // -- command table
+#include "base/CommandTable.h"
+
+CCommandTable g_commandTable;

@@ -78,6 +78,27 @@ TEST_F(SysAttrFolder, WordsAndWideValuesSurviveWriteAndRead) {
   EXPECT_EQ(m_temp.Read(kFile), first);
 }
 
+TEST_F(SysAttrFolder, ShortOrLongFilesFillWhatTheyHold) {
+  struct Row { const char* name; std::string bytes; int16_t word0, word1, last; };
+  const std::string full = std::string("\x01\x02\x03\x04", 4) + std::string(8186, '\0') + "\x05\x06";
+  const Row rows[] = {
+      {"empty file", "", 0, 0, 0},
+      {"one byte", "\x07", 7, 0, 0},
+      {"three bytes: half a word", "\x01\x02\x03", 0x0201, 3, 0},
+      {"whole block", full, 0x0201, 0x0403, 0x0605},
+      {"longer than the block", full + std::string(100, '\x7F'), 0x0201, 0x0403, 0x0605},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    m_temp.Write(kFile, r.bytes);
+    CSysAttrBlock block;
+    EXPECT_EQ(block.m_words[0], r.word0);
+    EXPECT_EQ(block.m_words[1], r.word1);
+    EXPECT_EQ(block.m_words[2], 0);
+    EXPECT_EQ(block.m_words[kSysAttrWords - 1], r.last);
+  }
+}
+
 TEST_F(SysAttrFolder, BytesOutsideTheBlockReadZeroAndAreNotWritten) {
   CSysAttrBlock block;
   block.m_words[4095] = 0x1111;

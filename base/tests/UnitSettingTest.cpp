@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/UnitSetting.h"
+#include "platform/sys/Profile.h"
 
 namespace {
 
@@ -182,4 +183,19 @@ TEST(UnitSetting, IntegerAndFloatTexts) {
   EXPECT_EQ(CUnitSetting::ParseFloat("2.5cm"), 2.5f);
   EXPECT_EQ(CUnitSetting::ParseFloat(""), 0.0f);
   EXPECT_EQ(CUnitSetting::ParseFloat("nan"), 0.0f);
+}
+
+// The default program folder's Attribute.ini names a unit word the studio knows
+// and a resolution the setting takes.
+TEST(DefaultProgramFolder, AttributeIniNamesAUnitAndAResolution) {
+  const std::string file = std::string(VK_TEST_PROGRAM_DIR) + "/Attribute.ini";
+  char type[32];
+  GetPrivateProfileString("Unit", "Type", "", type, sizeof type, file.c_str());
+  const std::string word = type;
+  EXPECT_TRUE(word == "MM" || word == "CM" || word == "Jog" || word == "Inch") << word;
+  const UINT precision = GetPrivateProfileInt("Unit", "Precision", 0, file.c_str());
+  CUnitSetting s;
+  s.SetResolution(16);
+  s.SetResolution(static_cast<int>(precision));
+  EXPECT_EQ(s.GetResolution(), static_cast<int16_t>(precision));
 }

@@ -5,7 +5,7 @@
 
 #include "base/Memory.h"
 #include "pattern/LabeledTable.h"
-#include "pattern/tests/RecordFiles.h"
+#include "pattern/tests/RecordStream.h"
 
 namespace {
 std::string RowLabel(const CLabeledTable& t, int row) {
@@ -201,10 +201,8 @@ TEST(LabeledTable, RecordOfTwoRowsAndThreeColumns) {
   for (int r = 1; r <= 2; ++r)
     for (int c = 1; c <= 3; ++c) t.SetCell(r, c, static_cast<float>(r) + 0.25f * static_cast<float>(c));
 
-  RecordFiles files;
-  int result = -1;
-  const std::string bytes = files.Write([&](CFileStream& f) { return t.Write(f); }, &result);
-  EXPECT_EQ(result, 0);
+  TempFolder dir;
+  const std::string bytes = WriteRecord(dir, [&](CFileStream& f) { return t.Write(f); });
   ASSERT_EQ(bytes.size(), 68u);
   const std::string expected = I32(1) + I32(4) + I32(4) + I32(2) + I32(3) + I32(8) + I32(0) +
                                std::string("small\0\0\0largest\0", 16) + F32(1.25f) + F32(2.25f) + F32(1.5f) +
@@ -213,7 +211,7 @@ TEST(LabeledTable, RecordOfTwoRowsAndThreeColumns) {
 
   CLabeledTable back;
   long left = -1;
-  ASSERT_EQ(files.Read(bytes, [&](CFileStream& f) { return back.Read(f); }, &left), 0);
+  ASSERT_EQ(ReadRecord(dir, bytes, [&](CFileStream& f) { return back.Read(f); }, &left), 0);
   EXPECT_EQ(left, 0);
   int rows = 0, columns = 0;
   back.GetSize(&rows, &columns);
@@ -226,7 +224,7 @@ TEST(LabeledTable, RecordOfTwoRowsAndThreeColumns) {
 
   // Written again, only the capacities differ (they are the counts now), and the
   // table still grows by its rule.
-  const std::string again = files.Write([&](CFileStream& f) { return back.Write(f); });
+  const std::string again = WriteRecord(dir, [&](CFileStream& f) { return back.Write(f); });
   EXPECT_EQ(again.substr(12), bytes.substr(12));
   EXPECT_EQ(again.substr(4, 8), I32(2) + I32(3));
   ASSERT_EQ(back.AppendRow(0, nullptr), 0);
@@ -234,22 +232,23 @@ TEST(LabeledTable, RecordOfTwoRowsAndThreeColumns) {
   EXPECT_EQ(back.GetCell(2, 3), 2.75f);
   EXPECT_EQ(back.GetCell(3, 3), 0.0f);
 
-  EXPECT_EQ(files.WriteToReadOnly([&](CFileStream& f) { return t.Write(f); }), 1);
+  CFileStream closed;  // nothing open: every write fails
+  EXPECT_EQ(t.Write(closed), 1);
 }
 
 TEST(LabeledTable, DamagedRecordsAreRefused) {
   CLabeledTable t;
   Fill(t, 2, 2);
   t.SetColumnLabel(2, 4, "hips");
-  RecordFiles files;
-  const std::string good = files.Write([&](CFileStream& f) { return t.Write(f); });
+  TempFolder dir;
+  const std::string good = WriteRecord(dir, [&](CFileStream& f) { return t.Write(f); });
   ASSERT_EQ(good.size(), 28u + 2 * 3 + 2 * 5 + 16);
 
   // Every cut-short record fails, and the table stays safe to use.
   for (size_t cut = 0; cut < good.size(); ++cut) {
     SCOPED_TRACE(cut);
     CLabeledTable back;
-    EXPECT_EQ(files.Read(good.substr(0, cut), [&](CFileStream& f) { return back.Read(f); }), 1);
+    EXPECT_EQ(ReadRecord(dir, good.substr(0, cut), [&](CFileStream& f) { return back.Read(f); }), 1);
     int rows = -1, columns = -1;
     back.GetSize(&rows, &columns);
     EXPECT_EQ(rows, 0);  // a header promising more than the file holds is not taken
@@ -276,7 +275,7 @@ TEST(LabeledTable, DamagedRecordsAreRefused) {
     const std::string bytes =
         head + I32(row.rows) + I32(row.columns) + I32(row.rowLabelSize) + I32(row.columnLabelSize) + std::string(64, 'x');
     CLabeledTable back;
-    EXPECT_EQ(files.Read(bytes, [&](CFileStream& f) { return back.Read(f); }), 1);
+    EXPECT_EQ(ReadRecord(dir, bytes, [&](CFileStream& f) { return back.Read(f); }), 1);
     int rows = -1, columns = -1;
     back.GetSize(&rows, &columns);
     EXPECT_EQ(rows, 0);

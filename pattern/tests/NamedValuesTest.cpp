@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pattern/NamedValues.h"
-#include "pattern/tests/RecordFiles.h"
+#include "pattern/tests/RecordStream.h"
 
 namespace {
 // The name at the index; "<none>" when refused with a zeroed output.
@@ -36,41 +36,40 @@ TEST(NamedValueList, RecordRoundTrips) {
   CNamedValueList list;
   list.Add({"red", 0x0000FF});
   list.Add({"", -2});
-  RecordFiles files;
-  int result = -1;
-  const std::string bytes = files.Write([&](CFileStream& f) { return list.Write(f); }, &result);
-  EXPECT_EQ(result, 0);
+  TempFolder dir;
+  const std::string bytes = WriteRecord(dir, [&](CFileStream& f) { return list.Write(f); });
   EXPECT_EQ(bytes, I32(2) + I32(3) + "red" + I32(0xFF) + I32(0) + I32(-2));
 
   CNamedValueList back;
   back.Add({"stale", 1});  // reading starts from an empty list
   long left = -1;
-  ASSERT_EQ(files.Read(bytes, [&](CFileStream& f) { return back.Read(f); }, &left), 0);
+  ASSERT_EQ(ReadRecord(dir, bytes, [&](CFileStream& f) { return back.Read(f); }, &left), 0);
   EXPECT_EQ(left, 0);
   ASSERT_EQ(back.GetCount(), 2);
   EXPECT_EQ(Name(back, 0), "red");
   EXPECT_EQ(Name(back, 1), "");
   EXPECT_EQ(back.GetValue(1), -2);
-  EXPECT_EQ(files.Write([&](CFileStream& f) { return back.Write(f); }), bytes);
+  EXPECT_EQ(WriteRecord(dir, [&](CFileStream& f) { return back.Write(f); }), bytes);
 
   // A negative name length stands for an empty name.
-  ASSERT_EQ(files.Read(I32(1) + I32(-4) + I32(9), [&](CFileStream& f) { return back.Read(f); }), 0);
+  ASSERT_EQ(ReadRecord(dir, I32(1) + I32(-4) + I32(9), [&](CFileStream& f) { return back.Read(f); }), 0);
   EXPECT_EQ(Name(back, 0), "");
   EXPECT_EQ(back.GetValue(0), 9);
 
-  EXPECT_EQ(files.WriteToReadOnly([&](CFileStream& f) { return list.Write(f); }), 1);
+  CFileStream closed;  // nothing open: every write fails
+  EXPECT_EQ(list.Write(closed), 1);
 }
 
 TEST(NamedValueList, DamagedRecordsAreRefused) {
   CNamedValueList list;
   list.Add({"a", 1});
   list.Add({"bb", 2});
-  RecordFiles files;
-  const std::string good = files.Write([&](CFileStream& f) { return list.Write(f); });
+  TempFolder dir;
+  const std::string good = WriteRecord(dir, [&](CFileStream& f) { return list.Write(f); });
   for (size_t cut = 0; cut < good.size(); ++cut) {
     SCOPED_TRACE(cut);
     CNamedValueList back;
-    EXPECT_EQ(files.Read(good.substr(0, cut), [&](CFileStream& f) { return back.Read(f); }), 1);
+    EXPECT_EQ(ReadRecord(dir, good.substr(0, cut), [&](CFileStream& f) { return back.Read(f); }), 1);
     EXPECT_LE(back.GetCount(), 1);  // what was read whole stays
   }
 
@@ -87,7 +86,7 @@ TEST(NamedValueList, DamagedRecordsAreRefused) {
   for (const auto& row : damaged) {
     SCOPED_TRACE(row.name);
     CNamedValueList back;
-    EXPECT_EQ(files.Read(row.bytes, [&](CFileStream& f) { return back.Read(f); }), 1);
+    EXPECT_EQ(ReadRecord(dir, row.bytes, [&](CFileStream& f) { return back.Read(f); }), 1);
     EXPECT_EQ(back.GetCount(), 0);
   }
 }
@@ -170,18 +169,19 @@ TEST(NamedRuleTable, LongNamesAndTextsAreCut) {
 TEST(NamedRuleTable, RecordIsTheLabeledTableRecord) {
   CNamedRuleTable rules;
   FillRules(rules, 2);
-  RecordFiles files;
-  const std::string bytes = files.Write([&](CFileStream& f) { return rules.Write(f); });
-  EXPECT_EQ(bytes, files.Write([&](CFileStream& f) { return rules.GetTable().Write(f); }));
+  TempFolder dir;
+  const std::string bytes = WriteRecord(dir, [&](CFileStream& f) { return rules.Write(f); });
+  EXPECT_EQ(bytes, WriteRecord(dir, [&](CFileStream& f) { return rules.GetTable().Write(f); }));
   CNamedRuleTable back;
-  ASSERT_EQ(files.Read(bytes, [&](CFileStream& f) { return back.Read(f); }), 0);
+  ASSERT_EQ(ReadRecord(dir, bytes, [&](CFileStream& f) { return back.Read(f); }), 0);
   char name[CNamedRuleTable::kNameChars + 1];
   ASSERT_EQ(back.GetRuleName(2, name), 0);
   EXPECT_STREQ(name, "waist");
   EXPECT_EQ(back.GetTable().GetCell(2, 5), 25.0f);
-  EXPECT_EQ(files.Read(bytes.substr(0, bytes.size() - 1), [&](CFileStream& f) { return back.Read(f); }), 1);
+  EXPECT_EQ(ReadRecord(dir, bytes.substr(0, bytes.size() - 1), [&](CFileStream& f) { return back.Read(f); }), 1);
 
-  EXPECT_EQ(files.Write([](CFileStream& f) { return CNamedRuleTable::WriteEmpty(f); }),
+  EXPECT_EQ(WriteRecord(dir, [](CFileStream& f) { return CNamedRuleTable::WriteEmpty(f); }),
             I32(1) + I32(0) + I32(0) + I32(0) + I32(0) + I32(0) + I32(0));
-  EXPECT_EQ(files.WriteToReadOnly([](CFileStream& f) { return CNamedRuleTable::WriteEmpty(f); }), 1);
+  CFileStream closed;  // nothing open: every write fails
+  EXPECT_EQ(CNamedRuleTable::WriteEmpty(closed), 1);
 }
