@@ -4,11 +4,9 @@
 
 #include "base/Memory.h"
 #include "pattern/GradeRuleTable.h"
-#include "pattern/tests/RecordFiles.h"
+#include "pattern/tests/RecordStream.h"
 
 namespace {
-
-std::string I16(int16_t v) { return I32(v).substr(0, 2); }
 
 // A stored rule; the old form has no piece id.
 std::string RuleBytes(int32_t piece, int16_t code, const std::string& text, int32_t stamp,
@@ -216,21 +214,17 @@ class GradeRuleStream : public ::testing::Test {
     m_table.SetSavePieces(2, saved);
   }
   std::string Write(const CGradeRuleTable& table, int* unsaved = nullptr) {
-    int result = -1;
-    std::string bytes =
-        m_files.Write([&](CFileStream& f) { return table.Write(f, unsaved); }, &result);
-    EXPECT_EQ(result, 0);
-    return bytes;
+    return WriteRecord(m_dir, [&](CFileStream& f) { return table.Write(f, unsaved); });
   }
   std::string TableBytes(const CLabeledTable& table) {
-    return m_files.Write([&](CFileStream& f) { return table.Write(f); });
+    return WriteRecord(m_dir, [&](CFileStream& f) { return table.Write(f); });
   }
   int Read(CGradeRuleTable& table, const std::string& bytes, bool old = false, int32_t current = 0) {
-    return m_files.Read(bytes, [&](CFileStream& f) {
+    return ReadRecord(m_dir, bytes, [&](CFileStream& f) {
       return old ? table.ReadOld(f, current) : table.Read(f);
     });
   }
-  RecordFiles m_files;
+  TempFolder m_dir;
   CGradeRuleTable m_table;
 };
 
@@ -268,7 +262,8 @@ TEST_F(GradeRuleStream, KindOneRulesGoOutUnderTheSavedPositions) {
   ASSERT_EQ(Read(again, second), 0);
   again.SetSavePieces(2, renumbered);
   EXPECT_EQ(Write(again), second);
-  EXPECT_EQ(m_files.WriteToReadOnly([&](CFileStream& f) { return m_table.Write(f); }), 1);
+  CFileStream closed;  // nothing open: every write fails
+  EXPECT_EQ(m_table.Write(closed), 1);
 }
 
 TEST_F(GradeRuleStream, WithoutSavedPiecesKindOneRulesAreKeptInMemory) {
@@ -281,9 +276,7 @@ TEST_F(GradeRuleStream, WithoutSavedPiecesKindOneRulesAreKeptInMemory) {
 }
 
 TEST_F(GradeRuleStream, EmptyTableRecord) {
-  int result = -1;
-  const std::string bytes = m_files.Write([&](CFileStream& f) { return m_table.WriteEmpty(f); }, &result);
-  EXPECT_EQ(result, 0);
+  const std::string bytes = WriteRecord(m_dir, [&](CFileStream& f) { return m_table.WriteEmpty(f); });
   const CLabeledTable empty;
   EXPECT_EQ(bytes, I32(0) + TableBytes(empty) + TableBytes(empty));
   ASSERT_EQ(Read(m_table, bytes), 0);
