@@ -1,5 +1,4 @@
-// The plain primitives: point, line, arc, smooth curve, polyline (the last four
-// with an outline link) and the empty placeholder.
+// The plain primitives: point, linked line, arc, smooth curve, polyline; the empty placeholder.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-// The fill primitive (type 41): an area bounded by other elements, filled with lines, symbols, a colour or a picture.
+// The fill primitive (type 41): an area filled with lines, symbols, a colour or a picture.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// The mark primitives: two-arm mark (type 37), symbol (type 40), chain of points with its cut points (type 44).
+// The mark primitives: two-arm mark (37), symbol (40), chain of points with cut points (44).
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// The picture primitive (type 42) and the drawing block (type 43), both with their data block on the heap.
+// The picture primitive (type 42) and the drawing block (type 43), their blocks on the heap.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// Common parts of the record primitives: a fixed record held inside (text, piece information, marks, symbol) or a block on the heap (fill, picture, drawing block).
+// Common parts of the record primitives: a record held inside, or a data block on the heap.
 #pragma once
 #include <cstdint>
 #include <cstring>

@@ -39,4 +39,6 @@ int16_t CGeomPieceInfo::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
   return 0;
 }
 
-bool CGeomPieceInfo::WriteBody(CRecordWriter& w) const { return WritePoints(w) && WritePieceRecord(w, m_rec); }
+bool CGeomPieceInfo::WriteBody(CRecordWriter& w) const {
+  return WritePoints(w) && WritePieceRecord(w, m_rec);
+}

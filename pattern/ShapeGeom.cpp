@@ -85,9 +85,7 @@ int16_t CShapeGeom::GetPoints(float*) const { return 0; }
 int16_t CShapeGeom::SetPoints(const float*, const void*) { return 0; }
 int16_t CShapeGeom::CopyPoints(float**, void**) const { return 0; }
 
-float CShapeGeom::HitTolerance(float tolerance) {
-  return std::fabs(tolerance) < 0.001f ? 0.01f : tolerance;
-}
+float CShapeGeom::HitTolerance(float tolerance) { return std::fabs(tolerance) < 0.001f ? 0.01f : tolerance; }
 
 void CShapeGeom::Transform(int op, int subMode, const float* a, const float* b) {
   float* points = KernelPoints();

@@ -1,5 +1,4 @@
-// CShapeGeom: the geometry primitive of a shape (one subclass per type code), its
-// factory, and the geometry version its stream records are read with.
+// CShapeGeom, the geometry primitive of a shape: its interface, type codes, factory and stream version.
 #pragma once
 #include <cstddef>
 #include <cstdint>

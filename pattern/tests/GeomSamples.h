@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +49,8 @@ inline void PutSymbolElements(uint8_t* sym, const std::vector<int16_t>& types) {
       std::memcpy(e + SymElem::kData, text.data(), text.size());
     }
     int floats = ElementGeometryFloats(t, n);
-    for (int k = 0; k < floats; ++k) RecSetF32(e, SymElem::kGeometry + 4 * size_t(k), float(i) + 0.25f * float(k));
+    for (int k = 0; k < floats; ++k)
+      RecSetF32(e, SymElem::kGeometry + 4 * size_t(k), float(i) + 0.25f * float(k));
   }
 }
 
@@ -81,8 +81,11 @@ inline void PutSymbolHead(uint8_t* sym, int style, bool options) {
 inline Block MakeSymbolRecord(int style) {
   Block r(SymbolRec::kSize, 0);
   PutSymbolHead(r.data(), style, style != 1);
-  if (style == 1) PutSymbolMarks(r.data(), 3);
-  else PutSymbolElements(r.data(), style == 2 ? std::vector<int16_t>{1, 2, 3, 7, 8, 32} : std::vector<int16_t>{2, 7});
+  if (style == 1)
+    PutSymbolMarks(r.data(), 3);
+  else
+    PutSymbolElements(r.data(),
+                      style == 2 ? std::vector<int16_t>{1, 2, 3, 7, 8, 32} : std::vector<int16_t>{2, 7});
   return r;
 }
 
@@ -116,7 +119,8 @@ inline Block MakePieceRecord() {
   const int ids[2] = {3, 1};
   for (size_t e = 0; e < 2; ++e) {
     RecSetI16(p, kEntryIdCounts + 2 * e, int16_t(ids[e]));
-    for (int k = 0; k < ids[e]; ++k) RecSetI32(p, kEntryIds + (e * kMaxEntryIds + size_t(k)) * 4, 0x100000 + k);
+    for (int k = 0; k < ids[e]; ++k)
+      RecSetI32(p, kEntryIds + (e * kMaxEntryIds + size_t(k)) * 4, 0x100000 + k);
     RecSetI32(p, kEntryValueA + 4 * e, int32_t(10 + e));
     RecSetI32(p, kEntryValueB + 4 * e, int32_t(20 + e));
     PutText(p, kEntryTexts + kEntryTextRoom * e, e == 0 ? "notch" : "drill");
@@ -259,15 +263,9 @@ inline Block MakeLink39() {
   return r;
 }
 
-struct GeomSample {
-  const char* name;
-  std::function<std::unique_ptr<CShapeGeom>()> make;
-};
-
-// Makes a primitive of `type` from points and a second array; fails the test when
-// it is refused.
-inline std::unique_ptr<CShapeGeom> MakeGeom(int16_t type, const std::vector<float>& points, const void* second,
-                                            int16_t linkKind = -1, const Block* link = nullptr) {
+inline std::unique_ptr<CShapeGeom> MakeGeom(int16_t type, const std::vector<float>& points,
+                                            const void* second, int16_t linkKind = -1,
+                                            const Block* link = nullptr) {
   auto g = CreateShapeGeom(type);
   EXPECT_EQ(g->SetPoints(points.data(), second), 0) << "type " << type;
   if (linkKind != -1) g->SetLink(linkKind, link ? link->data() : nullptr);
@@ -279,40 +277,56 @@ inline std::unique_ptr<CShapeGeom> MakeCounted(int16_t type, const std::vector<f
   return MakeGeom(type, points, &n, linkKind, link);
 }
 
+// One sample primitive: its type, points and second array (a count, or a record),
+// and its link.
+struct GeomSample {
+  const char* name;
+  int16_t type;
+  std::vector<float> points;
+  int16_t count = 0;  // the second array when there is no record
+  Block record = {};
+  int16_t linkKind = -1;
+  Block link = {};
+
+  std::unique_ptr<CShapeGeom> Make() const {
+    const void* second = record.empty() ? static_cast<const void*>(&count) : record.data();
+    return MakeGeom(type, points, second, linkKind, link.empty() ? nullptr : &link);
+  }
+};
+
 inline const std::vector<GeomSample>& AllSamples() {
-  static const Block link38 = MakeLink38();
-  static const Block link39 = MakeLink39();
+  const Block l38 = MakeLink38(), l39 = MakeLink39();
   static const std::vector<GeomSample> samples = {
-      {"point", [] { return MakeCounted(kGeomPoint, {1.5f, -2.25f}, 1); }},
-      {"line", [] { return MakeCounted(kGeomLine, {0, 0, 10, 5}, 2); }},
-      {"line link 38", [] { return MakeCounted(kGeomLine, {0, 0, 10, 5}, 2, 38, &link38); }},
-      {"line link 39", [] { return MakeCounted(kGeomLine, {1, 1, -3, 2}, 2, 39, &link39); }},
-      {"line other link kind", [] { return MakeCounted(kGeomLine, {1, 1, -3, 2}, 2, 12); }},
-      {"arc link 38", [] { return MakeCounted(kGeomArc, {10, 5, 3, 30, 120}, 1, 38, &link38); }},
-      {"curve link 39", [] { return MakeCounted(kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0.5f, 9}, 4, 39, &link39); }},
-      {"curve link 38", [] { return MakeCounted(kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 0, 0}, 3, 38, &link38); }},
-      {"polyline", [] { return MakeCounted(kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3); }},
-      {"text", [] { Block t = MakeTextRecord("Front 12"); return MakeGeom(kGeomText, {3, 4}, t.data()); }},
-      {"text longest", [] { Block t = MakeTextRecord(std::string(255, 'x')); return MakeGeom(kGeomText, {3, 4}, t.data()); }},
-      {"piece information", [] { Block p = MakePieceRecord(); return MakeGeom(kGeomPieceInfo, {0, 0, 0, 20, 0.5f, 19}, p.data()); }},
-      {"two-arm mark", [] { Block m = MakeMark37Record(); return MakeGeom(kGeomType37, {7, 8}, m.data()); }},
-      {"symbol style 1", [] { Block s = MakeSymbolRecord(1); return MakeGeom(kGeomType40, {1, 2}, s.data()); }},
-      {"symbol style 2", [] { Block s = MakeSymbolRecord(2); return MakeGeom(kGeomType40, {1, 2}, s.data()); }},
-      {"symbol style 3", [] { Block s = MakeSymbolRecord(3); return MakeGeom(kGeomType40, {1, 2}, s.data()); }},
-      {"fill style 0", [] { Block f = MakeFillRecord(0); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 1", [] { Block f = MakeFillRecord(1); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 2", [] { Block f = MakeFillRecord(2); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 3", [] { Block f = MakeFillRecord(3); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 4", [] { Block f = MakeFillRecord(4, 40); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 4 no tail", [] { Block f = MakeFillRecord(4, 0); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 10", [] { Block f = MakeFillRecord(10); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 11", [] { Block f = MakeFillRecord(11); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 12", [] { Block f = MakeFillRecord(12); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"fill style 13", [] { Block f = MakeFillRecord(13); return MakeGeom(kGeomType41, {5, 6}, f.data()); }},
-      {"picture", [] { Block p = MakePictureBlock(GifBytes(20, 10)); return MakeGeom(kGeomType42, {0, 0, 4, 2, 4, 0}, p.data()); }},
-      {"drawing block", [] { Block d = MakeDrawBlock(); return MakeGeom(kGeomType43, {0, 0, 10, 8}, d.data()); }},
-      {"chain with cut points", [] { Block c = MakeCutBlock(3, 2); return MakeGeom(kGeomMarkChain, {0, 0, 5, 0, 5, 5}, c.data()); }},
-      {"empty", [] { return MakeGeom(kGeomEmpty, {}, nullptr); }},
+      {"point", kGeomPoint, {1.5f, -2.25f}, 1},
+      {"line", kGeomLine, {0, 0, 10, 5}, 2},
+      {"line link 38", kGeomLine, {0, 0, 10, 5}, 2, {}, 38, l38},
+      {"line link 39", kGeomLine, {1, 1, -3, 2}, 2, {}, 39, l39},
+      {"line other link kind", kGeomLine, {1, 1, -3, 2}, 2, {}, 12},
+      {"arc link 38", kGeomArc, {10, 5, 3, 30, 120}, 1, {}, 38, l38},
+      {"curve link 39", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0.5f, 9}, 4, {}, 39, l39},
+      {"curve link 38", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 0, 0}, 3, {}, 38, l38},
+      {"polyline", kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3},
+      {"text", kGeomText, {3, 4}, 0, MakeTextRecord("Front 12")},
+      {"text longest", kGeomText, {3, 4}, 0, MakeTextRecord(std::string(255, 'x'))},
+      {"piece information", kGeomPieceInfo, {0, 0, 0, 20, 0.5f, 19}, 0, MakePieceRecord()},
+      {"two-arm mark", kGeomType37, {7, 8}, 0, MakeMark37Record()},
+      {"symbol style 1", kGeomType40, {1, 2}, 0, MakeSymbolRecord(1)},
+      {"symbol style 2", kGeomType40, {1, 2}, 0, MakeSymbolRecord(2)},
+      {"symbol style 3", kGeomType40, {1, 2}, 0, MakeSymbolRecord(3)},
+      {"fill style 0", kGeomType41, {5, 6}, 0, MakeFillRecord(0)},
+      {"fill style 1", kGeomType41, {5, 6}, 0, MakeFillRecord(1)},
+      {"fill style 2", kGeomType41, {5, 6}, 0, MakeFillRecord(2)},
+      {"fill style 3", kGeomType41, {5, 6}, 0, MakeFillRecord(3)},
+      {"fill style 4", kGeomType41, {5, 6}, 0, MakeFillRecord(4, 40)},
+      {"fill style 4 without tail", kGeomType41, {5, 6}, 0, MakeFillRecord(4, 0)},
+      {"fill style 10", kGeomType41, {5, 6}, 0, MakeFillRecord(10)},
+      {"fill style 11", kGeomType41, {5, 6}, 0, MakeFillRecord(11)},
+      {"fill style 12", kGeomType41, {5, 6}, 0, MakeFillRecord(12)},
+      {"fill style 13", kGeomType41, {5, 6}, 0, MakeFillRecord(13)},
+      {"picture", kGeomType42, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(20, 10))},
+      {"drawing block", kGeomType43, {0, 0, 10, 8}, 0, MakeDrawBlock()},
+      {"chain with cut points", kGeomMarkChain, {0, 0, 5, 0, 5, 5}, 0, MakeCutBlock(3, 2)},
+      {"empty", kGeomEmpty, {}, 0},
   };
   return samples;
 }

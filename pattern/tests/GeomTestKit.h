@@ -117,7 +117,8 @@ inline size_t SecondArrayBytes(int16_t type, const void* second) {
     case kGeomType40: return SymbolRec::kSize;
     case kGeomType41: return CGeomType41::RecordBytes(rec);
     case kGeomType42: return PictureRec::kBytes + size_t(RecI32(rec, 0));
-    case kGeomType43: return DrawBlock::kHeaderSize + size_t(RecI32(rec, DrawBlock::kCount)) * DrawBlock::kSubSize;
+    case kGeomType43:
+      return DrawBlock::kHeaderSize + size_t(RecI32(rec, DrawBlock::kCount)) * DrawBlock::kSubSize;
     case kGeomMarkChain: return CutRec::kSize;
     default: return 2;  // a 16-bit count
   }
@@ -131,7 +132,8 @@ inline size_t PointFloats(int16_t type, int state) {
     case kGeomArc: return 5;
     case kGeomSmoothCurve: return size_t(2 * state + 2);
     case kGeomPolyline: return size_t(2 * state);
-    case kGeomPieceInfo: case kGeomType42: return 6;
+    case kGeomPieceInfo:
+    case kGeomType42: return 6;
     case kGeomType43: return 4;
     case kGeomMarkChain: return 2 * CutRec::kMaxPoints;
     default: return 2;

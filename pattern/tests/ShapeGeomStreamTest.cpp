@@ -11,7 +11,7 @@ namespace {
 TEST(ShapeGeomStream, EveryTypeReadsBackEqualAndWritesTheSameBytes) {
   for (const GeomSample& sample : AllSamples()) {
     SCOPED_TRACE(sample.name);
-    auto original = sample.make();
+    auto original = sample.Make();
     ASSERT_TRUE(original->IsValid());
     int16_t written = -1;
     std::string bytes = WriteGeom(*original, &written);
@@ -30,7 +30,7 @@ TEST(ShapeGeomStream, WholeRecordIsReadWithTheCurrentVersionAsArgument) {
   // The symbol libraries read with an explicit version; 280 is the form as written.
   for (const GeomSample& sample : AllSamples()) {
     SCOPED_TRACE(sample.name);
-    auto original = sample.make();
+    auto original = sample.Make();
     int16_t result = -1;
     auto copy = ReadGeom(original->GetType(), WriteGeom(*original), GeomVersion::kCurrent, &result);
     EXPECT_EQ(result, 0);
@@ -43,9 +43,9 @@ TEST(ShapeGeomStream, EmptyPrimitivesWritePresenceZeroAndReadBackEmpty) {
   const float tiny[5] = {0, 0, 0.0005f, 0, 90};
   arc->SetPoints(tiny, nullptr);
   EXPECT_FALSE(arc->IsValid());
-  static const int kTypes[] = {kGeomPoint,    kGeomLine,   kGeomArc,    kGeomSmoothCurve, kGeomPolyline,
-                               kGeomText,     kGeomPieceInfo, kGeomType37, kGeomType40,   kGeomType41,
-                               kGeomType42,   kGeomType43, kGeomMarkChain};
+  static const int kTypes[] = {kGeomPoint,  kGeomLine,      kGeomArc,      kGeomSmoothCurve, kGeomPolyline,
+                               kGeomText,   kGeomPieceInfo, kGeomType37,   kGeomType40,      kGeomType41,
+                               kGeomType42, kGeomType43,    kGeomMarkChain};
   for (int type : kTypes) {
     SCOPED_TRACE(type);
     auto g = type == kGeomArc ? std::move(arc) : CreateShapeGeom(int16_t(type));
@@ -122,8 +122,10 @@ TEST(ShapeGeomStream, OldKind38LinkBecomesTheLongRecord) {
     if (v >= GeomVersion::kPresenceWord) w.I16(1);
     w.b += LineBody().b;
     w.I16(38);
-    if (row.oldForm) w.Raw(old.data(), old.size());
-    else w.Raw(MakeLink38().data(), LinkRec::kSize38);
+    if (row.oldForm)
+      w.Raw(old.data(), old.size());
+    else
+      w.Raw(MakeLink38().data(), LinkRec::kSize38);
     int16_t result = -1;
     long left = -1;
     auto line = ReadGeom(kGeomLine, w.b, row.argument, &result, &left);
@@ -153,7 +155,8 @@ TEST(ShapeGeomStream, OldCurveLinkFactorsFollowTheEndKinds) {
     int16_t startKind, endKind;
     float startFactor, endFactor;
   };
-  static const Row rows[] = {{4, 7, 1.0f, 0.0f}, {13, 4, 0.0f, 1.0f}, {4, 4, 1.0f, 1.0f}, {0, 99, 0.0f, 0.0f}};
+  static const Row rows[] = {
+      {4, 7, 1.0f, 0.0f}, {13, 4, 0.0f, 1.0f}, {4, 4, 1.0f, 1.0f}, {0, 99, 0.0f, 0.0f}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.startKind << "/" << row.endKind);
     const Block old = OldLink38(row.startKind, row.endKind);
@@ -205,11 +208,11 @@ TEST(ShapeGeomStream, OldPieceInformationReadsWithDefaults) {
     bool shortValues, entryCounts;
   };
   static const Row rows[] = {
-      {"stream 100", 100, 0, true, false},        {"stream 120", 120, 0, true, false},
-      {"stream 121", 121, 0, false, false},       {"stream 160", 160, 0, false, true},
-      {"argument 120", 280, 120, false, false},   {"argument 200", 280, 200, false, true},
-      {"stream 210", 210, 0, false, true},        {"stream 230", 230, 0, false, true},
-      {"stream 240", 240, 0, false, true},        {"stream 280", 280, 0, false, true},
+      {"stream 100", 100, 0, true, false},      {"stream 120", 120, 0, true, false},
+      {"stream 121", 121, 0, false, false},     {"stream 160", 160, 0, false, true},
+      {"argument 120", 280, 120, false, false}, {"argument 200", 280, 200, false, true},
+      {"stream 210", 210, 0, false, true},      {"stream 230", 230, 0, false, true},
+      {"stream 240", 240, 0, false, true},      {"stream 280", 280, 0, false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -249,9 +252,12 @@ TEST(ShapeGeomStream, SymbolStyle3BeforeVersion260IsNotUsable) {
     SCOPED_TRACE(testing::Message() << "style " << row.style << " version " << row.version);
     ByteWriter w;
     w.F32(1).F32(2).I16(1).F32(2.5f).F32(-1).U8(row.style).U8(11).F32(0.8f);
-    if (row.style == 1) w.I16(1).I16(10).U8(1).I32(1000).Zero(8);
-    else if (row.style == 2 || (row.style == 3 && row.version >= 260)) w.I16(1).U8(7).U8(9).I16(1).F32(0).F32(0);
-    else w.I16(0);
+    if (row.style == 1)
+      w.I16(1).I16(10).U8(1).I32(1000).Zero(8);
+    else if (row.style == 2 || (row.style == 3 && row.version >= 260))
+      w.I16(1).U8(7).U8(9).I16(1).F32(0).F32(0);
+    else
+      w.I16(0);
     int16_t result = -1;
     auto g = ReadGeom(kGeomType40, w.b, row.version, &result);
     EXPECT_EQ(result, row.result);
@@ -266,8 +272,8 @@ TEST(ShapeGeomStream, OldFillReadsNumbersAsFormulasAndLacksNewerFields) {
     bool spacing, textFormulas, seed;
   };
   static const Row rows[] = {
-      {"stream 110", 110, 0, false, false, false},  {"stream 120", 120, 0, false, false, true},
-      {"stream 130", 130, 0, false, true, true},    {"argument 150", 280, 150, false, false, false},
+      {"stream 110", 110, 0, false, false, false},   {"stream 120", 120, 0, false, false, true},
+      {"stream 130", 130, 0, false, true, true},     {"argument 150", 280, 150, false, false, false},
       {"argument 200", 100, 200, false, true, true}, {"stream 210", 210, 0, true, true, true},
   };
   for (const Row& row : rows) {
@@ -277,8 +283,10 @@ TEST(ShapeGeomStream, OldFillReadsNumbersAsFormulasAndLacksNewerFields) {
     w.F32(5).F32(6).I16(1).I16(1).I32(0x200000).I16(3).I16(1);
     if (row.spacing) w.I16(2);
     w.F32(12.5f).F32(45).F32(135);
-    if (row.textFormulas) w.Str("0.5").Str("L1/4");
-    else w.F32(0.5f).F32(-12.25f);
+    if (row.textFormulas)
+      w.Str("0.5").Str("L1/4");
+    else
+      w.F32(0.5f).F32(-12.25f);
     if (row.seed) w.Str("P7");
     w.I32(0xFF);
     int16_t result = -1;
@@ -299,8 +307,8 @@ TEST(ShapeGeomStream, OldPictureFrameIsFittedToThePicture) {
   struct Row {
     const char* name;
     std::string file;
-    float x1, y1, x2, y2;        // as stored
-    float fx1, fy1, fx2, fy2;    // after fitting
+    float x1, y1, x2, y2;      // as stored
+    float fx1, fy1, fx2, fy2;  // after fitting
   };
   static const Row rows[] = {
       // 20 x 10 pixels into a 10 x 10 frame: the width stays, the height halves about the middle.
@@ -313,8 +321,13 @@ TEST(ShapeGeomStream, OldPictureFrameIsFittedToThePicture) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ByteWriter w;
-    w.I16(1).F32(row.x1).F32(row.y1).F32(row.x2).F32(row.y2).I32(int32_t(row.file.size())).Raw(row.file.data(),
-                                                                                           row.file.size());
+    w.I16(1)
+        .F32(row.x1)
+        .F32(row.y1)
+        .F32(row.x2)
+        .F32(row.y2)
+        .I32(int32_t(row.file.size()))
+        .Raw(row.file.data(), row.file.size());
     int16_t result = -1;
     long left = -1;
     auto g = ReadGeom(kGeomType42, w.b, 270, &result, &left);
@@ -331,8 +344,8 @@ TEST(ShapeGeomStream, DrawingBlockBefore200HasNoLineStyleData) {
   using namespace DrawBlock;
   ByteWriter w;
   w.F32(0).F32(0).F32(10).F32(8).I32(77).I32(2).I16(0).F32(0);
-  w.I16(2).F32(0).F32(0).F32(1).F32(1).I32(5).I16(99).I16(3).I16(1);    // no dash table
-  w.I16(1).F32(4).F32(4).I32(6).I16(9901).I16(12).I16(1).F32(0.25f);   // mark size, no file name
+  w.I16(2).F32(0).F32(0).F32(1).F32(1).I32(5).I16(99).I16(3).I16(1);  // no dash table
+  w.I16(1).F32(4).F32(4).I32(6).I16(9901).I16(12).I16(1).F32(0.25f);  // mark size, no file name
   int16_t result = -1;
   long left = -1;
   auto g = ReadGeom(kGeomType43, w.b, 199, &result, &left);
@@ -350,7 +363,7 @@ TEST(ShapeGeomStream, DrawingBlockBefore200HasNoLineStyleData) {
 
 TEST(ShapeGeomStream, TruncatedRecordsFailCleanly) {
   for (const GeomSample& sample : AllSamples()) {
-    auto g = sample.make();
+    auto g = sample.Make();
     if (g->GetType() == kGeomEmpty) continue;
     SCOPED_TRACE(sample.name);
     const std::string bytes = WriteGeom(*g);
@@ -371,6 +384,23 @@ ByteWriter PieceHead() {
   return w;
 }
 
+// A symbol up to its marks or elements.
+ByteWriter SymbolHead(int style, int count) {
+  ByteWriter w;
+  w.I16(1).F32(0).F32(0).I16(1).Zero(8).U8(style).U8(0).F32(1).I16(count);
+  if (style != 1) w.U8(0).U8(0);
+  return w;
+}
+
+// A fill of `style` up to its boundary ids, and the fields that follow them up to
+// the formulas.
+ByteWriter FillHead(int ids) { return std::move(ByteWriter().I16(1).F32(0).F32(0).I16(1).I16(ids)); }
+ByteWriter& FillMiddle(ByteWriter& w, int style) { return w.I16(style).I16(0).I16(0).Zero(12); }
+
+// A drawing block up to its first sub-record, and a line sub-record up to its style.
+ByteWriter DrawHead(int m) { return std::move(ByteWriter().I16(1).Zero(16).I32(0).I32(m).I16(0).F32(0)); }
+ByteWriter& SubLine(ByteWriter& w, int code) { return w.I16(2).Zero(16).I32(0).I16(code).I16(0).I16(0); }
+
 // n point sub-records of a drawing block, each as short as a stream allows.
 std::string PointSubRecords(int n) {
   ByteWriter w;
@@ -387,13 +417,9 @@ TEST(ShapeGeomStream, MalformedRecordsAreRefused) {
     std::string bytes;
   };
   const std::string pad(4096, '\0');
-  ByteWriter sixMarks, manyElements, tooManySubs;
-  sixMarks.I16(1).F32(0).F32(0).I16(1).Zero(8).U8(1).U8(0).F32(1).I16(6);
+  ByteWriter sixMarks = SymbolHead(1, 6), manyElements = SymbolHead(2, 65);
   for (int i = 0; i < 6; ++i) sixMarks.I16(1).U8(0).I32(0).Zero(8);
-  manyElements.I16(1).F32(0).F32(0).I16(1).Zero(8).U8(2).U8(0).F32(1).I16(65).U8(0).U8(0);
   for (int i = 0; i < 65; ++i) manyElements.I16(1).F32(0).F32(0);
-  tooManySubs.I16(1).Zero(16).I32(0).I32(DrawBlock::kMaxSubRecords + 1).I16(0).F32(0);
-  tooManySubs.b += PointSubRecords(DrawBlock::kMaxSubRecords + 1);
   ByteWriter elevenItems = PieceHead();
   elevenItems.I16(11);
   for (int i = 0; i < 11; ++i) elevenItems.I16(0).F32(0).Str("");
@@ -403,62 +429,53 @@ TEST(ShapeGeomStream, MalformedRecordsAreRefused) {
   for (int i = 0; i < 6; ++i) sixEntries.I16(1).I32(0).I32(0).I32(0).Str("");
   ByteWriter elevenIds = PieceHead();
   elevenIds.I16(0).I32(0).I32(0).I16(1).I16(11).Zero(44).I32(0).I32(0).Str("");
+  ByteWriter manyIds = FillHead(1025), longFormula = FillHead(0), bigTail = FillHead(0),
+             fillMarks = FillHead(0);
+  FillMiddle(manyIds.Zero(4100), 0);
+  FillMiddle(longFormula, 0).Str(std::string(256, 'f'));
+  FillMiddle(bigTail, 4).Str("").Str("").Str("").Str("").F32(1).I32(1 << 30);
+  FillMiddle(fillMarks, 1).Str("").Str("").Str("").Str("").I16(1).Zero(8).F32(1).U8(1).U8(0).I16(6);
+  for (int i = 0; i < 6; ++i) fillMarks.I16(1).U8(0).I32(0).Zero(8);
+  ByteWriter dashes = DrawHead(1), userType = DrawHead(1);
+  SubLine(dashes, 99).I16(0).I16(0).I16(22).Zero(22 * 16);
+  SubLine(userType, 9901).Str(std::string(256, 'u'));
 
   const Row rows[] = {
       {"presence word 2", kGeomPoint, ByteWriter().I16(2).F32(0).F32(0).b},
       {"presence word -1", kGeomLine, ByteWriter().I16(-1).Zero(16).I16(-1).b},
       {"polyline count negative", kGeomPolyline, ByteWriter().I16(1).I16(-2).I16(-1).b + pad},
-      {"polyline count beyond the stream", kGeomPolyline, ByteWriter().I16(1).I16(30000).F32(0).F32(0).I16(-1).b},
+      {"polyline count beyond the stream", kGeomPolyline, ByteWriter().I16(1).I16(30000).Zero(8).I16(-1).b},
       {"curve count beyond the stream", kGeomSmoothCurve, ByteWriter().I16(1).I16(5).Zero(40).I16(-1).b},
-      {"text longer than 255", kGeomText, ByteWriter().I16(1).F32(0).F32(0).Zero(20).Str(std::string(256, 'a')).b},
-      {"text length negative", kGeomText, ByteWriter().I16(1).F32(0).F32(0).Zero(20).I16(-1).b + pad},
-      {"piece name of 32", kGeomPieceInfo,
-       ByteWriter().I16(1).Zero(24).Zero(36).Str(std::string(32, 'n')).b + pad},
+      {"text longer than 255", kGeomText, ByteWriter().I16(1).Zero(28).Str(std::string(256, 'a')).b},
+      {"text length negative", kGeomText, ByteWriter().I16(1).Zero(28).I16(-1).b + pad},
+      {"piece name of 32", kGeomPieceInfo, ByteWriter().I16(1).Zero(60).Str(std::string(32, 'n')).b + pad},
       {"piece text of 37", kGeomPieceInfo,
-       ByteWriter().I16(1).Zero(24).Zero(36).Str("").Str("").Str(std::string(37, 't')).b + pad},
+       ByteWriter().I16(1).Zero(60).Str("").Str("").Str(std::string(37, 't')).b + pad},
       {"piece with 11 items", kGeomPieceInfo, elevenItems.b + pad},
       {"piece with 6 entries", kGeomPieceInfo, sixEntries.b + pad},
       {"piece entry with 11 ids", kGeomPieceInfo, elevenIds.b + pad},
       {"piece entry text of 80", kGeomPieceInfo,
-       PieceHead().I16(0).I32(0).I32(0).I16(1).I16(1).I32(0).I32(0).I32(0).Str(std::string(80, 'e')).b + pad},
+       PieceHead().I16(0).I32(0).I32(0).I16(1).I16(1).Zero(12).Str(std::string(80, 'e')).b + pad},
       {"symbol with 6 marks", kGeomType40, sixMarks.b + pad},
       {"symbol with 65 elements", kGeomType40, manyElements.b + pad},
-      {"symbol element of type 5", kGeomType40,
-       ByteWriter().I16(1).F32(0).F32(0).I16(1).Zero(8).U8(2).U8(0).F32(1).I16(1).U8(0).U8(0).I16(5).b + pad},
-      {"symbol curve of 28 points", kGeomType40,
-       ByteWriter().I16(1).F32(0).F32(0).I16(1).Zero(8).U8(2).U8(0).F32(1).I16(1).U8(0).U8(0).I16(7).I16(28)
-           .Zero(58 * 4).b + pad},
-      {"symbol polyline of 29 points", kGeomType40,
-       ByteWriter().I16(1).F32(0).F32(0).I16(1).Zero(8).U8(3).U8(0).F32(1).I16(1).U8(0).U8(0).I16(8).I16(29)
-           .Zero(58 * 4).b + pad},
-      {"fill with 1025 boundary ids", kGeomType41,
-       ByteWriter().I16(1).F32(0).F32(0).I16(1).I16(1025).Zero(4100).b + pad},
-      {"fill formula of 256", kGeomType41,
-       ByteWriter().I16(1).F32(0).F32(0).I16(1).I16(0).I16(0).I16(0).I16(0).Zero(12).Str(std::string(256, 'f')).b +
-           pad},
-      {"fill tail beyond the stream", kGeomType41,
-       ByteWriter().I16(1).F32(0).F32(0).I16(1).I16(0).I16(4).I16(0).I16(0).Zero(12).Str("").Str("").Str("")
-           .Str("").F32(1).I32(1 << 30).b + pad},
-      {"fill marks beyond 5", kGeomType41,
-       ByteWriter().I16(1).F32(0).F32(0).I16(1).I16(0).I16(1).I16(0).I16(0).Zero(12).Str("").Str("").Str("")
-           .Str("").I16(1).Zero(8).F32(1).U8(1).U8(0).I16(6).b + pad},
+      {"symbol element of type 5", kGeomType40, SymbolHead(2, 1).I16(5).b + pad},
+      {"symbol curve of 28 points", kGeomType40, SymbolHead(2, 1).I16(7).I16(28).Zero(58 * 4).b + pad},
+      {"symbol polyline of 29 points", kGeomType40, SymbolHead(3, 1).I16(8).I16(29).Zero(58 * 4).b + pad},
+      {"fill with 1025 boundary ids", kGeomType41, manyIds.b + pad},
+      {"fill formula of 256", kGeomType41, longFormula.b + pad},
+      {"fill tail beyond the stream", kGeomType41, bigTail.b + pad},
+      {"fill symbol with 6 marks", kGeomType41, fillMarks.b + pad},
       {"picture size beyond the stream", kGeomType42, ByteWriter().I16(1).Zero(24).I32(1 << 20).b + pad},
       {"picture size negative", kGeomType42, ByteWriter().I16(1).Zero(24).I32(-4).b + pad},
-      {"drawing block count negative", kGeomType43, ByteWriter().I16(1).Zero(16).I32(0).I32(-1).I16(0).F32(0).b + pad},
-      {"drawing block count beyond the limit", kGeomType43, tooManySubs.b},
-      {"drawing block count beyond the stream", kGeomType43,
-       ByteWriter().I16(1).Zero(16).I32(0).I32(4000).I16(0).F32(0).b + PointSubRecords(100)},
-      {"sub-record of type 9", kGeomType43, ByteWriter().I16(1).Zero(16).I32(0).I32(1).I16(0).F32(0).I16(9).b + pad},
-      {"sub-record curve of 32 points", kGeomType43,
-       ByteWriter().I16(1).Zero(16).I32(0).I32(1).I16(0).F32(0).I16(7).I16(32).Zero(66 * 4 + 10).b + pad},
-      {"sub-record polyline of 33 points", kGeomType43,
-       ByteWriter().I16(1).Zero(16).I32(0).I32(1).I16(0).F32(0).I16(8).I16(33).Zero(66 * 4 + 10).b + pad},
-      {"sub-record dash table of 22", kGeomType43,
-       ByteWriter().I16(1).Zero(16).I32(0).I32(1).I16(0).F32(0).I16(2).Zero(16).I32(0).I16(99).I16(0).I16(0)
-           .I16(0).I16(0).I16(22).Zero(22 * 16).b + pad},
-      {"sub-record user line type of 256", kGeomType43,
-       ByteWriter().I16(1).Zero(16).I32(0).I32(1).I16(0).F32(0).I16(2).Zero(16).I32(0).I16(9901).I16(0).I16(0)
-           .Str(std::string(256, 'u')).b + pad},
+      {"drawing block count negative", kGeomType43, DrawHead(-1).b + pad},
+      {"drawing block count beyond the limit", kGeomType43,
+       DrawHead(DrawBlock::kMaxSubRecords + 1).b + PointSubRecords(DrawBlock::kMaxSubRecords + 1)},
+      {"drawing block count beyond the stream", kGeomType43, DrawHead(4000).b + PointSubRecords(100)},
+      {"sub-record of type 9", kGeomType43, DrawHead(1).I16(9).b + pad},
+      {"sub-record curve of 32 points", kGeomType43, DrawHead(1).I16(7).I16(32).Zero(66 * 4 + 10).b + pad},
+      {"sub-record polyline of 33 points", kGeomType43, DrawHead(1).I16(8).I16(33).Zero(66 * 4 + 10).b + pad},
+      {"sub-record dash table of 22", kGeomType43, dashes.b + pad},
+      {"sub-record user line type of 256", kGeomType43, userType.b + pad},
       {"chain of 21 points", kGeomMarkChain, ByteWriter().I16(1).I16(21).Zero(160 + 1848).b + pad},
       {"chain count negative", kGeomMarkChain, ByteWriter().I16(1).I16(-1).Zero(160 + 1848).b + pad},
       {"chain with 21 cut points", kGeomMarkChain,

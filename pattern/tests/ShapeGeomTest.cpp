@@ -27,8 +27,8 @@ TEST(ShapeGeom, SetPointsRefusesDegenerateGeometry) {
     const char* name;
     int16_t type;
     std::vector<float> points;
-    int16_t count;          // second array for the counted types
-    const void* record;     // second array for the record types
+    int16_t count;       // second array for the counted types
+    const void* record;  // second array for the record types
     int16_t result;
     bool validAfter;
   };
@@ -55,7 +55,8 @@ TEST(ShapeGeom, SetPointsRefusesDegenerateGeometry) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     auto g = CreateShapeGeom(row.type);
-    const void* second = row.record ? row.record : (row.count ? static_cast<const void*>(&row.count) : nullptr);
+    const void* second =
+        row.record ? row.record : (row.count ? static_cast<const void*>(&row.count) : nullptr);
     EXPECT_EQ(g->SetPoints(row.points.data(), second), row.result);
     EXPECT_EQ(g->IsValid(), row.validAfter);
     float box[4] = {1e4f, 1e4f, -1e4f, -1e4f};
@@ -103,36 +104,31 @@ TEST(ShapeGeom, ChainBlockBeyondItsSlotsIsRefused) {
 
 TEST(ShapeGeom, CharacteristicPoints) {
   struct Row {
-    const char* name;
-    std::function<std::unique_ptr<CShapeGeom>()> make;
+    GeomSample sample;
     std::vector<float> expected;
   };
-  const Block text = MakeTextRecord("A");
-  const Block piece = MakePieceRecord();
-  const Block picture = MakePictureBlock(GifBytes(2, 2));
-  const Block drawing = MakeDrawBlock();
-  const Block cuts = MakeCutBlock(3, 1);
   const Row rows[] = {
-      {"point", [] { return MakeCounted(kGeomPoint, {2, 3}, 1); }, {2, 3}},
-      {"line", [] { return MakeCounted(kGeomLine, {0, 1, 2, 3}, 2); }, {0, 1, 2, 3}},
-      {"arc", [] { return MakeCounted(kGeomArc, {1, 1, 2, 0, 90}, 1); }, {3, 1, 1, 3}},
-      {"full circle", [] { return MakeCounted(kGeomArc, {1, 1, 2, 0, 360}, 1); }, {3, 1}},
-      {"curve", [] { return MakeCounted(kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0, 0}, 4); }, {0, 0, 8, 0}},
-      {"trimmed curve gives the ends of its smoothed part",
-       [] { return MakeCounted(kGeomSmoothCurve, {0, 0, 5, 0, 10, 0, 2, 7}, 3); }, {2, 0, 7, 0}},
-      {"open polyline", [] { return MakeCounted(kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3); }, {0, 0, 4, 4}},
-      {"closed polyline", [] { return MakeCounted(kGeomPolyline, {0, 0, 4, 0, 4, 4, 0.004f, 0.004f}, 4); }, {0, 0}},
-      {"text", [&] { return MakeGeom(kGeomText, {7, 8}, text.data()); }, {7, 8}},
-      {"piece information", [&] { return MakeGeom(kGeomPieceInfo, {0, 0, 0, 20, 1, 19}, piece.data()); },
-       {0, 0, 0, 20}},
-      {"picture", [&] { return MakeGeom(kGeomType42, {0, 0, 4, 2, 4, 0}, picture.data()); }, {0, 0, 4, 2}},
-      {"drawing block", [&] { return MakeGeom(kGeomType43, {1, 2, 3, 4}, drawing.data()); }, {1, 2, 3, 4}},
-      {"chain", [&] { return MakeGeom(kGeomMarkChain, {0, 0, 5, 0, 5, 5}, cuts.data()); }, {0, 0, 5, 5}},
-      {"empty", [] { return MakeGeom(kGeomEmpty, {}, nullptr); }, {}},
+      {{"point", kGeomPoint, {2, 3}, 1}, {2, 3}},
+      {{"line", kGeomLine, {0, 1, 2, 3}, 2}, {0, 1, 2, 3}},
+      {{"arc", kGeomArc, {1, 1, 2, 0, 90}, 1}, {3, 1, 1, 3}},
+      {{"full circle", kGeomArc, {1, 1, 2, 0, 360}, 1}, {3, 1}},
+      {{"curve", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0, 0}, 4}, {0, 0, 8, 0}},
+      {{"trimmed curve: the ends of its smoothed part", kGeomSmoothCurve, {0, 0, 5, 0, 10, 0, 2, 7}, 3},
+       {2, 0, 7, 0}},
+      {{"open polyline", kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3}, {0, 0, 4, 4}},
+      {{"closed polyline", kGeomPolyline, {0, 0, 4, 0, 4, 4, 0.004f, 0.004f}, 4}, {0, 0}},
+      {{"text", kGeomText, {7, 8}, 0, MakeTextRecord("A")}, {7, 8}},
+      {{"piece information", kGeomPieceInfo, {0, 0, 0, 20, 1, 19}, 0, MakePieceRecord()}, {0, 0, 0, 20}},
+      {{"symbol", kGeomType40, {3, 3}, 0, MakeSymbolRecord(1)}, {3, 3}},
+      {{"fill", kGeomType41, {4, 4}, 0, MakeFillRecord(0)}, {4, 4}},
+      {{"picture", kGeomType42, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(2, 2))}, {0, 0, 4, 2}},
+      {{"drawing block", kGeomType43, {1, 2, 3, 4}, 0, MakeDrawBlock()}, {1, 2, 3, 4}},
+      {{"chain", kGeomMarkChain, {0, 0, 5, 0, 5, 5}, 0, MakeCutBlock(3, 1)}, {0, 0, 5, 5}},
+      {{"empty", kGeomEmpty, {}, 0}, {}},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    auto g = row.make();
+    SCOPED_TRACE(row.sample.name);
+    auto g = row.sample.Make();
     float out[8] = {};
     int16_t n = g->GetPoints(out);
     ASSERT_EQ(size_t(n) * 2, row.expected.size());
@@ -140,26 +136,27 @@ TEST(ShapeGeom, CharacteristicPoints) {
   }
 }
 
+FPoint OnCircle5(float degrees) {
+  double a = degrees * M_PI / 180;
+  return FPoint{float(5 * std::cos(a)), float(5 * std::sin(a))};
+}
+
 TEST(ShapeGeom, HitTests) {
   struct Row {
     const char* name;
-    std::function<std::unique_ptr<CShapeGeom>()> make;
+    const GeomSample& sample;
     FPoint q;
     float tolerance;
     bool hit;
   };
-  const Block piece = MakePieceRecord();
-  const Block text = MakeTextRecord("A");
-  auto line = [] { return MakeCounted(kGeomLine, {0, 0, 10, 0}, 2); };
-  auto wrapArc = [] { return MakeCounted(kGeomArc, {0, 0, 5, 300, 60}, 1); };
-  auto quarter = [] { return MakeCounted(kGeomArc, {0, 0, 5, 0, 90}, 1); };
-  auto polar = [](float deg) {
-    double a = deg * M_PI / 180;
-    return FPoint{float(5 * std::cos(a)), float(5 * std::sin(a))};
-  };
-  auto poly = [] { return MakeCounted(kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3); };
-  auto curve = [] { return MakeCounted(kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0, 0}, 4); };
-  auto info = [&] { return MakeGeom(kGeomPieceInfo, {0, 0, 0, 20, 1, 19}, piece.data()); };
+  const GeomSample line{"line", kGeomLine, {0, 0, 10, 0}, 2};
+  const GeomSample wrapArc{"arc 300 to 60", kGeomArc, {0, 0, 5, 300, 60}, 1};
+  const GeomSample quarter{"arc 0 to 90", kGeomArc, {0, 0, 5, 0, 90}, 1};
+  const GeomSample poly{"polyline", kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3};
+  const GeomSample curve{"curve", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0, 0}, 4};
+  const GeomSample info{"piece", kGeomPieceInfo, {0, 0, 0, 20, 1, 19}, 0, MakePieceRecord()};
+  const GeomSample text{"text", kGeomText, {1, 1}, 0, MakeTextRecord("A")};
+  const GeomSample point{"point", kGeomPoint, {1, 1}, 1};
   const Row rows[] = {
       {"line, 0.005 off the middle, tolerance 0 means 0.01", line, {5, 0.005f}, 0, true},
       // The rule compares path lengths, so near the middle it reaches further out.
@@ -167,11 +164,11 @@ TEST(ShapeGeom, HitTests) {
       {"line, 0.3 off with tolerance 0.1", line, {5, 0.3f}, 0.1f, true},
       {"line, 0.05 off near an end", line, {0.05f, 0.05f}, 0, false},
       {"line, beyond its end", line, {10.5f, 0}, 0.1f, false},
-      {"arc over 0 degrees, at 10", wrapArc, polar(10), 0, true},
-      {"arc over 0 degrees, at 301", wrapArc, polar(301), 0, true},
-      {"arc over 0 degrees, at 180", wrapArc, polar(180), 0, false},
-      {"arc 0 to 90, at 91.5", quarter, polar(91.5f), 0, true},
-      {"arc 0 to 90, at 92.5", quarter, polar(92.5f), 0, false},
+      {"arc over 0 degrees, at 10", wrapArc, OnCircle5(10), 0, true},
+      {"arc over 0 degrees, at 301", wrapArc, OnCircle5(301), 0, true},
+      {"arc over 0 degrees, at 180", wrapArc, OnCircle5(180), 0, false},
+      {"arc 0 to 90, at 91.5", quarter, OnCircle5(91.5f), 0, true},
+      {"arc 0 to 90, at 92.5", quarter, OnCircle5(92.5f), 0, false},
       {"arc, off the radius", quarter, {3.6f, 3.6f}, 0, false},
       {"polyline, on the second segment", poly, {4, 2}, 0, true},
       {"polyline, off both segments", poly, {2, 2}, 0, false},
@@ -180,19 +177,19 @@ TEST(ShapeGeom, HitTests) {
       {"piece information, near the grain line start", info, {0.004f, 0.004f}, 0, true},
       {"piece information, near the end with tolerance 0.5", info, {0.3f, 19.7f}, 0.5f, true},
       {"piece information, the middle of the grain line", info, {0, 10}, 0, false},
-      {"text is never hit", [&] { return MakeGeom(kGeomText, {1, 1}, text.data()); }, {1, 1}, 1, false},
-      {"point is never hit", [] { return MakeCounted(kGeomPoint, {1, 1}, 1); }, {1, 1}, 1, false},
+      {"text is never hit", text, {1, 1}, 1, false},
+      {"point is never hit", point, {1, 1}, 1, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(row.make()->HitTest(row.q, row.tolerance), row.hit);
+    EXPECT_EQ(row.sample.Make()->HitTest(row.q, row.tolerance), row.hit);
   }
 }
 
 TEST(ShapeGeom, CopyPointsThenSetPointsRebuildsAnEqualPrimitive) {
   for (const GeomSample& sample : AllSamples()) {
     SCOPED_TRACE(sample.name);
-    auto original = sample.make();
+    auto original = sample.Make();
     float* points = nullptr;
     void* second = nullptr;
     ASSERT_EQ(original->CopyPoints(&points, &second), 0);
@@ -213,17 +210,17 @@ TEST(ShapeGeom, LinksOfOutlineElements) {
   const Block link39 = MakeLink39();
   auto line = MakeCounted(kGeomLine, {0, 0, 1, 0}, 2);
   void* out = nullptr;
-  EXPECT_EQ(line->GetLink(&out), -1);          // no link kind yet
+  EXPECT_EQ(line->GetLink(&out), -1);  // no link kind yet
   EXPECT_EQ(line->SetLinkKind(40), 1);
   EXPECT_EQ(line->SetLinkKind(39), 0);
-  EXPECT_EQ(line->GetLink(&out), 0);           // kind without a record
+  EXPECT_EQ(line->GetLink(&out), 0);  // kind without a record
   EXPECT_EQ(line->SetLink(38, link38.data()), 0);
   ASSERT_EQ(line->GetLink(&out), 38);
   EXPECT_EQ(Block(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + 56), link38);
   EXPECT_EQ(line->SetLink(39, link39.data()), 0);
-  ASSERT_EQ(line->GetLink(&out), 39);          // the old copy is freed
+  ASSERT_EQ(line->GetLink(&out), 39);  // the old copy is freed
   EXPECT_EQ(Block(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + 32), link39);
-  EXPECT_EQ(line->SetLink(5, nullptr), 0);     // kinds are stored as given
+  EXPECT_EQ(line->SetLink(5, nullptr), 0);  // kinds are stored as given
   EXPECT_EQ(line->GetLinkKind(), 5);
   EXPECT_EQ(line->GetLink(&out), -1);
   line->SetLink(38, link38.data());
@@ -289,7 +286,7 @@ TEST(ShapeGeom, FillCarriesItsPictureTailOnlyForStyle4) {
 TEST(ShapeGeom, ClearEmptiesEveryType) {
   for (const GeomSample& sample : AllSamples()) {
     SCOPED_TRACE(sample.name);
-    auto g = sample.make();
+    auto g = sample.Make();
     g->Clear();
     EXPECT_EQ(g->IsValid(), g->GetType() == kGeomEmpty);
     EXPECT_EQ(g->GetState(), 0);
@@ -353,29 +350,29 @@ TEST(ShapeGeom, TransformsGoThroughTheElementTransform) {
 }
 
 TEST(ShapeGeom, BoundingBoxes) {
-  const Block cuts = MakeCutBlock(3, 1);
-  const Block picture = MakePictureBlock(GifBytes(2, 2));
   struct Row {
-    const char* name;
-    std::function<std::unique_ptr<CShapeGeom>()> make;
+    GeomSample sample;
     bool filled;
     std::vector<float> box;
   };
   const Row rows[] = {
-      {"line", [] { return MakeCounted(kGeomLine, {0, 5, 10, 0}, 2); }, true, {0, 0, 10, 5}},
-      {"arc over 0 degrees reaches its point at 0", [] { return MakeCounted(kGeomArc, {0, 0, 1, 350, 10}, 1); },
-       true, {0.98480775f, -0.17364818f, 1, 0.17364818f}},
-      {"polyline", [] { return MakeCounted(kGeomPolyline, {0, 0, 4, -1, 2, 3}, 3); }, true, {0, -1, 4, 3}},
-      {"chain bounded as a polyline", [&] { return MakeGeom(kGeomMarkChain, {0, 0, 5, 0, 5, 5}, cuts.data()); },
-       true, {0, 0, 5, 5}},
-      {"picture frame", [&] { return MakeGeom(kGeomType42, {0, 0, 4, 2, 4, 0}, picture.data()); }, true,
+      {{"line", kGeomLine, {0, 5, 10, 0}, 2}, true, {0, 0, 10, 5}},
+      {{"arc over 0 degrees reaches its point at 0", kGeomArc, {0, 0, 1, 350, 10}, 1},
+       true,
+       {0.98480775f, -0.17364818f, 1, 0.17364818f}},
+      {{"polyline", kGeomPolyline, {0, 0, 4, -1, 2, 3}, 3}, true, {0, -1, 4, 3}},
+      {{"chain, bounded as a polyline", kGeomMarkChain, {0, 0, 5, 0, 5, 5}, 0, MakeCutBlock(3, 1)},
+       true,
+       {0, 0, 5, 5}},
+      {{"picture frame", kGeomType42, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(2, 2))},
+       true,
        {0, 0, 4, 2}},
-      {"arc too small", [] { return MakeCounted(kGeomArc, {0, 0, 0.0005f, 0, 90}, 1); }, false, {}},
-      {"empty placeholder", [] { return MakeGeom(kGeomEmpty, {}, nullptr); }, false, {}},
+      {{"arc too small", kGeomArc, {0, 0, 0.0005f, 0, 90}, 1}, false, {}},
+      {{"empty placeholder", kGeomEmpty, {}, 0}, false, {}},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    auto g = row.make();
+    SCOPED_TRACE(row.sample.name);
+    auto g = row.sample.Make();
     float box[4] = {1e4f, 1e4f, -1e4f, -1e4f};
     ASSERT_EQ(g->GetBoundingBox(box), row.filled);
     if (row.filled) ExpectNear(std::vector<float>(box, box + 4), row.box);
