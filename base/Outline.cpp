@@ -7,24 +7,23 @@
 
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
+#include "base/GeomMath.h"
 
 namespace {
 
 constexpr double kMeet = 0.09;          // ends closer than this meet
 constexpr double kReachStart = 0.1;     // a walk that gets this near the start can close
 constexpr double kSamePoint = 0.01;     // duplicate points, overlapping lists, equal lengths
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = static_cast<float>(geom::kPi);
 
-double Dist(const FPoint& a, const FPoint& b) {
-  return std::hypot(double(b.x) - a.x, double(b.y) - a.y);
-}
+using geom::Dist;
 
 // Both coordinates cut to whole thousandths (toward zero) before the distance is taken,
 // so that ends written with slightly different precision meet the same way.
 double RoundedDistance(const FPoint& a, const FPoint& b) {
   double dx = std::trunc(double(a.x) * 1000) / 1000 - std::trunc(double(b.x) * 1000) / 1000;
   double dy = std::trunc(double(a.y) * 1000) / 1000 - std::trunc(double(b.y) * 1000) / 1000;
-  return std::hypot(dx, dy);
+  return geom::Length(dx, dy);
 }
 
 bool Meet(const FPoint& a, const FPoint& b) { return RoundedDistance(a, b) < kMeet; }
@@ -44,7 +43,7 @@ double DistanceToPolyline(const FPoint& p, const FPoint* pts, int n) {
     double len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((p.x - ax) * dx + (p.y - ay) * dy) / len2 : 0;
     t = std::clamp(t, 0.0, 1.0);
-    best = std::min(best, std::hypot(ax + t * dx - p.x, ay + t * dy - p.y));
+    best = std::min(best, geom::Length(ax + t * dx - p.x, ay + t * dy - p.y));
   }
   return best;
 }
@@ -189,6 +188,11 @@ void OutlineChainer::AddBranches(int i, const FPoint& junction, std::vector<Bran
 // Whether list a runs along list b: the shorter one's ends and middle lie on the
 // longer; lists of equal length share their middle.
 bool OutlineChainer::ListsOverlap(int a, int b) const {
+  const auto& ba = m_box[a];
+  const auto& bb = m_box[b];
+  if (ba[0] > bb[2] + kSamePoint || bb[0] > ba[2] + kSamePoint || ba[1] > bb[3] + kSamePoint ||
+      bb[1] > ba[3] + kSamePoint)
+    return false;
   float la = CalcPolylineLength(Pts(a), static_cast<int32_t>(Count(a)));
   float lb = CalcPolylineLength(Pts(b), static_cast<int32_t>(Count(b)));
   FPoint ma, mb;
@@ -255,10 +259,13 @@ bool OutlineChainer::FindNextList(const FPoint& end, float incoming, const FPoin
   std::vector<Branch> branches;
   for (size_t i = 0; i < m_lists.size(); ++i) {
     if (!Active(i) || m_used[i]) continue;
+    size_t before = branches.size();
+    AddBranches(static_cast<int>(i), end, &branches);
+    if (branches.size() == before) continue;
     bool alongWalked = false;
     for (size_t j = 0; j < m_lists.size() && !alongWalked; ++j)
       alongWalked = m_used[j] && ListsOverlap(static_cast<int>(i), static_cast<int>(j));
-    if (!alongWalked) AddBranches(static_cast<int>(i), end, &branches);
+    if (alongWalked) branches.resize(before);
   }
   if (branches.empty()) return false;
   if (branches.size() > 1) {

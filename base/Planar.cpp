@@ -1,14 +1,17 @@
 #include "base/Planar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "base/GeomKernel.h"
+#include "base/GeomMath.h"
 
 namespace {
 
 constexpr double kOnSegmentTolerance = 0.005;
-constexpr double kPi = 3.14159265358979323846;
 
-double Dist(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+double Dist(double x1, double y1, double x2, double y2) { return geom::Length(x2 - x1, y2 - y1); }
 
 }  // namespace
 
@@ -40,7 +43,7 @@ bool IsPointInPolygon(const FPoint* points, int count, float x, float y) {
     double angle = std::acos(cosine);
     sum += (ux * vy - uy * vx >= 0) ? -angle : angle;
   }
-  return std::fabs(sum) >= kPi;
+  return std::fabs(sum) >= geom::kPi;
 }
 
 float CalcDistanceXY(float x1, float y1, float x2, float y2) {
@@ -96,4 +99,45 @@ void BisectorPointsAtDistance(const FPoint& a, const FPoint& r, const FPoint& q,
     }
   }
   PointsAtDistanceOnLine(q.x, q.y, target.x, target.y, distance, first, second);
+}
+
+int FindNearestPenSegment(const PenRecord* records, int count, const FPoint& point, FPoint* foot) {
+  int best = -1;
+  double bestDist = 0;
+  for (int i = 0; i + 1 < count; ++i) {
+    const FPoint segment[2] = {{records[i].x, records[i].y}, {records[i + 1].x, records[i + 1].y}};
+    FPoint f{1e8f, 1e8f};
+    NearestPointOnElement(kGeomLine, point, segment, 2, &f);
+    if (std::fabs(f.x - 1e8) <= 10) continue;  // no foot on this segment
+    double d = geom::Dist(f, point);
+    if (best < 0 || d < bestDist) {
+      best = i;
+      bestDist = d;
+      *foot = f;
+    }
+  }
+  return best >= 0 && bestDist <= 0.1 ? best : -1;
+}
+
+void ArcToPlotPoints(const ArcRecord& arc, FPoint* out, int* count) {
+  const FPoint centre{arc.cx, arc.cy};
+  double start = arc.startAngle, end = arc.endAngle;
+  if (std::fabs(end) < 0.1) end = 360;
+  // The arc runs counter-clockwise: an end below the start lies one turn on, and no
+  // arc sweeps more than one turn.
+  if (end < start) end += 360;
+  end = std::min(end, start + 360);
+  auto at = [&](double angle, FPoint* p) { OffsetPointPolar(centre, arc.radius, static_cast<float>(angle), p); };
+  if (end - start < 29.9) {
+    at(start, &out[0]);
+    at((start + end) / 2, &out[1]);
+    at(end, &out[2]);
+    *count = 3;
+    return;
+  }
+  int n = 0;
+  for (int k = 0; start + 15.0 * k < end - 5; ++k) at(start + 15.0 * k, &out[n++]);
+  at(end, &out[n++]);
+  out[n] = {0, 0};
+  *count = n;
 }

@@ -8,6 +8,8 @@
 
 #include "base/FPoint.h"
 
+struct ArcRecord;
+
 // One point of a plot-file polyline: a pen code and the point. Plot files store it in
 // 10 bytes (16-bit pen, two floats); readers fill it field by field.
 struct PenRecord {
@@ -46,3 +48,17 @@ bool PerpendicularPointsAt(const FPoint& a, const FPoint& b, const FPoint& c, fl
 // first; a straight angle with a and r level with q gives the points above and below q.
 void BisectorPointsAtDistance(const FPoint& a, const FPoint& r, const FPoint& q, float distance,
                               FPoint* first, FPoint* second);
+
+// The segment of the pen-record polyline records[0..count) nearest the point: its index
+// when the foot lies within 0.1 of the point, else -1. The nearest foot found (also
+// beyond 0.1) is written.
+int FindNearestPenSegment(const PenRecord* records, int count, const FPoint& point, FPoint* foot);
+
+// Points an arc needs in this many (its count plus the closing (0, 0)).
+constexpr int kArcPlotPointsMax = 26;
+
+// The arc as plot points: every 15 degrees from the start and then the end point,
+// followed by (0, 0), for arcs of 29.9 degrees or more; else the start, middle and
+// end points. An end angle within 0.1 of 0 is taken as 360, and an end below the start
+// as one turn later. out holds kArcPlotPointsMax points.
+void ArcToPlotPoints(const ArcRecord& arc, FPoint* out, int* count);

@@ -68,8 +68,8 @@ char* CLabeledTable::RebuildLabels(const Axis& axis, int32_t capacity, int32_t l
   if (block == nullptr || axis.labels == nullptr) return block;
   const int32_t keep = axis.labelSize < labelSize ? axis.labelSize : labelSize;
   for (int32_t i = 0; i < axis.count && i < capacity; ++i)
-    std::memcpy(block + static_cast<int64_t>(i) * labelSize, axis.labels + static_cast<int64_t>(i) * axis.labelSize,
-                static_cast<size_t>(keep));
+    std::memcpy(block + static_cast<int64_t>(i) * labelSize,
+                axis.labels + static_cast<int64_t>(i) * axis.labelSize, static_cast<size_t>(keep));
   return block;
 }
 
@@ -79,7 +79,8 @@ int CLabeledTable::Resize(int rows, int columns, int rowLabelSize, int columnLab
   const int64_t needColumns = CapacityFor(columns);
   const int64_t rowCapacity = m_rows.capacity < needRows ? needRows : m_rows.capacity;
   const int64_t columnCapacity = m_columns.capacity < needColumns ? needColumns : m_columns.capacity;
-  if (rowCapacity > std::numeric_limits<int32_t>::max() || columnCapacity > std::numeric_limits<int32_t>::max())
+  if (rowCapacity > std::numeric_limits<int32_t>::max() ||
+      columnCapacity > std::numeric_limits<int32_t>::max())
     return 1;
   const bool rowsGrow = rowCapacity != m_rows.capacity;
   const bool columnsGrow = columnCapacity != m_columns.capacity;
@@ -130,12 +131,12 @@ int CLabeledTable::CopyFrom(const CLabeledTable& other) {
     if (block != nullptr) std::memcpy(block, from, static_cast<size_t>(bytes));
     return block;
   };
-  float* cells = static_cast<float*>(
-      copy(other.m_cells, static_cast<int64_t>(other.m_rows.capacity) * other.m_columns.capacity * sizeof(float)));
+  float* cells = static_cast<float*>(copy(
+      other.m_cells, static_cast<int64_t>(other.m_rows.capacity) * other.m_columns.capacity * sizeof(float)));
   char* rowLabels = static_cast<char*>(
       copy(other.m_rows.labels, static_cast<int64_t>(other.m_rows.capacity) * other.m_rows.labelSize));
-  char* columnLabels = static_cast<char*>(
-      copy(other.m_columns.labels, static_cast<int64_t>(other.m_columns.capacity) * other.m_columns.labelSize));
+  char* columnLabels = static_cast<char*>(copy(
+      other.m_columns.labels, static_cast<int64_t>(other.m_columns.capacity) * other.m_columns.labelSize));
   if (failed) {
     FreeMem(cells);
     FreeMem(rowLabels);
@@ -162,7 +163,8 @@ int CLabeledTable::SetCell(int row, int column, float value) {
 }
 
 float CLabeledTable::GetCell(int row, int column) const {
-  if (row < 1 || row > m_rows.count || column < 1 || column > m_columns.count || m_cells == nullptr) return 0.0f;
+  if (row < 1 || row > m_rows.count || column < 1 || column > m_columns.count || m_cells == nullptr)
+    return 0.0f;
   return Cell(row - 1, column - 1);
 }
 
@@ -174,13 +176,16 @@ void CLabeledTable::StoreLabel(Axis& axis, int index, int n, const char* label) 
     std::memcpy(field, label, static_cast<size_t>(n < axis.labelSize ? n : axis.labelSize - 1));
 }
 
+int CLabeledTable::MakeRoomForLine(bool rows, int n) {
+  const int labelSize = n > 0 && n < std::numeric_limits<int32_t>::max() ? n + 1 : 0;
+  return rows ? Resize(m_rows.count + 1, m_columns.count, labelSize, 0)
+              : Resize(m_rows.count, m_columns.count + 1, 0, labelSize);
+}
+
 int CLabeledTable::Append(bool rows, int n, const char* label) {
   Axis& axis = rows ? m_rows : m_columns;
   if (axis.count >= std::numeric_limits<int32_t>::max() - 1) return 1;
-  const int labelSize = n > 0 && n < std::numeric_limits<int32_t>::max() ? n + 1 : 0;
-  const int r = rows ? Resize(m_rows.count + 1, m_columns.count, labelSize, 0)
-                     : Resize(m_rows.count, m_columns.count + 1, 0, labelSize);
-  if (r != 0) return 1;
+  if (MakeRoomForLine(rows, n) != 0) return 1;
   // Cells and labels beyond the count are kept zero, so the new line starts empty.
   StoreLabel(axis, axis.count++, n, label);
   return 0;
@@ -193,20 +198,13 @@ int CLabeledTable::Insert(bool rows, int index, int n, const char* label) {
   Axis& axis = rows ? m_rows : m_columns;
   if (index < 1) return 1;
   if (index > axis.count) return Append(rows, n, label);
-  const int labelSize = n > 0 && n < std::numeric_limits<int32_t>::max() ? n + 1 : 0;
-  const int r = rows ? Resize(m_rows.count + 1, m_columns.count, labelSize, 0)
-                     : Resize(m_rows.count, m_columns.count + 1, 0, labelSize);
-  if (r != 0) return 1;
+  if (MakeRoomForLine(rows, n) != 0) return 1;
   const int at = index - 1;
   const int last = axis.count++;  // the new, empty line
   const int others = rows ? m_columns.count : m_rows.count;
   for (int o = 0; o < others; ++o) {
-    for (int k = last; k > at; --k) {
-      if (rows) Cell(k, o) = Cell(k - 1, o);
-      else Cell(o, k) = Cell(o, k - 1);
-    }
-    if (rows) Cell(at, o) = 0.0f;
-    else Cell(o, at) = 0.0f;
+    for (int k = last; k > at; --k) Along(rows, k, o) = Along(rows, k - 1, o);
+    Along(rows, at, o) = 0.0f;
   }
   if (axis.labels != nullptr)
     std::memmove(axis.labels + static_cast<int64_t>(at + 1) * axis.labelSize,
@@ -217,7 +215,9 @@ int CLabeledTable::Insert(bool rows, int index, int n, const char* label) {
 }
 
 int CLabeledTable::InsertRow(int row, int n, const char* label) { return Insert(true, row, n, label); }
-int CLabeledTable::InsertColumn(int column, int n, const char* label) { return Insert(false, column, n, label); }
+int CLabeledTable::InsertColumn(int column, int n, const char* label) {
+  return Insert(false, column, n, label);
+}
 
 int CLabeledTable::Delete(bool rows, int index) {
   Axis& axis = rows ? m_rows : m_columns;
@@ -226,12 +226,8 @@ int CLabeledTable::Delete(bool rows, int index) {
   const int last = axis.count - 1;
   const int others = rows ? m_columns.count : m_rows.count;
   for (int o = 0; o < others; ++o) {
-    for (int k = at; k < last; ++k) {
-      if (rows) Cell(k, o) = Cell(k + 1, o);
-      else Cell(o, k) = Cell(o, k + 1);
-    }
-    if (rows) Cell(last, o) = 0.0f;
-    else Cell(o, last) = 0.0f;
+    for (int k = at; k < last; ++k) Along(rows, k, o) = Along(rows, k + 1, o);
+    Along(rows, last, o) = 0.0f;
   }
   if (axis.labels != nullptr) {
     std::memmove(axis.labels + static_cast<int64_t>(at) * axis.labelSize,
@@ -282,7 +278,9 @@ int CLabeledTable::GetLabel(const Axis& axis, int index, int* size, char** block
   return 0;
 }
 
-int CLabeledTable::GetRowLabel(int row, int* size, char** block) const { return GetLabel(m_rows, row, size, block); }
+int CLabeledTable::GetRowLabel(int row, int* size, char** block) const {
+  return GetLabel(m_rows, row, size, block);
+}
 int CLabeledTable::GetColumnLabel(int column, int* size, char** block) const {
   return GetLabel(m_columns, column, size, block);
 }
@@ -310,7 +308,8 @@ int CLabeledTable::GetColumnLabels(int* count, int* size, char** block) const {
 int CLabeledTable::LabelEquals(const Axis& axis, int index, const char* text, int textLength) {
   if (axis.labels == nullptr) return 0;
   const char* field = axis.labels + static_cast<int64_t>(index) * axis.labelSize;
-  return FieldLength(field, axis.labelSize) == textLength && std::memcmp(field, text, static_cast<size_t>(textLength)) == 0;
+  return FieldLength(field, axis.labelSize) == textLength &&
+         std::memcmp(field, text, static_cast<size_t>(textLength)) == 0;
 }
 
 int CLabeledTable::GetRowByLabel(const char* label, char* names, float* values) const {
@@ -354,9 +353,9 @@ int CLabeledTable::Write(CFileStream& file) const {
   if (rows > kMaxTableLines || columns > kMaxTableLines || m_rows.labelSize > kMaxTableLabelSize ||
       m_columns.labelSize > kMaxTableLabelSize)
     return 1;
-  if (!WriteI32(file, kRecordMark) || !WriteI32(file, m_rows.capacity) || !WriteI32(file, m_columns.capacity) ||
-      !WriteI32(file, rows) || !WriteI32(file, columns) || !WriteI32(file, m_rows.labelSize) ||
-      !WriteI32(file, m_columns.labelSize))
+  if (!WriteI32(file, kRecordMark) || !WriteI32(file, m_rows.capacity) ||
+      !WriteI32(file, m_columns.capacity) || !WriteI32(file, rows) || !WriteI32(file, columns) ||
+      !WriteI32(file, m_rows.labelSize) || !WriteI32(file, m_columns.labelSize))
     return 1;
   if (rows > 0 && m_rows.labelSize > 0 &&
       (m_rows.labels == nullptr ||
@@ -364,7 +363,8 @@ int CLabeledTable::Write(CFileStream& file) const {
     return 1;
   if (columns > 0 && m_columns.labelSize > 0 &&
       (m_columns.labels == nullptr ||
-       !WriteBytes(file, m_columns.labels, static_cast<size_t>(columns) * static_cast<size_t>(m_columns.labelSize))))
+       !WriteBytes(file, m_columns.labels,
+                   static_cast<size_t>(columns) * static_cast<size_t>(m_columns.labelSize))))
     return 1;
   if (rows > 0 && columns > 0) {
     if (m_cells == nullptr) return 1;
@@ -407,7 +407,8 @@ int CLabeledTable::Read(CFileStream& file) {
   m_columns = Axis{columns, columns, columnLabelSize, columnLabels};
   m_cells = cells;
   if (rowLabels != nullptr && !ReadBytes(file, rowLabels, static_cast<size_t>(rowLabelBytes))) return 1;
-  if (columnLabels != nullptr && !ReadBytes(file, columnLabels, static_cast<size_t>(columnLabelBytes))) return 1;
+  if (columnLabels != nullptr && !ReadBytes(file, columnLabels, static_cast<size_t>(columnLabelBytes)))
+    return 1;
   for (int c = 0; c < columns && cells != nullptr; ++c)
     for (int r = 0; r < rows; ++r)
       if (!ReadF32(file, Cell(r, c))) return 1;

@@ -79,13 +79,19 @@ class CLabeledTable : public CObject {
   static int GetLabel(const Axis& axis, int index, int* size, char** block);
   static int GetLabels(const Axis& axis, int* count, int* size, char** block);
   static int LabelEquals(const Axis& axis, int index, const char* text, int textLength);
+  // Room for one more row (column) with a label of n bytes.
+  int MakeRoomForLine(bool rows, int n);
   int Append(bool rows, int n, const char* label);
   int Insert(bool rows, int index, int n, const char* label);
   int Delete(bool rows, int index);
   int SetLabel(bool rows, int index, int n, const char* label);
   static void StoreLabel(Axis& axis, int index, int n, const char* label);
   float& Cell(int row, int column) { return m_cells[row + static_cast<int64_t>(column) * m_rows.capacity]; }
-  float Cell(int row, int column) const { return m_cells[row + static_cast<int64_t>(column) * m_rows.capacity]; }
+  // The cell of line `line` along rows (or columns) and `other` across them.
+  float& Along(bool rows, int line, int other) { return rows ? Cell(line, other) : Cell(other, line); }
+  float Cell(int row, int column) const {
+    return m_cells[row + static_cast<int64_t>(column) * m_rows.capacity];
+  }
 
   Axis m_rows;
   Axis m_columns;

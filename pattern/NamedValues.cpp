@@ -140,50 +140,43 @@ bool CNamedRuleTable::GetColumnText(int column, char* text, bool* hasText) const
   return true;
 }
 
-int CNamedRuleTable::GetRule(int rule, char* text1, char* text2, int row, float* value1, float* value2,
-                             int16_t* kinds) const {
+bool CNamedRuleTable::GetRuleTexts(int rule, char* text1, char* text2, int* first, int16_t* kinds) const {
   std::memset(text1, 0, kTextSize);
   std::memset(text2, 0, kTextSize);
-  if (rule < 1 || rule > 0x3FFFFFFF) return 1;
-  const int first = 2 * rule - 1;
+  if (rule < 1 || rule > 0x3FFFFFFF) return false;
+  *first = 2 * rule - 1;
   bool hasText[2] = {};
   // Both labels are checked before any output is filled in.
-  if (!GetColumnText(first, nullptr, &hasText[0]) || !GetColumnText(first + 1, nullptr, &hasText[1])) return 1;
+  if (!GetColumnText(*first, nullptr, &hasText[0]) || !GetColumnText(*first + 1, nullptr, &hasText[1]))
+    return false;
   char* texts[2] = {text1, text2};
-  float* values[2] = {value1, value2};
   for (int k = 0; k < 2; ++k) {
-    if (hasText[k]) {
-      GetColumnText(first + k, texts[k], &hasText[k]);
-      kinds[k] = 0;
-    } else {
-      *values[k] = m_table.GetCell(row, first + k);
-      kinds[k] = 1;
-    }
+    if (hasText[k]) GetColumnText(*first + k, texts[k], &hasText[k]);
+    kinds[k] = hasText[k] ? 0 : 1;
   }
+  return true;
+}
+
+int CNamedRuleTable::GetRule(int rule, char* text1, char* text2, int row, float* value1, float* value2,
+                             int16_t* kinds) const {
+  int first = 0;
+  if (!GetRuleTexts(rule, text1, text2, &first, kinds)) return 1;
+  if (kinds[0] == 1) *value1 = m_table.GetCell(row, first);
+  if (kinds[1] == 1) *value2 = m_table.GetCell(row, first + 1);
   return 0;
 }
 
 int CNamedRuleTable::GetRuleColumn(int rule, char* text1, char* text2, int* count, float* values1,
                                    float* values2, int16_t* kinds) const {
-  std::memset(text1, 0, kTextSize);
-  std::memset(text2, 0, kTextSize);
-  if (rule < 1 || rule > 0x3FFFFFFF) return 1;
-  const int first = 2 * rule - 1;
-  bool hasText[2] = {};
-  if (!GetColumnText(first, nullptr, &hasText[0]) || !GetColumnText(first + 1, nullptr, &hasText[1])) return 1;
-  char* texts[2] = {text1, text2};
+  int first = 0;
+  if (!GetRuleTexts(rule, text1, text2, &first, kinds)) return 1;
   float* values[2] = {values1, values2};
   for (int k = 0; k < 2; ++k) {
-    if (hasText[k]) {
-      GetColumnText(first + k, texts[k], &hasText[k]);
-      kinds[k] = 0;
-      continue;
-    }
+    if (kinds[k] != 1) continue;
     int rows = 0;
     m_table.GetSize(&rows, nullptr);
     if (*count > rows) *count = rows;
     for (int r = 0; r < *count; ++r) values[k][r] = m_table.GetCell(r + 1, first + k);
-    kinds[k] = 1;
   }
   return 0;
 }

@@ -72,7 +72,8 @@ class CNamedRuleTable : public CObject {
   int GetRuleCount() const;
   int GetRuleName(int rule, char* out) const;
   // kinds[k]: 0 the column gives a text, 1 a number.
-  int GetRule(int rule, char* text1, char* text2, int row, float* value1, float* value2, int16_t* kinds) const;
+  int GetRule(int rule, char* text1, char* text2, int row, float* value1, float* value2,
+              int16_t* kinds) const;
   // *count in: room in each value array; out: the values given (rows 1 to count).
   int GetRuleColumn(int rule, char* text1, char* text2, int* count, float* values1, float* values2,
                     int16_t* kinds) const;
@@ -81,6 +82,9 @@ class CNamedRuleTable : public CObject {
   // The text part of a column's label into text (kTextSize bytes); false when the
   // column has no label. *hasText tells whether the text is not empty.
   bool GetColumnText(int column, char* text, bool* hasText) const;
+  // Zeroes the text outputs; then, when both columns of the rule have a label,
+  // gives the rule's first column, fills the texts and kinds and answers true.
+  bool GetRuleTexts(int rule, char* text1, char* text2, int* first, int16_t* kinds) const;
 
   CLabeledTable m_table;
 };

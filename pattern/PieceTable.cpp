@@ -55,8 +55,10 @@ int CPieceTable::AddPiece(const char* name) {
   const int32_t mainId = ++m_lastId;
   // Entries go in size order; the main piece stands at the base size's place.
   for (int s = 1; s <= n; ++s) {
-    if (n == 1 || s == m_baseSize) Append(mainId, 0, -1, name);
-    else Append(++m_lastId, mainId, -1, name);
+    if (n == 1 || s == m_baseSize)
+      Append(mainId, 0, -1, name);
+    else
+      Append(++m_lastId, mainId, -1, name);
   }
   return mainId;
 }

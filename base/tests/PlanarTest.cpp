@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/GeomKernel.h"
 #include "base/Planar.h"
 
 namespace {
@@ -102,6 +103,61 @@ TEST(Planar, BisectorPoints) {
     ExpectNear(first, r.first.x, r.first.y);
     ExpectNear(second, r.second.x, r.second.y);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Planar, ArcToPlotPoints) {
+  struct Row { const char* name; ArcRecord arc; std::vector<float> angles; bool closed; };
+  const Row rows[] = {
+      {"quarter in 15-degree steps", {1, 2, 3, 0, 90}, {0, 15, 30, 45, 60, 75, 90}, true},
+      {"short arc as three points", {1, 2, 3, 10, 30}, {10, 20, 30}, false},
+      {"equal angles give the full circle", {1, 2, 3, 0, 0},
+       {0, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180, 195, 210, 225, 240, 255, 270, 285, 300, 315, 330, 345, 360},
+       true},
+      {"end close to the last step", {1, 2, 3, 0, 49}, {0, 15, 30, 49}, true},
+      {"across 0 degrees", {1, 2, 3, 350, 10}, {350, 360, 370}, false},
+      {"end just off 0", {1, 2, 3, 300, 0.05f}, {300, 315, 330, 345, 360}, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FPoint out[kArcPlotPointsMax];
+    int count = 0;
+    ArcToPlotPoints(r.arc, out, &count);
+    ASSERT_EQ(count, static_cast<int>(r.angles.size()));
+    for (int i = 0; i < count; ++i) {
+      double a = r.angles[i] * 3.14159265358979 / 180;
+      ExpectNear(out[i], static_cast<float>(1 + 3 * std::cos(a)), static_cast<float>(2 + 3 * std::sin(a)), 2e-5f);
+    }
+    if (r.closed) {
+      EXPECT_EQ(out[count], (FPoint{0, 0}));
+    }
+  }
+}
+
+TEST(Planar, FindNearestPenSegment) {
+  const PenRecord line[] = {{1, 0, 0}, {2, 10, 0}, {2, 10, 10}, {1, 0, 10}};
+  struct Row { const char* name; FPoint p; int want; FPoint foot; };
+  static const Row rows[] = {
+      {"on the first segment", {4, 0.05f}, 0, {4, 0}},
+      {"nearer the second", {10.08f, 6}, 1, {10, 6}},
+      {"too far from every segment", {5, 5}, -1, {5, 0}},
+      {"just within 0.1", {5, 9.91f}, 2, {5, 10}},
+      {"just beyond 0.1", {5, 9.89f}, -1, {5, 10}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FPoint foot{-1, -1};
+    EXPECT_EQ(FindNearestPenSegment(line, 4, r.p, &foot), r.want);
+    ExpectNear(foot, r.foot.x, r.foot.y);
+  }
+  FPoint foot{-1, -1};
+  EXPECT_EQ(FindNearestPenSegment(line, 1, {0, 0}, &foot), -1);
+  EXPECT_EQ(foot, (FPoint{-1, -1}));
+  EXPECT_EQ(FindNearestPenSegment(line, 2, {20, 5}, &foot), -1);  // beyond the segment's end
+  EXPECT_EQ(foot, (FPoint{-1, -1}));
 }
 
 }  // namespace

@@ -8,22 +8,18 @@
 #include "pattern/tests/RecordStream.h"
 
 namespace {
-std::string RowLabel(const CLabeledTable& t, int row) {
+// The label of a row (or column), "<none>" when refused.
+std::string Label(const CLabeledTable& t, bool row, int index) {
   char* block = nullptr;
   int size = 0;
-  if (t.GetRowLabel(row, &size, &block) != 0) return "<none>";
+  const int r = row ? t.GetRowLabel(index, &size, &block) : t.GetColumnLabel(index, &size, &block);
+  if (r != 0) return "<none>";
   std::string s(block);
   FreeMem(block);
   return s;
 }
-std::string ColumnLabel(const CLabeledTable& t, int column) {
-  char* block = nullptr;
-  int size = 0;
-  if (t.GetColumnLabel(column, &size, &block) != 0) return "<none>";
-  std::string s(block);
-  FreeMem(block);
-  return s;
-}
+std::string RowLabel(const CLabeledTable& t, int row) { return Label(t, true, row); }
+std::string ColumnLabel(const CLabeledTable& t, int column) { return Label(t, false, column); }
 std::vector<float> Column(const CLabeledTable& t, int column) {
   int rows = 0;
   t.GetSize(&rows, nullptr);
@@ -46,7 +42,8 @@ TEST(LabeledTable, CapacityIsTheSmallestSquareAboveTheCount) {
   static const struct {
     int32_t n;
     int64_t capacity;
-  } rows[] = {{0, 1}, {1, 4}, {3, 4}, {4, 9}, {8, 9}, {9, 16}, {15, 16}, {16, 25}, {65535, 65536}, {65536, 66049}};
+  } rows[] = {{0, 1},  {1, 4},   {3, 4},   {4, 9},         {8, 9},
+              {9, 16}, {15, 16}, {16, 25}, {65535, 65536}, {65536, 66049}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.n);
     EXPECT_EQ(CLabeledTable::CapacityFor(row.n), row.capacity);
@@ -73,9 +70,7 @@ TEST(LabeledTable, CapacityIsTheSmallestSquareAboveTheCount) {
 TEST(LabeledTable, CellsOutsideTheCountsAreRefused) {
   CLabeledTable t;
   Fill(t, 2, 2);
-  static const struct {
-    int row, column;
-  } outside[] = {{0, 1}, {1, 0}, {3, 1}, {1, 3}, {-1, -1}};
+  static const struct { int row, column; } outside[] = {{0, 1}, {1, 0}, {3, 1}, {1, 3}, {-1, -1}};
   for (const auto& at : outside) {
     SCOPED_TRACE(testing::Message() << at.row << "," << at.column);
     EXPECT_EQ(t.SetCell(at.row, at.column, 99.0f), 1);
@@ -272,8 +267,8 @@ TEST(LabeledTable, DamagedRecordsAreRefused) {
   };
   for (const auto& row : damaged) {
     SCOPED_TRACE(row.name);
-    const std::string bytes =
-        head + I32(row.rows) + I32(row.columns) + I32(row.rowLabelSize) + I32(row.columnLabelSize) + std::string(64, 'x');
+    const std::string bytes = head + I32(row.rows) + I32(row.columns) + I32(row.rowLabelSize) +
+                              I32(row.columnLabelSize) + std::string(64, 'x');
     CLabeledTable back;
     EXPECT_EQ(ReadRecord(dir, bytes, [&](CFileStream& f) { return back.Read(f); }), 1);
     int rows = -1, columns = -1;

@@ -18,7 +18,8 @@ std::string Name(const CNamedValueList& list, int index) {
 
 TEST(NamedValueList, IndexedItemsAndRefusals) {
   CNamedValueList list;
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(list.Add({CString("c") + CString(std::to_string(i)), 0x10000 * i}), i);
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(list.Add({CString("c") + CString(std::to_string(i)), 0x10000 * i}), i);
   EXPECT_EQ(list.GetValue(49), 0x10000 * 49);
   EXPECT_EQ(list.GetValue(50), 16777215);
   EXPECT_EQ(list.GetValue(-1), 16777215);
@@ -81,7 +82,8 @@ TEST(NamedValueList, DamagedRecordsAreRefused) {
       {"count beyond the limit", I32(kMaxNamedValues + 1) + std::string(64, '\0')},
       {"count larger than the file", I32(1000) + I32(0) + I32(5)},
       {"name longer than the file", I32(1) + I32(0x7FFFFFF0) + "abc" + I32(1)},
-      {"name beyond the limit", I32(1) + I32(kMaxNamedValueNameLength + 1) + std::string(70000, 'n') + I32(1)},
+      {"name beyond the limit",
+       I32(1) + I32(kMaxNamedValueNameLength + 1) + std::string(70000, 'n') + I32(1)},
   };
   for (const auto& row : damaged) {
     SCOPED_TRACE(row.name);
@@ -178,7 +180,8 @@ TEST(NamedRuleTable, RecordIsTheLabeledTableRecord) {
   ASSERT_EQ(back.GetRuleName(2, name), 0);
   EXPECT_STREQ(name, "waist");
   EXPECT_EQ(back.GetTable().GetCell(2, 5), 25.0f);
-  EXPECT_EQ(ReadRecord(dir, bytes.substr(0, bytes.size() - 1), [&](CFileStream& f) { return back.Read(f); }), 1);
+  EXPECT_EQ(ReadRecord(dir, bytes.substr(0, bytes.size() - 1), [&](CFileStream& f) { return back.Read(f); }),
+            1);
 
   EXPECT_EQ(WriteRecord(dir, [](CFileStream& f) { return CNamedRuleTable::WriteEmpty(f); }),
             I32(1) + I32(0) + I32(0) + I32(0) + I32(0) + I32(0) + I32(0));

@@ -52,9 +52,7 @@ TEST(PieceTable, AddPieceMakesOneEntryPerSize) {
   ExpectOwnRecords(t);
 
   // A size range that does not hold its base size adds a single piece.
-  static const struct {
-    int sizeCount, baseSize;
-  } single[] = {{0, 0}, {3, 4}, {1, 1}, {4, 0}};
+  static const struct { int sizeCount, baseSize; } single[] = {{0, 0}, {3, 4}, {1, 1}, {4, 0}};
   for (const auto& row : single) {
     SCOPED_TRACE(testing::Message() << row.sizeCount << "/" << row.baseSize);
     CPieceTable u;

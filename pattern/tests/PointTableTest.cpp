@@ -4,11 +4,9 @@
 #include <limits>
 
 #include "pattern/PointTable.h"
-#include "pattern/tests/RecordFiles.h"
+#include "pattern/tests/RecordStream.h"
 
 namespace {
-
-std::string I16(int16_t v) { return I32(v).substr(0, 2); }
 
 std::vector<int32_t> Values(const CIntArray& list) {
   return std::vector<int32_t>(list.GetData(), list.GetData() + list.GetSize());
@@ -245,15 +243,13 @@ class PointTableStream : public ::testing::Test {
     m_table.AttachObject(4, 1, 9);
   }
   int Read(CPointTable& table, const std::string& bytes) {
-    return m_files.Read(bytes, [&](CFileStream& f) { return table.Read(f); });
+    return ReadRecord(m_dir, bytes, [&](CFileStream& f) { return table.Read(f); });
   }
-  std::string Write(const std::function<int(CFileStream&)>& write) {
-    int result = -1;
-    std::string bytes = m_files.Write(write, &result);
-    EXPECT_EQ(result, 0);
-    return bytes;
+  template <class Fn>
+  std::string Write(Fn write) {
+    return WriteRecord(m_dir, write);
   }
-  RecordFiles m_files;
+  TempFolder m_dir;
   CPointTable m_table;
 };
 
@@ -285,7 +281,8 @@ TEST_F(PointTableStream, WritesTheSavedPiecesAndReadsThemByPosition) {
   m_table.SetSavePieces(0, nullptr);
   EXPECT_EQ(Write([&](CFileStream& f) { return m_table.Write(f); }), I32(0));
   m_table.SetSavePieces(2, saved);
-  EXPECT_EQ(m_files.WriteToReadOnly([&](CFileStream& f) { return m_table.Write(f); }), 1);
+  CFileStream closed;  // nothing open: every write fails
+  EXPECT_EQ(m_table.Write(closed), 1);
 }
 
 TEST_F(PointTableStream, HighestNumberComesFromThePointsRead) {

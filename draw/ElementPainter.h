@@ -1,0 +1,33 @@
+// CElementPainter: the element painter as the pattern data model uses it: drawing one
+// raw primitive in the prepared style, the style words a cache replay overrides, the
+// hit-test mode that ends a replay early and the primitives recorded while drawing.
+#pragma once
+#include <cstdint>
+
+class CShapeItemList;
+
+class CElementPainter {
+ public:
+  virtual ~CElementPainter() = default;
+
+  // Draws one primitive in the caller's style, world units: 1 point mark (x, y);
+  // 2 styled line (x1, y1, x2, y2); 3 arc (centre x, centre y, radius, start and end
+  // angle in degrees); 7 curve and 8 polyline (counts points at a 16-bit count; a
+  // curve's points end with its trim cell); 32 text (counts at the 288-byte text
+  // record, points at the anchor). Answers 0 inside, 1 partly inside, 2 outside the
+  // view (or the clip box while hit testing), -1 for any other type.
+  virtual int16_t DrawPrimitiveByType(int16_t type, const float* points, const void* counts) = 0;
+
+  // The line-style code (0 solid) and the point-mark kind the primitives are drawn with.
+  virtual int16_t GetLineStyleCode() const = 0;
+  virtual void SetLineStyleCode(int16_t code) = 0;
+  virtual int16_t GetMarkKind() const = 0;
+  virtual void SetMarkKind(int16_t kind) = 0;
+
+  // 0 draws; 1, 2 and 3 only classify: 1 stops at the first part not wholly inside,
+  // 2 at the first part not wholly outside, 3 never early; below 0 draws clipped.
+  virtual int16_t GetHitTestMode() const = 0;
+
+  // What the painter recorded while it last drew a shape in full.
+  virtual const CShapeItemList& GetRecordedPrimitives() const = 0;
+};

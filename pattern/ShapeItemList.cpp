@@ -1,0 +1,188 @@
+// The drawing cache: item classes per primitive type, and the list's replay.
+#include "pattern/ShapeItemList.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/SysAttr.h"
+#include "draw/ElementPainter.h"
+
+int CShapeItem::Init(int16_t, const void*, const void*) { return 0; }
+
+namespace {
+
+int16_t AuxWord(const void* aux) {
+  if (aux == nullptr) return 0;
+  int16_t w;
+  std::memcpy(&w, aux, sizeof w);
+  return w;
+}
+
+// Points, lines and arcs: a fixed number of floats.
+template <int N>
+class CShapeItemFloats : public CShapeItem {
+ public:
+  using CShapeItem::CShapeItem;
+  int Init(int16_t code, const void* data, const void* aux) override {
+    if (data == nullptr) return 1;
+    m_code = code;
+    m_aux = AuxWord(aux);
+    std::memcpy(m_values, data, sizeof m_values);
+    return 0;
+  }
+  const void* GetAux() const override { return &m_aux; }
+  const void* GetData() const override { return m_values; }
+
+ private:
+  float m_values[N] = {};
+};
+
+using CShapeItemPoint = CShapeItemFloats<2>;
+using CShapeItemLine = CShapeItemFloats<4>;
+using CShapeItemArc = CShapeItemFloats<5>;
+
+// Curves keep their control points and the trim cell; polylines their points.
+template <int kMaxPoints, int kExtraCells>
+class CShapeItemPoints : public CShapeItem {
+ public:
+  using CShapeItem::CShapeItem;
+  int Init(int16_t code, const void* data, const void* aux) override {
+    if (data == nullptr || aux == nullptr) return 1;
+    int16_t n = AuxWord(aux);
+    if (n < 0 || n > kMaxPoints) return 1;
+    m_code = code;
+    m_aux = n;
+    std::memcpy(m_points, data, sizeof(FPoint) * static_cast<size_t>(n + kExtraCells));
+    return 0;
+  }
+  const void* GetAux() const override { return &m_aux; }
+  const void* GetData() const override { return m_points; }
+
+ private:
+  FPoint m_points[kMaxPoints + kExtraCells] = {};
+};
+
+using CShapeItemCurve = CShapeItemPoints<CShapeItemList::kMaxCurvePoints, 1>;
+using CShapeItemPolyline = CShapeItemPoints<CShapeItemList::kMaxPolylinePoints, 0>;
+
+class CShapeItemText : public CShapeItem {
+ public:
+  using CShapeItem::CShapeItem;
+  int Init(int16_t code, const void* data, const void* aux) override {
+    if (data == nullptr || aux == nullptr) return 1;
+    m_code = code;
+    std::memcpy(&m_anchor, data, sizeof m_anchor);
+    std::memcpy(m_record, aux, sizeof m_record);
+    return 0;
+  }
+  const void* GetAux() const override { return m_record; }
+  const void* GetData() const override { return &m_anchor; }
+
+ private:
+  unsigned char m_record[CShapeItemList::kTextRecordSize] = {};
+  FPoint m_anchor;
+};
+
+int ItemType(int16_t code) { return std::abs(static_cast<int>(code)) % 100; }
+
+CShapeItem* MakeItem(int16_t code) {
+  switch (ItemType(code)) {
+    case 1: return new CShapeItemPoint(code);
+    case 2: return new CShapeItemLine(code);
+    case 3: return new CShapeItemArc(code);
+    case 7: return new CShapeItemCurve(code);
+    case 8: return new CShapeItemPolyline(code);
+    case 32: return new CShapeItemText(code);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+int CShapeItemList::Add(int16_t code, const void* data, const void* aux) {
+  CShapeItem* item = MakeItem(code);
+  if (item == nullptr) return 1;
+  if (item->Init(code, data, aux) != 0) {
+    delete item;
+    return 1;
+  }
+  m_items.Add(item);
+  return 0;
+}
+
+void CShapeItemList::Clear() {
+  for (INT_PTR i = 0; i < m_items.GetSize(); ++i) delete m_items[i];
+  m_items.RemoveAll();
+}
+
+int CShapeItemList::CopyFrom(const CShapeItemList& other) {
+  if (&other == this) return GetCount();
+  Clear();
+  for (int i = 0; i < other.GetCount(); ++i) {
+    const CShapeItem* item = other.ItemAt(i);
+    Add(item->GetCode(), item->GetData(), item->GetAux());
+  }
+  return other.GetCount();
+}
+
+CShapeItem* CShapeItemList::ItemAt(int index) const {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return static_cast<CShapeItem*>(m_items[index]);
+}
+
+int16_t CShapeItemList::GetItemCode(int index) const {
+  const CShapeItem* item = ItemAt(index);
+  return item ? item->GetCode() : 0;
+}
+
+const void* CShapeItemList::GetItemData(int index) const {
+  const CShapeItem* item = ItemAt(index);
+  return item ? item->GetData() : nullptr;
+}
+
+const void* CShapeItemList::GetItemAux(int index) const {
+  const CShapeItem* item = ItemAt(index);
+  return item ? item->GetAux() : nullptr;
+}
+
+void CShapeItemList::SetCategory(int16_t base) {
+  for (int i = 0; i < GetCount(); ++i) {
+    CShapeItem* item = ItemAt(i);
+    int code = item->GetCode();
+    if (code < 1 || code > 99) continue;
+    item->SetCode(static_cast<int16_t>(base < 1 ? base - code : base + code));
+  }
+}
+
+int32_t CShapeItemList::GetCategoryBit(int16_t code) {
+  static const int32_t kBits[] = {0x800, 0x1000, 0x2, 0x4, 0x8, 0x1, 0x2000, 0x10};
+  if (code >= 0) return 0;
+  int hundreds = (-static_cast<int>(code) - 1) / 100;
+  return hundreds < 8 ? kBits[hundreds] : 0x1000000;
+}
+
+int16_t CShapeItemList::Draw(CElementPainter& painter) const {
+  const int16_t savedStyle = painter.GetLineStyleCode();
+  const int16_t savedMark = painter.GetMarkKind();
+  painter.SetLineStyleCode(0);
+  painter.SetMarkKind(1);
+
+  bool anyPartly = false, anyInside = false;
+  for (int i = 0; i < GetCount(); ++i) {
+    const CShapeItem* item = ItemAt(i);
+    int16_t code = item->GetCode();
+    if (code < 0 && !g_elementFilter.TestBits(GetCategoryBit(code))) continue;
+    int16_t answer = painter.DrawPrimitiveByType(static_cast<int16_t>(ItemType(code)),
+                                                 static_cast<const float*>(item->GetData()),
+                                                 item->GetAux());
+    if (answer == 1) anyPartly = true;
+    if (answer == 0) anyInside = true;
+    int16_t stop = painter.GetHitTestMode();
+    if ((stop == 1 && answer >= 1) || (stop == 2 && answer <= 1)) break;
+  }
+
+  painter.SetLineStyleCode(savedStyle);
+  painter.SetMarkKind(savedMark);
+  if (anyPartly) return 1;
+  return anyInside ? 0 : 2;
+}

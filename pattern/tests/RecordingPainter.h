@@ -1,0 +1,55 @@
+// CRecordingPainter: an element painter for tests that records every primitive it is
+// asked to draw (with the style words in force) and answers from a queue.
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "draw/ElementPainter.h"
+#include "pattern/ShapeItemList.h"
+
+class CRecordingPainter : public CElementPainter {
+ public:
+  struct Call {
+    int16_t type;
+    std::vector<float> points;  // the floats the primitive's type carries
+    int16_t count;              // curves and polylines: the point count
+    int16_t lineStyle;
+    int16_t markKind;
+  };
+
+  int16_t DrawPrimitiveByType(int16_t type, const float* points, const void* counts) override {
+    Call call{type, {}, 0, m_lineStyle, m_markKind};
+    size_t floats = 0;
+    switch (type) {
+      case 1: case 32: floats = 2; break;
+      case 2: floats = 4; break;
+      case 3: floats = 5; break;
+      case 7: case 8:
+        call.count = *static_cast<const int16_t*>(counts);
+        floats = 2 * static_cast<size_t>(call.count + (type == 7 ? 1 : 0));
+        break;
+      default: return -1;
+    }
+    call.points.assign(points, points + floats);
+    calls.push_back(call);
+    if (answers.empty()) return 0;
+    int16_t a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  int16_t GetLineStyleCode() const override { return m_lineStyle; }
+  void SetLineStyleCode(int16_t code) override { m_lineStyle = code; }
+  int16_t GetMarkKind() const override { return m_markKind; }
+  void SetMarkKind(int16_t kind) override { m_markKind = kind; }
+  int16_t GetHitTestMode() const override { return hitTestMode; }
+  const CShapeItemList& GetRecordedPrimitives() const override { return recorded; }
+
+  std::vector<Call> calls;
+  std::deque<int16_t> answers;  // what the next draws answer; 0 once empty
+  int16_t hitTestMode = 0;
+  CShapeItemList recorded;
+
+ private:
+  int16_t m_lineStyle = 5;
+  int16_t m_markKind = 3;
+};
