@@ -39,8 +39,9 @@ static_assert(DrawBlock::kCount == 4 && DrawBlock::kMirror == 8 && DrawBlock::kA
               DrawBlock::kSubMarkKind == 36216 && DrawBlock::kSubPenWidth == 36218 &&
               DrawBlock::kSubMarkSize == 36220 && DrawBlock::kSubStyleData == 36224 &&
               DrawBlock::kSubSize == 36576);
-static_assert(StyleData::kDashes == 16 && StyleData::kDashes + StyleData::kMaxDashes * StyleData::kDashSize <=
-              StyleData::kSize && StyleData::kSize == 352);
+static_assert(StyleData::kDashes == 16 &&
+              StyleData::kDashes + StyleData::kMaxDashes * StyleData::kDashSize <= StyleData::kSize &&
+              StyleData::kSize == 352);
 static_assert(CutRec::kPositions == 4 && CutRec::kNames == 164 && CutRec::kValues == 1764 &&
               CutRec::kCutCount == 1844 && CutRec::kSize == 1848);
 static_assert(LinkRec::kId1 == 6 && LinkRec::kId2 == 10 && LinkRec::kStartId == 14 &&
@@ -68,9 +69,7 @@ bool MarkKindTakesSize(int16_t kind) { return (kind >= 11 && kind <= 15) || kind
 
 }  // namespace
 
-int16_t RecI16(const uint8_t* rec, size_t off) {
-  return int16_t(uint16_t(rec[off] | rec[off + 1] << 8));
-}
+int16_t RecI16(const uint8_t* rec, size_t off) { return int16_t(uint16_t(rec[off] | rec[off + 1] << 8)); }
 int32_t RecI32(const uint8_t* rec, size_t off) { return int32_t(LoadU32(rec + off)); }
 float RecF32(const uint8_t* rec, size_t off) { return std::bit_cast<float>(LoadU32(rec + off)); }
 void RecSetI16(uint8_t* rec, size_t off, int16_t v) {
@@ -189,7 +188,9 @@ bool WriteTextFields(CRecordWriter& w, const uint8_t* rec) {
 
 int ElementGeometryFloats(int16_t type, int n) {
   switch (type) {
-    case 1: case 32: case 40: return 2;
+    case 1:
+    case 32:
+    case 40: return 2;
     case 2: return 4;
     case 3: return 5;
     case 7: return 2 * n + 2;
@@ -204,7 +205,10 @@ namespace {
 // element cannot be.
 int SymbolElementMaxPoints(int16_t type) {
   switch (type) {
-    case 1: case 2: case 3: case 32: return 0;
+    case 1:
+    case 2:
+    case 3:
+    case 32: return 0;
     case 7: return SymElem::kMaxCurvePoints;
     case 8: return SymElem::kMaxPolylinePoints;
     default: return -1;
@@ -328,7 +332,6 @@ bool WriteSymbolRecord(CRecordWriter& w, const uint8_t* rec, bool style3) {
   return w.Ok();
 }
 
-
 // ---------------------------------------------------------------------------
 // Piece attribute block.
 
@@ -444,7 +447,7 @@ bool ReadFillRecord(CRecordReader& r, std::vector<uint8_t>* block, const GeomRea
   r.BytesTo(rec, kIds, size_t(ids) * 4);
   r.I16To(rec, kStyle);
   r.I16To(rec, kBoundarySource);
-  if (ver.v >= GeomVersion::kPieceOption) r.I16To(rec, kSpacingMode);
+  if (ver.v >= GeomVersion::kFillSpacingMode) r.I16To(rec, kSpacingMode);
   r.I32To(rec, kRotation);
   r.BytesTo(rec, kAngles, 8);
   if (ver.OldFillTexts()) {
@@ -479,8 +482,7 @@ bool ReadFillRecord(CRecordReader& r, std::vector<uint8_t>* block, const GeomRea
       r.U8To(sym, SymbolRec::kOption17);
       if (!r.I16To(sym, SymbolRec::kCount)) return false;
       return ReadSymbolElements(r, sym);
-    case 3:
-      return r.I32To(rec, kColour);
+    case 3: return r.I32To(rec, kColour);
     case 4: {
       r.I32To(rec, kScale);
       if (!r.I32To(rec, kTailSize)) return false;
@@ -490,8 +492,7 @@ bool ReadFillRecord(CRecordReader& r, std::vector<uint8_t>* block, const GeomRea
       block->resize(kSize + size_t(s));
       return r.Bytes(block->data() + kSize, size_t(s));
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -533,8 +534,7 @@ bool WriteFillRecord(CRecordWriter& w, const uint8_t* rec) {
       w.U8From(sym, SymbolRec::kOption17);
       w.I16From(sym, SymbolRec::kCount);
       return WriteSymbolElements(w, sym);
-    case 3:
-      return w.I32From(rec, kColour);
+    case 3: return w.I32From(rec, kColour);
     case 4: {
       w.I32From(rec, kScale);
       int32_t s = RecI32(rec, kTailSize);
@@ -542,8 +542,7 @@ bool WriteFillRecord(CRecordWriter& w, const uint8_t* rec) {
       if (s >= 1) w.BytesFrom(rec, kSize, size_t(s));
       return w.Ok();
     }
-    default:
-      return w.Ok();
+    default: return w.Ok();
   }
 }
 
@@ -595,7 +594,11 @@ bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
 // Point count limit of a sub-record type, -1 for a type a sub-record cannot be.
 int SubRecordMaxPoints(int16_t type) {
   switch (type) {
-    case 1: case 2: case 3: case 32: case 40: return 0;
+    case 1:
+    case 2:
+    case 3:
+    case 32:
+    case 40: return 0;
     case 7: return DrawBlock::kMaxCurvePoints;
     case 8: return DrawBlock::kMaxPolylinePoints;
     default: return -1;

@@ -1,6 +1,4 @@
-// The byte-packed data records of the geometry primitives (text, piece attributes,
-// two-arm mark, symbol, fill, picture, drawing block, cut points, links): their
-// offsets, little-endian field access, and their stream serializers.
+// The byte-packed data records of the geometry primitives: offsets, field access, stream serializers.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +40,8 @@ constexpr size_t kSize = kText + kTextRoom;
 // Piece attribute block (1194 bytes).
 namespace PieceRec {
 constexpr size_t kSetMarker = 0;
-constexpr size_t kValues = kSetMarker + 2;      // six 32-bit values
-constexpr size_t kValuesOld = 16;               // bytes of them in the oldest streams
+constexpr size_t kValues = kSetMarker + 2;  // six 32-bit values
+constexpr size_t kValuesOld = 16;           // bytes of them in the oldest streams
 constexpr size_t kGrainType = kValues + 24;
 constexpr size_t kLengthRule = kGrainType + 2;
 constexpr size_t kLength = kLengthRule + 2;
@@ -53,7 +51,7 @@ constexpr size_t kSizeName = kPieceName + 32;
 constexpr size_t kNameRoom = 32;
 constexpr size_t kMaxName = 31;
 constexpr size_t kItemCount = kSizeName + 32;
-constexpr size_t kItemNames = kItemCount + 2;   // 10 x 32 bytes
+constexpr size_t kItemNames = kItemCount + 2;  // 10 x 32 bytes
 constexpr size_t kMaxItems = 10;
 constexpr size_t kItemNumbers = kItemNames + kMaxItems * kNameRoom;
 constexpr size_t kText = kItemNumbers + kMaxItems * 2;
@@ -224,8 +222,8 @@ constexpr size_t kSize = kCutCount + 2 + 2;
 
 // Link records: kind 38 (56 bytes, the old form 48) and kind 39 (32 bytes).
 namespace LinkRec {
-constexpr int16_t kKindAttach = 38;  // '&'
-constexpr int16_t kKindOutline = 39; // '\''
+constexpr int16_t kKindAttach = 38;   // '&'
+constexpr int16_t kKindOutline = 39;  // '\''
 constexpr size_t kSide = 0;
 constexpr size_t kStartValue = 2;
 constexpr size_t kEndValue = 4;
@@ -255,37 +253,48 @@ constexpr int16_t kFactorEndKind = 4;
 }  // namespace LinkRec
 
 // ---------------------------------------------------------------------------
-// Stream versions of the primitive records. Each line is what that version changed.
+// Stream versions of the primitive records. Each line is what that version brought;
+// "stream" gates hold for the stream's geometry version, "argument" gates for a
+// version argument (symbol libraries), plain ones for both.
 namespace GeomVersion {
-constexpr int kBase = 100;              // the oldest form
-constexpr int kSeedText = 120;          // stream: fill seed text, 56-byte kind-38 link
-constexpr int kPieceValues = 120;       // stream, up to this one: piece bytes 2..17 only
-constexpr int kFillTexts = 130;         // stream: fill family formulas as texts
-constexpr int kEntryIdCounts = 160;     // stream: piece entries with id counts
-constexpr int kArgumentForms = 200;     // argument: the forms the stream gained below 200
-constexpr int kSubRecordStyle = 200;    // drawing-block sub-record line-style data
-constexpr int kPieceOption = 210;       // piece byte 484; fill spacing mode
-constexpr int kPiecePlacement = 230;    // piece byte 483
-constexpr int kPieceGrainOffset = 240;  // piece byte 479
-constexpr int kSymbolStyle3 = 260;      // symbols of style 3
-constexpr int kPresenceWord = 270;      // records open with a presence word
-constexpr int kPictureThirdPoint = 280; // picture's third point; the current version
+constexpr int kBase = 100;                // the oldest form
+constexpr int kLongAttachLink = 120;      // stream: the 56-byte kind-38 link record
+constexpr int kFillSeedText = 120;        // stream: the fill's seed formula
+constexpr int kPieceAllValues = 121;      // stream: piece bytes 18 to 25
+constexpr int kFillFormulaTexts = 130;    // stream: fill family formulas as texts
+constexpr int kPieceEntryIdCounts = 160;  // stream: piece entries with several ids
+constexpr int kArgumentForms = 200;       // argument: those four forms of the stream
+constexpr int kSubRecordStyle = 200;      // drawing-block sub-record line-style data
+constexpr int kPieceOption = 210;         // piece byte 484
+constexpr int kFillSpacingMode = 210;     // the fill's spacing mode
+constexpr int kPiecePlacement = 230;      // piece byte 483
+constexpr int kPieceGrainOffset = 240;    // piece byte 479
+constexpr int kSymbolStyle3 = 260;        // symbols of style 3
+constexpr int kPresenceWord = 270;        // records open with a presence word
+constexpr int kPictureThirdPoint = 280;   // the picture's third point
 constexpr int kCurrent = 280;
 }  // namespace GeomVersion
 
-// The version a record reader goes by: a version argument when one is given (the
-// symbol libraries read with one), otherwise the stream's geometry version. Some
-// gates sit at different numbers for the two.
+// The version a record reader goes by: a version argument when one is given,
+// otherwise the stream's geometry version.
 struct GeomReadVersion {
   int v = GeomVersion::kCurrent;
   bool fromArgument = false;
 
   bool HasPresenceWord() const { return v >= GeomVersion::kPresenceWord; }
-  bool OldLink38() const { return fromArgument ? v < GeomVersion::kArgumentForms : v < GeomVersion::kSeedText; }
-  bool OldPieceValues() const { return !fromArgument && v <= GeomVersion::kPieceValues; }
-  bool OldPieceEntries() const { return fromArgument ? v < GeomVersion::kArgumentForms : v < GeomVersion::kEntryIdCounts; }
-  bool OldFillTexts() const { return fromArgument ? v < GeomVersion::kArgumentForms : v < GeomVersion::kFillTexts; }
-  bool HasSeedText() const { return fromArgument ? v >= GeomVersion::kArgumentForms : v >= GeomVersion::kSeedText; }
+  bool OldLink38() const {
+    return v < (fromArgument ? GeomVersion::kArgumentForms : GeomVersion::kLongAttachLink);
+  }
+  bool OldPieceValues() const { return !fromArgument && v < GeomVersion::kPieceAllValues; }
+  bool OldPieceEntries() const {
+    return v < (fromArgument ? GeomVersion::kArgumentForms : GeomVersion::kPieceEntryIdCounts);
+  }
+  bool OldFillTexts() const {
+    return v < (fromArgument ? GeomVersion::kArgumentForms : GeomVersion::kFillFormulaTexts);
+  }
+  bool HasSeedText() const {
+    return v >= (fromArgument ? GeomVersion::kArgumentForms : GeomVersion::kFillSeedText);
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -299,7 +308,10 @@ class CRecordReader {
   explicit CRecordReader(CFileStream& stream);
 
   bool Ok() const { return m_ok; }
-  bool Fail() { m_ok = false; return false; }
+  bool Fail() {
+    m_ok = false;
+    return false;
+  }
   // Bytes left in the stream after the reads so far.
   int64_t Remaining() const { return m_remaining; }
   // True when n more bytes are there to read (fails the reader otherwise).
@@ -330,7 +342,10 @@ class CRecordWriter {
   explicit CRecordWriter(CFileStream& stream) : m_stream(stream) {}
 
   bool Ok() const { return m_ok; }
-  bool Fail() { m_ok = false; return false; }
+  bool Fail() {
+    m_ok = false;
+    return false;
+  }
   bool Bytes(const void* data, size_t n);
   bool I16(int16_t v);
   bool I32(int32_t v);
