@@ -352,8 +352,8 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
                                  const float* d, int type, float* points, void* data) {
   const int n = TransformedPointCount(type, data);
   if (n < 0 || !points) return 0;
-  const bool needsData = type == code::kText || type == code::kPieceAttributes || type == code::kTwoArmMark ||
-                         type == code::kSymbol || type == code::kFill || type == code::kDrawingBlock;
+  // Every type but points, lines, arcs and pictures reads its count or record.
+  const bool needsData = !(type == code::kPoint || type == code::kLine || type == code::kArc || type == code::kPicture);
   if (needsData && !data) return 0;
 
   PointMap m;

@@ -188,6 +188,11 @@ void OutlineChainer::AddBranches(int i, const FPoint& junction, std::vector<Bran
 // Whether list a runs along list b: the shorter one's ends and middle lie on the
 // longer; lists of equal length share their middle.
 bool OutlineChainer::ListsOverlap(int a, int b) const {
+  const auto& ba = m_box[a];
+  const auto& bb = m_box[b];
+  if (ba[0] > bb[2] + kSamePoint || bb[0] > ba[2] + kSamePoint || ba[1] > bb[3] + kSamePoint ||
+      bb[1] > ba[3] + kSamePoint)
+    return false;
   float la = CalcPolylineLength(Pts(a), static_cast<int32_t>(Count(a)));
   float lb = CalcPolylineLength(Pts(b), static_cast<int32_t>(Count(b)));
   FPoint ma, mb;
@@ -254,10 +259,13 @@ bool OutlineChainer::FindNextList(const FPoint& end, float incoming, const FPoin
   std::vector<Branch> branches;
   for (size_t i = 0; i < m_lists.size(); ++i) {
     if (!Active(i) || m_used[i]) continue;
+    size_t before = branches.size();
+    AddBranches(static_cast<int>(i), end, &branches);
+    if (branches.size() == before) continue;
     bool alongWalked = false;
     for (size_t j = 0; j < m_lists.size() && !alongWalked; ++j)
       alongWalked = m_used[j] && ListsOverlap(static_cast<int>(i), static_cast<int>(j));
-    if (!alongWalked) AddBranches(static_cast<int>(i), end, &branches);
+    if (alongWalked) branches.resize(before);
   }
   if (branches.empty()) return false;
   if (branches.size() > 1) {

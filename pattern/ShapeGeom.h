@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/FPoint.h"
+#include "base/GeomKernel.h"
 #include "platform/core/Object.h"
 
 class CFileStream;
@@ -13,14 +14,10 @@ class CRecordReader;
 class CRecordWriter;
 struct GeomReadVersion;
 
-// Type codes of the primitives (the element kinds of the geometry engine).
-enum : int16_t {
+// Type codes of the primitives (the element kinds of the geometry engine); the
+// kernel names those it dispatches on (line, arc, smooth curve, polyline, text).
+enum : int {
   kGeomPoint = 1,
-  kGeomLine = 2,
-  kGeomArc = 3,
-  kGeomCurve = 7,
-  kGeomPolyline = 8,
-  kGeomText = 32,
   kGeomPieceInfo = 36,
   kGeomType37 = 37,
   kGeomType40 = 40,
@@ -96,9 +93,12 @@ class CShapeGeom : public CObject {
   const void* KernelData() const { return const_cast<CShapeGeom*>(this)->KernelData(); }
   // The type code the bounds are computed for (a chain is bounded as a polyline).
   virtual int16_t BoundsType() const { return m_type; }
-  void Transform(int op, int subMode, const void* a, const void* b);
+  void Transform(int op, int subMode, const float* a, const float* b);
   // Frees *dst and stores an AllocMem copy of n bytes; false when none can be had.
   static bool StoreCopy(void** dst, const void* src, size_t n);
+  // CopyPoints' two copies: `floats` point floats and `bytes` of the second array.
+  static int16_t CopyOut(float** points, const float* p, size_t floats, void** second, const void* s,
+                         size_t bytes);
   // The tolerance a hit test goes by.
   static float HitTolerance(float tolerance);
 

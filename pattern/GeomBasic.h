@@ -1,0 +1,150 @@
+// The plain primitives: point, line, arc, smooth curve, polyline (the last four
+// with an outline link) and the empty placeholder.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "pattern/ShapeGeom.h"
+
+class CGeomPoint : public CShapeGeom {
+ public:
+  CGeomPoint() : CShapeGeom(kGeomPoint) {}
+  void Clear() override { m_state = 0; }
+  bool IsValid() const override { return m_state == 1; }
+  int16_t GetPoints(float* out) const override;
+  int16_t SetPoints(const float* points, const void* second) override;
+  int16_t CopyPoints(float** points, void** second) const override;
+
+ protected:
+  float* KernelPoints() override { return m_p; }
+  int16_t ReadBody(CRecordReader& r, const GeomReadVersion& ver) override;
+  bool WriteBody(CRecordWriter& w) const override;
+
+ private:
+  float m_p[2] = {0, 0};
+};
+
+// Lines, arcs, curves and polylines tie an outline element to its neighbours with
+// a link: kind 38 carries a 56-byte record, kind 39 a 32-byte one.
+class CLinkedGeom : public CShapeGeom {
+ public:
+  void ClearLink() override;
+  int16_t SetLink(int16_t kind, const void* record) override;
+  int16_t GetLink(void** record) const override;
+  int16_t SetLinkKind(int16_t kind) override;
+  int16_t GetLinkKind() const override { return m_linkKind; }
+
+ protected:
+  explicit CLinkedGeom(int16_t type) : CShapeGeom(type) {}
+  bool ReadLink(CRecordReader& r, const GeomReadVersion& ver);
+  bool WriteLink(CRecordWriter& w) const;
+
+ private:
+  std::vector<uint8_t> m_link;  // empty when no record is held
+  int16_t m_linkKind = -1;
+};
+
+// A link primitive of a fixed number of floats, given and copied with a fixed
+// count in the second array; State while it holds geometry.
+template <size_t Floats, int16_t Count, int16_t State>
+class CFixedLinkedGeom : public CLinkedGeom {
+ public:
+  void Clear() override {
+    m_state = 0;
+    ClearLink();
+  }
+  int16_t CopyPoints(float** points, void** second) const override {
+    const int16_t count = Count;
+    return IsValid() ? CopyOut(points, m_p, Floats, second, &count, sizeof count) : 1;
+  }
+
+ protected:
+  explicit CFixedLinkedGeom(int16_t type) : CLinkedGeom(type) {}
+  float* KernelPoints() override { return m_p; }
+  int16_t ReadBody(CRecordReader& r, const GeomReadVersion& ver) override;
+  bool WriteBody(CRecordWriter& w) const override;
+
+  float m_p[Floats] = {};
+};
+
+extern template class CFixedLinkedGeom<4, 2, 2>;
+extern template class CFixedLinkedGeom<5, 1, 1>;
+
+// A straight line: x1, y1, x2, y2.
+class CGeomLine : public CFixedLinkedGeom<4, 2, 2> {
+ public:
+  CGeomLine() : CFixedLinkedGeom(kGeomLine) {}
+  bool IsValid() const override { return m_state == 2; }
+  bool HitTest(const FPoint& point, float tolerance) const override;
+  int16_t GetPoints(float* out) const override;
+  // Ends closer than 0.005 in both x and y are refused and leave the line empty.
+  int16_t SetPoints(const float* points, const void* second) override;
+};
+
+// An arc of a circle, its ArcRecord: centre x, y, radius, start and end angle
+// (degrees, counter-clockwise from start to end; equal angles make the full circle).
+class CGeomArc : public CFixedLinkedGeom<5, 1, 1> {
+ public:
+  CGeomArc() : CFixedLinkedGeom(kGeomArc) {}
+  bool IsValid() const override;
+  bool HitTest(const FPoint& point, float tolerance) const override;
+  int16_t GetPoints(float* out) const override;
+  int16_t SetPoints(const float* points, const void* second) override;
+};
+
+// Curves and polylines: n points (the state) on the heap; a curve's points are
+// followed by the cell of its start and end trim distances.
+class CGeomPointList : public CLinkedGeom {
+ public:
+  void Clear() override;
+  int16_t SetPoints(const float* points, const void* second) override;
+  int16_t CopyPoints(float** points, void** second) const override;
+
+ protected:
+  CGeomPointList(int16_t type, int16_t minPoints, int extraFloats)
+      : CLinkedGeom(type), m_minPoints(minPoints), m_extraFloats(extraFloats) {}
+  float* KernelPoints() override { return m_points.empty() ? nullptr : m_points.data(); }
+  void* KernelData() override { return &m_state; }
+  int16_t ReadBody(CRecordReader& r, const GeomReadVersion& ver) override;
+  bool WriteBody(CRecordWriter& w) const override;
+  size_t FloatCount(int n) const { return size_t(n) * 2 + size_t(m_extraFloats); }
+
+  std::vector<float> m_points;
+
+ private:
+  int16_t m_minPoints;
+  int m_extraFloats;
+};
+
+class CGeomCurve : public CGeomPointList {
+ public:
+  CGeomCurve() : CGeomPointList(kGeomSmoothCurve, 3, 2) {}
+  bool IsValid() const override { return m_state > 2; }
+  bool HitTest(const FPoint& point, float tolerance) const override;
+  int16_t GetPoints(float* out) const override;
+
+ private:
+  // The curve smoothed at level 3; false when that fails.
+  bool Smooth(std::vector<FPoint>* out) const;
+};
+
+class CGeomPolyline : public CGeomPointList {
+ public:
+  CGeomPolyline() : CGeomPointList(kGeomPolyline, 2, 0) {}
+  bool IsValid() const override { return m_state > 1; }
+  bool HitTest(const FPoint& point, float tolerance) const override;
+  int16_t GetPoints(float* out) const override;
+};
+
+// The empty placeholder: always valid, holds and stores nothing.
+class CGeomEmpty : public CShapeGeom {
+ public:
+  CGeomEmpty() : CShapeGeom(kGeomEmpty) {}
+  bool IsValid() const override { return true; }
+  int16_t Read(CFileStream&, int) override { return 0; }
+  int16_t Write(CFileStream&) const override { return 0; }
+
+ protected:
+  int16_t ReadBody(CRecordReader&, const GeomReadVersion&) override { return 0; }
+  bool WriteBody(CRecordWriter&) const override { return true; }
+};

@@ -1,0 +1,29 @@
+#include "pattern/GeomFill.h"
+
+#include "pattern/PrimRecords.h"
+
+size_t CGeomType41::RecordBytes(const uint8_t* rec) {
+  if (RecI16(rec, FillRec::kStyle) % 10 != 4) return FillRec::kSize;
+  int32_t tail = RecI32(rec, FillRec::kTailSize);
+  if (tail > kMaxEmbeddedFileBytes) return 0;
+  return FillRec::kSize + (tail > 0 ? size_t(tail) : 0);
+}
+
+int16_t CGeomType41::SetPoints(const float* points, const void* second) {
+  if (CBlockGeom::SetPoints(points, second) != 0) return 1;
+  RecSetI16(m_block.data(), FillRec::kSetMarker, 1);
+  return 0;
+}
+
+int16_t CGeomType41::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
+  if (!ReadPoints(r)) return 1;
+  m_block.assign(FillRec::kSize, 0);
+  if (!ReadFillRecord(r, &m_block, ver)) return 1;
+  m_state = 1;
+  return 0;
+}
+
+bool CGeomType41::WriteBody(CRecordWriter& w) const {
+  if (RecordBytes(m_block.data()) != m_block.size()) return w.Fail();
+  return WritePoints(w) && WriteFillRecord(w, m_block.data());
+}

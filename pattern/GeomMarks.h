@@ -1,0 +1,55 @@
+// The mark primitives: two-arm mark (type 37), symbol (type 40), chain of points with its cut points (type 44).
+#pragma once
+#include <cstdint>
+
+#include "pattern/GeomRecordBase.h"
+#include "pattern/PrimRecords.h"
+
+// A mark of up to two arms: its anchor and the 80-byte record, stored unchanged.
+class CGeomType37 : public CRecordGeom<Mark37Rec::kSize, 2, 1> {
+ public:
+  CGeomType37() : CRecordGeom(kGeomType37) {}
+
+ protected:
+  int16_t ReadBody(CRecordReader& r, const GeomReadVersion& ver) override;
+  bool WriteBody(CRecordWriter& w) const override;
+};
+
+// A symbol: its anchor and the 35952-byte symbol record; usable with the styles
+// 1 (marks), 2 and 3 (drawings of elements).
+class CGeomType40 : public CRecordGeom<SymbolRec::kSize, 2, 1> {
+ public:
+  CGeomType40() : CRecordGeom(kGeomType40) {}
+  bool IsValid() const override;
+
+ protected:
+  int16_t ReadBody(CRecordReader& r, const GeomReadVersion& ver) override;
+  bool WriteBody(CRecordWriter& w) const override;
+};
+
+// A chain of n points (n the state, at most 20 slots) and its 1848-byte cut-point
+// block. The element transforms have no rule for it, so it stays where it is.
+class CGeomMarkChain : public CShapeGeom {
+ public:
+  CGeomMarkChain() : CShapeGeom(kGeomMarkChain) {}
+  void Clear() override;
+  bool IsValid() const override { return m_state > 1; }
+  int16_t GetDataCopy(void** block) const override;
+  void* GetDataPtr() override { return IsValid() ? m_block : nullptr; }
+  int16_t SetData(const void* block) override;
+  int16_t GetPoints(float* out) const override;
+  // The second array is the cut-point block; its first word gives n.
+  int16_t SetPoints(const float* points, const void* second) override;
+  int16_t CopyPoints(float** points, void** second) const override;
+
+ protected:
+  float* KernelPoints() override { return m_slots; }
+  void* KernelData() override { return &m_state; }
+  int16_t BoundsType() const override { return kGeomPolyline; }
+  int16_t ReadBody(CRecordReader& r, const GeomReadVersion& ver) override;
+  bool WriteBody(CRecordWriter& w) const override;
+
+ private:
+  float m_slots[2 * CutRec::kMaxPoints] = {};
+  uint8_t m_block[CutRec::kSize] = {};
+};

@@ -1,0 +1,42 @@
+#include "pattern/GeomText.h"
+
+#include "base/GeomKernel.h"
+
+namespace {
+// Grain line ends closer than this in both x and y make no grain line.
+constexpr float kSamePoint = 0.005f;
+}  // namespace
+
+int16_t CGeomText::ReadBody(CRecordReader& r, const GeomReadVersion&) {
+  if (!ReadPoints(r) || !ReadTextFields(r, m_rec)) return 1;
+  m_state = 1;
+  return 0;
+}
+
+bool CGeomText::WriteBody(CRecordWriter& w) const { return WritePoints(w) && WriteTextFields(w, m_rec); }
+
+// ---------------------------------------------------------------------------
+
+bool CGeomPieceInfo::HitTest(const FPoint& point, float tolerance) const {
+  if (!IsValid()) return false;
+  const float t = HitTolerance(tolerance);
+  return PointsCoincide(point.x, point.y, m_p[0], m_p[1], t) ||
+         PointsCoincide(point.x, point.y, m_p[2], m_p[3], t);
+}
+
+int16_t CGeomPieceInfo::SetPoints(const float* points, const void* second) {
+  if (points != nullptr && second != nullptr &&
+      PointsCoincide(points[0], points[1], points[2], points[3], kSamePoint)) {
+    m_state = 0;
+    return 1;
+  }
+  return CRecordGeom::SetPoints(points, second);
+}
+
+int16_t CGeomPieceInfo::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
+  if (!ReadPoints(r) || !ReadPieceRecord(r, m_rec, ver)) return 1;
+  m_state = 3;
+  return 0;
+}
+
+bool CGeomPieceInfo::WriteBody(CRecordWriter& w) const { return WritePoints(w) && WritePieceRecord(w, m_rec); }

@@ -1,0 +1,220 @@
+// CPatternData: one pattern document in memory (design information, sizes,
+// pieces, elements, layers, points, rule tables and the undo journal), with its
+// lookups, point and piece-table accessors and the pattern data stream.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Containers.h"
+#include "pattern/ChangeHistory.h"
+#include "pattern/ElementRuleTable.h"
+#include "pattern/GradeRuleTable.h"
+#include "pattern/IdBuffer.h"
+#include "pattern/LabeledTable.h"
+#include "pattern/NamedValues.h"
+#include "pattern/PieceTable.h"
+#include "pattern/PointTable.h"
+#include "pattern/RenumberMap.h"
+#include "platform/core/Object.h"
+
+class CFileStream;
+class CJournalRecord;
+struct PatternStreamVersions;
+
+// Versions of the pattern data stream; each line is what that version changed.
+namespace PatternVersion {
+constexpr int kNoGeometryVersion = 109;  // up to here the header has no geometry version
+constexpr int kBlockRule = 120;          // from here the header block's length follows its kind word
+constexpr int kOldElementRules = 129;    // up to here element rules lack their two values
+constexpr int kBlockTwentyMore = 210;    // a header block of another kind carries 20 more bytes
+constexpr int kOldGradeRules = 219;      // up to here grading rules carry no piece id
+constexpr int kBlockKindWord = 230;      // header blocks of kind 1 and 2 carry 2 more bytes
+constexpr int kLastPieceFlag = 240;      // the information block ends with the last-piece flag
+constexpr int kGradingLabels = 280;      // the contents end with the grading label records
+constexpr int kCurrent = 280;
+}  // namespace PatternVersion
+
+// Version numbers the header stores for the records that have no version
+// function of their own.
+constexpr int32_t kPointTableVersion = 200;
+constexpr int32_t kPointRecordVersion = 200;
+
+// Sizes of the design information members, terminator included.
+constexpr int kStyleNameSize = 32;
+constexpr int kAuthorSize = 32;
+constexpr int kSortSize = 20;
+constexpr int kNoteSize = 32;
+constexpr int kFilePathSize = 256;
+constexpr int kSizeNameSize = 20;
+constexpr int kSizeSlots = 50;
+
+constexpr int kGradingLabelSize = 174;  // one grading label record
+constexpr int kJournalSteps = 10;        // committed steps kept for undo
+constexpr int32_t kSpecialElementBase = 0xEFFFF;  // special element numbers lie above
+
+// Bounds on counts a pattern stream may declare, checked before allocating.
+constexpr int32_t kMaxStreamPieces = kMaxStoredPieces;
+constexpr int32_t kMaxPieceNameWidth = 4096;
+constexpr int32_t kMaxStreamElements = 1 << 20;  // element numbers are 20-bit
+constexpr int32_t kMaxStreamLayers = 1 << 20;
+constexpr int32_t kMaxGradingLabels = 1 << 20;
+
+class CPatternData : public CObject {
+  DECLARE_DYNAMIC(CPatternData)
+
+ public:
+  CPatternData();
+  CPatternData(const CPatternData&) = delete;
+  CPatternData& operator=(const CPatternData&) = delete;
+  ~CPatternData() override;
+
+  // ---- journal (undo and redo of committed steps)
+  virtual void AddJournalRecord(std::unique_ptr<CJournalRecord> record);
+  virtual void ClearJournal();
+  virtual int16_t Redo();  // 0, or 2 when a record asked for a full refresh
+  virtual int16_t Undo();
+  virtual int16_t CommitJournalStep(int16_t flag);
+  virtual int16_t RollbackPending(int32_t value, int16_t flag);
+  virtual bool CanRedo() const;
+  virtual bool CanUndo() const;
+
+  virtual int16_t ApplyForward(CJournalRecord& record);   // 0, or 2
+  virtual int16_t ApplyBackward(CJournalRecord& record);  // 0, or 2
+
+  // ---- lifecycle
+  void Clear();
+  void ClearContents();  // keeps the pieces, the size table, named values and saved ids
+  int16_t EnableJournal(bool on);
+  bool IsRecording() const { return m_recording != 0; }
+  int GetPendingRecordCount() const { return static_cast<int>(m_pending.size()); }
+  int GetCommittedRecordCount() const { return static_cast<int>(m_committed.size()); }
+  int32_t GetStepCount() const { return m_stepCount; }
+  int32_t GetCurrentStep() const { return m_currentStep; }
+
+  // ---- element and layer numbers
+  int32_t GetMaxElementNumber() const { return m_maxElementNumber; }
+  // flag 0: the number only raises the highest; otherwise it is set.
+  void SetMaxElementNumber(int32_t number, int flag);
+  int32_t GetLayerCount() const { return m_maxLayerNumber; }
+  void SetLayerCount(int32_t number, int flag);
+
+  // ---- points of one piece
+  int GetPointCoords(int32_t pieceId, int32_t number, float* x, float* y) const;  // 0, 1
+  int32_t FindPointAt(int32_t pieceId, float x, float y) const;  // -1 when none
+  int32_t GetPointKind(int32_t pieceId, int32_t number) const;   // its layer, -1
+  CPointTable& GetPointTable() { return m_pointTable; }
+  const CPointTable& GetPointTable() const { return m_pointTable; }
+
+  // ---- the piece table
+  CPieceTable& GetPieceTable() { return m_pieceTable; }
+  const CPieceTable& GetPieceTable() const { return m_pieceTable; }
+  int GetPieceCount() const { return m_pieceTable.GetPieceCount(); }
+  int GetShownPieceCount() const { return m_pieceTable.GetShownPieceCount(); }
+  int GetPieceName(int32_t pieceId, CString& name) const { return m_pieceTable.GetPieceName(pieceId, name); }
+  int SetPieceName(int32_t pieceId, const char* name) { return m_pieceTable.SetPieceName(pieceId, name); }
+  int GetPieceNameAt(int position, CString& name) const { return m_pieceTable.GetPieceNameAt(position, name); }
+  int GetPieceColorAt(int position, int32_t* color) const { return m_pieceTable.GetPieceColorAt(position, color); }
+  int GetShownPieceName(int position, CString& name) const { return m_pieceTable.GetShownPieceName(position, name); }
+  int GetShownPieceColor(int position, int32_t* color) const {
+    return m_pieceTable.GetShownPieceColor(position, color);
+  }
+  int GetShownPieceColorAt(int position, int32_t* color) const { return GetShownPieceColor(position, color); }
+  int GetPieceColor(int32_t pieceId, int32_t* color) const { return m_pieceTable.GetPieceColor(pieceId, color); }
+  int SetPieceColor(int32_t pieceId, int32_t color) { return m_pieceTable.SetPieceColor(pieceId, color); }
+  int32_t GetCurrentPiece() const { return m_pieceTable.GetCurrentPiece(); }
+  int SetCurrentPiece(int32_t pieceId) { return m_pieceTable.SetCurrentPiece(pieceId); }
+  int GetCurrentShownIndex() const { return m_pieceTable.GetCurrentShownIndex(); }
+  int32_t GetMasterPiece() const { return m_masterPiece; }
+  void SetMasterPiece(int32_t pieceId) { m_masterPiece = pieceId; }
+  int GetMainPieceCount() const { return m_pieceTable.GetMainPieceCount(); }
+  int GetMainPieceIds(int32_t** ids) const { return m_pieceTable.GetMainPieceIds(ids); }
+  int GetMainPieceIndex(int32_t pieceId) const { return m_pieceTable.GetMainPieceIndex(pieceId); }
+  int32_t GetMainPieceId(int n) const { return m_pieceTable.GetMainPieceId(n); }
+  void GetSizeRange(int* sizeCount, int* baseSize) const { m_pieceTable.GetSizeRange(sizeCount, baseSize); }
+  int SetSizeRange(int sizeCount, int baseSize) { return m_pieceTable.SetSizeRange(sizeCount, baseSize); }
+  int GetPieceFilter() const { return m_pieceTable.GetPieceFilter(); }
+  void SetPieceFilter(int filter) { m_pieceTable.SetPieceFilter(filter); }
+  int32_t GetPieceParent(int32_t pieceId) const { return m_pieceTable.GetPieceParent(pieceId); }
+  int32_t GetShownPieceId(int position) const { return m_pieceTable.GetShownPieceId(position); }
+  int32_t GetPieceIdAt(int position) const { return m_pieceTable.GetPieceIdAt(position); }
+  int GetPieceIndex(int32_t pieceId) const { return m_pieceTable.GetPieceIndex(pieceId); }
+  bool IsPieceChecked(int32_t pieceId) const { return m_pieceTable.IsPieceChecked(pieceId); }
+  int SetPieceChecked(int32_t pieceId, int flag) { return m_pieceTable.SetPieceChecked(pieceId, flag); }
+  bool IsPieceShown(int32_t pieceId) const { return m_pieceTable.IsPieceShown(pieceId); }
+  int SetPieceShown(int32_t pieceId, int flag) { return m_pieceTable.SetPieceShown(pieceId, flag); }
+  int32_t GetLastPieceId() const { return m_pieceTable.GetLastPieceId(); }
+
+  // ---- size table and renumber map
+  int GetSizeTable(CLabeledTable& out) const { return out.CopyFrom(m_sizeTable); }
+  int SetSizeTable(const CLabeledTable& table) { return m_sizeTable.CopyFrom(table); }
+  // The row labelled with the piece's name: names in 64-byte slots, values; the
+  // column count, 0 when the piece or its row is missing.
+  int GetPieceSizeRow(int32_t pieceId, char* names, float* values) const;
+  int SetPieceSizeRow(int32_t pieceId, const char* names, const float* values);
+  int ResetRenumberMarks() { return m_renumberMap.ClearUsedMarks(); }
+
+  // ---- tables kept by the container
+  CNamedValueList& GetNamedValues() { return m_namedValues; }
+  CGradeRuleTable& GetGradeRules() { return m_gradeRules; }
+  CNamedRuleTable& GetNamedRules() { return m_namedRules; }
+  CElementRuleTable& GetElementRules() { return m_elementRules; }
+  CChangeHistory& GetChangeHistory() { return m_changeHistory; }
+  CRenumberMap& GetRenumberMap() { return m_renumberMap; }
+  CIdBuffer& GetGradingLabels() { return m_gradingLabels; }
+  const CIntArray& GetExtraIds() const { return m_extraIds; }
+  // The piece ids the last write stored, in order (after a read: 1 to N).
+  const std::vector<int32_t>& GetSavedPieceIds() const { return m_savedPieceIds; }
+  // Grading rules the last full write could not store, because their piece is
+  // not in the piece table; they stay in memory.
+  int GetUnsavedRuleCount() const { return m_unsavedRules; }
+
+  // ---- design information (zero-terminated GBK texts)
+  char m_styleName[kStyleNameSize];
+  char m_author[kAuthorSize];
+  int16_t m_season;  // -1 unset, else 0 to 3
+  char m_sort[kSortSize];
+  char m_note[kNoteSize];
+  char m_filePath[kFilePathSize];  // where the style was last saved
+  char m_sizeNames[kSizeSlots][kSizeNameSize];
+  // One value per size; the first is also the grading-run switch (see
+  // IsGradingRun).
+  float m_sizeValues[kSizeSlots];
+
+  // While the grading engine runs, replacing geometry leaves attached points alone.
+  bool IsGradingRun() const;
+
+  int16_t m_changeFlag = 0;  // 1 while the editing model tracks changes
+  CIntArray m_notedElements;
+  CIntArray m_toolList;
+  CIntArray m_usedLayers;
+  CIntArray m_workingLayers;
+  int16_t m_autoAttach = 1;   // adding or moving an element attaches it to points
+  int16_t m_historySkip = 0;  // reading stops after the pattern data stream
+  int16_t m_userFlag = 1;
+  int16_t m_lastPieceFlag = 0;  // a read that finds 1 drops the stream's last piece
+
+ protected:
+  CRenumberMap m_renumberMap;
+  CChangeHistory m_changeHistory;
+  CLabeledTable m_sizeTable;  // one row per piece, labelled with its name
+  CNamedValueList m_namedValues;
+  CIdBuffer m_gradingLabels;
+  CGradeRuleTable m_gradeRules;
+  CNamedRuleTable m_namedRules;
+  CElementRuleTable m_elementRules;
+  CIntArray m_extraIds;  // main pieces whose checked flag is set, after a read
+  int32_t m_maxElementNumber = 0;
+  int32_t m_maxLayerNumber = 0;
+  CPointTable m_pointTable;
+  std::vector<int32_t> m_savedPieceIds;
+  uint8_t m_recording = 1;
+  int32_t m_stepCount = 0;
+  int32_t m_currentStep = 0;
+  int32_t m_stepEnds[kJournalSteps + 1] = {};  // [k]: committed records of steps 1 to k
+  std::vector<std::unique_ptr<CJournalRecord>> m_committed;
+  std::vector<std::unique_ptr<CJournalRecord>> m_pending;
+  CPieceTable m_pieceTable;
+  int32_t m_masterPiece = 0;
+  int m_unsavedRules = 0;
+};

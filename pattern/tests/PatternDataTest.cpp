@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "pattern/IdBuffer.h"
+#include "pattern/JournalRecord.h"
+#include "pattern/PatternData.h"
+
+namespace {
+
+// A record that counts its deletions, so a test sees which records the journal
+// dropped.
+struct CountedRecord : CJournalRecord {
+  CountedRecord(int32_t code, int* deleted) : CJournalRecord(code), m_deleted(deleted) {}
+  ~CountedRecord() override { ++*m_deleted; }
+  int* m_deleted;
+};
+
+std::unique_ptr<CJournalRecord> Counted(int* deleted, int32_t code = 999) {
+  return std::make_unique<CountedRecord>(code, deleted);
+}
+
+}  // namespace
+
+TEST(PatternData, NewContainerIsEmptyWithItsInitialSwitches) {
+  CPatternData data;
+  EXPECT_EQ(data.GetMaxElementNumber(), 0);
+  EXPECT_EQ(data.GetLayerCount(), 0);
+  EXPECT_EQ(data.FindPointAt(1, 0.0f, 0.0f), -1);
+  EXPECT_EQ(data.m_season, -1);
+  EXPECT_EQ(data.m_autoAttach, 1);
+  EXPECT_EQ(data.m_userFlag, 1);
+  EXPECT_EQ(data.m_changeFlag, 0);
+  EXPECT_EQ(data.m_historySkip, 0);
+  EXPECT_TRUE(data.IsRecording());
+  EXPECT_EQ(data.GetPieceCount(), 0);
+  EXPECT_STREQ(data.m_styleName, "");
+  EXPECT_FALSE(data.IsGradingRun());
+}
+
+TEST(PatternData, HighestNumbersOnlyRiseUnlessForced) {
+  CPatternData data;
+  data.SetMaxElementNumber(9, 0);
+  data.SetMaxElementNumber(5, 0);
+  EXPECT_EQ(data.GetMaxElementNumber(), 9);
+  data.SetMaxElementNumber(5, 1);
+  EXPECT_EQ(data.GetMaxElementNumber(), 5);
+  data.SetLayerCount(4, 0);
+  data.SetLayerCount(2, 0);
+  EXPECT_EQ(data.GetLayerCount(), 4);
+  data.SetLayerCount(2, 1);
+  EXPECT_EQ(data.GetLayerCount(), 2);
+}
+
+TEST(PatternData, PointLookupsShareWithinTheTolerance) {
+  CPatternData data;
+  data.GetPointTable().AddPoint(1, 3, 7, 10.0f, 20.0f);
+  data.GetPointTable().RaiseHighestNumber(1, 7);
+  EXPECT_EQ(data.FindPointAt(1, 10.004f, 20.004f), 7);
+  EXPECT_EQ(data.FindPointAt(1, 10.006f, 20.0f), -1);
+  EXPECT_EQ(data.FindPointAt(2, 10.0f, 20.0f), -1) << "points belong to their piece";
+  float x = 0, y = 0;
+  EXPECT_EQ(data.GetPointCoords(1, 7, &x, &y), 0);
+  EXPECT_FLOAT_EQ(x, 10.0f);
+  EXPECT_EQ(data.GetPointCoords(1, 8, &x, &y), 1);
+  EXPECT_EQ(data.GetPointKind(1, 7), 3);
+  EXPECT_EQ(data.GetPointKind(1, 8), -1);
+}
+
+TEST(PatternData, GradingRunFollowsTheFirstSizeValue) {
+  CPatternData data;
+  data.m_sizeValues[0] = -0.0001f;
+  EXPECT_TRUE(data.IsGradingRun());
+  data.m_sizeValues[0] = 0.00009f;
+  EXPECT_FALSE(data.IsGradingRun());
+}
+
+TEST(PatternData, ClearKeepsTheDesignInformationAndLabels) {
+  CPatternData data;
+  std::strcpy(data.m_styleName, "Coat");
+  std::strcpy(data.m_author, "Lin");
+  std::strcpy(data.m_sizeNames[2], "M");
+  const uint8_t label[kGradingLabelSize] = {7};
+  data.GetGradingLabels().Add(label);
+  const int piece = data.GetPieceTable().AddPiece("Front");
+  data.SetCurrentPiece(piece);
+  data.GetPointTable().AddPoint(piece, 1, 1, 0, 0);
+  data.SetMaxElementNumber(12, 0);
+  data.m_autoAttach = 0;
+  data.m_notedElements.Add(4);
+  data.GetElementRules().Set(5, nullptr, 1, 1, 0, -1, -1);
+  data.GetGradeRules().AddEntry(1);
+  int deleted = 0;
+  data.AddJournalRecord(Counted(&deleted));
+
+  data.Clear();
+  EXPECT_STREQ(data.m_styleName, "Coat");
+  EXPECT_STREQ(data.m_author, "Lin");
+  EXPECT_STREQ(data.m_sizeNames[2], "M");
+  EXPECT_EQ(data.GetGradingLabels().GetCount(), 1);
+  EXPECT_EQ(data.GetPieceCount(), 0);
+  EXPECT_EQ(data.FindPointAt(piece, 0, 0), -1);
+  EXPECT_EQ(data.GetMaxElementNumber(), 0);
+  EXPECT_EQ(data.m_autoAttach, 1);
+  EXPECT_EQ(data.m_notedElements.GetSize(), 0);
+  EXPECT_EQ(data.GetElementRules().GetCount(), 0);
+  EXPECT_EQ(data.GetGradeRules().GetCount(), 0);
+  EXPECT_EQ(deleted, 1) << "the journal goes with the contents";
+  EXPECT_EQ(data.GetPendingRecordCount(), 0);
+}
+
+TEST(PatternData, ClearContentsKeepsPiecesSizesAndNamedValues) {
+  CPatternData data;
+  const int piece = data.GetPieceTable().AddPiece("Back");
+  CLabeledTable sizes;
+  sizes.Reset(0, 0, 8, 8);
+  sizes.AppendRow(4, "Back");
+  sizes.AppendColumn(5, "chest");
+  sizes.SetCell(1, 1, 42.0f);
+  ASSERT_EQ(data.SetSizeTable(sizes), 0);
+  data.GetNamedValues().Add({"red", 0xFF});
+  data.GetPointTable().AddPoint(piece, 1, 1, 0, 0);
+
+  data.ClearContents();
+  EXPECT_EQ(data.GetPieceCount(), 1);
+  EXPECT_EQ(data.GetNamedValues().GetCount(), 1);
+  char names[kTableNameSlot] = {};
+  float value = 0;
+  EXPECT_EQ(data.GetPieceSizeRow(piece, names, &value), 1);
+  EXPECT_FLOAT_EQ(value, 42.0f);
+  EXPECT_EQ(data.FindPointAt(piece, 0, 0), -1);
+}
+
+TEST(PatternData, SizeRowsGoByThePieceName) {
+  CPatternData data;
+  const int front = data.GetPieceTable().AddPiece("Front");
+  const int back = data.GetPieceTable().AddPiece("Back");
+  CLabeledTable sizes;
+  sizes.Reset(0, 0, 8, 8);
+  sizes.AppendRow(5, "Front");
+  sizes.AppendRow(4, "Back");
+  sizes.AppendColumn(5, "chest");
+  sizes.AppendColumn(5, "waist");
+  data.SetSizeTable(sizes);
+
+  char names[2 * kTableNameSlot] = {};
+  std::strcpy(names, "chest");
+  std::strcpy(names + kTableNameSlot, "waist");
+  const float set[2] = {90.0f, 70.0f};
+  EXPECT_EQ(data.SetPieceSizeRow(back, names, set), 0);
+  float got[2] = {};
+  char out[2 * kTableNameSlot] = {};
+  EXPECT_EQ(data.GetPieceSizeRow(back, out, got), 2);
+  EXPECT_STREQ(out + kTableNameSlot, "waist");
+  EXPECT_FLOAT_EQ(got[1], 70.0f);
+  EXPECT_EQ(data.GetPieceSizeRow(front, out, got), 2);
+  EXPECT_FLOAT_EQ(got[0], 0.0f);
+  EXPECT_EQ(data.GetPieceSizeRow(99, out, got), 0);
+  EXPECT_EQ(data.SetPieceSizeRow(99, names, set), 1);
+}
+
+TEST(PatternData, RecordingOffDeletesRecordsAndClearsTheJournal) {
+  CPatternData data;
+  int deleted = 0;
+  data.AddJournalRecord(Counted(&deleted));
+  EXPECT_EQ(data.GetPendingRecordCount(), 1);
+  EXPECT_EQ(data.EnableJournal(false), 0);
+  EXPECT_EQ(deleted, 1);
+  data.AddJournalRecord(Counted(&deleted));
+  EXPECT_EQ(deleted, 2) << "a record made while recording is off is deleted at once";
+  EXPECT_EQ(data.GetPendingRecordCount(), 0);
+  data.EnableJournal(true);
+  data.AddJournalRecord(Counted(&deleted));
+  EXPECT_EQ(data.GetPendingRecordCount(), 1);
+}
+
+TEST(PatternData, JournalKeepsTenStepsAndUndoesThemInTurn) {
+  CPatternData data;
+  int deleted[12] = {};
+  for (int step = 1; step <= 11; ++step) {
+    data.AddJournalRecord(Counted(&deleted[step]));
+    data.CommitJournalStep(0);
+  }
+  EXPECT_EQ(data.GetStepCount(), 10);
+  EXPECT_EQ(data.GetCurrentStep(), 10);
+  EXPECT_EQ(data.GetCommittedRecordCount(), 10);
+  EXPECT_EQ(deleted[1], 1) << "the eleventh commit drops the first step";
+  EXPECT_EQ(deleted[2], 0);
+  EXPECT_TRUE(data.CanUndo());
+
+  for (int n = 0; n < 10; ++n) data.Undo();
+  EXPECT_EQ(data.GetCurrentStep(), 0);
+  EXPECT_FALSE(data.CanUndo());
+  EXPECT_TRUE(data.CanRedo());
+  data.Redo();
+  EXPECT_EQ(data.GetCurrentStep(), 1);
+
+  // A new step after an undo discards the steps that could have been redone.
+  data.AddJournalRecord(Counted(&deleted[0]));
+  data.CommitJournalStep(0);
+  EXPECT_FALSE(data.CanRedo());
+  EXPECT_EQ(data.GetStepCount(), 2);
+  EXPECT_EQ(data.GetCommittedRecordCount(), 2);
+  for (int step = 3; step <= 11; ++step) EXPECT_EQ(deleted[step], 1) << step;
+}
+
+TEST(PatternData, CommitWithTheFlagSetOnlyResetsTheRenumberMap) {
+  CPatternData data;
+  int deleted = 0;
+  data.AddJournalRecord(Counted(&deleted));
+  data.GetRenumberMap().Reset(30);
+  data.GetRenumberMap().AddPair(1, 31);
+  EXPECT_EQ(data.CommitJournalStep(1), 0);
+  EXPECT_EQ(data.GetPendingRecordCount(), 1);
+  EXPECT_EQ(data.GetStepCount(), 0);
+  EXPECT_EQ(data.GetRenumberMap().GetCount(), 0);
+  EXPECT_EQ(data.GetRenumberMap().GetHighest(), 0);
+  EXPECT_EQ(data.RollbackPending(0, 0), 0);
+  EXPECT_EQ(data.GetPendingRecordCount(), 0);
+  EXPECT_EQ(deleted, 1);
+}
+
+TEST(IdBuffer, GrowsByAnEighthWithinBoundsOrByItsStep) {
+  CIdBuffer buffer(kGradingLabelSize);
+  uint8_t record[kGradingLabelSize] = {};
+  for (int i = 0; i < 80; ++i) {
+    record[0] = static_cast<uint8_t>(i);
+    record[kGradingLabelSize - 1] = static_cast<uint8_t>(100 + i);
+    EXPECT_EQ(buffer.Add(record), i);
+  }
+  // 4 records at a time until the count reaches 40, then an eighth of it:
+  // 40, 45, 50, 56, 63, 70, 78, 87.
+  EXPECT_EQ(buffer.GetCapacity(), 87);
+  for (int i = 0; i < 80; ++i) {
+    ASSERT_NE(buffer.GetAt(i), nullptr);
+    EXPECT_EQ(buffer.GetAt(i)[0], i);
+    EXPECT_EQ(buffer.GetAt(i)[kGradingLabelSize - 1], 100 + i);
+  }
+  EXPECT_EQ(buffer.GetAt(80), nullptr);
+  EXPECT_EQ(buffer.GetAt(-1), nullptr);
+
+  CIdBuffer stepped(8, 100);
+  stepped.Add(record);
+  EXPECT_EQ(stepped.GetCapacity(), 100);
+  buffer.RemoveAll();
+  EXPECT_EQ(buffer.GetCount(), 0);
+  EXPECT_EQ(buffer.GetAt(0), nullptr);
+}

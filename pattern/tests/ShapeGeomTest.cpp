@@ -1,0 +1,385 @@
+// Geometry primitives in memory: validity, points, hit tests, copies, links, data
+// records, transforms and bounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "pattern/GeomBasic.h"
+#include "pattern/tests/GeomSamples.h"
+#include "pattern/tests/GeomTestKit.h"
+
+namespace {
+
+TEST(ShapeGeom, FactoryMakesEveryTypeCodeAndNothingElse) {
+  for (int16_t type : {1, 2, 3, 7, 8, 32, 36, 37, 40, 41, 42, 43, 44, -99}) {
+    auto g = CreateShapeGeom(type);
+    ASSERT_NE(g, nullptr) << type;
+    EXPECT_EQ(g->GetType(), type);
+    EXPECT_EQ(g->IsValid(), type == kGeomEmpty) << type;
+    EXPECT_EQ(g->GetLinkKind(), -1);
+  }
+  for (int16_t type : {0, -1, 4, 9, 38, 45, 99}) EXPECT_EQ(CreateShapeGeom(type), nullptr) << type;
+}
+
+TEST(ShapeGeom, SetPointsRefusesDegenerateGeometry) {
+  const Block piece = MakePieceRecord();
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> points;
+    int16_t count;          // second array for the counted types
+    const void* record;     // second array for the record types
+    int16_t result;
+    bool validAfter;
+  };
+  const Row rows[] = {
+      {"line ends 0.004, 0.003 apart", kGeomLine, {0, 0, 0.004f, 0.003f}, 2, nullptr, 1, false},
+      {"line ends 0.005 apart in x", kGeomLine, {0, 0, 0.005f, 0}, 2, nullptr, 0, true},
+      {"curve of 2 points", kGeomSmoothCurve, {0, 0, 1, 1, 0, 0}, 2, nullptr, 1, false},
+      {"curve of 3 points", kGeomSmoothCurve, {0, 0, 1, 1, 2, 0, 0, 0}, 3, nullptr, 0, true},
+      {"polyline of 1 point", kGeomPolyline, {0, 0}, 1, nullptr, 1, false},
+      {"polyline of 2 points", kGeomPolyline, {0, 0, 1, 0}, 2, nullptr, 0, true},
+      {"arc radius 0.0005", kGeomArc, {0, 0, 0.0005f, 0, 90}, 1, nullptr, 0, false},
+      {"arc radius 0.001", kGeomArc, {0, 0, 0.001f, 0, 90}, 1, nullptr, 0, true},
+      {"arc centre beyond 1e8", kGeomArc, {2e8f, 0, 1, 0, 90}, 1, nullptr, 0, false},
+      {"grain line ends coincide", kGeomPieceInfo, {1, 1, 1.004f, 1, 5, 5}, 0, piece.data(), 1, false},
+      {"text without record", kGeomText, {0, 0}, 0, nullptr, 1, false},
+      {"piece without block", kGeomPieceInfo, {0, 0, 0, 9, 1, 1}, 0, nullptr, 1, false},
+      {"mark without record", kGeomType37, {0, 0}, 0, nullptr, 1, false},
+      {"symbol without record", kGeomType40, {0, 0}, 0, nullptr, 1, false},
+      {"fill without record", kGeomType41, {0, 0}, 0, nullptr, 1, false},
+      {"picture without block", kGeomType42, {0, 0, 1, 1, 1, 0}, 0, nullptr, 1, false},
+      {"drawing without block", kGeomType43, {0, 0, 1, 1}, 0, nullptr, 1, false},
+      {"chain without block", kGeomMarkChain, {0, 0, 1, 1}, 0, nullptr, 1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto g = CreateShapeGeom(row.type);
+    const void* second = row.record ? row.record : (row.count ? static_cast<const void*>(&row.count) : nullptr);
+    EXPECT_EQ(g->SetPoints(row.points.data(), second), row.result);
+    EXPECT_EQ(g->IsValid(), row.validAfter);
+    float box[4] = {1e4f, 1e4f, -1e4f, -1e4f};
+    float points[8];
+    if (!row.validAfter) {
+      EXPECT_EQ(g->GetPoints(points), 0);
+      EXPECT_FALSE(g->GetBoundingBox(box));
+      float* p = nullptr;
+      void* s = nullptr;
+      EXPECT_EQ(g->CopyPoints(&p, &s), 1);
+    }
+  }
+}
+
+TEST(ShapeGeom, RefusedLineOrPieceBecomesEmpty) {
+  const Block piece = MakePieceRecord();
+  auto line = MakeCounted(kGeomLine, {0, 0, 5, 5}, 2);
+  const float same[4] = {1, 1, 1, 1};
+  EXPECT_EQ(line->SetPoints(same, nullptr), 1);
+  EXPECT_FALSE(line->IsValid());
+  auto info = MakeGeom(kGeomPieceInfo, {0, 0, 0, 9, 1, 1}, piece.data());
+  const float grain[6] = {2, 2, 2, 2, 0, 0};
+  EXPECT_EQ(info->SetPoints(grain, piece.data()), 1);
+  EXPECT_FALSE(info->IsValid());
+}
+
+TEST(ShapeGeom, SymbolIsUsableOnlyWithStyles1To3) {
+  for (int style : {0, 1, 2, 3, 4}) {
+    Block rec = MakeSymbolRecord(style == 0 || style == 4 ? 1 : style);
+    rec[SymbolRec::kStyle] = uint8_t(style);
+    auto g = MakeGeom(kGeomType40, {0, 0}, rec.data());
+    EXPECT_EQ(g->IsValid(), style >= 1 && style <= 3) << style;
+  }
+}
+
+TEST(ShapeGeom, ChainBlockBeyondItsSlotsIsRefused) {
+  Block block = MakeCutBlock(21, 0);
+  std::vector<float> points(42, 1.0f);
+  auto chain = CreateShapeGeom(kGeomMarkChain);
+  EXPECT_EQ(chain->SetPoints(points.data(), block.data()), 1);
+  block = MakeCutBlock(3, 21);
+  EXPECT_EQ(chain->SetPoints(points.data(), block.data()), 1);
+  EXPECT_FALSE(chain->IsValid());
+}
+
+TEST(ShapeGeom, CharacteristicPoints) {
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<CShapeGeom>()> make;
+    std::vector<float> expected;
+  };
+  const Block text = MakeTextRecord("A");
+  const Block piece = MakePieceRecord();
+  const Block picture = MakePictureBlock(GifBytes(2, 2));
+  const Block drawing = MakeDrawBlock();
+  const Block cuts = MakeCutBlock(3, 1);
+  const Row rows[] = {
+      {"point", [] { return MakeCounted(kGeomPoint, {2, 3}, 1); }, {2, 3}},
+      {"line", [] { return MakeCounted(kGeomLine, {0, 1, 2, 3}, 2); }, {0, 1, 2, 3}},
+      {"arc", [] { return MakeCounted(kGeomArc, {1, 1, 2, 0, 90}, 1); }, {3, 1, 1, 3}},
+      {"full circle", [] { return MakeCounted(kGeomArc, {1, 1, 2, 0, 360}, 1); }, {3, 1}},
+      {"curve", [] { return MakeCounted(kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0, 0}, 4); }, {0, 0, 8, 0}},
+      {"trimmed curve gives the ends of its smoothed part",
+       [] { return MakeCounted(kGeomSmoothCurve, {0, 0, 5, 0, 10, 0, 2, 7}, 3); }, {2, 0, 7, 0}},
+      {"open polyline", [] { return MakeCounted(kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3); }, {0, 0, 4, 4}},
+      {"closed polyline", [] { return MakeCounted(kGeomPolyline, {0, 0, 4, 0, 4, 4, 0.004f, 0.004f}, 4); }, {0, 0}},
+      {"text", [&] { return MakeGeom(kGeomText, {7, 8}, text.data()); }, {7, 8}},
+      {"piece information", [&] { return MakeGeom(kGeomPieceInfo, {0, 0, 0, 20, 1, 19}, piece.data()); },
+       {0, 0, 0, 20}},
+      {"picture", [&] { return MakeGeom(kGeomType42, {0, 0, 4, 2, 4, 0}, picture.data()); }, {0, 0, 4, 2}},
+      {"drawing block", [&] { return MakeGeom(kGeomType43, {1, 2, 3, 4}, drawing.data()); }, {1, 2, 3, 4}},
+      {"chain", [&] { return MakeGeom(kGeomMarkChain, {0, 0, 5, 0, 5, 5}, cuts.data()); }, {0, 0, 5, 5}},
+      {"empty", [] { return MakeGeom(kGeomEmpty, {}, nullptr); }, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto g = row.make();
+    float out[8] = {};
+    int16_t n = g->GetPoints(out);
+    ASSERT_EQ(size_t(n) * 2, row.expected.size());
+    for (size_t i = 0; i < row.expected.size(); ++i) EXPECT_NEAR(out[i], row.expected[i], 1e-5) << i;
+  }
+}
+
+TEST(ShapeGeom, HitTests) {
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<CShapeGeom>()> make;
+    FPoint q;
+    float tolerance;
+    bool hit;
+  };
+  const Block piece = MakePieceRecord();
+  const Block text = MakeTextRecord("A");
+  auto line = [] { return MakeCounted(kGeomLine, {0, 0, 10, 0}, 2); };
+  auto wrapArc = [] { return MakeCounted(kGeomArc, {0, 0, 5, 300, 60}, 1); };
+  auto quarter = [] { return MakeCounted(kGeomArc, {0, 0, 5, 0, 90}, 1); };
+  auto polar = [](float deg) {
+    double a = deg * M_PI / 180;
+    return FPoint{float(5 * std::cos(a)), float(5 * std::sin(a))};
+  };
+  auto poly = [] { return MakeCounted(kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3); };
+  auto curve = [] { return MakeCounted(kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0, 0}, 4); };
+  auto info = [&] { return MakeGeom(kGeomPieceInfo, {0, 0, 0, 20, 1, 19}, piece.data()); };
+  const Row rows[] = {
+      {"line, 0.005 off the middle, tolerance 0 means 0.01", line, {5, 0.005f}, 0, true},
+      // The rule compares path lengths, so near the middle it reaches further out.
+      {"line, 0.3 off the middle", line, {5, 0.3f}, 0, false},
+      {"line, 0.3 off with tolerance 0.1", line, {5, 0.3f}, 0.1f, true},
+      {"line, 0.05 off near an end", line, {0.05f, 0.05f}, 0, false},
+      {"line, beyond its end", line, {10.5f, 0}, 0.1f, false},
+      {"arc over 0 degrees, at 10", wrapArc, polar(10), 0, true},
+      {"arc over 0 degrees, at 301", wrapArc, polar(301), 0, true},
+      {"arc over 0 degrees, at 180", wrapArc, polar(180), 0, false},
+      {"arc 0 to 90, at 91.5", quarter, polar(91.5f), 0, true},
+      {"arc 0 to 90, at 92.5", quarter, polar(92.5f), 0, false},
+      {"arc, off the radius", quarter, {3.6f, 3.6f}, 0, false},
+      {"polyline, on the second segment", poly, {4, 2}, 0, true},
+      {"polyline, off both segments", poly, {2, 2}, 0, false},
+      {"curve, through a control point", curve, {5, 3}, 0, true},
+      {"curve, below it", curve, {4, 1}, 0, false},
+      {"piece information, near the grain line start", info, {0.004f, 0.004f}, 0, true},
+      {"piece information, near the end with tolerance 0.5", info, {0.3f, 19.7f}, 0.5f, true},
+      {"piece information, the middle of the grain line", info, {0, 10}, 0, false},
+      {"text is never hit", [&] { return MakeGeom(kGeomText, {1, 1}, text.data()); }, {1, 1}, 1, false},
+      {"point is never hit", [] { return MakeCounted(kGeomPoint, {1, 1}, 1); }, {1, 1}, 1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.make()->HitTest(row.q, row.tolerance), row.hit);
+  }
+}
+
+TEST(ShapeGeom, CopyPointsThenSetPointsRebuildsAnEqualPrimitive) {
+  for (const GeomSample& sample : AllSamples()) {
+    SCOPED_TRACE(sample.name);
+    auto original = sample.make();
+    float* points = nullptr;
+    void* second = nullptr;
+    ASSERT_EQ(original->CopyPoints(&points, &second), 0);
+    auto copy = CreateShapeGeom(original->GetType());
+    EXPECT_EQ(copy->SetPoints(points, second), 0);
+    void* link = nullptr;
+    int16_t kind = original->GetLink(&link);
+    if (original->GetLinkKind() != -1) copy->SetLink(original->GetLinkKind(), kind > 0 ? link : nullptr);
+    EXPECT_EQ(Snapshot(*copy), Snapshot(*original));
+    FreeMem(points);
+    FreeMem(second);
+    FreeMem(link);
+  }
+}
+
+TEST(ShapeGeom, LinksOfOutlineElements) {
+  const Block link38 = MakeLink38();
+  const Block link39 = MakeLink39();
+  auto line = MakeCounted(kGeomLine, {0, 0, 1, 0}, 2);
+  void* out = nullptr;
+  EXPECT_EQ(line->GetLink(&out), -1);          // no link kind yet
+  EXPECT_EQ(line->SetLinkKind(40), 1);
+  EXPECT_EQ(line->SetLinkKind(39), 0);
+  EXPECT_EQ(line->GetLink(&out), 0);           // kind without a record
+  EXPECT_EQ(line->SetLink(38, link38.data()), 0);
+  ASSERT_EQ(line->GetLink(&out), 38);
+  EXPECT_EQ(Block(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + 56), link38);
+  EXPECT_EQ(line->SetLink(39, link39.data()), 0);
+  ASSERT_EQ(line->GetLink(&out), 39);          // the old copy is freed
+  EXPECT_EQ(Block(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + 32), link39);
+  EXPECT_EQ(line->SetLink(5, nullptr), 0);     // kinds are stored as given
+  EXPECT_EQ(line->GetLinkKind(), 5);
+  EXPECT_EQ(line->GetLink(&out), -1);
+  line->SetLink(38, link38.data());
+  line->Clear();
+  EXPECT_EQ(line->GetLinkKind(), -1);
+  FreeMem(out);
+
+  auto text = MakeGeom(kGeomText, {0, 0}, MakeTextRecord("x").data());
+  EXPECT_EQ(text->SetLink(38, link38.data()), 1);
+  EXPECT_EQ(text->SetLinkKind(38), 1);
+  EXPECT_EQ(text->GetLinkKind(), -1);
+}
+
+TEST(ShapeGeom, DataRecordsByType) {
+  const Block textRec = MakeTextRecord("hello");
+  const Block picture = MakePictureBlock(GifBytes(3, 3));
+  auto text = MakeGeom(kGeomText, {0, 0}, textRec.data());
+  auto* inside = static_cast<uint8_t*>(text->GetDataPtr());
+  ASSERT_NE(inside, nullptr);
+  EXPECT_EQ(inside, text->GetDataPtr());  // the record inside the primitive
+  EXPECT_EQ(Block(inside, inside + TextRec::kSize), textRec);
+  Block changed = MakeTextRecord("other");
+  EXPECT_EQ(text->SetData(changed.data()), 0);
+  void* copy = nullptr;
+  ASSERT_EQ(text->GetDataCopy(&copy), 0);
+  EXPECT_STREQ(static_cast<char*>(copy) + TextRec::kText, "other");
+  FreeMem(copy);
+  copy = nullptr;
+
+  auto pic = MakeGeom(kGeomType42, {0, 0, 1, 1, 1, 0}, picture.data());
+  void* a = pic->GetDataPtr();
+  void* b = pic->GetDataPtr();
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a, b);  // a new copy each time, for the caller to free
+  EXPECT_EQ(Block(static_cast<uint8_t*>(a), static_cast<uint8_t*>(a) + picture.size()), picture);
+  FreeMem(a);
+  FreeMem(b);
+
+  auto point = MakeCounted(kGeomPoint, {0, 0}, 1);
+  EXPECT_EQ(point->GetDataCopy(&copy), 1);
+  EXPECT_EQ(point->GetDataPtr(), nullptr);
+  EXPECT_EQ(point->SetData(textRec.data()), 1);
+  text->Clear();
+  EXPECT_EQ(text->GetDataPtr(), nullptr);
+  EXPECT_EQ(text->GetDataCopy(&copy), 1);
+  EXPECT_EQ(text->SetData(nullptr), 1);
+}
+
+TEST(ShapeGeom, FillCarriesItsPictureTailOnlyForStyle4) {
+  Block rec = MakeFillRecord(4, 16);
+  auto fill = MakeGeom(kGeomType41, {0, 0}, rec.data());
+  void* copy = nullptr;
+  ASSERT_EQ(fill->GetDataCopy(&copy), 0);
+  EXPECT_EQ(Block(static_cast<uint8_t*>(copy), static_cast<uint8_t*>(copy) + rec.size()), rec);
+  FreeMem(copy);
+  Block huge = MakeFillRecord(4, 0);
+  RecSetI32(huge.data(), FillRec::kTailSize, kMaxEmbeddedFileBytes + 1);
+  const float anchor[2] = {0, 0};
+  EXPECT_EQ(CreateShapeGeom(kGeomType41)->SetPoints(anchor, huge.data()), 1);
+  EXPECT_EQ(CGeomType41::RecordBytes(MakeFillRecord(3).data()), FillRec::kSize);
+}
+
+TEST(ShapeGeom, ClearEmptiesEveryType) {
+  for (const GeomSample& sample : AllSamples()) {
+    SCOPED_TRACE(sample.name);
+    auto g = sample.make();
+    g->Clear();
+    EXPECT_EQ(g->IsValid(), g->GetType() == kGeomEmpty);
+    EXPECT_EQ(g->GetState(), 0);
+    EXPECT_EQ(g->GetLinkKind(), -1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The points a primitive holds, as CopyPoints gives them.
+std::vector<float> PointsOf(const CShapeGeom& g) { return Snapshot(g).points; }
+
+void ExpectNear(const std::vector<float>& got, const std::vector<float>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-4) << "value " << i;
+}
+
+TEST(ShapeGeom, TransformsGoThroughTheElementTransform) {
+  const Block text = MakeTextRecord("T");
+  const Block piece = MakePieceRecord();
+  const Block cuts = MakeCutBlock(3, 1);
+  {
+    auto line = MakeCounted(kGeomLine, {0, 0, 10, 5}, 2);
+    line->Move({0, 0}, {1, 2});
+    ExpectNear(PointsOf(*line), {1, 2, 11, 7});
+  }
+  {
+    auto arc = MakeCounted(kGeomArc, {3, 4, 2, 0, 90}, 1);
+    arc->Rotate(300, {3, 4});
+    ExpectNear(PointsOf(*arc), {3, 4, 2, 300, 30});
+  }
+  {
+    auto curve = MakeCounted(kGeomSmoothCurve, {0, 0, 1, 2, 3, 1, 0.5f, 4}, 3);
+    curve->Scale(2, {0, 0});
+    ExpectNear(PointsOf(*curve), {0, 0, 2, 4, 6, 2, 1, 8});  // the trim cell scales too
+  }
+  {
+    Block rec = MakeTextRecord("T");
+    RecSetF32(rec.data(), TextRec::kAngle, 30);
+    auto t = MakeGeom(kGeomText, {4, 0}, rec.data());
+    t->Mirror(2, {0, 0}, {0, 1});  // vertical axis through the origin
+    GeomSnapshot s = Snapshot(*t);
+    ExpectNear(s.points, {-4, 0});
+    EXPECT_NEAR(RecF32(s.second.data(), TextRec::kAngle), 330, 1e-4);
+  }
+  {
+    auto info = MakeGeom(kGeomPieceInfo, {0, 0, 0, 20, 1, 19}, piece.data());
+    info->Move({0, 0}, {5, -1});
+    ExpectNear(PointsOf(*info), {5, -1, 5, 19, 6, 18});
+  }
+  {
+    auto chain = MakeGeom(kGeomMarkChain, {0, 0, 5, 0, 5, 5}, cuts.data());
+    const std::vector<float> before = PointsOf(*chain);
+    chain->Move({0, 0}, {1, 1});
+    chain->Rotate(90, {0, 0});
+    chain->Scale(3, {0, 0});
+    EXPECT_EQ(PointsOf(*chain), before);  // the element transform has no rule for it
+  }
+}
+
+TEST(ShapeGeom, BoundingBoxes) {
+  const Block cuts = MakeCutBlock(3, 1);
+  const Block picture = MakePictureBlock(GifBytes(2, 2));
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<CShapeGeom>()> make;
+    bool filled;
+    std::vector<float> box;
+  };
+  const Row rows[] = {
+      {"line", [] { return MakeCounted(kGeomLine, {0, 5, 10, 0}, 2); }, true, {0, 0, 10, 5}},
+      {"arc over 0 degrees reaches its point at 0", [] { return MakeCounted(kGeomArc, {0, 0, 1, 350, 10}, 1); },
+       true, {0.98480775f, -0.17364818f, 1, 0.17364818f}},
+      {"polyline", [] { return MakeCounted(kGeomPolyline, {0, 0, 4, -1, 2, 3}, 3); }, true, {0, -1, 4, 3}},
+      {"chain bounded as a polyline", [&] { return MakeGeom(kGeomMarkChain, {0, 0, 5, 0, 5, 5}, cuts.data()); },
+       true, {0, 0, 5, 5}},
+      {"picture frame", [&] { return MakeGeom(kGeomType42, {0, 0, 4, 2, 4, 0}, picture.data()); }, true,
+       {0, 0, 4, 2}},
+      {"arc too small", [] { return MakeCounted(kGeomArc, {0, 0, 0.0005f, 0, 90}, 1); }, false, {}},
+      {"empty placeholder", [] { return MakeGeom(kGeomEmpty, {}, nullptr); }, false, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto g = row.make();
+    float box[4] = {1e4f, 1e4f, -1e4f, -1e4f};
+    ASSERT_EQ(g->GetBoundingBox(box), row.filled);
+    if (row.filled) ExpectNear(std::vector<float>(box, box + 4), row.box);
+  }
+}
+
+}  // namespace
