@@ -2,6 +2,7 @@
 // code: forward makes the change again (redo), backward takes it back (undo).
 #pragma once
 
+class CAttachedPointTable;
 class CElementRuleTable;
 class CGradeRuleTable;
 class CJournalRecord;
@@ -22,6 +23,8 @@ enum : int {
 
 // Codes 1, 2 (points), 3 (coordinates), 8, 9 (elements at a point), 16 (layer).
 int ApplyPointRecord(CPointTable& points, CJournalRecord& record, bool forward);
+// Codes 12, 13 (attached points), 14 (a position in a piece), 15 (coordinates).
+int ApplyAttachedPointRecord(CAttachedPointTable& table, CJournalRecord& record, bool forward);
 // Codes 121 to 129.
 int ApplyGradeRecord(CGradeRuleTable& grades, CJournalRecord& record, bool forward);
 // Codes 131 to 133.

@@ -1,7 +1,8 @@
-// Journal handlers of the point, grading-rule and element-rule tables.
+// Journal handlers of the point, attached-point, grading-rule and element-rule tables.
 #include <cstring>
 #include <utility>
 
+#include "pattern/AttachedPointTable.h"
 #include "pattern/Journal.h"
 #include "pattern/JournalApply.h"
 
@@ -49,6 +50,44 @@ int AttachElement(CPointTable& points, const CPointElementRecord& rec, bool atta
 int SetLayer(CPointTable& points, const CJournalRecordOp16& rec, bool forward) {
   if (points.GetPointLayer(rec.m_pieceId, rec.m_number) < 0) return kJournalMissing;
   points.SetPointLayer(rec.m_pieceId, rec.m_number, forward ? rec.m_newLayer : rec.m_oldLayer);
+  return kJournalApplied;
+}
+
+// ---- attached points
+
+int TakeAttachedPoint(CAttachedPointTable& table, CAttachedPointRecord& rec) {
+  if (rec.m_point) return kJournalMissing;
+  rec.m_point = table.Remove(rec.m_pointId);
+  return rec.m_point ? kJournalApplied : kJournalMissing;
+}
+
+int PutAttachedPoint(CAttachedPointTable& table, CAttachedPointRecord& rec) {
+  if (!rec.m_point || table.Exists(rec.m_point->id)) return kJournalMissing;
+  table.Insert(std::move(rec.m_point));
+  return kJournalApplied;
+}
+
+int TakePosition(CAttachedPointTable& table, CJournalRecordOp14& rec) {
+  if (rec.m_position) return kJournalMissing;
+  rec.m_position = table.RemovePosition(rec.m_pieceId, rec.m_pointId);
+  return rec.m_position ? kJournalApplied : kJournalMissing;
+}
+
+int PutPosition(CAttachedPointTable& table, CJournalRecordOp14& rec) {
+  const CAttachedPoint* point = table.Find(rec.m_pointId);
+  // One position per piece: a position made meanwhile keeps this one in the record.
+  if (!rec.m_position || !point || point->FindPosition(rec.m_position->pieceId) >= 0) return kJournalMissing;
+  table.AddPosition(rec.m_pointId, std::move(rec.m_position));
+  return kJournalApplied;
+}
+
+int ExchangePosition(CAttachedPointTable& table, CJournalRecordOp15& rec) {
+  float x = 0, y = 0;
+  int32_t element = 0;
+  if (table.GetPosition(rec.m_pieceId, rec.m_pointId, &x, &y, &element) != 0) return kJournalMissing;
+  table.SetPosition(rec.m_pieceId, rec.m_pointId, rec.m_x, rec.m_y);
+  rec.m_x = x;
+  rec.m_y = y;
   return kJournalApplied;
 }
 
@@ -184,6 +223,25 @@ int ApplyPointRecord(CPointTable& points, CJournalRecord& record, bool forward) 
       break;
     case 16:
       if (auto* rec = As<CJournalRecordOp16>(record)) return SetLayer(points, *rec, forward);
+      break;
+    default:
+      break;
+  }
+  return kJournalMissing;
+}
+
+int ApplyAttachedPointRecord(CAttachedPointTable& table, CJournalRecord& record, bool forward) {
+  switch (record.m_code) {
+    case 12:
+    case 13:
+      if (auto* rec = As<CAttachedPointRecord>(record))
+        return (record.m_code == 12) == forward ? PutAttachedPoint(table, *rec) : TakeAttachedPoint(table, *rec);
+      break;
+    case 14:
+      if (auto* rec = As<CJournalRecordOp14>(record)) return forward ? PutPosition(table, *rec) : TakePosition(table, *rec);
+      break;
+    case 15:
+      if (auto* rec = As<CJournalRecordOp15>(record)) return ExchangePosition(table, *rec);
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "pattern/AttachedPointTable.h"
 #include "pattern/Journal.h"
 #include "pattern/JournalApply.h"
 #include "pattern/tests/RecordStream.h"
@@ -21,8 +22,10 @@ GradeRule Rule(int32_t piece, const char* text, float amount, uint16_t mode) {
   return rule;
 }
 
-// The point, grading-rule and element-rule tables of a small pattern: piece 1 with
-// points 1 to 3, two grade points with rules of both kinds, two element rules.
+// The point, attached-point, grading-rule and element-rule tables of a small
+// pattern: piece 1 with points 1 to 3, two attached points (the second with
+// positions in pieces 1 and 2), two grade points with rules of both kinds, two
+// element rules.
 struct Tables {
   Tables() {
     const int32_t pieces[] = {1, 2};
@@ -35,6 +38,9 @@ struct Tables {
     points.AttachObject(1, 3, 12);
     points.AddPoint(2, 1, 1, 4, 4);
     points.RaiseHighestNumber(2, 1);
+    attached.Add(1, 10, 0.5f, 0.5f);
+    const int32_t id = attached.Add(1, 11, 1.5f, 2.5f);
+    attached.SetPosition(2, id, 3.5f, 4.5f);
     grades.AddEntry(1);
     grades.AddEntry(3);
     std::vector<GradeRule> first = {Rule(1, "dx", 0.5f, 0), Rule(1, "dy", -1.25f, 1)};
@@ -53,13 +59,14 @@ struct Tables {
   // in the rules' stamps), as bytes.
   std::string Bytes() const {
     return WriteRecord(dir, [this](CFileStream& out) {
-             return points.Write(out) || grades.Write(out) || rules.Write(out) ? 1 : 0;
+             return points.Write(out) || attached.Write(out) || grades.Write(out) || rules.Write(out) ? 1 : 0;
            }) +
            I32(grades.GetChangeCounter());
   }
 
   int Apply(CJournalRecord& record, bool forward) {
     const int code = record.m_code;
+    if (code >= 12 && code <= 15) return ApplyAttachedPointRecord(attached, record, forward);
     if (code < 100) return ApplyPointRecord(points, record, forward);
     if (code < 130) return ApplyGradeRecord(grades, record, forward);
     return ApplyElementRuleRecord(rules, record, forward);
@@ -67,6 +74,7 @@ struct Tables {
 
   TempFolder dir;
   CPointTable points;
+  CAttachedPointTable attached;
   CGradeRuleTable grades;
   CElementRuleTable rules;
 };
@@ -137,6 +145,37 @@ TEST(JournalApply, TableCodesUndoAndRedoExactly) {
          r->m_element = 11;
          r->m_number = 1;
          r->m_pieceId = 1;
+         return r;
+       }},
+      {"12 attached point added",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp12>();
+         r->m_pointId = t.attached.Add(2, 12, 7, 7);
+         return r;
+       }},
+      {"13 attached point removed",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp13>();
+         r->m_pointId = kAttachedPointIdTop - 2;
+         r->m_point = t.attached.Remove(r->m_pointId);
+         return r;
+       }},
+      {"14 attached point placed in a piece",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp14>();
+         r->m_pointId = kAttachedPointIdTop - 1;
+         r->m_pieceId = 2;
+         t.attached.SetPosition(2, r->m_pointId, 6, 6);
+         return r;
+       }},
+      {"15 attached point moved in a piece",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp15>();
+         r->m_pointId = kAttachedPointIdTop - 2;
+         r->m_pieceId = 2;
+         int32_t element = 0;
+         t.attached.GetPosition(2, r->m_pointId, &r->m_x, &r->m_y, &element);
+         t.attached.SetPosition(2, r->m_pointId, -1, -2);
          return r;
        }},
       {"16 point layer",
@@ -293,6 +332,16 @@ TEST(JournalApply, MissingTargetsChangeNothing) {
   auto attachMissing = std::make_unique<CJournalRecordOp8>();
   attachMissing->m_pieceId = 1;
   attachMissing->m_number = 9;
+  auto positionTwice = std::make_unique<CJournalRecordOp14>();  // it has one in piece 1
+  positionTwice->m_pointId = kAttachedPointIdTop - 1;
+  positionTwice->m_pieceId = 1;
+  positionTwice->m_position = std::make_unique<AttachedPosition>();
+  positionTwice->m_position->pieceId = 1;
+  auto idInUse = std::make_unique<CJournalRecordOp13>();
+  idInUse->m_point = std::make_unique<CAttachedPoint>(kAttachedPointIdTop - 1, 10);
+  auto noPosition = std::make_unique<CJournalRecordOp15>();
+  noPosition->m_pointId = kAttachedPointIdTop - 1;
+  noPosition->m_pieceId = 2;
   auto ruleOfMissing = std::make_unique<CJournalRecordOp124>();
   ruleOfMissing->m_index = 3;
   auto otherKind = std::make_unique<CJournalRecordOp124>();
@@ -323,6 +372,9 @@ TEST(JournalApply, MissingTargetsChangeNothing) {
       {"2 back onto a number in use", takenNumber.get(), false},
       {"16 on a missing point", layerOfMissing.get(), true},
       {"8 on a missing point", attachMissing.get(), true},
+      {"14 onto a piece that has a position", positionTwice.get(), true},
+      {"13 back onto an id in use", idInUse.get(), false},
+      {"15 in a piece without a position", noPosition.get(), true},
       {"124 on a missing grade point", ruleOfMissing.get(), true},
       {"124 of another kind", otherKind.get(), false},
       {"123 with no rule to take back", noRuleToTake.get(), false},
@@ -340,6 +392,8 @@ TEST(JournalApply, MissingTargetsChangeNothing) {
   EXPECT_NE(wrongPiece->m_point, nullptr) << "the point stays with the record";
   EXPECT_NE(takenNumber->m_point, nullptr);
   EXPECT_NE(ruleTwice->m_rule, nullptr);
+  EXPECT_NE(positionTwice->m_position, nullptr);
+  EXPECT_NE(idInUse->m_point, nullptr);
 }
 
 // The amount applied to a grade point, for every record mode, is taken back
