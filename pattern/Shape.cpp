@@ -266,43 +266,6 @@ void CShape::TakeCache(const CElementPainter& painter) {
 // ---------------------------------------------------------------------------
 // The shape record.
 
-namespace {
-
-// A user line type's file name (its folder is not stored) or the dash table.
-bool ReadShapeStyle(CRecordReader& r, int16_t code, uint8_t* data) {
-  using namespace StyleData;
-  if (code >= kUserTypeFirstCode - 1) return r.StringTo(data, kUserPath, kUserPathRoom - 1);
-  if (code != kDashTableCode) return true;
-  r.I16To(data, kWord0);
-  r.I16To(data, kWord1);
-  if (!r.I16To(data, kDashCount)) return false;
-  int16_t dashes = RecI16(data, kDashCount);
-  if (dashes < 0 || size_t(dashes) > kMaxDashes) return r.Fail();
-  return r.BytesTo(data, kDashes, size_t(dashes) * kDashSize);
-}
-
-bool WriteShapeStyle(CRecordWriter& w, int16_t code, const uint8_t* data) {
-  using namespace StyleData;
-  if (code >= kUserTypeFirstCode - 1) {
-    size_t len = RecTextLen(data, kUserPath, kUserPathRoom - 1);
-    size_t start = 0;
-    for (size_t i = 0; i < len; ++i) {
-      uint8_t c = data[kUserPath + i];
-      if (c == '\\' || c == '/' || c == ':') start = i + 1;
-    }
-    return w.I16(int16_t(len - start)) && w.BytesFrom(data, kUserPath + start, len - start);
-  }
-  if (code != kDashTableCode) return w.Ok();
-  int16_t dashes = RecI16(data, kDashCount);
-  if (dashes < 0 || size_t(dashes) > kMaxDashes) return w.Fail();
-  w.I16From(data, kWord0);
-  w.I16From(data, kWord1);
-  w.I16(dashes);
-  return w.BytesFrom(data, kDashes, size_t(dashes) * kDashSize);
-}
-
-}  // namespace
-
 int16_t CShape::Read(CFileStream& stream, int version) {
   Clear();
   const int v = version != 0 ? version : g_shapeVersion;
@@ -331,7 +294,7 @@ int16_t CShape::Read(CFileStream& stream, int version) {
     if (m_flags & kFlagNameFixTest) m_flags -= kFlagNameFixStep;
   }
   std::memset(m_styleData, 0, sizeof m_styleData);
-  if (!ReadShapeStyle(r, m_lineStyle, m_styleData)) return 1;
+  if (!ReadStyleData(r, m_lineStyle, m_styleData)) return 1;
   if (m_lineStyle >= StyleData::kUserTypeFirstCode - 1) m_lineStyle = ResolveUserLineType(m_styleData);
 
   m_geom = CreateShapeGeom(type);
@@ -352,6 +315,6 @@ int16_t CShape::Write(CFileStream& stream) const {
   w.I16(m_penWidth);
   w.F32(m_markSize);
   w.StringFrom(reinterpret_cast<const uint8_t*>(m_name), 0, kNameSize, kNameSize - 1);
-  if (!WriteShapeStyle(w, m_lineStyle, m_styleData)) return 1;
+  if (!WriteStyleData(w, m_lineStyle, m_styleData)) return 1;
   return m_geom->Write(stream) ? 1 : 0;
 }
