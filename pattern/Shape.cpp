@@ -52,19 +52,22 @@ void SetUserLineTypeFinder(UserLineTypeFinder finder) { g_userLineTypeFinder = f
 int16_t ResolveUserLineType(uint8_t styleData[CShape::kStyleDataSize]) {
   using namespace StyleData;
   char* stored = reinterpret_cast<char*>(styleData + kUserPath);
-  size_t len = RecTextLen(styleData, kUserPath, kUserPathRoom);
+  size_t len = RecTextLen(styleData, kUserPath, kUserPathRoom - 1);
   size_t start = 0;  // the file part only: a folder a record carried is not ours
   for (size_t i = 0; i < len; ++i)
     if (stored[i] == '\\' || stored[i] == '/' || stored[i] == ':') start = i + 1;
   char name[kUserPathRoom] = {};
   std::memcpy(name, stored + start, len - start);
 
+  // The line-type library is loaded from the Line folder's UserDef, so that is
+  // where a name must point to be found.
   char folder[kPathBufferSize];
   BuildFilePath("UserDef", g_folders.Path(CDataFolders::kLine), "", folder);
   char path[kPathBufferSize];
   BuildFilePath(name, folder, ".lin", path);
   std::memset(stored, 0, kUserPathRoom);
-  int index = (name[0] != 0 && path[0] != 0 && g_userLineTypeFinder) ? g_userLineTypeFinder(path) : -1;
+  const bool named = name[0] != 0 && path[0] != 0;
+  const int index = (named && g_userLineTypeFinder) ? g_userLineTypeFinder(path) : -1;
   if (index < 0 || index > INT16_MAX - kUserTypeFirstCode) return 0;
   std::memcpy(stored, path, std::min(std::strlen(path), kUserPathRoom - 1));
   return static_cast<int16_t>(kUserTypeFirstCode + index);
