@@ -13,6 +13,8 @@
 #include "pattern/PrimRecords.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
+#include "pattern/ShapeGroup.h"
+#include "pattern/tests/GeomSamples.h"
 #include "pattern/tests/RecordStream.h"
 #include "pattern/tests/RecordingPainter.h"
 
@@ -163,6 +165,43 @@ TEST_F(ShapeRecord, CurrentFormRoundTripsEveryVariant) {
       EXPECT_EQ(Write(back), bytes);
     }
   }
+}
+
+// Every primitive type, as a shape: its record round-trips, a copy writes the same
+// bytes (a link kind other than 38 and 39 is not copied), and a group of all of
+// them round-trips.
+TEST_F(ShapeRecord, EveryPrimitiveTypeRoundTripsAsAShape) {
+  SetShapeVersion(ShapeVersion::kCurrent);
+  SetGeometryVersion(GeomVersion::kCurrent);
+  CShapeGroup group;
+  for (const GeomSample& sample : AllSamples()) {
+    SCOPED_TRACE(sample.name);
+    auto* shape = new CShape;
+    group.AddShape(shape);
+    const void* second = sample.record.empty() ? static_cast<const void*>(&sample.count)
+                                               : sample.record.data();
+    ASSERT_EQ(shape->SetGeometry(sample.type, sample.points.data(), second), 0);
+    if (sample.linkKind != -1)
+      shape->SetLink(sample.linkKind, sample.link.empty() ? nullptr : sample.link.data());
+    shape->m_colour = 6;
+    std::strcpy(shape->m_name, sample.name);
+    const std::string bytes = Write(*shape);
+    CShape back;
+    ASSERT_EQ(Read(bytes, back, 0), 0);
+    EXPECT_EQ(Write(back), bytes);
+    CShape copy;
+    EXPECT_EQ(copy.CopyFrom(*shape), 0);
+    if (sample.linkKind == -1 || sample.linkKind == 38 || sample.linkKind == 39) {
+      EXPECT_EQ(Write(copy), bytes);
+    } else {
+      EXPECT_EQ(copy.GetLinkKind(), -1);
+    }
+  }
+  const std::string groupBytes = WriteRecord(dir, [&](CFileStream& f) { return group.Write(f); });
+  CShapeGroup back;
+  ASSERT_EQ(ReadRecord(dir, groupBytes, [&](CFileStream& f) { return back.Read(f); }), 0);
+  EXPECT_EQ(back.GetShapeCount(), int(AllSamples().size()));
+  EXPECT_EQ(WriteRecord(dir, [&](CFileStream& f) { return back.Write(f); }), groupBytes);
 }
 
 TEST_F(ShapeRecord, ShapesWithoutUsableGeometryWriteOneWord) {
