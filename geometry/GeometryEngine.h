@@ -1,0 +1,251 @@
+// CGeometryEngine (g_geometry): the pool of 16-byte cells, element references
+// (CGeoRef), the mark stack, and the operations that make, expand and copy elements.
+//
+// Cells are numbered from 1; a reference names a kind and the first cell of its run.
+// Lengths are centimetres, angles degrees counter-clockwise, y up. The engine reports
+// no errors: an unusable input answers the all-zero reference.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "base/Containers.h"
+#include "base/FPoint.h"
+
+class CPatternData;
+class CShape;
+
+// Element kinds of the engine (the geometry type codes, plus its own).
+enum : int16_t {
+  kRefEmpty = 0,
+  kRefPoint = 1,
+  kRefLine = 2,
+  kRefArc = 3,
+  kRefCurve = 7,
+  kRefPolyline = 8,
+  kRefText = 32,
+  kRefSizeCell = 42,  // also the record kind 42; a size cell holds a byte count
+  kRefTagged = 54,          // tagged point naming a pattern element
+  kRefTaggedNoElement = 55, // tagged point without element
+  kRefComposite = 59,
+  kRefJoined = 159,
+};
+
+// An element reference: 16 bytes, copied freely, owning nothing.
+struct CGeoRef {
+  int16_t kind = 0;
+  uint16_t flags = 0;
+  int32_t aux = 0;
+  int32_t poolIndex = 0;
+  uint16_t count = 0;
+  uint16_t unused = 0;
+
+  int16_t GetKind() const { return kind; }
+  uint16_t GetFlags() const { return flags; }
+  int32_t GetAux() const { return aux; }
+  int32_t GetPoolIndex() const { return poolIndex; }
+  uint16_t GetCount() const { return count; }
+  void SetFlags(uint16_t f) { flags = f; }
+  // Kind, flags, aux, pool index and count word; the last 16 bits are not compared.
+  bool IsEqual(const CGeoRef& o) const {
+    return kind == o.kind && flags == o.flags && aux == o.aux && poolIndex == o.poolIndex &&
+           count == o.count;
+  }
+  bool IsEmpty() const { return kind == 0; }
+};
+static_assert(sizeof(CGeoRef) == 16, "a reference fills one cell");
+
+std::ostream& operator<<(std::ostream& os, const CGeoRef& r);
+
+// One cell of the pool.
+struct GeoCell {
+  unsigned char bytes[16];
+};
+static_assert(sizeof(GeoCell) == 16, "cells are 16 bytes");
+
+// Pool access modes.
+enum : int16_t {
+  kPoolRead = 1,
+  kPoolWrite = 2,
+  kPoolAppend = 3,
+  kPoolClear = 4,
+  kPoolCount = 5,
+};
+
+// Mark stack modes.
+enum : int16_t {
+  kMarkCreate = 0,
+  kMarkPush = 1,
+  kMarkPop = 2,
+  kMarkFree = -1,
+};
+
+constexpr int kMarkSlots = 50;         // slot 0 unused; marks nest up to 49 deep
+constexpr int32_t kPoolStep = 65536;   // storage grows in steps of this many bytes
+constexpr int32_t kDonePointRoom = 1024;
+
+// The 32-bit field of a tagged point names its pattern by a handle; this registry
+// turns the handle back into the container. Handle 0 names no pattern.
+int32_t GetPatternHandle(CPatternData* pattern);  // registers on first use
+CPatternData* PatternFromHandle(int32_t handle);  // null when unknown or forgotten
+// The owner of a container calls this before destroying it: tagged points that
+// still name it then expand as missing elements instead of reaching freed memory.
+void ForgetPatternHandle(CPatternData* pattern);
+
+// An element's expansion (ExpandElement) whose arrays are freed with it.
+struct CExpansion {
+  int16_t kind = 0;
+  void* counts = nullptr;
+  float* points = nullptr;
+  CExpansion() = default;
+  CExpansion(const CExpansion&) = delete;
+  CExpansion& operator=(const CExpansion&) = delete;
+  ~CExpansion();
+  bool HasArrays() const { return counts != nullptr && points != nullptr; }
+  FPoint First() const { return points != nullptr ? FPoint{points[0], points[1]} : FPoint{}; }
+  int16_t CountWord() const { return counts != nullptr ? *static_cast<const int16_t*>(counts) : 0; }
+};
+
+class CGeometryEngine {
+ public:
+  CGeometryEngine();
+  CGeometryEngine(const CGeometryEngine&) = delete;
+  CGeometryEngine& operator=(const CGeometryEngine&) = delete;
+  virtual ~CGeometryEngine();
+
+  // ---- pool, marks, commit mode
+
+  // Mode 1 read, 2 write, 3 append (index receives the first new cell), 4 clear,
+  // 5 count (index receives the cell count). The first cell touched is
+  // index + offset - 1. Mode 1 answers n x 16, mode 3 the new cell count. When the
+  // storage cannot grow to hold the cells, nothing is copied: a write is dropped, an
+  // append adds nothing and sets the index to 0 (answer 0). Reads beyond the storage
+  // give zeros and do not grow it.
+  int32_t PoolAccess(int16_t mode, int32_t* index, int16_t offset, void* buffer, uint16_t n);
+  // 0 create, 1 push, 2 pop (releases every cell appended since the push), -1 free.
+  void PoolMark(int16_t mode);
+  int16_t SetCommitMode(int16_t mode) { return m_commitMode = mode; }
+  int16_t GetCommitMode() const { return m_commitMode; }
+
+  int32_t GetCellCount() const { return m_cellCount; }
+  int32_t GetCapacity() const { return m_capacity; }
+  int16_t GetMarkDepth() const { return m_markDepth; }
+
+  static CGeoRef MakeRef(int16_t kind, int32_t aux, uint16_t count, int32_t poolIndex);
+  // The count word for kinds 59 and 159, else 1 for a nonzero kind, 0 for kind 0.
+  static uint16_t GetComponentCount(const CGeoRef& r);
+
+  // Appends n cells; the number of the first, or 0 when the storage cannot grow.
+  int32_t AppendCells(const void* cells, int32_t n);
+  // Reads and writes raw cells (cell numbers from 1); reads outside the storage
+  // give zeros, writes grow it (and are dropped when it cannot grow).
+  void ReadCells(int32_t first, void* out, int32_t n);
+  void WriteCells(int32_t first, const void* cells, int32_t n);
+  // Typed views of single cells.
+  FPoint ReadPointCell(int32_t index);
+  void WritePointCell(int32_t index, const FPoint& p);
+  CGeoRef ReadRefCell(int32_t index);
+  // The point a point reference names (kind 1); (0, 0) for other references.
+  FPoint PointOf(const CGeoRef& pointRef);
+
+  // Done-point storage: pool indexes of point cells already moved by the current
+  // operation, so that shared point cells move once.
+  int32_t* GetDonePoints() { return m_donePoints; }
+  int32_t GetDonePointCount() const { return m_donePointCount; }
+  int32_t GetDonePointCapacity() const { return m_donePointCapacity; }
+  void SetDonePointCount(int32_t n) { m_donePointCount = n; }
+  // Element id lists of multi-size insertion.
+  CIntArray& GetElementIdList() { return m_elementIds; }
+
+  // ---- making elements
+
+  CGeoRef MakePoint(const float* x, const float* y);
+  CGeoRef MakeText(const char* text, int16_t length);
+  CGeoRef MakeLine(CGeoRef start, CGeoRef end);
+  CGeoRef MakeLineXY(const float* x1, const float* y1, const float* x2, const float* y2);
+  CGeoRef MakeLineFromPoints(int16_t mode, CGeoRef a, CGeoRef b);
+  CGeoRef LinkPointsWithLines(CGeoRef points);
+  CGeoRef MakeArcThroughPoints(CGeoRef start, CGeoRef middle, CGeoRef end);
+  // Kind 1: a point (x, y); 2: a SegmentRecord; 3: an ArcRecord.
+  CGeoRef MakeSimpleElement(int16_t kind, const float* array);
+  // Mode 1: parameter is a float radius; 2: a CGeoRef on the circle; 3 and above: a
+  // CGeoRef at the other end of a diameter.
+  CGeoRef MakeCircle(int16_t mode, const CGeoRef* centre, const void* parameter);
+  CGeoRef MakeCurve(const float* points, int16_t n);
+  CGeoRef MakeCurveFromPoints(CGeoRef points);
+  // The inverse of ExpandElement: counts are 16-bit words, or the record block for
+  // the record kinds.
+  CGeoRef MakeElement(int16_t kind, const void* counts, const float* points);
+  // |mode| 1: kind 54 (mode -1 leaves both point cells zero); |mode| 2: kind 55.
+  CGeoRef MakeTaggedPoint(int16_t mode, const FPoint* q, const FPoint* p, uint16_t count,
+                          int32_t aux, int32_t elementId, const char* text);
+
+  // ---- expansion, components, tags
+
+  // Frees *counts and *points, then stores fresh AllocMem arrays (the caller frees
+  // them with FreeMem) and the reported kind. Arrays stay null when the element has
+  // no geometry (a tagged point whose element is missing reports 54).
+  void ExpandElement(CGeoRef r, int16_t* kind, void** counts, float** points);
+  void Expand(CGeoRef r, CExpansion& x) { ExpandElement(r, &x.kind, &x.counts, &x.points); }
+  CGeoRef GetComponents(CGeoRef r, uint16_t from, uint16_t to);
+  // Text length + 1 for a plain text, else the kind; buffer of at least 256 bytes.
+  int16_t GetText(CGeoRef r, char* buffer, int16_t* length);
+  CGeoRef AppendElement(CGeoRef a, CGeoRef b);
+  CGeoRef MakeComposite(CGeoRef head, const CGeoRef* list, int16_t count);
+  CGeoRef MakeCompositeFromArray(const CGeoRef* list, int16_t count);
+  CGeoRef JoinElements(CGeoRef head, const CGeoRef* list, int16_t count);
+  CGeoRef MakeLinesFromPointChains(CGeoRef chains);
+  CGeoRef MergeTaggedPoints(CGeoRef accumulated, CGeoRef add);
+  // Mode 1 starts, 2 adds *ref, 3 stores the composite so far into *ref.
+  void CollectIntoComposite(int16_t mode, CGeoRef* ref, int16_t* fill, int16_t capacity,
+                            CGeoRef* buffer, CGeoRef* accumulated);
+  // The packed element id of a tagged point (0 when it is none); the container
+  // through *pattern (null when its handle is unknown).
+  int32_t GetTagPoint(CGeoRef r, CPatternData** pattern, int32_t* elementId);
+  int16_t GetTagText(CGeoRef r, char* buffer);
+  int GetTagIds(CGeoRef r, CIntArray& list);
+  void ReadElementCells(CGeoRef r, int16_t position, void* buffer, int16_t n);
+  void SetComponent(CGeoRef r, int16_t position, const CGeoRef& value);
+
+  // ---- copies and points on elements
+
+  CGeoRef CloneElement(CGeoRef e);
+  CGeoRef CloneComposite(CGeoRef e);
+  bool IsSameGeometry(CGeoRef a, CGeoRef b);
+  CGeoRef GetStartPoint(CGeoRef e);
+  CGeoRef MidPoint(CGeoRef e);
+  // The point at distance t along e from its end nearer the reference point r
+  // (e's first point when r is not a point).
+  CGeoRef PointAtDistance(CGeoRef e, const float* t, CGeoRef r);
+  void GetCurveEndSegments(CGeoRef e, CGeoRef* first, CGeoRef* last);
+
+  // ---- intersections, sub-elements, outline points, lengths, tangents
+
+ private:
+  // Grows the storage so that it holds `needBytes`; false when it cannot.
+  bool Reserve(int64_t needBytes);
+  // Appends a run of cells built by the caller; the first cell's number or 0.
+  int32_t AppendPoint(const FPoint& p);
+  CGeoRef NewPoint(const FPoint& p);
+  // Distance of two references that both expand as points, else 0.
+  float PointsApart(CGeoRef a, CGeoRef b);
+  // The point named by the point reference stored in cell refCell.
+  FPoint RefPoint(int32_t refCell);
+  // A composite's component cells (flatten), or the reference itself as one cell.
+  void CollectCells(const CGeoRef& r, bool flatten, std::vector<GeoCell>& out);
+
+  int16_t m_markDepth = 0;
+  int32_t m_marks[kMarkSlots] = {};
+  int32_t m_cellCount = 0;
+  int32_t m_capacity = 0;
+  unsigned char* m_cells = nullptr;
+  int32_t m_donePointCapacity = kDonePointRoom;
+  int32_t m_donePointCount = 0;
+  int32_t* m_donePoints = nullptr;
+  int16_t m_commitMode = 0;
+  CIntArray m_elementIds;
+  std::unique_ptr<CIntArray[]> m_componentIds;
+};
+
+extern CGeometryEngine g_geometry;
