@@ -213,6 +213,11 @@ class CGeometryEngine {
   CGeoRef CloneElement(CGeoRef e);
   CGeoRef CloneComposite(CGeoRef e);
   bool IsSameGeometry(CGeoRef a, CGeoRef b);
+  // An element made from the shape's geometry (all zero when it has none).
+  CGeoRef MakeElementFromShape(const CShape& shape);
+  // The element's geometry into the shape: 0, or 1 when it has none or the shape
+  // refused it (the shape is then unchanged).
+  int16_t StoreIntoShape(CGeoRef e, CShape& shape);
   CGeoRef GetStartPoint(CGeoRef e);
   CGeoRef MidPoint(CGeoRef e);
   // The point at distance t along e from its end nearer the reference point r
