@@ -15,12 +15,14 @@ CDataFolders g_folders;
 CTextTable g_textTable;
 
 // -- attribute block, element filter, units, drawing state
+#include "base/StatusText.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 
 CSysAttrBlock g_sysAttr;
 CElementFilter g_elementFilter;
 CUnitSetting g_unitSetting;
+CStatusText g_statusText;
 CDrawState g_drawState;
 
 // -- command table

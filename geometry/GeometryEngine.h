@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"
@@ -94,6 +95,20 @@ CPatternData* PatternFromHandle(int32_t handle);  // null when unknown or forgot
 // still name it then expand as missing elements instead of reaching freed memory.
 void ForgetPatternHandle(CPatternData* pattern);
 
+// An element's expansion (ExpandElement) whose arrays are freed with it.
+struct CExpansion {
+  int16_t kind = 0;
+  void* counts = nullptr;
+  float* points = nullptr;
+  CExpansion() = default;
+  CExpansion(const CExpansion&) = delete;
+  CExpansion& operator=(const CExpansion&) = delete;
+  ~CExpansion();
+  bool HasArrays() const { return counts != nullptr && points != nullptr; }
+  FPoint First() const { return points != nullptr ? FPoint{points[0], points[1]} : FPoint{}; }
+  int16_t CountWord() const { return counts != nullptr ? *static_cast<const int16_t*>(counts) : 0; }
+};
+
 class CGeometryEngine {
  public:
   CGeometryEngine();
@@ -173,6 +188,7 @@ class CGeometryEngine {
   // them with FreeMem) and the reported kind. Arrays stay null when the element has
   // no geometry (a tagged point whose element is missing reports 54).
   void ExpandElement(CGeoRef r, int16_t* kind, void** counts, float** points);
+  void Expand(CGeoRef r, CExpansion& x) { ExpandElement(r, &x.kind, &x.counts, &x.points); }
   CGeoRef GetComponents(CGeoRef r, uint16_t from, uint16_t to);
   // Text length + 1 for a plain text, else the kind; buffer of at least 256 bytes.
   int16_t GetText(CGeoRef r, char* buffer, int16_t* length);
@@ -285,6 +301,12 @@ class CGeometryEngine {
   // Appends a run of cells built by the caller; the first cell's number or 0.
   int32_t AppendPoint(const FPoint& p);
   CGeoRef NewPoint(const FPoint& p);
+  // Distance of two references that both expand as points, else 0.
+  float PointsApart(CGeoRef a, CGeoRef b);
+  // The point named by the point reference stored in cell refCell.
+  FPoint RefPoint(int32_t refCell);
+  // A composite's component cells (flatten), or the reference itself as one cell.
+  void CollectCells(const CGeoRef& r, bool flatten, std::vector<GeoCell>& out);
 
   int16_t m_markDepth = 0;
   int32_t m_marks[kMarkSlots] = {};

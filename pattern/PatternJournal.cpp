@@ -16,7 +16,9 @@ void CPatternData::ClearJournal() {
 
 int16_t CPatternData::CommitJournalStep(int16_t flag) {
   if (flag == 0) {
-    if (CanRedo()) m_committed.resize(static_cast<size_t>(m_stepEnds[m_currentStep]));
+    // The undone steps give way. Decided by the journal's own count: records
+    // left behind would be taken into the new step and undone a second time.
+    if (m_currentStep < m_stepCount) m_committed.resize(static_cast<size_t>(m_stepEnds[m_currentStep]));
     if (m_currentStep < kJournalSteps) {
       ++m_currentStep;
     } else {
@@ -37,7 +39,9 @@ int16_t CPatternData::CommitJournalStep(int16_t flag) {
 
 int16_t CPatternData::RollbackPending(int32_t value, int16_t flag) {
   if (flag != 0) return 0;
-  for (auto& record : m_pending) ApplyBackward(*record);
+  // Last made first taken back, as Undo does: two moves of one point must end
+  // at its first position, not at the one between.
+  for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it) ApplyBackward(**it);
   m_pending.clear();
   m_changeHistory.RollbackPending(value);
   return 0;
@@ -73,16 +77,4 @@ bool CPatternData::CanUndo() const {
 bool CPatternData::CanRedo() const {
   if (!m_changeHistory.CanRedo()) return false;
   return m_currentStep < m_stepCount;
-}
-
-// The handlers per operation code come with the record classes; a record of a
-// code without one leaves the container as it is.
-int16_t CPatternData::ApplyForward(CJournalRecord& record) {
-  (void)record;
-  return 0;
-}
-
-int16_t CPatternData::ApplyBackward(CJournalRecord& record) {
-  (void)record;
-  return 0;
 }

@@ -216,3 +216,22 @@ TEST(PatternHandles, RoundTripAndForget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Storage that cannot grow (here: beyond what a 32-bit capacity can name) leaves the
+// pool as it was: a write lands nowhere and a read gives zeros.
+TEST(EnginePool, AccessBeyondTheLargestStorageIsRefused) {
+  CGeometryEngine e;
+  e.PoolMark(kMarkCreate);
+  AppendTagged(e, 8);
+  GeoCell c = TaggedCell(6);
+  int32_t at = 200000000;  // ends past 3.2 GB
+  e.PoolAccess(kPoolWrite, &at, 1, &c, 1);
+  EXPECT_EQ(e.GetCapacity(), 65536);
+  EXPECT_EQ(e.PoolAccess(kPoolRead, &at, 1, &c, 1), 16);
+  EXPECT_EQ(TagOf(c), 0);
+  EXPECT_EQ(AppendTagged(e, 9), 2);
+}
+
+}  // namespace

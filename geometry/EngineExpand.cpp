@@ -1,0 +1,416 @@
+// Expanding element references into geometry arrays, components and composites, tags.
+#include <cstring>
+#include <vector>
+
+#include "base/GeomKernel.h"
+#include "base/Memory.h"
+#include "geometry/EngineCells.h"
+#include "geometry/GeometryEngine.h"
+
+using namespace EngineRun;
+
+namespace {
+
+// An AllocMem block of `bytes`, zeroed; the caller's arrays come from the engine's
+// allocator so that they free them with FreeMem.
+void* NewBlock(size_t bytes) {
+  void* p = AllocMem(bytes);
+  if (p != nullptr) std::memset(p, 0, bytes);
+  return p;
+}
+
+// One count word (room for two, the second 0).
+void* CountWord(int32_t value) {
+  auto* words = static_cast<int16_t*>(NewBlock(4));
+  if (words != nullptr) words[0] = static_cast<int16_t>(value);
+  return words;
+}
+
+float* PointArray(const FPoint* pts, int n) {
+  auto* out = static_cast<float*>(NewBlock(sizeof(FPoint) * static_cast<size_t>(n)));
+  if (out != nullptr) std::memcpy(out, pts, sizeof(FPoint) * static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+CExpansion::~CExpansion() {
+  FreeMem(counts);
+  FreeMem(points);
+}
+
+FPoint CGeometryEngine::RefPoint(int32_t refCell) {
+  return ReadPointCell(ReadRefCell(refCell).poolIndex);
+}
+
+// ---- expansion
+
+void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, float** points) {
+  *counts = FreeMem(*counts), *counts = nullptr;
+  *points = static_cast<float*>(FreeMem(*points)), *points = nullptr;
+  const CGeoRef c = GetComponents(r, 1, 1);
+  *kind = c.kind;
+  const int32_t at = c.poolIndex;
+  switch (c.kind) {
+    case kRefPoint: {
+      const FPoint p = ReadPointCell(at);
+      *counts = CountWord(1);
+      *points = PointArray(&p, 1);
+      return;
+    }
+    case kRefTaggedNoElement: {
+      const FPoint p = ReadPointCell(at);
+      *kind = kRefPoint;
+      *counts = CountWord(1);
+      *points = PointArray(&p, 1);
+      return;
+    }
+    case kRefLine: {
+      SegmentRecord seg;
+      MakeSegment(RefPoint(at), RefPoint(at + 1), &seg);
+      *counts = CountWord(2);
+      *points = static_cast<float*>(NewBlock(sizeof seg));
+      if (*points != nullptr) std::memcpy(*points, &seg, sizeof seg);
+      return;
+    }
+    case kRefArc: {
+      const FPoint start = RefPoint(at), end = RefPoint(at + 1), third = RefPoint(at + 2);
+      float d = 0;
+      CalcDistance(start, end, &d);
+      ArcRecord arc;
+      if (d >= 0.0001f) {
+        ::MakeArcThroughPoints(start, third, end, &arc);
+      } else {
+        arc.cx = third.x;
+        arc.cy = third.y;
+        CalcDistance(start, third, &arc.radius);
+      }
+      *counts = CountWord(1);
+      *points = static_cast<float*>(NewBlock(sizeof arc));
+      if (*points != nullptr) std::memcpy(*points, &arc, sizeof arc);
+      return;
+    }
+    case kRefCurve:
+    case kRefPolyline: {
+      const int n = c.count;
+      std::vector<FPoint> pts(static_cast<size_t>(n) + 1);
+      for (int i = 0; i < n; ++i) pts[static_cast<size_t>(i)] = RefPoint(at + i);
+      if (c.kind == kRefCurve) pts[static_cast<size_t>(n)] = ReadPointCell(at + n);  // trims
+      *counts = CountWord(n);
+      *points = PointArray(pts.data(), c.kind == kRefCurve ? n + 1 : n);
+      return;
+    }
+    case kRefText: {
+      const FPoint p = RefPoint(at);
+      *counts = NewBlock(TextRec::kSize);
+      if (*counts != nullptr) ReadCells(at + 1, *counts, kTextCells);
+      *points = PointArray(&p, 1);
+      return;
+    }
+    case kGeomPieceInfo: {
+      // The point reference names two cells holding three coordinate pairs.
+      unsigned char pairs[32];
+      ReadCells(ReadRefCell(at).poolIndex, pairs, 2);
+      unsigned char block[kPieceBlockCells * 16];
+      ReadCells(at + 1, block, kPieceBlockCells);
+      *counts = NewBlock(PieceRec::kSize);
+      if (*counts != nullptr) std::memcpy(*counts, block, PieceRec::kSize);
+      *points = static_cast<float*>(NewBlock(24));
+      if (*points != nullptr) std::memcpy(*points, pairs, 24);
+      return;
+    }
+    case kGeomType37: {
+      const FPoint p = RefPoint(at);
+      *counts = NewBlock(Mark37Rec::kSize);
+      if (*counts != nullptr) ReadCells(at + 1, *counts, kMark37Cells);
+      *points = PointArray(&p, 1);
+      return;
+    }
+    case kGeomType40: {
+      const FPoint p = RefPoint(at);
+      auto* rec = static_cast<unsigned char*>(NewBlock(SymbolRec::kSize));
+      if (rec != nullptr) {
+        ReadCells(at + 1, rec, kSymbolHeadCells);
+        size_t into = 0;
+        int32_t cells = 0;
+        SymbolBody(rec, &into, &cells);
+        ReadCells(at + 1 + kSymbolHeadCells, rec + into, cells);
+      }
+      *counts = rec;
+      *points = PointArray(&p, 1);
+      return;
+    }
+    case kGeomType41: {
+      const FPoint p = RefPoint(at);
+      auto* rec = static_cast<unsigned char*>(NewBlock(FillRec::kSize));
+      if (rec != nullptr) {
+        ReadCells(at + 1, rec, kFillCells);
+        const int32_t b = FillTailBytes(rec);
+        if (b > 0) {
+          void* grown = rec;
+          if (GrowMem(grown, FillRec::kSize, (static_cast<size_t>(b) / 16 + kFillCells + 1) * 16) == 0) {
+            rec = static_cast<unsigned char*>(grown);
+            ReadCells(at + 1 + kFillCells, rec + FillRec::kSize, b / 16 + 1);
+          } else {
+            rec = static_cast<unsigned char*>(FreeMem(rec)), rec = nullptr;
+          }
+        }
+      }
+      *counts = rec;
+      *points = rec != nullptr ? PointArray(&p, 1) : nullptr;
+      return;
+    }
+    case kGeomType42: {
+      FPoint pts[3] = {RefPoint(at), RefPoint(at + 1), RefPoint(at + 2)};
+      unsigned char sizeCell[16];
+      ReadCells(at + 3, sizeCell, 1);
+      const int32_t s = PictureBytes(sizeCell);
+      auto* block = static_cast<unsigned char*>(NewBlock(static_cast<size_t>(s / 16) * 16 + 20));
+      if (block != nullptr) {
+        std::memcpy(block, &s, 4);
+        ReadCells(at + 4, block + 4, s / 16 + 1);
+      }
+      *counts = block;
+      *points = block != nullptr ? PointArray(pts, 3) : nullptr;
+      return;
+    }
+    case kGeomType43: {
+      FPoint pts[2] = {RefPoint(at), RefPoint(at + 1)};
+      unsigned char header[16];
+      ReadCells(at + 2, header, 1);
+      const int32_t m = BlockCount(header);
+      auto* block = static_cast<unsigned char*>(
+          NewBlock(16 + static_cast<size_t>(m) * DrawBlock::kSubSize));
+      if (block != nullptr) {
+        std::memcpy(block, header, 16);
+        std::memcpy(block + DrawBlock::kCount, &m, 4);
+        ReadCells(at + 3, block + 16, kBlockCells * m);
+      }
+      *counts = block;
+      *points = block != nullptr ? PointArray(pts, 2) : nullptr;
+      return;
+    }
+    default:
+      return;  // empty, nested composites and kinds without geometry
+  }
+}
+
+// ---- components
+
+CGeoRef CGeometryEngine::GetComponents(CGeoRef r, uint16_t from, uint16_t to) {
+  if (from > to || r.kind == 0 || r.poolIndex == 0 || GetComponentCount(r) == 0) return {};
+  const bool composite = r.kind == kRefComposite || r.kind == kRefJoined;
+  if (!composite && from == 1 && to == 1) return r;
+  const int32_t n = to - from + 1;
+  const int32_t first = r.poolIndex + from - 1;
+  if (n == 1) return ReadRefCell(first);
+  std::vector<GeoCell> cells(static_cast<size_t>(n));
+  ReadCells(first, cells.data(), n);
+  const int32_t at = AppendCells(cells.data(), n);
+  if (at == 0) return {};
+  return MakeRef(r.kind, r.aux, static_cast<uint16_t>(n), at);
+}
+
+int16_t CGeometryEngine::GetText(CGeoRef r, char* buffer, int16_t* length) {
+  *length = 0;
+  const CGeoRef c = GetComponents(r, 1, 1);
+  if (c.kind != kRefText) return c.kind;
+  unsigned char run[kTextCells * 16];
+  ReadCells(c.poolIndex, run, kTextCells);
+  run[sizeof run - 1] = 0;  // a run without terminator still ends inside the buffer
+  const size_t n = std::strlen(reinterpret_cast<const char*>(run + kTextAt));
+  std::memcpy(buffer, run + kTextAt, n + 1);
+  *length = static_cast<int16_t>(n);
+  return static_cast<int16_t>(n + 1);
+}
+
+// Cells of a composite's run, or the reference itself as one cell.
+void CGeometryEngine::CollectCells(const CGeoRef& r, bool flatten, std::vector<GeoCell>& out) {
+  if (flatten) {
+    const int32_t n = r.count;
+    if (n == 0 || r.poolIndex == 0) return;
+    const size_t was = out.size();
+    out.resize(was + static_cast<size_t>(n));
+    ReadCells(r.poolIndex, out.data() + was, n);
+    return;
+  }
+  GeoCell cell;
+  std::memcpy(cell.bytes, &r, 16);
+  out.push_back(cell);
+}
+
+CGeoRef CGeometryEngine::AppendElement(CGeoRef a, CGeoRef b) {
+  if (GetComponentCount(a) == 0) return b;
+  if (GetComponentCount(b) == 0) return a;
+  std::vector<GeoCell> cells;
+  int32_t start = 0;
+  int32_t aCount = 0;
+  if (a.kind == kRefComposite && a.poolIndex + a.count - 1 == m_cellCount) {
+    start = a.poolIndex;  // the last run of the pool grows in place
+    aCount = a.count;
+  } else {
+    CollectCells(a, a.kind == kRefComposite, cells);
+    aCount = static_cast<int32_t>(cells.size());
+  }
+  const size_t before = cells.size();
+  CollectCells(b, b.kind == kRefComposite, cells);
+  const int32_t total = aCount + static_cast<int32_t>(cells.size() - before);
+  if (total > UINT16_MAX) return a;  // the count word cannot name more components
+  const int32_t at = AppendCells(cells.data(), static_cast<int32_t>(cells.size()));
+  if (at == 0) return a;
+  if (start == 0) start = at;
+  return MakeRef(kRefComposite, b.aux, static_cast<uint16_t>(total), start);
+}
+
+CGeoRef CGeometryEngine::MakeComposite(CGeoRef head, const CGeoRef* list, int16_t count) {
+  std::vector<GeoCell> cells;
+  for (int i = -1; i < count; ++i) {
+    const CGeoRef& r = i < 0 ? head : list[i];
+    if (r.kind <= 0) continue;
+    CollectCells(r, r.kind == kRefComposite, cells);
+  }
+  const int32_t n = static_cast<int32_t>(cells.size());
+  if (n == 0 || n > UINT16_MAX) return MakeRef(kRefComposite, head.aux, 0, 0);
+  const int32_t at = AppendCells(cells.data(), n);
+  if (at == 0) return MakeRef(kRefComposite, head.aux, 0, 0);
+  return MakeRef(kRefComposite, head.aux, static_cast<uint16_t>(n), at);
+}
+
+CGeoRef CGeometryEngine::MakeCompositeFromArray(const CGeoRef* list, int16_t count) {
+  const int32_t n = count > 0 ? count : 0;
+  const int32_t at = AppendCells(list, n);
+  return MakeRef(kRefComposite, 0, static_cast<uint16_t>(at != 0 ? n : 0), at);
+}
+
+CGeoRef CGeometryEngine::JoinElements(CGeoRef head, const CGeoRef* list, int16_t count) {
+  std::vector<GeoCell> cells;
+  for (int i = -1; i < count; ++i) {
+    const CGeoRef& r = i < 0 ? head : list[i];
+    if (r.kind < 0 || (i < 0 && r.kind == 0)) continue;
+    CollectCells(r, r.kind == kRefJoined, cells);
+  }
+  CGeoRef out;
+  out.flags = head.flags;
+  const int32_t n = static_cast<int32_t>(cells.size());
+  if (n == 0 || n > UINT16_MAX) return out;
+  const int32_t at = AppendCells(cells.data(), n);
+  if (at == 0) return out;
+  out.kind = kRefJoined;
+  out.aux = head.aux;
+  out.count = static_cast<uint16_t>(n);
+  out.poolIndex = at;
+  return out;
+}
+
+CGeoRef CGeometryEngine::MakeLinesFromPointChains(CGeoRef chains) {
+  if (chains.kind != kRefJoined) return {};
+  CGeoRef result;
+  for (int i = 0; i < chains.count; ++i) {
+    const CGeoRef chain = ReadRefCell(chains.poolIndex + i);
+    const int n = GetComponentCount(chain);
+    if (n <= 1) continue;
+    std::vector<CGeoRef> lines(static_cast<size_t>(n - 1));
+    for (int k = 0; k < n - 1; ++k) lines[static_cast<size_t>(k)] = MakeRef(kRefLine, 0, 1, chain.poolIndex + k);
+    const int32_t at = AppendCells(lines.data(), n - 1);
+    if (at == 0) return {};
+    const CGeoRef composite = MakeRef(kRefComposite, chain.aux, static_cast<uint16_t>(n - 1), at);
+    result = JoinElements(result, &composite, 1);
+  }
+  return result;
+}
+
+// ---- tagged points
+
+int32_t CGeometryEngine::GetTagPoint(CGeoRef r, CPatternData** pattern, int32_t* elementId) {
+  *pattern = nullptr;
+  *elementId = 0;
+  const CGeoRef c = GetComponents(r, 1, 1);
+  if (c.kind != kRefTagged) return 0;
+  const CGeoRef tag = ReadRefCell(c.poolIndex);
+  *pattern = PatternFromHandle(tag.aux);
+  *elementId = tag.poolIndex;
+  return tag.poolIndex;
+}
+
+CGeoRef CGeometryEngine::MergeTaggedPoints(CGeoRef accumulated, CGeoRef add) {
+  CPatternData* pattern = nullptr;
+  int32_t id = 0;
+  const int n = GetComponentCount(add);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef b = GetComponents(add, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    if (b.kind == 0) continue;
+    if (b.kind == kRefTagged) {
+      const int32_t bid = GetTagPoint(b, &pattern, &id);
+      bool held = false;
+      const int have = GetComponentCount(accumulated);
+      for (int k = 1; k <= have && !held; ++k) {
+        const CGeoRef a = GetComponents(accumulated, static_cast<uint16_t>(k), static_cast<uint16_t>(k));
+        held = a.kind == kRefTagged && GetTagPoint(a, &pattern, &id) == bid;
+      }
+      if (held) continue;
+    }
+    accumulated = MakeComposite(accumulated, &b, 1);
+  }
+  return accumulated;
+}
+
+void CGeometryEngine::CollectIntoComposite(int16_t mode, CGeoRef* ref, int16_t* fill,
+                                           int16_t capacity, CGeoRef* buffer,
+                                           CGeoRef* accumulated) {
+  switch (mode) {
+    case 1:
+      *fill = 0;
+      *accumulated = CGeoRef{};
+      for (int i = 0; i < capacity; ++i) buffer[i] = CGeoRef{};
+      return;
+    case 2:
+      if (*fill < 0 || *fill >= capacity) return;  // a buffer without room takes nothing
+      buffer[(*fill)++] = *ref;
+      if (*fill >= capacity) {
+        *accumulated = MakeComposite(*accumulated, buffer, *fill);
+        *fill = 0;
+        for (int i = 0; i < capacity; ++i) buffer[i] = CGeoRef{};
+      }
+      return;
+    case 3:
+      *ref = MakeComposite(*accumulated, buffer, *fill);
+      return;
+    default:
+      return;
+  }
+}
+
+int16_t CGeometryEngine::GetTagText(CGeoRef r, char* buffer) {
+  std::memset(buffer, 0, 16);
+  const CGeoRef c = GetComponents(r, 1, 1);
+  int32_t cell = 0;
+  if (c.kind == kRefTaggedNoElement)
+    cell = c.poolIndex + 2;
+  else if (c.kind == kRefTagged)
+    cell = c.poolIndex + 3;
+  else
+    return c.kind;
+  const CGeoRef text = ReadRefCell(cell);
+  if (text.kind != kRefText) return text.kind;
+  int16_t length = 0;
+  return GetText(text, buffer, &length);
+}
+
+int CGeometryEngine::GetTagIds(CGeoRef r, CIntArray& list) {
+  CPatternData* pattern = nullptr;
+  int32_t id = 0;
+  const int n = GetComponentCount(r);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef c = GetComponents(r, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    if (c.kind == kRefTagged) list.AddUnique(GetTagPoint(c, &pattern, &id));
+  }
+  return list.GetSize();
+}
+
+void CGeometryEngine::ReadElementCells(CGeoRef r, int16_t position, void* buffer, int16_t n) {
+  ReadCells(r.poolIndex + position - 1, buffer, n);
+}
+
+void CGeometryEngine::SetComponent(CGeoRef r, int16_t position, const CGeoRef& value) {
+  WriteCells(r.poolIndex + position - 1, &value, 1);
+}

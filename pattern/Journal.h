@@ -1,0 +1,278 @@
+// The journal records of a pattern, one class per operation code: what each change
+// replaced or took out, so that it can be taken back (undo) and made again (redo).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Containers.h"
+#include "pattern/AttachedPoint.h"
+#include "pattern/ElementRuleTable.h"
+#include "pattern/GradeRuleTable.h"
+#include "pattern/JournalRecord.h"
+#include "pattern/LabeledTable.h"
+#include "pattern/PieceTable.h"
+#include "pattern/PointTable.h"
+
+// A record owns what it holds: an object taken out of the pattern stays the
+// record's until an application puts it back (and clears the pointer), and goes
+// with the record when the record is deleted.
+
+// Codes 1 (a point was added) and 2 (removed).
+class CPointRecord : public CJournalRecord {
+ public:
+  std::unique_ptr<CNumberedPoint> m_point;
+  int32_t m_number = 0;
+  int32_t m_pieceId = 0;
+
+ protected:
+  explicit CPointRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp1 final : public CPointRecord {
+ public:
+  CJournalRecordOp1() : CPointRecord(1) {}
+};
+class CJournalRecordOp2 final : public CPointRecord {
+ public:
+  CJournalRecordOp2() : CPointRecord(2) {}
+};
+
+// A point was moved; the record keeps the other position.
+class CJournalRecordOp3 final : public CJournalRecord {
+ public:
+  CJournalRecordOp3() : CJournalRecord(3) {}
+  float m_x = 0;
+  float m_y = 0;
+  int32_t m_number = 0;
+  int32_t m_pieceId = 0;
+};
+
+// Codes 8 (an element was attached to a point) and 9 (detached).
+class CPointElementRecord : public CJournalRecord {
+ public:
+  int32_t m_element = 0;
+  int32_t m_number = 0;
+  int32_t m_pieceId = 0;
+
+ protected:
+  explicit CPointElementRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp8 final : public CPointElementRecord {
+ public:
+  CJournalRecordOp8() : CPointElementRecord(8) {}
+};
+class CJournalRecordOp9 final : public CPointElementRecord {
+ public:
+  CJournalRecordOp9() : CPointElementRecord(9) {}
+};
+
+// Codes 12 (an attached point was added) and 13 (removed).
+class CAttachedPointRecord : public CJournalRecord {
+ public:
+  int32_t m_pointId = 0;
+  std::unique_ptr<CAttachedPoint> m_point;
+
+ protected:
+  explicit CAttachedPointRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp12 final : public CAttachedPointRecord {
+ public:
+  CJournalRecordOp12() : CAttachedPointRecord(12) {}
+};
+class CJournalRecordOp13 final : public CAttachedPointRecord {
+ public:
+  CJournalRecordOp13() : CAttachedPointRecord(13) {}
+};
+
+// An attached point got a position in a piece.
+class CJournalRecordOp14 final : public CJournalRecord {
+ public:
+  CJournalRecordOp14() : CJournalRecord(14) {}
+  int32_t m_pointId = 0;
+  int32_t m_pieceId = 0;
+  std::unique_ptr<AttachedPosition> m_position;
+};
+
+// An attached point was moved in a piece; the record keeps the other position.
+class CJournalRecordOp15 final : public CJournalRecord {
+ public:
+  CJournalRecordOp15() : CJournalRecord(15) {}
+  int32_t m_pointId = 0;
+  int32_t m_pieceId = 0;
+  float m_x = 0;
+  float m_y = 0;
+};
+
+// A point's layer number was changed.
+class CJournalRecordOp16 final : public CJournalRecord {
+ public:
+  CJournalRecordOp16() : CJournalRecord(16) {}
+  int32_t m_number = 0;
+  int32_t m_pieceId = 0;
+  int32_t m_oldLayer = 0;
+  int32_t m_newLayer = 0;
+};
+
+// A layer piece's id list (1 or 2) was replaced; the record keeps the other list.
+class CJournalRecordOp47 final : public CJournalRecord {
+ public:
+  CJournalRecordOp47() : CJournalRecord(47) {}
+  int16_t m_list = 0;
+  CIntArray m_ids;
+  int32_t m_layer = 0;
+  int32_t m_pieceId = 0;
+};
+
+// A layer's flag and value were replaced; the record keeps the other pair.
+class CJournalRecordOp48 final : public CJournalRecord {
+ public:
+  CJournalRecordOp48() : CJournalRecord(48) {}
+  int32_t m_layer = 0;
+  int16_t m_flag = 0;
+  int32_t m_value = 0;
+};
+
+// The value tables and the piece table were changed together (a piece was added);
+// the record keeps the other set.
+class CJournalRecordOp51 final : public CJournalRecord {
+ public:
+  CJournalRecordOp51() : CJournalRecord(51) {}
+  CLabeledTable m_elementRuleValues;
+  CLabeledTable m_namedRuleValues;
+  CLabeledTable m_specialValues;
+  CLabeledTable m_gradeValues0;
+  CLabeledTable m_gradeValues1;
+  CLabeledTable m_sizeTable;
+  CPieceTable m_pieceTable;
+};
+
+// Tables that code 52 names.
+enum : int16_t {
+  kJournalSpecialValues = 1,
+  kJournalElementRuleValues = 2,
+  kJournalNamedRuleValues = 3,
+  kJournalGradeValues0 = 4,
+  kJournalGradeValues1 = 5,
+};
+
+// One value table was replaced; the record keeps the other one.
+class CJournalRecordOp52 final : public CJournalRecord {
+ public:
+  CJournalRecordOp52() : CJournalRecord(52) {}
+  int16_t m_table = 0;  // one of the kJournal... table names
+  CLabeledTable m_values;
+};
+
+// Codes 121 (a grade point was added) and 122 (the last one was removed).
+class CGradePointRecord : public CJournalRecord {
+ public:
+  std::unique_ptr<CGradeRuleEntry> m_entry;
+
+ protected:
+  explicit CGradePointRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp121 final : public CGradePointRecord {
+ public:
+  CJournalRecordOp121() : CGradePointRecord(121) {}
+};
+class CJournalRecordOp122 final : public CGradePointRecord {
+ public:
+  CJournalRecordOp122() : CGradePointRecord(122) {}
+};
+
+// A grading rule was appended to a grade point's rules of one kind; the record
+// holds it while it is taken back.
+class CJournalRecordOp123 final : public CJournalRecord {
+ public:
+  CJournalRecordOp123() : CJournalRecord(123) {}
+  int32_t m_pieceId = 0;
+  int32_t m_index = 0;  // grade point, 1-based
+  int16_t m_kind = 0;
+  GradeRule m_rule;
+};
+
+// A grade point's rules of one kind were replaced; the record keeps the other list.
+class CJournalRecordOp124 final : public CJournalRecord {
+ public:
+  CJournalRecordOp124() : CJournalRecord(124) {}
+  int32_t m_index = 0;
+  int16_t m_kind = 0;
+  std::vector<GradeRule> m_rules;
+};
+
+// An amount was applied to every rule of a grade point (both kinds).
+class CJournalRecordOp125 final : public CJournalRecord {
+ public:
+  CJournalRecordOp125() : CJournalRecord(125) {}
+  int32_t m_index = 0;
+  int16_t m_value = 0;  // the caller's, kept only
+  float m_amount = 0;
+  uint16_t m_mode = 0;
+  // The grade point's rules as one application left them, so that applying the
+  // other way again restores them bit for bit rather than by float arithmetic.
+  bool m_hasRules = false;
+  std::vector<GradeRule> m_rules[2];
+};
+
+// A grade point's rules of one kind were taken out.
+class CJournalRecordOp126 final : public CJournalRecord {
+ public:
+  CJournalRecordOp126() : CJournalRecord(126) {}
+  int32_t m_index = 0;
+  int16_t m_kind = 0;
+  std::vector<GradeRule> m_rules;
+};
+
+// Every grade point's rules of one kind were taken out, one list per grade point.
+class CJournalRecordOp127 final : public CJournalRecord {
+ public:
+  CJournalRecordOp127() : CJournalRecord(127) {}
+  int16_t m_kind = 0;
+  std::vector<std::vector<GradeRule>> m_rules;
+};
+
+// The grading change counter was set; the record keeps the other value.
+class CJournalRecordOp128 final : public CJournalRecord {
+ public:
+  CJournalRecordOp128() : CJournalRecord(128) {}
+  int32_t m_counter = 0;
+};
+
+// A grade point was given another key.
+class CJournalRecordOp129 final : public CJournalRecord {
+ public:
+  CJournalRecordOp129() : CJournalRecord(129) {}
+  int32_t m_index = 0;  // 1-based
+  int32_t m_oldKey = 0;
+  int32_t m_newKey = 0;
+};
+
+// Codes 131 (an element rule was added) and 133 (removed).
+class CElementRuleRecord : public CJournalRecord {
+ public:
+  int32_t m_key = 0;
+  std::unique_ptr<CElementRule> m_rule;
+
+ protected:
+  explicit CElementRuleRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp131 final : public CElementRuleRecord {
+ public:
+  CJournalRecordOp131() : CElementRuleRecord(131) {}
+};
+class CJournalRecordOp133 final : public CElementRuleRecord {
+ public:
+  CJournalRecordOp133() : CElementRuleRecord(133) {}
+};
+
+// An element rule's fields were replaced; the record keeps the other fields.
+class CJournalRecordOp132 final : public CJournalRecord {
+ public:
+  CJournalRecordOp132() : CJournalRecord(132) {}
+  int32_t m_key = 0;
+  int16_t m_ruleKind = 0;
+  int16_t m_side = 0;
+  int16_t m_value = 0;
+  int32_t m_values[2] = {0, 0};
+  uint8_t m_data[kElementRuleDataSize] = {};
+};

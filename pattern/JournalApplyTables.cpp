@@ -1,0 +1,315 @@
+// Journal handlers of the point, attached-point, grading-rule and element-rule tables.
+#include <cstring>
+#include <utility>
+
+#include "pattern/AttachedPointTable.h"
+#include "pattern/Journal.h"
+#include "pattern/JournalApply.h"
+
+namespace {
+
+// The record as the class its code names; null when it is not one.
+template <class T>
+T* As(CJournalRecord& record) {
+  return dynamic_cast<T*>(&record);
+}
+
+// ---- points
+
+int TakePoint(CPointTable& points, CPointRecord& rec) {
+  if (rec.m_point) return kJournalMissing;  // the record still holds one: keep both
+  std::unique_ptr<CNumberedPoint> point = points.RemovePoint(rec.m_pieceId, rec.m_number);
+  if (!point) return kJournalMissing;
+  rec.m_point = std::move(point);
+  return kJournalApplied;
+}
+
+int PutPoint(CPointTable& points, CPointRecord& rec) {
+  CPiecePoints* piece = points.FindPiece(rec.m_pieceId);
+  // A number taken meanwhile would be doubled: the point stays in the record.
+  if (!rec.m_point || !piece || piece->Find(rec.m_point->m_number)) return kJournalMissing;
+  points.InsertPoint(rec.m_pieceId, std::move(rec.m_point));
+  return kJournalApplied;
+}
+
+int ExchangeCoords(CPointTable& points, CJournalRecordOp3& rec) {
+  float x = 0, y = 0;
+  if (points.GetPointCoords(rec.m_pieceId, rec.m_number, &x, &y) != 0) return kJournalMissing;
+  points.SetPointCoords(rec.m_pieceId, rec.m_number, rec.m_x, rec.m_y);
+  rec.m_x = x;
+  rec.m_y = y;
+  return kJournalApplied;
+}
+
+int AttachElement(CPointTable& points, const CPointElementRecord& rec, bool attach) {
+  const int r = attach ? points.AttachObject(rec.m_pieceId, rec.m_number, rec.m_element)
+                       : points.DetachObject(rec.m_pieceId, rec.m_number, rec.m_element);
+  return r < 0 ? kJournalMissing : kJournalApplied;
+}
+
+int SetLayer(CPointTable& points, const CJournalRecordOp16& rec, bool forward) {
+  if (points.GetPointLayer(rec.m_pieceId, rec.m_number) < 0) return kJournalMissing;
+  points.SetPointLayer(rec.m_pieceId, rec.m_number, forward ? rec.m_newLayer : rec.m_oldLayer);
+  return kJournalApplied;
+}
+
+// ---- attached points
+
+int TakeAttachedPoint(CAttachedPointTable& table, CAttachedPointRecord& rec) {
+  if (rec.m_point) return kJournalMissing;
+  rec.m_point = table.Remove(rec.m_pointId);
+  return rec.m_point ? kJournalApplied : kJournalMissing;
+}
+
+int PutAttachedPoint(CAttachedPointTable& table, CAttachedPointRecord& rec) {
+  if (!rec.m_point || table.Exists(rec.m_point->id)) return kJournalMissing;
+  table.Insert(std::move(rec.m_point));
+  return kJournalApplied;
+}
+
+int TakePosition(CAttachedPointTable& table, CJournalRecordOp14& rec) {
+  if (rec.m_position) return kJournalMissing;
+  rec.m_position = table.RemovePosition(rec.m_pieceId, rec.m_pointId);
+  return rec.m_position ? kJournalApplied : kJournalMissing;
+}
+
+int PutPosition(CAttachedPointTable& table, CJournalRecordOp14& rec) {
+  const CAttachedPoint* point = table.Find(rec.m_pointId);
+  // One position per piece: a position made meanwhile keeps this one in the record.
+  if (!rec.m_position || !point || point->FindPosition(rec.m_position->pieceId) >= 0) return kJournalMissing;
+  table.AddPosition(rec.m_pointId, std::move(rec.m_position));
+  return kJournalApplied;
+}
+
+int ExchangePosition(CAttachedPointTable& table, CJournalRecordOp15& rec) {
+  float x = 0, y = 0;
+  int32_t element = 0;
+  if (table.GetPosition(rec.m_pieceId, rec.m_pointId, &x, &y, &element) != 0) return kJournalMissing;
+  table.SetPosition(rec.m_pieceId, rec.m_pointId, rec.m_x, rec.m_y);
+  rec.m_x = x;
+  rec.m_y = y;
+  return kJournalApplied;
+}
+
+// ---- grading rules
+
+// Exchanges the grade point's rules of one kind with `rules`.
+int ExchangeRules(CGradeRuleTable& grades, int index, int kind, std::vector<GradeRule>& rules) {
+  CGradeRuleEntry* entry = grades.GetAt(index);
+  std::vector<GradeRule> own;
+  if (!entry || entry->TakeRules(kind, own) != 0) return kJournalMissing;
+  entry->SetRules(kind, std::move(rules));
+  rules = std::move(own);
+  return kJournalApplied;
+}
+
+int AppendRule(CGradeRuleTable& grades, CJournalRecordOp123& rec, bool forward) {
+  CGradeRuleEntry* entry = grades.GetAt(rec.m_index);
+  std::vector<GradeRule> rules;
+  if (!entry || entry->TakeRules(rec.m_kind, rules) != 0) return kJournalMissing;
+  int result = kJournalApplied;
+  if (forward) {
+    rules.push_back(rec.m_rule);
+  } else if (rules.empty()) {
+    result = kJournalMissing;
+  } else {
+    rec.m_rule = rules.back();
+    rules.pop_back();
+  }
+  entry->SetRules(rec.m_kind, std::move(rules));
+  return result;
+}
+
+bool SubtractsAmount(uint16_t mode) { return mode == 1 || mode == 2; }
+
+// Forward applies the amount as the entry does. Backward is its exact inverse:
+// the mode first, then the amount by the mode the rule had (the rule "negate the
+// amount unless the mode bits are 1 or 2" is the same only for modes below 4).
+// Once applied, the record keeps the rules it replaced, so that the next
+// application, the other way, restores them bit for bit.
+int ApplyAmount(CGradeRuleTable& grades, CJournalRecordOp125& rec, bool forward) {
+  CGradeRuleEntry* entry = grades.GetAt(rec.m_index);
+  if (!entry) return kJournalMissing;
+  std::vector<GradeRule> before[2];
+  for (int kind = 0; kind < 2; ++kind) entry->TakeRules(kind, before[kind]);
+  for (int kind = 0; kind < 2; ++kind) {
+    std::vector<GradeRule> rules;
+    if (rec.m_hasRules) {
+      rules = std::move(rec.m_rules[kind]);
+    } else {
+      rules = before[kind];
+      for (GradeRule& rule : rules) {
+        if (forward) {
+          rule.amount = SubtractsAmount(rule.mode) ? rule.amount - rec.m_amount : rule.amount + rec.m_amount;
+          rule.mode = static_cast<uint16_t>(rule.mode ^ rec.m_mode);
+        } else {
+          rule.mode = static_cast<uint16_t>(rule.mode ^ rec.m_mode);
+          rule.amount = SubtractsAmount(rule.mode) ? rule.amount + rec.m_amount : rule.amount - rec.m_amount;
+        }
+      }
+    }
+    entry->SetRules(kind, std::move(rules));
+    rec.m_rules[kind] = std::move(before[kind]);
+  }
+  rec.m_hasRules = true;
+  return kJournalApplied;
+}
+
+// Forward takes every grade point's rules of the kind into the record, backward
+// gives them back; both as exchanges, so nothing held on either side is lost.
+int ExchangeAllRules(CGradeRuleTable& grades, CJournalRecordOp127& rec, bool forward) {
+  if (rec.m_kind != 0 && rec.m_kind != 1) return kJournalMissing;
+  const size_t count = static_cast<size_t>(grades.GetCount());
+  if (forward && rec.m_rules.size() < count) rec.m_rules.resize(count);
+  const size_t n = std::min(count, rec.m_rules.size());
+  for (size_t i = 0; i < n; ++i) ExchangeRules(grades, static_cast<int>(i) + 1, rec.m_kind, rec.m_rules[i]);
+  return kJournalApplied;
+}
+
+int TakeEntry(CGradeRuleTable& grades, CGradePointRecord& rec) {
+  if (rec.m_entry) return kJournalMissing;
+  // Only an entry without rules goes: its rules are taken back by their own records.
+  rec.m_entry = grades.RemoveLastIfEmpty();
+  return rec.m_entry ? kJournalApplied : kJournalMissing;
+}
+
+int PutEntry(CGradeRuleTable& grades, CGradePointRecord& rec) {
+  if (!rec.m_entry) return kJournalMissing;
+  grades.Append(std::move(rec.m_entry));
+  return kJournalApplied;
+}
+
+// ---- element rules
+
+int TakeElementRule(CElementRuleTable& rules, CElementRuleRecord& rec) {
+  if (rec.m_rule) return kJournalMissing;
+  rec.m_rule = rules.Remove(rec.m_key);
+  return rec.m_rule ? kJournalApplied : kJournalMissing;
+}
+
+int PutElementRule(CElementRuleTable& rules, CElementRuleRecord& rec) {
+  // An element has one rule: one set meanwhile keeps this one in the record.
+  if (!rec.m_rule || rules.Find(rec.m_rule->m_key)) return kJournalMissing;
+  rules.Append(std::move(rec.m_rule));
+  return kJournalApplied;
+}
+
+int ExchangeElementRule(CElementRuleTable& rules, CJournalRecordOp132& rec) {
+  CElementRule* rule = rules.Find(rec.m_key);
+  if (!rule) return kJournalMissing;
+  std::swap(rule->m_ruleKind, rec.m_ruleKind);
+  std::swap(rule->m_side, rec.m_side);
+  std::swap(rule->m_value, rec.m_value);
+  std::swap(rule->m_values, rec.m_values);
+  std::swap(rule->m_data, rec.m_data);
+  return kJournalApplied;
+}
+
+}  // namespace
+
+int ApplyPointRecord(CPointTable& points, CJournalRecord& record, bool forward) {
+  switch (record.m_code) {
+    case 1:
+    case 2:
+      if (auto* rec = As<CPointRecord>(record))
+        return (record.m_code == 1) == forward ? PutPoint(points, *rec) : TakePoint(points, *rec);
+      break;
+    case 3:
+      if (auto* rec = As<CJournalRecordOp3>(record)) return ExchangeCoords(points, *rec);
+      break;
+    case 8:
+    case 9:
+      if (auto* rec = As<CPointElementRecord>(record)) return AttachElement(points, *rec, (record.m_code == 8) == forward);
+      break;
+    case 16:
+      if (auto* rec = As<CJournalRecordOp16>(record)) return SetLayer(points, *rec, forward);
+      break;
+    default:
+      break;
+  }
+  return kJournalMissing;
+}
+
+int ApplyAttachedPointRecord(CAttachedPointTable& table, CJournalRecord& record, bool forward) {
+  switch (record.m_code) {
+    case 12:
+    case 13:
+      if (auto* rec = As<CAttachedPointRecord>(record))
+        return (record.m_code == 12) == forward ? PutAttachedPoint(table, *rec) : TakeAttachedPoint(table, *rec);
+      break;
+    case 14:
+      if (auto* rec = As<CJournalRecordOp14>(record)) return forward ? PutPosition(table, *rec) : TakePosition(table, *rec);
+      break;
+    case 15:
+      if (auto* rec = As<CJournalRecordOp15>(record)) return ExchangePosition(table, *rec);
+      break;
+    default:
+      break;
+  }
+  return kJournalMissing;
+}
+
+int ApplyGradeRecord(CGradeRuleTable& grades, CJournalRecord& record, bool forward) {
+  switch (record.m_code) {
+    case 121:
+    case 122:
+      if (auto* rec = As<CGradePointRecord>(record))
+        return (record.m_code == 121) == forward ? PutEntry(grades, *rec) : TakeEntry(grades, *rec);
+      break;
+    case 123:
+      if (auto* rec = As<CJournalRecordOp123>(record)) return AppendRule(grades, *rec, forward);
+      break;
+    case 124:
+      if (auto* rec = As<CJournalRecordOp124>(record)) return ExchangeRules(grades, rec->m_index, rec->m_kind, rec->m_rules);
+      break;
+    case 125:
+      if (auto* rec = As<CJournalRecordOp125>(record)) return ApplyAmount(grades, *rec, forward);
+      break;
+    case 126:
+      // Taking the rules out and giving them back are one exchange with the record.
+      if (auto* rec = As<CJournalRecordOp126>(record)) return ExchangeRules(grades, rec->m_index, rec->m_kind, rec->m_rules);
+      break;
+    case 127:
+      if (auto* rec = As<CJournalRecordOp127>(record)) return ExchangeAllRules(grades, *rec, forward);
+      break;
+    case 128:
+      if (auto* rec = As<CJournalRecordOp128>(record)) {
+        const int32_t counter = grades.GetChangeCounter();
+        grades.SetChangeCounter(rec->m_counter);
+        rec->m_counter = counter;
+        return kJournalApplied;
+      }
+      break;
+    case 129:
+      if (auto* rec = As<CJournalRecordOp129>(record)) return grades.SetKey(rec->m_index, forward ? rec->m_newKey : rec->m_oldKey);
+      break;
+    default:
+      break;
+  }
+  return kJournalMissing;
+}
+
+int ApplyElementRuleRecord(CElementRuleTable& rules, CJournalRecord& record, bool forward) {
+  switch (record.m_code) {
+    case 131:
+    case 133:
+      if (auto* rec = As<CElementRuleRecord>(record))
+        return (record.m_code == 131) == forward ? PutElementRule(rules, *rec) : TakeElementRule(rules, *rec);
+      break;
+    case 132:
+      if (auto* rec = As<CJournalRecordOp132>(record)) return ExchangeElementRule(rules, *rec);
+      break;
+    default:
+      break;
+  }
+  return kJournalMissing;
+}
+
+int ExchangeTables(CLabeledTable& a, CLabeledTable& b) {
+  if (&a == &b) return 0;
+  CLabeledTable copyA, copyB;
+  if (copyA.CopyFrom(a) != 0 || copyB.CopyFrom(b) != 0) return 1;
+  a.CopyFrom(copyB);
+  b.CopyFrom(copyA);
+  return 0;
+}
