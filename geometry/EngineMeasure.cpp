@@ -21,6 +21,8 @@ constexpr double kChordFactor = 57.29578121995553;
 }  // namespace
 
 float CGeometryEngine::GetLength(CGeoRef element) {
+  // A composite expands as its first component but has no length of its own.
+  if (element.GetKind() == kRefComposite || element.GetKind() == kRefJoined) return 0;
   ExpandedElement e(*this, element);
   if (!e.Has()) return 0;
   switch (e.kind) {
@@ -126,15 +128,19 @@ int16_t CGeometryEngine::MeasureAlongCurve(int16_t mode, const FPoint* points, i
 float CGeometryEngine::DistanceAlongElement(CGeoRef element, CGeoRef ref, CGeoRef target) {
   ExpandedElement e(*this, element);
   if (!e.Has() || (e.kind != kGeomLine && e.kind != kGeomSmoothCurve)) return 0;
-  float zero = 0;
-  CGeoRef end = PointAtDistance(element, &zero, ref);
-  if (e.kind == kGeomLine) return PointDistance(end, target);
-  ExpandedElement from(*this, end);
+  if (e.kind == kGeomLine) {
+    float zero = 0;
+    return PointDistance(PointAtDistance(element, &zero, ref), target);
+  }
+  // Measuring from the end nearer the reference point walks from the same end as
+  // measuring from that end itself.
+  ExpandedElement r(*this, ref);
   ExpandedElement to(*this, target);
-  if (!from.Has() || !to.Has()) return 0;
+  if (!to.Has()) return 0;
+  const FPoint from = r.kind == 1 && r.Has() ? r.First() : e.First();
   float value = 0;
   FPoint q = to.First();
-  MeasureAlongCurve(4, e.Points(), e.Count(), from.First(), &value, 1, &q);
+  MeasureAlongCurve(4, e.Points(), e.Count(), from, &value, 1, &q);
   return value;
 }
 
