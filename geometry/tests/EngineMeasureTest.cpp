@@ -126,9 +126,11 @@ TEST_F(MeasureTest, DistancesOfPointsAlongTheCourse) {
   for (float off : {0.04f, 0.06f}) {
     SCOPED_TRACE(off);
     float value = -1;
-    FPoint p{static_cast<float>(5 - off / std::sqrt(2.0)), static_cast<float>(5 + off / std::sqrt(2.0))};
+    // Beside the middle of the pair from (5, 5) to (6.25, 6.25).
+    FPoint p{static_cast<float>(5.625 - off / std::sqrt(2.0)), static_cast<float>(5.625 + off / std::sqrt(2.0))};
     e.MeasureAlongCurve(4, slanted, 3, {0, 0}, &value, 1, &p);
-    EXPECT_NEAR(value, off < 0.05f ? 5 * std::sqrt(2.0f) : -1, 1e-3);
+    const double along = 5 * std::sqrt(2.0) + std::hypot(0.625 * std::sqrt(2.0), off);
+    EXPECT_NEAR(value, off < 0.05f ? along : -1, 1e-3);
   }
   // A trimmed course is measured from its own start.
   FPoint trimmed[4] = {{0, 0}, {10, 0}, {20, 0}, {5, 15}};
