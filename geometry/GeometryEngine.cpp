@@ -79,6 +79,8 @@ bool CGeometryEngine::Reserve(int64_t needBytes) {
   if (GrowMem(block, static_cast<size_t>(m_capacity), static_cast<size_t>(newBytes)) != 0)
     return false;  // the old block and capacity stay
   m_cells = static_cast<unsigned char*>(block);
+  // New cells read as zeros until written, so a stale reference never sees garbage.
+  std::memset(m_cells + m_capacity, 0, static_cast<size_t>(newBytes - m_capacity));
   m_capacity = static_cast<int32_t>(newBytes);
   return true;
 }
@@ -86,7 +88,9 @@ bool CGeometryEngine::Reserve(int64_t needBytes) {
 void CGeometryEngine::ReadCells(int32_t first, void* out, int32_t n) {
   if (n <= 0) return;
   const size_t bytes = static_cast<size_t>(n) * sizeof(GeoCell);
-  if (first < 0 || !Reserve((static_cast<int64_t>(first) + n) * 16)) {
+  // Cells beyond the storage were never written: they read as zeros without growing
+  // it, so a stale reference cannot make the pool allocate gigabytes.
+  if (first < 0 || (static_cast<int64_t>(first) + n) * 16 > m_capacity) {
     std::memset(out, 0, bytes);
     return;
   }
@@ -107,14 +111,22 @@ int32_t CGeometryEngine::AppendCells(const void* cells, int32_t n) {
   return static_cast<int32_t>(first);
 }
 
+namespace {
+// index + offset - 1, or -1 (an address no access touches) when out of range.
+int32_t FirstCell(int32_t index, int16_t offset) {
+  const int64_t first = static_cast<int64_t>(index) + offset - 1;
+  return first < 0 || first > INT32_MAX ? -1 : static_cast<int32_t>(first);
+}
+}  // namespace
+
 int32_t CGeometryEngine::PoolAccess(int16_t mode, int32_t* index, int16_t offset, void* buffer,
                                     uint16_t n) {
   switch (mode) {
     case kPoolRead:
-      ReadCells(*index + offset - 1, buffer, n);
+      ReadCells(FirstCell(*index, offset), buffer, n);
       return static_cast<int32_t>(n) * 16;
     case kPoolWrite:
-      WriteCells(*index + offset - 1, buffer, n);
+      WriteCells(FirstCell(*index, offset), buffer, n);
       return 0;
     case kPoolAppend: {
       // Every caller passes offset 1: the cells go right after the last one in use.
@@ -138,6 +150,7 @@ void CGeometryEngine::PoolMark(int16_t mode) {
     case kMarkCreate: {
       void* block = AllocMem(kPoolStep);
       if (block == nullptr) return;  // the old storage stays
+      std::memset(block, 0, kPoolStep);
       FreeMem(m_cells);
       m_cells = static_cast<unsigned char*>(block);
       m_capacity = kPoolStep;

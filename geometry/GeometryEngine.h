@@ -121,8 +121,9 @@ class CGeometryEngine {
   // Mode 1 read, 2 write, 3 append (index receives the first new cell), 4 clear,
   // 5 count (index receives the cell count). The first cell touched is
   // index + offset - 1. Mode 1 answers n x 16, mode 3 the new cell count. When the
-  // storage cannot grow to hold the cells, nothing is copied: a read fills the
-  // buffer with zeros, an append adds nothing and sets the index to 0 (answer 0).
+  // storage cannot grow to hold the cells, nothing is copied: a write is dropped, an
+  // append adds nothing and sets the index to 0 (answer 0). Reads beyond the storage
+  // give zeros and do not grow it.
   int32_t PoolAccess(int16_t mode, int32_t* index, int16_t offset, void* buffer, uint16_t n);
   // 0 create, 1 push, 2 pop (releases every cell appended since the push), -1 free.
   void PoolMark(int16_t mode);
@@ -140,7 +141,7 @@ class CGeometryEngine {
   // Appends n cells; the number of the first, or 0 when the storage cannot grow.
   int32_t AppendCells(const void* cells, int32_t n);
   // Reads and writes raw cells (cell numbers from 1); reads outside the storage
-  // give zeros, writes outside it are dropped.
+  // give zeros, writes grow it (and are dropped when it cannot grow).
   void ReadCells(int32_t first, void* out, int32_t n);
   void WriteCells(int32_t first, const void* cells, int32_t n);
   // Typed views of single cells.

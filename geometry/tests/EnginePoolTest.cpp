@@ -232,6 +232,12 @@ TEST(EnginePool, AccessBeyondTheLargestStorageIsRefused) {
   EXPECT_EQ(e.PoolAccess(kPoolRead, &at, 1, &c, 1), 16);
   EXPECT_EQ(TagOf(c), 0);
   EXPECT_EQ(AppendTagged(e, 9), 2);
+  // A read past the storage (a stale reference) gives zeros and grows nothing.
+  c = TaggedCell(6);
+  at = 5000;
+  e.PoolAccess(kPoolRead, &at, 1, &c, 1);
+  EXPECT_EQ(TagOf(c), 0);
+  EXPECT_EQ(e.GetCapacity(), 65536);
 }
 
 }  // namespace
