@@ -6,6 +6,7 @@
 
 #include "base/GeomKernel.h"
 #include "geometry/GeometryEngine.h"
+#include "geometry/tests/EngineTestKit.h"
 
 namespace {
 
@@ -127,6 +128,57 @@ TEST_F(EngineTangent, TangentCircleCurveTouchesTheCircleAndTheList) {
 
   EXPECT_EQ(engine.TangentCircleCurve(circle, {0, 5}, list.data(), 2, {20, 9}, out), -1);
   EXPECT_EQ(engine.TangentCurveCurve(list.data(), 2, {0, 0}, list.data(), 21, {0, 0}, out), -1);
+}
+
+using TangentLineTest = EngineTest;
+
+TEST_F(TangentLineTest, MakeTangentLineByPairOfKinds) {
+  enum Shape { kPoint, kStart, kCircleA, kCircleB, kInside, kEmpty };
+  auto make = [this](Shape s) -> CGeoRef {
+    const float a[5] = {0, 0, 1, 0, 0}, b[5] = {10, 0, 1, 30, 60};
+    switch (s) {
+      case kPoint: return Pt(2, 0);
+      case kStart: return Line(2, 0, 50, 50);  // stands for its start point
+      case kCircleA: return e.MakeSimpleElement(kRefArc, a);
+      case kCircleB: return e.MakeSimpleElement(kRefArc, b);  // an arc counts as its circle
+      case kInside: return Pt(0.5f, 0);
+      case kEmpty: return CGeoRef{};
+    }
+    return {};
+  };
+  struct Row {
+    const char* name;
+    Shape a;
+    FPoint hintA;
+    Shape b;
+    FPoint hintB;
+    bool made;
+    FPoint from, to;
+  };
+  static const Row rows[] = {
+      {"point and circle", kPoint, {0, 0}, kCircleA, {0, 5}, true, {0.5f, 0.8660254f}, {2, 0}},
+      {"circle and point: same line", kCircleA, {0, 5}, kPoint, {0, 0}, true, {0.5f, 0.8660254f}, {2, 0}},
+      {"line start and circle", kStart, {0, 0}, kCircleA, {0, -5}, true, {0.5f, -0.8660254f}, {2, 0}},
+      {"two circles, outer on the left", kCircleA, {0, 3}, kCircleB, {10, 3}, true, {0, 1}, {10, 1}},
+      {"two circles, crossing", kCircleA, {0, 3}, kCircleB, {10, -3}, true, {0.2f, 0.9797959f}, {9.8f, -0.9797959f}},
+      {"point inside the circle", kInside, {0, 0}, kCircleA, {0, 5}, false, {}, {}},
+      {"two points", kPoint, {0, 0}, kPoint, {0, 0}, false, {}, {}},
+      {"empty element", kEmpty, {0, 0}, kCircleA, {0, 5}, false, {}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const CGeoRef line = e.MakeTangentLine(make(r.a), Pt(r.hintA.x, r.hintA.y), make(r.b), Pt(r.hintB.x, r.hintB.y));
+    if (!r.made) {
+      EXPECT_EQ(line.kind, 0);
+      continue;
+    }
+    ASSERT_EQ(line.kind, kRefLine);
+    CGeoRef s, t;
+    FPoint ps, pt;
+    e.GetEndPoints(line, &s, &t, &ps, &pt);
+    ExpectPoint(ps, r.from.x, r.from.y);
+    ExpectPoint(pt, r.to.x, r.to.y);
+  }
 }
 
 }  // namespace
