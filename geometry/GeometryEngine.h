@@ -10,9 +10,11 @@
 #include <ostream>
 #include <vector>
 
+#include "base/BoundBox.h"
 #include "base/Containers.h"
 #include "base/FPoint.h"
 
+struct ArcRecord;
 class CPatternData;
 class CShape;
 
@@ -226,6 +228,78 @@ class CGeometryEngine {
   void GetCurveEndSegments(CGeoRef e, CGeoRef* first, CGeoRef* last);
 
   // ---- intersections, sub-elements, outline points, lengths, tangents
+  // -- intersections, outlines, lengths, tangents, sub-elements
+  // Several solutions: the one nearest the reference element's first point (the
+  // origin when it is not a point) wins. Point results are new point cells.
+
+  // Mode 0 resets the done-point list; 1 turns the point cell about *centre by
+  // *angle degrees and moves it by *target - *centre; 2 mirrors it in the axis line.
+  // A cell already moved since the reset is left alone. Answers 0.
+  int16_t TransformPointOnce(int16_t mode, CGeoRef point, const FPoint* centre = nullptr,
+                             const float* angle = nullptr, const FPoint* target = nullptr,
+                             const CGeoRef* axis = nullptr);
+  CBoundBox GetBounds(CGeoRef e);
+  // Stored lines and arcs give their own point cells; other kinds new point cells.
+  int16_t GetEndPoints(CGeoRef e, CGeoRef* startRef, CGeoRef* endRef, FPoint* start, FPoint* end);
+  // Lines as infinite lines, arcs as whole circles, curves with their run-on.
+  CGeoRef Intersect(CGeoRef a, CGeoRef b, CGeoRef r);
+  // Per element, mode 0 counts its extension, 1 only the element itself.
+  CGeoRef IntersectExtended(int16_t modeA, CGeoRef a, int16_t modeB, CGeoRef b, CGeoRef r);
+  CGeoRef ProjectPoint(CGeoRef e, CGeoRef p, CGeoRef r);
+  // The line from P at right angles to E (to a curve's chord; from an arc's centre).
+  CGeoRef PerpendicularLine(CGeoRef p, CGeoRef e);
+  CGeoRef MakeTangentLine(CGeoRef a, CGeoRef hintA, CGeoRef b, CGeoRef hintB);
+  // 1 left, -1 right (along an arc's stored sense: inside or outside), 0 otherwise.
+  int16_t SideOfElement(CGeoRef a, CGeoRef p);
+  // 0 when q lies on the expanded geometry; else a side code, 10 beyond its ends, or
+  // the kind for kinds without a test.
+  int16_t TestPointOnElement(const FPoint& q, int16_t kind, int16_t count, const float* geometry);
+  // 0 outside, 1 inside, 2 on the polygon.
+  int16_t ClassifyPointInPolygon(const CPointArray& polygon, CGeoRef e);
+
+  // Components walked in order, each by its sense (negative: end to start); joints
+  // once. Lines give their ends, arcs 41 to 5001 points, curves their course.
+  void GetOutlinePoints(CGeoRef e, const int32_t* senses, CPointArray* out);
+  uint8_t IsPointInOutline(CGeoRef p, CGeoRef outline, const int32_t* senses);
+  // *list (AllocMem; freed on entry) receives the points of a line (two points as
+  // data), an arc (3 to 45), a curve's course or a polyline's copy.
+  int16_t GetPrimitivePoints(int16_t kind, const float* data, int16_t count, FPoint** list,
+                             int16_t* pointCount);
+
+  float GetLength(CGeoRef e);
+  // Between two points; 0 unless both are points.
+  float PointDistance(CGeoRef a, CGeoRef b);
+  // Over the level-3 course of n control points (with their trim cell). Mode 1:
+  // values[0] = length; 2: outPoints[i] at distance values[i] (modes 2 and 4 walk
+  // from the end nearer ref); 3, 4: values[i] = distance of outPoints[i] along.
+  int16_t MeasureAlongCurve(int16_t mode, const FPoint* points, int16_t n, const FPoint& ref,
+                            float* values, int16_t k, FPoint* outPoints);
+  float DistanceAlongElement(CGeoRef e, CGeoRef ref, CGeoRef target);
+  // Mode 1 angle B-A-C counter-clockwise; 2 central angle of the chord *value on the
+  // circle A-B; 3 direction A-B. Degrees.
+  float MeasureAngle(int16_t mode, CGeoRef a, CGeoRef b, CGeoRef c, const float* value);
+  // 1 when a stored arc runs counter-clockwise from its start point, else -1.
+  int16_t GetArcDirection(CGeoRef e);
+
+  // Tangent routines on plain coordinates (list indexes 1-based): 0 done, -1 none.
+  int16_t FindSegmentOfPoint(const FPoint& p, const FPoint* list, int16_t n, const FPoint& r,
+                             FPoint* out, int16_t* index);
+  int16_t TangentPointFromPoint(const FPoint& p, const ArcRecord& circle, const FPoint& r, FPoint* out);
+  int16_t TangentCircleCircle(const ArcRecord& c1, const FPoint& r1, const ArcRecord& c2,
+                              const FPoint& r2, FPoint out[2]);
+  int16_t TangentCircleCurve(const ArcRecord& circle, const FPoint& r1, const FPoint* list,
+                             int16_t n, const FPoint& r2, FPoint out[2]);
+  int16_t TangentCurveCurve(const FPoint* list1, int16_t n, const FPoint& r1, const FPoint* list2,
+                            int16_t m, const FPoint& r2, FPoint out[2]);
+
+  // The part of E from A to B (ends that are not points are found as crossings with
+  // E nearest their hints).
+  CGeoRef GetSubElement(CGeoRef e, CGeoRef a, CGeoRef hintA, CGeoRef b, CGeoRef hintB);
+  // Runs of components with equal |number| become one element; numbers rewritten.
+  CGeoRef MergeSplitPieces(CGeoRef composite, int32_t* numbers);
+  uint8_t IsPointOnElement(CGeoRef p, CGeoRef e);
+  int16_t GetPositionRatio(CGeoRef p, CGeoRef e, CGeoRef r, float* ratio);
+  float PointAngle(CGeoRef a, CGeoRef b);
 
  private:
   // Grows the storage so that it holds `needBytes`; false when it cannot.

@@ -1,0 +1,195 @@
+// Lengths, distances, measuring along smoothed curves, angle measures and the
+// running sense of arcs.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/GeomKernel.h"
+#include "base/GeomMath.h"
+#include "base/SmoothCurve.h"
+#include "geometry/EngineExpansion.h"
+#include "geometry/GeometryEngine.h"
+
+namespace {
+
+constexpr double kDegenerate = 0.00001;
+constexpr double kPlaceSlack = 0.001;
+constexpr double kRunOn = 300;  // distances this far past the end lie on the last segment
+constexpr double kOffCourse = 0.05;
+constexpr double kChordFactor = 57.29578121995553;
+
+}  // namespace
+
+float CGeometryEngine::GetLength(CGeoRef element) {
+  // A composite expands as its first component but has no length of its own.
+  if (element.GetKind() == kRefComposite || element.GetKind() == kRefJoined) return 0;
+  ExpandedElement e(*this, element);
+  if (!e.Has()) return 0;
+  switch (e.kind) {
+    case kGeomLine:
+      return e.Segment().length;
+    case kGeomArc: {
+      float length = 0;
+      CalcArcLength(e.Arc(), &length);
+      return length;
+    }
+    case kGeomSmoothCurve: {
+      float total = 0;
+      MeasureAlongCurve(1, e.Points(), e.Count(), FPoint{}, &total, 1, nullptr);
+      return total;
+    }
+    case kGeomPolyline: {
+      double total = 0;
+      for (int i = 1; i < e.Count(); ++i) total += geom::Dist(e.Points()[i - 1], e.Points()[i]);
+      return static_cast<float>(total);
+    }
+    default:
+      return 0;
+  }
+}
+
+float CGeometryEngine::PointDistance(CGeoRef a, CGeoRef b) {
+  ExpandedElement ea(*this, a);
+  ExpandedElement eb(*this, b);
+  if (ea.kind != 1 || eb.kind != 1 || !ea.Has() || !eb.Has()) return 0;
+  return static_cast<float>(geom::Dist(ea.First(), eb.First()));
+}
+
+int16_t CGeometryEngine::MeasureAlongCurve(int16_t mode, const FPoint* points, int16_t n,
+                                           const FPoint& ref, float* values, int16_t k,
+                                           FPoint* outPoints) {
+  if (n < 1) return 0;
+  std::vector<FPoint> course(static_cast<size_t>(n) * 8);
+  int count = 0;
+  if (SmoothCurve(3, points, n, course.data(), &count) != 0) return 0;
+  course.resize(count);
+  if ((mode == 2 || mode == 4) && count > 0 &&
+      geom::Dist(ref, course.back()) < geom::Dist(ref, course.front()))
+    std::reverse(course.begin(), course.end());
+
+  double acc = 0;
+  int placed = 0;
+  for (int i = 0; i + 1 < count; ++i) {
+    const FPoint& a = course[i];
+    const FPoint& b = course[i + 1];
+    SegmentRecord seg;
+    MakeSegment(a, b, &seg);
+    const double length = geom::Dist(a, b);
+    const bool degenerate = !(length > kDegenerate);
+    switch (mode) {
+      case 1:
+        if (!degenerate) acc += length;
+        break;
+      case 2: {
+        const bool firstPair = i == 0;
+        const bool lastPair = i + 2 == count;
+        if (lastPair) seg.length = static_cast<float>(seg.length + kRunOn);
+        if (degenerate) {
+          for (int v = 0; v < k; ++v)
+            if (std::fabs(std::fabs(values[v]) - std::fabs(acc)) <= kPlaceSlack) {
+              outPoints[v] = a;
+              if (++placed >= k) return 0;
+            }
+        }
+        const double reach = acc + seg.length - kPlaceSlack;
+        for (int v = 0; v < k; ++v) {
+          const double want = values[v];
+          if (want <= reach && (firstPair || want >= acc - kPlaceSlack)) {
+            PointAtDistanceFromNearerEnd(seg, a, static_cast<float>(want - acc), &outPoints[v]);
+            if (++placed >= k) return 0;
+          }
+        }
+        acc += length;
+        break;
+      }
+      case 3:
+      case 4: {
+        if (degenerate) break;
+        LineEquation line;
+        const bool hasLine = CalcLineEquation(a, b, &line) == 0;
+        for (int v = 0; v < k && hasLine; ++v) {
+          if (TestPointInSegmentBox(outPoints[v], a, b) == 0) continue;
+          float off = 0;
+          SignedDistanceToLine(outPoints[v], line, &off);
+          if (std::fabs(off) <= kOffCourse)
+            values[v] = static_cast<float>(acc + geom::Dist(a, outPoints[v]));
+        }
+        acc += length;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (mode == 1 && k > 0) values[0] = static_cast<float>(acc);
+  return 0;
+}
+
+float CGeometryEngine::DistanceAlongElement(CGeoRef element, CGeoRef ref, CGeoRef target) {
+  ExpandedElement e(*this, element);
+  if (!e.Has() || (e.kind != kGeomLine && e.kind != kGeomSmoothCurve)) return 0;
+  if (e.kind == kGeomLine) {
+    float zero = 0;
+    return PointDistance(PointAtDistance(element, &zero, ref), target);
+  }
+  // Measuring from the end nearer the reference point walks from the same end as
+  // measuring from that end itself.
+  ExpandedElement r(*this, ref);
+  ExpandedElement to(*this, target);
+  if (!to.Has()) return 0;
+  const FPoint from = r.kind == 1 && r.Has() ? r.First() : e.First();
+  float value = 0;
+  FPoint q = to.First();
+  MeasureAlongCurve(4, e.Points(), e.Count(), from, &value, 1, &q);
+  return value;
+}
+
+float CGeometryEngine::MeasureAngle(int16_t mode, CGeoRef a, CGeoRef b, CGeoRef c, const float* value) {
+  if (mode < 1 || mode > 3) return 0;
+  ExpandedElement ea(*this, a);
+  ExpandedElement eb(*this, b);
+  if (!ea.Has() || !eb.Has()) return 0;
+  const FPoint pa = ea.First(), pb = eb.First();
+  if (mode == 3) {
+    float angle = 0;
+    CalcSegmentAngleDeg(pa, pb, &angle);
+    return angle;
+  }
+  ExpandedElement ec(*this, c);
+  if (!ec.Has()) return 0;
+  const FPoint pc = ec.First();
+  if (mode == 1) {
+    float toB = 0, toC = 0;
+    CalcSegmentAngleDeg(pa, pb, &toB);
+    CalcSegmentAngleDeg(pa, pc, &toC);
+    double angle = static_cast<double>(toC) - toB;
+    if (toC < toB) angle += 360;
+    return static_cast<float>(angle);
+  }
+  SegmentRecord chord;
+  if (MakeSegment(pa, pb, &chord) != 0 || value == nullptr) return 0;
+  const double x = *value / (2.0 * chord.length);
+  if (std::fabs(x) > 1) return 0;
+  double angle = 2 * std::asin(x) * kChordFactor;
+  if (SideOfSegment(chord, pc) == -1) angle = -angle;
+  return static_cast<float>(angle);
+}
+
+int16_t CGeometryEngine::GetArcDirection(CGeoRef element) {
+  // Only a stored arc knows the point it was drawn from; its first cell holds it.
+  const CGeoRef arcRef = GetComponents(element, 1, 1);
+  if (arcRef.GetKind() != kGeomArc) return 1;
+  ExpandedElement e(*this, arcRef);
+  if (!e.Has()) return 1;
+  CGeoRef startRef;
+  ReadElementCells(arcRef, 1, &startRef, 1);
+  ExpandedElement start(*this, startRef);
+  if (!start.Has()) return 1;
+  const ArcRecord arc = e.Arc();
+  float a = 0;
+  CalcSegmentAngleDeg(FPoint{arc.cx, arc.cy}, start.First(), &a);
+  const double s = arc.startAngle;
+  for (double turn : {0.0, 360.0, -360.0})
+    if (std::fabs(a + turn - s) < 0.01) return 1;
+  return -1;
+}
