@@ -549,10 +549,8 @@ bool WriteFillRecord(CRecordWriter& w, const uint8_t* rec) {
 // ---------------------------------------------------------------------------
 // Drawing-block sub-records.
 
-namespace {
-
-// Line-style data after a sub-record's style words: a user line type's file name
-// (its folder is not stored) or a dash table.
+// Line-style data after the style words of a shape or sub-record: a user line
+// type's file name (its folder is not stored) or a dash table.
 bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data) {
   using namespace StyleData;
   if (code >= kUserTypeFirstCode - 1) {
@@ -572,7 +570,7 @@ bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data) {
 bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
   using namespace StyleData;
   if (code >= kUserTypeFirstCode - 1) {
-    size_t len = RecTextLen(data, kUserPath, kUserPathRoom);
+    size_t len = RecTextLen(data, kUserPath, kUserPathRoom - 1);  // what a reader takes
     size_t start = 0;
     for (size_t i = 0; i < len; ++i) {
       uint8_t c = data[kUserPath + i];
@@ -590,6 +588,8 @@ bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
   }
   return w.Ok();
 }
+
+namespace {
 
 // Point count limit of a sub-record type, -1 for a type a sub-record cannot be.
 int SubRecordMaxPoints(int16_t type) {

@@ -1,0 +1,165 @@
+// Writes the seed corpus of shape_record_fuzz into the folder given: shape and group
+// records of every kind the readers tell apart, made in code and written by the
+// writers, plus a few records of older versions built field by field.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/FileStream.h"
+#include "base/StreamIO.h"
+#include "fuzz/FuzzInput.h"
+#include "pattern/PrimRecords.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
+#include "pattern/ShapeGroup.h"
+
+namespace {
+
+std::string g_folder;
+const ScratchFile g_scratch("corpus");
+
+int VersionIndex(int version) {
+  for (int i = 0; i < kShapeFuzzVersionCount; ++i)
+    if (kShapeFuzzVersions[i] == version) return i;
+  return kShapeFuzzVersionCount - 1;
+}
+
+bool Save(const char* name, ShapeFuzzForm form, int version, const std::string& record) {
+  const std::string bytes = EncodeShapeFuzzInput(form, VersionIndex(version), true, record);
+  const std::string path = g_folder + "/" + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+std::string Written(const std::function<int(CFileStream&)>& write) {
+  CFileStream out;
+  if (!out.Open(g_scratch.Path(), 1, false) || write(out) != 0) return "";
+  out.Close();
+  return g_scratch.Get();
+}
+
+std::string Le16(int16_t v) {
+  return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+std::string Le32(int32_t v) { return Le16(int16_t(v & 0xFFFF)) + Le16(int16_t(v >> 16)); }
+std::string LeF32(float f) {
+  int32_t v;
+  std::memcpy(&v, &f, 4);
+  return Le32(v);
+}
+
+void Geometry(CShape& s, int16_t type, std::vector<float> points, const void* second) {
+  if (s.SetGeometry(type, points.data(), second) != 0) std::fprintf(stderr, "type %d refused\n", type);
+}
+
+std::vector<uint8_t> TextRecord(const char* text) {
+  std::vector<uint8_t> rec(TextRec::kSize, 0);
+  RecSetI16(rec.data(), TextRec::kHAlign, 1);
+  RecSetF32(rec.data(), TextRec::kAngle, 15);
+  RecSetF32(rec.data(), TextRec::kHeight, 1.2f);
+  std::memcpy(rec.data() + TextRec::kText, text, std::strlen(text));
+  return rec;
+}
+
+std::vector<uint8_t> FillRecord(int16_t style, int items) {
+  std::vector<uint8_t> rec(FillRec::kSize, 0);
+  RecSetI16(rec.data(), FillRec::kStyle, style);
+  RecSetI16(rec.data(), FillRec::kItemCount, int16_t(items));
+  for (int i = 0; i < items * 4; ++i) RecSetF32(rec.data(), FillRec::kItems + size_t(i) * 4, float(i));
+  return rec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_shape_corpus <folder>\n");
+    return 2;
+  }
+  g_folder = argv[1];
+  bool ok = true;
+  auto shape = [&](const char* name, const std::function<void(CShape&)>& make) {
+    CShape s;
+    make(s);
+    ok = Save(name, kFuzzShape, 280, Written([&](CFileStream& f) { return s.Write(f); })) && ok;
+  };
+  const int16_t one = 1, two = 2, three = 3, four = 4;
+
+  shape("point", [&](CShape& s) {
+    Geometry(s, 1, {1, 2}, &one);
+    s.m_markKind = 12;
+    s.m_markSize = 0.5f;
+    std::strcpy(s.m_name, "P1");
+  });
+  shape("line-dashes", [&](CShape& s) {
+    Geometry(s, 2, {0, 0, 10, 5}, &two);
+    uint8_t style[CShape::kStyleDataSize] = {};
+    RecSetI16(style, StyleData::kDashCount, 2);
+    for (int i = 0; i < 32; ++i) style[StyleData::kDashes + size_t(i)] = uint8_t(i);
+    s.SetLineStyle(99, style);
+    s.SetFlags(0x140000);
+  });
+  shape("line-user-type", [&](CShape& s) {
+    Geometry(s, 2, {0, 0, 3, 4}, &two);
+    uint8_t style[CShape::kStyleDataSize] = {};
+    std::strcpy(reinterpret_cast<char*>(style + StyleData::kUserPath), "/x/Line/UserDef/wave.lin");
+    s.SetLineStyle(9901, style);
+  });
+  shape("curve-link38", [&](CShape& s) {
+    Geometry(s, 7, {0, 0, 2, 1, 4, 0, 6, 2, 0.5f, 0.25f}, &four);
+    uint8_t link[LinkRec::kSize38] = {};
+    RecSetI16(link, LinkRec::kStartKind, 4);
+    RecSetF32(link, LinkRec::kStartFactor, 1);
+    s.SetLink(38, link);
+  });
+  shape("arc", [&](CShape& s) { Geometry(s, 3, {1, 1, 5, 300, 60}, &one); });
+  shape("polyline-link39", [&](CShape& s) {
+    Geometry(s, 8, {0, 0, 1, 0, 1, 1}, &three);
+    uint8_t link[LinkRec::kSize39] = {7};
+    s.SetLink(39, link);
+  });
+  shape("text", [&](CShape& s) { Geometry(s, 32, {3, 4}, TextRecord("Front").data()); });
+  shape("symbol", [&](CShape& s) {
+    std::vector<uint8_t> rec(SymbolRec::kSize, 0);
+    rec[SymbolRec::kStyle] = 1;
+    RecSetI16(rec.data(), SymbolRec::kCount, 2);
+    RecSetI16(rec.data(), SymbolRec::kMarks + SymbolRec::kMarkKind, 11);
+    Geometry(s, 40, {5, 5}, rec.data());
+  });
+  shape("fill", [&](CShape& s) { Geometry(s, 41, {2, 3}, FillRecord(3, 0).data()); });
+  shape("empty-primitive", [&](CShape& s) { s.MakeEmpty(); });
+  shape("no-primitive", [&](CShape&) {});
+
+  CShapeGroup group;
+  group.m_box = CBoundBox(0, 0, 20, 10);
+  group.m_name = "Front";
+  group.m_secondName = "M";
+  std::vector<int32_t> outline = {1, -2};
+  CIntArray ids;
+  ids.SetData(2, outline.data());
+  group.SetIdList(1, ids);
+  auto* line = new CShape;
+  Geometry(*line, 2, {0, 0, 20, 0}, &two);
+  group.AddShape(line);
+  auto* fill = new CShape;
+  Geometry(*fill, 41, {5, 5}, FillRecord(0, 3).data());
+  group.AddShape(fill);
+  ok = Save("group", kFuzzGroup, 280, Written([&](CFileStream& f) { return group.Write(f); })) && ok;
+  ok = Save("group-fill-items", kFuzzGroupWithFillItems, 280,
+            Written([&](CFileStream& f) { return group.WriteWithFillItems(f); })) && ok;
+
+  // Older forms: no presence words; a point of version 100 with its mark size, a line
+  // of version 215 whose flags take the fix-up.
+  ok = Save("point-100", kFuzzShape, 100,
+            Le32(5) + Le16(1) + Le32(0) + Le32(2) + Le16(0) + Le16(12) + Le16(1) + LeF32(0.5f) +
+                LeF32(1) + LeF32(2)) && ok;
+  ok = Save("line-215", kFuzzShape, 215,
+            Le32(6) + Le16(2) + Le32(0x400000) + Le32(2) + Le16(0) + Le16(0) + Le16(1) +
+                LeF32(0) + LeF32(0) + LeF32(0) + LeF32(4) + LeF32(0) + Le16(-1)) && ok;
+  if (!ok) std::fprintf(stderr, "make_shape_corpus: a seed could not be written\n");
+  return ok ? 0 : 1;
+}

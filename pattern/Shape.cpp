@@ -1,0 +1,323 @@
+// Shapes: the primitive's owner, the factory, the shape record and its versions.
+#include "pattern/Shape.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/FileStream.h"
+#include "base/Folders.h"
+#include "base/Memory.h"
+#include "base/ParFile.h"
+#include "draw/ElementPainter.h"
+#include "pattern/PrimRecords.h"
+#include "pattern/ShapeGeom.h"
+
+static_assert(CShape::kStyleDataSize == StyleData::kSize, "one style data layout");
+
+namespace {
+
+int g_shapeVersion = ShapeVersion::kAtStart;
+UserLineTypeFinder g_userLineTypeFinder = nullptr;
+
+constexpr uint32_t kFlagNameFixTest = 0x400000;  // set by the 210..219 writers
+constexpr uint32_t kFlagNameFixStep = 0x200000;
+
+// Whether a record of version v carries the point mark size.
+bool MarkSizeStored(int v, int16_t type, int16_t markKind) {
+  if (v >= ShapeVersion::kMarkSizeAlways) return true;
+  if (type != kGeomPoint) return false;
+  if (markKind >= 11 && markKind <= 15) return true;
+  return markKind == 99 && v >= ShapeVersion::kMark99Size;
+}
+
+}  // namespace
+
+int16_t WriteShapeVersion(int mode, CFileStream& stream) {
+  if (mode == 1) {
+    CRecordWriter w(stream);
+    return w.I32(ShapeVersion::kCurrent) ? 0 : 1;
+  }
+  CRecordReader r(stream);
+  int32_t v;
+  if (!r.I32(&v)) return 1;
+  g_shapeVersion = v;
+  return 0;
+}
+
+int GetShapeVersion() { return g_shapeVersion; }
+void SetShapeVersion(int version) { g_shapeVersion = version; }
+
+void SetUserLineTypeFinder(UserLineTypeFinder finder) { g_userLineTypeFinder = finder; }
+
+int16_t ResolveUserLineType(uint8_t styleData[CShape::kStyleDataSize]) {
+  using namespace StyleData;
+  char* stored = reinterpret_cast<char*>(styleData + kUserPath);
+  size_t len = RecTextLen(styleData, kUserPath, kUserPathRoom - 1);
+  size_t start = 0;  // the file part only: a folder a record carried is not ours
+  for (size_t i = 0; i < len; ++i)
+    if (stored[i] == '\\' || stored[i] == '/' || stored[i] == ':') start = i + 1;
+  char name[kUserPathRoom] = {};
+  std::memcpy(name, stored + start, len - start);
+
+  // The line-type library is loaded from the Line folder's UserDef, so that is
+  // where a name must point to be found.
+  char folder[kPathBufferSize];
+  BuildFilePath("UserDef", g_folders.Path(CDataFolders::kLine), "", folder);
+  char path[kPathBufferSize];
+  BuildFilePath(name, folder, ".lin", path);
+  std::memset(stored, 0, kUserPathRoom);
+  const bool named = name[0] != 0 && path[0] != 0;
+  const int index = (named && g_userLineTypeFinder) ? g_userLineTypeFinder(path) : -1;
+  if (index < 0 || index > INT16_MAX - kUserTypeFirstCode) return 0;
+  std::memcpy(stored, path, std::min(std::strlen(path), kUserPathRoom - 1));
+  return static_cast<int16_t>(kUserTypeFirstCode + index);
+}
+
+CShape::CShape() = default;
+
+CShape::~CShape() { Clear(); }
+
+int16_t CShape::GetGeomData(int16_t* type, void** block) const {
+  if (!m_geom) return 1;
+  *type = m_geom->GetType();
+  return m_geom->GetDataCopy(block);
+}
+
+void CShape::Scale(float factor, const FPoint& centre) {
+  if (m_geom) m_geom->Scale(factor, centre);
+}
+
+void CShape::Rotate(float angle, const FPoint& centre) {
+  if (m_geom) m_geom->Rotate(angle, centre);
+}
+
+void CShape::Mirror(int16_t subMode, const FPoint& first, const FPoint& second) {
+  if (m_geom) m_geom->Mirror(subMode, first, second);
+  if (m_lineStyle == StyleData::kDashTableCode || m_lineStyle >= StyleData::kUserTypeFirstCode)
+    m_flags ^= kFlagReversed;
+  if (m_flags & kFlagMarksSideA) {
+    m_flags = (m_flags & ~kFlagMarksSideA) | kFlagMarksSideB;
+  } else if (m_flags & kFlagMarksSideB) {
+    m_flags = (m_flags & ~kFlagMarksSideB) | kFlagMarksSideA;
+  }
+  m_cacheCurrent = 0;
+}
+
+void CShape::Move(const FPoint& from, const FPoint& to) {
+  if (m_geom) m_geom->Move(from, to);
+}
+
+bool CShape::HitTest(const FPoint& point, float tolerance) const {
+  return m_geom && m_geom->HitTest(point, tolerance);
+}
+
+void CShape::ClearLink() {
+  if (m_geom) m_geom->ClearLink();
+}
+
+bool CShape::IsValid() const { return m_geom && m_geom->IsValid(); }
+
+bool CShape::GetBoundingBox(float box[4]) const { return m_geom && m_geom->GetBoundingBox(box); }
+
+int16_t CShape::SetGeomData(int16_t type, const void* block) {
+  if (!m_geom || type != m_geom->GetType()) return 1;
+  return m_geom->SetData(block);
+}
+
+int16_t CShape::GetPoints(float* out) const { return m_geom ? m_geom->GetPoints(out) : 0; }
+
+int16_t CShape::SetLink(int16_t kind, const void* record) {
+  return m_geom ? m_geom->SetLink(kind, record) : 1;
+}
+
+int16_t CShape::GetLink(void** record) const { return m_geom ? m_geom->GetLink(record) : 0; }
+
+int16_t CShape::SetLinkKind(int16_t kind) { return m_geom ? m_geom->SetLinkKind(kind) : 1; }
+
+int16_t CShape::GetLinkKind() const { return m_geom ? m_geom->GetLinkKind() : 0; }
+
+void CShape::Clear() {
+  m_geom.reset();
+  m_flags = 0;
+  m_cacheCurrent = 0;
+  m_cache.Clear();
+}
+
+int16_t CShape::GetType() const { return m_geom ? m_geom->GetType() : -1; }
+
+int16_t CShape::SetGeometry(int16_t type, const float* points, const void* second) {
+  if (m_geom && m_geom->GetType() == type) return m_geom->SetPoints(points, second) ? 1 : 0;
+  std::unique_ptr<CShapeGeom> made = CreateShapeGeom(type);
+  if (!made) return 1;
+  if (!m_geom) {
+    m_geom = std::move(made);
+    return m_geom->SetPoints(points, second) ? 1 : 0;
+  }
+  // A changed type keeps what ties the element into its piece: link and flags.
+  void* link = nullptr;
+  int16_t linkKind = m_geom->GetLink(&link);
+  uint32_t flags = m_flags;
+  Clear();
+  m_geom = std::move(made);
+  int16_t result = 1;
+  if (m_geom->SetPoints(points, second) == 0) {
+    if (linkKind > 0) m_geom->SetLink(linkKind, link);
+    m_flags = flags;
+    result = 0;
+  }
+  FreeMem(link);
+  return result;
+}
+
+int16_t CShape::CopyPoints(int16_t* type, float** points, void** second) const {
+  if (!m_geom) return 1;
+  *type = m_geom->GetType();
+  return m_geom->CopyPoints(points, second);
+}
+
+int16_t CShape::CopyFrom(const CShape& source) {
+  if (&source == this) return 0;
+  if (!m_geom || m_geom->GetType() != source.GetType()) {
+    Clear();
+    if (!source.m_geom) return 1;
+    m_geom = CreateShapeGeom(source.GetType());
+    if (!m_geom) return 1;
+  }
+  if (!source.IsValid()) {
+    m_geom->Clear();
+    return 1;
+  }
+  int16_t type;
+  float* points = nullptr;
+  void* second = nullptr;
+  int16_t result = source.CopyPoints(&type, &points, &second);
+  if (result == 0) result = m_geom->SetPoints(points, second);
+  FreeMem(points);
+  FreeMem(second);
+
+  void* link = nullptr;
+  int16_t linkKind = source.m_geom->GetLink(&link);
+  if (linkKind > 0 && link != nullptr) {
+    m_geom->SetLink(linkKind, link);
+  } else {
+    m_geom->ClearLink();
+  }
+  FreeMem(link);
+
+  m_flags = source.m_flags;
+  m_colour = source.m_colour;
+  m_lineStyle = source.m_lineStyle;
+  m_markKind = source.m_markKind;
+  m_penWidth = source.m_penWidth;
+  m_markSize = source.m_markSize;
+  std::memcpy(m_name, source.m_name, sizeof m_name);
+  std::memcpy(m_styleData, source.m_styleData, sizeof m_styleData);
+  m_id = source.m_id;
+  m_cacheCurrent = source.m_cacheCurrent;
+  m_cache.CopyFrom(source.m_cache);
+  return result;
+}
+
+void* CShape::GetGeomDataPtr() const { return m_geom ? m_geom->GetDataPtr() : nullptr; }
+
+int32_t CShape::GetFilterBit() const {
+  if (!m_geom) return 0;
+  int16_t type = m_geom->GetType();
+  if (type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) {
+    int16_t kind = m_geom->GetLinkKind();
+    if (kind == LinkRec::kKindOutline) return 4;
+    if (kind == LinkRec::kKindAttach) return 2;
+  }
+  switch (type) {
+    case kGeomPoint: case kGeomType40: return 64;
+    case kGeomText: return 16;
+    case kGeomPieceInfo: return 32;
+    case kGeomType37: return 8;
+    case kGeomType41: return 128;
+    case kGeomType42: return 512;
+    case kGeomType43: return 1024;
+    default: return 1;
+  }
+}
+
+int CShape::GetLineStyleData(uint8_t out[kStyleDataSize]) const {
+  std::memset(out, 0, kStyleDataSize);
+  if (!IsValid() || m_lineStyle <= 98) return 1;
+  std::memcpy(out, m_styleData, kStyleDataSize);
+  return m_lineStyle;
+}
+
+int CShape::SetLineStyle(int16_t code, const uint8_t data[kStyleDataSize]) {
+  if (code != m_lineStyle) m_cacheCurrent = 0;
+  m_lineStyle = code;
+  if (code > 98 && data != nullptr) {
+    std::memcpy(m_styleData, data, kStyleDataSize);
+  } else {
+    std::memset(m_styleData, 0, kStyleDataSize);
+  }
+  return 0;
+}
+
+void CShape::MakeEmpty() { m_geom = CreateShapeGeom(kGeomEmpty); }
+
+int16_t CShape::DrawCache(CElementPainter& painter) const { return m_cache.Draw(painter); }
+
+void CShape::TakeCache(const CElementPainter& painter) {
+  m_cache.CopyFrom(painter.GetRecordedPrimitives());
+}
+
+// ---------------------------------------------------------------------------
+// The shape record.
+
+int16_t CShape::Read(CFileStream& stream, int version) {
+  Clear();
+  const int v = version != 0 ? version : g_shapeVersion;
+  CRecordReader r(stream);
+  if (v >= ShapeVersion::kPresenceWord) {
+    int16_t presence;
+    if (!r.I16(&presence)) return 1;
+    if (presence == 0) return 0;
+    if (presence != 1) return 2;
+  }
+  int16_t type;
+  int32_t flags;
+  r.I32(&m_id);
+  r.I16(&type);
+  r.I32(&flags);
+  r.I32(&m_colour);
+  r.I16(&m_lineStyle);
+  r.I16(&m_markKind);
+  if (!r.I16(&m_penWidth)) return 1;
+  m_flags = static_cast<uint32_t>(flags);
+  if (MarkSizeStored(v, type, m_markKind) && !r.F32(&m_markSize)) return 1;
+  if (v >= ShapeVersion::kName) {
+    if (!r.StringTo(reinterpret_cast<uint8_t*>(m_name), 0, kNameSize - 1)) return 1;
+  } else if (v >= ShapeVersion::kMarkSizeAlways) {
+    m_name[0] = 0;
+    if (m_flags & kFlagNameFixTest) m_flags -= kFlagNameFixStep;
+  }
+  std::memset(m_styleData, 0, sizeof m_styleData);
+  if (!ReadStyleData(r, m_lineStyle, m_styleData)) return 1;
+  if (m_lineStyle >= StyleData::kUserTypeFirstCode - 1) m_lineStyle = ResolveUserLineType(m_styleData);
+
+  m_geom = CreateShapeGeom(type);
+  if (!m_geom) return 1;
+  return m_geom->Read(stream, version);
+}
+
+int16_t CShape::Write(CFileStream& stream) const {
+  CRecordWriter w(stream);
+  if (!IsValid()) return w.I16(0) ? 0 : 1;
+  w.I16(1);
+  w.I32(m_id);
+  w.I16(m_geom->GetType());
+  w.I32(static_cast<int32_t>(m_flags));
+  w.I32(m_colour);
+  w.I16(m_lineStyle);
+  w.I16(m_markKind);
+  w.I16(m_penWidth);
+  w.F32(m_markSize);
+  w.StringFrom(reinterpret_cast<const uint8_t*>(m_name), 0, kNameSize, kNameSize - 1);
+  if (!WriteStyleData(w, m_lineStyle, m_styleData)) return 1;
+  return m_geom->Write(stream) ? 1 : 0;
+}

@@ -1,0 +1,31 @@
+// CShapeList: a list of shapes that owns them (shape groups keep their shapes here).
+#pragma once
+#include <cstdint>
+
+#include "base/FPoint.h"
+#include "platform/core/Collections.h"
+
+class CShape;
+
+class CShapeList : public CObject {
+ public:
+  CShapeList() = default;
+  CShapeList(const CShapeList&) = delete;
+  CShapeList& operator=(const CShapeList&) = delete;
+  ~CShapeList() override { DeleteAll(); }
+
+  int GetSize() const { return static_cast<int>(m_shapes.GetSize()); }
+  CShape* GetAt(int index) const;  // null when out of range
+  // 0 when the shape is null or already listed; else appends it (the list owns it), 1.
+  int Add(CShape* shape);
+  // Deletes every shape and empties the list.
+  void DeleteAll();
+
+  int MoveAll(const FPoint& from, const FPoint& to);  // the count
+  void RotateAll(float angle, const FPoint& centre);
+  void MirrorAll(int16_t subMode, const FPoint& first, const FPoint& second);
+  int ScaleAll(float factor, const FPoint& centre);   // the count
+
+ private:
+  CObArray m_shapes;
+};
