@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "pattern/RefList.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeList.h"
 
 namespace {
 
 struct Item : CObject {};
+
+// A shape that counts the instances alive.
+struct CountedShape : CShape {
+  CountedShape() { ++alive; }
+  ~CountedShape() override { --alive; }
+  static int alive;
+};
+int CountedShape::alive = 0;
 
 }  // namespace
 
@@ -23,4 +35,26 @@ TEST(RefList, AddsEachObjectOnce) {
   list.RemoveAll();
   EXPECT_EQ(list.GetSize(), 0);
   EXPECT_EQ(list.IndexOf(&a), -1);
+}
+
+TEST(RefList, OwningListDeletesReferenceListDoesNot) {
+  ASSERT_EQ(CountedShape::alive, 0);
+  auto* owned1 = new CountedShape;
+  auto* owned2 = new CountedShape;
+  auto kept = std::make_unique<CountedShape>();
+  {
+    CShapeList shapes;
+    CRefList refs;
+    EXPECT_EQ(shapes.Add(owned1), 1);
+    EXPECT_EQ(shapes.Add(owned2), 1);
+    EXPECT_EQ(shapes.Add(owned1), 0);
+    refs.AddUnique(owned1);
+    refs.AddUnique(kept.get());
+    refs.RemoveAll();
+    refs.AddUnique(kept.get());
+    EXPECT_EQ(CountedShape::alive, 3);
+  }
+  EXPECT_EQ(CountedShape::alive, 1) << "the owning list deleted its two, the references kept theirs";
+  kept.reset();
+  EXPECT_EQ(CountedShape::alive, 0);
 }

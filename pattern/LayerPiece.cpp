@@ -1,0 +1,194 @@
+// Layer pieces: instances and box, the two outlines and their record, and the
+// piece turned into a shape group.
+#include "pattern/LayerPiece.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/FileStream.h"
+#include "base/StreamIO.h"
+#include "pattern/RecordVersion.h"
+#include "pattern/PieceElement.h"
+#include "pattern/PrimRecords.h"
+#include "pattern/ShapeGeom.h"
+#include "pattern/ShapeGroup.h"
+
+static_assert(CLayerPiece::kPieceInfoSize == PieceRec::kSize, "one piece attribute block");
+
+namespace {
+
+int g_layerPieceVersion = LayerPieceVersion::kCurrent;
+
+int64_t Magnitude(int32_t v) { return std::llabs(static_cast<int64_t>(v)); }
+
+// Notes the group position of element `number` at the first outline entry naming it
+// (negative for an entry taken in reverse).
+void NotePosition(const CIntArray& ids, std::vector<int32_t>& positions, int32_t number, int32_t position) {
+  for (int k = 0; k < ids.GetSize(); ++k) {
+    if (Magnitude(ids.GetAt(k)) != number) continue;
+    positions[static_cast<size_t>(k)] = ids.GetAt(k) < 0 ? -position : position;
+    return;
+  }
+}
+
+// The id at off becomes the 1-based position of the shape whose element number it
+// names, 0 when no shape has that number.
+void RenumberIdAt(uint8_t* rec, size_t off, const std::vector<int32_t>& numbers) {
+  const int32_t number = GetElementIdNumber(RecI32(rec, off));
+  const auto it = std::find(numbers.begin(), numbers.end(), number);
+  RecSetI32(rec, off, it == numbers.end() ? 0 : static_cast<int32_t>(it - numbers.begin()) + 1);
+}
+
+bool AllMatched(const std::vector<int32_t>& positions) {
+  return std::find(positions.begin(), positions.end(), 0) == positions.end();
+}
+
+}  // namespace
+
+int16_t WriteLayerPieceVersion(int mode, CFileStream& stream) {
+  return TransferRecordVersion(mode, stream, LayerPieceVersion::kCurrent, &g_layerPieceVersion);
+}
+
+int GetLayerPieceVersion() { return g_layerPieceVersion; }
+
+int CLayerPiece::GetIdList(int which, CIntArray& list) const {
+  if (which != 1 && which != 2) return 0;
+  list.Copy(which == 1 ? m_ids1 : m_ids2);
+  return list.GetSize();
+}
+
+int CLayerPiece::SetIdList(int which, const CIntArray& list) {
+  if (which == 1) m_ids1.Copy(list);
+  if (which == 2) m_ids2.Copy(list);
+  return 0;
+}
+
+int CLayerPiece::AddElement(CPieceElement* element) {
+  if (element == nullptr) return 0;
+  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i)
+    if (m_elements[i] == element) return 0;
+  m_elements.Add(element);
+  RecalcBoundingBox();
+  return 1;
+}
+
+int CLayerPiece::RemoveElement(CPieceElement* element) {
+  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
+    if (m_elements[i] != element || element == nullptr) continue;
+    m_elements.RemoveAt(i);
+    RecalcBoundingBox();
+    return 1;
+  }
+  return 0;
+}
+
+void CLayerPiece::RecalcBoundingBox() {
+  m_box.SetEmpty();
+  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
+    const CPieceElement* e = m_elements[i];
+    if (e == nullptr) continue;
+    const int16_t type = e->GetType();
+    if (type < 0 || type == kGeomType40 || e->m_box.IsEmpty()) continue;
+    m_box.Union(e->m_box);
+  }
+}
+
+CPieceElement* CLayerPiece::GetShapeAt(int index) const {
+  if (index < 0 || index >= GetShapeCount()) return nullptr;
+  return m_elements[index];
+}
+
+int CLayerPiece::Write(CFileStream& stream) const {
+  for (const CIntArray* list : {&m_ids1, &m_ids2}) {
+    // What the reader refuses is not written: a save must read back.
+    const int n = list->GetSize();
+    if (n > kMaxLayerPieceIds) return 1;
+    for (int i = 0; i < n; ++i)
+      if (list->GetAt(i) == 0) return 1;
+    if (!WriteI32(stream, n)) return 1;
+    for (int i = 0; i < n; ++i)
+      if (!WriteI32(stream, list->GetAt(i))) return 1;
+  }
+  return 0;
+}
+
+int CLayerPiece::Read(CFileStream& stream) {
+  for (CIntArray* list : {&m_ids1, &m_ids2}) {
+    int32_t count;
+    if (!ReadI32(stream, count)) return 1;
+    const long remaining = BytesRemaining(stream);
+    if (count < 0 || count > kMaxLayerPieceIds || remaining < 0 || int64_t{count} * 4 > remaining) return 1;
+    // Taken once each, as AddUnique would, without its quadratic search.
+    std::unordered_set<int32_t> present(list->GetData(), list->GetData() + list->GetSize());
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t number;
+      if (!ReadI32(stream, number) || number == 0) return 1;
+      if (present.insert(number).second) list->Add(number);
+    }
+  }
+  RecalcBoundingBox();
+  return 0;
+}
+
+int CLayerPiece::ToShapeGroup(CShapeGroup& group) const {
+  group.Clear();
+  group.m_autoUpdate = 0;
+  std::vector<int32_t> positions1(static_cast<size_t>(m_ids1.GetSize()), 0);
+  std::vector<int32_t> positions2(static_cast<size_t>(m_ids2.GetSize()), 0);
+  std::vector<int32_t> numbers;  // the element number of each shape, in group order
+  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
+    const CPieceElement* e = m_elements[i];
+    if (e == nullptr) continue;
+    auto shape = std::make_unique<CShape>();
+    shape->CopyFrom(*e);
+    group.AddShape(shape.release());
+    numbers.push_back(e->m_elementNumber);
+    const auto position = static_cast<int32_t>(numbers.size());
+    NotePosition(m_ids1, positions1, e->m_elementNumber, position);
+    NotePosition(m_ids2, positions2, e->m_elementNumber, position);
+  }
+
+  // Ids inside records name elements; in the group they name positions.
+  for (int s = 0; s < group.GetShapeCount(); ++s) {
+    CShape* shape = group.GetShape(s);
+    auto* rec = shape ? static_cast<uint8_t*>(shape->GetGeomDataPtr()) : nullptr;
+    if (rec == nullptr) continue;
+    if (shape->GetType() == kGeomType37) {
+      RenumberIdAt(rec, Mark37Rec::kId1, numbers);
+    } else if (shape->GetType() == kGeomType41) {
+      const size_t count = static_cast<size_t>(std::clamp<int>(RecI16(rec, FillRec::kIdCount), 0, FillRec::kMaxIds));
+      for (size_t k = 0; k < count; ++k) RenumberIdAt(rec, FillRec::kIds + k * 4, numbers);
+    }
+  }
+
+  uint8_t info[kPieceInfoSize];
+  GetPieceInfo(info);
+  group.m_secondName = CString(reinterpret_cast<const char*>(info + PieceRec::kPieceName),
+                               static_cast<int>(RecTextLen(info, PieceRec::kPieceName, PieceRec::kNameRoom)));
+  group.m_autoUpdate = 1;
+  group.RecalcBoundingBox();
+
+  if (AllMatched(positions1) && AllMatched(positions2)) {
+    CIntArray list1, list2;
+    if (!positions1.empty()) list1.SetData(static_cast<int>(positions1.size()), positions1.data());
+    if (!positions2.empty()) list2.SetData(static_cast<int>(positions2.size()), positions2.data());
+    group.SetIdList(1, list1);
+    group.SetIdList(2, list2);
+  }
+  return 0;
+}
+
+void CLayerPiece::GetPieceInfo(uint8_t out[kPieceInfoSize]) const {
+  std::memset(out, 0, kPieceInfoSize);
+  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
+    const CPieceElement* e = m_elements[i];
+    if (e == nullptr || e->GetType() != kGeomPieceInfo) continue;
+    if (const void* rec = e->GetGeomDataPtr()) std::memcpy(out, rec, kPieceInfoSize);
+    return;
+  }
+}

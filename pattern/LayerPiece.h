@@ -1,0 +1,72 @@
+// CLayerPiece: what one piece has on one layer (its element instances, box, centre
+// and two outlines as element numbers), the layer piece record, and the piece as a
+// self-contained shape group.
+#pragma once
+#include <cstdint>
+
+#include "base/BoundBox.h"
+#include "base/Containers.h"
+#include "base/FPoint.h"
+#include "platform/core/Collections.h"
+
+class CFileStream;
+class CPieceElement;
+class CShapeGroup;
+
+// Layer piece record versions; each line is what that version brought.
+namespace LayerPieceVersion {
+constexpr int kCurrent = 210;  // the two outlines as counted element numbers
+}  // namespace LayerPieceVersion
+
+// The most element numbers one outline of a stored layer piece may hold.
+inline constexpr int32_t kMaxLayerPieceIds = 65536;
+
+class CLayerPiece : public CObject {
+ public:
+  static constexpr int kPieceInfoSize = 1194;  // the piece attribute block
+
+  CLayerPiece() = default;
+  CLayerPiece(const CLayerPiece&) = delete;
+  CLayerPiece& operator=(const CLayerPiece&) = delete;
+  ~CLayerPiece() override = default;  // the instances belong to their elements
+
+  // Outline 1 or 2: element numbers, negative for an element taken in reverse.
+  int GetIdList(int which, CIntArray& list) const;  // the count; 0 for other selectors
+  int SetIdList(int which, const CIntArray& list);  // 0
+
+  int AddElement(CPieceElement* element);     // 1 added, 0 present (or null)
+  int RemoveElement(CPieceElement* element);  // 1 removed, 0 absent
+  // The union of the instances' stored boxes, symbols and empty shapes left out.
+  void RecalcBoundingBox();
+  int GetShapeCount() const { return static_cast<int>(m_elements.GetSize()); }
+  CPieceElement* GetShapeAt(int index) const;  // null when out of range
+
+  // The layer piece record: the two outlines, each a count and element numbers.
+  int Write(CFileStream& stream) const;  // 0, or 1 when a write fails or would not read back
+  // 0; 1 on a read failure, a negative or excessive count or an element number 0
+  // (the outlines keep what was added). Repeated numbers are taken once.
+  int Read(CFileStream& stream);
+
+  // Fills the group with copies of the instances, their ids renumbered to positions
+  // in the group, the piece name and both outlines as 1-based positions (the outlines
+  // only when every entry names an instance). 0.
+  int ToShapeGroup(CShapeGroup& group) const;
+  // The piece attribute block of the first piece-information instance; zeros when
+  // there is none.
+  void GetPieceInfo(uint8_t out[kPieceInfoSize]) const;
+
+  CBoundBox m_box;
+  FPoint m_centre{0, 0};
+  int32_t m_layerNumber = 0;
+  int32_t m_pieceId = 0;
+
+ private:
+  CIntArray m_ids1;
+  CIntArray m_ids2;
+  CTypedArray<CPieceElement*> m_elements;  // not owned
+};
+
+// Mode 1 writes the current layer piece version; any other mode reads an int into the
+// layer piece version in force. 0, or 1 when the stream fails (the version then stays).
+int16_t WriteLayerPieceVersion(int mode, CFileStream& stream);
+int GetLayerPieceVersion();

@@ -1,0 +1,93 @@
+// Element instances: bounds, point links, id retargeting and the instance record.
+#include "pattern/PieceElement.h"
+
+#include <algorithm>
+
+#include "base/ElementId.h"
+#include "base/FileStream.h"
+#include "base/StreamIO.h"
+#include "pattern/RecordVersion.h"
+#include "pattern/PrimRecords.h"
+#include "pattern/ShapeGeom.h"
+
+namespace {
+
+int g_pieceElementVersion = PieceElementVersion::kCurrent;
+
+// The id packed for another piece, made to name the same element in pieceId.
+void RetargetIdAt(uint8_t* rec, size_t off, int32_t pieceId) {
+  RecSetI32(rec, off, PackElementId(GetElementIdNumber(RecI32(rec, off)), pieceId, 0));
+}
+
+}  // namespace
+
+int16_t WritePieceElementVersion(int mode, CFileStream& stream) {
+  return TransferRecordVersion(mode, stream, PieceElementVersion::kCurrent, &g_pieceElementVersion);
+}
+
+int GetPieceElementVersion() { return g_pieceElementVersion; }
+
+void CPieceElement::UpdateBounds() {
+  // Wider than any drawing, so that a primitive's own bounds always replace it. A
+  // primitive that reports bounds but adds none (a mark without arms) leaves it
+  // inverted: no bounds, not a box two million wide.
+  float box[4] = {999999.0f, 999999.0f, -999999.0f, -999999.0f};
+  if (GetBoundingBox(box) && box[0] <= box[2] && box[1] <= box[3])
+    m_box = CBoundBox(box[0], box[1], box[2], box[3]);
+  else
+    m_box.SetEmpty();
+}
+
+int16_t CPieceElement::Write(CFileStream& stream) const {
+  if (!WriteI32(stream, m_layerNumber) || !WriteI32(stream, m_link1) || !WriteI32(stream, m_link2)) return 1;
+  return CShape::Write(stream);
+}
+
+int16_t CPieceElement::Read(CFileStream& stream) {
+  int32_t layer, link1, link2;
+  if (!ReadI32(stream, layer) || !ReadI32(stream, link1) || !ReadI32(stream, link2)) return 1;
+  m_layerNumber = layer;
+  m_link1 = link1;
+  m_link2 = link2;
+  const int16_t result = CShape::Read(stream, 0);
+  if (result == 1) return result;
+  m_box.SetEmpty();
+  if (GetGeom() == nullptr) return result;
+  RetargetIds();
+  if (result == 0) UpdateBounds();
+  return result;
+}
+
+void CPieceElement::RetargetIds() {
+  auto* rec = static_cast<uint8_t*>(GetGeomDataPtr());
+  if (rec == nullptr) return;
+  if (GetType() == kGeomPieceInfo) {
+    using namespace PieceRec;
+    for (size_t entry = 0; entry < kMaxEntries; ++entry) {
+      // A count beyond the entry's room names no more ids than the room holds.
+      const int16_t stored = RecI16(rec, kEntryIdCounts + entry * 2);
+      const size_t count = static_cast<size_t>(std::clamp<int>(stored, 0, kMaxEntryIds));
+      for (size_t i = 0; i < count; ++i) RetargetIdAt(rec, kEntryIds + (entry * kMaxEntryIds + i) * 4, m_pieceId);
+    }
+  } else if (GetType() == kGeomType37) {
+    RetargetIdAt(rec, Mark37Rec::kId1, m_pieceId);
+    RetargetIdAt(rec, Mark37Rec::kId2, m_pieceId);
+  }
+}
+
+int CPieceElement::GetLinks(int32_t* link1, int32_t* link2) const {
+  *link1 = 0;
+  *link2 = 0;
+  if (m_link1 == 0) return 0;
+  *link1 = m_link1;
+  if (m_link2 == 0) return 1;
+  *link2 = m_link2;
+  return 2;
+}
+
+void CPieceElement::SetLinks(int count, const int32_t* values) {
+  m_link1 = 0;
+  m_link2 = 0;
+  if (count >= 1) m_link1 = values[0];
+  if (count >= 2) m_link2 = values[1];
+}

@@ -1,0 +1,58 @@
+// CPieceElement: one instance of a pattern element in one piece (and so one size):
+// a shape that knows its element number, layer, piece id, box and two point links;
+// and the instance record of the pattern stream.
+#pragma once
+#include <cstdint>
+
+#include "base/BoundBox.h"
+#include "pattern/Shape.h"
+
+class CFileStream;
+
+// Instance record versions; each line is what that version brought.
+namespace PieceElementVersion {
+constexpr int kCurrent = 200;  // layer number, two point links, the shape record
+}  // namespace PieceElementVersion
+
+class CPieceElement : public CShape {
+ public:
+  CPieceElement() = default;
+  CPieceElement(const CPieceElement&) = delete;
+  CPieceElement& operator=(const CPieceElement&) = delete;
+  ~CPieceElement() override = default;
+
+  // The box becomes the primitive's bounds; empty when the shape has none.
+  void UpdateBounds();
+
+  // The instance record: layer number, point links 1 and 2, the shape record.
+  // 0, or 1 when a write fails.
+  int16_t Write(CFileStream& stream) const override;
+  // Reads an instance record; the owner has set the element number and the piece id
+  // first. Element ids inside piece-information and two-arm records are made to name
+  // this piece. 0, 1 failure, 2 an unusable shape record.
+  int16_t Read(CFileStream& stream);
+  using CShape::Read;
+
+  // Both outputs 0, then the links: 0 when link 1 is 0 (link 2 is then not given),
+  // 1 when only link 1 is set, 2 when both are.
+  int GetLinks(int32_t* link1, int32_t* link2) const;
+  // Clears both links, then takes the first count values (at most two).
+  void SetLinks(int count, const int32_t* values);
+
+  CBoundBox m_box;
+  int32_t m_elementNumber = 0;
+  int32_t m_layerNumber = 0;
+  int32_t m_pieceId = 0;
+
+ private:
+  // Element ids of piece-information entries and two-arm marks name this piece.
+  void RetargetIds();
+
+  int32_t m_link1 = 0;  // the piece's point at the start, 0 for none
+  int32_t m_link2 = 0;  // the piece's point at the end, 0 for none
+};
+
+// Mode 1 writes the current instance version; any other mode reads an int into the
+// instance version in force. 0, or 1 when the stream fails (the version then stays).
+int16_t WritePieceElementVersion(int mode, CFileStream& stream);
+int GetPieceElementVersion();
