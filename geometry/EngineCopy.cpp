@@ -124,15 +124,9 @@ CGeoRef CGeometryEngine::MidPoint(CGeoRef e) {
     case kGeomPieceInfo:
     case kGeomType37:
       return NewPoint(x.First());
-    case kRefLine: {
-      const float half = x.points[4] / 2;  // the segment record's length
-      return PointAtDistance(e, &half, CGeoRef{});
-    }
+    case kRefLine:
     case kRefCurve: {
-      int n = x.CountWord();
-      float length = 0;
-      CalcSmoothCurveLength(reinterpret_cast<const FPoint*>(x.points), &n, &length);
-      const float half = length / 2;
+      const float half = GetLength(e) / 2;
       return PointAtDistance(e, &half, CGeoRef{});
     }
     default:
@@ -173,6 +167,14 @@ CGeoRef CGeometryEngine::PointAtDistance(CGeoRef e, const float* t, CGeoRef r) {
     case kRefArc: {
       const ArcRecord arc = ArcAt(x.points);
       PointOnArcAtDistance(arc, ref, *t, &out);
+      break;
+    }
+    case kRefCurve: {
+      // A distance the course and its run-on cannot reach places no point.
+      float value = *t;
+      out = {NAN, NAN};
+      MeasureAlongCurve(2, reinterpret_cast<const FPoint*>(x.points), x.CountWord(), ref, &value, 1, &out);
+      if (std::isnan(out.x)) return {};
       break;
     }
     case kGeomType42:

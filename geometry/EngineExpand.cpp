@@ -407,6 +407,16 @@ int CGeometryEngine::GetTagIds(CGeoRef r, CIntArray& list) {
   return list.GetSize();
 }
 
+int16_t CGeometryEngine::GetTotalLength(CGeoRef r, float* out) {
+  if (r.kind == 0) return 1;
+  float total = 0;
+  const int n = GetComponentCount(r);
+  for (int i = 1; i <= n; ++i)
+    total += GetLength(GetComponents(r, static_cast<uint16_t>(i), static_cast<uint16_t>(i)));
+  *out = total;
+  return 0;
+}
+
 void CGeometryEngine::ReadElementCells(CGeoRef r, int16_t position, void* buffer, int16_t n) {
   ReadCells(r.poolIndex + position - 1, buffer, n);
 }

@@ -335,11 +335,11 @@ int16_t CGeometryEngine::SideOfElement(CGeoRef element, CGeoRef point) {
   if (e.kind == kGeomLine) {
     seg = e.Segment();
   } else if (e.kind == kGeomSmoothCurve) {
-    std::vector<FPoint> course(static_cast<size_t>(e.Count()) * 8 + 1);
-    int count = 0;
-    SmoothCurve(3, e.Points(), e.Count(), course.data(), &count);
-    if (count < 2) return 0;
-    MakeSegment(course[0], course[1], &seg);
+    CGeoRef first, last;
+    GetCurveEndSegments(element, &first, &last);
+    ExpandedElement head(*this, first);
+    if (head.kind != kGeomLine || !head.Has()) return 0;
+    seg = head.Segment();
   } else if (e.kind == kGeomArc) {
     return static_cast<int16_t>(ComparePointToCircle(e.Arc(), p.First()) * GetArcDirection(element));
   } else {

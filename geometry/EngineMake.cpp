@@ -121,15 +121,6 @@ CGeoRef CGeometryEngine::MakeSimpleElement(int16_t kind, const float* array) {
   }
 }
 
-// Distance between two references that both expand as points; 0 otherwise.
-float CGeometryEngine::PointsApart(CGeoRef a, CGeoRef b) {
-  FPoint p, q;
-  if (!ExpandsAsPoint(*this, a, &p) || !ExpandsAsPoint(*this, b, &q)) return 0;
-  float d = 0;
-  CalcDistance(p, q, &d);
-  return d;
-}
-
 CGeoRef CGeometryEngine::MakeCircle(int16_t mode, const CGeoRef* centre, const void* parameter) {
   if (centre->kind == 0 || mode < 1) return {};
   FPoint c{};
@@ -145,7 +136,7 @@ CGeoRef CGeometryEngine::MakeCircle(int16_t mode, const CGeoRef* centre, const v
   } else {
     const CGeoRef other = *static_cast<const CGeoRef*>(parameter);
     if (mode == 2 && other.kind == 0) return {};
-    radius = PointsApart(*centre, other);
+    radius = PointDistance(*centre, other);
     if (mode >= 3) {
       const CGeoRef mid = MidPoint(MakeLine(*centre, other));
       c = PointOf(mid);

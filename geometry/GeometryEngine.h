@@ -207,6 +207,8 @@ class CGeometryEngine {
   int32_t GetTagPoint(CGeoRef r, CPatternData** pattern, int32_t* elementId);
   int16_t GetTagText(CGeoRef r, char* buffer);
   int GetTagIds(CGeoRef r, CIntArray& list);
+  // The sum of the components' lengths into *out; 1 (out untouched) for kind 0.
+  int16_t GetTotalLength(CGeoRef r, float* out);
   void ReadElementCells(CGeoRef r, int16_t position, void* buffer, int16_t n);
   void SetComponent(CGeoRef r, int16_t position, const CGeoRef& value);
 
@@ -215,6 +217,11 @@ class CGeometryEngine {
   CGeoRef CloneElement(CGeoRef e);
   CGeoRef CloneComposite(CGeoRef e);
   bool IsSameGeometry(CGeoRef a, CGeoRef b);
+  // An element made from the shape's geometry (all zero when it has none).
+  CGeoRef MakeElementFromShape(const CShape& shape);
+  // The element's geometry into the shape: 0, or 1 when it has none or the shape
+  // refused it (the shape is then unchanged).
+  int16_t StoreIntoShape(CGeoRef e, CShape& shape);
   CGeoRef GetStartPoint(CGeoRef e);
   CGeoRef MidPoint(CGeoRef e);
   // The point at distance t along e from its end nearer the reference point r
@@ -302,8 +309,6 @@ class CGeometryEngine {
   // Appends a run of cells built by the caller; the first cell's number or 0.
   int32_t AppendPoint(const FPoint& p);
   CGeoRef NewPoint(const FPoint& p);
-  // Distance of two references that both expand as points, else 0.
-  float PointsApart(CGeoRef a, CGeoRef b);
   // The point named by the point reference stored in cell refCell.
   FPoint RefPoint(int32_t refCell);
   // A composite's component cells (flatten), or the reference itself as one cell.

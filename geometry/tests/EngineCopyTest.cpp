@@ -122,7 +122,8 @@ TEST_F(CopyTest, PointAtDistanceFromTheEndNearerTheReference) {
   const int32_t pictureBlock[8] = {4, 0, 0, 0, 0, 0, 0, 0};
   struct Row {
     const char* name;
-    int which;  // 0 line (0,0)-(10,0), 1 quarter arc of radius 10, 2 point, 3 picture
+    int which;  // 0 line (0,0)-(10,0), 1 quarter arc of radius 10, 2 point, 3 picture,
+                // 4 straight curve (0,0)-(5,0)-(10,0)
     float t;
     bool withRef;
     FPoint ref;
@@ -136,7 +137,11 @@ TEST_F(CopyTest, PointAtDistanceFromTheEndNearerTheReference) {
       {"arc from its end", 1, 5.235988f, true, {0, 11}, {5, 8.66025f}},
       {"point ignores the distance", 2, 5, false, {}, {2, 3}},
       {"picture gives its first two points' middle", 3, 5, false, {}, {2, 1}},
+      {"curve from its start", 4, 3, false, {}, {3, 0}},
+      {"curve from the end nearer", 4, 3, true, {9, 0}, {7, 0}},
+      {"curve on its run-on", 4, 12, false, {}, {12, 0}},
   };
+  const float straight[6] = {0, 0, 5, 0, 10, 0};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CGeoRef el;
@@ -144,6 +149,7 @@ TEST_F(CopyTest, PointAtDistanceFromTheEndNearerTheReference) {
       case 0: el = Line(0, 0, 10, 0); break;
       case 1: el = e.MakeSimpleElement(kRefArc, quarter); break;
       case 2: el = Pt(2, 3); break;
+      case 4: el = e.MakeCurve(straight, 3); break;
       default: el = e.MakeElement(kGeomType42, pictureBlock, picture); break;
     }
     const CGeoRef ref = row.withRef ? Pt(row.ref.x, row.ref.y) : CGeoRef{};
@@ -151,8 +157,10 @@ TEST_F(CopyTest, PointAtDistanceFromTheEndNearerTheReference) {
     ASSERT_EQ(p.kind, kRefPoint);
     ExpectNear(e.PointOf(p), row.want.x, row.want.y, 1e-3f);
   }
-  const float t = 1;
+  const float t = 1, far = 400;
   EXPECT_EQ(e.PointAtDistance(CGeoRef{}, &t, CGeoRef{}).kind, 0);
+  // Beyond the curve's run-on no point is placed.
+  EXPECT_EQ(e.PointAtDistance(e.MakeCurve(straight, 3), &far, CGeoRef{}).kind, 0);
   // A reference that is not a point falls back to the element's first point.
   ExpectNear(e.PointOf(e.PointAtDistance(Line(0, 0, 10, 0), &t, Line(9, 0, 10, 0))), 1, 0);
 }
@@ -164,6 +172,8 @@ TEST_F(CopyTest, MidAndStartPoints) {
   ExpectNear(e.PointOf(e.MidPoint(Line(0, 0, 4, 0))), 2, 0);
   ExpectNear(e.PointOf(e.MidPoint(Line(4, 0, 0, 0))), 2, 0);
   EXPECT_EQ(e.MidPoint(CGeoRef{}).kind, 0);
+  const float bent[6] = {0, 0, 4, 4, 8, 0};
+  ExpectNear(e.PointOf(e.MidPoint(e.MakeCurve(bent, 3))), 4, 4, 1e-3f);
 
   const float quarter[5] = {0, 0, 1, 0, 90};
   const CGeoRef arc = e.MakeSimpleElement(kRefArc, quarter);
@@ -175,6 +185,19 @@ TEST_F(CopyTest, MidAndStartPoints) {
   const FPoint q{5, 6}, pp{3, 4};
   ExpectNear(e.PointOf(e.GetStartPoint(e.MakeTaggedPoint(1, &q, &pp, 0, 0, 9, "T"))), 3, 4);
   EXPECT_EQ(e.GetStartPoint(e.MakeText("x", 1)).kind, 0);
+}
+
+TEST_F(CopyTest, TotalLengthAddsTheComponents) {
+  const float quarter[5] = {0, 0, 2, 0, 90};
+  const CGeoRef parts[3] = {Line(0, 0, 3, 4), e.MakeSimpleElement(kRefArc, quarter), Pt(1, 1)};
+  float total = -1;
+  EXPECT_EQ(e.GetTotalLength(e.MakeCompositeFromArray(parts, 3), &total), 0);
+  EXPECT_NEAR(total, 5 + 3.14159265f, 1e-4);
+  EXPECT_EQ(e.GetTotalLength(parts[0], &total), 0);
+  EXPECT_NEAR(total, 5, 1e-5);
+  total = -1;
+  EXPECT_EQ(e.GetTotalLength(CGeoRef{}, &total), 1);
+  EXPECT_EQ(total, -1);
 }
 
 TEST_F(CopyTest, CurveEndSegments) {

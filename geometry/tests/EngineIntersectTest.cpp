@@ -117,6 +117,32 @@ TEST_F(IntersectTest, CrossingOnTheLongCurveLiesOnItsCourse) {
   EXPECT_EQ(e.TestPointOnElement(XY(got), kRefCurve, x.CountWord(), x.points), 0);
 }
 
+TEST_F(IntersectTest, CurvesWithCurvesAndCircles) {
+  const CGeoRef hump = Curve({{0, 0}, {10, 5}, {20, 0}});
+  // The mirror of the hump about y = 2.5 crosses it twice on that line.
+  const CGeoRef dip = Curve({{0, 5}, {10, 0}, {20, 5}});
+  const FPoint left = XY(e.Intersect(hump, dip, Pt(0, 0)));
+  const FPoint right = XY(e.IntersectExtended(1, dip, 1, hump, Pt(20, 0)));
+  EXPECT_NEAR(left.y, 2.5f, 0.01f);
+  EXPECT_NEAR(right.y, 2.5f, 0.01f);
+  EXPECT_NEAR(left.x + right.x, 20, 0.02f);
+  EXPECT_LT(left.x, 10);
+  // The same curve twice has no crossing: only the ends meet, A's start first.
+  ExpectNear(XY(e.Intersect(hump, Curve({{0, 0}, {10, 5}, {20, 0}}), Pt(50, 50))), 0, 0);
+  // A circle about the hump's middle: the crossing lies on both.
+  const float rec[5] = {10, 0, 6, 0, 0};
+  const CGeoRef circle = e.MakeSimpleElement(kRefArc, rec);
+  for (const CGeoRef& got : {e.Intersect(hump, circle, Pt(12, 5)), e.IntersectExtended(1, circle, 1, hump, Pt(12, 5))}) {
+    ASSERT_EQ(got.kind, kRefPoint);
+    const FPoint p = XY(got);
+    EXPECT_NEAR(std::hypot(p.x - 10, p.y), 6, 0.001);
+    EXPECT_GT(p.x, 10);
+    CExpansion x;
+    e.Expand(hump, x);
+    EXPECT_EQ(e.TestPointOnElement(p, kRefCurve, x.CountWord(), x.points), 0);
+  }
+}
+
 TEST_F(IntersectTest, PointsAndUnusableInput) {
   const CGeoRef line = Line(0, 0, 10, 0), p = Pt(3, 3);
   EXPECT_TRUE(e.Intersect(line, p, CGeoRef{}).IsEqual(p));
