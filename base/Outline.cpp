@@ -8,6 +8,7 @@
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
+#include "base/SmoothCurve.h"
 
 namespace {
 
@@ -357,6 +358,46 @@ int OutlineChainer::Run(const FPoint& reference, int32_t* out, int* count) {
 int ChainSegmentsToOutline(CObjectSet& lists, const FPoint& reference, int32_t* out, int* count) {
   OutlineChainer chainer(lists);
   return chainer.Run(reference, out, count);
+}
+
+int GetPrimitiveOutlinePoints(int type, const float* data, int count, CPointArray* out) {
+  constexpr int kArcPointsMin = 3, kArcPointsMax = 45;  // about one point per centimetre
+  out->RemoveAll();
+  const auto* points = reinterpret_cast<const FPoint*>(data);
+  switch (type) {
+    case kGeomLine:
+      out->SetData(2, points);
+      break;
+    case kGeomArc: {
+      const double cx = data[0], cy = data[1], radius = data[2];
+      const double start = data[3] * geom::kDegToRad;
+      double sweep = (double(data[4]) - data[3]) * geom::kDegToRad;
+      if (!(sweep > 0.001)) sweep += geom::kTwoPi;
+      const int n = std::clamp(static_cast<int>(sweep * radius), kArcPointsMin, kArcPointsMax);
+      for (int k = 0; k < n; ++k) {
+        const double angle = start + k * (sweep / (n - 1));
+        const FPoint p = geom::MakePoint(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+        if (out->Add(p.x, p.y) != 0) {
+          out->RemoveAll();
+          break;
+        }
+      }
+      break;
+    }
+    case kGeomSmoothCurve: {
+      if (count < 1) break;
+      std::vector<FPoint> course(static_cast<size_t>(count) * 8 + 1);
+      int n = 0;
+      if (SmoothCurve(3, points, count, course.data(), &n) == 0) out->SetData(n, course.data());
+      break;
+    }
+    case kGeomPolyline:
+      if (count > 0) out->SetData(count, points);
+      break;
+    default:
+      break;
+  }
+  return out->GetSize() > 0 ? 0 : 1;
 }
 
 int FindNearestOnPolyline(float x, float y, const FPoint* points, int count, FPoint* out) {

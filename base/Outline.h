@@ -8,6 +8,7 @@
 #include "base/FPoint.h"
 
 class CObjectSet;
+class CPointArray;
 
 // Chains the point lists (CPointArray objects) of the set into one closed outline,
 // starting at its leftmost point at the reference's height and walking with the
@@ -18,6 +19,14 @@ class CObjectSet;
 // lists are removed. Returns 0 when a closed outline was found, else 1 (out then holds
 // the lists entered so far). Not re-entrant.
 int ChainSegmentsToOutline(CObjectSet& lists, const FPoint& reference, int32_t* out, int* count);
+
+// The points an outline takes from one primitive (type code, its floats, and the
+// point count of a curve or polyline): a line's two points; an arc's
+// trunc(sweep in radians x radius) points, 3 to 45, evenly spread from its start to
+// its end angle (a sweep not above 0.001 radians is a full turn); a smooth curve's
+// level-3 course with its trim; a polyline's points. Returns 0, or 1 with out empty
+// for a type without points or a list that cannot be made.
+int GetPrimitiveOutlinePoints(int type, const float* data, int count, CPointArray* out);
 
 // The nearest point of the polyline to (x, y): i + 1 when it is the foot inside segment
 // i, -(k + 1) when it is (within 0.01 of) vertex k, 0 when nothing was found (fewer than

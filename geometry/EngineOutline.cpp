@@ -9,6 +9,7 @@
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
 #include "base/Memory.h"
+#include "base/Outline.h"
 #include "base/SmoothCurve.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
@@ -25,10 +26,6 @@ constexpr float kRadiusThresholds[14] = {8,    16,   32,   64,   128,   256,   5
 constexpr float kBaseSteps[14] = {90, 60, 45, 30, 22.5f, 18, 12, 10, 6, 4.5f, 3.6f, 2, 1.5f, 1};
 constexpr int kArcPointsMin = 40;
 constexpr int kArcPointsMax = 5000;
-
-// Primitive point lists of arcs: one point per centimetre of arc, within these.
-constexpr int kArcListMin = 3;
-constexpr int kArcListMax = 45;
 
 float BaseArcStep(float radius) {
   float p = radius * 10;
@@ -109,40 +106,13 @@ int16_t CGeometryEngine::GetPrimitivePoints(int16_t kind, const float* data, int
   FreeMem(*list);
   *list = nullptr;
   *pointCount = 0;
-  const auto* points = reinterpret_cast<const FPoint*>(data);
-  std::vector<FPoint> made;
-  switch (kind) {
-    case kGeomLine:
-      made = {points[0], points[1]};
-      break;
-    case kGeomArc: {
-      ArcRecord arc;
-      arc.cx = data[0], arc.cy = data[1], arc.radius = data[2];
-      arc.startAngle = data[3], arc.endAngle = data[4];
-      float sweep = (arc.endAngle - arc.startAngle) * kDegToRad;
-      if (!(sweep > 0.001f)) sweep += kFullTurn;
-      int n = static_cast<int>(sweep * arc.radius);
-      n = std::clamp(n, kArcListMin, kArcListMax);
-      for (int k = 0; k < n; ++k) {
-        const double angle = arc.startAngle * static_cast<double>(kDegToRad) + k * (static_cast<double>(sweep) / (n - 1));
-        made.push_back(geom::MakePoint(arc.cx + arc.radius * std::cos(angle), arc.cy + arc.radius * std::sin(angle)));
-      }
-      break;
-    }
-    case kGeomSmoothCurve:
-      made = SmoothedCourse(points, count);
-      break;
-    case kGeomPolyline:
-      if (count > 0) made.assign(points, points + count);
-      break;
-    default:
-      break;
-  }
+  CPointArray made;
+  GetPrimitiveOutlinePoints(kind, data, count, &made);
   // The count is 16-bit: a longer list is not made rather than cut short.
-  if (made.empty() || made.size() > INT16_MAX) return 0;
-  *list = static_cast<FPoint*>(AllocMem(made.size() * sizeof(FPoint)));
+  if (made.GetSize() == 0 || made.GetSize() > INT16_MAX) return 0;
+  *list = static_cast<FPoint*>(AllocMem(size_t(made.GetSize()) * sizeof(FPoint)));
   if (*list == nullptr) return 0;
-  std::copy(made.begin(), made.end(), *list);
-  *pointCount = static_cast<int16_t>(made.size());
+  std::copy(made.GetData(), made.GetData() + made.GetSize(), *list);
+  *pointCount = static_cast<int16_t>(made.GetSize());
   return 0;
 }
