@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+class CPatternData;
+class CShape;
 class CShapeItemList;
 
 class CElementPainter {
@@ -17,6 +19,12 @@ class CElementPainter {
   // record, points at the anchor). Answers 0 inside, 1 partly inside, 2 outside the
   // view (or the clip box while hit testing), -1 for any other type.
   virtual int16_t DrawPrimitiveByType(int16_t type, const float* points, const void* counts) = 0;
+
+  // Draws one element shape (or element instance) with the pen of a colour code
+  // (0 and -2 its own colour, -4 erase, other values as the painter defines them)
+  // and its own line style; with a container the shape may draw from its cache.
+  // Answers 0, 1 or 2 as for hit testing, -1 when nothing was drawn.
+  virtual int16_t DrawElements(CShape* shape, int16_t colourCode, CPatternData* pattern) = 0;
 
   // The line-style code (0 solid) and the point-mark kind the primitives are drawn with.
   virtual int16_t GetLineStyleCode() const = 0;

@@ -12,6 +12,7 @@
 #include "base/ElementId.h"
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
+#include "draw/ElementPainter.h"
 #include "pattern/RecordVersion.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PrimRecords.h"
@@ -85,6 +86,10 @@ int CLayerPiece::RemoveElement(CPieceElement* element) {
     return 1;
   }
   return 0;
+}
+
+void CLayerPiece::Draw(CElementPainter& painter, int16_t drawMode) {
+  for (int i = 0; i < GetShapeCount(); ++i) m_elements[i]->Draw(painter, drawMode, nullptr);
 }
 
 void CLayerPiece::RecalcBoundingBox() {

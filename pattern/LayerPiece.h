@@ -9,6 +9,7 @@
 #include "base/FPoint.h"
 #include "platform/core/Collections.h"
 
+class CElementPainter;
 class CFileStream;
 class CPieceElement;
 class CShapeGroup;
@@ -36,6 +37,8 @@ class CLayerPiece : public CObject {
 
   int AddElement(CPieceElement* element);     // 1 added, 0 present (or null)
   int RemoveElement(CPieceElement* element);  // 1 removed, 0 absent
+  // Draws every instance with the draw mode, without pattern data.
+  void Draw(CElementPainter& painter, int16_t drawMode);
   // The union of the instances' stored boxes, symbols and empty shapes left out.
   void RecalcBoundingBox();
   int GetShapeCount() const { return static_cast<int>(m_elements.GetSize()); }

@@ -6,6 +6,7 @@
 #include "base/ElementId.h"
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
+#include "draw/ElementPainter.h"
 #include "pattern/RecordVersion.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/ShapeGeom.h"
@@ -36,6 +37,10 @@ void CPieceElement::UpdateBounds() {
     m_box = CBoundBox(box[0], box[1], box[2], box[3]);
   else
     m_box.SetEmpty();
+}
+
+int16_t CPieceElement::Draw(CElementPainter& painter, int16_t drawMode, CPatternData* pattern) {
+  return painter.DrawElements(this, drawMode, pattern);
 }
 
 int16_t CPieceElement::Write(CFileStream& stream) const {

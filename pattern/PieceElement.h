@@ -7,7 +7,9 @@
 #include "base/BoundBox.h"
 #include "pattern/Shape.h"
 
+class CElementPainter;
 class CFileStream;
+class CPatternData;
 
 // Instance record versions; each line is what that version brought.
 namespace PieceElementVersion {
@@ -32,6 +34,10 @@ class CPieceElement : public CShape {
   // this piece. 0, 1 failure, 2 an unusable shape record.
   int16_t Read(CFileStream& stream);
   using CShape::Read;
+
+  // Draws the instance through the painter with the draw mode as colour code; the
+  // painter's answer.
+  int16_t Draw(CElementPainter& painter, int16_t drawMode, CPatternData* pattern);
 
   // Both outputs 0, then the links: 0 when link 1 is 0 (link 2 is then not given),
   // 1 when only link 1 is set, 2 when both are.

@@ -9,6 +9,7 @@
 #include "pattern/ShapeGroup.h"
 #include "pattern/tests/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
+#include "pattern/tests/RecordingPainter.h"
 
 namespace {
 
@@ -153,6 +154,22 @@ TEST(LayerPiece, ElementsAndTheirBox) {
   EXPECT_EQ(p.RemoveElement(b), 1);
   EXPECT_EQ(p.RemoveElement(b), 0);
   ExpectBox(p.m_box, 0, 0, 2, 1);
+}
+
+TEST(LayerPiece, DrawsEveryInstanceWithoutPatternData) {
+  Instances in;
+  CLayerPiece p;
+  p.AddElement(in.Add(1));
+  p.AddElement(in.Add(2));
+  CRecordingPainter painter;
+  p.Draw(painter, -4);
+  ASSERT_EQ(painter.elementCalls.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(painter.elementCalls[i].shape, in.items[i].get());
+    EXPECT_EQ(painter.elementCalls[i].colourCode, -4);
+    EXPECT_EQ(painter.elementCalls[i].pattern, nullptr);
+  }
 }
 
 TEST(LayerPiece, BoxLeavesOutSymbolsAndEmptyShapes) {

@@ -37,6 +37,10 @@ class CRecordingPainter : public CElementPainter {
     answers.pop_front();
     return a;
   }
+  int16_t DrawElements(CShape* shape, int16_t colourCode, CPatternData* pattern) override {
+    elementCalls.push_back({shape, colourCode, pattern});
+    return 0;
+  }
   int16_t GetLineStyleCode() const override { return m_lineStyle; }
   void SetLineStyleCode(int16_t code) override { m_lineStyle = code; }
   int16_t GetMarkKind() const override { return m_markKind; }
@@ -44,7 +48,14 @@ class CRecordingPainter : public CElementPainter {
   int16_t GetHitTestMode() const override { return hitTestMode; }
   const CShapeItemList& GetRecordedPrimitives() const override { return recorded; }
 
+  struct ElementCall {
+    CShape* shape;
+    int16_t colourCode;
+    CPatternData* pattern;
+  };
+
   std::vector<Call> calls;
+  std::vector<ElementCall> elementCalls;
   std::deque<int16_t> answers;  // what the next draws answer; 0 once empty
   int16_t hitTestMode = 0;
   CShapeItemList recorded;
