@@ -3,7 +3,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/BoundBox.h"
+#include "base/ElementId.h"
+#include "pattern/Element.h"
 #include "pattern/JournalRecord.h"
+#include "pattern/Layer.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PieceElement.h"
+#include "pattern/RefList.h"
+#include "pattern/ShapeGroup.h"
 
 IMPLEMENT_DYNAMIC(CPatternData, CObject)
 
@@ -32,12 +40,15 @@ void CPatternData::ClearContents() {
   m_maxElementNumber = 0;
   m_maxLayerNumber = 0;
   m_pointTable.Clear();
+  m_layers.clear();  // layer pieces refer to the elements' instances
+  m_elements.clear();
   m_gradeRules.Clear();
   m_namedRules.Clear();
   m_elementRules.Clear();
   m_extraIds.RemoveAll();
   m_changeHistory.Clear();
   m_renumberMap.Clear();
+  m_attachedPoints.Clear();
   m_changeFlag = 0;
   m_notedElements.RemoveAll();
   m_toolList.RemoveAll();
@@ -96,4 +107,153 @@ int CPatternData::SetPieceSizeRow(int32_t pieceId, const char* names, const floa
   CString name;
   if (m_pieceTable.GetPieceName(pieceId, name) != 0) return 1;
   return m_sizeTable.SetRowByLabel(name, names, values);
+}
+
+// ---- elements and layers
+
+CElement* CPatternData::FindElement(int32_t number) const {
+  for (const auto& element : m_elements)
+    if (element->GetNumber() == number) return element.get();
+  return nullptr;
+}
+
+CElement* CPatternData::FindElementById(int32_t id) const { return FindElement(GetElementIdNumber(id)); }
+
+CPieceElement* CPatternData::FindPieceElement(int32_t pieceId, int32_t id) const {
+  const CElement* element = FindElementById(id);
+  return element ? element->FindInstance(pieceId) : nullptr;
+}
+
+int32_t CPatternData::GetElementShape(int32_t id, CShape& shape) const {
+  const CPieceElement* source = FindPieceElement(GetElementIdPiece(id), id);
+  if (source == nullptr) return 0;
+  shape.CopyFrom(*source);
+  return id;
+}
+
+int32_t CPatternData::GetElementLayer(int32_t pieceId, int32_t id) const {
+  const CPieceElement* instance = FindPieceElement(pieceId, id);
+  return instance ? instance->m_layerNumber : -1;
+}
+
+CElement* CPatternData::GetElementAt(int index) const {
+  if (index < 0 || index >= GetElementCount()) return nullptr;
+  return m_elements[static_cast<size_t>(index)].get();
+}
+
+CLayer* CPatternData::GetLayerAt(int index) const {
+  if (index < 0 || index >= GetLayerObjectCount()) return nullptr;
+  return m_layers[static_cast<size_t>(index)].get();
+}
+
+CLayer* CPatternData::FindLayer(int32_t number) const {
+  for (const auto& layer : m_layers)
+    if (layer->GetNumber() == number) return layer.get();
+  return nullptr;
+}
+
+CLayerPiece* CPatternData::FindLayerPiece(int32_t pieceId, int32_t layer) const {
+  const CLayer* found = FindLayer(layer);
+  return found ? found->FindPiece(pieceId) : nullptr;
+}
+
+int CPatternData::GetUsedLayerNumbers(CIntArray& out) {
+  out.RemoveAll();
+  for (const auto& layer : m_layers) {
+    bool used = false;
+    for (int p = 0; p < layer->GetPieceCount() && !used; ++p) {
+      const CLayerPiece* piece = layer->GetPieceAt(p);
+      for (int i = 0; piece && i < piece->GetShapeCount() && !used; ++i) {
+        const CPieceElement* shape = piece->GetShapeAt(i);
+        used = shape && shape->GetType() >= 0;
+      }
+    }
+    if (used) out.Add(layer->GetNumber());
+  }
+  return out.GetSize();
+}
+
+int CPatternData::GetPieceLayerNumbers(int32_t pieceId, CIntArray& out) const {
+  out.RemoveAll();
+  for (const auto& layer : m_layers)
+    if (layer->FindPiece(pieceId)) out.Add(layer->GetNumber());
+  return out.GetSize();
+}
+
+int CPatternData::GetPieceLayerRecords(int32_t pieceId, CRefList& out) const {
+  out.RemoveAll();
+  for (const auto& layer : m_layers) out.AddUnique(layer->FindPiece(pieceId));
+  return out.GetSize();
+}
+
+int CPatternData::GetPieceElements(int32_t pieceId, CShapeRefList& out) const {
+  out.Empty();
+  for (const auto& element : m_elements) out.AddUnique(element->FindInstance(pieceId));
+  return out.GetSize();
+}
+
+int CPatternData::GetLayerPieceElements(int32_t pieceId, int32_t layer, CShapeRefList& out) const {
+  out.Empty();
+  const CLayerPiece* piece = FindLayerPiece(pieceId, layer);
+  for (int i = 0; piece && i < piece->GetShapeCount(); ++i) out.AddUnique(piece->GetShapeAt(i));
+  return out.GetSize();
+}
+
+int CPatternData::GetLayerPieceShapeIds(int32_t pieceId, int32_t layer, CIntArray& out) const {
+  out.RemoveAll();
+  const CLayerPiece* piece = FindLayerPiece(pieceId, layer);
+  for (int i = 0; piece && i < piece->GetShapeCount(); ++i)
+    if (const CPieceElement* shape = piece->GetShapeAt(i)) out.Add(shape->m_elementNumber);
+  return out.GetSize();
+}
+
+int CPatternData::GetLayerPieceBounds(int32_t pieceId, int32_t layer, CBoundBox& out) const {
+  CLayerPiece* piece = FindLayerPiece(pieceId, layer);
+  if (!piece) return 1;
+  piece->RecalcBoundingBox();
+  out = piece->m_box;
+  return 0;
+}
+
+int CPatternData::GetPieceGroup(int32_t pieceId, int32_t layer, CShapeGroup& out) const {
+  const CLayerPiece* piece = FindLayerPiece(pieceId, layer);
+  if (!piece) return 1;
+  piece->ToShapeGroup(out);
+  m_pieceTable.GetPieceName(pieceId, out.m_name);
+  return 0;
+}
+
+int CPatternData::GetPieceAttributes(int32_t pieceId, int32_t layer, uint8_t* out) const {
+  std::memset(out, 0, CLayerPiece::kPieceInfoSize);
+  const CLayerPiece* piece = FindLayerPiece(pieceId, layer);
+  if (!piece) return 1;
+  piece->GetPieceInfo(out);
+  return 0;
+}
+
+int CPatternData::GetLayerPieceIdList(int32_t pieceId, int32_t layer, int which, CIntArray& out) const {
+  const CLayerPiece* piece = FindLayerPiece(pieceId, layer);
+  if (!piece) return 1;
+  piece->GetIdList(which, out);
+  return 0;
+}
+
+int CPatternData::GetLayerPieceTotal() const {
+  int total = 0;
+  for (const auto& layer : m_layers) total += layer->GetPieceCount();
+  return total;
+}
+
+int CPatternData::CountPieceLayers(int32_t pieceId) const {
+  int count = 0;
+  for (const auto& layer : m_layers)
+    if (layer->FindPiece(pieceId)) ++count;
+  return count;
+}
+
+int CPatternData::CountPieceElements(int32_t pieceId) const {
+  int count = 0;
+  for (const auto& element : m_elements)
+    if (element->FindInstance(pieceId)) ++count;
+  return count;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Containers.h"
+#include "pattern/AttachedPointTable.h"
 #include "pattern/ChangeHistory.h"
 #include "pattern/ElementRuleTable.h"
 #include "pattern/GradeRuleTable.h"
@@ -18,8 +19,17 @@
 #include "pattern/RenumberMap.h"
 #include "platform/core/Object.h"
 
+class CBoundBox;
+class CElement;
 class CFileStream;
 class CJournalRecord;
+class CLayer;
+class CLayerPiece;
+class CPieceElement;
+class CRefList;
+class CShape;
+class CShapeGroup;
+class CShapeRefList;
 struct PatternStreamVersions;
 
 // Versions of the pattern data stream; each line is what that version changed.
@@ -79,18 +89,62 @@ class CPatternData : public CObject {
   virtual bool CanRedo() const;
   virtual bool CanUndo() const;
 
+  // ---- the pattern data stream: 0 done, 1 failure
+  virtual int16_t Read(CFileStream& stream);
+  // The single-piece form holding only the piece `pieceId`.
+  virtual int16_t WriteVariant(CFileStream& stream, int32_t pieceId);
+  virtual int16_t Write(CFileStream& stream);
+
   virtual int16_t ApplyForward(CJournalRecord& record);   // 0, or 2
   virtual int16_t ApplyBackward(CJournalRecord& record);  // 0, or 2
+
+  // Saves to `path` through a temporary file beside it that replaces the file
+  // only when the whole stream was written: the whole pattern, or with a piece id
+  // the single-piece form. 0 done; 1 failure, and `path` is as it was.
+  int16_t SaveFile(const char* path, int32_t pieceId = 0);
 
   // ---- lifecycle
   void Clear();
   void ClearContents();  // keeps the pieces, the size table, named values and saved ids
+  // Clear, then the version header and the information block only; 0, 1.
+  int16_t ReadHeader(CFileStream& stream);
   int16_t EnableJournal(bool on);
   bool IsRecording() const { return m_recording != 0; }
   int GetPendingRecordCount() const { return static_cast<int>(m_pending.size()); }
   int GetCommittedRecordCount() const { return static_cast<int>(m_committed.size()); }
   int32_t GetStepCount() const { return m_stepCount; }
   int32_t GetCurrentStep() const { return m_currentStep; }
+
+  // ---- elements and layers. Packed ids carry the element number and the piece.
+  CElement* FindElement(int32_t number) const;  // null when missing
+  CElement* FindElementById(int32_t id) const;
+  CPieceElement* FindPieceElement(int32_t pieceId, int32_t id) const;
+  // Copies the element's shape in the id's piece into `shape`; the id, or 0 when
+  // missing (shape untouched). Special element numbers have no table here yet.
+  int32_t GetElementShape(int32_t id, CShape& shape) const;
+  int32_t GetElementLayer(int32_t pieceId, int32_t id) const;  // -1 when missing
+  int GetElementCount() const { return static_cast<int>(m_elements.size()); }
+  CElement* GetElementAt(int index) const;  // 0-based; null outside
+  int GetLayerObjectCount() const { return static_cast<int>(m_layers.size()); }
+  CLayer* GetLayerAt(int index) const;
+  CLayer* FindLayer(int32_t number) const;
+  CLayerPiece* FindLayerPiece(int32_t pieceId, int32_t layer) const;
+  // Layers with a shape of non-negative type in any of their layer pieces, in
+  // layer order; the count.
+  int GetUsedLayerNumbers(CIntArray& out);
+  int GetPieceLayerNumbers(int32_t pieceId, CIntArray& out) const;  // the count
+  int GetPieceLayerRecords(int32_t pieceId, CRefList& out) const;   // the count
+  int GetPieceElements(int32_t pieceId, CShapeRefList& out) const;  // the count
+  int GetLayerPieceElements(int32_t pieceId, int32_t layer, CShapeRefList& out) const;
+  int GetLayerPieceShapeIds(int32_t pieceId, int32_t layer, CIntArray& out) const;
+  int GetLayerPieceBounds(int32_t pieceId, int32_t layer, CBoundBox& out) const;  // 0, 1
+  int GetPieceGroup(int32_t pieceId, int32_t layer, CShapeGroup& out) const;     // 0, 1
+  // out: the piece attribute block (1194 bytes), zeroed first; 0, 1.
+  int GetPieceAttributes(int32_t pieceId, int32_t layer, uint8_t* out) const;
+  int GetLayerPieceIdList(int32_t pieceId, int32_t layer, int which, CIntArray& out) const;
+  int GetLayerPieceTotal() const;
+  int CountPieceLayers(int32_t pieceId) const;
+  int CountPieceElements(int32_t pieceId) const;
 
   // ---- element and layer numbers
   int32_t GetMaxElementNumber() const { return m_maxElementNumber; }
@@ -161,6 +215,7 @@ class CPatternData : public CObject {
   CElementRuleTable& GetElementRules() { return m_elementRules; }
   CChangeHistory& GetChangeHistory() { return m_changeHistory; }
   CRenumberMap& GetRenumberMap() { return m_renumberMap; }
+  CAttachedPointTable& GetAttachedPoints() { return m_attachedPoints; }
   CIdBuffer& GetGradingLabels() { return m_gradingLabels; }
   const CIntArray& GetExtraIds() const { return m_extraIds; }
   // The piece ids the last write stored, in order (after a read: 1 to N).
@@ -195,6 +250,26 @@ class CPatternData : public CObject {
   int16_t m_lastPieceFlag = 0;  // a read that finds 1 drops the stream's last piece
 
  protected:
+  // Section readers and writers of the stream; 0 done, 1 failure.
+  int ReadVersionHeader(CFileStream& stream, PatternStreamVersions& ver);
+  int WriteVersionHeader(CFileStream& stream) const;
+  int ReadInfoBlock(CFileStream& stream, const PatternStreamVersions& ver);
+  int WriteInfoBlock(CFileStream& stream);
+  int ReadPiecesSection(CFileStream& stream);
+  int WritePiecesSection(CFileStream& stream);
+  int WriteSinglePieceSection(CFileStream& stream, int32_t pieceId) const;
+  int ReadContentsSection(CFileStream& stream, const PatternStreamVersions& ver);
+  int WriteContentsSection(CFileStream& stream);
+  int WriteSinglePieceContents(CFileStream& stream, int32_t pieceId) const;
+  int WriteSinglePieceSizeTable(CFileStream& stream, int32_t pieceId) const;
+  int ReadElements(CFileStream& stream, int32_t pieces);
+  int ReadLayers(CFileStream& stream, int32_t pieces);
+  int WriteElements(CFileStream& stream, const std::vector<int32_t>& pieces) const;
+  // The special-element section; only its empty form can be kept so far.
+  static int WriteSpecialElements(CFileStream& stream);
+  static int ReadSpecialElements(CFileStream& stream);
+  int WriteLayers(CFileStream& stream, const std::vector<int32_t>& pieces) const;
+
   CRenumberMap m_renumberMap;
   CChangeHistory m_changeHistory;
   CLabeledTable m_sizeTable;  // one row per piece, labelled with its name
@@ -207,6 +282,9 @@ class CPatternData : public CObject {
   int32_t m_maxElementNumber = 0;
   int32_t m_maxLayerNumber = 0;
   CPointTable m_pointTable;
+  CAttachedPointTable m_attachedPoints;
+  std::vector<std::unique_ptr<CElement>> m_elements;  // in creation order
+  std::vector<std::unique_ptr<CLayer>> m_layers;
   std::vector<int32_t> m_savedPieceIds;
   uint8_t m_recording = 1;
   int32_t m_stepCount = 0;

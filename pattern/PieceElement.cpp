@@ -64,6 +64,8 @@ int16_t CPieceElement::Read(CFileStream& stream) {
 }
 
 void CPieceElement::RetargetIds() {
+  // Only these records carry ids; a picture would hand out a copy of its block.
+  if (GetType() != kGeomPieceInfo && GetType() != kGeomType37) return;
   auto* rec = static_cast<uint8_t*>(GetGeomDataPtr());
   if (rec == nullptr) return;
   if (GetType() == kGeomPieceInfo) {

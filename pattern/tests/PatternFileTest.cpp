@@ -1,0 +1,694 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/FileStream.h"
+#include "base/Memory.h"
+#include "pattern/Element.h"
+#include "pattern/Layer.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceElement.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
+#include "pattern/tests/GeomSamples.h"
+#include "pattern/tests/RecordStream.h"
+
+namespace {
+
+// A pattern the tests fill through the container's own arrays, as the editing
+// operations do.
+class TestPattern : public CPatternData {
+ public:
+  // An instance of element `number` in the piece, on the layer, with the geometry
+  // (and link) of `geom`; the element and the layer are made when missing.
+  CPieceElement* Place(int32_t number, int32_t pieceId, int32_t layer, const CShapeGeom& geom) {
+    CElement* element = FindElement(number);
+    if (!element) {
+      m_elements.push_back(std::make_unique<CElement>());
+      element = m_elements.back().get();
+      element->SetNumber(number);
+    }
+    CShape shape;
+    float* points = nullptr;
+    void* second = nullptr;
+    if (geom.GetType() == kGeomEmpty) {
+      shape.MakeEmpty();
+    } else {
+      EXPECT_EQ(geom.CopyPoints(&points, &second), 0);
+      EXPECT_EQ(shape.SetGeometry(geom.GetType(), points, second), 0) << geom.GetType();
+    }
+    FreeMem(points);
+    FreeMem(second);
+    void* link = nullptr;
+    const int16_t kind = geom.GetLink(&link);
+    if (kind > 0) shape.SetLink(kind, link);
+    FreeMem(link);
+    shape.m_colour = number % 7;
+    shape.m_penWidth = static_cast<int16_t>(pieceId);
+    std::snprintf(shape.m_name, sizeof shape.m_name, "e%d", number);
+    EXPECT_EQ(element->AddInstance(pieceId, layer, shape), 0);
+
+    CLayer* found = FindLayer(layer);
+    if (!found) {
+      m_layers.push_back(std::make_unique<CLayer>());
+      found = m_layers.back().get();
+      found->SetNumber(layer);
+    }
+    found->CreatePiece(pieceId);
+    CPieceElement* instance = element->FindInstance(pieceId);
+    found->FindPiece(pieceId)->AddElement(instance);
+    SetMaxElementNumber(number, 0);
+    SetLayerCount(layer, 0);
+    return instance;
+  }
+
+  int32_t Point(int32_t pieceId, int32_t number, float x, float y, int32_t layer, int32_t element) {
+    GetPointTable().AddPoint(pieceId, layer, number, x, y);
+    GetPointTable().RaiseHighestNumber(pieceId, number);
+    GetPointTable().AttachObject(pieceId, number, element);
+    return number;
+  }
+
+  CLabeledTable& SizeTable() { return m_sizeTable; }
+};
+
+// The record versions a read sets for the readers that follow; restored after a
+// test that reads old streams.
+class VersionGuard {
+ public:
+  VersionGuard() : m_shape(GetShapeVersion()), m_geometry(GetGeometryVersion()) {}
+  ~VersionGuard() {
+    SetShapeVersion(m_shape);
+    SetGeometryVersion(m_geometry);
+  }
+
+ private:
+  int m_shape;
+  int m_geometry;
+};
+
+std::string EmptyTable(const TempFolder& dir) {
+  return WriteRecord(dir, [](CFileStream& f) {
+    CLabeledTable t;
+    return t.Write(f);
+  });
+}
+
+std::string Text(const std::string& t) { return I16(static_cast<int16_t>(t.size())) + t; }
+
+// The header's record versions after the block, the geometry version when present.
+std::string RecordVersions(bool geometry) {
+  std::string s = I32(200) + I32(210) + I32(200) + I32(200) + I32(200) + I32(200) + I32(280);
+  return geometry ? s + I32(280) : s;
+}
+
+// An information block of style "Old" with size 1 "S" 1.5; the last-piece flag
+// only from version 240.
+std::string InfoBlock(int32_t version, int16_t lastPiece = 0, const std::string& style = "Old") {
+  std::string s = Text(style) + Text("Ann") + I16(2) + Text("") + Text("") + Text("C:\\p\\old.pac");
+  for (int i = 0; i < kSizeSlots; ++i) s += (i == 0 ? Text("S") : Text("")) + F32(i == 0 ? 1.5f : 0.0f);
+  return version >= PatternVersion::kLastPieceFlag ? s + I16(lastPiece) : s;
+}
+
+// A piece section: n main pieces named "P1".."Pn", the second current.
+std::string PieceSection(int32_t n) {
+  std::string s = I32(n >= 2 ? 2 : 1) + I32(0) + I32(0) + I32(n);
+  for (int32_t i = 1; i <= n; ++i) s += I32(i) + I32(0) + I32(-1);
+  s += I32(2);
+  for (int32_t i = 1; i <= n; ++i) s += "P" + std::to_string(i) + '\0';
+  for (int32_t i = 1; i <= n; ++i) s += I32(0x100 * i);
+  s += I32(n);
+  for (int32_t i = 1; i <= n; ++i) s += I32(1);
+  return s;
+}
+
+// The parts of a contents section that the old-version rows vary.
+struct ContentsParts {
+  std::string gradeRules;    // entries; the two value tables are added
+  std::string elementRules;  // count and records; the value table is added
+  std::string labels;        // for version 280 and above
+};
+
+std::string Contents(const TempFolder& dir, int32_t pieces, const ContentsParts& parts) {
+  const std::string table = EmptyTable(dir);
+  return I32(pieces) + I32(0) + I32(0)                // no element, no layer
+         + I32(0) + I32(0) + I32(0)                   // points, attached points, history
+         + I32(0) + table                             // special elements
+         + (parts.gradeRules.empty() ? I32(0) : parts.gradeRules) + table + table +
+         table                                        // named rules
+         + (parts.elementRules.empty() ? I32(0) : parts.elementRules) + table +
+         I32(1) + I32(77)                             // extra ids, passed over
+         + parts.labels;
+}
+
+// A whole stream of an old version around the given header block.
+std::string OldStream(const TempFolder& dir, int32_t version, const std::string& block,
+                      const ContentsParts& parts = {}, int32_t pieces = 2, int16_t lastPiece = 0) {
+  ContentsParts p = parts;
+  if (version >= PatternVersion::kGradingLabels && p.labels.empty()) p.labels = I32(0);
+  const std::string namedValues = WriteRecord(dir, [](CFileStream& f) {
+    CNamedValueList list;
+    list.Add({"blue", 0xFF0000});
+    return list.Write(f);
+  });
+  return I32(version) + block + RecordVersions(version > PatternVersion::kNoGeometryVersion) +
+         InfoBlock(version, lastPiece) + PieceSection(pieces) + Contents(dir, pieces, p) + EmptyTable(dir) +
+         namedValues;
+}
+
+std::string CurrentBlock() { return I16(0) + std::string(40, '\0'); }
+
+// Grading rule fields after the piece id, as both forms store them.
+std::string RuleTail(int16_t code, const std::string& text, int32_t stamp) {
+  std::string t(kGradeRuleTextSize, '\0');
+  std::memcpy(t.data(), text.data(), text.size());
+  return I16(code) + t + I32(stamp) + F32(0.5f) + I16(0);
+}
+
+class PatternFileTest : public ::testing::Test {
+ protected:
+  std::string Save(CPatternData& data, const std::string& name, int32_t piece = 0) {
+    EXPECT_EQ(data.SaveFile((m_dir / name).c_str(), piece), 0) << name;
+    return m_dir.Read(name);
+  }
+
+  int Load(CPatternData& data, const std::string& bytes) {
+    return ReadRecord(m_dir, bytes, [&](CFileStream& f) { return data.Read(f); });
+  }
+
+  // Three pieces of "Front" in sizes 1 to 3 (base size 2) and one "Back".
+  void BuildPieces(TestPattern& p) {
+    p.SetSizeRange(3, 2);
+    m_front = p.GetPieceTable().AddPiece("Front");
+    p.SetSizeRange(0, 0);
+    m_back = p.GetPieceTable().AddPiece("Back");
+    p.SetSizeRange(3, 2);
+    p.SetCurrentPiece(m_front);
+    for (int i = 1; i <= p.GetPieceCount(); ++i) p.SetPieceColor(p.GetPieceIdAt(i), 0x10 * i);
+    p.SetPieceChecked(m_back, 0);
+  }
+
+  // Every sample primitive in every Front size, layer 1 for the first half and 2
+  // for the rest; lines in Back; points where the lines end. `light` leaves out
+  // the symbols, fills and drawing blocks, whose records are large in memory.
+  void BuildContents(TestPattern& p, bool light = false) {
+    const auto& samples = AllSamples();
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const int16_t type = samples[i].type;
+      if (light && (type == kGeomType40 || type == kGeomType41 || type == kGeomType43)) continue;
+      const int32_t number = static_cast<int32_t>(i) + 1;
+      for (int k = 1; k <= 3; ++k) {
+        auto geom = samples[i].Make();
+        p.Place(number, p.GetPieceIdAt(k), i < samples.size() / 2 ? 1 : 2, *geom);
+      }
+    }
+    auto line = CreateShapeGeom(kGeomLine);
+    const float ends[4] = {0, 0, 10, 5};
+    const int16_t two = 2;
+    line->SetPoints(ends, &two);
+    const int32_t links[2] = {p.Point(m_back, 1, 0, 0, 3, 100), p.Point(m_back, 2, 10, 5, 3, 100)};
+    p.Place(100, m_back, 3, *line)->SetLinks(2, links);
+    for (int k = 1; k <= 3; ++k) p.Point(p.GetPieceIdAt(k), 1, 1.5f, -2.25f, 1, 1);
+  }
+
+  void BuildTables(TestPattern& p) {
+    CGradeRuleTable& rules = p.GetGradeRules();
+    const int entry = rules.AddEntry(1);
+    rules.GetAt(entry)->AddRule(0, m_front, 3, "dx 0.5", 1);
+    for (int k = 1; k <= 3; ++k) rules.GetAt(entry)->AddRule(1, p.GetPieceIdAt(k), 4, "dy", 2);
+    rules.GetValueTable(0).AppendColumn(2, "g0");
+    rules.GetValueTable(0).AppendRow(1, "1");
+    rules.GetValueTable(0).SetCell(1, 1, 0.25f);
+    p.GetElementRules().Set(5, nullptr, 2, 1, 7, 11, 12);
+    p.GetNamedRules().GetTable().AppendColumn(6, "r\n1+2");
+    p.GetNamedValues().Add({"red", 0xFF});
+    p.GetNamedValues().Add({"green", 0xFF00});
+    CLabeledTable& sizes = p.SizeTable();
+    sizes.Reset(0, 0, 16, 16);
+    sizes.AppendColumn(5, "chest");
+    for (int k = 1; k <= p.GetPieceCount(); ++k) {
+      CString name;
+      p.GetPieceNameAt(k, name);
+      sizes.AppendRow(name.GetLength(), name);
+      sizes.SetCell(k, 1, 80.0f + static_cast<float>(k));
+    }
+    uint8_t label[kGradingLabelSize] = {};
+    for (int i = 0; i < 2; ++i) {
+      label[0] = static_cast<uint8_t>(i + 1);
+      label[kGradingLabelSize - 1] = 0xEE;
+      p.GetGradingLabels().Add(label);
+    }
+    const int32_t attached = p.GetAttachedPoints().Add(p.GetPieceIdAt(1), 4, 2.0f, 3.0f);
+    p.GetAttachedPoints().SetPosition(p.GetPieceIdAt(3), attached, 2.5f, 3.0f);
+    p.GetChangeHistory().RollbackPending(4);
+    p.GetChangeHistory().NoteAdded(3);
+    p.GetChangeHistory().CommitStep();
+  }
+
+  void BuildAll(TestPattern& p, bool light = false) {
+    std::strcpy(p.m_styleName, "Coat 2024");
+    std::strcpy(p.m_author, "Lin");
+    p.m_season = 3;
+    std::strcpy(p.m_sort, "Outer");
+    std::strcpy(p.m_note, "wool");
+    std::strcpy(p.m_filePath, "/styles/coat.pac");
+    std::strcpy(p.m_sizeNames[0], "S");
+    std::strcpy(p.m_sizeNames[1], "M");
+    p.m_sizeValues[1] = 38.5f;
+    BuildPieces(p);
+    BuildContents(p, light);
+    BuildTables(p);
+  }
+
+  TempFolder m_dir;
+  VersionGuard m_versions;
+  int32_t m_front = 0;
+  int32_t m_back = 0;
+};
+
+TEST_F(PatternFileTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
+  TestPattern source;
+  BuildAll(source);
+  const std::string first = Save(source, "first.pac");
+  ASSERT_GT(first.size(), 78u);
+  EXPECT_EQ(first.substr(0, 4), I32(280));
+  EXPECT_EQ(first.substr(4, 42), std::string(42, '\0'));
+  EXPECT_EQ(first.substr(46, 32), RecordVersions(true));
+  EXPECT_EQ(first.substr(78, 11), Text("Coat 2024")) << "the information block follows the 78-byte header";
+
+  CPatternData second;
+  ASSERT_EQ(Load(second, first), 0);
+  const std::string secondBytes = Save(second, "second.pac");
+  CPatternData third;
+  ASSERT_EQ(Load(third, secondBytes), 0);
+  EXPECT_EQ(Save(third, "third.pac"), secondBytes);
+
+  // What was read is what was built.
+  EXPECT_STREQ(third.m_styleName, "Coat 2024");
+  EXPECT_STREQ(third.m_filePath, "/styles/coat.pac");
+  EXPECT_EQ(third.m_season, 3);
+  EXPECT_STREQ(third.m_sizeNames[1], "M");
+  EXPECT_FLOAT_EQ(third.m_sizeValues[1], 38.5f);
+  ASSERT_EQ(third.GetPieceCount(), 4);
+  int sizeCount = 0, baseSize = 0;
+  third.GetSizeRange(&sizeCount, &baseSize);
+  EXPECT_EQ(sizeCount, 3);
+  EXPECT_EQ(baseSize, 2);
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    CString was, now;
+    source.GetPieceNameAt(k, was);
+    third.GetPieceNameAt(k, now);
+    EXPECT_STREQ(now, was);
+    int32_t colour = 0;
+    third.GetPieceColorAt(k, &colour);
+    EXPECT_EQ(colour, 0x10 * k);
+    EXPECT_EQ(third.GetPieceIdAt(k), k) << "a piece's position is its id";
+    EXPECT_EQ(third.GetPieceParent(k) == 0, source.GetPieceParent(source.GetPieceIdAt(k)) == 0);
+  }
+  EXPECT_FALSE(third.IsPieceChecked(4));
+  EXPECT_EQ(third.GetCurrentPiece(), source.GetPieceIndex(source.GetCurrentPiece()));
+  EXPECT_EQ(third.GetMasterPiece(), third.GetCurrentPiece());
+  EXPECT_EQ(third.GetExtraIds().GetSize(), 1) << "checked main pieces: Front only";
+
+  const int samples = static_cast<int>(AllSamples().size());
+  EXPECT_EQ(third.GetElementCount(), samples + 1);
+  EXPECT_EQ(third.GetMaxElementNumber(), 100);
+  EXPECT_EQ(third.GetLayerCount(), 3);
+  for (int i = 0; i < samples; ++i) {
+    SCOPED_TRACE(AllSamples()[static_cast<size_t>(i)].name);
+    for (int k = 1; k <= 3; ++k) {
+      const CPieceElement* instance = third.FindPieceElement(k, i + 1);
+      ASSERT_NE(instance, nullptr);
+      EXPECT_EQ(instance->GetType(), AllSamples()[static_cast<size_t>(i)].type);
+      EXPECT_EQ(instance->m_penWidth, source.GetPieceIdAt(k));
+      EXPECT_EQ(third.GetElementLayer(k, i + 1), i < samples / 2 ? 1 : 2);
+    }
+  }
+  CIntArray ids;
+  EXPECT_EQ(third.GetLayerPieceShapeIds(4, 3, ids), 1);
+  int32_t l1 = 0, l2 = 0;
+  EXPECT_EQ(third.FindPieceElement(4, 100)->GetLinks(&l1, &l2), 2);
+  EXPECT_EQ(l2, 2);
+  EXPECT_EQ(third.FindPointAt(4, 10, 5), 2);
+  EXPECT_EQ(third.FindPointAt(2, 1.5f, -2.25f), 1);
+
+  CGradeRuleEntry* entry = third.GetGradeRules().GetAt(1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetRuleCount(1), 3);
+  EXPECT_EQ(third.GetElementRules().Find(5)->m_values[1], 12);
+  EXPECT_EQ(third.GetNamedValues().GetCount(), 2);
+  EXPECT_EQ(third.GetGradingLabels().GetCount(), 2);
+  EXPECT_EQ(third.GetGradingLabels().GetAt(1)[kGradingLabelSize - 1], 0xEE);
+  char names[kTableNameSlot] = {};
+  float chest = 0;
+  EXPECT_EQ(third.GetPieceSizeRow(4, names, &chest), 1);
+  EXPECT_FLOAT_EQ(chest, 84.0f);
+  EXPECT_EQ(third.GetChangeHistory().GetStepPosition(), 1);
+  ASSERT_EQ(third.GetAttachedPoints().GetCount(), 1);
+  EXPECT_EQ(third.GetAttachedPoints().Find(kAttachedPointIdTop - 1)->GetPositionCount(), 2);
+}
+
+TEST_F(PatternFileTest, PatternWithPiecesOnlyReadsBackEmpty) {
+  TestPattern source;
+  source.SetCurrentPiece(source.GetPieceTable().AddPiece("Solo"));
+  const std::string bytes = Save(source, "solo.pac");
+  CPatternData read;
+  ASSERT_EQ(Load(read, bytes), 0);
+  EXPECT_EQ(read.GetPieceCount(), 1);
+  EXPECT_EQ(read.GetElementCount(), 0);
+  EXPECT_EQ(read.GetLayerObjectCount(), 0);
+  EXPECT_EQ(read.GetExtraIds().GetSize(), 1) << "the stored list is made anew";
+  const std::string again = Save(read, "again.pac");
+  EXPECT_EQ(again.size(), bytes.size() + 4) << "the rebuilt extra id list is stored";
+}
+
+TEST_F(PatternFileTest, SinglePieceFormHoldsThatPieceAndItsSizeRow) {
+  TestPattern source;
+  BuildAll(source);
+  const int32_t piece = source.GetPieceIdAt(2);  // piece 2 of the three Front sizes
+  const std::string bytes = Save(source, "coat_2.pac", piece);
+  CPatternData read;
+  ASSERT_EQ(Load(read, bytes), 0);
+  ASSERT_EQ(read.GetPieceCount(), 1);
+  CString name;
+  read.GetPieceName(1, name);
+  EXPECT_STREQ(name, "Front");
+  int32_t colour = 0;
+  read.GetPieceColor(1, &colour);
+  EXPECT_EQ(colour, 0x20);
+  EXPECT_EQ(read.GetPieceParent(1), 0);
+
+  CLabeledTable sizes;
+  read.GetSizeTable(sizes);
+  int rows = 0, columns = 0;
+  sizes.GetSize(&rows, &columns);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(columns, 1);
+  EXPECT_FLOAT_EQ(sizes.GetCell(1, 1), 82.0f) << "the row of piece 2";
+
+  const int samples = static_cast<int>(AllSamples().size());
+  EXPECT_EQ(read.GetElementCount(), samples) << "the Back line is not in this piece";
+  EXPECT_EQ(read.FindPieceElement(1, 1)->m_penWidth, piece);
+  EXPECT_EQ(read.FindPointAt(1, 1.5f, -2.25f), 1);
+  EXPECT_EQ(read.GetGradeRules().GetCount(), 0);
+  EXPECT_EQ(read.GetElementRules().GetCount(), 0);
+  EXPECT_EQ(read.GetGradingLabels().GetCount(), 0);
+  EXPECT_EQ(read.GetNamedValues().GetCount(), 2);
+
+  // A piece without a name is stored as " "; one the table does not know gets white.
+  source.SetPieceName(piece, "");
+  CPatternData blank;
+  ASSERT_EQ(Load(blank, Save(source, "blank.pac", piece)), 0);
+  blank.GetPieceName(1, name);
+  EXPECT_STREQ(name, " ");
+  CPatternData unknown;
+  ASSERT_EQ(Load(unknown, Save(source, "unknown.pac", 999)), 0);
+  unknown.GetPieceColor(1, &colour);
+  EXPECT_EQ(colour, 0xFFFFFF);
+  EXPECT_EQ(unknown.GetElementCount(), 0);
+}
+
+TEST_F(PatternFileTest, OldHeaderBlocksAreReadToTheInformationBlock) {
+  struct Row {
+    const char* name;
+    int32_t version;
+    std::string block;
+  };
+  const std::string z = std::string(128, '\0');
+  const Row rows[] = {
+      {"109, short block, no geometry version", 109, z.substr(0, 44)},
+      {"109, long block", 109, z.substr(0, 48)},
+      {"119, long block", 119, z.substr(0, 48)},
+      {"120, other kind", 120, I16(5) + z.substr(0, 20)},
+      {"210, other kind", 210, I16(0) + z.substr(0, 40)},
+      {"229, kind 1", 229, I16(1) + z.substr(0, 20 + 48)},
+      {"230, kind 1", 230, I16(1) + z.substr(0, 22 + 48)},
+      {"230, kind 10", 230, I16(10) + z.substr(0, 20 + 48)},
+      {"230, kind 2 without more", 230, I16(2) + z.substr(0, 22 + 24) + I16(0)},
+      {"230, kind 2 with more", 230, I16(2) + z.substr(0, 22 + 24) + I16(1) + z.substr(0, 4)},
+      {"239, kind 20 with more", 239, I16(20) + z.substr(0, 20 + 24) + I16(3) + z.substr(0, 4)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CPatternData data;
+    ASSERT_EQ(Load(data, OldStream(m_dir, row.version, row.block)), 0);
+    EXPECT_STREQ(data.m_styleName, "Old");
+    EXPECT_STREQ(data.m_filePath, "C:\\p\\old.pac");
+    EXPECT_STREQ(data.m_sizeNames[0], "S");
+    EXPECT_FLOAT_EQ(data.m_sizeValues[0], 1.5f);
+    EXPECT_EQ(data.GetPieceCount(), 2);
+    EXPECT_EQ(data.GetCurrentPiece(), 2);
+    EXPECT_EQ(data.GetNamedValues().GetCount(), 1);
+    EXPECT_EQ(GetGeometryVersion(), row.version <= 109 ? 100 : 280);
+  }
+}
+
+TEST_F(PatternFileTest, OldElementAndGradingRulesTakeTheirDefaults) {
+  const std::string data(kElementRuleDataSize, '\x5A');
+  const std::string oldRule = I32(1) + I32(9) + I16(1) + I16(2) + I16(3) + data;
+  const std::string newRule = I32(1) + I32(9) + I16(1) + I16(2) + I16(3) + I32(-1) + I32(6) + data;
+  // One grade point on key 4: one kind-0 rule and one kind-1 rule.
+  const std::string oldGrades = I32(1) + I32(4) + I32(1) + RuleTail(3, "a", 5) + I32(1) + RuleTail(4, "b", 6);
+  const std::string newGrades =
+      I32(1) + I32(4) + I32(1) + I32(2) + RuleTail(3, "a", 5) + I32(1) + I32(1) + RuleTail(4, "b", 6);
+
+  CPatternData v129;
+  ASSERT_EQ(Load(v129, OldStream(m_dir, 129, I16(0) + std::string(20, '\0'), {"", oldRule, ""})), 0);
+  ASSERT_NE(v129.GetElementRules().Find(9), nullptr);
+  EXPECT_EQ(v129.GetElementRules().Find(9)->m_values[0], 0);
+  EXPECT_EQ(v129.GetElementRules().Find(9)->m_values[1], 0);
+  CPatternData v130;
+  ASSERT_EQ(Load(v130, OldStream(m_dir, 130, I16(0) + std::string(20, '\0'), {"", newRule, ""})), 0);
+  EXPECT_EQ(v130.GetElementRules().Find(9)->m_values[1], 6);
+
+  // Version 219: kind-0 rules belong to the current piece, kind-1 rules to every
+  // main piece.
+  CPatternData v219;
+  ASSERT_EQ(Load(v219, OldStream(m_dir, 219, I16(0) + std::string(40, '\0'), {oldGrades, "", ""}, 3)), 0);
+  CGradeRuleEntry* entry = v219.GetGradeRules().GetAt(1);
+  ASSERT_NE(entry, nullptr);
+  int32_t piece = 0, stamp = 0;
+  int16_t code = 0;
+  char text[kGradeRuleTextSize] = {};
+  ASSERT_EQ(entry->GetRule(0, 1, &piece, &code, text, &stamp), 0);
+  EXPECT_EQ(piece, 2);
+  EXPECT_EQ(entry->GetRuleCount(1), 3);
+  ASSERT_EQ(entry->GetRule(1, 3, &piece, &code, text, &stamp), 0);
+  EXPECT_EQ(piece, 3);
+  EXPECT_STREQ(text, "b");
+  CPatternData v220;
+  ASSERT_EQ(Load(v220, OldStream(m_dir, 220, I16(0) + std::string(40, '\0'), {newGrades, "", ""}, 3)), 0);
+  EXPECT_EQ(v220.GetGradeRules().GetAt(1)->GetRuleCount(1), 1);
+  v220.GetGradeRules().GetAt(1)->GetRule(0, 1, &piece, &code, text, &stamp);
+  EXPECT_EQ(piece, 2);
+}
+
+TEST_F(PatternFileTest, LastPieceFlagAndGradingLabelsByVersion) {
+  const std::string block = CurrentBlock();
+  // 239 has no flag: what would be the flag is the piece section's first field.
+  CPatternData v239;
+  ASSERT_EQ(Load(v239, OldStream(m_dir, 239, block, {}, 3)), 0);
+  EXPECT_EQ(v239.GetPieceCount(), 3);
+
+  CPatternData v240;
+  ASSERT_EQ(Load(v240, OldStream(m_dir, 240, block, {}, 3, 1)), 0);
+  EXPECT_EQ(v240.GetPieceCount(), 2) << "a last-piece flag of 1 drops the last piece";
+  EXPECT_EQ(v240.m_lastPieceFlag, 1);
+
+  // 279 has no label records: the size table follows the extra ids.
+  CPatternData v279;
+  ASSERT_EQ(Load(v279, OldStream(m_dir, 279, block)), 0);
+  EXPECT_EQ(v279.GetGradingLabels().GetCount(), 0);
+  const std::string labels = I32(2) + std::string(kGradingLabelSize, 'a') + std::string(kGradingLabelSize, 'b');
+  CPatternData v280;
+  v280.GetGradingLabels().Add(std::string(kGradingLabelSize, 'k').data());
+  ASSERT_EQ(Load(v280, OldStream(m_dir, 280, block, {"", "", labels})), 0);
+  ASSERT_EQ(v280.GetGradingLabels().GetCount(), 3) << "read labels are appended to those held";
+  EXPECT_EQ(v280.GetGradingLabels().GetAt(2)[0], 'b');
+  EXPECT_EQ(v280.GetExtraIds().GetSize(), 2) << "made anew from the checked main pieces";
+}
+
+TEST_F(PatternFileTest, LastPieceFlagDropsThatPiecesInstancesAndLayerPieces) {
+  TestPattern source;
+  BuildAll(source);
+  std::string bytes = Save(source, "full.pac");
+  // The flag is the information block's last field: before the piece section,
+  // whose first field is the current position (1 for Front's base size... here 2).
+  const size_t infoEnd = bytes.find(I32(2) + I32(3) + I32(2) + I32(4), 78);
+  ASSERT_NE(infoEnd, std::string::npos);
+  ASSERT_EQ(bytes.substr(infoEnd - 2, 2), I16(0));
+  bytes.replace(infoEnd - 2, 2, I16(1));
+  CPatternData read;
+  ASSERT_EQ(Load(read, bytes), 0);
+  EXPECT_EQ(read.GetPieceCount(), 3);
+  EXPECT_EQ(read.FindPieceElement(4, 100), nullptr);
+  EXPECT_EQ(read.FindElement(100), nullptr) << "an element left without an instance goes";
+  EXPECT_EQ(read.FindLayer(3), nullptr);
+  EXPECT_EQ(read.FindPointAt(4, 0, 0), -1);
+  EXPECT_NE(read.FindPieceElement(3, 1), nullptr);
+}
+
+TEST_F(PatternFileTest, TextsLongerThanTheirMembersAreCut) {
+  // 30 ASCII bytes and a double-byte character do not fit 31 bytes: the
+  // character is left out whole. The sizes after it still read right.
+  const std::string style = std::string(30, 'x') + "\xB0\xA1" + "tail";
+  std::string stream = OldStream(m_dir, 280, CurrentBlock());
+  stream.replace(78, Text("Old").size(), Text(style));
+  const std::string sizeName = std::string(25, 'n');
+  stream.replace(stream.find(Text("S")), 3, Text(sizeName));
+  CPatternData data;
+  ASSERT_EQ(Load(data, stream), 0);
+  EXPECT_EQ(std::string(data.m_styleName), std::string(30, 'x'));
+  EXPECT_EQ(std::string(data.m_sizeNames[0]), std::string(19, 'n'));
+  EXPECT_FLOAT_EQ(data.m_sizeValues[0], 1.5f);
+  EXPECT_EQ(data.GetPieceCount(), 2);
+}
+
+TEST_F(PatternFileTest, ReadHeaderTakesOnlyTheInformationBlock) {
+  TestPattern source;
+  BuildAll(source);
+  const std::string bytes = Save(source, "coat.pac");
+  CPatternData header;
+  header.GetPieceTable().AddPiece("stale");
+  EXPECT_EQ(ReadRecord(m_dir, bytes, [&](CFileStream& f) { return header.ReadHeader(f); }), 0);
+  EXPECT_STREQ(header.m_author, "Lin");
+  EXPECT_EQ(header.GetPieceCount(), 0);
+  EXPECT_EQ(ReadRecord(m_dir, bytes.substr(0, 100), [&](CFileStream& f) { return header.ReadHeader(f); }), 1);
+}
+
+TEST_F(PatternFileTest, TruncatedStreamsFailCleanly) {
+  TestPattern source;
+  BuildAll(source, true);
+  const std::string bytes = Save(source, "coat.pac");
+  // Every cut in the header, information block and piece section, then a spread
+  // over the contents and the end.
+  std::vector<size_t> cuts;
+  for (size_t n = 0; n < 600 && n < bytes.size(); ++n) cuts.push_back(n);
+  const size_t stride = std::max<size_t>(1, bytes.size() / 80);
+  for (size_t n = 600; n < bytes.size(); n += stride) cuts.push_back(n);
+  for (size_t n = 1; n <= 40; ++n) cuts.push_back(bytes.size() - n);
+  for (size_t n : cuts) {
+    SCOPED_TRACE(n);
+    CPatternData data;
+    ASSERT_EQ(Load(data, bytes.substr(0, n)), 1);
+  }
+}
+
+TEST_F(PatternFileTest, MalformedStreamsAreRefused) {
+  const std::string info = InfoBlock(280);
+  const std::string head = I32(280) + CurrentBlock() + RecordVersions(true) + info;
+  const std::string table = EmptyTable(m_dir);
+  const std::string rest = Contents(m_dir, 2, {"", "", I32(0)}) + table + I32(0);
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"newer version", I32(281) + CurrentBlock() + RecordVersions(true) + info + PieceSection(2) + rest},
+      {"version below the oldest", I32(99) + std::string(44, '\0') + RecordVersions(false) + info},
+      {"text longer than the stream", I32(280) + CurrentBlock() + RecordVersions(true) + I16(30000) + "abc"},
+      {"no piece", head + I32(1) + I32(0) + I32(0) + I32(0)},
+      {"piece count beyond the limit", head + I32(1) + I32(0) + I32(0) + I32(0x7FFFFFFF)},
+      {"piece positions out of order", head + I32(1) + I32(0) + I32(0) + I32(2) + I32(2) + I32(0) + I32(0) +
+                                           I32(1) + I32(0) + I32(0) + I32(0) + I32(2) + I32(1) + I32(1) + rest},
+      {"parent beyond the pieces", head + I32(1) + I32(0) + I32(0) + I32(1) + I32(1) + I32(5) + I32(0) + I32(0) +
+                                       I32(1) + I32(1) + rest},
+      {"name width beyond the limit", head + I32(1) + I32(0) + I32(0) + I32(1) + I32(1) + I32(0) + I32(0) +
+                                          I32(1 << 30)},
+      {"checked count beyond the stream", head + I32(1) + I32(0) + I32(0) + I32(1) + I32(1) + I32(0) + I32(0) +
+                                              I32(0) + I32(100000)},
+      {"contents for more pieces than listed", head + PieceSection(2) + I32(3) + I32(0) + I32(0)},
+      {"element count beyond the stream", head + PieceSection(2) + I32(2) + I32(0x7FFFFFF0)},
+      {"element slot flag 2", head + PieceSection(2) + I32(2) + I32(1) + I16(2)},
+      {"element without its record", head + PieceSection(2) + I32(2) + I32(1) + I16(1) + I16(0)},
+      {"layer count negative", head + PieceSection(2) + I32(2) + I32(0) + I32(-1)},
+      {"layer piece id count negative", head + PieceSection(2) + I32(2) + I32(0) + I32(1) + I16(1) + I32(1) +
+                                            I16(0) + I32(0) + I16(1) + I32(-5)},
+      {"special elements, which cannot be held", head + PieceSection(2) + I32(2) + I32(0) + I32(0) + I32(0) +
+                                                     I32(0) + I32(0) + I32(1) + I32(0xF0000)},
+      {"grading labels beyond the stream",
+       head + PieceSection(2) + Contents(m_dir, 2, {"", "", I32(1000)}) + table + I32(0)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CPatternData data;
+    EXPECT_EQ(Load(data, row.bytes), 1);
+  }
+  // The frame of the rows is sound: with good pieces and contents it reads.
+  CPatternData good;
+  EXPECT_EQ(Load(good, head + PieceSection(2) + rest), 0);
+}
+
+TEST_F(PatternFileTest, WriteFailsBeforeThePieceSectionWithoutACurrentPiece) {
+  TestPattern data;
+  data.GetPieceTable().AddPiece("A");
+  data.SetCurrentPiece(99);
+  int result = 0;
+  const std::string bytes = WriteRecord(m_dir, [&](CFileStream& f) {
+    result = data.Write(f);
+    return 0;
+  });
+  EXPECT_EQ(result, 1);
+  // Five empty texts, the season, the path, 50 empty sizes and the flag.
+  EXPECT_EQ(bytes.size(), 78u + 5 * 2 + 2 + 50 * 6 + 2) << "nothing of the piece section";
+
+  TestPattern empty;
+  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return empty.Write(f); }), "<failed>");
+}
+
+TEST_F(PatternFileTest, FailedSaveKeepsThePreviousFile) {
+  TestPattern good;
+  BuildAll(good);
+  const std::string saved = Save(good, "coat.pac");
+
+  TestPattern broken;
+  BuildAll(broken);
+  broken.SetCurrentPiece(999);
+  EXPECT_EQ(broken.SaveFile((m_dir / "coat.pac").c_str()), 1);
+  EXPECT_EQ(m_dir.Read("coat.pac"), saved);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1) << "no temporary file is left behind";
+  EXPECT_EQ(good.SaveFile((m_dir / "missing/coat.pac").c_str()), 1);
+}
+
+TEST_F(PatternFileTest, RulesOfEveryListedPieceAreSavedAndOthersCounted) {
+  TestPattern source;
+  BuildPieces(source);
+  const int32_t main = source.GetPieceIdAt(2);
+  const int32_t variant = source.GetPieceIdAt(3);
+  // The variant's main piece goes: the variant is still saved, with its rules.
+  source.SetCurrentPiece(m_back);
+  ASSERT_EQ(source.GetPieceTable().RemovePiece(main), 0);
+  const int entry = source.GetGradeRules().AddEntry(1);
+  source.GetGradeRules().GetAt(entry)->AddRule(1, variant, 1, "kept", 1);
+  source.GetGradeRules().GetAt(entry)->AddRule(1, main, 1, "gone", 1);
+  const std::string bytes = Save(source, "orphan.pac");
+  EXPECT_EQ(source.GetUnsavedRuleCount(), 1) << "the rule of the removed piece is reported";
+
+  CPatternData read;
+  ASSERT_EQ(Load(read, bytes), 0);
+  ASSERT_EQ(read.GetPieceCount(), 3);
+  const int32_t position = source.GetPieceIndex(variant);
+  EXPECT_EQ(read.GetPieceParent(position), 0) << "kept as a main piece";
+  int32_t piece = 0, stamp = 0;
+  int16_t code = 0;
+  char text[kGradeRuleTextSize] = {};
+  ASSERT_EQ(read.GetGradeRules().GetAt(1)->GetRuleCount(1), 1);
+  read.GetGradeRules().GetAt(1)->GetRule(1, 1, &piece, &code, text, &stamp);
+  EXPECT_EQ(piece, position);
+  EXPECT_STREQ(text, "kept");
+}
+
+}  // namespace
