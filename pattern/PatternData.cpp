@@ -6,6 +6,7 @@
 #include "base/BoundBox.h"
 #include "base/ElementId.h"
 #include "pattern/Element.h"
+#include "pattern/Journal.h"
 #include "pattern/JournalRecord.h"
 #include "pattern/Layer.h"
 #include "pattern/LayerPiece.h"
@@ -93,6 +94,18 @@ int32_t CPatternData::FindPointAt(int32_t pieceId, float x, float y) const {
 
 int32_t CPatternData::GetPointKind(int32_t pieceId, int32_t number) const {
   return m_pointTable.GetPointLayer(pieceId, number);
+}
+
+int CPatternData::MovePoint(int32_t pieceId, int32_t number, float x, float y) {
+  float oldX = 0, oldY = 0;
+  if (m_pointTable.GetPointCoords(pieceId, number, &oldX, &oldY) != 0) return 1;
+  auto record = std::make_unique<CJournalRecordOp3>();
+  record->m_x = oldX;
+  record->m_y = oldY;
+  record->m_number = number;
+  record->m_pieceId = pieceId;
+  AddJournalRecord(std::move(record));
+  return m_pointTable.SetPointCoords(pieceId, number, x, y);
 }
 
 // ---- size table

@@ -157,6 +157,8 @@ class CPatternData : public CObject {
   int GetPointCoords(int32_t pieceId, int32_t number, float* x, float* y) const;  // 0, 1
   int32_t FindPointAt(int32_t pieceId, float x, float y) const;  // -1 when none
   int32_t GetPointKind(int32_t pieceId, int32_t number) const;   // its layer, -1
+  // Journals the old position (code 3), then moves the point; 1 when missing.
+  int MovePoint(int32_t pieceId, int32_t number, float x, float y);
   CPointTable& GetPointTable() { return m_pointTable; }
   const CPointTable& GetPointTable() const { return m_pointTable; }
 

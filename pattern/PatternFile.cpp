@@ -191,7 +191,8 @@ int CPatternData::WritePiecesSection(CFileStream& stream) {
     m_pieceTable.GetPieceName(tree[i].pieceId, names[i]);
     width = std::max(width, names[i].GetLength());
   }
-  if (current == 0) return 1;
+  // What the reader would refuse is not written: a save must read back.
+  if (current == 0 || count > kMaxStreamPieces || width > kMaxPieceNameWidth) return 1;
 
   int sizeCount = 0, baseSize = 0;
   m_pieceTable.GetSizeRange(&sizeCount, &baseSize);
@@ -227,18 +228,20 @@ int CPatternData::WritePiecesSection(CFileStream& stream) {
 }
 
 int CPatternData::WriteSinglePieceSection(CFileStream& stream, int32_t pieceId) const {
-  CString name;
-  m_pieceTable.GetPieceName(pieceId, name);
-  if (name.GetLength() == 0) name = " ";
+  CString stored;
+  m_pieceTable.GetPieceName(pieceId, stored);
+  const char* name = stored.GetLength() > 0 ? stored.GetString() : " ";  // never empty
   int32_t color = kUnknownPieceColor;
   if (m_pieceTable.GetPieceIndex(pieceId) > 0) m_pieceTable.GetPieceColor(pieceId, &color);
-  const int32_t width = name.GetLength();
+  const auto width = static_cast<int32_t>(std::strlen(name));
   std::vector<char> field(static_cast<size_t>(width) + 1, '\0');
-  std::memcpy(field.data(), name.GetString(), static_cast<size_t>(width));
-  return WriteI32(stream, 1) && WriteI32(stream, 0) && WriteI32(stream, 0) && WriteI32(stream, 1) &&
-                 WriteI32(stream, 1) && WriteI32(stream, 0) && WriteI32(stream, 0) && WriteI32(stream, width) &&
-                 WriteBytes(stream, field.data(), field.size()) && WriteI32(stream, color) &&
-                 WriteI32(stream, 1) && WriteI32(stream, 1)
+  std::memcpy(field.data(), name, static_cast<size_t>(width));
+  // Current position 1, no size range, one main piece (position 1, size 0), the
+  // name width; after the name and colour, one checked flag set.
+  for (int32_t value : {1, 0, 0, 1, 1, 0, 0, width})
+    if (!WriteI32(stream, value)) return 1;
+  return WriteBytes(stream, field.data(), field.size()) && WriteI32(stream, color) && WriteI32(stream, 1) &&
+                 WriteI32(stream, 1)
              ? 0
              : 1;
 }
@@ -297,7 +300,9 @@ int CPatternData::ReadPiecesSection(CFileStream& stream) {
 // ---- contents section
 
 int CPatternData::WriteElements(CFileStream& stream, const std::vector<int32_t>& pieces) const {
-  if (!WriteI32(stream, static_cast<int32_t>(m_elements.size()))) return 1;
+  if (m_elements.size() > static_cast<size_t>(kMaxStreamElements) ||
+      !WriteI32(stream, static_cast<int32_t>(m_elements.size())))
+    return 1;
   for (const auto& element : m_elements) {
     // An element with nothing to store in these pieces takes an empty slot.
     bool any = false;
@@ -319,7 +324,9 @@ int CPatternData::WriteElements(CFileStream& stream, const std::vector<int32_t>&
 }
 
 int CPatternData::WriteLayers(CFileStream& stream, const std::vector<int32_t>& pieces) const {
-  if (!WriteI32(stream, static_cast<int32_t>(m_layers.size()))) return 1;
+  if (m_layers.size() > static_cast<size_t>(kMaxStreamLayers) ||
+      !WriteI32(stream, static_cast<int32_t>(m_layers.size())))
+    return 1;
   std::vector<int32_t> ids;
   for (const auto& layer : m_layers) {
     // Layer pieces without a shape are not stored; nor is a layer left without any.
@@ -337,7 +344,8 @@ int CPatternData::WriteLayers(CFileStream& stream, const std::vector<int32_t>& p
       if (!WriteU16(stream, stored ? 1 : 0)) return 1;
       if (!stored) continue;
       StoredShapeIds(*piece, layer->GetNumber(), ids);
-      if (!WriteI32(stream, static_cast<int32_t>(ids.size()))) return 1;
+      if (ids.size() > static_cast<size_t>(kMaxLayerPieceIds) || !WriteI32(stream, static_cast<int32_t>(ids.size())))
+        return 1;
       for (int32_t number : ids)
         if (!WriteI32(stream, number)) return 1;
       if (piece->Write(stream)) return 1;
@@ -364,6 +372,7 @@ int CPatternData::WriteContentsSection(CFileStream& stream) {
   m_gradeRules.SetSavePieces(0, nullptr);
   if (rules || m_namedRules.Write(stream) || m_elementRules.Write(stream)) return 1;
 
+  if (m_extraIds.GetSize() > kMaxStreamElements || m_gradingLabels.GetCount() > kMaxGradingLabels) return 1;
   if (!WriteI32(stream, m_extraIds.GetSize())) return 1;
   for (int i = 0; i < m_extraIds.GetSize(); ++i)
     if (!WriteI32(stream, m_extraIds.GetAt(i))) return 1;

@@ -3,9 +3,14 @@
 #include <cstring>
 #include <memory>
 
+#include "base/BoundBox.h"
+#include "base/ElementId.h"
 #include "pattern/IdBuffer.h"
 #include "pattern/JournalRecord.h"
 #include "pattern/PatternData.h"
+#include "pattern/RefList.h"
+#include "pattern/ShapeGroup.h"
+#include "pattern/tests/PatternSamples.h"
 
 namespace {
 
@@ -66,6 +71,72 @@ TEST(PatternData, PointLookupsShareWithinTheTolerance) {
   EXPECT_EQ(data.GetPointCoords(1, 8, &x, &y), 1);
   EXPECT_EQ(data.GetPointKind(1, 7), 3);
   EXPECT_EQ(data.GetPointKind(1, 8), -1);
+}
+
+TEST(PatternData, MovePointJournalsTheOldPosition) {
+  CPatternData data;
+  data.GetPointTable().AddPoint(2, 1, 1, 4.0f, 5.0f);
+  data.GetPointTable().RaiseHighestNumber(2, 1);
+  EXPECT_EQ(data.MovePoint(2, 1, 7.0f, 8.0f), 0);
+  EXPECT_EQ(data.FindPointAt(2, 7.0f, 8.0f), 1);
+  EXPECT_EQ(data.GetPendingRecordCount(), 1);
+  data.RollbackPending(0, 0);
+  EXPECT_EQ(data.FindPointAt(2, 4.0f, 5.0f), 1) << "the record takes the move back";
+  EXPECT_EQ(data.MovePoint(2, 9, 0, 0), 1);
+  EXPECT_EQ(data.GetPendingRecordCount(), 0) << "no record for a missing point";
+}
+
+TEST(PatternData, LookupsFollowElementsAndLayersByPiece) {
+  TestPattern data;
+  data.Place(3, 1, 2, *LineGeom(0, 0, 4, 2));
+  data.Place(3, 2, 5, *LineGeom(1, 1, 2, 2));
+  data.Place(4, 1, 2, *LineGeom(0, 0, 0, 6));
+  data.Place(9, 1, 7, *EmptyGeom());
+
+  EXPECT_EQ(data.GetElementLayer(2, 3), 5);
+  EXPECT_EQ(data.GetElementLayer(3, 3), -1);
+  CShape shape;
+  shape.m_colour = 77;
+  EXPECT_EQ(data.GetElementShape(PackElementId(4, 2, 0), shape), 0) << "no instance in piece 2";
+  EXPECT_EQ(shape.m_colour, 77) << "the shape is left as it was";
+  const int32_t id = PackElementId(3, 2, 0);
+  EXPECT_EQ(data.GetElementShape(id, shape), id);
+  EXPECT_EQ(shape.GetType(), kGeomLine);
+
+  CIntArray numbers;
+  EXPECT_EQ(data.GetUsedLayerNumbers(numbers), 2) << "layer 7 holds only an empty shape";
+  EXPECT_EQ(numbers.GetAt(0), 2);
+  EXPECT_EQ(numbers.GetAt(1), 5);
+  EXPECT_EQ(data.GetPieceLayerNumbers(1, numbers), 2);
+  EXPECT_EQ(data.CountPieceLayers(1), 2);
+  EXPECT_EQ(data.CountPieceElements(1), 3);
+  EXPECT_EQ(data.GetLayerPieceTotal(), 3);
+  EXPECT_EQ(data.GetLayerPieceShapeIds(1, 2, numbers), 2);
+  EXPECT_EQ(numbers.GetAt(1), 4);
+  EXPECT_EQ(data.GetLayerPieceShapeIds(1, 5, numbers), 0);
+  CRefList layerPieces;
+  EXPECT_EQ(data.GetPieceLayerRecords(1, layerPieces), 2);
+  CShapeRefList shapes;
+  EXPECT_EQ(data.GetPieceElements(2, shapes), 1);
+  EXPECT_EQ(data.GetLayerPieceElements(1, 2, shapes), 2);
+
+  CBoundBox box;
+  EXPECT_EQ(data.GetLayerPieceBounds(1, 2, box), 0);
+  EXPECT_FLOAT_EQ(box.xmax, 4.0f);
+  EXPECT_FLOAT_EQ(box.ymax, 6.0f);
+  EXPECT_EQ(data.GetLayerPieceBounds(2, 2, box), 1);
+  uint8_t attributes[CLayerPiece::kPieceInfoSize];
+  std::memset(attributes, 0xAB, sizeof attributes);
+  EXPECT_EQ(data.GetPieceAttributes(3, 2, attributes), 1);
+  EXPECT_EQ(attributes[100], 0) << "zeroed even when the layer piece is missing";
+  EXPECT_EQ(data.GetLayerPieceIdList(1, 9, 1, numbers), 1);
+
+  data.GetPieceTable().AddPiece("Yoke");
+  CShapeGroup group;
+  EXPECT_EQ(data.GetPieceGroup(1, 2, group), 0);
+  EXPECT_STREQ(group.m_name, "Yoke");
+  EXPECT_EQ(group.GetShapeCount(), 2);
+  EXPECT_EQ(data.GetPieceGroup(1, 5, group), 1);
 }
 
 TEST(PatternData, GradingRunFollowsTheFirstSizeValue) {

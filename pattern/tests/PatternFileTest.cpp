@@ -18,66 +18,10 @@
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/tests/GeomSamples.h"
+#include "pattern/tests/PatternSamples.h"
 #include "pattern/tests/RecordStream.h"
 
 namespace {
-
-// A pattern the tests fill through the container's own arrays, as the editing
-// operations do.
-class TestPattern : public CPatternData {
- public:
-  // An instance of element `number` in the piece, on the layer, with the geometry
-  // (and link) of `geom`; the element and the layer are made when missing.
-  CPieceElement* Place(int32_t number, int32_t pieceId, int32_t layer, const CShapeGeom& geom) {
-    CElement* element = FindElement(number);
-    if (!element) {
-      m_elements.push_back(std::make_unique<CElement>());
-      element = m_elements.back().get();
-      element->SetNumber(number);
-    }
-    CShape shape;
-    float* points = nullptr;
-    void* second = nullptr;
-    if (geom.GetType() == kGeomEmpty) {
-      shape.MakeEmpty();
-    } else {
-      EXPECT_EQ(geom.CopyPoints(&points, &second), 0);
-      EXPECT_EQ(shape.SetGeometry(geom.GetType(), points, second), 0) << geom.GetType();
-    }
-    FreeMem(points);
-    FreeMem(second);
-    void* link = nullptr;
-    const int16_t kind = geom.GetLink(&link);
-    if (kind > 0) shape.SetLink(kind, link);
-    FreeMem(link);
-    shape.m_colour = number % 7;
-    shape.m_penWidth = static_cast<int16_t>(pieceId);
-    std::snprintf(shape.m_name, sizeof shape.m_name, "e%d", number);
-    EXPECT_EQ(element->AddInstance(pieceId, layer, shape), 0);
-
-    CLayer* found = FindLayer(layer);
-    if (!found) {
-      m_layers.push_back(std::make_unique<CLayer>());
-      found = m_layers.back().get();
-      found->SetNumber(layer);
-    }
-    found->CreatePiece(pieceId);
-    CPieceElement* instance = element->FindInstance(pieceId);
-    found->FindPiece(pieceId)->AddElement(instance);
-    SetMaxElementNumber(number, 0);
-    SetLayerCount(layer, 0);
-    return instance;
-  }
-
-  int32_t Point(int32_t pieceId, int32_t number, float x, float y, int32_t layer, int32_t element) {
-    GetPointTable().AddPoint(pieceId, layer, number, x, y);
-    GetPointTable().RaiseHighestNumber(pieceId, number);
-    GetPointTable().AttachObject(pieceId, number, element);
-    return number;
-  }
-
-  CLabeledTable& SizeTable() { return m_sizeTable; }
-};
 
 // The record versions a read sets for the readers that follow; restored after a
 // test that reads old streams.
@@ -642,6 +586,10 @@ TEST_F(PatternFileTest, WriteFailsBeforeThePieceSectionWithoutACurrentPiece) {
 
   TestPattern empty;
   EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return empty.Write(f); }), "<failed>");
+  // A name the reader would refuse is not written.
+  data.SetCurrentPiece(data.GetPieceIdAt(1));
+  data.SetPieceName(data.GetPieceIdAt(1), std::string(kMaxPieceNameWidth + 1, 'n').c_str());
+  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return data.Write(f); }), "<failed>");
 }
 
 TEST_F(PatternFileTest, FailedSaveKeepsThePreviousFile) {
