@@ -15,7 +15,8 @@
 namespace {
 
 // Two pieces, one in three sizes; a line, a curve and a text per piece on two
-// layers; points at the line ends; a grade point, an element rule, named values.
+// layers; points at the line ends; a grade point, an element rule, a special
+// element, named values.
 class SeedPattern : public CPatternData {
  public:
   SeedPattern() {
@@ -41,6 +42,8 @@ class SeedPattern : public CPatternData {
     const int entry = GetGradeRules().AddEntry(1);
     GetGradeRules().GetAt(entry)->AddRule(1, GetPieceIdAt(1), 2, "dx", 1);
     GetElementRules().Set(2, nullptr, 1, 1, 0, -1, -1);
+    const float chain[6] = {0, 0, 5, 0, 5, 5};
+    GetSpecialElements().Add(1, chain, 3);
     GetNamedValues().Add({"red", 0xFF});
     std::snprintf(m_styleName, sizeof m_styleName, "Seed");
   }

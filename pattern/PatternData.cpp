@@ -43,6 +43,7 @@ void CPatternData::ClearContents() {
   m_pointTable.Clear();
   m_layers.clear();  // layer pieces refer to the elements' instances
   m_elements.clear();
+  m_specialElements.Clear();
   m_gradeRules.Clear();
   m_namedRules.Clear();
   m_elementRules.Clear();
@@ -138,7 +139,9 @@ CPieceElement* CPatternData::FindPieceElement(int32_t pieceId, int32_t id) const
 }
 
 int32_t CPatternData::GetElementShape(int32_t id, CShape& shape) const {
-  const CPieceElement* source = FindPieceElement(GetElementIdPiece(id), id);
+  const int32_t number = GetElementIdNumber(id);
+  const CPieceElement* source = number > kSpecialElementBase ? m_specialElements.Find(number)
+                                                             : FindPieceElement(GetElementIdPiece(id), id);
   if (source == nullptr) return 0;
   shape.CopyFrom(*source);
   return id;

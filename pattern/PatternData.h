@@ -17,6 +17,7 @@
 #include "pattern/PieceTable.h"
 #include "pattern/PointTable.h"
 #include "pattern/RenumberMap.h"
+#include "pattern/SpecialElements.h"
 #include "platform/core/Object.h"
 
 class CBoundBox;
@@ -119,8 +120,8 @@ class CPatternData : public CObject {
   CElement* FindElement(int32_t number) const;  // null when missing
   CElement* FindElementById(int32_t id) const;
   CPieceElement* FindPieceElement(int32_t pieceId, int32_t id) const;
-  // Copies the element's shape in the id's piece into `shape`; the id, or 0 when
-  // missing (shape untouched). Special element numbers have no table here yet.
+  // Copies the element's shape in the id's piece (a special element's shape for
+  // its number) into `shape`; the id, or 0 when missing (shape untouched).
   int32_t GetElementShape(int32_t id, CShape& shape) const;
   int32_t GetElementLayer(int32_t pieceId, int32_t id) const;  // -1 when missing
   int GetElementCount() const { return static_cast<int>(m_elements.size()); }
@@ -217,6 +218,7 @@ class CPatternData : public CObject {
   CElementRuleTable& GetElementRules() { return m_elementRules; }
   CChangeHistory& GetChangeHistory() { return m_changeHistory; }
   CRenumberMap& GetRenumberMap() { return m_renumberMap; }
+  CSpecialElementTable& GetSpecialElements() { return m_specialElements; }
   CAttachedPointTable& GetAttachedPoints() { return m_attachedPoints; }
   CIdBuffer& GetGradingLabels() { return m_gradingLabels; }
   const CIntArray& GetExtraIds() const { return m_extraIds; }
@@ -267,9 +269,6 @@ class CPatternData : public CObject {
   int ReadElements(CFileStream& stream, int32_t pieces);
   int ReadLayers(CFileStream& stream, int32_t pieces);
   int WriteElements(CFileStream& stream, const std::vector<int32_t>& pieces) const;
-  // The special-element section; only its empty form can be kept so far.
-  static int WriteSpecialElements(CFileStream& stream);
-  static int ReadSpecialElements(CFileStream& stream);
   int WriteLayers(CFileStream& stream, const std::vector<int32_t>& pieces) const;
 
   CRenumberMap m_renumberMap;
@@ -277,6 +276,7 @@ class CPatternData : public CObject {
   CLabeledTable m_sizeTable;  // one row per piece, labelled with its name
   CNamedValueList m_namedValues;
   CIdBuffer m_gradingLabels;
+  CSpecialElementTable m_specialElements;
   CGradeRuleTable m_gradeRules;
   CNamedRuleTable m_namedRules;
   CElementRuleTable m_elementRules;

@@ -364,7 +364,8 @@ int CPatternData::WriteContentsSection(CFileStream& stream) {
   m_pointTable.SetSavePieces(count, pieces.data());
   const int points = m_pointTable.Write(stream);
   m_pointTable.SetSavePieces(0, nullptr);
-  if (points || m_attachedPoints.Write(stream) || m_changeHistory.Write(stream) || WriteSpecialElements(stream))
+  if (points || m_attachedPoints.Write(stream) || m_changeHistory.Write(stream) ||
+      m_specialElements.Write(stream))
     return 1;
 
   m_gradeRules.SetSavePieces(count, pieces.data());
@@ -386,27 +387,11 @@ int CPatternData::WriteSinglePieceContents(CFileStream& stream, int32_t pieceId)
   const std::vector<int32_t> pieces{pieceId};
   if (!WriteI32(stream, 1) || WriteElements(stream, pieces) || WriteLayers(stream, pieces)) return 1;
   if (m_pointTable.WritePiece(stream, pieceId)) return 1;
-  if (!WriteI32(stream, 0) || CChangeHistory::WriteEmpty(stream) || WriteSpecialElements(stream) ||
+  if (!WriteI32(stream, 0) || CChangeHistory::WriteEmpty(stream) || m_specialElements.WriteEmpty(stream) ||
       m_gradeRules.WriteEmpty(stream) || CNamedRuleTable::WriteEmpty(stream) ||
       m_elementRules.WriteEmpty(stream))
     return 1;
   return WriteI32(stream, 0) && WriteI32(stream, 0) ? 0 : 1;
-}
-
-// Without the special-element table nothing of the section can be held: a section
-// with content fails the read rather than being dropped.
-int CPatternData::WriteSpecialElements(CFileStream& stream) {
-  const CLabeledTable values;
-  return WriteI32(stream, 0) ? values.Write(stream) : 1;
-}
-
-int CPatternData::ReadSpecialElements(CFileStream& stream) {
-  int32_t count = 0;
-  CLabeledTable values;
-  if (!ReadI32(stream, count) || count != 0 || values.Read(stream)) return 1;
-  int rows = 0, columns = 0;
-  values.GetSize(&rows, &columns);
-  return rows == 0 && columns == 0 ? 0 : 1;
 }
 
 int CPatternData::ReadElements(CFileStream& stream, int32_t pieces) {
@@ -491,7 +476,8 @@ int CPatternData::ReadContentsSection(CFileStream& stream, const PatternStreamVe
   if (ReadElements(stream, pieces) || ReadLayers(stream, pieces)) return 1;
   if (m_pointTable.Read(stream)) return 1;
   if (m_lastPieceFlag == 1) m_pointTable.RemovePiece(pieces);
-  if (m_attachedPoints.Read(stream) || m_changeHistory.Read(stream) || ReadSpecialElements(stream)) return 1;
+  if (m_attachedPoints.Read(stream) || m_changeHistory.Read(stream) || m_specialElements.Read(stream))
+    return 1;
 
   if (ver.pattern > PatternVersion::kOldGradeRules) {
     if (m_gradeRules.Read(stream)) return 1;

@@ -191,6 +191,10 @@ class PatternFileTest : public ::testing::Test {
     }
     const int32_t attached = p.GetAttachedPoints().Add(p.GetPieceIdAt(1), 4, 2.0f, 3.0f);
     p.GetAttachedPoints().SetPosition(p.GetPieceIdAt(3), attached, 2.5f, 3.0f);
+    const float chain[6] = {0, 0, 5, 0, 5, 5};
+    p.GetSpecialElements().Add(2, chain, 3);
+    p.GetSpecialElements().Add(1, chain, 2);
+    p.GetSpecialElements().GetValueTable().AppendColumn(3, "cut");
     p.GetChangeHistory().RollbackPending(4);
     p.GetChangeHistory().NoteAdded(3);
     p.GetChangeHistory().CommitStep();
@@ -296,6 +300,10 @@ TEST_F(PatternFileTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
   EXPECT_EQ(third.GetPieceSizeRow(4, names, &chest), 1);
   EXPECT_FLOAT_EQ(chest, 84.0f);
   EXPECT_EQ(third.GetChangeHistory().GetStepPosition(), 1);
+  ASSERT_EQ(third.GetSpecialElements().GetCount(), 2);
+  CShape special;
+  EXPECT_EQ(third.GetElementShape(0xFFFFE, special), 0xFFFFE);
+  EXPECT_EQ(special.GetType(), kGeomMarkChain);
   ASSERT_EQ(third.GetAttachedPoints().GetCount(), 1);
   EXPECT_EQ(third.GetAttachedPoints().Find(kAttachedPointIdTop - 1)->GetPositionCount(), 2);
 }
@@ -344,6 +352,7 @@ TEST_F(PatternFileTest, SinglePieceFormHoldsThatPieceAndItsSizeRow) {
   EXPECT_EQ(read.FindPointAt(1, 1.5f, -2.25f), 1);
   EXPECT_EQ(read.GetGradeRules().GetCount(), 0);
   EXPECT_EQ(read.GetElementRules().GetCount(), 0);
+  EXPECT_EQ(read.GetSpecialElements().GetCount(), 0);
   EXPECT_EQ(read.GetGradingLabels().GetCount(), 0);
   EXPECT_EQ(read.GetNamedValues().GetCount(), 2);
 
@@ -556,7 +565,7 @@ TEST_F(PatternFileTest, MalformedStreamsAreRefused) {
       {"layer count negative", head + PieceSection(2) + I32(2) + I32(0) + I32(-1)},
       {"layer piece id count negative", head + PieceSection(2) + I32(2) + I32(0) + I32(1) + I16(1) + I32(1) +
                                             I16(0) + I32(0) + I16(1) + I32(-5)},
-      {"special elements, which cannot be held", head + PieceSection(2) + I32(2) + I32(0) + I32(0) + I32(0) +
+      {"special element cut short", head + PieceSection(2) + I32(2) + I32(0) + I32(0) + I32(0) +
                                                      I32(0) + I32(0) + I32(1) + I32(0xF0000)},
       {"grading labels beyond the stream",
        head + PieceSection(2) + Contents(m_dir, 2, {"", "", I32(1000)}) + table + I32(0)},
