@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "base/Containers.h"
+#include "base/Memory.h"
 #include "pattern/AttachedPoint.h"
+#include "pattern/Element.h"
 #include "pattern/ElementRuleTable.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/JournalRecord.h"
 #include "pattern/LabeledTable.h"
+#include "pattern/LayerPiece.h"
 #include "pattern/PieceTable.h"
 #include "pattern/PointTable.h"
+#include "pattern/PrimRecords.h"
 
 // A record owns what it holds: an object taken out of the pattern stays the
 // record's until an application puts it back (and clears the pointer), and goes
@@ -113,6 +117,136 @@ class CJournalRecordOp16 final : public CJournalRecord {
   int32_t m_newLayer = 0;
 };
 
+// A heap block from AllocMem, freed with the record.
+struct HeapFree {
+  void operator()(void* block) const { FreeMem(block); }
+};
+template <class T>
+using HeapBlock = std::unique_ptr<T, HeapFree>;
+
+// Codes 21 (an instance was added to a piece) and 22 (removed).
+class CInstanceRecord : public CJournalRecord {
+ public:
+  std::unique_ptr<CPieceElement> m_instance;
+  int32_t m_element = 0;
+  int32_t m_pieceId = 0;
+
+ protected:
+  explicit CInstanceRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp21 final : public CInstanceRecord {
+ public:
+  CJournalRecordOp21() : CInstanceRecord(21) {}
+};
+class CJournalRecordOp22 final : public CInstanceRecord {
+ public:
+  CJournalRecordOp22() : CInstanceRecord(22) {}
+};
+
+// An instance's geometry was replaced; the record keeps the other one in the form
+// CShape::CopyPoints gives and CShape::SetGeometry takes.
+class CJournalRecordOp23 final : public CJournalRecord {
+ public:
+  CJournalRecordOp23() : CJournalRecord(23) {}
+  HeapBlock<float> m_points;
+  HeapBlock<void> m_second;
+  int16_t m_type = 0;
+  int32_t m_packedId = 0;
+  int32_t m_pieceId = 0;
+};
+
+// An instance's primitive data record was replaced; the record keeps the other one.
+class CJournalRecordOp24 final : public CJournalRecord {
+ public:
+  CJournalRecordOp24() : CJournalRecord(24) {}
+  int16_t m_size = 0;
+  HeapBlock<void> m_data;
+  int32_t m_packedId = 0;
+  int32_t m_pieceId = 0;
+};
+
+// An instance's link was replaced; the record keeps the other kind and record
+// (kind -1: no link).
+class CJournalRecordOp25 final : public CJournalRecord {
+ public:
+  CJournalRecordOp25() : CJournalRecord(25) {}
+  int16_t m_linkKind = -1;
+  HeapBlock<void> m_link;
+  int32_t m_packedId = 0;
+  int32_t m_pieceId = 0;
+};
+
+// An instance's drawing attributes, style data and name were replaced.
+class CJournalRecordOp26 final : public CJournalRecord {
+ public:
+  CJournalRecordOp26() : CJournalRecord(26) {}
+  ShapeStyle m_style;
+  uint8_t m_styleData[CShape::kStyleDataSize] = {};
+  char m_name[CShape::kNameSize] = {};
+  int32_t m_packedId = 0;
+  int32_t m_pieceId = 0;
+};
+
+// An instance's flag word was replaced.
+class CJournalRecordOp27 final : public CJournalRecord {
+ public:
+  CJournalRecordOp27() : CJournalRecord(27) {}
+  uint32_t m_flags = 0;
+  int32_t m_packedId = 0;
+  int32_t m_pieceId = 0;
+};
+
+// An instance's point links were replaced.
+class CJournalRecordOp30 final : public CJournalRecord {
+ public:
+  CJournalRecordOp30() : CJournalRecord(30) {}
+  int32_t m_link1 = 0;
+  int32_t m_link2 = 0;
+  int16_t m_linkCount = 0;
+  int32_t m_packedId = 0;
+  int32_t m_pieceId = 0;
+};
+
+// Codes 41 (a piece was put on a layer) and 42 (taken off).
+class CLayerPieceRecord : public CJournalRecord {
+ public:
+  std::unique_ptr<CLayerPiece> m_layerPiece;
+  int32_t m_layer = 0;
+  int32_t m_pieceId = 0;
+
+ protected:
+  explicit CLayerPieceRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp41 final : public CLayerPieceRecord {
+ public:
+  CJournalRecordOp41() : CLayerPieceRecord(41) {}
+};
+class CJournalRecordOp42 final : public CLayerPieceRecord {
+ public:
+  CJournalRecordOp42() : CLayerPieceRecord(42) {}
+};
+
+// Codes 45 (an instance was moved to another layer; the record keeps the layer it
+// came from) and 46 (an instance was taken out of its layer piece).
+class CInstanceLayerRecord : public CJournalRecord {
+ public:
+  int32_t m_element = 0;
+  int32_t m_layer = 0;
+  int32_t m_pieceId = 0;
+
+ protected:
+  explicit CInstanceLayerRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp45 final : public CInstanceLayerRecord {
+ public:
+  CJournalRecordOp45() : CInstanceLayerRecord(45) {}
+};
+class CJournalRecordOp46 final : public CInstanceLayerRecord {
+ public:
+  CJournalRecordOp46() : CInstanceLayerRecord(46) {}
+};
+
+
 // A layer piece's id list (1 or 2) was replaced; the record keeps the other list.
 class CJournalRecordOp47 final : public CJournalRecord {
  public:
@@ -161,6 +295,82 @@ class CJournalRecordOp52 final : public CJournalRecord {
   CJournalRecordOp52() : CJournalRecord(52) {}
   int16_t m_table = 0;  // one of the kJournal... table names
   CLabeledTable m_values;
+};
+
+// Codes 111 (a special element was added) and 113 (removed).
+class CSpecialElementRecord : public CJournalRecord {
+ public:
+  int32_t m_number = 0;
+  std::unique_ptr<CPieceElement> m_element;
+
+ protected:
+  explicit CSpecialElementRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp111 final : public CSpecialElementRecord {
+ public:
+  CJournalRecordOp111() : CSpecialElementRecord(111) {}
+};
+class CJournalRecordOp113 final : public CSpecialElementRecord {
+ public:
+  CJournalRecordOp113() : CSpecialElementRecord(113) {}
+};
+
+// A special element's chain points were replaced; the record keeps the other
+// count and points.
+class CJournalRecordOp112 final : public CJournalRecord {
+ public:
+  CJournalRecordOp112() : CJournalRecord(112) {}
+  int32_t m_number = 0;
+  int16_t m_count = 0;
+  float m_points[2 * CutRec::kMaxPoints] = {};
+};
+
+// One cut point of a special element.
+struct SpecialCutPoint {
+  float x = 0;
+  float y = 0;
+  int32_t value = 0;
+  char name[CutRec::kNameRoom] = {};
+};
+
+// Codes 114 (a cut point was added at a position, 1 to 20; the record holds it
+// while it is taken back) and 116 (the cut point at a position was removed).
+class CCutPointRecord : public CJournalRecord {
+ public:
+  int32_t m_number = 0;
+  int16_t m_position = 0;
+  SpecialCutPoint m_cut;
+
+ protected:
+  explicit CCutPointRecord(int32_t code) : CJournalRecord(code) {}
+};
+class CJournalRecordOp114 final : public CCutPointRecord {
+ public:
+  CJournalRecordOp114() : CCutPointRecord(114) {}
+};
+class CJournalRecordOp116 final : public CCutPointRecord {
+ public:
+  CJournalRecordOp116() : CCutPointRecord(116) {}
+};
+
+// A cut point's value and name were replaced; the record keeps the other pair.
+class CJournalRecordOp115 final : public CJournalRecord {
+ public:
+  CJournalRecordOp115() : CJournalRecord(115) {}
+  int32_t m_number = 0;
+  int16_t m_position = 0;
+  int32_t m_value = 0;
+  char m_name[CutRec::kNameRoom] = {};
+};
+
+// A cut point was moved; the record keeps the other position.
+class CJournalRecordOp117 final : public CJournalRecord {
+ public:
+  CJournalRecordOp117() : CJournalRecord(117) {}
+  int32_t m_number = 0;
+  int16_t m_position = 0;
+  float m_x = 0;
+  float m_y = 0;
 };
 
 // Codes 121 (a grade point was added) and 122 (the last one was removed).
@@ -275,4 +485,14 @@ class CJournalRecordOp132 final : public CJournalRecord {
   int16_t m_value = 0;
   int32_t m_values[2] = {0, 0};
   uint8_t m_data[kElementRuleDataSize] = {};
+};
+
+// All data of a piece was taken out: its instances, its layer pieces and its points.
+class CJournalRecordOp151 final : public CJournalRecord {
+ public:
+  CJournalRecordOp151() : CJournalRecord(151) {}
+  std::vector<std::unique_ptr<CLayerPiece>> m_layerPieces;
+  std::vector<std::unique_ptr<CPieceElement>> m_instances;
+  std::unique_ptr<CPiecePoints> m_points;
+  int32_t m_pieceId = 0;
 };

@@ -8,6 +8,7 @@ class CGradeRuleTable;
 class CJournalRecord;
 class CLabeledTable;
 class CPointTable;
+class CSpecialElementTable;
 
 // Results of a handler. A handler that answers kJournalMissing changed nothing.
 enum : int {
@@ -25,6 +26,8 @@ enum : int {
 int ApplyPointRecord(CPointTable& points, CJournalRecord& record, bool forward);
 // Codes 12, 13 (attached points), 14 (a position in a piece), 15 (coordinates).
 int ApplyAttachedPointRecord(CAttachedPointTable& table, CJournalRecord& record, bool forward);
+// Codes 111 to 117.
+int ApplySpecialElementRecord(CSpecialElementTable& table, CJournalRecord& record, bool forward);
 // Codes 121 to 129.
 int ApplyGradeRecord(CGradeRuleTable& grades, CJournalRecord& record, bool forward);
 // Codes 131 to 133.

@@ -1,10 +1,13 @@
-// Journal handlers of the point, attached-point, grading-rule and element-rule tables.
+// Journal handlers of the point, attached-point, special-element, grading-rule and
+// element-rule tables.
 #include <cstring>
 #include <utility>
 
 #include "pattern/AttachedPointTable.h"
 #include "pattern/Journal.h"
 #include "pattern/JournalApply.h"
+#include "pattern/ShapeGeom.h"
+#include "pattern/SpecialElements.h"
 
 namespace {
 
@@ -88,6 +91,122 @@ int ExchangePosition(CAttachedPointTable& table, CJournalRecordOp15& rec) {
   table.SetPosition(rec.m_pieceId, rec.m_pointId, rec.m_x, rec.m_y);
   rec.m_x = x;
   rec.m_y = y;
+  return kJournalApplied;
+}
+
+// ---- special elements
+
+int TakeSpecialElement(CSpecialElementTable& table, CSpecialElementRecord& rec) {
+  if (rec.m_element) return kJournalMissing;
+  rec.m_element = table.Remove(rec.m_number);
+  return rec.m_element ? kJournalApplied : kJournalMissing;
+}
+
+int PutSpecialElement(CSpecialElementTable& table, CSpecialElementRecord& rec) {
+  if (!rec.m_element || table.Find(rec.m_element->m_elementNumber)) return kJournalMissing;
+  table.Append(std::move(rec.m_element));
+  return kJournalApplied;
+}
+
+int ExchangeChain(CSpecialElementTable& table, CJournalRecordOp112& rec) {
+  CPieceElement* element = table.Find(rec.m_number);
+  if (!element || rec.m_count < 0 || static_cast<size_t>(rec.m_count) > CutRec::kMaxPoints) return kJournalMissing;
+  int16_t type = 0;
+  float* points = nullptr;
+  void* second = nullptr;
+  int result = kJournalMissing;
+  if (element->CopyPoints(&type, &points, &second) == 0 && type == kGeomMarkChain && points && second) {
+    uint8_t* block = static_cast<uint8_t*>(second);
+    const int16_t count = RecI16(block, CutRec::kChainCount);
+    RecSetI16(block, CutRec::kChainCount, rec.m_count);
+    if (element->SetGeometry(kGeomMarkChain, rec.m_points, block) == 0) {
+      rec.m_count = count;
+      std::memcpy(rec.m_points, points, sizeof rec.m_points);
+      element->UpdateBounds();
+      element->m_cacheCurrent = 0;
+      result = kJournalApplied;
+    }
+  }
+  FreeMem(points);
+  FreeMem(second);
+  return result;
+}
+
+// The cut-point block of a special element, null when it has none.
+uint8_t* CutBlock(CSpecialElementTable& table, int32_t number) {
+  CPieceElement* element = table.Find(number);
+  if (!element || element->GetType() != kGeomMarkChain) return nullptr;
+  element->m_cacheCurrent = 0;
+  return static_cast<uint8_t*>(element->GetGeomDataPtr());
+}
+
+// Cut point k (0-based) of a block, and writing one.
+SpecialCutPoint CutAt(const uint8_t* block, int k) {
+  SpecialCutPoint cut;
+  cut.x = RecF32(block, CutRec::kPositions + 8 * k);
+  cut.y = RecF32(block, CutRec::kPositions + 8 * k + 4);
+  cut.value = RecI32(block, CutRec::kValues + 4 * k);
+  std::memcpy(cut.name, block + CutRec::kNames + CutRec::kNameRoom * k, CutRec::kNameRoom);
+  return cut;
+}
+
+void SetCutAt(uint8_t* block, int k, const SpecialCutPoint& cut) {
+  RecSetF32(block, CutRec::kPositions + 8 * k, cut.x);
+  RecSetF32(block, CutRec::kPositions + 8 * k + 4, cut.y);
+  RecSetI32(block, CutRec::kValues + 4 * k, cut.value);
+  std::memcpy(block + CutRec::kNames + CutRec::kNameRoom * k, cut.name, CutRec::kNameRoom);
+}
+
+// Inserts the record's cut point at its position (1 to count + 1), the ones behind
+// moving down a place.
+int InsertCut(CSpecialElementTable& table, CCutPointRecord& rec) {
+  uint8_t* block = CutBlock(table, rec.m_number);
+  const int count = block ? RecI16(block, CutRec::kCutCount) : 0;
+  if (!block || count >= static_cast<int>(CutRec::kMaxPoints) || rec.m_position < 1 || rec.m_position > count + 1)
+    return kJournalMissing;
+  for (int k = count; k >= rec.m_position; --k) SetCutAt(block, k, CutAt(block, k - 1));
+  SetCutAt(block, rec.m_position - 1, rec.m_cut);
+  RecSetI16(block, CutRec::kCutCount, static_cast<int16_t>(count + 1));
+  rec.m_cut = SpecialCutPoint();
+  return kJournalApplied;
+}
+
+// Takes the cut point at the record's position into the record; the ones behind
+// move up a place and the slot left free is cleared.
+int RemoveCut(CSpecialElementTable& table, CCutPointRecord& rec) {
+  uint8_t* block = CutBlock(table, rec.m_number);
+  const int count = block ? RecI16(block, CutRec::kCutCount) : 0;
+  if (!block || rec.m_position < 1 || rec.m_position > count) return kJournalMissing;
+  rec.m_cut = CutAt(block, rec.m_position - 1);
+  for (int k = rec.m_position; k < count; ++k) SetCutAt(block, k - 1, CutAt(block, k));
+  SetCutAt(block, count - 1, SpecialCutPoint());
+  RecSetI16(block, CutRec::kCutCount, static_cast<int16_t>(count - 1));
+  return kJournalApplied;
+}
+
+// The cut point at a position (1 to the cut count), in the block; null outside.
+uint8_t* CutPointBlock(CSpecialElementTable& table, int32_t number, int16_t position) {
+  uint8_t* block = CutBlock(table, number);
+  return block && position >= 1 && position <= RecI16(block, CutRec::kCutCount) ? block : nullptr;
+}
+
+int ExchangeCutValue(CSpecialElementTable& table, CJournalRecordOp115& rec) {
+  uint8_t* block = CutPointBlock(table, rec.m_number, rec.m_position);
+  if (!block) return kJournalMissing;
+  SpecialCutPoint cut = CutAt(block, rec.m_position - 1);
+  std::swap(cut.value, rec.m_value);
+  std::swap(cut.name, rec.m_name);
+  SetCutAt(block, rec.m_position - 1, cut);
+  return kJournalApplied;
+}
+
+int ExchangeCutPosition(CSpecialElementTable& table, CJournalRecordOp117& rec) {
+  uint8_t* block = CutPointBlock(table, rec.m_number, rec.m_position);
+  if (!block) return kJournalMissing;
+  SpecialCutPoint cut = CutAt(block, rec.m_position - 1);
+  std::swap(cut.x, rec.m_x);
+  std::swap(cut.y, rec.m_y);
+  SetCutAt(block, rec.m_position - 1, cut);
   return kJournalApplied;
 }
 
@@ -242,6 +361,35 @@ int ApplyAttachedPointRecord(CAttachedPointTable& table, CJournalRecord& record,
       break;
     case 15:
       if (auto* rec = As<CJournalRecordOp15>(record)) return ExchangePosition(table, *rec);
+      break;
+    default:
+      break;
+  }
+  return kJournalMissing;
+}
+
+// Code 114 is an added cut point: redo puts it in again, undo takes it out into the
+// record (the room the record keeps for it). Code 116 is the reverse.
+int ApplySpecialElementRecord(CSpecialElementTable& table, CJournalRecord& record, bool forward) {
+  switch (record.m_code) {
+    case 111:
+    case 113:
+      if (auto* rec = As<CSpecialElementRecord>(record))
+        return (record.m_code == 111) == forward ? PutSpecialElement(table, *rec) : TakeSpecialElement(table, *rec);
+      break;
+    case 112:
+      if (auto* rec = As<CJournalRecordOp112>(record)) return ExchangeChain(table, *rec);
+      break;
+    case 114:
+    case 116:
+      if (auto* rec = As<CCutPointRecord>(record))
+        return (record.m_code == 114) == forward ? InsertCut(table, *rec) : RemoveCut(table, *rec);
+      break;
+    case 115:
+      if (auto* rec = As<CJournalRecordOp115>(record)) return ExchangeCutValue(table, *rec);
+      break;
+    case 117:
+      if (auto* rec = As<CJournalRecordOp117>(record)) return ExchangeCutPosition(table, *rec);
       break;
     default:
       break;

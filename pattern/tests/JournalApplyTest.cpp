@@ -7,6 +7,8 @@
 #include "pattern/AttachedPointTable.h"
 #include "pattern/Journal.h"
 #include "pattern/JournalApply.h"
+#include "pattern/ShapeGeom.h"
+#include "pattern/SpecialElements.h"
 #include "pattern/tests/RecordStream.h"
 
 namespace {
@@ -22,10 +24,28 @@ GradeRule Rule(int32_t piece, const char* text, float amount, uint16_t mode) {
   return rule;
 }
 
-// The point, attached-point, grading-rule and element-rule tables of a small
-// pattern: piece 1 with points 1 to 3, two attached points (the second with
-// positions in pieces 1 and 2), two grade points with rules of both kinds, two
-// element rules.
+// The cut-point block of a special element.
+uint8_t* Cuts(CSpecialElementTable& table, int32_t number) {
+  return static_cast<uint8_t*>(table.Find(number)->GetGeomDataPtr());
+}
+
+// Appends a cut point, as adding one does.
+void AddCut(CSpecialElementTable& table, int32_t number, float x, float y, int32_t value, const char* name) {
+  uint8_t* block = Cuts(table, number);
+  const int k = RecI16(block, CutRec::kCutCount);
+  RecSetF32(block, CutRec::kPositions + 8 * k, x);
+  RecSetF32(block, CutRec::kPositions + 8 * k + 4, y);
+  RecSetI32(block, CutRec::kValues + 4 * k, value);
+  std::strncpy(reinterpret_cast<char*>(block + CutRec::kNames + CutRec::kNameRoom * k), name, CutRec::kNameRoom - 1);
+  RecSetI16(block, CutRec::kCutCount, static_cast<int16_t>(k + 1));
+}
+
+constexpr int32_t kFirstSpecial = kSpecialNumberTop - 1;
+
+// The point, attached-point, special-element, grading-rule and element-rule tables
+// of a small pattern: piece 1 with points 1 to 3, two attached points (the second
+// with positions in pieces 1 and 2), two special elements (the first with three
+// cut points), two grade points with rules of both kinds, two element rules.
 struct Tables {
   Tables() {
     const int32_t pieces[] = {1, 2};
@@ -41,6 +61,12 @@ struct Tables {
     attached.Add(1, 10, 0.5f, 0.5f);
     const int32_t id = attached.Add(1, 11, 1.5f, 2.5f);
     attached.SetPosition(2, id, 3.5f, 4.5f);
+    const float chain[] = {0, 0, 10, 0, 10, 10};
+    specials.Add(1, chain, 3);
+    specials.Add(0, chain, 2);
+    AddCut(specials, kFirstSpecial, 2, 0, 1, "D1");
+    AddCut(specials, kFirstSpecial, 5, 0, -3, "front");
+    AddCut(specials, kFirstSpecial, 10, 4, 2, "D2");
     grades.AddEntry(1);
     grades.AddEntry(3);
     std::vector<GradeRule> first = {Rule(1, "dx", 0.5f, 0), Rule(1, "dy", -1.25f, 1)};
@@ -59,7 +85,10 @@ struct Tables {
   // in the rules' stamps), as bytes.
   std::string Bytes() const {
     return WriteRecord(dir, [this](CFileStream& out) {
-             return points.Write(out) || attached.Write(out) || grades.Write(out) || rules.Write(out) ? 1 : 0;
+             return points.Write(out) || attached.Write(out) || specials.Write(out) || grades.Write(out) ||
+                            rules.Write(out)
+                        ? 1
+                        : 0;
            }) +
            I32(grades.GetChangeCounter());
   }
@@ -68,6 +97,7 @@ struct Tables {
     const int code = record.m_code;
     if (code >= 12 && code <= 15) return ApplyAttachedPointRecord(attached, record, forward);
     if (code < 100) return ApplyPointRecord(points, record, forward);
+    if (code < 120) return ApplySpecialElementRecord(specials, record, forward);
     if (code < 130) return ApplyGradeRecord(grades, record, forward);
     return ApplyElementRuleRecord(rules, record, forward);
   }
@@ -75,6 +105,7 @@ struct Tables {
   TempFolder dir;
   CPointTable points;
   CAttachedPointTable attached;
+  CSpecialElementTable specials;
   CGradeRuleTable grades;
   CElementRuleTable rules;
 };
@@ -186,6 +217,93 @@ TEST(JournalApply, TableCodesUndoAndRedoExactly) {
          r->m_pieceId = 1;
          r->m_oldLayer = 1;
          r->m_newLayer = 5;
+         return r;
+       }},
+      {"111 special element added",
+       [](Tables& t) {
+         const float chain[] = {1, 1, 2, 2};
+         auto r = std::make_unique<CJournalRecordOp111>();
+         r->m_number = t.specials.Add(3, chain, 2);
+         return r;
+       }},
+      {"113 special element removed",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp113>();
+         r->m_number = kFirstSpecial - 1;
+         r->m_element = t.specials.Remove(r->m_number);
+         return r;
+       }},
+      {"112 special element's chain replaced",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp112>();
+         r->m_number = kFirstSpecial;
+         CPieceElement* element = t.specials.Find(kFirstSpecial);
+         int16_t type = 0;
+         float* points = nullptr;
+         void* block = nullptr;
+         element->CopyPoints(&type, &points, &block);
+         r->m_count = RecI16(static_cast<uint8_t*>(block), CutRec::kChainCount);
+         std::memcpy(r->m_points, points, sizeof r->m_points);
+         RecSetI16(static_cast<uint8_t*>(block), CutRec::kChainCount, 4);
+         const float chain[] = {0, 0, 5, 0, 5, 5, 0, 5};
+         element->SetGeometry(kGeomMarkChain, chain, block);
+         FreeMem(points);
+         FreeMem(block);
+         return r;
+       }},
+      {"114 cut point added",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp114>();
+         r->m_number = kFirstSpecial;
+         r->m_position = 4;
+         AddCut(t.specials, kFirstSpecial, 10, 9, 7, "D7");
+         return r;
+       }},
+      {"115 cut point renamed",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp115>();
+         r->m_number = kFirstSpecial;
+         r->m_position = 2;
+         uint8_t* block = Cuts(t.specials, kFirstSpecial);
+         r->m_value = RecI32(block, CutRec::kValues + 4);
+         std::memcpy(r->m_name, block + CutRec::kNames + CutRec::kNameRoom, CutRec::kNameRoom);
+         RecSetI32(block, CutRec::kValues + 4, 5);
+         std::memcpy(block + CutRec::kNames + CutRec::kNameRoom, "D5\0\0\0\0", 6);
+         return r;
+       }},
+      {"116 first cut point removed",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp116>();
+         r->m_number = kFirstSpecial;
+         r->m_position = 1;
+         // as removing it does: the record keeps it, the others move up
+         uint8_t* block = Cuts(t.specials, kFirstSpecial);
+         r->m_cut.x = RecF32(block, CutRec::kPositions);
+         r->m_cut.y = RecF32(block, CutRec::kPositions + 4);
+         r->m_cut.value = RecI32(block, CutRec::kValues);
+         std::memcpy(r->m_cut.name, block + CutRec::kNames, CutRec::kNameRoom);
+         for (int k = 0; k < 2; ++k) {
+           std::memcpy(block + CutRec::kPositions + 8 * k, block + CutRec::kPositions + 8 * (k + 1), 8);
+           std::memcpy(block + CutRec::kValues + 4 * k, block + CutRec::kValues + 4 * (k + 1), 4);
+           std::memcpy(block + CutRec::kNames + CutRec::kNameRoom * k,
+                       block + CutRec::kNames + CutRec::kNameRoom * (k + 1), CutRec::kNameRoom);
+         }
+         std::memset(block + CutRec::kPositions + 16, 0, 8);
+         std::memset(block + CutRec::kValues + 8, 0, 4);
+         std::memset(block + CutRec::kNames + CutRec::kNameRoom * 2, 0, CutRec::kNameRoom);
+         RecSetI16(block, CutRec::kCutCount, 2);
+         return r;
+       }},
+      {"117 cut point moved",
+       [](Tables& t) {
+         auto r = std::make_unique<CJournalRecordOp117>();
+         r->m_number = kFirstSpecial;
+         r->m_position = 3;
+         uint8_t* block = Cuts(t.specials, kFirstSpecial);
+         r->m_x = RecF32(block, CutRec::kPositions + 16);
+         r->m_y = RecF32(block, CutRec::kPositions + 20);
+         RecSetF32(block, CutRec::kPositions + 16, 10);
+         RecSetF32(block, CutRec::kPositions + 20, 6);
          return r;
        }},
       {"121 grade point added",
@@ -314,6 +432,7 @@ TEST(JournalApply, TableCodesUndoAndRedoExactly) {
 // object the record holds is never dropped.
 TEST(JournalApply, MissingTargetsChangeNothing) {
   Tables t;
+  for (int k = 0; k < 20; ++k) AddCut(t.specials, kFirstSpecial - 1, 1, 1, k, "full");
   const std::string before = t.Bytes();
   auto missingPoint = std::make_unique<CJournalRecordOp3>();
   missingPoint->m_number = 7;
@@ -342,6 +461,27 @@ TEST(JournalApply, MissingTargetsChangeNothing) {
   auto noPosition = std::make_unique<CJournalRecordOp15>();
   noPosition->m_pointId = kAttachedPointIdTop - 1;
   noPosition->m_pieceId = 2;
+  auto specialTwice = std::make_unique<CJournalRecordOp113>();
+  specialTwice->m_element = std::make_unique<CPieceElement>();
+  specialTwice->m_element->m_elementNumber = kFirstSpecial;
+  auto cutAt0 = std::make_unique<CJournalRecordOp114>();
+  cutAt0->m_number = kFirstSpecial;
+  cutAt0->m_position = 0;
+  auto cutAt21 = std::make_unique<CJournalRecordOp116>();
+  cutAt21->m_number = kFirstSpecial;
+  cutAt21->m_position = 21;
+  auto cutBeyondCount = std::make_unique<CJournalRecordOp116>();  // three cut points
+  cutBeyondCount->m_number = kFirstSpecial;
+  cutBeyondCount->m_position = 4;
+  auto cutIntoFull = std::make_unique<CJournalRecordOp114>();
+  cutIntoFull->m_number = kFirstSpecial - 1;
+  cutIntoFull->m_position = 21;
+  auto cutOfMissing = std::make_unique<CJournalRecordOp117>();
+  cutOfMissing->m_number = 5;
+  cutOfMissing->m_position = 1;
+  auto chainTooLong = std::make_unique<CJournalRecordOp112>();
+  chainTooLong->m_number = kFirstSpecial;
+  chainTooLong->m_count = 21;
   auto ruleOfMissing = std::make_unique<CJournalRecordOp124>();
   ruleOfMissing->m_index = 3;
   auto otherKind = std::make_unique<CJournalRecordOp124>();
@@ -375,6 +515,13 @@ TEST(JournalApply, MissingTargetsChangeNothing) {
       {"14 onto a piece that has a position", positionTwice.get(), true},
       {"13 back onto an id in use", idInUse.get(), false},
       {"15 in a piece without a position", noPosition.get(), true},
+      {"113 back onto a number in use", specialTwice.get(), false},
+      {"114 at position 0", cutAt0.get(), true},
+      {"116 at position 21", cutAt21.get(), false},
+      {"116 beyond the cut points", cutBeyondCount.get(), true},
+      {"114 into twenty cut points", cutIntoFull.get(), true},
+      {"117 of a missing special element", cutOfMissing.get(), true},
+      {"112 with 21 points", chainTooLong.get(), true},
       {"124 on a missing grade point", ruleOfMissing.get(), true},
       {"124 of another kind", otherKind.get(), false},
       {"123 with no rule to take back", noRuleToTake.get(), false},
@@ -394,6 +541,7 @@ TEST(JournalApply, MissingTargetsChangeNothing) {
   EXPECT_NE(ruleTwice->m_rule, nullptr);
   EXPECT_NE(positionTwice->m_position, nullptr);
   EXPECT_NE(idInUse->m_point, nullptr);
+  EXPECT_NE(specialTwice->m_element, nullptr);
 }
 
 // The amount applied to a grade point, for every record mode, is taken back
