@@ -51,6 +51,7 @@ struct Tables {
     const int32_t pieces[] = {1, 2};
     points.SetSavePieces(2, pieces);
     grades.SetSavePieces(2, pieces);
+    attached.SetSavePieces(2, pieces);
     for (int n = 1; n <= 3; ++n) points.AddPoint(1, n == 3 ? 2 : 1, n, 1.5f * n, -2.0f * n);
     points.RaiseHighestNumber(1, 3);
     points.AttachObject(1, 1, 10);
