@@ -3,6 +3,7 @@
 #pragma once
 
 class CAttachedPointTable;
+class CPatternData;
 class CElementRuleTable;
 class CGradeRuleTable;
 class CJournalRecord;
@@ -22,10 +23,17 @@ enum : int {
 // directions. A record of another code (or not of its code's class) answers
 // kJournalMissing.
 
+// Applies a record of any code to the pattern; what its handler answers, and
+// kJournalMissing for a code without one.
+int ApplyJournalRecord(CPatternData& data, CJournalRecord& record, bool forward);
+
 // Codes 1, 2 (points), 3 (coordinates), 8, 9 (elements at a point), 16 (layer).
 int ApplyPointRecord(CPointTable& points, CJournalRecord& record, bool forward);
 // Codes 12, 13 (attached points), 14 (a position in a piece), 15 (coordinates).
 int ApplyAttachedPointRecord(CAttachedPointTable& table, CJournalRecord& record, bool forward);
+// Codes 21 to 30 (instances), 41 to 48 (layer pieces and layers), 151 (a piece's
+// data).
+int ApplyElementRecord(CPatternData& data, CJournalRecord& record, bool forward);
 // Codes 111 to 117.
 int ApplySpecialElementRecord(CSpecialElementTable& table, CJournalRecord& record, bool forward);
 // Codes 121 to 129.

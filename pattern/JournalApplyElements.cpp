@@ -1,0 +1,278 @@
+// Journal handlers of element instances, layer pieces and layers, and of the
+// removal of a piece's data.
+#include <utility>
+
+#include "base/ElementId.h"
+#include "pattern/Element.h"
+#include "pattern/Journal.h"
+#include "pattern/JournalApply.h"
+#include "pattern/Layer.h"
+#include "pattern/PatternData.h"
+#include "pattern/ShapeGeom.h"
+
+namespace {
+
+template <class T>
+T* As(CJournalRecord& record) {
+  return dynamic_cast<T*>(&record);
+}
+
+CPieceElement* InstanceOf(const CPatternData& data, int32_t elementOrId, int32_t pieceId) {
+  const CElement* element = data.FindElement(GetElementIdNumber(elementOrId));
+  return element ? element->FindInstance(pieceId) : nullptr;
+}
+
+// ---- instances
+
+int TakeInstance(CPatternData& data, CInstanceRecord& rec) {
+  CElement* element = data.FindElement(rec.m_element);
+  if (rec.m_instance || !element) return kJournalMissing;
+  rec.m_instance = element->DetachInstance(rec.m_pieceId);
+  return rec.m_instance ? kJournalApplied : kJournalMissing;
+}
+
+int PutInstance(CPatternData& data, CInstanceRecord& rec) {
+  CElement* element = data.FindElement(rec.m_element);
+  // An element has one instance per piece: the record keeps a refused one.
+  if (!rec.m_instance || !element || element->AttachInstance(rec.m_instance) != 0) return kJournalMissing;
+  return kJournalApplied;
+}
+
+// Only geometry that the record's arrays really make is given to the instance:
+// a refused change of primitive would leave it with neither the old nor the new.
+int ExchangeGeometry(CPatternData& data, CJournalRecordOp23& rec) {
+  CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
+  if (!instance) return kJournalMissing;
+  std::unique_ptr<CShapeGeom> trial = CreateShapeGeom(rec.m_type);
+  if (!trial || trial->SetPoints(rec.m_points.get(), rec.m_second.get()) != 0) return kJournalMissing;
+  int16_t type = 0;
+  float* points = nullptr;
+  void* second = nullptr;
+  if (instance->CopyPoints(&type, &points, &second) != 0 ||
+      instance->SetGeometry(rec.m_type, rec.m_points.get(), rec.m_second.get()) != 0) {
+    FreeMem(points);
+    FreeMem(second);
+    return kJournalMissing;
+  }
+  rec.m_type = type;
+  rec.m_points.reset(points);
+  rec.m_second.reset(second);
+  instance->UpdateBounds();
+  instance->m_cacheCurrent = 0;
+  return kJournalApplied;
+}
+
+int ExchangeGeomData(CPatternData& data, CJournalRecordOp24& rec) {
+  CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
+  int16_t type = 0;
+  void* block = nullptr;
+  if (!instance || !rec.m_data || instance->GetGeomData(&type, &block) != 0 ||
+      instance->SetGeomData(type, rec.m_data.get()) != 0) {
+    FreeMem(block);
+    return kJournalMissing;
+  }
+  rec.m_data.reset(block);
+  instance->m_cacheCurrent = 0;
+  return kJournalApplied;
+}
+
+// The link kind and record an instance has; kind -1 for none.
+int16_t LinkOf(const CPieceElement& instance, void** record) {
+  const int16_t kind = instance.GetLink(record);
+  return kind == 0 ? instance.GetLinkKind() : kind;  // 38 or 39 without a record
+}
+
+int ExchangeLink(CPatternData& data, CJournalRecordOp25& rec) {
+  CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
+  if (!instance) return kJournalMissing;
+  void* link = nullptr;
+  const int16_t kind = LinkOf(*instance, &link);
+  if (rec.m_linkKind > 0) {
+    if (instance->SetLink(rec.m_linkKind, rec.m_link.get()) != 0) {
+      FreeMem(link);
+      return kJournalMissing;
+    }
+  } else {
+    instance->ClearLink();
+  }
+  rec.m_linkKind = kind > 0 ? kind : -1;
+  rec.m_link.reset(link);
+  instance->m_cacheCurrent = 0;
+  return kJournalApplied;
+}
+
+int ExchangeAttributes(CPatternData& data, CJournalRecordOp26& rec) {
+  CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
+  if (!instance) return kJournalMissing;
+  std::swap(instance->m_colour, rec.m_style.colour);
+  std::swap(instance->m_lineStyle, rec.m_style.lineStyle);
+  std::swap(instance->m_markKind, rec.m_style.markKind);
+  std::swap(instance->m_penWidth, rec.m_style.penWidth);
+  std::swap(instance->m_markSize, rec.m_style.markSize);
+  std::swap(instance->m_styleData, rec.m_styleData);
+  std::swap(instance->m_name, rec.m_name);
+  instance->m_name[CShape::kNameSize - 1] = '\0';
+  instance->m_cacheCurrent = 0;
+  return kJournalApplied;
+}
+
+int ExchangeFlags(CPatternData& data, CJournalRecordOp27& rec) {
+  CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
+  if (!instance) return kJournalMissing;
+  const uint32_t flags = instance->GetFlags();
+  instance->SetFlags(rec.m_flags);
+  rec.m_flags = flags;
+  instance->m_cacheCurrent = 0;
+  return kJournalApplied;
+}
+
+int ExchangeLinks(CPatternData& data, CJournalRecordOp30& rec) {
+  CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
+  if (!instance) return kJournalMissing;
+  int32_t links[2] = {0, 0};
+  const int count = instance->GetLinks(&links[0], &links[1]);
+  const int32_t values[2] = {rec.m_link1, rec.m_link2};
+  instance->SetLinks(rec.m_linkCount, values);
+  rec.m_link1 = links[0];
+  rec.m_link2 = links[1];
+  rec.m_linkCount = static_cast<int16_t>(count);
+  instance->m_cacheCurrent = 0;
+  return kJournalApplied;
+}
+
+// ---- layer pieces and layers
+
+int TakeLayerPiece(CPatternData& data, CLayerPieceRecord& rec) {
+  CLayer* layer = data.FindLayer(rec.m_layer);
+  if (rec.m_layerPiece || !layer) return kJournalMissing;
+  rec.m_layerPiece = layer->DetachPiece(rec.m_pieceId);
+  return rec.m_layerPiece ? kJournalApplied : kJournalMissing;
+}
+
+int PutLayerPiece(CPatternData& data, CLayerPieceRecord& rec) {
+  CLayer* layer = data.FindLayer(rec.m_layer);
+  if (!rec.m_layerPiece || !layer || layer->AttachPiece(rec.m_layerPiece) != 0) return kJournalMissing;
+  return kJournalApplied;
+}
+
+// Code 45 forward and 46 backward put the instance into the layer piece on the
+// record's layer; 45 backward takes it out of the one on its own layer, 46 forward
+// out of the one on the record's layer. Then the layer numbers are exchanged.
+int MoveInstance(CPatternData& data, CInstanceLayerRecord& rec, bool add, bool onOwnLayer) {
+  CPieceElement* instance = InstanceOf(data, rec.m_element, rec.m_pieceId);
+  if (!instance) return kJournalMissing;
+  CLayerPiece* piece = data.FindLayerPiece(rec.m_pieceId, onOwnLayer ? instance->m_layerNumber : rec.m_layer);
+  if (!piece) return kJournalMissing;
+  if (add)
+    piece->AddElement(instance);
+  else
+    piece->RemoveElement(instance);
+  std::swap(instance->m_layerNumber, rec.m_layer);
+  return kJournalApplied;
+}
+
+int ExchangeIdList(CPatternData& data, CJournalRecordOp47& rec) {
+  CLayerPiece* piece = data.FindLayerPiece(rec.m_pieceId, rec.m_layer);
+  if (!piece || (rec.m_list != 1 && rec.m_list != 2)) return kJournalMissing;
+  CIntArray ids;
+  piece->GetIdList(rec.m_list, ids);
+  piece->SetIdList(rec.m_list, rec.m_ids);
+  rec.m_ids = ids;
+  return kJournalApplied;
+}
+
+int ExchangeLayerValues(CPatternData& data, CJournalRecordOp48& rec) {
+  CLayer* layer = data.FindLayer(rec.m_layer);
+  if (!layer) return kJournalMissing;
+  int32_t value = 0;
+  const int16_t flag = layer->GetValues(&value);
+  layer->SetValues(rec.m_flag, rec.m_value);
+  rec.m_flag = flag;
+  rec.m_value = flag == 0 ? 0 : value;
+  return kJournalApplied;
+}
+
+// ---- all data of a piece
+
+int TakePieceData(CPatternData& data, CJournalRecordOp151& rec) {
+  if (!rec.m_instances.empty() || !rec.m_layerPieces.empty()) return kJournalMissing;
+  for (int i = 0; i < data.GetElementCount(); ++i)
+    if (std::unique_ptr<CPieceElement> instance = data.GetElementAt(i)->DetachInstance(rec.m_pieceId))
+      rec.m_instances.push_back(std::move(instance));
+  for (int i = 0; i < data.GetLayerObjectCount(); ++i)
+    if (std::unique_ptr<CLayerPiece> piece = data.GetLayerAt(i)->DetachPiece(rec.m_pieceId))
+      rec.m_layerPieces.push_back(std::move(piece));
+  data.GetPointTable().SwapPiece(rec.m_pieceId, rec.m_points);
+  return kJournalApplied;
+}
+
+// What cannot go back is destroyed; a layer piece that goes back must then not
+// keep pointing at an instance that did not.
+int PutPieceData(CPatternData& data, CJournalRecordOp151& rec) {
+  data.GetPointTable().SwapPiece(rec.m_pieceId, rec.m_points);
+  std::vector<std::unique_ptr<CPieceElement>> refused;
+  for (std::unique_ptr<CPieceElement>& instance : rec.m_instances) {
+    CElement* element = data.FindElement(instance->m_elementNumber);
+    if (!element || element->AttachInstance(instance) != 0) refused.push_back(std::move(instance));
+  }
+  rec.m_instances.clear();
+  for (std::unique_ptr<CLayerPiece>& piece : rec.m_layerPieces) {
+    for (const std::unique_ptr<CPieceElement>& instance : refused) piece->RemoveElement(instance.get());
+    if (CLayer* layer = data.FindLayer(piece->m_layerNumber)) layer->AttachPiece(piece);
+  }
+  rec.m_layerPieces.clear();
+  return kJournalApplied;
+}
+
+}  // namespace
+
+int ApplyElementRecord(CPatternData& data, CJournalRecord& record, bool forward) {
+  switch (record.m_code) {
+    case 21:
+    case 22:
+      if (auto* rec = As<CInstanceRecord>(record))
+        return (record.m_code == 21) == forward ? PutInstance(data, *rec) : TakeInstance(data, *rec);
+      break;
+    case 23:
+      if (auto* rec = As<CJournalRecordOp23>(record)) return ExchangeGeometry(data, *rec);
+      break;
+    case 24:
+      if (auto* rec = As<CJournalRecordOp24>(record)) return ExchangeGeomData(data, *rec);
+      break;
+    case 25:
+      if (auto* rec = As<CJournalRecordOp25>(record)) return ExchangeLink(data, *rec);
+      break;
+    case 26:
+      if (auto* rec = As<CJournalRecordOp26>(record)) return ExchangeAttributes(data, *rec);
+      break;
+    case 27:
+      if (auto* rec = As<CJournalRecordOp27>(record)) return ExchangeFlags(data, *rec);
+      break;
+    case 30:
+      if (auto* rec = As<CJournalRecordOp30>(record)) return ExchangeLinks(data, *rec);
+      break;
+    case 41:
+    case 42:
+      if (auto* rec = As<CLayerPieceRecord>(record))
+        return (record.m_code == 41) == forward ? PutLayerPiece(data, *rec) : TakeLayerPiece(data, *rec);
+      break;
+    case 45:
+      if (auto* rec = As<CInstanceLayerRecord>(record)) return MoveInstance(data, *rec, forward, !forward);
+      break;
+    case 46:
+      if (auto* rec = As<CInstanceLayerRecord>(record)) return MoveInstance(data, *rec, !forward, false);
+      break;
+    case 47:
+      if (auto* rec = As<CJournalRecordOp47>(record)) return ExchangeIdList(data, *rec);
+      break;
+    case 48:
+      if (auto* rec = As<CJournalRecordOp48>(record)) return ExchangeLayerValues(data, *rec);
+      break;
+    case 151:
+      if (auto* rec = As<CJournalRecordOp151>(record)) return forward ? TakePieceData(data, *rec) : PutPieceData(data, *rec);
+      break;
+    default:
+      break;
+  }
+  return kJournalMissing;
+}
