@@ -135,18 +135,55 @@ int BuildOutlinePoints(const CShape* const* shapes, const int32_t* numbers, int 
   return 0;
 }
 
-int DetectPieceOutline(CShapeGroup& group) {
+namespace {
+
+// A plot item's view of an arc: its start and end points, and its middle at the mean
+// angle when the ends lie more than 0.05 apart (an end below the start is a turn later).
+bool PlotArcPoints(const CShape& shape, CPointArray* out) {
+  out->RemoveAll();
+  int16_t type = 0;
+  float* points = nullptr;
+  void* second = nullptr;
+  bool made = false;
+  if (shape.CopyPoints(&type, &points, &second) == 0 && points != nullptr && type == kGeomArc) {
+    const double cx = points[0], cy = points[1], r = points[2];
+    const double a1 = points[3], a2 = points[4] < points[3] ? points[4] + 360.0 : points[4];
+    auto at = [&](double deg) {
+      const double rad = deg * M_PI / 180.0;
+      return FPoint{static_cast<float>(cx + r * std::cos(rad)), static_cast<float>(cy + r * std::sin(rad))};
+    };
+    const FPoint start = at(a1), end = at(a2);
+    out->Add(start.x, start.y);
+    if (geom::Dist(start, end) > 0.05) {
+      const FPoint middle = at((a1 + a2) / 2);
+      out->Add(middle.x, middle.y);
+    }
+    out->Add(end.x, end.y);
+    made = true;
+  }
+  FreeMem(points);
+  FreeMem(second);
+  return made;
+}
+
+// Chains the point lists of the lines, arcs, curves and polylines among `shapes`
+// (from the box's lower-left corner) into `ids`: signed 1-based shape positions.
+// 0 found; 1 none found (ids empty); 2 a chain was found but came out empty.
+int ChainShapeOutline(const std::vector<const CShape*>& shapes, bool plotArcs, CIntArray& ids) {
+  ids.RemoveAll();
   // Owned lists first, then the set of pointers to them: the chainer edits the lists.
   std::vector<std::unique_ptr<CPointArray>> lists;
   std::vector<int32_t> positions;  // the 1-based shape position of each list
-  for (int i = 0; i < group.GetShapeCount(); ++i) {
-    const CShape* shape = group.GetShape(i);
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const CShape* shape = shapes[i];
     const int type = shape->GetType();
     if (type < kGeomLine || type > kGeomPolyline) continue;
     auto list = std::make_unique<CPointArray>();
-    if (!ShapeOutlinePoints(*shape, list.get())) continue;
+    const bool made = (plotArcs && type == kGeomArc) ? PlotArcPoints(*shape, list.get())
+                                                      : ShapeOutlinePoints(*shape, list.get());
+    if (!made) continue;
     lists.push_back(std::move(list));
-    positions.push_back(i + 1);
+    positions.push_back(static_cast<int32_t>(i) + 1);
   }
   if (lists.empty()) return 1;
 
@@ -163,7 +200,6 @@ int DetectPieceOutline(CShapeGroup& group) {
   int count = 0;
   if (ChainSegmentsToOutline(set, corner, chain.data(), &count) != 0) return 1;
 
-  CIntArray ids;
   for (int k = 0; k < count; ++k) {
     const int32_t entry = chain[k];
     if (entry == 0 || std::abs(entry) > static_cast<int32_t>(positions.size())) {
@@ -176,8 +212,25 @@ int DetectPieceOutline(CShapeGroup& group) {
       break;
     }
   }
+  return ids.GetSize() > 0 ? 0 : 2;
+}
+
+}  // namespace
+
+int DetectPieceOutline(CShapeGroup& group) {
+  std::vector<const CShape*> shapes;
+  for (int i = 0; i < group.GetShapeCount(); ++i) shapes.push_back(group.GetShape(i));
+  CIntArray ids;
+  const int result = ChainShapeOutline(shapes, false, ids);
+  if (result == 1) return 1;  // no outline: the list stays as it was
   group.SetIdList(2, ids);
-  return ids.GetSize() > 0 ? 0 : 1;
+  return result == 0 ? 0 : 1;
+}
+
+int ChainPlotShapes(const CShapeRefList& shapes, CIntArray& out) {
+  std::vector<const CShape*> list;
+  for (int i = 0; i < shapes.GetSize(); ++i) list.push_back(shapes.GetAt(i));
+  return ChainShapeOutline(list, true, out) == 0 ? 0 : 1;
 }
 
 int BuildPieceOutlines(CShapeGroup& group, CPointArray* list2, CPointArray* list1, int limit,

@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 
+class CIntArray;
 class CPointArray;
 class CShape;
 class CShapeGroup;
+class CShapeRefList;
 
 // Starting tolerance of the collinear merge; each rebuild for the point limit
 // multiplies it by kOutlineMergeGrowth.
@@ -38,3 +40,9 @@ int DetectPieceOutline(CShapeGroup& group);
 // outline failed.
 int BuildPieceOutlines(CShapeGroup& group, CPointArray* list2, CPointArray* list1, int limit,
                        int force, float* areas);
+
+// Chains the shapes of a plot item (its shape list) into one outline: lines give
+// their two points, polylines their points, curves their level-3 course and arcs their
+// start, middle (when the ends lie more than 0.05 apart) and end. `out` receives each
+// chain entry's 1-based shape number with its sign. 0 found, 1 not found.
+int ChainPlotShapes(const CShapeRefList& shapes, CIntArray& out);

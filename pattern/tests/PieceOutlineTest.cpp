@@ -211,6 +211,29 @@ TEST(DetectPieceOutline, ChainsTheGroupIntoIdList2) {
   EXPECT_EQ(IdList(open, 2), (std::vector<int32_t>{3}));
 }
 
+TEST(ChainPlotShapes, ChainsLinesAndArcsByShapeNumber) {
+  // A 10 x 10 square whose top is a half circle from (10, 10) to (0, 10), with a text
+  // and a dangling line among the shapes.
+  std::vector<std::unique_ptr<CShape>> owned;
+  owned.push_back(Text());                   // 1
+  owned.push_back(Line(0, 0, 10, 0));        // 2 bottom
+  owned.push_back(Arc(5, 10, 5, 0, 180));    // 3 top, (10, 10) to (0, 10)
+  owned.push_back(Line(10, 0, 15, -5));      // 4 dangling
+  owned.push_back(Line(0, 0, 0, 10));        // 5 left, drawn upwards
+  owned.push_back(Line(10, 0, 10, 10));      // 6 right
+  CShapeRefList shapes;
+  for (auto& s : owned) shapes.AddUnique(s.get());
+  CIntArray out;
+  ASSERT_EQ(ChainPlotShapes(shapes, out), 0);
+  EXPECT_EQ(std::vector<int32_t>(out.GetData(), out.GetData() + out.GetSize()),
+            (std::vector<int32_t>{2, 6, 3, -5}));
+
+  // Without the left side nothing closes.
+  CShapeRefList open;
+  for (int i : {1, 2, 3}) open.AddUnique(owned[i].get());
+  EXPECT_EQ(ChainPlotShapes(open, out), 1);
+}
+
 TEST(BuildPieceOutlines, BuildsBothListsOrDetectsTheSeamLine) {
   auto squareGroup = [](CShapeGroup& g) {
     std::vector<std::unique_ptr<CShape>> s;
