@@ -15,15 +15,8 @@ float PointX(const CPatternData& data, int32_t number) {
   return x;
 }
 
-// Moves point 1 of piece 1 to x and journals the move, as an editing operation does.
-void MovePoint(CPatternData& data, float x) {
-  auto record = std::make_unique<CJournalRecordOp3>();
-  record->m_number = 1;
-  record->m_pieceId = 1;
-  data.GetPointCoords(1, 1, &record->m_x, &record->m_y);
-  data.GetPointTable().SetPointCoords(1, 1, x, 0);
-  data.AddJournalRecord(std::move(record));
-}
+// Moves point 1 of piece 1 to x, journalling the move.
+void MovePoint(CPatternData& data, float x) { data.MovePoint(1, 1, x, 0); }
 
 // A pattern with point 1 of piece 1 at the origin.
 void AddPoint(CPatternData& data) {
