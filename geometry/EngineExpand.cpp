@@ -58,6 +58,9 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       *points = PointArray(&p, 1);
       return;
     }
+    case kRefTagged:
+      ExpandTagged(c, kind, counts, points);
+      return;
     case kRefTaggedNoElement: {
       const FPoint p = ReadPointCell(at);
       *kind = kRefPoint;

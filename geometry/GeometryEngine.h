@@ -311,6 +311,8 @@ class CGeometryEngine {
   CGeoRef NewPoint(const FPoint& p);
   // The point named by the point reference stored in cell refCell.
   FPoint RefPoint(int32_t refCell);
+  // The expansion of a tagged point: its element's current shape in its container.
+  void ExpandTagged(const CGeoRef& tagged, int16_t* kind, void** counts, float** points);
   // A composite's component cells (flatten), or the reference itself as one cell.
   void CollectCells(const CGeoRef& r, bool flatten, std::vector<GeoCell>& out);
 

@@ -103,12 +103,32 @@ int CAttachedPointTable::AddPosition(int32_t id, std::unique_ptr<AttachedPositio
 void CAttachedPointTable::Clear() {
   m_points.clear();
   m_lowestId = kAttachedPointIdTop;
+  m_saveIds.clear();
 }
 
-int CAttachedPointTable::Write(CFileStream& file) const {
+void CAttachedPointTable::SetSavePieces(int32_t count, const int32_t* ids) {
+  m_saveIds.clear();
+  if (ids && count > 0) m_saveIds.assign(ids, ids + count);
+}
+
+int CAttachedPointTable::Write(CFileStream& file, int* unsaved) const {
+  int left = 0;
   if (!WriteI32(file, GetCount())) return 1;
-  for (const auto& point : m_points)
-    if (point->Write(file)) return 1;
+  for (const auto& point : m_points) {
+    CAttachedPoint stored(point->id, point->element);
+    for (int i = 0; i < point->GetPositionCount(); ++i) {
+      const AttachedPosition* position = point->GetPositionAt(i);
+      const auto it = std::find(m_saveIds.begin(), m_saveIds.end(), position->pieceId);
+      if (it == m_saveIds.end()) {
+        ++left;
+        continue;
+      }
+      const auto saved = static_cast<int32_t>(it - m_saveIds.begin()) + 1;
+      stored.AddPosition(std::make_unique<AttachedPosition>(AttachedPosition{saved, position->x, position->y}));
+    }
+    if (stored.Write(file)) return 1;
+  }
+  if (unsaved) *unsaved = left;
   return 0;
 }
 

@@ -36,17 +36,23 @@ class CAttachedPointTable : public CObject {
   int Insert(std::unique_ptr<CAttachedPoint> point);   // appended; 0
   std::unique_ptr<AttachedPosition> RemovePosition(int32_t pieceId, int32_t id);
   int AddPosition(int32_t id, std::unique_ptr<AttachedPosition> entry);  // 1 id missing
-  void Clear();
+  void Clear();  // also forgets the saved pieces
 
   CAttachedPoint* Find(int32_t id) const;
   int GetCount() const { return static_cast<int>(m_points.size()); }
   int32_t GetLowestId() const { return m_lowestId; }
 
-  int Write(CFileStream& file) const;
+  // The pieces a write stores, in order; a piece is read back under its position
+  // in this list, so positions are written under it. Copied.
+  void SetSavePieces(int32_t count, const int32_t* ids);
+  // Positions in a piece that is not saved have no place in the file: *unsaved
+  // (when given) gets their number, and they stay in memory.
+  int Write(CFileStream& file, int* unsaved = nullptr) const;
   // Replaces the contents; the lowest id becomes the smallest id read. 0, 1.
   int Read(CFileStream& file);
 
  private:
   std::vector<std::unique_ptr<CAttachedPoint>> m_points;  // in the order added
   int32_t m_lowestId = kAttachedPointIdTop;
+  std::vector<int32_t> m_saveIds;
 };

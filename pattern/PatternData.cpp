@@ -138,6 +138,16 @@ CPieceElement* CPatternData::FindPieceElement(int32_t pieceId, int32_t id) const
   return element ? element->FindInstance(pieceId) : nullptr;
 }
 
+int16_t CPatternData::StoreElementDrawing(int32_t pieceId, int32_t id, const CShape& shape) {
+  CPieceElement* instance = FindPieceElement(pieceId, id);
+  if (instance == nullptr) return 1;
+  if (shape.m_cacheCurrent != 0) {
+    instance->CopyCacheFrom(shape);
+    instance->m_cacheCurrent = 1;
+  }
+  return 0;
+}
+
 int32_t CPatternData::GetElementShape(int32_t id, CShape& shape) const {
   const int32_t number = GetElementIdNumber(id);
   const CPieceElement* source = number > kSpecialElementBase ? m_specialElements.Find(number)

@@ -124,6 +124,9 @@ class CPatternData : public CObject {
   // its number) into `shape`; the id, or 0 when missing (shape untouched).
   int32_t GetElementShape(int32_t id, CShape& shape) const;
   int32_t GetElementLayer(int32_t pieceId, int32_t id) const;  // -1 when missing
+  // After the painter drew `shape` in full: when its drawing is current, the
+  // instance in that piece keeps a copy of it. 0, or 1 when the instance is missing.
+  int16_t StoreElementDrawing(int32_t pieceId, int32_t id, const CShape& shape);
   int GetElementCount() const { return static_cast<int>(m_elements.size()); }
   CElement* GetElementAt(int index) const;  // 0-based; null outside
   int GetLayerObjectCount() const { return static_cast<int>(m_layers.size()); }

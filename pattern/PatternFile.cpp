@@ -364,9 +364,12 @@ int CPatternData::WriteContentsSection(CFileStream& stream) {
   m_pointTable.SetSavePieces(count, pieces.data());
   const int points = m_pointTable.Write(stream);
   m_pointTable.SetSavePieces(0, nullptr);
-  if (points || m_attachedPoints.Write(stream) || m_changeHistory.Write(stream) ||
-      m_specialElements.Write(stream))
-    return 1;
+  if (points) return 1;
+
+  m_attachedPoints.SetSavePieces(count, pieces.data());
+  const int attached = m_attachedPoints.Write(stream);
+  m_attachedPoints.SetSavePieces(0, nullptr);
+  if (attached || m_changeHistory.Write(stream) || m_specialElements.Write(stream)) return 1;
 
   m_gradeRules.SetSavePieces(count, pieces.data());
   const int rules = m_gradeRules.Write(stream, &m_unsavedRules);

@@ -101,6 +101,8 @@ class CShape : public CObject {
   // Takes a copy of what the painter recorded as the drawing cache.
   void TakeCache(const CElementPainter& painter);
   const CShapeItemList& GetCache() const { return m_cache; }
+  // Takes a copy of another shape's drawing cache.
+  void CopyCacheFrom(const CShape& other) { m_cache.CopyFrom(other.m_cache); }
 
   int32_t m_id = 0;
   int32_t m_colour = 0;        // -1 by element kind, 0 automatic, else a palette index

@@ -4,10 +4,12 @@
 #include <functional>
 #include <vector>
 
+#include "base/ElementId.h"
 #include "base/Memory.h"
 #include "geometry/tests/EngineTestKit.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/Shape.h"
+#include "pattern/tests/PatternSamples.h"
 
 namespace {
 
@@ -93,6 +95,91 @@ TEST_F(ShapeTest, TextRecordsPassThrough) {
   ASSERT_TRUE(x.HasArrays());
   EXPECT_EQ(static_cast<const char*>(x.counts)[TextRec::kText], 'Q');
   ExpectNear(x.First(), 5, 6);
+}
+
+// A container with element 5 as a line in piece 1 and element 6 empty there;
+// tagged points name it by its handle, forgotten when the container goes.
+class TaggedTest : public EngineTest {
+ protected:
+  TaggedTest() {
+    pattern.Place(5, 1, 1, *LineGeom(0, 0, 3, 4));
+    pattern.Place(6, 1, 1, *EmptyGeom());
+    handle = GetPatternHandle(&pattern);
+  }
+  ~TaggedTest() override { ForgetPatternHandle(&pattern); }
+  CGeoRef Tagged(int32_t aux, int32_t id) {
+    const FPoint q{50, 50};
+    return e.MakeTaggedPoint(1, &q, &q, 0, aux, id, "T");
+  }
+  static void ExpectSegment(const CExpansion& x, float sx, float sy, float ux, float uy, float length) {
+    ASSERT_EQ(x.kind, kRefLine);
+    ASSERT_TRUE(x.HasArrays());
+    EXPECT_EQ(x.CountWord(), 2);
+    const float want[5] = {sx, sy, ux, uy, length};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(x.points[i], want[i], 1e-5f) << i;
+  }
+
+  TestPattern pattern;
+  int32_t handle = 0;
+};
+
+TEST_F(TaggedTest, ExpandsToTheElementAsItIsNow) {
+  const int32_t id = PackElementId(5, 1, 0);
+  const CGeoRef t = Tagged(handle, id);
+  CExpansion x;
+  e.Expand(t, x);
+  ExpectSegment(x, 0, 0, 0.6f, 0.8f, 5);
+
+  // The element moves in the container; the same tagged point follows it.
+  CPieceElement* instance = pattern.FindPieceElement(1, id);
+  ASSERT_NE(instance, nullptr);
+  const float moved[4] = {10, 0, 10, 2};
+  const int16_t two = 2;
+  ASSERT_EQ(instance->SetGeometry(kRefLine, moved, &two), 0);
+  e.Expand(t, x);
+  ExpectSegment(x, 10, 0, 0, 1, 2);
+  const CGeoRef inComposite[2] = {t, Pt(0, 0)};
+  e.Expand(e.MakeCompositeFromArray(inComposite, 2), x);
+  ExpectSegment(x, 10, 0, 0, 1, 2);
+
+  // An id whose tag sets bit 31 still names element 5.
+  const int32_t tagged = PackElementId(5, 1, 2);
+  ASSERT_LT(tagged, 0);
+  e.Expand(Tagged(handle, tagged), x);
+  ExpectSegment(x, 10, 0, 0, 1, 2);
+
+  // Once the container is forgotten its tagged points have no element.
+  ForgetPatternHandle(&pattern);
+  e.Expand(t, x);
+  EXPECT_EQ(x.kind, kRefTagged);
+  EXPECT_FALSE(x.HasArrays());
+  EXPECT_EQ(x.points, nullptr);
+}
+
+TEST_F(TaggedTest, WithoutAnElementNothingToExpand) {
+  struct Row {
+    const char* name;
+    int32_t aux;
+    int32_t id;
+    int16_t kind;
+  };
+  const Row rows[] = {
+      {"no container", 0, PackElementId(5, 1, 0), kRefTagged},
+      {"unknown handle", handle + 1000, PackElementId(5, 1, 0), kRefTagged},
+      {"missing element", handle, PackElementId(99, 1, 0), kRefTagged},
+      {"element not in that piece", handle, PackElementId(5, 2, 0), kRefTagged},
+      {"empty primitive", handle, PackElementId(6, 1, 0), kGeomEmpty},
+  };
+  CExpansion x;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    e.Expand(Pt(1, 1), x);  // arrays left over from the last call are freed
+    ASSERT_TRUE(x.HasArrays());
+    e.Expand(Tagged(row.aux, row.id), x);
+    EXPECT_EQ(x.kind, row.kind);
+    EXPECT_EQ(x.counts, nullptr);
+    EXPECT_EQ(x.points, nullptr);
+  }
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ TEST_F(AttachedPointStream, RecordAndTheLowestIdRead) {
   const int32_t a = table.Add(1, 500, 1.5f, 2);
   table.SetPosition(3, a, -1, 0.25f);
   table.Add(2, 501, 4, 5);
+  const int32_t pieces[3] = {1, 2, 3};
+  table.SetSavePieces(3, pieces);
   const std::string bytes = WriteRecord(m_dir, [&](CFileStream& f) { return table.Write(f); });
   EXPECT_EQ(bytes, I32(2) + PointBytes(0x7FFFFFFE, 500, {{1, 1.5f, 2}, {3, -1, 0.25f}}) +
                        PointBytes(0x7FFFFFFD, 501, {{2, 4, 5}}));
@@ -121,6 +123,7 @@ TEST_F(AttachedPointStream, RecordAndTheLowestIdRead) {
   ASSERT_EQ(Read(read, bytes), 0);
   EXPECT_EQ(read.GetCount(), 2);
   EXPECT_FALSE(read.HasElement(9));
+  read.SetSavePieces(3, pieces);
   EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return read.Write(f); }), bytes);
 
   ASSERT_EQ(Read(read, I32(2) + PointBytes(0x7FFFFFF5, 1, {}) + PointBytes(0x7FFFFFF0, 2, {})), 0);
@@ -135,6 +138,29 @@ TEST_F(AttachedPointStream, RecordAndTheLowestIdRead) {
 
   CFileStream closed;  // nothing open: every write fails
   EXPECT_EQ(table.Write(closed), 1);
+}
+
+TEST_F(AttachedPointStream, PositionsAreStoredUnderTheSavedPiecesPositions) {
+  CAttachedPointTable table;
+  const int32_t a = table.Add(4, 500, 1, 2);
+  table.SetPosition(9, a, 3, 4);  // a piece that is not saved
+  table.SetPosition(7, a, 5, 6);
+  table.Add(9, 501, 7, 8);
+  const int32_t pieces[2] = {7, 4};
+  table.SetSavePieces(2, pieces);
+  int unsaved = -1;
+  const std::string bytes = WriteRecord(m_dir, [&](CFileStream& f) { return table.Write(f, &unsaved); });
+  EXPECT_EQ(bytes, I32(2) + PointBytes(a, 500, {{2, 1, 2}, {1, 5, 6}}) + PointBytes(a - 1, 501, {}));
+  EXPECT_EQ(unsaved, 2);
+  EXPECT_EQ(table.Find(a)->GetPositionCount(), 3) << "what is not saved stays in memory";
+  EXPECT_EQ(table.Find(a - 1)->GetPositionCount(), 1);
+
+  table.Clear();
+  table.Add(1, 500, 1, 2);
+  EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return table.Write(f, &unsaved); }),
+            I32(1) + PointBytes(a, 500, {}))
+      << "clearing forgets the saved pieces";
+  EXPECT_EQ(unsaved, 1);
 }
 
 TEST_F(AttachedPointStream, RefusesTruncatedAndCorruptRecords) {

@@ -11,6 +11,7 @@
 #include "pattern/RefList.h"
 #include "pattern/ShapeGroup.h"
 #include "pattern/tests/PatternSamples.h"
+#include "pattern/tests/RecordingPainter.h"
 
 namespace {
 
@@ -137,6 +138,33 @@ TEST(PatternData, LookupsFollowElementsAndLayersByPiece) {
   EXPECT_STREQ(group.m_name, "Yoke");
   EXPECT_EQ(group.GetShapeCount(), 2);
   EXPECT_EQ(data.GetPieceGroup(1, 5, group), 1);
+}
+
+TEST(PatternData, StoreElementDrawingKeepsACurrentDrawingOnly) {
+  TestPattern data;
+  data.Place(3, 1, 2, *LineGeom(0, 0, 4, 2));
+  const int32_t id = PackElementId(3, 1, 0);
+  const float line[] = {0, 0, 4, 2};
+
+  CShape drawn;
+  ASSERT_EQ(drawn.GetCache().GetCount(), 0);
+  CShapeItemList items;
+  ASSERT_EQ(items.Add(2, line, nullptr), 0);
+  CShape stale;
+  EXPECT_EQ(data.StoreElementDrawing(1, id, stale), 0);
+  EXPECT_EQ(data.FindPieceElement(1, id)->GetCache().GetCount(), 0) << "a drawing not current is not kept";
+
+  CRecordingPainter painter;
+  painter.recorded.CopyFrom(items);
+  drawn.TakeCache(painter);
+  drawn.m_cacheCurrent = 1;
+  EXPECT_EQ(data.StoreElementDrawing(1, id, drawn), 0);
+  const CPieceElement* instance = data.FindPieceElement(1, id);
+  EXPECT_EQ(instance->GetCache().GetCount(), 1);
+  EXPECT_EQ(instance->GetCache().GetItemCode(0), 2);
+  EXPECT_EQ(instance->m_cacheCurrent, 1);
+
+  EXPECT_EQ(data.StoreElementDrawing(2, id, drawn), 1) << "no instance in piece 2";
 }
 
 TEST(PatternData, GradingRunFollowsTheFirstSizeValue) {

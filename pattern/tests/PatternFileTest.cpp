@@ -648,4 +648,47 @@ TEST_F(PatternFileTest, RulesOfEveryListedPieceAreSavedAndOthersCounted) {
   EXPECT_STREQ(text, "kept");
 }
 
+TEST_F(PatternFileTest, AttachedPointPositionsStayWithTheirPieces) {
+  TestPattern source;
+  BuildPieces(source);
+  // A piece goes and another is added: ids and positions part.
+  source.SetCurrentPiece(m_back);
+  const int32_t removed = source.GetPieceIdAt(1);
+  ASSERT_EQ(source.GetPieceTable().RemovePiece(removed), 0);
+  source.SetSizeRange(0, 0);
+  const int32_t sleeve = source.GetPieceTable().AddPiece("Sleeve");
+  const int32_t large = source.GetPieceIdAt(2);
+  ASSERT_NE(large, 2);
+  ASSERT_NE(sleeve, source.GetPieceIndex(sleeve));
+  CAttachedPointTable& points = source.GetAttachedPoints();
+  const int32_t id = points.Add(large, 4, 1.0f, 2.0f);
+  points.SetPosition(sleeve, id, 3.0f, 4.0f);
+  points.SetPosition(removed, id, 5.0f, 6.0f);
+  const std::string bytes = Save(source, "moved.pac");
+  EXPECT_EQ(points.Find(id)->GetPositionCount(), 3) << "the removed piece's position stays in memory";
+
+  CPatternData read;
+  ASSERT_EQ(Load(read, bytes), 0);
+  ASSERT_EQ(read.GetPieceCount(), 4);
+  const CAttachedPoint* point = read.GetAttachedPoints().Find(id);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->GetPositionCount(), 2);
+  float x = 0, y = 0;
+  int32_t element = 0;
+  for (int32_t piece : {large, sleeve}) {
+    SCOPED_TRACE(piece);
+    const int32_t position = source.GetPieceIndex(piece);
+    float wasX = 0, wasY = 0;
+    ASSERT_EQ(points.GetPosition(piece, id, &wasX, &wasY, &element), 0);
+    ASSERT_EQ(read.GetAttachedPoints().GetPosition(position, id, &x, &y, &element), 0);
+    EXPECT_EQ(x, wasX);
+    EXPECT_EQ(y, wasY);
+    EXPECT_EQ(element, 4);
+    CString was, now;
+    source.GetPieceNameAt(position, was);
+    read.GetPieceNameAt(position, now);
+    EXPECT_STREQ(now, was);
+  }
+}
+
 }  // namespace
