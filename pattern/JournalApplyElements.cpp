@@ -1,5 +1,5 @@
 // Journal handlers of element instances, layer pieces and layers, and of the
-// removal of a piece's data.
+// removal of a piece's data; CPatternData::SetLayerPieceList, which journals itself.
 #include <utility>
 
 #include "base/ElementId.h"
@@ -275,4 +275,17 @@ int ApplyElementRecord(CPatternData& data, CJournalRecord& record, bool forward)
       break;
   }
   return kJournalMissing;
+}
+
+int16_t CPatternData::SetLayerPieceList(int32_t pieceId, int32_t layer, int16_t which, const CIntArray& ids) {
+  CLayerPiece* piece = FindLayerPiece(pieceId, layer);
+  if (!piece || (which != 1 && which != 2)) return 1;
+  auto record = std::make_unique<CJournalRecordOp47>();
+  record->m_list = which;
+  record->m_layer = layer;
+  record->m_pieceId = pieceId;
+  piece->GetIdList(which, record->m_ids);
+  piece->SetIdList(which, ids);
+  AddJournalRecord(std::move(record));
+  return 0;
 }

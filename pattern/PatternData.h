@@ -146,6 +146,9 @@ class CPatternData : public CObject {
   // out: the piece attribute block (1194 bytes), zeroed first; 0, 1.
   int GetPieceAttributes(int32_t pieceId, int32_t layer, uint8_t* out) const;
   int GetLayerPieceIdList(int32_t pieceId, int32_t layer, int which, CIntArray& out) const;
+  // Replaces outline list 1 or 2 of the layer piece and journals the old one (code
+  // 47); 1 when the layer piece is missing or the list number is neither.
+  int16_t SetLayerPieceList(int32_t pieceId, int32_t layer, int16_t which, const CIntArray& ids);
   int GetLayerPieceTotal() const;
   int CountPieceLayers(int32_t pieceId) const;
   int CountPieceElements(int32_t pieceId) const;

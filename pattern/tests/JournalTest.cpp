@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "pattern/Journal.h"
 #include "pattern/PatternData.h"
+#include "pattern/tests/PatternSamples.h"
 
 namespace {
 
@@ -13,20 +15,19 @@ float PointX(const CPatternData& data, int32_t number) {
   return x;
 }
 
-// Moves point 1 of piece 1 to x and journals the move, as an editing operation does.
-void MovePoint(CPatternData& data, float x) {
-  auto record = std::make_unique<CJournalRecordOp3>();
-  record->m_number = 1;
-  record->m_pieceId = 1;
-  data.GetPointCoords(1, 1, &record->m_x, &record->m_y);
-  data.GetPointTable().SetPointCoords(1, 1, x, 0);
-  data.AddJournalRecord(std::move(record));
-}
+// Moves point 1 of piece 1 to x, journalling the move.
+void MovePoint(CPatternData& data, float x) { data.MovePoint(1, 1, x, 0); }
 
 // A pattern with point 1 of piece 1 at the origin.
 void AddPoint(CPatternData& data) {
   data.GetPointTable().AddPoint(1, 1, 1, 0, 0);
   data.GetPointTable().RaiseHighestNumber(1, 1);
+}
+
+std::vector<int32_t> Outline(const CPatternData& data, int which) {
+  CIntArray ids;
+  data.GetLayerPieceIdList(1, 1, which, ids);
+  return std::vector<int32_t>(ids.GetData(), ids.GetData() + ids.GetSize());
 }
 
 }  // namespace
@@ -111,4 +112,32 @@ TEST(Journal, RecordingOffKeepsNothingToUndo) {
   EXPECT_FALSE(data.CanUndo()) << "an empty step has nothing to take back";
   data.Undo();
   EXPECT_EQ(PointX(data, 1), 3.0f);
+}
+
+// A layer piece's outline list is replaced and journalled; undo and redo exchange
+// it, and a missing layer piece or list number changes and journals nothing.
+TEST(Journal, LayerPieceListIsReplacedAndJournalled) {
+  TestPattern data;
+  data.Place(1, 1, 1, *LineGeom(0, 0, 1, 1));
+  CIntArray first, second;
+  first.Add(1);
+  second.Add(-1);
+  second.Add(2);
+  EXPECT_EQ(data.SetLayerPieceList(1, 1, 2, first), 0);
+  data.CommitJournalStep(0);
+  EXPECT_EQ(data.SetLayerPieceList(1, 1, 2, second), 0);
+  EXPECT_EQ(data.SetLayerPieceList(1, 2, 2, first), 1) << "no layer 2";
+  EXPECT_EQ(data.SetLayerPieceList(2, 1, 2, first), 1) << "no piece 2 on layer 1";
+  EXPECT_EQ(data.SetLayerPieceList(1, 1, 3, first), 1) << "lists 1 and 2 only";
+  EXPECT_EQ(data.GetPendingRecordCount(), 1);
+  data.CommitJournalStep(0);
+  EXPECT_EQ(Outline(data, 2), (std::vector<int32_t>{-1, 2}));
+  EXPECT_TRUE(Outline(data, 1).empty());
+  data.Undo();
+  EXPECT_EQ(Outline(data, 2), (std::vector<int32_t>{1}));
+  data.Undo();
+  EXPECT_TRUE(Outline(data, 2).empty());
+  data.Redo();
+  data.Redo();
+  EXPECT_EQ(Outline(data, 2), (std::vector<int32_t>{-1, 2}));
 }
