@@ -153,20 +153,18 @@ int16_t CShape::SetGeometry(int16_t type, const float* points, const void* secon
     m_geom = std::move(made);
     return m_geom->SetPoints(points, second) ? 1 : 0;
   }
-  // A changed type keeps what ties the element into its piece: link and flags.
+  // A changed type keeps what ties the element into its piece: link and flags. The
+  // new primitive takes its points first, so refused points leave the shape as it was.
+  if (made->SetPoints(points, second) != 0) return 1;
   void* link = nullptr;
   int16_t linkKind = m_geom->GetLink(&link);
   uint32_t flags = m_flags;
   Clear();
   m_geom = std::move(made);
-  int16_t result = 1;
-  if (m_geom->SetPoints(points, second) == 0) {
-    if (linkKind > 0) m_geom->SetLink(linkKind, link);
-    m_flags = flags;
-    result = 0;
-  }
+  if (linkKind > 0) m_geom->SetLink(linkKind, link);
+  m_flags = flags;
   FreeMem(link);
-  return result;
+  return 0;
 }
 
 int16_t CShape::CopyPoints(int16_t* type, float** points, void** second) const {

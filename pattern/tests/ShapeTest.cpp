@@ -401,10 +401,13 @@ TEST(Shape, SetGeometryKeepsLinkAndFlagsAcrossTypes) {
 
   const float dot[] = {1, 1, 1, 1};
   const int16_t two = 2;
-  EXPECT_EQ(shape.SetGeometry(2, dot, &two), 1);  // refused: a cleared line remains
-  EXPECT_EQ(shape.GetType(), 2);
-  EXPECT_FALSE(shape.IsValid());
-  EXPECT_EQ(shape.GetFlags(), 0u);
+  EXPECT_EQ(shape.SetGeometry(2, dot, &two), 1);  // refused points lose nothing
+  EXPECT_EQ(shape.GetType(), 7);
+  EXPECT_TRUE(shape.IsValid());
+  EXPECT_EQ(shape.GetFlags(), 0x80010u);
+  back = nullptr;
+  EXPECT_EQ(shape.GetLink(&back), 38);
+  FreeMem(back);
 }
 
 TEST(Shape, MirrorTogglesTheStyledLineDirectionAndSwapsMarkSides) {
