@@ -141,7 +141,10 @@ void CShapeGroup::RecalcBoundingBox() {
     int16_t type = shape->GetType();
     if (type < 0 || type == kGeomType40) continue;  // symbols do not count
     float b[4] = {10000, 10000, -10000, -10000};
-    if (shape->GetBoundingBox(b)) m_box.Union(CBoundBox(b[0], b[1], b[2], b[3]));
+    // A primitive that adds no point leaves the start box inverted; building a box
+    // from it would normalise it into a huge one.
+    if (shape->GetBoundingBox(b) && b[0] <= b[2] && b[1] <= b[3])
+      m_box.Union(CBoundBox(b[0], b[1], b[2], b[3]));
   }
 }
 

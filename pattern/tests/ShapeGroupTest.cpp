@@ -219,6 +219,18 @@ TEST(ShapeGroup, BoxLeavesSymbolsOut) {
   ExpectBox(box, expected[0], expected[1], expected[2], expected[3]);
 }
 
+TEST(ShapeGroup, AShapeThatAddsNoPointLeavesTheBoxAlone) {
+  auto mark = std::make_unique<CShape>();
+  std::vector<uint8_t> rec(Mark37Rec::kSize, 0);  // a two-arm mark without arms
+  const float at[2] = {3, 4};
+  ASSERT_EQ(mark->SetGeometry(kGeomType37, at, rec.data()), 0);
+  CShapeGroup group;
+  group.AddShape(mark.release());
+  CBoundBox box;
+  group.GetBoundingBox(box);
+  EXPECT_TRUE(box.IsEmpty()) << box;
+}
+
 TEST(ShapeGroup, TransformsTurnAboutTheBoxMiddle) {
   for (bool autoUpdate : {true, false}) {
     SCOPED_TRACE(autoUpdate ? "automatic box" : "box on request");
