@@ -6,6 +6,7 @@
 #include "base/Memory.h"
 #include "geometry/EngineCells.h"
 #include "geometry/GeometryEngine.h"
+#include "pattern/PatternHandle.h"
 
 using namespace EngineRun;
 

@@ -87,13 +87,6 @@ constexpr int kMarkSlots = 50;         // slot 0 unused; marks nest up to 49 dee
 constexpr int32_t kPoolStep = 65536;   // storage grows in steps of this many bytes
 constexpr int32_t kDonePointRoom = 1024;
 
-// The 32-bit field of a tagged point names its pattern by a handle; this registry
-// turns the handle back into the container. Handle 0 names no pattern.
-int32_t GetPatternHandle(CPatternData* pattern);  // registers on first use
-CPatternData* PatternFromHandle(int32_t handle);  // null when unknown or forgotten
-// The owner of a container calls this before destroying it: tagged points that
-// still name it then expand as missing elements instead of reaching freed memory.
-void ForgetPatternHandle(CPatternData* pattern);
 
 // An element's expansion (ExpandElement) whose arrays are freed with it.
 struct CExpansion {

@@ -1,4 +1,5 @@
 #include "pattern/PatternData.h"
+#include "pattern/PatternHandle.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,7 +35,10 @@ CPatternData::CPatternData() : m_gradingLabels(kGradingLabelSize) {
   for (float& value : m_sizeValues) value = 0.0f;
 }
 
-CPatternData::~CPatternData() { Clear(); }
+CPatternData::~CPatternData() {
+  ForgetPatternHandle(this);
+  Clear();
+}
 
 void CPatternData::ClearContents() {
   ClearJournal();

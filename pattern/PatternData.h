@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "base/Containers.h"
+#include "base/FPoint.h"
 #include "pattern/AttachedPointTable.h"
 #include "pattern/ChangeHistory.h"
+#include "pattern/Element.h"
 #include "pattern/ElementRuleTable.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/IdBuffer.h"
@@ -22,6 +24,7 @@
 
 class CBoundBox;
 class CElement;
+class CElementPainter;
 class CFileStream;
 class CJournalRecord;
 class CLayer;
@@ -152,6 +155,56 @@ class CPatternData : public CObject {
   int GetLayerPieceTotal() const;
   int CountPieceLayers(int32_t pieceId) const;
   int CountPieceElements(int32_t pieceId) const;
+
+  // ---- element editing (PatternEdit.cpp). Every change is journalled in the
+  // order made, so undo takes the records back in reverse. 0 done, 1 failure,
+  // unless said otherwise.
+  // The packed id (number, piece) of the new or changed instance; 0 on failure.
+  int32_t AddElement(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape);
+  // 0 a new instance was added, 1 failure, 2 an existing instance was changed.
+  int16_t PutElementInstance(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape);
+  // An empty instance (type -99) of an existing element; its packed id, or 0.
+  int32_t AddEmptyInstance(int32_t pieceId, int32_t layer, int32_t number);
+  int16_t ModifyElement(int32_t pieceId, int32_t id, const CShape& shape);
+  int16_t FillEmptyInstance(int32_t pieceId, int32_t number, const CShape& shape);
+  // The geometry change of a re-evaluation: new points, no moving of old ones.
+  int16_t ReplaceElementGeometry(int32_t pieceId, int32_t id, const CShape& shape);
+  int16_t MoveElementToLayer(int32_t pieceId, int32_t number, int32_t layer);
+  int16_t RemoveFromLayerPiece(int32_t pieceId, int32_t number);
+  int16_t DeleteElement(int32_t pieceId, int32_t number);
+  // layer < 0: the highest layer; 0: a new layer above it. The layer number used.
+  int32_t AddPieceToLayer(int32_t pieceId, int32_t layer);
+  int16_t RemovePieceFromLayer(int32_t pieceId, int32_t layer);
+  int32_t AddPiece(const char* name);  // the new piece id
+  int16_t RemovePieceData(int32_t pieceId);
+  // Single parts of an instance (PatternEditFields.cpp); the old value is journalled.
+  int16_t SetElementGeomData(int32_t pieceId, int32_t id, const void* data, int16_t type);
+  int16_t SetElementFlags(int32_t pieceId, int32_t id, uint32_t flags);
+  int16_t SetElementLink(int32_t pieceId, int32_t id, int16_t kind, const void* record);
+  int16_t SetElementAttributes(int32_t pieceId, int32_t id, const ShapeStyle& style,
+                               const uint8_t* styleData, const char* name);
+  // The last grade point, when it has no rule of either kind (journalled); 0 removed,
+  // 1 when the table is empty or the last one still has rules.
+  int16_t RemoveLastGradePoint();
+
+  // ---- element search and bulk edits (PatternQuery.cpp)
+  // Numbers of the elements whose instance in the piece every one of the n points
+  // hits, in element order, each once; the count.
+  int FindElementsThroughPoints(int32_t pieceId, int n, const FPoint* points, CIntArray& out,
+                                float tolerance) const;
+  // The elements that depend on a line, arc or curve: mode 0 all, 1 the kind-37
+  // ones, 3 the kind-41 ones, 4 the layer piece's list alone. The count.
+  int CollectDependents(int16_t mode, int32_t id, CIntArray& out) const;
+  // Copies the listed elements (sorted and thinned in place) onto the layer. 0.
+  int16_t CopyElements(int32_t pieceId, CIntArray& numbers, int32_t layer);
+  int16_t SetChangeFlag(int16_t value) { return m_changeFlag = value; }
+  bool HasChanges() const { return m_changeFlag != 0; }
+  CIntArray& GetChangedElements() { return m_notedElements; }
+  // Draws one instance in a colour code (-4 erases) and marks its points: mode 1
+  // end points, 2 end points and curve control points, 3 control points only.
+  // 0, or 1 when the element or its instance is missing.
+  int16_t HighlightElement(CElementPainter* painter, int32_t pieceId, int32_t number,
+                           int16_t markMode, int16_t colourCode);
 
   // ---- element and layer numbers
   int32_t GetMaxElementNumber() const { return m_maxElementNumber; }

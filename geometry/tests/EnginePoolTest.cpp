@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geometry/GeometryEngine.h"
+#include "pattern/PatternHandle.h"
 
 namespace {
 

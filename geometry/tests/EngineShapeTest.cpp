@@ -8,6 +8,7 @@
 #include "base/Memory.h"
 #include "geometry/tests/EngineTestKit.h"
 #include "pattern/PrimRecords.h"
+#include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
 #include "pattern/tests/PatternSamples.h"
 
