@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
-#include "base/ElementId.h"
 #include "pattern/tests/GeomSamples.h"
-#include "pattern/tests/PatternSamples.h"
-#include "pattern/tests/RecordStream.h"
+#include "pattern/tests/TwoSizePattern.h"
 
 namespace {
 
 // "Front" in two sizes (pieces a and b). Element 1 a line in both pieces, 2 a
 // text and 3 a curve with a kind-38 link in a; the value tables of rules and special elements hold rows 10 and
 // 12, one grade point has a kind-1 rule of piece a.
-struct Fixture {
+struct Fixture : TwoSizePattern {
   Fixture() {
-    data.SetSizeRange(2, 1);
-    data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
     for (int32_t piece : {a, b}) data.Place(1, piece, 1, *LineGeom(0, 0, 10, 5));
     data.Place(2, a, 1, *AllSamples()[9].Make());  // text
     data.Place(3, a, 2, *AllSamples()[7].Make());  // curve, link 38
@@ -41,15 +33,6 @@ struct Fixture {
   }
 
   int32_t Id(int32_t number, int32_t piece) const { return PackElementId(number, piece, 0); }
-
-  std::string Bytes() {
-    return WriteRecord(dir, [this](CFileStream& out) { return data.Write(out); });
-  }
-
-  TempFolder dir;
-  TestPattern data;
-  int32_t a = 0;
-  int32_t b = 0;
 };
 
 // Every change, committed as a step: it answers 0, undo gives back the bytes from
@@ -99,15 +82,7 @@ TEST(PatternEditFields, ChangesUndoAndRedoExactly) {
       EXPECT_EQ(t.data.FindPieceElement(t.a, row.element)->m_cacheCurrent, 0);
     }
     EXPECT_EQ(t.data.GetChangeHistory().GetNotedChanges().Find(row.element) >= 0, row.noted);
-    t.data.CommitJournalStep(0);
-    const std::string after = t.Bytes();
-    ASSERT_NE(before, after);
-    for (int round = 0; round < 2; ++round) {
-      t.data.Undo();
-      EXPECT_TRUE(t.Bytes() == before);
-      t.data.Redo();
-      EXPECT_TRUE(t.Bytes() == after);
-    }
+    t.ExpectUndoAndRedo(before);
   }
 }
 
