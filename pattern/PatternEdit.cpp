@@ -48,10 +48,6 @@ int GeometryPoints(const CShape& shape, float out[4]) {
 // Lines, arcs, curves and polylines: the shapes that can pass through a point.
 bool PassesThroughPoints(int16_t type) { return type >= 2 && type <= 8; }
 
-int GetLinkList(const CPieceElement& instance, int32_t links[2]) {
-  return instance.GetLinks(&links[0], &links[1]);
-}
-
 bool IsGradeKey(CPatternData& data, int32_t key) { return data.GetGradeRules().FindEntry(key) >= 1; }
 
 // ---- journalled changes of the point table
@@ -151,7 +147,7 @@ bool IsPointLinked(const CPatternData& data, int32_t pieceId, int32_t number) {
     const CElement* element = data.FindElement(elements.GetAt(i));
     const CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
     int32_t links[2] = {0, 0};
-    const int count = instance ? GetLinkList(*instance, links) : 0;
+    const int count = instance ? instance->GetLinks(&links[0], &links[1]) : 0;
     for (int k = 0; k < count; ++k)
       if (links[k] == number) return true;
   }
@@ -184,7 +180,7 @@ void RecordLinks(CPatternData& data, int32_t pieceId, int32_t number, int count,
 // Journals the old links (code 30) and sets the new ones, when they differ.
 void ChangeLinks(CPatternData& data, CPieceElement& instance, int count, const int32_t links[2]) {
   int32_t old[2] = {0, 0};
-  const int oldCount = GetLinkList(instance, old);
+  const int oldCount = instance.GetLinks(&old[0], &old[1]);
   bool same = oldCount == count;
   for (int i = 0; same && i < count; ++i) same = old[i] == links[i];
   if (same) return;
@@ -391,7 +387,7 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
   m_pointTable.GetObjectPoints(pieceId, number, oldPoints);
   for (int i = 0; i < oldPoints.GetSize(); ++i) Detach(*this, pieceId, oldPoints.GetAt(i), number);
   int32_t oldLinks[2] = {0, 0};
-  const int oldCount = GetLinkList(*instance, oldLinks);
+  const int oldCount = instance->GetLinks(&oldLinks[0], &oldLinks[1]);
 
   instance->SetGeometry(geometry.type, geometry.points.get(), geometry.second.get());
   instance->m_cacheCurrent = 0;
@@ -466,7 +462,7 @@ int16_t CPatternData::FillEmptyInstance(int32_t pieceId, int32_t number, const C
   for (int i = 0; i < count; ++i) links[i] = PlacePoint(*this, pieceId, layer, number, at[2 * i], at[2 * i + 1], true);
   AttachHitPoints(*this, pieceId, layer, number, *instance);
   int32_t oldLinks[2] = {0, 0};
-  RecordLinks(*this, pieceId, number, GetLinkList(*instance, oldLinks), oldLinks);
+  RecordLinks(*this, pieceId, number, instance->GetLinks(&oldLinks[0], &oldLinks[1]), oldLinks);
   instance->SetLinks(count, links);
 
   const int16_t linkKind = shape.GetLinkKind();
@@ -513,7 +509,7 @@ int16_t CPatternData::ReplaceElementGeometry(int32_t pieceId, int32_t id, const 
   if (!instance) return 1;
   const int32_t layer = instance->m_layerNumber;
   int32_t oldLinks[2] = {0, 0};
-  const int oldCount = GetLinkList(*instance, oldLinks);
+  const int oldCount = instance->GetLinks(&oldLinks[0], &oldLinks[1]);
   GeometryCopy old;
   if (SetInstanceGeometry(*this, *instance, geometry, old) != 0) return 1;
   SlideAttachedPoints(*this, *instance, old);

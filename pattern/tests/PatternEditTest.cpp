@@ -308,6 +308,12 @@ TEST(PatternEdit, DeleteElementReleasesItsPoints) {
   EXPECT_EQ(t.data.DeleteElement(t.a, 7), 1);
   EXPECT_EQ(t.data.DeleteElement(t.b, 1), 1);
   EXPECT_EQ(t.data.Codes(), "");
+  // A cut line leaves the special-element table.
+  const float chain[] = {0, 0, 10, 0};
+  const int32_t special = t.data.GetSpecialElements().Add(0, chain, 2);
+  EXPECT_EQ(t.data.DeleteElement(t.a, special), 0);
+  EXPECT_EQ(t.data.Codes(), "113");
+  EXPECT_EQ(t.data.GetSpecialElements().GetCount(), 0);
 }
 
 // Deleting a curve of the current piece takes its attached points (code 13, before
@@ -422,9 +428,15 @@ TEST(PatternEdit, PutElementInstanceChangesOrFillsTheInstance) {
   EXPECT_EQ(t.data.PutElementInstance(t.b, 1, 2, Line(s, 1, 1, 5, 5)), 0);
   EXPECT_EQ(t.data.PutElementInstance(t.b, 1, 2, Line(s, 1, 1, 6, 5)), 2);
   EXPECT_EQ(t.data.FindPieceElement(t.b, 2)->GetType(), kGeomLine);
+  EXPECT_EQ(t.data.PutElementInstance(t.b, 1, 7, Line(s, 1, 1, 5, 5)), 0);
+  EXPECT_EQ(t.data.PutElementInstance(t.b, 1, 7, Line(s, 1, 1, 6, 6)), 2);
+  ASSERT_NE(t.data.FindPieceElement(t.a, 7), nullptr);
+  EXPECT_EQ(t.data.FindPieceElement(t.a, 7)->GetType(), kGeomEmpty);
 
   EXPECT_EQ(t.data.AddEmptyInstance(t.b, 2, 1), PackElementId(1, t.b, 0));
   EXPECT_EQ(t.data.AddEmptyInstance(t.b, 2, 1), 0);  // it has one
+  EXPECT_EQ(t.data.AddEmptyInstance(t.b, 2, 50), 0);  // nothing to take the style from
+  EXPECT_NE(t.data.FindElement(50), nullptr);
   EXPECT_EQ(t.data.FindPieceElement(t.b, 1)->GetType(), kGeomEmpty);
   EXPECT_EQ(t.data.FindPieceElement(t.b, 1)->m_colour, t.data.FindPieceElement(t.a, 1)->m_colour);
   t.data.CommitJournalStep(0);
@@ -436,7 +448,7 @@ TEST(PatternEdit, PutElementInstanceChangesOrFillsTheInstance) {
   EXPECT_EQ(filled->GetType(), kGeomLine);
   EXPECT_EQ(filled->m_colour, 5);
   EXPECT_EQ(filled->GetFlags(), 0x40u);
-  EXPECT_EQ(t.Links(1, t.b), (std::vector<int32_t>{3, 4}));
+  EXPECT_EQ(t.Links(1, t.b), (std::vector<int32_t>{4, 5}));
   EXPECT_EQ(t.data.Codes(), "23 1 8 1 8 30 27 26");
 }
 
