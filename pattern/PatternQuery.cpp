@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -30,6 +31,39 @@ int FillIdCount(const uint8_t* rec) {
 
 const uint8_t* RecordOf(const CPieceElement& instance) {
   return static_cast<const uint8_t*>(instance.GetGeomDataPtr());
+}
+
+// Whether a copy of the instance can stand among copies of the listed elements
+// alone: a mark or fill only with every element it names, an outline element's
+// attachment never.
+bool CopiesAlone(const CPieceElement& instance, const CIntArray& listed) {
+  const uint8_t* rec = RecordOf(instance);
+  switch (instance.GetType()) {
+    case kGeomType37:
+      return rec != nullptr && listed.Find(NumberOf(RecI32(rec, Mark37Rec::kId1))) >= 0;
+    case kGeomType41: {
+      const int count = rec != nullptr ? FillIdCount(rec) : -1;
+      for (int k = 0; k < count; ++k)
+        if (listed.Find(NumberOf(RecI32(rec, FillRec::kIds + static_cast<size_t>(k) * 4))) < 0) return false;
+      return count != -1;
+    }
+    default:
+      return instance.GetLinkKind() != LinkRec::kKindOutline;
+  }
+}
+
+// An element id in a copy's record that names a copied element names its copy
+// instead; its sign, piece and tag stay.
+using CopyPairs = std::vector<std::pair<int32_t, int32_t>>;  // old number, new number
+void RenumberIdAt(uint8_t* rec, size_t offset, const CopyPairs& copies) {
+  const int32_t id = RecI32(rec, offset);
+  const int32_t plain = Unsigned(id);
+  for (const auto& [old, number] : copies)
+    if (old == GetElementIdNumber(plain)) {
+      const int32_t renamed = PackElementId(number, GetElementIdPiece(plain), GetElementIdTag(plain));
+      RecSetI32(rec, offset, id < 0 ? -renamed : renamed);
+      return;
+    }
 }
 
 }  // namespace
@@ -87,6 +121,49 @@ int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out) co
     if (depends) out.Add(other->m_elementNumber);
   }
   return out.GetSize();
+}
+
+int16_t CPatternData::CopyElements(int32_t pieceId, CIntArray& numbers, int32_t layer) {
+  numbers.SortAscending();
+  const CIntArray listed(numbers);
+  for (int i = numbers.GetSize() - 1; i >= 0; --i) {
+    const CPieceElement* instance = FindPieceElement(pieceId, numbers.GetAt(i));
+    if (instance != nullptr && !CopiesAlone(*instance, listed)) numbers.RemoveAt(i, 1);
+  }
+
+  CopyPairs copies;
+  for (int i = 0; i < numbers.GetSize(); ++i) {
+    const int32_t old = numbers.GetAt(i);
+    const CPieceElement* instance = FindPieceElement(pieceId, old);
+    if (instance == nullptr) continue;
+    CShape shape;
+    shape.CopyFrom(*instance);
+    // The copies of one element in every size share their number.
+    int32_t number = 0;
+    if (pieceId == m_masterPiece) {
+      number = m_maxElementNumber + 1;
+      m_renumberMap.AddPair(old, number);
+    } else {
+      number = m_renumberMap.Map(old);
+    }
+    if (AddElement(pieceId, layer, number, shape) != 0) copies.emplace_back(old, number);
+  }
+
+  // The copies are new: their records of code 21 hold these very instances, so
+  // what is changed in them here goes back and forth with them.
+  for (const auto& [old, number] : copies) {
+    CPieceElement* copy = FindPieceElement(pieceId, number);
+    uint8_t* rec = copy != nullptr ? static_cast<uint8_t*>(copy->GetGeomDataPtr()) : nullptr;
+    if (rec == nullptr) continue;
+    if (copy->GetType() == kGeomType37) {
+      RenumberIdAt(rec, Mark37Rec::kId1, copies);
+    } else if (copy->GetType() == kGeomType41) {
+      const int count = FillIdCount(rec);
+      for (int k = 0; k < count; ++k) RenumberIdAt(rec, FillRec::kIds + static_cast<size_t>(k) * 4, copies);
+    }
+    copy->m_cacheCurrent = 0;
+  }
+  return 0;
 }
 
 int16_t CPatternData::HighlightElement(CElementPainter* painter, int32_t pieceId, int32_t number,

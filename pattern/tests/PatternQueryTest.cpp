@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
-#include "base/ElementId.h"
 #include "pattern/tests/GeomSamples.h"
-#include "pattern/tests/PatternSamples.h"
 #include "pattern/tests/RecordingPainter.h"
+#include "pattern/tests/TwoSizePattern.h"
 
 namespace {
 
@@ -30,18 +31,15 @@ std::unique_ptr<CShapeGeom> FillGeom(float x, float y, const V& ids) {
   return MakeGeom(kGeomType41, {x, y}, rec.data());
 }
 
-// Piece a of "Front" (b its other size). Layer 1: 1 a line along y = 0 from 0 to
-// 10; 2 a line along x = 5 from -5 to 5 with a kind-38 link that names no
-// outline; 3 a curve whose kind-38 link names the outline; 4 a mark on 1; 5 a
-// fill bounded by 1 (reversed) and 2; 7 a text; 9 a mark on the text. Layer 2: 6
-// a mark on 3. Element 8 only in b. The outline's second list is -20, 21.
-struct Fixture {
+// Piece a of "Front" (b its other size), the master piece. Layer 1: 1 a line
+// along y = 0 from 0 to 10 (also in b); 2 a line along x = 5 from -5 to 5 with a
+// kind-38 link that names no outline; 3 a curve whose kind-38 link names the
+// outline; 4 a mark on 1; 5 a fill bounded by 1 (reversed) and 2; 7 a text; 9 a
+// mark on the text; 10 a line with a kind-39 link; 11 a fill without a usable
+// boundary. Layer 2: 6 a mark on 3. Element 8 only in b. The outline's second
+// list is -20, 21.
+struct Fixture : TwoSizePattern {
   Fixture() {
-    data.SetSizeRange(2, 1);
-    data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
     data.Place(1, a, 1, *LineGeom(0, 0, 10, 0));
     Block noOutline = MakeLink38();
     RecSetI32(noOutline.data(), LinkRec::kId2, 0);
@@ -54,17 +52,17 @@ struct Fixture {
     data.Place(7, a, 1, *AllSamples()[9].Make());
     data.Place(8, b, 1, *LineGeom(0, 0, 10, 0));
     data.Place(9, a, 1, *MarkGeom(80, 80, Id(7)));
+    data.Place(10, a, 1, *AllSamples()[3].Make());
+    Block unusable(FillRec::kSize, 0);
+    RecSetI16(unusable.data(), FillRec::kIdCount, -1);
+    data.Place(11, a, 1, *MakeGeom(kGeomType41, {90, 90}, unusable.data()));
+    data.Place(1, b, 1, *LineGeom(0, 0, 10, 0));
+    data.SetMasterPiece(a);
     CIntArray outline;
     const int32_t ids[] = {-20, 21};
     outline.SetData(2, ids);
     data.FindLayerPiece(a, 1)->SetIdList(2, outline);
   }
-
-  int32_t Id(int32_t number) const { return PackElementId(number, a, 0); }
-
-  TestPattern data;
-  int32_t a = 0;
-  int32_t b = 0;
 };
 
 // Every point must hit the instance; no point at all lists every instance of the
@@ -77,7 +75,7 @@ TEST(PatternQuery, ElementsThroughPoints) {
     V expected;
   };
   static const Row rows[] = {
-      {"no point", {}, 0.01f, {1, 2, 3, 4, 5, 6, 7, 9}},
+      {"no point", {}, 0.01f, {1, 2, 3, 4, 5, 6, 7, 9, 10, 11}},
       {"the crossing", {{5, 0}}, 0.01f, {1, 2}},
       {"the crossing and an end of 1", {{5, 0}, {0, 0}}, 0.01f, {1}},
       {"an end of 1 and the crossing", {{0, 0}, {5, 0}}, 0.01f, {1}},
@@ -129,7 +127,7 @@ TEST(PatternQuery, Dependents) {
     EXPECT_EQ(Values(out), row.expected);
   }
   CIntArray out;
-  EXPECT_EQ(t.data.CollectDependents(0, PackElementId(1, t.b, 0), out), 0);  // no instance in b
+  EXPECT_EQ(t.data.CollectDependents(0, PackElementId(2, t.b, 0), out), 0);  // no instance in b
 }
 
 // The instance is drawn in the colour code given; dots in the contrast colour mark
@@ -174,6 +172,91 @@ TEST(PatternQuery, HighlightMarksPoints) {
   EXPECT_EQ(t.data.HighlightElement(&painter, t.a, 8, 1, 0), 1);   // no instance in a
   EXPECT_TRUE(painter.elementCalls.empty());
   EXPECT_TRUE(painter.dots.empty());
+}
+
+// The ids a mark or fill names, with their signs.
+V NamedIds(const CPieceElement& instance) {
+  const auto* rec = static_cast<const uint8_t*>(instance.GetGeomDataPtr());
+  if (instance.GetType() == kGeomType37) return {RecI32(rec, Mark37Rec::kId1)};
+  V ids;
+  if (instance.GetType() == kGeomType41)
+    for (int k = 0; k < RecI16(rec, FillRec::kIdCount); ++k) ids.push_back(RecI32(rec, FillRec::kIds + 4 * size_t(k)));
+  return ids;
+}
+
+// Copies in the master piece take the numbers above the highest, in list order,
+// on the layer given; a mark or fill is copied only with everything it names and
+// then names the copies; an outline attachment is never copied.
+TEST(PatternQuery, CopiedElementsNameTheirCopies) {
+  struct Row {
+    const char* name;
+    V numbers;
+    V copied;  // the list as it is left, each of them copied
+  };
+  static const Row rows[] = {
+      {"lines, a mark and a fill with all they name", {5, 4, 2, 1}, {1, 2, 4, 5}},
+      {"a fill without one it names", {5, 1}, {1}},
+      {"a mark without its element", {4}, {}},
+      {"a text and the mark on it", {9, 7}, {7, 9}},
+      {"an outline attachment", {10, 2}, {2}},
+      {"a fill without a usable boundary", {11, 1, 2}, {1, 2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fixture t;
+    const int before = t.data.GetElementCount();
+    CIntArray numbers;
+    numbers.SetData(static_cast<int>(row.numbers.size()), row.numbers.data());
+    EXPECT_EQ(t.data.CopyElements(t.a, numbers, 3), 0);
+    EXPECT_EQ(Values(numbers), row.copied);
+    ASSERT_EQ(t.data.GetElementCount(), before + static_cast<int>(row.copied.size()));
+    std::map<int32_t, int32_t> copyOf;
+    for (size_t k = 0; k < row.copied.size(); ++k) copyOf[row.copied[k]] = 12 + static_cast<int32_t>(k);
+    for (const auto& [old, number] : copyOf) {
+      const CPieceElement* original = t.data.FindPieceElement(t.a, old);
+      const CPieceElement* copy = t.data.FindPieceElement(t.a, number);
+      ASSERT_NE(copy, nullptr) << number;
+      EXPECT_EQ(copy->m_layerNumber, 3);
+      EXPECT_EQ(copy->GetType(), original->GetType());
+      V expected;
+      for (int32_t id : NamedIds(*original)) {
+        const int32_t renamed = PackElementId(copyOf.at(GetElementIdNumber(id < 0 ? -id : id)), t.a, 0);
+        expected.push_back(id < 0 ? -renamed : renamed);
+      }
+      EXPECT_EQ(NamedIds(*copy), expected) << number;
+    }
+  }
+}
+
+// Undo takes the copies away, redo brings them back with their renamed references
+// as they were; the same copies in another size take the master's numbers. (The
+// elements made for the copies stay, without instances, as adding leaves them.)
+TEST(PatternQuery, CopiesUndoAndShareNumbersAcrossSizes) {
+  Fixture t;
+  // A fill's count of -1 lives in memory only: the file cannot store it.
+  RecSetI16(static_cast<uint8_t*>(t.data.FindPieceElement(t.a, 11)->GetGeomDataPtr()), FillRec::kIdCount, 0);
+  const int inA = t.data.CountPieceElements(t.a);
+  const int inB = t.data.CountPieceElements(t.b);
+  CIntArray numbers;
+  const int32_t list[] = {1, 2, 4, 5};
+  numbers.SetData(4, list);
+  t.data.CopyElements(t.a, numbers, 3);
+  CIntArray one;
+  one.Add(1);
+  t.data.CopyElements(t.b, one, 3);
+  ASSERT_NE(t.data.FindPieceElement(t.b, 12), nullptr);
+  EXPECT_EQ(t.data.FindPieceElement(t.b, 13), nullptr);
+  EXPECT_EQ(t.data.FindPieceElement(t.b, 1)->GetType(), kGeomLine);  // the original stays
+  t.data.CommitJournalStep(0);
+  const std::string after = t.Bytes();
+  ASSERT_NE(after, "<failed>");
+  for (int round = 0; round < 2; ++round) {
+    t.data.Undo();
+    EXPECT_EQ(t.data.CountPieceElements(t.a), inA);
+    EXPECT_EQ(t.data.CountPieceElements(t.b), inB);
+    t.data.Redo();
+    EXPECT_TRUE(t.Bytes() == after);
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct TwoSizePattern {
   void ExpectUndoAndRedo(const std::string& before) {
     data.CommitJournalStep(0);
     const std::string after = Bytes();
+    ASSERT_NE(before, "<failed>");
     ASSERT_NE(after, "<failed>");
     ASSERT_NE(before, after);
     for (int round = 0; round < 2; ++round) {
