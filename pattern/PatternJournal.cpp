@@ -33,7 +33,10 @@ int16_t CPatternData::CommitJournalStep(int16_t flag) {
     m_stepCount = m_currentStep;
     m_changeHistory.CommitStep();
   }
-  m_renumberMap.ResetAll();
+  // Numbering after the step goes on above every element in the pattern: a map
+  // counting from 0 again would hand a later copy the number of an existing
+  // element, and adding it would overwrite that element.
+  m_renumberMap.Reset(m_maxElementNumber);
   return 0;
 }
 

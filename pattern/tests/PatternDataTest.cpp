@@ -307,6 +307,7 @@ TEST(PatternData, JournalKeepsTenStepsAndUndoesThemInTurn) {
 
 TEST(PatternData, CommitWithTheFlagSetOnlyResetsTheRenumberMap) {
   CPatternData data;
+  data.SetMaxElementNumber(40, 1);
   int deleted = 0;
   data.AddJournalRecord(Counted(&deleted));
   data.GetRenumberMap().Reset(30);
@@ -315,7 +316,9 @@ TEST(PatternData, CommitWithTheFlagSetOnlyResetsTheRenumberMap) {
   EXPECT_EQ(data.GetPendingRecordCount(), 1);
   EXPECT_EQ(data.GetStepCount(), 0);
   EXPECT_EQ(data.GetRenumberMap().GetCount(), 0);
-  EXPECT_EQ(data.GetRenumberMap().GetHighest(), 0);
+  // A fresh number after the commit never names an existing element.
+  EXPECT_EQ(data.GetRenumberMap().GetHighest(), 40);
+  EXPECT_EQ(data.GetRenumberMap().Map(0), 41);
   EXPECT_EQ(data.RollbackPending(0, 0), 0);
   EXPECT_EQ(data.GetPendingRecordCount(), 0);
   EXPECT_EQ(deleted, 1);
