@@ -356,4 +356,11 @@ class CPatternData : public CObject {
   CPieceTable m_pieceTable;
   int32_t m_masterPiece = 0;
   int m_unsavedRules = 0;
+
+ private:
+  // ---- element editing helpers (PatternEdit.cpp)
+  // The layer with that number; appended, and the highest layer number raised,
+  // when missing.
+  CLayer* FindOrAddLayer(int32_t number);
+  CElement* FindOrAddElement(int32_t number);  // appended when missing
 };

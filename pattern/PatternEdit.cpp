@@ -1,1 +1,682 @@
+// Element editing of CPatternData: instances added, changed, moved between layers
+// and deleted, pieces put on layers and taken off. Each operation keeps the piece's
+// numbered points in step with the instances' point links and journals every
+// change in the order made, so that undo takes the records back in reverse.
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "base/ElementId.h"
+#include "base/GeomKernel.h"
+#include "base/Memory.h"
+#include "geometry/GeometryEngine.h"
+#include "pattern/Element.h"
+#include "pattern/Journal.h"
+#include "pattern/Layer.h"
+#include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
+#include "pattern/PieceElement.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
+
+namespace {
+
+// A shape's geometry as CShape::CopyPoints gives it, freed with the copy.
+struct GeometryCopy {
+  int16_t type = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+
+  // 0, or 1 when the shape has no geometry to copy.
+  int Take(const CShape& shape) {
+    float* p = nullptr;
+    void* s = nullptr;
+    const int16_t result = shape.CopyPoints(&type, &p, &s);
+    points.reset(p);
+    second.reset(s);
+    return result != 0 ? 1 : 0;
+  }
+};
+
+// The shape's geometry points (start and end; one for a point) as x, y pairs;
+// their count.
+int GeometryPoints(const CShape& shape, float out[4]) {
+  const int count = shape.GetPoints(out);
+  return count < 0 ? 0 : (count > 2 ? 2 : count);
+}
+
+// Lines, arcs, curves and polylines: the shapes that can pass through a point.
+bool PassesThroughPoints(int16_t type) { return type >= 2 && type <= 8; }
+
+bool IsGradeKey(CPatternData& data, int32_t key) { return data.GetGradeRules().FindEntry(key) >= 1; }
+
+// ---- journalled changes of the point table
+
+void Attach(CPatternData& data, int32_t pieceId, int32_t number, int32_t element) {
+  if (data.GetPointTable().AttachObject(pieceId, number, element) != 1) return;
+  auto record = std::make_unique<CJournalRecordOp8>();
+  record->m_element = element;
+  record->m_number = number;
+  record->m_pieceId = pieceId;
+  data.AddJournalRecord(std::move(record));
+}
+
+// Journalled only when the element was attached: taking the record back must not
+// attach one that never was.
+void Detach(CPatternData& data, int32_t pieceId, int32_t number, int32_t element) {
+  CIntArray elements;
+  if (data.GetPointTable().GetPointObjects(pieceId, number, elements) < 0 || elements.Find(element) < 0) return;
+  data.GetPointTable().DetachObject(pieceId, number, element);
+  auto record = std::make_unique<CJournalRecordOp9>();
+  record->m_element = element;
+  record->m_number = number;
+  record->m_pieceId = pieceId;
+  data.AddJournalRecord(std::move(record));
+}
+
+// A new point numbered above the piece's highest; its number.
+int32_t AddNewPoint(CPatternData& data, int32_t pieceId, int32_t layer, float x, float y) {
+  CPointTable& points = data.GetPointTable();
+  const int32_t number = points.GetPointCount(pieceId) + 1;
+  points.AddPoint(pieceId, layer, number, x, y);
+  points.RaiseHighestNumber(pieceId, number);
+  auto record = std::make_unique<CJournalRecordOp1>();
+  record->m_number = number;
+  record->m_pieceId = pieceId;
+  data.AddJournalRecord(std::move(record));
+  return number;
+}
+
+bool RemovePoint(CPatternData& data, int32_t pieceId, int32_t number) {
+  std::unique_ptr<CNumberedPoint> point = data.GetPointTable().RemovePoint(pieceId, number);
+  if (!point) return false;
+  auto record = std::make_unique<CJournalRecordOp2>();
+  record->m_point = std::move(point);
+  record->m_number = number;
+  record->m_pieceId = pieceId;
+  data.AddJournalRecord(std::move(record));
+  return true;
+}
+
+// Attaches to a new point the element that made it and every element of the
+// layer piece whose shape passes through it.
+void AttachAtNewPoint(CPatternData& data, int32_t pieceId, int32_t layer, int32_t number, int32_t element) {
+  Attach(data, pieceId, number, element);
+  const CLayerPiece* piece = data.FindLayerPiece(pieceId, layer);
+  float x = 0, y = 0;
+  if (!piece || data.GetPointTable().GetPointCoords(pieceId, number, &x, &y) != 0) return;
+  for (int i = 0; i < piece->GetShapeCount(); ++i) {
+    const CPieceElement* shape = piece->GetShapeAt(i);
+    if (shape && shape->HitTest(FPoint{x, y}, 0)) Attach(data, pieceId, number, shape->m_elementNumber);
+  }
+}
+
+// Point placement: the point of the layer within the sharing tolerance of (x, y),
+// else a new one. With `attach` the element (and, at a new point, every shape
+// through it) is attached. The point's number.
+int32_t PlacePoint(CPatternData& data, int32_t pieceId, int32_t layer, int32_t element, float x, float y,
+                   bool attach) {
+  const int32_t found = data.GetPointTable().FindPoint(pieceId, x, y, layer);
+  if (found > 0) {
+    if (attach) Attach(data, pieceId, found, element);
+    return found;
+  }
+  const int32_t number = AddNewPoint(data, pieceId, layer, x, y);
+  if (attach) AttachAtNewPoint(data, pieceId, layer, number, element);
+  return number;
+}
+
+// Attaches the element to every point of the layer its shape passes through, in
+// point-table order.
+void AttachHitPoints(CPatternData& data, int32_t pieceId, int32_t layer, int32_t element, const CShape& shape) {
+  if (!data.FindLayerPiece(pieceId, layer) || !PassesThroughPoints(shape.GetType())) return;
+  CIntArray numbers;
+  data.GetPointTable().GetLayerPoints(pieceId, layer, numbers);
+  for (int i = 0; i < numbers.GetSize(); ++i) {
+    float x = 0, y = 0;
+    if (data.GetPointTable().GetPointCoords(pieceId, numbers.GetAt(i), &x, &y) == 0 && shape.HitTest(FPoint{x, y}, 0))
+      Attach(data, pieceId, numbers.GetAt(i), element);
+  }
+}
+
+// True when an element attached to the point still names it in its point links.
+bool IsPointLinked(const CPatternData& data, int32_t pieceId, int32_t number) {
+  CIntArray elements;
+  if (data.GetPointTable().GetPointObjects(pieceId, number, elements) < 0) return false;
+  for (int i = 0; i < elements.GetSize(); ++i) {
+    const CElement* element = data.FindElement(elements.GetAt(i));
+    const CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+    int32_t links[2] = {0, 0};
+    const int count = instance ? instance->GetLinks(&links[0], &links[1]) : 0;
+    for (int k = 0; k < count; ++k)
+      if (links[k] == number) return true;
+  }
+  return false;
+}
+
+// Removes a point no element links any more; a grade point keyed to it in the
+// current piece goes with it, when it is the last and has no rules.
+void DropUnlinkedPoint(CPatternData& data, int32_t pieceId, int32_t number, bool mayTrimGrades) {
+  if (IsPointLinked(data, pieceId, number) || !RemovePoint(data, pieceId, number)) return;
+  if (mayTrimGrades && pieceId == data.GetCurrentPiece() && IsGradeKey(data, number)) data.RemoveLastGradePoint();
+}
+
+// Point release: the element no longer uses the point.
+void ReleasePoint(CPatternData& data, int32_t pieceId, int32_t number, int32_t element) {
+  Detach(data, pieceId, number, element);
+  DropUnlinkedPoint(data, pieceId, number, true);
+}
+
+void RecordLinks(CPatternData& data, int32_t pieceId, int32_t number, int count, const int32_t links[2]) {
+  auto record = std::make_unique<CJournalRecordOp30>();
+  record->m_link1 = count > 0 ? links[0] : 0;
+  record->m_link2 = count > 1 ? links[1] : 0;
+  record->m_linkCount = static_cast<int16_t>(count);
+  record->m_packedId = PackElementId(number, pieceId, 0);
+  record->m_pieceId = pieceId;
+  data.AddJournalRecord(std::move(record));
+}
+
+// Journals the old links (code 30) and sets the new ones, when they differ.
+void ChangeLinks(CPatternData& data, CPieceElement& instance, int count, const int32_t links[2]) {
+  int32_t old[2] = {0, 0};
+  const int oldCount = instance.GetLinks(&old[0], &old[1]);
+  bool same = oldCount == count;
+  for (int i = 0; same && i < count; ++i) same = old[i] == links[i];
+  if (same) return;
+  RecordLinks(data, instance.m_pieceId, instance.m_elementNumber, oldCount, old);
+  instance.SetLinks(count, links);
+}
+
+// A code-23 record holding the instance's current geometry; null when it has none.
+std::unique_ptr<CJournalRecordOp23> GeometryRecord(const CPieceElement& instance) {
+  auto record = std::make_unique<CJournalRecordOp23>();
+  float* points = nullptr;
+  void* second = nullptr;
+  const int16_t result = instance.CopyPoints(&record->m_type, &points, &second);
+  record->m_points.reset(points);
+  record->m_second.reset(second);
+  if (result != 0) return nullptr;
+  record->m_packedId = PackElementId(instance.m_elementNumber, instance.m_pieceId, 0);
+  record->m_pieceId = instance.m_pieceId;
+  return record;
+}
+
+// Gives the instance the new geometry; the old one stays in `old` for the attached
+// points and goes into a code-23 record, journalled once the geometry is set.
+// 1 when the old geometry cannot be copied or the new one is refused (the
+// instance is then unchanged).
+int SetInstanceGeometry(CPatternData& data, CPieceElement& instance, const GeometryCopy& geometry,
+                        GeometryCopy& old) {
+  std::unique_ptr<CJournalRecordOp23> record = GeometryRecord(instance);
+  if (!record || old.Take(instance) != 0) return 1;
+  if (instance.SetGeometry(geometry.type, geometry.points.get(), geometry.second.get()) != 0) return 1;
+  instance.m_cacheCurrent = 0;
+  instance.UpdateBounds();
+  data.AddJournalRecord(std::move(record));
+  return 0;
+}
+
+// Attached-point re-placement: the attached points of a changed smooth curve keep
+// their share of its length, measured from the old curve's start. Not while the
+// grading engine runs.
+void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, const GeometryCopy& old) {
+  const int32_t pieceId = instance.m_pieceId;
+  const int32_t element = instance.m_elementNumber;
+  if (data.IsGradingRun() || instance.GetType() != kGeomSmoothCurve) return;
+  CIntArray ids;
+  CPointArray positions;
+  CAttachedPointTable& table = data.GetAttachedPoints();
+  if (table.GetElementPoints(pieceId, element, ids, positions) == 0) return;
+  CShape oldShape;
+  if (oldShape.SetGeometry(old.type, old.points.get(), old.second.get()) != 0) return;
+
+  g_geometry.PoolMark(kMarkPush);
+  const CGeoRef oldCurve = g_geometry.MakeElementFromShape(oldShape);
+  const CGeoRef newCurve = g_geometry.MakeElementFromShape(instance);
+  CGeoRef start, end;
+  FPoint startAt, endAt;
+  if (!oldCurve.IsEmpty() && !newCurve.IsEmpty()) g_geometry.GetEndPoints(oldCurve, &start, &end, &startAt, &endAt);
+  const float oldLength = g_geometry.GetLength(oldCurve);
+  const float newLength = g_geometry.GetLength(newCurve);
+  // A curve without length gives no share to keep: the points stay.
+  for (int k = 0; !start.IsEmpty() && oldLength > 0 && k < ids.GetSize(); ++k) {
+    FPoint at = positions[k];
+    const CGeoRef point = g_geometry.MakePoint(&at.x, &at.y);
+    const CGeoRef part = g_geometry.GetSubElement(oldCurve, start, start, point, point);
+    const float distance = newLength * g_geometry.GetLength(part) / oldLength;
+    CExpansion target;
+    g_geometry.Expand(g_geometry.PointAtDistance(newCurve, &distance, start), target);
+    if (!target.HasArrays() || target.kind != kRefPoint) continue;
+    const FPoint to = target.First();
+    table.SetPosition(pieceId, ids.GetAt(k), to.x, to.y);
+    auto record = std::make_unique<CJournalRecordOp15>();
+    record->m_pointId = ids.GetAt(k);
+    record->m_pieceId = pieceId;
+    record->m_x = at.x;
+    record->m_y = at.y;
+    data.AddJournalRecord(std::move(record));
+  }
+  g_geometry.PoolMark(kMarkPop);
+}
+
+// Takes an instance out of its element into a code-22 record and notes the
+// element as deleted; the record is journalled by the caller.
+std::unique_ptr<CJournalRecordOp22> TakeInstance(CPatternData& data, CElement& element, int32_t pieceId) {
+  std::unique_ptr<CPieceElement> instance = element.DetachInstance(pieceId);
+  if (!instance) return nullptr;
+  auto record = std::make_unique<CJournalRecordOp22>();
+  record->m_instance = std::move(instance);
+  record->m_element = element.GetNumber();
+  record->m_pieceId = pieceId;
+  data.GetChangeHistory().NoteDeleted(element.GetNumber());
+  return record;
+}
+
+void RemoveAttachedPoint(CPatternData& data, int32_t id) {
+  std::unique_ptr<CAttachedPoint> point = data.GetAttachedPoints().Remove(id);
+  if (!point) return;
+  auto record = std::make_unique<CJournalRecordOp13>();
+  record->m_pointId = id;
+  record->m_point = std::move(point);
+  data.AddJournalRecord(std::move(record));
+}
+
+}  // namespace
+
+// ---- helpers
+
+CLayer* CPatternData::FindOrAddLayer(int32_t number) {
+  if (CLayer* layer = FindLayer(number)) return layer;
+  m_layers.push_back(std::make_unique<CLayer>());
+  m_layers.back()->SetNumber(number);
+  SetLayerCount(number, 0);
+  return m_layers.back().get();
+}
+
+CElement* CPatternData::FindOrAddElement(int32_t number) {
+  if (CElement* element = FindElement(number)) return element;
+  m_elements.push_back(std::make_unique<CElement>());
+  m_elements.back()->SetNumber(number);
+  return m_elements.back().get();
+}
+
+// ---- adding instances
+
+int32_t CPatternData::AddElement(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape) {
+  FindOrAddLayer(layer);
+  if (!FindLayerPiece(pieceId, layer)) AddPieceToLayer(pieceId, layer);
+  const int16_t result = PutElementInstance(pieceId, layer, number, shape);
+  if (result == 1) return 0;
+  const int32_t id = PackElementId(number, pieceId, 0);
+  if (result == 2) return id;
+  auto record = std::make_unique<CJournalRecordOp21>();
+  record->m_element = number;
+  record->m_pieceId = pieceId;
+  AddJournalRecord(std::move(record));
+  MoveElementToLayer(pieceId, number, layer);
+  SetMaxElementNumber(number, 0);
+  m_changeHistory.NoteAdded(PackElementId(number, 0, 0));
+  return id;
+}
+
+int16_t CPatternData::PutElementInstance(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape) {
+  CElement* element = FindElement(number);
+  if (element && element->FindInstance(pieceId)) {
+    const int32_t current = GetCurrentPiece();
+    if (pieceId != current && !element->FindInstance(current)) AddEmptyInstance(current, layer, number);
+    const CPieceElement* instance = element->FindInstance(pieceId);
+    const int16_t result = instance->GetType() == kGeomEmpty
+                               ? FillEmptyInstance(pieceId, number, shape)
+                               : ModifyElement(pieceId, PackElementId(number, pieceId, 0), shape);
+    return result != 0 ? 1 : 2;
+  }
+  element = FindOrAddElement(number);
+  GeometryCopy geometry;
+  if (geometry.Take(shape) != 0) return 1;
+  float at[4] = {};
+  const int count = GeometryPoints(shape, at);
+  int32_t links[2] = {0, 0};
+  for (int i = 0; i < count; ++i)
+    links[i] = PlacePoint(*this, pieceId, layer, number, at[2 * i], at[2 * i + 1], m_autoAttach == 1);
+  if (element->AddInstance(pieceId, layer, shape) != 0) return 1;
+  CPieceElement* instance = element->FindInstance(pieceId);
+  instance->SetLinks(count, links);
+  if (m_autoAttach == 1) AttachHitPoints(*this, pieceId, layer, number, *instance);
+  return 0;
+}
+
+int32_t CPatternData::AddEmptyInstance(int32_t pieceId, int32_t layer, int32_t number) {
+  FindOrAddLayer(layer);
+  if (!FindLayerPiece(pieceId, layer)) AddPieceToLayer(pieceId, layer);
+  if (FindOrAddElement(number)->AddEmptyInstance(pieceId, layer) != 0) return 0;
+  auto record = std::make_unique<CJournalRecordOp21>();
+  record->m_element = number;
+  record->m_pieceId = pieceId;
+  AddJournalRecord(std::move(record));
+  MoveElementToLayer(pieceId, number, layer);
+  SetMaxElementNumber(number, 0);
+  return PackElementId(number, pieceId, 0);
+}
+
+// ---- changing an instance's geometry
+
+int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& shape) {
+  const int32_t number = GetElementIdNumber(id);
+  GeometryCopy geometry;
+  if (geometry.Take(shape) != 0) return 1;
+  // The cut lines change through the special-element table, which has no geometry
+  // change of its own yet.
+  if (number > kSpecialElementBase) return 1;
+  CElement* element = FindElement(number);
+  CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+  if (!instance) return 1;
+  const int32_t layer = instance->m_layerNumber;
+
+  // Checked before anything changes: the geometry is set only once the old
+  // attachments are journalled, but a refusal must come first.
+  {
+    CShape trial;
+    if (trial.SetGeometry(geometry.type, geometry.points.get(), geometry.second.get()) != 0) return 1;
+  }
+  std::unique_ptr<CJournalRecordOp23> record = GeometryRecord(*instance);
+  GeometryCopy old;
+  if (!record || old.Take(*instance) != 0) return 1;
+
+  CIntArray oldPoints;
+  m_pointTable.GetObjectPoints(pieceId, number, oldPoints);
+  for (int i = 0; i < oldPoints.GetSize(); ++i) Detach(*this, pieceId, oldPoints.GetAt(i), number);
+  int32_t oldLinks[2] = {0, 0};
+  const int oldCount = instance->GetLinks(&oldLinks[0], &oldLinks[1]);
+
+  instance->SetGeometry(geometry.type, geometry.points.get(), geometry.second.get());
+  instance->m_cacheCurrent = 0;
+  instance->UpdateBounds();
+  AddJournalRecord(std::move(record));
+  SlideAttachedPoints(*this, *instance, old);
+
+  float at[4] = {};
+  const int count = GeometryPoints(*instance, at);
+  int32_t links[2] = {-1, -1};
+  for (int i = 0; i < count; ++i) {
+    const float x = at[2 * i], y = at[2 * i + 1];
+    const int32_t found = m_pointTable.FindPoint(pieceId, x, y, layer);
+    if (found > 0) {
+      links[i] = found;
+      Attach(*this, pieceId, found, number);
+    } else if (i < oldCount) {
+      // A point left without elements moves along with the element's end.
+      const int32_t q = oldLinks[i];
+      CIntArray attached;
+      if (m_pointTable.GetPointObjects(pieceId, q, attached) == 0) {
+        MovePoint(pieceId, q, x, y);
+        links[i] = q;
+        Attach(*this, pieceId, q, number);
+      } else {
+        links[i] = AddNewPoint(*this, pieceId, layer, x, y);
+        AttachAtNewPoint(*this, pieceId, layer, links[i], number);
+      }
+    }
+  }
+  ChangeLinks(*this, *instance, count, links);
+  AttachHitPoints(*this, pieceId, layer, number, *instance);
+
+  // E was detached from its old points above and is attached again where it still
+  // ends; a point is released only when no element links it any more.
+  const bool current = pieceId == GetCurrentPiece();
+  for (int p = 0; p < oldPoints.GetSize(); ++p) {
+    const int32_t q = oldPoints.GetAt(p);
+    if (IsPointLinked(*this, pieceId, q)) continue;
+    bool rekeyed = false;
+    const int grade = current ? m_gradeRules.FindEntry(q) : -1;
+    int i = 0;
+    while (i < oldCount && oldLinks[i] != q) ++i;
+    if (grade >= 1 && i < oldCount && i < count && links[i] > 0 && m_gradeRules.FindEntry(links[i]) < 0) {
+      m_gradeRules.SetKey(grade, links[i]);
+      auto rekey = std::make_unique<CJournalRecordOp129>();
+      rekey->m_index = grade;
+      rekey->m_oldKey = q;
+      rekey->m_newKey = links[i];
+      AddJournalRecord(std::move(rekey));
+      rekeyed = true;
+    }
+    DropUnlinkedPoint(*this, pieceId, q, !rekeyed);
+  }
+  m_changeHistory.NoteChanged(number);
+  return 0;
+}
+
+int16_t CPatternData::FillEmptyInstance(int32_t pieceId, int32_t number, const CShape& shape) {
+  GeometryCopy geometry;
+  if (geometry.Take(shape) != 0) return 1;
+  CElement* element = FindElement(number);
+  CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+  if (!instance) return 1;
+  const int32_t layer = instance->m_layerNumber;
+  GeometryCopy old;
+  if (SetInstanceGeometry(*this, *instance, geometry, old) != 0) return 1;
+
+  float at[4] = {};
+  const int count = GeometryPoints(*instance, at);
+  int32_t links[2] = {0, 0};
+  for (int i = 0; i < count; ++i) links[i] = PlacePoint(*this, pieceId, layer, number, at[2 * i], at[2 * i + 1], true);
+  AttachHitPoints(*this, pieceId, layer, number, *instance);
+  int32_t oldLinks[2] = {0, 0};
+  RecordLinks(*this, pieceId, number, instance->GetLinks(&oldLinks[0], &oldLinks[1]), oldLinks);
+  instance->SetLinks(count, links);
+
+  const int16_t linkKind = shape.GetLinkKind();
+  if (linkKind == LinkRec::kKindAttach || linkKind == LinkRec::kKindOutline) {
+    auto record = std::make_unique<CJournalRecordOp25>();
+    record->m_packedId = PackElementId(number, pieceId, 0);
+    record->m_pieceId = pieceId;
+    AddJournalRecord(std::move(record));
+    void* link = nullptr;
+    shape.GetLink(&link);
+    instance->SetLink(linkKind, link);
+    FreeMem(link);
+  }
+
+  // The placeholder's own flags and style are journalled too, so that undo gives
+  // it back exactly as it was.
+  auto flags = std::make_unique<CJournalRecordOp27>();
+  flags->m_flags = instance->GetFlags();
+  flags->m_packedId = PackElementId(number, pieceId, 0);
+  flags->m_pieceId = pieceId;
+  AddJournalRecord(std::move(flags));
+  auto style = std::make_unique<CJournalRecordOp26>();
+  element->GetInstanceStyle(pieceId, &style->m_style, style->m_styleData, style->m_name);
+  style->m_packedId = PackElementId(number, pieceId, 0);
+  style->m_pieceId = pieceId;
+  AddJournalRecord(std::move(style));
+  instance->SetFlags(shape.GetFlags());
+  instance->m_colour = shape.m_colour;
+  instance->m_lineStyle = shape.m_lineStyle;
+  instance->m_markKind = shape.m_markKind;
+  instance->m_penWidth = shape.m_penWidth;
+  instance->m_markSize = shape.m_markSize;
+  std::memcpy(instance->m_styleData, shape.m_styleData, sizeof instance->m_styleData);
+  instance->m_cacheCurrent = 0;
+  return 0;
+}
+
+int16_t CPatternData::ReplaceElementGeometry(int32_t pieceId, int32_t id, const CShape& shape) {
+  const int32_t number = GetElementIdNumber(id);
+  GeometryCopy geometry;
+  if (geometry.Take(shape) != 0) return 1;
+  CElement* element = FindElement(number);
+  CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+  if (!instance) return 1;
+  const int32_t layer = instance->m_layerNumber;
+  int32_t oldLinks[2] = {0, 0};
+  const int oldCount = instance->GetLinks(&oldLinks[0], &oldLinks[1]);
+  GeometryCopy old;
+  if (SetInstanceGeometry(*this, *instance, geometry, old) != 0) return 1;
+  SlideAttachedPoints(*this, *instance, old);
+
+  float at[4] = {};
+  const int count = GeometryPoints(*instance, at);
+  int32_t links[2] = {0, 0};
+  for (int i = 0; i < count; ++i) {
+    links[i] = m_pointTable.FindPoint(pieceId, at[2 * i], at[2 * i + 1], layer);
+    if (links[i] <= 0) links[i] = AddNewPoint(*this, pieceId, layer, at[2 * i], at[2 * i + 1]);
+  }
+  bool same = oldCount == count;
+  for (int i = 0; same && i < count; ++i) same = oldLinks[i] == links[i];
+  if (!same) {
+    ChangeLinks(*this, *instance, count, links);
+    for (int i = 0; i < oldCount; ++i) Detach(*this, pieceId, oldLinks[i], number);
+    for (int i = 0; i < count; ++i) Attach(*this, pieceId, links[i], number);
+  }
+  m_changeHistory.NoteChanged(number);
+  return 0;
+}
+
+// ---- layers
+
+int16_t CPatternData::MoveElementToLayer(int32_t pieceId, int32_t number, int32_t layer) {
+  CElement* element = FindElement(number);
+  CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+  if (!instance || !FindLayerPiece(pieceId, layer)) return 1;
+  CIntArray oldPoints;
+  if (RemoveFromLayerPiece(pieceId, number) == 0) m_pointTable.GetObjectPoints(pieceId, number, oldPoints);
+  // Taking the instance out may have taken the piece off its layer, when that was
+  // the target layer: the piece goes back on it.
+  if (!FindLayerPiece(pieceId, layer)) AddPieceToLayer(pieceId, layer);
+  CLayerPiece* target = FindLayerPiece(pieceId, layer);
+  if (!target || target->AddElement(instance) != 1) return 1;
+  for (int i = 0; i < oldPoints.GetSize(); ++i) ReleasePoint(*this, pieceId, oldPoints.GetAt(i), number);
+
+  float at[4] = {};
+  const int count = GeometryPoints(*instance, at);
+  int32_t links[2] = {0, 0};
+  for (int i = 0; i < count; ++i)
+    links[i] = PlacePoint(*this, pieceId, layer, number, at[2 * i], at[2 * i + 1], m_autoAttach == 1);
+  ChangeLinks(*this, *instance, count, links);
+
+  auto record = std::make_unique<CJournalRecordOp45>();
+  record->m_element = number;
+  record->m_layer = instance->m_layerNumber;
+  record->m_pieceId = pieceId;
+  AddJournalRecord(std::move(record));
+  instance->m_layerNumber = layer;
+  if (m_autoAttach == 1) AttachHitPoints(*this, pieceId, layer, number, *instance);
+  return 0;
+}
+
+int16_t CPatternData::RemoveFromLayerPiece(int32_t pieceId, int32_t number) {
+  CElement* element = FindElement(number);
+  CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+  if (!instance) return 1;
+  const int32_t layer = instance->m_layerNumber;
+  CLayerPiece* piece = FindLayerPiece(pieceId, layer);
+  if (!piece || piece->RemoveElement(instance) != 1) return 1;
+  auto record = std::make_unique<CJournalRecordOp46>();
+  record->m_element = number;
+  record->m_layer = layer;
+  record->m_pieceId = pieceId;
+  AddJournalRecord(std::move(record));
+  if (layer != 1 && piece->GetShapeCount() == 0) RemovePieceFromLayer(pieceId, layer);
+  return 0;
+}
+
+int32_t CPatternData::AddPieceToLayer(int32_t pieceId, int32_t layer) {
+  if (layer < 0) layer = m_maxLayerNumber;
+  if (layer == 0) layer = m_maxLayerNumber + 1;
+  CLayer* found = FindOrAddLayer(layer);
+  if (found->FindPiece(pieceId)) return layer;
+  found->CreatePiece(pieceId);
+  SetLayerCount(layer, 0);
+  auto record = std::make_unique<CJournalRecordOp41>();
+  record->m_layer = layer;
+  record->m_pieceId = pieceId;
+  AddJournalRecord(std::move(record));
+  return layer;
+}
+
+int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
+  CLayer* found = FindLayer(layer);
+  CLayerPiece* piece = found ? found->FindPiece(pieceId) : nullptr;
+  if (!piece) return 1;
+  const bool current = pieceId == GetCurrentPiece();
+
+  CIntArray numbers;
+  m_pointTable.GetLayerPoints(pieceId, layer, numbers);
+  for (int i = 0; i < numbers.GetSize(); ++i)
+    if (RemovePoint(*this, pieceId, numbers.GetAt(i)) && current && IsGradeKey(*this, numbers.GetAt(i)))
+      RemoveLastGradePoint();
+
+  if (current) {
+    CIntArray attached;
+    for (int i = 0; i < piece->GetShapeCount(); ++i) {
+      const CPieceElement* shape = piece->GetShapeAt(i);
+      if (!shape || shape->GetType() != kGeomSmoothCurve) continue;
+      CIntArray ids;
+      CPointArray positions;
+      m_attachedPoints.GetElementPoints(pieceId, shape->m_elementNumber, ids, positions);
+      attached.AddUniqueFrom(ids);
+    }
+    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(*this, attached.GetAt(i));
+  }
+
+  // The element numbers first: with recording off an instance taken out is
+  // deleted at once, and the layer piece must not be read through it again.
+  CIntArray elements;
+  for (int i = 0; i < piece->GetShapeCount(); ++i)
+    if (const CPieceElement* shape = piece->GetShapeAt(i)) elements.Add(shape->m_elementNumber);
+  for (int i = 0; i < elements.GetSize(); ++i) {
+    CElement* element = FindElement(elements.GetAt(i));
+    if (!element) continue;
+    if (std::unique_ptr<CJournalRecordOp22> record = TakeInstance(*this, *element, pieceId))
+      AddJournalRecord(std::move(record));
+  }
+
+  auto record = std::make_unique<CJournalRecordOp42>();
+  record->m_layerPiece = found->DetachPiece(pieceId);
+  if (!record->m_layerPiece) return 1;
+  record->m_layer = layer;
+  record->m_pieceId = pieceId;
+  AddJournalRecord(std::move(record));
+  return 0;
+}
+
+// ---- deleting
+
+int16_t CPatternData::DeleteElement(int32_t pieceId, int32_t number) {
+  if (number > kSpecialElementBase) {
+    if (std::unique_ptr<CPieceElement> special = m_specialElements.Remove(number)) {
+      auto record = std::make_unique<CJournalRecordOp113>();
+      record->m_number = number;
+      record->m_element = std::move(special);
+      AddJournalRecord(std::move(record));
+    }
+    return 0;
+  }
+  CElement* element = FindElement(number);
+  if (!element || !element->FindInstance(pieceId)) return 1;
+  CIntArray points;
+  m_pointTable.GetObjectPoints(pieceId, number, points);
+  RemoveFromLayerPiece(pieceId, number);
+  std::unique_ptr<CJournalRecordOp22> record = TakeInstance(*this, *element, pieceId);
+  if (!record) return 1;
+  for (int i = 0; i < points.GetSize(); ++i) ReleasePoint(*this, pieceId, points.GetAt(i), number);
+  if (record->m_instance->GetType() == kGeomSmoothCurve && pieceId == GetCurrentPiece()) {
+    CIntArray ids;
+    CPointArray positions;
+    m_attachedPoints.GetElementPoints(pieceId, number, ids, positions);
+    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(*this, ids.GetAt(i));
+  }
+  AddJournalRecord(std::move(record));
+  while (RemoveLastGradePoint() == 0) {
+  }
+  return 0;
+}
+
+int16_t CPatternData::RemoveLastGradePoint() {
+  std::unique_ptr<CGradeRuleEntry> entry = m_gradeRules.RemoveLastIfEmpty();
+  if (!entry) return 1;
+  auto record = std::make_unique<CJournalRecordOp122>();
+  record->m_entry = std::move(entry);
+  AddJournalRecord(std::move(record));
+  return 0;
+}

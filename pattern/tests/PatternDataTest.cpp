@@ -8,6 +8,7 @@
 #include "pattern/IdBuffer.h"
 #include "pattern/JournalRecord.h"
 #include "pattern/PatternData.h"
+#include "pattern/PatternHandle.h"
 #include "pattern/RefList.h"
 #include "pattern/ShapeGroup.h"
 #include "pattern/tests/PatternSamples.h"
@@ -345,4 +346,17 @@ TEST(IdBuffer, GrowsByAnEighthWithinBoundsOrByItsStep) {
   buffer.RemoveAll();
   EXPECT_EQ(buffer.GetCount(), 0);
   EXPECT_EQ(buffer.GetAt(0), nullptr);
+}
+
+// A tagged point may outlive the pattern it names: the handle must then lead nowhere,
+// and a later container must not inherit it.
+TEST(PatternData, DestroyedContainerForgetsItsHandle) {
+  auto first = std::make_unique<CPatternData>();
+  const int32_t handle = GetPatternHandle(first.get());
+  ASSERT_GT(handle, 0);
+  EXPECT_EQ(PatternFromHandle(handle), first.get());
+  first.reset();
+  EXPECT_EQ(PatternFromHandle(handle), nullptr);
+  CPatternData second;
+  EXPECT_NE(GetPatternHandle(&second), handle);
 }
