@@ -1,12 +1,16 @@
 // CElementPainter: the element painter as the pattern data model uses it: drawing one
 // raw primitive in the prepared style, the style words a cache replay overrides, the
-// hit-test mode that ends a replay early and the primitives recorded while drawing.
+// hit-test mode that ends a replay early, the primitives recorded while drawing and
+// plain pixel dots.
 #pragma once
 #include <cstdint>
 
 class CPatternData;
 class CShape;
 class CShapeItemList;
+
+// The colour code of the contrast colour: black on a white background, else white.
+constexpr int16_t kContrastColourCode = -3;
 
 class CElementPainter {
  public:
@@ -21,10 +25,15 @@ class CElementPainter {
   virtual int16_t DrawPrimitiveByType(int16_t type, const float* points, const void* counts) = 0;
 
   // Draws one element shape (or element instance) with the pen of a colour code
-  // (0 and -2 its own colour, -4 erase, other values as the painter defines them)
+  // (0 and -2 its own colour, -3 the contrast colour, -4 erase, other values as the
+  // painter defines them)
   // and its own line style; with a container the shape may draw from its cache.
   // Answers 0, 1 or 2 as for hit testing, -1 when nothing was drawn.
   virtual int16_t DrawElements(CShape* shape, int16_t colourCode, CPatternData* pattern) = 0;
+
+  // Sets the 3 x 3 device pixels centred on the world point (x, y) to the colour of
+  // a colour code as DrawElements takes them; no pen, style or mark is involved.
+  virtual void DrawPixelDot(float x, float y, int16_t colourCode) = 0;
 
   // The line-style code (0 solid) and the point-mark kind the primitives are drawn with.
   virtual int16_t GetLineStyleCode() const = 0;

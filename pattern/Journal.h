@@ -155,11 +155,12 @@ class CJournalRecordOp23 final : public CJournalRecord {
   int32_t m_pieceId = 0;
 };
 
-// An instance's primitive data record was replaced; the record keeps the other one.
+// An instance's primitive data record was replaced; the record keeps the other one
+// with the type code it belongs to (which tells its layout and size).
 class CJournalRecordOp24 final : public CJournalRecord {
  public:
   CJournalRecordOp24() : CJournalRecord(24) {}
-  int16_t m_size = 0;
+  int16_t m_type = 0;
   HeapBlock<void> m_data;
   int32_t m_packedId = 0;
   int32_t m_pieceId = 0;

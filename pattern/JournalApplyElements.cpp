@@ -62,11 +62,13 @@ int ExchangeGeometry(CPatternData& data, CJournalRecordOp23& rec) {
   return kJournalApplied;
 }
 
+// A block is given only to an instance of its own type: one of another layout
+// would be read past its end.
 int ExchangeGeomData(CPatternData& data, CJournalRecordOp24& rec) {
   CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
   int16_t type = 0;
   void* block = nullptr;
-  if (!instance || !rec.m_data || instance->GetGeomData(&type, &block) != 0 ||
+  if (!instance || !rec.m_data || instance->GetGeomData(&type, &block) != 0 || type != rec.m_type ||
       instance->SetGeomData(type, rec.m_data.get()) != 0) {
     FreeMem(block);
     return kJournalMissing;

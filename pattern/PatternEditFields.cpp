@@ -1,1 +1,124 @@
+// CPatternData: replacing single parts of an instance, adding a piece and taking
+// out all data of a piece; every change is journalled with what it replaced.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/Memory.h"
+#include "pattern/Journal.h"
+#include "pattern/JournalApply.h"
 #include "pattern/PatternData.h"
+
+int16_t CPatternData::SetElementGeomData(int32_t pieceId, int32_t id, const void* data, int16_t type) {
+  CElement* element = FindElementById(id);
+  if (element == nullptr) return 1;
+  auto record = std::make_unique<CJournalRecordOp24>();
+  record->m_packedId = id;
+  record->m_pieceId = pieceId;
+  void* block = nullptr;
+  const int read = element->GetInstanceGeomData(pieceId, &record->m_type, &block);
+  record->m_data.reset(block);
+  // A refused block (another type, or one that fails its checks) changes nothing.
+  if (read != 0 || element->SetInstanceGeomData(pieceId, type, data) != 0) return 1;
+  AddJournalRecord(std::move(record));
+  m_changeHistory.NoteChanged(element->GetNumber());
+  return 0;
+}
+
+int16_t CPatternData::SetElementFlags(int32_t pieceId, int32_t id, uint32_t flags) {
+  CElement* element = FindElementById(id);
+  if (element == nullptr) return 1;
+  auto record = std::make_unique<CJournalRecordOp27>();
+  record->m_packedId = id;
+  record->m_pieceId = pieceId;
+  if (element->GetInstanceFlags(pieceId, &record->m_flags) != 0) return 1;
+  element->SetInstanceFlags(pieceId, flags);
+  AddJournalRecord(std::move(record));
+  m_changeHistory.NoteChanged(element->GetNumber());
+  return 0;
+}
+
+int16_t CPatternData::SetElementLink(int32_t pieceId, int32_t id, int16_t kind, const void* record) {
+  CElement* element = FindElementById(id);
+  if (element == nullptr) return 1;
+  auto old = std::make_unique<CJournalRecordOp25>();
+  old->m_packedId = id;
+  old->m_pieceId = pieceId;
+  void* link = nullptr;
+  int16_t oldKind = 0;
+  const int read = element->GetInstanceLink(pieceId, &oldKind, &link);
+  old->m_link.reset(link);
+  // Only a link record can be replaced: without one (no link, or a kind alone)
+  // there is nothing to take back to.
+  if (read != 0 || oldKind <= 0 || old->m_link == nullptr) return 1;
+  old->m_linkKind = oldKind;
+  if (element->SetInstanceLink(pieceId, kind, record) != 0) return 1;
+  AddJournalRecord(std::move(old));
+  m_changeHistory.NoteChanged(element->GetNumber());
+  return 0;
+}
+
+int16_t CPatternData::SetElementAttributes(int32_t pieceId, int32_t id, const ShapeStyle& style,
+                                           const uint8_t* styleData, const char* name) {
+  CElement* element = FindElementById(id);
+  if (element == nullptr || styleData == nullptr || name == nullptr) return 1;
+  auto record = std::make_unique<CJournalRecordOp26>();
+  record->m_packedId = id;
+  record->m_pieceId = pieceId;
+  // The whole style data is kept, whatever the line style: undo then gives back
+  // exactly what the instance had.
+  if (element->GetInstanceStyle(pieceId, &record->m_style, record->m_styleData, record->m_name) != 0) return 1;
+  // The name is a text: nothing beyond its terminator is read.
+  char field[CShape::kNameSize] = {};
+  std::memcpy(field, name, strnlen(name, CShape::kNameSize - 1));
+  element->SetInstanceStyle(pieceId, style, styleData, field);
+  AddJournalRecord(std::move(record));
+  return 0;
+}
+
+int32_t CPatternData::AddPiece(const char* name) {
+  // The grading rules that the new piece takes over change with the tables: each
+  // grade point's kind-1 list is journalled with them, so that undo leaves no rule
+  // of a piece that is gone.
+  std::vector<std::unique_ptr<CJournalRecordOp124>> rules;
+  if (IsRecording()) {
+    auto record = std::make_unique<CJournalRecordOp51>();
+    CLabeledTable* kept[] = {&record->m_elementRuleValues, &record->m_namedRuleValues, &record->m_specialValues,
+                             &record->m_gradeValues0, &record->m_gradeValues1};
+    const CLabeledTable* own[] = {&m_elementRules.GetValueTable(), &m_namedRules.GetTable(),
+                                  &m_specialElements.GetValueTable(), &m_gradeRules.GetValueTable(0),
+                                  &m_gradeRules.GetValueTable(1)};
+    // A copy that cannot be made would take the tables away on undo: no piece then.
+    for (int i = 0; i < 5; ++i)
+      if (kept[i]->CopyFrom(*own[i]) != 0) return 0;
+    if (GetSizeTable(record->m_sizeTable) != 0) return 0;
+    m_pieceTable.CopyTo(record->m_pieceTable);
+    for (int index = 1; index <= m_gradeRules.GetCount(); ++index) {
+      auto list = std::make_unique<CJournalRecordOp124>();
+      list->m_index = index;
+      list->m_kind = 1;
+      m_gradeRules.GetAt(index)->CopyRules(1, list->m_rules);
+      rules.push_back(std::move(list));
+    }
+    AddJournalRecord(std::move(record));
+  }
+  const int32_t id = m_pieceTable.AddPiece(name);
+  if (id == 0) return 0;  // no ids left; the tables stay as they are
+  AppendExtrapolatedRow(m_specialElements.GetValueTable());
+  AppendExtrapolatedRow(m_elementRules.GetValueTable());
+  AppendExtrapolatedRow(m_namedRules.GetTable());
+  m_gradeRules.AddPieceRow(GetCurrentPiece(), id);
+  for (std::unique_ptr<CJournalRecordOp124>& list : rules)
+    if (m_gradeRules.GetAt(list->m_index)->GetRuleCount(1) != static_cast<int>(list->m_rules.size()))
+      AddJournalRecord(std::move(list));
+  return id;
+}
+
+int16_t CPatternData::RemovePieceData(int32_t pieceId) {
+  auto record = std::make_unique<CJournalRecordOp151>();
+  record->m_pieceId = pieceId;
+  ApplyJournalRecord(*this, *record, true);  // takes the data out into the record
+  AddJournalRecord(std::move(record));
+  return 0;
+}

@@ -1,1 +1,194 @@
+// CPatternData: finding elements through points, the elements that depend on one,
+// copying elements within a piece, and drawing one instance highlighted.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/Memory.h"
+#include "draw/ElementPainter.h"
+#include "pattern/Layer.h"
+#include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
+#include "pattern/PrimRecords.h"
+#include "pattern/ShapeGeom.h"
+
+namespace {
+
+// Ids in lists and records carry a sign (a negative one runs the element
+// backwards); the id itself is the absolute value.
+int32_t Unsigned(int32_t id) { return static_cast<int32_t>(std::llabs(id)); }
+int32_t NumberOf(int32_t id) { return GetElementIdNumber(Unsigned(id)); }
+
+// The boundary ids of a fill: the stored count within the record's room; -1 for
+// the count that marks a fill without a usable boundary.
+int FillIdCount(const uint8_t* rec) {
+  const int16_t stored = RecI16(rec, FillRec::kIdCount);
+  return stored == -1 ? -1 : std::clamp<int>(stored, 0, static_cast<int>(FillRec::kMaxIds));
+}
+
+const uint8_t* RecordOf(const CPieceElement& instance) {
+  return static_cast<const uint8_t*>(instance.GetGeomDataPtr());
+}
+
+// Whether a copy of the instance can stand among copies of the listed elements
+// alone: a mark or fill only with every element it names, an outline element's
+// attachment never.
+bool CopiesAlone(const CPieceElement& instance, const CIntArray& listed) {
+  const uint8_t* rec = RecordOf(instance);
+  switch (instance.GetType()) {
+    case kGeomType37:
+      return rec != nullptr && listed.Find(NumberOf(RecI32(rec, Mark37Rec::kId1))) >= 0;
+    case kGeomType41: {
+      const int count = rec != nullptr ? FillIdCount(rec) : -1;
+      for (int k = 0; k < count; ++k)
+        if (listed.Find(NumberOf(RecI32(rec, FillRec::kIds + static_cast<size_t>(k) * 4))) < 0) return false;
+      return count != -1;
+    }
+    default:
+      return instance.GetLinkKind() != LinkRec::kKindOutline;
+  }
+}
+
+// An element id in a copy's record that names a copied element names its copy
+// instead; its sign, piece and tag stay.
+using CopyPairs = std::vector<std::pair<int32_t, int32_t>>;  // old number, new number
+void RenumberIdAt(uint8_t* rec, size_t offset, const CopyPairs& copies) {
+  const int32_t id = RecI32(rec, offset);
+  const int32_t plain = Unsigned(id);
+  for (const auto& [old, number] : copies)
+    if (old == GetElementIdNumber(plain)) {
+      const int32_t renamed = PackElementId(number, GetElementIdPiece(plain), GetElementIdTag(plain));
+      RecSetI32(rec, offset, id < 0 ? -renamed : renamed);
+      return;
+    }
+}
+
+}  // namespace
+
+int CPatternData::FindElementsThroughPoints(int32_t pieceId, int n, const FPoint* points, CIntArray& out,
+                                            float tolerance) const {
+  out.RemoveAll();
+  if (n > 0 && points == nullptr) return 0;
+  for (const std::unique_ptr<CElement>& element : m_elements) {
+    const CPieceElement* instance = element->FindInstance(pieceId);
+    if (instance == nullptr) continue;
+    bool all = true;
+    for (int k = 0; k < n && all; ++k) all = instance->HitTest(points[k], tolerance);
+    if (all) out.AddUnique(element->GetNumber());
+  }
+  return out.GetSize();
+}
+
+int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out) const {
+  out.RemoveAll();
+  const int32_t pieceId = GetElementIdPiece(id);
+  const CPieceElement* instance = FindPieceElement(pieceId, id);
+  if (instance == nullptr) return 0;
+  const int16_t type = instance->GetType();
+  if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve) return 0;
+  const CLayerPiece* layerPiece = FindLayerPiece(pieceId, instance->m_layerNumber);
+
+  if ((mode == 0 || mode == 4) && instance->GetLinkKind() == LinkRec::kKindAttach) {
+    void* link = nullptr;
+    if (instance->GetLink(&link) == LinkRec::kKindAttach && link != nullptr && layerPiece != nullptr &&
+        RecI32(static_cast<const uint8_t*>(link), LinkRec::kId2) != 0) {
+      // The element belongs to the piece outline: the outline's second list.
+      CIntArray ids;
+      layerPiece->GetIdList(2, ids);
+      for (int i = 0; i < ids.GetSize(); ++i) out.Add(Unsigned(ids.GetAt(i)));
+    }
+    FreeMem(link);
+  }
+
+  const bool marks = mode == 0 || mode == 1;
+  const bool fills = mode == 0 || mode == 3;
+  const int32_t number = instance->m_elementNumber;
+  for (int i = 0; layerPiece != nullptr && i < layerPiece->GetShapeCount(); ++i) {
+    const CPieceElement* other = layerPiece->GetShapeAt(i);
+    const uint8_t* rec = other != nullptr && other != instance ? RecordOf(*other) : nullptr;
+    if (rec == nullptr) continue;
+    bool depends = false;
+    if (other->GetType() == kGeomType41 && fills) {
+      const int count = FillIdCount(rec);
+      for (int k = 0; k < count && !depends; ++k)
+        depends = NumberOf(RecI32(rec, FillRec::kIds + static_cast<size_t>(k) * 4)) == number;
+    } else if (other->GetType() == kGeomType37 && marks) {
+      depends = GetElementIdNumber(RecI32(rec, Mark37Rec::kId1)) == number;
+    }
+    if (depends) out.Add(other->m_elementNumber);
+  }
+  return out.GetSize();
+}
+
+int16_t CPatternData::CopyElements(int32_t pieceId, CIntArray& numbers, int32_t layer) {
+  numbers.SortAscending();
+  const CIntArray listed(numbers);
+  for (int i = numbers.GetSize() - 1; i >= 0; --i) {
+    const CPieceElement* instance = FindPieceElement(pieceId, numbers.GetAt(i));
+    if (instance != nullptr && !CopiesAlone(*instance, listed)) numbers.RemoveAt(i, 1);
+  }
+
+  CopyPairs copies;
+  for (int i = 0; i < numbers.GetSize(); ++i) {
+    const int32_t old = numbers.GetAt(i);
+    const CPieceElement* instance = FindPieceElement(pieceId, old);
+    if (instance == nullptr) continue;
+    CShape shape;
+    shape.CopyFrom(*instance);
+    // The copies of one element in every size share their number.
+    int32_t number = 0;
+    if (pieceId == m_masterPiece) {
+      number = m_maxElementNumber + 1;
+      m_renumberMap.AddPair(old, number);
+    } else {
+      number = m_renumberMap.Map(old);
+    }
+    if (AddElement(pieceId, layer, number, shape) != 0) copies.emplace_back(old, number);
+  }
+
+  // The copies are new: their records of code 21 hold these very instances, so
+  // what is changed in them here goes back and forth with them.
+  for (const auto& [old, number] : copies) {
+    CPieceElement* copy = FindPieceElement(pieceId, number);
+    uint8_t* rec = copy != nullptr ? static_cast<uint8_t*>(copy->GetGeomDataPtr()) : nullptr;
+    if (rec == nullptr) continue;
+    if (copy->GetType() == kGeomType37) {
+      RenumberIdAt(rec, Mark37Rec::kId1, copies);
+    } else if (copy->GetType() == kGeomType41) {
+      const int count = FillIdCount(rec);
+      for (int k = 0; k < count; ++k) RenumberIdAt(rec, FillRec::kIds + static_cast<size_t>(k) * 4, copies);
+    }
+    copy->m_cacheCurrent = 0;
+  }
+  return 0;
+}
+
+int16_t CPatternData::HighlightElement(CElementPainter* painter, int32_t pieceId, int32_t number,
+                                       int16_t markMode, int16_t colourCode) {
+  const CElement* element = FindElement(number);
+  CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+  if (instance == nullptr || painter == nullptr) return 1;
+  painter->DrawElements(instance, colourCode, this);
+
+  if (markMode == 1 || markMode == 2) {
+    float ends[4];
+    const int count = instance->GetPoints(ends);
+    for (int k = 0; k < count && k < 2; ++k) painter->DrawPixelDot(ends[2 * k], ends[2 * k + 1], kContrastColourCode);
+  }
+  if ((markMode == 2 || markMode == 3) && instance->GetType() == kGeomSmoothCurve) {
+    int16_t type = 0;
+    float* points = nullptr;
+    void* second = nullptr;
+    if (instance->CopyPoints(&type, &points, &second) == 0 && second != nullptr) {
+      int16_t count = 0;
+      std::memcpy(&count, second, sizeof count);
+      for (int k = 0; k < count; ++k) painter->DrawPixelDot(points[2 * k], points[2 * k + 1], kContrastColourCode);
+    }
+    FreeMem(points);
+    FreeMem(second);
+  }
+  return 0;
+}

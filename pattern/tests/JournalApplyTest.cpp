@@ -319,7 +319,7 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          void* block = nullptr;
          instance->GetGeomData(&type, &block);
          r->m_data.reset(block);
-         r->m_size = static_cast<int16_t>(TextRec::kSize);
+         r->m_type = type;
          const Block text = MakeTextRecord("Back 14", 0);
          instance->SetGeomData(type, text.data());
          t.Journal(std::move(r));
@@ -701,6 +701,7 @@ TEST(JournalApply, EveryPrimitiveUndoesAndRedoesExactly) {
         auto r = std::make_unique<CJournalRecordOp24>();
         r->m_packedId = PackElementId(9, t.b, 0);
         r->m_pieceId = t.b;
+        r->m_type = type;
         r->m_data.reset(block);
         // A record of fixed layout gets a changed byte that no size depends on; a
         // record that tells its own size is replaced by another sample's.

@@ -1,5 +1,6 @@
 // CRecordingPainter: an element painter for tests that records every primitive it is
-// asked to draw (with the style words in force) and answers from a queue.
+// asked to draw (with the style words in force), every element and every pixel dot,
+// and answers from a queue.
 #pragma once
 #include <deque>
 #include <vector>
@@ -41,6 +42,7 @@ class CRecordingPainter : public CElementPainter {
     elementCalls.push_back({shape, colourCode, pattern});
     return 0;
   }
+  void DrawPixelDot(float x, float y, int16_t colourCode) override { dots.push_back({x, y, colourCode}); }
   int16_t GetLineStyleCode() const override { return m_lineStyle; }
   void SetLineStyleCode(int16_t code) override { m_lineStyle = code; }
   int16_t GetMarkKind() const override { return m_markKind; }
@@ -54,7 +56,14 @@ class CRecordingPainter : public CElementPainter {
     CPatternData* pattern;
   };
 
+  struct Dot {
+    float x;
+    float y;
+    int16_t colourCode;
+  };
+
   std::vector<Call> calls;
+  std::vector<Dot> dots;
   std::vector<ElementCall> elementCalls;
   std::deque<int16_t> answers;  // what the next draws answer; 0 once empty
   int16_t hitTestMode = 0;
