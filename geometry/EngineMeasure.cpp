@@ -276,6 +276,6 @@ CGeoRef CGeometryEngine::FlattenCurve(CCommandContext* context, int32_t pieceId,
     return element;
   const int16_t word = static_cast<int16_t>(made);
   if (shape.SetGeometry(kGeomSmoothCurve, &fitted[0].x, &word) != 0) return element;
-  (void)update;
+  if (update == 1) model->UpdateElement(kUpdateGeometry, id, shape);
   return MakeElementFromShape(shape);
 }

@@ -365,6 +365,11 @@ TEST_F(PatternMeasureTest, FlattenCurveFollowsTheTrimmedCourse) {
     // Without the update flag the pattern keeps its trimmed curve.
     EXPECT_NEAR(StoredCurve(1).back().x, trim.x, 1e-6);
   }
+  // With it the pattern's element becomes the re-fitted curve.
+  const std::vector<FPoint> flat = CurvePoints(e.FlattenCurve(&context, kPiece, 1, 1));
+  const std::vector<FPoint> stored = StoredCurve(1);
+  ASSERT_EQ(stored.size(), flat.size());
+  for (size_t i = 0; i < flat.size(); ++i) ExpectNear(stored[i], flat[i].x, flat[i].y, 1e-6f);
 }
 
 }  // namespace
