@@ -1,14 +1,23 @@
-// Lengths, distances, measuring along smoothed curves, angle measures and the
-// running sense of arcs.
+// Lengths, distances, measuring along smoothed curves, angle measures, the running
+// sense of arcs, and the two constructions built on them: lines joining two elements
+// at equal steps, and a trimmed curve re-fitted without its trim.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "base/ElementId.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
+#include "base/Memory.h"
+#include "base/Outline.h"
 #include "base/SmoothCurve.h"
+#include "base/SysAttr.h"
+#include "formula/CommandContext.h"
+#include "formula/PatternModel.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
 
 namespace {
 
@@ -17,6 +26,17 @@ constexpr double kPlaceSlack = 0.001;
 constexpr double kRunOn = 300;  // distances this far past the end lie on the last segment
 constexpr double kOffCourse = 0.05;
 constexpr double kChordFactor = 57.29578121995553;
+constexpr float kUntrimmed = 0.001f;  // trim distances below this in size mean none
+
+// Whether an element of the piece already runs through both points.
+bool AlreadyJoined(CPatternModel& model, int32_t pieceId, const FPoint& a, const FPoint& b) {
+  CIntArray atA, atB;
+  model.CollectElementsAtPoint(pieceId, 0, a, atA, 0);
+  model.CollectElementsAtPoint(pieceId, 0, b, atB, 0);
+  for (int i = 0; i < atA.GetSize(); ++i)
+    if (atB.Find(atA.GetAt(i)) >= 0) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -192,4 +212,70 @@ int16_t CGeometryEngine::GetArcDirection(CGeoRef element) {
   for (double turn : {0.0, 360.0, -360.0})
     if (std::fabs(a + turn - s) < 0.01) return 1;
   return -1;
+}
+
+CGeoRef CGeometryEngine::MakeConnectingLines(CCommandContext* context, CGeoRef a, CGeoRef refA, CGeoRef b,
+                                             CGeoRef refB, int16_t n) {
+  if (a.IsEmpty() || b.IsEmpty() || n <= 0) return {};
+  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+  const int32_t pieceId = g_drawState.GetCurrentSize();
+  const float stepA = GetLength(a) / n;
+  const float stepB = GetLength(b) / n;
+  CGeoRef result;
+  for (int i = 1; i <= n + 1; ++i) {
+    const float tA = static_cast<float>(i - 1) * stepA;
+    const float tB = static_cast<float>(i - 1) * stepB;
+    const CGeoRef pA = PointAtDistance(a, &tA, refA);
+    const CGeoRef pB = PointAtDistance(b, &tB, refB);
+    if ((i == 1 || i == n + 1) && model != nullptr &&
+        AlreadyJoined(*model, pieceId, PointOf(pA), PointOf(pB)))
+      continue;
+    result = AppendElement(result, MakeLine(pA, pB));
+  }
+  return result;
+}
+
+CGeoRef CGeometryEngine::FlattenCurve(CCommandContext* context, int32_t pieceId, int32_t number,
+                                      int16_t update) {
+  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+  if (number < 1 || model == nullptr) return {};
+  const int32_t id = PackElementId(number, pieceId, 0);
+  CShape shape;
+  if (model->GetElement(id, shape) == 0 || shape.GetType() == -1 || shape.GetType() == kGeomEmpty) return {};
+
+  int16_t kind = 0;
+  float* points = nullptr;
+  void* counts = nullptr;
+  shape.CopyPoints(&kind, &points, &counts);
+  const CGeoRef element = MakeElementFromShape(shape);
+  const int n = kind == kGeomSmoothCurve && points != nullptr && counts != nullptr
+                    ? *static_cast<const int16_t*>(counts)
+                    : 0;
+  std::vector<FPoint> control;
+  for (int i = 0; i <= n && n > 0; ++i) control.push_back({points[2 * i], points[2 * i + 1]});
+  FreeMem(points);
+  FreeMem(counts);
+  if (n < 1 || (std::fabs(control[n].x) < kUntrimmed && std::fabs(control[n].y) < kUntrimmed)) return element;
+
+  std::vector<FPoint> course(static_cast<size_t>(n) * 8);
+  int count = 0;
+  if (SmoothCurve(3, control.data(), n, course.data(), &count) != 0 || count < 2) return element;
+
+  // Control points where other elements meet the curve stay where they are.
+  std::vector<FPoint> retained;
+  CIntArray through;
+  for (int i = 0; i < n; ++i)
+    if (model->CollectElementsAtPoint(pieceId, id, control[i], through, 0) > 0) retained.push_back(control[i]);
+
+  const int wanted = n + static_cast<int>(retained.size());
+  std::vector<FPoint> fitted(static_cast<size_t>(std::max(wanted, 3)) + 1);
+  int made = 0;
+  if (ReducePolylineToControlPoints(course.data(), count, fitted.data(), &made, retained.data(),
+                                    static_cast<int>(retained.size()), wanted) != 0 ||
+      made < 1)
+    return element;
+  const int16_t word = static_cast<int16_t>(made);
+  if (shape.SetGeometry(kGeomSmoothCurve, &fitted[0].x, &word) != 0) return element;
+  if (update == 1) model->UpdateElement(kUpdateGeometry, id, shape);
+  return MakeElementFromShape(shape);
 }

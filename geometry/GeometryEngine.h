@@ -15,6 +15,7 @@
 #include "base/FPoint.h"
 
 struct ArcRecord;
+class CCommandContext;
 class CPatternData;
 class CShape;
 
@@ -275,6 +276,15 @@ class CGeometryEngine {
   float MeasureAngle(int16_t mode, CGeoRef a, CGeoRef b, CGeoRef c, const float* value);
   // 1 when a stored arc runs counter-clockwise from its start point, else -1.
   int16_t GetArcDirection(CGeoRef e);
+  // Lines joining points at n equal steps along A and along B, each measured from
+  // the end nearer its reference point (n + 1 lines); the first and the last are left
+  // out where an element of the current size already runs through both their ends.
+  CGeoRef MakeConnectingLines(CCommandContext* context, CGeoRef a, CGeoRef refA, CGeoRef b, CGeoRef refB,
+                              int16_t n);
+  // A trimmed curve element becomes an untrimmed one of the same course, keeping the
+  // control points that other elements of the piece pass through; update 1 stores it
+  // in the pattern. The element's reference (all zero when it is missing or empty).
+  CGeoRef FlattenCurve(CCommandContext* context, int32_t pieceId, int32_t number, int16_t update);
 
   // Tangent routines on plain coordinates (list indexes 1-based): 0 done, -1 none.
   int16_t FindSegmentOfPoint(const FPoint& p, const FPoint* list, int16_t n, const FPoint& r,

@@ -1,0 +1,4 @@
+#include "formula/CommandContext.h"
+
+CCommandContext::CCommandContext() = default;
+CCommandContext::~CCommandContext() = default;

@@ -1,0 +1,111 @@
+// CPatternModel: the base level of the pattern editing model: element access by
+// packed id over every size (piece) of a pattern, insertion that keeps element
+// numbers in step across sizes, part-wise update and the deleting cascade. Every
+// change goes through the pattern data container, which journals it for undo.
+#pragma once
+#include <cstdint>
+
+#include "base/Containers.h"
+#include "base/FPoint.h"
+#include "platform/core/Object.h"
+
+class CCommandContext;
+class CElementPainter;
+class CLayerPiece;
+class CPatternData;
+class CPieceElement;
+class CShape;
+
+// Update parts, in the order UpdateElement applies them.
+enum : int16_t {
+  kUpdateGeometry = 2,
+  kUpdateGeomData = 4,
+  kUpdateLineStyle = 8,
+  kUpdateFlags = 16,
+  kUpdateLink = 64,
+};
+
+// Ids are packed element ids (number, piece); for insertion the number part carries
+// the layer. Without attached pattern data every operation answers 0 or null (an
+// empty list), the forwarding ones that report like the container answer 1.
+class CPatternModel : public CObject {
+  DECLARE_DYNAMIC(CPatternModel)
+
+ public:
+  CPatternModel();
+  CPatternModel(const CPatternModel&) = delete;
+  CPatternModel& operator=(const CPatternModel&) = delete;
+  ~CPatternModel() override;
+
+  // ---- operations the derived levels give a meaning; nothing here, 0.
+  virtual int32_t FindMirroredElement(int16_t type, int32_t axis, CCommandContext* context, int32_t id);
+  // The deleting cascade calls it before the element goes.
+  virtual int32_t RemoveElementReferences(int32_t number);
+  virtual int32_t UpdateMirroredElement(int16_t type, int32_t axis, CCommandContext* context,
+                                        int32_t target, int32_t source);
+  virtual int32_t PlaceMarksAlongChain(CCommandContext* context, const CIntArray& chain, int count,
+                                       const float* distances, const FPoint& start);
+
+  // ---- binding and forwarding
+  void SetPatternData(CPatternData* data) { m_data = data; }
+  CPatternData* GetPatternData() const { return m_data; }
+  int16_t CopyElementsToLayer(int32_t pieceId, CIntArray& numbers, int32_t layer);
+  int16_t SetLayerPieceList(int32_t pieceId, int32_t layer, int16_t which, const CIntArray& ids);
+  int FindElementsThroughPoints(int32_t pieceId, int n, const FPoint* points, CIntArray& out,
+                                float tolerance) const;
+
+  // ---- element access
+  // Copies the instance into shape; the id, or 0 (shape untouched).
+  int32_t GetElement(int32_t id, CShape& shape) const;
+  // As GetElement, but missing or empty instances are passed over: the id's piece,
+  // the master piece, the current piece, then the piece table in order.
+  int32_t GetElementAnySize(int32_t id, CShape& shape) const;
+  CPieceElement* FindElement(int32_t id) const;
+  int32_t GetElementLayer(int32_t id) const;  // 0 when missing
+  CLayerPiece* FindLayerPiece(int32_t pieceId, int32_t layer) const;
+  CLayerPiece* GetLayerPieceAt(int32_t pieceId, int index) const;  // 0-based over its layers
+  // Numbers of the elements, other than the one of excludedId, whose instance in the
+  // piece hits the point (tolerance 0: the shape's own); the count.
+  int CollectElementsAtPoint(int32_t pieceId, int32_t excludedId, const FPoint& point, CIntArray& out,
+                             float tolerance) const;
+
+  // ---- insertion: the packed id of the new element, below 1 on failure.
+  // In the master piece the number (0: the next free one) is entered in every other
+  // checked piece; elsewhere it comes from or is marked in the renumber map.
+  int32_t InsertElement(int32_t oldNumber, int32_t number, int32_t layerPieceId, const CShape& shape);
+  int32_t InsertElementNumbered(int32_t layerPieceId, const CShape& shape, int32_t number);
+  int32_t InsertCopiedElement(int32_t oldNumber, int32_t layerPieceId, const CShape& shape);
+
+  // ---- update: the id when every selected part was applied, else 0 (parts applied
+  // before the failure stay). With geometry the stored element is read back into shape.
+  int32_t UpdateElement(int16_t flags, int32_t id, CShape& shape);
+  // The same for a complete shape with its attributes: its geometry part replaces
+  // the whole stored shape.
+  int32_t UpdateElementFromHolder(int16_t flags, int32_t id, CShape& holder);
+
+  // ---- deletion
+  // Deletes the element and what depends on it, erasing them with the painter (null:
+  // no drawing); the id, or 0 when the container refuses.
+  int32_t DeleteElementCascade(CElementPainter* painter, int32_t id);
+  // On the layer piece, last shape first: mode 0 or 1 deletes the elements of link
+  // kind 39, mode 0 or 2 clears the links of kind 38. 0.
+  int16_t ClearLayerRelations(CElementPainter* painter, int16_t mode, int32_t pieceId, int32_t layer);
+
+ protected:
+  CIntArray m_list;  // kept for the derived levels
+
+ private:
+  int32_t InsertInMaster(int32_t oldNumber, int32_t number, int32_t pieceId, int32_t layer,
+                         const CShape& shape);
+  // The number a non-master insertion uses, after the renumber map; below 1 refused.
+  int32_t ResolveNumber(int32_t oldNumber, int32_t number);
+  void EnterInCheckedPieces(int32_t pieceId, int32_t layer, int32_t number);
+  int32_t UpdateParts(int16_t flags, int32_t id, CShape& shape);
+  // A kind-38 link of the shape gets both build states reset and is stored again.
+  void ResetAttachLink(int32_t id, CShape& shape);
+  void NoteChanged(int32_t number);
+  int32_t DeleteCascade(CElementPainter* painter, int32_t id, CIntArray& inProgress);
+  void RefreshParentMark(CElementPainter* painter, int32_t pieceId, int32_t number);
+
+  CPatternData* m_data = nullptr;  // not owned
+};
