@@ -183,6 +183,10 @@ class CPatternData : public CObject {
   int16_t SetElementLink(int32_t pieceId, int32_t id, int16_t kind, const void* record);
   int16_t SetElementAttributes(int32_t pieceId, int32_t id, const ShapeStyle& style,
                                const uint8_t* styleData, const char* name);
+  // A special element's new chain (count points, 2 to 20); its cut points are
+  // carried onto the new chain (code 117 each), then the old chain is journalled
+  // (code 112). 1 when it is missing, unreadable or refuses the chain.
+  int16_t SetSpecialElementGeometry(int32_t number, int16_t count, const float* points);
   // The last grade point, when it has no rule of either kind (journalled); 0 removed,
   // 1 when the table is empty or the last one still has rules.
   int16_t RemoveLastGradePoint();

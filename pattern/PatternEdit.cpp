@@ -16,6 +16,7 @@
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
+#include "pattern/PrimRecords.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 
@@ -365,9 +366,12 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
   const int32_t number = GetElementIdNumber(id);
   GeometryCopy geometry;
   if (geometry.Take(shape) != 0) return 1;
-  // The cut lines change through the special-element table, which has no geometry
-  // change of its own yet.
-  if (number > kSpecialElementBase) return 1;
+  // A cut line takes the new chain of a chain shape; its cut points go along.
+  if (number > kSpecialElementBase) {
+    if (geometry.type != kGeomMarkChain || !geometry.points || !geometry.second) return 1;
+    const int16_t count = RecI16(static_cast<const uint8_t*>(geometry.second.get()), CutRec::kChainCount);
+    return SetSpecialElementGeometry(number, count, geometry.points.get());
+  }
   CElement* element = FindElement(number);
   CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
   if (!instance) return 1;
