@@ -88,9 +88,13 @@ struct Fixture {
     rules.Set(3, nullptr, 3, 1, 0, 5, 6);
     for (CLabeledTable* table : {&grades.GetValueTable(0), &grades.GetValueTable(1), &rules.GetValueTable(),
                                  &specials.GetValueTable(), &data.GetNamedRules().GetTable()}) {
-      table->Reset(2, 1, 8, 8);
-      table->SetCell(1, 1, 2.5f);
-      table->SetCell(2, 1, 3.0f);
+      // Reset only makes room: the rows and the column are appended.
+      table->Reset(0, 0, 8, 8);
+      table->AppendColumn(0, nullptr);
+      table->AppendRow(0, nullptr);
+      table->AppendRow(0, nullptr);
+      EXPECT_EQ(table->SetCell(1, 1, 2.5f), 0);
+      EXPECT_EQ(table->SetCell(2, 1, 3.0f), 0);
     }
     data.SizeTable().Reset(0, 1, 16, 16);
     for (int k = 1; k <= 2; ++k) {
