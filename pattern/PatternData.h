@@ -206,7 +206,8 @@ class CPatternData : public CObject {
   CIntArray& GetChangedElements() { return m_notedElements; }
   // Draws one instance in a colour code (-4 erases) and marks its points: mode 1
   // end points, 2 end points and curve control points, 3 control points only.
-  // 0, or 1 when the element or its instance is missing.
+  // 0, or 1 when the element or its instance is missing or a curve's control points
+  // cannot be read.
   int16_t HighlightElement(CElementPainter* painter, int32_t pieceId, int32_t number,
                            int16_t markMode, int16_t colourCode);
 

@@ -182,13 +182,15 @@ int16_t CPatternData::HighlightElement(CElementPainter* painter, int32_t pieceId
     int16_t type = 0;
     float* points = nullptr;
     void* second = nullptr;
-    if (instance->CopyPoints(&type, &points, &second) == 0 && second != nullptr) {
+    const bool read = instance->CopyPoints(&type, &points, &second) == 0 && points != nullptr && second != nullptr;
+    if (read) {
       int16_t count = 0;
       std::memcpy(&count, second, sizeof count);
       for (int k = 0; k < count; ++k) painter->DrawPixelDot(points[2 * k], points[2 * k + 1], kContrastColourCode);
     }
     FreeMem(points);
     FreeMem(second);
+    if (!read) return 1;
   }
   return 0;
 }

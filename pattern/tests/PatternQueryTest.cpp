@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "pattern/tests/GeomSamples.h"
+#include "pattern/tests/InstanceSamples.h"
+#include "pattern/tests/RecordStream.h"
 #include "pattern/tests/RecordingPainter.h"
 #include "pattern/tests/TwoSizePattern.h"
 
@@ -172,6 +174,32 @@ TEST(PatternQuery, HighlightMarksPoints) {
   EXPECT_EQ(t.data.HighlightElement(&painter, t.a, 8, 1, 0), 1);   // no instance in a
   EXPECT_TRUE(painter.elementCalls.empty());
   EXPECT_TRUE(painter.dots.empty());
+}
+
+// A curve read from a file with too few control points: they cannot be read, and
+// the answer says so once the instance and its ends are drawn.
+TEST(PatternQuery, HighlightAnswersOneForUnreadableControlPoints) {
+  CurrentStreamVersions versions;
+  Fixture t;
+  CElement* element = t.data.FindElement(3);
+  std::unique_ptr<CPieceElement> curve = element->DetachInstance(t.a);
+  TempFolder dir;
+  std::string bytes = WriteRecord(dir, [&](CFileStream& f) { return curve->Write(f); });
+  const std::string three = I16(3) + F32(0) + F32(0) + F32(2) + F32(3) + F32(5) + F32(3) + F32(0) + F32(0);
+  const size_t at = bytes.find(three);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, three.size(), I16(2) + F32(0) + F32(0) + F32(2) + F32(3) + F32(0) + F32(0));
+  ASSERT_EQ(ReadRecord(dir, bytes, [&](CFileStream& f) { return curve->Read(f); }), 0);
+  ASSERT_EQ(curve->GetType(), kGeomSmoothCurve);
+  ASSERT_EQ(element->AttachInstance(curve), 0);
+  for (int16_t mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    CRecordingPainter painter;
+    EXPECT_EQ(t.data.HighlightElement(&painter, t.a, 3, mode, 0), 1);
+    EXPECT_EQ(painter.elementCalls.size(), 1u);
+  }
+  CRecordingPainter painter;
+  EXPECT_EQ(t.data.HighlightElement(&painter, t.a, 3, 1, 0), 0);
 }
 
 // The ids a mark or fill names, with their signs.
