@@ -227,6 +227,9 @@ CGeoRef CGeometryEngine::MakeConnectingLines(CCommandContext* context, CGeoRef a
     const float tB = static_cast<float>(i - 1) * stepB;
     const CGeoRef pA = PointAtDistance(a, &tA, refA);
     const CGeoRef pB = PointAtDistance(b, &tB, refB);
+    // An element along which no point can be placed (a polyline) gives no join:
+    // a line from an empty reference would start at the origin.
+    if (pA.IsEmpty() || pB.IsEmpty()) continue;
     if ((i == 1 || i == n + 1) && model != nullptr &&
         AlreadyJoined(*model, pieceId, PointOf(pA), PointOf(pB)))
       continue;

@@ -293,6 +293,12 @@ TEST_F(PatternMeasureTest, ConnectingLinesLeaveOutEndJoinsAlreadyDrawn) {
 TEST_F(PatternMeasureTest, ConnectingLinesNeedTwoElementsAndSteps) {
   EXPECT_TRUE(e.MakeConnectingLines(&context, Line(0, 0, 1, 0), Pt(0, 0), Line(0, 1, 1, 1), Pt(0, 1), 0).IsEmpty());
   EXPECT_TRUE(e.MakeConnectingLines(&context, CGeoRef{}, Pt(0, 0), Line(0, 1, 1, 1), Pt(0, 1), 1).IsEmpty());
+  // No point can be placed along a polyline: no line may start from nowhere.
+  const int16_t three = 3;
+  const float poly[6] = {0, 0, 3, 4, 3, 10};
+  const CGeoRef polyline = e.MakeElement(kRefPolyline, &three, poly);
+  EXPECT_TRUE(e.MakeConnectingLines(&context, polyline, Pt(0, 0), Line(0, 1, 1, 1), Pt(0, 1), 2).IsEmpty());
+  EXPECT_TRUE(e.MakeConnectingLines(&context, Line(0, 1, 1, 1), Pt(0, 1), polyline, Pt(0, 0), 1).IsEmpty());
 }
 
 TEST_F(PatternMeasureTest, FlattenCurveLeavesWhatHasNoTrim) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
 #include "pattern/tests/PatternSamples.h"
+#include "pattern/tests/PatternSnapshot.h"
 
 namespace {
 
@@ -79,63 +79,8 @@ struct Fixture {
     return v;
   }
 
-  // What undo must give back, piece by piece: points, instances, layer pieces,
-  // attached points and grade points.
-  std::string State() const {
-    std::string out;
-    char line[256];
-    for (int32_t piece : {a, b}) {
-      CIntArray numbers;
-      for (int layer = 0; layer <= data.GetLayerCount(); ++layer) {
-        // By number: a point put back by undo stands at the end of the table.
-        data.GetPointTable().GetLayerPoints(piece, layer, numbers);
-        numbers.SortAscending();
-        for (int i = 0; i < numbers.GetSize(); ++i) {
-          float x = 0, y = 0;
-          data.GetPointCoords(piece, numbers.GetAt(i), &x, &y);
-          std::snprintf(line, sizeof line, "p%d.%d L%d (%g %g)", piece, numbers.GetAt(i), layer, x, y);
-          out += line;
-          CIntArray elements;
-          data.GetPointTable().GetPointObjects(piece, numbers.GetAt(i), elements);
-          std::vector<int32_t> v(elements.GetData(), elements.GetData() + elements.GetSize());
-          std::sort(v.begin(), v.end());
-          for (int32_t e : v) out += " e" + std::to_string(e);
-          out += "\n";
-        }
-        if (const CLayerPiece* lp = data.FindLayerPiece(piece, layer)) {
-          out += "layer " + std::to_string(layer) + ":";
-          for (int i = 0; i < lp->GetShapeCount(); ++i) out += " " + std::to_string(lp->GetShapeAt(i)->m_elementNumber);
-          out += "\n";
-        }
-      }
-      for (int i = 0; i < data.GetElementCount(); ++i) {
-        const CPieceElement* in = data.GetElementAt(i)->FindInstance(piece);
-        if (!in) continue;
-        int32_t l1 = 0, l2 = 0;
-        in->GetLinks(&l1, &l2);
-        float pts[4] = {};
-        const int n = in->GetPoints(pts);
-        std::snprintf(line, sizeof line, "e%d type %d L%d links %d %d flags %u colour %d:", in->m_elementNumber,
-                      in->GetType(), in->m_layerNumber, l1, l2, in->GetFlags(), in->m_colour);
-        out += line;
-        for (int k = 0; k < 2 * n; ++k) out += " " + std::to_string(pts[k]);
-        out += "\n";
-      }
-    }
-    const CAttachedPointTable& attached = const_cast<EditPattern&>(data).GetAttachedPoints();
-    for (int i = 0; i < attached.GetCount(); ++i) {
-      const int32_t id = kAttachedPointIdTop - 1 - i;
-      float x = 0, y = 0;
-      int32_t element = 0;
-      if (attached.GetPosition(a, id, &x, &y, &element) == 0) {
-        std::snprintf(line, sizeof line, "attached %d e%d (%g %g)\n", id, element, x, y);
-        out += line;
-      }
-    }
-    CGradeRuleTable& grades = const_cast<EditPattern&>(data).GetGradeRules();
-    for (int k = 1; k <= grades.GetCount(); ++k) out += "grade " + std::to_string(grades.GetKey(k)) + "\n";
-    return out;
-  }
+  // What undo must give back, piece by piece.
+  std::string State() const { return PatternSnapshot(const_cast<EditPattern&>(data), {a, b}); }
 
   int32_t Highest() const { return data.GetPointTable().GetPointCount(a); }
 

@@ -1,0 +1,250 @@
+// Random sequences of element edits, each step committed or rolled back, checked
+// against the point table's rules after every step, then undone, redone and saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/FileStream.h"
+#include "base/GeomKernel.h"
+#include "pattern/Element.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PieceElement.h"
+#include "pattern/PrimRecords.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
+#include "pattern/tests/PatternSnapshot.h"
+#include "pattern/tests/TwoSizePattern.h"
+
+namespace {
+
+int PointCount(const CShape& shape, float out[4]) {
+  const int n = shape.GetPoints(out);
+  return n < 0 ? 0 : (n > 2 ? 2 : n);
+}
+
+bool Links(const CPieceElement& instance, int32_t point) {
+  int32_t links[2] = {0, 0};
+  const int n = instance.GetLinks(&links[0], &links[1]);
+  for (int k = 0; k < n; ++k)
+    if (links[k] == point) return true;
+  return false;
+}
+
+// What the editing operations keep for one piece while elements are attached as
+// they are placed: every instance sits in its layer's layer piece and links points
+// of that layer with its element attached (-1 only for an end a change added);
+// every point has elements attached, all of them instances of the piece on the
+// point's layer, and one of them links it (a point no element links is released).
+void ExpectConsistent(CPatternData& data, int32_t piece) {
+  const CPointTable& points = data.GetPointTable();
+  for (int i = 0; i < data.GetElementCount(); ++i) {
+    const CPieceElement* in = data.GetElementAt(i)->FindInstance(piece);
+    if (!in) continue;
+    const int32_t e = in->m_elementNumber;
+    const CLayerPiece* lp = data.FindLayerPiece(piece, in->m_layerNumber);
+    bool listed = false;
+    for (int k = 0; lp && k < lp->GetShapeCount(); ++k) listed = listed || lp->GetShapeAt(k) == in;
+    EXPECT_TRUE(listed) << "e" << e << " not in its layer piece " << in->m_layerNumber;
+    float at[4];
+    int32_t links[2] = {0, 0};
+    const int n = in->GetLinks(&links[0], &links[1]);
+    EXPECT_EQ(n, PointCount(*in, at)) << "e" << e;
+    for (int k = 0; k < n; ++k) {
+      if (links[k] == -1) continue;
+      EXPECT_EQ(points.GetPointLayer(piece, links[k]), in->m_layerNumber) << "e" << e << " link " << links[k];
+      CIntArray attached;
+      points.GetPointObjects(piece, links[k], attached);
+      EXPECT_GE(attached.Find(e), 0) << "e" << e << " not attached to its point " << links[k];
+    }
+  }
+  for (int layer = 0; layer <= data.GetLayerCount(); ++layer)
+    if (const CLayerPiece* lp = data.FindLayerPiece(piece, layer))
+      for (int k = 0; k < lp->GetShapeCount(); ++k) {
+        const CPieceElement* shape = lp->GetShapeAt(k);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(data.FindPieceElement(piece, shape->m_elementNumber), shape) << "layer " << layer;
+      }
+  for (int32_t p = 1; p <= points.GetPointCount(piece); ++p) {
+    const int32_t layer = points.GetPointLayer(piece, p);
+    if (layer < 0) continue;
+    CIntArray attached;
+    points.GetPointObjects(piece, p, attached);
+    bool linked = false;
+    for (int k = 0; k < attached.GetSize(); ++k) {
+      const CPieceElement* in = data.FindPieceElement(piece, attached.GetAt(k));
+      EXPECT_TRUE(in && in->m_layerNumber == layer) << "point " << p << " e" << attached.GetAt(k);
+      linked = linked || (in && Links(*in, p));
+    }
+    EXPECT_TRUE(linked) << "point " << p << " in piece " << piece << " is linked by no element attached to it";
+  }
+}
+
+// A snapshot without the layer pieces that hold no shape: the file leaves them out.
+std::string Stored(const std::string& snapshot) {
+  std::string out;
+  for (size_t at = 0, end; at < snapshot.size(); at = end + 1) {
+    end = snapshot.find('\n', at);
+    const std::string line = snapshot.substr(at, end - at);
+    if (line.rfind("layer ", 0) != 0 || line.back() != ':') out += line + "\n";
+  }
+  return out;
+}
+
+class EditSequence : public TwoSizePattern {
+ public:
+  explicit EditSequence(unsigned seed) : m_rng(seed) {}
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+  std::string State() { return PatternSnapshot(data, {a, b}); }
+
+  // Often an existing point of the piece (or 0.003 beside it, still shared), else
+  // a spot on a half-unit grid, where lines cross points and each other.
+  FPoint Spot(int32_t piece) {
+    const int32_t highest = data.GetPointTable().GetPointCount(piece);
+    FPoint grid{0.5f * static_cast<float>(Pick(25)), 0.5f * static_cast<float>(Pick(25))};
+    FPoint p;
+    if (highest == 0 || Pick(2) == 0 || data.GetPointCoords(piece, 1 + Pick(highest), &p.x, &p.y) != 0) return grid;
+    if (Pick(4) == 0) p.x += 0.003f;
+    return p;
+  }
+
+  void RandomShape(CShape& shape, int32_t piece) {
+    const FPoint p = Spot(piece);
+    FPoint q = Spot(piece);
+    if (std::abs(q.x - p.x) < 0.01f && std::abs(q.y - p.y) < 0.01f) q.x += 1;
+    const int16_t two = 2, three = 3;
+    switch (Pick(4)) {
+      case 0: {
+        const float f[4] = {p.x, p.y, q.x, q.y};
+        ASSERT_EQ(shape.SetGeometry(kGeomLine, f, &two), 0);
+        break;
+      }
+      case 1: {
+        const float f[5] = {p.x, p.y, 1.0f + static_cast<float>(Pick(4)), 45.0f * static_cast<float>(Pick(4)),
+                            180.0f + 45.0f * static_cast<float>(Pick(4))};
+        ASSERT_EQ(shape.SetGeometry(kGeomArc, f, nullptr), 0);
+        break;
+      }
+      case 2: {
+        const float f[8] = {p.x, p.y, (p.x + q.x) / 2 + 1, (p.y + q.y) / 2 - 1, q.x, q.y, 0, 0};
+        ASSERT_EQ(shape.SetGeometry(kGeomSmoothCurve, f, &three), 0);
+        break;
+      }
+      default: {
+        const float f[2] = {p.x, p.y};
+        ASSERT_EQ(shape.SetGeometry(kGeomPoint, f, nullptr), 0);
+      }
+    }
+  }
+
+  // An element with an instance in the piece; 0 when there is none.
+  int32_t AnyInstance(int32_t piece) {
+    std::vector<int32_t> numbers;
+    for (int i = 0; i < data.GetElementCount(); ++i)
+      if (data.GetElementAt(i)->FindInstance(piece)) numbers.push_back(data.GetElementAt(i)->GetNumber());
+    return numbers.empty() ? 0 : numbers[static_cast<size_t>(Pick(static_cast<int>(numbers.size())))];
+  }
+
+  void RandomOperation() {
+    const int32_t piece = Pick(4) == 0 ? b : a;
+    const int32_t layer = Pick(3) == 0 ? 1 + Pick(3) : 1;
+    const int op = Pick(20);
+    const int32_t e = AnyInstance(piece);
+    const int32_t id = PackElementId(e, piece, 0);
+    CShape shape;
+    if (op < 8 || e == 0) {
+      // Mostly a new element; sometimes one of the other piece or of this one.
+      int32_t number = data.GetMaxElementNumber() + 1;
+      if (op == 0 && data.GetElementCount() > 0) number = data.GetElementAt(Pick(data.GetElementCount()))->GetNumber();
+      RandomShape(shape, piece);
+      data.AddElement(piece, layer, number, shape);
+    } else if (op < 12) {
+      RandomShape(shape, piece);
+      data.ModifyElement(piece, id, shape);
+    } else if (op < 14) {
+      data.DeleteElement(piece, e);
+    } else if (op < 16) {
+      if (Pick(2) == 0) data.AddPieceToLayer(piece, layer);
+      data.MoveElementToLayer(piece, e, layer);
+    } else if (op == 16) {
+      data.AddPieceToLayer(piece, Pick(5) - 1);
+    } else if (op == 17) {
+      data.SetElementFlags(piece, id, static_cast<uint32_t>(Pick(256)));
+    } else {
+      ShapeStyle style;
+      style.colour = Pick(16);
+      style.lineStyle = static_cast<int16_t>(Pick(2) ? Pick(4) : 99);
+      style.penWidth = static_cast<int16_t>(Pick(5));
+      // A dash table the file can hold; other codes store no style data.
+      uint8_t styleData[CShape::kStyleDataSize] = {};
+      if (style.lineStyle == StyleData::kDashTableCode) {
+        const int dashes = Pick(3);
+        RecSetI16(styleData, StyleData::kDashCount, static_cast<int16_t>(dashes));
+        for (size_t i = 0; i < static_cast<size_t>(dashes) * StyleData::kDashSize; ++i)
+          styleData[StyleData::kDashes + i] = static_cast<uint8_t>(Pick(256));
+      }
+      const std::string name = "n" + std::to_string(Pick(100));
+      data.SetElementAttributes(piece, id, style, styleData, name.c_str());
+    }
+  }
+
+  void Run(int steps) {
+    std::vector<std::string> before;  // the state before each committed step, then after the last
+    before.push_back(State());
+    for (int step = 0; step < steps; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const int ops = Pick(5) == 0 ? 2 + Pick(2) : 1;
+      for (int i = 0; i < ops; ++i) RandomOperation();
+      if (Pick(7) == 0) {
+        data.RollbackPending(0, 0);
+        ASSERT_EQ(State(), before.back()) << "rollback";
+        continue;
+      }
+      data.CommitJournalStep(0);
+      ExpectConsistent(data, a);
+      ExpectConsistent(data, b);
+      if (::testing::Test::HasFailure()) return;
+      before.push_back(State());
+    }
+    const int undoable = std::min(kJournalSteps, static_cast<int>(before.size()) - 1);
+    const size_t last = before.size() - 1;
+    for (int k = 1; k <= undoable; ++k) {
+      data.Undo();
+      ASSERT_EQ(State(), before[last - static_cast<size_t>(k)]) << "undo " << k;
+    }
+    for (int k = undoable - 1; k >= 0; --k) {
+      data.Redo();
+      ASSERT_EQ(State(), before[last - static_cast<size_t>(k)]) << "redo to " << k << " from the end";
+    }
+
+    const std::string path = dir / "sequence.pat";
+    ASSERT_EQ(data.SaveFile(path.c_str()), 0);
+    TestPattern read;
+    CFileStream in;
+    ASSERT_TRUE(in.Open(path.c_str(), 0));
+    ASSERT_EQ(read.Read(in), 0);
+    EXPECT_EQ(Stored(PatternSnapshot(read, {1, 2})), Stored(PatternSnapshot(data, {a, b})));
+  }
+
+ private:
+  std::mt19937 m_rng;
+};
+
+}  // namespace
+
+TEST(EditSequence, RandomEditsKeepPointsLinksAndUndo) {
+  static const unsigned seeds[] = {1, 7, 2024};
+  for (unsigned seed : seeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EditSequence run(seed);
+    ASSERT_EQ(run.a, 1);
+    ASSERT_EQ(run.b, 2);
+    run.Run(200);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
