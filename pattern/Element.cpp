@@ -7,6 +7,7 @@
 #include "base/FileStream.h"
 #include "base/Memory.h"
 #include "base/StreamIO.h"
+#include "pattern/PrimRecords.h"
 #include "pattern/RecordVersion.h"
 #include "pattern/Shape.h"
 
@@ -121,7 +122,7 @@ int CElement::GetInstanceStyle(int32_t pieceId, ShapeStyle* style, uint8_t* styl
 
 int CElement::SetInstanceStyle(int32_t pieceId, const ShapeStyle& style, const uint8_t* styleData, const char* name) {
   CPieceElement* instance = FindInstance(pieceId);
-  if (instance == nullptr) return 1;
+  if (instance == nullptr || !StyleDataFits(style.lineStyle, styleData)) return 1;
   instance->m_colour = style.colour;
   instance->m_lineStyle = style.lineStyle;
   instance->m_markKind = style.markKind;

@@ -72,7 +72,9 @@ int16_t CPatternData::SetElementAttributes(int32_t pieceId, int32_t id, const Sh
   // The name is a text: nothing beyond its terminator is read.
   char field[CShape::kNameSize] = {};
   std::memcpy(field, name, strnlen(name, CShape::kNameSize - 1));
-  element->SetInstanceStyle(pieceId, style, styleData, field);
+  // Style data the pattern file could not store is refused here rather than at the
+  // next save.
+  if (element->SetInstanceStyle(pieceId, style, styleData, field) != 0) return 1;
   AddJournalRecord(std::move(record));
   return 0;
 }

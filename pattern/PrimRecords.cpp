@@ -567,6 +567,13 @@ bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data) {
   return true;
 }
 
+bool StyleDataFits(int16_t code, const uint8_t* data) {
+  using namespace StyleData;
+  if (code != kDashTableCode) return true;
+  const int16_t dashes = RecI16(data, kDashCount);
+  return dashes >= 0 && size_t(dashes) <= kMaxDashes;
+}
+
 bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
   using namespace StyleData;
   if (code >= kUserTypeFirstCode - 1) {
@@ -581,8 +588,8 @@ bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
   if (code == kDashTableCode) {
     w.I16From(data, kWord0);
     w.I16From(data, kWord1);
-    int16_t dashes = RecI16(data, kDashCount);
-    if (dashes < 0 || size_t(dashes) > kMaxDashes) return w.Fail();
+    if (!StyleDataFits(code, data)) return w.Fail();
+    const int16_t dashes = RecI16(data, kDashCount);
     w.I16(dashes);
     return w.BytesFrom(data, kDashes, size_t(dashes) * kDashSize);
   }

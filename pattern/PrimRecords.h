@@ -401,6 +401,10 @@ bool WriteFillRecord(CRecordWriter& w, const uint8_t* rec);
 // dash table; nothing for other codes.
 bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data);
 bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data);
+// Whether the shape record can store this style data with the code: a dash table
+// holds 0 to kMaxDashes dashes. Data that cannot be stored is refused where it is
+// set, so that a pattern never becomes impossible to save.
+bool StyleDataFits(int16_t code, const uint8_t* data);
 
 // Drawing-block sub-record (its type, data, geometry and style fields).
 bool ReadDrawSubRecord(CRecordReader& r, uint8_t* sub, const GeomReadVersion& ver);

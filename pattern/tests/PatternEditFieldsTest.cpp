@@ -138,6 +138,14 @@ TEST(PatternEditFields, RefusedReplacementsChangeNothing) {
          const uint8_t none[CShape::kStyleDataSize] = {};
          return t.data.SetElementAttributes(t.b, t.Id(2, t.b), ShapeStyle{}, none, "x");
        }},
+      {"a dash table longer than the file can store",
+       [](Fixture& t) {
+         uint8_t dashes[CShape::kStyleDataSize] = {};
+         RecSetI16(dashes, StyleData::kDashCount, static_cast<int16_t>(StyleData::kMaxDashes + 1));
+         ShapeStyle style;
+         style.lineStyle = StyleData::kDashTableCode;
+         return t.data.SetElementAttributes(t.a, t.Id(1, t.a), style, dashes, "x");
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

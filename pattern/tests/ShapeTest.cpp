@@ -561,3 +561,18 @@ TEST(Shape, DrawingCacheIsTakenFromThePainterAndReplayed) {
 }
 
 }  // namespace
+
+// A dash table the shape record cannot store is refused when it is set, so the
+// shape keeps what it had and stays writable.
+TEST_F(ShapeRecord, OverlongDashTableIsRefused) {
+  CShape shape;
+  SetLine(shape, 0, 0, 10, 0);
+  ASSERT_EQ(shape.SetLineStyle(99, DashTable(3).data()), 0);
+  Style overlong = DashTable(3);
+  RecSetI16(overlong.data(), StyleData::kDashCount, static_cast<int16_t>(StyleData::kMaxDashes + 1));
+  EXPECT_EQ(shape.SetLineStyle(99, overlong.data()), 1);
+  uint8_t data[CShape::kStyleDataSize];
+  shape.GetLineStyleData(data);
+  EXPECT_EQ(RecI16(data, StyleData::kDashCount), 3);
+  EXPECT_GT(Write(shape).size(), 2u);
+}
