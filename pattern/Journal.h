@@ -61,6 +61,7 @@ class CPointElementRecord : public CJournalRecord {
   int32_t m_element = 0;
   int32_t m_number = 0;
   int32_t m_pieceId = 0;
+  int32_t m_position = -1;  // in the point's elements
 
  protected:
   explicit CPointElementRecord(int32_t code) : CJournalRecord(code) {}

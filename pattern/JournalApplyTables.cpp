@@ -44,9 +44,9 @@ int ExchangeCoords(CPointTable& points, CJournalRecordOp3& rec) {
   return kJournalApplied;
 }
 
-int AttachElement(CPointTable& points, const CPointElementRecord& rec, bool attach) {
-  const int r = attach ? points.AttachObject(rec.m_pieceId, rec.m_number, rec.m_element)
-                       : points.DetachObject(rec.m_pieceId, rec.m_number, rec.m_element);
+int AttachElement(CPointTable& points, CPointElementRecord& rec, bool attach) {
+  const int r = attach ? points.AttachObject(rec.m_pieceId, rec.m_number, rec.m_element, rec.m_position)
+                       : points.DetachObject(rec.m_pieceId, rec.m_number, rec.m_element, &rec.m_position);
   return r < 0 ? kJournalMissing : kJournalApplied;
 }
 

@@ -67,8 +67,8 @@ void Attach(CPatternData& data, int32_t pieceId, int32_t number, int32_t element
 void Detach(CPatternData& data, int32_t pieceId, int32_t number, int32_t element) {
   CIntArray elements;
   if (data.GetPointTable().GetPointObjects(pieceId, number, elements) < 0 || elements.Find(element) < 0) return;
-  data.GetPointTable().DetachObject(pieceId, number, element);
   auto record = std::make_unique<CJournalRecordOp9>();
+  data.GetPointTable().DetachObject(pieceId, number, element, &record->m_position);
   record->m_element = element;
   record->m_number = number;
   record->m_pieceId = pieceId;

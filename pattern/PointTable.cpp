@@ -265,15 +265,23 @@ int CPointTable::InsertPoint(int32_t pieceId, std::unique_ptr<CNumberedPoint> po
   return 0;
 }
 
-int CPointTable::AttachObject(int32_t pieceId, int32_t number, int32_t element) {
+int CPointTable::AttachObject(int32_t pieceId, int32_t number, int32_t element, int index) {
   CNumberedPoint* point = PointOf(pieceId, number);
   if (!point) return -1;
-  return point->m_elements.AddUnique(element);
+  CIntArray& elements = point->m_elements;
+  if (elements.AddUnique(element) != 1) return 0;
+  // Appended; moved forward to its index.
+  const int count = elements.GetSize();
+  if (index >= 0 && index < count - 1)
+    std::rotate(elements.GetData() + index, elements.GetData() + count - 1, elements.GetData() + count);
+  return 1;
 }
 
-int CPointTable::DetachObject(int32_t pieceId, int32_t number, int32_t element) {
+int CPointTable::DetachObject(int32_t pieceId, int32_t number, int32_t element, int* index) {
   CNumberedPoint* point = PointOf(pieceId, number);
   if (!point) return -1;
+  const int found = point->m_elements.Find(element);
+  if (index && found >= 0) *index = found;
   point->m_elements.RemoveValue(element);
   return point->m_elements.GetSize();
 }

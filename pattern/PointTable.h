@@ -112,8 +112,12 @@ class CPointTable : public CObject {
   // Puts a point back at `index` (appended when outside the piece's points); 1 when
   // the piece has no record, else 0.
   int InsertPoint(int32_t pieceId, std::unique_ptr<CNumberedPoint> point, int index = -1);
-  int AttachObject(int32_t pieceId, int32_t number, int32_t element);  // 1 added, 0 there, -1
-  int DetachObject(int32_t pieceId, int32_t number, int32_t element);  // left, -1 missing
+  // 1 added at `index` of the point's elements (at the end when outside them), 0
+  // there, -1 no such point.
+  int AttachObject(int32_t pieceId, int32_t number, int32_t element, int index = -1);
+  // The count left, -1 no such point; the element's index into *index when it was
+  // attached.
+  int DetachObject(int32_t pieceId, int32_t number, int32_t element, int* index = nullptr);
   int GetPointObjects(int32_t pieceId, int32_t number, CIntArray& out) const;  // count, -1
   int GetObjectPoints(int32_t pieceId, int32_t element, CIntArray& out) const;  // 0
   int GetLayerPoints(int32_t pieceId, int32_t layer, CIntArray& out) const;     // 0
