@@ -73,18 +73,21 @@ int CAttachedPointTable::GetElementPoints(int32_t pieceId, int32_t element, CInt
   return ids.GetSize();
 }
 
-std::unique_ptr<CAttachedPoint> CAttachedPointTable::Remove(int32_t id) {
+std::unique_ptr<CAttachedPoint> CAttachedPointTable::Remove(int32_t id, int* position) {
   for (auto it = m_points.begin(); it != m_points.end(); ++it)
     if ((*it)->id == id) {
       std::unique_ptr<CAttachedPoint> point = std::move(*it);
+      if (position) *position = static_cast<int>(it - m_points.begin());
       m_points.erase(it);
       return point;
     }
   return nullptr;
 }
 
-int CAttachedPointTable::Insert(std::unique_ptr<CAttachedPoint> point) {
-  if (point) m_points.push_back(std::move(point));
+int CAttachedPointTable::Insert(std::unique_ptr<CAttachedPoint> point, int position) {
+  if (!point) return 0;
+  if (position < 0 || position > GetCount()) position = GetCount();
+  m_points.insert(m_points.begin() + position, std::move(point));
   return 0;
 }
 

@@ -32,8 +32,10 @@ class CAttachedPointTable : public CObject {
   // piece, in table order (both lists emptied first); their count.
   int GetElementPoints(int32_t pieceId, int32_t element, CIntArray& ids,
                        CPointArray& positions) const;
-  std::unique_ptr<CAttachedPoint> Remove(int32_t id);  // null when missing
-  int Insert(std::unique_ptr<CAttachedPoint> point);   // appended; 0
+  // Null when missing; the point's index into *position when given.
+  std::unique_ptr<CAttachedPoint> Remove(int32_t id, int* position = nullptr);
+  // At `position` (0-based; appended when outside the table); 0.
+  int Insert(std::unique_ptr<CAttachedPoint> point, int position = -1);
   std::unique_ptr<AttachedPosition> RemovePosition(int32_t pieceId, int32_t id);
   int AddPosition(int32_t id, std::unique_ptr<AttachedPosition> entry);  // 1 id missing
   void Clear();  // also forgets the saved pieces

@@ -47,10 +47,16 @@ class CElement : public CObject {
   // instance with the style of the first instance, 0.
   int AddEmptyInstance(int32_t pieceId, int32_t layerNumber);
   // 1 when an instance of the same piece is present (or none is given): the caller
-  // keeps it; else the element takes it over, 0.
-  int AttachInstance(std::unique_ptr<CPieceElement>& instance) { return m_instances.Attach(instance); }
-  // Takes the instance out and hands it to the caller; null when absent.
-  std::unique_ptr<CPieceElement> DetachInstance(int32_t pieceId) { return m_instances.Detach(pieceId); }
+  // keeps it; else the element takes it over at `position` (at the end when outside
+  // its instances), 0.
+  int AttachInstance(std::unique_ptr<CPieceElement>& instance, int position = -1) {
+    return m_instances.Attach(instance, position);
+  }
+  // Takes the instance out and hands it to the caller, its index into *position when
+  // given; null when absent.
+  std::unique_ptr<CPieceElement> DetachInstance(int32_t pieceId, int* position = nullptr) {
+    return m_instances.Detach(pieceId, position);
+  }
 
   // The operations below answer 1 when the piece is absent unless said otherwise.
   // Gives the instance the shape's geometry; 1 when it cannot (the instance then

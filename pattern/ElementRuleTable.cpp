@@ -59,18 +59,21 @@ CElementRule* CElementRuleTable::Find(int32_t key) const {
   return nullptr;
 }
 
-std::unique_ptr<CElementRule> CElementRuleTable::Remove(int32_t key) {
+std::unique_ptr<CElementRule> CElementRuleTable::Remove(int32_t key, int* index) {
   for (auto it = m_rules.begin(); it != m_rules.end(); ++it)
     if ((*it)->m_key == key) {
       std::unique_ptr<CElementRule> rule = std::move(*it);
+      if (index) *index = static_cast<int>(it - m_rules.begin());
       m_rules.erase(it);
       return rule;
     }
   return nullptr;
 }
 
-void CElementRuleTable::Append(std::unique_ptr<CElementRule> rule) {
-  if (rule) m_rules.push_back(std::move(rule));
+void CElementRuleTable::Insert(int index, std::unique_ptr<CElementRule> rule) {
+  if (!rule) return;
+  if (index < 0 || index > GetCount()) index = GetCount();
+  m_rules.insert(m_rules.begin() + index, std::move(rule));
 }
 
 CElementRule* CElementRuleTable::GetAt(int index) const {

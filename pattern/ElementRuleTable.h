@@ -37,8 +37,11 @@ class CElementRuleTable : public CObject {
   int Set(int32_t key, const void* data, int16_t ruleKind, int16_t side, int16_t value,
           int32_t value1, int32_t value2);
   CElementRule* Find(int32_t key) const;
-  std::unique_ptr<CElementRule> Remove(int32_t key);  // null when missing
-  void Append(std::unique_ptr<CElementRule> rule);    // puts a removed record back
+  // Null when missing; the record's index into *index when given.
+  std::unique_ptr<CElementRule> Remove(int32_t key, int* index = nullptr);
+  // Puts a removed record back at `index` (0-based; appended when outside the table).
+  void Insert(int index, std::unique_ptr<CElementRule> rule);
+  void Append(std::unique_ptr<CElementRule> rule) { Insert(-1, std::move(rule)); }
   CElementRule* GetAt(int index) const;                // 0-based; null out of range
   int GetCount() const { return static_cast<int>(m_rules.size()); }
   void Clear();  // the records and the value table

@@ -20,7 +20,10 @@
 
 // A record owns what it holds: an object taken out of the pattern stays the
 // record's until an application puts it back (and clears the pointer), and goes
-// with the record when the record is deleted.
+// with the record when the record is deleted. A record that takes an object out of
+// an ordered list keeps its index there (m_position, 0-based) and puts it back at
+// that index, so that undo restores the order too; -1 (or an index past the end by
+// then) puts it at the end.
 
 // Codes 1 (a point was added) and 2 (removed).
 class CPointRecord : public CJournalRecord {
@@ -28,6 +31,7 @@ class CPointRecord : public CJournalRecord {
   std::unique_ptr<CNumberedPoint> m_point;
   int32_t m_number = 0;
   int32_t m_pieceId = 0;
+  int32_t m_position = -1;  // in the piece's points
 
  protected:
   explicit CPointRecord(int32_t code) : CJournalRecord(code) {}
@@ -57,6 +61,7 @@ class CPointElementRecord : public CJournalRecord {
   int32_t m_element = 0;
   int32_t m_number = 0;
   int32_t m_pieceId = 0;
+  int32_t m_position = -1;  // in the point's elements
 
  protected:
   explicit CPointElementRecord(int32_t code) : CJournalRecord(code) {}
@@ -75,6 +80,7 @@ class CAttachedPointRecord : public CJournalRecord {
  public:
   int32_t m_pointId = 0;
   std::unique_ptr<CAttachedPoint> m_point;
+  int32_t m_position = -1;  // in the table
 
  protected:
   explicit CAttachedPointRecord(int32_t code) : CJournalRecord(code) {}
@@ -130,6 +136,7 @@ class CInstanceRecord : public CJournalRecord {
   std::unique_ptr<CPieceElement> m_instance;
   int32_t m_element = 0;
   int32_t m_pieceId = 0;
+  int32_t m_position = -1;  // in the element's instances
 
  protected:
   explicit CInstanceRecord(int32_t code) : CJournalRecord(code) {}
@@ -214,6 +221,7 @@ class CLayerPieceRecord : public CJournalRecord {
   std::unique_ptr<CLayerPiece> m_layerPiece;
   int32_t m_layer = 0;
   int32_t m_pieceId = 0;
+  int32_t m_position = -1;  // in the layer's layer pieces
 
  protected:
   explicit CLayerPieceRecord(int32_t code) : CJournalRecord(code) {}
@@ -234,6 +242,7 @@ class CInstanceLayerRecord : public CJournalRecord {
   int32_t m_element = 0;
   int32_t m_layer = 0;
   int32_t m_pieceId = 0;
+  int32_t m_position = -1;  // in the layer piece's shapes it was taken out of
 
  protected:
   explicit CInstanceLayerRecord(int32_t code) : CJournalRecord(code) {}
@@ -303,6 +312,7 @@ class CSpecialElementRecord : public CJournalRecord {
  public:
   int32_t m_number = 0;
   std::unique_ptr<CPieceElement> m_element;
+  int32_t m_position = -1;  // in the table
 
  protected:
   explicit CSpecialElementRecord(int32_t code) : CJournalRecord(code) {}
@@ -463,6 +473,7 @@ class CElementRuleRecord : public CJournalRecord {
  public:
   int32_t m_key = 0;
   std::unique_ptr<CElementRule> m_rule;
+  int32_t m_position = -1;  // in the table
 
  protected:
   explicit CElementRuleRecord(int32_t code) : CJournalRecord(code) {}
@@ -489,11 +500,14 @@ class CJournalRecordOp132 final : public CJournalRecord {
 };
 
 // All data of a piece was taken out: its instances, its layer pieces and its points.
+// Each instance and layer piece comes with its index in its element's or layer's list.
 class CJournalRecordOp151 final : public CJournalRecord {
  public:
   CJournalRecordOp151() : CJournalRecord(151) {}
   std::vector<std::unique_ptr<CLayerPiece>> m_layerPieces;
+  std::vector<int> m_layerPiecePositions;
   std::vector<std::unique_ptr<CPieceElement>> m_instances;
+  std::vector<int> m_instancePositions;
   std::unique_ptr<CPiecePoints> m_points;
   int32_t m_pieceId = 0;
 };

@@ -27,14 +27,15 @@ CPieceElement* InstanceOf(const CPatternData& data, int32_t elementOrId, int32_t
 int TakeInstance(CPatternData& data, CInstanceRecord& rec) {
   CElement* element = data.FindElement(rec.m_element);
   if (rec.m_instance || !element) return kJournalMissing;
-  rec.m_instance = element->DetachInstance(rec.m_pieceId);
+  rec.m_instance = element->DetachInstance(rec.m_pieceId, &rec.m_position);
   return rec.m_instance ? kJournalApplied : kJournalMissing;
 }
 
 int PutInstance(CPatternData& data, CInstanceRecord& rec) {
   CElement* element = data.FindElement(rec.m_element);
   // An element has one instance per piece: the record keeps a refused one.
-  if (!rec.m_instance || !element || element->AttachInstance(rec.m_instance) != 0) return kJournalMissing;
+  if (!rec.m_instance || !element || element->AttachInstance(rec.m_instance, rec.m_position) != 0)
+    return kJournalMissing;
   return kJournalApplied;
 }
 
@@ -147,28 +148,30 @@ int ExchangeLinks(CPatternData& data, CJournalRecordOp30& rec) {
 int TakeLayerPiece(CPatternData& data, CLayerPieceRecord& rec) {
   CLayer* layer = data.FindLayer(rec.m_layer);
   if (rec.m_layerPiece || !layer) return kJournalMissing;
-  rec.m_layerPiece = layer->DetachPiece(rec.m_pieceId);
+  rec.m_layerPiece = layer->DetachPiece(rec.m_pieceId, &rec.m_position);
   return rec.m_layerPiece ? kJournalApplied : kJournalMissing;
 }
 
 int PutLayerPiece(CPatternData& data, CLayerPieceRecord& rec) {
   CLayer* layer = data.FindLayer(rec.m_layer);
-  if (!rec.m_layerPiece || !layer || layer->AttachPiece(rec.m_layerPiece) != 0) return kJournalMissing;
+  if (!rec.m_layerPiece || !layer || layer->AttachPiece(rec.m_layerPiece, rec.m_position) != 0)
+    return kJournalMissing;
   return kJournalApplied;
 }
 
 // Code 45 forward and 46 backward put the instance into the layer piece on the
 // record's layer; 45 backward takes it out of the one on its own layer, 46 forward
-// out of the one on the record's layer. Then the layer numbers are exchanged.
+// out of the one on the record's layer. Then the layer numbers are exchanged. Taken
+// out, it leaves its index in the record, where putting it in again places it.
 int MoveInstance(CPatternData& data, CInstanceLayerRecord& rec, bool add, bool onOwnLayer) {
   CPieceElement* instance = InstanceOf(data, rec.m_element, rec.m_pieceId);
   if (!instance) return kJournalMissing;
   CLayerPiece* piece = data.FindLayerPiece(rec.m_pieceId, onOwnLayer ? instance->m_layerNumber : rec.m_layer);
   if (!piece) return kJournalMissing;
   if (add)
-    piece->AddElement(instance);
+    piece->AddElement(instance, rec.m_position);
   else
-    piece->RemoveElement(instance);
+    piece->RemoveElement(instance, &rec.m_position);
   std::swap(instance->m_layerNumber, rec.m_layer);
   return kJournalApplied;
 }
@@ -198,31 +201,47 @@ int ExchangeLayerValues(CPatternData& data, CJournalRecordOp48& rec) {
 
 int TakePieceData(CPatternData& data, CJournalRecordOp151& rec) {
   if (!rec.m_instances.empty() || !rec.m_layerPieces.empty()) return kJournalMissing;
+  rec.m_instancePositions.clear();
+  rec.m_layerPiecePositions.clear();
+  int position = -1;
   for (int i = 0; i < data.GetElementCount(); ++i)
-    if (std::unique_ptr<CPieceElement> instance = data.GetElementAt(i)->DetachInstance(rec.m_pieceId))
+    if (std::unique_ptr<CPieceElement> instance = data.GetElementAt(i)->DetachInstance(rec.m_pieceId, &position)) {
       rec.m_instances.push_back(std::move(instance));
+      rec.m_instancePositions.push_back(position);
+    }
   for (int i = 0; i < data.GetLayerObjectCount(); ++i)
-    if (std::unique_ptr<CLayerPiece> piece = data.GetLayerAt(i)->DetachPiece(rec.m_pieceId))
+    if (std::unique_ptr<CLayerPiece> piece = data.GetLayerAt(i)->DetachPiece(rec.m_pieceId, &position)) {
       rec.m_layerPieces.push_back(std::move(piece));
+      rec.m_layerPiecePositions.push_back(position);
+    }
   data.GetPointTable().SwapPiece(rec.m_pieceId, rec.m_points);
   return kJournalApplied;
 }
+
+// The index kept for the i-th object put back; -1 (at the end) when none was kept.
+int KeptPosition(const std::vector<int>& positions, size_t i) { return i < positions.size() ? positions[i] : -1; }
 
 // What cannot go back is destroyed; a layer piece that goes back must then not
 // keep pointing at an instance that did not.
 int PutPieceData(CPatternData& data, CJournalRecordOp151& rec) {
   data.GetPointTable().SwapPiece(rec.m_pieceId, rec.m_points);
   std::vector<std::unique_ptr<CPieceElement>> refused;
-  for (std::unique_ptr<CPieceElement>& instance : rec.m_instances) {
+  for (size_t i = 0; i < rec.m_instances.size(); ++i) {
+    std::unique_ptr<CPieceElement>& instance = rec.m_instances[i];
     CElement* element = data.FindElement(instance->m_elementNumber);
-    if (!element || element->AttachInstance(instance) != 0) refused.push_back(std::move(instance));
+    if (!element || element->AttachInstance(instance, KeptPosition(rec.m_instancePositions, i)) != 0)
+      refused.push_back(std::move(instance));
   }
   rec.m_instances.clear();
-  for (std::unique_ptr<CLayerPiece>& piece : rec.m_layerPieces) {
+  rec.m_instancePositions.clear();
+  for (size_t i = 0; i < rec.m_layerPieces.size(); ++i) {
+    std::unique_ptr<CLayerPiece>& piece = rec.m_layerPieces[i];
     for (const std::unique_ptr<CPieceElement>& instance : refused) piece->RemoveElement(instance.get());
-    if (CLayer* layer = data.FindLayer(piece->m_layerNumber)) layer->AttachPiece(piece);
+    if (CLayer* layer = data.FindLayer(piece->m_layerNumber))
+      layer->AttachPiece(piece, KeptPosition(rec.m_layerPiecePositions, i));
   }
   rec.m_layerPieces.clear();
+  rec.m_layerPiecePositions.clear();
   return kJournalApplied;
 }
 

@@ -21,7 +21,7 @@ T* As(CJournalRecord& record) {
 
 int TakePoint(CPointTable& points, CPointRecord& rec) {
   if (rec.m_point) return kJournalMissing;  // the record still holds one: keep both
-  std::unique_ptr<CNumberedPoint> point = points.RemovePoint(rec.m_pieceId, rec.m_number);
+  std::unique_ptr<CNumberedPoint> point = points.RemovePoint(rec.m_pieceId, rec.m_number, &rec.m_position);
   if (!point) return kJournalMissing;
   rec.m_point = std::move(point);
   return kJournalApplied;
@@ -31,7 +31,7 @@ int PutPoint(CPointTable& points, CPointRecord& rec) {
   CPiecePoints* piece = points.FindPiece(rec.m_pieceId);
   // A number taken meanwhile would be doubled: the point stays in the record.
   if (!rec.m_point || !piece || piece->Find(rec.m_point->m_number)) return kJournalMissing;
-  points.InsertPoint(rec.m_pieceId, std::move(rec.m_point));
+  points.InsertPoint(rec.m_pieceId, std::move(rec.m_point), rec.m_position);
   return kJournalApplied;
 }
 
@@ -44,9 +44,9 @@ int ExchangeCoords(CPointTable& points, CJournalRecordOp3& rec) {
   return kJournalApplied;
 }
 
-int AttachElement(CPointTable& points, const CPointElementRecord& rec, bool attach) {
-  const int r = attach ? points.AttachObject(rec.m_pieceId, rec.m_number, rec.m_element)
-                       : points.DetachObject(rec.m_pieceId, rec.m_number, rec.m_element);
+int AttachElement(CPointTable& points, CPointElementRecord& rec, bool attach) {
+  const int r = attach ? points.AttachObject(rec.m_pieceId, rec.m_number, rec.m_element, rec.m_position)
+                       : points.DetachObject(rec.m_pieceId, rec.m_number, rec.m_element, &rec.m_position);
   return r < 0 ? kJournalMissing : kJournalApplied;
 }
 
@@ -60,13 +60,13 @@ int SetLayer(CPointTable& points, const CJournalRecordOp16& rec, bool forward) {
 
 int TakeAttachedPoint(CAttachedPointTable& table, CAttachedPointRecord& rec) {
   if (rec.m_point) return kJournalMissing;
-  rec.m_point = table.Remove(rec.m_pointId);
+  rec.m_point = table.Remove(rec.m_pointId, &rec.m_position);
   return rec.m_point ? kJournalApplied : kJournalMissing;
 }
 
 int PutAttachedPoint(CAttachedPointTable& table, CAttachedPointRecord& rec) {
   if (!rec.m_point || table.Exists(rec.m_point->id)) return kJournalMissing;
-  table.Insert(std::move(rec.m_point));
+  table.Insert(std::move(rec.m_point), rec.m_position);
   return kJournalApplied;
 }
 
@@ -98,13 +98,13 @@ int ExchangePosition(CAttachedPointTable& table, CJournalRecordOp15& rec) {
 
 int TakeSpecialElement(CSpecialElementTable& table, CSpecialElementRecord& rec) {
   if (rec.m_element) return kJournalMissing;
-  rec.m_element = table.Remove(rec.m_number);
+  rec.m_element = table.Remove(rec.m_number, &rec.m_position);
   return rec.m_element ? kJournalApplied : kJournalMissing;
 }
 
 int PutSpecialElement(CSpecialElementTable& table, CSpecialElementRecord& rec) {
   if (!rec.m_element || table.Find(rec.m_element->m_elementNumber)) return kJournalMissing;
-  table.Append(std::move(rec.m_element));
+  table.Insert(rec.m_position, std::move(rec.m_element));
   return kJournalApplied;
 }
 
@@ -302,14 +302,14 @@ int PutEntry(CGradeRuleTable& grades, CGradePointRecord& rec) {
 
 int TakeElementRule(CElementRuleTable& rules, CElementRuleRecord& rec) {
   if (rec.m_rule) return kJournalMissing;
-  rec.m_rule = rules.Remove(rec.m_key);
+  rec.m_rule = rules.Remove(rec.m_key, &rec.m_position);
   return rec.m_rule ? kJournalApplied : kJournalMissing;
 }
 
 int PutElementRule(CElementRuleTable& rules, CElementRuleRecord& rec) {
   // An element has one rule: one set meanwhile keeps this one in the record.
   if (!rec.m_rule || rules.Find(rec.m_rule->m_key)) return kJournalMissing;
-  rules.Append(std::move(rec.m_rule));
+  rules.Insert(rec.m_position, std::move(rec.m_rule));
   return kJournalApplied;
 }
 

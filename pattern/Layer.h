@@ -34,10 +34,14 @@ class CLayer : public CObject {
   // 1 when the piece is present; else appends a new empty layer piece of it, 0.
   int CreatePiece(int32_t pieceId);
   // 1 when a layer piece of the same piece is present (or none is given): the caller
-  // keeps it; else the layer takes it over, 0.
-  int AttachPiece(std::unique_ptr<CLayerPiece>& piece) { return m_pieces.Attach(piece); }
-  // Takes the layer piece out and hands it to the caller; null when absent.
-  std::unique_ptr<CLayerPiece> DetachPiece(int32_t pieceId) { return m_pieces.Detach(pieceId); }
+  // keeps it; else the layer takes it over at `position` (at the end when outside its
+  // layer pieces), 0.
+  int AttachPiece(std::unique_ptr<CLayerPiece>& piece, int position = -1) { return m_pieces.Attach(piece, position); }
+  // Takes the layer piece out and hands it to the caller, its index into *position
+  // when given; null when absent.
+  std::unique_ptr<CLayerPiece> DetachPiece(int32_t pieceId, int* position = nullptr) {
+    return m_pieces.Detach(pieceId, position);
+  }
   // The piece attribute block of that layer piece; 0, or 1 when absent.
   int GetPieceInfo(int32_t pieceId, uint8_t out[CLayerPiece::kPieceInfoSize]) const;
 

@@ -69,19 +69,21 @@ int CLayerPiece::SetIdList(int which, const CIntArray& list) {
   return 0;
 }
 
-int CLayerPiece::AddElement(CPieceElement* element) {
+int CLayerPiece::AddElement(CPieceElement* element, int position) {
   if (element == nullptr) return 0;
   for (INT_PTR i = 0; i < m_elements.GetSize(); ++i)
     if (m_elements[i] == element) return 0;
-  m_elements.Add(element);
+  if (position < 0 || position > GetShapeCount()) position = GetShapeCount();
+  m_elements.InsertAt(position, element);
   RecalcBoundingBox();
   return 1;
 }
 
-int CLayerPiece::RemoveElement(CPieceElement* element) {
+int CLayerPiece::RemoveElement(CPieceElement* element, int* position) {
   for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
     if (m_elements[i] != element || element == nullptr) continue;
     m_elements.RemoveAt(i);
+    if (position) *position = static_cast<int>(i);
     RecalcBoundingBox();
     return 1;
   }

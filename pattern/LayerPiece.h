@@ -35,8 +35,11 @@ class CLayerPiece : public CObject {
   int GetIdList(int which, CIntArray& list) const;  // the count; 0 for other selectors
   int SetIdList(int which, const CIntArray& list);  // 0
 
-  int AddElement(CPieceElement* element);     // 1 added, 0 present (or null)
-  int RemoveElement(CPieceElement* element);  // 1 removed, 0 absent
+  // 1 added at `position` (drawing order, 0-based; at the end when outside the
+  // list), 0 present (or null).
+  int AddElement(CPieceElement* element, int position = -1);
+  // 1 removed (its index into *position when given), 0 absent.
+  int RemoveElement(CPieceElement* element, int* position = nullptr);
   // Draws every instance with the draw mode, without pattern data.
   void Draw(CElementPainter& painter, int16_t drawMode);
   // The union of the instances' stored boxes, symbols and empty shapes left out.

@@ -67,8 +67,8 @@ void Attach(CPatternData& data, int32_t pieceId, int32_t number, int32_t element
 void Detach(CPatternData& data, int32_t pieceId, int32_t number, int32_t element) {
   CIntArray elements;
   if (data.GetPointTable().GetPointObjects(pieceId, number, elements) < 0 || elements.Find(element) < 0) return;
-  data.GetPointTable().DetachObject(pieceId, number, element);
   auto record = std::make_unique<CJournalRecordOp9>();
+  data.GetPointTable().DetachObject(pieceId, number, element, &record->m_position);
   record->m_element = element;
   record->m_number = number;
   record->m_pieceId = pieceId;
@@ -89,10 +89,12 @@ int32_t AddNewPoint(CPatternData& data, int32_t pieceId, int32_t layer, float x,
 }
 
 bool RemovePoint(CPatternData& data, int32_t pieceId, int32_t number) {
-  std::unique_ptr<CNumberedPoint> point = data.GetPointTable().RemovePoint(pieceId, number);
+  int position = -1;
+  std::unique_ptr<CNumberedPoint> point = data.GetPointTable().RemovePoint(pieceId, number, &position);
   if (!point) return false;
   auto record = std::make_unique<CJournalRecordOp2>();
   record->m_point = std::move(point);
+  record->m_position = position;
   record->m_number = number;
   record->m_pieceId = pieceId;
   data.AddJournalRecord(std::move(record));
@@ -264,10 +266,12 @@ void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, cons
 // Takes an instance out of its element into a code-22 record and notes the
 // element as deleted; the record is journalled by the caller.
 std::unique_ptr<CJournalRecordOp22> TakeInstance(CPatternData& data, CElement& element, int32_t pieceId) {
-  std::unique_ptr<CPieceElement> instance = element.DetachInstance(pieceId);
+  int position = -1;
+  std::unique_ptr<CPieceElement> instance = element.DetachInstance(pieceId, &position);
   if (!instance) return nullptr;
   auto record = std::make_unique<CJournalRecordOp22>();
   record->m_instance = std::move(instance);
+  record->m_position = position;
   record->m_element = element.GetNumber();
   record->m_pieceId = pieceId;
   data.GetChangeHistory().NoteDeleted(element.GetNumber());
@@ -275,11 +279,13 @@ std::unique_ptr<CJournalRecordOp22> TakeInstance(CPatternData& data, CElement& e
 }
 
 void RemoveAttachedPoint(CPatternData& data, int32_t id) {
-  std::unique_ptr<CAttachedPoint> point = data.GetAttachedPoints().Remove(id);
+  int position = -1;
+  std::unique_ptr<CAttachedPoint> point = data.GetAttachedPoints().Remove(id, &position);
   if (!point) return;
   auto record = std::make_unique<CJournalRecordOp13>();
   record->m_pointId = id;
   record->m_point = std::move(point);
+  record->m_position = position;
   data.AddJournalRecord(std::move(record));
 }
 
@@ -574,8 +580,10 @@ int16_t CPatternData::RemoveFromLayerPiece(int32_t pieceId, int32_t number) {
   if (!instance) return 1;
   const int32_t layer = instance->m_layerNumber;
   CLayerPiece* piece = FindLayerPiece(pieceId, layer);
-  if (!piece || piece->RemoveElement(instance) != 1) return 1;
+  int position = -1;
+  if (!piece || piece->RemoveElement(instance, &position) != 1) return 1;
   auto record = std::make_unique<CJournalRecordOp46>();
+  record->m_position = position;
   record->m_element = number;
   record->m_layer = layer;
   record->m_pieceId = pieceId;
@@ -636,7 +644,7 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
   }
 
   auto record = std::make_unique<CJournalRecordOp42>();
-  record->m_layerPiece = found->DetachPiece(pieceId);
+  record->m_layerPiece = found->DetachPiece(pieceId, &record->m_position);
   if (!record->m_layerPiece) return 1;
   record->m_layer = layer;
   record->m_pieceId = pieceId;
@@ -648,8 +656,10 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
 
 int16_t CPatternData::DeleteElement(int32_t pieceId, int32_t number) {
   if (number > kSpecialElementBase) {
-    if (std::unique_ptr<CPieceElement> special = m_specialElements.Remove(number)) {
+    int position = -1;
+    if (std::unique_ptr<CPieceElement> special = m_specialElements.Remove(number, &position)) {
       auto record = std::make_unique<CJournalRecordOp113>();
+      record->m_position = position;
       record->m_number = number;
       record->m_element = std::move(special);
       AddJournalRecord(std::move(record));

@@ -24,18 +24,22 @@ class CPieceOwnedArray {
     return nullptr;
   }
   // 1 when an object of the same piece is present (or none is given): the caller keeps
-  // it; else the array takes it over, 0.
-  int Attach(std::unique_ptr<T>& item) {
+  // it; else the array takes it over at `position` (0-based; at the end when outside
+  // the array), 0.
+  int Attach(std::unique_ptr<T>& item, int position = -1) {
     if (!item || Find(item->m_pieceId) != nullptr) return 1;
-    m_items.Add(item.release());
+    if (position < 0 || position > GetSize()) position = GetSize();
+    m_items.InsertAt(position, item.release());
     return 0;
   }
-  // Takes the object out and hands it to the caller; null when absent.
-  std::unique_ptr<T> Detach(int32_t pieceId) {
+  // Takes the object out and hands it to the caller, its index into *position when
+  // given; null when absent.
+  std::unique_ptr<T> Detach(int32_t pieceId, int* position = nullptr) {
     for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
       if (m_items[i] == nullptr || m_items[i]->m_pieceId != pieceId) continue;
       std::unique_ptr<T> item(m_items[i]);
       m_items.RemoveAt(i);
+      if (position) *position = static_cast<int>(i);
       return item;
     }
     return nullptr;

@@ -115,14 +115,16 @@ CNumberedPoint* CPiecePoints::Find(int32_t number) const {
   return nullptr;
 }
 
-void CPiecePoints::Append(std::unique_ptr<CNumberedPoint> point) {
+void CPiecePoints::Insert(int index, std::unique_ptr<CNumberedPoint> point) {
   m_cells.Add(point->m_number, point->m_x, point->m_y);
-  m_points.push_back(std::move(point));
+  if (index < 0 || index > GetCount()) index = GetCount();
+  m_points.insert(m_points.begin() + index, std::move(point));
 }
 
-std::unique_ptr<CNumberedPoint> CPiecePoints::Remove(int32_t number) {
+std::unique_ptr<CNumberedPoint> CPiecePoints::Remove(int32_t number, int* index) {
   // Points are appended in number order, so point n stands at position n or below;
-  // a point put back (journal) stands at the end, which the second pass covers.
+  // one put back where it was stays there. A table read from a file may hold them in
+  // another order, which the second pass covers.
   const size_t count = m_points.size();
   const size_t start = number < 1 ? 0 : std::min(static_cast<size_t>(number), count);
   size_t found = count;
@@ -135,6 +137,7 @@ std::unique_ptr<CNumberedPoint> CPiecePoints::Remove(int32_t number) {
     if (m_points[i]->m_number == number) found = i;
   if (found == count) return nullptr;
   std::unique_ptr<CNumberedPoint> point = std::move(m_points[found]);
+  if (index) *index = static_cast<int>(found);
   m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(found));
   m_cells.Remove(point->m_number, point->m_x, point->m_y);
   return point;
@@ -250,27 +253,35 @@ int CPointTable::SetPointCoords(int32_t pieceId, int32_t number, float x, float 
   return 0;
 }
 
-std::unique_ptr<CNumberedPoint> CPointTable::RemovePoint(int32_t pieceId, int32_t number) {
+std::unique_ptr<CNumberedPoint> CPointTable::RemovePoint(int32_t pieceId, int32_t number, int* index) {
   CPiecePoints* piece = FindPiece(pieceId);
-  return piece ? piece->Remove(number) : nullptr;
+  return piece ? piece->Remove(number, index) : nullptr;
 }
 
-int CPointTable::InsertPoint(int32_t pieceId, std::unique_ptr<CNumberedPoint> point) {
+int CPointTable::InsertPoint(int32_t pieceId, std::unique_ptr<CNumberedPoint> point, int index) {
   CPiecePoints* piece = FindPiece(pieceId);
   if (!piece) return 1;
-  if (point) piece->Append(std::move(point));
+  if (point) piece->Insert(index, std::move(point));
   return 0;
 }
 
-int CPointTable::AttachObject(int32_t pieceId, int32_t number, int32_t element) {
+int CPointTable::AttachObject(int32_t pieceId, int32_t number, int32_t element, int index) {
   CNumberedPoint* point = PointOf(pieceId, number);
   if (!point) return -1;
-  return point->m_elements.AddUnique(element);
+  CIntArray& elements = point->m_elements;
+  if (elements.AddUnique(element) != 1) return 0;
+  // Appended; moved forward to its index.
+  const int count = elements.GetSize();
+  if (index >= 0 && index < count - 1)
+    std::rotate(elements.GetData() + index, elements.GetData() + count - 1, elements.GetData() + count);
+  return 1;
 }
 
-int CPointTable::DetachObject(int32_t pieceId, int32_t number, int32_t element) {
+int CPointTable::DetachObject(int32_t pieceId, int32_t number, int32_t element, int* index) {
   CNumberedPoint* point = PointOf(pieceId, number);
   if (!point) return -1;
+  const int found = point->m_elements.Find(element);
+  if (index && found >= 0) *index = found;
   point->m_elements.RemoveValue(element);
   return point->m_elements.GetSize();
 }

@@ -67,10 +67,13 @@ class CPiecePoints : public CObject {
  public:
   // The point with that number (searched from the end), null outside 1..highest.
   CNumberedPoint* Find(int32_t number) const;
-  // Appends the point and enters it into the cell index.
-  void Append(std::unique_ptr<CNumberedPoint> point);
-  // Takes the point out of the array and the cell index; null when missing.
-  std::unique_ptr<CNumberedPoint> Remove(int32_t number);
+  // Puts the point at `index` (0-based; appended when outside the array) and enters
+  // it into the cell index.
+  void Insert(int index, std::unique_ptr<CNumberedPoint> point);
+  void Append(std::unique_ptr<CNumberedPoint> point) { Insert(-1, std::move(point)); }
+  // Takes the point out of the array and the cell index, its index into *index when
+  // given; null when missing.
+  std::unique_ptr<CNumberedPoint> Remove(int32_t number, int* index = nullptr);
   // Moves a point, keeping the cell index in step.
   void Move(CNumberedPoint& point, float x, float y);
   int GetCount() const { return static_cast<int>(m_points.size()); }
@@ -104,11 +107,17 @@ class CPointTable : public CObject {
   int32_t FindPoint(int32_t pieceId, float x, float y, int32_t layer) const;
   int GetPointCoords(int32_t pieceId, int32_t number, float* x, float* y) const;  // 0, 1 missing
   int SetPointCoords(int32_t pieceId, int32_t number, float x, float y);  // 0, 1 missing
-  std::unique_ptr<CNumberedPoint> RemovePoint(int32_t pieceId, int32_t number);
-  // Puts a point back (appended); 1 when the piece has no record, else 0.
-  int InsertPoint(int32_t pieceId, std::unique_ptr<CNumberedPoint> point);
-  int AttachObject(int32_t pieceId, int32_t number, int32_t element);  // 1 added, 0 there, -1
-  int DetachObject(int32_t pieceId, int32_t number, int32_t element);  // left, -1 missing
+  // The point's index in its piece into *index when given.
+  std::unique_ptr<CNumberedPoint> RemovePoint(int32_t pieceId, int32_t number, int* index = nullptr);
+  // Puts a point back at `index` (appended when outside the piece's points); 1 when
+  // the piece has no record, else 0.
+  int InsertPoint(int32_t pieceId, std::unique_ptr<CNumberedPoint> point, int index = -1);
+  // 1 added at `index` of the point's elements (at the end when outside them), 0
+  // there, -1 no such point.
+  int AttachObject(int32_t pieceId, int32_t number, int32_t element, int index = -1);
+  // The count left, -1 no such point; the element's index into *index when it was
+  // attached.
+  int DetachObject(int32_t pieceId, int32_t number, int32_t element, int* index = nullptr);
   int GetPointObjects(int32_t pieceId, int32_t number, CIntArray& out) const;  // count, -1
   int GetObjectPoints(int32_t pieceId, int32_t element, CIntArray& out) const;  // 0
   int GetLayerPoints(int32_t pieceId, int32_t layer, CIntArray& out) const;     // 0

@@ -36,9 +36,12 @@ CPieceElement* CSpecialElementTable::Find(int32_t number) const {
   return nullptr;
 }
 
-std::unique_ptr<CPieceElement> CSpecialElementTable::Remove(int32_t number) {
-  for (size_t i = 0; i < m_elements.size(); ++i)
-    if (m_elements[i]->m_elementNumber == number) return RemoveAt(static_cast<int>(i));
+std::unique_ptr<CPieceElement> CSpecialElementTable::Remove(int32_t number, int* index) {
+  for (int i = 0; i < GetCount(); ++i)
+    if (m_elements[static_cast<size_t>(i)]->m_elementNumber == number) {
+      if (index) *index = i;
+      return RemoveAt(i);
+    }
   return nullptr;
 }
 
@@ -51,6 +54,12 @@ std::unique_ptr<CPieceElement> CSpecialElementTable::RemoveAt(int index) {
 
 void CSpecialElementTable::Append(std::unique_ptr<CPieceElement> element) {
   if (element) m_elements.push_back(std::move(element));
+}
+
+void CSpecialElementTable::Insert(int index, std::unique_ptr<CPieceElement> element) {
+  if (!element) return;
+  if (index < 0 || index > GetCount()) index = GetCount();
+  m_elements.insert(m_elements.begin() + index, std::move(element));
 }
 
 CPieceElement* CSpecialElementTable::GetAt(int index) const {

@@ -28,9 +28,11 @@ class CSpecialElementTable : public CObject {
   // numbers are used up or the chain is refused.
   int32_t Add(int16_t markStyle, const float* points, int16_t pointCount);
   CPieceElement* Find(int32_t number) const;
-  std::unique_ptr<CPieceElement> Remove(int32_t number);  // null when missing
+  // Null when missing; the element's index into *index when given.
+  std::unique_ptr<CPieceElement> Remove(int32_t number, int* index = nullptr);
   std::unique_ptr<CPieceElement> RemoveAt(int index);     // 0-based; null outside
   void Append(std::unique_ptr<CPieceElement> element);
+  void Insert(int index, std::unique_ptr<CPieceElement> element);  // appended when outside
   CPieceElement* GetAt(int index) const;  // 0-based; null outside
   int GetCount() const { return static_cast<int>(m_elements.size()); }
   void Clear();  // the elements and the value table

@@ -683,6 +683,103 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
   }
 }
 
+namespace {
+
+// The orders a file does not keep: the piece of each element's first typed instance
+// (the one new instances take their style from), and the pieces of each layer with
+// each layer piece's shapes.
+std::string ListOrder(const CPatternData& data) {
+  std::string out;
+  for (int i = 0; i < data.GetElementCount(); ++i)
+    if (const CPieceElement* first = data.GetElementAt(i)->GetTypedInstance())
+      out += "e" + std::to_string(data.GetElementAt(i)->GetNumber()) + ":" + std::to_string(first->m_pieceId) + " ";
+  for (int i = 0; i < data.GetLayerObjectCount(); ++i) {
+    const CLayer* layer = data.GetLayerAt(i);
+    out += "L" + std::to_string(layer->GetNumber()) + ":";
+    for (int k = 0; k < layer->GetPieceCount(); ++k) {
+      out += " p" + std::to_string(layer->GetPieceAt(k)->m_pieceId);
+      for (int j = 0; j < layer->GetPieceAt(k)->GetShapeCount(); ++j)
+        out += "," + std::to_string(layer->GetPieceAt(k)->GetShapeAt(j)->m_elementNumber);
+    }
+    out += " ";
+  }
+  return out;
+}
+
+// Takes the record's object out, as its redo does, and journals the record.
+void TakeOut(Fixture& t, std::unique_ptr<CJournalRecord> r) {
+  EXPECT_EQ(ApplyJournalRecord(t.data, *r, true), kJournalApplied);
+  t.Journal(std::move(r));
+}
+
+}  // namespace
+
+// An object taken from the front or the middle of its list, committed: undo puts
+// it back where it stood (the bytes and the orders as before), redo takes it out
+// again, twice over.
+TEST(JournalApply, UndoPutsRemovedObjectsBackInPlace) {
+  static const struct Row {
+    const char* name;
+    Change change;
+  } rows[] = {
+      {"2 the middle point of a piece",
+       [](Fixture& t) {
+         auto r = std::make_unique<CJournalRecordOp2>();
+         r->m_number = 2;
+         r->m_pieceId = t.a;
+         TakeOut(t, std::move(r));
+       }},
+      {"13 the first attached point",
+       [](Fixture& t) {
+         auto r = std::make_unique<CJournalRecordOp13>();
+         r->m_pointId = kAttachedPointIdTop - 1;
+         TakeOut(t, std::move(r));
+       }},
+      {"46, 22 and 2: an element deleted from the front of its lists",
+       [](Fixture& t) { EXPECT_EQ(t.data.DeleteElement(t.a, 1), 0); }},
+      {"42: the first piece taken off a layer", [](Fixture& t) { EXPECT_EQ(t.data.RemovePieceFromLayer(t.a, 1), 0); }},
+      {"113 the first special element", [](Fixture& t) { EXPECT_EQ(t.data.DeleteElement(t.a, kFirstSpecial), 0); }},
+      {"133 the first element rule",
+       [](Fixture& t) {
+         auto r = std::make_unique<CJournalRecordOp133>();
+         r->m_key = 1;
+         TakeOut(t, std::move(r));
+       }},
+      {"151 all data of the first piece", [](Fixture& t) { EXPECT_EQ(t.data.RemovePieceData(t.a), 0); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fixture t;
+    const std::string before = t.Bytes() + ListOrder(t.data);
+    row.change(t);
+    t.data.CommitJournalStep(0);
+    const std::string after = t.Bytes() + ListOrder(t.data);
+    ASSERT_NE(before, after);
+    for (int round = 0; round < 2; ++round) {
+      t.data.Undo();
+      EXPECT_EQ(Difference(t.Bytes() + ListOrder(t.data), before), "");
+      t.data.Redo();
+      EXPECT_EQ(Difference(t.Bytes() + ListOrder(t.data), after), "");
+    }
+  }
+}
+
+// A kept index past the end of a list (the list shrank meanwhile) puts the object
+// at the end.
+TEST(JournalApply, KeptPositionPastTheEndAppends) {
+  Fixture t;
+  CJournalRecordOp2 r;
+  r.m_number = 3;
+  r.m_pieceId = t.a;
+  ASSERT_EQ(ApplyJournalRecord(t.data, r, true), kJournalApplied);
+  EXPECT_EQ(r.m_position, 2);
+  t.points.RemovePoint(t.a, 1);
+  ASSERT_EQ(ApplyJournalRecord(t.data, r, false), kJournalApplied);
+  const CPiecePoints* points = t.points.FindPiece(t.a);
+  ASSERT_EQ(points->GetCount(), 2);
+  EXPECT_EQ(points->GetAt(1)->m_number, 3);
+}
+
 // Code 23 between a line and a primitive of every type, both ways, and code 24 on
 // every primitive with a data record.
 TEST(JournalApply, EveryPrimitiveUndoesAndRedoesExactly) {

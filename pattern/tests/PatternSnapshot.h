@@ -1,12 +1,10 @@
 // Test helper: a pattern's editable content as text (points with their attached
-// elements, layer pieces, instances, attached points and grade points), for the
-// states undo, redo and a file round trip must give back.
+// elements, layer pieces, instances, attached points and grade points), each list
+// in its own order, for the states undo, redo and a file round trip must give back.
 #pragma once
-#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "pattern/Element.h"
 #include "pattern/LayerPiece.h"
@@ -19,9 +17,7 @@ inline std::string PatternSnapshot(CPatternData& data, std::initializer_list<int
   for (int32_t piece : pieces) {
     CIntArray numbers;
     for (int layer = 0; layer <= data.GetLayerCount(); ++layer) {
-      // By number: a point put back by undo stands at the end of the table.
       data.GetPointTable().GetLayerPoints(piece, layer, numbers);
-      numbers.SortAscending();
       for (int i = 0; i < numbers.GetSize(); ++i) {
         float x = 0, y = 0;
         data.GetPointCoords(piece, numbers.GetAt(i), &x, &y);
@@ -29,18 +25,12 @@ inline std::string PatternSnapshot(CPatternData& data, std::initializer_list<int
         out += line;
         CIntArray elements;
         data.GetPointTable().GetPointObjects(piece, numbers.GetAt(i), elements);
-        std::vector<int32_t> v(elements.GetData(), elements.GetData() + elements.GetSize());
-        std::sort(v.begin(), v.end());
-        for (int32_t e : v) out += " e" + std::to_string(e);
+        for (int k = 0; k < elements.GetSize(); ++k) out += " e" + std::to_string(elements.GetAt(k));
         out += "\n";
       }
-      // By number too: undo puts an instance taken out of a layer piece back at its end.
       if (const CLayerPiece* lp = data.FindLayerPiece(piece, layer)) {
-        std::vector<int32_t> shapes;
-        for (int i = 0; i < lp->GetShapeCount(); ++i) shapes.push_back(lp->GetShapeAt(i)->m_elementNumber);
-        std::sort(shapes.begin(), shapes.end());
         out += "layer " + std::to_string(layer) + ":";
-        for (int32_t e : shapes) out += " " + std::to_string(e);
+        for (int i = 0; i < lp->GetShapeCount(); ++i) out += " " + std::to_string(lp->GetShapeAt(i)->m_elementNumber);
         out += "\n";
       }
     }
