@@ -37,6 +37,21 @@ bool FirstPointOf(CGeoRef element, FPoint* out) {
 
 }  // namespace
 
+int RefitTrimmedCurve(const FPoint* control, int n, const FPoint* fixed, int fixedCount,
+                      std::vector<FPoint>& out) {
+  if (n < 1) return 0;
+  // Level-3 smoothing makes at most eight course points per control point.
+  std::vector<FPoint> course(static_cast<size_t>(n) * 8 + 1);
+  int count = 0;
+  if (SmoothCurve(3, control, n, course.data(), &count) != 0 || count < 2) return 0;
+  const int wanted = n + fixedCount;
+  out.assign(static_cast<size_t>(std::max(wanted, 3)) + 1, FPoint{});
+  int made = 0;
+  if (ReducePolylineToControlPoints(course.data(), count, out.data(), &made, fixed, fixedCount, wanted) != 0)
+    return 0;
+  return made < 1 ? 0 : made;
+}
+
 CGeoRef BakeCurveTrim(CGeoRef element) {
   ExpandedElement e(g_geometry, element);
   if (e.kind != kRefCurve || !e.Has()) return element;
@@ -45,14 +60,9 @@ CGeoRef BakeCurveTrim(CGeoRef element) {
   const FPoint trim = e.Points()[n];
   if (std::fabs(trim.x) < kBakedTrim && std::fabs(trim.y) < kBakedTrim) return element;
 
-  std::vector<FPoint> course(static_cast<size_t>(n) * 8 + 1);
-  int count = 0;
-  if (SmoothCurve(3, e.Points(), n, course.data(), &count) != 0 || count < 2) return element;
-  std::vector<FPoint> control(static_cast<size_t>(std::max(n, 3)) + 1);
-  int made = 0;
-  if (ReducePolylineToControlPoints(course.data(), count, control.data(), &made, nullptr, 0, n) != 0 ||
-      made < 1)
-    return element;
+  std::vector<FPoint> control;
+  const int made = RefitTrimmedCurve(e.Points(), n, nullptr, 0, control);
+  if (made < 1) return element;
   const int16_t word = static_cast<int16_t>(made);
   const CGeoRef baked = g_geometry.MakeElement(kRefCurve, &word, &control[0].x);
   return baked.IsEmpty() ? element : baked;

@@ -3,7 +3,17 @@
 // Centimetres, y up. Both make their new elements in the pool of g_geometry.
 #pragma once
 
+#include <vector>
+
+#include "base/FPoint.h"
 #include "geometry/GeometryEngine.h"
+
+// New control points (followed by a zero trim cell) for the trimmed course of the
+// n control points in `control` (the trim cell after them): n + fixedCount points
+// that follow the course and pass through the fixed points. Their count, or 0 when
+// the course cannot be made or fitted (out is then undefined).
+int RefitTrimmedCurve(const FPoint* control, int n, const FPoint* fixed, int fixedCount,
+                      std::vector<FPoint>& out);
 
 // A smooth curve whose trim cell has a value of at least 0.01 in size becomes a new
 // untrimmed curve of as many control points that follows the trimmed course; any

@@ -14,6 +14,7 @@
 #include "base/SysAttr.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
+#include "geometry/CurveTransfer.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/Shape.h"
@@ -260,23 +261,15 @@ CGeoRef CGeometryEngine::FlattenCurve(CCommandContext* context, int32_t pieceId,
   FreeMem(counts);
   if (n < 1 || (std::fabs(control[n].x) < kUntrimmed && std::fabs(control[n].y) < kUntrimmed)) return element;
 
-  std::vector<FPoint> course(static_cast<size_t>(n) * 8);
-  int count = 0;
-  if (SmoothCurve(3, control.data(), n, course.data(), &count) != 0 || count < 2) return element;
-
   // Control points where other elements meet the curve stay where they are.
   std::vector<FPoint> retained;
   CIntArray through;
   for (int i = 0; i < n; ++i)
     if (model->CollectElementsAtPoint(pieceId, id, control[i], through, 0) > 0) retained.push_back(control[i]);
 
-  const int wanted = n + static_cast<int>(retained.size());
-  std::vector<FPoint> fitted(static_cast<size_t>(std::max(wanted, 3)) + 1);
-  int made = 0;
-  if (ReducePolylineToControlPoints(course.data(), count, fitted.data(), &made, retained.data(),
-                                    static_cast<int>(retained.size()), wanted) != 0 ||
-      made < 1)
-    return element;
+  std::vector<FPoint> fitted;
+  const int made = RefitTrimmedCurve(control.data(), n, retained.data(), static_cast<int>(retained.size()), fitted);
+  if (made < 1) return element;
   const int16_t word = static_cast<int16_t>(made);
   if (shape.SetGeometry(kGeomSmoothCurve, &fitted[0].x, &word) != 0) return element;
   if (update == 1) model->UpdateElement(kUpdateGeometry, id, shape);
