@@ -77,13 +77,11 @@ CLayerPiece* CPatternModel::GetLayerPieceAt(int32_t pieceId, int index) const {
 
 int CPatternModel::CollectElementsAtPoint(int32_t pieceId, int32_t excludedId, const FPoint& point,
                                           CIntArray& out, float tolerance) const {
-  out.RemoveAll();
-  if (m_data == nullptr) return 0;
-  const int32_t excluded = GetElementIdNumber(excludedId);
-  for (int i = 0; i < m_data->GetElementCount(); ++i) {
-    const CElement* element = m_data->GetElementAt(i);
-    if (element->GetNumber() != excluded && element->HitTestInstance(pieceId, point, tolerance))
-      out.AddUnique(element->GetNumber());
+  if (m_data == nullptr) {
+    out.RemoveAll();
+    return 0;
   }
+  m_data->FindElementsThroughPoints(pieceId, 1, &point, out, tolerance);
+  out.RemoveValue(GetElementIdNumber(excludedId));
   return out.GetSize();
 }

@@ -179,9 +179,7 @@ int32_t CPatternModel::UpdateParts(int16_t flags, int32_t id, CShape& shape) {
   if (flags & kUpdateLineStyle) {
     uint8_t styleData[CShape::kStyleDataSize];
     shape.GetLineStyleData(styleData);
-    const ShapeStyle style{shape.m_colour, shape.m_lineStyle, shape.m_markKind, shape.m_penWidth,
-                           shape.m_markSize};
-    if (m_data->SetElementAttributes(pieceId, number, style, styleData, shape.m_name) != 0) return 0;
+    if (m_data->SetElementAttributes(pieceId, number, ShapeStyleOf(shape), styleData, shape.m_name) != 0) return 0;
   }
   if ((flags & kUpdateFlags) && m_data->SetElementFlags(pieceId, number, shape.GetFlags()) != 0) return 0;
   if (flags & kUpdateLink) {

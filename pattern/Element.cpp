@@ -107,14 +107,14 @@ int CElement::SetInstanceGeomData(int32_t pieceId, int16_t type, const void* blo
   return instance->SetGeomData(type, block);
 }
 
+ShapeStyle ShapeStyleOf(const CShape& shape) {
+  return ShapeStyle{shape.m_colour, shape.m_lineStyle, shape.m_markKind, shape.m_penWidth, shape.m_markSize};
+}
+
 int CElement::GetInstanceStyle(int32_t pieceId, ShapeStyle* style, uint8_t* styleData, char* name) const {
   const CPieceElement* instance = FindInstance(pieceId);
   if (instance == nullptr) return 1;
-  style->colour = instance->m_colour;
-  style->lineStyle = instance->m_lineStyle;
-  style->markKind = instance->m_markKind;
-  style->penWidth = instance->m_penWidth;
-  style->markSize = instance->m_markSize;
+  *style = ShapeStyleOf(*instance);
   std::memcpy(styleData, instance->m_styleData, CShape::kStyleDataSize);
   std::memcpy(name, instance->m_name, CShape::kNameSize);
   return 0;

@@ -24,6 +24,9 @@ struct ShapeStyle {
   float markSize = 0;
 };
 
+// The drawing attributes a shape carries.
+ShapeStyle ShapeStyleOf(const CShape& shape);
+
 // Piece ids select the instance; lookups walk the instances from the start.
 class CElement : public CObject {
  public:

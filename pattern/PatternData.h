@@ -368,4 +368,9 @@ class CPatternData : public CObject {
   // when missing.
   CLayer* FindOrAddLayer(int32_t number);
   CElement* FindOrAddElement(int32_t number);  // appended when missing
+  // The layer, and the piece on it, made when missing.
+  void PutPieceOnLayer(int32_t pieceId, int32_t layer);
+  // Journals a new instance (code 21), files it in its layer piece and raises the
+  // highest element number; its packed id.
+  int32_t EnterNewInstance(int32_t pieceId, int32_t layer, int32_t number);
 };

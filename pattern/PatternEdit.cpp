@@ -180,15 +180,17 @@ void RecordLinks(CPatternData& data, int32_t pieceId, int32_t number, int count,
   data.AddJournalRecord(std::move(record));
 }
 
-// Journals the old links (code 30) and sets the new ones, when they differ.
-void ChangeLinks(CPatternData& data, CPieceElement& instance, int count, const int32_t links[2]) {
+// Journals the old links (code 30) and sets the new ones, when they differ;
+// whether they did.
+bool ChangeLinks(CPatternData& data, CPieceElement& instance, int count, const int32_t links[2]) {
   int32_t old[2] = {0, 0};
   const int oldCount = instance.GetLinks(&old[0], &old[1]);
   bool same = oldCount == count;
   for (int i = 0; same && i < count; ++i) same = old[i] == links[i];
-  if (same) return;
+  if (same) return false;
   RecordLinks(data, instance.m_pieceId, instance.m_elementNumber, oldCount, old);
   instance.SetLinks(count, links);
+  return true;
 }
 
 // A code-23 record holding the instance's current geometry; null when it has none.
@@ -205,6 +207,17 @@ std::unique_ptr<CJournalRecordOp23> GeometryRecord(const CPieceElement& instance
   return record;
 }
 
+// Sets the geometry on the instance and journals the code-23 record that holds the
+// one it replaces; 1 when the new geometry is refused (the instance is unchanged).
+int ApplyGeometry(CPatternData& data, CPieceElement& instance, const GeometryCopy& geometry,
+                  std::unique_ptr<CJournalRecordOp23> record) {
+  if (instance.SetGeometry(geometry.type, geometry.points.get(), geometry.second.get()) != 0) return 1;
+  instance.m_cacheCurrent = 0;
+  instance.UpdateBounds();
+  data.AddJournalRecord(std::move(record));
+  return 0;
+}
+
 // Gives the instance the new geometry; the old one stays in `old` for the attached
 // points and goes into a code-23 record, journalled once the geometry is set.
 // 1 when the old geometry cannot be copied or the new one is refused (the
@@ -213,11 +226,7 @@ int SetInstanceGeometry(CPatternData& data, CPieceElement& instance, const Geome
                         GeometryCopy& old) {
   std::unique_ptr<CJournalRecordOp23> record = GeometryRecord(instance);
   if (!record || old.Take(instance) != 0) return 1;
-  if (instance.SetGeometry(geometry.type, geometry.points.get(), geometry.second.get()) != 0) return 1;
-  instance.m_cacheCurrent = 0;
-  instance.UpdateBounds();
-  data.AddJournalRecord(std::move(record));
-  return 0;
+  return ApplyGeometry(data, instance, geometry, std::move(record));
 }
 
 // Attached-point re-placement: the attached points of a changed smooth curve keep
@@ -308,21 +317,29 @@ CElement* CPatternData::FindOrAddElement(int32_t number) {
   return m_elements.back().get();
 }
 
-// ---- adding instances
-
-int32_t CPatternData::AddElement(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape) {
+void CPatternData::PutPieceOnLayer(int32_t pieceId, int32_t layer) {
   FindOrAddLayer(layer);
   if (!FindLayerPiece(pieceId, layer)) AddPieceToLayer(pieceId, layer);
-  const int16_t result = PutElementInstance(pieceId, layer, number, shape);
-  if (result == 1) return 0;
-  const int32_t id = PackElementId(number, pieceId, 0);
-  if (result == 2) return id;
+}
+
+int32_t CPatternData::EnterNewInstance(int32_t pieceId, int32_t layer, int32_t number) {
   auto record = std::make_unique<CJournalRecordOp21>();
   record->m_element = number;
   record->m_pieceId = pieceId;
   AddJournalRecord(std::move(record));
   MoveElementToLayer(pieceId, number, layer);
   SetMaxElementNumber(number, 0);
+  return PackElementId(number, pieceId, 0);
+}
+
+// ---- adding instances
+
+int32_t CPatternData::AddElement(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape) {
+  PutPieceOnLayer(pieceId, layer);
+  const int16_t result = PutElementInstance(pieceId, layer, number, shape);
+  if (result == 1) return 0;
+  if (result == 2) return PackElementId(number, pieceId, 0);
+  const int32_t id = EnterNewInstance(pieceId, layer, number);
   m_changeHistory.NoteAdded(PackElementId(number, 0, 0));
   return id;
 }
@@ -354,16 +371,9 @@ int16_t CPatternData::PutElementInstance(int32_t pieceId, int32_t layer, int32_t
 }
 
 int32_t CPatternData::AddEmptyInstance(int32_t pieceId, int32_t layer, int32_t number) {
-  FindOrAddLayer(layer);
-  if (!FindLayerPiece(pieceId, layer)) AddPieceToLayer(pieceId, layer);
+  PutPieceOnLayer(pieceId, layer);
   if (FindOrAddElement(number)->AddEmptyInstance(pieceId, layer) != 0) return 0;
-  auto record = std::make_unique<CJournalRecordOp21>();
-  record->m_element = number;
-  record->m_pieceId = pieceId;
-  AddJournalRecord(std::move(record));
-  MoveElementToLayer(pieceId, number, layer);
-  SetMaxElementNumber(number, 0);
-  return PackElementId(number, pieceId, 0);
+  return EnterNewInstance(pieceId, layer, number);
 }
 
 // ---- changing an instance's geometry
@@ -399,10 +409,7 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
   int32_t oldLinks[2] = {0, 0};
   const int oldCount = instance->GetLinks(&oldLinks[0], &oldLinks[1]);
 
-  instance->SetGeometry(geometry.type, geometry.points.get(), geometry.second.get());
-  instance->m_cacheCurrent = 0;
-  instance->UpdateBounds();
-  AddJournalRecord(std::move(record));
+  ApplyGeometry(*this, *instance, geometry, std::move(record));  // the trial above accepted it
   SlideAttachedPoints(*this, *instance, old);
 
   float at[4] = {};
@@ -498,16 +505,11 @@ int16_t CPatternData::FillEmptyInstance(int32_t pieceId, int32_t number, const C
   element->GetInstanceStyle(pieceId, &style->m_style, style->m_styleData, style->m_name);
   style->m_packedId = PackElementId(number, pieceId, 0);
   style->m_pieceId = pieceId;
+  char name[CShape::kNameSize];
+  std::memcpy(name, style->m_name, sizeof name);  // the placeholder keeps its name
   AddJournalRecord(std::move(style));
   instance->SetFlags(shape.GetFlags());
-  instance->m_colour = shape.m_colour;
-  instance->m_lineStyle = shape.m_lineStyle;
-  instance->m_markKind = shape.m_markKind;
-  instance->m_penWidth = shape.m_penWidth;
-  instance->m_markSize = shape.m_markSize;
-  std::memcpy(instance->m_styleData, shape.m_styleData, sizeof instance->m_styleData);
-  instance->m_cacheCurrent = 0;
-  return 0;
+  return element->SetInstanceStyle(pieceId, ShapeStyleOf(shape), shape.m_styleData, name) != 0 ? 1 : 0;
 }
 
 int16_t CPatternData::ReplaceElementGeometry(int32_t pieceId, int32_t id, const CShape& shape) {
@@ -531,10 +533,7 @@ int16_t CPatternData::ReplaceElementGeometry(int32_t pieceId, int32_t id, const 
     links[i] = m_pointTable.FindPoint(pieceId, at[2 * i], at[2 * i + 1], layer);
     if (links[i] <= 0) links[i] = AddNewPoint(*this, pieceId, layer, at[2 * i], at[2 * i + 1]);
   }
-  bool same = oldCount == count;
-  for (int i = 0; same && i < count; ++i) same = oldLinks[i] == links[i];
-  if (!same) {
-    ChangeLinks(*this, *instance, count, links);
+  if (ChangeLinks(*this, *instance, count, links)) {
     for (int i = 0; i < oldCount; ++i) Detach(*this, pieceId, oldLinks[i], number);
     for (int i = 0; i < count; ++i) Attach(*this, pieceId, links[i], number);
   }

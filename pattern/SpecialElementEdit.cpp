@@ -1,10 +1,10 @@
 // CPatternData: giving a special element (cut line) new chain points, its cut
 // points carried along onto the new chain; journalled.
-#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "base/FPoint.h"
+#include "base/GeomMath.h"
 #include "base/Memory.h"
 #include "base/Outline.h"
 #include "pattern/Journal.h"
@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int kMaxChain = static_cast<int>(CutRec::kMaxPoints);
-
-float Distance(const FPoint& a, const FPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // Where a cut point at `at` on the old chain goes on the new one: a foot inside old
 // segment i keeps its share of that segment on new segment i, a vertex becomes the
@@ -30,9 +28,9 @@ bool CarryCutPoint(const FPoint& at, const FPoint* oldChain, int oldCount, const
     const int s = found - 1;
     // Both ends of segment s must exist in the new chain.
     if (s + 1 >= newCount) return false;
-    const float oldLength = Distance(oldChain[s], oldChain[s + 1]);
+    const float oldLength = static_cast<float>(geom::Dist(oldChain[s], oldChain[s + 1]));
     if (!(oldLength > 0)) return false;
-    const float share = Distance(oldChain[s], foot) / oldLength;
+    const float share = static_cast<float>(geom::Dist(oldChain[s], foot)) / oldLength;
     to->x = newChain[s].x + (newChain[s + 1].x - newChain[s].x) * share;
     to->y = newChain[s].y + (newChain[s + 1].y - newChain[s].y) * share;
     return true;
