@@ -2,6 +2,8 @@
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Worktrees and fresh clones share the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
 
 .PHONY: test run configure
 

@@ -11,7 +11,7 @@
 #include "base/GeomMath.h"
 #include "base/GlyphReader.h"
 #include "base/SmoothCurve.h"
-#include "pattern/PrimRecords.h"
+#include "base/RecordLayout.h"
 
 namespace {
 
