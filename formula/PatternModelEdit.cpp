@@ -124,13 +124,13 @@ void CPatternModel::NoteChanged(int32_t number) {
 }
 
 void CPatternModel::ResetAttachLink(int32_t id, CShape& shape) {
-  if (shape.GetLinkKind() != LinkRec::kKindAttach) return;
+  if (shape.GetLinkKind() != kLinkAttach) return;
   void* record = nullptr;
-  if (shape.GetLink(&record) == LinkRec::kKindAttach && record != nullptr) {
+  if (shape.GetLink(&record) == kLinkAttach && record != nullptr) {
     uint8_t* bytes = static_cast<uint8_t*>(record);
     std::memcpy(bytes + LinkRec::kStartValue, &kBuildStateReset, sizeof kBuildStateReset);
     std::memcpy(bytes + LinkRec::kEndValue, &kBuildStateReset, sizeof kBuildStateReset);
-    shape.SetLink(LinkRec::kKindAttach, record);
+    shape.SetLink(kLinkAttach, record);
     UpdateElement(kUpdateLink, id, shape);
   }
   FreeMem(record);
@@ -214,9 +214,9 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
 
   CIntArray parents;
   CShape shape;
-  if (GetElement(id, shape) != 0 && shape.GetLinkKind() == LinkRec::kKindOutline) {
+  if (GetElement(id, shape) != 0 && shape.GetLinkKind() == kLinkOutline) {
     void* record = nullptr;
-    if (shape.GetLink(&record) == LinkRec::kKindOutline && record != nullptr) {
+    if (shape.GetLink(&record) == kLinkOutline && record != nullptr) {
       int32_t parent = 0;
       std::memcpy(&parent, record, sizeof parent);
       m_data->CollectDependents(kDependentsMarks, PackElementId(parent, pieceId, 0), parents);
@@ -228,7 +228,7 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
     const int32_t dependent = PackElementId(dependents.GetAt(i), pieceId, 0);
     if (inProgress.Find(GetElementIdNumber(dependent)) >= 0) continue;
     const CPieceElement* instance = FindElement(dependent);
-    if (instance != nullptr && instance->GetType() != kGeomType40) DeleteCascade(painter, dependent, inProgress);
+    if (instance != nullptr && instance->GetType() != kGeomSymbol) DeleteCascade(painter, dependent, inProgress);
   }
 
   if (painter != nullptr) m_data->HighlightElement(painter, pieceId, number, 0, kEraseColour);
@@ -242,7 +242,7 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
 void CPatternModel::RefreshParentMark(CElementPainter* painter, int32_t pieceId, int32_t number) {
   const int32_t id = PackElementId(number, pieceId, 0);
   CPieceElement* mark = FindElement(id);
-  if (mark == nullptr || mark->GetType() != kGeomType37) return;
+  if (mark == nullptr || mark->GetType() != kGeomTwoArmMark) return;
   if (painter != nullptr) m_data->HighlightElement(painter, pieceId, number, 0, kEraseColour);
   mark->m_cacheCurrent = 0;
   if (painter != nullptr) painter->DrawElements(mark, RedrawMode(), m_data);
@@ -261,11 +261,11 @@ int16_t CPatternModel::ClearLayerRelations(CElementPainter* painter, int16_t mod
     CPieceElement* shape = piece != nullptr ? piece->GetShapeAt(i) : nullptr;
     if (shape == nullptr) continue;
     const int16_t kind = shape->GetLinkKind();
-    if ((mode == 0 || mode == 1) && kind == LinkRec::kKindOutline) {
+    if ((mode == 0 || mode == 1) && kind == kLinkOutline) {
       DeleteElementCascade(painter, PackElementId(shape->m_elementNumber, pieceId, 0));
       continue;
     }
-    if ((mode == 0 || mode == 2) && kind == LinkRec::kKindAttach) shape->ClearLink();
+    if ((mode == 0 || mode == 2) && kind == kLinkAttach) shape->ClearLink();
   }
   return 0;
 }

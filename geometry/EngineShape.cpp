@@ -40,7 +40,7 @@ void CGeometryEngine::ExpandTagged(const CGeoRef& tagged, int16_t* kind, void** 
     *counts = FreeMem(*counts), *counts = nullptr;
     return;
   }
-  if (type != kRefLine || *points == nullptr) return;
+  if (type != kGeomLine || *points == nullptr) return;
   auto* seg = static_cast<float*>(AllocMem(sizeof(SegmentRecord)));
   if (seg != nullptr) SegmentValues(*points, seg);
   FreeMem(*points);
@@ -53,10 +53,10 @@ CGeoRef CGeometryEngine::MakeElementFromShape(const CShape& shape) {
   void* second = nullptr;
   CGeoRef out;
   if (shape.CopyPoints(&type, &points, &second) == 0 && points != nullptr) {
-    if (type == kRefLine) {
+    if (type == kGeomLine) {
       float v[5];
       SegmentValues(points, v);
-      out = MakeSimpleElement(kRefLine, v);
+      out = MakeSimpleElement(kGeomLine, v);
     } else {
       out = MakeElement(type, second, points);
     }
@@ -70,7 +70,7 @@ int16_t CGeometryEngine::StoreIntoShape(CGeoRef e, CShape& shape) {
   CExpansion x;
   Expand(e, x);
   if (!x.HasArrays()) return 1;
-  if (x.kind == kRefLine) {
+  if (x.kind == kGeomLine) {
     // Shapes keep a line as its two points.
     const FPoint end = SegmentAt(x.points).End();
     x.points[2] = end.x;
