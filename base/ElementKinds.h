@@ -39,7 +39,11 @@
 
 #define VK_KIND_ENUMERATOR(name, code, meaning) name = code,
 // One enumeration, so that the codes of all three lists compare with each other.
-enum : int { VK_ELEMENT_KINDS(VK_KIND_ENUMERATOR) VK_LINK_KINDS(VK_KIND_ENUMERATOR) VK_ENGINE_KINDS(VK_KIND_ENUMERATOR) };
+enum : int {
+  VK_ELEMENT_KINDS(VK_KIND_ENUMERATOR)
+  VK_LINK_KINDS(VK_KIND_ENUMERATOR)
+  VK_ENGINE_KINDS(VK_KIND_ENUMERATOR)
+};
 #undef VK_KIND_ENUMERATOR
 
 // One row of a kind list, for tables and tests that walk every code.

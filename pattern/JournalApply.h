@@ -54,3 +54,9 @@ int WithRecord(CJournalRecord& record, F apply) {
   R* rec = dynamic_cast<R*>(&record);
   return rec ? apply(*rec) : kJournalMissing;
 }
+// For a pair of codes that put an object in and take it out: `put` it into the part
+// with putIn, or take it out into the record with takeOut.
+template <class R, class Part>
+int PutOrTake(CJournalRecord& record, Part& part, bool put, int (*putIn)(Part&, R&), int (*takeOut)(Part&, R&)) {
+  return WithRecord<R>(record, [&](R& rec) { return put ? putIn(part, rec) : takeOut(part, rec); });
+}

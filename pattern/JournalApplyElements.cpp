@@ -242,13 +242,9 @@ int PutPieceData(CPatternData& data, CJournalRecordOp151& rec) {
 
 }  // namespace
 
-JOURNAL_HANDLER(kInstanceAdded) {
-  return WithRecord<CInstanceRecord>(
-      record, [&](CInstanceRecord& rec) { return forward ? PutInstance(data, rec) : TakeInstance(data, rec); });
-}
+JOURNAL_HANDLER(kInstanceAdded) { return PutOrTake<CInstanceRecord>(record, data, forward, PutInstance, TakeInstance); }
 JOURNAL_HANDLER(kInstanceRemoved) {
-  return WithRecord<CInstanceRecord>(
-      record, [&](CInstanceRecord& rec) { return forward ? TakeInstance(data, rec) : PutInstance(data, rec); });
+  return PutOrTake<CInstanceRecord>(record, data, !forward, PutInstance, TakeInstance);
 }
 JOURNAL_HANDLER(kGeometryReplaced) {
   return WithRecord<CJournalRecordOp23>(record, [&](auto& rec) { return ExchangeGeometry(data, rec); });
@@ -269,15 +265,14 @@ JOURNAL_HANDLER(kPointLinksReplaced) {
   return WithRecord<CJournalRecordOp30>(record, [&](auto& rec) { return ExchangeLinks(data, rec); });
 }
 JOURNAL_HANDLER(kLayerPieceAdded) {
-  return WithRecord<CLayerPieceRecord>(
-      record, [&](CLayerPieceRecord& rec) { return forward ? PutLayerPiece(data, rec) : TakeLayerPiece(data, rec); });
+  return PutOrTake<CLayerPieceRecord>(record, data, forward, PutLayerPiece, TakeLayerPiece);
 }
 JOURNAL_HANDLER(kLayerPieceRemoved) {
-  return WithRecord<CLayerPieceRecord>(
-      record, [&](CLayerPieceRecord& rec) { return forward ? TakeLayerPiece(data, rec) : PutLayerPiece(data, rec); });
+  return PutOrTake<CLayerPieceRecord>(record, data, !forward, PutLayerPiece, TakeLayerPiece);
 }
 JOURNAL_HANDLER(kInstanceLayerMoved) {
-  return WithRecord<CInstanceLayerRecord>(record, [&](auto& rec) { return MoveInstance(data, rec, forward, !forward); });
+  return WithRecord<CInstanceLayerRecord>(record,
+                                          [&](auto& rec) { return MoveInstance(data, rec, forward, !forward); });
 }
 JOURNAL_HANDLER(kInstanceLeftLayerPiece) {
   return WithRecord<CInstanceLayerRecord>(record, [&](auto& rec) { return MoveInstance(data, rec, !forward, false); });

@@ -324,39 +324,36 @@ int ExchangeElementRule(CElementRuleTable& rules, CJournalRecordOp132& rec) {
 // ---- points
 
 JOURNAL_HANDLER(kPointAdded) {
-  return WithRecord<CPointRecord>(record, [&](CPointRecord& rec) {
-    return forward ? PutPoint(data.GetPointTable(), rec) : TakePoint(data.GetPointTable(), rec);
-  });
+  return PutOrTake<CPointRecord>(record, data.GetPointTable(), forward, PutPoint, TakePoint);
 }
 JOURNAL_HANDLER(kPointRemoved) {
-  return WithRecord<CPointRecord>(record, [&](CPointRecord& rec) {
-    return forward ? TakePoint(data.GetPointTable(), rec) : PutPoint(data.GetPointTable(), rec);
-  });
+  return PutOrTake<CPointRecord>(record, data.GetPointTable(), !forward, PutPoint, TakePoint);
 }
 JOURNAL_HANDLER(kPointMoved) {
   return WithRecord<CJournalRecordOp3>(record, [&](auto& rec) { return ExchangeCoords(data.GetPointTable(), rec); });
 }
 JOURNAL_HANDLER(kElementAttached) {
-  return WithRecord<CPointElementRecord>(record, [&](auto& rec) { return AttachElement(data.GetPointTable(), rec, forward); });
+  return WithRecord<CPointElementRecord>(record,
+                                         [&](auto& rec) { return AttachElement(data.GetPointTable(), rec, forward); });
 }
 JOURNAL_HANDLER(kElementDetached) {
-  return WithRecord<CPointElementRecord>(record, [&](auto& rec) { return AttachElement(data.GetPointTable(), rec, !forward); });
+  return WithRecord<CPointElementRecord>(record,
+                                         [&](auto& rec) { return AttachElement(data.GetPointTable(), rec, !forward); });
 }
 JOURNAL_HANDLER(kPointLayer) {
-  return WithRecord<CJournalRecordOp16>(record, [&](auto& rec) { return SetLayer(data.GetPointTable(), rec, forward); });
+  return WithRecord<CJournalRecordOp16>(record,
+                                        [&](auto& rec) { return SetLayer(data.GetPointTable(), rec, forward); });
 }
 
 // ---- attached points
 
 JOURNAL_HANDLER(kAttachedPointAdded) {
-  return WithRecord<CAttachedPointRecord>(record, [&](CAttachedPointRecord& rec) {
-    return forward ? PutAttachedPoint(data.GetAttachedPoints(), rec) : TakeAttachedPoint(data.GetAttachedPoints(), rec);
-  });
+  return PutOrTake<CAttachedPointRecord>(record, data.GetAttachedPoints(), forward, PutAttachedPoint,
+                                         TakeAttachedPoint);
 }
 JOURNAL_HANDLER(kAttachedPointRemoved) {
-  return WithRecord<CAttachedPointRecord>(record, [&](CAttachedPointRecord& rec) {
-    return forward ? TakeAttachedPoint(data.GetAttachedPoints(), rec) : PutAttachedPoint(data.GetAttachedPoints(), rec);
-  });
+  return PutOrTake<CAttachedPointRecord>(record, data.GetAttachedPoints(), !forward, PutAttachedPoint,
+                                         TakeAttachedPoint);
 }
 JOURNAL_HANDLER(kAttachedPointPlaced) {
   return WithRecord<CJournalRecordOp14>(record, [&](CJournalRecordOp14& rec) {
@@ -364,67 +361,60 @@ JOURNAL_HANDLER(kAttachedPointPlaced) {
   });
 }
 JOURNAL_HANDLER(kAttachedPointMoved) {
-  return WithRecord<CJournalRecordOp15>(record, [&](auto& rec) { return ExchangePosition(data.GetAttachedPoints(), rec); });
+  return WithRecord<CJournalRecordOp15>(record,
+                                        [&](auto& rec) { return ExchangePosition(data.GetAttachedPoints(), rec); });
 }
 
 // ---- special elements and their cut points
 
 JOURNAL_HANDLER(kSpecialAdded) {
-  return WithRecord<CSpecialElementRecord>(record, [&](CSpecialElementRecord& rec) {
-    CSpecialElementTable& table = data.GetSpecialElements();
-    return forward ? PutSpecialElement(table, rec) : TakeSpecialElement(table, rec);
-  });
+  return PutOrTake<CSpecialElementRecord>(record, data.GetSpecialElements(), forward, PutSpecialElement,
+                                          TakeSpecialElement);
 }
 JOURNAL_HANDLER(kSpecialRemoved) {
-  return WithRecord<CSpecialElementRecord>(record, [&](CSpecialElementRecord& rec) {
-    CSpecialElementTable& table = data.GetSpecialElements();
-    return forward ? TakeSpecialElement(table, rec) : PutSpecialElement(table, rec);
-  });
+  return PutOrTake<CSpecialElementRecord>(record, data.GetSpecialElements(), !forward, PutSpecialElement,
+                                          TakeSpecialElement);
 }
 JOURNAL_HANDLER(kSpecialChainReplaced) {
-  return WithRecord<CJournalRecordOp112>(record, [&](auto& rec) { return ExchangeChain(data.GetSpecialElements(), rec); });
+  return WithRecord<CJournalRecordOp112>(record,
+                                         [&](auto& rec) { return ExchangeChain(data.GetSpecialElements(), rec); });
 }
 // An added cut point: redo puts it in again, undo takes it out into the record (the
 // room the record keeps for it). A removed one is the reverse.
 JOURNAL_HANDLER(kCutAdded) {
-  return WithRecord<CCutPointRecord>(record, [&](CCutPointRecord& rec) {
-    return forward ? InsertCut(data.GetSpecialElements(), rec) : RemoveCut(data.GetSpecialElements(), rec);
-  });
+  return PutOrTake<CCutPointRecord>(record, data.GetSpecialElements(), forward, InsertCut, RemoveCut);
 }
 JOURNAL_HANDLER(kCutRemoved) {
-  return WithRecord<CCutPointRecord>(record, [&](CCutPointRecord& rec) {
-    return forward ? RemoveCut(data.GetSpecialElements(), rec) : InsertCut(data.GetSpecialElements(), rec);
-  });
+  return PutOrTake<CCutPointRecord>(record, data.GetSpecialElements(), !forward, InsertCut, RemoveCut);
 }
 JOURNAL_HANDLER(kCutValueReplaced) {
-  return WithRecord<CJournalRecordOp115>(record, [&](auto& rec) { return ExchangeCutValue(data.GetSpecialElements(), rec); });
+  return WithRecord<CJournalRecordOp115>(record,
+                                         [&](auto& rec) { return ExchangeCutValue(data.GetSpecialElements(), rec); });
 }
 JOURNAL_HANDLER(kCutMoved) {
-  return WithRecord<CJournalRecordOp117>(record,
-                                         [&](auto& rec) { return ExchangeCutPosition(data.GetSpecialElements(), rec); });
+  return WithRecord<CJournalRecordOp117>(
+      record, [&](auto& rec) { return ExchangeCutPosition(data.GetSpecialElements(), rec); });
 }
 
 // ---- grading rules
 
 JOURNAL_HANDLER(kGradePointAdded) {
-  return WithRecord<CGradePointRecord>(record, [&](CGradePointRecord& rec) {
-    return forward ? PutEntry(data.GetGradeRules(), rec) : TakeEntry(data.GetGradeRules(), rec);
-  });
+  return PutOrTake<CGradePointRecord>(record, data.GetGradeRules(), forward, PutEntry, TakeEntry);
 }
 JOURNAL_HANDLER(kGradePointRemoved) {
-  return WithRecord<CGradePointRecord>(record, [&](CGradePointRecord& rec) {
-    return forward ? TakeEntry(data.GetGradeRules(), rec) : PutEntry(data.GetGradeRules(), rec);
-  });
+  return PutOrTake<CGradePointRecord>(record, data.GetGradeRules(), !forward, PutEntry, TakeEntry);
 }
 JOURNAL_HANDLER(kGradeRuleAppended) {
-  return WithRecord<CJournalRecordOp123>(record, [&](auto& rec) { return AppendRule(data.GetGradeRules(), rec, forward); });
+  return WithRecord<CJournalRecordOp123>(record,
+                                         [&](auto& rec) { return AppendRule(data.GetGradeRules(), rec, forward); });
 }
 JOURNAL_HANDLER(kGradeRulesReplaced) {
   return WithRecord<CJournalRecordOp124>(
       record, [&](auto& rec) { return ExchangeRules(data.GetGradeRules(), rec.m_index, rec.m_kind, rec.m_rules); });
 }
 JOURNAL_HANDLER(kGradeAmountApplied) {
-  return WithRecord<CJournalRecordOp125>(record, [&](auto& rec) { return ApplyAmount(data.GetGradeRules(), rec, forward); });
+  return WithRecord<CJournalRecordOp125>(record,
+                                         [&](auto& rec) { return ApplyAmount(data.GetGradeRules(), rec, forward); });
 }
 // Taking the rules out and giving them back are one exchange with the record.
 JOURNAL_HANDLER(kGradeRulesTaken) {
@@ -432,8 +422,8 @@ JOURNAL_HANDLER(kGradeRulesTaken) {
       record, [&](auto& rec) { return ExchangeRules(data.GetGradeRules(), rec.m_index, rec.m_kind, rec.m_rules); });
 }
 JOURNAL_HANDLER(kAllGradeRulesTaken) {
-  return WithRecord<CJournalRecordOp127>(record,
-                                         [&](auto& rec) { return ExchangeAllRules(data.GetGradeRules(), rec, forward); });
+  return WithRecord<CJournalRecordOp127>(
+      record, [&](auto& rec) { return ExchangeAllRules(data.GetGradeRules(), rec, forward); });
 }
 JOURNAL_HANDLER(kGradeCounterSet) {
   return WithRecord<CJournalRecordOp128>(record, [&](CJournalRecordOp128& rec) {
@@ -453,17 +443,14 @@ JOURNAL_HANDLER(kGradeKeyChanged) {
 // ---- element rules
 
 JOURNAL_HANDLER(kElementRuleAdded) {
-  return WithRecord<CElementRuleRecord>(record, [&](CElementRuleRecord& rec) {
-    return forward ? PutElementRule(data.GetElementRules(), rec) : TakeElementRule(data.GetElementRules(), rec);
-  });
+  return PutOrTake<CElementRuleRecord>(record, data.GetElementRules(), forward, PutElementRule, TakeElementRule);
 }
 JOURNAL_HANDLER(kElementRuleRemoved) {
-  return WithRecord<CElementRuleRecord>(record, [&](CElementRuleRecord& rec) {
-    return forward ? TakeElementRule(data.GetElementRules(), rec) : PutElementRule(data.GetElementRules(), rec);
-  });
+  return PutOrTake<CElementRuleRecord>(record, data.GetElementRules(), !forward, PutElementRule, TakeElementRule);
 }
 JOURNAL_HANDLER(kElementRuleReplaced) {
-  return WithRecord<CJournalRecordOp132>(record, [&](auto& rec) { return ExchangeElementRule(data.GetElementRules(), rec); });
+  return WithRecord<CJournalRecordOp132>(record,
+                                         [&](auto& rec) { return ExchangeElementRule(data.GetElementRules(), rec); });
 }
 
 int ExchangeTables(CLabeledTable& a, CLabeledTable& b) {

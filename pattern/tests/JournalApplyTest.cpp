@@ -686,7 +686,8 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          auto r = std::make_unique<CJournalRecordOp151>();
          r->m_pieceId = t.a;
          for (int i = 0; i < t.data.GetElementCount(); ++i)
-           if (auto instance = t.data.GetElementAt(i)->DetachInstance(t.a)) r->m_instances.push_back(std::move(instance));
+           if (auto instance = t.data.GetElementAt(i)->DetachInstance(t.a))
+             r->m_instances.push_back(std::move(instance));
          for (int i = 0; i < t.data.GetLayerObjectCount(); ++i)
            if (auto piece = t.data.GetLayerAt(i)->DetachPiece(t.a)) r->m_layerPieces.push_back(std::move(piece));
          r->m_points = t.points.RemovePiece(t.a);

@@ -51,7 +51,8 @@ TEST(ShapeGeom, EveryListedKindHasATransformAndABoundsRule) {
     const float dx = 2.5f, dy = -1.0f;
     EXPECT_EQ(TransformElementGeometry(1, 2, &dx, &dy, nullptr, nullptr, sample.type, points, second), 0);
     if (points) {
-      const bool moved = std::fabs(points[0] - (before.x + dx)) < 1e-5f && std::fabs(points[1] - (before.y + dy)) < 1e-5f;
+      const bool moved =
+          std::fabs(points[0] - (before.x + dx)) < 1e-5f && std::fabs(points[1] - (before.y + dy)) < 1e-5f;
       EXPECT_EQ(moved, hasRule) << points[0] << " " << points[1];
     }
     CBoundBox box;
