@@ -92,8 +92,9 @@ class SegmentIndex {
     if (segments > 0) m_root = Build(1, segments + 1);
   }
 
-  // Calls visit(j) for every segment j, in rising order, that `keep(box, dirBox)`
-  // does not rule out for a node holding it and `keepSegment(j)` accepts.
+  // Calls visit(j) for every segment j, in rising order, of the leaves that
+  // `keep(box, dirBox)` does not rule out for any node above them; stops when visit
+  // answers false.
   template <class KeepNode, class Visit>
   void Walk(const KeepNode& keep, const Visit& visit) const {
     if (m_root >= 0) Walk(m_root, keep, visit);
