@@ -32,3 +32,33 @@ function(vk_add_test_binary name)
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
+
+# The sanitizers of the fuzz targets (VK_FUZZ=ON, clang).
+set(VK_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+
+# vk_add_fuzz_target(<name> SOURCES ... [LIBS ...] CORPUS <folder>)
+# A reader's fuzz entry (the sources define LLVMFuzzerTestOneInput) and its corpus.
+# With VK_FUZZ=ON (clang) it builds the libFuzzer program <name>. In every build
+# with tests it builds <name>_replay, the same entry under fuzz/FuzzReplay.cpp, and
+# registers the test <name>/replay that feeds it every file of the corpus: a
+# crash, a sanitizer fault or a leak fails `make test`.
+function(vk_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_CORPUS OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "vk_add_fuzz_target(${name}): SOURCES and CORPUS are needed")
+  endif()
+  get_filename_component(corpus ${ARG_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(VK_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${VK_FUZZ_SANITIZERS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer ${VK_FUZZ_SANITIZERS})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  endif()
+  if(VK_TESTS)
+    add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplay.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+    add_test(NAME ${name}/replay COMMAND ${name}_replay ${corpus}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+endfunction()
