@@ -10,7 +10,7 @@
 #include "base/GeomKernel.h"
 
 #include "pattern/GeomBasic.h"
-#include "pattern/tests/GeomSamples.h"
+#include "testkit/GeomSamples.h"
 #include "pattern/tests/GeomTestKit.h"
 
 namespace {

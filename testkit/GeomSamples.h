@@ -2,8 +2,6 @@
 // each filled in every field its stream record carries (and zero elsewhere, so a
 // record read back compares equal as a whole).
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "pattern/PrimRecords.h"
 #include "pattern/ShapeGeom.h"
+#include "testkit/KitFault.h"
 
 using Block = std::vector<uint8_t>;
 
@@ -42,7 +41,7 @@ inline void PutSymbolElements(uint8_t* sym, const std::vector<int16_t>& types) {
     uint8_t* e = sym + SymbolRec::kElements + i * SymElem::kSize;
     int16_t t = types[i];
     RecSetI16(e, SymElem::kType, t);
-    int n = t == 7 ? 4 : t == 8 ? 3 : 0;
+    int n = t == kGeomSmoothCurve ? 4 : t == kGeomPolyline ? 3 : 0;
     if (n) RecSetI16(e, SymElem::kData, int16_t(n));
     if (t == kGeomText) {
       Block text = MakeTextRecord("S" + std::to_string(i));
@@ -213,9 +212,9 @@ inline Block MakeDrawBlock() {
     int floats = ElementGeometryFloats(t, n);
     for (int k = 0; k < floats; ++k) RecSetF32(s, kSubGeometry + 4 * size_t(k), float(i) - 0.5f * float(k));
     RecSetI32(s, kSubColour, int32_t(i) + 3);
-    RecSetI16(s, kSubMarkKind, t == 1 ? 12 : 3);
+    RecSetI16(s, kSubMarkKind, t == kGeomPoint ? 12 : 3);
     RecSetI16(s, kSubPenWidth, 2);
-    if (t == 1) RecSetF32(s, kSubMarkSize, 0.4f);
+    if (t == kGeomPoint) RecSetF32(s, kSubMarkSize, 0.4f);
     uint8_t* style = s + kSubStyleData;
     if (t == 2) {
       RecSetI16(s, kSubLineStyle, kLineStyleDashTable);
@@ -267,7 +266,7 @@ inline std::unique_ptr<CShapeGeom> MakeGeom(int16_t type, const std::vector<floa
                                             const void* second, int16_t linkKind = -1,
                                             const Block* link = nullptr) {
   auto g = CreateShapeGeom(type);
-  EXPECT_EQ(g->SetPoints(points.data(), second), 0) << "type " << type;
+  KIT_CHECK(g->SetPoints(points.data(), second) == 0, "type " + std::to_string(type) + " refused its points");
   if (linkKind != -1) g->SetLink(linkKind, link ? link->data() : nullptr);
   return g;
 }
