@@ -67,23 +67,6 @@ inline void MakeSymbol(CShape& s, float x, float y) {
   ASSERT_EQ(s.SetGeometry(kGeomType40, p, rec.data()), 0);
 }
 
-// The stream versions record readers go by, current for one test and put back after.
-class CurrentStreamVersions {
- public:
-  CurrentStreamVersions() : m_shape(GetShapeVersion()), m_geometry(GetGeometryVersion()) {
-    SetShapeVersion(ShapeVersion::kCurrent);
-    SetGeometryVersion(GeomVersion::kCurrent);
-  }
-  ~CurrentStreamVersions() {
-    SetShapeVersion(m_shape);
-    SetGeometryVersion(m_geometry);
-  }
-  CurrentStreamVersions(const CurrentStreamVersions&) = delete;
-  CurrentStreamVersions& operator=(const CurrentStreamVersions&) = delete;
-
- private:
-  int m_shape, m_geometry;
-};
 
 inline std::vector<float> PointsOf(const CShape& s) {
   float out[64] = {};
