@@ -2,11 +2,10 @@
 // lines in five sizes of four pieces, with points where the lines end. Beside them,
 // in the same run, the machine's own limit: a plain write and fsync, and a plain
 // read, of the same bytes. Then loading one long layer piece at growing sizes
-// (its growth should be linear), and the peak memory a load takes per MB of file.
+// (its growth should be linear), and the peak heap a load takes per byte of file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -158,33 +157,18 @@ void BM_PlainWriteFsync(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peak memory a load takes, in a child process so that nothing of this one is
-// counted: the rise of its maximum resident size, in bytes.
+// The heap a load holds at its peak, in bytes: the file's bytes and the objects
+// built from them, measured while both are alive.
 long PeakLoadBytes(const std::string& path) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    rusage before {}, after {};
-    ::getrusage(RUSAGE_SELF, &before);
-    long rise = -1;
-    {
-      CPatternData loaded;
-      CFileStream in;
-      if (in.Open(path.c_str(), 0, false) && loaded.Read(in) == 0) {
-        ::getrusage(RUSAGE_SELF, &after);
-        rise = (after.ru_maxrss - before.ru_maxrss) * 1024L;
-      }
-    }
-    (void)!::write(pipeFds[1], &rise, sizeof rise);
-    ::_exit(0);
-  }
-  long rise = -1;
-  ::close(pipeFds[1]);
-  if (child > 0 && ::read(pipeFds[0], &rise, sizeof rise) != sizeof rise) rise = -1;
-  ::close(pipeFds[0]);
-  if (child > 0) ::waitpid(child, nullptr, 0);
-  return rise;
+  const auto inUse = [] {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<long>(m.uordblks + m.hblkhd);
+  };
+  const long before = inUse();
+  CPatternData loaded;
+  CFileStream in;
+  if (!in.Open(path.c_str(), 0, false) || loaded.Read(in) != 0) return -1;
+  return inUse() - before;
 }
 
 void BM_LoadPattern(benchmark::State& state) {
@@ -196,7 +180,7 @@ void BM_LoadPattern(benchmark::State& state) {
   }
   const size_t size = ReadAll(path).size();
   SetFileCounters(state, size);
-  state.counters["peakMB_per_fileMB"] = static_cast<double>(PeakLoadBytes(path)) / static_cast<double>(size);
+  state.counters["peak_heap_per_file_byte"] = static_cast<double>(PeakLoadBytes(path)) / static_cast<double>(size);
 }
 BENCHMARK(BM_LoadPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
 
