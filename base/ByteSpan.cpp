@@ -49,10 +49,11 @@ std::string CReadError::Describe() const {
 // ---------------------------------------------------------------------------
 // CByteReader
 
-bool CByteReader::Fail(ReadErrorKind kind, const char* field, uint64_t needed, uint64_t available, int line) {
+bool CByteReader::Fail(ReadErrorKind kind, const char* field, uint64_t needed, uint64_t available, int line,
+                       size_t at) {
   if (m_error.Ok()) {
     m_error.kind = kind;
-    m_error.offset = m_offset;
+    m_error.offset = at;
     m_error.field = field != nullptr ? field : "";
     m_error.context = m_context;
     m_error.needed = needed;
@@ -64,7 +65,8 @@ bool CByteReader::Fail(ReadErrorKind kind, const char* field, uint64_t needed, u
 
 bool CByteReader::Need(uint64_t n, const char* field) {
   if (!Ok()) return false;
-  if (n > Remaining()) return Fail(ReadErrorKind::kTruncated, field, n, Remaining(), 0);
+  if (n > Remaining()) return Fail(ReadErrorKind::kTruncated, field, n, Remaining(), 0, m_offset);
+  m_fieldStart = m_offset;
   return true;
 }
 
@@ -112,32 +114,35 @@ const uint8_t* CByteReader::Take(size_t n, const char* field) {
 
 bool CByteReader::CheckCount(int64_t count, int64_t limit, uint64_t bytesEach, const char* field) {
   if (!Ok()) return false;
-  if (count < 0 || count > limit) return Fail(ReadErrorKind::kOutOfRange, field, static_cast<uint64_t>(count),
-                                              static_cast<uint64_t>(limit), 0);
+  if (count < 0 || count > limit)
+    return Fail(ReadErrorKind::kOutOfRange, field, static_cast<uint64_t>(count), static_cast<uint64_t>(limit), 0,
+                m_fieldStart);
   // count * bytesEach > Remaining(), without the product overflowing.
   const uint64_t n = static_cast<uint64_t>(count);
   if (bytesEach != 0 && n > Remaining() / bytesEach)
     return Fail(ReadErrorKind::kTruncated, field,
                 n > std::numeric_limits<uint64_t>::max() / bytesEach ? std::numeric_limits<uint64_t>::max()
                                                                     : n * bytesEach,
-                Remaining(), 0);
+                Remaining(), 0, m_fieldStart);
   return true;
 }
 
 bool CByteReader::Damaged(const char* field, int line, uint64_t value) {
-  return Fail(ReadErrorKind::kDamaged, field, value, 0, line);
+  return Fail(ReadErrorKind::kDamaged, field, value, 0, line, m_fieldStart);
 }
 
 bool CByteReader::OutOfRange(const char* field, int64_t value, int64_t limit, int line) {
-  return Fail(ReadErrorKind::kOutOfRange, field, static_cast<uint64_t>(value), static_cast<uint64_t>(limit), line);
+  return Fail(ReadErrorKind::kOutOfRange, field, static_cast<uint64_t>(value), static_cast<uint64_t>(limit), line,
+              m_fieldStart);
 }
 
 bool CByteReader::NewerVersion(const char* field, int64_t version, int64_t newest) {
-  return Fail(ReadErrorKind::kNewerVersion, field, static_cast<uint64_t>(version), static_cast<uint64_t>(newest), 0);
+  return Fail(ReadErrorKind::kNewerVersion, field, static_cast<uint64_t>(version), static_cast<uint64_t>(newest), 0,
+              m_fieldStart);
 }
 
 bool CByteReader::Truncated(const char* field, uint64_t needed) {
-  return Fail(ReadErrorKind::kTruncated, field, needed, Remaining(), 0);
+  return Fail(ReadErrorKind::kTruncated, field, needed, Remaining(), 0, m_offset);
 }
 
 bool CByteReader::Seek(size_t offset) {

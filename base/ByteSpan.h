@@ -71,7 +71,9 @@ class CByteReader {
   bool CheckCount(int64_t count, int64_t limit, uint64_t bytesEach, const char* field = "");
 
   // Record failures found by the caller. They return false, so a reader can write
-  // `return r.Damaged("marker", __LINE__);`. Only the first failure is kept.
+  // `return r.Damaged("marker", __LINE__);`. Only the first failure is kept. The
+  // error's offset is where the field read last starts (the value found bad), as
+  // it is for CheckCount.
   bool Damaged(const char* field, int line = 0, uint64_t value = 0);
   bool OutOfRange(const char* field, int64_t value, int64_t limit, int line = 0);
   bool NewerVersion(const char* field, int64_t version, int64_t newest);
@@ -86,13 +88,14 @@ class CByteReader {
   bool Seek(size_t offset);
 
  private:
-  bool Fail(ReadErrorKind kind, const char* field, uint64_t needed, uint64_t available, int line);
+  bool Fail(ReadErrorKind kind, const char* field, uint64_t needed, uint64_t available, int line, size_t at);
   template <class T>
   bool ReadLE(T& v, const char* field);
 
   const uint8_t* m_data = nullptr;
   size_t m_size = 0;
   size_t m_offset = 0;
+  size_t m_fieldStart = 0;  // where the last field read starts
   const char* m_context = "";
   CReadError m_error;
 };

@@ -1,13 +1,18 @@
 #include "base/FileStream.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "base/ParFile.h"
 #include "platform/sys/Files.h"
@@ -53,6 +58,7 @@ bool CloseReported(FILE*& file) {
 }
 
 // A short transfer (a signal, a slow device) is retried; 11 attempts in all.
+// The position after the transfer, or -1.
 template <class Step>
 long Transfer(FILE* file, long n, Step step) {
   if (file == nullptr || n < 0) return -1;
@@ -63,30 +69,88 @@ long Transfer(FILE* file, long n, Step step) {
   return std::ftell(file);
 }
 
+// The whole of an open file into `bytes`, read from the start in large steps.
+bool ReadWhole(FILE* file, std::vector<uint8_t>& bytes) {
+  struct stat st {};
+  if (::fstat(::fileno(file), &st) != 0) return false;
+  bytes.clear();
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t chunk[1 << 16];
+  for (;;) {
+    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (got < sizeof chunk) return std::ferror(file) == 0;
+  }
+}
+
+// Writes all of `data` to `fd`, resuming after short writes and signals.
+bool WriteAll(int fd, const uint8_t* data, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
 // A new file beside `path` that no one else uses, created with the permissions
-// of the file it will replace (or the usual ones for a new file).
-FILE* CreateTempBeside(const char* path, CString& tempPath) {
+// of the file it will replace (or the usual ones for a new file); its descriptor.
+int CreateTempBeside(const char* path, CString& tempPath) {
   static std::atomic<unsigned> counter{0};
   struct stat old {};
   const bool replacing = ::stat(path, &old) == 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath.Format("%s.~%ld-%u", path, static_cast<long>(::getpid()), counter++);
-    int fd = ::open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       break;
     }
     if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
-    FILE* f = ::fdopen(fd, "wb");
-    if (f != nullptr) return f;
-    ::close(fd);
-    ::unlink(tempPath);
-    break;
+    return fd;
   }
   tempPath.Empty();
-  return nullptr;
+  return -1;
+}
+
+// The process id in a temporary's name "<name>.~<pid>-<n>" after the prefix
+// "<name>.~"; 0 when the rest is not of that form.
+long TempOwner(const char* rest) {
+  char* end = nullptr;
+  const long pid = std::strtol(rest, &end, 10);
+  if (end == rest || *end != '-' || pid <= 0) return 0;
+  const char* n = end + 1;
+  if (*n == '\0') return 0;
+  for (; *n != '\0'; ++n)
+    if (*n < '0' || *n > '9') return 0;
+  return pid;
 }
 }  // namespace
+
+int RemoveStaleSaveTemporaries(const char* path) {
+  if (path == nullptr || *path == '\0') return 0;
+  const char* slash = std::strrchr(path, '/');
+  const std::string folder = slash == nullptr ? "." : std::string(path, static_cast<size_t>(slash - path + 1));
+  const std::string prefix = std::string(slash == nullptr ? path : slash + 1) + ".~";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    const long pid = TempOwner(entry->d_name + prefix.size());
+    // A process that still runs may be saving right now; only orphans go.
+    if (pid == 0 || pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string stale = (slash == nullptr ? std::string() : folder) + entry->d_name;
+    if (::unlink(stale.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
 
 // ---------------------------------------------------------------------------
 // CFileStream
@@ -96,37 +160,103 @@ CFileStream::~CFileStream() { Drop(); }
 // A stream holds one file: opening another closes what was open before, and an
 // unfinished save is dropped.
 void CFileStream::Drop() {
-  if (!m_savePath.IsEmpty()) {
+  if (m_saving) {
     DiscardSave();
   } else if (m_file != nullptr) {
     std::fclose(m_file);
     m_file = nullptr;
   }
+  m_reading = false;
+  m_bytes.clear();
+  m_bytes.shrink_to_fit();
+  m_reader = CByteReader();
+  m_versions = CStreamVersions();
 }
 
 bool CFileStream::Open(const char* path, int type, bool report) {
   Drop();
-  return OpenInto(m_file, path, type, report);
+  if (!OpenInto(m_file, path, type, report)) return false;
+  if (type != 0) return true;
+  // Read whole, once: the readers then parse from memory and never ask the system.
+  const bool ok = ReadWhole(m_file, m_bytes);
+  const int err = errno;
+  std::fclose(m_file);
+  m_file = nullptr;
+  if (!ok) {
+    m_bytes.clear();
+    errno = err;
+    if (report) ReportLastError();
+    return false;
+  }
+  m_reader = CByteReader(m_bytes);
+  m_reading = true;
+  return true;
+}
+
+bool CFileStream::OpenBytes(const void* data, size_t size) {
+  Drop();
+  const auto* p = static_cast<const uint8_t*>(data);
+  if (size > 0) m_bytes.assign(p, p + size);
+  m_reader = CByteReader(m_bytes);
+  m_reading = true;
+  return true;
+}
+
+bool CFileStream::OpenMemory() {
+  Drop();
+  m_saving = true;
+  m_memoryOnly = true;
+  m_writeFailed = false;
+  m_out.Clear();
+  return true;
 }
 
 bool CFileStream::Close() {
-  if (m_file == nullptr) return false;
-  if (!m_savePath.IsEmpty()) {
+  if (m_memoryOnly) {
+    Drop();
+    return true;
+  }
+  if (m_saving) {
     if (CommitSave()) return true;
     ReportLastError();
     return false;
   }
+  if (m_reading) {
+    Drop();
+    return true;
+  }
+  if (m_file == nullptr) return false;
   return CloseReported(m_file);
 }
 
 long CFileStream::Read(void* buffer, long n) {
+  if (m_reading) {
+    if (n < 0 || !m_reader.ReadBytes(buffer, static_cast<size_t>(n))) return -1;
+    return static_cast<long>(m_reader.Offset());
+  }
   char* out = static_cast<char*>(buffer);
   return Transfer(m_file, n, [&](long done, size_t left) {
     return std::fread(out + done, 1, left, m_file);
   });
 }
 
+size_t CFileStream::ReadUpTo(void* buffer, size_t n) {
+  if (m_reading) {
+    const size_t take = std::min(n, m_reader.Remaining());
+    return m_reader.ReadBytes(buffer, take) ? take : 0;
+  }
+  return m_file != nullptr ? std::fread(buffer, 1, n, m_file) : 0;
+}
+
 long CFileStream::Write(const void* data, long n) {
+  if (m_saving) {
+    if (n < 0) {
+      m_writeFailed = true;
+      return -1;
+    }
+    m_out.WriteBytes(data, static_cast<size_t>(n));
+    return static_cast<long>(m_out.Size());
+  }
   const char* in = static_cast<const char*>(data);
   long r = Transfer(m_file, n, [&](long done, size_t left) {
     return std::fwrite(in + done, 1, left, m_file);
@@ -135,25 +265,42 @@ long CFileStream::Write(const void* data, long n) {
   return r;
 }
 
+long CFileStream::BytesRemaining() const {
+  if (m_reading) return static_cast<long>(m_reader.Remaining());
+  if (m_file == nullptr) return -1;
+  const long pos = std::ftell(m_file);
+  if (pos < 0) return -1;
+  struct stat st {};
+  if (::fstat(::fileno(m_file), &st) != 0) return -1;
+  // Meant for reading: bytes still buffered for writing are not on disk yet.
+  return st.st_size > pos ? static_cast<long>(st.st_size - pos) : 0;
+}
+
 bool CFileStream::OpenSave(const char* path) {
   Drop();
   if (path == nullptr || *path == '\0') return false;
-  m_file = CreateTempBeside(path, m_tempPath);
-  if (m_file == nullptr) return false;
+  RemoveStaleSaveTemporaries(path);
+  // The temporary is made now, so a save that cannot be made fails at the open.
+  m_tempFd = CreateTempBeside(path, m_tempPath);
+  if (m_tempFd < 0) return false;
   m_savePath = path;
+  m_saving = true;
   m_writeFailed = false;
+  m_out.Clear();
   return true;
 }
 
 bool CFileStream::CommitSave() {
-  if (m_file == nullptr || m_savePath.IsEmpty()) return false;
-  // The data must be on disk before the name points at it.
-  bool ok = !m_writeFailed && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
-  ok = std::fclose(m_file) == 0 && ok;
-  m_file = nullptr;
+  if (!m_saving || m_memoryOnly) return false;
+  // One write; the data must be on disk before the name points at it.
+  bool ok = !m_writeFailed && WriteAll(m_tempFd, m_out.Data(), m_out.Size()) && ::fsync(m_tempFd) == 0;
+  ok = ::close(m_tempFd) == 0 && ok;
+  m_tempFd = -1;
   if (ok) ok = std::rename(m_tempPath, m_savePath) == 0;
   const int err = errno;
   if (!ok) ::unlink(m_tempPath);
+  m_saving = false;
+  m_out = CByteWriter();
   m_savePath.Empty();
   m_tempPath.Empty();
   errno = err;
@@ -161,10 +308,13 @@ bool CFileStream::CommitSave() {
 }
 
 void CFileStream::DiscardSave() {
-  if (m_savePath.IsEmpty()) return;
-  if (m_file != nullptr) std::fclose(m_file);
-  m_file = nullptr;
-  ::unlink(m_tempPath);
+  if (!m_saving) return;
+  if (m_tempFd >= 0) ::close(m_tempFd);
+  m_tempFd = -1;
+  if (!m_tempPath.IsEmpty()) ::unlink(m_tempPath);
+  m_saving = false;
+  m_memoryOnly = false;
+  m_out = CByteWriter();
   m_savePath.Empty();
   m_tempPath.Empty();
 }

@@ -1,9 +1,27 @@
-// CFileStream and CTextFileStream: binary and text streams over a C file handle.
+// CFileStream and CTextFileStream: binary and text streams over files.
 // Open types: 0 read, 1 write (truncate), 2 append, 3 read/write, 4 read/write (truncate).
+// Type 0 reads the whole file into memory at the open and parses from that span;
+// a save stream (OpenSave) builds the bytes in memory and writes them at the commit.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "base/ByteSpan.h"
 #include "platform/core/String.h"
+
+// Record versions a stream's header declared, in force for the rest of that one
+// read. 0 is "not declared": each record kind then reads in its starting form.
+struct CStreamVersions {
+  int geometry = 0;
+  int shape = 0;
+  int element = 0;
+  int layer = 0;
+  int layerPiece = 0;
+  int pieceElement = 0;
+  int shapeGroup = 0;
+};
 
 class CFileStream {
  public:
@@ -15,20 +33,45 @@ class CFileStream {
   // false when it fails, with the error box unless `report` is false. Types 0 and
   // 3 open a missing fixed name by its case-insensitive match.
   bool Open(const char* path, int type, bool report = true);
+  // A read stream over a copy of `size` bytes in memory (as type 0 over a file).
+  bool OpenBytes(const void* data, size_t size);
+  // A write stream into memory only, for building bytes without a file: what was
+  // written is Writer()->Bytes(). It has nothing to commit (CommitSave is false).
+  bool OpenMemory();
   // false when nothing is open or closing fails (error box). A save stream is
   // committed: see OpenSave.
   bool Close();
-  // Transfers exactly n bytes; the file position after them, or -1 when they
-  // could not all be transferred or no file is open.
+  // Transfers exactly n bytes; the position after them, or -1 when they could not
+  // all be transferred or no file is open.
   long Read(void* buffer, long n);
   long Write(const void* data, long n);
-  bool IsOpen() const { return m_file != nullptr; }
+  // Reads up to n bytes; how many were read (fewer at the end).
+  size_t ReadUpTo(void* buffer, size_t n);
+  bool IsOpen() const { return m_file != nullptr || m_reading || m_saving; }
+  // The C handle of types 1 to 4; null for a read or save stream, which hold their
+  // bytes in memory.
   FILE* Handle() const { return m_file; }
 
-  // Saving without risk to the previous file: the writes go to a new temporary
-  // file beside `path`; CommitSave (or Close) renames it over `path` when every
-  // write succeeded, else removes it. DiscardSave, and destruction before a
-  // commit, remove it and leave `path` as it was. These report nothing.
+  // The parser of a read stream (type 0 or OpenBytes), over the whole file; null
+  // otherwise. Its error is the stream's last read error.
+  CByteReader* Reader() { return m_reading ? &m_reader : nullptr; }
+  const CReadError& LastReadError() const { return m_reader.Error(); }
+  // The bytes of a save stream so far; null otherwise.
+  CByteWriter* Writer() { return m_saving ? &m_out : nullptr; }
+  // Bytes left to read: the span's remaining count, or for types 3 and 4 the file's
+  // size after the position; -1 when nothing is open for reading.
+  long BytesRemaining() const;
+
+  // The record versions of this read, set by the header readers and handed down.
+  CStreamVersions& Versions() { return m_versions; }
+  const CStreamVersions& Versions() const { return m_versions; }
+
+  // Saving without risk to the previous file: the bytes are built in memory;
+  // CommitSave (or Close) writes them in one go to a new temporary file beside
+  // `path`, flushes it to disk and renames it over `path`. DiscardSave, and
+  // destruction before a commit, leave `path` as it was. These report nothing.
+  // Temporaries that earlier saves of `path` left behind (a process killed
+  // midway) are removed when their process no longer runs.
   bool OpenSave(const char* path);
   bool CommitSave();  // true when `path` now holds what was written
   void DiscardSave();
@@ -36,10 +79,22 @@ class CFileStream {
  private:
   void Drop();
   FILE* m_file = nullptr;
+  bool m_reading = false;
+  bool m_saving = false;
+  std::vector<uint8_t> m_bytes;  // a read stream's whole file
+  CByteReader m_reader;
+  CByteWriter m_out;             // a save stream's bytes
+  CStreamVersions m_versions;
   CString m_savePath;  // target of a save stream, else empty
   CString m_tempPath;
+  int m_tempFd = -1;
+  bool m_memoryOnly = false;
   bool m_writeFailed = false;
 };
+
+// Removes the temporaries `<path>.~<pid>-<n>` whose process no longer runs; the
+// number removed.
+int RemoveStaleSaveTemporaries(const char* path);
 
 class CTextFileStream {
  public:

@@ -53,7 +53,7 @@ int LoadBlocks(const char* path, const Block (&blocks)[3]) {
     if (b.bytes == 0) continue;
     // The blocks follow one another, so reading on is reading at each offset.
     // A file shorter than its blocks leaves no stale bytes: the rest is zeroed.
-    const size_t got = result == 0 ? std::fread(b.data, 1, b.bytes, file.Handle()) : 0;
+    const size_t got = result == 0 ? file.ReadUpTo(b.data, b.bytes) : 0;
     if (got < b.bytes) {
       std::memset(static_cast<char*>(b.data) + got, 0, b.bytes - got);
       result = 2;

@@ -1,8 +1,15 @@
 // Saving and loading a generated pattern of about 10 MB: polylines, curves and
-// lines in five sizes of four pieces, with points where the lines end.
+// lines in five sizes of four pieces, with points where the lines end. Beside them,
+// in the same run, the machine's own limit: a plain write and fsync, and a plain
+// read, of the same bytes. Then loading one long layer piece at growing sizes
+// (its growth should be linear), and the peak heap a load takes per byte of file.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,17 +28,18 @@ constexpr int kPolylinePoints = 150;
 
 class GeneratedPattern : public TestPattern {
  public:
-  GeneratedPattern() {
-    SetSizeRange(kSizes, 3);
-    for (int p = 0; p < kPieces; ++p) GetPieceTable().AddPiece(("Piece " + std::to_string(p + 1)).c_str());
+  // `pieces` pieces in `sizes` sizes with `elements` elements each; `layers` layers.
+  GeneratedPattern(int pieces = kPieces, int sizes = kSizes, int elements = kElementsPerPiece, int layers = 3) {
+    SetSizeRange(sizes, sizes > 1 ? 3 : 0);
+    for (int p = 0; p < pieces; ++p) GetPieceTable().AddPiece(("Piece " + std::to_string(p + 1)).c_str());
     SetCurrentPiece(GetPieceIdAt(1));
     int32_t number = 0;
-    for (int p = 0; p < kPieces; ++p) {
-      for (int e = 0; e < kElementsPerPiece; ++e) {
+    for (int p = 0; p < pieces; ++p) {
+      for (int e = 0; e < elements; ++e) {
         ++number;
-        const int32_t layer = 1 + e % 3;
-        for (int s = 0; s < kSizes; ++s) {
-          const int32_t piece = GetPieceIdAt(p * kSizes + s + 1);
+        const int32_t layer = 1 + e % layers;
+        for (int s = 0; s < sizes; ++s) {
+          const int32_t piece = GetPieceIdAt(p * sizes + s + 1);
           CShape shape;
           MakeGeometry(shape, e, static_cast<float>(s));
           Place(number, piece, layer, shape);
@@ -72,13 +80,29 @@ std::string TempPath(const char* name) {
   return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
 }
 
-long FileSize(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fclose(f);
-  return size;
+std::vector<char> ReadAll(const std::string& path) {
+  std::vector<char> bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char chunk[1 << 16];
+  for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+  ::close(fd);
+  return bytes;
+}
+
+// The pattern's file, saved once for the benchmarks that read it or its bytes.
+const std::string& SavedPattern() {
+  static const std::string path = [] {
+    const std::string p = TempPath("vk_bench_pattern.pac");
+    if (const_cast<GeneratedPattern&>(Pattern()).SaveFile(p.c_str()) != 0) std::abort();
+    return p;
+  }();
+  return path;
+}
+
+void SetFileCounters(benchmark::State& state, size_t size) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+  state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
 void BM_SavePattern(benchmark::State& state) {
@@ -86,30 +110,95 @@ void BM_SavePattern(benchmark::State& state) {
   const std::string path = TempPath("vk_bench_save.pac");
   for (auto _ : state)
     if (pattern.SaveFile(path.c_str()) != 0) state.SkipWithError("the save failed");
-  const long size = FileSize(path);
-  state.SetBytesProcessed(state.iterations() * size);
-  state.counters["MB"] = static_cast<double>(size) / 1e6;
+  SetFileCounters(state, ReadAll(path).size());
   std::remove(path.c_str());
 }
-BENCHMARK(BM_SavePattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavePattern)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limit a save is measured against: the same bytes written and flushed to disk.
+void BM_PlainWriteFsync(benchmark::State& state) {
+  const std::vector<char> bytes = ReadAll(SavedPattern());
+  const std::string path = TempPath("vk_bench_plain.bin");
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    if (fd < 0 || done != bytes.size() || ::fsync(fd) != 0) state.SkipWithError("the write failed");
+    if (fd >= 0) ::close(fd);
+  }
+  SetFileCounters(state, bytes.size());
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heap a load holds at its peak, in bytes: the file's bytes and the objects
+// built from them, measured while both are alive.
+long PeakLoadBytes(const std::string& path) {
+  const auto inUse = [] {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<long>(m.uordblks + m.hblkhd);
+  };
+  const long before = inUse();
+  CPatternData loaded;
+  CFileStream in;
+  if (!in.Open(path.c_str(), 0, false) || loaded.Read(in) != 0) return -1;
+  return inUse() - before;
+}
 
 void BM_LoadPattern(benchmark::State& state) {
-  auto& pattern = const_cast<GeneratedPattern&>(Pattern());
-  const std::string path = TempPath("vk_bench_load.pac");
-  if (pattern.SaveFile(path.c_str()) != 0) {
-    state.SkipWithError("the save failed");
-    return;
+  const std::string& path = SavedPattern();
+  for (auto _ : state) {
+    CPatternData loaded;
+    CFileStream in;
+    if (!in.Open(path.c_str(), 0, false) || loaded.Read(in) != 0) state.SkipWithError("the load failed");
+  }
+  const size_t size = ReadAll(path).size();
+  SetFileCounters(state, size);
+  state.counters["peak_heap_per_file_byte"] = static_cast<double>(PeakLoadBytes(path)) / static_cast<double>(size);
+}
+BENCHMARK(BM_LoadPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limit a load is measured against: the same bytes read whole from the file.
+void BM_PlainRead(benchmark::State& state) {
+  const std::string& path = SavedPattern();
+  size_t size = 0;
+  for (auto _ : state) {
+    const std::vector<char> bytes = ReadAll(path);
+    benchmark::DoNotOptimize(bytes.data());
+    size = bytes.size();
+  }
+  SetFileCounters(state, size);
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One piece, one size, one layer: a single layer piece of n elements.
+void BM_LoadLongLayerPiece(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string path = TempPath("vk_bench_long.pac");
+  {
+    GeneratedPattern long_(1, 1, n, 1);
+    if (long_.SaveFile(path.c_str()) != 0) {
+      state.SkipWithError("the save failed");
+      return;
+    }
   }
   for (auto _ : state) {
     CPatternData loaded;
     CFileStream in;
     if (!in.Open(path.c_str(), 0, false) || loaded.Read(in) != 0) state.SkipWithError("the load failed");
   }
-  const long size = FileSize(path);
-  state.SetBytesProcessed(state.iterations() * size);
-  state.counters["MB"] = static_cast<double>(size) / 1e6;
+  state.SetComplexityN(n);
+  SetFileCounters(state, ReadAll(path).size());
   std::remove(path.c_str());
 }
-BENCHMARK(BM_LoadPattern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLongLayerPiece)
+    ->RangeMultiplier(4)
+    ->Range(1 << 9, 1 << 15)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/FileStream.h"
-#include "fuzz/FuzzInput.h"
 #include "pattern/PatternData.h"
 
 namespace {
@@ -16,44 +16,51 @@ namespace {
   std::abort();
 }
 
-int ReadFrom(const ScratchFile& file, CPatternData& data) {
+int ReadFrom(const std::string& bytes, CPatternData& data) {
   CFileStream in;
-  if (!in.Open(file.Path(), 0, false)) Fault("cannot open the scratch file");
+  in.OpenBytes(bytes.data(), bytes.size());
   return data.Read(in);
 }
 
-std::string Saved(const ScratchFile& file, CPatternData& data, int32_t piece = 0) {
-  if (data.SaveFile(file.Path(), piece) != 0) Fault("a pattern that was read cannot be saved");
-  return file.Get();
+// The stream a save writes (the whole pattern, or with a piece id its single-piece
+// form), built in memory.
+std::string Saved(CPatternData& data, int32_t piece = 0) {
+  CFileStream out;
+  out.OpenMemory();
+  if ((piece != 0 ? data.WriteVariant(out, piece) : data.Write(out)) != 0)
+    Fault("a pattern that was read cannot be saved");
+  const std::vector<uint8_t>& bytes = out.Writer()->Bytes();
+  return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const ScratchFile in("pattern-in");
-  static const ScratchFile out("pattern-out");
-  if (!in.Put(data, size)) return 0;
   CPatternData first;
-  if (ReadFrom(in, first) != 0) return 0;
+  if (ReadFrom(std::string(reinterpret_cast<const char*>(data), size), first) != 0) {
+    if (first.LastReadError().Ok()) Fault("a refused pattern names no error");
+    return 0;
+  }
 
   // A stream whose current piece is not among its pieces cannot be saved again;
   // the save says so.
   if (first.GetPieceIndex(first.GetCurrentPiece()) == 0) {
-    if (first.SaveFile(out.Path()) == 0) Fault("a save without a current piece succeeded");
+    CFileStream out;
+    out.OpenMemory();
+    if (first.Write(out) == 0) Fault("a save without a current piece succeeded");
     return 0;
   }
-  const std::string bytes = Saved(out, first);
+  const std::string bytes = Saved(first);
   CPatternData second;
-  if (ReadFrom(out, second) != 0) Fault("a saved pattern does not read back");
-  const std::string again = Saved(out, second);
+  if (ReadFrom(bytes, second) != 0) Fault("a saved pattern does not read back");
+  const std::string again = Saved(second);
   CPatternData third;
-  if (ReadFrom(out, third) != 0) Fault("a pattern read back does not read again");
-  if (Saved(out, third) != again) Fault("a pattern read back writes other bytes");
-  (void)bytes;
+  if (ReadFrom(again, third) != 0) Fault("a pattern read back does not read again");
+  if (Saved(third) != again) Fault("a pattern read back writes other bytes");
 
-  Saved(out, third, third.GetCurrentPiece());
-  CPatternData single;
-  if (ReadFrom(out, single) != 0) Fault("a single-piece file does not read back");
-  if (single.GetPieceCount() != 1) Fault("a single-piece file holds other than one piece");
+  const std::string single = Saved(third, third.GetCurrentPiece());
+  CPatternData fromSingle;
+  if (ReadFrom(single, fromSingle) != 0) Fault("a single-piece file does not read back");
+  if (fromSingle.GetPieceCount() != 1) Fault("a single-piece file holds other than one piece");
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/FileStream.h"
 #include "fuzz/FuzzInput.h"
@@ -22,31 +23,32 @@ namespace {
 }
 
 template <class T, class WriteFn>
-std::string WriteOut(const ScratchFile& file, const T& object, WriteFn write) {
+std::string WriteOut(const T& object, WriteFn write) {
   CFileStream out;
-  if (!out.Open(file.Path(), 1, false)) Fault("cannot open the scratch file");
+  out.OpenMemory();
   if (write(object, out) != 0) Fault("a record that was read cannot be written");
-  out.Close();
-  return file.Get();
+  const std::vector<uint8_t>& bytes = out.Writer()->Bytes();
+  return std::string(bytes.begin(), bytes.end());
 }
 
+// What `read` answers on `bytes` read with the shape and geometry versions `version`.
 template <class T, class ReadFn>
-int ReadIn(const ScratchFile& file, T& object, ReadFn read) {
+int ReadIn(const uint8_t* bytes, size_t size, int version, T& object, ReadFn read) {
   CFileStream in;
-  if (!in.Open(file.Path(), 0, false)) Fault("cannot open the scratch file");
+  in.OpenBytes(bytes, size);
+  in.Versions().shape = version;
+  in.Versions().geometry = version;
   return read(object, in);
 }
 
 // Written, read back at the current version and written again: the same bytes.
 template <class T, class ReadFn, class WriteFn>
 void CheckRoundTrip(const T& object, ReadFn read, WriteFn write) {
-  static const ScratchFile out("out");
-  SetShapeVersion(ShapeVersion::kCurrent);
-  SetGeometryVersion(GeomVersion::kCurrent);
-  const std::string first = WriteOut(out, object, write);
+  const std::string first = WriteOut(object, write);
   T back;
-  if (ReadIn(out, back, read) != 0) Fault("a written record does not read back");
-  if (WriteOut(out, back, write) != first) Fault("a record read back writes other bytes");
+  if (ReadIn(reinterpret_cast<const uint8_t*>(first.data()), first.size(), ShapeVersion::kCurrent, back, read) != 0)
+    Fault("a written record does not read back");
+  if (WriteOut(back, write) != first) Fault("a record read back writes other bytes");
 }
 
 }  // namespace
@@ -54,24 +56,19 @@ void CheckRoundTrip(const T& object, ReadFn read, WriteFn write) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShapeFuzzInput input;
   if (!DecodeShapeFuzzInput(data, size, &input)) return 0;
-  static const ScratchFile in("in");
-  if (!in.Put(input.record, input.size)) return 0;
-  SetShapeVersion(input.version);
-  SetGeometryVersion(input.version);
   const int argument = input.asArgument ? input.version : 0;
+  auto readIn = [&](auto& object, auto read) { return ReadIn(input.record, input.size, input.version, object, read); };
 
   if (input.form == kFuzzShape) {
     CShape shape;
-    if (ReadIn(in, shape, [&](CShape& s, CFileStream& f) { return s.Read(f, argument); }) != 0)
-      return 0;
+    if (readIn(shape, [&](CShape& s, CFileStream& f) { return s.Read(f, argument); }) != 0) return 0;
     auto read = [](CShape& s, CFileStream& f) { return s.Read(f, 0); };
     auto write = [](const CShape& s, CFileStream& f) { return s.Write(f); };
     CheckRoundTrip(shape, read, write);
     if (shape.IsValid()) {
-      static const ScratchFile copied("copy");
       CShape copy;
       copy.CopyFrom(shape);
-      WriteOut(copied, copy, write);
+      WriteOut(copy, write);
       float box[4] = {10000, 10000, -10000, -10000};
       shape.GetBoundingBox(box);
       shape.HitTest(FPoint{box[0], box[1]}, 0);
@@ -87,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return fillItems ? g.WriteWithFillItems(f) : g.Write(f);
   };
   CShapeGroup group;
-  if (ReadIn(in, group, read) != 0) return 0;
+  if (readIn(group, read) != 0) return 0;
   CheckRoundTrip(group, read, write);
   CShapeGroup copy;
   copy.CopyFrom(group);

@@ -45,14 +45,15 @@ int CAttachedPoint::Write(CFileStream& file) const {
 
 int CAttachedPoint::Read(CFileStream& file) {
   int32_t count;
-  if (!ReadI32(file, id) || !ReadI32(file, element) || !ReadI32(file, count)) return 1;
-  const long remaining = BytesRemaining(file);
-  if (count < 0 || count > kMaxAttachedPositions || remaining < 0 ||
-      static_cast<int64_t>(count) * kPositionBytes > remaining)
+  if (!ReadI32(file, id, "attached point id") || !ReadI32(file, element, "attached point element") ||
+      !ReadI32(file, count, "attached position count"))
     return 1;
+  if (!CheckCount(file, count, kMaxAttachedPositions, kPositionBytes, "attached position count")) return 1;
   for (int32_t i = 0; i < count; ++i) {
     auto p = std::make_unique<AttachedPosition>();
-    if (!ReadI32(file, p->pieceId) || !ReadF32(file, p->x) || !ReadF32(file, p->y)) return 1;
+    if (!ReadI32(file, p->pieceId, "attached position piece") || !ReadF32(file, p->x, "attached position") ||
+        !ReadF32(file, p->y, "attached position"))
+      return 1;
     m_positions.push_back(std::move(p));
   }
   return 0;

@@ -138,9 +138,8 @@ int CAttachedPointTable::Write(CFileStream& file, int* unsaved) const {
 int CAttachedPointTable::Read(CFileStream& file) {
   Clear();
   int32_t count = 0;
-  if (!ReadI32(file, count)) return 1;
-  if (count < 0 || count > kMaxAttachedPoints || count > BytesRemaining(file) / kPointRecordMin)
-    return 1;
+  if (!ReadI32(file, count, "attached point count")) return 1;
+  if (!CheckCount(file, count, kMaxAttachedPoints, kPointRecordMin, "attached point count")) return 1;
   for (int32_t i = 0; i < count; ++i) {
     auto point = std::make_unique<CAttachedPoint>();
     if (point->Read(file)) return 1;

@@ -22,14 +22,12 @@ bool WriteList(CFileStream& file, const CIntArray& list) {
 bool ReadList(CFileStream& file, CIntArray& list) {
   list.RemoveAll();
   int32_t count;
-  if (!ReadI32(file, count)) return false;
+  if (!ReadI32(file, count, "change list count")) return false;
   if (count <= 0) return true;
-  const long remaining = BytesRemaining(file);
-  if (count > kMaxChangeListCount || remaining < 0 || static_cast<int64_t>(count) * 4 > remaining)
-    return false;
+  if (!CheckCount(file, count, kMaxChangeListCount, 4, "change list count")) return false;
   for (int32_t i = 0; i < count; ++i) {
     int32_t number;
-    if (!ReadI32(file, number) || list.Add(number) == 0) return false;
+    if (!ReadI32(file, number, "change list element") || list.Add(number) == 0) return false;
   }
   return true;
 }
@@ -145,30 +143,37 @@ int CChangeHistory::Write(CFileStream& file) const {
 int CChangeHistory::Read(CFileStream& file) {
   Clear();
   int32_t steps;
-  if (!ReadI32(file, steps)) return 1;
+  if (!ReadI32(file, steps, "history step count")) return 1;
   if (steps <= 0) return 0;  // an empty history (a negative count is taken as none)
   const auto fail = [this] {
     Clear();
     return 1;
   };
-  const long remaining = BytesRemaining(file);
-  if (steps > kMaxHistorySteps || remaining < 0 || static_cast<int64_t>(steps) * 4 > remaining) return fail();
+  if (!CheckCount(file, steps, kMaxHistorySteps, 4, "history step count")) return fail();
   // Step ends must rise (or stay) from 0: the commit and the writer index the
   // change sets by them.
   int32_t previous = 0;
   for (int32_t k = 0; k < steps; ++k) {
     int32_t end;
-    if (!ReadI32(file, end) || end < previous || m_stepEnds.Add(end) == 0) return fail();
+    if (!ReadI32(file, end, "history step end")) return fail();
+    if (end < previous) {
+      ReadDamaged(file, "history step end", __LINE__, end);
+      return fail();
+    }
+    if (m_stepEnds.Add(end) == 0) return fail();
     previous = end;
   }
   int32_t sets;
-  if (!ReadI32(file, sets) || sets != previous) return fail();
+  if (!ReadI32(file, sets, "change set count")) return fail();
+  if (sets != previous) {
+    ReadDamaged(file, "change set count", __LINE__, sets);
+    return fail();
+  }
   // Each change set takes at least its tag and four list counts.
-  const long left = BytesRemaining(file);
-  if (left < 0 || static_cast<int64_t>(sets) * 20 > left) return fail();
+  if (!CheckCount(file, sets, INT32_MAX, 20, "change set count")) return fail();
   for (int32_t i = 0; i < sets; ++i) {
     auto set = std::make_unique<CChangeSet>();
-    if (!ReadI32(file, set->stepTag) || !ReadList(file, set->first) || !ReadList(file, set->added) ||
+    if (!ReadI32(file, set->stepTag, "change set tag") || !ReadList(file, set->first) || !ReadList(file, set->added) ||
         !ReadList(file, set->deleted) || !ReadList(file, set->changed))
       return fail();
     m_committed.push_back(std::move(set));

@@ -11,17 +11,14 @@
 #include "pattern/RecordVersion.h"
 #include "pattern/Shape.h"
 
-namespace {
-
-int g_elementVersion = ElementVersion::kCurrent;
-
-}  // namespace
-
 int16_t WriteElementVersion(int mode, CFileStream& stream) {
-  return TransferRecordVersion(mode, stream, ElementVersion::kCurrent, &g_elementVersion);
+  return TransferRecordVersion(mode, stream, ElementVersion::kCurrent, &CStreamVersions::element,
+                               "element version");
 }
 
-int GetElementVersion() { return g_elementVersion; }
+int GetElementVersion(const CFileStream& stream) {
+  return VersionInForce(stream, &CStreamVersions::element, ElementVersion::kCurrent);
+}
 
 void CElement::Clear() {
   m_instances.DeleteAll();
@@ -194,7 +191,7 @@ int CElement::Write(CFileStream& stream) const { return WriteI32(stream, m_numbe
 
 int CElement::Read(CFileStream& stream) {
   int32_t number;
-  if (!ReadI32(stream, number)) return 1;
+  if (!ReadI32(stream, number, "element number")) return 1;
   m_number = number;
   return 0;
 }

@@ -98,6 +98,7 @@ class CElement : public CObject {
 };
 
 // Mode 1 writes the current element version; any other mode reads an int into the
-// element version in force. 0, or 1 when the stream fails (the version then stays).
+// stream's element version. 0, or 1 when the stream fails (the version then stays).
 int16_t WriteElementVersion(int mode, CFileStream& stream);
-int GetElementVersion();
+// The version in force on `stream` (its header's, else the starting one).
+int GetElementVersion(const CFileStream& stream);

@@ -100,9 +100,9 @@ int CElementRuleTable::WriteEmpty(CFileStream& file) const {
 
 int CElementRuleTable::Read(CFileStream& file, bool old) {
   int32_t count = 0;
-  if (!ReadI32(file, count)) return 1;
+  if (!ReadI32(file, count, "element rule count")) return 1;
   const long recordSize = old ? kOldRuleRecordSize : kRuleRecordSize;
-  if (count < 0 || count > kMaxElementRules || count > BytesRemaining(file) / recordSize) return 1;
+  if (!CheckCount(file, count, kMaxElementRules, static_cast<uint64_t>(recordSize), "element rule count")) return 1;
   for (int32_t i = 0; i < count; ++i) {
     auto rule = std::make_unique<CElementRule>();
     if (rule->Read(file, old)) return 1;

@@ -1,6 +1,7 @@
 #include "pattern/GeomBasic.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "base/GeomKernel.h"
@@ -106,13 +107,13 @@ int16_t CLinkedGeom::SetLinkKind(int16_t kind) {
 }
 
 bool CLinkedGeom::ReadLink(CRecordReader& r, const GeomReadVersion& ver) {
-  if (!r.I16(&m_linkKind)) return false;
+  if (!r.I16(&m_linkKind, "link kind")) return false;
   if (m_linkKind == kLinkAttach) {
     m_link.assign(LinkRec::kSize38, 0);
     if (!ReadLink38(r, m_link.data(), ver.OldLink38(), m_type == kGeomSmoothCurve)) return false;
   } else if (m_linkKind == kLinkOutline) {
     m_link.assign(LinkRec::kSize39, 0);
-    if (!r.Bytes(m_link.data(), m_link.size())) return false;
+    if (!r.Bytes(m_link.data(), m_link.size(), "outline link")) return false;
   }
   return true;
 }
@@ -239,10 +240,10 @@ int16_t CGeomPointList::CopyPoints(float** points, void** second) const {
 
 int16_t CGeomPointList::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
   int16_t n = 0;
-  if (!r.I16(&n)) return 1;
-  if (n < 0 || !r.Need(int64_t(FloatCount(n)) * 4)) return 1;
+  if (!r.I16(&n, "point count")) return 1;
+  if (!r.CheckCount(n, INT16_MAX, 8, "point count") || !r.Need(int64_t(FloatCount(n)) * 4, "points")) return 1;
   m_points.resize(FloatCount(n));
-  for (float& f : m_points) r.F32(&f);
+  for (float& f : m_points) r.F32(&f, "points");
   if (!r.Ok()) return 1;
   m_state = n;
   return ReadLink(r, ver) ? 0 : 1;

@@ -34,9 +34,9 @@ bool ReadRule(CFileStream& file, GradeRule& rule, bool old) {
 // A rule count read from `file`, checked against what remains for `copies` copies
 // of rules of `recordSize` bytes; false when it cannot be right.
 bool ReadRuleCount(CFileStream& file, int32_t* count, long recordSize, int64_t copies) {
-  if (!ReadI32(file, *count)) return false;
-  return *count >= 0 && *count <= BytesRemaining(file) / recordSize &&
-         *count * std::max<int64_t>(copies, 1) <= kMaxGradeRules;
+  if (!ReadI32(file, *count, "grade rule count")) return false;
+  return CheckCount(file, *count, kMaxGradeRules / std::max<int64_t>(copies, 1), static_cast<uint64_t>(recordSize),
+                    "grade rule count");
 }
 
 }  // namespace
@@ -270,14 +270,13 @@ int CGradeRuleTable::ReadEntries(CFileStream& file, bool old, int32_t currentPie
   // An old kind-1 rule stands for one rule per main piece.
   const int64_t kind1Copies = old ? static_cast<int64_t>(m_saveIds.size()) : 1;
   int32_t count = 0;
-  if (!ReadI32(file, count)) return 1;
-  if (count < 0 || count > kMaxGradePoints || count > BytesRemaining(file) / kEntryRecordMin)
-    return 1;
+  if (!ReadI32(file, count, "grade point count")) return 1;
+  if (!CheckCount(file, count, kMaxGradePoints, kEntryRecordMin, "grade point count")) return 1;
   for (int32_t i = 0; i < count; ++i) {
     AddEntry(0);
     CGradeRuleEntry& entry = *m_entries.back();
     int32_t ruleCount = 0;
-    if (!ReadI32(file, entry.m_key) || !ReadRuleCount(file, &ruleCount, recordSize, 1)) return 1;
+    if (!ReadI32(file, entry.m_key, "grade point key") || !ReadRuleCount(file, &ruleCount, recordSize, 1)) return 1;
     for (int32_t r = 0; r < ruleCount; ++r) {
       GradeRule rule;
       if (!ReadRule(file, rule, old)) return 1;

@@ -373,19 +373,21 @@ int CLabeledTable::Write(CFileStream& file) const {
 int CLabeledTable::Read(CFileStream& file) {
   Clear();
   int32_t mark, rowCapacity, columnCapacity, rows, columns, rowLabelSize, columnLabelSize;
-  if (!ReadI32(file, mark) || !ReadI32(file, rowCapacity) || !ReadI32(file, columnCapacity) ||
-      !ReadI32(file, rows) || !ReadI32(file, columns) || !ReadI32(file, rowLabelSize) ||
-      !ReadI32(file, columnLabelSize))
+  if (!ReadI32(file, mark, "table mark") || !ReadI32(file, rowCapacity, "table row capacity") ||
+      !ReadI32(file, columnCapacity, "table column capacity") || !ReadI32(file, rows, "table row count") ||
+      !ReadI32(file, columns, "table column count") || !ReadI32(file, rowLabelSize, "table row label size") ||
+      !ReadI32(file, columnLabelSize, "table column label size"))
     return 1;
-  if (rows < 0 || columns < 0 || rowLabelSize < 0 || columnLabelSize < 0 || rows > kMaxTableLines ||
-      columns > kMaxTableLines || rowLabelSize > kMaxTableLabelSize || columnLabelSize > kMaxTableLabelSize)
+  if (!CheckCount(file, rows, kMaxTableLines, 0, "table row count") ||
+      !CheckCount(file, columns, kMaxTableLines, 0, "table column count") ||
+      !CheckCount(file, rowLabelSize, kMaxTableLabelSize, 0, "table row label size") ||
+      !CheckCount(file, columnLabelSize, kMaxTableLabelSize, 0, "table column label size"))
     return 1;
   const int64_t rowLabelBytes = rows > 0 && rowLabelSize > 0 ? static_cast<int64_t>(rows) * rowLabelSize : 0;
   const int64_t columnLabelBytes =
       columns > 0 && columnLabelSize > 0 ? static_cast<int64_t>(columns) * columnLabelSize : 0;
   const int64_t cellCount = static_cast<int64_t>(rows) * columns;
-  const long remaining = BytesRemaining(file);
-  if (remaining < 0 || rowLabelBytes + columnLabelBytes + cellCount * 4 > remaining) return 1;
+  if (!CheckCount(file, rowLabelBytes + columnLabelBytes + cellCount * 4, INT64_MAX, 1, "table cells")) return 1;
 
   bool failed = false;
   HeapBlock<char> rowBlock(NewZeroed<char>(rowLabelBytes, &failed));
@@ -399,11 +401,13 @@ int CLabeledTable::Read(CFileStream& file) {
   m_rows = Axis{rows, rows, rowLabelSize, rowLabels};
   m_columns = Axis{columns, columns, columnLabelSize, columnLabels};
   m_cells = cells;
-  if (rowLabels != nullptr && !ReadBytes(file, rowLabels, static_cast<size_t>(rowLabelBytes))) return 1;
-  if (columnLabels != nullptr && !ReadBytes(file, columnLabels, static_cast<size_t>(columnLabelBytes)))
+  if (rowLabels != nullptr && !ReadBytes(file, rowLabels, static_cast<size_t>(rowLabelBytes), "table row labels"))
+    return 1;
+  if (columnLabels != nullptr &&
+      !ReadBytes(file, columnLabels, static_cast<size_t>(columnLabelBytes), "table column labels"))
     return 1;
   for (int c = 0; c < columns && cells != nullptr; ++c)
     for (int r = 0; r < rows; ++r)
-      if (!ReadF32(file, Cell(r, c))) return 1;
+      if (!ReadF32(file, Cell(r, c), "table cell")) return 1;
   return 0;
 }

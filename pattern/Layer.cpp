@@ -5,17 +5,14 @@
 #include "base/StreamIO.h"
 #include "pattern/RecordVersion.h"
 
-namespace {
-
-int g_layerVersion = LayerVersion::kCurrent;
-
-}  // namespace
-
 int16_t WriteLayerVersion(int mode, CFileStream& stream) {
-  return TransferRecordVersion(mode, stream, LayerVersion::kCurrent, &g_layerVersion);
+  return TransferRecordVersion(mode, stream, LayerVersion::kCurrent, &CStreamVersions::layer,
+                               "layer version");
 }
 
-int GetLayerVersion() { return g_layerVersion; }
+int GetLayerVersion(const CFileStream& stream) {
+  return VersionInForce(stream, &CStreamVersions::layer, LayerVersion::kCurrent);
+}
 
 void CLayer::Clear() {
   m_pieces.DeleteAll();
@@ -63,7 +60,9 @@ int CLayer::Write(CFileStream& stream) const {
 int CLayer::Read(CFileStream& stream) {
   int32_t number, value;
   int16_t flag;
-  if (!ReadI32(stream, number) || !ReadI16(stream, flag) || !ReadI32(stream, value)) return 1;
+  if (!ReadI32(stream, number, "layer number") || !ReadI16(stream, flag, "layer flag") ||
+      !ReadI32(stream, value, "layer value"))
+    return 1;
   m_number = number;
   m_flag = flag;
   m_value = value;

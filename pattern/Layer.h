@@ -60,4 +60,5 @@ class CLayer : public CObject {
 // Mode 1 writes the current layer version; any other mode reads an int into the layer
 // version in force. 0, or 1 when the stream fails (the version then stays).
 int16_t WriteLayerVersion(int mode, CFileStream& stream);
-int GetLayerVersion();
+// The version in force on `stream` (its header's, else the starting one).
+int GetLayerVersion(const CFileStream& stream);

@@ -23,7 +23,6 @@ static_assert(CLayerPiece::kPieceInfoSize == PieceRec::kSize, "one piece attribu
 
 namespace {
 
-int g_layerPieceVersion = LayerPieceVersion::kCurrent;
 
 int64_t Magnitude(int32_t v) { return std::llabs(static_cast<int64_t>(v)); }
 
@@ -52,10 +51,13 @@ bool AllMatched(const std::vector<int32_t>& positions) {
 }  // namespace
 
 int16_t WriteLayerPieceVersion(int mode, CFileStream& stream) {
-  return TransferRecordVersion(mode, stream, LayerPieceVersion::kCurrent, &g_layerPieceVersion);
+  return TransferRecordVersion(mode, stream, LayerPieceVersion::kCurrent, &CStreamVersions::layerPiece,
+                               "layer piece version");
 }
 
-int GetLayerPieceVersion() { return g_layerPieceVersion; }
+int GetLayerPieceVersion(const CFileStream& stream) {
+  return VersionInForce(stream, &CStreamVersions::layerPiece, LayerPieceVersion::kCurrent);
+}
 
 int CLayerPiece::GetIdList(int which, CIntArray& list) const {
   if (which != 1 && which != 2) return 0;
@@ -127,14 +129,17 @@ int CLayerPiece::Write(CFileStream& stream) const {
 int CLayerPiece::Read(CFileStream& stream) {
   for (CIntArray* list : {&m_ids1, &m_ids2}) {
     int32_t count;
-    if (!ReadI32(stream, count)) return 1;
-    const long remaining = BytesRemaining(stream);
-    if (count < 0 || count > kMaxLayerPieceIds || remaining < 0 || int64_t{count} * 4 > remaining) return 1;
+    if (!ReadI32(stream, count, "outline element count")) return 1;
+    if (!CheckCount(stream, count, kMaxLayerPieceIds, 4, "outline element count")) return 1;
     // Taken once each, as AddUnique would, without its quadratic search.
     std::unordered_set<int32_t> present(list->GetData(), list->GetData() + list->GetSize());
     for (int32_t i = 0; i < count; ++i) {
       int32_t number;
-      if (!ReadI32(stream, number) || number == 0) return 1;
+      if (!ReadI32(stream, number, "outline element number")) return 1;
+      if (number == 0) {
+        ReadDamaged(stream, "outline element number", __LINE__);
+        return 1;
+      }
       if (present.insert(number).second) list->Add(number);
     }
   }

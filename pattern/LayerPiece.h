@@ -75,4 +75,5 @@ class CLayerPiece : public CObject {
 // Mode 1 writes the current layer piece version; any other mode reads an int into the
 // layer piece version in force. 0, or 1 when the stream fails (the version then stays).
 int16_t WriteLayerPieceVersion(int mode, CFileStream& stream);
-int GetLayerPieceVersion();
+// The version in force on `stream` (its header's, else the starting one).
+int GetLayerPieceVersion(const CFileStream& stream);

@@ -33,23 +33,20 @@ int CNamedValueList::Write(CFileStream& file) const {
 int CNamedValueList::Read(CFileStream& file) {
   Clear();
   int32_t count;
-  if (!ReadI32(file, count)) return 1;
-  if (count < 0 || count > kMaxNamedValues) return 1;
+  if (!ReadI32(file, count, "named value count")) return 1;
   // Each item takes at least its length and its value.
-  const long remaining = BytesRemaining(file);
-  if (remaining < 0 || static_cast<int64_t>(count) * 8 > remaining) return 1;
+  if (!CheckCount(file, count, kMaxNamedValues, 8, "named value count")) return 1;
   for (int32_t i = 0; i < count; ++i) {
     int32_t length;
-    if (!ReadI32(file, length)) return 1;
+    if (!ReadI32(file, length, "named value name length")) return 1;
     CNamedValue item;
     if (length > 0) {
-      const long left = BytesRemaining(file);
-      if (length > kMaxNamedValueNameLength || left < 0 || length > left) return 1;
+      if (!CheckCount(file, length, kMaxNamedValueNameLength, 1, "named value name length")) return 1;
       std::string name(static_cast<size_t>(length), '\0');
-      if (!ReadBytes(file, name.data(), name.size())) return 1;
+      if (!ReadBytes(file, name.data(), name.size(), "named value name")) return 1;
       item.name = CString(name);
     }
-    if (!ReadI32(file, item.value)) return 1;
+    if (!ReadI32(file, item.value, "named value")) return 1;
     Add(item);
   }
   return 0;

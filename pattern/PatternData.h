@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/ByteSpan.h"
 #include "base/Containers.h"
 #include "base/FPoint.h"
 #include "pattern/AttachedPointTable.h"
@@ -95,6 +96,9 @@ class CPatternData : public CObject {
 
   // ---- the pattern data stream: 0 done, 1 failure
   virtual int16_t Read(CFileStream& stream);
+  // Why the last Read or ReadHeader failed: kind, field and offset (kind none after
+  // a read that succeeded).
+  const CReadError& LastReadError() const { return m_lastReadError; }
   // The single-piece form holding only the piece `pieceId`.
   virtual int16_t WriteVariant(CFileStream& stream, int32_t pieceId);
   virtual int16_t Write(CFileStream& stream);
@@ -360,6 +364,7 @@ class CPatternData : public CObject {
   std::vector<std::unique_ptr<CJournalRecord>> m_pending;
   CPieceTable m_pieceTable;
   int32_t m_masterPiece = 0;
+  CReadError m_lastReadError;
   int m_unsavedRules = 0;
 
  private:

@@ -35,18 +35,21 @@ constexpr int kOldBlockLong = 48;
 // Colour of a single-piece file's piece that the piece table does not know.
 constexpr int32_t kUnknownPieceColor = 0xFFFFFF;
 
-bool Skip(CFileStream& stream, long n) {
-  char buffer[256];
-  while (n > 0) {
-    const long chunk = std::min<long>(n, static_cast<long>(sizeof buffer));
-    if (!ReadBytes(stream, buffer, static_cast<size_t>(chunk))) return false;
-    n -= chunk;
-  }
-  return true;
+bool Skip(CFileStream& stream, long n, const char* field = "") {
+  return n >= 0 && SkipBytes(stream, static_cast<size_t>(n), field);
 }
 
 // Undoes the last read of n bytes.
-bool Unread(CFileStream& stream, long n) { return std::fseek(stream.Handle(), -n, SEEK_CUR) == 0; }
+bool Unread(CFileStream& stream, long n) {
+  CByteReader* r = stream.Reader();
+  return r != nullptr && static_cast<long>(r->Offset()) >= n && r->Seek(r->Offset() - static_cast<size_t>(n));
+}
+
+// A damaged value: kept as the stream's read error; the section readers' failure, 1.
+int Refused(CFileStream& stream, const char* field, int line, int64_t value) {
+  ReadDamaged(stream, field, line, value);
+  return 1;
+}
 
 bool IsRecordVersion(int32_t v) { return v >= kOldestVersion && v <= PatternVersion::kCurrent; }
 
@@ -55,33 +58,33 @@ bool SkipHeaderBlock(CFileStream& stream, int32_t v) {
   if (v < PatternVersion::kBlockRule) {
     // The short form is taken when what follows it reads as the layer version.
     int32_t next = 0;
-    if (!Skip(stream, kOldBlockShort) || !ReadI32(stream, next)) return false;
+    if (!Skip(stream, kOldBlockShort, "header block") || !ReadI32(stream, next, "header block")) return false;
     if (IsRecordVersion(next)) return Unread(stream, 4);
-    return Skip(stream, kOldBlockLong - kOldBlockShort - 4);
+    return Skip(stream, kOldBlockLong - kOldBlockShort - 4, "header block");
   }
   int16_t kind = 0;
-  if (!ReadI16(stream, kind)) return false;
+  if (!ReadI16(stream, kind, "header block kind")) return false;
   if (kind == 1 || kind == 10 || kind == 2 || kind == 20) {
     long n = 20;
     if ((kind == 1 || kind == 2) && v >= PatternVersion::kBlockKindWord) n += 2;
-    if (kind == 1 || kind == 10) return Skip(stream, n + 48);
+    if (kind == 1 || kind == 10) return Skip(stream, n + 48, "header block");
     int16_t more = 0;
-    if (!Skip(stream, n + 24) || !ReadI16(stream, more)) return false;
-    return more == 0 || Skip(stream, 4);
+    if (!Skip(stream, n + 24, "header block") || !ReadI16(stream, more, "header block")) return false;
+    return more == 0 || Skip(stream, 4, "header block");
   }
-  return Skip(stream, v >= PatternVersion::kBlockTwentyMore ? 40 : 20);
+  return Skip(stream, v >= PatternVersion::kBlockTwentyMore ? 40 : 20, "header block");
 }
 
 // A text of the information block into a member of `size` bytes. A text longer
 // than the member is cut at a character boundary and the rest passed over.
-bool ReadText(CFileStream& stream, char* member, int size) {
+bool ReadText(CFileStream& stream, char* member, int size, const char* field) {
   std::memset(member, 0, static_cast<size_t>(size));
   int16_t n = 0;
-  if (!ReadI16(stream, n)) return false;
+  if (!ReadI16(stream, n, field)) return false;
   if (n <= 0) return true;
-  if (n > BytesRemaining(stream)) return false;
+  if (!CheckCount(stream, n, INT16_MAX, 1, field)) return false;
   const int head = std::min<int>(n, size - 1);
-  if (!ReadBytes(stream, member, static_cast<size_t>(head))) return false;
+  if (!ReadBytes(stream, member, static_cast<size_t>(head), field)) return false;
   // A double-byte character that does not fit whole is left out.
   int keep = 0;
   while (keep < head) {
@@ -91,7 +94,7 @@ bool ReadText(CFileStream& stream, char* member, int size) {
     keep += width;
   }
   std::memset(member + keep, 0, static_cast<size_t>(size - keep));
-  return Skip(stream, n - head);
+  return Skip(stream, n - head, field);
 }
 
 bool WriteText(CFileStream& stream, const char* member, int size) {
@@ -108,9 +111,10 @@ void StoredShapeIds(const CLayerPiece& piece, int32_t layer, std::vector<int32_t
   }
 }
 
-bool ReadFlag(CFileStream& stream, bool* present) {
+bool ReadFlag(CFileStream& stream, bool* present, const char* field) {
   uint16_t flag = 0;
-  if (!ReadU16(stream, flag) || flag > 1) return false;
+  if (!ReadU16(stream, flag, field)) return false;
+  if (flag > 1) return ReadDamaged(stream, field, __LINE__, flag);
   *present = flag == 1;
   return true;
 }
@@ -132,18 +136,25 @@ int CPatternData::WriteVersionHeader(CFileStream& stream) const {
 }
 
 int CPatternData::ReadVersionHeader(CFileStream& stream, PatternStreamVersions& ver) {
-  if (!ReadI32(stream, ver.pattern)) return 1;
+  // This read's record versions start afresh, whatever was read before.
+  stream.Versions() = CStreamVersions();
+  if (!ReadI32(stream, ver.pattern, "pattern version")) return 1;
   // A version above ours is a newer program's stream; below the oldest, damage.
-  if (ver.pattern < kOldestVersion || ver.pattern > PatternVersion::kCurrent) return 1;
+  if (ver.pattern > PatternVersion::kCurrent) {
+    ReadNewerVersion(stream, "pattern version", ver.pattern, PatternVersion::kCurrent);
+    return 1;
+  }
+  if (ver.pattern < kOldestVersion) return Refused(stream, "pattern version", __LINE__, ver.pattern);
   if (!SkipHeaderBlock(stream, ver.pattern)) return 1;
   if (WriteLayerVersion(0, stream) || WriteLayerPieceVersion(0, stream) || WriteElementVersion(0, stream) ||
       WritePieceElementVersion(0, stream))
     return 1;
   int32_t pointTable = 0, pointRecord = 0;  // no reader tests them
-  if (!ReadI32(stream, pointTable) || !ReadI32(stream, pointRecord)) return 1;
+  if (!ReadI32(stream, pointTable, "point table version") || !ReadI32(stream, pointRecord, "point record version"))
+    return 1;
   if (WriteShapeVersion(0, stream)) return 1;
   if (ver.pattern <= PatternVersion::kNoGeometryVersion) {
-    SetGeometryVersion(kOldGeometryVersion);
+    stream.Versions().geometry = kOldGeometryVersion;
     return 0;
   }
   return WriteGeometryVersion(0, stream) ? 1 : 0;
@@ -163,14 +174,14 @@ int CPatternData::WriteInfoBlock(CFileStream& stream) {
 }
 
 int CPatternData::ReadInfoBlock(CFileStream& stream, const PatternStreamVersions& ver) {
-  if (!ReadText(stream, m_styleName, kStyleNameSize) || !ReadText(stream, m_author, kAuthorSize) ||
-      !ReadI16(stream, m_season) || !ReadText(stream, m_sort, kSortSize) ||
-      !ReadText(stream, m_note, kNoteSize) || !ReadText(stream, m_filePath, kFilePathSize))
+  if (!ReadText(stream, m_styleName, kStyleNameSize, "style name") || !ReadText(stream, m_author, kAuthorSize, "author") ||
+      !ReadI16(stream, m_season, "season") || !ReadText(stream, m_sort, kSortSize, "sort") ||
+      !ReadText(stream, m_note, kNoteSize, "note") || !ReadText(stream, m_filePath, kFilePathSize, "file path"))
     return 1;
   for (int i = 0; i < kSizeSlots; ++i)
-    if (!ReadText(stream, m_sizeNames[i], kSizeNameSize) || !ReadF32(stream, m_sizeValues[i])) return 1;
+    if (!ReadText(stream, m_sizeNames[i], kSizeNameSize, "size name") || !ReadF32(stream, m_sizeValues[i], "size value")) return 1;
   m_lastPieceFlag = 0;
-  if (ver.pattern >= PatternVersion::kLastPieceFlag && !ReadI16(stream, m_lastPieceFlag)) return 1;
+  if (ver.pattern >= PatternVersion::kLastPieceFlag && !ReadI16(stream, m_lastPieceFlag, "last piece flag")) return 1;
   return 0;
 }
 
@@ -248,46 +259,49 @@ int CPatternData::WriteSinglePieceSection(CFileStream& stream, int32_t pieceId) 
 
 int CPatternData::ReadPiecesSection(CFileStream& stream) {
   int32_t current = 0, sizeCount = 0, baseSize = 0, count = 0;
-  if (!ReadI32(stream, current) || !ReadI32(stream, sizeCount) || !ReadI32(stream, baseSize) ||
-      !ReadI32(stream, count))
+  if (!ReadI32(stream, current, "current piece") || !ReadI32(stream, sizeCount, "size count") ||
+      !ReadI32(stream, baseSize, "base size") || !ReadI32(stream, count, "piece count"))
     return 1;
   // Each piece entry takes 12 bytes.
-  if (count < 1 || count > kMaxStreamPieces || count > BytesRemaining(stream) / 12) return 1;
+  if (!CheckCount(stream, count, kMaxStreamPieces, 12, "piece count")) return 1;
+  if (count < 1) return Refused(stream, "piece count", __LINE__, count);
   m_pieceTable.SetSizeRange(sizeCount, baseSize);
   m_pieceTable.Reserve(count);
   for (int32_t i = 1; i <= count; ++i) {
     int32_t position = 0, parent = 0, sizeNumber = 0;
-    if (!ReadI32(stream, position) || !ReadI32(stream, parent) || !ReadI32(stream, sizeNumber)) return 1;
+    if (!ReadI32(stream, position, "piece position") || !ReadI32(stream, parent, "piece parent") ||
+        !ReadI32(stream, sizeNumber, "piece size number"))
+      return 1;
     // Positions become the piece ids: they must run 1 to N, parents among them.
-    if (position != i || parent < 0 || parent > count || parent == i) return 1;
+    if (position != i) return Refused(stream, "piece position", __LINE__, position);
+    if (parent < 0 || parent > count || parent == i) return Refused(stream, "piece parent", __LINE__, parent);
     if (m_lastPieceFlag == 1 && i == count) continue;
     m_pieceTable.AddNameRecord(i, parent, sizeNumber);
   }
   m_pieceTable.SetPieceFilter(0);
 
   int32_t width = 0;
-  if (!ReadI32(stream, width)) return 1;
-  if (width < 0 || width > kMaxPieceNameWidth) return 1;
+  if (!ReadI32(stream, width, "piece name width")) return 1;
+  if (!CheckCount(stream, width, kMaxPieceNameWidth, 0, "piece name width")) return 1;
   if (width > 0) {
-    const int64_t need = static_cast<int64_t>(count) * (width + 1 + 4);
-    if (need > BytesRemaining(stream)) return 1;
+    if (!CheckCount(stream, count, kMaxStreamPieces, static_cast<uint64_t>(width) + 1 + 4, "piece names")) return 1;
     std::vector<char> field(static_cast<size_t>(width) + 2, '\0');
     for (int32_t i = 1; i <= count; ++i) {
-      if (!ReadBytes(stream, field.data(), static_cast<size_t>(width) + 1)) return 1;
+      if (!ReadBytes(stream, field.data(), static_cast<size_t>(width) + 1, "piece name")) return 1;
       m_pieceTable.SetShownPieceName(i, field.data());
     }
     for (int32_t i = 1; i <= count; ++i) {
       int32_t color = 0;
-      if (!ReadI32(stream, color)) return 1;
+      if (!ReadI32(stream, color, "piece colour")) return 1;
       m_pieceTable.SetShownPieceColor(i, color);
     }
   }
   int32_t checked = 0;
-  if (!ReadI32(stream, checked)) return 1;
-  if (checked < 0 || checked > kMaxStreamPieces || checked > BytesRemaining(stream) / 4) return 1;
+  if (!ReadI32(stream, checked, "checked count")) return 1;
+  if (!CheckCount(stream, checked, kMaxStreamPieces, 4, "checked count")) return 1;
   for (int32_t i = 1; i <= checked; ++i) {
     int32_t flag = 0;
-    if (!ReadI32(stream, flag)) return 1;
+    if (!ReadI32(stream, flag, "checked flag")) return 1;
     m_pieceTable.SetPieceChecked(i, flag);
   }
   m_pieceTable.SetCurrentPiece(current);
@@ -399,18 +413,18 @@ int CPatternData::WriteSinglePieceContents(CFileStream& stream, int32_t pieceId)
 
 int CPatternData::ReadElements(CFileStream& stream, int32_t pieces) {
   int32_t slots = 0;
-  if (!ReadI32(stream, slots)) return 1;
-  if (slots < 0 || slots > kMaxStreamElements || slots > BytesRemaining(stream) / 2) return 1;
+  if (!ReadI32(stream, slots, "element count")) return 1;
+  if (!CheckCount(stream, slots, kMaxStreamElements, 2, "element count")) return 1;
   if (slots > 10) m_elements.reserve(m_elements.size() + static_cast<size_t>(slots));
   for (int32_t slot = 0; slot < slots; ++slot) {
     bool present = false;
-    if (!ReadFlag(stream, &present)) return 1;
+    if (!ReadFlag(stream, &present, "element marker")) return 1;
     if (!present) continue;
     auto element = std::make_unique<CElement>();
     if (element->Read(stream)) return 1;
     bool kept = false;
     for (int32_t p = 1; p <= pieces; ++p) {
-      if (!ReadFlag(stream, &present)) return 1;
+      if (!ReadFlag(stream, &present, "instance marker")) return 1;
       if (!present) continue;
       auto instance = std::make_unique<CPieceElement>();
       instance->m_elementNumber = element->GetNumber();
@@ -434,28 +448,28 @@ int CPatternData::ReadElements(CFileStream& stream, int32_t pieces) {
 
 int CPatternData::ReadLayers(CFileStream& stream, int32_t pieces) {
   int32_t slots = 0;
-  if (!ReadI32(stream, slots)) return 1;
-  if (slots < 0 || slots > kMaxStreamLayers || slots > BytesRemaining(stream) / 2) return 1;
+  if (!ReadI32(stream, slots, "layer count")) return 1;
+  if (!CheckCount(stream, slots, kMaxStreamLayers, 2, "layer count")) return 1;
   std::unordered_map<int32_t, CElement*> byNumber;
   for (const auto& element : m_elements) byNumber.emplace(element->GetNumber(), element.get());
   for (int32_t slot = 0; slot < slots; ++slot) {
     bool present = false;
-    if (!ReadFlag(stream, &present)) return 1;
+    if (!ReadFlag(stream, &present, "layer marker")) return 1;
     if (!present) continue;
     auto layer = std::make_unique<CLayer>();
     if (layer->Read(stream)) return 1;
     for (int32_t p = 1; p <= pieces; ++p) {
-      if (!ReadFlag(stream, &present)) return 1;
+      if (!ReadFlag(stream, &present, "layer piece marker")) return 1;
       if (!present) continue;
       int32_t count = 0;
-      if (!ReadI32(stream, count)) return 1;
-      if (count < 0 || count > kMaxLayerPieceIds || count > BytesRemaining(stream) / 4) return 1;
+      if (!ReadI32(stream, count, "layer piece element count")) return 1;
+      if (!CheckCount(stream, count, kMaxLayerPieceIds, 4, "layer piece element count")) return 1;
       auto piece = std::make_unique<CLayerPiece>();
       piece->m_layerNumber = layer->GetNumber();
       piece->m_pieceId = p;
       for (int32_t i = 0; i < count; ++i) {
         int32_t number = 0;
-        if (!ReadI32(stream, number)) return 1;
+        if (!ReadI32(stream, number, "layer piece element number")) return 1;
         const auto found = byNumber.find(number);
         CPieceElement* instance = found == byNumber.end() ? nullptr : found->second->FindInstance(p);
         if (instance) piece->AddElement(instance);
@@ -472,10 +486,13 @@ int CPatternData::ReadLayers(CFileStream& stream, int32_t pieces) {
 
 int CPatternData::ReadContentsSection(CFileStream& stream, const PatternStreamVersions& ver) {
   int32_t pieces = 0;
-  if (!ReadI32(stream, pieces)) return 1;
+  if (!ReadI32(stream, pieces, "contents piece count")) return 1;
   if (pieces < 1) return 0;
   // Instances and layer pieces name their piece by its position in section 3.
-  if (pieces > static_cast<int32_t>(m_savedPieceIds.size())) return 1;
+  if (pieces > static_cast<int32_t>(m_savedPieceIds.size())) {
+    CheckCount(stream, pieces, static_cast<int64_t>(m_savedPieceIds.size()), 0, "contents piece count");
+    return 1;
+  }
   if (ReadElements(stream, pieces) || ReadLayers(stream, pieces)) return 1;
   if (m_pointTable.Read(stream)) return 1;
   if (m_lastPieceFlag == 1) m_pointTable.RemovePiece(pieces);
@@ -498,9 +515,9 @@ int CPatternData::ReadContentsSection(CFileStream& stream, const PatternStreamVe
 
   // The stored extra ids are passed over: the list is made anew from the pieces.
   int32_t extra = 0;
-  if (!ReadI32(stream, extra)) return 1;
-  if (extra > 0 && (extra > kMaxStreamElements || extra > BytesRemaining(stream) / 4)) return 1;
-  if (extra > 0 && !Skip(stream, static_cast<long>(extra) * 4)) return 1;
+  if (!ReadI32(stream, extra, "extra id count")) return 1;
+  if (extra > 0 && !CheckCount(stream, extra, kMaxStreamElements, 4, "extra id count")) return 1;
+  if (extra > 0 && !Skip(stream, static_cast<long>(extra) * 4, "extra ids")) return 1;
   m_extraIds.RemoveAll();
   for (int n = 1; n <= m_pieceTable.GetMainPieceCount(); ++n) {
     const int32_t id = m_pieceTable.GetMainPieceId(n);
@@ -509,12 +526,12 @@ int CPatternData::ReadContentsSection(CFileStream& stream, const PatternStreamVe
 
   if (ver.pattern < PatternVersion::kGradingLabels) return 0;
   int32_t labels = 0;
-  if (!ReadI32(stream, labels)) return 1;
+  if (!ReadI32(stream, labels, "grading label count")) return 1;
   if (labels < 1) return 0;
-  if (labels > kMaxGradingLabels || labels > BytesRemaining(stream) / kGradingLabelSize) return 1;
+  if (!CheckCount(stream, labels, kMaxGradingLabels, kGradingLabelSize, "grading label count")) return 1;
   uint8_t record[kGradingLabelSize];
   for (int32_t i = 0; i < labels; ++i) {
-    if (!ReadBytes(stream, record, sizeof record)) return 1;
+    if (!ReadBytes(stream, record, sizeof record, "grading label")) return 1;
     m_gradingLabels.Add(record);
   }
   return 0;
@@ -550,20 +567,37 @@ int16_t CPatternData::WriteVariant(CFileStream& stream, int32_t pieceId) {
   return 0;
 }
 
+namespace {
+// The stream's read error after a failed read; one that a reader did not name
+// (a refusal found without the byte reader) is still reported as damage.
+CReadError FailureOf(CFileStream& stream) {
+  if (stream.LastReadError().Ok()) ReadDamaged(stream, "pattern stream", __LINE__);
+  return stream.LastReadError();
+}
+}  // namespace
+
 int16_t CPatternData::Read(CFileStream& stream) {
   Clear();
+  m_lastReadError = CReadError();
   PatternStreamVersions ver;
   if (ReadVersionHeader(stream, ver) || ReadInfoBlock(stream, ver) || ReadPiecesSection(stream) ||
-      ReadContentsSection(stream, ver) || m_sizeTable.Read(stream) || m_namedValues.Read(stream))
+      ReadContentsSection(stream, ver) || m_sizeTable.Read(stream) || m_namedValues.Read(stream)) {
+    m_lastReadError = FailureOf(stream);
     return 1;
+  }
   m_masterPiece = m_pieceTable.GetCurrentPiece();
   return 0;
 }
 
 int16_t CPatternData::ReadHeader(CFileStream& stream) {
   Clear();
+  m_lastReadError = CReadError();
   PatternStreamVersions ver;
-  return ReadVersionHeader(stream, ver) || ReadInfoBlock(stream, ver) ? 1 : 0;
+  if (ReadVersionHeader(stream, ver) || ReadInfoBlock(stream, ver)) {
+    m_lastReadError = FailureOf(stream);
+    return 1;
+  }
+  return 0;
 }
 
 int16_t CPatternData::SaveFile(const char* path, int32_t pieceId) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-int g_pieceElementVersion = PieceElementVersion::kCurrent;
 
 // The id packed for another piece, made to name the same element in pieceId.
 void RetargetIdAt(uint8_t* rec, size_t off, int32_t pieceId) {
@@ -23,10 +22,13 @@ void RetargetIdAt(uint8_t* rec, size_t off, int32_t pieceId) {
 }  // namespace
 
 int16_t WritePieceElementVersion(int mode, CFileStream& stream) {
-  return TransferRecordVersion(mode, stream, PieceElementVersion::kCurrent, &g_pieceElementVersion);
+  return TransferRecordVersion(mode, stream, PieceElementVersion::kCurrent, &CStreamVersions::pieceElement,
+                               "element instance version");
 }
 
-int GetPieceElementVersion() { return g_pieceElementVersion; }
+int GetPieceElementVersion(const CFileStream& stream) {
+  return VersionInForce(stream, &CStreamVersions::pieceElement, PieceElementVersion::kCurrent);
+}
 
 void CPieceElement::UpdateBounds() {
   // Wider than any drawing, so that a primitive's own bounds always replace it. A
@@ -50,7 +52,9 @@ int16_t CPieceElement::Write(CFileStream& stream) const {
 
 int16_t CPieceElement::Read(CFileStream& stream) {
   int32_t layer, link1, link2;
-  if (!ReadI32(stream, layer) || !ReadI32(stream, link1) || !ReadI32(stream, link2)) return 1;
+  if (!ReadI32(stream, layer, "instance layer") || !ReadI32(stream, link1, "instance point link") ||
+      !ReadI32(stream, link2, "instance point link"))
+    return 1;
   m_layerNumber = layer;
   m_link1 = link1;
   m_link2 = link2;

@@ -61,4 +61,5 @@ class CPieceElement : public CShape {
 // Mode 1 writes the current instance version; any other mode reads an int into the
 // instance version in force. 0, or 1 when the stream fails (the version then stays).
 int16_t WritePieceElementVersion(int mode, CFileStream& stream);
-int GetPieceElementVersion();
+// The version in force on `stream` (its header's, else the starting one).
+int GetPieceElementVersion(const CFileStream& stream);

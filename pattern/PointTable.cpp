@@ -54,10 +54,11 @@ int CNumberedPoint::Write(CFileStream& file) const {
 
 int CNumberedPoint::Read(CFileStream& file) {
   int32_t count = 0;
-  if (!ReadI32(file, m_number) || !ReadI32(file, m_layer) || !ReadF32(file, m_x) ||
-      !ReadF32(file, m_y) || !ReadI32(file, count))
+  if (!ReadI32(file, m_number, "point number") || !ReadI32(file, m_layer, "point layer") ||
+      !ReadF32(file, m_x, "point position") || !ReadF32(file, m_y, "point position") ||
+      !ReadI32(file, count, "point element count"))
     return 1;
-  if (count < 0 || count > kMaxPointElements || count > BytesRemaining(file) / 4) return 1;
+  if (!CheckCount(file, count, kMaxPointElements, 4, "point element count")) return 1;
   m_elements.RemoveAll();
   for (int32_t i = 0; i < count; ++i) {
     int32_t element = 0;
@@ -160,9 +161,8 @@ int CPiecePoints::Write(CFileStream& file) const {
 int CPiecePoints::Read(CFileStream& file) {
   m_highest = 0;
   int32_t count = 0;
-  if (!ReadI32(file, m_pieceId) || !ReadI32(file, count)) return 1;
-  if (count < 0 || count > kMaxPiecePoints || count > BytesRemaining(file) / kPointRecordMin)
-    return 1;
+  if (!ReadI32(file, m_pieceId, "point piece") || !ReadI32(file, count, "piece point count")) return 1;
+  if (!CheckCount(file, count, kMaxPiecePoints, kPointRecordMin, "piece point count")) return 1;
   if (count > 10) m_points.reserve(m_points.size() + static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     auto point = std::make_unique<CNumberedPoint>();
@@ -361,13 +361,13 @@ int CPointTable::WritePiece(CFileStream& file, int32_t pieceId) const {
 
 int CPointTable::Read(CFileStream& file) {
   int32_t count = 0;
-  if (!ReadI32(file, count)) return 1;
+  if (!ReadI32(file, count, "point table piece count")) return 1;
   if (count < 1) return 0;
   // Every stored piece has at least its 16-bit flag.
-  if (count > kMaxStoredPieces || count > BytesRemaining(file) / 2) return 1;
+  if (!CheckCount(file, count, kMaxStoredPieces, 2, "point table piece count")) return 1;
   for (int32_t i = 1; i <= count; ++i) {
     uint16_t flag = 0;
-    if (!ReadU16(file, flag)) return 1;
+    if (!ReadU16(file, flag, "point table piece marker")) return 1;
     if (flag == 0) continue;
     auto piece = std::make_unique<CPiecePoints>();
     if (piece->Read(file)) return 1;

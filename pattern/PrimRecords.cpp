@@ -18,70 +18,49 @@ bool MarkKindTakesSize(int16_t kind) { return IsSizedMarkKind(kind) || kind == k
 
 // ---------------------------------------------------------------------------
 
-CRecordReader::CRecordReader(CFileStream& stream) : m_stream(stream) {
-  long left = BytesRemaining(stream);
-  m_remaining = left > 0 ? left : 0;
+CRecordReader::CRecordReader(CFileStream& stream) : m_r(stream.Reader()) {
+  if (m_r == nullptr) m_r = &m_none;
 }
 
-bool CRecordReader::Need(int64_t n) {
-  if (!m_ok || n < 0 || n > m_remaining) return Fail();
-  return true;
+bool CRecordReader::Need(int64_t n, const char* field) {
+  if (n < 0) return m_r->OutOfRange(field, n, 0);
+  return m_r->Need(uint64_t(n), field);
 }
 
-// Each read first checks what remains, then transfers the whole field or fails.
-bool CRecordReader::Bytes(void* out, size_t n) {
-  if (!Need(int64_t(n))) return false;
-  if (n > 0 && !ReadBytes(m_stream, out, n)) return Fail();
-  m_remaining -= int64_t(n);
-  return true;
-}
-bool CRecordReader::I16(int16_t* v) {
-  if (!Need(2) || !ReadI16(m_stream, *v)) return Fail();
-  m_remaining -= 2;
-  return true;
-}
-bool CRecordReader::I32(int32_t* v) {
-  if (!Need(4) || !ReadI32(m_stream, *v)) return Fail();
-  m_remaining -= 4;
-  return true;
-}
-bool CRecordReader::F32(float* v) {
-  if (!Need(4) || !ReadF32(m_stream, *v)) return Fail();
-  m_remaining -= 4;
-  return true;
-}
-bool CRecordReader::U8(uint8_t* v) { return Bytes(v, 1); }
-// Record blocks hold their fields little-endian, as the stream does.
-bool CRecordReader::I16To(uint8_t* rec, size_t off) { return Bytes(rec + off, 2); }
-bool CRecordReader::I32To(uint8_t* rec, size_t off) { return Bytes(rec + off, 4); }
-bool CRecordReader::U8To(uint8_t* rec, size_t off) { return Bytes(rec + off, 1); }
-
-bool CRecordReader::StringTo(uint8_t* rec, size_t off, size_t maxChars) {
+bool CRecordReader::StringTo(uint8_t* rec, size_t off, size_t maxChars, const char* field) {
   int16_t len = 0;
-  if (!I16(&len)) return false;
-  if (len < 0 || size_t(len) > maxChars) return Fail();
-  if (!Bytes(rec + off, size_t(len))) return false;
+  if (!I16(&len, field)) return false;
+  if (!m_r->CheckCount(len, int64_t(maxChars), 1, field)) return false;
+  if (!Bytes(rec + off, size_t(len), field)) return false;
   std::memset(rec + off + len, 0, maxChars + 1 - size_t(len));
   return true;
 }
 
-bool CRecordWriter::Bytes(const void* data, size_t n) {
-  if (m_ok && n > 0 && !WriteBytes(m_stream, data, n)) m_ok = false;
+bool CRecordReader::CountAt(uint8_t* rec, size_t off, size_t limit, uint64_t bytesEach, const char* field) {
+  if (!I16To(rec, off, field)) return false;
+  return CheckCount(RecI16(rec, off), int64_t(limit), bytesEach, field);
+}
+
+CRecordWriter::CRecordWriter(CFileStream& stream) : m_stream(stream), m_w(stream.Writer()) {}
+
+bool CRecordWriter::Bytes(const void* data, size_t n, const char*) {
+  if (!m_ok || n == 0) return m_ok;
+  if (m_w != nullptr)
+    m_w->WriteBytes(data, n);
+  else if (!WriteBytes(m_stream, data, n))
+    m_ok = false;
   return m_ok;
 }
-bool CRecordWriter::I16(int16_t v) {
-  if (m_ok && !WriteI16(m_stream, v)) m_ok = false;
-  return m_ok;
+bool CRecordWriter::I16(int16_t v, const char*) {
+  const uint8_t b[2] = {uint8_t(v), uint8_t(uint16_t(v) >> 8)};
+  return Bytes(b, 2);
 }
-bool CRecordWriter::I32(int32_t v) {
-  if (m_ok && !WriteI32(m_stream, v)) m_ok = false;
-  return m_ok;
+bool CRecordWriter::I32(int32_t v, const char*) {
+  const uint32_t u = uint32_t(v);
+  const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+  return Bytes(b, 4);
 }
-bool CRecordWriter::F32(float v) {
-  if (m_ok && !WriteF32(m_stream, v)) m_ok = false;
-  return m_ok;
-}
-bool CRecordWriter::U8(uint8_t v) { return Bytes(&v, 1); }
+bool CRecordWriter::F32(float v, const char*) { return I32(std::bit_cast<int32_t>(v)); }
 
 bool CRecordWriter::StringFrom(const uint8_t* rec, size_t off, size_t room, size_t maxChars) {
   size_t len = RecTextLen(rec, off, room);
@@ -92,29 +71,25 @@ bool CRecordWriter::StringFrom(const uint8_t* rec, size_t off, size_t room, size
 // ---------------------------------------------------------------------------
 // Text record.
 
-bool ReadTextFields(CRecordReader& r, uint8_t* rec) {
+namespace {
+
+template <class Io>
+bool TransferTextFields(Io& io, typename Io::Rec* rec) {
   using namespace TextRec;
-  r.I16To(rec, kSetMarker);
-  r.I16To(rec, kQuarterTurn);
-  r.I16To(rec, kHAlign);
-  r.I16To(rec, kVAlign);
-  r.I32To(rec, kAngle);
-  r.I32To(rec, kAngle2);
-  r.I32To(rec, kHeight);
-  return r.StringTo(rec, kText, kMaxText);
+  io.I16At(rec, kSetMarker, "text set marker");
+  io.I16At(rec, kQuarterTurn, "text quarter turn");
+  io.I16At(rec, kHAlign, "text alignment");
+  io.I16At(rec, kVAlign, "text alignment");
+  io.I32At(rec, kAngle, "text angle");
+  io.I32At(rec, kAngle2, "text angle");
+  io.I32At(rec, kHeight, "text height");
+  return io.StringAt(rec, kText, kTextRoom, kMaxText, "text length");
 }
 
-bool WriteTextFields(CRecordWriter& w, const uint8_t* rec) {
-  using namespace TextRec;
-  w.I16From(rec, kSetMarker);
-  w.I16From(rec, kQuarterTurn);
-  w.I16From(rec, kHAlign);
-  w.I16From(rec, kVAlign);
-  w.I32From(rec, kAngle);
-  w.I32From(rec, kAngle2);
-  w.I32From(rec, kHeight);
-  return w.StringFrom(rec, kText, kTextRoom, kMaxText);
-}
+}  // namespace
+
+bool ReadTextFields(CRecordReader& r, uint8_t* rec) { return TransferTextFields(r, rec); }
+bool WriteTextFields(CRecordWriter& w, const uint8_t* rec) { return TransferTextFields(w, rec); }
 
 // ---------------------------------------------------------------------------
 // Symbols.
@@ -148,212 +123,135 @@ int SymbolElementMaxPoints(int16_t type) {
   }
 }
 
-bool ReadFloats(CRecordReader& r, uint8_t* rec, size_t off, int count) {
-  return r.BytesTo(rec, off, size_t(count) * 4);
+// Stream bytes of one symbol mark: kind, two values, eight bytes.
+constexpr uint64_t kMarkStreamBytes = 2 + 1 + 4 + 8;
+
+template <class Io>
+bool TransferSymbolMarks(Io& io, typename Io::Rec* rec) {
+  using namespace SymbolRec;
+  const int16_t count = RecI16(rec, kCount);
+  if (!io.CheckHeld(count, kMaxMarks, kMarkStreamBytes, "symbol mark count")) return false;
+  for (int i = 0; i < count; ++i) {
+    const size_t m = kMarks + size_t(i) * kMarkSize;
+    io.I16At(rec, m + kMarkKind, "symbol mark kind");
+    io.U8At(rec, m + kMarkValue8, "symbol mark value");
+    io.I32At(rec, m + kMarkValue32, "symbol mark value");
+    io.BytesAt(rec, m + kMarkBytes, 8, "symbol mark bytes");
+  }
+  return io.Ok();
+}
+
+template <class Io>
+bool TransferSymbolElements(Io& io, typename Io::Rec* rec) {
+  using namespace SymbolRec;
+  const int16_t count = RecI16(rec, kCount);
+  // Each element takes at least its type word.
+  if (!io.CheckHeld(count, kMaxElements, 2, "symbol element count")) return false;
+  for (int i = 0; i < count && io.Ok(); ++i) {
+    auto* e = rec + kElements + size_t(i) * SymElem::kSize;
+    if (!io.I16At(e, SymElem::kType, "symbol element type")) break;
+    const int16_t type = RecI16(e, SymElem::kType);
+    const int maxPoints = SymbolElementMaxPoints(type);
+    if (maxPoints < 0) return io.Refuse("symbol element type", __LINE__);
+    int n = 0;
+    if (IsPointListKind(type)) {
+      if (!io.I16At(e, SymElem::kData, "symbol element point count")) break;
+      n = RecI16(e, SymElem::kData);
+      if (!io.CheckHeld(n, size_t(maxPoints), 8, "symbol element point count")) return false;
+    } else if (type == kGeomText) {
+      TransferTextFields(io, e + SymElem::kData);
+    }
+    io.BytesAt(e, SymElem::kGeometry, size_t(ElementGeometryFloats(type, n)) * 4, "symbol element geometry");
+  }
+  return io.Ok();
+}
+
+template <class Io>
+bool TransferSymbolRecord(Io& io, typename Io::Rec* rec, bool style3) {
+  using namespace SymbolRec;
+  io.I16At(rec, kSetMarker, "symbol set marker");
+  io.BytesAt(rec, kVector, 8, "symbol vector");
+  io.U8At(rec, kStyle, "symbol style");
+  io.U8At(rec, kOption17, "symbol option");
+  io.I32At(rec, kSizeValue, "symbol size");
+  if (!io.I16At(rec, kCount, "symbol count")) return false;
+  const uint8_t style = rec[kStyle];
+  if (style == 1) return TransferSymbolMarks(io, rec);
+  if (style == 2 || (style == 3 && style3)) {
+    io.U8At(rec, kOption15, "symbol option");
+    io.U8At(rec, kOption16, "symbol option");
+    return TransferSymbolElements(io, rec);
+  }
+  return io.Ok();
 }
 
 }  // namespace
 
-bool ReadSymbolMarks(CRecordReader& r, uint8_t* rec) {
-  using namespace SymbolRec;
-  int16_t count = RecI16(rec, kCount);
-  if (count < 0 || size_t(count) > kMaxMarks) return r.Fail();
-  for (int i = 0; i < count; ++i) {
-    size_t m = kMarks + size_t(i) * kMarkSize;
-    r.I16To(rec, m + kMarkKind);
-    r.U8To(rec, m + kMarkValue8);
-    r.I32To(rec, m + kMarkValue32);
-    r.BytesTo(rec, m + kMarkBytes, 8);
-  }
-  return r.Ok();
-}
-
-bool WriteSymbolMarks(CRecordWriter& w, const uint8_t* rec) {
-  using namespace SymbolRec;
-  int16_t count = RecI16(rec, kCount);
-  if (count < 0 || size_t(count) > kMaxMarks) return w.Fail();
-  for (int i = 0; i < count; ++i) {
-    size_t m = kMarks + size_t(i) * kMarkSize;
-    w.I16From(rec, m + kMarkKind);
-    w.U8From(rec, m + kMarkValue8);
-    w.I32From(rec, m + kMarkValue32);
-    w.BytesFrom(rec, m + kMarkBytes, 8);
-  }
-  return w.Ok();
-}
-
-bool ReadSymbolElements(CRecordReader& r, uint8_t* rec) {
-  using namespace SymbolRec;
-  int16_t count = RecI16(rec, kCount);
-  if (count < 0 || size_t(count) > kMaxElements) return r.Fail();
-  for (int i = 0; i < count && r.Ok(); ++i) {
-    uint8_t* e = rec + kElements + size_t(i) * SymElem::kSize;
-    int16_t type = 0;
-    if (!r.I16To(e, SymElem::kType)) break;
-    type = RecI16(e, SymElem::kType);
-    int maxPoints = SymbolElementMaxPoints(type);
-    if (maxPoints < 0) return r.Fail();
-    int n = 0;
-    if (IsPointListKind(type)) {
-      if (!r.I16To(e, SymElem::kData)) break;
-      n = RecI16(e, SymElem::kData);
-      if (n < 0 || n > maxPoints) return r.Fail();
-    } else if (type == kGeomText) {
-      ReadTextFields(r, e + SymElem::kData);
-    }
-    ReadFloats(r, e, SymElem::kGeometry, ElementGeometryFloats(type, n));
-  }
-  return r.Ok();
-}
-
-bool WriteSymbolElements(CRecordWriter& w, const uint8_t* rec) {
-  using namespace SymbolRec;
-  int16_t count = RecI16(rec, kCount);
-  if (count < 0 || size_t(count) > kMaxElements) return w.Fail();
-  for (int i = 0; i < count && w.Ok(); ++i) {
-    const uint8_t* e = rec + kElements + size_t(i) * SymElem::kSize;
-    int16_t type = RecI16(e, SymElem::kType);
-    int maxPoints = SymbolElementMaxPoints(type);
-    if (maxPoints < 0) return w.Fail();
-    int n = 0;
-    w.I16(type);
-    if (IsPointListKind(type)) {
-      n = RecI16(e, SymElem::kData);
-      if (n < 0 || n > maxPoints) return w.Fail();
-      w.I16(int16_t(n));
-    } else if (type == kGeomText) {
-      WriteTextFields(w, e + SymElem::kData);
-    }
-    w.BytesFrom(e, SymElem::kGeometry, size_t(ElementGeometryFloats(type, n)) * 4);
-  }
-  return w.Ok();
-}
-
-bool ReadSymbolRecord(CRecordReader& r, uint8_t* rec, bool style3) {
-  using namespace SymbolRec;
-  r.I16To(rec, kSetMarker);
-  r.BytesTo(rec, kVector, 8);
-  r.U8To(rec, kStyle);
-  r.U8To(rec, kOption17);
-  r.I32To(rec, kSizeValue);
-  if (!r.I16To(rec, kCount)) return false;
-  uint8_t style = rec[kStyle];
-  if (style == 1) return ReadSymbolMarks(r, rec);
-  if (style == 2 || (style == 3 && style3)) {
-    r.U8To(rec, kOption15);
-    r.U8To(rec, kOption16);
-    return ReadSymbolElements(r, rec);
-  }
-  return r.Ok();
-}
-
+bool ReadSymbolMarks(CRecordReader& r, uint8_t* rec) { return TransferSymbolMarks(r, rec); }
+bool WriteSymbolMarks(CRecordWriter& w, const uint8_t* rec) { return TransferSymbolMarks(w, rec); }
+bool ReadSymbolElements(CRecordReader& r, uint8_t* rec) { return TransferSymbolElements(r, rec); }
+bool WriteSymbolElements(CRecordWriter& w, const uint8_t* rec) { return TransferSymbolElements(w, rec); }
+bool ReadSymbolRecord(CRecordReader& r, uint8_t* rec, bool style3) { return TransferSymbolRecord(r, rec, style3); }
 bool WriteSymbolRecord(CRecordWriter& w, const uint8_t* rec, bool style3) {
-  using namespace SymbolRec;
-  w.I16From(rec, kSetMarker);
-  w.BytesFrom(rec, kVector, 8);
-  w.U8From(rec, kStyle);
-  w.U8From(rec, kOption17);
-  w.I32From(rec, kSizeValue);
-  w.I16From(rec, kCount);
-  uint8_t style = rec[kStyle];
-  if (style == 1) return WriteSymbolMarks(w, rec);
-  if (style == 2 || (style == 3 && style3)) {
-    w.U8From(rec, kOption15);
-    w.U8From(rec, kOption16);
-    return WriteSymbolElements(w, rec);
-  }
-  return w.Ok();
+  return TransferSymbolRecord(w, rec, style3);
 }
 
 // ---------------------------------------------------------------------------
-// Piece attribute block.
+// Piece attribute block. A writer writes the current form: every version gate holds.
+
+namespace {
+
+template <class Io>
+bool TransferPieceRecord(Io& io, typename Io::Rec* rec, const GeomReadVersion& ver) {
+  using namespace PieceRec;
+  io.I16At(rec, kSetMarker, "piece set marker");
+  io.BytesAt(rec, kValues, ver.OldPieceValues() ? kValuesOld : kGrainType - kValues, "piece values");
+  io.I16At(rec, kGrainType, "piece grain type");
+  io.I16At(rec, kLengthRule, "piece length rule");
+  io.I32At(rec, kLength, "piece length");
+  io.I16At(rec, kDirection, "piece direction");
+  io.StringAt(rec, kPieceName, kNameRoom, kMaxName, "piece name length");
+  io.StringAt(rec, kSizeName, kNameRoom, kMaxName, "piece size name length");
+  io.StringAt(rec, kText, kTextRoom, kMaxText, "piece text length");
+  if (ver.v >= GeomVersion::kPieceGrainOffset) io.I32At(rec, kGrainOffset, "piece grain offset");
+  if (ver.v >= GeomVersion::kPiecePlacement) io.U8At(rec, kPlacement, "piece placement");
+  if (ver.v >= GeomVersion::kPieceOption) io.I16At(rec, kOption, "piece option");
+  io.I32At(rec, kLength2, "piece length");
+  io.I32At(rec, kAngle, "piece angle");
+  // An item takes at least its number, length and name length.
+  if (!io.CountAt(rec, kItemCount, kMaxItems, 2 + 4 + 2, "piece item count")) return false;
+  const auto items = size_t(RecI16(rec, kItemCount));
+  for (size_t i = 0; i < items; ++i) {
+    io.I16At(rec, kItemNumbers + 2 * i, "piece item number");
+    io.I32At(rec, kItemLengths + 4 * i, "piece item length");
+    io.StringAt(rec, kItemNames + kNameRoom * i, kNameRoom, kMaxName, "piece item name length");
+  }
+  io.I32At(rec, kValue534, "piece value");
+  io.I32At(rec, kValue538, "piece value");
+  // An entry takes at least its two values and text length.
+  if (!io.CountAt(rec, kEntryCount, kMaxEntries, 4 + 4 + 2, "piece entry count")) return false;
+  const auto entries = size_t(RecI16(rec, kEntryCount));
+  for (size_t e = 0; e < entries && io.Ok(); ++e) {
+    if (ver.OldPieceEntries())
+      io.Imply16(rec, kEntryIdCounts + 2 * e, 1);
+    else if (!io.CountAt(rec, kEntryIdCounts + 2 * e, kMaxEntryIds, 4, "piece entry id count"))
+      return false;
+    const auto ids = size_t(RecI16(rec, kEntryIdCounts + 2 * e));
+    io.BytesAt(rec, kEntryIds + (e * kMaxEntryIds) * 4, ids * 4, "piece entry ids");
+    io.I32At(rec, kEntryValueA + 4 * e, "piece entry value");
+    io.I32At(rec, kEntryValueB + 4 * e, "piece entry value");
+    io.StringAt(rec, kEntryTexts + kEntryTextRoom * e, kEntryTextRoom, kMaxEntryText, "piece entry text length");
+  }
+  return io.Ok();
+}
+
+}  // namespace
 
 bool ReadPieceRecord(CRecordReader& r, uint8_t* rec, const GeomReadVersion& ver) {
-  using namespace PieceRec;
-  r.I16To(rec, kSetMarker);
-  r.BytesTo(rec, kValues, ver.OldPieceValues() ? kValuesOld : kGrainType - kValues);
-  r.I16To(rec, kGrainType);
-  r.I16To(rec, kLengthRule);
-  r.I32To(rec, kLength);
-  r.I16To(rec, kDirection);
-  r.StringTo(rec, kPieceName, kMaxName);
-  r.StringTo(rec, kSizeName, kMaxName);
-  r.StringTo(rec, kText, kMaxText);
-  if (ver.v >= GeomVersion::kPieceGrainOffset) r.I32To(rec, kGrainOffset);
-  if (ver.v >= GeomVersion::kPiecePlacement) r.U8To(rec, kPlacement);
-  if (ver.v >= GeomVersion::kPieceOption) r.I16To(rec, kOption);
-  r.I32To(rec, kLength2);
-  r.I32To(rec, kAngle);
-  if (!r.I16To(rec, kItemCount)) return false;
-  int16_t items = RecI16(rec, kItemCount);
-  if (items < 0 || size_t(items) > kMaxItems) return r.Fail();
-  for (size_t i = 0; i < size_t(items); ++i) {
-    r.I16To(rec, kItemNumbers + 2 * i);
-    r.I32To(rec, kItemLengths + 4 * i);
-    r.StringTo(rec, kItemNames + kNameRoom * i, kMaxName);
-  }
-  r.I32To(rec, kValue534);
-  r.I32To(rec, kValue538);
-  if (!r.I16To(rec, kEntryCount)) return false;
-  int16_t entries = RecI16(rec, kEntryCount);
-  if (entries < 0 || size_t(entries) > kMaxEntries) return r.Fail();
-  for (size_t e = 0; e < size_t(entries) && r.Ok(); ++e) {
-    int16_t ids = 1;
-    if (ver.OldPieceEntries()) {
-      RecSetI16(rec, kEntryIdCounts + 2 * e, 1);
-    } else {
-      if (!r.I16To(rec, kEntryIdCounts + 2 * e)) break;
-      ids = RecI16(rec, kEntryIdCounts + 2 * e);
-      if (ids < 0 || size_t(ids) > kMaxEntryIds) return r.Fail();
-    }
-    r.BytesTo(rec, kEntryIds + (e * kMaxEntryIds) * 4, size_t(ids) * 4);
-    r.I32To(rec, kEntryValueA + 4 * e);
-    r.I32To(rec, kEntryValueB + 4 * e);
-    r.StringTo(rec, kEntryTexts + kEntryTextRoom * e, kMaxEntryText);
-  }
-  return r.Ok();
+  return TransferPieceRecord(r, rec, ver);
 }
 
-bool WritePieceRecord(CRecordWriter& w, const uint8_t* rec) {
-  using namespace PieceRec;
-  w.I16From(rec, kSetMarker);
-  w.BytesFrom(rec, kValues, kGrainType - kValues);
-  w.I16From(rec, kGrainType);
-  w.I16From(rec, kLengthRule);
-  w.I32From(rec, kLength);
-  w.I16From(rec, kDirection);
-  w.StringFrom(rec, kPieceName, kNameRoom, kMaxName);
-  w.StringFrom(rec, kSizeName, kNameRoom, kMaxName);
-  w.StringFrom(rec, kText, kTextRoom, kMaxText);
-  w.I32From(rec, kGrainOffset);
-  w.U8From(rec, kPlacement);
-  w.I16From(rec, kOption);
-  w.I32From(rec, kLength2);
-  w.I32From(rec, kAngle);
-  int16_t items = RecI16(rec, kItemCount);
-  if (items < 0 || size_t(items) > kMaxItems) return w.Fail();
-  w.I16(items);
-  for (size_t i = 0; i < size_t(items); ++i) {
-    w.I16From(rec, kItemNumbers + 2 * i);
-    w.I32From(rec, kItemLengths + 4 * i);
-    w.StringFrom(rec, kItemNames + kNameRoom * i, kNameRoom, kMaxName);
-  }
-  w.I32From(rec, kValue534);
-  w.I32From(rec, kValue538);
-  int16_t entries = RecI16(rec, kEntryCount);
-  if (entries < 0 || size_t(entries) > kMaxEntries) return w.Fail();
-  w.I16(entries);
-  for (size_t e = 0; e < size_t(entries); ++e) {
-    int16_t ids = RecI16(rec, kEntryIdCounts + 2 * e);
-    if (ids < 0 || size_t(ids) > kMaxEntryIds) return w.Fail();
-    w.I16(ids);
-    w.BytesFrom(rec, kEntryIds + (e * kMaxEntryIds) * 4, size_t(ids) * 4);
-    w.I32From(rec, kEntryValueA + 4 * e);
-    w.I32From(rec, kEntryValueB + 4 * e);
-    w.StringFrom(rec, kEntryTexts + kEntryTextRoom * e, kEntryTextRoom, kMaxEntryText);
-  }
-  return w.Ok();
-}
+bool WritePieceRecord(CRecordWriter& w, const uint8_t* rec) { return TransferPieceRecord(w, rec, GeomReadVersion{}); }
 
 // ---------------------------------------------------------------------------
 // Fill record.
@@ -363,140 +261,111 @@ namespace {
 // Old streams keep the family formulas as numbers.
 bool ReadOldFamilyText(CRecordReader& r, uint8_t* rec, size_t off) {
   float value = 0;
-  if (!r.F32(&value)) return false;
+  if (!r.F32(&value, "fill family value")) return false;
   std::snprintf(reinterpret_cast<char*>(rec + off), FillRec::kTextRoom, "%7.4f", double(value));
   return true;
+}
+
+// Everything of the fill record but the tail of style 4.
+template <class Io>
+bool TransferFillFields(Io& io, typename Io::Rec* rec, const GeomReadVersion& ver) {
+  using namespace FillRec;
+  io.I16At(rec, kSetMarker, "fill set marker");
+  if (!io.CountAt(rec, kIdCount, kMaxIds, 4, "fill id count")) return false;
+  io.BytesAt(rec, kIds, size_t(RecI16(rec, kIdCount)) * 4, "fill ids");
+  io.I16At(rec, kStyle, "fill style");
+  io.I16At(rec, kBoundarySource, "fill boundary source");
+  if (ver.v >= GeomVersion::kFillSpacingMode) io.I16At(rec, kSpacingMode, "fill spacing mode");
+  io.I32At(rec, kRotation, "fill rotation");
+  io.BytesAt(rec, kAngles, 8, "fill angles");
+  if constexpr (Io::kReading) {
+    if (ver.OldFillTexts()) {
+      ReadOldFamilyText(io, rec, kFamilyText0);
+      ReadOldFamilyText(io, rec, kFamilyText1);
+    }
+  }
+  if (!ver.OldFillTexts()) {
+    io.StringAt(rec, kFamilyText0, kTextRoom, kMaxText, "fill family text length");
+    io.StringAt(rec, kFamilyText1, kTextRoom, kMaxText, "fill family text length");
+  }
+  const int16_t style = RecI16(rec, kStyle);
+  if (style % 10 != 3) io.StringAt(rec, kAnchorText, kTextRoom, kMaxText, "fill anchor text length");
+  if (ver.HasSeedText()) io.StringAt(rec, kSeedText, kTextRoom, kMaxText, "fill seed text length");
+  if (!io.Ok()) return false;
+
+  auto* sym = rec + kSymbol;
+  switch (style) {
+    case 1:
+      io.I16At(sym, SymbolRec::kSetMarker, "fill symbol set marker");
+      io.BytesAt(sym, SymbolRec::kVector, 8, "fill symbol vector");
+      io.I32At(sym, SymbolRec::kSizeValue, "fill symbol size");
+      io.U8At(sym, SymbolRec::kStyle, "fill symbol style");
+      io.U8At(sym, SymbolRec::kOption17, "fill symbol option");
+      if (!io.I16At(sym, SymbolRec::kCount, "fill symbol count")) return false;
+      return TransferSymbolMarks(io, sym);
+    case 2:
+      io.I16At(sym, SymbolRec::kSetMarker, "fill symbol set marker");
+      io.BytesAt(sym, SymbolRec::kVector, 8, "fill symbol vector");
+      io.I32At(sym, SymbolRec::kSizeValue, "fill symbol size");
+      io.U8At(sym, SymbolRec::kStyle, "fill symbol style");
+      io.U8At(sym, SymbolRec::kOption15, "fill symbol option");
+      io.U8At(sym, SymbolRec::kOption16, "fill symbol option");
+      io.U8At(sym, SymbolRec::kOption17, "fill symbol option");
+      if (!io.I16At(sym, SymbolRec::kCount, "fill symbol count")) return false;
+      return TransferSymbolElements(io, sym);
+    case 3: return io.I32At(rec, kColour, "fill colour");
+    case 4:
+      io.I32At(rec, kScale, "fill scale");
+      return io.I32At(rec, kTailSize, "fill file size");
+    default: return true;
+  }
 }
 
 }  // namespace
 
 bool ReadFillRecord(CRecordReader& r, std::vector<uint8_t>* block, const GeomReadVersion& ver) {
   using namespace FillRec;
-  uint8_t* rec = block->data();
-  r.I16To(rec, kSetMarker);
-  if (!r.I16To(rec, kIdCount)) return false;
-  int16_t ids = RecI16(rec, kIdCount);
-  if (ids < 0 || size_t(ids) > kMaxIds) return r.Fail();
-  r.BytesTo(rec, kIds, size_t(ids) * 4);
-  r.I16To(rec, kStyle);
-  r.I16To(rec, kBoundarySource);
-  if (ver.v >= GeomVersion::kFillSpacingMode) r.I16To(rec, kSpacingMode);
-  r.I32To(rec, kRotation);
-  r.BytesTo(rec, kAngles, 8);
-  if (ver.OldFillTexts()) {
-    ReadOldFamilyText(r, rec, kFamilyText0);
-    ReadOldFamilyText(r, rec, kFamilyText1);
-  } else {
-    r.StringTo(rec, kFamilyText0, kMaxText);
-    r.StringTo(rec, kFamilyText1, kMaxText);
-  }
-  int16_t style = RecI16(rec, kStyle);
-  if (style % 10 != 3) r.StringTo(rec, kAnchorText, kMaxText);
-  if (ver.HasSeedText()) r.StringTo(rec, kSeedText, kMaxText);
-  if (!r.Ok()) return false;
-
-  uint8_t* sym = rec + kSymbol;
-  switch (style) {
-    case 1:
-      r.I16To(sym, SymbolRec::kSetMarker);
-      r.BytesTo(sym, SymbolRec::kVector, 8);
-      r.I32To(sym, SymbolRec::kSizeValue);
-      r.U8To(sym, SymbolRec::kStyle);
-      r.U8To(sym, SymbolRec::kOption17);
-      if (!r.I16To(sym, SymbolRec::kCount)) return false;
-      return ReadSymbolMarks(r, sym);
-    case 2:
-      r.I16To(sym, SymbolRec::kSetMarker);
-      r.BytesTo(sym, SymbolRec::kVector, 8);
-      r.I32To(sym, SymbolRec::kSizeValue);
-      r.U8To(sym, SymbolRec::kStyle);
-      r.U8To(sym, SymbolRec::kOption15);
-      r.U8To(sym, SymbolRec::kOption16);
-      r.U8To(sym, SymbolRec::kOption17);
-      if (!r.I16To(sym, SymbolRec::kCount)) return false;
-      return ReadSymbolElements(r, sym);
-    case 3: return r.I32To(rec, kColour);
-    case 4: {
-      r.I32To(rec, kScale);
-      if (!r.I32To(rec, kTailSize)) return false;
-      int32_t s = RecI32(rec, kTailSize);
-      if (s < 1) return true;  // no tail
-      if (s > kMaxEmbeddedFileBytes || !r.Need(s)) return r.Fail();
-      block->resize(kSize + size_t(s));
-      return r.Bytes(block->data() + kSize, size_t(s));
-    }
-    default: return true;
-  }
+  if (!TransferFillFields(r, block->data(), ver)) return false;
+  if (RecI16(block->data(), kStyle) != 4) return true;
+  const int32_t s = RecI32(block->data(), kTailSize);
+  if (s < 1) return true;  // no tail
+  if (!r.CheckCount(s, kMaxEmbeddedFileBytes, 1, "fill file size")) return false;
+  block->resize(kSize + size_t(s));
+  return r.Bytes(block->data() + kSize, size_t(s), "fill file");
 }
 
 bool WriteFillRecord(CRecordWriter& w, const uint8_t* rec) {
   using namespace FillRec;
-  w.I16From(rec, kSetMarker);
-  int16_t ids = RecI16(rec, kIdCount);
-  if (ids < 0 || size_t(ids) > kMaxIds) return w.Fail();
-  w.I16(ids);
-  w.BytesFrom(rec, kIds, size_t(ids) * 4);
-  w.I16From(rec, kStyle);
-  w.I16From(rec, kBoundarySource);
-  w.I16From(rec, kSpacingMode);
-  w.I32From(rec, kRotation);
-  w.BytesFrom(rec, kAngles, 8);
-  w.StringFrom(rec, kFamilyText0, kTextRoom, kMaxText);
-  w.StringFrom(rec, kFamilyText1, kTextRoom, kMaxText);
-  int16_t style = RecI16(rec, kStyle);
-  if (style % 10 != 3) w.StringFrom(rec, kAnchorText, kTextRoom, kMaxText);
-  w.StringFrom(rec, kSeedText, kTextRoom, kMaxText);
-
-  const uint8_t* sym = rec + kSymbol;
-  switch (style) {
-    case 1:
-      w.I16From(sym, SymbolRec::kSetMarker);
-      w.BytesFrom(sym, SymbolRec::kVector, 8);
-      w.I32From(sym, SymbolRec::kSizeValue);
-      w.U8From(sym, SymbolRec::kStyle);
-      w.U8From(sym, SymbolRec::kOption17);
-      w.I16From(sym, SymbolRec::kCount);
-      return WriteSymbolMarks(w, sym);
-    case 2:
-      w.I16From(sym, SymbolRec::kSetMarker);
-      w.BytesFrom(sym, SymbolRec::kVector, 8);
-      w.I32From(sym, SymbolRec::kSizeValue);
-      w.U8From(sym, SymbolRec::kStyle);
-      w.U8From(sym, SymbolRec::kOption15);
-      w.U8From(sym, SymbolRec::kOption16);
-      w.U8From(sym, SymbolRec::kOption17);
-      w.I16From(sym, SymbolRec::kCount);
-      return WriteSymbolElements(w, sym);
-    case 3: return w.I32From(rec, kColour);
-    case 4: {
-      w.I32From(rec, kScale);
-      int32_t s = RecI32(rec, kTailSize);
-      w.I32(s);
-      if (s >= 1) w.BytesFrom(rec, kSize, size_t(s));
-      return w.Ok();
-    }
-    default: return w.Ok();
-  }
+  if (!TransferFillFields(w, rec, GeomReadVersion{})) return false;
+  if (RecI16(rec, kStyle) != 4) return w.Ok();
+  const int32_t s = RecI32(rec, kTailSize);
+  if (s >= 1) w.BytesFrom(rec, kSize, size_t(s));
+  return w.Ok();
 }
 
 // ---------------------------------------------------------------------------
 // Drawing-block sub-records.
 
+namespace {
+
+// The dash table after code 99.
+template <class Io>
+bool TransferDashTable(Io& io, typename Io::Rec* data) {
+  using namespace StyleData;
+  io.I16At(data, kWord0, "dash table word");
+  io.I16At(data, kWord1, "dash table word");
+  if (!io.CountAt(data, kDashCount, kMaxDashes, kDashSize, "dash count")) return false;
+  return io.BytesAt(data, kDashes, size_t(RecI16(data, kDashCount)) * kDashSize, "dashes");
+}
+
+}  // namespace
+
 // Line-style data after the style words of a shape or sub-record: a user line
 // type's file name (its folder is not stored) or a dash table.
 bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data) {
   using namespace StyleData;
-  if (code >= kLineStyleUserTypeFirst - 1) {
-    return r.StringTo(data, kUserPath, kUserPathRoom - 1);
-  }
-  if (code == kLineStyleDashTable) {
-    r.I16To(data, kWord0);
-    r.I16To(data, kWord1);
-    if (!r.I16To(data, kDashCount)) return false;
-    int16_t dashes = RecI16(data, kDashCount);
-    if (dashes < 0 || size_t(dashes) > kMaxDashes) return r.Fail();
-    return r.BytesTo(data, kDashes, size_t(dashes) * kDashSize);
-  }
+  if (code >= kLineStyleUserTypeFirst - 1) return r.StringTo(data, kUserPath, kUserPathRoom - 1, "line type name length");
+  if (code == kLineStyleDashTable) return TransferDashTable(r, data);
   return true;
 }
 
@@ -518,14 +387,7 @@ bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
     }
     return w.I16(int16_t(len - start)) && w.BytesFrom(data, kUserPath + start, len - start);
   }
-  if (code == kLineStyleDashTable) {
-    w.I16From(data, kWord0);
-    w.I16From(data, kWord1);
-    if (!StyleDataFits(code, data)) return w.Fail();
-    const int16_t dashes = RecI16(data, kDashCount);
-    w.I16(dashes);
-    return w.BytesFrom(data, kDashes, size_t(dashes) * kDashSize);
-  }
+  if (code == kLineStyleDashTable) return TransferDashTable(w, data);
   return w.Ok();
 }
 
@@ -545,57 +407,44 @@ int SubRecordMaxPoints(int16_t type) {
   }
 }
 
+template <class Io>
+bool TransferDrawSubRecord(Io& io, typename Io::Rec* sub) {
+  using namespace DrawBlock;
+  if (!io.I16At(sub, kSubType, "sub-record type")) return false;
+  const int16_t type = RecI16(sub, kSubType);
+  const int maxPoints = SubRecordMaxPoints(type);
+  if (maxPoints < 0) return io.Refuse("sub-record type", __LINE__);
+  int n = 0;
+  if (IsPointListKind(type)) {
+    if (!io.I16At(sub, kSubData, "sub-record point count")) return false;
+    n = RecI16(sub, kSubData);
+    if (!io.CheckHeld(n, size_t(maxPoints), 8, "sub-record point count")) return false;
+  } else if (type == kGeomText) {
+    TransferTextFields(io, sub + kSubData);
+  } else if (type == 40) {
+    TransferSymbolRecord(io, sub + kSubData, false);
+  }
+  io.BytesAt(sub, kSubGeometry, size_t(ElementGeometryFloats(type, n)) * 4, "sub-record geometry");
+  io.I32At(sub, kSubColour, "sub-record colour");
+  io.I16At(sub, kSubLineStyle, "sub-record line style");
+  io.I16At(sub, kSubMarkKind, "sub-record mark kind");
+  if (!io.I16At(sub, kSubPenWidth, "sub-record pen width")) return false;
+  if (type == 1 && MarkKindTakesSize(RecI16(sub, kSubMarkKind))) io.I32At(sub, kSubMarkSize, "sub-record mark size");
+  return io.Ok();
+}
+
 }  // namespace
 
 bool ReadDrawSubRecord(CRecordReader& r, uint8_t* sub, const GeomReadVersion& ver) {
   using namespace DrawBlock;
-  if (!r.I16To(sub, kSubType)) return false;
-  int16_t type = RecI16(sub, kSubType);
-  int maxPoints = SubRecordMaxPoints(type);
-  if (maxPoints < 0) return r.Fail();
-  int n = 0;
-  if (IsPointListKind(type)) {
-    if (!r.I16To(sub, kSubData)) return false;
-    n = RecI16(sub, kSubData);
-    if (n < 0 || n > maxPoints) return r.Fail();
-  } else if (type == kGeomText) {
-    ReadTextFields(r, sub + kSubData);
-  } else if (type == kGeomSymbol) {
-    ReadSymbolRecord(r, sub + kSubData, false);
-  }
-  ReadFloats(r, sub, kSubGeometry, ElementGeometryFloats(type, n));
-  r.I32To(sub, kSubColour);
-  r.I16To(sub, kSubLineStyle);
-  r.I16To(sub, kSubMarkKind);
-  if (!r.I16To(sub, kSubPenWidth)) return false;
-  if (type == kGeomPoint && MarkKindTakesSize(RecI16(sub, kSubMarkKind))) r.I32To(sub, kSubMarkSize);
-  if (ver.v >= GeomVersion::kSubRecordStyle)
-    ReadStyleData(r, RecI16(sub, kSubLineStyle), sub + kSubStyleData);
+  if (!TransferDrawSubRecord(r, sub)) return false;
+  if (ver.v >= GeomVersion::kSubRecordStyle) ReadStyleData(r, RecI16(sub, kSubLineStyle), sub + kSubStyleData);
   return r.Ok();
 }
 
 bool WriteDrawSubRecord(CRecordWriter& w, const uint8_t* sub) {
   using namespace DrawBlock;
-  int16_t type = RecI16(sub, kSubType);
-  int maxPoints = SubRecordMaxPoints(type);
-  if (maxPoints < 0) return w.Fail();
-  w.I16(type);
-  int n = 0;
-  if (IsPointListKind(type)) {
-    n = RecI16(sub, kSubData);
-    if (n < 0 || n > maxPoints) return w.Fail();
-    w.I16(int16_t(n));
-  } else if (type == kGeomText) {
-    WriteTextFields(w, sub + kSubData);
-  } else if (type == kGeomSymbol) {
-    WriteSymbolRecord(w, sub + kSubData, false);
-  }
-  w.BytesFrom(sub, kSubGeometry, size_t(ElementGeometryFloats(type, n)) * 4);
-  w.I32From(sub, kSubColour);
-  w.I16From(sub, kSubLineStyle);
-  w.I16From(sub, kSubMarkKind);
-  w.I16From(sub, kSubPenWidth);
-  if (type == kGeomPoint && MarkKindTakesSize(RecI16(sub, kSubMarkKind))) w.I32From(sub, kSubMarkSize);
+  if (!TransferDrawSubRecord(w, sub)) return false;
   return WriteStyleData(w, RecI16(sub, kSubLineStyle), sub + kSubStyleData);
 }
 
@@ -620,9 +469,9 @@ void ConvertOldLink38(const uint8_t* old48, uint8_t* rec56, bool curve) {
 }
 
 bool ReadLink38(CRecordReader& r, uint8_t* rec, bool oldForm, bool curve) {
-  if (!oldForm) return r.Bytes(rec, LinkRec::kSize38);
+  if (!oldForm) return r.Bytes(rec, LinkRec::kSize38, "attach link");
   uint8_t old[LinkRec::kOldSize38];
-  if (!r.Bytes(old, sizeof old)) return false;
+  if (!r.Bytes(old, sizeof old, "attach link")) return false;
   ConvertOldLink38(old, rec, curve);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/ByteSpan.h"
 #include "base/RecordLayout.h"
 
 class CFileStream;
@@ -54,69 +55,125 @@ struct GeomReadVersion {
 };
 
 // ---------------------------------------------------------------------------
-// Reading and writing one record through a stream. A reader keeps count of the
-// bytes left in the stream, so that no count or length read from it is used
-// before it is checked against what remains; after the first failure every
-// further call fails too.
+// Reading and writing one record through a stream. A reader parses the stream's
+// byte span: no count or length read from it is used before it is checked against
+// what remains, and after the first failure every further call fails too. The
+// failure is kept as the stream's read error, named by field and record.
+//
+// Both offer the same transfer calls (I16At, StringAt, CountAt...), so one template
+// `Transfer...(Io& io, Rec* rec)` states a record's field order once for both ways;
+// `Io::kReading` tells them apart where the two really differ.
 
 class CRecordReader {
  public:
+  static constexpr bool kReading = true;
+  using Rec = uint8_t;
+
   explicit CRecordReader(CFileStream& stream);
+  CRecordReader(const CRecordReader&) = delete;
+  CRecordReader& operator=(const CRecordReader&) = delete;
 
-  bool Ok() const { return m_ok; }
-  bool Fail() {
-    m_ok = false;
-    return false;
-  }
+  bool Ok() const { return m_r->Ok(); }
+  // A value this reader found bad: kept as damage at `field`.
+  bool Fail(const char* field = "record", int line = 0) { return m_r->Damaged(field, line); }
   // Bytes left in the stream after the reads so far.
-  int64_t Remaining() const { return m_remaining; }
+  int64_t Remaining() const { return int64_t(m_r->Remaining()); }
   // True when n more bytes are there to read (fails the reader otherwise).
-  bool Need(int64_t n);
+  bool Need(int64_t n, const char* field = "");
+  // A count: 0 to `limit`, and count * bytesEach no more than remains.
+  bool CheckCount(int64_t count, int64_t limit, uint64_t bytesEach, const char* field) {
+    return m_r->CheckCount(count, limit, bytesEach, field);
+  }
+  CByteReader& Span() { return *m_r; }
 
-  bool Bytes(void* out, size_t n);
-  bool I16(int16_t* v);
-  bool I32(int32_t* v);
-  bool F32(float* v);
-  bool U8(uint8_t* v);
-  // Fields read straight into a record block at an offset.
-  bool BytesTo(uint8_t* rec, size_t off, size_t n) { return Bytes(rec + off, n); }
-  bool I16To(uint8_t* rec, size_t off);
-  bool I32To(uint8_t* rec, size_t off);
-  bool U8To(uint8_t* rec, size_t off);
+  bool Bytes(void* out, size_t n, const char* field = "") { return m_r->ReadBytes(out, n, field); }
+  bool I16(int16_t* v, const char* field = "") { return m_r->ReadI16(*v, field); }
+  bool I32(int32_t* v, const char* field = "") { return m_r->ReadI32(*v, field); }
+  bool F32(float* v, const char* field = "") { return m_r->ReadF32(*v, field); }
+  bool U8(uint8_t* v, const char* field = "") { return m_r->ReadU8(*v, field); }
+  // Fields read straight into a record block at an offset (blocks hold their fields
+  // little-endian, as the stream does).
+  bool BytesTo(uint8_t* rec, size_t off, size_t n, const char* field = "") { return Bytes(rec + off, n, field); }
+  bool I16To(uint8_t* rec, size_t off, const char* field = "") { return Bytes(rec + off, 2, field); }
+  bool I32To(uint8_t* rec, size_t off, const char* field = "") { return Bytes(rec + off, 4, field); }
+  bool U8To(uint8_t* rec, size_t off, const char* field = "") { return Bytes(rec + off, 1, field); }
   // A 16-bit length L and L bytes, stored zero-terminated at rec + off; fails when
   // L is negative or above maxChars (the field holds maxChars + 1 bytes).
-  bool StringTo(uint8_t* rec, size_t off, size_t maxChars);
+  bool StringTo(uint8_t* rec, size_t off, size_t maxChars, const char* field = "text");
+
+  // The transfer calls (see above).
+  bool BytesAt(uint8_t* rec, size_t off, size_t n, const char* field = "") { return BytesTo(rec, off, n, field); }
+  bool I16At(uint8_t* rec, size_t off, const char* field = "") { return I16To(rec, off, field); }
+  bool I32At(uint8_t* rec, size_t off, const char* field = "") { return I32To(rec, off, field); }
+  bool U8At(uint8_t* rec, size_t off, const char* field = "") { return U8To(rec, off, field); }
+  bool StringAt(uint8_t* rec, size_t off, size_t /*room*/, size_t maxChars, const char* field = "text") {
+    return StringTo(rec, off, maxChars, field);
+  }
+  // A 16-bit count at rec + off, 0 to `limit`, each item at least `bytesEach` bytes.
+  bool CountAt(uint8_t* rec, size_t off, size_t limit, uint64_t bytesEach, const char* field);
+  // A count already transferred (held in the record): 0 to `limit`, each item at
+  // least `bytesEach` bytes of what remains.
+  bool CheckHeld(int64_t count, size_t limit, uint64_t bytesEach, const char* field) {
+    return CheckCount(count, int64_t(limit), bytesEach, field);
+  }
+  // A value of the record that cannot be (a type code no reader knows).
+  bool Refuse(const char* field, int line) { return Fail(field, line); }
+  // A 16-bit value at rec + off that is not stored but implied (old forms).
+  void Imply16(uint8_t* rec, size_t off, int16_t v) { RecSetI16(rec, off, v); }
 
  private:
-  CFileStream& m_stream;
-  int64_t m_remaining = 0;
-  bool m_ok = true;
+  CByteReader* m_r;
+  CByteReader m_none;  // a stream that is not open for reading: nothing to read
 };
 
 class CRecordWriter {
  public:
-  explicit CRecordWriter(CFileStream& stream) : m_stream(stream) {}
+  static constexpr bool kReading = false;
+  using Rec = const uint8_t;
+
+  explicit CRecordWriter(CFileStream& stream);
 
   bool Ok() const { return m_ok; }
-  bool Fail() {
+  bool Fail(const char* = "record", int = 0) {
     m_ok = false;
     return false;
   }
-  bool Bytes(const void* data, size_t n);
-  bool I16(int16_t v);
-  bool I32(int32_t v);
-  bool F32(float v);
-  bool U8(uint8_t v);
+  bool Bytes(const void* data, size_t n, const char* = "");
+  bool I16(int16_t v, const char* = "");
+  bool I32(int32_t v, const char* = "");
+  bool F32(float v, const char* = "");
+  bool U8(uint8_t v, const char* = "") { return Bytes(&v, 1); }
   bool BytesFrom(const uint8_t* rec, size_t off, size_t n) { return Bytes(rec + off, n); }
-  bool I16From(const uint8_t* rec, size_t off) { return I16(RecI16(rec, off)); }
-  bool I32From(const uint8_t* rec, size_t off) { return I32(RecI32(rec, off)); }
-  bool U8From(const uint8_t* rec, size_t off) { return U8(rec[off]); }
+  bool I16From(const uint8_t* rec, size_t off) { return Bytes(rec + off, 2); }
+  bool I32From(const uint8_t* rec, size_t off) { return Bytes(rec + off, 4); }
+  bool U8From(const uint8_t* rec, size_t off) { return Bytes(rec + off, 1); }
   // The zero-terminated text at rec + off (field of room bytes) as a string of at
   // most maxChars characters.
   bool StringFrom(const uint8_t* rec, size_t off, size_t room, size_t maxChars);
 
+  // The transfer calls (see CRecordReader).
+  bool BytesAt(const uint8_t* rec, size_t off, size_t n, const char* = "") { return BytesFrom(rec, off, n); }
+  bool I16At(const uint8_t* rec, size_t off, const char* = "") { return I16From(rec, off); }
+  bool I32At(const uint8_t* rec, size_t off, const char* = "") { return I32From(rec, off); }
+  bool U8At(const uint8_t* rec, size_t off, const char* = "") { return U8From(rec, off); }
+  bool StringAt(const uint8_t* rec, size_t off, size_t room, size_t maxChars, const char* = "") {
+    return StringFrom(rec, off, room, maxChars);
+  }
+  // What a reader would refuse is not written: a save must read back.
+  bool CountAt(const uint8_t* rec, size_t off, size_t limit, uint64_t, const char*) {
+    const int16_t n = RecI16(rec, off);
+    if (n < 0 || size_t(n) > limit) return Fail();
+    return I16(n);
+  }
+  bool CheckHeld(int64_t count, size_t limit, uint64_t, const char*) {
+    return (count >= 0 && uint64_t(count) <= limit) || Fail();
+  }
+  bool Refuse(const char*, int) { return Fail(); }
+  void Imply16(const uint8_t*, size_t, int16_t) {}
+
  private:
   CFileStream& m_stream;
+  CByteWriter* m_w;  // the stream's in-memory bytes, when it has them
   bool m_ok = true;
 };
 

@@ -10,13 +10,13 @@
 #include "base/ParFile.h"
 #include "draw/ElementPainter.h"
 #include "pattern/PrimRecords.h"
+#include "pattern/RecordVersion.h"
 #include "pattern/ShapeGeom.h"
 
 static_assert(CShape::kStyleDataSize == StyleData::kSize, "one style data layout");
 
 namespace {
 
-int g_shapeVersion = ShapeVersion::kAtStart;
 UserLineTypeFinder g_userLineTypeFinder = nullptr;
 
 constexpr uint32_t kFlagNameFixTest = 0x400000;  // set by the 210..219 writers
@@ -33,19 +33,12 @@ bool MarkSizeStored(int v, int16_t type, int16_t markKind) {
 }  // namespace
 
 int16_t WriteShapeVersion(int mode, CFileStream& stream) {
-  if (mode == 1) {
-    CRecordWriter w(stream);
-    return w.I32(ShapeVersion::kCurrent) ? 0 : 1;
-  }
-  CRecordReader r(stream);
-  int32_t v;
-  if (!r.I32(&v)) return 1;
-  g_shapeVersion = v;
-  return 0;
+  return TransferRecordVersion(mode, stream, ShapeVersion::kCurrent, &CStreamVersions::shape, "shape version");
 }
 
-int GetShapeVersion() { return g_shapeVersion; }
-void SetShapeVersion(int version) { g_shapeVersion = version; }
+int GetShapeVersion(const CFileStream& stream) {
+  return VersionInForce(stream, &CStreamVersions::shape, ShapeVersion::kAtStart);
+}
 
 void SetUserLineTypeFinder(UserLineTypeFinder finder) { g_userLineTypeFinder = finder; }
 
@@ -266,27 +259,28 @@ void CShape::TakeCache(const CElementPainter& painter) {
 
 int16_t CShape::Read(CFileStream& stream, int version) {
   Clear();
-  const int v = version != 0 ? version : g_shapeVersion;
+  const int v = version != 0 ? version : GetShapeVersion(stream);
   CRecordReader r(stream);
+  CReadContext context(r.Span(), "shape record");
   if (v >= ShapeVersion::kPresenceWord) {
     int16_t presence;
-    if (!r.I16(&presence)) return 1;
+    if (!r.I16(&presence, "shape presence word")) return 1;
     if (presence == 0) return 0;
     if (presence != 1) return 2;
   }
   int16_t type;
   int32_t flags;
-  r.I32(&m_id);
-  r.I16(&type);
-  r.I32(&flags);
-  r.I32(&m_colour);
-  r.I16(&m_lineStyle);
-  r.I16(&m_markKind);
-  if (!r.I16(&m_penWidth)) return 1;
+  r.I32(&m_id, "shape id");
+  r.I16(&type, "shape type");
+  r.I32(&flags, "shape flags");
+  r.I32(&m_colour, "shape colour");
+  r.I16(&m_lineStyle, "line style");
+  r.I16(&m_markKind, "mark kind");
+  if (!r.I16(&m_penWidth, "pen width")) return 1;
   m_flags = static_cast<uint32_t>(flags);
-  if (MarkSizeStored(v, type, m_markKind) && !r.F32(&m_markSize)) return 1;
+  if (MarkSizeStored(v, type, m_markKind) && !r.F32(&m_markSize, "mark size")) return 1;
   if (v >= ShapeVersion::kName) {
-    if (!r.StringTo(reinterpret_cast<uint8_t*>(m_name), 0, kNameSize - 1)) return 1;
+    if (!r.StringTo(reinterpret_cast<uint8_t*>(m_name), 0, kNameSize - 1, "shape name length")) return 1;
   } else if (v >= ShapeVersion::kMarkSizeAlways) {
     m_name[0] = 0;
     if (m_flags & kFlagNameFixTest) m_flags -= kFlagNameFixStep;
@@ -296,7 +290,10 @@ int16_t CShape::Read(CFileStream& stream, int version) {
   if (m_lineStyle >= kLineStyleUserTypeFirst - 1) m_lineStyle = ResolveUserLineType(m_styleData);
 
   m_geom = CreateShapeGeom(type);
-  if (!m_geom) return 1;
+  if (!m_geom) {
+    r.Fail("shape type", __LINE__);
+    return 1;
+  }
   return m_geom->Read(stream, version);
 }
 

@@ -125,8 +125,8 @@ class CShape : public CObject {
 // Mode 1 writes the current shape version; any other mode reads an int into the
 // shape version in force. 0, or 1 when the stream fails (the version then stays).
 int16_t WriteShapeVersion(int mode, CFileStream& stream);
-int GetShapeVersion();
-void SetShapeVersion(int version);
+// The shape version in force on `stream`: its header's, else kAtStart.
+int GetShapeVersion(const CFileStream& stream);
 
 // The loaded user line types: the index of the one whose file is at `path`, or -1.
 // The drawing subsystem installs it with its line-type library; with none installed

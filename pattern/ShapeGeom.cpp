@@ -14,11 +14,9 @@
 #include "pattern/GeomPicture.h"
 #include "pattern/GeomText.h"
 #include "pattern/PrimRecords.h"
+#include "pattern/RecordVersion.h"
 
 namespace {
-
-// The geometry version of the stream being read; 280 until a stream says otherwise.
-int g_geometryVersion = GeomVersion::kCurrent;
 
 // The four transforms' operation codes of the element transform.
 constexpr int kOpMove = 1;
@@ -29,15 +27,12 @@ constexpr int kOpScale = 5;
 }  // namespace
 
 int16_t WriteGeometryVersion(int mode, CFileStream& stream) {
-  if (mode == 1) return WriteI32(stream, GeomVersion::kCurrent) ? 0 : 1;
-  int32_t version = 0;
-  if (!ReadI32(stream, version)) return 1;
-  g_geometryVersion = version;
-  return 0;
+  return TransferRecordVersion(mode, stream, GeomVersion::kCurrent, &CStreamVersions::geometry, "geometry version");
 }
 
-int GetGeometryVersion() { return g_geometryVersion; }
-void SetGeometryVersion(int version) { g_geometryVersion = version; }
+int GetGeometryVersion(const CFileStream& stream) {
+  return VersionInForce(stream, &CStreamVersions::geometry, GeomVersion::kCurrent);
+}
 
 std::unique_ptr<CShapeGeom> CreateShapeGeom(int16_t type) {
   switch (type) {
@@ -131,10 +126,14 @@ int16_t CShapeGeom::Read(CFileStream& stream, int version) {
   CRecordReader r(stream);
   GeomReadVersion ver;
   ver.fromArgument = version != 0;
-  ver.v = version != 0 ? version : g_geometryVersion;
+  ver.v = version != 0 ? version : GetGeometryVersion(stream);
   if (ver.HasPresenceWord()) {
     int16_t presence = 0;
-    if (!r.I16(&presence) || (presence != 0 && presence != 1)) return 1;
+    if (!r.I16(&presence, "primitive presence word")) return 1;
+    if (presence != 0 && presence != 1) {
+      r.Fail("primitive presence word", __LINE__);
+      return 1;
+    }
     if (presence == 0) return 0;
   }
   return ReadBody(r, ver);

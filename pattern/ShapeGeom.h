@@ -101,10 +101,10 @@ class CShapeGeom : public CObject {
 std::unique_ptr<CShapeGeom> CreateShapeGeom(int16_t type);
 
 // Mode 1 writes the current geometry version (280); any other mode reads an int
-// into the geometry version that record readers without a version argument use.
+// into the stream's geometry version, which its record readers without a version
+// argument use.
 // 0, or 1 when the stream fails.
 int16_t WriteGeometryVersion(int mode, CFileStream& stream);
-// The geometry version in effect for readers (the pattern reader sets 100 for
-// streams that carry none).
-int GetGeometryVersion();
-void SetGeometryVersion(int version);
+// The geometry version in effect for readers of `stream` (the pattern reader sets
+// 100 for streams that carry none; 280 until a header says otherwise).
+int GetGeometryVersion(const CFileStream& stream);

@@ -6,29 +6,23 @@
 
 #include "base/FileStream.h"
 #include "pattern/PrimRecords.h"
+#include "pattern/RecordVersion.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 
 namespace {
 
-constexpr int kGroupVersionCurrent = 200;
-int g_shapeGroupVersion = 100;  // in force until a file's header says otherwise
 
 }  // namespace
 
 int16_t WriteShapeGroupVersion(int mode, CFileStream& stream) {
-  if (mode == 1) {
-    CRecordWriter w(stream);
-    return w.I32(kGroupVersionCurrent) ? 0 : 1;
-  }
-  CRecordReader r(stream);
-  int32_t v;
-  if (!r.I32(&v)) return 1;
-  g_shapeGroupVersion = v;
-  return 0;
+  return TransferRecordVersion(mode, stream, ShapeGroupVersion::kCurrent, &CStreamVersions::shapeGroup,
+                               "shape group version");
 }
 
-int GetShapeGroupVersion() { return g_shapeGroupVersion; }
+int GetShapeGroupVersion(const CFileStream& stream) {
+  return VersionInForce(stream, &CStreamVersions::shapeGroup, ShapeGroupVersion::kAtStart);
+}
 
 // ---------------------------------------------------------------------------
 // CShapeRefList

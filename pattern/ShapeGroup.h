@@ -107,7 +107,13 @@ class CShapeGroupList : public CObject {
   std::vector<std::unique_ptr<CShapeGroup>> m_groups;
 };
 
+namespace ShapeGroupVersion {
+constexpr int kCurrent = 200;
+constexpr int kAtStart = 100;  // in force until a stream's header says otherwise
+}  // namespace ShapeGroupVersion
+
 // Mode 1 writes the current group version (200); any other mode reads an int into
 // the group version in force. 0, or 1 when the stream fails.
 int16_t WriteShapeGroupVersion(int mode, CFileStream& stream);
-int GetShapeGroupVersion();
+// The version in force on `stream` (its header's, else the starting one).
+int GetShapeGroupVersion(const CFileStream& stream);

@@ -86,9 +86,8 @@ int CSpecialElementTable::WriteEmpty(CFileStream& file) const {
 
 int CSpecialElementTable::Read(CFileStream& file) {
   int32_t count = 0;
-  if (!ReadI32(file, count)) return 1;
-  if (count < 0 || count > kMaxSpecialElements || count > BytesRemaining(file) / kElementRecordMin)
-    return 1;
+  if (!ReadI32(file, count, "special element count")) return 1;
+  if (!CheckCount(file, count, kMaxSpecialElements, kElementRecordMin, "special element count")) return 1;
   for (int32_t i = 0; i < count; ++i) {
     auto element = std::make_unique<CPieceElement>();
     if (!ReadI32(file, element->m_elementNumber)) return 1;

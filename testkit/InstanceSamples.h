@@ -68,23 +68,6 @@ inline void MakeSymbol(CShape& s, float x, float y) {
   KIT_CHECK(s.SetGeometry(kGeomSymbol, p, rec.data()) == 0, "the shape refused its geometry");
 }
 
-// The stream versions record readers go by, current for one test and put back after.
-class CurrentStreamVersions {
- public:
-  CurrentStreamVersions() : m_shape(GetShapeVersion()), m_geometry(GetGeometryVersion()) {
-    SetShapeVersion(ShapeVersion::kCurrent);
-    SetGeometryVersion(GeomVersion::kCurrent);
-  }
-  ~CurrentStreamVersions() {
-    SetShapeVersion(m_shape);
-    SetGeometryVersion(m_geometry);
-  }
-  CurrentStreamVersions(const CurrentStreamVersions&) = delete;
-  CurrentStreamVersions& operator=(const CurrentStreamVersions&) = delete;
-
- private:
-  int m_shape, m_geometry;
-};
 
 inline std::vector<float> PointsOf(const CShape& s) {
   float out[64] = {};

@@ -117,6 +117,44 @@ TEST(ByteSpan, KindsDescribeThemselvesApart) {
   EXPECT_EQ(CReadError{}.Describe(), "no error");
 }
 
+// A value found bad after it was read is reported where that field starts, so
+// the offset names the bytes of the bad value, not those after it.
+TEST(ByteSpan, ValuesFoundBadAreReportedAtTheirField) {
+  const uint8_t bytes[10] = {1, 0, 0, 0, 0x2C, 1, 0, 0, 7, 0};
+  struct Row {
+    const char* name;
+    bool (*fail)(CByteReader&);
+    ReadErrorKind kind;
+  };
+  static const Row rows[] = {
+      {"newer version", [](CByteReader& r) { return r.NewerVersion("version", 300, 280); }, ReadErrorKind::kNewerVersion},
+      {"damaged", [](CByteReader& r) { return r.Damaged("version", __LINE__, 300); }, ReadErrorKind::kDamaged},
+      {"out of range", [](CByteReader& r) { return r.OutOfRange("version", 300, 280); }, ReadErrorKind::kOutOfRange},
+      {"count over the limit", [](CByteReader& r) { return r.CheckCount(300, 280, 1, "version"); },
+       ReadErrorKind::kOutOfRange},
+      {"count over what remains", [](CByteReader& r) { return r.CheckCount(300, 1000, 1, "version"); },
+       ReadErrorKind::kTruncated},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CByteReader r(bytes, sizeof bytes);
+    int32_t first = 0, version = 0;
+    ASSERT_TRUE(r.ReadI32(first, "first"));
+    ASSERT_TRUE(r.ReadI32(version, "version"));
+    ASSERT_EQ(version, 300);
+    EXPECT_FALSE(row.fail(r));
+    EXPECT_EQ(r.Error().kind, row.kind);
+    EXPECT_EQ(r.Error().offset, 4u);
+    EXPECT_STREQ(r.Error().field, "version");
+  }
+  // A short read is reported where the missing field would start.
+  CByteReader r(bytes, sizeof bytes);
+  int32_t v = 0;
+  ASSERT_TRUE(r.ReadI32(v) && r.ReadI32(v));
+  EXPECT_FALSE(r.ReadI32(v, "third"));
+  EXPECT_EQ(r.Error().offset, 8u);
+}
+
 TEST(ByteSpan, TakeAndSkipStayInsideTheSpan) {
   const uint8_t bytes[] = {9, 8, 7};
   CByteReader r(bytes, 3);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "base/FileStream.h"
@@ -157,4 +160,59 @@ TEST_F(FileStreamTest, WritesLines) {
   EXPECT_FALSE(t.Open((dir / "none.txt").c_str(), 0));
   EXPECT_FALSE(t.Open(path.c_str(), 7));
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+}
+
+// A save killed midway leaves "<target>.~<pid>-<n>"; the next save of that target
+// removes those of processes that no longer run, and leaves a running one's alone.
+TEST_F(FileStreamTest, SaveRemovesTemporariesOfEndedProcesses) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // its id now names no process
+  const std::string dead = "pattern.dat.~" + std::to_string(child) + "-3";
+  const std::string live = "pattern.dat.~" + std::to_string(::getppid()) + "-0";
+  const std::string other = "other.dat.~" + std::to_string(child) + "-1";  // another target's
+  const std::string notOurs = "pattern.dat.~notes";
+  for (const std::string& name : {dead, live, other, notOurs}) dir.Write(name, "partial");
+
+  CFileStream s;
+  ASSERT_TRUE(s.OpenSave((dir / "pattern.dat").c_str()));
+  s.Write("new", 3);
+  ASSERT_TRUE(s.CommitSave());
+  std::vector<std::string> left;
+  for (const FileEntry& e : ListFolder(dir.Path().c_str())) left.push_back(e.name.Str());
+  EXPECT_EQ(left, (std::vector<std::string>{other, "pattern.dat", live, notOurs}));
+  EXPECT_EQ(dir.Read("pattern.dat"), "new");
+}
+
+// A read stream holds the whole file: reads never reach the system, the remaining
+// count is the span's, and a failed read names its field and offset.
+TEST_F(FileStreamTest, ReadStreamParsesFromMemoryAndKeepsTheError) {
+  dir.Write("rec.bin", std::string("\x05\x00\x00\x00\x01\x02", 6));
+  CFileStream in;
+  ASSERT_TRUE(in.Open((dir / "rec.bin").c_str(), 0));
+  EXPECT_EQ(in.Handle(), nullptr);
+  ASSERT_NE(in.Reader(), nullptr);
+  EXPECT_EQ(in.BytesRemaining(), 6);
+  int32_t count = 0;
+  ASSERT_TRUE(in.Reader()->ReadI32(count, "count"));
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(in.BytesRemaining(), 2);
+  char buf[4];
+  EXPECT_EQ(in.Read(buf, 4), -1);
+  EXPECT_EQ(in.LastReadError().kind, ReadErrorKind::kTruncated);
+  EXPECT_EQ(in.LastReadError().offset, 4u);
+  EXPECT_EQ(in.LastReadError().needed, 4u);
+  EXPECT_EQ(in.LastReadError().available, 2u);
+
+  const uint8_t bytes[] = {1, 2, 3};
+  CFileStream mem;
+  ASSERT_TRUE(mem.OpenBytes(bytes, sizeof bytes));
+  EXPECT_TRUE(mem.IsOpen());
+  EXPECT_EQ(mem.Read(buf, 2), 2);
+  EXPECT_EQ(mem.ReadUpTo(buf, 4), 1u) << "what is left, and no more";
+  EXPECT_TRUE(mem.LastReadError().Ok());
+  EXPECT_TRUE(mem.Close());
+  EXPECT_FALSE(mem.IsOpen());
+  EXPECT_EQ(mem.BytesRemaining(), -1);
 }

@@ -74,20 +74,16 @@ inline std::string FreshRecordPath() {
 
 // Reads a primitive of `type` from `bytes` with `version` (0: the geometry
 // version in effect). *left receives the bytes the reader did not take.
+// `streamVersion` is the geometry version the stream's header would have declared.
 inline std::unique_ptr<CShapeGeom> ReadGeom(int16_t type, const std::string& bytes, int version,
-                                            int16_t* result, long* left = nullptr) {
-  const std::string path = FreshRecordPath();
-  std::ofstream(path, std::ios::binary) << bytes;
+                                            int16_t* result, long* left = nullptr,
+                                            int streamVersion = GeomVersion::kCurrent) {
   CFileStream s;
-  EXPECT_TRUE(s.Open(path.c_str(), 0));
+  EXPECT_TRUE(s.OpenBytes(bytes.data(), bytes.size()));
+  s.Versions().geometry = streamVersion;
   auto g = CreateShapeGeom(type);
   *result = g->Read(s, version);
-  if (left != nullptr) {
-    long pos = std::ftell(s.Handle());
-    *left = long(bytes.size()) - pos;
-  }
-  s.Close();
-  std::remove(path.c_str());
+  if (left != nullptr) *left = s.BytesRemaining();
   return g;
 }
 
@@ -177,9 +173,3 @@ inline GeomSnapshot Snapshot(const CShapeGeom& g) {
   return s;
 }
 
-// Sets the geometry version for one test and puts the current one back.
-class GeometryVersionScope {
- public:
-  explicit GeometryVersionScope(int version) { SetGeometryVersion(version); }
-  ~GeometryVersionScope() { SetGeometryVersion(GeomVersion::kCurrent); }
-};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -23,20 +24,6 @@
 
 namespace {
 
-// The record versions a read sets for the readers that follow; restored after a
-// test that reads old streams.
-class VersionGuard {
- public:
-  VersionGuard() : m_shape(GetShapeVersion()), m_geometry(GetGeometryVersion()) {}
-  ~VersionGuard() {
-    SetShapeVersion(m_shape);
-    SetGeometryVersion(m_geometry);
-  }
-
- private:
-  int m_shape;
-  int m_geometry;
-};
 
 std::string EmptyTable(const TempFolder& dir) {
   return WriteRecord(dir, [](CFileStream& f) {
@@ -123,8 +110,14 @@ class PatternFileTest : public ::testing::Test {
     return m_dir.Read(name);
   }
 
-  int Load(CPatternData& data, const std::string& bytes) {
-    return ReadRecord(m_dir, bytes, [&](CFileStream& f) { return data.Read(f); });
+  // Reads as a freshly opened file does; `after` gets the versions the read left in force.
+  int Load(CPatternData& data, const std::string& bytes, CStreamVersions* after = nullptr) {
+    auto read = [&](CFileStream& f) {
+      const int result = data.Read(f);
+      if (after != nullptr) *after = f.Versions();
+      return result;
+    };
+    return ReadRecord(m_dir, bytes, read, nullptr, CStreamVersions());
   }
 
   // Three pieces of "Front" in sizes 1 to 3 (base size 2) and one "Back".
@@ -216,7 +209,6 @@ class PatternFileTest : public ::testing::Test {
   }
 
   TempFolder m_dir;
-  VersionGuard m_versions;
   int32_t m_front = 0;
   int32_t m_back = 0;
 };
@@ -392,7 +384,8 @@ TEST_F(PatternFileTest, OldHeaderBlocksAreReadToTheInformationBlock) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CPatternData data;
-    ASSERT_EQ(Load(data, OldStream(m_dir, row.version, row.block)), 0);
+    CStreamVersions after;
+    ASSERT_EQ(Load(data, OldStream(m_dir, row.version, row.block), &after), 0);
     EXPECT_STREQ(data.m_styleName, "Old");
     EXPECT_STREQ(data.m_filePath, "C:\\p\\old.pac");
     EXPECT_STREQ(data.m_sizeNames[0], "S");
@@ -400,7 +393,7 @@ TEST_F(PatternFileTest, OldHeaderBlocksAreReadToTheInformationBlock) {
     EXPECT_EQ(data.GetPieceCount(), 2);
     EXPECT_EQ(data.GetCurrentPiece(), 2);
     EXPECT_EQ(data.GetNamedValues().GetCount(), 1);
-    EXPECT_EQ(GetGeometryVersion(), row.version <= 109 ? 100 : 280);
+    EXPECT_EQ(after.geometry, row.version <= 109 ? 100 : 280);
   }
 }
 
@@ -540,44 +533,150 @@ TEST_F(PatternFileTest, MalformedStreamsAreRefused) {
   const std::string head = I32(280) + CurrentBlock() + RecordVersions(true) + info;
   const std::string table = EmptyTable(m_dir);
   const std::string rest = Contents(m_dir, 2, {"", "", I32(0)}) + table + I32(0);
+  using K = ReadErrorKind;
   struct Row {
     const char* name;
     std::string bytes;
+    ReadErrorKind kind;
+    const char* field;
   };
   const Row rows[] = {
-      {"newer version", I32(281) + CurrentBlock() + RecordVersions(true) + info + PieceSection(2) + rest},
-      {"version below the oldest", I32(99) + std::string(44, '\0') + RecordVersions(false) + info},
-      {"text longer than the stream", I32(280) + CurrentBlock() + RecordVersions(true) + I16(30000) + "abc"},
-      {"no piece", head + I32(1) + I32(0) + I32(0) + I32(0)},
-      {"piece count beyond the limit", head + I32(1) + I32(0) + I32(0) + I32(0x7FFFFFFF)},
-      {"piece positions out of order", head + I32(1) + I32(0) + I32(0) + I32(2) + I32(2) + I32(0) + I32(0) +
-                                           I32(1) + I32(0) + I32(0) + I32(0) + I32(2) + I32(1) + I32(1) + rest},
-      {"parent beyond the pieces", head + I32(1) + I32(0) + I32(0) + I32(1) + I32(1) + I32(5) + I32(0) + I32(0) +
-                                       I32(1) + I32(1) + rest},
+      {"newer version", I32(281) + CurrentBlock() + RecordVersions(true) + info + PieceSection(2) + rest,
+       K::kNewerVersion, "pattern version"},
+      {"version below the oldest", I32(99) + std::string(44, '\0') + RecordVersions(false) + info, K::kDamaged,
+       "pattern version"},
+      {"text longer than the stream", I32(280) + CurrentBlock() + RecordVersions(true) + I16(30000) + "abc",
+       K::kTruncated, "style name"},
+      {"no piece", head + I32(1) + I32(0) + I32(0) + I32(0), K::kDamaged, "piece count"},
+      {"piece count beyond the limit", head + I32(1) + I32(0) + I32(0) + I32(0x7FFFFFFF), K::kOutOfRange,
+       "piece count"},
+      {"piece positions out of order",
+       head + I32(1) + I32(0) + I32(0) + I32(2) + I32(2) + I32(0) + I32(0) + I32(1) + I32(0) + I32(0) + I32(0) +
+           I32(2) + I32(1) + I32(1) + rest,
+       K::kDamaged, "piece position"},
+      {"parent beyond the pieces",
+       head + I32(1) + I32(0) + I32(0) + I32(1) + I32(1) + I32(5) + I32(0) + I32(0) + I32(1) + I32(1) + rest,
+       K::kDamaged, "piece parent"},
       {"name width beyond the limit", head + I32(1) + I32(0) + I32(0) + I32(1) + I32(1) + I32(0) + I32(0) +
-                                          I32(1 << 30)},
+                                          I32(1 << 30),
+       K::kOutOfRange, "piece name width"},
       {"checked count beyond the stream", head + I32(1) + I32(0) + I32(0) + I32(1) + I32(1) + I32(0) + I32(0) +
-                                              I32(0) + I32(100000)},
-      {"contents for more pieces than listed", head + PieceSection(2) + I32(3) + I32(0) + I32(0)},
-      {"element count beyond the stream", head + PieceSection(2) + I32(2) + I32(0x7FFFFFF0)},
-      {"element slot flag 2", head + PieceSection(2) + I32(2) + I32(1) + I16(2)},
-      {"element without its record", head + PieceSection(2) + I32(2) + I32(1) + I16(1) + I16(0)},
-      {"layer count negative", head + PieceSection(2) + I32(2) + I32(0) + I32(-1)},
+                                              I32(0) + I32(1000),
+       K::kTruncated, "checked count"},
+      {"checked count beyond the limit", head + I32(1) + I32(0) + I32(0) + I32(1) + I32(1) + I32(0) + I32(0) +
+                                             I32(0) + I32(100000),
+       K::kOutOfRange, "checked count"},
+      {"contents for more pieces than listed", head + PieceSection(2) + I32(3) + I32(0) + I32(0), K::kOutOfRange,
+       "contents piece count"},
+      {"element count beyond the stream", head + PieceSection(2) + I32(2) + I32(0x7FFFFFF0), K::kOutOfRange,
+       "element count"},
+      {"element slot flag 2", head + PieceSection(2) + I32(2) + I32(1) + I16(2), K::kDamaged, "element marker"},
+      {"element without its record", head + PieceSection(2) + I32(2) + I32(1) + I16(1) + I16(0), K::kTruncated,
+       "element number"},
+      {"layer count negative", head + PieceSection(2) + I32(2) + I32(0) + I32(-1), K::kOutOfRange, "layer count"},
       {"layer piece id count negative", head + PieceSection(2) + I32(2) + I32(0) + I32(1) + I16(1) + I32(1) +
-                                            I16(0) + I32(0) + I16(1) + I32(-5)},
+                                            I16(0) + I32(0) + I16(1) + I32(-5),
+       K::kOutOfRange, "layer piece element count"},
       {"special element cut short", head + PieceSection(2) + I32(2) + I32(0) + I32(0) + I32(0) +
-                                                     I32(0) + I32(0) + I32(1) + I32(0xF0000)},
+                                                     I32(0) + I32(0) + I32(1) + I32(0xF0000),
+       K::kTruncated, "special element count"},
       {"grading labels beyond the stream",
-       head + PieceSection(2) + Contents(m_dir, 2, {"", "", I32(1000)}) + table + I32(0)},
+       head + PieceSection(2) + Contents(m_dir, 2, {"", "", I32(1000)}) + table + I32(0), K::kTruncated,
+       "grading label count"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CPatternData data;
     EXPECT_EQ(Load(data, row.bytes), 1);
+    const CReadError& error = data.LastReadError();
+    EXPECT_EQ(error.kind, row.kind) << error.Describe();
+    EXPECT_STREQ(error.field, row.field) << error.Describe();
   }
   // The frame of the rows is sound: with good pieces and contents it reads.
   CPatternData good;
   EXPECT_EQ(Load(good, head + PieceSection(2) + rest), 0);
+  EXPECT_TRUE(good.LastReadError().Ok());
+}
+
+// A newer program's pattern and a pattern cut inside a shape record fail apart:
+// each error names its kind, field and offset.
+TEST_F(PatternFileTest, NewerVersionAndTruncatedShapeRecordAreToldApart) {
+  TestPattern source;
+  BuildAll(source, true);
+  const std::string bytes = Save(source, "coat.pac");
+
+  std::string newer = bytes;
+  newer.replace(0, 4, I32(PatternVersion::kCurrent + 1));
+  CPatternData fromNewer;
+  ASSERT_EQ(Load(fromNewer, newer), 1);
+  const CReadError versionError = fromNewer.LastReadError();
+  EXPECT_EQ(versionError.kind, ReadErrorKind::kNewerVersion);
+  EXPECT_STREQ(versionError.field, "pattern version");
+  EXPECT_EQ(versionError.offset, 0u);
+  EXPECT_EQ(versionError.needed, uint64_t(PatternVersion::kCurrent + 1));
+  EXPECT_NE(versionError.Describe().find("pattern version at offset 0x0"), std::string::npos)
+      << versionError.Describe();
+
+  // The first cut that ends inside a shape record.
+  CReadError cutError;
+  size_t cut = 0;
+  for (size_t n = 600; n < bytes.size() && cutError.Ok(); ++n) {
+    CPatternData data;
+    ASSERT_EQ(Load(data, bytes.substr(0, n)), 1);
+    if (std::string(data.LastReadError().context) == "shape record") {
+      cutError = data.LastReadError();
+      cut = n;
+    }
+  }
+  ASSERT_FALSE(cutError.Ok()) << "no cut fell inside a shape record";
+  EXPECT_EQ(cutError.kind, ReadErrorKind::kTruncated);
+  EXPECT_NE(cutError.kind, versionError.kind);
+  EXPECT_STRNE(cutError.field, "");
+  EXPECT_LE(cutError.offset + cutError.available, cut) << "the field starts at or before the bytes left";
+  EXPECT_LT(cutError.offset, cut);
+  EXPECT_GT(cutError.needed, cutError.available);
+  char at[32];
+  std::snprintf(at, sizeof at, " at offset 0x%zx: ", cutError.offset);
+  const std::string text = cutError.Describe();
+  EXPECT_EQ(text.rfind("shape record: ", 0), 0u) << text;
+  EXPECT_NE(text.find(std::string(cutError.field) + at), std::string::npos) << text;
+  EXPECT_NE(text.find("(truncated)"), std::string::npos) << text;
+}
+
+// Versions travel with each read: a pattern read after an old and a failed read,
+// into the same container, reads and writes exactly as it does alone.
+TEST_F(PatternFileTest, ReadAfterAnOldOrFailedReadReadsAsAlone) {
+  TestPattern source;
+  BuildAll(source, true);
+  const std::string bytes = Save(source, "coat.pac");
+  TestPattern alone;
+  ASSERT_EQ(Load(alone, bytes), 0);
+  const std::string aloneBytes = Save(alone, "alone.pac");
+
+  TestPattern reused;
+  CStreamVersions after;
+  ASSERT_EQ(Load(reused, OldStream(m_dir, 109, std::string(44, '\0')), &after), 0);
+  ASSERT_EQ(after.geometry, 100) << "an old stream reads old geometry";
+  std::string damaged = bytes;
+  damaged.replace(0, 4, I32(PatternVersion::kCurrent + 1));
+  ASSERT_EQ(Load(reused, bytes.substr(0, bytes.size() / 2)), 1);
+  ASSERT_EQ(Load(reused, damaged), 1);
+  ASSERT_EQ(Load(reused, bytes, &after), 0);
+  EXPECT_TRUE(reused.LastReadError().Ok());
+  EXPECT_EQ(after.geometry, GeomVersion::kCurrent);
+  EXPECT_EQ(after.shape, ShapeVersion::kCurrent);
+  EXPECT_EQ(Save(reused, "reused.pac"), aloneBytes);
+
+  // The same stream object opened again starts afresh too.
+  CFileStream stream;
+  ASSERT_TRUE(stream.OpenBytes(bytes.data(), bytes.size() / 2));
+  TestPattern failed;
+  EXPECT_EQ(failed.Read(stream), 1);
+  const std::string path = m_dir / "coat.pac";
+  ASSERT_TRUE(stream.Open(path.c_str(), 0));
+  TestPattern again;
+  ASSERT_EQ(again.Read(stream), 0);
+  EXPECT_EQ(Save(again, "again.pac"), aloneBytes);
 }
 
 TEST_F(PatternFileTest, WriteFailsBeforeThePieceSectionWithoutACurrentPiece) {

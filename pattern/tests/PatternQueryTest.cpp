@@ -179,7 +179,6 @@ TEST(PatternQuery, HighlightMarksPoints) {
 // A curve read from a file with too few control points: they cannot be read, and
 // the answer says so once the instance and its ends are drawn.
 TEST(PatternQuery, HighlightAnswersOneForUnreadableControlPoints) {
-  CurrentStreamVersions versions;
   Fixture t;
   CElement* element = t.data.FindElement(3);
   std::unique_ptr<CPieceElement> curve = element->DetachInstance(t.a);

@@ -25,7 +25,6 @@ std::string ShapeBytes(const TempFolder& dir, const CShape& s) {
 }  // namespace
 
 TEST(PieceElement, RecordIsLayerLinksThenShapeAndRoundTrips) {
-  CurrentStreamVersions versions;
   TempFolder dir;
   CPieceElement e;
   MakeSampleInstance(e);
@@ -53,7 +52,6 @@ TEST(PieceElement, RecordIsLayerLinksThenShapeAndRoundTrips) {
 TEST(PieceElement, ReadsShapeRecordOfTheStreamsShapeVersion) {
   // An instance written when shape records had no presence word and no name (210):
   // the current record without both.
-  CurrentStreamVersions versions;
   TempFolder dir;
   CPieceElement e;
   MakeSampleInstance(e);
@@ -62,9 +60,10 @@ TEST(PieceElement, ReadsShapeRecordOfTheStreamsShapeVersion) {
   ASSERT_EQ(shape.substr(26, 2), I16(0)) << "empty name";
   const std::string old = I32(4) + I32(7) + I32(9) + shape.substr(2, 24) + shape.substr(28);
 
-  SetShapeVersion(210);
+  CStreamVersions versions = CurrentStreamVersions();
+  versions.shape = 210;
   CPieceElement back;
-  EXPECT_EQ(ReadRecord(dir, old, [&](CFileStream& f) { return back.Read(f); }), 0);
+  EXPECT_EQ(ReadRecord(dir, old, [&](CFileStream& f) { return back.Read(f); }, nullptr, versions), 0);
   EXPECT_EQ(back.m_layerNumber, 4);
   EXPECT_EQ(back.GetFlags(), 0x200000u) << "the old writers' flag is mended";
   EXPECT_EQ(PointsOf(back), (std::vector<float>{1, 2, 4, -1}));
@@ -72,7 +71,6 @@ TEST(PieceElement, ReadsShapeRecordOfTheStreamsShapeVersion) {
 }
 
 TEST(PieceElement, MalformedRecordsAreRefused) {
-  CurrentStreamVersions versions;
   TempFolder dir;
   CPieceElement e;
   MakeSampleInstance(e);
@@ -105,7 +103,6 @@ TEST(PieceElement, MalformedRecordsAreRefused) {
 }
 
 TEST(PieceElement, ReadingMakesIdsInRecordsNameThisPiece) {
-  CurrentStreamVersions versions;
   TempFolder dir;
   CPieceElement info;
   MakePieceInfo(info, "BACK", 0, 0,

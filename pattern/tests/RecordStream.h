@@ -7,7 +7,28 @@
 
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
+#include "pattern/Element.h"
+#include "pattern/Layer.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PieceElement.h"
+#include "pattern/PrimRecords.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGroup.h"
 #include "platform/tests/TempFolder.h"
+
+// Every record kind at the version this program writes, as a stream's header would
+// declare them: what records written by WriteRecord read back with.
+inline CStreamVersions CurrentStreamVersions() {
+  CStreamVersions v;
+  v.geometry = GeomVersion::kCurrent;
+  v.shape = ShapeVersion::kCurrent;
+  v.element = ElementVersion::kCurrent;
+  v.layer = LayerVersion::kCurrent;
+  v.layerPiece = LayerPieceVersion::kCurrent;
+  v.pieceElement = PieceElementVersion::kCurrent;
+  v.shapeGroup = ShapeGroupVersion::kCurrent;
+  return v;
+}
 
 // The bytes `write` puts into a fresh stream; "<failed>" when it answers nonzero.
 template <class Fn>
@@ -20,12 +41,15 @@ std::string WriteRecord(const TempFolder& dir, Fn write) {
   return result == 0 ? dir.Read("record.bin") : "<failed>";
 }
 
-// What `read` answers on a stream holding `bytes`; `left` gets the bytes it left.
+// What `read` answers on a stream holding `bytes`, read with `versions`; `left` gets
+// the bytes it left.
 template <class Fn>
-int ReadRecord(const TempFolder& dir, const std::string& bytes, Fn read, long* left = nullptr) {
+int ReadRecord(const TempFolder& dir, const std::string& bytes, Fn read, long* left = nullptr,
+               const CStreamVersions& versions = CurrentStreamVersions()) {
   dir.Write("record.bin", bytes);
   CFileStream in;
   if (!in.Open((dir / "record.bin").c_str(), 0)) return -100;
+  in.Versions() = versions;
   const int result = read(in);
   if (left) *left = BytesRemaining(in);
   return result;

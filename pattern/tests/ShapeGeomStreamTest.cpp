@@ -121,7 +121,6 @@ TEST(ShapeGeomStream, OldKind38LinkBecomesTheLongRecord) {
   const Block old = OldLink38(4, 7);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    GeometryVersionScope scope(row.streamVersion);
     const int v = row.argument ? row.argument : row.streamVersion;
     ByteWriter w;
     if (v >= GeomVersion::kPresenceWord) w.I16(1);
@@ -133,7 +132,7 @@ TEST(ShapeGeomStream, OldKind38LinkBecomesTheLongRecord) {
       w.Raw(MakeLink38().data(), LinkRec::kSize38);
     int16_t result = -1;
     long left = -1;
-    auto line = ReadGeom(kGeomLine, w.b, row.argument, &result, &left);
+    auto line = ReadGeom(kGeomLine, w.b, row.argument, &result, &left, row.streamVersion);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(left, 0);
     void* link = nullptr;
@@ -221,13 +220,12 @@ TEST(ShapeGeomStream, OldPieceInformationReadsWithDefaults) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    GeometryVersionScope scope(row.stream);
     const int v = row.argument ? row.argument : row.stream;
     std::string bytes = PieceBody(v, row.shortValues, row.entryCounts);
     if (v >= GeomVersion::kPresenceWord) bytes = ByteWriter().I16(1).b + bytes;
     int16_t result = -1;
     long left = -1;
-    auto g = ReadGeom(kGeomPieceInfo, bytes, row.argument, &result, &left);
+    auto g = ReadGeom(kGeomPieceInfo, bytes, row.argument, &result, &left, row.stream);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(left, 0);
     Block expected = MakePieceRecord();
@@ -283,7 +281,6 @@ TEST(ShapeGeomStream, OldFillReadsNumbersAsFormulasAndLacksNewerFields) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    GeometryVersionScope scope(row.stream);
     ByteWriter w;
     w.F32(5).F32(6).I16(1).I16(1).I32(0x200000).I16(3).I16(1);
     if (row.spacing) w.I16(2);
@@ -296,7 +293,7 @@ TEST(ShapeGeomStream, OldFillReadsNumbersAsFormulasAndLacksNewerFields) {
     w.I32(0xFF);
     int16_t result = -1;
     long left = -1;
-    auto g = ReadGeom(kGeomFill, w.b, row.argument, &result, &left);
+    auto g = ReadGeom(kGeomFill, w.b, row.argument, &result, &left, row.stream);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(left, 0);
     const uint8_t* f = static_cast<const uint8_t*>(g->GetDataPtr());
@@ -506,12 +503,19 @@ TEST(ShapeGeomStream, GeometryVersionIsWrittenAndReadBack) {
   }
   EXPECT_EQ(dir.Read("v.bin"), ByteWriter().I32(280).b);
   dir.Write("old.bin", ByteWriter().I32(150).b);
-  GeometryVersionScope scope(280);
   CFileStream s;
   ASSERT_TRUE(s.Open((dir / "old.bin").c_str(), 0));
+  EXPECT_EQ(GetGeometryVersion(s), 280) << "until the header says otherwise";
   EXPECT_EQ(WriteGeometryVersion(0, s), 0);
-  EXPECT_EQ(GetGeometryVersion(), 150);
+  EXPECT_EQ(GetGeometryVersion(s), 150);
   EXPECT_EQ(WriteGeometryVersion(0, s), 1);  // nothing left to read
+  EXPECT_EQ(GetGeometryVersion(s), 150) << "a failed read keeps the version";
+  EXPECT_EQ(s.LastReadError().kind, ReadErrorKind::kTruncated);
+  EXPECT_STREQ(s.LastReadError().field, "geometry version");
+  // Another stream starts afresh: one read's version never reaches the next.
+  CFileStream other;
+  ASSERT_TRUE(other.Open((dir / "old.bin").c_str(), 0));
+  EXPECT_EQ(GetGeometryVersion(other), 280);
 }
 
 }  // namespace

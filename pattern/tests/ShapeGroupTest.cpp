@@ -79,8 +79,6 @@ void ExpectBox(const CBoundBox& b, float x0, float y0, float x1, float y1) {
 class ShapeGroupRecord : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetShapeVersion(ShapeVersion::kCurrent);
-    SetGeometryVersion(GeomVersion::kCurrent);
   }
   std::string Write(const CShapeGroup& g, bool fillItems) {
     return WriteRecord(dir, [&](CFileStream& f) {

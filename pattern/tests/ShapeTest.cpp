@@ -83,8 +83,12 @@ class ShapeRecord : public ::testing::Test {
   std::string Write(const CShape& s) {
     return WriteRecord(dir, [&](CFileStream& f) { return s.Write(f); });
   }
-  int Read(const std::string& bytes, CShape& s, int version, long* left = nullptr) {
-    return ReadRecord(dir, bytes, [&](CFileStream& f) { return s.Read(f, version); }, left);
+  // `streamVersion`: the shape and geometry versions the stream's header declared.
+  int Read(const std::string& bytes, CShape& s, int version, long* left = nullptr,
+           int streamVersion = ShapeVersion::kCurrent) {
+    CStreamVersions versions = CurrentStreamVersions();
+    versions.shape = versions.geometry = streamVersion;
+    return ReadRecord(dir, bytes, [&](CFileStream& f) { return s.Read(f, version); }, left, versions);
   }
   TempFolder dir;
   FinderGuard finder;
@@ -150,8 +154,6 @@ TEST_F(ShapeRecord, CurrentFormRoundTripsEveryVariant) {
       {"text", [](CShape& s) { SetText(s, "Front"); s.m_colour = 7; }},
       {"empty primitive", [](CShape& s) { s.MakeEmpty(); s.m_id = 9; }},
   };
-  SetShapeVersion(ShapeVersion::kCurrent);
-  SetGeometryVersion(GeomVersion::kCurrent);
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     CShape shape;
@@ -173,8 +175,6 @@ TEST_F(ShapeRecord, CurrentFormRoundTripsEveryVariant) {
 // bytes (a link kind other than 38 and 39 is not copied), and a group of all of
 // them round-trips.
 TEST_F(ShapeRecord, EveryPrimitiveTypeRoundTripsAsAShape) {
-  SetShapeVersion(ShapeVersion::kCurrent);
-  SetGeometryVersion(GeomVersion::kCurrent);
   CShapeGroup group;
   for (const GeomSample& sample : AllSamples()) {
     SCOPED_TRACE(sample.name);
@@ -274,12 +274,10 @@ TEST_F(ShapeRecord, OlderFormsReadWithTheirDefaults) {
         OldRecord(row.version, row.type, row.markKind, row.flags, row.sizeStored, row.nameStored);
     for (bool asArgument : {true, false}) {
       SCOPED_TRACE(asArgument ? "version argument" : "stream versions");
-      SetShapeVersion(row.version);
-      SetGeometryVersion(row.version);
       CShape back;
       std::strcpy(back.m_name, row.nameBefore);
       long left = -1;
-      ASSERT_EQ(Read(bytes, back, asArgument ? row.version : 0, &left), 0);
+      ASSERT_EQ(Read(bytes, back, asArgument ? row.version : 0, &left, row.version), 0);
       EXPECT_EQ(left, 0);
       EXPECT_EQ(back.GetType(), row.type);
       EXPECT_EQ(back.m_id, 77);
@@ -293,8 +291,6 @@ TEST_F(ShapeRecord, OlderFormsReadWithTheirDefaults) {
       EXPECT_EQ(pts[row.type == 1 ? 0 : 2], 5.0f);
     }
   }
-  SetShapeVersion(ShapeVersion::kCurrent);
-  SetGeometryVersion(GeomVersion::kCurrent);
 }
 
 TEST_F(ShapeRecord, UserLineTypesAreLookedUpByTheirFileName) {
@@ -372,11 +368,17 @@ TEST_F(ShapeRecord, TruncatedRecordsFail) {
 TEST(ShapeVersionRecord, WritesTheCurrentVersionAndReadsAny) {
   TempFolder dir;
   EXPECT_EQ(WriteRecord(dir, [](CFileStream& f) { return WriteShapeVersion(1, f); }), I32(280));
-  EXPECT_EQ(ReadRecord(dir, I32(215), [](CFileStream& f) { return WriteShapeVersion(2, f); }), 0);
-  EXPECT_EQ(GetShapeVersion(), 215);
-  EXPECT_EQ(ReadRecord(dir, I16(1), [](CFileStream& f) { return WriteShapeVersion(2, f); }), 1);
-  EXPECT_EQ(GetShapeVersion(), 215);  // a failed read keeps the version in force
-  SetShapeVersion(ShapeVersion::kCurrent);
+  const CStreamVersions fresh;  // as a stream opens
+  int inForce = 0;
+  auto readVersion = [&](CFileStream& f) {
+    const int16_t r = WriteShapeVersion(2, f);
+    inForce = GetShapeVersion(f);
+    return r;
+  };
+  EXPECT_EQ(ReadRecord(dir, I32(215), readVersion, nullptr, fresh), 0);
+  EXPECT_EQ(inForce, 215);
+  EXPECT_EQ(ReadRecord(dir, I16(1), readVersion, nullptr, fresh), 1);
+  EXPECT_EQ(inForce, ShapeVersion::kAtStart) << "a failed read keeps the version in force, on its own stream only";
 }
 
 TEST(Shape, SetGeometryKeepsLinkAndFlagsAcrossTypes) {

@@ -84,7 +84,6 @@ class SpecialElementStream : public ::testing::Test {
   std::string Bytes(const T& record) {
     return WriteRecord(m_dir, [&](CFileStream& f) { return record.Write(f); });
   }
-  CurrentStreamVersions m_versions;
   TempFolder m_dir;
 };
 
