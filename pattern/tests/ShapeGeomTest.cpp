@@ -6,7 +6,7 @@
 #include <random>
 
 #include "pattern/GeomBasic.h"
-#include "pattern/tests/GeomSamples.h"
+#include "testkit/GeomSamples.h"
 #include "pattern/tests/GeomTestKit.h"
 
 namespace {
