@@ -73,7 +73,7 @@ bool MakeMark(CShape& shape, float x, int32_t host) {
   RecSetF32(rec, Mark37Rec::kLength1, 1);
   RecSetI32(rec, Mark37Rec::kId1, host);
   const float p[2] = {x, 0};
-  return shape.SetGeometry(kGeomType37, p, rec) == 0;
+  return shape.SetGeometry(kGeomTwoArmMark, p, rec) == 0;
 }
 
 // Builds n grid lines through the editing model, one committed step each, the way

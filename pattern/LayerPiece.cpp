@@ -115,7 +115,7 @@ void CLayerPiece::Draw(CElementPainter& painter, int16_t drawMode) {
 
 bool CLayerPiece::CountsInBox(const CPieceElement& e) {
   const int16_t type = e.GetType();
-  return type >= 0 && type != kGeomType40 && !e.m_box.IsEmpty();
+  return type >= 0 && type != kGeomSymbol && !e.m_box.IsEmpty();
 }
 
 void CLayerPiece::RecalcBoundingBox() { ComputeBox(); }
@@ -192,9 +192,9 @@ int CLayerPiece::ToShapeGroup(CShapeGroup& group) const {
     CShape* shape = group.GetShape(s);
     auto* rec = shape ? static_cast<uint8_t*>(shape->GetGeomDataPtr()) : nullptr;
     if (rec == nullptr) continue;
-    if (shape->GetType() == kGeomType37) {
+    if (shape->GetType() == kGeomTwoArmMark) {
       RenumberIdAt(rec, Mark37Rec::kId1, numbers);
-    } else if (shape->GetType() == kGeomType41) {
+    } else if (shape->GetType() == kGeomFill) {
       const size_t count = static_cast<size_t>(std::clamp<int>(RecI16(rec, FillRec::kIdCount), 0, FillRec::kMaxIds));
       for (size_t k = 0; k < count; ++k) RenumberIdAt(rec, FillRec::kIds + k * 4, numbers);
     }
