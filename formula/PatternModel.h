@@ -4,6 +4,7 @@
 // change goes through the pattern data container, which journals it for undo.
 #pragma once
 #include <cstdint>
+#include <unordered_set>
 
 #include "base/Containers.h"
 #include "base/FPoint.h"
@@ -104,7 +105,7 @@ class CPatternModel : public CObject {
   // A kind-38 link of the shape gets both build states reset and is stored again.
   void ResetAttachLink(int32_t id, CShape& shape);
   void NoteChanged(int32_t number);
-  int32_t DeleteCascade(CElementPainter* painter, int32_t id, CIntArray& inProgress);
+  int32_t DeleteCascade(CElementPainter* painter, int32_t id, std::unordered_set<int32_t>& inProgress);
   void RefreshParentMark(CElementPainter* painter, int32_t pieceId, int32_t number);
 
   CPatternData* m_data = nullptr;  // not owned

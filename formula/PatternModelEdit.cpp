@@ -193,16 +193,16 @@ int32_t CPatternModel::UpdateParts(int16_t flags, int32_t id, CShape& shape) {
 
 int32_t CPatternModel::DeleteElementCascade(CElementPainter* painter, int32_t id) {
   if (m_data == nullptr) return 0;
-  CIntArray inProgress;
+  std::unordered_set<int32_t> inProgress;
   return DeleteCascade(painter, id, inProgress);
 }
 
-int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntArray& inProgress) {
+int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, std::unordered_set<int32_t>& inProgress) {
   const int32_t pieceId = GetElementIdPiece(id);
   const int32_t number = GetElementIdNumber(id);
   // An element may be listed among its own dependents (a seam line in its layer
   // piece's outline) or two may depend on each other: each is deleted once.
-  inProgress.Add(number);
+  inProgress.insert(number);
 
   CIntArray dependents;
   m_data->CollectDependents(kDependentsAll, PackElementId(number, pieceId, 0), dependents);
@@ -221,7 +221,7 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
 
   for (int i = 0; i < dependents.GetSize(); ++i) {
     const int32_t dependent = PackElementId(dependents.GetAt(i), pieceId, 0);
-    if (inProgress.Find(GetElementIdNumber(dependent)) >= 0) continue;
+    if (inProgress.count(GetElementIdNumber(dependent)) != 0) continue;
     const CPieceElement* instance = FindElement(dependent);
     if (instance != nullptr && instance->GetType() != kGeomSymbol) DeleteCascade(painter, dependent, inProgress);
   }

@@ -31,6 +31,45 @@ bool OnChord(const FPoint& a, const FPoint& b, const FPoint& q, float t) {
 
 FPoint At(const float* f, size_t i) { return FPoint{f[2 * i], f[2 * i + 1]}; }
 
+// Hit bounds: a box that grows around the regions the hit tests accept. The tests
+// round their distances to floats, so a point they accept may lie a little outside
+// the exact region: each box is widened by several times that rounding.
+struct HitBox {
+  double lo[2] = {HUGE_VAL, HUGE_VAL};
+  double hi[2] = {-HUGE_VAL, -HUGE_VAL};
+
+  // Rounding room for values up to `size`.
+  static double Slack(double size) { return 4e-6 * (1.0 + size); }
+  void Add(const FPoint& p, double grow) {
+    lo[0] = std::fmin(lo[0], p.x - grow);
+    lo[1] = std::fmin(lo[1], p.y - grow);
+    hi[0] = std::fmax(hi[0], p.x + grow);
+    hi[1] = std::fmax(hi[1], p.y + grow);
+  }
+  // What OnChord(a, b, q, t) accepts: an ellipse with foci a and b whose axes are
+  // |ab| + t and the square root of t (2|ab| + t).
+  void AddChord(const FPoint& a, const FPoint& b, float t) {
+    const double length = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    const double sum = length + t + Slack(length);
+    const double minor = std::sqrt(sum * sum - length * length) / 2;
+    const double grow = (sum - length) / 2 + minor;
+    Add(a, grow);
+    Add(b, grow);
+  }
+  // False when empty or not finite.
+  bool Get(float box[4]) const {
+    const double v[4] = {lo[0], lo[1], hi[0], hi[1]};
+    if (!(v[0] <= v[2] && v[1] <= v[3]) || !std::isfinite(v[0] + v[1] + v[2] + v[3])) return false;
+    for (int i = 0; i < 4; ++i) box[i] = float(v[i]);
+    // Rounding to float must not shrink the box.
+    box[0] = std::nextafter(box[0], -HUGE_VALF);
+    box[1] = std::nextafter(box[1], -HUGE_VALF);
+    box[2] = std::nextafter(box[2], HUGE_VALF);
+    box[3] = std::nextafter(box[3], HUGE_VALF);
+    return true;
+  }
+};
+
 // The first and last of n points; one point when they coincide.
 int16_t EndPoints(const FPoint& first, const FPoint& last, float* out) {
   out[0] = first.x;
@@ -153,6 +192,13 @@ bool CGeomLine::HitTest(const FPoint& point, float tolerance) const {
   return OnChord(At(m_p, 0), At(m_p, 1), point, HitTolerance(tolerance));
 }
 
+bool CGeomLine::GetHitBounds(float tolerance, float box[4]) const {
+  if (!IsValid()) return false;
+  HitBox hit;
+  hit.AddChord(At(m_p, 0), At(m_p, 1), HitTolerance(tolerance));
+  return hit.Get(box);
+}
+
 int16_t CGeomLine::GetPoints(float* out) const {
   if (!IsValid()) return 0;
   std::memcpy(out, m_p, sizeof m_p);
@@ -200,6 +246,15 @@ bool CGeomArc::HitTest(const FPoint& point, float tolerance) const {
   const float start = m_p[3], end = m_p[4];
   if (end > start) return start - kArcSweepSlack <= a && a <= end + kArcSweepSlack;
   return a >= start - kArcSweepSlack || a <= end + kArcSweepSlack;
+}
+
+bool CGeomArc::GetHitBounds(float tolerance, float box[4]) const {
+  if (!IsValid()) return false;
+  // The whole circle's ring: the sweep test only narrows it.
+  const FPoint centre{m_p[0], m_p[1]};
+  HitBox hit;
+  hit.Add(centre, double(m_p[2]) + HitTolerance(tolerance) + HitBox::Slack(m_p[2]));
+  return hit.Get(box);
 }
 
 int16_t CGeomArc::GetPoints(float* out) const {
@@ -273,6 +328,15 @@ bool CGeomCurve::HitTest(const FPoint& point, float tolerance) const {
   return false;
 }
 
+bool CGeomCurve::GetHitBounds(float tolerance, float box[4]) const {
+  std::vector<FPoint> smooth;
+  if (!IsValid() || !Smooth(&smooth)) return false;
+  const float t = HitTolerance(tolerance);
+  HitBox hit;
+  for (size_t i = 0; i + 1 < smooth.size(); ++i) hit.AddChord(smooth[i], smooth[i + 1], t);
+  return hit.Get(box);
+}
+
 int16_t CGeomCurve::GetPoints(float* out) const {
   std::vector<FPoint> smooth;
   if (!IsValid() || !Smooth(&smooth)) return 0;
@@ -292,6 +356,23 @@ bool CGeomPolyline::HitTest(const FPoint& point, float tolerance) const {
     if (TestPointOnSegmentRecord(segment, point, t) == 0) return true;
   }
   return false;
+}
+
+bool CGeomPolyline::GetHitBounds(float tolerance, float box[4]) const {
+  if (!IsValid()) return false;
+  // A segment's test takes a point whose offsets from both ends multiply to at
+  // most the tolerance, in x and in y: at most its square root outside the ends.
+  // The ends it works out are rounded at the size of the coordinates.
+  const float t = HitTolerance(tolerance);
+  const double grow = std::sqrt(std::fabs(double(t)) < 0.001 ? 0.01 : double(t));
+  double size = 0;
+  for (int i = 0; i < m_state; ++i) {
+    const FPoint p = At(m_points.data(), size_t(i));
+    size = std::fmax(size, std::fmax(std::fabs(p.x), std::fabs(p.y)));
+  }
+  HitBox hit;
+  for (int i = 0; i < m_state; ++i) hit.Add(At(m_points.data(), size_t(i)), grow + HitBox::Slack(2 * size));
+  return hit.Get(box);
 }
 
 int16_t CGeomPolyline::GetPoints(float* out) const {

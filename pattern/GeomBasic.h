@@ -75,6 +75,7 @@ class CGeomLine : public CFixedLinkedGeom<4, 2, 2> {
   CGeomLine() : CFixedLinkedGeom(kGeomLine) {}
   bool IsValid() const override { return m_state == 2; }
   bool HitTest(const FPoint& point, float tolerance) const override;
+  bool GetHitBounds(float tolerance, float box[4]) const override;
   int16_t GetPoints(float* out) const override;
   // Ends closer than 0.005 in both x and y are refused and leave the line empty.
   int16_t SetPoints(const float* points, const void* second) override;
@@ -87,6 +88,7 @@ class CGeomArc : public CFixedLinkedGeom<5, 1, 1> {
   CGeomArc() : CFixedLinkedGeom(kGeomArc) {}
   bool IsValid() const override;
   bool HitTest(const FPoint& point, float tolerance) const override;
+  bool GetHitBounds(float tolerance, float box[4]) const override;
   int16_t GetPoints(float* out) const override;
   int16_t SetPoints(const float* points, const void* second) override;
 };
@@ -120,6 +122,7 @@ class CGeomCurve : public CGeomPointList {
   CGeomCurve() : CGeomPointList(kGeomSmoothCurve, 3, 2) {}
   bool IsValid() const override { return m_state > 2; }
   bool HitTest(const FPoint& point, float tolerance) const override;
+  bool GetHitBounds(float tolerance, float box[4]) const override;
   int16_t GetPoints(float* out) const override;
 
  private:
@@ -132,6 +135,7 @@ class CGeomPolyline : public CGeomPointList {
   CGeomPolyline() : CGeomPointList(kGeomPolyline, 2, 0) {}
   bool IsValid() const override { return m_state > 1; }
   bool HitTest(const FPoint& point, float tolerance) const override;
+  bool GetHitBounds(float tolerance, float box[4]) const override;
   int16_t GetPoints(float* out) const override;
 };
 

@@ -3,6 +3,7 @@
 #include "pattern/LayerPiece.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
 #include "draw/ElementPainter.h"
+#include "pattern/OrderKeys.h"
 #include "pattern/RecordVersion.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PrimRecords.h"
@@ -72,39 +74,64 @@ int CLayerPiece::SetIdList(int which, const CIntArray& list) {
 }
 
 int CLayerPiece::AddElement(CPieceElement* element, int position) {
-  if (element == nullptr) return 0;
-  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i)
-    if (m_elements[i] == element) return 0;
+  if (element == nullptr || m_order.count(element) != 0) return 0;
   if (position < 0 || position > GetShapeCount()) position = GetShapeCount();
   m_elements.InsertAt(position, element);
-  RecalcBoundingBox();
+  PlaceOrderKey(static_cast<size_t>(position), static_cast<size_t>(GetShapeCount()),
+                [this](size_t i) -> int64_t& { return m_order[m_elements[static_cast<INT_PTR>(i)]]; });
+  // Unions of finite boxes come out the same in any order; a box with a NaN in it
+  // does not, so the box is then worked out again in list order.
+  const CBoundBox& box = element->m_box;
+  if (!std::isfinite(box.xmin + box.ymin + box.xmax + box.ymax)) m_boxStale = true;
+  if (!m_boxStale && CountsInBox(*element)) m_box.Union(box);
   return 1;
 }
 
 int CLayerPiece::RemoveElement(CPieceElement* element, int* position) {
-  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
-    if (m_elements[i] != element || element == nullptr) continue;
-    m_elements.RemoveAt(i);
-    if (position) *position = static_cast<int>(i);
-    RecalcBoundingBox();
-    return 1;
+  const int index = IndexOf(element);
+  if (index < 0) return 0;
+  m_elements.RemoveAt(index);
+  m_order.erase(element);
+  if (position) *position = index;
+  m_boxStale = true;
+  return 1;
+}
+
+int CLayerPiece::IndexOf(const CPieceElement* element) const {
+  const auto found = m_order.find(element);
+  if (element == nullptr || found == m_order.end()) return -1;
+  int low = 0, high = GetShapeCount();
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (m_order.at(m_elements[mid]) < found->second)
+      low = mid + 1;
+    else
+      high = mid;
   }
-  return 0;
+  return low < GetShapeCount() && m_elements[low] == element ? low : -1;
 }
 
 void CLayerPiece::Draw(CElementPainter& painter, int16_t drawMode) {
   for (int i = 0; i < GetShapeCount(); ++i) m_elements[i]->Draw(painter, drawMode, nullptr);
 }
 
-void CLayerPiece::RecalcBoundingBox() {
+bool CLayerPiece::CountsInBox(const CPieceElement& e) {
+  const int16_t type = e.GetType();
+  return type >= 0 && type != kGeomSymbol && !e.m_box.IsEmpty();
+}
+
+void CLayerPiece::RecalcBoundingBox() { ComputeBox(); }
+
+void CLayerPiece::ComputeBox() const {
   m_box.SetEmpty();
-  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
-    const CPieceElement* e = m_elements[i];
-    if (e == nullptr) continue;
-    const int16_t type = e->GetType();
-    if (type < 0 || type == kGeomSymbol || e->m_box.IsEmpty()) continue;
-    m_box.Union(e->m_box);
-  }
+  m_boxStale = false;
+  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i)
+    if (const CPieceElement* e = m_elements[i]; e != nullptr && CountsInBox(*e)) m_box.Union(e->m_box);
+}
+
+const CBoundBox& CLayerPiece::GetBox() const {
+  if (m_boxStale) ComputeBox();
+  return m_box;
 }
 
 CPieceElement* CLayerPiece::GetShapeAt(int index) const {

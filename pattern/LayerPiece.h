@@ -3,6 +3,7 @@
 // self-contained shape group.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"
@@ -42,7 +43,10 @@ class CLayerPiece : public CObject {
   int RemoveElement(CPieceElement* element, int* position = nullptr);
   // Draws every instance with the draw mode, without pattern data.
   void Draw(CElementPainter& painter, int16_t drawMode);
-  // The union of the instances' stored boxes, symbols and empty shapes left out.
+  // The union of the instances' stored boxes, symbols and empty shapes left out, as
+  // they were when added; worked out afresh after a removal.
+  const CBoundBox& GetBox() const;
+  // The same from the boxes the instances store now.
   void RecalcBoundingBox();
   int GetShapeCount() const { return static_cast<int>(m_elements.GetSize()); }
   CPieceElement* GetShapeAt(int index) const;  // null when out of range
@@ -61,7 +65,6 @@ class CLayerPiece : public CObject {
   // there is none.
   void GetPieceInfo(uint8_t out[kPieceInfoSize]) const;
 
-  CBoundBox m_box;
   FPoint m_centre{0, 0};
   int32_t m_layerNumber = 0;
   int32_t m_pieceId = 0;
@@ -69,7 +72,17 @@ class CLayerPiece : public CObject {
  private:
   CIntArray m_ids1;
   CIntArray m_ids2;
+  static bool CountsInBox(const CPieceElement& e);
+  void ComputeBox() const;
+  int IndexOf(const CPieceElement* element) const;  // -1 when absent
+
   CTypedArray<CPieceElement*> m_elements;  // not owned
+  // A key for each of m_elements that grows with its index, so that an instance is
+  // found by a binary search; one put in between two takes a key between theirs.
+  std::unordered_map<const CPieceElement*, int64_t> m_order;
+  // A removal leaves the box to be worked out when next asked for.
+  mutable CBoundBox m_box;
+  mutable bool m_boxStale = false;
 };
 
 // Mode 1 writes the current layer piece version; any other mode reads an int into the

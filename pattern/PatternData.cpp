@@ -47,6 +47,8 @@ void CPatternData::ClearContents() {
   m_pointTable.Clear();
   m_layers.clear();  // layer pieces refer to the elements' instances
   m_elements.clear();
+  m_elementIndex.clear();
+  m_elementsIndexed = 0;
   m_specialElements.Clear();
   m_gradeRules.Clear();
   m_namedRules.Clear();
@@ -130,9 +132,16 @@ int CPatternData::SetPieceSizeRow(int32_t pieceId, const char* names, const floa
 // ---- elements and layers
 
 CElement* CPatternData::FindElement(int32_t number) const {
-  for (const auto& element : m_elements)
-    if (element->GetNumber() == number) return element.get();
-  return nullptr;
+  if (m_elementsIndexed > m_elements.size()) {
+    m_elementIndex.clear();
+    m_elementsIndexed = 0;
+  }
+  for (; m_elementsIndexed < m_elements.size(); ++m_elementsIndexed) {
+    CElement* element = m_elements[m_elementsIndexed].get();
+    m_elementIndex.emplace(element->GetNumber(), element);
+  }
+  const auto found = m_elementIndex.find(number);
+  return found == m_elementIndex.end() ? nullptr : found->second;
 }
 
 CElement* CPatternData::FindElementById(int32_t id) const { return FindElement(GetElementIdNumber(id)); }
@@ -241,7 +250,7 @@ int CPatternData::GetLayerPieceBounds(int32_t pieceId, int32_t layer, CBoundBox&
   CLayerPiece* piece = FindLayerPiece(pieceId, layer);
   if (!piece) return 1;
   piece->RecalcBoundingBox();
-  out = piece->m_box;
+  out = piece->GetBox();
   return 0;
 }
 

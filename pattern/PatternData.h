@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ByteSpan.h"
@@ -353,7 +354,7 @@ class CPatternData : public CObject {
   int32_t m_maxLayerNumber = 0;
   CPointTable m_pointTable;
   CAttachedPointTable m_attachedPoints;
-  std::vector<std::unique_ptr<CElement>> m_elements;  // in creation order
+  std::vector<std::unique_ptr<CElement>> m_elements;  // in creation order; only appended to
   std::vector<std::unique_ptr<CLayer>> m_layers;
   std::vector<int32_t> m_savedPieceIds;
   uint8_t m_recording = 1;
@@ -368,6 +369,12 @@ class CPatternData : public CObject {
   int m_unsavedRules = 0;
 
  private:
+  // Elements by number (the first of a number in creation order). Elements are
+  // only ever appended, so those added since the last lookup are entered at the
+  // next one, however they were added; emptying the list empties the index.
+  mutable std::unordered_map<int32_t, CElement*> m_elementIndex;
+  mutable size_t m_elementsIndexed = 0;
+
   // ---- element editing helpers (PatternEdit.cpp)
   // The layer with that number; appended, and the highest layer number raised,
   // when missing.

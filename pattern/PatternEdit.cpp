@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/ElementId.h"
 #include "base/GeomKernel.h"
@@ -120,14 +121,26 @@ int32_t PlacePoint(CPatternData& data, int32_t pieceId, int32_t layer, int32_t e
 }
 
 // Attaches the element to every point of the layer its shape passes through, in
-// point-table order.
+// point-table order. Only the points near the shape are tested, when it can say
+// where it may be hit and every point has its own number.
 void AttachHitPoints(CPatternData& data, int32_t pieceId, int32_t layer, int32_t element, const CShape& shape) {
   if (!data.FindLayerPiece(pieceId, layer) || !IsPathKind(shape.GetType())) return;
+  CPointTable& table = data.GetPointTable();
+  const CPiecePoints* piece = table.FindPiece(pieceId);
+  float box[4];
+  if (piece && !piece->HasRepeatedNumbers() && shape.GetHitBounds(0, box)) {
+    std::vector<CNumberedPoint*> near;
+    piece->GetPointsNear(box[0], box[1], box[2], box[3], near);
+    for (const CNumberedPoint* point : near)
+      if (point->m_layer == layer && shape.HitTest(FPoint{point->m_x, point->m_y}, 0))
+        Attach(data, pieceId, point->m_number, element);
+    return;
+  }
   CIntArray numbers;
-  data.GetPointTable().GetLayerPoints(pieceId, layer, numbers);
+  table.GetLayerPoints(pieceId, layer, numbers);
   for (int i = 0; i < numbers.GetSize(); ++i) {
     float x = 0, y = 0;
-    if (data.GetPointTable().GetPointCoords(pieceId, numbers.GetAt(i), &x, &y) == 0 && shape.HitTest(FPoint{x, y}, 0))
+    if (table.GetPointCoords(pieceId, numbers.GetAt(i), &x, &y) == 0 && shape.HitTest(FPoint{x, y}, 0))
       Attach(data, pieceId, numbers.GetAt(i), element);
   }
 }

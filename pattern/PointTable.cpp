@@ -6,6 +6,7 @@
 #include "base/FileStream.h"
 #include "base/GeomKernel.h"
 #include "base/StreamIO.h"
+#include "pattern/OrderKeys.h"
 
 IMPLEMENT_DYNAMIC(CNumberedPoint, CObject)
 IMPLEMENT_DYNAMIC(CPointCellIndex, CObject)
@@ -37,6 +38,13 @@ int CellNumbers(float v, int32_t out[2]) {
     return 2;
   }
   return 1;
+}
+
+// The cell of one coordinate.
+int32_t CellOf(float v) {
+  int32_t cells[2];
+  CellNumbers(v, cells);
+  return cells[0];
 }
 
 }  // namespace
@@ -107,10 +115,32 @@ int CPointCellIndex::Query(float x, float y, CIntArray& out) const {
   return out.GetSize();
 }
 
+void CPointCellIndex::QueryBox(float xmin, float ymin, float xmax, float ymax, std::vector<int32_t>& out) const {
+  if (!(xmin <= xmax && ymin <= ymax)) return;
+  // Only a cell's own number counts: a point is always in the cell of its position.
+  const int32_t x0 = CellOf(xmin), y0 = CellOf(ymin), x1 = CellOf(xmax), y1 = CellOf(ymax);
+  if (x1 < x0 || y1 < y0) return;
+  const auto add = [&](const CIntArray& cell) { out.insert(out.end(), cell.GetData(), cell.GetData() + cell.GetSize()); };
+  // A box of more cells than are filled walks the filled ones instead.
+  if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > static_cast<int64_t>(m_cells.size())) {
+    for (auto it = m_cells.lower_bound({x0, y0}); it != m_cells.end() && it->first.first <= x1; ++it)
+      if (it->first.second >= y0 && it->first.second <= y1) add(it->second);
+    return;
+  }
+  for (int32_t cx = x0; cx <= x1; ++cx)
+    for (int32_t cy = y0; cy <= y1; ++cy) {
+      const auto it = m_cells.find({cx, cy});
+      if (it != m_cells.end()) add(it->second);
+    }
+}
+
 // ---- points of one piece
 
 CNumberedPoint* CPiecePoints::Find(int32_t number) const {
   if (number < 1 || number > m_highest) return nullptr;
+  const auto entry = m_byNumber.find(number);
+  if (entry == m_byNumber.end()) return nullptr;
+  if (entry->second.count == 1) return entry->second.point;
   for (size_t i = m_points.size(); i-- > 0;)
     if (m_points[i]->m_number == number) return m_points[i].get();
   return nullptr;
@@ -119,29 +149,118 @@ CNumberedPoint* CPiecePoints::Find(int32_t number) const {
 void CPiecePoints::Insert(int index, std::unique_ptr<CNumberedPoint> point) {
   m_cells.Add(point->m_number, point->m_x, point->m_y);
   if (index < 0 || index > GetCount()) index = GetCount();
+  CNumberedPoint& entered = *point;
   m_points.insert(m_points.begin() + index, std::move(point));
+  Enter(entered, index);
 }
 
 std::unique_ptr<CNumberedPoint> CPiecePoints::Remove(int32_t number, int* index) {
-  // Points are appended in number order, so point n stands at position n or below;
-  // one put back where it was stays there. A table read from a file may hold them in
-  // another order, which the second pass covers.
   const size_t count = m_points.size();
-  const size_t start = number < 1 ? 0 : std::min(static_cast<size_t>(number), count);
   size_t found = count;
-  for (size_t i = start; i-- > 0;)
-    if (m_points[i]->m_number == number) {
-      found = i;
-      break;
-    }
-  for (size_t i = start; found == count && i < count; ++i)
-    if (m_points[i]->m_number == number) found = i;
+  const auto entry = m_byNumber.find(number);
+  if (entry != m_byNumber.end() && entry->second.count == 1) {
+    found = static_cast<size_t>(IndexOf(*entry->second.point));
+  } else if (entry != m_byNumber.end()) {
+    // A number held twice: point n was appended at position n or below, one put
+    // back where it was stays there; the second pass covers any other order.
+    const size_t start = number < 1 ? 0 : std::min(static_cast<size_t>(number), count);
+    for (size_t i = start; i-- > 0;)
+      if (m_points[i]->m_number == number) {
+        found = i;
+        break;
+      }
+    for (size_t i = start; found == count && i < count; ++i)
+      if (m_points[i]->m_number == number) found = i;
+  }
   if (found == count) return nullptr;
   std::unique_ptr<CNumberedPoint> point = std::move(m_points[found]);
   if (index) *index = static_cast<int>(found);
   m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(found));
   m_cells.Remove(point->m_number, point->m_x, point->m_y);
+  Leave(*point);
   return point;
+}
+
+void CPiecePoints::Enter(CNumberedPoint& point, int index) {
+  PlaceOrderKey(static_cast<size_t>(index), m_points.size(),
+                [this](size_t i) -> int64_t& { return m_points[i]->m_order; });
+  NumberEntry& entry = m_byNumber[point.m_number];
+  if (++entry.count == 2) ++m_repeated;
+  entry.point = &point;
+  const CIntArray& elements = point.m_elements;
+  for (int k = 0; k < elements.GetSize(); ++k)
+    if (elements.Find(elements.GetAt(k)) == k) m_byElement[elements.GetAt(k)].insert(&point);
+}
+
+void CPiecePoints::Leave(CNumberedPoint& point) {
+  const auto entry = m_byNumber.find(point.m_number);
+  if (entry != m_byNumber.end() && --entry->second.count == 0) {
+    m_byNumber.erase(entry);
+  } else if (entry != m_byNumber.end() && entry->second.count == 1) {
+    --m_repeated;
+    for (const auto& other : m_points)
+      if (other->m_number == point.m_number) entry->second.point = other.get();
+  }
+  const CIntArray& elements = point.m_elements;
+  for (int k = 0; k < elements.GetSize(); ++k) {
+    if (elements.Find(elements.GetAt(k)) != k) continue;
+    const auto listed = m_byElement.find(elements.GetAt(k));
+    if (listed == m_byElement.end()) continue;
+    listed->second.erase(&point);
+    if (listed->second.empty()) m_byElement.erase(listed);
+  }
+}
+
+int CPiecePoints::IndexOf(const CNumberedPoint& point) const {
+  const auto at = std::lower_bound(m_points.begin(), m_points.end(), point.m_order,
+                                   [](const std::unique_ptr<CNumberedPoint>& p, int64_t order) { return p->m_order < order; });
+  return static_cast<int>(at - m_points.begin());
+}
+
+void CPiecePoints::SortByOrder(std::vector<CNumberedPoint*>& points) const {
+  std::sort(points.begin(), points.end(),
+            [](const CNumberedPoint* a, const CNumberedPoint* b) { return a->m_order < b->m_order; });
+}
+
+int CPiecePoints::Attach(CNumberedPoint& point, int32_t element, int index) {
+  CIntArray& elements = point.m_elements;
+  if (elements.AddUnique(element) != 1) return 0;
+  m_byElement[element].insert(&point);
+  // Appended; moved forward to its index.
+  const int count = elements.GetSize();
+  if (index >= 0 && index < count - 1)
+    std::rotate(elements.GetData() + index, elements.GetData() + count - 1, elements.GetData() + count);
+  return 1;
+}
+
+void CPiecePoints::Detach(CNumberedPoint& point, int32_t element, int* index) {
+  const int found = point.m_elements.Find(element);
+  if (found < 0) return;
+  if (index) *index = found;
+  point.m_elements.RemoveValue(element);
+  const auto listed = m_byElement.find(element);
+  if (listed == m_byElement.end()) return;
+  listed->second.erase(&point);
+  if (listed->second.empty()) m_byElement.erase(listed);
+}
+
+void CPiecePoints::GetElementPoints(int32_t element, std::vector<CNumberedPoint*>& out) const {
+  out.clear();
+  const auto listed = m_byElement.find(element);
+  if (listed == m_byElement.end()) return;
+  out.assign(listed->second.begin(), listed->second.end());
+  SortByOrder(out);
+}
+
+void CPiecePoints::GetPointsNear(float xmin, float ymin, float xmax, float ymax,
+                                 std::vector<CNumberedPoint*>& out) const {
+  out.clear();
+  std::vector<int32_t> numbers;
+  m_cells.QueryBox(xmin, ymin, xmax, ymax, numbers);
+  for (int32_t number : numbers)
+    if (CNumberedPoint* point = Find(number)) out.push_back(point);
+  SortByOrder(out);
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void CPiecePoints::Move(CNumberedPoint& point, float x, float y) {
@@ -266,23 +385,16 @@ int CPointTable::InsertPoint(int32_t pieceId, std::unique_ptr<CNumberedPoint> po
 }
 
 int CPointTable::AttachObject(int32_t pieceId, int32_t number, int32_t element, int index) {
-  CNumberedPoint* point = PointOf(pieceId, number);
-  if (!point) return -1;
-  CIntArray& elements = point->m_elements;
-  if (elements.AddUnique(element) != 1) return 0;
-  // Appended; moved forward to its index.
-  const int count = elements.GetSize();
-  if (index >= 0 && index < count - 1)
-    std::rotate(elements.GetData() + index, elements.GetData() + count - 1, elements.GetData() + count);
-  return 1;
+  CPiecePoints* piece = FindPiece(pieceId);
+  CNumberedPoint* point = piece ? piece->Find(number) : nullptr;
+  return point ? piece->Attach(*point, element, index) : -1;
 }
 
 int CPointTable::DetachObject(int32_t pieceId, int32_t number, int32_t element, int* index) {
-  CNumberedPoint* point = PointOf(pieceId, number);
+  CPiecePoints* piece = FindPiece(pieceId);
+  CNumberedPoint* point = piece ? piece->Find(number) : nullptr;
   if (!point) return -1;
-  const int found = point->m_elements.Find(element);
-  if (index && found >= 0) *index = found;
-  point->m_elements.RemoveValue(element);
+  piece->Detach(*point, element, index);
   return point->m_elements.GetSize();
 }
 
@@ -295,9 +407,11 @@ int CPointTable::GetPointObjects(int32_t pieceId, int32_t number, CIntArray& out
 
 int CPointTable::GetObjectPoints(int32_t pieceId, int32_t element, CIntArray& out) const {
   out.RemoveAll();
-  if (const CPiecePoints* piece = FindPiece(pieceId))
-    for (int i = 0; i < piece->GetCount(); ++i)
-      if (piece->GetAt(i)->m_elements.Find(element) >= 0) out.Add(piece->GetAt(i)->m_number);
+  if (const CPiecePoints* piece = FindPiece(pieceId)) {
+    std::vector<CNumberedPoint*> points;
+    piece->GetElementPoints(element, points);
+    for (const CNumberedPoint* point : points) out.Add(point->m_number);
+  }
   return 0;
 }
 

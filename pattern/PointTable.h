@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,8 +38,14 @@ class CNumberedPoint : public CObject {
   int32_t m_number = 0;  // 1 and upwards, unique within the piece
   float m_x = 0;
   float m_y = 0;
-  CIntArray m_elements;  // element numbers attached, each once
-  int32_t m_layer = 0;   // layer of the element that made the point; 0 none
+  // Element numbers attached, each once. Once the point is in a piece's points,
+  // changed only through them (AttachObject, DetachObject): they index it.
+  CIntArray m_elements;
+  int32_t m_layer = 0;  // layer of the element that made the point; 0 none
+
+ private:
+  friend class CPiecePoints;
+  int64_t m_order = 0;  // grows with the position among the piece's points
 };
 
 // Point numbers by 10-unit cells of the plane. A number sits in the cell of its
@@ -51,6 +59,9 @@ class CPointCellIndex : public CObject {
   // Empties `out` and fills it with the numbers of the cells of (x, y), the
   // point's own cell first; returns the count.
   int Query(float x, float y, CIntArray& out) const;
+  // Appends to `out` the numbers of every cell the box touches (a number may come
+  // more than once).
+  void QueryBox(float xmin, float ymin, float xmax, float ymax, std::vector<int32_t>& out) const;
   void Clear() { m_cells.clear(); }
   int GetCellCount() const { return static_cast<int>(m_cells.size()); }
 
@@ -65,7 +76,8 @@ class CPiecePoints : public CObject {
   DECLARE_DYNAMIC(CPiecePoints)
 
  public:
-  // The point with that number (searched from the end), null outside 1..highest.
+  // The point with that number (the last one when a stored table repeats it), null
+  // outside 1..highest.
   CNumberedPoint* Find(int32_t number) const;
   // Puts the point at `index` (0-based; appended when outside the array) and enters
   // it into the cell index.
@@ -76,6 +88,19 @@ class CPiecePoints : public CObject {
   std::unique_ptr<CNumberedPoint> Remove(int32_t number, int* index = nullptr);
   // Moves a point, keeping the cell index in step.
   void Move(CNumberedPoint& point, float x, float y);
+  // Attaches an element at `index` of the point's elements (at the end when outside
+  // them); 1 added, 0 already there.
+  int Attach(CNumberedPoint& point, int32_t element, int index);
+  // Detaches every entry of the element; its first index into *index when given.
+  void Detach(CNumberedPoint& point, int32_t element, int* index);
+  // The points the element is attached to, in the order of the points.
+  void GetElementPoints(int32_t element, std::vector<CNumberedPoint*>& out) const;
+  // The points that may lie in the box: those of every cell it touches, each once,
+  // in the order of the points.
+  void GetPointsNear(float xmin, float ymin, float xmax, float ymax, std::vector<CNumberedPoint*>& out) const;
+  // True when a stored table gave two points one number: lookups by number then
+  // go by the slow rules of the points' order.
+  bool HasRepeatedNumbers() const { return m_repeated > 0; }
   int GetCount() const { return static_cast<int>(m_points.size()); }
   CNumberedPoint* GetAt(int index) const { return m_points[static_cast<size_t>(index)].get(); }
   const CPointCellIndex& GetCells() const { return m_cells; }
@@ -88,8 +113,24 @@ class CPiecePoints : public CObject {
   int32_t m_highest = 0;  // a new point takes highest + 1
 
  private:
+  // Keys the point's order and the element index; Remove does the reverse.
+  void Enter(CNumberedPoint& point, int index);
+  void Leave(CNumberedPoint& point);
+  int IndexOf(const CNumberedPoint& point) const;  // by its order key
+  void SortByOrder(std::vector<CNumberedPoint*>& points) const;
+
   std::vector<std::unique_ptr<CNumberedPoint>> m_points;  // in the order added
   CPointCellIndex m_cells;
+  // The point of each number with how many points have it; a number held twice
+  // is looked up in the array.
+  struct NumberEntry {
+    CNumberedPoint* point = nullptr;
+    int count = 0;
+  };
+  std::unordered_map<int32_t, NumberEntry> m_byNumber;
+  int m_repeated = 0;  // numbers held by more than one point
+  // The points of each element, unordered: a long line may pass through thousands.
+  std::unordered_map<int32_t, std::unordered_set<CNumberedPoint*>> m_byElement;
 };
 
 // The numbered points of every piece. Operations take the piece id first; a piece

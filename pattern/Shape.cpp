@@ -104,6 +104,10 @@ bool CShape::HitTest(const FPoint& point, float tolerance) const {
   return m_geom && m_geom->HitTest(point, tolerance);
 }
 
+bool CShape::GetHitBounds(float tolerance, float box[4]) const {
+  return m_geom && m_geom->GetHitBounds(tolerance, box);
+}
+
 void CShape::ClearLink() {
   if (m_geom) m_geom->ClearLink();
 }

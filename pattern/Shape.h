@@ -48,6 +48,8 @@ class CShape : public CObject {
   virtual void Mirror(int16_t subMode, const FPoint& first, const FPoint& second);
   virtual void Move(const FPoint& from, const FPoint& to);
   virtual bool HitTest(const FPoint& point, float tolerance) const;
+  // A box holding every point HitTest accepts; false when there is none to give.
+  bool GetHitBounds(float tolerance, float box[4]) const;
   virtual void ClearLink();
   virtual bool IsValid() const;
   virtual bool GetBoundingBox(float box[4]) const;  // xmin, ymin, xmax, ymax

@@ -48,6 +48,9 @@ class CShapeGeom : public CObject {
   virtual void Move(const FPoint& from, const FPoint& to);
   // A tolerance below 0.001 in size counts as 0.01.
   virtual bool HitTest(const FPoint& point, float tolerance) const;
+  // A box (xmin, ymin, xmax, ymax) holding every point HitTest accepts with that
+  // tolerance; false when the primitive cannot bound them (any point may hit).
+  virtual bool GetHitBounds(float tolerance, float box[4]) const;
   // Extends box (xmin, ymin, xmax, ymax; initialised by the caller); true when filled.
   virtual bool GetBoundingBox(float box[4]) const;
   // Writes the characteristic points as floats and returns their number.

@@ -85,6 +85,24 @@ void ExpectConsistent(CPatternData& data, int32_t piece) {
   }
 }
 
+// The lookups that go through indexes (points by number, an element's points,
+// elements by number) answer as a scan of the lists in their order does.
+void ExpectIndexesAgree(const CPatternData& data, int32_t piece) {
+  const CPiecePoints* points = data.GetPointTable().FindPiece(piece);
+  for (int i = 0; points && i < points->GetCount(); ++i)
+    EXPECT_EQ(points->Find(points->GetAt(i)->m_number), points->GetAt(i)) << "point " << points->GetAt(i)->m_number;
+  for (int i = 0; i < data.GetElementCount(); ++i) {
+    const int32_t e = data.GetElementAt(i)->GetNumber();
+    EXPECT_EQ(data.FindElement(e), data.GetElementAt(i)) << "e" << e;
+    CIntArray indexed;
+    data.GetPointTable().GetObjectPoints(piece, e, indexed);
+    std::vector<int32_t> scanned;
+    for (int k = 0; points && k < points->GetCount(); ++k)
+      if (points->GetAt(k)->m_elements.Find(e) >= 0) scanned.push_back(points->GetAt(k)->m_number);
+    EXPECT_EQ(std::vector<int32_t>(indexed.GetData(), indexed.GetData() + indexed.GetSize()), scanned) << "e" << e;
+  }
+}
+
 // A snapshot without the layer pieces that hold no shape: the file leaves them out.
 std::string Stored(const std::string& snapshot) {
   std::string out;
@@ -213,6 +231,8 @@ class EditSequence : public TwoSizePattern {
       }
       ExpectConsistent(data, a);
       ExpectConsistent(data, b);
+      ExpectIndexesAgree(data, a);
+      ExpectIndexesAgree(data, b);
       if (::testing::Test::HasFailure()) return;
       before.push_back(State());
     }
@@ -221,10 +241,14 @@ class EditSequence : public TwoSizePattern {
     for (int k = 1; k <= undoable; ++k) {
       data.Undo();
       ASSERT_EQ(State(), before[last - static_cast<size_t>(k)]) << "undo " << k;
+      ExpectIndexesAgree(data, a);
+      ExpectIndexesAgree(data, b);
     }
     for (int k = undoable - 1; k >= 0; --k) {
       data.Redo();
       ASSERT_EQ(State(), before[last - static_cast<size_t>(k)]) << "redo to " << k << " from the end";
+      ExpectIndexesAgree(data, a);
+      ExpectIndexesAgree(data, b);
     }
 
     const std::string path = dir / "sequence.pat";
@@ -234,6 +258,8 @@ class EditSequence : public TwoSizePattern {
     ASSERT_TRUE(in.Open(path.c_str(), 0));
     ASSERT_EQ(read.Read(in), 0);
     EXPECT_EQ(Stored(PatternSnapshot(read, {1, 2})), Stored(PatternSnapshot(data, {a, b})));
+    ExpectIndexesAgree(read, 1);
+    ExpectIndexesAgree(read, 2);
   }
 
  private:

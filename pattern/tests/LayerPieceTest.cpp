@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -146,14 +147,54 @@ TEST(LayerPiece, ElementsAndTheirBox) {
   EXPECT_EQ(p.AddElement(a), 0);
   EXPECT_EQ(p.AddElement(nullptr), 0);
   EXPECT_EQ(p.GetShapeCount(), 2);
-  ExpectBox(p.m_box, 0, -3, 6, 1);
+  ExpectBox(p.GetBox(), 0, -3, 6, 1);
   EXPECT_EQ(p.GetShapeAt(1), b);
   EXPECT_EQ(p.GetShapeAt(2), nullptr);
   EXPECT_EQ(p.GetShapeAt(-1), nullptr);
 
   EXPECT_EQ(p.RemoveElement(b), 1);
   EXPECT_EQ(p.RemoveElement(b), 0);
-  ExpectBox(p.m_box, 0, 0, 2, 1);
+  ExpectBox(p.GetBox(), 0, 0, 2, 1);
+}
+
+TEST(LayerPiece, BoxFollowsRemovalsAndPutBacks) {
+  // Taken out and put back in another order, as undo and redo do: the box is the
+  // one a fresh union of the stored boxes gives, whichever element was on its edge.
+  Instances in;
+  CLayerPiece p;
+  const float lines[][4] = {{0, 0, 2, 1}, {5, -3, 6, 0}, {1, 1, 1.5f, 8}, {-4, 2, -3, 2.5f}};
+  for (int i = 0; i < 4; ++i) {
+    CPieceElement* e = in.Add(i + 1);
+    MakeLine(*e, lines[i][0], lines[i][1], lines[i][2], lines[i][3]);
+    e->UpdateBounds();
+    ASSERT_EQ(p.AddElement(e), 1);
+  }
+  ExpectBox(p.GetBox(), -4, -3, 6, 8);
+  int position = -1;
+  ASSERT_EQ(p.RemoveElement(in.items[1].get(), &position), 1);
+  EXPECT_EQ(position, 1);
+  ExpectBox(p.GetBox(), -4, 0, 2, 8);
+  ASSERT_EQ(p.RemoveElement(in.items[3].get(), &position), 1);
+  EXPECT_EQ(position, 2);
+  ExpectBox(p.GetBox(), 0, 0, 2, 8);
+  EXPECT_EQ(p.AddElement(in.items[3].get(), 2), 1);
+  EXPECT_EQ(p.AddElement(in.items[3].get(), 0), 0) << "already in";
+  ExpectBox(p.GetBox(), -4, 0, 2, 8);
+  EXPECT_EQ(p.AddElement(in.items[1].get(), 1), 1);
+  ExpectBox(p.GetBox(), -4, -3, 6, 8);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p.GetShapeAt(i), in.items[static_cast<size_t>(i)].get());
+  // A stored box that is not a number is taken in list order, as a fresh union
+  // would take it.
+  CPieceElement* odd = in.Add(5);
+  MakeLine(*odd, 0, 0, 1, 1);
+  odd->m_box = CBoundBox(0, 0, 1, 1);
+  odd->m_box.xmin = std::nanf("");
+  ASSERT_EQ(p.AddElement(odd, 0), 1);
+  CBoundBox fresh;
+  for (int i = 0; i < p.GetShapeCount(); ++i) fresh.Union(p.GetShapeAt(i)->m_box);
+  const CBoundBox& box = p.GetBox();
+  EXPECT_EQ(std::isnan(box.xmin), std::isnan(fresh.xmin));
+  EXPECT_EQ(box.ymax, fresh.ymax);
 }
 
 TEST(LayerPiece, DrawsEveryInstanceWithoutPatternData) {
@@ -189,13 +230,13 @@ TEST(LayerPiece, BoxLeavesOutSymbolsAndEmptyShapes) {
     e->m_box = CBoundBox(-50, -50, 50, 50);
     p.AddElement(e);
   }
-  ExpectBox(p.m_box, 0, 0, 1, 1);
+  ExpectBox(p.GetBox(), 0, 0, 1, 1);
 
   CPieceElement* stale = in.Add(5);  // its box is the stored one, not recomputed
   MakeLine(*stale, 0, 0, 9, 9);
   stale->m_box = CBoundBox(0, 0, 3, 2);
   p.AddElement(stale);
-  ExpectBox(p.m_box, 0, 0, 3, 2);
+  ExpectBox(p.GetBox(), 0, 0, 3, 2);
 }
 
 TEST(LayerPiece, PieceInfoOfTheFirstPieceInformation) {

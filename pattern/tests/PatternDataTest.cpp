@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/BoundBox.h"
 #include "base/ElementId.h"
@@ -208,6 +209,26 @@ TEST(PatternData, ClearKeepsTheDesignInformationAndLabels) {
   EXPECT_EQ(data.GetGradeRules().GetCount(), 0);
   EXPECT_EQ(deleted, 1) << "the journal goes with the contents";
   EXPECT_EQ(data.GetPendingRecordCount(), 0);
+}
+
+TEST(PatternData, FindElementSeesEveryWayElementsComeAndGo) {
+  // Placed straight into the list (as a reader does), added by editing, emptied.
+  TestPattern data;
+  data.Place(3, 1, 2, *LineGeom(0, 0, 4, 2));
+  EXPECT_EQ(data.FindElement(3), data.GetElementAt(0));
+  EXPECT_EQ(data.FindElement(4), nullptr);
+  data.Place(4, 1, 2, *LineGeom(0, 1, 4, 3));
+  ASSERT_EQ(data.GetElementCount(), 2);
+  EXPECT_EQ(data.FindElement(4), data.GetElementAt(1)) << "an element placed after a lookup";
+  CShape shape;
+  shape.SetGeometry(kGeomLine, std::vector<float>{0, 5, 1, 5}.data(), std::vector<int16_t>{2}.data());
+  ASSERT_NE(data.AddElement(1, 2, 8, shape), 0);
+  EXPECT_EQ(data.FindElement(8), data.GetElementAt(2));
+  data.ClearContents();
+  EXPECT_EQ(data.FindElement(3), nullptr);
+  data.Place(8, 1, 2, *LineGeom(0, 0, 4, 2));
+  EXPECT_EQ(data.FindElement(8), data.GetElementAt(0)) << "not the element emptied away";
+  EXPECT_EQ(data.FindElement(4), nullptr);
 }
 
 TEST(PatternData, ClearContentsKeepsPiecesSizesAndNamedValues) {

@@ -162,6 +162,54 @@ TEST(PatternEdit, HittingPointsPassAttachesLinesThroughPoints) {
   EXPECT_EQ(t.Attached(t.Links(4)[0]), (std::vector<int32_t>{1, 3, 4}));
 }
 
+// Points on a half-unit grid across several cells, on layers 1 and 2: each new
+// shape is attached to exactly the points of its layer it passes through, in the
+// order of the points, whether the points lie near it or across the plane.
+TEST(PatternEdit, HitPointsAreEveryPointOfTheLayerTheShapePassesThrough) {
+  Fixture t;
+  CPointTable& points = t.data.GetPointTable();
+  int32_t number = t.Highest();
+  for (int i = -10; i <= 50; ++i)
+    for (int j = -10; j <= 50; ++j) {
+      const int32_t layer = (i + j) % 5 == 0 ? 2 : 1;
+      points.AddPoint(t.a, layer, ++number, 0.5f * static_cast<float>(i), 0.5f * static_cast<float>(j) + 0.003f);
+      points.RaiseHighestNumber(t.a, number);
+    }
+  t.data.AddPieceToLayer(t.a, 2);
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> p;
+    int16_t count;
+    int32_t layer;
+  };
+  const Row rows[] = {
+      {"line across cells", kGeomLine, {-4, 0.003f, 24, 0.003f}, 2, 1},
+      {"diagonal line", kGeomLine, {-5, -4.997f, 20, 20.003f}, 2, 2},
+      {"arc", kGeomArc, {10, 10.003f, 5, 0, 270}, 1, 1},
+      {"curve", kGeomSmoothCurve, {0, 0.003f, 10, 0.003f, 20, 0.003f, 0, 0}, 3, 1},
+      {"polyline", kGeomPolyline, {-2, 20.003f, 9.5f, 20.003f, 9.5f, 3.003f}, 3, 1},
+  };
+  int32_t element = 10;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CShape shape;
+    ASSERT_EQ(shape.SetGeometry(row.type, row.p.data(), row.type == kGeomArc ? nullptr : &row.count), 0);
+    ASSERT_NE(t.data.AddElement(t.a, row.layer, ++element, shape), 0);
+    std::vector<int32_t> hit;
+    const CPiecePoints& piece = *points.FindPiece(t.a);
+    for (int i = 0; i < piece.GetCount(); ++i) {
+      const CNumberedPoint* point = piece.GetAt(i);
+      if (point->m_layer == row.layer && shape.HitTest(FPoint{point->m_x, point->m_y}, 0))
+        hit.push_back(point->m_number);
+    }
+    EXPECT_GT(hit.size(), 3u);
+    CIntArray attached;
+    points.GetObjectPoints(t.a, element, attached);
+    EXPECT_EQ(std::vector<int32_t>(attached.GetData(), attached.GetData() + attached.GetSize()), hit);
+  }
+}
+
 // A changed element moves its points where it is alone on them (code 3), makes new
 // ones where it shared them, and releases the points no element links any more.
 TEST(PatternEdit, ModifyElementMovesLonePointsAndReleasesUnusedOnes) {

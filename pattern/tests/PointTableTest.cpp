@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -228,6 +229,132 @@ TEST(PointTable, PieceRecordsAreTakenOutAndSwapped) {
   EXPECT_EQ(fresh->GetCount(), 1);
   table.Clear();
   EXPECT_EQ(table.GetPieceCount(), 0);
+}
+
+TEST(PointTable, PutBackPointsKeepTheirPlaceInEveryLookup) {
+  // Points taken out and put back where they were, over and over at one spot, as
+  // undo and redo do: lookups by number, by element and the positions handed out
+  // answer as a scan of the points in their order does.
+  CPointTable table;
+  for (int32_t n = 1; n <= 8; ++n) {
+    table.AddPoint(1, 1, n, static_cast<float>(n), 0);
+    table.RaiseHighestNumber(1, n);
+    table.AttachObject(1, n, 50 + n % 2);
+  }
+  CPiecePoints& piece = *table.FindPiece(1);
+  for (int round = 0; round < 80; ++round) {
+    SCOPED_TRACE(round);
+    const int32_t number = round % 3 == 0 ? 4 : 5;  // neighbours, so the gap between keys runs out
+    int index = -1;
+    std::unique_ptr<CNumberedPoint> point = table.RemovePoint(1, number, &index);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(table.GetPointLayer(1, number), -1);
+    ASSERT_EQ(table.InsertPoint(1, std::move(point), index), 0);
+    ASSERT_EQ(piece.GetAt(index)->m_number, number);
+  }
+  // Moved to the front, then to the end: the order is the array's.
+  std::unique_ptr<CNumberedPoint> first = table.RemovePoint(1, 7);
+  table.InsertPoint(1, std::move(first), 0);
+  std::unique_ptr<CNumberedPoint> last = table.RemovePoint(1, 2);
+  table.InsertPoint(1, std::move(last));
+  std::vector<int32_t> order, odd, even;
+  for (int i = 0; i < piece.GetCount(); ++i) {
+    const CNumberedPoint* point = piece.GetAt(i);
+    order.push_back(point->m_number);
+    (point->m_number % 2 ? odd : even).push_back(point->m_number);
+    EXPECT_EQ(piece.Find(point->m_number), point);
+    int index = -1;
+    std::unique_ptr<CNumberedPoint> back = table.RemovePoint(1, point->m_number, &index);
+    EXPECT_EQ(index, i);
+    table.InsertPoint(1, std::move(back), index);
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{7, 1, 3, 4, 5, 6, 8, 2}));
+  CIntArray list;
+  table.GetObjectPoints(1, 51, list);
+  EXPECT_EQ(Values(list), odd);
+  table.GetObjectPoints(1, 50, list);
+  EXPECT_EQ(Values(list), even);
+  // Detached and attached again: listed by the point's place, not by when.
+  EXPECT_EQ(table.DetachObject(1, 7, 51), 0);
+  table.GetObjectPoints(1, 51, list);
+  EXPECT_EQ(Values(list), (std::vector<int32_t>{1, 3, 5}));
+  EXPECT_EQ(table.AttachObject(1, 7, 51), 1);
+  table.GetObjectPoints(1, 51, list);
+  EXPECT_EQ(Values(list), odd);
+  // A point taken out takes its elements along; put back, it brings them.
+  std::unique_ptr<CNumberedPoint> taken = table.RemovePoint(1, 3);
+  table.GetObjectPoints(1, 51, list);
+  EXPECT_EQ(Values(list), (std::vector<int32_t>{7, 1, 5}));
+  taken->m_elements.Add(52);  // changed while out of the table
+  table.InsertPoint(1, std::move(taken), 2);
+  table.GetObjectPoints(1, 52, list);
+  EXPECT_EQ(Values(list), (std::vector<int32_t>{3}));
+  table.GetObjectPoints(1, 51, list);
+  EXPECT_EQ(Values(list), odd);
+}
+
+TEST(PointTable, RepeatedNumbersOfAStoredTableAnswerAsTheirOrderSays) {
+  // Two points numbered 2, as a damaged file may hold them: the later one is found,
+  // removing takes the one at or below position 2 first.
+  CPointTable table;
+  table.AddPoint(1, 1, 1, 0, 0);
+  table.AddPoint(1, 1, 2, 10, 0);
+  table.AddPoint(1, 1, 2, 20, 0);
+  table.RaiseHighestNumber(1, 2);
+  const CPiecePoints& piece = *table.FindPiece(1);
+  EXPECT_TRUE(piece.HasRepeatedNumbers());
+  EXPECT_EQ(piece.Find(2), piece.GetAt(2));
+  int index = -1;
+  std::unique_ptr<CNumberedPoint> removed = table.RemovePoint(1, 2, &index);
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(removed->m_x, 10);
+  EXPECT_FALSE(piece.HasRepeatedNumbers());
+  EXPECT_EQ(piece.Find(2), piece.GetAt(1));
+  EXPECT_EQ(piece.Find(2)->m_x, 20);
+  EXPECT_EQ(table.FindPoint(1, 20, 0, 0), 2);
+  ASSERT_NE(table.RemovePoint(1, 2), nullptr);
+  EXPECT_EQ(piece.Find(2), nullptr);
+  EXPECT_EQ(table.RemovePoint(1, 2), nullptr);
+}
+
+TEST(PointTable, PointsNearABoxComeInTheirOrderEachOnce) {
+  CPointTable table;
+  // Point 1 near a cell border sits in two cells; point 4 is far away.
+  const float at[][2] = {{9.999f, 5}, {3, 3}, {25, 5}, {500, -300}, {15, 15}};
+  for (int32_t n = 1; n <= 5; ++n) {
+    table.AddPoint(1, 1, n, at[n - 1][0], at[n - 1][1]);
+    table.RaiseHighestNumber(1, n);
+  }
+  std::unique_ptr<CNumberedPoint> moved = table.RemovePoint(1, 2);
+  table.InsertPoint(1, std::move(moved), 0);  // order now 2, 1, 3, 4, 5
+  const CPiecePoints& piece = *table.FindPiece(1);
+  struct Row {
+    const char* name;
+    float box[4];
+    std::vector<int32_t> near;  // at least these, in this order
+    std::vector<int32_t> far;   // none of these
+  };
+  const Row rows[] = {
+      {"one cell", {0, 0, 9, 9}, {2, 1}, {3, 4, 5}},
+      {"across the border", {9, 4, 11, 6}, {1}, {3, 4}},
+      {"the plane", {-1e30f, -1e30f, 1e30f, 1e30f}, {2, 1, 3, 4, 5}, {}},
+      {"wider than the filled cells, far from all", {-1e6f, 1e5f, 1e6f, 2e5f}, {}, {1, 2, 3, 4, 5}},
+      {"an empty box", {5, 5, 4, 4}, {}, {1, 2, 3, 4, 5}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<CNumberedPoint*> near;
+    piece.GetPointsNear(row.box[0], row.box[1], row.box[2], row.box[3], near);
+    std::vector<int32_t> numbers;
+    for (const CNumberedPoint* point : near) numbers.push_back(point->m_number);
+    std::vector<int32_t> wanted;
+    for (int32_t n : numbers)
+      if (std::find(row.near.begin(), row.near.end(), n) != row.near.end()) wanted.push_back(n);
+    EXPECT_EQ(wanted, row.near);
+    for (int32_t n : row.far) EXPECT_EQ(std::count(numbers.begin(), numbers.end(), n), 0) << n;
+    for (size_t i = 1; i < near.size(); ++i) EXPECT_NE(near[i - 1], near[i]) << "listed twice";
+  }
 }
 
 class PointTableStream : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 
 #include "base/BoundBox.h"
@@ -228,6 +229,76 @@ TEST(ShapeGeom, HitTests) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.sample.Make()->HitTest(row.q, row.tolerance), row.hit);
   }
+}
+
+// Points near the primitive's skeleton (its points and the straight pieces between
+// them; for an arc its whole circle), offset by up to `reach` in any direction and
+// often very little, so that many fall on the edge of what the hit test takes.
+TEST(ShapeGeom, HitBoundsHoldEveryPointTheHitTestTakes) {
+  struct Row {
+    GeomSample sample;
+    float reach;
+  };
+  const Row rows[] = {
+      {{"short line", kGeomLine, {0, 0, 0.02f, 0.01f}, 2}, 0.3f},
+      {{"diagonal line", kGeomLine, {-3, 7, 10, -5}, 2}, 0.6f},
+      // Long lines take points far off their middle: 0.01 of path length is a wide
+      // ellipse over 2,000.
+      {{"long line", kGeomLine, {0, 0, 2000, 0}, 2}, 4.0f},
+      {{"far from the origin", kGeomLine, {1e5f, 1e5f, 1e5f + 30, 1e5f + 1}, 2}, 1.0f},
+      {{"arc", kGeomArc, {10, 5, 3, 30, 120}, 1}, 0.3f},
+      {{"arc over 0 degrees", kGeomArc, {0, 0, 5, 300, 60}, 1}, 0.3f},
+      {{"polyline with upright and flat pieces", kGeomPolyline, {0, 0, 4, 0, 4, 4, 4.001f, 9}, 4}, 0.4f},
+      {{"curve", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0, 0}, 4}, 0.4f},
+      {{"sharp curve", kGeomSmoothCurve, {0, 0, 1, 6, 2, 0, 3, 6, 0, 0}, 4}, 0.4f},
+  };
+  std::mt19937 rng(12);
+  std::uniform_real_distribution<float> unit(0, 1);
+  for (const Row& row : rows) {
+    for (float tolerance : {0.0f, 0.3f}) {
+      SCOPED_TRACE(std::string(row.sample.name) + " tolerance " + std::to_string(tolerance));
+      const std::unique_ptr<CShapeGeom> geom = row.sample.Make();
+      float box[4];
+      ASSERT_TRUE(geom->GetHitBounds(tolerance, box));
+      const std::vector<float>& p = row.sample.points;
+      std::vector<FPoint> skeleton;
+      if (row.sample.type == kGeomArc) {
+        for (int a = 0; a < 360; ++a)
+          skeleton.push_back({p[0] + p[2] * std::cos(a * float(M_PI) / 180), p[1] + p[2] * std::sin(a * float(M_PI) / 180)});
+      } else {
+        for (size_t i = 0; i + 1 < 2 * static_cast<size_t>(row.sample.count); i += 2) skeleton.push_back({p[i], p[i + 1]});
+      }
+      int hits = 0;
+      for (int k = 0; k < 4000; ++k) {
+        const size_t i = static_cast<size_t>(unit(rng) * float(skeleton.size() - 1));
+        const size_t j = std::min(i + 1, skeleton.size() - 1);
+        const float s = unit(rng);
+        const float r = row.reach * std::pow(unit(rng), 3.0f);
+        const float angle = unit(rng) * 2 * float(M_PI);
+        const FPoint q{skeleton[i].x + s * (skeleton[j].x - skeleton[i].x) + r * std::cos(angle),
+                       skeleton[i].y + s * (skeleton[j].y - skeleton[i].y) + r * std::sin(angle)};
+        if (!geom->HitTest(q, tolerance)) continue;
+        ++hits;
+        ASSERT_TRUE(box[0] <= q.x && q.x <= box[2] && box[1] <= q.y && q.y <= box[3])
+            << "hit at (" << q.x << ", " << q.y << ") outside " << box[0] << " " << box[1] << " " << box[2] << " "
+            << box[3];
+      }
+      EXPECT_GT(hits, 100) << "the samples reach the edge of the hit region";
+      // Close around the primitive (a box of the whole plane would hold every hit
+      // too): within the sampled reach of its bounds, or its circle's.
+      if (tolerance != 0) continue;
+      float bounds[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+      ASSERT_TRUE(geom->GetBoundingBox(bounds));
+      const float circle = row.sample.type == kGeomArc ? 2 * p[2] : 0;
+      EXPECT_LT(box[2] - box[0], bounds[2] - bounds[0] + circle + 2 * (row.reach + 0.5f));
+      EXPECT_LT(box[3] - box[1], bounds[3] - bounds[1] + circle + 2 * (row.reach + 0.5f));
+    }
+  }
+  // What has no region gives no bounds; an unusable primitive neither.
+  float box[4];
+  EXPECT_FALSE(MakeGeom(kGeomPoint, {1, 1}, nullptr)->GetHitBounds(0, box));
+  CGeomLine empty;
+  EXPECT_FALSE(empty.GetHitBounds(0, box));
 }
 
 TEST(ShapeGeom, CopyPointsThenSetPointsRebuildsAnEqualPrimitive) {
