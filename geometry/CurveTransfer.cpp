@@ -45,7 +45,7 @@ int RefitTrimmedCurve(const FPoint* control, int n, const FPoint* fixed, int fix
   int count = 0;
   if (SmoothCurve(3, control, n, course.data(), &count) != 0 || count < 2) return 0;
   const int wanted = n + fixedCount;
-  out.assign(static_cast<size_t>(std::max(wanted, 3)) + 1, FPoint{});
+  out.assign(static_cast<size_t>(ReducedControlPointRoom(wanted, fixedCount)), FPoint{});
   int made = 0;
   if (ReducePolylineToControlPoints(course.data(), count, out.data(), &made, fixed, fixedCount, wanted) != 0)
     return 0;

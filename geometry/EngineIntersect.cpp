@@ -60,12 +60,9 @@ bool Crossings(const ExpandedElement& a, const ExpandedElement& b, std::vector<F
     const ExpandedElement& partner = ka == kGeomSmoothCurve ? b : a;
     if (partner.kind != kGeomLine && partner.kind != kGeomArc && partner.kind != kGeomSmoothCurve)
       return false;
-    std::vector<FPoint> found(kMaxCurveCrossings);
-    int count = 0;
-    const void* other = partner.points;
-    IntersectCurveWith(curve.Points(), curve.Count(), partner.kind, other,
-                       partner.kind == kGeomSmoothCurve ? partner.Count() : 1, found.data(), &count);
-    out->insert(out->end(), found.begin(), found.begin() + count);
+    // Appended straight to the caller's list: no buffer of the largest size per call.
+    IntersectCurveWith(curve.Points(), curve.Count(), partner.kind, partner.points,
+                       partner.kind == kGeomSmoothCurve ? partner.Count() : 1, out);
     return true;
   }
   FPoint p, q;

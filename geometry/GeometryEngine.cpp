@@ -42,8 +42,12 @@ uint16_t CGeometryEngine::GetComponentCount(const CGeoRef& r) {
 
 bool CGeometryEngine::Reserve(int64_t needBytes) {
   if (needBytes <= m_capacity) return true;
-  const int64_t newBytes = (needBytes / kPoolStep + 1) * kPoolStep;
-  if (newBytes > INT32_MAX) return false;  // capacity is a 32-bit byte count
+  // Whole 64 KB steps past the need, and at least double the old size, so that
+  // appending n cells copies O(n) bytes in all; near the 32-bit limit only the need.
+  const int64_t stepped = (needBytes / kPoolStep + 1) * kPoolStep;
+  if (stepped > INT32_MAX) return false;  // capacity is a 32-bit byte count
+  const int64_t doubled = 2 * static_cast<int64_t>(m_capacity);
+  const int64_t newBytes = doubled > stepped && doubled <= INT32_MAX ? doubled : stepped;
   void* block = m_cells;
   if (GrowMem(block, static_cast<size_t>(m_capacity), static_cast<size_t>(newBytes)) != 0)
     return false;  // the old block and capacity stay

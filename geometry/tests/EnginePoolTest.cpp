@@ -56,6 +56,30 @@ TEST(EnginePool, GrowsAtCell4096KeepingEarlierCells) {
   }
 }
 
+// Whole 64 KB steps only would copy the pool once per 4096 cells appended; doubling
+// keeps the copies logarithmic while every size stays a whole number of steps.
+TEST(EnginePool, LongRunsOfAppendsDoubleTheStorage) {
+  CGeometryEngine e;
+  e.PoolMark(kMarkCreate);
+  int blocks = 0;
+  for (int32_t i = 1; i <= 300000; ++i) {
+    const int32_t before = e.GetCapacity();
+    ASSERT_EQ(AppendTagged(e, i), i);
+    if (e.GetCapacity() != before) {
+      ++blocks;
+      EXPECT_EQ(e.GetCapacity(), 2 * before) << "at cell " << i;
+    }
+  }
+  EXPECT_EQ(blocks, 7);  // 64 KB doubled to 8 MB holds cell 300000 (4.8 MB)
+  EXPECT_EQ(e.GetCapacity() % kPoolStep, 0);
+  for (int32_t i = 1; i <= 300000; i += 9973) {
+    GeoCell c;
+    int32_t at = i;
+    e.PoolAccess(kPoolRead, &at, 1, &c, 1);
+    ASSERT_EQ(TagOf(c), i);
+  }
+}
+
 TEST(EnginePool, AccessWithoutStorageGrowsIt) {
   CGeometryEngine e;
   e.PoolMark(kMarkCreate);
