@@ -3,22 +3,27 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/FileStream.h"
+#include "base/ParFile.h"
+#include "platform/sys/Files.h"
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, bool report) {
   bytes.clear();
-  CFileStream file;
-  if (path == nullptr || path[0] == '\0' || !file.Open(path, 0, report)) return false;
-  FILE* f = file.Handle();
-  if (std::fseek(f, 0, SEEK_END) != 0) return false;
-  const long size = std::ftell(f);
-  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) return false;
-  bytes.resize(static_cast<size_t>(size));
-  if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-    bytes.clear();
+  if (path == nullptr || path[0] == '\0') return false;
+  std::FILE* f = std::fopen(ResolvePathNoCase(path), "rb");
+  if (f == nullptr) {
+    if (report) ReportLastError();
     return false;
   }
-  return true;
+  uint8_t chunk[1 << 16];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  if (!ok) {
+    bytes.clear();
+    if (report) ReportLastError();
+  }
+  return ok;
 }
 
 bool CTextLines::Next(std::string_view& line) {

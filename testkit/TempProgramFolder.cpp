@@ -8,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/Folders.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -78,16 +76,4 @@ std::string TempProgramFolder::Read(const std::string& name) const {
 bool TempProgramFolder::Has(const std::string& name) const {
   std::error_code ec;
   return fs::exists(fs::symlink_status(*this / name, ec));
-}
-
-ScopedProgramFolder::ScopedProgramFolder(Layout layout)
-    : TempProgramFolder(layout), m_saved(g_folders.Path(CDataFolders::kProgram)) {
-  m_taken = TempProgramFolder::Ok() && g_folders.SetProgramFolder(Path().c_str());
-}
-
-ScopedProgramFolder::~ScopedProgramFolder() {
-  if (m_saved.empty())
-    g_folders = CDataFolders();
-  else
-    g_folders.SetProgramFolder(m_saved.c_str());
 }

@@ -1,7 +1,6 @@
 // TempProgramFolder: a private program folder in a fresh temporary folder, laid out
-// as the default one or empty, removed with everything in it at the end; and
-// ScopedProgramFolder, one that g_folders takes for the life of the object.
-// For tests, fuzz targets and benchmarks: none of them touches the build's folder.
+// as the default one or empty, removed with everything in it at the end. For tests,
+// fuzz targets and benchmarks: none of them touches the build's folder.
 #pragma once
 #include <string>
 
@@ -36,18 +35,3 @@ class TempProgramFolder {
 // The default program folder the build lays out; its data files are what
 // kDefaultFiles copies.
 const char* DefaultProgramFolder();
-
-class ScopedProgramFolder : public TempProgramFolder {
- public:
-  // g_folders takes the new folder (creating its sub-folders); Ok() is false when
-  // it refused it.
-  explicit ScopedProgramFolder(Layout layout = kEmpty);
-  // Puts the previous program folder back.
-  ~ScopedProgramFolder() override;
-
-  bool Ok() const { return m_taken; }
-
- private:
-  std::string m_saved;
-  bool m_taken = false;
-};

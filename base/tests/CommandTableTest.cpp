@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/CommandTable.h"
-#include "testkit/TempProgramFolder.h"
+#include "testkit/ScopedProgramFolder.h"
 #include "platform/sys/MessageBox.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/TextTable.h"
-#include "testkit/TempProgramFolder.h"
+#include "testkit/ScopedProgramFolder.h"
 #include "platform/sys/MessageBox.h"
 
 namespace {
