@@ -125,15 +125,14 @@ void CPatternModel::NoteChanged(int32_t number) {
 
 void CPatternModel::ResetAttachLink(int32_t id, CShape& shape) {
   if (shape.GetLinkKind() != LinkRec::kKindAttach) return;
-  void* record = nullptr;
-  if (shape.GetLink(&record) == LinkRec::kKindAttach && record != nullptr) {
-    uint8_t* bytes = static_cast<uint8_t*>(record);
+  HeapBlock<void> record;
+  if (shape.GetLink(record.out()) == LinkRec::kKindAttach && record) {
+    uint8_t* bytes = static_cast<uint8_t*>(record.get());
     std::memcpy(bytes + LinkRec::kStartValue, &kBuildStateReset, sizeof kBuildStateReset);
     std::memcpy(bytes + LinkRec::kEndValue, &kBuildStateReset, sizeof kBuildStateReset);
-    shape.SetLink(LinkRec::kKindAttach, record);
+    shape.SetLink(LinkRec::kKindAttach, record.get());
     UpdateElement(kUpdateLink, id, shape);
   }
-  FreeMem(record);
 }
 
 int32_t CPatternModel::UpdateElement(int16_t flags, int32_t id, CShape& shape) {
@@ -169,11 +168,10 @@ int32_t CPatternModel::UpdateParts(int16_t flags, int32_t id, CShape& shape) {
   const int32_t number = GetElementIdNumber(id);
   if (flags & kUpdateGeomData) {
     int16_t type = 0;
-    void* block = nullptr;
-    const bool stored = shape.GetGeomData(&type, &block) == 0 &&
-                        m_data->SetElementGeomData(pieceId, number, block, type) == 0;
-    FreeMem(block);
-    if (!stored) return 0;
+    HeapBlock<void> block;
+    if (shape.GetGeomData(&type, block.out()) != 0 ||
+        m_data->SetElementGeomData(pieceId, number, block.get(), type) != 0)
+      return 0;
     NoteChanged(number);
   }
   if (flags & kUpdateLineStyle) {
@@ -183,11 +181,9 @@ int32_t CPatternModel::UpdateParts(int16_t flags, int32_t id, CShape& shape) {
   }
   if ((flags & kUpdateFlags) && m_data->SetElementFlags(pieceId, number, shape.GetFlags()) != 0) return 0;
   if (flags & kUpdateLink) {
-    void* record = nullptr;
-    const int16_t kind = shape.GetLink(&record);
-    const bool stored = kind > 0 && m_data->SetElementLink(pieceId, number, kind, record) == 0;
-    FreeMem(record);
-    if (!stored) return 0;
+    HeapBlock<void> record;
+    const int16_t kind = shape.GetLink(record.out());
+    if (kind <= 0 || m_data->SetElementLink(pieceId, number, kind, record.get()) != 0) return 0;
     NoteChanged(number);
   }
   return id;
@@ -215,13 +211,12 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
   CIntArray parents;
   CShape shape;
   if (GetElement(id, shape) != 0 && shape.GetLinkKind() == LinkRec::kKindOutline) {
-    void* record = nullptr;
-    if (shape.GetLink(&record) == LinkRec::kKindOutline && record != nullptr) {
+    HeapBlock<void> record;
+    if (shape.GetLink(record.out()) == LinkRec::kKindOutline && record) {
       int32_t parent = 0;
-      std::memcpy(&parent, record, sizeof parent);
+      std::memcpy(&parent, record.get(), sizeof parent);
       m_data->CollectDependents(kDependentsMarks, PackElementId(parent, pieceId, 0), parents);
     }
-    FreeMem(record);
   }
 
   for (int i = 0; i < dependents.GetSize(); ++i) {

@@ -146,22 +146,19 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
     }
     case kGeomType41: {
       const FPoint p = RefPoint(at);
-      auto* rec = static_cast<unsigned char*>(NewBlock(FillRec::kSize));
-      if (rec != nullptr) {
-        ReadCells(at + 1, rec, kFillCells);
-        const int32_t b = FillTailBytes(rec);
+      HeapBlock<unsigned char> rec(static_cast<unsigned char*>(NewBlock(FillRec::kSize)));
+      if (rec) {
+        ReadCells(at + 1, rec.get(), kFillCells);
+        const int32_t b = FillTailBytes(rec.get());
         if (b > 0) {
-          void* grown = rec;
-          if (GrowMem(grown, FillRec::kSize, (static_cast<size_t>(b) / 16 + kFillCells + 1) * 16) == 0) {
-            rec = static_cast<unsigned char*>(grown);
-            ReadCells(at + 1 + kFillCells, rec + FillRec::kSize, b / 16 + 1);
-          } else {
-            rec = static_cast<unsigned char*>(FreeMem(rec)), rec = nullptr;
-          }
+          if (GrowMem(rec, FillRec::kSize, (static_cast<size_t>(b) / 16 + kFillCells + 1) * 16) == 0)
+            ReadCells(at + 1 + kFillCells, rec.get() + FillRec::kSize, b / 16 + 1);
+          else
+            rec.reset();
         }
       }
-      *counts = rec;
-      *points = rec != nullptr ? PointArray(&p, 1) : nullptr;
+      *points = rec ? PointArray(&p, 1) : nullptr;
+      *counts = rec.release();
       return;
     }
     case kGeomType42: {

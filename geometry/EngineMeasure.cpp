@@ -248,17 +248,16 @@ CGeoRef CGeometryEngine::FlattenCurve(CCommandContext* context, int32_t pieceId,
   if (model->GetElement(id, shape) == 0 || shape.GetType() == -1 || shape.GetType() == kGeomEmpty) return {};
 
   int16_t kind = 0;
-  float* points = nullptr;
-  void* counts = nullptr;
-  shape.CopyPoints(&kind, &points, &counts);
-  const CGeoRef element = MakeElementFromShape(shape);
-  const int n = kind == kGeomSmoothCurve && points != nullptr && counts != nullptr
-                    ? *static_cast<const int16_t*>(counts)
-                    : 0;
   std::vector<FPoint> control;
-  for (int i = 0; i <= n && n > 0; ++i) control.push_back({points[2 * i], points[2 * i + 1]});
-  FreeMem(points);
-  FreeMem(counts);
+  int n = 0;
+  {
+    HeapBlock<float> points;
+    HeapBlock<void> counts;
+    shape.CopyPoints(&kind, points.out(), counts.out());
+    if (kind == kGeomSmoothCurve && points && counts) n = *static_cast<const int16_t*>(counts.get());
+    for (int i = 0; i <= n && n > 0; ++i) control.push_back({points.get()[2 * i], points.get()[2 * i + 1]});
+  }
+  const CGeoRef element = MakeElementFromShape(shape);
   if (n < 1 || (std::fabs(control[n].x) < kUntrimmed && std::fabs(control[n].y) < kUntrimmed)) return element;
 
   // Control points where other elements meet the curve stay where they are.

@@ -35,34 +35,33 @@ void CGeometryEngine::ExpandTagged(const CGeoRef& tagged, int16_t* kind, void** 
   if (pattern->GetElementShape(id, shape) == 0) return;
   *kind = shape.GetType();  // -1 without a primitive, -99 for the empty one
   int16_t type = 0;
-  if (shape.CopyPoints(&type, points, counts) != 0) {
-    *points = static_cast<float*>(FreeMem(*points)), *points = nullptr;
-    *counts = FreeMem(*counts), *counts = nullptr;
-    return;
+  HeapBlock<float> held;
+  HeapBlock<void> second;
+  if (shape.CopyPoints(&type, held.out(), second.out()) != 0) return;
+  if (type == kRefLine && held) {
+    // A line is handed on as its segment record.
+    HeapBlock<float> seg(static_cast<float*>(AllocMem(sizeof(SegmentRecord))));
+    if (seg) SegmentValues(held.get(), seg.get());
+    held = std::move(seg);
   }
-  if (type != kRefLine || *points == nullptr) return;
-  auto* seg = static_cast<float*>(AllocMem(sizeof(SegmentRecord)));
-  if (seg != nullptr) SegmentValues(*points, seg);
-  FreeMem(*points);
-  *points = seg;
+  *points = held.release();
+  *counts = second.release();
 }
 
 CGeoRef CGeometryEngine::MakeElementFromShape(const CShape& shape) {
   int16_t type = 0;
-  float* points = nullptr;
-  void* second = nullptr;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
   CGeoRef out;
-  if (shape.CopyPoints(&type, &points, &second) == 0 && points != nullptr) {
+  if (shape.CopyPoints(&type, points.out(), second.out()) == 0 && points) {
     if (type == kRefLine) {
       float v[5];
-      SegmentValues(points, v);
+      SegmentValues(points.get(), v);
       out = MakeSimpleElement(kRefLine, v);
     } else {
-      out = MakeElement(type, second, points);
+      out = MakeElement(type, second.get(), points.get());
     }
   }
-  FreeMem(points);
-  FreeMem(second);
   return out;
 }
 

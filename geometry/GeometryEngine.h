@@ -332,4 +332,25 @@ class CGeometryEngine {
   std::unique_ptr<CIntArray[]> m_componentIds;
 };
 
+// CPoolScope: the engine's cells appended while it lives are released when it goes,
+// on every path: the constructor pushes a mark, the destructor pops it. A push the
+// full mark stack refuses is not popped either, so an enclosing scope keeps its mark.
+class CPoolScope {
+ public:
+  explicit CPoolScope(CGeometryEngine& engine) : m_engine(engine) {
+    const int16_t depth = engine.GetMarkDepth();
+    engine.PoolMark(kMarkPush);
+    m_pushed = engine.GetMarkDepth() > depth;
+  }
+  ~CPoolScope() {
+    if (m_pushed) m_engine.PoolMark(kMarkPop);
+  }
+  CPoolScope(const CPoolScope&) = delete;
+  CPoolScope& operator=(const CPoolScope&) = delete;
+
+ private:
+  CGeometryEngine& m_engine;
+  bool m_pushed = false;
+};
+
 extern CGeometryEngine g_geometry;

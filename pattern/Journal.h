@@ -123,13 +123,6 @@ class CJournalRecordOp16 final : public CJournalRecord {
   int32_t m_newLayer = 0;
 };
 
-// A heap block from AllocMem, freed with the record.
-struct HeapFree {
-  void operator()(void* block) const { FreeMem(block); }
-};
-template <class T>
-using HeapBlock = std::unique_ptr<T, HeapFree>;
-
 // Codes 21 (an instance was added to a piece) and 22 (removed).
 class CInstanceRecord : public CJournalRecord {
  public:

@@ -47,17 +47,14 @@ int ExchangeGeometry(CPatternData& data, CJournalRecordOp23& rec) {
   std::unique_ptr<CShapeGeom> trial = CreateShapeGeom(rec.m_type);
   if (!trial || trial->SetPoints(rec.m_points.get(), rec.m_second.get()) != 0) return kJournalMissing;
   int16_t type = 0;
-  float* points = nullptr;
-  void* second = nullptr;
-  if (instance->CopyPoints(&type, &points, &second) != 0 ||
-      instance->SetGeometry(rec.m_type, rec.m_points.get(), rec.m_second.get()) != 0) {
-    FreeMem(points);
-    FreeMem(second);
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  if (instance->CopyPoints(&type, points.out(), second.out()) != 0 ||
+      instance->SetGeometry(rec.m_type, rec.m_points.get(), rec.m_second.get()) != 0)
     return kJournalMissing;
-  }
   rec.m_type = type;
-  rec.m_points.reset(points);
-  rec.m_second.reset(second);
+  rec.m_points = std::move(points);
+  rec.m_second = std::move(second);
   instance->UpdateBounds();
   instance->m_cacheCurrent = 0;
   return kJournalApplied;
@@ -68,13 +65,11 @@ int ExchangeGeometry(CPatternData& data, CJournalRecordOp23& rec) {
 int ExchangeGeomData(CPatternData& data, CJournalRecordOp24& rec) {
   CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
   int16_t type = 0;
-  void* block = nullptr;
-  if (!instance || !rec.m_data || instance->GetGeomData(&type, &block) != 0 || type != rec.m_type ||
-      instance->SetGeomData(type, rec.m_data.get()) != 0) {
-    FreeMem(block);
+  HeapBlock<void> block;
+  if (!instance || !rec.m_data || instance->GetGeomData(&type, block.out()) != 0 || type != rec.m_type ||
+      instance->SetGeomData(type, rec.m_data.get()) != 0)
     return kJournalMissing;
-  }
-  rec.m_data.reset(block);
+  rec.m_data = std::move(block);
   instance->m_cacheCurrent = 0;
   return kJournalApplied;
 }
@@ -88,18 +83,15 @@ int16_t LinkOf(const CPieceElement& instance, void** record) {
 int ExchangeLink(CPatternData& data, CJournalRecordOp25& rec) {
   CPieceElement* instance = InstanceOf(data, rec.m_packedId, rec.m_pieceId);
   if (!instance) return kJournalMissing;
-  void* link = nullptr;
-  const int16_t kind = LinkOf(*instance, &link);
+  HeapBlock<void> link;
+  const int16_t kind = LinkOf(*instance, link.out());
   if (rec.m_linkKind > 0) {
-    if (instance->SetLink(rec.m_linkKind, rec.m_link.get()) != 0) {
-      FreeMem(link);
-      return kJournalMissing;
-    }
+    if (instance->SetLink(rec.m_linkKind, rec.m_link.get()) != 0) return kJournalMissing;
   } else {
     instance->ClearLink();
   }
   rec.m_linkKind = kind > 0 ? kind : -1;
-  rec.m_link.reset(link);
+  rec.m_link = std::move(link);
   instance->m_cacheCurrent = 0;
   return kJournalApplied;
 }

@@ -112,23 +112,21 @@ int ExchangeChain(CSpecialElementTable& table, CJournalRecordOp112& rec) {
   CPieceElement* element = table.Find(rec.m_number);
   if (!element || rec.m_count < 0 || static_cast<size_t>(rec.m_count) > CutRec::kMaxPoints) return kJournalMissing;
   int16_t type = 0;
-  float* points = nullptr;
-  void* second = nullptr;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
   int result = kJournalMissing;
-  if (element->CopyPoints(&type, &points, &second) == 0 && type == kGeomMarkChain && points && second) {
-    uint8_t* block = static_cast<uint8_t*>(second);
+  if (element->CopyPoints(&type, points.out(), second.out()) == 0 && type == kGeomMarkChain && points && second) {
+    uint8_t* block = static_cast<uint8_t*>(second.get());
     const int16_t count = RecI16(block, CutRec::kChainCount);
     RecSetI16(block, CutRec::kChainCount, rec.m_count);
     if (element->SetGeometry(kGeomMarkChain, rec.m_points, block) == 0) {
       rec.m_count = count;
-      std::memcpy(rec.m_points, points, sizeof rec.m_points);
+      std::memcpy(rec.m_points, points.get(), sizeof rec.m_points);
       element->UpdateBounds();
       element->m_cacheCurrent = 0;
       result = kJournalApplied;
     }
   }
-  FreeMem(points);
-  FreeMem(second);
   return result;
 }
 

@@ -153,7 +153,7 @@ int CLayerPiece::ToShapeGroup(CShapeGroup& group) const {
     if (e == nullptr) continue;
     auto shape = std::make_unique<CShape>();
     shape->CopyFrom(*e);
-    group.AddShape(shape.release());
+    group.AddShape(std::move(shape));
     numbers.push_back(e->m_elementNumber);
     const auto position = static_cast<int32_t>(numbers.size());
     NotePosition(m_ids1, positions1, e->m_elementNumber, position);

@@ -29,14 +29,7 @@ struct GeometryCopy {
   HeapBlock<void> second;
 
   // 0, or 1 when the shape has no geometry to copy.
-  int Take(const CShape& shape) {
-    float* p = nullptr;
-    void* s = nullptr;
-    const int16_t result = shape.CopyPoints(&type, &p, &s);
-    points.reset(p);
-    second.reset(s);
-    return result != 0 ? 1 : 0;
-  }
+  int Take(const CShape& shape) { return shape.CopyPoints(&type, points.out(), second.out()) != 0 ? 1 : 0; }
 };
 
 // The shape's geometry points (start and end; one for a point) as x, y pairs;
@@ -196,12 +189,7 @@ bool ChangeLinks(CPatternData& data, CPieceElement& instance, int count, const i
 // A code-23 record holding the instance's current geometry; null when it has none.
 std::unique_ptr<CJournalRecordOp23> GeometryRecord(const CPieceElement& instance) {
   auto record = std::make_unique<CJournalRecordOp23>();
-  float* points = nullptr;
-  void* second = nullptr;
-  const int16_t result = instance.CopyPoints(&record->m_type, &points, &second);
-  record->m_points.reset(points);
-  record->m_second.reset(second);
-  if (result != 0) return nullptr;
+  if (instance.CopyPoints(&record->m_type, record->m_points.out(), record->m_second.out()) != 0) return nullptr;
   record->m_packedId = PackElementId(instance.m_elementNumber, instance.m_pieceId, 0);
   record->m_pieceId = instance.m_pieceId;
   return record;
@@ -243,7 +231,7 @@ void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, cons
   CShape oldShape;
   if (oldShape.SetGeometry(old.type, old.points.get(), old.second.get()) != 0) return;
 
-  g_geometry.PoolMark(kMarkPush);
+  const CPoolScope pool(g_geometry);
   const CGeoRef oldCurve = g_geometry.MakeElementFromShape(oldShape);
   const CGeoRef newCurve = g_geometry.MakeElementFromShape(instance);
   CGeoRef start, end;
@@ -269,7 +257,6 @@ void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, cons
     record->m_y = at.y;
     data.AddJournalRecord(std::move(record));
   }
-  g_geometry.PoolMark(kMarkPop);
 }
 
 // Takes an instance out of its element into a code-22 record and notes the
@@ -488,10 +475,9 @@ int16_t CPatternData::FillEmptyInstance(int32_t pieceId, int32_t number, const C
     record->m_packedId = PackElementId(number, pieceId, 0);
     record->m_pieceId = pieceId;
     AddJournalRecord(std::move(record));
-    void* link = nullptr;
-    shape.GetLink(&link);
-    instance->SetLink(linkKind, link);
-    FreeMem(link);
+    HeapBlock<void> link;
+    shape.GetLink(link.out());
+    instance->SetLink(linkKind, link.get());
   }
 
   // The placeholder's own flags and style are journalled too, so that undo gives

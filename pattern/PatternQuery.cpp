@@ -92,15 +92,14 @@ int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out) co
   const CLayerPiece* layerPiece = FindLayerPiece(pieceId, instance->m_layerNumber);
 
   if ((mode == 0 || mode == 4) && instance->GetLinkKind() == LinkRec::kKindAttach) {
-    void* link = nullptr;
-    if (instance->GetLink(&link) == LinkRec::kKindAttach && link != nullptr && layerPiece != nullptr &&
-        RecI32(static_cast<const uint8_t*>(link), LinkRec::kId2) != 0) {
+    HeapBlock<void> link;
+    if (instance->GetLink(link.out()) == LinkRec::kKindAttach && link && layerPiece != nullptr &&
+        RecI32(static_cast<const uint8_t*>(link.get()), LinkRec::kId2) != 0) {
       // The element belongs to the piece outline: the outline's second list.
       CIntArray ids;
       layerPiece->GetIdList(2, ids);
       for (int i = 0; i < ids.GetSize(); ++i) out.Add(Unsigned(ids.GetAt(i)));
     }
-    FreeMem(link);
   }
 
   const bool marks = mode == 0 || mode == 1;
@@ -180,17 +179,13 @@ int16_t CPatternData::HighlightElement(CElementPainter* painter, int32_t pieceId
   }
   if ((markMode == 2 || markMode == 3) && instance->GetType() == kGeomSmoothCurve) {
     int16_t type = 0;
-    float* points = nullptr;
-    void* second = nullptr;
-    const bool read = instance->CopyPoints(&type, &points, &second) == 0 && points != nullptr && second != nullptr;
-    if (read) {
-      int16_t count = 0;
-      std::memcpy(&count, second, sizeof count);
-      for (int k = 0; k < count; ++k) painter->DrawPixelDot(points[2 * k], points[2 * k + 1], kContrastColourCode);
-    }
-    FreeMem(points);
-    FreeMem(second);
-    if (!read) return 1;
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    if (instance->CopyPoints(&type, points.out(), second.out()) != 0 || !points || !second) return 1;
+    int16_t count = 0;
+    std::memcpy(&count, second.get(), sizeof count);
+    const float* p = points.get();
+    for (int k = 0; k < count; ++k) painter->DrawPixelDot(p[2 * k], p[2 * k + 1], kContrastColourCode);
   }
   return 0;
 }

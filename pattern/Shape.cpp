@@ -156,14 +156,13 @@ int16_t CShape::SetGeometry(int16_t type, const float* points, const void* secon
   // A changed type keeps what ties the element into its piece: link and flags. The
   // new primitive takes its points first, so refused points leave the shape as it was.
   if (made->SetPoints(points, second) != 0) return 1;
-  void* link = nullptr;
-  int16_t linkKind = m_geom->GetLink(&link);
+  HeapBlock<void> link;
+  int16_t linkKind = m_geom->GetLink(link.out());
   uint32_t flags = m_flags;
   Clear();
   m_geom = std::move(made);
-  if (linkKind > 0) m_geom->SetLink(linkKind, link);
+  if (linkKind > 0) m_geom->SetLink(linkKind, link.get());
   m_flags = flags;
-  FreeMem(link);
   return 0;
 }
 
@@ -186,21 +185,18 @@ int16_t CShape::CopyFrom(const CShape& source) {
     return 1;
   }
   int16_t type;
-  float* points = nullptr;
-  void* second = nullptr;
-  int16_t result = source.CopyPoints(&type, &points, &second);
-  if (result == 0) result = m_geom->SetPoints(points, second);
-  FreeMem(points);
-  FreeMem(second);
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  int16_t result = source.CopyPoints(&type, points.out(), second.out());
+  if (result == 0) result = m_geom->SetPoints(points.get(), second.get());
 
-  void* link = nullptr;
-  int16_t linkKind = source.m_geom->GetLink(&link);
-  if (linkKind > 0 && link != nullptr) {
-    m_geom->SetLink(linkKind, link);
+  HeapBlock<void> link;
+  int16_t linkKind = source.m_geom->GetLink(link.out());
+  if (linkKind > 0 && link) {
+    m_geom->SetLink(linkKind, link.get());
   } else {
     m_geom->ClearLink();
   }
-  FreeMem(link);
 
   m_flags = source.m_flags;
   m_colour = source.m_colour;

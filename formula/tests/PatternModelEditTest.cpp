@@ -154,12 +154,11 @@ TEST_F(PatternModelEditTest, NewGeometryMarksBothEndsOfAnAttachLinkForRebuilding
     EXPECT_EQ(holder ? model.UpdateElementFromHolder(kUpdateGeometry, Id(5, kMaster), shape)
                      : model.UpdateElement(kUpdateGeometry, Id(5, kMaster), shape),
               Id(5, kMaster));
-    void* record = nullptr;
-    ASSERT_EQ(model.FindElement(Id(5, kMaster))->GetLink(&record), LinkRec::kKindAttach);
+    HeapBlock<void> record;
+    ASSERT_EQ(model.FindElement(Id(5, kMaster))->GetLink(record.out()), LinkRec::kKindAttach);
     int16_t start = 0, end = 0;
-    std::memcpy(&start, static_cast<uint8_t*>(record) + LinkRec::kStartValue, 2);
-    std::memcpy(&end, static_cast<uint8_t*>(record) + LinkRec::kEndValue, 2);
-    FreeMem(record);
+    std::memcpy(&start, static_cast<uint8_t*>(record.get()) + LinkRec::kStartValue, 2);
+    std::memcpy(&end, static_cast<uint8_t*>(record.get()) + LinkRec::kEndValue, 2);
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 3);
     EXPECT_EQ(StoredStart(5, kMaster), (FPoint{holder ? 3.0f : 2.0f, 0}));

@@ -49,15 +49,13 @@ TEST_F(ShapeTest, LinesTravelAsTwoPoints) {
   CShape shape;
   ASSERT_EQ(e.StoreIntoShape(Line(1, 2, 4, 6), shape), 0);
   int16_t type = 0;
-  float* pts = nullptr;
-  void* counts = nullptr;
-  ASSERT_EQ(shape.CopyPoints(&type, &pts, &counts), 0);
+  HeapBlock<float> pts;
+  HeapBlock<void> counts;
+  ASSERT_EQ(shape.CopyPoints(&type, pts.out(), counts.out()), 0);
   EXPECT_EQ(type, kRefLine);
-  EXPECT_FLOAT_EQ(pts[2], 4);
-  EXPECT_FLOAT_EQ(pts[3], 6);
-  EXPECT_EQ(*static_cast<int16_t*>(counts), 2);
-  FreeMem(pts);
-  FreeMem(counts);
+  EXPECT_FLOAT_EQ(pts.get()[2], 4);
+  EXPECT_FLOAT_EQ(pts.get()[3], 6);
+  EXPECT_EQ(*static_cast<int16_t*>(counts.get()), 2);
 
   const float xy[4] = {7, 7, 7, 9};
   const int16_t two = 2;

@@ -132,17 +132,11 @@ void ReplaceGeometry(Fixture& t, int32_t piece, int32_t number, const CShapeGeom
   auto r = std::make_unique<CJournalRecordOp23>();
   r->m_packedId = PackElementId(number, piece, 0);
   r->m_pieceId = piece;
-  float* points = nullptr;
-  void* second = nullptr;
-  ASSERT_EQ(instance->CopyPoints(&r->m_type, &points, &second), 0);
-  r->m_points.reset(points);
-  r->m_second.reset(second);
-  points = nullptr;
-  second = nullptr;
-  ASSERT_EQ(geom.CopyPoints(&points, &second), 0);
-  EXPECT_EQ(instance->SetGeometry(geom.GetType(), points, second), 0);
-  FreeMem(points);
-  FreeMem(second);
+  ASSERT_EQ(instance->CopyPoints(&r->m_type, r->m_points.out(), r->m_second.out()), 0);
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  ASSERT_EQ(geom.CopyPoints(points.out(), second.out()), 0);
+  EXPECT_EQ(instance->SetGeometry(geom.GetType(), points.get(), second.get()), 0);
   t.Journal(std::move(r));
 }
 
@@ -482,16 +476,14 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          r->m_number = kFirstSpecial;
          CPieceElement* element = t.specials.Find(kFirstSpecial);
          int16_t type = 0;
-         float* points = nullptr;
-         void* block = nullptr;
-         element->CopyPoints(&type, &points, &block);
-         r->m_count = RecI16(static_cast<uint8_t*>(block), CutRec::kChainCount);
-         std::memcpy(r->m_points, points, sizeof r->m_points);
-         RecSetI16(static_cast<uint8_t*>(block), CutRec::kChainCount, 4);
+         HeapBlock<float> points;
+         HeapBlock<void> block;
+         element->CopyPoints(&type, points.out(), block.out());
+         r->m_count = RecI16(static_cast<uint8_t*>(block.get()), CutRec::kChainCount);
+         std::memcpy(r->m_points, points.get(), sizeof r->m_points);
+         RecSetI16(static_cast<uint8_t*>(block.get()), CutRec::kChainCount, 4);
          const float chain[] = {0, 0, 5, 0, 5, 5, 0, 5};
-         element->SetGeometry(kGeomMarkChain, chain, block);
-         FreeMem(points);
-         FreeMem(block);
+         element->SetGeometry(kGeomMarkChain, chain, block.get());
          t.Journal(std::move(r));
        }},
       {"113 special element removed",

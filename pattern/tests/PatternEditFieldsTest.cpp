@@ -127,9 +127,8 @@ TEST(PatternEditFields, RefusedReplacementsChangeNothing) {
          line->SetLinkKind(39);
          const Block l39 = MakeLink39();
          const int16_t result = t.data.SetElementLink(t.a, t.Id(1, t.a), 39, l39.data());
-         void* link = nullptr;
-         EXPECT_EQ(line->GetLink(&link), 0);
-         FreeMem(link);
+         HeapBlock<void> link;
+         EXPECT_EQ(line->GetLink(link.out()), 0);
          line->ClearLink();
          return result;
        }},

@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Folders.h"
@@ -176,8 +178,9 @@ TEST_F(ShapeRecord, EveryPrimitiveTypeRoundTripsAsAShape) {
   CShapeGroup group;
   for (const GeomSample& sample : AllSamples()) {
     SCOPED_TRACE(sample.name);
-    auto* shape = new CShape;
-    group.AddShape(shape);
+    auto owned = std::make_unique<CShape>();
+    CShape* shape = owned.get();
+    group.AddShape(std::move(owned));
     const void* second = sample.record.empty() ? static_cast<const void*>(&sample.count)
                                                : sample.record.data();
     ASSERT_EQ(shape->SetGeometry(sample.type, sample.points.data(), second), 0);
