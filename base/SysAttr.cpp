@@ -133,7 +133,7 @@ void CDrawState::TakeFromBlock() {
   m_block.Save();
   m_lineStyle = m_block.m_words[kWordLineStyle];
   m_penWidth = m_block.m_words[kWordPenWidth];
-  if (m_lineStyle == kLineStyleOwnDash) {
+  if (m_lineStyle == kLineStyleDashTable) {
     m_block.GetBytes(kWordDashPattern, m_dashPattern, kDashPatternBytes);
   } else {
     m_block.GetBytes(kWordLineTypeFile, m_lineTypeFile, kLineTypeFileBytes);
