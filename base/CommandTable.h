@@ -3,6 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "base/ByteSpan.h"
 
 // One step of a command's script, held exactly as the command file stores it.
 struct CommandStep {
@@ -57,6 +60,11 @@ class CCommandTable {
   // read whole, the key-binding file of the program folder. A failure keeps what
   // was read up to it; the bindings are then empty.
   void Load();
+  // The same from bytes in memory: the command file's and the key-binding file's
+  // (null: the file is missing).
+  void LoadBytes(const std::vector<uint8_t>* commands, const std::vector<uint8_t>* keys);
+  // Where the last load found the command file damaged (kNone when it was whole).
+  const CReadError& LastReadError() const { return m_error; }
   // Frees the records' steps, the records and the bindings; leaves the table empty.
   void Free();
   KeyTable* GetKeyTable() { return &m_keys; }
@@ -72,13 +80,16 @@ class CCommandTable {
   }
 
  private:
-  bool ReadCommandFile();
-  void ReadKeyFile();
+  bool LoadCommands(const std::vector<uint8_t>* bytes);  // true when read whole
+  void LoadKeys(const std::vector<uint8_t>* bytes);
+  void ReadCommands(CByteReader& reader);
+  void ReadKeys(const std::vector<uint8_t>& bytes);
 
   uint16_t m_recordCount = 0;
   uint16_t m_recordCapacity = 0;
   CommandRecord* m_records = nullptr;
   KeyTable m_keys{0, nullptr};
+  CReadError m_error;
 };
 
 extern CCommandTable g_commandTable;

@@ -186,15 +186,7 @@ bool CopyTreeLevel(const std::string& source, const std::string& target, bool ov
 
 }  // namespace
 
-CDataFolders::CDataFolders() {
-  std::memset(m_paths, 0, sizeof m_paths);
-  char program[MAX_PATH];
-  if (GetModuleFileName(program, sizeof program) == 0) return;
-  char* slash = std::strrchr(program, '/');
-  if (!slash) return;
-  *slash = '\0';
-  SetProgramFolder(program);
-}
+CDataFolders::CDataFolders() { std::memset(m_paths, 0, sizeof m_paths); }
 
 CDataFolders::CDataFolders(const char* programFolder) {
   std::memset(m_paths, 0, sizeof m_paths);

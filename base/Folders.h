@@ -9,8 +9,7 @@ class CDataFolders {
     kDxf, kAama, kTiip, kHpgl, kSymbol, kLine, kPar, kPbu, kCount
   };
 
-  // The folder of the running program, creating the missing sub-folders; every
-  // path stays empty when the program's path cannot be had.
+  // Every path empty until SetProgramFolder (the start-up calls it).
   CDataFolders();
   // The same tree below an explicit program folder (tests, tools).
   explicit CDataFolders(const char* programFolder);

@@ -1,8 +1,8 @@
-// The shared library's global service objects. They are defined together, in the
-// order they must be built: each later one reads what an earlier one provides (the
-// folders before every file, the attribute block before the filter and the drawing
-// state). Destruction runs in the reverse order, so the filter's masks are back in
-// the attribute block before the block writes its file.
+// The shared library's global service objects, defined together in the order the
+// design builds them (the attribute block before the filter and the drawing state
+// that refer to it). They are built empty and touch no file, in construction or
+// destruction: VkStartUp (base/StartUp.h) loads them from the program folder in
+// this order and VkShutDown writes back what a run changed.
 
 // -- program folders
 #include "base/Folders.h"

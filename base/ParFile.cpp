@@ -1,13 +1,21 @@
 #include "base/ParFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "base/FileBytes.h"
 #include "base/FileStream.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/SysError.h"
 
 namespace {
+uint32_t LoadU32(const uint8_t* b) {
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
 // On Linux a colon is an ordinary file-name character ("12:30.pac"); a backslash
 // still separates, as paths kept in files written on Windows carry it.
 bool IsSeparator(unsigned char c) { return c == '\\' || c == '/'; }
@@ -34,46 +42,44 @@ size_t FileNameStart(const char* s, size_t len) {
 
 size_t FileNameStart(const std::string& s) { return FileNameStart(s.data(), s.size()); }
 
-// The blocks of a parameter file, in file order; an absent block has size 0.
-struct Block {
-  void* data;
-  size_t bytes;
-};
-
-int LoadBlocks(const char* path, const Block (&blocks)[3]) {
-  CFileStream file;
-  // Read access only: reading a setting must never need or take write access.
-  if (path[0] == '\0' || !file.Open(path, 0, false)) {
-    for (const Block& b : blocks)
-      if (b.bytes > 0) std::memset(b.data, 0, b.bytes);
-    return 1;
-  }
-  int result = 0;
-  for (const Block& b : blocks) {
-    if (b.bytes == 0) continue;
-    // The blocks follow one another, so reading on is reading at each offset.
-    // A file shorter than its blocks leaves no stale bytes: the rest is zeroed.
-    const size_t got = result == 0 ? file.ReadUpTo(b.data, b.bytes) : 0;
-    if (got < b.bytes) {
-      std::memset(static_cast<char*>(b.data) + got, 0, b.bytes - got);
-      result = 2;
-    }
-  }
-  return result;  // the stream closes quietly: reading a setting never reports
-}
-
-int StoreBlocks(const char* path, const Block (&blocks)[3]) {
-  CFileStream file;
-  if (path[0] == '\0' || !file.OpenSave(path)) return 1;
-  for (const Block& b : blocks) {
-    if (b.bytes > 0 && file.Write(b.data, static_cast<long>(b.bytes)) < 0) {
-      file.DiscardSave();
-      return 1;
-    }
-  }
-  return file.CommitSave() ? 0 : 1;
-}
 }  // namespace
+
+int16_t ParseParFile(CByteReader& reader, int32_t* ints, int16_t n, void* records,
+                     int16_t recordSize, int16_t recordCount, int16_t* shorts, int16_t m) {
+  const size_t intBytes = n >= 1 ? 4u * static_cast<size_t>(n) : 0;
+  const size_t recordBytes = recordSize >= 1 && recordCount >= 1
+                                 ? static_cast<size_t>(recordSize) * static_cast<size_t>(recordCount)
+                                 : 0;
+  const size_t shortBytes = m >= 1 ? 2u * static_cast<size_t>(m) : 0;
+  // The blocks follow one another, each taken whole or, from a file shorter than
+  // its blocks, as far as the file goes with the rest zeroed: no stale bytes stay.
+  auto take = [&reader](size_t bytes, const char* field) {
+    std::vector<uint8_t> block(bytes, 0);
+    const size_t have = reader.Ok() ? std::min(bytes, reader.Remaining()) : 0;
+    if (have < bytes) {
+      if (have > 0) std::memcpy(block.data(), reader.Data() + reader.Offset(), have);
+      reader.Need(bytes, field);
+    } else {
+      reader.ReadBytes(block.data(), bytes, field);
+    }
+    return block;
+  };
+  if (intBytes > 0) {
+    const std::vector<uint8_t> b = take(intBytes, "integer block");
+    for (int16_t i = 0; i < n; ++i) ints[i] = static_cast<int32_t>(LoadU32(&b[4u * i]));
+  }
+  if (recordBytes > 0) {
+    const std::vector<uint8_t> b = take(recordBytes, "record block");
+    std::memcpy(records, b.data(), recordBytes);
+  }
+  if (shortBytes > 0) {
+    const std::vector<uint8_t> b = take(shortBytes, "short block");
+    for (int16_t i = 0; i < m; ++i)
+      shorts[i] = static_cast<int16_t>(b[2u * i] | b[2u * i + 1] << 8);
+  }
+  return reader.Ok() ? 0 : 2;
+}
+
 
 int16_t ReadWriteParFile(int mode, const char* name, int32_t* ints, int16_t n, void* records,
                          int16_t recordSize, int16_t recordCount, int16_t* shorts, int16_t m) {
@@ -85,15 +91,31 @@ int16_t ReadWriteParFile(int mode, const char* name, int32_t* ints, int16_t n, v
       std::strcpy(path, name);
     }
   }
-  const Block blocks[3] = {
-      {ints, n >= 1 ? 4u * static_cast<size_t>(n) : 0},
-      {records, recordSize >= 1 && recordCount >= 1
-                    ? static_cast<size_t>(recordSize) * static_cast<size_t>(recordCount)
-                    : 0},
-      {shorts, m >= 1 ? 2u * static_cast<size_t>(m) : 0},
-  };
-  return static_cast<int16_t>(mode == 1 || mode == -1 ? LoadBlocks(path, blocks)
-                                                      : StoreBlocks(path, blocks));
+  if (mode == 1 || mode == -1) {
+    // Read access only: reading a setting must never need or take write access,
+    // and never reports (a missing file is the usual first run).
+    std::vector<uint8_t> bytes;
+    const bool found = ReadWholeFile(path, bytes, false);
+    CByteReader reader(bytes);
+    const int16_t result = ParseParFile(reader, ints, n, records, recordSize, recordCount, shorts, m);
+    return found ? result : 1;
+  }
+  CByteWriter out;
+  for (int16_t i = 0; i < n; ++i) out.WriteI32(ints[i]);
+  if (recordSize >= 1 && recordCount >= 1)
+    out.WriteBytes(records, static_cast<size_t>(recordSize) * static_cast<size_t>(recordCount));
+  for (int16_t i = 0; i < m; ++i) out.WriteI16(shorts[i]);
+  return SaveBytes(path, out) ? 0 : 1;
+}
+
+bool SaveBytes(const char* path, const CByteWriter& bytes) {
+  CFileStream file;
+  if (path == nullptr || path[0] == '\0' || !file.OpenSave(path)) return false;
+  if (bytes.Size() > 0 && file.Write(bytes.Data(), static_cast<long>(bytes.Size())) < 0) {
+    file.DiscardSave();
+    return false;
+  }
+  return file.CommitSave();
 }
 
 void BuildFilePath(const char* name, const char* folder, const char* ext, char* out) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/ByteSpan.h"
+
 // Paths built by BuildFilePath fit this buffer, terminator included.
 constexpr int kPathBufferSize = 256;
 
@@ -15,6 +17,18 @@ constexpr int kPathBufferSize = 256;
 int16_t ReadWriteParFile(int mode, const char* name, int32_t* ints, int16_t n,
                          void* records, int16_t recordSize, int16_t recordCount,
                          int16_t* shorts, int16_t m);
+
+// The blocks of a parameter file's bytes, in file order: n 32-bit integers, then
+// recordCount records of recordSize bytes, then m 16-bit words, little-endian. 0
+// done; 2 when the bytes end inside a block: what they hold is taken, the rest of
+// the buffers zero-filled, and the reader's error names the block (truncated).
+// Bytes after the last block are left unread.
+int16_t ParseParFile(CByteReader& reader, int32_t* ints, int16_t n, void* records,
+                     int16_t recordSize, int16_t recordCount, int16_t* shorts, int16_t m);
+
+// Writes `bytes` as the file `path` at once through a temporary file renamed over
+// the old one, so a failed save keeps the previous file. false when not saved.
+bool SaveBytes(const char* path, const CByteWriter& bytes);
 
 // Puts name, folder and extension (with its dot) together into out[256].
 // A name holding a separator ('\\' or '/'; a colon is part of a name) is a path of

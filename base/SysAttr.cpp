@@ -19,10 +19,6 @@ bool SysAttrPath(char* path) {
 // ---------------------------------------------------------------------------
 // CSysAttrBlock
 
-CSysAttrBlock::CSysAttrBlock() { Load(); }
-
-CSysAttrBlock::~CSysAttrBlock() { Save(); }
-
 void CSysAttrBlock::Load() {
   char path[kPathBufferSize];
   if (!SysAttrPath(path)) return;
@@ -88,13 +84,17 @@ void CSysAttrBlock::SetValue(const void* value, int16_t pos) {
 
 CElementFilter::CElementFilter() : CElementFilter(g_sysAttr) {}
 
-CElementFilter::CElementFilter(CSysAttrBlock& block) : m_block(block) {
+CElementFilter::CElementFilter(CSysAttrBlock& block) : m_block(block) { TakeMasks(); }
+
+CElementFilter::~CElementFilter() { PutMasks(); }
+
+void CElementFilter::TakeMasks() {
   int16_t& module = m_block.m_words[kWordModule];
   if (module < 0 || module > 3) module = 0;
   for (int i = 0; i < 4; ++i) m_masks[i] = static_cast<uint32_t>(m_block.GetInt(kWordFilterMask[i]));
 }
 
-CElementFilter::~CElementFilter() {
+void CElementFilter::PutMasks() {
   for (int i = 0; i < 4; ++i) m_block.SetValue(&m_masks[i], kWordFilterMask[i]);
 }
 
@@ -127,7 +127,9 @@ void CElementFilter::RestoreMask() { m_masks[Module()] = m_savedMask; }
 
 CDrawState::CDrawState() : CDrawState(g_sysAttr) {}
 
-CDrawState::CDrawState(CSysAttrBlock& block) : m_block(block) {
+CDrawState::CDrawState(CSysAttrBlock& block) : m_block(block) {}
+
+void CDrawState::TakeFromBlock() {
   m_block.Save();
   m_lineStyle = m_block.m_words[kWordLineStyle];
   m_penWidth = m_block.m_words[kWordPenWidth];
@@ -138,8 +140,6 @@ CDrawState::CDrawState(CSysAttrBlock& block) : m_block(block) {
     m_lineTypeFile[kLineTypeFileBytes - 1] = '\0';  // the block may hold no terminator
   }
 }
-
-CDrawState::~CDrawState() { m_block.Save(); }
 
 void CDrawState::SetDashPattern(const void* pattern) {
   std::memcpy(m_dashPattern, pattern, kDashPatternBytes);

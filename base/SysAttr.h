@@ -22,8 +22,9 @@ constexpr int kLineTypeFileBytes = 256;
 
 class CSysAttrBlock {
  public:
-  CSysAttrBlock();           // Load
-  virtual ~CSysAttrBlock();  // Save
+  // Every word 0: the file is read by Load (the start-up does), never here.
+  CSysAttrBlock() = default;
+  virtual ~CSysAttrBlock() = default;
   CSysAttrBlock(const CSysAttrBlock&) = delete;
   CSysAttrBlock& operator=(const CSysAttrBlock&) = delete;
 
@@ -53,6 +54,10 @@ class CElementFilter {
   explicit CElementFilter(CSysAttrBlock& block);
   CElementFilter();  // over g_sysAttr
   virtual ~CElementFilter();  // puts the masks back into the block
+  // As the constructor, again: after the block was loaded (start-up).
+  void TakeMasks();
+  // The masks back into the block (before it is written).
+  void PutMasks();
   CElementFilter(const CElementFilter&) = delete;
   CElementFilter& operator=(const CElementFilter&) = delete;
 
@@ -82,11 +87,13 @@ struct StyleRecord {
 // The values that new shapes take.
 class CDrawState {
  public:
-  // Start values, then saves the block and takes line style, pen width and the
-  // dash pattern (code 99) or the line-type file name from it.
+  // Start values only; the block is read by TakeFromBlock.
   explicit CDrawState(CSysAttrBlock& block);
   CDrawState();  // over g_sysAttr
-  virtual ~CDrawState();  // saves the block
+  virtual ~CDrawState() = default;
+  // Saves the block, then takes line style, pen width and the dash pattern (code 99)
+  // or the line-type file name from it (start-up, once the block is loaded).
+  void TakeFromBlock();
   CDrawState(const CDrawState&) = delete;
   CDrawState& operator=(const CDrawState&) = delete;
 

@@ -2,14 +2,16 @@
 
 set(VK_TEST_SHARDS 4 CACHE STRING "CTest shards each test binary runs as")
 
-# vk_add_test_binary(<name> SOURCES ... LIBS ... [SHARDS <n>])
+# vk_add_test_binary(<name> SOURCES ... LIBS ... [SHARDS <n>] [PROGRAM_FOLDER])
 # One GoogleTest binary per folder (its main from testkit/TestMain.cpp), run by CTest
 # as <n> shards (VK_TEST_SHARDS by default), each one process over a share of the
 # tests: start-up under the sanitizers costs about a second, so one process per test
 # would cost more than the tests. A failing shard prints the tests that failed.
+# PROGRAM_FOLDER: tests over the shared library, whose main starts each process on a
+# private temporary program folder (VkStartUp) and shuts it down at the end.
 # Tests run with the built program folder as their working directory.
 function(vk_add_test_binary name)
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM_FOLDER" "SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT VK_TESTS)
     return()
   endif()
@@ -20,7 +22,11 @@ function(vk_add_test_binary name)
   # Test binaries sit in the laid-out program folder, so the program folder they
   # see (the folder of the running executable) holds the default data files.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VK_PROGRAM_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vk_test_main GTest::gmock)
+  if(ARG_PROGRAM_FOLDER)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vk_test_main_started GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vk_test_main GTest::gmock)
+  endif()
   add_dependencies(${name} vk_program_folder)
   target_compile_definitions(${name} PRIVATE VK_TEST_PROGRAM_DIR="${VK_PROGRAM_DIR}"
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/CommandTable.h"
-#include "base/tests/TempProgramFolder.h"
+#include "testkit/ScopedProgramFolder.h"
 #include "platform/sys/MessageBox.h"
 
 namespace {
@@ -74,7 +74,7 @@ struct QuietBoxes {
 }  // namespace
 
 TEST(CommandTable, ReadsRecordsFieldByFieldAndCutsLongTexts) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   const std::string longName(200, 'n');
   Cm3 file;
   file.U16(3)
@@ -102,21 +102,34 @@ TEST(CommandTable, ReadsRecordsFieldByFieldAndCutsLongTexts) {
 
 TEST(CommandTable, RefusesDamagedCommandFilesCleanly) {
   const std::string goodRecord = Cm3().Record(31001, "Line", "L", 1).bytes;
-  struct Row { const char* name; std::string bytes; int records; int firstStepCount; };
-  const Row rows[] = {
-      {"empty file", "", 0, -1},
-      {"half a count", "\x01", 0, -1},
-      {"count beyond 2048 records", Cm3().U16(2049).Raw(goodRecord).bytes, 0, -1},
-      {"fewer records than announced", Cm3().U16(3).Raw(goodRecord).bytes, 3, 1},
-      {"name cut short", Cm3().U16(1).U16(0).U16(10).Raw("abc").bytes, 1, 0},
-      {"name length beyond the file", Cm3().U16(1).U16(0).U16(65535).Raw(std::string(300, 'x')).bytes, 1, 0},
-      {"short name length beyond the file",
-       Cm3().U16(1).Raw(goodRecord.substr(0, 2 + 2 + 4 + 2 + 18)).U16(40000).Raw("abc").bytes, 1, 0},
-      {"extra value cut short", Cm3().U16(1).Raw(goodRecord.substr(0, 2 + 2 + 4 + 2 + 18 + 2 + 1 + 2)).bytes, 1, 0},
-      {"step count beyond the file", Cm3().U16(1).Record(31001, "Line", "L", 65535, 2).bytes, 1, 0},
-      {"steps cut short", Cm3().U16(1).Record(31001, "Line", "L", 2, 2).bytes.substr(0, 2 + goodRecord.size() + 100), 1, 0},
+  using K = ReadErrorKind;
+  struct Row {
+    const char* name;
+    std::string bytes;
+    int records;
+    int firstStepCount;
+    K kind;
+    const char* field;
   };
-  TempProgramFolder folder;
+  const Row rows[] = {
+      {"empty file", "", 0, -1, K::kTruncated, "command count"},
+      {"half a count", "\x01", 0, -1, K::kTruncated, "command count"},
+      {"count beyond 2048 records", Cm3().U16(2049).Raw(goodRecord).bytes, 0, -1, K::kOutOfRange, "command count"},
+      {"fewer records than announced", Cm3().U16(3).Raw(goodRecord).bytes, 3, 1, K::kTruncated, "word 0"},
+      {"name cut short", Cm3().U16(1).U16(0).U16(10).Raw("abc").bytes, 1, 0, K::kTruncated, "name"},
+      {"name length beyond the file", Cm3().U16(1).U16(0).U16(65535).Raw(std::string(300, 'x')).bytes, 1, 0,
+       K::kTruncated, "name"},
+      {"short name length beyond the file",
+       Cm3().U16(1).Raw(goodRecord.substr(0, 2 + 2 + 4 + 2 + 18)).U16(40000).Raw("abc").bytes, 1, 0,
+       K::kTruncated, "short name"},
+      {"extra value cut short", Cm3().U16(1).Raw(goodRecord.substr(0, 2 + 2 + 4 + 2 + 18 + 2 + 1 + 2)).bytes, 1, 0,
+       K::kTruncated, "extra value"},
+      {"step count beyond the file", Cm3().U16(1).Record(31001, "Line", "L", 65535, 2).bytes, 1, 0,
+       K::kTruncated, "step count"},
+      {"steps cut short", Cm3().U16(1).Record(31001, "Line", "L", 2, 2).bytes.substr(0, 2 + goodRecord.size() + 100),
+       1, 0, K::kTruncated, "step count"},
+  };
+  ScopedProgramFolder folder;
   folder.Write("VekCom.edt", kPartKeyFile);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -129,6 +142,8 @@ TEST(CommandTable, RefusesDamagedCommandFilesCleanly) {
       EXPECT_EQ(table.GetRecord(0)->stepCount, r.firstStepCount);
     }
     for (int i = 1; i < r.records; ++i) EXPECT_EQ(table.GetRecord(i)->number, 0);
+    EXPECT_EQ(table.LastReadError().kind, r.kind) << table.LastReadError().Describe();
+    EXPECT_STREQ(table.LastReadError().field, r.field) << table.LastReadError().Describe();
     // The load ended before the key bindings.
     EXPECT_EQ(table.GetKeyTable()->count, 0);
     EXPECT_EQ(table.GetKeyTable()->bindings, nullptr);
@@ -136,7 +151,7 @@ TEST(CommandTable, RefusesDamagedCommandFilesCleanly) {
 }
 
 TEST(CommandTable, FailedReloadLeavesNothingDangling) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   QuietBoxes quiet;
   folder.Write("Acommand.cm3", Cm3().U16(1).Record(31001, "Line", "L", 2).bytes);
   folder.Write("VekCom.edt", kPartKeyFile);
@@ -162,7 +177,7 @@ TEST(CommandTable, FailedReloadLeavesNothingDangling) {
 }
 
 TEST(CommandTable, KeyBindingLinesAndLookup) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   folder.Write("Acommand.cm3", Cm3().U16(0).bytes);
   const std::string longName(300, 'k');
   folder.Write("VekCom.edt",
@@ -214,7 +229,7 @@ TEST(CommandTable, KeyBindingLinesAndLookup) {
 }
 
 TEST(CommandTable, StopsAtTheBindingBlocksEnd) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   folder.Write("Acommand.cm3", Cm3().U16(0).bytes);
   std::string text = "1100\n";
   for (int i = 1; i <= 1100; ++i) text += "0," + std::to_string(i) + ",0,K" + std::to_string(i) + "\n";
@@ -227,7 +242,7 @@ TEST(CommandTable, StopsAtTheBindingBlocksEnd) {
 }
 
 TEST(CommandTable, SavesKeysAsRead) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   folder.Write("Acommand.cm3", Cm3().U16(0).bytes);
   folder.Write("VekCom.edt", kPartKeyFile);
   CCommandTable table;

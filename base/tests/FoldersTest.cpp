@@ -79,11 +79,16 @@ TEST_F(FoldersTest, ProgramFolderMustLeaveRoomForEveryPath) {
 TEST_F(FoldersTest, RunningProgramsFolder) {
   // The system gives the program's path with links resolved.
   const std::string program = fs::canonical(VK_TEST_PROGRAM_DIR).string();
-  EXPECT_EQ(std::string(g_folders.Path(CDataFolders::kProgram)), program);
-  EXPECT_TRUE(FolderExists(g_folders.Path(CDataFolders::kPar)));
   char out[MAX_PATH];
   GetProgramFolder(out);
   EXPECT_EQ(std::string(out), program + "/");
+  // Tests run on a private program folder that their start-up took, never on the
+  // folder the programs sit in.
+  EXPECT_NE(std::string(g_folders.Path(CDataFolders::kProgram)), program);
+  EXPECT_TRUE(FolderExists(g_folders.Path(CDataFolders::kPar)));
+  // Built empty: a folder tree knows no folder before it is given one.
+  CDataFolders unset;
+  for (int i = 0; i < CDataFolders::kCount; ++i) EXPECT_STREQ(unset.Path(i), "");
 }
 
 TEST_F(FoldersTest, CopyFolderTreeRefusals) {

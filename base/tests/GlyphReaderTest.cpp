@@ -102,8 +102,8 @@ class StrokeFontFiles : public ::testing::Test {
 
   std::string folder_;
   std::vector<unsigned char> libja_, libjd_;
-  FILE* a_ = nullptr;
-  FILE* d_ = nullptr;
+  CStrokeFont a_;
+  CStrokeFont d_;
   std::vector<int16_t> words_;
   int16_t count_ = -1;
 };
@@ -122,8 +122,8 @@ TEST_F(StrokeFontFiles, ReadsGlyphsFromBothFilesAndCloses) {
   ASSERT_EQ(Read(334), 0);  // an empty index entry is a glyph without strokes
   EXPECT_EQ(count_, 0);
   ReadStrokeGlyph(&a_, &d_, -1, 0, nullptr, nullptr, 0, nullptr);
-  EXPECT_EQ(a_, nullptr);
-  EXPECT_EQ(d_, nullptr);
+  EXPECT_FALSE(a_.open);
+  EXPECT_FALSE(d_.open);
   EXPECT_EQ(Read(333), 1);
   EXPECT_EQ(count_, 0);
 }
@@ -131,13 +131,13 @@ TEST_F(StrokeFontFiles, ReadsGlyphsFromBothFilesAndCloses) {
 TEST_F(StrokeFontFiles, MissingSecondFileLeavesNothingOpen) {
   Write("LIBJA", libja_);
   EXPECT_EQ(Open(), 1);
-  EXPECT_EQ(a_, nullptr);
-  EXPECT_EQ(d_, nullptr);
+  EXPECT_FALSE(a_.open);
+  EXPECT_FALSE(d_.open);
   std::filesystem::remove(folder_ + "/LIBJA");
   Write("LIBJD", libjd_);
   EXPECT_EQ(Open(), 1);
-  EXPECT_EQ(a_, nullptr);
-  EXPECT_EQ(d_, nullptr);
+  EXPECT_FALSE(a_.open);
+  EXPECT_FALSE(d_.open);
 }
 
 TEST_F(StrokeFontFiles, FindsNamesWithOtherCase) {
@@ -150,26 +150,38 @@ TEST_F(StrokeFontFiles, FindsNamesWithOtherCase) {
 
 TEST_F(StrokeFontFiles, RefusesMalformedFilesCleanly) {
   using Files = std::vector<unsigned char>;
+  using K = ReadErrorKind;
   struct Row {
     const char* name;
     int16_t glyph;
     int capacity;
     std::function<void(Files& a, Files& d)> spoil;
+    K kind;
+    const char* field;
   };
   const Row rows[] = {
-      {"index of LIBJA cut before the entry", 333, 16, [](Files& a, Files&) { a.resize(333 * 6 + 5); }},
-      {"LIBJA data beyond the end", 333, 16, [](Files& a, Files&) { Put16(a, 333 * 6 + 4, 6); }},
-      {"LIBJA offset far beyond the end", 333, 16, [](Files& a, Files&) { Put32(a, 333 * 6, 0xFFFFFFF0u); }},
-      {"LIBJA glyph longer than the buffer", 333, 1, [](Files&, Files&) {}},
-      {"LIBJA length at its largest", 333, 16, [](Files& a, Files&) { Put16(a, 333 * 6 + 4, 0xFFFF); }},
-      {"LIBJD next offset before the offset", 1601, 16, [](Files&, Files& d) { Put32(d, 4, 0); Put32(d, 0, 6); }},
-      {"LIBJD data beyond the end", 1601, 16, [](Files&, Files& d) { Put32(d, 4, 8); }},
-      {"LIBJD huge span", 1601, 16, [](Files&, Files& d) { Put32(d, 4, 0xFFFFFFFFu); }},
-      {"index of LIBJD cut before the next entry", 1601, 16, [](Files&, Files& d) { d.resize(6); }},
-      {"LIBJD glyph longer than the buffer", 1601, 2, [](Files&, Files&) {}},
-      {"LIBJD entry beyond the index", 9999, 16, [](Files&, Files& d) { d.resize(40000, 0); }},
-      {"negative glyph number", -3196, 16, [](Files&, Files&) {}},
-      {"empty LIBJA", 1, 16, [](Files& a, Files&) { a.clear(); }},
+      {"index of LIBJA cut before the entry", 333, 16, [](Files& a, Files&) { a.resize(333 * 6 + 5); },
+       K::kTruncated, "glyph length"},
+      {"LIBJA data beyond the end", 333, 16, [](Files& a, Files&) { Put16(a, 333 * 6 + 4, 6); },
+       K::kTruncated, "glyph strokes"},
+      {"LIBJA offset far beyond the end", 333, 16, [](Files& a, Files&) { Put32(a, 333 * 6, 0xFFFFFFF0u); },
+       K::kOutOfRange, "glyph offset"},
+      {"LIBJA glyph longer than the buffer", 333, 1, [](Files&, Files&) {}, K::kOutOfRange, "glyph length"},
+      {"LIBJA length at its largest", 333, 16, [](Files& a, Files&) { Put16(a, 333 * 6 + 4, 0xFFFF); },
+       K::kTruncated, "glyph strokes"},
+      {"LIBJD next offset before the offset", 1601, 16, [](Files&, Files& d) { Put32(d, 4, 0); Put32(d, 0, 6); },
+       K::kDamaged, "next glyph offset"},
+      {"LIBJD data beyond the end", 1601, 16, [](Files&, Files& d) { Put32(d, 4, 8); },
+       K::kTruncated, "glyph strokes"},
+      {"LIBJD huge span", 1601, 16, [](Files&, Files& d) { Put32(d, 4, 0xFFFFFFFFu); },
+       K::kTruncated, "glyph strokes"},
+      {"index of LIBJD cut before the next entry", 1601, 16, [](Files&, Files& d) { d.resize(6); },
+       K::kTruncated, "next glyph offset"},
+      {"LIBJD glyph longer than the buffer", 1601, 2, [](Files&, Files&) {}, K::kOutOfRange, "glyph length"},
+      {"LIBJD entry beyond the index", 9999, 16, [](Files&, Files& d) { d.resize(40000, 0); },
+       K::kOutOfRange, "glyph number"},
+      {"negative glyph number", -3196, 16, [](Files&, Files&) {}, K::kOutOfRange, "glyph number"},
+      {"empty LIBJA", 1, 16, [](Files& a, Files&) { a.clear(); }, K::kTruncated, "index entries before the glyph"},
   };
   Files goodA = libja_, goodD = libjd_;
   for (const Row& r : rows) {
@@ -181,7 +193,16 @@ TEST_F(StrokeFontFiles, RefusesMalformedFilesCleanly) {
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(Read(r.glyph, r.capacity), 1);
     EXPECT_EQ(count_, 0);
+    const CReadError& error = (r.glyph <= kLastLibjaGlyph ? a_ : d_).error;
+    EXPECT_EQ(error.kind, r.kind) << error.Describe();
+    EXPECT_STREQ(error.field, r.field) << error.Describe();
   }
+  // A good read after a failed one clears the error.
+  libja_ = goodA;
+  WriteBoth();
+  ASSERT_EQ(Open(), 0);
+  ASSERT_EQ(Read(333), 0);
+  EXPECT_TRUE(a_.error.Ok());
 }
 
 }  // namespace

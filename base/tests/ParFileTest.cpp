@@ -109,6 +109,30 @@ TEST(ParFile, ShortFilesAreReportedAndLeaveNoStaleBytes) {
   EXPECT_EQ(value, 9);
 }
 
+TEST(ParFile, ShortFilesNameTheBlockTheyEndIn) {
+  struct Row { const char* name; std::string bytes; const char* field; size_t offset, needed, available; };
+  const Row rows[] = {
+      {"empty", "", "integer block", 0, 4, 0},
+      {"two bytes of the integer", "\x34\x12", "integer block", 0, 4, 2},
+      {"record cut", Le32(7) + "ab", "record block", 4, 3, 2},
+      {"short cut", Le32(7) + "abc" + "\x05", "short block", 7, 2, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    CByteReader reader(reinterpret_cast<const uint8_t*>(r.bytes.data()), r.bytes.size());
+    int32_t value;
+    char record[3];
+    int16_t shortValue;
+    EXPECT_EQ(ParseParFile(reader, &value, 1, record, 3, 1, &shortValue, 1), 2);
+    const CReadError& e = reader.Error();
+    EXPECT_EQ(e.kind, ReadErrorKind::kTruncated) << e.Describe();
+    EXPECT_STREQ(e.field, r.field);
+    EXPECT_EQ(e.offset, r.offset);
+    EXPECT_EQ(e.needed, r.needed);
+    EXPECT_EQ(e.available, r.available);
+  }
+}
+
 TEST(ParFile, FailedWriteKeepsThePreviousFile) {
   TempFolder dir;
   const std::string path = dir / "keep.par";

@@ -31,11 +31,13 @@ class SysAttrFolder : public ::testing::Test {
 TEST_F(SysAttrFolder, MissingFileGivesZerosAndTheDrawStateWritesThem) {
   ASSERT_FALSE(m_temp.Has(kFile));
   CSysAttrBlock block;
+  block.Load();
   for (int16_t w : block.m_words) ASSERT_EQ(w, 0);
   CElementFilter filter(block);
   EXPECT_EQ(filter.GetMask(), 0u);
   EXPECT_EQ(filter.TestBits(0xFFFFFFFF), 0);
   CDrawState state(block);
+  state.TakeFromBlock();
   EXPECT_EQ(state.GetLineStyle(), 0);
   EXPECT_EQ(state.GetPenWidth(), 0);
   char name[kLineTypeFileBytes];
@@ -51,6 +53,7 @@ TEST_F(SysAttrFolder, WordsAndWideValuesSurviveWriteAndRead) {
   std::string first;
   {
     CSysAttrBlock block;
+    block.Load();
     block.m_words[24] = 2;
     block.SetValue(&mask, 50);
     block.SetValue(&height, 13);
@@ -65,6 +68,7 @@ TEST_F(SysAttrFolder, WordsAndWideValuesSurviveWriteAndRead) {
   EXPECT_EQ(first.substr(48, 2), std::string("\x02\x00", 2));
 
   CSysAttrBlock again;
+  again.Load();
   EXPECT_EQ(again.m_words[24], 2);
   EXPECT_EQ(again.m_words[50], 0x5678);
   EXPECT_EQ(again.m_words[51], 0x1234);
@@ -92,6 +96,7 @@ TEST_F(SysAttrFolder, ShortOrLongFilesFillWhatTheyHold) {
     SCOPED_TRACE(r.name);
     m_temp.Write(kFile, r.bytes);
     CSysAttrBlock block;
+    block.Load();
     EXPECT_EQ(block.m_words[0], r.word0);
     EXPECT_EQ(block.m_words[1], r.word1);
     EXPECT_EQ(block.m_words[2], 0);
@@ -170,6 +175,7 @@ TEST_F(SysAttrFolder, DrawStateTakesDashPatternOrLineTypeFileByTheStyleCode) {
   block.m_words[kWordLineStyle] = kLineStyleDashTable;
   {
     CDrawState state(block);
+    state.TakeFromBlock();
     EXPECT_EQ(state.GetLineStyle(), 99);
     EXPECT_EQ(state.GetPenWidth(), 3);
     EXPECT_EQ(std::memcmp(state.GetDashPattern(), dash, kDashPatternBytes), 0);
@@ -179,6 +185,7 @@ TEST_F(SysAttrFolder, DrawStateTakesDashPatternOrLineTypeFileByTheStyleCode) {
   }
   block.m_words[kWordLineStyle] = 9901;
   CDrawState state(block);
+  state.TakeFromBlock();
   EXPECT_EQ(state.GetDashPattern()[1], 0);
   char name[kLineTypeFileBytes];
   state.GetLineTypeFile(name);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/TextTable.h"
-#include "base/tests/TempProgramFolder.h"
+#include "testkit/ScopedProgramFolder.h"
 #include "platform/sys/MessageBox.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::string Lookup(CTextTable& table, int32_t number, int16_t* result) {
 }  // namespace
 
 TEST(TextTable, TakesNumberBeforeFirstCommaAndTextAfterIt) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   const std::string longText(200, 'a');
   folder.Write("vekstr.edt",
                "; 9,commented out\n"
@@ -40,6 +40,7 @@ TEST(TextTable, TakesNumberBeforeFirstCommaAndTextAfterIt) {
                "88," + longText + "\n"
                "5,\xD6\xD0\xCE\xC4\n");
   CTextTable table;
+  table.Reload();
   EXPECT_EQ(table.GetCount(), 10);
   EXPECT_EQ(table.GetCapacity(), 4096);
 
@@ -66,11 +67,12 @@ TEST(TextTable, TakesNumberBeforeFirstCommaAndTextAfterIt) {
 }
 
 TEST(TextTable, GrowsOnceFor5000LinesAndReloadStartsAgain) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   std::string text;
   for (int i = 1; i <= 5000; ++i) text += std::to_string(i) + ",text " + std::to_string(i) + "\n";
   folder.Write("vekstr.edt", text);
   CTextTable table;
+  table.Reload();
   EXPECT_EQ(table.GetCount(), 5000);
   EXPECT_EQ(table.GetCapacity(), 5120);
   int16_t result;
@@ -88,10 +90,11 @@ TEST(TextTable, GrowsOnceFor5000LinesAndReloadStartsAgain) {
 }
 
 TEST(TextTable, MissingFileShowsErrorAndKeepsWhatWasLoaded) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   MessageBoxHook::Reset();
   MessageBoxHook::SetEcho(false);
   CTextTable table;
+  table.Reload();
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
   EXPECT_EQ(table.GetCount(), 0);
   int16_t result;
@@ -113,10 +116,38 @@ TEST(TextTable, MissingFileShowsErrorAndKeepsWhatWasLoaded) {
 }
 
 TEST(TextTable, FindsTheFileWhateverTheCaseOfItsName) {
-  TempProgramFolder folder;
+  ScopedProgramFolder folder;
   folder.Write("VEKSTR.EDT", "3,found\n");
   CTextTable table;
+  table.Reload();
   int16_t result;
   EXPECT_EQ(Lookup(table, 3, &result), "found");
   EXPECT_EQ(result, 0);
+}
+
+TEST(TextTable, ReadsLinesBinarySafe) {
+  const std::string bytes = std::string("1,nul\0inside\r\n2,cr\rin the middle\n3,last line without end\r", 57);
+  CTextTable table;
+  table.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  EXPECT_EQ(table.GetCount(), 3);
+  char out[128];
+  ASSERT_EQ(table.Query(1, 1, out), 0);
+  EXPECT_EQ(std::memcmp(out, "nul\0inside", 11), 0);  // the zero byte ends nothing
+  ASSERT_EQ(table.Query(1, 2, out), 0);
+  EXPECT_STREQ(out, "cr\rin the middle");
+  ASSERT_EQ(table.Query(1, 3, out), 0);
+  EXPECT_STREQ(out, "last line without end\r");  // only an "\r" before "\n" is a line end
+  EXPECT_TRUE(table.LastReadError().Ok());
+}
+
+TEST(TextTable, StopsAtTheEntryLimit) {
+  std::string bytes;
+  for (int i = 0; i <= CTextTable::kMaxEntries; ++i) bytes += "7,x\n";
+  CTextTable table;
+  table.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  EXPECT_EQ(table.GetCount(), CTextTable::kMaxEntries);
+  const CReadError& error = table.LastReadError();
+  EXPECT_EQ(error.kind, ReadErrorKind::kOutOfRange);
+  EXPECT_STREQ(error.field, "text entry count");
+  EXPECT_EQ(error.offset, 4u * CTextTable::kMaxEntries);  // the first line not taken
 }

@@ -22,8 +22,9 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// A name holding a zero byte ("Ty\0pe") never equals a shorter one ("Ty").
 bool SameName(std::string_view a, const char* b) {
-  return CString(std::string(a)).CompareNoCase(b) == 0;
+  return a.size() == std::strlen(b) && CString(std::string(a)).CompareNoCase(b) == 0;
 }
 
 // One line of the file: its text and the line end that followed it ("" on a last
@@ -127,6 +128,9 @@ bool Lookup(const char* section, const char* key, const char* file, std::string&
   Place at = Locate(lines, section, key);
   if (at.key < 0) return false;
   value = std::string(Parse(lines[at.key].text).value);
+  // The answer is a C string: a zero byte in the file ends it, and the length
+  // returned is that of the text the caller sees.
+  value.resize(std::strlen(value.c_str()));
   return true;
 }
 

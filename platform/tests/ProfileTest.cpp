@@ -81,6 +81,31 @@ TEST(Profile, ReadsByTheWindowsLineRules) {
   EXPECT_EQ(one[0], '\0');
 }
 
+// Files are read binary-safe: zero bytes and lone "\r" do not break the lines apart.
+TEST(Profile, ReadsFilesWithZeroBytesAndLoneCarriageReturns) {
+  TempFolder t;
+  t.Write("odd.ini", std::string("[Unit]\nTy\0pe=long name\nNu\0l=cut\0here\nType=1\rPrecision=2\n[B\0]\nk=v\n", 65));
+  const std::string f = t / "odd.ini";
+  struct Row {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  static const Row rows[] = {
+      {"a name with a zero byte is not the name before it", "Unit", "Ty", "<def>"},
+      {"the rest of a line after a lone CR belongs to the value", "Unit", "Type", "1\rPrecision=2"},
+      {"a section with a zero byte is not the section before it", "B", "k", "<def>"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(Get(r.section, r.key, f), r.value);
+  }
+  // Its own line: the zero byte ends the value the caller sees, and the length.
+  t.Write("cut.ini", std::string("[Unit]\nType=cut\0here\n", 21));
+  EXPECT_EQ(Get("Unit", "Type", t / "cut.ini"), "cut");
+}
+
 TEST(Profile, ReadsIntegers) {
   TempFolder t;
   t.Write("a.ini", kSample);

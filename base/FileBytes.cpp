@@ -1,0 +1,39 @@
+#include "base/FileBytes.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/ParFile.h"
+#include "platform/sys/Files.h"
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, bool report) {
+  bytes.clear();
+  if (path == nullptr || path[0] == '\0') return false;
+  std::FILE* f = std::fopen(ResolvePathNoCase(path), "rb");
+  if (f == nullptr) {
+    if (report) ReportLastError();
+    return false;
+  }
+  uint8_t chunk[1 << 16];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  if (!ok) {
+    bytes.clear();
+    if (report) ReportLastError();
+  }
+  return ok;
+}
+
+bool CTextLines::Next(std::string_view& line) {
+  if (m_offset >= m_size) return false;
+  const auto* start = reinterpret_cast<const char*>(m_data + m_offset);
+  const size_t left = m_size - m_offset;
+  const void* newline = std::memchr(start, '\n', left);
+  size_t length = newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) : left;
+  m_offset += newline ? length + 1 : length;
+  if (newline && length > 0 && start[length - 1] == '\r') --length;
+  line = std::string_view(start, length);
+  return true;
+}
