@@ -148,6 +148,7 @@ bool CByteReader::Truncated(const char* field, uint64_t needed) {
 bool CByteReader::Seek(size_t offset) {
   if (!Ok() || offset > m_size) return false;
   m_offset = offset;
+  m_fieldStart = offset;  // a value found bad after a seek is the one there
   return true;
 }
 
