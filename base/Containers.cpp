@@ -1,5 +1,6 @@
 #include "base/Containers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,6 +21,15 @@ bool GrowBlock(T*& data, int32_t& capacity, int64_t want) {
   capacity = static_cast<int32_t>(want);
   return true;
 }
+
+// The capacity an append grows to: at least `step` more (the steps small arrays have
+// always taken: 5 -> 15, 0 -> 10 -> 20), and at least half again as much, so that
+// appending n items copies O(n) in all rather than O(n^2).
+// Near the largest count the geometric part yields to what is really needed.
+int64_t GrownCapacity(int32_t capacity, int64_t need, int step) {
+  const int64_t grown = std::max(static_cast<int64_t>(capacity) + step, static_cast<int64_t>(capacity) + capacity / 2);
+  return std::max(need, std::min<int64_t>(grown, std::numeric_limits<int32_t>::max()));
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -39,7 +49,7 @@ CIntArray::~CIntArray() { FreeMem(m_data); }
 bool CIntArray::Reserve(int capacity) { return GrowBlock(m_data, m_capacity, capacity); }
 
 int CIntArray::Add(int32_t value) {
-  if (m_count == m_capacity && !Reserve(m_capacity + 10)) return 0;
+  if (m_count == m_capacity && !GrowBlock(m_data, m_capacity, GrownCapacity(m_capacity, m_count + 1, 10))) return 0;
   m_data[m_count++] = value;
   return 1;
 }
@@ -178,7 +188,7 @@ int CPointArray::SetAt(int index, float x, float y) {
 }
 
 int CPointArray::Add(float x, float y) {
-  if (m_count >= m_capacity && !Reserve(m_capacity + 10)) return 1;
+  if (m_count >= m_capacity && !GrowBlock(m_data, m_capacity, GrownCapacity(m_capacity, m_count + 1, 10))) return 1;
   m_data[m_count++] = FPoint{x, y};
   return 0;
 }
@@ -190,7 +200,7 @@ int CPointArray::Append(int n, const FPoint* points) {
   const bool own = m_data != nullptr && points >= m_data && points < m_data + m_capacity;
   const ptrdiff_t offset = own ? points - m_data : 0;
   const int64_t need = static_cast<int64_t>(m_count) + n;
-  if (m_capacity < need && !GrowBlock(m_data, m_capacity, need + 10)) return 1;
+  if (m_capacity < need && !GrowBlock(m_data, m_capacity, GrownCapacity(m_capacity, need + 10, 0))) return 1;
   if (own) points = m_data + offset;
   std::memmove(m_data + m_count, points, static_cast<size_t>(n) * sizeof(FPoint));
   m_count += n;
@@ -201,7 +211,7 @@ int CPointArray::AppendArray(const CPointArray& other) {
   const int n = other.m_count;
   if (n == 0) return 0;
   const int64_t need = static_cast<int64_t>(m_count) + n;
-  if (m_capacity < need && !GrowBlock(m_data, m_capacity, need)) return 1;
+  if (m_capacity < need && !GrowBlock(m_data, m_capacity, GrownCapacity(m_capacity, need, 0))) return 1;
   // Read other's block only now: appending an array to itself moves that block.
   std::memmove(m_data + m_count, other.m_data, static_cast<size_t>(n) * sizeof(FPoint));
   m_count += n;

@@ -1,5 +1,6 @@
 // CIntArray, CPointArray and CObjectSet: the small containers of the shared library.
-// Indices are 0-based; growth steps are behaviour (see each method).
+// Indices are 0-based. Appends grow by the steps noted at each method or by half the
+// capacity, whichever is more, so a long run of appends costs linear time.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +22,7 @@ class CIntArray {
 
   // Every growth reports: when the block cannot grow, nothing is added and the
   // count stays within the old capacity.
-  int Add(int32_t value);                       // grows by 10 when full; 1, 0 no memory
+  int Add(int32_t value);                       // grows by max(10, half) when full; 1, 0 no memory
   int AddUnique(int32_t value);                 // 1 added, 0 present
   int AddUniqueFrom(const CIntArray& other);    // how many added
   int Find(int32_t value) const;                // index or -1
@@ -59,9 +60,10 @@ class CPointArray : public CObject {
   const FPoint* GetData() const { return m_data; }
 
   int SetAt(int index, float x, float y);       // 1 out of range, 0 done
-  int Add(float x, float y);                    // grows by 10; 0, 1 no memory
-  int Append(int n, const FPoint* points);      // 0; 1 for n < 0 or no memory
-  int AppendArray(const CPointArray& other);    // 0; 1 no memory
+  int Add(float x, float y);                    // grows by max(10, half); 0, 1 no memory
+  int Append(int n, const FPoint* points);      // to max(count + n + 10, 1.5 capacity); 0;
+                                                // 1 for n < 0 or no memory
+  int AppendArray(const CPointArray& other);    // to max(need, 1.5 capacity); 0; 1 no memory
   int SetData(int n, const FPoint* points);     // n, or 0 for n < 1 or no memory
   void Copy(const CPointArray& other);
   int CopyTo(FPoint** out) const;               // count; caller frees with FreeMem

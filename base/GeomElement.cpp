@@ -166,12 +166,12 @@ int16_t IntersectCurves(int type1, const void* geometry1, int count1, int type2,
   FPoint* found = pair;
   int count = 0;
   if (type1 == kGeomSmoothCurve || type2 == kGeomSmoothCurve) {
-    many.resize(kMaxCurveCrossings);
-    found = many.data();
     if (type1 == kGeomSmoothCurve)
-      IntersectCurveWith(static_cast<const FPoint*>(g1), count1, type2, g2, count2, found, &count);
+      IntersectCurveWith(static_cast<const FPoint*>(g1), count1, type2, g2, count2, &many);
     else
-      IntersectCurveWith(static_cast<const FPoint*>(g2), count2, type1, g1, count1, found, &count);
+      IntersectCurveWith(static_cast<const FPoint*>(g2), count2, type1, g1, count1, &many);
+    found = many.data();
+    count = static_cast<int>(many.size());
   } else if (type1 == kGeomLine && type2 == kGeomLine) {
     count = IntersectSegmentLines(seg1, seg2, &found[0]) == -1 ? 0 : 1;
   } else {

@@ -600,7 +600,8 @@ int ReducePolylineToControlPoints(const FPoint* points, int count, FPoint* out, 
   InsertSortedPoint(ctrl.data(), index.data(), &n, merged[m - 1].x, merged[m - 1].y, m);
 
   // Each round adds the point farthest from its span's chord among the long spans; it
-  // stops at the wanted count, so the output never outgrows max(wanted, fixed + 2).
+  // stops at the wanted count, so the output never outgrows max(wanted, fixed + 2): the
+  // room ReducedControlPointRoom promises.
   std::vector<float> spans(static_cast<size_t>(m));
   std::vector<int> longSpans(static_cast<size_t>(m));
   while (n < wanted) {

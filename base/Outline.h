@@ -34,11 +34,19 @@ int GetPrimitiveOutlinePoints(int type, const float* data, int count, CPointArra
 int FindNearestOnPolyline(float x, float y, const FPoint* points, int count, FPoint* out);
 
 // Control points (followed by a zero trim cell) of a smooth curve of `wanted` points
-// that follows the polyline and passes through the fixed points. out must hold
-// max(wanted, 3) + 1 points. Returns 1 (nothing written) when wanted is positive and
-// smaller than the number of fixed points, else 0.
+// that follows the polyline and passes through the fixed points. The curve starts with
+// its ends and every fixed point, so it may get more points than wanted: out must hold
+// ReducedControlPointRoom(wanted, fixedCount) points. Returns 1 (nothing written) when
+// wanted is positive and smaller than the number of fixed points, else 0.
 int ReducePolylineToControlPoints(const FPoint* points, int count, FPoint* out, int* outCount,
                                   const FPoint* fixed, int fixedCount, int wanted);
+
+// Points ReducePolylineToControlPoints writes at most, its trim cell included:
+// max(wanted, fixedCount + 2, 3) + 1.
+constexpr int ReducedControlPointRoom(int wanted, int fixedCount) {
+  const int most = wanted > fixedCount + 2 ? wanted : fixedCount + 2;
+  return (most > 3 ? most : 3) + 1;
+}
 
 // Inserts the point and its index before the first larger index (nothing when the
 // index is present). The arrays must hold *count + 1 entries.

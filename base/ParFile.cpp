@@ -8,7 +8,9 @@
 #include "platform/sys/SysError.h"
 
 namespace {
-bool IsSeparator(unsigned char c) { return c == '\\' || c == '/' || c == ':'; }
+// On Linux a colon is an ordinary file-name character ("12:30.pac"); a backslash
+// still separates, as paths kept in files written on Windows carry it.
+bool IsSeparator(unsigned char c) { return c == '\\' || c == '/'; }
 
 // Where the file name of a path starts: just past its last separator. Names are
 // GBK bytes, whose double-byte characters may end in the byte of '\\', so such a

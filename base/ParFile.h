@@ -17,10 +17,10 @@ int16_t ReadWriteParFile(int mode, const char* name, int32_t* ints, int16_t n,
                          int16_t* shorts, int16_t m);
 
 // Puts name, folder and extension (with its dot) together into out[256].
-// A name holding a separator ('\\', '/' or ':') is a path of its own; a folder
-// not ending in one gets '/'. The extension replaces everything from the first
-// '.' of the file name (an empty one only cuts). A result longer than 255 bytes
-// is refused: out is left empty.
+// A name holding a separator ('\\' or '/'; a colon is part of a name) is a path of
+// its own; a folder not ending in one gets '/'. The extension replaces everything
+// from the first '.' of the file name (an empty one only cuts). A result longer
+// than 255 bytes is refused: out is left empty.
 void BuildFilePath(const char* name, const char* folder, const char* ext, char* out);
 
 // The file name of a path without folder and extension; the result lives in one

@@ -27,8 +27,9 @@ int TestPointOnSegment(const FPoint& p1, const FPoint& p2, float x, float y);
 bool PenPointsCoincide(const PenRecord& a, const PenRecord& b, float tolerance);
 
 // Whether (x, y) lies inside the polygon points[0..count) (a closed polygon repeats
-// its first point at the end) or on one of its edges or vertices. A point on the line
-// of an edge but outside its vertices is not on that edge.
+// its first point at the end) or on one of its edges or vertices: within 0.005 of an
+// edge, or within a few float steps of the coordinates' size where that is more. A
+// point on the line of an edge but beyond that distance from its vertices is not on it.
 bool IsPointInPolygon(const FPoint* points, int count, float x, float y);
 
 float CalcDistanceXY(float x1, float y1, float x2, float y2);

@@ -9,6 +9,7 @@
 
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
+#include "base/PolylineCrossings.h"
 
 namespace {
 
@@ -182,16 +183,7 @@ std::vector<FPoint> ExtendedCurve(const FPoint* points, int n, double* length) {
   return out;
 }
 
-struct Crossings {
-  FPoint* out;
-  int* count;
-  bool Full() const { return *count >= kMaxCurveCrossings; }
-  void Add(const FPoint& p) {
-    if (!Full()) out[(*count)++] = p;
-  }
-};
-
-void CrossWithLine(const std::vector<FPoint>& c, const SegmentRecord& seg, Crossings& found) {
+void CrossWithLine(const std::vector<FPoint>& c, const SegmentRecord& seg, CrossingSink& found) {
   FPoint end;
   PointAtDistanceFromNearerEnd(seg, seg.Start(), seg.length, &end);
   LineEquation line;
@@ -211,7 +203,7 @@ void CrossWithLine(const std::vector<FPoint>& c, const SegmentRecord& seg, Cross
   }
 }
 
-void CrossWithCircle(const std::vector<FPoint>& c, const ArcRecord& circle, Crossings& found) {
+void CrossWithCircle(const std::vector<FPoint>& c, const ArcRecord& circle, CrossingSink& found) {
   for (size_t j = 1; j < c.size() && !found.Full(); ++j) {
     SegmentRecord seg;
     if (MakeSegment(c[j - 1], c[j], &seg) != 0) continue;
@@ -220,35 +212,6 @@ void CrossWithCircle(const std::vector<FPoint>& c, const ArcRecord& circle, Cros
     if (r == -1) continue;
     for (int i = 0; i < (r == 0 ? 2 : 1); ++i)
       if (TestPointOnSegmentRecord(seg, x[i], 0) != -1) found.Add(x[i]);
-  }
-}
-
-void CrossWithCurve(const std::vector<FPoint>& c1, const std::vector<FPoint>& c2, Crossings& found) {
-  for (size_t i = 1; i < c1.size() && !found.Full(); ++i) {
-    LineEquation l1;
-    if (CalcLineEquation(c1[i - 1], c1[i], &l1) != 0 || c2.empty()) continue;
-    float prev;
-    SignedDistanceToLine(c2[0], l1, &prev);
-    for (size_t j = 1; j < c2.size() && !found.Full(); ++j) {
-      float d;
-      SignedDistanceToLine(c2[j], l1, &d);
-      if (static_cast<double>(prev) * d > 0.001) {
-        prev = d;
-        continue;
-      }
-      SegmentRecord s2;
-      LineEquation l2;
-      MakeSegment(c2[j - 1], c2[j], &s2);
-      if (CalcLineEquation(c2[j - 1], c2[j], &l2) != 0) continue;
-      float e1, e2;
-      SignedDistanceToLine(c1[i - 1], l2, &e1);
-      SignedDistanceToLine(c1[i], l2, &e2);
-      FPoint x;
-      if (static_cast<double>(e1) * e2 <= 0.001 && IntersectLineEquations(l1, l2, &x) == 1 &&
-          TestPointOnSegmentRecord(s2, x, 0) == 0)
-        found.Add(x);
-      prev = d;
-    }
   }
 }
 
@@ -316,12 +279,12 @@ int16_t CalcSmoothCurveLength(const FPoint* points, int* n, float* length) {
 }
 
 int16_t IntersectCurveWith(const FPoint* points, int n, int partnerType, const void* partner,
-                           int partnerCount, FPoint* out, int* count) {
-  *count = 0;
+                           int partnerCount, std::vector<FPoint>* out) {
+  const size_t had = out->size();
   if (n < 1) return 0;
   const auto* other = static_cast<const FPoint*>(partner);
   if (partnerType == kGeomSmoothCurve && SameControlPoints(points, n, other, partnerCount)) return 0;
-  Crossings found{out, count};
+  CrossingSink found{out, had + kMaxCurveCrossings};
   try {
     double length;
     std::vector<FPoint> curve = ExtendedCurve(points, n, &length);
@@ -331,7 +294,7 @@ int16_t IntersectCurveWith(const FPoint* points, int n, int partnerType, const v
       CrossWithCircle(curve, *static_cast<const ArcRecord*>(partner), found);
     } else if (partnerType == kGeomSmoothCurve && partnerCount >= 1) {
       double otherLength;
-      CrossWithCurve(curve, ExtendedCurve(other, partnerCount, &otherLength), found);
+      CrossPolylines(curve, ExtendedCurve(other, partnerCount, &otherLength), found);
       // Curves that meet end to end share that point, whether or not the search
       // above found it.
       std::vector<FPoint> a = SmoothedCurve(points, n);
@@ -343,9 +306,23 @@ int16_t IntersectCurveWith(const FPoint* points, int n, int partnerType, const v
       }
     }
   } catch (const std::bad_alloc&) {
-    *count = 0;
+    out->resize(had);
     return 1;
   }
+  return 0;
+}
+
+int16_t IntersectCurveWith(const FPoint* points, int n, int partnerType, const void* partner,
+                           int partnerCount, FPoint* out, int* count) {
+  *count = 0;
+  std::vector<FPoint> found;
+  try {
+    if (IntersectCurveWith(points, n, partnerType, partner, partnerCount, &found) != 0) return 1;
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
+  std::copy(found.begin(), found.end(), out);
+  *count = static_cast<int>(found.size());
   return 0;
 }
 

@@ -8,6 +8,7 @@
 // or last segment. Every function here reads that cell at points[n].
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/FPoint.h"
 
@@ -34,6 +35,10 @@ int16_t CalcSmoothCurveLength(const FPoint* points, int* n, float* length);
 // Returns 0, or 1 with count 0 when scratch memory cannot be had.
 int16_t IntersectCurveWith(const FPoint* points, int n, int partnerType, const void* partner,
                            int partnerCount, FPoint* out, int* count);
+// The same, appending at most kMaxCurveCrossings crossings to *out (so a caller needs
+// no buffer of the largest size); on failure *out is left as it was.
+int16_t IntersectCurveWith(const FPoint* points, int n, int partnerType, const void* partner,
+                           int partnerCount, std::vector<FPoint>* out);
 
 // Moves the control points (and recomputes the trim cell) so that the smoothed curve
 // is offset. Mode 0: towards the side of `ref`; 1 (or -1): to the left; 2 (or -2):

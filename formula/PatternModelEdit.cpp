@@ -124,16 +124,15 @@ void CPatternModel::NoteChanged(int32_t number) {
 }
 
 void CPatternModel::ResetAttachLink(int32_t id, CShape& shape) {
-  if (shape.GetLinkKind() != LinkRec::kKindAttach) return;
-  void* record = nullptr;
-  if (shape.GetLink(&record) == LinkRec::kKindAttach && record != nullptr) {
-    uint8_t* bytes = static_cast<uint8_t*>(record);
+  if (shape.GetLinkKind() != kLinkAttach) return;
+  HeapBlock<void> record;
+  if (shape.GetLink(record.out()) == kLinkAttach && record) {
+    uint8_t* bytes = static_cast<uint8_t*>(record.get());
     std::memcpy(bytes + LinkRec::kStartValue, &kBuildStateReset, sizeof kBuildStateReset);
     std::memcpy(bytes + LinkRec::kEndValue, &kBuildStateReset, sizeof kBuildStateReset);
-    shape.SetLink(LinkRec::kKindAttach, record);
+    shape.SetLink(kLinkAttach, record.get());
     UpdateElement(kUpdateLink, id, shape);
   }
-  FreeMem(record);
 }
 
 int32_t CPatternModel::UpdateElement(int16_t flags, int32_t id, CShape& shape) {
@@ -169,11 +168,10 @@ int32_t CPatternModel::UpdateParts(int16_t flags, int32_t id, CShape& shape) {
   const int32_t number = GetElementIdNumber(id);
   if (flags & kUpdateGeomData) {
     int16_t type = 0;
-    void* block = nullptr;
-    const bool stored = shape.GetGeomData(&type, &block) == 0 &&
-                        m_data->SetElementGeomData(pieceId, number, block, type) == 0;
-    FreeMem(block);
-    if (!stored) return 0;
+    HeapBlock<void> block;
+    if (shape.GetGeomData(&type, block.out()) != 0 ||
+        m_data->SetElementGeomData(pieceId, number, block.get(), type) != 0)
+      return 0;
     NoteChanged(number);
   }
   if (flags & kUpdateLineStyle) {
@@ -183,11 +181,9 @@ int32_t CPatternModel::UpdateParts(int16_t flags, int32_t id, CShape& shape) {
   }
   if ((flags & kUpdateFlags) && m_data->SetElementFlags(pieceId, number, shape.GetFlags()) != 0) return 0;
   if (flags & kUpdateLink) {
-    void* record = nullptr;
-    const int16_t kind = shape.GetLink(&record);
-    const bool stored = kind > 0 && m_data->SetElementLink(pieceId, number, kind, record) == 0;
-    FreeMem(record);
-    if (!stored) return 0;
+    HeapBlock<void> record;
+    const int16_t kind = shape.GetLink(record.out());
+    if (kind <= 0 || m_data->SetElementLink(pieceId, number, kind, record.get()) != 0) return 0;
     NoteChanged(number);
   }
   return id;
@@ -214,21 +210,20 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
 
   CIntArray parents;
   CShape shape;
-  if (GetElement(id, shape) != 0 && shape.GetLinkKind() == LinkRec::kKindOutline) {
-    void* record = nullptr;
-    if (shape.GetLink(&record) == LinkRec::kKindOutline && record != nullptr) {
+  if (GetElement(id, shape) != 0 && shape.GetLinkKind() == kLinkOutline) {
+    HeapBlock<void> record;
+    if (shape.GetLink(record.out()) == kLinkOutline && record) {
       int32_t parent = 0;
-      std::memcpy(&parent, record, sizeof parent);
+      std::memcpy(&parent, record.get(), sizeof parent);
       m_data->CollectDependents(kDependentsMarks, PackElementId(parent, pieceId, 0), parents);
     }
-    FreeMem(record);
   }
 
   for (int i = 0; i < dependents.GetSize(); ++i) {
     const int32_t dependent = PackElementId(dependents.GetAt(i), pieceId, 0);
     if (inProgress.Find(GetElementIdNumber(dependent)) >= 0) continue;
     const CPieceElement* instance = FindElement(dependent);
-    if (instance != nullptr && instance->GetType() != kGeomType40) DeleteCascade(painter, dependent, inProgress);
+    if (instance != nullptr && instance->GetType() != kGeomSymbol) DeleteCascade(painter, dependent, inProgress);
   }
 
   if (painter != nullptr) m_data->HighlightElement(painter, pieceId, number, 0, kEraseColour);
@@ -242,7 +237,7 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
 void CPatternModel::RefreshParentMark(CElementPainter* painter, int32_t pieceId, int32_t number) {
   const int32_t id = PackElementId(number, pieceId, 0);
   CPieceElement* mark = FindElement(id);
-  if (mark == nullptr || mark->GetType() != kGeomType37) return;
+  if (mark == nullptr || mark->GetType() != kGeomTwoArmMark) return;
   if (painter != nullptr) m_data->HighlightElement(painter, pieceId, number, 0, kEraseColour);
   mark->m_cacheCurrent = 0;
   if (painter != nullptr) painter->DrawElements(mark, RedrawMode(), m_data);
@@ -261,11 +256,11 @@ int16_t CPatternModel::ClearLayerRelations(CElementPainter* painter, int16_t mod
     CPieceElement* shape = piece != nullptr ? piece->GetShapeAt(i) : nullptr;
     if (shape == nullptr) continue;
     const int16_t kind = shape->GetLinkKind();
-    if ((mode == 0 || mode == 1) && kind == LinkRec::kKindOutline) {
+    if ((mode == 0 || mode == 1) && kind == kLinkOutline) {
       DeleteElementCascade(painter, PackElementId(shape->m_elementNumber, pieceId, 0));
       continue;
     }
-    if ((mode == 0 || mode == 2) && kind == LinkRec::kKindAttach) shape->ClearLink();
+    if ((mode == 0 || mode == 2) && kind == kLinkAttach) shape->ClearLink();
   }
   return 0;
 }

@@ -72,7 +72,7 @@ float CGeometryEngine::GetLength(CGeoRef element) {
 float CGeometryEngine::PointDistance(CGeoRef a, CGeoRef b) {
   ExpandedElement ea(*this, a);
   ExpandedElement eb(*this, b);
-  if (ea.kind != 1 || eb.kind != 1 || !ea.Has() || !eb.Has()) return 0;
+  if (ea.kind != kGeomPoint || eb.kind != kGeomPoint || !ea.Has() || !eb.Has()) return 0;
   return static_cast<float>(geom::Dist(ea.First(), eb.First()));
 }
 
@@ -158,7 +158,7 @@ float CGeometryEngine::DistanceAlongElement(CGeoRef element, CGeoRef ref, CGeoRe
   ExpandedElement r(*this, ref);
   ExpandedElement to(*this, target);
   if (!to.Has()) return 0;
-  const FPoint from = r.kind == 1 && r.Has() ? r.First() : e.First();
+  const FPoint from = r.kind == kGeomPoint && r.Has() ? r.First() : e.First();
   float value = 0;
   FPoint q = to.First();
   MeasureAlongCurve(4, e.Points(), e.Count(), from, &value, 1, &q);
@@ -248,17 +248,16 @@ CGeoRef CGeometryEngine::FlattenCurve(CCommandContext* context, int32_t pieceId,
   if (model->GetElement(id, shape) == 0 || shape.GetType() == -1 || shape.GetType() == kGeomEmpty) return {};
 
   int16_t kind = 0;
-  float* points = nullptr;
-  void* counts = nullptr;
-  shape.CopyPoints(&kind, &points, &counts);
-  const CGeoRef element = MakeElementFromShape(shape);
-  const int n = kind == kGeomSmoothCurve && points != nullptr && counts != nullptr
-                    ? *static_cast<const int16_t*>(counts)
-                    : 0;
   std::vector<FPoint> control;
-  for (int i = 0; i <= n && n > 0; ++i) control.push_back({points[2 * i], points[2 * i + 1]});
-  FreeMem(points);
-  FreeMem(counts);
+  int n = 0;
+  {
+    HeapBlock<float> points;
+    HeapBlock<void> counts;
+    shape.CopyPoints(&kind, points.out(), counts.out());
+    if (kind == kGeomSmoothCurve && points && counts) n = *static_cast<const int16_t*>(counts.get());
+    for (int i = 0; i <= n && n > 0; ++i) control.push_back({points.get()[2 * i], points.get()[2 * i + 1]});
+  }
+  const CGeoRef element = MakeElementFromShape(shape);
   if (n < 1 || (std::fabs(control[n].x) < kUntrimmed && std::fabs(control[n].y) < kUntrimmed)) return element;
 
   // Control points where other elements meet the curve stay where they are.

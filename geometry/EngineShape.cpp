@@ -35,34 +35,33 @@ void CGeometryEngine::ExpandTagged(const CGeoRef& tagged, int16_t* kind, void** 
   if (pattern->GetElementShape(id, shape) == 0) return;
   *kind = shape.GetType();  // -1 without a primitive, -99 for the empty one
   int16_t type = 0;
-  if (shape.CopyPoints(&type, points, counts) != 0) {
-    *points = static_cast<float*>(FreeMem(*points)), *points = nullptr;
-    *counts = FreeMem(*counts), *counts = nullptr;
-    return;
+  HeapBlock<float> held;
+  HeapBlock<void> second;
+  if (shape.CopyPoints(&type, held.out(), second.out()) != 0) return;
+  if (type == kGeomLine && held) {
+    // A line is handed on as its segment record.
+    HeapBlock<float> seg(static_cast<float*>(AllocMem(sizeof(SegmentRecord))));
+    if (seg) SegmentValues(held.get(), seg.get());
+    held = std::move(seg);
   }
-  if (type != kRefLine || *points == nullptr) return;
-  auto* seg = static_cast<float*>(AllocMem(sizeof(SegmentRecord)));
-  if (seg != nullptr) SegmentValues(*points, seg);
-  FreeMem(*points);
-  *points = seg;
+  *points = held.release();
+  *counts = second.release();
 }
 
 CGeoRef CGeometryEngine::MakeElementFromShape(const CShape& shape) {
   int16_t type = 0;
-  float* points = nullptr;
-  void* second = nullptr;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
   CGeoRef out;
-  if (shape.CopyPoints(&type, &points, &second) == 0 && points != nullptr) {
-    if (type == kRefLine) {
+  if (shape.CopyPoints(&type, points.out(), second.out()) == 0 && points) {
+    if (type == kGeomLine) {
       float v[5];
-      SegmentValues(points, v);
-      out = MakeSimpleElement(kRefLine, v);
+      SegmentValues(points.get(), v);
+      out = MakeSimpleElement(kGeomLine, v);
     } else {
-      out = MakeElement(type, second, points);
+      out = MakeElement(type, second.get(), points.get());
     }
   }
-  FreeMem(points);
-  FreeMem(second);
   return out;
 }
 
@@ -70,7 +69,7 @@ int16_t CGeometryEngine::StoreIntoShape(CGeoRef e, CShape& shape) {
   CExpansion x;
   Expand(e, x);
   if (!x.HasArrays()) return 1;
-  if (x.kind == kRefLine) {
+  if (x.kind == kGeomLine) {
     // Shapes keep a line as its two points.
     const FPoint end = SegmentAt(x.points).End();
     x.points[2] = end.x;

@@ -35,15 +35,19 @@ CGeoRef CGeometryEngine::MakeRef(int16_t kind, int32_t aux, uint16_t count, int3
 
 uint16_t CGeometryEngine::GetComponentCount(const CGeoRef& r) {
   if (r.kind == kRefComposite || r.kind == kRefJoined) return r.count;
-  return r.kind != 0 ? 1 : 0;
+  return r.kind != kRefEmpty ? 1 : 0;
 }
 
 // ---- pool
 
 bool CGeometryEngine::Reserve(int64_t needBytes) {
   if (needBytes <= m_capacity) return true;
-  const int64_t newBytes = (needBytes / kPoolStep + 1) * kPoolStep;
-  if (newBytes > INT32_MAX) return false;  // capacity is a 32-bit byte count
+  // Whole 64 KB steps past the need, and at least double the old size, so that
+  // appending n cells copies O(n) bytes in all; near the 32-bit limit only the need.
+  const int64_t stepped = (needBytes / kPoolStep + 1) * kPoolStep;
+  if (stepped > INT32_MAX) return false;  // capacity is a 32-bit byte count
+  const int64_t doubled = 2 * static_cast<int64_t>(m_capacity);
+  const int64_t newBytes = doubled > stepped && doubled <= INT32_MAX ? doubled : stepped;
   void* block = m_cells;
   if (GrowMem(block, static_cast<size_t>(m_capacity), static_cast<size_t>(newBytes)) != 0)
     return false;  // the old block and capacity stay
@@ -169,7 +173,7 @@ CGeoRef CGeometryEngine::ReadRefCell(int32_t index) {
 }
 
 FPoint CGeometryEngine::PointOf(const CGeoRef& pointRef) {
-  if (pointRef.kind != kRefPoint || pointRef.poolIndex <= 0) return {};
+  if (pointRef.kind != kGeomPoint || pointRef.poolIndex <= 0) return {};
   return ReadPointCell(pointRef.poolIndex);
 }
 
@@ -180,5 +184,5 @@ int32_t CGeometryEngine::AppendPoint(const FPoint& p) {
 
 CGeoRef CGeometryEngine::NewPoint(const FPoint& p) {
   const int32_t at = AppendPoint(p);
-  return at != 0 ? MakeRef(kRefPoint, 0, 1, at) : CGeoRef{};
+  return at != 0 ? MakeRef(kGeomPoint, 0, 1, at) : CGeoRef{};
 }

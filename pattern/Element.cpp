@@ -79,17 +79,10 @@ int CElement::SetInstanceGeometry(int32_t pieceId, const CShape& shape) {
   CPieceElement* instance = FindInstance(pieceId);
   if (instance == nullptr) return 1;
   int16_t type = 0;
-  float* points = nullptr;
-  void* second = nullptr;
-  if (shape.CopyPoints(&type, &points, &second) != 0) {
-    FreeMem(points);
-    FreeMem(second);
-    return 1;
-  }
-  const int16_t result = instance->SetGeometry(type, points, second);
-  FreeMem(points);
-  FreeMem(second);
-  if (result != 0) return 1;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  if (shape.CopyPoints(&type, points.out(), second.out()) != 0) return 1;
+  if (instance->SetGeometry(type, points.get(), second.get()) != 0) return 1;
   instance->m_cacheCurrent = 0;
   instance->UpdateBounds();
   return 0;

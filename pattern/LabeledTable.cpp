@@ -32,6 +32,13 @@ T* NewZeroed(int64_t n, bool* failed) {
   return static_cast<T*>(p);
 }
 
+// The table's own block `member` gives way to the one `block` holds.
+template <class T>
+void Replace(T*& member, HeapBlock<T>& block) {
+  FreeMem(member);
+  member = block.release();
+}
+
 // Length of a label field's text: up to its first zero, never past the field.
 int FieldLength(const char* field, int size) {
   return static_cast<int>(strnlen(field, static_cast<size_t>(size)));
@@ -89,32 +96,26 @@ int CLabeledTable::Resize(int rows, int columns, int rowLabelSize, int columnLab
 
   // Every new block is made before anything changes, so a failure leaves the table as it was.
   bool failed = false;
-  float* cells = m_cells;
-  if (rowsGrow || columnsGrow || m_cells == nullptr) {
-    cells = NewZeroed<float>(rowCapacity * columnCapacity, &failed);
-    if (cells != nullptr && m_cells != nullptr)
+  const bool newCells = rowsGrow || columnsGrow || m_cells == nullptr;
+  HeapBlock<float> cells;
+  if (newCells) {
+    cells.reset(NewZeroed<float>(rowCapacity * columnCapacity, &failed));
+    if (cells && m_cells != nullptr)
       for (int32_t c = 0; c < m_columns.count; ++c)
-        std::memcpy(cells + c * rowCapacity, m_cells + static_cast<int64_t>(c) * m_rows.capacity,
+        std::memcpy(cells.get() + c * rowCapacity, m_cells + static_cast<int64_t>(c) * m_rows.capacity,
                     static_cast<size_t>(m_rows.count) * sizeof(float));
   }
-  char* rowBlock = m_rows.labels;
-  if (rowsGrow || rowLabels != m_rows.labelSize)
-    rowBlock = RebuildLabels(m_rows, static_cast<int32_t>(rowCapacity), rowLabels, &failed);
-  char* columnBlock = m_columns.labels;
-  if (columnsGrow || columnLabels != m_columns.labelSize)
-    columnBlock = RebuildLabels(m_columns, static_cast<int32_t>(columnCapacity), columnLabels, &failed);
-  if (failed) {
-    if (cells != m_cells) FreeMem(cells);
-    if (rowBlock != m_rows.labels) FreeMem(rowBlock);
-    if (columnBlock != m_columns.labels) FreeMem(columnBlock);
-    return 1;
-  }
-  if (cells != m_cells) FreeMem(m_cells);
-  if (rowBlock != m_rows.labels) FreeMem(m_rows.labels);
-  if (columnBlock != m_columns.labels) FreeMem(m_columns.labels);
-  m_cells = cells;
-  m_rows.labels = rowBlock;
-  m_columns.labels = columnBlock;
+  const bool newRowLabels = rowsGrow || rowLabels != m_rows.labelSize;
+  HeapBlock<char> rowBlock;
+  if (newRowLabels) rowBlock.reset(RebuildLabels(m_rows, static_cast<int32_t>(rowCapacity), rowLabels, &failed));
+  const bool newColumnLabels = columnsGrow || columnLabels != m_columns.labelSize;
+  HeapBlock<char> columnBlock;
+  if (newColumnLabels)
+    columnBlock.reset(RebuildLabels(m_columns, static_cast<int32_t>(columnCapacity), columnLabels, &failed));
+  if (failed) return 1;
+  if (newCells) Replace(m_cells, cells);
+  if (newRowLabels) Replace(m_rows.labels, rowBlock);
+  if (newColumnLabels) Replace(m_columns.labels, columnBlock);
   m_rows.capacity = static_cast<int32_t>(rowCapacity);
   m_columns.capacity = static_cast<int32_t>(columnCapacity);
   m_rows.labelSize = rowLabels;
@@ -131,23 +132,18 @@ int CLabeledTable::CopyFrom(const CLabeledTable& other) {
     if (block != nullptr) std::memcpy(block, from, static_cast<size_t>(bytes));
     return block;
   };
-  float* cells = static_cast<float*>(copy(
-      other.m_cells, static_cast<int64_t>(other.m_rows.capacity) * other.m_columns.capacity * sizeof(float)));
-  char* rowLabels = static_cast<char*>(
-      copy(other.m_rows.labels, static_cast<int64_t>(other.m_rows.capacity) * other.m_rows.labelSize));
-  char* columnLabels = static_cast<char*>(copy(
-      other.m_columns.labels, static_cast<int64_t>(other.m_columns.capacity) * other.m_columns.labelSize));
-  if (failed) {
-    FreeMem(cells);
-    FreeMem(rowLabels);
-    FreeMem(columnLabels);
-    return 1;
-  }
+  HeapBlock<float> cells(static_cast<float*>(copy(
+      other.m_cells, static_cast<int64_t>(other.m_rows.capacity) * other.m_columns.capacity * sizeof(float))));
+  HeapBlock<char> rowLabels(static_cast<char*>(
+      copy(other.m_rows.labels, static_cast<int64_t>(other.m_rows.capacity) * other.m_rows.labelSize)));
+  HeapBlock<char> columnLabels(static_cast<char*>(copy(
+      other.m_columns.labels, static_cast<int64_t>(other.m_columns.capacity) * other.m_columns.labelSize)));
+  if (failed) return 1;
   m_rows = other.m_rows;
   m_columns = other.m_columns;
-  m_rows.labels = rowLabels;
-  m_columns.labels = columnLabels;
-  m_cells = cells;
+  m_rows.labels = rowLabels.release();
+  m_columns.labels = columnLabels.release();
+  m_cells = cells.release();
   return 0;
 }
 
@@ -250,10 +246,9 @@ int CLabeledTable::SetLabel(bool rows, int index, int n, const char* label) {
   if (axis.labelSize < n + 1 || axis.labels == nullptr) {
     const int32_t size = axis.labelSize < n + 1 ? n + 1 : axis.labelSize;
     bool failed = false;
-    char* block = RebuildLabels(axis, axis.capacity, size, &failed);
+    HeapBlock<char> block(RebuildLabels(axis, axis.capacity, size, &failed));
     if (failed) return 1;
-    FreeMem(axis.labels);
-    axis.labels = block;
+    Replace(axis.labels, block);
     axis.labelSize = size;
   }
   StoreLabel(axis, index - 1, n, label);
@@ -393,16 +388,14 @@ int CLabeledTable::Read(CFileStream& file) {
   if (remaining < 0 || rowLabelBytes + columnLabelBytes + cellCount * 4 > remaining) return 1;
 
   bool failed = false;
-  char* rowLabels = NewZeroed<char>(rowLabelBytes, &failed);
-  char* columnLabels = NewZeroed<char>(columnLabelBytes, &failed);
-  float* cells = NewZeroed<float>(cellCount, &failed);
-  if (failed) {
-    FreeMem(rowLabels);
-    FreeMem(columnLabels);
-    FreeMem(cells);
-    return 1;
-  }
+  HeapBlock<char> rowBlock(NewZeroed<char>(rowLabelBytes, &failed));
+  HeapBlock<char> columnBlock(NewZeroed<char>(columnLabelBytes, &failed));
+  HeapBlock<float> cellBlock(NewZeroed<float>(cellCount, &failed));
+  if (failed) return 1;
   // The capacities become the counts read.
+  char* rowLabels = rowBlock.release();
+  char* columnLabels = columnBlock.release();
+  float* cells = cellBlock.release();
   m_rows = Axis{rows, rows, rowLabelSize, rowLabels};
   m_columns = Axis{columns, columns, columnLabelSize, columnLabels};
   m_cells = cells;

@@ -120,23 +120,21 @@ void CopyCut(char* out, int room, const char* from, int n) {
 int CNamedRuleTable::GetRuleName(int rule, char* out) const {
   std::memset(out, 0, kNameChars + 1);
   if (rule < 1 || rule > 0x3FFFFFFF) return 1;
-  char* label = nullptr;
+  HeapBlock<char> label;
   int size = 0;
-  if (m_table.GetColumnLabel(2 * rule - 1, &size, &label) != 0) return 1;
-  const LabelParts parts = SplitLabel(label);
+  if (m_table.GetColumnLabel(2 * rule - 1, &size, label.out()) != 0) return 1;
+  const LabelParts parts = SplitLabel(label.get());
   CopyCut(out, kNameChars + 1, parts.name, parts.nameLength);
-  FreeMem(label);
   return 0;
 }
 
 bool CNamedRuleTable::GetColumnText(int column, char* text, bool* hasText) const {
-  char* label = nullptr;
+  HeapBlock<char> label;
   int size = 0;
-  if (m_table.GetColumnLabel(column, &size, &label) != 0) return false;
-  const LabelParts parts = SplitLabel(label);
+  if (m_table.GetColumnLabel(column, &size, label.out()) != 0) return false;
+  const LabelParts parts = SplitLabel(label.get());
   *hasText = parts.textLength > 0;
   if (text != nullptr) CopyCut(text, kTextSize, parts.text, parts.textLength);
-  FreeMem(label);
   return true;
 }
 

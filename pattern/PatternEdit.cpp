@@ -29,14 +29,7 @@ struct GeometryCopy {
   HeapBlock<void> second;
 
   // 0, or 1 when the shape has no geometry to copy.
-  int Take(const CShape& shape) {
-    float* p = nullptr;
-    void* s = nullptr;
-    const int16_t result = shape.CopyPoints(&type, &p, &s);
-    points.reset(p);
-    second.reset(s);
-    return result != 0 ? 1 : 0;
-  }
+  int Take(const CShape& shape) { return shape.CopyPoints(&type, points.out(), second.out()) != 0 ? 1 : 0; }
 };
 
 // The shape's geometry points (start and end; one for a point) as x, y pairs;
@@ -45,9 +38,6 @@ int GeometryPoints(const CShape& shape, float out[4]) {
   const int count = shape.GetPoints(out);
   return count < 0 ? 0 : (count > 2 ? 2 : count);
 }
-
-// Lines, arcs, curves and polylines: the shapes that can pass through a point.
-bool PassesThroughPoints(int16_t type) { return type >= 2 && type <= 8; }
 
 bool IsGradeKey(CPatternData& data, int32_t key) { return data.GetGradeRules().FindEntry(key) >= 1; }
 
@@ -132,7 +122,7 @@ int32_t PlacePoint(CPatternData& data, int32_t pieceId, int32_t layer, int32_t e
 // Attaches the element to every point of the layer its shape passes through, in
 // point-table order.
 void AttachHitPoints(CPatternData& data, int32_t pieceId, int32_t layer, int32_t element, const CShape& shape) {
-  if (!data.FindLayerPiece(pieceId, layer) || !PassesThroughPoints(shape.GetType())) return;
+  if (!data.FindLayerPiece(pieceId, layer) || !IsPathKind(shape.GetType())) return;
   CIntArray numbers;
   data.GetPointTable().GetLayerPoints(pieceId, layer, numbers);
   for (int i = 0; i < numbers.GetSize(); ++i) {
@@ -196,12 +186,7 @@ bool ChangeLinks(CPatternData& data, CPieceElement& instance, int count, const i
 // A code-23 record holding the instance's current geometry; null when it has none.
 std::unique_ptr<CJournalRecordOp23> GeometryRecord(const CPieceElement& instance) {
   auto record = std::make_unique<CJournalRecordOp23>();
-  float* points = nullptr;
-  void* second = nullptr;
-  const int16_t result = instance.CopyPoints(&record->m_type, &points, &second);
-  record->m_points.reset(points);
-  record->m_second.reset(second);
-  if (result != 0) return nullptr;
+  if (instance.CopyPoints(&record->m_type, record->m_points.out(), record->m_second.out()) != 0) return nullptr;
   record->m_packedId = PackElementId(instance.m_elementNumber, instance.m_pieceId, 0);
   record->m_pieceId = instance.m_pieceId;
   return record;
@@ -243,7 +228,7 @@ void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, cons
   CShape oldShape;
   if (oldShape.SetGeometry(old.type, old.points.get(), old.second.get()) != 0) return;
 
-  g_geometry.PoolMark(kMarkPush);
+  const CPoolScope pool(g_geometry);
   const CGeoRef oldCurve = g_geometry.MakeElementFromShape(oldShape);
   const CGeoRef newCurve = g_geometry.MakeElementFromShape(instance);
   CGeoRef start, end;
@@ -259,7 +244,7 @@ void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, cons
     const float distance = newLength * g_geometry.GetLength(part) / oldLength;
     CExpansion target;
     g_geometry.Expand(g_geometry.PointAtDistance(newCurve, &distance, start), target);
-    if (!target.HasArrays() || target.kind != kRefPoint) continue;
+    if (!target.HasArrays() || target.kind != kGeomPoint) continue;
     const FPoint to = target.First();
     table.SetPosition(pieceId, ids.GetAt(k), to.x, to.y);
     auto record = std::make_unique<CJournalRecordOp15>();
@@ -269,7 +254,6 @@ void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, cons
     record->m_y = at.y;
     data.AddJournalRecord(std::move(record));
   }
-  g_geometry.PoolMark(kMarkPop);
 }
 
 // Takes an instance out of its element into a code-22 record and notes the
@@ -483,15 +467,14 @@ int16_t CPatternData::FillEmptyInstance(int32_t pieceId, int32_t number, const C
   instance->SetLinks(count, links);
 
   const int16_t linkKind = shape.GetLinkKind();
-  if (linkKind == LinkRec::kKindAttach || linkKind == LinkRec::kKindOutline) {
+  if (linkKind == kLinkAttach || linkKind == kLinkOutline) {
     auto record = std::make_unique<CJournalRecordOp25>();
     record->m_packedId = PackElementId(number, pieceId, 0);
     record->m_pieceId = pieceId;
     AddJournalRecord(std::move(record));
-    void* link = nullptr;
-    shape.GetLink(&link);
-    instance->SetLink(linkKind, link);
-    FreeMem(link);
+    HeapBlock<void> link;
+    shape.GetLink(link.out());
+    instance->SetLink(linkKind, link.get());
   }
 
   // The placeholder's own flags and style are journalled too, so that undo gives

@@ -16,9 +16,7 @@ int16_t CPatternData::SetElementGeomData(int32_t pieceId, int32_t id, const void
   auto record = std::make_unique<CJournalRecordOp24>();
   record->m_packedId = id;
   record->m_pieceId = pieceId;
-  void* block = nullptr;
-  const int read = element->GetInstanceGeomData(pieceId, &record->m_type, &block);
-  record->m_data.reset(block);
+  const int read = element->GetInstanceGeomData(pieceId, &record->m_type, record->m_data.out());
   // A refused block (another type, or one that fails its checks) changes nothing.
   if (read != 0 || element->SetInstanceGeomData(pieceId, type, data) != 0) return 1;
   AddJournalRecord(std::move(record));
@@ -45,13 +43,11 @@ int16_t CPatternData::SetElementLink(int32_t pieceId, int32_t id, int16_t kind, 
   auto old = std::make_unique<CJournalRecordOp25>();
   old->m_packedId = id;
   old->m_pieceId = pieceId;
-  void* link = nullptr;
   int16_t oldKind = 0;
-  const int read = element->GetInstanceLink(pieceId, &oldKind, &link);
-  old->m_link.reset(link);
+  const int read = element->GetInstanceLink(pieceId, &oldKind, old->m_link.out());
   // Only a link record can be replaced: without one (no link, or a kind alone)
   // there is nothing to take back to.
-  if (read != 0 || oldKind <= 0 || old->m_link == nullptr) return 1;
+  if (read != 0 || oldKind <= 0 || !old->m_link) return 1;
   old->m_linkKind = oldKind;
   if (element->SetInstanceLink(pieceId, kind, record) != 0) return 1;
   AddJournalRecord(std::move(old));

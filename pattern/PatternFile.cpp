@@ -178,10 +178,10 @@ int CPatternData::ReadInfoBlock(CFileStream& stream, const PatternStreamVersions
 
 int CPatternData::WritePiecesSection(CFileStream& stream) {
   int32_t count = 0, longest = 0;
-  CPieceTable::TreeRecord* block = nullptr;
-  if (!m_pieceTable.GetPieceTree(&count, &longest, &block)) return 1;
-  std::vector<CPieceTable::TreeRecord> tree(block, block + count);
-  FreeMem(block);
+  HeapBlock<CPieceTable::TreeRecord> block;
+  if (!m_pieceTable.GetPieceTree(&count, &longest, block.out())) return 1;
+  std::vector<CPieceTable::TreeRecord> tree(block.get(), block.get() + count);
+  block.reset();
 
   int32_t current = 0;
   std::vector<CString> names(tree.size());
@@ -485,10 +485,10 @@ int CPatternData::ReadContentsSection(CFileStream& stream, const PatternStreamVe
   if (ver.pattern > PatternVersion::kOldGradeRules) {
     if (m_gradeRules.Read(stream)) return 1;
   } else {
-    int32_t* mains = nullptr;
-    const int count = m_pieceTable.GetMainPieceIds(&mains);
-    m_gradeRules.SetSavePieces(count, mains);
-    FreeMem(mains);
+    HeapBlock<int32_t> mains;
+    const int count = m_pieceTable.GetMainPieceIds(mains.out());
+    m_gradeRules.SetSavePieces(count, mains.get());
+    mains.reset();
     const int result = m_gradeRules.ReadOld(stream, m_pieceTable.GetCurrentPiece());
     m_gradeRules.SetSavePieces(0, nullptr);
     if (result) return 1;

@@ -22,18 +22,13 @@ constexpr int kLeastRing = 4;  // a closed triangle
 bool ShapeOutlinePoints(const CShape& shape, CPointArray* out) {
   out->RemoveAll();
   int16_t type = 0;
-  float* points = nullptr;
-  void* second = nullptr;
-  bool made = false;
-  if (shape.CopyPoints(&type, &points, &second) == 0 && points != nullptr) {
-    int count = 0;
-    if ((type == kGeomSmoothCurve || type == kGeomPolyline) && second != nullptr)
-      count = *static_cast<const int16_t*>(second);
-    made = GetPrimitiveOutlinePoints(type, points, count, out) == 0;
-  }
-  FreeMem(points);
-  FreeMem(second);
-  return made;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return false;
+  int count = 0;
+  if ((type == kGeomSmoothCurve || type == kGeomPolyline) && second)
+    count = *static_cast<const int16_t*>(second.get());
+  return GetPrimitiveOutlinePoints(type, points.get(), count, out) == 0;
 }
 
 // Distance of b from the line through a and c; from a when a and c coincide.
@@ -142,10 +137,11 @@ namespace {
 bool PlotArcPoints(const CShape& shape, CPointArray* out) {
   out->RemoveAll();
   int16_t type = 0;
-  float* points = nullptr;
-  void* second = nullptr;
+  HeapBlock<float> held;
+  HeapBlock<void> second;
   bool made = false;
-  if (shape.CopyPoints(&type, &points, &second) == 0 && points != nullptr && type == kGeomArc) {
+  if (shape.CopyPoints(&type, held.out(), second.out()) == 0 && held && type == kGeomArc) {
+    const float* points = held.get();
     const double cx = points[0], cy = points[1], r = points[2];
     const double a1 = points[3], a2 = points[4] < points[3] ? points[4] + 360.0 : points[4];
     auto at = [&](double deg) {
@@ -161,8 +157,6 @@ bool PlotArcPoints(const CShape& shape, CPointArray* out) {
     out->Add(end.x, end.y);
     made = true;
   }
-  FreeMem(points);
-  FreeMem(second);
   return made;
 }
 

@@ -4,23 +4,25 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-
-#include "platform/core/Collections.h"
+#include <utility>
+#include <vector>
 
 // T has a public `m_pieceId`.
 template <class T>
 class CPieceOwnedArray {
  public:
-  CPieceOwnedArray() { m_items.SetSize(0, 10); }
+  CPieceOwnedArray() { m_items.reserve(10); }
   CPieceOwnedArray(const CPieceOwnedArray&) = delete;
   CPieceOwnedArray& operator=(const CPieceOwnedArray&) = delete;
-  ~CPieceOwnedArray() { DeleteAll(); }
+  ~CPieceOwnedArray() = default;
 
-  int GetSize() const { return static_cast<int>(m_items.GetSize()); }
-  T* GetAt(int index) const { return index < 0 || index >= GetSize() ? nullptr : m_items[index]; }
+  int GetSize() const { return static_cast<int>(m_items.size()); }
+  T* GetAt(int index) const {
+    return index < 0 || index >= GetSize() ? nullptr : m_items[static_cast<size_t>(index)].get();
+  }
   T* Find(int32_t pieceId) const {
-    for (INT_PTR i = 0; i < m_items.GetSize(); ++i)
-      if (m_items[i] != nullptr && m_items[i]->m_pieceId == pieceId) return m_items[i];
+    for (const auto& item : m_items)
+      if (item && item->m_pieceId == pieceId) return item.get();
     return nullptr;
   }
   // 1 when an object of the same piece is present (or none is given): the caller keeps
@@ -29,26 +31,23 @@ class CPieceOwnedArray {
   int Attach(std::unique_ptr<T>& item, int position = -1) {
     if (!item || Find(item->m_pieceId) != nullptr) return 1;
     if (position < 0 || position > GetSize()) position = GetSize();
-    m_items.InsertAt(position, item.release());
+    m_items.insert(m_items.begin() + position, std::move(item));
     return 0;
   }
   // Takes the object out and hands it to the caller, its index into *position when
   // given; null when absent.
   std::unique_ptr<T> Detach(int32_t pieceId, int* position = nullptr) {
-    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
-      if (m_items[i] == nullptr || m_items[i]->m_pieceId != pieceId) continue;
-      std::unique_ptr<T> item(m_items[i]);
-      m_items.RemoveAt(i);
-      if (position) *position = static_cast<int>(i);
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+      if (!*it || (*it)->m_pieceId != pieceId) continue;
+      std::unique_ptr<T> item = std::move(*it);
+      if (position) *position = static_cast<int>(it - m_items.begin());
+      m_items.erase(it);
       return item;
     }
     return nullptr;
   }
-  void DeleteAll() {
-    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) delete m_items[i];
-    m_items.RemoveAll();
-  }
+  void DeleteAll() { m_items.clear(); }
 
  private:
-  CTypedArray<T*> m_items;
+  std::vector<std::unique_ptr<T>> m_items;
 };

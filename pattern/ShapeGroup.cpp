@@ -1,6 +1,7 @@
 // Shape reference lists, shape groups with their record, and group lists.
 #include "pattern/ShapeGroup.h"
 
+#include <utility>
 #include <vector>
 
 #include "base/FileStream.h"
@@ -63,8 +64,8 @@ void CShapeGroup::Changed() {
   if (m_autoUpdate) RecalcBoundingBox();
 }
 
-void CShapeGroup::AddShape(CShape* shape) {
-  m_shapes.Add(shape);
+void CShapeGroup::AddShape(std::unique_ptr<CShape> shape) {
+  m_shapes.Add(std::move(shape));
   Changed();
 }
 
@@ -76,9 +77,9 @@ void CShapeGroup::CopyFrom(const CShapeGroup& source) {
   for (int i = 0; i < source.GetShapeCount(); ++i) {
     const CShape* shape = source.GetShape(i);
     if (shape == nullptr) continue;
-    CShape* copy = new CShape;
+    auto copy = std::make_unique<CShape>();
     copy->CopyFrom(*shape);
-    AddShape(copy);
+    AddShape(std::move(copy));
   }
   m_name = source.m_name;
   m_secondName = source.m_secondName;
@@ -139,7 +140,7 @@ void CShapeGroup::RecalcBoundingBox() {
   for (int i = 0; i < GetShapeCount(); ++i) {
     const CShape* shape = GetShape(i);
     int16_t type = shape->GetType();
-    if (type < 0 || type == kGeomType40) continue;  // symbols do not count
+    if (type < 0 || type == kGeomSymbol) continue;  // symbols do not count
     float b[4] = {10000, 10000, -10000, -10000};
     // A primitive that adds no point leaves the start box inverted; building a box
     // from it would normalise it into a huge one.
@@ -205,7 +206,7 @@ bool ReadIds(CRecordReader& r, CIntArray& ids) {
 }
 
 bool IsFillShape(const CShape& shape) {
-  return shape.GetType() == kGeomType41 && shape.IsValid();
+  return shape.GetType() == kGeomFill && shape.IsValid();
 }
 
 // The hatch lines of a fill of style 0, which the fill's own record leaves out.
@@ -274,23 +275,14 @@ int CShapeGroup::ReadRecord(CFileStream& stream, bool fillItems) {
   int16_t count;
   if (!r.I16(&count) || count < 0) return 1;
   for (int i = 0; i < count; ++i) {
-    CShape* shape = new CShape;
-    if (shape->Read(stream, 0) != 0) {
-      delete shape;
-      return 1;
-    }
+    auto shape = std::make_unique<CShape>();
+    if (shape->Read(stream, 0) != 0) return 1;
     if (fillItems && IsFillShape(*shape)) {
       CRecordReader items(stream);
-      if (!ReadFillItems(items, *shape)) {
-        delete shape;
-        return 1;
-      }
+      if (!ReadFillItems(items, *shape)) return 1;
     }
-    if (!shape->IsValid()) {
-      delete shape;  // written empty: dropped
-      continue;
-    }
-    AddShape(shape);
+    if (!shape->IsValid()) continue;  // written empty: dropped
+    AddShape(std::move(shape));
   }
   return 0;
 }
@@ -298,17 +290,13 @@ int CShapeGroup::ReadRecord(CFileStream& stream, bool fillItems) {
 // ---------------------------------------------------------------------------
 // CShapeGroupList
 
-CShapeGroupList::~CShapeGroupList() {
-  for (INT_PTR i = 0; i < m_groups.GetSize(); ++i) delete m_groups[i];
-}
-
-void CShapeGroupList::Add(CShapeGroup* group) {
-  if (group != nullptr) m_groups.Add(group);
+void CShapeGroupList::Add(std::unique_ptr<CShapeGroup> group) {
+  if (group) m_groups.push_back(std::move(group));
 }
 
 CShapeGroup* CShapeGroupList::GetAt(int index) const {
   if (index < 0 || index >= GetSize()) return nullptr;
-  return static_cast<CShapeGroup*>(m_groups[index]);
+  return m_groups[static_cast<size_t>(index)].get();
 }
 
 void CShapeGroupList::UnionBoundingBox(CBoundBox& box) const {

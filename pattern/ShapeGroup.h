@@ -3,6 +3,8 @@
 // record, and CShapeGroupList (owned groups).
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"
@@ -38,8 +40,9 @@ class CShapeGroup : public CObject {
   CShapeGroup& operator=(const CShapeGroup&) = delete;
   ~CShapeGroup() override = default;
 
-  // Takes ownership of the shape unless it is already in the group.
-  void AddShape(CShape* shape);
+  // Takes ownership of the shape unless it is already in the group (then it stays
+  // the group's).
+  void AddShape(std::unique_ptr<CShape> shape);
   // Makes this group an equal, independent copy (automatic update then on).
   void CopyFrom(const CShapeGroup& source);
   // Id 0 and every shape deleted; box, names and id lists stay.
@@ -90,10 +93,10 @@ class CShapeGroupList : public CObject {
   CShapeGroupList() = default;
   CShapeGroupList(const CShapeGroupList&) = delete;
   CShapeGroupList& operator=(const CShapeGroupList&) = delete;
-  ~CShapeGroupList() override;
+  ~CShapeGroupList() override = default;
 
-  void Add(CShapeGroup* group);  // the list owns it
-  int GetSize() const { return static_cast<int>(m_groups.GetSize()); }
+  void Add(std::unique_ptr<CShapeGroup> group);  // the list owns it
+  int GetSize() const { return static_cast<int>(m_groups.size()); }
   CShapeGroup* GetAt(int index) const;  // null when out of range
   void UnionBoundingBox(CBoundBox& box) const;
   CBoundBox GetBoundingBox() const;
@@ -101,7 +104,7 @@ class CShapeGroupList : public CObject {
   void ScaleAll(float factor, const FPoint* centre);
 
  private:
-  CObArray m_groups;
+  std::vector<std::unique_ptr<CShapeGroup>> m_groups;
 };
 
 // Mode 1 writes the current group version (200); any other mode reads an int into

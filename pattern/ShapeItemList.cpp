@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/SysAttr.h"
 #include "draw/ElementPainter.h"
@@ -85,14 +86,14 @@ class CShapeItemText : public CShapeItem {
 
 int ItemType(int16_t code) { return std::abs(static_cast<int>(code)) % 100; }
 
-CShapeItem* MakeItem(int16_t code) {
+std::unique_ptr<CShapeItem> MakeItem(int16_t code) {
   switch (ItemType(code)) {
-    case 1: return new CShapeItemPoint(code);
-    case 2: return new CShapeItemLine(code);
-    case 3: return new CShapeItemArc(code);
-    case 7: return new CShapeItemCurve(code);
-    case 8: return new CShapeItemPolyline(code);
-    case 32: return new CShapeItemText(code);
+    case 1: return std::make_unique<CShapeItemPoint>(code);
+    case 2: return std::make_unique<CShapeItemLine>(code);
+    case 3: return std::make_unique<CShapeItemArc>(code);
+    case 7: return std::make_unique<CShapeItemCurve>(code);
+    case 8: return std::make_unique<CShapeItemPolyline>(code);
+    case 32: return std::make_unique<CShapeItemText>(code);
     default: return nullptr;
   }
 }
@@ -100,19 +101,14 @@ CShapeItem* MakeItem(int16_t code) {
 }  // namespace
 
 int CShapeItemList::Add(int16_t code, const void* data, const void* aux) {
-  CShapeItem* item = MakeItem(code);
-  if (item == nullptr) return 1;
-  if (item->Init(code, data, aux) != 0) {
-    delete item;
-    return 1;
-  }
-  m_items.Add(item);
+  std::unique_ptr<CShapeItem> item = MakeItem(code);
+  if (!item || item->Init(code, data, aux) != 0) return 1;
+  m_items.push_back(std::move(item));
   return 0;
 }
 
 void CShapeItemList::Clear() {
-  for (INT_PTR i = 0; i < m_items.GetSize(); ++i) delete m_items[i];
-  m_items.RemoveAll();
+  m_items.clear();
 }
 
 int CShapeItemList::CopyFrom(const CShapeItemList& other) {
@@ -127,7 +123,7 @@ int CShapeItemList::CopyFrom(const CShapeItemList& other) {
 
 CShapeItem* CShapeItemList::ItemAt(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
-  return static_cast<CShapeItem*>(m_items[index]);
+  return m_items[static_cast<size_t>(index)].get();
 }
 
 int16_t CShapeItemList::GetItemCode(int index) const {
@@ -165,7 +161,7 @@ int16_t CShapeItemList::Draw(CElementPainter& painter) const {
   const int16_t savedStyle = painter.GetLineStyleCode();
   const int16_t savedMark = painter.GetMarkKind();
   painter.SetLineStyleCode(0);
-  painter.SetMarkKind(1);
+  painter.SetMarkKind(kMarkSolid);
 
   bool anyPartly = false, anyInside = false;
   for (int i = 0; i < GetCount(); ++i) {

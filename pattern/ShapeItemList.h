@@ -3,9 +3,11 @@
 // hundreds name the element-filter category that can hide it).
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/FPoint.h"
-#include "platform/core/Collections.h"
+#include "platform/core/Object.h"
 
 class CElementPainter;
 
@@ -35,7 +37,7 @@ class CShapeItemList : public CObject {
   CShapeItemList() = default;
   CShapeItemList(const CShapeItemList&) = delete;
   CShapeItemList& operator=(const CShapeItemList&) = delete;
-  ~CShapeItemList() override { Clear(); }
+  ~CShapeItemList() override = default;
 
   // Appends the item of the code's type: 1 point and 2 line (2 and 4 floats), 3 arc
   // (5 floats), 7 curve (aux a 16-bit count n, data n + 1 points), 8 polyline (aux n,
@@ -46,7 +48,7 @@ class CShapeItemList : public CObject {
   // Clears this list and adds a copy of every item of the other; the other's count.
   int CopyFrom(const CShapeItemList& other);
 
-  int GetCount() const { return static_cast<int>(m_items.GetSize()); }
+  int GetCount() const { return static_cast<int>(m_items.size()); }
   // The item's code (0), data and auxiliary data (null) for an index out of range.
   int16_t GetItemCode(int index) const;
   const void* GetItemData(int index) const;
@@ -65,5 +67,5 @@ class CShapeItemList : public CObject {
 
  private:
   CShapeItem* ItemAt(int index) const;
-  CObArray m_items;  // owned CShapeItem objects
+  std::vector<std::unique_ptr<CShapeItem>> m_items;
 };

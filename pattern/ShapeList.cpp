@@ -1,25 +1,29 @@
 // The owning shape list.
 #include "pattern/ShapeList.h"
 
+#include <utility>
+
 #include "pattern/Shape.h"
+
+CShapeList::~CShapeList() = default;
 
 CShape* CShapeList::GetAt(int index) const {
   if (index < 0 || index >= GetSize()) return nullptr;
-  return static_cast<CShape*>(m_shapes[index]);
+  return m_shapes[static_cast<size_t>(index)].get();
 }
 
-int CShapeList::Add(CShape* shape) {
-  if (shape == nullptr) return 0;
-  for (int i = 0; i < GetSize(); ++i)
-    if (m_shapes[i] == shape) return 0;
-  m_shapes.Add(shape);
+int CShapeList::Add(std::unique_ptr<CShape> shape) {
+  if (!shape) return 0;
+  for (const auto& listed : m_shapes)
+    if (listed.get() == shape.get()) {
+      shape.release();  // the list's own: it must not be deleted twice
+      return 0;
+    }
+  m_shapes.push_back(std::move(shape));
   return 1;
 }
 
-void CShapeList::DeleteAll() {
-  for (int i = 0; i < GetSize(); ++i) delete m_shapes[i];
-  m_shapes.RemoveAll();
-}
+void CShapeList::DeleteAll() { m_shapes.clear(); }
 
 int CShapeList::MoveAll(const FPoint& from, const FPoint& to) {
   for (int i = 0; i < GetSize(); ++i) GetAt(i)->Move(from, to);

@@ -1,9 +1,11 @@
 // CShapeList: a list of shapes that owns them (shape groups keep their shapes here).
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/FPoint.h"
-#include "platform/core/Collections.h"
+#include "platform/core/Object.h"
 
 class CShape;
 
@@ -12,12 +14,13 @@ class CShapeList : public CObject {
   CShapeList() = default;
   CShapeList(const CShapeList&) = delete;
   CShapeList& operator=(const CShapeList&) = delete;
-  ~CShapeList() override { DeleteAll(); }
+  ~CShapeList() override;
 
-  int GetSize() const { return static_cast<int>(m_shapes.GetSize()); }
+  int GetSize() const { return static_cast<int>(m_shapes.size()); }
   CShape* GetAt(int index) const;  // null when out of range
-  // 0 when the shape is null or already listed; else appends it (the list owns it), 1.
-  int Add(CShape* shape);
+  // 0 when the shape is null or already listed (then it stays the list's); else
+  // appends it (the list owns it), 1.
+  int Add(std::unique_ptr<CShape> shape);
   // Deletes every shape and empties the list.
   void DeleteAll();
 
@@ -27,5 +30,5 @@ class CShapeList : public CObject {
   int ScaleAll(float factor, const FPoint& centre);   // the count
 
  private:
-  CObArray m_shapes;
+  std::vector<std::unique_ptr<CShape>> m_shapes;
 };

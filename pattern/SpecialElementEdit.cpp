@@ -51,11 +51,9 @@ int16_t CPatternData::SetSpecialElementGeometry(int32_t number, int16_t count, c
   // A chain of fewer than two points could not be read back: refused.
   if (element == nullptr || count < 2 || count > kMaxChain || points == nullptr) return 1;
   int16_t type = 0;
-  float* rawPoints = nullptr;
-  void* rawBlock = nullptr;
-  const int16_t read = element->CopyPoints(&type, &rawPoints, &rawBlock);
-  HeapBlock<float> oldPoints(rawPoints);
-  HeapBlock<void> oldBlock(rawBlock);
+  HeapBlock<float> oldPoints;
+  HeapBlock<void> oldBlock;
+  const int16_t read = element->CopyPoints(&type, oldPoints.out(), oldBlock.out());
   uint8_t* live = static_cast<uint8_t*>(element->GetGeomDataPtr());
   if (read != 0 || type != kGeomMarkChain || !oldPoints || !oldBlock || live == nullptr) return 1;
 

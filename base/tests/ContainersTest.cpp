@@ -75,6 +75,23 @@ TEST(IntArray, GrowthSteps) {
   EXPECT_EQ(Values(c), twenty);
 }
 
+// A fixed step of 10 makes a long run of appends copy the block n / 10 times; growing
+// by half at least keeps the number of blocks logarithmic (and the contents whole).
+TEST(IntArray, LongRunsOfAddsGrowGeometrically) {
+  CIntArray a;
+  int blocks = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const int before = a.GetCapacity();
+    ASSERT_EQ(a.Add(i), 1);
+    if (a.GetCapacity() != before) {
+      ++blocks;
+      EXPECT_GE(a.GetCapacity(), before + before / 2) << "at " << i;
+    }
+  }
+  EXPECT_LT(blocks, 40);
+  for (int i = 0; i < 100000; i += 997) ASSERT_EQ(a.GetAt(i), i);
+}
+
 TEST(IntArray, FindAndUniqueAdds) {
   CIntArray a = Make({4, 8, 4});
   EXPECT_EQ(a.Find(4), 0);
@@ -197,6 +214,29 @@ TEST(PointArray, GrowthSteps) {
   EXPECT_EQ(d.GetCapacity(), 15);
   EXPECT_EQ(d.SetData(0, pts.data()), 0);
   EXPECT_EQ(d.GetSize(), 0);
+}
+
+TEST(PointArray, LongRunsOfAppendsGrowGeometrically) {
+  const FPoint few[3] = {{1, 2}, {3, 4}, {5, 6}};
+  CPointArray one, some, whole;
+  CPointArray pair;
+  pair.Append(2, few);
+  int blocks[3] = {0, 0, 0};
+  for (int i = 0; i < 30000; ++i) {
+    const int before[3] = {one.GetCapacity(), some.GetCapacity(), whole.GetCapacity()};
+    ASSERT_EQ(one.Add(static_cast<float>(i), 0), 0);
+    ASSERT_EQ(some.Append(3, few), 0);
+    ASSERT_EQ(whole.AppendArray(pair), 0);
+    blocks[0] += one.GetCapacity() != before[0];
+    blocks[1] += some.GetCapacity() != before[1];
+    blocks[2] += whole.GetCapacity() != before[2];
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_LT(blocks[k], 40) << "array " << k;
+  EXPECT_EQ(one[29999].x, 29999);
+  EXPECT_EQ(some.GetSize(), 90000);
+  EXPECT_EQ(some[89999], few[2]);
+  EXPECT_EQ(whole.GetSize(), 60000);
+  EXPECT_EQ(whole[59999], few[1]);
 }
 
 TEST(PointArray, OwnPointsSurviveGrowth) {

@@ -242,4 +242,37 @@ TEST(Polyline, ReduceToControlPoints) {
   EXPECT_EQ(count, 0);
 }
 
+// The output is written into a heap block of exactly the room the header names, so
+// the address sanitizer stops a write of one point too many: with fixed points the
+// first control set (ends and fixed feet) may already be larger than the count wanted.
+TEST(Polyline, ReduceToControlPointsStaysInItsRoom) {
+  const Poly line = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+  const FPoint two[] = {{1.5f, 0}, {2.5f, 0}};
+  const FPoint three[] = {{0.5f, 0}, {1.5f, 0}, {3.5f, 0}};
+  struct Row { const char* name; const FPoint* fixed; int fixedCount, wanted, count; };
+  static const Row rows[] = {
+      {"two fixed, three wanted: ends and feet make four", two, 2, 3, 4},
+      {"two fixed, two wanted", two, 2, 2, 4},
+      {"two fixed, none wanted", two, 2, 0, 4},
+      {"three fixed, four wanted", three, 3, 4, 5},
+      {"two fixed, six wanted: inner points join", two, 2, 6, 6},
+      {"none fixed, two wanted: ends and their midpoint", nullptr, 0, 2, 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int room = ReducedControlPointRoom(r.wanted, r.fixedCount);
+    std::unique_ptr<FPoint[]> out(new FPoint[static_cast<size_t>(room)]);
+    int count = -1;
+    ASSERT_EQ(ReducePolylineToControlPoints(line.data(), 5, out.get(), &count, r.fixed, r.fixedCount, r.wanted), 0);
+    EXPECT_EQ(count, r.count);
+    ASSERT_LT(count, room);
+    EXPECT_EQ(out[0], (FPoint{0, 0}));
+    EXPECT_EQ(out[count - 1], (FPoint{4, 0}));
+    EXPECT_EQ(out[count], (FPoint{0, 0}));  // the trim cell
+  }
+  EXPECT_EQ(ReducedControlPointRoom(3, 2), 5);
+  EXPECT_EQ(ReducedControlPointRoom(3, 0), 4);
+  EXPECT_EQ(ReducedControlPointRoom(10, 2), 11);
+}
+
 }  // namespace

@@ -148,7 +148,10 @@ TEST(ParFile, BuildFilePath) {
       {"/opt/Soft 2.0/Par/abc", "", ".par", "/opt/Soft 2.0/Par/abc.par"},
       {"/x/abc", "/data", ".par", "/x/abc.par"},
       {"E:\\x\\abc", "/data", ".par", "E:\\x\\abc.par"},
-      {"x:abc.old", "/data", ".par", "x:abc.par"},
+      // A colon is part of a name: no drive letters here.
+      {"x:abc.old", "/data", ".par", "/data/x:abc.par"},
+      {"12:30.pac", "/data", ".par", "/data/12:30.par"},
+      {"/data/12:30.pac", "", "", "/data/12:30"},
       {"abc.par", "/data", "", "/data/abc"},
       {"abc", "C:\\Data\\", ".edt", "C:\\Data\\abc.edt"},
       // A double-byte character whose second byte is the one of '\\' is no separator.
@@ -174,6 +177,7 @@ TEST(ParFile, GetFileBaseName) {
   static const char* const rows[][2] = {
       {"/data/abc.par", "abc"}, {"C:\\x\\a.b.c", "a.b"}, {"abc", "abc"},     {"/data/", ""},
       {"dir.d/file", "file"},   {"/opt/Soft 2.0/Par/x", "x"}, {".hidden", ""}, {"", ""},
+      {"12:30.pac", "12:30"},   {"/data/a:b/c:d.e", "c:d"},   {"C:\\x\\t:1.par", "t:1"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r[0]);

@@ -66,6 +66,46 @@ TEST(Planar, PointInPolygonOnVerticesEdgesAndExtensions) {
   }
 }
 
+// Points on sloped edges come out of the law of cosines a hair above -1, so an exact
+// comparison called them outside; the edge test must not hang on rounding.
+TEST(Planar, PointInPolygonOnSlopedEdges) {
+  // The corners of each polygon are listed once; the test closes it.
+  struct Row { const char* name; std::vector<FPoint> corners; float x, y; bool want; };
+  // A point `t` of the way from a to b, the way a caller computes it in floats.
+  auto at = [](FPoint a, FPoint b, float t) { return FPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
+  const FPoint p13 = at({0, 0}, {3, 1}, 1.0f / 3);
+  const FPoint p37 = at({0, 0}, {-3, 7}, 0.4f);
+  const FPoint far = at({1e5f, 1e5f}, {1e5f + 300, 1e5f + 100}, 0.3f);
+  const Row rows[] = {
+      {"slope 1, middle of the edge", {{0, 0}, {-1, -1}, {-1, 0}}, -0.5f, -0.5f, true},
+      {"slope 1, a quarter along", {{0, 0}, {-1, -1}, {-1, 0}}, -0.25f, -0.25f, true},
+      {"slope 1, on the line beyond the vertex", {{0, 0}, {-1, -1}, {-1, 0}}, 0.5f, 0.5f, false},
+      {"slope 1, just outside", {{0, 0}, {-1, -1}, {-1, 0}}, -0.49f, -0.51f, false},
+      {"slope 1, just inside", {{0, 0}, {-1, -1}, {-1, 0}}, -0.51f, -0.49f, true},
+      {"slope -1 of a diamond", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, 0.3f, 0.7f, true},
+      {"slope 1 of a diamond", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, -0.6f, 0.4f, true},
+      {"diamond, just off an edge", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, 0.31f, 0.7f, false},
+      {"slope 1/3, a third along", {{0, 0}, {3, 1}, {0, 1}}, p13.x, p13.y, true},
+      {"slope 1/3, off by 0.01", {{0, 0}, {3, 1}, {0, 1}}, p13.x, p13.y - 0.01f, false},
+      {"slope -7/3", {{0, 0}, {-3, 7}, {0, 7}}, p37.x, p37.y, true},
+      {"slope -7/3, just outside", {{0, 0}, {-3, 7}, {0, 7}}, p37.x - 0.01f, p37.y, false},
+      {"vertex of a sloped edge", {{0, 0}, {3, 1}, {0, 1}}, 3, 1, true},
+      {"far from the origin, slope 1/3", {{1e5f, 1e5f}, {1e5f + 300, 1e5f + 100}, {1e5f, 1e5f + 100}},
+       far.x, far.y, true},
+      {"far from the origin, beside the edge",
+       {{1e5f, 1e5f}, {1e5f + 300, 1e5f + 100}, {1e5f, 1e5f + 100}}, far.x + 1, far.y - 1, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<FPoint> poly = r.corners;
+    poly.push_back(poly.front());
+    EXPECT_EQ(IsPointInPolygon(poly.data(), static_cast<int>(poly.size()), r.x, r.y), r.want);
+    std::vector<FPoint> reversed(poly.rbegin(), poly.rend());
+    EXPECT_EQ(IsPointInPolygon(reversed.data(), static_cast<int>(reversed.size()), r.x, r.y), r.want)
+        << "clockwise";
+  }
+}
+
 TEST(Planar, PointsBesideLines) {
   FPoint first, second;
   PointsAtDistanceOnLine(0, 0, 3, 4, 5, &first, &second);

@@ -56,6 +56,30 @@ TEST(EnginePool, GrowsAtCell4096KeepingEarlierCells) {
   }
 }
 
+// Whole 64 KB steps only would copy the pool once per 4096 cells appended; doubling
+// keeps the copies logarithmic while every size stays a whole number of steps.
+TEST(EnginePool, LongRunsOfAppendsDoubleTheStorage) {
+  CGeometryEngine e;
+  e.PoolMark(kMarkCreate);
+  int blocks = 0;
+  for (int32_t i = 1; i <= 300000; ++i) {
+    const int32_t before = e.GetCapacity();
+    ASSERT_EQ(AppendTagged(e, i), i);
+    if (e.GetCapacity() != before) {
+      ++blocks;
+      EXPECT_EQ(e.GetCapacity(), 2 * before) << "at cell " << i;
+    }
+  }
+  EXPECT_EQ(blocks, 7);  // 64 KB doubled to 8 MB holds cell 300000 (4.8 MB)
+  EXPECT_EQ(e.GetCapacity() % kPoolStep, 0);
+  for (int32_t i = 1; i <= 300000; i += 9973) {
+    GeoCell c;
+    int32_t at = i;
+    e.PoolAccess(kPoolRead, &at, 1, &c, 1);
+    ASSERT_EQ(TagOf(c), i);
+  }
+}
+
 TEST(EnginePool, AccessWithoutStorageGrowsIt) {
   CGeometryEngine e;
   e.PoolMark(kMarkCreate);
@@ -151,8 +175,8 @@ TEST(EngineMarks, PopWithoutMarkEmptiesThePool) {
 }
 
 TEST(EngineRefs, MakeRefComponentCountAndEquality) {
-  const CGeoRef line = CGeometryEngine::MakeRef(kRefLine, 0, 1, 7);
-  EXPECT_EQ(line.GetKind(), kRefLine);
+  const CGeoRef line = CGeometryEngine::MakeRef(kGeomLine, 0, 1, 7);
+  EXPECT_EQ(line.GetKind(), kGeomLine);
   EXPECT_EQ(line.GetFlags(), 0);
   EXPECT_EQ(line.GetPoolIndex(), 7);
   EXPECT_EQ(line.GetCount(), 1);
@@ -164,8 +188,8 @@ TEST(EngineRefs, MakeRefComponentCountAndEquality) {
   };
   static const Row rows[] = {
       {"all zero", CGeoRef{}, 0},
-      {"line", CGeometryEngine::MakeRef(kRefLine, 0, 1, 7), 1},
-      {"curve of 5", CGeometryEngine::MakeRef(kRefCurve, 0, 5, 7), 1},
+      {"line", CGeometryEngine::MakeRef(kGeomLine, 0, 1, 7), 1},
+      {"curve of 5", CGeometryEngine::MakeRef(kGeomSmoothCurve, 0, 5, 7), 1},
       {"composite of 4", CGeometryEngine::MakeRef(kRefComposite, 3, 4, 7), 4},
       {"composite of 0", CGeometryEngine::MakeRef(kRefComposite, 0, 0, 0), 0},
       {"joined of 2", CGeometryEngine::MakeRef(kRefJoined, 0, 2, 9), 2},
@@ -181,8 +205,8 @@ TEST(EngineRefs, MakeRefComponentCountAndEquality) {
   CGeoRef padded = line;
   padded.unused = 0x55;
   EXPECT_TRUE(padded.IsEqual(line));
-  EXPECT_FALSE(CGeometryEngine::MakeRef(kRefLine, 1, 1, 7).IsEqual(line));
-  EXPECT_FALSE(CGeometryEngine::MakeRef(kRefLine, 0, 2, 7).IsEqual(line));
+  EXPECT_FALSE(CGeometryEngine::MakeRef(kGeomLine, 1, 1, 7).IsEqual(line));
+  EXPECT_FALSE(CGeometryEngine::MakeRef(kGeomLine, 0, 2, 7).IsEqual(line));
 }
 
 TEST(EngineRefs, CommitModeStaysAsLastSet) {

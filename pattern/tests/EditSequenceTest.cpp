@@ -12,6 +12,7 @@
 #include "base/FileStream.h"
 #include "base/GeomKernel.h"
 #include "pattern/Element.h"
+#include "pattern/JournalStep.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PrimRecords.h"
@@ -182,7 +183,7 @@ class EditSequence : public TwoSizePattern {
       style.penWidth = static_cast<int16_t>(Pick(5));
       // A dash table the file can hold; other codes store no style data.
       uint8_t styleData[CShape::kStyleDataSize] = {};
-      if (style.lineStyle == StyleData::kDashTableCode) {
+      if (style.lineStyle == kLineStyleDashTable) {
         const int dashes = Pick(3);
         RecSetI16(styleData, StyleData::kDashCount, static_cast<int16_t>(dashes));
         for (size_t i = 0; i < static_cast<size_t>(dashes) * StyleData::kDashSize; ++i)
@@ -198,14 +199,18 @@ class EditSequence : public TwoSizePattern {
     before.push_back(State());
     for (int step = 0; step < steps; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
-      const int ops = Pick(5) == 0 ? 2 + Pick(2) : 1;
-      for (int i = 0; i < ops; ++i) RandomOperation();
-      if (Pick(7) == 0) {
-        data.RollbackPending(0, 0);
+      bool committed = false;
+      {
+        CJournalStep journalStep(data);
+        const int ops = Pick(5) == 0 ? 2 + Pick(2) : 1;
+        for (int i = 0; i < ops; ++i) RandomOperation();
+        committed = Pick(7) != 0;
+        if (committed) journalStep.Commit();
+      }
+      if (!committed) {
         ASSERT_EQ(State(), before.back()) << "rollback";
         continue;
       }
-      data.CommitJournalStep(0);
       ExpectConsistent(data, a);
       ExpectConsistent(data, b);
       if (::testing::Test::HasFailure()) return;

@@ -10,13 +10,11 @@
 namespace {
 // The label of a row (or column), "<none>" when refused.
 std::string Label(const CLabeledTable& t, bool row, int index) {
-  char* block = nullptr;
+  HeapBlock<char> block;
   int size = 0;
-  const int r = row ? t.GetRowLabel(index, &size, &block) : t.GetColumnLabel(index, &size, &block);
+  const int r = row ? t.GetRowLabel(index, &size, block.out()) : t.GetColumnLabel(index, &size, block.out());
   if (r != 0) return "<none>";
-  std::string s(block);
-  FreeMem(block);
-  return s;
+  return std::string(block.get());
 }
 std::string RowLabel(const CLabeledTable& t, int row) { return Label(t, true, row); }
 std::string ColumnLabel(const CLabeledTable& t, int column) { return Label(t, false, column); }
@@ -141,14 +139,13 @@ TEST(LabeledTable, LabelsGrowAndCopiesAreFreshBlocks) {
   EXPECT_EQ(ColumnLabel(t, 1), "w1");
 
   int count = 0, size = 0;
-  char* all = nullptr;
-  ASSERT_EQ(t.GetRowLabels(&count, &size, &all), 0);
+  HeapBlock<char> all;
+  ASSERT_EQ(t.GetRowLabels(&count, &size, all.out()), 0);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(size, 12);
-  EXPECT_EQ(std::string(all, 24), std::string("r1\0\0\0\0\0\0\0\0\0\0b\0\0\0\0\0\0\0\0\0\0\0", 24));
-  FreeMem(all);
+  EXPECT_EQ(std::string(all.get(), 24), std::string("r1\0\0\0\0\0\0\0\0\0\0b\0\0\0\0\0\0\0\0\0\0\0", 24));
   CLabeledTable empty;
-  EXPECT_EQ(empty.GetRowLabels(&count, &size, &all), 1);
+  EXPECT_EQ(empty.GetRowLabels(&count, &size, all.out()), 1);
 
   CLabeledTable copy;
   ASSERT_EQ(copy.CopyFrom(t), 0);

@@ -7,8 +7,10 @@
 
 #include "base/ElementId.h"
 #include "base/GeomKernel.h"
+#include "geometry/GeometryEngine.h"
 #include "pattern/Element.h"
 #include "pattern/Journal.h"
+#include "pattern/JournalStep.h"
 #include "pattern/Layer.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -354,7 +356,11 @@ TEST(PatternEdit, CurveChangeSlidesAttachedPoints) {
     t.data.m_sizeValues[0] = row.gradingRun;
     Curve(s, 0, 10, 20, 20);
     const int32_t packed = PackElementId(3, t.a, 0);
+    const int32_t cells = g_geometry.GetCellCount();
+    const int16_t marks = g_geometry.GetMarkDepth();
     EXPECT_EQ(row.replace ? t.data.ReplaceElementGeometry(t.a, packed, s) : t.data.ModifyElement(t.a, packed, s), 0);
+    EXPECT_EQ(g_geometry.GetMarkDepth(), marks) << "a pool mark left pushed";
+    EXPECT_EQ(g_geometry.GetCellCount(), cells) << "the curves' cells kept";
     float x = 0, y = 0;
     int32_t element = 0;
     ASSERT_EQ(t.data.GetAttachedPoints().GetPosition(t.a, id, &x, &y, &element), 0);
@@ -422,12 +428,14 @@ TEST(PatternEdit, MoveElementToItsOwnEmptiedLayer) {
 // One tagged step notes the elements it added, changed and deleted.
 TEST(PatternEdit, ChangeHistoryNotesTheStepsElements) {
   Fixture t;
-  t.data.RollbackPending(7, 0);
-  CShape s;
-  t.data.AddElement(t.a, 1, 3, Line(s, 0, 0, 0, 9));
-  t.data.ModifyElement(t.a, 1, Line(s, 0, 0, 9, 1));
-  t.data.DeleteElement(t.a, 2);
-  t.data.CommitJournalStep(0);
+  {
+    CJournalStep step(t.data, 7);
+    CShape s;
+    t.data.AddElement(t.a, 1, 3, Line(s, 0, 0, 0, 9));
+    t.data.ModifyElement(t.a, 1, Line(s, 0, 0, 9, 1));
+    t.data.DeleteElement(t.a, 2);
+    step.Commit();
+  }
   const CChangeHistory& history = t.data.GetChangeHistory();
   const CChangeSet* set = history.GetChangeSet(history.GetChangeSetCount() - 1);
   ASSERT_NE(set, nullptr);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/Containers.h"
@@ -63,7 +64,7 @@ const Points kSquareCcw = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
 
 // A group taking ownership of the shapes, in order (positions from 1).
 void Fill(CShapeGroup& g, std::vector<std::unique_ptr<CShape>> shapes) {
-  for (auto& s : shapes) g.AddShape(s.release());
+  for (auto& s : shapes) g.AddShape(std::move(s));
 }
 CIntArray Ids(std::vector<int32_t> v) {
   CIntArray a;
@@ -281,7 +282,7 @@ TEST(BuildPieceOutlines, BuildsBothListsOrDetectsTheSeamLine) {
   // A named outline that cannot be built fails the call.
   CShapeGroup g;
   squareGroup(g);
-  g.AddShape(Text().release());
+  g.AddShape(Text());
   g.SetIdList(1, Ids({1, 2, 6, 4}));
   CPointArray list1, list2;
   EXPECT_EQ(BuildPieceOutlines(g, &list2, &list1, -1, 0, nullptr), 1);

@@ -45,9 +45,9 @@ TEST(RefList, OwningListDeletesReferenceListDoesNot) {
   {
     CShapeList shapes;
     CRefList refs;
-    EXPECT_EQ(shapes.Add(owned1), 1);
-    EXPECT_EQ(shapes.Add(owned2), 1);
-    EXPECT_EQ(shapes.Add(owned1), 0);
+    EXPECT_EQ(shapes.Add(std::unique_ptr<CShape>(owned1)), 1);
+    EXPECT_EQ(shapes.Add(std::unique_ptr<CShape>(owned2)), 1);
+    EXPECT_EQ(shapes.Add(std::unique_ptr<CShape>(owned1)), 0);  // the list's already: kept once
     refs.AddUnique(owned1);
     refs.AddUnique(kept.get());
     refs.RemoveAll();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,42 +16,42 @@
 
 namespace {
 
-CShape* NewLine(float x1, float y1, float x2, float y2) {
-  auto* s = new CShape;
+std::unique_ptr<CShape> NewLine(float x1, float y1, float x2, float y2) {
+  auto s = std::make_unique<CShape>();
   const float p[] = {x1, y1, x2, y2};
   const int16_t n = 2;
-  EXPECT_EQ(s->SetGeometry(2, p, &n), 0);
+  EXPECT_EQ(s->SetGeometry(kGeomLine, p, &n), 0);
   return s;
 }
 
-CShape* NewText(const char* text) {
+std::unique_ptr<CShape> NewText(const char* text) {
   std::vector<uint8_t> rec(TextRec::kSize, 0);
   RecSetF32(rec.data(), TextRec::kHeight, 1.0f);
   std::memcpy(rec.data() + TextRec::kText, text, std::strlen(text));
-  auto* s = new CShape;
+  auto s = std::make_unique<CShape>();
   const float anchor[] = {10, 10};
-  EXPECT_EQ(s->SetGeometry(32, anchor, rec.data()), 0);
+  EXPECT_EQ(s->SetGeometry(kGeomText, anchor, rec.data()), 0);
   return s;
 }
 
-CShape* NewSymbol(float x, float y) {
+std::unique_ptr<CShape> NewSymbol(float x, float y) {
   std::vector<uint8_t> rec(SymbolRec::kSize, 0);
   rec[SymbolRec::kStyle] = 1;
-  auto* s = new CShape;
+  auto s = std::make_unique<CShape>();
   const float anchor[] = {x, y};
-  EXPECT_EQ(s->SetGeometry(40, anchor, rec.data()), 0);
+  EXPECT_EQ(s->SetGeometry(kGeomSymbol, anchor, rec.data()), 0);
   return s;
 }
 
 // A fill of the given style carrying `items` hatch lines.
-CShape* NewFill(int16_t style, int items) {
+std::unique_ptr<CShape> NewFill(int16_t style, int items) {
   std::vector<uint8_t> rec(FillRec::kSize, 0);
   RecSetI16(rec.data(), FillRec::kStyle, style);
   RecSetI16(rec.data(), FillRec::kItemCount, int16_t(items));
   for (int i = 0; i < items * 4; ++i) RecSetF32(rec.data(), FillRec::kItems + size_t(i) * 4, 0.5f * float(i));
-  auto* s = new CShape;
+  auto s = std::make_unique<CShape>();
   const float anchor[] = {2, 3};
-  EXPECT_EQ(s->SetGeometry(41, anchor, rec.data()), 0);
+  EXPECT_EQ(s->SetGeometry(kGeomFill, anchor, rec.data()), 0);
   return s;
 }
 
@@ -121,8 +122,8 @@ TEST_F(ShapeGroupRecord, BothFormsRoundTrip) {
     EXPECT_EQ(Values(back.m_ids1), std::vector<int32_t>({1, -2, 3}));
     EXPECT_EQ(Values(back.m_ids2), std::vector<int32_t>({4}));
     ASSERT_EQ(back.GetShapeCount(), 3);
-    EXPECT_EQ(back.GetShape(0)->GetType(), 2);
-    EXPECT_EQ(back.GetShape(1)->GetType(), 32);
+    EXPECT_EQ(back.GetShape(0)->GetType(), kGeomLine);
+    EXPECT_EQ(back.GetShape(1)->GetType(), kGeomText);
     // Only the form with fill items carries a hatch fill's lines.
     EXPECT_EQ(FillItemCount(back.GetShape(2)), fillItems ? 5 : 0);
     if (fillItems) {
@@ -139,7 +140,7 @@ TEST_F(ShapeGroupRecord, BothFormsRoundTrip) {
 TEST_F(ShapeGroupRecord, EmptyShapesAreDroppedOnReading) {
   CShapeGroup group;
   group.AddShape(NewLine(0, 0, 1, 0));
-  group.AddShape(new CShape);  // no primitive: written as the word 0
+  group.AddShape(std::make_unique<CShape>());  // no primitive: written as the word 0
   group.AddShape(NewLine(0, 0, 0, 1));
   CShapeGroup back;
   ASSERT_EQ(Read(Write(group, false), back, false), 0);
@@ -209,11 +210,12 @@ TEST(ShapeGroup, BoxLeavesSymbolsOut) {
   group.GetBoundingBox(box);
   EXPECT_TRUE(box.IsEmpty());
 
-  CShape* text = NewText("Back");
+  std::unique_ptr<CShape> owned = NewText("Back");
+  CShape* text = owned.get();
   float expected[4] = {10000, 10000, -10000, -10000};
   ASSERT_TRUE(text->GetBoundingBox(expected));
-  group.AddShape(text);
-  group.AddShape(text);  // already there: not added twice
+  group.AddShape(std::move(owned));
+  group.AddShape(std::unique_ptr<CShape>(text));  // already there: not added twice, nor deleted twice
   EXPECT_EQ(group.GetShapeCount(), 2);
   group.GetBoundingBox(box);
   ExpectBox(box, expected[0], expected[1], expected[2], expected[3]);
@@ -223,9 +225,9 @@ TEST(ShapeGroup, AShapeThatAddsNoPointLeavesTheBoxAlone) {
   auto mark = std::make_unique<CShape>();
   std::vector<uint8_t> rec(Mark37Rec::kSize, 0);  // a two-arm mark without arms
   const float at[2] = {3, 4};
-  ASSERT_EQ(mark->SetGeometry(kGeomType37, at, rec.data()), 0);
+  ASSERT_EQ(mark->SetGeometry(kGeomTwoArmMark, at, rec.data()), 0);
   CShapeGroup group;
-  group.AddShape(mark.release());
+  group.AddShape(std::move(mark));
   CBoundBox box;
   group.GetBoundingBox(box);
   EXPECT_TRUE(box.IsEmpty()) << box;
@@ -292,7 +294,7 @@ TEST(ShapeGroup, IdListsAndCopies) {
 
   CShape taken;
   EXPECT_EQ(copy.GetShapeCopy(0, taken), 0);
-  EXPECT_EQ(taken.GetType(), 2);
+  EXPECT_EQ(taken.GetType(), kGeomLine);
   EXPECT_EQ(copy.GetShapeCopy(1, taken), 1);
   EXPECT_EQ(copy.GetShape(-1), nullptr);
 
@@ -303,7 +305,7 @@ TEST(ShapeGroup, IdListsAndCopies) {
 }
 
 TEST(ShapeRefList, RefersWithoutOwning) {
-  std::unique_ptr<CShape> a(NewLine(0, 0, 1, 0)), b(NewLine(0, 0, 0, 1)), c(NewLine(1, 1, 2, 2));
+  std::unique_ptr<CShape> a = NewLine(0, 0, 1, 0), b = NewLine(0, 0, 0, 1), c = NewLine(1, 1, 2, 2);
   {
     CShapeRefList list;
     EXPECT_EQ(list.AddUnique(a.get()), 1);
@@ -329,13 +331,13 @@ TEST(ShapeRefList, RefersWithoutOwning) {
 
 TEST(ShapeGroupList, OwnsItsGroupsAndUnitesTheirBoxes) {
   CShapeGroupList list;
-  auto* first = new CShapeGroup;
+  auto first = std::make_unique<CShapeGroup>();
   first->AddShape(NewLine(0, 0, 2, 2));
-  auto* second = new CShapeGroup;
+  auto second = std::make_unique<CShapeGroup>();
   second->AddShape(NewLine(5, -1, 6, 0));
-  list.Add(first);
-  list.Add(second);
-  list.Add(new CShapeGroup);  // an empty group adds nothing to the box
+  list.Add(std::move(first));
+  list.Add(std::move(second));
+  list.Add(std::make_unique<CShapeGroup>());  // an empty group adds nothing to the box
   EXPECT_EQ(list.GetAt(3), nullptr);
   CBoundBox box(0, 0, 100, 100);
   list.UnionBoundingBox(box);

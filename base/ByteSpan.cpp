@@ -1,0 +1,180 @@
+#include "base/ByteSpan.h"
+
+#include <bit>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+const char* ReadErrorKindName(ReadErrorKind kind) {
+  switch (kind) {
+    case ReadErrorKind::kNone: return "no error";
+    case ReadErrorKind::kTruncated: return "truncated";
+    case ReadErrorKind::kOutOfRange: return "out of range";
+    case ReadErrorKind::kNewerVersion: return "made by a newer version";
+    case ReadErrorKind::kDamaged: return "damaged";
+  }
+  return "unknown";
+}
+
+std::string CReadError::Describe() const {
+  if (Ok()) return "no error";
+  char buf[512];
+  const char* sep = *context != '\0' ? ": " : "";
+  const char* name = *field != '\0' ? field : "field";
+  switch (kind) {
+    case ReadErrorKind::kTruncated:
+      std::snprintf(buf, sizeof buf, "%s%s%s at offset 0x%zx: need %" PRIu64 " bytes, %" PRIu64 " left (truncated)",
+                    context, sep, name, offset, needed, available);
+      break;
+    case ReadErrorKind::kOutOfRange:
+      std::snprintf(buf, sizeof buf, "%s%s%s at offset 0x%zx: value %" PRId64 " beyond the limit %" PRId64 " (out of range)",
+                    context, sep, name, offset, static_cast<int64_t>(needed), static_cast<int64_t>(available));
+      break;
+    case ReadErrorKind::kNewerVersion:
+      std::snprintf(buf, sizeof buf, "%s%s%s at offset 0x%zx: version %" PRId64 ", newest known %" PRId64 " (made by a newer version)",
+                    context, sep, name, offset, static_cast<int64_t>(needed), static_cast<int64_t>(available));
+      break;
+    default:
+      std::snprintf(buf, sizeof buf, "%s%s%s at offset 0x%zx: value %" PRId64 " (damaged)", context, sep, name, offset,
+                    static_cast<int64_t>(needed));
+      break;
+  }
+  std::string text = buf;
+  if (line > 0) text += " [check at line " + std::to_string(line) + "]";
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// CByteReader
+
+bool CByteReader::Fail(ReadErrorKind kind, const char* field, uint64_t needed, uint64_t available, int line) {
+  if (m_error.Ok()) {
+    m_error.kind = kind;
+    m_error.offset = m_offset;
+    m_error.field = field != nullptr ? field : "";
+    m_error.context = m_context;
+    m_error.needed = needed;
+    m_error.available = available;
+    m_error.line = line;
+  }
+  return false;
+}
+
+bool CByteReader::Need(uint64_t n, const char* field) {
+  if (!Ok()) return false;
+  if (n > Remaining()) return Fail(ReadErrorKind::kTruncated, field, n, Remaining(), 0);
+  return true;
+}
+
+template <class T>
+bool CByteReader::ReadLE(T& v, const char* field) {
+  v = T{};
+  if (!Need(sizeof(T), field)) return false;
+  using U = std::conditional_t<sizeof(T) == 1, uint8_t,
+            std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+  U u = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(m_data[m_offset + i]) << (8 * i));
+  v = std::bit_cast<T>(u);
+  m_offset += sizeof(T);
+  return true;
+}
+
+bool CByteReader::ReadU8(uint8_t& v, const char* field) { return ReadLE(v, field); }
+bool CByteReader::ReadI8(int8_t& v, const char* field) { return ReadLE(v, field); }
+bool CByteReader::ReadU16(uint16_t& v, const char* field) { return ReadLE(v, field); }
+bool CByteReader::ReadI16(int16_t& v, const char* field) { return ReadLE(v, field); }
+bool CByteReader::ReadU32(uint32_t& v, const char* field) { return ReadLE(v, field); }
+bool CByteReader::ReadI32(int32_t& v, const char* field) { return ReadLE(v, field); }
+bool CByteReader::ReadF32(float& v, const char* field) { return ReadLE(v, field); }
+bool CByteReader::ReadF64(double& v, const char* field) { return ReadLE(v, field); }
+
+bool CByteReader::ReadBytes(void* out, size_t n, const char* field) {
+  if (!Need(n, field)) return false;
+  if (n > 0) std::memcpy(out, m_data + m_offset, n);
+  m_offset += n;
+  return true;
+}
+
+bool CByteReader::Skip(size_t n, const char* field) {
+  if (!Need(n, field)) return false;
+  m_offset += n;
+  return true;
+}
+
+const uint8_t* CByteReader::Take(size_t n, const char* field) {
+  if (!Need(n, field)) return nullptr;
+  const uint8_t* p = m_data + m_offset;
+  m_offset += n;
+  return p;
+}
+
+bool CByteReader::CheckCount(int64_t count, int64_t limit, uint64_t bytesEach, const char* field) {
+  if (!Ok()) return false;
+  if (count < 0 || count > limit) return Fail(ReadErrorKind::kOutOfRange, field, static_cast<uint64_t>(count),
+                                              static_cast<uint64_t>(limit), 0);
+  // count * bytesEach > Remaining(), without the product overflowing.
+  const uint64_t n = static_cast<uint64_t>(count);
+  if (bytesEach != 0 && n > Remaining() / bytesEach)
+    return Fail(ReadErrorKind::kTruncated, field,
+                n > std::numeric_limits<uint64_t>::max() / bytesEach ? std::numeric_limits<uint64_t>::max()
+                                                                    : n * bytesEach,
+                Remaining(), 0);
+  return true;
+}
+
+bool CByteReader::Damaged(const char* field, int line, uint64_t value) {
+  return Fail(ReadErrorKind::kDamaged, field, value, 0, line);
+}
+
+bool CByteReader::OutOfRange(const char* field, int64_t value, int64_t limit, int line) {
+  return Fail(ReadErrorKind::kOutOfRange, field, static_cast<uint64_t>(value), static_cast<uint64_t>(limit), line);
+}
+
+bool CByteReader::NewerVersion(const char* field, int64_t version, int64_t newest) {
+  return Fail(ReadErrorKind::kNewerVersion, field, static_cast<uint64_t>(version), static_cast<uint64_t>(newest), 0);
+}
+
+bool CByteReader::Truncated(const char* field, uint64_t needed) {
+  return Fail(ReadErrorKind::kTruncated, field, needed, Remaining(), 0);
+}
+
+bool CByteReader::Seek(size_t offset) {
+  if (!Ok() || offset > m_size) return false;
+  m_offset = offset;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// CByteWriter
+
+void CByteWriter::WriteU16(uint16_t v) {
+  const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  m_bytes.insert(m_bytes.end(), b, b + 2);
+}
+
+void CByteWriter::WriteU32(uint32_t v) {
+  const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                        static_cast<uint8_t>(v >> 24)};
+  m_bytes.insert(m_bytes.end(), b, b + 4);
+}
+
+void CByteWriter::WriteF32(float v) { WriteU32(std::bit_cast<uint32_t>(v)); }
+
+void CByteWriter::WriteF64(double v) {
+  const uint64_t u = std::bit_cast<uint64_t>(v);
+  WriteU32(static_cast<uint32_t>(u));
+  WriteU32(static_cast<uint32_t>(u >> 32));
+}
+
+void CByteWriter::WriteBytes(const void* data, size_t n) {
+  if (n == 0) return;
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  m_bytes.insert(m_bytes.end(), p, p + n);
+}
+
+void CByteWriter::PatchU32(size_t offset, uint32_t v) {
+  if (offset > m_bytes.size() || m_bytes.size() - offset < 4) return;
+  for (int i = 0; i < 4; ++i) m_bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+}

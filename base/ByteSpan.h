@@ -1,0 +1,141 @@
+// CByteReader and CByteWriter: little-endian fields over a byte span, with a sticky
+// error that says where a read failed and why; the writer builds bytes in memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Why a read stopped. Each kind with an input that causes it.
+enum class ReadErrorKind : uint8_t {
+  kNone = 0,
+  kTruncated,     // a 4-byte count with 2 bytes left in the file
+  kOutOfRange,    // a count of -1, or 70,000 items where 4,096 is the limit
+  kNewerVersion,  // a record version 300 where this program writes 280
+  kDamaged,       // a record marker that is neither 0 nor 1
+};
+
+const char* ReadErrorKindName(ReadErrorKind kind);
+
+// The first failure of a read. `field` and `context` are static texts; `line` is
+// the source line of the check that found a damaged or out-of-range value.
+struct CReadError {
+  ReadErrorKind kind = ReadErrorKind::kNone;
+  size_t offset = 0;     // where the failing field starts
+  const char* field = "";
+  const char* context = "";  // the record being read, when one was named
+  uint64_t needed = 0;     // bytes needed (truncated) or the value read (range, version)
+  uint64_t available = 0;  // bytes left (truncated) or the limit (range, version)
+  int line = 0;
+
+  bool Ok() const { return kind == ReadErrorKind::kNone; }
+  // "shape record: line style at offset 0x1a4: need 2 bytes, 1 left (truncated)"
+  std::string Describe() const;
+};
+
+class CByteReader {
+ public:
+  CByteReader() = default;
+  CByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  explicit CByteReader(const std::vector<uint8_t>& bytes) : CByteReader(bytes.data(), bytes.size()) {}
+
+  bool Ok() const { return m_error.Ok(); }
+  const CReadError& Error() const { return m_error; }
+  size_t Offset() const { return m_offset; }
+  size_t Size() const { return m_size; }
+  size_t Remaining() const { return m_size - m_offset; }
+  bool AtEnd() const { return m_offset == m_size; }
+  const uint8_t* Data() const { return m_data; }
+
+  // Each read transfers the whole field or fails, leaving the value zeroed (the
+  // buffer of ReadBytes untouched) and the offset where it was. After the first
+  // failure every further read fails and the first error is kept.
+  bool ReadU8(uint8_t& v, const char* field = "");
+  bool ReadI8(int8_t& v, const char* field = "");
+  bool ReadU16(uint16_t& v, const char* field = "");
+  bool ReadI16(int16_t& v, const char* field = "");
+  bool ReadU32(uint32_t& v, const char* field = "");
+  bool ReadI32(int32_t& v, const char* field = "");
+  bool ReadF32(float& v, const char* field = "");
+  bool ReadF64(double& v, const char* field = "");
+  bool ReadBytes(void* out, size_t n, const char* field = "");
+  bool Skip(size_t n, const char* field = "");
+  // The next n bytes in place (null on failure); they stay valid with the span.
+  const uint8_t* Take(size_t n, const char* field = "");
+
+  // True when n more bytes are there, without reading them (truncated otherwise).
+  bool Need(uint64_t n, const char* field = "");
+  // A count read from the input: refused as out of range below 0 or above `limit`,
+  // as truncated when count * bytesEach is more than remains. Overflow-safe.
+  bool CheckCount(int64_t count, int64_t limit, uint64_t bytesEach, const char* field = "");
+
+  // Record failures found by the caller. They return false, so a reader can write
+  // `return r.Damaged("marker", __LINE__);`. Only the first failure is kept.
+  bool Damaged(const char* field, int line = 0, uint64_t value = 0);
+  bool OutOfRange(const char* field, int64_t value, int64_t limit, int line = 0);
+  bool NewerVersion(const char* field, int64_t version, int64_t newest);
+  bool Truncated(const char* field, uint64_t needed);
+
+  // The record being read, named in the error; see CReadContext.
+  const char* Context() const { return m_context; }
+  void SetContext(const char* context) { m_context = context != nullptr ? context : ""; }
+
+  // Moves to an absolute offset (at most Size()); false, and nothing moves, after
+  // an error or past the end.
+  bool Seek(size_t offset);
+
+ private:
+  bool Fail(ReadErrorKind kind, const char* field, uint64_t needed, uint64_t available, int line);
+  template <class T>
+  bool ReadLE(T& v, const char* field);
+
+  const uint8_t* m_data = nullptr;
+  size_t m_size = 0;
+  size_t m_offset = 0;
+  const char* m_context = "";
+  CReadError m_error;
+};
+
+// Names the record being read for as long as it lives, then restores the outer one.
+class CReadContext {
+ public:
+  CReadContext(CByteReader& reader, const char* context) : m_reader(reader), m_outer(reader.Context()) {
+    reader.SetContext(context);
+  }
+  ~CReadContext() { m_reader.SetContext(m_outer); }
+  CReadContext(const CReadContext&) = delete;
+  CReadContext& operator=(const CReadContext&) = delete;
+
+ private:
+  CByteReader& m_reader;
+  const char* m_outer;
+};
+
+class CByteWriter {
+ public:
+  CByteWriter() = default;
+  explicit CByteWriter(size_t reserve) { m_bytes.reserve(reserve); }
+
+  void WriteU8(uint8_t v) { m_bytes.push_back(v); }
+  void WriteI8(int8_t v) { WriteU8(static_cast<uint8_t>(v)); }
+  void WriteU16(uint16_t v);
+  void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
+  void WriteU32(uint32_t v);
+  void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
+  void WriteF32(float v);
+  void WriteF64(double v);
+  void WriteBytes(const void* data, size_t n);
+  void WriteZeros(size_t n) { m_bytes.resize(m_bytes.size() + n, 0); }
+  // Overwrites a 32-bit field written earlier (a count or size known only later).
+  void PatchU32(size_t offset, uint32_t v);
+
+  size_t Size() const { return m_bytes.size(); }
+  const uint8_t* Data() const { return m_bytes.data(); }
+  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+  std::vector<uint8_t> TakeBytes() { return std::move(m_bytes); }
+  void Clear() { m_bytes.clear(); }
+
+ private:
+  std::vector<uint8_t> m_bytes;
+};
