@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Worktrees and fresh clones share the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: test run configure
+.PHONY: test run configure fuzz bench
 
 configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
@@ -16,3 +16,15 @@ test: configure
 
 run: configure
 	@echo "No program is built yet: the studio arrives with its own folder."; exit 1
+
+# CI also compiles the fuzz targets (clang with libFuzzer) and the benchmarks (no
+# sanitizers, optimised), each in its own build folder; neither is run here.
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	  -DVK_FUZZ=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+
+bench:
+	@test -f build-bench/CMakeCache.txt || cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	  -DVK_BENCH=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF
+	cmake --build build-bench -j $(JOBS)

@@ -1,5 +1,43 @@
 # Helpers shared by the folders' CMakeLists.
 
+# vk_folder_headers(<target> <folder> [PRIVATE])
+# Headers are included by their path from the repository root ("pattern/Shape.h"),
+# yet a target may see only the folders it links. So no target gets the root as an
+# include directory: each folder target publishes build/include/<folder>/, which
+# holds one link, <folder>, to the source folder. A target sees its own folder and
+# those of what it links, and a header of any other folder is not found.
+function(vk_folder_headers target folder)
+  string(REPLACE "/" "_" tag ${folder})
+  set(dir ${CMAKE_BINARY_DIR}/include/${tag})
+  if(NOT EXISTS ${dir}/${folder})
+    get_filename_component(parent ${dir}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${dir}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(ARGV2 STREQUAL "PRIVATE")
+    target_include_directories(${target} PRIVATE ${dir})
+  elseif(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${dir})
+  else()
+    target_include_directories(${target} PUBLIC ${dir})
+  endif()
+endfunction()
+
+# vk_upward_headers(<target> <header>...)
+# The design's own upward calls: these headers of a later folder, and no others.
+function(vk_upward_headers target)
+  set(dir ${CMAKE_BINARY_DIR}/include/${target}_upward)
+  foreach(header ${ARGN})
+    if(NOT EXISTS ${dir}/${header})
+      get_filename_component(parent ${dir}/${header} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${dir}/${header} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()
+
 set(VK_TEST_SHARDS 4 CACHE STRING "CTest shards each test binary runs as")
 
 # vk_add_test_binary(<name> SOURCES ... LIBS ... [SHARDS <n>] [PROGRAM_FOLDER])
@@ -60,10 +98,12 @@ function(vk_add_fuzz_target name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${VK_FUZZ_SANITIZERS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer ${VK_FUZZ_SANITIZERS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    vk_folder_headers(${name} fuzz PRIVATE)
   endif()
   if(VK_TESTS)
     add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplay.cpp)
     target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+    vk_folder_headers(${name}_replay fuzz PRIVATE)
     add_test(NAME ${name}/replay COMMAND ${name}_replay ${corpus}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()

@@ -1,0 +1,3 @@
+// Allowed: the engine asks the editing model.
+#include "formula/PatternModel.h"
+#include "pattern/Shape.h"

@@ -1,0 +1,2 @@
+// Crosses: pattern may not use the geometry engine.
+#include "geometry/GeometryEngine.h"

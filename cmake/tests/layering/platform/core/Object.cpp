@@ -1,0 +1,3 @@
+// Allowed: the lowest layer, beside itself.
+#include "Local.h"
+#include "platform/core/String.h"
