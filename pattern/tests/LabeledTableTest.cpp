@@ -145,7 +145,7 @@ TEST(LabeledTable, LabelsGrowAndCopiesAreFreshBlocks) {
   EXPECT_EQ(size, 12);
   EXPECT_EQ(std::string(all.get(), 24), std::string("r1\0\0\0\0\0\0\0\0\0\0b\0\0\0\0\0\0\0\0\0\0\0", 24));
   CLabeledTable empty;
-  EXPECT_EQ(empty.GetRowLabels(&count, &size, &all), 1);
+  EXPECT_EQ(empty.GetRowLabels(&count, &size, all.out()), 1);
 
   CLabeledTable copy;
   ASSERT_EQ(copy.CopyFrom(t), 0);
