@@ -92,8 +92,9 @@ class SegmentIndex {
     if (segments > 0) m_root = Build(1, segments + 1);
   }
 
-  // Calls visit(j) for every segment j, in rising order, that `keep(box, dirBox)`
-  // does not rule out for a node holding it and `keepSegment(j)` accepts.
+  // Calls visit(j) for every segment j, in rising order, of the leaves that
+  // `keep(box, dirBox)` does not rule out for any node above them; stops when visit
+  // answers false.
   template <class KeepNode, class Visit>
   void Walk(const KeepNode& keep, const Visit& visit) const {
     if (m_root >= 0) Walk(m_root, keep, visit);
@@ -224,11 +225,13 @@ void CrossPolylines(const std::vector<FPoint>& c1, const std::vector<FPoint>& c2
     };
     auto visit = [&](size_t j) {
       if (index.Degenerate(j)) return true;  // the rule skips it
-      // The sine between the lines bounds how far this pair's crossing may lie.
+      // The sine between the lines bounds how far this pair's crossing may lie. Normals
+      // of float length 1 +- 2e-7 shift (1 - cos 2a) / 2 = sin^2 a by well under 1e-6,
+      // so taking that off leaves a sine no larger than the one the crossing uses.
       const Box& dir = index.Direction(j);
       const double cos2 = u * dir.xmin + v * dir.ymin;
-      const double sine = std::sqrt(std::max(0.0, (1 - cos2) / 2));
-      if (own.Gap(index.SegmentBox(j)) > slack + reach / std::max(sine * (1 - 1e-5), kMinSine)) return true;
+      const double sine = std::sqrt(std::max(0.0, (1 - cos2) / 2 - 1e-6));
+      if (own.Gap(index.SegmentBox(j)) > slack + reach / std::max(sine, kMinSine)) return true;
       TryPair(c1, i, l1, c2, j, carried(j), distance(j), found);
       return !found.Full();
     };

@@ -3,18 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/FileStream.h"
-#include "pattern/Element.h"
-#include "pattern/Layer.h"
-#include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
-#include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
+#include "testkit/PatternSamples.h"
 
 namespace {
 
@@ -23,7 +19,7 @@ constexpr int kSizes = 5;
 constexpr int kElementsPerPiece = 1000;
 constexpr int kPolylinePoints = 150;
 
-class GeneratedPattern : public CPatternData {
+class GeneratedPattern : public TestPattern {
  public:
   GeneratedPattern() {
     SetSizeRange(kSizes, 3);
@@ -33,37 +29,19 @@ class GeneratedPattern : public CPatternData {
     for (int p = 0; p < kPieces; ++p) {
       for (int e = 0; e < kElementsPerPiece; ++e) {
         ++number;
-        m_elements.push_back(std::make_unique<CElement>());
-        CElement& element = *m_elements.back();
-        element.SetNumber(number);
         const int32_t layer = 1 + e % 3;
         for (int s = 0; s < kSizes; ++s) {
           const int32_t piece = GetPieceIdAt(p * kSizes + s + 1);
           CShape shape;
           MakeGeometry(shape, e, static_cast<float>(s));
-          element.AddInstance(piece, layer, shape);
-          Layer(layer).CreatePiece(piece);
-          Layer(layer).FindPiece(piece)->AddElement(element.FindInstance(piece));
-          if (e % 3 == 1) {
-            GetPointTable().AddPoint(piece, layer, e, static_cast<float>(e), static_cast<float>(s));
-            GetPointTable().RaiseHighestNumber(piece, e);
-            GetPointTable().AttachObject(piece, e, number);
-          }
+          Place(number, piece, layer, shape);
+          if (e % 3 == 1) Point(piece, e, static_cast<float>(e), static_cast<float>(s), layer, number);
         }
-        SetMaxElementNumber(number, 0);
       }
     }
   }
 
  private:
-  CLayer& Layer(int32_t number) {
-    if (CLayer* layer = FindLayer(number)) return *layer;
-    m_layers.push_back(std::make_unique<CLayer>());
-    m_layers.back()->SetNumber(number);
-    SetLayerCount(number, 0);
-    return *m_layers.back();
-  }
-
   static void MakeGeometry(CShape& shape, int e, float grade) {
     std::vector<float> points;
     int16_t type = kGeomLine;

@@ -1,22 +1,64 @@
 # Helpers shared by the folders' CMakeLists.
 
-# vk_add_test_binary(<name> SOURCES ... LIBS ...)
-# One GoogleTest binary per folder, registered with CTest. Tests run with the
-# built program folder as their working directory.
+set(VK_TEST_SHARDS 4 CACHE STRING "CTest shards each test binary runs as")
+
+# vk_add_test_binary(<name> SOURCES ... LIBS ... [SHARDS <n>])
+# One GoogleTest binary per folder (its main from testkit/TestMain.cpp), run by CTest
+# as <n> shards (VK_TEST_SHARDS by default), each one process over a share of the
+# tests: start-up under the sanitizers costs about a second, so one process per test
+# would cost more than the tests. A failing shard prints the tests that failed.
+# Tests run with the built program folder as their working directory.
 function(vk_add_test_binary name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT VK_TESTS)
     return()
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS ${VK_TEST_SHARDS})
   endif()
   add_executable(${name} ${ARG_SOURCES})
   # Test binaries sit in the laid-out program folder, so the program folder they
   # see (the folder of the running executable) holds the default data files.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VK_PROGRAM_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vk_test_main GTest::gmock)
   add_dependencies(${name} vk_program_folder)
   target_compile_definitions(${name} PRIVATE VK_TEST_PROGRAM_DIR="${VK_PROGRAM_DIR}"
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  include(GoogleTest)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}/${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
+# The sanitizers of the fuzz targets (VK_FUZZ=ON, clang).
+set(VK_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+
+# vk_add_fuzz_target(<name> SOURCES ... [LIBS ...] CORPUS <folder>)
+# A reader's fuzz entry (the sources define LLVMFuzzerTestOneInput) and its corpus.
+# With VK_FUZZ=ON (clang) it builds the libFuzzer program <name>. In every build
+# with tests it builds <name>_replay, the same entry under fuzz/FuzzReplay.cpp, and
+# registers the test <name>/replay that feeds it every file of the corpus: a
+# crash, a sanitizer fault or a leak fails `make test`.
+function(vk_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_CORPUS OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "vk_add_fuzz_target(${name}): SOURCES and CORPUS are needed")
+  endif()
+  get_filename_component(corpus ${ARG_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(VK_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${VK_FUZZ_SANITIZERS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer ${VK_FUZZ_SANITIZERS})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  endif()
+  if(VK_TESTS)
+    add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplay.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+    add_test(NAME ${name}/replay COMMAND ${name}_replay ${corpus}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
 endfunction()

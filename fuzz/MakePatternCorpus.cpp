@@ -1,23 +1,17 @@
 // Writes the seed corpus of pattern_file_fuzz into the folder given: patterns made
 // in code and saved by the writer, whole and as a single piece.
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "pattern/Element.h"
-#include "pattern/Layer.h"
-#include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
-#include "pattern/PieceElement.h"
-#include "pattern/Shape.h"
-#include "pattern/ShapeGeom.h"
+#include "testkit/PatternSamples.h"
 
 namespace {
 
 // Two pieces, one in three sizes; a line, a curve and a text per piece on two
 // layers; points at the line ends; a grade point, an element rule, a special
 // element, named values.
-class SeedPattern : public CPatternData {
+class SeedPattern : public TestPattern {
  public:
   SeedPattern() {
     SetSizeRange(3, 2);
@@ -33,11 +27,8 @@ class SeedPattern : public CPatternData {
       const float curve[10] = {0, 0, 3, 4, 6, 4, 9, 0, 0, 0};
       const int16_t four = 4;
       Place(2, piece, 2, kGeomSmoothCurve, curve, &four);
-      GetPointTable().AddPoint(piece, 1, 1, 0, 0);
-      GetPointTable().AddPoint(piece, 1, 2, 10, static_cast<float>(k));
-      GetPointTable().RaiseHighestNumber(piece, 2);
-      GetPointTable().AttachObject(piece, 1, 1);
-      GetPointTable().AttachObject(piece, 2, 1);
+      Point(piece, 1, 0, 0, 1, 1);
+      Point(piece, 2, 10, static_cast<float>(k), 1, 1);
     }
     const int entry = GetGradeRules().AddEntry(1);
     GetGradeRules().GetAt(entry)->AddRule(1, GetPieceIdAt(1), 2, "dx", 1);
@@ -46,30 +37,6 @@ class SeedPattern : public CPatternData {
     GetSpecialElements().Add(1, chain, 3);
     GetNamedValues().Add({"red", 0xFF});
     std::snprintf(m_styleName, sizeof m_styleName, "Seed");
-  }
-
- private:
-  void Place(int32_t number, int32_t piece, int32_t layer, int16_t type, const float* points,
-             const int16_t* count) {
-    CElement* element = FindElement(number);
-    if (!element) {
-      m_elements.push_back(std::make_unique<CElement>());
-      element = m_elements.back().get();
-      element->SetNumber(number);
-    }
-    CShape shape;
-    shape.SetGeometry(type, points, count);
-    element->AddInstance(piece, layer, shape);
-    CLayer* found = FindLayer(layer);
-    if (!found) {
-      m_layers.push_back(std::make_unique<CLayer>());
-      found = m_layers.back().get();
-      found->SetNumber(layer);
-    }
-    found->CreatePiece(piece);
-    found->FindPiece(piece)->AddElement(element->FindInstance(piece));
-    SetMaxElementNumber(number, 0);
-    SetLayerCount(layer, 0);
   }
 };
 

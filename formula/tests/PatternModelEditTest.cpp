@@ -8,9 +8,9 @@
 #include "base/ElementId.h"
 #include "base/Memory.h"
 #include "formula/PatternModel.h"
-#include "pattern/tests/GeomSamples.h"
-#include "pattern/tests/PatternSamples.h"
-#include "pattern/tests/RecordingPainter.h"
+#include "testkit/GeomSamples.h"
+#include "testkit/PatternSamples.h"
+#include "testkit/RecordingPainter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "base/ElementId.h"
 #include "formula/PatternModel.h"
-#include "pattern/tests/PatternSamples.h"
+#include "testkit/PatternSamples.h"
 
 namespace {
 

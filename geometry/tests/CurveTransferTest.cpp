@@ -6,7 +6,7 @@
 
 #include "base/SmoothCurve.h"
 #include "geometry/CurveTransfer.h"
-#include "geometry/tests/EngineTestKit.h"
+#include "testkit/EngineTestKit.h"
 
 namespace {
 

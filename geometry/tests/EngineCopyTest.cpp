@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "geometry/tests/EngineTestKit.h"
+#include "testkit/EngineTestKit.h"
 #include "base/GeomKernel.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/ShapeGeom.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Containers.h"
-#include "geometry/tests/EngineTestKit.h"
+#include "testkit/EngineTestKit.h"
 
 namespace {
 

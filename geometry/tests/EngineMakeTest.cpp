@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/GeomKernel.h"
-#include "geometry/tests/EngineTestKit.h"
+#include "testkit/EngineTestKit.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/ShapeGeom.h"
 

@@ -11,8 +11,8 @@
 #include "base/SysAttr.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
-#include "geometry/tests/EngineTestKit.h"
-#include "pattern/tests/PatternSamples.h"
+#include "testkit/EngineTestKit.h"
+#include "testkit/PatternSamples.h"
 
 namespace {
 

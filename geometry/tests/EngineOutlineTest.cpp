@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/Memory.h"
-#include "geometry/tests/EngineTestKit.h"
+#include "testkit/EngineTestKit.h"
 
 namespace {
 

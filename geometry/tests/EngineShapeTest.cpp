@@ -6,11 +6,11 @@
 
 #include "base/ElementId.h"
 #include "base/Memory.h"
-#include "geometry/tests/EngineTestKit.h"
+#include "testkit/EngineTestKit.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
-#include "pattern/tests/PatternSamples.h"
+#include "testkit/PatternSamples.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/tests/EngineTestKit.h"
+#include "testkit/EngineTestKit.h"
 
 namespace {
 

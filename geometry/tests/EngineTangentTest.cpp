@@ -6,7 +6,7 @@
 
 #include "base/GeomKernel.h"
 #include "geometry/GeometryEngine.h"
-#include "geometry/tests/EngineTestKit.h"
+#include "testkit/EngineTestKit.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/tests/PatternSnapshot.h"
-#include "pattern/tests/TwoSizePattern.h"
+#include "testkit/TwoSizePattern.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "base/ElementId.h"
 #include "base/Memory.h"
 #include "pattern/Element.h"
-#include "pattern/tests/InstanceSamples.h"
+#include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "pattern/JournalApply.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/SpecialElements.h"
-#include "pattern/tests/GeomSamples.h"
-#include "pattern/tests/InstanceSamples.h"
-#include "pattern/tests/PatternSamples.h"
+#include "testkit/GeomSamples.h"
+#include "testkit/InstanceSamples.h"
+#include "testkit/PatternSamples.h"
 #include "pattern/tests/RecordStream.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "pattern/Journal.h"
 #include "pattern/PatternData.h"
-#include "pattern/tests/PatternSamples.h"
+#include "testkit/PatternSamples.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 #include "pattern/ShapeGroup.h"
-#include "pattern/tests/InstanceSamples.h"
+#include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
-#include "pattern/tests/RecordingPainter.h"
+#include "testkit/RecordingPainter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "pattern/Layer.h"
 #include "pattern/PieceElement.h"
-#include "pattern/tests/InstanceSamples.h"
+#include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
 
 TEST(Layer, RecordIsTenBytesAndRoundTrips) {

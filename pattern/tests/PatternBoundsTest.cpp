@@ -4,7 +4,7 @@
 #include "base/BoundBox.h"
 #include "base/Containers.h"
 #include "pattern/PatternBounds.h"
-#include "pattern/tests/PatternSamples.h"
+#include "testkit/PatternSamples.h"
 
 TEST(GetPatternBounds, UnitesTheInstancesOfEveryPiece) {
   TestPattern pattern;

@@ -11,8 +11,8 @@
 #include "pattern/PatternHandle.h"
 #include "pattern/RefList.h"
 #include "pattern/ShapeGroup.h"
-#include "pattern/tests/PatternSamples.h"
-#include "pattern/tests/RecordingPainter.h"
+#include "testkit/PatternSamples.h"
+#include "testkit/RecordingPainter.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "pattern/tests/GeomSamples.h"
-#include "pattern/tests/TwoSizePattern.h"
+#include "testkit/GeomSamples.h"
+#include "testkit/TwoSizePattern.h"
 
 namespace {
 

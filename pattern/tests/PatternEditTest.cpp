@@ -16,7 +16,7 @@
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
-#include "pattern/tests/PatternSamples.h"
+#include "testkit/PatternSamples.h"
 #include "pattern/tests/PatternSnapshot.h"
 
 namespace {

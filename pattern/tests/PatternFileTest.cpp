@@ -17,8 +17,8 @@
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
-#include "pattern/tests/GeomSamples.h"
-#include "pattern/tests/PatternSamples.h"
+#include "testkit/GeomSamples.h"
+#include "testkit/PatternSamples.h"
 #include "pattern/tests/RecordStream.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "pattern/tests/GeomSamples.h"
-#include "pattern/tests/InstanceSamples.h"
+#include "testkit/GeomSamples.h"
+#include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
-#include "pattern/tests/RecordingPainter.h"
-#include "pattern/tests/TwoSizePattern.h"
+#include "testkit/RecordingPainter.h"
+#include "testkit/TwoSizePattern.h"
 
 namespace {
 

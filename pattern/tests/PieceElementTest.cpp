@@ -2,7 +2,7 @@
 
 #include "base/ElementId.h"
 #include "pattern/PieceElement.h"
-#include "pattern/tests/InstanceSamples.h"
+#include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/FileStream.h"
-#include "pattern/tests/GeomSamples.h"
+#include "testkit/GeomSamples.h"
 #include "pattern/tests/GeomTestKit.h"
 
 namespace {

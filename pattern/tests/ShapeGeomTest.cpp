@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "pattern/GeomBasic.h"
-#include "pattern/tests/GeomSamples.h"
+#include "testkit/GeomSamples.h"
 #include "pattern/tests/GeomTestKit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/SysAttr.h"
 #include "pattern/ShapeItemList.h"
-#include "pattern/tests/RecordingPainter.h"
+#include "testkit/RecordingPainter.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/ShapeGroup.h"
-#include "pattern/tests/GeomSamples.h"
+#include "testkit/GeomSamples.h"
 #include "pattern/tests/RecordStream.h"
-#include "pattern/tests/RecordingPainter.h"
+#include "testkit/RecordingPainter.h"
 
 namespace {
 

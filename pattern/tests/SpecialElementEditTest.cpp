@@ -6,7 +6,7 @@
 #include "pattern/PrimRecords.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
-#include "pattern/tests/TwoSizePattern.h"
+#include "testkit/TwoSizePattern.h"
 
 namespace {
 

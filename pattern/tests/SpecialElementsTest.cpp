@@ -3,7 +3,7 @@
 #include "pattern/PrimRecords.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/SpecialElements.h"
-#include "pattern/tests/InstanceSamples.h"
+#include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
 
 namespace {

@@ -2,8 +2,6 @@
 // each filled in every field its stream record carries (and zero elsewhere, so a
 // record read back compares equal as a whole).
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "pattern/PrimRecords.h"
 #include "pattern/ShapeGeom.h"
+#include "testkit/KitFault.h"
 
 using Block = std::vector<uint8_t>;
 
@@ -267,7 +266,7 @@ inline std::unique_ptr<CShapeGeom> MakeGeom(int16_t type, const std::vector<floa
                                             const void* second, int16_t linkKind = -1,
                                             const Block* link = nullptr) {
   auto g = CreateShapeGeom(type);
-  EXPECT_EQ(g->SetPoints(points.data(), second), 0) << "type " << type;
+  KIT_CHECK(g->SetPoints(points.data(), second) == 0, "type " + std::to_string(type) + " refused its points");
   if (linkKind != -1) g->SetLink(linkKind, link ? link->data() : nullptr);
   return g;
 }

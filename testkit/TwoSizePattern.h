@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/ElementId.h"
-#include "pattern/tests/PatternSamples.h"
-#include "pattern/tests/RecordStream.h"
+#include "platform/tests/TempFolder.h"
+#include "testkit/PatternSamples.h"
 
 struct TwoSizePattern {
   TwoSizePattern() {
@@ -22,9 +22,7 @@ struct TwoSizePattern {
   int32_t Id(int32_t number) const { return PackElementId(number, a, 0); }
 
   // The pattern as its file stores it; "<failed>" when it cannot be written.
-  std::string Bytes() {
-    return WriteRecord(dir, [this](CFileStream& out) { return data.Write(out); });
-  }
+  std::string Bytes() { return PatternStreamBytes(data); }
 
   // Commits what is pending as a step, which must have changed the bytes from
   // `before`; undo then gives them back and redo those after it, twice over.

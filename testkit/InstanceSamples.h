@@ -12,17 +12,18 @@
 #include "pattern/PrimRecords.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
+#include "testkit/KitFault.h"
 
 inline void MakeLine(CShape& s, float x1, float y1, float x2, float y2) {
   const float p[4] = {x1, y1, x2, y2};
   const int16_t count = 2;
-  ASSERT_EQ(s.SetGeometry(kGeomLine, p, &count), 0);
+  KIT_CHECK(s.SetGeometry(kGeomLine, p, &count) == 0, "the shape refused its geometry");
 }
 
 inline void MakeArc(CShape& s, float cx, float cy, float r) {
   const float p[5] = {cx, cy, r, 0, 90};
   const int16_t count = 1;
-  ASSERT_EQ(s.SetGeometry(kGeomArc, p, &count), 0);
+  KIT_CHECK(s.SetGeometry(kGeomArc, p, &count) == 0, "the shape refused its geometry");
 }
 
 // A piece information named `name` at (x, y), its entry ids given per entry.
@@ -38,7 +39,7 @@ inline void MakePieceInfo(CShape& s, const char* name, float x, float y,
       RecSetI32(rec.data(), kEntryIds + (e * kMaxEntryIds + i) * 4, entries[e][i]);
   }
   const float p[6] = {x, y, x + 1, y, x, y + 1};
-  ASSERT_EQ(s.SetGeometry(kGeomPieceInfo, p, rec.data()), 0);
+  KIT_CHECK(s.SetGeometry(kGeomPieceInfo, p, rec.data()) == 0, "the shape refused its geometry");
 }
 
 // A two-arm mark with one arm of length 1 along x.
@@ -50,7 +51,7 @@ inline void MakeMark37(CShape& s, float x, float y, int32_t id1, int32_t id2) {
   RecSetI32(rec.data(), Mark37Rec::kId1, id1);
   RecSetI32(rec.data(), Mark37Rec::kId2, id2);
   const float p[2] = {x, y};
-  ASSERT_EQ(s.SetGeometry(kGeomType37, p, rec.data()), 0);
+  KIT_CHECK(s.SetGeometry(kGeomType37, p, rec.data()) == 0, "the shape refused its geometry");
 }
 
 inline void MakeFill(CShape& s, float x, float y, const std::vector<int32_t>& ids) {
@@ -58,13 +59,13 @@ inline void MakeFill(CShape& s, float x, float y, const std::vector<int32_t>& id
   RecSetI16(rec.data(), FillRec::kIdCount, static_cast<int16_t>(ids.size()));
   for (size_t i = 0; i < ids.size(); ++i) RecSetI32(rec.data(), FillRec::kIds + i * 4, ids[i]);
   const float p[2] = {x, y};
-  ASSERT_EQ(s.SetGeometry(kGeomType41, p, rec.data()), 0);
+  KIT_CHECK(s.SetGeometry(kGeomType41, p, rec.data()) == 0, "the shape refused its geometry");
 }
 
 inline void MakeSymbol(CShape& s, float x, float y) {
   std::vector<uint8_t> rec(SymbolRec::kSize, 0);
   const float p[2] = {x, y};
-  ASSERT_EQ(s.SetGeometry(kGeomType40, p, rec.data()), 0);
+  KIT_CHECK(s.SetGeometry(kGeomType40, p, rec.data()) == 0, "the shape refused its geometry");
 }
 
 // The stream versions record readers go by, current for one test and put back after.
