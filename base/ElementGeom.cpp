@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/BoundBox.h"
+#include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
 #include "base/GlyphReader.h"
@@ -14,12 +15,6 @@
 #include "base/RecordLayout.h"
 
 namespace {
-
-// Element type codes.
-namespace code {
-constexpr int kPoint = 1, kLine = 2, kArc = 3, kCurve = 7, kPolyline = 8, kText = 32, kPieceAttributes = 36,
-              kTwoArmMark = 37, kSymbol = 40, kFill = 41, kPicture = 42, kDrawingBlock = 43;
-}  // namespace code
 
 // Records are kept as stored (little-endian) and read field by field.
 const uint8_t* Bytes(const void* data) { return static_cast<const uint8_t*>(data); }
@@ -52,11 +47,11 @@ int CountOf(const void* data) { return data ? std::max<int>(GetI16(data, 0), 0) 
 // How many points the transform moves for the type, or -1 for a type without a rule.
 int TransformedPointCount(int type, const void* data) {
   switch (type) {
-    case code::kPoint: case code::kArc: case code::kText: case code::kFill: return 1;
-    case code::kLine: case code::kSymbol: case code::kDrawingBlock: return 2;
-    case code::kPieceAttributes: case code::kPicture: return 3;
-    case code::kTwoArmMark: return 4;
-    case code::kCurve: case code::kPolyline: return CountOf(data);
+    case kGeomPoint: case kGeomArc: case kGeomText: case kGeomFill: return 1;
+    case kGeomLine: case kGeomSymbol: case kGeomDrawBlock: return 2;
+    case kGeomPieceInfo: case kGeomPicture: return 3;
+    case kGeomTwoArmMark: return 4;
+    case kGeomSmoothCurve: case kGeomPolyline: return CountOf(data);
     default: return -1;
   }
 }
@@ -64,11 +59,11 @@ int TransformedPointCount(int type, const void* data) {
 // Whether a nested element's geometry of `type` fits the `floats` its slot holds.
 bool FitsSlot(int type, const void* data, int floats) {
   switch (type) {
-    case code::kPoint: case code::kText: case code::kSymbol: return floats >= 2;
-    case code::kLine: return floats >= 4;
-    case code::kArc: return floats >= 5;
-    case code::kCurve: return 2 * CountOf(data) + 2 <= floats;
-    case code::kPolyline: return 2 * CountOf(data) <= floats;
+    case kGeomPoint: case kGeomText: case kGeomSymbol: return floats >= 2;
+    case kGeomLine: return floats >= 4;
+    case kGeomArc: return floats >= 5;
+    case kGeomSmoothCurve: return 2 * CountOf(data) + 2 <= floats;
+    case kGeomPolyline: return 2 * CountOf(data) <= floats;
     default: return false;
   }
 }
@@ -277,7 +272,7 @@ void TransformFillParts(const Args& args, const PointMap& m, void* fill) {
       float line[4];
       size_t at = FillRec::kItems + k * FillRec::kItemSize;
       memcpy(line, static_cast<char*>(fill) + at, sizeof line);
-      args.Call(code::kLine, line, nullptr);
+      args.Call(kGeomLine, line, nullptr);
       memcpy(static_cast<char*>(fill) + at, line, sizeof line);
     }
   }
@@ -353,7 +348,7 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
   const int n = TransformedPointCount(type, data);
   if (n < 0 || !points) return 0;
   // Every type but points, lines, arcs and pictures reads its count or record.
-  const bool needsData = !(type == code::kPoint || type == code::kLine || type == code::kArc || type == code::kPicture);
+  const bool needsData = !(type == kGeomPoint || type == kGeomLine || type == kGeomArc || type == kGeomPicture);
   if (needsData && !data) return 0;
 
   PointMap m;
@@ -365,11 +360,11 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
 
   // The points to move, in a scratch copy written back at the end.
   std::vector<FPoint> pts(static_cast<size_t>(n));
-  if (type == code::kTwoArmMark) {
+  if (type == kGeomTwoArmMark) {
     FPoint p1{points[0], points[1]}, v1 = GetPoint(data, Mark37Rec::kV1);
     FPoint p2 = GetPoint(data, Mark37Rec::kP2), v2 = GetPoint(data, Mark37Rec::kV2);
     pts = {p1, {p1.x + v1.x, p1.y + v1.y}, p2, {p2.x + v2.x, p2.y + v2.y}};
-  } else if (type == code::kSymbol) {
+  } else if (type == kGeomSymbol) {
     FPoint p{points[0], points[1]}, v = GetPoint(data, SymbolRec::kVector);
     pts = {p, {p.x + v.x, p.y + v.y}};
   } else {
@@ -377,12 +372,12 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
   }
   for (FPoint& p : pts) p = m.Apply(p);
 
-  if (type == code::kTwoArmMark) {
+  if (type == kGeomTwoArmMark) {
     points[0] = pts[0].x, points[1] = pts[0].y;
     PutPoint(data, Mark37Rec::kV1, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
     PutPoint(data, Mark37Rec::kP2, pts[2]);
     PutPoint(data, Mark37Rec::kV2, {pts[3].x - pts[2].x, pts[3].y - pts[2].y});
-  } else if (type == code::kSymbol) {
+  } else if (type == kGeomSymbol) {
     points[0] = pts[0].x, points[1] = pts[0].y;
     PutPoint(data, SymbolRec::kVector, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
   } else {
@@ -391,7 +386,7 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
 
   const Args args{operation, mode, a, b, c, d};
   switch (type) {
-    case code::kArc: {
+    case kGeomArc: {
       float& radius = points[2];
       float& start = points[3];
       float& end = points[4];
@@ -409,13 +404,13 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
       }
       break;
     }
-    case code::kCurve:
+    case kGeomSmoothCurve:
       if (m.scales) {
         points[2 * n] = static_cast<float>(points[2 * n] * m.factor);
         points[2 * n + 1] = static_cast<float>(points[2 * n + 1] * m.factor);
       }
       break;
-    case code::kText: {
+    case kGeomText: {
       float angle = GetF32(data, TextRec::kAngle);
       if (m.rotates) angle += m.rotation;
       if (m.mirrors) angle = UprightMirror(angle, m.axisTwice);
@@ -423,13 +418,13 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
       if (m.scales) PutF32(data, TextRec::kHeight, static_cast<float>(GetF32(data, TextRec::kHeight) * m.factor));
       break;
     }
-    case code::kPieceAttributes:
+    case kGeomPieceInfo:
       if (m.mirrors) PutF32(data, PieceRec::kAngle, UprightMirror(GetF32(data, PieceRec::kAngle), m.axisTwice));
       break;
-    case code::kFill:
+    case kGeomFill:
       TransformFillParts(args, m, data);
       break;
-    case code::kDrawingBlock:
+    case kGeomDrawBlock:
       TransformBlockParts(args, m, data);
       break;
     default:
@@ -578,8 +573,8 @@ void StretchedSymbolBounds(const FPoint& p, const void* symbol, CBoundBox* box) 
     TransformElementGeometry(5, 2, pp, along, pp, tip, type, geom, data);
     // The first two points; elements of one point (a point, an arc's centre, a
     // text's anchor) give that one.
-    const bool two = type == code::kLine || type == code::kCurve || type == code::kPolyline;
-    const int count = type == code::kCurve || type == code::kPolyline ? std::min(CountOf(data), 2) : (two ? 2 : 1);
+    const bool two = type == kGeomLine || type == kGeomSmoothCurve || type == kGeomPolyline;
+    const int count = type == kGeomSmoothCurve || type == kGeomPolyline ? std::min(CountOf(data), 2) : (two ? 2 : 1);
     UpdatePointBounds(1, reinterpret_cast<const FPoint*>(geom), count, box);
   }
 }
@@ -632,16 +627,16 @@ void CurveBounds(const float* points, const void* data, CBoundBox* box) {
 void CalcElementBounds(int type, const float* points, const void* data, CBoundBox* box) {
   if (!points) return;
   switch (type) {
-    case code::kPoint: BoundPoints(box, points, 1); break;
-    case code::kLine: case code::kDrawingBlock: BoundPoints(box, points, 2); break;
-    case code::kPieceAttributes: case code::kPicture: BoundPoints(box, points, 3); break;
-    case code::kPolyline: BoundPoints(box, points, CountOf(data)); break;
-    case code::kArc: ArcBounds(points, box); break;
-    case code::kCurve: CurveBounds(points, data, box); break;
-    case code::kText: if (data) TextBounds(points, data, box); break;
-    case code::kTwoArmMark: if (data) MarkBounds(points, data, box); break;
-    case code::kSymbol: if (data) SymbolBounds(points, data, box); break;
-    case code::kFill: if (data) FillBounds(points, data, box); break;
+    case kGeomPoint: BoundPoints(box, points, 1); break;
+    case kGeomLine: case kGeomDrawBlock: BoundPoints(box, points, 2); break;
+    case kGeomPieceInfo: case kGeomPicture: BoundPoints(box, points, 3); break;
+    case kGeomPolyline: BoundPoints(box, points, CountOf(data)); break;
+    case kGeomArc: ArcBounds(points, box); break;
+    case kGeomSmoothCurve: CurveBounds(points, data, box); break;
+    case kGeomText: if (data) TextBounds(points, data, box); break;
+    case kGeomTwoArmMark: if (data) MarkBounds(points, data, box); break;
+    case kGeomSymbol: if (data) SymbolBounds(points, data, box); break;
+    case kGeomFill: if (data) FillBounds(points, data, box); break;
     default: break;
   }
 }

@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "base/BoundBox.h"
+#include "base/ElementKinds.h"
 #include "base/FPoint.h"
 
 // A directed segment: start, unit direction, length. The end is start + length x dir.
@@ -46,14 +47,6 @@ std::ostream& operator<<(std::ostream& os, const SegmentRecord& s);
 std::ostream& operator<<(std::ostream& os, const LineEquation& e);
 std::ostream& operator<<(std::ostream& os, const ArcRecord& a);
 
-// Element geometry type codes the kernel dispatches on.
-enum : int {
-  kGeomLine = 2,         // a SegmentRecord, or two points where a function says so
-  kGeomArc = 3,          // an ArcRecord
-  kGeomSmoothCurve = 7,  // control points followed by the trim cell
-  kGeomPolyline = 8,     // a point list
-  kGeomText = 32,        // a text record: anchor point first, angle the eighth float
-};
 
 // ---- points, angles, boxes and point lists
 

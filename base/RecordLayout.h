@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/ElementKinds.h"
+
 // ---------------------------------------------------------------------------
 // Field access inside a record block. Records are kept in memory exactly as they
 // are stored, little-endian, so they pass between primitives, journal and files
@@ -175,8 +177,6 @@ constexpr size_t kMaxDashes = 21;
 constexpr size_t kUserPath = 96;
 constexpr size_t kUserPathRoom = 256;
 constexpr size_t kSize = kUserPath + kUserPathRoom;
-constexpr int kDashTableCode = 99;
-constexpr int kUserTypeFirstCode = 9901;  // codes above 9899 name a user line type
 }  // namespace StyleData
 
 // Drawing block: a 16-byte header and m sub-records of 36576 bytes.
@@ -218,10 +218,8 @@ constexpr size_t kCutCount = kValues + kMaxPoints * 4;
 constexpr size_t kSize = kCutCount + 2 + 2;
 }  // namespace CutRec
 
-// Link records: kind 38 (56 bytes, the old form 48) and kind 39 (32 bytes).
+// Link records: kind kLinkAttach (56 bytes, the old form 48) and kLinkOutline (32 bytes).
 namespace LinkRec {
-constexpr int16_t kKindAttach = 38;   // '&'
-constexpr int16_t kKindOutline = 39;  // '\''
 constexpr size_t kSide = 0;
 constexpr size_t kStartValue = 2;
 constexpr size_t kEndValue = 4;

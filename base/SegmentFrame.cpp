@@ -6,6 +6,7 @@
 
 #include "base/Containers.h"
 #include "base/ElementId.h"
+#include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
 #include "base/UnitSetting.h"
@@ -84,19 +85,19 @@ void FromBoxFrame(FPoint* out, const CBoundBox& box, const FPoint& relative) {
 
 int32_t GetElementFilterBit(int type, int linkKind) {
   switch (type) {
-    case 2:
-    case 3:
-    case 7:
-      if (linkKind == 38) return 0x800;
-      if (linkKind == 39) return 0x1000;
+    case kGeomLine:
+    case kGeomArc:
+    case kGeomSmoothCurve:
+      if (linkKind == kLinkAttach) return 0x800;
+      if (linkKind == kLinkOutline) return 0x1000;
       return 0x100000;
-    case 32: return 0x8000;
-    case 36: return 0x60007E0;
-    case 37: return 0x4000;
-    case 40: return 0x10000;
-    case 41: return 0x20000;
-    case 42: return 0x40000;
-    case 43: return 0x80000;
+    case kGeomText: return 0x8000;
+    case kGeomPieceInfo: return 0x60007E0;
+    case kGeomTwoArmMark: return 0x4000;
+    case kGeomSymbol: return 0x10000;
+    case kGeomFill: return 0x20000;
+    case kGeomPicture: return 0x40000;
+    case kGeomDrawBlock: return 0x80000;
     default: return 0x100000;
   }
 }

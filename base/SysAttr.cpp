@@ -131,7 +131,7 @@ CDrawState::CDrawState(CSysAttrBlock& block) : m_block(block) {
   m_block.Save();
   m_lineStyle = m_block.m_words[kWordLineStyle];
   m_penWidth = m_block.m_words[kWordPenWidth];
-  if (m_lineStyle == kLineStyleOwnDash) {
+  if (m_lineStyle == kLineStyleDashTable) {
     m_block.GetBytes(kWordDashPattern, m_dashPattern, kDashPatternBytes);
   } else {
     m_block.GetBytes(kWordLineTypeFile, m_lineTypeFile, kLineTypeFileBytes);

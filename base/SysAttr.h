@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/ElementKinds.h"
+
 // The block: 4096 16-bit words, the file "$$SysAtr.par" in the Par folder.
 constexpr int kSysAttrWords = 4096;
 constexpr int kSysAttrBytes = 2 * kSysAttrWords;
@@ -17,7 +19,6 @@ constexpr int16_t kWordDashPattern = 210;   // 352 bytes
 
 constexpr int kDashPatternBytes = 352;
 constexpr int kLineTypeFileBytes = 256;
-constexpr int16_t kLineStyleOwnDash = 99;  // the shape's own dash pattern
 
 class CSysAttrBlock {
  public:

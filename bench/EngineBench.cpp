@@ -19,7 +19,7 @@ struct GeneratedPattern {
 CGeoRef Curve(CGeometryEngine& e, std::vector<FPoint> points) {
   const auto n = static_cast<int16_t>(points.size());
   points.push_back({0, 0});
-  return e.MakeElement(kRefCurve, &n, &points[0].x);
+  return e.MakeElement(kGeomSmoothCurve, &n, &points[0].x);
 }
 
 // Each piece: a wavy curved top, a right side line, a bottom arc and a left line.
@@ -38,7 +38,7 @@ GeneratedPattern MakePattern(CGeometryEngine& e, int pieces, int controlPoints) 
     float rx = x0 + w, ry1 = y0 + h, ry0 = y0 + 10;
     const CGeoRef right = e.MakeLineXY(&rx, &ry1, &rx, &ry0);
     const float arc[5] = {x0 + w / 2, y0 + 10 + std::sqrt(3.0f) * w / 2, w, 300, 240};
-    const CGeoRef bottom = e.MakeSimpleElement(kRefArc, arc);
+    const CGeoRef bottom = e.MakeSimpleElement(kGeomArc, arc);
     float lx = x0, ly0 = y0 + 10, ly1 = y0 + h;
     const CGeoRef left = e.MakeLineXY(&lx, &ly0, &lx, &ly1);
     const CGeoRef parts[4] = {curve, right, bottom, left};
@@ -65,7 +65,7 @@ void BM_IntersectCurvePairs(benchmark::State& state) {
   for (auto _ : state) {
     const CPoolScope pool(e);
     for (size_t k = 0; k < p.curves.size(); ++k)
-      found += e.Intersect(p.curves[k], crossing[k], ref).kind == kRefPoint;
+      found += e.Intersect(p.curves[k], crossing[k], ref).kind == kGeomPoint;
   }
   benchmark::DoNotOptimize(found);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p.curves.size()));

@@ -124,13 +124,13 @@ void CPatternModel::NoteChanged(int32_t number) {
 }
 
 void CPatternModel::ResetAttachLink(int32_t id, CShape& shape) {
-  if (shape.GetLinkKind() != LinkRec::kKindAttach) return;
+  if (shape.GetLinkKind() != kLinkAttach) return;
   HeapBlock<void> record;
-  if (shape.GetLink(record.out()) == LinkRec::kKindAttach && record) {
+  if (shape.GetLink(record.out()) == kLinkAttach && record) {
     uint8_t* bytes = static_cast<uint8_t*>(record.get());
     std::memcpy(bytes + LinkRec::kStartValue, &kBuildStateReset, sizeof kBuildStateReset);
     std::memcpy(bytes + LinkRec::kEndValue, &kBuildStateReset, sizeof kBuildStateReset);
-    shape.SetLink(LinkRec::kKindAttach, record.get());
+    shape.SetLink(kLinkAttach, record.get());
     UpdateElement(kUpdateLink, id, shape);
   }
 }
@@ -210,9 +210,9 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
 
   CIntArray parents;
   CShape shape;
-  if (GetElement(id, shape) != 0 && shape.GetLinkKind() == LinkRec::kKindOutline) {
+  if (GetElement(id, shape) != 0 && shape.GetLinkKind() == kLinkOutline) {
     HeapBlock<void> record;
-    if (shape.GetLink(record.out()) == LinkRec::kKindOutline && record) {
+    if (shape.GetLink(record.out()) == kLinkOutline && record) {
       int32_t parent = 0;
       std::memcpy(&parent, record.get(), sizeof parent);
       m_data->CollectDependents(kDependentsMarks, PackElementId(parent, pieceId, 0), parents);
@@ -223,7 +223,7 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
     const int32_t dependent = PackElementId(dependents.GetAt(i), pieceId, 0);
     if (inProgress.Find(GetElementIdNumber(dependent)) >= 0) continue;
     const CPieceElement* instance = FindElement(dependent);
-    if (instance != nullptr && instance->GetType() != kGeomType40) DeleteCascade(painter, dependent, inProgress);
+    if (instance != nullptr && instance->GetType() != kGeomSymbol) DeleteCascade(painter, dependent, inProgress);
   }
 
   if (painter != nullptr) m_data->HighlightElement(painter, pieceId, number, 0, kEraseColour);
@@ -237,7 +237,7 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, CIntA
 void CPatternModel::RefreshParentMark(CElementPainter* painter, int32_t pieceId, int32_t number) {
   const int32_t id = PackElementId(number, pieceId, 0);
   CPieceElement* mark = FindElement(id);
-  if (mark == nullptr || mark->GetType() != kGeomType37) return;
+  if (mark == nullptr || mark->GetType() != kGeomTwoArmMark) return;
   if (painter != nullptr) m_data->HighlightElement(painter, pieceId, number, 0, kEraseColour);
   mark->m_cacheCurrent = 0;
   if (painter != nullptr) painter->DrawElements(mark, RedrawMode(), m_data);
@@ -256,11 +256,11 @@ int16_t CPatternModel::ClearLayerRelations(CElementPainter* painter, int16_t mod
     CPieceElement* shape = piece != nullptr ? piece->GetShapeAt(i) : nullptr;
     if (shape == nullptr) continue;
     const int16_t kind = shape->GetLinkKind();
-    if ((mode == 0 || mode == 1) && kind == LinkRec::kKindOutline) {
+    if ((mode == 0 || mode == 1) && kind == kLinkOutline) {
       DeleteElementCascade(painter, PackElementId(shape->m_elementNumber, pieceId, 0));
       continue;
     }
-    if ((mode == 0 || mode == 2) && kind == LinkRec::kKindAttach) shape->ClearLink();
+    if ((mode == 0 || mode == 2) && kind == kLinkAttach) shape->ClearLink();
   }
   return 0;
 }

@@ -90,13 +90,13 @@ int main(int argc, char** argv) {
   const int16_t one = 1, two = 2, three = 3, four = 4;
 
   shape("point", [&](CShape& s) {
-    Geometry(s, 1, {1, 2}, &one);
+    Geometry(s, kGeomPoint, {1, 2}, &one);
     s.m_markKind = 12;
     s.m_markSize = 0.5f;
     std::strcpy(s.m_name, "P1");
   });
   shape("line-dashes", [&](CShape& s) {
-    Geometry(s, 2, {0, 0, 10, 5}, &two);
+    Geometry(s, kGeomLine, {0, 0, 10, 5}, &two);
     uint8_t style[CShape::kStyleDataSize] = {};
     RecSetI16(style, StyleData::kDashCount, 2);
     for (int i = 0; i < 32; ++i) style[StyleData::kDashes + size_t(i)] = uint8_t(i);
@@ -104,33 +104,33 @@ int main(int argc, char** argv) {
     s.SetFlags(0x140000);
   });
   shape("line-user-type", [&](CShape& s) {
-    Geometry(s, 2, {0, 0, 3, 4}, &two);
+    Geometry(s, kGeomLine, {0, 0, 3, 4}, &two);
     uint8_t style[CShape::kStyleDataSize] = {};
     std::strcpy(reinterpret_cast<char*>(style + StyleData::kUserPath), "/x/Line/UserDef/wave.lin");
     s.SetLineStyle(9901, style);
   });
   shape("curve-link38", [&](CShape& s) {
-    Geometry(s, 7, {0, 0, 2, 1, 4, 0, 6, 2, 0.5f, 0.25f}, &four);
+    Geometry(s, kGeomSmoothCurve, {0, 0, 2, 1, 4, 0, 6, 2, 0.5f, 0.25f}, &four);
     uint8_t link[LinkRec::kSize38] = {};
     RecSetI16(link, LinkRec::kStartKind, 4);
     RecSetF32(link, LinkRec::kStartFactor, 1);
-    s.SetLink(38, link);
+    s.SetLink(kLinkAttach, link);
   });
-  shape("arc", [&](CShape& s) { Geometry(s, 3, {1, 1, 5, 300, 60}, &one); });
+  shape("arc", [&](CShape& s) { Geometry(s, kGeomArc, {1, 1, 5, 300, 60}, &one); });
   shape("polyline-link39", [&](CShape& s) {
-    Geometry(s, 8, {0, 0, 1, 0, 1, 1}, &three);
+    Geometry(s, kGeomPolyline, {0, 0, 1, 0, 1, 1}, &three);
     uint8_t link[LinkRec::kSize39] = {7};
-    s.SetLink(39, link);
+    s.SetLink(kLinkOutline, link);
   });
-  shape("text", [&](CShape& s) { Geometry(s, 32, {3, 4}, TextRecord("Front").data()); });
+  shape("text", [&](CShape& s) { Geometry(s, kGeomText, {3, 4}, TextRecord("Front").data()); });
   shape("symbol", [&](CShape& s) {
     std::vector<uint8_t> rec(SymbolRec::kSize, 0);
     rec[SymbolRec::kStyle] = 1;
     RecSetI16(rec.data(), SymbolRec::kCount, 2);
     RecSetI16(rec.data(), SymbolRec::kMarks + SymbolRec::kMarkKind, 11);
-    Geometry(s, 40, {5, 5}, rec.data());
+    Geometry(s, kGeomSymbol, {5, 5}, rec.data());
   });
-  shape("fill", [&](CShape& s) { Geometry(s, 41, {2, 3}, FillRecord(3, 0).data()); });
+  shape("fill", [&](CShape& s) { Geometry(s, kGeomFill, {2, 3}, FillRecord(3, 0).data()); });
   shape("empty-primitive", [&](CShape& s) { s.MakeEmpty(); });
   shape("no-primitive", [&](CShape&) {});
 
@@ -143,10 +143,10 @@ int main(int argc, char** argv) {
   ids.SetData(2, outline.data());
   group.SetIdList(1, ids);
   auto* line = new CShape;
-  Geometry(*line, 2, {0, 0, 20, 0}, &two);
+  Geometry(*line, kGeomLine, {0, 0, 20, 0}, &two);
   group.AddShape(line);
   auto* fill = new CShape;
-  Geometry(*fill, 41, {5, 5}, FillRecord(0, 3).data());
+  Geometry(*fill, kGeomFill, {5, 5}, FillRecord(0, 3).data());
   group.AddShape(fill);
   ok = Save("group", kFuzzGroup, 280, Written([&](CFileStream& f) { return group.Write(f); })) && ok;
   ok = Save("group-fill-items", kFuzzGroupWithFillItems, 280,

@@ -54,7 +54,7 @@ int RefitTrimmedCurve(const FPoint* control, int n, const FPoint* fixed, int fix
 
 CGeoRef BakeCurveTrim(CGeoRef element) {
   ExpandedElement e(g_geometry, element);
-  if (e.kind != kRefCurve || !e.Has()) return element;
+  if (e.kind != kGeomSmoothCurve || !e.Has()) return element;
   const int n = e.Count();
   if (n < 1) return element;
   const FPoint trim = e.Points()[n];
@@ -64,7 +64,7 @@ CGeoRef BakeCurveTrim(CGeoRef element) {
   const int made = RefitTrimmedCurve(e.Points(), n, nullptr, 0, control);
   if (made < 1) return element;
   const int16_t word = static_cast<int16_t>(made);
-  const CGeoRef baked = g_geometry.MakeElement(kRefCurve, &word, &control[0].x);
+  const CGeoRef baked = g_geometry.MakeElement(kGeomSmoothCurve, &word, &control[0].x);
   return baked.IsEmpty() ? element : baked;
 }
 
@@ -72,7 +72,7 @@ CGeoRef TransferCurveShape(int mode, CGeoRef curve, CGeoRef sourceStart, CGeoRef
                            CGeoRef targetStart, float factor) {
   const CGeoRef source = BakeCurveTrim(curve);
   ExpandedElement e(g_geometry, source);
-  if (e.kind != kRefCurve || !e.Has() || e.Count() < 1) return target;
+  if (e.kind != kGeomSmoothCurve || !e.Has() || e.Count() < 1) return target;
 
   CGeoRef startRef, endRef;
   FPoint e1{}, e2{}, at{};
@@ -100,5 +100,5 @@ CGeoRef TransferCurveShape(int mode, CGeoRef curve, CGeoRef sourceStart, CGeoRef
     FromSegmentFrame(&moved[i], k, l, along, across * factor);
   }
   const int16_t word = static_cast<int16_t>(n);
-  return g_geometry.MakeElement(kRefCurve, &word, &moved[0].x);
+  return g_geometry.MakeElement(kGeomSmoothCurve, &word, &moved[0].x);
 }

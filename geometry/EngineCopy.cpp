@@ -15,11 +15,11 @@ CGeoRef CGeometryEngine::CloneElement(CGeoRef e) {
   Expand(e, x);
   if (!x.HasArrays()) return {};
   switch (x.kind) {
-    case kRefPoint:
-    case kRefLine:
-    case kRefArc:
+    case kGeomPoint:
+    case kGeomLine:
+    case kGeomArc:
       return MakeSimpleElement(x.kind, x.points);
-    case kRefCurve:
+    case kGeomSmoothCurve:
       return MakeElement(x.kind, x.counts, x.points);
     case kGeomPieceInfo: {
       // Its point reference names two cells holding three coordinate pairs.
@@ -28,20 +28,20 @@ CGeoRef CGeometryEngine::CloneElement(CGeoRef e) {
       const int32_t at = AppendCells(pairs, 2);
       if (at == 0) return {};
       std::vector<GeoCell> run(1 + kPieceBlockCells, GeoCell{});
-      const CGeoRef p = MakeRef(kRefPoint, 0, 1, at);
+      const CGeoRef p = MakeRef(kGeomPoint, 0, 1, at);
       std::memcpy(run[0].bytes, &p, 16);
       std::memcpy(run[1].bytes, x.counts, PieceRec::kSize);
       const int32_t runAt = AppendCells(run.data(), static_cast<int32_t>(run.size()));
       return runAt != 0 ? MakeRef(kGeomPieceInfo, 0, 1, runAt) : CGeoRef{};
     }
-    case kRefText:
-    case kGeomType37:
-    case kGeomType40:
-    case kGeomType41:
-    case kGeomType42:
-    case kGeomType43: {
+    case kGeomText:
+    case kGeomTwoArmMark:
+    case kGeomSymbol:
+    case kGeomFill:
+    case kGeomPicture:
+    case kGeomDrawBlock: {
       CGeoRef copy = MakeElement(x.kind, x.counts, x.points);
-      if (copy.kind != 0) copy.count = 1;  // copies of record kinds carry count 1
+      if (copy.kind != kRefEmpty) copy.count = 1;  // copies of record kinds carry count 1
       return copy;
     }
     default:
@@ -73,18 +73,18 @@ bool CGeometryEngine::IsSameGeometry(CGeoRef a, CGeoRef b) {
   const float* p = xa.points;
   const float* q = xb.points;
   switch (xa.kind) {
-    case kRefPoint:
+    case kGeomPoint:
       return apart(p, q) < 0.001f;
-    case kRefLine: {
+    case kGeomLine: {
       const SegmentRecord s = SegmentAt(p), t = SegmentAt(q);
       const FPoint se = s.End(), te = t.End();
       const float ends[4] = {se.x, se.y, te.x, te.y};
       return apart(p, q) < 0.001f && apart(ends, ends + 2) < 0.001f;
     }
-    case kRefArc:
+    case kGeomArc:
       return apart(p, q) < 0.001f && std::fabs(p[2] - q[2]) < 0.001f &&
              std::fabs(p[3] - q[3]) < 0.001f && std::fabs(p[4] - q[4]) < 0.001f;
-    case kRefCurve: {
+    case kGeomSmoothCurve: {
       const int n = xa.CountWord();
       if (n != xb.CountWord()) return false;
       for (int i = 0; i <= n; ++i)
@@ -99,12 +99,12 @@ bool CGeometryEngine::IsSameGeometry(CGeoRef a, CGeoRef b) {
 CGeoRef CGeometryEngine::GetStartPoint(CGeoRef e) {
   const CGeoRef c = GetComponents(e, 1, 1);
   switch (c.kind) {
-    case kRefPoint:
+    case kGeomPoint:
     case kRefTaggedNoElement:
       return c;
-    case kRefLine:
-    case kRefArc:
-    case kRefCurve:
+    case kGeomLine:
+    case kGeomArc:
+    case kGeomSmoothCurve:
       return ReadRefCell(c.poolIndex);  // the start point cell is shared
     case kRefTagged:
       return NewPoint(ReadPointCell(c.poolIndex + 1));
@@ -118,14 +118,14 @@ CGeoRef CGeometryEngine::MidPoint(CGeoRef e) {
   Expand(e, x);
   if (!x.HasArrays()) return {};
   switch (x.kind) {
-    case kRefPoint:
-    case kRefArc:
-    case kRefText:
+    case kGeomPoint:
+    case kGeomArc:
+    case kGeomText:
     case kGeomPieceInfo:
-    case kGeomType37:
+    case kGeomTwoArmMark:
       return NewPoint(x.First());
-    case kRefLine:
-    case kRefCurve: {
+    case kGeomLine:
+    case kGeomSmoothCurve: {
       const float half = GetLength(e) / 2;
       return PointAtDistance(e, &half, CGeoRef{});
     }
@@ -142,18 +142,18 @@ CGeoRef CGeometryEngine::PointAtDistance(CGeoRef e, const float* t, CGeoRef r) {
   {
     CExpansion xr;
     Expand(r, xr);
-    if (xr.kind == kRefPoint && xr.points != nullptr) ref = xr.First();
+    if (xr.kind == kGeomPoint && xr.points != nullptr) ref = xr.First();
   }
   FPoint out{};
   switch (x.kind) {
-    case kRefPoint:
-    case kRefText:
-    case kGeomType37:
-    case kGeomType40:
-    case kGeomType41:
+    case kGeomPoint:
+    case kGeomText:
+    case kGeomTwoArmMark:
+    case kGeomSymbol:
+    case kGeomFill:
       out = x.First();
       break;
-    case kRefLine: {
+    case kGeomLine: {
       const SegmentRecord seg = SegmentAt(x.points);
       PointAtDistanceFromNearerEnd(seg, ref, *t, &out);
       break;
@@ -164,12 +164,12 @@ CGeoRef CGeometryEngine::PointAtDistance(CGeoRef e, const float* t, CGeoRef r) {
       PointAtDistanceFromNearerEnd(seg, ref, *t, &out);
       break;
     }
-    case kRefArc: {
+    case kGeomArc: {
       const ArcRecord arc = ArcAt(x.points);
       PointOnArcAtDistance(arc, ref, *t, &out);
       break;
     }
-    case kRefCurve: {
+    case kGeomSmoothCurve: {
       // A distance the course and its run-on cannot reach places no point.
       float value = *t;
       out = {NAN, NAN};
@@ -177,8 +177,8 @@ CGeoRef CGeometryEngine::PointAtDistance(CGeoRef e, const float* t, CGeoRef r) {
       if (std::isnan(out.x)) return {};
       break;
     }
-    case kGeomType42:
-    case kGeomType43:
+    case kGeomPicture:
+    case kGeomDrawBlock:
       out = {(x.points[0] + x.points[2]) / 2, (x.points[1] + x.points[3]) / 2};
       break;
     default:
@@ -190,7 +190,7 @@ CGeoRef CGeometryEngine::PointAtDistance(CGeoRef e, const float* t, CGeoRef r) {
 void CGeometryEngine::GetCurveEndSegments(CGeoRef e, CGeoRef* first, CGeoRef* last) {
   CExpansion x;
   Expand(e, x);
-  if (x.kind != kRefCurve || !x.HasArrays()) return;
+  if (x.kind != kGeomSmoothCurve || !x.HasArrays()) return;
   const int n = x.CountWord();
   if (n < 1) return;
   std::vector<FPoint> smooth(static_cast<size_t>(n) * 8 + 1);

@@ -53,7 +53,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
   *kind = c.kind;
   const int32_t at = c.poolIndex;
   switch (c.kind) {
-    case kRefPoint: {
+    case kGeomPoint: {
       const FPoint p = ReadPointCell(at);
       *counts = CountWord(1);
       *points = PointArray(&p, 1);
@@ -64,12 +64,12 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       return;
     case kRefTaggedNoElement: {
       const FPoint p = ReadPointCell(at);
-      *kind = kRefPoint;
+      *kind = kGeomPoint;
       *counts = CountWord(1);
       *points = PointArray(&p, 1);
       return;
     }
-    case kRefLine: {
+    case kGeomLine: {
       SegmentRecord seg;
       MakeSegment(RefPoint(at), RefPoint(at + 1), &seg);
       *counts = CountWord(2);
@@ -77,7 +77,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       if (*points != nullptr) std::memcpy(*points, &seg, sizeof seg);
       return;
     }
-    case kRefArc: {
+    case kGeomArc: {
       const FPoint start = RefPoint(at), end = RefPoint(at + 1), third = RefPoint(at + 2);
       float d = 0;
       CalcDistance(start, end, &d);
@@ -94,17 +94,17 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       if (*points != nullptr) std::memcpy(*points, &arc, sizeof arc);
       return;
     }
-    case kRefCurve:
-    case kRefPolyline: {
+    case kGeomSmoothCurve:
+    case kGeomPolyline: {
       const int n = c.count;
       std::vector<FPoint> pts(static_cast<size_t>(n) + 1);
       for (int i = 0; i < n; ++i) pts[static_cast<size_t>(i)] = RefPoint(at + i);
-      if (c.kind == kRefCurve) pts[static_cast<size_t>(n)] = ReadPointCell(at + n);  // trims
+      if (c.kind == kGeomSmoothCurve) pts[static_cast<size_t>(n)] = ReadPointCell(at + n);  // trims
       *counts = CountWord(n);
-      *points = PointArray(pts.data(), c.kind == kRefCurve ? n + 1 : n);
+      *points = PointArray(pts.data(), c.kind == kGeomSmoothCurve ? n + 1 : n);
       return;
     }
-    case kRefText: {
+    case kGeomText: {
       const FPoint p = RefPoint(at);
       *counts = NewBlock(TextRec::kSize);
       if (*counts != nullptr) ReadCells(at + 1, *counts, kTextCells);
@@ -123,14 +123,14 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       if (*points != nullptr) std::memcpy(*points, pairs, 24);
       return;
     }
-    case kGeomType37: {
+    case kGeomTwoArmMark: {
       const FPoint p = RefPoint(at);
       *counts = NewBlock(Mark37Rec::kSize);
       if (*counts != nullptr) ReadCells(at + 1, *counts, kMark37Cells);
       *points = PointArray(&p, 1);
       return;
     }
-    case kGeomType40: {
+    case kGeomSymbol: {
       const FPoint p = RefPoint(at);
       auto* rec = static_cast<unsigned char*>(NewBlock(SymbolRec::kSize));
       if (rec != nullptr) {
@@ -144,7 +144,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       *points = PointArray(&p, 1);
       return;
     }
-    case kGeomType41: {
+    case kGeomFill: {
       const FPoint p = RefPoint(at);
       HeapBlock<unsigned char> rec(static_cast<unsigned char*>(NewBlock(FillRec::kSize)));
       if (rec) {
@@ -161,7 +161,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       *counts = rec.release();
       return;
     }
-    case kGeomType42: {
+    case kGeomPicture: {
       FPoint pts[3] = {RefPoint(at), RefPoint(at + 1), RefPoint(at + 2)};
       unsigned char sizeCell[16];
       ReadCells(at + 3, sizeCell, 1);
@@ -175,7 +175,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       *points = block != nullptr ? PointArray(pts, 3) : nullptr;
       return;
     }
-    case kGeomType43: {
+    case kGeomDrawBlock: {
       FPoint pts[2] = {RefPoint(at), RefPoint(at + 1)};
       unsigned char header[16];
       ReadCells(at + 2, header, 1);
@@ -199,7 +199,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
 // ---- components
 
 CGeoRef CGeometryEngine::GetComponents(CGeoRef r, uint16_t from, uint16_t to) {
-  if (from > to || r.kind == 0 || r.poolIndex == 0 || GetComponentCount(r) == 0) return {};
+  if (from > to || r.kind == kRefEmpty || r.poolIndex == 0 || GetComponentCount(r) == 0) return {};
   const bool composite = r.kind == kRefComposite || r.kind == kRefJoined;
   if (!composite && from == 1 && to == 1) return r;
   const int32_t n = to - from + 1;
@@ -215,7 +215,7 @@ CGeoRef CGeometryEngine::GetComponents(CGeoRef r, uint16_t from, uint16_t to) {
 int16_t CGeometryEngine::GetText(CGeoRef r, char* buffer, int16_t* length) {
   *length = 0;
   const CGeoRef c = GetComponents(r, 1, 1);
-  if (c.kind != kRefText) return c.kind;
+  if (c.kind != kGeomText) return c.kind;
   unsigned char run[kTextCells * 16];
   ReadCells(c.poolIndex, run, kTextCells);
   run[sizeof run - 1] = 0;  // a run without terminator still ends inside the buffer
@@ -287,7 +287,7 @@ CGeoRef CGeometryEngine::JoinElements(CGeoRef head, const CGeoRef* list, int16_t
   std::vector<GeoCell> cells;
   for (int i = -1; i < count; ++i) {
     const CGeoRef& r = i < 0 ? head : list[i];
-    if (r.kind < 0 || (i < 0 && r.kind == 0)) continue;
+    if (r.kind < 0 || (i < 0 && r.kind == kRefEmpty)) continue;
     CollectCells(r, r.kind == kRefJoined, cells);
   }
   CGeoRef out;
@@ -311,7 +311,7 @@ CGeoRef CGeometryEngine::MakeLinesFromPointChains(CGeoRef chains) {
     const int n = GetComponentCount(chain);
     if (n <= 1) continue;
     std::vector<CGeoRef> lines(static_cast<size_t>(n - 1));
-    for (int k = 0; k < n - 1; ++k) lines[static_cast<size_t>(k)] = MakeRef(kRefLine, 0, 1, chain.poolIndex + k);
+    for (int k = 0; k < n - 1; ++k) lines[static_cast<size_t>(k)] = MakeRef(kGeomLine, 0, 1, chain.poolIndex + k);
     const int32_t at = AppendCells(lines.data(), n - 1);
     if (at == 0) return {};
     const CGeoRef composite = MakeRef(kRefComposite, chain.aux, static_cast<uint16_t>(n - 1), at);
@@ -339,7 +339,7 @@ CGeoRef CGeometryEngine::MergeTaggedPoints(CGeoRef accumulated, CGeoRef add) {
   const int n = GetComponentCount(add);
   for (int i = 1; i <= n; ++i) {
     const CGeoRef b = GetComponents(add, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
-    if (b.kind == 0) continue;
+    if (b.kind == kRefEmpty) continue;
     if (b.kind == kRefTagged) {
       const int32_t bid = GetTagPoint(b, &pattern, &id);
       bool held = false;
@@ -392,7 +392,7 @@ int16_t CGeometryEngine::GetTagText(CGeoRef r, char* buffer) {
   else
     return c.kind;
   const CGeoRef text = ReadRefCell(cell);
-  if (text.kind != kRefText) return text.kind;
+  if (text.kind != kGeomText) return text.kind;
   int16_t length = 0;
   return GetText(text, buffer, &length);
 }
@@ -409,7 +409,7 @@ int CGeometryEngine::GetTagIds(CGeoRef r, CIntArray& list) {
 }
 
 int16_t CGeometryEngine::GetTotalLength(CGeoRef r, float* out) {
-  if (r.kind == 0) return 1;
+  if (r.kind == kRefEmpty) return 1;
   float total = 0;
   const int n = GetComponentCount(r);
   for (int i = 1; i <= n; ++i)

@@ -23,11 +23,11 @@ constexpr double kOnLineSlack = 0.01;
 constexpr double kFullCircle = 0.001;
 constexpr int kDonePointGrowth = 1024;
 
-bool InKinds(int kind, int last) { return kind >= 1 && kind <= last; }
+bool InKinds(int kind, int last) { return kind >= kGeomPoint && kind <= last; }
 
 // The point that picks among several solutions: R's first point, or the origin.
 FPoint ReferencePoint(const ExpandedElement& r) {
-  return r.kind == 1 && r.Has() ? r.First() : FPoint{};
+  return r.kind == kGeomPoint && r.Has() ? r.First() : FPoint{};
 }
 
 // The candidate nearest ref; a later one at the same distance wins.
@@ -138,7 +138,7 @@ CBoundBox CGeometryEngine::GetBounds(CGeoRef element) {
       const SegmentRecord seg = e.Segment();
       const FPoint ends[2] = {seg.Start(), seg.End()};
       CalcElementBounds(kGeomLine, &ends[0].x, nullptr, &own);
-    } else if (e.kind == kGeomArc || e.kind == kGeomSmoothCurve || e.kind == kGeomPolyline || e.kind == 43) {
+    } else if (e.kind == kGeomArc || e.kind == kGeomSmoothCurve || e.kind == kGeomPolyline || e.kind == kGeomDrawBlock) {
       CalcElementBounds(e.kind, e.points, e.counts, &own);
     } else {
       continue;
@@ -164,7 +164,7 @@ int16_t CGeometryEngine::GetEndPoints(CGeoRef element, CGeoRef* startRef, CGeoRe
     return 0;
   }
   ExpandedElement e(*this, first);
-  if (e.kind == 0 || !e.Has()) return 0;
+  if (e.kind == kRefEmpty || !e.Has()) return 0;
   FPoint a = e.First(), b = e.First();
   if (e.kind == kGeomLine || e.kind == kGeomArc) {
     GetRecordEndPoints(e.kind, e.points, &a, &b);
@@ -176,7 +176,7 @@ int16_t CGeometryEngine::GetEndPoints(CGeoRef element, CGeoRef* startRef, CGeoRe
       a = course[0];
       b = course[count - 1];
     }
-  } else if (e.kind == 42 || e.kind == 43) {
+  } else if (e.kind == kGeomPicture || e.kind == kGeomDrawBlock) {
     a = b = geom::MakePoint((static_cast<double>(e.Points()[0].x) + e.Points()[1].x) / 2,
                             (static_cast<double>(e.Points()[0].y) + e.Points()[1].y) / 2);
   }
@@ -191,7 +191,7 @@ CGeoRef CGeometryEngine::Intersect(CGeoRef a, CGeoRef b, CGeoRef r) {
   ExpandedElement ea(*this, a);
   ExpandedElement eb(*this, b);
   ExpandedElement er(*this, r);
-  if (!InKinds(ea.kind, 8) || !InKinds(eb.kind, 8) || !ea.Has() || !eb.Has()) return CGeoRef{};
+  if (!IsBasicKind(ea.kind) || !IsBasicKind(eb.kind) || !ea.Has() || !eb.Has()) return CGeoRef{};
   const FPoint ref = ReferencePoint(er);
 
   FPoint endsA[2], endsB[2];
@@ -205,9 +205,9 @@ CGeoRef CGeometryEngine::Intersect(CGeoRef a, CGeoRef b, CGeoRef r) {
         return MakePoint(&p.x, &p.y);
       }
 
-  if (ea.kind == 1 || ea.kind == kGeomPolyline) return a;
+  if (ea.kind == kGeomPoint || ea.kind == kGeomPolyline) return a;
   const bool aCrosses = ea.kind == kGeomLine || ea.kind == kGeomArc || ea.kind == kGeomSmoothCurve;
-  if (aCrosses && eb.kind == 1) return b;
+  if (aCrosses && eb.kind == kGeomPoint) return b;
   std::vector<FPoint> candidates;
   if (!aCrosses || !Crossings(ea, eb, &candidates)) return CGeoRef{};
 
@@ -229,7 +229,7 @@ CGeoRef CGeometryEngine::IntersectExtended(int16_t modeA, CGeoRef a, int16_t mod
   ExpandedElement ea(*this, a);
   ExpandedElement eb(*this, b);
   ExpandedElement er(*this, r);
-  if (!InKinds(ea.kind, 7) || !InKinds(eb.kind, 7) || !ea.Has() || !eb.Has()) return CGeoRef{};
+  if (!InKinds(ea.kind, kGeomSmoothCurve) || !InKinds(eb.kind, kGeomSmoothCurve) || !ea.Has() || !eb.Has()) return CGeoRef{};
   const FPoint ref = ReferencePoint(er);
 
   FPoint endsA[2], endsB[2];
@@ -314,18 +314,18 @@ CGeoRef CGeometryEngine::ProjectPoint(CGeoRef element, CGeoRef point, CGeoRef r)
   const CGeoRef first = GetComponents(element, 1, 1);
   ExpandedElement e(*this, first);
   if (!e.Has()) return CGeoRef{};
-  if (e.kind == 1 || e.kind == kGeomText || e.kind == 36 || e.kind == 37) {
+  if (e.kind == kGeomPoint || e.kind == kGeomText || e.kind == kGeomPieceInfo || e.kind == kGeomTwoArmMark) {
     FPoint p = e.First();
     return MakePoint(&p.x, &p.y);
   }
   const CGeoRef perpendicular = PerpendicularLine(point, first);
-  if (perpendicular.GetKind() == 0) return CGeoRef{};
+  if (perpendicular.GetKind() == kRefEmpty) return CGeoRef{};
   return Intersect(first, perpendicular, r);
 }
 
 int16_t CGeometryEngine::SideOfElement(CGeoRef element, CGeoRef point) {
   ExpandedElement p(*this, point);
-  if (p.kind != 1 || !p.Has()) return 0;
+  if (p.kind != kGeomPoint || !p.Has()) return 0;
   ExpandedElement e(*this, element);
   if (!e.Has()) return 0;
   SegmentRecord seg;

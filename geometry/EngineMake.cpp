@@ -31,7 +31,7 @@ void PushBytes(std::vector<GeoCell>& run, const void* data, size_t bytes, int32_
 bool ExpandsAsPoint(CGeometryEngine& e, const CGeoRef& r, FPoint* p) {
   CExpansion x;
   e.Expand(r, x);
-  if (x.kind != kRefPoint || x.points == nullptr) return false;
+  if (x.kind != kGeomPoint || x.points == nullptr) return false;
   *p = x.First();
   return true;
 }
@@ -48,20 +48,20 @@ CGeoRef CGeometryEngine::MakeText(const char* text, int16_t length) {
   if (n > static_cast<size_t>(kMaxTextChars)) n = kMaxTextChars;
   std::memcpy(run + kTextAt, text, n);
   const int32_t at = AppendCells(run, kTextCells);
-  return at != 0 ? MakeRef(kRefText, 0, static_cast<uint16_t>(length), at) : CGeoRef{};
+  return at != 0 ? MakeRef(kGeomText, 0, static_cast<uint16_t>(length), at) : CGeoRef{};
 }
 
 CGeoRef CGeometryEngine::MakeLine(CGeoRef start, CGeoRef end) {
   const GeoCell run[2] = {RefCell(start), RefCell(end)};
   const int32_t at = AppendCells(run, 2);
-  return at != 0 ? MakeRef(kRefLine, 0, 1, at) : CGeoRef{};
+  return at != 0 ? MakeRef(kGeomLine, 0, 1, at) : CGeoRef{};
 }
 
 CGeoRef CGeometryEngine::MakeLineXY(const float* x1, const float* y1, const float* x2,
                                     const float* y2) {
   const CGeoRef a = NewPoint({*x1, *y1});
   const CGeoRef b = NewPoint({*x2, *y2});
-  if (a.kind == 0 || b.kind == 0) return {};
+  if (a.kind == kRefEmpty || b.kind == kRefEmpty) return {};
   return MakeLine(a, b);
 }
 
@@ -75,7 +75,7 @@ CGeoRef CGeometryEngine::LinkPointsWithLines(CGeoRef points) {
   const int n = points.count;
   // Each line's run is two consecutive cells of the composite: the points are shared.
   std::vector<CGeoRef> lines(static_cast<size_t>(n - 1));
-  for (int i = 0; i < n - 1; ++i) lines[static_cast<size_t>(i)] = MakeRef(kRefLine, 0, 1, points.poolIndex + i);
+  for (int i = 0; i < n - 1; ++i) lines[static_cast<size_t>(i)] = MakeRef(kGeomLine, 0, 1, points.poolIndex + i);
   const int32_t at = AppendCells(lines.data(), n - 1);
   return at != 0 ? MakeRef(kRefComposite, points.aux, static_cast<uint16_t>(n - 1), at) : CGeoRef{};
 }
@@ -87,23 +87,23 @@ CGeoRef CGeometryEngine::MakeArcThroughPoints(CGeoRef start, CGeoRef middle, CGe
     return {};
   const GeoCell run[3] = {RefCell(start), RefCell(end), RefCell(middle)};
   const int32_t at = AppendCells(run, 3);
-  return at != 0 ? MakeRef(kRefArc, 0, 1, at) : CGeoRef{};
+  return at != 0 ? MakeRef(kGeomArc, 0, 1, at) : CGeoRef{};
 }
 
 CGeoRef CGeometryEngine::MakeSimpleElement(int16_t kind, const float* array) {
   switch (kind) {
-    case kRefPoint:
+    case kGeomPoint:
       return NewPoint({array[0], array[1]});
-    case kRefLine: {
+    case kGeomLine: {
       const SegmentRecord seg = SegmentAt(array);
       FPoint end;
       PointAtDistanceFromNearerEnd(seg, seg.Start(), seg.length, &end);
       const CGeoRef a = NewPoint(seg.Start());
       const CGeoRef b = NewPoint(end);
-      if (a.kind == 0 || b.kind == 0) return {};
+      if (a.kind == kRefEmpty || b.kind == kRefEmpty) return {};
       return MakeLine(a, b);
     }
-    case kRefArc: {
+    case kGeomArc: {
       const ArcRecord arc = ArcAt(array);
       const FPoint centre{arc.cx, arc.cy};
       FPoint start, end, third = centre;
@@ -113,7 +113,7 @@ CGeoRef CGeometryEngine::MakeSimpleElement(int16_t kind, const float* array) {
       const CGeoRef s = NewPoint(start);
       const CGeoRef t = NewPoint(third);
       const CGeoRef e = NewPoint(end);
-      if (s.kind == 0 || t.kind == 0 || e.kind == 0) return {};
+      if (s.kind == kRefEmpty || t.kind == kRefEmpty || e.kind == kRefEmpty) return {};
       return MakeArcThroughPoints(s, t, e);
     }
     default:
@@ -122,7 +122,7 @@ CGeoRef CGeometryEngine::MakeSimpleElement(int16_t kind, const float* array) {
 }
 
 CGeoRef CGeometryEngine::MakeCircle(int16_t mode, const CGeoRef* centre, const void* parameter) {
-  if (centre->kind == 0 || mode < 1) return {};
+  if (centre->kind == kRefEmpty || mode < 1) return {};
   FPoint c{};
   float radius = 0;
   if (mode <= 2) {
@@ -135,7 +135,7 @@ CGeoRef CGeometryEngine::MakeCircle(int16_t mode, const CGeoRef* centre, const v
     if (radius < 0.001f) return {};
   } else {
     const CGeoRef other = *static_cast<const CGeoRef*>(parameter);
-    if (mode == 2 && other.kind == 0) return {};
+    if (mode == 2 && other.kind == kRefEmpty) return {};
     radius = PointDistance(*centre, other);
     if (mode >= 3) {
       const CGeoRef mid = MidPoint(MakeLine(*centre, other));
@@ -144,7 +144,7 @@ CGeoRef CGeometryEngine::MakeCircle(int16_t mode, const CGeoRef* centre, const v
     }
   }
   const float circle[5] = {c.x, c.y, radius, 0, 0};
-  return MakeSimpleElement(kRefArc, circle);
+  return MakeSimpleElement(kGeomArc, circle);
 }
 
 CGeoRef CGeometryEngine::MakeCurve(const float* points, int16_t n) {
@@ -153,12 +153,12 @@ CGeoRef CGeometryEngine::MakeCurve(const float* points, int16_t n) {
   run.reserve(static_cast<size_t>(n) + 1);
   for (int i = 0; i < n; ++i) {
     const CGeoRef p = NewPoint({points[2 * i], points[2 * i + 1]});
-    if (p.kind == 0) return {};
+    if (p.kind == kRefEmpty) return {};
     run.push_back(RefCell(p));
   }
   run.push_back(GeoCell{});  // trims 0, 0: the whole curve
   const int32_t at = AppendCells(run.data(), n + 1);
-  return at != 0 ? MakeRef(kRefCurve, 0, static_cast<uint16_t>(n), at) : CGeoRef{};
+  return at != 0 ? MakeRef(kGeomSmoothCurve, 0, static_cast<uint16_t>(n), at) : CGeoRef{};
 }
 
 CGeoRef CGeometryEngine::MakeCurveFromPoints(CGeoRef points) {
@@ -169,7 +169,7 @@ CGeoRef CGeometryEngine::MakeCurveFromPoints(CGeoRef points) {
   run.push_back(GeoCell{});
   const int32_t at = AppendCells(run.data(), static_cast<int32_t>(run.size()));
   if (at == 0) return {};
-  return MakeRef(n == 2 ? kRefLine : kRefCurve, 0, static_cast<uint16_t>(n), at);
+  return MakeRef(n == 2 ? kGeomLine : kGeomSmoothCurve, 0, static_cast<uint16_t>(n), at);
 }
 
 CGeoRef CGeometryEngine::MakeElement(int16_t kind, const void* counts, const float* points) {
@@ -178,7 +178,7 @@ CGeoRef CGeometryEngine::MakeElement(int16_t kind, const void* counts, const flo
   const auto pointRefs = [&](int n) {
     for (int i = 0; i < n; ++i) {
       const CGeoRef p = NewPoint({points[2 * i], points[2 * i + 1]});
-      if (p.kind == 0) return false;
+      if (p.kind == kRefEmpty) return false;
       run.push_back(RefCell(p));
     }
     return true;
@@ -188,33 +188,33 @@ CGeoRef CGeometryEngine::MakeElement(int16_t kind, const void* counts, const flo
     return at != 0 ? MakeRef(k, 0, count, at) : CGeoRef{};
   };
   switch (kind) {
-    case kRefPoint:
+    case kGeomPoint:
       return NewPoint({points[0], points[1]});
-    case kRefLine:
-    case kRefArc:
+    case kGeomLine:
+    case kGeomArc:
       return MakeSimpleElement(kind, points);
-    case kRefCurve:
-    case kRefPolyline: {
+    case kGeomSmoothCurve:
+    case kGeomPolyline: {
       const int n = word();
       if (n <= 0) return {};
       if (!pointRefs(n)) return {};
-      if (kind == kRefCurve) {
+      if (kind == kGeomSmoothCurve) {
         const float trims[4] = {points[2 * n], points[2 * n + 1], 0, 0};
         PushBytes(run, trims, sizeof trims, 1);
       }
       return finish(kind, static_cast<uint16_t>(n));
     }
-    case kRefText:
+    case kGeomText:
       if (counts == nullptr || !pointRefs(1)) return {};
       PushBytes(run, counts, TextRec::kSize, kTextCells);
       return finish(kind, 1 + kTextCells);
     case kGeomPieceInfo:
       return MakeLineXY(&points[0], &points[1], &points[2], &points[3]);
-    case kGeomType37:
+    case kGeomTwoArmMark:
       if (counts == nullptr || !pointRefs(1)) return {};
       PushBytes(run, counts, Mark37Rec::kSize, kMark37Cells);
       return finish(kind, 1 + kMark37Cells);
-    case kGeomType40: {
+    case kGeomSymbol: {
       if (counts == nullptr || !pointRefs(1)) return {};
       size_t from = 0;
       int32_t cells = 0;
@@ -223,7 +223,7 @@ CGeoRef CGeometryEngine::MakeElement(int16_t kind, const void* counts, const flo
       PushBytes(run, static_cast<const unsigned char*>(counts) + from, static_cast<size_t>(cells) * 16, cells);
       return finish(kind, 1);
     }
-    case kGeomType41: {
+    case kGeomFill: {
       if (counts == nullptr || !pointRefs(1)) return {};
       PushBytes(run, counts, FillRec::kSize, kFillCells);
       const int32_t b = FillTailBytes(counts);
@@ -231,7 +231,7 @@ CGeoRef CGeometryEngine::MakeElement(int16_t kind, const void* counts, const flo
         PushBytes(run, static_cast<const unsigned char*>(counts) + FillRec::kSize, static_cast<size_t>(b), b / 16 + 1);
       return finish(kind, 1);
     }
-    case kGeomType42: {
+    case kGeomPicture: {
       if (counts == nullptr || !pointRefs(3)) return {};
       const int32_t s = PictureBytes(counts);
       const int32_t sizeCell[4] = {s, 0, 0, 0};
@@ -239,7 +239,7 @@ CGeoRef CGeometryEngine::MakeElement(int16_t kind, const void* counts, const flo
       PushBytes(run, static_cast<const unsigned char*>(counts) + PictureRec::kBytes, static_cast<size_t>(s), s / 16 + 1);
       return finish(kind, static_cast<uint16_t>(s / 16 + 5));
     }
-    case kGeomType43: {
+    case kGeomDrawBlock: {
       if (counts == nullptr || !pointRefs(2)) return {};
       const int32_t m = BlockCount(counts);
       unsigned char header[16];

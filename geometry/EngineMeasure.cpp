@@ -72,7 +72,7 @@ float CGeometryEngine::GetLength(CGeoRef element) {
 float CGeometryEngine::PointDistance(CGeoRef a, CGeoRef b) {
   ExpandedElement ea(*this, a);
   ExpandedElement eb(*this, b);
-  if (ea.kind != 1 || eb.kind != 1 || !ea.Has() || !eb.Has()) return 0;
+  if (ea.kind != kGeomPoint || eb.kind != kGeomPoint || !ea.Has() || !eb.Has()) return 0;
   return static_cast<float>(geom::Dist(ea.First(), eb.First()));
 }
 
@@ -158,7 +158,7 @@ float CGeometryEngine::DistanceAlongElement(CGeoRef element, CGeoRef ref, CGeoRe
   ExpandedElement r(*this, ref);
   ExpandedElement to(*this, target);
   if (!to.Has()) return 0;
-  const FPoint from = r.kind == 1 && r.Has() ? r.First() : e.First();
+  const FPoint from = r.kind == kGeomPoint && r.Has() ? r.First() : e.First();
   float value = 0;
   FPoint q = to.First();
   MeasureAlongCurve(4, e.Points(), e.Count(), from, &value, 1, &q);

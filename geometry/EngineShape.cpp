@@ -38,7 +38,7 @@ void CGeometryEngine::ExpandTagged(const CGeoRef& tagged, int16_t* kind, void** 
   HeapBlock<float> held;
   HeapBlock<void> second;
   if (shape.CopyPoints(&type, held.out(), second.out()) != 0) return;
-  if (type == kRefLine && held) {
+  if (type == kGeomLine && held) {
     // A line is handed on as its segment record.
     HeapBlock<float> seg(static_cast<float*>(AllocMem(sizeof(SegmentRecord))));
     if (seg) SegmentValues(held.get(), seg.get());
@@ -54,10 +54,10 @@ CGeoRef CGeometryEngine::MakeElementFromShape(const CShape& shape) {
   HeapBlock<void> second;
   CGeoRef out;
   if (shape.CopyPoints(&type, points.out(), second.out()) == 0 && points) {
-    if (type == kRefLine) {
+    if (type == kGeomLine) {
       float v[5];
       SegmentValues(points.get(), v);
-      out = MakeSimpleElement(kRefLine, v);
+      out = MakeSimpleElement(kGeomLine, v);
     } else {
       out = MakeElement(type, second.get(), points.get());
     }
@@ -69,7 +69,7 @@ int16_t CGeometryEngine::StoreIntoShape(CGeoRef e, CShape& shape) {
   CExpansion x;
   Expand(e, x);
   if (!x.HasArrays()) return 1;
-  if (x.kind == kRefLine) {
+  if (x.kind == kGeomLine) {
     // Shapes keep a line as its two points.
     const FPoint end = SegmentAt(x.points).End();
     x.points[2] = end.x;

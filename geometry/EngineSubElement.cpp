@@ -46,16 +46,16 @@ std::vector<FPoint> Course(const FPoint* points, int n) {
 
 CGeoRef CGeometryEngine::GetSubElement(CGeoRef element, CGeoRef a, CGeoRef hintA, CGeoRef b, CGeoRef hintB) {
   ExpandedElement e(*this, element);
-  if (e.kind < 1 || e.kind > 8 || !e.Has()) return CGeoRef{};
+  if (!IsBasicKind(e.kind) || !e.Has()) return CGeoRef{};
   auto placeEnd = [&](CGeoRef end, CGeoRef hint) {
     ExpandedElement x(*this, end);
-    if (x.kind == 1) return end;
+    if (x.kind == kGeomPoint) return end;
     return Intersect(element, end, hint);
   };
   const CGeoRef endA = placeEnd(a, hintA);
-  if (endA.GetKind() == 0) return CGeoRef{};
+  if (endA.GetKind() == kRefEmpty) return CGeoRef{};
   const CGeoRef endB = placeEnd(b, hintB);
-  if (endB.GetKind() == 0) return CGeoRef{};
+  if (endB.GetKind() == kRefEmpty) return CGeoRef{};
   if (e.kind != kGeomArc && PointDistance(endA, endB) < kSameEnd) return CGeoRef{};
   ExpandedElement pa(*this, endA);
   ExpandedElement pb(*this, endB);
@@ -166,7 +166,7 @@ CGeoRef CGeometryEngine::MergeSplitPieces(CGeoRef composite, int32_t* numbers) {
 }
 
 uint8_t CGeometryEngine::IsPointOnElement(CGeoRef point, CGeoRef element) {
-  if (point.GetKind() == 0 || element.GetKind() == 0) return 0;
+  if (point.GetKind() == kRefEmpty || element.GetKind() == kRefEmpty) return 0;
   ExpandedElement e(*this, CloneElement(element));
   ExpandedElement p(*this, point);
   if (!e.Has() || !p.Has()) return 0;
@@ -193,7 +193,7 @@ int16_t CGeometryEngine::GetPositionRatio(CGeoRef point, CGeoRef element, CGeoRe
   ExpandedElement p(*this, point);
   ExpandedElement e(*this, element);
   ExpandedElement er(*this, r);
-  if (p.kind != 1 || !p.Has() || !e.Has()) return 1;
+  if (p.kind != kGeomPoint || !p.Has() || !e.Has()) return 1;
   const FPoint q = p.First();
   const FPoint ref = er.First();
   if (e.kind == kGeomLine) {

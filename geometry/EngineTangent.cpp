@@ -171,7 +171,7 @@ TangentInput ReadTangentInput(CGeometryEngine& engine, CGeoRef element, CGeoRef 
   in.hint = h.First();
   ExpandedElement e(engine, element);
   if (!e.Has()) return in;
-  if (e.kind == 1) {
+  if (e.kind == kGeomPoint) {
     in.shape = TangentShape::kPoint;
     in.point = e.First();
   } else if (e.kind == kGeomLine) {

@@ -35,7 +35,7 @@ CGeoRef CGeometryEngine::MakeRef(int16_t kind, int32_t aux, uint16_t count, int3
 
 uint16_t CGeometryEngine::GetComponentCount(const CGeoRef& r) {
   if (r.kind == kRefComposite || r.kind == kRefJoined) return r.count;
-  return r.kind != 0 ? 1 : 0;
+  return r.kind != kRefEmpty ? 1 : 0;
 }
 
 // ---- pool
@@ -173,7 +173,7 @@ CGeoRef CGeometryEngine::ReadRefCell(int32_t index) {
 }
 
 FPoint CGeometryEngine::PointOf(const CGeoRef& pointRef) {
-  if (pointRef.kind != kRefPoint || pointRef.poolIndex <= 0) return {};
+  if (pointRef.kind != kGeomPoint || pointRef.poolIndex <= 0) return {};
   return ReadPointCell(pointRef.poolIndex);
 }
 
@@ -184,5 +184,5 @@ int32_t CGeometryEngine::AppendPoint(const FPoint& p) {
 
 CGeoRef CGeometryEngine::NewPoint(const FPoint& p) {
   const int32_t at = AppendPoint(p);
-  return at != 0 ? MakeRef(kRefPoint, 0, 1, at) : CGeoRef{};
+  return at != 0 ? MakeRef(kGeomPoint, 0, 1, at) : CGeoRef{};
 }

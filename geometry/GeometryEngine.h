@@ -12,28 +12,13 @@
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"
+#include "base/ElementKinds.h"
 #include "base/FPoint.h"
 
 struct ArcRecord;
 class CCommandContext;
 class CPatternData;
 class CShape;
-
-// Element kinds of the engine (the geometry type codes, plus its own).
-enum : int16_t {
-  kRefEmpty = 0,
-  kRefPoint = 1,
-  kRefLine = 2,
-  kRefArc = 3,
-  kRefCurve = 7,
-  kRefPolyline = 8,
-  kRefText = 32,
-  kRefSizeCell = 42,  // also the record kind 42; a size cell holds a byte count
-  kRefTagged = 54,          // tagged point naming a pattern element
-  kRefTaggedNoElement = 55, // tagged point without element
-  kRefComposite = 59,
-  kRefJoined = 159,
-};
 
 // An element reference: 16 bytes, copied freely, owning nothing.
 struct CGeoRef {
@@ -55,7 +40,7 @@ struct CGeoRef {
     return kind == o.kind && flags == o.flags && aux == o.aux && poolIndex == o.poolIndex &&
            count == o.count;
   }
-  bool IsEmpty() const { return kind == 0; }
+  bool IsEmpty() const { return kind == kRefEmpty; }
 };
 static_assert(sizeof(CGeoRef) == 16, "a reference fills one cell");
 

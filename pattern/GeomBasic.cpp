@@ -85,7 +85,7 @@ int16_t CLinkedGeom::SetLink(int16_t kind, const void* record) {
   m_link.clear();
   m_linkKind = kind;
   if (record != nullptr) {
-    size_t n = kind == LinkRec::kKindAttach ? LinkRec::kSize38 : LinkRec::kSize39;
+    size_t n = kind == kLinkAttach ? LinkRec::kSize38 : LinkRec::kSize39;
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
     m_link.assign(bytes, bytes + n);
   }
@@ -94,23 +94,23 @@ int16_t CLinkedGeom::SetLink(int16_t kind, const void* record) {
 
 int16_t CLinkedGeom::GetLink(void** record) const {
   if (!IsValid()) return -1;
-  if (m_linkKind != LinkRec::kKindAttach && m_linkKind != LinkRec::kKindOutline) return -1;
+  if (m_linkKind != kLinkAttach && m_linkKind != kLinkOutline) return -1;
   if (m_link.empty()) return 0;
   return StoreCopy(record, m_link.data(), m_link.size()) ? m_linkKind : -1;
 }
 
 int16_t CLinkedGeom::SetLinkKind(int16_t kind) {
-  if (kind != LinkRec::kKindAttach && kind != LinkRec::kKindOutline) return 1;
+  if (kind != kLinkAttach && kind != kLinkOutline) return 1;
   m_linkKind = kind;
   return 0;
 }
 
 bool CLinkedGeom::ReadLink(CRecordReader& r, const GeomReadVersion& ver) {
   if (!r.I16(&m_linkKind)) return false;
-  if (m_linkKind == LinkRec::kKindAttach) {
+  if (m_linkKind == kLinkAttach) {
     m_link.assign(LinkRec::kSize38, 0);
     if (!ReadLink38(r, m_link.data(), ver.OldLink38(), m_type == kGeomSmoothCurve)) return false;
-  } else if (m_linkKind == LinkRec::kKindOutline) {
+  } else if (m_linkKind == kLinkOutline) {
     m_link.assign(LinkRec::kSize39, 0);
     if (!r.Bytes(m_link.data(), m_link.size())) return false;
   }
@@ -119,8 +119,8 @@ bool CLinkedGeom::ReadLink(CRecordReader& r, const GeomReadVersion& ver) {
 
 bool CLinkedGeom::WriteLink(CRecordWriter& w) const {
   w.I16(m_linkKind);
-  if (m_linkKind == LinkRec::kKindAttach || m_linkKind == LinkRec::kKindOutline) {
-    size_t n = m_linkKind == LinkRec::kKindAttach ? LinkRec::kSize38 : LinkRec::kSize39;
+  if (m_linkKind == kLinkAttach || m_linkKind == kLinkOutline) {
+    size_t n = m_linkKind == kLinkAttach ? LinkRec::kSize38 : LinkRec::kSize39;
     if (m_link.size() < n) return w.Fail();
     return w.Bytes(m_link.data(), n);
   }

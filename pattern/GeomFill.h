@@ -8,7 +8,7 @@
 // file's bytes for fill style 4.
 class CGeomType41 : public CBlockGeom<2, 1> {
  public:
-  CGeomType41() : CBlockGeom(kGeomType41) {}
+  CGeomType41() : CBlockGeom(kGeomFill) {}
   // The record is taken with its tail; its set marker becomes 1.
   int16_t SetPoints(const float* points, const void* second) override;
 

@@ -8,7 +8,7 @@
 // A mark of up to two arms: its anchor and the 80-byte record, stored unchanged.
 class CGeomType37 : public CRecordGeom<Mark37Rec::kSize, 2, 1> {
  public:
-  CGeomType37() : CRecordGeom(kGeomType37) {}
+  CGeomType37() : CRecordGeom(kGeomTwoArmMark) {}
 
  protected:
   int16_t ReadBody(CRecordReader& r, const GeomReadVersion& ver) override;
@@ -19,7 +19,7 @@ class CGeomType37 : public CRecordGeom<Mark37Rec::kSize, 2, 1> {
 // 1 (marks), 2 and 3 (drawings of elements).
 class CGeomType40 : public CRecordGeom<SymbolRec::kSize, 2, 1> {
  public:
-  CGeomType40() : CRecordGeom(kGeomType40) {}
+  CGeomType40() : CRecordGeom(kGeomSymbol) {}
   bool IsValid() const override;
 
  protected:

@@ -9,7 +9,7 @@
 // byte count and the bytes of a BMP, GIF or JPEG file).
 class CGeomType42 : public CBlockGeom<6, 3> {
  public:
-  CGeomType42() : CBlockGeom(kGeomType42) {}
+  CGeomType42() : CBlockGeom(kGeomPicture) {}
   // A new copy of the picture block, which the caller frees (FreeMem).
   void* GetDataPtr() override;
 
@@ -26,7 +26,7 @@ class CGeomType42 : public CBlockGeom<6, 3> {
 // A drawing block: its box and the block of a 16-byte header and m sub-records.
 class CGeomType43 : public CBlockGeom<4, 2> {
  public:
-  CGeomType43() : CBlockGeom(kGeomType43) {}
+  CGeomType43() : CBlockGeom(kGeomDrawBlock) {}
 
  protected:
   size_t BlockBytes(const uint8_t* block) const override;

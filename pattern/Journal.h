@@ -11,6 +11,7 @@
 #include "pattern/Element.h"
 #include "pattern/ElementRuleTable.h"
 #include "pattern/GradeRuleTable.h"
+#include "pattern/JournalCodes.h"
 #include "pattern/JournalRecord.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/LayerPiece.h"
@@ -38,17 +39,17 @@ class CPointRecord : public CJournalRecord {
 };
 class CJournalRecordOp1 final : public CPointRecord {
  public:
-  CJournalRecordOp1() : CPointRecord(1) {}
+  CJournalRecordOp1() : CPointRecord(journal::kPointAdded) {}
 };
 class CJournalRecordOp2 final : public CPointRecord {
  public:
-  CJournalRecordOp2() : CPointRecord(2) {}
+  CJournalRecordOp2() : CPointRecord(journal::kPointRemoved) {}
 };
 
 // A point was moved; the record keeps the other position.
 class CJournalRecordOp3 final : public CJournalRecord {
  public:
-  CJournalRecordOp3() : CJournalRecord(3) {}
+  CJournalRecordOp3() : CJournalRecord(journal::kPointMoved) {}
   float m_x = 0;
   float m_y = 0;
   int32_t m_number = 0;
@@ -68,11 +69,11 @@ class CPointElementRecord : public CJournalRecord {
 };
 class CJournalRecordOp8 final : public CPointElementRecord {
  public:
-  CJournalRecordOp8() : CPointElementRecord(8) {}
+  CJournalRecordOp8() : CPointElementRecord(journal::kElementAttached) {}
 };
 class CJournalRecordOp9 final : public CPointElementRecord {
  public:
-  CJournalRecordOp9() : CPointElementRecord(9) {}
+  CJournalRecordOp9() : CPointElementRecord(journal::kElementDetached) {}
 };
 
 // Codes 12 (an attached point was added) and 13 (removed).
@@ -87,17 +88,17 @@ class CAttachedPointRecord : public CJournalRecord {
 };
 class CJournalRecordOp12 final : public CAttachedPointRecord {
  public:
-  CJournalRecordOp12() : CAttachedPointRecord(12) {}
+  CJournalRecordOp12() : CAttachedPointRecord(journal::kAttachedPointAdded) {}
 };
 class CJournalRecordOp13 final : public CAttachedPointRecord {
  public:
-  CJournalRecordOp13() : CAttachedPointRecord(13) {}
+  CJournalRecordOp13() : CAttachedPointRecord(journal::kAttachedPointRemoved) {}
 };
 
 // An attached point got a position in a piece.
 class CJournalRecordOp14 final : public CJournalRecord {
  public:
-  CJournalRecordOp14() : CJournalRecord(14) {}
+  CJournalRecordOp14() : CJournalRecord(journal::kAttachedPointPlaced) {}
   int32_t m_pointId = 0;
   int32_t m_pieceId = 0;
   std::unique_ptr<AttachedPosition> m_position;
@@ -106,7 +107,7 @@ class CJournalRecordOp14 final : public CJournalRecord {
 // An attached point was moved in a piece; the record keeps the other position.
 class CJournalRecordOp15 final : public CJournalRecord {
  public:
-  CJournalRecordOp15() : CJournalRecord(15) {}
+  CJournalRecordOp15() : CJournalRecord(journal::kAttachedPointMoved) {}
   int32_t m_pointId = 0;
   int32_t m_pieceId = 0;
   float m_x = 0;
@@ -116,7 +117,7 @@ class CJournalRecordOp15 final : public CJournalRecord {
 // A point's layer number was changed.
 class CJournalRecordOp16 final : public CJournalRecord {
  public:
-  CJournalRecordOp16() : CJournalRecord(16) {}
+  CJournalRecordOp16() : CJournalRecord(journal::kPointLayer) {}
   int32_t m_number = 0;
   int32_t m_pieceId = 0;
   int32_t m_oldLayer = 0;
@@ -136,18 +137,18 @@ class CInstanceRecord : public CJournalRecord {
 };
 class CJournalRecordOp21 final : public CInstanceRecord {
  public:
-  CJournalRecordOp21() : CInstanceRecord(21) {}
+  CJournalRecordOp21() : CInstanceRecord(journal::kInstanceAdded) {}
 };
 class CJournalRecordOp22 final : public CInstanceRecord {
  public:
-  CJournalRecordOp22() : CInstanceRecord(22) {}
+  CJournalRecordOp22() : CInstanceRecord(journal::kInstanceRemoved) {}
 };
 
 // An instance's geometry was replaced; the record keeps the other one in the form
 // CShape::CopyPoints gives and CShape::SetGeometry takes.
 class CJournalRecordOp23 final : public CJournalRecord {
  public:
-  CJournalRecordOp23() : CJournalRecord(23) {}
+  CJournalRecordOp23() : CJournalRecord(journal::kGeometryReplaced) {}
   HeapBlock<float> m_points;
   HeapBlock<void> m_second;
   int16_t m_type = 0;
@@ -159,7 +160,7 @@ class CJournalRecordOp23 final : public CJournalRecord {
 // with the type code it belongs to (which tells its layout and size).
 class CJournalRecordOp24 final : public CJournalRecord {
  public:
-  CJournalRecordOp24() : CJournalRecord(24) {}
+  CJournalRecordOp24() : CJournalRecord(journal::kGeomDataReplaced) {}
   int16_t m_type = 0;
   HeapBlock<void> m_data;
   int32_t m_packedId = 0;
@@ -170,7 +171,7 @@ class CJournalRecordOp24 final : public CJournalRecord {
 // (kind -1: no link).
 class CJournalRecordOp25 final : public CJournalRecord {
  public:
-  CJournalRecordOp25() : CJournalRecord(25) {}
+  CJournalRecordOp25() : CJournalRecord(journal::kLinkReplaced) {}
   int16_t m_linkKind = -1;
   HeapBlock<void> m_link;
   int32_t m_packedId = 0;
@@ -180,7 +181,7 @@ class CJournalRecordOp25 final : public CJournalRecord {
 // An instance's drawing attributes, style data and name were replaced.
 class CJournalRecordOp26 final : public CJournalRecord {
  public:
-  CJournalRecordOp26() : CJournalRecord(26) {}
+  CJournalRecordOp26() : CJournalRecord(journal::kAttributesReplaced) {}
   ShapeStyle m_style;
   uint8_t m_styleData[CShape::kStyleDataSize] = {};
   char m_name[CShape::kNameSize] = {};
@@ -191,7 +192,7 @@ class CJournalRecordOp26 final : public CJournalRecord {
 // An instance's flag word was replaced.
 class CJournalRecordOp27 final : public CJournalRecord {
  public:
-  CJournalRecordOp27() : CJournalRecord(27) {}
+  CJournalRecordOp27() : CJournalRecord(journal::kFlagsReplaced) {}
   uint32_t m_flags = 0;
   int32_t m_packedId = 0;
   int32_t m_pieceId = 0;
@@ -200,7 +201,7 @@ class CJournalRecordOp27 final : public CJournalRecord {
 // An instance's point links were replaced.
 class CJournalRecordOp30 final : public CJournalRecord {
  public:
-  CJournalRecordOp30() : CJournalRecord(30) {}
+  CJournalRecordOp30() : CJournalRecord(journal::kPointLinksReplaced) {}
   int32_t m_link1 = 0;
   int32_t m_link2 = 0;
   int16_t m_linkCount = 0;
@@ -221,11 +222,11 @@ class CLayerPieceRecord : public CJournalRecord {
 };
 class CJournalRecordOp41 final : public CLayerPieceRecord {
  public:
-  CJournalRecordOp41() : CLayerPieceRecord(41) {}
+  CJournalRecordOp41() : CLayerPieceRecord(journal::kLayerPieceAdded) {}
 };
 class CJournalRecordOp42 final : public CLayerPieceRecord {
  public:
-  CJournalRecordOp42() : CLayerPieceRecord(42) {}
+  CJournalRecordOp42() : CLayerPieceRecord(journal::kLayerPieceRemoved) {}
 };
 
 // Codes 45 (an instance was moved to another layer; the record keeps the layer it
@@ -242,18 +243,18 @@ class CInstanceLayerRecord : public CJournalRecord {
 };
 class CJournalRecordOp45 final : public CInstanceLayerRecord {
  public:
-  CJournalRecordOp45() : CInstanceLayerRecord(45) {}
+  CJournalRecordOp45() : CInstanceLayerRecord(journal::kInstanceLayerMoved) {}
 };
 class CJournalRecordOp46 final : public CInstanceLayerRecord {
  public:
-  CJournalRecordOp46() : CInstanceLayerRecord(46) {}
+  CJournalRecordOp46() : CInstanceLayerRecord(journal::kInstanceLeftLayerPiece) {}
 };
 
 
 // A layer piece's id list (1 or 2) was replaced; the record keeps the other list.
 class CJournalRecordOp47 final : public CJournalRecord {
  public:
-  CJournalRecordOp47() : CJournalRecord(47) {}
+  CJournalRecordOp47() : CJournalRecord(journal::kIdListReplaced) {}
   int16_t m_list = 0;
   CIntArray m_ids;
   int32_t m_layer = 0;
@@ -263,7 +264,7 @@ class CJournalRecordOp47 final : public CJournalRecord {
 // A layer's flag and value were replaced; the record keeps the other pair.
 class CJournalRecordOp48 final : public CJournalRecord {
  public:
-  CJournalRecordOp48() : CJournalRecord(48) {}
+  CJournalRecordOp48() : CJournalRecord(journal::kLayerValuesReplaced) {}
   int32_t m_layer = 0;
   int16_t m_flag = 0;
   int32_t m_value = 0;
@@ -273,7 +274,7 @@ class CJournalRecordOp48 final : public CJournalRecord {
 // the record keeps the other set.
 class CJournalRecordOp51 final : public CJournalRecord {
  public:
-  CJournalRecordOp51() : CJournalRecord(51) {}
+  CJournalRecordOp51() : CJournalRecord(journal::kValueTablesReplaced) {}
   CLabeledTable m_elementRuleValues;
   CLabeledTable m_namedRuleValues;
   CLabeledTable m_specialValues;
@@ -295,7 +296,7 @@ enum : int16_t {
 // One value table was replaced; the record keeps the other one.
 class CJournalRecordOp52 final : public CJournalRecord {
  public:
-  CJournalRecordOp52() : CJournalRecord(52) {}
+  CJournalRecordOp52() : CJournalRecord(journal::kValueTableReplaced) {}
   int16_t m_table = 0;  // one of the kJournal... table names
   CLabeledTable m_values;
 };
@@ -312,18 +313,18 @@ class CSpecialElementRecord : public CJournalRecord {
 };
 class CJournalRecordOp111 final : public CSpecialElementRecord {
  public:
-  CJournalRecordOp111() : CSpecialElementRecord(111) {}
+  CJournalRecordOp111() : CSpecialElementRecord(journal::kSpecialAdded) {}
 };
 class CJournalRecordOp113 final : public CSpecialElementRecord {
  public:
-  CJournalRecordOp113() : CSpecialElementRecord(113) {}
+  CJournalRecordOp113() : CSpecialElementRecord(journal::kSpecialRemoved) {}
 };
 
 // A special element's chain points were replaced; the record keeps the other
 // count and points.
 class CJournalRecordOp112 final : public CJournalRecord {
  public:
-  CJournalRecordOp112() : CJournalRecord(112) {}
+  CJournalRecordOp112() : CJournalRecord(journal::kSpecialChainReplaced) {}
   int32_t m_number = 0;
   int16_t m_count = 0;
   float m_points[2 * CutRec::kMaxPoints] = {};
@@ -350,17 +351,17 @@ class CCutPointRecord : public CJournalRecord {
 };
 class CJournalRecordOp114 final : public CCutPointRecord {
  public:
-  CJournalRecordOp114() : CCutPointRecord(114) {}
+  CJournalRecordOp114() : CCutPointRecord(journal::kCutAdded) {}
 };
 class CJournalRecordOp116 final : public CCutPointRecord {
  public:
-  CJournalRecordOp116() : CCutPointRecord(116) {}
+  CJournalRecordOp116() : CCutPointRecord(journal::kCutRemoved) {}
 };
 
 // A cut point's value and name were replaced; the record keeps the other pair.
 class CJournalRecordOp115 final : public CJournalRecord {
  public:
-  CJournalRecordOp115() : CJournalRecord(115) {}
+  CJournalRecordOp115() : CJournalRecord(journal::kCutValueReplaced) {}
   int32_t m_number = 0;
   int16_t m_position = 0;
   int32_t m_value = 0;
@@ -370,7 +371,7 @@ class CJournalRecordOp115 final : public CJournalRecord {
 // A cut point was moved; the record keeps the other position.
 class CJournalRecordOp117 final : public CJournalRecord {
  public:
-  CJournalRecordOp117() : CJournalRecord(117) {}
+  CJournalRecordOp117() : CJournalRecord(journal::kCutMoved) {}
   int32_t m_number = 0;
   int16_t m_position = 0;
   float m_x = 0;
@@ -387,18 +388,18 @@ class CGradePointRecord : public CJournalRecord {
 };
 class CJournalRecordOp121 final : public CGradePointRecord {
  public:
-  CJournalRecordOp121() : CGradePointRecord(121) {}
+  CJournalRecordOp121() : CGradePointRecord(journal::kGradePointAdded) {}
 };
 class CJournalRecordOp122 final : public CGradePointRecord {
  public:
-  CJournalRecordOp122() : CGradePointRecord(122) {}
+  CJournalRecordOp122() : CGradePointRecord(journal::kGradePointRemoved) {}
 };
 
 // A grading rule was appended to a grade point's rules of one kind; the record
 // holds it while it is taken back.
 class CJournalRecordOp123 final : public CJournalRecord {
  public:
-  CJournalRecordOp123() : CJournalRecord(123) {}
+  CJournalRecordOp123() : CJournalRecord(journal::kGradeRuleAppended) {}
   int32_t m_pieceId = 0;
   int32_t m_index = 0;  // grade point, 1-based
   int16_t m_kind = 0;
@@ -408,7 +409,7 @@ class CJournalRecordOp123 final : public CJournalRecord {
 // A grade point's rules of one kind were replaced; the record keeps the other list.
 class CJournalRecordOp124 final : public CJournalRecord {
  public:
-  CJournalRecordOp124() : CJournalRecord(124) {}
+  CJournalRecordOp124() : CJournalRecord(journal::kGradeRulesReplaced) {}
   int32_t m_index = 0;
   int16_t m_kind = 0;
   std::vector<GradeRule> m_rules;
@@ -417,7 +418,7 @@ class CJournalRecordOp124 final : public CJournalRecord {
 // An amount was applied to every rule of a grade point (both kinds).
 class CJournalRecordOp125 final : public CJournalRecord {
  public:
-  CJournalRecordOp125() : CJournalRecord(125) {}
+  CJournalRecordOp125() : CJournalRecord(journal::kGradeAmountApplied) {}
   int32_t m_index = 0;
   int16_t m_value = 0;  // the caller's, kept only
   float m_amount = 0;
@@ -431,7 +432,7 @@ class CJournalRecordOp125 final : public CJournalRecord {
 // A grade point's rules of one kind were taken out.
 class CJournalRecordOp126 final : public CJournalRecord {
  public:
-  CJournalRecordOp126() : CJournalRecord(126) {}
+  CJournalRecordOp126() : CJournalRecord(journal::kGradeRulesTaken) {}
   int32_t m_index = 0;
   int16_t m_kind = 0;
   std::vector<GradeRule> m_rules;
@@ -440,7 +441,7 @@ class CJournalRecordOp126 final : public CJournalRecord {
 // Every grade point's rules of one kind were taken out, one list per grade point.
 class CJournalRecordOp127 final : public CJournalRecord {
  public:
-  CJournalRecordOp127() : CJournalRecord(127) {}
+  CJournalRecordOp127() : CJournalRecord(journal::kAllGradeRulesTaken) {}
   int16_t m_kind = 0;
   std::vector<std::vector<GradeRule>> m_rules;
 };
@@ -448,14 +449,14 @@ class CJournalRecordOp127 final : public CJournalRecord {
 // The grading change counter was set; the record keeps the other value.
 class CJournalRecordOp128 final : public CJournalRecord {
  public:
-  CJournalRecordOp128() : CJournalRecord(128) {}
+  CJournalRecordOp128() : CJournalRecord(journal::kGradeCounterSet) {}
   int32_t m_counter = 0;
 };
 
 // A grade point was given another key.
 class CJournalRecordOp129 final : public CJournalRecord {
  public:
-  CJournalRecordOp129() : CJournalRecord(129) {}
+  CJournalRecordOp129() : CJournalRecord(journal::kGradeKeyChanged) {}
   int32_t m_index = 0;  // 1-based
   int32_t m_oldKey = 0;
   int32_t m_newKey = 0;
@@ -473,17 +474,17 @@ class CElementRuleRecord : public CJournalRecord {
 };
 class CJournalRecordOp131 final : public CElementRuleRecord {
  public:
-  CJournalRecordOp131() : CElementRuleRecord(131) {}
+  CJournalRecordOp131() : CElementRuleRecord(journal::kElementRuleAdded) {}
 };
 class CJournalRecordOp133 final : public CElementRuleRecord {
  public:
-  CJournalRecordOp133() : CElementRuleRecord(133) {}
+  CJournalRecordOp133() : CElementRuleRecord(journal::kElementRuleRemoved) {}
 };
 
 // An element rule's fields were replaced; the record keeps the other fields.
 class CJournalRecordOp132 final : public CJournalRecord {
  public:
-  CJournalRecordOp132() : CJournalRecord(132) {}
+  CJournalRecordOp132() : CJournalRecord(journal::kElementRuleReplaced) {}
   int32_t m_key = 0;
   int16_t m_ruleKind = 0;
   int16_t m_side = 0;
@@ -496,7 +497,7 @@ class CJournalRecordOp132 final : public CJournalRecord {
 // Each instance and layer piece comes with its index in its element's or layer's list.
 class CJournalRecordOp151 final : public CJournalRecord {
  public:
-  CJournalRecordOp151() : CJournalRecord(151) {}
+  CJournalRecordOp151() : CJournalRecord(journal::kPieceDataRemoved) {}
   std::vector<std::unique_ptr<CLayerPiece>> m_layerPieces;
   std::vector<int> m_layerPiecePositions;
   std::vector<std::unique_ptr<CPieceElement>> m_instances;

@@ -1,13 +1,17 @@
 // CPatternData::ApplyForward and ApplyBackward: each record goes to the handler of
-// its operation code. The value-table handlers (codes 51 and 52).
+// its operation code through a table in the order of the code list. The
+// value-table handlers.
 #include "pattern/JournalApply.h"
+
+#include <array>
+#include <iterator>
 
 #include "pattern/Journal.h"
 #include "pattern/PatternData.h"
 
 namespace {
 
-// The value table that code 52 names, null for another name.
+// The value table a one-table record names, null for another name.
 CLabeledTable* ValueTable(CPatternData& data, int16_t name) {
   switch (name) {
     case kJournalSpecialValues:
@@ -51,34 +55,54 @@ int ExchangeValueTables(CPatternData& data, CJournalRecordOp51& rec) {
 
 }  // namespace
 
-int ApplyValueTableRecord(CPatternData& data, CJournalRecord& record) {
-  if (auto* rec = dynamic_cast<CJournalRecordOp51*>(&record); rec && record.m_code == 51)
-    return ExchangeValueTables(data, *rec);
-  auto* rec = dynamic_cast<CJournalRecordOp52*>(&record);
-  CLabeledTable* table = rec && record.m_code == 52 ? ValueTable(data, rec->m_table) : nullptr;
-  return table ? ExchangeTables(*table, rec->m_values) : kJournalMissing;
+JOURNAL_HANDLER(kValueTablesReplaced) {
+  return WithRecord<CJournalRecordOp51>(record, [&](auto& rec) { return ExchangeValueTables(data, rec); });
+}
+
+JOURNAL_HANDLER(kValueTableReplaced) {
+  return WithRecord<CJournalRecordOp52>(record, [&](CJournalRecordOp52& rec) {
+    CLabeledTable* table = ValueTable(data, rec.m_table);
+    return table ? ExchangeTables(*table, rec.m_values) : kJournalMissing;
+  });
+}
+
+namespace {
+
+// Every code's handler, in the list's order.
+#define VK_JOURNAL_TABLE_ROW(name, code, what, undo) &ApplyJournalCode<journal::name>,
+constexpr JournalHandler kHandlers[] = {VK_JOURNAL_CODES(VK_JOURNAL_TABLE_ROW)};
+#undef VK_JOURNAL_TABLE_ROW
+static_assert(std::size(kHandlers) == journal::kCodeCount);
+
+// For each code up to the highest, its position in the list (-1: no such code).
+constexpr std::array<int8_t, journal::kHighestCode + 1> kPositionOfCode = [] {
+  std::array<int8_t, journal::kHighestCode + 1> positions{};
+  for (int8_t& p : positions) p = -1;
+  for (size_t i = 0; i < journal::kCodeCount; ++i) positions[size_t(journal::kCodes[i].code)] = int8_t(i);
+  return positions;
+}();
+
+}  // namespace
+
+JournalHandler FindJournalHandler(int32_t code) {
+  if (code < 0 || code > journal::kHighestCode) return nullptr;
+  const int position = kPositionOfCode[size_t(code)];
+  return position < 0 ? nullptr : kHandlers[position];
 }
 
 int ApplyJournalRecord(CPatternData& data, CJournalRecord& record, bool forward) {
-  const int32_t code = record.m_code;
-  if (code >= 12 && code <= 15) return ApplyAttachedPointRecord(data.GetAttachedPoints(), record, forward);
-  if (code >= 1 && code <= 16) return ApplyPointRecord(data.GetPointTable(), record, forward);
-  if ((code >= 21 && code <= 48) || code == 151) return ApplyElementRecord(data, record, forward);
-  if (code == 51 || code == 52) return ApplyValueTableRecord(data, record);
-  if (code >= 111 && code <= 117) return ApplySpecialElementRecord(data.GetSpecialElements(), record, forward);
-  if (code >= 121 && code <= 129) return ApplyGradeRecord(data.GetGradeRules(), record, forward);
-  if (code >= 131 && code <= 133) return ApplyElementRuleRecord(data.GetElementRules(), record, forward);
-  return kJournalMissing;
+  const JournalHandler handler = FindJournalHandler(record.m_code);
+  return handler ? handler(data, record, forward) : kJournalMissing;
 }
 
 // What a handler answers is not passed on: the journal moves on either way. A
-// code-51 record asks for everything to be drawn afresh.
+// record that changed every value table asks for everything to be drawn afresh.
 int16_t CPatternData::ApplyForward(CJournalRecord& record) {
   ApplyJournalRecord(*this, record, true);
-  return record.m_code == 51 ? 2 : 0;
+  return journal::RedrawsAll(record.m_code) ? 2 : 0;
 }
 
 int16_t CPatternData::ApplyBackward(CJournalRecord& record) {
   ApplyJournalRecord(*this, record, false);
-  return record.m_code == 51 ? 2 : 0;
+  return journal::RedrawsAll(record.m_code) ? 2 : 0;
 }

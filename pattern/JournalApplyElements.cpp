@@ -12,11 +12,6 @@
 
 namespace {
 
-template <class T>
-T* As(CJournalRecord& record) {
-  return dynamic_cast<T*>(&record);
-}
-
 CPieceElement* InstanceOf(const CPatternData& data, int32_t elementOrId, int32_t pieceId) {
   const CElement* element = data.FindElement(GetElementIdNumber(elementOrId));
   return element ? element->FindInstance(pieceId) : nullptr;
@@ -77,7 +72,7 @@ int ExchangeGeomData(CPatternData& data, CJournalRecordOp24& rec) {
 // The link kind and record an instance has; kind -1 for none.
 int16_t LinkOf(const CPieceElement& instance, void** record) {
   const int16_t kind = instance.GetLink(record);
-  return kind == 0 ? instance.GetLinkKind() : kind;  // 38 or 39 without a record
+  return kind == 0 ? instance.GetLinkKind() : kind;  // an attach or outline link without a record
 }
 
 int ExchangeLink(CPatternData& data, CJournalRecordOp25& rec) {
@@ -239,55 +234,50 @@ int PutPieceData(CPatternData& data, CJournalRecordOp151& rec) {
 
 }  // namespace
 
-int ApplyElementRecord(CPatternData& data, CJournalRecord& record, bool forward) {
-  switch (record.m_code) {
-    case 21:
-    case 22:
-      if (auto* rec = As<CInstanceRecord>(record))
-        return (record.m_code == 21) == forward ? PutInstance(data, *rec) : TakeInstance(data, *rec);
-      break;
-    case 23:
-      if (auto* rec = As<CJournalRecordOp23>(record)) return ExchangeGeometry(data, *rec);
-      break;
-    case 24:
-      if (auto* rec = As<CJournalRecordOp24>(record)) return ExchangeGeomData(data, *rec);
-      break;
-    case 25:
-      if (auto* rec = As<CJournalRecordOp25>(record)) return ExchangeLink(data, *rec);
-      break;
-    case 26:
-      if (auto* rec = As<CJournalRecordOp26>(record)) return ExchangeAttributes(data, *rec);
-      break;
-    case 27:
-      if (auto* rec = As<CJournalRecordOp27>(record)) return ExchangeFlags(data, *rec);
-      break;
-    case 30:
-      if (auto* rec = As<CJournalRecordOp30>(record)) return ExchangeLinks(data, *rec);
-      break;
-    case 41:
-    case 42:
-      if (auto* rec = As<CLayerPieceRecord>(record))
-        return (record.m_code == 41) == forward ? PutLayerPiece(data, *rec) : TakeLayerPiece(data, *rec);
-      break;
-    case 45:
-      if (auto* rec = As<CInstanceLayerRecord>(record)) return MoveInstance(data, *rec, forward, !forward);
-      break;
-    case 46:
-      if (auto* rec = As<CInstanceLayerRecord>(record)) return MoveInstance(data, *rec, !forward, false);
-      break;
-    case 47:
-      if (auto* rec = As<CJournalRecordOp47>(record)) return ExchangeIdList(data, *rec);
-      break;
-    case 48:
-      if (auto* rec = As<CJournalRecordOp48>(record)) return ExchangeLayerValues(data, *rec);
-      break;
-    case 151:
-      if (auto* rec = As<CJournalRecordOp151>(record)) return forward ? TakePieceData(data, *rec) : PutPieceData(data, *rec);
-      break;
-    default:
-      break;
-  }
-  return kJournalMissing;
+JOURNAL_HANDLER(kInstanceAdded) { return PutOrTake<CInstanceRecord>(record, data, forward, PutInstance, TakeInstance); }
+JOURNAL_HANDLER(kInstanceRemoved) {
+  return PutOrTake<CInstanceRecord>(record, data, !forward, PutInstance, TakeInstance);
+}
+JOURNAL_HANDLER(kGeometryReplaced) {
+  return WithRecord<CJournalRecordOp23>(record, [&](auto& rec) { return ExchangeGeometry(data, rec); });
+}
+JOURNAL_HANDLER(kGeomDataReplaced) {
+  return WithRecord<CJournalRecordOp24>(record, [&](auto& rec) { return ExchangeGeomData(data, rec); });
+}
+JOURNAL_HANDLER(kLinkReplaced) {
+  return WithRecord<CJournalRecordOp25>(record, [&](auto& rec) { return ExchangeLink(data, rec); });
+}
+JOURNAL_HANDLER(kAttributesReplaced) {
+  return WithRecord<CJournalRecordOp26>(record, [&](auto& rec) { return ExchangeAttributes(data, rec); });
+}
+JOURNAL_HANDLER(kFlagsReplaced) {
+  return WithRecord<CJournalRecordOp27>(record, [&](auto& rec) { return ExchangeFlags(data, rec); });
+}
+JOURNAL_HANDLER(kPointLinksReplaced) {
+  return WithRecord<CJournalRecordOp30>(record, [&](auto& rec) { return ExchangeLinks(data, rec); });
+}
+JOURNAL_HANDLER(kLayerPieceAdded) {
+  return PutOrTake<CLayerPieceRecord>(record, data, forward, PutLayerPiece, TakeLayerPiece);
+}
+JOURNAL_HANDLER(kLayerPieceRemoved) {
+  return PutOrTake<CLayerPieceRecord>(record, data, !forward, PutLayerPiece, TakeLayerPiece);
+}
+JOURNAL_HANDLER(kInstanceLayerMoved) {
+  return WithRecord<CInstanceLayerRecord>(record,
+                                          [&](auto& rec) { return MoveInstance(data, rec, forward, !forward); });
+}
+JOURNAL_HANDLER(kInstanceLeftLayerPiece) {
+  return WithRecord<CInstanceLayerRecord>(record, [&](auto& rec) { return MoveInstance(data, rec, !forward, false); });
+}
+JOURNAL_HANDLER(kIdListReplaced) {
+  return WithRecord<CJournalRecordOp47>(record, [&](auto& rec) { return ExchangeIdList(data, rec); });
+}
+JOURNAL_HANDLER(kLayerValuesReplaced) {
+  return WithRecord<CJournalRecordOp48>(record, [&](auto& rec) { return ExchangeLayerValues(data, rec); });
+}
+JOURNAL_HANDLER(kPieceDataRemoved) {
+  return WithRecord<CJournalRecordOp151>(
+      record, [&](CJournalRecordOp151& rec) { return forward ? TakePieceData(data, rec) : PutPieceData(data, rec); });
 }
 
 int16_t CPatternData::SetLayerPieceList(int32_t pieceId, int32_t layer, int16_t which, const CIntArray& ids) {

@@ -6,16 +6,11 @@
 #include "pattern/AttachedPointTable.h"
 #include "pattern/Journal.h"
 #include "pattern/JournalApply.h"
+#include "pattern/PatternData.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/SpecialElements.h"
 
 namespace {
-
-// The record as the class its code names; null when it is not one.
-template <class T>
-T* As(CJournalRecord& record) {
-  return dynamic_cast<T*>(&record);
-}
 
 // ---- points
 
@@ -324,131 +319,136 @@ int ExchangeElementRule(CElementRuleTable& rules, CJournalRecordOp132& rec) {
 
 }  // namespace
 
-int ApplyPointRecord(CPointTable& points, CJournalRecord& record, bool forward) {
-  switch (record.m_code) {
-    case 1:
-    case 2:
-      if (auto* rec = As<CPointRecord>(record))
-        return (record.m_code == 1) == forward ? PutPoint(points, *rec) : TakePoint(points, *rec);
-      break;
-    case 3:
-      if (auto* rec = As<CJournalRecordOp3>(record)) return ExchangeCoords(points, *rec);
-      break;
-    case 8:
-    case 9:
-      if (auto* rec = As<CPointElementRecord>(record)) return AttachElement(points, *rec, (record.m_code == 8) == forward);
-      break;
-    case 16:
-      if (auto* rec = As<CJournalRecordOp16>(record)) return SetLayer(points, *rec, forward);
-      break;
-    default:
-      break;
-  }
-  return kJournalMissing;
+// ---- points
+
+JOURNAL_HANDLER(kPointAdded) {
+  return PutOrTake<CPointRecord>(record, data.GetPointTable(), forward, PutPoint, TakePoint);
+}
+JOURNAL_HANDLER(kPointRemoved) {
+  return PutOrTake<CPointRecord>(record, data.GetPointTable(), !forward, PutPoint, TakePoint);
+}
+JOURNAL_HANDLER(kPointMoved) {
+  return WithRecord<CJournalRecordOp3>(record, [&](auto& rec) { return ExchangeCoords(data.GetPointTable(), rec); });
+}
+JOURNAL_HANDLER(kElementAttached) {
+  return WithRecord<CPointElementRecord>(record,
+                                         [&](auto& rec) { return AttachElement(data.GetPointTable(), rec, forward); });
+}
+JOURNAL_HANDLER(kElementDetached) {
+  return WithRecord<CPointElementRecord>(record,
+                                         [&](auto& rec) { return AttachElement(data.GetPointTable(), rec, !forward); });
+}
+JOURNAL_HANDLER(kPointLayer) {
+  return WithRecord<CJournalRecordOp16>(record,
+                                        [&](auto& rec) { return SetLayer(data.GetPointTable(), rec, forward); });
 }
 
-int ApplyAttachedPointRecord(CAttachedPointTable& table, CJournalRecord& record, bool forward) {
-  switch (record.m_code) {
-    case 12:
-    case 13:
-      if (auto* rec = As<CAttachedPointRecord>(record))
-        return (record.m_code == 12) == forward ? PutAttachedPoint(table, *rec) : TakeAttachedPoint(table, *rec);
-      break;
-    case 14:
-      if (auto* rec = As<CJournalRecordOp14>(record)) return forward ? PutPosition(table, *rec) : TakePosition(table, *rec);
-      break;
-    case 15:
-      if (auto* rec = As<CJournalRecordOp15>(record)) return ExchangePosition(table, *rec);
-      break;
-    default:
-      break;
-  }
-  return kJournalMissing;
+// ---- attached points
+
+JOURNAL_HANDLER(kAttachedPointAdded) {
+  return PutOrTake<CAttachedPointRecord>(record, data.GetAttachedPoints(), forward, PutAttachedPoint,
+                                         TakeAttachedPoint);
+}
+JOURNAL_HANDLER(kAttachedPointRemoved) {
+  return PutOrTake<CAttachedPointRecord>(record, data.GetAttachedPoints(), !forward, PutAttachedPoint,
+                                         TakeAttachedPoint);
+}
+JOURNAL_HANDLER(kAttachedPointPlaced) {
+  return WithRecord<CJournalRecordOp14>(record, [&](CJournalRecordOp14& rec) {
+    return forward ? PutPosition(data.GetAttachedPoints(), rec) : TakePosition(data.GetAttachedPoints(), rec);
+  });
+}
+JOURNAL_HANDLER(kAttachedPointMoved) {
+  return WithRecord<CJournalRecordOp15>(record,
+                                        [&](auto& rec) { return ExchangePosition(data.GetAttachedPoints(), rec); });
 }
 
-// Code 114 is an added cut point: redo puts it in again, undo takes it out into the
-// record (the room the record keeps for it). Code 116 is the reverse.
-int ApplySpecialElementRecord(CSpecialElementTable& table, CJournalRecord& record, bool forward) {
-  switch (record.m_code) {
-    case 111:
-    case 113:
-      if (auto* rec = As<CSpecialElementRecord>(record))
-        return (record.m_code == 111) == forward ? PutSpecialElement(table, *rec) : TakeSpecialElement(table, *rec);
-      break;
-    case 112:
-      if (auto* rec = As<CJournalRecordOp112>(record)) return ExchangeChain(table, *rec);
-      break;
-    case 114:
-    case 116:
-      if (auto* rec = As<CCutPointRecord>(record))
-        return (record.m_code == 114) == forward ? InsertCut(table, *rec) : RemoveCut(table, *rec);
-      break;
-    case 115:
-      if (auto* rec = As<CJournalRecordOp115>(record)) return ExchangeCutValue(table, *rec);
-      break;
-    case 117:
-      if (auto* rec = As<CJournalRecordOp117>(record)) return ExchangeCutPosition(table, *rec);
-      break;
-    default:
-      break;
-  }
-  return kJournalMissing;
+// ---- special elements and their cut points
+
+JOURNAL_HANDLER(kSpecialAdded) {
+  return PutOrTake<CSpecialElementRecord>(record, data.GetSpecialElements(), forward, PutSpecialElement,
+                                          TakeSpecialElement);
+}
+JOURNAL_HANDLER(kSpecialRemoved) {
+  return PutOrTake<CSpecialElementRecord>(record, data.GetSpecialElements(), !forward, PutSpecialElement,
+                                          TakeSpecialElement);
+}
+JOURNAL_HANDLER(kSpecialChainReplaced) {
+  return WithRecord<CJournalRecordOp112>(record,
+                                         [&](auto& rec) { return ExchangeChain(data.GetSpecialElements(), rec); });
+}
+// An added cut point: redo puts it in again, undo takes it out into the record (the
+// room the record keeps for it). A removed one is the reverse.
+JOURNAL_HANDLER(kCutAdded) {
+  return PutOrTake<CCutPointRecord>(record, data.GetSpecialElements(), forward, InsertCut, RemoveCut);
+}
+JOURNAL_HANDLER(kCutRemoved) {
+  return PutOrTake<CCutPointRecord>(record, data.GetSpecialElements(), !forward, InsertCut, RemoveCut);
+}
+JOURNAL_HANDLER(kCutValueReplaced) {
+  return WithRecord<CJournalRecordOp115>(record,
+                                         [&](auto& rec) { return ExchangeCutValue(data.GetSpecialElements(), rec); });
+}
+JOURNAL_HANDLER(kCutMoved) {
+  return WithRecord<CJournalRecordOp117>(
+      record, [&](auto& rec) { return ExchangeCutPosition(data.GetSpecialElements(), rec); });
 }
 
-int ApplyGradeRecord(CGradeRuleTable& grades, CJournalRecord& record, bool forward) {
-  switch (record.m_code) {
-    case 121:
-    case 122:
-      if (auto* rec = As<CGradePointRecord>(record))
-        return (record.m_code == 121) == forward ? PutEntry(grades, *rec) : TakeEntry(grades, *rec);
-      break;
-    case 123:
-      if (auto* rec = As<CJournalRecordOp123>(record)) return AppendRule(grades, *rec, forward);
-      break;
-    case 124:
-      if (auto* rec = As<CJournalRecordOp124>(record)) return ExchangeRules(grades, rec->m_index, rec->m_kind, rec->m_rules);
-      break;
-    case 125:
-      if (auto* rec = As<CJournalRecordOp125>(record)) return ApplyAmount(grades, *rec, forward);
-      break;
-    case 126:
-      // Taking the rules out and giving them back are one exchange with the record.
-      if (auto* rec = As<CJournalRecordOp126>(record)) return ExchangeRules(grades, rec->m_index, rec->m_kind, rec->m_rules);
-      break;
-    case 127:
-      if (auto* rec = As<CJournalRecordOp127>(record)) return ExchangeAllRules(grades, *rec, forward);
-      break;
-    case 128:
-      if (auto* rec = As<CJournalRecordOp128>(record)) {
-        const int32_t counter = grades.GetChangeCounter();
-        grades.SetChangeCounter(rec->m_counter);
-        rec->m_counter = counter;
-        return kJournalApplied;
-      }
-      break;
-    case 129:
-      if (auto* rec = As<CJournalRecordOp129>(record)) return grades.SetKey(rec->m_index, forward ? rec->m_newKey : rec->m_oldKey);
-      break;
-    default:
-      break;
-  }
-  return kJournalMissing;
+// ---- grading rules
+
+JOURNAL_HANDLER(kGradePointAdded) {
+  return PutOrTake<CGradePointRecord>(record, data.GetGradeRules(), forward, PutEntry, TakeEntry);
+}
+JOURNAL_HANDLER(kGradePointRemoved) {
+  return PutOrTake<CGradePointRecord>(record, data.GetGradeRules(), !forward, PutEntry, TakeEntry);
+}
+JOURNAL_HANDLER(kGradeRuleAppended) {
+  return WithRecord<CJournalRecordOp123>(record,
+                                         [&](auto& rec) { return AppendRule(data.GetGradeRules(), rec, forward); });
+}
+JOURNAL_HANDLER(kGradeRulesReplaced) {
+  return WithRecord<CJournalRecordOp124>(
+      record, [&](auto& rec) { return ExchangeRules(data.GetGradeRules(), rec.m_index, rec.m_kind, rec.m_rules); });
+}
+JOURNAL_HANDLER(kGradeAmountApplied) {
+  return WithRecord<CJournalRecordOp125>(record,
+                                         [&](auto& rec) { return ApplyAmount(data.GetGradeRules(), rec, forward); });
+}
+// Taking the rules out and giving them back are one exchange with the record.
+JOURNAL_HANDLER(kGradeRulesTaken) {
+  return WithRecord<CJournalRecordOp126>(
+      record, [&](auto& rec) { return ExchangeRules(data.GetGradeRules(), rec.m_index, rec.m_kind, rec.m_rules); });
+}
+JOURNAL_HANDLER(kAllGradeRulesTaken) {
+  return WithRecord<CJournalRecordOp127>(
+      record, [&](auto& rec) { return ExchangeAllRules(data.GetGradeRules(), rec, forward); });
+}
+JOURNAL_HANDLER(kGradeCounterSet) {
+  return WithRecord<CJournalRecordOp128>(record, [&](CJournalRecordOp128& rec) {
+    CGradeRuleTable& grades = data.GetGradeRules();
+    const int32_t counter = grades.GetChangeCounter();
+    grades.SetChangeCounter(rec.m_counter);
+    rec.m_counter = counter;
+    return kJournalApplied;
+  });
+}
+JOURNAL_HANDLER(kGradeKeyChanged) {
+  return WithRecord<CJournalRecordOp129>(record, [&](CJournalRecordOp129& rec) {
+    return data.GetGradeRules().SetKey(rec.m_index, forward ? rec.m_newKey : rec.m_oldKey);
+  });
 }
 
-int ApplyElementRuleRecord(CElementRuleTable& rules, CJournalRecord& record, bool forward) {
-  switch (record.m_code) {
-    case 131:
-    case 133:
-      if (auto* rec = As<CElementRuleRecord>(record))
-        return (record.m_code == 131) == forward ? PutElementRule(rules, *rec) : TakeElementRule(rules, *rec);
-      break;
-    case 132:
-      if (auto* rec = As<CJournalRecordOp132>(record)) return ExchangeElementRule(rules, *rec);
-      break;
-    default:
-      break;
-  }
-  return kJournalMissing;
+// ---- element rules
+
+JOURNAL_HANDLER(kElementRuleAdded) {
+  return PutOrTake<CElementRuleRecord>(record, data.GetElementRules(), forward, PutElementRule, TakeElementRule);
+}
+JOURNAL_HANDLER(kElementRuleRemoved) {
+  return PutOrTake<CElementRuleRecord>(record, data.GetElementRules(), !forward, PutElementRule, TakeElementRule);
+}
+JOURNAL_HANDLER(kElementRuleReplaced) {
+  return WithRecord<CJournalRecordOp132>(record,
+                                         [&](auto& rec) { return ExchangeElementRule(data.GetElementRules(), rec); });
 }
 
 int ExchangeTables(CLabeledTable& a, CLabeledTable& b) {

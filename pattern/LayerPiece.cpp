@@ -100,7 +100,7 @@ void CLayerPiece::RecalcBoundingBox() {
     const CPieceElement* e = m_elements[i];
     if (e == nullptr) continue;
     const int16_t type = e->GetType();
-    if (type < 0 || type == kGeomType40 || e->m_box.IsEmpty()) continue;
+    if (type < 0 || type == kGeomSymbol || e->m_box.IsEmpty()) continue;
     m_box.Union(e->m_box);
   }
 }
@@ -165,9 +165,9 @@ int CLayerPiece::ToShapeGroup(CShapeGroup& group) const {
     CShape* shape = group.GetShape(s);
     auto* rec = shape ? static_cast<uint8_t*>(shape->GetGeomDataPtr()) : nullptr;
     if (rec == nullptr) continue;
-    if (shape->GetType() == kGeomType37) {
+    if (shape->GetType() == kGeomTwoArmMark) {
       RenumberIdAt(rec, Mark37Rec::kId1, numbers);
-    } else if (shape->GetType() == kGeomType41) {
+    } else if (shape->GetType() == kGeomFill) {
       const size_t count = static_cast<size_t>(std::clamp<int>(RecI16(rec, FillRec::kIdCount), 0, FillRec::kMaxIds));
       for (size_t k = 0; k < count; ++k) RenumberIdAt(rec, FillRec::kIds + k * 4, numbers);
     }

@@ -39,9 +39,6 @@ int GeometryPoints(const CShape& shape, float out[4]) {
   return count < 0 ? 0 : (count > 2 ? 2 : count);
 }
 
-// Lines, arcs, curves and polylines: the shapes that can pass through a point.
-bool PassesThroughPoints(int16_t type) { return type >= 2 && type <= 8; }
-
 bool IsGradeKey(CPatternData& data, int32_t key) { return data.GetGradeRules().FindEntry(key) >= 1; }
 
 // ---- journalled changes of the point table
@@ -125,7 +122,7 @@ int32_t PlacePoint(CPatternData& data, int32_t pieceId, int32_t layer, int32_t e
 // Attaches the element to every point of the layer its shape passes through, in
 // point-table order.
 void AttachHitPoints(CPatternData& data, int32_t pieceId, int32_t layer, int32_t element, const CShape& shape) {
-  if (!data.FindLayerPiece(pieceId, layer) || !PassesThroughPoints(shape.GetType())) return;
+  if (!data.FindLayerPiece(pieceId, layer) || !IsPathKind(shape.GetType())) return;
   CIntArray numbers;
   data.GetPointTable().GetLayerPoints(pieceId, layer, numbers);
   for (int i = 0; i < numbers.GetSize(); ++i) {
@@ -247,7 +244,7 @@ void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, cons
     const float distance = newLength * g_geometry.GetLength(part) / oldLength;
     CExpansion target;
     g_geometry.Expand(g_geometry.PointAtDistance(newCurve, &distance, start), target);
-    if (!target.HasArrays() || target.kind != kRefPoint) continue;
+    if (!target.HasArrays() || target.kind != kGeomPoint) continue;
     const FPoint to = target.First();
     table.SetPosition(pieceId, ids.GetAt(k), to.x, to.y);
     auto record = std::make_unique<CJournalRecordOp15>();
@@ -470,7 +467,7 @@ int16_t CPatternData::FillEmptyInstance(int32_t pieceId, int32_t number, const C
   instance->SetLinks(count, links);
 
   const int16_t linkKind = shape.GetLinkKind();
-  if (linkKind == LinkRec::kKindAttach || linkKind == LinkRec::kKindOutline) {
+  if (linkKind == kLinkAttach || linkKind == kLinkOutline) {
     auto record = std::make_unique<CJournalRecordOp25>();
     record->m_packedId = PackElementId(number, pieceId, 0);
     record->m_pieceId = pieceId;

@@ -39,16 +39,16 @@ const uint8_t* RecordOf(const CPieceElement& instance) {
 bool CopiesAlone(const CPieceElement& instance, const CIntArray& listed) {
   const uint8_t* rec = RecordOf(instance);
   switch (instance.GetType()) {
-    case kGeomType37:
+    case kGeomTwoArmMark:
       return rec != nullptr && listed.Find(NumberOf(RecI32(rec, Mark37Rec::kId1))) >= 0;
-    case kGeomType41: {
+    case kGeomFill: {
       const int count = rec != nullptr ? FillIdCount(rec) : -1;
       for (int k = 0; k < count; ++k)
         if (listed.Find(NumberOf(RecI32(rec, FillRec::kIds + static_cast<size_t>(k) * 4))) < 0) return false;
       return count != -1;
     }
     default:
-      return instance.GetLinkKind() != LinkRec::kKindOutline;
+      return instance.GetLinkKind() != kLinkOutline;
   }
 }
 
@@ -91,9 +91,9 @@ int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out) co
   if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve) return 0;
   const CLayerPiece* layerPiece = FindLayerPiece(pieceId, instance->m_layerNumber);
 
-  if ((mode == 0 || mode == 4) && instance->GetLinkKind() == LinkRec::kKindAttach) {
+  if ((mode == 0 || mode == 4) && instance->GetLinkKind() == kLinkAttach) {
     HeapBlock<void> link;
-    if (instance->GetLink(link.out()) == LinkRec::kKindAttach && link && layerPiece != nullptr &&
+    if (instance->GetLink(link.out()) == kLinkAttach && link && layerPiece != nullptr &&
         RecI32(static_cast<const uint8_t*>(link.get()), LinkRec::kId2) != 0) {
       // The element belongs to the piece outline: the outline's second list.
       CIntArray ids;
@@ -110,11 +110,11 @@ int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out) co
     const uint8_t* rec = other != nullptr && other != instance ? RecordOf(*other) : nullptr;
     if (rec == nullptr) continue;
     bool depends = false;
-    if (other->GetType() == kGeomType41 && fills) {
+    if (other->GetType() == kGeomFill && fills) {
       const int count = FillIdCount(rec);
       for (int k = 0; k < count && !depends; ++k)
         depends = NumberOf(RecI32(rec, FillRec::kIds + static_cast<size_t>(k) * 4)) == number;
-    } else if (other->GetType() == kGeomType37 && marks) {
+    } else if (other->GetType() == kGeomTwoArmMark && marks) {
       depends = GetElementIdNumber(RecI32(rec, Mark37Rec::kId1)) == number;
     }
     if (depends) out.Add(other->m_elementNumber);
@@ -154,9 +154,9 @@ int16_t CPatternData::CopyElements(int32_t pieceId, CIntArray& numbers, int32_t 
     CPieceElement* copy = FindPieceElement(pieceId, number);
     uint8_t* rec = copy != nullptr ? static_cast<uint8_t*>(copy->GetGeomDataPtr()) : nullptr;
     if (rec == nullptr) continue;
-    if (copy->GetType() == kGeomType37) {
+    if (copy->GetType() == kGeomTwoArmMark) {
       RenumberIdAt(rec, Mark37Rec::kId1, copies);
-    } else if (copy->GetType() == kGeomType41) {
+    } else if (copy->GetType() == kGeomFill) {
       const int count = FillIdCount(rec);
       for (int k = 0; k < count; ++k) RenumberIdAt(rec, FillRec::kIds + static_cast<size_t>(k) * 4, copies);
     }

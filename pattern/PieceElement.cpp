@@ -65,7 +65,7 @@ int16_t CPieceElement::Read(CFileStream& stream) {
 
 void CPieceElement::RetargetIds() {
   // Only these records carry ids; a picture would hand out a copy of its block.
-  if (GetType() != kGeomPieceInfo && GetType() != kGeomType37) return;
+  if (GetType() != kGeomPieceInfo && GetType() != kGeomTwoArmMark) return;
   auto* rec = static_cast<uint8_t*>(GetGeomDataPtr());
   if (rec == nullptr) return;
   if (GetType() == kGeomPieceInfo) {
@@ -76,7 +76,7 @@ void CPieceElement::RetargetIds() {
       const size_t count = static_cast<size_t>(std::clamp<int>(stored, 0, kMaxEntryIds));
       for (size_t i = 0; i < count; ++i) RetargetIdAt(rec, kEntryIds + (entry * kMaxEntryIds + i) * 4, m_pieceId);
     }
-  } else if (GetType() == kGeomType37) {
+  } else if (GetType() == kGeomTwoArmMark) {
     RetargetIdAt(rec, Mark37Rec::kId1, m_pieceId);
     RetargetIdAt(rec, Mark37Rec::kId2, m_pieceId);
   }

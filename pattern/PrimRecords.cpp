@@ -12,7 +12,7 @@
 namespace {
 
 // Point marks whose size is stored with a drawing-block sub-record's point.
-bool MarkKindTakesSize(int16_t kind) { return (kind >= 11 && kind <= 15) || kind == 99; }
+bool MarkKindTakesSize(int16_t kind) { return IsSizedMarkKind(kind) || kind == kMarkScaled; }
 
 }  // namespace
 
@@ -121,13 +121,13 @@ bool WriteTextFields(CRecordWriter& w, const uint8_t* rec) {
 
 int ElementGeometryFloats(int16_t type, int n) {
   switch (type) {
-    case 1:
-    case 32:
-    case 40: return 2;
-    case 2: return 4;
-    case 3: return 5;
-    case 7: return 2 * n + 2;
-    case 8: return 2 * n;
+    case kGeomPoint:
+    case kGeomText:
+    case kGeomSymbol: return 2;
+    case kGeomLine: return 4;
+    case kGeomArc: return 5;
+    case kGeomSmoothCurve: return 2 * n + 2;
+    case kGeomPolyline: return 2 * n;
     default: return -1;
   }
 }
@@ -138,12 +138,12 @@ namespace {
 // element cannot be.
 int SymbolElementMaxPoints(int16_t type) {
   switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 32: return 0;
-    case 7: return SymElem::kMaxCurvePoints;
-    case 8: return SymElem::kMaxPolylinePoints;
+    case kGeomPoint:
+    case kGeomLine:
+    case kGeomArc:
+    case kGeomText: return 0;
+    case kGeomSmoothCurve: return SymElem::kMaxCurvePoints;
+    case kGeomPolyline: return SymElem::kMaxPolylinePoints;
     default: return -1;
   }
 }
@@ -194,11 +194,11 @@ bool ReadSymbolElements(CRecordReader& r, uint8_t* rec) {
     int maxPoints = SymbolElementMaxPoints(type);
     if (maxPoints < 0) return r.Fail();
     int n = 0;
-    if (type == 7 || type == 8) {
+    if (IsPointListKind(type)) {
       if (!r.I16To(e, SymElem::kData)) break;
       n = RecI16(e, SymElem::kData);
       if (n < 0 || n > maxPoints) return r.Fail();
-    } else if (type == 32) {
+    } else if (type == kGeomText) {
       ReadTextFields(r, e + SymElem::kData);
     }
     ReadFloats(r, e, SymElem::kGeometry, ElementGeometryFloats(type, n));
@@ -217,11 +217,11 @@ bool WriteSymbolElements(CRecordWriter& w, const uint8_t* rec) {
     if (maxPoints < 0) return w.Fail();
     int n = 0;
     w.I16(type);
-    if (type == 7 || type == 8) {
+    if (IsPointListKind(type)) {
       n = RecI16(e, SymElem::kData);
       if (n < 0 || n > maxPoints) return w.Fail();
       w.I16(int16_t(n));
-    } else if (type == 32) {
+    } else if (type == kGeomText) {
       WriteTextFields(w, e + SymElem::kData);
     }
     w.BytesFrom(e, SymElem::kGeometry, size_t(ElementGeometryFloats(type, n)) * 4);
@@ -486,10 +486,10 @@ bool WriteFillRecord(CRecordWriter& w, const uint8_t* rec) {
 // type's file name (its folder is not stored) or a dash table.
 bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data) {
   using namespace StyleData;
-  if (code >= kUserTypeFirstCode - 1) {
+  if (code >= kLineStyleUserTypeFirst - 1) {
     return r.StringTo(data, kUserPath, kUserPathRoom - 1);
   }
-  if (code == kDashTableCode) {
+  if (code == kLineStyleDashTable) {
     r.I16To(data, kWord0);
     r.I16To(data, kWord1);
     if (!r.I16To(data, kDashCount)) return false;
@@ -502,14 +502,14 @@ bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data) {
 
 bool StyleDataFits(int16_t code, const uint8_t* data) {
   using namespace StyleData;
-  if (code != kDashTableCode) return true;
+  if (code != kLineStyleDashTable) return true;
   const int16_t dashes = RecI16(data, kDashCount);
   return dashes >= 0 && size_t(dashes) <= kMaxDashes;
 }
 
 bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
   using namespace StyleData;
-  if (code >= kUserTypeFirstCode - 1) {
+  if (code >= kLineStyleUserTypeFirst - 1) {
     size_t len = RecTextLen(data, kUserPath, kUserPathRoom - 1);  // what a reader takes
     size_t start = 0;
     for (size_t i = 0; i < len; ++i) {
@@ -518,7 +518,7 @@ bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
     }
     return w.I16(int16_t(len - start)) && w.BytesFrom(data, kUserPath + start, len - start);
   }
-  if (code == kDashTableCode) {
+  if (code == kLineStyleDashTable) {
     w.I16From(data, kWord0);
     w.I16From(data, kWord1);
     if (!StyleDataFits(code, data)) return w.Fail();
@@ -534,13 +534,13 @@ namespace {
 // Point count limit of a sub-record type, -1 for a type a sub-record cannot be.
 int SubRecordMaxPoints(int16_t type) {
   switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 32:
-    case 40: return 0;
-    case 7: return DrawBlock::kMaxCurvePoints;
-    case 8: return DrawBlock::kMaxPolylinePoints;
+    case kGeomPoint:
+    case kGeomLine:
+    case kGeomArc:
+    case kGeomText:
+    case kGeomSymbol: return 0;
+    case kGeomSmoothCurve: return DrawBlock::kMaxCurvePoints;
+    case kGeomPolyline: return DrawBlock::kMaxPolylinePoints;
     default: return -1;
   }
 }
@@ -554,13 +554,13 @@ bool ReadDrawSubRecord(CRecordReader& r, uint8_t* sub, const GeomReadVersion& ve
   int maxPoints = SubRecordMaxPoints(type);
   if (maxPoints < 0) return r.Fail();
   int n = 0;
-  if (type == 7 || type == 8) {
+  if (IsPointListKind(type)) {
     if (!r.I16To(sub, kSubData)) return false;
     n = RecI16(sub, kSubData);
     if (n < 0 || n > maxPoints) return r.Fail();
-  } else if (type == 32) {
+  } else if (type == kGeomText) {
     ReadTextFields(r, sub + kSubData);
-  } else if (type == 40) {
+  } else if (type == kGeomSymbol) {
     ReadSymbolRecord(r, sub + kSubData, false);
   }
   ReadFloats(r, sub, kSubGeometry, ElementGeometryFloats(type, n));
@@ -568,7 +568,7 @@ bool ReadDrawSubRecord(CRecordReader& r, uint8_t* sub, const GeomReadVersion& ve
   r.I16To(sub, kSubLineStyle);
   r.I16To(sub, kSubMarkKind);
   if (!r.I16To(sub, kSubPenWidth)) return false;
-  if (type == 1 && MarkKindTakesSize(RecI16(sub, kSubMarkKind))) r.I32To(sub, kSubMarkSize);
+  if (type == kGeomPoint && MarkKindTakesSize(RecI16(sub, kSubMarkKind))) r.I32To(sub, kSubMarkSize);
   if (ver.v >= GeomVersion::kSubRecordStyle)
     ReadStyleData(r, RecI16(sub, kSubLineStyle), sub + kSubStyleData);
   return r.Ok();
@@ -581,13 +581,13 @@ bool WriteDrawSubRecord(CRecordWriter& w, const uint8_t* sub) {
   if (maxPoints < 0) return w.Fail();
   w.I16(type);
   int n = 0;
-  if (type == 7 || type == 8) {
+  if (IsPointListKind(type)) {
     n = RecI16(sub, kSubData);
     if (n < 0 || n > maxPoints) return w.Fail();
     w.I16(int16_t(n));
-  } else if (type == 32) {
+  } else if (type == kGeomText) {
     WriteTextFields(w, sub + kSubData);
-  } else if (type == 40) {
+  } else if (type == kGeomSymbol) {
     WriteSymbolRecord(w, sub + kSubData, false);
   }
   w.BytesFrom(sub, kSubGeometry, size_t(ElementGeometryFloats(type, n)) * 4);
@@ -595,7 +595,7 @@ bool WriteDrawSubRecord(CRecordWriter& w, const uint8_t* sub) {
   w.I16From(sub, kSubLineStyle);
   w.I16From(sub, kSubMarkKind);
   w.I16From(sub, kSubPenWidth);
-  if (type == 1 && MarkKindTakesSize(RecI16(sub, kSubMarkKind))) w.I32From(sub, kSubMarkSize);
+  if (type == kGeomPoint && MarkKindTakesSize(RecI16(sub, kSubMarkKind))) w.I32From(sub, kSubMarkSize);
   return WriteStyleData(w, RecI16(sub, kSubLineStyle), sub + kSubStyleData);
 }
 

@@ -26,8 +26,8 @@ constexpr uint32_t kFlagNameFixStep = 0x200000;
 bool MarkSizeStored(int v, int16_t type, int16_t markKind) {
   if (v >= ShapeVersion::kMarkSizeAlways) return true;
   if (type != kGeomPoint) return false;
-  if (markKind >= 11 && markKind <= 15) return true;
-  return markKind == 99 && v >= ShapeVersion::kMark99Size;
+  if (IsSizedMarkKind(markKind)) return true;
+  return markKind == kMarkScaled && v >= ShapeVersion::kMark99Size;
 }
 
 }  // namespace
@@ -68,9 +68,9 @@ int16_t ResolveUserLineType(uint8_t styleData[CShape::kStyleDataSize]) {
   std::memset(stored, 0, kUserPathRoom);
   const bool named = name[0] != 0 && path[0] != 0;
   const int index = (named && g_userLineTypeFinder) ? g_userLineTypeFinder(path) : -1;
-  if (index < 0 || index > INT16_MAX - kUserTypeFirstCode) return 0;
+  if (index < 0 || index > INT16_MAX - kLineStyleUserTypeFirst) return 0;
   std::memcpy(stored, path, std::min(std::strlen(path), kUserPathRoom - 1));
-  return static_cast<int16_t>(kUserTypeFirstCode + index);
+  return static_cast<int16_t>(kLineStyleUserTypeFirst + index);
 }
 
 CShape::CShape() = default;
@@ -93,7 +93,7 @@ void CShape::Rotate(float angle, const FPoint& centre) {
 
 void CShape::Mirror(int16_t subMode, const FPoint& first, const FPoint& second) {
   if (m_geom) m_geom->Mirror(subMode, first, second);
-  if (m_lineStyle == StyleData::kDashTableCode || m_lineStyle >= StyleData::kUserTypeFirstCode)
+  if (m_lineStyle == kLineStyleDashTable || m_lineStyle >= kLineStyleUserTypeFirst)
     m_flags ^= kFlagReversed;
   if (m_flags & kFlagMarksSideA) {
     m_flags = (m_flags & ~kFlagMarksSideA) | kFlagMarksSideB;
@@ -219,33 +219,33 @@ int32_t CShape::GetFilterBit() const {
   int16_t type = m_geom->GetType();
   if (type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) {
     int16_t kind = m_geom->GetLinkKind();
-    if (kind == LinkRec::kKindOutline) return 4;
-    if (kind == LinkRec::kKindAttach) return 2;
+    if (kind == kLinkOutline) return 4;
+    if (kind == kLinkAttach) return 2;
   }
   switch (type) {
-    case kGeomPoint: case kGeomType40: return 64;
+    case kGeomPoint: case kGeomSymbol: return 64;
     case kGeomText: return 16;
     case kGeomPieceInfo: return 32;
-    case kGeomType37: return 8;
-    case kGeomType41: return 128;
-    case kGeomType42: return 512;
-    case kGeomType43: return 1024;
+    case kGeomTwoArmMark: return 8;
+    case kGeomFill: return 128;
+    case kGeomPicture: return 512;
+    case kGeomDrawBlock: return 1024;
     default: return 1;
   }
 }
 
 int CShape::GetLineStyleData(uint8_t out[kStyleDataSize]) const {
   std::memset(out, 0, kStyleDataSize);
-  if (!IsValid() || m_lineStyle <= 98) return 1;
+  if (!IsValid() || !LineStyleHasData(m_lineStyle)) return 1;
   std::memcpy(out, m_styleData, kStyleDataSize);
   return m_lineStyle;
 }
 
 int CShape::SetLineStyle(int16_t code, const uint8_t data[kStyleDataSize]) {
-  if (code > 98 && data != nullptr && !StyleDataFits(code, data)) return 1;
+  if (LineStyleHasData(code) && data != nullptr && !StyleDataFits(code, data)) return 1;
   if (code != m_lineStyle) m_cacheCurrent = 0;
   m_lineStyle = code;
-  if (code > 98 && data != nullptr) {
+  if (LineStyleHasData(code) && data != nullptr) {
     std::memcpy(m_styleData, data, kStyleDataSize);
   } else {
     std::memset(m_styleData, 0, kStyleDataSize);
@@ -293,7 +293,7 @@ int16_t CShape::Read(CFileStream& stream, int version) {
   }
   std::memset(m_styleData, 0, sizeof m_styleData);
   if (!ReadStyleData(r, m_lineStyle, m_styleData)) return 1;
-  if (m_lineStyle >= StyleData::kUserTypeFirstCode - 1) m_lineStyle = ResolveUserLineType(m_styleData);
+  if (m_lineStyle >= kLineStyleUserTypeFirst - 1) m_lineStyle = ResolveUserLineType(m_styleData);
 
   m_geom = CreateShapeGeom(type);
   if (!m_geom) return 1;

@@ -48,11 +48,11 @@ std::unique_ptr<CShapeGeom> CreateShapeGeom(int16_t type) {
     case kGeomPolyline: return std::make_unique<CGeomPolyline>();
     case kGeomText: return std::make_unique<CGeomText>();
     case kGeomPieceInfo: return std::make_unique<CGeomPieceInfo>();
-    case kGeomType37: return std::make_unique<CGeomType37>();
-    case kGeomType40: return std::make_unique<CGeomType40>();
-    case kGeomType41: return std::make_unique<CGeomType41>();
-    case kGeomType42: return std::make_unique<CGeomType42>();
-    case kGeomType43: return std::make_unique<CGeomType43>();
+    case kGeomTwoArmMark: return std::make_unique<CGeomType37>();
+    case kGeomSymbol: return std::make_unique<CGeomType40>();
+    case kGeomFill: return std::make_unique<CGeomType41>();
+    case kGeomPicture: return std::make_unique<CGeomType42>();
+    case kGeomDrawBlock: return std::make_unique<CGeomType43>();
     case kGeomMarkChain: return std::make_unique<CGeomMarkChain>();
     case kGeomEmpty: return std::make_unique<CGeomEmpty>();
     default: return nullptr;

@@ -1,9 +1,10 @@
-// CShapeGeom, the geometry primitive of a shape: its interface, type codes, factory and stream version.
+// CShapeGeom, the geometry primitive of a shape: its interface, factory and stream version.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "base/ElementKinds.h"
 #include "base/FPoint.h"
 #include "base/GeomKernel.h"
 #include "platform/core/Object.h"
@@ -12,20 +13,6 @@ class CFileStream;
 class CRecordReader;
 class CRecordWriter;
 struct GeomReadVersion;
-
-// Type codes of the primitives (the element kinds of the geometry engine); the
-// kernel names those it dispatches on (line, arc, smooth curve, polyline, text).
-enum : int {
-  kGeomPoint = 1,
-  kGeomPieceInfo = 36,
-  kGeomType37 = 37,
-  kGeomType40 = 40,
-  kGeomType41 = 41,
-  kGeomType42 = 42,
-  kGeomType43 = 43,
-  kGeomMarkChain = 44,
-  kGeomEmpty = -99,
-};
 
 // Points are pairs of floats (x, y) in centimetres, y up; angles in degrees,
 // counter-clockwise. Blocks handed out (GetDataCopy, CopyPoints, GetLink) come from

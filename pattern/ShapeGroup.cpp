@@ -140,7 +140,7 @@ void CShapeGroup::RecalcBoundingBox() {
   for (int i = 0; i < GetShapeCount(); ++i) {
     const CShape* shape = GetShape(i);
     int16_t type = shape->GetType();
-    if (type < 0 || type == kGeomType40) continue;  // symbols do not count
+    if (type < 0 || type == kGeomSymbol) continue;  // symbols do not count
     float b[4] = {10000, 10000, -10000, -10000};
     // A primitive that adds no point leaves the start box inverted; building a box
     // from it would normalise it into a huge one.
@@ -206,7 +206,7 @@ bool ReadIds(CRecordReader& r, CIntArray& ids) {
 }
 
 bool IsFillShape(const CShape& shape) {
-  return shape.GetType() == kGeomType41 && shape.IsValid();
+  return shape.GetType() == kGeomFill && shape.IsValid();
 }
 
 // The hatch lines of a fill of style 0, which the fill's own record leaves out.

@@ -161,7 +161,7 @@ int16_t CShapeItemList::Draw(CElementPainter& painter) const {
   const int16_t savedStyle = painter.GetLineStyleCode();
   const int16_t savedMark = painter.GetMarkKind();
   painter.SetLineStyleCode(0);
-  painter.SetMarkKind(1);
+  painter.SetMarkKind(kMarkSolid);
 
   bool anyPartly = false, anyInside = false;
   for (int i = 0; i < GetCount(); ++i) {

@@ -41,9 +41,9 @@ inline void PutSymbolElements(uint8_t* sym, const std::vector<int16_t>& types) {
     uint8_t* e = sym + SymbolRec::kElements + i * SymElem::kSize;
     int16_t t = types[i];
     RecSetI16(e, SymElem::kType, t);
-    int n = t == 7 ? 4 : t == 8 ? 3 : 0;
+    int n = t == kGeomSmoothCurve ? 4 : t == kGeomPolyline ? 3 : 0;
     if (n) RecSetI16(e, SymElem::kData, int16_t(n));
-    if (t == 32) {
+    if (t == kGeomText) {
       Block text = MakeTextRecord("S" + std::to_string(i));
       std::memcpy(e + SymElem::kData, text.data(), text.size());
     }
@@ -199,25 +199,25 @@ inline Block MakeDrawBlock() {
     uint8_t* s = r.data() + kHeaderSize + i * kSubSize;
     int16_t t = types[i];
     RecSetI16(s, kSubType, t);
-    int n = t == 7 ? 5 : t == 8 ? 6 : 0;
+    int n = t == kGeomSmoothCurve ? 5 : t == kGeomPolyline ? 6 : 0;
     if (n) RecSetI16(s, kSubData, int16_t(n));
-    if (t == 32) {
+    if (t == kGeomText) {
       Block text = MakeTextRecord("block text", 0);
       std::memcpy(s + kSubData, text.data(), text.size());
     }
-    if (t == 40) {
+    if (t == kGeomSymbol) {
       PutSymbolHead(s + kSubData, 1, false);
       PutSymbolMarks(s + kSubData, 2);
     }
     int floats = ElementGeometryFloats(t, n);
     for (int k = 0; k < floats; ++k) RecSetF32(s, kSubGeometry + 4 * size_t(k), float(i) - 0.5f * float(k));
     RecSetI32(s, kSubColour, int32_t(i) + 3);
-    RecSetI16(s, kSubMarkKind, t == 1 ? 12 : 3);
+    RecSetI16(s, kSubMarkKind, t == kGeomPoint ? 12 : 3);
     RecSetI16(s, kSubPenWidth, 2);
-    if (t == 1) RecSetF32(s, kSubMarkSize, 0.4f);
+    if (t == kGeomPoint) RecSetF32(s, kSubMarkSize, 0.4f);
     uint8_t* style = s + kSubStyleData;
     if (t == 2) {
-      RecSetI16(s, kSubLineStyle, StyleData::kDashTableCode);
+      RecSetI16(s, kSubLineStyle, kLineStyleDashTable);
       RecSetI16(style, StyleData::kWord0, 4);
       RecSetI16(style, StyleData::kWord1, 5);
       RecSetI16(style, StyleData::kDashCount, 2);
@@ -298,32 +298,32 @@ inline const std::vector<GeomSample>& AllSamples() {
   static const std::vector<GeomSample> samples = {
       {"point", kGeomPoint, {1.5f, -2.25f}, 1},
       {"line", kGeomLine, {0, 0, 10, 5}, 2},
-      {"line link 38", kGeomLine, {0, 0, 10, 5}, 2, {}, 38, l38},
-      {"line link 39", kGeomLine, {1, 1, -3, 2}, 2, {}, 39, l39},
+      {"line link 38", kGeomLine, {0, 0, 10, 5}, 2, {}, kLinkAttach, l38},
+      {"line link 39", kGeomLine, {1, 1, -3, 2}, 2, {}, kLinkOutline, l39},
       {"line other link kind", kGeomLine, {1, 1, -3, 2}, 2, {}, 12},
-      {"arc link 38", kGeomArc, {10, 5, 3, 30, 120}, 1, {}, 38, l38},
-      {"curve link 39", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0.5f, 9}, 4, {}, 39, l39},
-      {"curve link 38", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 0, 0}, 3, {}, 38, l38},
+      {"arc link 38", kGeomArc, {10, 5, 3, 30, 120}, 1, {}, kLinkAttach, l38},
+      {"curve link 39", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 8, 0, 0.5f, 9}, 4, {}, kLinkOutline, l39},
+      {"curve link 38", kGeomSmoothCurve, {0, 0, 2, 3, 5, 3, 0, 0}, 3, {}, kLinkAttach, l38},
       {"polyline", kGeomPolyline, {0, 0, 4, 0, 4, 4}, 3},
       {"text", kGeomText, {3, 4}, 0, MakeTextRecord("Front 12")},
       {"text longest", kGeomText, {3, 4}, 0, MakeTextRecord(std::string(255, 'x'))},
       {"piece information", kGeomPieceInfo, {0, 0, 0, 20, 0.5f, 19}, 0, MakePieceRecord()},
-      {"two-arm mark", kGeomType37, {7, 8}, 0, MakeMark37Record()},
-      {"symbol style 1", kGeomType40, {1, 2}, 0, MakeSymbolRecord(1)},
-      {"symbol style 2", kGeomType40, {1, 2}, 0, MakeSymbolRecord(2)},
-      {"symbol style 3", kGeomType40, {1, 2}, 0, MakeSymbolRecord(3)},
-      {"fill style 0", kGeomType41, {5, 6}, 0, MakeFillRecord(0)},
-      {"fill style 1", kGeomType41, {5, 6}, 0, MakeFillRecord(1)},
-      {"fill style 2", kGeomType41, {5, 6}, 0, MakeFillRecord(2)},
-      {"fill style 3", kGeomType41, {5, 6}, 0, MakeFillRecord(3)},
-      {"fill style 4", kGeomType41, {5, 6}, 0, MakeFillRecord(4, 40)},
-      {"fill style 4 without tail", kGeomType41, {5, 6}, 0, MakeFillRecord(4, 0)},
-      {"fill style 10", kGeomType41, {5, 6}, 0, MakeFillRecord(10)},
-      {"fill style 11", kGeomType41, {5, 6}, 0, MakeFillRecord(11)},
-      {"fill style 12", kGeomType41, {5, 6}, 0, MakeFillRecord(12)},
-      {"fill style 13", kGeomType41, {5, 6}, 0, MakeFillRecord(13)},
-      {"picture", kGeomType42, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(20, 10))},
-      {"drawing block", kGeomType43, {0, 0, 10, 8}, 0, MakeDrawBlock()},
+      {"two-arm mark", kGeomTwoArmMark, {7, 8}, 0, MakeMark37Record()},
+      {"symbol style 1", kGeomSymbol, {1, 2}, 0, MakeSymbolRecord(1)},
+      {"symbol style 2", kGeomSymbol, {1, 2}, 0, MakeSymbolRecord(2)},
+      {"symbol style 3", kGeomSymbol, {1, 2}, 0, MakeSymbolRecord(3)},
+      {"fill style 0", kGeomFill, {5, 6}, 0, MakeFillRecord(0)},
+      {"fill style 1", kGeomFill, {5, 6}, 0, MakeFillRecord(1)},
+      {"fill style 2", kGeomFill, {5, 6}, 0, MakeFillRecord(2)},
+      {"fill style 3", kGeomFill, {5, 6}, 0, MakeFillRecord(3)},
+      {"fill style 4", kGeomFill, {5, 6}, 0, MakeFillRecord(4, 40)},
+      {"fill style 4 without tail", kGeomFill, {5, 6}, 0, MakeFillRecord(4, 0)},
+      {"fill style 10", kGeomFill, {5, 6}, 0, MakeFillRecord(10)},
+      {"fill style 11", kGeomFill, {5, 6}, 0, MakeFillRecord(11)},
+      {"fill style 12", kGeomFill, {5, 6}, 0, MakeFillRecord(12)},
+      {"fill style 13", kGeomFill, {5, 6}, 0, MakeFillRecord(13)},
+      {"picture", kGeomPicture, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(20, 10))},
+      {"drawing block", kGeomDrawBlock, {0, 0, 10, 8}, 0, MakeDrawBlock()},
       {"chain with cut points", kGeomMarkChain, {0, 0, 5, 0, 5, 5}, 0, MakeCutBlock(3, 2)},
       {"empty", kGeomEmpty, {}, 0},
   };

@@ -51,7 +51,7 @@ inline void MakeMark37(CShape& s, float x, float y, int32_t id1, int32_t id2) {
   RecSetI32(rec.data(), Mark37Rec::kId1, id1);
   RecSetI32(rec.data(), Mark37Rec::kId2, id2);
   const float p[2] = {x, y};
-  KIT_CHECK(s.SetGeometry(kGeomType37, p, rec.data()) == 0, "the shape refused its geometry");
+  KIT_CHECK(s.SetGeometry(kGeomTwoArmMark, p, rec.data()) == 0, "the shape refused its geometry");
 }
 
 inline void MakeFill(CShape& s, float x, float y, const std::vector<int32_t>& ids) {
@@ -59,13 +59,13 @@ inline void MakeFill(CShape& s, float x, float y, const std::vector<int32_t>& id
   RecSetI16(rec.data(), FillRec::kIdCount, static_cast<int16_t>(ids.size()));
   for (size_t i = 0; i < ids.size(); ++i) RecSetI32(rec.data(), FillRec::kIds + i * 4, ids[i]);
   const float p[2] = {x, y};
-  KIT_CHECK(s.SetGeometry(kGeomType41, p, rec.data()) == 0, "the shape refused its geometry");
+  KIT_CHECK(s.SetGeometry(kGeomFill, p, rec.data()) == 0, "the shape refused its geometry");
 }
 
 inline void MakeSymbol(CShape& s, float x, float y) {
   std::vector<uint8_t> rec(SymbolRec::kSize, 0);
   const float p[2] = {x, y};
-  KIT_CHECK(s.SetGeometry(kGeomType40, p, rec.data()) == 0, "the shape refused its geometry");
+  KIT_CHECK(s.SetGeometry(kGeomSymbol, p, rec.data()) == 0, "the shape refused its geometry");
 }
 
 // The stream versions record readers go by, current for one test and put back after.

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "base/ElementKinds.h"
 #include "draw/ElementPainter.h"
 #include "pattern/ShapeItemList.h"
 
@@ -22,12 +23,12 @@ class CRecordingPainter : public CElementPainter {
     Call call{type, {}, 0, m_lineStyle, m_markKind};
     size_t floats = 0;
     switch (type) {
-      case 1: case 32: floats = 2; break;
-      case 2: floats = 4; break;
-      case 3: floats = 5; break;
-      case 7: case 8:
+      case kGeomPoint: case kGeomText: floats = 2; break;
+      case kGeomLine: floats = 4; break;
+      case kGeomArc: floats = 5; break;
+      case kGeomSmoothCurve: case kGeomPolyline:
         call.count = *static_cast<const int16_t*>(counts);
-        floats = 2 * static_cast<size_t>(call.count + (type == 7 ? 1 : 0));
+        floats = 2 * static_cast<size_t>(call.count + (type == kGeomSmoothCurve ? 1 : 0));
         break;
       default: return -1;
     }

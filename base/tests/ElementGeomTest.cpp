@@ -7,13 +7,9 @@
 
 #include "base/BoundBox.h"
 #include "base/ElementGeom.h"
+#include "base/ElementKinds.h"
 
 namespace {
-
-enum : int {
-  kPoint = 1, kLine = 2, kArc = 3, kCurve = 7, kPolyline = 8, kText = 32, kPieceAttributes = 36, kTwoArmMark = 37,
-  kSymbol = 40, kFill = 41, kPicture = 42, kDrawingBlock = 43,
-};
 
 // A data record of the given size, zero-filled, with typed fields set by byte position.
 struct Record {
@@ -103,12 +99,12 @@ TEST(TransformElementGeometry, MovesRotatesAlignsMirrorsAndScalesPoints) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     std::vector<float> line = r.in;
-    EXPECT_EQ(Apply(r.op, kLine, line, nullptr), r.result);
+    EXPECT_EQ(Apply(r.op, kGeomLine, line, nullptr), r.result);
     ExpectFloats(line, r.out);
     // The same points as a polyline with its count in the data record.
     std::vector<float> poly = r.in;
     Record n = Count(2);
-    EXPECT_EQ(Apply(r.op, kPolyline, poly, n.data()), r.result);
+    EXPECT_EQ(Apply(r.op, kGeomPolyline, poly, n.data()), r.result);
     ExpectFloats(poly, r.out);
   }
 }
@@ -126,7 +122,7 @@ TEST(TransformElementGeometry, ArcAngles) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     std::vector<float> arc = r.in;
-    EXPECT_EQ(Apply(r.op, kArc, arc, nullptr), 0);
+    EXPECT_EQ(Apply(r.op, kGeomArc, arc, nullptr), 0);
     ExpectFloats(arc, r.out);
   }
 }
@@ -144,13 +140,13 @@ TEST(TransformElementGeometry, TextsStayUpright) {
     SCOPED_TRACE(r.name);
     Record text = TextRecord("AB", r.angle, 2);
     std::vector<float> anchor = {1, 2};
-    EXPECT_EQ(Apply(r.op, kText, anchor, text.data()), 0);
+    EXPECT_EQ(Apply(r.op, kGeomText, anchor, text.data()), 0);
     EXPECT_NEAR(text.At<float>(8), r.want, 1e-4);
     EXPECT_FLOAT_EQ(text.At<float>(16), 2);
   }
   Record text = TextRecord("AB", 10, 2);
   std::vector<float> anchor = {1, 2};
-  Apply({5, 1, {0, 0}, {1.5f}, {}, {}}, kText, anchor, text.data());
+  Apply({5, 1, {0, 0}, {1.5f}, {}, {}}, kGeomText, anchor, text.data());
   EXPECT_FLOAT_EQ(text.At<float>(16), 3);
   ExpectFloats(anchor, {1.5f, 3});
   EXPECT_FLOAT_EQ(text.At<float>(8), 10);
@@ -160,9 +156,9 @@ TEST(TransformElementGeometry, CurveTrimAndRecordTypes) {
   // A curve scaled by 2 doubles its trim distances; the cell is not moved.
   std::vector<float> curve = {0, 0, 5, 0, 10, 0, 1, 3};
   Record three = Count(3);
-  Apply({5, 1, {0, 0}, {2}, {}, {}}, kCurve, curve, three.data());
+  Apply({5, 1, {0, 0}, {2}, {}, {}}, kGeomSmoothCurve, curve, three.data());
   ExpectFloats(curve, {0, 0, 10, 0, 20, 0, 2, 6});
-  Apply({1, 1, {0, 0}, {1, 1}, {}, {}}, kCurve, curve, three.data());
+  Apply({1, 1, {0, 0}, {1, 1}, {}, {}}, kGeomSmoothCurve, curve, three.data());
   ExpectFloats(curve, {1, 1, 11, 1, 21, 1, 2, 6});
 
   // Two-arm mark: P1 is the element's point; P2 and both arm vectors live in the record.
@@ -171,7 +167,7 @@ TEST(TransformElementGeometry, CurveTrimAndRecordTypes) {
   mark.Set<float>(24, 1), mark.Set<float>(28, 0);  // V1
   mark.Set<float>(32, 0), mark.Set<float>(36, 2);  // V2
   std::vector<float> p1 = {1, 0};
-  Apply({2, 1, {0, 0}, {90}, {}, {}}, kTwoArmMark, p1, mark.data());
+  Apply({2, 1, {0, 0}, {90}, {}, {}}, kGeomTwoArmMark, p1, mark.data());
   ExpectFloats(p1, {0, 1});
   ExpectFloats({mark.At<float>(16), mark.At<float>(20), mark.At<float>(24), mark.At<float>(28), mark.At<float>(32),
                 mark.At<float>(36)},
@@ -181,7 +177,7 @@ TEST(TransformElementGeometry, CurveTrimAndRecordTypes) {
   Record symbol(35952);
   symbol.Set<float>(2, 3), symbol.Set<float>(6, 1);
   std::vector<float> p = {1, 1};
-  Apply({4, 2, {0, 0}, {}, {}, {}}, kSymbol, p, symbol.data());
+  Apply({4, 2, {0, 0}, {}, {}, {}}, kGeomSymbol, p, symbol.data());
   ExpectFloats(p, {-1, 1});
   ExpectFloats({symbol.At<float>(2), symbol.At<float>(6)}, {-3, 1});
 
@@ -189,7 +185,7 @@ TEST(TransformElementGeometry, CurveTrimAndRecordTypes) {
   Record attributes(1194);
   attributes.Set<float>(490, 30);
   std::vector<float> three_points = {0, 0, 1, 0, 1, 1};
-  Apply({4, 2, {0, 0}, {}, {}, {}}, kPieceAttributes, three_points, attributes.data());
+  Apply({4, 2, {0, 0}, {}, {}, {}}, kGeomPieceInfo, three_points, attributes.data());
   ExpectFloats(three_points, {0, 0, -1, 0, -1, 1});
   EXPECT_NEAR(attributes.At<float>(490), 330, 1e-4);
 
@@ -204,32 +200,32 @@ TEST(TransformElementGeometry, DrawingBlock) {
   Record block(16 + 36576);
   block.Set<int32_t>(4, 1);
   block.Set<float>(12, 30);
-  block.Set<int16_t>(16, kLine);
+  block.Set<int16_t>(16, kGeomLine);
   block.Set<float>(16 + 35954, 1), block.Set<float>(16 + 35958, 1);
   block.Set<float>(16 + 35962, 2), block.Set<float>(16 + 35966, 1);
   std::vector<float> box = {0, 0, 4, 2};
 
-  Apply({2, 1, {0, 0}, {20}, {}, {}}, kDrawingBlock, box, block.data());
+  Apply({2, 1, {0, 0}, {20}, {}, {}}, kGeomDrawBlock, box, block.data());
   EXPECT_NEAR(block.At<float>(12), 50, 1e-4);
-  Apply({4, 2, {0, 0}, {}, {}, {}}, kDrawingBlock, box, block.data());
+  Apply({4, 2, {0, 0}, {}, {}, {}}, kGeomDrawBlock, box, block.data());
   EXPECT_EQ(block.At<int16_t>(8), 1);
   EXPECT_NEAR(block.At<float>(12), 180, 1e-4);  // fmod(180 - 50, 360) + 50
-  Apply({2, 1, {0, 0}, {20}, {}, {}}, kDrawingBlock, box, block.data());
+  Apply({2, 1, {0, 0}, {20}, {}, {}}, kGeomDrawBlock, box, block.data());
   EXPECT_NEAR(block.At<float>(12), 160, 1e-4);  // mirrored blocks turn the other way
 
   // Scaling reaches the sub-records; a sub-record with an impossible count is skipped.
-  Apply({5, 1, {0, 0}, {2}, {}, {}}, kDrawingBlock, box, block.data());
+  Apply({5, 1, {0, 0}, {2}, {}, {}}, kGeomDrawBlock, box, block.data());
   ExpectFloats({block.At<float>(16 + 35954), block.At<float>(16 + 35958), block.At<float>(16 + 35962)}, {2, 2, 4});
-  block.Set<int16_t>(16, kPolyline);
+  block.Set<int16_t>(16, kGeomPolyline);
   block.Set<int16_t>(18, 5000);
-  Apply({5, 1, {0, 0}, {2}, {}, {}}, kDrawingBlock, box, block.data());
+  Apply({5, 1, {0, 0}, {2}, {}, {}}, kGeomDrawBlock, box, block.data());
   EXPECT_FLOAT_EQ(block.At<float>(16 + 35954), 2);
 }
 
 class FillRecord : public ::testing::Test {
  protected:
   static constexpr size_t kItems = 577542, kStyle = 643078, kRotation = 643084, kAngles = 643088,
-                          kText0 = 643096, kText1 = 643352, kSymbol = 643608;
+                          kText0 = 643096, kText1 = 643352, kGeomSymbol = 643608;
   FillRecord() : fill(680096) {
     fill.Set<int16_t>(577540, 1);
     fill.Set<float>(kItems, 1), fill.Set<float>(kItems + 4, 0);
@@ -238,25 +234,25 @@ class FillRecord : public ::testing::Test {
     fill.Set<float>(kAngles, 10), fill.Set<float>(kAngles + 4, 100);
     fill.SetText(kText0, "3.5");
     fill.SetText(kText1, "7");
-    fill.Set<int16_t>(kSymbol, 1);
-    fill.Set<float>(kSymbol + 2, 1), fill.Set<float>(kSymbol + 6, 0);
+    fill.Set<int16_t>(kGeomSymbol, 1);
+    fill.Set<float>(kGeomSymbol + 2, 1), fill.Set<float>(kGeomSymbol + 6, 0);
     // The symbol's one element: a point at (1, 0).
-    fill.Set<int16_t>(kSymbol + 18, 1);
-    fill.Set<int16_t>(kSymbol + 32, kPoint);
-    fill.Set<float>(kSymbol + 32 + 304, 1);
+    fill.Set<int16_t>(kGeomSymbol + 18, 1);
+    fill.Set<int16_t>(kGeomSymbol + 32, kGeomPoint);
+    fill.Set<float>(kGeomSymbol + 32 + 304, 1);
   }
   std::vector<float> Line() const {
     return {fill.At<float>(kItems), fill.At<float>(kItems + 4), fill.At<float>(kItems + 8), fill.At<float>(kItems + 12)};
   }
-  std::vector<float> Vector() const { return {fill.At<float>(kSymbol + 2), fill.At<float>(kSymbol + 6)}; }
-  std::vector<float> Nested() const { return {fill.At<float>(kSymbol + 336), fill.At<float>(kSymbol + 340)}; }
+  std::vector<float> Vector() const { return {fill.At<float>(kGeomSymbol + 2), fill.At<float>(kGeomSymbol + 6)}; }
+  std::vector<float> Nested() const { return {fill.At<float>(kGeomSymbol + 336), fill.At<float>(kGeomSymbol + 340)}; }
   Record fill;
   std::vector<float> anchor = {0, 0};
 };
 
 TEST_F(FillRecord, RotationTurnsLinesAnglesVectorAndSymbolElements) {
   fill.Set<int16_t>(kStyle, 12);
-  Apply({2, 1, {0, 0}, {90}, {}, {}}, kFill, anchor, fill.data());
+  Apply({2, 1, {0, 0}, {90}, {}, {}}, kGeomFill, anchor, fill.data());
   ExpectFloats(Line(), {0, 1, 0, 2});
   ExpectFloats({fill.At<float>(kRotation), fill.At<float>(kAngles), fill.At<float>(kAngles + 4)}, {95, 100, 190});
   ExpectFloats(Vector(), {0, 1});
@@ -265,16 +261,16 @@ TEST_F(FillRecord, RotationTurnsLinesAnglesVectorAndSymbolElements) {
 
 TEST_F(FillRecord, HatchKeepsItsSymbolAndPlainScaleKeepsLines) {
   fill.Set<int16_t>(kStyle, 0);
-  Apply({2, 1, {0, 0}, {90}, {}, {}}, kFill, anchor, fill.data());
+  Apply({2, 1, {0, 0}, {90}, {}, {}}, kGeomFill, anchor, fill.data());
   ExpectFloats(Vector(), {1, 0});
   ExpectFloats(Nested(), {1, 0});
-  Apply({5, 1, {0, 0}, {2}, {}, {}}, kFill, anchor, fill.data());
+  Apply({5, 1, {0, 0}, {2}, {}, {}}, kGeomFill, anchor, fill.data());
   ExpectFloats(Line(), {0, 1, 0, 2});
 }
 
 TEST_F(FillRecord, MirrorSwapsFamiliesAndTexts) {
   fill.Set<int16_t>(kStyle, 1);
-  Apply({4, 2, {0, 0}, {}, {}, {}}, kFill, anchor, fill.data());
+  Apply({4, 2, {0, 0}, {}, {}, {}}, kGeomFill, anchor, fill.data());
   ExpectFloats(Line(), {-1, 0, -2, 0});
   // The upright mirror in the vertical axis of 100 is 80 + 180, of 10 is 170 + 180,
   // each brought back below 360.
@@ -297,16 +293,16 @@ TEST(CalcElementBounds, PointsLinesArcs) {
   const float s10 = static_cast<float>(std::sin(10 * 3.14159265358979 / 180));
   struct Row { const char* name; int type; std::vector<float> pts; int16_t count; std::vector<float> box; };
   const Row rows[] = {
-      {"point", kPoint, {2, 3}, 0, {2, 3, 2, 3}},
-      {"line", kLine, {2, 3, -1, 5}, 0, {-1, 3, 2, 5}},
-      {"picture", kPicture, {0, 0, 4, 3, 4, -1}, 0, {0, -1, 4, 3}},
-      {"polyline", kPolyline, {0, 0, 4, 3, 4, -1, 9, 9}, 3, {0, -1, 4, 3}},
-      {"trimmed curve", kCurve, {0, 0, 5, 0, 10, 0, 1, 3}, 3, {1, 0, 3, 0}},
-      {"arc across 0 degrees", kArc, {0, 0, 1, 350, 10}, 0, {c10, -s10, 1, s10}},
-      {"arc with equal angles", kArc, {1, 1, 2, 45, 45}, 0, {-1, -1, 3, 3}},
-      {"quarter arc", kArc, {0, 0, 1, 0, 90}, 0, {0, 0, 1, 1}},
-      {"half arc from 90", kArc, {0, 0, 1, 90, 270}, 0, {-1, -1, 0, 1}},
-      {"arc of no radius", kArc, {3, 4, 0.0005f, 0, 90}, 0, {3, 4, 3, 4}},
+      {"point", kGeomPoint, {2, 3}, 0, {2, 3, 2, 3}},
+      {"line", kGeomLine, {2, 3, -1, 5}, 0, {-1, 3, 2, 5}},
+      {"picture", kGeomPicture, {0, 0, 4, 3, 4, -1}, 0, {0, -1, 4, 3}},
+      {"polyline", kGeomPolyline, {0, 0, 4, 3, 4, -1, 9, 9}, 3, {0, -1, 4, 3}},
+      {"trimmed curve", kGeomSmoothCurve, {0, 0, 5, 0, 10, 0, 1, 3}, 3, {1, 0, 3, 0}},
+      {"arc across 0 degrees", kGeomArc, {0, 0, 1, 350, 10}, 0, {c10, -s10, 1, s10}},
+      {"arc with equal angles", kGeomArc, {1, 1, 2, 45, 45}, 0, {-1, -1, 3, 3}},
+      {"quarter arc", kGeomArc, {0, 0, 1, 0, 90}, 0, {0, 0, 1, 1}},
+      {"half arc from 90", kGeomArc, {0, 0, 1, 90, 270}, 0, {-1, -1, 0, 1}},
+      {"arc of no radius", kGeomArc, {3, 4, 0.0005f, 0, 90}, 0, {3, 4, 3, 4}},
       {"type without a rule", 44, {3, 4}, 0, {-7, -7, -7, -7}},
   };
   for (const Row& r : rows) {
@@ -329,7 +325,7 @@ TEST(CalcElementBounds, TextBoxFollowsAlignmentAndTurn) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Record text = TextRecord(r.text, r.angle, 1, r.quarter, r.h, r.v);
-    ExpectFloats(Bounds(kText, {10, 10}, text.data()), r.box);
+    ExpectFloats(Bounds(kGeomText, {10, 10}, text.data()), r.box);
   }
 }
 
@@ -340,25 +336,25 @@ TEST(CalcElementBounds, MarksSymbolsAndFills) {
   mark.Set<float>(24, 3), mark.Set<float>(28, 4);   // V1
   mark.Set<float>(32, 0), mark.Set<float>(36, -1);  // V2
   mark.Set<float>(40, 10), mark.Set<float>(44, 2);
-  ExpectFloats(Bounds(kTwoArmMark, {0, 0}, mark.data()), {0, 0, 6, 8});
+  ExpectFloats(Bounds(kGeomTwoArmMark, {0, 0}, mark.data()), {0, 0, 6, 8});
   mark.Set<int16_t>(4, 0);
   mark.Set<float>(40, 0.0005f);
-  ExpectFloats(Bounds(kTwoArmMark, {1, 1}, mark.data()), {1, 1, 1, 1});
+  ExpectFloats(Bounds(kGeomTwoArmMark, {1, 1}, mark.data()), {1, 1, 1, 1});
 
   Record symbol(35952);
   symbol.Set<float>(2, 0), symbol.Set<float>(6, 4);
   symbol.Set<float>(10, 2);
   symbol.Set<uint8_t>(14, 1);
-  ExpectFloats(Bounds(kSymbol, {10, 10}, symbol.data()), {9, 9, 11, 11});
+  ExpectFloats(Bounds(kGeomSymbol, {10, 10}, symbol.data()), {9, 9, 11, 11});
   symbol.Set<uint8_t>(14, 2);
-  ExpectFloats(Bounds(kSymbol, {10, 10}, symbol.data()), {10, 10, 10, 14});
+  ExpectFloats(Bounds(kGeomSymbol, {10, 10}, symbol.data()), {10, 10, 10, 14});
   // Style 3: the elements' joint box stretched along the vector at the point.
   symbol.Set<uint8_t>(14, 3);
   symbol.Set<int16_t>(18, 1);
-  symbol.Set<int16_t>(32, kLine);
+  symbol.Set<int16_t>(32, kGeomLine);
   symbol.Set<float>(32 + 304, 0), symbol.Set<float>(32 + 308, -1);
   symbol.Set<float>(32 + 312, 2), symbol.Set<float>(32 + 316, 1);
-  ExpectFloats(Bounds(kSymbol, {10, 10}, symbol.data()), {9, 10, 11, 14});
+  ExpectFloats(Bounds(kGeomSymbol, {10, 10}, symbol.data()), {9, 10, 11, 14});
 
   Record fill(680096);
   fill.Set<int16_t>(577540, 2);
@@ -366,11 +362,11 @@ TEST(CalcElementBounds, MarksSymbolsAndFills) {
   memcpy(fill.bytes.data() + 577542, items, 16);
   memcpy(fill.bytes.data() + 577542 + 16, items + 4, 16);
   fill.Set<int16_t>(643078, 10);
-  ExpectFloats(Bounds(kFill, {0, 0}, fill.data()), {-3, 0, 5, 7});
+  ExpectFloats(Bounds(kGeomFill, {0, 0}, fill.data()), {-3, 0, 5, 7});
   fill.Set<int16_t>(643078, 1);
-  ExpectFloats(Bounds(kFill, {0, 0}, fill.data()), {-3, 0, 1, 1});
+  ExpectFloats(Bounds(kGeomFill, {0, 0}, fill.data()), {-3, 0, 1, 1});
   fill.Set<int16_t>(643078, 5);
-  ExpectFloats(Bounds(kFill, {0, 0}, fill.data()), {0, 0, 0, 0});
+  ExpectFloats(Bounds(kGeomFill, {0, 0}, fill.data()), {0, 0, 0, 0});
 }
 
 }  // namespace

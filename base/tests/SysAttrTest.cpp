@@ -167,7 +167,7 @@ TEST_F(SysAttrFolder, DrawStateTakesDashPatternOrLineTypeFileByTheStyleCode) {
   block.SetBytes(longName.data(), kWordLineTypeFile, kLineTypeFileBytes);
   block.m_words[kWordPenWidth] = 3;
 
-  block.m_words[kWordLineStyle] = kLineStyleOwnDash;
+  block.m_words[kWordLineStyle] = kLineStyleDashTable;
   {
     CDrawState state(block);
     EXPECT_EQ(state.GetLineStyle(), 99);

@@ -47,16 +47,16 @@ class PatternModelEditTest : public ::testing::Test {
   void PlaceAttachedLine(int32_t number) {
     Block link = MakeLink38();
     RecSetI32(link.data(), LinkRec::kId2, 1);
-    data.Place(number, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 0, 10, 0}, 2, LinkRec::kKindAttach, &link));
+    data.Place(number, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 0, 10, 0}, 2, kLinkAttach, &link));
   }
   void PlaceMark37(int32_t number, int32_t host) {
     Block record = MakeMark37Record();
     RecSetI32(record.data(), Mark37Rec::kId1, Id(host, kMaster));
-    data.Place(number, kMaster, kLayer, *MakeGeom(kGeomType37, {5, 0}, record.data()));
+    data.Place(number, kMaster, kLayer, *MakeGeom(kGeomTwoArmMark, {5, 0}, record.data()));
   }
   void PlaceSymbol(int32_t number) {
     Block record = MakeSymbolRecord(1);
-    data.Place(number, kMaster, kLayer, *MakeGeom(kGeomType40, {5, 0}, record.data()));
+    data.Place(number, kMaster, kLayer, *MakeGeom(kGeomSymbol, {5, 0}, record.data()));
   }
   void SetOutline(std::initializer_list<int32_t> numbers) {
     CIntArray list;
@@ -155,7 +155,7 @@ TEST_F(PatternModelEditTest, NewGeometryMarksBothEndsOfAnAttachLinkForRebuilding
                      : model.UpdateElement(kUpdateGeometry, Id(5, kMaster), shape),
               Id(5, kMaster));
     HeapBlock<void> record;
-    ASSERT_EQ(model.FindElement(Id(5, kMaster))->GetLink(record.out()), LinkRec::kKindAttach);
+    ASSERT_EQ(model.FindElement(Id(5, kMaster))->GetLink(record.out()), kLinkAttach);
     int16_t start = 0, end = 0;
     std::memcpy(&start, static_cast<uint8_t*>(record.get()) + LinkRec::kStartValue, 2);
     std::memcpy(&end, static_cast<uint8_t*>(record.get()) + LinkRec::kEndValue, 2);
@@ -203,13 +203,13 @@ TEST_F(PatternModelEditTest, ClearLayerRelationsByMode) {
     fresh.GetPieceTable().AddPiece("S");
     model.SetPatternData(&fresh);
     const Block l38 = MakeLink38(), l39 = MakeLink39();
-    fresh.Place(1, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 0, 10, 0}, 2, LinkRec::kKindAttach, &l38));
-    fresh.Place(2, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 1, 10, 1}, 2, LinkRec::kKindOutline, &l39));
-    fresh.Place(3, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 2, 10, 2}, 2, LinkRec::kKindOutline, &l39));
+    fresh.Place(1, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 0, 10, 0}, 2, kLinkAttach, &l38));
+    fresh.Place(2, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 1, 10, 1}, 2, kLinkOutline, &l39));
+    fresh.Place(3, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 2, 10, 2}, 2, kLinkOutline, &l39));
     EXPECT_EQ(model.ClearLayerRelations(nullptr, row.mode, kMaster, kLayer), 0);
     EXPECT_EQ(model.FindElement(Id(2, kMaster)) != nullptr, row.seamLineKept);
     EXPECT_EQ(model.FindElement(Id(3, kMaster)) != nullptr, row.seamLineKept);
-    EXPECT_EQ(model.FindElement(Id(1, kMaster))->GetLinkKind() == LinkRec::kKindAttach, row.attachLinkKept);
+    EXPECT_EQ(model.FindElement(Id(1, kMaster))->GetLinkKind() == kLinkAttach, row.attachLinkKept);
   }
   model.SetPatternData(&data);
   EXPECT_EQ(model.ClearLayerRelations(nullptr, 0, kMaster, 99), 0);  // no such layer piece

@@ -24,13 +24,13 @@ class CurveTransferTest : public ::testing::Test {
   static CGeoRef Curve(std::vector<FPoint> points, float start = 0, float end = 0) {
     points.push_back({start, end});
     const int16_t n = static_cast<int16_t>(points.size() - 1);
-    return g_geometry.MakeElement(kRefCurve, &n, &points[0].x);
+    return g_geometry.MakeElement(kGeomSmoothCurve, &n, &points[0].x);
   }
   // Control points of a curve followed by its trim cell.
   static std::vector<FPoint> CurvePoints(CGeoRef curve) {
     CExpansion x;
     g_geometry.Expand(curve, x);
-    if (x.kind != kRefCurve || !x.HasArrays()) return {};
+    if (x.kind != kGeomSmoothCurve || !x.HasArrays()) return {};
     const auto* p = reinterpret_cast<const FPoint*>(x.points);
     return std::vector<FPoint>(p, p + x.CountWord() + 1);
   }

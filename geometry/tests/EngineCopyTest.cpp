@@ -15,7 +15,7 @@ using CopyTest = EngineTest;
 TEST_F(CopyTest, CloneSharesNoCells) {
   const CGeoRef line = Line(0, 0, 4, 0);
   const CGeoRef copy = e.CloneElement(line);
-  ASSERT_EQ(copy.kind, kRefLine);
+  ASSERT_EQ(copy.kind, kGeomLine);
   EXPECT_TRUE(e.IsSameGeometry(line, copy));
   const CGeoRef start = e.GetStartPoint(copy);
   EXPECT_NE(start.poolIndex, e.GetStartPoint(line).poolIndex);
@@ -25,14 +25,14 @@ TEST_F(CopyTest, CloneSharesNoCells) {
 
   const float cp[8] = {0, 0, 1, 1, 2, 0, 0.25f, 0.5f};
   const int16_t n = 3;
-  const CGeoRef curve = e.MakeElement(kRefCurve, &n, cp);
+  const CGeoRef curve = e.MakeElement(kGeomSmoothCurve, &n, cp);
   const CGeoRef curveCopy = e.CloneElement(curve);
   EXPECT_EQ(curveCopy.count, 3);
   EXPECT_TRUE(e.IsSameGeometry(curve, curveCopy));  // trims included
   const float arc[5] = {1, 1, 2, 0, 90};
-  EXPECT_TRUE(e.IsSameGeometry(e.MakeSimpleElement(kRefArc, arc), e.CloneElement(e.MakeSimpleElement(kRefArc, arc))));
+  EXPECT_TRUE(e.IsSameGeometry(e.MakeSimpleElement(kGeomArc, arc), e.CloneElement(e.MakeSimpleElement(kGeomArc, arc))));
 
-  const CGeoRef poly = e.MakeElement(kRefPolyline, &n, cp);
+  const CGeoRef poly = e.MakeElement(kGeomPolyline, &n, cp);
   EXPECT_EQ(e.CloneElement(poly).kind, 0);
   EXPECT_EQ(e.CloneElement(CGeoRef{}).kind, 0);
 }
@@ -41,10 +41,10 @@ TEST_F(CopyTest, CloneOfRecordKindsCarriesCountOne) {
   std::vector<unsigned char> text(TextRec::kSize, 0);
   text[TextRec::kText] = 'A';
   const float at[2] = {3, 4};
-  const CGeoRef t = e.MakeElement(kRefText, text.data(), at);
+  const CGeoRef t = e.MakeElement(kGeomText, text.data(), at);
   ASSERT_EQ(t.count, 19);
   const CGeoRef copy = e.CloneElement(t);
-  EXPECT_EQ(copy.kind, kRefText);
+  EXPECT_EQ(copy.kind, kGeomText);
   EXPECT_EQ(copy.count, 1);
   CExpansion x;
   e.Expand(copy, x);
@@ -58,7 +58,7 @@ TEST_F(CopyTest, PieceInformationCloneKeepsPairsAndBlock) {
   const float pairs[8] = {1, 2, 3, 4, 5, 6, 0, 0};
   const int32_t at = e.AppendCells(pairs, 2);
   std::vector<GeoCell> run(76, GeoCell{});
-  const CGeoRef p = CGeometryEngine::MakeRef(kRefPoint, 0, 1, at);
+  const CGeoRef p = CGeometryEngine::MakeRef(kGeomPoint, 0, 1, at);
   std::memcpy(run[0].bytes, &p, 16);
   run[1].bytes[0] = 42;
   run[75].bytes[9] = 43;  // the block's last byte (1193)
@@ -88,7 +88,7 @@ TEST_F(CopyTest, CloneCompositeCopiesEachComponent) {
     EXPECT_NE(c.poolIndex, parts[i - 1].poolIndex);
     EXPECT_TRUE(e.IsSameGeometry(c, parts[i - 1]));
   }
-  EXPECT_EQ(e.CloneComposite(parts[1]).kind, kRefPoint);
+  EXPECT_EQ(e.CloneComposite(parts[1]).kind, kGeomPoint);
   EXPECT_EQ(e.CloneComposite(CGeoRef{}).kind, 0);
 }
 
@@ -147,14 +147,14 @@ TEST_F(CopyTest, PointAtDistanceFromTheEndNearerTheReference) {
     CGeoRef el;
     switch (row.which) {
       case 0: el = Line(0, 0, 10, 0); break;
-      case 1: el = e.MakeSimpleElement(kRefArc, quarter); break;
+      case 1: el = e.MakeSimpleElement(kGeomArc, quarter); break;
       case 2: el = Pt(2, 3); break;
       case 4: el = e.MakeCurve(straight, 3); break;
-      default: el = e.MakeElement(kGeomType42, pictureBlock, picture); break;
+      default: el = e.MakeElement(kGeomPicture, pictureBlock, picture); break;
     }
     const CGeoRef ref = row.withRef ? Pt(row.ref.x, row.ref.y) : CGeoRef{};
     const CGeoRef p = e.PointAtDistance(el, &row.t, ref);
-    ASSERT_EQ(p.kind, kRefPoint);
+    ASSERT_EQ(p.kind, kGeomPoint);
     ExpectNear(e.PointOf(p), row.want.x, row.want.y, 1e-3f);
   }
   const float t = 1, far = 400;
@@ -176,7 +176,7 @@ TEST_F(CopyTest, MidAndStartPoints) {
   ExpectNear(e.PointOf(e.MidPoint(e.MakeCurve(bent, 3))), 4, 4, 1e-3f);
 
   const float quarter[5] = {0, 0, 1, 0, 90};
-  const CGeoRef arc = e.MakeSimpleElement(kRefArc, quarter);
+  const CGeoRef arc = e.MakeSimpleElement(kGeomArc, quarter);
   const CGeoRef parts[2] = {arc, Pt(7, 7)};
   const CGeoRef start = e.GetStartPoint(e.MakeCompositeFromArray(parts, 2));
   EXPECT_TRUE(start.IsEqual(e.ReadRefCell(arc.poolIndex)));  // shared, not copied
@@ -189,7 +189,7 @@ TEST_F(CopyTest, MidAndStartPoints) {
 
 TEST_F(CopyTest, TotalLengthAddsTheComponents) {
   const float quarter[5] = {0, 0, 2, 0, 90};
-  const CGeoRef parts[3] = {Line(0, 0, 3, 4), e.MakeSimpleElement(kRefArc, quarter), Pt(1, 1)};
+  const CGeoRef parts[3] = {Line(0, 0, 3, 4), e.MakeSimpleElement(kGeomArc, quarter), Pt(1, 1)};
   float total = -1;
   EXPECT_EQ(e.GetTotalLength(e.MakeCompositeFromArray(parts, 3), &total), 0);
   EXPECT_NEAR(total, 5 + 3.14159265f, 1e-4);
@@ -204,8 +204,8 @@ TEST_F(CopyTest, CurveEndSegments) {
   const float cp[8] = {0, 0, 4, 4, 8, 0, 0, 0};
   CGeoRef first, last;
   e.GetCurveEndSegments(e.MakeCurve(cp, 3), &first, &last);
-  ASSERT_EQ(first.kind, kRefLine);
-  ASSERT_EQ(last.kind, kRefLine);
+  ASSERT_EQ(first.kind, kGeomLine);
+  ASSERT_EQ(last.kind, kGeomLine);
   ExpectNear(e.PointOf(e.GetStartPoint(first)), 0, 0);
   CExpansion x;
   e.Expand(last, x);

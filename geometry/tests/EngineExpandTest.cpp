@@ -12,7 +12,7 @@ TEST_F(ExpandTest, KindsAndArrays) {
   const CGeoRef line = Line(0, 0, 3, 4);
   CExpansion x;
   e.Expand(line, x);
-  ASSERT_EQ(x.kind, kRefLine);
+  ASSERT_EQ(x.kind, kGeomLine);
   EXPECT_EQ(x.CountWord(), 2);
   const float seg[5] = {0, 0, 0.6f, 0.8f, 5};
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(x.points[i], seg[i], 1e-6);
@@ -20,14 +20,14 @@ TEST_F(ExpandTest, KindsAndArrays) {
   // A composite expands as its first component.
   const CGeoRef parts[2] = {line, Pt(9, 9)};
   e.Expand(e.MakeCompositeFromArray(parts, 2), x);
-  EXPECT_EQ(x.kind, kRefLine);
+  EXPECT_EQ(x.kind, kGeomLine);
   EXPECT_NEAR(x.points[4], 5, 1e-6);
 
   // Start and end within 0.0001: a full circle about the third point.
   const CGeoRef s = Pt(5, 0), c = Pt(2, 0), z = Pt(5, 0.00005f);
   const CGeoRef arc = e.MakeArcThroughPoints(s, c, z);
   e.Expand(arc, x);
-  ASSERT_EQ(x.kind, kRefArc);
+  ASSERT_EQ(x.kind, kGeomArc);
   EXPECT_FLOAT_EQ(x.points[0], 2);
   EXPECT_FLOAT_EQ(x.points[2], 3);
   EXPECT_EQ(x.points[3], 0);
@@ -35,7 +35,7 @@ TEST_F(ExpandTest, KindsAndArrays) {
 
   const float cp[6] = {0, 0, 1, 1, 2, 0};
   e.Expand(e.MakeCurve(cp, 3), x);
-  ASSERT_EQ(x.kind, kRefCurve);
+  ASSERT_EQ(x.kind, kGeomSmoothCurve);
   EXPECT_EQ(x.CountWord(), 3);
   EXPECT_EQ(x.points[6], 0);  // untrimmed: the fourth pair is 0, 0
   EXPECT_EQ(x.points[7], 0);
@@ -165,7 +165,7 @@ TEST_F(ExpandTest, LinesFromPointChains) {
   EXPECT_EQ(second.aux, 2);
   CExpansion x;
   e.Expand(e.GetComponents(first, 2, 2), x);  // shares the chain's point cells
-  ASSERT_EQ(x.kind, kRefLine);
+  ASSERT_EQ(x.kind, kGeomLine);
   ExpectNear(x.First(), 1, 0);
   EXPECT_EQ(e.MakeLinesFromPointChains(chainA).kind, 0);
 }

@@ -13,13 +13,13 @@ class IntersectTest : public EngineTest {
  protected:
   CGeoRef Arc(float cx, float cy, float r, float a0, float a1) {
     const float rec[5] = {cx, cy, r, a0, a1};
-    return e.MakeSimpleElement(kRefArc, rec);
+    return e.MakeSimpleElement(kGeomArc, rec);
   }
   CGeoRef Curve(const std::vector<FPoint>& pts, FPoint trim = {}) {
     std::vector<FPoint> all = pts;
     all.push_back(trim);
     const auto n = static_cast<int16_t>(pts.size());
-    return e.MakeElement(kRefCurve, &n, &all[0].x);
+    return e.MakeElement(kGeomSmoothCurve, &n, &all[0].x);
   }
   // A curve of 9 control points swinging 50 up and down over 800 along x: its
   // course is over 800 long.
@@ -101,7 +101,7 @@ TEST_F(IntersectTest, IntersectAndExtendedModesByPairOfKinds) {
     if (!row.found) {
       EXPECT_EQ(got.kind, 0);
     } else {
-      ASSERT_EQ(got.kind, kRefPoint);
+      ASSERT_EQ(got.kind, kGeomPoint);
       ExpectNear(XY(got), row.want.x, row.want.y, row.tolerance);
     }
   }
@@ -110,10 +110,10 @@ TEST_F(IntersectTest, IntersectAndExtendedModesByPairOfKinds) {
 TEST_F(IntersectTest, CrossingOnTheLongCurveLiesOnItsCourse) {
   const CGeoRef curve = LongCurve();
   const CGeoRef got = e.Intersect(curve, Line(700, -100, 700, 100), Pt(700, 0));
-  ASSERT_EQ(got.kind, kRefPoint);
+  ASSERT_EQ(got.kind, kGeomPoint);
   CExpansion x;
   e.Expand(curve, x);
-  EXPECT_EQ(e.TestPointOnElement(XY(got), kRefCurve, x.CountWord(), x.points), 0);
+  EXPECT_EQ(e.TestPointOnElement(XY(got), kGeomSmoothCurve, x.CountWord(), x.points), 0);
 }
 
 TEST_F(IntersectTest, CurvesWithCurvesAndCircles) {
@@ -130,15 +130,15 @@ TEST_F(IntersectTest, CurvesWithCurvesAndCircles) {
   ExpectNear(XY(e.Intersect(hump, Curve({{0, 0}, {10, 5}, {20, 0}}), Pt(50, 50))), 0, 0);
   // A circle about the hump's middle: the crossing lies on both.
   const float rec[5] = {10, 0, 6, 0, 0};
-  const CGeoRef circle = e.MakeSimpleElement(kRefArc, rec);
+  const CGeoRef circle = e.MakeSimpleElement(kGeomArc, rec);
   for (const CGeoRef& got : {e.Intersect(hump, circle, Pt(12, 5)), e.IntersectExtended(1, circle, 1, hump, Pt(12, 5))}) {
-    ASSERT_EQ(got.kind, kRefPoint);
+    ASSERT_EQ(got.kind, kGeomPoint);
     const FPoint p = XY(got);
     EXPECT_NEAR(std::hypot(p.x - 10, p.y), 6, 0.001);
     EXPECT_GT(p.x, 10);
     CExpansion x;
     e.Expand(hump, x);
-    EXPECT_EQ(e.TestPointOnElement(p, kRefCurve, x.CountWord(), x.points), 0);
+    EXPECT_EQ(e.TestPointOnElement(p, kGeomSmoothCurve, x.CountWord(), x.points), 0);
   }
 }
 
@@ -204,17 +204,17 @@ TEST_F(IntersectTest, TestPointOnElementCodes) {
     int16_t want;
   };
   const Row rows[] = {
-      {"beyond the line's end", kRefLine, &seg.sx, 1, {11, 0}, 10},
-      {"0.001 off the line", kRefLine, &seg.sx, 1, {5, 0.001f}, 0},
-      {"left of the line", kRefLine, &seg.sx, 1, {5, 1}, 1},
-      {"on the arc", kRefArc, &quarter.cx, 1, {0, 5}, 0},
-      {"on the circle outside the sweep", kRefArc, &quarter.cx, 1, {0, -5}, 10},
-      {"on a full circle", kRefArc, &circle.cx, 1, {0, -5}, 0},
-      {"outside the circle", kRefArc, &quarter.cx, 1, {6, 0}, -1},
-      {"inside the circle", kRefArc, &quarter.cx, 1, {1, 0}, 1},
-      {"on the curve", kRefCurve, &curve[0].x, 3, {15, 0}, 0},
-      {"beyond the curve", kRefCurve, &curve[0].x, 3, {25, 0}, 10},
-      {"a point kind", kRefPoint, &seg.sx, 1, {0, 0}, kRefPoint},
+      {"beyond the line's end", kGeomLine, &seg.sx, 1, {11, 0}, 10},
+      {"0.001 off the line", kGeomLine, &seg.sx, 1, {5, 0.001f}, 0},
+      {"left of the line", kGeomLine, &seg.sx, 1, {5, 1}, 1},
+      {"on the arc", kGeomArc, &quarter.cx, 1, {0, 5}, 0},
+      {"on the circle outside the sweep", kGeomArc, &quarter.cx, 1, {0, -5}, 10},
+      {"on a full circle", kGeomArc, &circle.cx, 1, {0, -5}, 0},
+      {"outside the circle", kGeomArc, &quarter.cx, 1, {6, 0}, -1},
+      {"inside the circle", kGeomArc, &quarter.cx, 1, {1, 0}, 1},
+      {"on the curve", kGeomSmoothCurve, &curve[0].x, 3, {15, 0}, 0},
+      {"beyond the curve", kGeomSmoothCurve, &curve[0].x, 3, {25, 0}, 10},
+      {"a point kind", kGeomPoint, &seg.sx, 1, {0, 0}, kGeomPoint},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

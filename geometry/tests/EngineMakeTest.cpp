@@ -21,7 +21,7 @@ TEST_F(MakeTest, LineSharesItsPointCells) {
   const CGeoRef b = Pt(6, 8);
   const int32_t before = e.GetCellCount();
   const CGeoRef line = e.MakeLine(a, b);
-  EXPECT_EQ(line.kind, kRefLine);
+  EXPECT_EQ(line.kind, kGeomLine);
   EXPECT_EQ(line.count, 1);
   EXPECT_EQ(e.GetCellCount(), before + 2);
   EXPECT_TRUE(e.ReadRefCell(line.poolIndex).IsEqual(a));
@@ -29,7 +29,7 @@ TEST_F(MakeTest, LineSharesItsPointCells) {
   e.WritePointCell(a.poolIndex, {0, 0});
   CExpansion x;
   e.Expand(line, x);
-  ASSERT_EQ(x.kind, kRefLine);
+  ASSERT_EQ(x.kind, kGeomLine);
   ExpectNear(x.First(), 0, 0);
   EXPECT_NEAR(x.points[4], 10, 1e-5);  // the moved start lengthened the line
 }
@@ -50,14 +50,14 @@ TEST_F(MakeTest, CellRunsPerMaker) {
     int32_t run;    // cells of the run itself
   };
   const Row rows[] = {
-      {"point", [&] { return Pt(1, 1); }, kRefPoint, 1, 1, 1},
-      {"line xy", [&] { return Line(0, 0, 1, 1); }, kRefLine, 1, 4, 2},
-      {"segment", [&] { return e.MakeSimpleElement(kRefLine, seg); }, kRefLine, 1, 4, 2},
-      {"arc", [&] { return e.MakeSimpleElement(kRefArc, arc); }, kRefArc, 1, 6, 3},
-      {"curve", [&] { return e.MakeCurve(curve, 3); }, kRefCurve, 3, 7, 4},
-      {"element curve", [&] { return e.MakeElement(kRefCurve, &three, curve); }, kRefCurve, 3, 7, 4},
-      {"element polyline", [&] { return e.MakeElement(kRefPolyline, &three, curve); }, kRefPolyline, 3, 6, 3},
-      {"text", [&] { return e.MakeText("abc", 3); }, kRefText, 3, 18, 18},
+      {"point", [&] { return Pt(1, 1); }, kGeomPoint, 1, 1, 1},
+      {"line xy", [&] { return Line(0, 0, 1, 1); }, kGeomLine, 1, 4, 2},
+      {"segment", [&] { return e.MakeSimpleElement(kGeomLine, seg); }, kGeomLine, 1, 4, 2},
+      {"arc", [&] { return e.MakeSimpleElement(kGeomArc, arc); }, kGeomArc, 1, 6, 3},
+      {"curve", [&] { return e.MakeCurve(curve, 3); }, kGeomSmoothCurve, 3, 7, 4},
+      {"element curve", [&] { return e.MakeElement(kGeomSmoothCurve, &three, curve); }, kGeomSmoothCurve, 3, 7, 4},
+      {"element polyline", [&] { return e.MakeElement(kGeomPolyline, &three, curve); }, kGeomPolyline, 3, 6, 3},
+      {"text", [&] { return e.MakeText("abc", 3); }, kGeomText, 3, 18, 18},
       {"tagged", [&] { return e.MakeTaggedPoint(1, &q, &p, 7, 9, 11, "END"); }, kRefTagged, 7, 22, 4},
       {"tagged without element", [&] { return e.MakeTaggedPoint(2, &q, &p, 7, 9, 0, "END"); },
        kRefTaggedNoElement, 7, 21, 3},
@@ -92,7 +92,7 @@ TEST_F(MakeTest, TextLengthsAndCut) {
   const CGeoRef cut = e.MakeText(longText.c_str(), 300);
   EXPECT_EQ(e.GetText(cut, buf, &len), 256);
   EXPECT_EQ(len, 255);
-  EXPECT_EQ(e.GetText(Line(0, 0, 1, 0), buf, &len), kRefLine);
+  EXPECT_EQ(e.GetText(Line(0, 0, 1, 0), buf, &len), kGeomLine);
   EXPECT_EQ(len, 0);
 }
 
@@ -109,8 +109,8 @@ TEST_F(MakeTest, ArcsAndCirclesFromRecords) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const CGeoRef a = e.MakeSimpleElement(kRefArc, row.arc);
-    ASSERT_EQ(a.kind, kRefArc);
+    const CGeoRef a = e.MakeSimpleElement(kGeomArc, row.arc);
+    ASSERT_EQ(a.kind, kGeomArc);
     ExpectNear(PointNamedBy(a.poolIndex), row.start.x, row.start.y);
     ExpectNear(PointNamedBy(a.poolIndex + 1), row.end.x, row.end.y);
     ExpectNear(PointNamedBy(a.poolIndex + 2), row.third.x, row.third.y);
@@ -133,7 +133,7 @@ TEST_F(MakeTest, Circles) {
   EXPECT_EQ(e.MakeCircle(2, &c, &empty).kind, 0);
 
   const CGeoRef r2 = e.MakeCircle(1, &c, &two);
-  ASSERT_EQ(r2.kind, kRefArc);
+  ASSERT_EQ(r2.kind, kGeomArc);
   ExpectNear(PointNamedBy(r2.poolIndex), 3, 1);
   ExpectNear(PointNamedBy(r2.poolIndex + 1), 3, 1);
   ExpectNear(PointNamedBy(r2.poolIndex + 2), 1, 1);
@@ -141,12 +141,12 @@ TEST_F(MakeTest, Circles) {
   const CGeoRef on = Pt(1, 4);
   CExpansion x;
   e.Expand(e.MakeCircle(2, &c, &on), x);
-  ASSERT_EQ(x.kind, kRefArc);
+  ASSERT_EQ(x.kind, kGeomArc);
   EXPECT_NEAR(x.points[2], 3, 1e-5);
 
   const CGeoRef a = Pt(0, 0), b = Pt(4, 0);
   e.Expand(e.MakeCircle(3, &a, &b), x);
-  ASSERT_EQ(x.kind, kRefArc);
+  ASSERT_EQ(x.kind, kGeomArc);
   EXPECT_NEAR(x.points[0], 2, 1e-5);
   EXPECT_NEAR(x.points[1], 0, 1e-5);
   EXPECT_NEAR(x.points[2], 2, 1e-5);
@@ -156,7 +156,7 @@ TEST_F(MakeTest, Circles) {
 TEST_F(MakeTest, ArcThroughPointsNeedsPoints) {
   const CGeoRef a = Pt(1, 0), m = Pt(0, 1), z = Pt(-1, 0);
   const CGeoRef arc = e.MakeArcThroughPoints(a, m, z);
-  ASSERT_EQ(arc.kind, kRefArc);
+  ASSERT_EQ(arc.kind, kGeomArc);
   // Stored as start, end, third point.
   EXPECT_EQ(e.ReadRefCell(arc.poolIndex).poolIndex, a.poolIndex);
   EXPECT_EQ(e.ReadRefCell(arc.poolIndex + 1).poolIndex, z.poolIndex);
@@ -169,13 +169,13 @@ TEST_F(MakeTest, CurvesAndLinesFromPointComposites) {
   const CGeoRef p[4] = {Pt(0, 0), Pt(1, 1), Pt(2, 0), Pt(3, 1)};
   const CGeoRef two = e.MakeCompositeFromArray(p, 2);
   const CGeoRef line = e.MakeCurveFromPoints(two);
-  EXPECT_EQ(line.kind, kRefLine);
+  EXPECT_EQ(line.kind, kGeomLine);
   EXPECT_EQ(line.count, 2);
   ExpectNear(Points(line, 1)[0], 0, 0);
 
   const CGeoRef three = e.MakeCompositeFromArray(p, 3);
   const CGeoRef curve = e.MakeCurveFromPoints(three);
-  EXPECT_EQ(curve.kind, kRefCurve);
+  EXPECT_EQ(curve.kind, kGeomSmoothCurve);
   EXPECT_EQ(curve.count, 3);
   ExpectNear(e.ReadPointCell(curve.poolIndex + 3), 0, 0);  // the zero extra cell
   EXPECT_EQ(e.MakeCurveFromPoints(e.MakeCompositeFromArray(p, 0)).kind, 0);
@@ -186,31 +186,31 @@ TEST_F(MakeTest, CurvesAndLinesFromPointComposites) {
   ASSERT_EQ(lines.count, 3);
   for (int i = 0; i < 3; ++i) {
     const CGeoRef l = e.ReadRefCell(lines.poolIndex + i);
-    EXPECT_EQ(l.kind, kRefLine);
+    EXPECT_EQ(l.kind, kGeomLine);
     EXPECT_EQ(l.poolIndex, four.poolIndex + i);
   }
   EXPECT_EQ(e.LinkPointsWithLines(e.MakeCompositeFromArray(p, 1)).kind, 0);
   EXPECT_EQ(e.LinkPointsWithLines(p[0]).kind, 0);
-  EXPECT_EQ(e.MakeLineFromPoints(1, p[0], p[1]).kind, kRefLine);
+  EXPECT_EQ(e.MakeLineFromPoints(1, p[0], p[1]).kind, kGeomLine);
 }
 
 TEST_F(MakeTest, ElementCurveTakesTheTrimPairAndIgnoresTheRest) {
   const float pairs[14] = {0, 0, 1, 1, 2, 0, 0.5f, 0.25f, 9, 9, 9, 9, 9, 9};
   const int16_t counts[1] = {3};
-  const CGeoRef c = e.MakeElement(kRefCurve, counts, pairs);
+  const CGeoRef c = e.MakeElement(kGeomSmoothCurve, counts, pairs);
   ASSERT_EQ(c.count, 3);
   const std::vector<FPoint> got = Points(c, 4);
   ASSERT_EQ(got.size(), 4u);
   ExpectNear(got[2], 2, 0);
   ExpectNear(got[3], 0.5f, 0.25f);
   const int16_t none[1] = {0};
-  EXPECT_EQ(e.MakeElement(kRefCurve, none, pairs).kind, 0);
-  EXPECT_EQ(e.MakeElement(kRefPolyline, none, pairs).kind, 0);
+  EXPECT_EQ(e.MakeElement(kGeomSmoothCurve, none, pairs).kind, 0);
+  EXPECT_EQ(e.MakeElement(kGeomPolyline, none, pairs).kind, 0);
   EXPECT_EQ(e.MakeElement(99, counts, pairs).kind, 0);
 
   const float piece[6] = {1, 2, 5, 2, 7, 7};
   const CGeoRef l = e.MakeElement(kGeomPieceInfo, nullptr, piece);
-  ASSERT_EQ(l.kind, kRefLine);
+  ASSERT_EQ(l.kind, kGeomLine);
   CExpansion x;
   e.Expand(l, x);
   EXPECT_NEAR(x.points[4], 4, 1e-5);
@@ -230,37 +230,37 @@ TEST_F(MakeTest, RecordKindsRoundTrip) {
   const auto put16 = [](std::vector<unsigned char>& b, size_t at, int16_t v) { std::memcpy(&b[at], &v, 2); };
   const auto put32 = [](std::vector<unsigned char>& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
   const Row rows[] = {
-      {"shape text", kRefText, TextRec::kSize, TextRec::kSize, 1, 19, [](auto& b) { std::memcpy(&b[TextRec::kText], "hi", 3); }},
-      {"type 37", kGeomType37, Mark37Rec::kSize, Mark37Rec::kSize, 1, 6, [](auto&) {}},
-      {"type 40 marks", kGeomType40, SymbolRec::kSize, SymbolRec::kSize, 1, 1,
+      {"shape text", kGeomText, TextRec::kSize, TextRec::kSize, 1, 19, [](auto& b) { std::memcpy(&b[TextRec::kText], "hi", 3); }},
+      {"type 37", kGeomTwoArmMark, Mark37Rec::kSize, Mark37Rec::kSize, 1, 6, [](auto&) {}},
+      {"type 40 marks", kGeomSymbol, SymbolRec::kSize, SymbolRec::kSize, 1, 1,
        [&](auto& b) {
          b[SymbolRec::kStyle] = 1;
          put16(b, SymbolRec::kCount, 2);
          std::fill(b.begin() + SymbolRec::kElements, b.begin() + SymbolRec::kMarks, 0);  // not kept
          std::fill(b.begin() + SymbolRec::kMarks + 32, b.end(), 0);                         // beyond 2 marks
        }},
-      {"type 40 elements", kGeomType40, SymbolRec::kSize, SymbolRec::kSize, 1, 1,
+      {"type 40 elements", kGeomSymbol, SymbolRec::kSize, SymbolRec::kSize, 1, 1,
        [&](auto& b) {
          b[SymbolRec::kStyle] = 0;
          put16(b, SymbolRec::kCount, 1);
          std::fill(b.begin() + SymbolRec::kElements + SymElem::kSize, b.end(), 0);
        }},
-      {"type 40 damaged count", kGeomType40, SymbolRec::kSize, SymbolRec::kSize, 1, 1,
+      {"type 40 damaged count", kGeomSymbol, SymbolRec::kSize, SymbolRec::kSize, 1, 1,
        [&](auto& b) {
          b[SymbolRec::kStyle] = 1;
          put16(b, SymbolRec::kCount, 30000);  // held to the five marks the record has
          std::fill(b.begin() + SymbolRec::kElements, b.begin() + SymbolRec::kMarks, 0);
        }},
-      {"type 41 with tail", kGeomType41, FillRec::kSize + 40, FillRec::kSize + 40, 1, 1,
+      {"type 41 with tail", kGeomFill, FillRec::kSize + 40, FillRec::kSize + 40, 1, 1,
        [&](auto& b) {
          put16(b, FillRec::kStyle, 4);
          put32(b, FillRec::kTailSize, 40);
        }},
-      {"type 42", kGeomType42, 4 + 48, 4 + 20, 3, 6, [&](auto& b) {
+      {"type 42", kGeomPicture, 4 + 48, 4 + 20, 3, 6, [&](auto& b) {
          put32(b, 0, 20);
          std::fill(b.begin() + 24, b.end(), 0);
        }},
-      {"type 43", kGeomType43, 16 + DrawBlock::kSubSize, 16 + DrawBlock::kSubSize, 2, 3 + 2286,
+      {"type 43", kGeomDrawBlock, 16 + DrawBlock::kSubSize, 16 + DrawBlock::kSubSize, 2, 3 + 2286,
        [&](auto& b) { put32(b, DrawBlock::kCount, 1); }},
   };
   for (const Row& row : rows) {
@@ -310,7 +310,7 @@ TEST_F(MakeTest, TaggedPointCells) {
   EXPECT_EQ(e.MakeTaggedPoint(-2, &q, &p, 0, 0, 0, "A").kind, kRefTaggedNoElement);
   EXPECT_EQ(e.MakeTaggedPoint(3, &q, &p, 0, 0, 0, "A").kind, 0);
   EXPECT_EQ(e.MakeTaggedPoint(0, &q, &p, 0, 0, 0, "A").kind, 0);
-  EXPECT_EQ(e.GetTagText(Pt(0, 0), buf), kRefPoint);
+  EXPECT_EQ(e.GetTagText(Pt(0, 0), buf), kGeomPoint);
   EXPECT_EQ(buf[0], 0);
 }
 

@@ -25,11 +25,11 @@ class MeasureTest : public EngineTest {
   CGeoRef Curve(const FPoint* pts, int16_t n, FPoint trim = {}) {
     std::vector<FPoint> all(pts, pts + n);
     all.push_back(trim);
-    return e.MakeElement(kRefCurve, &n, &all[0].x);
+    return e.MakeElement(kGeomSmoothCurve, &n, &all[0].x);
   }
   CGeoRef Arc(float r, float a0, float a1) {
     const float rec[5] = {0, 0, r, a0, a1};
-    return e.MakeSimpleElement(kRefArc, rec);
+    return e.MakeSimpleElement(kGeomArc, rec);
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(MeasureTest, LengthByKind) {
       {"full circle", Arc(1, 0, 0), 6.2831853f},
       {"curve: the smoothed course", Curve(kBent, 4), bentLength},
       {"trimmed curve: the trimmed course", Curve(kStraight, 3, {5, 12}), 7},
-      {"polyline", e.MakeElement(kRefPolyline, &three, poly), 11},
+      {"polyline", e.MakeElement(kGeomPolyline, &three, poly), 11},
       {"point", Pt(1, 1), 0},
       {"composite: not the sum", e.MakeComposite(CGeoRef{}, parts, 2), 0},
       {"empty", CGeoRef{}, 0},
@@ -216,7 +216,7 @@ class PatternMeasureTest : public EngineTest {
   std::vector<FPoint> CurvePoints(const CGeoRef& r) {
     CExpansion x;
     e.Expand(r, x);
-    if (x.kind != kRefCurve || !x.HasArrays()) return {};
+    if (x.kind != kGeomSmoothCurve || !x.HasArrays()) return {};
     return Points(r, x.CountWord() + 1);
   }
   std::vector<FPoint> StoredCurve(int32_t number) {
@@ -275,7 +275,7 @@ TEST_F(PatternMeasureTest, ConnectingLinesLeaveOutEndJoinsAlreadyDrawn) {
     const CGeoRef lines = e.MakeConnectingLines(&context, Line(0, 0, 10, 0), Pt(0, 0),
                                                 Line(0, 5, row.bEnd.x, row.bEnd.y), Pt(row.refB.x, row.refB.y), row.n);
     const int want = static_cast<int>(row.want.size());
-    EXPECT_EQ(lines.GetKind(), want == 0 ? kRefEmpty : want == 1 ? kRefLine : kRefComposite);
+    EXPECT_EQ(lines.GetKind(), want == 0 ? kRefEmpty : want == 1 ? kGeomLine : kRefComposite);
     ASSERT_EQ(CGeometryEngine::GetComponentCount(lines), want);
     int i = 1;
     for (const Join& j : row.want) {
@@ -296,7 +296,7 @@ TEST_F(PatternMeasureTest, ConnectingLinesNeedTwoElementsAndSteps) {
   // No point can be placed along a polyline: no line may start from nowhere.
   const int16_t three = 3;
   const float poly[6] = {0, 0, 3, 4, 3, 10};
-  const CGeoRef polyline = e.MakeElement(kRefPolyline, &three, poly);
+  const CGeoRef polyline = e.MakeElement(kGeomPolyline, &three, poly);
   EXPECT_TRUE(e.MakeConnectingLines(&context, polyline, Pt(0, 0), Line(0, 1, 1, 1), Pt(0, 1), 2).IsEmpty());
   EXPECT_TRUE(e.MakeConnectingLines(&context, Line(0, 1, 1, 1), Pt(0, 1), polyline, Pt(0, 0), 1).IsEmpty());
 }
@@ -316,9 +316,9 @@ TEST_F(PatternMeasureTest, FlattenCurveLeavesWhatHasNoTrim) {
     int16_t wantKind;  // 0: the all-zero reference
   };
   static const Row rows[] = {
-      {"line", 1, kRefLine},
-      {"arc", 2, kRefArc},
-      {"untrimmed curve", 3, kRefCurve},
+      {"line", 1, kGeomLine},
+      {"arc", 2, kGeomArc},
+      {"untrimmed curve", 3, kGeomSmoothCurve},
       {"empty element", 4, kRefEmpty},
       {"missing element", 9, kRefEmpty},
       {"number 0", 0, kRefEmpty},

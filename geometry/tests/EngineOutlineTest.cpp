@@ -16,7 +16,7 @@ class OutlineTest : public EngineTest {
   }
   CGeoRef Circle(float r) {
     const float rec[5] = {0, 0, r, 0, 0};
-    return e.MakeSimpleElement(kRefArc, rec);
+    return e.MakeSimpleElement(kGeomArc, rec);
   }
   std::vector<FPoint> Polygon(const CGeoRef& outline, const std::vector<int32_t>& senses) {
     CPointArray out;
@@ -64,7 +64,7 @@ TEST_F(OutlineTest, ArcPointCountsFollowTheRadius) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const float rec[5] = {0, 0, r.radius, r.start, r.end};
-    const std::vector<FPoint> poly = Polygon(Composite({e.MakeSimpleElement(kRefArc, rec)}), {1});
+    const std::vector<FPoint> poly = Polygon(Composite({e.MakeSimpleElement(kGeomArc, rec)}), {1});
     ASSERT_EQ(poly.size(), r.points);
     const double a = r.end * 3.141592653589793 / 180;
     ExpectNear(poly.back(), static_cast<float>(r.radius * std::cos(a)), static_cast<float>(r.radius * std::sin(a)),
@@ -100,13 +100,13 @@ TEST_F(OutlineTest, PrimitivePointLists) {
     int16_t points;
   };
   static const Row rows[] = {
-      {"line", kRefLine, line, 2, 2},
-      {"arc 0.785 long: raised to 3", kRefArc, smallArc, 1, 3},
-      {"full circle 62.8 long: held at 45", kRefArc, bigArc, 1, 45},
-      {"quarter of radius 10", kRefArc, midArc, 1, 15},
-      {"curve of 3 control points", kRefCurve, curve, 3, 17},
-      {"polyline", kRefPolyline, poly, 3, 3},
-      {"text: nothing", kRefText, line, 1, 0},
+      {"line", kGeomLine, line, 2, 2},
+      {"arc 0.785 long: raised to 3", kGeomArc, smallArc, 1, 3},
+      {"full circle 62.8 long: held at 45", kGeomArc, bigArc, 1, 45},
+      {"quarter of radius 10", kGeomArc, midArc, 1, 15},
+      {"curve of 3 control points", kGeomSmoothCurve, curve, 3, 17},
+      {"polyline", kGeomPolyline, poly, 3, 3},
+      {"text: nothing", kGeomText, line, 1, 0},
   };
   FPoint* list = static_cast<FPoint*>(AllocMem(16));  // freed on entry
   for (const Row& r : rows) {
@@ -118,11 +118,11 @@ TEST_F(OutlineTest, PrimitivePointLists) {
       EXPECT_EQ(list, nullptr);
       continue;
     }
-    if (r.kind == kRefArc) {
+    if (r.kind == kGeomArc) {
       const float a = r.data[3] * 3.14159265f / 180;
       ExpectNear(list[0], r.data[2] * std::cos(a), r.data[2] * std::sin(a));
     }
-    if (r.kind == kRefPolyline) ExpectNear(list[1], 1, 1);
+    if (r.kind == kGeomPolyline) ExpectNear(list[1], 1, 1);
   }
   FreeMem(list);
 }

@@ -175,8 +175,8 @@ TEST(EngineMarks, PopWithoutMarkEmptiesThePool) {
 }
 
 TEST(EngineRefs, MakeRefComponentCountAndEquality) {
-  const CGeoRef line = CGeometryEngine::MakeRef(kRefLine, 0, 1, 7);
-  EXPECT_EQ(line.GetKind(), kRefLine);
+  const CGeoRef line = CGeometryEngine::MakeRef(kGeomLine, 0, 1, 7);
+  EXPECT_EQ(line.GetKind(), kGeomLine);
   EXPECT_EQ(line.GetFlags(), 0);
   EXPECT_EQ(line.GetPoolIndex(), 7);
   EXPECT_EQ(line.GetCount(), 1);
@@ -188,8 +188,8 @@ TEST(EngineRefs, MakeRefComponentCountAndEquality) {
   };
   static const Row rows[] = {
       {"all zero", CGeoRef{}, 0},
-      {"line", CGeometryEngine::MakeRef(kRefLine, 0, 1, 7), 1},
-      {"curve of 5", CGeometryEngine::MakeRef(kRefCurve, 0, 5, 7), 1},
+      {"line", CGeometryEngine::MakeRef(kGeomLine, 0, 1, 7), 1},
+      {"curve of 5", CGeometryEngine::MakeRef(kGeomSmoothCurve, 0, 5, 7), 1},
       {"composite of 4", CGeometryEngine::MakeRef(kRefComposite, 3, 4, 7), 4},
       {"composite of 0", CGeometryEngine::MakeRef(kRefComposite, 0, 0, 0), 0},
       {"joined of 2", CGeometryEngine::MakeRef(kRefJoined, 0, 2, 9), 2},
@@ -205,8 +205,8 @@ TEST(EngineRefs, MakeRefComponentCountAndEquality) {
   CGeoRef padded = line;
   padded.unused = 0x55;
   EXPECT_TRUE(padded.IsEqual(line));
-  EXPECT_FALSE(CGeometryEngine::MakeRef(kRefLine, 1, 1, 7).IsEqual(line));
-  EXPECT_FALSE(CGeometryEngine::MakeRef(kRefLine, 0, 2, 7).IsEqual(line));
+  EXPECT_FALSE(CGeometryEngine::MakeRef(kGeomLine, 1, 1, 7).IsEqual(line));
+  EXPECT_FALSE(CGeometryEngine::MakeRef(kGeomLine, 0, 2, 7).IsEqual(line));
 }
 
 TEST(EngineRefs, CommitModeStaysAsLastSet) {

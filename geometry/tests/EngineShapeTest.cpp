@@ -28,10 +28,10 @@ TEST_F(ShapeTest, ElementShapeElementRoundTrip) {
     int16_t type;
   };
   const Row rows[] = {
-      {"point", [&] { return Pt(2, 3); }, kRefPoint},
-      {"line", [&] { return Line(0, 0, 3, 4); }, kRefLine},
-      {"arc", [&] { return e.MakeSimpleElement(kRefArc, quarter); }, kRefArc},
-      {"trimmed curve", [&] { return e.MakeElement(kRefCurve, &three, cp); }, kRefCurve},
+      {"point", [&] { return Pt(2, 3); }, kGeomPoint},
+      {"line", [&] { return Line(0, 0, 3, 4); }, kGeomLine},
+      {"arc", [&] { return e.MakeSimpleElement(kGeomArc, quarter); }, kGeomArc},
+      {"trimmed curve", [&] { return e.MakeElement(kGeomSmoothCurve, &three, cp); }, kGeomSmoothCurve},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -52,7 +52,7 @@ TEST_F(ShapeTest, LinesTravelAsTwoPoints) {
   HeapBlock<float> pts;
   HeapBlock<void> counts;
   ASSERT_EQ(shape.CopyPoints(&type, pts.out(), counts.out()), 0);
-  EXPECT_EQ(type, kRefLine);
+  EXPECT_EQ(type, kGeomLine);
   EXPECT_FLOAT_EQ(pts.get()[2], 4);
   EXPECT_FLOAT_EQ(pts.get()[3], 6);
   EXPECT_EQ(*static_cast<int16_t*>(counts.get()), 2);
@@ -60,10 +60,10 @@ TEST_F(ShapeTest, LinesTravelAsTwoPoints) {
   const float xy[4] = {7, 7, 7, 9};
   const int16_t two = 2;
   CShape other;
-  ASSERT_EQ(other.SetGeometry(kRefLine, xy, &two), 0);
+  ASSERT_EQ(other.SetGeometry(kGeomLine, xy, &two), 0);
   CExpansion x;
   e.Expand(e.MakeElementFromShape(other), x);
-  ASSERT_EQ(x.kind, kRefLine);
+  ASSERT_EQ(x.kind, kGeomLine);
   EXPECT_FLOAT_EQ(x.points[4], 2);  // a segment record of length 2
 }
 
@@ -75,22 +75,22 @@ TEST_F(ShapeTest, NothingToConvert) {
   EXPECT_EQ(shape.GetType(), -1);
   const int16_t two = 2;
   const float xy[4] = {0, 0, 1, 0};
-  ASSERT_EQ(shape.SetGeometry(kRefLine, xy, &two), 0);
+  ASSERT_EQ(shape.SetGeometry(kGeomLine, xy, &two), 0);
   EXPECT_EQ(e.StoreIntoShape(e.MakeComposite(CGeoRef{}, nullptr, 0), shape), 1);
-  EXPECT_EQ(shape.GetType(), kRefLine);
+  EXPECT_EQ(shape.GetType(), kGeomLine);
 }
 
 TEST_F(ShapeTest, TextRecordsPassThrough) {
   std::vector<unsigned char> rec(TextRec::kSize, 0);
   rec[TextRec::kText] = 'Q';
   const float at[2] = {5, 6};
-  const CGeoRef text = e.MakeElement(kRefText, rec.data(), at);
+  const CGeoRef text = e.MakeElement(kGeomText, rec.data(), at);
   CShape shape;
   ASSERT_EQ(e.StoreIntoShape(text, shape), 0);
-  EXPECT_EQ(shape.GetType(), kRefText);
+  EXPECT_EQ(shape.GetType(), kGeomText);
   CExpansion x;
   e.Expand(e.MakeElementFromShape(shape), x);
-  ASSERT_EQ(x.kind, kRefText);
+  ASSERT_EQ(x.kind, kGeomText);
   ASSERT_TRUE(x.HasArrays());
   EXPECT_EQ(static_cast<const char*>(x.counts)[TextRec::kText], 'Q');
   ExpectNear(x.First(), 5, 6);
@@ -111,7 +111,7 @@ class TaggedTest : public EngineTest {
     return e.MakeTaggedPoint(1, &q, &q, 0, aux, id, "T");
   }
   static void ExpectSegment(const CExpansion& x, float sx, float sy, float ux, float uy, float length) {
-    ASSERT_EQ(x.kind, kRefLine);
+    ASSERT_EQ(x.kind, kGeomLine);
     ASSERT_TRUE(x.HasArrays());
     EXPECT_EQ(x.CountWord(), 2);
     const float want[5] = {sx, sy, ux, uy, length};
@@ -134,7 +134,7 @@ TEST_F(TaggedTest, ExpandsToTheElementAsItIsNow) {
   ASSERT_NE(instance, nullptr);
   const float moved[4] = {10, 0, 10, 2};
   const int16_t two = 2;
-  ASSERT_EQ(instance->SetGeometry(kRefLine, moved, &two), 0);
+  ASSERT_EQ(instance->SetGeometry(kGeomLine, moved, &two), 0);
   e.Expand(t, x);
   ExpectSegment(x, 10, 0, 0, 1, 2);
   const CGeoRef inComposite[2] = {t, Pt(0, 0)};

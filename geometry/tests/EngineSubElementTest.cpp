@@ -14,17 +14,17 @@ class SubElementTest : public EngineTest {
     std::vector<FPoint> all = pts;
     all.push_back(trim);
     const auto n = static_cast<int16_t>(pts.size());
-    return e.MakeElement(kRefCurve, &n, &all[0].x);
+    return e.MakeElement(kGeomSmoothCurve, &n, &all[0].x);
   }
   CGeoRef Arc(float r, float a0, float a1) {
     const float rec[5] = {0, 0, r, a0, a1};
-    return e.MakeSimpleElement(kRefArc, rec);
+    return e.MakeSimpleElement(kGeomArc, rec);
   }
   // The trim cell of an expanded curve.
   FPoint Trim(const CGeoRef& curve) {
     CExpansion x;
     e.Expand(curve, x);
-    if (x.kind != kRefCurve || !x.HasArrays()) return {-999, -999};
+    if (x.kind != kGeomSmoothCurve || !x.HasArrays()) return {-999, -999};
     const int n = x.CountWord();
     return {x.points[2 * n], x.points[2 * n + 1]};
   }
@@ -41,7 +41,7 @@ const std::vector<FPoint> kHump = {{0, 0}, {10, 5}, {20, 0}};
 TEST_F(SubElementTest, LinePartRunsFromAToB) {
   const CGeoRef line = Line(0, 0, 10, 0);
   const CGeoRef part = e.GetSubElement(line, Pt(8, 1), CGeoRef{}, Pt(2, -1), CGeoRef{});
-  ASSERT_EQ(part.kind, kRefLine);
+  ASSERT_EQ(part.kind, kGeomLine);
   const std::vector<FPoint> ends = Ends(part);
   ExpectNear(ends[0], 8, 0);  // projected onto the line
   ExpectNear(ends[1], 2, 0);
@@ -57,7 +57,7 @@ TEST_F(SubElementTest, ArcPartsAndTheFullCircle) {
   const CGeoRef circle = Arc(5, 0, 0);
   CExpansion x;
   e.Expand(e.GetSubElement(circle, Pt(0, 5), CGeoRef{}, Pt(-5, 0), CGeoRef{}), x);
-  ASSERT_EQ(x.kind, kRefArc);
+  ASSERT_EQ(x.kind, kGeomArc);
   EXPECT_NEAR(x.points[3], 90, 1e-3);
   EXPECT_NEAR(x.points[4], 180, 1e-3);
   EXPECT_NEAR(e.GetLength(e.GetSubElement(circle, Pt(0, 5), CGeoRef{}, Pt(0, 5), CGeoRef{})), 10 * 3.14159265f, 1e-3);
@@ -80,17 +80,17 @@ TEST_F(SubElementTest, CurveParts) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const CGeoRef part = e.GetSubElement(hump, Pt(r.a.x, r.a.y), CGeoRef{}, Pt(r.b.x, r.b.y), CGeoRef{});
-    ASSERT_EQ(part.kind, kRefCurve);
+    ASSERT_EQ(part.kind, kGeomSmoothCurve);
     ExpectNear(Trim(part), r.trim.x, r.trim.y, r.tolerance);
   }
   // An end 0.04 beyond the curve's end lies on the run-on: the trim passes the length.
   const CGeoRef beyond = e.GetSubElement(hump, Pt(10, 5), CGeoRef{}, e.IntersectExtended(0, hump, 0, Line(20.03f, -5, 20.03f, 5), Pt(20, 0)), CGeoRef{});
-  ASSERT_EQ(beyond.kind, kRefCurve);
+  ASSERT_EQ(beyond.kind, kGeomSmoothCurve);
   EXPECT_GT(Trim(beyond).y, length);
   EXPECT_LT(Trim(beyond).y, length + 0.1f);
   // A crossing line as an end, nearest its hint.
   const CGeoRef cut = e.GetSubElement(hump, Line(5, -10, 5, 10), Pt(5, 0), Pt(20, 0), CGeoRef{});
-  ASSERT_EQ(cut.kind, kRefCurve);
+  ASSERT_EQ(cut.kind, kGeomSmoothCurve);
   EXPECT_NEAR(Ends(cut)[0].x, 5, 1e-3);
   // Ends off the curve altogether give nothing.
   EXPECT_EQ(e.GetSubElement(hump, Pt(10, 40), CGeoRef{}, Pt(30, 40), CGeoRef{}).kind, 0);
@@ -103,7 +103,7 @@ TEST_F(SubElementTest, PartsFarAlongALongCurve) {
   for (int i = 0; i <= 8; ++i) pts.push_back({100.0f * i, 0});
   const CGeoRef straight = Curve(pts);
   const CGeoRef part = e.GetSubElement(straight, Pt(650, 0), CGeoRef{}, Pt(720, 0), CGeoRef{});
-  ASSERT_EQ(part.kind, kRefCurve);
+  ASSERT_EQ(part.kind, kGeomSmoothCurve);
   ExpectNear(Trim(part), 650, 720, 0.01f);
   const std::vector<FPoint> ends = Ends(part);
   ExpectNear(ends[0], 650, 0, 0.01f);
@@ -138,7 +138,7 @@ TEST_F(SubElementTest, MergeSplitPiecesOfArcsAndCurves) {
   int32_t numbers[2] = {3, 3};
   CExpansion x;
   e.Expand(e.MergeSplitPieces(e.MakeComposite(CGeoRef{}, arcs, 2), numbers), x);
-  ASSERT_EQ(x.kind, kRefArc);
+  ASSERT_EQ(x.kind, kGeomArc);
   EXPECT_NEAR(x.points[3], 0, 1e-3);
   EXPECT_NEAR(x.points[4], 200, 1e-3);
 
@@ -151,7 +151,7 @@ TEST_F(SubElementTest, MergeSplitPiecesOfArcsAndCurves) {
   ASSERT_EQ(CGeometryEngine::GetComponentCount(joined), 2);
   EXPECT_EQ(curveNumbers[1], 8);
   const CGeoRef whole = e.GetComponents(joined, 1, 1);
-  ASSERT_EQ(whole.kind, kRefCurve);
+  ASSERT_EQ(whole.kind, kGeomSmoothCurve);
   ExpectNear(Trim(whole), 0, 0);
 }
 

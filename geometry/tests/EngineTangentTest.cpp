@@ -139,8 +139,8 @@ TEST_F(TangentLineTest, MakeTangentLineByPairOfKinds) {
     switch (s) {
       case kPoint: return Pt(2, 0);
       case kStart: return Line(2, 0, 50, 50);  // stands for its start point
-      case kCircleA: return e.MakeSimpleElement(kRefArc, a);
-      case kCircleB: return e.MakeSimpleElement(kRefArc, b);  // an arc counts as its circle
+      case kCircleA: return e.MakeSimpleElement(kGeomArc, a);
+      case kCircleB: return e.MakeSimpleElement(kGeomArc, b);  // an arc counts as its circle
       case kInside: return Pt(0.5f, 0);
       case kEmpty: return CGeoRef{};
     }
@@ -172,7 +172,7 @@ TEST_F(TangentLineTest, MakeTangentLineByPairOfKinds) {
       EXPECT_EQ(line.kind, 0);
       continue;
     }
-    ASSERT_EQ(line.kind, kRefLine);
+    ASSERT_EQ(line.kind, kGeomLine);
     CGeoRef s, t;
     FPoint ps, pt;
     e.GetEndPoints(line, &s, &t, &ps, &pt);

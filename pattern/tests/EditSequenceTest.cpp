@@ -183,7 +183,7 @@ class EditSequence : public TwoSizePattern {
       style.penWidth = static_cast<int16_t>(Pick(5));
       // A dash table the file can hold; other codes store no style data.
       uint8_t styleData[CShape::kStyleDataSize] = {};
-      if (style.lineStyle == StyleData::kDashTableCode) {
+      if (style.lineStyle == kLineStyleDashTable) {
         const int dashes = Pick(3);
         RecSetI16(styleData, StyleData::kDashCount, static_cast<int16_t>(dashes));
         for (size_t i = 0; i < static_cast<size_t>(dashes) * StyleData::kDashSize; ++i)

@@ -160,7 +160,7 @@ TEST(Element, SetInstanceGeometry) {
   e.AddInstance(1, 1, arc);
   CPieceElement* i = e.FindInstance(1);
   const int32_t link[8] = {};
-  ASSERT_EQ(i->SetLink(LinkRec::kKindOutline, link), 0);
+  ASSERT_EQ(i->SetLink(kLinkOutline, link), 0);
   i->SetFlags(0x100);
   i->m_cacheCurrent = 1;
 
@@ -171,7 +171,7 @@ TEST(Element, SetInstanceGeometry) {
   EXPECT_EQ(PointsOf(*i), (std::vector<float>{2, 2, 5, 6}));
   ExpectBox(i->m_box, 2, 2, 5, 6);
   EXPECT_EQ(i->m_cacheCurrent, 0);
-  EXPECT_EQ(i->GetLinkKind(), LinkRec::kKindOutline) << "a changed type keeps the link";
+  EXPECT_EQ(i->GetLinkKind(), kLinkOutline) << "a changed type keeps the link";
   EXPECT_EQ(i->GetFlags(), 0x100u);
 
   CShape none;
@@ -227,17 +227,17 @@ TEST_F(ElementOfALine, InstanceLinkRecord) {
   uint8_t rec[LinkRec::kSize38] = {};
   RecSetI32(rec, LinkRec::kId1, 55);
   i->m_cacheCurrent = 1;
-  EXPECT_EQ(e.SetInstanceLink(1, LinkRec::kKindAttach, rec), 0);
+  EXPECT_EQ(e.SetInstanceLink(1, kLinkAttach, rec), 0);
   EXPECT_EQ(i->m_cacheCurrent, 0);
   int16_t kind = 0;
   void* got = nullptr;
   EXPECT_EQ(e.GetInstanceLink(1, &kind, &got), 0);
-  EXPECT_EQ(kind, LinkRec::kKindAttach);
+  EXPECT_EQ(kind, kLinkAttach);
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(RecI32(static_cast<uint8_t*>(got), LinkRec::kId1), 55);
 
   i->ClearLink();
-  ASSERT_EQ(i->SetLinkKind(LinkRec::kKindAttach), 0);
+  ASSERT_EQ(i->SetLinkKind(kLinkAttach), 0);
   EXPECT_EQ(e.GetInstanceLink(1, &kind, &got), 1) << "a link kind without a record";
   EXPECT_EQ(kind, 0);
   FreeMem(got);
@@ -260,7 +260,7 @@ TEST_F(ElementOfALine, AbsentPieceAnswers) {
   EXPECT_EQ(e.GetInstanceFlags(absent, &flags), 1);
   EXPECT_EQ(e.SetInstanceFlags(absent, 1), 1);
   EXPECT_EQ(e.GetInstanceLink(absent, &kind, &block), 1);
-  EXPECT_EQ(e.SetInstanceLink(absent, LinkRec::kKindAttach, data), 1);
+  EXPECT_EQ(e.SetInstanceLink(absent, kLinkAttach, data), 1);
   EXPECT_EQ(e.GetInstanceLinks(absent, &l1, &l2), 0);
   EXPECT_EQ(l1, 0);
   EXPECT_EQ(l2, 0);

@@ -113,11 +113,11 @@ inline size_t SecondArrayBytes(int16_t type, const void* second) {
   switch (type) {
     case kGeomText: return TextRec::kSize;
     case kGeomPieceInfo: return PieceRec::kSize;
-    case kGeomType37: return Mark37Rec::kSize;
-    case kGeomType40: return SymbolRec::kSize;
-    case kGeomType41: return CGeomType41::RecordBytes(rec);
-    case kGeomType42: return PictureRec::kBytes + size_t(RecI32(rec, 0));
-    case kGeomType43:
+    case kGeomTwoArmMark: return Mark37Rec::kSize;
+    case kGeomSymbol: return SymbolRec::kSize;
+    case kGeomFill: return CGeomType41::RecordBytes(rec);
+    case kGeomPicture: return PictureRec::kBytes + size_t(RecI32(rec, 0));
+    case kGeomDrawBlock:
       return DrawBlock::kHeaderSize + size_t(RecI32(rec, DrawBlock::kCount)) * DrawBlock::kSubSize;
     case kGeomMarkChain: return CutRec::kSize;
     default: return 2;  // a 16-bit count
@@ -133,8 +133,8 @@ inline size_t PointFloats(int16_t type, int state) {
     case kGeomSmoothCurve: return size_t(2 * state + 2);
     case kGeomPolyline: return size_t(2 * state);
     case kGeomPieceInfo:
-    case kGeomType42: return 6;
-    case kGeomType43: return 4;
+    case kGeomPicture: return 6;
+    case kGeomDrawBlock: return 4;
     case kGeomMarkChain: return 2 * CutRec::kMaxPoints;
     default: return 2;
   }
@@ -169,7 +169,7 @@ inline GeomSnapshot Snapshot(const CShapeGeom& g) {
   int16_t kind = g.GetLink(link.out());
   if (kind > 0 && link) {
     const uint8_t* bytes = static_cast<const uint8_t*>(link.get());
-    s.link.assign(bytes, bytes + (kind == LinkRec::kKindAttach ? LinkRec::kSize38 : LinkRec::kSize39));
+    s.link.assign(bytes, bytes + (kind == kLinkAttach ? LinkRec::kSize38 : LinkRec::kSize39));
   }
   return s;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/ElementId.h"
@@ -45,6 +46,20 @@ void AddCut(CSpecialElementTable& table, int32_t number, float x, float y, int32
 }
 
 constexpr int32_t kFirstSpecial = kSpecialNumberTop - 1;
+
+// The pattern under test, noting every code that undo and redo apply.
+class JournalPattern : public TestPattern {
+ public:
+  int16_t ApplyForward(CJournalRecord& record) override {
+    redone.insert(record.m_code);
+    return TestPattern::ApplyForward(record);
+  }
+  int16_t ApplyBackward(CJournalRecord& record) override {
+    undone.insert(record.m_code);
+    return TestPattern::ApplyBackward(record);
+  }
+  std::set<int32_t> undone, redone;
+};
 
 // A small pattern: "Front" in two sizes (pieces a and b). Elements: 1 a line in
 // both on layer 1, linked to points 1 and 2; 2 a text in a on layer 2; 3 a curve
@@ -115,7 +130,7 @@ struct Fixture {
   void Journal(std::unique_ptr<CJournalRecord> record) { data.AddJournalRecord(std::move(record)); }
 
   TempFolder dir;
-  TestPattern data;
+  JournalPattern data;
   CPointTable& points = data.GetPointTable();
   CAttachedPointTable& attached = data.GetAttachedPoints();
   CSpecialElementTable& specials = data.GetSpecialElements();
@@ -176,8 +191,23 @@ std::unique_ptr<Record> CutRecord(int32_t number, int16_t position) {
 
 }  // namespace
 
+// Every code of the list has a handler in the table; a code outside it has none.
+TEST(JournalApply, EveryListedCodeHasAHandlerAndNoOtherCodeDoes) {
+  std::set<int32_t> listed;
+  for (const journal::CodeInfo& row : journal::kCodes) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(listed.insert(row.code).second) << "code listed twice";
+    EXPECT_NE(FindJournalHandler(row.code), nullptr);
+  }
+  for (int32_t code = -5; code <= 300; ++code)
+    if (!listed.count(code)) {
+      EXPECT_EQ(FindJournalHandler(code), nullptr) << code;
+    }
+}
+
 // Every code: the change committed as a step, undo gives the bytes from before
 // it, redo those after it, twice over. Undo and redo answer 2 for code 51 only.
+// The rows together apply every code of the list both ways.
 TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
   struct Row {
     const char* name;
@@ -332,7 +362,7 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          r->m_linkKind = instance->GetLink(&link);
          r->m_link.reset(link);
          const Block l39 = MakeLink39();
-         instance->SetLink(39, l39.data());
+         instance->SetLink(kLinkOutline, l39.data());
          t.Journal(std::move(r));
        }},
       {"25 link given to a line without one",
@@ -342,7 +372,7 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          r->m_packedId = PackElementId(1, t.b, 0);
          r->m_pieceId = t.b;
          const Block l38 = MakeLink38();
-         instance->SetLink(38, l38.data());
+         instance->SetLink(kLinkAttach, l38.data());
          t.Journal(std::move(r));
        }},
       {"26 attributes and name",
@@ -648,13 +678,15 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          auto r = std::make_unique<CJournalRecordOp151>();
          r->m_pieceId = t.a;
          for (int i = 0; i < t.data.GetElementCount(); ++i)
-           if (auto instance = t.data.GetElementAt(i)->DetachInstance(t.a)) r->m_instances.push_back(std::move(instance));
+           if (auto instance = t.data.GetElementAt(i)->DetachInstance(t.a))
+             r->m_instances.push_back(std::move(instance));
          for (int i = 0; i < t.data.GetLayerObjectCount(); ++i)
            if (auto piece = t.data.GetLayerAt(i)->DetachPiece(t.a)) r->m_layerPieces.push_back(std::move(piece));
          r->m_points = t.points.RemovePiece(t.a);
          t.Journal(std::move(r));
        }},
   };
+  std::set<int32_t> undone, redone;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Fixture t;
@@ -672,6 +704,12 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
       EXPECT_EQ(t.data.Redo(), refresh);
       EXPECT_EQ(Difference(t.Bytes(), after), "");
     }
+    undone.insert(t.data.undone.begin(), t.data.undone.end());
+    redone.insert(t.data.redone.begin(), t.data.redone.end());
+  }
+  for (const journal::CodeInfo& code : journal::kCodes) {
+    EXPECT_TRUE(undone.count(code.code)) << code.name << " has no row undoing it";
+    EXPECT_TRUE(redone.count(code.code)) << code.name << " has no row redoing it";
   }
 }
 
@@ -802,7 +840,7 @@ TEST(JournalApply, EveryPrimitiveUndoesAndRedoesExactly) {
         for (const GeomSample& s : AllSamples())
           if (s.type == type && &s != &sample && !s.record.empty()) other = &s;
         Block changed = sample.record;
-        if (type == kGeomText || type == kGeomPieceInfo || type == kGeomType37 || type == kGeomMarkChain)
+        if (type == kGeomText || type == kGeomPieceInfo || type == kGeomTwoArmMark || type == kGeomMarkChain)
           changed[type == kGeomText ? TextRec::kText : 2] ^= 0x21;
         else if (other)
           changed = other->record;

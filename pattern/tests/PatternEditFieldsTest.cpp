@@ -56,7 +56,7 @@ TEST(PatternEditFields, ChangesUndoAndRedoExactly) {
       {"link record of another kind",
        [](Fixture& t) {
          const Block l39 = MakeLink39();
-         return t.data.SetElementLink(t.a, t.Id(3, t.a), 39, l39.data());
+         return t.data.SetElementLink(t.a, t.Id(3, t.a), kLinkOutline, l39.data());
        },
        3, true},
       {"attributes with a dash table",
@@ -111,22 +111,22 @@ TEST(PatternEditFields, RefusedReplacementsChangeNothing) {
       {"data of another type",
        [](Fixture& t) {
          const Block mark = MakeMark37Record();
-         return t.data.SetElementGeomData(t.a, t.Id(2, t.a), mark.data(), kGeomType37);
+         return t.data.SetElementGeomData(t.a, t.Id(2, t.a), mark.data(), kGeomTwoArmMark);
        }},
       {"no data", [](Fixture& t) { return t.data.SetElementGeomData(t.a, t.Id(2, t.a), nullptr, kGeomText); }},
       {"flags of a missing instance", [](Fixture& t) { return t.data.SetElementFlags(t.b, t.Id(3, t.b), 1u); }},
       {"link of a line without one",
        [](Fixture& t) {
          const Block l39 = MakeLink39();
-         return t.data.SetElementLink(t.a, t.Id(1, t.a), 39, l39.data());
+         return t.data.SetElementLink(t.a, t.Id(1, t.a), kLinkOutline, l39.data());
        }},
       {"link of a kind without a record",
        [](Fixture& t) {
          // A kind alone cannot be stored, so it is taken away again for the bytes.
          CPieceElement* line = t.data.FindPieceElement(t.a, 1);
-         line->SetLinkKind(39);
+         line->SetLinkKind(kLinkOutline);
          const Block l39 = MakeLink39();
-         const int16_t result = t.data.SetElementLink(t.a, t.Id(1, t.a), 39, l39.data());
+         const int16_t result = t.data.SetElementLink(t.a, t.Id(1, t.a), kLinkOutline, l39.data());
          HeapBlock<void> link;
          EXPECT_EQ(line->GetLink(link.out()), 0);
          line->ClearLink();
@@ -142,7 +142,7 @@ TEST(PatternEditFields, RefusedReplacementsChangeNothing) {
          uint8_t dashes[CShape::kStyleDataSize] = {};
          RecSetI16(dashes, StyleData::kDashCount, static_cast<int16_t>(StyleData::kMaxDashes + 1));
          ShapeStyle style;
-         style.lineStyle = StyleData::kDashTableCode;
+         style.lineStyle = kLineStyleDashTable;
          return t.data.SetElementAttributes(t.a, t.Id(1, t.a), style, dashes, "x");
        }},
   };

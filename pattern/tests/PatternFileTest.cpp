@@ -146,7 +146,7 @@ class PatternFileTest : public ::testing::Test {
     const auto& samples = AllSamples();
     for (size_t i = 0; i < samples.size(); ++i) {
       const int16_t type = samples[i].type;
-      if (light && (type == kGeomType40 || type == kGeomType41 || type == kGeomType43)) continue;
+      if (light && (type == kGeomSymbol || type == kGeomFill || type == kGeomDrawBlock)) continue;
       const int32_t number = static_cast<int32_t>(i) + 1;
       for (int k = 1; k <= 3; ++k) {
         auto geom = samples[i].Make();

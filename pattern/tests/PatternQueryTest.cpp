@@ -23,14 +23,14 @@ std::unique_ptr<CShapeGeom> MarkGeom(float x, float y, int32_t id) {
   RecSetF32(rec.data(), Mark37Rec::kV1, 1);
   RecSetF32(rec.data(), Mark37Rec::kLength1, 1);
   RecSetI32(rec.data(), Mark37Rec::kId1, id);
-  return MakeGeom(kGeomType37, {x, y}, rec.data());
+  return MakeGeom(kGeomTwoArmMark, {x, y}, rec.data());
 }
 
 std::unique_ptr<CShapeGeom> FillGeom(float x, float y, const V& ids) {
   Block rec(FillRec::kSize, 0);
   RecSetI16(rec.data(), FillRec::kIdCount, static_cast<int16_t>(ids.size()));
   for (size_t i = 0; i < ids.size(); ++i) RecSetI32(rec.data(), FillRec::kIds + i * 4, ids[i]);
-  return MakeGeom(kGeomType41, {x, y}, rec.data());
+  return MakeGeom(kGeomFill, {x, y}, rec.data());
 }
 
 // Piece a of "Front" (b its other size), the master piece. Layer 1: 1 a line
@@ -46,7 +46,7 @@ struct Fixture : TwoSizePattern {
     Block noOutline = MakeLink38();
     RecSetI32(noOutline.data(), LinkRec::kId2, 0);
     const int16_t two = 2;
-    data.Place(2, a, 1, *MakeGeom(kGeomLine, {5, -5, 5, 5}, &two, 38, &noOutline));
+    data.Place(2, a, 1, *MakeGeom(kGeomLine, {5, -5, 5, 5}, &two, kLinkAttach, &noOutline));
     data.Place(3, a, 1, *AllSamples()[7].Make());
     data.Place(4, a, 1, *MarkGeom(50, 50, Id(1)));
     data.Place(5, a, 1, *FillGeom(60, 60, {-Id(1), Id(2)}));
@@ -57,7 +57,7 @@ struct Fixture : TwoSizePattern {
     data.Place(10, a, 1, *AllSamples()[3].Make());
     Block unusable(FillRec::kSize, 0);
     RecSetI16(unusable.data(), FillRec::kIdCount, -1);
-    data.Place(11, a, 1, *MakeGeom(kGeomType41, {90, 90}, unusable.data()));
+    data.Place(11, a, 1, *MakeGeom(kGeomFill, {90, 90}, unusable.data()));
     data.Place(1, b, 1, *LineGeom(0, 0, 10, 0));
     data.SetMasterPiece(a);
     CIntArray outline;
@@ -205,9 +205,9 @@ TEST(PatternQuery, HighlightAnswersOneForUnreadableControlPoints) {
 // The ids a mark or fill names, with their signs.
 V NamedIds(const CPieceElement& instance) {
   const auto* rec = static_cast<const uint8_t*>(instance.GetGeomDataPtr());
-  if (instance.GetType() == kGeomType37) return {RecI32(rec, Mark37Rec::kId1)};
+  if (instance.GetType() == kGeomTwoArmMark) return {RecI32(rec, Mark37Rec::kId1)};
   V ids;
-  if (instance.GetType() == kGeomType41)
+  if (instance.GetType() == kGeomFill)
     for (int k = 0; k < RecI16(rec, FillRec::kIdCount); ++k) ids.push_back(RecI32(rec, FillRec::kIds + 4 * size_t(k)));
   return ids;
 }

@@ -176,7 +176,7 @@ TEST(PieceElement, UpdateBoundsTakesThePrimitivesBox) {
   CPieceElement mark;  // a mark without arms reports bounds but adds none
   const std::vector<uint8_t> rec(Mark37Rec::kSize, 0);
   const float anchor[2] = {3, 3};
-  ASSERT_EQ(mark.SetGeometry(kGeomType37, anchor, rec.data()), 0);
+  ASSERT_EQ(mark.SetGeometry(kGeomTwoArmMark, anchor, rec.data()), 0);
   mark.m_box = CBoundBox(0, 0, 1, 1);
   mark.UpdateBounds();
   EXPECT_TRUE(mark.m_box.IsEmpty()) << mark.m_box;

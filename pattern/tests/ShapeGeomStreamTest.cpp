@@ -2,15 +2,20 @@
 // forms, and damaged records.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "base/FileStream.h"
 #include "testkit/GeomSamples.h"
 #include "pattern/tests/GeomTestKit.h"
 
 namespace {
 
+// Every listed kind has a sample here, so no kind's reader or writer goes untried.
 TEST(ShapeGeomStream, EveryTypeReadsBackEqualAndWritesTheSameBytes) {
+  std::set<int> tried;
   for (const GeomSample& sample : AllSamples()) {
     SCOPED_TRACE(sample.name);
+    tried.insert(sample.type);
     auto original = sample.Make();
     ASSERT_TRUE(original->IsValid());
     int16_t written = -1;
@@ -24,6 +29,7 @@ TEST(ShapeGeomStream, EveryTypeReadsBackEqualAndWritesTheSameBytes) {
     EXPECT_EQ(Snapshot(*copy), Snapshot(*original));
     EXPECT_EQ(WriteGeom(*copy), bytes);
   }
+  for (const KindInfo& kind : kElementKinds) EXPECT_TRUE(tried.count(kind.code)) << kind.name << " has no sample";
 }
 
 TEST(ShapeGeomStream, WholeRecordIsReadWithTheCurrentVersionAsArgument) {
@@ -43,11 +49,10 @@ TEST(ShapeGeomStream, EmptyPrimitivesWritePresenceZeroAndReadBackEmpty) {
   const float tiny[5] = {0, 0, 0.0005f, 0, 90};
   arc->SetPoints(tiny, nullptr);
   EXPECT_FALSE(arc->IsValid());
-  static const int kTypes[] = {kGeomPoint,  kGeomLine,      kGeomArc,      kGeomSmoothCurve, kGeomPolyline,
-                               kGeomText,   kGeomPieceInfo, kGeomType37,   kGeomType40,      kGeomType41,
-                               kGeomType42, kGeomType43,    kGeomMarkChain};
-  for (int type : kTypes) {
-    SCOPED_TRACE(type);
+  for (const KindInfo& kind : kElementKinds) {
+    const int type = kind.code;
+    if (type == kGeomEmpty) continue;  // a placeholder: it writes nothing (below)
+    SCOPED_TRACE(kind.name);
     auto g = type == kGeomArc ? std::move(arc) : CreateShapeGeom(int16_t(type));
     std::string bytes = WriteGeom(*g);
     EXPECT_EQ(bytes, ByteWriter().I16(0).b);
@@ -70,7 +75,7 @@ TEST(ShapeGeomStream, EmptyPlaceholderWritesAndReadsNothing) {
 }
 
 TEST(ShapeGeomStream, LinkKindWithoutItsRecordCannotBeWritten) {
-  for (int16_t kind : {LinkRec::kKindAttach, LinkRec::kKindOutline}) {
+  for (int16_t kind : {kLinkAttach, kLinkOutline}) {
     auto line = MakeCounted(kGeomLine, {0, 0, 1, 1}, 2);
     ASSERT_EQ(line->SetLinkKind(kind), 0);
     int16_t result = 0;
@@ -121,7 +126,7 @@ TEST(ShapeGeomStream, OldKind38LinkBecomesTheLongRecord) {
     ByteWriter w;
     if (v >= GeomVersion::kPresenceWord) w.I16(1);
     w.b += LineBody().b;
-    w.I16(38);
+    w.I16(kLinkAttach);
     if (row.oldForm)
       w.Raw(old.data(), old.size());
     else
@@ -132,7 +137,7 @@ TEST(ShapeGeomStream, OldKind38LinkBecomesTheLongRecord) {
     ASSERT_EQ(result, 0);
     EXPECT_EQ(left, 0);
     void* link = nullptr;
-    ASSERT_EQ(line->GetLink(&link), 38);
+    ASSERT_EQ(line->GetLink(&link), kLinkAttach);
     const uint8_t* rec = static_cast<const uint8_t*>(link);
     if (row.oldForm) {
       EXPECT_EQ(0, std::memcmp(rec, old.data(), LinkRec::kOldKept));
@@ -161,12 +166,12 @@ TEST(ShapeGeomStream, OldCurveLinkFactorsFollowTheEndKinds) {
     SCOPED_TRACE(testing::Message() << row.startKind << "/" << row.endKind);
     const Block old = OldLink38(row.startKind, row.endKind);
     ByteWriter w;
-    w.I16(3).F32(0).F32(0).F32(1).F32(2).F32(3).F32(0).F32(0).F32(0).I16(38).Raw(old.data(), old.size());
+    w.I16(3).F32(0).F32(0).F32(1).F32(2).F32(3).F32(0).F32(0).F32(0).I16(kLinkAttach).Raw(old.data(), old.size());
     int16_t result = -1;
     auto curve = ReadGeom(kGeomSmoothCurve, w.b, 100, &result);
     ASSERT_EQ(result, 0);
     void* link = nullptr;
-    ASSERT_EQ(curve->GetLink(&link), 38);
+    ASSERT_EQ(curve->GetLink(&link), kLinkAttach);
     EXPECT_EQ(RecF32(static_cast<uint8_t*>(link), LinkRec::kStartFactor), row.startFactor);
     EXPECT_EQ(RecF32(static_cast<uint8_t*>(link), LinkRec::kEndFactor), row.endFactor);
     FreeMem(link);
@@ -259,7 +264,7 @@ TEST(ShapeGeomStream, SymbolStyle3BeforeVersion260IsNotUsable) {
     else
       w.I16(0);
     int16_t result = -1;
-    auto g = ReadGeom(kGeomType40, w.b, row.version, &result);
+    auto g = ReadGeom(kGeomSymbol, w.b, row.version, &result);
     EXPECT_EQ(result, row.result);
   }
 }
@@ -291,7 +296,7 @@ TEST(ShapeGeomStream, OldFillReadsNumbersAsFormulasAndLacksNewerFields) {
     w.I32(0xFF);
     int16_t result = -1;
     long left = -1;
-    auto g = ReadGeom(kGeomType41, w.b, row.argument, &result, &left);
+    auto g = ReadGeom(kGeomFill, w.b, row.argument, &result, &left);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(left, 0);
     const uint8_t* f = static_cast<const uint8_t*>(g->GetDataPtr());
@@ -330,7 +335,7 @@ TEST(ShapeGeomStream, OldPictureFrameIsFittedToThePicture) {
         .Raw(row.file.data(), row.file.size());
     int16_t result = -1;
     long left = -1;
-    auto g = ReadGeom(kGeomType42, w.b, 270, &result, &left);
+    auto g = ReadGeom(kGeomPicture, w.b, 270, &result, &left);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(left, 0);
     GeomSnapshot s = Snapshot(*g);
@@ -348,7 +353,7 @@ TEST(ShapeGeomStream, DrawingBlockBefore200HasNoLineStyleData) {
   w.I16(1).F32(4).F32(4).I32(6).I16(9901).I16(12).I16(1).F32(0.25f);  // mark size, no file name
   int16_t result = -1;
   long left = -1;
-  auto g = ReadGeom(kGeomType43, w.b, 199, &result, &left);
+  auto g = ReadGeom(kGeomDrawBlock, w.b, 199, &result, &left);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(left, 0);
   const uint8_t* b = static_cast<const uint8_t*>(g->GetDataPtr());
@@ -456,32 +461,32 @@ TEST(ShapeGeomStream, MalformedRecordsAreRefused) {
       {"piece entry with 11 ids", kGeomPieceInfo, elevenIds.b + pad},
       {"piece entry text of 80", kGeomPieceInfo,
        PieceHead().I16(0).I32(0).I32(0).I16(1).I16(1).Zero(12).Str(std::string(80, 'e')).b + pad},
-      {"symbol with 6 marks", kGeomType40, sixMarks.b + pad},
-      {"symbol with 65 elements", kGeomType40, manyElements.b + pad},
-      {"symbol element of type 5", kGeomType40, SymbolHead(2, 1).I16(5).b + pad},
-      {"symbol curve of 28 points", kGeomType40, SymbolHead(2, 1).I16(7).I16(28).Zero(58 * 4).b + pad},
-      {"symbol polyline of 29 points", kGeomType40, SymbolHead(3, 1).I16(8).I16(29).Zero(58 * 4).b + pad},
-      {"fill with 1025 boundary ids", kGeomType41, manyIds.b + pad},
-      {"fill formula of 256", kGeomType41, longFormula.b + pad},
-      {"fill tail beyond the stream", kGeomType41, bigTail.b + pad},
-      {"fill symbol with 6 marks", kGeomType41, fillMarks.b + pad},
-      {"picture size beyond the stream", kGeomType42, ByteWriter().I16(1).Zero(24).I32(1 << 20).b + pad},
-      {"picture size negative", kGeomType42, ByteWriter().I16(1).Zero(24).I32(-4).b + pad},
-      {"drawing block count negative", kGeomType43, DrawHead(-1).b + pad},
-      {"drawing block count beyond the limit", kGeomType43,
+      {"symbol with 6 marks", kGeomSymbol, sixMarks.b + pad},
+      {"symbol with 65 elements", kGeomSymbol, manyElements.b + pad},
+      {"symbol element of type 5", kGeomSymbol, SymbolHead(2, 1).I16(5).b + pad},
+      {"symbol curve of 28 points", kGeomSymbol, SymbolHead(2, 1).I16(7).I16(28).Zero(58 * 4).b + pad},
+      {"symbol polyline of 29 points", kGeomSymbol, SymbolHead(3, 1).I16(8).I16(29).Zero(58 * 4).b + pad},
+      {"fill with 1025 boundary ids", kGeomFill, manyIds.b + pad},
+      {"fill formula of 256", kGeomFill, longFormula.b + pad},
+      {"fill tail beyond the stream", kGeomFill, bigTail.b + pad},
+      {"fill symbol with 6 marks", kGeomFill, fillMarks.b + pad},
+      {"picture size beyond the stream", kGeomPicture, ByteWriter().I16(1).Zero(24).I32(1 << 20).b + pad},
+      {"picture size negative", kGeomPicture, ByteWriter().I16(1).Zero(24).I32(-4).b + pad},
+      {"drawing block count negative", kGeomDrawBlock, DrawHead(-1).b + pad},
+      {"drawing block count beyond the limit", kGeomDrawBlock,
        DrawHead(DrawBlock::kMaxSubRecords + 1).b + PointSubRecords(DrawBlock::kMaxSubRecords + 1)},
-      {"drawing block count beyond the stream", kGeomType43, DrawHead(4000).b + PointSubRecords(100)},
-      {"sub-record of type 9", kGeomType43, DrawHead(1).I16(9).b + pad},
-      {"sub-record curve of 32 points", kGeomType43, DrawHead(1).I16(7).I16(32).Zero(66 * 4 + 10).b + pad},
-      {"sub-record polyline of 33 points", kGeomType43, DrawHead(1).I16(8).I16(33).Zero(66 * 4 + 10).b + pad},
-      {"sub-record dash table of 22", kGeomType43, dashes.b + pad},
-      {"sub-record user line type of 256", kGeomType43, userType.b + pad},
+      {"drawing block count beyond the stream", kGeomDrawBlock, DrawHead(4000).b + PointSubRecords(100)},
+      {"sub-record of type 9", kGeomDrawBlock, DrawHead(1).I16(9).b + pad},
+      {"sub-record curve of 32 points", kGeomDrawBlock, DrawHead(1).I16(7).I16(32).Zero(66 * 4 + 10).b + pad},
+      {"sub-record polyline of 33 points", kGeomDrawBlock, DrawHead(1).I16(8).I16(33).Zero(66 * 4 + 10).b + pad},
+      {"sub-record dash table of 22", kGeomDrawBlock, dashes.b + pad},
+      {"sub-record user line type of 256", kGeomDrawBlock, userType.b + pad},
       {"chain of 21 points", kGeomMarkChain, ByteWriter().I16(1).I16(21).Zero(160 + 1848).b + pad},
       {"chain count negative", kGeomMarkChain, ByteWriter().I16(1).I16(-1).Zero(160 + 1848).b + pad},
       {"chain with 21 cut points", kGeomMarkChain,
        ByteWriter().I16(1).I16(3).Zero(160).I16(3).Zero(1842).I16(21).Zero(2).b + pad},
-      {"link 38 cut short", kGeomLine, ByteWriter().I16(1).Zero(16).I16(38).Zero(50).b},
-      {"link 39 cut short", kGeomArc, ByteWriter().I16(1).Zero(20).I16(39).Zero(30).b},
+      {"link 38 cut short", kGeomLine, ByteWriter().I16(1).Zero(16).I16(kLinkAttach).Zero(50).b},
+      {"link 39 cut short", kGeomArc, ByteWriter().I16(1).Zero(20).I16(kLinkOutline).Zero(30).b},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

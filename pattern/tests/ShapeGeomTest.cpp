@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+
+#include "base/BoundBox.h"
+#include "base/ElementGeom.h"
+#include "base/GeomKernel.h"
 
 #include "pattern/GeomBasic.h"
 #include "testkit/GeomSamples.h"
@@ -10,15 +15,54 @@
 
 namespace {
 
-TEST(ShapeGeom, FactoryMakesEveryTypeCodeAndNothingElse) {
-  for (int16_t type : {1, 2, 3, 7, 8, 32, 36, 37, 40, 41, 42, 43, 44, -99}) {
-    auto g = CreateShapeGeom(type);
-    ASSERT_NE(g, nullptr) << type;
-    EXPECT_EQ(g->GetType(), type);
-    EXPECT_EQ(g->IsValid(), type == kGeomEmpty) << type;
+// The factory and the kind list agree both ways: a listed kind it cannot build, or
+// a code it builds that the list does not name, fails here.
+TEST(ShapeGeom, FactoryMakesEveryListedKindAndNothingElse) {
+  for (const KindInfo& kind : kElementKinds) {
+    SCOPED_TRACE(kind.name);
+    auto g = CreateShapeGeom(int16_t(kind.code));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetType(), kind.code);
+    EXPECT_EQ(g->IsValid(), kind.code == kGeomEmpty);
     EXPECT_EQ(g->GetLinkKind(), -1);
   }
-  for (int16_t type : {0, -1, 4, 9, 38, 45, 99}) EXPECT_EQ(CreateShapeGeom(type), nullptr) << type;
+  for (int code = -200; code <= 200; ++code)
+    if (!FindElementKind(code)) {
+      EXPECT_EQ(CreateShapeGeom(int16_t(code)), nullptr) << code;
+    }
+}
+
+// The kernel's transform and bounds dispatch on the kind: every kind but the
+// cut-point chain and the empty geometry (which the kernel leaves alone) moves with
+// a shift and has a box; a kind missing from either dispatch fails here.
+TEST(ShapeGeom, EveryListedKindHasATransformAndABoundsRule) {
+  std::set<int> tried;
+  for (const GeomSample& sample : AllSamples()) {
+    if (!tried.insert(sample.type).second) continue;
+    SCOPED_TRACE(sample.name);
+    const bool hasRule = sample.type != kGeomMarkChain && sample.type != kGeomEmpty;
+    auto g = sample.Make();
+    float* points = nullptr;
+    void* second = nullptr;
+    if (sample.type != kGeomEmpty) {
+      ASSERT_EQ(g->CopyPoints(&points, &second), 0);
+    }
+    const FPoint before = points ? FPoint{points[0], points[1]} : FPoint{};
+    const float dx = 2.5f, dy = -1.0f;
+    EXPECT_EQ(TransformElementGeometry(1, 2, &dx, &dy, nullptr, nullptr, sample.type, points, second), 0);
+    if (points) {
+      const bool moved =
+          std::fabs(points[0] - (before.x + dx)) < 1e-5f && std::fabs(points[1] - (before.y + dy)) < 1e-5f;
+      EXPECT_EQ(moved, hasRule) << points[0] << " " << points[1];
+    }
+    CBoundBox box;
+    UpdatePointBounds(0, nullptr, 0, &box);
+    CalcElementBounds(sample.type, points, second, &box);
+    EXPECT_EQ(!box.IsEmpty(), hasRule) << box;
+    FreeMem(points);
+    FreeMem(second);
+  }
+  for (const KindInfo& kind : kElementKinds) EXPECT_TRUE(tried.count(kind.code)) << kind.name << " has no sample";
 }
 
 TEST(ShapeGeom, SetPointsRefusesDegenerateGeometry) {
@@ -45,11 +89,11 @@ TEST(ShapeGeom, SetPointsRefusesDegenerateGeometry) {
       {"grain line ends coincide", kGeomPieceInfo, {1, 1, 1.004f, 1, 5, 5}, 0, piece.data(), 1, false},
       {"text without record", kGeomText, {0, 0}, 0, nullptr, 1, false},
       {"piece without block", kGeomPieceInfo, {0, 0, 0, 9, 1, 1}, 0, nullptr, 1, false},
-      {"mark without record", kGeomType37, {0, 0}, 0, nullptr, 1, false},
-      {"symbol without record", kGeomType40, {0, 0}, 0, nullptr, 1, false},
-      {"fill without record", kGeomType41, {0, 0}, 0, nullptr, 1, false},
-      {"picture without block", kGeomType42, {0, 0, 1, 1, 1, 0}, 0, nullptr, 1, false},
-      {"drawing without block", kGeomType43, {0, 0, 1, 1}, 0, nullptr, 1, false},
+      {"mark without record", kGeomTwoArmMark, {0, 0}, 0, nullptr, 1, false},
+      {"symbol without record", kGeomSymbol, {0, 0}, 0, nullptr, 1, false},
+      {"fill without record", kGeomFill, {0, 0}, 0, nullptr, 1, false},
+      {"picture without block", kGeomPicture, {0, 0, 1, 1, 1, 0}, 0, nullptr, 1, false},
+      {"drawing without block", kGeomDrawBlock, {0, 0, 1, 1}, 0, nullptr, 1, false},
       {"chain without block", kGeomMarkChain, {0, 0, 1, 1}, 0, nullptr, 1, false},
   };
   for (const Row& row : rows) {
@@ -87,7 +131,7 @@ TEST(ShapeGeom, SymbolIsUsableOnlyWithStyles1To3) {
   for (int style : {0, 1, 2, 3, 4}) {
     Block rec = MakeSymbolRecord(style == 0 || style == 4 ? 1 : style);
     rec[SymbolRec::kStyle] = uint8_t(style);
-    auto g = MakeGeom(kGeomType40, {0, 0}, rec.data());
+    auto g = MakeGeom(kGeomSymbol, {0, 0}, rec.data());
     EXPECT_EQ(g->IsValid(), style >= 1 && style <= 3) << style;
   }
 }
@@ -119,10 +163,10 @@ TEST(ShapeGeom, CharacteristicPoints) {
       {{"closed polyline", kGeomPolyline, {0, 0, 4, 0, 4, 4, 0.004f, 0.004f}, 4}, {0, 0}},
       {{"text", kGeomText, {7, 8}, 0, MakeTextRecord("A")}, {7, 8}},
       {{"piece information", kGeomPieceInfo, {0, 0, 0, 20, 1, 19}, 0, MakePieceRecord()}, {0, 0, 0, 20}},
-      {{"symbol", kGeomType40, {3, 3}, 0, MakeSymbolRecord(1)}, {3, 3}},
-      {{"fill", kGeomType41, {4, 4}, 0, MakeFillRecord(0)}, {4, 4}},
-      {{"picture", kGeomType42, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(2, 2))}, {0, 0, 4, 2}},
-      {{"drawing block", kGeomType43, {1, 2, 3, 4}, 0, MakeDrawBlock()}, {1, 2, 3, 4}},
+      {{"symbol", kGeomSymbol, {3, 3}, 0, MakeSymbolRecord(1)}, {3, 3}},
+      {{"fill", kGeomFill, {4, 4}, 0, MakeFillRecord(0)}, {4, 4}},
+      {{"picture", kGeomPicture, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(2, 2))}, {0, 0, 4, 2}},
+      {{"drawing block", kGeomDrawBlock, {1, 2, 3, 4}, 0, MakeDrawBlock()}, {1, 2, 3, 4}},
       {{"chain", kGeomMarkChain, {0, 0, 5, 0, 5, 5}, 0, MakeCutBlock(3, 1)}, {0, 0, 5, 5}},
       {{"empty", kGeomEmpty, {}, 0}, {}},
   };
@@ -212,25 +256,25 @@ TEST(ShapeGeom, LinksOfOutlineElements) {
   void* out = nullptr;
   EXPECT_EQ(line->GetLink(&out), -1);  // no link kind yet
   EXPECT_EQ(line->SetLinkKind(40), 1);
-  EXPECT_EQ(line->SetLinkKind(39), 0);
+  EXPECT_EQ(line->SetLinkKind(kLinkOutline), 0);
   EXPECT_EQ(line->GetLink(&out), 0);  // kind without a record
-  EXPECT_EQ(line->SetLink(38, link38.data()), 0);
-  ASSERT_EQ(line->GetLink(&out), 38);
+  EXPECT_EQ(line->SetLink(kLinkAttach, link38.data()), 0);
+  ASSERT_EQ(line->GetLink(&out), kLinkAttach);
   EXPECT_EQ(Block(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + 56), link38);
-  EXPECT_EQ(line->SetLink(39, link39.data()), 0);
+  EXPECT_EQ(line->SetLink(kLinkOutline, link39.data()), 0);
   ASSERT_EQ(line->GetLink(&out), 39);  // the old copy is freed
   EXPECT_EQ(Block(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + 32), link39);
   EXPECT_EQ(line->SetLink(5, nullptr), 0);  // kinds are stored as given
   EXPECT_EQ(line->GetLinkKind(), 5);
   EXPECT_EQ(line->GetLink(&out), -1);
-  line->SetLink(38, link38.data());
+  line->SetLink(kLinkAttach, link38.data());
   line->Clear();
   EXPECT_EQ(line->GetLinkKind(), -1);
   FreeMem(out);
 
   auto text = MakeGeom(kGeomText, {0, 0}, MakeTextRecord("x").data());
-  EXPECT_EQ(text->SetLink(38, link38.data()), 1);
-  EXPECT_EQ(text->SetLinkKind(38), 1);
+  EXPECT_EQ(text->SetLink(kLinkAttach, link38.data()), 1);
+  EXPECT_EQ(text->SetLinkKind(kLinkAttach), 1);
   EXPECT_EQ(text->GetLinkKind(), -1);
 }
 
@@ -250,7 +294,7 @@ TEST(ShapeGeom, DataRecordsByType) {
   FreeMem(copy);
   copy = nullptr;
 
-  auto pic = MakeGeom(kGeomType42, {0, 0, 1, 1, 1, 0}, picture.data());
+  auto pic = MakeGeom(kGeomPicture, {0, 0, 1, 1, 1, 0}, picture.data());
   void* a = pic->GetDataPtr();
   void* b = pic->GetDataPtr();
   ASSERT_NE(a, nullptr);
@@ -271,7 +315,7 @@ TEST(ShapeGeom, DataRecordsByType) {
 
 TEST(ShapeGeom, FillCarriesItsPictureTailOnlyForStyle4) {
   Block rec = MakeFillRecord(4, 16);
-  auto fill = MakeGeom(kGeomType41, {0, 0}, rec.data());
+  auto fill = MakeGeom(kGeomFill, {0, 0}, rec.data());
   void* copy = nullptr;
   ASSERT_EQ(fill->GetDataCopy(&copy), 0);
   EXPECT_EQ(Block(static_cast<uint8_t*>(copy), static_cast<uint8_t*>(copy) + rec.size()), rec);
@@ -279,7 +323,7 @@ TEST(ShapeGeom, FillCarriesItsPictureTailOnlyForStyle4) {
   Block huge = MakeFillRecord(4, 0);
   RecSetI32(huge.data(), FillRec::kTailSize, kMaxEmbeddedFileBytes + 1);
   const float anchor[2] = {0, 0};
-  EXPECT_EQ(CreateShapeGeom(kGeomType41)->SetPoints(anchor, huge.data()), 1);
+  EXPECT_EQ(CreateShapeGeom(kGeomFill)->SetPoints(anchor, huge.data()), 1);
   EXPECT_EQ(CGeomType41::RecordBytes(MakeFillRecord(3).data()), FillRec::kSize);
 }
 
@@ -364,7 +408,7 @@ TEST(ShapeGeom, BoundingBoxes) {
       {{"chain, bounded as a polyline", kGeomMarkChain, {0, 0, 5, 0, 5, 5}, 0, MakeCutBlock(3, 1)},
        true,
        {0, 0, 5, 5}},
-      {{"picture frame", kGeomType42, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(2, 2))},
+      {{"picture frame", kGeomPicture, {0, 0, 4, 2, 4, 0}, 0, MakePictureBlock(GifBytes(2, 2))},
        true,
        {0, 0, 4, 2}},
       {{"arc too small", kGeomArc, {0, 0, 0.0005f, 0, 90}, 1}, false, {}},

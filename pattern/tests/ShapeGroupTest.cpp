@@ -20,7 +20,7 @@ std::unique_ptr<CShape> NewLine(float x1, float y1, float x2, float y2) {
   auto s = std::make_unique<CShape>();
   const float p[] = {x1, y1, x2, y2};
   const int16_t n = 2;
-  EXPECT_EQ(s->SetGeometry(2, p, &n), 0);
+  EXPECT_EQ(s->SetGeometry(kGeomLine, p, &n), 0);
   return s;
 }
 
@@ -30,7 +30,7 @@ std::unique_ptr<CShape> NewText(const char* text) {
   std::memcpy(rec.data() + TextRec::kText, text, std::strlen(text));
   auto s = std::make_unique<CShape>();
   const float anchor[] = {10, 10};
-  EXPECT_EQ(s->SetGeometry(32, anchor, rec.data()), 0);
+  EXPECT_EQ(s->SetGeometry(kGeomText, anchor, rec.data()), 0);
   return s;
 }
 
@@ -39,7 +39,7 @@ std::unique_ptr<CShape> NewSymbol(float x, float y) {
   rec[SymbolRec::kStyle] = 1;
   auto s = std::make_unique<CShape>();
   const float anchor[] = {x, y};
-  EXPECT_EQ(s->SetGeometry(40, anchor, rec.data()), 0);
+  EXPECT_EQ(s->SetGeometry(kGeomSymbol, anchor, rec.data()), 0);
   return s;
 }
 
@@ -51,7 +51,7 @@ std::unique_ptr<CShape> NewFill(int16_t style, int items) {
   for (int i = 0; i < items * 4; ++i) RecSetF32(rec.data(), FillRec::kItems + size_t(i) * 4, 0.5f * float(i));
   auto s = std::make_unique<CShape>();
   const float anchor[] = {2, 3};
-  EXPECT_EQ(s->SetGeometry(41, anchor, rec.data()), 0);
+  EXPECT_EQ(s->SetGeometry(kGeomFill, anchor, rec.data()), 0);
   return s;
 }
 
@@ -122,8 +122,8 @@ TEST_F(ShapeGroupRecord, BothFormsRoundTrip) {
     EXPECT_EQ(Values(back.m_ids1), std::vector<int32_t>({1, -2, 3}));
     EXPECT_EQ(Values(back.m_ids2), std::vector<int32_t>({4}));
     ASSERT_EQ(back.GetShapeCount(), 3);
-    EXPECT_EQ(back.GetShape(0)->GetType(), 2);
-    EXPECT_EQ(back.GetShape(1)->GetType(), 32);
+    EXPECT_EQ(back.GetShape(0)->GetType(), kGeomLine);
+    EXPECT_EQ(back.GetShape(1)->GetType(), kGeomText);
     // Only the form with fill items carries a hatch fill's lines.
     EXPECT_EQ(FillItemCount(back.GetShape(2)), fillItems ? 5 : 0);
     if (fillItems) {
@@ -225,7 +225,7 @@ TEST(ShapeGroup, AShapeThatAddsNoPointLeavesTheBoxAlone) {
   auto mark = std::make_unique<CShape>();
   std::vector<uint8_t> rec(Mark37Rec::kSize, 0);  // a two-arm mark without arms
   const float at[2] = {3, 4};
-  ASSERT_EQ(mark->SetGeometry(kGeomType37, at, rec.data()), 0);
+  ASSERT_EQ(mark->SetGeometry(kGeomTwoArmMark, at, rec.data()), 0);
   CShapeGroup group;
   group.AddShape(std::move(mark));
   CBoundBox box;
@@ -294,7 +294,7 @@ TEST(ShapeGroup, IdListsAndCopies) {
 
   CShape taken;
   EXPECT_EQ(copy.GetShapeCopy(0, taken), 0);
-  EXPECT_EQ(taken.GetType(), 2);
+  EXPECT_EQ(taken.GetType(), kGeomLine);
   EXPECT_EQ(copy.GetShapeCopy(1, taken), 1);
   EXPECT_EQ(copy.GetShape(-1), nullptr);
 

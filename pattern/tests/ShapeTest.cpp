@@ -27,19 +27,19 @@ using Style = std::vector<uint8_t>;
 void SetPoint(CShape& s, float x, float y) {
   const float p[] = {x, y};
   const int16_t n = 1;
-  ASSERT_EQ(s.SetGeometry(1, p, &n), 0);
+  ASSERT_EQ(s.SetGeometry(kGeomPoint, p, &n), 0);
 }
 
 void SetLine(CShape& s, float x1, float y1, float x2, float y2) {
   const float p[] = {x1, y1, x2, y2};
   const int16_t n = 2;
-  ASSERT_EQ(s.SetGeometry(2, p, &n), 0);
+  ASSERT_EQ(s.SetGeometry(kGeomLine, p, &n), 0);
 }
 
 void SetCurve(CShape& s) {
   const float p[] = {0, 0, 2, 1, 4, 0, 6, 2, /* trim cell */ 0.5f, 0.25f};
   const int16_t n = 4;
-  ASSERT_EQ(s.SetGeometry(7, p, &n), 0);
+  ASSERT_EQ(s.SetGeometry(kGeomSmoothCurve, p, &n), 0);
 }
 
 void SetText(CShape& s, const char* text) {
@@ -47,7 +47,7 @@ void SetText(CShape& s, const char* text) {
   RecSetF32(rec.data(), TextRec::kHeight, 1.5f);
   std::memcpy(rec.data() + TextRec::kText, text, std::strlen(text));
   const float anchor[] = {3, 4};
-  ASSERT_EQ(s.SetGeometry(32, anchor, rec.data()), 0);
+  ASSERT_EQ(s.SetGeometry(kGeomText, anchor, rec.data()), 0);
 }
 
 Style DashTable(int16_t count) {
@@ -194,7 +194,7 @@ TEST_F(ShapeRecord, EveryPrimitiveTypeRoundTripsAsAShape) {
     EXPECT_EQ(Write(back), bytes);
     CShape copy;
     EXPECT_EQ(copy.CopyFrom(*shape), 0);
-    if (sample.linkKind == -1 || sample.linkKind == 38 || sample.linkKind == 39) {
+    if (sample.linkKind == -1 || sample.linkKind == kLinkAttach || sample.linkKind == kLinkOutline) {
       EXPECT_EQ(Write(copy), bytes);
     } else {
       EXPECT_EQ(copy.GetLinkKind(), -1);
@@ -217,8 +217,8 @@ TEST_F(ShapeRecord, ShapesWithoutUsableGeometryWriteOneWord) {
   CShape refused;  // a line too short to make leaves an empty line primitive
   const float p[] = {0, 0, 0.004f, 0.003f};
   const int16_t n = 2;
-  EXPECT_EQ(refused.SetGeometry(2, p, &n), 1);
-  EXPECT_EQ(refused.GetType(), 2);
+  EXPECT_EQ(refused.SetGeometry(kGeomLine, p, &n), 1);
+  EXPECT_EQ(refused.GetType(), kGeomLine);
   EXPECT_EQ(Write(refused), I16(0));
 
   CShape back;
@@ -384,32 +384,32 @@ TEST(Shape, SetGeometryKeepsLinkAndFlagsAcrossTypes) {
   SetLine(shape, 0, 0, 4, 0);
   uint8_t link[LinkRec::kSize38];
   for (size_t i = 0; i < sizeof link; ++i) link[i] = uint8_t(i * 3);
-  ASSERT_EQ(shape.SetLink(38, link), 0);
+  ASSERT_EQ(shape.SetLink(kLinkAttach, link), 0);
   shape.SetFlags(0x80000 | 0x10);
 
   const float p[] = {0, 0, 1, 1, 2, 0, 0, 0};
   const int16_t three = 3;
-  ASSERT_EQ(shape.SetGeometry(7, p, &three), 0);
-  EXPECT_EQ(shape.GetType(), 7);
+  ASSERT_EQ(shape.SetGeometry(kGeomSmoothCurve, p, &three), 0);
+  EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
   EXPECT_EQ(shape.GetFlags(), 0x80010u);
   void* back = nullptr;
-  EXPECT_EQ(shape.GetLink(&back), 38);
+  EXPECT_EQ(shape.GetLink(&back), kLinkAttach);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(std::memcmp(back, link, sizeof link), 0);
   FreeMem(back);
 
   EXPECT_EQ(shape.SetGeometry(99, p, &three), 1);  // no such primitive: nothing changes
-  EXPECT_EQ(shape.GetType(), 7);
+  EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
   EXPECT_EQ(shape.GetFlags(), 0x80010u);
 
   const float dot[] = {1, 1, 1, 1};
   const int16_t two = 2;
-  EXPECT_EQ(shape.SetGeometry(2, dot, &two), 1);  // refused points lose nothing
-  EXPECT_EQ(shape.GetType(), 7);
+  EXPECT_EQ(shape.SetGeometry(kGeomLine, dot, &two), 1);  // refused points lose nothing
+  EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
   EXPECT_TRUE(shape.IsValid());
   EXPECT_EQ(shape.GetFlags(), 0x80010u);
   back = nullptr;
-  EXPECT_EQ(shape.GetLink(&back), 38);
+  EXPECT_EQ(shape.GetLink(&back), kLinkAttach);
   FreeMem(back);
 }
 
@@ -457,8 +457,8 @@ TEST(Shape, FilterBitByTypeAndLink) {
   };
   const Row kRows[] = {
       {"line", [](CShape& s) { SetLine(s, 0, 0, 1, 0); }, 1},
-      {"line, kind 38", [](CShape& s) { SetLine(s, 0, 0, 1, 0); s.SetLinkKind(38); }, 2},
-      {"curve, kind 39", [](CShape& s) { SetCurve(s); s.SetLinkKind(39); }, 4},
+      {"line, kind 38", [](CShape& s) { SetLine(s, 0, 0, 1, 0); s.SetLinkKind(kLinkAttach); }, 2},
+      {"curve, kind 39", [](CShape& s) { SetCurve(s); s.SetLinkKind(kLinkOutline); }, 4},
       {"point", [](CShape& s) { SetPoint(s, 0, 0); }, 64},
       {"text", [](CShape& s) { SetText(s, "t"); }, 16},
       {"empty primitive", [](CShape& s) { s.MakeEmpty(); }, 1},
@@ -473,8 +473,8 @@ TEST(Shape, FilterBitByTypeAndLink) {
   CShape polyline;  // a polyline's link does not count
   const float p[] = {0, 0, 1, 0, 1, 1};
   const int16_t n = 3;
-  ASSERT_EQ(polyline.SetGeometry(8, p, &n), 0);
-  polyline.SetLinkKind(39);
+  ASSERT_EQ(polyline.SetGeometry(kGeomPolyline, p, &n), 0);
+  polyline.SetLinkKind(kLinkOutline);
   EXPECT_EQ(polyline.GetFilterBit(), 1);
 }
 

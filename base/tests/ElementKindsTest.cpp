@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "base/ElementKinds.h"
+
+// Every code of the three kind lists is named once: a kind given a second name, or
+// two kinds given one code, would make a file's type read as the wrong primitive.
+TEST(ElementKinds, EveryCodeAndNameIsUniqueAcrossTheLists) {
+  std::map<int, std::string> byCode;
+  std::map<std::string, int> byName;
+  auto walk = [&](const KindInfo* rows, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      SCOPED_TRACE(rows[i].name);
+      EXPECT_TRUE(byCode.emplace(rows[i].code, rows[i].name).second) << "code named by " << byCode[rows[i].code];
+      EXPECT_TRUE(byName.emplace(rows[i].name, rows[i].code).second);
+      EXPECT_GT(std::string(rows[i].meaning).size(), 4u) << "every kind says what it is";
+    }
+  };
+  walk(kElementKinds, std::size(kElementKinds));
+  walk(kLinkKinds, std::size(kLinkKinds));
+  walk(kEngineKinds, std::size(kEngineKinds));
+}
+
+// The ranges the code tests hold the listed kinds they name and none of the others.
+TEST(ElementKinds, RangePredicatesPickTheirListedKinds) {
+  struct Row {
+    const char* name;
+    bool (*test)(int);
+    std::initializer_list<int> kinds;
+  };
+  static const Row rows[] = {
+      {"basic", IsBasicKind, {kGeomPoint, kGeomLine, kGeomArc, kGeomSmoothCurve, kGeomPolyline}},
+      {"path", IsPathKind, {kGeomLine, kGeomArc, kGeomSmoothCurve, kGeomPolyline}},
+      {"point list", IsPointListKind, {kGeomSmoothCurve, kGeomPolyline}},
+      {"carries a link", CanCarryLink, {kGeomLine, kGeomArc, kGeomSmoothCurve}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const KindInfo& kind : kElementKinds) {
+      bool listed = false;
+      for (int k : row.kinds) listed = listed || k == kind.code;
+      EXPECT_EQ(row.test(kind.code), listed) << kind.name;
+    }
+  }
+  for (const KindInfo& kind : kLinkKinds) EXPECT_TRUE(IsLinkKind(kind.code)) << kind.name;
+  for (const KindInfo& kind : kElementKinds) EXPECT_FALSE(IsLinkKind(kind.code)) << kind.name;
+}
+
+TEST(ElementKinds, FindElementKindAnswersOnlyListedCodes) {
+  for (const KindInfo& kind : kElementKinds) {
+    ASSERT_NE(FindElementKind(kind.code), nullptr) << kind.name;
+    EXPECT_EQ(FindElementKind(kind.code)->name, kind.name);
+  }
+  for (int code : std::initializer_list<int>{0, 4, 9, kLinkAttach, kLinkOutline, 45, kRefTagged, 99, -1})
+    EXPECT_EQ(FindElementKind(code), nullptr) << code;
+}
