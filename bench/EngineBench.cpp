@@ -63,10 +63,9 @@ void BM_IntersectCurvePairs(benchmark::State& state) {
   const CGeoRef ref = e.MakePoint(&rx, &ry);
   int found = 0;
   for (auto _ : state) {
-    e.PoolMark(kMarkPush);
+    const CPoolScope pool(e);
     for (size_t k = 0; k < p.curves.size(); ++k)
       found += e.Intersect(p.curves[k], crossing[k], ref).kind == kGeomPoint;
-    e.PoolMark(kMarkPop);
   }
   benchmark::DoNotOptimize(found);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p.curves.size()));
@@ -80,12 +79,11 @@ void BM_OutlinePoints(benchmark::State& state) {
   CPointArray polygon;
   int64_t points = 0;
   for (auto _ : state) {
-    e.PoolMark(kMarkPush);
+    const CPoolScope pool(e);
     for (const CGeoRef& outline : p.outlines) {
       e.GetOutlinePoints(outline, p.senses.data(), &polygon);
       points += polygon.GetSize();
     }
-    e.PoolMark(kMarkPop);
   }
   benchmark::DoNotOptimize(points);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p.outlines.size()));

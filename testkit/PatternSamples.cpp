@@ -34,21 +34,18 @@ CPieceElement* TestPattern::Place(int32_t number, int32_t pieceId, int32_t layer
 
 CPieceElement* TestPattern::Place(int32_t number, int32_t pieceId, int32_t layer, const CShapeGeom& geom) {
   CShape shape;
-  float* points = nullptr;
-  void* second = nullptr;
   if (geom.GetType() == kGeomEmpty) {
     shape.MakeEmpty();
   } else {
-    KIT_CHECK(geom.CopyPoints(&points, &second) == 0, "the primitive gave no points");
-    KIT_CHECK(shape.SetGeometry(geom.GetType(), points, second) == 0,
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    KIT_CHECK(geom.CopyPoints(points.out(), second.out()) == 0, "the primitive gave no points");
+    KIT_CHECK(shape.SetGeometry(geom.GetType(), points.get(), second.get()) == 0,
               "type " + std::to_string(geom.GetType()) + " refused its points");
   }
-  FreeMem(points);
-  FreeMem(second);
-  void* link = nullptr;
-  const int16_t kind = geom.GetLink(&link);
-  if (kind > 0) shape.SetLink(kind, link);
-  FreeMem(link);
+  HeapBlock<void> link;
+  const int16_t kind = geom.GetLink(link.out());
+  if (kind > 0) shape.SetLink(kind, link.get());
   shape.m_colour = number % 7;
   shape.m_penWidth = static_cast<int16_t>(pieceId);
   std::snprintf(shape.m_name, sizeof shape.m_name, "e%d", number);

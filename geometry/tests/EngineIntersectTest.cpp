@@ -95,7 +95,7 @@ TEST_F(IntersectTest, IntersectAndExtendedModesByPairOfKinds) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    e.PoolMark(kMarkPush);
+    const CPoolScope pool(e);  // a failed ASSERT leaves the row too
     const CGeoRef a = make(row.a), b = make(row.b), r = Pt(row.r.x, row.r.y);
     const CGeoRef got = row.modeA < 0 ? e.Intersect(a, b, r) : e.IntersectExtended(row.modeA, a, row.modeB, b, r);
     if (!row.found) {
@@ -104,7 +104,6 @@ TEST_F(IntersectTest, IntersectAndExtendedModesByPairOfKinds) {
       ASSERT_EQ(got.kind, kGeomPoint);
       ExpectNear(XY(got), row.want.x, row.want.y, row.tolerance);
     }
-    e.PoolMark(kMarkPop);
   }
 }
 

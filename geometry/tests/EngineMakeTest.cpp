@@ -317,10 +317,11 @@ TEST_F(MakeTest, TaggedPointCells) {
 TEST_F(MakeTest, MarkReleasesMadeElements) {
   Pt(0, 0);
   const int32_t before = e.GetCellCount();
-  e.PoolMark(kMarkPush);
-  Line(0, 0, 5, 5);
-  e.MakeText("scratch", 7);
-  e.PoolMark(kMarkPop);
+  {
+    const CPoolScope scratch(e);
+    Line(0, 0, 5, 5);
+    e.MakeText("scratch", 7);
+  }
   EXPECT_EQ(e.GetCellCount(), before);
   EXPECT_EQ(Pt(1, 1).poolIndex, before + 1);
 }

@@ -154,22 +154,19 @@ inline GeomSnapshot Snapshot(const CShapeGeom& g) {
   s.state = g.GetState();
   s.valid = g.IsValid();
   s.linkKind = g.GetLinkKind();
-  float* points = nullptr;
-  void* second = nullptr;
-  if (g.CopyPoints(&points, &second) == 0 && points != nullptr) {
-    s.points.assign(points, points + PointFloats(s.type, s.state));
-    const uint8_t* bytes = static_cast<const uint8_t*>(second);
-    s.second.assign(bytes, bytes + SecondArrayBytes(s.type, second));
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  if (g.CopyPoints(points.out(), second.out()) == 0 && points) {
+    s.points.assign(points.get(), points.get() + PointFloats(s.type, s.state));
+    const uint8_t* bytes = static_cast<const uint8_t*>(second.get());
+    s.second.assign(bytes, bytes + SecondArrayBytes(s.type, second.get()));
   }
-  FreeMem(points);
-  FreeMem(second);
-  void* link = nullptr;
-  int16_t kind = g.GetLink(&link);
-  if (kind > 0 && link != nullptr) {
-    const uint8_t* bytes = static_cast<const uint8_t*>(link);
+  HeapBlock<void> link;
+  int16_t kind = g.GetLink(link.out());
+  if (kind > 0 && link) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(link.get());
     s.link.assign(bytes, bytes + (kind == kLinkAttach ? LinkRec::kSize38 : LinkRec::kSize39));
   }
-  FreeMem(link);
   return s;
 }
 
