@@ -282,8 +282,8 @@ TEST(PatternData, SizeRowsGoByThePieceName) {
 }
 
 TEST(PatternData, RecordingOffDeletesRecordsAndClearsTheJournal) {
+  int deleted = 0;  // outlives the container, whose records count into it when destroyed
   CPatternData data;
-  int deleted = 0;
   data.AddJournalRecord(Counted(&deleted));
   EXPECT_EQ(data.GetPendingRecordCount(), 1);
   EXPECT_EQ(data.EnableJournal(false), 0);
@@ -297,8 +297,8 @@ TEST(PatternData, RecordingOffDeletesRecordsAndClearsTheJournal) {
 }
 
 TEST(PatternData, JournalKeepsTenStepsAndUndoesThemInTurn) {
+  int deleted[12] = {};  // outlives the container's records
   CPatternData data;
-  int deleted[12] = {};
   for (int step = 1; step <= 11; ++step) {
     data.AddJournalRecord(Counted(&deleted[step]));
     data.CommitJournalStep(0);
@@ -327,9 +327,9 @@ TEST(PatternData, JournalKeepsTenStepsAndUndoesThemInTurn) {
 }
 
 TEST(PatternData, CommitWithTheFlagSetOnlyResetsTheRenumberMap) {
+  int deleted = 0;  // outlives the container's records
   CPatternData data;
   data.SetMaxElementNumber(40, 1);
-  int deleted = 0;
   data.AddJournalRecord(Counted(&deleted));
   data.GetRenumberMap().Reset(30);
   data.GetRenumberMap().AddPair(1, 31);
