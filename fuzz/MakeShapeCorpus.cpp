@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,12 +143,12 @@ int main(int argc, char** argv) {
   CIntArray ids;
   ids.SetData(2, outline.data());
   group.SetIdList(1, ids);
-  auto* line = new CShape;
+  auto line = std::make_unique<CShape>();
   Geometry(*line, kGeomLine, {0, 0, 20, 0}, &two);
-  group.AddShape(line);
-  auto* fill = new CShape;
+  group.AddShape(std::move(line));
+  auto fill = std::make_unique<CShape>();
   Geometry(*fill, kGeomFill, {5, 5}, FillRecord(0, 3).data());
-  group.AddShape(fill);
+  group.AddShape(std::move(fill));
   ok = Save("group", kFuzzGroup, 280, Written([&](CFileStream& f) { return group.Write(f); })) && ok;
   ok = Save("group-fill-items", kFuzzGroupWithFillItems, 280,
             Written([&](CFileStream& f) { return group.WriteWithFillItems(f); })) && ok;
