@@ -1,29 +1,16 @@
 #include "base/FileBytes.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "base/ParFile.h"
-#include "platform/sys/Files.h"
+#include "base/FileStream.h"
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, bool report) {
   bytes.clear();
   if (path == nullptr || path[0] == '\0') return false;
-  std::FILE* f = std::fopen(ResolvePathNoCase(path), "rb");
-  if (f == nullptr) {
-    if (report) ReportLastError();
-    return false;
-  }
-  uint8_t chunk[1 << 16];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  if (!ok) {
-    bytes.clear();
-    if (report) ReportLastError();
-  }
-  return ok;
+  CFileStream file;
+  if (!file.Open(path, 0, report)) return false;
+  bytes = file.TakeBytes();
+  return true;
 }
 
 bool CTextLines::Next(std::string_view& line) {

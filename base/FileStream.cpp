@@ -193,6 +193,13 @@ bool CFileStream::Open(const char* path, int type, bool report) {
   return true;
 }
 
+std::vector<uint8_t> CFileStream::TakeBytes() {
+  std::vector<uint8_t> bytes;
+  if (m_reading) bytes.swap(m_bytes);
+  Drop();
+  return bytes;
+}
+
 bool CFileStream::OpenBytes(const void* data, size_t size) {
   Drop();
   const auto* p = static_cast<const uint8_t*>(data);

@@ -56,6 +56,9 @@ class CFileStream {
   // otherwise. Its error is the stream's last read error.
   CByteReader* Reader() { return m_reading ? &m_reader : nullptr; }
   const CReadError& LastReadError() const { return m_reader.Error(); }
+  // The whole bytes of a read stream, handed over to a parser of its own; the
+  // stream is closed after. Empty when no read stream is open.
+  std::vector<uint8_t> TakeBytes();
   // The bytes of a save stream so far; null otherwise.
   CByteWriter* Writer() { return m_saving ? &m_out : nullptr; }
   // Bytes left to read: the span's remaining count, or for types 3 and 4 the file's
