@@ -421,7 +421,7 @@ bool TransferDrawSubRecord(Io& io, typename Io::Rec* sub) {
     if (!io.CheckHeld(n, size_t(maxPoints), 8, "sub-record point count")) return false;
   } else if (type == kGeomText) {
     TransferTextFields(io, sub + kSubData);
-  } else if (type == 40) {
+  } else if (type == kGeomSymbol) {
     TransferSymbolRecord(io, sub + kSubData, false);
   }
   io.BytesAt(sub, kSubGeometry, size_t(ElementGeometryFloats(type, n)) * 4, "sub-record geometry");
