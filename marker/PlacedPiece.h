@@ -9,6 +9,7 @@
 #include "base/BoundBox.h"
 #include "base/Containers.h"
 #include "marker/PieceValues.h"
+#include "pattern/Shape.h"  // the group hands shapes over as unique pointers
 #include "pattern/ShapeGroup.h"
 
 class CPieceAction;
