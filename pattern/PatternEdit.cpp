@@ -99,10 +99,10 @@ void AttachAtNewPoint(CPatternData& data, int32_t pieceId, int32_t layer, int32_
   const CLayerPiece* piece = data.FindLayerPiece(pieceId, layer);
   float x = 0, y = 0;
   if (!piece || data.GetPointTable().GetPointCoords(pieceId, number, &x, &y) != 0) return;
-  for (int i = 0; i < piece->GetShapeCount(); ++i) {
-    const CPieceElement* shape = piece->GetShapeAt(i);
-    if (shape && shape->HitTest(FPoint{x, y}, 0)) Attach(data, pieceId, number, shape->m_elementNumber);
-  }
+  std::vector<const CPieceElement*> near;
+  piece->GetShapesNear(FPoint{x, y}, near);
+  for (const CPieceElement* shape : near)
+    if (shape->HitTest(FPoint{x, y}, 0)) Attach(data, pieceId, number, shape->m_elementNumber);
 }
 
 // Point placement: the point of the layer within the sharing tolerance of (x, y),
