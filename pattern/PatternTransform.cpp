@@ -98,8 +98,16 @@ int16_t CPatternData::TransformLayers(CElementPainter* painter, int16_t kind, co
       record->m_pieceId = pieceId;
       if (shape->CopyPoints(&record->m_type, record->m_points.out(), record->m_second.out()) != 0) continue;
       if (painter != nullptr) painter->DrawElements(shape, kEraseColour, this);
+      const uint32_t flags = shape->GetFlags();
       TransformShape(*shape, kind, p, q, q);
       AddJournalRecord(std::move(record));
+      // A mirror turns a styled line and its marks round: the flags go through
+      // their own record.
+      if (shape->GetFlags() != flags) {
+        const uint32_t mirrored = shape->GetFlags();
+        shape->SetFlags(flags);
+        SetElementFlags(pieceId, PackElementId(shape->m_elementNumber, pieceId, 0), mirrored);
+      }
 
       // The points the shape ends at go with it.
       float at[4] = {};
