@@ -329,3 +329,59 @@ TEST(PatternTransform, ClearAllKeepsPiecesAndSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain of three points with one cut point, as a shape of its own.
+void Chain(CShape& shape) {
+  const float chain[] = {0, 0, 10, 0, 10, 10};
+  Block block(CutRec::kSize, 0);
+  RecSetI16(block.data(), CutRec::kChainCount, 3);
+  RecSetI16(block.data(), CutRec::kCutCount, 1);
+  RecSetF32(block.data(), CutRec::kPositions, 4);
+  RecSetF32(block.data(), CutRec::kPositions + 4, 0);
+  ASSERT_EQ(shape.SetGeometry(kGeomMarkChain, chain, block.data()), 0);
+}
+
+// A cut line in a layer moves with the layer, its cut points with it.
+TEST(PatternTransform, ChainsMoveWithTheirCutPoints) {
+  Shapes t;
+  CShape chain;
+  Chain(chain);
+  t.data.Place(8, t.a, 1, chain);
+  ASSERT_EQ(t.data.TransformLayers(nullptr, 2, FPoint{5, 1}, FPoint{0, 0}, t.a, List({1})), 0);
+  int16_t type = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> block;
+  ASSERT_EQ(t.data.FindPieceElement(t.a, 8)->CopyPoints(&type, points.out(), block.out()), 0);
+  ExpectNear(std::vector<float>(points.get(), points.get() + 6), {5, 1, 15, 1, 15, 11});
+  const uint8_t* b = static_cast<const uint8_t*>(block.get());
+  EXPECT_FLOAT_EQ(RecF32(b, CutRec::kPositions), 9);
+  EXPECT_FLOAT_EQ(RecF32(b, CutRec::kPositions + 4), 1);
+
+  // Mirrored in x = 0: the chain and the cut point turn over together.
+  chain.Mirror(2, FPoint{0, 0}, FPoint{0, 0});
+  ASSERT_EQ(chain.CopyPoints(&type, points.out(), block.out()), 0);
+  ExpectNear(std::vector<float>(points.get(), points.get() + 6), {0, 0, -10, 0, -10, 10});
+  EXPECT_FLOAT_EQ(RecF32(static_cast<const uint8_t*>(block.get()), CutRec::kPositions), -4);
+}
+
+// A cut-point block whose chain count is not the chain's is refused where it is
+// set, so the chain keeps all its points through later copies.
+TEST(PatternTransform, ChainRefusesABlockOfAnotherCount) {
+  CShape chain;
+  Chain(chain);
+  Block block(CutRec::kSize, 0);
+  RecSetI16(block.data(), CutRec::kChainCount, 2);
+  EXPECT_EQ(chain.SetGeomData(kGeomMarkChain, block.data()), 1);
+  RecSetI16(block.data(), CutRec::kChainCount, 3);
+  RecSetI16(block.data(), CutRec::kCutCount, 21);
+  EXPECT_EQ(chain.SetGeomData(kGeomMarkChain, block.data()), 1);
+  RecSetI16(block.data(), CutRec::kCutCount, 0);
+  EXPECT_EQ(chain.SetGeomData(kGeomMarkChain, block.data()), 0);
+  float ends[4] = {};
+  EXPECT_EQ(chain.GetPoints(ends), 2);
+  EXPECT_EQ(ends[3], 10.0f);  // the third point is still there
+}
+
+}  // namespace
