@@ -99,10 +99,10 @@ void AttachAtNewPoint(CPatternData& data, int32_t pieceId, int32_t layer, int32_
   const CLayerPiece* piece = data.FindLayerPiece(pieceId, layer);
   float x = 0, y = 0;
   if (!piece || data.GetPointTable().GetPointCoords(pieceId, number, &x, &y) != 0) return;
-  for (int i = 0; i < piece->GetShapeCount(); ++i) {
-    const CPieceElement* shape = piece->GetShapeAt(i);
-    if (shape && shape->HitTest(FPoint{x, y}, 0)) Attach(data, pieceId, number, shape->m_elementNumber);
-  }
+  std::vector<const CPieceElement*> near;
+  piece->GetShapesNear(FPoint{x, y}, near);
+  for (const CPieceElement* shape : near)
+    if (shape->HitTest(FPoint{x, y}, 0)) Attach(data, pieceId, number, shape->m_elementNumber);
 }
 
 // Point placement: the point of the layer within the sharing tolerance of (x, y),
@@ -297,17 +297,6 @@ std::unique_ptr<CJournalRecordOp22> TakeInstance(CPatternData& data, CElement& e
   record->m_pieceId = pieceId;
   data.GetChangeHistory().NoteDeleted(element.GetNumber());
   return record;
-}
-
-void RemoveAttachedPoint(CPatternData& data, int32_t id) {
-  int position = -1;
-  std::unique_ptr<CAttachedPoint> point = data.GetAttachedPoints().Remove(id, &position);
-  if (!point) return;
-  auto record = std::make_unique<CJournalRecordOp13>();
-  record->m_pointId = id;
-  record->m_point = std::move(point);
-  record->m_position = position;
-  data.AddJournalRecord(std::move(record));
 }
 
 }  // namespace
@@ -638,7 +627,7 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
       m_attachedPoints.GetElementPoints(pieceId, shape->m_elementNumber, ids, positions);
       attached.AddUniqueFrom(ids);
     }
-    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(*this, attached.GetAt(i));
+    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(attached.GetAt(i));
   }
 
   // The element numbers first: with recording off an instance taken out is
@@ -688,7 +677,7 @@ int16_t CPatternData::DeleteElement(int32_t pieceId, int32_t number) {
     CIntArray ids;
     CPointArray positions;
     m_attachedPoints.GetElementPoints(pieceId, number, ids, positions);
-    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(*this, ids.GetAt(i));
+    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(ids.GetAt(i));
   }
   AddJournalRecord(std::move(record));
   while (RemoveLastGradePoint() == 0) {
