@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/PatternData.h"
@@ -42,4 +43,20 @@ const float* CFormula::GetValueArray(int k, int16_t* count) const {
   }
   *count = m_counts[k];
   return m_values[k].get();
+}
+
+void CFormula::BindSize(CCommandContext* context, int32_t pieceId) {
+  LoadSizeValues(context != nullptr ? context->GetModel() : nullptr, pieceId);
+}
+
+void CFormula::SetValueArray(int k, const float* values, int16_t count) {
+  if (k < 1 || k >= kValueArrays) return;
+  const size_t floats = static_cast<size_t>(count > 0 ? count : 0) * (k == 3 ? 2 : 1);
+  m_values[k].reset();
+  m_counts[k] = 0;
+  if (floats == 0 || values == nullptr) return;
+  m_values[k].reset(static_cast<float*>(AllocMem(floats * sizeof(float))));
+  if (!m_values[k]) return;
+  std::memcpy(m_values[k].get(), values, floats * sizeof(float));
+  m_counts[k] = count;
 }
