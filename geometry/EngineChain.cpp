@@ -149,7 +149,11 @@ CGeoRef MiddleOf(CGeometryEngine& engine, const CGeoRef& element) {
   const ArcRecord arc = x.Arc();
   double start = arc.startAngle, end = arc.endAngle;
   if (std::fabs(end) < 0.001) end = 360;
-  const double angle = std::fabs(start - end) < 0.001 ? 180 : (start + end) / 2;
+  // An arc running through angle 0 ends below its start: its middle lies half a turn
+  // from the plain average.
+  const bool whole = std::fabs(start - end) < 0.001;
+  if (!whole && end < start) end += 360;
+  const double angle = whole ? 180 : (start + end) / 2;
   FPoint m;
   OffsetPointPolar({arc.cx, arc.cy}, arc.radius, static_cast<float>(angle), &m);
   return engine.MakePoint(&m.x, &m.y);

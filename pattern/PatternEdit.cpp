@@ -299,17 +299,6 @@ std::unique_ptr<CJournalRecordOp22> TakeInstance(CPatternData& data, CElement& e
   return record;
 }
 
-void RemoveAttachedPoint(CPatternData& data, int32_t id) {
-  int position = -1;
-  std::unique_ptr<CAttachedPoint> point = data.GetAttachedPoints().Remove(id, &position);
-  if (!point) return;
-  auto record = std::make_unique<CJournalRecordOp13>();
-  record->m_pointId = id;
-  record->m_point = std::move(point);
-  record->m_position = position;
-  data.AddJournalRecord(std::move(record));
-}
-
 }  // namespace
 
 // ---- helpers
@@ -638,7 +627,7 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
       m_attachedPoints.GetElementPoints(pieceId, shape->m_elementNumber, ids, positions);
       attached.AddUniqueFrom(ids);
     }
-    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(*this, attached.GetAt(i));
+    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(attached.GetAt(i));
   }
 
   // The element numbers first: with recording off an instance taken out is
@@ -688,7 +677,7 @@ int16_t CPatternData::DeleteElement(int32_t pieceId, int32_t number) {
     CIntArray ids;
     CPointArray positions;
     m_attachedPoints.GetElementPoints(pieceId, number, ids, positions);
-    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(*this, ids.GetAt(i));
+    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(ids.GetAt(i));
   }
   AddJournalRecord(std::move(record));
   while (RemoveLastGradePoint() == 0) {

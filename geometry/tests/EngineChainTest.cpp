@@ -72,6 +72,18 @@ TEST_F(ChainTest, SplitAtPointOrdersTheParts) {
   ASSERT_EQ(CGeometryEngine::GetComponentCount(halves), 2);
   EXPECT_NEAR(e.GetLength(At(halves, 1)) + e.GetLength(At(halves, 2)), e.GetLength(arc), 1e-3);
   EXPECT_NEAR(e.GetLength(At(halves, 1)), e.GetLength(At(halves, 2)), 1e-3);
+
+  // A clockwise arc (drawn from (0, 5) to (5, 0)) cut in the middle gives its two
+  // halves.
+  const CGeoRef cw = e.MakeArcThroughPoints(Pt(0, 5), Pt(3.5355339f, 3.5355339f), Pt(5, 0));
+  ASSERT_EQ(e.GetArcDirection(cw), -1);
+  const CGeoRef cwHalves = e.SplitAtPoint(cw, Pt(3.5355339f, 3.5355339f), CGeoRef{}, 0);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(cwHalves), 2);
+  const float quarter = 5 * 3.14159265f / 2;
+  EXPECT_NEAR(e.GetLength(At(cwHalves, 1)), quarter / 2, 1e-3);
+  EXPECT_NEAR(e.GetLength(At(cwHalves, 2)), quarter / 2, 1e-3);
+  // The copy that is cut runs counter-clockwise: the first part starts at (5, 0).
+  ExpectNear(Ends(At(cwHalves, 1)).first, 5, 0, 1e-3f);
 }
 
 TEST_F(ChainTest, CrossingLinesSplitIntoFourKeepingTheirIds) {

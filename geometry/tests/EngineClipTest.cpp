@@ -75,6 +75,19 @@ TEST_F(ClipTest, LinesAndArcsKeepWhatLiesInside) {
   }
 }
 
+TEST_F(ClipTest, ArcPiecesThroughAngleZeroAreTestedAtTheirOwnMiddle) {
+  // An arc from 300 to 60 degrees about the origin, radius 5, against a box that
+  // holds it below y = 1.5: the kept piece runs from 300 degrees through 0 to where
+  // the box's top cuts it. Its middle lies near 339 degrees, not at the plain
+  // average of its angles (on the far side of the circle).
+  const CGeoRef box = Rect(0, -10, 10, 1.5f);
+  const float rec[5] = {0, 0, 5, 300, 60};
+  const CGeoRef got = e.ClipToOutline(Polygon(box), box, e.MakeSimpleElement(kGeomArc, rec));
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(got), 1);
+  const double top = std::asin(1.5 / 5) * 180 / 3.14159265358979;
+  EXPECT_NEAR(e.GetLength(At(got, 1)), 5 * (60 + top) * 3.14159265358979 / 180, 1e-3);
+}
+
 TEST_F(ClipTest, PointLikeElementsComeWholeOrNotAtAll) {
   const CGeoRef square = Rect(0, 0, 10, 10);
   const CPointArray polygon = Polygon(square);

@@ -182,6 +182,20 @@ TEST_F(CommitTest, AddComponentsTakesTheLookOfTheElementItReplaces) {
   EXPECT_EQ(a.GetFlags(), 0x40u);
   EXPECT_EQ(b.m_lineStyle, 4) << "without an element to copy, the current style";
   EXPECT_EQ(b.m_colour, 7);
+  // Without a master number, the element number's element in the master piece
+  // lends its look.
+  const int32_t master = t.data.GetMasterPiece();
+  CShape masterLook;
+  masterLook.SetGeometry(kGeomLine, pts, nullptr);
+  masterLook.m_lineStyle = 11;
+  t.data.Place(30, master, 1, masterLook);
+  CIntArray none, thirty;
+  none.Add(0);
+  thirty.Add(30);
+  const CGeoRef byNumber = e.AddComponentsToPattern(none, &context, Line(0, 7, 10, 7), thirty);
+  CShape c;
+  ASSERT_NE(model.GetElement(TagId(e.GetComponents(byNumber, 1, 1)), c), 0);
+  EXPECT_EQ(c.m_lineStyle, 11);
   // It inserts whatever the commit mode.
   EXPECT_EQ(e.GetCommitMode(), 0);
   EXPECT_TRUE(e.AddComponentsToPattern(masters, &context, CGeoRef{}, numbers).IsEmpty());
@@ -220,6 +234,75 @@ TEST_F(CommitTest, DeleteComponentRangeWithLastZeroDeletesEveryComponent) {
     EXPECT_EQ(model.GetPatternData(), &fresh.data) << "the model is bound again to its container";
   }
   model.SetPatternData(&t.data);
+}
+
+// A model whose junction lookup answers from a table and notes every question.
+class JunctionModel : public CPatternModel {
+ public:
+  struct Question {
+    int16_t code;
+    int32_t number;
+    int32_t id;
+  };
+  int32_t FindMirroredElement(int16_t code, int32_t number, CCommandContext*, int32_t id) override {
+    asked.push_back({code, number, id});
+    for (const auto& [c, answer] : answers)
+      if (c == code) return answer;
+    return 0;
+  }
+  std::vector<Question> asked;
+  std::vector<std::pair<int16_t, int32_t>> answers;
+};
+
+TEST_F(CommitTest, DeletingAlsoDeletesWhatTheModelFindsAtTheJunction) {
+  struct Row {
+    const char* name;
+    int16_t referenceType;  // of element 9, the context's reference element
+    int16_t mark;
+    std::vector<int16_t> codes;  // the questions asked, in order
+  };
+  const Row rows[] = {
+      {"a line reference asks with code 2", kGeomLine, 0, {2}},
+      {"a point with mark 20 asks for the three axis marks", kGeomPoint, 20, {21, 22, 24}},
+      {"a point with another mark asks with that mark", kGeomPoint, 22, {22}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TwoSizePattern fresh;
+    JunctionModel junctions;
+    junctions.SetPatternData(&fresh.data);
+    context.SetModel(&junctions);
+    // Element 9: the reference; elements 5, 6, 7: what the model finds.
+    CShape reference;
+    const float pts[4] = {0, 0, 1, 1};
+    reference.SetGeometry(row.referenceType, pts, nullptr);
+    reference.m_markKind = row.mark;
+    fresh.data.Place(9, fresh.a, 1, reference);
+    for (int32_t n : {5, 6, 7}) fresh.data.Place(n, fresh.a, 1, *LineGeom(0, 0, static_cast<float>(n), 1));
+    context.m_referenceElement = 9;
+    junctions.answers = {{2, 5}, {21, 5}, {22, 6}, {24, 7}};
+    e.SetCommitMode(1);
+    const CGeoRef made = e.AddToPattern(&context, Line(3, 3, 4, 4), 0);
+    const int32_t id = TagId(e.GetComponents(made, 1, 1));
+    e.DeleteComponentRange(&context, made, 1, 0);
+    ASSERT_EQ(junctions.asked.size(), row.codes.size());
+    for (size_t i = 0; i < row.codes.size(); ++i) {
+      EXPECT_EQ(junctions.asked[i].code, row.codes[i]);
+      EXPECT_EQ(junctions.asked[i].number, 9);
+      EXPECT_EQ(junctions.asked[i].id, id);
+    }
+    CShape probe;
+    EXPECT_EQ(junctions.GetElement(id, probe) != 0 && probe.GetType() != kGeomEmpty, false) << "the element itself";
+    for (int32_t n : {5, 6, 7}) {
+      bool asked = false;
+      for (const auto& [c, answer] : junctions.answers)
+        for (int16_t code : row.codes) asked = asked || (c == code && answer == n);
+      const bool present = junctions.GetElement(fresh.Id(n), probe) != 0 && probe.GetType() != kGeomEmpty;
+      EXPECT_EQ(present, !asked) << "element " << n;
+    }
+    context.m_referenceElement = 0;
+  }
+  context.SetModel(&model);
 }
 
 TEST_F(CommitTest, ReplaceElementGeometryErasesReplacesAndRedraws) {
@@ -305,6 +388,45 @@ TEST_F(CommitTest, MoveAndRotateRewriteSharedPointCells) {
   EXPECT_NEAR(x.points[2], 1, 1e-4);
   EXPECT_NEAR(x.points[3], 90, 1e-3);
   EXPECT_NEAR(x.points[4], 180, 1e-3);
+}
+
+TEST_F(CommitTest, MovingCarriesEveryKindByTheVector) {
+  const float pts[6] = {0, 0, 5, 5, 10, 0};
+  const float arcRec[5] = {0, 0, 2, 0, 90};
+  struct Row {
+    const char* name;
+    CGeoRef element;
+  };
+  const Row rows[] = {
+      {"point", Pt(1, 1)},
+      {"line", Line(1, 1, 4, 5)},
+      {"arc", e.MakeSimpleElement(kGeomArc, arcRec)},
+      {"curve", e.MakeCurve(pts, 3)},
+      {"text", Text(2, 3, "AB")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CExpansion before;
+    e.Expand(row.element, before);
+    CGeoRef r = row.element;
+    e.MoveElementInPlace(1, 1, 4, -1, &r);
+    CExpansion after;
+    e.Expand(row.element, after);
+    ASSERT_TRUE(after.HasArrays());
+    if (row.element.GetKind() == kGeomLine || row.element.GetKind() == kGeomArc) {
+      // Records: their first pair moves, the rest (direction and length, radius and
+      // angles) stays.
+      EXPECT_NEAR(after.points[0], before.points[0] + 3, 1e-4);
+      EXPECT_NEAR(after.points[1], before.points[1] - 2, 1e-4);
+      for (int i = 2; i < 5; ++i) EXPECT_NEAR(after.points[i], before.points[i], 1e-3);
+    } else {
+      const int n = row.element.GetKind() == kGeomSmoothCurve ? 3 : 1;
+      for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(after.points[2 * i], before.points[2 * i] + 3, 1e-4);
+        EXPECT_NEAR(after.points[2 * i + 1], before.points[2 * i + 1] - 2, 1e-4);
+      }
+    }
+  }
 }
 
 TEST_F(CommitTest, TwoArmMarkMovesItsPointsAndTurnsItsArms) {

@@ -60,6 +60,35 @@ TEST_F(OffsetTest, LineOffsetsByModeAndSide) {
   }
 }
 
+TEST_F(OffsetTest, CurveOffsetsMoveTheCourse) {
+  struct Row {
+    const char* name;
+    int16_t mode;
+    float d0, d1;
+    FPoint side;
+    float startY, endY;  // of the offset course's ends
+  };
+  static const Row rows[] = {
+      {"mode 1: left", 1, 1, 1, {}, 1, 1},
+      {"mode 2: right", 2, 1, 1, {}, -1, -1},
+      {"mode 0: toward S", 0, 2, 2, {5, -3}, -2, -2},
+      {"mode -1: tapered", -1, 1, 3, {}, 1, 3},
+  };
+  const float pts[8] = {0, 0, 5, 0, 10, 0, 0, 0};
+  const int16_t three = 3;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CGeoRef curve = e.MakeElement(kGeomSmoothCurve, &three, pts);
+    const float d[2] = {row.d0, row.d1};
+    const CGeoRef got = e.OffsetElement(row.mode, curve, d, Pt(row.side.x, row.side.y));
+    ASSERT_EQ(got.GetKind(), kGeomSmoothCurve);
+    auto [s, t] = Ends(got);
+    ExpectNear(s, 0, row.startY, 1e-3f);
+    ExpectNear(t, 10, row.endY, 1e-3f);
+    ExpectNear(Points(curve, 3)[1], 5, 0);  // the input is left alone
+  }
+}
+
 TEST_F(OffsetTest, OffsetRefusalsAndCopies) {
   const float tiny[2] = {0.0005f, 0.0005f};
   const CGeoRef line = Line(0, 0, 10, 0);

@@ -22,7 +22,9 @@ bool InSendMessage();
 // Lets a thread that sent a message go on with `result` before the handler returns.
 bool ReplyMessage(LRESULT result);
 
-enum : UINT { PM_NOREMOVE = 0x0, PM_REMOVE = 0x1, PM_NOYIELD = 0x2 };
+inline constexpr UINT PM_NOREMOVE = 0x0;
+inline constexpr UINT PM_REMOVE = 0x1;
+inline constexpr UINT PM_NOYIELD = 0x2;
 // 0 for WM_QUIT, else nonzero; waits for a message.
 int GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);
 bool PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
@@ -32,17 +34,15 @@ bool WaitMessage();
 DWORD GetMessageTime();
 DWORD GetMessagePos();
 // The queue state flags (high word: new since the last look, low word: present).
-enum : UINT {
-  QS_KEY = 0x0001,
-  QS_MOUSEMOVE = 0x0002,
-  QS_MOUSEBUTTON = 0x0004,
-  QS_POSTMESSAGE = 0x0008,
-  QS_TIMER = 0x0010,
-  QS_PAINT = 0x0020,
-  QS_SENDMESSAGE = 0x0040,
-  QS_INPUT = 0x0007,
-  QS_ALLINPUT = 0x007F,
-};
+inline constexpr UINT QS_KEY = 0x0001;
+inline constexpr UINT QS_MOUSEMOVE = 0x0002;
+inline constexpr UINT QS_MOUSEBUTTON = 0x0004;
+inline constexpr UINT QS_POSTMESSAGE = 0x0008;
+inline constexpr UINT QS_TIMER = 0x0010;
+inline constexpr UINT QS_PAINT = 0x0020;
+inline constexpr UINT QS_SENDMESSAGE = 0x0040;
+inline constexpr UINT QS_INPUT = 0x0007;
+inline constexpr UINT QS_ALLINPUT = 0x007F;
 DWORD GetQueueStatus(UINT flags);
 
 // Registered messages: one value from 0xC000 to 0xFFFF per name (ASCII case ignored).
@@ -60,7 +60,10 @@ bool InvalidateRect(HWND hwnd, LPCRECT rect, bool erase);  // null rect: the who
 bool ValidateRect(HWND hwnd, LPCRECT rect);
 bool GetUpdateRect(HWND hwnd, LPRECT rect, bool erase);
 bool UpdateWindow(HWND hwnd);  // sends WM_PAINT now when the window has an invalid region
-enum : UINT { RDW_INVALIDATE = 0x1, RDW_ERASE = 0x4, RDW_UPDATENOW = 0x100, RDW_ALLCHILDREN = 0x80 };
+inline constexpr UINT RDW_INVALIDATE = 0x1;
+inline constexpr UINT RDW_ERASE = 0x4;
+inline constexpr UINT RDW_UPDATENOW = 0x100;
+inline constexpr UINT RDW_ALLCHILDREN = 0x80;
 bool RedrawWindow(HWND hwnd, LPCRECT rect, void* region, UINT flags);
 // Scrolls the client area's picture and invalidates what was uncovered.
 bool ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip);

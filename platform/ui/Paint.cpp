@@ -39,3 +39,11 @@ bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (!w) return false;
   return true;
 }
+
+bool ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT) {
+  if (!IsWindow(hwnd)) return false;
+  if (dx == 0 && dy == 0) return true;
+  // Until the window's picture can be moved, the scrolled area is drawn again whole.
+  InvalidateRect(hwnd, rect, true);
+  return true;
+}

@@ -9,13 +9,11 @@
 #include "platform/core/String.h"
 #include "platform/ui/WinDefs.h"
 
-enum : DWORD {
-  INFINITE = 0xFFFFFFFF,
-  WAIT_OBJECT_0 = 0,
-  WAIT_TIMEOUT = 258,
-  WAIT_FAILED = 0xFFFFFFFF,
-  STILL_ACTIVE = 259,
-};
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+inline constexpr DWORD STILL_ACTIVE = 259;
 
 HANDLE CreateEvent(void* security, bool manualReset, bool initialState, const char* name);
 bool SetEvent(HANDLE event);
@@ -85,6 +83,6 @@ using AFX_THREADPROC = UINT (*)(void*);
 class CWinThread;
 // Starts a worker thread; the returned object deletes itself when the thread ends
 // unless m_bAutoDelete is cleared before that (created suspended so the caller can).
-enum : DWORD { CREATE_SUSPENDED = 0x4 };
+inline constexpr DWORD CREATE_SUSPENDED = 0x4;
 CWinThread* AfxBeginThread(AFX_THREADPROC fn, void* param, int priority = 0, UINT stackSize = 0,
                            DWORD flags = 0);

@@ -17,6 +17,8 @@ struct WNDCLASS {
   const char* lpszClassName;
 };
 
+struct CREATESTRUCT;
+using LPCREATESTRUCT = CREATESTRUCT*;
 struct CREATESTRUCT {
   void* lpCreateParams;
   HWND hwndParent;
@@ -31,7 +33,7 @@ struct CREATESTRUCT {
   DWORD dwExStyle;
 };
 
-enum : int { CW_USEDEFAULT = static_cast<int>(0x80000000) };
+inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 // Registers a window class (names compared without regard to ASCII case); 0 when a
 // class of that name exists or the proc is missing.
