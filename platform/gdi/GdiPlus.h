@@ -20,7 +20,7 @@ using INT = int;
 using REAL = float;
 using ARGB = DWORD;
 
-enum Status {
+enum Status : int {
   Ok = 0,
   GenericError = 1,
   InvalidParameter = 2,  // a null pen, a polygon without points
@@ -42,7 +42,7 @@ enum Status {
   GdiplusNotInitialized = 18,
 };
 
-enum SmoothingMode {
+enum SmoothingMode : int {  // a fixed type: callers pass stored numbers, checked here
   SmoothingModeInvalid = -1,
   SmoothingModeDefault = 0,
   SmoothingModeHighSpeed = 1,
@@ -51,7 +51,7 @@ enum SmoothingMode {
   SmoothingModeAntiAlias = 4,
 };
 
-enum InterpolationMode {
+enum InterpolationMode : int {
   InterpolationModeInvalid = -1,
   InterpolationModeDefault = 0,
   InterpolationModeLowQuality = 1,
@@ -63,7 +63,7 @@ enum InterpolationMode {
   InterpolationModeHighQualityBicubic = 7,
 };
 
-enum WrapMode {
+enum WrapMode : int {
   WrapModeTile = 0,
   WrapModeTileFlipX = 1,
   WrapModeTileFlipY = 2,
@@ -71,9 +71,9 @@ enum WrapMode {
   WrapModeClamp = 4,
 };
 
-enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
-enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
-enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+enum FillMode : int { FillModeAlternate = 0, FillModeWinding = 1 };
+enum Unit : int { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
+enum MatrixOrder : int { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
 
 // Start-up and shut-down of the library: nothing to set up over cairo, kept so that
 // the programs' start and end read as they are designed.
