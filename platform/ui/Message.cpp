@@ -108,7 +108,7 @@ WindowRec* WindowToPaint(const ThreadQueue& q, HWND filter) {
 // Blocks until something changes or `deadline`. The thread running an X11 display
 // waits on its connection instead. Lock held on entry and exit.
 void WaitChange(std::unique_lock<std::mutex>& lk, ThreadQueue& q, Clock::time_point deadline) {
-  if (S().display && S().display->HasEvents() && q.threadId == S().displayThread) {
+  if (S().display && q.threadId == S().displayThread) {
     int ms = -1;
     if (deadline != Clock::time_point::max()) {
       auto d = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -370,7 +370,7 @@ int GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 bool PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   std::unique_lock<std::mutex> lk(S().m);
   ThreadQueue& q = MyQueue();
-  if (S().display && S().display->HasEvents() && q.threadId == S().displayThread) {
+  if (S().display && q.threadId == S().displayThread) {
     CDisplay* d = S().display;
     lk.unlock();
     d->Wait(0);  // take what the display has without blocking

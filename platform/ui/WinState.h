@@ -47,6 +47,8 @@ struct WindowRec {
   bool minimized = false;
   CRect restoreRect;
   std::uint64_t order = 0;  // creation order
+  struct _cairo_surface* surface = nullptr;  // the window's picture (Surface.cpp)
+  CRect paintRect;  // what the running BeginPaint took
 };
 
 struct SentMsg {
