@@ -455,12 +455,13 @@ TEST(ShapeGeom, TransformsGoThroughTheElementTransform) {
     ExpectNear(PointsOf(*info), {5, -1, 5, 19, 6, 18});
   }
   {
+    // A chain goes as a polyline (a cut line must stay with its piece).
     auto chain = MakeGeom(kGeomMarkChain, {0, 0, 5, 0, 5, 5}, cuts.data());
-    const std::vector<float> before = PointsOf(*chain);
     chain->Move({0, 0}, {1, 1});
     chain->Rotate(90, {0, 0});
     chain->Scale(3, {0, 0});
-    EXPECT_EQ(PointsOf(*chain), before);  // the element transform has no rule for it
+    const std::vector<float> moved = PointsOf(*chain);
+    ExpectNear(std::vector<float>(moved.begin(), moved.begin() + 6), {-3, 3, -3, 18, -18, 18});
   }
 }
 
