@@ -210,16 +210,18 @@ void AddInvalid(WindowRec* w, const CRect& r, bool erase) {
     if (!(a->style & WS_VISIBLE)) return;  // a hidden window has nothing to paint
   }
   if (erase) w->erase = true;
-  // Merge with every rectangle it touches, so the list stays small and disjoint.
+  // Merge with a rectangle when the two cover exactly their bounding box (one holds
+  // the other, or they continue each other), so the region stays exact and small.
+  auto area = [](const CRect& r) { return static_cast<long long>(r.Width()) * r.Height(); };
   bool merged = true;
   while (merged) {
     merged = false;
     for (auto it = w->invalid.begin(); it != w->invalid.end(); ++it) {
-      CRect grown(*it);
-      grown.InflateRect(1, 1);
-      CRect overlap;
-      if (overlap.IntersectRect(&grown, &c)) {
-        c.UnionRect(&c, &*it);
+      CRect box, overlap;
+      box.UnionRect(&c, &*it);
+      overlap.IntersectRect(&c, &*it);
+      if (area(box) == area(c) + area(*it) - area(overlap)) {
+        c = box;
         w->invalid.erase(it);
         merged = true;
         break;

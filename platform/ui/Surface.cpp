@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi/DrawDevice.h"
+#include "platform/gdi/GdiData.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/WinState.h"
 
@@ -14,34 +16,42 @@ CWindowImage::~CWindowImage() {
   if (surface) cairo_surface_destroy(surface);
 }
 
-void FreeSurface(WindowRec* w) {
-  if (w->surface) cairo_surface_destroy(w->surface);
-  w->surface = nullptr;
-}
+void FreeSurface(WindowRec* w) { w->pixels.reset(); }
 
 void ResizeSurface(WindowRec* w) {
   int cx = std::max(w->rect.Width(), 0), cy = std::max(w->rect.Height(), 0);
-  if (w->surface && cairo_image_surface_get_width(w->surface) == cx && cairo_image_surface_get_height(w->surface) == cy) return;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cx, cy);
-  cairo_t* cr = cairo_create(s);
+  if (w->pixels && w->pixels->width == cx && w->pixels->height == cy) return;
+  if (cx == 0 || cy == 0) {
+    w->pixels.reset();
+    return;
+  }
+  auto pixels = std::make_shared<SBitmapData>(cx, cy, 32);
+  if (!pixels->Valid()) return;
+  cairo_t* cr = cairo_create(pixels->surface);
   cairo_set_source_rgb(cr, 1, 1, 1);  // a new area is white until painted
   cairo_paint(cr);
-  if (w->surface) {
-    cairo_set_source_surface(cr, w->surface, 0, 0);
+  if (w->pixels && w->pixels->Valid()) {
+    cairo_set_source_surface(cr, w->pixels->surface, 0, 0);
     cairo_paint(cr);
   }
   cairo_destroy(cr);
-  FreeSurface(w);
-  w->surface = s;
+  w->pixels = std::move(pixels);
+}
+
+std::shared_ptr<CDrawDevice> WindowDevice(WindowRec* w) {
+  ResizeSurface(w);
+  if (!w->pixels) return nullptr;
+  return std::make_shared<CRasterDevice>(w->pixels);
 }
 
 namespace {
 void DrawTree(cairo_t* cr, WindowRec* w, int dx, int dy) {
-  if (w->surface) {
+  if (w->pixels && w->pixels->Valid()) {
     cairo_save(cr);
     cairo_rectangle(cr, dx, dy, w->rect.Width(), w->rect.Height());
     cairo_clip(cr);
-    cairo_set_source_surface(cr, w->surface, dx, dy);
+    cairo_surface_flush(w->pixels->surface);
+    cairo_set_source_surface(cr, w->pixels->surface, dx, dy);
     cairo_paint(cr);
     // Children draw over their parent, the bottom of the z-order first.
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {

@@ -1,5 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiData.h"
+
 #include <algorithm>
 #include <cstring>
 

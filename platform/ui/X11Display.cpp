@@ -234,7 +234,7 @@ class CX11Display : public CDisplay {
       xwin = it->second.xwin;
       gc = it->second.gc;
     }
-    std::shared_ptr<CWindowImage> image = ComposeTopLevel(h);
+    std::shared_ptr<CWindowImage> image = ComposeWindow(h);
     if (!image) return;
     CRect r;
     CRect all(0, 0, image->width, image->height);

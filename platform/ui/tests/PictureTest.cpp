@@ -9,6 +9,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Thread.h"
+#include "platform/ui/Wnd.h"
 
 using namespace uitest;
 
@@ -53,6 +54,54 @@ TEST_F(PictureTest, ChildrenDrawOverTheirParentInZOrder) {
   EXPECT_EQ(GetWindowPixel(green, 0, 0), 0x00FF00u);  // a child's own picture
   std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../ui_children.png";
   EXPECT_TRUE(WriteWindowPng(top, png.c_str()));
+}
+
+// A window that paints a red square at its client origin.
+class SquareWnd : public CWnd {
+ public:
+  int paints = 0;
+  void OnPaint() {
+    CPaintDC dc(this);
+    dc.FillSolidRect(0, 0, 10, 10, RGB(255, 0, 0));
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SquareWnd, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(PictureTest, PaintDrawsThroughTheWindowContextAndScrollingMovesIt) {
+  SquareWnd w;
+  const char* cls = AfxRegisterWndClass(0, nullptr, RGB(0, 0, 255));
+  ASSERT_TRUE(w.CreateEx(0, cls, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  Pump();
+  EXPECT_EQ(w.paints, 1);
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 5, 5), RGB(255, 0, 0));
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 50, 50), RGB(0, 0, 255));  // erased with the class background
+  ScrollWindow(w.m_hWnd, 30, 20, nullptr, nullptr);
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 35, 25), RGB(255, 0, 0));  // the picture moved
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 45, 35), RGB(0, 0, 255));
+  CRect update;
+  ASSERT_TRUE(GetUpdateRect(w.m_hWnd, &update, false));
+  EXPECT_EQ(update, CRect(0, 0, 100, 100));  // the uncovered strips' bounding box
+  // Painting is clipped to the invalid strips, not their box: the moved square stays.
+  Pump();
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 35, 25), RGB(255, 0, 0));
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 5, 5), RGB(255, 0, 0));  // painted again in the strip
+  CRect corner(0, 0, 4, 4);
+  w.InvalidateRect(&corner, FALSE);
+  Pump();
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 2, 2), RGB(255, 0, 0));
+  // A client context draws outside painting; the picture shows it at once.
+  {
+    CClientDC dc(&w);
+    dc.FillSolidRect(60, 60, 5, 5, RGB(0, 255, 0));
+  }
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 62, 62), RGB(0, 255, 0));
+  std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../ui_scrolled.png";
+  EXPECT_TRUE(WriteWindowPng(w.m_hWnd, png.c_str()));
+  w.DestroyWindow();
 }
 
 TEST_F(PictureTest, ScrollingInvalidatesWhatWasUncovered) {

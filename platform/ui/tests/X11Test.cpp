@@ -35,7 +35,23 @@ class XView : public CView {
     cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_CROSS), 0x40C060);
     return TRUE;
   }
-  void OnDraw(CDC*) override {}
+  // Figures, a line across and GBK text: what the screen must show pixel for pixel.
+  void OnDraw(CDC* dc) override {
+    CRect r;
+    GetClientRect(&r);
+    CPen pen(PS_SOLID, 3, RGB(200, 30, 30));
+    CBrush brush(RGB(250, 230, 80));
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    dc->Rectangle(20, 20, 140, 100);
+    dc->Ellipse(160, 30, 280, 150);
+    dc->MoveTo(0, 0);
+    dc->LineTo(r.right, r.bottom);
+    dc->SetBkMode(TRANSPARENT);
+    dc->TextOut(30, 150, CString("Vekora \xD6\xD0\xCE\xC4"));
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+  }
   void OnLButtonDown(UINT flags, CPoint p) {
     g_events.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(flags));
   }
@@ -171,7 +187,9 @@ TEST(X11DisplayTest, FrameWithViewTakesClicksAndTypingAndShowsItsPicture) {
   XDestroyImage(shot);
   XCloseDisplay(dpy);
   EXPECT_EQ(differ, 0);
-  EXPECT_EQ(GetWindowPixel(frame->m_hWnd, 10, 10), 0x40C060u);  // the view's background
+  EXPECT_EQ(picture[10 * 300 + 60], 0x40C060u);   // the view's background
+  EXPECT_EQ(picture[60 * 300 + 80], RGB(250, 230, 80));  // inside the rectangle
+  EXPECT_EQ(picture[20 * 300 + 80], RGB(200, 30, 30));   // on its border
   std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../ui_x11_frame.png";
   EXPECT_TRUE(WriteWindowPng(frame->m_hWnd, png.c_str()));
 
