@@ -173,28 +173,24 @@ CPaintDC::~CPaintDC() {
   ::EndPaint(m_pWnd ? m_pWnd->m_hWnd : nullptr, &m_ps);
 }
 
-CClientDC::CClientDC(CWnd* wnd) : m_pWnd(wnd) {
-  if (auto device = DeviceOf(wnd ? wnd->m_hWnd : nullptr)) AttachDevice(device);
+namespace {
+void AttachWindow(CDC* dc, CWnd* wnd) {
+  if (auto device = DeviceOf(wnd ? wnd->m_hWnd : nullptr)) dc->AttachDevice(device);
 }
-
 // What was drawn outside painting shows at once, as on a screen.
-CClientDC::~CClientDC() {
-  AttachDevice(nullptr);
-  HWND h = m_pWnd ? m_pWnd->m_hWnd : nullptr;
+void DetachAndShow(CDC* dc, CWnd* wnd) {
+  dc->AttachDevice(nullptr);
+  HWND h = wnd ? wnd->m_hWnd : nullptr;
   CRect r;
   if (::GetClientRect(h, &r)) PresentRect(h, r);
 }
+}  // namespace
 
-CWindowDC::CWindowDC(CWnd* wnd) : m_pWnd(wnd) {
-  if (auto device = DeviceOf(wnd ? wnd->m_hWnd : nullptr)) AttachDevice(device);
-}
-
-CWindowDC::~CWindowDC() {
-  AttachDevice(nullptr);
-  HWND h = m_pWnd ? m_pWnd->m_hWnd : nullptr;
-  CRect r;
-  if (::GetClientRect(h, &r)) PresentRect(h, r);
-}
+// A window has no frame of its own here, so its window context is its client context.
+CClientDC::CClientDC(CWnd* wnd) : m_pWnd(wnd) { AttachWindow(this, wnd); }
+CClientDC::~CClientDC() { DetachAndShow(this, m_pWnd); }
+CWindowDC::CWindowDC(CWnd* wnd) : m_pWnd(wnd) { AttachWindow(this, wnd); }
+CWindowDC::~CWindowDC() { DetachAndShow(this, m_pWnd); }
 
 CDC* CWnd::GetDC() { return new CClientDC(this); }
 
