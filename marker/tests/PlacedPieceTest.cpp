@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "marker/PlacedPiece.h"
+#include "marker/StylePiece.h"
 #include "pattern/Shape.h"
 
 namespace {
@@ -135,7 +136,8 @@ TEST(PlacedPieceTest, CopyFromIsEqualAndIndependent) {
   source.SetGridPoints(grids);
   CPieceTransform t(1.0f, 2.0f);
   source.SetTransform(t);
-  auto* template_ = reinterpret_cast<CStylePiece*>(&grids);  // any address: only linked
+  CStylePiece stylePiece;
+  CStylePiece* template_ = &stylePiece;
   source.SetStylePiece(template_);
 
   CPlacedPiece copy;
