@@ -521,6 +521,8 @@ int16_t CPatternData::ReplaceElementGeometry(int32_t pieceId, int32_t id, const 
   if (ChangeLinks(*this, *instance, count, links)) {
     for (int i = 0; i < oldCount; ++i) Detach(*this, pieceId, oldLinks[i], number);
     for (int i = 0; i < count; ++i) Attach(*this, pieceId, links[i], number);
+    // An old point that nothing links any more goes, as a modification releases it.
+    for (int i = 0; i < oldCount; ++i) DropUnlinkedPoint(*this, pieceId, oldLinks[i], true);
   }
   m_changeHistory.NoteChanged(number);
   return 0;
