@@ -21,11 +21,6 @@ size_t CGeomType42::BlockBytes(const uint8_t* block) const {
   return PictureRec::kBytes + size_t(s);
 }
 
-void* CGeomType42::GetDataPtr() {
-  void* copy = nullptr;
-  return GetDataCopy(&copy) == 0 ? copy : nullptr;
-}
-
 void CGeomType42::FitFrame() {
   int32_t w = 0, h = 0;
   if (!GetImagePixelSize(m_block.data() + PictureRec::kBytes, m_block.size() - PictureRec::kBytes, &w, &h))
