@@ -260,7 +260,11 @@ int16_t CPatternModel::ClearLayerRelations(CElementPainter* painter, int16_t mod
       DeleteElementCascade(painter, PackElementId(shape->m_elementNumber, pieceId, 0));
       continue;
     }
-    if ((mode == 0 || mode == 2) && kind == kLinkAttach) shape->ClearLink();
+    // Journalled, so that undo gives the link back; a kind without its record has
+    // nothing to take back to and is cleared as it is.
+    if ((mode == 0 || mode == 2) && kind == kLinkAttach &&
+        m_data->SetElementLink(pieceId, PackElementId(shape->m_elementNumber, pieceId, 0), -1, nullptr) != 0)
+      shape->ClearLink();
   }
   return 0;
 }

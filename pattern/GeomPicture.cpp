@@ -7,8 +7,9 @@
 
 namespace {
 
-// The fewest stream bytes of a sub-record: a point without mark size or style.
-constexpr int64_t kMinSubRecordStreamBytes = 2 + 8 + 4 + 2 + 2 + 2;
+// The fewest stream bytes of a sub-record: a polyline of no points, without style
+// (type, point count, colour, line style, mark kind, pen width).
+constexpr int64_t kMinSubRecordStreamBytes = 2 + 2 + 4 + 2 + 2 + 2;
 
 }  // namespace
 

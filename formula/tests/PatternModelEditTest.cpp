@@ -215,6 +215,27 @@ TEST_F(PatternModelEditTest, ClearLayerRelationsByMode) {
   EXPECT_EQ(model.ClearLayerRelations(nullptr, 0, kMaster, 99), 0);  // no such layer piece
 }
 
+// A cleared attachment link comes back with undo.
+TEST_F(PatternModelEditTest, ClearedLinksUndo) {
+  TestPattern fresh;
+  fresh.GetPieceTable().AddPiece("S");
+  fresh.SetCurrentPiece(kMaster);
+  model.SetPatternData(&fresh);
+  const Block l38 = MakeLink38();
+  fresh.Place(1, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 0, 10, 0}, 2, kLinkAttach, &l38));
+  fresh.CommitJournalStep(0);
+  EXPECT_EQ(model.ClearLayerRelations(nullptr, 2, kMaster, kLayer), 0);
+  EXPECT_EQ(model.FindElement(Id(1, kMaster))->GetLinkKind(), -1);
+  fresh.CommitJournalStep(0);
+  fresh.Undo();
+  HeapBlock<void> link;
+  ASSERT_EQ(model.FindElement(Id(1, kMaster))->GetLink(link.out()), kLinkAttach);
+  EXPECT_EQ(std::memcmp(link.get(), l38.data(), LinkRec::kSize38), 0);
+  fresh.Redo();
+  EXPECT_EQ(model.FindElement(Id(1, kMaster))->GetLinkKind(), -1);
+  model.SetPatternData(&data);
+}
+
 TEST(PatternModelNoData, EditsAnswerNothing) {
   CPatternModel model;
   CShape shape;
