@@ -151,7 +151,7 @@ int32_t CPatternModel::UpdateElementFromHolder(int16_t flags, int32_t id, CShape
   if (m_data == nullptr) return 0;
   if (flags & kUpdateGeometry) {
     const int32_t number = GetElementIdNumber(id);
-    if (m_data->ReplaceElementGeometry(GetElementIdPiece(id), number, holder) != 0) return 0;
+    if (m_data->ReplaceElementShape(GetElementIdPiece(id), number, holder) != 0) return 0;
     // The stored instance, not the holder, decides whether its link is reset.
     if (const CPieceElement* instance = FindElement(id)) {
       CShape scratch;
