@@ -18,8 +18,7 @@ set(VK_UPWARD
   "geometry formula/PatternModel.h")
 # Crossings found in landed code and not yet mended: "<file> <header>". Each is
 # printed on every run; the list only shrinks.
-set(VK_PENDING
-  "pattern/PatternEdit.cpp geometry/GeometryEngine.h")
+set(VK_PENDING)
 
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<repository root> -P CheckLayers.cmake")

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/CurveMeasure.h"
 #include "base/GeomKernel.h"
 #include "base/SmoothCurve.h"
 #include "geometry/EngineCells.h"
@@ -171,10 +172,7 @@ CGeoRef CGeometryEngine::PointAtDistance(CGeoRef e, const float* t, CGeoRef r) {
     }
     case kGeomSmoothCurve: {
       // A distance the course and its run-on cannot reach places no point.
-      float value = *t;
-      out = {NAN, NAN};
-      MeasureAlongCurve(2, reinterpret_cast<const FPoint*>(x.points), x.CountWord(), ref, &value, 1, &out);
-      if (std::isnan(out.x)) return {};
+      if (!CoursePointAtDistance(reinterpret_cast<const FPoint*>(x.points), x.CountWord(), ref, *t, &out)) return {};
       break;
     }
     case kGeomPicture:

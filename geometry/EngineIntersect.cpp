@@ -6,6 +6,7 @@
 #include "base/BoundBox.h"
 #include "base/Containers.h"
 #include "base/ElementGeom.h"
+#include "base/CurveMeasure.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
 #include "base/Memory.h"
@@ -169,13 +170,7 @@ int16_t CGeometryEngine::GetEndPoints(CGeoRef element, CGeoRef* startRef, CGeoRe
   if (e.kind == kGeomLine || e.kind == kGeomArc) {
     GetRecordEndPoints(e.kind, e.points, &a, &b);
   } else if (e.kind == kGeomSmoothCurve) {
-    std::vector<FPoint> course(static_cast<size_t>(e.Count()) * 8 + 1);
-    int count = 0;
-    SmoothCurve(3, e.Points(), e.Count(), course.data(), &count);
-    if (count > 0) {
-      a = course[0];
-      b = course[count - 1];
-    }
+    CourseEnds(e.Points(), e.Count(), &a, &b);
   } else if (e.kind == kGeomPicture || e.kind == kGeomDrawBlock) {
     a = b = geom::MakePoint((static_cast<double>(e.Points()[0].x) + e.Points()[1].x) / 2,
                             (static_cast<double>(e.Points()[0].y) + e.Points()[1].y) / 2);

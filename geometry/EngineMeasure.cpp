@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/CurveMeasure.h"
 #include "base/ElementId.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr double kDegenerate = 0.00001;
-constexpr double kPlaceSlack = 0.001;
-constexpr double kRunOn = 300;  // distances this far past the end lie on the last segment
-constexpr double kOffCourse = 0.05;
 constexpr double kChordFactor = 57.29578121995553;
 constexpr float kUntrimmed = 0.001f;  // trim distances below this in size mean none
 
@@ -54,11 +51,8 @@ float CGeometryEngine::GetLength(CGeoRef element) {
       CalcArcLength(e.Arc(), &length);
       return length;
     }
-    case kGeomSmoothCurve: {
-      float total = 0;
-      MeasureAlongCurve(1, e.Points(), e.Count(), FPoint{}, &total, 1, nullptr);
-      return total;
-    }
+    case kGeomSmoothCurve:
+      return CourseLength(e.Points(), e.Count());
     case kGeomPolyline: {
       double total = 0;
       for (int i = 1; i < e.Count(); ++i) total += geom::Dist(e.Points()[i - 1], e.Points()[i]);
@@ -79,71 +73,7 @@ float CGeometryEngine::PointDistance(CGeoRef a, CGeoRef b) {
 int16_t CGeometryEngine::MeasureAlongCurve(int16_t mode, const FPoint* points, int16_t n,
                                            const FPoint& ref, float* values, int16_t k,
                                            FPoint* outPoints) {
-  if (n < 1) return 0;
-  std::vector<FPoint> course(static_cast<size_t>(n) * 8);
-  int count = 0;
-  if (SmoothCurve(3, points, n, course.data(), &count) != 0) return 0;
-  course.resize(count);
-  if ((mode == 2 || mode == 4) && count > 0 &&
-      geom::Dist(ref, course.back()) < geom::Dist(ref, course.front()))
-    std::reverse(course.begin(), course.end());
-
-  double acc = 0;
-  int placed = 0;
-  for (int i = 0; i + 1 < count; ++i) {
-    const FPoint& a = course[i];
-    const FPoint& b = course[i + 1];
-    SegmentRecord seg;
-    MakeSegment(a, b, &seg);
-    const double length = geom::Dist(a, b);
-    const bool degenerate = !(length > kDegenerate);
-    switch (mode) {
-      case 1:
-        if (!degenerate) acc += length;
-        break;
-      case 2: {
-        const bool firstPair = i == 0;
-        const bool lastPair = i + 2 == count;
-        if (lastPair) seg.length = static_cast<float>(seg.length + kRunOn);
-        if (degenerate) {
-          for (int v = 0; v < k; ++v)
-            if (std::fabs(std::fabs(values[v]) - std::fabs(acc)) <= kPlaceSlack) {
-              outPoints[v] = a;
-              if (++placed >= k) return 0;
-            }
-        }
-        const double reach = acc + seg.length - kPlaceSlack;
-        for (int v = 0; v < k; ++v) {
-          const double want = values[v];
-          if (want <= reach && (firstPair || want >= acc - kPlaceSlack)) {
-            PointAtDistanceFromNearerEnd(seg, a, static_cast<float>(want - acc), &outPoints[v]);
-            if (++placed >= k) return 0;
-          }
-        }
-        acc += length;
-        break;
-      }
-      case 3:
-      case 4: {
-        if (degenerate) break;
-        LineEquation line;
-        const bool hasLine = CalcLineEquation(a, b, &line) == 0;
-        for (int v = 0; v < k && hasLine; ++v) {
-          if (TestPointInSegmentBox(outPoints[v], a, b) == 0) continue;
-          float off = 0;
-          SignedDistanceToLine(outPoints[v], line, &off);
-          if (std::fabs(off) <= kOffCourse)
-            values[v] = static_cast<float>(acc + geom::Dist(a, outPoints[v]));
-        }
-        acc += length;
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  if (mode == 1 && k > 0) values[0] = static_cast<float>(acc);
-  return 0;
+  return MeasureAlongCourse(mode, points, n, ref, values, k, outPoints);
 }
 
 float CGeometryEngine::DistanceAlongElement(CGeoRef element, CGeoRef ref, CGeoRef target) {

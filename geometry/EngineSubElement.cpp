@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/CurveMeasure.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
 #include "base/SmoothCurve.h"
@@ -12,9 +13,6 @@
 namespace {
 
 constexpr double kSameEnd = 0.00001;
-constexpr float kRunIn = 200;  // how far a curve is extended to place ends beyond it
-constexpr double kNotMeasured = 0.001;
-constexpr double kWholeCurve = 0.0001;
 constexpr double kOnCircle = 0.001;
 constexpr double kPointAngleFactor = 57.29578;
 
@@ -80,34 +78,10 @@ CGeoRef CGeometryEngine::GetSubElement(CGeoRef element, CGeoRef a, CGeoRef hintA
   if (e.kind != kGeomSmoothCurve) return CGeoRef{};
 
   const int n = e.Count();
-  if (n < 1) return CGeoRef{};
+  FPoint trim;
+  if (!SubCourseTrim(e.Points(), n, pa.First(), pb.First(), &trim)) return CGeoRef{};
   std::vector<FPoint> points(e.Points(), e.Points() + n + 1);
-  // The course over the whole curve, run on by kRunIn at both ends, so that ends a
-  // little beyond the curve can be placed.
-  points[n] = FPoint{};
-  int smoothed = n;
-  float length = 0;
-  CalcSmoothCurveLength(points.data(), &smoothed, &length);
-  points[n] = FPoint{-kRunIn, length + kRunIn};
-  const std::vector<FPoint> course = Course(points.data(), n);
-
-  FPoint ends[2] = {pa.First(), pb.First()};
-  float along[2] = {0, 0};
-  MeasureAlongCurve(3, points.data(), static_cast<int16_t>(n), FPoint{}, along, 2, ends);
-  for (int i = 0; i < 2; ++i) {
-    if (std::fabs(along[i]) >= kNotMeasured) continue;
-    // The kernel leaves the point as it is when no foot falls on the course.
-    NearestPointOnElement(kGeomPolyline, ends[i], course.data(), static_cast<int>(course.size()), &ends[i]);
-    MeasureAlongCurve(3, points.data(), static_cast<int16_t>(n), FPoint{}, &along[i], 1, &ends[i]);
-  }
-  for (float& d : along)
-    if (std::fabs(d) > kNotMeasured) d -= kRunIn;
-  const int larger = along[1] > along[0] ? 1 : 0;
-  float trimStart = along[1 - larger], trimEnd = along[larger];
-  if (std::fabs(trimStart) < kNotMeasured && std::fabs(trimEnd) < kNotMeasured) return CGeoRef{};
-  if (geom::Dist(ends[larger], points[n - 1]) <= kWholeCurve && std::fabs(trimStart) < kWholeCurve)
-    trimStart = trimEnd = 0;
-  points[n] = FPoint{trimStart, trimEnd};
+  points[n] = trim;
   const int16_t count = static_cast<int16_t>(n);
   return MakeElement(kGeomSmoothCurve, &count, &points[0].x);
 }

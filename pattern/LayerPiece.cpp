@@ -14,6 +14,7 @@
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
 #include "draw/ElementPainter.h"
+#include "pattern/LayerPieceIndex.h"
 #include "pattern/OrderKeys.h"
 #include "pattern/RecordVersion.h"
 #include "pattern/PieceElement.h"
@@ -73,8 +74,14 @@ int CLayerPiece::SetIdList(int which, const CIntArray& list) {
   return 0;
 }
 
+CLayerPiece::CLayerPiece() : m_hitIndex(std::make_shared<CLayerPieceIndex>()) {}
+
+CLayerPiece::~CLayerPiece() = default;
+
 int CLayerPiece::AddElement(CPieceElement* element, int position) {
   if (element == nullptr || m_order.count(element) != 0) return 0;
+  element->SetHitIndex(m_hitIndex);
+  m_hitIndex->Update(element);
   if (position < 0 || position > GetShapeCount()) position = GetShapeCount();
   m_elements.InsertAt(position, element);
   PlaceOrderKey(static_cast<size_t>(position), static_cast<size_t>(GetShapeCount()),
@@ -92,9 +99,27 @@ int CLayerPiece::RemoveElement(CPieceElement* element, int* position) {
   if (index < 0) return 0;
   m_elements.RemoveAt(index);
   m_order.erase(element);
+  m_hitIndex->Remove(element);
+  if (element->HasHitIndex(m_hitIndex.get())) element->ClearHitIndex();
   if (position) *position = index;
   m_boxStale = true;
   return 1;
+}
+
+void CLayerPiece::GetShapesNear(const FPoint& p, std::vector<const CPieceElement*>& out) const {
+  out.clear();
+  if (!m_hitIndex->IsActive()) {
+    m_hitIndex->Activate();
+    for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) m_hitIndex->Add(m_elements[i]);
+  }
+  std::vector<const CPieceElement*> found;
+  m_hitIndex->GetShapesAt(p, found);
+  std::vector<std::pair<int64_t, const CPieceElement*>> keyed;
+  keyed.reserve(found.size());
+  for (const CPieceElement* e : found)
+    if (const auto key = m_order.find(e); key != m_order.end()) keyed.emplace_back(key->second, e);
+  std::sort(keyed.begin(), keyed.end());
+  for (const auto& k : keyed) out.push_back(k.second);
 }
 
 int CLayerPiece::IndexOf(const CPieceElement* element) const {

@@ -3,7 +3,9 @@
 // self-contained shape group.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"
@@ -12,6 +14,7 @@
 
 class CElementPainter;
 class CFileStream;
+class CLayerPieceIndex;
 class CPatternData;
 class CPieceElement;
 class CShapeGroup;
@@ -28,10 +31,10 @@ class CLayerPiece : public CObject {
  public:
   static constexpr int kPieceInfoSize = 1194;  // the piece attribute block
 
-  CLayerPiece() = default;
+  CLayerPiece();
   CLayerPiece(const CLayerPiece&) = delete;
   CLayerPiece& operator=(const CLayerPiece&) = delete;
-  ~CLayerPiece() override = default;  // the instances belong to their elements
+  ~CLayerPiece() override;  // the instances belong to their elements
 
   // Outline 1 or 2: element numbers, negative for an element taken in reverse.
   int GetIdList(int which, CIntArray& list) const;  // the count; 0 for other selectors
@@ -51,6 +54,10 @@ class CLayerPiece : public CObject {
   void RecalcBoundingBox();
   int GetShapeCount() const { return static_cast<int>(m_elements.GetSize()); }
   CPieceElement* GetShapeAt(int index) const;  // null when out of range
+  // The instances whose hit box holds p (HitTest may still say no), in drawing
+  // order, into `out` (emptied first). The first call builds the piece's hit index,
+  // which then follows every instance added, removed or changed.
+  void GetShapesNear(const FPoint& p, std::vector<const CPieceElement*>& out) const;
 
   // The layer piece record: the two outlines, each a count and element numbers.
   int Write(CFileStream& stream) const;  // 0, or 1 when a write fails or would not read back
@@ -95,6 +102,8 @@ class CLayerPiece : public CObject {
   // A removal leaves the box to be worked out when next asked for.
   mutable CBoundBox m_box;
   mutable bool m_boxStale = false;
+  // Shared with the instances listed, which tell it of their changes.
+  std::shared_ptr<CLayerPieceIndex> m_hitIndex;
 };
 
 // Mode 1 writes the current layer piece version; any other mode reads an int into the

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/CurveMeasure.h"
 #include "base/ElementId.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
-#include "geometry/GeometryEngine.h"
 #include "pattern/Element.h"
 #include "pattern/Journal.h"
 #include "pattern/Layer.h"
@@ -99,10 +99,10 @@ void AttachAtNewPoint(CPatternData& data, int32_t pieceId, int32_t layer, int32_
   const CLayerPiece* piece = data.FindLayerPiece(pieceId, layer);
   float x = 0, y = 0;
   if (!piece || data.GetPointTable().GetPointCoords(pieceId, number, &x, &y) != 0) return;
-  for (int i = 0; i < piece->GetShapeCount(); ++i) {
-    const CPieceElement* shape = piece->GetShapeAt(i);
-    if (shape && shape->HitTest(FPoint{x, y}, 0)) Attach(data, pieceId, number, shape->m_elementNumber);
-  }
+  std::vector<const CPieceElement*> near;
+  piece->GetShapesNear(FPoint{x, y}, near);
+  for (const CPieceElement* shape : near)
+    if (shape->HitTest(FPoint{x, y}, 0)) Attach(data, pieceId, number, shape->m_elementNumber);
 }
 
 // Point placement: the point of the layer within the sharing tolerance of (x, y),
@@ -232,6 +232,21 @@ int SetInstanceGeometry(CPatternData& data, CPieceElement& instance, const Geome
   return ApplyGeometry(data, instance, geometry, std::move(record));
 }
 
+// A smooth curve's control points with their trim cell, or a line's two points
+// with an empty one (a course of two points is the line itself), from a geometry
+// copy; empty for other kinds.
+std::vector<FPoint> CourseControl(const GeometryCopy& g) {
+  if (!g.points || !g.second || (g.type != kGeomSmoothCurve && g.type != kGeomLine)) return {};
+  const int n = g.type == kGeomLine ? 2 : *static_cast<const int16_t*>(g.second.get());
+  if (n < 1) return {};
+  const float* p = g.points.get();
+  std::vector<FPoint> out;
+  out.reserve(static_cast<size_t>(n) + 1);
+  for (int i = 0; i < n; ++i) out.push_back(FPoint{p[2 * i], p[2 * i + 1]});
+  out.push_back(g.type == kGeomLine ? FPoint{} : FPoint{p[2 * n], p[2 * n + 1]});
+  return out;
+}
+
 // Attached-point re-placement: the attached points of a changed smooth curve keep
 // their share of its length, measured from the old curve's start. Not while the
 // grading engine runs.
@@ -243,27 +258,27 @@ void SlideAttachedPoints(CPatternData& data, const CPieceElement& instance, cons
   CPointArray positions;
   CAttachedPointTable& table = data.GetAttachedPoints();
   if (table.GetElementPoints(pieceId, element, ids, positions) == 0) return;
-  CShape oldShape;
-  if (oldShape.SetGeometry(old.type, old.points.get(), old.second.get()) != 0) return;
-
-  const CPoolScope pool(g_geometry);
-  const CGeoRef oldCurve = g_geometry.MakeElementFromShape(oldShape);
-  const CGeoRef newCurve = g_geometry.MakeElementFromShape(instance);
-  CGeoRef start, end;
-  FPoint startAt, endAt;
-  if (!oldCurve.IsEmpty() && !newCurve.IsEmpty()) g_geometry.GetEndPoints(oldCurve, &start, &end, &startAt, &endAt);
-  const float oldLength = g_geometry.GetLength(oldCurve);
-  const float newLength = g_geometry.GetLength(newCurve);
+  GeometryCopy now;
+  if (now.Take(instance) != 0) return;
+  const std::vector<FPoint> oldCurve = CourseControl(old);
+  const std::vector<FPoint> newCurve = CourseControl(now);
+  const int oldCount = static_cast<int>(oldCurve.size()) - 1;
+  const int newCount = static_cast<int>(newCurve.size()) - 1;
+  FPoint start, end;
+  if (oldCount < 1 || newCount < 1 || !CourseEnds(oldCurve.data(), oldCount, &start, &end)) return;
+  const float oldLength = CourseLength(oldCurve.data(), oldCount);
+  const float newLength = CourseLength(newCurve.data(), newCount);
   // A curve without length gives no share to keep: the points stay.
-  for (int k = 0; !start.IsEmpty() && oldLength > 0 && k < ids.GetSize(); ++k) {
-    FPoint at = positions[k];
-    const CGeoRef point = g_geometry.MakePoint(&at.x, &at.y);
-    const CGeoRef part = g_geometry.GetSubElement(oldCurve, start, start, point, point);
-    const float distance = newLength * g_geometry.GetLength(part) / oldLength;
-    CExpansion target;
-    g_geometry.Expand(g_geometry.PointAtDistance(newCurve, &distance, start), target);
-    if (!target.HasArrays() || target.kind != kGeomPoint) continue;
-    const FPoint to = target.First();
+  std::vector<FPoint> part(oldCurve);
+  for (int k = 0; oldLength > 0 && k < ids.GetSize(); ++k) {
+    const FPoint at = positions[k];
+    // The part of the old curve from its start to the point; none when they meet.
+    float partLength = 0;
+    if (SubCourseTrim(oldCurve.data(), oldCount, start, at, &part[static_cast<size_t>(oldCount)]))
+      partLength = CourseLength(part.data(), oldCount);
+    const float distance = newLength * partLength / oldLength;
+    FPoint to;
+    if (!CoursePointAtDistance(newCurve.data(), newCount, start, distance, &to)) continue;
     table.SetPosition(pieceId, ids.GetAt(k), to.x, to.y);
     auto record = std::make_unique<CJournalRecordOp15>();
     record->m_pointId = ids.GetAt(k);

@@ -7,6 +7,7 @@
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
 #include "draw/ElementPainter.h"
+#include "pattern/LayerPieceIndex.h"
 #include "pattern/RecordVersion.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/ShapeGeom.h"
@@ -30,7 +31,28 @@ int GetPieceElementVersion(const CFileStream& stream) {
   return VersionInForce(stream, &CStreamVersions::pieceElement, PieceElementVersion::kCurrent);
 }
 
+CPieceElement::~CPieceElement() {
+  if (const std::shared_ptr<CLayerPieceIndex> index = m_hitIndex.lock()) index->Remove(this);
+}
+
+void CPieceElement::ReindexHit() {
+  if (const std::shared_ptr<CLayerPieceIndex> index = m_hitIndex.lock()) index->Update(this);
+}
+
+int16_t CPieceElement::SetGeometry(int16_t type, const float* points, const void* second) {
+  const int16_t result = CShape::SetGeometry(type, points, second);
+  ReindexHit();
+  return result;
+}
+
+int16_t CPieceElement::SetGeomData(int16_t type, const void* block) {
+  const int16_t result = CShape::SetGeomData(type, block);
+  ReindexHit();
+  return result;
+}
+
 void CPieceElement::UpdateBounds() {
+  ReindexHit();
   // Wider than any drawing, so that a primitive's own bounds always replace it. A
   // primitive that reports bounds but adds none (a mark without arms) leaves it
   // inverted: no bounds, not a box two million wide.

@@ -3,12 +3,14 @@
 // and the instance record of the pattern stream.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/BoundBox.h"
 #include "pattern/Shape.h"
 
 class CElementPainter;
 class CFileStream;
+class CLayerPieceIndex;
 class CPatternData;
 
 // Instance record versions; each line is what that version brought.
@@ -21,10 +23,17 @@ class CPieceElement : public CShape {
   CPieceElement() = default;
   CPieceElement(const CPieceElement&) = delete;
   CPieceElement& operator=(const CPieceElement&) = delete;
-  ~CPieceElement() override = default;
+  ~CPieceElement() override;
 
-  // The box becomes the primitive's bounds; empty when the shape has none.
+  // The box becomes the primitive's bounds; empty when the shape has none. The hit
+  // index of the layer piece listing the instance follows, as it does the two below.
   void UpdateBounds();
+  int16_t SetGeometry(int16_t type, const float* points, const void* second) override;
+  int16_t SetGeomData(int16_t type, const void* block) override;
+  // The layer piece listing the instance hands it the piece's hit index.
+  void SetHitIndex(const std::shared_ptr<CLayerPieceIndex>& index) { m_hitIndex = index; }
+  bool HasHitIndex(const CLayerPieceIndex* index) const { return m_hitIndex.lock().get() == index; }
+  void ClearHitIndex() { m_hitIndex.reset(); }
 
   // The instance record: layer number, point links 1 and 2, the shape record.
   // 0, or 1 when a write fails.
@@ -53,7 +62,10 @@ class CPieceElement : public CShape {
  private:
   // Element ids of piece-information entries and two-arm marks name this piece.
   void RetargetIds();
+  void ReindexHit();
 
+  // Not owned: the layer piece may go first, or stay in an undo record after it.
+  std::weak_ptr<CLayerPieceIndex> m_hitIndex;
   int32_t m_link1 = 0;  // the piece's point at the start, 0 for none
   int32_t m_link2 = 0;  // the piece's point at the end, 0 for none
 };

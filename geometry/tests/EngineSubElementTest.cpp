@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/CurveMeasure.h"
 #include "testkit/EngineTestKit.h"
 
 namespace {
@@ -109,6 +110,53 @@ TEST_F(SubElementTest, PartsFarAlongALongCurve) {
   ExpectNear(ends[0], 650, 0, 0.01f);
   ExpectNear(ends[1], 720, 0, 0.01f);
   ExpectNear(Trim(e.GetSubElement(straight, Pt(0, 0), CGeoRef{}, Pt(800, 0), CGeoRef{})), 0, 0);
+}
+
+// The kernel's curve measuring, which the pattern container calls on a shape's
+// points, gives the numbers the engine gives for the same curve: the length of the
+// part from the start to a point, the ends, and the point at a distance.
+TEST_F(SubElementTest, KernelMeasuringMatchesTheEngine) {
+  struct Row {
+    const char* name;
+    std::vector<FPoint> points;
+    FPoint trim;
+  };
+  const Row rows[] = {
+      {"hump", kHump, {}},
+      {"bent", {{0, 0}, {4, 6}, {9, 2}, {14, 7}, {20, 1}}, {}},
+      {"trimmed", {{0, 0}, {4, 6}, {9, 2}, {14, 7}}, {2, 15}},
+      {"two points: a straight course", {{1, 1}, {9, 4}}, {}},
+  };
+  const std::vector<FPoint> probes = {{10, 5}, {3, 3}, {12, 4}, {20.01f, 0}, {6, 20}, {0, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<FPoint> control = r.points;
+    control.push_back(r.trim);
+    const int n = static_cast<int>(r.points.size());
+    const CGeoRef curve = Curve(r.points, r.trim);
+    EXPECT_FLOAT_EQ(CourseLength(control.data(), n), e.GetLength(curve));
+    FPoint start, end;
+    ASSERT_TRUE(CourseEnds(control.data(), n, &start, &end));
+    const std::vector<FPoint> ends = Ends(curve);
+    ExpectNear(start, ends[0].x, ends[0].y, 0);
+    ExpectNear(end, ends[1].x, ends[1].y, 0);
+    for (const FPoint& at : probes) {
+      SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+      const CGeoRef part = e.GetSubElement(curve, Pt(start.x, start.y), CGeoRef{}, Pt(at.x, at.y), CGeoRef{});
+      std::vector<FPoint> kernelPart = control;
+      const bool made = SubCourseTrim(control.data(), n, start, at, &kernelPart[static_cast<size_t>(n)]);
+      EXPECT_EQ(made, part.kind == kGeomSmoothCurve);
+      const float kernelLength = made ? CourseLength(kernelPart.data(), n) : 0;
+      EXPECT_FLOAT_EQ(kernelLength, e.GetLength(part));
+      FPoint placed{-1, -1};
+      const float distance = kernelLength;
+      const bool reached = CoursePointAtDistance(control.data(), n, end, distance, &placed);
+      CExpansion x;
+      e.Expand(e.PointAtDistance(curve, &distance, Pt(end.x, end.y)), x);
+      ASSERT_EQ(reached, x.kind == kGeomPoint && x.HasArrays());
+      if (reached) ExpectNear(placed, x.First().x, x.First().y, 0);
+    }
+  }
 }
 
 TEST_F(SubElementTest, MergeSplitPiecesJoinsRunsOfOneNumber) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -337,4 +338,92 @@ TEST(LayerPiece, ToShapeGroupKeepsOutlinesThatNameMissingElements) {
   EXPECT_EQ(group.GetShapeCount(), 1) << "the old shapes were deleted";
   group.GetIdList(1, ids);
   EXPECT_EQ(Values(ids), (std::vector<int32_t>{3}));
+}
+
+namespace {
+
+// Every instance HitTest accepts at p is among those GetShapesNear gives, which come
+// in drawing order.
+void ExpectNearHolds(const CLayerPiece& p, const std::vector<FPoint>& probes) {
+  for (const FPoint& at : probes) {
+    SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
+    std::vector<const CPieceElement*> near;
+    p.GetShapesNear(at, near);
+    std::vector<const CPieceElement*> hit, nearHit;
+    for (int i = 0; i < p.GetShapeCount(); ++i)
+      if (p.GetShapeAt(i)->HitTest(at, 0)) hit.push_back(p.GetShapeAt(i));
+    for (const CPieceElement* e : near)
+      if (e->HitTest(at, 0)) nearHit.push_back(e);
+    EXPECT_EQ(nearHit, hit);
+  }
+}
+
+}  // namespace
+
+// The hit index answers as testing every instance would, after instances are added,
+// changed, taken out, put back and destroyed; shapes of every size, on cell borders
+// and without a hit box.
+TEST(LayerPiece, ShapesNearFollowEveryChange) {
+  Instances in;
+  CLayerPiece p;
+  const float lines[][4] = {{0, 0, 2, 0},     {2, 0, 2, 2},          {0.25f, -1, 0.25f, 1}, {-50, 3, 5000, 3},
+                            {1, 1, 1.1f, 1.1f}, {-1e5f, -1e5f, 1e5f, 1e5f}, {4, 4, 4.05f, 4.05f}};
+  for (int i = 0; i < 7; ++i) {
+    CPieceElement* e = in.Add(i + 1);
+    MakeLine(*e, lines[i][0], lines[i][1], lines[i][2], lines[i][3]);
+    ASSERT_EQ(p.AddElement(e), 1);
+  }
+  CPieceElement* arc = in.Add(8);
+  MakeArc(*arc, 1, 1, 1);
+  CPieceElement* info = in.Add(9);
+  MakePieceInfo(*info, "P", 1, 0);
+  ASSERT_EQ(p.AddElement(arc, 0), 1);
+  ASSERT_EQ(p.AddElement(info), 1);
+  std::vector<FPoint> probes = {{1, 0}, {2, 1}, {0.25f, 0}, {0.25f, 0.5f}, {100, 3}, {3, 3}, {1.05f, 1.05f},
+                                {50, 50}, {4, 4}, {1, 2}, {0, 1}, {2, 0}, {7, 7}, {1, 0.001f}};
+  ExpectNearHolds(p, probes);
+  // Found before the first question and after it alike.
+  CPieceElement* late = in.Add(10);
+  MakeLine(*late, 7, 6, 7, 8);
+  ASSERT_EQ(p.AddElement(late, 1), 1);
+  ExpectNearHolds(p, probes);
+  // A changed instance is found where it is now, not where it was.
+  MakeLine(*in.items[0], 10, 10, 12, 10);
+  MakeLine(*late, 0, 0, 2, 0);
+  probes.push_back({11, 10});
+  ExpectNearHolds(p, probes);
+  // Taken out, put back elsewhere in the order, destroyed.
+  ASSERT_EQ(p.RemoveElement(in.items[1].get()), 1);
+  ExpectNearHolds(p, probes);
+  ASSERT_EQ(p.AddElement(in.items[1].get(), 0), 1);
+  ExpectNearHolds(p, probes);
+  ASSERT_EQ(p.RemoveElement(in.items[2].get()), 1);
+  MakeLine(*in.items[2], 1, 0, 1, 5);  // changed while out: not found
+  std::vector<const CPieceElement*> near;
+  p.GetShapesNear({1, 3}, near);
+  EXPECT_EQ(std::count(near.begin(), near.end(), in.items[2].get()), 0);
+  ExpectNearHolds(p, probes);
+}
+
+// The index outlives neither party: instances changed after their layer piece is
+// gone, or destroyed before it, leave nothing behind.
+TEST(LayerPiece, ShapesNearWithInstancesAndPiecesGoingFirst) {
+  Instances in;
+  auto p = std::make_unique<CLayerPiece>();
+  CPieceElement* a = in.Add(1);
+  MakeLine(*a, 0, 0, 2, 0);
+  CPieceElement* b = in.Add(2);
+  MakeLine(*b, 1, -1, 1, 1);
+  ASSERT_EQ(p->AddElement(a), 1);
+  ASSERT_EQ(p->AddElement(b), 1);
+  std::vector<const CPieceElement*> near;
+  p->GetShapesNear({1, 0}, near);
+  EXPECT_EQ(near, (std::vector<const CPieceElement*>{a, b}));
+  ASSERT_EQ(p->RemoveElement(b), 1);
+  in.items.pop_back();  // b destroyed once out of the piece
+  p->GetShapesNear({1, 0}, near);
+  EXPECT_EQ(near, (std::vector<const CPieceElement*>{a}));
+  p.reset();
+  MakeLine(*a, 5, 5, 6, 6);  // no piece to tell
+  a->UpdateBounds();
 }

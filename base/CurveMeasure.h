@@ -1,0 +1,35 @@
+// Measuring along a smooth curve's level-3 course (control points followed by their
+// trim cell, as SmoothCurve.h lays them out): its length, its ends, the point at a
+// distance, how far along it points lie, and the trim cell of the part between two
+// points. The geometry engine's measuring wraps these; the pattern container calls
+// them directly on a shape's points.
+#pragma once
+#include <cstdint>
+
+#include "base/FPoint.h"
+
+// Over the course of n control points. Mode 1: values[0] = the length. Mode 2:
+// outPoints[i] at distance values[i] along, walking from the end nearer ref; the
+// last segment runs on by 300, and a distance nothing reaches leaves outPoints[i]
+// as it was. Modes 3 and 4: values[i] = the distance along of outPoints[i] where it
+// lies within 0.05 of a segment (mode 4 walks from the end nearer ref), else as it
+// was. 0 (nothing done when n < 1, for another mode or when scratch memory fails).
+int16_t MeasureAlongCourse(int mode, const FPoint* points, int n, const FPoint& ref, float* values, int k,
+                           FPoint* outPoints);
+
+// The length of the course; 0 without one.
+float CourseLength(const FPoint* points, int n);
+
+// The first and last points of the course; false (outputs untouched) without one.
+bool CourseEnds(const FPoint* points, int n, FPoint* start, FPoint* end);
+
+// The point at `distance` along the course from its end nearer `ref`; false when the
+// course and its run-on do not reach that far.
+bool CoursePointAtDistance(const FPoint* points, int n, const FPoint& ref, float distance, FPoint* out);
+
+// The trim cell (start, end) that makes the curve the part of itself between a and
+// b. Each end is measured along the whole curve run on by 200 at both ends, an end
+// off the course first taken to its nearest foot on it; a trim that would keep the
+// whole curve from its start to its last control point is (0, 0). False when a and b
+// are the same point (within 0.00001), n < 1 or neither end could be measured.
+bool SubCourseTrim(const FPoint* points, int n, const FPoint& a, const FPoint& b, FPoint* trim);
