@@ -369,10 +369,8 @@ TEST(ShapeGeom, DataRecordsByType) {
   void* a = pic->GetDataPtr();
   void* b = pic->GetDataPtr();
   ASSERT_NE(a, nullptr);
-  EXPECT_NE(a, b);  // a new copy each time, for the caller to free
+  EXPECT_EQ(a, b);  // the block in place: a copy handed out would never be freed
   EXPECT_EQ(Block(static_cast<uint8_t*>(a), static_cast<uint8_t*>(a) + picture.size()), picture);
-  FreeMem(a);
-  FreeMem(b);
 
   auto point = MakeCounted(kGeomPoint, {0, 0}, 1);
   EXPECT_EQ(point->GetDataCopy(&copy), 1);
