@@ -8,6 +8,7 @@
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
+#include "base/Planar.h"
 #include "base/SmoothCurve.h"
 
 namespace {
@@ -639,5 +640,79 @@ int ReducePolylineToControlPoints(const FPoint* points, int count, FPoint* out, 
   }
   out[n] = {0, 0};
   *outCount = n;
+  return 0;
+}
+
+int CalcPolygonCentroid(const FPoint* points, int count, FPoint* out) {
+  if (count <= 0 || points == nullptr) return 1;
+  int n = count;
+  if (n > 1 && points[n - 1].x == points[0].x && points[n - 1].y == points[0].y) --n;
+  double sx = 0, sy = 0;
+  for (int i = 0; i < n; ++i) {
+    sx += points[i].x;
+    sy += points[i].y;
+  }
+  const double mx = sx / n, my = sy / n;
+  // Relative to the mean, so that far-off coordinates keep their precision.
+  double twiceArea = 0, cx = 0, cy = 0;
+  for (int i = 0; i < n; ++i) {
+    const double x0 = points[i].x - mx, y0 = points[i].y - my;
+    const double x1 = points[(i + 1) % n].x - mx, y1 = points[(i + 1) % n].y - my;
+    const double cross = x0 * y1 - x1 * y0;
+    twiceArea += cross;
+    cx += (x0 + x1) * cross;
+    cy += (y0 + y1) * cross;
+  }
+  if (std::fabs(twiceArea) < 1e-9) {
+    *out = geom::MakePoint(mx, my);
+    return 0;
+  }
+  *out = geom::MakePoint(mx + cx / (3 * twiceArea), my + cy / (3 * twiceArea));
+  return 0;
+}
+
+int ClipSegmentToPolygon(const FPoint& a, const FPoint& b, const FPoint* polygon, int count, FPoint* from,
+                         FPoint* to) {
+  if (polygon == nullptr || count < 3) return 1;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  if (dx == 0 && dy == 0) return 1;
+  // Parameters along a-b where it crosses or touches an edge, and its ends.
+  std::vector<double> ts{0.0, 1.0};
+  for (int i = 0; i < count; ++i) {
+    const FPoint& p = polygon[i];
+    const FPoint& q = polygon[(i + 1) % count];
+    const double ex = static_cast<double>(q.x) - p.x, ey = static_cast<double>(q.y) - p.y;
+    const double denom = dx * ey - dy * ex;
+    const double wx = static_cast<double>(p.x) - a.x, wy = static_cast<double>(p.y) - a.y;
+    if (std::fabs(denom) < 1e-12) continue;  // parallel: its ends come from the edges beside it
+    const double t = (wx * ey - wy * ex) / denom;
+    const double s = (wx * dy - wy * dx) / denom;
+    if (t > 0 && t < 1 && s >= -1e-9 && s <= 1 + 1e-9) ts.push_back(t);
+  }
+  std::sort(ts.begin(), ts.end());
+  double best = 0, bestFrom = 0, bestTo = 0;
+  double runFrom = -1, runTo = -1;
+  for (size_t i = 0; i + 1 < ts.size(); ++i) {
+    const double t0 = ts[i], t1 = ts[i + 1];
+    if (t1 - t0 < 1e-12) continue;
+    const double tm = (t0 + t1) / 2;
+    const bool inside = IsPointInPolygon(polygon, count, static_cast<float>(a.x + dx * tm),
+                                         static_cast<float>(a.y + dy * tm));
+    if (inside) {
+      if (runFrom < 0) runFrom = t0;
+      runTo = t1;
+    }
+    if ((!inside || i + 2 == ts.size()) && runFrom >= 0) {
+      if (runTo - runFrom > best) {
+        best = runTo - runFrom;
+        bestFrom = runFrom;
+        bestTo = runTo;
+      }
+      runFrom = -1;
+    }
+  }
+  if (best <= 0) return 1;
+  *from = geom::MakePoint(a.x + dx * bestFrom, a.y + dy * bestFrom);
+  *to = geom::MakePoint(a.x + dx * bestTo, a.y + dy * bestTo);
   return 0;
 }

@@ -77,3 +77,15 @@ int PointListsEqual(int count1, const FPoint* points1, int count2, const FPoint*
 // Which of the directions b and c turns less counter-clockwise from the reference
 // direction: 1 b, 2 c, 0 when b and c differ by less than 2 degrees.
 int CompareTurns(float reference, float b, float c);
+
+// The area centroid of the polygon through the points (open or closed: a repeated
+// first point at the end changes nothing). A polygon of (nearly) no area gives the
+// mean of its points, one point itself. Returns 1 for an empty list (out untouched),
+// else 0.
+int CalcPolygonCentroid(const FPoint* points, int count, FPoint* out);
+
+// The longest part of the segment a-b inside the closed polygon (edges and the
+// points on them count as inside). Returns 0 with the part in from/to, 1 when no
+// part of the segment lies inside (or the polygon has fewer than 3 points).
+int ClipSegmentToPolygon(const FPoint& a, const FPoint& b, const FPoint* polygon, int count, FPoint* from,
+                         FPoint* to);

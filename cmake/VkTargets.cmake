@@ -38,6 +38,9 @@ function(vk_upward_headers target)
   target_include_directories(${target} PUBLIC ${dir})
 endfunction()
 
+# Leaks of system libraries that the leak checker is told to ignore (see the file).
+set(VK_LSAN_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+
 set(VK_TEST_SHARDS 4 CACHE STRING "CTest shards each test binary runs as")
 
 # vk_add_test_binary(<name> SOURCES ... LIBS ... [SHARDS <n>] [PROGRAM_FOLDER])
@@ -73,7 +76,7 @@ function(vk_add_test_binary name)
     add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}/${shard} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};${VK_LSAN_ENV}")
   endforeach()
 endfunction()
 
@@ -106,5 +109,6 @@ function(vk_add_fuzz_target name)
     vk_folder_headers(${name}_replay fuzz PRIVATE)
     add_test(NAME ${name}/replay COMMAND ${name}_replay ${corpus}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}/replay PROPERTIES ENVIRONMENT "${VK_LSAN_ENV}")
   endif()
 endfunction()

@@ -47,4 +47,10 @@ class CElementPainter {
 
   // What the painter recorded while it last drew a shape in full.
   virtual const CShapeItemList& GetRecordedPrimitives() const = 0;
+
+  // The piece id (size) whose per-size colours the painter draws with.
+  int16_t m_currentSize = 0;
+  // 0 or 1; the engine copies it into the count word of the tagged points it makes
+  // for elements it has just drawn.
+  int16_t m_viewFlag = 0;
 };

@@ -36,3 +36,16 @@ class CCommandContext {
   CIntArray m_controllerList;
   CIntArray m_sizeList;
 };
+
+// Whether the drawing state's current size is among the shown pieces of the pattern
+// behind the context; the engine draws and erases only then.
+bool IsCurrentPieceShown(const CCommandContext* context);
+
+// The engine reaches the painter through these (the painter's interface lies above
+// it): the painter's current size becomes the drawing state's and, when the current
+// piece is shown, the shape is drawn with the colour code (-4 erases). The painter's
+// answer, -1 when nothing was drawn.
+class CShape;
+int16_t DrawShapeInView(CCommandContext* context, CShape& shape, int16_t colourCode);
+// The painter's view flag (0 without a painter).
+int16_t GetPainterViewFlag(const CCommandContext* context);

@@ -1,6 +1,12 @@
 #include "formula/PatternModel.h"
 
+#include <cstring>
+
 #include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "pattern/Shape.h"
 #include "pattern/Element.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -12,6 +18,21 @@ IMPLEMENT_DYNAMIC(CPatternModel, CObject)
 
 CPatternModel::CPatternModel() = default;
 CPatternModel::~CPatternModel() = default;
+
+void CPatternModel::ApplyCurrentLineStyle(CShape& shape) const {
+  const int16_t code = g_drawState.GetLineStyle();
+  uint8_t data[CShape::kStyleDataSize] = {};
+  if (code == kLineStyleDashTable) {
+    std::memcpy(data, g_drawState.GetDashPattern(), kDashPatternBytes);
+  } else if (code >= kLineStyleUserTypeFirst - 1) {
+    char name[kLineTypeFileBytes] = {};
+    g_drawState.GetLineTypeFile(name);
+    std::memcpy(data + StyleData::kUserPath, name, StyleData::kUserPathRoom - 1);
+  }
+  shape.SetLineStyle(code, data);
+  shape.m_penWidth = g_drawState.GetPenWidth();
+  shape.m_colour = g_drawState.GetColor();
+}
 
 int32_t CPatternModel::FindMirroredElement(int16_t, int32_t, CCommandContext*, int32_t) { return 0; }
 int32_t CPatternModel::RemoveElementReferences(int32_t) { return 0; }

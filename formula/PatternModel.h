@@ -55,6 +55,11 @@ class CPatternModel : public CObject {
   int FindElementsThroughPoints(int32_t pieceId, int n, const FPoint* points, CIntArray& out,
                                 float tolerance) const;
 
+  // Gives the shape the drawing state's current line style: style code, pen width
+  // and colour, with the dash record of code 99 or the line-type file of a user line
+  // type (codes above 9900).
+  void ApplyCurrentLineStyle(CShape& shape) const;
+
   // ---- element access
   // Copies the instance into shape; the id, or 0 (shape untouched).
   int32_t GetElement(int32_t id, CShape& shape) const;

@@ -292,6 +292,77 @@ class CGeometryEngine {
   int16_t GetPositionRatio(CGeoRef p, CGeoRef e, CGeoRef r, float* ratio);
   float PointAngle(CGeoRef a, CGeoRef b);
 
+  // ---- writing results into the pattern, in-place edits
+  // Drawing modes: 0 own colour, -1 erase, -2 contrast colour, n > 0 palette colour
+  // n, below -2 not drawn. With commit mode 1 the components are inserted and the
+  // result is a composite of tagged points (all zero when none went in); otherwise
+  // the input itself.
+  CGeoRef AddToPattern(CCommandContext* context, CGeoRef r, int16_t mode);
+  // Always inserts; masters[i] and numbers[i] are handed to the model with
+  // component i + 1, and the elements they name lend the new shape its look.
+  CGeoRef AddComponentsToPattern(const CIntArray& masters, CCommandContext* context, CGeoRef r,
+                                 const CIntArray& numbers);
+  // Deletes the pattern elements of components first..last (last 0: all), with the
+  // elements the model finds at their junction with the context's reference element.
+  int16_t DeleteComponentRange(CCommandContext* context, CGeoRef r, int16_t first, int16_t last);
+  int16_t ReplaceElementGeometry(CCommandContext* context, int32_t flags, int16_t redraw,
+                                 const int32_t* id, int32_t unused, const float* points,
+                                 const void* counts);
+  // Writes an expansion back into the component's cells, through its point references.
+  void StoreElementInPlace(CGeoRef component, const void* counts, const float* points);
+  void MoveElementInPlace(float fromX, float fromY, float toX, float toY, CGeoRef* r);
+  void RotateElementInPlace(float ax, float ay, float bx, float by, float cx, float cy, CGeoRef* r);
+  // The end nearer P goes onto Q, the other end stays (lines and curves only).
+  void StretchElementInPlace(float px, float py, float qx, float qy, CGeoRef* r);
+  void ScaleElementInPlace(float cx, float cy, CGeoRef* r, const float* factor);
+
+  // ---- splitting and chaining into outlines
+  // The parts of E before and after P; with the flag, the part whose far end is
+  // nearer R first. E itself when an arc is cut at one of its ends.
+  CGeoRef SplitAtPoint(CGeoRef e, CGeoRef p, CGeoRef r, int16_t flag);
+  // E's lines, arcs and curves cut at their mutual crossings; dropped places hold a
+  // kind-1 placeholder so that component i matches (*ids)[i] (AllocMem, freed first).
+  int32_t SplitAtCrossings(CGeoRef e, CGeoRef* out, int32_t** ids);
+  uint8_t IsElementOnElement(CGeoRef a, CGeoRef b, const float* tolerance);
+  uint8_t IsLineOnLine(CGeoRef a, CGeoRef b, const float* unused);
+  uint8_t IsLineOnCurve(CGeoRef a, CGeoRef b, const float* step);
+  uint8_t IsCurveOnLine(CGeoRef a, CGeoRef b, const float* unused);
+  uint8_t IsCurveOnCurve(CGeoRef a, CGeoRef b, const float* step);
+  // table: two points (start, end) per component of c.
+  CGeoRef CollectComponentsNearPoint(float x, float y, CGeoRef c, const FPoint* table, float tolerance);
+  int16_t MapComponentIds(CGeoRef a, const int32_t* idsA, CGeoRef b, int32_t** out);
+  int16_t IntersectWithComponents(CGeoRef c, CGeoRef l, CGeoRef* points, CGeoRef* components);
+  // Mode 1 the sharpest turn to the left, others to the right; +k or -k (walked end
+  // to start), 0 for none. *jx, *jy become the far end of the chosen candidate.
+  int32_t ChooseNextAtJunction(int16_t mode, float* jx, float* jy, CGeoRef current, int32_t currentId,
+                               CGeoRef candidates, const int32_t* candidateIds);
+  // Mode 1 and 3 the outer loop (3 without cutting), 2 the loop around *r. The count.
+  int16_t ChainComponents(int16_t mode, const FPoint* r, CGeoRef e, CGeoRef* out, int32_t** ids);
+
+  // ---- dividing chains, constructed points
+  int16_t DivideIntoPoints(CGeoRef e, int16_t n, CGeoRef* out);
+  CGeoRef OrientChain(CGeoRef e, CGeoRef p);
+  CGeoRef PointAtAngleFrom(int16_t mode, const float* angle, CGeoRef e, CGeoRef r, const float* distance,
+                           CGeoRef q);
+  CGeoRef PointPairByOffset(int16_t mode, CGeoRef e, const float* distance);
+
+  // ---- offsets, turned lines, fillets
+  // Mode 0 toward S's side, |mode| 1 left, 2 right; a negative mode tapers from
+  // distances[0] at the start to distances[1] at the end.
+  CGeoRef OffsetElement(int16_t mode, CGeoRef e, const float* distances, CGeoRef s);
+  CGeoRef PointAtDistanceAndAngle(CGeoRef e, CGeoRef m, const float* distance, const float* angle);
+  CGeoRef LineOfLengthToElement(CGeoRef e, CGeoRef p, const float* length);
+  CGeoRef QuarterTurnLine(CGeoRef e, int16_t turn);
+  CGeoRef MakeFilletArc(int16_t flag, CGeoRef e, CGeoRef f, CGeoRef d, CGeoRef* foot, CGeoRef* tangent);
+  CGeoRef TrimAtIntersection(CGeoRef e, CGeoRef f, CGeoRef g);
+
+  // ---- clipping by outlines, merging outlines
+  CGeoRef ClipToOutline(const CPointArray& polygon, CGeoRef o, CGeoRef d);
+  CGeoRef ClipToOutlineCorners(int16_t flag, CGeoRef o, const int32_t* senses, CGeoRef d);
+  // 0 when a merged outline was made, 1 otherwise.
+  int16_t MergeOutlines(CGeoRef a, const int32_t* numbersA, CGeoRef b, const int32_t* numbersB,
+                        CGeoRef* out, int32_t** numbers);
+
  private:
   // Grows the storage so that it holds `needBytes`; false when it cannot.
   bool Reserve(int64_t needBytes);

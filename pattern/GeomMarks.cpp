@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/ElementGeom.h"
+
 // ---------------------------------------------------------------------------
 // Two-arm mark.
 
@@ -57,9 +59,42 @@ int16_t CGeomMarkChain::GetDataCopy(void** block) const {
 }
 
 int16_t CGeomMarkChain::SetData(const void* block) {
-  if (block == nullptr) return 1;
+  // The block's chain count must be the chain's: a block that says otherwise would
+  // give the next copy of the geometry a chain of another length.
+  if (block == nullptr || !CutBlockFits(static_cast<const uint8_t*>(block)) ||
+      RecI16(static_cast<const uint8_t*>(block), CutRec::kChainCount) != m_state)
+    return 1;
   std::memcpy(m_block, block, sizeof m_block);
   return 0;
+}
+
+void CGeomMarkChain::TransformChain(int op, int subMode, const float* a, const float* b) {
+  if (!IsValid()) return;
+  TransformElementGeometry(op, subMode, a, b, nullptr, nullptr, kGeomPolyline, m_slots, &m_state);
+  int16_t cuts = RecI16(m_block, CutRec::kCutCount);
+  if (cuts < 1) return;
+  float positions[2 * CutRec::kMaxPoints];
+  for (size_t k = 0; k < size_t(2 * cuts); ++k) positions[k] = RecF32(m_block, CutRec::kPositions + 4 * k);
+  TransformElementGeometry(op, subMode, a, b, nullptr, nullptr, kGeomPolyline, positions, &cuts);
+  for (size_t k = 0; k < size_t(2 * cuts); ++k) RecSetF32(m_block, CutRec::kPositions + 4 * k, positions[k]);
+}
+
+// The operation codes and argument forms of the shape operations (CShapeGeom).
+void CGeomMarkChain::Scale(float factor, const FPoint& centre) {
+  const float a[2] = {centre.x, centre.y};
+  TransformChain(5, 1, a, &factor);
+}
+void CGeomMarkChain::Rotate(float angle, const FPoint& centre) {
+  const float a[2] = {centre.x, centre.y};
+  TransformChain(2, 1, a, &angle);
+}
+void CGeomMarkChain::Mirror(int16_t subMode, const FPoint& first, const FPoint& second) {
+  const float a[2] = {first.x, first.y}, b[2] = {second.x, second.y};
+  TransformChain(4, subMode, a, b);
+}
+void CGeomMarkChain::Move(const FPoint& from, const FPoint& to) {
+  const float a[2] = {from.x, from.y}, b[2] = {to.x, to.y};
+  TransformChain(1, 1, a, b);
 }
 
 int16_t CGeomMarkChain::GetPoints(float* out) const {
@@ -92,7 +127,9 @@ int16_t CGeomMarkChain::ReadBody(CRecordReader& r, const GeomReadVersion&) {
   int16_t n = 0;
   if (!r.I16(&n) || n < 0 || size_t(n) > CutRec::kMaxPoints) return 1;
   for (float& f : m_slots) r.F32(&f);
-  if (!r.Bytes(m_block, sizeof m_block) || !CutBlockFits(m_block)) return 1;
+  // A block whose chain count is not the chain's is damaged.
+  if (!r.Bytes(m_block, sizeof m_block) || !CutBlockFits(m_block) || RecI16(m_block, CutRec::kChainCount) != n)
+    return 1;
   m_state = n;
   return 0;
 }

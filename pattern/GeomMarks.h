@@ -28,7 +28,8 @@ class CGeomType40 : public CRecordGeom<SymbolRec::kSize, 2, 1> {
 };
 
 // A chain of n points (n the state, at most 20 slots) and its 1848-byte cut-point
-// block. The element transforms have no rule for it, so it stays where it is.
+// block. It moves, rotates, mirrors and scales as a polyline, its cut points with it,
+// so that a cut line stays with the piece it belongs to.
 class CGeomMarkChain : public CShapeGeom {
  public:
   CGeomMarkChain() : CShapeGeom(kGeomMarkChain) {}
@@ -41,6 +42,10 @@ class CGeomMarkChain : public CShapeGeom {
   // The second array is the cut-point block; its first word gives n.
   int16_t SetPoints(const float* points, const void* second) override;
   int16_t CopyPoints(float** points, void** second) const override;
+  void Scale(float factor, const FPoint& centre) override;
+  void Rotate(float angle, const FPoint& centre) override;
+  void Mirror(int16_t subMode, const FPoint& first, const FPoint& second) override;
+  void Move(const FPoint& from, const FPoint& to) override;
 
  protected:
   float* KernelPoints() override { return m_slots; }
@@ -50,6 +55,7 @@ class CGeomMarkChain : public CShapeGeom {
   bool WriteBody(CRecordWriter& w) const override;
 
  private:
+  void TransformChain(int op, int subMode, const float* a, const float* b);
   float m_slots[2 * CutRec::kMaxPoints] = {};
   uint8_t m_block[CutRec::kSize] = {};
 };

@@ -53,6 +53,17 @@ int AppendExtrapolatedRow(CLabeledTable& table) {
   return 0;
 }
 
+int AppendValueColumn(CLabeledTable& table, int rows, int n, const float* values) {
+  int have = 0, columns = 0;
+  table.GetSize(&have, &columns);
+  if (have == 0)
+    for (int r = 0; r < rows; ++r)
+      if (table.AppendRow(0, nullptr) != 0) return 0;
+  if (table.AppendColumn(0, nullptr) != 0) return 0;
+  for (int i = 1; i <= n && values != nullptr; ++i) table.SetCell(i, columns + 1, values[i - 1]);
+  return columns + 1;
+}
+
 // ---- grade point
 
 std::vector<GradeRule>* CGradeRuleEntry::Rules(int kind) {

@@ -31,6 +31,11 @@ struct GradeRule {
 // a single row, else 2 x the last row - the row before it. Nothing without rows.
 int AppendExtrapolatedRow(CLabeledTable& table);
 
+// Appends a column with an empty label holding values[i - 1] in row i for i = 1..n
+// (rows beyond the table are left out); a table without rows first gets `rows` rows
+// with empty labels. The new column's number, 0 when the table refuses.
+int AppendValueColumn(CLabeledTable& table, int rows, int n, const float* values);
+
 // One grade point: its key and its rules of grading kinds 0 and 1. Operations on
 // another kind answer as each one says. Rule numbers are 1-based.
 class CGradeRuleEntry : public CObject {

@@ -16,6 +16,7 @@
 class CElementPainter;
 class CFileStream;
 class CLayerPieceIndex;
+class CPatternData;
 class CPieceElement;
 class CShapeGroup;
 
@@ -72,6 +73,17 @@ class CLayerPiece : public CObject {
   // The piece attribute block of the first piece-information instance; zeros when
   // there is none.
   void GetPieceInfo(uint8_t out[kPieceInfoSize]) const;
+
+  // Geometry from the piece's elements in `data` (PieceGrainLine.cpp). The centre:
+  // the area centroid of outline 1 (unchanged without one).
+  void CalcCenter(const CPatternData& data);
+  // Outline 2 from the outline elements (link kind 39) and their neighbours chained
+  // end to end, journalled; unchanged when no chain of two or more can be made.
+  void RebuildSecondOutline(CPatternData& data);
+  // Places the grain line of each piece information whose placement is automatic,
+  // from the centre across outline 1; journalled. The painter (may be null) erases
+  // and draws it again when the piece is shown.
+  void UpdateGrainLine(CPatternData& data, CElementPainter* painter);
 
   FPoint m_centre{0, 0};
   int32_t m_layerNumber = 0;

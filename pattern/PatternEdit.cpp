@@ -200,6 +200,11 @@ bool ChangeLinks(CPatternData& data, CPieceElement& instance, int count, const i
 std::unique_ptr<CJournalRecordOp23> GeometryRecord(const CPieceElement& instance) {
   auto record = std::make_unique<CJournalRecordOp23>();
   if (instance.CopyPoints(&record->m_type, record->m_points.out(), record->m_second.out()) != 0) return nullptr;
+  // The link goes along: a change to a type without one drops it, undo gives it back.
+  if (IsLinkKind(instance.GetLinkKind())) {
+    record->m_linkKind = instance.GetLinkKind();
+    instance.GetLink(record->m_link.out());
+  }
   record->m_packedId = PackElementId(instance.m_elementNumber, instance.m_pieceId, 0);
   record->m_pieceId = instance.m_pieceId;
   return record;
@@ -297,17 +302,6 @@ std::unique_ptr<CJournalRecordOp22> TakeInstance(CPatternData& data, CElement& e
   record->m_pieceId = pieceId;
   data.GetChangeHistory().NoteDeleted(element.GetNumber());
   return record;
-}
-
-void RemoveAttachedPoint(CPatternData& data, int32_t id) {
-  int position = -1;
-  std::unique_ptr<CAttachedPoint> point = data.GetAttachedPoints().Remove(id, &position);
-  if (!point) return;
-  auto record = std::make_unique<CJournalRecordOp13>();
-  record->m_pointId = id;
-  record->m_point = std::move(point);
-  record->m_position = position;
-  data.AddJournalRecord(std::move(record));
 }
 
 }  // namespace
@@ -547,6 +541,8 @@ int16_t CPatternData::ReplaceElementGeometry(int32_t pieceId, int32_t id, const 
   if (ChangeLinks(*this, *instance, count, links)) {
     for (int i = 0; i < oldCount; ++i) Detach(*this, pieceId, oldLinks[i], number);
     for (int i = 0; i < count; ++i) Attach(*this, pieceId, links[i], number);
+    // An old point that nothing links any more goes, as a modification releases it.
+    for (int i = 0; i < oldCount; ++i) DropUnlinkedPoint(*this, pieceId, oldLinks[i], true);
   }
   m_changeHistory.NoteChanged(number);
   return 0;
@@ -638,7 +634,7 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
       m_attachedPoints.GetElementPoints(pieceId, shape->m_elementNumber, ids, positions);
       attached.AddUniqueFrom(ids);
     }
-    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(*this, attached.GetAt(i));
+    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(attached.GetAt(i));
   }
 
   // The element numbers first: with recording off an instance taken out is
@@ -688,7 +684,7 @@ int16_t CPatternData::DeleteElement(int32_t pieceId, int32_t number) {
     CIntArray ids;
     CPointArray positions;
     m_attachedPoints.GetElementPoints(pieceId, number, ids, positions);
-    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(*this, ids.GetAt(i));
+    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(ids.GetAt(i));
   }
   AddJournalRecord(std::move(record));
   while (RemoveLastGradePoint() == 0) {

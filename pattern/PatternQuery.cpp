@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "base/ElementId.h"
 #include "base/Memory.h"
 #include "draw/ElementPainter.h"
+#include "pattern/Journal.h"
 #include "pattern/Layer.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -65,6 +67,11 @@ void RenumberIdAt(uint8_t* rec, size_t offset, const CopyPairs& copies) {
       return;
     }
 }
+
+// The element references of link records: kind 38 its four (byte 10 names a layer
+// piece, not an element), kind 39 its five.
+constexpr size_t kAttachLinkIds[] = {LinkRec::kId1, LinkRec::kStartId, LinkRec::kEndId, LinkRec::kLastId};
+constexpr size_t kOutlineLinkIds[] = {0, 4, 8, 12, 16};
 
 }  // namespace
 
@@ -130,6 +137,11 @@ int16_t CPatternData::CopyElements(int32_t pieceId, CIntArray& numbers, int32_t 
     if (instance != nullptr && !CopiesAlone(*instance, listed)) numbers.RemoveAt(i, 1);
   }
 
+  CopyShapes(pieceId, numbers, layer, false);
+  return 0;
+}
+
+void CPatternData::CopyShapes(int32_t pieceId, const CIntArray& numbers, int32_t layer, bool links) {
   CopyPairs copies;
   for (int i = 0; i < numbers.GetSize(); ++i) {
     const int32_t old = numbers.GetAt(i);
@@ -137,7 +149,6 @@ int16_t CPatternData::CopyElements(int32_t pieceId, CIntArray& numbers, int32_t 
     if (instance == nullptr) continue;
     CShape shape;
     shape.CopyFrom(*instance);
-    // The copies of one element in every size share their number.
     int32_t number = 0;
     if (pieceId == m_masterPiece) {
       number = m_maxElementNumber + 1;
@@ -153,16 +164,45 @@ int16_t CPatternData::CopyElements(int32_t pieceId, CIntArray& numbers, int32_t 
   for (const auto& [old, number] : copies) {
     CPieceElement* copy = FindPieceElement(pieceId, number);
     uint8_t* rec = copy != nullptr ? static_cast<uint8_t*>(copy->GetGeomDataPtr()) : nullptr;
-    if (rec == nullptr) continue;
-    if (copy->GetType() == kGeomTwoArmMark) {
-      RenumberIdAt(rec, Mark37Rec::kId1, copies);
-    } else if (copy->GetType() == kGeomFill) {
-      const int count = FillIdCount(rec);
-      for (int k = 0; k < count; ++k) RenumberIdAt(rec, FillRec::kIds + static_cast<size_t>(k) * 4, copies);
+    if (copy != nullptr && rec != nullptr) {
+      if (copy->GetType() == kGeomTwoArmMark) {
+        RenumberIdAt(rec, Mark37Rec::kId1, copies);
+      } else if (copy->GetType() == kGeomFill) {
+        const int count = FillIdCount(rec);
+        for (int k = 0; k < count; ++k) RenumberIdAt(rec, FillRec::kIds + static_cast<size_t>(k) * 4, copies);
+      }
     }
-    copy->m_cacheCurrent = 0;
+    if (copy != nullptr && links) {
+      HeapBlock<void> link;
+      const int16_t kind = copy->GetLink(link.out());
+      if ((kind == kLinkAttach || kind == kLinkOutline) && link) {
+        uint8_t* l = static_cast<uint8_t*>(link.get());
+        const std::span<const size_t> ids = kind == kLinkAttach ? std::span<const size_t>(kAttachLinkIds)
+                                                                : std::span<const size_t>(kOutlineLinkIds);
+        for (size_t at : ids) RenumberIdAt(l, at, copies);
+        copy->SetLink(kind, l);
+      }
+    }
+    if (copy != nullptr) copy->m_cacheCurrent = 0;
   }
-  return 0;
+}
+
+int32_t CPatternData::CopyLayer(int32_t pieceId, int32_t layer) {
+  const CLayerPiece* source = FindLayerPiece(pieceId, layer);
+  if (source == nullptr || source->GetShapeCount() == 0) return 0;
+  int32_t target = 0;
+  if (pieceId == m_masterPiece) {
+    target = m_maxLayerNumber + 1;
+    m_renumberMap.AddPair(layer, target);
+  } else {
+    target = m_renumberMap.Map(layer);
+  }
+  if (target < 1 || AddPieceToLayer(pieceId, target) != target || FindLayerPiece(pieceId, target) == nullptr) return 0;
+  CIntArray numbers;
+  for (int i = 0; i < source->GetShapeCount(); ++i)
+    if (const CPieceElement* shape = source->GetShapeAt(i)) numbers.Add(shape->m_elementNumber);
+  CopyShapes(pieceId, numbers, target, true);
+  return target;
 }
 
 int16_t CPatternData::HighlightElement(CElementPainter* painter, int32_t pieceId, int32_t number,
@@ -187,5 +227,73 @@ int16_t CPatternData::HighlightElement(CElementPainter* painter, int32_t pieceId
     const float* p = points.get();
     for (int k = 0; k < count; ++k) painter->DrawPixelDot(p[2 * k], p[2 * k + 1], kContrastColourCode);
   }
+  return 0;
+}
+
+// ---- piece and point questions
+
+void CPatternData::ShowOnlyPiece(int32_t pieceId) {
+  for (int i = 1; i <= GetShownPieceCount(); ++i) SetPieceShown(GetShownPieceId(i), 0);
+  SetPieceShown(pieceId, 1);
+}
+
+int16_t CPatternData::MapPointToPiece(int32_t pieceA, int32_t point, int32_t pieceB, int32_t* out, float* x,
+                                      float* y) const {
+  if (pieceA == GetCurrentPiece() && IsAttachedPoint(point)) {
+    *out = point;
+    return 2;
+  }
+  CIntArray objects;
+  if (GetPointElements(pieceA, point, objects) <= 0) return 1;
+  objects.SortAscending();
+  for (int i = 0; i < objects.GetSize(); ++i) {
+    const CElement* element = FindElement(objects.GetAt(i));
+    const CPieceElement* first = element ? element->FindInstance(pieceA) : nullptr;
+    const CPieceElement* second = element ? element->FindInstance(pieceB) : nullptr;
+    if (first == nullptr || second == nullptr) continue;
+    int32_t a[2] = {0, 0}, b[2] = {0, 0};
+    const int countA = first->GetLinks(&a[0], &a[1]);
+    const int countB = second->GetLinks(&b[0], &b[1]);
+    for (int j = 0; j < countA; ++j)
+      if (a[j] == point && j < countB) {
+        *out = b[j];
+        if (x != nullptr && y != nullptr) GetPointCoords(pieceB, b[j], x, y);
+        return 0;
+      }
+  }
+  return 1;
+}
+
+int CPatternData::GetPointElements(int32_t pieceId, int32_t point, CIntArray& out) const {
+  out.RemoveAll();
+  return m_pointTable.GetPointObjects(pieceId, point, out);
+}
+
+int CPatternData::GetElementLinks(int32_t pieceId, int32_t number, int32_t* link1, int32_t* link2) const {
+  *link1 = 0;
+  *link2 = 0;
+  const CPieceElement* instance = FindPieceElement(pieceId, number);
+  return instance != nullptr ? instance->GetLinks(link1, link2) : 0;
+}
+
+int16_t CPatternData::GetPointsOfObject(int32_t pieceId, int32_t element, CIntArray& out) const {
+  m_pointTable.GetObjectPoints(pieceId, element, out);
+  return 0;
+}
+
+int16_t CPatternData::GetPointEntries(int32_t pieceId, int32_t layer, CIntArray& out) const {
+  m_pointTable.GetLayerPoints(pieceId, layer, out);
+  return 0;
+}
+
+int16_t CPatternData::SetPointLayer(int32_t pieceId, int32_t point, int32_t layer) {
+  const int32_t old = m_pointTable.GetPointLayer(pieceId, point);
+  if (old < 1 || m_pointTable.SetPointLayer(pieceId, point, layer) != 0) return 1;
+  auto record = std::make_unique<CJournalRecordOp16>();
+  record->m_number = point;
+  record->m_pieceId = pieceId;
+  record->m_oldLayer = old;
+  record->m_newLayer = layer;
+  AddJournalRecord(std::move(record));
   return 0;
 }

@@ -14,11 +14,6 @@
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
 
-namespace {
-
-constexpr int kLeastRing = 4;  // a closed triangle
-
-// The shape's outline points (GetPrimitiveOutlinePoints); false when it has none.
 bool ShapeOutlinePoints(const CShape& shape, CPointArray* out) {
   out->RemoveAll();
   int16_t type = 0;
@@ -30,6 +25,10 @@ bool ShapeOutlinePoints(const CShape& shape, CPointArray* out) {
     count = *static_cast<const int16_t*>(second.get());
   return GetPrimitiveOutlinePoints(type, points.get(), count, out) == 0;
 }
+
+namespace {
+
+constexpr int kLeastRing = 4;  // a closed triangle
 
 // Distance of b from the line through a and c; from a when a and c coincide.
 double OffLine(const FPoint& a, const FPoint& b, const FPoint& c) {

@@ -16,6 +16,10 @@ class CShapeRefList;
 constexpr float kOutlineMergeTolerance = 0.03f;
 constexpr float kOutlineMergeGrowth = 1.4f;
 
+// The points a shape gives an outline (GetPrimitiveOutlinePoints: a line's ends, an
+// arc sampled, a curve's level-3 course, a polyline's points); false when it has none.
+bool ShapeOutlinePoints(const CShape& shape, CPointArray* out);
+
 // The outline of `count` shapes in chain order; numbers[i] < 0 takes shapes[i] from
 // its end to its start. Nearly collinear points (within the tolerance of the line
 // through their neighbours) are merged away; with a limit of 1 or more the tolerance

@@ -1,13 +1,17 @@
-// CPatternData: giving a special element (cut line) new chain points, its cut
-// points carried along onto the new chain; journalled.
+// CPatternData: special elements (cut lines) and their cut points: adding, removing,
+// reading, giving one new chain points with its cut points carried along onto the
+// new chain, and copying one onto new points; journalled.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "base/ElementId.h"
 #include "base/FPoint.h"
 #include "base/GeomMath.h"
 #include "base/Memory.h"
 #include "base/Outline.h"
 #include "pattern/Journal.h"
+#include "pattern/JournalApply.h"
 #include "pattern/PatternData.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/ShapeGeom.h"
@@ -107,4 +111,225 @@ int16_t CPatternData::SetSpecialElementGeometry(int32_t number, int16_t count, c
   element->m_cacheCurrent = 0;
   AddJournalRecord(std::move(record));
   return 0;
+}
+
+// ---- special elements and their cut points
+
+namespace {
+
+// The cut-point block of a special element, null when missing or of another type.
+uint8_t* CutBlockOf(const CSpecialElementTable& table, int32_t number) {
+  CPieceElement* element = table.Find(number);
+  if (element == nullptr || element->GetType() != kGeomMarkChain) return nullptr;
+  return static_cast<uint8_t*>(element->GetGeomDataPtr());
+}
+
+int CutCount(const uint8_t* block) {
+  const int count = RecI16(block, CutRec::kCutCount);
+  return count < 0 ? 0 : (count > kMaxChain ? kMaxChain : count);
+}
+
+SpecialCutPoint ReadCut(const uint8_t* block, int k) {
+  SpecialCutPoint cut;
+  const size_t at = static_cast<size_t>(k);
+  cut.x = RecF32(block, CutRec::kPositions + 8 * at);
+  cut.y = RecF32(block, CutRec::kPositions + 8 * at + 4);
+  cut.value = RecI32(block, CutRec::kValues + 4 * at);
+  std::memcpy(cut.name, block + CutRec::kNames + CutRec::kNameRoom * at, CutRec::kNameRoom);
+  cut.name[CutRec::kNameRoom - 1] = '\0';
+  return cut;
+}
+
+}  // namespace
+
+bool CPatternData::IsSpecialElementNumber(int32_t id) { return GetElementIdNumber(id) > kSpecialElementBase; }
+
+int32_t CPatternData::AddSpecialElement(int16_t tag, const float* points, int16_t count) {
+  if (points == nullptr || count < 2 || count > kMaxChain) return 0;
+  const int32_t number = m_specialElements.Add(tag, points, count);
+  if (number == 0) return 0;
+  auto record = std::make_unique<CJournalRecordOp111>();
+  record->m_number = number;
+  AddJournalRecord(std::move(record));
+  return number;
+}
+
+int16_t CPatternData::RemoveSpecialElement(int32_t number) {
+  int position = -1;
+  std::unique_ptr<CPieceElement> element = m_specialElements.Remove(number, &position);
+  if (!element) return 1;
+  auto record = std::make_unique<CJournalRecordOp113>();
+  record->m_number = number;
+  record->m_position = position;
+  record->m_element = std::move(element);
+  AddJournalRecord(std::move(record));
+  return 0;
+}
+
+void CPatternData::RemoveAllSpecialElements() {
+  for (int i = m_specialElements.GetCount() - 1; i >= 0; --i)
+    RemoveSpecialElement(m_specialElements.GetAt(i)->m_elementNumber);
+  auto record = std::make_unique<CJournalRecordOp52>();
+  record->m_table = kJournalSpecialValues;
+  record->m_values.CopyFrom(m_specialElements.GetValueTable());
+  m_specialElements.GetValueTable().Clear();
+  AddJournalRecord(std::move(record));
+}
+
+int16_t CPatternData::GetCutPoint(int32_t number, int position, float* x, float* y, int32_t* value,
+                                  char* name) const {
+  const uint8_t* block = CutBlockOf(m_specialElements, number);
+  if (block == nullptr || position < 1 || position > CutCount(block)) return 1;
+  const SpecialCutPoint cut = ReadCut(block, position - 1);
+  *x = cut.x;
+  *y = cut.y;
+  *value = cut.value;
+  if (name != nullptr) std::memcpy(name, cut.name, CutRec::kNameRoom);
+  return 0;
+}
+
+// The value and name of a cut point: n >= 1 values make a new column of the
+// special-element value table (journalled as the whole table, so that undo takes the
+// column back with the cut point), named "D<column>"; otherwise n itself and the
+// caller's name. False when the column cannot be made.
+bool CPatternData::MakeCutValue(int n, const float* values, char* name, SpecialCutPoint& cut) {
+  if (n < 1) {
+    cut.value = n;
+    if (name != nullptr) std::strncpy(cut.name, name, CutRec::kNameRoom - 1);
+    return true;
+  }
+  auto record = std::make_unique<CJournalRecordOp52>();
+  record->m_table = kJournalSpecialValues;
+  if (record->m_values.CopyFrom(m_specialElements.GetValueTable()) != 0) return false;
+  const int column = AppendValueColumn(m_specialElements.GetValueTable(), GetMainPieceCount(), n, values);
+  if (column < 1) return false;
+  AddJournalRecord(std::move(record));
+  cut.value = column;
+  std::snprintf(cut.name, sizeof cut.name, "D%d", column);
+  if (name != nullptr) std::memcpy(name, cut.name, CutRec::kNameRoom);
+  return true;
+}
+
+int16_t CPatternData::AddCutPoint(int32_t number, float x, float y, int n, const float* values, char* name) {
+  const uint8_t* block = CutBlockOf(m_specialElements, number);
+  if (block == nullptr || CutCount(block) >= kMaxChain) return 1;
+  auto record = std::make_unique<CJournalRecordOp114>();
+  record->m_number = number;
+  record->m_position = static_cast<int16_t>(CutCount(block) + 1);
+  record->m_cut.x = x;
+  record->m_cut.y = y;
+  if (!MakeCutValue(n, values, name, record->m_cut)) return 1;
+  // The record puts the cut point in as redo would.
+  if (ApplyJournalRecord(*this, *record, true) != kJournalApplied) return 1;
+  AddJournalRecord(std::move(record));
+  return 0;
+}
+
+int16_t CPatternData::SetCutPointValues(int32_t number, int position, int n, const float* values, char* name) {
+  uint8_t* block = CutBlockOf(m_specialElements, number);
+  if (block == nullptr || position < 1 || position > CutCount(block)) return 1;
+  SpecialCutPoint made;
+  if (!MakeCutValue(n, values, name, made)) return 1;
+  auto record = std::make_unique<CJournalRecordOp115>();
+  record->m_number = number;
+  record->m_position = static_cast<int16_t>(position);
+  record->m_value = made.value;
+  std::memcpy(record->m_name, made.name, sizeof record->m_name);
+  // Exchanging puts the new pair in and keeps the old one in the record.
+  if (ApplyJournalRecord(*this, *record, true) != kJournalApplied) return 1;
+  AddJournalRecord(std::move(record));
+  return 0;
+}
+
+int16_t CPatternData::RemoveCutPoint(int32_t number, int position) {
+  const uint8_t* block = CutBlockOf(m_specialElements, number);
+  if (block == nullptr || position < 1 || position > CutCount(block)) return 1;
+  auto record = std::make_unique<CJournalRecordOp116>();
+  record->m_number = number;
+  record->m_position = static_cast<int16_t>(position);
+  if (ApplyJournalRecord(*this, *record, true) != kJournalApplied) return 1;
+  AddJournalRecord(std::move(record));
+  return 0;
+}
+
+int CPatternData::GetCutPointCount(int32_t number) const {
+  const uint8_t* block = CutBlockOf(m_specialElements, number);
+  return block != nullptr ? CutCount(block) : 0;
+}
+
+int16_t CPatternData::GetSpecialElementTag(int32_t number) const {
+  const uint8_t* block = CutBlockOf(m_specialElements, number);
+  return block != nullptr ? RecI16(block, CutRec::kMarkStyle) : 0;
+}
+
+int CPatternData::FindNearestCutPoint(int32_t number, float x, float y) const {
+  const uint8_t* block = CutBlockOf(m_specialElements, number);
+  if (block == nullptr) return 0;
+  int best = 0;
+  double bestDistance = 0;
+  for (int k = 0; k < CutCount(block); ++k) {
+    const SpecialCutPoint cut = ReadCut(block, k);
+    const double d = geom::Dist(FPoint{x, y}, FPoint{cut.x, cut.y});
+    if (best == 0 || d < bestDistance) {
+      best = k + 1;
+      bestDistance = d;
+    }
+  }
+  return best != 0 && bestDistance <= 2.0 ? best : 0;
+}
+
+int16_t CPatternData::GetSpecialElementPoints(int32_t number, int16_t* count, float* points) const {
+  const CPieceElement* element = m_specialElements.Find(number);
+  if (element == nullptr) return 1;
+  int16_t type = 0;
+  HeapBlock<float> copy;
+  HeapBlock<void> block;
+  if (element->CopyPoints(&type, copy.out(), block.out()) != 0 || type != kGeomMarkChain || !copy || !block) return 1;
+  const int16_t n = RecI16(static_cast<const uint8_t*>(block.get()), CutRec::kChainCount);
+  if (n < 0 || n > kMaxChain) return 1;
+  *count = n;
+  std::memset(points, 0, sizeof(float) * 2 * kMaxChain);
+  std::memcpy(points, copy.get(), sizeof(float) * 2 * static_cast<size_t>(n));
+  return 0;
+}
+
+int32_t CPatternData::GetSpecialElementNumber(int index) const {
+  const CPieceElement* element = m_specialElements.GetAt(index);
+  return element != nullptr ? element->m_elementNumber : 0;
+}
+
+int32_t CPatternData::CopySpecialElementOnto(int32_t number, const float* points) {
+  const CPieceElement* old = m_specialElements.Find(number);
+  if (old == nullptr || points == nullptr) return 0;
+  int16_t type = 0;
+  HeapBlock<float> oldPoints;
+  HeapBlock<void> oldBlock;
+  if (old->CopyPoints(&type, oldPoints.out(), oldBlock.out()) != 0 || type != kGeomMarkChain || !oldPoints ||
+      !oldBlock)
+    return 0;
+  const uint8_t* block = static_cast<const uint8_t*>(oldBlock.get());
+  const int16_t count = RecI16(block, CutRec::kChainCount);
+  if (count < 2 || count > kMaxChain) return 0;
+  const int32_t made = AddSpecialElement(RecI16(block, CutRec::kMarkStyle), points, count);
+  if (made == 0) return 0;
+
+  FPoint oldChain[kMaxChain] = {};
+  FPoint newChain[kMaxChain] = {};
+  for (int k = 0; k < count; ++k) {
+    oldChain[k] = FPoint{oldPoints.get()[2 * k], oldPoints.get()[2 * k + 1]};
+    newChain[k] = FPoint{points[2 * k], points[2 * k + 1]};
+  }
+  for (int k = 0; k < CutCount(block); ++k) {
+    auto record = std::make_unique<CJournalRecordOp114>();
+    record->m_number = made;
+    record->m_position = static_cast<int16_t>(k + 1);
+    record->m_cut = ReadCut(block, k);
+    FPoint moved{};
+    if (CarryCutPoint(FPoint{record->m_cut.x, record->m_cut.y}, oldChain, count, newChain, count, &moved)) {
+      record->m_cut.x = moved.x;
+      record->m_cut.y = moved.y;
+    }
+    if (ApplyJournalRecord(*this, *record, true) == kJournalApplied) AddJournalRecord(std::move(record));
+  }
+  return made;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "geometry/GeometryEngine.h"
@@ -20,6 +21,18 @@ class EngineTest : public ::testing::Test {
     std::vector<FPoint> out;
     for (int i = 0; x.points != nullptr && i < pairs; ++i) out.push_back({x.points[2 * i], x.points[2 * i + 1]});
     return out;
+  }
+  // A composite of the references in order; component i (1-based); an element's
+  // start and end points.
+  CGeoRef Composite(const std::vector<CGeoRef>& list) {
+    return e.MakeComposite(CGeoRef{}, list.data(), static_cast<int16_t>(list.size()));
+  }
+  CGeoRef At(const CGeoRef& r, int i) { return e.GetComponents(r, static_cast<uint16_t>(i), static_cast<uint16_t>(i)); }
+  std::pair<FPoint, FPoint> Ends(const CGeoRef& r) {
+    CGeoRef s, t;
+    FPoint a{}, b{};
+    e.GetEndPoints(r, &s, &t, &a, &b);
+    return {a, b};
   }
   // The point cell named by the reference stored in cell `cell`.
   FPoint PointNamedBy(int32_t cell) { return e.PointOf(e.ReadRefCell(cell)); }

@@ -7,6 +7,7 @@
 
 #include "base/ElementKinds.h"
 #include "draw/ElementPainter.h"
+#include "pattern/Shape.h"
 #include "pattern/ShapeItemList.h"
 
 class CRecordingPainter : public CElementPainter {
@@ -40,7 +41,7 @@ class CRecordingPainter : public CElementPainter {
     return a;
   }
   int16_t DrawElements(CShape* shape, int16_t colourCode, CPatternData* pattern) override {
-    elementCalls.push_back({shape, colourCode, pattern});
+    elementCalls.push_back({shape, colourCode, pattern, shape != nullptr ? shape->GetType() : int16_t{-1}});
     return 0;
   }
   void DrawPixelDot(float x, float y, int16_t colourCode) override { dots.push_back({x, y, colourCode}); }
@@ -55,6 +56,7 @@ class CRecordingPainter : public CElementPainter {
     CShape* shape;
     int16_t colourCode;
     CPatternData* pattern;
+    int16_t type;  // the shape's type when it was drawn (the shape may be gone since)
   };
 
   struct Dot {

@@ -276,3 +276,72 @@ TEST(Polyline, ReduceToControlPointsStaysInItsRoom) {
 }
 
 }  // namespace
+
+// The area centroid, not the mean of the vertices: extra points along one side do
+// not pull it; one point is itself; no area gives the mean.
+TEST(Polygon, Centroid) {
+  struct Row {
+    const char* name;
+    std::vector<FPoint> points;
+    FPoint expected;
+  };
+  const Row rows[] = {
+      {"rectangle", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {50, 30}},
+      {"rectangle closed, clockwise", {{0, 0}, {0, 60}, {100, 60}, {100, 0}, {0, 0}}, {50, 30}},
+      {"rectangle with points along the bottom", {{0, 0}, {25, 0}, {50, 0}, {75, 0}, {100, 0}, {100, 60}, {0, 60}},
+       {50, 30}},
+      {"right triangle", {{0, 0}, {3, 0}, {0, 3}}, {1, 1}},
+      {"far from the origin", {{10000, 10000}, {10002, 10000}, {10002, 10002}, {10000, 10002}}, {10001, 10001}},
+      {"one point", {{3, 4}}, {3, 4}},
+      {"two points", {{0, 0}, {4, 2}}, {2, 1}},
+      {"collinear", {{0, 0}, {1, 0}, {5, 0}}, {2, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FPoint c{-1, -1};
+    ASSERT_EQ(CalcPolygonCentroid(row.points.data(), static_cast<int>(row.points.size()), &c), 0);
+    EXPECT_NEAR(c.x, row.expected.x, 1e-3);
+    EXPECT_NEAR(c.y, row.expected.y, 1e-3);
+  }
+  FPoint c{7, 7};
+  EXPECT_EQ(CalcPolygonCentroid(nullptr, 0, &c), 1);
+  EXPECT_EQ(c, (FPoint{7, 7}));
+}
+
+// The longest inside part of a segment; a concave polygon cuts it in two.
+TEST(Polygon, ClipSegment) {
+  // A U shape: two arms from x 0 to 4 and 6 to 10, joined below y 2.
+  const std::vector<FPoint> u{{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}};
+  const std::vector<FPoint> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  struct Row {
+    const char* name;
+    const std::vector<FPoint>* polygon;
+    FPoint a, b;
+    int result;
+    FPoint from, to;
+  };
+  const Row rows[] = {
+      {"across the square", &square, {-5, 5}, {15, 5}, 0, {0, 5}, {10, 5}},
+      {"reversed", &square, {15, 5}, {-5, 5}, 0, {10, 5}, {0, 5}},
+      {"starting inside", &square, {5, 5}, {15, 5}, 0, {5, 5}, {10, 5}},
+      {"wholly inside", &square, {2, 2}, {3, 3}, 0, {2, 2}, {3, 3}},
+      {"through a vertex", &square, {-5, -5}, {15, 15}, 0, {0, 0}, {10, 10}},
+      {"the longer arm of the U", &u, {-1, 5}, {7, 5}, 0, {0, 5}, {4, 5}},
+      {"the wider part of the U", &u, {-1, 1}, {12, 1}, 0, {0, 1}, {10, 1}},
+      {"missing", &square, {-5, 20}, {15, 20}, 1, {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FPoint from{-9, -9}, to{-9, -9};
+    ASSERT_EQ(ClipSegmentToPolygon(row.a, row.b, row.polygon->data(), static_cast<int>(row.polygon->size()), &from,
+                                   &to),
+              row.result);
+    if (row.result != 0) continue;
+    EXPECT_NEAR(from.x, row.from.x, 1e-4);
+    EXPECT_NEAR(from.y, row.from.y, 1e-4);
+    EXPECT_NEAR(to.x, row.to.x, 1e-4);
+    EXPECT_NEAR(to.y, row.to.y, 1e-4);
+  }
+  FPoint from{}, to{};
+  EXPECT_EQ(ClipSegmentToPolygon({0, 0}, {1, 1}, square.data(), 2, &from, &to), 1);
+}

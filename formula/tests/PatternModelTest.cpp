@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "base/ElementId.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
+#include "pattern/Shape.h"
 #include "testkit/PatternSamples.h"
 
 namespace {
@@ -152,6 +157,62 @@ TEST(PatternModelTest, CollectElementsAtPoint) {
     int i = 0;
     for (int32_t number : row.want) EXPECT_EQ(list.GetAt(i++), number);
   }
+}
+
+TEST(PatternModelTest, CurrentLineStyleGoesIntoTheShape) {
+  struct Row {
+    const char* name;
+    int16_t code;
+    bool dashes;    // the dash record of code 99 comes along
+    bool userPath;  // the line-type file of a user line type comes along
+  };
+  static const Row rows[] = {
+      {"a built-in style: no style data", 4, false, false},
+      {"own dashes", kLineStyleDashTable, true, false},
+      {"a user line type", kLineStyleUserTypeFirst, false, true},
+  };
+  uint8_t dashes[kDashPatternBytes] = {};
+  dashes[StyleData::kDashCount] = 2;
+  dashes[StyleData::kDashes] = 7;
+  g_drawState.SetDashPattern(dashes);
+  g_drawState.SetLineTypeFile("Zigzag.lin");
+  g_drawState.SetPenWidth(3);
+  g_drawState.SetColor(9);
+  CPatternModel model;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_drawState.SetLineStyle(row.code);
+    CShape shape;
+    shape.m_styleData[StyleData::kDashes] = 1;  // stale data from before
+    model.ApplyCurrentLineStyle(shape);
+    EXPECT_EQ(shape.m_lineStyle, row.code);
+    EXPECT_EQ(shape.m_penWidth, 3);
+    EXPECT_EQ(shape.m_colour, 9);
+    EXPECT_EQ(shape.m_styleData[StyleData::kDashes], row.dashes ? 7 : 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shape.m_styleData + StyleData::kUserPath)),
+              row.userPath ? "Zigzag.lin" : "");
+  }
+  g_drawState.SetLineStyle(0);
+  g_drawState.SetPenWidth(0);
+  g_drawState.SetColor(-1);
+  g_drawState.SetLineTypeFile("");
+  uint8_t none[kDashPatternBytes] = {};
+  g_drawState.SetDashPattern(none);
+}
+
+TEST(PatternModelTest, CurrentPieceShownFollowsTheShownList) {
+  ModelFixture f;
+  CCommandContext context;
+  EXPECT_FALSE(IsCurrentPieceShown(&context)) << "no model";
+  EXPECT_FALSE(IsCurrentPieceShown(nullptr));
+  context.SetModel(&f.model);
+  g_drawState.SetCurrentSize(2);
+  f.data.SetPieceChecked(2, 1);
+  f.data.GetPieceTable().RebuildShownList();
+  EXPECT_TRUE(IsCurrentPieceShown(&context));
+  f.data.SetPieceShown(2, 0);
+  EXPECT_FALSE(IsCurrentPieceShown(&context));
+  g_drawState.SetCurrentSize(1);
 }
 
 }  // namespace

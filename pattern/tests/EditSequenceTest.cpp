@@ -116,7 +116,7 @@ std::string Stored(const std::string& snapshot) {
 
 class EditSequence : public TwoSizePattern {
  public:
-  explicit EditSequence(unsigned seed) : m_rng(seed) {}
+  explicit EditSequence(unsigned seed) : m_rng(seed) { data.SetMasterPiece(a); }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
   std::string State() { return PatternSnapshot(data, {a, b}); }
@@ -172,7 +172,7 @@ class EditSequence : public TwoSizePattern {
   void RandomOperation() {
     const int32_t piece = Pick(4) == 0 ? b : a;
     const int32_t layer = Pick(3) == 0 ? 1 + Pick(3) : 1;
-    const int op = Pick(20);
+    const int op = Pick(25);
     const int32_t e = AnyInstance(piece);
     const int32_t id = PackElementId(e, piece, 0);
     CShape shape;
@@ -194,6 +194,29 @@ class EditSequence : public TwoSizePattern {
       data.AddPieceToLayer(piece, Pick(5) - 1);
     } else if (op == 17) {
       data.SetElementFlags(piece, id, static_cast<uint32_t>(Pick(256)));
+    } else if (op == 24) {
+      RandomShape(shape, piece);
+      data.ReplaceElementGeometry(piece, id, shape);
+    } else if (op >= 20) {
+      // Transforms of a layer or an element, copies of a layer or an element.
+      const int16_t kind = static_cast<int16_t>(1 + Pick(7));
+      const FPoint p = kind == 3 ? FPoint{90.0f * static_cast<float>(1 + Pick(3)), 0}
+                       : kind == 7 ? FPoint{Pick(2) ? 0.5f : 2.0f, 0}
+                                   : Spot(piece);
+      const FPoint q = Spot(piece);
+      CIntArray list;
+      if (op == 20) {
+        list.Add(layer);
+        data.TransformLayers(nullptr, kind, p, q, piece, list);
+      } else if (op == 21) {
+        list.Add(e);
+        data.TransformElements(nullptr, kind, p, q, q, piece, list);
+      } else if (op == 22) {
+        data.CopyLayer(piece, layer);
+      } else {
+        list.Add(e);
+        data.CopyElements(piece, list, layer);
+      }
     } else {
       ShapeStyle style;
       style.colour = Pick(16);
@@ -276,6 +299,191 @@ TEST(EditSequence, RandomEditsKeepPointsLinksAndUndo) {
     ASSERT_EQ(run.a, 1);
     ASSERT_EQ(run.b, 2);
     run.Run(200);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+namespace {
+
+// The grading and rule data of a pattern as text: grade points with their rules,
+// element rules, special elements with their chains and cut points, the value
+// tables and the piece table's size.
+std::string TablesState(CPatternData& data) {
+  std::string out = "counter " + std::to_string(data.GetGradeChangeCounter()) + "\n";
+  char line[256];
+  for (int g = 1; g <= data.GetGradePointCount(); ++g) {
+    out += "grade " + std::to_string(data.GetGradePointKey(g)) + ":";
+    for (int16_t kind = 0; kind < 2; ++kind)
+      for (int k = 1; k <= data.GetGradeRuleCount(g, kind); ++k) {
+        int32_t piece = 0, stamp = 0;
+        int16_t code = 0;
+        char text[kGradeRuleTextSize] = {};
+        float amount = 0;
+        uint16_t mode = 0;
+        data.GetGradeRule(g, kind, k, &piece, &code, text, &stamp);
+        data.GetGradeRuleAmount(g, kind, k, &amount, &mode);
+        std::snprintf(line, sizeof line, " [%d p%d c%d '%s' s%d %g m%u]", kind, piece, code, text, stamp, amount, mode);
+        out += line;
+      }
+    out += "\n";
+  }
+  for (int i = 0; i < data.GetElementRuleCount(); ++i) {
+    const int32_t key = data.GetElementRuleKey(i);
+    uint8_t bytes[kElementRuleDataSize];
+    int16_t kind = 0, side = 0, value = 0;
+    int32_t v1 = 0, v2 = 0;
+    data.GetElementRule(key, bytes, &kind, &side, &value, &v1, &v2);
+    std::snprintf(line, sizeof line, "rule e%d %d %d %d %d %d %u\n", key, kind, side, value, v1, v2, bytes[0]);
+    out += line;
+  }
+  for (int i = 0; i < data.GetSpecialElementCount(); ++i) {
+    const int32_t number = data.GetSpecialElementNumber(i);
+    int16_t count = 0;
+    float points[40] = {};
+    data.GetSpecialElementPoints(number, &count, points);
+    out += "special " + std::to_string(number) + " tag " + std::to_string(data.GetSpecialElementTag(number)) + ":";
+    for (int k = 0; k < 2 * count; ++k) out += " " + std::to_string(points[k]);
+    for (int k = 1; k <= data.GetCutPointCount(number); ++k) {
+      float x = 0, y = 0;
+      int32_t value = 0;
+      char name[CutRec::kNameRoom] = {};
+      data.GetCutPoint(number, k, &x, &y, &value, name);
+      std::snprintf(line, sizeof line, " (%g %g %d '%s')", x, y, value, name);
+      out += line;
+    }
+    out += "\n";
+  }
+  for (int16_t kind : {1, 3}) {
+    out += "table " + std::to_string(kind) + ":";
+    for (int c = 1; c <= data.GetTableColumnCount(kind); ++c)
+      for (int r = 1; r <= 3; ++r) out += " " + std::to_string(data.GetTableValue(kind, c, r));
+    out += "\n";
+  }
+  for (int kind = 0; kind < 2; ++kind) {
+    int rows = 0, columns = 0;
+    data.GetGradeRules().GetValueTable(kind).GetSize(&rows, &columns);
+    out += "grade values " + std::to_string(kind) + ": " + std::to_string(rows) + " x " + std::to_string(columns) + "\n";
+  }
+  out += "pieces " + std::to_string(data.GetPieceCount()) + "\n";
+  return out;
+}
+
+class TableSequence : public TwoSizePattern {
+ public:
+  explicit TableSequence(unsigned seed) : m_rng(seed) {}
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+  float Coord() { return 0.5f * static_cast<float>(Pick(40)); }
+  std::string State() { return PatternSnapshot(data, {a, b}) + TablesState(data); }
+
+  void RandomOperation() {
+    const int grades = data.GetGradePointCount();
+    const int position = grades > 0 ? 1 + Pick(grades) : 1;
+    const int16_t kind = static_cast<int16_t>(Pick(2));
+    const int specials = data.GetSpecialElementCount();
+    const int32_t special = specials > 0 ? data.GetSpecialElementNumber(Pick(specials)) : 0;
+    const int32_t attached = data.GetAttachedPoints().GetCount() > 0 ? data.GetAttachedPoints().GetLowestId() : 0;
+    const float values[3] = {Coord(), Coord(), Coord()};
+    CIntArray pieces;
+    pieces.Add(Pick(2) ? a : b);
+    if (Pick(2)) pieces.Add(Pick(2) ? b : a);
+    switch (Pick(18)) {
+      case 0: data.AddGradePoint(1 + Pick(20)); break;
+      case 1: {
+        const std::string text = "r" + std::to_string(Pick(50));
+        data.SetGradeRules(position, kind, pieces, static_cast<int16_t>(Pick(30)), text.c_str(),
+                           static_cast<int16_t>(Pick(2)));
+        break;
+      }
+      case 2: data.ApplyGradeRuleAmount(position, 0, Coord(), static_cast<uint16_t>(Pick(4))); break;
+      case 3: data.ClearGradeRules(position, kind); break;
+      case 4: if (Pick(4) == 0) data.RemoveAllGradeRules(kind); break;
+      case 5: data.SetGradePointKey(position, 1 + Pick(20)); break;
+      case 6: data.AddAttachedPoint(Coord(), Coord(), 1 + Pick(5)); break;
+      case 7: data.SetAttachedPointPosition(Pick(2) ? a : b, attached, Coord(), Coord()); break;
+      case 8: data.RemoveAttachedPoint(attached); break;
+      case 9: data.SetElementRule(1 + Pick(6), nullptr, static_cast<int16_t>(1 + Pick(3)), 1, 0, Pick(9), 0); break;
+      case 10: if (Pick(3) == 0) data.RemoveAllElementRules(); else data.RemoveElementRule(1 + Pick(6)); break;
+      case 11: {
+        const float chain[] = {Coord(), Coord(), Coord(), Coord(), Coord(), Coord()};
+        data.AddSpecialElement(static_cast<int16_t>(Pick(5)), chain, 3);
+        break;
+      }
+      case 12: data.AddCutPoint(special, Coord(), Coord(), Pick(3), values, nullptr); break;
+      case 13: data.SetCutPointValues(special, 1 + Pick(3), Pick(3), values, nullptr); break;
+      case 14: data.RemoveCutPoint(special, 1 + Pick(3)); break;
+      case 15: {
+        const float chain[] = {Coord(), Coord(), Coord(), Coord(), Coord(), Coord()};
+        if (Pick(2)) data.SetSpecialElementGeometry(special, static_cast<int16_t>(2 + Pick(2)), chain);
+        else data.CopySpecialElementOnto(special, chain);
+        break;
+      }
+      case 16: if (Pick(4) == 0) data.RemoveAllSpecialElements(); else data.RemoveSpecialElement(special); break;
+      default: {
+        CPieceTable copy;
+        data.GetPieceTable().CopyTo(copy);
+        CLabeledTable t[6];
+        data.GetTables(t[0], t[1], t[2], t[3], t[4], t[5]);
+        const int which = Pick(6);
+        t[which].AppendColumn(0, nullptr);
+        data.SetTables(copy, t[0], t[1], t[2], t[3], t[4], t[5]);
+      }
+    }
+  }
+
+  void Run(int steps) {
+    std::vector<std::string> before;
+    before.push_back(State());
+    for (int step = 0; step < steps; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      bool committed = false;
+      {
+        CJournalStep journalStep(data);
+        const int ops = Pick(4) == 0 ? 2 + Pick(2) : 1;
+        for (int i = 0; i < ops; ++i) RandomOperation();
+        committed = Pick(7) != 0;
+        if (committed) journalStep.Commit();
+      }
+      if (!committed) {
+        ASSERT_EQ(State(), before.back()) << "rollback";
+        continue;
+      }
+      before.push_back(State());
+    }
+    const int undoable = std::min(kJournalSteps, static_cast<int>(before.size()) - 1);
+    const size_t last = before.size() - 1;
+    for (int k = 1; k <= undoable; ++k) {
+      data.Undo();
+      ASSERT_EQ(State(), before[last - static_cast<size_t>(k)]) << "undo " << k;
+    }
+    for (int k = undoable - 1; k >= 0; --k) {
+      data.Redo();
+      ASSERT_EQ(State(), before[last - static_cast<size_t>(k)]) << "redo to " << k << " from the end";
+    }
+
+    const std::string path = dir / "tables.pat";
+    ASSERT_EQ(data.SaveFile(path.c_str()), 0);
+    TestPattern read;
+    CFileStream in;
+    ASSERT_TRUE(in.Open(path.c_str(), 0));
+    ASSERT_EQ(read.Read(in), 0);
+    // The file keeps no change counter: a read takes the highest rule stamp for it.
+    const auto withoutCounter = [](const std::string& state) { return state.substr(state.find('\n') + 1); };
+    EXPECT_EQ(withoutCounter(TablesState(read)), withoutCounter(TablesState(data)));
+  }
+
+ private:
+  std::mt19937 m_rng;
+};
+
+}  // namespace
+
+TEST(EditSequence, RandomTableEditsUndoAndSave) {
+  static const unsigned seeds[] = {3, 11, 404};
+  for (unsigned seed : seeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TableSequence run(seed);
+    run.Run(150);
     if (::testing::Test::HasFailure()) break;
   }
 }

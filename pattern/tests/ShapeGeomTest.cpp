@@ -392,10 +392,8 @@ TEST(ShapeGeom, DataRecordsByType) {
   void* a = pic->GetDataPtr();
   void* b = pic->GetDataPtr();
   ASSERT_NE(a, nullptr);
-  EXPECT_NE(a, b);  // a new copy each time, for the caller to free
+  EXPECT_EQ(a, b);  // the block in place: a copy handed out would never be freed
   EXPECT_EQ(Block(static_cast<uint8_t*>(a), static_cast<uint8_t*>(a) + picture.size()), picture);
-  FreeMem(a);
-  FreeMem(b);
 
   auto point = MakeCounted(kGeomPoint, {0, 0}, 1);
   EXPECT_EQ(point->GetDataCopy(&copy), 1);
@@ -478,12 +476,13 @@ TEST(ShapeGeom, TransformsGoThroughTheElementTransform) {
     ExpectNear(PointsOf(*info), {5, -1, 5, 19, 6, 18});
   }
   {
+    // A chain goes as a polyline (a cut line must stay with its piece).
     auto chain = MakeGeom(kGeomMarkChain, {0, 0, 5, 0, 5, 5}, cuts.data());
-    const std::vector<float> before = PointsOf(*chain);
     chain->Move({0, 0}, {1, 1});
     chain->Rotate(90, {0, 0});
     chain->Scale(3, {0, 0});
-    EXPECT_EQ(PointsOf(*chain), before);  // the element transform has no rule for it
+    const std::vector<float> moved = PointsOf(*chain);
+    ExpectNear(std::vector<float>(moved.begin(), moved.begin() + 6), {-3, 3, -3, 18, -18, 18});
   }
 }
 

@@ -1,0 +1,129 @@
+// The concrete layer actions (types 42 to 54): what each carries to redo and undo one
+// change of a marker layer. Most exchange a layer value with the one they carry, so the
+// same code serves redo and undo. The caller fills the fields before recording.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "marker/MarkerAction.h"
+#include "marker/PieceValues.h"
+#include "marker/PlacedPieceList.h"
+#include "platform/core/String.h"
+
+class CLengthMark;
+class CPlacedPiece;
+
+// Type 42: the origins of the placement rules' two families, exchanged with the rules'.
+class CRulesOriginAction : public CLayerAction {
+ public:
+  CRulesOriginAction() : CLayerAction(42) {}
+  int16_t m_mode1 = 0;
+  float m_origin1 = 0;
+  int16_t m_mode2 = 0;
+  float m_origin2 = 0;
+};
+
+// Type 43: adds a piece; the action owns the piece while it is out of the layer.
+class CAddPieceAction : public CLayerAction {
+ public:
+  CAddPieceAction() : CLayerAction(43) {}
+  ~CAddPieceAction() override;
+  int32_t m_serialNumber = 0;
+  CPlacedPiece* m_piece = nullptr;
+  int32_t m_previousSerial = 0;  // the owner's last serial number before the redo
+};
+
+// Type 44: exchanges whole pieces with the layer's pieces of the given serial numbers.
+class CExchangePiecesAction : public CLayerAction {
+ public:
+  CExchangePiecesAction() : CLayerAction(44) {}
+  ~CExchangePiecesAction() override { m_copies.DeleteAll(); }
+  std::vector<int32_t> m_serialNumbers;  // one per copy
+  CPlacedPieceList m_copies;             // owned
+};
+
+// Types 45 and 46: place or unplace the listed pieces (not owned).
+class CPlacePiecesAction : public CLayerAction {
+ public:
+  CPlacePiecesAction() : CLayerAction(45) {}
+  CPlacedPieceList m_pieces;
+};
+
+class CUnplacePiecesAction : public CLayerAction {
+ public:
+  CUnplacePiecesAction() : CLayerAction(46) {}
+  CPlacedPieceList m_pieces;
+};
+
+// Type 47: exchanges the whole piece list and the shrinkage with the layer's.
+class CReplacePiecesAction : public CLayerAction {
+ public:
+  CReplacePiecesAction() : CLayerAction(47) {}
+  ~CReplacePiecesAction() override { m_pieces.DeleteAll(); }
+  CPlacedPieceList m_pieces;  // owned: the pieces not in the layer
+  CShrinkage m_shrinkage;
+};
+
+// Types 48 to 50: exchange the fabric size, the set count, the group counter.
+class CFabricSizeAction : public CLayerAction {
+ public:
+  CFabricSizeAction() : CLayerAction(48) {}
+  float m_width = 0;
+  float m_length = 0;
+};
+
+class CSetCountAction : public CLayerAction {
+ public:
+  CSetCountAction() : CLayerAction(49) {}
+  float m_setCount = 0;
+};
+
+class CGroupCounterAction : public CLayerAction {
+ public:
+  CGroupCounterAction() : CLayerAction(50) {}
+  int32_t m_groupCounter = 0;
+};
+
+// Type 51: appends a length mark; owned by the action while it is out of the layer.
+class CAddLengthMarkAction : public CLayerAction {
+ public:
+  CAddLengthMarkAction() : CLayerAction(51) {}
+  ~CAddLengthMarkAction() override;
+  CLengthMark* m_mark = nullptr;
+};
+
+// Type 52: exchanges the two texts of the mark at a 1-based index.
+class CLengthMarkTextAction : public CLayerAction {
+ public:
+  CLengthMarkTextAction() : CLayerAction(52) {}
+  int32_t m_index = 0;
+  CString m_firstText;
+  CString m_secondText;
+};
+
+// Type 53: takes the mark at a 1-based index out; owned while it is out.
+class CDeleteLengthMarkAction : public CLayerAction {
+ public:
+  CDeleteLengthMarkAction() : CLayerAction(53) {}
+  ~CDeleteLengthMarkAction() override;
+  int32_t m_index = 0;
+  CLengthMark* m_mark = nullptr;
+};
+
+// Type 54: sets the enabled flag and value of every match record with the action's
+// match number, size, set and family; each record's former state is kept for undo.
+class CMatchRecordAction : public CLayerAction {
+ public:
+  CMatchRecordAction() : CLayerAction(54) {}
+  int16_t m_matchNumber = 0;
+  int32_t m_sizeNumber = 0;
+  int32_t m_setNumber = 0;
+  int16_t m_enabled = 0;
+  int16_t m_family = 0;
+  int32_t m_value = 0;
+  struct Saved {
+    int16_t enabled;
+    int32_t value;
+  };
+  std::vector<Saved> m_saved;  // per matching record, in list order
+};

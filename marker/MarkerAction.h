@@ -1,0 +1,96 @@
+// CMarkerAction: one recorded change of a marker, which knows its type code and how to
+// redo and undo itself, and its four families by target: placed pieces (types 1..17),
+// marker layers (41..54), styles (61..64) and style pieces (81..90). The layer's undo
+// history holds them (MarkerLayer.h); the concrete piece actions are in PieceAction.h,
+// the layer actions in LayerAction.h.
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Collections.h"
+
+class CMarkerLayer;
+class CMarkerStyle;
+class CPlacedPiece;
+class CStylePiece;
+
+class CMarkerAction : public CObject {
+ public:
+  CMarkerAction(const CMarkerAction&) = delete;
+  CMarkerAction& operator=(const CMarkerAction&) = delete;
+  ~CMarkerAction() override = default;
+
+  virtual void Undo() {}
+  virtual void Redo() {}
+  virtual void CopyFrom(const CMarkerAction& other) { m_type = other.m_type; }
+  int32_t GetType() const { return m_type; }
+
+ protected:
+  explicit CMarkerAction(int32_t type) : m_type(type) {}
+  int32_t m_type = 0;
+};
+
+// Type code ranges of the four families.
+namespace MarkerActionTypes {
+constexpr int32_t kPieceFirst = 1, kPieceLast = 17;
+constexpr int32_t kLayerFirst = 41, kLayerLast = 54;
+constexpr int32_t kStyleFirst = 61, kStyleLast = 64;
+constexpr int32_t kStylePieceFirst = 81, kStylePieceLast = 90;
+}  // namespace MarkerActionTypes
+
+// Each family's Undo and Redo do nothing while its target is null; the target is not
+// owned.
+class CPieceAction : public CMarkerAction {
+ public:
+  void Undo() override;
+  void Redo() override;
+  using CMarkerAction::CopyFrom;
+  virtual void CopyFrom(const CPieceAction& other);  // type code and target
+  CPlacedPiece* GetTarget() const { return m_target; }
+  void SetTarget(CPlacedPiece* piece) { m_target = piece; }
+
+ protected:
+  explicit CPieceAction(int32_t type) : CMarkerAction(type) {}
+  CPlacedPiece* m_target = nullptr;
+};
+
+class CLayerAction : public CMarkerAction {
+ public:
+  void Undo() override;
+  void Redo() override;
+  CMarkerLayer* GetTarget() const { return m_target; }
+  void SetTarget(CMarkerLayer* layer) { m_target = layer; }
+
+ protected:
+  explicit CLayerAction(int32_t type) : CMarkerAction(type) {}
+  CMarkerLayer* m_target = nullptr;
+};
+
+class CStyleAction : public CMarkerAction {
+ public:
+  void Undo() override;
+  void Redo() override;
+  CMarkerStyle* GetTarget() const { return m_target; }
+  void SetTarget(CMarkerStyle* style) { m_target = style; }
+
+ protected:
+  explicit CStyleAction(int32_t type) : CMarkerAction(type) {}
+  CMarkerStyle* m_target = nullptr;
+};
+
+class CStylePieceAction : public CMarkerAction {
+ public:
+  void Undo() override;
+  void Redo() override;
+  CStylePiece* GetTarget() const { return m_target; }
+  void SetTarget(CStylePiece* piece) { m_target = piece; }
+
+ protected:
+  explicit CStylePieceAction(int32_t type) : CMarkerAction(type) {}
+  CStylePiece* m_target = nullptr;
+};
+
+// The actions of a layer's history and of its open step, owned by the layer.
+class CActionArray : public CObArray {
+ public:
+  CMarkerAction* GetActionAt(INT_PTR i) const { return static_cast<CMarkerAction*>(GetAt(i)); }
+};

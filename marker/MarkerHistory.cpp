@@ -1,0 +1,338 @@
+// The marker layer's undo history: recording actions into the open step, closing
+// steps (at most 100, piece moves merged), undo, redo, and the layer actions.
+#include <memory>
+#include <utility>
+
+#include "marker/LayerAction.h"
+#include "marker/LayerParts.h"
+#include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
+#include "marker/PieceAction.h"
+#include "marker/PlacedPiece.h"
+
+namespace {
+
+bool InRange(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
+
+// Deletes the actions at [from, end) of the array and removes them.
+void DeleteTail(CActionArray& actions, INT_PTR from) {
+  if (from < 0) from = 0;
+  for (INT_PTR i = from; i < actions.GetSize(); ++i) delete actions.GetActionAt(i);
+  if (from < actions.GetSize()) actions.RemoveAt(from, actions.GetSize() - from);
+}
+
+}  // namespace
+
+int CMarkerLayer::Record(CMarkerAction* action) {
+  action->Redo();
+  m_pending.Add(action);
+  return 0;
+}
+
+int CMarkerLayer::RecordPieceAction(CPlacedPiece* piece, CPieceAction* action) {
+  using namespace MarkerActionTypes;
+  if (piece == nullptr || action == nullptr || !InRange(action->GetType(), kPieceFirst, kPieceLast)) return 1;
+  const int32_t type = action->GetType();
+  if (type == 5 || type == 14) {
+    // Taking a piece off its bed takes it out of its group first; a return also turns
+    // it back to the orientation it came in with.
+    if (piece->GetGroupNumber() != 0) {
+      auto* ungroup = new CPieceUngroupAction;
+      ungroup->SetTarget(piece);
+      Record(ungroup);
+    }
+    if (type == 5) {
+      auto* reset = new CPieceResetTurnAction;
+      reset->SetTarget(piece);
+      Record(reset);
+    }
+  }
+  action->SetTarget(piece);
+  return Record(action);
+}
+
+int CMarkerLayer::RecordLayerAction(CMarkerLayer* layer, CLayerAction* action) {
+  using namespace MarkerActionTypes;
+  if (layer != this || action == nullptr || !InRange(action->GetType(), kLayerFirst, kLayerLast)) return 1;
+  action->SetTarget(layer);
+  return Record(action);
+}
+
+int CMarkerLayer::RecordStyleAction(CMarkerStyle* style, CStyleAction* action) {
+  using namespace MarkerActionTypes;
+  if (style == nullptr || action == nullptr || !InRange(action->GetType(), kStyleFirst, kStyleLast)) return 1;
+  action->SetTarget(style);
+  return Record(action);
+}
+
+int CMarkerLayer::RecordStylePieceAction(CStylePiece* stylePiece, CStylePieceAction* action) {
+  using namespace MarkerActionTypes;
+  if (stylePiece == nullptr || action == nullptr ||
+      !InRange(action->GetType(), kStylePieceFirst, kStylePieceLast))
+    return 1;
+  action->SetTarget(stylePiece);
+  return Record(action);
+}
+
+int CMarkerLayer::CommitStep() {
+  if (m_currentStep < m_stepCount) DeleteTail(m_history, StepEnd(m_currentStep));
+  if (m_currentStep < kMaxSteps) {
+    ++m_currentStep;
+  } else {
+    // The oldest step goes; the ends of the others move down by its size.
+    const int32_t oldest = StepEnd(1);
+    for (INT_PTR i = 0; i < oldest; ++i) delete m_history.GetActionAt(i);
+    if (oldest > 0) m_history.RemoveAt(0, oldest);
+    for (int k = 1; k < kMaxSteps; ++k) m_stepEnds[k - 1] = m_stepEnds[k] - oldest;
+  }
+  MergePendingTransforms();
+  m_history.Append(m_pending);
+  m_pending.RemoveAll();
+  m_stepEnds[m_currentStep - 1] = static_cast<int32_t>(m_history.GetSize());
+  m_stepCount = m_currentStep;
+  return 0;
+}
+
+void CMarkerLayer::MergePendingTransforms() {
+  if (m_pending.GetSize() < 2) return;
+  CActionArray merged;
+  std::vector<std::unique_ptr<CPieceTransformAction>> run;  // one per piece, by first appearance
+  auto flush = [&merged, &run] {
+    for (auto& entry : run) merged.Add(entry.release());
+    run.clear();
+  };
+  for (INT_PTR i = 0; i < m_pending.GetSize(); ++i) {
+    CMarkerAction* action = m_pending.GetActionAt(i);
+    auto* move = action && action->GetType() == 1 ? dynamic_cast<CPieceTransformAction*>(action) : nullptr;
+    if (move == nullptr) {
+      flush();
+      merged.Add(action);
+      continue;
+    }
+    CPieceTransformAction* entry = nullptr;
+    for (auto& e : run)
+      if (e->GetTarget() == move->GetTarget()) entry = e.get();
+    if (entry == nullptr) {
+      run.push_back(std::make_unique<CPieceTransformAction>());
+      run.back()->CopyFrom(*move);
+    } else {
+      entry->SetTransform(entry->GetTransform().Sum(move->GetTransform()));
+    }
+    delete move;
+  }
+  flush();
+  m_pending.RemoveAll();
+  m_pending.Append(merged);
+}
+
+int CMarkerLayer::CancelPending() {
+  for (INT_PTR i = m_pending.GetSize() - 1; i >= 0; --i) {
+    CMarkerAction* action = m_pending.GetActionAt(i);
+    if (action) action->Undo();
+    delete action;
+  }
+  m_pending.RemoveAll();
+  return 0;
+}
+
+bool CMarkerLayer::CanUndo() const { return m_currentStep >= 1 && StepEnd(m_currentStep) > 0; }
+
+int CMarkerLayer::Undo() {
+  CancelPending();
+  if (!CanUndo()) return 1;
+  for (INT_PTR i = StepEnd(m_currentStep) - 1; i >= StepEnd(m_currentStep - 1); --i) {
+    if (CMarkerAction* action = m_history.GetActionAt(i)) action->Undo();
+  }
+  --m_currentStep;
+  return 0;
+}
+
+int CMarkerLayer::Redo() {
+  CancelPending();
+  if (!CanRedo()) return 1;
+  ++m_currentStep;
+  for (INT_PTR i = StepEnd(m_currentStep - 1); i < StepEnd(m_currentStep); ++i) {
+    if (CMarkerAction* action = m_history.GetActionAt(i)) action->Redo();
+  }
+  return 0;
+}
+
+// ---- layer actions
+
+CAddPieceAction::~CAddPieceAction() { delete m_piece; }
+CAddLengthMarkAction::~CAddLengthMarkAction() { delete m_mark; }
+CDeleteLengthMarkAction::~CDeleteLengthMarkAction() { delete m_mark; }
+
+namespace {
+
+void SetPlacedFlags(const CPlacedPieceList& pieces, bool placed) {
+  for (int i = 0; i < pieces.GetCount(); ++i)
+    if (CPlacedPiece* piece = pieces.GetAt(i)) piece->SetPlaced(placed);
+}
+
+bool MatchesRecord(const CMatchRecord& r, const CMatchRecordAction& a) {
+  return r.m_matchNumber == a.m_matchNumber && r.m_sizeNumber == a.m_sizeNumber &&
+         r.m_setNumber == a.m_setNumber && r.m_family == a.m_family;
+}
+
+}  // namespace
+
+void CMarkerLayer::DoAction(CLayerAction* action) {
+  if (action == nullptr) return;
+  switch (action->GetType()) {
+    case 42: {
+      auto* a = dynamic_cast<CRulesOriginAction*>(action);
+      if (a == nullptr) return;
+      // An exchange: the rules take the action's origins, the action keeps theirs.
+      int16_t mode1, mode2;
+      float origin1, origin2;
+      m_rules.GetOption(&mode1, &origin1);
+      m_rules.GetOption2(&mode2, &origin2);
+      m_rules.SetOrigins(a->m_mode1, a->m_origin1, a->m_mode2, a->m_origin2);
+      a->m_mode1 = mode1;
+      a->m_origin1 = origin1;
+      a->m_mode2 = mode2;
+      a->m_origin2 = origin2;
+      return;
+    }
+    case 43: {
+      auto* a = dynamic_cast<CAddPieceAction*>(action);
+      if (a == nullptr || a->m_piece == nullptr) return;
+      if (m_owner) {
+        a->m_previousSerial = m_owner->GetLastSerialNumber();
+        m_owner->SetLastSerialNumber(a->m_serialNumber);
+      }
+      m_pieces.Add(a->m_piece);
+      a->m_piece = nullptr;
+      return;
+    }
+    case 44: {
+      auto* a = dynamic_cast<CExchangePiecesAction*>(action);
+      if (a == nullptr) return;
+      for (int i = 0; i < a->m_copies.GetCount() && size_t(i) < a->m_serialNumbers.size(); ++i) {
+        CPlacedPiece* copy = a->m_copies.GetAt(i);
+        CPlacedPiece* piece = m_pieces.FindBySerialNumber(a->m_serialNumbers[size_t(i)]);
+        if (copy == nullptr || piece == nullptr) continue;
+        CPlacedPiece held;
+        held.CopyFrom(*piece);
+        piece->CopyFrom(*copy);
+        copy->CopyFrom(held);
+      }
+      return;
+    }
+    case 45:
+      if (auto* a = dynamic_cast<CPlacePiecesAction*>(action)) SetPlacedFlags(a->m_pieces, true);
+      return;
+    case 46:
+      if (auto* a = dynamic_cast<CUnplacePiecesAction*>(action)) SetPlacedFlags(a->m_pieces, false);
+      return;
+    case 47: {
+      auto* a = dynamic_cast<CReplacePiecesAction*>(action);
+      if (a == nullptr) return;
+      m_pieces.SwapEntries(a->m_pieces);
+      std::swap(m_shrinkage, a->m_shrinkage);
+      return;
+    }
+    case 48:
+      if (auto* a = dynamic_cast<CFabricSizeAction*>(action)) {
+        std::swap(m_width, a->m_width);
+        std::swap(m_length, a->m_length);
+      }
+      return;
+    case 49:
+      if (auto* a = dynamic_cast<CSetCountAction*>(action)) std::swap(m_setCount, a->m_setCount);
+      return;
+    case 50:
+      if (auto* a = dynamic_cast<CGroupCounterAction*>(action)) std::swap(m_groupCounter, a->m_groupCounter);
+      return;
+    case 51: {
+      auto* a = dynamic_cast<CAddLengthMarkAction*>(action);
+      if (a == nullptr || a->m_mark == nullptr) return;
+      m_lengthMarks.Insert(-1, a->m_mark);
+      a->m_mark = nullptr;
+      return;
+    }
+    case 52: {
+      auto* a = dynamic_cast<CLengthMarkTextAction*>(action);
+      CLengthMark* mark = a ? m_lengthMarks.GetAt(a->m_index) : nullptr;
+      if (mark == nullptr) return;
+      std::swap(mark->m_firstText, a->m_firstText);
+      std::swap(mark->m_secondText, a->m_secondText);
+      return;
+    }
+    case 53: {
+      auto* a = dynamic_cast<CDeleteLengthMarkAction*>(action);
+      if (a == nullptr || a->m_mark != nullptr) return;
+      a->m_mark = m_lengthMarks.RemoveAt(a->m_index);
+      return;
+    }
+    case 54: {
+      auto* a = dynamic_cast<CMatchRecordAction*>(action);
+      if (a == nullptr) return;
+      // Every matching record takes the action's state; each keeps its own former one.
+      a->m_saved.clear();
+      for (int i = 0; i < m_matchRecords.GetCount(); ++i) {
+        CMatchRecord* r = m_matchRecords.GetAt(i);
+        if (r == nullptr || !MatchesRecord(*r, *a)) continue;
+        a->m_saved.push_back({r->m_enabled, r->m_value});
+        r->m_enabled = a->m_enabled;
+        r->m_value = a->m_value;
+      }
+      return;
+    }
+    default:
+      return;  // 41 is reserved and does nothing
+  }
+}
+
+void CMarkerLayer::UndoAction(CLayerAction* action) {
+  if (action == nullptr) return;
+  switch (action->GetType()) {
+    case 43: {
+      auto* a = dynamic_cast<CAddPieceAction*>(action);
+      if (a == nullptr || a->m_piece != nullptr) return;
+      CPlacedPiece* piece = m_pieces.FindBySerialNumber(a->m_serialNumber);
+      if (piece == nullptr) return;
+      if (m_owner) m_owner->SetLastSerialNumber(a->m_previousSerial);
+      m_pieces.Remove(piece);
+      a->m_piece = piece;
+      return;
+    }
+    case 45:
+      if (auto* a = dynamic_cast<CPlacePiecesAction*>(action)) SetPlacedFlags(a->m_pieces, false);
+      return;
+    case 46:
+      if (auto* a = dynamic_cast<CUnplacePiecesAction*>(action)) SetPlacedFlags(a->m_pieces, true);
+      return;
+    case 51: {
+      auto* a = dynamic_cast<CAddLengthMarkAction*>(action);
+      if (a == nullptr || a->m_mark != nullptr) return;
+      a->m_mark = m_lengthMarks.RemoveAt(m_lengthMarks.GetCount());
+      return;
+    }
+    case 53: {
+      auto* a = dynamic_cast<CDeleteLengthMarkAction*>(action);
+      if (a == nullptr || a->m_mark == nullptr) return;
+      m_lengthMarks.Insert(a->m_index - 1, a->m_mark);
+      a->m_mark = nullptr;
+      return;
+    }
+    case 54: {
+      auto* a = dynamic_cast<CMatchRecordAction*>(action);
+      if (a == nullptr) return;
+      size_t k = 0;
+      for (int i = 0; i < m_matchRecords.GetCount() && k < a->m_saved.size(); ++i) {
+        CMatchRecord* r = m_matchRecords.GetAt(i);
+        if (r == nullptr || !MatchesRecord(*r, *a)) continue;
+        r->m_enabled = a->m_saved[k].enabled;
+        r->m_value = a->m_saved[k].value;
+        ++k;
+      }
+      a->m_saved.clear();
+      return;
+    }
+    default:
+      DoAction(action);  // the exchanges: 42, 44, 47 to 50, 52
+      return;
+  }
+}

@@ -1,0 +1,193 @@
+// CMarkerLayer: one marker of a marker file: a fabric (shape, width, length) divided
+// into 1 to 10 beds, the pieces placed on it, the lines and marks drawn along it, the
+// match records of its pieces and the undo history of its edits; with the
+// measurements of used length, used area and utilization per bed and in total.
+// Marker coordinates: x along the fabric from its start at 0, y across it from 0 to
+// the width; centimetres, degrees.
+#pragma once
+#include <cstdint>
+
+#include "base/Containers.h"
+#include "marker/LayerParts.h"
+#include "marker/MarkerAction.h"
+#include "marker/PieceValues.h"
+#include "marker/PlacedPieceList.h"
+#include "platform/core/String.h"
+
+class CBoundBox;
+class CLayerAction;
+class CMarkerFile;
+class CMarkerStyle;
+class CPieceAction;
+class CPlacedPiece;
+class CStyleAction;
+class CStylePiece;
+class CStylePieceAction;
+
+class CMarkerLayer : public CObject {
+ public:
+  static constexpr int kMaxBeds = 10;
+  static constexpr int kMaxSteps = 100;       // undo steps kept
+  static constexpr float kMaxLength = 10000.0f;  // the longest marker the tools work in
+
+  CMarkerLayer() = default;
+  CMarkerLayer(const CMarkerLayer&) = delete;
+  CMarkerLayer& operator=(const CMarkerLayer&) = delete;
+  ~CMarkerLayer() override;
+
+  // Deletes pieces, match records, polylines, length marks, the number list and the
+  // history, and zeroes the measurements; the fabric settings and texts stay.
+  void Clear();
+
+  // ---- fields
+  CMarkerFile* GetOwner() const { return m_owner; }
+  void SetOwner(CMarkerFile* owner) { m_owner = owner; }
+  int32_t GetLayerNumber() const { return m_layerNumber; }
+  void SetLayerNumber(int32_t n) { m_layerNumber = n; }
+  int32_t IsInUse() const { return m_inUse; }
+  void SetInUse(int32_t inUse) { m_inUse = inUse; }
+  int32_t GetFabricShape() const { return m_fabricShape; }  // 0 rectangle, 1 parallelogram
+  void SetFabricShape(int32_t shape) { m_fabricShape = shape; }
+  int32_t GetFabricOption() const { return m_fabricOption; }
+  void SetFabricOption(int32_t option) { m_fabricOption = option; }
+  float GetSkewAngle() const { return m_skewAngle; }
+  void SetSkewAngle(float angle) { m_skewAngle = angle; }
+  int32_t GetBedCount() const { return m_bedCount; }
+  int SetBedCount(int32_t n);  // 1..10: 0; else 1 and no change
+  float GetWidth() const { return m_width; }
+  void SetWidth(float width) { m_width = width; }
+  float GetLength() const { return m_length; }
+  void SetLength(float length) { m_length = length; }
+  float GetSetCount() const { return m_setCount; }
+  void SetSetCount(float count) { m_setCount = count; }
+  int32_t GetGroupCounter() const { return m_groupCounter; }
+  void SetGroupCounter(int32_t counter) { m_groupCounter = counter; }
+  void GetName(CString& out) const { out = m_name; }
+  void SetName(const CString& name) { m_name = name; }
+  void GetNote(CString& out) const { out = m_note; }
+  void SetNote(const CString& note) { m_note = note; }
+  const CString& GetDescription() const { return m_description; }
+  void SetDescription(const CString& text) { m_description = text; }
+  const CString& GetFourthText() const { return m_fourthText; }
+  void SetFourthText(const CString& text) { m_fourthText = text; }
+  void SetUsedLength(float v) { m_usedLength = v; }
+  void SetUtilization(float v) { m_utilization = v; }
+  void SetUsedArea(float a);  // also recomputes the stored utilization
+  float GetStoredUsedLength() const { return m_usedLength; }
+  float GetStoredUsedArea() const { return m_usedArea; }
+  float GetStoredUtilization() const { return m_utilization; }
+  int GetShrinkage(int32_t* mode, float* first, float* second) const {
+    return m_shrinkage.Get(mode, first, second);
+  }
+  void SetShrinkage(int32_t mode, float first, float second) { m_shrinkage.Set(mode, first, second); }
+  int GetShrinkFactors(float* fx, float* fy) const { return m_shrinkage.GetFactors(fx, fy); }
+  int AddPiece(CPlacedPiece* piece) { return m_pieces.Add(piece); }  // the layer owns it
+  int GetPieceCount() const { return m_pieces.GetCount(); }
+  CPlacedPiece* FindPieceBySerialNumber(int32_t serial) const { return m_pieces.FindBySerialNumber(serial); }
+  CPlacedPieceList& GetPieces() { return m_pieces; }
+  const CPlacedPieceList& GetPieces() const { return m_pieces; }
+  CPlacementRules& GetRules() { return m_rules; }
+  CPolylineList& GetPolylines() { return m_polylines; }
+  CLengthMarkList& GetLengthMarks() { return m_lengthMarks; }
+  CMatchRecordList& GetMatchRecords() { return m_matchRecords; }
+  CIntArray& GetNumberList() { return m_numbers; }
+
+  // ---- per bed (beds 1..10)
+  float GetBedUtilization(int n) const;  // 0 outside 1..10
+  float GetBedArea(int n) const;
+  float GetBedLength(int n) const;
+  int SetBedArea(int n, float a);        // 1 outside 1..10; else 0, utilization recomputed
+  int SetBedLength(int n, float v);      // n, or -1 outside 1..10
+  float GetBedFabricLength(int n) const; // one bed: the fabric length whatever n
+  int SetBedFabricLength(int n, float v);  // n, or -1 outside 1..10
+  // The beds 1..bed count whose utilization or used length is above 0, ascending.
+  int GetUsedBeds(CIntArray& list) const;
+
+  // ---- measurements
+  void RecalcBed(int n);
+  void RecalcStatistics();
+  float GetSkewedBedLength(int n) const;
+  float GetUsedLength() const;  // live sums over beds 1..bed count
+  float GetUsedArea() const;
+  float GetUtilization() const;
+  // Totals over the listed beds (each bed number 1..10, a bed listed twice counts
+  // twice), or over beds 1..bed count without a list.
+  float GetBedsLength(int count, const int32_t* beds) const;
+  float GetBedsArea(int count, const int32_t* beds) const;
+  float GetBedsUtilization(int count, const int32_t* beds) const;
+  float RecalcTotalsForBeds(int count, const int32_t* beds);  // stores them; the utilization
+
+  // ---- fabric geometry
+  float GetSkewOffset() const;  // the upper edge's shift against the lower edge
+  bool IsRectangular() const { return m_skewAngle == 90.0f; }
+  void GetFabricOutline(FPoint points[5], int16_t* count) const;
+  void GetFabricExtent(float box[4]) const;
+  // width, the longest marker (10000) and the used length of bed n (of all beds when
+  // n is below 0 or above 10).
+  void GetFabricLimits(int n, float record[3]) const;
+
+  // ---- undo history
+  // Each answers 0 when the action was taken and applied, 1 when refused (the action
+  // then stays the caller's).
+  int RecordPieceAction(CPlacedPiece* piece, CPieceAction* action);
+  int RecordLayerAction(CMarkerLayer* layer, CLayerAction* action);
+  int RecordStyleAction(CMarkerStyle* style, CStyleAction* action);
+  int RecordStylePieceAction(CStylePiece* stylePiece, CStylePieceAction* action);
+  int CommitStep();
+  int CancelPending();
+  int Undo();  // 0, or 1 when there is nothing to undo
+  int Redo();
+  bool CanUndo() const;
+  bool CanRedo() const { return m_currentStep < m_stepCount; }
+  void ClearHistory();
+  int32_t GetStepCount() const { return m_stepCount; }
+  int32_t GetCurrentStep() const { return m_currentStep; }
+  const CActionArray& GetHistory() const { return m_history; }
+  const CActionArray& GetPending() const { return m_pending; }
+  // Carry out a layer action (redo) or take it back (undo).
+  void DoAction(CLayerAction* action);
+  void UndoAction(CLayerAction* action);
+
+ private:
+  bool InBand(const CPlacedPiece& piece) const;
+  float SumOverBeds(int count, const int32_t* beds, const float* values) const;
+  int32_t StepEnd(int step) const { return step <= 0 ? 0 : m_stepEnds[step - 1]; }
+  void MergePendingTransforms();
+  int Record(CMarkerAction* action);
+
+  CPlacementRules m_rules;
+  CMarkerFile* m_owner = nullptr;
+  CIntArray m_numbers;
+  CMatchRecordList m_matchRecords;
+  int32_t m_layerNumber = -1;
+  int32_t m_inUse = 0;
+  int32_t m_fabricShape = 0;
+  int32_t m_fabricOption = 0;
+  float m_skewAngle = 90.0f;
+  int32_t m_bedCount = 1;
+  float m_bedFabricLength[kMaxBeds] = {};
+  float m_bedUtilization[kMaxBeds] = {};
+  float m_bedUsedLength[kMaxBeds] = {};
+  float m_bedUsedArea[kMaxBeds] = {};
+  float m_length = 0;
+  float m_utilization = 0;
+  float m_usedLength = 0;
+  float m_usedArea = 0;
+  float m_width = 0;
+  int32_t m_groupCounter = 0;
+  CShrinkage m_shrinkage;
+  CPlacedPieceList m_pieces;
+  CPolylineList m_polylines;
+  CLengthMarkList m_lengthMarks;
+  float m_setCount = 0;
+  CString m_note;
+  CString m_name;
+  CString m_description;
+  CString m_fourthText;
+  int32_t m_stepCount = 0;
+  int32_t m_currentStep = 0;
+  int32_t m_stepEnds[kMaxSteps] = {};
+  CActionArray m_history;
+  CActionArray m_pending;
+
+};

@@ -1,0 +1,170 @@
+// Piece actions carried out on a placed piece: redo (DoAction) and undo (UndoAction).
+#include "marker/PieceAction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "marker/PlacedPiece.h"
+
+void CPieceTransformAction::CopyFrom(const CPieceTransformAction& other) {
+  CPieceAction::CopyFrom(static_cast<const CPieceAction&>(other));
+  m_transform = other.m_transform;
+}
+
+namespace {
+
+constexpr float kLeastAngle = 0.01f;  // a turn below it leaves the shapes alone
+
+// Applies t about c to a point list; a closed outline mirrored once is reversed so
+// that it keeps its orientation.
+void ApplyToList(const CPieceTransform& t, CPointArray& points, const FPoint& c, bool keepOrientation) {
+  if (points.GetSize() == 0) return;
+  if (t.Apply(points.GetData(), points.GetSize(), c) == 1 && keepOrientation) points.Reverse();
+}
+
+void ApplyToGridPoint(const CPieceTransform& t, CGridPoint& point, const FPoint& c) {
+  // Inactive grid points (neither match flag set) stay where they are.
+  if (!point.IsActive()) return;
+  FPoint p;
+  point.GetPoint(&p);
+  t.Apply(&p, 1, c);
+  point.SetPoint(p.x, p.y);
+}
+
+}  // namespace
+
+void CPlacedPiece::TransformGeometry(const CPieceTransform& t, const FPoint& c) {
+  ApplyToList(t, m_outline, c, true);
+  ApplyToList(t, m_outline2, c, true);
+  RecalcOutlineBox();
+  ApplyToList(t, m_grainLine, c, false);
+  ApplyToGridPoint(t, m_mainGridPoint, c);
+  for (int i = 0; i < m_gridPoints.GetSize(); ++i) {
+    if (CGridPoint* point = m_gridPoints.GetAt(i)) ApplyToGridPoint(t, *point, c);
+  }
+  FPoint offset;
+  t.GetOffset(&offset);
+  Move(FPoint{0, 0}, offset);
+  const FPoint e{c.x + offset.x, c.y + offset.y};
+  if (std::fabs(t.GetAngle()) > kLeastAngle) Rotate(t.GetAngle(), &e);
+  if (t.GetFlip() & CPieceTransform::kFlipLeftRight) Mirror(2, &e, e);
+  if (t.GetFlip() & CPieceTransform::kFlipTopBottom) Mirror(1, &e, e);
+}
+
+void CPlacedPiece::DoAction(CPieceAction* action) {
+  if (action == nullptr) return;
+  const int32_t type = action->GetType();
+  if (auto* move = dynamic_cast<CPieceTransformAction*>(action); move && (type == 1 || type == 6)) {
+    FPoint c;
+    // A piece without a grain line has no reference point: it is not moved.
+    if (GetGrainLineCenter(&c) != 0) return;
+    CPieceTransform t = move->GetTransform();
+    if (type == 6) {
+      t = m_transform;
+      t.Invert();
+      t.SetOffset(FPoint{0, 0});
+      move->SetTransform(t);
+    }
+    TransformGeometry(t, c);
+    m_transform.Compose(t);
+    return;
+  }
+  if (auto* a = dynamic_cast<CPieceValueAction*>(action)) {
+    int32_t* field = nullptr;
+    switch (type) {
+      case 4: field = &m_bedNumber; break;
+      case 7: field = &m_pairNumber; break;
+      case 8: field = &m_pairBase; break;
+      case 9: field = &m_pairMode; break;
+      case 10: field = &m_stylePieceId; break;
+      case 11: field = &m_setNumber; break;
+      default: return;
+    }
+    std::swap(*field, a->m_value);
+    return;
+  }
+  switch (type) {
+    case 2:
+      if (auto* a = dynamic_cast<CPieceGroupAction*>(action)) {
+        a->m_oldGroup = m_groupNumber;
+        m_groupNumber = a->m_newGroup;
+      }
+      return;
+    case 3:
+      if (auto* a = dynamic_cast<CPieceUngroupAction*>(action)) {
+        a->m_oldGroup = m_groupNumber;
+        m_groupNumber = 0;
+      }
+      return;
+    case 5:
+    case 14:
+      if (auto* a = dynamic_cast<CPieceBedChangeAction*>(action)) {
+        std::swap(m_bedNumber, a->m_bed);
+        a->m_savedRegionKind = m_regionKind;
+        if (m_regionKind == 2 || m_regionKind == 3) m_regionKind = 1;
+      }
+      return;
+    case 12:
+      if (auto* a = dynamic_cast<CPieceCutRecordAction*>(action)) std::swap(m_cutRecord, a->m_record);
+      return;
+    case 13:
+      if (auto* a = dynamic_cast<CPieceRegionBoxAction*>(action)) std::swap(m_regionBox, a->m_box);
+      return;
+    case 15:
+      if (auto* a = dynamic_cast<CPieceGrainLineAction*>(action)) {
+        FPoint held[3] = {};
+        for (int i = 0; i < 3 && i < m_grainLine.GetSize(); ++i) held[i] = m_grainLine[i];
+        m_grainLine.SetData(3, a->m_points);
+        std::copy(held, held + 3, a->m_points);
+      }
+      return;
+    case 16:
+      if (auto* a = dynamic_cast<CPieceOutlinesAction*>(action)) {
+        CPointArray outline(m_outline), outline2(m_outline2);
+        SetOutline(a->m_outline.GetSize(), a->m_outline.GetData());
+        SetOutline2(a->m_outline2.GetSize(), a->m_outline2.GetData());
+        a->m_outline.Copy(outline);
+        a->m_outline2.Copy(outline2);
+      }
+      return;
+    case 17:
+      if (auto* a = dynamic_cast<CPieceRegionKindAction*>(action)) std::swap(m_regionKind, a->m_regionKind);
+      return;
+    default:
+      return;
+  }
+}
+
+void CPlacedPiece::UndoAction(CPieceAction* action) {
+  if (action == nullptr) return;
+  const int32_t type = action->GetType();
+  if (auto* move = dynamic_cast<CPieceTransformAction*>(action); move && (type == 1 || type == 6)) {
+    FPoint c;
+    if (GetGrainLineCenter(&c) != 0) return;
+    CPieceTransform k = move->GetTransform();
+    k.Invert();
+    TransformGeometry(k, c);
+    m_transform.ComposeInverse(move->GetTransform());
+    return;
+  }
+  switch (type) {
+    case 2:
+      if (auto* a = dynamic_cast<CPieceGroupAction*>(action)) m_groupNumber = a->m_oldGroup;
+      return;
+    case 3:
+      if (auto* a = dynamic_cast<CPieceUngroupAction*>(action)) m_groupNumber = a->m_oldGroup;
+      return;
+    case 5:
+    case 14:
+      if (auto* a = dynamic_cast<CPieceBedChangeAction*>(action)) {
+        std::swap(m_bedNumber, a->m_bed);
+        m_regionKind = a->m_savedRegionKind;
+      }
+      return;
+    default:
+      DoAction(action);  // the exchanges undo themselves
+      return;
+  }
+}

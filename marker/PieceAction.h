@@ -1,0 +1,141 @@
+// The concrete piece actions (types 1 to 17): the data each carries to apply a change
+// to a placed piece and to take it back. Most are exchanges: redo puts the carried
+// value into the piece and keeps the piece's old one, so undo, doing the same exchange
+// again, restores it. CPlacedPiece::DoAction and UndoAction carry them out.
+#pragma once
+#include <cstdint>
+
+#include "base/Containers.h"
+#include "marker/MarkerAction.h"
+#include "marker/PieceValues.h"
+
+// Type 1: moves, turns and mirrors the piece about its grain-line centre.
+class CPieceTransformAction : public CPieceAction {
+ public:
+  CPieceTransformAction() : CPieceAction(1) {}
+  CPieceTransformAction(float x, float y) : CPieceAction(1), m_transform(x, y) {}
+  explicit CPieceTransformAction(float angle) : CPieceAction(1), m_transform(angle) {}
+  explicit CPieceTransformAction(int32_t flip) : CPieceAction(1), m_transform(flip) {}
+  explicit CPieceTransformAction(const CPieceTransform& t) : CPieceAction(1), m_transform(t) {}
+  using CPieceAction::CopyFrom;
+  void CopyFrom(const CPieceTransformAction& other);  // type, target and transform
+  const CPieceTransform& GetTransform() const { return m_transform; }
+  void SetTransform(const CPieceTransform& t) { m_transform = t; }
+
+ protected:
+  CPieceTransformAction(int32_t type, const CPieceTransform& t) : CPieceAction(type), m_transform(t) {}
+  CPieceTransform m_transform;
+};
+
+// Type 6: turns and mirrors the piece back to the orientation it came in with; its
+// redo fills the transform.
+class CPieceResetTurnAction : public CPieceTransformAction {
+ public:
+  CPieceResetTurnAction() : CPieceTransformAction(6, CPieceTransform()) {}
+};
+
+// Type 2: sets the group number, keeping the old one.
+class CPieceGroupAction : public CPieceAction {
+ public:
+  explicit CPieceGroupAction(int32_t group = 0) : CPieceAction(2), m_newGroup(group) {}
+  int32_t m_newGroup = 0;
+  int32_t m_oldGroup = 0;
+};
+
+// Type 3: clears the group number, keeping the old one.
+class CPieceUngroupAction : public CPieceAction {
+ public:
+  CPieceUngroupAction() : CPieceAction(3) {}
+  int32_t m_oldGroup = 0;
+};
+
+// Exchanges of one 32-bit piece field (types 4 and 7 to 11).
+class CPieceValueAction : public CPieceAction {
+ public:
+  int32_t m_value = 0;
+
+ protected:
+  CPieceValueAction(int32_t type, int32_t value) : CPieceAction(type), m_value(value) {}
+};
+
+class CPieceBedAction : public CPieceValueAction {
+ public:
+  explicit CPieceBedAction(int32_t bed = 0) : CPieceValueAction(4, bed) {}
+};
+class CPiecePairNumberAction : public CPieceValueAction {
+ public:
+  explicit CPiecePairNumberAction(int32_t v = 0) : CPieceValueAction(7, v) {}
+};
+class CPiecePairBaseAction : public CPieceValueAction {
+ public:
+  explicit CPiecePairBaseAction(int32_t v = 0) : CPieceValueAction(8, v) {}
+};
+class CPiecePairModeAction : public CPieceValueAction {
+ public:
+  explicit CPiecePairModeAction(int32_t v = 0) : CPieceValueAction(9, v) {}
+};
+class CPieceStylePieceIdAction : public CPieceValueAction {
+ public:
+  explicit CPieceStylePieceIdAction(int32_t v = 0) : CPieceValueAction(10, v) {}
+};
+class CPieceSetNumberAction : public CPieceValueAction {
+ public:
+  explicit CPieceSetNumberAction(int32_t v = 0) : CPieceValueAction(11, v) {}
+};
+
+// Types 5 and 14: take the piece off its bed (bed number 0) or onto the carried bed;
+// a piece against a fabric edge (region kind 2 or 3) gets region kind 1.
+class CPieceBedChangeAction : public CPieceAction {
+ public:
+  int32_t m_bed = 0;
+  int16_t m_savedRegionKind = 0;
+
+ protected:
+  explicit CPieceBedChangeAction(int32_t type) : CPieceAction(type) {}
+};
+
+class CPieceReturnAction : public CPieceBedChangeAction {
+ public:
+  CPieceReturnAction() : CPieceBedChangeAction(5) {}
+};
+
+class CPieceLiftAction : public CPieceBedChangeAction {
+ public:
+  CPieceLiftAction() : CPieceBedChangeAction(14) {}
+};
+
+// Type 12: exchanges the cut record.
+class CPieceCutRecordAction : public CPieceAction {
+ public:
+  CPieceCutRecordAction() : CPieceAction(12) {}
+  int32_t m_record[4] = {};
+};
+
+// Type 13: exchanges the region box.
+class CPieceRegionBoxAction : public CPieceAction {
+ public:
+  CPieceRegionBoxAction() : CPieceAction(13) {}
+  float m_box[4] = {};
+};
+
+// Type 15: exchanges the three grain-line points.
+class CPieceGrainLineAction : public CPieceAction {
+ public:
+  CPieceGrainLineAction() : CPieceAction(15) {}
+  FPoint m_points[3] = {};
+};
+
+// Type 16: exchanges the outline and the second outline, whole.
+class CPieceOutlinesAction : public CPieceAction {
+ public:
+  CPieceOutlinesAction() : CPieceAction(16) {}
+  CPointArray m_outline;
+  CPointArray m_outline2;
+};
+
+// Type 17: exchanges the region kind.
+class CPieceRegionKindAction : public CPieceAction {
+ public:
+  explicit CPieceRegionKindAction(int16_t kind = 0) : CPieceAction(17), m_regionKind(kind) {}
+  int16_t m_regionKind = 0;
+};

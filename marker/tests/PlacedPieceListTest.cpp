@@ -1,0 +1,236 @@
+// Placed-piece lists: adding, selecting, sorting and the cut family walks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "marker/PlacedPiece.h"
+#include "marker/PlacedPieceList.h"
+#include "pattern/Shape.h"
+
+namespace {
+
+// Pieces owned by the fixture; the list under test only refers to them.
+struct Pieces {
+  std::vector<std::unique_ptr<CPlacedPiece>> owned;
+  CPlacedPieceList list;
+  CPlacedPiece* Make(int32_t serial) {
+    owned.push_back(std::make_unique<CPlacedPiece>());
+    CPlacedPiece* p = owned.back().get();
+    p->SetSerialNumber(serial);
+    list.Add(p);
+    return p;
+  }
+};
+
+std::vector<int32_t> Serials(const CPlacedPieceList& list) {
+  std::vector<int32_t> out;
+  for (int i = 0; i < list.GetCount(); ++i) out.push_back(list.GetAt(i) ? list.GetAt(i)->GetSerialNumber() : -1);
+  return out;
+}
+
+void SetBox(CPlacedPiece* p, float x0, float y0, float x1, float y1) {
+  const FPoint outline[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+  p->SetOutline(5, outline);
+}
+
+TEST(PlacedPieceListTest, AddRemoveAndIndexing) {
+  Pieces f;
+  CPlacedPiece* a = f.Make(1);
+  CPlacedPiece* b = f.Make(2);
+  EXPECT_EQ(f.list.Add(a), 0);
+  EXPECT_EQ(f.list.Add(nullptr), 0);
+  EXPECT_EQ(f.list.GetCount(), 2);
+  EXPECT_EQ(f.list.GetAt(-1), nullptr);
+  EXPECT_EQ(f.list.GetAt(2), nullptr);
+  EXPECT_EQ(f.list.IndexOf(b), 1);
+  EXPECT_EQ(f.list.RemoveAt(2), 0);
+  EXPECT_EQ(f.list.Remove(a), 1);
+  EXPECT_EQ(f.list.Remove(a), 0);
+  CPlacedPieceList other;
+  other.Append(nullptr);
+  other.Append(a);
+  other.Append(b);
+  EXPECT_EQ(f.list.AddAll(other), 1);  // b is there already, the null is skipped
+  EXPECT_EQ(Serials(f.list), (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(f.list.RemoveList(other), 2);
+  EXPECT_EQ(f.list.GetCount(), 0);
+  EXPECT_EQ(f.list.FindBySerialNumber(0), nullptr);
+}
+
+TEST(PlacedPieceListTest, SelectByCriterionFlagAndUnplacedPieces) {
+  Pieces f;
+  CPlacedPiece* placedS3 = f.Make(1);
+  CPlacedPiece* placedS4 = f.Make(2);
+  CPlacedPiece* unplacedS4 = f.Make(3);
+  placedS3->SetPlaced(true);
+  placedS3->SetSizeNumber(3);
+  placedS4->SetPlaced(true);
+  placedS4->SetSizeNumber(4);
+  unplacedS4->SetSizeNumber(4);
+  CPlacedPieceList out;
+  out.Append(placedS3);  // emptied first
+  struct Row {
+    const char* name;
+    int criterion;
+    int32_t value;
+    int matching;
+    std::vector<int32_t> serials;
+  };
+  const Row rows[] = {
+      {"unplaced pieces", 1, 1, 0, {3}},
+      {"placed pieces", 1, 0, 1, {1, 2}},
+      {"other sizes never take an unplaced piece", 3, 3, 0, {2}},
+      {"size 4", 3, 4, 1, {2}},
+      {"criterion 0 copies", 0, 0, 1, {1, 2, 3}},
+      {"criterion 12", 12, 0, 1, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(f.list.Select(row.criterion, row.value, out, row.matching), int(row.serials.size()));
+    EXPECT_EQ(Serials(out), row.serials);
+  }
+}
+
+TEST(PlacedPieceListTest, SelectByKeyRectPairModeAndStylePieceId) {
+  Pieces f;
+  CPlacedPiece* a = f.Make(1);
+  CPlacedPiece* b = f.Make(2);
+  CPieceKey key;
+  key.Set(1, 2, 3, 2);
+  a->SetKey(key);
+  SetBox(a, 0, 0, 10, 10);
+  SetBox(b, 20, 0, 30, 10);
+  b->SetPairMode(1);
+  b->SetStylePieceId(9);
+  CPlacedPieceList out;
+  EXPECT_EQ(f.list.SelectByKey(key, out), 1);
+  const float rect[4] = {5, 5, 15, 15};
+  EXPECT_EQ(f.list.SelectInRect(rect, out, 1), 1);
+  EXPECT_EQ(out.GetAt(0), a);
+  EXPECT_EQ(f.list.SelectInRect(rect, out, 0), 1);
+  EXPECT_EQ(out.GetAt(0), b);
+  EXPECT_EQ(f.list.SelectByPairMode(out, 1), 1);
+  EXPECT_EQ(out.GetAt(0), b);
+  EXPECT_EQ(f.list.SelectByStylePieceId(9, out), 1);
+  EXPECT_EQ(f.list.SelectByStylePieceId(0, out), 0);
+  EXPECT_EQ(out.GetCount(), 1);  // untouched
+}
+
+TEST(PlacedPieceListTest, SortIsStableAndRefusesUnknownKeys) {
+  Pieces f;
+  CPlacedPiece* a = f.Make(1);
+  CPlacedPiece* b = f.Make(2);
+  CPlacedPiece* c = f.Make(3);
+  SetBox(a, 0, 0, 5, 1);
+  SetBox(b, 0, 0, 3, 2);
+  SetBox(c, 0, 0, 5, 3);
+  a->SetSetNumber(2);
+  b->SetSetNumber(1);
+  c->SetSetNumber(2);
+  struct Row {
+    const char* name;
+    int key, descending, answer;
+    std::vector<int32_t> serials;
+  };
+  // Each row sorts the order the row before left.
+  const Row rows[] = {
+      {"width ascending, equal widths keep their order", 1, 0, 0, {2, 1, 3}},
+      {"width descending", 1, 1, 0, {1, 3, 2}},
+      {"height ascending", 2, 0, 0, {1, 2, 3}},
+      {"area descending", 3, 1, 0, {3, 2, 1}},
+      {"set ascending, equal sets keep their order", 4, 0, 0, {2, 3, 1}},
+      {"key 9 changes nothing", 9, 0, -1, {2, 3, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(f.list.Sort(row.key, row.descending), row.answer);
+    EXPECT_EQ(Serials(f.list), row.serials);
+  }
+  CPlacedPieceList one;
+  one.Add(a);
+  EXPECT_EQ(one.Sort(9, 0), 0);
+}
+
+// An uncut piece X (pair base 5) cut into parts 7 and 8; part 8 cut into 11 and 12.
+struct CutFamily : Pieces {
+  CPlacedPiece *x, *p7, *p8, *p11, *p12;
+  CutFamily() {
+    x = Make(1);
+    x->SetPairBase(5);
+    p7 = Make(2);
+    p7->SetPairNumber(7);
+    p7->SetPairMode(1);
+    p8 = Make(3);
+    p8->SetPairNumber(8);
+    p8->SetPairMode(1);
+    p8->SetPairBase(11);
+    p11 = Make(4);
+    p11->SetPairNumber(11);
+    p11->SetPairMode(2);
+    p12 = Make(5);
+    p12->SetPairNumber(12);
+    p12->SetPairMode(2);
+  }
+};
+
+TEST(PlacedPieceListTest, CutFamilyWalks) {
+  CutFamily f;
+  EXPECT_EQ(f.list.FindPartner(f.p7), f.p8);
+  EXPECT_EQ(f.list.FindPartner(f.p8), f.p7);
+  EXPECT_EQ(f.list.FindPartner(f.x), nullptr);  // looks for pair number -1
+  EXPECT_EQ(f.list.FindParent(f.p7), f.x);
+  EXPECT_EQ(f.list.FindParent(f.p8), f.x);
+  EXPECT_EQ(f.list.FindParent(f.p12), f.p8);
+  EXPECT_EQ(f.list.FindParent(f.x), nullptr);
+
+  CPlacedPieceList out;
+  f.list.FindCutParts(f.x, out);
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{2, 3}));
+  f.list.FindCutParts(f.p8, out);
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{4, 5}));
+
+  EXPECT_EQ(f.list.SelectAncestors(f.p11, out, 0), 3);
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{3, 2, 1}));
+  EXPECT_EQ(f.list.SelectAncestors(f.p11, out, 1), 2);
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(f.list.SelectAncestors(f.x, out, 0), 0);
+
+  EXPECT_EQ(f.list.SelectDescendants(f.x, out), 4);
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{2, 3, 4, 5}));
+  EXPECT_EQ(f.list.SelectDescendants(f.p8, out), 2);
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{4, 5}));
+  EXPECT_EQ(f.list.SelectDescendants(f.p7, out), 0);
+
+  f.x->SetStylePieceId(4);
+  EXPECT_EQ(f.list.SelectWithDescendants(4, out), 5);
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+}
+
+TEST(PlacedPieceListTest, PiecesToSave) {
+  CutFamily f;
+  CPlacedPiece* waiting1 = f.Make(6);  // unplaced, never cut, state 1: left out
+  waiting1->SetTriState(1);
+  CPlacedPiece* waiting2 = f.Make(7);  // state 2: kept
+  waiting2->SetTriState(2);
+  CPlacedPiece* placed = f.Make(8);
+  placed->SetPlaced(true);
+  placed->SetTriState(1);
+  CPlacedPieceList out;
+  // Nothing of the cut family is placed: only the plain pieces.
+  f.list.SelectPiecesToSave(out);
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{7, 8}));
+  // A placed leaf keeps its partner, the part it came from with its partner, and X.
+  f.p12->SetPlaced(true);
+  f.list.SelectPiecesToSave(out);
+  // X for its placed descendant; part 7 comes in as the partner of part 8.
+  EXPECT_EQ(Serials(out), (std::vector<int32_t>{1, 3, 2, 4, 5, 7, 8}));
+  // A negative pair mode is never saved, placed or not.
+  CPlacedPiece* odd = f.Make(9);
+  odd->SetPairMode(-1);
+  odd->SetPlaced(true);
+  f.list.SelectPiecesToSave(out);
+  EXPECT_EQ(out.IndexOf(odd), -1);
+}
+
+}  // namespace

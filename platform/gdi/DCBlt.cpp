@@ -1,0 +1,152 @@
+// CDC blocks: PatBlt, BitBlt and StretchBlt with ternary raster operations, colour
+// and monochrome conversions as Windows makes them.
+#include <cairo.h>
+
+#include <cmath>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiData.h"
+#include "platform/gdi/RasterOps.h"
+
+namespace {
+
+
+// The pattern word of a brush at device pixel (x, y); a hatch's gaps are the
+// background colour (blocks always draw the whole pattern).
+uint32_t PatternWord(const SGdiData* brush, int x, int y, CPoint org, COLORREF bk, COLORREF text) {
+  if (!brush) return 0;
+  switch (brush->brush.lbStyle) {
+    case BS_SOLID: return ToWord(brush->brush.lbColor);
+    case BS_HATCHED:
+      return ToWord(HatchOn(brush->brush.lbHatch, Mod(x - org.x, 8), Mod(y - org.y, 8)) ? brush->brush.lbColor : bk);
+    case BS_PATTERN: {
+      const SBitmapData& p = *brush->pattern;
+      const uint32_t w = p.Row(Mod(y - org.y, p.height))[Mod(x - org.x, p.width)] & 0xFFFFFF;
+      return p.bitsPixel == 1 ? ToWord(w ? bk : text) : w;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+  return DoBlt(x, y, width, height, nullptr, 0, 0, width, height, rop, false);
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
+  return DoBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop, false);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, DWORD rop) {
+  return DoBlt(x, y, width, height, source, xSrc, ySrc, srcWidth, srcHeight, rop, true);
+}
+
+BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                DWORD rop, bool stretch) {
+  const bool usesSource = RopUsesSource(rop);
+  if (usesSource && !source) return FALSE;
+  const char* name = !source ? "PatBlt" : stretch ? "StretchBlt" : "BitBlt";
+  if (!Note(name, {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, static_cast<long long>(rop)}))
+    return m_device != nullptr;
+
+  // Destination in device pixels; a negative extent mirrors.
+  SPointD d0 = ToDevice(x, y), d1 = ToDevice(x + width, y + height);
+  SPointD s0{0, 0}, s1{0, 0};
+  SBitmapData* src = nullptr;
+  if (usesSource) {
+    if (!source->m_device || source->m_device->GetKind() != CDrawDevice::Kind::kRaster) return FALSE;
+    src = source->m_device->Pixels();
+    if (!src || !src->Valid()) return FALSE;
+    s0 = source->ToDevice(xSrc, ySrc);
+    s1 = source->ToDevice(xSrc + srcWidth, ySrc + srcHeight);
+    if (!stretch) {
+      // Unstretched: the destination's device size.
+      const double sw = (d1.x - d0.x), sh = (d1.y - d0.y);
+      s1 = {s0.x + sw, s0.y + sh};
+    }
+  }
+  const int dl = static_cast<int>(std::lround(std::min(d0.x, d1.x))), dr = static_cast<int>(std::lround(std::max(d0.x, d1.x)));
+  const int dt = static_cast<int>(std::lround(std::min(d0.y, d1.y))), db = static_cast<int>(std::lround(std::max(d0.y, d1.y)));
+  if (dr <= dl || db <= dt) return TRUE;
+  const bool mirrorX = (d1.x < d0.x) != (s1.x < s0.x), mirrorY = (d1.y < d0.y) != (s1.y < s0.y);
+  const double sl = std::min(s0.x, s1.x), st = std::min(s0.y, s1.y);
+  const double kx = std::fabs(s1.x - s0.x) / (dr - dl), ky = std::fabs(s1.y - s0.y) / (db - dt);
+  const COLORREF dstText = m_state.textColor, dstBk = m_state.bkColor;
+  const COLORREF srcBk = source ? source->m_state.bkColor : 0;
+  const SGdiData* brush = RopUsesPattern(rop) ? m_state.brush.get() : nullptr;
+  if (brush && brush->brush.lbStyle == BS_PATTERN && (!brush->pattern || !brush->pattern->Valid())) brush = nullptr;
+
+  // The source word for destination pixel (x, y), converted to the destination's kind.
+  const bool dstMono = m_device->Pixels() && m_device->Pixels()->bitsPixel == 1;
+  auto sourceWord = [&](int px, int py) -> uint32_t {
+    int u = static_cast<int>(std::floor((mirrorX ? (dr - 1 - px) : (px - dl)) * kx + sl));
+    int v = static_cast<int>(std::floor((mirrorY ? (db - 1 - py) : (py - dt)) * ky + st));
+    if (u < 0 || v < 0 || u >= src->width || v >= src->height) return ToWord(dstBk);
+    const uint32_t w = src->Row(v)[u] & 0xFFFFFF;
+    if (src->bitsPixel == 1 && !dstMono) return ToWord(w ? dstBk : dstText);
+    if (src->bitsPixel != 1 && dstMono) return w == ToWord(srcBk) ? 0xFFFFFFu : 0u;
+    return w;
+  };
+
+  if (m_device->GetKind() == CDrawDevice::Kind::kDocument) {
+    // Paper has no pixels to read back: the operation is made against white paper and
+    // the result painted as an image.
+    cairo_t* cr = CairoTarget();
+    if (!cr) return FALSE;
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dr - dl, db - dt);
+    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(img);
+      return FALSE;
+    }
+    cairo_surface_flush(img);
+    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img));
+    const int stride = cairo_image_surface_get_stride(img) / 4;
+    if (src) src->Flush();
+    for (int py = dt; py < db; ++py)
+      for (int px = dl; px < dr; ++px) {
+        const uint32_t s = src ? sourceWord(px, py) : 0;
+        const uint32_t p = PatternWord(brush, px, py, m_state.brushOrg, dstBk, dstText);
+        data[(py - dt) * stride + (px - dl)] = Rop3(rop, p, s, 0xFFFFFF);
+      }
+    cairo_surface_mark_dirty(img);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, img, dl, dt);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, dl, dt, dr - dl, db - dt);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(img);
+    return TRUE;
+  }
+
+  SBitmapData* dst = m_device->Pixels();
+  if (!dst || !dst->Valid()) return FALSE;
+  // A copy of the source when it is the destination, so overlapping moves read the
+  // pixels as they were.
+  std::shared_ptr<SBitmapData> copy;
+  if (src == dst) {
+    copy = std::make_shared<SBitmapData>(src->width, src->height, src->bitsPixel);
+    if (!copy->Valid()) return FALSE;
+    src->Flush();
+    for (int row = 0; row < src->height; ++row)
+      std::copy(src->Row(row), src->Row(row) + src->width, copy->Row(row));
+    src = copy.get();
+  }
+  if (src) src->Flush();
+  dst->Flush();
+  const CRegionData visible = CRegionData::Combine(ClipOrDevice(), CRegionData::FromRect({dl, dt, dr, db}), RGN_AND);
+  for (const RECT& r : visible.Rects())
+    for (int py = r.top; py < r.bottom; ++py) {
+      uint32_t* row = dst->Row(py);
+      for (int px = r.left; px < r.right; ++px) {
+        const uint32_t s = src ? sourceWord(px, py) : 0;
+        uint32_t p = PatternWord(brush, px, py, m_state.brushOrg, dstBk, dstText);
+        if (dstMono) p = ToMonoWord(p);
+        row[px] = Rop3(rop, p, s, row[px] & 0xFFFFFF);
+      }
+    }
+  dst->Dirty();
+  return TRUE;
+}

@@ -1,0 +1,128 @@
+// Masks, one-pixel lines and curve flattening for the raster device.
+#include "platform/gdi/RasterOps.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+void SMask::Init(const CRect& area) {
+  box = area;
+  if (box.IsRectEmpty()) box.SetRectEmpty();
+  v.assign(static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height()), 0);
+}
+
+void SMask::AddRows(int top, const std::vector<std::vector<int>>& rows, uint8_t value, bool keep) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int y = top + static_cast<int>(i);
+    if (y < box.top || y >= box.bottom) continue;
+    const auto& s = rows[i];
+    for (size_t k = 0; k + 1 < s.size(); k += 2) {
+      const int x0 = std::max(s[k], static_cast<int>(box.left));
+      const int x1 = std::min(s[k + 1], static_cast<int>(box.right));
+      for (int x = x0; x < x1; ++x)
+        if (!keep || At(x, y) == 0) Set(x, y, value);
+    }
+  }
+}
+
+void SMask::AddRegion(const CRegionData& region, uint8_t value) {
+  for (const auto& band : region.Bands()) {
+    std::vector<std::vector<int>> rows(static_cast<size_t>(band.bottom - band.top), band.spans);
+    AddRows(band.top, rows, value, false);
+  }
+}
+
+void SMask::AddCairo(uint8_t value, const std::function<void(cairo_t*)>& draw) {
+  if (box.IsRectEmpty()) return;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, box.Width(), box.Height());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return;
+  }
+  cairo_t* cr = cairo_create(s);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -box.left, -box.top);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < box.Height(); ++y)
+    for (int x = 0; x < box.Width(); ++x)
+      if (data[y * stride + x] >= 128) v[static_cast<size_t>(y) * static_cast<size_t>(box.Width()) + static_cast<size_t>(x)] = value;
+  cairo_surface_destroy(s);
+}
+
+void SMask::Subtract(const SMask& other) {
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x)
+      if (other.Inside(x, y) && other.At(x, y)) Set(x, y, 0);
+}
+
+namespace {
+// floor(a / b) for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+}  // namespace
+
+void WalkLine(int x0, int y0, int x1, int y1, const CRect& bounds,
+              const std::function<void(int, int, int)>& visit) {
+  const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
+  if (n == 0) return;
+  const int64_t sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const int64_t dMinor = xMajor ? dy : dx;
+  const int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+  // Only the steps whose major coordinate is inside the bounds are walked.
+  const int64_t lo = xMajor ? bounds.left : bounds.top, hi = (xMajor ? bounds.right : bounds.bottom) - 1;
+  int64_t i0 = 0, i1 = n - 1;
+  if (sMajor > 0) {
+    i0 = std::max<int64_t>(i0, lo - major0);
+    i1 = std::min<int64_t>(i1, hi - major0);
+  } else {
+    i0 = std::max<int64_t>(i0, major0 - hi);
+    i1 = std::min<int64_t>(i1, major0 - lo);
+  }
+  for (int64_t i = i0; i <= i1; ++i) {
+    const int64_t major = major0 + sMajor * i;
+    // Nearest minor coordinate, halves rounded up.
+    const int64_t minor = minor0 + FloorDiv(2 * i * dMinor + n, 2 * n);
+    const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+    if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) continue;
+    visit(static_cast<int>(x), static_cast<int>(y), static_cast<int>(i));
+  }
+}
+
+std::vector<int> DashPattern(int penStyle) {
+  switch (penStyle & PS_STYLE_MASK) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+std::vector<SPointD> ArcPoints(double x0, double y0, double x1, double y1, double a0, double sweep) {
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const double rx = std::fabs(x1 - x0) / 2, ry = std::fabs(y1 - y0) / 2;
+  // About one point a pixel of arc length, bounded.
+  const double length = std::fabs(sweep) * std::max(rx, ry);
+  const int n = static_cast<int>(std::clamp(length * 1.5, 8.0, 20000.0));
+  std::vector<SPointD> pts;
+  pts.reserve(static_cast<size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i) {
+    const double a = a0 + sweep * i / n;
+    pts.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+  }
+  return pts;
+}
+
+double RayAngle(double x0, double y0, double x1, double y1, double x, double y) {
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const double rx = std::max(std::fabs(x1 - x0) / 2, 1e-9), ry = std::max(std::fabs(y1 - y0) / 2, 1e-9);
+  return std::atan2(-(y - cy) / ry, (x - cx) / rx);
+}

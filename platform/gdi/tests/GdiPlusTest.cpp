@@ -1,0 +1,433 @@
+#include "platform/gdi/GdiPlus.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "platform/gdi/GlyphOutline.h"
+#include "platform/gdi/tests/RasterKit.h"
+#include "platform/gdi/tests/ImageDecodeSamples.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+// A white raster target of the given size.
+class CCanvas {
+ public:
+  CCanvas(int w, int h)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
+  ~CCanvas() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  std::uint32_t At(int x, int y) {
+    cairo_surface_flush(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    std::uint32_t v;
+    std::memcpy(&v, row + 4 * x, 4);
+    return v;
+  }
+  bool Black(int x, int y) { return (At(x, y) & 0xFFFFFF) == 0; }
+  bool White(int x, int y) { return (At(x, y) & 0xFFFFFF) == 0xFFFFFF; }
+  int Count(bool (CCanvas::*test)(int, int)) {
+    int n = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+      for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) n += (this->*test)(x, y);
+    return n;
+  }
+  std::set<std::uint32_t> Colours() {
+    std::set<std::uint32_t> out;
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+      for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) out.insert(At(x, y));
+    return out;
+  }
+  cairo_surface_t* surface;
+  cairo_t* cr;
+};
+
+std::uint32_t Argb(std::uint32_t rgb) { return 0xFF000000 | rgb; }
+
+const Color kBlack(0, 0, 0);
+
+TEST(GdiPlusMatrix, OrderAndRotationAsGdiPlusDefinesThem) {
+  struct Row { const char* name; Matrix m; PointF in, out; };
+  Matrix prepend, append, rotate, inverse;
+  prepend.Translate(10, 0);
+  prepend.Scale(2, 2);  // scale first, then move
+  append.Translate(10, 0);
+  append.Scale(2, 2, MatrixOrderAppend);  // move first, then scale
+  rotate.Rotate(90);  // clockwise on a y-down device: x axis onto y axis
+  inverse = prepend;
+  ASSERT_EQ(Ok, inverse.Invert());
+  const Row rows[] = {
+      {"prepend", prepend, {1, 1}, {12, 2}},
+      {"append", append, {1, 1}, {22, 2}},
+      {"rotate", rotate, {1, 0}, {0, 1}},
+      {"inverse", inverse, {12, 2}, {1, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PointF p = row.in;
+    ASSERT_EQ(Ok, row.m.TransformPoints(&p));
+    EXPECT_NEAR(row.out.X, p.X, 1e-5);
+    EXPECT_NEAR(row.out.Y, p.Y, 1e-5);
+  }
+  Matrix singular(1, 2, 2, 4, 0, 0);
+  EXPECT_EQ(InvalidParameter, singular.Invert());
+}
+
+TEST(GdiPlusGraphics, LinesWithAndWithoutSmoothing) {
+  const Pen pen(kBlack, 1);
+  {
+    CCanvas c(20, 12);
+    Graphics g(c.cr);
+    ASSERT_EQ(Ok, g.DrawLine(&pen, 2, 5, 12, 5));
+    // A one-pixel line on integer coordinates covers one pixel row exactly.
+    for (int x = 3; x <= 11; ++x) EXPECT_TRUE(c.Black(x, 5)) << x;
+    for (int x = 0; x < 20; ++x) {
+      EXPECT_TRUE(c.White(x, 4)) << x;
+      EXPECT_TRUE(c.White(x, 6)) << x;
+    }
+    EXPECT_TRUE(c.White(0, 5));
+    EXPECT_TRUE(c.White(14, 5));
+  }
+  struct Row { const char* name; SmoothingMode mode; bool grey; };
+  const Row rows[] = {
+      {"none", SmoothingModeNone, false},
+      {"default is none", SmoothingModeDefault, false},
+      {"anti-alias", SmoothingModeAntiAlias, true},
+      {"high quality smooths", SmoothingModeHighQuality, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CCanvas c(30, 30);
+    Graphics g(c.cr);
+    ASSERT_EQ(Ok, g.SetSmoothingMode(row.mode));
+    ASSERT_EQ(Ok, g.DrawLine(&pen, 2, 3, 27, 20));
+    const size_t colours = c.Colours().size();
+    if (row.grey) EXPECT_GT(colours, 3u);
+    else EXPECT_EQ(2u, colours);  // black and white only
+  }
+  CCanvas c(4, 4);
+  Graphics g(c.cr);
+  EXPECT_EQ(InvalidParameter, g.SetSmoothingMode(static_cast<SmoothingMode>(9)));
+}
+
+TEST(GdiPlusGraphics, PenWidthIsInWorldUnits) {
+  struct Row { const char* name; float scale; float width; int rows; };
+  const Row rows[] = {
+      {"width 1 at scale 1", 1, 1, 1},
+      {"width 1 at scale 4 is four pixels", 4, 1, 4},
+      {"width 3 at scale 2 is six pixels", 2, 3, 6},
+      {"width 0 draws one pixel", 4, 0, 1},
+      {"width under a pixel draws one pixel", 0.25f, 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CCanvas c(60, 40);
+    Graphics g(c.cr);
+    ASSERT_EQ(Ok, g.ScaleTransform(row.scale, row.scale));
+    const Pen pen(kBlack, row.width);
+    ASSERT_EQ(Ok, g.DrawLine(&pen, 1.0f, 20.0f / row.scale, 50.0f / row.scale, 20.0f / row.scale));
+    int black = 0;
+    for (int y = 0; y < 40; ++y) black += c.Black(25, y);
+    EXPECT_EQ(row.rows, black);
+  }
+}
+
+TEST(GdiPlusGraphics, FillModesOnASelfCrossingStar) {
+  // A five-pointed star drawn in one stroke: its centre is enclosed twice.
+  Point star[5];
+  for (int k = 0; k < 5; ++k) {
+    const double a = -M_PI / 2 + k * 4 * M_PI / 5;
+    star[k] = {static_cast<INT>(std::lround(50 + 45 * std::cos(a))), static_cast<INT>(std::lround(50 + 45 * std::sin(a)))};
+  }
+  struct Row { const char* name; FillMode mode; bool centre; };
+  const Row rows[] = {{"alternate leaves the centre", FillModeAlternate, false},
+                      {"winding fills the centre", FillModeWinding, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CCanvas c(100, 100);
+    Graphics g(c.cr);
+    const SolidBrush brush(kBlack);
+    ASSERT_EQ(Ok, g.FillPolygon(&brush, star, 5, row.mode));
+    EXPECT_EQ(row.centre, c.Black(50, 52));
+    EXPECT_TRUE(c.Black(50, 12));  // inside the top point
+    EXPECT_TRUE(c.White(2, 2));
+  }
+}
+
+TEST(GdiPlusGraphics, RectanglesFillTheirPixelsAndFollowTheWorldTransform) {
+  CCanvas c(60, 30);
+  Graphics g(c.cr);
+  const SolidBrush brush(kBlack);
+  ASSERT_EQ(Ok, g.FillRectangle(&brush, 2, 3, 10, 5));
+  EXPECT_EQ(50, c.Count(&CCanvas::Black));  // exactly 10 x 5 pixels
+  EXPECT_TRUE(c.Black(2, 3));
+  EXPECT_TRUE(c.Black(11, 7));
+  ASSERT_EQ(Ok, g.TranslateTransform(30, 0));
+  ASSERT_EQ(Ok, g.FillRectangle(&brush, 2, 3, 10, 5));
+  EXPECT_EQ(100, c.Count(&CCanvas::Black));
+  EXPECT_TRUE(c.Black(32, 3));
+  EXPECT_TRUE(c.Black(41, 7));
+  EXPECT_TRUE(c.White(42, 7));
+  // The target's own state is as it was.
+  cairo_matrix_t m;
+  cairo_get_matrix(c.cr, &m);
+  EXPECT_EQ(0, m.x0);
+  EXPECT_EQ(CAIRO_ANTIALIAS_DEFAULT, cairo_get_antialias(c.cr));
+}
+
+// The test picture: a 4 x 4 picture of four quadrants.
+struct SPicture {
+  SSamplePicture picture = QuadrantPicture(4, 4);
+  Bytes png = EncodePng(picture);
+  Image image{png.data(), png.size()};
+};
+
+TEST(GdiPlusImage, DecodesFromMemoryAndDraws) {
+  SPicture p;
+  ASSERT_EQ(Ok, p.image.GetLastStatus());
+  EXPECT_EQ(4u, p.image.GetWidth());
+  EXPECT_EQ(4u, p.image.GetHeight());
+  struct Row { const char* name; INT w, h; InterpolationMode mode; int scale; };
+  const Row rows[] = {
+      {"natural size", 4, 4, InterpolationModeHighQualityBilinear, 1},
+      {"doubled, nearest", 8, 8, InterpolationModeNearestNeighbor, 2},
+      {"tripled, nearest", 12, 12, InterpolationModeNearestNeighbor, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CCanvas c(20, 20);
+    Graphics g(c.cr);
+    ASSERT_EQ(Ok, g.SetInterpolationMode(row.mode));
+    ASSERT_EQ(Ok, row.scale == 1 ? g.DrawImage(&p.image, 3, 2) : g.DrawImage(&p.image, Rect{3, 2, row.w, row.h}));
+    for (int y = 0; y < row.h; ++y)
+      for (int x = 0; x < row.w; ++x)
+        ASSERT_EQ(Argb(p.picture.At(x / row.scale, y / row.scale)), c.At(3 + x, 2 + y)) << x << "," << y;
+    EXPECT_TRUE(c.White(2, 2));
+    EXPECT_TRUE(c.White(3 + row.w, 2 + row.h - 1));
+  }
+  const char text[] = "no picture";
+  Image bad(text, sizeof text);
+  EXPECT_EQ(UnknownImageFormat, bad.GetLastStatus());
+  EXPECT_EQ(0u, bad.GetWidth());
+  Image empty(nullptr, 0);
+  EXPECT_EQ(InvalidParameter, empty.GetLastStatus());
+  CCanvas c(4, 4);
+  Graphics g(c.cr);
+  EXPECT_EQ(InvalidParameter, g.DrawImage(&bad, 0, 0));
+  EXPECT_EQ(InvalidParameter, g.GetLastStatus());
+  EXPECT_EQ(Ok, g.GetLastStatus());  // read once, then clear
+}
+
+TEST(GdiPlusTextureBrush, TilesWithItsOwnTransform) {
+  SPicture p;
+  auto tile = [&](int x, int y) { return Argb(p.picture.At(((x % 4) + 4) % 4, ((y % 4) + 4) % 4)); };
+  struct Row {
+    const char* name;
+    WrapMode wrap;
+    float scale, rotate, dx;
+    std::uint32_t (*expected)(decltype(tile)&, int x, int y);  // 0: white
+  };
+  const Row rows[] = {
+      {"tile", WrapModeTile, 1, 0, 0, [](decltype(tile)& t, int x, int y) { return t(x, y); }},
+      {"tile scaled 2", WrapModeTile, 2, 0, 0, [](decltype(tile)& t, int x, int y) { return t(x / 2, y / 2); }},
+      {"tile moved 1", WrapModeTile, 1, 0, 1, [](decltype(tile)& t, int x, int y) { return t(x - 1, y); }},
+      // Turned a quarter clockwise: world (x, y) shows tile pixel (y, -1 - x).
+      {"tile turned", WrapModeTile, 1, 90, 0, [](decltype(tile)& t, int x, int y) { return t(y, -1 - x); }},
+      {"flip x", WrapModeTileFlipX, 1, 0, 0,
+       [](decltype(tile)& t, int x, int y) { return (x / 4) % 2 ? t(3 - x % 4, y) : t(x, y); }},
+      {"flip y", WrapModeTileFlipY, 1, 0, 0,
+       [](decltype(tile)& t, int x, int y) { return (y / 4) % 2 ? t(x, 3 - y % 4) : t(x, y); }},
+      {"clamp", WrapModeClamp, 1, 0, 0,
+       [](decltype(tile)& t, int x, int y) { return x < 4 && y < 4 ? t(x, y) : 0xFFFFFFFFu; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TextureBrush brush(&p.image, row.wrap);
+    ASSERT_EQ(Ok, brush.GetLastStatus());
+    ASSERT_EQ(Ok, brush.ScaleTransform(row.scale, row.scale));
+    ASSERT_EQ(Ok, brush.RotateTransform(row.rotate));
+    ASSERT_EQ(Ok, brush.TranslateTransform(row.dx, 0, MatrixOrderAppend));
+    CCanvas c(16, 16);
+    Graphics g(c.cr);
+    ASSERT_EQ(Ok, g.SetInterpolationMode(InterpolationModeNearestNeighbor));
+    ASSERT_EQ(Ok, g.FillRectangle(&brush, 0, 0, 16, 16));
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(row.expected(tile, x, y), c.At(x, y)) << x << "," << y;
+  }
+  TextureBrush brush(&p.image);
+  const Matrix singular(1, 1, 1, 1, 0, 0);
+  EXPECT_EQ(InvalidParameter, brush.SetTransform(&singular));
+  Image bad("x", 1);
+  EXPECT_EQ(InvalidParameter, TextureBrush(&bad).GetLastStatus());
+}
+
+TEST(GdiPlusGraphics, RefusalsAreStatusesNotFaults) {
+  CCanvas c(4, 4);
+  Graphics g(c.cr);
+  const Pen pen(kBlack);
+  const SolidBrush brush(kBlack);
+  const Point pts[3] = {{0, 0}, {3, 0}, {0, 3}};
+  struct Row { const char* name; Status got; Status want; };
+  Graphics none(static_cast<cairo_t*>(nullptr));
+  const Row rows[] = {
+      {"line without a pen", g.DrawLine(nullptr, 0, 0, 1, 1), InvalidParameter},
+      {"polygon without points", g.DrawPolygon(&pen, static_cast<const Point*>(nullptr), 3), InvalidParameter},
+      {"fill of no points", g.FillPolygon(&brush, pts, 0), InvalidParameter},
+      {"fill without a brush", g.FillPolygon(nullptr, pts, 3), InvalidParameter},
+      {"negative pen width", Pen(kBlack, -1).GetLastStatus(), InvalidParameter},
+      {"graphics without a target", none.DrawLine(&pen, 0, 0, 1, 1), WrongState},
+      {"two-point polygon draws", g.DrawPolygon(&pen, pts, 2), Ok},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.want, row.got);
+  }
+}
+
+// One picture of everything: a decoded picture stretched and turned, a texture-filled
+// star, smoothed and plain lines, and glyph outlines of a Latin and a CJK character
+// drawn as polygons. Written under the build folder for a person to look at.
+TEST(GdiPlusSampler, DrawsOneOfEverythingIntoAPng) {
+  SSamplePicture rings;
+  rings.width = 48, rings.height = 32;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const int r = static_cast<int>(std::hypot(x - 24, y - 16));
+      rings.rgb.push_back(r % 8 < 4 ? 0x2060C0 : (x < 24 ? 0xF0C020 : 0x40A040));
+    }
+  const Bytes jpeg = EncodeJpeg(rings, false, false);
+  Image photo(jpeg.data(), jpeg.size());
+  ASSERT_EQ(Ok, photo.GetLastStatus());
+  SPicture quads;
+
+  CCanvas c(400, 240);
+  Graphics g(c.cr);
+  g.SetInterpolationMode(InterpolationModeHighQualityBilinear);
+  ASSERT_EQ(Ok, g.DrawImage(&photo, Rect{10, 10, 144, 96}));
+  g.TranslateTransform(230, 60);
+  g.RotateTransform(20);
+  ASSERT_EQ(Ok, g.DrawImage(&photo, -48, -32, 96, 64));
+  g.ResetTransform();
+
+  TextureBrush texture(&quads.image);
+  texture.ScaleTransform(3, 3);
+  texture.RotateTransform(-30);
+  Point star[5];
+  for (int k = 0; k < 5; ++k) {
+    const double a = -M_PI / 2 + k * 4 * M_PI / 5;
+    star[k] = {static_cast<INT>(340 + 50 * std::cos(a)), static_cast<INT>(70 + 50 * std::sin(a))};
+  }
+  ASSERT_EQ(Ok, g.FillPolygon(&texture, star, 5));
+  const Pen outline(Color(200, 0, 0), 2);
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  ASSERT_EQ(Ok, g.DrawPolygon(&outline, star, 5));
+  for (int k = 0; k < 6; ++k) {
+    const Pen pen(Color(0, 0, 0), 0.5f + k);
+    g.SetSmoothingMode(k % 2 ? SmoothingModeNone : SmoothingModeAntiAlias);
+    g.DrawLine(&pen, 10 + 20 * k, 130, 30 + 20 * k, 230);
+  }
+  // Glyph outlines, y up in the outline, so the world transform flips them.
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  LOGFONT lf;
+  lf.lfHeight = -90;
+  std::strcpy(lf.lfFaceName, "\xCB\xCE\xCC\xE5");  // the Song face: CJK
+  const Pen glyphPen(Color(0, 0, 160), 1.5f);
+  const GbkChar chars[] = {'g', 0xB9FA};  // g, 国
+  for (int k = 0; k < 2; ++k) {
+    SGlyphOutline glyph;
+    ASSERT_TRUE(GetGlyphContours(lf, chars[k], glyph));
+    Matrix place(1, 0, 0, -1, 160.0f + 110 * k, 215);
+    g.SetTransform(&place);
+    for (const SGlyphContour& contour : glyph.contours) {
+      std::vector<PointF> pts = {{float(contour.start.x), float(contour.start.y)}};
+      SGlyphPoint last = contour.start;
+      for (const SGlyphSegment& s : contour.segments) {
+        for (int t = 1; t <= 8; ++t) {  // quadratics are all this face has
+          const double u = t / 8.0, v = 1 - u;
+          if (s.kind == EGlyphSegment::Line) {
+            pts.push_back({float(s.p[0].x), float(s.p[0].y)});
+            break;
+          }
+          pts.push_back({float(v * v * last.x + 2 * u * v * s.p[0].x + u * u * s.p[1].x),
+                         float(v * v * last.y + 2 * u * v * s.p[0].y + u * u * s.p[1].y)});
+        }
+        last = s.End();
+      }
+      ASSERT_EQ(Ok, g.DrawPolygon(&glyphPen, pts.data(), static_cast<INT>(pts.size())));
+    }
+  }
+  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(c.surface, OutputPath("gdiplus_sampler.png").c_str()));
+  // Something of each part landed where it was put.
+  EXPECT_FALSE(c.White(80, 58));    // the stretched picture
+  EXPECT_FALSE(c.White(340, 30));   // a point of the star
+  EXPECT_GT(c.Count(&CCanvas::White), 400 * 240 / 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GdiPlusGraphics, OnADeviceContextDrawsIntoItsDevice) {
+  const Pen pen(Color(255, 0, 0), 3);
+  const SolidBrush brush(Color(0, 0, 255));
+  const Point triangle[3] = {{10, 10}, {30, 10}, {10, 30}};
+  {
+    RasterDC r(40, 40);
+    Graphics g(r.dc.GetSafeHdc());
+    EXPECT_EQ(Ok, g.GetLastStatus());
+    ASSERT_EQ(Ok, g.FillPolygon(&brush, triangle, 3));
+    ASSERT_EQ(Ok, g.DrawLine(&pen, 0, 35, 39, 35));
+    EXPECT_EQ(RGB(0, 0, 255), r.device->PixelAt(12, 12));
+    EXPECT_EQ(RGB(255, 0, 0), r.device->PixelAt(20, 35));
+    EXPECT_EQ(RGB(255, 255, 255), r.device->PixelAt(28, 28));
+    // GDI drawing after it is untouched by the world transform and smoothing.
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.TranslateTransform(100, 100);
+    r.dc.SetPixel(1, 1, RGB(0, 128, 0));
+    EXPECT_EQ(RGB(0, 128, 0), r.device->PixelAt(1, 1));
+  }
+  {
+    auto recorder = std::make_shared<CRecordingDevice>();
+    CDC dc(recorder);
+    Graphics g(dc.GetSafeHdc());
+    ASSERT_EQ(Ok, g.DrawLine(&pen, 1, 2, 3, 4));
+    ASSERT_EQ(Ok, g.FillPolygon(&brush, triangle, 3, FillModeWinding));
+    const auto lines = recorder->CallsNamed("GdipDrawLine");
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ((std::vector<long long>{0xFFFF0000, 1, 2, 3, 4}), lines[0].args);
+    const auto fills = recorder->CallsNamed("GdipFillPolygon");
+    ASSERT_EQ(1u, fills.size());
+    EXPECT_EQ((std::vector<long long>{FillModeWinding, 10, 10, 30, 10, 10, 30}), fills[0].args);
+  }
+  HDC gone;
+  {
+    CDC dc(std::make_shared<CRecordingDevice>());
+    gone = dc.GetSafeHdc();
+  }
+  Graphics g(gone);
+  EXPECT_EQ(InvalidParameter, g.GetLastStatus());
+  EXPECT_EQ(InvalidParameter, g.DrawLine(&pen, 0, 0, 5, 5));
+}
+
+TEST(GdiPlusStartup, HandsOutATokenForVersionOne) {
+  GdiplusStartupInput input;
+  std::uintptr_t token = 0;
+  EXPECT_EQ(Ok, GdiplusStartup(&token, &input, nullptr));
+  EXPECT_NE(0u, token);
+  GdiplusShutdown(token);
+  input.GdiplusVersion = 2;
+  EXPECT_EQ(UnsupportedGdiplusVersion, GdiplusStartup(&token, &input, nullptr));
+  EXPECT_EQ(InvalidParameter, GdiplusStartup(nullptr, &input, nullptr));
+}
+
+}  // namespace
