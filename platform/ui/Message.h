@@ -70,14 +70,6 @@ bool RedrawWindow(HWND hwnd, LPCRECT rect, void* region, UINT flags);
 bool ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip);
 
 
-struct PAINTSTRUCT {
-  HDC hdc;
-  BOOL fErase;  // the background still needs erasing (WM_ERASEBKGND answered 0)
-  RECT rcPaint;  // the bounding box of the update region
-  BOOL fRestore;
-  BOOL fIncUpdate;
-};
-
 // Starts painting: takes the invalid region (rcPaint its bounding box), gives a
 // device context on the window's picture clipped to it, and sends WM_ERASEBKGND
 // (wParam that context) when an erase was asked for.

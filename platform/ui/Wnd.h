@@ -7,7 +7,6 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowDC.h"
 
 class CScrollBar;
 class CFrameWnd;
