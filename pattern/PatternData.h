@@ -517,6 +517,8 @@ class CPatternData : public CObject {
   CPieceTable m_pieceTable;
   int32_t m_masterPiece = 0;
   CReadError m_lastReadError;
+  // The size of the last file read or written, so that a save takes its memory at once.
+  size_t m_fileSizeHint = 0;
   int m_unsavedRules = 0;
 
  private:
