@@ -2,7 +2,8 @@
 // callers see them (last pixel of a line not drawn, right and bottom exclusive, arcs
 // counter-clockwise by default, the sixteen binary raster operations done on the
 // pixels, no anti-aliasing), over a recording, raster or document device. Coordinates
-// are logical units, turned into device pixels by the mapping mode.
+// are logical units, turned into device pixels by the mapping mode. Also the paint,
+// client and window context shells the windows layer completes.
 #pragma once
 #include <memory>
 #include <vector>
@@ -278,3 +279,36 @@ int SetBkMode(HDC hdc, int mode);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);
 int GetDeviceCaps(HDC hdc, int index);
+
+class CWnd;
+
+// The contexts of a window: the windows layer defines their constructors and
+// destructors (BeginPaint and EndPaint, the client area, the whole window) and puts
+// the window's raster device behind them.
+class CPaintDC : public CDC {
+ public:
+  explicit CPaintDC(CWnd* wnd);
+  ~CPaintDC() override;
+  PAINTSTRUCT m_ps{};
+
+ protected:
+  CWnd* m_pWnd = nullptr;
+};
+
+class CClientDC : public CDC {
+ public:
+  explicit CClientDC(CWnd* wnd);
+  ~CClientDC() override;
+
+ protected:
+  CWnd* m_pWnd = nullptr;
+};
+
+class CWindowDC : public CDC {
+ public:
+  explicit CWindowDC(CWnd* wnd);
+  ~CWindowDC() override;
+
+ protected:
+  CWnd* m_pWnd = nullptr;
+};

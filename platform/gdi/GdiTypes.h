@@ -68,6 +68,13 @@ struct TEXTMETRIC {
   BYTE tmPitchAndFamily;
   BYTE tmCharSet;
 };
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+};
 
 enum : int {  // pen styles
   PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
