@@ -139,4 +139,32 @@ TEST(MarkerFileTest, MaxPieceNumberAndSizeCounts) {
   EXPECT_EQ(f.file.CollectSizeCounts(sizes, used, distinct), -1);
 }
 
+TEST(MarkerLayerDescriptionTest, NamesTheSizesWithSetsInTheLayer) {
+  const struct { const char* path; const char* want; } rows[] = {
+      {"C:\\Styles\\Shirt01.pac", "Shirt01:S*2;"}, {"C:\\Styles\\Shirt01", "Shirt01:S*2;"},
+      {"Shirt01.v2.pac", "Shirt01:S*2;"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    CMarkerFile file;
+    file.CreateLayers(3, 120, 1000);
+    auto* style = new CMarkerStyle;
+    style->SetFilePath(r.path);
+    style->SetSizeNames({CString("S"), CString("M")});
+    const int32_t counts[2] = {2, 0};
+    const int32_t flags[2][2] = {{0, 1}, {0, 0}};
+    style->SetLayerSets(2, counts, 2, &flags[0][0]);
+    file.AddStyle(style);
+    CString text;
+    ASSERT_EQ(file.GetLayer(1)->BuildDescription(text), 0);
+    EXPECT_EQ(std::string(text.GetString()), r.want);
+    EXPECT_EQ(std::string(file.GetLayer(1)->GetDescription().GetString()), r.want);
+    ASSERT_EQ(file.GetLayer(0)->BuildDescription(text), 0);
+    EXPECT_EQ(std::string(text.GetString()), "Shirt01:");
+  }
+  CMarkerLayer orphan;
+  CString text("kept");
+  EXPECT_EQ(orphan.BuildDescription(text), 1);
+  EXPECT_EQ(std::string(text.GetString()), "kept");
+}
+
 }  // namespace
