@@ -1,10 +1,13 @@
 #include "base/ByteSpan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <type_traits>
 
 const char* ReadErrorKindName(ReadErrorKind kind) {
@@ -92,6 +95,26 @@ bool CByteReader::ReadI32(int32_t& v, const char* field) { return ReadLE(v, fiel
 bool CByteReader::ReadF32(float& v, const char* field) { return ReadLE(v, field); }
 bool CByteReader::ReadF64(double& v, const char* field) { return ReadLE(v, field); }
 
+bool CByteReader::ReadF32s(float* out, size_t n, const char* field) {
+  if (!Ok()) return false;
+  if (n > Remaining() / 4) {
+    const uint64_t needed = n > UINT64_MAX / 4 ? UINT64_MAX : static_cast<uint64_t>(n) * 4;
+    return Fail(ReadErrorKind::kTruncated, field, needed, Remaining(), 0, m_offset);
+  }
+  if (!Need(n * 4, field)) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n > 0) std::memcpy(out, m_data + m_offset, n * 4);  // the stored form already
+  } else {
+    for (size_t k = 0; k < n; ++k) {
+      const uint8_t* p = m_data + m_offset + 4 * k;
+      out[k] = std::bit_cast<float>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    }
+  }
+  m_offset += n * 4;
+  return true;
+}
+
 bool CByteReader::ReadBytes(void* out, size_t n, const char* field) {
   if (!Need(n, field)) return false;
   if (n > 0) std::memcpy(out, m_data + m_offset, n);
@@ -155,32 +178,33 @@ bool CByteReader::Seek(size_t offset) {
 // ---------------------------------------------------------------------------
 // CByteWriter
 
-void CByteWriter::WriteU16(uint16_t v) {
-  const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-  m_bytes.insert(m_bytes.end(), b, b + 2);
-}
-
-void CByteWriter::WriteU32(uint32_t v) {
-  const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                        static_cast<uint8_t>(v >> 24)};
-  m_bytes.insert(m_bytes.end(), b, b + 4);
-}
-
-void CByteWriter::WriteF32(float v) { WriteU32(std::bit_cast<uint32_t>(v)); }
-
 void CByteWriter::WriteF64(double v) {
   const uint64_t u = std::bit_cast<uint64_t>(v);
   WriteU32(static_cast<uint32_t>(u));
   WriteU32(static_cast<uint32_t>(u >> 32));
 }
 
-void CByteWriter::WriteBytes(const void* data, size_t n) {
-  if (n == 0) return;
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  m_bytes.insert(m_bytes.end(), p, p + n);
+void CByteWriter::Reserve(size_t n) {
+  if (n <= m_capacity) return;
+  // Not zeroed: every byte up to the size is written before it is read.
+  std::unique_ptr<uint8_t[]> grown = std::make_unique_for_overwrite<uint8_t[]>(n);
+  if (m_size != 0) std::memcpy(grown.get(), m_data.get(), m_size);
+  m_data = std::move(grown);
+  m_capacity = n;
+}
+
+void CByteWriter::Grow(size_t n) {
+  if (n > SIZE_MAX / 2 - m_size) throw std::length_error("CByteWriter");
+  Reserve(std::max({m_capacity * 2, m_size + n, size_t{256}}));
+}
+
+std::vector<uint8_t> CByteWriter::TakeBytes() {
+  std::vector<uint8_t> bytes(m_data.get(), m_data.get() + m_size);
+  *this = CByteWriter();
+  return bytes;
 }
 
 void CByteWriter::PatchU32(size_t offset, uint32_t v) {
-  if (offset > m_bytes.size() || m_bytes.size() - offset < 4) return;
-  for (int i = 0; i < 4; ++i) m_bytes[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+  if (offset > m_size || m_size - offset < 4) return;
+  for (int i = 0; i < 4; ++i) m_data[offset + i] = static_cast<uint8_t>(v >> (8 * i));
 }

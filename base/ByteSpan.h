@@ -1,8 +1,12 @@
 // CByteReader and CByteWriter: little-endian fields over a byte span, with a sticky
 // error that says where a read failed and why; the writer builds bytes in memory.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +43,7 @@ class CByteReader {
   CByteReader() = default;
   CByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
   explicit CByteReader(const std::vector<uint8_t>& bytes) : CByteReader(bytes.data(), bytes.size()) {}
+  explicit CByteReader(std::span<const uint8_t> bytes) : CByteReader(bytes.data(), bytes.size()) {}
 
   bool Ok() const { return m_error.Ok(); }
   const CReadError& Error() const { return m_error; }
@@ -58,6 +63,8 @@ class CByteReader {
   bool ReadU32(uint32_t& v, const char* field = "");
   bool ReadI32(int32_t& v, const char* field = "");
   bool ReadF32(float& v, const char* field = "");
+  // n floats in a row into out; on failure out is left as it was.
+  bool ReadF32s(float* out, size_t n, const char* field = "");
   bool ReadF64(double& v, const char* field = "");
   bool ReadBytes(void* out, size_t n, const char* field = "");
   bool Skip(size_t n, const char* field = "");
@@ -115,30 +122,82 @@ class CReadContext {
   const char* m_outer;
 };
 
+// Bytes grow in one block of their own: a field is stored in place, with no call per
+// field into the container, since a save writes millions of them.
 class CByteWriter {
  public:
   CByteWriter() = default;
-  explicit CByteWriter(size_t reserve) { m_bytes.reserve(reserve); }
+  explicit CByteWriter(size_t reserve) { Reserve(reserve); }
+  CByteWriter(CByteWriter&& other) noexcept { Swap(other); }
+  CByteWriter& operator=(CByteWriter&& other) noexcept {
+    CByteWriter moved(std::move(other));
+    Swap(moved);
+    return *this;
+  }
+  CByteWriter(const CByteWriter&) = delete;
+  CByteWriter& operator=(const CByteWriter&) = delete;
 
-  void WriteU8(uint8_t v) { m_bytes.push_back(v); }
+  void WriteU8(uint8_t v) { *Room(1) = v; }
   void WriteI8(int8_t v) { WriteU8(static_cast<uint8_t>(v)); }
-  void WriteU16(uint16_t v);
+  void WriteU16(uint16_t v) {
+    uint8_t* p = Room(2);
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+  }
   void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
-  void WriteU32(uint32_t v);
+  void WriteU32(uint32_t v) {
+    uint8_t* p = Room(4);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  }
   void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
-  void WriteF32(float v);
+  void WriteF32(float v) { WriteU32(std::bit_cast<uint32_t>(v)); }
   void WriteF64(double v);
-  void WriteBytes(const void* data, size_t n);
-  void WriteZeros(size_t n) { m_bytes.resize(m_bytes.size() + n, 0); }
+  // n floats in a row: the bulk of a pattern file is point lists.
+  void WriteF32s(const float* v, size_t n) {
+    if (n == 0) return;
+    uint8_t* p = Room(n * 4);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, v, n * 4);  // the stored form already
+      return;
+    }
+    for (size_t k = 0; k < n; ++k, p += 4) {
+      const uint32_t u = std::bit_cast<uint32_t>(v[k]);
+      for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+    }
+  }
+  void WriteBytes(const void* data, size_t n) {
+    if (n != 0) std::memcpy(Room(n), data, n);
+  }
+  void WriteZeros(size_t n) {
+    if (n != 0) std::memset(Room(n), 0, n);
+  }
   // Overwrites a 32-bit field written earlier (a count or size known only later).
   void PatchU32(size_t offset, uint32_t v);
+  // Room for at least n bytes in all, so that a writer that knows its size grows once.
+  void Reserve(size_t n);
 
-  size_t Size() const { return m_bytes.size(); }
-  const uint8_t* Data() const { return m_bytes.data(); }
-  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-  std::vector<uint8_t> TakeBytes() { return std::move(m_bytes); }
-  void Clear() { m_bytes.clear(); }
+  size_t Size() const { return m_size; }
+  const uint8_t* Data() const { return m_data.get(); }
+  std::span<const uint8_t> Bytes() const { return {m_data.get(), m_size}; }
+  std::vector<uint8_t> TakeBytes();
+  void Clear() { m_size = 0; }
 
  private:
-  std::vector<uint8_t> m_bytes;
+  // n more bytes at the end, to be filled by the caller.
+  uint8_t* Room(size_t n) {
+    if (m_capacity - m_size < n) Grow(n);
+    uint8_t* p = m_data.get() + m_size;
+    m_size += n;
+    return p;
+  }
+  void Grow(size_t n);
+  void Swap(CByteWriter& other) noexcept {
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+  }
+
+  std::unique_ptr<uint8_t[]> m_data;
+  size_t m_size = 0;
+  size_t m_capacity = 0;
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
@@ -38,6 +40,15 @@ std::string QueryText(int number) {
   return out;
 }
 
+// "[" + the parts + "]", built by appending: prepending to a temporary string
+// draws a false overlap warning from gcc 12 in optimised builds.
+std::string Bracketed(std::initializer_list<std::string_view> parts) {
+  std::string s(1, '[');
+  for (const std::string_view part : parts) s.append(part);
+  s.push_back(']');
+  return s;
+}
+
 // "[label value]" of a length in centimetres shown in the display unit, or the
 // empty text for a length of at most 0.001.
 template <size_t N>
@@ -49,7 +60,7 @@ void SetLengthPiece(char (&field)[N], int label, const float* length) {
   char value[kLengthTextSize];
   float copy = *length;
   g_unitSetting.FormatDisplayLength(&copy, value);
-  SetText(field, "[" + QueryText(label) + value + "]");
+  SetText(field, Bracketed({QueryText(label), value}));
 }
 
 template <size_t N, size_t M, size_t K>
@@ -132,8 +143,8 @@ void CStatusText::ComposeTool(int item, int number, const float* length, const c
 void CStatusText::ComposePosition(int item, const float* length, FPoint* point) {
   switch (item) {
     case 1:
-      SetText(m_positionPieces[0], "[" + QueryText(kTextUnit) + ":" +
-                                       QueryText(kTextUnitNames + g_unitSetting.GetUnit()) + "]");
+      SetText(m_positionPieces[0],
+              Bracketed({QueryText(kTextUnit), ":", QueryText(kTextUnitNames + g_unitSetting.GetUnit())}));
       break;
     case 2: {
       if (!point) break;
@@ -142,7 +153,7 @@ void CStatusText::ComposePosition(int item, const float* length, FPoint* point) 
       char xy[640];  // room for any two floats
       std::snprintf(xy, sizeof xy, "%8.2f,%8.2f", static_cast<double>(point->x),
                     static_cast<double>(point->y));
-      SetText(m_positionPieces[1], "[" + QueryText(kTextPosition) + xy + "]");
+      SetText(m_positionPieces[1], Bracketed({QueryText(kTextPosition), xy}));
       break;
     }
     case 3:

@@ -67,6 +67,9 @@ class CElementFilter {
   int TestBits(uint32_t bits) const;  // 1 when any of the bits is set
   void SaveMask();
   void RestoreMask();
+  // The view background colour (0x00BBGGRR) the shared drawing code erases with.
+  uint32_t GetBackColor() const { return m_backColor; }
+  void SetBackColor(uint32_t colour) { m_backColor = colour; }
 
  private:
   int Module() const;
@@ -74,6 +77,7 @@ class CElementFilter {
   CSysAttrBlock& m_block;
   uint32_t m_masks[4] = {};
   uint32_t m_savedMask = 0;
+  uint32_t m_backColor = 0xFFFFFF;
 };
 
 // The four drawing values a shape keeps with its geometry.

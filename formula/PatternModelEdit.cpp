@@ -151,7 +151,7 @@ int32_t CPatternModel::UpdateElementFromHolder(int16_t flags, int32_t id, CShape
   if (m_data == nullptr) return 0;
   if (flags & kUpdateGeometry) {
     const int32_t number = GetElementIdNumber(id);
-    if (m_data->ReplaceElementGeometry(GetElementIdPiece(id), number, holder) != 0) return 0;
+    if (m_data->ReplaceElementShape(GetElementIdPiece(id), number, holder) != 0) return 0;
     // The stored instance, not the holder, decides whether its link is reset.
     if (const CPieceElement* instance = FindElement(id)) {
       CShape scratch;
@@ -260,7 +260,11 @@ int16_t CPatternModel::ClearLayerRelations(CElementPainter* painter, int16_t mod
       DeleteElementCascade(painter, PackElementId(shape->m_elementNumber, pieceId, 0));
       continue;
     }
-    if ((mode == 0 || mode == 2) && kind == kLinkAttach) shape->ClearLink();
+    // Journalled, so that undo gives the link back; a kind without its record has
+    // nothing to take back to and is cleared as it is.
+    if ((mode == 0 || mode == 2) && kind == kLinkAttach &&
+        m_data->SetElementLink(pieceId, PackElementId(shape->m_elementNumber, pieceId, 0), -1, nullptr) != 0)
+      shape->ClearLink();
   }
   return 0;
 }

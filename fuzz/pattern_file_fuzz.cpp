@@ -29,7 +29,7 @@ std::string Saved(CPatternData& data, int32_t piece = 0) {
   out.OpenMemory();
   if ((piece != 0 ? data.WriteVariant(out, piece) : data.Write(out)) != 0)
     Fault("a pattern that was read cannot be saved");
-  const std::vector<uint8_t>& bytes = out.Writer()->Bytes();
+  const std::span<const uint8_t> bytes = out.Writer()->Bytes();
   return std::string(bytes.begin(), bytes.end());
 }
 

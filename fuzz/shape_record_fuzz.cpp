@@ -27,7 +27,7 @@ std::string WriteOut(const T& object, WriteFn write) {
   CFileStream out;
   out.OpenMemory();
   if (write(object, out) != 0) Fault("a record that was read cannot be written");
-  const std::vector<uint8_t>& bytes = out.Writer()->Bytes();
+  const std::span<const uint8_t> bytes = out.Writer()->Bytes();
   return std::string(bytes.begin(), bytes.end());
 }
 

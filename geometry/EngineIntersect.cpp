@@ -1,5 +1,6 @@
 // Intersections, projections, bounds, end points and point tests of elements, and
 // the point transform that moves a shared point cell once per operation.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -83,17 +84,22 @@ bool Crossings(const ExpandedElement& a, const ExpandedElement& b, std::vector<F
 
 }  // namespace
 
+void CGeometryEngine::SetDonePointCount(int32_t n) {
+  m_donePointCount = std::clamp(n, 0, m_donePointCount);
+  m_donePointSet.clear();
+  m_donePointSet.insert(m_donePoints, m_donePoints + m_donePointCount);
+}
+
 int16_t CGeometryEngine::TransformPointOnce(int16_t mode, CGeoRef point, const FPoint* centre,
                                             const float* angle, const FPoint* target,
                                             const CGeoRef* axis) {
   if (mode == 0) {
-    m_donePointCount = 0;
+    SetDonePointCount(0);
     return 0;
   }
   if (mode != 1 && mode != 2) return 0;
   const int32_t index = point.GetPoolIndex();
-  for (int i = 0; i < m_donePointCount; ++i)
-    if (m_donePoints[i] == index) return 0;
+  if (m_donePointSet.count(index) != 0) return 0;
   SegmentRecord mirror;
   if (mode == 1 && (centre == nullptr || angle == nullptr || target == nullptr)) return 0;
   if (mode == 2) {
@@ -110,6 +116,7 @@ int16_t CGeometryEngine::TransformPointOnce(int16_t mode, CGeoRef point, const F
     m_donePointCapacity += kDonePointGrowth;
   }
   m_donePoints[m_donePointCount++] = index;
+  m_donePointSet.insert(index);
   int32_t at = index;
   FPoint cell[2];
   PoolAccess(1, &at, 1, cell, 1);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <unordered_set>
 #include <vector>
 
 #include "base/BoundBox.h"
@@ -132,10 +133,10 @@ class CGeometryEngine {
 
   // Done-point storage: pool indexes of point cells already moved by the current
   // operation, so that shared point cells move once.
-  int32_t* GetDonePoints() { return m_donePoints; }
+  const int32_t* GetDonePoints() const { return m_donePoints; }
   int32_t GetDonePointCount() const { return m_donePointCount; }
   int32_t GetDonePointCapacity() const { return m_donePointCapacity; }
-  void SetDonePointCount(int32_t n) { m_donePointCount = n; }
+  void SetDonePointCount(int32_t n);
   // Element id lists of multi-size insertion.
   CIntArray& GetElementIdList() { return m_elementIds; }
 
@@ -383,6 +384,8 @@ class CGeometryEngine {
   int32_t m_donePointCapacity = kDonePointRoom;
   int32_t m_donePointCount = 0;
   int32_t* m_donePoints = nullptr;
+  // The same indexes, for the test each point of a large move makes.
+  std::unordered_set<int32_t> m_donePointSet;
   int16_t m_commitMode = 0;
   CIntArray m_elementIds;
   std::unique_ptr<CIntArray[]> m_componentIds;

@@ -298,15 +298,16 @@ int16_t CGeomPointList::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
   if (!r.I16(&n, "point count")) return 1;
   if (!r.CheckCount(n, INT16_MAX, 8, "point count") || !r.Need(int64_t(FloatCount(n)) * 4, "points")) return 1;
   m_points.resize(FloatCount(n));
-  for (float& f : m_points) r.F32(&f, "points");
-  if (!r.Ok()) return 1;
+  if (!r.F32s(m_points.data(), m_points.size(), "points")) return 1;
   m_state = n;
   return ReadLink(r, ver) ? 0 : 1;
 }
 
 bool CGeomPointList::WriteBody(CRecordWriter& w) const {
+  // A count the points do not fill would not read back.
+  if (m_points.size() < FloatCount(m_state)) return w.Fail();
   w.I16(m_state);
-  for (size_t i = 0; i < FloatCount(m_state); ++i) w.F32(m_points[i]);
+  w.F32s(m_points.data(), FloatCount(m_state));
   return WriteLink(w);
 }
 

@@ -7,8 +7,9 @@
 
 namespace {
 
-// The fewest stream bytes of a sub-record: a point without mark size or style.
-constexpr int64_t kMinSubRecordStreamBytes = 2 + 8 + 4 + 2 + 2 + 2;
+// The fewest stream bytes of a sub-record: a polyline of no points, without style
+// (type, point count, colour, line style, mark kind, pen width).
+constexpr int64_t kMinSubRecordStreamBytes = 2 + 2 + 4 + 2 + 2 + 2;
 
 }  // namespace
 
@@ -19,11 +20,6 @@ size_t CGeomType42::BlockBytes(const uint8_t* block) const {
   int32_t s = RecI32(block, PictureRec::kByteCount);
   if (s < 0 || s > kMaxEmbeddedFileBytes) return 0;
   return PictureRec::kBytes + size_t(s);
-}
-
-void* CGeomType42::GetDataPtr() {
-  void* copy = nullptr;
-  return GetDataCopy(&copy) == 0 ? copy : nullptr;
 }
 
 void CGeomType42::FitFrame() {

@@ -10,8 +10,6 @@
 class CGeomType42 : public CBlockGeom<6, 3> {
  public:
   CGeomType42() : CBlockGeom(kGeomPicture) {}
-  // A new copy of the picture block, which the caller frees (FreeMem).
-  void* GetDataPtr() override;
 
  protected:
   size_t BlockBytes(const uint8_t* block) const override;

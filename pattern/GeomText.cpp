@@ -1,5 +1,7 @@
 #include "pattern/GeomText.h"
 
+#include <cmath>
+
 #include "base/GeomKernel.h"
 
 namespace {
@@ -22,6 +24,19 @@ bool CGeomPieceInfo::HitTest(const FPoint& point, float tolerance) const {
   const float t = HitTolerance(tolerance);
   return PointsCoincide(point.x, point.y, m_p[0], m_p[1], t) ||
          PointsCoincide(point.x, point.y, m_p[2], m_p[3], t);
+}
+
+bool CGeomPieceInfo::GetHitBounds(float tolerance, float box[4]) const {
+  if (!IsValid()) return false;
+  // PointsCoincide accepts less than t off in x and in y; the box errs outward.
+  const double t = HitTolerance(tolerance);
+  const double lo[2] = {std::fmin(m_p[0], m_p[2]) - t, std::fmin(m_p[1], m_p[3]) - t};
+  const double hi[2] = {std::fmax(m_p[0], m_p[2]) + t, std::fmax(m_p[1], m_p[3]) + t};
+  for (int i = 0; i < 2; ++i) {
+    box[i] = std::nextafter(static_cast<float>(lo[i]), -HUGE_VALF);
+    box[i + 2] = std::nextafter(static_cast<float>(hi[i]), HUGE_VALF);
+  }
+  return std::isfinite(box[0] + box[1] + box[2] + box[3]);
 }
 
 int16_t CGeomPieceInfo::SetPoints(const float* points, const void* second) {

@@ -22,6 +22,7 @@ class CGeomPieceInfo : public CRecordGeom<PieceRec::kSize, 6, 3> {
   CGeomPieceInfo() : CRecordGeom(kGeomPieceInfo) {}
   // Hit near either end of the grain line.
   bool HitTest(const FPoint& point, float tolerance) const override;
+  bool GetHitBounds(float tolerance, float box[4]) const override;
   // A grain line whose ends coincide is refused and leaves the primitive empty.
   int16_t SetPoints(const float* points, const void* second) override;
 

@@ -145,13 +145,16 @@ class CJournalRecordOp22 final : public CInstanceRecord {
 };
 
 // An instance's geometry was replaced; the record keeps the other one in the form
-// CShape::CopyPoints gives and CShape::SetGeometry takes.
+// CShape::CopyPoints gives and CShape::SetGeometry takes, and with it the link the
+// instance had (kind -1: none kept), which a primitive of another type may not hold.
 class CJournalRecordOp23 final : public CJournalRecord {
  public:
   CJournalRecordOp23() : CJournalRecord(journal::kGeometryReplaced) {}
   HeapBlock<float> m_points;
   HeapBlock<void> m_second;
   int16_t m_type = 0;
+  int16_t m_linkKind = -1;
+  HeapBlock<void> m_link;
   int32_t m_packedId = 0;
   int32_t m_pieceId = 0;
 };

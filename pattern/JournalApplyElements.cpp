@@ -44,9 +44,17 @@ int ExchangeGeometry(CPatternData& data, CJournalRecordOp23& rec) {
   int16_t type = 0;
   HeapBlock<float> points;
   HeapBlock<void> second;
+  HeapBlock<void> link;
+  const int16_t linkKind = IsLinkKind(instance->GetLinkKind()) ? instance->GetLinkKind() : -1;
+  if (linkKind != -1) instance->GetLink(link.out());
   if (instance->CopyPoints(&type, points.out(), second.out()) != 0 ||
       instance->SetGeometry(rec.m_type, rec.m_points.get(), rec.m_second.get()) != 0)
     return kJournalMissing;
+  // A record that keeps a link gives it back; either way it takes the instance's,
+  // which the new primitive may not hold.
+  if (IsLinkKind(rec.m_linkKind)) instance->SetLink(rec.m_linkKind, rec.m_link.get());
+  rec.m_linkKind = linkKind;
+  rec.m_link = std::move(link);
   rec.m_type = type;
   rec.m_points = std::move(points);
   rec.m_second = std::move(second);
@@ -80,7 +88,7 @@ int ExchangeLink(CPatternData& data, CJournalRecordOp25& rec) {
   if (!instance) return kJournalMissing;
   HeapBlock<void> link;
   const int16_t kind = LinkOf(*instance, link.out());
-  if (rec.m_linkKind > 0) {
+  if (IsLinkKind(rec.m_linkKind)) {
     if (instance->SetLink(rec.m_linkKind, rec.m_link.get()) != 0) return kJournalMissing;
   } else {
     instance->ClearLink();

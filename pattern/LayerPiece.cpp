@@ -83,9 +83,9 @@ int CLayerPiece::AddElement(CPieceElement* element, int position) {
   element->SetHitIndex(m_hitIndex);
   m_hitIndex->Update(element);
   if (position < 0 || position > GetShapeCount()) position = GetShapeCount();
-  m_elements.InsertAt(position, element);
+  m_elements.insert(static_cast<size_t>(position), element);
   PlaceOrderKey(static_cast<size_t>(position), static_cast<size_t>(GetShapeCount()),
-                [this](size_t i) -> int64_t& { return m_order[m_elements[static_cast<INT_PTR>(i)]]; });
+                [this](size_t i) -> int64_t& { return m_order[m_elements[i]]; });
   // Unions of finite boxes come out the same in any order; a box with a NaN in it
   // does not, so the box is then worked out again in list order.
   const CBoundBox& box = element->m_box;
@@ -97,7 +97,7 @@ int CLayerPiece::AddElement(CPieceElement* element, int position) {
 int CLayerPiece::RemoveElement(CPieceElement* element, int* position) {
   const int index = IndexOf(element);
   if (index < 0) return 0;
-  m_elements.RemoveAt(index);
+  m_elements.erase(static_cast<size_t>(index));
   m_order.erase(element);
   m_hitIndex->Remove(element);
   if (element->HasHitIndex(m_hitIndex.get())) element->ClearHitIndex();
@@ -110,7 +110,7 @@ void CLayerPiece::GetShapesNear(const FPoint& p, std::vector<const CPieceElement
   out.clear();
   if (!m_hitIndex->IsActive()) {
     m_hitIndex->Activate();
-    for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) m_hitIndex->Add(m_elements[i]);
+    for (size_t i = 0; i < m_elements.size(); ++i) m_hitIndex->Add(m_elements[i]);
   }
   std::vector<const CPieceElement*> found;
   m_hitIndex->GetShapesAt(p, found);
@@ -128,16 +128,16 @@ int CLayerPiece::IndexOf(const CPieceElement* element) const {
   int low = 0, high = GetShapeCount();
   while (low < high) {
     const int mid = low + (high - low) / 2;
-    if (m_order.at(m_elements[mid]) < found->second)
+    if (m_order.at(m_elements[static_cast<size_t>(mid)]) < found->second)
       low = mid + 1;
     else
       high = mid;
   }
-  return low < GetShapeCount() && m_elements[low] == element ? low : -1;
+  return low < GetShapeCount() && m_elements[static_cast<size_t>(low)] == element ? low : -1;
 }
 
 void CLayerPiece::Draw(CElementPainter& painter, int16_t drawMode) {
-  for (int i = 0; i < GetShapeCount(); ++i) m_elements[i]->Draw(painter, drawMode, nullptr);
+  for (size_t i = 0; i < m_elements.size(); ++i) m_elements[i]->Draw(painter, drawMode, nullptr);
 }
 
 bool CLayerPiece::CountsInBox(const CPieceElement& e) {
@@ -150,7 +150,7 @@ void CLayerPiece::RecalcBoundingBox() { ComputeBox(); }
 void CLayerPiece::ComputeBox() const {
   m_box.SetEmpty();
   m_boxStale = false;
-  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i)
+  for (size_t i = 0; i < m_elements.size(); ++i)
     if (const CPieceElement* e = m_elements[i]; e != nullptr && CountsInBox(*e)) m_box.Union(e->m_box);
 }
 
@@ -161,7 +161,7 @@ const CBoundBox& CLayerPiece::GetBox() const {
 
 CPieceElement* CLayerPiece::GetShapeAt(int index) const {
   if (index < 0 || index >= GetShapeCount()) return nullptr;
-  return m_elements[index];
+  return m_elements[static_cast<size_t>(index)];
 }
 
 int CLayerPiece::Write(CFileStream& stream) const {
@@ -205,7 +205,7 @@ int CLayerPiece::ToShapeGroup(CShapeGroup& group) const {
   std::vector<int32_t> positions1(static_cast<size_t>(m_ids1.GetSize()), 0);
   std::vector<int32_t> positions2(static_cast<size_t>(m_ids2.GetSize()), 0);
   std::vector<int32_t> numbers;  // the element number of each shape, in group order
-  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
+  for (size_t i = 0; i < m_elements.size(); ++i) {
     const CPieceElement* e = m_elements[i];
     if (e == nullptr) continue;
     auto shape = std::make_unique<CShape>();
@@ -249,7 +249,7 @@ int CLayerPiece::ToShapeGroup(CShapeGroup& group) const {
 
 void CLayerPiece::GetPieceInfo(uint8_t out[kPieceInfoSize]) const {
   std::memset(out, 0, kPieceInfoSize);
-  for (INT_PTR i = 0; i < m_elements.GetSize(); ++i) {
+  for (size_t i = 0; i < m_elements.size(); ++i) {
     const CPieceElement* e = m_elements[i];
     if (e == nullptr || e->GetType() != kGeomPieceInfo) continue;
     if (const void* rec = e->GetGeomDataPtr()) std::memcpy(out, rec, kPieceInfoSize);

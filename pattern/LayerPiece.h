@@ -10,6 +10,7 @@
 #include "base/BoundBox.h"
 #include "base/Containers.h"
 #include "base/FPoint.h"
+#include "pattern/GapArray.h"
 #include "platform/core/Collections.h"
 
 class CElementPainter;
@@ -52,7 +53,7 @@ class CLayerPiece : public CObject {
   const CBoundBox& GetBox() const;
   // The same from the boxes the instances store now.
   void RecalcBoundingBox();
-  int GetShapeCount() const { return static_cast<int>(m_elements.GetSize()); }
+  int GetShapeCount() const { return static_cast<int>(m_elements.size()); }
   CPieceElement* GetShapeAt(int index) const;  // null when out of range
   // The instances whose hit box holds p (HitTest may still say no), in drawing
   // order, into `out` (emptied first). The first call builds the piece's hit index,
@@ -95,7 +96,7 @@ class CLayerPiece : public CObject {
   void ComputeBox() const;
   int IndexOf(const CPieceElement* element) const;  // -1 when absent
 
-  CTypedArray<CPieceElement*> m_elements;  // not owned
+  CGapArray<CPieceElement*> m_elements;  // not owned
   // A key for each of m_elements that grows with its index, so that an instance is
   // found by a binary search; one put in between two takes a key between theirs.
   std::unordered_map<const CPieceElement*, int64_t> m_order;

@@ -45,7 +45,13 @@ void CLayerPieceIndex::Add(const CPieceElement* shape) {
   Remove(shape);
   Place place;
   float box[4];
-  if (shape->GetHitBounds(0, box) && box[0] <= box[2] && box[1] <= box[3]) {
+  const bool bounded = shape->GetHitBounds(0, box);
+  if (bounded && std::isfinite(box[0] + box[1] + box[2] + box[3]) && !(box[0] <= box[2] && box[1] <= box[3])) {
+    place.level = kNever;  // hit nowhere: kept only to be known
+    m_places.emplace(shape, place);
+    return;
+  }
+  if (bounded && box[0] <= box[2] && box[1] <= box[3]) {
     const double extent = std::max(static_cast<double>(box[2]) - box[0], static_cast<double>(box[3]) - box[1]);
     int level = 0;
     while (level < kLevels && CellSize(level) < extent) ++level;
@@ -68,6 +74,7 @@ void CLayerPieceIndex::Remove(const CPieceElement* shape) {
   if (found == m_places.end()) return;
   const Place place = found->second;
   m_places.erase(found);
+  if (place.level == kNever) return;
   if (place.level < 0) {
     Erase(m_everywhere, shape);
     return;

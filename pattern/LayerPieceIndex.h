@@ -26,15 +26,16 @@ class CLayerPieceIndex {
   }
   void Remove(const CPieceElement* shape);  // nothing when absent
   // Appends every shape whose hit box may hold p (each once, in no set order);
-  // shapes without a hit box come every time.
+  // shapes that cannot bound their hits come every time, those hit nowhere never.
   void GetShapesAt(const FPoint& p, std::vector<const CPieceElement*>& out) const;
   void Clear();  // and inactive
 
   static constexpr int kLevels = 13;
+  static constexpr int kNever = -2;
 
  private:
   struct Place {
-    int level = -1;  // -1: no usable hit box, in the everywhere list
+    int level = -1;  // -1: no usable hit box, in the everywhere list; kNever: hit nowhere
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the cells touched at that level
   };
   struct CellKey {

@@ -189,6 +189,9 @@ class CPatternData : public CObject {
   int16_t SetElementLink(int32_t pieceId, int32_t id, int16_t kind, const void* record);
   int16_t SetElementAttributes(int32_t pieceId, int32_t id, const ShapeStyle& style,
                                const uint8_t* styleData, const char* name);
+  // The whole shape: its geometry as ModifyElement takes it (lone points moved, grade
+  // points re-keyed), then its drawing attributes, style data, name and flags.
+  int16_t ReplaceElementShape(int32_t pieceId, int32_t id, const CShape& shape);
   // A special element's new chain (count points, 2 to 20); its cut points are
   // carried onto the new chain (code 117 each), then the old chain is journalled
   // (code 112). 1 when it is missing, unreadable or refuses the chain.
@@ -514,6 +517,8 @@ class CPatternData : public CObject {
   CPieceTable m_pieceTable;
   int32_t m_masterPiece = 0;
   CReadError m_lastReadError;
+  // The size of the last file read or written, so that a save takes its memory at once.
+  size_t m_fileSizeHint = 0;
   int m_unsavedRules = 0;
 
  private:

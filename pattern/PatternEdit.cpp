@@ -200,6 +200,11 @@ bool ChangeLinks(CPatternData& data, CPieceElement& instance, int count, const i
 std::unique_ptr<CJournalRecordOp23> GeometryRecord(const CPieceElement& instance) {
   auto record = std::make_unique<CJournalRecordOp23>();
   if (instance.CopyPoints(&record->m_type, record->m_points.out(), record->m_second.out()) != 0) return nullptr;
+  // The link goes along: a change to a type without one drops it, undo gives it back.
+  if (IsLinkKind(instance.GetLinkKind())) {
+    record->m_linkKind = instance.GetLinkKind();
+    instance.GetLink(record->m_link.out());
+  }
   record->m_packedId = PackElementId(instance.m_elementNumber, instance.m_pieceId, 0);
   record->m_pieceId = instance.m_pieceId;
   return record;
@@ -536,6 +541,8 @@ int16_t CPatternData::ReplaceElementGeometry(int32_t pieceId, int32_t id, const 
   if (ChangeLinks(*this, *instance, count, links)) {
     for (int i = 0; i < oldCount; ++i) Detach(*this, pieceId, oldLinks[i], number);
     for (int i = 0; i < count; ++i) Attach(*this, pieceId, links[i], number);
+    // An old point that nothing links any more goes, as a modification releases it.
+    for (int i = 0; i < oldCount; ++i) DropUnlinkedPoint(*this, pieceId, oldLinks[i], true);
   }
   m_changeHistory.NoteChanged(number);
   return 0;

@@ -120,3 +120,14 @@ int16_t CPatternData::RemovePieceData(int32_t pieceId) {
   AddJournalRecord(std::move(record));
   return 0;
 }
+
+int16_t CPatternData::ReplaceElementShape(int32_t pieceId, int32_t id, const CShape& shape) {
+  const int32_t packed = PackElementId(GetElementIdNumber(id), pieceId, 0);
+  if (ModifyElement(pieceId, packed, shape) != 0) return 1;
+  // A special element has its chain alone.
+  if (GetElementIdNumber(id) > kSpecialElementBase) return 0;
+  if (SetElementAttributes(pieceId, packed, ShapeStyleOf(shape), shape.m_styleData, shape.m_name) != 0) return 1;
+  const CPieceElement* instance = FindPieceElement(pieceId, packed);
+  if (instance != nullptr && instance->GetFlags() != shape.GetFlags()) return SetElementFlags(pieceId, packed, shape.GetFlags());
+  return 0;
+}

@@ -53,6 +53,16 @@ int Refused(CFileStream& stream, const char* field, int line, int64_t value) {
 
 bool IsRecordVersion(int32_t v) { return v >= kOldestVersion && v <= PatternVersion::kCurrent; }
 
+// Kinds of the header block with lengths of their own (any other kind has the plain
+// length): 1 and 2 take a word more from PatternVersion::kBlockKindWord; 2 and 20
+// end in a tail whose 16-bit flag says whether 4 more bytes follow.
+namespace HeaderBlockKind {
+constexpr int16_t kFixed = 1;
+constexpr int16_t kFixedNoWord = 10;
+constexpr int16_t kTailed = 2;
+constexpr int16_t kTailedNoWord = 20;
+}  // namespace HeaderBlockKind
+
 // The header block after the pattern data version, passed over.
 bool SkipHeaderBlock(CFileStream& stream, int32_t v) {
   if (v < PatternVersion::kBlockRule) {
@@ -64,10 +74,12 @@ bool SkipHeaderBlock(CFileStream& stream, int32_t v) {
   }
   int16_t kind = 0;
   if (!ReadI16(stream, kind, "header block kind")) return false;
-  if (kind == 1 || kind == 10 || kind == 2 || kind == 20) {
+  using namespace HeaderBlockKind;
+  const bool fixed = kind == kFixed || kind == kFixedNoWord;
+  if (fixed || kind == kTailed || kind == kTailedNoWord) {
     long n = 20;
-    if ((kind == 1 || kind == 2) && v >= PatternVersion::kBlockKindWord) n += 2;
-    if (kind == 1 || kind == 10) return Skip(stream, n + 48, "header block");
+    if ((kind == kFixed || kind == kTailed) && v >= PatternVersion::kBlockKindWord) n += 2;
+    if (fixed) return Skip(stream, n + 48, "header block");
     int16_t more = 0;
     if (!Skip(stream, n + 24, "header block") || !ReadI16(stream, more, "header block")) return false;
     return more == 0 || Skip(stream, 4, "header block");
@@ -586,6 +598,7 @@ int16_t CPatternData::Read(CFileStream& stream) {
     return 1;
   }
   m_masterPiece = m_pieceTable.GetCurrentPiece();
+  if (const CByteReader* reader = stream.Reader()) m_fileSizeHint = reader->Size();
   return 0;
 }
 
@@ -603,10 +616,14 @@ int16_t CPatternData::ReadHeader(CFileStream& stream) {
 int16_t CPatternData::SaveFile(const char* path, int32_t pieceId) {
   CFileStream stream;
   if (!stream.OpenSave(path)) return 1;
+  // Grown step by step, a buffer of megabytes is copied and faulted in several times.
+  CByteWriter* bytes = stream.Writer();
+  if (bytes != nullptr && pieceId == 0) bytes->Reserve(m_fileSizeHint + m_fileSizeHint / 8);
   const int16_t result = pieceId != 0 ? WriteVariant(stream, pieceId) : Write(stream);
   if (result != 0) {
     stream.DiscardSave();
     return 1;
   }
+  if (bytes != nullptr && pieceId == 0) m_fileSizeHint = bytes->Size();
   return stream.CommitSave() ? 0 : 1;
 }

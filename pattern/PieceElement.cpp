@@ -90,7 +90,7 @@ int16_t CPieceElement::Read(CFileStream& stream) {
 }
 
 void CPieceElement::RetargetIds() {
-  // Only these records carry ids; a picture would hand out a copy of its block.
+  // Only these records carry ids.
   if (GetType() != kGeomPieceInfo && GetType() != kGeomTwoArmMark) return;
   auto* rec = static_cast<uint8_t*>(GetGeomDataPtr());
   if (rec == nullptr) return;

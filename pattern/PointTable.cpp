@@ -150,7 +150,7 @@ void CPiecePoints::Insert(int index, std::unique_ptr<CNumberedPoint> point) {
   m_cells.Add(point->m_number, point->m_x, point->m_y);
   if (index < 0 || index > GetCount()) index = GetCount();
   CNumberedPoint& entered = *point;
-  m_points.insert(m_points.begin() + index, std::move(point));
+  m_points.insert(static_cast<size_t>(index), std::move(point));
   Enter(entered, index);
 }
 
@@ -173,9 +173,8 @@ std::unique_ptr<CNumberedPoint> CPiecePoints::Remove(int32_t number, int* index)
       if (m_points[i]->m_number == number) found = i;
   }
   if (found == count) return nullptr;
-  std::unique_ptr<CNumberedPoint> point = std::move(m_points[found]);
+  std::unique_ptr<CNumberedPoint> point = m_points.erase(found);
   if (index) *index = static_cast<int>(found);
-  m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(found));
   m_cells.Remove(point->m_number, point->m_x, point->m_y);
   Leave(*point);
   return point;
@@ -198,8 +197,8 @@ void CPiecePoints::Leave(CNumberedPoint& point) {
     m_byNumber.erase(entry);
   } else if (entry != m_byNumber.end() && entry->second.count == 1) {
     --m_repeated;
-    for (const auto& other : m_points)
-      if (other->m_number == point.m_number) entry->second.point = other.get();
+    for (size_t i = 0; i < m_points.size(); ++i)
+      if (m_points[i]->m_number == point.m_number) entry->second.point = m_points[i].get();
   }
   const CIntArray& elements = point.m_elements;
   for (int k = 0; k < elements.GetSize(); ++k) {
@@ -212,9 +211,15 @@ void CPiecePoints::Leave(CNumberedPoint& point) {
 }
 
 int CPiecePoints::IndexOf(const CNumberedPoint& point) const {
-  const auto at = std::lower_bound(m_points.begin(), m_points.end(), point.m_order,
-                                   [](const std::unique_ptr<CNumberedPoint>& p, int64_t order) { return p->m_order < order; });
-  return static_cast<int>(at - m_points.begin());
+  size_t low = 0, high = m_points.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (m_points[mid]->m_order < point.m_order)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return static_cast<int>(low);
 }
 
 void CPiecePoints::SortByOrder(std::vector<CNumberedPoint*>& points) const {
@@ -272,8 +277,8 @@ void CPiecePoints::Move(CNumberedPoint& point, float x, float y) {
 
 int CPiecePoints::Write(CFileStream& file) const {
   if (!WriteI32(file, m_pieceId) || !WriteI32(file, GetCount())) return 1;
-  for (const auto& point : m_points)
-    if (point->Write(file)) return 1;
+  for (size_t i = 0; i < m_points.size(); ++i)
+    if (m_points[i]->Write(file)) return 1;
   return 0;
 }
 

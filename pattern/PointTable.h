@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Containers.h"
+#include "pattern/GapArray.h"
 #include "platform/core/Object.h"
 
 class CFileStream;
@@ -119,7 +120,7 @@ class CPiecePoints : public CObject {
   int IndexOf(const CNumberedPoint& point) const;  // by its order key
   void SortByOrder(std::vector<CNumberedPoint*>& points) const;
 
-  std::vector<std::unique_ptr<CNumberedPoint>> m_points;  // in the order added
+  CGapArray<std::unique_ptr<CNumberedPoint>> m_points;  // in the order added
   CPointCellIndex m_cells;
   // The point of each number with how many points have it; a number held twice
   // is looked up in the array.

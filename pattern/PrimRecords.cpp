@@ -51,16 +51,33 @@ bool CRecordWriter::Bytes(const void* data, size_t n, const char*) {
     m_ok = false;
   return m_ok;
 }
+// Fields go straight into the in-memory bytes when the stream has them.
 bool CRecordWriter::I16(int16_t v, const char*) {
+  if (m_w != nullptr && m_ok) {
+    m_w->WriteI16(v);
+    return true;
+  }
   const uint8_t b[2] = {uint8_t(v), uint8_t(uint16_t(v) >> 8)};
   return Bytes(b, 2);
 }
 bool CRecordWriter::I32(int32_t v, const char*) {
+  if (m_w != nullptr && m_ok) {
+    m_w->WriteI32(v);
+    return true;
+  }
   const uint32_t u = uint32_t(v);
   const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
   return Bytes(b, 4);
 }
 bool CRecordWriter::F32(float v, const char*) { return I32(std::bit_cast<int32_t>(v)); }
+bool CRecordWriter::F32s(const float* v, size_t n) {
+  if (m_w != nullptr && m_ok) {
+    m_w->WriteF32s(v, n);
+    return true;
+  }
+  for (size_t i = 0; i < n && m_ok; ++i) F32(v[i]);
+  return m_ok;
+}
 
 bool CRecordWriter::StringFrom(const uint8_t* rec, size_t off, size_t room, size_t maxChars) {
   size_t len = RecTextLen(rec, off, room);

@@ -90,6 +90,7 @@ class CRecordReader {
   bool I16(int16_t* v, const char* field = "") { return m_r->ReadI16(*v, field); }
   bool I32(int32_t* v, const char* field = "") { return m_r->ReadI32(*v, field); }
   bool F32(float* v, const char* field = "") { return m_r->ReadF32(*v, field); }
+  bool F32s(float* v, size_t n, const char* field = "") { return m_r->ReadF32s(v, n, field); }
   bool U8(uint8_t* v, const char* field = "") { return m_r->ReadU8(*v, field); }
   // Fields read straight into a record block at an offset (blocks hold their fields
   // little-endian, as the stream does).
@@ -142,6 +143,7 @@ class CRecordWriter {
   bool I16(int16_t v, const char* = "");
   bool I32(int32_t v, const char* = "");
   bool F32(float v, const char* = "");
+  bool F32s(const float* v, size_t n);  // n floats in a row
   bool U8(uint8_t v, const char* = "") { return Bytes(&v, 1); }
   bool BytesFrom(const uint8_t* rec, size_t off, size_t n) { return Bytes(rec + off, n); }
   bool I16From(const uint8_t* rec, size_t off) { return Bytes(rec + off, 2); }

@@ -76,7 +76,12 @@ int16_t CShapeGeom::SetLink(int16_t, const void*) { return 1; }
 int16_t CShapeGeom::GetLink(void**) const { return -1; }
 int16_t CShapeGeom::SetLinkKind(int16_t) { return 1; }
 bool CShapeGeom::HitTest(const FPoint&, float) const { return false; }
-bool CShapeGeom::GetHitBounds(float, float*) const { return false; }
+// The default HitTest accepts no point: an empty box bounds them all.
+bool CShapeGeom::GetHitBounds(float, float* box) const {
+  box[0] = box[1] = 1;
+  box[2] = box[3] = -1;
+  return true;
+}
 int16_t CShapeGeom::GetPoints(float*) const { return 0; }
 int16_t CShapeGeom::SetPoints(const float*, const void*) { return 0; }
 int16_t CShapeGeom::CopyPoints(float**, void**) const { return 0; }

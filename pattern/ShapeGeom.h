@@ -49,7 +49,8 @@ class CShapeGeom : public CObject {
   // A tolerance below 0.001 in size counts as 0.01.
   virtual bool HitTest(const FPoint& point, float tolerance) const;
   // A box (xmin, ymin, xmax, ymax) holding every point HitTest accepts with that
-  // tolerance; false when the primitive cannot bound them (any point may hit).
+  // tolerance, empty (xmin > xmax) when it accepts none; false when the primitive
+  // cannot bound them (any point may hit). A class overriding HitTest overrides this.
   virtual bool GetHitBounds(float tolerance, float box[4]) const;
   // Extends box (xmin, ymin, xmax, ymax; initialised by the caller); true when filled.
   virtual bool GetBoundingBox(float box[4]) const;

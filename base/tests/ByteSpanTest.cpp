@@ -176,7 +176,46 @@ TEST(ByteSpan, PatchOverwritesOnlyInside) {
   w.WriteU8(1);
   w.PatchU32(0, 0xA1B2C3D4);
   w.PatchU32(2, 0xFFFFFFFF);  // would run past the end: ignored
-  EXPECT_EQ(w.Bytes(), (std::vector<uint8_t>{0xD4, 0xC3, 0xB2, 0xA1, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(w.Bytes().begin(), w.Bytes().end()), (std::vector<uint8_t>{0xD4, 0xC3, 0xB2, 0xA1, 1}));
+}
+
+// Bytes written across many growths, reserved room and a moved writer keep every
+// byte in place; runs of floats read back as written, and a run cut short is
+// refused as truncated without touching the output.
+TEST(ByteSpan, WriterGrowsAndFloatRunsRoundTrip) {
+  CByteWriter w;
+  for (uint32_t i = 0; i < 5000; ++i) w.WriteU32(i * 2654435761u);
+  w.Reserve(100);  // smaller than held: nothing changes
+  std::vector<float> run(1000);
+  for (size_t i = 0; i < run.size(); ++i) run[i] = static_cast<float>(i) * -0.75f + 0.1f;
+  w.WriteF32s(run.data(), run.size());
+  w.WriteF32s(nullptr, 0);
+  w.Reserve(w.Size() + 1000000);
+  w.WriteU16(0xBEEF);
+  CByteWriter moved(std::move(w));
+  EXPECT_EQ(w.Size(), 0u);
+  ASSERT_EQ(moved.Size(), 5000u * 4 + run.size() * 4 + 2);
+
+  CByteReader r(moved.Bytes());
+  for (uint32_t i = 0; i < 5000; ++i) {
+    uint32_t v = 0;
+    ASSERT_TRUE(r.ReadU32(v));
+    ASSERT_EQ(v, i * 2654435761u);
+  }
+  // The floats' bytes are little-endian whatever the host.
+  // 0.1f is 0x3DCCCCCD.
+  EXPECT_EQ(moved.Data()[r.Offset()], 0xCD);
+  EXPECT_EQ(moved.Data()[r.Offset() + 3], 0x3D);
+  std::vector<float> back(run.size(), 7);
+  ASSERT_TRUE(r.ReadF32s(back.data(), back.size(), "run"));
+  EXPECT_EQ(back, run);
+  std::vector<float> cut(2, 7);
+  EXPECT_FALSE(r.ReadF32s(cut.data(), cut.size(), "cut run"));
+  EXPECT_EQ(cut, (std::vector<float>{7, 7}));
+  EXPECT_EQ(r.Error().kind, ReadErrorKind::kTruncated);
+  EXPECT_STREQ(r.Error().field, "cut run");
+  EXPECT_EQ(r.Error().needed, 8u);
+  EXPECT_EQ(r.Error().available, 2u);
 }
 
 }  // namespace

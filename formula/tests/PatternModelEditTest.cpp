@@ -166,6 +166,42 @@ TEST_F(PatternModelEditTest, NewGeometryMarksBothEndsOfAnAttachLinkForRebuilding
   }
 }
 
+// A complete shape replaces the instance's attributes and flags too; its lone end
+// point moves with it rather than a new one being made; undo gives all back.
+TEST_F(PatternModelEditTest, HolderReplacesTheWholeShape) {
+  TestPattern fresh;
+  fresh.GetPieceTable().AddPiece("S");
+  fresh.SetCurrentPiece(kMaster);
+  model.SetPatternData(&fresh);
+  CShape line;
+  MakeLine(line, 0, 0, 10, 0);
+  ASSERT_NE(fresh.AddElement(kMaster, kLayer, 5, line), 0);
+  int32_t l1 = 0, l2 = 0;
+  fresh.GetElementLinks(kMaster, 5, &l1, &l2);
+  fresh.CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(fresh);
+  CShape holder;
+  MakeLine(holder, 0, 0, 12, 3);
+  holder.m_colour = 9;
+  std::strcpy(holder.m_name, "held");
+  holder.SetFlags(0x40);
+  EXPECT_EQ(model.UpdateElementFromHolder(kUpdateGeometry, Id(5, kMaster), holder), Id(5, kMaster));
+  const CPieceElement* in = model.FindElement(Id(5, kMaster));
+  EXPECT_EQ(in->m_colour, 9);
+  EXPECT_STREQ(in->m_name, "held");
+  EXPECT_EQ(in->GetFlags(), 0x40u);
+  int32_t m1 = 0, m2 = 0;
+  fresh.GetElementLinks(kMaster, 5, &m1, &m2);
+  EXPECT_EQ(m2, l2);  // the same point, moved
+  float x = 0, y = 0;
+  fresh.GetPointCoords(kMaster, m2, &x, &y);
+  EXPECT_EQ(x, 12.0f);
+  fresh.CommitJournalStep(0);
+  fresh.Undo();
+  EXPECT_TRUE(PatternStreamBytes(fresh) == before);
+  model.SetPatternData(&data);
+}
+
 TEST_F(PatternModelEditTest, CascadeKeepsSymbolsAndDeletesMarks) {
   PlaceAttachedLine(1);
   data.Place(2, kMaster, kLayer, *LineGeom(0, 1, 10, 1));
@@ -213,6 +249,27 @@ TEST_F(PatternModelEditTest, ClearLayerRelationsByMode) {
   }
   model.SetPatternData(&data);
   EXPECT_EQ(model.ClearLayerRelations(nullptr, 0, kMaster, 99), 0);  // no such layer piece
+}
+
+// A cleared attachment link comes back with undo.
+TEST_F(PatternModelEditTest, ClearedLinksUndo) {
+  TestPattern fresh;
+  fresh.GetPieceTable().AddPiece("S");
+  fresh.SetCurrentPiece(kMaster);
+  model.SetPatternData(&fresh);
+  const Block l38 = MakeLink38();
+  fresh.Place(1, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 0, 10, 0}, 2, kLinkAttach, &l38));
+  fresh.CommitJournalStep(0);
+  EXPECT_EQ(model.ClearLayerRelations(nullptr, 2, kMaster, kLayer), 0);
+  EXPECT_EQ(model.FindElement(Id(1, kMaster))->GetLinkKind(), -1);
+  fresh.CommitJournalStep(0);
+  fresh.Undo();
+  HeapBlock<void> link;
+  ASSERT_EQ(model.FindElement(Id(1, kMaster))->GetLink(link.out()), kLinkAttach);
+  EXPECT_EQ(std::memcmp(link.get(), l38.data(), LinkRec::kSize38), 0);
+  fresh.Redo();
+  EXPECT_EQ(model.FindElement(Id(1, kMaster))->GetLinkKind(), -1);
+  model.SetPatternData(&data);
 }
 
 TEST(PatternModelNoData, EditsAnswerNothing) {

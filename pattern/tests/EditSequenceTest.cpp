@@ -172,7 +172,7 @@ class EditSequence : public TwoSizePattern {
   void RandomOperation() {
     const int32_t piece = Pick(4) == 0 ? b : a;
     const int32_t layer = Pick(3) == 0 ? 1 + Pick(3) : 1;
-    const int op = Pick(24);
+    const int op = Pick(25);
     const int32_t e = AnyInstance(piece);
     const int32_t id = PackElementId(e, piece, 0);
     CShape shape;
@@ -194,6 +194,9 @@ class EditSequence : public TwoSizePattern {
       data.AddPieceToLayer(piece, Pick(5) - 1);
     } else if (op == 17) {
       data.SetElementFlags(piece, id, static_cast<uint32_t>(Pick(256)));
+    } else if (op == 24) {
+      RandomShape(shape, piece);
+      data.ReplaceElementGeometry(piece, id, shape);
     } else if (op >= 20) {
       // Transforms of a layer or an element, copies of a layer or an element.
       const int16_t kind = static_cast<int16_t>(1 + Pick(7));

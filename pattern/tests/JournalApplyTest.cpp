@@ -14,6 +14,7 @@
 #include "testkit/GeomSamples.h"
 #include "testkit/InstanceSamples.h"
 #include "testkit/PatternSamples.h"
+#include "testkit/TwoSizePattern.h"
 #include "pattern/tests/RecordStream.h"
 
 namespace {
@@ -1043,4 +1044,30 @@ TEST(JournalApply, AmountUndoRestoresEveryMode) {
     ASSERT_EQ(ApplyJournalRecord(t.data, fresh, false), kJournalApplied);
     EXPECT_EQ(Difference(t.Bytes(), before), "");
   }
+}
+
+// A linked line turned into a text loses its link (a text holds none); undo must
+// give the line back with it, and redo and undo again alike.
+TEST(JournalApply, GeometryChangeKeepsTheLinkForUndo) {
+  TwoSizePattern t;
+  CShape line;
+  const float ends[4] = {0, 0, 10, 0};
+  const int16_t two = 2;
+  ASSERT_EQ(line.SetGeometry(kGeomLine, ends, &two), 0);
+  Block link = MakeLink39();
+  line.SetLink(kLinkOutline, link.data());
+  ASSERT_NE(t.data.AddElement(t.a, 1, 1, line), 0);
+  t.data.CommitJournalStep(0);
+  const std::string before = t.Bytes();
+  CShape text;
+  Block rec = MakeTextRecord("T");
+  const float at[2] = {5, 5};
+  ASSERT_EQ(text.SetGeometry(kGeomText, at, rec.data()), 0);
+  ASSERT_EQ(t.data.ModifyElement(t.a, t.Id(1), text), 0);
+  EXPECT_EQ(t.data.FindPieceElement(t.a, 1)->GetLinkKind(), -1);
+  t.ExpectUndoAndRedo(before);
+  t.data.Undo();
+  HeapBlock<void> back;
+  ASSERT_EQ(t.data.FindPieceElement(t.a, 1)->GetLink(back.out()), kLinkOutline);
+  EXPECT_EQ(std::memcmp(back.get(), link.data(), LinkRec::kSize39), 0);
 }

@@ -377,11 +377,18 @@ TEST(LayerPiece, ShapesNearFollowEveryChange) {
   MakeArc(*arc, 1, 1, 1);
   CPieceElement* info = in.Add(9);
   MakePieceInfo(*info, "P", 1, 0);
+  CPieceElement* mark = in.Add(11);
+  MakeMark37(*mark, 1, 0, 1, 0);  // hit nowhere: never among the shapes near
   ASSERT_EQ(p.AddElement(arc, 0), 1);
   ASSERT_EQ(p.AddElement(info), 1);
+  ASSERT_EQ(p.AddElement(mark), 1);
   std::vector<FPoint> probes = {{1, 0}, {2, 1}, {0.25f, 0}, {0.25f, 0.5f}, {100, 3}, {3, 3}, {1.05f, 1.05f},
                                 {50, 50}, {4, 4}, {1, 2}, {0, 1}, {2, 0}, {7, 7}, {1, 0.001f}};
   ExpectNearHolds(p, probes);
+  std::vector<const CPieceElement*> atMark;
+  p.GetShapesNear({1, 0}, atMark);
+  EXPECT_EQ(std::count(atMark.begin(), atMark.end(), mark), 0);
+  EXPECT_EQ(std::count(atMark.begin(), atMark.end(), info), 1);
   // Found before the first question and after it alike.
   CPieceElement* late = in.Add(10);
   MakeLine(*late, 7, 6, 7, 8);

@@ -390,7 +390,8 @@ TEST(PatternEdit, CurveChangeSlidesAttachedPoints) {
   };
   static const Row rows[] = {
       {"modify", false, 0, 5, "9 9 23 15 8 3 8"},
-      {"replace", true, 0, 5, "23 15 1 30 9 9 8 8"},
+      // The old start point, linked by nothing now, is released (2).
+      {"replace", true, 0, 5, "23 15 1 30 9 9 8 8 2"},
       {"modify while grading", false, 1, 2.5f, "9 9 23 8 3 8"},
   };
   for (const Row& row : rows) {

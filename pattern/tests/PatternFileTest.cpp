@@ -598,6 +598,45 @@ TEST_F(PatternFileTest, MalformedStreamsAreRefused) {
   EXPECT_TRUE(good.LastReadError().Ok());
 }
 
+// A record version above the one this program writes is a newer program's record
+// layout: the read stops there as made by a newer version, naming that version.
+// The point versions are read by no one and stay free.
+TEST_F(PatternFileTest, RecordVersionsAboveOursAreNewer) {
+  const std::string info = InfoBlock(280);
+  const std::string rest = PieceSection(2) + Contents(m_dir, 2, {"", "", I32(0)}) + EmptyTable(m_dir) + I32(0);
+  struct Row {
+    int slot;  // which of the eight header versions
+    int32_t version;
+    const char* field;  // "" when the read succeeds
+  };
+  const Row rows[] = {
+      {0, LayerVersion::kCurrent + 1, "layer version"},
+      {1, LayerPieceVersion::kCurrent + 1, "layer piece version"},
+      {2, ElementVersion::kCurrent + 1, "element version"},
+      {3, PieceElementVersion::kCurrent + 1, "element instance version"},
+      {4, 999, ""},
+      {5, 999, ""},
+      {6, ShapeVersion::kCurrent + 1, "shape version"},
+      {7, GeomVersion::kCurrent + 1, "geometry version"},
+      {6, ShapeVersion::kCurrent, ""},
+      {7, GeomVersion::kCurrent, ""},
+  };
+  const std::string head = I32(280) + CurrentBlock();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.slot);
+    std::string versions = RecordVersions(true);
+    versions.replace(static_cast<size_t>(r.slot) * 4, 4, I32(r.version));
+    CPatternData data;
+    const bool refused = *r.field != '\0';
+    ASSERT_EQ(Load(data, head + versions + info + rest), refused ? 1 : 0);
+    if (!refused) continue;
+    EXPECT_EQ(data.LastReadError().kind, ReadErrorKind::kNewerVersion);
+    EXPECT_STREQ(data.LastReadError().field, r.field);
+    EXPECT_EQ(data.LastReadError().offset, head.size() + static_cast<size_t>(r.slot) * 4);
+    EXPECT_EQ(data.LastReadError().needed, static_cast<uint64_t>(r.version));
+  }
+}
+
 // A newer program's pattern and a pattern cut inside a shape record fail apart:
 // each error names its kind, field and offset.
 TEST_F(PatternFileTest, NewerVersionAndTruncatedShapeRecordAreToldApart) {

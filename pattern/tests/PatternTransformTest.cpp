@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pattern/ShapeGroup.h"
 #include "testkit/GeomSamples.h"
 #include "testkit/RecordingPainter.h"
 #include "testkit/TwoSizePattern.h"
@@ -382,6 +383,31 @@ TEST(PatternTransform, ChainRefusesABlockOfAnotherCount) {
   float ends[4] = {};
   EXPECT_EQ(chain.GetPoints(ends), 2);
   EXPECT_EQ(ends[3], 10.0f);  // the third point is still there
+}
+
+}  // namespace
+
+namespace {
+
+// A picture's block is the primitive's own: copying, collecting dependents and
+// copying a layer read it in place, leaking nothing (the test runs under the leak
+// checker).
+TEST(PatternTransform, PictureBlocksAreReadInPlace) {
+  Shapes t;
+  const GeomSample* picture = nullptr;
+  for (const GeomSample& sample : AllSamples())
+    if (sample.type == kGeomPicture) picture = &sample;
+  ASSERT_NE(picture, nullptr);
+  t.data.Place(8, t.a, 1, *picture->Make());
+  const CPieceElement* placed = t.data.FindPieceElement(t.a, 8);
+  EXPECT_EQ(placed->GetGeomDataPtr(), placed->GetGeomDataPtr());
+  CIntArray numbers = List({8});
+  t.data.CopyElements(t.a, numbers, 1);
+  CIntArray out;
+  t.data.CollectDependents(0, t.Id(1), out);
+  EXPECT_GT(t.data.CopyLayer(t.a, 1), 0);
+  CShapeGroup group;
+  EXPECT_EQ(t.data.GetPieceGroup(t.a, 1, group), 0);
 }
 
 }  // namespace

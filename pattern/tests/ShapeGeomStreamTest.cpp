@@ -360,6 +360,26 @@ TEST(ShapeGeomStream, DrawingBlockBefore200HasNoLineStyleData) {
   EXPECT_EQ(RecF32(second, kSubMarkSize), 0.25f);
 }
 
+// Polylines of no points are the shortest sub-records (14 bytes): a block of them
+// that a save writes must read back.
+TEST(ShapeGeomStream, DrawingBlockOfEmptyPolylinesReadsBack) {
+  using namespace DrawBlock;
+  const int32_t m = 3;
+  Block block(kHeaderSize + size_t(m) * kSubSize, 0);
+  RecSetI32(block.data(), kCount, m);
+  for (int32_t i = 0; i < m; ++i) RecSetI16(block.data() + kHeaderSize + size_t(i) * kSubSize, kSubType, kGeomPolyline);
+  auto original = MakeGeom(kGeomDrawBlock, {0, 0, 10, 8}, block.data());
+  int16_t written = -1;
+  const std::string bytes = WriteGeom(*original, &written);
+  ASSERT_EQ(written, 0);
+  int16_t result = -1;
+  long left = -1;
+  auto copy = ReadGeom(kGeomDrawBlock, bytes, 0, &result, &left);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(Snapshot(*copy), Snapshot(*original));
+}
+
 // ---------------------------------------------------------------------------
 // Damaged records.
 

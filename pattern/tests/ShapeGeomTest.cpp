@@ -294,9 +294,32 @@ TEST(ShapeGeom, HitBoundsHoldEveryPointTheHitTestTakes) {
       EXPECT_LT(box[3] - box[1], bounds[3] - bounds[1] + circle + 2 * (row.reach + 0.5f));
     }
   }
-  // What has no region gives no bounds; an unusable primitive neither.
+  // A piece's information is hit at either end of its grain line: around them, on
+  // the edge of the tolerance too, every hit lies in the box.
+  const Block piece = MakePieceRecord();
+  const std::unique_ptr<CShapeGeom> info = MakeGeom(kGeomPieceInfo, {0, 0, 0, 9, 1, 1}, piece.data());
+  for (float tolerance : {0.0f, 0.3f}) {
+    SCOPED_TRACE(tolerance);
+    float infoBox[4];
+    ASSERT_TRUE(info->GetHitBounds(tolerance, infoBox));
+    int hits = 0;
+    for (float y0 : {0.0f, 9.0f})
+      for (int i = -40; i <= 40; ++i)
+        for (int j = -40; j <= 40; ++j) {
+          const FPoint q{static_cast<float>(i) * 0.0101f, y0 + static_cast<float>(j) * 0.0101f};
+          if (!info->HitTest(q, tolerance)) continue;
+          ++hits;
+          EXPECT_TRUE(q.x >= infoBox[0] && q.x <= infoBox[2] && q.y >= infoBox[1] && q.y <= infoBox[3]);
+        }
+    EXPECT_GT(hits, 0);
+  }
+  // What the hit test never takes is bounded by an empty box; an unusable primitive
+  // gives no bounds.
   float box[4];
-  EXPECT_FALSE(MakeGeom(kGeomPoint, {1, 1}, nullptr)->GetHitBounds(0, box));
+  const std::unique_ptr<CShapeGeom> point = MakeGeom(kGeomPoint, {1, 1}, nullptr);
+  ASSERT_TRUE(point->GetHitBounds(0, box));
+  EXPECT_GT(box[0], box[2]);
+  EXPECT_FALSE(point->HitTest({1, 1}, 0));
   CGeomLine empty;
   EXPECT_FALSE(empty.GetHitBounds(0, box));
 }
@@ -369,10 +392,8 @@ TEST(ShapeGeom, DataRecordsByType) {
   void* a = pic->GetDataPtr();
   void* b = pic->GetDataPtr();
   ASSERT_NE(a, nullptr);
-  EXPECT_NE(a, b);  // a new copy each time, for the caller to free
+  EXPECT_EQ(a, b);  // the block in place: a copy handed out would never be freed
   EXPECT_EQ(Block(static_cast<uint8_t*>(a), static_cast<uint8_t*>(a) + picture.size()), picture);
-  FreeMem(a);
-  FreeMem(b);
 
   auto point = MakeCounted(kGeomPoint, {0, 0}, 1);
   EXPECT_EQ(point->GetDataCopy(&copy), 1);

@@ -41,7 +41,7 @@ class CPoint : public POINT {
   CPoint() : POINT{0, 0} {}
   CPoint(int x, int y) : POINT{x, y} {}
   CPoint(POINT p) : POINT(p) {}
-  explicit CPoint(SIZE s) : POINT{s.cx, s.cy} {}
+  CPoint(SIZE s) : POINT{s.cx, s.cy} {}
   void Offset(int dx, int dy) { x += dx; y += dy; }
   void Offset(POINT p) { Offset(p.x, p.y); }
   void Offset(SIZE s) { Offset(s.cx, s.cy); }
@@ -63,7 +63,7 @@ class CRect : public RECT {
   CRect() : RECT{0, 0, 0, 0} {}
   CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
   CRect(const RECT& r) : RECT(r) {}
-  CRect(const RECT* r) : RECT(*r) {}
+  CRect(const RECT* r) : RECT(r ? *r : RECT{0, 0, 0, 0}) {}
   CRect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
   CRect(POINT topLeft, POINT bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 #include "platform/gdi/ImageDecode.h"
 
 namespace Gdiplus {
@@ -57,6 +59,15 @@ Status FromDecoder(EImageError e) {
 }
 
 }  // namespace
+
+Status GdiplusStartup(std::uintptr_t* token, const GdiplusStartupInput* input, void*) {
+  if (!token || !input) return InvalidParameter;
+  if (input->GdiplusVersion != 1) return UnsupportedGdiplusVersion;
+  *token = 1;
+  return Ok;
+}
+
+void GdiplusShutdown(std::uintptr_t) {}
 
 // ---------------------------------------------------------------- Matrix
 
@@ -302,12 +313,42 @@ Status Pen::GetColor(Color* color) const {
 
 // ---------------------------------------------------------------- Graphics
 
-Graphics::Graphics(cairo_t* target) : m_target(target) {
+Graphics::Graphics(cairo_t* target) : m_target(target) { TakeBase(); }
+
+Graphics::Graphics(HDC hdc) : m_hdc(hdc) {
+  if (!CDC::FromHandle(hdc)) m_last = InvalidParameter;
+  TakeBase();
+}
+
+void Graphics::TakeBase() {
   cairo_matrix_t base;
   cairo_matrix_init_identity(&base);
   if (m_target) cairo_get_matrix(m_target, &base);
   const double b[6] = {base.xx, base.yx, base.xy, base.yy, base.x0, base.y0};
   std::memcpy(m_base, b, sizeof b);
+}
+
+// A context's target is asked for at every drawing: its device may change while the
+// graphics lives, and the document device has one only while a page is open.
+bool Graphics::Acquire(const SRecordedCall& call, Status& status) {
+  status = Ok;
+  if (!m_hdc) {
+    if (!m_target) status = WrongState;
+    return m_target != nullptr;
+  }
+  CDC* dc = CDC::FromHandle(m_hdc);
+  if (!dc) {
+    status = InvalidParameter;  // the context is gone
+    return false;
+  }
+  m_target = dc->CairoTarget();
+  if (m_target) {
+    TakeBase();
+    return true;
+  }
+  if (CDrawDevice* device = dc->GetDevice(); device && device->GetKind() == CDrawDevice::Kind::kRecording)
+    static_cast<CRecordingDevice*>(device)->Record(call);
+  return false;
 }
 
 Graphics::~Graphics() = default;
@@ -400,8 +441,22 @@ void StrokeWith(cairo_t* cr, const Pen* pen, const cairo_matrix_t& base) {
 
 template <class P>
 Status Graphics::Polygon(const Pen* pen, const Brush* brush, const P* points, INT count, FillMode mode, bool close) {
-  if (!m_target) return Result(WrongState);
   if ((!pen && !brush) || !points || count <= 0 || (brush && !brush->Pattern())) return Result(InvalidParameter);
+  SRecordedCall call;
+  call.name = brush ? "GdipFillPolygon" : close ? "GdipDrawPolygon" : count == 2 ? "GdipDrawLine" : "GdipDrawLines";
+  if (brush) {
+    call.args.push_back(mode);
+  } else {
+    Color c;
+    pen->GetColor(&c);
+    call.args.push_back(c.GetValue());
+  }
+  for (INT k = 0; k < count; ++k) {
+    call.args.push_back(std::lround(points[k].X));
+    call.args.push_back(std::lround(points[k].Y));
+  }
+  Status status;
+  if (!Acquire(call, status)) return Result(status);
   Enter(!brush);
   cairo_move_to(m_target, points[0].X, points[0].Y);
   for (INT k = 1; k < count; ++k) cairo_line_to(m_target, points[k].X, points[k].Y);
@@ -465,9 +520,10 @@ Status Graphics::DrawImage(const Image* image, const Rect& rect) {
 }
 
 Status Graphics::DrawImage(const Image* image, INT x, INT y, INT width, INT height) {
-  if (!m_target) return Result(WrongState);
   if (!image || !image->Surface()) return Result(InvalidParameter);
   if (width == 0 || height == 0) return Ok;
+  Status status;
+  if (!Acquire({"GdipDrawImage", {x, y, width, height}, {}}, status)) return Result(status);
   Enter(false);
   cairo_translate(m_target, x, y);
   cairo_scale(m_target, double(width) / image->GetWidth(), double(height) / image->GetHeight());

@@ -4,13 +4,15 @@
 // pictures decoded from memory and drawn. Results are GDI+ status codes.
 #pragma once
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 
 #include "platform/core/Types.h"
+#include "platform/gdi/GdiTypes.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_pattern cairo_pattern_t;
+struct SRecordedCall;
 
 namespace Gdiplus {
 
@@ -18,7 +20,7 @@ using INT = int;
 using REAL = float;
 using ARGB = DWORD;
 
-enum Status {
+enum Status : int {
   Ok = 0,
   GenericError = 1,
   InvalidParameter = 2,  // a null pen, a polygon without points
@@ -33,9 +35,14 @@ enum Status {
   ValueOverflow = 11,
   AccessDenied = 12,
   UnknownImageFormat = 13,  // bytes that are no picture, or a damaged one
+  FontFamilyNotFound = 14,
+  FontStyleNotFound = 15,
+  NotTrueTypeFont = 16,
+  UnsupportedGdiplusVersion = 17,  // a start-up input of another version than 1
+  GdiplusNotInitialized = 18,
 };
 
-enum SmoothingMode {
+enum SmoothingMode : int {  // a fixed type: callers pass stored numbers, checked here
   SmoothingModeInvalid = -1,
   SmoothingModeDefault = 0,
   SmoothingModeHighSpeed = 1,
@@ -44,7 +51,7 @@ enum SmoothingMode {
   SmoothingModeAntiAlias = 4,
 };
 
-enum InterpolationMode {
+enum InterpolationMode : int {
   InterpolationModeInvalid = -1,
   InterpolationModeDefault = 0,
   InterpolationModeLowQuality = 1,
@@ -56,7 +63,7 @@ enum InterpolationMode {
   InterpolationModeHighQualityBicubic = 7,
 };
 
-enum WrapMode {
+enum WrapMode : int {
   WrapModeTile = 0,
   WrapModeTileFlipX = 1,
   WrapModeTileFlipY = 2,
@@ -64,9 +71,20 @@ enum WrapMode {
   WrapModeClamp = 4,
 };
 
-enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
-enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
-enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+enum FillMode : int { FillModeAlternate = 0, FillModeWinding = 1 };
+enum Unit : int { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
+enum MatrixOrder : int { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+
+// Start-up and shut-down of the library: nothing to set up over cairo, kept so that
+// the programs' start and end read as they are designed.
+struct GdiplusStartupInput {
+  UINT GdiplusVersion = 1;
+  void* DebugEventCallback = nullptr;
+  BOOL SuppressBackgroundThread = FALSE;
+  BOOL SuppressExternalCodecs = FALSE;
+};
+Status GdiplusStartup(std::uintptr_t* token, const GdiplusStartupInput* input, void* output);
+void GdiplusShutdown(std::uintptr_t token);
 
 class Color {
  public:
@@ -218,11 +236,19 @@ class Pen {
   Status m_status = Ok;
 };
 
-// Draws on a cairo target (a device context's). Pixel centres lie at integer device
-// coordinates, as in GDI+. Drawing leaves the target's own state (transform,
-// antialiasing, source) as it found it. Smoothing is off until asked for.
+// Draws on a device context, or straight on a cairo target. Pixel centres lie at
+// integer device coordinates, as in GDI+. Drawing leaves the target's own state
+// (transform, antialiasing, source) as it found it. Smoothing is off until asked for.
+// On a context over the recording device each drawing is recorded as a call named
+// after the flat function ("GdipDrawLine", "GdipDrawLines", "GdipDrawPolygon",
+// "GdipFillPolygon", "GdipDrawImage") with the pen's ARGB colour (or the fill mode)
+// and the points given, rounded (for a picture: x, y, width, height).
 class Graphics {
  public:
+  // On a device context; a handle that names no context gives InvalidParameter as
+  // the last status, and so does every drawing.
+  explicit Graphics(HDC hdc);
+  static Graphics* FromHDC(HDC hdc) { return new Graphics(hdc); }
   explicit Graphics(cairo_t* target);
   ~Graphics();
   Graphics(const Graphics&) = delete;
@@ -260,8 +286,11 @@ class Graphics {
   template <class P> Status Polygon(const Pen* pen, const Brush* brush, const P* points, INT count, FillMode mode, bool close);
   Status Result(Status status);
   void Enter(bool stroke) const;
+  bool Acquire(const SRecordedCall& call, Status& status);
+  void TakeBase();
 
-  cairo_t* m_target;
+  cairo_t* m_target = nullptr;
+  HDC m_hdc = nullptr;
   double m_base[6];  // the target's transform when the graphics was made
   Matrix m_world;
   SmoothingMode m_smoothing = SmoothingModeNone;

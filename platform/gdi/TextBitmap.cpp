@@ -80,12 +80,12 @@ bool RenderTextBitmap(const LOGFONT& lf, const char* gbk, size_t n, int width, i
     if (!LoadGlyph(face, cjk, cp, glyph)) continue;
     FT_Outline* outline = glyph.outline;
     // Far-off glyphs are skipped rather than drawn with wrapped coordinates.
-    auto x64 = [&](short k) { return (pen + outline->points[k].x * glyph.face->xScale) * 64; };
-    auto y64 = [&](short k) { return (baseline + outline->points[k].y * glyph.face->yScale) * 64; };
+    auto x64 = [&](int k) { return (pen + outline->points[k].x * glyph.face->xScale) * 64; };
+    auto y64 = [&](int k) { return (baseline + outline->points[k].y * glyph.face->yScale) * 64; };
     bool inside = true;
-    for (short k = 0; k < outline->n_points && inside; ++k)
+    for (int k = 0; k < outline->n_points && inside; ++k)
       inside = std::fabs(x64(k)) < 1e8 && std::fabs(y64(k)) < 1e8;
-    for (short k = 0; k < outline->n_points && inside; ++k) {
+    for (int k = 0; k < outline->n_points && inside; ++k) {
       const long x = std::lround(x64(k)), y = std::lround(y64(k));
       outline->points[k].x = x;
       outline->points[k].y = y;

@@ -353,7 +353,7 @@ bool MatchFileName(const char* name, const char* pattern) {
 std::vector<FileEntry> ListFolder(const char* folder, const char* pattern) {
   std::vector<FileEntry> entries;
   std::string f = folder ? Native(folder) : std::string();
-  if (f.empty()) f = ".";
+  if (f.empty()) f.push_back('.');  // assigning a literal draws a false overlap warning from gcc 12
   if (!pattern) pattern = "*";
   DIR* dir = ::opendir(f.c_str());
   if (!dir) return entries;

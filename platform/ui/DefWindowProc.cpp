@@ -23,7 +23,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_ERASEBKGND:
-      return EraseBackground(hwnd, reinterpret_cast<CDC*>(wParam)) ? 1 : 0;
+      return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
     case WM_SETTEXT: {
       std::lock_guard<std::mutex> lk(S().m);
       WindowRec* w = Find(hwnd);

@@ -108,7 +108,7 @@ WindowRec* WindowToPaint(const ThreadQueue& q, HWND filter) {
 // Blocks until something changes or `deadline`. The thread running an X11 display
 // waits on its connection instead. Lock held on entry and exit.
 void WaitChange(std::unique_lock<std::mutex>& lk, ThreadQueue& q, Clock::time_point deadline) {
-  if (S().display && S().display->HasEvents() && q.threadId == S().displayThread) {
+  if (S().display && q.threadId == S().displayThread) {
     int ms = -1;
     if (deadline != Clock::time_point::max()) {
       auto d = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -210,16 +210,18 @@ void AddInvalid(WindowRec* w, const CRect& r, bool erase) {
     if (!(a->style & WS_VISIBLE)) return;  // a hidden window has nothing to paint
   }
   if (erase) w->erase = true;
-  // Merge with every rectangle it touches, so the list stays small and disjoint.
+  // Merge with a rectangle when the two cover exactly their bounding box (one holds
+  // the other, or they continue each other), so the region stays exact and small.
+  auto area = [](const CRect& r) { return static_cast<long long>(r.Width()) * r.Height(); };
   bool merged = true;
   while (merged) {
     merged = false;
     for (auto it = w->invalid.begin(); it != w->invalid.end(); ++it) {
-      CRect grown(*it);
-      grown.InflateRect(1, 1);
-      CRect overlap;
-      if (overlap.IntersectRect(&grown, &c)) {
-        c.UnionRect(&c, &*it);
+      CRect box, overlap;
+      box.UnionRect(&c, &*it);
+      overlap.IntersectRect(&c, &*it);
+      if (area(box) == area(c) + area(*it) - area(overlap)) {
+        c = box;
         w->invalid.erase(it);
         merged = true;
         break;
@@ -370,7 +372,7 @@ int GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 bool PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   std::unique_lock<std::mutex> lk(S().m);
   ThreadQueue& q = MyQueue();
-  if (S().display && S().display->HasEvents() && q.threadId == S().displayThread) {
+  if (S().display && q.threadId == S().displayThread) {
     CDisplay* d = S().display;
     lk.unlock();
     d->Wait(0);  // take what the display has without blocking

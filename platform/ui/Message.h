@@ -6,6 +6,7 @@
 // own SendMessage, or MsgWaitForMultipleObjects with QS_SENDMESSAGE) and serves the
 // messages sent to the waiting thread meanwhile.
 #pragma once
+#include "platform/gdi/GdiTypes.h"
 #include "platform/ui/WinDefs.h"
 
 DWORD GetCurrentThreadId();
@@ -68,16 +69,11 @@ bool RedrawWindow(HWND hwnd, LPCRECT rect, void* region, UINT flags);
 // Scrolls the client area's picture and invalidates what was uncovered.
 bool ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT clip);
 
-class CDC;
-struct PAINTSTRUCT {
-  CDC* hdc;  // the window's device context (platform/gdi), which CPaintDC wraps
-  bool fErase;  // the background still needs erasing (WM_ERASEBKGND answered 0)
-  RECT rcPaint;
-};
 
-// Starts painting: takes the invalid region (rcPaint its bounding box), sends
-// WM_ERASEBKGND when an erase was asked for, and gives the window's device context.
-CDC* BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+// Starts painting: takes the invalid region (rcPaint its bounding box), gives a
+// device context on the window's picture clipped to it, and sends WM_ERASEBKGND
+// (wParam that context) when an erase was asked for.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 // Ends painting: the window's picture goes to the display.
 bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 

@@ -78,7 +78,7 @@ DWORD WaitImpl(DWORD count, const HANDLE* handles, bool waitAll, DWORD timeoutMs
     }
     if (q && QueueHas(*q, wakeMask)) return WAIT_OBJECT_0 + count;
     if (Clock::now() >= deadline) return WAIT_TIMEOUT;
-    if (q && S().display && S().display->HasEvents() && q->threadId == S().displayThread) {
+    if (q && S().display && q->threadId == S().displayThread) {
       // The display thread also waits on its connection, so its events are not held up.
       auto d = deadline == Clock::time_point::max()
                    ? 100

@@ -46,11 +46,9 @@ void CView::OnDestroy() {
 void CView::PostNcDestroy() { delete this; }
 
 void CView::OnPaint() {
-  PAINTSTRUCT ps;
-  CDC* dc = ::BeginPaint(m_hWnd, &ps);
-  OnPrepareDC(dc);
-  OnDraw(dc);
-  ::EndPaint(m_hWnd, &ps);
+  CPaintDC dc(this);
+  OnPrepareDC(&dc);
+  OnDraw(&dc);
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) {
@@ -122,7 +120,10 @@ void CScrollView::ScrollToPosition(CPoint pt) {
   if (m_hWnd && !(old == m_pos)) ::ScrollWindow(m_hWnd, old.x - m_pos.x, old.y - m_pos.y, nullptr, nullptr);
 }
 
-void CScrollView::OnPrepareDC(CDC* dc) { CView::OnPrepareDC(dc); }
+void CScrollView::OnPrepareDC(CDC* dc) {
+  CView::OnPrepareDC(dc);
+  if (dc) dc->SetViewportOrg(-m_pos.x, -m_pos.y);  // logical (0, 0) is the area's corner
+}
 
 void CScrollView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);

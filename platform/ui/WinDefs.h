@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Types.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 struct HWND__;
 using HWND = HWND__*;  // a number from the window table; never reused (Window.h)

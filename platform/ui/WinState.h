@@ -14,7 +14,9 @@
 #include "platform/core/String.h"
 #include "platform/ui/Window.h"
 
+class CDC;
 class CDisplay;
+struct SBitmapData;
 
 namespace vkui {
 
@@ -47,6 +49,9 @@ struct WindowRec {
   bool minimized = false;
   CRect restoreRect;
   std::uint64_t order = 0;  // creation order
+  std::shared_ptr<SBitmapData> pixels;  // the window's picture (Surface.cpp)
+  std::unique_ptr<CDC> paintDC;         // the context of the running BeginPaint
+  std::vector<CRect> paintRegion;       // and the region it paints
 };
 
 struct SentMsg {
@@ -144,10 +149,9 @@ std::string Lower(const char* s);
 
 }  // namespace vkui
 
-class CDC;
 namespace vkui {
-// Fills the part of the window being painted with its class background; false when
+// Fills what the context may paint with the window's class background; false when
 // the class has none (WM_ERASEBKGND then leaves the erase to BeginPaint's caller).
-bool EraseBackground(HWND hwnd, CDC* dc);
+bool EraseBackground(HWND hwnd, HDC dc);
 
 }  // namespace vkui

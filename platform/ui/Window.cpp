@@ -1,10 +1,14 @@
 #include "platform/ui/Window.h"
 
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiData.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Surface.h"
 #include "platform/ui/WinState.h"
 
 namespace vkui {
@@ -128,8 +132,17 @@ void FreeWindow(HWND h) {
   bool top = !w->parent;
   RemoveFromSiblings(w);
   if (top && S().display) S().display->WindowDestroyed(h);
+  FreeSurface(w);
   S().windows.erase(reinterpret_cast<std::uintptr_t>(h));
   WakeAll();
+}
+
+void InvalidateTree(WindowRec* w) {
+  AddInvalid(w, CRect(0, 0, w->rect.Width(), w->rect.Height()), true);
+  for (HWND c : w->children) {
+    WindowRec* k = Find(c);
+    if (k && (k->style & WS_VISIBLE)) InvalidateTree(k);
+  }
 }
 
 void Activate(HWND h) {
@@ -222,13 +235,15 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if (cx == CW_USEDEFAULT) { cx = area.Width() * 3 / 4; cy = area.Height() * 3 / 4; }
     w->rect = CRect(x, y, x + std::max(cx, 0), y + std::max(cy, 0));
     cs.x = x; cs.y = y; cs.cx = w->rect.Width(); cs.cy = w->rect.Height();
+    ResizeSurface(w.get());
+    bool top = !w->parent;
     if (w->parent) {
       p->children.push_back(h);  // later siblings below earlier ones, as in a dialog's tab order
     } else {
       S().topLevel.insert(S().topLevel.begin(), h);
-      if (S().display) S().display->WindowCreated(h);
     }
     S().windows.emplace(reinterpret_cast<std::uintptr_t>(h), std::move(w));
+    if (top && S().display) S().display->WindowCreated(h);
   }
   if (t_createHook) {
     auto hook = t_createHook;
@@ -585,6 +600,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool moved = now.left != old.left || now.top != old.top;
     bool sized = now.Width() != old.Width() || now.Height() != old.Height();
     w->rect = now;
+    if (sized) ResizeSurface(w);
     if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
     if (!(pos.flags & SWP_NOZORDER)) {
@@ -601,7 +617,10 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       }
     }
     bool visible = VisibleChain(w);
-    if (visible && (!wasVisible || (sized && !(pos.flags & SWP_NOREDRAW) &&
+    if (visible && !wasVisible) {
+      // Shown: the window and every visible window inside it need painting.
+      InvalidateTree(w);
+    } else if (visible && ((sized && !(pos.flags & SWP_NOREDRAW) &&
                                      (w->cls->wc.style & (CS_HREDRAW | CS_VREDRAW))))) {
       AddInvalid(w, CRect(0, 0, now.Width(), now.Height()), true);
     } else if (visible && sized && !(pos.flags & SWP_NOREDRAW)) {

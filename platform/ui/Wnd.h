@@ -3,11 +3,11 @@
 // notification routing (reflection to the control first), and modal loops that nest.
 #pragma once
 #include "platform/core/String.h"
+#include "platform/gdi/DC.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
 
-class CDC;
 class CScrollBar;
 class CFrameWnd;
 struct CCreateContext;
@@ -201,7 +201,7 @@ class CWnd : public CCmdTarget {
 #define ON_WM_MOVE() AFX_WM(WM_MOVE, AFX_THIS(afxT)->OnMove(GET_X_LPARAM(afxC.lParam), GET_Y_LPARAM(afxC.lParam)))
 #define ON_WM_PAINT() AFX_WM(WM_PAINT, AFX_THIS(afxT)->OnPaint())
 #define ON_WM_ERASEBKGND() \
-  AFX_WM(WM_ERASEBKGND, afxC.result = AFX_THIS(afxT)->OnEraseBkgnd(reinterpret_cast<CDC*>(afxC.wParam)))
+  AFX_WM(WM_ERASEBKGND, afxC.result = AFX_THIS(afxT)->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(afxC.wParam))))
 #define ON_WM_SHOWWINDOW() \
   AFX_WM(WM_SHOWWINDOW, AFX_THIS(afxT)->OnShowWindow(static_cast<BOOL>(afxC.wParam), static_cast<UINT>(afxC.lParam)))
 #define ON_WM_WINDOWPOSCHANGING() \

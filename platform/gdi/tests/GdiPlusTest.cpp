@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/gdi/GlyphOutline.h"
+#include "platform/gdi/tests/RasterKit.h"
 #include "platform/gdi/tests/ImageDecodeSamples.h"
 
 using namespace Gdiplus;
@@ -277,7 +278,7 @@ TEST(GdiPlusGraphics, RefusalsAreStatusesNotFaults) {
   const SolidBrush brush(kBlack);
   const Point pts[3] = {{0, 0}, {3, 0}, {0, 3}};
   struct Row { const char* name; Status got; Status want; };
-  Graphics none(nullptr);
+  Graphics none(static_cast<cairo_t*>(nullptr));
   const Row rows[] = {
       {"line without a pen", g.DrawLine(nullptr, 0, 0, 1, 1), InvalidParameter},
       {"polygon without points", g.DrawPolygon(&pen, static_cast<const Point*>(nullptr), 3), InvalidParameter},
@@ -365,11 +366,68 @@ TEST(GdiPlusSampler, DrawsOneOfEverythingIntoAPng) {
       ASSERT_EQ(Ok, g.DrawPolygon(&glyphPen, pts.data(), static_cast<INT>(pts.size())));
     }
   }
-  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(c.surface, "gdiplus_sampler.png"));
+  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(c.surface, OutputPath("gdiplus_sampler.png").c_str()));
   // Something of each part landed where it was put.
   EXPECT_FALSE(c.White(80, 58));    // the stretched picture
   EXPECT_FALSE(c.White(340, 30));   // a point of the star
   EXPECT_GT(c.Count(&CCanvas::White), 400 * 240 / 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GdiPlusGraphics, OnADeviceContextDrawsIntoItsDevice) {
+  const Pen pen(Color(255, 0, 0), 3);
+  const SolidBrush brush(Color(0, 0, 255));
+  const Point triangle[3] = {{10, 10}, {30, 10}, {10, 30}};
+  {
+    RasterDC r(40, 40);
+    Graphics g(r.dc.GetSafeHdc());
+    EXPECT_EQ(Ok, g.GetLastStatus());
+    ASSERT_EQ(Ok, g.FillPolygon(&brush, triangle, 3));
+    ASSERT_EQ(Ok, g.DrawLine(&pen, 0, 35, 39, 35));
+    EXPECT_EQ(RGB(0, 0, 255), r.device->PixelAt(12, 12));
+    EXPECT_EQ(RGB(255, 0, 0), r.device->PixelAt(20, 35));
+    EXPECT_EQ(RGB(255, 255, 255), r.device->PixelAt(28, 28));
+    // GDI drawing after it is untouched by the world transform and smoothing.
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.TranslateTransform(100, 100);
+    r.dc.SetPixel(1, 1, RGB(0, 128, 0));
+    EXPECT_EQ(RGB(0, 128, 0), r.device->PixelAt(1, 1));
+  }
+  {
+    auto recorder = std::make_shared<CRecordingDevice>();
+    CDC dc(recorder);
+    Graphics g(dc.GetSafeHdc());
+    ASSERT_EQ(Ok, g.DrawLine(&pen, 1, 2, 3, 4));
+    ASSERT_EQ(Ok, g.FillPolygon(&brush, triangle, 3, FillModeWinding));
+    const auto lines = recorder->CallsNamed("GdipDrawLine");
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ((std::vector<long long>{0xFFFF0000, 1, 2, 3, 4}), lines[0].args);
+    const auto fills = recorder->CallsNamed("GdipFillPolygon");
+    ASSERT_EQ(1u, fills.size());
+    EXPECT_EQ((std::vector<long long>{FillModeWinding, 10, 10, 30, 10, 10, 30}), fills[0].args);
+  }
+  HDC gone;
+  {
+    CDC dc(std::make_shared<CRecordingDevice>());
+    gone = dc.GetSafeHdc();
+  }
+  Graphics g(gone);
+  EXPECT_EQ(InvalidParameter, g.GetLastStatus());
+  EXPECT_EQ(InvalidParameter, g.DrawLine(&pen, 0, 0, 5, 5));
+}
+
+TEST(GdiPlusStartup, HandsOutATokenForVersionOne) {
+  GdiplusStartupInput input;
+  std::uintptr_t token = 0;
+  EXPECT_EQ(Ok, GdiplusStartup(&token, &input, nullptr));
+  EXPECT_NE(0u, token);
+  GdiplusShutdown(token);
+  input.GdiplusVersion = 2;
+  EXPECT_EQ(UnsupportedGdiplusVersion, GdiplusStartup(&token, &input, nullptr));
+  EXPECT_EQ(InvalidParameter, GdiplusStartup(nullptr, &input, nullptr));
 }
 
 }  // namespace

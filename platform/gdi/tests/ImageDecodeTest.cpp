@@ -167,4 +167,32 @@ TEST(DecodeImage, BadDataIsRefusedCleanly) {
   }
 }
 
+// A progressive JPEG whose last scan is repeated: each repeat is one more scan for
+// the decoder to run through (a file of thousands of tiny scans takes minutes).
+Bytes JpegWithRepeatedLastScan(int repeats) {
+  const Bytes jpeg = EncodeJpeg(QuadrantPicture(16, 16), true, false);
+  size_t lastScan = 0;
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) lastScan = i;  // start of scan
+  const size_t end = jpeg.size() - 2;                           // the end-of-image marker
+  Bytes out(jpeg.begin(), jpeg.begin() + end);
+  for (int k = 0; k < repeats; ++k) out.insert(out.end(), jpeg.begin() + lastScan, jpeg.begin() + end);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+TEST(DecodeImage, JpegScansAreBounded) {
+  struct Row { const char* name; int repeats; EImageError error; };
+  const Row rows[] = {
+      {"a few repeated scans still decode", 20, EImageError::None},
+      {"hundreds of scans are refused", 600, EImageError::Damaged},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Bytes jpeg = JpegWithRepeatedLastScan(row.repeats);
+    SDecodedImage image;
+    EXPECT_EQ(row.error, DecodeImage(jpeg.data(), jpeg.size(), image));
+  }
+}
+
 }  // namespace

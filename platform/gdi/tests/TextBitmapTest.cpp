@@ -1,10 +1,13 @@
 #include "platform/gdi/TextBitmap.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+#include "platform/gdi/tests/RasterKit.h"
 
 namespace {
 
@@ -127,6 +130,41 @@ TEST(TextBitmap, RefusesBadSizesAndCutsTextOffAtTheEdges) {
   EXPECT_GT(Ink(b).count, 0);
   ASSERT_TRUE(RenderTextBitmap(lf, "H", 1, 20, 20, 1000000000, 0, 1000000000, ETextAlign::Left, b));
   EXPECT_EQ(0, Ink(b).count);
+}
+
+// The builder's bitmaps of a few characters side by side, for a person to look at:
+// text pixels black, the cell's margin grey.
+TEST(TextBitmap, WritesThePlotFontBitmapsIntoAPicture) {
+  const LOGFONT latin = Font("DejaVu Sans", -96), song = Font("\xCB\xCE\xCC\xE5", -96);
+  struct Row { const LOGFONT* lf; std::string text; };
+  const Row rows[] = {{&latin, "9"}, {&latin, "g"}, {&song, "A"}, {&song, "\xB9\xFA"}, {&song, "\xD6\xD0"}};
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 5 * 140, 140);
+  cairo_t* cr = cairo_create(picture);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  int x0 = 0;
+  for (const Row& row : rows) {
+    int w, h;
+    ASSERT_TRUE(MeasureText(*row.lf, row.text.data(), row.text.size(), w, h));
+    const int W = ((std::max(w, h) + 16) / 8) * 8 + 8, H = ((h + 16) / 8) * 8 + 8;
+    STextBitmap b;
+    ASSERT_TRUE(RenderTextBitmap(*row.lf, row.text.data(), row.text.size(), W, H, 8, 8, W - 8, ETextAlign::Centre, b));
+    EXPECT_GT(Ink(b).count, 100);
+    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    cairo_rectangle(cr, x0, 0, W, H);
+    cairo_rectangle(cr, x0 + 8, 8, W - 16, H - 16);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (b.Get(x, y)) cairo_rectangle(cr, x0 + x, y, 1, 1);
+    cairo_fill(cr);
+    x0 += 140;
+  }
+  cairo_destroy(cr);
+  EXPECT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(picture, OutputPath("text_bitmaps.png").c_str()));
+  cairo_surface_destroy(picture);
 }
 
 }  // namespace

@@ -442,6 +442,87 @@ TEST_F(FrameworkTest, ModalLoopsNestAndEndInnerFirst) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"outer:end", "inner:end", "inner:1", "outer:1"}));
 }
 
+// ---- notifications: the control sees its own (reflected) first, then the parent
+
+constexpr UINT kCodeBoth = 0xFFFFFF00;  // a negative code, as notification codes are
+constexpr UINT kCodeParent = 0xFFFFFF01;
+
+class Control : public CWnd {
+ public:
+  void OnBoth(NMHDR*, LRESULT* result) {
+    g_log.push_back("control:reflected");
+    *result = 5;
+  }
+  void OnClicked() { g_log.push_back("control:clicked"); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(Control, CWnd)
+  ON_NOTIFY_REFLECT(kCodeBoth, OnBoth)
+  ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+END_MESSAGE_MAP()
+
+class Parent : public CWnd {
+ public:
+  void OnNotifyBoth(NMHDR*, LRESULT*) { g_log.push_back("parent:both"); }
+  void OnNotifyParent(NMHDR* n, LRESULT* result) {
+    g_log.push_back("parent:" + std::to_string(n->idFrom));
+    *result = 9;
+  }
+  void OnRange(UINT id, NMHDR*, LRESULT*) { g_log.push_back("parent:range " + std::to_string(id)); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(Parent, CWnd)
+  ON_NOTIFY(kCodeBoth, 31, OnNotifyBoth)
+  ON_NOTIFY(kCodeParent, 31, OnNotifyParent)
+  ON_NOTIFY_RANGE(kCodeParent, 40, 49, OnRange)
+END_MESSAGE_MAP()
+
+TEST_F(FrameworkTest, NotificationsAreReflectedToTheControlFirst) {
+  Parent parent;
+  Control control;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+  ASSERT_TRUE(control.Create(nullptr, "c", WS_CHILD, CRect(0, 0, 10, 10), &parent, 31));
+  struct Row { const char* name; UINT code; UINT_PTR id; LRESULT result; std::vector<std::string> log; };
+  const Row rows[] = {
+      {"the control takes its reflected notification", kCodeBoth, 31, 5, {"control:reflected"}},
+      {"else the parent's entry for the id", kCodeParent, 31, 9, {"parent:31"}},
+      {"a range entry", kCodeParent, 42, 0, {"parent:range 42"}},
+      {"nobody", kCodeParent, 77, 0, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    g_log.clear();
+    NMHDR n{r.id == 31 ? control.m_hWnd : nullptr, r.id, r.code};
+    EXPECT_EQ(parent.SendMessage(WM_NOTIFY, r.id, reinterpret_cast<LPARAM>(&n)), r.result);
+    EXPECT_EQ(g_log, r.log);
+  }
+  g_log.clear();
+  parent.SendMessage(WM_COMMAND, MAKEWPARAM(31, BN_CLICKED), reinterpret_cast<LPARAM>(control.m_hWnd));
+  EXPECT_EQ(g_log, std::vector<std::string>{"control:clicked"});
+  control.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+// ---- a worker thread sending to a window while the window's thread waits for it
+
+UINT WorkerSends(void* p) {
+  auto* wnd = static_cast<CWnd*>(p);
+  return static_cast<UINT>(::SendMessage(wnd->m_hWnd, WM_USER + 100, 8, 9));
+}
+
+TEST_F(FrameworkTest, WorkerThreadSendsWhileTheOwnerWaitsDispatching) {
+  CWinThread* t = AfxBeginThread(WorkerSends, main, 0, 0, CREATE_SUSPENDED);
+  ASSERT_NE(t, nullptr);
+  t->m_bAutoDelete = FALSE;
+  t->ResumeThread();
+  EXPECT_EQ(WaitDispatchingSent(t->m_hThread, 5000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeThread(t->m_hThread, &code);
+  EXPECT_EQ(code, 42u);
+  EXPECT_EQ(g_log, std::vector<std::string>{"main:private 8 9"});
+  delete t;
+}
+
 // ---- windows and their objects
 
 TEST_F(FrameworkTest, PermanentAndTemporaryWindowObjects) {

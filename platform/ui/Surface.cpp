@@ -1,0 +1,117 @@
+#include "platform/ui/Surface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/DrawDevice.h"
+#include "platform/gdi/GdiData.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/WinState.h"
+
+namespace vkui {
+
+CWindowImage::~CWindowImage() {
+  if (surface) cairo_surface_destroy(surface);
+}
+
+void FreeSurface(WindowRec* w) { w->pixels.reset(); }
+
+void ResizeSurface(WindowRec* w) {
+  int cx = std::max(w->rect.Width(), 0), cy = std::max(w->rect.Height(), 0);
+  if (w->pixels && w->pixels->width == cx && w->pixels->height == cy) return;
+  if (cx == 0 || cy == 0) {
+    w->pixels.reset();
+    return;
+  }
+  auto pixels = std::make_shared<SBitmapData>(cx, cy, 32);
+  if (!pixels->Valid()) return;
+  cairo_t* cr = cairo_create(pixels->surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);  // a new area is white until painted
+  cairo_paint(cr);
+  if (w->pixels && w->pixels->Valid()) {
+    cairo_set_source_surface(cr, w->pixels->surface, 0, 0);
+    cairo_paint(cr);
+  }
+  cairo_destroy(cr);
+  w->pixels = std::move(pixels);
+}
+
+std::shared_ptr<CDrawDevice> WindowDevice(WindowRec* w) {
+  ResizeSurface(w);
+  if (!w->pixels) return nullptr;
+  return std::make_shared<CRasterDevice>(w->pixels);
+}
+
+namespace {
+void DrawTree(cairo_t* cr, WindowRec* w, int dx, int dy) {
+  if (w->pixels && w->pixels->Valid()) {
+    cairo_save(cr);
+    cairo_rectangle(cr, dx, dy, w->rect.Width(), w->rect.Height());
+    cairo_clip(cr);
+    cairo_surface_flush(w->pixels->surface);
+    cairo_set_source_surface(cr, w->pixels->surface, dx, dy);
+    cairo_paint(cr);
+    // Children draw over their parent, the bottom of the z-order first.
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+      WindowRec* c = Find(*it);
+      if (c && (c->style & WS_VISIBLE)) DrawTree(cr, c, dx + c->rect.left, dy + c->rect.top);
+    }
+    cairo_restore(cr);
+  }
+}
+}  // namespace
+
+std::shared_ptr<CWindowImage> ComposeWindow(HWND h) {
+  std::lock_guard<std::mutex> lk(S().m);
+  WindowRec* w = Find(h);
+  if (!w) return nullptr;
+  ResizeSurface(w);
+  auto img = std::make_shared<CWindowImage>();
+  img->width = w->rect.Width();
+  img->height = w->rect.Height();
+  img->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(img->width, 0), std::max(img->height, 0));
+  cairo_t* cr = cairo_create(img->surface);
+  DrawTree(cr, w, 0, 0);
+  cairo_destroy(cr);
+  cairo_surface_flush(img->surface);
+  img->data = cairo_image_surface_get_data(img->surface);
+  img->stride = cairo_image_surface_get_stride(img->surface);
+  return img;
+}
+
+}  // namespace vkui
+
+using namespace vkui;
+
+bool WriteWindowPng(HWND hwnd, const char* path) {
+  auto img = ComposeWindow(hwnd);
+  if (!img || !path) return false;
+  return cairo_surface_write_to_png(img->surface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+DWORD GetWindowPixel(HWND hwnd, int x, int y) {
+  auto img = ComposeWindow(hwnd);
+  if (!img || x < 0 || y < 0 || x >= img->width || y >= img->height) return 0xFFFFFFFF;
+  auto* row = reinterpret_cast<const std::uint32_t*>(img->data + static_cast<size_t>(y) * img->stride);
+  std::uint32_t p = row[x];
+  return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+
+std::vector<DWORD> GetWindowPixels(HWND hwnd, int* width, int* height) {
+  std::vector<DWORD> out;
+  auto img = ComposeWindow(hwnd);
+  *width = img ? img->width : 0;
+  *height = img ? img->height : 0;
+  if (!img) return out;
+  out.reserve(static_cast<size_t>(img->width) * img->height);
+  for (int y = 0; y < img->height; ++y) {
+    auto* row = reinterpret_cast<const std::uint32_t*>(img->data + static_cast<size_t>(y) * img->stride);
+    for (int x = 0; x < img->width; ++x) {
+      std::uint32_t p = row[x];
+      out.push_back(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
+    }
+  }
+  return out;
+}

@@ -1,0 +1,37 @@
+// Internal: the pictures of windows. Each window keeps its own raster picture of its
+// client size (kept top-left when the size changes); a window's composed picture is
+// its own with its visible children's drawn over it in z-order.
+#pragma once
+#include <memory>
+
+#include "platform/ui/WinDefs.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+class CDrawDevice;
+
+namespace vkui {
+
+struct WindowRec;
+
+struct CWindowImage {
+  CWindowImage() = default;
+  CWindowImage(const CWindowImage&) = delete;
+  CWindowImage& operator=(const CWindowImage&) = delete;
+  ~CWindowImage();
+  int width = 0;
+  int height = 0;
+  int stride = 0;                 // bytes a row
+  unsigned char* data = nullptr;  // 32-bit pixels, 0x00RRGGBB in native order
+  cairo_surface_t* surface = nullptr;
+};
+
+// The composed picture of a window and its children (null for a dead window).
+std::shared_ptr<CWindowImage> ComposeWindow(HWND h);
+
+// Upkeep, lock held: the picture sized to the window's client area; freed with it.
+void ResizeSurface(WindowRec* w);
+void FreeSurface(WindowRec* w);
+// A raster device drawing on the window's picture (lock held; null for an empty window).
+std::shared_ptr<CDrawDevice> WindowDevice(WindowRec* w);
+
+}  // namespace vkui

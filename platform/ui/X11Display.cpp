@@ -1,0 +1,512 @@
+// The X11 display: one X window per top-level window, its picture put from the
+// window's composed image (through MIT-SHM for large frames), Expose as invalid
+// regions, configure events as positions and sizes, keys through the input method
+// into GBK bytes, mouse and wheel, cursors, pointer warp, window manager hints and the
+// text clipboard.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
+#include <cairo.h>
+#include <iconv.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Display.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/WinState.h"
+#include "platform/ui/Window.h"
+
+using namespace vkui;
+
+namespace {
+
+std::string Convert(const char* to, const char* from, const std::string& in) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  std::string out(in.size() * 4 + 4, '\0');
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char* dst = out.data();
+  size_t dstLeft = out.size();
+  while (srcLeft > 0) {
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) {
+      if (errno == EILSEQ || errno == EINVAL) {  // a byte that does not convert is skipped
+        ++src;
+        --srcLeft;
+        continue;
+      }
+      break;
+    }
+  }
+  iconv_close(cd);
+  out.resize(out.size() - dstLeft);
+  return out;
+}
+
+UINT VkOfKeysym(KeySym k) {
+  if (k >= XK_a && k <= XK_z) return static_cast<UINT>('A' + (k - XK_a));
+  if (k >= XK_A && k <= XK_Z) return static_cast<UINT>('A' + (k - XK_A));
+  if (k >= XK_0 && k <= XK_9) return static_cast<UINT>('0' + (k - XK_0));
+  if (k >= XK_F1 && k <= XK_F12) return static_cast<UINT>(VK_F1 + (k - XK_F1));
+  if (k >= XK_KP_0 && k <= XK_KP_9) return static_cast<UINT>(VK_NUMPAD0 + (k - XK_KP_0));
+  switch (k) {
+    case XK_BackSpace: return VK_BACK;
+    case XK_Tab: return VK_TAB;
+    case XK_Return: case XK_KP_Enter: return VK_RETURN;
+    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L: case XK_Alt_R: return VK_MENU;
+    case XK_Escape: return VK_ESCAPE;
+    case XK_space: return VK_SPACE;
+    case XK_Prior: return VK_PRIOR;
+    case XK_Next: return VK_NEXT;
+    case XK_End: return VK_END;
+    case XK_Home: return VK_HOME;
+    case XK_Left: return VK_LEFT;
+    case XK_Up: return VK_UP;
+    case XK_Right: return VK_RIGHT;
+    case XK_Down: return VK_DOWN;
+    case XK_Insert: return VK_INSERT;
+    case XK_Delete: return VK_DELETE;
+    case XK_KP_Multiply: return VK_MULTIPLY;
+    case XK_KP_Add: return VK_ADD;
+    case XK_KP_Subtract: return VK_SUBTRACT;
+    case XK_KP_Decimal: return VK_DECIMAL;
+    case XK_KP_Divide: return VK_DIVIDE;
+    default: break;
+  }
+  if (k < 0x80) {
+    bool shift;
+    return UiInput::VkOfChar(static_cast<char>(k), &shift);
+  }
+  return 0;
+}
+
+class CX11Display : public CDisplay {
+ public:
+  static std::unique_ptr<CX11Display> Open() {
+    XInitThreads();
+    std::setlocale(LC_CTYPE, "");
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return nullptr;
+    return std::unique_ptr<CX11Display>(new CX11Display(dpy));
+  }
+
+  ~CX11Display() override {
+    for (auto& [h, t] : m_tops) FreeTop(t);
+    if (m_xim) XCloseIM(m_xim);
+    for (auto& [id, c] : m_cursors) XFreeCursor(m_dpy, c);
+    XCloseDisplay(m_dpy);
+  }
+
+  const char* Name() const override { return "x11"; }
+  CRect ScreenRect() const override {
+    return CRect(0, 0, DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen));
+  }
+
+  void WindowCreated(HWND h) override {
+    WindowRec* w = Find(h);
+    if (!w) return;
+    Top t;
+    XSetWindowAttributes a{};
+    a.background_pixmap = None;  // our own picture fills it; no flash of a background
+    a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                   ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+    a.bit_gravity = NorthWestGravity;
+    bool popup = (w->style & WS_POPUP) != 0;
+    a.override_redirect = False;
+    t.xwin = XCreateWindow(m_dpy, RootWindow(m_dpy, m_screen), w->rect.left, w->rect.top,
+                           std::max(1, w->rect.Width()), std::max(1, w->rect.Height()), 0, CopyFromParent,
+                           InputOutput, CopyFromParent, CWBackPixmap | CWEventMask | CWBitGravity, &a);
+    t.w = w->rect.Width();
+    t.h = w->rect.Height();
+    t.gc = XCreateGC(m_dpy, t.xwin, 0, nullptr);
+    // What a desktop expects: a class, the close protocol, the position we chose,
+    // the owner of a popup, the process.
+    XClassHint cls{const_cast<char*>("vekora"), const_cast<char*>("Vekora")};
+    XSetClassHint(m_dpy, t.xwin, &cls);
+    XSetWMProtocols(m_dpy, t.xwin, &m_wmDelete, 1);
+    XSizeHints sh{};
+    sh.flags = USPosition | USSize | PPosition | PSize;
+    sh.x = w->rect.left;
+    sh.y = w->rect.top;
+    sh.width = t.w;
+    sh.height = t.h;
+    XSetWMNormalHints(m_dpy, t.xwin, &sh);
+    long pid = getpid();
+    XChangeProperty(m_dpy, t.xwin, m_netWmPid, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    if (popup || w->owner) {
+      auto it = m_tops.find(w->owner);
+      if (it != m_tops.end()) XSetTransientForHint(m_dpy, t.xwin, it->second.xwin);
+      Atom type = m_netWmTypeDialog;
+      XChangeProperty(m_dpy, t.xwin, m_netWmType, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    }
+    if (m_xim) {
+      t.xic = XCreateIC(m_xim, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, t.xwin,
+                        XNFocusWindow, t.xwin, nullptr);
+    }
+    if (m_cursor) XDefineCursor(m_dpy, t.xwin, m_cursor);
+    m_byX[t.xwin] = h;
+    m_tops[h] = t;
+    SetTitle(t.xwin, w->text);
+    XFlush(m_dpy);
+  }
+
+  void WindowDestroyed(HWND h) override {
+    auto it = m_tops.find(h);
+    if (it == m_tops.end()) return;
+    m_byX.erase(it->second.xwin);
+    FreeTop(it->second);
+    m_tops.erase(it);
+    XFlush(m_dpy);
+  }
+
+  void WindowShown(HWND h, bool shown) override {
+    auto it = m_tops.find(h);
+    if (it == m_tops.end()) return;
+    if (shown) XMapRaised(m_dpy, it->second.xwin);
+    else XUnmapWindow(m_dpy, it->second.xwin);
+    XFlush(m_dpy);
+  }
+
+  void WindowMoved(HWND h, const CRect& r) override {
+    auto it = m_tops.find(h);
+    if (it == m_tops.end() || m_configuring == h) return;  // the server told us; no echo
+    XMoveResizeWindow(m_dpy, it->second.xwin, r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()));
+    XFlush(m_dpy);
+  }
+
+  void WindowTextChanged(HWND h) override {
+    auto it = m_tops.find(h);
+    WindowRec* w = Find(h);
+    if (it == m_tops.end() || !w) return;
+    SetTitle(it->second.xwin, w->text);
+    XFlush(m_dpy);
+  }
+
+  void SetCursorShape(HCURSOR c) override {
+    int id = CursorId(c);
+    unsigned shape = XC_left_ptr;
+    switch (id) {
+      case 32513: shape = XC_xterm; break;
+      case 32514: shape = XC_watch; break;
+      case 32515: shape = XC_crosshair; break;
+      case 32642: shape = XC_bottom_right_corner; break;
+      case 32643: shape = XC_bottom_left_corner; break;
+      case 32644: shape = XC_sb_h_double_arrow; break;
+      case 32645: shape = XC_sb_v_double_arrow; break;
+      case 32646: shape = XC_fleur; break;
+      case 32648: shape = XC_pirate; break;
+      case 32649: shape = XC_hand2; break;
+      default: break;
+    }
+    auto it = m_cursors.find(shape);
+    if (it == m_cursors.end()) it = m_cursors.emplace(shape, XCreateFontCursor(m_dpy, shape)).first;
+    m_cursor = it->second;
+    for (auto& [h, t] : m_tops) XDefineCursor(m_dpy, t.xwin, m_cursor);
+    XFlush(m_dpy);
+  }
+
+  void WarpPointer(POINT p) override {
+    XWarpPointer(m_dpy, None, RootWindow(m_dpy, m_screen), 0, 0, 0, 0, p.x, p.y);
+    XFlush(m_dpy);
+  }
+
+  void Present(HWND h, const CRect& rect) override {
+    Window xwin;
+    GC gc;
+    {
+      std::lock_guard<std::mutex> lk(S().m);
+      auto it = m_tops.find(h);
+      if (it == m_tops.end()) return;
+      xwin = it->second.xwin;
+      gc = it->second.gc;
+    }
+    std::shared_ptr<CWindowImage> image = ComposeWindow(h);
+    if (!image) return;
+    CRect r;
+    CRect all(0, 0, image->width, image->height);
+    if (!r.IntersectRect(&rect, &all)) return;
+    std::lock_guard<std::mutex> g(m_putLock);
+    if (r.Width() * r.Height() >= kShmArea && PutShm(xwin, gc, *image, r)) return;
+    XImage* xi = XCreateImage(m_dpy, DefaultVisual(m_dpy, m_screen), 24, ZPixmap, 0,
+                              reinterpret_cast<char*>(image->data), static_cast<unsigned>(image->width),
+                              static_cast<unsigned>(image->height), 32, image->stride);
+    if (!xi) return;
+    XPutImage(m_dpy, xwin, gc, xi, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
+              static_cast<unsigned>(r.Height()));
+    xi->data = nullptr;  // the image's own pixels
+    XDestroyImage(xi);
+    XFlush(m_dpy);
+  }
+
+  void SetClipboardText(const CString& text) override {
+    CDisplay::SetClipboardText(text);
+    Window owner = AnyWindow();
+    if (!owner) return;
+    XSetSelectionOwner(m_dpy, m_clipboardAtom, owner, CurrentTime);
+    XFlush(m_dpy);
+  }
+
+  CString GetClipboardText() override {
+    Window me = AnyWindow();
+    Window owner = XGetSelectionOwner(m_dpy, m_clipboardAtom);
+    if (owner == None || !me || m_byX.count(owner)) return m_clipboard;
+    // Ask the owner for UTF-8 text and wait for the answer (up to a second).
+    XConvertSelection(m_dpy, m_clipboardAtom, m_utf8, m_vkSelection, me, CurrentTime);
+    XFlush(m_dpy);
+    for (int i = 0; i < 100; ++i) {
+      XEvent ev;
+      if (XCheckTypedWindowEvent(m_dpy, me, SelectionNotify, &ev)) {
+        if (ev.xselection.property == None) return CString();
+        Atom type;
+        int format;
+        unsigned long n, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_dpy, me, m_vkSelection, 0, 1 << 20, True, AnyPropertyType, &type, &format, &n, &after, &data);
+        std::string utf8(data ? reinterpret_cast<char*>(data) : "", n);
+        if (data) XFree(data);
+        return CString(Convert("GBK", "UTF-8", utf8));
+      }
+      usleep(10000);
+    }
+    return CString();
+  }
+
+ protected:
+  int ConnectionFd() const override { return ConnectionNumber(m_dpy); }
+  bool EventsQueued() override { return XPending(m_dpy) > 0; }
+  void ProcessEvents() override {
+    while (XPending(m_dpy) > 0) {
+      XEvent ev;
+      XNextEvent(m_dpy, &ev);
+      if (XFilterEvent(&ev, None)) continue;  // the input method took it
+      Handle(ev);
+    }
+  }
+
+ private:
+  struct Top {
+    Window xwin = 0;
+    GC gc = nullptr;
+    XIC xic = nullptr;
+    int w = 0, h = 0;
+  };
+  static constexpr int kShmArea = 256 * 256;
+
+  explicit CX11Display(Display* dpy) : m_dpy(dpy), m_screen(DefaultScreen(dpy)) {
+    m_wmDelete = XInternAtom(m_dpy, "WM_DELETE_WINDOW", False);
+    m_wmProtocols = XInternAtom(m_dpy, "WM_PROTOCOLS", False);
+    m_netWmName = XInternAtom(m_dpy, "_NET_WM_NAME", False);
+    m_netWmPid = XInternAtom(m_dpy, "_NET_WM_PID", False);
+    m_netWmType = XInternAtom(m_dpy, "_NET_WM_WINDOW_TYPE", False);
+    m_netWmTypeDialog = XInternAtom(m_dpy, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    m_utf8 = XInternAtom(m_dpy, "UTF8_STRING", False);
+    m_clipboardAtom = XInternAtom(m_dpy, "CLIPBOARD", False);
+    m_targets = XInternAtom(m_dpy, "TARGETS", False);
+    m_vkSelection = XInternAtom(m_dpy, "VK_SELECTION", False);
+    int major, minor;
+    Bool pixmaps;
+    m_shm = XShmQueryVersion(m_dpy, &major, &minor, &pixmaps) != 0;
+    // The desktop's input method when there is one, else the built-in composing.
+    XSetLocaleModifiers("");
+    m_xim = XOpenIM(m_dpy, nullptr, nullptr, nullptr);
+    if (!m_xim) {
+      XSetLocaleModifiers("@im=none");
+      m_xim = XOpenIM(m_dpy, nullptr, nullptr, nullptr);
+    }
+  }
+
+  void FreeTop(Top& t) {
+    if (t.xic) XDestroyIC(t.xic);
+    if (t.gc) XFreeGC(m_dpy, t.gc);
+    XDestroyWindow(m_dpy, t.xwin);
+  }
+
+  Window AnyWindow() {
+    std::lock_guard<std::mutex> lk(S().m);
+    return m_tops.empty() ? 0 : m_tops.begin()->second.xwin;
+  }
+
+  void SetTitle(Window xwin, const CString& gbk) {
+    std::string utf8 = Convert("UTF-8", "GBK", gbk.Str());
+    XChangeProperty(m_dpy, xwin, m_netWmName, m_utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    XStoreName(m_dpy, xwin, gbk.GetString());
+  }
+
+  bool PutShm(Window xwin, GC gc, const CWindowImage& image, const CRect& r) {
+    if (!m_shm) return false;
+    XShmSegmentInfo info{};
+    XImage* xi = XShmCreateImage(m_dpy, DefaultVisual(m_dpy, m_screen), 24, ZPixmap, nullptr, &info,
+                                 static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
+    if (!xi) return false;
+    info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(xi->bytes_per_line) * xi->height, IPC_CREAT | 0600);
+    if (info.shmid < 0) {
+      XDestroyImage(xi);
+      return false;
+    }
+    info.shmaddr = xi->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    info.readOnly = False;
+    bool ok = info.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(m_dpy, &info);
+    if (ok) {
+      for (int y = 0; y < r.Height(); ++y) {
+        std::memcpy(xi->data + static_cast<size_t>(y) * xi->bytes_per_line,
+                    image.data + static_cast<size_t>(r.top + y) * image.stride + static_cast<size_t>(r.left) * 4,
+                    static_cast<size_t>(r.Width()) * 4);
+      }
+      XShmPutImage(m_dpy, xwin, gc, xi, 0, 0, r.left, r.top, static_cast<unsigned>(r.Width()),
+                   static_cast<unsigned>(r.Height()), False);
+      XSync(m_dpy, False);  // the server has read the segment before it goes
+      XShmDetach(m_dpy, &info);
+    }
+    if (info.shmaddr != reinterpret_cast<char*>(-1)) shmdt(info.shmaddr);
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    xi->data = nullptr;
+    XDestroyImage(xi);
+    return ok;
+  }
+
+  HWND HwndOf(Window xwin) {
+    std::lock_guard<std::mutex> lk(S().m);
+    auto it = m_byX.find(xwin);
+    return it == m_byX.end() ? nullptr : it->second;
+  }
+
+  void Handle(XEvent& ev) {
+    HWND h = HwndOf(ev.xany.window);
+    switch (ev.type) {
+      case Expose:
+        if (h) {
+          CRect r(ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height);
+          InvalidateRect(h, &r, true);
+        }
+        break;
+      case ConfigureNotify:
+        if (h) {
+          int x, y;
+          Window child;
+          XTranslateCoordinates(m_dpy, ev.xconfigure.window, RootWindow(m_dpy, m_screen), 0, 0, &x, &y, &child);
+          CRect now;
+          GetWindowRect(h, &now);
+          if (now.left != x || now.top != y || now.Width() != ev.xconfigure.width || now.Height() != ev.xconfigure.height) {
+            m_configuring = h;
+            SetWindowPos(h, nullptr, x, y, ev.xconfigure.width, ev.xconfigure.height, SWP_NOZORDER | SWP_NOACTIVATE);
+            m_configuring = nullptr;
+          }
+        }
+        break;
+      case ButtonPress:
+      case ButtonRelease: {
+        bool down = ev.type == ButtonPress;
+        int x = ev.xbutton.x_root, y = ev.xbutton.y_root;
+        switch (ev.xbutton.button) {
+          case Button1: UiInput::MouseButton(UiInput::kLeft, down, x, y); break;
+          case Button2: UiInput::MouseButton(UiInput::kMiddle, down, x, y); break;
+          case Button3: UiInput::MouseButton(UiInput::kRight, down, x, y); break;
+          case Button4: if (down) UiInput::MouseWheel(WHEEL_DELTA, x, y); break;
+          case Button5: if (down) UiInput::MouseWheel(-WHEEL_DELTA, x, y); break;
+          default: break;
+        }
+        break;
+      }
+      case MotionNotify:
+        UiInput::MouseMove(ev.xmotion.x_root, ev.xmotion.y_root);
+        break;
+      case KeyPress:
+      case KeyRelease: {
+        KeySym sym = XLookupKeysym(&ev.xkey, 0);
+        UINT vk = VkOfKeysym(sym);
+        if (ev.type == KeyRelease) {
+          if (vk) UiInput::Key(vk, false);
+          break;
+        }
+        char buf[64];
+        KeySym typed = 0;
+        int n = 0;
+        XIC xic = nullptr;
+        {
+          std::lock_guard<std::mutex> lk(S().m);
+          auto it = m_tops.find(h);
+          if (it != m_tops.end()) xic = it->second.xic;
+        }
+        std::string chars;
+        if (xic) {
+          Status st;
+          n = Xutf8LookupString(xic, &ev.xkey, buf, sizeof buf - 1, &typed, &st);
+          if (st == XLookupChars || st == XLookupBoth) chars = Convert("GBK", "UTF-8", std::string(buf, static_cast<size_t>(n)));
+        } else {
+          n = XLookupString(&ev.xkey, buf, sizeof buf - 1, &typed, nullptr);
+          chars = Convert("GBK", "ISO-8859-1", std::string(buf, static_cast<size_t>(n > 0 ? n : 0)));
+        }
+        if (!vk) vk = chars.empty() ? 0 : 0xE5;  // text from the input method
+        if (vk) UiInput::Key(vk, true, chars.empty() ? "" : chars.c_str());
+        break;
+      }
+      case FocusIn:
+        if (h && ::GetForegroundWindow() != h) SetActiveWindow(h);
+        break;
+      case ClientMessage:
+        if (h && ev.xclient.message_type == m_wmProtocols && static_cast<Atom>(ev.xclient.data.l[0]) == m_wmDelete) {
+          PostMessage(h, WM_CLOSE, 0, 0);
+        }
+        break;
+      case SelectionRequest: {
+        XSelectionRequestEvent& rq = ev.xselectionrequest;
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.display = m_dpy;
+        reply.requestor = rq.requestor;
+        reply.selection = rq.selection;
+        reply.target = rq.target;
+        reply.time = rq.time;
+        reply.property = None;
+        if (rq.target == m_targets) {
+          Atom targets[] = {m_targets, m_utf8, XA_STRING};
+          XChangeProperty(m_dpy, rq.requestor, rq.property, XA_ATOM, 32, PropModeReplace,
+                          reinterpret_cast<unsigned char*>(targets), 3);
+          reply.property = rq.property;
+        } else if (rq.target == m_utf8 || rq.target == XA_STRING) {
+          std::string text = Convert(rq.target == m_utf8 ? "UTF-8" : "ISO-8859-1", "GBK", m_clipboard.Str());
+          XChangeProperty(m_dpy, rq.requestor, rq.property, rq.target, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+          reply.property = rq.property;
+        }
+        XSendEvent(m_dpy, rq.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        XFlush(m_dpy);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  Display* m_dpy;
+  int m_screen;
+  XIM m_xim = nullptr;
+  bool m_shm = false;
+  Atom m_wmDelete, m_wmProtocols, m_netWmName, m_netWmPid, m_netWmType, m_netWmTypeDialog, m_utf8,
+      m_clipboardAtom, m_targets, m_vkSelection;
+  std::map<HWND, Top> m_tops;  // under the window lock
+  std::map<Window, HWND> m_byX;
+  std::map<unsigned, Cursor> m_cursors;
+  Cursor m_cursor = 0;
+  HWND m_configuring = nullptr;
+  std::mutex m_putLock;
+};
+
+}  // namespace
+
+std::unique_ptr<CDisplay> MakeX11Display() { return CX11Display::Open(); }

@@ -1,0 +1,164 @@
+// Window pictures on the headless display, and the display thread's poll loop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "MessageLog.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Thread.h"
+#include "platform/ui/Wnd.h"
+
+using namespace uitest;
+
+namespace {
+
+class PictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessageLog::Get().Reset();
+    InitDisplay(DisplayKind::kHeadless);
+  }
+  void TearDown() override {
+    DestroyAll();
+    MessageLog::Get().Reset();
+    ShutDownDisplay();
+  }
+};
+
+HWND MakeColoured(const char* cls, DWORD colour, DWORD style, HWND parent, CRect r) {
+  WNDCLASS wc{0, DefWindowProc, nullptr, colour, cls};
+  RegisterClass(&wc);
+  return CreateWindowEx(0, cls, "", style, r.left, r.top, r.Width(), r.Height(), parent, 1, nullptr);
+}
+
+TEST_F(PictureTest, ChildrenDrawOverTheirParentInZOrder) {
+  HWND top = MakeColoured("Blue", 0xFF0000, WS_POPUP | WS_VISIBLE, nullptr, CRect(0, 0, 120, 80));
+  HWND red = MakeColoured("Red", 0x0000FF, WS_CHILD | WS_VISIBLE, top, CRect(10, 10, 60, 60));
+  HWND green = MakeColoured("Green", 0x00FF00, WS_CHILD | WS_VISIBLE, top, CRect(40, 20, 100, 70));
+  Pump();  // WM_PAINT with erase fills each window with its class background
+  struct Row { const char* name; int x, y; DWORD colour; };
+  const Row rows[] = {{"parent", 5, 5, 0xFF0000}, {"first child", 15, 15, 0x0000FF},
+                      {"overlap: the later child is below the first", 45, 30, 0x0000FF},
+                      {"second child", 90, 65, 0x00FF00}, {"right edge excluded", 100, 65, 0xFF0000}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(GetWindowPixel(top, r.x, r.y), r.colour);
+  }
+  BringWindowToTop(green);
+  EXPECT_EQ(GetWindowPixel(top, 45, 30), 0x00FF00u);
+  ShowWindow(red, SW_HIDE);
+  EXPECT_EQ(GetWindowPixel(top, 15, 15), 0xFF0000u);  // a hidden child is not drawn
+  EXPECT_EQ(GetWindowPixel(green, 0, 0), 0x00FF00u);  // a child's own picture
+  std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../ui_children.png";
+  EXPECT_TRUE(WriteWindowPng(top, png.c_str()));
+}
+
+// A window that paints a red square at its client origin.
+class SquareWnd : public CWnd {
+ public:
+  int paints = 0;
+  void OnPaint() {
+    CPaintDC dc(this);
+    dc.FillSolidRect(0, 0, 10, 10, RGB(255, 0, 0));
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SquareWnd, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(PictureTest, PaintDrawsThroughTheWindowContextAndScrollingMovesIt) {
+  SquareWnd w;
+  const char* cls = AfxRegisterWndClass(0, nullptr, RGB(0, 0, 255));
+  ASSERT_TRUE(w.CreateEx(0, cls, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  Pump();
+  EXPECT_EQ(w.paints, 1);
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 5, 5), RGB(255, 0, 0));
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 50, 50), RGB(0, 0, 255));  // erased with the class background
+  ScrollWindow(w.m_hWnd, 30, 20, nullptr, nullptr);
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 35, 25), RGB(255, 0, 0));  // the picture moved
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 45, 35), RGB(0, 0, 255));
+  CRect update;
+  ASSERT_TRUE(GetUpdateRect(w.m_hWnd, &update, false));
+  EXPECT_EQ(update, CRect(0, 0, 100, 100));  // the uncovered strips' bounding box
+  // Painting is clipped to the invalid strips, not their box: the moved square stays.
+  Pump();
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 35, 25), RGB(255, 0, 0));
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 5, 5), RGB(255, 0, 0));  // painted again in the strip
+  CRect corner(0, 0, 4, 4);
+  w.InvalidateRect(&corner, FALSE);
+  Pump();
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 2, 2), RGB(255, 0, 0));
+  // A client context draws outside painting; the picture shows it at once.
+  {
+    CClientDC dc(&w);
+    dc.FillSolidRect(60, 60, 5, 5, RGB(0, 255, 0));
+  }
+  EXPECT_EQ(GetWindowPixel(w.m_hWnd, 62, 62), RGB(0, 255, 0));
+  std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../ui_scrolled.png";
+  EXPECT_TRUE(WriteWindowPng(w.m_hWnd, png.c_str()));
+  w.DestroyWindow();
+}
+
+TEST_F(PictureTest, ScrollingInvalidatesWhatWasUncovered) {
+  HWND top = MakeColoured("Blue", 0xFF0000, WS_POPUP | WS_VISIBLE, nullptr, CRect(0, 0, 100, 100));
+  Pump();
+  ScrollWindow(top, 0, 20, nullptr, nullptr);
+  CRect update;
+  ASSERT_TRUE(GetUpdateRect(top, &update, false));
+  EXPECT_EQ(update, CRect(0, 0, 100, 20));
+  Pump();
+  ScrollWindow(top, 0, -30, nullptr, nullptr);
+  GetUpdateRect(top, &update, false);
+  EXPECT_EQ(update, CRect(0, 70, 100, 100));
+}
+
+void OnReadable(int fd, short, void* ctx) {
+  char b;
+  if (::read(fd, &b, 1) == 1) PostMessage(static_cast<HWND>(ctx), WM_USER + 9, static_cast<unsigned char>(b), 0);
+}
+
+TEST_F(PictureTest, RegisteredDescriptorsWakeTheMessageLoop) {
+  HWND w = MakeWindow("w", WS_POPUP, nullptr, 0, 0, 10, 10);
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ASSERT_TRUE(GetDisplay()->RegisterFd(p[0], 0x001 /*POLLIN*/, OnReadable, w));
+  std::thread writer([&] {
+    Sleep(50);
+    char b = 'k';
+    (void)!::write(p[1], &b, 1);
+  });
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, nullptr, WM_USER + 9, WM_USER + 9));  // waits in poll()
+  EXPECT_EQ(m.wParam, static_cast<WPARAM>('k'));
+  writer.join();
+  GetDisplay()->UnregisterFd(p[0]);
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+DWORD PostLater(void* p) {
+  Sleep(50);
+  PostMessage(static_cast<HWND>(p), WM_USER + 8, 0, 0);
+  return 0;
+}
+
+TEST_F(PictureTest, PostsFromOtherThreadsWakeThePoll) {
+  HWND w = MakeWindow("w", WS_POPUP, nullptr, 0, 0, 10, 10);
+  HANDLE t = CreateThread(nullptr, 0, PostLater, w, 0, nullptr);
+  MSG m;
+  ASSERT_TRUE(GetMessage(&m, nullptr, WM_USER + 8, WM_USER + 8));
+  WaitForSingleObject(t, INFINITE);
+  CloseHandle(t);
+}
+
+TEST_F(PictureTest, ClipboardKeepsText) {
+  EXPECT_TRUE(SetClipboardText("\xD6\xD0 text"));
+  EXPECT_EQ(GetClipboardText(), CString("\xD6\xD0 text"));
+}
+
+}  // namespace
