@@ -42,9 +42,3 @@ void CStylePieceAction::Redo() {
   if (m_target) m_target->DoAction(this);
 }
 
-// The style's and the style piece's own data, which these actions change, arrive
-// with the marker document; until then their actions have nothing to act on.
-void CMarkerStyle::Redo(CStyleAction*) {}
-void CMarkerStyle::Undo(CStyleAction*) {}
-void CStylePiece::DoAction(CStylePieceAction*) {}
-void CStylePiece::UndoAction(CStylePieceAction*) {}

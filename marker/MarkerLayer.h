@@ -68,6 +68,10 @@ class CMarkerLayer : public CObject {
   void SetNote(const CString& note) { m_note = note; }
   const CString& GetDescription() const { return m_description; }
   void SetDescription(const CString& text) { m_description = text; }
+  // "<pattern title>:<size>*<sets>;..." over the sizes of the owner's current style
+  // with sets in this layer; stored and copied out. 1 (nothing changed) without an
+  // owner or a current style.
+  int BuildDescription(CString& text);
   const CString& GetFourthText() const { return m_fourthText; }
   void SetFourthText(const CString& text) { m_fourthText = text; }
   void SetUsedLength(float v) { m_usedLength = v; }
