@@ -441,8 +441,9 @@ FormulaError CFormula::CallFunction(CCommandContext* context) {
   const FormulaToken& name = m_operands.At(marker - 1);
   if (name.kind != FormulaTokenKind::kFunction) return FormulaError::kUnknownFunction;
   for (int f = 0; f < static_cast<int>(MathFunction::kCount); ++f) {
+    // Names are kept as four bytes padded with zeros, not as C strings.
     char padded[4] = {};
-    std::strncpy(padded, kMathFunctions[f].text, sizeof padded);
+    for (size_t k = 0; k < sizeof padded && kMathFunctions[f].text[k]; ++k) padded[k] = kMathFunctions[f].text[k];
     if (std::memcmp(padded, name.name, 4) == 0) return EvalMathFunction(static_cast<MathFunction>(f), argc);
   }
   return ParseKeyword(context);

@@ -173,7 +173,7 @@ void Key(UINT vk, bool down, const char* chars) {
           bytes.assign(1, static_cast<char>(c));
         }
       }
-      if (vk == VK_RETURN) bytes = "\r";
+      if (vk == VK_RETURN) bytes.assign(1, '\r');
     } else if (vk >= 'A' && vk <= 'Z') {
       bytes.assign(1, static_cast<char>(vk - 'A' + 1));  // Ctrl+letter types its control code
     }
