@@ -18,6 +18,9 @@ struct SGdiData;
 struct SMask;
 struct STextRun;
 
+struct GLYPHMETRICS;
+struct MAT2;
+
 class CDC : public CObject {
   DECLARE_DYNAMIC(CDC)
  public:
@@ -194,6 +197,10 @@ class CDC : public CObject {
   CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
   BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
   BOOL GetOutputTextMetrics(TEXTMETRIC* metrics) const { return GetTextMetrics(metrics); }
+  // The outline of a character (GBK: one byte, or lead << 8 | trail) in the selected
+  // font realised at this context's scale, as GetGlyphOutlineOfFont answers it.
+  DWORD GetGlyphOutline(UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD size, void* buffer,
+                        const MAT2* matrix) const;
 
   // ---- clipping (regions in device pixels, rectangles in logical units)
   // A null region removes the clip; modes as CRgn::CombineRgn with the current clip.

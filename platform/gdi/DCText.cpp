@@ -8,6 +8,7 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiData.h"
+#include "platform/gdi/GlyphOutline.h"
 #include "platform/gdi/RasterOps.h"
 #include "platform/gdi/TextLayout.h"
 
@@ -352,4 +353,21 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format) {
   }
   m_state.textAlign = savedAlign;
   return total;
+}
+
+DWORD CDC::GetGlyphOutline(UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD size, void* buffer,
+                           const MAT2* matrix) const {
+  auto font = EnsureFont();
+  LOGFONT lf;
+  if (font) lf = font->font;
+  // The font is realised in device units, as text is drawn; a non-zero height never
+  // rounds to 0, which would ask for the default height.
+  auto toDevice = [](LONG v, double scale) {
+    if (v == 0) return v;
+    LONG d = static_cast<LONG>(std::lround(v * std::fabs(scale)));
+    return d != 0 ? d : (v < 0 ? -1 : 1);
+  };
+  lf.lfHeight = toDevice(lf.lfHeight, ScaleY());
+  lf.lfWidth = toDevice(lf.lfWidth, ScaleX());
+  return GetGlyphOutlineOfFont(lf, ch, format, metrics, size, buffer, matrix);
 }

@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
+#include "platform/gdi/GlyphOutline.h"
 #include "platform/gdi/tests/RasterKit.h"
 
 namespace {
@@ -452,6 +454,35 @@ TEST(DCText, ExtentsGrowWithTheTextAndMatchTheDrawing) {
   EXPECT_GE(rInk.left, 200 - size.cx - 1);
   EXPECT_LE(rInk.bottom, 40 + tm.tmDescent);
   EXPECT_GE(rInk.bottom, 40 - 1);
+}
+
+// The outline query answers for the selected font at the context's scale: the same
+// logical height under a mapping that doubles it gives a glyph twice as tall.
+TEST(DCText, GlyphOutlineFollowsTheSelectedFontAndScale) {
+  RasterDC r(100, 100);
+  CFont font;
+  LOGFONT lf;
+  lf.lfHeight = -40;
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  r.dc.SelectObject(&font);
+  GLYPHMETRICS plain{};
+  const DWORD need = r.dc.GetGlyphOutline('H', GGO_NATIVE, &plain, 0, nullptr, nullptr);
+  ASSERT_NE(need, GDI_ERROR);
+  ASSERT_GT(need, 0u);
+  std::vector<unsigned char> buffer(need);
+  EXPECT_EQ(need, r.dc.GetGlyphOutline('H', GGO_NATIVE, &plain, need, buffer.data(), nullptr));
+  EXPECT_GT(plain.gmBlackBoxY, 20u);  // a capital of a 40-pixel font
+  EXPECT_LT(plain.gmBlackBoxY, 40u);
+
+  r.dc.SetMapMode(MM_ANISOTROPIC);
+  r.dc.SetWindowExt(1, 1);
+  r.dc.SetViewportExt(2, 2);
+  GLYPHMETRICS doubled{};
+  ASSERT_NE(GDI_ERROR, r.dc.GetGlyphOutline('H', GGO_METRICS, &doubled, 0, nullptr, nullptr));
+  EXPECT_NEAR(doubled.gmBlackBoxY, 2.0 * plain.gmBlackBoxY, 2.0);
+  // A character code that is not GBK is refused.
+  EXPECT_EQ(GDI_ERROR, r.dc.GetGlyphOutline(0xFFFF, GGO_NATIVE, &plain, 0, nullptr, nullptr));
 }
 
 TEST(DCText, GbkTextDrawsWithTheCjkFace) {
