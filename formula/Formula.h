@@ -128,6 +128,9 @@ class CFormula : public CObject {
   CFormulaStack m_operators;
 
  private:
+  // The text's length up to its zero byte or `length` in `n`; false, with the error
+  // set, when it is longer than a formula may be.
+  bool MeasureText(const char* text, int length, int& n);
   FormulaError Run(CCommandContext* context, const char* text, int length, int* position);
   FormulaError Reduce(CCommandContext* context, FormulaOp op);
   FormulaError ApplyOperator(FormulaOp op);

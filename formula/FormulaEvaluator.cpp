@@ -234,16 +234,20 @@ FormulaError CFormula::PopCall() {
 
 // -- evaluation
 
+bool CFormula::MeasureText(const char* text, int length, int& n) {
+  n = 0;
+  while (text != nullptr && n < length && text[n] != '\0') ++n;
+  if (n <= kMaxTextLength) return true;
+  m_lastError = FormulaError::kTextTooLong;
+  m_errorPosition = kMaxTextLength + 1;
+  return false;
+}
+
 float CFormula::EvaluateText(CCommandContext* context, const char* text, int length, int option) {
   (void)option;  // for the derived evaluator's replay; the evaluation never reads it
   char copy[kMaxTextLength + 2] = {};
   int n = 0;
-  while (text != nullptr && n < length && text[n] != '\0') ++n;
-  if (n > kMaxTextLength) {
-    m_lastError = FormulaError::kTextTooLong;
-    m_errorPosition = kMaxTextLength + 1;
-    return 0.0f;
-  }
+  if (!MeasureText(text, length, n)) return 0.0f;
   if (n > 0) std::memcpy(copy, text, static_cast<size_t>(n));
   CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
   PrepareText(model != nullptr ? model->GetPatternData() : nullptr, copy, sizeof copy);
@@ -258,12 +262,7 @@ float CFormula::Evaluate(CCommandContext* context, const char* text, int length)
     return 0.0f;
   }
   int n = 0;
-  while (text != nullptr && n < length && text[n] != '\0') ++n;
-  if (n > kMaxTextLength) {
-    m_lastError = FormulaError::kTextTooLong;
-    m_errorPosition = kMaxTextLength + 1;
-    return 0.0f;
-  }
+  if (!MeasureText(text, length, n)) return 0.0f;
   // A function may evaluate a text while this one is half done: keep the outer stacks.
   const CFormulaStack savedOperands = m_operands;
   const CFormulaStack savedOperators = m_operators;
