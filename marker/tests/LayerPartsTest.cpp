@@ -108,11 +108,13 @@ TEST(PolylineListTest, FindInBoxByInsidePointOrCrossing) {
   EXPECT_EQ(indices.get()[1], 2);
 
   const FPoint far[4] = {{100, 100}, {110, 110}, {110, 100}, {100, 110}};
-  indices = reinterpret_cast<int*>(&list);  // must come back null
-  EXPECT_EQ(list.FindInBox(far, &indices), 0);
-  EXPECT_EQ(indices, nullptr);
+  int* stale = reinterpret_cast<int*>(&list);  // must come back null
+  EXPECT_EQ(list.FindInBox(far, &stale), 0);
+  EXPECT_EQ(stale, nullptr);
   CPolylineList empty;
-  EXPECT_EQ(empty.FindInBox(area, &indices), 0);
+  stale = reinterpret_cast<int*>(&list);
+  EXPECT_EQ(empty.FindInBox(area, &stale), 0);
+  EXPECT_EQ(stale, nullptr);
 }
 
 CLengthMark* Mark(int32_t kind, float position, const char* first = "") {
