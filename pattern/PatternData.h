@@ -112,6 +112,9 @@ class CPatternData : public CObject {
   // only when the whole stream was written: the whole pattern, or with a piece id
   // the single-piece form. 0 done; 1 failure, and `path` is as it was.
   int16_t SaveFile(const char* path, int32_t pieceId = 0);
+  // About the size of the whole stream, from the instances and their points: what
+  // a first save takes its memory by (later saves take the last size).
+  size_t EstimateFileSize() const;
 
   // ---- lifecycle
   void Clear();
@@ -360,6 +363,8 @@ class CPatternData : public CObject {
   int16_t GetUserFlag() const { return m_userFlag; }
   int16_t SetUserFlag(int16_t value) { return m_userFlag = value; }
   int AddPieceEntry() { return m_pieceTable.AddPieceEntry(); }
+  // 1 for the current piece or one not in the table; else the piece table's answer.
+  // The piece's grading rules go with it, journalled with the piece table.
   int RemovePiece(int32_t pieceId);
   int CopyExtraIds(int32_t** out) const;  // the count; a new block (FreeMem) or null
   int SetExtraIds(int n, const int32_t* ids);
