@@ -162,7 +162,8 @@ int CShapeFlattener::AddPieceInfo(const CShape* shape, const CPatternData* patte
       lines[1] += Format("%s*%d ", name.c_str(), q);
     } else if (q < 0) {
       const int m = -q;
-      lines[1] += "(" + Format("%s:%s%d,%s%d", name.c_str(), first.c_str(), m - m / 2, second.c_str(), m / 2) + ") ";
+      // "(" and the format "%s:%s%d,%s%d" of the split counts, then ") ".
+      lines[1] += Format("(%s:%s%d,%s%d) ", name.c_str(), first.c_str(), m - m / 2, second.c_str(), m / 2);
     }
   }
   if (!lines[1].empty()) lines[1].pop_back();  // one trailing " "

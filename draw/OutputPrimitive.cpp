@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "base/SmoothCurve.h"
@@ -88,22 +87,26 @@ void CPrimitiveArray::RemoveAll() {
 }
 
 COutputPrimitive* CPrimitiveArray::AppendNew() {
-  if (m_items == nullptr || m_count >= m_capacity) {
-    const int32_t grown = m_items == nullptr ? kGrowStep : m_capacity + kGrowStep;
+  if (!m_items || m_count >= m_capacity) {
+    const int32_t grown = !m_items ? kGrowStep : m_capacity + kGrowStep;
     if (grown <= m_count) {  // the 32-bit count is at its end
       m_failed = true;
       return nullptr;
     }
-    std::unique_ptr<COutputPrimitive[]> block(new (std::nothrow) COutputPrimitive[size_t(grown)]);
-    if (block == nullptr) {
+    constexpr size_t kRecord = sizeof(COutputPrimitive);
+    if (!m_items) {
+      m_items.reset(static_cast<COutputPrimitive*>(AllocMem(size_t(grown) * kRecord)));
+      if (!m_items) {
+        m_failed = true;
+        return nullptr;
+      }
+    } else if (GrowMem(m_items, size_t(m_capacity) * kRecord, size_t(grown) * kRecord) != 0) {
       m_failed = true;
       return nullptr;
     }
-    std::copy(m_items.get(), m_items.get() + m_count, block.get());
-    m_items = std::move(block);
     m_capacity = grown;
   }
-  COutputPrimitive* rec = &m_items[m_count++];
+  COutputPrimitive* rec = m_items.get() + m_count++;
   *rec = COutputPrimitive{};
   return rec;
 }

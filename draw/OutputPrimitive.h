@@ -5,10 +5,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <ostream>
 
 #include "base/FPoint.h"
+#include "base/Memory.h"
 #include "base/RecordLayout.h"
 
 // One output primitive. Kinds: 1 point (x, y), 2 line (x1, y1, x2, y2), 3 arc (centre,
@@ -55,7 +55,7 @@ class CPrimitiveArray {
 
   int32_t GetCount() const { return m_count; }
   int32_t GetCapacity() const { return m_capacity; }
-  const COutputPrimitive& operator[](int32_t i) const { return m_items[i]; }
+  const COutputPrimitive& operator[](int32_t i) const { return m_items.get()[i]; }
   const COutputPrimitive* begin() const { return m_items.get(); }
   const COutputPrimitive* end() const { return m_items.get() + m_count; }
   // Frees the block; the capacity is set again by the next append.
@@ -68,7 +68,9 @@ class CPrimitiveArray {
  private:
   int32_t m_count = 0;
   int32_t m_capacity = 0;
-  std::unique_ptr<COutputPrimitive[]> m_items;
+  // Grown in place; only the records handed out are written, so a shape of a few
+  // records does not pay for clearing the whole block.
+  HeapBlock<COutputPrimitive> m_items;
   bool m_failed = false;
 };
 
