@@ -1,8 +1,14 @@
-// Point marks in device pixels.
+// Point marks and line segments in device pixels.
 #include "draw/DeviceMarks.h"
 
 #include "base/SysAttr.h"
+#include "draw/DevicePainter.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiPlus.h"
+
+namespace {
+constexpr int16_t kWordSmoothing = 752;
+}  // namespace
 
 void DrawDevicePointMark(HDC hdc, int x, int y, int16_t size, int16_t kind, COLORREF colour, BYTE visible) {
   CDC* dc = CDC::FromHandle(hdc);
@@ -34,4 +40,34 @@ void DrawDevicePointMark(HDC hdc, int x, int y, int16_t size, int16_t kind, COLO
       break;
   }
   dc->SelectObject(oldPen);
+}
+
+void DrawDeviceLine(CDevicePainter& painter, int x1, int y1, int x2, int y2, int16_t width, int16_t style,
+                    COLORREF colour, BYTE visible) {
+  CDC* dc = painter.GetDC();
+  if (dc == nullptr) return;
+  if (painter.m_stylePrepared != 0 && painter.m_gdiPen != nullptr) {
+    if (g_sysAttr.m_words[kWordSmoothing] != 0 && painter.m_graphics != nullptr && painter.m_plusPen != nullptr) {
+      painter.m_graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+      painter.m_graphics->DrawLine(painter.m_plusPen.get(), x1, y1, x2, y2);
+    } else {
+      dc->MoveTo(x1, y1);
+      dc->LineTo(x2, y2);
+    }
+    return;
+  }
+  if (visible == 0) colour = g_elementFilter.GetBackColor();
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  CPen own;
+  CGdiObject* oldPen = nullptr;
+  if (style == 0 && width == 1 && (colour == RGB(0, 0, 0) || colour == RGB(255, 255, 255))) {
+    oldPen = dc->SelectStockObject(colour == 0 ? BLACK_PEN : WHITE_PEN);
+  } else {
+    own.CreatePen(PS_SOLID, (style != 0 || width != 1) ? width : 1, colour);
+    oldPen = dc->SelectObject(&own);
+  }
+  dc->MoveTo(x1, y1);
+  dc->LineTo(x2, y2);
+  if (oldPen != nullptr) dc->SelectObject(oldPen);
+  dc->SetBkMode(oldMode);
 }

@@ -12,3 +12,15 @@
 // (x - f, y - f) to (x + f, y + f); 4 and 5 the circle inside that square; any other
 // kind nothing. The context's pen and brush are as they were afterwards.
 void DrawDevicePointMark(HDC hdc, int x, int y, int16_t size, int16_t kind, COLORREF colour, BYTE visible);
+
+class CDevicePainter;
+
+// Draws the device segment (x1, y1)-(x2, y2) for the painter. While the painter has
+// its shape's pens prepared: with smoothing on (system attribute word 752) and a
+// graphics object, one anti-aliased line with the prepared smoothing pen, else the
+// prepared pen already selected. Otherwise a pen of `width` in `colour` (the view
+// background when `visible` is 0; the stock black or white pen for width 1 and style
+// 0 in those colours) on a transparent background; the context's pen and background
+// mode are as they were afterwards.
+void DrawDeviceLine(CDevicePainter& painter, int x1, int y1, int x2, int y2, int16_t width, int16_t style,
+                    COLORREF colour, BYTE visible);

@@ -15,6 +15,7 @@
 #include "base/UnitSetting.h"
 #include "draw/FlattenParts.h"
 #include "draw/FlattenShape.h"
+#include "draw/PieceLabel.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -28,38 +29,8 @@ namespace {
 constexpr int16_t kWordArrowLength = 17;
 constexpr float kDefaultArrow = 2.0f;
 constexpr float kLargestArrow = 10;
-constexpr float kShrinkShown = 0.01f;
-// Texts before the split counts, the lengths, the areas and the two shrinkages.
-constexpr int32_t kTextFirstCount = 543, kTextSecondCount = 544, kTextLengths = 546, kTextAreas = 547,
-                  kTextShrink1 = 807, kTextShrink2 = 808;
-
-std::string TableText(int32_t number) {
-  char out[128] = {};
-  g_textTable.Query(1, number, out);
-  out[sizeof out - 1] = 0;
-  return out;
-}
-
-// A fixed text field of `room` bytes, up to its terminator.
-std::string Field(const uint8_t* rec, size_t off, size_t room) {
-  return std::string(reinterpret_cast<const char*>(rec + off), RecTextLen(rec, off, room));
-}
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  char buffer[1024];
-  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return n < 0 ? std::string() : std::string(buffer, std::min<size_t>(size_t(n), sizeof buffer - 1));
-}
-
-std::string DisplayLength(float cm) {
-  char out[kLengthTextSize] = {};
-  g_unitSetting.FormatDisplayLength(&cm, out);
-  return out;
-}
+// Captions of the outline lengths and areas.
+constexpr int32_t kTextLengths = 546, kTextAreas = 547;
 
 // Areas and lengths of the piece's two outlines; zeros when any step finds nothing.
 struct OutlineMeasures {
@@ -98,7 +69,7 @@ int CShapeFlattener::AddPieceInfo(const CShape* shape, const CPatternData* patte
   if (shape == nullptr) return 0;
   flatten::ShapeCopy g;
   if (!g.Load(*shape) || g.type != kGeomPieceInfo || !g.second) return GetCount();
-  const uint8_t* rec = g.Record();
+  const PieceLabelFields fields = ReadPieceLabelFields(g.Record(), PieceRec::kSize);
   const float* pts = g.points.get();
   const FPoint p0{pts[0], pts[1]}, p1{pts[2], pts[3]};
 
@@ -123,7 +94,7 @@ int CShapeFlattener::AddPieceInfo(const CShape* shape, const CPatternData* patte
       prev = &p;
     }
   };
-  switch (RecI16(rec, PieceRec::kGrainType)) {
+  switch (fields.arrowStyle) {
     case 0: path({p0, p1}); break;
     case 1: path({b1m, b1p, p1, p0}); break;
     case -1: path({b0m, b0p, p0, p1}); break;
@@ -144,7 +115,7 @@ int CShapeFlattener::AddPieceInfo(const CShape* shape, const CPatternData* patte
     const std::string header(pattern->m_styleName, strnlen(pattern->m_styleName, sizeof pattern->m_styleName));
     if (!header.empty()) lines[0] = header + ":";
   }
-  lines[0] += Field(rec, PieceRec::kPieceName, PieceRec::kNameRoom) + ":";
+  lines[0] += fields.code + ":";
   if (pattern != nullptr) {
     CString sizeName;
     pattern->GetPieceName(size, sizeName);
@@ -152,45 +123,17 @@ int CShapeFlattener::AddPieceInfo(const CShape* shape, const CPatternData* patte
   }
   lines[0].pop_back();  // one trailing ":"
 
-  // The count has room for ten entries; a larger stored count is cut to them.
-  const int entries = std::clamp<int>(RecI16(rec, PieceRec::kItemCount), 0, int(PieceRec::kMaxItems));
-  const std::string first = TableText(kTextFirstCount), second = TableText(kTextSecondCount);
-  for (int i = 0; i < entries; ++i) {
-    const std::string name = Field(rec, PieceRec::kItemNames + PieceRec::kNameRoom * size_t(i), PieceRec::kNameRoom);
-    const int q = RecI16(rec, PieceRec::kItemNumbers + 2 * size_t(i));
-    if (q > 0) {
-      lines[1] += Format("%s*%d ", name.c_str(), q);
-    } else if (q < 0) {
-      const int m = -q;
-      // "(" and the format "%s:%s%d,%s%d" of the split counts, then ") ".
-      lines[1] += Format("(%s:%s%d,%s%d) ", name.c_str(), first.c_str(), m - m / 2, second.c_str(), m / 2);
-    }
-  }
-  if (!lines[1].empty()) lines[1].pop_back();  // one trailing " "
-
-  lines[2] = Field(rec, PieceRec::kText, PieceRec::kTextRoom);
-  const float shrink[2] = {RecF32(rec, PieceRec::kValue534), RecF32(rec, PieceRec::kValue538)};
-  const int32_t shrinkText[2] = {kTextShrink1, kTextShrink2};
-  for (int k = 0; k < 2; ++k) {
-    if (!(std::fabs(shrink[k]) > kShrinkShown)) continue;
-    if (!lines[2].empty()) lines[2] += ":";
-    lines[2] += Format("%s:%5.2f", TableText(shrinkText[k]).c_str(), double(shrink[k] - 1) * 100);
-  }
-
+  // Lines 2 to 5 as the painter's piece annotations compose them (the size count cut
+  // to its room of ten).
+  lines[1] = ComposeSizeList(fields);
+  lines[2] = ComposeMaterialLine(fields);
   const OutlineMeasures m = MeasureOutlines(*shape, pattern);
-  std::string areas[2];
-  for (int k = 0; k < 2; ++k) {
-    // Formatted, read back and formatted again: rounded to the display precision.
-    const std::string once = DisplayLength(m.areas[k]);
-    areas[k] = DisplayLength(g_unitSetting.ParseLength(once.c_str()));
-  }
-  lines[3] = Format("%s(%s,%s)", TableText(kTextAreas).c_str(), areas[0].c_str(), areas[1].c_str());
-  lines[4] = Format("%s(%s,%s)", TableText(kTextLengths).c_str(), DisplayLength(m.lengths[0]).c_str(),
-                    DisplayLength(m.lengths[1]).c_str());
+  lines[3] = ComposeMeasureLine(kTextAreas, m.areas[0], m.areas[1], true);
+  lines[4] = ComposeMeasureLine(kTextLengths, m.lengths[0], m.lengths[1], false);
 
   // Stacked from the grain line's middle: across it for direction 0, along it else.
-  const int16_t direction = RecI16(rec, PieceRec::kOption);
-  const float height = RecF32(rec, PieceRec::kLength2);
+  const int16_t direction = fields.textDirection;
+  const float height = fields.textHeight;
   float grainAngle = 0;
   CalcSegmentAngle(p0, p1, &grainAngle);
   const FPoint mid{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};

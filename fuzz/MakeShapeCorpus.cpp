@@ -132,6 +132,20 @@ int main(int argc, char** argv) {
     Geometry(s, kGeomSymbol, {5, 5}, rec.data());
   });
   shape("fill", [&](CShape& s) { Geometry(s, kGeomFill, {2, 3}, FillRecord(3, 0).data()); });
+  shape("piece-info", [&](CShape& s) {
+    std::vector<uint8_t> block(PieceRec::kSize, 0);
+    RecSetI16(block.data(), PieceRec::kGrainType, 4);
+    RecSetF32(block.data(), PieceRec::kLength2, 0.8f);
+    std::memcpy(block.data() + PieceRec::kPieceName, "Front", 5);
+    RecSetI16(block.data(), PieceRec::kItemCount, 2);
+    std::memcpy(block.data() + PieceRec::kItemNames, "S", 1);
+    std::memcpy(block.data() + PieceRec::kItemNames + PieceRec::kNameRoom, "M", 1);
+    RecSetI16(block.data(), PieceRec::kItemNumbers, 2);
+    RecSetI16(block.data(), PieceRec::kItemNumbers + 2, -3);
+    std::memcpy(block.data() + PieceRec::kText, "Cotton", 6);
+    RecSetF32(block.data(), PieceRec::kValue534, 1.05f);
+    Geometry(s, kGeomPieceInfo, {2, 1, 2, 9, 2, 9}, block.data());
+  });
   shape("empty-primitive", [&](CShape& s) { s.MakeEmpty(); });
   shape("no-primitive", [&](CShape&) {});
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/SysAttr.h"
+#include "draw/DevicePainter.h"
 #include "platform/gdi/DC.h"
 
 namespace {
@@ -72,6 +73,45 @@ TEST(DrawDevicePointMark, InvisibleMarksTakeTheBackgroundColourAndTheContextIsKe
   EXPECT_EQ(c.dc.GetCurrentBrush(), brushBefore);
   // A handle of no context draws nothing and does not crash.
   DrawDevicePointMark(nullptr, 20, 20, 1, 2, kRed, 1);
+}
+
+TEST(DrawDeviceLine, PensWidthsAndTheBackgroundColour) {
+  struct Row {
+    const char* name;
+    int16_t width, style;
+    COLORREF colour;
+    BYTE visible;
+    COLORREF drawn;
+    CRect extent;
+  };
+  const COLORREF kBack = RGB(10, 200, 10);
+  const Row rows[] = {
+      {"width 1 black: the stock pen", 1, 0, RGB(0, 0, 0), 1, RGB(0, 0, 0), CRect(5, 20, 30, 21)},
+      {"width 1 red", 1, 0, kRed, 1, kRed, CRect(5, 20, 30, 21)},
+      {"width 3 is three pixels thick", 3, 0, kRed, 1, kRed, CRect(5, 19, 30, 22)},
+      {"a style code keeps the width", 1, 7, kRed, 1, kRed, CRect(5, 20, 30, 21)},
+      {"invisible draws the background colour", 1, 0, kRed, 0, kBack, CRect(5, 20, 30, 21)},
+  };
+  const COLORREF back = g_elementFilter.GetBackColor();
+  g_elementFilter.SetBackColor(kBack);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Canvas c;
+    CDevicePainter painter;
+    painter.AttachDC(&c.dc);
+    CPen* penBefore = c.dc.GetCurrentPen();
+    const int modeBefore = c.dc.GetBkMode();
+    DrawDeviceLine(painter, 5, 20, 30, 20, row.width, row.style, row.colour, row.visible);
+    const CRect extent = c.Extent(row.drawn);
+    EXPECT_EQ(extent.top, row.extent.top);
+    EXPECT_EQ(extent.bottom, row.extent.bottom);
+    if (row.width == 1) {
+      EXPECT_EQ(extent, row.extent);  // wide pens add round caps
+    }
+    EXPECT_EQ(c.dc.GetCurrentPen(), penBefore);
+    EXPECT_EQ(c.dc.GetBkMode(), modeBefore);
+  }
+  g_elementFilter.SetBackColor(back);
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// CDevicePainter: the element painter on a device context (screen raster, PDF page or
+// the recording device): the drawing state of one shape (colour, line style, pen
+// width, mark, dash phase), its palette and pens, the view transform it draws
+// through, and the routines that draw and hit-test shapes, marks, lines, arcs,
+// curves, texts and piece information. World units are centimetres, y up; device
+// units pixels, y down; angles degrees counter-clockwise.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/GlyphReader.h"
+#include "draw/ElementPainter.h"
+#include "draw/ViewTransform.h"
+#include "pattern/ShapeItemList.h"
+#include "platform/gdi/GdiTypes.h"
+
+class CDC;
+class CPen;
+class CWnd;
+class CPatternData;
+class CShape;
+namespace Gdiplus {
+class Graphics;
+class Pen;
+}  // namespace Gdiplus
+
+// Modes of shape drawing (the 16-bit mode argument): positive values are palette
+// indexes.
+constexpr int16_t kDrawNormal = 0;
+constexpr int16_t kDrawSizeColour = -2;
+constexpr int16_t kDrawContrast = -3;
+constexpr int16_t kDrawErase = -4;
+constexpr int16_t kDrawKindColours = -5;
+constexpr int16_t kDrawPrepared = -6;  // the caller's prepared style and pens
+constexpr int16_t kDrawCutLine = 999;
+
+// The per-shape drawing state.
+class CDrawContext {
+ public:
+  CDrawContext() = default;
+  virtual ~CDrawContext() = default;
+  CDrawContext(const CDrawContext&) = delete;
+  CDrawContext& operator=(const CDrawContext&) = delete;
+
+  int16_t m_colourMode = -1;      // -1 the current colour is a palette index, 1 an RGB value
+  int32_t m_currentColour = -1;
+  int16_t m_markKindValue = 3;    // point-mark code of point shapes
+  float m_markSize = 0;
+  int16_t m_lineStyle = 0;        // 0 solid; other codes belong to the line-style libraries
+  int16_t m_penWidth = 1;         // device pixels
+  uint8_t m_ownColour = 1;        // 0 draws every pen in the background colour (erasing)
+  uint8_t m_dashPhase = 1;        // 1 dash, 2 gap, 3 dot, 4 gap after the dot
+  float m_dashCarry = 0;          // part of the phase drawn at the end of the last piece
+  float m_phaseRemainder = 0;     // length still to go in the phase
+  uint8_t m_lineHook = 0;         // solid lines and texts go to the hooks, not the device
+  uint8_t m_reverse = 0;          // the next path is drawn end to start
+  uint8_t m_stylePrepared = 0;
+  std::vector<uint32_t> m_palette;  // entry k is palette index k + 21
+  std::unique_ptr<Gdiplus::Pen> m_plusPen;
+  std::unique_ptr<CPen> m_gdiPen;
+  std::unique_ptr<Gdiplus::Graphics> m_graphics;
+  CDC* m_dc = nullptr;              // not owned
+  CPatternData* m_pattern = nullptr;  // not owned
+};
+
+// The painter's own members beyond the drawing state and the transform, and the two
+// hooks a plot writer overrides to receive solid line pieces and texts.
+class CPainterBase : public CDrawContext, public CViewTransform {
+ public:
+  CPainterBase() = default;
+  ~CPainterBase() override = default;
+  virtual void DrawTextHook(const float* /*point*/, const uint8_t* /*textRecord*/) {}
+  virtual void DrawLineHook(const float* /*start*/, const float* /*end*/) {}
+
+  int16_t m_savedTextFlag = 0;  // kept here by the command context over a view change
+  int16_t m_outputKind = 1;     // 1 screen; a plot writer sets 3
+  CWnd* m_window = nullptr;     // not owned
+  uint8_t m_windowsFontText = 0;  // texts drawn as glyph outlines
+  uint8_t m_recording = 0;
+  CShapeItemList m_recorded;
+  CStrokeFont m_fontA, m_fontD;   // "LIBJA" and "LIBJD", when the program folder has them
+};
+
+class CDevicePainter : public CElementPainter, public CPainterBase {
+ public:
+  CDevicePainter();
+  ~CDevicePainter() override;
+
+  // ---- device, window, palette and pattern
+  // Draws into the window's context until DetachWindow.
+  Gdiplus::Graphics* AttachWindow(CWnd* window);
+  void DetachWindow(CWnd* window);
+  // Draws into a caller's context (printer, memory, document or recording device).
+  void AttachDC(CDC* dc);
+  CDC* GetDC() const { return m_dc; }
+  void SetPalette(const uint32_t* colours, int16_t count);
+  const std::vector<uint32_t>& GetPalette() const { return m_palette; }
+  // Binds the pattern and builds the palette: the 50 colours given (black without
+  // them), then each size's colour at index piece id + 70.
+  void SetPattern(CPatternData* pattern, const uint32_t* colours50);
+  void SetPatternData(CPatternData* pattern) { m_pattern = pattern; }
+  CPatternData* GetPatternData() const { return m_pattern; }
+  void SetWindowsFontText(uint8_t flag) { m_windowsFontText = flag; }
+  // The colour (0x00BBGGRR), line style, mark and pens of one shape in a mode.
+  void PrepareShapeStyle(const CShape* shape, int16_t mode);
+  // The RGB value of the current colour (palette index or RGB, the window colour for
+  // index 0 or -1).
+  COLORREF CurrentRgb() const;
+
+  // ---- shapes: each answers 0 inside, 1 partly, 2 outside, -1 filtered or empty
+  int16_t DrawShape(CShape* shape, int16_t mode, CPatternData* pattern);
+  int16_t DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern);
+  int16_t DrawBasicShape(CShape* shape, int16_t mode);
+  int16_t DrawBasicShapeCached(CShape* shape, int16_t mode, CPatternData* pattern);
+  int16_t DrawPrimitive(int16_t type, const float* points, const void* counts);
+  void RecordPrimitive(int16_t code, const float* points, const void* counts);
+  void RetagRecorded(int16_t tag);
+  int16_t DrawPieceInfo(CShape* shape, int16_t mode, CPatternData* pattern);
+
+  // ---- primitives in the prepared style
+  int16_t DrawSymbolMark(const float* point, const void* counts);
+  int16_t DrawStyledLine(const float* segment);
+  // kind 1 dashes, 2 dash-dot; pattern: dash and gap lengths (world units). The
+  // phase, carry and remainder live in the painter, so a path drawn in pieces goes
+  // on with its pattern.
+  int16_t DrawDashedSegment(int16_t kind, const float* segment, const float pattern[2]);
+  int16_t DrawDashSegment(const float* segment, const float pattern[2]) { return DrawDashedSegment(1, segment, pattern); }
+  int16_t DrawDashDotSegment(const float* segment, const float pattern[2]) {
+    return DrawDashedSegment(2, segment, pattern);
+  }
+  int16_t DrawArc(const float* arc);  // centre x, y, radius, start, end angle
+  int16_t DrawPolyline(const float* points, int16_t count);
+  // Control points followed by the trim cell.
+  int16_t DrawCurve(const float* points, int16_t count);
+  // point: the anchor; record: the 288-byte text record.
+  int16_t DrawText(const float* point, const uint8_t* record);
+  int16_t DrawTextWithWindowsFont(const float* point, const uint8_t* record);
+  bool DrawGlyphOutline(CDC* dc, int x, int y, UINT ch);
+
+  // ---- the interface the pattern code holds
+  int16_t DrawPrimitiveByType(int16_t type, const float* points, const void* counts) override;
+  int16_t DrawElements(CShape* shape, int16_t colourCode, CPatternData* pattern) override;
+  void DrawPixelDot(float x, float y, int16_t colourCode) override;
+  int16_t GetLineStyleCode() const override { return m_lineStyle; }
+  void SetLineStyleCode(int16_t code) override { m_lineStyle = code; }
+  int16_t GetMarkKind() const override { return m_markKindValue; }
+  void SetMarkKind(int16_t kind) override { m_markKindValue = kind; }
+  int16_t GetHitTestMode() const override { return m_hitTestMode; }
+  const CShapeItemList& GetRecordedPrimitives() const override { return m_recorded; }
+
+  int16_t GetCurrentSize() const { return m_currentSize; }
+  void SetCurrentSize(int16_t size) { m_currentSize = size; }
+
+ private:
+  friend class CStyleBracket;
+  friend class CPrimitiveScope;
+  int16_t DrawSolidSegment(float seg[4]);
+  int16_t DrawTextChars(const float* point, const uint8_t* record, bool outlines);
+  int16_t ColourIndexOfCode(int16_t code) const;
+  // Whether the element filter lets the shape's kind be drawn.
+  static bool PassesFilter(const CShape& shape);
+  int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
+  bool m_recordFailed = false;  // a primitive did not fit the recorded list
+};
+
+// Results of several parts combined: 1 when any part was partly inside, else 2 when
+// none was inside, else 0; Add tells when the hit-test mode stops the drawing.
+class CPartTally {
+ public:
+  explicit CPartTally(int16_t hitMode) : m_mode(hitMode) {}
+  // True when drawing should stop after this part.
+  bool Add(int16_t result);
+  int16_t Result() const;
+  bool Any() const { return m_any; }
+
+ private:
+  int16_t m_mode;
+  bool m_any = false, m_partly = false, m_inside = false;
+};

@@ -1,0 +1,166 @@
+// Shape dispatch by kind under the element filter, drawing with the shape's cache,
+// and the primitives recorded while drawing.
+#include <cstring>
+
+#include "base/Memory.h"
+#include "base/SegmentFrame.h"
+#include "base/SysAttr.h"
+#include "draw/DevicePainter.h"
+#include "draw/PainterScopes.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceElement.h"
+#include "pattern/Shape.h"
+
+namespace {
+// The filter bits of the kinds that have a routine of their own; any of them on lets
+// the kind be drawn.
+uint32_t KindFilterBits(int16_t type) {
+  switch (type) {
+    case kGeomText: return 0x8000;
+    case kGeomPieceInfo: return 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x2000000 | 0x4000000;
+    case kGeomTwoArmMark: return 0x4000;
+    case kGeomSymbol: return 0x10000;
+    case kGeomFill: return 0x20000;
+    case kGeomPicture: return 0x40000;
+    case kGeomDrawBlock: return 0x80000;
+    case kGeomMarkChain: return 0x200000;
+    default: return 0;
+  }
+}
+}  // namespace
+
+bool CDevicePainter::PassesFilter(const CShape& shape) {
+  const int16_t type = shape.GetType();
+  switch (type) {
+    case kGeomPoint:
+    case kGeomPolyline:
+      return true;
+    case kGeomLine:
+    case kGeomArc:
+    case kGeomSmoothCurve:
+      return g_elementFilter.TestBits(static_cast<uint32_t>(GetElementFilterBit(type, shape.GetLinkKind()))) != 0;
+    default: {
+      const uint32_t bits = KindFilterBits(type);
+      return bits != 0 && g_elementFilter.TestBits(bits) != 0;
+    }
+  }
+}
+
+int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pattern) {
+  if (shape == nullptr) return kClassNothing;
+  CStyleBracket bracket(*this, shape, mode);
+  switch (shape->GetType()) {
+    case kGeomPieceInfo:
+      return PassesFilter(*shape) ? DrawPieceInfo(shape, mode, pattern) : kClassNothing;
+    case kGeomTwoArmMark:
+    case kGeomSymbol:
+    case kGeomFill:
+    case kGeomPicture:
+    case kGeomDrawBlock:
+    case kGeomMarkChain:
+      // Mark pairs, symbols, fills, pictures, drawing blocks and ticked polylines are
+      // drawn by the symbol and fill routines, which are not built yet.
+      return kClassNothing;
+    default:
+      return DrawBasicShape(shape, mode);
+  }
+}
+
+int16_t CDevicePainter::DrawBasicShape(CShape* shape, int16_t mode) {
+  if (shape == nullptr) return kClassNothing;
+  CStyleBracket bracket(*this, shape, mode);
+  int16_t type = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  if (shape->CopyPoints(&type, points.out(), second.out()) != 0 || !points) return kClassNothing;
+  switch (type) {
+    case kGeomPoint:
+    case kGeomLine:
+    case kGeomArc:
+    case kGeomSmoothCurve:
+    case kGeomPolyline:
+    case kGeomText:
+      if (!PassesFilter(*shape)) return kClassNothing;
+      return DrawPrimitiveByType(type, points.get(), second.get());
+    default:
+      return kClassNothing;
+  }
+}
+
+int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatternData* pattern) {
+  if (shape == nullptr) return kClassNothing;
+  CStyleBracket bracket(*this, shape, mode);
+  const int16_t type = shape->GetType();
+  const bool replayable = type == kGeomPoint || type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve ||
+                          type == kGeomPolyline;
+  if (replayable && shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0)
+    return shape->DrawCache(*this);
+  int16_t copiedType = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  if (shape->CopyPoints(&copiedType, points.out(), second.out()) != 0 || !points) return kClassNothing;
+  return DrawPrimitiveByType(copiedType, points.get(), second.get());
+}
+
+// Drawn from the shape's cache when it is current and a pattern is given, otherwise
+// in full by kind with every primitive recorded; a full drawing that recorded all it
+// drew becomes the shape's cache, and the pattern's instance of the element in the
+// same piece takes it too. Hit tests neither take nor replace a cache.
+int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern) {
+  if (shape == nullptr) return kClassNothing;
+  CStyleBracket bracket(*this, shape, mode);
+  if (shape->GetType() == kGeomPicture) return DrawShape(shape, mode, pattern);
+  if (shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0) {
+    if (!PassesFilter(*shape)) return kClassNothing;
+    return shape->DrawCache(*this);
+  }
+  m_recorded.Clear();
+  m_recordFailed = false;
+  m_recording = 1;
+  const int16_t result = DrawShape(shape, mode, pattern);
+  m_recording = 0;
+  if (result != kClassNothing && m_hitTestMode <= 0 && !m_recordFailed && m_recorded.GetCount() > 0) {
+    shape->TakeCache(*this);
+    shape->m_cacheCurrent = 1;
+    auto* instance = dynamic_cast<CPieceElement*>(shape);
+    if (pattern != nullptr && instance != nullptr) {
+      CPieceElement* stored = pattern->FindPieceElement(instance->m_pieceId, instance->m_elementNumber);
+      if (stored != nullptr && stored != instance) {
+        stored->CopyCacheFrom(*instance);
+        stored->m_cacheCurrent = 1;
+      }
+    }
+  }
+  return result;
+}
+
+int16_t CDevicePainter::DrawPrimitiveByType(int16_t type, const float* points, const void* counts) {
+  if (points == nullptr) return kClassNothing;
+  switch (type) {
+    case kGeomPoint: return DrawSymbolMark(points, counts);
+    case kGeomLine: return DrawStyledLine(points);
+    case kGeomArc: return DrawArc(points);
+    case kGeomSmoothCurve:
+    case kGeomPolyline: {
+      if (counts == nullptr) return kClassNothing;
+      int16_t n = 0;
+      std::memcpy(&n, counts, sizeof n);
+      return type == kGeomSmoothCurve ? DrawCurve(points, n) : DrawPolyline(points, n);
+    }
+    case kGeomText:
+      return counts != nullptr ? DrawText(points, static_cast<const uint8_t*>(counts)) : kClassNothing;
+    default:
+      return kClassNothing;
+  }
+}
+
+int16_t CDevicePainter::DrawPrimitive(int16_t type, const float* points, const void* counts) {
+  return DrawPrimitiveByType(type, points, counts);
+}
+
+void CDevicePainter::RecordPrimitive(int16_t code, const float* points, const void* counts) {
+  if (m_recording == 0) return;
+  if (m_recorded.Add(code, points, counts) != 0) m_recordFailed = true;
+}
+
+void CDevicePainter::RetagRecorded(int16_t tag) { m_recorded.SetCategory(tag); }

@@ -1,0 +1,304 @@
+// The painter's primitive routines: point marks, styled lines and dashes, arcs,
+// polylines and curves, each drawing in the prepared style, clipping to the view and
+// answering its classification (or only classifying while hit testing).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/FPoint.h"
+#include "base/GeomKernel.h"
+#include "base/SmoothCurve.h"
+#include "draw/DeviceMarks.h"
+#include "draw/DevicePainter.h"
+#include "draw/PainterScopes.h"
+#include "platform/gdi/DC.h"
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+// Arc steps in degrees, from coarse to fine: the first whose threshold 8 x 2^i lies
+// above three times the radius in device units.
+constexpr float kArcSteps[] = {90, 60, 45, 30, 22.5f, 18, 12, 10, 6, 4.5f, 3.6f, 2, 1.5f, 1};
+constexpr int kArcStepCount = sizeof kArcSteps / sizeof kArcSteps[0];
+constexpr int kMinArcChords = 40, kMaxArcChords = 5000;
+// A dash pattern finer than this part of the segment is drawn solid: the pieces
+// would not show, and their number would have no bound.
+constexpr float kMaxDashPieces = 100000.0f;
+
+// Codes drawn by a renderer of the line-style libraries: dashes, dash-dots, the
+// custom dash pattern, dash styles, dash-dot styles, the cut-line style and user line
+// types. Until the libraries are built they draw solid, never nothing.
+bool IsLibraryStyle(int16_t code) {
+  return code == 1 || code == 2 || code == 3 || code == 99 || (code >= 101 && code <= 9900) || code == 999 ||
+         code >= 9901;
+}
+
+// Saves the style words a routine changes for its duration.
+class CStyleWords {
+ public:
+  CStyleWords(CDevicePainter& painter, int16_t style, int16_t width) : m_painter(painter) {
+    m_style = painter.m_lineStyle;
+    m_width = painter.m_penWidth;
+    painter.m_lineStyle = style;
+    painter.m_penWidth = width;
+  }
+  ~CStyleWords() {
+    m_painter.m_lineStyle = m_style;
+    m_painter.m_penWidth = m_width;
+  }
+  CStyleWords(const CStyleWords&) = delete;
+  CStyleWords& operator=(const CStyleWords&) = delete;
+
+ private:
+  CDevicePainter& m_painter;
+  int16_t m_style, m_width;
+};
+
+// Clears the reverse flag for a routine that has applied it, and puts it back.
+class CReverseTaken {
+ public:
+  explicit CReverseTaken(CDevicePainter& painter) : m_painter(painter), m_saved(painter.m_reverse) {
+    painter.m_reverse = 0;
+  }
+  ~CReverseTaken() { m_painter.m_reverse = m_saved; }
+  CReverseTaken(const CReverseTaken&) = delete;
+  CReverseTaken& operator=(const CReverseTaken&) = delete;
+  bool WasSet() const { return m_saved != 0; }
+
+ private:
+  CDevicePainter& m_painter;
+  uint8_t m_saved;
+};
+
+// Draws the chords of a point list through DrawStyledLine with the stop rules.
+int16_t DrawChords(CDevicePainter& painter, const FPoint* p, int count) {
+  CPartTally tally(painter.GetHitTestMode());
+  for (int i = 0; i + 1 < count; ++i) {
+    const float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
+    if (tally.Add(painter.DrawStyledLine(seg))) break;
+  }
+  return tally.Any() ? tally.Result() : kClassOutside;
+}
+}  // namespace
+
+// ---- point marks
+
+int16_t CDevicePainter::DrawSymbolMark(const float* point, const void* /*counts*/) {
+  const float x = point[0], y = point[1];
+  const int16_t kind = m_markKindValue;
+  if (kind >= 0 && kind <= 5) {
+    CPrimitiveScope scope(*this);
+    float seg[4] = {x, y, x, y};
+    const int16_t result = ClipSegment(seg);
+    if (m_hitTestMode <= 0 && result != kClassOutside && m_dc != nullptr) {
+      float wx = x, wy = y;
+      int32_t dx = 0, dy = 0;
+      Convert(1, &wx, &wy, &dx, &dy);
+      DrawDevicePointMark(m_dc->GetSafeHdc(), dx, dy, 1, kind, CurrentRgb(), m_ownColour);
+    }
+    if (scope.Outermost()) RecordPrimitive(kGeomPoint, point, nullptr);
+    return result;
+  }
+  // Marks of lines and circles: each part records itself, so a cached mark replays
+  // as it was drawn.
+  CStyleWords words(*this, 0, 1);
+  const float s = m_markSize;
+  CPartTally tally(m_hitTestMode);
+  auto circle = [&](float r) {
+    const float arc[5] = {x, y, r, 0, 0};
+    return tally.Add(DrawArc(arc));
+  };
+  auto line = [&](float x1, float y1, float x2, float y2) {
+    const float seg[4] = {x1, y1, x2, y2};
+    return tally.Add(DrawStyledLine(seg));
+  };
+  auto plus = [&](float h) { return line(x - h, y, x + h, y) || line(x, y - h, x, y + h); };
+  auto cross = [&](float d) { return line(x - d, y - d, x + d, y + d) || line(x - d, y + d, x + d, y - d); };
+  switch (kind) {
+    case 11: plus(s / 2); break;
+    case 12: cross(0.707f * s); break;
+    case 13:
+    case 99: circle(s / 2); break;
+    case 14: circle(s / 2) || plus(s / 2); break;
+    case 15: circle(s / 2) || cross(0.3536068f * s); break;
+    case 20: circle(1.0f) || plus(2.0f); break;
+    case 21: circle(1.0f) || line(x - 2, y, x + 2, y); break;
+    case 22: circle(1.0f) || line(x, y - 2, x, y + 2); break;
+    default: return kClassOutside;
+  }
+  return tally.Any() ? tally.Result() : kClassOutside;
+}
+
+// ---- lines
+
+int16_t CDevicePainter::DrawStyledLine(const float* segment) {
+  CPrimitiveScope scope(*this);
+  float seg[4] = {segment[0], segment[1], segment[2], segment[3]};
+  CReverseTaken reverse(*this);
+  if (reverse.WasSet()) {
+    std::swap(seg[0], seg[2]);
+    std::swap(seg[1], seg[3]);
+  }
+  const int16_t code = m_lineStyle;
+  if (code != 0 && !IsLibraryStyle(code)) {
+    // A code no renderer knows draws nothing; it still answers where the line lies.
+    return ClipSegment(seg);
+  }
+  const int16_t result = DrawSolidSegment(seg);
+  if (scope.Outermost()) RecordPrimitive(kGeomLine, segment, nullptr);
+  return result;
+}
+
+int16_t CDevicePainter::DrawSolidSegment(float seg[4]) {
+  const int16_t result = ClipSegment(seg);
+  if (m_hitTestMode > 0 || result == kClassOutside) return result;
+  if (m_lineHook != 0) {
+    DrawLineHook(seg, seg + 2);
+    return result;
+  }
+  if (m_dc == nullptr) return result;
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  Convert(1, &seg[0], &seg[1], &x1, &y1);
+  Convert(1, &seg[2], &seg[3], &x2, &y2);
+  DrawDeviceLine(*this, x1, y1, x2, y2, m_penWidth, m_lineStyle, CurrentRgb(), m_ownColour);
+  return result;
+}
+
+int16_t CDevicePainter::DrawDashedSegment(int16_t kind, const float* segment, const float pattern[2]) {
+  CPrimitiveScope scope(*this);
+  const int16_t savedMark = m_markKindValue, savedStyle = m_lineStyle;
+  m_markKindValue = 1;
+  m_lineStyle = 0;
+  const FPoint start{segment[0], segment[1]}, end{segment[2], segment[3]};
+  SegmentRecord rec;
+  MakeSegment(start, end, &rec);
+  const float length = rec.length;
+  const float w = static_cast<float>(m_penWidth);
+  const float dash = std::max(pattern[0], 0.0f);
+  const float gap = kind == 1 ? std::max(pattern[1], 0.0f) : std::max(pattern[1] / 2 - 0.025f * w, 0.0f);
+  const float dot = 0.05f * w;
+  const float period = kind == 1 ? dash + gap : dash + 2 * gap + dot;
+  CPartTally tally(m_hitTestMode);
+  int16_t result = kClassOutside;
+  if (length <= 0.001f) {
+    result = kClassOutside;
+  } else if (!(period > length / kMaxDashPieces)) {
+    float seg[4] = {segment[0], segment[1], segment[2], segment[3]};
+    result = DrawStyledLine(seg);
+  } else {
+    auto phaseLength = [&](int phase) {
+      switch (phase) {
+        case 1: return dash;
+        case 3: return dot;
+        default: return gap;
+      }
+    };
+    if (m_dashPhase < 1 || m_dashPhase > 4 || (kind == 1 && m_dashPhase > 2)) m_dashPhase = 1;
+    if (!(m_phaseRemainder > 0)) m_phaseRemainder = phaseLength(m_dashPhase);
+    float rest = length;
+    FPoint prev = start;
+    while (rest > 0.001f) {
+      float took = 0;
+      bool ends = false;
+      if (rest < m_phaseRemainder) {
+        took = rest;
+        m_dashCarry = rest;
+        m_phaseRemainder -= rest;
+      } else {
+        took = m_phaseRemainder;
+        m_dashCarry = 0;
+        ends = true;
+      }
+      rest -= took;
+      FPoint cur;
+      PointAtDistanceFromNearerEnd(rec, start, length - rest, &cur);
+      bool stop = false;
+      if ((m_dashPhase == 1 || m_dashPhase == 3) && took > 0) {
+        float piece[4] = {prev.x, prev.y, cur.x, cur.y};
+        if (m_lineHook != 0) {
+          DrawLineHook(piece, piece + 2);
+        } else {
+          stop = tally.Add(DrawStyledLine(piece));
+          RecordPrimitive(kGeomLine, piece, nullptr);
+        }
+      }
+      if (ends) {
+        switch (m_dashPhase) {
+          case 1: m_dashPhase = 2; break;
+          case 2: m_dashPhase = kind == 1 ? 1 : 3; break;
+          case 3: m_dashPhase = 4; break;
+          default: m_dashPhase = 1; break;
+        }
+        m_phaseRemainder = phaseLength(m_dashPhase);
+      }
+      prev = cur;
+      if (stop) break;
+    }
+    result = tally.Any() ? tally.Result() : kClassOutside;
+  }
+  m_markKindValue = savedMark;
+  m_lineStyle = savedStyle;
+  return result;
+}
+
+// ---- arcs, polylines, curves
+
+int16_t CDevicePainter::DrawArc(const float* arc) {
+  CPrimitiveScope scope(*this);
+  const float cx = arc[0], cy = arc[1], radius = arc[2];
+  float sweep = (arc[4] - arc[3]) * kTwoPi / 360.0f;
+  if (arc[4] <= arc[3]) sweep += kTwoPi;
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius) || !std::isfinite(sweep))
+    return kClassOutside;
+  const float e = std::min(radius / m_scale * 3.0f, 65536.0f);
+  int i = 0;
+  while (i < kArcStepCount && !(e < 8.0f * static_cast<float>(1 << i))) ++i;
+  const float step = kArcSteps[std::min(i, kArcStepCount - 1)] * kTwoPi / 360.0f;
+  int n = static_cast<int>(std::trunc(std::trunc(sweep / step + 0.5f) * 2.5f));
+  n = std::clamp(n, kMinArcChords, kMaxArcChords);
+  std::vector<FPoint> p(static_cast<size_t>(n) + 1);
+  const float start = arc[3] * kTwoPi / 360.0f;
+  float ox = radius * std::cos(start), oy = radius * std::sin(start);
+  const float c = std::cos(sweep / static_cast<float>(n)), s = std::sin(sweep / static_cast<float>(n));
+  for (int k = 0; k <= n; ++k) {
+    p[static_cast<size_t>(k)] = {cx + ox, cy + oy};
+    const float nx = ox * c - oy * s;
+    oy = ox * s + oy * c;
+    ox = nx;
+  }
+  int16_t result = 0;
+  {
+    CReverseTaken reverse(*this);
+    if (reverse.WasSet()) std::reverse(p.begin(), p.end());
+    result = DrawChords(*this, p.data(), n + 1);
+  }
+  if (scope.Outermost()) RecordPrimitive(kGeomArc, arc, nullptr);
+  return result;
+}
+
+int16_t CDevicePainter::DrawPolyline(const float* points, int16_t count) {
+  if (count < 2) return kClassOutside;
+  CPrimitiveScope scope(*this);
+  // The reverse flag stays: DrawStyledLine turns each chord, the chords keep their order.
+  const int16_t result = DrawChords(*this, reinterpret_cast<const FPoint*>(points), count);
+  if (scope.Outermost()) RecordPrimitive(kGeomPolyline, points, &count);
+  return result;
+}
+
+int16_t CDevicePainter::DrawCurve(const float* points, int16_t count) {
+  // Two control points make the chord between them: left out, such a curve would
+  // neither show nor be pickable.
+  if (count < 2) return kClassOutside;
+  CPrimitiveScope scope(*this);
+  const FPoint* control = reinterpret_cast<const FPoint*>(points);
+  std::vector<FPoint> smooth(static_cast<size_t>(count) * 16 + 1);
+  int n = 0;
+  if (SmoothCurve(3, control, count, smooth.data(), &n) != 0 || n < 2) return kClassOutside;
+  int16_t result = 0;
+  {
+    CReverseTaken reverse(*this);
+    if (reverse.WasSet()) std::reverse(smooth.begin(), smooth.begin() + n);
+    result = DrawChords(*this, smooth.data(), n);
+  }
+  if (scope.Outermost()) RecordPrimitive(kGeomSmoothCurve, points, &count);
+  return result;
+}

@@ -1,0 +1,34 @@
+// The annotation texts of a piece composed from its piece attribute block (the
+// 1194-byte block of a piece-information shape): the size and quantity list, the
+// material with its shrinkages, and the area and perimeter lines. Texts are GBK bytes;
+// every text read from the block ends at its field's room.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Fields of the block the annotations read.
+struct PieceLabelFields {
+  int16_t arrowStyle = 0;    // grain-line arrows
+  int16_t textDirection = 0;  // 0 texts stacked across the grain line; also quarter turns of the texts
+  float textHeight = 0;
+  std::string code;          // the piece's name text
+  std::string fallbackName;  // the size name kept in the block, shown when no pattern is bound
+  std::string material;
+  float shrink1 = 0, shrink2 = 0;
+  int16_t sizeCount = 0;
+  std::string sizeNames[10];
+  int16_t quantities[10] = {};
+};
+
+// Reads the fields from a block of `size` bytes (zeros beyond it).
+PieceLabelFields ReadPieceLabelFields(const uint8_t* block, size_t size);
+
+// "S*2 (M:a2,b1)": each size with a quantity q above 0 as name*q, each with -q as
+// (name:<543>first,<544>second) with first = q/2 rounded up; no trailing blank.
+std::string ComposeSizeList(const PieceLabelFields& f);
+// The material, then each shrinkage above 0.01 in magnitude as <807 or 808>:%5.2f of
+// (factor - 1) x 100, joined by ":"; empty when there is nothing to show.
+std::string ComposeMaterialLine(const PieceLabelFields& f);
+// "<caption>(a,b)" with both values in the display unit; areas (square centimetres)
+// are rounded to the display precision by formatting, reading back and formatting.
+std::string ComposeMeasureLine(int32_t caption, float a, float b, bool areas);

@@ -1,0 +1,109 @@
+// The view transform: mapping, clipping and classification.
+#include "draw/ViewTransform.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kEdge = 0.00001f;  // boxes and segments within this of an edge count as inside
+// Cohen-Sutherland settles a proper region in a few moves per end; past this many
+// rounds float rounding is walking an end along a corner and the segment is dropped.
+constexpr int kMaxClipRounds = 16;
+
+// Truncates towards zero; values beyond the 32-bit range (points far outside the
+// view) are held at its ends instead of overflowing.
+int32_t Truncate(float v) {
+  if (!(v > -2.0e9f)) return v != v ? 0 : -2000000000;
+  if (v > 2.0e9f) return 2000000000;
+  return static_cast<int32_t>(v);
+}
+
+int OutCode(float x, float y, const WorldRect& r) {
+  int code = 0;
+  if (x < r.x0 - kEdge) code = 1;
+  if (x > r.x1 + kEdge) code = 2;
+  if (y < r.y0 - kEdge) code += 4;
+  if (y > r.y1 + kEdge) code += 8;
+  return code;
+}
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const WorldRect& r) {
+  return os << "(" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1 << ")";
+}
+
+CViewTransform::CViewTransform() { SetMapping(2, nullptr, &m_world); }
+
+void CViewTransform::SetMapping(int16_t mode, const DeviceRect* device, const WorldRect* world) {
+  if ((mode == 0 || mode == 1) && device != nullptr) m_device = *device;
+  if ((mode == 0 || mode == 2) && world != nullptr) m_world = *world;
+  const float devW = static_cast<float>(m_device.right - m_device.left);
+  const float devH = static_cast<float>(m_device.bottom - m_device.top);
+  if (std::fabs(devW) < 0.00001f || std::fabs(devH) < 0.00001f) return;
+  const float worldW = m_world.x1 - m_world.x0;
+  const float worldH = m_world.y1 - m_world.y0;
+  const float cx = (m_world.x0 + m_world.x1) * 0.5f;
+  const float cy = (m_world.y0 + m_world.y1) * 0.5f;
+  const float scale = std::fmax(worldW / devW, worldH / devH);
+  if (!(scale >= 0.00001f && scale <= 10000.0f)) return;
+  const float halfW = scale * devW * 0.5f;
+  const float halfH = scale * devH * 0.5f;
+  m_world = {cx - halfW, cy - halfH, cx + halfW, cy + halfH};
+  m_scale = scale;
+}
+
+void CViewTransform::Convert(int16_t mode, float* x, float* y, int32_t* dx, int32_t* dy) const {
+  if (mode == 1) {
+    *dx = Truncate((*x - m_world.x0) / m_scale + static_cast<float>(m_device.left) + 0.001f);
+    *dy = Truncate(static_cast<float>(m_device.bottom) - (*y - m_world.y0) / m_scale + 0.001f);
+    return;
+  }
+  *x = static_cast<float>(*dx - m_device.left) * m_scale + m_world.x0;
+  *y = m_world.y0 - static_cast<float>(*dy - m_device.bottom) * m_scale;
+}
+
+void CViewTransform::SetClipBox(const float box[4]) { m_clip = {box[0], box[1], box[2], box[3]}; }
+
+int16_t CViewTransform::ClassifyBox(const float box[4]) const {
+  const WorldRect& r = Region();
+  if (box[0] > r.x1 + kEdge || box[2] < r.x0 - kEdge || box[1] > r.y1 + kEdge || box[3] < r.y0 - kEdge)
+    return kClassOutside;
+  if (box[0] < r.x0 - kEdge || box[2] > r.x1 + kEdge || box[1] < r.y0 - kEdge || box[3] > r.y1 + kEdge)
+    return kClassPartly;
+  return kClassInside;
+}
+
+int16_t CViewTransform::ClipSegment(float seg[4]) const {
+  const WorldRect& r = Region();
+  // A disordered region has no inside; left alone an end could take both codes of
+  // one axis, which no edge move clears, and the loop would never end.
+  if (r.x0 > r.x1 + kEdge || r.y0 > r.y1 + kEdge) return kClassOutside;
+  int code[2] = {OutCode(seg[0], seg[1], r), OutCode(seg[2], seg[3], r)};
+  bool moved = false;
+  for (int round = 0; round < kMaxClipRounds; ++round) {
+    if (code[0] == 0 && code[1] == 0) return moved ? kClassPartly : kClassInside;
+    if ((code[0] & code[1]) != 0) return kClassOutside;
+    const int k = code[0] != 0 ? 0 : 1;
+    float& x = seg[2 * k];
+    float& y = seg[2 * k + 1];
+    const float x1 = seg[0], y1 = seg[1], x2 = seg[2], y2 = seg[3];
+    const int xPart = code[k] & 3;
+    if (xPart == 1 || xPart == 2) {
+      const float edge = xPart == 1 ? r.x0 : r.x1;
+      y += (y2 - y1) * (edge - x) / (x2 - x1);
+      x = edge;
+    } else {
+      const float edge = (code[k] & 4) != 0 ? r.y0 : r.y1;
+      x += (x2 - x1) * (edge - y) / (y2 - y1);
+      y = edge;
+    }
+    moved = true;
+    code[k] = OutCode(x, y, r);
+  }
+  return kClassOutside;
+}
+
+void CViewTransform::GetCenterWorld(float* x, float* y) const {
+  int32_t dx = (m_device.left + m_device.right) / 2;
+  int32_t dy = (m_device.top + m_device.bottom) / 2;
+  Convert(0, x, y, &dx, &dy);
+}

@@ -1,0 +1,69 @@
+// CViewTransform: the world-to-device mapping of a view (world: centimetres, y up;
+// device: pixels, y down), one scale for both axes, segment clipping and box
+// classification against the visible window or a clip box, and the hit-test mode that
+// turns every drawing routine of the painter into a classifier.
+#pragma once
+#include <cstdint>
+#include <ostream>
+
+// A world rectangle: (x0, y0) its lower left corner, (x1, y1) its upper right.
+struct WorldRect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+std::ostream& operator<<(std::ostream& os, const WorldRect& r);
+
+// A device rectangle in pixels, right and bottom as Windows gives them.
+struct DeviceRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Classification of geometry against the region: what every drawing routine answers.
+constexpr int16_t kClassInside = 0, kClassPartly = 1, kClassOutside = 2, kClassNothing = -1;
+
+class CViewTransform {
+ public:
+  // 800 x 600 device pixels showing at least (-5, -5)-(126, 84): scale 0.16375 and
+  // the window widened in y to (-5, -9.625)-(126, 88.625).
+  CViewTransform();
+  virtual ~CViewTransform() = default;
+
+  // Mode 0 takes both rectangles, 1 only the device rectangle, 2 only the world
+  // window; then one scale is chosen so the asked-for window is wholly visible and
+  // the window is widened about its centre to the device's proportions. A device
+  // extent below 0.00001 or a scale outside 0.00001..10000 leaves the scale and an
+  // unadjusted window.
+  void SetMapping(int16_t mode, const DeviceRect* device, const WorldRect* world);
+  // Mode 1: world (x, y) to the device point (truncated towards zero); any other
+  // mode: the device point to world.
+  void Convert(int16_t mode, float* x, float* y, int32_t* dx, int32_t* dy) const;
+  void SetClipBox(const float box[4]);
+  // 0 draw against the world window; below 0 draw clipped to the clip box; 1, 2, 3
+  // only classify against the clip box (1 stops at the first part not wholly inside,
+  // 2 at the first part not wholly outside, 3 never early).
+  void EnableClipBox(int16_t mode) { m_hitTestMode = mode; }
+  // 0 inside, 1 partly, 2 outside the region (clip box while the mode is not 0).
+  int16_t ClassifyBox(const float box[4]) const;
+  // Cohen-Sutherland: 0 wholly inside (unchanged), 1 clipped in place, 2 outside.
+  int16_t ClipSegment(float seg[4]) const;
+  void GetCenterWorld(float* x, float* y) const;
+
+  float GetScale() const { return m_scale; }
+  const WorldRect& GetWorldWindow() const { return m_world; }
+  const DeviceRect& GetDeviceRect() const { return m_device; }
+  const WorldRect& GetClipBox() const { return m_clip; }
+  int16_t GetClipMode() const { return m_hitTestMode; }
+  // The region ClassifyBox and ClipSegment go by.
+  const WorldRect& Region() const { return m_hitTestMode != 0 ? m_clip : m_world; }
+
+  int32_t m_anchor[2] = {0, 0};  // views keep a device point here; the transform ignores it
+  float m_transformMarkSize = 3.0f;  // device units, for the views
+  uint8_t m_workBlock[128] = {};
+  float m_pickAperture = 5.0f;  // device units: picks look within aperture x scale
+
+ protected:
+  DeviceRect m_device{0, 0, 800, 600};
+  WorldRect m_world{-5, -5, 126, 84};
+  WorldRect m_clip{};
+  float m_scale = 1.0f;
+  int16_t m_hitTestMode = 0;
+};
