@@ -1,6 +1,7 @@
 #include "draw/OutputPrimitive.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -88,7 +89,11 @@ void CPrimitiveArray::RemoveAll() {
 
 COutputPrimitive* CPrimitiveArray::AppendNew() {
   if (!m_items || m_count >= m_capacity) {
-    const int32_t grown = !m_items ? kGrowStep : m_capacity + kGrowStep;
+    // Steps of 1024 records, and of half the list once it is long, so that a list of a
+    // long dashed line is not copied once per step.
+    const int64_t step = std::max<int64_t>(kGrowStep, (int64_t(m_capacity) / 2 + kGrowStep - 1) / kGrowStep * kGrowStep);
+    const int64_t wanted = !m_items ? kGrowStep : int64_t(m_capacity) + step;
+    const int32_t grown = int32_t(std::min<int64_t>(wanted, INT32_MAX));
     if (grown <= m_count) {  // the 32-bit count is at its end
       m_failed = true;
       return nullptr;

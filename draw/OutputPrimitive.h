@@ -43,8 +43,8 @@ int16_t PrimitiveGeometryKind(int16_t kind);
 // The floats a primitive of the kind holds for `count` (its first count word).
 int PrimitiveValueCount(int16_t kind, int count);
 
-// The growable list of output primitives: it grows by kGrowStep records, keeping the
-// records it holds. Read from 0 to GetCount() - 1 until the next RemoveAll.
+// The growable list of output primitives: it grows by kGrowStep records (by half its
+// size, in whole steps, once that is more), keeping the records it holds. Read from 0 to GetCount() - 1 until the next RemoveAll.
 class CPrimitiveArray {
  public:
   static constexpr int32_t kGrowStep = 1024;

@@ -87,6 +87,16 @@ TEST(OutputPrimitive, ListGrowsInStepsKeepingItsRecords) {
   }
   EXPECT_EQ(list.GetCapacity(), 2048);  // the 1025th record grew the block
   for (int i = 0; i < 1025; ++i) ASSERT_EQ(list[i].values[0], float(i));
+  // A long list grows by half its size in whole steps: few copies of a long dash run.
+  std::vector<int32_t> capacities;
+  for (int i = 1025; i < 20000; ++i) {
+    const float v[4] = {float(i), 0, 0, 0};
+    AppendOutputPrimitive(list, 2, v, nullptr);
+    if (capacities.empty() || capacities.back() != list.GetCapacity()) capacities.push_back(list.GetCapacity());
+  }
+  EXPECT_EQ(capacities, (std::vector<int32_t>{2048, 3072, 5120, 8192, 12288, 18432, 27648}));
+  EXPECT_EQ(list[19999].values[0], 19999);
+  EXPECT_EQ(list[1024].values[0], 1024);
   list.RemoveAll();
   EXPECT_EQ(list.GetCount(), 0);
   EXPECT_FALSE(list.Failed());
