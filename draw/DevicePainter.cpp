@@ -112,6 +112,42 @@ void CDevicePainter::AttachDC(CDC* dc) {
   if (dc != nullptr) m_graphics = std::make_unique<Gdiplus::Graphics>(dc->GetSafeHdc());
 }
 
+void CDevicePainter::GetViewWindow(float window[4]) const {
+  const WorldRect& w = GetWorldWindow();
+  window[0] = w.x0;
+  window[1] = w.y0;
+  window[2] = w.x1;
+  window[3] = w.y1;
+}
+
+void CDevicePainter::ViewToWorld(int deviceX, int deviceY, float* x, float* y) const {
+  int32_t dx = deviceX, dy = deviceY;
+  Convert(2, x, y, &dx, &dy);
+}
+
+void CDevicePainter::WorldToView(float x, float y, int* deviceX, int* deviceY) const {
+  int32_t dx = 0, dy = 0;
+  Convert(1, &x, &y, &dx, &dy);
+  *deviceX = dx;
+  *deviceY = dy;
+}
+
+void CDevicePainter::SetViewMapping(const int deviceRect[4], const float worldBox[4]) {
+  const DeviceRect d{deviceRect[0], deviceRect[1], deviceRect[2], deviceRect[3]};
+  const WorldRect w{worldBox[0], worldBox[1], worldBox[2], worldBox[3]};
+  SetMapping(0, &d, &w);
+}
+
+void CDevicePainter::InvalidateDeviceRect(const int* rect) {
+  if (m_window == nullptr) return;
+  if (rect == nullptr) {
+    m_window->Invalidate(TRUE);
+    return;
+  }
+  RECT r{rect[0], rect[1], rect[2], rect[3]};
+  m_window->InvalidateRect(&r, TRUE);
+}
+
 void CDevicePainter::SetPalette(const uint32_t* colours, int16_t count) {
   m_palette.clear();
   if (colours != nullptr && count > 0) m_palette.assign(colours, colours + count);

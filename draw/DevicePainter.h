@@ -149,6 +149,24 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   int16_t GetHitTestMode() const override { return m_hitTestMode; }
   const CShapeItemList& GetRecordedPrimitives() const override { return m_recorded; }
 
+  // ---- what the pattern's piece drawing sets and reads
+  int16_t GetColourMode() const override { return m_colourMode; }
+  void SetColourMode(int16_t mode) override { m_colourMode = mode; }
+  int32_t GetCurrentColour() const override { return m_currentColour; }
+  void SetCurrentColour(int32_t colour) override { m_currentColour = colour; }
+  int16_t GetPenWidth() const override { return m_penWidth; }
+  void SetPenWidth(int16_t width) override { m_penWidth = width; }
+  float GetMarkSize() const override { return m_markSize; }
+  void SetMarkSize(float size) override { m_markSize = size; }
+  float GetViewScale() const override { return GetScale(); }
+  void GetViewWindow(float window[4]) const override;
+  void ViewToWorld(int deviceX, int deviceY, float* x, float* y) const override;
+  void WorldToView(float x, float y, int* deviceX, int* deviceY) const override;
+  void SetHitTestMode(int16_t mode) override { EnableClipBox(mode); }
+  void SetViewMapping(const int deviceRect[4], const float worldBox[4]) override;
+  CDC* GetDeviceContext() const override { return m_dc; }
+  void InvalidateDeviceRect(const int* rect) override;
+
   int16_t GetCurrentSize() const { return m_currentSize; }
   void SetCurrentSize(int16_t size) { m_currentSize = size; }
 
