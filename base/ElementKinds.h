@@ -93,3 +93,66 @@ constexpr int16_t kLineStyleDashTable = 99;       // the shape's own dash table 
 constexpr int16_t kLineStyleUserTypeFirst = 9901;  // codes above 9899 name a user line type
 // Codes above 98 keep their data in the shape's style data.
 constexpr bool LineStyleHasData(int code) { return code >= kLineStyleDashTable; }
+
+// ---- element filter bits
+
+// X(name, bit, meaning): the categories of the element filter's masks, a set bit
+// showing its category. An element's bit comes from its kind and link; a recorded
+// drawing item's from the hundreds of its negative item code (item codes -1 to
+// -100 take the first listed there, and so on); the line marks are the measures and
+// the like that the geometry engine draws on lines, arcs and curves.
+#define VK_FILTER_BITS(X)                                                                            \
+  X(kFilterLineMarks1, 0x1, "line marks of items -501 to -600")                                       \
+  X(kFilterLineMarks2, 0x2, "line marks of items -201 to -300")                                       \
+  X(kFilterLineMarks3, 0x4, "line marks of items -301 to -400")                                       \
+  X(kFilterLineMarks4, 0x8, "line marks of items -401 to -500")                                       \
+  X(kFilterLineMarks5, 0x10, "line marks of items -701 to -800")                                      \
+  X(kFilterPieceInfo1, 0x20, "a part of the piece information")                                      \
+  X(kFilterPieceInfo2, 0x40, "a part of the piece information")                                      \
+  X(kFilterPieceInfo3, 0x80, "a part of the piece information")                                      \
+  X(kFilterPieceInfo4, 0x100, "a part of the piece information")                                     \
+  X(kFilterPieceInfo5, 0x200, "a part of the piece information")                                     \
+  X(kFilterPieceInfo6, 0x400, "a part of the piece information")                                     \
+  X(kFilterAttachedLine, 0x800, "lines, arcs and curves attached to others (link 38); items -1 to -100") \
+  X(kFilterOutlineLine, 0x1000, "lines, arcs and curves of an outline (link 39); items -101 to -200")  \
+  X(kFilterLineMarks6, 0x2000, "line marks of items -601 to -700")                                    \
+  X(kFilterTwoArmMark, 0x4000, "two-arm marks")                                                       \
+  X(kFilterText, 0x8000, "texts")                                                                     \
+  X(kFilterSymbol, 0x10000, "symbols")                                                                \
+  X(kFilterFill, 0x20000, "fills")                                                                    \
+  X(kFilterPicture, 0x40000, "pictures")                                                              \
+  X(kFilterDrawBlock, 0x80000, "drawing blocks")                                                      \
+  X(kFilterPlainLine, 0x100000, "lines, arcs and curves without a link, and kinds without a bit")     \
+  X(kFilterMarkChain, 0x200000, "cut-point chains")                                                   \
+  X(kFilterLineMarks7, 0x1000000, "line marks of items below -800")                                   \
+  X(kFilterPieceInfo7, 0x2000000, "a part of the piece information")                                 \
+  X(kFilterPieceInfo8, 0x4000000, "a part of the piece information")
+
+// X(name, bit, meaning): the selection category of a shape (CShape::GetFilterBit),
+// which the masks of element picking test.
+#define VK_SELECT_CATEGORIES(X)                                                                     \
+  X(kSelectPlain, 1, "lines, arcs, curves and polylines without a link; kinds without a category") \
+  X(kSelectAttached, 2, "lines, arcs and curves attached to others (link 38)")                     \
+  X(kSelectOutline, 4, "lines, arcs and curves of an outline (link 39)")                           \
+  X(kSelectTwoArmMark, 8, "two-arm marks")                                                         \
+  X(kSelectText, 16, "texts")                                                                      \
+  X(kSelectPieceInfo, 32, "piece information")                                                     \
+  X(kSelectPoint, 64, "points and symbols")                                                        \
+  X(kSelectFill, 128, "fills")                                                                     \
+  X(kSelectPicture, 512, "pictures")                                                               \
+  X(kSelectDrawBlock, 1024, "drawing blocks")
+
+#define VK_BIT_ENUMERATOR(name, bit, meaning) name = bit,
+enum : int32_t { VK_FILTER_BITS(VK_BIT_ENUMERATOR) };
+enum : int32_t { VK_SELECT_CATEGORIES(VK_BIT_ENUMERATOR) };
+#undef VK_BIT_ENUMERATOR
+
+#define VK_BIT_ROW(name, bit, meaning) {bit, #name, meaning},
+inline constexpr KindInfo kFilterBits[] = {VK_FILTER_BITS(VK_BIT_ROW)};
+inline constexpr KindInfo kSelectCategories[] = {VK_SELECT_CATEGORIES(VK_BIT_ROW)};
+#undef VK_BIT_ROW
+
+// Every part of the piece information: its element shows when any of them does.
+inline constexpr int32_t kFilterPieceInfoAny = kFilterPieceInfo1 | kFilterPieceInfo2 | kFilterPieceInfo3 |
+                                               kFilterPieceInfo4 | kFilterPieceInfo5 | kFilterPieceInfo6 |
+                                               kFilterPieceInfo7 | kFilterPieceInfo8;

@@ -26,7 +26,9 @@ void* FreeMem(void* block);
 // out, such as the engine's expansions and the shape copies) and frees it with
 // FreeMem when it goes, on every path. release() hands the block on and the holder
 // forgets it; out() lends the holder's slot to a routine that returns a new block
-// through a T** (what was held is freed first). Movable, not copyable.
+// through a T** (what was held is freed first); slot() lends it as it is, to a
+// routine that frees what it is handed before it puts a new block there. Movable,
+// not copyable.
 template <class T>
 class HeapBlock {
  public:
@@ -57,6 +59,7 @@ class HeapBlock {
     reset();
     return &m_block;
   }
+  T** slot() { return &m_block; }
 
  private:
   T* m_block = nullptr;

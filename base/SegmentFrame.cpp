@@ -88,17 +88,17 @@ int32_t GetElementFilterBit(int type, int linkKind) {
     case kGeomLine:
     case kGeomArc:
     case kGeomSmoothCurve:
-      if (linkKind == kLinkAttach) return 0x800;
-      if (linkKind == kLinkOutline) return 0x1000;
-      return 0x100000;
-    case kGeomText: return 0x8000;
-    case kGeomPieceInfo: return 0x60007E0;
-    case kGeomTwoArmMark: return 0x4000;
-    case kGeomSymbol: return 0x10000;
-    case kGeomFill: return 0x20000;
-    case kGeomPicture: return 0x40000;
-    case kGeomDrawBlock: return 0x80000;
-    default: return 0x100000;
+      if (linkKind == kLinkAttach) return kFilterAttachedLine;
+      if (linkKind == kLinkOutline) return kFilterOutlineLine;
+      return kFilterPlainLine;
+    case kGeomText: return kFilterText;
+    case kGeomPieceInfo: return kFilterPieceInfoAny;
+    case kGeomTwoArmMark: return kFilterTwoArmMark;
+    case kGeomSymbol: return kFilterSymbol;
+    case kGeomFill: return kFilterFill;
+    case kGeomPicture: return kFilterPicture;
+    case kGeomDrawBlock: return kFilterDrawBlock;
+    default: return kFilterPlainLine;
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+class CDC;
 class CPatternData;
 class CShape;
 class CShapeItemList;
@@ -47,6 +48,40 @@ class CElementPainter {
 
   // What the painter recorded while it last drew a shape in full.
   virtual const CShapeItemList& GetRecordedPrimitives() const = 0;
+
+  // ---- what the pattern container's piece drawing sets and reads (point marks,
+  // labels, arrows, thumbnails, output passes). Raw primitives (DrawPrimitiveByType)
+  // are drawn in the colour these select: type 1 is the point mark of the mark kind
+  // at the mark size, type 2 the styled line, type 32 the text.
+
+  // -1: the current colour is a palette index; any other value: it is an RGB value.
+  virtual int16_t GetColourMode() const = 0;
+  virtual void SetColourMode(int16_t mode) = 0;
+  virtual int32_t GetCurrentColour() const = 0;
+  virtual void SetCurrentColour(int32_t colour) = 0;
+  virtual int16_t GetPenWidth() const = 0;  // device pixels
+  virtual void SetPenWidth(int16_t width) = 0;
+  virtual float GetMarkSize() const = 0;  // world units
+  virtual void SetMarkSize(float size) = 0;
+
+  // The view: world units (centimetres) per device pixel; world window x0, y0, x1,
+  // y1; device pixels (y down) to world points and back, as the transform converts.
+  virtual float GetViewScale() const = 0;
+  virtual void GetViewWindow(float window[4]) const = 0;
+  virtual void ViewToWorld(int deviceX, int deviceY, float* x, float* y) const = 0;
+  virtual void WorldToView(float x, float y, int* deviceX, int* deviceY) const = 0;
+  // Sets the hit-test mode GetHitTestMode answers (0 draws; 2 classifies a shape
+  // against the world window, answering 2 for one wholly outside).
+  virtual void SetHitTestMode(int16_t mode) = 0;
+  // Maps the world box onto the device rectangle (left, top, right, bottom), one
+  // scale for both axes so that the whole box shows.
+  virtual void SetViewMapping(const int deviceRect[4], const float worldBox[4]) = 0;
+
+  // The device context drawn into (label colours, font height); null without one.
+  virtual CDC* GetDeviceContext() const { return nullptr; }
+  // Has the window repaint the device rectangle (left, top, right, bottom), the
+  // whole window for null; a painter without a window has nothing to repaint.
+  virtual void InvalidateDeviceRect(const int* /*rect*/) {}
 
   // The piece id (size) whose per-size colours the painter draws with.
   int16_t m_currentSize = 0;

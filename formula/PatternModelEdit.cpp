@@ -209,10 +209,10 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, std::
   RemoveElementReferences(number);
 
   CIntArray parents;
-  CShape shape;
-  if (GetElement(id, shape) != 0 && shape.GetLinkKind() == kLinkOutline) {
+  const CPieceElement* self = FindElement(id);
+  if (self != nullptr && self->GetLinkKind() == kLinkOutline) {
     HeapBlock<void> record;
-    if (shape.GetLink(record.out()) == kLinkOutline && record) {
+    if (self->GetLink(record.out()) == kLinkOutline && record) {
       int32_t parent = 0;
       std::memcpy(&parent, record.get(), sizeof parent);
       m_data->CollectDependents(kDependentsMarks, PackElementId(parent, pieceId, 0), parents);

@@ -10,6 +10,9 @@
 #include "platform/core/Collections.h"
 #include "platform/core/String.h"
 
+class CByteReader;
+class CMarkerOut;
+
 // Two families of grid lines, each a direction, an origin and the spacings that make
 // up one repeat.
 class CPlacementRules {
@@ -45,6 +48,11 @@ class CPlacementRules {
   void SetSpacings(int32_t count, const float* values);
   void SetSpacings2(int32_t count, const float* values);
   void Reset();
+
+  // The file record: a defined flag, and only when it is 1 both families. Read
+  // starts from the defaults; a stored flag other than 1 leaves them.
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
  private:
   struct Family {
@@ -95,6 +103,10 @@ class CPolylineList : public CObject {
   // points. *indices becomes a new AllocMem array (null when none); answers the count.
   int FindInBox(const FPoint area[4], int** indices) const;
   void DeleteAll();
+  // The file record. Read appends, leaving out polylines of no point; a negative
+  // count reads as none.
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
  private:
   CObArray m_items;
@@ -154,6 +166,10 @@ class CLengthMarkList : public CObject {
   // 5.0 (the earlier one on a tie), or 0.
   int FindNearest(int32_t kind, float position) const;
   void DeleteAll();
+  // The file record. Read appends, leaving out marks at a negative position; a
+  // negative count reads as none.
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
  private:
   CObArray m_marks;

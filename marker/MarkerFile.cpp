@@ -206,3 +206,19 @@ void CMarkerFile::LinkPieces() {
     }
   }
 }
+
+int CMarkerFile::SelectPieces(int criterion, int32_t value, CPlacedPieceList& list, int matching) const {
+  list.RemoveAll();
+  CPlacedPieceList found;
+  for (int i = 0; i < kMaxLayers; ++i)
+    if (const CMarkerLayer* layer = GetLayer(i)) {
+      layer->SelectPieces(criterion, value, found, matching);
+      list.AddAll(found);
+    }
+  return list.GetCount();
+}
+
+void CMarkerFile::RebuildAllMatchRecords() {
+  for (int i = 0; i < kMaxLayers; ++i)
+    if (CMarkerLayer* layer = GetLayer(i)) layer->RebuildMatchRecords();
+}

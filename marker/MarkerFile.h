@@ -9,8 +9,10 @@
 #include "marker/PieceValues.h"
 #include "platform/core/Object.h"
 
+class CFileStream;
 class CMarkerLayer;
 class CPlacedPieceList;
+struct CMarkerVersions;
 
 class CMarkerFile : public CObject {
  public:
@@ -79,13 +81,49 @@ class CMarkerFile : public CObject {
   // cut (pair number not 0), else by piece and size number.
   void LinkPieces();
 
+  // Every layer's pieces that the criterion selects (CMarkerLayer::SelectPieces),
+  // each once; the list's count.
+  int SelectPieces(int criterion, int32_t value, CPlacedPieceList& list, int matching) const;
+  void RebuildAllMatchRecords();
+
+  // ---- files (".pxm"); each 0, or 1 on failure
+  // Writes the document; it changes nothing in it.
+  int Save(CFileStream& stream) const;
+  // Saves through a temporary file renamed over `path`: a failed save leaves the
+  // previous file as it was.
+  int SaveFile(const char* path) const;
+  // Reads into the layers the document already holds (Reset, then CreateLayers(50,
+  // ...), first); on failure the document is cleared, on success the placed pieces
+  // are linked to their style pieces. The stream's read error says why it failed.
+  int Load(CFileStream& stream);
+  int WriteAll(CFileStream& stream) const;
+  int ReadAll(CFileStream& stream);
+  // For previews: Reset, then the version records and the summary up to the used
+  // layers. The header texts go into buffers of 32, 20 and 32 bytes; the style names
+  // into a new AllocMem block of count x 64 bytes, the used layers' names into one of
+  // count x stride bytes (stride = name width + 1, each name NUL-terminated; no block
+  // when the width is 0). Blocks given in are freed first; the caller frees the new
+  // ones. 1 when a read fails or a count is negative or beyond its limit.
+  int ReadSummaryOnly(CFileStream& stream, char* header1, char* header2, char* header3, int32_t* styleCount,
+                      char** styleNames, int32_t* usedLayerCount, int32_t* nameStride, char** layerNames);
+
  private:
   int32_t m_lastSerialNumber = 0;
   int32_t m_highestPairNumber = 0;
   uint8_t m_gridDrawing = 0;
-  char m_header1[kHeader1Size] = {};
-  char m_header2[kHeader2Size] = {};
-  char m_header3[kHeader3Size] = {};
+  int WriteVersions(CFileStream& stream, const CMarkerVersions& versions) const;
+  int WriteSummary(CFileStream& stream) const;
+  int WriteStyles(CFileStream& stream, const CMarkerVersions& versions) const;
+  int WriteLayers(CFileStream& stream) const;
+  int ReadVersions(CFileStream& stream, CMarkerVersions& versions);
+  int ReadSummary(CFileStream& stream);
+  int ReadStyles(CFileStream& stream, const CMarkerVersions& versions);
+  int ReadLayers(CFileStream& stream, const CMarkerVersions& versions);
+
+  // One byte beyond each field stays 0, so a text read filling its field still ends.
+  char m_header1[kHeader1Size + 1] = {};
+  char m_header2[kHeader2Size + 1] = {};
+  char m_header3[kHeader3Size + 1] = {};
   float m_labelHeight = kDefaultLabelHeight;
   int32_t m_currentLayer = 1;
   CMarkerLayerList m_layers;

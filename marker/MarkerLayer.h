@@ -6,6 +6,7 @@
 // the width; centimetres, degrees.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/Containers.h"
 #include "marker/LayerParts.h"
@@ -15,6 +16,7 @@
 #include "platform/core/String.h"
 
 class CBoundBox;
+class CFileStream;
 class CLayerAction;
 class CMarkerFile;
 class CMarkerStyle;
@@ -23,6 +25,7 @@ class CPlacedPiece;
 class CStyleAction;
 class CStylePiece;
 class CStylePieceAction;
+struct CMarkerVersions;
 
 class CMarkerLayer : public CObject {
  public:
@@ -91,6 +94,7 @@ class CMarkerLayer : public CObject {
   CPlacedPieceList& GetPieces() { return m_pieces; }
   const CPlacedPieceList& GetPieces() const { return m_pieces; }
   CPlacementRules& GetRules() { return m_rules; }
+  const CPlacementRules& GetRules() const { return m_rules; }
   CPolylineList& GetPolylines() { return m_polylines; }
   CLengthMarkList& GetLengthMarks() { return m_lengthMarks; }
   CMatchRecordList& GetMatchRecords() { return m_matchRecords; }
@@ -130,6 +134,65 @@ class CMarkerLayer : public CObject {
   // n is below 0 or above 10).
   void GetFabricLimits(int n, float record[3]) const;
 
+  // ---- piece queries (the counts take placed pieces only)
+  int SelectPieces(int criterion, int32_t value, CPlacedPieceList& list, int matching) const;
+  int16_t CountPiecesOnBeds() const;
+  int16_t CountPiecesOffBeds() const;
+  int16_t CountPiecesOnBed(int32_t bed) const;
+  int16_t CountPiecesNotOnBed(int32_t bed) const;
+  // Pieces on a bed whose box does not meet (0, 0)-(used length, width).
+  int16_t CountPiecesOutsideUsedArea() const;
+  // The placed pieces linked to the style piece; 0 for none or a null style piece.
+  int FindPiecesOfStylePiece(const CStylePiece* stylePiece, CPlacedPieceList& list) const;
+  // Of the candidates of `state` (0 placed beside the beds, 1 on a bed, 2 all
+  // placed), those linked to the style piece, of that side, whose set has that flag.
+  int FindPiecesOfSet(const CStylePiece* stylePiece, int32_t side, int32_t setFlag, CPlacedPieceList& list,
+                      int state) const;
+  // Placed pieces on a bed: those across the fabric band go to `outside`, those in
+  // it to `inside` when `bed` is below 1 or theirs; the sum of both counts.
+  int SplitPiecesByWidth(CPlacedPieceList& inside, CPlacedPieceList& outside, int32_t bed) const;
+  // The furthest x reach of the other pieces inside the band on `bed`; 0 when the
+  // piece is not on that bed.
+  float GetBedLengthWithout(const CPlacedPiece* piece, int32_t bed) const;
+
+  // ---- plaid and stripe match records
+  // The value of the first enabled record of that key: 0, or 1 when there is none.
+  int16_t GetMatchValue(int16_t family, int16_t matchNumber, int32_t size, int32_t set, float* value) const;
+  // Enables the key's records with the value, undoably (an open step results).
+  void SetMatchValue(int16_t matchNumber, int32_t size, int32_t set, int16_t family, float value);
+  // Disables at once the records that only the given pieces use; undoing the open
+  // step enables them again.
+  void ReleaseMatchesOfPiece(const CPlacedPiece* piece);
+  void ReleaseMatchesOfPieces(const CPlacedPieceList& pieces);
+  int ReleaseAllMatches();  // the number of records, all of them
+  // Rebuilds the records from the grid points of the pieces on the beds and the
+  // placement grid; records nothing in the history.
+  void RebuildMatchRecords();
+
+  // ---- lines and marks (behaviour of CLengthMarkList and CPolylineList)
+  int GetLengthMarkCount() const { return m_lengthMarks.GetCount(); }
+  int16_t GetLengthMark(int index, int32_t* kind, float* position, CString* text1, CString* text2) const;
+  int GetLengthMarkIndex(int32_t kind, float position) const { return m_lengthMarks.FindNearest(kind, position); }
+  int AddPolyline(int32_t id, const FPoint* points, int count) { return m_polylines.Add(id, points, count); }
+  int16_t RemovePolyline(int index) { return m_polylines.RemoveAt(index); }
+  int16_t GetPolyline(int index, int32_t* id, FPoint** points, int* count) const {
+    return m_polylines.GetAt(index, id, points, count);
+  }
+  int GetPolylineCount() const { return m_polylines.GetCount(); }
+  int FindPolylinesInRect(const FPoint area[4], int** indices) const { return m_polylines.FindInBox(area, indices); }
+
+  // ---- files
+  // The layer record of the marker file with the pieces SelectPiecesToSave keeps.
+  // Read appends marks, polylines, pieces and numbers to what the layer holds and
+  // sets its fields; 0, or 1 on failure (a failed piece takes all pieces with it).
+  int Read(CFileStream& stream, const CMarkerVersions& versions);
+  int Write(CFileStream& stream) const;
+  // The fabric file: flag 0 the two version records (layer, placement rules) and the
+  // layer record, read with the current versions of everything else; flag 1 the
+  // fabric settings alone.
+  int WriteStandalone(CFileStream& stream, int flag) const;
+  int ReadStandalone(CFileStream& stream, int flag);
+
   // ---- undo history
   // Each answers 0 when the action was taken and applied, 1 when refused (the action
   // then stays the caller's).
@@ -154,6 +217,10 @@ class CMarkerLayer : public CObject {
 
  private:
   bool InBand(const CPlacedPiece& piece) const;
+  // Marks the records each piece's grid points use (first enabled match of a key).
+  void MarkMatchRecords(const CPlacedPiece& piece, std::vector<char>& marks, char value) const;
+  void ReleaseMatches(const CPlacedPieceList& given);
+  void ReleaseRecord(int index);
   float SumOverBeds(int count, const int32_t* beds, const float* values) const;
   int32_t StepEnd(int step) const { return step <= 0 ? 0 : m_stepEnds[step - 1]; }
   void MergePendingTransforms();

@@ -11,9 +11,13 @@
 #include "marker/StylePieceList.h"
 #include "platform/core/String.h"
 
+class CByteReader;
+class CFileStream;
 class CMarkerFile;
 class CMarkerLayer;
+class CMarkerOut;
 class CStylePiece;
+struct CMarkerVersions;
 
 // The flags of the garment sets of one size in one layer, set 1 first: 0 laid
 // normally, 1 reversed. A negative count means the size has no sets in the layer.
@@ -31,6 +35,9 @@ class CSetFlagList : public CObject {
   // Trades count and flags with the other list.
   void Swap(CSetFlagList& other);
   const std::vector<int32_t>& GetFlagArray() const { return m_flags; }
+  // The file record: the count, then the flags when it is 1 or more.
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
  private:
   int32_t m_count = 0;
@@ -110,6 +117,12 @@ class CMarkerStyle : public CObject {
 
   void Redo(CStyleAction* action);
   void Undo(CStyleAction* action);
+
+  // The marker file's style record with the style pieces SelectPiecesToSave keeps.
+  // Read appends size names, set lists and style pieces; a failed style piece takes
+  // all the style's pieces with it. 0, or 1 on failure.
+  int Read(CFileStream& stream, const CMarkerVersions& versions);
+  int Write(CFileStream& stream, const CMarkerVersions& versions) const;
 
  private:
   static bool InLayerRange(int layer) { return layer >= 1 && layer <= kLayers; }

@@ -10,6 +10,9 @@
 #include "base/FPoint.h"
 #include "platform/core/Collections.h"
 
+class CByteReader;
+class CMarkerOut;
+
 // Which piece of which style and size a marker piece is; all numbers 1-based.
 class CPieceKey : public CObject {
  public:
@@ -35,6 +38,9 @@ class CPieceKey : public CObject {
   // True when every field chosen by the mask is equal (mask 0: always).
   bool Matches(const CPieceKey& other, int mask) const;
   bool Matches(const int32_t record[4], int mask) const;
+  // The 16-byte record: style, piece, size, side, taken as stored (no value tests).
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
   friend std::ostream& operator<<(std::ostream& os, const CPieceKey& k) {
     return os << "key(" << k.m_style << ", " << k.m_piece << ", " << k.m_size << ", side " << k.m_side
@@ -81,6 +87,9 @@ class CPieceTransform {
   CPieceTransform Sum(const CPieceTransform& other) const;
   CPieceTransform Difference(const CPieceTransform& other) const;
   bool IsIdentity() const { return m_x == 0 && m_y == 0 && m_angle == 0 && m_flip == 0; }
+  // The 16-byte record: x, y, angle, flip flags as stored.
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
   friend bool operator==(const CPieceTransform& a, const CPieceTransform& b) {
     return a.m_x == b.m_x && a.m_y == b.m_y && a.m_angle == b.m_angle && a.m_flip == b.m_flip;
@@ -116,6 +125,9 @@ class CShrinkage {
   // shrink of 100 %), the caller then scales nothing.
   int GetFactors(float* first, float* second) const;
   void CopyFrom(const CShrinkage& other) { *this = other; }
+  // The 12-byte record: mode, first, second as stored.
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
   friend bool operator==(const CShrinkage& a, const CShrinkage& b) {
     return a.m_mode == b.m_mode && a.m_first == b.m_first && a.m_second == b.m_second;
@@ -140,6 +152,9 @@ class CGridPoint : public CObject {
   void GetAll(FPoint* point, FPoint* second, int16_t numbers[2]) const;
   void SetAll(float x, float y, const FPoint& second, const int16_t numbers[2]);
   void CopyFrom(const CGridPoint& other);
+  // The 24-byte record: point, flags, second point, numbers.
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
  private:
   FPoint m_point;
@@ -164,6 +179,10 @@ class CGridPointList : public CObject {
   // Replaces this list's points by copies of the other's non-null points; answers the
   // other's entry count, nulls included.
   int CopyFrom(const CGridPointList& other);
+  // An int32 count of the non-null entries and their records; a negative count
+  // reads as none. Read appends.
+  bool Read(CByteReader& r);
+  void Write(CMarkerOut& out) const;
 
  private:
   CObArray m_points;

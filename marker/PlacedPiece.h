@@ -12,8 +12,10 @@
 #include "pattern/Shape.h"  // the group hands shapes over as unique pointers
 #include "pattern/ShapeGroup.h"
 
+class CFileStream;
 class CPieceAction;
 class CStylePiece;
+struct CMarkerVersions;
 
 class CPlacedPiece : public CShapeGroup {
  public:
@@ -140,6 +142,13 @@ class CPlacedPiece : public CShapeGroup {
 
   // 1 match, 0 no match, 2 not applicable (unplaced piece, unknown criterion).
   int MatchesCriterion(int criterion, int32_t value) const;
+
+  // The marker file's placed-piece record, in the form the versions give (the shape
+  // group with fill items from 110 on, the number list and spare from 280 on). Read
+  // refuses a key with a style or size number below 1 or a side other than 1 or 2,
+  // and negative outline or grain-line counts. 0, or 1 on failure.
+  int Read(CFileStream& stream, const CMarkerVersions& versions);
+  int Write(CFileStream& stream) const;
 
   // Redo and undo of a piece action; other types change nothing.
   void DoAction(CPieceAction* action);

@@ -18,57 +18,12 @@ int32_t FirstPartNumber(const CPlacedPiece& piece) {
 
 }  // namespace
 
-CPlacedPiece* CPlacedPieceList::GetAt(int index) const {
-  if (index < 0 || index >= GetCount()) return nullptr;
-  return static_cast<CPlacedPiece*>(m_pieces.GetAt(index));
-}
-
-int CPlacedPieceList::IndexOf(const CPlacedPiece* piece) const {
-  for (int i = 0; i < GetCount(); ++i)
-    if (GetAt(i) == piece) return i;
-  return -1;
-}
-
 void CPlacedPieceList::Append(CPlacedPiece* piece) { m_pieces.Add(piece); }
-
-int CPlacedPieceList::Add(CPlacedPiece* piece) {
-  if (piece == nullptr || IndexOf(piece) >= 0) return 0;
-  m_pieces.Add(piece);
-  return 1;
-}
-
-int CPlacedPieceList::AddAll(const CPlacedPieceList& other) {
-  int added = 0;
-  for (int i = 0; i < other.GetCount(); ++i) added += Add(other.GetAt(i));
-  return added;
-}
-
-int CPlacedPieceList::Remove(CPlacedPiece* piece) {
-  const int index = piece ? IndexOf(piece) : -1;
-  if (index < 0) return 0;
-  m_pieces.RemoveAt(index);
-  return 1;
-}
-
-int CPlacedPieceList::RemoveList(const CPlacedPieceList& other) {
-  int removed = 0;
-  for (int i = 0; i < other.GetCount(); ++i) {
-    if (CPlacedPiece* piece = other.GetAt(i)) removed += Remove(piece);
-  }
-  return removed;
-}
 
 int CPlacedPieceList::RemoveAt(int index) {
   if (index < 0 || index >= GetCount()) return 0;
   m_pieces.RemoveAt(index);
   return 1;
-}
-
-void CPlacedPieceList::Copy(const CPlacedPieceList& other) { m_pieces.Copy(other.m_pieces); }
-
-void CPlacedPieceList::DeleteAll() {
-  for (int i = 0; i < GetCount(); ++i) delete GetAt(i);
-  m_pieces.RemoveAll();
 }
 
 void CPlacedPieceList::SwapEntries(CPlacedPieceList& other) {

@@ -5,32 +5,17 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/core/Collections.h"
+#include "marker/PieceList.h"
 
 class CPieceKey;
 class CPlacedPiece;
 
-class CPlacedPieceList : public CObject {
+class CPlacedPieceList : public CPieceList<CPlacedPiece> {
  public:
   // Sort keys: the three values of CPlacedPiece::GetExtent, and the set number.
   enum SortKey { kSortWidth = 1, kSortHeight = 2, kSortArea = 3, kSortSet = 4 };
 
-  CPlacedPieceList() = default;
-  CPlacedPieceList(const CPlacedPieceList&) = delete;
-  CPlacedPieceList& operator=(const CPlacedPieceList&) = delete;
-  ~CPlacedPieceList() override = default;  // drops the pointers only
-
-  int GetCount() const { return static_cast<int>(m_pieces.GetSize()); }
-  CPlacedPiece* GetAt(int index) const;  // null out of range
-  int IndexOf(const CPlacedPiece* piece) const;
-  int Add(CPlacedPiece* piece);  // 1 appended; 0 for null or present
-  int AddAll(const CPlacedPieceList& other);
-  int Remove(CPlacedPiece* piece);  // 1 removed; 0 absent
-  int RemoveList(const CPlacedPieceList& other);
   int RemoveAt(int index);  // 1, or 0 out of range
-  void RemoveAll() { m_pieces.RemoveAll(); }
-  void Copy(const CPlacedPieceList& other);  // the same pointers, entry for entry
-  void DeleteAll();                          // deletes the pieces
   // Appends as it is (null included), for the bulk selections.
   void Append(CPlacedPiece* piece);
   // Trades entries with another list (the pieces stay where they are in memory).
@@ -59,7 +44,4 @@ class CPlacedPieceList : public CObject {
 
   // 0; -1 for a key other than 1..4 (order unchanged). Equal keys keep their order.
   int Sort(int key, int descending);
-
- private:
-  CObArray m_pieces;
 };

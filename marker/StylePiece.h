@@ -14,7 +14,9 @@
 #include "pattern/ShapeGroup.h"
 #include "platform/core/String.h"
 
+class CFileStream;
 class CStylePieceAction;
+struct CMarkerVersions;
 
 class CStylePiece : public CShapeGroup {
  public:
@@ -110,6 +112,16 @@ class CStylePiece : public CShapeGroup {
 
   // 1 match, 0 no match, 2 the criterion does not apply.
   int MatchesCriterion(int criterion, int32_t value) const;
+
+  // The marker file's style-piece record in the form of `versions.stylePiece`: the
+  // shape group with fill items from 110 on, no-flip and no-turn of layers 1..25
+  // only below 111 (26..50 then keep -1). Read takes the key as stored and refuses a
+  // negative name length or outline count. 0, or 1 on failure.
+  int Read(CFileStream& stream, const CMarkerVersions& versions);
+  int Write(CFileStream& stream, const CMarkerVersions& versions) const;
+  // True when a no-flip or no-turn value of layers 26..50 is set, which only the
+  // all-layer record keeps.
+  bool HasUpperLayerFlags() const;
 
   void DoAction(CStylePieceAction* action);
   void UndoAction(CStylePieceAction* action);

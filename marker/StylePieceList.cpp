@@ -6,49 +6,6 @@
 #include "marker/PieceValues.h"
 #include "marker/StylePiece.h"
 
-CStylePiece* CStylePieceList::GetAt(int index) const {
-  if (index < 0 || index >= GetCount()) return nullptr;
-  return static_cast<CStylePiece*>(m_pieces.GetAt(index));
-}
-
-int CStylePieceList::IndexOf(const CStylePiece* piece) const {
-  for (int i = 0; i < GetCount(); ++i)
-    if (GetAt(i) == piece) return i;
-  return -1;
-}
-
-int CStylePieceList::Add(CStylePiece* piece) {
-  if (piece == nullptr || IndexOf(piece) >= 0) return 0;
-  m_pieces.Add(piece);
-  return 1;
-}
-
-int CStylePieceList::AddAll(const CStylePieceList& other) {
-  int added = 0;
-  for (int i = 0; i < other.GetCount(); ++i) added += Add(other.GetAt(i));
-  return added;
-}
-
-int CStylePieceList::Remove(CStylePiece* piece) {
-  const int index = piece ? IndexOf(piece) : -1;
-  if (index < 0) return 0;
-  m_pieces.RemoveAt(index);
-  return 1;
-}
-
-int CStylePieceList::RemoveList(const CStylePieceList& other) {
-  int removed = 0;
-  for (int i = 0; i < other.GetCount(); ++i) removed += Remove(other.GetAt(i));
-  return removed;
-}
-
-void CStylePieceList::Copy(const CStylePieceList& other) { m_pieces.Copy(other.m_pieces); }
-
-void CStylePieceList::DeleteAll() {
-  for (int i = 0; i < GetCount(); ++i) delete GetAt(i);
-  m_pieces.RemoveAll();
-}
-
 CStylePiece* CStylePieceList::FindByKey(const CPieceKey& key) const {
   for (int i = 0; i < GetCount(); ++i) {
     CStylePiece* p = GetAt(i);

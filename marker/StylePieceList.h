@@ -6,29 +6,13 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/core/Collections.h"
+#include "marker/PieceList.h"
 
 class CPieceKey;
 class CStylePiece;
 
-class CStylePieceList : public CObject {
+class CStylePieceList : public CPieceList<CStylePiece> {
  public:
-  CStylePieceList() = default;
-  CStylePieceList(const CStylePieceList&) = delete;
-  CStylePieceList& operator=(const CStylePieceList&) = delete;
-  ~CStylePieceList() override = default;  // drops the pointers only
-
-  int GetCount() const { return static_cast<int>(m_pieces.GetSize()); }
-  CStylePiece* GetAt(int index) const;  // null out of range
-  int IndexOf(const CStylePiece* piece) const;  // -1 absent
-  int Add(CStylePiece* piece);  // 1 appended; 0 for null or present
-  int AddAll(const CStylePieceList& other);
-  int Remove(CStylePiece* piece);  // 1 removed; 0 absent
-  int RemoveList(const CStylePieceList& other);
-  void RemoveAll() { m_pieces.RemoveAll(); }
-  void Copy(const CStylePieceList& other);  // the same pointers, entry for entry
-  void DeleteAll();                         // deletes the style pieces
-
   CStylePiece* FindByKey(const CPieceKey& key) const;
   CStylePiece* FindBySizeAndPiece(int32_t size, int32_t piece) const;
   CStylePiece* FindById(int32_t id) const;  // null below 1
@@ -51,7 +35,4 @@ class CStylePieceList : public CObject {
   int SelectDistinctPieces(CStylePieceList& out) const;
 
   void SortByArea(int descending);
-
- private:
-  CObArray m_pieces;
 };

@@ -42,6 +42,9 @@ class CElement : public CObject {
   void SetNumber(int32_t idOrNumber);
 
   CPieceElement* FindInstance(int32_t pieceId) const { return m_instances.Find(pieceId); }  // null when absent
+  // The instances in their order; GetInstanceAt is null for an empty slot.
+  int GetInstanceCount() const { return m_instances.GetSize(); }
+  CPieceElement* GetInstanceAt(int index) const { return m_instances.GetAt(index); }
   // Copies the instance into shape; its packed id, 0 when absent.
   int32_t GetInstance(int32_t pieceId, CShape& shape) const;
   // 1 when the piece is present; else a new instance copied from shape, 0.

@@ -33,6 +33,11 @@ class CPointRecord : public CJournalRecord {
   int32_t m_number = 0;
   int32_t m_pieceId = 0;
   int32_t m_position = -1;  // in the piece's points
+  // A point added as its piece's first: the piece had no point record before, so
+  // taking the point back takes the emptied record too (a save would store it),
+  // kept here until the point goes back.
+  bool m_madePiece = false;
+  std::unique_ptr<CPiecePoints> m_piece;
 
  protected:
   explicit CPointRecord(int32_t code) : CJournalRecord(code) {}

@@ -19,10 +19,15 @@ int TakePoint(CPointTable& points, CPointRecord& rec) {
   std::unique_ptr<CNumberedPoint> point = points.RemovePoint(rec.m_pieceId, rec.m_number, &rec.m_position);
   if (!point) return kJournalMissing;
   rec.m_point = std::move(point);
+  const CPiecePoints* piece = points.FindPiece(rec.m_pieceId);
+  if (rec.m_madePiece && piece != nullptr && piece->GetCount() == 0) rec.m_piece = points.RemovePiece(rec.m_pieceId);
   return kJournalApplied;
 }
 
 int PutPoint(CPointTable& points, CPointRecord& rec) {
+  // The record the point was first put in comes back with it, its highest number too.
+  if (rec.m_piece && points.FindPiece(rec.m_pieceId) == nullptr) points.SwapPiece(rec.m_pieceId, rec.m_piece);
+  rec.m_piece.reset();
   CPiecePoints* piece = points.FindPiece(rec.m_pieceId);
   // A number taken meanwhile would be doubled: the point stays in the record.
   if (!rec.m_point || !piece || piece->Find(rec.m_point->m_number)) return kJournalMissing;

@@ -86,9 +86,14 @@ int CLayerPiece::AddElement(CPieceElement* element, int position) {
   m_elements.insert(static_cast<size_t>(position), element);
   PlaceOrderKey(static_cast<size_t>(position), static_cast<size_t>(GetShapeCount()),
                 [this](size_t i) -> int64_t& { return m_order[m_elements[i]]; });
+  // Bounds not yet worked out stay so: the box is then worked out when asked for.
+  if (m_boxStale || element->IsBoxPending()) {
+    m_boxStale = true;
+    return 1;
+  }
   // Unions of finite boxes come out the same in any order; a box with a NaN in it
   // does not, so the box is then worked out again in list order.
-  const CBoundBox& box = element->m_box;
+  const CBoundBox& box = element->GetBox();
   if (!std::isfinite(box.xmin + box.ymin + box.xmax + box.ymax)) m_boxStale = true;
   if (!m_boxStale && CountsInBox(*element)) m_box.Union(box);
   return 1;
@@ -142,7 +147,7 @@ void CLayerPiece::Draw(CElementPainter& painter, int16_t drawMode) {
 
 bool CLayerPiece::CountsInBox(const CPieceElement& e) {
   const int16_t type = e.GetType();
-  return type >= 0 && type != kGeomSymbol && !e.m_box.IsEmpty();
+  return type >= 0 && type != kGeomSymbol && !e.GetBox().IsEmpty();
 }
 
 void CLayerPiece::RecalcBoundingBox() { ComputeBox(); }
@@ -151,7 +156,7 @@ void CLayerPiece::ComputeBox() const {
   m_box.SetEmpty();
   m_boxStale = false;
   for (size_t i = 0; i < m_elements.size(); ++i)
-    if (const CPieceElement* e = m_elements[i]; e != nullptr && CountsInBox(*e)) m_box.Union(e->m_box);
+    if (const CPieceElement* e = m_elements[i]; e != nullptr && CountsInBox(*e)) m_box.Union(e->GetBox());
 }
 
 const CBoundBox& CLayerPiece::GetBox() const {
@@ -195,7 +200,7 @@ int CLayerPiece::Read(CFileStream& stream) {
       if (present.insert(number).second) list->Add(number);
     }
   }
-  RecalcBoundingBox();
+  m_boxStale = true;  // worked out when first asked for
   return 0;
 }
 

@@ -49,7 +49,8 @@ class CLayerPiece : public CObject {
   // Draws every instance with the draw mode, without pattern data.
   void Draw(CElementPainter& painter, int16_t drawMode);
   // The union of the instances' stored boxes, symbols and empty shapes left out, as
-  // they were when added; worked out afresh after a removal.
+  // they were when added; worked out afresh when first asked for after a removal, a
+  // read or the addition of an instance whose bounds are not yet worked out.
   const CBoundBox& GetBox() const;
   // The same from the boxes the instances store now.
   void RecalcBoundingBox();
@@ -100,7 +101,7 @@ class CLayerPiece : public CObject {
   // A key for each of m_elements that grows with its index, so that an instance is
   // found by a binary search; one put in between two takes a key between theirs.
   std::unordered_map<const CPieceElement*, int64_t> m_order;
-  // A removal leaves the box to be worked out when next asked for.
+  // A removal or a read leaves the box to be worked out when next asked for.
   mutable CBoundBox m_box;
   mutable bool m_boxStale = false;
   // Shared with the instances listed, which tell it of their changes.

@@ -20,7 +20,7 @@ void GetPatternBounds(CBoundBox* box, const CPatternData* pattern, int mode, con
       const CPieceElement* instance = element->FindInstance(pattern->GetPieceIdAt(p));
       if (instance == nullptr || instance->GetType() == kGeomEmpty) continue;
       if (mode == 1 && (shownLayers == nullptr || shownLayers->Find(instance->m_layerNumber) < 0)) continue;
-      const CBoundBox& b = instance->m_box;
+      const CBoundBox& b = instance->GetBox();
       if (b.IsEmpty()) continue;  // a primitive without bounds
       box->xmin = std::min(box->xmin, b.xmin);
       box->ymin = std::min(box->ymin, b.ymin);

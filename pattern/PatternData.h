@@ -23,6 +23,7 @@
 #include "pattern/RenumberMap.h"
 #include "pattern/SpecialElements.h"
 #include "platform/core/Object.h"
+#include "platform/core/String.h"
 
 class CBoundBox;
 class CElement;
@@ -112,6 +113,9 @@ class CPatternData : public CObject {
   // only when the whole stream was written: the whole pattern, or with a piece id
   // the single-piece form. 0 done; 1 failure, and `path` is as it was.
   int16_t SaveFile(const char* path, int32_t pieceId = 0);
+  // About the size of the whole stream, from the instances and their points: what
+  // a first save takes its memory by (later saves take the last size).
+  size_t EstimateFileSize() const;
 
   // ---- lifecycle
   void Clear();
@@ -219,6 +223,42 @@ class CPatternData : public CObject {
   // cannot be read.
   int16_t HighlightElement(CElementPainter* painter, int32_t pieceId, int32_t number,
                            int16_t markMode, int16_t colourCode);
+
+  // ---- drawing (PatternDraw.cpp, PieceLabels.cpp, RuleArrows.cpp). The painter
+  // may be null (nothing is drawn). The drawing state's current size is kept; the
+  // painter's style, device colours and hit-test mode are given back, its colour
+  // and current size keep the last value used.
+  static constexpr int kViewSizeNameSize = 21;  // a size name a view hands in
+  // Every shown and checked piece's instances (the master piece's drawn last), then,
+  // in the grading module, the reference piece's grade points with their labels,
+  // the grading label records (gradingLabels 1) and the element-rule arrows.
+  // sizeNames: kSizeSlots names of kViewSizeNameSize bytes, or null. 0.
+  int16_t DrawPieces(CElementPainter* painter, const char* sizeNames, int16_t colourCode, int16_t gradingLabels);
+  // The same for printing and plotting: fills and pictures first, black, only what
+  // lies on the page, larger labels. 0.
+  int16_t DrawPiecesForOutput(CElementPainter* painter, int16_t gradingLabels);
+  // One layer's piece fitted into a thumbnail cell (device left, top, right, bottom),
+  // its piece name into pieceName; 0, or 1 for no such layer or nothing to draw.
+  int16_t DrawLayerThumbnail(CElementPainter* painter, int32_t layer, const int cell[4], CString& pieceName);
+  // The marker and label of grade point `index` (1-based). colourFlags 0 draws in
+  // the label colour; another value draws the point `index` (an id) in that colour;
+  // bit 15 erases instead. 0.
+  int16_t DrawPointLabel(CElementPainter* painter, int32_t index, int16_t colourFlags);
+  int16_t DrawGradePoints(CElementPainter* painter, int16_t colourFlags);  // every grade point; 0
+  // The cut lines while the current piece is shown and the module shows them; 0, or
+  // the painter's answer for the one special element.
+  int16_t DrawSpecialElements(CElementPainter* painter, int16_t colourCode);
+  int16_t DrawSpecialElement(CElementPainter* painter, int32_t number, int16_t colourCode);
+  // The arrow of an element rule on the element's instance in the current piece
+  // (colour code 0 by rule kind, -3 contrast, -4 erase, above 0 a palette index):
+  // 1 when a line was partly inside the view, else 2 when none was inside (also when
+  // nothing was drawn), else 0. For every rule: 1 when an arrow answered 1, else 0
+  // when one answered 0, else 2.
+  int16_t DrawElementRuleArrow(CElementPainter* painter, int32_t element, int16_t colourCode);
+  int16_t DrawElementRuleArrows(CElementPainter* painter, int16_t colourCode);
+  // The shaft and the two barbs of a rule's arrow on a line or curve (side 2 to the
+  // right, else to the left), each x1, y1, x2, y2; false for other instances.
+  static bool GetRuleArrow(const CPieceElement& instance, int16_t side, float segments[3][4]);
 
   // Piece questions of the piece table (PatternQuery.cpp).
   void ShowOnlyPiece(int32_t pieceId);
@@ -360,6 +400,8 @@ class CPatternData : public CObject {
   int16_t GetUserFlag() const { return m_userFlag; }
   int16_t SetUserFlag(int16_t value) { return m_userFlag = value; }
   int AddPieceEntry() { return m_pieceTable.AddPieceEntry(); }
+  // 1 for the current piece or one not in the table; else the piece table's answer.
+  // The piece's grading rules go with it, journalled with the piece table.
   int RemovePiece(int32_t pieceId);
   int CopyExtraIds(int32_t** out) const;  // the count; a new block (FreeMem) or null
   int SetExtraIds(int n, const int32_t* ids);

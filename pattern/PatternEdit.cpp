@@ -70,9 +70,10 @@ void Detach(CPatternData& data, int32_t pieceId, int32_t number, int32_t element
 int32_t AddNewPoint(CPatternData& data, int32_t pieceId, int32_t layer, float x, float y) {
   CPointTable& points = data.GetPointTable();
   const int32_t number = points.GetPointCount(pieceId) + 1;
+  auto record = std::make_unique<CJournalRecordOp1>();
+  record->m_madePiece = points.FindPiece(pieceId) == nullptr;
   points.AddPoint(pieceId, layer, number, x, y);
   points.RaiseHighestNumber(pieceId, number);
-  auto record = std::make_unique<CJournalRecordOp1>();
   record->m_number = number;
   record->m_pieceId = pieceId;
   data.AddJournalRecord(std::move(record));

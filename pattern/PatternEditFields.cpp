@@ -1,5 +1,6 @@
 // CPatternData: replacing single parts of an instance, adding a piece and taking
 // out all data of a piece; every change is journalled with what it replaced.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -75,42 +76,81 @@ int16_t CPatternData::SetElementAttributes(int32_t pieceId, int32_t id, const Sh
   return 0;
 }
 
-int32_t CPatternData::AddPiece(const char* name) {
-  // The grading rules that the new piece takes over change with the tables: each
-  // grade point's kind-1 list is journalled with them, so that undo leaves no rule
-  // of a piece that is gone.
-  std::vector<std::unique_ptr<CJournalRecordOp124>> rules;
-  if (IsRecording()) {
-    auto record = std::make_unique<CJournalRecordOp51>();
-    CLabeledTable* kept[] = {&record->m_elementRuleValues, &record->m_namedRuleValues, &record->m_specialValues,
-                             &record->m_gradeValues0, &record->m_gradeValues1};
-    const CLabeledTable* own[] = {&m_elementRules.GetValueTable(), &m_namedRules.GetTable(),
-                                  &m_specialElements.GetValueTable(), &m_gradeRules.GetValueTable(0),
-                                  &m_gradeRules.GetValueTable(1)};
-    // A copy that cannot be made would take the tables away on undo: no piece then.
-    for (int i = 0; i < 5; ++i)
-      if (kept[i]->CopyFrom(*own[i]) != 0) return 0;
-    if (GetSizeTable(record->m_sizeTable) != 0) return 0;
-    m_pieceTable.CopyTo(record->m_pieceTable);
-    for (int index = 1; index <= m_gradeRules.GetCount(); ++index) {
-      auto list = std::make_unique<CJournalRecordOp124>();
-      list->m_index = index;
-      list->m_kind = 1;
-      m_gradeRules.GetAt(index)->CopyRules(1, list->m_rules);
-      rules.push_back(std::move(list));
-    }
-    AddJournalRecord(std::move(record));
+namespace {
+
+using RuleLists = std::vector<std::unique_ptr<CJournalRecordOp124>>;
+
+// Before the piece table changes: journals the value tables, the size table and the
+// piece table in one record, and keeps each grade point's kind-1 list, so that undo
+// leaves no rule of a piece that is gone and loses none of one that is back. False
+// when a copy cannot be made: nothing is journalled then.
+bool JournalPieceTables(CPatternData& data, RuleLists& lists) {
+  if (!data.IsRecording()) return true;
+  auto record = std::make_unique<CJournalRecordOp51>();
+  CLabeledTable* kept[] = {&record->m_elementRuleValues, &record->m_namedRuleValues, &record->m_specialValues,
+                           &record->m_gradeValues0, &record->m_gradeValues1};
+  const CLabeledTable* own[] = {&data.GetElementRules().GetValueTable(), &data.GetNamedRules().GetTable(),
+                                &data.GetSpecialElements().GetValueTable(), &data.GetGradeRules().GetValueTable(0),
+                                &data.GetGradeRules().GetValueTable(1)};
+  for (int i = 0; i < 5; ++i)
+    if (kept[i]->CopyFrom(*own[i]) != 0) return false;
+  if (data.GetSizeTable(record->m_sizeTable) != 0) return false;
+  data.GetPieceTable().CopyTo(record->m_pieceTable);
+  CGradeRuleTable& rules = data.GetGradeRules();
+  for (int index = 1; index <= rules.GetCount(); ++index) {
+    auto list = std::make_unique<CJournalRecordOp124>();
+    list->m_index = index;
+    list->m_kind = 1;
+    rules.GetAt(index)->CopyRules(1, list->m_rules);
+    lists.push_back(std::move(list));
   }
+  data.AddJournalRecord(std::move(record));
+  return true;
+}
+
+// After the change: journals each kept list that the change altered.
+void JournalChangedRuleLists(CPatternData& data, RuleLists& lists) {
+  for (std::unique_ptr<CJournalRecordOp124>& list : lists)
+    if (data.GetGradeRules().GetAt(list->m_index)->GetRuleCount(1) != static_cast<int>(list->m_rules.size()))
+      data.AddJournalRecord(std::move(list));
+}
+
+}  // namespace
+
+int32_t CPatternData::AddPiece(const char* name) {
+  // The grading rules that the new piece takes over change with the tables.
+  RuleLists rules;
+  // A copy that cannot be made would take the tables away on undo: no piece then.
+  if (!JournalPieceTables(*this, rules)) return 0;
   const int32_t id = m_pieceTable.AddPiece(name);
   if (id == 0) return 0;  // no ids left; the tables stay as they are
   AppendExtrapolatedRow(m_specialElements.GetValueTable());
   AppendExtrapolatedRow(m_elementRules.GetValueTable());
   AppendExtrapolatedRow(m_namedRules.GetTable());
   m_gradeRules.AddPieceRow(GetCurrentPiece(), id);
-  for (std::unique_ptr<CJournalRecordOp124>& list : rules)
-    if (m_gradeRules.GetAt(list->m_index)->GetRuleCount(1) != static_cast<int>(list->m_rules.size()))
-      AddJournalRecord(std::move(list));
+  JournalChangedRuleLists(*this, rules);
   return id;
+}
+
+int CPatternData::RemovePiece(int32_t pieceId) {
+  if (pieceId == GetCurrentPiece() || GetPieceIndex(pieceId) == 0) return 1;
+  // The piece's grading rules go with it, journalled with the piece table: a save
+  // could store them for no piece, and undo gives both back together.
+  RuleLists rules;
+  if (!JournalPieceTables(*this, rules)) return 1;
+  const int result = m_pieceTable.RemovePiece(pieceId);
+  if (result != 0) return result;
+  for (int index = 1; index <= m_gradeRules.GetCount(); ++index) {
+    std::vector<GradeRule> kept;
+    m_gradeRules.GetAt(index)->CopyRules(1, kept);
+    const auto gone = std::remove_if(kept.begin(), kept.end(),
+                                     [pieceId](const GradeRule& rule) { return rule.pieceId == pieceId; });
+    if (gone == kept.end()) continue;
+    kept.erase(gone, kept.end());
+    m_gradeRules.GetAt(index)->SetRules(1, std::move(kept));
+  }
+  JournalChangedRuleLists(*this, rules);
+  return 0;
 }
 
 int16_t CPatternData::RemovePieceData(int32_t pieceId) {

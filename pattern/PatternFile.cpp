@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/FileStream.h"
 #include "base/Memory.h"
@@ -462,8 +463,13 @@ int CPatternData::ReadLayers(CFileStream& stream, int32_t pieces) {
   int32_t slots = 0;
   if (!ReadI32(stream, slots, "layer count")) return 1;
   if (!CheckCount(stream, slots, kMaxStreamLayers, 2, "layer count")) return 1;
-  std::unordered_map<int32_t, CElement*> byNumber;
-  for (const auto& element : m_elements) byNumber.emplace(element->GetNumber(), element.get());
+  // Elements by number, the first of a repeated number winning; a sorted list costs
+  // no allocation per element.
+  std::vector<std::pair<int32_t, CElement*>> byNumber;
+  byNumber.reserve(m_elements.size());
+  for (const auto& element : m_elements) byNumber.emplace_back(element->GetNumber(), element.get());
+  const auto numberLess = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::stable_sort(byNumber.begin(), byNumber.end(), numberLess);
   for (int32_t slot = 0; slot < slots; ++slot) {
     bool present = false;
     if (!ReadFlag(stream, &present, "layer marker")) return 1;
@@ -482,8 +488,12 @@ int CPatternData::ReadLayers(CFileStream& stream, int32_t pieces) {
       for (int32_t i = 0; i < count; ++i) {
         int32_t number = 0;
         if (!ReadI32(stream, number, "layer piece element number")) return 1;
-        const auto found = byNumber.find(number);
-        CPieceElement* instance = found == byNumber.end() ? nullptr : found->second->FindInstance(p);
+        const auto found = std::lower_bound(byNumber.begin(), byNumber.end(), std::pair{number, nullptr}, numberLess);
+        const bool known = found != byNumber.end() && found->first == number;
+        CPieceElement* instance = known ? found->second->FindInstance(p) : nullptr;
+        // A save lists a layer piece's own instances only.
+        if (instance && instance->m_layerNumber != layer->GetNumber())
+          return Refused(stream, "layer piece element number", __LINE__, number);
         if (instance) piece->AddElement(instance);
       }
       if (piece->Read(stream)) return 1;
@@ -499,7 +509,9 @@ int CPatternData::ReadLayers(CFileStream& stream, int32_t pieces) {
 int CPatternData::ReadContentsSection(CFileStream& stream, const PatternStreamVersions& ver) {
   int32_t pieces = 0;
   if (!ReadI32(stream, pieces, "contents piece count")) return 1;
-  if (pieces < 1) return 0;
+  // The piece section lists at least one piece and a save writes contents for each;
+  // a stream stopping here would leave the extra ids unmade.
+  if (pieces < 1) return Refused(stream, "contents piece count", __LINE__, pieces);
   // Instances and layer pieces name their piece by its position in section 3.
   if (pieces > static_cast<int32_t>(m_savedPieceIds.size())) {
     CheckCount(stream, pieces, static_cast<int64_t>(m_savedPieceIds.size()), 0, "contents piece count");
@@ -613,12 +625,34 @@ int16_t CPatternData::ReadHeader(CFileStream& stream) {
   return 0;
 }
 
+size_t CPatternData::EstimateFileSize() const {
+  // Point lists store eight bytes a point and make the bulk of a file; every
+  // instance adds about sixty (its shape's fields and its marker), a numbered point
+  // about forty. Records of other kinds make this a first guess, which is enough:
+  // the buffer still grows when it must.
+  constexpr size_t kInstanceBytes = 64, kPointBytes = 40, kSectionBytes = 4096;
+  size_t size = kSectionBytes;
+  std::vector<int32_t> pieces;
+  for (int p = 1; p <= GetPieceCount(); ++p) pieces.push_back(GetPieceIdAt(p));
+  for (const auto& element : m_elements)
+    for (int32_t id : pieces)
+      if (const CPieceElement* instance = element->FindInstance(id)) {
+        const CShapeGeom* geom = instance->GetGeom();
+        const size_t points = geom != nullptr && geom->GetState() > 0 ? static_cast<size_t>(geom->GetState()) : 0;
+        size += kInstanceBytes + std::strlen(instance->m_name) + points * 8;
+      }
+  for (int32_t id : pieces)
+    if (const CPiecePoints* points = m_pointTable.FindPiece(id)) size += static_cast<size_t>(points->GetCount()) * kPointBytes;
+  return size;
+}
+
 int16_t CPatternData::SaveFile(const char* path, int32_t pieceId) {
   CFileStream stream;
   if (!stream.OpenSave(path)) return 1;
   // Grown step by step, a buffer of megabytes is copied and faulted in several times.
   CByteWriter* bytes = stream.Writer();
-  if (bytes != nullptr && pieceId == 0) bytes->Reserve(m_fileSizeHint + m_fileSizeHint / 8);
+  const size_t hint = m_fileSizeHint > 0 ? m_fileSizeHint : EstimateFileSize();
+  if (bytes != nullptr && pieceId == 0) bytes->Reserve(hint + hint / 8);
   const int16_t result = pieceId != 0 ? WriteVariant(stream, pieceId) : Write(stream);
   if (result != 0) {
     stream.DiscardSave();

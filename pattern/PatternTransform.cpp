@@ -183,9 +183,10 @@ int16_t CPatternData::CopyLayerToPiece(int32_t layer, int32_t sourcePiece, int32
     m_pointTable.GetPointCoords(sourcePiece, from, &x, &y);
     int32_t number = from;
     if (m_pointTable.GetPointLayer(targetPiece, number) >= 0) number = m_pointTable.GetPointCount(targetPiece) + 1;
+    auto added = std::make_unique<CJournalRecordOp1>();
+    added->m_madePiece = m_pointTable.FindPiece(targetPiece) == nullptr;
     m_pointTable.AddPoint(targetPiece, layer, number, x, y);
     m_pointTable.RaiseHighestNumber(targetPiece, number);
-    auto added = std::make_unique<CJournalRecordOp1>();
     added->m_number = number;
     added->m_pieceId = targetPiece;
     AddJournalRecord(std::move(added));

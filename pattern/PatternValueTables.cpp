@@ -86,11 +86,6 @@ int CPatternData::GetTableColumnCount(int16_t kind) const {
   return columns;
 }
 
-int CPatternData::RemovePiece(int32_t pieceId) {
-  if (pieceId == GetCurrentPiece() || GetPieceIndex(pieceId) == 0) return 1;
-  return m_pieceTable.RemovePiece(pieceId);
-}
-
 int CPatternData::CopyExtraIds(int32_t** out) const {
   FreeMem(*out);
   *out = nullptr;

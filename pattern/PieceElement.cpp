@@ -40,19 +40,62 @@ void CPieceElement::ReindexHit() {
 }
 
 int16_t CPieceElement::SetGeometry(int16_t type, const float* points, const void* second) {
+  SettleBox();
   const int16_t result = CShape::SetGeometry(type, points, second);
   ReindexHit();
   return result;
 }
 
 int16_t CPieceElement::SetGeomData(int16_t type, const void* block) {
+  SettleBox();
   const int16_t result = CShape::SetGeomData(type, block);
   ReindexHit();
   return result;
 }
 
+void CPieceElement::Scale(float factor, const FPoint& centre) {
+  SettleBox();
+  CShape::Scale(factor, centre);
+}
+
+void CPieceElement::Rotate(float angle, const FPoint& centre) {
+  SettleBox();
+  CShape::Rotate(angle, centre);
+}
+
+void CPieceElement::Mirror(int16_t subMode, const FPoint& first, const FPoint& second) {
+  SettleBox();
+  CShape::Mirror(subMode, first, second);
+}
+
+void CPieceElement::Move(const FPoint& from, const FPoint& to) {
+  SettleBox();
+  CShape::Move(from, to);
+}
+
+void CPieceElement::Clear() {
+  SettleBox();
+  CShape::Clear();
+}
+
 void CPieceElement::UpdateBounds() {
   ReindexHit();
+  m_boxPending = true;
+}
+
+const CBoundBox& CPieceElement::GetBox() const {
+  SettleBox();
+  return m_box;
+}
+
+void CPieceElement::SetBox(const CBoundBox& box) {
+  m_box = box;
+  m_boxPending = false;
+}
+
+void CPieceElement::SettleBox() const {
+  if (!m_boxPending) return;
+  m_boxPending = false;
   // Wider than any drawing, so that a primitive's own bounds always replace it. A
   // primitive that reports bounds but adds none (a mark without arms) leaves it
   // inverted: no bounds, not a box two million wide.
@@ -82,7 +125,7 @@ int16_t CPieceElement::Read(CFileStream& stream) {
   m_link2 = link2;
   const int16_t result = CShape::Read(stream, 0);
   if (result == 1) return result;
-  m_box.SetEmpty();
+  SetBox(CBoundBox());
   if (GetGeom() == nullptr) return result;
   RetargetIds();
   if (result == 0) UpdateBounds();

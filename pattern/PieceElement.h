@@ -26,10 +26,22 @@ class CPieceElement : public CShape {
   ~CPieceElement() override;
 
   // The box becomes the primitive's bounds; empty when the shape has none. The hit
-  // index of the layer piece listing the instance follows, as it does the two below.
+  // index of the layer piece listing the instance follows, as it does the changes
+  // below. The bounds are worked out on first use (a load pays for no box it never
+  // asks for); a change of the primitive works them out first, so the box stays the
+  // one of the geometry UpdateBounds saw.
   void UpdateBounds();
+  const CBoundBox& GetBox() const;
+  void SetBox(const CBoundBox& box);
+  // True until the bounds UpdateBounds asked for are worked out.
+  bool IsBoxPending() const { return m_boxPending; }
   int16_t SetGeometry(int16_t type, const float* points, const void* second) override;
   int16_t SetGeomData(int16_t type, const void* block) override;
+  void Scale(float factor, const FPoint& centre) override;
+  void Rotate(float angle, const FPoint& centre) override;
+  void Mirror(int16_t subMode, const FPoint& first, const FPoint& second) override;
+  void Move(const FPoint& from, const FPoint& to) override;
+  void Clear() override;
   // The layer piece listing the instance hands it the piece's hit index.
   void SetHitIndex(const std::shared_ptr<CLayerPieceIndex>& index) { m_hitIndex = index; }
   bool HasHitIndex(const CLayerPieceIndex* index) const { return m_hitIndex.lock().get() == index; }
@@ -54,7 +66,6 @@ class CPieceElement : public CShape {
   // Clears both links, then takes the first count values (at most two).
   void SetLinks(int count, const int32_t* values);
 
-  CBoundBox m_box;
   int32_t m_elementNumber = 0;
   int32_t m_layerNumber = 0;
   int32_t m_pieceId = 0;
@@ -63,6 +74,10 @@ class CPieceElement : public CShape {
   // Element ids of piece-information entries and two-arm marks name this piece.
   void RetargetIds();
   void ReindexHit();
+  void SettleBox() const;
+
+  mutable CBoundBox m_box;
+  mutable bool m_boxPending = false;
 
   // Not owned: the layer piece may go first, or stay in an undo record after it.
   std::weak_ptr<CLayerPieceIndex> m_hitIndex;

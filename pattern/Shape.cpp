@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ElementKinds.h"
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/Memory.h"
@@ -216,18 +217,18 @@ int32_t CShape::GetFilterBit() const {
   int16_t type = m_geom->GetType();
   if (type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) {
     int16_t kind = m_geom->GetLinkKind();
-    if (kind == kLinkOutline) return 4;
-    if (kind == kLinkAttach) return 2;
+    if (kind == kLinkOutline) return kSelectOutline;
+    if (kind == kLinkAttach) return kSelectAttached;
   }
   switch (type) {
-    case kGeomPoint: case kGeomSymbol: return 64;
-    case kGeomText: return 16;
-    case kGeomPieceInfo: return 32;
-    case kGeomTwoArmMark: return 8;
-    case kGeomFill: return 128;
-    case kGeomPicture: return 512;
-    case kGeomDrawBlock: return 1024;
-    default: return 1;
+    case kGeomPoint: case kGeomSymbol: return kSelectPoint;
+    case kGeomText: return kSelectText;
+    case kGeomPieceInfo: return kSelectPieceInfo;
+    case kGeomTwoArmMark: return kSelectTwoArmMark;
+    case kGeomFill: return kSelectFill;
+    case kGeomPicture: return kSelectPicture;
+    case kGeomDrawBlock: return kSelectDrawBlock;
+    default: return kSelectPlain;
   }
 }
 

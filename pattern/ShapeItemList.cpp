@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
+#include "base/ElementKinds.h"
 #include "base/SysAttr.h"
 #include "draw/ElementPainter.h"
 
@@ -84,16 +86,16 @@ class CShapeItemText : public CShapeItem {
   FPoint m_anchor;
 };
 
-int ItemType(int16_t code) { return std::abs(static_cast<int>(code)) % 100; }
+int ItemType(int16_t code) { return std::abs(static_cast<int>(code)) % CShapeItemList::kCategoryStep; }
 
 std::unique_ptr<CShapeItem> MakeItem(int16_t code) {
   switch (ItemType(code)) {
-    case 1: return std::make_unique<CShapeItemPoint>(code);
-    case 2: return std::make_unique<CShapeItemLine>(code);
-    case 3: return std::make_unique<CShapeItemArc>(code);
-    case 7: return std::make_unique<CShapeItemCurve>(code);
-    case 8: return std::make_unique<CShapeItemPolyline>(code);
-    case 32: return std::make_unique<CShapeItemText>(code);
+    case kGeomPoint: return std::make_unique<CShapeItemPoint>(code);
+    case kGeomLine: return std::make_unique<CShapeItemLine>(code);
+    case kGeomArc: return std::make_unique<CShapeItemArc>(code);
+    case kGeomSmoothCurve: return std::make_unique<CShapeItemCurve>(code);
+    case kGeomPolyline: return std::make_unique<CShapeItemPolyline>(code);
+    case kGeomText: return std::make_unique<CShapeItemText>(code);
     default: return nullptr;
   }
 }
@@ -145,16 +147,19 @@ void CShapeItemList::SetCategory(int16_t base) {
   for (int i = 0; i < GetCount(); ++i) {
     CShapeItem* item = ItemAt(i);
     int code = item->GetCode();
-    if (code < 1 || code > 99) continue;
+    if (code < 1 || code >= kCategoryStep) continue;
     item->SetCode(static_cast<int16_t>(base < 1 ? base - code : base + code));
   }
 }
 
 int32_t CShapeItemList::GetCategoryBit(int16_t code) {
-  static const int32_t kBits[] = {0x800, 0x1000, 0x2, 0x4, 0x8, 0x1, 0x2000, 0x10};
+  // By the hundreds of the code: -1 to -100 the first, -101 to -200 the second...
+  static constexpr int32_t kBits[] = {kFilterAttachedLine, kFilterOutlineLine, kFilterLineMarks2,
+                                      kFilterLineMarks3,   kFilterLineMarks4,  kFilterLineMarks1,
+                                      kFilterLineMarks6,   kFilterLineMarks5};
   if (code >= 0) return 0;
-  int hundreds = (-static_cast<int>(code) - 1) / 100;
-  return hundreds < 8 ? kBits[hundreds] : 0x1000000;
+  const auto category = static_cast<size_t>((-static_cast<int>(code) - 1) / kCategoryStep);
+  return category < std::size(kBits) ? kBits[category] : kFilterLineMarks7;
 }
 
 int16_t CShapeItemList::Draw(CElementPainter& painter) const {

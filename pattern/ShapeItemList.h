@@ -33,6 +33,9 @@ class CShapeItemList : public CObject {
   static constexpr int kMaxCurvePoints = 63;     // control points; one cell more for the trim
   static constexpr int kMaxPolylinePoints = 64;
   static constexpr int kTextRecordSize = 288;
+  // Item codes per filter category: |code| % kCategoryStep is the primitive type,
+  // the hundreds of a negative code its category; 1 to 99 are uncategorised.
+  static constexpr int kCategoryStep = 100;
 
   CShapeItemList() = default;
   CShapeItemList(const CShapeItemList&) = delete;

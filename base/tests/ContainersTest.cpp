@@ -318,13 +318,12 @@ TEST(PointArray, BoundsAverageReverseCopyTo) {
   odd.Reverse();
   EXPECT_EQ(Points(odd), (std::vector<FPoint>{{3, 0}, {2, 0}, {1, 0}}));
 
-  FPoint* out = nullptr;
-  EXPECT_EQ(CPointArray().CopyTo(&out), 0);
-  EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(a.CopyTo(&out), 4);
-  ASSERT_NE(out, nullptr);
-  EXPECT_EQ(std::vector<FPoint>(out, out + 4), Points(a));
-  FreeMem(out);
+  HeapBlock<FPoint> out;
+  EXPECT_EQ(CPointArray().CopyTo(out.out()), 0);
+  EXPECT_EQ(out.get(), nullptr);
+  EXPECT_EQ(a.CopyTo(out.out()), 4);
+  ASSERT_NE(out.get(), nullptr);
+  EXPECT_EQ(std::vector<FPoint>(out.get(), out.get() + 4), Points(a));
 }
 
 TEST(ObjectSet, KeepsUniqueNonNullInOrder) {

@@ -4,8 +4,10 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "base/ElementKinds.h"
+#include "base/SegmentFrame.h"
 
 // Every code of the three kind lists is named once: a kind given a second name, or
 // two kinds given one code, would make a file's type read as the wrong primitive.
@@ -57,4 +59,39 @@ TEST(ElementKinds, FindElementKindAnswersOnlyListedCodes) {
   }
   for (int code : std::initializer_list<int>{0, 4, 9, kLinkAttach, kLinkOutline, 45, kRefTagged, 99, -1})
     EXPECT_EQ(FindElementKind(code), nullptr) << code;
+}
+
+// Each filter bit and selection category is one bit of its own: two sharing a bit
+// would hide or pick one category with the other.
+TEST(ElementKinds, FilterBitsAndSelectionCategoriesAreSingleDistinctBits) {
+  for (const auto& list : {std::pair{kFilterBits, std::size(kFilterBits)},
+                           std::pair{kSelectCategories, std::size(kSelectCategories)}}) {
+    int32_t seen = 0;
+    for (size_t i = 0; i < list.second; ++i) {
+      const KindInfo& row = list.first[i];
+      SCOPED_TRACE(row.name);
+      EXPECT_GT(row.code, 0);
+      EXPECT_EQ(row.code & (row.code - 1), 0) << "one bit";
+      EXPECT_EQ(seen & row.code, 0) << "a bit of its own";
+      seen |= row.code;
+      EXPECT_GT(std::string(row.meaning).size(), 4u);
+    }
+  }
+}
+
+// An element's filter bit, for every kind and link, is a listed bit (or, for the
+// piece information, the listed bits of its parts).
+TEST(ElementKinds, ElementFilterBitsAreListed) {
+  int32_t listed = 0;
+  for (const KindInfo& row : kFilterBits) listed |= row.code;
+  for (const KindInfo& kind : kElementKinds)
+    for (int link : {0, static_cast<int>(kLinkAttach), static_cast<int>(kLinkOutline)}) {
+      SCOPED_TRACE(testing::Message() << kind.name << " link " << link);
+      const int32_t bit = GetElementFilterBit(kind.code, link);
+      EXPECT_NE(bit, 0);
+      EXPECT_EQ(bit & ~listed, 0);
+      if (kind.code != kGeomPieceInfo) {
+        EXPECT_EQ(bit & (bit - 1), 0) << "one category";
+      }
+    }
 }

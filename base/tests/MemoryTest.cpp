@@ -111,6 +111,24 @@ TEST(HeapBlock, OutAndResetFreeWhatWasHeld) {
   EXPECT_TRUE(NoLeaks());
 }
 
+// A routine that frees the block it is handed, as some of the library's copies do,
+// before it hands out a new one.
+static int Replace(int32_t** inOut, int32_t value) {
+  FreeMem(*inOut);
+  return HandOut(inOut, value);
+}
+
+// Lent as it is, the slot keeps what it held for the routine to free: a holder that
+// freed it first would free it twice, one that dropped it would leak the new block.
+TEST(HeapBlock, SlotLendsTheHeldBlock) {
+  HeapBlock<int32_t> held;
+  ASSERT_EQ(HandOut(held.out(), 1), 0);
+  ASSERT_EQ(Replace(held.slot(), 3), 0);
+  EXPECT_EQ(*held.get(), 3);
+  held.reset();
+  EXPECT_TRUE(NoLeaks());
+}
+
 // Growing a held block: the holder follows it on success and keeps the old one on
 // failure, contents intact either way.
 TEST(HeapBlock, GrowsInPlaceOfItsBlock) {

@@ -96,8 +96,9 @@ TEST_F(ChainTest, CrossingLinesSplitIntoFourKeepingTheirIds) {
   const CGeoRef a = e.MakeTaggedPoint(1, &p, &p, 0, handle, t.Id(1), nullptr);
   const CGeoRef b = e.MakeTaggedPoint(1, &p, &p, 0, handle, t.Id(2), nullptr);
   CGeoRef out;
-  int32_t* ids = nullptr;
-  ASSERT_EQ(e.SplitAtCrossings(Composite({a, b}), &out, &ids), 4);
+  HeapBlock<int32_t> held;
+  ASSERT_EQ(e.SplitAtCrossings(Composite({a, b}), &out, held.out()), 4);
+  const int32_t* ids = held.get();
   ASSERT_NE(ids, nullptr);
   int fromFirst = 0, fromSecond = 0;
   for (int i = 1; i <= 4; ++i) {
@@ -112,15 +113,12 @@ TEST_F(ChainTest, CrossingLinesSplitIntoFourKeepingTheirIds) {
   }
   EXPECT_EQ(fromFirst, 2);
   EXPECT_EQ(fromSecond, 2);
-  FreeMem(ids);
 
   // A line lying on another is dropped; its place keeps a placeholder.
-  ids = nullptr;
-  ASSERT_EQ(e.SplitAtCrossings(Composite({Line(0, 0, 10, 0), Line(2, 0, 3, 0)}), &out, &ids), 2);
+  ASSERT_EQ(e.SplitAtCrossings(Composite({Line(0, 0, 10, 0), Line(2, 0, 3, 0)}), &out, held.out()), 2);
   EXPECT_EQ(At(out, 1).GetKind(), kGeomLine);
   EXPECT_EQ(At(out, 2).GetKind(), kGeomPoint);
   EXPECT_EQ(At(out, 2).GetPoolIndex(), 0);
-  FreeMem(ids);
 }
 
 TEST_F(ChainTest, LinesLyingOnLinesAndCurves) {
@@ -249,12 +247,11 @@ TEST_F(ChainTest, ChainingDropsDeadEndsAndDuplicates) {
     std::vector<CGeoRef> parts;
     for (const auto& l : row.lines) parts.push_back(Line(l[0], l[1], l[2], l[3]));
     CGeoRef out;
-    int32_t* ids = nullptr;
-    const int16_t n = e.ChainComponents(row.mode, &row.r, Composite(parts), &out, &ids);
+    HeapBlock<int32_t> ids;
+    const int16_t n = e.ChainComponents(row.mode, &row.r, Composite(parts), &out, ids.out());
     ASSERT_EQ(n, row.want);
     if (n == 0) {
       EXPECT_TRUE(out.IsEmpty());
-      FreeMem(ids);
       continue;
     }
     EXPECT_NEAR(Total(out), row.wantLength, 1e-3);
@@ -282,7 +279,6 @@ TEST_F(ChainTest, ChainingDropsDeadEndsAndDuplicates) {
       std::vector<int32_t> senses(signs.begin(), signs.end());
       EXPECT_TRUE(e.IsPointInOutline(r, out, senses.data()));
     }
-    FreeMem(ids);
   }
 }
 
@@ -314,10 +310,8 @@ TEST_F(ChainTest, ChainedOutlinesKeepTheirLengthThroughChainingAndSplitting) {
     if (tiny) continue;
     std::shuffle(sides.begin(), sides.end(), rng);
     CGeoRef out;
-    int32_t* ids = nullptr;
-    const int16_t n = e.ChainComponents(1, nullptr, Composite(sides), &out, &ids);
-    FreeMem(ids);
-    ids = nullptr;  // the chaining frees what it is handed
+    HeapBlock<int32_t> ids;
+    const int16_t n = e.ChainComponents(1, nullptr, Composite(sides), &out, ids.out());
     ASSERT_EQ(n, static_cast<int>(corners.size()));
     EXPECT_NEAR(Total(out), perimeter, perimeter * 1e-5);
 
@@ -332,8 +326,7 @@ TEST_F(ChainTest, ChainedOutlinesKeepTheirLengthThroughChainingAndSplitting) {
     }
     EXPECT_NEAR(Total(Composite(pieces)), perimeter, perimeter * 1e-5);
     // Chaining the pieces again gives the same loop back.
-    ASSERT_EQ(e.ChainComponents(1, nullptr, Composite(pieces), &out, &ids), 2 * n);
-    FreeMem(ids);
+    ASSERT_EQ(e.ChainComponents(1, nullptr, Composite(pieces), &out, ids.slot()), 2 * n);  // frees what it is handed
     EXPECT_NEAR(Total(out), perimeter, perimeter * 1e-5);
   }
 }
@@ -348,12 +341,11 @@ TEST_F(ChainTest, ComponentsNearAPointAndIdMapping) {
   EXPECT_TRUE(e.CollectComponentsNearPoint(5, 5, set, table, 0.1f).IsEmpty());
 
   const int32_t ids[4] = {11, 12, 13, 14};
-  int32_t* mapped = nullptr;
-  ASSERT_EQ(e.MapComponentIds(set, ids, Composite({At(set, 4), Line(1, 1, 2, 2), At(set, 1)}), &mapped), 3);
-  EXPECT_EQ(mapped[0], 14);
-  EXPECT_EQ(mapped[1], 0);
-  EXPECT_EQ(mapped[2], 11);
-  FreeMem(mapped);
+  HeapBlock<int32_t> mapped;
+  ASSERT_EQ(e.MapComponentIds(set, ids, Composite({At(set, 4), Line(1, 1, 2, 2), At(set, 1)}), mapped.out()), 3);
+  EXPECT_EQ(mapped.get()[0], 14);
+  EXPECT_EQ(mapped.get()[1], 0);
+  EXPECT_EQ(mapped.get()[2], 11);
 
   // Hits along a line come nearest its start first.
   CGeoRef points, parts;

@@ -138,8 +138,9 @@ TEST_F(ClipTest, MergedRectanglesGiveTheOutlineOfTheirUnion) {
   const CGeoRef a = Rect(0, 0, 10, 10), b = Rect(5, 5, 15, 15);
   const int32_t na[4] = {1, 2, 3, 4}, nb[4] = {-5, 6, 7, 8};
   CGeoRef out;
-  int32_t* numbers = nullptr;
-  ASSERT_EQ(e.MergeOutlines(a, na, b, nb, &out, &numbers), 0);
+  HeapBlock<int32_t> held;
+  ASSERT_EQ(e.MergeOutlines(a, na, b, nb, &out, held.out()), 0);
+  const int32_t* numbers = held.get();
   ASSERT_NE(numbers, nullptr);
   ASSERT_EQ(out.count, 8);
   EXPECT_NEAR(Total(out), 60, 1e-3);
@@ -166,15 +167,11 @@ TEST_F(ClipTest, MergedRectanglesGiveTheOutlineOfTheirUnion) {
   ASSERT_GE(polygon.GetSize(), 9);
   EXPECT_NEAR(polygon.GetData()[0].x, polygon.GetData()[polygon.GetSize() - 1].x, 1e-3);
   EXPECT_NEAR(polygon.GetData()[0].y, polygon.GetData()[polygon.GetSize() - 1].y, 1e-3);
-  FreeMem(numbers);
 
   // Outlines that do not meet make no single outline: the outer walk takes one.
-  numbers = nullptr;
-  EXPECT_EQ(e.MergeOutlines(Rect(0, 0, 1, 1), na, CGeoRef{}, nb, &out, &numbers), 0);
+  EXPECT_EQ(e.MergeOutlines(Rect(0, 0, 1, 1), na, CGeoRef{}, nb, &out, held.out()), 0);
   EXPECT_EQ(out.count, 4);
-  FreeMem(numbers);
-  numbers = nullptr;
-  EXPECT_EQ(e.MergeOutlines(CGeoRef{}, na, CGeoRef{}, nb, &out, &numbers), 1);
+  EXPECT_EQ(e.MergeOutlines(CGeoRef{}, na, CGeoRef{}, nb, &out, held.out()), 1);
   EXPECT_TRUE(out.IsEmpty());
 }
 

@@ -108,11 +108,12 @@ TEST_F(OutlineTest, PrimitivePointLists) {
       {"polyline", kGeomPolyline, poly, 3, 3},
       {"text: nothing", kGeomText, line, 1, 0},
   };
-  FPoint* list = static_cast<FPoint*>(AllocMem(16));  // freed on entry
+  HeapBlock<FPoint> held(static_cast<FPoint*>(AllocMem(16)));  // freed on entry
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     int16_t n = -1;
-    EXPECT_EQ(e.GetPrimitivePoints(r.kind, r.data, r.count, &list, &n), 0);
+    EXPECT_EQ(e.GetPrimitivePoints(r.kind, r.data, r.count, held.slot(), &n), 0);
+    const FPoint* list = held.get();
     ASSERT_EQ(n, r.points);
     if (n == 0) {
       EXPECT_EQ(list, nullptr);
@@ -124,7 +125,6 @@ TEST_F(OutlineTest, PrimitivePointLists) {
     }
     if (r.kind == kGeomPolyline) ExpectNear(list[1], 1, 1);
   }
-  FreeMem(list);
 }
 
 }  // namespace

@@ -52,13 +52,11 @@ TEST(PlacementRulesTest, SpacingsRepeatAndDefinedFlag) {
   EXPECT_EQ(rules.GetListValue(&repeat), 3);
   EXPECT_EQ(repeat, 6.0f);
   EXPECT_EQ(rules.GetFlag(), 1);
-  float* copy = nullptr;
-  ASSERT_EQ(rules.CopyList(&copy), 3);
-  EXPECT_EQ(copy[2], 1.0f);
-  FreeMem(copy);
-  copy = nullptr;
-  EXPECT_EQ(rules.CopyList2(&copy), 0);
-  EXPECT_EQ(copy, nullptr);
+  HeapBlock<float> copy;
+  ASSERT_EQ(rules.CopyList(copy.out()), 3);
+  EXPECT_EQ(copy.get()[2], 1.0f);
+  EXPECT_EQ(rules.CopyList2(copy.out()), 0);
+  EXPECT_EQ(copy.get(), nullptr);
 
   // The second family keeps the rules defined while the first is cleared.
   const float second[] = {4.0f};
@@ -80,17 +78,16 @@ TEST(PolylineListTest, AddGetRemoveWithRangeChecks) {
   EXPECT_EQ(list.Add(4, points, 2), 2);
   int32_t id = 0;
   int count = 0;
-  FPoint* got = static_cast<FPoint*>(AllocMem(8));  // freed by GetAt
-  EXPECT_EQ(list.GetAt(0, &id, &got, &count), 0);
+  HeapBlock<FPoint> got(static_cast<FPoint*>(AllocMem(8)));  // freed by GetAt
+  EXPECT_EQ(list.GetAt(0, &id, got.slot(), &count), 0);
   EXPECT_EQ(id, 3);
   ASSERT_EQ(count, 3);
-  EXPECT_EQ(got[1], (FPoint{5, 5}));
+  EXPECT_EQ(got.get()[1], (FPoint{5, 5}));
   for (int bad : {-1, 2, 100}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(list.GetAt(bad, &id, &got, &count), 1);
+    EXPECT_EQ(list.GetAt(bad, &id, got.slot(), &count), 1);
     EXPECT_EQ(list.RemoveAt(bad), 1);
   }
-  FreeMem(got);
   EXPECT_EQ(list.RemoveAt(0), 0);
   EXPECT_EQ(list.GetCount(), 1);
 }
@@ -105,11 +102,10 @@ TEST(PolylineListTest, FindInBoxByInsidePointOrCrossing) {
   list.Add(3, crossing, 2);
   // The area's first two points span the inside test; its four points the sides.
   const FPoint area[4] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
-  int* indices = nullptr;
-  ASSERT_EQ(list.FindInBox(area, &indices), 2);
-  EXPECT_EQ(indices[0], 1);
-  EXPECT_EQ(indices[1], 2);
-  FreeMem(indices);
+  HeapBlock<int> indices;
+  ASSERT_EQ(list.FindInBox(area, indices.out()), 2);
+  EXPECT_EQ(indices.get()[0], 1);
+  EXPECT_EQ(indices.get()[1], 2);
 
   const FPoint far[4] = {{100, 100}, {110, 110}, {110, 100}, {100, 110}};
   indices = reinterpret_cast<int*>(&list);  // must come back null

@@ -48,15 +48,12 @@ std::vector<int32_t> Values(const CIntArray& ids) {
 
 std::vector<FPoint> ShapePoints(const CShape& shape) {
   int16_t type = 0;
-  float* points = nullptr;
-  void* second = nullptr;
-  EXPECT_EQ(shape.CopyPoints(&type, &points, &second), 0);
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  EXPECT_EQ(shape.CopyPoints(&type, points.out(), second.out()), 0);
   EXPECT_EQ(type, 8);
-  const int16_t n = *static_cast<int16_t*>(second);
-  std::vector<FPoint> out(reinterpret_cast<FPoint*>(points), reinterpret_cast<FPoint*>(points) + n);
-  FreeMem(points);
-  FreeMem(second);
-  return out;
+  const int16_t n = *static_cast<int16_t*>(second.get());
+  return std::vector<FPoint>(reinterpret_cast<FPoint*>(points.get()), reinterpret_cast<FPoint*>(points.get()) + n);
 }
 
 const FPoint A{0, 0}, B{1, 0}, C{1, 1}, D{0, 1};

@@ -384,10 +384,12 @@ class TableSequence : public TwoSizePattern {
     const int32_t special = specials > 0 ? data.GetSpecialElementNumber(Pick(specials)) : 0;
     const int32_t attached = data.GetAttachedPoints().GetCount() > 0 ? data.GetAttachedPoints().GetLowestId() : 0;
     const float values[3] = {Coord(), Coord(), Coord()};
+    // Rules name pieces that are there: a save stores no rule of a removed piece.
+    const int32_t other = data.GetPieceIndex(b) > 0 ? b : a;
     CIntArray pieces;
-    pieces.Add(Pick(2) ? a : b);
-    if (Pick(2)) pieces.Add(Pick(2) ? b : a);
-    switch (Pick(18)) {
+    pieces.Add(Pick(2) ? a : other);
+    if (Pick(2)) pieces.Add(Pick(2) ? other : a);
+    switch (Pick(19)) {
       case 0: data.AddGradePoint(1 + Pick(20)); break;
       case 1: {
         const std::string text = "r" + std::to_string(Pick(50));
@@ -400,7 +402,7 @@ class TableSequence : public TwoSizePattern {
       case 4: if (Pick(4) == 0) data.RemoveAllGradeRules(kind); break;
       case 5: data.SetGradePointKey(position, 1 + Pick(20)); break;
       case 6: data.AddAttachedPoint(Coord(), Coord(), 1 + Pick(5)); break;
-      case 7: data.SetAttachedPointPosition(Pick(2) ? a : b, attached, Coord(), Coord()); break;
+      case 7: data.SetAttachedPointPosition(Pick(2) ? a : other, attached, Coord(), Coord()); break;
       case 8: data.RemoveAttachedPoint(attached); break;
       case 9: data.SetElementRule(1 + Pick(6), nullptr, static_cast<int16_t>(1 + Pick(3)), 1, 0, Pick(9), 0); break;
       case 10: if (Pick(3) == 0) data.RemoveAllElementRules(); else data.RemoveElementRule(1 + Pick(6)); break;
@@ -419,6 +421,7 @@ class TableSequence : public TwoSizePattern {
         break;
       }
       case 16: if (Pick(4) == 0) data.RemoveAllSpecialElements(); else data.RemoveSpecialElement(special); break;
+      case 17: if (Pick(6) == 0) data.RemovePiece(b); break;
       default: {
         CPieceTable copy;
         data.GetPieceTable().CopyTo(copy);

@@ -60,7 +60,7 @@ TEST(Element, AddInstanceMakesAPlacedCopy) {
   EXPECT_EQ(i->m_elementNumber, 12);
   EXPECT_EQ(i->m_id, 12);
   EXPECT_EQ(i->m_cacheCurrent, 0);
-  ExpectBox(i->m_box, 0, 0, 3, 4);
+  ExpectBox(i->GetBox(), 0, 0, 3, 4);
   EXPECT_EQ(e.FindInstance(3), nullptr);
 
   e.SetNumber(PackElementId(40, 1, 1));
@@ -169,7 +169,7 @@ TEST(Element, SetInstanceGeometry) {
   EXPECT_EQ(e.SetInstanceGeometry(1, line), 0);
   EXPECT_EQ(i->GetType(), kGeomLine);
   EXPECT_EQ(PointsOf(*i), (std::vector<float>{2, 2, 5, 6}));
-  ExpectBox(i->m_box, 2, 2, 5, 6);
+  ExpectBox(i->GetBox(), 2, 2, 5, 6);
   EXPECT_EQ(i->m_cacheCurrent, 0);
   EXPECT_EQ(i->GetLinkKind(), kLinkOutline) << "a changed type keeps the link";
   EXPECT_EQ(i->GetFlags(), 0x100u);
@@ -217,10 +217,9 @@ TEST_F(ElementOfALine, InstanceAttributesPassThrough) {
   EXPECT_FALSE(e.HitTestInstance(1, FPoint{2, 1}, 0.01f));
 
   int16_t type = 0;
-  void* block = nullptr;
-  EXPECT_EQ(e.GetInstanceGeomData(1, &type, &block), 1) << "a line has no data record";
+  HeapBlock<void> block;
+  EXPECT_EQ(e.GetInstanceGeomData(1, &type, block.out()), 1) << "a line has no data record";
   EXPECT_EQ(type, kGeomLine);
-  FreeMem(block);
 }
 
 TEST_F(ElementOfALine, InstanceLinkRecord) {
@@ -230,17 +229,16 @@ TEST_F(ElementOfALine, InstanceLinkRecord) {
   EXPECT_EQ(e.SetInstanceLink(1, kLinkAttach, rec), 0);
   EXPECT_EQ(i->m_cacheCurrent, 0);
   int16_t kind = 0;
-  void* got = nullptr;
-  EXPECT_EQ(e.GetInstanceLink(1, &kind, &got), 0);
+  HeapBlock<void> got;
+  EXPECT_EQ(e.GetInstanceLink(1, &kind, got.out()), 0);
   EXPECT_EQ(kind, kLinkAttach);
-  ASSERT_NE(got, nullptr);
-  EXPECT_EQ(RecI32(static_cast<uint8_t*>(got), LinkRec::kId1), 55);
+  ASSERT_NE(got.get(), nullptr);
+  EXPECT_EQ(RecI32(static_cast<uint8_t*>(got.get()), LinkRec::kId1), 55);
 
   i->ClearLink();
   ASSERT_EQ(i->SetLinkKind(kLinkAttach), 0);
-  EXPECT_EQ(e.GetInstanceLink(1, &kind, &got), 1) << "a link kind without a record";
+  EXPECT_EQ(e.GetInstanceLink(1, &kind, got.out()), 1) << "a link kind without a record";
   EXPECT_EQ(kind, 0);
-  FreeMem(got);
 }
 
 TEST_F(ElementOfALine, AbsentPieceAnswers) {

@@ -165,10 +165,9 @@ TEST(GradeRuleTable, NewPieceRowsAreExtrapolated) {
     EXPECT_EQ(values.GetCell(count, 1), r.expected[0]);
     EXPECT_EQ(values.GetCell(count, 2), r.expected[1]);
     int size = 0;
-    char* label = nullptr;
-    ASSERT_EQ(values.GetRowLabel(count, &size, &label), 0);
-    EXPECT_STREQ(label, "");
-    FreeMem(label);
+    HeapBlock<char> label;
+    ASSERT_EQ(values.GetRowLabel(count, &size, label.out()), 0);
+    EXPECT_STREQ(label.get(), "");
   }
 }
 

@@ -188,11 +188,10 @@ TEST(LayerPiece, BoxFollowsRemovalsAndPutBacks) {
   // would take it.
   CPieceElement* odd = in.Add(5);
   MakeLine(*odd, 0, 0, 1, 1);
-  odd->m_box = CBoundBox(0, 0, 1, 1);
-  odd->m_box.xmin = std::nanf("");
+  odd->SetBox(CBoundBox(std::nanf(""), 0, 1, 1));
   ASSERT_EQ(p.AddElement(odd, 0), 1);
   CBoundBox fresh;
-  for (int i = 0; i < p.GetShapeCount(); ++i) fresh.Union(p.GetShapeAt(i)->m_box);
+  for (int i = 0; i < p.GetShapeCount(); ++i) fresh.Union(p.GetShapeAt(i)->GetBox());
   const CBoundBox& box = p.GetBox();
   EXPECT_EQ(std::isnan(box.xmin), std::isnan(fresh.xmin));
   EXPECT_EQ(box.ymax, fresh.ymax);
@@ -228,14 +227,14 @@ TEST(LayerPiece, BoxLeavesOutSymbolsAndEmptyShapes) {
   empty->MakeEmpty();
   CPieceElement* none = in.Add(4);  // no primitive at all
   for (CPieceElement* e : {symbol, empty, none}) {
-    e->m_box = CBoundBox(-50, -50, 50, 50);
+    e->SetBox(CBoundBox(-50, -50, 50, 50));
     p.AddElement(e);
   }
   ExpectBox(p.GetBox(), 0, 0, 1, 1);
 
   CPieceElement* stale = in.Add(5);  // its box is the stored one, not recomputed
   MakeLine(*stale, 0, 0, 9, 9);
-  stale->m_box = CBoundBox(0, 0, 3, 2);
+  stale->SetBox(CBoundBox(0, 0, 3, 2));
   p.AddElement(stale);
   ExpectBox(p.GetBox(), 0, 0, 3, 2);
 }

@@ -145,6 +145,25 @@ TEST(PatternEdit, AddElementJournalsInOrderAndHonoursAutoAttach) {
   }
 }
 
+// A piece's first point makes its point record: undo takes the emptied record too
+// (a save would store it), redo brings it back with its highest number. Elements 1
+// and 2 of piece a get their instances in piece b.
+TEST(PatternEdit, UndoOfAPiecesFirstPointTakesItsPointRecord) {
+  Fixture t;
+  const std::string before = PatternStreamBytes(t.data);
+  CShape s;
+  ASSERT_NE(t.data.AddElement(t.b, 1, 1, Line(s, 0, 0, 5, 0)), 0);
+  t.data.CommitJournalStep(0);
+  const std::string after = PatternStreamBytes(t.data);
+  t.data.Undo();
+  EXPECT_EQ(t.data.GetPointTable().FindPiece(t.b), nullptr);
+  EXPECT_TRUE(PatternStreamBytes(t.data) == before) << "no empty point record is left";
+  t.data.Redo();
+  EXPECT_TRUE(PatternStreamBytes(t.data) == after);
+  ASSERT_NE(t.data.AddElement(t.b, 1, 2, Line(s, 0, 5, 5, 5)), 0);
+  EXPECT_EQ(t.Links(2, t.b), (std::vector<int32_t>{3, 4})) << "numbers go on after the redone points";
+}
+
 // A new line through points of its layer (not at its ends) is attached to them;
 // its links hold only its ends. A point it makes takes the shapes through it.
 TEST(PatternEdit, HittingPointsPassAttachesLinesThroughPoints) {

@@ -19,6 +19,7 @@
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 #include "testkit/GeomSamples.h"
+#include "testkit/InstanceSamples.h"
 #include "testkit/PatternSamples.h"
 #include "pattern/tests/RecordStream.h"
 
@@ -568,6 +569,11 @@ TEST_F(PatternFileTest, MalformedStreamsAreRefused) {
        K::kOutOfRange, "checked count"},
       {"contents for more pieces than listed", head + PieceSection(2) + I32(3) + I32(0) + I32(0), K::kOutOfRange,
        "contents piece count"},
+      // Read as empty contents, two saves of the result would differ in their extra ids.
+      {"contents for no piece", head + PieceSection(2) + I32(0) + table + I32(0), K::kDamaged,
+       "contents piece count"},
+      {"contents piece count negative", head + PieceSection(2) + I32(-1) + table + I32(0), K::kDamaged,
+       "contents piece count"},
       {"element count beyond the stream", head + PieceSection(2) + I32(2) + I32(0x7FFFFFF0), K::kOutOfRange,
        "element count"},
       {"element slot flag 2", head + PieceSection(2) + I32(2) + I32(1) + I16(2), K::kDamaged, "element marker"},
@@ -596,6 +602,39 @@ TEST_F(PatternFileTest, MalformedStreamsAreRefused) {
   CPatternData good;
   EXPECT_EQ(Load(good, head + PieceSection(2) + rest), 0);
   EXPECT_TRUE(good.LastReadError().Ok());
+}
+
+// Layer 2's piece lists element 1, whose only instance lies on layer 1: a save lists
+// a layer piece's own instances only, so the stream is damaged. Kept, the next saves
+// would drop the entry (and then the layer piece with its outline lists).
+TEST_F(PatternFileTest, LayerPieceListingAnotherLayersInstanceIsDamaged) {
+  CElement element;
+  element.SetNumber(1);
+  CPieceElement instance;
+  instance.m_layerNumber = 1;
+  MakeLine(instance, 0, 0, 4, 0);
+  const std::string elementBytes =
+      WriteRecord(m_dir, [&](CFileStream& f) { return element.Write(f); }) + I16(1) +
+      WriteRecord(m_dir, [&](CFileStream& f) { return instance.Write(f); }) + I16(0);
+  // A layer with a layer piece in piece 1 listing `number`, none in piece 2.
+  const auto layer = [](int32_t layerNumber, int32_t number) {
+    return I16(1) + I32(layerNumber) + I16(0) + I32(0) + I16(1) + I32(1) + I32(number) + I32(0) + I32(0) + I16(0);
+  };
+  const std::string head = I32(280) + CurrentBlock() + RecordVersions(true) + InfoBlock(280) + PieceSection(2);
+  // What follows the element and layer lists in a contents section, then the size
+  // table and the named values.
+  const std::string tail = Contents(m_dir, 2, {"", "", I32(0)}).substr(12) + EmptyTable(m_dir) + I32(0);
+  const std::string prefix = head + I32(2) + I32(1) + I16(1) + elementBytes;
+
+  CPatternData own;
+  ASSERT_EQ(Load(own, prefix + I32(1) + layer(1, 1) + tail), 0) << own.LastReadError().Describe();
+  ASSERT_NE(own.FindLayerPiece(1, 1), nullptr);
+  EXPECT_EQ(own.FindLayerPiece(1, 1)->GetShapeCount(), 1);
+
+  CPatternData foreign;
+  EXPECT_EQ(Load(foreign, prefix + I32(2) + layer(1, 1) + layer(2, 1) + tail), 1);
+  EXPECT_EQ(foreign.LastReadError().kind, ReadErrorKind::kDamaged) << foreign.LastReadError().Describe();
+  EXPECT_STREQ(foreign.LastReadError().field, "layer piece element number");
 }
 
 // A record version above the one this program writes is a newer program's record
@@ -756,6 +795,26 @@ TEST_F(PatternFileTest, FailedSaveKeepsThePreviousFile) {
   }
   EXPECT_EQ(files, 1) << "no temporary file is left behind";
   EXPECT_EQ(good.SaveFile((m_dir / "missing/coat.pac").c_str()), 1);
+}
+
+// A first save takes its memory by an estimate, which for a pattern of lines and
+// point lists (the bulk of real files) lies near the size written.
+TEST_F(PatternFileTest, FirstSaveEstimateIsNearTheSizeWritten) {
+  TestPattern p;
+  BuildPieces(p);
+  for (int32_t number = 1; number <= 90; ++number) {
+    const int16_t n = number % 3 == 0 ? 2 : static_cast<int16_t>(10 * (number % 7) + 3);
+    std::vector<float> xy;
+    for (int i = 0; i < n; ++i) xy.insert(xy.end(), {static_cast<float>(i), static_cast<float>(number % 11)});
+    CShape shape;
+    ASSERT_EQ(shape.SetGeometry(n == 2 ? kGeomLine : kGeomPolyline, xy.data(), &n), 0);
+    for (int k = 1; k <= 3; ++k) p.Place(number, p.GetPieceIdAt(k), 1 + number % 2, shape);
+  }
+  p.Point(m_back, 1, 0, 0, 1, 1);
+  const double estimate = static_cast<double>(p.EstimateFileSize());
+  const double written = static_cast<double>(Save(p, "estimate.pac").size());
+  EXPECT_GT(estimate, 0.8 * written);
+  EXPECT_LT(estimate, 1.25 * written);
 }
 
 TEST_F(PatternFileTest, RulesOfEveryListedPieceAreSavedAndOthersCounted) {

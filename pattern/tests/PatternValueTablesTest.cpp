@@ -135,6 +135,30 @@ TEST(PatternValueTables, SetTablesIsOneStep) {
   EXPECT_FALSE(off.data.IsJournalEnabled());
 }
 
+// A piece's grading rules go with it, in the step that removes it: the next save
+// stores every rule the pattern holds (it would drop those of no piece), and undo
+// gives the piece and its rules back together.
+TEST(PatternValueTables, RemovingAPieceTakesItsRules) {
+  TwoSizePattern t;
+  CGradeRuleTable& rules = t.data.GetGradeRules();
+  const int entry = rules.AddEntry(1);
+  rules.GetAt(entry)->AddRule(1, t.a, 3, "kept", 1);
+  rules.GetAt(entry)->AddRule(1, t.b, 3, "gone", 2);
+  rules.GetAt(entry)->AddRule(1, t.b, 4, "gone too", 3);
+  t.data.CommitJournalStep(0);
+  const std::string before = t.Bytes();
+  ASSERT_EQ(t.data.RemovePiece(t.b), 0);
+  ASSERT_EQ(rules.GetAt(entry)->GetRuleCount(1), 1);
+  int32_t piece = 0, stamp = 0;
+  int16_t code = 0;
+  char text[kGradeRuleTextSize] = {};
+  rules.GetAt(entry)->GetRule(1, 1, &piece, &code, text, &stamp);
+  EXPECT_EQ(piece, t.a);
+  t.ExpectUndoAndRedo(before);
+  ASSERT_EQ(t.data.SaveFile((t.dir / "removed.pac").c_str()), 0);
+  EXPECT_EQ(t.data.GetUnsavedRuleCount(), 0) << "no rule is left without its piece";
+}
+
 TEST(PatternValueTables, Accessors) {
   TwoSizePattern t;
   EXPECT_EQ(t.data.GetUserFlag(), 1);
@@ -151,14 +175,13 @@ TEST(PatternValueTables, Accessors) {
   EXPECT_GT(added, 0);
   EXPECT_EQ(t.data.GetPieceIndex(added), 2);
 
-  int32_t* ids = static_cast<int32_t*>(AllocMem(4));  // freed by the copy
-  EXPECT_EQ(t.data.CopyExtraIds(&ids), 0);
-  EXPECT_EQ(ids, nullptr);
+  HeapBlock<int32_t> ids(static_cast<int32_t*>(AllocMem(4)));  // freed by the copy
+  EXPECT_EQ(t.data.CopyExtraIds(ids.slot()), 0);
+  EXPECT_EQ(ids.get(), nullptr);
   const int32_t given[] = {4, 5, 6};
   EXPECT_EQ(t.data.SetExtraIds(3, given), 3);
-  ASSERT_EQ(t.data.CopyExtraIds(&ids), 3);
-  EXPECT_EQ(ids[2], 6);
-  FreeMem(ids);
+  ASSERT_EQ(t.data.CopyExtraIds(ids.slot()), 3);
+  EXPECT_EQ(ids.get()[2], 6);
   EXPECT_EQ(t.data.SetExtraIds(0, given), 0);
   EXPECT_EQ(t.data.GetExtraIds().GetSize(), 0);
 

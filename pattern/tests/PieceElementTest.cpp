@@ -45,7 +45,7 @@ TEST(PieceElement, RecordIsLayerLinksThenShapeAndRoundTrips) {
   EXPECT_EQ(back.m_colour, 3);
   EXPECT_EQ(back.m_elementNumber, 11) << "set by the owner, not stored";
   EXPECT_EQ(PointsOf(back), (std::vector<float>{1, 2, 4, -1}));
-  ExpectBox(back.m_box, 1, -1, 4, 2);
+  ExpectBox(back.GetBox(), 1, -1, 4, 2);
   EXPECT_EQ(WriteRecord(dir, [&](CFileStream& f) { return back.Write(f); }), bytes);
 }
 
@@ -67,7 +67,7 @@ TEST(PieceElement, ReadsShapeRecordOfTheStreamsShapeVersion) {
   EXPECT_EQ(back.m_layerNumber, 4);
   EXPECT_EQ(back.GetFlags(), 0x200000u) << "the old writers' flag is mended";
   EXPECT_EQ(PointsOf(back), (std::vector<float>{1, 2, 4, -1}));
-  ExpectBox(back.m_box, 1, -1, 4, 2);
+  ExpectBox(back.GetBox(), 1, -1, 4, 2);
 }
 
 TEST(PieceElement, MalformedRecordsAreRefused) {
@@ -93,11 +93,11 @@ TEST(PieceElement, MalformedRecordsAreRefused) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     CPieceElement back;
-    back.m_box = CBoundBox(0, 0, 1, 1);
+    back.SetBox(CBoundBox(0, 0, 1, 1));
     EXPECT_EQ(ReadRecord(dir, I32(4) + I32(0) + I32(0) + r.shape, [&](CFileStream& f) { return back.Read(f); }),
               r.result);
     if (r.result == 2) {
-      EXPECT_TRUE(back.m_box.IsEmpty()) << "a dropped instance has no bounds";
+      EXPECT_TRUE(back.GetBox().IsEmpty()) << "a dropped instance has no bounds";
     }
   }
 }
@@ -163,18 +163,29 @@ TEST(PieceElement, LinksAreReportedInOrder) {
 
 TEST(PieceElement, UpdateBoundsTakesThePrimitivesBox) {
   CPieceElement e;
-  e.m_box = CBoundBox(0, 0, 1, 1);
+  e.SetBox(CBoundBox(0, 0, 1, 1));
   e.UpdateBounds();
-  EXPECT_TRUE(e.m_box.IsEmpty()) << "no primitive, no bounds";
+  EXPECT_TRUE(e.GetBox().IsEmpty()) << "no primitive, no bounds";
   MakeArc(e, 10, 20, 2);
   e.UpdateBounds();
-  ExpectBox(e.m_box, 10, 20, 12, 22);
+  ExpectBox(e.GetBox(), 10, 20, 12, 22);
+  // Bounds worked out on first use are still those of the geometry UpdateBounds saw
+  // (a box worked out after the move would be the moved one).
+  const FPoint from{0, 0}, to{5, 0}, centre{10, 20};
+  e.UpdateBounds();
+  e.Move(from, to);
+  ExpectBox(e.GetBox(), 10, 20, 12, 22);
+  e.UpdateBounds();
+  e.Scale(2, centre);
+  ExpectBox(e.GetBox(), 15, 20, 17, 22);
+  e.UpdateBounds();
+  ExpectBox(e.GetBox(), 20, 20, 24, 24);
 
   CPieceElement mark;  // a mark without arms reports bounds but adds none
   const std::vector<uint8_t> rec(Mark37Rec::kSize, 0);
   const float anchor[2] = {3, 3};
   ASSERT_EQ(mark.SetGeometry(kGeomTwoArmMark, anchor, rec.data()), 0);
-  mark.m_box = CBoundBox(0, 0, 1, 1);
+  mark.SetBox(CBoundBox(0, 0, 1, 1));
   mark.UpdateBounds();
-  EXPECT_TRUE(mark.m_box.IsEmpty()) << mark.m_box;
+  EXPECT_TRUE(mark.GetBox().IsEmpty()) << mark.GetBox();
 }

@@ -173,11 +173,10 @@ TEST(PieceTable, MainPiecesAndFamilies) {
   EXPECT_EQ(t.GetMainPieceIndex(9), 0);
   EXPECT_EQ(t.GetMainPieceId(2), 4);
   EXPECT_EQ(t.GetMainPieceId(3), 0);
-  int32_t* ids = static_cast<int32_t*>(AllocMem(4));  // what the pointer held is freed
-  ASSERT_EQ(t.GetMainPieceIds(&ids), 2);
-  EXPECT_EQ(ids[0], 1);
-  EXPECT_EQ(ids[1], 4);
-  FreeMem(ids);
+  HeapBlock<int32_t> ids(static_cast<int32_t*>(AllocMem(4)));  // what the pointer held is freed
+  ASSERT_EQ(t.GetMainPieceIds(ids.slot()), 2);
+  EXPECT_EQ(ids.get()[0], 1);
+  EXPECT_EQ(ids.get()[1], 4);
 
   EXPECT_EQ(t.GetPieceFamilyCount(4), 3);
   std::vector<int> family;
@@ -190,16 +189,17 @@ TEST(PieceTable, MainPiecesAndFamilies) {
 TEST(PieceTable, TreeGivesParentPositionsAndKeepsOrphans) {
   CPieceTable empty;
   int count = -1, longest = -1;
-  CPieceTable::TreeRecord* tree = nullptr;
-  EXPECT_FALSE(empty.GetPieceTree(&count, &longest, &tree));
-  EXPECT_EQ(tree, nullptr);
+  HeapBlock<CPieceTable::TreeRecord> held;
+  EXPECT_FALSE(empty.GetPieceTree(&count, &longest, held.out()));
+  EXPECT_EQ(held.get(), nullptr);
   EXPECT_EQ(count, 0);
 
   CPieceTable t;
   t.SetSizeRange(3, 2);
   t.AddPiece("Sleeve");       // ids 2, 1, 3: parent 1 at position 2
   t.AddPiece("Collar band");  // ids 5, 4, 6
-  ASSERT_TRUE(t.GetPieceTree(&count, &longest, &tree));
+  ASSERT_TRUE(t.GetPieceTree(&count, &longest, held.out()));
+  const CPieceTable::TreeRecord* tree = held.get();
   ASSERT_EQ(count, 6);
   EXPECT_EQ(longest, 11);
   const std::vector<int> parents = {tree[0].parentPosition, tree[1].parentPosition, tree[2].parentPosition,
@@ -207,14 +207,13 @@ TEST(PieceTable, TreeGivesParentPositionsAndKeepsOrphans) {
   EXPECT_EQ(parents, (std::vector<int>{2, 0, 2, 5, 0, 5}));
   EXPECT_EQ(tree[3].pieceId, 5);
   EXPECT_EQ(tree[3].sizeNumber, -1);
-  FreeMem(tree);
 
   // The sleeve's main piece goes: its size variants are saved as main pieces
   // rather than dropped, and the parents after them keep pointing right.
   t.SetCurrentPiece(4);
   ASSERT_EQ(t.RemovePiece(1), 0);
-  tree = nullptr;
-  ASSERT_TRUE(t.GetPieceTree(&count, &longest, &tree));
+  ASSERT_TRUE(t.GetPieceTree(&count, &longest, held.out()));
+  tree = held.get();
   ASSERT_EQ(count, 5);
   std::vector<int> ids, positions;
   for (int i = 0; i < count; ++i) {
@@ -223,7 +222,6 @@ TEST(PieceTable, TreeGivesParentPositionsAndKeepsOrphans) {
   }
   EXPECT_EQ(ids, (std::vector<int>{2, 3, 5, 4, 6}));
   EXPECT_EQ(positions, (std::vector<int>{0, 0, 4, 0, 4}));
-  FreeMem(tree);
 }
 
 TEST(PieceTable, CopyAndSwapLeaveFilterAndShownList) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "base/Memory.h"
 #include "base/FileStream.h"
 #include "testkit/GeomSamples.h"
 #include "pattern/tests/GeomTestKit.h"
@@ -135,9 +136,9 @@ TEST(ShapeGeomStream, OldKind38LinkBecomesTheLongRecord) {
     auto line = ReadGeom(kGeomLine, w.b, row.argument, &result, &left, row.streamVersion);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(left, 0);
-    void* link = nullptr;
-    ASSERT_EQ(line->GetLink(&link), kLinkAttach);
-    const uint8_t* rec = static_cast<const uint8_t*>(link);
+    HeapBlock<void> link;
+    ASSERT_EQ(line->GetLink(link.out()), kLinkAttach);
+    const uint8_t* rec = static_cast<const uint8_t*>(link.get());
     if (row.oldForm) {
       EXPECT_EQ(0, std::memcmp(rec, old.data(), LinkRec::kOldKept));
       EXPECT_EQ(RecI16(rec + 34, 0), 0);
@@ -149,7 +150,6 @@ TEST(ShapeGeomStream, OldKind38LinkBecomesTheLongRecord) {
     } else {
       EXPECT_EQ(0, std::memcmp(rec, MakeLink38().data(), LinkRec::kSize38));
     }
-    FreeMem(link);
   }
 }
 
@@ -169,11 +169,10 @@ TEST(ShapeGeomStream, OldCurveLinkFactorsFollowTheEndKinds) {
     int16_t result = -1;
     auto curve = ReadGeom(kGeomSmoothCurve, w.b, 100, &result);
     ASSERT_EQ(result, 0);
-    void* link = nullptr;
-    ASSERT_EQ(curve->GetLink(&link), kLinkAttach);
-    EXPECT_EQ(RecF32(static_cast<uint8_t*>(link), LinkRec::kStartFactor), row.startFactor);
-    EXPECT_EQ(RecF32(static_cast<uint8_t*>(link), LinkRec::kEndFactor), row.endFactor);
-    FreeMem(link);
+    HeapBlock<void> link;
+    ASSERT_EQ(curve->GetLink(link.out()), kLinkAttach);
+    EXPECT_EQ(RecF32(static_cast<uint8_t*>(link.get()), LinkRec::kStartFactor), row.startFactor);
+    EXPECT_EQ(RecF32(static_cast<uint8_t*>(link.get()), LinkRec::kEndFactor), row.endFactor);
   }
 }
 

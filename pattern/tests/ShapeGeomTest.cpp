@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "base/Memory.h"
 #include "base/BoundBox.h"
 #include "base/ElementGeom.h"
 #include "base/GeomKernel.h"
@@ -43,11 +44,13 @@ TEST(ShapeGeom, EveryListedKindHasATransformAndABoundsRule) {
     SCOPED_TRACE(sample.name);
     const bool hasRule = sample.type != kGeomMarkChain && sample.type != kGeomEmpty;
     auto g = sample.Make();
-    float* points = nullptr;
-    void* second = nullptr;
+    HeapBlock<float> heldPoints;
+    HeapBlock<void> heldSecond;
     if (sample.type != kGeomEmpty) {
-      ASSERT_EQ(g->CopyPoints(&points, &second), 0);
+      ASSERT_EQ(g->CopyPoints(heldPoints.out(), heldSecond.out()), 0);
     }
+    float* points = heldPoints.get();
+    void* second = heldSecond.get();
     const FPoint before = points ? FPoint{points[0], points[1]} : FPoint{};
     const float dx = 2.5f, dy = -1.0f;
     EXPECT_EQ(TransformElementGeometry(1, 2, &dx, &dy, nullptr, nullptr, sample.type, points, second), 0);
@@ -60,8 +63,6 @@ TEST(ShapeGeom, EveryListedKindHasATransformAndABoundsRule) {
     UpdatePointBounds(0, nullptr, 0, &box);
     CalcElementBounds(sample.type, points, second, &box);
     EXPECT_EQ(!box.IsEmpty(), hasRule) << box;
-    FreeMem(points);
-    FreeMem(second);
   }
   for (const KindInfo& kind : kElementKinds) EXPECT_TRUE(tried.count(kind.code)) << kind.name << " has no sample";
 }
@@ -328,18 +329,15 @@ TEST(ShapeGeom, CopyPointsThenSetPointsRebuildsAnEqualPrimitive) {
   for (const GeomSample& sample : AllSamples()) {
     SCOPED_TRACE(sample.name);
     auto original = sample.Make();
-    float* points = nullptr;
-    void* second = nullptr;
-    ASSERT_EQ(original->CopyPoints(&points, &second), 0);
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    ASSERT_EQ(original->CopyPoints(points.out(), second.out()), 0);
     auto copy = CreateShapeGeom(original->GetType());
-    EXPECT_EQ(copy->SetPoints(points, second), 0);
-    void* link = nullptr;
-    int16_t kind = original->GetLink(&link);
-    if (original->GetLinkKind() != -1) copy->SetLink(original->GetLinkKind(), kind > 0 ? link : nullptr);
+    EXPECT_EQ(copy->SetPoints(points.get(), second.get()), 0);
+    HeapBlock<void> link;
+    int16_t kind = original->GetLink(link.out());
+    if (original->GetLinkKind() != -1) copy->SetLink(original->GetLinkKind(), kind > 0 ? link.get() : nullptr);
     EXPECT_EQ(Snapshot(*copy), Snapshot(*original));
-    FreeMem(points);
-    FreeMem(second);
-    FreeMem(link);
   }
 }
 
@@ -347,24 +345,23 @@ TEST(ShapeGeom, LinksOfOutlineElements) {
   const Block link38 = MakeLink38();
   const Block link39 = MakeLink39();
   auto line = MakeCounted(kGeomLine, {0, 0, 1, 0}, 2);
-  void* out = nullptr;
-  EXPECT_EQ(line->GetLink(&out), -1);  // no link kind yet
+  HeapBlock<void> out;
+  EXPECT_EQ(line->GetLink(out.out()), -1);  // no link kind yet
   EXPECT_EQ(line->SetLinkKind(40), 1);
   EXPECT_EQ(line->SetLinkKind(kLinkOutline), 0);
-  EXPECT_EQ(line->GetLink(&out), 0);  // kind without a record
+  EXPECT_EQ(line->GetLink(out.out()), 0);  // kind without a record
   EXPECT_EQ(line->SetLink(kLinkAttach, link38.data()), 0);
-  ASSERT_EQ(line->GetLink(&out), kLinkAttach);
-  EXPECT_EQ(Block(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + 56), link38);
+  ASSERT_EQ(line->GetLink(out.out()), kLinkAttach);
+  EXPECT_EQ(Block(static_cast<uint8_t*>(out.get()), static_cast<uint8_t*>(out.get()) + 56), link38);
   EXPECT_EQ(line->SetLink(kLinkOutline, link39.data()), 0);
-  ASSERT_EQ(line->GetLink(&out), 39);  // the old copy is freed
-  EXPECT_EQ(Block(static_cast<uint8_t*>(out), static_cast<uint8_t*>(out) + 32), link39);
+  ASSERT_EQ(line->GetLink(out.out()), 39);  // the old copy is freed
+  EXPECT_EQ(Block(static_cast<uint8_t*>(out.get()), static_cast<uint8_t*>(out.get()) + 32), link39);
   EXPECT_EQ(line->SetLink(5, nullptr), 0);  // kinds are stored as given
   EXPECT_EQ(line->GetLinkKind(), 5);
-  EXPECT_EQ(line->GetLink(&out), -1);
+  EXPECT_EQ(line->GetLink(out.out()), -1);
   line->SetLink(kLinkAttach, link38.data());
   line->Clear();
   EXPECT_EQ(line->GetLinkKind(), -1);
-  FreeMem(out);
 
   auto text = MakeGeom(kGeomText, {0, 0}, MakeTextRecord("x").data());
   EXPECT_EQ(text->SetLink(kLinkAttach, link38.data()), 1);
@@ -382,11 +379,9 @@ TEST(ShapeGeom, DataRecordsByType) {
   EXPECT_EQ(Block(inside, inside + TextRec::kSize), textRec);
   Block changed = MakeTextRecord("other");
   EXPECT_EQ(text->SetData(changed.data()), 0);
-  void* copy = nullptr;
-  ASSERT_EQ(text->GetDataCopy(&copy), 0);
-  EXPECT_STREQ(static_cast<char*>(copy) + TextRec::kText, "other");
-  FreeMem(copy);
-  copy = nullptr;
+  HeapBlock<void> copy;
+  ASSERT_EQ(text->GetDataCopy(copy.out()), 0);
+  EXPECT_STREQ(static_cast<char*>(copy.get()) + TextRec::kText, "other");
 
   auto pic = MakeGeom(kGeomPicture, {0, 0, 1, 1, 1, 0}, picture.data());
   void* a = pic->GetDataPtr();
@@ -396,22 +391,21 @@ TEST(ShapeGeom, DataRecordsByType) {
   EXPECT_EQ(Block(static_cast<uint8_t*>(a), static_cast<uint8_t*>(a) + picture.size()), picture);
 
   auto point = MakeCounted(kGeomPoint, {0, 0}, 1);
-  EXPECT_EQ(point->GetDataCopy(&copy), 1);
+  EXPECT_EQ(point->GetDataCopy(copy.out()), 1);
   EXPECT_EQ(point->GetDataPtr(), nullptr);
   EXPECT_EQ(point->SetData(textRec.data()), 1);
   text->Clear();
   EXPECT_EQ(text->GetDataPtr(), nullptr);
-  EXPECT_EQ(text->GetDataCopy(&copy), 1);
+  EXPECT_EQ(text->GetDataCopy(copy.out()), 1);
   EXPECT_EQ(text->SetData(nullptr), 1);
 }
 
 TEST(ShapeGeom, FillCarriesItsPictureTailOnlyForStyle4) {
   Block rec = MakeFillRecord(4, 16);
   auto fill = MakeGeom(kGeomFill, {0, 0}, rec.data());
-  void* copy = nullptr;
-  ASSERT_EQ(fill->GetDataCopy(&copy), 0);
-  EXPECT_EQ(Block(static_cast<uint8_t*>(copy), static_cast<uint8_t*>(copy) + rec.size()), rec);
-  FreeMem(copy);
+  HeapBlock<void> copy;
+  ASSERT_EQ(fill->GetDataCopy(copy.out()), 0);
+  EXPECT_EQ(Block(static_cast<uint8_t*>(copy.get()), static_cast<uint8_t*>(copy.get()) + rec.size()), rec);
   Block huge = MakeFillRecord(4, 0);
   RecSetI32(huge.data(), FillRec::kTailSize, kMaxEmbeddedFileBytes + 1);
   const float anchor[2] = {0, 0};

@@ -394,11 +394,10 @@ TEST(Shape, SetGeometryKeepsLinkAndFlagsAcrossTypes) {
   ASSERT_EQ(shape.SetGeometry(kGeomSmoothCurve, p, &three), 0);
   EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
   EXPECT_EQ(shape.GetFlags(), 0x80010u);
-  void* back = nullptr;
-  EXPECT_EQ(shape.GetLink(&back), kLinkAttach);
-  ASSERT_NE(back, nullptr);
-  EXPECT_EQ(std::memcmp(back, link, sizeof link), 0);
-  FreeMem(back);
+  HeapBlock<void> back;
+  EXPECT_EQ(shape.GetLink(back.out()), kLinkAttach);
+  ASSERT_NE(back.get(), nullptr);
+  EXPECT_EQ(std::memcmp(back.get(), link, sizeof link), 0);
 
   EXPECT_EQ(shape.SetGeometry(99, p, &three), 1);  // no such primitive: nothing changes
   EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
@@ -410,9 +409,7 @@ TEST(Shape, SetGeometryKeepsLinkAndFlagsAcrossTypes) {
   EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
   EXPECT_TRUE(shape.IsValid());
   EXPECT_EQ(shape.GetFlags(), 0x80010u);
-  back = nullptr;
-  EXPECT_EQ(shape.GetLink(&back), kLinkAttach);
-  FreeMem(back);
+  EXPECT_EQ(shape.GetLink(back.out()), kLinkAttach);
 }
 
 TEST(Shape, MirrorTogglesTheStyledLineDirectionAndSwapsMarkSides) {

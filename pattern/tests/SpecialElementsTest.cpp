@@ -60,7 +60,7 @@ TEST(SpecialElementTable, ChainOverThePointsWithItsTwoWords) {
   size_t nonzero = 0;
   for (size_t i = 4; i < CutRec::kSize; ++i) nonzero += block[i] != 0;
   EXPECT_EQ(nonzero, 0u);
-  EXPECT_FALSE(element->m_box.IsEmpty());
+  EXPECT_FALSE(element->GetBox().IsEmpty());
 
   EXPECT_EQ(table.GetAt(0), element);
   EXPECT_EQ(table.GetAt(1), nullptr);
