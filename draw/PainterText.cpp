@@ -16,7 +16,6 @@
 #include "draw/PainterScopes.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GlyphOutline.h"
-#include "platform/ui/Wnd.h"
 
 namespace {
 constexpr float kDotHeight = 6.0f;  // device units: a text this high or lower is a dot
@@ -118,14 +117,14 @@ int16_t CDevicePainter::DrawTextChars(const float* point, const uint8_t* record,
   if (!outlines && colour == back) {
     // Drawn in the background colour a text would leave holes in what it covers:
     // its area is repainted instead.
-    if (m_window != nullptr && m_hitTestMode <= 0) {
+    if (m_hitTestMode <= 0) {
       CBoundBox box;
       CalcElementBounds(kGeomText, point, record, &box);
       int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
       Convert(1, &box.xmin, &box.ymax, &x1, &y1);
       Convert(1, &box.xmax, &box.ymin, &x2, &y2);
-      CRect rect(x1, y1, x2 + 1, y2 + 1);
-      m_window->InvalidateRect(&rect, TRUE);
+      const int rect[4] = {x1, y1, x2 + 1, y2 + 1};
+      InvalidateDeviceRect(rect);
     }
     if (dc != nullptr) {
       dc->SetTextColor(oldColour);

@@ -84,3 +84,24 @@ inline std::vector<uint8_t> TextRecord(const char* text, float height, int16_t h
   std::memcpy(r.data() + TextRec::kText, text, strnlen(text, TextRec::kTextRoom));
   return r;
 }
+
+// A piece attribute block with arrow style 4, text height `height`, the name "Front",
+// sizes S*2 and M split 3, the material "Cotton" and a first shrinkage of 1.05.
+inline std::vector<uint8_t> PieceInfoBlock(float height) {
+  std::vector<uint8_t> block(PieceRec::kSize, 0);
+  const int16_t marker = 3, arrows = 4, sizes = 2, s = 2, m = -3;
+  const float shrink = 1.05f;
+  std::memcpy(block.data(), &marker, 2);
+  std::memcpy(block.data() + PieceRec::kGrainType, &arrows, 2);
+  std::memcpy(block.data() + PieceRec::kLength2, &height, 4);
+  std::memcpy(block.data() + PieceRec::kPieceName, "Front", 5);
+  std::memcpy(block.data() + PieceRec::kSizeName, "M", 1);
+  std::memcpy(block.data() + PieceRec::kItemCount, &sizes, 2);
+  std::memcpy(block.data() + PieceRec::kItemNames, "S", 1);
+  std::memcpy(block.data() + PieceRec::kItemNames + PieceRec::kNameRoom, "M", 1);
+  std::memcpy(block.data() + PieceRec::kItemNumbers, &s, 2);
+  std::memcpy(block.data() + PieceRec::kItemNumbers + 2, &m, 2);
+  std::memcpy(block.data() + PieceRec::kText, "Cotton", 6);
+  std::memcpy(block.data() + PieceRec::kValue534, &shrink, 4);
+  return block;
+}

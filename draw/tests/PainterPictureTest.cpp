@@ -70,21 +70,7 @@ TEST(PainterPicture, EveryKindOnTheRasterDevice) {
   painter.DrawShape(outlined, kDrawNormal, nullptr);
   painter.SetWindowsFontText(0);
 
-  std::vector<uint8_t> block(PieceRec::kSize, 0);
-  const int16_t marker = 3, arrows = 4, sizes = 2, s = 2, m = -3;
-  const float height = 0.8f, shrink = 1.05f;
-  std::memcpy(block.data(), &marker, 2);
-  std::memcpy(block.data() + PieceRec::kGrainType, &arrows, 2);
-  std::memcpy(block.data() + PieceRec::kLength2, &height, 4);
-  std::memcpy(block.data() + PieceRec::kPieceName, "Front", 5);
-  std::memcpy(block.data() + PieceRec::kSizeName, "M", 1);
-  std::memcpy(block.data() + PieceRec::kItemCount, &sizes, 2);
-  std::memcpy(block.data() + PieceRec::kItemNames, "S", 1);
-  std::memcpy(block.data() + PieceRec::kItemNames + PieceRec::kNameRoom, "M", 1);
-  std::memcpy(block.data() + PieceRec::kItemNumbers, &s, 2);
-  std::memcpy(block.data() + PieceRec::kItemNumbers + 2, &m, 2);
-  std::memcpy(block.data() + PieceRec::kText, "Cotton", 6);
-  std::memcpy(block.data() + PieceRec::kValue534, &shrink, 4);
+  const std::vector<uint8_t> block = PieceInfoBlock(0.8f);
   const float grain[6] = {36, 1, 36, 29, 36, 29};
   auto info = std::make_unique<CShape>();
   info->SetGeometry(kGeomPieceInfo, grain, block.data());
