@@ -106,12 +106,12 @@ int16_t CGeomPoint::CopyPoints(float** points, void** second) const {
 }
 
 int16_t CGeomPoint::ReadBody(CRecordReader& r, const GeomReadVersion&) {
-  if (!r.F32(&m_p[0]) || !r.F32(&m_p[1])) return 1;
+  if (!TransferFloats(r, m_p)) return 1;
   m_state = 1;
   return 0;
 }
 
-bool CGeomPoint::WriteBody(CRecordWriter& w) const { return w.F32(m_p[0]) && w.F32(m_p[1]); }
+bool CGeomPoint::WriteBody(CRecordWriter& w) const { return TransferFloats(w, m_p); }
 
 // ---------------------------------------------------------------------------
 // Links.
@@ -145,26 +145,46 @@ int16_t CLinkedGeom::SetLinkKind(int16_t kind) {
   return 0;
 }
 
-bool CLinkedGeom::ReadLink(CRecordReader& r, const GeomReadVersion& ver) {
-  if (!r.I16(&m_linkKind, "link kind")) return false;
-  if (m_linkKind == kLinkAttach) {
-    m_link.assign(LinkRec::kSize38, 0);
-    if (!ReadLink38(r, m_link.data(), ver.OldLink38(), m_type == kGeomSmoothCurve)) return false;
-  } else if (m_linkKind == kLinkOutline) {
-    m_link.assign(LinkRec::kSize39, 0);
-    if (!r.Bytes(m_link.data(), m_link.size(), "outline link")) return false;
+namespace {
+// A link: its kind, then for kinds 38 and 39 the link record. A kind-38 record of
+// an old stream is read into today's form; a curve's sets its factors its own way.
+template <class Io, class Kind, class Link>
+bool TransferLink(Io& io, Kind& kind, Link& link, const GeomReadVersion& ver, bool curve) {
+  if (!io.Value(&kind, "link kind")) return false;
+  if (kind != kLinkAttach && kind != kLinkOutline) return io.Ok();
+  const size_t n = kind == kLinkAttach ? LinkRec::kSize38 : LinkRec::kSize39;
+  if constexpr (Io::kReading) {
+    link.assign(n, 0);
+    if (kind == kLinkAttach) return ReadLink38(io, link.data(), ver.OldLink38(), curve);
+  } else if (link.size() < n) {
+    return io.Fail();
   }
-  return true;
+  return io.Bytes(link.data(), n, "outline link");
+}
+
+// A point list: its count, then the points and the extra floats after them.
+template <class Io, class Count, class Points>
+bool TransferPointList(Io& io, Count& n, Points& points, int extraFloats) {
+  const auto floats = [extraFloats](int count) { return size_t(count) * 2 + size_t(extraFloats); };
+  // A count the points do not fill would not read back.
+  if constexpr (!Io::kReading) {
+    if (points.size() < floats(n)) return io.Fail();
+  }
+  if (!io.Value(&n, "point count")) return false;
+  if constexpr (Io::kReading) {
+    if (!io.CheckCount(n, INT16_MAX, 8, "point count") || !io.Need(int64_t(floats(n)) * 4, "points")) return false;
+    points.resize(floats(n));
+  }
+  return io.F32s(points.data(), floats(n), "points");
+}
+}  // namespace
+
+bool CLinkedGeom::ReadLink(CRecordReader& r, const GeomReadVersion& ver) {
+  return TransferLink(r, m_linkKind, m_link, ver, m_type == kGeomSmoothCurve);
 }
 
 bool CLinkedGeom::WriteLink(CRecordWriter& w) const {
-  w.I16(m_linkKind);
-  if (m_linkKind == kLinkAttach || m_linkKind == kLinkOutline) {
-    size_t n = m_linkKind == kLinkAttach ? LinkRec::kSize38 : LinkRec::kSize39;
-    if (m_link.size() < n) return w.Fail();
-    return w.Bytes(m_link.data(), n);
-  }
-  return w.Ok();
+  return TransferLink(w, m_linkKind, m_link, GeomReadVersion{}, m_type == kGeomSmoothCurve);
 }
 
 // ---------------------------------------------------------------------------
@@ -172,16 +192,14 @@ bool CLinkedGeom::WriteLink(CRecordWriter& w) const {
 
 template <size_t Floats, int16_t Count, int16_t State>
 int16_t CFixedLinkedGeom<Floats, Count, State>::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
-  for (float& f : m_p) r.F32(&f);
-  if (!r.Ok()) return 1;
+  if (!TransferFloats(r, m_p)) return 1;
   m_state = State;
   return ReadLink(r, ver) ? 0 : 1;
 }
 
 template <size_t Floats, int16_t Count, int16_t State>
 bool CFixedLinkedGeom<Floats, Count, State>::WriteBody(CRecordWriter& w) const {
-  for (float f : m_p) w.F32(f);
-  return WriteLink(w);
+  return TransferFloats(w, m_p) && WriteLink(w);
 }
 
 template class CFixedLinkedGeom<4, 2, 2>;
@@ -295,20 +313,13 @@ int16_t CGeomPointList::CopyPoints(float** points, void** second) const {
 
 int16_t CGeomPointList::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
   int16_t n = 0;
-  if (!r.I16(&n, "point count")) return 1;
-  if (!r.CheckCount(n, INT16_MAX, 8, "point count") || !r.Need(int64_t(FloatCount(n)) * 4, "points")) return 1;
-  m_points.resize(FloatCount(n));
-  if (!r.F32s(m_points.data(), m_points.size(), "points")) return 1;
+  if (!TransferPointList(r, n, m_points, m_extraFloats)) return 1;
   m_state = n;
   return ReadLink(r, ver) ? 0 : 1;
 }
 
 bool CGeomPointList::WriteBody(CRecordWriter& w) const {
-  // A count the points do not fill would not read back.
-  if (m_points.size() < FloatCount(m_state)) return w.Fail();
-  w.I16(m_state);
-  w.F32s(m_points.data(), FloatCount(m_state));
-  return WriteLink(w);
+  return TransferPointList(w, m_state, m_points, m_extraFloats) && WriteLink(w);
 }
 
 bool CGeomCurve::Smooth(std::vector<FPoint>* out) const {

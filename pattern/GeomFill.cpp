@@ -15,15 +15,24 @@ int16_t CGeomType41::SetPoints(const float* points, const void* second) {
   return 0;
 }
 
+namespace {
+// The fill's record: its anchor, then the fill record with its picture tail.
+template <class Io, class F, size_t N, class Block>
+bool TransferFill(Io& io, F (&anchor)[N], Block& block, const GeomReadVersion& ver) {
+  if (!TransferFloats(io, anchor)) return false;
+  if constexpr (Io::kReading) block.assign(FillRec::kSize, 0);
+  return FillRecordIo(io, &block, ver);
+}
+}  // namespace
+
 int16_t CGeomType41::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
-  if (!ReadPoints(r)) return 1;
-  m_block.assign(FillRec::kSize, 0);
-  if (!ReadFillRecord(r, &m_block, ver)) return 1;
+  if (!TransferFill(r, m_p, m_block, ver)) return 1;
   m_state = 1;
   return 0;
 }
 
 bool CGeomType41::WriteBody(CRecordWriter& w) const {
+  // A block whose size fields disagree with it would not read back.
   if (RecordBytes(m_block.data()) != m_block.size()) return w.Fail();
-  return WritePoints(w) && WriteFillRecord(w, m_block.data());
+  return TransferFill(w, m_p, m_block, GeomReadVersion{});
 }

@@ -7,13 +7,27 @@
 // ---------------------------------------------------------------------------
 // Two-arm mark.
 
+namespace {
+// The two-arm mark's record: its points, then the mark record as it is.
+template <class Io, class F, size_t N, class R, size_t M>
+bool TransferTwoArmMark(Io& io, F (&points)[N], R (&rec)[M]) {
+  return TransferFloats(io, points) && io.Bytes(rec, M);
+}
+
+// The symbol's record: its anchor, then the symbol record (style 3 from `style3`).
+template <class Io, class F, size_t N, class R>
+bool TransferSymbol(Io& io, F (&anchor)[N], R* rec, bool style3) {
+  return TransferFloats(io, anchor) && SymbolRecordIo(io, rec, style3);
+}
+}  // namespace
+
 int16_t CGeomType37::ReadBody(CRecordReader& r, const GeomReadVersion&) {
-  if (!ReadPoints(r) || !r.Bytes(m_rec, sizeof m_rec)) return 1;
+  if (!TransferTwoArmMark(r, m_p, m_rec)) return 1;
   m_state = 1;
   return 0;
 }
 
-bool CGeomType37::WriteBody(CRecordWriter& w) const { return WritePoints(w) && w.Bytes(m_rec, sizeof m_rec); }
+bool CGeomType37::WriteBody(CRecordWriter& w) const { return TransferTwoArmMark(w, m_p, m_rec); }
 
 // ---------------------------------------------------------------------------
 // Symbol.
@@ -25,16 +39,14 @@ bool CGeomType40::IsValid() const {
 
 int16_t CGeomType40::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
   const bool style3 = ver.v >= GeomVersion::kSymbolStyle3;
-  if (!ReadPoints(r) || !ReadSymbolRecord(r, m_rec, style3)) return 1;
+  if (!TransferSymbol(r, m_p, m_rec, style3)) return 1;
   const uint8_t style = m_rec[SymbolRec::kStyle];
   if (!style3 && style != 1 && style != 2) return 2;
   m_state = 1;
   return 0;
 }
 
-bool CGeomType40::WriteBody(CRecordWriter& w) const {
-  return WritePoints(w) && WriteSymbolRecord(w, m_rec, true);
-}
+bool CGeomType40::WriteBody(CRecordWriter& w) const { return TransferSymbol(w, m_p, m_rec, true); }
 
 // ---------------------------------------------------------------------------
 // Chain with cut points.
@@ -123,19 +135,26 @@ int16_t CGeomMarkChain::CopyPoints(float** points, void** second) const {
   return CopyOut(points, m_slots, 2 * CutRec::kMaxPoints, second, m_block, sizeof m_block);
 }
 
+namespace {
+// The chain's record: its point count, every point slot, then the cut-point block.
+template <class Io, class Count, class F, size_t N, class B, size_t M>
+bool TransferMarkChain(Io& io, Count& n, F (&slots)[N], B (&block)[M]) {
+  if (!io.Value(&n)) return false;
+  if constexpr (Io::kReading) {
+    if (n < 0 || size_t(n) > CutRec::kMaxPoints) return false;
+  }
+  return TransferFloats(io, slots) && io.Bytes(block, M);
+}
+}  // namespace
+
 int16_t CGeomMarkChain::ReadBody(CRecordReader& r, const GeomReadVersion&) {
   int16_t n = 0;
-  if (!r.I16(&n) || n < 0 || size_t(n) > CutRec::kMaxPoints) return 1;
-  for (float& f : m_slots) r.F32(&f);
   // A block whose chain count is not the chain's is damaged.
-  if (!r.Bytes(m_block, sizeof m_block) || !CutBlockFits(m_block) || RecI16(m_block, CutRec::kChainCount) != n)
+  if (!TransferMarkChain(r, n, m_slots, m_block) || !CutBlockFits(m_block) ||
+      RecI16(m_block, CutRec::kChainCount) != n)
     return 1;
   m_state = n;
   return 0;
 }
 
-bool CGeomMarkChain::WriteBody(CRecordWriter& w) const {
-  w.I16(m_state);
-  for (float f : m_slots) w.F32(f);
-  return w.Bytes(m_block, sizeof m_block);
-}
+bool CGeomMarkChain::WriteBody(CRecordWriter& w) const { return TransferMarkChain(w, m_state, m_slots, m_block); }

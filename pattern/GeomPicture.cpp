@@ -46,27 +46,39 @@ void CGeomType42::FitFrame() {
   }
 }
 
+namespace {
+// The picture's record: its frame points (two of three in old streams), the image's
+// byte count and the image. The block holds the count in front of the image.
+template <class Io, class F, size_t N, class Block>
+bool TransferPicture(Io& io, F (&frame)[N], Block& block, bool old) {
+  TransferFloats(io, frame, old ? 4 : N);
+  int32_t s = 0;
+  if constexpr (!Io::kReading) s = RecI32(block.data(), PictureRec::kByteCount);
+  if (!io.Value(&s)) return false;
+  if constexpr (Io::kReading) {
+    if (s < 0 || s > kMaxEmbeddedFileBytes || !io.Need(s)) return false;
+    block.assign(PictureRec::kBytes + size_t(s), 0);
+    RecSetI32(block.data(), PictureRec::kByteCount, s);
+  } else if (s < 0 || block.size() != PictureRec::kBytes + size_t(s)) {
+    return io.Fail();
+  }
+  return io.Bytes(block.data() + PictureRec::kBytes, size_t(s));
+}
+}  // namespace
+
 int16_t CGeomType42::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
   const bool old = ver.v < GeomVersion::kPictureThirdPoint;
-  ReadPoints(r, old ? 4 : 6);
+  if (!TransferPicture(r, m_p, m_block, old)) return 1;
   if (old) {
     m_p[4] = m_p[2];
     m_p[5] = m_p[1];
   }
-  int32_t s = 0;
-  if (!r.I32(&s)) return 1;
-  if (s < 0 || s > kMaxEmbeddedFileBytes || !r.Need(s)) return 1;
-  m_block.assign(PictureRec::kBytes + size_t(s), 0);
-  RecSetI32(m_block.data(), PictureRec::kByteCount, s);
-  if (!r.Bytes(m_block.data() + PictureRec::kBytes, size_t(s))) return 1;
   m_state = 3;
   if (old) FitFrame();
   return 0;
 }
 
-bool CGeomType42::WriteBody(CRecordWriter& w) const {
-  return WritePoints(w) && w.Bytes(m_block.data(), m_block.size());
-}
+bool CGeomType42::WriteBody(CRecordWriter& w) const { return TransferPicture(w, m_p, m_block, false); }
 
 // ---------------------------------------------------------------------------
 // Drawing block.
@@ -77,37 +89,41 @@ size_t CGeomType43::BlockBytes(const uint8_t* block) const {
   return DrawBlock::kHeaderSize + size_t(m) * DrawBlock::kSubSize;
 }
 
-int16_t CGeomType43::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
+namespace {
+// The drawing block's record: its frame points, the header fields, then each
+// sub-record. A read grows the block one sub-record at a time, so that only what
+// the stream holds is allocated.
+template <class Io, class F, size_t N, class Block>
+bool TransferDrawBlock(Io& io, F (&frame)[N], Block& block, const GeomReadVersion& ver) {
   using namespace DrawBlock;
-  ReadPoints(r);
+  TransferFloats(io, frame);
   uint8_t header[kHeaderSize] = {};
-  r.I32To(header, kValue);
-  r.I32To(header, kCount);
-  r.I16To(header, kMirror);
-  if (!r.I32To(header, kAngle)) return 1;
+  if constexpr (!Io::kReading) std::memcpy(header, block.data(), kHeaderSize);
+  io.I32At(header, kValue);
+  io.I32At(header, kCount);
+  io.I16At(header, kMirror);
+  if (!io.I32At(header, kAngle)) return false;
   const int32_t m = RecI32(header, kCount);
-  if (m < 0 || m > kMaxSubRecords || !r.Need(int64_t(m) * kMinSubRecordStreamBytes)) return 1;
-  m_block.assign(kHeaderSize, 0);
-  std::memcpy(m_block.data(), header, kHeaderSize);
-  // Grown one sub-record at a time, so that only what the stream holds is allocated.
-  for (int32_t i = 0; i < m; ++i) {
-    m_block.resize(m_block.size() + kSubSize, 0);
-    if (!ReadDrawSubRecord(r, m_block.data() + m_block.size() - kSubSize, ver)) return 1;
+  if constexpr (Io::kReading) {
+    if (m < 0 || m > kMaxSubRecords || !io.Need(int64_t(m) * kMinSubRecordStreamBytes)) return false;
+    block.assign(header, header + kHeaderSize);
   }
+  for (int32_t i = 0; i < m && io.Ok(); ++i) {
+    if constexpr (Io::kReading) block.resize(block.size() + kSubSize, 0);
+    if (!DrawSubRecordIo(io, block.data() + kHeaderSize + size_t(i) * kSubSize, ver)) return false;
+  }
+  return io.Ok();
+}
+}  // namespace
+
+int16_t CGeomType43::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
+  if (!TransferDrawBlock(r, m_p, m_block, ver)) return 1;
   m_state = 2;
   return 0;
 }
 
 bool CGeomType43::WriteBody(CRecordWriter& w) const {
-  using namespace DrawBlock;
-  const uint8_t* block = m_block.data();
-  if (BlockBytes(block) != m_block.size()) return w.Fail();
-  WritePoints(w);
-  w.I32From(block, kValue);
-  w.I32From(block, kCount);
-  w.I16From(block, kMirror);
-  w.I32From(block, kAngle);
-  const int32_t m = RecI32(block, kCount);
-  for (int32_t i = 0; i < m && w.Ok(); ++i) WriteDrawSubRecord(w, block + kHeaderSize + size_t(i) * kSubSize);
-  return w.Ok();
+  // A count the block does not hold would not read back.
+  if (BlockBytes(m_block.data()) != m_block.size()) return w.Fail();
+  return TransferDrawBlock(w, m_p, m_block, GeomReadVersion{});
 }

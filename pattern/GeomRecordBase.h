@@ -55,15 +55,6 @@ class CRecordGeom : public CShapeGeom {
   explicit CRecordGeom(int16_t type) : CShapeGeom(type) {}
   float* KernelPoints() override { return m_p; }
   void* KernelData() override { return m_rec; }
-  bool ReadPoints(CRecordReader& r) {
-    for (float& f : m_p) r.F32(&f);
-    return r.Ok();
-  }
-  bool WritePoints(CRecordWriter& w) const {
-    for (float f : m_p) w.F32(f);
-    return w.Ok();
-  }
-
   float m_p[Floats] = {};
   uint8_t m_rec[N] = {};
 };
@@ -110,15 +101,6 @@ class CBlockGeom : public CShapeGeom {
   virtual size_t BlockBytes(const uint8_t* block) const = 0;
   float* KernelPoints() override { return m_p; }
   void* KernelData() override { return m_block.empty() ? nullptr : m_block.data(); }
-  bool ReadPoints(CRecordReader& r, size_t floats = Floats) {
-    for (size_t i = 0; i < floats; ++i) r.F32(&m_p[i]);
-    return r.Ok();
-  }
-  bool WritePoints(CRecordWriter& w) const {
-    for (float f : m_p) w.F32(f);
-    return w.Ok();
-  }
-
   float m_p[Floats] = {};
   std::vector<uint8_t> m_block;
 };

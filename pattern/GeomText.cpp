@@ -7,15 +7,27 @@
 namespace {
 // Grain line ends closer than this in both x and y make no grain line.
 constexpr float kSamePoint = 0.005f;
+
+// The text's record: its anchor, then the text record's fields.
+template <class Io, class F, size_t N, class R>
+bool TransferText(Io& io, F (&anchor)[N], R* rec) {
+  return TransferFloats(io, anchor) && TextFieldsIo(io, rec);
+}
+
+// The piece information's record: its three points, then the piece record.
+template <class Io, class F, size_t N, class R>
+bool TransferPieceInfo(Io& io, F (&points)[N], R* rec, const GeomReadVersion& ver) {
+  return TransferFloats(io, points) && PieceRecordIo(io, rec, ver);
+}
 }  // namespace
 
 int16_t CGeomText::ReadBody(CRecordReader& r, const GeomReadVersion&) {
-  if (!ReadPoints(r) || !ReadTextFields(r, m_rec)) return 1;
+  if (!TransferText(r, m_p, m_rec)) return 1;
   m_state = 1;
   return 0;
 }
 
-bool CGeomText::WriteBody(CRecordWriter& w) const { return WritePoints(w) && WriteTextFields(w, m_rec); }
+bool CGeomText::WriteBody(CRecordWriter& w) const { return TransferText(w, m_p, m_rec); }
 
 // ---------------------------------------------------------------------------
 
@@ -49,11 +61,9 @@ int16_t CGeomPieceInfo::SetPoints(const float* points, const void* second) {
 }
 
 int16_t CGeomPieceInfo::ReadBody(CRecordReader& r, const GeomReadVersion& ver) {
-  if (!ReadPoints(r) || !ReadPieceRecord(r, m_rec, ver)) return 1;
+  if (!TransferPieceInfo(r, m_p, m_rec, ver)) return 1;
   m_state = 3;
   return 0;
 }
 
-bool CGeomPieceInfo::WriteBody(CRecordWriter& w) const {
-  return WritePoints(w) && WritePieceRecord(w, m_rec);
-}
+bool CGeomPieceInfo::WriteBody(CRecordWriter& w) const { return TransferPieceInfo(w, m_p, m_rec, GeomReadVersion{}); }

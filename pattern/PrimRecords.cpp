@@ -70,7 +70,7 @@ bool CRecordWriter::I32(int32_t v, const char*) {
   return Bytes(b, 4);
 }
 bool CRecordWriter::F32(float v, const char*) { return I32(std::bit_cast<int32_t>(v)); }
-bool CRecordWriter::F32s(const float* v, size_t n) {
+bool CRecordWriter::F32s(const float* v, size_t n, const char*) {
   if (m_w != nullptr && m_ok) {
     m_w->WriteF32s(v, n);
     return true;

@@ -121,6 +121,10 @@ class CRecordReader {
   bool Refuse(const char* field, int line) { return Fail(field, line); }
   // A 16-bit value at rec + off that is not stored but implied (old forms).
   void Imply16(uint8_t* rec, size_t off, int16_t v) { RecSetI16(rec, off, v); }
+  // Transfer calls for a primitive's own members.
+  bool Value(int16_t* v, const char* field = "") { return I16(v, field); }
+  bool Value(int32_t* v, const char* field = "") { return I32(v, field); }
+  bool Value(float* v, const char* field = "") { return F32(v, field); }
 
  private:
   CByteReader* m_r;
@@ -143,7 +147,7 @@ class CRecordWriter {
   bool I16(int16_t v, const char* = "");
   bool I32(int32_t v, const char* = "");
   bool F32(float v, const char* = "");
-  bool F32s(const float* v, size_t n);  // n floats in a row
+  bool F32s(const float* v, size_t n, const char* = "");  // n floats in a row
   bool U8(uint8_t v, const char* = "") { return Bytes(&v, 1); }
   bool BytesFrom(const uint8_t* rec, size_t off, size_t n) { return Bytes(rec + off, n); }
   bool I16From(const uint8_t* rec, size_t off) { return Bytes(rec + off, 2); }
@@ -172,12 +176,23 @@ class CRecordWriter {
   }
   bool Refuse(const char*, int) { return Fail(); }
   void Imply16(const uint8_t*, size_t, int16_t) {}
+  bool Value(const int16_t* v, const char* = "") { return I16(*v); }
+  bool Value(const int32_t* v, const char* = "") { return I32(*v); }
+  bool Value(const float* v, const char* = "") { return F32(*v); }
 
  private:
   CFileStream& m_stream;
   CByteWriter* m_w;  // the stream's in-memory bytes, when it has them
   bool m_ok = true;
 };
+
+// The first n of a primitive's floats, read into it or written from it (F is float
+// or const float).
+template <class Io, class F, size_t N>
+bool TransferFloats(Io& io, F (&p)[N], size_t n = N) {
+  for (size_t i = 0; i < n && i < N; ++i) io.Value(&p[i]);
+  return io.Ok();
+}
 
 // ---------------------------------------------------------------------------
 // Serializers of the records' stream forms. Each returns true when done; a reader
@@ -224,6 +239,33 @@ bool StyleDataFits(int16_t code, const uint8_t* data);
 // Drawing-block sub-record (its type, data, geometry and style fields).
 bool ReadDrawSubRecord(CRecordReader& r, uint8_t* sub, const GeomReadVersion& ver);
 bool WriteDrawSubRecord(CRecordWriter& w, const uint8_t* sub);
+
+// The serializers above by one name for both ways, for the primitives' record
+// transfers (a writer writes the current form whatever the version says).
+inline bool TextFieldsIo(CRecordReader& r, uint8_t* rec) { return ReadTextFields(r, rec); }
+inline bool TextFieldsIo(CRecordWriter& w, const uint8_t* rec) { return WriteTextFields(w, rec); }
+inline bool SymbolRecordIo(CRecordReader& r, uint8_t* rec, bool style3) { return ReadSymbolRecord(r, rec, style3); }
+inline bool SymbolRecordIo(CRecordWriter& w, const uint8_t* rec, bool style3) {
+  return WriteSymbolRecord(w, rec, style3);
+}
+inline bool PieceRecordIo(CRecordReader& r, uint8_t* rec, const GeomReadVersion& ver) {
+  return ReadPieceRecord(r, rec, ver);
+}
+inline bool PieceRecordIo(CRecordWriter& w, const uint8_t* rec, const GeomReadVersion&) {
+  return WritePieceRecord(w, rec);
+}
+inline bool FillRecordIo(CRecordReader& r, std::vector<uint8_t>* block, const GeomReadVersion& ver) {
+  return ReadFillRecord(r, block, ver);
+}
+inline bool FillRecordIo(CRecordWriter& w, const std::vector<uint8_t>* block, const GeomReadVersion&) {
+  return WriteFillRecord(w, block->data());
+}
+inline bool DrawSubRecordIo(CRecordReader& r, uint8_t* sub, const GeomReadVersion& ver) {
+  return ReadDrawSubRecord(r, sub, ver);
+}
+inline bool DrawSubRecordIo(CRecordWriter& w, const uint8_t* sub, const GeomReadVersion&) {
+  return WriteDrawSubRecord(w, sub);
+}
 
 // Link records. A kind-38 record of the old 48-byte form becomes the 56-byte
 // form; `curve` tells how its factors are set.
