@@ -3,14 +3,13 @@
 // machine's own limit in the same run: a plain write and fsync, and a plain read,
 // of the same bytes. Rates in bytes per second (MB/s in the report).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FileBenchKit.h"
 #include "base/FileStream.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
@@ -31,21 +30,6 @@ const CMarkerFile& Marker() {
   return *file;
 }
 
-std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
-
-std::vector<char> ReadAll(const std::string& path) {
-  std::vector<char> bytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  char chunk[1 << 16];
-  for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
-  ::close(fd);
-  return bytes;
-}
-
 const std::string& SavedMarker() {
   static const std::string path = [] {
     const std::string p = TempPath("vk_bench_marker.pxm");
@@ -53,11 +37,6 @@ const std::string& SavedMarker() {
     return p;
   }();
   return path;
-}
-
-void SetFileCounters(benchmark::State& state, size_t size) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
-  state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
 void BM_SaveMarker(benchmark::State& state) {
@@ -70,23 +49,7 @@ void BM_SaveMarker(benchmark::State& state) {
 BENCHMARK(BM_SaveMarker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The limit a save is measured against: the same bytes written and flushed to disk.
-void BM_PlainWriteFsync(benchmark::State& state) {
-  const std::vector<char> bytes = ReadAll(SavedMarker());
-  const std::string path = TempPath("vk_bench_marker_plain.bin");
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (w <= 0) break;
-      done += static_cast<size_t>(w);
-    }
-    if (fd < 0 || done != bytes.size() || ::fsync(fd) != 0) state.SkipWithError("the write failed");
-    if (fd >= 0) ::close(fd);
-  }
-  SetFileCounters(state, bytes.size());
-  std::remove(path.c_str());
-}
+void BM_PlainWriteFsync(benchmark::State& state) { RunPlainWriteFsync(state, SavedMarker()); }
 BENCHMARK(BM_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadMarker(benchmark::State& state) {
@@ -103,16 +66,7 @@ void BM_LoadMarker(benchmark::State& state) {
 BENCHMARK(BM_LoadMarker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The limit a load is measured against: the same bytes read whole from the file.
-void BM_PlainRead(benchmark::State& state) {
-  const std::string& path = SavedMarker();
-  size_t size = 0;
-  for (auto _ : state) {
-    const std::vector<char> bytes = ReadAll(path);
-    benchmark::DoNotOptimize(bytes.data());
-    size = bytes.size();
-  }
-  SetFileCounters(state, size);
-}
+void BM_PlainRead(benchmark::State& state) { RunPlainRead(state, SavedMarker()); }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -4,15 +4,14 @@
 // read, of the same bytes. Then loading one long layer piece at growing sizes
 // (its growth should be linear), and the peak heap a load takes per byte of file.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FileBenchKit.h"
 #include "base/FileStream.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
@@ -75,21 +74,6 @@ const GeneratedPattern& Pattern() {
   return pattern;
 }
 
-std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-}
-
-std::vector<char> ReadAll(const std::string& path) {
-  std::vector<char> bytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  char chunk[1 << 16];
-  for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
-  ::close(fd);
-  return bytes;
-}
-
 // The pattern's file, saved once for the benchmarks that read it or its bytes.
 const std::string& SavedPattern() {
   static const std::string path = [] {
@@ -98,11 +82,6 @@ const std::string& SavedPattern() {
     return p;
   }();
   return path;
-}
-
-void SetFileCounters(benchmark::State& state, size_t size) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
-  state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
 void BM_SavePattern(benchmark::State& state) {
@@ -116,23 +95,7 @@ void BM_SavePattern(benchmark::State& state) {
 BENCHMARK(BM_SavePattern)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The limit a save is measured against: the same bytes written and flushed to disk.
-void BM_PlainWriteFsync(benchmark::State& state) {
-  const std::vector<char> bytes = ReadAll(SavedPattern());
-  const std::string path = TempPath("vk_bench_plain.bin");
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (w <= 0) break;
-      done += static_cast<size_t>(w);
-    }
-    if (fd < 0 || done != bytes.size() || ::fsync(fd) != 0) state.SkipWithError("the write failed");
-    if (fd >= 0) ::close(fd);
-  }
-  SetFileCounters(state, bytes.size());
-  std::remove(path.c_str());
-}
+void BM_PlainWriteFsync(benchmark::State& state) { RunPlainWriteFsync(state, SavedPattern()); }
 BENCHMARK(BM_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heap a load holds at its peak, in bytes: the file's bytes and the objects
@@ -163,16 +126,7 @@ void BM_LoadPattern(benchmark::State& state) {
 BENCHMARK(BM_LoadPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The limit a load is measured against: the same bytes read whole from the file.
-void BM_PlainRead(benchmark::State& state) {
-  const std::string& path = SavedPattern();
-  size_t size = 0;
-  for (auto _ : state) {
-    const std::vector<char> bytes = ReadAll(path);
-    benchmark::DoNotOptimize(bytes.data());
-    size = bytes.size();
-  }
-  SetFileCounters(state, size);
-}
+void BM_PlainRead(benchmark::State& state) { RunPlainRead(state, SavedPattern()); }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One piece, one size, one layer: a single layer piece of n elements.

@@ -253,8 +253,10 @@ int16_t CDevicePainter::DrawArc(const float* arc) {
   int i = 0;
   while (i < kArcStepCount && !(e < 8.0f * static_cast<float>(1 << i))) ++i;
   const float step = kArcSteps[std::min(i, kArcStepCount - 1)] * kTwoPi / 360.0f;
-  int n = static_cast<int>(std::trunc(std::trunc(sweep / step + 0.5f) * 2.5f));
-  n = std::clamp(n, kMinArcChords, kMaxArcChords);
+  // Held to the chord limits before it becomes an integer: a stored sweep of any
+  // size must not overflow the count.
+  const float chords = std::trunc(std::trunc(sweep / step + 0.5f) * 2.5f);
+  const int n = chords < kMinArcChords ? kMinArcChords : chords > kMaxArcChords ? kMaxArcChords : static_cast<int>(chords);
   std::vector<FPoint> p(static_cast<size_t>(n) + 1);
   const float start = arc[3] * kTwoPi / 360.0f;
   float ox = radius * std::cos(start), oy = radius * std::sin(start);

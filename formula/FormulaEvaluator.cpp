@@ -433,18 +433,28 @@ FormulaError CFormula::CloseParenthesis() {
   return m_operands.Push(value) ? FormulaError::kNone : FormulaError::kStackFull;
 }
 
-FormulaError CFormula::CallFunction(CCommandContext* context) {
-  const int argc = CountArguments();
+bool FormulaNameMatches(const char* text, const char name[5], size_t n) {
+  // Names are kept as four bytes padded with zeros, not as C strings.
+  char padded[4] = {};
+  for (size_t k = 0; k < n && k < sizeof padded && text[k]; ++k) padded[k] = text[k];
+  return std::memcmp(padded, name, n < sizeof padded ? n : sizeof padded) == 0;
+}
+
+const FormulaToken* CFormula::CallName(int* argc) const {
+  *argc = CountArguments();
   const int marker = m_operands.TopMarker();
-  if (argc < 0 || marker < 1) return FormulaError::kUnknownFunction;
+  if (*argc < 0 || marker < 1) return nullptr;
   const FormulaToken& name = m_operands.At(marker - 1);
-  if (name.kind != FormulaTokenKind::kFunction) return FormulaError::kUnknownFunction;
-  for (int f = 0; f < static_cast<int>(MathFunction::kCount); ++f) {
-    // Names are kept as four bytes padded with zeros, not as C strings.
-    char padded[4] = {};
-    for (size_t k = 0; k < sizeof padded && kMathFunctions[f].text[k]; ++k) padded[k] = kMathFunctions[f].text[k];
-    if (std::memcmp(padded, name.name, 4) == 0) return EvalMathFunction(static_cast<MathFunction>(f), argc);
-  }
+  return name.kind == FormulaTokenKind::kFunction ? &name : nullptr;
+}
+
+FormulaError CFormula::CallFunction(CCommandContext* context) {
+  int argc = 0;
+  const FormulaToken* name = CallName(&argc);
+  if (name == nullptr) return FormulaError::kUnknownFunction;
+  for (int f = 0; f < static_cast<int>(MathFunction::kCount); ++f)
+    if (FormulaNameMatches(kMathFunctions[f].text, name->name, 4))
+      return EvalMathFunction(static_cast<MathFunction>(f), argc);
   return ParseKeyword(context);
 }
 
@@ -481,8 +491,6 @@ FormulaError CFormula::EvalMathFunction(MathFunction f, int argc) {
 }
 
 // -- hooks of the derived evaluators
-
-FormulaError CFormula::ParseKeyword(CCommandContext* context) { return ParseOperation(context); }
 
 FormulaError CFormula::Assign(CCommandContext* /*context*/) { return FormulaError::kNone; }
 

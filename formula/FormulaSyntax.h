@@ -1,6 +1,7 @@
 // The formula language's fixed tables: operators, math functions and error kinds,
 // each written once so that codes, texts and priorities cannot drift apart.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Operators: X(name, code, character, priority). Codes are those stored with token
@@ -58,6 +59,59 @@ struct MathFunctionInfo {
 };
 const MathFunctionInfo& GetMathFunctionInfo(MathFunction f);
 
+// Keyword functions: X(name, text, arguments). A name matches by its first three
+// characters. Value functions give one number; point functions leave a point's x
+// and y as two numbers, so a point function counts as two arguments. Argument
+// counts are stack entries; -1: X and Y take 2 in construction mode, 1 point symbol
+// in grading mode.
+#define VK_FORMULA_VALUE_FUNCTIONS(X) \
+  X(kX, "X", -1)                      \
+  X(kY, "Y", -1)                      \
+  X(kDis, "DIS", 4)                   \
+  X(kXds, "XDS", 4)                   \
+  X(kYds, "YDS", 4)                   \
+  X(kAng, "ANG", 4)                   \
+  X(kLen, "LEN", 1)                   \
+  X(kLnp, "LNP", 5)                   \
+  X(kIse, "ISE", 5) /* reserved: refused until its meaning is settled */ \
+  X(kRx, "RX", 1)                     \
+  X(kRy, "RY", 1)
+
+#define VK_FORMULA_POINT_FUNCTIONS(X) \
+  X(kEnd, "END", 3) /* element, end k, distance n from end k */         \
+  X(kMid, "MID", 3) /* element, end k, n beyond the middle from end k */ \
+  X(kInt, "INT", 3) /* element 1, element 2, ratio along element 2 */   \
+  X(kPrj, "PRJ", 2) /* element, ratio from its start */                 \
+  X(kRat, "RAT", 3) /* element, end k, ratio from end k */              \
+  X(kDxy, "DXY", 3) /* point p (0: the base point), dx, dy */           \
+  X(kFix, "FIX", 2)                                                      \
+  X(kFrm, "FRM", 2) /* fractions u, v of the context's frame */         \
+  X(kCrv, "CRV", 2)                                                      \
+  X(kLst, "LST", 2)                                                      \
+  X(kPnt, "PNT", 1) /* pattern point p */                                \
+  X(kVrf, "VRF", 4) /* x, y, dx, dy */                                   \
+  X(kVrd, "VRD", 5) /* x1, y1, x2, y2, distance from the first */        \
+  X(kVre, "VRE", 5) /* x, y, element, end k, n beyond the foot */        \
+  X(kVrc, "VRC", 5) /* as VRD, n beyond the middle */                    \
+  X(kVrr, "VRR", 6) /* as VRD, q + r times their distance */
+
+enum class ValueFunction : int8_t {
+#define VK_FORMULA_KEYWORD_ENUM(name, text, arguments) name,
+  VK_FORMULA_VALUE_FUNCTIONS(VK_FORMULA_KEYWORD_ENUM) kCount
+};
+enum class PointFunction : int8_t { VK_FORMULA_POINT_FUNCTIONS(VK_FORMULA_KEYWORD_ENUM) kCount };
+#undef VK_FORMULA_KEYWORD_ENUM
+
+struct KeywordInfo {
+  const char* text;
+  int arguments;  // -1: by mode (X and Y)
+};
+// Whether a function name token (four bytes, zero-padded) matches a table's text in
+// its first n characters.
+bool FormulaNameMatches(const char* text, const char name[5], size_t n);
+const KeywordInfo& GetValueFunctionInfo(ValueFunction f);
+const KeywordInfo& GetPointFunctionInfo(PointFunction f);
+
 // Why an evaluation stopped; the value returned with an error is 0. Each kind has the interface text kFormulaErrorTextBase + its value.
 enum class FormulaError : int16_t {
   kNone = 0,
@@ -88,6 +142,7 @@ enum class FormulaError : int16_t {
   kUnknownFunction,      // "FOO(1)"
   kMissingElement,       // "LEN(E999)": the element does not exist
   kNestingTooDeep,       // a function evaluating texts within texts beyond the limit
+  kNoPoint,              // "INT(E1,E2,0)" for parallel lines: no point is constructed
   kCount
 };
 

@@ -97,6 +97,38 @@ class CPatternModel : public CObject {
   // kind 39, mode 0 or 2 clears the links of kind 38. 0.
   int16_t ClearLayerRelations(CElementPainter* painter, int16_t mode, int32_t pieceId, int32_t layer);
 
+  // ---- layer moves, piece references, selection transforms (PatternModelMoves.cpp)
+  // Layer above 1: the layer piece of that layer, nothing moved. Layer 0 or 1: the
+  // elements (packed ids) and the two-arm marks on them go to a layer of their own
+  // (a new one in the master piece, else the layer of the master piece's instance of
+  // the first); points they share with elements that stay are split, the copy on the
+  // new layer, and in the current piece a split grade point gets the rule
+  // "P<new>=mov(P<new>,x(P<old>),y(P<old>))". The target's layer piece; null for no
+  // ids or when no target layer can be made.
+  CLayerPiece* MoveElementsToLayer(int32_t pieceId, int32_t layer, const int32_t* ids, int count);
+  // The first piece attribute element (type 36) of the layer piece keeps a copy of
+  // its three reference points. 0, or 1 without the layer piece.
+  int16_t RecordPieceReference(int32_t pieceId, int32_t layer);
+  // The layer goes back (mirrored when its reference triangle was turned over,
+  // turned and moved) so that each recorded piece attribute's present reference
+  // points lie on the recorded ones; the copy is then cleared. 0, or 1 without the
+  // layer piece.
+  int16_t ApplyPieceReference(int32_t pieceId, int32_t layer);
+  // A selection of element numbers of one piece: whole layers go as layers, the
+  // rest element by element.
+  struct SelectionRequest {
+    CElementPainter* painter = nullptr;
+    int32_t pieceId = 0;
+    FPoint p1, p2;       // move: from, to; rotate: p1.x the angle, p2 the centre; mirror: the axis
+    int16_t mode = 1;    // mirror: 1 the horizontal axis through p1, else the vertical one
+    CIntArray numbers;
+  };
+  int16_t MoveSelection(const SelectionRequest& request);    // 0, 1 without pattern data
+  int16_t RotateSelection(const SelectionRequest& request);
+  int16_t MirrorSelection(const SelectionRequest& request);
+  // Mirrored in the line through points[0] and points[1].
+  int16_t MirrorSelectionAlt(CElementPainter* painter, int32_t pieceId, const FPoint points[2], const CIntArray& numbers);
+
  protected:
   CIntArray m_list;  // kept for the derived levels
 
@@ -107,6 +139,10 @@ class CPatternModel : public CObject {
   int32_t ResolveNumber(int32_t oldNumber, int32_t number);
   void EnterInCheckedPieces(int32_t pieceId, int32_t layer, int32_t number);
   int32_t UpdateParts(int16_t flags, int32_t id, CShape& shape);
+  // The selection split into whole layers and the remaining elements, both
+  // transformed with the container's kind and points.
+  int16_t TransformSelection(CElementPainter* painter, int32_t pieceId, const CIntArray& numbers, int16_t kind,
+                             const FPoint& p, const FPoint& q, bool layersOneByOne);
   // A kind-38 link of the shape gets both build states reset and is stored again.
   void ResetAttachLink(int32_t id, CShape& shape);
   void NoteChanged(int32_t number);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/ArcChords.h"
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
@@ -17,47 +18,10 @@
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kFullTurn = 6.2831855f;
+// Outlines cut arcs at 10 size units a centimetre.
+constexpr float kOutlineSizePerCm = 10;
 
-// Arc flattening: the base step in degrees for radius x 10 below each threshold.
-constexpr float kRadiusThresholds[14] = {8,    16,   32,   64,   128,   256,   512,
-                                         1024, 2048, 4096, 8192, 16384, 32768, 65536};
-constexpr float kBaseSteps[14] = {90, 60, 45, 30, 22.5f, 18, 12, 10, 6, 4.5f, 3.6f, 2, 1.5f, 1};
-constexpr int kArcPointsMin = 40;
-constexpr int kArcPointsMax = 5000;
-
-float BaseArcStep(float radius) {
-  float p = radius * 10;
-  if (p > 65536) p = 65536;
-  for (int i = 0; i < 14; ++i)
-    if (p < kRadiusThresholds[i]) return kBaseSteps[i];
-  return kBaseSteps[13];
-}
-
-std::vector<FPoint> FlattenArc(const ArcRecord& arc) {
-  float sweep = (arc.endAngle - arc.startAngle) * kDegToRad;
-  if (!(arc.endAngle > arc.startAngle)) sweep += kFullTurn;
-  const float step = BaseArcStep(arc.radius) * kDegToRad;
-  const double steps = std::round(sweep / step);
-  int n = static_cast<int>(2.5 * steps);
-  if (n <= kArcPointsMin) n = kArcPointsMin;
-  if (n > kArcPointsMax) n = kArcPointsMax;
-  // Turning the radius vector keeps the points on the circle without a sine per point.
-  const double turn = static_cast<double>(sweep) / n;
-  const double c = std::cos(turn), s = std::sin(turn);
-  double vx = arc.radius * std::cos(arc.startAngle * static_cast<double>(kDegToRad));
-  double vy = arc.radius * std::sin(arc.startAngle * static_cast<double>(kDegToRad));
-  std::vector<FPoint> out;
-  out.reserve(n + 1);
-  for (int k = 0; k <= n; ++k) {
-    out.push_back(geom::MakePoint(arc.cx + vx, arc.cy + vy));
-    const double x = vx * c - vy * s;
-    vy = vx * s + vy * c;
-    vx = x;
-  }
-  return out;
-}
+std::vector<FPoint> FlattenArc(const ArcRecord& arc) { return ArcChordPoints(arc, arc.radius * kOutlineSizePerCm); }
 
 std::vector<FPoint> SmoothedCourse(const FPoint* points, int n) {
   std::vector<FPoint> out(static_cast<size_t>(n) * 8 + 1);

@@ -3,6 +3,7 @@
 // It owns its layers and styles; after loading it links every placed piece to the
 // style piece it was made from.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "marker/MarkerStyle.h"
@@ -129,4 +130,8 @@ class CMarkerFile : public CObject {
   CMarkerLayerList m_layers;
   int32_t m_currentStyle = 0;
   CMarkerStyleList m_styles;
+  // The size of the file last read or written: a save reserves about that much at
+  // once, since growing a buffer of megabytes step by step copies and faults it in
+  // again each time.
+  mutable size_t m_sizeHint = 0;
 };

@@ -551,8 +551,12 @@ int CMarkerFile::WriteAll(CFileStream& stream) const {
     for (int k = 0; k < pieces.GetCount(); ++k)
       if (pieces.GetAt(k)->HasUpperLayerFlags()) versions.stylePiece = CMarkerVersions::kStylePieceAllLayerFlags;
   }
+  CByteWriter* bytes = stream.Writer();
+  const size_t start = bytes ? bytes->Size() : 0;
+  if (bytes) bytes->Reserve(start + m_sizeHint + m_sizeHint / 8);
   const int result = WriteVersions(stream, versions) || WriteSummary(stream) || WriteStyles(stream, versions) ||
                      WriteLayers(stream);
+  if (bytes && result == 0) m_sizeHint = bytes->Size() - start;
   return result ? 1 : 0;
 }
 
@@ -561,6 +565,7 @@ int CMarkerFile::ReadAll(CFileStream& stream) {
   if (ReadVersions(stream, versions) || ReadSummary(stream) || ReadStyles(stream, versions) ||
       ReadLayers(stream, versions))
     return 1;
+  m_sizeHint = MarkerRead::ReaderOf(stream)->Size();
   return 0;
 }
 

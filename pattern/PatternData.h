@@ -180,6 +180,15 @@ class CPatternData : public CObject {
   // The geometry change of a re-evaluation: new points, no moving of old ones.
   int16_t ReplaceElementGeometry(int32_t pieceId, int32_t id, const CShape& shape);
   int16_t MoveElementToLayer(int32_t pieceId, int32_t number, int32_t layer);
+  // The instance alone onto the layer, its point links and points left as they are
+  // (the editing model's layer move splits the points itself).
+  // *removed: whether it was taken out of a layer piece first.
+  int16_t MoveInstanceToLayer(int32_t pieceId, int32_t number, int32_t layer, bool* removed = nullptr);
+  // Journalled point-table edits for the editing model (codes 8, 9, 1, 30).
+  void AttachPointElement(int32_t pieceId, int32_t point, int32_t element);
+  void DetachPointElement(int32_t pieceId, int32_t point, int32_t element);
+  int32_t AddNumberedPoint(int32_t pieceId, int32_t layer, float x, float y);  // highest + 1
+  int16_t SetElementPointLinks(int32_t pieceId, int32_t number, int count, const int32_t links[2]);  // 0, 1
   int16_t RemoveFromLayerPiece(int32_t pieceId, int32_t number);
   int16_t DeleteElement(int32_t pieceId, int32_t number);
   // layer < 0: the highest layer; 0: a new layer above it. The layer number used.

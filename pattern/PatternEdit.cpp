@@ -556,12 +556,10 @@ int16_t CPatternData::MoveElementToLayer(int32_t pieceId, int32_t number, int32_
   CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
   if (!instance || !FindLayerPiece(pieceId, layer)) return 1;
   CIntArray oldPoints;
-  if (RemoveFromLayerPiece(pieceId, number) == 0) m_pointTable.GetObjectPoints(pieceId, number, oldPoints);
-  // Taking the instance out may have taken the piece off its layer, when that was
-  // the target layer: the piece goes back on it.
-  if (!FindLayerPiece(pieceId, layer)) AddPieceToLayer(pieceId, layer);
-  CLayerPiece* target = FindLayerPiece(pieceId, layer);
-  if (!target || target->AddElement(instance) != 1) return 1;
+  m_pointTable.GetObjectPoints(pieceId, number, oldPoints);
+  bool removed = false;
+  if (MoveInstanceToLayer(pieceId, number, layer, &removed) != 0) return 1;
+  if (!removed) oldPoints.RemoveAll();  // an instance on no layer piece had no points to leave
   for (int i = 0; i < oldPoints.GetSize(); ++i) ReleasePoint(*this, pieceId, oldPoints.GetAt(i), number);
 
   float at[4] = {};
@@ -570,14 +568,47 @@ int16_t CPatternData::MoveElementToLayer(int32_t pieceId, int32_t number, int32_
   for (int i = 0; i < count; ++i)
     links[i] = PlacePoint(*this, pieceId, layer, number, at[2 * i], at[2 * i + 1], m_autoAttach == 1);
   ChangeLinks(*this, *instance, count, links);
+  if (m_autoAttach == 1) AttachHitPoints(*this, pieceId, layer, number, *instance);
+  return 0;
+}
 
+int16_t CPatternData::MoveInstanceToLayer(int32_t pieceId, int32_t number, int32_t layer, bool* removed) {
+  CElement* element = FindElement(number);
+  CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+  if (!instance || !FindLayerPiece(pieceId, layer)) return 1;
+  const bool out = RemoveFromLayerPiece(pieceId, number) == 0;
+  if (removed != nullptr) *removed = out;
+  // Taking the instance out may have taken the piece off its layer, when that was
+  // the target layer: the piece goes back on it.
+  if (!FindLayerPiece(pieceId, layer)) AddPieceToLayer(pieceId, layer);
+  CLayerPiece* target = FindLayerPiece(pieceId, layer);
+  if (!target || target->AddElement(instance) != 1) return 1;
   auto record = std::make_unique<CJournalRecordOp45>();
   record->m_element = number;
   record->m_layer = instance->m_layerNumber;
   record->m_pieceId = pieceId;
   AddJournalRecord(std::move(record));
   instance->m_layerNumber = layer;
-  if (m_autoAttach == 1) AttachHitPoints(*this, pieceId, layer, number, *instance);
+  return 0;
+}
+
+void CPatternData::AttachPointElement(int32_t pieceId, int32_t point, int32_t element) {
+  Attach(*this, pieceId, point, element);
+}
+
+void CPatternData::DetachPointElement(int32_t pieceId, int32_t point, int32_t element) {
+  Detach(*this, pieceId, point, element);
+}
+
+int32_t CPatternData::AddNumberedPoint(int32_t pieceId, int32_t layer, float x, float y) {
+  return AddNewPoint(*this, pieceId, layer, x, y);
+}
+
+int16_t CPatternData::SetElementPointLinks(int32_t pieceId, int32_t number, int count, const int32_t links[2]) {
+  CElement* element = FindElement(number);
+  CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
+  if (!instance) return 1;
+  ChangeLinks(*this, *instance, count, links);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // under the element filter, the cache, marks, lines, dashes, arcs, curves and texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -66,6 +67,29 @@ TEST(DevicePainter, SizeColoursComeFromThePatternPalette) {
   f.painter.m_stylePrepared = 0;
   f.painter.PrepareShapeStyle(shape.get(), kDrawNormal);
   EXPECT_EQ(f.painter.CurrentRgb(), kBlack);
+}
+
+TEST(DevicePainter, PatternPaletteGivesEachSizeItsColour) {
+  PainterFixture f;
+  g_elementFilter.SetBackColor(kBlack);
+  CPatternData data;
+  data.SetSizeRange(2, 1);
+  data.GetPieceTable().AddPiece("Front");
+  const int32_t a = data.GetPieceIdAt(1), b = data.GetPieceIdAt(2);
+  data.SetPieceColor(a, 0x00FF00);
+  data.SetPieceColor(b, static_cast<int32_t>(kBlack));  // the background: its opposite is shown
+  uint32_t colours[50];
+  for (uint32_t& c : colours) c = 0x010203;
+  f.painter.SetPattern(&data, colours);
+  const auto& palette = f.painter.GetPalette();
+  ASSERT_EQ(palette.size(), static_cast<size_t>(std::max(a, b)) + 50);
+  EXPECT_EQ(palette[0], 0x010203u);
+  auto colourOf = [&](int32_t index) {
+    return GetPaletteColor(static_cast<int16_t>(index), palette.data(), static_cast<int>(palette.size()));
+  };
+  EXPECT_EQ(colourOf(a + 70), 0x00FF00u);
+  EXPECT_EQ(colourOf(b + 70), 0xFFFFFFu);
+  EXPECT_EQ(f.painter.GetPatternData(), &data);
 }
 
 // ---- dispatch and filter
@@ -278,6 +302,9 @@ TEST(DevicePainter, ArcChordCounts) {
        {0, 0, 3000, 0, 0}, 900},
       {"half circle at r = 40 pixels: e = 120, step 12 gives 38, raised to 40", {0, 0, 100, 100},
        {0, 0, 10, 10}, {5, 5, 4, 0, 180}, 40},
+      // A stored sweep this large once overflowed the chord count.
+      {"a sweep of 1e28 degrees is held to 5000 chords", {0, 0, 100, 100}, {0, 0, 10, 10}, {5, 5, 1, 0, 1e28f},
+       5000},
       {"full circle at e = 300: 12-degree step, 30 x 2.5 = 75", {0, 0, 1000, 1000}, {0, 0, 100, 100},
        {50, 50, 10, 0, 360}, 75},
   };

@@ -108,11 +108,14 @@ TEST(PolylineListTest, FindInBoxByInsidePointOrCrossing) {
   EXPECT_EQ(indices.get()[1], 2);
 
   const FPoint far[4] = {{100, 100}, {110, 110}, {110, 100}, {100, 110}};
-  int* none = reinterpret_cast<int*>(&list);  // not a block: must come back null
+  // A pointer the caller holds is not freed but replaced: it must come back null.
+  int* none = reinterpret_cast<int*>(&list);
   EXPECT_EQ(list.FindInBox(far, &none), 0);
   EXPECT_EQ(none, nullptr);
   CPolylineList empty;
+  none = reinterpret_cast<int*>(&list);
   EXPECT_EQ(empty.FindInBox(area, &none), 0);
+  EXPECT_EQ(none, nullptr);
 }
 
 CLengthMark* Mark(int32_t kind, float position, const char* first = "") {

@@ -31,7 +31,6 @@ constexpr size_t kFileVersionAt = 0;
 constexpr size_t kReservedAt = 4;  // the word and 40 bytes
 constexpr size_t kStylePieceVersionAt = 46;
 constexpr size_t kPlacedVersionAt = 50;
-constexpr size_t kLayerVersionAt = 58;
 constexpr size_t kShapeVersionsAt = 94;  // records 14 to 16
 constexpr size_t kSummaryAt = 106;
 constexpr size_t kStyleCountAt = kSummaryAt + 84;

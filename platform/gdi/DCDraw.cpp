@@ -3,6 +3,7 @@
 // raster operation pixel by pixel) and the document device (cairo paths).
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gdi/DC.h"
@@ -174,7 +175,28 @@ void CDC::DrawFigure(const std::vector<SPointD>& fill, const std::vector<int>& f
   }
 
   if (m_device->GetKind() != CDrawDevice::Kind::kRaster) return;
-  const CRect box = ClipOrDevice().Bounds();
+  // Only the figure's own pixels can change: the masks cover its bounds, grown by the
+  // pen, within the clip rather than the whole device, so a short line costs what it
+  // draws.
+  CRect box = ClipOrDevice().Bounds();
+  {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    auto take = [&](const SPointD& p) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    };
+    for (const SOutline& o : outlines)
+      for (const SPointD& p : o.points) take(p);
+    if (useBrush)
+      for (const SPointD& p : fill) take(p);
+    if (x0 <= x1 && y0 <= y1) {
+      const double grow = width + 2.0;
+      auto edge = [](double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); };
+      const CRect figure(edge(std::floor(x0 - grow)), edge(std::floor(y0 - grow)), edge(std::ceil(x1 + grow)) + 1,
+                         edge(std::ceil(y1 + grow)) + 1);
+      box &= figure;
+    }
+  }
   SMask penMask;
   penMask.Init(box);
   if (usePen) {

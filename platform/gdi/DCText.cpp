@@ -2,6 +2,7 @@
 // metrics, all through one text layout so that measuring and drawing agree.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -153,8 +154,22 @@ bool CDC::DrawTextRun(double x, double y, const char* text, int count, const int
     CombineMask(back, nullptr, m_state.textColor, R2_COPYPEN);
   }
   if (chars.empty()) return true;
+  // Glyphs stay near their cell: the mask covers the cell grown by an em within the
+  // clip, not the whole device, so a short text costs what it draws.
+  CRect area = clipRect ? (box & clip) : box;
+  {
+    double x0 = cell[0].x, y0 = cell[0].y, x1 = x0, y1 = y0;
+    for (const SPointD& p : cell) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    const double grow = layout->Em() + 2.0;
+    auto edge = [](double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); };
+    area &= CRect(edge(std::floor(x0 - grow)), edge(std::floor(y0 - grow)), edge(std::ceil(x1 + grow)) + 1,
+                  edge(std::ceil(y1 + grow)) + 1);
+  }
   SMask mask;
-  mask.Init(clipRect ? (box & clip) : box);
+  mask.Init(area);
   if (m_state.bkMode == OPAQUE) {
     int top = 0;
     const int n = 4;

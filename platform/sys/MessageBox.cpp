@@ -11,6 +11,7 @@ struct State {
   int shown = 0;
   CString last;
   bool echo = true;
+  MessageBoxShowFn show = nullptr;
 };
 State& S() {
   static State s;
@@ -32,16 +33,29 @@ int DefaultAnswer(UINT type) {
 
 int MessageBox(const char* text, const char* caption, UINT type) {
   State& s = S();
-  std::lock_guard<std::mutex> g(s.lock);
-  ++s.shown;
-  s.last = text ? text : "";
-  if (s.echo) std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
-  if (!s.answers.empty()) {
-    int a = s.answers.front();
-    s.answers.pop_front();
-    return a;
+  MessageBoxShowFn show;
+  {
+    // The lock is not held while a dialog shows: its handlers may open another box.
+    std::lock_guard<std::mutex> g(s.lock);
+    ++s.shown;
+    s.last = text ? text : "";
+    if (s.echo) std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
+    if (!s.answers.empty()) {
+      int a = s.answers.front();
+      s.answers.pop_front();
+      return a;
+    }
+    show = s.show;
+  }
+  if (show) {
+    if (int a = show(text ? text : "", caption ? caption : "", type)) return a;
   }
   return DefaultAnswer(type);
+}
+
+void SetMessageBoxShow(MessageBoxShowFn show) {
+  std::lock_guard<std::mutex> g(S().lock);
+  S().show = show;
 }
 
 int AfxMessageBox(const char* text, UINT type) { return MessageBox(text, "Vekora", type); }

@@ -1,6 +1,7 @@
-// Message boxes. Without a screen the text goes to standard error and the box
-// answers at once: with the answer a test queued, else with the box's default
-// (the first button: OK, Yes, Retry, Abort).
+// Message boxes. An answer a test queued is taken at once; else the window layer shows
+// the box as a dialog when it can (on a display, or headless while a test drives
+// dialogs); else the text goes to standard error and the box answers with its
+// default (the first button: OK, Yes, Retry, Abort; the second with MB_DEFBUTTON2).
 #pragma once
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -17,8 +18,11 @@ enum : UINT {
   MB_ICONERROR = 0x10,
   MB_ICONQUESTION = 0x20,
   MB_ICONWARNING = 0x30,
+  MB_ICONEXCLAMATION = 0x30,
   MB_ICONINFORMATION = 0x40,
+  MB_ICONASTERISK = 0x40,
   MB_DEFBUTTON2 = 0x100,
+  MB_DEFBUTTON3 = 0x200,
 };
 
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
@@ -27,6 +31,11 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 int MessageBox(const char* text, const char* caption, UINT type);
 // The application's message box: caption is the program name.
 int AfxMessageBox(const char* text, UINT type = MB_OK);
+
+// The window layer's dialog form of the box: returns the button pressed, or 0 when
+// it cannot show one now. Set by the window layer when it starts a display.
+using MessageBoxShowFn = int (*)(const char* text, const char* caption, UINT type);
+void SetMessageBoxShow(MessageBoxShowFn show);
 
 // Test hooks for headless runs.
 namespace MessageBoxHook {

@@ -26,13 +26,24 @@ CWnd* AfxGetMainWnd() {
 
 CWinThread* AfxGetThread() { return t_thread ? t_thread : g_app; }
 
+BOOL AfxPreTranslateMessage(MSG* msg) {
+  // The window and its parents up to the top-level window look at it first.
+  for (HWND h = msg->hwnd; h; h = (::GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr) {
+    CWnd* w = CWnd::FromHandlePermanent(h);
+    if (w && w->PreTranslateMessage(msg)) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL AfxPumpMessage() {
   CWinThread* t = AfxGetThread();
   if (t) return t->PumpMessage();
   MSG m;
   if (!::GetMessage(&m, nullptr, 0, 0)) return FALSE;
-  ::TranslateMessage(&m);
-  ::DispatchMessage(&m);
+  if (!AfxPreTranslateMessage(&m)) {
+    ::TranslateMessage(&m);
+    ::DispatchMessage(&m);
+  }
   return TRUE;
 }
 
@@ -85,14 +96,7 @@ int CWinThread::ExitInstance() {
   return static_cast<int>(m_msgCur.wParam);
 }
 
-BOOL CWinThread::PreTranslateMessage(MSG* msg) {
-  // The window and its parents up to the top-level window look at it first.
-  for (HWND h = msg->hwnd; h; h = (::GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr) {
-    CWnd* w = CWnd::FromHandlePermanent(h);
-    if (w && w->PreTranslateMessage(msg)) return TRUE;
-  }
-  return FALSE;
-}
+BOOL CWinThread::PreTranslateMessage(MSG* msg) { return AfxPreTranslateMessage(msg); }
 
 BOOL CWinThread::PumpMessage() {
   if (!::GetMessage(&m_msgCur, nullptr, 0, 0)) return FALSE;

@@ -132,6 +132,9 @@ CWnd* AfxGetMainWnd();
 CWinThread* AfxGetThread();
 // Takes and dispatches one message through the thread's PreTranslateMessage; FALSE on WM_QUIT.
 BOOL AfxPumpMessage();
+// Offers a message to the windows from its target up to the top-level window
+// (PreTranslateMessage: dialogs take their keys there); TRUE when one took it.
+BOOL AfxPreTranslateMessage(MSG* msg);
 // Runs the application object as the class library's entry does: InitApplication,
 // InitInstance (FALSE ends at once through ExitInstance), Run; the exit code.
 int AfxWinMain(CWinApp* app, int argc, char** argv);

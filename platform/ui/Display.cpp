@@ -1,5 +1,8 @@
 #include "platform/ui/Display.h"
 
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/MessageDialog.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -105,6 +108,7 @@ CDisplay* GetDisplay() {
 }
 
 CDisplay* InitDisplay(DisplayKind kind) {
+  SetMessageBoxShow(&AfxShowMessageDialog);  // boxes become dialogs where they can show
   if (kind == DisplayKind::kAuto) {
     const char* env = std::getenv("VK_DISPLAY");
     const char* x = std::getenv("DISPLAY");
@@ -126,6 +130,7 @@ CDisplay* InitDisplay(DisplayKind kind) {
 }
 
 void ShutDownDisplay() {
+  SetMessageBoxShow(nullptr);
   std::unique_ptr<CDisplay> old;
   std::lock_guard<std::mutex> lk(S().m);
   old = std::move(Held());

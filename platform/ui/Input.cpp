@@ -36,7 +36,10 @@ WindowRec* MouseTarget(POINT screen) {
       deeper = false;
       for (HWND c : w->children) {
         WindowRec* k = Find(c);
-        if (!k || !(k->style & WS_VISIBLE) || (k->style & WS_DISABLED) || !k->rect.PtInRect(p)) continue;
+        if (!k || !(k->style & WS_VISIBLE) || (k->style & WS_DISABLED) || (k->exStyle & WS_EX_TRANSPARENT) ||
+            !k->rect.PtInRect(p)) {
+          continue;
+        }
         p.Offset(-k->rect.left, -k->rect.top);
         w = k;
         deeper = true;

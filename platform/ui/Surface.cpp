@@ -53,10 +53,15 @@ void DrawTree(cairo_t* cr, WindowRec* w, int dx, int dy) {
     cairo_surface_flush(w->pixels->surface);
     cairo_set_source_surface(cr, w->pixels->surface, dx, dy);
     cairo_paint(cr);
-    // Children draw over their parent, the bottom of the z-order first.
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-      WindowRec* c = Find(*it);
-      if (c && (c->style & WS_VISIBLE)) DrawTree(cr, c, dx + c->rect.left, dy + c->rect.top);
+    // Children draw over their parent, the bottom of the z-order first; transparent
+    // ones (group boxes) under all their opaque siblings.
+    for (bool transparent : {true, false}) {
+      for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        WindowRec* c = Find(*it);
+        if (c && (c->style & WS_VISIBLE) && ((c->exStyle & WS_EX_TRANSPARENT) != 0) == transparent) {
+          DrawTree(cr, c, dx + c->rect.left, dy + c->rect.top);
+        }
+      }
     }
     cairo_restore(cr);
   }

@@ -696,7 +696,10 @@ namespace {
 HWND ChildAt(WindowRec* w, CPoint clientPt) {
   for (HWND c : w->children) {
     WindowRec* k = Find(c);
-    if (!k || !(k->style & WS_VISIBLE) || (k->style & WS_DISABLED) || !k->rect.PtInRect(clientPt)) continue;
+    if (!k || !(k->style & WS_VISIBLE) || (k->style & WS_DISABLED) || (k->exStyle & WS_EX_TRANSPARENT) ||
+        !k->rect.PtInRect(clientPt)) {
+      continue;
+    }
     HWND deeper = ChildAt(k, CPoint(clientPt.x - k->rect.left, clientPt.y - k->rect.top));
     return deeper ? deeper : c;
   }

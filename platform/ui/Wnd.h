@@ -141,6 +141,26 @@ class CWnd : public CCmdTarget {
   CDC* GetDC();
   int ReleaseDC(CDC* dc);
 
+  // ---- dialog items and subclassing (Dialog.cpp, Wnd.cpp)
+  void SetDlgItemText(int id, const char* text);
+  int GetDlgItemText(int id, CString& out) const;
+  void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
+  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+  void CheckDlgButton(int id, UINT check);
+  UINT IsDlgButtonChecked(int id) const;
+  void CheckRadioButton(int first, int last, int check);
+  int GetCheckedRadioButton(int first, int last) const;
+  LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wp = 0, LPARAM lp = 0) const;
+  CWnd* GetNextDlgTabItem(CWnd* ctl, BOOL previous = FALSE) const;
+  CWnd* GetNextDlgGroupItem(CWnd* ctl, BOOL previous = FALSE) const;
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;
+  // Puts this object in front of an existing window's procedure (its messages reach
+  // the object's message map first); UnsubclassWindow takes it away again.
+  BOOL SubclassWindow(HWND h);
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  HWND UnsubclassWindow();
+
   UINT m_nFlags = 0;
   WNDPROC m_pfnSuper = nullptr;  // the class procedure the object stands in front of
   int m_nModalResult = 0;
@@ -184,6 +204,7 @@ class CWnd : public CCmdTarget {
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar) { (void)code; (void)pos; (void)bar; Default(); }
   void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated) { (void)activate; (void)activated; (void)deactivated; Default(); }
   void OnParentNotify(UINT message, LPARAM lParam) { (void)message; (void)lParam; Default(); }
+  UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
 
   DECLARE_MESSAGE_MAP()
 };
@@ -258,5 +279,6 @@ class CWnd : public CCmdTarget {
                            AFX_THIS(afxT)->OnMDIActivate(afxSelf && afxSelf->m_hWnd == afxOn,                 \
                                                          CWnd::FromHandle(afxOn),                             \
                                                          CWnd::FromHandle(reinterpret_cast<HWND>(afxC.wParam))); })
+#define ON_WM_GETDLGCODE() AFX_WM(0x0087, afxC.result = AFX_THIS(afxT)->OnGetDlgCode())
 #define ON_WM_PARENTNOTIFY() \
   AFX_WM(WM_PARENTNOTIFY, AFX_THIS(afxT)->OnParentNotify(static_cast<UINT>(afxC.wParam), afxC.lParam))

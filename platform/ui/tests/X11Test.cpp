@@ -18,12 +18,15 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/View.h"
+#include "platform/ui/tests/X11Kit.h"
 
 // After gtest and the window layer: Xlib's macros (None, Bool, Status) would break them.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
+
+using namespace uitest;
 
 std::vector<std::string> g_events;
 std::string g_typed;
@@ -70,70 +73,6 @@ class XDoc : public CDocument {
   DECLARE_DYNCREATE(XDoc)
 };
 IMPLEMENT_DYNCREATE(XDoc, CDocument)
-
-// A private X server on a free display number, stopped at the end.
-class Xvfb {
- public:
-  Xvfb() {
-    for (int n = 91; n < 140 && m_pid <= 0; ++n) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      struct stat st;
-      if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
-      std::string disp = ":" + std::to_string(n);
-      pid_t pid = fork();
-      if (pid == 0) {
-        execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-ac",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {  // up to 5 s for the server to listen
-        usleep(50000);
-        if (stat(sock.c_str(), &st) == 0) {
-          m_pid = pid;
-          m_display = disp;
-          break;
-        }
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) break;  // that number was taken meanwhile
-      }
-      if (m_pid <= 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  }
-  ~Xvfb() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGTERM);
-      waitpid(m_pid, nullptr, 0);
-    }
-  }
-  bool Ok() const { return m_pid > 0; }
-  const std::string& Name() const { return m_display; }
-
- private:
-  pid_t m_pid = -1;
-  std::string m_display;
-};
-
-void PumpFor(int ms, bool (*done)() = nullptr) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
-    if (done && done()) return;
-    MsgWaitForMultipleObjects(0, nullptr, false, 20, QS_ALLINPUT);
-  }
-}
-
-bool RunTool(const std::string& display, const std::string& args) {
-  std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
 
 TEST(X11DisplayTest, FrameWithViewTakesClicksAndTypingAndShowsItsPicture) {
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";

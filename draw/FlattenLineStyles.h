@@ -1,0 +1,47 @@
+// What the shape flattener asks of the loaded line styles: the lengths of the system
+// dash and dash-dot styles and the renderers of library styles, which append the
+// visible strokes of a styled path to a primitive list. The line-style set provides
+// them (SetFlattenLineStyles at start-up); while none is installed every styled shape
+// is flattened plain, as a shape whose user line type is not loaded is.
+#pragma once
+#include <cstdint>
+
+class CPatternData;
+class CPrimitiveArray;
+
+class CLineStyleRenderer {
+ public:
+  virtual ~CLineStyleRenderer() = default;
+  // Appends the strokes of one path: kind 2 a line (x1, y1, x2, y2), 3 an arc (centre,
+  // radius, start and end angle), 7 a curve (count control points and the trim cell),
+  // 8 a polyline (count points); `counts` holds the count for 7 and 8. `reversed`
+  // runs the style from the path's end. The pattern data resolves what a custom dash
+  // pattern's elements name (null when there is none).
+  virtual void Flatten(bool reversed, int16_t kind, const float* values, const void* counts,
+                       const CPatternData* pattern, CPrimitiveArray& out) = 0;
+};
+
+// The style families whose entries live in library lists.
+enum class LineStyleFamily { kDash, kDashDot, kUserLineType };
+
+class CFlattenLineStyles {
+ public:
+  virtual ~CFlattenLineStyles() = default;
+  // The first two lengths (cm) of the system dash style ("DashLine") and of the system
+  // dash-dot style ("DashDotLine"); false when the style is not loaded.
+  virtual bool GetSystemDashLengths(float out[2]) const = 0;
+  virtual bool GetSystemDashDotLengths(float out[2]) const = 0;
+  // The system styles as renderers (null when not loaded).
+  virtual CLineStyleRenderer* GetSystemDash() = 0;
+  virtual CLineStyleRenderer* GetSystemDashDot() = 0;
+  virtual CLineStyleRenderer* GetSystemCut() = 0;
+  // The entry of a family's library list loaded from `path`, null when there is none.
+  virtual CLineStyleRenderer* FindLibraryStyle(LineStyleFamily family, const char* path) = 0;
+  // The custom dash pattern, its 352-byte data replaced by `data`.
+  virtual CLineStyleRenderer* GetDashPattern(const uint8_t* data) = 0;
+};
+
+// Installs the line styles every flattener consults (null: none); the caller keeps
+// them alive while installed.
+void SetFlattenLineStyles(CFlattenLineStyles* styles);
+CFlattenLineStyles* GetFlattenLineStyles();

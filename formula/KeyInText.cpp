@@ -1,0 +1,135 @@
+// The key-in text of a command step rewritten into the form the key-in parser
+// reads: an x and a y expression with their prefixes, lengths in centimetres.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/UnitSetting.h"
+#include "formula/Formula.h"
+
+namespace {
+
+// Step codes whose texts are no point pairs (6) or no lengths (7).
+constexpr int16_t kStepPairless = 6;
+constexpr int16_t kStepUnitless = 7;
+
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool IsPlainChar(char c) { return IsNumberChar(c) || std::strchr("*+,-/", c) != nullptr; }
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+}
+
+// "x3y4", "3,y4" and "3,4" all become "3,4"; a lone x value keeps its comma. False
+// when nothing is left.
+bool SplitPair(std::string& s) {
+  ReplaceAll(s, ",y", ",");
+  if (s == "x" || s == "y") {
+    s.clear();
+    return false;
+  }
+  if (!s.empty() && s[0] == 'x') s.erase(0, 1);
+  for (char& c : s)
+    if (c == 'y') c = ',';
+  if (s.find(',') == std::string::npos) s += ',';
+  return true;
+}
+
+// Every run of characters that is no number, operator or comma (a measurement's
+// name) goes in brackets.
+void BracketNames(std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    if (IsPlainChar(s[i])) {
+      out += s[i++];
+      continue;
+    }
+    out += '[';
+    while (i < s.size() && !IsPlainChar(s[i])) out += s[i++];
+    out += ']';
+  }
+  s.swap(out);
+}
+
+// Outside brackets, each number typed in the display unit becomes centimetres,
+// padded to seven characters but for the text's last; a factor or divisor (beside
+// "*" or "/") stays as typed, and so does a malformed number ("1.2.3", ".").
+void ConvertNumbers(std::string& s, const CUnitSetting& units) {
+  size_t last = std::string::npos;
+  int depth = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '[') ++depth;
+    if (s[i] == ']' && depth > 0) --depth;
+    if (depth == 0 && IsNumberChar(s[i]) && (i == 0 || !IsNumberChar(s[i - 1]))) last = i;
+  }
+  std::string out;
+  depth = 0;
+  for (size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (c == '[') ++depth;
+    if (c == ']' && depth > 0) --depth;
+    if (depth > 0 || !IsNumberChar(c)) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && IsNumberChar(s[end])) ++end;
+    const std::string run = s.substr(i, end - i);
+    const bool factor = (i > 0 && (s[i - 1] == '*' || s[i - 1] == '/')) ||
+                        (end < s.size() && (s[end] == '*' || s[end] == '/'));
+    const size_t points = static_cast<size_t>(std::count(run.begin(), run.end(), '.'));
+    if (factor || points > 1 || run == ".") {
+      out += run;
+    } else {
+      float value = std::strtof(run.c_str(), nullptr);
+      units.Convert(1, &value);
+      char number[64];
+      std::snprintf(number, sizeof number, i == last ? "%.3f" : "%7.3f", static_cast<double>(value));
+      out += number;
+    }
+    i = end;
+  }
+  s.swap(out);
+}
+
+// A pair becomes x<value>y<value>; a lone y value (",4") y<value>.
+void WritePrefixes(std::string& s) {
+  if (s.find(',') == std::string::npos) return;
+  if (s[0] == ',') {
+    for (char& c : s)
+      if (c == ',') c = 'y';
+    return;
+  }
+  s.insert(0, 1, 'x');
+  if (s.back() == ',') s.pop_back();
+  for (char& c : s)
+    if (c == ',') c = 'y';
+}
+
+}  // namespace
+
+int16_t CFormula::NormalizeKeyInText(int16_t stepCode, const CUnitSetting& units, char* text, size_t capacity) {
+  if (text == nullptr || capacity == 0) return -1;
+  const size_t length = strnlen(text, capacity);
+  if (length == capacity) return -1;  // no terminator within the buffer
+  // Blanks mean nothing to the evaluator (1 2 is 12); here they would split numbers
+  // and names, so they go first.
+  std::string s;
+  for (size_t i = 0; i < length; ++i)
+    if (text[i] != ' ' && text[i] != '\t') s += text[i];
+
+  const bool done = stepCode != kStepPairless && stepCode != kStepUnitless &&
+                    s.find_first_of(",xy") != std::string::npos && !SplitPair(s);
+  if (!done) {
+    if (s.find('[') == std::string::npos) BracketNames(s);
+    if (stepCode != kStepUnitless) ConvertNumbers(s, units);
+    WritePrefixes(s);
+  }
+  if (s.size() >= capacity || s.size() > static_cast<size_t>(INT16_MAX)) return -1;
+  std::memcpy(text, s.c_str(), s.size() + 1);
+  return static_cast<int16_t>(s.size());
+}

@@ -1,0 +1,272 @@
+// What each control kind tells its parent, in order, when a user works it: one table
+// of rows (control kind, what the user does, the messages the dialog receives), and
+// the control state the action leaves.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/tests/DialogKit.h"
+
+using namespace uitest;
+
+namespace {
+
+const char kAllControls[] = R"(dialog 901
+caption "Controls"
+size 300 220
+control pushbutton 10 5 5 50 14 "Push"
+control autocheckbox 11 60 5 50 10 "Check"
+control autoradiobutton 12 115 5 40 10 "One" group tabstop
+control autoradiobutton 13 160 5 40 10 "Two"
+control ltext 14 205 5 40 10 "Label" notify
+control edit 15 5 25 80 12 -
+control listbox 16 5 42 80 40 -
+control combobox 17 90 25 80 60 - droplist
+control combobox 18 175 25 80 60 - dropdown sort
+control scrollbar 19 90 45 10 40 - vert
+control edit 25 110 45 30 12 - number
+control updown 20 140 45 10 12 - autobuddy setbuddyint arrowkeys
+control slider 21 160 45 80 15 -
+control tab 22 5 90 140 40 -
+control listview 23 150 90 140 50 -
+control treeview 24 5 135 140 60 -
+control progress 26 150 145 140 10 -
+control autostate3 27 150 160 60 10 "Three"
+control defpushbutton 1 190 200 50 14 "OK" group
+control pushbutton 2 245 200 50 14 "Cancel"
+)";
+
+class ControlNotifyTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    InitDisplay(DisplayKind::kHeadless);
+    UseTexts({});
+    ParentLog::Get().entries.clear();
+    ParentLog::Get().notifyAnswers.clear();
+    m_dlg = CreateDialogIndirectParam(Template(kAllControls), nullptr, &ParentLog::DlgProc, 0);
+    ASSERT_NE(m_dlg, nullptr);
+    ShowWindow(m_dlg, SW_SHOW);
+    SetActiveWindow(m_dlg);
+    for (const char* s : {"Beta", "Alpha", "Gamma"}) {
+      SendDlgItemMessage(m_dlg, 16, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+      SendDlgItemMessage(m_dlg, 17, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+      SendDlgItemMessage(m_dlg, 18, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    }
+    SendDlgItemMessage(m_dlg, 19, SBM_SETRANGE, 0, 10);
+    SendDlgItemMessage(m_dlg, 20, UDM_SETRANGE32, 0, 5);
+    SendDlgItemMessage(m_dlg, 21, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+    CTabCtrl tab;
+    tab.Attach(GetDlgItem(m_dlg, 22));
+    tab.InsertItem(0, "First");
+    tab.InsertItem(1, "Second");
+    tab.Detach();
+    CListCtrl list;
+    list.Attach(GetDlgItem(m_dlg, 23));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "Size", LVCFMT_LEFT, 50);
+    list.InsertItem(0, "Shirt");
+    list.SetItemText(0, 1, "M");
+    list.InsertItem(1, "Skirt");
+    list.Detach();
+    CTreeCtrl tree;
+    tree.Attach(GetDlgItem(m_dlg, 24));
+    HTREEITEM root = tree.InsertItem("Pattern");
+    tree.InsertItem("Front", root);
+    tree.InsertItem("Back", root);
+    tree.Expand(root, TVE_EXPAND);
+    tree.Detach();
+    PumpDialogs();
+    ParentLog::Get().entries.clear();
+  }
+  void TearDown() override {
+    if (IsWindow(m_dlg)) DestroyWindow(m_dlg);
+    PumpDialogs();
+  }
+  HWND Item(int id) const { return GetDlgItem(m_dlg, id); }
+  void Focus(int id) {
+    ::GotoDlgCtrl(m_dlg, Item(id));
+    PumpDialogs();
+    ParentLog::Get().entries.clear();
+  }
+  void ClickListItem(HWND list, int index) {
+    RECT r;
+    ASSERT_EQ(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)), 0);
+    ClickAt(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  HWND m_dlg = nullptr;
+};
+
+std::string N(int id, UINT code) { return "notify " + std::to_string(id) + " " + std::to_string(static_cast<int>(code)); }
+std::string C(int id, int code) { return "cmd " + std::to_string(id) + " " + std::to_string(code); }
+
+TEST_F(ControlNotifyTest, EachKindTellsItsParentInOrder) {
+  struct Row {
+    const char* name;
+    std::function<void(ControlNotifyTest&)> act;
+    std::vector<std::string> expected;
+    std::function<void(ControlNotifyTest&)> check;
+  };
+  const std::vector<Row> rows = {
+      {"push button clicked", [](ControlNotifyTest& t) { Click(t.Item(10)); }, {C(10, BN_CLICKED)}, nullptr},
+      {"push button by space", [](ControlNotifyTest& t) { t.Focus(10); Press(VK_SPACE); }, {C(10, BN_CLICKED)}, nullptr},
+      {"check box toggles before it tells",
+       [](ControlNotifyTest& t) { Click(t.Item(11)); }, {C(11, BN_CLICKED)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(11), BM_GETCHECK, 0, 0), BST_CHECKED); }},
+      {"three-state box cycles", [](ControlNotifyTest& t) { Click(t.Item(27)); Click(t.Item(27)); },
+       {C(27, BN_CLICKED), C(27, BN_CLICKED)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(27), BM_GETCHECK, 0, 0), BST_INDETERMINATE); }},
+      {"radio arrow moves and checks", [](ControlNotifyTest& t) { t.Focus(12); Press(VK_RIGHT); }, {C(13, BN_CLICKED)},
+       [](ControlNotifyTest& t) {
+         EXPECT_EQ(SendMessage(t.Item(13), BM_GETCHECK, 0, 0), BST_CHECKED);
+         EXPECT_EQ(SendMessage(t.Item(12), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+       }},
+      {"notifying static clicked", [](ControlNotifyTest& t) { Click(t.Item(14)); }, {C(14, STN_CLICKED)}, nullptr},
+      {"edit typed into", [](ControlNotifyTest& t) { t.Focus(15); Type("a"); }, {C(15, EN_UPDATE), C(15, EN_CHANGE)},
+       nullptr},
+      {"edit at its limit",
+       [](ControlNotifyTest& t) {
+         t.Focus(15);
+         SendMessage(t.Item(15), EM_LIMITTEXT, 1, 0);
+         Type("ab");
+       },
+       {C(15, EN_UPDATE), C(15, EN_CHANGE), C(15, EN_MAXTEXT)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(Text(t.m_dlg, 15), "a"); }},
+      {"edit set from code", [](ControlNotifyTest& t) { SetDlgItemText(t.m_dlg, 15, "x"); },
+       {C(15, EN_UPDATE), C(15, EN_CHANGE)}, nullptr},
+      {"edit focus comes and goes", [](ControlNotifyTest& t) { t.Focus(10); ::GotoDlgCtrl(t.m_dlg, t.Item(15)); Press(VK_TAB); },
+       {C(15, EN_SETFOCUS), C(15, EN_KILLFOCUS), C(16, LBN_SETFOCUS)}, nullptr},
+      {"list box clicked (sorted? no: insertion order)", [](ControlNotifyTest& t) { t.ClickListItem(t.Item(16), 1); },
+       {C(16, LBN_SETFOCUS), C(16, LBN_SELCHANGE)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(16), LB_GETCURSEL, 0, 0), 1); }},
+      {"list box by arrow key", [](ControlNotifyTest& t) { t.Focus(16); Press(VK_DOWN); Press(VK_DOWN); },
+       {C(16, LBN_SELCHANGE), C(16, LBN_SELCHANGE)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(16), LB_GETCURSEL, 0, 0), 1); }},
+      {"list box double click", [](ControlNotifyTest& t) {
+         t.Focus(16);
+         RECT r;
+         SendMessage(t.Item(16), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+         DoubleClickAt(t.Item(16), 10, (r.top + r.bottom) / 2);
+       },
+       {C(16, LBN_SELCHANGE), C(16, LBN_DBLCLK)}, nullptr},
+      {"drop list by arrow key", [](ControlNotifyTest& t) { t.Focus(17); Press(VK_DOWN); }, {C(17, CBN_SELCHANGE)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(Text(t.m_dlg, 17), "Beta"); }},
+      {"drop list opened and an item clicked",
+       [](ControlNotifyTest& t) {
+         t.Focus(17);
+         Press(VK_F4);
+         t.ClickListItem(GetDlgItem(t.Item(17), 1000), 2);
+       },
+       {C(17, CBN_DROPDOWN), C(17, CBN_SELCHANGE), C(17, CBN_SELENDOK), C(17, CBN_CLOSEUP)},
+       [](ControlNotifyTest& t) {
+         EXPECT_EQ(Text(t.m_dlg, 17), "Gamma");
+         EXPECT_EQ(SendMessage(t.Item(17), CB_GETDROPPEDSTATE, 0, 0), 0);
+       }},
+      {"drop list open, Escape closes without a choice",
+       [](ControlNotifyTest& t) {
+         t.Focus(17);
+         Press(VK_F4);
+         Press(VK_ESCAPE);
+       },
+       {C(17, CBN_DROPDOWN), C(17, CBN_CLOSEUP)},
+       [](ControlNotifyTest& t) { EXPECT_TRUE(IsWindow(t.m_dlg)); }},  // Escape did not cancel the dialog
+      {"editable combo typed into", [](ControlNotifyTest& t) { t.Focus(18); Type("g"); },
+       {C(18, CBN_EDITUPDATE), C(18, CBN_EDITCHANGE)}, nullptr},
+      {"editable combo: typing an item's text selects it (sorted list)",
+       [](ControlNotifyTest& t) { t.Focus(18); Type("ga"); },
+       {C(18, CBN_EDITUPDATE), C(18, CBN_EDITCHANGE), C(18, CBN_EDITUPDATE), C(18, CBN_EDITCHANGE)},
+       [](ControlNotifyTest& t) {
+         EXPECT_EQ(SendMessage(t.Item(18), CB_GETCURSEL, 0, 0), -1);
+         Type("mma");  // now the text is an item's ("Gamma", case aside)
+         EXPECT_EQ(SendMessage(t.Item(18), CB_GETCURSEL, 0, 0), 2);
+       }},
+      {"scroll bar arrow clicked", [](ControlNotifyTest& t) {
+         RECT r;
+         GetClientRect(t.Item(19), &r);
+         ClickAt(t.Item(19), r.right / 2, r.bottom - 2);
+       },
+       {"vscroll 1 0", "vscroll 8 0"}, nullptr},
+      {"up-down upper half clicked", [](ControlNotifyTest& t) { ClickAt(t.Item(20), 3, 1); },
+       // the buddy's new text tells its own story first
+       {N(20, UDN_DELTAPOS), C(25, EN_UPDATE), C(25, EN_CHANGE), "vscroll 4 1", "vscroll 8 1"},
+       [](ControlNotifyTest& t) { EXPECT_EQ(Text(t.m_dlg, 25), "1"); }},
+      {"up-down by arrow key in its buddy", [](ControlNotifyTest& t) { t.Focus(25); Press(VK_UP); Press(VK_UP); },
+       {N(20, UDN_DELTAPOS), C(25, EN_UPDATE), C(25, EN_CHANGE), "vscroll 4 1", N(20, UDN_DELTAPOS), C(25, EN_UPDATE),
+        C(25, EN_CHANGE), "vscroll 4 2"},
+       [](ControlNotifyTest& t) { EXPECT_EQ(Text(t.m_dlg, 25), "2"); }},
+      {"up-down step refused by the parent",
+       [](ControlNotifyTest& t) {
+         ParentLog::Get().notifyAnswers[UDN_DELTAPOS] = 1;
+         ClickAt(t.Item(20), 3, 1);
+       },
+       {N(20, UDN_DELTAPOS), "vscroll 8 0"},
+       [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(20), UDM_GETPOS32, 0, 0), 0); }},
+      {"slider by arrow key", [](ControlNotifyTest& t) { t.Focus(21); Press(VK_RIGHT); },
+       {"hscroll 1 1", "hscroll 8 1"}, nullptr},
+      {"tab clicked", [](ControlNotifyTest& t) {
+         RECT r;
+         SendMessage(t.Item(22), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+         ClickAt(t.Item(22), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+       },
+       {N(22, TCN_SELCHANGING), N(22, TCN_SELCHANGE)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(22), TCM_GETCURSEL, 0, 0), 1); }},
+      {"tab change refused", [](ControlNotifyTest& t) {
+         ParentLog::Get().notifyAnswers[TCN_SELCHANGING] = 1;
+         t.Focus(22);
+         Press(VK_RIGHT);
+       },
+       {N(22, TCN_SELCHANGING)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(22), TCM_GETCURSEL, 0, 0), 0); }},
+      {"list view row clicked", [](ControlNotifyTest& t) {
+         RECT r;
+         SendMessage(t.Item(23), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+         ClickAt(t.Item(23), 10, (r.top + r.bottom) / 2);
+       },
+       {N(23, LVN_ITEMCHANGED), N(23, NM_CLICK)},
+       [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(23), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1); }},
+      {"list view by arrow key moves the selection", [](ControlNotifyTest& t) {
+         CListCtrl l;
+         l.Attach(t.Item(23));
+         l.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+         l.Detach();
+         t.Focus(23);
+         Press(VK_DOWN);
+       },
+       {N(23, LVN_KEYDOWN), N(23, LVN_ITEMCHANGED), N(23, LVN_ITEMCHANGED)}, nullptr},
+      {"tree item clicked", [](ControlNotifyTest& t) {
+         HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessage(t.Item(24), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         HTREEITEM front = reinterpret_cast<HTREEITEM>(SendMessage(t.Item(24), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+         RECT r;
+         *reinterpret_cast<HTREEITEM*>(&r) = front;
+         SendMessage(t.Item(24), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+         ClickAt(t.Item(24), r.left + 4, (r.top + r.bottom) / 2);
+       },
+       {N(24, TVN_SELCHANGING), N(24, TVN_SELCHANGED), N(24, NM_CLICK)}, nullptr},
+      {"tree collapsed by Left", [](ControlNotifyTest& t) {
+         HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessage(t.Item(24), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         SendMessage(t.Item(24), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+         t.Focus(24);
+         Press(VK_LEFT);
+       },
+       {N(24, TVN_ITEMEXPANDING), N(24, TVN_ITEMEXPANDED)}, nullptr},
+      {"progress bar steps silently", [](ControlNotifyTest& t) {
+         SendMessage(t.Item(26), PBM_SETSTEP, 60, 0);
+         SendMessage(t.Item(26), PBM_STEPIT, 0, 0);
+         SendMessage(t.Item(26), PBM_STEPIT, 0, 0);
+       },
+       {}, [](ControlNotifyTest& t) { EXPECT_EQ(SendMessage(t.Item(26), PBM_GETPOS, 0, 0), 20); }},  // past 100 it starts again
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TearDown();
+    SetUp();
+    row.act(*this);
+    EXPECT_EQ(ParentLog::Get().entries, row.expected);
+    if (row.check) row.check(*this);
+  }
+}
+
+}  // namespace
