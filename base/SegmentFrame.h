@@ -29,10 +29,6 @@ void FromBoxFrame(FPoint* out, const CBoundBox& box, const FPoint& relative);
 // The element-filter bit of an element of the given type code whose link record is of
 // the given kind (38, 39, or anything else for none).
 int32_t GetElementFilterBit(int type, int linkKind);
-// The element-filter bit that shows chains of cut points (type 44) in the drawing:
-// GetElementFilterBit gives them the bit of plain lines, but the painter's shape
-// filter and the pattern's element filter test this one.
-constexpr int32_t kFilterBitMarkChain = 0x200000;
 
 // Each signed packed id becomes its element number with the id's sign.
 void StripIdPieces(CIntArray& ids);

@@ -39,7 +39,9 @@ bool PassesElementFilter(int type, int linkKind) {
     case kGeomDrawBlock:
       return g_elementFilter.TestBits(static_cast<uint32_t>(GetElementFilterBit(type, linkKind))) != 0;
     case kGeomMarkChain:
-      return g_elementFilter.TestBits(kFilterBitMarkChain) != 0;
+      // GetElementFilterBit gives chains the plain-line bit; the painter's shape filter
+      // and this one test the chains' own.
+      return g_elementFilter.TestBits(kFilterMarkChain) != 0;
     default:
       return true;  // points, polylines and whatever else has no bit of its own
   }

@@ -4,8 +4,10 @@
 // text number the code shows has an English text there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -169,6 +171,28 @@ TEST(TemplateCheckTest, EveryTextNumberTheCodeShowsIsInTheTable) {
   EXPECT_TRUE(used.count(64003));  // the scan finds the exchange's range text
   EXPECT_TRUE(used.count(64101));
   for (const auto& [number, file] : used) EXPECT_TRUE(HasText(number)) << "#" << number << " used in " << file;
+}
+
+}  // namespace
+
+namespace {
+
+// A number given twice would show whichever line the table kept, not the one meant.
+TEST(TemplateCheckTest, NoTextNumberIsGivenTwice) {
+  std::istringstream lines(ReadAll(std::string(VK_TEST_PROGRAM_DIR) + "/vekstr.edt"));
+  std::map<long, int> firstLine;
+  std::string line;
+  for (int n = 1; std::getline(lines, line); ++n) {
+    if (line.empty() || line[0] == ';') continue;
+    const size_t comma = line.find(',');
+    if (comma == std::string::npos || comma == 0) continue;
+    char* end = nullptr;
+    const long number = std::strtol(line.c_str(), &end, 10);
+    if (end != line.c_str() + comma) continue;
+    auto [it, fresh] = firstLine.emplace(number, n);
+    EXPECT_TRUE(fresh) << "#" << number << " on line " << n << " and line " << it->second;
+  }
+  EXPECT_TRUE(firstLine.count(4100));  // the table was found and read
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A fixture piece flattened whole and drawn from its primitives into a picture under
-// the build folder: the outline's primitives must lie on the outline's own geometry.
+// A fixture piece flattened whole and drawn from its primitives, beside the element
+// painter's picture of the same piece, into one picture under the build folder: the
+// outline's primitives must lie on the outline's own geometry, where the painter drew it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,10 @@
 #include "base/GeomKernel.h"
 #include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
+#include "base/SysAttr.h"
+#include "draw/DevicePainter.h"
 #include "draw/FlattenShape.h"
+#include "draw/ViewTransform.h"
 #include "draw/tests/FlattenTestStyles.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
@@ -27,8 +31,9 @@ constexpr int kWidth = 640, kHeight = 800;
 constexpr float kScale = 18;  // pixels a centimetre
 constexpr float kLeft = 4, kBottom = 6;
 
-CPoint ToPixel(float x, float y) {
-  return {int(std::lround((x + kLeft) * kScale)), int(std::lround(kHeight - (y + kBottom) * kScale))};
+// The flattened primitives on the left half, the painter's picture on the right.
+CPoint ToPixel(float x, float y, int half = 0) {
+  return {int(std::lround((x + kLeft) * kScale)) + half * kWidth, int(std::lround(kHeight - (y + kBottom) * kScale))};
 }
 
 // The fixture: a piece of 30 x 30 with a curved top, four notches on its bottom edge,
@@ -129,9 +134,9 @@ void Draw(CDC& dc, const COutputPrimitive& p) {
   }
 }
 
-// Whether a dark pixel lies within a pixel of where (x, y) falls.
-bool DarkNear(const CRasterDevice& device, float x, float y) {
-  const CPoint c = ToPixel(x, y);
+// Whether a dark pixel lies within a pixel of where (x, y) falls on that half.
+bool DarkNear(const CRasterDevice& device, float x, float y, int half = 0) {
+  const CPoint c = ToPixel(x, y, half);
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       const COLORREF v = device.PixelAt(c.x + dx, c.y + dy);
@@ -143,10 +148,11 @@ bool DarkNear(const CRasterDevice& device, float x, float y) {
 TEST(FlattenPicture, FixturePieceDrawnFromItsPrimitives) {
   InstalledStyles installed;  // the system dash: 1 on, 0.5 off
   FixturePiece piece;
-  auto device = std::make_shared<CRasterDevice>(kWidth, kHeight);
+  auto device = std::make_shared<CRasterDevice>(2 * kWidth, kHeight);
   CDC dc(device);
   CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
   dc.SelectObject(&pen);
+  dc.SetBkMode(TRANSPARENT);  // texts leave the lines under them
   CShapeFlattener f;
   int primitives = 0;
   for (CPieceElement* shape : piece.all) {
@@ -154,6 +160,24 @@ TEST(FlattenPicture, FixturePieceDrawnFromItsPrimitives) {
     for (const COutputPrimitive& p : f.GetPrimitives()) Draw(dc, p);
   }
   EXPECT_GT(primitives, 50);
+
+  // The painter draws the same piece in the same scale on the right half.
+  const uint32_t savedMask = g_elementFilter.GetMask();
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  g_elementFilter.SetBackColor(0xFFFFFF);
+  {
+    CDevicePainter painter;
+    painter.AttachDC(&dc);
+    painter.SetPattern(&piece.pattern, nullptr);
+    const DeviceRect d{kWidth, 0, 2 * kWidth, kHeight};
+    const WorldRect w{-kLeft, -kBottom, kWidth / kScale - kLeft, kHeight / kScale - kBottom};
+    painter.SetMapping(0, &d, &w);
+    for (CPieceElement* shape : piece.all) {
+      shape->m_colour = 1;  // black
+      painter.DrawShape(shape, kDrawNormal, &piece.pattern);
+    }
+  }
+  g_elementFilter.SetMask(savedMask);
   const std::string path = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures/flatten_piece.png";
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   ASSERT_TRUE(device->WritePng(path));
@@ -182,11 +206,17 @@ TEST(FlattenPicture, FixturePieceDrawnFromItsPrimitives) {
         const float x = course[i - 1].x + t * (course[i].x - course[i - 1].x);
         const float y = course[i - 1].y + t * (course[i].y - course[i - 1].y);
         ASSERT_TRUE(DarkNear(*device, x, y)) << "(" << x << ", " << y << ")";
+        ASSERT_TRUE(DarkNear(*device, x, y, 1)) << "painter (" << x << ", " << y << ")";
       }
   }
   // The dashed line shows gaps: the middle of its first gap (at 1.25) stays light.
   EXPECT_FALSE(DarkNear(*device, 19.25f, 22));
   EXPECT_TRUE(DarkNear(*device, 18.5f, 22));
+  // Both draw the grain line between its arrowheads.
+  for (float y = 7; y < 25; y += 1.5f) {
+    EXPECT_TRUE(DarkNear(*device, 10, y)) << y;
+    EXPECT_TRUE(DarkNear(*device, 10, y, 1)) << "painter " << y;
+  }
 }
 
 }  // namespace

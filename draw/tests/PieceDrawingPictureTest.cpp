@@ -26,25 +26,25 @@ class SavedSettings {
  public:
   SavedSettings() : m_back(g_elementFilter.GetBackColor()) {
     std::copy(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words), m_words.begin());
-    m_mask = g_elementFilter.GetMask();
+    g_sysAttr.m_words[kWordModule] = 1;
+    m_gradingMask = g_elementFilter.GetMask();
+    g_sysAttr.m_words[kWordModule] = m_words[kWordModule];
   }
   ~SavedSettings() {
-    g_elementFilter.SetMask(m_mask);
     std::copy(m_words.begin(), m_words.end(), std::begin(g_sysAttr.m_words));
     g_sysAttr.m_words[kWordModule] = 1;
     g_elementFilter.SetMask(m_gradingMask);
     g_sysAttr.m_words[kWordModule] = m_words[kWordModule];
     g_elementFilter.SetBackColor(m_back);
   }
+  // The grading module, every element kind shown in it.
   void Grading() {
     g_sysAttr.m_words[kWordModule] = 1;
-    m_gradingMask = g_elementFilter.GetMask();
     g_elementFilter.SetMask(0xFFFFFFFF);
   }
 
  private:
   std::array<int16_t, kSysAttrWords> m_words{};
-  uint32_t m_mask = 0;
   uint32_t m_gradingMask = 0;
   uint32_t m_back;
 };

@@ -110,8 +110,12 @@ TEST(PatternModelMoves, LayerMoveSplitsSharedPoints) {
     } else {
       EXPECT_EQ(f.data.GetPointTable().GetPointLayer(f.a, f.corner), layer);
     }
-    if (row.moved == std::vector<int32_t>{3}) EXPECT_EQ(f.Links(f.a, 3), e3Links);  // the same numbers
-    if (row.moved.size() == 2) EXPECT_EQ(f.Links(f.a, 2)[0], f.Links(f.a, 6)[0]);
+    if (row.moved == std::vector<int32_t>{3}) {
+      EXPECT_EQ(f.Links(f.a, 3), e3Links);  // the same numbers
+    }
+    if (row.moved.size() == 2) {
+      EXPECT_EQ(f.Links(f.a, 2)[0], f.Links(f.a, 6)[0]);
+    }
     EXPECT_EQ(f.data.GetGradePointCount(), row.gradePoints);
     if (row.gradePoints == 2) {
       // The copy's grade point follows the old one: entry 2 moves with entry 1.

@@ -297,12 +297,11 @@ TEST_F(LayerFixture, LinesAndMarksAreForwarded) {
   EXPECT_EQ(m_layer->AddPolyline(3, line, 2), 1);
   EXPECT_EQ(m_layer->AddPolyline(4, line, 0), 0);
   int32_t id = 0;
-  FPoint* points = nullptr;
+  HeapBlock<FPoint> points;
   int count = 0;
-  ASSERT_EQ(m_layer->GetPolyline(0, &id, &points, &count), 0);
+  ASSERT_EQ(m_layer->GetPolyline(0, &id, points.out(), &count), 0);
   EXPECT_EQ(id, 3);
   EXPECT_EQ(count, 2);
-  FreeMem(points);
   EXPECT_EQ(m_layer->RemovePolyline(1), 1);
   EXPECT_EQ(m_layer->RemovePolyline(0), 0);
   EXPECT_EQ(m_layer->GetPolylineCount(), 0);

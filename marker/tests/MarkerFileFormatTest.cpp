@@ -419,9 +419,11 @@ TEST(MarkerFileFormatTest, SummaryOnlyHandsBackTextsAndNames) {
   in.OpenBytes(bytes.data(), bytes.size());
   char h1[32], h2[20], h3[32];
   int32_t styles = -1, used = -1, stride = -1;
-  char* styleNames = static_cast<char*>(AllocMem(8));  // an earlier block, freed by the call
-  char* layerNames = nullptr;
-  ASSERT_EQ(preview.ReadSummaryOnly(in, h1, h2, h3, &styles, &styleNames, &used, &stride, &layerNames), 0);
+  HeapBlock<char> heldStyles(static_cast<char*>(AllocMem(8)));  // an earlier block, freed by the call
+  HeapBlock<char> heldLayers;
+  ASSERT_EQ(preview.ReadSummaryOnly(in, h1, h2, h3, &styles, heldStyles.slot(), &used, &stride, heldLayers.slot()), 0);
+  const char* styleNames = heldStyles.get();
+  const char* layerNames = heldLayers.get();
   EXPECT_EQ(preview.GetLayerCount(), 0);  // it resets the document
   EXPECT_EQ(std::string(h1), "Spring order 17");
   EXPECT_EQ(std::string(h3), "Checked");
@@ -430,8 +432,6 @@ TEST(MarkerFileFormatTest, SummaryOnlyHandsBackTextsAndNames) {
   ASSERT_EQ(used, 1);
   EXPECT_EQ(stride, 21);
   EXPECT_STREQ(layerNames, "Denim");
-  FreeMem(styleNames);
-  FreeMem(layerNames);
 }
 
 TEST(MarkerFileFormatTest, SummaryOnlyRefusesBadCounts) {

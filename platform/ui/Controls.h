@@ -13,6 +13,7 @@ BOOL AfxCreateControl(CWnd* ctl, const char* className, const char* text, DWORD 
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
  public:
+  using CWnd::Create;
   BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {
     return AfxCreateControl(this, WC_STATIC, text, style, rect, parent, id);
   }
@@ -21,6 +22,7 @@ class CStatic : public CWnd {
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
  public:
+  using CWnd::Create;
   BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, WC_BUTTON, text, style, rect, parent, id);
   }
@@ -39,6 +41,7 @@ class CButton : public CWnd {
 class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, WC_EDIT, "", style, rect, parent, id);
   }
@@ -67,6 +70,7 @@ class CEdit : public CWnd {
 class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, WC_LISTBOX, "", style, rect, parent, id);
   }
@@ -98,6 +102,7 @@ class CListBox : public CWnd {
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, WC_COMBOBOX, "", style, rect, parent, id);
   }
@@ -128,6 +133,7 @@ class CComboBox : public CWnd {
 class CScrollBar : public CWnd {
   DECLARE_DYNAMIC(CScrollBar)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, WC_SCROLLBAR, "", style, rect, parent, id);
   }
@@ -140,6 +146,7 @@ class CScrollBar : public CWnd {
 class CSpinButtonCtrl : public CWnd {
   DECLARE_DYNAMIC(CSpinButtonCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, UPDOWN_CLASS, "", style, rect, parent, id);
   }
@@ -159,6 +166,7 @@ class CSpinButtonCtrl : public CWnd {
 class CProgressCtrl : public CWnd {
   DECLARE_DYNAMIC(CProgressCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, PROGRESS_CLASS, "", style, rect, parent, id);
   }
@@ -173,6 +181,7 @@ class CProgressCtrl : public CWnd {
 class CSliderCtrl : public CWnd {
   DECLARE_DYNAMIC(CSliderCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, TRACKBAR_CLASS, "", style, rect, parent, id);
   }
@@ -191,6 +200,7 @@ class CSliderCtrl : public CWnd {
 class CTabCtrl : public CWnd {
   DECLARE_DYNAMIC(CTabCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, WC_TABCONTROL, "", style, rect, parent, id);
   }
@@ -209,6 +219,7 @@ class CTabCtrl : public CWnd {
 class CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, WC_LISTVIEW, "", style, rect, parent, id);
   }
@@ -232,6 +243,7 @@ class CListCtrl : public CWnd {
 class CTreeCtrl : public CWnd {
   DECLARE_DYNAMIC(CTreeCtrl)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return AfxCreateControl(this, WC_TREEVIEW, "", style, rect, parent, id);
   }
@@ -258,6 +270,7 @@ class CTreeCtrl : public CWnd {
 class CToolTipCtrl : public CWnd {
   DECLARE_DYNAMIC(CToolTipCtrl)
  public:
+  using CWnd::Create;
   // A tip window owned by `parent`'s top-level window.
   BOOL Create(CWnd* parent, DWORD style = 0);
   // A tip for a whole control (shown when the pointer rests on it).

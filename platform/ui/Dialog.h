@@ -19,6 +19,7 @@ class CDialog : public CWnd {
   // could not be made (no template or a bad one).
   virtual INT_PTR DoModal();
   // Modeless: made and shown; ends with DestroyWindow.
+  using CWnd::Create;
   BOOL Create(UINT nIDTemplate, CWnd* parent = nullptr);
   BOOL CreateIndirect(const CDialogTemplate& tmpl, CWnd* parent = nullptr);
   // A dialog laid out in code rather than read from a file.

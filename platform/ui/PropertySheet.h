@@ -74,6 +74,7 @@ class CPropertySheet : public CDialog {
 
   INT_PTR DoModal() override;
   // Modeless: made and shown.
+  using CDialog::Create;
   BOOL Create(CWnd* parent = nullptr);
 
   // Builds the tabs, buttons and the first page; subclasses call it first.

@@ -3,12 +3,14 @@
 // the control state the action leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Thread.h"
 #include "platform/ui/tests/DialogKit.h"
 
 using namespace uitest;
@@ -267,6 +269,42 @@ TEST_F(ControlNotifyTest, EachKindTellsItsParentInOrder) {
     EXPECT_EQ(ParentLog::Get().entries, row.expected);
     if (row.check) row.check(*this);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tool tip shows over its control after the pointer rests there, tells the control's
+// parent TTN_SHOW, and goes with a click (TTN_POP).
+TEST_F(ControlNotifyTest, ToolTipShowsAfterARestAndGoesWithAClick) {
+  CToolTipCtrl tip;
+  CWnd parent;
+  parent.Attach(m_dlg);
+  ASSERT_TRUE(tip.Create(&parent));
+  CWnd button;
+  button.Attach(Item(10));
+  ASSERT_TRUE(tip.AddTool(&button, "Presses the push button"));
+  EXPECT_EQ(tip.GetToolCount(), 1);
+  POINT p{5, 5};
+  ClientToScreen(Item(10), &p);
+  UiInput::MouseMove(p.x, p.y);
+  for (int i = 0; i < 100 && !tip.IsWindowVisible(); ++i) {
+    PumpDialogs();
+    MsgWaitForMultipleObjects(0, nullptr, false, 20, QS_ALLINPUT);
+  }
+  EXPECT_TRUE(tip.IsWindowVisible());
+  CString text;
+  tip.GetWindowText(text);
+  EXPECT_EQ(text, "Presses the push button");
+  Click(Item(10));
+  EXPECT_FALSE(tip.IsWindowVisible());
+  const auto& log = ParentLog::Get().entries;
+  EXPECT_NE(std::find(log.begin(), log.end(), N(static_cast<int>(reinterpret_cast<UINT_PTR>(Item(10))), TTN_SHOW)), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), N(static_cast<int>(reinterpret_cast<UINT_PTR>(Item(10))), TTN_POP)), log.end());
+  tip.DestroyWindow();
+  button.Detach();
+  parent.Detach();
 }
 
 }  // namespace
