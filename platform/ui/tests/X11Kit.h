@@ -1,6 +1,7 @@
 // What the X11 tests share: a private Xvfb on a free display number, a message pump
 // that runs for a while (dialog keys first), and xdotool.
 #pragma once
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,37 +17,48 @@
 
 namespace uitest {
 
-// A private X server on a free display number, stopped at the end.
+// A private X server on a free display number, stopped at the end. The server picks
+// the number itself and reports it on a pipe, so test processes started together
+// never race for the same display.
 class Xvfb {
  public:
   Xvfb() {
-    for (int n = 91; n < 140 && m_pid <= 0; ++n) {
-      std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      struct stat st;
-      if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
-      std::string disp = ":" + std::to_string(n);
-      pid_t pid = fork();
-      if (pid == 0) {
-        execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-ac",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {  // up to 5 s for the server to listen
-        usleep(50000);
-        if (stat(sock.c_str(), &st) == 0) {
-          m_pid = pid;
-          m_display = disp;
-          break;
-        }
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) break;  // that number was taken meanwhile
-      }
-      if (m_pid <= 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-ac",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+      close(fds[0]);
+      return;
+    }
+    // The server writes its display number and a newline once it listens; up to 10 s.
+    std::string number;
+    for (int i = 0; i < 200; ++i) {
+      struct pollfd p = {fds[0], POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[16];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;  // the server ended without a display
+        number.append(buf, static_cast<size_t>(n));
+        if (number.find('\n') != std::string::npos) break;
       }
     }
+    close(fds[0]);
+    const size_t nl = number.find('\n');
+    if (nl == std::string::npos || nl == 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    m_pid = pid;
+    m_display = ":" + number.substr(0, nl);
   }
   ~Xvfb() {
     if (m_pid > 0) {
