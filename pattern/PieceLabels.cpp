@@ -61,7 +61,13 @@ std::string NamedPointsLabel(int number, const char* text) {
     while (*p >= '0' && *p <= '9' && value < 100000000) value = value * 10 + (*p++ - '0');
     while (*p >= '0' && *p <= '9') ++p;  // a run too long for a point number ends here
     if (value == number) continue;
-    label += label.empty() ? std::to_string(number) + "(" + std::to_string(value) : "," + std::to_string(value);
+    if (label.empty()) {
+      label = std::to_string(number);
+      label += '(';
+    } else {
+      label += ',';
+    }
+    label += std::to_string(value);
   }
   if (!label.empty()) label += ")";
   return label;
