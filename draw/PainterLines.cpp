@@ -24,14 +24,6 @@ constexpr int kMinArcChords = 40, kMaxArcChords = 5000;
 // would not show, and their number would have no bound.
 constexpr float kMaxDashPieces = 100000.0f;
 
-// Codes drawn by a renderer of the line-style libraries: dashes, dash-dots, the
-// custom dash pattern, dash styles, dash-dot styles, the cut-line style and user line
-// types. Until the libraries are built they draw solid, never nothing.
-bool IsLibraryStyle(int16_t code) {
-  return code == 1 || code == 2 || code == 3 || code == 99 || (code >= 101 && code <= 9900) || code == 999 ||
-         code >= 9901;
-}
-
 // Saves the style words a routine changes for its duration.
 class CStyleWords {
  public:
@@ -138,11 +130,8 @@ int16_t CDevicePainter::DrawStyledLine(const float* segment) {
     std::swap(seg[0], seg[2]);
     std::swap(seg[1], seg[3]);
   }
-  const int16_t code = m_lineStyle;
-  if (code != 0 && !IsLibraryStyle(code)) {
-    // A code no renderer knows draws nothing; it still answers where the line lies.
-    return ClipSegment(seg);
-  }
+  // A code no renderer knows draws solid, as the plot of the same shape does: a line
+  // that plots must not vanish from the screen.
   const int16_t result = DrawSolidSegment(seg);
   if (scope.Outermost()) RecordPrimitive(kGeomLine, segment, nullptr);
   return result;

@@ -160,9 +160,9 @@ TEST(DevicePainter, LibraryLineStylesDrawSolidUntilTheLibrariesExist) {
   }
   PainterFixture f;
   auto shape = MakeShape(kGeomLine, {1, 1, 5, 5});
-  shape->m_lineStyle = 50;  // no renderer has this code: nothing, but it is still classified
+  shape->m_lineStyle = 50;  // no renderer has this code: solid, as its plot is
   EXPECT_EQ(f.painter.DrawShape(shape.get(), kDrawNormal, nullptr), kClassInside);
-  EXPECT_EQ(f.Count("LineTo"), 0u);
+  EXPECT_EQ(f.Count("LineTo"), 1u);
 }
 
 TEST(DevicePainter, DrawElementsCachesAndReplays) {
