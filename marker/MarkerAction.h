@@ -35,6 +35,11 @@ constexpr int32_t kPieceFirst = 1, kPieceLast = 17;
 constexpr int32_t kLayerFirst = 41, kLayerLast = 54;
 constexpr int32_t kStyleFirst = 61, kStyleLast = 64;
 constexpr int32_t kStylePieceFirst = 81, kStylePieceLast = 90;
+// Piece actions.
+constexpr int32_t kPieceTransform = 1, kPieceGroup = 2, kPieceUngroup = 3, kPieceBed = 4, kPieceReturn = 5,
+                  kPieceResetTurn = 6, kPiecePairNumber = 7, kPiecePairBase = 8, kPiecePairMode = 9,
+                  kPieceStylePieceId = 10, kPieceSetNumber = 11, kPieceCutRecord = 12, kPieceRegionBox = 13,
+                  kPieceLift = 14, kPieceGrainLine = 15, kPieceOutlines = 16, kPieceRegionKind = 17;
 }  // namespace MarkerActionTypes
 
 // Each family's Undo and Redo do nothing while its target is null; the target is not

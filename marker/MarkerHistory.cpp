@@ -33,7 +33,7 @@ int CMarkerLayer::RecordPieceAction(CPlacedPiece* piece, CPieceAction* action) {
   using namespace MarkerActionTypes;
   if (piece == nullptr || action == nullptr || !InRange(action->GetType(), kPieceFirst, kPieceLast)) return 1;
   const int32_t type = action->GetType();
-  if (type == 5 || type == 14) {
+  if (type == kPieceReturn || type == kPieceLift) {
     // Taking a piece off its bed takes it out of its group first; a return also turns
     // it back to the orientation it came in with.
     if (piece->GetGroupNumber() != 0) {
@@ -41,7 +41,7 @@ int CMarkerLayer::RecordPieceAction(CPlacedPiece* piece, CPieceAction* action) {
       ungroup->SetTarget(piece);
       Record(ungroup);
     }
-    if (type == 5) {
+    if (type == kPieceReturn) {
       auto* reset = new CPieceResetTurnAction;
       reset->SetTarget(piece);
       Record(reset);
@@ -103,7 +103,9 @@ void CMarkerLayer::MergePendingTransforms() {
   };
   for (INT_PTR i = 0; i < m_pending.GetSize(); ++i) {
     CMarkerAction* action = m_pending.GetActionAt(i);
-    auto* move = action && action->GetType() == 1 ? dynamic_cast<CPieceTransformAction*>(action) : nullptr;
+    auto* move = action && action->GetType() == MarkerActionTypes::kPieceTransform
+                     ? dynamic_cast<CPieceTransformAction*>(action)
+                     : nullptr;
     if (move == nullptr) {
       flush();
       merged.Add(action);

@@ -8,6 +8,8 @@
 
 #include "marker/PlacedPiece.h"
 
+using namespace MarkerActionTypes;
+
 void CPieceTransformAction::CopyFrom(const CPieceTransformAction& other) {
   CPieceAction::CopyFrom(static_cast<const CPieceAction&>(other));
   m_transform = other.m_transform;
@@ -56,12 +58,13 @@ void CPlacedPiece::TransformGeometry(const CPieceTransform& t, const FPoint& c) 
 void CPlacedPiece::DoAction(CPieceAction* action) {
   if (action == nullptr) return;
   const int32_t type = action->GetType();
-  if (auto* move = dynamic_cast<CPieceTransformAction*>(action); move && (type == 1 || type == 6)) {
+  auto* move = dynamic_cast<CPieceTransformAction*>(action);
+  if (move != nullptr && (type == kPieceTransform || type == kPieceResetTurn)) {
     FPoint c;
     // A piece without a grain line has no reference point: it is not moved.
     if (GetGrainLineCenter(&c) != 0) return;
     CPieceTransform t = move->GetTransform();
-    if (type == 6) {
+    if (type == kPieceResetTurn) {
       t = m_transform;
       t.Invert();
       t.SetOffset(FPoint{0, 0});
@@ -74,45 +77,45 @@ void CPlacedPiece::DoAction(CPieceAction* action) {
   if (auto* a = dynamic_cast<CPieceValueAction*>(action)) {
     int32_t* field = nullptr;
     switch (type) {
-      case 4: field = &m_bedNumber; break;
-      case 7: field = &m_pairNumber; break;
-      case 8: field = &m_pairBase; break;
-      case 9: field = &m_pairMode; break;
-      case 10: field = &m_stylePieceId; break;
-      case 11: field = &m_setNumber; break;
+      case kPieceBed: field = &m_bedNumber; break;
+      case kPiecePairNumber: field = &m_pairNumber; break;
+      case kPiecePairBase: field = &m_pairBase; break;
+      case kPiecePairMode: field = &m_pairMode; break;
+      case kPieceStylePieceId: field = &m_stylePieceId; break;
+      case kPieceSetNumber: field = &m_setNumber; break;
       default: return;
     }
     std::swap(*field, a->m_value);
     return;
   }
   switch (type) {
-    case 2:
+    case kPieceGroup:
       if (auto* a = dynamic_cast<CPieceGroupAction*>(action)) {
         a->m_oldGroup = m_groupNumber;
         m_groupNumber = a->m_newGroup;
       }
       return;
-    case 3:
+    case kPieceUngroup:
       if (auto* a = dynamic_cast<CPieceUngroupAction*>(action)) {
         a->m_oldGroup = m_groupNumber;
         m_groupNumber = 0;
       }
       return;
-    case 5:
-    case 14:
+    case kPieceReturn:
+    case kPieceLift:
       if (auto* a = dynamic_cast<CPieceBedChangeAction*>(action)) {
         std::swap(m_bedNumber, a->m_bed);
         a->m_savedRegionKind = m_regionKind;
         if (m_regionKind == 2 || m_regionKind == 3) m_regionKind = 1;
       }
       return;
-    case 12:
+    case kPieceCutRecord:
       if (auto* a = dynamic_cast<CPieceCutRecordAction*>(action)) std::swap(m_cutRecord, a->m_record);
       return;
-    case 13:
+    case kPieceRegionBox:
       if (auto* a = dynamic_cast<CPieceRegionBoxAction*>(action)) std::swap(m_regionBox, a->m_box);
       return;
-    case 15:
+    case kPieceGrainLine:
       if (auto* a = dynamic_cast<CPieceGrainLineAction*>(action)) {
         FPoint held[3] = {};
         for (int i = 0; i < 3 && i < m_grainLine.GetSize(); ++i) held[i] = m_grainLine[i];
@@ -120,7 +123,7 @@ void CPlacedPiece::DoAction(CPieceAction* action) {
         std::copy(held, held + 3, a->m_points);
       }
       return;
-    case 16:
+    case kPieceOutlines:
       if (auto* a = dynamic_cast<CPieceOutlinesAction*>(action)) {
         CPointArray outline(m_outline), outline2(m_outline2);
         SetOutline(a->m_outline.GetSize(), a->m_outline.GetData());
@@ -129,7 +132,7 @@ void CPlacedPiece::DoAction(CPieceAction* action) {
         a->m_outline2.Copy(outline2);
       }
       return;
-    case 17:
+    case kPieceRegionKind:
       if (auto* a = dynamic_cast<CPieceRegionKindAction*>(action)) std::swap(m_regionKind, a->m_regionKind);
       return;
     default:
@@ -140,7 +143,8 @@ void CPlacedPiece::DoAction(CPieceAction* action) {
 void CPlacedPiece::UndoAction(CPieceAction* action) {
   if (action == nullptr) return;
   const int32_t type = action->GetType();
-  if (auto* move = dynamic_cast<CPieceTransformAction*>(action); move && (type == 1 || type == 6)) {
+  auto* move = dynamic_cast<CPieceTransformAction*>(action);
+  if (move != nullptr && (type == kPieceTransform || type == kPieceResetTurn)) {
     FPoint c;
     if (GetGrainLineCenter(&c) != 0) return;
     CPieceTransform k = move->GetTransform();
@@ -150,14 +154,14 @@ void CPlacedPiece::UndoAction(CPieceAction* action) {
     return;
   }
   switch (type) {
-    case 2:
+    case kPieceGroup:
       if (auto* a = dynamic_cast<CPieceGroupAction*>(action)) m_groupNumber = a->m_oldGroup;
       return;
-    case 3:
+    case kPieceUngroup:
       if (auto* a = dynamic_cast<CPieceUngroupAction*>(action)) m_groupNumber = a->m_oldGroup;
       return;
-    case 5:
-    case 14:
+    case kPieceReturn:
+    case kPieceLift:
       if (auto* a = dynamic_cast<CPieceBedChangeAction*>(action)) {
         std::swap(m_bedNumber, a->m_bed);
         m_regionKind = a->m_savedRegionKind;

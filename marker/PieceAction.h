@@ -12,11 +12,12 @@
 // Type 1: moves, turns and mirrors the piece about its grain-line centre.
 class CPieceTransformAction : public CPieceAction {
  public:
-  CPieceTransformAction() : CPieceAction(1) {}
-  CPieceTransformAction(float x, float y) : CPieceAction(1), m_transform(x, y) {}
-  explicit CPieceTransformAction(float angle) : CPieceAction(1), m_transform(angle) {}
-  explicit CPieceTransformAction(int32_t flip) : CPieceAction(1), m_transform(flip) {}
-  explicit CPieceTransformAction(const CPieceTransform& t) : CPieceAction(1), m_transform(t) {}
+  CPieceTransformAction() : CPieceAction(MarkerActionTypes::kPieceTransform) {}
+  CPieceTransformAction(float x, float y) : CPieceAction(MarkerActionTypes::kPieceTransform), m_transform(x, y) {}
+  explicit CPieceTransformAction(float angle) : CPieceAction(MarkerActionTypes::kPieceTransform), m_transform(angle) {}
+  explicit CPieceTransformAction(int32_t flip) : CPieceAction(MarkerActionTypes::kPieceTransform), m_transform(flip) {}
+  explicit CPieceTransformAction(const CPieceTransform& t)
+      : CPieceAction(MarkerActionTypes::kPieceTransform), m_transform(t) {}
   using CPieceAction::CopyFrom;
   void CopyFrom(const CPieceTransformAction& other);  // type, target and transform
   const CPieceTransform& GetTransform() const { return m_transform; }
@@ -31,13 +32,13 @@ class CPieceTransformAction : public CPieceAction {
 // redo fills the transform.
 class CPieceResetTurnAction : public CPieceTransformAction {
  public:
-  CPieceResetTurnAction() : CPieceTransformAction(6, CPieceTransform()) {}
+  CPieceResetTurnAction() : CPieceTransformAction(MarkerActionTypes::kPieceResetTurn, CPieceTransform()) {}
 };
 
 // Type 2: sets the group number, keeping the old one.
 class CPieceGroupAction : public CPieceAction {
  public:
-  explicit CPieceGroupAction(int32_t group = 0) : CPieceAction(2), m_newGroup(group) {}
+  explicit CPieceGroupAction(int32_t group = 0) : CPieceAction(MarkerActionTypes::kPieceGroup), m_newGroup(group) {}
   int32_t m_newGroup = 0;
   int32_t m_oldGroup = 0;
 };
@@ -45,7 +46,7 @@ class CPieceGroupAction : public CPieceAction {
 // Type 3: clears the group number, keeping the old one.
 class CPieceUngroupAction : public CPieceAction {
  public:
-  CPieceUngroupAction() : CPieceAction(3) {}
+  CPieceUngroupAction() : CPieceAction(MarkerActionTypes::kPieceUngroup) {}
   int32_t m_oldGroup = 0;
 };
 
@@ -60,27 +61,27 @@ class CPieceValueAction : public CPieceAction {
 
 class CPieceBedAction : public CPieceValueAction {
  public:
-  explicit CPieceBedAction(int32_t bed = 0) : CPieceValueAction(4, bed) {}
+  explicit CPieceBedAction(int32_t bed = 0) : CPieceValueAction(MarkerActionTypes::kPieceBed, bed) {}
 };
 class CPiecePairNumberAction : public CPieceValueAction {
  public:
-  explicit CPiecePairNumberAction(int32_t v = 0) : CPieceValueAction(7, v) {}
+  explicit CPiecePairNumberAction(int32_t v = 0) : CPieceValueAction(MarkerActionTypes::kPiecePairNumber, v) {}
 };
 class CPiecePairBaseAction : public CPieceValueAction {
  public:
-  explicit CPiecePairBaseAction(int32_t v = 0) : CPieceValueAction(8, v) {}
+  explicit CPiecePairBaseAction(int32_t v = 0) : CPieceValueAction(MarkerActionTypes::kPiecePairBase, v) {}
 };
 class CPiecePairModeAction : public CPieceValueAction {
  public:
-  explicit CPiecePairModeAction(int32_t v = 0) : CPieceValueAction(9, v) {}
+  explicit CPiecePairModeAction(int32_t v = 0) : CPieceValueAction(MarkerActionTypes::kPiecePairMode, v) {}
 };
 class CPieceStylePieceIdAction : public CPieceValueAction {
  public:
-  explicit CPieceStylePieceIdAction(int32_t v = 0) : CPieceValueAction(10, v) {}
+  explicit CPieceStylePieceIdAction(int32_t v = 0) : CPieceValueAction(MarkerActionTypes::kPieceStylePieceId, v) {}
 };
 class CPieceSetNumberAction : public CPieceValueAction {
  public:
-  explicit CPieceSetNumberAction(int32_t v = 0) : CPieceValueAction(11, v) {}
+  explicit CPieceSetNumberAction(int32_t v = 0) : CPieceValueAction(MarkerActionTypes::kPieceSetNumber, v) {}
 };
 
 // Types 5 and 14: take the piece off its bed (bed number 0) or onto the carried bed;
@@ -96,39 +97,39 @@ class CPieceBedChangeAction : public CPieceAction {
 
 class CPieceReturnAction : public CPieceBedChangeAction {
  public:
-  CPieceReturnAction() : CPieceBedChangeAction(5) {}
+  CPieceReturnAction() : CPieceBedChangeAction(MarkerActionTypes::kPieceReturn) {}
 };
 
 class CPieceLiftAction : public CPieceBedChangeAction {
  public:
-  CPieceLiftAction() : CPieceBedChangeAction(14) {}
+  CPieceLiftAction() : CPieceBedChangeAction(MarkerActionTypes::kPieceLift) {}
 };
 
 // Type 12: exchanges the cut record.
 class CPieceCutRecordAction : public CPieceAction {
  public:
-  CPieceCutRecordAction() : CPieceAction(12) {}
+  CPieceCutRecordAction() : CPieceAction(MarkerActionTypes::kPieceCutRecord) {}
   int32_t m_record[4] = {};
 };
 
 // Type 13: exchanges the region box.
 class CPieceRegionBoxAction : public CPieceAction {
  public:
-  CPieceRegionBoxAction() : CPieceAction(13) {}
+  CPieceRegionBoxAction() : CPieceAction(MarkerActionTypes::kPieceRegionBox) {}
   float m_box[4] = {};
 };
 
 // Type 15: exchanges the three grain-line points.
 class CPieceGrainLineAction : public CPieceAction {
  public:
-  CPieceGrainLineAction() : CPieceAction(15) {}
+  CPieceGrainLineAction() : CPieceAction(MarkerActionTypes::kPieceGrainLine) {}
   FPoint m_points[3] = {};
 };
 
 // Type 16: exchanges the outline and the second outline, whole.
 class CPieceOutlinesAction : public CPieceAction {
  public:
-  CPieceOutlinesAction() : CPieceAction(16) {}
+  CPieceOutlinesAction() : CPieceAction(MarkerActionTypes::kPieceOutlines) {}
   CPointArray m_outline;
   CPointArray m_outline2;
 };
@@ -136,6 +137,7 @@ class CPieceOutlinesAction : public CPieceAction {
 // Type 17: exchanges the region kind.
 class CPieceRegionKindAction : public CPieceAction {
  public:
-  explicit CPieceRegionKindAction(int16_t kind = 0) : CPieceAction(17), m_regionKind(kind) {}
+  explicit CPieceRegionKindAction(int16_t kind = 0)
+      : CPieceAction(MarkerActionTypes::kPieceRegionKind), m_regionKind(kind) {}
   int16_t m_regionKind = 0;
 };
