@@ -16,7 +16,7 @@ class CPlacedPiece;
 // Type 42: the origins of the placement rules' two families, exchanged with the rules'.
 class CRulesOriginAction : public CLayerAction {
  public:
-  CRulesOriginAction() : CLayerAction(42) {}
+  CRulesOriginAction() : CLayerAction(MarkerActionTypes::kLayerRulesOrigin) {}
   int16_t m_mode1 = 0;
   float m_origin1 = 0;
   int16_t m_mode2 = 0;
@@ -26,7 +26,7 @@ class CRulesOriginAction : public CLayerAction {
 // Type 43: adds a piece; the action owns the piece while it is out of the layer.
 class CAddPieceAction : public CLayerAction {
  public:
-  CAddPieceAction() : CLayerAction(43) {}
+  CAddPieceAction() : CLayerAction(MarkerActionTypes::kLayerAddPiece) {}
   ~CAddPieceAction() override;
   int32_t m_serialNumber = 0;
   CPlacedPiece* m_piece = nullptr;
@@ -36,7 +36,7 @@ class CAddPieceAction : public CLayerAction {
 // Type 44: exchanges whole pieces with the layer's pieces of the given serial numbers.
 class CExchangePiecesAction : public CLayerAction {
  public:
-  CExchangePiecesAction() : CLayerAction(44) {}
+  CExchangePiecesAction() : CLayerAction(MarkerActionTypes::kLayerExchangePieces) {}
   ~CExchangePiecesAction() override { m_copies.DeleteAll(); }
   std::vector<int32_t> m_serialNumbers;  // one per copy
   CPlacedPieceList m_copies;             // owned
@@ -45,20 +45,20 @@ class CExchangePiecesAction : public CLayerAction {
 // Types 45 and 46: place or unplace the listed pieces (not owned).
 class CPlacePiecesAction : public CLayerAction {
  public:
-  CPlacePiecesAction() : CLayerAction(45) {}
+  CPlacePiecesAction() : CLayerAction(MarkerActionTypes::kLayerPlacePieces) {}
   CPlacedPieceList m_pieces;
 };
 
 class CUnplacePiecesAction : public CLayerAction {
  public:
-  CUnplacePiecesAction() : CLayerAction(46) {}
+  CUnplacePiecesAction() : CLayerAction(MarkerActionTypes::kLayerUnplacePieces) {}
   CPlacedPieceList m_pieces;
 };
 
 // Type 47: exchanges the whole piece list and the shrinkage with the layer's.
 class CReplacePiecesAction : public CLayerAction {
  public:
-  CReplacePiecesAction() : CLayerAction(47) {}
+  CReplacePiecesAction() : CLayerAction(MarkerActionTypes::kLayerReplacePieces) {}
   ~CReplacePiecesAction() override { m_pieces.DeleteAll(); }
   CPlacedPieceList m_pieces;  // owned: the pieces not in the layer
   CShrinkage m_shrinkage;
@@ -67,27 +67,27 @@ class CReplacePiecesAction : public CLayerAction {
 // Types 48 to 50: exchange the fabric size, the set count, the group counter.
 class CFabricSizeAction : public CLayerAction {
  public:
-  CFabricSizeAction() : CLayerAction(48) {}
+  CFabricSizeAction() : CLayerAction(MarkerActionTypes::kLayerFabricSize) {}
   float m_width = 0;
   float m_length = 0;
 };
 
 class CSetCountAction : public CLayerAction {
  public:
-  CSetCountAction() : CLayerAction(49) {}
+  CSetCountAction() : CLayerAction(MarkerActionTypes::kLayerSetCount) {}
   float m_setCount = 0;
 };
 
 class CGroupCounterAction : public CLayerAction {
  public:
-  CGroupCounterAction() : CLayerAction(50) {}
+  CGroupCounterAction() : CLayerAction(MarkerActionTypes::kLayerGroupCounter) {}
   int32_t m_groupCounter = 0;
 };
 
 // Type 51: appends a length mark; owned by the action while it is out of the layer.
 class CAddLengthMarkAction : public CLayerAction {
  public:
-  CAddLengthMarkAction() : CLayerAction(51) {}
+  CAddLengthMarkAction() : CLayerAction(MarkerActionTypes::kLayerAddLengthMark) {}
   ~CAddLengthMarkAction() override;
   CLengthMark* m_mark = nullptr;
 };
@@ -95,7 +95,7 @@ class CAddLengthMarkAction : public CLayerAction {
 // Type 52: exchanges the two texts of the mark at a 1-based index.
 class CLengthMarkTextAction : public CLayerAction {
  public:
-  CLengthMarkTextAction() : CLayerAction(52) {}
+  CLengthMarkTextAction() : CLayerAction(MarkerActionTypes::kLayerLengthMarkText) {}
   int32_t m_index = 0;
   CString m_firstText;
   CString m_secondText;
@@ -104,7 +104,7 @@ class CLengthMarkTextAction : public CLayerAction {
 // Type 53: takes the mark at a 1-based index out; owned while it is out.
 class CDeleteLengthMarkAction : public CLayerAction {
  public:
-  CDeleteLengthMarkAction() : CLayerAction(53) {}
+  CDeleteLengthMarkAction() : CLayerAction(MarkerActionTypes::kLayerDeleteLengthMark) {}
   ~CDeleteLengthMarkAction() override;
   int32_t m_index = 0;
   CLengthMark* m_mark = nullptr;
@@ -114,7 +114,7 @@ class CDeleteLengthMarkAction : public CLayerAction {
 // match number, size, set and family; each record's former state is kept for undo.
 class CMatchRecordAction : public CLayerAction {
  public:
-  CMatchRecordAction() : CLayerAction(54) {}
+  CMatchRecordAction() : CLayerAction(MarkerActionTypes::kLayerMatchRecord) {}
   int16_t m_matchNumber = 0;
   int32_t m_sizeNumber = 0;
   int32_t m_setNumber = 0;

@@ -40,6 +40,11 @@ constexpr int32_t kPieceTransform = 1, kPieceGroup = 2, kPieceUngroup = 3, kPiec
                   kPieceResetTurn = 6, kPiecePairNumber = 7, kPiecePairBase = 8, kPiecePairMode = 9,
                   kPieceStylePieceId = 10, kPieceSetNumber = 11, kPieceCutRecord = 12, kPieceRegionBox = 13,
                   kPieceLift = 14, kPieceGrainLine = 15, kPieceOutlines = 16, kPieceRegionKind = 17;
+// Layer actions.
+constexpr int32_t kLayerRulesOrigin = 42, kLayerAddPiece = 43, kLayerExchangePieces = 44, kLayerPlacePieces = 45,
+                  kLayerUnplacePieces = 46, kLayerReplacePieces = 47, kLayerFabricSize = 48, kLayerSetCount = 49,
+                  kLayerGroupCounter = 50, kLayerAddLengthMark = 51, kLayerLengthMarkText = 52,
+                  kLayerDeleteLengthMark = 53, kLayerMatchRecord = 54;
 }  // namespace MarkerActionTypes
 
 // Each family's Undo and Redo do nothing while its target is null; the target is not

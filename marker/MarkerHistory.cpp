@@ -180,9 +180,10 @@ bool MatchesRecord(const CMatchRecord& r, const CMatchRecordAction& a) {
 }  // namespace
 
 void CMarkerLayer::DoAction(CLayerAction* action) {
+  using namespace MarkerActionTypes;
   if (action == nullptr) return;
   switch (action->GetType()) {
-    case 42: {
+    case kLayerRulesOrigin: {
       auto* a = dynamic_cast<CRulesOriginAction*>(action);
       if (a == nullptr) return;
       // An exchange: the rules take the action's origins, the action keeps theirs.
@@ -197,7 +198,7 @@ void CMarkerLayer::DoAction(CLayerAction* action) {
       a->m_origin2 = origin2;
       return;
     }
-    case 43: {
+    case kLayerAddPiece: {
       auto* a = dynamic_cast<CAddPieceAction*>(action);
       if (a == nullptr || a->m_piece == nullptr) return;
       if (m_owner) {
@@ -208,7 +209,7 @@ void CMarkerLayer::DoAction(CLayerAction* action) {
       a->m_piece = nullptr;
       return;
     }
-    case 44: {
+    case kLayerExchangePieces: {
       auto* a = dynamic_cast<CExchangePiecesAction*>(action);
       if (a == nullptr) return;
       for (int i = 0; i < a->m_copies.GetCount() && size_t(i) < a->m_serialNumbers.size(); ++i) {
@@ -222,39 +223,39 @@ void CMarkerLayer::DoAction(CLayerAction* action) {
       }
       return;
     }
-    case 45:
+    case kLayerPlacePieces:
       if (auto* a = dynamic_cast<CPlacePiecesAction*>(action)) SetPlacedFlags(a->m_pieces, true);
       return;
-    case 46:
+    case kLayerUnplacePieces:
       if (auto* a = dynamic_cast<CUnplacePiecesAction*>(action)) SetPlacedFlags(a->m_pieces, false);
       return;
-    case 47: {
+    case kLayerReplacePieces: {
       auto* a = dynamic_cast<CReplacePiecesAction*>(action);
       if (a == nullptr) return;
       m_pieces.SwapEntries(a->m_pieces);
       std::swap(m_shrinkage, a->m_shrinkage);
       return;
     }
-    case 48:
+    case kLayerFabricSize:
       if (auto* a = dynamic_cast<CFabricSizeAction*>(action)) {
         std::swap(m_width, a->m_width);
         std::swap(m_length, a->m_length);
       }
       return;
-    case 49:
+    case kLayerSetCount:
       if (auto* a = dynamic_cast<CSetCountAction*>(action)) std::swap(m_setCount, a->m_setCount);
       return;
-    case 50:
+    case kLayerGroupCounter:
       if (auto* a = dynamic_cast<CGroupCounterAction*>(action)) std::swap(m_groupCounter, a->m_groupCounter);
       return;
-    case 51: {
+    case kLayerAddLengthMark: {
       auto* a = dynamic_cast<CAddLengthMarkAction*>(action);
       if (a == nullptr || a->m_mark == nullptr) return;
       m_lengthMarks.Insert(-1, a->m_mark);
       a->m_mark = nullptr;
       return;
     }
-    case 52: {
+    case kLayerLengthMarkText: {
       auto* a = dynamic_cast<CLengthMarkTextAction*>(action);
       CLengthMark* mark = a ? m_lengthMarks.GetAt(a->m_index) : nullptr;
       if (mark == nullptr) return;
@@ -262,13 +263,13 @@ void CMarkerLayer::DoAction(CLayerAction* action) {
       std::swap(mark->m_secondText, a->m_secondText);
       return;
     }
-    case 53: {
+    case kLayerDeleteLengthMark: {
       auto* a = dynamic_cast<CDeleteLengthMarkAction*>(action);
       if (a == nullptr || a->m_mark != nullptr) return;
       a->m_mark = m_lengthMarks.RemoveAt(a->m_index);
       return;
     }
-    case 54: {
+    case kLayerMatchRecord: {
       auto* a = dynamic_cast<CMatchRecordAction*>(action);
       if (a == nullptr) return;
       // Every matching record takes the action's state; each keeps its own former one.
@@ -288,9 +289,10 @@ void CMarkerLayer::DoAction(CLayerAction* action) {
 }
 
 void CMarkerLayer::UndoAction(CLayerAction* action) {
+  using namespace MarkerActionTypes;
   if (action == nullptr) return;
   switch (action->GetType()) {
-    case 43: {
+    case kLayerAddPiece: {
       auto* a = dynamic_cast<CAddPieceAction*>(action);
       if (a == nullptr || a->m_piece != nullptr) return;
       CPlacedPiece* piece = m_pieces.FindBySerialNumber(a->m_serialNumber);
@@ -300,26 +302,26 @@ void CMarkerLayer::UndoAction(CLayerAction* action) {
       a->m_piece = piece;
       return;
     }
-    case 45:
+    case kLayerPlacePieces:
       if (auto* a = dynamic_cast<CPlacePiecesAction*>(action)) SetPlacedFlags(a->m_pieces, false);
       return;
-    case 46:
+    case kLayerUnplacePieces:
       if (auto* a = dynamic_cast<CUnplacePiecesAction*>(action)) SetPlacedFlags(a->m_pieces, true);
       return;
-    case 51: {
+    case kLayerAddLengthMark: {
       auto* a = dynamic_cast<CAddLengthMarkAction*>(action);
       if (a == nullptr || a->m_mark != nullptr) return;
       a->m_mark = m_lengthMarks.RemoveAt(m_lengthMarks.GetCount());
       return;
     }
-    case 53: {
+    case kLayerDeleteLengthMark: {
       auto* a = dynamic_cast<CDeleteLengthMarkAction*>(action);
       if (a == nullptr || a->m_mark == nullptr) return;
       m_lengthMarks.Insert(a->m_index - 1, a->m_mark);
       a->m_mark = nullptr;
       return;
     }
-    case 54: {
+    case kLayerMatchRecord: {
       auto* a = dynamic_cast<CMatchRecordAction*>(action);
       if (a == nullptr) return;
       size_t k = 0;
