@@ -19,7 +19,9 @@ class CDC;
 class CPen;
 class CWnd;
 class CPatternData;
+class CPrimitiveArray;
 class CShape;
+class CPartTally;
 namespace Gdiplus {
 class Graphics;
 class Pen;
@@ -130,6 +132,11 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   void RecordMark(int32_t code, const CGeoRef& element) override;
   void RecordCode(int32_t code) override;
   int16_t DrawPieceInfo(CShape* shape, int16_t mode, CPatternData* pattern);
+  // Kind 37: the net-line mark under filter bit 0x800, the seam-line mark under
+  // 0x1000, every part recorded under its mark's category whether drawn or not.
+  int16_t DrawMarkPair(CShape* shape, int16_t mode, CPatternData* pattern);
+  // Kind 40: the symbol body's parts placed at the shape's point.
+  int16_t DrawPlacedSymbol(CShape* shape, int16_t mode);
 
   // ---- primitives in the prepared style
   int16_t DrawSymbolMark(const float* point, const void* counts);
@@ -189,6 +196,10 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   int16_t DrawSolidSegment(float seg[4]);
   int16_t DrawTextChars(const float* point, const uint8_t* record, bool outlines);
   int16_t ColourIndexOfCode(int16_t code) const;
+  // Draws (when `show`, or while hit testing) and records the primitives, re-coding
+  // what they record under the category base, into the tally; true when the hit-test
+  // mode stops the drawing.
+  bool DrawPrimitives(const CPrimitiveArray& primitives, bool show, int16_t categoryBase, CPartTally& tally);
   // Whether the element filter lets the shape's kind be drawn.
   static bool PassesFilter(const CShape& shape);
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself

@@ -240,7 +240,7 @@ int CShapeFlattener::FlattenSymbol(const float anchor[2], const uint8_t* rec, co
   return GetCount();
 }
 
-int CShapeFlattener::AddType37(const CShape* shape, const CPatternData* pattern) {
+int CShapeFlattener::AddType37(const CShape* shape, const CPatternData* pattern, int onlyEnd) {
   flatten::ShapeCopy g;
   if (shape == nullptr || !g.Load(*shape) || g.type != kGeomTwoArmMark || !g.second) return shape ? GetCount() : 0;
   const uint8_t* rec = g.Record();
@@ -269,6 +269,7 @@ int CShapeFlattener::AddType37(const CShape* shape, const CPatternData* pattern)
   }
 
   for (int end = 0; end < 2; ++end) {
+    if (onlyEnd >= 0 && end != onlyEnd) continue;
     int kind = RecI16(rec, kNotchKind[end]);
     if (kind == 0) {
       // A net-line end of mode 4 on an edge without link borrows the seam-line kind.

@@ -56,7 +56,8 @@ class CShapeFlattener {
   // The grain line with its arrowheads and the five label lines of a piece.
   int AddPieceInfo(const CShape* shape, const CPatternData* pattern);
   // Notches and symbols; the pattern data may be null (nothing trimmed or looked up).
-  int AddType37(const CShape* shape, const CPatternData* pattern);
+  // onlyEnd 0 or 1 converts that end of the notch alone.
+  int AddType37(const CShape* shape, const CPatternData* pattern, int onlyEnd = -1);
   int AddType40(const CShape* shape, const CPatternData* pattern);
   // Dimensions, link values, arcs, middle length and parallel line of a line, arc or
   // curve shape, as its flag bits ask.

@@ -55,13 +55,15 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
     case kGeomPieceInfo:
       return PassesFilter(*shape) ? DrawPieceInfo(shape, mode, pattern) : kClassNothing;
     case kGeomTwoArmMark:
+      return PassesFilter(*shape) ? DrawMarkPair(shape, mode, pattern) : kClassNothing;
     case kGeomSymbol:
+      return PassesFilter(*shape) ? DrawPlacedSymbol(shape, mode) : kClassNothing;
     case kGeomFill:
     case kGeomPicture:
     case kGeomDrawBlock:
     case kGeomMarkChain:
-      // Mark pairs, symbols, fills, pictures, drawing blocks and ticked polylines are
-      // drawn by the symbol and fill routines, which are not built yet.
+      // Fills, pictures, drawing blocks and ticked polylines are drawn by the fill
+      // routines, which are not built yet.
       return kClassNothing;
     default:
       if (g_elementFilter.TestBits(kFilterLineMarksAny) != 0) DrawShapeWithMarks(shape, mode);
@@ -181,7 +183,8 @@ int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternD
   m_recording = 1;
   const int16_t result = DrawShape(shape, mode, pattern);
   m_recording = 0;
-  if (result != kClassNothing && m_hitTestMode <= 0 && !m_recordFailed && m_recorded.GetCount() > 0) {
+  // Parts recorded though hidden (a mark pair's hidden mark) belong to the cache too.
+  if (m_hitTestMode <= 0 && !m_recordFailed && m_recorded.GetCount() > 0) {
     shape->TakeCache(*this);
     shape->m_cacheCurrent = 1;
     auto* instance = dynamic_cast<CPieceElement*>(shape);

@@ -77,4 +77,49 @@ inline std::vector<std::string> Texts(const CPrimitiveArray& list) {
   return out;
 }
 
+// A notch record: kinds of the net-line and seam-line ends, their depth and width,
+// the seam-line point (20, 0), both pointing into the piece (+y).
+inline std::vector<uint8_t> NotchRecord(int16_t kind0, int16_t kind1, float depth, float width, int16_t linkMode = 0) {
+  std::vector<uint8_t> r(Mark37Rec::kSize, 0);
+  RecSetI16(r.data(), 2, kind0);
+  RecSetI16(r.data(), 4, kind1);
+  RecSetI16(r.data(), 6, linkMode);
+  RecSetF32(r.data(), 16, 20), RecSetF32(r.data(), 20, 0);  // the seam-line point
+  RecSetF32(r.data(), 24, 0), RecSetF32(r.data(), 28, 3);   // into the piece: +y
+  RecSetF32(r.data(), 32, 0), RecSetF32(r.data(), 36, 3);
+  for (int e = 0; e < 2; ++e) {
+    RecSetF32(r.data(), 40 + 4 * size_t(e), depth);
+    RecSetF32(r.data(), 48 + 4 * size_t(e), width);
+  }
+  return r;
+}
+
+// A symbol of stroke items (form 1) with its scale, count, orientation and vector.
+struct Item {
+  int16_t kind;
+  bool fixed;
+  float a, b, c;
+};
+
+inline std::vector<uint8_t> StrokeSymbol(const std::vector<Item>& items, float scale, int16_t count = -1,
+                                  uint8_t orient = 0, FPoint d = {1, 0}) {
+  std::vector<uint8_t> r(SymbolRec::kSize, 0);
+  RecSetI16(r.data(), 0, 1);
+  RecSetF32(r.data(), SymbolRec::kVector, d.x);
+  RecSetF32(r.data(), SymbolRec::kVector + 4, d.y);
+  RecSetF32(r.data(), SymbolRec::kSizeValue, scale);
+  r[SymbolRec::kStyle] = 1;
+  r[SymbolRec::kOption17] = orient;
+  RecSetI16(r.data(), SymbolRec::kCount, count < 0 ? int16_t(items.size()) : count);
+  for (size_t i = 0; i < items.size(); ++i) {
+    uint8_t* m = r.data() + SymbolRec::kMarks + 16 * i;
+    RecSetI16(m, 0, items[i].kind);
+    m[3] = items[i].fixed ? 1 : 0;
+    RecSetF32(m, 4, items[i].a);
+    RecSetF32(m, 8, items[i].b);
+    RecSetF32(m, 12, items[i].c);
+  }
+  return r;
+}
+
 }  // namespace flattentest
