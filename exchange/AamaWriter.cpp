@@ -328,15 +328,9 @@ bool CAamaWriter::WriteText(int layer, const CShape* shape) {
 }
 
 bool CAamaWriter::WritePoint(int layer, const CShape* shape) {
-  if (shape == nullptr) return false;
-  int16_t type = 0;
-  float* p = nullptr;
-  void* b = nullptr;
-  const bool ok = shape->CopyPoints(&type, &p, &b) == 0;
-  HeapBlock<float> points(p);
-  HeapBlock<void> block(b);
-  if (!ok || !points) return false;
-  const float x = points.get()[0], y = points.get()[1];
+  ShapeGeometry g;
+  if (!g.Load(shape)) return false;
+  const float x = g.points.get()[0], y = g.points.get()[1];
   m_out.Put("  0\nPOINT\n  8\n%d\n", layer);
   m_out.Put(" 10\n%.4f\n", X(x));
   m_out.Put(" 20\n%.4f\n", Y(y));

@@ -22,23 +22,6 @@ constexpr float kPieceTextHeight = 0.8f;
 constexpr size_t kMaxHostName = 15;
 constexpr int kMaxSmoothLevel = 4;
 
-// A shape's geometry copied out.
-struct Geometry {
-  int16_t type = -1;
-  HeapBlock<float> points;
-  HeapBlock<void> second;
-  bool Load(const CShape* s) {
-    if (s == nullptr) return false;
-    float* p = nullptr;
-    void* q = nullptr;
-    const bool ok = s->CopyPoints(&type, &p, &q) == 0;
-    points.reset(p);
-    second.reset(q);
-    return ok && points;
-  }
-  int Count() const { return second ? RecI16(static_cast<const uint8_t*>(second.get()), 0) : 0; }
-};
-
 std::string HostName() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == 0) return "VANDRO";
@@ -125,27 +108,11 @@ bool CDxfWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, c
   for (const CPieceElement* s : piece.m_lineShapes)
     if (piece.m_internalLineIds.Find(s->m_elementNumber) >= 0) internal.push_back(s);
   std::vector<std::unique_ptr<CShape>> temporary;
-  for (const CPieceElement* s : piece.m_shapes40) {
-    Geometry g;
-    if (!g.Load(s) || g.type != kGeomSymbol || !g.second) continue;
-    const uint8_t* rec = static_cast<const uint8_t*>(g.second.get());
-    const int form = rec[SymbolRec::kStyle];
-    if (form != 2 && form != 3) continue;
-    const int count = std::clamp<int>(RecI16(rec, SymbolRec::kCount), 0, int(SymbolRec::kMaxElements));
-    for (int i = 0; i < count; ++i) {
-      const uint8_t* item = rec + SymbolRec::kElements + SymElem::kSize * size_t(i);
-      const int16_t kind = int16_t(std::abs(RecI16(item, SymElem::kType)) % 100);
-      float values[SymElem::kGeometryFloats];
-      for (size_t k = 0; k < SymElem::kGeometryFloats; ++k) values[k] = RecF32(item, SymElem::kGeometry + 4 * k);
-      int16_t countWord = RecI16(item, SymElem::kData);
-      if (kind == kGeomSmoothCurve) countWord = std::clamp<int16_t>(countWord, 0, SymElem::kMaxCurvePoints);
-      if (kind == kGeomPolyline) countWord = std::clamp<int16_t>(countWord, 0, SymElem::kMaxPolylinePoints);
-      auto shape = std::make_unique<CShape>();
-      if (shape->SetGeometry(kind, values, &countWord) != 0) continue;
-      internal.push_back(shape.get());
-      temporary.push_back(std::move(shape));
+  for (const CPieceElement* s : piece.m_shapes40)
+    for (std::unique_ptr<CShape>& item : SymbolItemShapes(s)) {
+      internal.push_back(item.get());
+      temporary.push_back(std::move(item));
     }
-  }
   WriteInternalShapes(internal);
 
   for (int i = 0; i < piece.m_companionLines.GetSize(); ++i) {
@@ -273,7 +240,7 @@ void CDxfWriter::WriteInternalShapes(const std::vector<const CShape*>& shapes) {
 }
 
 bool CDxfWriter::WriteCurve(int layer, const CShape* shape) {
-  Geometry g;
+  ShapeGeometry g;
   if (!g.Load(shape) || g.type != kGeomSmoothCurve) return false;
   const int n = g.Count();
   if (n < 1) return false;
@@ -318,7 +285,7 @@ void CDxfWriter::WriteMarkedPolyline(int layer, const CExportLine& line) {
 }
 
 bool CDxfWriter::WritePolyline(int layer, const CShape* shape) {
-  Geometry g;
+  ShapeGeometry g;
   if (!g.Load(shape) || g.type != kGeomPolyline) return false;
   const int n = g.Count();
   const float* p = g.points.get();
@@ -345,7 +312,7 @@ void CDxfWriter::WriteSegments(int layer, const CExportLine& line) {
 }
 
 bool CDxfWriter::WriteArc(int layer, const CShape* shape) {
-  Geometry g;
+  ShapeGeometry g;
   if (!g.Load(shape) || g.type != kGeomArc) return false;
   const float* a = g.points.get();
   // Only equal angles (mod 360) are a circle; an arc under a degree stays an arc.
@@ -385,7 +352,7 @@ bool CDxfWriter::WriteText(int layer, const CShape* shape) {
 }
 
 bool CDxfWriter::WritePoint(int layer, const CShape* shape) {
-  Geometry g;
+  ShapeGeometry g;
   if (!g.Load(shape)) return false;
   WritePointAt(layer, g.points.get()[0], g.points.get()[1]);
   return true;

@@ -35,22 +35,6 @@ void AddUnique(CPieceRefs& list, CPieceElement* s) {
 
 bool Contains(const CIntArray& a, int32_t v) { return a.Find(v) >= 0; }
 
-// A shape's own geometry: type, points and the count its second array leads with.
-struct OwnGeometry {
-  int16_t type = -1;
-  HeapBlock<float> points;
-  HeapBlock<void> second;
-  bool Load(const CShape& s) {
-    float* p = nullptr;
-    void* q = nullptr;
-    const bool ok = s.CopyPoints(&type, &p, &q) == 0;
-    points.reset(p);
-    second.reset(q);
-    return ok && points;
-  }
-  int Count() const { return second ? RecI16(static_cast<const uint8_t*>(second.get()), 0) : 0; }
-};
-
 std::unique_ptr<CExportLine> LineOfPrimitive(const COutputPrimitive& p) {
   return MakeExportLine(PrimitiveGeometryKind(p.kind), p.values, p.Count());
 }
@@ -94,9 +78,9 @@ struct NotchSide {
   float depth = 0;
 };
 bool ReadNotchSide(const CShape& notch, int side, NotchSide* out) {
-  OwnGeometry g;
-  if (!g.Load(notch) || g.type != kGeomTwoArmMark || !g.second) return false;
-  const uint8_t* rec = static_cast<const uint8_t*>(g.second.get());
+  ShapeGeometry g;
+  if (!g.Load(&notch) || g.type != kGeomTwoArmMark || !g.second) return false;
+  const uint8_t* rec = g.Record();
   if (side == 1) {
     out->p = {g.points.get()[0], g.points.get()[1]};
     out->dir = {RecF32(rec, Mark37Rec::kV1), RecF32(rec, Mark37Rec::kV1 + 4)};
@@ -272,6 +256,18 @@ bool HasCompanions(const CShape& s) {
 
 }  // namespace
 
+bool ShapeGeometry::Load(const CShape* shape) {
+  if (shape == nullptr) return false;
+  float* p = nullptr;
+  void* q = nullptr;
+  const bool ok = shape->CopyPoints(&type, &p, &q) == 0;
+  points.reset(p);
+  second.reset(q);
+  return ok && points;
+}
+
+int ShapeGeometry::Count() const { return second ? RecI16(Record(), 0) : 0; }
+
 std::ostream& operator<<(std::ostream& os, const ExportVertex& v) {
   return os << "{" << v.code << " (" << v.x << ", " << v.y << ") d" << v.depth << " a" << v.angle << "}";
 }
@@ -436,8 +432,8 @@ void CExportPiece::BuildLines() {
   for (CPieceElement* s : m_lineShapes) {
     if (s == nullptr) continue;
     if (HasCompanions(*s)) AddCompanions(*this, flattener, *s, nullptr);
-    OwnGeometry g;
-    if (!g.Load(*s)) continue;
+    ShapeGeometry g;
+    if (!g.Load(s)) continue;
     std::unique_ptr<CExportLine> line = MakeExportLine(g.type, g.points.get(), g.Count());
     if (!line) continue;
     line->m_elementNumber = s->m_elementNumber;

@@ -11,11 +11,25 @@
 
 #include "base/Containers.h"
 #include "base/FPoint.h"
+#include "base/Memory.h"
 
 class CLayerPiece;
 class CPatternData;
 class CPieceElement;
 class CShape;
+
+// A copy of a shape's geometry: its type, points and second array (a count word or
+// a record), freed with it.
+struct ShapeGeometry {
+  int16_t type = -1;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  // False for a null shape or one without points.
+  bool Load(const CShape* shape);
+  const uint8_t* Record() const { return static_cast<const uint8_t*>(second.get()); }
+  // The point count of a curve or polyline (the second array's first word).
+  int Count() const;
+};
 
 // Vertex codes.
 enum : int16_t {

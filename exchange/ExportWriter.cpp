@@ -16,6 +16,7 @@
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
+#include "pattern/Shape.h"
 #include "platform/sys/MessageBox.h"
 
 namespace {
@@ -107,21 +108,10 @@ std::string CExportWriter::PieceSizeName(int32_t pieceId) const {
 
 CExportWriter::BlockHead CExportWriter::ReadBlockHead(const CExportPiece& piece) const {
   BlockHead h;
-  HeapBlock<float> points;
-  HeapBlock<void> block;
-  bool hasInfo = false;
-  if (piece.m_pieceInfo != nullptr) {
-    int16_t type = 0;
-    float* p = nullptr;
-    void* b = nullptr;
-    hasInfo = piece.m_pieceInfo->CopyPoints(&type, &p, &b) == 0;
-    points.reset(p);
-    block.reset(b);
-    hasInfo = hasInfo && points && block && type == kGeomPieceInfo;
-  }
-  if (hasInfo) {
-    const uint8_t* rec = static_cast<const uint8_t*>(block.get());
-    const float* p = points.get();
+  ShapeGeometry g;
+  if (g.Load(piece.m_pieceInfo) && g.second && g.type == kGeomPieceInfo) {
+    const uint8_t* rec = g.Record();
+    const float* p = g.points.get();
     h.grain0 = {p[0], p[1]};
     h.grain1 = {p[2], p[3]};
     if (RecI16(rec, PieceRec::kGrainType) < 0) std::swap(h.grain0, h.grain1);
@@ -188,6 +178,28 @@ bool CExportWriter::AssembleOutline(const CExportPiece& piece, const CIntArray& 
   return true;
 }
 
+std::vector<std::unique_ptr<CShape>> CExportWriter::SymbolItemShapes(const CShape* symbol) {
+  std::vector<std::unique_ptr<CShape>> out;
+  ShapeGeometry g;
+  if (!g.Load(symbol) || g.type != kGeomSymbol || !g.second) return out;
+  const uint8_t* rec = g.Record();
+  const int form = rec[SymbolRec::kStyle];
+  if (form != 2 && form != 3) return out;
+  const int count = std::clamp<int>(RecI16(rec, SymbolRec::kCount), 0, int(SymbolRec::kMaxElements));
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* item = rec + SymbolRec::kElements + SymElem::kSize * size_t(i);
+    const int16_t kind = int16_t(std::abs(RecI16(item, SymElem::kType)) % 100);
+    float values[SymElem::kGeometryFloats];
+    for (size_t k = 0; k < SymElem::kGeometryFloats; ++k) values[k] = RecF32(item, SymElem::kGeometry + 4 * k);
+    int16_t countWord = RecI16(item, SymElem::kData);
+    if (kind == kGeomSmoothCurve) countWord = std::clamp<int16_t>(countWord, 0, SymElem::kMaxCurvePoints);
+    if (kind == kGeomPolyline) countWord = std::clamp<int16_t>(countWord, 0, SymElem::kMaxPolylinePoints);
+    auto shape = std::make_unique<CShape>();
+    if (shape->SetGeometry(kind, values, &countWord) == 0) out.push_back(std::move(shape));
+  }
+  return out;
+}
+
 std::vector<FPoint> CExportWriter::PrimitivePoints(const COutputPrimitive& p) {
   const int16_t kind = PrimitiveGeometryKind(p.kind);
   const int count = p.Count();
@@ -206,16 +218,10 @@ std::vector<FPoint> CExportWriter::PrimitivePoints(const COutputPrimitive& p) {
 }
 
 bool CExportWriter::ReadText(const CShape* shape, FPoint* at, float* height, float* angle, std::string* text) {
-  if (shape == nullptr) return false;
-  int16_t type = 0;
-  float* p = nullptr;
-  void* b = nullptr;
-  const bool ok = shape->CopyPoints(&type, &p, &b) == 0;
-  HeapBlock<float> points(p);
-  HeapBlock<void> block(b);
-  if (!ok || !points || !block || type != kGeomText) return false;
-  const uint8_t* rec = static_cast<const uint8_t*>(block.get());
-  *at = {points.get()[0], points.get()[1]};
+  ShapeGeometry g;
+  if (!g.Load(shape) || !g.second || g.type != kGeomText) return false;
+  const uint8_t* rec = g.Record();
+  *at = {g.points.get()[0], g.points.get()[1]};
   *height = RecF32(rec, TextRec::kHeight);
   // The text is drawn at the sum of both angles; the import keeps the second one.
   *angle = RecF32(rec, TextRec::kAngle) + RecF32(rec, TextRec::kAngle2);

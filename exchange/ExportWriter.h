@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ class CExportWriter {
   // The outline of signed element numbers as one closed vertex list; false when an
   // element has no line (the list then holds what was joined so far).
   static bool AssembleOutline(const CExportPiece& piece, const CIntArray& ids, CExportVertexArray& out);
+  // The drawn items of a symbol shape (styles 2 and 3) as shapes of their own, at
+  // the coordinates the symbol stores them with; none for other shapes.
+  static std::vector<std::unique_ptr<CShape>> SymbolItemShapes(const CShape* symbol);
   // The points of an arc, curve or polyline primitive as the writers write them.
   static std::vector<FPoint> PrimitivePoints(const COutputPrimitive& p);
   // The text of a shape's text record with line breaks made blanks; its position,

@@ -24,22 +24,6 @@ std::string Fixed(const char* format, double v) {
   return buf;
 }
 
-struct Geometry {
-  int16_t type = -1;
-  HeapBlock<float> points;
-  HeapBlock<void> second;
-  bool Load(const CShape* s) {
-    if (s == nullptr) return false;
-    float* p = nullptr;
-    void* q = nullptr;
-    const bool ok = s->CopyPoints(&type, &p, &q) == 0;
-    points.reset(p);
-    second.reset(q);
-    return ok && points;
-  }
-  int Count() const { return second ? RecI16(static_cast<const uint8_t*>(second.get()), 0) : 0; }
-};
-
 }  // namespace
 
 std::vector<FPoint> TiipArcControlPoints(const float arc[5]) {
@@ -173,25 +157,8 @@ bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
   WriteLine(kClassGrain, grain0.x, grain0.y, grain1.x, grain1.y);
   for (const CPieceElement* s : piece.m_lineShapes)
     if (piece.m_internalLineIds.Find(s->m_elementNumber) >= 0) WriteInternal(s);
-  for (const CPieceElement* s : piece.m_shapes40) {
-    Geometry g;
-    if (!g.Load(s) || g.type != kGeomSymbol || !g.second) continue;
-    const uint8_t* rec = static_cast<const uint8_t*>(g.second.get());
-    const int form = rec[SymbolRec::kStyle];
-    if (form != 2 && form != 3) continue;
-    const int count = std::clamp<int>(RecI16(rec, SymbolRec::kCount), 0, int(SymbolRec::kMaxElements));
-    for (int i = 0; i < count; ++i) {
-      const uint8_t* item = rec + SymbolRec::kElements + SymElem::kSize * size_t(i);
-      const int16_t kind = int16_t(std::abs(RecI16(item, SymElem::kType)) % 100);
-      float values[SymElem::kGeometryFloats];
-      for (size_t k = 0; k < SymElem::kGeometryFloats; ++k) values[k] = RecF32(item, SymElem::kGeometry + 4 * k);
-      int16_t countWord = RecI16(item, SymElem::kData);
-      if (kind == kGeomSmoothCurve) countWord = std::clamp<int16_t>(countWord, 0, SymElem::kMaxCurvePoints);
-      if (kind == kGeomPolyline) countWord = std::clamp<int16_t>(countWord, 0, SymElem::kMaxPolylinePoints);
-      CShape temporary;
-      if (temporary.SetGeometry(kind, values, &countWord) == 0) WriteInternal(&temporary);
-    }
-  }
+  for (const CPieceElement* s : piece.m_shapes40)
+    for (const std::unique_ptr<CShape>& item : SymbolItemShapes(s)) WriteInternal(item.get());
   for (int i = 0; i < piece.m_companionLines.GetSize(); ++i) {
     const CExportLine& line = *piece.m_companionLines.GetAt(i);
     const CExportVertexArray& v = line.m_vertices;
@@ -269,7 +236,7 @@ void CTiipWriter::WriteLine(int lineClass, float x1, float y1, float x2, float y
 }
 
 bool CTiipWriter::WritePoint(int lineClass, const CShape* shape) {
-  Geometry g;
+  ShapeGeometry g;
   if (!g.Load(shape)) return false;
   Group(0, "POINT");
   Group(999, Numbered(lineClass, false));
@@ -307,7 +274,7 @@ void CTiipWriter::WriteSmoothed(int lineClass, const std::vector<FPoint>& contro
 }
 
 void CTiipWriter::WritePolyline(int lineClass, const CShape* shape) {
-  Geometry g;
+  ShapeGeometry g;
   if (!g.Load(shape) || g.type != kGeomPolyline) return;
   Group(0, "POLYLINE");
   Group(999, std::to_string(lineClass));
@@ -351,7 +318,7 @@ void CTiipWriter::WriteSegments(int lineClass, const std::vector<FPoint>& points
 }
 
 void CTiipWriter::WriteInternal(const CShape* shape) {
-  Geometry g;
+  ShapeGeometry g;
   if (!g.Load(shape)) return;
   switch (g.type) {
     case kGeomLine: {

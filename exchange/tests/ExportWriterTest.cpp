@@ -248,6 +248,8 @@ TEST(AamaWriter, BlocksSizesAndGradePoints) {
   EXPECT_EQ(CountOf(sBlock, "QUANTITY"), 0u);
   EXPECT_NE(dxf.find("QUANTITY: 2\r\n"), std::string::npos);  // the absolute value
   EXPECT_NE(dxf.find("SIZE: M\r\n"), std::string::npos);
+  // A text keeps its full turn: both angles of its record (10 + 5 degrees).
+  EXPECT_NE(dxf.find(" 50\r\n15.00\r\n  1\r\nLOGO\r\n"), std::string::npos);
   // Grade points: numbered once per place; the cut line's first, the sew line's
   // turn points take the nearest cut-line number.
   const std::vector<RulePoint>& points = w.GetRulePoints();
@@ -346,6 +348,45 @@ TEST(ExportWriters, BlockNamesAreUniqueInTheFile) {
   // Size by size in the plain DXF: S of both layers, then M.
   EXPECT_EQ(names, (std::vector<std::string>{"BLOCKS", "FRONT_S", "FRONT_S_2", "FRONT_M", "FRONT_M_2", "ENTITIES",
                                              "FRONT_S", "FRONT_S_2", "FRONT_M", "FRONT_M_2"}));
+}
+
+// Internal arcs of the plain DXF: only equal angles (mod 360) make a CIRCLE.
+TEST(DxfWriter, ArcsAndCircles) {
+  TempFolder dir;
+  TestPattern pattern;
+  pattern.GetPieceTable().AddPiece("M");
+  const int32_t id = pattern.GetPieceIdAt(1);
+  pattern.SetCurrentPiece(id);
+  const float arcs[][5] = {{5, 5, 2, 0, 360}, {5, 5, 2, 90, 180}, {5, 5, 2, 350, 10}, {5, 5, 2, 10, 10.5f},
+                           {5, 5, 2, 30, 30}};
+  const int16_t one = 1;
+  for (int i = 0; i < 5; ++i) pattern.Place(i + 1, id, 1, kGeomArc, arcs[i], &one);
+  CDxfWriter w;
+  ASSERT_TRUE(Export(w, dir / "arcs.dxf", &pattern));
+  std::vector<std::string> kinds;
+  for (const std::string& e : ValuesAfter(dir.Read("arcs.dxf"), "  0"))
+    if (e == "ARC" || e == "CIRCLE") kinds.push_back(e);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"CIRCLE", "ARC", "ARC", "ARC", "CIRCLE"}));
+  EXPECT_NE(dir.Read("arcs.dxf").find(" 50\r\n350.00\r\n 51\r\n10.00\r\n"), std::string::npos);
+}
+
+// A piece without piece information whose box has no width: its grain line has no
+// length, and its texts stand on the line's middle instead of at no number at all.
+TEST(TiipWriter, GrainLineOfNoLength) {
+  TempFolder dir;
+  TestPattern pattern;
+  pattern.GetPieceTable().AddPiece("M");
+  const int32_t id = pattern.GetPieceIdAt(1);
+  pattern.SetCurrentPiece(id);
+  const float line[4] = {5, 0, 5, 10};
+  const int16_t two = 2;
+  pattern.Place(1, id, 1, kGeomLine, line, &two);
+  CTiipWriter w;
+  ASSERT_TRUE(Export(w, dir / "thin.dxf", &pattern));
+  const std::string dxf = dir.Read("thin.dxf");
+  EXPECT_EQ(dxf.find("nan"), std::string::npos);
+  EXPECT_NE(dxf.find(" 10\r\n0.0000\r\n 20\r\n50.0000\r\n 40\r\n8.00\r\n 50\r\n90.00\r\n  1\r\nPIECE: thin-1\r\n"),
+            std::string::npos);
 }
 
 // Both exports as ezdxf reads them: every block, insert, layer and vertex count.
