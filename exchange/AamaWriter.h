@@ -1,0 +1,60 @@
+// CAamaWriter: the pattern's pieces in every size as an AAMA exchange file (a DXF
+// with one BLOCK per piece and size, grade-point numbers on the sample size) and its
+// ".rul" companion listing the sizes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exchange/ExportWriter.h"
+
+class CPatternData;
+class CShape;
+
+// One grade point: its number (from 1) and place in pattern centimetres.
+struct RulePoint {
+  int16_t number = 0;
+  float x = 0, y = 0;
+};
+
+class CAamaWriter : public CExportWriter {
+ public:
+  CAamaWriter();
+
+  // Writes `path` and the ".rul" file beside it; true only when both were saved.
+  // The pattern is left as it is (its file path too).
+  bool Write(const char* path, CPatternData* pattern);
+
+  const std::vector<RulePoint>& GetRulePoints() const { return m_rulePoints; }
+  // The number of the grade point at (x, y) (within 0.005), added when new.
+  int16_t AddRulePoint(float x, float y);
+  // The current cut line's number nearest (x, y); -1 when it has none.
+  int16_t FindNearestRuleNumber(float x, float y) const;
+
+ private:
+  void WriteBlocks();
+  void WritePieceBlock(CExportPiece& piece);
+  void WritePieceTexts(const BlockHead& head);
+  bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1);
+  void WriteEntities();
+  void WriteHeaderTexts();
+  void WriteInserts();
+  bool WriteRuleFile(const char* path);
+
+  void WriteChain(int layer, const CExportVertexArray& vertices);
+  void WriteMarkedPolyline(int layer, const CExportLine& line);
+  void WriteLine(int layer, float x1, float y1, float x2, float y2);
+  void WriteSegments(int layer, const CExportLine& line);
+  void WriteExportLine(int layer, const CExportLine& line);
+  void WriteGrainLine(const FPoint& a, const FPoint& b);
+  bool WriteText(int layer, const CShape* shape);
+  bool WritePoint(int layer, const CShape* shape);
+  void WritePrimitives(const class CShapeFlattener& flattener);
+  void WriteMarkers(const ExportVertex& v, int16_t number);
+  void WriteNumber(int layer, float x, float y, int16_t number);
+  void WriteLabelNM(int layer, float x, float y);
+
+  std::vector<RulePoint> m_rulePoints;
+  CIntArray m_boundaryNumbers;
+  int16_t m_isBase = 0;
+};

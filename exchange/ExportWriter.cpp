@@ -1,0 +1,251 @@
+// The export writers' shared steps.
+#include "exchange/ExportWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/Folders.h"
+#include "base/GeomKernel.h"
+#include "base/Memory.h"
+#include "base/ParFile.h"
+#include "base/RecordLayout.h"
+#include "base/SmoothCurve.h"
+#include "base/TextTable.h"
+#include "draw/OutputPrimitive.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceElement.h"
+#include "pattern/Shape.h"
+#include "platform/sys/MessageBox.h"
+
+namespace {
+
+constexpr int16_t kDefaultDensity = 3;
+constexpr int kOptionWords = 6;
+constexpr int kDensityWord = 5;
+constexpr size_t kMaxPieceName = 31;
+constexpr int kPrimitiveCurveLevel = 3;
+
+std::string FieldText(const uint8_t* rec, size_t off, size_t room) {
+  return std::string(reinterpret_cast<const char*>(rec + off), RecTextLen(rec, off, room));
+}
+
+// A value line must stay one line.
+std::string OneLine(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n') c = ' ';
+  return s;
+}
+
+}  // namespace
+
+void ShowExportMessage(int32_t number) {
+  char text[128] = {};
+  g_textTable.Query(1, number, text);
+  AfxMessageBox(text, MB_OK);
+}
+
+int16_t ReadCurvePointDensity() {
+  char path[kPathBufferSize];
+  BuildFilePath("$$14505", g_folders.Path(CDataFolders::kPar), ".par", path);
+  int16_t words[kOptionWords] = {};
+  if (path[0] == 0 || ReadWriteParFile(-1, path, nullptr, 0, nullptr, 0, 0, words, kOptionWords) != 0)
+    return kDefaultDensity;
+  return words[kDensityWord];
+}
+
+CExportWriter::CExportWriter(int16_t aamaMode) : m_aamaMode(aamaMode), m_density(ReadCurvePointDensity()) {}
+
+void CExportWriter::Begin(const char* path, CPatternData* pattern) {
+  m_pattern = pattern;
+  m_styleName = GetFileBaseName(path);
+  m_out = CDxfOutput();
+  m_pieces.DeleteAll();
+  m_inserts.clear();
+  m_blockNames.clear();
+  m_origin = {0, 0};
+  if (!m_clockSet) m_clock = std::time(nullptr);
+}
+
+void CExportWriter::CollectPieces(bool layersOuter) {
+  const int layers = m_pattern->GetLayerCount(), sizes = m_pattern->GetPieceCount();
+  const int outer = layersOuter ? layers : sizes, inner = layersOuter ? sizes : layers;
+  for (int o = 1; o <= outer; ++o) {
+    for (int i = 1; i <= inner; ++i) {
+      const int layer = layersOuter ? o : i;
+      const int32_t id = m_pattern->GetPieceIdAt(layersOuter ? i : o);
+      CLayerPiece* lp = m_pattern->FindLayerPiece(id, layer);
+      if (lp == nullptr || lp->GetBox().IsEmpty()) continue;
+      auto piece = std::make_unique<CExportPiece>();
+      piece->m_aamaMode = m_aamaMode;
+      piece->m_pattern = m_pattern;
+      piece->m_layer = layer;
+      piece->m_pieceId = id;
+      piece->m_isBase = id == m_pattern->GetCurrentPiece() ? 1 : 0;
+      piece->m_layerPiece = lp;
+      piece->CollectShapes();
+      if (piece->m_isBase) piece->BuildLines();
+      m_pieces.Add(std::move(piece));
+    }
+  }
+}
+
+void CExportWriter::PreparePiece(CExportPiece& piece) {
+  if (piece.m_isBase) return;
+  const CExportPiece* base = m_pieces.FindBase(piece.m_layer);
+  if (base == nullptr || piece.DeriveFromBase(*base) == 1) {
+    piece.CollectShapes();
+    piece.BuildLines();
+  }
+}
+
+std::string CExportWriter::PieceSizeName(int32_t pieceId) const {
+  CString name;
+  m_pattern->GetPieceName(pieceId, name);
+  return OneLine(static_cast<const char*>(name));
+}
+
+CExportWriter::BlockHead CExportWriter::ReadBlockHead(const CExportPiece& piece) const {
+  BlockHead h;
+  ShapeGeometry g;
+  if (g.Load(piece.m_pieceInfo) && g.second && g.type == kGeomPieceInfo) {
+    const uint8_t* rec = g.Record();
+    const float* p = g.points.get();
+    h.grain0 = {p[0], p[1]};
+    h.grain1 = {p[2], p[3]};
+    if (RecI16(rec, PieceRec::kGrainType) < 0) std::swap(h.grain0, h.grain1);
+    h.pieceName = OneLine(FieldText(rec, PieceRec::kPieceName, PieceRec::kNameRoom));
+    h.sizeName = OneLine(FieldText(rec, PieceRec::kSizeName, PieceRec::kNameRoom));
+    h.category = OneLine(FieldText(rec, PieceRec::kItemNames, PieceRec::kNameRoom));
+    h.quantity = std::abs(int(RecI16(rec, PieceRec::kItemNumbers)));
+    h.annotation = OneLine(FieldText(rec, PieceRec::kText, PieceRec::kTextRoom));
+    h.textHeight = RecF32(rec, PieceRec::kLength2);
+  } else {
+    const CBoundBox& box = piece.m_layerPiece->GetBox();
+    const float cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2, w = box.xmax - box.xmin;
+    h.grain0 = {cx - w / 4, cy};
+    h.grain1 = {cx + w / 4, cy};
+  }
+  if (h.pieceName.empty()) {
+    h.pieceName = m_styleName + "-" + std::to_string(piece.m_layer);
+    if (h.pieceName.size() > kMaxPieceName) h.pieceName.resize(kMaxPieceName);
+  }
+  if (h.sizeName.empty()) h.sizeName = PieceSizeName(piece.m_pieceId);
+  return h;
+}
+
+std::string CExportWriter::UniqueBlockName(const std::string& name) {
+  std::string unique = name;
+  for (int k = 2; std::find(m_blockNames.begin(), m_blockNames.end(), unique) != m_blockNames.end(); ++k)
+    unique = name + "_" + std::to_string(k);
+  m_blockNames.push_back(unique);
+  return unique;
+}
+
+void CExportWriter::StartBlock(const CExportPiece& piece, const std::string& name) {
+  const CBoundBox& box = piece.m_layerPiece->GetBox();
+  m_origin = {box.xmin, box.ymin};
+  m_inserts.push_back({piece.m_layer, name, box.xmin, box.ymin});
+}
+
+bool CExportWriter::AssembleOutline(const CExportPiece& piece, const CIntArray& ids, CExportVertexArray& out) {
+  out.clear();
+  for (int i = 0; i < ids.GetSize(); ++i) {
+    const int32_t g = ids.GetAt(i);
+    const CExportLine* line = piece.m_elementLines.FindByElement(std::abs(g));
+    if (line == nullptr) return false;
+    CExportVertexArray v = line->m_vertices;
+    if (g < 0) std::reverse(v.begin(), v.end());
+    if (v.empty()) continue;
+    if (i == 0 || out.empty()) {
+      out = v;
+      continue;
+    }
+    // The junction is the chain's last vertex already: it only passes its notch on.
+    if (v.front().code == kVertexNotchTurn) {
+      out.back().code = kVertexNotchTurn;
+      out.back().depth = v.front().depth;
+      out.back().angle = v.front().angle;
+    }
+    out.insert(out.end(), v.begin() + 1, v.end());
+  }
+  if (!out.empty() && out.back().code == kVertexNotchTurn) {
+    out.front().code = kVertexNotchTurn;
+    out.front().depth = out.back().depth;
+    out.front().angle = out.back().angle;
+  }
+  return true;
+}
+
+std::vector<std::unique_ptr<CShape>> CExportWriter::SymbolItemShapes(const CShape* symbol) {
+  std::vector<std::unique_ptr<CShape>> out;
+  ShapeGeometry g;
+  if (!g.Load(symbol) || g.type != kGeomSymbol || !g.second) return out;
+  const uint8_t* rec = g.Record();
+  const int form = rec[SymbolRec::kStyle];
+  if (form != 2 && form != 3) return out;
+  const int count = std::clamp<int>(RecI16(rec, SymbolRec::kCount), 0, int(SymbolRec::kMaxElements));
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* item = rec + SymbolRec::kElements + SymElem::kSize * size_t(i);
+    const int16_t kind = int16_t(std::abs(RecI16(item, SymElem::kType)) % 100);
+    float values[SymElem::kGeometryFloats];
+    for (size_t k = 0; k < SymElem::kGeometryFloats; ++k) values[k] = RecF32(item, SymElem::kGeometry + 4 * k);
+    int16_t countWord = RecI16(item, SymElem::kData);
+    if (kind == kGeomSmoothCurve) countWord = std::clamp<int16_t>(countWord, 0, SymElem::kMaxCurvePoints);
+    if (kind == kGeomPolyline) countWord = std::clamp<int16_t>(countWord, 0, SymElem::kMaxPolylinePoints);
+    auto shape = std::make_unique<CShape>();
+    if (shape->SetGeometry(kind, values, &countWord) == 0) out.push_back(std::move(shape));
+  }
+  return out;
+}
+
+std::vector<FPoint> CExportWriter::PrimitivePoints(const COutputPrimitive& p) {
+  const int16_t kind = PrimitiveGeometryKind(p.kind);
+  const int count = p.Count();
+  std::vector<FPoint> out;
+  if (kind == kGeomArc) return ExportArcPoints(p.values);
+  if (kind == kGeomSmoothCurve && count > 0) {
+    out.resize(size_t(count - 1) * (1u << kPrimitiveCurveLevel) + 1);
+    int got = 0;
+    if (SmoothCurve(kPrimitiveCurveLevel, reinterpret_cast<const FPoint*>(p.values), count, out.data(), &got) != 0)
+      got = 0;
+    out.resize(size_t(got));
+  } else if (kind == kGeomPolyline) {
+    for (int i = 0; i < count; ++i) out.push_back(p.Point(i));
+  }
+  return out;
+}
+
+bool CExportWriter::ReadText(const CShape* shape, FPoint* at, float* height, float* angle, std::string* text) {
+  ShapeGeometry g;
+  if (!g.Load(shape) || !g.second || g.type != kGeomText) return false;
+  const uint8_t* rec = g.Record();
+  *at = {g.points.get()[0], g.points.get()[1]};
+  *height = RecF32(rec, TextRec::kHeight);
+  // The text is drawn at the sum of both angles; the import keeps the second one.
+  *angle = RecF32(rec, TextRec::kAngle) + RecF32(rec, TextRec::kAngle2);
+  *text = OneLine(FieldText(rec, TextRec::kText, TextRec::kTextRoom));
+  return true;
+}
+
+float CExportWriter::GrainAngle(const FPoint& a, const FPoint& b) {
+  float radians = 0;
+  CalcSegmentAngle(a, b, &radians);
+  return float(radians * 180 / 3.14159265358979);
+}
+
+FPoint CExportWriter::BesideGrain(const FPoint& a, const FPoint& b, float d) {
+  const FPoint m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l = std::sqrt(dx * dx + dy * dy);
+  if (!(l > 0)) return m;
+  return {float(m.x - d * dy / l), float(m.y + d * dx / l)};
+}
+
+std::string CExportWriter::TimeText(const char* format) const {
+  struct tm local {};
+  localtime_r(&m_clock, &local);
+  char buf[64];
+  const size_t n = std::strftime(buf, sizeof buf, format, &local);
+  return std::string(buf, n);
+}

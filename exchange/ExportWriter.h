@@ -1,0 +1,116 @@
+// CExportWriter: what the AAMA, DXF and TIIP writers share: the export option read,
+// collecting and preparing the export pieces, the block's names, grain line and
+// origin, outline assembly, flattened primitives as point lists, and the file text.
+// Pattern centimetres are written as millimetres (x 10), relative to the block origin.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/FPoint.h"
+#include "exchange/DxfOutput.h"
+#include "exchange/ExportPiece.h"
+
+class CPatternData;
+struct COutputPrimitive;
+
+// Texts of the writers' message boxes.
+constexpr int32_t kTextCannotWrite = 15501;
+constexpr int32_t kTextCannotWriteRules = 15502;
+// Shows the text of `number` in a message box.
+void ShowExportMessage(int32_t number);
+
+// One written block and where its INSERT places it (centimetres).
+struct BlockInsert {
+  int32_t layer = 0;
+  std::string name;
+  float x = 0, y = 0;
+};
+
+// The smoothing level the DXF and TIIP writers take from the export option file
+// ("$$14505.par" in the parameter folder, its sixth 16-bit word); 3 when the file is
+// missing or too short to hold it.
+int16_t ReadCurvePointDensity();
+
+class CExportWriter {
+ public:
+  CExportWriter(const CExportWriter&) = delete;
+  CExportWriter& operator=(const CExportWriter&) = delete;
+  virtual ~CExportWriter() = default;
+
+  // The moment and computer name the header texts show (by default the local time
+  // of the write and the host's name), so that a file can be reproduced.
+  void SetClock(time_t moment) {
+    m_clock = moment;
+    m_clockSet = true;
+  }
+  void SetHostName(const char* name) {
+    m_hostName = name != nullptr ? name : "";
+    m_hostSet = true;
+  }
+  int16_t GetCurvePointDensity() const { return m_density; }
+  void SetCurvePointDensity(int16_t level) { m_density = level; }
+
+  // What a block shows of its piece: names, texts and the grain line.
+  struct BlockHead {
+    std::string pieceName, sizeName, category, annotation;
+    int quantity = 1;
+    float textHeight = 0;
+    FPoint grain0, grain1;
+  };
+
+ protected:
+  explicit CExportWriter(int16_t aamaMode);
+
+  // Starts an export: the pattern, the style name from the path, an empty file text.
+  void Begin(const char* path, CPatternData* pattern);
+  // Creates the export pieces, layer by layer (`layersOuter`) or size by size.
+  void CollectPieces(bool layersOuter);
+  // Prepares a graded piece from its base, or from its own geometry when it has no
+  // base or does not correspond to it.
+  void PreparePiece(CExportPiece& piece);
+  BlockHead ReadBlockHead(const CExportPiece& piece) const;
+  // The block name made unique in the file by a "_2", "_3" ... suffix, so that a
+  // reader binds each INSERT to its own block.
+  std::string UniqueBlockName(const std::string& name);
+  // Sets the block origin to the piece's lower-left corner and records the insert.
+  void StartBlock(const CExportPiece& piece, const std::string& name);
+  // The outline of signed element numbers as one closed vertex list; false when an
+  // element has no line (the list then holds what was joined so far).
+  static bool AssembleOutline(const CExportPiece& piece, const CIntArray& ids, CExportVertexArray& out);
+  // The drawn items of a symbol shape (styles 2 and 3) as shapes of their own, at
+  // the coordinates the symbol stores them with; none for other shapes.
+  static std::vector<std::unique_ptr<CShape>> SymbolItemShapes(const CShape* symbol);
+  // The points of an arc, curve or polyline primitive as the writers write them.
+  static std::vector<FPoint> PrimitivePoints(const COutputPrimitive& p);
+  // The text of a shape's text record with line breaks made blanks; its position,
+  // height and angle (the sum of both angles of the record).
+  static bool ReadText(const CShape* shape, FPoint* at, float* height, float* angle, std::string* text);
+  // The direction of a grain line in degrees (0 to 360).
+  static float GrainAngle(const FPoint& a, const FPoint& b);
+  // M moved `d` to the left of the direction a -> b (right for negative d); M itself
+  // for a grain line of no length.
+  static FPoint BesideGrain(const FPoint& a, const FPoint& b, float d);
+  std::string TimeText(const char* format) const;
+  std::string PieceSizeName(int32_t pieceId) const;
+
+  float X(float x) const { return (x - m_origin.x) * m_scale; }
+  float Y(float y) const { return (y - m_origin.y) * m_scale; }
+
+  int16_t m_aamaMode;
+  CDxfOutput m_out;
+  CExportPieceList m_pieces;
+  int16_t m_density = 3;
+  float m_scale = 10.0f;
+  CPatternData* m_pattern = nullptr;
+  std::string m_styleName;
+  FPoint m_origin{0, 0};
+  std::vector<BlockInsert> m_inserts;
+  std::vector<std::string> m_blockNames;
+  time_t m_clock = 0;
+  bool m_clockSet = false;
+  std::string m_hostName;
+  bool m_hostSet = false;
+};
