@@ -8,6 +8,7 @@
 #include "base/Folders.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
+#include "draw/FlattenLineStyles.h"
 #include "draw/PainterScopes.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
@@ -243,8 +244,10 @@ void CDevicePainter::PrepareShapeStyle(const CShape* shape, int16_t mode) {
   m_penWidth = shape->m_penWidth;
   m_dashCarry = 0;
   if (type == kGeomPoint) m_markSize = shape->m_markSize;
-  // The line-style libraries (dash styles, line types, symbols) look their items up
-  // here once they are built; until then their codes draw solid (DrawStyledLine).
+  // Every path of the shape starts its pattern with a whole dash.
+  m_phaseRemainder = 0;
+  m_styleRenderer = FindLineStyleRenderer(GetFlattenLineStyles(), m_lineStyle, shape->m_styleData);
+  m_styleRendererCode = m_lineStyle;
   m_dashPhase = 1;
   m_stylePrepared = 1;
 

@@ -16,6 +16,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 class CDC;
+class CLineStyleRenderer;
 class CPen;
 class CWnd;
 class CPatternData;
@@ -58,6 +59,11 @@ class CDrawContext {
   uint8_t m_lineHook = 0;         // solid lines and texts go to the hooks, not the device
   uint8_t m_reverse = 0;          // the next path is drawn end to start
   uint8_t m_stylePrepared = 0;
+  // The renderer of the prepared line-style code (dash and dash-dot styles, the cut
+  // line, the custom dash pattern, user line types), null when it has none; it
+  // draws only while the code is still the one it was found for.
+  CLineStyleRenderer* m_styleRenderer = nullptr;  // not owned
+  int16_t m_styleRendererCode = 0;
   std::vector<uint32_t> m_palette;  // entry k is palette index k + 21
   std::unique_ptr<Gdiplus::Pen> m_plusPen;
   std::unique_ptr<CPen> m_gdiPen;
@@ -194,6 +200,16 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   friend class CStyleBracket;
   friend class CPrimitiveScope;
   int16_t DrawSolidSegment(float seg[4]);
+  // The renderer of the current code, or null.
+  CLineStyleRenderer* CurrentStyleRenderer() const;
+  // Draws a path of the kind through the current code's renderer; -1 when the code has
+  // none (or the renderer no screen form), and the caller draws the path itself.
+  int16_t DrawStyledPath(int16_t kind, const float* values, const void* counts);
+  // Codes 1 to 3 along a segment with the system dash lengths; -1 when they are not loaded.
+  int16_t DrawSystemDashes(const float* segment);
+  // Whether the pieces of a path in the current code record themselves (the path is
+  // then not recorded whole).
+  bool PiecesRecordThemselves() const;
   int16_t DrawTextChars(const float* point, const uint8_t* record, bool outlines);
   int16_t ColourIndexOfCode(int16_t code) const;
   // Draws (when `show`, or while hit testing) and records the primitives, re-coding

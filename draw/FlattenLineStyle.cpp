@@ -35,6 +35,30 @@ void LibraryKey(const uint8_t* styleData, const char* folder, const char* ext, c
 void SetFlattenLineStyles(CFlattenLineStyles* styles) { g_flattenStyles = styles; }
 CFlattenLineStyles* GetFlattenLineStyles() { return g_flattenStyles; }
 
+CLineStyleRenderer* FindLineStyleRenderer(CFlattenLineStyles* styles, int16_t code, const uint8_t* styleData) {
+  if (styles == nullptr) return nullptr;
+  char key[kPathBufferSize];
+  if (code == 99) return styleData != nullptr ? styles->GetDashPattern(styleData) : nullptr;
+  if (code > 9900) {
+    char folder[kPathBufferSize];
+    BuildFilePath("UserDef", g_folders.Path(CDataFolders::kLine), "", folder);
+    LibraryKey(styleData, folder, ".lin", key);
+    return key[0] ? styles->FindLibraryStyle(LineStyleFamily::kUserLineType, key) : nullptr;
+  }
+  if (code == 999) return styles->GetSystemCut();
+  if (code >= 201) {
+    LibraryKey(styleData, g_folders.Path(CDataFolders::kLine), ".ddh", key);
+    CLineStyleRenderer* found = key[0] ? styles->FindLibraryStyle(LineStyleFamily::kDashDot, key) : nullptr;
+    return found != nullptr ? found : styles->GetSystemDashDot();
+  }
+  if (code >= 101) {
+    LibraryKey(styleData, g_folders.Path(CDataFolders::kLine), ".dsh", key);
+    CLineStyleRenderer* found = key[0] ? styles->FindLibraryStyle(LineStyleFamily::kDash, key) : nullptr;
+    return found != nullptr ? found : styles->GetSystemDash();
+  }
+  return nullptr;
+}
+
 void CShapeFlattener::PrepareLineStyle(const CShape& shape) {
   PrepareStyle(shape.GetType(), shape.GetLinkKind(), flatten::StyleOf(shape));
 }
@@ -67,30 +91,8 @@ void CShapeFlattener::PrepareStyle(int16_t type, int16_t linkKind, const Flatten
       resolved = styles != nullptr && styles->GetSystemDashDotLengths(m_dashLengths);
     }
     m_dashLeft = m_dashLengths[0];
-  } else if (code == 99) {
-    m_renderer = styles != nullptr && style.styleData != nullptr ? styles->GetDashPattern(style.styleData) : nullptr;
-  } else if (code > 9900) {
-    char key[kPathBufferSize];
-    char folder[kPathBufferSize];
-    BuildFilePath("UserDef", g_folders.Path(CDataFolders::kLine), "", folder);
-    LibraryKey(style.styleData, folder, ".lin", key);
-    m_renderer = styles != nullptr && key[0] ? styles->FindLibraryStyle(LineStyleFamily::kUserLineType, key) : nullptr;
-  } else if (code == 999) {
-    m_renderer = styles != nullptr ? styles->GetSystemCut() : nullptr;
-  } else if (code >= 201) {
-    char key[kPathBufferSize];
-    LibraryKey(style.styleData, g_folders.Path(CDataFolders::kLine), ".ddh", key);
-    if (styles != nullptr) {
-      m_renderer = key[0] ? styles->FindLibraryStyle(LineStyleFamily::kDashDot, key) : nullptr;
-      if (m_renderer == nullptr) m_renderer = styles->GetSystemDashDot();
-    }
-  } else if (code >= 101) {
-    char key[kPathBufferSize];
-    LibraryKey(style.styleData, g_folders.Path(CDataFolders::kLine), ".dsh", key);
-    if (styles != nullptr) {
-      m_renderer = key[0] ? styles->FindLibraryStyle(LineStyleFamily::kDash, key) : nullptr;
-      if (m_renderer == nullptr) m_renderer = styles->GetSystemDash();
-    }
+  } else {
+    m_renderer = FindLineStyleRenderer(styles, int16_t(code), style.styleData);
   }
   if (flatten::IsRenderedCode(code) && m_renderer == nullptr) resolved = false;
   // A style that is not loaded draws plain, as a missing user line type does.

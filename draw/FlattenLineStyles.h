@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+class CDevicePainter;
 class CPatternData;
 class CPrimitiveArray;
 
@@ -19,6 +20,13 @@ class CLineStyleRenderer {
   // pattern's elements name (null when there is none).
   virtual void Flatten(bool reversed, int16_t kind, const float* values, const void* counts,
                        const CPatternData* pattern, CPrimitiveArray& out) = 0;
+  // Draws the same path on screen through the painter, which gives the reverse flag,
+  // the hit-test mode and the recording: 0 inside, 1 partly, 2 outside. A style that
+  // has no screen form answers -1, and the painter draws the path solid.
+  virtual int16_t DrawAlongPath(CDevicePainter& /*painter*/, int16_t /*kind*/, const float* /*values*/,
+                                const void* /*counts*/) {
+    return -1;
+  }
 };
 
 // The style families whose entries live in library lists.
@@ -40,6 +48,12 @@ class CFlattenLineStyles {
   // The custom dash pattern, its 352-byte data replaced by `data`.
   virtual CLineStyleRenderer* GetDashPattern(const uint8_t* data) = 0;
 };
+
+// The renderer of a line-style code with the shape's 352-byte style data (null when
+// it has none): the custom dash pattern (99), a user line type (above 9900), the cut
+// line (999), the dash-dot (201 to 9900) and dash (101 to 200) style the data names,
+// else the system one; null for other codes, a style not loaded or no styles.
+CLineStyleRenderer* FindLineStyleRenderer(CFlattenLineStyles* styles, int16_t code, const uint8_t* styleData);
 
 // Installs the line styles every flattener consults (null: none); the caller keeps
 // them alive while installed.

@@ -10,6 +10,7 @@
 #include "base/SmoothCurve.h"
 #include "draw/DeviceMarks.h"
 #include "draw/DevicePainter.h"
+#include "draw/FlattenLineStyles.h"
 #include "draw/PainterScopes.h"
 #include "platform/gdi/DC.h"
 
@@ -130,11 +131,54 @@ int16_t CDevicePainter::DrawStyledLine(const float* segment) {
     std::swap(seg[0], seg[2]);
     std::swap(seg[1], seg[3]);
   }
-  // A code no renderer knows draws solid, as the plot of the same shape does: a line
-  // that plots must not vanish from the screen.
-  const int16_t result = DrawSolidSegment(seg);
+  // Dashes and library styles record their own pieces. A code no renderer knows
+  // draws solid, as the plot of the same shape does: a line that plots must not
+  // vanish from the screen.
+  int16_t result = DrawSystemDashes(seg);
+  if (result < 0) result = DrawStyledPath(kGeomLine, seg, nullptr);
+  if (result >= 0) return result;
+  result = DrawSolidSegment(seg);
   if (scope.Outermost()) RecordPrimitive(kGeomLine, segment, nullptr);
   return result;
+}
+
+CLineStyleRenderer* CDevicePainter::CurrentStyleRenderer() const {
+  const int16_t code = m_lineStyle;
+  const bool rendered = code == 99 || code >= 101;
+  return rendered && code == m_styleRendererCode ? m_styleRenderer : nullptr;
+}
+
+int16_t CDevicePainter::DrawStyledPath(int16_t kind, const float* values, const void* counts) {
+  CLineStyleRenderer* renderer = CurrentStyleRenderer();
+  return renderer != nullptr ? renderer->DrawAlongPath(*this, kind, values, counts) : int16_t(-1);
+}
+
+int16_t CDevicePainter::DrawSystemDashes(const float* segment) {
+  const int16_t code = m_lineStyle;
+  CFlattenLineStyles* styles = GetFlattenLineStyles();
+  if (code < 1 || code > 3 || styles == nullptr) return -1;
+  float lengths[2] = {};
+  if (code == 1) {
+    if (!styles->GetSystemDashLengths(lengths)) return -1;
+    return DrawDashedSegment(1, segment, lengths);
+  }
+  if (!styles->GetSystemDashDotLengths(lengths)) return -1;
+  if (code == 3) return DrawDashedSegment(2, segment, lengths);
+  // Dotted: a dot of the pen's width, then the rest of the dash-dot dash as the gap.
+  const float dot = 0.05f * static_cast<float>(m_penWidth);
+  const float dotted[2] = {dot, lengths[0] - dot};
+  return DrawDashedSegment(1, segment, dotted);
+}
+
+bool CDevicePainter::PiecesRecordThemselves() const {
+  const int16_t code = m_lineStyle;
+  if (code >= 1 && code <= 3) {
+    float lengths[2];
+    CFlattenLineStyles* styles = GetFlattenLineStyles();
+    return styles != nullptr &&
+           (code == 1 ? styles->GetSystemDashLengths(lengths) : styles->GetSystemDashDotLengths(lengths));
+  }
+  return CurrentStyleRenderer() != nullptr;
 }
 
 int16_t CDevicePainter::DrawSolidSegment(float seg[4]) {
@@ -233,6 +277,8 @@ int16_t CDevicePainter::DrawDashedSegment(int16_t kind, const float* segment, co
 
 int16_t CDevicePainter::DrawArc(const float* arc) {
   CPrimitiveScope scope(*this);
+  const int16_t styled = DrawStyledPath(kGeomArc, arc, nullptr);
+  if (styled >= 0) return styled;
   const float cx = arc[0], cy = arc[1], radius = arc[2];
   float sweep = (arc[4] - arc[3]) * kTwoPi / 360.0f;
   if (arc[4] <= arc[3]) sweep += kTwoPi;
@@ -262,16 +308,21 @@ int16_t CDevicePainter::DrawArc(const float* arc) {
     if (reverse.WasSet()) std::reverse(p.begin(), p.end());
     result = DrawChords(*this, p.data(), n + 1);
   }
-  if (scope.Outermost()) RecordPrimitive(kGeomArc, arc, nullptr);
+  if (scope.Outermost() && !PiecesRecordThemselves()) RecordPrimitive(kGeomArc, arc, nullptr);
   return result;
 }
 
 int16_t CDevicePainter::DrawPolyline(const float* points, int16_t count) {
   if (count < 2) return kClassOutside;
   CPrimitiveScope scope(*this);
+  // The custom dash pattern runs along each chord instead, as the plot does.
+  if (m_lineStyle != 99) {
+    const int16_t styled = DrawStyledPath(kGeomPolyline, points, &count);
+    if (styled >= 0) return styled;
+  }
   // The reverse flag stays: DrawStyledLine turns each chord, the chords keep their order.
   const int16_t result = DrawChords(*this, reinterpret_cast<const FPoint*>(points), count);
-  if (scope.Outermost()) RecordPrimitive(kGeomPolyline, points, &count);
+  if (scope.Outermost() && !PiecesRecordThemselves()) RecordPrimitive(kGeomPolyline, points, &count);
   return result;
 }
 
@@ -280,6 +331,8 @@ int16_t CDevicePainter::DrawCurve(const float* points, int16_t count) {
   // neither show nor be pickable.
   if (count < 2) return kClassOutside;
   CPrimitiveScope scope(*this);
+  const int16_t styled = DrawStyledPath(kGeomSmoothCurve, points, &count);
+  if (styled >= 0) return styled;
   const FPoint* control = reinterpret_cast<const FPoint*>(points);
   std::vector<FPoint> smooth(static_cast<size_t>(count) * 16 + 1);
   int n = 0;
@@ -290,6 +343,6 @@ int16_t CDevicePainter::DrawCurve(const float* points, int16_t count) {
     if (reverse.WasSet()) std::reverse(smooth.begin(), smooth.begin() + n);
     result = DrawChords(*this, smooth.data(), n);
   }
-  if (scope.Outermost()) RecordPrimitive(kGeomSmoothCurve, points, &count);
+  if (scope.Outermost() && !PiecesRecordThemselves()) RecordPrimitive(kGeomSmoothCurve, points, &count);
   return result;
 }
