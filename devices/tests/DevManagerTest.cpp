@@ -367,7 +367,8 @@ TEST_F(DevManagerTest, ArchiveFormsKeepOrLeaveThePortTexts) {
   CArchive in(CArchive::load, &bytes);
   back.Serialize(in);
   EXPECT_TRUE(back == d);
-  back = back;  // copying onto itself keeps it
+  const CDigitizer& same = back;
+  back = same;  // copying onto itself keeps it
   EXPECT_TRUE(back == d);
 }
 
