@@ -64,22 +64,6 @@ void AppendItem(std::string& text, const std::string& item) {
 
 }  // namespace
 
-void ParsePieceColorFile(const uint8_t* data, size_t size, uint32_t colors[kPieceColors],
-                         bool present[kPieceColors]) {
-  CByteReader r(data, size);
-  for (int k = 0; k < kPieceColors; ++k) {
-    present[k] = r.ReadU32(colors[k], "piece colour");
-    if (!present[k]) colors[k] = 0;
-  }
-}
-
-void ParseLabelItemFile(const uint8_t* data, size_t size, int16_t flags[kLabelItems]) {
-  CByteReader r(data, size);
-  for (int k = 0; k < kLabelItems; ++k) {
-    if (!r.ReadI16(flags[k], "label item")) flags[k] = 1;
-  }
-}
-
 void GetOutlineColor(const PieceDrawParams& params, uint32_t* color) {
   if (params.scheme == 1) *color = kBlack;
   if (params.scheme == 2) *color = kWhite;
