@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/tools/SysAttrSource.h"
+#include "data/tools/WordFileOutput.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
@@ -32,24 +33,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
     return 1;
   }
-  std::string bytes;
-  for (int16_t w : words) {
-    const auto u = static_cast<uint16_t>(w);
-    bytes += static_cast<char>(u & 0xFF);
-    bytes += static_cast<char>(u >> 8);
-  }
-  const std::string temp = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      std::fprintf(stderr, "%s: cannot write\n", temp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(temp.c_str(), argv[2]) != 0) {
-    std::fprintf(stderr, "%s: cannot replace\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return WriteWordFile(argv[2], words.data(), words.size()) ? 0 : 1;
 }

@@ -1,0 +1,820 @@
+#include "devices/HpglWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/BoundBox.h"
+#include "base/ElementKinds.h"
+#include "base/GeomKernel.h"
+#include "base/Folders.h"
+#include "base/Memory.h"
+#include "base/ParFile.h"
+#include "base/Planar.h"
+#include "base/RecordLayout.h"
+#include "base/SmoothCurve.h"
+#include "base/SysAttr.h"
+#include "devices/PlotText.h"
+#include "devices/Plotter.h"
+#include "draw/FlattenParts.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGroup.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/MessageBox.h"
+
+namespace {
+
+// What an element-kind option word turns on: its element-filter bits and system
+// attribute words.
+struct KindWord {
+  int word;
+  uint32_t bits;
+  int16_t attr[2];  // 0: none
+};
+const KindWord kKindWords[] = {
+    {2, 0x100000, {585, 0}}, {3, 0x8000, {580, 0}},  {4, 0x1000 | 0x4000, {577, 579}}, {5, 0x800 | 0x4000, {576, 579}},
+    {6, 0x40, {571, 0}},     {7, 0x20, {570, 0}},    {8, 0x100, {573, 0}},           {9, 0x80, {572, 0}},
+    {10, 0x200, {574, 0}},   {12, 0x400, {575, 0}},  {20, 0x10000, {581, 0}},        {21, 0x20000, {582, 0}},
+    {22, 0x40000, {583, 0}}, {23, 0x80000, {584, 0}}, {24, 0x1, {565, 0}},           {25, 0x2, {566, 0}},
+    {26, 0x4, {567, 0}},     {27, 0x8, {568, 0}},    {28, 0x2000, {578, 0}},         {29, 0x10, {569, 0}},
+    {30, 0x1000000, {702, 0}}, {31, 0x2000000, {596, 0}}, {32, 0x4000000, {597, 0}},
+};
+
+// The system attribute words a job clears and sets from its option words.
+constexpr int16_t kJobAttrWords[] = {565, 566, 567, 568, 569, 570, 571, 572, 573, 574, 575, 576, 577, 578,
+                                     579, 580, 581, 582, 583, 584, 585, 586, 587, 589, 596, 597, 702};
+
+// The element filter and the attribute words as a job sets them, put back as they were
+// however the job ends.
+class CJobFilterScope {
+ public:
+  explicit CJobFilterScope(const int16_t* options) : m_mask(g_elementFilter.GetMask()) {
+    for (size_t i = 0; i < std::size(kJobAttrWords); ++i) {
+      m_words[i] = g_sysAttr.m_words[kJobAttrWords[i]];
+      g_sysAttr.m_words[kJobAttrWords[i]] = 0;
+    }
+    g_elementFilter.SetMask(0);
+    for (const KindWord& k : kKindWords) {
+      if (options[k.word] == 0) continue;
+      g_elementFilter.SetBits(k.bits, 1);
+      for (int16_t a : k.attr)
+        if (a != 0) g_sysAttr.m_words[a] = 1;
+    }
+  }
+  ~CJobFilterScope() {
+    for (size_t i = 0; i < std::size(kJobAttrWords); ++i) g_sysAttr.m_words[kJobAttrWords[i]] = m_words[i];
+    g_elementFilter.SetMask(m_mask);
+  }
+  CJobFilterScope(const CJobFilterScope&) = delete;
+  CJobFilterScope& operator=(const CJobFilterScope&) = delete;
+
+ private:
+  uint32_t m_mask;
+  int16_t m_words[std::size(kJobAttrWords)] = {};
+};
+
+constexpr float kBandWidth = 30.0f;      // cm along x
+constexpr float kSamePoint = 0.01f;      // a stroke goes on within this
+constexpr float kOnPath = 0.005f;        // a notch lies on the knife path within this
+constexpr float kCmPerInchInverse = 0.39370078f;
+const char kLineBreak[] = "\r\n";
+
+FPoint Centre(const CBoundBox& b) { return {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2}; }
+
+CBoundBox BoxOf(CShapeGroup& group) {
+  CBoundBox box;
+  group.GetBoundingBox(box);
+  return box;
+}
+
+// Distance between two boxes (0 when they touch).
+float BoxGap(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
+  const float dx = std::max({0.0f, bx0 - a.xmax, a.xmin - bx1});
+  const float dy = std::max({0.0f, by0 - a.ymax, a.ymin - by1});
+  return std::hypot(dx, dy);
+}
+
+bool SamePoint(const FPoint& a, const FPoint& b) {
+  return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint;
+}
+
+// The points of a line, arc, curve or polyline shape in its own direction; empty for
+// other shapes.
+std::vector<FPoint> ShapePoints(const CShape& shape) {
+  flatten::ShapeCopy g;
+  std::vector<FPoint> out;
+  if (!g.Load(shape)) return out;
+  const float* p = g.points.get();
+  switch (g.type) {
+    case kGeomLine:
+      out = {{p[0], p[1]}, {p[2], p[3]}};
+      break;
+    case kGeomPolyline: {
+      const int n = g.CountWord();
+      for (int i = 0; i < n; ++i) out.push_back({p[2 * i], p[2 * i + 1]});
+      break;
+    }
+    case kGeomArc:
+    case kGeomSmoothCurve: {
+      std::vector<FPoint> control;
+      if (g.type == kGeomArc) {
+        ArcRecord arc;
+        arc.cx = p[0];
+        arc.cy = p[1];
+        arc.radius = p[2];
+        arc.startAngle = p[3];
+        arc.endAngle = p[4];
+        FPoint plot[kArcPlotPointsMax];
+        int count = 0;
+        ArcToPlotPoints(arc, plot, &count);
+        control.assign(plot, plot + count + 1);  // the points and the closing trim cell
+      } else {
+        const int n = g.CountWord();
+        if (n < 1) break;
+        for (int i = 0; i <= n; ++i) control.push_back({p[2 * i], p[2 * i + 1]});
+      }
+      const int n = static_cast<int>(control.size()) - 1;
+      if (n < 2) {
+        out.assign(control.begin(), control.begin() + std::max(n, 0));
+        break;
+      }
+      std::vector<FPoint> smooth(static_cast<size_t>((n - 1) * 8 + 1));
+      int count = 0;
+      if (SmoothCurve(3, control.data(), n, smooth.data(), &count) == 0) out.assign(smooth.begin(), smooth.begin() + count);
+      break;
+    }
+    default:
+      break;
+  }
+  return out;
+}
+
+std::vector<int> ToVector(const CIntArray& a) {
+  std::vector<int> v;
+  for (int i = 0; i < a.GetSize(); ++i) v.push_back(a.GetAt(i));
+  return v;
+}
+
+bool IsChainKind(int16_t type) {
+  return type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
+}
+
+// The first chain of connected line, arc, curve and polyline shapes among those not
+// yet used, as signed 1-based positions (negative: taken backwards).
+std::vector<int> FindChain(const CShapeGroup& group, std::vector<bool>& used) {
+  std::vector<int> chain;
+  const int n = group.GetShapeCount();
+  std::vector<std::vector<FPoint>> pts(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const CShape* s = group.GetShape(i);
+    if (s != nullptr && IsChainKind(s->GetType())) pts[i] = ShapePoints(*s);
+  }
+  int first = -1;
+  for (int i = 0; i < n && first < 0; ++i)
+    if (!used[i] && pts[i].size() >= 2) first = i;
+  if (first < 0) return chain;
+  used[first] = true;
+  chain.push_back(first + 1);
+  FPoint start = pts[first].front(), end = pts[first].back();
+  for (bool grew = true; grew && !SamePoint(start, end);) {
+    grew = false;
+    for (int i = 0; i < n; ++i) {
+      if (used[i] || pts[i].size() < 2) continue;
+      if (SamePoint(pts[i].front(), end)) {
+        end = pts[i].back();
+        chain.push_back(i + 1);
+      } else if (SamePoint(pts[i].back(), end)) {
+        end = pts[i].front();
+        chain.push_back(-(i + 1));
+      } else {
+        continue;
+      }
+      used[i] = true;
+      grew = true;
+      break;
+    }
+  }
+  return chain;
+}
+
+}  // namespace
+
+// ---- page records and options
+
+PlotPage PlotPage::FromBytes(const uint8_t in[kSize]) {
+  PlotPage p;
+  p.xmin = RecF32(in, 0);
+  p.ymin = RecF32(in, 4);
+  p.xmax = RecF32(in, 8);
+  p.ymax = RecF32(in, 12);
+  p.flags = static_cast<uint16_t>(RecI16(in, 16));
+  p.spare = in[18];
+  return p;
+}
+
+void PlotPage::ToBytes(uint8_t out[kSize]) const {
+  RecSetF32(out, 0, xmin);
+  RecSetF32(out, 4, ymin);
+  RecSetF32(out, 8, xmax);
+  RecSetF32(out, 12, ymax);
+  RecSetI16(out, 16, static_cast<int16_t>(flags));
+  out[18] = spare;
+}
+
+CString PlotterSpoolFolder(const CPlotter& plotter) {
+  CString folder = plotter.m_spoolFolder.IsEmpty()
+                       ? CString(g_folders.Path(CDataFolders::kHpgl)) + "/" + plotter.m_name
+                       : NormalizeSeparators(plotter.m_spoolFolder);
+  if (!FolderExists(folder) && !CreateDirectory(folder)) return CString();
+  return folder;
+}
+
+int16_t LoadPlotOptions(int16_t options[PlotOption::kCount]) {
+  char path[kPathBufferSize];
+  BuildFilePath("$$14503", g_folders.Path(CDataFolders::kPar), "", path);
+  return ReadWriteParFile(1, path, nullptr, 0, nullptr, 0, 0, options, PlotOption::kCount);
+}
+
+void AdjustOptionsForPlotter(int16_t options[PlotOption::kCount], const CPlotter& plotter) {
+  if (!(plotter.m_cmdSelectPen == plotter.m_cmdSelectKnife)) return;
+  const int pairs[][2] = {{13, 0}, {15, 1}, {14, 4}, {16, 5}};
+  for (const auto& pr : pairs)
+    if (options[pr[0]] == 1 && options[pr[1]] == 0) options[pr[1]] = 1;
+  for (int w = 13; w <= 17; ++w) options[w] = 0;
+}
+
+// ---- the writer
+
+CHpglWriter::CHpglWriter() {
+  m_lineHook = 1;
+  m_outputKind = 3;
+}
+
+CHpglWriter::~CHpglWriter() {
+  if (m_file != nullptr) std::fclose(m_file);
+}
+
+CPatternData* CHpglWriter::PatternOfGroup(const CShapeGroup& /*group*/) { return GetPatternData(); }
+
+void CHpglWriter::AppendNumber(int32_t v) { m_buffer += std::to_string(v); }
+
+void CHpglWriter::Flush() {
+  if (m_file != nullptr && !m_buffer.empty()) {
+    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size()) m_writeFailed = true;
+  }
+  m_buffer.clear();
+}
+
+void CHpglWriter::SelectTool(bool knife) {
+  if (m_knifeCurrent == knife) return;
+  m_knifeCurrent = knife;
+  m_toolChanged = true;
+}
+
+void CHpglWriter::WriteHeader() {
+  const CPlotter& p = *m_plotter;
+  if (m_colourOutput != 0 && p.m_protocol == "HPGL") {
+    Append("CR0,255,0,255,0,255");
+    Append(p.m_terminator);
+    Append("NP20");
+    Append(p.m_terminator);
+    const int count = static_cast<int>(m_palette.size());
+    for (int k = 1; k <= 20; ++k) {
+      const uint32_t rgb = GetPaletteColor(static_cast<int16_t>(20 + k), m_palette.data(), count);
+      char pc[64];
+      std::snprintf(pc, sizeof pc, "PC%d,%d,%d,%d", k, static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                    static_cast<int>((rgb >> 16) & 0xFF));
+      Append(pc);
+      Append(p.m_terminator);
+    }
+  }
+  Append(p.m_cmdSelectPen);
+  Append(p.m_terminator);
+  m_knifeCurrent = false;
+  m_toolChanged = false;
+}
+
+void CHpglWriter::PlotPoint(float x, float y, int32_t* px, int32_t* py) const {
+  const CPlotter& p = *m_plotter;
+  float offX = 0, offY = 0;
+  if (p.m_origin == 1) {
+    offX = -p.m_paperLength / 2;
+    offY = -p.m_paperWidth / 2;
+  }
+  if (!m_frameMode || m_pageNumber == 1) offX += p.m_paperOffsetX;
+  offY += p.m_penOffsetY;
+  float X = 0, Y = 0;
+  if (m_rotated == 0) {
+    X = offX + x - m_page.xmin;
+    Y = y - m_page.ymin + offY;
+  } else {
+    X = offX + m_page.ymax - y;
+    Y = x - m_page.xmin + offY;
+  }
+  if (!m_frameMode) X += m_xOffset;
+  *px = static_cast<int32_t>(X * m_xUnits);
+  *py = static_cast<int32_t>(Y * m_yUnits);
+}
+
+void CHpglWriter::DrawSegment(const float* start, const float* end) {
+  if (m_plotter == nullptr) return;
+  const CPlotter& p = *m_plotter;
+  bool newStroke = false;
+  if (m_toolChanged) {
+    Append(p.m_terminator);
+    Append(kLineBreak);
+    Append(m_knifeCurrent ? p.m_cmdSelectKnife : p.m_cmdSelectPen);
+    m_toolChanged = false;
+    // A stroke never goes on across a tool selection: its numbers would follow the
+    // selection command.
+    newStroke = true;
+  }
+  int32_t sx = 0, sy = 0, ex = 0, ey = 0;
+  PlotPoint(start[0], start[1], &sx, &sy);
+  PlotPoint(end[0], end[1], &ex, &ey);
+  if (!newStroke && SamePoint({start[0], start[1]}, m_lastPoint)) {
+    Append(p.m_separator);
+    AppendNumber(ex);
+    Append(p.m_separator);
+    AppendNumber(ey);
+  } else {
+    Append(p.m_terminator);
+    Append(kLineBreak);
+    Append(p.m_cmdPenUp);
+    AppendNumber(sx);
+    Append(p.m_separator);
+    AppendNumber(sy);
+    Append(p.m_terminator);
+    Append(p.m_cmdPenDown);
+    AppendNumber(ex);
+    Append(p.m_separator);
+    AppendNumber(ey);
+  }
+  m_lastPoint = {end[0], end[1]};
+}
+
+// ---- group order
+
+void CHpglWriter::OrderGroups(const std::vector<CShapeGroup*>& groups) {
+  m_ordered.clear();
+  const int bands = 1 + static_cast<int>(m_layoutBox[2] / kBandWidth);
+  const float width = m_plotter->m_clothWidth;
+  std::vector<std::vector<CShapeGroup*>> inBand(static_cast<size_t>(std::max(bands, 1)));
+  for (CShapeGroup* g : groups) {
+    const CBoundBox box = BoxOf(*g);
+    int chosen = -1;
+    for (int b = 0; b < bands && chosen < 0; ++b)
+      if (BoxGap(box, kBandWidth * b, 0, kBandWidth * (b + 1), width) == 0) chosen = b;
+    // A group that touches no band (beyond the cloth's width, or left of x 0) still
+    // plots: it goes with the nearest band.
+    if (chosen < 0) {
+      float best = 0;
+      for (int b = 0; b < bands; ++b) {
+        const float gap = BoxGap(box, kBandWidth * b, 0, kBandWidth * (b + 1), width);
+        if (chosen < 0 || gap < best) {
+          chosen = b;
+          best = gap;
+        }
+      }
+    }
+    inBand[static_cast<size_t>(std::max(chosen, 0))].push_back(g);
+  }
+  for (size_t b = 0; b < inBand.size(); ++b) {
+    std::vector<CShapeGroup*>& list = inBand[b];
+    const bool up = b % 2 == 0;
+    std::stable_sort(list.begin(), list.end(), [up](CShapeGroup* a, CShapeGroup* c) {
+      const float ya = Centre(BoxOf(*a)).y, yc = Centre(BoxOf(*c)).y;
+      return up ? ya < yc : ya > yc;
+    });
+    m_ordered.insert(m_ordered.end(), list.begin(), list.end());
+  }
+}
+
+// ---- the job
+
+bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std::vector<::PlotPage>& pages,
+                              const CPlotter& plotter, const char* fileName) {
+  if (groups.empty() || fileName == nullptr) return false;
+  const CString finalName = NormalizeSeparators(fileName);
+  if (finalName.GetLength() < 4) return false;
+  const CString tempName = finalName.Left(finalName.GetLength() - 4) + ".tmp";
+  m_file = std::fopen(tempName, "wb");
+  if (m_file == nullptr) {
+    AfxMessageBox("Failed to create plt file!");
+    return false;
+  }
+  m_writeFailed = false;
+  m_buffer.clear();
+  bool ok = true;
+  {
+    CJobFilterScope filter(m_options);
+    m_plotter = &plotter;
+    CBoundBox layout;
+    for (CShapeGroup* g : groups) layout.Union(BoxOf(*g));
+    m_layoutBox[0] = layout.xmin;
+    m_layoutBox[1] = layout.ymin;
+    m_layoutBox[2] = layout.xmax;
+    m_layoutBox[3] = layout.ymax;
+    OrderGroups(groups);
+    m_frameMode = !plotter.m_cmdFrame.IsEmpty();
+    const float unitsPerCm = static_cast<float>(plotter.m_resolution) * kCmPerInchInverse;
+    if (m_nominalSize != 0) {
+      m_xUnits = m_yUnits = unitsPerCm;
+    } else {
+      m_xUnits = unitsPerCm / (1 + plotter.m_lengthCorrection) * plotter.m_scale;
+      m_yUnits = unitsPerCm / (1 + plotter.m_widthCorrection) * plotter.m_scale;
+    }
+    m_xOffset = 0;
+    m_lastPoint = {-100000000.0f, -100000000.0f};
+    m_pageNumber = 0;
+    m_pageCount = static_cast<int32_t>(pages.size());
+    // Segments are clipped to the page box while the job runs.
+    const int16_t savedClipMode = GetClipMode();
+    const WorldRect savedClip = GetClipBox();
+    EnableClipBox(-1);
+
+    Append(plotter.m_cmdInit);
+    if (m_buffer.size() >= 2 && m_buffer.compare(m_buffer.size() - 2, 2, "PS") == 0) {
+      const float length = layout.xmax - layout.xmin, height = layout.ymax - layout.ymin;
+      const float along = m_rotated != 0 ? height : length, across = m_rotated != 0 ? length : height;
+      AppendNumber(static_cast<int32_t>(std::max(along, across + 3) * m_xUnits));
+      Append(plotter.m_separator);
+      AppendNumber(static_cast<int32_t>((across + 2) * m_yUnits));
+    }
+    Append(plotter.m_terminator);
+    Append(plotter.m_cmdLineType);
+    Append(plotter.m_terminator);
+    WriteHeader();
+
+    float lastLength = 0;
+    const int mode = m_options[PlotOption::kCuttingMode];
+    for (const ::PlotPage& page : pages) {
+      ++m_pageNumber;
+      m_page = page;
+      m_rotated = page.Rotated() ? 1 : 0;
+      if (m_frameMode && m_pageNumber > 1) {
+        Append(plotter.m_terminator);
+        Append(kLineBreak);
+        Append(plotter.m_cmdFrame);
+      }
+      int result = PlotPage(0);
+      if (result == 2 && mode == 1) result = PlotPage(1);
+      if (result == 0) {
+        ok = false;
+        break;
+      }
+      if (result == 2) DrawFrameEdges(page);
+      const float length = page.Length();
+      lastLength = length;
+      Append(plotter.m_terminator);
+      Append(plotter.m_cmdPenUp);
+      if (m_frameMode) {
+        AppendNumber(static_cast<int32_t>(length * m_xUnits));
+      } else {
+        AppendNumber(static_cast<int32_t>((m_xOffset + length) * m_xUnits));
+        m_xOffset += length;
+      }
+      Append(plotter.m_separator);
+      Append("0");
+      Flush();
+    }
+    if (ok) {
+      Append(plotter.m_terminator);
+      Append(plotter.m_cmdPenUp);
+      const float feed = m_frameMode ? plotter.m_endFeed + lastLength : plotter.m_endFeed + m_xOffset;
+      AppendNumber(static_cast<int32_t>(feed * m_xUnits));
+      Append(plotter.m_separator);
+      Append("0");
+      Append(plotter.m_terminator);
+      Append(kLineBreak);
+      // The tool in the plotter's hand: a selection still pending has not reached it.
+      if (m_knifeCurrent != m_toolChanged) {
+        Append(plotter.m_cmdSelectPen);
+        Append(plotter.m_terminator);
+      }
+      Append(plotter.m_cmdTerm);
+      Append(plotter.m_terminator);
+      Flush();
+    }
+    m_buffer.clear();
+    SetClipBox(&savedClip.x0);
+    EnableClipBox(savedClipMode);
+    m_ordered.clear();
+    m_plotter = nullptr;
+  }
+  const bool closed = std::fclose(m_file) == 0;
+  m_file = nullptr;
+  // A job that did not complete is never handed over: the plotter would cut a part of
+  // it. Its temporary goes.
+  if (!ok || !closed || m_writeFailed) {
+    DeleteFile(tempName);
+    return false;
+  }
+  return MoveFileEx(tempName, finalName, 0);
+}
+
+// ---- pages
+
+int CHpglWriter::PlotPage(int pass) {
+  const float pageBox[4] = {m_page.xmin, m_page.ymin, m_page.xmax, m_page.ymax};
+  SetClipBox(pageBox);
+  std::vector<CShapeGroup*> onPage;
+  for (CShapeGroup* g : m_ordered) {
+    const CBoundBox b = BoxOf(*g);
+    const float box[4] = {b.xmin, b.ymin, b.xmax, b.ymax};
+    const int16_t c = ClassifyBox(box);
+    if (c == kClassInside || c == kClassPartly) onPage.push_back(g);
+  }
+  if (onPage.empty()) return 1;
+  const float firstHalf[4] = {m_page.xmin, m_page.ymin, (m_page.xmin + m_page.xmax) / 2, m_page.ymax};
+  SetClipBox(firstHalf);
+  std::vector<CShapeGroup*> first, second;
+  for (CShapeGroup* g : onPage) {
+    const CBoundBox b = BoxOf(*g);
+    const float box[4] = {b.xmin, b.ymin, b.xmax, b.ymax};
+    (ClassifyBox(box) == kClassOutside ? second : first).push_back(g);
+  }
+  SetClipBox(pageBox);
+  // A selection sort that swaps only on a strictly better centre, so the order among
+  // equal centres is the one the plotter has always shown.
+  auto selectionSort = [](std::vector<CShapeGroup*>& list, bool up) {
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+      size_t best = i;
+      for (size_t j = i + 1; j < list.size(); ++j) {
+        const float yj = Centre(BoxOf(*list[j])).y, yb = Centre(BoxOf(*list[best])).y;
+        if (up ? yj < yb : yj > yb) best = j;
+      }
+      if (best != i) std::swap(list[i], list[best]);
+    }
+  };
+  selectionSort(first, true);
+  selectionSort(second, false);
+  const int mode = m_options[PlotOption::kCuttingMode];
+  for (auto* list : {&first, &second}) {
+    for (CShapeGroup* g : *list) {
+      bool ok = true;
+      if (g->m_id == -1) {
+        if (pass == 0) ok = PlotGroup(*g, 0);
+      } else if (mode == 2) {
+        ok = PlotGroup(*g, 0) && PlotGroup(*g, 1);
+      } else if (mode == 1) {
+        ok = PlotGroup(*g, pass);
+      } else if (pass == 0) {
+        ok = PlotGroup(*g, 0);
+      }
+      if (!ok) return 0;
+    }
+  }
+  return 2;
+}
+
+void CHpglWriter::DrawFrameEdges(const ::PlotPage& page) {
+  const int edges = page.Edges() & 0xF;
+  if (edges == 0) return;
+  SelectTool(false);
+  const float lines[4][4] = {{page.xmin, page.ymin, page.xmin, page.ymax},
+                             {page.xmin, page.ymax, page.xmax, page.ymax},
+                             {page.xmax, page.ymax, page.xmax, page.ymin},
+                             {page.xmax, page.ymin, page.xmin, page.ymin}};
+  for (int e = 0; e < 4; ++e)
+    if ((edges & (1 << e)) != 0) DrawSegment(lines[e], lines[e] + 2);
+}
+
+// ---- groups
+
+void CHpglWriter::OutlineLists(const CShapeGroup& group, std::vector<int>* list1, std::vector<int>* list2) {
+  *list1 = ToVector(group.m_ids1);
+  *list2 = ToVector(group.m_ids2);
+  if (!list1->empty() || !list2->empty()) return;
+  std::vector<bool> used(static_cast<size_t>(group.GetShapeCount()), false);
+  *list2 = FindChain(group, used);
+  *list1 = FindChain(group, used);
+}
+
+bool CHpglWriter::PlotGroup(CShapeGroup& group, int pass) {
+  std::vector<int> list1, list2;
+  OutlineLists(group, &list1, &list2);
+  return pass == 0 ? DrawGroup(group, list1, list2) : CutGroup(group, list1, list2);
+}
+
+bool CHpglWriter::DrawGroup(CShapeGroup& group, const std::vector<int>& list1, const std::vector<int>& list2) {
+  CPatternData* pattern = PatternOfGroup(group);
+  const uint32_t savedMask = g_elementFilter.GetMask();
+  if (group.m_id == -1) g_elementFilter.SetBits(0x100000 | 0x8000, 1);
+  const bool chain1 = m_options[PlotOption::kDrawOutline1] != 0 && !list1.empty();
+  const bool chain2 = m_options[PlotOption::kDrawOutline2] != 0 && !list2.empty();
+  std::vector<bool> listed(static_cast<size_t>(group.GetShapeCount()), false);
+  bool ok = true;
+  SelectTool(false);
+  for (int which = 1; which <= 2 && ok; ++which) {
+    const std::vector<int>& list = which == 1 ? list1 : list2;
+    // An outline whose chain is drawn below as one polyline is not drawn shape by
+    // shape as well: the plotter would draw it twice.
+    const bool chained = which == 1 ? chain1 : chain2;
+    for (int id : list) {
+      const int index = std::abs(id) - 1;
+      CShape* shape = group.GetShape(index);
+      if (shape == nullptr) {
+        ok = false;
+        break;
+      }
+      if (listed[static_cast<size_t>(index)]) continue;
+      listed[static_cast<size_t>(index)] = true;
+      if (!chained) DrawShape(shape, kDrawNormal, pattern);
+    }
+  }
+  for (int which = 1; which <= 2 && ok; ++which) {
+    if (!(which == 1 ? chain1 : chain2)) continue;
+    std::vector<PathPoint> path;
+    ok = ChainOutline(group, which == 1 ? list1 : list2, &path);
+    if (ok) PlotPolyline(path);
+  }
+  for (int i = 0; i < group.GetShapeCount() && ok; ++i) {
+    if (listed[static_cast<size_t>(i)]) continue;
+    CShape* shape = group.GetShape(i);
+    if (shape == nullptr) {
+      ok = false;
+      break;
+    }
+    if (shape->GetType() == 42) continue;
+    if (m_options[PlotOption::kCutMarkedShapes] != 0 && (shape->GetFlags() & kFlagKnifeShape) != 0) continue;
+    DrawShape(shape, kDrawNormal, pattern);
+  }
+  Flush();
+  g_elementFilter.SetMask(savedMask);
+  return ok;
+}
+
+bool CHpglWriter::CutGroup(CShapeGroup& group, const std::vector<int>& list1, const std::vector<int>& list2) {
+  const struct {
+    int cut, notches;
+    const std::vector<int>* list;
+  } outlines[] = {{PlotOption::kCutOutline1, PlotOption::kCutNotches1, &list1},
+                  {PlotOption::kCutOutline2, PlotOption::kCutNotches2, &list2}};
+  for (const auto& o : outlines) {
+    if (m_options[o.cut] == 0 || o.list->empty()) continue;
+    std::vector<PathPoint> path;
+    if (!ChainOutline(group, *o.list, &path)) return false;
+    if (m_options[o.notches] != 0) InsertNotches(group, &path);
+    CutPath(path);
+  }
+  if (m_options[PlotOption::kCutMarkedShapes] != 0) {
+    CPatternData* pattern = PatternOfGroup(group);
+    for (int i = 0; i < group.GetShapeCount(); ++i) {
+      CShape* shape = group.GetShape(i);
+      if (shape == nullptr) return false;
+      if ((shape->GetFlags() & kFlagKnifeShape) == 0) continue;
+      SelectTool(true);
+      DrawShape(shape, kDrawCutLine, pattern);
+    }
+    Flush();
+  }
+  return true;
+}
+
+bool CHpglWriter::ChainOutline(const CShapeGroup& group, const std::vector<int>& list,
+                               std::vector<PathPoint>* path) const {
+  path->clear();
+  for (int id : list) {
+    const CShape* shape = group.GetShape(std::abs(id) - 1);
+    if (id == 0 || shape == nullptr) return false;
+    std::vector<FPoint> pts = ShapePoints(*shape);
+    if (pts.empty()) continue;
+    if (id < 0) std::reverse(pts.begin(), pts.end());
+    const size_t from = path->empty() ? 0 : 1;
+    for (size_t k = from; k < pts.size(); ++k) path->push_back({pts[k], path->empty()});
+    path->back().corner = true;  // each shape's last point
+  }
+  return true;
+}
+
+void CHpglWriter::PlotPolyline(const std::vector<PathPoint>& path) {
+  SelectTool(false);
+  for (size_t k = 1; k < path.size(); ++k) {
+    float seg[4] = {path[k - 1].p.x, path[k - 1].p.y, path[k].p.x, path[k].p.y};
+    if (ClipSegment(seg) != kClassOutside) DrawSegment(seg, seg + 2);
+  }
+}
+
+void CHpglWriter::InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const {
+  // Notch record fields, per end: kind, direction, width; end 0's position is the
+  // shape's point, end 1's is stored in the record.
+  constexpr size_t kKind[2] = {2, 4};
+  constexpr size_t kSecondPoint = 16;
+  constexpr size_t kDirection[2] = {24, 32};
+  constexpr size_t kWidth[2] = {48, 52};
+  const bool outward = m_options[PlotOption::kNotchOutward] != 0;
+  for (int i = 0; i < group.GetShapeCount(); ++i) {
+    const CShape* shape = group.GetShape(i);
+    if (shape == nullptr || shape->GetType() != kGeomTwoArmMark) continue;
+    flatten::ShapeCopy g;
+    if (!g.Load(*shape) || !g.second) continue;
+    const uint8_t* rec = g.Record();
+    for (int end = 0; end < 2; ++end) {
+      const int16_t kind = RecI16(rec, kKind[end]);
+      if (kind == -1 || (kind != 3 && kind != 4 && !outward)) continue;
+      const FPoint pos = end == 0 ? FPoint{g.points.get()[0], g.points.get()[1]}
+                                  : FPoint{RecF32(rec, kSecondPoint), RecF32(rec, kSecondPoint + 4)};
+      // The segment of the path the notch lies on.
+      size_t seg = 0;
+      bool found = false;
+      for (size_t k = 1; k < path->size() && !found; ++k) {
+        const FPoint a = (*path)[k - 1].p, b = (*path)[k].p;
+        const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        float t = len2 > 0 ? ((pos.x - a.x) * dx + (pos.y - a.y) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0f, 1.0f);
+        if (std::hypot(a.x + t * dx - pos.x, a.y + t * dy - pos.y) <= kOnPath) {
+          seg = k;
+          found = true;
+        }
+      }
+      if (!found) continue;
+      const FPoint v{RecF32(rec, kDirection[end]), RecF32(rec, kDirection[end] + 4)};
+      const FPoint cut = outward ? FPoint{pos.x + v.x, pos.y + v.y} : FPoint{pos.x - v.x, pos.y - v.y};
+      // Across the notch, half its width each side, along the path's segment.
+      const FPoint a = (*path)[seg - 1].p, b = (*path)[seg].p;
+      const float len = std::hypot(b.x - a.x, b.y - a.y);
+      const FPoint along = len > 0 ? FPoint{(b.x - a.x) / len, (b.y - a.y) / len} : FPoint{0, 0};
+      const float half = RecF32(rec, kWidth[end]) / 2;
+      const FPoint in{pos.x - half * along.x, pos.y - half * along.y};
+      const FPoint out{pos.x + half * along.x, pos.y + half * along.y};
+      std::vector<FPoint> notch;
+      if (kind == 3) {
+        notch = {in, cut, out};
+      } else if (kind == 4) {
+        notch = {in, {in.x + cut.x - pos.x, in.y + cut.y - pos.y}, {out.x + cut.x - pos.x, out.y + cut.y - pos.y}, out};
+      } else {
+        notch = {pos, cut, pos};
+      }
+      // The notch's points go in between the segment's ends; a corner on each side
+      // keeps the cut runs meeting there.
+      std::vector<PathPoint> inserted;
+      for (const FPoint& p : notch) inserted.push_back({p, false});
+      path->insert(path->begin() + static_cast<std::ptrdiff_t>(seg), inserted.begin(), inserted.end());
+    }
+  }
+}
+
+void CHpglWriter::CutPath(const std::vector<PathPoint>& path) {
+  if (path.size() < 2) return;
+  SelectTool(true);
+  const float step = m_plotter->m_overstep;
+  const WorldRect clip = GetClipBox();
+  const float widened[4] = {clip.x0 - step, clip.y0 - step, clip.x1, clip.y1 + step};
+  SetClipBox(widened);
+  size_t runStart = 0;
+  for (size_t k = 1; k < path.size(); ++k) {
+    if (!path[k].corner && k + 1 != path.size()) continue;
+    // One run from corner to corner, each end stretched by the overstep.
+    std::vector<FPoint> run;
+    for (size_t j = runStart; j <= k; ++j) run.push_back(path[j].p);
+    auto stretch = [step](const FPoint& from, FPoint& to) {
+      const float len = std::hypot(to.x - from.x, to.y - from.y);
+      if (len <= 0) return;
+      to.x += (to.x - from.x) / len * step;
+      to.y += (to.y - from.y) / len * step;
+    };
+    if (run.size() >= 2 && step > 0) {
+      stretch(run[1], run[0]);
+      stretch(run[run.size() - 2], run.back());
+    }
+    for (size_t j = 1; j < run.size(); ++j) {
+      float seg[4] = {run[j - 1].x, run[j - 1].y, run[j].x, run[j].y};
+      if (ClipSegment(seg) != kClassOutside) DrawSegment(seg, seg + 2);
+    }
+    runStart = k;
+  }
+  const float restored[4] = {clip.x0, clip.y0, clip.x1, clip.y1};
+  SetClipBox(restored);
+  Flush();
+}
+
+namespace {
+
+// The writer's segment output as the plot text code draws into it.
+class CWriterTextSink : public CPlotTextSink {
+ public:
+  explicit CWriterTextSink(CHpglWriter& writer) : m_writer(writer) {}
+  void PlotLine(const FPoint& from, const FPoint& to) override { m_writer.DrawSegment(&from.x, &to.x); }
+  void PlotPolyline(const FPoint* points, int count) override {
+    for (int i = 1; i < count; ++i) m_writer.DrawSegment(&points[i - 1].x, &points[i].x);
+  }
+
+ private:
+  CHpglWriter& m_writer;
+};
+
+}  // namespace
+
+void CHpglWriter::DrawTextHook(const float* point, const uint8_t* textRecord) {
+  if (point == nullptr || textRecord == nullptr) return;
+  PlotTextSettings settings;
+  if (m_plotter != nullptr) {
+    settings.fontKind = m_plotter->m_fontKind;
+    settings.scale = m_plotter->m_scale;
+  }
+  settings.programFolder = g_folders.Path(CDataFolders::kProgram);
+  settings.haveOutFont = ReadPlotOutputFont(settings.programFolder.c_str(), &settings.outFont);
+  CWriterTextSink sink(*this);
+  DrawPlotText(sink, settings, PlotTextFromRecord(point, textRecord));
+}

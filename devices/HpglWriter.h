@@ -1,0 +1,148 @@
+// CHpglWriter: a plot job for one plotter written as a text file of plotter commands.
+// It takes the painter's place: every straight piece the drawing code produces ends in
+// its segment hook and becomes pen-up and pen-down moves in the plotter's command
+// words, units, offsets and calibration; outlines are cut with the knife in their own
+// pass. Centimetres, y up (layout coordinates); plotter units per centimetre from the
+// plotter record.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/FPoint.h"
+#include "draw/DevicePainter.h"
+#include "platform/core/String.h"
+
+class CPlotter;
+class CShapeGroup;
+class CPatternData;
+
+// One page of the layout as the callers build it (19 bytes when stored): its box in
+// layout coordinates, a flag word whose low byte says the page is plotted turned
+// (layout y along the plotter's x) and whose high byte names the frame edges to draw.
+struct PlotPage {
+  static constexpr size_t kSize = 19;
+  // Frame edges of the high byte.
+  static constexpr int kEdgeLeft = 1, kEdgeTop = 2, kEdgeRight = 4, kEdgeBottom = 8;
+
+  float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  uint16_t flags = 0;
+  uint8_t spare = 0;
+
+  bool Rotated() const { return (flags & 0xFF) != 0; }
+  int Edges() const { return flags >> 8; }
+  // Its length along the plotter's x.
+  float Length() const { return Rotated() ? ymax - ymin : xmax - xmin; }
+  static PlotPage FromBytes(const uint8_t in[kSize]);
+  void ToBytes(uint8_t out[kSize]) const;
+};
+
+// The output option words a job reads (all others are kept for the caller).
+namespace PlotOption {
+constexpr int kCount = 40;
+constexpr int kDrawOutline1 = 0, kDrawOutline2 = 1;
+constexpr int kCutOutline1 = 13, kCutNotches1 = 14, kCutOutline2 = 15, kCutNotches2 = 16;
+constexpr int kCutMarkedShapes = 17;  // shapes with attribute bit 0x8000 cut, not drawn
+constexpr int kNotchOutward = 18;
+constexpr int kCuttingMode = 19;  // 0 draw only; 1 draw a page, then cut it; 2 each group in turn
+}  // namespace PlotOption
+
+// The folder a plotter's jobs are handed to the print manager in: its spool folder, or
+// the folder named after it in the program's HPGL folder, created when missing. Empty
+// when it cannot be made.
+CString PlotterSpoolFolder(const CPlotter& plotter);
+
+// The option words of the program folder's Par/$$14503.par. 0 read; 1 file missing
+// or 2 short, the words it lacks 0.
+int16_t LoadPlotOptions(int16_t options[PlotOption::kCount]);
+
+// For a plotter without a knife (the same pen and knife command): each cutting word
+// that is on turns on its drawing word when that is off, and the cutting words go off.
+void AdjustOptionsForPlotter(int16_t options[PlotOption::kCount], const CPlotter& plotter);
+
+class CHpglWriter : public CDevicePainter {
+ public:
+  // Shape attribute bit of shapes cut with the knife (word 17).
+  static constexpr uint32_t kFlagKnifeShape = 0x8000;
+
+  CHpglWriter();
+  ~CHpglWriter() override;
+  CHpglWriter(const CHpglWriter&) = delete;
+  CHpglWriter& operator=(const CHpglWriter&) = delete;
+
+  // Writes the whole job into `fileName` (ending in a four-character extension such as
+  // ".plt"): first as the same name ending ".tmp", renamed to `fileName` only once the
+  // job is complete, so that a print manager watching the folder never takes a part
+  // of one. False with nothing left behind when there is no group or a page fails;
+  // false with "Failed to create plt file!" when the temporary cannot be made; false
+  // when the rename fails (a file of that name exists; the ".tmp" file stays).
+  bool WritePieces(const std::vector<CShapeGroup*>& groups, const std::vector<PlotPage>& pages,
+                   const CPlotter& plotter, const char* fileName);
+
+  // The colour set-up (HPGL only, when asked for) and the first pen selection.
+  void WriteHeader();
+  // The commands buffered so far go to the file.
+  void Flush();
+  // One straight piece, centimetres: a new pen-down stroke, or the current one
+  // continued when the piece starts where the last one ended (within 0.01 cm).
+  void DrawSegment(const float* start, const float* end);
+  void DrawLineHook(const float* start, const float* end) override { DrawSegment(start, end); }
+  // A text: strokes of the stroke fonts or TrueType outlines by the plotter's font
+  // kind (devices/PlotText.h), each piece through DrawSegment.
+  void DrawTextHook(const float* point, const uint8_t* textRecord) override;
+
+  // The plotter units of a layout point on the current page, as written.
+  void PlotPoint(float x, float y, int32_t* px, int32_t* py) const;
+
+  int16_t m_options[PlotOption::kCount] = {};
+  int16_t m_nominalSize = 0;   // 1: no scale and no calibration (the test plot)
+  int16_t m_colourOutput = 0;  // 1: the HPGL colour set-up in the header
+  int16_t m_rotated = 0;
+
+ protected:
+  // The pattern a group's shapes draw from (piece information); the painter's own by
+  // default. A caller that plots pieces of several patterns supplies each group's.
+  virtual CPatternData* PatternOfGroup(const CShapeGroup& group);
+
+ private:
+  struct PathPoint {
+    FPoint p;
+    bool corner = false;
+  };
+  void SelectTool(bool knife);
+  // Groups in plotting order: bands 30 cm wide along x, serpentine.
+  void OrderGroups(const std::vector<CShapeGroup*>& groups);
+  // 0 failure, 1 page empty, 2 page drawn.
+  int PlotPage(int pass);
+  bool PlotGroup(CShapeGroup& group, int pass);
+  bool DrawGroup(CShapeGroup& group, const std::vector<int>& list1, const std::vector<int>& list2);
+  bool CutGroup(CShapeGroup& group, const std::vector<int>& list1, const std::vector<int>& list2);
+  // The points of an outline list's shapes chained into one path; false when a listed
+  // shape is missing or has no usable geometry.
+  bool ChainOutline(const CShapeGroup& group, const std::vector<int>& list, std::vector<PathPoint>* path) const;
+  void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
+  void CutPath(const std::vector<PathPoint>& path);
+  void PlotPolyline(const std::vector<PathPoint>& path);
+  void DrawFrameEdges(const ::PlotPage& page);
+  // Outline lists of a group: its own, or two chains found among its shapes.
+  static void OutlineLists(const CShapeGroup& group, std::vector<int>* list1, std::vector<int>* list2);
+  void Append(const char* text) { m_buffer += text; }
+  void AppendNumber(int32_t v);
+
+  FILE* m_file = nullptr;
+  std::string m_buffer;
+  const CPlotter* m_plotter = nullptr;
+  bool m_frameMode = false;
+  bool m_knifeCurrent = false;
+  bool m_toolChanged = false;
+  bool m_writeFailed = false;
+  ::PlotPage m_page;
+  float m_layoutBox[4] = {};
+  float m_xOffset = 0;
+  FPoint m_lastPoint{-100000000.0f, -100000000.0f};
+  int32_t m_pageNumber = 0, m_pageCount = 0;
+  float m_xUnits = 0, m_yUnits = 0;
+  std::vector<CShapeGroup*> m_ordered;
+};

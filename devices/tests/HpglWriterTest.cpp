@@ -1,0 +1,369 @@
+// The plot-file writer: command text of strokes and pages, units and offsets, group
+// order, pen and knife passes, the temporary file and its hand-over.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/Folders.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "devices/tests/PlotTestKit.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/tests/TempFolder.h"
+#include "testkit/ScopedProgramFolder.h"
+
+using namespace plottest;
+
+namespace {
+
+class HpglWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(false);
+  }
+  void TearDown() override { MessageBoxHook::SetEcho(true); }
+
+  // Runs one job into `name` in the temporary folder; the file's text, or "<missing>".
+  std::string Run(CHpglWriter& w, const std::vector<std::unique_ptr<CShapeGroup>>& groups,
+                  const std::vector<PlotPage>& pages, const CPlotter& plotter, const std::string& name = "job.plt",
+                  bool* result = nullptr) {
+    const bool ok = w.WritePieces(Pointers(groups), pages, plotter, (m_dir / name).c_str());
+    if (result != nullptr) *result = ok;
+    return ReadFile(m_dir / name);
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(m_dir / name); }
+
+  TempFolder m_dir;
+};
+
+// Groups of single shapes drawn one by one (plain lines: option word 2).
+std::unique_ptr<CShapeGroup> Lines(const std::vector<std::array<float, 4>>& lines) {
+  auto g = std::make_unique<CShapeGroup>();
+  g->m_id = 1;
+  for (const auto& l : lines) g->AddShape(Line(l[0], l[1], l[2], l[3]));
+  CBoundBox box;
+  g->GetBoundingBox(box);
+  return g;
+}
+
+TEST_F(HpglWriterTest, SquareOfOneMetreWithTheDefaultPlotter) {
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  groups.push_back(Square(0, 0, 100));
+  CPlotter plotter;
+  CHpglWriter w;
+  w.m_options[PlotOption::kDrawOutline2] = 1;
+  bool ok = false;
+  const std::string text = Run(w, groups, {Page(0, 0, 100, 100)}, plotter, "square.plt", &ok);
+  EXPECT_TRUE(ok);
+  // Header, one stroke round the square (100 cm = 40000 units at 1016 per inch), the
+  // page end and the end of the job.
+  EXPECT_EQ(text, "IN;LT;SP1;;\r\nPU0,0;PD40000,0,40000,40000,0,40000,0,0;PU40000,0;PU40000,0;\r\nPG;");
+  EXPECT_FALSE(Exists("square.tmp"));
+}
+
+// What the strokes of a few lines become, with the plotter record changed per row.
+TEST_F(HpglWriterTest, StrokesUnitsAndOffsets) {
+  struct Row {
+    const char* name;
+    std::vector<std::array<float, 4>> lines;
+    void (*setUp)(CPlotter&, CHpglWriter&);
+    const char* expected;  // what the job's text holds
+  };
+  const Row rows[] = {
+      {"a joined second line goes on in the same stroke",
+       {{0, 0, 1, 0}, {1.009f, 0, 2, 0}},
+       [](CPlotter&, CHpglWriter&) {},
+       ";\r\nPU0,0;PD400,0,800,0;PU"},
+      {"a gap of 0.01 cm starts a new stroke",
+       {{0, 0, 1, 0}, {1.0101f, 0, 2, 0}},
+       [](CPlotter&, CHpglWriter&) {},
+       ";\r\nPU404,0;PD800,0;\r\nPU0,0;PD400,0;PU"},
+      {"truncated toward zero",
+       {{0.002f, 0.002f, 1, 0.002f}},
+       [](CPlotter&, CHpglWriter&) {},
+       "PU0,0;PD400,0;"},
+      {"a length correction of 0.01 shrinks x only",
+       {{0, 0, 10, 10}},
+       [](CPlotter& p, CHpglWriter&) { p.m_lengthCorrection = 0.01f; },
+       "PU0,0;PD3960,4000;"},
+      {"nominal size ignores correction and scale",
+       {{0, 0, 10, 10}},
+       [](CPlotter& p, CHpglWriter& w) {
+         p.m_lengthCorrection = 0.01f;
+         p.m_scale = 0.5f;
+         w.m_nominalSize = 1;
+       },
+       "PU0,0;PD4000,4000;"},
+      {"scale and resolution",
+       {{0, 0, 10, 10}},
+       [](CPlotter& p, CHpglWriter&) {
+         p.m_scale = 0.5f;
+         p.m_resolution = 2032;
+       },
+       "PU0,0;PD4000,4000;"},
+      {"origin 1 moves by half the paper towards negative",
+       {{0.0025f, 0, 10, 10}},
+       [](CPlotter& p, CHpglWriter&) { p.m_origin = 1; },
+       "PU-14999,-24000;PD-11000,-20000;"},  // toward zero below 0 too
+      {"pen and paper offsets",
+       {{0, 0, 10, 10}},
+       [](CPlotter& p, CHpglWriter&) {
+         p.m_penOffsetY = 1;
+         p.m_paperOffsetX = 2;
+       },
+       "PU800,400;PD4800,4400;"},
+      {"an init string ending in PS gets the paper size",
+       {{0, 0, 100, 100}},
+       [](CPlotter& p, CHpglWriter&) { p.m_cmdInit = "INPS"; },
+       "INPS41200,40800;LT;SP1;"},
+      {"end feed and other words",
+       {{0, 0, 10, 10}},
+       [](CPlotter& p, CHpglWriter&) {
+         p.m_endFeed = 5;
+         p.m_separator = " ";
+         p.m_cmdPenUp = "U";
+         p.m_cmdPenDown = "D";
+       },
+       "U0 0;D4000 4000;U4000 0;U6000 0;\r\nPG;"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(Lines(row.lines));
+    CPlotter plotter;
+    CHpglWriter w;
+    w.m_options[2] = 1;
+    row.setUp(plotter, w);
+    bool ok = false;
+    const std::string text = Run(w, groups, {Page(0, 0, 10, 10)}, plotter, std::string(row.name) + ".plt", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_NE(text.find(row.expected), std::string::npos) << text;
+  }
+}
+
+// On a page, the groups of its first half go bottom to top and those wholly in its
+// second half top to bottom; ties keep the band order (bands of 30 cm along x,
+// serpentine). A group beyond the cloth's width, in no band, still plots.
+TEST_F(HpglWriterTest, GroupsPlotUpTheFirstHalfAndDownTheSecond) {
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  groups.push_back(Square(40, 10, 1));   // second half, low
+  groups.push_back(Square(5, 50, 1));    // first half, high
+  groups.push_back(Square(40, 50, 1));   // second half, high
+  groups.push_back(Square(5, 10, 1));    // first half, low
+  groups.push_back(Square(29, 30, 2));   // in bands 0 and 1, first half
+  groups.push_back(Square(5, 200, 1));   // beyond the cloth's 160 cm
+  groups.push_back(Square(20, 10, 1));   // ties with (5, 10): after it in band 0
+  CPlotter plotter;
+  plotter.m_cmdFrame = "";
+  CHpglWriter w;
+  w.m_options[PlotOption::kDrawOutline2] = 1;
+  const std::string text = Run(w, groups, {Page(0, 0, 70, 210)}, plotter);
+  // Stroke starts (lower-left corners) in the order they must be plotted.
+  const std::vector<std::string> starts = {"PU2000,4000;", "PU8000,4000;", "PU11600,12000;", "PU2000,20000;",
+                                           "PU2000,80000;", "PU16000,20000;", "PU16000,4000;"};
+  size_t at = 0;
+  for (const std::string& s : starts) {
+    SCOPED_TRACE(s);
+    const size_t found = text.find(s, at);
+    ASSERT_NE(found, std::string::npos) << text;
+    at = found;
+  }
+}
+
+// A job that cannot complete leaves neither a plot file nor its temporary.
+TEST_F(HpglWriterTest, FailedJobsLeaveNothingForThePrintManager) {
+  CPlotter plotter;
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  groups.push_back(Square(0, 0, 10));
+  auto broken = Square(20, 0, 10);
+  CIntArray ids;
+  ids.Add(1);
+  ids.Add(9);  // names no shape of the group
+  broken->SetIdList(2, ids);
+  groups.push_back(std::move(broken));
+  const int16_t word577 = g_sysAttr.m_words[577];
+  const uint32_t mask = g_elementFilter.GetMask();
+  CHpglWriter w;
+  w.m_options[PlotOption::kDrawOutline2] = 1;
+  w.m_options[4] = 1;
+  bool ok = true;
+  EXPECT_EQ(Run(w, groups, {Page(0, 0, 40, 20)}, plotter, "broken.plt", &ok), "<missing>");
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(Exists("broken.tmp"));
+  // The filter and the attribute words are the caller's again.
+  EXPECT_EQ(g_sysAttr.m_words[577], word577);
+  EXPECT_EQ(g_elementFilter.GetMask(), mask);
+
+  // No group: nothing written at all.
+  CHpglWriter none;
+  EXPECT_FALSE(none.WritePieces({}, {Page(0, 0, 1, 1)}, plotter, (m_dir / "none.plt").c_str()));
+  EXPECT_FALSE(Exists("none.tmp"));
+
+  // The temporary cannot be made.
+  groups.pop_back();
+  CHpglWriter cannot;
+  EXPECT_FALSE(cannot.WritePieces(Pointers(groups), {Page(0, 0, 40, 20)}, plotter,
+                                  (m_dir / "no folder/job.plt").c_str()));
+  EXPECT_EQ(std::string(MessageBoxHook::LastText()), "Failed to create plt file!");
+
+  // A plot file of that name is there already: the rename fails and says so.
+  std::ofstream(m_dir / "taken.plt") << "older job";
+  CHpglWriter taken;
+  EXPECT_FALSE(taken.WritePieces(Pointers(groups), {Page(0, 0, 40, 20)}, plotter, (m_dir / "taken.plt").c_str()));
+  EXPECT_EQ(ReadFile(m_dir / "taken.plt"), "older job");
+  EXPECT_TRUE(Exists("taken.tmp"));
+}
+
+// An outline that is both drawn shape by shape (its kind's filter word) and chained
+// into one polyline (its drawing word) is plotted once.
+TEST_F(HpglWriterTest, OutlineIsDrawnOnceWhenBothWordsAreOn) {
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  groups.push_back(Square(0, 0, 10));
+  CPlotter plotter;
+  CHpglWriter w;
+  w.m_options[PlotOption::kDrawOutline2] = 1;
+  w.m_options[2] = 1;  // plain lines: the square's own kind
+  const std::string text = Run(w, groups, {Page(0, 0, 10, 10)}, plotter);
+  EXPECT_EQ(text, "IN;LT;SP1;;\r\nPU0,0;PD4000,0,4000,4000,0,4000,0,0;PU4000,0;PU4000,0;\r\nPG;");
+}
+
+// Knife words on a plotter without a knife become drawing words.
+TEST(PlotOptions, KnifeWordsTurnIntoDrawingWordsWithoutAKnife) {
+  int16_t options[PlotOption::kCount] = {};
+  options[13] = 1;
+  options[14] = 1;
+  options[16] = 1;
+  options[17] = 1;
+  options[5] = 0;
+  options[1] = 0;
+  int16_t kept[PlotOption::kCount];
+  std::copy(options, options + PlotOption::kCount, kept);
+  CPlotter knife;
+  AdjustOptionsForPlotter(kept, knife);
+  EXPECT_TRUE(std::equal(kept, kept + PlotOption::kCount, options));  // a knife: unchanged
+  CPlotter pen;
+  pen.m_cmdSelectKnife = pen.m_cmdSelectPen;
+  AdjustOptionsForPlotter(options, pen);
+  EXPECT_EQ(options[0], 1);
+  EXPECT_EQ(options[4], 1);
+  EXPECT_EQ(options[5], 1);
+  EXPECT_EQ(options[1], 0);  // word 15 was off
+  for (int w = 13; w <= 17; ++w) EXPECT_EQ(options[w], 0) << w;
+}
+
+TEST(PlotPageRecord, NineteenBytesRoundTrip) {
+  PlotPage p = Page(1.5f, -2, 30, 40, 0x0501);
+  p.spare = 7;
+  uint8_t bytes[PlotPage::kSize];
+  p.ToBytes(bytes);
+  const PlotPage back = PlotPage::FromBytes(bytes);
+  EXPECT_TRUE(back.Rotated());
+  EXPECT_EQ(back.Edges(), PlotPage::kEdgeLeft | PlotPage::kEdgeRight);
+  EXPECT_EQ(back.Length(), 42.0f);
+  EXPECT_EQ(back.xmin, 1.5f);
+  EXPECT_EQ(back.spare, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A notch on the bottom edge of a square, cut into the knife path of its outline.
+TEST(HpglWriterNotches, KnifeCutsNotchesIntoTheOutline) {
+  struct Row {
+    const char* name;
+    int16_t kind;
+    int16_t outward;  // option word 18
+    const char* expected;  // the knife's bottom run
+  };
+  const Row rows[] = {
+      {"a slit outward", 1, 1, "PU1960,2000;PD4000,2000,4000,1800,4000,2000,6040,2000;"},
+      {"no slit inward", 1, 0, "PU1960,2000;PD6040,2000;"},
+      {"three points inward", 3, 0, "PU1960,2000;PD3920,2000,4000,2200,4080,2000,6040,2000;"},
+      {"four points inward", 4, 0, "PU1960,2000;PD3920,2000,3919,2200,4080,2200,4080,2000,6040,2000;"},  // 9.8 cm truncated once
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(Square(5, 5, 10));
+    std::vector<uint8_t> rec(Mark37Rec::kSize, 0);
+    RecSetI16(rec.data(), 0, 1);
+    RecSetI16(rec.data(), 2, row.kind);  // the end at the shape's point
+    RecSetI16(rec.data(), 4, -1);        // the other end: none
+    RecSetF32(rec.data(), 24, 0);        // direction, out of the square
+    RecSetF32(rec.data(), 28, -0.5f);
+    RecSetF32(rec.data(), 48, 0.4f);     // width
+    auto notch = std::make_unique<CShape>();
+    const float at[2] = {10, 5};
+    ASSERT_EQ(notch->SetGeometry(kGeomTwoArmMark, at, rec.data()), 0);
+    groups[0]->AddShape(std::move(notch));
+    CPlotter plotter;
+    CHpglWriter w;
+    w.m_options[PlotOption::kCutOutline2] = 1;
+    w.m_options[PlotOption::kCutNotches2] = 1;
+    w.m_options[PlotOption::kNotchOutward] = row.outward;
+    w.m_options[PlotOption::kCuttingMode] = 1;
+    TempFolder dir;
+    ASSERT_TRUE(w.WritePieces(Pointers(groups), {Page(0, 0, 20, 20)}, plotter, (dir / "notch.plt").c_str()));
+    const std::string text = ReadFile(dir / "notch.plt");
+    EXPECT_NE(text.find(std::string("SP5;\r\n") + row.expected), std::string::npos) << text;
+  }
+}
+
+// A page plotted turned: layout y runs along the plotter's x from the page's top.
+TEST(HpglWriterPages, RotatedPageExchangesTheAxes) {
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  groups.push_back(Lines({{2, 3, 4, 3}}));
+  CPlotter plotter;
+  CHpglWriter w;
+  w.m_options[2] = 1;
+  TempFolder dir;
+  ASSERT_TRUE(w.WritePieces(Pointers(groups), {Page(0, 0, 10, 20, 1)}, plotter, (dir / "turned.plt").c_str()));
+  // X = (ymax - y) = 17 cm, Y = (x - xmin) = 2 and 4 cm; the page is 20 cm long.
+  EXPECT_EQ(ReadFile(dir / "turned.plt"), "IN;LT;SP1;;\r\nPU6800,800;PD6800,1600;PU8000,0;PU8000,0;\r\nPG;");
+}
+
+}  // namespace
+
+namespace {
+
+// The default program folder's options draw both outlines and cut the cutting one.
+TEST(PlotOptions, DefaultFileDrawsOutlinesAndCutsTheCuttingOne) {
+  ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
+  ASSERT_TRUE(folder.Ok());
+  int16_t options[PlotOption::kCount];
+  ASSERT_EQ(LoadPlotOptions(options), 0);
+  EXPECT_EQ(options[PlotOption::kDrawOutline1], 1);
+  EXPECT_EQ(options[PlotOption::kDrawOutline2], 1);
+  EXPECT_EQ(options[PlotOption::kCutOutline2], 1);
+  EXPECT_EQ(options[PlotOption::kCuttingMode], 0);
+  EXPECT_EQ(options[11], 0);
+  ScopedProgramFolder empty(TempProgramFolder::kEmpty);
+  EXPECT_EQ(LoadPlotOptions(options), 1);
+  EXPECT_EQ(options[PlotOption::kDrawOutline1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Jobs go to the plotter's own spool folder, else to its folder under the HPGL folder.
+TEST(PlotHandOver, SpoolFolderOfAPlotter) {
+  ScopedProgramFolder folder(TempProgramFolder::kEmpty);
+  ASSERT_TRUE(folder.Ok());
+  CPlotter plotter;
+  plotter.m_name = "Plotter";
+  const CString spool = PlotterSpoolFolder(plotter);
+  EXPECT_EQ(std::string(spool), std::string(g_folders.Path(CDataFolders::kHpgl)) + "/Plotter");
+  EXPECT_TRUE(std::filesystem::is_directory(spool.GetString()));
+  plotter.m_spoolFolder = (folder.Path() + "\\queue").c_str();  // as stored on Windows
+  EXPECT_EQ(std::string(PlotterSpoolFolder(plotter)), folder.Path() + "/queue");
+  plotter.m_spoolFolder = (folder.Path() + "/missing/deeper").c_str();
+  EXPECT_TRUE(PlotterSpoolFolder(plotter).IsEmpty());
+}
+
+}  // namespace
