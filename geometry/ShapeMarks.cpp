@@ -3,17 +3,14 @@
 // painter or collected into one composite.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "base/ElementKinds.h"
-#include "base/Folders.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
-#include "base/ParFile.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
@@ -22,6 +19,7 @@
 #include "geometry/GeometryEngine.h"
 #include "pattern/Element.h"
 #include "pattern/LayerPiece.h"
+#include "pattern/LineDefinition.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
@@ -457,17 +455,7 @@ void CMarkBuilder::StyledCopy() {
   if (name.empty()) {
     code = 1;
   } else if (styleFile) {
-    // Only the file name counts, looked up among the system line definitions and
-    // read, never written: a name from a pattern file must not reach other files.
-    const std::string base = GetFileBaseName(name.c_str());
-    char folder[kPathBufferSize] = {};
-    std::snprintf(folder, sizeof folder, "%s/SysDef", g_folders.Path(CDataFolders::kLine));
-    char path[kPathBufferSize] = {};
-    if (!base.empty()) BuildFilePath(base.c_str(), folder, ".ldf", path);
-    if (path[0] != 0 && ReadWriteParFile(-1, path, nullptr, 0, style, CShape::kStyleDataSize, 1, nullptr, 0) == 0)
-      code = kLineStyleDashTable;
-    else
-      std::memset(style, 0, sizeof style);
+    code = ReadLineDefinition(name.c_str(), style) ? kLineStyleDashTable : int16_t{1};
   } else {
     const int index = m_painter != nullptr ? m_painter->FindUserLineType(name.c_str()) : -1;
     if (index >= 0) {
