@@ -14,6 +14,7 @@
 #include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
 #include "base/SysAttr.h"
+#include "devices/PlotText.h"
 #include "devices/Plotter.h"
 #include "draw/FlattenParts.h"
 #include "pattern/Shape.h"
@@ -786,4 +787,34 @@ void CHpglWriter::CutPath(const std::vector<PathPoint>& path) {
   const float restored[4] = {clip.x0, clip.y0, clip.x1, clip.y1};
   SetClipBox(restored);
   Flush();
+}
+
+namespace {
+
+// The writer's segment output as the plot text code draws into it.
+class CWriterTextSink : public CPlotTextSink {
+ public:
+  explicit CWriterTextSink(CHpglWriter& writer) : m_writer(writer) {}
+  void PlotLine(const FPoint& from, const FPoint& to) override { m_writer.DrawSegment(&from.x, &to.x); }
+  void PlotPolyline(const FPoint* points, int count) override {
+    for (int i = 1; i < count; ++i) m_writer.DrawSegment(&points[i - 1].x, &points[i].x);
+  }
+
+ private:
+  CHpglWriter& m_writer;
+};
+
+}  // namespace
+
+void CHpglWriter::DrawTextHook(const float* point, const uint8_t* textRecord) {
+  if (point == nullptr || textRecord == nullptr) return;
+  PlotTextSettings settings;
+  if (m_plotter != nullptr) {
+    settings.fontKind = m_plotter->m_fontKind;
+    settings.scale = m_plotter->m_scale;
+  }
+  settings.programFolder = g_folders.Path(CDataFolders::kProgram);
+  settings.haveOutFont = ReadPlotOutputFont(settings.programFolder.c_str(), &settings.outFont);
+  CWriterTextSink sink(*this);
+  DrawPlotText(sink, settings, PlotTextFromRecord(point, textRecord));
 }

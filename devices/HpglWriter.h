@@ -89,6 +89,9 @@ class CHpglWriter : public CDevicePainter {
   // continued when the piece starts where the last one ended (within 0.01 cm).
   void DrawSegment(const float* start, const float* end);
   void DrawLineHook(const float* start, const float* end) override { DrawSegment(start, end); }
+  // A text: strokes of the stroke fonts or TrueType outlines by the plotter's font
+  // kind (devices/PlotText.h), each piece through DrawSegment.
+  void DrawTextHook(const float* point, const uint8_t* textRecord) override;
 
   // The plotter units of a layout point on the current page, as written.
   void PlotPoint(float x, float y, int32_t* px, int32_t* py) const;

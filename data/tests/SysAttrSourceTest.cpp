@@ -57,3 +57,16 @@ TEST(SysAttrSource, RefusesMalformedLinesNamingTheLine) {
     EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
   }
 }
+
+// The other default parameter files use the same form over a smaller block.
+TEST(SysAttrSource, SmallerBlocksRefuseWordsPastTheirEnd) {
+  int16_t words[40];
+  std::string error;
+  ASSERT_TRUE(ParseParSource("0 int 0x00FF0001\n39 short -1\n", words, 40, &error)) << error;
+  EXPECT_EQ(words[0], 1);
+  EXPECT_EQ(words[1], 0xFF);
+  EXPECT_EQ(words[39], -1);
+  EXPECT_FALSE(ParseParSource("40 short 1\n", words, 40, &error));
+  EXPECT_NE(error.find("0 to 39"), std::string::npos) << error;
+  EXPECT_FALSE(ParseParSource("39 int 1\n", words, 40, &error));
+}

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -32,8 +34,13 @@ bool ReadFloat(const std::string& s, float* out) {
 
 bool ParseSysAttrSource(const std::string& text, int16_t (&words)[kSourceBlockWords],
                         std::string* error) {
-  std::memset(words, 0, sizeof words);
-  bool set[kSourceBlockWords] = {};
+  return ParseParSource(text, words, kSourceBlockWords, error);
+}
+
+bool ParseParSource(const std::string& text, int16_t* words, int wordCount, std::string* error) {
+  std::fill(words, words + wordCount, int16_t{0});
+  std::vector<bool> set(static_cast<size_t>(wordCount), false);
+  const std::string last = std::to_string(wordCount - 1);
   std::istringstream in(text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -49,8 +56,8 @@ bool ParseSysAttrSource(const std::string& text, int16_t (&words)[kSourceBlockWo
     if (fields >> extra) return fail("text after the value");
 
     long long word = 0;
-    if (!ReadLong(wordText, &word) || word < 0 || word >= kSourceBlockWords)
-      return fail("word must be 0 to 4095");
+    if (!ReadLong(wordText, &word) || word < 0 || word >= wordCount)
+      return fail(("word must be 0 to " + last).c_str());
     uint32_t bits = 0;
     int width = 0;
     if (kind == "short") {
@@ -73,7 +80,7 @@ bool ParseSysAttrSource(const std::string& text, int16_t (&words)[kSourceBlockWo
     } else {
       return fail("kind must be short, int or float");
     }
-    if (word + width > kSourceBlockWords) return fail("value runs past word 4095");
+    if (word + width > wordCount) return fail(("value runs past word " + last).c_str());
     for (int k = 0; k < width; ++k) {
       if (set[word + k]) return fail("word already set");
       set[word + k] = true;

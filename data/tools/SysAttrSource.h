@@ -11,3 +11,6 @@ constexpr int kSourceBlockWords = 4096;
 // line when a line is malformed, out of range or names a word already set.
 bool ParseSysAttrSource(const std::string& text, int16_t (&words)[kSourceBlockWords],
                         std::string* error);
+// The same source form for a parameter file of `wordCount` 16-bit words (its int
+// blocks are pairs of words, low word first).
+bool ParseParSource(const std::string& text, int16_t* words, int wordCount, std::string* error);

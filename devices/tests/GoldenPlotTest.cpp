@@ -57,18 +57,6 @@ const GoldenCase kCases[] = {
     {"dmpl_words.plt", true, 0, true, {0, 0, 0, 0}},
 };
 
-std::string Hp2xx(const std::string& plt, const std::string& png) {
-  const std::string command = "hp2xx -m png -f '" + png + "' '" + plt + "' 2>&1 </dev/null";
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    const int status = pclose(p);
-    if (status != 0) out += "\nexit status " + std::to_string(status);
-  }
-  return out;
-}
-
 class GoldenPlotTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenPlotTest, MatchesItsFileAndReadsInAnHpglReader) {

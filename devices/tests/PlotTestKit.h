@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -57,6 +58,20 @@ inline std::string ReadFile(const std::string& path) {
 inline std::vector<CShapeGroup*> Pointers(const std::vector<std::unique_ptr<CShapeGroup>>& groups) {
   std::vector<CShapeGroup*> out;
   for (const auto& g : groups) out.push_back(g.get());
+  return out;
+}
+
+// What hp2xx, an HPGL reader of its own, reports on reading the plot file (its
+// diagnostic output) while it draws the file as a PNG.
+inline std::string Hp2xx(const std::string& plt, const std::string& png) {
+  const std::string command = "hp2xx -m png -f '" + png + "' '" + plt + "' 2>&1 </dev/null";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+    const int status = pclose(p);
+    if (status != 0) out += "\nexit status " + std::to_string(status);
+  }
   return out;
 }
 

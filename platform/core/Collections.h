@@ -1,4 +1,5 @@
-// The pointer arrays the system names: CObArray, CPtrArray and CDWordArray.
+// The arrays the system names: CObArray, CPtrArray, CDWordArray, CWordArray and
+// CStringArray.
 // Growth follows the framework's rule: SetSize's grow-by when given, else a step
 // that rises with the size, so callers that rely on indices see the same order.
 #pragma once
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 template <class T>
@@ -84,3 +86,4 @@ class CObArray : public CObject, public CTypedArray<CObject*> {};
 class CPtrArray : public CObject, public CTypedArray<void*> {};
 class CDWordArray : public CObject, public CTypedArray<DWORD> {};
 class CWordArray : public CObject, public CTypedArray<WORD> {};
+class CStringArray : public CObject, public CTypedArray<CString> {};

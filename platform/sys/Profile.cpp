@@ -153,6 +153,29 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
   return static_cast<DWORD>(n);
 }
 
+BOOL GetPrivateProfileStruct(const char* section, const char* key, void* out, UINT size, const char* file) {
+  std::string value;
+  if (out == nullptr || !Lookup(section, key, file, value)) return FALSE;
+  if (value.size() != 2 * (static_cast<size_t>(size) + 1)) return FALSE;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes(static_cast<size_t>(size) + 1, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int hi = digit(value[2 * i]), lo = digit(value[2 * i + 1]);
+    if (hi < 0 || lo < 0) return FALSE;
+    bytes[i] = static_cast<char>(hi << 4 | lo);
+  }
+  unsigned sum = 0;
+  for (UINT i = 0; i < size; ++i) sum += static_cast<uint8_t>(bytes[i]);
+  if ((sum & 0xFF) != static_cast<uint8_t>(bytes[size])) return FALSE;
+  std::memcpy(out, bytes.data(), size);
+  return TRUE;
+}
+
 UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
   std::string value;
   if (!Lookup(section, key, file, value) || value.empty()) return static_cast<UINT>(def);

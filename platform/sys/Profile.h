@@ -15,6 +15,11 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
 // The value read as a decimal integer (optional sign, leading digits; 0 when there
 // are none), or `def` when missing or empty.
 UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
+// A structure stored as its bytes in hexadecimal, two upper- or lower-case digits a
+// byte, followed by one more byte: the low eight bits of the sum of the bytes. TRUE
+// with `size` bytes copied to out when the value holds exactly that many and its sum
+// matches; FALSE (out untouched) when the key is missing or the value is damaged.
+BOOL GetPrivateProfileStruct(const char* section, const char* key, void* out, UINT size, const char* file);
 // Writes key=value (creating section and file); a null value deletes the key, a null
 // key deletes the section; deleting what is not there succeeds and writes nothing.
 // Every other line keeps its bytes and place; new lines take the file's line end.

@@ -130,6 +130,32 @@ TEST(Profile, ReadsIntegers) {
   EXPECT_EQ(GetPrivateProfileInt("Unit", "Type", 5, (t / "none.ini").c_str()), 5u);
 }
 
+TEST(Profile, ReadsStructuresWithTheirChecksum) {
+  TempFolder t;
+  // Bytes 01 A0 FF and their sum 0x1A0 & 0xFF = A0.
+  t.Write("s.ini",
+          "[Font]\nGood=01a0FFA0\nBadSum=01A0FFA1\nShort=01A0A1\nLong=01A0FF00A0\nNotHex=01A0FGA0\n");
+  const std::string f = t / "s.ini";
+  struct Row {
+    const char* key;
+    BOOL expect;
+  };
+  static const Row rows[] = {{"Good", TRUE}, {"BadSum", FALSE}, {"Short", FALSE}, {"Long", FALSE},
+                             {"NotHex", FALSE}, {"Missing", FALSE}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    unsigned char out[3] = {7, 7, 7};
+    EXPECT_EQ(GetPrivateProfileStruct("Font", r.key, out, 3, f.c_str()), r.expect);
+    if (r.expect) {
+      EXPECT_EQ(out[0], 0x01);
+      EXPECT_EQ(out[1], 0xA0);
+      EXPECT_EQ(out[2], 0xFF);
+    } else {
+      EXPECT_EQ(out[0], 7) << "a refused value leaves the buffer alone";
+    }
+  }
+}
+
 TEST(Profile, WriteChangesOnlyItsLine) {
   TempFolder t;
   t.Write("Main.ini", kSample);
