@@ -267,6 +267,11 @@ float CFormula::Evaluate(CCommandContext* context, const char* text, int length)
   const CFormulaStack savedOperands = m_operands;
   const CFormulaStack savedOperators = m_operators;
   const bool savedAssigned = m_assigned;
+  if (m_nesting == 0) {
+    // Operation results live for one text.
+    std::memset(m_registers, 0, sizeof m_registers);
+    m_registerCount = 0;
+  }
   ++m_nesting;
   m_operands.Clear();
   m_operators.Clear();

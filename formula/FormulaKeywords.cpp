@@ -67,9 +67,8 @@ FormulaError CFormula::ParseKeyword(CCommandContext* context) {
   for (int f = 0; f < static_cast<int>(PointFunction::kCount); ++f)
     if (FormulaNameMatches(kPointFunctions[f].text, name->name, 3))
       return EvalPointFunction(context, static_cast<PointFunction>(f), argc);
-  // Operation codes start from empty registers.
-  std::memset(m_registers, 0, sizeof m_registers);
-  m_registerCount = 0;
+  // The registers are emptied once per text (Evaluate), not per operation, so that an
+  // operation written as another's argument hands its point on.
   return ParseOperation(context);
 }
 

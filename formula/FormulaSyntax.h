@@ -143,6 +143,8 @@ enum class FormulaError : int16_t {
   kMissingElement,       // "LEN(E999)": the element does not exist
   kNestingTooDeep,       // a function evaluating texts within texts beyond the limit
   kNoPoint,              // "INT(E1,E2,0)" for parallel lines: no point is constructed
+  kNoPatternBound,       // "P1=MOV(P1,1,0)" before a pattern and a size are bound
+  kOperationFailed,      // "P1=PMP(P1,P1,P1)": the operation cannot place its point
   kCount
 };
 
