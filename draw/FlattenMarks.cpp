@@ -19,6 +19,7 @@
 #include "geometry/GeometryEngine.h"
 #include "pattern/Element.h"
 #include "pattern/LayerPiece.h"
+#include "pattern/LineDefinition.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PrimRecords.h"
@@ -47,9 +48,6 @@ constexpr float kFitShrink = 0.9f;
 // shrinks to this height and no further.
 constexpr float kSmallestFittedHeight = 0.1f;
 constexpr float kLinkTextInset = 0.5f;
-constexpr size_t kLdfBytes = CShape::kStyleDataSize;
-// The line definitions (".ldf") sit in this sub-folder of the Line folder.
-constexpr const char* kLineDefinitionFolder = "SysDef";
 
 FPoint PointOf(const CGeoRef& r) { return g_geometry.PointOf(r); }
 // The point half way along an element (the engine's midpoint of an arc is its centre).
@@ -283,27 +281,6 @@ int CShapeFlattener::AddMarks(const CShape* shape, const CPatternData* pattern) 
   // 5. A parallel line in its own style.
   if (shape->TestFlag(kParallelLine)) AddParallelLine(*shape, e, pattern);
   return GetCount();
-}
-
-bool ReadLineDefinition(const char* name, uint8_t out[CShape::kStyleDataSize]) {
-  std::memset(out, 0, CShape::kStyleDataSize);
-  // Only the file-name part counts, looked up read-only among the line definitions:
-  // a stored path must not reach files elsewhere.
-  const char* base = name;
-  for (const char* c = name; *c; ++c)
-    if (*c == '/' || *c == '\\') base = c + 1;
-  if (*base == 0 || std::strcmp(base, ".") == 0 || std::strcmp(base, "..") == 0) return false;
-  const char* lineFolder = g_folders.Path(CDataFolders::kLine);
-  if (lineFolder[0] == 0) return false;
-  char path[kPathBufferSize];
-  const int written = std::snprintf(path, sizeof path, "%s/%s/%s", lineFolder, kLineDefinitionFolder, base);
-  if (written < 0 || size_t(written) >= sizeof path) return false;
-  uint8_t data[kLdfBytes];
-  if (ReadWriteParFile(-1, path, nullptr, 0, data, int16_t(kLdfBytes), 1, nullptr, 0) != 0) return false;
-  // A dash table the shape record could not store is no line definition.
-  if (!StyleDataFits(kLineStyleDashTable, data)) return false;
-  std::memcpy(out, data, kLdfBytes);
-  return true;
 }
 
 void CShapeFlattener::AddParallelLine(const CShape& shape, const CGeoRef& e, const CPatternData* pattern) {

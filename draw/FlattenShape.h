@@ -8,6 +8,7 @@
 
 #include "draw/FlattenLineStyles.h"
 #include "draw/OutputPrimitive.h"
+#include "pattern/LineDefinition.h"
 
 class CPatternData;
 class CShape;
@@ -23,11 +24,6 @@ struct FlattenStyle {
   const uint8_t* styleData = nullptr;  // 352 bytes, or null for none
 };
 
-// Reads the line definition (a 352-byte custom dash pattern) that a parallel line's
-// name ending in "ldf" names: only the name's file part, in the Line folder's SysDef
-// sub-folder, read-only. False (out zeroed) when it cannot be read or holds no usable
-// dash table.
-bool ReadLineDefinition(const char* name, uint8_t out[352]);
 
 class CShapeFlattener {
  public:
