@@ -21,6 +21,15 @@ void DrawDevicePointMark(HDC hdc, int x, int y, int16_t size, int16_t kind, COLO
   switch (kind) {
     case 0:
     case 2:
+      // Under another raster operation (an inverting rubber band) the block goes
+      // through the pen, pixel row by row, so that drawing it twice removes it.
+      if (dc->GetROP2() != R2_COPYPEN) {
+        for (int j = 0; j < e; ++j) {
+          dc->MoveTo(x - e / 2, y - e / 2 + j);
+          dc->LineTo(x - e / 2 + e, y - e / 2 + j);
+        }
+        break;
+      }
       for (int j = 0; j < e; ++j)
         for (int i = 0; i < e; ++i) dc->SetPixel(x - e / 2 + i, y - e / 2 + j, colour);
       break;

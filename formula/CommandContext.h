@@ -1,40 +1,111 @@
 // CCommandContext: the state an interactive pattern command runs in: the pattern
-// editing model it works through, the element painter of the active view and the
-// size lists the input controller (which derives from it) fills.
+// editing model it works through, the element painter of the active view, the formula
+// evaluator, the root command script and the nested scripts of commands called from
+// it, and the size lists the input controller (which derives from it) fills.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/Containers.h"
+#include "geometry/GeometryEngine.h"
 
+class CCommandScript;
 class CElementPainter;
+class CFormula;
 class CPatternModel;
 
 class CCommandContext {
  public:
+  // Component references one drag feedback (mode 8) makes at most.
+  static constexpr int kDragRoom = 6400;
+
   CCommandContext();
   CCommandContext(const CCommandContext&) = delete;
   CCommandContext& operator=(const CCommandContext&) = delete;
   virtual ~CCommandContext();
 
-  // Neither is owned; the controller binds both before a command runs.
+  // ---- hooks the input controller gives a meaning; nothing here
+  virtual int16_t OnControllerEvent(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) { return 0; }
+  virtual void OnCommandBegin() {}
+  virtual void OnCommandEnd() {}
+  virtual void OnStepBegin() {}
+  virtual void OnStepEnd() {}
+  virtual void OnInput(int32_t /*value*/) {}
+
+  // None is owned; the controller binds them before a command runs.
   void SetModel(CPatternModel* model) { m_model = model; }
   CPatternModel* GetModel() const { return m_model; }
   void SetPainter(CElementPainter* painter) { m_painter = painter; }
   CElementPainter* GetPainter() const { return m_painter; }
+  void SetFormula(CFormula* formula) { m_formula = formula; }
+  CFormula* GetFormula() const { return m_formula; }
 
   // The first list is the derived controller's; the second holds the size indices
   // over which it applies commands.
   CIntArray& GetControllerList() { return m_controllerList; }
   CIntArray& GetSizeList() { return m_sizeList; }
 
+  // ---- scripts
+  CCommandScript* GetRootScript() const { return m_root.get(); }
+  // The innermost nested script; else the root script when it has a command; else null.
+  CCommandScript* GetCurrentScript() const;
+  // The script below the innermost nested one (the root below the first); null
+  // without nested scripts.
+  CCommandScript* GetParentScript() const;
+  // A command called from the running one; the context owns it until PopScript.
+  void PushScript(std::unique_ptr<CCommandScript> script);
+  // The innermost nested script drops its shapes and command and goes.
+  void PopScript();
+  int GetNestedCount() const { return static_cast<int>(m_nested.size()); }
+  // Loads the command into the root script; the root script.
+  CCommandScript* LoadRootCommand(int16_t id);
+
+  // ---- feedback of the current script (nothing without one)
+  // Redraws its shapes and picked chain unless its feedback is suppressed.
+  void RedrawFeedback(int16_t arg);
+  // Around a change of the view transform: the anchor and last device points are
+  // kept as world points and put back with the new transform, then redrawn.
+  void SaveFeedbackPoints();
+  void RestoreFeedbackPoints();
+  // Starts the feedback of the mode; mode 8 drags a copy of the element (its
+  // components, at most kDragRoom) from the centre of its box, where the cursor goes.
+  void SetFeedbackFromElement(int16_t mode, const int32_t* points, CGeoRef element);
+  // Draws the pattern elements the tagged points of the reference name.
+  void DrawTaggedElements(CGeoRef reference);
+
+  // ---- shown pieces
+  bool IsCurrentPieceShown() const;
+  // The piece id of each position of the shown-piece list, negated when the piece is
+  // not checked or not shown (each id once); the number of positions.
+  int SaveShownPieces(CIntArray& list) const;
+  // Positive ids are shown, negative ones hidden; the list's size.
+  int RestoreShownPieces(const CIntArray& list);
+  void HideAllPieces();
+
+  // ---- key-in texts (CommandStep.cpp)
+  // Splits a typed text into the current script's x and y expressions for its
+  // current step. 0 nothing usable; 1 a text ("T"); 2 a quantity ("Q"); 3 a size
+  // ("S"); 4 a point or offset; 5 a plain value; 6 a text without a step.
+  int16_t ProcessKeyInText(const char* text, int length);
+  // Applies the evaluated expressions to the step's input point.
+  void ApplyKeyInValues();
+  // The value of a text through the context's evaluator; 0 without one.
+  void EvaluateKeyInText(const char* text, float* result);
+
   int32_t m_referenceElement = 0;  // set and read by the tool framework only
   int32_t m_targetPiece = 0;       // the size a replay works in; 0 for none
 
  private:
+  CGeoRef MakeDragElement(CGeoRef element, float box[4]);
+
   CPatternModel* m_model = nullptr;
   CElementPainter* m_painter = nullptr;
+  CFormula* m_formula = nullptr;
+  std::unique_ptr<CCommandScript> m_root;
   CIntArray m_controllerList;
   CIntArray m_sizeList;
+  std::vector<std::unique_ptr<CCommandScript>> m_nested;
 };
 
 // Whether the drawing state's current size is among the shown pieces of the pattern

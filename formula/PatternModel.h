@@ -12,6 +12,11 @@
 
 class CCommandContext;
 class CElementPainter;
+class CFormula;
+class CShapeGroup;
+class CShapeRefList;
+class CString;
+struct CGeoRef;
 class CLayerPiece;
 class CPatternData;
 class CPieceElement;
@@ -74,6 +79,45 @@ class CPatternModel : public CObject {
   // piece hits the point (tolerance 0: the shape's own); the count.
   int CollectElementsAtPoint(int32_t pieceId, int32_t excludedId, const FPoint& point, CIntArray& out,
                              float tolerance) const;
+
+  // ---- queries (ModelQueries.cpp): pieces, sizes, elements and points
+  int GetShownPieceCount() const;
+  int32_t GetShownPieceId(int position) const;  // 1-based; 0 outside
+  int GetShownPieceName(int position, CString& text) const;  // the text emptied first
+  int GetPieceLayerCount(int32_t pieceId) const;
+  // The current piece when it is checked and shown, else the last checked and shown
+  // piece of the shown list (0 for none); it becomes the master piece.
+  int32_t SelectMasterPiece();
+  // The layer of the piece whose box (within 0.001) holds the point, the smallest
+  // such box winning by more than 0.1; 1 when none holds it.
+  int32_t FindLayerAtPoint(int32_t pieceId, const FPoint& point) const;
+  // The checked piece in which the point text evaluates to the point (within 0.005):
+  // the master piece among several, else the last; 0 for none. The current size and
+  // the evaluator's binding are put back.
+  int32_t FindSizeOfPointFormula(CFormula* formula, CCommandContext* context, const char* text,
+                                 const FPoint& point) const;
+  // The size table: its columns; a column's label before and after its line feed
+  // (128 bytes, at most 127 taken, empty for a column outside); a cell (column 0-based,
+  // row 1-based), 0 outside.
+  int GetSizeCount() const;
+  void GetSizeColumnLabel(int index, char* buffer) const;
+  void GetSizeColumnSubLabel(int index, char* buffer) const;
+  float GetSizeTableValue(int column, int row) const;
+  int GetPieceElements(int32_t pieceId, CShapeRefList& list) const;
+  int GetPieceElementsOnLayer(int32_t pieceId, int32_t layer, CShapeRefList& list) const;
+  // As CollectElementsAtPoint at numbered point `number`, tolerance 0; 0 without it.
+  int CollectElementsThroughPoint(int32_t pieceId, int32_t number, CIntArray& out) const;
+  int32_t FindPointAt(int32_t pieceId, const FPoint& point) const;  // within 0.005; -1 none
+  int GetPointCoords(int32_t pieceId, int32_t number, FPoint* point) const;  // 0, 1 missing
+  // Picks the numbered points of the current size's elements in the device painter's
+  // world box (x0, y0, x1, y1): every one inside (window mode) or the one the element
+  // nearest the box's centre stands for; they are highlighted and merged into
+  // *result as tagged points, *count its component count. 0, 1 without pattern data
+  // or a device painter.
+  int16_t PickPoints(int16_t windowMode, CElementPainter* painter, const float box[4], CGeoRef* result,
+                     int16_t* count) const;
+  // Draws every shape of the group in the mode.
+  static void DrawShapeGroup(CElementPainter* painter, const CShapeGroup& group, int16_t mode);
 
   // ---- insertion: the packed id of the new element, below 1 on failure.
   // In the master piece the number (0: the next free one) is entered in every other

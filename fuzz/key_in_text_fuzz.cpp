@@ -3,12 +3,15 @@
 // normalisation either fits its buffer with a terminated text of the length it
 // answers, or refuses and leaves the text as typed; the typed and the normalised
 // text then evaluate over a pattern (keyword functions on its elements) without a
-// crash, a hang or a wrong result kind.
+// crash, a hang or a wrong result kind. The typed text is also parsed for a step of
+// the code (the key-in parser's split into x and y expressions) and applied.
 #include <cstdint>
 #include <cstring>
 
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
+#include "formula/CommandContext.h"
+#include "formula/CommandScript.h"
 #include "formula/Formula.h"
 #include "fuzz/FormulaFuzzPattern.h"
 #include "geometry/GeometryEngine.h"
@@ -46,6 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckFormulaResult(kTarget, formula, formula.EvaluateText(pattern.context, t, len));
     CheckFormulaResult(kTarget, formula, formula.Evaluate(pattern.context, t, len));
   }
+  // The parser: a result it can answer, expressions that fit their buffers.
+  static CCommandContext parser;
+  CCommandScript& script = *parser.GetRootScript();
+  script.GetCommand().words[0] = 1;
+  script.GetCommand().steps.assign(2, ScriptStep{});
+  script.GetCommand().steps[0].code = step;
+  script.GetCommand().steps[0].params[2] = static_cast<int16_t>(data[1] % 3);
+  script.GetCommand().steps[0].params[5] = static_cast<int16_t>(data[1] % 3);
+  script.GetCommand().steps[1].code = kStepDistance;
+  script.m_currentStep = static_cast<int16_t>(data[1] >> 7);
+  parser.SetFormula(&formula);
+  parser.SetModel(pattern.context->GetModel());
+  const int16_t result = parser.ProcessKeyInText(typed, static_cast<int>(strnlen(typed, kBuffer)));
+  if (result < 0 || result > 6) FormulaFuzzFault(kTarget, "the key-in parser answered no result code");
+  if (strnlen(script.m_xExpression, kBuffer) >= kBuffer || strnlen(script.m_yExpression, kBuffer) >= kBuffer)
+    FormulaFuzzFault(kTarget, "a key-in expression overran its buffer");
+  parser.ApplyKeyInValues();
+
   // Nothing is left behind for the next text.
   const float len5 = formula.Evaluate(pattern.context, "LEN(E5)+1", 9);
   if (formula.GetLastError() != FormulaError::kNone || (len5 != 11.0f && len5 != 13.0f))
