@@ -61,8 +61,11 @@ bool CDxfReader::ReadGroup(int32_t& code, CString& value) {
     // way back after a value it did not expect.
     if (line.IsEmpty() || IsDigit(line[0])) break;
   }
+  // The value is the very next line, also an empty one (a group with an empty
+  // value must not take the next group's code as its value).
   CString next;
-  if (!ReadTextLine(next)) return false;
+  if (!m_lines.ReadRawLine(next)) return false;
+  ++m_lineCount;
   code = ParseDxfInt(line);
   value = next;
   return true;
@@ -88,6 +91,12 @@ bool CDxfReader::ReadFile(const char* path) {
     ShowPathMessage(kMissingText, path, MB_OK);
     return false;
   }
+  // A file beyond the limit is refused before anything is read into memory.
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxDxfFileBytes) {
+    ShowPathMessage("%s is too large to import", path, MB_ICONSTOP);
+    return false;
+  }
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes, false)) {
     ShowPathMessage("Open file %s failed", path, MB_OK);
@@ -102,10 +111,6 @@ bool CDxfReader::ReadFile(const char* path) {
   if (std::filesystem::exists(rules, ec)) {
     m_ruleReader->Read(rules.string().c_str());
     m_state = kDxfStateRules;
-  }
-  if (bytes.size() > kMaxDxfFileBytes) {
-    Note("the file is larger than the reader takes");
-    bytes.resize(kMaxDxfFileBytes);
   }
   ReadBytes(bytes.data(), bytes.size());
   return true;
@@ -132,11 +137,21 @@ void CDxfReader::ReadBytes(const uint8_t* data, size_t size) {
   m_currentPolyline = nullptr;
 }
 
+namespace {
+
+// Extents of 1e20 are DXF's mark for "not computed yet": no lower corner to take.
+float ExtentValue(const CString& value) {
+  const float v = ParseDxfFloat(value);
+  return std::fabs(v) >= 1.0e19f ? 0.0f : v;
+}
+
+}  // namespace
+
 bool CDxfReader::ReadExtMin() {
   if (!Next()) return false;
-  if (m_code == 10) m_extMin[0] = ParseDxfFloat(m_value);
+  if (m_code == 10) m_extMin[0] = ExtentValue(m_value);
   if (!Next()) return false;
-  if (m_code == 20) m_extMin[1] = ParseDxfFloat(m_value);
+  if (m_code == 20) m_extMin[1] = ExtentValue(m_value);
   return true;
 }
 

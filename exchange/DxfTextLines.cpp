@@ -14,17 +14,27 @@ bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-bool CDxfLineReader::ReadLine(CString& out) {
+bool CDxfLineReader::ReadRawLine(CString& out, size_t* length) {
   out.Empty();
-  while (m_offset < m_size && IsLineEnd(m_data[m_offset])) ++m_offset;
   const size_t start = m_offset;
   while (m_offset < m_size && !IsLineEnd(m_data[m_offset])) ++m_offset;
   if (m_offset >= m_size) return false;  // no line end: the partial line is dropped
-  size_t first = start;
   size_t end = m_offset;
+  const bool crlf = m_data[m_offset] == '\r' && m_offset + 1 < m_size && m_data[m_offset + 1] == '\n';
+  m_offset += crlf ? 2 : 1;
+  if (length) *length = end - start;
+  size_t first = start;
   while (first < end && IsBlankOrTab(char(m_data[first]))) ++first;
   while (end > first && IsBlankOrTab(char(m_data[end - 1]))) --end;
   out = CString(reinterpret_cast<const char*>(m_data + first), int(end - first));
+  return true;
+}
+
+bool CDxfLineReader::ReadLine(CString& out) {
+  size_t length = 0;
+  do {
+    if (!ReadRawLine(out, &length)) return false;
+  } while (length == 0);
   return true;
 }
 

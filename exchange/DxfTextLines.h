@@ -6,8 +6,8 @@
 
 #include "platform/core/String.h"
 
-// Lines end at CR or LF; lines with no character at all are passed over, so CR LF,
-// LF and CR files read alike. A double-byte character never swallows a line end:
+// Lines end at CR, LF or CR LF; ReadLine passes over lines with no character at
+// all, so CR LF, LF and CR files read alike and blank lines between groups vanish. A double-byte character never swallows a line end:
 // a lead byte is followed by a trail byte (0x40 to 0xFE, not 0x7F), never by CR or
 // LF, so the line breaks are found byte by byte. The last line of a file without a
 // line end is dropped, as the files were always read.
@@ -19,6 +19,9 @@ class CDxfLineReader {
   // The next non-empty line, trimmed of blanks and tabs at both ends (a line of
   // blanks only comes back empty); false at the end of the bytes.
   bool ReadLine(CString& out);
+  // The next line as it stands, also one with no character at all (CR LF is one
+  // line end), trimmed; *length: its characters before trimming.
+  bool ReadRawLine(CString& out, size_t* length = nullptr);
   size_t Offset() const { return m_offset; }
   bool AtEnd() const { return m_offset >= m_size; }
 

@@ -2,6 +2,7 @@
 #include "exchange/GradeRuleFile.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "base/FileBytes.h"
 #include "platform/sys/MessageBox.h"
@@ -28,13 +29,15 @@ std::vector<CString> SplitAt(const CString& text, const char* separators) {
 }  // namespace
 
 bool CDxfRuleReader::Read(const char* path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxRuleFileBytes) {
+    Fail("the rule file is larger than the reader takes");
+    return true;
+  }
   std::vector<uint8_t> bytes;
   // A file that cannot be read counts as an empty one: the DXF import goes on.
   if (!ReadWholeFile(path, bytes, false)) return true;
-  if (bytes.size() > kMaxRuleFileBytes) {
-    Fail("Rule file error");
-    return true;
-  }
   ReadBytes(bytes.data(), bytes.size());
   return true;
 }

@@ -68,12 +68,13 @@ bool CPltImporter::ReadFile(const char* path, CShapeGroupList& list, int16_t pen
     ShowPathMessage(kMissingText, path);
     return false;
   }
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxPltFileBytes) return false;  // no memory for its text
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes, false)) {
     ShowPathMessage(kOpenFailedText, path);
     return false;
   }
-  if (bytes.size() > kMaxPltFileBytes) return false;  // no memory for it
   ReadBytes(bytes.data(), bytes.size(), list, pen);
   return true;
 }

@@ -66,6 +66,9 @@ TEST(DxfReaderTest, GroupsSkipJunkAndTakeBlankCodesAsZero) {
       {"junk before the first code", "hello\nworld\n  8\n3\n", true, 8, "3"},
       {"blank line is code 0", "   \nLINE\n", true, 0, "LINE"},
       {"blank value line is an empty value", "1\n  \n", true, 1, ""},
+      // An empty value keeps its place: the next code stays a code.
+      {"empty value line", "1\n\n0\nLINE\n", true, 1, ""},
+      {"empty value line, CR LF", "1\r\n\r\n0\r\n", true, 1, ""},
       {"minus sign is no code", "-5\n10\nx\n", true, 10, "x"},
       {"end before the value", "10\n", false, -1, "-"},
       {"no code at all", "abc\ndef\n", false, -1, "-"},
