@@ -156,3 +156,8 @@ inline constexpr KindInfo kSelectCategories[] = {VK_SELECT_CATEGORIES(VK_BIT_ROW
 inline constexpr int32_t kFilterPieceInfoAny = kFilterPieceInfo1 | kFilterPieceInfo2 | kFilterPieceInfo3 |
                                                kFilterPieceInfo4 | kFilterPieceInfo5 | kFilterPieceInfo6 |
                                                kFilterPieceInfo7 | kFilterPieceInfo8;
+// Every category of the line marks: the mark drawing of a line, arc or curve runs
+// only when one of them shows.
+inline constexpr int32_t kFilterLineMarksAny = kFilterLineMarks1 | kFilterLineMarks2 | kFilterLineMarks3 |
+                                               kFilterLineMarks4 | kFilterLineMarks5 | kFilterLineMarks6 |
+                                               kFilterLineMarks7;

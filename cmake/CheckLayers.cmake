@@ -14,6 +14,7 @@ set(VK_LAYER_LIMIT_base platform/sys)
 # The design's own upward calls, the only exceptions: "<folder> <header>".
 set(VK_UPWARD
   "pattern draw/ElementPainter.h"
+  "geometry draw/ElementPainter.h"
   "geometry formula/CommandContext.h"
   "geometry formula/PatternModel.h")
 # Crossings found in landed code and not yet mended: "<file> <header>". Each is

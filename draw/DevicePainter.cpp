@@ -56,6 +56,9 @@ int16_t CPartTally::Result() const {
 
 CStyleBracket::CStyleBracket(CDevicePainter& painter, const CShape* shape, int16_t mode) : m_painter(painter) {
   if (painter.m_stylePrepared != 0 || mode == kDrawPrepared) return;
+  m_keptPen = std::move(painter.m_gdiPen);
+  m_keptPlusPen = std::move(painter.m_plusPen);
+  m_keptGraphics = std::move(painter.m_graphics);
   painter.PrepareShapeStyle(shape, mode);
   m_open = true;
   if (painter.m_dc != nullptr && painter.m_gdiPen != nullptr) {
@@ -71,6 +74,9 @@ CStyleBracket::~CStyleBracket() {
     if (m_oldPen != nullptr) m_painter.m_dc->SelectObject(m_oldPen);
     m_painter.m_dc->SetBkMode(m_oldBkMode);
   }
+  if (m_keptPen != nullptr) m_painter.m_gdiPen = std::move(m_keptPen);
+  if (m_keptPlusPen != nullptr) m_painter.m_plusPen = std::move(m_keptPlusPen);
+  if (m_keptGraphics != nullptr) m_painter.m_graphics = std::move(m_keptGraphics);
   m_painter.m_stylePrepared = 0;
 }
 
@@ -248,6 +254,26 @@ void CDevicePainter::PrepareShapeStyle(const CShape* shape, int16_t mode) {
   m_gdiPen = std::make_unique<CPen>(PS_SOLID, m_penWidth, rgb);
   m_graphics.reset();
   if (m_dc != nullptr) m_graphics = std::make_unique<Gdiplus::Graphics>(m_dc->GetSafeHdc());
+}
+
+void CDevicePainter::PreparePen(const CShape* shape, int16_t colourCode) {
+  if (shape == nullptr || m_markPenSelected) return;
+  PrepareShapeStyle(shape, colourCode);
+  if (m_dc != nullptr && m_gdiPen != nullptr) {
+    m_markOldPen = m_dc->SelectObject(m_gdiPen.get());
+    m_markOldBkMode = m_dc->SetBkMode(TRANSPARENT);
+    m_markPenSelected = true;
+  }
+}
+
+void CDevicePainter::RestorePen() {
+  if (m_markPenSelected) {
+    if (m_markOldPen != nullptr) m_dc->SelectObject(m_markOldPen);
+    m_dc->SetBkMode(m_markOldBkMode);
+    m_markPenSelected = false;
+    m_markOldPen = nullptr;
+  }
+  m_stylePrepared = 0;
 }
 
 int16_t CDevicePainter::ColourIndexOfCode(int16_t code) const {

@@ -100,7 +100,7 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   // them), then each size's colour at index piece id + 70.
   void SetPattern(CPatternData* pattern, const uint32_t* colours50);
   void SetPatternData(CPatternData* pattern) { m_pattern = pattern; }
-  CPatternData* GetPatternData() const { return m_pattern; }
+  CPatternData* GetPatternData() const override { return m_pattern; }
   void SetWindowsFontText(uint8_t flag) { m_windowsFontText = flag; }
   // The colour (0x00BBGGRR), line style, mark and pens of one shape in a mode.
   void PrepareShapeStyle(const CShape* shape, int16_t mode);
@@ -109,13 +109,26 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   COLORREF CurrentRgb() const;
 
   // ---- shapes: each answers 0 inside, 1 partly, 2 outside, -1 filtered or empty
-  int16_t DrawShape(CShape* shape, int16_t mode, CPatternData* pattern);
+  int16_t DrawShape(CShape* shape, int16_t mode, CPatternData* pattern) override;
+  // The shape with the measurement marks its flags ask for, through the engine.
+  int16_t DrawShapeWithMarks(CShape* shape, int16_t mode);
+  // The shape's measurement marks in a colour code, as DrawShapeWithMarks draws them.
+  void DrawMarks(CShape* shape, int16_t colourCode);
   int16_t DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern);
   int16_t DrawBasicShape(CShape* shape, int16_t mode);
   int16_t DrawBasicShapeCached(CShape* shape, int16_t mode, CPatternData* pattern);
   int16_t DrawPrimitive(int16_t type, const float* points, const void* counts);
   void RecordPrimitive(int16_t code, const float* points, const void* counts);
   void RetagRecorded(int16_t tag);
+  // Records an engine element, expanded (a line's segment as its two end points),
+  // coded type + tag for a positive tag, else tag - type.
+  void RecordGeometry(int16_t tag, const CGeoRef& element);
+  bool GetKeepPen() const override { return m_stylePrepared != 0; }
+  void SetKeepPen(bool keep) override { m_stylePrepared = keep ? 1 : 0; }
+  void PreparePen(const CShape* shape, int16_t colourCode) override;
+  void RestorePen() override;
+  void RecordMark(int32_t code, const CGeoRef& element) override;
+  void RecordCode(int32_t code) override;
   int16_t DrawPieceInfo(CShape* shape, int16_t mode, CPatternData* pattern);
 
   // ---- primitives in the prepared style
@@ -179,6 +192,10 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   // Whether the element filter lets the shape's kind be drawn.
   static bool PassesFilter(const CShape& shape);
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
+  int m_markStart = 0;       // recorded items from here on belong to the next mark
+  CPen* m_markOldPen = nullptr;  // what PreparePen replaced
+  int m_markOldBkMode = 0;
+  bool m_markPenSelected = false;
   bool m_recordFailed = false;  // a primitive did not fit the recorded list
 };
 

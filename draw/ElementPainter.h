@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CDC;
+struct CGeoRef;
 class CPatternData;
 class CShape;
 class CShapeItemList;
@@ -82,6 +83,29 @@ class CElementPainter {
   // Has the window repaint the device rectangle (left, top, right, bottom), the
   // whole window for null; a painter without a window has nothing to repaint.
   virtual void InvalidateDeviceRect(const int* /*rect*/) {}
+
+  // ---- what the geometry engine's measurement marks draw through
+  // Draws one shape by its kind under the element filter in a drawing mode (the
+  // colour codes of DrawElements; -6 draws with the pen already prepared).
+  virtual int16_t DrawShape(CShape* shape, int16_t mode, CPatternData* pattern) = 0;
+  // The keep-pen flag: set while a shape's pen is prepared and selected, so that
+  // shapes drawn in mode -6 take it. PreparePen prepares the shape's pen in a colour
+  // code and selects it (setting the flag); RestorePen selects the pen it replaced
+  // and clears the flag.
+  virtual bool GetKeepPen() const { return false; }
+  virtual void SetKeepPen(bool /*keep*/) {}
+  virtual void PreparePen(const CShape* /*shape*/, int16_t /*colourCode*/) {}
+  virtual void RestorePen() {}
+  // While the painter records what it draws: the element (a line as its two end
+  // points) as one primitive coded code - kind (code below 1) or code + kind, or,
+  // when it was just drawn, what that drawing recorded, so coded. RecordCode codes
+  // the primitives recorded since the last mark alike.
+  virtual void RecordMark(int32_t /*code*/, const CGeoRef& /*element*/) {}
+  virtual void RecordCode(int32_t /*code*/) {}
+  // The pattern the painter is bound to (null when none).
+  virtual CPatternData* GetPatternData() const { return nullptr; }
+  // The index of the loaded user line type of that name, -1 when none is loaded.
+  virtual int FindUserLineType(const char* /*name*/) const { return -1; }
 
   // The piece id (size) whose per-size colours the painter draws with.
   int16_t m_currentSize = 0;

@@ -2,11 +2,13 @@
 // and the primitives recorded while drawing.
 #include <cstring>
 
+#include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
 #include "draw/PainterScopes.h"
+#include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
@@ -62,8 +64,67 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
       // drawn by the symbol and fill routines, which are not built yet.
       return kClassNothing;
     default:
+      if (g_elementFilter.TestBits(kFilterLineMarksAny) != 0) DrawShapeWithMarks(shape, mode);
       return DrawBasicShape(shape, mode);
   }
+}
+
+int16_t CDevicePainter::DrawShapeWithMarks(CShape* shape, int16_t mode) {
+  if (shape == nullptr) return kClassNothing;
+  // Marks record their parts with their own codes; the shape's primitives after them
+  // keep theirs.
+  m_markStart = m_recorded.GetCount();
+  CGeoRef none;
+  const int16_t result = g_geometry.DrawShapeMarks(this, 1, shape, &none, mode);
+  m_markStart = m_recorded.GetCount();
+  return result;
+}
+
+void CDevicePainter::DrawMarks(CShape* shape, int16_t colourCode) {
+  if (shape == nullptr) return;
+  m_markStart = m_recorded.GetCount();
+  CGeoRef none;
+  g_geometry.DrawShapeMarks(this, 1, shape, &none, colourCode);
+  m_markStart = m_recorded.GetCount();
+}
+
+void CDevicePainter::RecordGeometry(int16_t tag, const CGeoRef& element) {
+  if (m_recording == 0) return;
+  CExpansion x;
+  g_geometry.Expand(element, x);
+  if (!x.HasArrays()) return;
+  const int16_t code = static_cast<int16_t>(tag > 0 ? tag + x.kind : tag - x.kind);
+  if (x.kind == kGeomLine) {
+    // The segment record (start, direction, length) as its two end points.
+    SegmentRecord seg;
+    seg.sx = x.points[0];
+    seg.sy = x.points[1];
+    seg.ux = x.points[2];
+    seg.uy = x.points[3];
+    seg.length = x.points[4];
+    const FPoint end = seg.End();
+    const float ends[4] = {seg.sx, seg.sy, end.x, end.y};
+    RecordPrimitive(code, ends, nullptr);
+    return;
+  }
+  RecordPrimitive(code, x.points, x.counts);
+}
+
+void CDevicePainter::RecordMark(int32_t code, const CGeoRef& element) {
+  if (m_recording == 0) return;
+  if (m_recorded.GetCount() > m_markStart) {
+    // The part was drawn just now: what its drawing recorded is the mark.
+    m_recorded.SetCategory(static_cast<int16_t>(code), m_markStart);
+  } else {
+    RecordGeometry(static_cast<int16_t>(code), element);
+  }
+  m_markStart = m_recorded.GetCount();
+}
+
+void CDevicePainter::RecordCode(int32_t code) {
+  if (m_recording == 0) return;
+  m_recorded.SetCategory(static_cast<int16_t>(code), m_markStart);
+  m_markStart = m_recorded.GetCount();
 }
 
 int16_t CDevicePainter::DrawBasicShape(CShape* shape, int16_t mode) {
@@ -115,6 +176,7 @@ int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternD
     return shape->DrawCache(*this);
   }
   m_recorded.Clear();
+  m_markStart = 0;
   m_recordFailed = false;
   m_recording = 1;
   const int16_t result = DrawShape(shape, mode, pattern);

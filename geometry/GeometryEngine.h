@@ -18,6 +18,7 @@
 
 struct ArcRecord;
 class CCommandContext;
+class CElementPainter;
 class CPatternData;
 class CShape;
 
@@ -355,6 +356,17 @@ class CGeometryEngine {
   CGeoRef QuarterTurnLine(CGeoRef e, int16_t turn);
   CGeoRef MakeFilletArc(int16_t flag, CGeoRef e, CGeoRef f, CGeoRef d, CGeoRef* foot, CGeoRef* tangent);
   CGeoRef TrimAtIntersection(CGeoRef e, CGeoRef f, CGeoRef g);
+
+  // ---- measurement marks of lines, arcs and curves
+  // The marks the shape's flags ask for and the element filter shows: dimensions of
+  // its extents, the distance of its ends and its length, its length as a text, its
+  // link values, its division into equal parts, and a parallel copy in a named line
+  // style. Mode 1 draws each part through the painter (lines and arcs in the colour
+  // code, 0, -2 and -5 taking the pen prepared for the shape) and records it with
+  // its mark code; mode 0 collects the parts into *io as one composite (a text
+  // element passed in *io replaces the dimension values). The styled copy is drawn
+  // in both modes and never collected. Answers 0.
+  int16_t DrawShapeMarks(CElementPainter* painter, int16_t mode, CShape* shape, CGeoRef* io, int16_t colourCode);
 
   // ---- clipping by outlines, merging outlines
   CGeoRef ClipToOutline(const CPointArray& polygon, CGeoRef o, CGeoRef d);

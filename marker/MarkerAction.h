@@ -45,6 +45,12 @@ constexpr int32_t kLayerRulesOrigin = 42, kLayerAddPiece = 43, kLayerExchangePie
                   kLayerUnplacePieces = 46, kLayerReplacePieces = 47, kLayerFabricSize = 48, kLayerSetCount = 49,
                   kLayerGroupCounter = 50, kLayerAddLengthMark = 51, kLayerLengthMarkText = 52,
                   kLayerDeleteLengthMark = 53, kLayerMatchRecord = 54;
+// Style actions.
+constexpr int32_t kStyleAddPiece = 61, kStyleSetFlags = 64;
+// Style-piece actions.
+constexpr int32_t kStylePieceSetUsed = 81, kStylePieceClearUsed = 82, kStylePieceAddPlaced = 83,
+                  kStylePieceQuotas = 84, kStylePieceUsedLayer = 85, kStylePieceParentId = 86,
+                  kStylePieceId = 87, kStylePieceLevel = 88, kStylePieceCounts = 89, kStylePieceAddQuota = 90;
 }  // namespace MarkerActionTypes
 
 // Each family's Undo and Redo do nothing while its target is null; the target is not

@@ -309,19 +309,19 @@ int CMarkerStyle::AppendSetList(int layer, CSetFlagList* list) {
 
 // ---- style actions
 
-CStyleAddPieceAction::CStyleAddPieceAction(CStylePiece* piece) : CStyleAction(61), m_piece(piece) {
+CStyleAddPieceAction::CStyleAddPieceAction(CStylePiece* piece) : CStyleAction(MarkerActionTypes::kStyleAddPiece), m_piece(piece) {
   if (piece) m_key.CopyFrom(piece->GetKey());
 }
 
 CStyleAddPieceAction::~CStyleAddPieceAction() { delete m_piece; }
 
 CStyleSetFlagsAction::CStyleSetFlagsAction(int32_t layer, int32_t size, int32_t count, const int32_t* flags)
-    : CStyleAction(64), m_layer(layer), m_size(size) {
+    : CStyleAction(MarkerActionTypes::kStyleSetFlags), m_layer(layer), m_size(size) {
   m_flags.SetFlags(count, flags);
 }
 
 void CMarkerStyle::Redo(CStyleAction* action) {
-  if (auto* add = dynamic_cast<CStyleAddPieceAction*>(action); add && add->GetType() == 61) {
+  if (auto* add = dynamic_cast<CStyleAddPieceAction*>(action); add && add->GetType() == MarkerActionTypes::kStyleAddPiece) {
     if (add->m_piece && m_pieces.Add(add->m_piece)) add->m_piece = nullptr;
     return;
   }
@@ -329,13 +329,13 @@ void CMarkerStyle::Redo(CStyleAction* action) {
 }
 
 void CMarkerStyle::Undo(CStyleAction* action) {
-  if (auto* add = dynamic_cast<CStyleAddPieceAction*>(action); add && add->GetType() == 61) {
+  if (auto* add = dynamic_cast<CStyleAddPieceAction*>(action); add && add->GetType() == MarkerActionTypes::kStyleAddPiece) {
     if (add->m_piece) return;  // already out of the style
     CStylePiece* piece = m_pieces.FindByKey(add->m_key);
     if (piece && m_pieces.Remove(piece)) add->m_piece = piece;
     return;
   }
-  if (auto* flags = dynamic_cast<CStyleSetFlagsAction*>(action); flags && flags->GetType() == 64) {
+  if (auto* flags = dynamic_cast<CStyleSetFlagsAction*>(action); flags && flags->GetType() == MarkerActionTypes::kStyleSetFlags) {
     CSetFlagList* list = GetSetList(flags->m_layer, flags->m_size);
     if (list && flags->m_flags.GetCount() >= 0) list->Swap(flags->m_flags);
   }

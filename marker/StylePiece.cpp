@@ -267,31 +267,32 @@ void CStylePiece::UndoAction(CStylePieceAction* action) { ApplyAction(action, fa
 void CStylePiece::ApplyAction(CStylePieceAction* action, bool redo) {
   auto* change = dynamic_cast<CStylePieceChangeAction*>(action);
   if (change == nullptr) return;
+  using namespace MarkerActionTypes;
   int32_t* v = change->m_values;
   const int layer = v[0];
   switch (change->GetType()) {
-    case 81: m_used = redo ? 1 : 0; break;
-    case 82: m_used = redo ? 0 : 1; break;
-    case 83:
-    case 90: {
+    case kStylePieceSetUsed: m_used = redo ? 1 : 0; break;
+    case kStylePieceClearUsed: m_used = redo ? 0 : 1; break;
+    case kStylePieceAddPlaced:
+    case kStylePieceAddQuota: {
       // Kind 0 or 1 and side 1 or 2 pick the slot; anything else would index past it.
       const int32_t kind = v[1], side = v[2];
       if (!InLayerRange(layer) || (kind != 0 && kind != 1) || (side != 1 && side != 2)) break;
-      int32_t& slot = (change->GetType() == 83 ? m_placed : m_quotas)[layer - 1][2 * kind + side - 1];
+      int32_t& slot = (change->GetType() == kStylePieceAddPlaced ? m_placed : m_quotas)[layer - 1][2 * kind + side - 1];
       slot += redo ? v[3] : -v[3];
       break;
     }
-    case 84:
+    case kStylePieceQuotas:
       if (InLayerRange(layer))
         for (int s = 0; s < kSlots; ++s) std::swap(m_quotas[layer - 1][s], v[1 + s]);
       break;
-    case 85:
+    case kStylePieceUsedLayer:
       if (InLayerRange(v[2])) std::swap(m_usedLayer[v[2] - 1], v[1]);
       break;
-    case 86: std::swap(m_parentId, v[1]); break;
-    case 87: std::swap(m_stylePieceId, v[1]); break;
-    case 88: std::swap(m_level, v[1]); break;
-    case 89:
+    case kStylePieceParentId: std::swap(m_parentId, v[1]); break;
+    case kStylePieceId: std::swap(m_stylePieceId, v[1]); break;
+    case kStylePieceLevel: std::swap(m_level, v[1]); break;
+    case kStylePieceCounts:
       if (InLayerRange(layer)) {
         std::swap(m_firstCount[layer - 1], v[1]);
         std::swap(m_secondCount[layer - 1], v[2]);

@@ -143,8 +143,8 @@ const void* CShapeItemList::GetItemAux(int index) const {
   return item ? item->GetAux() : nullptr;
 }
 
-void CShapeItemList::SetCategory(int16_t base) {
-  for (int i = 0; i < GetCount(); ++i) {
+void CShapeItemList::SetCategory(int16_t base, int first) {
+  for (int i = first < 0 ? 0 : first; i < GetCount(); ++i) {
     CShapeItem* item = ItemAt(i);
     int code = item->GetCode();
     if (code < 1 || code >= kCategoryStep) continue;

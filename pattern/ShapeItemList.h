@@ -57,8 +57,9 @@ class CShapeItemList : public CObject {
   const void* GetItemData(int index) const;
   const void* GetItemAux(int index) const;
 
-  // Items coded 1 to 99 take the category: base - code for a base below 1, else base + code.
-  void SetCategory(int16_t base);
+  // Items coded 1 to 99 (from index `first` on) take the category: base - code for a
+  // base below 1, else base + code.
+  void SetCategory(int16_t base, int first = 0);
 
   // Replays the items through the painter with line style 0 and mark kind 1, skipping
   // those whose category the element filter hides; 1 when any answered 1, else 2 when

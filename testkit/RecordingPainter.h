@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ElementKinds.h"
+#include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "draw/ElementPainter.h"
 #include "pattern/Shape.h"
@@ -92,6 +93,19 @@ class CRecordingPainter : public CElementPainter {
     if (box[0] > w[2] || box[2] < w[0] || box[1] > w[3] || box[3] < w[1]) return 2;
     return box[0] < w[0] || box[2] > w[2] || box[1] < w[1] || box[3] > w[3] ? 1 : 0;
   }
+  // Records the shape's kind and mode, then draws its primitive as DrawPrimitiveByType.
+  int16_t DrawShape(CShape* shape, int16_t mode, CPatternData* /*pattern*/) override {
+    if (shape == nullptr) return -1;
+    shapeCalls.push_back({shape->GetType(), mode, shape->m_lineStyle});
+    int16_t type = 0;
+    float* points = nullptr;
+    void* second = nullptr;
+    if (shape->CopyPoints(&type, &points, &second) != 0 || points == nullptr) return -1;
+    const int16_t result = DrawPrimitiveByType(type, points, second);
+    FreeMem(points);
+    FreeMem(second);
+    return result;
+  }
   void DrawPixelDot(float x, float y, int16_t colourCode) override { dots.push_back({x, y, colourCode}); }
   int16_t GetLineStyleCode() const override { return m_lineStyle; }
   void SetLineStyleCode(int16_t code) override { m_lineStyle = code; }
@@ -145,6 +159,12 @@ class CRecordingPainter : public CElementPainter {
     int16_t currentSize;
   };
 
+  struct ShapeCall {
+    int16_t type;
+    int16_t mode;
+    int16_t lineStyle;  // the shape's own
+  };
+
   struct Dot {
     float x;
     float y;
@@ -153,6 +173,7 @@ class CRecordingPainter : public CElementPainter {
 
   std::vector<Call> calls;
   std::vector<Dot> dots;
+  std::vector<ShapeCall> shapeCalls;
   std::vector<ElementCall> elementCalls;
   std::deque<int16_t> answers;  // what the next draws answer; 0 once empty
   int16_t hitTestMode = 0;
