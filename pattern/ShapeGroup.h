@@ -96,6 +96,7 @@ class CShapeGroupList : public CObject {
   ~CShapeGroupList() override = default;
 
   void Add(std::unique_ptr<CShapeGroup> group);  // the list owns it
+  void DeleteAll() { m_groups.clear(); }          // every group deleted
   int GetSize() const { return static_cast<int>(m_groups.size()); }
   CShapeGroup* GetAt(int index) const;  // null when out of range
   void UnionBoundingBox(CBoundBox& box) const;
