@@ -5,6 +5,7 @@
 
 #include "base/DoubleByte.h"
 #include "base/GlyphReader.h"
+#include "draw/PlotFont.h"
 #include "platform/gdi/GlyphOutline.h"
 #include "platform/sys/Profile.h"
 
@@ -20,7 +21,7 @@ constexpr LONG kOutlineUnits = 1024;
 // Steps a quadratic or cubic outline segment is cut into.
 constexpr int kCurveSteps = 8;
 
-SimpleGlyphReader g_simpleGlyphReader = nullptr;
+SimpleGlyphReader g_simpleGlyphReader = ReadSimpleGlyph;
 
 struct Dir {
   double c, s;
@@ -116,7 +117,7 @@ bool OutlineContours(const LOGFONT& font, GbkChar ch, std::vector<std::vector<FP
 
 }  // namespace
 
-void SetSimpleGlyphReader(SimpleGlyphReader reader) { g_simpleGlyphReader = reader; }
+void SetSimpleGlyphReader(SimpleGlyphReader reader) { g_simpleGlyphReader = reader != nullptr ? reader : ReadSimpleGlyph; }
 
 PlotTextPrimitive PlotTextFromRecord(const float anchor[2], const uint8_t record[TextRec::kSize]) {
   PlotTextPrimitive t;
@@ -136,27 +137,7 @@ bool ReadPlotOutputFont(const char* programFolder, LOGFONT* font) {
   const std::string ini = std::string(programFolder != nullptr ? programFolder : "") + "/Attribute.ini";
   uint8_t b[kLogFontBytes];
   if (!GetPrivateProfileStruct("Font", "OutFont", b, kLogFontBytes, ini.c_str())) return false;
-  auto i32 = [&b](int at) {
-    return static_cast<LONG>(static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-                             static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
-  };
-  LOGFONT lf;
-  lf.lfHeight = i32(0);
-  lf.lfWidth = i32(4);
-  lf.lfEscapement = i32(8);
-  lf.lfOrientation = i32(12);
-  lf.lfWeight = i32(16);
-  lf.lfItalic = b[20];
-  lf.lfUnderline = b[21];
-  lf.lfStrikeOut = b[22];
-  lf.lfCharSet = b[23];
-  lf.lfOutPrecision = b[24];
-  lf.lfClipPrecision = b[25];
-  lf.lfQuality = b[26];
-  lf.lfPitchAndFamily = b[27];
-  std::memcpy(lf.lfFaceName, b + 28, LF_FACESIZE);
-  lf.lfFaceName[LF_FACESIZE - 1] = '\0';
-  *font = lf;
+  LoadLogFont(b, font);
   return true;
 }
 

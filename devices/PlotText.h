@@ -36,9 +36,8 @@ PlotTextPrimitive PlotTextFromRecord(const float anchor[2], const uint8_t record
 
 // The strokes of one single-byte character of the simple stroke font, each a run of
 // points in character units (1 = the character size, y up, from the character's
-// origin); false when the character cannot be read. The simple stroke font is not
-// installed yet: until one is, every single-byte character of a stroke text is
-// unreadable, and such a text is plotted from outlines.
+// origin); false when the character cannot be read. The reader of "VekSimple.fnt"
+// serves unless another is set; null sets it back.
 using SimpleGlyphReader = bool (*)(uint8_t character, std::vector<std::vector<FPoint>>* strokes);
 void SetSimpleGlyphReader(SimpleGlyphReader reader);
 

@@ -587,6 +587,22 @@ int CSimpleStrokeFont::ParseCharacter(const std::string& text, char character,
   return inBlock ? strokes : 0;
 }
 
+bool ReadSimpleGlyph(uint8_t character, std::vector<std::vector<FPoint>>* strokes) {
+  FPoint points[CSimpleStrokeFont::kMaxStrokes][CSimpleStrokeFont::kMaxPoints];
+  int counts[CSimpleStrokeFont::kMaxStrokes];
+  CSimpleStrokeFont font;
+  const int n = font.LoadCharacter(static_cast<char>(character), points, counts);
+  if (n < 0) return false;
+  // The font centres its glyphs: move them into a cell half a size wide and a size high.
+  for (int s = 0; s < n && s < CSimpleStrokeFont::kMaxStrokes; ++s) {
+    std::vector<FPoint> stroke;
+    for (int i = 0; i < counts[s] && i < CSimpleStrokeFont::kMaxPoints; ++i)
+      stroke.push_back({points[s][i].x + 0.25f, points[s][i].y + 0.5f});
+    strokes->push_back(std::move(stroke));
+  }
+  return true;
+}
+
 void CSimpleStrokeFont::ScalePoints(FPoint points[kMaxStrokes][kMaxPoints], const int counts[kMaxStrokes],
                                     int strokes) const {
   for (int s = 0; s < strokes && s < kMaxStrokes; ++s)

@@ -144,3 +144,10 @@ class CSimpleStrokeFont {
   float m_xFactor = 0.4f;
   float m_yFactor = 1.0f;
 };
+
+// The plot output's reader of single-byte characters: the strokes of "VekSimple.fnt"
+// in character units (1 = the character size, y up) from the character's origin at
+// the foot of its half-size cell, the glyph standing in the middle of that cell.
+// A character the file does not hold has no strokes (true); false when the file
+// cannot be opened.
+bool ReadSimpleGlyph(uint8_t character, std::vector<std::vector<FPoint>>* strokes);

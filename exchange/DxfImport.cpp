@@ -3,10 +3,30 @@
 #include "exchange/DxfImport.h"
 
 #include "base/ParFile.h"
+#include "base/TextTable.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
 #include "platform/sys/MessageBox.h"
+
+namespace {
+// "%d entities of %s could not be imported"
+constexpr int32_t kSkippedEntitiesText = 15510;
+
+// The table's text with its "%d" and "%s" replaced as words, never used as a format:
+// the table is an editable file.
+CString SkippedEntitiesText(int count, const char* path) {
+  char table[128] = {};
+  g_textTable.Query(1, kSkippedEntitiesText, table);
+  CString text(table), number;
+  number.Format("%d", count);
+  int at = text.Find("%d");
+  if (at >= 0) text = text.Left(at) + number + text.Mid(at + 2);
+  at = text.Find("%s");
+  if (at >= 0) text = text.Left(at) + CString(path) + text.Mid(at + 2);
+  return text;
+}
+}  // namespace
 
 bool CDxfImporter::ImportFile(const char* path, CPatternData& pattern) {
   if (!ReadFile(path)) {
@@ -24,9 +44,7 @@ bool CDxfImporter::Convert(const char* path, CPatternData& pattern) {
   const bool done = m_state != kDxfStatePlain ? ConvertBlocks() : ConvertEntities();
   // What could not be taken is said once, not passed over in silence.
   if (m_skippedShapes > 0) {
-    CString text;
-    text.Format("%d entities of %s could not be imported", m_skippedShapes, path);
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    AfxMessageBox(SkippedEntitiesText(m_skippedShapes, path), MB_ICONEXCLAMATION);
   }
   return done;
 }

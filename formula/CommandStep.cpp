@@ -54,8 +54,9 @@ struct KeyInBuffer {
 };
 
 void CopyText(char* to, const char* from) {
-  std::strncpy(to, from, CCommandScript::kKeyInRoom - 1);
-  to[CCommandScript::kKeyInRoom - 1] = '\0';
+  const size_t n = strnlen(from, CCommandScript::kKeyInRoom - 1);
+  std::memmove(to, from, n);
+  std::memset(to + n, 0, CCommandScript::kKeyInRoom - n);
 }
 
 bool IsPointStep(int16_t code) {

@@ -91,7 +91,7 @@ int FindOperationCode(const char name[5]) {
   // the lexer and matches nothing.
   for (int code = 1; code <= kOperationCodeCount; ++code) {
     char padded[4] = {};
-    std::strncpy(padded, kOperations[code - 1].text, sizeof padded);
+    std::memcpy(padded, kOperations[code - 1].text, strnlen(kOperations[code - 1].text, sizeof padded));
     if (std::memcmp(padded, name, sizeof padded) == 0) return code;
   }
   return 0;

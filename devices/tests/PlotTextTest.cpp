@@ -14,6 +14,8 @@
 #include "platform/gdi/DrawDevice.h"
 #include "platform/gdi/GdiObject.h"
 
+#include "platform/sys/MessageBox.h"
+#include "testkit/ScopedProgramFolder.h"
 #include "testkit/TempProgramFolder.h"
 
 namespace {
@@ -182,21 +184,45 @@ TEST(PlotText, SingleByteCharactersAdvanceByHalfASize) {
   EXPECT_NEAR(down.lines[0].from.y - down.lines[1].from.y, 1, 1e-5) << "a full size per character";
 }
 
+// The simple stroke font's glyphs stand in the middle of their half-size cell, from
+// its foot: a stroke across the whole 24 x 48 grid spans 0.4 of a size across.
+TEST(PlotText, SimpleStrokeFontOfTheProgramFolder) {
+  StrokeFonts fonts;
+  ScopedProgramFolder folder(TempProgramFolder::kEmpty);
+  ASSERT_TRUE(folder.Write("VekSimple.fnt", "*A\r\n0,0 24,48\r\nEND\r\n*B\r\n12 0 12 48\r\n"));
+  PlotTextSettings settings;
+  settings.fontKind = 1;
+  settings.programFolder = fonts.Path();
+  RecordingSink sink;
+  DrawPlotText(sink, settings, Text("A B", 2, {10, 10}, 0, 2));
+  ASSERT_EQ(sink.lines.size(), 2u) << "a blank has no strokes and no glyph of its own";
+  EXPECT_TRUE(sink.polylines.empty());
+  // L = 3 half sizes of 2: the start moves back by (3 - 2) / 2 to 9.5.
+  ExpectPoint(sink.lines[0].from, 9.6f, 10);
+  ExpectPoint(sink.lines[0].to, 10.4f, 12);
+  ExpectPoint(sink.lines[1].from, 12, 10);  // two half-size advances on
+  ExpectPoint(sink.lines[1].to, 12, 12);
+}
+
 TEST(PlotText, UnreadableGlyphsSendTheWholeTextToOutlines) {
   struct Row {
     const char* name;
     std::string text;
     bool removeLibjd;
+    bool noSimpleFont;
   };
   const Row rows[] = {
-      {"LIBJD missing", kIdeograph, true},
-      {"a glyph past the end of its file, second of two", kIdeograph + kBroken, false},
-      {"single-byte characters without the simple stroke font", "AB", false},
+      {"LIBJD missing", kIdeograph, true, false},
+      {"a glyph past the end of its file, second of two", kIdeograph + kBroken, false, false},
+      {"single-byte characters without the simple stroke font", "AB", false, true},
   };
+  MessageBoxHook::SetEcho(false);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     StrokeFonts local;
     if (r.removeLibjd) std::remove((local / "LIBJD").c_str());
+    std::unique_ptr<ScopedProgramFolder> empty;
+    if (r.noSimpleFont) empty = std::make_unique<ScopedProgramFolder>(TempProgramFolder::kEmpty);
     PlotTextSettings settings;
     settings.fontKind = 1;
     settings.programFolder = local.Path();
@@ -358,6 +384,8 @@ TEST(PlotTextPicture, OutlineAndStrokeTexts) {
   strokes.fontKind = 1;
   strokes.programFolder = fonts.Path();
   DrawPlotText(sink, strokes, Text(kIdeograph + kWideA + kIdeograph, 3, {16, 6}, 0, 2));
+  // Single-byte strokes from the program folder's simple stroke font.
+  DrawPlotText(sink, strokes, Text("Stroke M/L-2+ 40cm", 1.2f, {12, 1.5f}, 0, 2));
   const std::string path = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures/plot_text.png";
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   ASSERT_TRUE(device->WritePng(path));

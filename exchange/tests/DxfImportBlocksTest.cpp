@@ -1,14 +1,17 @@
 // Piece files: sizes and piece names, the size table, rule-file sizes, placement,
-// vertex kinds, piece attributes, notches, texts and mirroring.
+// vertex kinds, piece attributes, notches, texts and mirroring; an export read back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include "base/RecordLayout.h"
+#include "exchange/AamaWriter.h"
 #include "exchange/tests/DxfImportTestKit.h"
 #include "exchange/tests/DxfTestText.h"
+#include "exchange/tests/ExportFixture.h"
 #include "pattern/LabeledTable.h"
 #include "testkit/PatternSamples.h"
 
@@ -339,5 +342,81 @@ TEST(DxfImportBlocksTest, PerpendicularNotchesPointIntoThePiece) {
         EXPECT_NEAR(RecF32(e.record.data(), 40), 0.6f, 1e-5);
         EXPECT_NEAR(RecF32(e.record.data(), 48), 0.2f, 1e-5);
       }
+  }
+}
+
+namespace {
+
+// Per block of an AAMA file, by name: its points, a polyline's vertices and a line's
+// two ends. The grade reference (layer 5) and grain (layer 7) lines are left out: the
+// import takes them into the piece information.
+std::map<std::string, int> BlockPointCounts(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::map<std::string, int> blocks;
+  std::string code, value, entity, block;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    const int c = std::atoi(code.c_str());
+    if (c == 0) {
+      entity = value;
+      if (entity == "VERTEX") ++blocks[block];
+    } else if (c == 2 && entity == "BLOCK") {
+      block = value;
+      blocks[block] = 0;
+    } else if (c == 8 && entity == "LINE" && value != "5" && value != "7") {
+      blocks[block] += 2;
+    }
+  }
+  return blocks;
+}
+
+// The points of a layer's lines and point runs in element order, a joint shared by
+// an element and the one before it counted once.
+int LayerPointCount(const std::vector<ElementRow>& rows, int32_t layer) {
+  int count = 0;
+  const ElementRow* previous = nullptr;
+  for (const ElementRow& r : rows) {
+    if (r.layer != layer || (r.type != kGeomLine && r.type != 7 && r.type != 8)) continue;
+    count += int(r.points.size() / 2);
+    if (previous != nullptr && previous->points.size() >= 2 && r.points.size() >= 2 &&
+        previous->points[previous->points.size() - 2] == r.points[0] && previous->points.back() == r.points[1])
+      --count;
+    previous = &r;
+  }
+  return count;
+}
+
+}  // namespace
+
+// An AAMA export read back by the import keeps its sizes, its pieces and every
+// block's points.
+TEST(DxfImportBlocksTest, ExportReadBackKeepsSizesPiecesAndPoints) {
+  ScratchFolder dir;
+  ExportFixture f;
+  const std::string path = (dir.path / "twosize.dxf").string();
+  MessageBoxHook::Reset();
+  MessageBoxHook::SetEcho(false);
+  CAamaWriter w;
+  ASSERT_TRUE(w.Write(path.c_str(), &f.pattern));
+  TestPattern pattern;
+  CDxfImporter importer;
+  ASSERT_TRUE(importer.ImportFile(path.c_str(), pattern));
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << MessageBoxHook::LastText().Str();
+  EXPECT_EQ(PieceNames(pattern), (std::vector<std::string>{"S", "M"}));
+  auto blocks = BlockPointCounts(path);
+  ASSERT_EQ(blocks.size(), 4u);
+  for (const char* size : {"S", "M"}) {
+    const int32_t id = PieceIdOf(pattern, size);
+    CIntArray layers;
+    pattern.GetPieceLayerNumbers(id, layers);
+    ASSERT_EQ(layers.GetSize(), 2) << size;
+    const auto rows = PieceElements(pattern, id);
+    // FRONT has its piece information; BACK is named after the file and its layer.
+    const std::string names[2] = {std::string("FRONT_") + size, std::string("twosize-2_") + size};
+    for (int i = 0; i < layers.GetSize(); ++i) {
+      SCOPED_TRACE(names[i]);
+      EXPECT_GT(blocks[names[i]], 0);
+      EXPECT_EQ(LayerPointCount(rows, layers.GetAt(i)), blocks[names[i]]);
+    }
   }
 }

@@ -154,6 +154,7 @@ TEST(DxfImportTest, RefusedShapesAreCountedAndReported) {
   ASSERT_TRUE(ImportText(importer, text, pattern));
   EXPECT_EQ(importer.GetSkippedShapeCount(), 1);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(MessageBoxHook::LastText(), "1 entities of drawing.dxf could not be imported");
   const auto rows = PieceElements(pattern, pattern.GetCurrentPiece());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].number, 1);  // the refused one used up no number
