@@ -13,6 +13,8 @@ struct GeneratedPattern {
   explicit GeneratedPattern(int pieces) {
     pattern.SetSizeRange(kSizes, 2);
     pattern.GetPieceTable().AddPiece("P");
+    const char* names[kSizes] = {"S", "M", "L"};
+    for (int size = 1; size <= kSizes; ++size) pattern.GetPieceTable().SetPieceName(pattern.GetPieceIdAt(size), names[size - 1]);
     pattern.SetCurrentPiece(pattern.GetPieceIdAt(2));
     const int16_t two = 2, three = 3, one = 1;
     for (int size = 1; size <= kSizes; ++size) {

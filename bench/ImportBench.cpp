@@ -22,8 +22,8 @@ extern char** environ;
 
 namespace {
 
-// About 10 MB of AAMA text: each piece writes about 1.7 KB in each of 3 sizes.
-constexpr int kPieces = 2000;
+// About 10 MB of AAMA text: each piece writes about 3.6 KB in each of 3 sizes.
+constexpr int kPieces = 1000;
 
 const std::string& GeneratedFile() {
   static const std::string path = [] {
@@ -62,10 +62,12 @@ double EzdxfReadSeconds(const std::string& path) {
   const char* script =
       "import sys, time, ezdxf\n"
       "t = time.perf_counter(); ezdxf.readfile(sys.argv[1]); print(time.perf_counter() - t)\n";
-  char* argv[] = {const_cast<char*>("python3"), const_cast<char*>("-c"), const_cast<char*>(script),
+  // Debian's own python3, which has python3-ezdxf; a python3 earlier on PATH may not.
+  const char* python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+  char* argv[] = {const_cast<char*>(python), const_cast<char*>("-c"), const_cast<char*>(script),
                   const_cast<char*>(path.c_str()), nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv, environ);
+  const int spawned = posix_spawnp(&pid, python, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   std::string text;

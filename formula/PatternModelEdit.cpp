@@ -219,7 +219,9 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, std::
     }
   }
 
-  for (int i = 0; i < dependents.GetSize(); ++i) {
+  // Last first: dependents come in list order, and taking each from the end of its
+  // layer piece's list (and, on undo, putting it back there) moves nothing else.
+  for (int i = dependents.GetSize() - 1; i >= 0; --i) {
     const int32_t dependent = PackElementId(dependents.GetAt(i), pieceId, 0);
     if (inProgress.count(GetElementIdNumber(dependent)) != 0) continue;
     const CPieceElement* instance = FindElement(dependent);

@@ -46,6 +46,7 @@ void CPatternData::ClearContents() {
   m_maxLayerNumber = 0;
   m_pointTable.Clear();
   m_layers.clear();  // layer pieces refer to the elements' instances
+  m_layerIndex.clear();
   m_elements.clear();
   m_elementIndex.clear();
   m_elementsIndexed = 0;
@@ -186,8 +187,16 @@ CLayer* CPatternData::GetLayerAt(int index) const {
 }
 
 CLayer* CPatternData::FindLayer(int32_t number) const {
-  for (const auto& layer : m_layers)
-    if (layer->GetNumber() == number) return layer.get();
+  // Every element edit looks its layer up: patterns of thousands of layers (a DXF
+  // import of many blocks) must not pay a walk of the list each time.
+  if (const auto at = m_layerIndex.find(number);
+      at != m_layerIndex.end() && at->second < m_layers.size() && m_layers[at->second]->GetNumber() == number)
+    return m_layers[at->second].get();
+  for (size_t i = 0; i < m_layers.size(); ++i)
+    if (m_layers[i]->GetNumber() == number) {
+      m_layerIndex[number] = i;
+      return m_layers[i].get();
+    }
   return nullptr;
 }
 

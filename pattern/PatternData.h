@@ -558,6 +558,9 @@ class CPatternData : public CObject {
   CAttachedPointTable m_attachedPoints;
   std::vector<std::unique_ptr<CElement>> m_elements;  // in creation order; only appended to
   std::vector<std::unique_ptr<CLayer>> m_layers;
+  // Layer number to its place in m_layers, checked on every use: a layer may be
+  // renumbered in place, and a stale or missing entry sends the lookup back to the list.
+  mutable std::unordered_map<int32_t, size_t> m_layerIndex;
   std::vector<int32_t> m_savedPieceIds;
   uint8_t m_recording = 1;
   int32_t m_stepCount = 0;
