@@ -1,6 +1,7 @@
 // The construction record classes by type code: one table, so that creating,
 // copying and reading a record agree on the class.
 #include "formula/ConstructionRecord.h"
+#include "formula/ConstructionRecords.h"
 
 namespace {
 
@@ -18,6 +19,14 @@ std::unique_ptr<CConstructionRecord> Make() {
 // Codes without a row are base records.
 const RecordClass kRecordClasses[] = {
     {kRecordBase, RUNTIME_CLASS(CConstructionRecord), &Make<CConstructionRecord>},
+    {kRecordPoint, RUNTIME_CLASS(CPointRecord), &Make<CPointRecord>},
+    {kRecordElementPick, RUNTIME_CLASS(CElementPickRecord), &Make<CElementPickRecord>},
+    {kRecordTextInput, RUNTIME_CLASS(CTextInputRecord), &Make<CTextInputRecord>},
+    {kRecordClick, RUNTIME_CLASS(CClickRecord), &Make<CClickRecord>},
+    {kRecordStepEnd, RUNTIME_CLASS(CStepEndRecord), &Make<CStepEndRecord>},
+    {kRecordElementList, RUNTIME_CLASS(CElementListRecord), &Make<CElementListRecord>},
+    {kRecordTwoPoint, RUNTIME_CLASS(CTwoPointRecord), &Make<CTwoPointRecord>},
+    {kRecordAuxPoint, RUNTIME_CLASS(CAuxPointRecord), &Make<CAuxPointRecord>},
 };
 
 const RecordClass& Find(int16_t typeCode) {
