@@ -426,6 +426,16 @@ int16_t CToolParamRecord::Capture(CCommandContext* context, CGeoRef input, int16
   int32_t word = 0;
   std::vector<uint8_t> block(static_cast<size_t>(size), 0);
   if (ReadWriteParFile(-1, path, &word, 1, block.data(), static_cast<int16_t>(size), 1, nullptr, 0) != 0) return 1;
+  const ToolBlock* tool = FindTool(id);
+  if (tool != nullptr && size != tool->size) {
+    // A file a version ago left behind is brought to the present layout; a size the
+    // tool never had would make the record unreadable once saved.
+    if (std::find(tool->older.begin(), tool->older.end(), size) == tool->older.end()) return 1;
+    m_block.assign(static_cast<size_t>(tool->size), 0);
+    CBlockMove move(block, m_block);
+    tool->convert(move, size);
+    return 0;
+  }
   m_block = std::move(block);
   return 0;
 }
