@@ -27,7 +27,7 @@
 // then) puts it at the end.
 
 // Codes 1 (a point was added) and 2 (removed).
-class CPointRecord : public CJournalRecord {
+class CJournalPointRecord : public CJournalRecord {
  public:
   std::unique_ptr<CNumberedPoint> m_point;
   int32_t m_number = 0;
@@ -40,15 +40,15 @@ class CPointRecord : public CJournalRecord {
   std::unique_ptr<CPiecePoints> m_piece;
 
  protected:
-  explicit CPointRecord(int32_t code) : CJournalRecord(code) {}
+  explicit CJournalPointRecord(int32_t code) : CJournalRecord(code) {}
 };
-class CJournalRecordOp1 final : public CPointRecord {
+class CJournalRecordOp1 final : public CJournalPointRecord {
  public:
-  CJournalRecordOp1() : CPointRecord(journal::kPointAdded) {}
+  CJournalRecordOp1() : CJournalPointRecord(journal::kPointAdded) {}
 };
-class CJournalRecordOp2 final : public CPointRecord {
+class CJournalRecordOp2 final : public CJournalPointRecord {
  public:
-  CJournalRecordOp2() : CPointRecord(journal::kPointRemoved) {}
+  CJournalRecordOp2() : CJournalPointRecord(journal::kPointRemoved) {}
 };
 
 // A point was moved; the record keeps the other position.

@@ -14,7 +14,7 @@ namespace {
 
 // ---- points
 
-int TakePoint(CPointTable& points, CPointRecord& rec) {
+int TakePoint(CPointTable& points, CJournalPointRecord& rec) {
   if (rec.m_point) return kJournalMissing;  // the record still holds one: keep both
   std::unique_ptr<CNumberedPoint> point = points.RemovePoint(rec.m_pieceId, rec.m_number, &rec.m_position);
   if (!point) return kJournalMissing;
@@ -24,7 +24,7 @@ int TakePoint(CPointTable& points, CPointRecord& rec) {
   return kJournalApplied;
 }
 
-int PutPoint(CPointTable& points, CPointRecord& rec) {
+int PutPoint(CPointTable& points, CJournalPointRecord& rec) {
   // The record the point was first put in comes back with it, its highest number too.
   if (rec.m_piece && points.FindPiece(rec.m_pieceId) == nullptr) points.SwapPiece(rec.m_pieceId, rec.m_piece);
   rec.m_piece.reset();
@@ -327,10 +327,10 @@ int ExchangeElementRule(CElementRuleTable& rules, CJournalRecordOp132& rec) {
 // ---- points
 
 JOURNAL_HANDLER(kPointAdded) {
-  return PutOrTake<CPointRecord>(record, data.GetPointTable(), forward, PutPoint, TakePoint);
+  return PutOrTake<CJournalPointRecord>(record, data.GetPointTable(), forward, PutPoint, TakePoint);
 }
 JOURNAL_HANDLER(kPointRemoved) {
-  return PutOrTake<CPointRecord>(record, data.GetPointTable(), !forward, PutPoint, TakePoint);
+  return PutOrTake<CJournalPointRecord>(record, data.GetPointTable(), !forward, PutPoint, TakePoint);
 }
 JOURNAL_HANDLER(kPointMoved) {
   return WithRecord<CJournalRecordOp3>(record, [&](auto& rec) { return ExchangeCoords(data.GetPointTable(), rec); });
