@@ -143,6 +143,17 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   int16_t DrawMarkPair(CShape* shape, int16_t mode, CPatternData* pattern);
   // Kind 40: the symbol body's parts placed at the shape's point.
   int16_t DrawPlacedSymbol(CShape* shape, int16_t mode);
+  // Kinds 41 to 44 (PainterFills.cpp). A filled region by its mode: its segments,
+  // its symbol at each segment, or its outline filled with its colour or picture.
+  int16_t DrawFilledRegion(CShape* shape, int16_t mode);
+  // A picture fitted into its frame, keeping its proportions, turned with the frame.
+  int16_t DrawPicture(CShape* shape, int16_t mode);
+  // A drawing block's members centred in its box, turned and mirrored as it says,
+  // each drawn in its own style.
+  int16_t DrawShapeGroup(CShape* shape, int16_t mode);
+  // A chain of points with a small circle and a tick at each ticked point.
+  int16_t DrawTickedPolyline(CShape* shape, int16_t mode);
+  uint8_t m_pictureErrorShown = 0;  // a picture that cannot be decoded says so once
 
   // ---- primitives in the prepared style
   int16_t DrawSymbolMark(const float* point, const void* counts);

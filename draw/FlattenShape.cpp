@@ -12,6 +12,7 @@
 #include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
 #include "draw/FlattenParts.h"
+#include "draw/PainterFills.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/Shape.h"
 
@@ -21,8 +22,6 @@ using flatten::StyleOf;
 namespace {
 
 constexpr float kPlotSizePerCm = 30;  // arcs are cut for the plotter's resolution
-constexpr float kEmptyBox = 99999;
-constexpr float kNoMove = 0.001f;
 
 // The 0.707 and 0.3536068 of the crossed marks are kept as written, not exact roots.
 constexpr float kCrossFactor = 0.707f;
@@ -262,48 +261,11 @@ int CShapeFlattener::AddType43(const CShape* shape, const CPatternData* pattern)
   uint8_t* block = g.Record();
   const float* box = g.points.get();
   const int count = std::clamp<int32_t>(RecI32(block, kCount), 0, kMaxSubRecords);
-  const float a[2] = {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
-
-  // Each sub-record's geometry and its count or record, as the transforms take them.
   auto subAt = [&](int i) { return block + kHeaderSize + size_t(i) * kSubSize; };
-  // A point count beyond the geometry room is cut to it.
-  auto clampCount = [&](uint8_t* sub) {
-    const int16_t type = RecI16(sub, kSubType);
-    if (!IsPointListKind(type)) return;
-    const int most = type == kGeomSmoothCurve ? kMaxCurvePoints : kMaxPolylinePoints;
-    RecSetI16(sub, kSubData, int16_t(std::clamp<int>(RecI16(sub, kSubData), 0, most)));
-  };
   auto geometryOf = [&](uint8_t* sub, float* out) {
     for (size_t k = 0; k < kSubGeometryFloats; ++k) out[k] = RecF32(sub, kSubGeometry + 4 * k);
   };
-  auto storeGeometry = [&](uint8_t* sub, const float* in) {
-    for (size_t k = 0; k < kSubGeometryFloats; ++k) RecSetF32(sub, kSubGeometry + 4 * k, in[k]);
-  };
-  auto transformAll = [&](int op, const float* p, const float* q) {
-    for (int i = 0; i < count; ++i) {
-      uint8_t* sub = subAt(i);
-      float geom[kSubGeometryFloats];
-      geometryOf(sub, geom);
-      TransformElementGeometry(op, 1, p, q, nullptr, nullptr, RecI16(sub, kSubType), geom, sub + kSubData);
-      storeGeometry(sub, geom);
-    }
-  };
-
-  CBoundBox bounds;
-  bounds.xmin = bounds.ymin = kEmptyBox;
-  bounds.xmax = bounds.ymax = -kEmptyBox;
-  for (int i = 0; i < count; ++i) {
-    uint8_t* sub = subAt(i);
-    clampCount(sub);
-    float geom[kSubGeometryFloats];
-    geometryOf(sub, geom);
-    flatten::UniteElementBounds(RecI16(sub, kSubType), geom, sub + kSubData, &bounds);
-  }
-  const float b[2] = {(bounds.xmin + bounds.xmax) / 2, (bounds.ymin + bounds.ymax) / 2};
-  if (count > 0 && std::hypot(double(a[0]) - b[0], double(a[1]) - b[1]) > kNoMove) transformAll(1, b, a);
-  const float angle = RecF32(block, kAngle);
-  if (std::fabs(angle) > kNoMove) transformAll(2, a, &angle);
-  if (RecI16(block, kMirror) != 0) transformAll(4, a, nullptr);
+  PlaceDrawBlockMembers(block, count, box);
 
   for (int i = 0; i < count; ++i) {
     uint8_t* sub = subAt(i);

@@ -59,12 +59,13 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
     case kGeomSymbol:
       return PassesFilter(*shape) ? DrawPlacedSymbol(shape, mode) : kClassNothing;
     case kGeomFill:
+      return PassesFilter(*shape) ? DrawFilledRegion(shape, mode) : kClassNothing;
     case kGeomPicture:
+      return PassesFilter(*shape) ? DrawPicture(shape, mode) : kClassNothing;
     case kGeomDrawBlock:
+      return PassesFilter(*shape) ? DrawShapeGroup(shape, mode) : kClassNothing;
     case kGeomMarkChain:
-      // Fills, pictures, drawing blocks and ticked polylines are drawn by the fill
-      // routines, which are not built yet.
-      return kClassNothing;
+      return PassesFilter(*shape) ? DrawTickedPolyline(shape, mode) : kClassNothing;
     default:
       if (g_elementFilter.TestBits(kFilterLineMarksAny) != 0) DrawShapeWithMarks(shape, mode);
       return DrawBasicShape(shape, mode);

@@ -74,6 +74,45 @@ std::vector<uint8_t> FillRecord(int16_t style, int items) {
   return rec;
 }
 
+// A 2 x 2 picture as a 24-bit BMP file: red, green over blue, white.
+std::vector<uint8_t> SmallBmp() {
+  std::vector<uint8_t> f(54 + 16, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) f[at + size_t(k)] = uint8_t(v >> (8 * k));
+  };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, uint32_t(f.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 2);
+  put32(22, 2);
+  f[26] = 1, f[28] = 24;
+  const uint8_t rows[2][6] = {{255, 0, 0, 255, 255, 255}, {0, 0, 255, 0, 255, 0}};  // bottom row first, BGR
+  for (int y = 0; y < 2; ++y) std::memcpy(f.data() + 54 + 8 * size_t(y), rows[y], 6);
+  return f;
+}
+
+// A drawing block of a line and a text turned 30 degrees.
+std::vector<uint8_t> DrawBlockRecord() {
+  using namespace DrawBlock;
+  std::vector<uint8_t> b(kHeaderSize + 2 * kSubSize, 0);
+  RecSetI32(b.data(), kCount, 2);
+  RecSetF32(b.data(), kAngle, 30);
+  uint8_t* line = b.data() + kHeaderSize;
+  RecSetI16(line, kSubType, kGeomLine);
+  RecSetI16(line, kSubData, 2);
+  const float ends[4] = {0, 0, 4, 2};
+  for (size_t k = 0; k < 4; ++k) RecSetF32(line, kSubGeometry + 4 * k, ends[k]);
+  RecSetI32(line, kSubColour, 3);
+  uint8_t* text = line + kSubSize;
+  RecSetI16(text, kSubType, kGeomText);
+  const std::vector<uint8_t> rec = TextRecord("Grp");
+  std::memcpy(text + kSubData, rec.data(), rec.size());
+  RecSetF32(text, kSubGeometry, 1);
+  RecSetF32(text, kSubGeometry + 4, 1);
+  return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +184,39 @@ int main(int argc, char** argv) {
     std::memcpy(block.data() + PieceRec::kText, "Cotton", 6);
     RecSetF32(block.data(), PieceRec::kValue534, 1.05f);
     Geometry(s, kGeomPieceInfo, {2, 1, 2, 9, 2, 9}, block.data());
+  });
+  shape("fill-symbols", [&](CShape& s) {
+    std::vector<uint8_t> rec = FillRecord(1, 3);
+    rec[FillRec::kSymbol + SymbolRec::kStyle] = 1;
+    RecSetI16(rec.data(), FillRec::kSymbol + SymbolRec::kCount, 1);
+    RecSetI16(rec.data(), FillRec::kSymbol + SymbolRec::kMarks + SymbolRec::kMarkKind, 9);
+    Geometry(s, kGeomFill, {0, 0}, rec.data());
+  });
+  shape("fill-picture", [&](CShape& s) {
+    const std::vector<uint8_t> bmp = SmallBmp();
+    std::vector<uint8_t> rec = FillRecord(4, 3);
+    RecSetF32(rec.data(), FillRec::kScale, 0.5f);
+    RecSetF32(rec.data(), FillRec::kRotation, 20);
+    RecSetI32(rec.data(), FillRec::kTailSize, int32_t(bmp.size()));
+    rec.insert(rec.end(), bmp.begin(), bmp.end());
+    Geometry(s, kGeomFill, {0, 0}, rec.data());
+  });
+  shape("picture", [&](CShape& s) {
+    const std::vector<uint8_t> bmp = SmallBmp();
+    std::vector<uint8_t> block(PictureRec::kBytes);
+    RecSetI32(block.data(), PictureRec::kByteCount, int32_t(bmp.size()));
+    block.insert(block.end(), bmp.begin(), bmp.end());
+    Geometry(s, kGeomPicture, {1, 1, 5, 7, 6, 2}, block.data());
+  });
+  shape("draw-block", [&](CShape& s) { Geometry(s, kGeomDrawBlock, {0, 0, 8, 6}, DrawBlockRecord().data()); });
+  shape("ticked-chain", [&](CShape& s) {
+    std::vector<uint8_t> block(CutRec::kSize, 0);
+    RecSetI16(block.data(), CutRec::kChainCount, 3);
+    RecSetI16(block.data(), CutRec::kMarkStyle, 2);
+    const float ticks[4] = {1, 1, 3, 2};
+    for (size_t k = 0; k < 4; ++k) RecSetF32(block.data(), CutRec::kPositions + 4 * k, ticks[k]);
+    RecSetI16(block.data(), CutRec::kCutCount, 2);
+    Geometry(s, kGeomMarkChain, {0, 0, 2, 2, 4, 0}, block.data());
   });
   shape("empty-primitive", [&](CShape& s) { s.MakeEmpty(); });
   shape("no-primitive", [&](CShape&) {});
