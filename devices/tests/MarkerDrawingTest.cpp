@@ -14,6 +14,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
+#include "devices/tests/PieceShapes.h"
 #include "devices/tests/PlotMarker.h"
 #include "devices/tests/RasterView.h"
 #include "draw/DevicePainter.h"
@@ -39,21 +40,6 @@ PieceDrawParams Params(CElementPainter* painter, int16_t scheme = 1) {
   return p;
 }
 
-std::unique_ptr<CShape> LineShape(float x0, float y0, float x1, float y1, int16_t link = 0) {
-  auto s = std::make_unique<CShape>();
-  const float p[4] = {x0, y0, x1, y1};
-  const int16_t two = 2;
-  s->SetGeometry(kGeomLine, p, &two);
-  if (link == kLinkOutline) {
-    uint8_t rec[LinkRec::kSize39] = {};
-    s->SetLink(kLinkOutline, rec);
-  } else if (link == kLinkAttach) {
-    uint8_t rec[LinkRec::kSize38] = {};
-    s->SetLink(kLinkAttach, rec);
-  }
-  return s;
-}
-
 std::unique_ptr<CShape> TextShape(float x, float y, const char* text) {
   uint8_t rec[TextRec::kSize] = {};
   RecSetI16(rec, TextRec::kSetMarker, 1);
@@ -77,14 +63,14 @@ std::unique_ptr<CShape> ArcShape(float cx, float cy, float r, float a0, float a1
 // The piece's seam line as element shapes (id list 2) round its outline box, its net
 // line a centimetre inside (id list 1), and an internal line and an arc of its own.
 void AddElements(CPlacedPiece& piece, float x0, float y0, float x1, float y1) {
-  piece.AddShape(LineShape(x0, y0, x1, y0, kLinkOutline));
-  piece.AddShape(LineShape(x1, y0, x1, y1, kLinkOutline));
-  piece.AddShape(LineShape(x1, y1, x0, y1, kLinkOutline));
-  piece.AddShape(LineShape(x0, y1, x0, y0, kLinkOutline));
-  piece.AddShape(LineShape(x0 + 1, y0 + 1, x1 - 1, y0 + 1, kLinkAttach));
-  piece.AddShape(LineShape(x1 - 1, y0 + 1, x1 - 1, y1 - 1, kLinkAttach));
-  piece.AddShape(LineShape(x1 - 1, y1 - 1, x0 + 1, y1 - 1, kLinkAttach));
-  piece.AddShape(LineShape(x0 + 1, y1 - 1, x0 + 1, y0 + 1, kLinkAttach));
+  piece.AddShape(LinkedLine(x0, y0, x1, y0, kLinkOutline));
+  piece.AddShape(LinkedLine(x1, y0, x1, y1, kLinkOutline));
+  piece.AddShape(LinkedLine(x1, y1, x0, y1, kLinkOutline));
+  piece.AddShape(LinkedLine(x0, y1, x0, y0, kLinkOutline));
+  piece.AddShape(LinkedLine(x0 + 1, y0 + 1, x1 - 1, y0 + 1, kLinkAttach));
+  piece.AddShape(LinkedLine(x1 - 1, y0 + 1, x1 - 1, y1 - 1, kLinkAttach));
+  piece.AddShape(LinkedLine(x1 - 1, y1 - 1, x0 + 1, y1 - 1, kLinkAttach));
+  piece.AddShape(LinkedLine(x0 + 1, y1 - 1, x0 + 1, y0 + 1, kLinkAttach));
   CIntArray seam, net;
   for (int i = 1; i <= 4; ++i) {
     seam.Add(i);
@@ -92,7 +78,7 @@ void AddElements(CPlacedPiece& piece, float x0, float y0, float x1, float y1) {
   }
   piece.SetIdList(2, seam);
   piece.SetIdList(1, net);
-  piece.AddShape(LineShape(x0 + 2, y0 + 2, x1 - 2, y1 - 2));
+  piece.AddShape(LinkedLine(x0 + 2, y0 + 2, x1 - 2, y1 - 2));
   piece.AddShape(ArcShape((x0 + x1) / 2, (y0 + y1) / 2, 3, 0, 90));
 }
 
@@ -242,8 +228,8 @@ TEST(MarkerDrawing, ErasingInSchemeOnePaintsWhiteAndLabelsInCodeTwo) {
 TEST(MarkerDrawing, PieceShapesAndShapeListsLeaveOutTheirKinds) {
   PlotMarker m(60);
   CPlacedPiece* piece = m.Place(5, 5, 40, 30, 1);
-  piece->AddShape(LineShape(5, 5, 40, 5, kLinkOutline));       // an outline: left out
-  piece->AddShape(LineShape(10, 10, 30, 10));                  // drawn
+  piece->AddShape(LinkedLine(5, 5, 40, 5, kLinkOutline));       // an outline: left out
+  piece->AddShape(LinkedLine(10, 10, 30, 10));                  // drawn
   piece->AddShape(TextShape(12, 20, "note"));                  // a piece leaves out texts
   piece->AddShape(ArcShape(20, 15, 3, 0, 180));                // drawn
   CRecordingPainter recorder;

@@ -19,6 +19,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "devices/PlacedPiecePlot.h"
+#include "devices/tests/PieceShapes.h"
 #include "devices/tests/PlotMarker.h"
 #include "devices/tests/RasterView.h"
 #include "draw/DevicePainter.h"
@@ -280,24 +281,6 @@ TEST(WholeMarker, InformationTableAboveOrRightOfTheWholeDrawing) {
     EXPECT_GE(t.xmax, 550.99);
     EXPECT_LE(t.ymax, 150.01);
   }
-}
-
-// The seam line of the polygon as line shapes of link kind 39 in id list 2.
-void AddSeamShapes(CShapeGroup& group, const std::vector<FPoint>& polygon) {
-  CIntArray seam;
-  for (size_t i = 0; i < polygon.size(); ++i) {
-    const FPoint& a = polygon[i];
-    const FPoint& b = polygon[(i + 1) % polygon.size()];
-    auto s = std::make_unique<CShape>();
-    const float p[4] = {a.x, a.y, b.x, b.y};
-    const int16_t two = 2;
-    s->SetGeometry(kGeomLine, p, &two);
-    uint8_t rec[LinkRec::kSize39] = {};
-    s->SetLink(kLinkOutline, rec);
-    group.AddShape(std::move(s));
-    seam.Add(group.GetShapeCount());
-  }
-  group.SetIdList(2, seam);
 }
 
 // A placed piece whose seam line and outline are the polygon.
