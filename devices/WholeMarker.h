@@ -1,0 +1,34 @@
+// The whole marker drawn as it comes out of the plotter: the plot groups of every bed's
+// pieces laid one bed after another along x, each bed framed by its fabric outline with
+// its length marks, and the marker information table above or to the right of it all.
+// World coordinates in centimetres (x along the fabric, y across it), degrees.
+#pragma once
+#include <cstdint>
+
+class CDevicePainter;
+class CMarkerFile;
+class CShapeGroup;
+class CShapeGroupList;
+struct PlotContentOptions;
+
+// Draws the current layer of `file` through the painter in `colorCode` (handed to
+// every DrawShape). Layout 1 puts the information table above the marker, 2 to its
+// right, anything else draws none; `fileText` is its first line. `bedSelection` is a
+// bed number, or 0 or less for all beds. `extent` (xmin, ymin, xmax, ymax) receives
+// the extent of the drawing; it is left as it was when the layer is missing or has
+// no piece inside the fabric band on the selected beds. Piece-information shapes are
+// drawn with one scratch pattern document per style; the painter gets back the
+// pattern document it had before the call.
+void DrawWholeMarker(CDevicePainter& painter, CMarkerFile& file, const char* fileText, int16_t layout,
+                     const PlotContentOptions& options, int32_t bedSelection, int16_t colorCode, float extent[4]);
+
+// The shape groups DrawWholeMarker draws, in drawing order (per bed its piece groups,
+// fabric outline and length marks, then the information table), built into `out`
+// with the extent as DrawWholeMarker reports it. False when nothing would be built.
+bool BuildWholeMarkerGroups(CMarkerFile& file, const char* fileText, int16_t layout,
+                            const PlotContentOptions& options, int32_t bedSelection, float extent[4],
+                            CShapeGroupList& out);
+
+// The fabric outline of one bed of used length `length`: four lines from (0, 0) round
+// the rectangle, or the parallelogram whose upper edge is shifted by `skewOffset`.
+void BuildFabricOutlineGroup(float length, float width, bool parallelogram, float skewOffset, CShapeGroup& group);
