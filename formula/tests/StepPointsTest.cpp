@@ -13,6 +13,8 @@
 #include "formula/EnginePick.h"
 #include "formula/StepInput.h"
 #include "formula/tests/PickScene.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Wnd.h"
 
 namespace {
 
@@ -102,6 +104,27 @@ TEST_F(StepPointsTest, CrossingTakesTwoClicks) {
   EXPECT_EQ(Tag(1).rfind("INT(E8,E1,", 0), 0u) << Tag(1);
   EXPECT_NEAR(At(1).x, 5, 1e-3);
   EXPECT_NEAR(At(1).y, 0, 1e-3);
+}
+
+// A point snapped away from the click takes the cursor with it; an unsnapped one leaves it.
+TEST_F(StepPointsTest, TheCursorFollowsASnappedPoint) {
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  painter.m_window = &view;
+  script.m_entries[0] = StepEntry{2, 3, 1, kSelectPlain};  // the rubber band follows
+  script.m_snapMode = 2;
+  Click(9, 0.2f);  // the first point: no band to move yet
+  SetCursorPos(1, 1);
+  Click(1, 0.2f);  // snapped onto (0, 0)
+  const std::vector<int32_t> end = Device(0, 0);
+  CPoint at;
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, end[0]);
+  EXPECT_EQ(at.y, end[1]);
+  ASSERT_EQ(script.m_feedbackPolyline.size(), 2u);  // the band's chain: both points
+  EXPECT_NEAR(script.m_feedbackPolyline[1].x, 0, 1e-4);
+  painter.m_window = nullptr;
+  view.DestroyWindow();
 }
 
 TEST_F(StepPointsTest, TypedPoints) {
