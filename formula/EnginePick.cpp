@@ -111,9 +111,10 @@ CPatternData* DataOf(const CCommandContext* context) {
 
 // ---- what the pick and the point step share
 
-int32_t StepHandle(const CCommandContext* context) {
-  CPatternData* data = DataOf(context);
-  return data != nullptr ? GetPatternHandle(data) : 0;
+FPoint ExpandedPoint(CGeoRef r) {
+  CExpansion x;
+  g_geometry.Expand(r, x);
+  return x.points != nullptr ? FPoint{x.points[0], x.points[1]} : FPoint{};
 }
 
 CGeoRef AppendToStep(CCommandContext* context, CStepInput& script, CGeoRef picked) {
@@ -377,12 +378,6 @@ void DrawTaggedElements(CElementPainter* painter, CGeoRef reference, int16_t col
 
 namespace {
 
-FPoint PointOfRef(CGeoRef r) {
-  CExpansion x;
-  g_geometry.Expand(r, x);
-  return x.points != nullptr ? FPoint{x.points[0], x.points[1]} : FPoint{};
-}
-
 // A tagged point without point cells naming an element (a whole-piece or outline pick).
 CGeoRef BareTag(int32_t handle, int32_t id) {
   const FPoint zero;
@@ -418,7 +413,7 @@ void FollowChain(CCommandContext* context, CStepInput& script, CGeoRef picked) {
     CGeoRef refs[2];
     FPoint s, e;
     g_geometry.GetEndPoints(current, &refs[0], &refs[1], &s, &e);
-    const FPoint p = PointOfRef(g_geometry.GetStartPoint(current));
+    const FPoint p = ExpandedPoint(g_geometry.GetStartPoint(current));
     float ds = 0, de = 0;
     CalcDistance(p, s, &ds);
     CalcDistance(p, e, &de);

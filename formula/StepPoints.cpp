@@ -46,12 +46,6 @@ class PointMarkScope {
   int16_t m_style;
 };
 
-FPoint FirstPoint(CGeoRef r) {
-  CExpansion x;
-  g_geometry.Expand(r, x);
-  return x.points != nullptr ? FPoint{x.points[0], x.points[1]} : FPoint{};
-}
-
 // The polyline through the step result's points, drawn in a mode of AddToPattern
 // (-1 the background colour, -2 the contrast colour) without going into the pattern.
 void DrawTakenPoints(CCommandContext* context, CGeoRef points, int16_t mode) {
@@ -108,7 +102,7 @@ CGeoRef PointOnStoredCurve(CCommandContext* context, CStepInput& script, CFormul
     default:
       break;
   }
-  if (q.kind == kGeomPoint) click = FirstPoint(q);
+  if (q.kind == kGeomPoint) click = ExpandedPoint(q);
   return formula.BuildFixTag(context, click);
 }
 
@@ -268,7 +262,7 @@ CGeoRef PointForStep(CCommandContext* context, CStepInput& script, int32_t* devi
   if (script.m_feedbackType != 4 && script.m_feedbackType != 6 && script.m_stepCount >= needed)
     return script.m_stepResult;
   const uint16_t m = CGeometryEngine::GetComponentCount(script.m_stepResult);
-  if (m >= 1) script.m_clickPoints[0] = FirstPoint(g_geometry.GetComponents(script.m_stepResult, m, m));
+  if (m >= 1) script.m_clickPoints[0] = ExpandedPoint(g_geometry.GetComponents(script.m_stepResult, m, m));
   int at[2] = {0, 0};
   painter->WorldToView(script.m_clickPoints[0].x, script.m_clickPoints[0].y, &at[0], &at[1]);
   const int32_t next[2] = {at[0], at[1]};
