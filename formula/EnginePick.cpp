@@ -32,7 +32,6 @@
 namespace {
 
 constexpr float kNoBest = 999999;
-constexpr uint32_t kFlagPickable = 0x800000;  // the shapes the 4096 mask takes
 constexpr int16_t kMaskSpecial = 0x100;       // the mask admits special elements
 constexpr int16_t kMaskPoints = 0x800;        // and numbered points
 constexpr int16_t kColourPicked = 5;

@@ -19,7 +19,7 @@ int16_t CStepInput::CurrentMask() const {
 bool CStepInput::AcceptsCategory(int32_t category, uint32_t flags) const {
   const int16_t mask = CurrentMask();
   if (mask == 0) return true;
-  if (mask == kMaskFlagged) return (flags & 0x800000u) != 0;
+  if (mask == kMaskFlagged) return (flags & kFlagPickable) != 0;
   if (mask > 0) return (category & mask) != 0;
   return (category & -static_cast<int32_t>(mask)) == 0;
 }

@@ -23,7 +23,8 @@ class CStepInput {
  public:
   static constexpr int kTextRoom = 256;          // each text, terminator included
   static constexpr int kFeedbackRoom = 1024;     // points of the feedback chain
-  static constexpr int16_t kMaskFlagged = 4096;  // the mask that takes only flagged shapes
+  static constexpr int16_t kMaskFlagged = 4096;  // the mask that takes only flagged shapes:
+  static constexpr uint32_t kFlagPickable = 0x800000;  // those with this bit of the flag word
 
   CStepInput() = default;
   virtual ~CStepInput() = default;
