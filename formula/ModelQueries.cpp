@@ -14,12 +14,14 @@
 #include "draw/DevicePainter.h"
 #include "formula/CommandContext.h"
 #include "formula/Formula.h"
+#include "formula/ModelQueries.h"
 #include "formula/PatternModel.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
+#include "pattern/PrimRecords.h"
 #include "pattern/RefList.h"
 #include "pattern/ShapeGroup.h"
 #include "platform/core/String.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr int16_t kWordAllShownPieces = 68;  // pick in every shown piece when the current one is hidden
 constexpr int16_t kLinkDerived = 39;          // elements derived from others are never picked
 constexpr int kLabelBuffer = 128;
+constexpr int16_t kFilterShownLayers = 1;     // word 24: picks keep to the shown layers
+
 
 float Distance(const FPoint& a, const FPoint& b) {
   return static_cast<float>(std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y));
@@ -265,7 +269,7 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
   float bestDistance = 999999;
   for (const CPieceElement* c : candidates) {
     const int16_t type = c->GetType();
-    if (c->GetLinkKind() == kLinkDerived) continue;
+    if (c->GetLinkKind() == kLinkDerived || IsOnHiddenLayer(*m_data, *c)) continue;
     if (type == kGeomPieceInfo || type == kGeomFill || type == kGeomPicture || type == kGeomMarkChain) continue;
     const int16_t inside = painter->DrawElements(const_cast<CPieceElement*>(c), 0, nullptr);
     if (inside == kClassNothing || inside == kClassOutside) continue;
@@ -344,6 +348,32 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
         if (!FootAlong(course, ref, &foot, &along, &total)) continue;
         distance = Distance(ref, foot);
         stands = along < total / 2 ? link1 : link2;
+        if (type == kGeomSmoothCurve) {
+          // Points attached along the curve compete with its ends: the one whose own
+          // place along the curve is nearest the foot's stands for the pick.
+          HeapBlock<int32_t> ids;
+          HeapBlock<float> coords;
+          const int n = m_data->GetElementAttachedPoints(current, c->m_elementNumber, ids.out(), coords.out());
+          if (n > 0 && ids && coords) {
+            float bestGap = total;
+            auto consider = [&](float position, int32_t id) {
+              const float gap = std::fabs(position - along);
+              if (gap < bestGap) {
+                bestGap = gap;
+                stands = id;
+              }
+            };
+            stands = link1;
+            consider(0, link1);
+            consider(total, link2);
+            for (int k = 0; k < n; ++k) {
+              FPoint own;
+              float position = 0, length = 0;
+              if (FootAlong(course, FPoint{coords.get()[2 * k], coords.get()[2 * k + 1]}, &own, &position, &length))
+                consider(position, ids.get()[k]);
+            }
+          }
+        }
         break;
       }
       default:
@@ -363,7 +393,11 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
   std::vector<CGeoRef> tagged;
   for (int32_t number : points) {
     FPoint p;
-    if (m_data->GetPointCoords(current, number, &p.x, &p.y) != 0) continue;
+    // Points attached along an element have no entry in the point table.
+    int32_t element = 0;
+    if (m_data->GetPointCoords(current, number, &p.x, &p.y) != 0 &&
+        m_data->GetAttachedPoint(current, number, &p.x, &p.y, &element) != 0)
+      continue;
     tagged.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, -1, number, nullptr));
     m_data->DrawPointLabel(painter, number, 5);
   }
@@ -371,5 +405,87 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
     *result = g_geometry.MakeComposite(*result, tagged.data(), static_cast<int16_t>(std::min<size_t>(tagged.size(), INT16_MAX)));
   if (count != nullptr) *count = static_cast<int16_t>(CGeometryEngine::GetComponentCount(*result));
   for (const CPieceElement* c : highlighted) painter->DrawElements(const_cast<CPieceElement*>(c), 5, m_data);
+  return 0;
+}
+
+// ---- the pickers' helpers outside the model class
+
+bool IsOnHiddenLayer(const CPatternData& data, const CPieceElement& instance) {
+  return g_sysAttr.m_words[kWordModule] == kFilterShownLayers && data.m_workingLayers.Find(instance.m_layerNumber) < 0;
+}
+
+int CollectVisibleElementsAtPoint(const CPatternModel& model, int32_t pieceId, const FPoint& point, CIntArray& out) {
+  model.CollectElementsAtPoint(pieceId, 0, point, out, 0);
+  const CPatternData* data = model.GetPatternData();
+  if (data == nullptr || g_sysAttr.m_words[kWordModule] != kFilterShownLayers) return out.GetSize();
+  for (int i = out.GetSize() - 1; i >= 0; --i) {
+    const CPieceElement* instance = data->FindPieceElement(pieceId, PackElementId(out.GetAt(i), pieceId, 0));
+    if (instance == nullptr || IsOnHiddenLayer(*data, *instance)) out.RemoveAt(i, 1);
+  }
+  return out.GetSize();
+}
+
+int16_t PickSpecialElementPoints(const CPatternModel& model, int16_t windowMode, CElementPainter* elementPainter,
+                                 const float rawBox[4], CGeoRef* result, int16_t* count) {
+  CPatternData* data = model.GetPatternData();
+  auto* painter = dynamic_cast<CDevicePainter*>(elementPainter);
+  if (data == nullptr || painter == nullptr || rawBox == nullptr || result == nullptr) return 1;
+  struct Hit {
+    int32_t number = 0;
+    FPoint point;
+    std::vector<float> chain;
+  };
+  std::vector<Hit> listed;
+  if (g_drawState.GetCurrentSize() == data->GetCurrentPiece()) {
+    const float box[4] = {std::min(rawBox[0], rawBox[2]), std::min(rawBox[1], rawBox[3]),
+                          std::max(rawBox[0], rawBox[2]), std::max(rawBox[1], rawBox[3])};
+    const FPoint ref{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+    painter->SetClipBox(box);
+    const int16_t savedMode = painter->GetClipMode();
+    painter->EnableClipBox(3);
+    Hit kept;
+    float best = 999999;
+    for (int i = 0; i < data->GetSpecialElementCount(); ++i) {
+      Hit hit;
+      hit.number = data->GetSpecialElementNumber(i);
+      int16_t n = 0;
+      hit.chain.assign(2 * CutRec::kMaxPoints, 0.0f);
+      if (data->GetSpecialElementPoints(hit.number, &n, hit.chain.data()) != 0 || n < 1) continue;
+      hit.chain.resize(2 * static_cast<size_t>(n));
+      const int16_t inside = painter->DrawPrimitiveByType(kGeomPolyline, hit.chain.data(), &n);
+      if (inside == kClassNothing || inside == kClassOutside) continue;
+      const auto* chain = reinterpret_cast<const FPoint*>(hit.chain.data());
+      FPoint foot;
+      const bool hasFoot = n >= 2 && FindNearestOnPolyline(ref.x, ref.y, chain, n, &foot) != 0;
+      if (windowMode != 0) {
+        hit.point = hasFoot ? foot : (Distance(ref, chain[0]) <= Distance(ref, chain[n - 1]) ? chain[0] : chain[n - 1]);
+        listed.push_back(std::move(hit));
+      } else if (hasFoot && Distance(ref, foot) < best) {
+        best = Distance(ref, foot);
+        hit.point = foot;
+        kept = std::move(hit);
+      }
+    }
+    painter->EnableClipBox(savedMode);
+    if (windowMode != 0) {
+      for (const Hit& hit : listed) data->DrawSpecialElement(painter, hit.number, 5);
+    } else if (kept.number != 0) {
+      // The kept chain is drawn in palette colour 5 as the highlight.
+      const int16_t mode = painter->GetColourMode();
+      const int32_t colour = painter->GetCurrentColour();
+      painter->SetColourMode(-1);
+      painter->SetCurrentColour(5);
+      const int16_t n = static_cast<int16_t>(kept.chain.size() / 2);
+      painter->DrawPrimitiveByType(kGeomPolyline, kept.chain.data(), &n);
+      painter->SetColourMode(mode);
+      painter->SetCurrentColour(colour);
+      listed.push_back(std::move(kept));
+    }
+  }
+  std::vector<CGeoRef> tagged;
+  for (const Hit& hit : listed) tagged.push_back(g_geometry.MakeTaggedPoint(1, &hit.point, &hit.point, 0, 1, hit.number, nullptr));
+  if (!tagged.empty())
+    *result = g_geometry.MakeComposite(*result, tagged.data(), static_cast<int16_t>(std::min<size_t>(tagged.size(), INT16_MAX)));
+  if (count != nullptr) *count = static_cast<int16_t>(CGeometryEngine::GetComponentCount(*result));
   return 0;
 }

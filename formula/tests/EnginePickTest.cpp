@@ -1,0 +1,381 @@
+// The engine's pickers over a small scene: nearest and box picks with their ties,
+// borders and empty cases, master piece first, masks and hidden layers, the elements
+// that continue at a point, and the pick step with its chain and outline modes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formula/CommandScript.h"
+#include "formula/EnginePick.h"
+#include "formula/StepInput.h"
+#include "formula/tests/PickScene.h"
+#include "pattern/ShapeGroup.h"
+
+namespace {
+
+class EnginePickTest : public PickScene {
+ protected:
+  // E1 and E2 parallel 2 apart, E3 further along E1's line; all in the master piece S.
+  void Lines() {
+    Line(s, 1, 0, 0, 10, 0);
+    Line(s, 2, 0, 2, 10, 2);
+    Line(s, 3, 20, 0, 30, 0);
+  }
+  struct Picked {
+    std::vector<int32_t> ids;
+    int16_t count = 0;
+    CGeoRef result;
+  };
+  // Without a script of its own a pick takes plain lines only, no numbered points.
+  Picked Pick(int16_t mode, std::vector<FPoint> at, const CStepInput* script = nullptr, int16_t piece = 0) {
+    if (script == nullptr) script = &m_linesOnly;
+    std::vector<int32_t> device;
+    for (const FPoint& p : at)
+      for (int32_t v : Device(p.x, p.y)) device.push_back(v);
+    Picked out;
+    EXPECT_EQ(PickElements(&context, script, mode, piece, device.data(), &out.result, &out.count), 0);
+    EXPECT_EQ(painter.GetClipMode(), 0);  // the clip is off again
+    // The elements; the numbered points at their ends (no piece part) join them.
+    for (int32_t id : Ids(out.result))
+      if (GetElementIdPiece(id) != 0) out.ids.push_back(id);
+    if (mode != 6) {
+      EXPECT_EQ(out.count, static_cast<int16_t>(Ids(out.result).size()));
+    }
+    return out;
+  }
+
+ private:
+  struct LinesOnly : CStepInput {
+    LinesOnly() { m_entries.push_back(StepEntry{1, 1, 0, kSelectPlain}); }
+  } m_linesOnly;
+};
+
+TEST_F(EnginePickTest, NearestAndBoxModes) {
+  Lines();
+  struct Row {
+    const char* name;
+    int16_t mode;
+    std::vector<FPoint> at;
+    std::vector<int32_t> numbers;
+    float aperture;  // device pixels: 5 reach 0.5 here
+  } rows[] = {
+      {"nearest: the line under the cursor", 0, {{5, 0.3f}}, {1}, 5},
+      {"nearest: inside the aperture's border", 0, {{5, 0.4f}}, {1}, 5},
+      {"nearest: just beyond the aperture", 0, {{5, 0.6f}}, {}, 5},
+      {"nearest: a tie keeps the first candidate", 0, {{5, 1}}, {1}, 15},
+      {"nearest: the nearer of two", 0, {{5, 1.2f}}, {2}, 15},
+      {"nearest over empty space", 0, {{5, 15}}, {}, 5},
+      {"aperture mode: every line it catches", 7, {{5, 1}}, {1, 2}, 15},
+      {"box 1: wholly inside only", 1, {{-1, -1}, {11, 1}}, {1}, 5},
+      {"box 1: a crossing line is not taken", 1, {{5, -1}, {25, 1}}, {}, 5},
+      {"box 2: inside or crossing", 2, {{5, -1}, {25, 1}}, {1, 3}, 5},
+      {"box 2: corners the other way round", 2, {{25, 1}, {5, -1}}, {1, 3}, 5},
+      {"box 3: those not wholly inside and drawn outside", 3, {{-1, -1}, {11, 1}}, {2, 3}, 5},
+      {"every shown element", 4, {{0, 0}}, {1, 2, 3}, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    painter.m_pickAperture = row.aperture;
+    const Picked p = Pick(row.mode, row.at);
+    std::vector<int32_t> ids;
+    for (int32_t n : row.numbers) ids.push_back(Id(n));
+    EXPECT_EQ(p.ids, ids);
+    if (p.count == 0) {
+      EXPECT_EQ(p.result.kind, 0);  // all zero
+    }
+  }
+}
+
+TEST_F(EnginePickTest, TheTaggedPointCarriesThePickAndTheDevicePoint) {
+  Lines();
+  painter.m_viewFlag = 1;
+  const Picked p = Pick(0, {{5, 0.3f}});
+  ASSERT_EQ(p.count, 1);
+  const CGeoRef tag = g_geometry.GetComponents(p.result, 1, 1);
+  EXPECT_EQ(tag.kind, 54);
+  const FPoint start = g_geometry.PointOf(g_geometry.GetStartPoint(tag));
+  EXPECT_NEAR(start.x, 5, 1e-4);
+  EXPECT_NEAR(start.y, 0.3f, 1e-4);
+  EXPECT_EQ(p.result.aux, GetPatternHandle(&data));
+}
+
+TEST_F(EnginePickTest, TheUnionBoxOfMode6) {
+  Lines();
+  struct Row {
+    const char* name;
+    std::vector<FPoint> at;
+    FPoint low, high;
+  } rows[] = {
+      {"two lines", {{-1, -1}, {11, 3}}, {0, 0}, {10, 2}},
+      {"empty space gives the reset corners", {{40, 20}, {41, 21}}, {99999, 99999}, {-99999, -99999}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Picked p = Pick(6, row.at);
+    ASSERT_EQ(p.count, 2);
+    const FPoint low = g_geometry.PointOf(g_geometry.GetComponents(p.result, 1, 1));
+    const FPoint high = g_geometry.PointOf(g_geometry.GetComponents(p.result, 2, 2));
+    EXPECT_FLOAT_EQ(low.x, row.low.x);
+    EXPECT_FLOAT_EQ(low.y, row.low.y);
+    EXPECT_FLOAT_EQ(high.x, row.high.x);
+    EXPECT_FLOAT_EQ(high.y, row.high.y);
+  }
+}
+
+// E7 lies at the same place in both pieces: the master's instance comes first; E8
+// only in M. Master-only picking takes S's empty E7 with M's geometry.
+TEST_F(EnginePickTest, MasterPieceFirstAndMasterOnly) {
+  Line(s, 7, 0, 5, 10, 5);
+  Line(m, 7, 0, 5, 10, 5);
+  Line(m, 8, 0, 8, 10, 8);
+  CStepInput script;
+  script.m_entries.push_back(StepEntry{1, 1, 0, kSelectPlain});
+  EXPECT_EQ(Pick(0, {{5, 5.2f}}, &script).ids, std::vector<int32_t>{Id(7)});
+  EXPECT_EQ(Pick(0, {{5, 8.2f}}, &script).ids, std::vector<int32_t>{Id(8, m)});
+  EXPECT_EQ(Pick(5, {{0, 0}}, &script, static_cast<int16_t>(m)).ids, (std::vector<int32_t>{Id(7, m), Id(8, m)}));
+  script.m_masterOnly = 1;
+  EXPECT_TRUE(Pick(0, {{5, 8.2f}}, &script).ids.empty());
+
+  CShape empty;
+  MakeLine(empty, 0, 0, 1, 0);
+  empty.MakeEmpty();
+  ASSERT_NE(data.AddElement(s, 1, 9, empty), 0);
+  Line(m, 9, 0, 12, 10, 12);
+  EXPECT_EQ(Pick(0, {{5, 12.2f}}, &script).ids, std::vector<int32_t>{Id(9)});
+  script.m_masterOnly = 0;  // an empty instance is no candidate otherwise
+  EXPECT_EQ(Pick(0, {{5, 12.2f}}, &script).ids, std::vector<int32_t>{Id(9, m)});
+  // A hidden piece gives no candidates.
+  data.SetPieceShown(m, 0);
+  EXPECT_TRUE(Pick(0, {{5, 12.2f}}, &script).ids.empty());
+}
+
+TEST_F(EnginePickTest, CategoryMasksAndHiddenLayers) {
+  Line(s, 1, 0, 0, 10, 0);
+  CShape flagged;
+  MakeLine(flagged, 0, 2, 10, 2);
+  flagged.SetFlag(0x800000);
+  ASSERT_NE(data.AddElement(s, 2, 2, flagged), 0);
+  CShape plain;
+  MakeLine(plain, 0, 0, 1, 0);
+  const auto category = static_cast<int16_t>(plain.GetFilterBit());
+  ASSERT_NE(category, 0);
+  CStepInput script;
+  script.m_entries.push_back(StepEntry{1, 1, 0, 0});
+  struct Row {
+    const char* name;
+    int16_t mask;
+    int16_t entry;  // the current entry index
+    std::vector<int32_t> numbers;
+  } rows[] = {
+      {"no mask", 0, 0, {1, 2}},
+      {"4096: only flagged shapes", CStepInput::kMaskFlagged, 0, {2}},
+      {"the category's own bit", category, 0, {1, 2}},
+      {"the category refused", static_cast<int16_t>(-category), 0, {}},
+      {"past the last entry no mask applies", static_cast<int16_t>(-category), 1, {1, 2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    script.m_entries[0].categoryMask = row.mask;
+    script.m_currentEntry = row.entry;
+    std::vector<int32_t> ids;
+    for (int32_t n : row.numbers) ids.push_back(Id(n));
+    EXPECT_EQ(Pick(2, {{-1, -1}, {11, 3}}, &script).ids, ids);
+  }
+  // In the grading module only working layers can be picked: E2 lies on layer 2.
+  script.m_currentEntry = 1;
+  data.m_workingLayers.Add(1);
+  g_sysAttr.m_words[kWordModule] = 1;
+  EXPECT_EQ(Pick(2, {{-1, -1}, {11, 3}}, &script).ids, std::vector<int32_t>{Id(1)});
+}
+
+TEST_F(EnginePickTest, NumberedPointsJoinAsTheMaskAllows) {
+  Line(s, 1, 0, 0, 10, 0);
+  data.Point(s, 1, 0, 0, 1, 1);
+  data.Point(s, 2, 10, 0, 1, 1);
+  const int32_t links[2] = {1, 2};
+  data.SetElementPointLinks(s, 1, 2, links);
+  CStepInput script;
+  script.m_entries.push_back(StepEntry{1, 1, 0, 0});
+  struct Row {
+    const char* name;
+    int16_t mask;
+    int16_t count;  // the element and the points caught
+  } rows[] = {
+      {"no mask: the line and point 2", 0, 2},
+      {"plain lines only", kSelectPlain, 1},
+      {"plain lines and the points' bit", kSelectPlain | 0x800, 2},
+      {"the specials' bit alone", 0x100, 0},
+      {"plain lines refused, points admitted", -kSelectPlain, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    script.m_entries[0].categoryMask = row.mask;
+    EXPECT_EQ(Pick(2, {{9, -1}, {11, 1}}, &script).count, row.count);
+  }
+}
+
+TEST_F(EnginePickTest, ElementsContinuingAtAPoint) {
+  Line(s, 1, 0, 0, 10, 0);
+  Line(s, 2, 10, 0, 10, 10);
+  Line(s, 3, 20, 5, 10, 0.005f);   // ends 0.005 from the point
+  Line(s, 4, 5, -5, 15, 5);        // passes through the point in its middle
+  float x = 10, y = 0;
+  const CGeoRef at = g_geometry.MakePoint(&x, &y);
+  const FPoint p{2, 0};
+  const CGeoRef tagged = g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&data), Id(1), "");
+  struct Row {
+    const char* name;
+    float tolerance;
+    std::vector<int32_t> numbers;
+  } rows[] = {
+      {"the shape's own tolerance: ends within 0.01", 0, {2, 3}},
+      {"a tolerance of 0.002 leaves the near miss", 0.002f, {2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<int32_t> ids;
+    for (int32_t n : row.numbers) ids.push_back(Id(n));
+    EXPECT_EQ(Ids(CollectElementsAtPoint(&context, tagged, at, row.tolerance)), ids);
+  }
+  x = 30;
+  EXPECT_EQ(CollectElementsAtPoint(&context, tagged, g_geometry.MakePoint(&x, &y), 0).kind, 0);
+  CCommandContext bare;
+  EXPECT_EQ(CollectElementsAtPoint(&bare, tagged, at, 0).kind, 0);
+}
+
+TEST_F(EnginePickTest, EmptyPatternAndNoPainter) {
+  const Picked nearest = Pick(0, {{5, 5}});
+  EXPECT_EQ(nearest.count, 0);
+  EXPECT_EQ(nearest.result.kind, 0);
+  CCommandContext bare;
+  CGeoRef result;
+  int16_t count = -1;
+  const int32_t device[4] = {0, 0, 10, 10};
+  EXPECT_EQ(PickElements(&bare, nullptr, 6, 0, device, &result, &count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(PickAtWorldPoints(&context, nullptr, 0, CGeoRef{}, CGeoRef{}).kind, 0);  // no point given
+}
+
+// ---- the pick step
+
+class PickStepTest : public EnginePickTest {
+ protected:
+  PickStepTest() { script.m_entries.push_back(StepEntry{1, 9, 0, kSelectPlain}); }
+  CGeoRef Click(float x, float y) {
+    std::vector<int32_t> d = Device(x, y);
+    return PickForStep(&context, script, d.data());
+  }
+  std::vector<int32_t> Numbers() const {
+    std::vector<int32_t> out;
+    for (int32_t id : Ids(script.m_stepResult)) out.push_back(GetElementIdNumber(id));
+    return out;
+  }
+  void Square() {
+    Line(s, 1, 0, 0, 10, 0);
+    Line(s, 2, 10, 0, 10, 10);
+    Line(s, 3, 10, 10, 0, 10);
+    Line(s, 4, 0, 10, 0, 0);
+  }
+  CStepInput script;
+};
+
+TEST_F(PickStepTest, NearestPicksKeepEachElementOnce) {
+  Lines();
+  Click(5, 0.2f);
+  Click(6, 0.2f);  // the same element again
+  Click(5, 2.2f);
+  EXPECT_EQ(Numbers(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(script.m_stepCount, 2);
+  Click(5, 15);  // empty space adds nothing
+  EXPECT_EQ(script.m_stepCount, 2);
+  // A step that has what it needs is left as it is.
+  script.m_entries[0].needed = -2;
+  Click(25, 0.2f);
+  EXPECT_EQ(Numbers(), (std::vector<int32_t>{1, 2}));
+  // Each picked point's tag is its element number.
+  char tag[256] = {};
+  g_geometry.GetTagText(g_geometry.GetComponents(script.m_stepResult, 2, 2), tag);
+  EXPECT_STREQ(tag, "2");
+}
+
+TEST_F(PickStepTest, BoxNeedsTwoClicks) {
+  Lines();
+  script.m_pickMode = 2;
+  Click(5, -1);
+  EXPECT_EQ(script.m_clickIndex, 1);
+  EXPECT_EQ(script.m_stepCount, 0);
+  Click(25, 1);
+  EXPECT_EQ(script.m_clickIndex, 0);
+  EXPECT_EQ(Numbers(), (std::vector<int32_t>{1, 3}));
+}
+
+TEST_F(PickStepTest, ChainFollowsSingleContinuations) {
+  struct Row {
+    const char* name;
+    bool branch;  // a third line at (10, 0)
+    std::vector<int32_t> numbers;
+  } rows[] = {
+      {"a closed square ends at its start", false, {1, 2, 3, 4}},
+      {"three lines at one point stop there", true, {1}},
+  };
+  Square();
+  script.m_pickMode = 4;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.branch) Line(s, 5, 10, 0, 20, 0);
+    script.m_stepResult = CGeoRef{};
+    script.m_stepCount = 0;
+    Click(2, 0.2f);
+    EXPECT_EQ(Numbers(), row.numbers);
+    EXPECT_EQ(script.m_stepCount, static_cast<int16_t>(row.numbers.size()));
+  }
+}
+
+TEST_F(PickStepTest, ChainOnAClosedElementStopsAfterIt) {
+  const float arc[5] = {5, 5, 3, 0, 360};  // a whole circle
+  Put(s, 6, kGeomArc, arc, 1);
+  Line(s, 7, 8, 5, 15, 5);  // touches the circle where it closes
+  script.m_pickMode = 4;
+  Click(5, 8.2f);
+  EXPECT_EQ(Numbers(), std::vector<int32_t>{6});
+}
+
+TEST_F(PickStepTest, LayerPieceUnderTheCursor) {
+  Line(s, 1, 0, 0, 10, 0, 2);
+  Line(s, 2, 0, 0, 0, 10, 2);
+  Line(s, 3, 20, 0, 30, 0, 1);
+  script.m_pickMode = 3;
+  Click(25, 5);  // no layer piece above layer 1 holds it
+  EXPECT_EQ(script.m_stepCount, 0);
+  Click(3, 3);
+  EXPECT_EQ(Numbers(), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(PickStepTest, OutlineAroundTheClick) {
+  Square();
+  Line(s, 5, 20, 0, 30, 0);
+  script.m_pickMode = 5;  // words 2 and 4 are 0: a 50 by 50 box
+  Click(5, 5);
+  std::vector<int32_t> numbers = Numbers();
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
+TEST_F(PickStepTest, PicturePickedElements) {
+  Lines();
+  Line(s, 4, 0, 10, 30, 20);
+  // The scene in its own colours first; the picked lines then show in the pick colour.
+  CShapeRefList all;
+  model.GetPieceElements(s, all);
+  for (int i = 0; i < all.GetSize(); ++i) painter.DrawElements(all.GetAt(i), 0, &data);
+  script.m_pickMode = 2;
+  Click(-2, -1);
+  Click(12, 3);
+  ASSERT_EQ(script.m_stepCount, 2);
+  std::filesystem::create_directories("pictures");
+  ASSERT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / "pick_elements.png").string()));
+}
+
+}  // namespace
