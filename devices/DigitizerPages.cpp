@@ -114,7 +114,9 @@ BOOL CKeyRows::Create(CWnd* parent, int groupId, int top) {
   group->GetWindowRect(&r);
   parent->ScreenToClient(&r);
   for (int i = 0; i < kKeyCount; ++i) {
-    const int x = r.left + (i < 8 ? 25 : 165);
+    // The right column stands clear of the left one's labels (a selector with its
+    // label is 172 pixels wide).
+    const int x = r.left + (i < 8 ? 25 : 205);
     const int y = r.top + top + 25 * (i % 8);
     if (!keys[i].Create(x, y, parent, i)) return FALSE;
     keys[i].SetLabel(AfxLoadText(kTextKeyRowFirst + i).GetString());

@@ -20,7 +20,8 @@ class CDigitizerSheet : public CPropertySheet {
 };
 
 // Sixteen key selectors placed in a group box of a page: rows 0 to 7 in the left
-// column, 8 to 15 in the right, `top` pixels below the group's top.
+// column (25 pixels in), 8 to 15 in the right (205 pixels in), 25 pixels apart from
+// `top` pixels below the group's top.
 struct CKeyRows {
   CKeySelector keys[DigitizerFields::kKeyCount];
   BOOL Create(CWnd* parent, int groupId, int top);

@@ -1,13 +1,12 @@
 // What the digitizer set-up pages compute without windows: the fields of a digitizer
-// record's settings block, the sixteen key rows and their function codes, and the
-// analysis of one record a tablet sent during the key test (where the x, y and key
-// numbers stand in it). Positions are 0-based character positions in a record.
+// record's settings block and the sixteen key rows with their function codes (the key
+// test's record analysis is in TabletRecord.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 
 #include "devices/Plotter.h"
+#include "devices/TabletRecord.h"
 #include "platform/core/String.h"
 
 // ---- the settings block
@@ -56,23 +55,3 @@ bool RowsShareAKey(const int rowKeys[DigitizerFields::kKeyCount]);
 int16_t StopBitsCode(const CString& text);
 const char* StopBitsText(int16_t code);
 
-// ---- one record of the key test
-struct TabletRecordLayout {
-  static constexpr int kFieldRoom = 31;  // characters a field keeps as text
-  int length = 0;
-  // Start is the separator before the field (-1 when the record begins with it),
-  // end its last character; the pages show start + 1 and end.
-  int xStart = -1, xEnd = -1, yStart = -1, yEnd = -1, keyStart = -1, keyEnd = -1;
-  CString x, y, key;
-};
-bool operator==(const TabletRecordLayout& a, const TabletRecordLayout& b);
-std::ostream& operator<<(std::ostream& os, const TabletRecordLayout& r);
-
-// Finds the x, y and key fields: "+", "-" and hexadecimal digits are field
-// characters, anything else separates; the last byte (the terminator) is not looked
-// at. Any bytes are accepted; a length above kMaxTabletRecord counts as that.
-inline constexpr int kMaxTabletRecord = 128;
-TabletRecordLayout AnalyseTabletRecord(const uint8_t* record, int length);
-// The record as the page shows it: zero bytes as spaces and the terminator as "#"
-// when it is a control character, a space or DEL.
-CString ShowTabletRecord(const uint8_t* record, int length);

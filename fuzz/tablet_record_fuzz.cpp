@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/DigitizerSetup.h"
+#include "devices/TabletRecord.h"
 
 namespace {
 
