@@ -77,6 +77,20 @@ class DevicePagesTest : public ::testing::Test {
   ScopedProgramFolder folder{TempProgramFolder::kDefaultFiles};
 };
 
+// The digitizer sheet with its two pages, destroyed with the test.
+struct DigitizerSheet {
+  CDigitizerSheet sheet{""};
+  CDigitizerPage modify;
+  CAddDigitPage add;
+  DigitizerSheet() {
+    sheet.AddPage(&modify);
+    sheet.AddPage(&add);
+  }
+  ~DigitizerSheet() {
+    if (sheet.m_hWnd) sheet.DestroyWindow();
+  }
+};
+
 // ---------------------------------------------------------------------------
 // Digitizer key test
 
@@ -84,19 +98,15 @@ TEST_F(DevicePagesTest, KeyTestOverAPseudoTerminalLearnsTheRecordLayout) {
   PtyPair pty;
   ASSERT_TRUE(pty.Ok());
   ASSERT_TRUE(folder.Write("Ports.ini", "[Ports]\nCOM1=" + pty.Path() + "\n"));
-  CDigitizerSheet sheet("");
-  CDigitizerPage modify;
-  CAddDigitPage add;
-  sheet.AddPage(&modify);
-  sheet.AddPage(&add);
-  ASSERT_TRUE(sheet.Create());
-  ASSERT_TRUE(sheet.SetActivePage(1));
-  const HWND page = add.m_hWnd;
+  DigitizerSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  ASSERT_TRUE(s.sheet.SetActivePage(1));
+  const HWND page = s.add.m_hWnd;
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Text(page, 2060), "COM1");  // the defaults
   EXPECT_EQ(Text(page, 2079), "1000");
   Click(GetDlgItem(page, 1225));  // Test Key
-  ASSERT_TRUE(Serve(2000, [&] { return add.Reader().IsRunning(); }));
+  ASSERT_TRUE(Serve(2000, [&] { return s.add.Reader().IsRunning(); }));
 
   pty.Send("+01234,+05678,1\r");
   ASSERT_TRUE(Serve(3000, [&] { return Text(page, 2075) != ""; }));
@@ -113,14 +123,14 @@ TEST_F(DevicePagesTest, KeyTestOverAPseudoTerminalLearnsTheRecordLayout) {
   pty.Send("+00001,");
   ServeFor(100);
   pty.Send("+00002,2\r");
-  ASSERT_TRUE(Serve(3000, [&] { return add.KeyCounter() == 2; }));
+  ASSERT_TRUE(Serve(3000, [&] { return s.add.KeyCounter() == 2; }));
   EXPECT_EQ(Text(page, 2075), "+00001,+00002,2#");
   EXPECT_EQ(Text(page, 1008), "2");  // key 1's code
   // ... and a write 900 ms after the first of a record starts a new one.
   pty.Send(" 1234 5678 0A\r");
   ServeFor(900);
   pty.Send(" 11 22 3\r");
-  ASSERT_TRUE(Serve(3000, [&] { return add.KeyCounter() == 4; }));
+  ASSERT_TRUE(Serve(3000, [&] { return s.add.KeyCounter() == 4; }));
   EXPECT_EQ(Text(page, 1009), "0A");
   EXPECT_EQ(Text(page, 1010), "3");
   EXPECT_EQ(Text(page, 2072), "1");  // the last record's layout
@@ -128,33 +138,28 @@ TEST_F(DevicePagesTest, KeyTestOverAPseudoTerminalLearnsTheRecordLayout) {
 
   // Test Key again while the test runs: the counter and the record display restart.
   Click(GetDlgItem(page, 1225));
-  EXPECT_EQ(add.KeyCounter(), 0);
+  EXPECT_EQ(s.add.KeyCounter(), 0);
   EXPECT_EQ(Text(page, 2075), "");
-  EXPECT_TRUE(add.Reader().IsRunning());
+  EXPECT_TRUE(s.add.Reader().IsRunning());
 
   // The far end goes: the page shows the reader's error.
   const int before = MessageBoxHook::ShownCount();
   pty.CloseFar();
   ASSERT_TRUE(Serve(3000, [&] { return MessageBoxHook::ShownCount() > before; }));
   EXPECT_EQ(MessageBoxHook::LastText(), "Error on Wait Comm Event!");
-  sheet.DestroyWindow();
-  EXPECT_FALSE(add.Reader().IsOpen());  // the page stopped its reader
+  s.sheet.DestroyWindow();
+  EXPECT_FALSE(s.add.Reader().IsOpen());  // the page stopped its reader
 }
 
 TEST_F(DevicePagesTest, KeyTestOnAPortThatCannotOpenSaysSo) {
-  CDigitizerSheet sheet("");
-  CDigitizerPage modify;
-  CAddDigitPage add;
-  sheet.AddPage(&modify);
-  sheet.AddPage(&add);
-  ASSERT_TRUE(sheet.Create());
-  ASSERT_TRUE(sheet.SetActivePage(1));
+  DigitizerSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  ASSERT_TRUE(s.sheet.SetActivePage(1));
   ASSERT_TRUE(folder.Write("Ports.ini", "[Ports]\nCOM3=/dev/ttyVK-missing\n"));
-  SetText(add.m_hWnd, 2060, "COM3");
-  Click(GetDlgItem(add.m_hWnd, 1225));
+  SetText(s.add.m_hWnd, 2060, "COM3");
+  Click(GetDlgItem(s.add.m_hWnd, 1225));
   EXPECT_EQ(MessageBoxHook::LastText(), "COM3 " + std::string(TextOf(kTextPortNotOpened).GetString()));
-  EXPECT_FALSE(add.Reader().IsOpen());
-  sheet.DestroyWindow();
+  EXPECT_FALSE(s.add.Reader().IsOpen());
 }
 
 // ---------------------------------------------------------------------------
@@ -179,14 +184,10 @@ void FillNewDigitizer(HWND page, const char* name, const char* baud) {
 }
 
 TEST_F(DevicePagesTest, AddDigitizerStoresTheModelAndRefusesWhatItCannotKeep) {
-  CDigitizerSheet sheet("");
-  CDigitizerPage modify;
-  CAddDigitPage add;
-  sheet.AddPage(&modify);
-  sheet.AddPage(&add);
-  ASSERT_TRUE(sheet.Create());
-  ASSERT_TRUE(sheet.SetActivePage(1));
-  const HWND page = add.m_hWnd;
+  DigitizerSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  ASSERT_TRUE(s.sheet.SetActivePage(1));
+  const HWND page = s.add.m_hWnd;
   struct Row {
     const char* name;
     const char* digitizer;
@@ -230,7 +231,6 @@ TEST_F(DevicePagesTest, AddDigitizerStoresTheModelAndRefusesWhatItCannotKeep) {
   EXPECT_EQ(KeyFunction(d, 0), 13);  // the default assignment
   EXPECT_EQ(m.GetCurrentDigitizerName(), "Summa");
   EXPECT_TRUE(m.m_userDigitizers.empty());  // the configuration page lists it for use
-  sheet.DestroyWindow();
 }
 
 TEST_F(DevicePagesTest, ModifyAndDeleteAListedDigitizer) {
@@ -249,23 +249,19 @@ TEST_F(DevicePagesTest, ModifyAndDeleteAListedDigitizer) {
   }
   g_devManager.SetCurrentDigitizer("Beta");
   ASSERT_TRUE(g_devManager.SaveDeviceFile());
-  CDigitizerSheet sheet("");
-  CDigitizerPage modify;
-  CAddDigitPage add;
-  sheet.AddPage(&modify);
-  sheet.AddPage(&add);
-  ASSERT_TRUE(sheet.Create());
-  const HWND page = modify.m_hWnd;
+  DigitizerSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  const HWND page = s.modify.m_hWnd;
   EXPECT_EQ(Text(page, 2065), "Beta");
   EXPECT_EQ(Text(page, 2066), "500.00");
   EXPECT_EQ(Text(page, 2061), "19200");
   EXPECT_EQ(Text(page, 2067), "1.5");
   EXPECT_EQ(Text(page, 2064), "None");
-  EXPECT_EQ(modify.m_rows.keys[6].GetValue(), 6);
+  EXPECT_EQ(s.modify.m_rows.keys[6].GetValue(), 6);
 
   // Two rows on key 3: refused, nothing saved.
-  modify.m_rows.keys[1].SetValue(3);
-  modify.m_rows.keys[2].SetValue(3);
+  s.modify.m_rows.keys[1].SetValue(3);
+  s.modify.m_rows.keys[2].SetValue(3);
   SetText(page, 2061, "9600");
   Click(GetDlgItem(page, 1046));
   EXPECT_EQ(MessageBoxHook::LastText(), TextOf(kTextSameKey));
@@ -274,9 +270,9 @@ TEST_F(DevicePagesTest, ModifyAndDeleteAListedDigitizer) {
   EXPECT_EQ(BaudRate(*m.GetDigitizerAt(1)), 19200);
 
   // Rows apart again: saved with the new function of key 3 and the new rate.
-  modify.m_rows.keys[1].SetValue(1);
-  modify.m_rows.keys[2].SetValue(15);
-  modify.m_rows.keys[15].SetValue(2);
+  s.modify.m_rows.keys[1].SetValue(1);
+  s.modify.m_rows.keys[2].SetValue(15);
+  s.modify.m_rows.keys[15].SetValue(2);
   Click(GetDlgItem(page, 1046));
   EXPECT_EQ(MessageBoxHook::LastText(), TextOf(58117));
   Reread(m);
@@ -286,13 +282,13 @@ TEST_F(DevicePagesTest, ModifyAndDeleteAListedDigitizer) {
 
   // An up-down click moves a row's key (and wraps), the control itself does not.
   NMUPDOWN nm{};
-  nm.hdr.hwndFrom = modify.m_rows.keys[0].m_spin.m_hWnd;
+  nm.hdr.hwndFrom = s.modify.m_rows.keys[0].m_spin.m_hWnd;
   nm.hdr.idFrom = 201;
   nm.hdr.code = UDN_DELTAPOS;
   nm.iPos = 0;
   nm.iDelta = -1;
   EXPECT_EQ(SendMessage(page, WM_NOTIFY, 201, reinterpret_cast<LPARAM>(&nm)), 1);
-  EXPECT_EQ(modify.m_rows.keys[0].GetValue(), 15);
+  EXPECT_EQ(s.modify.m_rows.keys[0].GetValue(), 15);
 
   // Delete the chosen one (Beta): Alpha before it is chosen; then the only one left.
   MessageBoxHook::PushAnswer(IDOK);
@@ -307,17 +303,12 @@ TEST_F(DevicePagesTest, ModifyAndDeleteAListedDigitizer) {
   EXPECT_EQ(Text(page, 2065), "");
   Reread(m);
   EXPECT_EQ(m.GetDigitizerCount(), 0);
-  sheet.DestroyWindow();
 }
 
 TEST_F(DevicePagesTest, KeySettingDialogRefusesSharedKeysAndSetsTheRows) {
-  CDigitizerSheet sheet("");
-  CDigitizerPage modify;
-  CAddDigitPage add;
-  sheet.AddPage(&modify);
-  sheet.AddPage(&add);
-  ASSERT_TRUE(sheet.Create());
-  ASSERT_TRUE(sheet.SetActivePage(1));
+  DigitizerSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  ASSERT_TRUE(s.sheet.SetActivePage(1));
   DialogScript script;
   script.Then([](HWND dlg) {
     CKeySettingDlg* self = static_cast<CKeySettingDlg*>(CWnd::FromHandle(dlg));
@@ -330,11 +321,10 @@ TEST_F(DevicePagesTest, KeySettingDialogRefusesSharedKeysAndSetsTheRows) {
     self->m_rows.keys[1].SetValue(0);
     Click(GetDlgItem(dlg, IDOK));
   });
-  Click(GetDlgItem(add.m_hWnd, 1226));  // Advance
+  Click(GetDlgItem(s.add.m_hWnd, 1226));  // Advance
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(KeyFunction(add.Record(), 1), kRowFunction[0]);
-  EXPECT_EQ(KeyFunction(add.Record(), 0), kRowFunction[1]);
-  sheet.DestroyWindow();
+  EXPECT_EQ(KeyFunction(s.add.Record(), 1), kRowFunction[0]);
+  EXPECT_EQ(KeyFunction(s.add.Record(), 0), kRowFunction[1]);
 }
 
 // ---------------------------------------------------------------------------

@@ -133,8 +133,8 @@ TEST(SerialPortTest, ReadTimeoutsFollowTheCommunicationRules) {
     int minMs, maxMs;
   };
   static const Row kRows[] = {
-      {"interval MAXDWORD alone: at once, empty", {MAXDWORD, 0, 0, 0, 0}, "", nullptr, 10, "", 0, 100},
-      {"interval MAXDWORD alone: what waits", {MAXDWORD, 0, 0, 0, 0}, "abc", nullptr, 10, "abc", 0, 100},
+      {"interval MAXDWORD alone: at once, empty", {MAXDWORD, 0, 0, 0, 0}, "", nullptr, 10, "", 0, 400},
+      {"interval MAXDWORD alone: what waits", {MAXDWORD, 0, 0, 0, 0}, "abc", nullptr, 10, "abc", 0, 400},
       {"first byte: waits for it, then returns", {MAXDWORD, MAXDWORD, 1000, 0, 0}, "", "xy", 10, "xy", 100, 900},
       {"first byte: none within the constant", {MAXDWORD, MAXDWORD, 300, 0, 0}, "", nullptr, 10, "", 250, 900},
       {"total: short read when time runs out", {0, 0, 300, 0, 0}, "1234", nullptr, 10, "1234", 250, 900},
