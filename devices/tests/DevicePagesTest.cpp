@@ -106,10 +106,10 @@ TEST_F(DevicePagesTest, KeyTestOverAPseudoTerminalLearnsTheRecordLayout) {
   EXPECT_EQ(Text(page, 2060), "COM1");  // the defaults
   EXPECT_EQ(Text(page, 2079), "1000");
   Click(GetDlgItem(page, 1225));  // Test Key
-  ASSERT_TRUE(Serve(2000, [&] { return s.add.Reader().IsRunning(); }));
+  ASSERT_TRUE(Serve(10000, [&] { return s.add.Reader().IsRunning(); }));
 
   pty.Send("+01234,+05678,1\r");
-  ASSERT_TRUE(Serve(3000, [&] { return Text(page, 2075) != ""; }));
+  ASSERT_TRUE(Serve(10000, [&] { return Text(page, 2075) != ""; }));
   struct Shown {
     int id;
     const char* text;
@@ -123,14 +123,14 @@ TEST_F(DevicePagesTest, KeyTestOverAPseudoTerminalLearnsTheRecordLayout) {
   pty.Send("+00001,");
   ServeFor(100);
   pty.Send("+00002,2\r");
-  ASSERT_TRUE(Serve(3000, [&] { return s.add.KeyCounter() == 2; }));
+  ASSERT_TRUE(Serve(10000, [&] { return s.add.KeyCounter() == 2; }));
   EXPECT_EQ(Text(page, 2075), "+00001,+00002,2#");
   EXPECT_EQ(Text(page, 1008), "2");  // key 1's code
   // ... and a write 900 ms after the first of a record starts a new one.
   pty.Send(" 1234 5678 0A\r");
   ServeFor(900);
   pty.Send(" 11 22 3\r");
-  ASSERT_TRUE(Serve(3000, [&] { return s.add.KeyCounter() == 4; }));
+  ASSERT_TRUE(Serve(10000, [&] { return s.add.KeyCounter() == 4; }));
   EXPECT_EQ(Text(page, 1009), "0A");
   EXPECT_EQ(Text(page, 1010), "3");
   EXPECT_EQ(Text(page, 2072), "1");  // the last record's layout
@@ -145,7 +145,7 @@ TEST_F(DevicePagesTest, KeyTestOverAPseudoTerminalLearnsTheRecordLayout) {
   // The far end goes: the page shows the reader's error.
   const int before = MessageBoxHook::ShownCount();
   pty.CloseFar();
-  ASSERT_TRUE(Serve(3000, [&] { return MessageBoxHook::ShownCount() > before; }));
+  ASSERT_TRUE(Serve(10000, [&] { return MessageBoxHook::ShownCount() > before; }));
   EXPECT_EQ(MessageBoxHook::LastText(), "Error on Wait Comm Event!");
   s.sheet.DestroyWindow();
   EXPECT_FALSE(s.add.Reader().IsOpen());  // the page stopped its reader

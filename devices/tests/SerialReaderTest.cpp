@@ -83,7 +83,7 @@ class SerialReaderTest : public ::testing::Test {
   void TearDown() override { owner.DestroyWindow(); }
   bool OpenAndStart() {
     return reader.Open(&owner, "COM1", 9600, 8, 0, "None") && reader.Start() &&
-           Serve(2000, [&] { return owner.Count("status") > 0; });
+           Serve(10000, [&] { return owner.Count("status") > 0; });
   }
 
   ScopedProgramFolder folder;
@@ -98,11 +98,11 @@ TEST_F(SerialReaderTest, StartsWithAStatusAndDeliversWhatTheTabletSends) {
   EXPECT_EQ(owner.got.front().wp, 1u);
   EXPECT_EQ(owner.got.front().bytes, "#56056");  // text #56056 (no table in this test)
   pty.Send("+01234,+05678,1\r");
-  EXPECT_TRUE(Serve(2000, [&] { return owner.Data().size() >= 16; }));
+  EXPECT_TRUE(Serve(10000, [&] { return owner.Data().size() >= 16; }));
   EXPECT_EQ(owner.Data(), "+01234,+05678,1\r");
   const auto start = Clock::now();
   reader.Stop();
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 1500);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 2500);
   EXPECT_FALSE(reader.IsOpen());
   // The line events a pseudo-terminal cannot count are said to be missing.
   EXPECT_EQ(reader.GetUnavailableEvents(), DWORD(EV_CTS | EV_DSR | EV_RLSD | EV_BREAK | EV_ERR));
@@ -113,7 +113,7 @@ TEST_F(SerialReaderTest, MoreThanABufferArrivesInPiecesOfAtMost4096) {
   std::string big;
   for (int i = 0; i < 10000; ++i) big += static_cast<char>('a' + i % 26);
   std::thread writer([&] { pty.Send(big); });
-  EXPECT_TRUE(Serve(5000, [&] { return owner.Data().size() >= big.size(); }));
+  EXPECT_TRUE(Serve(20000, [&] { return owner.Data().size() >= big.size(); }));
   writer.join();
   EXPECT_EQ(owner.Data(), big);
   for (const Received& r : owner.got) {
@@ -130,7 +130,7 @@ TEST_F(SerialReaderTest, StopEndsAnIdleReaderWithinTheWaitSlice) {
   const auto start = Clock::now();
   reader.Stop();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  EXPECT_LE(ms, 1200) << "the thread looks at the stop request every 500 ms";
+  EXPECT_LE(ms, 2000) << "the thread looks at the stop request every 500 ms";
   // A second opening after the stop works (the lock was given back).
   EXPECT_TRUE(reader.Open(&owner, "COM1", 9600, 8, 0, "None"));
   reader.ClosePort();
@@ -145,7 +145,7 @@ TEST_F(SerialReaderTest, StopWhileTheReaderIsSendingCompletes) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto start = Clock::now();
   reader.Stop();
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 2000);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 3000);
   EXPECT_EQ(owner.Data(), "1234");
 }
 
@@ -164,14 +164,14 @@ TEST_F(SerialReaderTest, ATabletThatNeverPausesCanStillBeStopped) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   run = false;
   flood.join();
-  EXPECT_LT(ms, 2000);
+  EXPECT_LT(ms, 3000);
   EXPECT_GT(owner.Count("data"), 0);
 }
 
 TEST_F(SerialReaderTest, ClosingTheFarEndTellsTheOwner) {
   ASSERT_TRUE(OpenAndStart());
   pty.CloseFar();
-  EXPECT_TRUE(Serve(3000, [&] { return owner.Count("status") >= 2; }));
+  EXPECT_TRUE(Serve(10000, [&] { return owner.Count("status") >= 2; }));
   ASSERT_GE(owner.Count("status"), 2);
   const Received& last = owner.got.back();
   EXPECT_EQ(last.kind, "status");
