@@ -1,0 +1,61 @@
+// Little-endian bytes written by hand for history section fixtures (old versions and
+// damaged sections that the writers never make), and a recorded step holding a record
+// of every type in its stream form.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+class HistoryBytes {
+ public:
+  HistoryBytes& I16(int16_t v) { return Put(&v, 2); }
+  HistoryBytes& U8(uint8_t v) { return Put(&v, 1); }
+  HistoryBytes& I32(int32_t v) { return Put(&v, 4); }
+  HistoryBytes& F32(float v) { return Put(&v, 4); }
+  HistoryBytes& Text(const char* s) { return Put(s, std::strlen(s)); }
+  HistoryBytes& Raw(const std::string& s) { return Put(s.data(), s.size()); }
+  // A record text: 32-bit length and the bytes (length 0: absent).
+  HistoryBytes& RecordText(const char* s) {
+    I32(static_cast<int32_t>(std::strlen(s)));
+    return Text(s);
+  }
+  // A record's base part after its entry's type code: flags, argument index, code.
+  HistoryBytes& RecordBase(int16_t type, int16_t argument) {
+    I16(type).I16(0).I16(argument);
+    return I16(type);
+  }
+  // Drops the last n bytes (a section cut short).
+  HistoryBytes& Cut(size_t n) {
+    m_bytes.resize(m_bytes.size() > n ? m_bytes.size() - n : 0);
+    return *this;
+  }
+  const std::string& Bytes() const { return m_bytes; }
+
+ private:
+  // The host is little-endian, as the fixtures' users are.
+  HistoryBytes& Put(const void* p, size_t n) {
+    m_bytes.append(static_cast<const char*>(p), n);
+    return *this;
+  }
+  std::string m_bytes;
+};
+
+// A step of command 51 (version 220) holding ten records, one of each type code 0, 1,
+// 2, 3, 5, 7, 8, 11, 12 and a closing step-end record (6), in the stream form.
+inline std::string EveryRecordStepBytes() {
+  HistoryBytes b;
+  b.I16(220).I16(51).I16(51).U8(1).I16(1).U8(1).I32(12).I32(2).I16(0);
+  b.I32(10);
+  b.RecordBase(0, 0);                                               // base
+  b.RecordBase(1, 0).I16(2).RecordText("END(E5,2,2)").I32(0);       // point: a text and an absent one
+  b.RecordBase(2, 1).I16(-1).RecordText("5,2");                     // element pick, switched off
+  b.RecordBase(3, 2).I16(1).I16(1).RecordText("12.5");              // numeric text input
+  b.RecordBase(5, 3);                                               // click
+  b.RecordBase(7, 4).Raw(std::string(24, '\0')).I32(2).I32(5).I32(8);  // element list
+  b.RecordBase(8, 5).RecordText("FIX(1,2)").RecordText("FIX(3,4)").I32(1).I32(5);  // two points
+  b.F32(1).F32(2).F32(3).F32(4);
+  b.RecordBase(11, 6).I16(1).RecordText("FRM(0.5000,0.5000)");     // auxiliary point
+  b.RecordBase(12, 7);                                              // unknown code: base
+  b.RecordBase(6, 8);                                               // step end
+  return b.Bytes();
+}
