@@ -43,7 +43,6 @@ constexpr float kHalfTurn = 3.14159256f;
 // its own); anything else, the pool references of earlier files.
 constexpr uint16_t kRebuildablePair = 0x5250;
 
-float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The ends of a line, arc, curve or polyline from the shape's own points (an arc's
 // at its two angles, a full circle's at 0 and a half turn; a curve's those of its
@@ -64,7 +63,7 @@ bool PickEnds(const CShape& shape, FPoint* start, FPoint* end) {
       const float a0 = p[3] * kDegree, a1 = p[4] * kDegree;
       *start = {p[0] + r * std::cos(a0), p[1] + r * std::sin(a0)};
       *end = {p[0] + r * std::cos(a1), p[1] + r * std::sin(a1)};
-      if (Distance(*start, *end) <= kCoincide) {
+      if (record::Distance(*start, *end) <= kCoincide) {
         *start = {p[0] + r, p[1]};
         *end = {p[0] + r * std::cos(kHalfTurn), p[1] + r * std::sin(kHalfTurn)};
       }
@@ -157,7 +156,7 @@ int16_t CElementPickRecord::Capture(CCommandContext* context, CGeoRef input, int
       CShape shape;
       FPoint s{}, t{};
       if (pattern != nullptr && pattern->GetElementShape(e, shape) != 0 && PickEnds(shape, &s, &t) &&
-          Distance(s, p) > Distance(t, p))
+          record::Distance(s, p) > record::Distance(t, p))
         side = 2;
       m_texts.push_back(record::Format("%d,%d", GetElementIdNumber(e), side));
     } else {

@@ -19,10 +19,7 @@ using record::HasPrefix;
 
 namespace {
 
-FPoint Sub(const FPoint& a, const FPoint& b) { return {a.x - b.x, a.y - b.y}; }
-FPoint Add(const FPoint& a, const FPoint& b) { return {a.x + b.x, a.y + b.y}; }
 
-const char* TextOrNull(const CRecordText& text) { return text ? text->c_str() : nullptr; }
 
 CRecordText Bounded(const CRecordText& text) {
   if (!text || text->empty()) return std::nullopt;
@@ -118,7 +115,7 @@ void CPointRecord::EncodePointTexts(CGeoRef input) {
     const bool free = HasPrefix(tag, "FIX");
     if (i == 0) continue;
     if (i == n - 1) {
-      m_texts[i] = free ? record::PointText("LST", Sub(p[i], p[a])) : tag;
+      m_texts[i] = free ? record::PointText("LST", record::Sub(p[i], p[a])) : tag;
       fractions(a, i);
       continue;
     }
@@ -126,7 +123,7 @@ void CPointRecord::EncodePointTexts(CGeoRef input) {
       m_texts[i] = tag;
     } else if (HasPrefix(record::TagText(record::Component(input, i + 2)), "DXY")) {
       // The offset that follows is relative to this point: keep it where it was.
-      m_texts[i] = record::PointText("LST", Sub(p[i], p[a]));
+      m_texts[i] = record::PointText("LST", record::Sub(p[i], p[a]));
     } else {
       continue;  // free for now: a fraction once the next anchor is known
     }
@@ -143,16 +140,16 @@ int16_t CPointRecord::DecodePointTexts(CCommandContext* context, CGeoRef* result
   for (int i = 0; i < n; ++i) {
     const CRecordText& text = m_texts[static_cast<size_t>(i)];
     if (HasPrefix(text, "FRM") || HasPrefix(text, "PRE")) return 1;
-    p[i] = record::EvaluatePoint(context, TextOrNull(text));
+    p[i] = record::EvaluatePoint(context, record::TextOrNull(text));
     if (i > 0 && (!HasPrefix(text, "CRV") || i == n - 1)) {
-      if (HasPrefix(text, "LST")) p[i] = Add(p[i], p[a]);
+      if (HasPrefix(text, "LST")) p[i] = record::Add(p[i], p[a]);
       for (int j = a + 1; j < i; ++j) FromSegmentFrame(&p[j], p[a], p[i], p[j].x, p[j].y);
       a = i;
     }
     record::SetBasePoint(context, p[i]);  // an inner fraction hands on its raw (u, v)
   }
   for (int i = 0; i < n; ++i)
-    *result = g_geometry.AppendElement(*result, record::FreeTaggedPoint(context, p[i], TextOrNull(m_texts[i])));
+    *result = g_geometry.AppendElement(*result, record::FreeTaggedPoint(context, p[i], record::TextOrNull(m_texts[i])));
   return 0;
 }
 
@@ -299,13 +296,13 @@ CGeoRef CTwoPointRecord::Evaluate(CCommandContext* context) {
     for (int i = 0; i < 2; ++i) {
       // The record keeps the "FIX" form from now on, and writes it so.
       if (HasPrefix(m_text[i], "PRE")) m_text[i] = PreToFix(*m_text[i]);
-      p[i] = record::EvaluatePoint(context, TextOrNull(m_text[i]));
+      p[i] = record::EvaluatePoint(context, record::TextOrNull(m_text[i]));
       record::SetBasePoint(context, p[i]);
       tags[i] = m_text[i];
     }
   }
   for (int i = 0; i < 2; ++i) {
-    const CGeoRef tagged = record::FreeTaggedPoint(context, p[i], TextOrNull(tags[i]));
+    const CGeoRef tagged = record::FreeTaggedPoint(context, p[i], record::TextOrNull(tags[i]));
     result = g_geometry.MakeComposite(result, &tagged, 1);
   }
   m_result = result;

@@ -2,6 +2,8 @@
 // copying and reading a record agree on the class.
 #include "formula/ConstructionRecord.h"
 #include "formula/ConstructionRecords.h"
+#include "formula/PointListRecord.h"
+#include "formula/ToolParamRecord.h"
 
 namespace {
 
@@ -22,10 +24,13 @@ const RecordClass kRecordClasses[] = {
     {kRecordPoint, RUNTIME_CLASS(CPointRecord), &Make<CPointRecord>},
     {kRecordElementPick, RUNTIME_CLASS(CElementPickRecord), &Make<CElementPickRecord>},
     {kRecordTextInput, RUNTIME_CLASS(CTextInputRecord), &Make<CTextInputRecord>},
+    {kRecordToolParam, RUNTIME_CLASS(CToolParamRecord), &Make<CToolParamRecord>},
     {kRecordClick, RUNTIME_CLASS(CClickRecord), &Make<CClickRecord>},
     {kRecordStepEnd, RUNTIME_CLASS(CStepEndRecord), &Make<CStepEndRecord>},
     {kRecordElementList, RUNTIME_CLASS(CElementListRecord), &Make<CElementListRecord>},
     {kRecordTwoPoint, RUNTIME_CLASS(CTwoPointRecord), &Make<CTwoPointRecord>},
+    {kRecordPointIndex, RUNTIME_CLASS(CPointIndexRecord), &Make<CPointIndexRecord>},
+    {kRecordPointList, RUNTIME_CLASS(CPointListRecord), &Make<CPointListRecord>},
     {kRecordAuxPoint, RUNTIME_CLASS(CAuxPointRecord), &Make<CAuxPointRecord>},
 };
 

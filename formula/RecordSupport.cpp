@@ -1,5 +1,6 @@
 #include "formula/RecordSupport.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,11 @@ void WriteTexts(CByteWriter& writer, const std::vector<CRecordText>& texts) {
   writer.WriteI16(static_cast<int16_t>(texts.size()));
   for (const CRecordText& text : texts) WriteRecordText(writer, text);
 }
+
+FPoint Sub(const FPoint& a, const FPoint& b) { return {a.x - b.x, a.y - b.y}; }
+FPoint Add(const FPoint& a, const FPoint& b) { return {a.x + b.x, a.y + b.y}; }
+float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+const char* TextOrNull(const CRecordText& text) { return text ? text->c_str() : nullptr; }
 
 bool HasPrefix(const char* text, const char* prefix) {
   return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;

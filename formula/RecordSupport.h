@@ -22,6 +22,12 @@ void WriteTexts(CByteWriter& writer, const std::vector<CRecordText>& texts);
 bool HasPrefix(const CRecordText& text, const char* prefix);
 bool HasPrefix(const char* text, const char* prefix);
 
+FPoint Sub(const FPoint& a, const FPoint& b);
+FPoint Add(const FPoint& a, const FPoint& b);
+float Distance(const FPoint& a, const FPoint& b);
+// The text's characters, or null for an absent text.
+const char* TextOrNull(const CRecordText& text);
+
 // Component i (1-based) of a reference.
 CGeoRef Component(CGeoRef r, int i);
 // The tag text of a tagged point (kinds 54 and 55); absent when it has none.
