@@ -6,6 +6,7 @@
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
 #include "formula/ConstructionRecord.h"
+#include "formula/PointListRecord.h"
 
 IMPLEMENT_DYNAMIC(CHistoryStep, CObject)
 
@@ -32,6 +33,18 @@ void CHistoryStep::RemoveRecord(int16_t index) {
 
 bool CHistoryStep::IsComplete() const {
   return !m_records.empty() && m_records.back()->GetTypeCode() == kRecordStepEnd;
+}
+
+int32_t CHistoryStep::GetPointIndexValue() const {
+  for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
+    if (const auto* r = dynamic_cast<const CPointIndexRecord*>(it->get())) return r->GetValue();
+  return -1;
+}
+
+CPointListRecord* CHistoryStep::FindLastPointListRecord() const {
+  for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
+    if (auto* r = dynamic_cast<CPointListRecord*>(it->get())) return r;
+  return nullptr;
 }
 
 // ---- edit geometry

@@ -14,6 +14,7 @@
 class CCommandContext;
 class CConstructionRecord;
 class CFileStream;
+class CPointListRecord;
 struct CGeoRef;
 
 // Versions of the step stream; each line is what that version changed.
@@ -58,6 +59,10 @@ class CHistoryStep : public CObject {
   void RemoveRecord(int16_t index);
   // At least one record, the last a step-end record: only such steps are replayed.
   bool IsComplete() const;
+  // The value of the last point-index record; -1 when there is none.
+  int32_t GetPointIndexValue() const;
+  // The last point-list record; null when there is none.
+  CPointListRecord* FindLastPointListRecord() const;
 
   // ---- edit geometry (values 1 to 14): base point 1-2, first quadruple 1-4,
   // second 5-8, offset 9-10, third 11-14. Setters mark the geometry as set.

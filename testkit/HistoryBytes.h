@@ -40,20 +40,24 @@ class HistoryBytes {
   std::string m_bytes;
 };
 
-// A step of command 51 (version 220) holding ten records, one of each type code 0, 1,
-// 2, 3, 5, 7, 8, 11, 12 and a closing step-end record (6), in the stream form.
+// A step of command 51 (version 220) holding thirteen records, one of each type code
+// 0 to 5 and 7 to 12 and a closing step-end record (6), in the stream form.
 inline std::string EveryRecordStepBytes() {
   HistoryBytes b;
   b.I16(220).I16(51).I16(51).U8(1).I16(1).U8(1).I32(12).I32(2).I16(0);
-  b.I32(10);
+  b.I32(13);
   b.RecordBase(0, 0);                                               // base
   b.RecordBase(1, 0).I16(2).RecordText("END(E5,2,2)").I32(0);       // point: a text and an absent one
   b.RecordBase(2, 1).I16(-1).RecordText("5,2");                     // element pick, switched off
   b.RecordBase(3, 2).I16(1).I16(1).RecordText("12.5");              // numeric text input
+  b.RecordBase(4, 3).I16(7777).I32(4).Text("abcd");                // a tool's parameter block
   b.RecordBase(5, 3);                                               // click
   b.RecordBase(7, 4).Raw(std::string(24, '\0')).I32(2).I32(5).I32(8);  // element list
   b.RecordBase(8, 5).RecordText("FIX(1,2)").RecordText("FIX(3,4)").I32(1).I32(5);  // two points
   b.F32(1).F32(2).F32(3).F32(4);
+  b.RecordBase(9, 6).I16(2);                                        // point index
+  b.RecordBase(10, 6).I16(2).F32(0).F32(0).F32(5).F32(1);           // point list: two vertices
+  b.RecordText("FST(E5)").RecordText("LST(5.0000,1.0000)");
   b.RecordBase(11, 6).I16(1).RecordText("FRM(0.5000,0.5000)");     // auxiliary point
   b.RecordBase(12, 7);                                              // unknown code: base
   b.RecordBase(6, 8);                                               // step end

@@ -9,6 +9,7 @@
 #include "base/FileStream.h"
 #include "formula/ConstructionRecord.h"
 #include "formula/HistoryStep.h"
+#include "formula/PointListRecord.h"
 #include "testkit/HistoryBytes.h"
 
 namespace {
@@ -192,6 +193,23 @@ TEST(HistoryStep, MalformedStepsAreRefused) {
     EXPECT_EQ(error.kind, row.kind) << error.Describe();
     EXPECT_NE(std::string(error.context), "") << error.Describe();  // the step or its record is named
   }
+}
+
+TEST(HistoryStep, LastPointIndexAndPointList) {
+  CHistoryStep step;
+  EXPECT_EQ(step.GetPointIndexValue(), -1);
+  EXPECT_EQ(step.FindLastPointListRecord(), nullptr);
+  for (int16_t value : {3, 5}) {
+    auto index = std::make_unique<CPointIndexRecord>();
+    index->SetValue(value);
+    step.AddRecord(std::move(index));
+  }
+  step.AddRecord(std::make_unique<CPointListRecord>());
+  auto* last = new CPointListRecord();
+  step.AddRecord(std::unique_ptr<CConstructionRecord>(last));
+  step.AddRecord(Record(kRecordStepEnd, 0));
+  EXPECT_EQ(step.GetPointIndexValue(), 5);  // searched from the end
+  EXPECT_EQ(step.FindLastPointListRecord(), last);
 }
 
 TEST(HistoryStep, CopyIsDeep) {

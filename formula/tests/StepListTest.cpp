@@ -15,6 +15,7 @@
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "formula/ParametricPattern.h"
+#include "formula/PointListRecord.h"
 #include "testkit/HistoryBytes.h"
 #include "platform/sys/Files.h"
 #include "testkit/InstanceSamples.h"
@@ -468,7 +469,10 @@ TEST(StepList, WholeHistoryWritesReadsAndWritesTheSame) {
   ASSERT_FALSE(second.HasDamagedHistory()) << second.GetHistoryReadError().Describe();
   ASSERT_EQ(second.GetStepList().GetTotalCount(), 3);
   EXPECT_EQ(second.GetStepList().GetStep(0)->GetSizeEntryCount(), 2);
-  EXPECT_EQ(second.GetStepList().GetStep(1)->GetRecordCount(), 10);
+  EXPECT_EQ(second.GetStepList().GetStep(1)->GetRecordCount(), 13);
+  EXPECT_EQ(second.GetStepList().GetStep(1)->GetPointIndexValue(), 2);
+  ASSERT_NE(second.GetStepList().GetStep(1)->FindLastPointListRecord(), nullptr);
+  EXPECT_EQ(second.GetStepList().GetStep(1)->FindLastPointListRecord()->GetCount(), 2);
   EXPECT_TRUE(second.GetStepList().GetStep(1)->IsComplete());
   EXPECT_EQ(second.GetLinkList().GetAt(1)->Data().mode, 1);
   const std::string again = Written([&](CFileStream& s) { return second.Write(s); });
