@@ -11,24 +11,15 @@
 
 IMPLEMENT_DYNAMIC(CParamPatternModel, CPatternModel)
 
-namespace {
-
-// Room GetTagText writes into (a text of up to 255 bytes and its terminator).
-constexpr int kTagRoom = 256;
-
-// Whether the tag is a point function that names its element after "XXX(E".
-bool IsElementFunction(const char* tag) {
+bool IsElementPointFunction(const char* tag) {
   for (const char* name : {"END(", "MID(", "INT(", "PRJ(", "RAT("})
     if (std::strncmp(tag, name, 4) == 0) return true;
   return false;
 }
 
-// The decimal number from the sixth character of a point function's tag.
-int32_t FunctionElement(const char* tag) {
+int32_t PointFunctionElement(const char* tag) {
   return std::strlen(tag) > 5 ? static_cast<int32_t>(std::atol(tag + 5)) : 0;
 }
-
-}  // namespace
 
 CParametricPattern* CParamPatternModel::GetParametricPattern() const {
   CPatternData* data = GetPatternData();
@@ -58,16 +49,16 @@ bool CParamPatternModel::RemoveNamedFormula(const char* name) {
 int16_t CParamPatternModel::ParseElementTag(CCommandContext* /*context*/, CGeoRef reference,
                                             int32_t numbers[2]) const {
   if (reference.GetKind() == kRefEmpty) return 0;
-  char tag[kTagRoom] = {};
+  char tag[kTagTextRoom] = {};
   g_geometry.GetTagText(g_geometry.GetComponents(reference, 1, 1), tag);
-  tag[kTagRoom - 1] = '\0';
+  tag[kTagTextRoom - 1] = '\0';
   if (tag[0] == '\0') return 0;
   if (std::strncmp(tag, "ELE", 3) == 0) {
     numbers[0] = static_cast<int32_t>(std::atol(tag + 3));
     return 1;
   }
   if (std::strncmp(tag, "FRM", 3) == 0 || std::strncmp(tag, "FIX", 3) == 0) return 0;
-  numbers[0] = FunctionElement(tag);
+  numbers[0] = PointFunctionElement(tag);
   if (std::strncmp(tag, "INT", 3) != 0) return 1;
   const char* comma = std::strchr(tag, ',');
   // After the comma the letter E, then the second element's number.
@@ -83,11 +74,11 @@ int32_t CParamPatternModel::FindLayerForElement(CCommandContext* /*context*/, CG
     const CGeoRef c = g_geometry.GetComponents(reference, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
     int32_t layer = 0;  // what this component names; 0 nothing
     if (c.GetKind() == kRefTaggedNoElement) {
-      char tag[kTagRoom] = {};
+      char tag[kTagTextRoom] = {};
       g_geometry.GetTagText(c, tag);
-      tag[kTagRoom - 1] = '\0';
-      if (IsElementFunction(tag)) {
-        const int32_t number = FunctionElement(tag);
+      tag[kTagTextRoom - 1] = '\0';
+      if (IsElementPointFunction(tag)) {
+        const int32_t number = PointFunctionElement(tag);
         if (number >= 1)
           if (const CPieceElement* e = FindElement(PackElementId(number, size, 0))) layer = e->m_layerNumber;
       } else {

@@ -10,6 +10,14 @@ class CCommandContext;
 class CParametricPattern;
 struct CGeoRef;
 
+// Room a tag text is read into (GetTagText writes up to 255 bytes and a terminator).
+constexpr int kTagTextRoom = 256;
+// Whether the tag is a point function that names its element after "XXX(E": "END(",
+// "MID(", "INT(", "PRJ(" or "RAT(".
+bool IsElementPointFunction(const char* tag);
+// The element number such a tag names (the decimal number from its sixth character).
+int32_t PointFunctionElement(const char* tag);
+
 class CParamPatternModel : public CPatternModel {
   DECLARE_DYNAMIC(CParamPatternModel)
 

@@ -150,17 +150,17 @@ void CStepList::Clear() {
 
 // ---- drawing state
 
-void CStepList::CaptureDrawingState() {
-  m_snapshot.lineStyle = g_drawState.GetLineStyle();
-  m_snapshot.penWidth = g_drawState.GetPenWidth();
-  m_snapshot.pointMark = g_drawState.GetPointMark();
-  m_snapshot.shapeFlags = g_drawState.GetShapeFlags();
-  std::memcpy(m_snapshot.dash, g_drawState.GetDashPattern(), kDashPatternBytes);
-  m_snapshot.unit = g_unitSetting.GetUnit();
-  m_snapshot.resolution = g_unitSetting.GetResolution();
+namespace {
+void TakeSnapshot(DrawingSnapshot* s) {
+  s->lineStyle = g_drawState.GetLineStyle();
+  s->penWidth = g_drawState.GetPenWidth();
+  s->pointMark = g_drawState.GetPointMark();
+  s->shapeFlags = g_drawState.GetShapeFlags();
+  std::memcpy(s->dash, g_drawState.GetDashPattern(), kDashPatternBytes);
+  s->unit = g_unitSetting.GetUnit();
+  s->resolution = g_unitSetting.GetResolution();
 }
 
-namespace {
 void ApplySnapshot(const DrawingSnapshot& s) {
   g_drawState.SetLineStyle(s.lineStyle);
   g_drawState.SetPenWidth(s.penWidth);
@@ -172,16 +172,10 @@ void ApplySnapshot(const DrawingSnapshot& s) {
 }
 }  // namespace
 
+void CStepList::CaptureDrawingState() { TakeSnapshot(&m_snapshot); }
+
 void CStepList::SaveAndApplyDrawingState(CPatternData* pattern, DrawingSnapshot* save) {
-  if (save != nullptr) {
-    save->lineStyle = g_drawState.GetLineStyle();
-    save->penWidth = g_drawState.GetPenWidth();
-    save->unit = g_unitSetting.GetUnit();
-    save->resolution = g_unitSetting.GetResolution();
-    save->pointMark = g_drawState.GetPointMark();
-    save->shapeFlags = g_drawState.GetShapeFlags();
-    std::memcpy(save->dash, g_drawState.GetDashPattern(), kDashPatternBytes);
-  }
+  if (save != nullptr) TakeSnapshot(save);
   ApplySnapshot(m_snapshot);
   if (pattern != nullptr) pattern->GetSizeTable(m_sizeTableCopy);
 }

@@ -26,9 +26,6 @@ namespace {
 constexpr float kFrameTolerance = 0.1f;
 constexpr float kFrameWidening = 0.1f;
 
-// Room GetTagText writes into (a text of up to 255 bytes and its terminator).
-constexpr int kTagRoom = 256;
-
 // The command value whose number, less one, names the argument a step-end record
 // takes the layer from.
 constexpr int kLayerArgumentWord = 6;
@@ -38,12 +35,6 @@ void MakeSizeCurrent(CCommandContext* context, int32_t size) {
   g_drawState.SetCurrentSize(static_cast<int16_t>(size));
   if (CElementPainter* painter = context->GetPainter()) painter->m_currentSize = static_cast<int16_t>(size);
   if (CFormula* formula = context->GetFormula()) formula->BindSize(context, size);
-}
-
-bool IsElementFunction(const char* tag) {
-  for (const char* name : {"END(", "MID(", "INT(", "PRJ(", "RAT("})
-    if (std::strncmp(tag, name, 4) == 0) return true;
-  return false;
 }
 
 // The bounding box of element `number` in the current size; false when it is missing.
@@ -164,14 +155,14 @@ int16_t CHistoryStep::ComputeRecordContext(CCommandContext* context, int16_t arg
         g_geometry.Expand(part, x);
         const FPoint p = x.First();
         if (x.HasArrays()) c[0] = p.x, c[1] = p.y;
-        char tag[kTagRoom] = {};
+        char tag[kTagTextRoom] = {};
         g_geometry.GetTagText(part, tag);
-        tag[kTagRoom - 1] = '\0';
+        tag[kTagTextRoom - 1] = '\0';
         CBoundBox add;
-        if (!IsElementFunction(tag)) {
+        if (!IsElementPointFunction(tag)) {
           if (!x.HasArrays()) continue;
           add = CBoundBox(p.x, p.y, p.x, p.y);
-        } else if (std::strlen(tag) <= 5 || !ElementBox(model, static_cast<int32_t>(std::atol(tag + 5)), &add)) {
+        } else if (!ElementBox(model, PointFunctionElement(tag), &add)) {
           continue;
         }
         box.Union(add);

@@ -6,6 +6,29 @@
 #include <cstring>
 #include <string>
 
+#include "base/FileStream.h"
+
+// The bytes a section writer puts into a memory stream; "<failed>" when it answers
+// other than 0.
+template <class Write>
+std::string WrittenToMemory(Write&& write) {
+  CFileStream out;
+  out.OpenMemory();
+  if (write(out) != 0) return "<failed>";
+  const auto bytes = out.Writer()->Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A section reader run over the bytes: its answer, and the stream's read error.
+template <class Read>
+int16_t ReadFromMemory(const std::string& bytes, Read&& read, CReadError* error = nullptr) {
+  CFileStream in;
+  in.OpenBytes(bytes.data(), bytes.size());
+  const int16_t r = read(in);
+  if (error != nullptr) *error = in.LastReadError();
+  return r;
+}
+
 class HistoryBytes {
  public:
   HistoryBytes& I16(int16_t v) { return Put(&v, 2); }

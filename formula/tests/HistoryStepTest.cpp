@@ -15,19 +15,11 @@
 namespace {
 
 std::string Written(CHistoryStep& step) {
-  CFileStream out;
-  out.OpenMemory();
-  EXPECT_EQ(step.Write(out), 0);
-  const auto bytes = out.Writer()->Bytes();
-  return std::string(bytes.begin(), bytes.end());
+  return WrittenToMemory([&](CFileStream& s) { return step.Write(s); });
 }
 
 int16_t ReadStep(CHistoryStep& step, const std::string& bytes, CReadError* error = nullptr) {
-  CFileStream in;
-  in.OpenBytes(bytes.data(), bytes.size());
-  const int16_t r = step.Read(in);
-  if (error != nullptr) *error = in.LastReadError();
-  return r;
+  return ReadFromMemory(bytes, [&](CFileStream& s) { return step.Read(s); }, error);
 }
 
 std::unique_ptr<CConstructionRecord> Record(int16_t type, int16_t argument) {

@@ -55,19 +55,11 @@ class RecordingModel : public CPatternModel, public CLinkApplier {
 };
 
 std::string Section(const CParamLinkList& list) {
-  CFileStream out;
-  out.OpenMemory();
-  EXPECT_EQ(list.Write(out), 0);
-  const auto bytes = out.Writer()->Bytes();
-  return std::string(bytes.begin(), bytes.end());
+  return WrittenToMemory([&](CFileStream& s) { return list.Write(s); });
 }
 
 int16_t ReadSection(CParamLinkList& list, const std::string& bytes, CReadError* error = nullptr) {
-  CFileStream in;
-  in.OpenBytes(bytes.data(), bytes.size());
-  const int16_t r = list.Read(in);
-  if (error != nullptr) *error = in.LastReadError();
-  return r;
+  return ReadFromMemory(bytes, [&](CFileStream& s) { return list.Read(s); }, error);
 }
 
 TEST(ParamLinkList, SectionRoundTripKeepsEveryField) {

@@ -23,12 +23,9 @@
 
 namespace {
 
-std::string Written(const std::function<int16_t(CFileStream&)>& write) {
-  CFileStream out;
-  out.OpenMemory();
-  EXPECT_EQ(write(out), 0);
-  const auto bytes = out.Writer()->Bytes();
-  return std::string(bytes.begin(), bytes.end());
+template <class Write>
+std::string Written(Write&& write) {
+  return WrittenToMemory(write);
 }
 
 std::string FileText(const std::string& path) {
@@ -82,9 +79,7 @@ struct HistoryPattern {
 };
 
 int16_t ReadPattern(CParametricPattern& data, const std::string& bytes) {
-  CFileStream in;
-  in.OpenBytes(bytes.data(), bytes.size());
-  return data.Read(in);
+  return ReadFromMemory(bytes, [&](CFileStream& s) { return data.Read(s); });
 }
 
 TEST(StepList, UndoLevelsMoveWithTheJournal) {
