@@ -15,7 +15,7 @@
 #include "base/SysAttr.h"
 #include "formula/CommandContext.h"
 #include "formula/GradingFormula.h"
-#include "formula/NamedFormulaList.h"
+#include "formula/ParametricPattern.h"
 #include "formula/PatternModel.h"
 #include "fuzz/FormulaFuzzPattern.h"
 #include "geometry/GeometryEngine.h"

@@ -11,7 +11,7 @@
 #include "base/SysAttr.h"
 #include "formula/CommandContext.h"
 #include "formula/GradingFormula.h"
-#include "formula/NamedFormulaList.h"
+#include "formula/ParametricPattern.h"
 #include "formula/PatternModel.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/LabeledTable.h"

@@ -1,0 +1,48 @@
+// CParamPatternModel: the parametric level of the pattern editing model: the named
+// formulas and current piece of the parametric pattern, the element numbers a picked
+// point's tag names, and the layer a new element built from picked points goes on.
+#pragma once
+#include <cstdint>
+
+#include "formula/PatternModel.h"
+
+class CCommandContext;
+class CParametricPattern;
+struct CGeoRef;
+
+// Room a tag text is read into (GetTagText writes up to 255 bytes and a terminator).
+constexpr int kTagTextRoom = 256;
+// Whether the tag is a point function that names its element after "XXX(E": "END(",
+// "MID(", "INT(", "PRJ(" or "RAT(".
+bool IsElementPointFunction(const char* tag);
+// The element number such a tag names (the decimal number from its sixth character).
+int32_t PointFunctionElement(const char* tag);
+
+class CParamPatternModel : public CPatternModel {
+  DECLARE_DYNAMIC(CParamPatternModel)
+
+ public:
+  CParamPatternModel() = default;
+
+  // The attached pattern data as a parametric pattern; null for a plain container.
+  CParametricPattern* GetParametricPattern() const;
+
+  // ---- pattern-level queries: the base level's nothing values without a
+  // parametric pattern
+  int32_t GetCurrentPiece() const;
+  // 0 with the pair's texts, or 1 (outputs untouched) for an index outside the list.
+  int16_t GetNamedFormula(int index, const char** name, const char** text) const;
+  int GetNamedFormulaCount() const;
+  bool RemoveNamedFormula(const char* name);
+
+  // The element numbers the tag of the reference's first component names: "ELE<n>"
+  // gives n; a point function ("END(E<n>,...)", "MID(", "PRJ(", "RAT(") its element;
+  // "INT(E<a>,E<b>,...)" both; "FRM" and "FIX" (free points) none. The count, 0 to 2.
+  int16_t ParseElementTag(CCommandContext* context, CGeoRef reference, int32_t numbers[2]) const;
+
+  // The layer a new element built from the reference's components goes on, in the
+  // current size: the layer of the elements they lie on or name when those agree
+  // (1 as soon as two differ), the layer of the piece box holding a free point, 1
+  // when nothing names a layer. A component that names nothing is passed over.
+  int32_t FindLayerForElement(CCommandContext* context, CGeoRef reference) const;
+};

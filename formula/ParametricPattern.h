@@ -1,0 +1,69 @@
+// CParametricPattern: the pattern data container with the construction history
+// that belongs to it (the step list, the parametric links and the named formulas),
+// which its undo and redo move with the journal and its file carries after the
+// container's sections.
+#pragma once
+#include <cstdint>
+
+#include "base/ByteSpan.h"
+#include "formula/NamedFormulaList.h"
+#include "formula/ParamLinkList.h"
+#include "formula/StepList.h"
+#include "pattern/PatternData.h"
+
+class CParametricPattern : public CPatternData {
+  DECLARE_DYNAMIC(CParametricPattern)
+
+ public:
+  CParametricPattern() = default;
+
+  // ---- the journal, with the history's undo levels moving along
+  int16_t Redo() override;
+  int16_t Undo() override;
+  // Flag 0 commits the pending steps as a new level with the journal step.
+  int16_t CommitJournalStep(int16_t flag) override;
+  // Flag 0 drops the pending steps with the pending journal records.
+  int16_t RollbackPending(int32_t value, int16_t flag) override;
+  bool CanRedo() const override;
+  bool CanUndo() const override;
+
+  // ---- the pattern file: the container's stream, then the step list, the named
+  // formulas and the links. Read fails (1) only when the container's stream does;
+  // a history section that fails leaves what was read before it and marks the
+  // history as damaged (see HasDamagedHistory). A stream that ends where the
+  // history would begin is a pattern without history, not a damaged one.
+  int16_t Read(CFileStream& stream) override;
+  // The single-piece form: the embedded files, no steps, formulas or links.
+  int16_t WriteVariant(CFileStream& stream, int32_t pieceId) override;
+  // Refused (1) while the history is marked damaged: a save would put the part
+  // that could be read over the file that still holds the whole.
+  int16_t Write(CFileStream& stream) override;
+
+  // ---- a history that could not be read whole
+  bool HasDamagedHistory() const { return m_historyDamaged; }
+  // Where the history section failed (kind none when it was read whole).
+  const CReadError& GetHistoryReadError() const { return m_historyError; }
+  // The user chose to keep the history as read: saves write it from now on.
+  void AcceptDamagedHistory() { m_historyDamaged = false; }
+
+  CStepList& GetStepList() { return m_steps; }
+  const CStepList& GetStepList() const { return m_steps; }
+  CParamLinkList& GetLinkList() { return m_links; }
+  const CParamLinkList& GetLinkList() const { return m_links; }
+  CNamedFormulaList& GetNamedFormulaList() { return m_namedFormulas; }
+  const CNamedFormulaList& GetNamedFormulaList() const { return m_namedFormulas; }
+
+  // The history and the whole container; the history and the elements (the
+  // header, pieces and size table stay).
+  void Clear();
+  void ClearHistoryAndElements();
+
+ private:
+  void ClearHistory();
+
+  CStepList m_steps;
+  CParamLinkList m_links;
+  CNamedFormulaList m_namedFormulas;
+  bool m_historyDamaged = false;
+  CReadError m_historyError;
+};

@@ -1,0 +1,138 @@
+// The parametric level of the editing model: the element numbers a picked point's
+// tag names, the layer for a new element, and the named formula queries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/SysAttr.h"
+#include "formula/ParamPatternModel.h"
+#include "formula/ParametricPattern.h"
+#include "geometry/GeometryEngine.h"
+#include "pattern/PatternHandle.h"
+#include "testkit/InstanceSamples.h"
+
+namespace {
+
+class ParamModelFixture : public ::testing::Test {
+ protected:
+  ParamModelFixture() {
+    data.SetSizeRange(2, 1);
+    data.GetPieceTable().AddPiece("Front");
+    a = data.GetPieceIdAt(1);
+    data.SetCurrentPiece(a);
+    data.SetMasterPiece(a);
+    model.SetPatternData(&data);
+    m_savedSize = g_drawState.GetCurrentSize();
+    g_drawState.SetCurrentSize(static_cast<int16_t>(a));
+    Line(5, 3, 0);  // E5 and E6 on layer 3, E7 on layer 4
+    Line(6, 3, 2);
+    Line(7, 4, 4);
+  }
+  ~ParamModelFixture() override { g_drawState.SetCurrentSize(m_savedSize); }
+
+  void Line(int32_t number, int32_t layer, float y) {
+    data.AddPieceToLayer(a, layer);
+    CShape shape;
+    MakeLine(shape, 0, y, 10, y);
+    ASSERT_NE(data.AddElement(a, layer, number, shape), 0);
+    ASSERT_EQ(model.GetElementLayer(PackElementId(number, a, 0)), layer);
+  }
+
+  // A point carrying a tag and no element (a snapped or typed point).
+  CGeoRef Tagged(const char* tag, float x = 1, float y = 1) {
+    const FPoint p{x, y};
+    return g_geometry.MakeTaggedPoint(2, &p, &p, 0, 0, 0, tag);
+  }
+  // A point picked on element `number`.
+  CGeoRef On(int32_t number) {
+    const FPoint p{1, 1};
+    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&data), PackElementId(number, a, 0), "");
+  }
+  CGeoRef Composite(std::vector<CGeoRef> parts) {
+    return g_geometry.MakeCompositeFromArray(parts.data(), static_cast<int16_t>(parts.size()));
+  }
+
+  CParametricPattern data;
+  int32_t a = 0;
+  CParamPatternModel model;
+
+ private:
+  int16_t m_savedSize = 1;
+  CPoolScope m_pool{g_geometry};
+};
+
+TEST_F(ParamModelFixture, ParseElementTag) {
+  struct Row {
+    const char* tag;
+    int16_t count;
+    int32_t first, second;
+  };
+  const Row rows[] = {
+      {"ELE57", 1, 57, -1},
+      {"INT(E12,E15,0.5000)", 2, 12, 15},
+      {"END(E7,2,1.500)", 1, 7, -1},
+      {"MID(E9,1,h)", 1, 9, -1},
+      {"RAT(E3,1,0.2500)", 1, 3, -1},
+      {"FIX(1.0000,2.0000)", 0, -1, -1},
+      {"FRM(0.5000,0.5000)", 0, -1, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tag);
+    int32_t n[2] = {-1, -1};
+    EXPECT_EQ(model.ParseElementTag(nullptr, Tagged(row.tag), n), row.count);
+    EXPECT_EQ(n[0], row.first);
+    EXPECT_EQ(n[1], row.second);
+  }
+  int32_t n[2] = {-1, -1};
+  EXPECT_EQ(model.ParseElementTag(nullptr, CGeoRef(), n), 0);
+}
+
+TEST_F(ParamModelFixture, LayerForNewElement) {
+  struct Row {
+    const char* name;
+    std::vector<CGeoRef> parts;
+    int32_t layer;
+  };
+  const Row rows[] = {
+      {"both on layer 3", {On(5), On(6)}, 3},
+      {"layers 3 and 4", {On(5), On(7)}, 1},
+      {"snapped ends on layer 3", {Tagged("END(E5,1,0.000)"), Tagged("MID(E6,1,0.500)")}, 3},
+      {"picked and snapped mixed", {On(6), Tagged("END(E7,2,0.000)")}, 1},
+      {"names nothing", {Tagged("FRM(0.5000,0.5000)", 50, 50), On(99)}, 1},
+      // A free point takes the layer whose piece box holds it: layer 3 spans y 0 to 2.
+      {"free point in layer 3's box", {Tagged("FIX(1.0000,1.0000)"), On(6)}, 3},
+      // A component that names nothing does not carry the layer before it (4) into
+      // the comparison after the result fell back to 1.
+      {"layers 3 and 4, then nothing", {On(5), On(7), On(99)}, 1},
+      {"nothing between two on layer 4", {On(7), On(99), On(7)}, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<CGeoRef> parts = row.parts;
+    EXPECT_EQ(model.FindLayerForElement(nullptr, Composite(parts)), row.layer);
+  }
+}
+
+TEST_F(ParamModelFixture, NamedFormulaQueries) {
+  data.GetNamedFormulaList().Add("waist", "S1+2");
+  EXPECT_EQ(model.GetNamedFormulaCount(), 1);
+  const char* name = "untouched";
+  const char* text = "untouched";
+  EXPECT_EQ(model.GetNamedFormula(1, &name, &text), 1);
+  EXPECT_STREQ(name, "untouched");
+  EXPECT_EQ(model.GetNamedFormula(0, &name, &text), 0);
+  EXPECT_STREQ(text, "S1+2");
+  EXPECT_TRUE(model.RemoveNamedFormula("waist"));
+  EXPECT_EQ(model.GetNamedFormulaCount(), 0);
+  EXPECT_EQ(model.GetCurrentPiece(), a);
+
+  CPatternData plain;
+  CParamPatternModel unbound;
+  unbound.SetPatternData(&plain);
+  EXPECT_EQ(unbound.GetNamedFormulaCount(), 0);
+  EXPECT_EQ(unbound.GetNamedFormula(0, &name, &text), 1);
+}
+
+}  // namespace
