@@ -220,6 +220,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->style = style & ~(WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE);
     w->exStyle = exStyle;
     w->threadId = GetCurrentThreadId();
+    // The thread that makes a window has a message queue from then on, so that a
+    // send from another thread waits to be served instead of finding no queue.
+    MyQueue();
     w->order = S().nextOrder++;
     w->text = windowName ? windowName : "";
     CRect area;

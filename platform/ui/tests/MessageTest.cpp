@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "MessageLog.h"
@@ -201,6 +202,39 @@ TEST_F(MessageTest, CrossThreadSendIsServedWhileTheReceiverWaits) {
   EXPECT_TRUE(GetExitCodeThread(t, &code));
   EXPECT_EQ(code, 9u);
   EXPECT_EQ(MessageLog::Get().Filtered({kA}), (Log{"w:0x0401", "w:0x0401", "w:0x0401"}));
+  CloseHandle(t);
+}
+
+// A thread that has made a window and called no message function yet.
+struct Maker {
+  std::atomic<HWND> window{nullptr};
+  std::atomic<bool> done{false};
+};
+
+DWORD MakeThenServeLater(void* p) {
+  auto* m = static_cast<Maker*>(p);
+  HWND w = MakeWindow("made", WS_OVERLAPPEDWINDOW, nullptr, 0, 0, 10, 10);
+  m->window = w;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  MSG msg;
+  for (int i = 0; i < 2000 && !m->done; ++i) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  DestroyWindow(w);
+  return 0;
+}
+
+TEST_F(MessageTest, CrossThreadSendWaitsForAThreadThatOnlyMadeItsWindow) {
+  MessageLog::Get().OnMessage(kA, [](HWND, UINT, WPARAM wp, LPARAM) -> LRESULT {
+    return static_cast<LRESULT>(wp) * 10 + 1;
+  });
+  Maker maker;
+  HANDLE t = CreateThread(nullptr, 0, MakeThenServeLater, &maker, 0, nullptr);
+  while (maker.window.load() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(SendMessage(maker.window, kA, 4, 0), 41) << "the send was dropped";
+  maker.done = true;
+  EXPECT_EQ(WaitForSingleObject(t, 5000), WAIT_OBJECT_0);
   CloseHandle(t);
 }
 
