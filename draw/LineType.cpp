@@ -137,7 +137,7 @@ int16_t CLineTypeItem::ReadBytes(std::span<const uint8_t> bytes, CReadError* err
       const int pairs = p.count + (p.type == kGeomSmoothCurve ? 1 : 0);
       if (r.Ok() && r.CheckCount(p.count, kMaxPoints, 8, "point count")) {
         p.points.resize(size_t(pairs));
-        r.ReadF32s(&p.points[0].x, size_t(pairs) * 2, "points");
+        r.ReadF32s(reinterpret_cast<float*>(p.points.data()), size_t(pairs) * 2, "points");
       }
       for (const FPoint& q : p.points)
         if (r.Ok() && (!Usable(q.x) || !Usable(q.y))) r.Damaged("points", __LINE__);
@@ -192,7 +192,7 @@ std::vector<uint8_t> CLineTypeItem::ToBytes() const {
     w.WriteF32(p.top);
     w.WriteF32(p.bottom);
     w.WriteI16(p.count);
-    w.WriteF32s(&p.points[0].x, p.points.size() * 2);
+    w.WriteF32s(reinterpret_cast<const float*>(p.points.data()), p.points.size() * 2);
   }
   uint8_t baseline[kBaselineSize];
   std::memcpy(baseline, m_baselineBytes, sizeof baseline);
@@ -300,7 +300,13 @@ void CLineTypeItem::FitBaselineToMotif() {
   const float x1 = m_baseline.values[0], y1 = m_baseline.values[1];
   const float x2 = m_baseline.values[2], y2 = m_baseline.values[3];
   if (std::fabs(x2 - x1) < 1e-6f) return;  // upright: no vertical line cuts it
-  auto yAt = [&](float x) { return y1 + (x - x1) / (x2 - x1) * (y2 - y1); };
+  // An end already on its line keeps its y exactly, so that a fitted baseline fits
+  // again unchanged and the file re-saves byte for byte.
+  auto yAt = [&](float x) {
+    if (x == x1) return y1;
+    if (x == x2) return y2;
+    return float(double(y1) + (double(x) - x1) / (double(x2) - x1) * (double(y2) - y1));
+  };
   const float from = x1 <= x2 ? box[0] : box[2], to = x1 <= x2 ? box[2] : box[0];
   m_baseline.values[0] = from;
   m_baseline.values[1] = yAt(from);
