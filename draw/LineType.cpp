@@ -166,9 +166,12 @@ int16_t CLineTypeItem::ReadBytes(std::span<const uint8_t> bytes, CReadError* err
     m_baseline = baseline;
     std::memcpy(m_baselineBytes, baselineBytes, sizeof m_baselineBytes);
     FitBaselineToMotif();
+    // A steep baseline fitted to a wide motif may reach beyond any pattern.
+    for (int i = 0; r.Ok() && i < 4; ++i)
+      if (!Usable(m_baseline.values[i])) r.Damaged("fitted baseline", __LINE__);
     // A baseline whose first two points coincide gives no period: the walk along a
     // path could never advance.
-    if (!Steppable()) r.OutOfRange("period", int64_t(GetPeriod() * 1000), int64_t(kShortestPeriod * 1000), __LINE__);
+    if (r.Ok() && !Steppable()) r.OutOfRange("period", int64_t(GetPeriod() * 1000), int64_t(kShortestPeriod * 1000), __LINE__);
   }
   if (error != nullptr) *error = r.Error();
   if (!r.Ok()) {
