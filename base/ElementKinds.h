@@ -90,7 +90,7 @@ constexpr bool IsSizedMarkKind(int kind) { return kind >= kMarkSizedFirst && kin
 // ---- line-style codes
 
 constexpr int16_t kLineStyleDashTable = 99;       // the shape's own dash table in its style data
-constexpr int16_t kLineStyleUserTypeFirst = 9901;  // codes above 9899 name a user line type
+constexpr int16_t kLineStyleUserTypeFirst = 9901;  // codes from 9901 name a user line type
 // Codes above 98 keep their data in the shape's style data.
 constexpr bool LineStyleHasData(int code) { return code >= kLineStyleDashTable; }
 

@@ -9,6 +9,7 @@
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
 #include "draw/FlattenLineStyles.h"
+#include "draw/LineStyleSet.h"
 #include "draw/PainterScopes.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
@@ -247,6 +248,7 @@ void CDevicePainter::PrepareShapeStyle(const CShape* shape, int16_t mode) {
   // Every path of the shape starts its pattern with a whole dash.
   m_phaseRemainder = 0;
   m_styleRenderer = FindLineStyleRenderer(GetFlattenLineStyles(), m_lineStyle, shape->m_styleData);
+  if (m_lineStyle == kDrawCutLine && m_cutLineStyle != nullptr) m_styleRenderer = m_cutLineStyle;
   m_styleRendererCode = m_lineStyle;
   m_dashPhase = 1;
   m_stylePrepared = 1;
@@ -307,3 +309,5 @@ void CDevicePainter::DrawPixelDot(float x, float y, int16_t colourCode) {
   for (int j = -1; j <= 1; ++j)
     for (int i = -1; i <= 1; ++i) m_dc->SetPixel(dx + i, dy + j, colour);
 }
+
+int CDevicePainter::FindUserLineType(const char* name) const { return g_lineStyles.m_lineTypes.Find(name); }

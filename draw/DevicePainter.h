@@ -64,6 +64,8 @@ class CDrawContext {
   // draws only while the code is still the one it was found for.
   CLineStyleRenderer* m_styleRenderer = nullptr;  // not owned
   int16_t m_styleRendererCode = 0;
+  // The style of code 999 (a plot writer's cut-and-link style); null: the system cut line.
+  CLineStyleRenderer* m_cutLineStyle = nullptr;  // not owned
   std::vector<uint32_t> m_palette;  // entry k is palette index k + 21
   std::unique_ptr<Gdiplus::Pen> m_plusPen;
   std::unique_ptr<CPen> m_gdiPen;
@@ -185,6 +187,9 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   void SetMarkKind(int16_t kind) override { m_markKindValue = kind; }
   int16_t GetHitTestMode() const override { return m_hitTestMode; }
   const CShapeItemList& GetRecordedPrimitives() const override { return m_recorded; }
+  // The index of the loaded user line type of that name (a file name, or a path, in
+  // the Line folder's UserDef) in g_lineStyles; -1 when none is loaded.
+  int FindUserLineType(const char* name) const override;
 
   // ---- what the pattern's piece drawing sets and reads
   int16_t GetColourMode() const override { return m_colourMode; }

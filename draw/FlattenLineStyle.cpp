@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/ElementKinds.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "draw/FlattenParts.h"
@@ -39,7 +40,7 @@ CLineStyleRenderer* FindLineStyleRenderer(CFlattenLineStyles* styles, int16_t co
   if (styles == nullptr) return nullptr;
   char key[kPathBufferSize];
   if (code == 99) return styleData != nullptr ? styles->GetDashPattern(styleData) : nullptr;
-  if (code > 9900) {
+  if (code >= kLineStyleUserTypeFirst) {
     char folder[kPathBufferSize];
     BuildFilePath("UserDef", g_folders.Path(CDataFolders::kLine), "", folder);
     LibraryKey(styleData, folder, ".lin", key);

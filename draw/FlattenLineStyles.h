@@ -50,7 +50,7 @@ class CFlattenLineStyles {
 };
 
 // The renderer of a line-style code with the shape's 352-byte style data (null when
-// it has none): the custom dash pattern (99), a user line type (above 9900), the cut
+// it has none): the custom dash pattern (99), a user line type (from 9901), the cut
 // line (999), the dash-dot (201 to 9900) and dash (101 to 200) style the data names,
 // else the system one; null for other codes, a style not loaded or no styles.
 CLineStyleRenderer* FindLineStyleRenderer(CFlattenLineStyles* styles, int16_t code, const uint8_t* styleData);

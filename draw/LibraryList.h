@@ -36,6 +36,8 @@ class CLibraryList {
   void GetPath(int i, CString& out) const;
   const char* GetPathAt(int i) const;
   void AddPath(const char* path);
+  // Empties the path list; the items stay.
+  void RemoveAllPaths() { m_paths.clear(); }
   // The item at i; null when i is out of range or no item was made for it.
   CLibraryItem* GetItem(int i) const;
   int GetItemCount() const { return int(m_items.size()); }

@@ -24,7 +24,7 @@ void CPatternModel::ApplyCurrentLineStyle(CShape& shape) const {
   uint8_t data[CShape::kStyleDataSize] = {};
   if (code == kLineStyleDashTable) {
     std::memcpy(data, g_drawState.GetDashPattern(), kDashPatternBytes);
-  } else if (code >= kLineStyleUserTypeFirst - 1) {
+  } else if (code >= kLineStyleUserTypeFirst) {
     char name[kLineTypeFileBytes] = {};
     g_drawState.GetLineTypeFile(name);
     std::memcpy(data + StyleData::kUserPath, name, StyleData::kUserPathRoom - 1);

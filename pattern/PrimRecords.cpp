@@ -381,7 +381,7 @@ bool TransferDashTable(Io& io, typename Io::Rec* data) {
 // type's file name (its folder is not stored) or a dash table.
 bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data) {
   using namespace StyleData;
-  if (code >= kLineStyleUserTypeFirst - 1) return r.StringTo(data, kUserPath, kUserPathRoom - 1, "line type name length");
+  if (code >= kLineStyleUserTypeFirst) return r.StringTo(data, kUserPath, kUserPathRoom - 1, "line type name length");
   if (code == kLineStyleDashTable) return TransferDashTable(r, data);
   return true;
 }
@@ -395,7 +395,7 @@ bool StyleDataFits(int16_t code, const uint8_t* data) {
 
 bool WriteStyleData(CRecordWriter& w, int16_t code, const uint8_t* data) {
   using namespace StyleData;
-  if (code >= kLineStyleUserTypeFirst - 1) {
+  if (code >= kLineStyleUserTypeFirst) {
     size_t len = RecTextLen(data, kUserPath, kUserPathRoom - 1);  // what a reader takes
     size_t start = 0;
     for (size_t i = 0; i < len; ++i) {

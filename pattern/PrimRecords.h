@@ -226,7 +226,7 @@ bool WritePieceRecord(CRecordWriter& w, const uint8_t* rec);
 bool ReadFillRecord(CRecordReader& r, std::vector<uint8_t>* block, const GeomReadVersion& ver);
 bool WriteFillRecord(CRecordWriter& w, const uint8_t* rec);
 
-// Line-style data (StyleData) after a line-style code: for codes above 9899 the user
+// Line-style data (StyleData) after a line-style code: for codes from 9901 the user
 // line type's file name (its folder is neither written nor taken), for code 99 the
 // dash table; nothing for other codes.
 bool ReadStyleData(CRecordReader& r, int16_t code, uint8_t* data);

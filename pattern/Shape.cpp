@@ -43,11 +43,17 @@ int GetShapeVersion(const CFileStream& stream) {
 
 void SetUserLineTypeFinder(UserLineTypeFinder finder) { g_userLineTypeFinder = finder; }
 
-int16_t ResolveUserLineType(uint8_t styleData[CShape::kStyleDataSize]) {
+namespace {
+
+// The full path in the Line folder's UserDef of the user line-type file name a record
+// carried (its file part only: a folder a record carried is not ours), written back
+// into the style data; the index of the loaded line type of that path, -1 when none
+// is loaded or there is no name.
+int LocateUserLineType(uint8_t styleData[CShape::kStyleDataSize]) {
   using namespace StyleData;
   char* stored = reinterpret_cast<char*>(styleData + kUserPath);
   size_t len = RecTextLen(styleData, kUserPath, kUserPathRoom - 1);
-  size_t start = 0;  // the file part only: a folder a record carried is not ours
+  size_t start = 0;
   for (size_t i = 0; i < len; ++i)
     if (stored[i] == '\\' || stored[i] == '/' || stored[i] == ':') start = i + 1;
   char name[kUserPathRoom] = {};
@@ -60,11 +66,24 @@ int16_t ResolveUserLineType(uint8_t styleData[CShape::kStyleDataSize]) {
   char path[kPathBufferSize];
   BuildFilePath(name, folder, ".lin", path);
   std::memset(stored, 0, kUserPathRoom);
-  const bool named = name[0] != 0 && path[0] != 0;
-  const int index = (named && g_userLineTypeFinder) ? g_userLineTypeFinder(path) : -1;
-  if (index < 0 || index > INT16_MAX - kLineStyleUserTypeFirst) return 0;
+  if (name[0] == 0 || path[0] == 0) return -1;
   std::memcpy(stored, path, std::min(std::strlen(path), kUserPathRoom - 1));
-  return static_cast<int16_t>(kLineStyleUserTypeFirst + index);
+  const int index = g_userLineTypeFinder ? g_userLineTypeFinder(path) : -1;
+  return index >= 0 && index <= INT16_MAX - kLineStyleUserTypeFirst ? index : -1;
+}
+
+}  // namespace
+
+int16_t ResolveUserLineType(uint8_t styleData[CShape::kStyleDataSize]) {
+  const int index = LocateUserLineType(styleData);
+  if (index >= 0) return static_cast<int16_t>(kLineStyleUserTypeFirst + index);
+  std::memset(styleData + StyleData::kUserPath, 0, StyleData::kUserPathRoom);
+  return 0;
+}
+
+int16_t KeepUserLineType(int16_t code, uint8_t styleData[CShape::kStyleDataSize]) {
+  const int index = LocateUserLineType(styleData);
+  return index >= 0 ? static_cast<int16_t>(kLineStyleUserTypeFirst + index) : code;
 }
 
 CShape::CShape() = default;
@@ -292,7 +311,7 @@ int16_t CShape::Read(CFileStream& stream, int version) {
   }
   std::memset(m_styleData, 0, sizeof m_styleData);
   if (!ReadStyleData(r, m_lineStyle, m_styleData)) return 1;
-  if (m_lineStyle >= kLineStyleUserTypeFirst - 1) m_lineStyle = ResolveUserLineType(m_styleData);
+  if (m_lineStyle >= kLineStyleUserTypeFirst) m_lineStyle = KeepUserLineType(m_lineStyle, m_styleData);
 
   m_geom = CreateShapeGeom(type);
   if (!m_geom) {

@@ -113,7 +113,7 @@ class CShape : public CObject {
   int16_t m_penWidth = 0;
   float m_markSize = 0;
   // Code 99: words at 0 and 2, the dash count at 4, dashes of 16 bytes from 16.
-  // Codes from 9900: the user line type's full path from byte 96. Else zero.
+  // Codes from 9901: the user line type's full path from byte 96. Else zero.
   uint8_t m_styleData[kStyleDataSize] = {};
   char m_name[kNameSize] = {};
   uint8_t m_cacheCurrent = 0;  // 1 while the drawing cache matches the shape
@@ -140,3 +140,8 @@ void SetUserLineTypeFinder(UserLineTypeFinder finder);
 // position) into the loaded line type: its full path stays in the style data and the
 // code 9901 + its index is returned; one that is not loaded gives 0 and no path.
 int16_t ResolveUserLineType(uint8_t styleData[CShape::kStyleDataSize]);
+// What a shape record read does with its user line type (code from 9901): the file
+// name becomes the full path in the style data, and the code 9901 + the index of
+// the loaded line type of that path; a line type that is not loaded keeps the code
+// read and the path, so that the pattern saves again as it was read.
+int16_t KeepUserLineType(int16_t code, uint8_t styleData[CShape::kStyleDataSize]);

@@ -303,8 +303,10 @@ TEST_F(ShapeRecord, UserLineTypesAreLookedUpByTheirFileName) {
       {"wave.lin", 9903, UserLineTypePath("wave")},
       {"zigzag", 9901, UserLineTypePath("zigzag")},
       {"D:\\Old\\Line\\UserDef\\wave.lin", 9903, UserLineTypePath("wave")},
-      {"missing.lin", 0, ""},
-      {"", 0, ""},
+      // A line type that is not loaded keeps its code and path, so that the pattern
+      // saves as it was read (it used to become a plain line with no path).
+      {"missing.lin", 9950, UserLineTypePath("missing")},
+      {"", 9950, ""},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.stored);
@@ -316,6 +318,10 @@ TEST_F(ShapeRecord, UserLineTypesAreLookedUpByTheirFileName) {
     EXPECT_EQ(back.m_lineStyle, row.code);
     EXPECT_STREQ(reinterpret_cast<const char*>(back.m_styleData + StyleData::kUserPath),
                  row.path.c_str());
+    // Not loaded: the record saves byte for byte as it was read.
+    if (row.code == 9950) {
+      EXPECT_EQ(Write(back), bytes);
+    }
   }
 }
 
