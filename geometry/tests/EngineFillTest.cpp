@@ -1,0 +1,1 @@
+// Fill re-evaluation.

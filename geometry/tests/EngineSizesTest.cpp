@@ -1,0 +1,1 @@
+// Element sets across sizes.
