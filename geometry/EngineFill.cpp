@@ -14,7 +14,6 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "formula/CommandContext.h"
-#include "formula/Formula.h"
 #include "formula/PatternModel.h"
 #include "geometry/EngineCells.h"
 #include "geometry/EngineExpansion.h"
@@ -50,9 +49,9 @@ std::string RecordText(const uint8_t* rec, size_t at) {
   return std::string(reinterpret_cast<const char*>(rec + at), RecTextLen(rec, at, FillRec::kMaxText));
 }
 
-float Evaluate(CFormula* formula, CCommandContext* context, const std::string& text) {
-  if (formula == nullptr || text.empty()) return 0;
-  return formula->EvaluateText(context, text.c_str(), static_cast<int>(text.size()), kFormulaMode);
+float Evaluate(CCommandContext* context, const std::string& text) {
+  if (text.empty()) return 0;
+  return EvaluateContextText(context, text.c_str(), static_cast<int>(text.size()), kFormulaMode);
 }
 
 // The item list: what was put in, and whether more would not fit.
@@ -71,7 +70,6 @@ struct Items {
 
 int16_t CGeometryEngine::RecomputeFill(CCommandContext* context, CShape& shape) {
   CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
-  CFormula* formula = context != nullptr ? context->GetFormula() : nullptr;
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return 1;
   const int32_t size = g_drawState.GetCurrentSize();
@@ -89,9 +87,9 @@ int16_t CGeometryEngine::RecomputeFill(CCommandContext* context, CShape& shape) 
 
   // 1. The anchor.
   const std::string anchorText = RecordText(rec, FillRec::kAnchorText);
-  if (!anchorText.empty() && formula != nullptr) {
-    Evaluate(formula, context, anchorText);
-    const FPoint p = formula->GetResultPoint();
+  if (!anchorText.empty() && context->GetFormula() != nullptr) {
+    Evaluate(context, anchorText);
+    const FPoint p = EvaluatorPoint(context);
     points[0] = p.x;
     points[1] = p.y;
     store();
@@ -194,12 +192,12 @@ int16_t CGeometryEngine::RecomputeFill(CCommandContext* context, CShape& shape) 
     const CGeoRef parts = taggedComposite(ids);
     if (ChainComponents(1, nullptr, parts, &boundary, senses.out()) == 0) return 1;
     const std::string seedText = RecordText(rec, FillRec::kSeedText);
-    if (!seedText.empty() && formula != nullptr) {
+    if (!seedText.empty() && context->GetFormula() != nullptr) {
       const CBoundBox box = GetBounds(boundary);
       const float frame[6] = {box.xmin, box.ymin, box.xmin, box.ymin, box.xmax, box.ymax};
-      formula->SetContext(frame);
-      Evaluate(formula, context, seedText);
-      const FPoint seed = formula->GetResultPoint();
+      SetEvaluatorFrame(context, frame);
+      Evaluate(context, seedText);
+      const FPoint seed = EvaluatorPoint(context);
       if (ChainComponents(2, &seed, parts, &boundary, senses.out()) < 2 &&
           ChainComponents(1, &seed, parts, &boundary, senses.out()) < 2)
         return 1;
@@ -231,12 +229,12 @@ int16_t CGeometryEngine::RecomputeFill(CCommandContext* context, CShape& shape) 
       const std::string text = RecordText(rec, f == 0 ? FillRec::kFamilyText0 : FillRec::kFamilyText1);
       float spacing = 0;
       if (spacingMode == 1) {
-        const float v = Evaluate(formula, context, text);
+        const float v = Evaluate(context, text);
         if (std::fabs(v) < kNoDivisions) continue;
         const float delta = f == 0 ? recordAngle - referenceDirection[0] : referenceDirection[1] - recordAngle;
         spacing = std::fabs(referenceLength[f] / v * std::sin(delta * kDegree));
       } else {
-        spacing = Evaluate(formula, context, text);
+        spacing = Evaluate(context, text);
       }
       if (!(spacing >= kLeastSpacing)) continue;
       const float angle = recordAngle + RecF32(rec, FillRec::kRotation);

@@ -13,7 +13,6 @@
 #include "base/SysAttr.h"
 #include "draw/ElementPainter.h"
 #include "formula/CommandContext.h"
-#include "formula/Formula.h"
 #include "formula/PatternModel.h"
 #include "geometry/EngineCells.h"
 #include "geometry/EngineExpansion.h"
@@ -39,7 +38,7 @@ constexpr int16_t kAxisMarks[3] = {21, 22, 24};
 void FollowSize(CCommandContext* context, int32_t pieceId) {
   g_drawState.SetCurrentSize(static_cast<int16_t>(pieceId));
   if (CElementPainter* painter = context->GetPainter()) painter->m_currentSize = pieceId;
-  if (CFormula* formula = context->GetFormula()) formula->BindSize(context, pieceId);
+  BindEvaluatorSize(context, pieceId);
 }
 
 // A line's SegmentRecord as its two end points, the way shapes keep lines.

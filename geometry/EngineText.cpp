@@ -11,7 +11,6 @@
 #include "base/ElementId.h"
 #include "base/RecordLayout.h"
 #include "formula/CommandContext.h"
-#include "formula/Formula.h"
 #include "formula/PatternModel.h"
 #include "geometry/EngineCells.h"
 #include "geometry/EngineExpansion.h"
@@ -62,11 +61,10 @@ bool MatchesStarPattern(const char* text, const char* pattern) {
 }
 
 float CGeometryEngine::EvalTextValue(CCommandContext* context, int16_t flag, CGeoRef text) {
-  CFormula* formula = context != nullptr ? context->GetFormula() : nullptr;
   char buffer[kTextCells * 16] = {};
   int16_t length = 0;
-  if (GetText(text, buffer, &length) != length + 1 || length <= 0 || formula == nullptr) return 0;
-  return formula->EvaluateText(context, buffer, length, flag);
+  if (GetText(text, buffer, &length) != length + 1 || length <= 0) return 0;
+  return EvaluateContextText(context, buffer, length, flag);
 }
 
 CGeoRef CGeometryEngine::MakeTextsAtPoints(CGeoRef e, const void* record) {

@@ -68,9 +68,14 @@ CGeoRef CGeometryEngine::RotateMoveElement(CGeoRef e, CGeoRef centre, const floa
       if (x.Has() && (x.kind == kGeomText || x.kind == kGeomTwoArmMark)) {
         const FPoint at = x.First();
         work = MakePoint(&at.x, &at.y);
+      } else if (x.Has() && x.kind == kGeomPolyline) {
+        work = MakeElement(x.kind, x.counts, x.points);
       } else {
         work = CloneElement(c);
       }
+      // A tag whose element is gone keeps its place in the result, so that the
+      // result's components stay in step with E's.
+      if (work.kind == kRefEmpty) work = c;
     }
     switch (work.kind) {
       case kGeomPoint:

@@ -171,6 +171,16 @@ TEST_F(TextTest, SettingRecordsAndRefittingNamedTexts) {
 
   t.data.CommitJournalStep(0);
 
+  // A record whose text fills its whole field keeps 255 characters and its end.
+  uint8_t full[TextRec::kSize] = {};
+  std::memset(full + TextRec::kText, 'x', TextRec::kTextRoom);
+  EXPECT_EQ(e.EditPatternTexts(&context, 1, Tag(2), CGeoRef{}, full), 0);
+  EXPECT_EQ(TextOf(2), std::string(255, 'x'));
+  // A replacement of the longest text a plain text holds goes in whole.
+  const std::string longest(255, 'y');
+  EXPECT_EQ(e.EditPatternTexts(&context, 2, Plain(std::string(255, 'x').c_str()), Plain(longest.c_str())), 0);
+  EXPECT_EQ(TextOf(2), longest);
+  t.data.CommitJournalStep(0);
   const std::string placed = t.Bytes();
   EXPECT_EQ(e.EditPatternTexts(&context, 4, Tag(1), Composite({Pt(0, 0), Pt(10, 1)})), 0);
   ExpectPoints(PointsOf(1), {5, 0.5f});

@@ -102,7 +102,8 @@ TEST_F(TurnInPlaceTest, PatternElementsFollowAndTextsTurn) {
   t.data.CommitJournalStep(0);
   const std::string before = t.Bytes();
   const float angle = 30;
-  const CGeoRef targets = Composite({Tag(1), Tag(2)});
+  // A tag whose element is missing comes first: the others still find their own.
+  const CGeoRef targets = Composite({Tag(9), Tag(1), Tag(2)});
   EXPECT_TRUE(e.RotateMovePatternElements(&context, targets, Pt(0, 0), &angle, Pt(0, 0)).IsEqual(targets));
   const float c = std::cos(30 * 3.14159265f / 180), s = std::sin(30 * 3.14159265f / 180);
   ExpectPoints(PointsOf(1), {c, s, 2 * c, 2 * s});

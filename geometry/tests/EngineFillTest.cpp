@@ -1,1 +1,0 @@
-// Fill re-evaluation.
