@@ -120,3 +120,14 @@ class CShape;
 int16_t DrawShapeInView(CCommandContext* context, CShape& shape, int16_t colourCode);
 // The painter's view flag (0 without a painter).
 int16_t GetPainterViewFlag(const CCommandContext* context);
+
+// The engine reaches the context's evaluator through these (the evaluator's header
+// lies above it); without an evaluator they answer 0 and do nothing.
+// The value of the text (its point, if it makes one, kept for EvaluatorPoint).
+float EvaluateContextText(CCommandContext* context, const char* text, int length, int mode);
+// The point the last evaluation left; (0, 0) without an evaluator.
+FPoint EvaluatorPoint(const CCommandContext* context);
+// The six values (base x, y; frame x0, y0, x1, y1) the next texts are evaluated with.
+void SetEvaluatorFrame(CCommandContext* context, const float frame[6]);
+// The evaluator follows the size.
+void BindEvaluatorSize(CCommandContext* context, int32_t pieceId);

@@ -375,6 +375,54 @@ class CGeometryEngine {
   int16_t MergeOutlines(CGeoRef a, const int32_t* numbersA, CGeoRef b, const int32_t* numbersB,
                         CGeoRef* out, int32_t** numbers);
 
+  // ---- pattern elements transformed, mirrored and turned in place; text elements;
+  // element sets across sizes, stretching; fill re-evaluation
+  // Operation 1 to 7 with a sub-mode code (its last digit; 11 and above copy) on the
+  // pattern elements of the tagged points in slots[0], parameters in slots[1..4]. In
+  // copy mode the composite of tagged points of the copies, else all zero.
+  CGeoRef TransformPatternElements(CCommandContext* context, int16_t operation, int16_t subMode,
+                                   const CGeoRef slots[5]);
+  // Each point cell reflected once in the infinite line of the axis; E itself (left
+  // as it was when the axis is no line of some length).
+  CGeoRef MirrorInPlace(CGeoRef e, CGeoRef axis);
+  // Turned about the centre's point by *angle degrees, then moved by target - centre;
+  // tagged points are replaced by transformed working copies in the result.
+  CGeoRef RotateMoveElement(CGeoRef e, CGeoRef centre, const float* angle, CGeoRef target);
+  // The same carried over to the pattern elements of E's tagged points (texts turn
+  // their own angle too). E.
+  CGeoRef RotateMovePatternElements(CCommandContext* context, CGeoRef e, CGeoRef centre, const float* angle,
+                                    CGeoRef target);
+  // The evaluator's value of the text of T's first component; 0 when it is no text.
+  float EvalTextValue(CCommandContext* context, int16_t flag, CGeoRef text);
+  // A shape text with the 288-byte record at each point component of E.
+  CGeoRef MakeTextsAtPoints(CGeoRef e, const void* record);
+  // The plain text fitted into the box of the first points of A and B.
+  CGeoRef FitTextBetweenPoints(CGeoRef a, CGeoRef b, CGeoRef text);
+  // Mode 1 sets the 288-byte records[i] on the texts of S's tagged points; 2 and 5
+  // give the texts equal to, or matching, S the text R; 3 and 7 delete them; 4 refits
+  // S's text between R's two points; 6 deletes every text of the shown pieces.
+  // 0 done, 1 a missing, empty or over-long search or replacement text.
+  int16_t EditPatternTexts(CCommandContext* context, int16_t mode, CGeoRef s, CGeoRef r,
+                           const uint8_t* records = nullptr);
+  // E's d-th component inserted in the d-th size of the context's size list, all
+  // under the numbers the first size gave; the joined composite of their tags.
+  CGeoRef AddComponentsForSizes(CCommandContext* context, CGeoRef e);
+  // Flag 0: the geometry of the tag's element replaced (all zero); flag 1: the
+  // element copied with the given line (the copy's tagged point).
+  CGeoRef UpdateTaggedElement(CCommandContext* context, int16_t flag, CGeoRef tag, int16_t kind,
+                              const void* counts, const float* points);
+  CGeoRef MakeTaggedPointsForIds(CPatternData* data, const CIntArray& ids);
+  // The defining points of E's elements inside the box of A's two points move by B's
+  // second point minus its first; which points are inside is decided in the master
+  // size and reused in the others. The composite of the moved copies.
+  CGeoRef StretchPatternElements(CCommandContext* context, CGeoRef a, CGeoRef b, CGeoRef e);
+  bool PointsCoincide(CGeoRef p, CGeoRef q);
+  // The curve's bulge scaled until its length is within 0.001 of the target.
+  CGeoRef FitCurveLength(CGeoRef e, float length);
+  // The fill's anchor and items for the current size. 0 done; 1 stopped early (the
+  // record keeps what it had); 2 done, but items beyond a record's room were dropped.
+  int16_t RecomputeFill(CCommandContext* context, CShape& shape);
+
  private:
   // Grows the storage so that it holds `needBytes`; false when it cannot.
   bool Reserve(int64_t needBytes);
