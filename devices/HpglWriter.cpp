@@ -8,6 +8,7 @@
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "base/Folders.h"
+#include "draw/LineStyleSet.h"
 #include "base/Memory.h"
 #include "base/ParFile.h"
 #include "base/Planar.h"
@@ -417,6 +418,9 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_layoutBox[3] = layout.ymax;
     OrderGroups(groups);
     m_frameMode = !plotter.m_cmdFrame.IsEmpty();
+    // Cut lines run with this plotter's cut and link lengths for the job.
+    g_cutLinkStyle.SetLengths(plotter.m_cutLength, plotter.m_linkLength, plotter.m_overstep);
+    m_cutLineStyle = &g_cutLinkStyle;
     const float unitsPerCm = static_cast<float>(plotter.m_resolution) * kCmPerInchInverse;
     if (m_nominalSize != 0) {
       m_xUnits = m_yUnits = unitsPerCm;
@@ -501,6 +505,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     EnableClipBox(savedClipMode);
     m_ordered.clear();
     m_plotter = nullptr;
+    m_cutLineStyle = nullptr;
   }
   const bool closed = std::fclose(m_file) == 0;
   m_file = nullptr;

@@ -145,6 +145,21 @@ TEST_F(HpglWriterTest, StrokesUnitsAndOffsets) {
   }
 }
 
+// A cut line (code 999) runs with the plotter's cut and link lengths: knife strokes of
+// the cut length with the pen lifted over each link.
+TEST_F(HpglWriterTest, CutLinesTakeThePlottersCutAndLinkLengths) {
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  groups.push_back(Lines({{0, 0, 10, 0}}));
+  groups.back()->GetShape(0)->m_lineStyle = kDrawCutLine;
+  CPlotter plotter;
+  plotter.m_cutLength = 3;
+  plotter.m_linkLength = 1;
+  CHpglWriter w;
+  w.m_options[2] = 1;
+  const std::string text = Run(w, groups, {Page(0, 0, 10, 10)}, plotter, "cut.plt");
+  EXPECT_NE(text.find("PU0,0;PD1200,0;\r\nPU1600,0;PD2800,0;\r\nPU3200,0;PD4000,0;"), std::string::npos) << text;
+}
+
 // On a page, the groups of its first half go bottom to top and those wholly in its
 // second half top to bottom; ties keep the band order (bands of 30 cm along x,
 // serpentine). A group beyond the cloth's width, in no band, still plots.
