@@ -38,28 +38,6 @@ std::string Shot(const char* name) {
   return dir + "/" + name;
 }
 
-std::string At(HWND h, int x, int y) {
-  POINT p{x, y};
-  ClientToScreen(h, &p);
-  return std::to_string(p.x) + " " + std::to_string(p.y);
-}
-
-std::string Middle(HWND h) {
-  RECT r;
-  GetClientRect(h, &r);
-  return At(h, r.right / 2, r.bottom / 2);
-}
-
-template <class Done>
-bool ClickUntil(const std::string& server, const std::string& where, Done done) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (!RunTool(server, "mousemove " + where + " click 1")) return false;
-    PumpFor(2000, done);
-    if (done()) return true;
-  }
-  return false;
-}
-
 TEST(DeviceSheetsX11Test, SheetsOnTheScreenWithTheKeyTestRunning) {
   if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "Xvfb or xdotool missing";
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);

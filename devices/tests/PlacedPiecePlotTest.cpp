@@ -10,6 +10,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "devices/tests/PieceShapes.h"
 #include "devices/tests/PlotMarker.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
@@ -17,18 +18,7 @@
 namespace {
 
 std::unique_ptr<CShape> Line(float x0, float y0, float x1, float y1, int16_t link = -1) {
-  auto s = std::make_unique<CShape>();
-  const float p[4] = {x0, y0, x1, y1};
-  const int16_t two = 2;
-  EXPECT_EQ(s->SetGeometry(kGeomLine, p, &two), 0);
-  if (link == kLinkOutline) {
-    uint8_t rec[LinkRec::kSize39] = {};
-    s->SetLink(kLinkOutline, rec);
-  } else if (link == kLinkAttach) {
-    uint8_t rec[LinkRec::kSize38] = {};
-    s->SetLink(kLinkAttach, rec);
-  }
-  return s;
+  return LinkedLine(x0, y0, x1, y1, link);
 }
 
 std::unique_ptr<CShape> Notch(float x, float y, int16_t netArm, int16_t seamArm) {

@@ -93,4 +93,33 @@ inline bool RunTool(const std::string& display, const std::string& args) {
   return std::system(cmd.c_str()) == 0;
 }
 
+
+// The screen point of a client point of a window.
+inline std::string At(HWND h, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(h, &p);
+  return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+// Waits until the X server shows a window with this title (mapped and viewable).
+inline bool WaitShown(const std::string& server, const char* title) {
+  return RunTool(server, std::string("search --sync --onlyvisible --name '") + title + "'");
+}
+inline std::string Middle(HWND h) {
+  RECT r;
+  GetClientRect(h, &r);
+  return At(h, r.right / 2, r.bottom / 2);
+}
+// Clicks a point and handles messages until `done` holds. The input layer routes keys
+// to the focus of the moment they arrive, so a test waits for a click's effect (the
+// focus moving) before it types.
+template <class Done>
+bool ClickUntil(const std::string& server, const std::string& where, Done done) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!RunTool(server, "mousemove " + where + " click 1")) return false;
+    PumpFor(2000, done);
+    if (done()) return true;
+  }
+  return false;
+}
+
 }  // namespace uitest
