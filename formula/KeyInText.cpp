@@ -1,11 +1,13 @@
 // The key-in text of a command step rewritten into the form the key-in parser
 // reads: an x and a y expression with their prefixes, lengths in centimetres.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/UnitSetting.h"
 #include "formula/Formula.h"
@@ -110,6 +112,55 @@ void WritePrefixes(std::string& s) {
     if (c == ',') c = 'y';
 }
 
+// The absolute (ax, ay) and relative (dx, dy) prefixes are no names: a text that
+// begins with one, as "ax3,ay4" or "dx3", keeps them where each coordinate begins and
+// has only its expressions bracketed and converted. A part without a prefix takes the
+// other axis of the part before it ("ax3,4" is "ax3,ay4"). False, and nothing changed,
+// for any other text.
+bool NormalizePrefixedPair(std::string& s, const CUnitSetting& units) {
+  auto prefixAt = [&s](size_t at) -> std::string {
+    for (const char* p : {"ax", "ay", "dx", "dy", "x", "y"}) {
+      const size_t n = std::strlen(p);
+      if (s.compare(at, n, p) == 0 && (at + n == s.size() || !std::isalpha(static_cast<unsigned char>(s[at + n]))))
+        return p;
+    }
+    return {};
+  };
+  const std::string first = prefixAt(0);
+  if (first.size() != 2) return false;
+  std::vector<std::string> prefixes, parts;
+  for (size_t at = 0; at <= s.size();) {
+    const size_t comma = std::min(s.find(',', at), s.size());
+    const std::string own = prefixAt(at);
+    std::string prefix = own;
+    if (prefix.empty() && !prefixes.empty()) {
+      prefix = prefixes.back();
+      prefix.back() = prefix.back() == 'x' ? 'y' : 'x';
+    }
+    if (prefix.empty() || prefixes.size() == 2) return false;
+    prefixes.push_back(prefix);
+    parts.push_back(s.substr(at + own.size(), comma - at - own.size()));
+    at = comma + 1;
+  }
+  // The expressions as one text, so that only the last number is left unpadded.
+  std::string joined;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::string part = parts[i];
+    if (part.find('[') == std::string::npos) BracketNames(part);
+    joined += (i > 0 ? "," : "") + part;
+  }
+  ConvertNumbers(joined, units);
+  std::string out;
+  size_t from = 0;
+  for (size_t i = 0; i < prefixes.size(); ++i) {
+    const size_t comma = std::min(joined.find(',', from), joined.size());
+    out += prefixes[i] + joined.substr(from, comma - from);
+    from = comma + 1;
+  }
+  s.swap(out);
+  return true;
+}
+
 }  // namespace
 
 int16_t CFormula::NormalizeKeyInText(int16_t stepCode, const CUnitSetting& units, char* text, size_t capacity) {
@@ -122,8 +173,13 @@ int16_t CFormula::NormalizeKeyInText(int16_t stepCode, const CUnitSetting& units
   for (size_t i = 0; i < length; ++i)
     if (text[i] != ' ' && text[i] != '\t') s += text[i];
 
-  const bool done = stepCode != kStepPairless && stepCode != kStepUnitless &&
-                    s.find_first_of(",xy") != std::string::npos && !SplitPair(s);
+  const bool pairs = stepCode != kStepPairless && stepCode != kStepUnitless;
+  if (pairs && NormalizePrefixedPair(s, units)) {
+    if (s.size() >= capacity || s.size() > static_cast<size_t>(INT16_MAX)) return -1;
+    std::memcpy(text, s.c_str(), s.size() + 1);
+    return static_cast<int16_t>(s.size());
+  }
+  const bool done = pairs && s.find_first_of(",xy") != std::string::npos && !SplitPair(s);
   if (!done) {
     if (s.find('[') == std::string::npos) BracketNames(s);
     if (stepCode != kStepUnitless) ConvertNumbers(s, units);

@@ -148,6 +148,8 @@ TEST_F(CommandStepTest, KeyInTextsSplitIntoExpressions) {
       {"x ordinate", 'O', kUnitCM, "5", 4, 2, "5.000", ""},
       {"a measurement name goes in brackets", 'D', kUnitCM, "q5", 5, 5, "[q]5.000", ""},
       {"no usable text", 'P', kUnitCM, "5", 0, 5, "5.000", ""},
+      {"absolute pair", 'D', kUnitCM, "ax3,ay4", 4, 1, "3.000", "4.000"},
+      {"relative pair in mm", 'D', kUnitMM, "dx30,dy-10", 4, 3, "3.000", "-1.000"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -47,6 +47,15 @@ TEST(KeyInText, Normalised) {
       {"12.5", kUnitless, kUnitMM, "12.5"},  // no conversion for this step
       {"3,4", kUnitless, kUnitMM, "x3y4"},
       {"", kPointStep, kUnitCM, ""},
+      // Absolute and relative prefixes stay where a coordinate begins; only their
+      // expressions are bracketed and converted.
+      {"ax3,ay4", kPointStep, kUnitCM, "ax  3.000ay4.000"},
+      {"ax30,ay40", kPointStep, kUnitMM, "ax  3.000ay4.000"},
+      {"dx3", kPointStep, kUnitCM, "dx3.000"},
+      {"dy-1", kPointStep, kUnitCM, "dy-1.000"},
+      {"ax3,4", kPointStep, kUnitCM, "ax  3.000ay4.000"},  // the partner takes the other axis
+      {"dx[W]/2,dy1", kPointStep, kUnitCM, "dx[W]/2dy1.000"},  // a name after a prefix is bracketed
+      {"axle+1", kPointStep, kUnitCM, "x[axle]+1.000"},  // a name beginning so is a name, as before
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("\"") + row.typed + "\" step " + std::to_string(row.step));
