@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -479,6 +481,60 @@ TEST(LineTypeBend, DegenerateInputsStayBounded) {
     EXPECT_EQ(item.BuildBendTables(), 0);
     EXPECT_NEAR(BendBounds(item)[2], float(CLineTypeItem::kMaxPoints - 1), 1e-3);
   }
+}
+
+TEST(LineTypeBend, PreviewPicture) {
+  // The dialog's preview: a zigzag between two rails, bent along a right-angle corner,
+  // a zigzag baseline, a turn straight back and a curve, into pictures/line_type_bends.png.
+  std::vector<FPoint> zigzag;
+  for (int i = 0; i <= 8; ++i) zigzag.push_back({float(i) * 0.5f, i % 2 == 0 ? -0.6f : 0.6f});
+  const std::vector<LineTypePrimitive> motif{BentPrim(kGeomPolyline, zigzag, 4, 0.6f, -0.6f),
+                                             BentPrim(kGeomLine, {{0, 0.8f}, {4, 0.8f}}, 4, 0.8f, 0),
+                                             BentPrim(kGeomLine, {{0, -0.8f}, {4, -0.8f}}, 4, 0, -0.8f)};
+  struct Row {
+    int16_t type;
+    std::vector<FPoint> baseline;
+  };
+  const Row rows[] = {
+      {kGeomPolyline, {{3, 3}, {20, 3}, {20, 18}}},
+      {kGeomPolyline, {{26, 3}, {32, 12}, {38, 3}, {46, 12}}},
+      {kGeomPolyline, {{3, 26}, {18, 26}, {5, 26.5f}}},
+      {kGeomSmoothCurve, {{24, 20}, {30, 28}, {38, 20}, {46, 28}}},
+  };
+  const uint32_t savedMask = g_elementFilter.GetMask();
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  auto device = std::make_shared<CRasterDevice>(1000, 640, RGB(255, 255, 255));
+  CDC dc(device);
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  const DeviceRect d{0, 0, 1000, 640};
+  const WorldRect w{0, 0, 50, 32};  // 0.05 cm a pixel
+  painter.SetMapping(0, &d, &w);
+  int inked = 0;
+  for (const Row& row : rows) {
+    CLineTypeItem item;
+    item.SetMotif(motif, {0, 0}, {4, 0});
+    item.SetBendBaseline(row.type, row.baseline);
+    ASSERT_EQ(item.BuildBendTables(), 0);
+    for (const LineTypeBendTable& table : item.GetBendTables()) {
+      size_t at = 0;
+      for (int piece = 0; piece < table.GetPieceCount(); ++piece) {
+        const int16_t n = table.counts[size_t(piece)];
+        std::vector<float> values;
+        for (int i = 0; i < n; ++i) values.insert(values.end(), {table.points[at + size_t(i)].x, table.points[at + size_t(i)].y});
+        at += size_t(n);
+        const int16_t count = n;
+        auto shape = MakeShape(table.types[size_t(piece)], values, table.types[size_t(piece)] == kGeomLine ? nullptr : &count);
+        shape->m_colour = 1;
+        painter.DrawShape(shape.get(), kDrawNormal, nullptr);
+        ++inked;
+      }
+    }
+  }
+  g_elementFilter.SetMask(savedMask);
+  EXPECT_GT(inked, 20);
+  std::filesystem::create_directories("pictures");
+  ASSERT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / "line_type_bends.png").string()));
 }
 
 struct DialogFixture {
