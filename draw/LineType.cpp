@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/FileBytes.h"
 #include "base/Folders.h"
@@ -16,6 +17,8 @@
 #include "draw/DashStyles.h"
 #include "draw/DevicePainter.h"
 #include "draw/PainterScopes.h"
+#include "geometry/GeometryEngine.h"
+#include "pattern/PatternData.h"
 
 namespace {
 
@@ -73,17 +76,21 @@ std::vector<FPoint> PathPoints(int16_t kind, const float* values, const void* co
   return DashPathPoints(kind, values, counts, std::fabs(radius) * arcSizePerRadius);
 }
 
+// The course of a curve of n control points; empty when it has none.
+std::vector<FPoint> Smoothed(const FPoint* control, int n) {
+  std::vector<FPoint> pts;
+  if (n < 2) return pts;
+  pts.resize(size_t(n - 1) * 8 + 1);
+  int m = 0;
+  if (SmoothCurve(3, control, n, pts.data(), &m) != 0) m = 0;
+  pts.resize(size_t(std::clamp<int>(m, 0, int(pts.size()))));
+  return pts;
+}
+
 // The points a motif primitive is drawn through: a curve smoothed.
 std::vector<FPoint> PrimitivePoints(const LineTypePrimitive& p) {
   std::vector<FPoint> pts;
-  if (p.type == kGeomSmoothCurve) {
-    if (p.count < 2) return pts;
-    pts.resize(size_t(p.count - 1) * 8 + 1);
-    int m = 0;
-    if (SmoothCurve(3, p.points.data(), p.count, pts.data(), &m) != 0) m = 0;
-    pts.resize(size_t(m));
-    return pts;
-  }
+  if (p.type == kGeomSmoothCurve) return Smoothed(p.points.data(), std::min<int>(p.count, int(p.points.size())));
   if (p.count >= 2) pts.assign(p.points.begin(), p.points.begin() + p.count);
   return pts;
 }
@@ -99,6 +106,9 @@ int16_t CountWord(const void* counts) {
 // ---- the file
 
 void CLineTypeItem::Clear() {
+  m_bendTables.clear();
+  m_bendBase.clear();
+  m_bendBaseType = 0;
   m_primitives.clear();
   m_baseline = COutputPrimitive{};
   std::memset(m_baselineBytes, 0, sizeof m_baselineBytes);
@@ -341,15 +351,267 @@ void CLineTypeItem::FitToBox(float width, float height) {
 
 std::vector<FPoint> CLineTypeItem::BaselinePoints() const {
   if (m_baseline.kind == kGeomSmoothCurve) {
-    const int16_t n = m_baseline.Count();
-    std::vector<FPoint> pts(size_t(std::max<int>(n - 1, 0)) * 8 + 1);
-    int m = 0;
-    if (n >= 2 && SmoothCurve(3, reinterpret_cast<const FPoint*>(m_baseline.values), n, pts.data(), &m) == 0 && m >= 2) {
-      pts.resize(size_t(m));
-      return pts;
-    }
+    std::vector<FPoint> pts = Smoothed(reinterpret_cast<const FPoint*>(m_baseline.values), m_baseline.Count());
+    if (pts.size() >= 2) return pts;
   }
   return {m_baseline.Point(0), m_baseline.Point(1)};
+}
+
+// ---- the dialog: a line type made from drawn geometry, and its preview
+
+int16_t CLineTypeItem::BuildFromGeometry(const CGeoRef& baseline, const CGeoRef& motif) {
+  Clear();
+  m_fileVersion = 0;
+  std::memset(m_headerA, 0, sizeof m_headerA);
+  m_headerC = 0;
+  m_headerB = 0;
+  if (CGeometryEngine::GetComponentCount(baseline) != 1) return 1;
+  CExpansion line;
+  g_geometry.Expand(g_geometry.GetComponents(baseline, 1, 1), line);
+  if (line.kind != kGeomLine || line.points == nullptr) return 1;
+  // Start, unit direction and length: the end is worked out.
+  const float* v = line.points;
+  const FPoint first{v[0], v[1]}, second{v[0] + v[2] * v[4], v[1] + v[3] * v[4]};
+  const float length = std::fabs(second.x - first.x), rise = second.y - first.y;
+  // An upright baseline gives no period: nothing could be laid along a path.
+  if (!Usable(first.x) || !Usable(first.y) || !Usable(second.x) || !Usable(second.y) || length < kShortestPeriod)
+    return 1;
+  const FPoint origin{std::min(first.x, second.x), first.y};
+
+  int16_t result = 0;
+  std::vector<LineTypePrimitive> primitives;
+  // Every component is walked, so that one beyond the limit is noticed.
+  const int components = CGeometryEngine::GetComponentCount(motif);
+  for (int i = 1; i <= components; ++i) {
+    const CGeoRef component = g_geometry.GetComponents(motif, uint16_t(i), uint16_t(i));
+    CPatternData* pattern = nullptr;
+    int32_t elementId = 0;
+    g_geometry.GetTagPoint(component, &pattern, &elementId);
+    if (pattern == nullptr || pattern->GetMasterPiece() != GetElementIdPiece(elementId)) continue;
+    CExpansion x;
+    g_geometry.Expand(component, x);
+    if (x.kind == kGeomArc) continue;
+    if (primitives.size() >= size_t(kMaxPrimitives)) {
+      result = 1;
+      continue;
+    }
+    LineTypePrimitive p;
+    p.type = x.kind;
+    p.period = length;
+    if (IsPointType(x.kind) && x.points != nullptr) {
+      const float* q = x.points;
+      if (x.kind == kGeomLine) {
+        p.points = {{q[0], q[1]}, {q[0] + q[2] * q[4], q[1] + q[3] * q[4]}};
+      } else {
+        const int n = x.CountWord();
+        if (n < 2 || n > kMaxPoints) {
+          result = 1;
+          continue;
+        }
+        p.points.assign(reinterpret_cast<const FPoint*>(q), reinterpret_cast<const FPoint*>(q) + n);
+        // A curve's trim cell follows its control points; it is no point to move.
+        if (x.kind == kGeomSmoothCurve) p.points.push_back({q[2 * n], q[2 * n + 1]});
+      }
+      p.count = int16_t(x.kind == kGeomSmoothCurve ? p.points.size() - 1 : p.points.size());
+      for (int k = 0; k < p.count; ++k) {
+        p.points[size_t(k)].x -= origin.x;
+        p.points[size_t(k)].y -= origin.y;
+      }
+      for (const FPoint& q : PrimitivePoints(p)) {
+        p.top = std::max(p.top, q.y);
+        p.bottom = std::min(p.bottom, q.y);
+      }
+    }
+    primitives.push_back(std::move(p));
+  }
+  m_primitives = std::move(primitives);
+  m_baseline.kind = kGeomLine;
+  RecSetI16(m_baseline.block, 0, 2);
+  m_baseline.values[0] = 0;
+  m_baseline.values[1] = 0;
+  m_baseline.values[2] = length;
+  m_baseline.values[3] = rise;
+  SetBendBaseline(kGeomLine, {m_baseline.Point(0), m_baseline.Point(1)});
+  if (BuildBendTables() != 0) result = 1;
+  SetChanged(true);
+  return result;
+}
+
+void CLineTypeItem::SetBendBaseline(int16_t type, std::vector<FPoint> points) {
+  const size_t most = size_t(kMaxPoints) + (type == kGeomSmoothCurve ? 1 : 0);
+  if (points.size() > most) points.resize(most);
+  if (type == kGeomSmoothCurve && points.size() >= 2) points.push_back({});  // the trim cell
+  m_bendBaseType = type;
+  m_bendBase = std::move(points);
+}
+
+namespace {
+
+
+// The part of a motif primitive (its drawn points, x from xmin to xmax) between the
+// fractions t0 and t1 of the period: each run of it between the two cuts.
+std::vector<std::vector<FPoint>> ClipMotifSpan(double period, const std::vector<FPoint>& pts, float xmin, float xmax,
+                                               double t0, double t1) {
+  std::vector<std::vector<FPoint>> runs;
+  if (t1 - t0 < 0.02 || pts.size() < 2) return runs;
+  if ((t0 <= 0.02 && t1 >= 0.98) || (xmin >= t0 * period - 0.01 && xmax <= t1 * period + 0.01)) {
+    runs.push_back(pts);
+    return runs;
+  }
+  if (xmax < t0 * period || xmin > t1 * period) return runs;
+  const double lo = t0 > 0.02 ? t0 * period : -HUGE_VAL, hi = t1 < 0.98 ? t1 * period : HUGE_VAL;
+  std::vector<FPoint> run;
+  auto flush = [&] {
+    if (run.size() >= 2) runs.push_back(std::move(run));
+    run.clear();
+  };
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const FPoint p0 = pts[i - 1], p1 = pts[i];
+    const double dx = double(p1.x) - p0.x;
+    double tmin = 0, tmax = 1;
+    if (std::fabs(dx) < 1e-12) {
+      if (p0.x < lo || p0.x > hi) tmax = -1;
+    } else {
+      const double a = (lo - p0.x) / dx, b = (hi - p0.x) / dx;
+      tmin = std::max(tmin, std::min(a, b));
+      tmax = std::min(tmax, std::max(a, b));
+    }
+    if (tmax - tmin <= 1e-9) {
+      flush();
+      continue;
+    }
+    auto at = [&](double t) { return FPoint{float(p0.x + dx * t), float(p0.y + (double(p1.y) - p0.y) * t)}; };
+    if (!run.empty() && tmin > 1e-9) flush();
+    if (run.empty()) run.push_back(at(tmin));
+    run.push_back(at(tmax));
+    if (tmax < 1 - 1e-9) flush();
+  }
+  flush();
+  return runs;
+}
+
+// How far a mitre moves an edge at a corner whose half angle on that side is
+// `half` degrees, for an edge `height` off the baseline; held to the limit.
+double MitreShift(double half, double height, double limit) {
+  if (height <= 0) return 0;
+  const double shift = half <= 90 ? -height / std::tan(half * kPi / 180) : height * std::tan((half - 90) * kPi / 180);
+  return std::isfinite(shift) ? std::clamp(shift, -limit * height, limit * height) : (shift < 0 ? -1 : 1) * limit * height;
+}
+
+}  // namespace
+
+int16_t CLineTypeItem::BuildBendTables() {
+  m_bendTables.clear();
+  std::vector<FPoint> base;
+  if (m_bendBaseType == kGeomSmoothCurve)
+    base = Smoothed(m_bendBase.data(), int(m_bendBase.size()) - 1);
+  else
+    base = m_bendBase;
+  // Points on top of each other make no segment and no corner.
+  std::vector<FPoint> pts;
+  for (const FPoint& q : base) {
+    if (!Usable(q.x) || !Usable(q.y)) return 1;
+    if (pts.empty() || Length(Sub(q, pts.back())) > 1e-6) pts.push_back(q);
+  }
+  const size_t segments = pts.size() < 2 ? 0 : pts.size() - 1;
+  std::vector<double> lengths(segments), directions(segments);
+  for (size_t k = 0; k < segments; ++k) {
+    const Vec v = Sub(pts[k + 1], pts[k]);
+    lengths[k] = Length(v);
+    directions[k] = std::atan2(v.y, v.x) * 180 / kPi;
+  }
+  // The half angles at each vertex: g on the bottom side, h on the top; none at the ends.
+  std::vector<double> g(segments + 1, 90), h(segments + 1, 90);
+  for (size_t k = 1; k < segments; ++k) {
+    const double turn = directions[k] - directions[k - 1];
+    g[k] = std::fmod(std::fmod(turn + 180, 360) + 360, 360) / 2;
+    h[k] = 180 - g[k];
+  }
+
+  int16_t result = 0;
+  m_bendTables.resize(m_primitives.size());
+  for (size_t i = 0; i < m_primitives.size(); ++i) {
+    const LineTypePrimitive& prim = m_primitives[i];
+    LineTypeBendTable& table = m_bendTables[i];
+    table.types.reserve(100);
+    table.counts.reserve(100);
+    table.points.reserve(100);
+    const double period = prim.period;
+    const std::vector<FPoint> own = IsPointType(prim.type) ? PrimitivePoints(prim) : std::vector<FPoint>{};
+    if (own.size() < 2 || !(period >= kShortestPeriod) || !std::isfinite(period)) continue;
+    float xmin = own[0].x, xmax = own[0].x;
+    for (const FPoint& q : own) {
+      xmin = std::min(xmin, q.x);
+      xmax = std::max(xmax, q.x);
+    }
+    const double top = std::max(prim.top, 0.f), bottom = std::fabs(std::min(prim.bottom, 0.f));
+    auto topShift = [&](size_t v) { return std::fabs(h[v] - 90) <= 1 ? 0.0 : MitreShift(h[v], top, kMitreLimit); };
+    auto bottomShift = [&](size_t v) { return std::fabs(h[v] - 90) <= 1 ? 0.0 : MitreShift(g[v], bottom, kMitreLimit); };
+
+    double c = 0;
+    bool full = false;
+    for (size_t k = 0; k < segments && !full; ++k) {
+      const double s = lengths[k];
+      // An edge's stretch along the segment: -a / s at its start, b / s at its end.
+      const double top0 = -topShift(k) / s, top1 = topShift(k + 1) / s;
+      const double bottom0 = -bottomShift(k) / s, bottom1 = bottomShift(k + 1) / s;
+      c -= std::floor(c + 0.001);
+      const double c0 = c, t = s / period + c;
+      const double cosD = std::cos(directions[k] * kPi / 180), sinD = std::sin(directions[k] * kPi / 180);
+      // Appends the runs shifted by `laid` periods; false when the table is full.
+      auto add = [&](const std::vector<std::vector<FPoint>>& runs, double laid) {
+        for (const std::vector<FPoint>& run : runs) {
+          if (table.types.size() >= size_t(kMaxBendPieces) || table.points.size() + run.size() > size_t(kMaxBendPoints))
+            return false;
+          table.types.push_back(run.size() == 2 ? kGeomLine : kGeomPolyline);
+          table.counts.push_back(int16_t(run.size()));
+          for (const FPoint& q : run) {
+            double x = q.x + laid * period;
+            const double y = q.y;
+            const double u = (x - c0 * period) / s;
+            if (y > 0 && top > 0) x += s * (y / top) * (top0 + (top1 - top0) * u);
+            else if (y <= 0 && bottom > 0) x += s * std::fabs(y / bottom) * (bottom0 + (bottom1 - bottom0) * u);
+            x -= c0 * period;
+            table.points.push_back({float(pts[k].x + x * cosD - y * sinD), float(pts[k].y + x * sinD + y * cosD)});
+          }
+        }
+        return true;
+      };
+      if (t <= 1) {
+        full = !add(ClipMotifSpan(period, own, xmin, xmax, c, t), 0);
+        c = t;
+        continue;
+      }
+      // The rest of the current period, the whole periods, then the start of the next;
+      // the first part counts as one period laid even when the motif has nothing there.
+      full = !add(ClipMotifSpan(period, own, xmin, xmax, c, 1), 0);
+      const double whole = std::trunc(t - 1 + 0.001);
+      const std::vector<std::vector<FPoint>> all{own};
+      for (double laid = 1; !full && laid <= whole; ++laid) full = !add(all, laid);
+      const double r = t - std::floor(t + 0.001);
+      if (!full) full = !add(ClipMotifSpan(period, own, xmin, xmax, 0, r), whole + 1);
+      c = r;
+    }
+    if (full) result = 1;
+  }
+  return result;
+}
+
+void CLineTypeItem::GetBendBounds(float box[4]) const {
+  bool any = false;
+  for (int i = 0; i < 4; ++i) box[i] = 0;
+  for (const LineTypeBendTable& table : m_bendTables)
+    for (const FPoint& q : table.points) {
+      if (!any) {
+        box[0] = box[2] = q.x;
+        box[1] = box[3] = q.y;
+        any = true;
+      }
+      box[0] = std::min(box[0], q.x);
+      box[1] = std::min(box[1], q.y);
+      box[2] = std::max(box[2], q.x);
+      box[3] = std::max(box[3], q.y);
+    }
 }
 
 // ---- the path record

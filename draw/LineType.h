@@ -18,6 +18,7 @@
 #include "draw/OutputPrimitive.h"
 
 class CDevicePainter;
+struct CGeoRef;
 
 // The versions of a line-type file.
 namespace LineTypeFileVersion {
@@ -34,6 +35,15 @@ struct LineTypePrimitive {
   float period = 0;            // the baseline length when the line type was made
   float top = 0;               // largest y, at least 0
   float bottom = 0;            // smallest y, at most 0
+};
+
+// One motif primitive bent along the baseline copy: its pieces one after the other,
+// each a type (2 line, 7 curve, 8 polyline), a point count and that many points.
+struct LineTypeBendTable {
+  std::vector<int16_t> types;
+  std::vector<int16_t> counts;
+  std::vector<FPoint> points;  // the pieces' points one after the other
+  int16_t GetPieceCount() const { return int16_t(types.size()); }
 };
 
 // One repetition of the motif along the path: the piece of path from s to e, the
@@ -58,6 +68,13 @@ class CLineTypeItem : public CLibraryItem, public CLineStyleRenderer {
   static constexpr float kShortestPeriod = 0.01f;
   // Cells one path is cut into at most; a finer line type draws the path plain.
   static constexpr int kMostCells = 100000;
+  // What one bend table holds at most: its piece count is a 16-bit word, and a baseline
+  // far longer than the period would otherwise lay copies without end.
+  static constexpr int kMaxBendPieces = 32767;
+  static constexpr int kMaxBendPoints = 1 << 20;
+  // A corner this sharp would shift a mitre beyond any use: the shift is held to this
+  // many times the motif's height on that side.
+  static constexpr float kMitreLimit = 10;
 
   CLineTypeItem() = default;
   ~CLineTypeItem() override = default;
@@ -97,6 +114,26 @@ class CLineTypeItem : public CLibraryItem, public CLineStyleRenderer {
   // motif's extents (an extent of 0.01 or less counting 1), periods, tops and
   // bottoms with it; the baseline too, so that the period follows.
   void FitToBox(float width, float height);
+
+  // Makes the line type from the dialog's selection: the baseline (one component that
+  // expands to a line) and the motif (the master piece's lines, polylines and curves;
+  // arcs skipped, other kinds kept as primitives without points), in coordinates from
+  // the baseline's left end; then the bend tables. 0 built; 1 when the baseline is no
+  // single line or has no length across (the item then empty), or some motif elements
+  // did not fit (more than kMaxPrimitives, or a primitive beyond kMaxPoints: those are
+  // left out).
+  int16_t BuildFromGeometry(const CGeoRef& baseline, const CGeoRef& motif);
+  // The baseline the bend tables follow: a line (2) or polyline (8) through the
+  // points, or a curve (7) of control points (a trim cell is added); at most
+  // kMaxPoints points are taken.
+  void SetBendBaseline(int16_t type, std::vector<FPoint> points);
+  // One table per primitive, the primitive laid along the baseline copy and bent at
+  // its corners. 0, or 1 when some table reached its limits (kMaxBendPieces,
+  // kMaxBendPoints) and the rest of the baseline was left out.
+  int16_t BuildBendTables();
+  const std::vector<LineTypeBendTable>& GetBendTables() const { return m_bendTables; }
+  // xmin, ymin, xmax, ymax of all bend-table points (all zero without points).
+  void GetBendBounds(float box[4]) const;
 
   // The path record the library slot draws along: kind 2 (x1, y1, x2, y2), 3 an arc,
   // 7 a curve, 8 a polyline; 0, or 1 (the record then empty) when the geometry does
@@ -145,6 +182,9 @@ class CLineTypeItem : public CLibraryItem, public CLineStyleRenderer {
   uint8_t m_baselineBytes[kBaselineSize] = {};  // the stored record, for what lies beside its fields
   COutputPrimitive m_path;
   CReadError m_readError;
+  std::vector<LineTypeBendTable> m_bendTables;  // empty when not built
+  int16_t m_bendBaseType = 0;                   // the baseline copy
+  std::vector<FPoint> m_bendBase;
 };
 
 template <class Fn>

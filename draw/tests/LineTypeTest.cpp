@@ -3,11 +3,14 @@
 // corner cuts, the parts drawn and plotted, and the library with its exit save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +21,10 @@
 #include "base/ParFile.h"
 #include "draw/LineType.h"
 #include "draw/tests/PainterKit.h"
+#include "geometry/GeometryEngine.h"
+#include "pattern/PatternHandle.h"
 #include "testkit/ScopedProgramFolder.h"
+#include "testkit/TwoSizePattern.h"
 
 namespace {
 
@@ -336,6 +342,306 @@ TEST(LineType, ScreenDrawingUsesAndClearsTheReverseFlagAndRestoresTheStyle) {
   EXPECT_EQ(f.painter.lines.size(), 6u);
   const float point[2] = {1, 1};
   EXPECT_EQ(bar.DrawAlongPath(f.painter, kGeomPoint, point, nullptr), kClassOutside);
+}
+
+// A primitive as the dialog makes it: with its period and the band it spans.
+LineTypePrimitive BentPrim(int16_t type, std::vector<FPoint> points, float period, float top, float bottom) {
+  LineTypePrimitive p = Prim(type, std::move(points));
+  p.period = period;
+  p.top = top;
+  p.bottom = bottom;
+  return p;
+}
+
+std::vector<float> BendBounds(const CLineTypeItem& item) {
+  float box[4] = {9, 9, 9, 9};
+  item.GetBendBounds(box);
+  return {box[0], box[1], box[2], box[3]};
+}
+
+bool HasPoint(const LineTypeBendTable& table, FPoint q) {
+  return std::any_of(table.points.begin(), table.points.end(), [&](const FPoint& p) { return Near(p.x, q.x) && Near(p.y, q.y); });
+}
+
+TEST(LineTypeBend, PiecesAlongTheBaseline) {
+  // Two bars of period 2, one on each edge of the band (0.5 above, 0.5 below).
+  const std::vector<LineTypePrimitive> bars{BentPrim(kGeomLine, {{0, 0.5f}, {2, 0.5f}}, 2, 0.5f, 0),
+                                            BentPrim(kGeomLine, {{0, -0.5f}, {2, -0.5f}}, 2, 0, -0.5f)};
+  struct Row {
+    const char* name;
+    std::vector<FPoint> baseline;
+    int pieces;                 // per table
+    std::vector<float> bounds;  // xmin, ymin, xmax, ymax
+    std::vector<FPoint> corners;  // points each table holds twice: both sides of a mitre
+  };
+  const Row rows[] = {
+      {"exactly three periods", {{0, 0}, {6, 0}}, 3, {0, -0.5f, 6, 0.5f}, {}},
+      {"two and a half periods: the last one cut", {{0, 0}, {5, 0}}, 3, {0, -0.5f, 5, 0.5f}, {}},
+      {"shorter than a period: the first part", {{0, 0}, {1.2f, 0}}, 1, {0, -0.5f, 1.2f, 0.5f}, {}},
+      {"turned: a baseline going up", {{1, 1}, {1, 3}}, 1, {0.5f, 1, 1.5f, 3}, {}},
+      // The left turn shortens the top edge and lengthens the bottom one, both to the
+      // bisector x + y = 3, from either side; the motif runs on with its phase.
+      {"a right-angle corner", {{0, 0}, {3, 0}, {3, 3}}, 4, {0, -0.5f, 3.5f, 3}, {{2.5f, 0.5f}, {3.5f, -0.5f}}},
+      {"a point repeated in the baseline is passed over", {{0, 0}, {2, 0}, {2, 0}, {4, 0}}, 2, {0, -0.5f, 4, 0.5f}, {}},
+      {"a straight vertex: no mitre", {{0, 0}, {2, 0}, {4, 0}}, 2, {0, -0.5f, 4, 0.5f}, {}},
+      {"a single point: nothing laid", {{3, 3}}, 0, {0, 0, 0, 0}, {}},
+      {"no baseline", {}, 0, {0, 0, 0, 0}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CLineTypeItem item;
+    item.SetMotif(bars, {0, 0}, {2, 0});
+    item.SetBendBaseline(row.baseline.size() == 2 ? kGeomLine : kGeomPolyline, row.baseline);
+    EXPECT_EQ(item.BuildBendTables(), 0);
+    ASSERT_EQ(item.GetBendTables().size(), 2u);
+    for (const LineTypeBendTable& table : item.GetBendTables()) {
+      ASSERT_EQ(table.GetPieceCount(), row.pieces);
+      int points = 0;
+      for (int16_t n : table.counts) points += n;
+      EXPECT_EQ(size_t(points), table.points.size());
+    }
+    const std::vector<float> got = BendBounds(item);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[size_t(i)], row.bounds[size_t(i)], 1e-3) << i;
+    for (const FPoint& q : row.corners) {
+      int held = 0;
+      for (const LineTypeBendTable& table : item.GetBendTables())
+        for (const FPoint& p : table.points) held += Near(p.x, q.x) && Near(p.y, q.y);
+      EXPECT_EQ(held, 2) << q;
+    }
+  }
+}
+
+TEST(LineTypeBend, CutsCurvesAndPhase) {
+  // A tick at 1 of a period of 2 along 2.9 units: the first period whole, then its
+  // first 0.9, which holds no tick and adds no piece.
+  CLineTypeItem item;
+  item.SetMotif({BentPrim(kGeomLine, {{1, -0.5f}, {1, 0.5f}}, 2, 0.5f, -0.5f)}, {0, 0}, {2, 0});
+  item.SetBendBaseline(kGeomLine, {{0, 0}, {2.9f, 0}});
+  ASSERT_EQ(item.BuildBendTables(), 0);
+  const LineTypeBendTable& ticks = item.GetBendTables()[0];
+  EXPECT_EQ(ticks.GetPieceCount(), 1);
+  EXPECT_TRUE(HasPoint(ticks, {1, 0.5f}));
+  // Along a curved baseline (a curve copy is smoothed first) every point stays near it.
+  item.SetBendBaseline(kGeomSmoothCurve, {{0, 0}, {4, 2}, {8, 0}});
+  ASSERT_EQ(item.BuildBendTables(), 0);
+  EXPECT_GE(item.GetBendTables()[0].GetPieceCount(), 2);
+  const std::vector<float> box = BendBounds(item);
+  EXPECT_GT(box[2], 4);
+  EXPECT_LT(box[2], 8.6f);
+  EXPECT_GT(box[3], 0.5f);
+}
+
+TEST(LineTypeBend, DegenerateInputsStayBounded) {
+  const LineTypePrimitive bar = BentPrim(kGeomLine, {{0, 0.5f}, {2, 0.5f}}, 2, 0.5f, 0);
+  {
+    // Turning straight back: the mitre would be endless; it is held to the limit.
+    CLineTypeItem item;
+    item.SetMotif({bar}, {0, 0}, {2, 0});
+    item.SetBendBaseline(kGeomPolyline, {{0, 0}, {4, 0}, {0, 0}});
+    EXPECT_EQ(item.BuildBendTables(), 0);
+    for (const FPoint& q : item.GetBendTables()[0].points) {
+      EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+      EXPECT_LE(std::fabs(q.x), 4 + 2 * CLineTypeItem::kMitreLimit * 0.5f + 1) << q;
+    }
+  }
+  {
+    // A period far below the baseline's length: the table stops at its limit.
+    CLineTypeItem item;
+    item.SetMotif({BentPrim(kGeomLine, {{0, 0}, {0.01f, 0}}, 0.01f, 0, 0)}, {0, 0}, {0.01f, 0});
+    item.SetBendBaseline(kGeomLine, {{0, 0}, {100000, 0}});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(item.BuildBendTables(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(item.GetBendTables()[0].GetPieceCount(), CLineTypeItem::kMaxBendPieces);
+  }
+  {
+    // A primitive without a period, or without points, lays nothing; no primitives
+    // at all give no tables and a zero box.
+    CLineTypeItem item;
+    item.SetMotif({BentPrim(kGeomLine, {{0, 0}, {1, 0}}, 0, 0, 0), Prim(kGeomText, {})}, {0, 0}, {1, 0});
+    item.SetBendBaseline(kGeomLine, {{0, 0}, {5, 0}});
+    EXPECT_EQ(item.BuildBendTables(), 0);
+    ASSERT_EQ(item.GetBendTables().size(), 2u);
+    EXPECT_EQ(item.GetBendTables()[0].GetPieceCount(), 0);
+    EXPECT_EQ(item.GetBendTables()[1].GetPieceCount(), 0);
+    EXPECT_EQ(BendBounds(item), std::vector<float>(4, 0));
+    CLineTypeItem empty;
+    empty.SetBendBaseline(kGeomLine, {{0, 0}, {5, 0}});
+    EXPECT_EQ(empty.BuildBendTables(), 0);
+    EXPECT_TRUE(empty.GetBendTables().empty());
+    EXPECT_EQ(BendBounds(empty), std::vector<float>(4, 0));
+  }
+  {
+    // A baseline copy longer than a line type holds is cut to kMaxPoints points.
+    CLineTypeItem item;
+    item.SetMotif({bar}, {0, 0}, {2, 0});
+    std::vector<FPoint> many;
+    for (int i = 0; i < CLineTypeItem::kMaxPoints + 10; ++i) many.push_back({float(i), 0});
+    item.SetBendBaseline(kGeomPolyline, many);
+    EXPECT_EQ(item.BuildBendTables(), 0);
+    EXPECT_NEAR(BendBounds(item)[2], float(CLineTypeItem::kMaxPoints - 1), 1e-3);
+  }
+}
+
+TEST(LineTypeBend, PreviewPicture) {
+  // The dialog's preview: a zigzag between two rails, bent along a right-angle corner,
+  // a zigzag baseline, a turn straight back and a curve, into pictures/line_type_bends.png.
+  std::vector<FPoint> zigzag;
+  for (int i = 0; i <= 8; ++i) zigzag.push_back({float(i) * 0.5f, i % 2 == 0 ? -0.6f : 0.6f});
+  const std::vector<LineTypePrimitive> motif{BentPrim(kGeomPolyline, zigzag, 4, 0.6f, -0.6f),
+                                             BentPrim(kGeomLine, {{0, 0.8f}, {4, 0.8f}}, 4, 0.8f, 0),
+                                             BentPrim(kGeomLine, {{0, -0.8f}, {4, -0.8f}}, 4, 0, -0.8f)};
+  struct Row {
+    int16_t type;
+    std::vector<FPoint> baseline;
+  };
+  const Row rows[] = {
+      {kGeomPolyline, {{3, 3}, {20, 3}, {20, 18}}},
+      {kGeomPolyline, {{26, 3}, {32, 12}, {38, 3}, {46, 12}}},
+      {kGeomPolyline, {{3, 26}, {18, 26}, {5, 26.5f}}},
+      {kGeomSmoothCurve, {{24, 20}, {30, 28}, {38, 20}, {46, 28}}},
+  };
+  const uint32_t savedMask = g_elementFilter.GetMask();
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  auto device = std::make_shared<CRasterDevice>(1000, 640, RGB(255, 255, 255));
+  CDC dc(device);
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  const DeviceRect d{0, 0, 1000, 640};
+  const WorldRect w{0, 0, 50, 32};  // 0.05 cm a pixel
+  painter.SetMapping(0, &d, &w);
+  int inked = 0;
+  for (const Row& row : rows) {
+    CLineTypeItem item;
+    item.SetMotif(motif, {0, 0}, {4, 0});
+    item.SetBendBaseline(row.type, row.baseline);
+    ASSERT_EQ(item.BuildBendTables(), 0);
+    for (const LineTypeBendTable& table : item.GetBendTables()) {
+      size_t at = 0;
+      for (int piece = 0; piece < table.GetPieceCount(); ++piece) {
+        const int16_t n = table.counts[size_t(piece)];
+        std::vector<float> values;
+        for (int i = 0; i < n; ++i) values.insert(values.end(), {table.points[at + size_t(i)].x, table.points[at + size_t(i)].y});
+        at += size_t(n);
+        const int16_t count = n;
+        auto shape = MakeShape(table.types[size_t(piece)], values, table.types[size_t(piece)] == kGeomLine ? nullptr : &count);
+        shape->m_colour = 1;
+        painter.DrawShape(shape.get(), kDrawNormal, nullptr);
+        ++inked;
+      }
+    }
+  }
+  g_elementFilter.SetMask(savedMask);
+  EXPECT_GT(inked, 20);
+  std::filesystem::create_directories("pictures");
+  ASSERT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / "line_type_bends.png").string()));
+}
+
+struct DialogFixture {
+  TwoSizePattern t;
+  int32_t master = 0, other = 0, handle = 0;
+  CPoolScope scope{g_geometry};
+  DialogFixture() {
+    master = t.data.GetMasterPiece();
+    other = master == t.a ? t.b : t.a;
+    handle = GetPatternHandle(&t.data);
+  }
+  CGeoRef Tagged(int32_t number, int32_t piece) {
+    const FPoint p{};
+    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, handle, PackElementId(number, piece, 0), nullptr);
+  }
+  static CGeoRef Composite(const std::vector<CGeoRef>& list) {
+    return g_geometry.MakeComposite(CGeoRef{}, list.data(), int16_t(list.size()));
+  }
+  static CGeoRef Line(float x1, float y1, float x2, float y2) { return g_geometry.MakeLineXY(&x1, &y1, &x2, &y2); }
+};
+
+TEST(LineTypeDialog, BuildsFromTheMasterPiecesGeometry) {
+  DialogFixture f;
+  f.t.data.Place(1, f.master, 1, *LineGeom(2, 1, 4, 2));
+  f.t.data.Place(2, f.other, 1, *LineGeom(9, 9, 8, 8));
+  const float arc[5] = {3, 1, 1, 0, 90};
+  const int16_t one = 1;
+  f.t.data.Place(3, f.master, 1, kGeomArc, arc, &one);
+  const float poly[6] = {2, 1, 3, 0, 6, 1.5f};
+  const int16_t three = 3;
+  f.t.data.Place(4, f.master, 1, kGeomPolyline, poly, &three);
+  const float curve[8] = {2, 1, 4, 3, 6, 1, 0, 0};
+  f.t.data.Place(5, f.master, 1, kGeomSmoothCurve, curve, &three);
+  // Drawn from right to left: the origin is its smaller x and its first end's y.
+  const CGeoRef baseline = DialogFixture::Line(6, 1, 2, 3);
+  const CGeoRef motif = DialogFixture::Composite(
+      {f.Tagged(1, f.master), f.Tagged(2, f.other), f.Tagged(3, f.master), f.Tagged(4, f.master), f.Tagged(5, f.master)});
+  CLineTypeItem item;
+  MakeBar(item);
+  item.SetChanged(false);
+  ASSERT_EQ(item.BuildFromGeometry(baseline, motif), 0);
+  EXPECT_TRUE(item.IsChanged());
+  EXPECT_EQ(std::vector<float>(item.GetBaseline().values, item.GetBaseline().values + 4),
+            (std::vector<float>{0, 0, 4, 2}));
+  ASSERT_EQ(item.GetPrimitiveCount(), 3);  // the other piece's line and the arc are not taken
+  const LineTypePrimitive& line = item.GetPrimitive(0);
+  EXPECT_EQ(line.type, kGeomLine);
+  ASSERT_EQ(line.count, 2);
+  EXPECT_TRUE(Near(line.points[1].x, 2) && Near(line.points[1].y, 1)) << line.points[1];
+  EXPECT_FLOAT_EQ(line.period, 4);
+  EXPECT_NEAR(line.top, 1, 1e-4);
+  EXPECT_EQ(line.bottom, 0);
+  const LineTypePrimitive& polyline = item.GetPrimitive(1);
+  EXPECT_EQ(polyline.count, 3);
+  EXPECT_NEAR(polyline.bottom, -1, 1e-4);
+  EXPECT_NEAR(polyline.top, 0.5f, 1e-4);
+  const LineTypePrimitive& smooth = item.GetPrimitive(2);
+  EXPECT_EQ(smooth.type, kGeomSmoothCurve);
+  EXPECT_EQ(smooth.count, 3);
+  ASSERT_EQ(smooth.points.size(), 4u);
+  EXPECT_TRUE(Near(smooth.points[1].x, 2) && Near(smooth.points[1].y, 2)) << smooth.points[1];
+  // Measured on the course, which stays below the middle control point.
+  EXPECT_GT(smooth.top, 0.5f);
+  EXPECT_LE(smooth.top, 2.001f);
+  // The bend tables are built along the baseline.
+  ASSERT_EQ(item.GetBendTables().size(), 3u);
+  EXPECT_GT(item.GetBendTables()[0].GetPieceCount(), 0);
+  const std::vector<float> box = BendBounds(item);
+  EXPECT_GT(box[2] - box[0], 3);
+}
+
+TEST(LineTypeDialog, RefusesWhatIsNoLineType) {
+  DialogFixture f;
+  f.t.data.Place(1, f.master, 1, *LineGeom(0, 0, 2, 0));
+  const float arc[5] = {1, 1, 1, 0, 90};
+  const int16_t one = 1;
+  f.t.data.Place(2, f.master, 1, kGeomArc, arc, &one);
+  const CGeoRef motif = DialogFixture::Composite({f.Tagged(1, f.master)});
+  struct Row {
+    const char* name;
+    CGeoRef baseline, motif;
+    int16_t result;
+    int16_t count;
+  };
+  const Row rows[] = {
+      {"two baselines", DialogFixture::Composite({DialogFixture::Line(0, 0, 2, 0), DialogFixture::Line(0, 1, 2, 1)}),
+       motif, 1, 0},
+      {"no baseline", CGeoRef{}, motif, 1, 0},
+      {"a baseline that is an arc", f.Tagged(2, f.master), motif, 1, 0},
+      {"an upright baseline: no period", DialogFixture::Line(1, 0, 1, 5), motif, 1, 0},
+      {"a motif of arcs only", DialogFixture::Line(0, 0, 2, 0), DialogFixture::Composite({f.Tagged(2, f.master)}), 0, 0},
+      {"no motif", DialogFixture::Line(0, 0, 2, 0), CGeoRef{}, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CLineTypeItem item;
+    MakeBar(item);
+    EXPECT_EQ(item.BuildFromGeometry(row.baseline, row.motif), row.result);
+    EXPECT_EQ(item.GetPrimitiveCount(), row.count);
+    EXPECT_EQ(BendBounds(item), std::vector<float>(4, 0));
+  }
+  // More than a line type holds: the first kMaxPrimitives are taken and the rest
+  // refused, however many there are.
+  std::vector<CGeoRef> many(CLineTypeItem::kMaxPrimitives + 100, f.Tagged(1, f.master));
+  CLineTypeItem item;
+  EXPECT_EQ(item.BuildFromGeometry(DialogFixture::Line(0, 0, 2, 0), DialogFixture::Composite(many)), 1);
+  EXPECT_EQ(item.GetPrimitiveCount(), CLineTypeItem::kMaxPrimitives);
 }
 
 }  // namespace
