@@ -102,6 +102,7 @@ class CDrawState {
   CDrawState& operator=(const CDrawState&) = delete;
 
   int16_t GetCurrentLayer() const { return static_cast<int16_t>(m_currentLayer); }
+  void SetCurrentLayer(int32_t layer) { m_currentLayer = layer; }
   void SetCurrentSize(int16_t pieceId) { m_currentSize = pieceId; }
   int16_t GetCurrentSize() const { return m_currentSize; }
   void SetColor(int16_t color) { m_color = color; }

@@ -1,0 +1,587 @@
+// The step stack and the record manager.
+#include "formula/StepStack.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/SysAttr.h"
+#include "draw/ElementPainter.h"
+#include "formula/CommandContext.h"
+#include "formula/CommandScript.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/Formula.h"
+#include "formula/HistoryStep.h"
+#include "formula/ParametricPattern.h"
+#include "formula/PatternModel.h"
+#include "formula/PointListRecord.h"
+#include "formula/ToolParamRecord.h"
+#include "pattern/LabeledTable.h"
+
+CStepStack g_stepStack;
+CRecordManager g_recordManager(&g_stepStack);
+
+namespace {
+
+CPatternData* PatternOf(const CCommandContext* context) {
+  if (context == nullptr || context->GetModel() == nullptr) return nullptr;
+  return context->GetModel()->GetPatternData();
+}
+
+CParametricPattern* ParametricOf(const CCommandContext* context) {
+  return dynamic_cast<CParametricPattern*>(PatternOf(context));
+}
+
+CCommandRunner* RunnerOf(CCommandContext* context) { return dynamic_cast<CCommandRunner*>(context); }
+
+// The drawing state, painter and evaluator follow the size.
+void FollowSize(CCommandContext* context, int32_t size) {
+  g_drawState.SetCurrentSize(static_cast<int16_t>(size));
+  if (CElementPainter* painter = context->GetPainter()) painter->m_currentSize = static_cast<int16_t>(size);
+  if (CFormula* formula = context->GetFormula()) formula->BindSize(context, size);
+}
+
+int32_t MasterPiece(const CCommandContext* context) {
+  const CPatternData* data = PatternOf(context);
+  return data != nullptr ? data->GetMasterPiece() : 0;
+}
+
+// Current size and layer, given back when the scope ends.
+class CDrawStateScope {
+ public:
+  explicit CDrawStateScope(CCommandContext* context)
+      : m_context(context), m_size(g_drawState.GetCurrentSize()), m_layer(g_drawState.GetCurrentLayer()) {}
+  ~CDrawStateScope() {
+    FollowSize(m_context, m_size);
+    g_drawState.SetCurrentLayer(m_layer);
+  }
+  CDrawStateScope(const CDrawStateScope&) = delete;
+  CDrawStateScope& operator=(const CDrawStateScope&) = delete;
+
+ private:
+  CCommandContext* m_context;
+  int16_t m_size;
+  int32_t m_layer;
+};
+
+// The command numbers and history mode of a script: the nine words after the id.
+void CommandNumbers(const CCommandScript& script, int16_t numbers[3]) {
+  for (int i = 0; i < 3; ++i) numbers[i] = script.GetCommand().words[2 + i];
+}
+int16_t HistoryMode(const CCommandScript& script) { return script.GetCommand().words[5]; }
+
+bool KeepsResult(int16_t result) { return result != kCommandRefused && result != kCommandCancelled; }
+
+// After a command that changed the pattern: fresh renumbering, the master piece
+// current again, the controller's size list rebuilt.
+void AfterCommand(CCommandContext* context, CCommandRunner* runner) {
+  if (CPatternData* data = PatternOf(context)) data->ResetRenumberMap();
+  FollowSize(context, MasterPiece(context));
+  runner->RebuildSizeList();
+}
+
+// Runs a step's command by its version: from 200 the current execution, from 100
+// the old one, older not at all.
+int16_t Execute(CCommandRunner* runner, uint16_t version, bool exact, const int16_t numbers[3], CGeoRef* inputs,
+                int32_t extra, bool* ran) {
+  *ran = true;
+  if (exact ? version == 200 : version >= 200) return runner->ExecuteCommand(numbers, inputs, extra);
+  if (exact ? version == 100 : version >= 100) return runner->ExecuteOldCommand(numbers, inputs, extra);
+  *ran = false;
+  return kCommandNotRun;
+}
+
+CGeoRef ScriptInput(const CCommandScript& script, int16_t index) {
+  return index >= 0 && index < CCommandScript::kPickedRoom ? script.m_pickedFirst[index] : CGeoRef();
+}
+
+// A base record (no capture data) with the input's flags.
+std::unique_ptr<CConstructionRecord> BaseRecord(CCommandContext* context, int16_t type, CGeoRef input,
+                                                int16_t argIndex) {
+  auto record = CreateConstructionRecord(type);
+  record->Capture(context, input, argIndex);
+  record->SetFlags(input);
+  return record;
+}
+
+// A record of the step codes CreateRecordForInput and RecordInput share; null for an
+// empty pick or point input. Codes outside these give the base record.
+std::unique_ptr<CConstructionRecord> CommonRecord(CCommandContext* context, int16_t code, CGeoRef input,
+                                                  int16_t argIndex) {
+  switch (code) {
+    case kStepPoint: {
+      if (input.IsEmpty()) return nullptr;
+      auto r = std::make_unique<CElementPickRecord>();
+      r->Capture(context, input, argIndex);
+      return r;
+    }
+    case kStepDistance:
+    case kStepElement:
+    case kStepOrdinate: {
+      if (input.IsEmpty()) return nullptr;
+      auto r = std::make_unique<CPointRecord>();
+      r->Capture(context, input, argIndex);
+      return r;
+    }
+    case kStepSize:
+    case kStepQuantity:
+    case kStepText: {
+      auto r = std::make_unique<CTextInputRecord>();
+      r->Capture(context, input, argIndex);
+      if (code == kStepSize) r->SetNumeric(1);
+      return r;
+    }
+    case 10: {
+      auto r = std::make_unique<CToolParamRecord>();
+      r->Capture(context, input, argIndex);
+      return r;
+    }
+    default:
+      return BaseRecord(context, kRecordBase, input, argIndex);
+  }
+}
+
+}  // namespace
+
+bool CommitHistoryStep(CCommandContext* context, const CHistoryStep& step) {
+  CParametricPattern* pattern = ParametricOf(context);
+  if (pattern == nullptr || !step.IsComplete()) return false;
+  pattern->GetStepList().AddPendingCopy(step);
+  return true;
+}
+
+// ---- CStepStack
+
+CStepStack::CStepStack() : m_defaultStep(&g_defaultStep) {}
+
+CStepStack::~CStepStack() { ClearAll(); }
+
+CHistoryStep* CStepStack::GetCurrentStep() const { return m_pushed.empty() ? m_defaultStep : m_pushed.back().get(); }
+
+void CStepStack::SetUpStep(CCommandContext* context, CHistoryStep* step) const {
+  step->Clear();
+  const CCommandScript* script = context != nullptr ? context->GetCurrentScript() : nullptr;
+  const CPatternData* data = PatternOf(context);
+  step->m_commandId = script != nullptr ? script->GetCommandId() : kNoCommand;
+  if (data != nullptr) {
+    step->m_masterPiece = static_cast<int16_t>(data->GetMasterPiece());
+    step->m_recordedOnMaster = data->GetCurrentPiece() == data->GetMasterPiece() ? 1 : 0;
+    step->m_elementCounter = data->GetMaxElementNumber();
+    step->m_layerCounter = data->GetLayerCount();
+  }
+  step->m_allSizes = g_sysAttr.GetInt(kWordAllSizes) == 1 ? 1 : 0;
+  step->m_version = StepVersion::kRecorded;
+}
+
+void CStepStack::BeginStep(CCommandContext* context) { SetUpStep(context, GetCurrentStep()); }
+
+void CStepStack::PushStep(CCommandContext* context) {
+  m_pushed.push_back(std::make_unique<CHistoryStep>());
+  SetUpStep(context, m_pushed.back().get());
+}
+
+void CStepStack::PopStep() {
+  if (!m_pushed.empty()) {
+    m_pushed.pop_back();
+  } else if (m_defaultStep != nullptr) {
+    m_defaultStep->Clear();
+  }
+}
+
+void CStepStack::ClearAll() {
+  m_pushed.clear();
+  if (m_defaultStep != nullptr) m_defaultStep->Clear();
+}
+
+CConstructionRecord* CStepStack::FindLastRecord(int16_t argIndex) const {
+  const CHistoryStep* step = GetCurrentStep();
+  for (int16_t i = static_cast<int16_t>(step->GetRecordCount() - 1); i >= 0; --i) {
+    CConstructionRecord* r = step->GetRecord(i);
+    if (r->GetArgumentIndex() == argIndex) return r;
+  }
+  return nullptr;
+}
+
+void CStepStack::RecordInput(CCommandContext* context) {
+  CCommandScript* script = context != nullptr ? context->GetCurrentScript() : nullptr;
+  if (script == nullptr) return;
+  CHistoryStep* step = GetCurrentStep();
+  const int16_t index = script->m_currentStep;
+  if (index < 0) return;
+  if (index >= script->GetStepCount()) {
+    step->AddRecord(BaseRecord(context, kRecordStepEnd, CGeoRef(), index));
+    return;
+  }
+  const ScriptStep& scriptStep = *script->GetStep(index);
+  const int16_t code = scriptStep.code;
+  const CGeoRef input = ScriptInput(*script, index);
+  std::unique_ptr<CConstructionRecord> record;
+  switch (code) {
+    case kStepPoint:
+      // A positive step value picks again into the step's existing pick record.
+      if (scriptStep.value > 0) {
+        if (auto* pick = dynamic_cast<CElementPickRecord*>(FindLastRecord(index))) {
+          if (!input.IsEmpty()) pick->Capture(context, input, index);
+          return;
+        }
+      }
+      record = CommonRecord(context, code, input, index);
+      break;
+    case kStepWindow: {
+      auto r = std::make_unique<CTwoPointRecord>();
+      r->Capture(context, input, index);
+      record = std::move(r);
+      break;
+    }
+    case 9:
+      record = BaseRecord(context, kRecordClick, input, index);
+      break;
+    case 13:
+    case 14: {
+      if (script->m_inputCount == 0) return;
+      if (code == 13) {
+        auto r = std::make_unique<CPointIndexRecord>();
+        r->Capture(context, input);
+        r->SetArgumentIndex(index);
+        record = std::move(r);
+      } else {
+        auto r = std::make_unique<CAuxPointRecord>();
+        r->Capture(context, input, index);
+        record = std::move(r);
+      }
+      break;
+    }
+    case kStepRegion: {
+      const int16_t mode = static_cast<int16_t>(std::abs(scriptStep.Param(1)));
+      const int16_t pointIndex = static_cast<int16_t>(step->GetPointIndexValue());
+      if (scriptStep.value > 0) {
+        auto* last = dynamic_cast<CPointListRecord*>(FindLastRecord(index));
+        if (last != nullptr && last->GetTypeCode() == kRecordPointList) {
+          last->Capture(context, pointIndex, mode, input);
+          last->SetArgumentIndex(index);
+          return;
+        }
+      }
+      auto r = std::make_unique<CPointListRecord>();
+      if (const CPointListRecord* previous = step->FindLastPointListRecord()) r->Copy(*previous);
+      r->Capture(context, pointIndex, mode, input);
+      r->SetArgumentIndex(index);
+      record = std::move(r);
+      break;
+    }
+    case 17: {
+      auto r = std::make_unique<CElementListRecord>();
+      r->Capture(context, input, index);
+      record = std::move(r);
+      break;
+    }
+    default:
+      record = CommonRecord(context, code, input, index);
+      break;
+  }
+  if (record != nullptr) step->AddRecord(std::move(record));
+}
+
+void CStepStack::CreateRecordForInput(CCommandContext* context, CGeoRef input, int16_t argIndex) {
+  const CCommandScript* script = context != nullptr ? context->GetCurrentScript() : nullptr;
+  const ScriptStep* scriptStep = script != nullptr ? const_cast<CCommandScript*>(script)->GetStep(argIndex) : nullptr;
+  const int16_t code = scriptStep != nullptr ? scriptStep->code : 0;
+  if (auto record = CommonRecord(context, code, input, argIndex)) GetCurrentStep()->AddRecord(std::move(record));
+}
+
+int16_t CStepStack::UpdateStepRecords(CCommandContext* context, CGeoRef input, int16_t argIndex) {
+  CCommandScript* script = context != nullptr ? context->GetCurrentScript() : nullptr;
+  if (argIndex < 0 || script == nullptr || script->GetStepCount() == 0) return 0;
+  if (argIndex >= script->GetStepCount()) return 1;
+  CConstructionRecord* record = FindLastRecord(argIndex);
+  if (record == nullptr) {
+    CreateRecordForInput(context, input, argIndex);
+    return 0;
+  }
+  const int16_t code = script->GetStep(argIndex)->code;
+  switch (record->GetTypeCode()) {
+    case kRecordPoint:
+      if (code == kStepDistance || code == kStepElement || code == kStepOrdinate || code == 13 || code == 14)
+        static_cast<CPointRecord*>(record)->Capture(context, input, argIndex);
+      break;
+    case kRecordElementPick:
+      if (code == kStepPoint) static_cast<CElementPickRecord*>(record)->Capture(context, input, argIndex);
+      break;
+    case kRecordTextInput:
+      if (code == kStepSize || code == kStepQuantity || code == kStepText) {
+        auto* text = static_cast<CTextInputRecord*>(record);
+        text->Capture(context, input, argIndex);
+        if (code == kStepSize) text->SetNumeric(1);
+      }
+      break;
+    case kRecordToolParam:
+      if (code == 10) static_cast<CToolParamRecord*>(record)->Capture(context, input, argIndex);
+      break;
+    case kRecordClick:
+      if (code == 9) {
+        record->Capture(context, input, argIndex);
+        record->SetFlags(input);
+      }
+      break;
+    case kRecordElementList:
+      if (code == 17) static_cast<CElementListRecord*>(record)->Capture(context, input, argIndex);
+      break;
+    case kRecordTwoPoint:
+      if (code == kStepWindow) static_cast<CTwoPointRecord*>(record)->Capture(context, input, argIndex);
+      break;
+    default:  // base, step end, point index, point list, auxiliary point
+      record->SetFlags(input);
+      record->SetArgumentIndex(argIndex);
+      break;
+  }
+  return 0;
+}
+
+void CStepStack::RemoveRecordsFrom(CCommandContext* context, int16_t n) {
+  CHistoryStep* step = GetCurrentStep();
+  if (const CPatternData* data = PatternOf(context)) {
+    step->m_elementCounter = data->GetMaxElementNumber();
+    step->m_layerCounter = data->GetLayerCount();
+  }
+  int16_t last = -1;
+  for (int16_t i = static_cast<int16_t>(step->GetRecordCount() - 1); i >= 0; --i) {
+    if (step->GetRecord(i)->GetArgumentIndex() == n - 1) {
+      last = i;
+      break;
+    }
+  }
+  // Without a record of that script step nothing is removed: deleting back to the
+  // first record would drop the inputs of the steps before it.
+  if (last < 0) return;
+  for (int16_t i = static_cast<int16_t>(step->GetRecordCount() - 1); i >= last; --i) step->RemoveRecord(i);
+}
+
+CGeoRef CStepStack::GetRecordResult(CCommandContext* context, int16_t argIndex) {
+  CConstructionRecord* record = FindLastRecord(argIndex);
+  return record != nullptr ? record->Evaluate(context) : CGeoRef();
+}
+
+void CStepStack::SwitchOffLastPick() {
+  const CHistoryStep* step = GetCurrentStep();
+  for (int16_t i = static_cast<int16_t>(step->GetRecordCount() - 1); i >= 0; --i) {
+    auto* pick = dynamic_cast<CElementPickRecord*>(step->GetRecord(i));
+    if (pick != nullptr && pick->GetCount() > 0) {
+      pick->Toggle();
+      return;
+    }
+  }
+}
+
+void CStepStack::SwitchOnNextPick() {
+  const CHistoryStep* step = GetCurrentStep();
+  const int16_t count = step->GetRecordCount();
+  int16_t from = 0;
+  for (int16_t i = static_cast<int16_t>(count - 1); i >= 0; --i) {
+    auto* pick = dynamic_cast<CElementPickRecord*>(step->GetRecord(i));
+    if (pick != nullptr && pick->GetCount() > 0) {
+      from = static_cast<int16_t>(i + 1);
+      break;
+    }
+  }
+  for (int16_t i = from; i < count; ++i) {
+    auto* pick = dynamic_cast<CElementPickRecord*>(step->GetRecord(i));
+    if (pick != nullptr && pick->GetCount() < 0) {
+      pick->Toggle();
+      return;
+    }
+  }
+}
+
+int16_t CStepStack::RunCommand(CCommandContext* context, CGeoRef* inputs, int32_t extra) {
+  CCommandScript* script = context != nullptr ? context->GetCurrentScript() : nullptr;
+  CCommandRunner* runner = RunnerOf(context);
+  if (script == nullptr || runner == nullptr) return kCommandNotRun;
+  CHistoryStep* step = GetCurrentStep();
+  CPatternData* data = PatternOf(context);
+  int16_t numbers[3];
+  CommandNumbers(*script, numbers);
+  const int16_t mode = HistoryMode(*script);
+  CDrawStateScope state(context);
+  int16_t result = 0;
+  if (mode >= 1) {
+    runner->BeginCommandRun(step, 0);
+    const bool onMaster = data != nullptr && data->GetCurrentPiece() == data->GetMasterPiece();
+    if (g_sysAttr.GetInt(kWordOffBase) == 0 && !onMaster) {
+      result = kCommandRefused;
+    } else {
+      FollowSize(context, MasterPiece(context));
+      step->ReevaluateOverSizes(context, inputs, CCommandScript::kPickedRoom);
+      g_drawState.SetCurrentLayer(script->m_stepOne);
+      bool ran = false;
+      result = Execute(runner, step->m_version, true, numbers, inputs, extra, &ran);
+      if (ran && KeepsResult(result)) {
+        AfterCommand(context, runner);
+        CommitHistoryStep(context, *step);
+      }
+    }
+    runner->EndCommandRun();
+    return result;
+  }
+  bool ran = false;
+  if (mode == -9) {
+    runner->BeginCommandRun(step, 0);
+    result = Execute(runner, step->m_version, true, numbers, script->m_pickedFirst, extra, &ran);
+    runner->FinishCommand();
+    runner->EndCommandRun();
+  } else if (mode != 0 && data != nullptr) {
+    // One undo level for the whole command.
+    data->RollbackPending(step->GetRecordCount(), 0);
+    result = Execute(runner, step->m_version, true, numbers, script->m_pickedFirst, extra, &ran);
+    data->CommitJournalStep(0);
+  } else {
+    result = Execute(runner, step->m_version, true, numbers, script->m_pickedFirst, extra, &ran);
+  }
+  return result;
+}
+
+int16_t CStepStack::ReplayStep(CCommandContext* context, CHistoryStep* step) {
+  CCommandRunner* runner = RunnerOf(context);
+  if (step == nullptr || !step->HasCommand() || runner == nullptr) return kCommandNotRun;
+  CCommandScript* script = context->LoadRootCommand(step->m_commandId);
+  int16_t result = kCommandNotRun;
+  {
+    CDrawStateScope state(context);
+    runner->BeginCommandRun(step, 1);
+    FollowSize(context, MasterPiece(context));
+    g_drawState.SetCurrentLayer(script->m_stepOne);
+    step->ReevaluateOverSizes(context, script->m_pickedFirst, CCommandScript::kPickedRoom);
+    int16_t numbers[3];
+    CommandNumbers(*script, numbers);
+    bool ran = false;
+    result = Execute(runner, step->m_version, false, numbers, script->m_pickedFirst, 0, &ran);
+    if (ran && KeepsResult(result)) AfterCommand(context, runner);
+  }
+  runner->EndCommandRun();
+  script->ClearCommand();
+  return result;
+}
+
+// ---- CRecordManager
+
+CRecordManager::CRecordManager(CStepStack* stack) : m_stack(stack) {}
+
+void CRecordManager::CommitStep(CCommandContext* context) { CommitHistoryStep(context, *m_stack->GetCurrentStep()); }
+
+void CRecordManager::BeginReplay(CCommandContext* context) {
+  if (const CPatternData* data = PatternOf(context)) {
+    m_savedElementNumber = data->GetMaxElementNumber();
+    m_savedLayerNumber = data->GetLayerCount();
+  }
+  m_replaying = 1;
+  if (CCommandRunner* runner = RunnerOf(context)) {
+    m_savedReplayField = runner->GetReplayField();
+    runner->SetReplayField(0);
+  }
+}
+
+void CRecordManager::EndReplay(CCommandContext* context) {
+  if (CPatternData* data = PatternOf(context)) {
+    data->SetMaxElementNumber(m_savedElementNumber, 0);
+    data->SetLayerCount(m_savedLayerNumber, 0);
+  }
+  m_replaying = 0;
+  if (CCommandRunner* runner = RunnerOf(context)) runner->SetReplayField(m_savedReplayField);
+}
+
+void CRecordManager::ReplayAll(CCommandContext* context) {
+  CParametricPattern* pattern = ParametricOf(context);
+  if (pattern == nullptr) return;
+  Replay(context, 1, pattern->GetStepList().GetStepCount(), false);
+}
+
+void CRecordManager::ReplayRange(CCommandContext* context, int first, int last) { Replay(context, first, last, true); }
+
+namespace {
+
+// The size-table values of a step go into the column of the master piece's name, in
+// the rows of their labels.
+void WriteSizeTableValues(CPatternData* data, const CHistoryStep& step) {
+  CString master;
+  if (data->GetPieceName(data->GetMasterPiece(), master) != 0) return;
+  CLabeledTable table;
+  data->GetSizeTable(table);
+  int rows = 0;
+  int columns = 0;
+  table.GetSize(&rows, &columns);
+  auto label = [](const CLabeledTable& t, bool row, int i) {
+    int size = 0;
+    char* block = nullptr;
+    std::string text;
+    if ((row ? t.GetRowLabel(i, &size, &block) : t.GetColumnLabel(i, &size, &block)) == 0 && block != nullptr)
+      text.assign(block, strnlen(block, static_cast<size_t>(size)));
+    FreeMem(block);
+    return text.substr(0, text.find('\n'));
+  };
+  int column = -1;
+  for (int c = 0; c < columns && column < 0; ++c)
+    if (label(table, false, c) == master.GetString()) column = c;
+  if (column < 0) return;
+  for (int e = 0; e < step.GetSizeEntryCount(); ++e)
+    for (int r = 0; r < rows; ++r)
+      if (label(table, true, r) == step.GetSizeLabel(e)) table.SetCell(r, column, step.GetSizeValue(e));
+  data->SetSizeTable(table);
+}
+
+}  // namespace
+
+void CRecordManager::Replay(CCommandContext* context, int first, int last, bool range) {
+  CParametricPattern* pattern = ParametricOf(context);
+  CCommandRunner* runner = RunnerOf(context);
+  if (pattern == nullptr || runner == nullptr) return;
+  CStepList& list = pattern->GetStepList();
+  BeginReplay(context);
+  DrawingSnapshot saved;
+  list.SaveAndApplyDrawingState(pattern, &saved);
+  CHistoryStep* defaultStep = m_stack->GetDefaultStep();
+  for (int i = first - 1; i < last; ++i) {
+    CHistoryStep* step = list.GetStep(i);
+    if (step == nullptr || !step->IsComplete()) continue;
+    m_stack->SetDefaultStep(step);
+    const CIntArray sizes = context->GetSizeList();
+    const int32_t allSizes = g_sysAttr.GetInt(kWordAllSizes);
+    if (step->m_commandId == kSizeTableCommand) {
+      WriteSizeTableValues(pattern, *step);
+      continue;
+    }
+    if (step->m_recordedOnMaster != 0) {
+      const int32_t mode = step->m_allSizes;
+      g_sysAttr.SetValue(&mode, kWordAllSizes);
+    } else {
+      bool listed = false;
+      for (int k = 0; k < sizes.GetSize() && !listed; ++k) listed = sizes.GetAt(k) == step->m_masterPiece;
+      if (!listed) continue;
+      CIntArray one;
+      one.Add(pattern->GetMasterPiece());
+      one.Add(step->m_masterPiece);
+      context->GetSizeList() = one;
+    }
+    pattern->SetMaxElementNumber(step->m_elementCounter, 1);
+    pattern->SetLayerCount(step->m_layerCounter, 1);
+    // The journal flag 1 keeps the step list as it is while its own steps run.
+    if (range) pattern->RollbackPending(i, 1);
+    m_stack->ReplayStep(context, step);
+    if (range) pattern->CommitJournalStep(1);
+    context->GetSizeList() = sizes;
+    g_sysAttr.SetValue(&allSizes, kWordAllSizes);
+  }
+  m_stack->SetDefaultStep(defaultStep);
+  list.RestoreDrawingState(pattern, saved);
+  EndReplay(context);
+}
+
+int CRecordManager::DeleteSteps(CCommandContext* context, int first, int last) {
+  CParametricPattern* pattern = ParametricOf(context);
+  if (pattern == nullptr) return 0;
+  CStepList& list = pattern->GetStepList();
+  for (int k = first; k <= last; ++k) list.DeleteStep(first - 1);
+  return list.GetTotalCount();
+}
+
+void CRecordManager::AddPbuName(CCommandContext* context, const char* name) {
+  if (CParametricPattern* pattern = ParametricOf(context)) pattern->GetStepList().AddPbuName(name);
+}
