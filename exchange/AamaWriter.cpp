@@ -16,7 +16,7 @@
 namespace {
 
 constexpr float kRuleTolerance = 0.005f;
-constexpr int kLayerBlock = 0, kLayerCut = 1, kLayerTurn = 2, kLayerCurve = 3, kLayerNotch = 4;
+constexpr int kLayerCut = 1, kLayerTurn = 2, kLayerCurve = 3, kLayerNotch = 4;
 constexpr int kLayerGrade = 5, kLayerGrain = 7, kLayerInternal = 8, kLayerCutMark = 11, kLayerSew = 14;
 
 }  // namespace
@@ -70,26 +70,10 @@ bool CAamaWriter::Write(const char* path, CPatternData* pattern) {
 
 void CAamaWriter::WriteBlocks() {
   m_out.Put("  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n");
-  m_out.Put("  0\nSECTION\n  2\nBLOCKS\n");
-  for (int i = 0; i < m_pieces.GetSize(); ++i) {
-    CExportPiece& piece = *m_pieces.GetAt(i);
-    PreparePiece(piece);
-    m_isBase = piece.m_isBase;
-    WritePieceBlock(piece);
-  }
-  m_out.Put("  0\nENDSEC\n");
+  WritePieceBlocks();
 }
 
-void CAamaWriter::WritePieceBlock(CExportPiece& piece) {
-  const BlockHead head = ReadBlockHead(piece);
-  const std::string name = UniqueBlockName(head.pieceName + "_" + head.sizeName);
-  m_out.Put("  0\nBLOCK\n");
-  m_out.Put("  8\n%d\n  2\n%s\n 70\n64\n 10\n0.0000\n 20\n0.0000\n", kLayerBlock, name.c_str());
-  StartBlock(piece, name);
-  WritePieceTexts(head);
-  WritePieceGeometry(piece, head.grain0, head.grain1);
-  m_out.Put("  0\nENDBLK\n");
-}
+void CAamaWriter::BeginPieceBlock(const CExportPiece& piece) { m_isBase = piece.m_isBase; }
 
 void CAamaWriter::WritePieceTexts(const BlockHead& h) {
   const float angle = GrainAngle(h.grain0, h.grain1);
@@ -133,12 +117,7 @@ bool CAamaWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
   }
   for (int i = 0; i < piece.m_companionLines.GetSize(); ++i)
     WriteExportLine(kLayerInternal, *piece.m_companionLines.GetAt(i));
-  CShapeFlattener flattener;
-  for (CPieceElement* s : piece.m_markPoints) {
-    flattener.Reset();
-    flattener.AddPointMarker(s, m_pattern);
-    WritePrimitives(flattener);
-  }
+  WriteFlattened(piece.m_markPoints, true);
   if (piece.m_sewLineIds.GetSize() > 0) {
     if (!AssembleOutline(piece, piece.m_sewLineIds, chain)) return false;
     WriteChain(kLayerSew, chain);

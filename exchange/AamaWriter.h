@@ -33,9 +33,9 @@ class CAamaWriter : public CExportWriter {
 
  private:
   void WriteBlocks();
-  void WritePieceBlock(CExportPiece& piece);
-  void WritePieceTexts(const BlockHead& head);
-  bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1);
+  void BeginPieceBlock(const CExportPiece& piece) override;
+  void WritePieceTexts(const BlockHead& head) override;
+  bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
   void WriteHeaderTexts();
   void WriteInserts();
@@ -49,7 +49,7 @@ class CAamaWriter : public CExportWriter {
   void WriteGrainLine(const FPoint& a, const FPoint& b);
   bool WriteText(int layer, const CShape* shape);
   bool WritePoint(int layer, const CShape* shape);
-  void WritePrimitives(const class CShapeFlattener& flattener);
+  void WritePrimitives(const CShapeFlattener& flattener) override;
   void WriteMarkers(const ExportVertex& v, int16_t number);
   void WriteNumber(int layer, float x, float y, int16_t number);
   void WriteLabelNM(int layer, float x, float y);

@@ -479,29 +479,13 @@ bool CDxfReader::ReadPoint() {
   return true;
 }
 
-bool CDxfReader::ReadArc() {
-  DxfArcRecord arc;
-  if (!Next()) return false;
-  while (m_code != 0) {
-    switch (m_code) {
-      case 6: arc.dashed = DashedFor(m_value); break;
-      case 8: arc.layer = ParseDxfInt(m_value); break;
-      case 10: arc.cx = ParseDxfFloat(m_value); break;
-      case 20: arc.cy = ParseDxfFloat(m_value); break;
-      case 40: arc.radius = ParseDxfFloat(m_value); break;
-      case 50: arc.startAngle = ParseDxfFloat(m_value); break;
-      case 51: arc.endAngle = ParseDxfFloat(m_value); break;
-      default: break;
-    }
-    if (!Next()) return false;
-  }
-  if (RoomForRecord()) m_currentBlock->m_arcs.push_back(arc);
-  return true;
-}
+bool CDxfReader::ReadArc() { return ReadArcRecord(false); }
 
-bool CDxfReader::ReadCircle() {
+bool CDxfReader::ReadCircle() { return ReadArcRecord(true); }
+
+bool CDxfReader::ReadArcRecord(bool circle) {
   DxfArcRecord arc;
-  arc.endAngle = 360.0f;
+  if (circle) arc.endAngle = 360.0f;
   if (!Next()) return false;
   while (m_code != 0) {
     switch (m_code) {
@@ -510,6 +494,8 @@ bool CDxfReader::ReadCircle() {
       case 10: arc.cx = ParseDxfFloat(m_value); break;
       case 20: arc.cy = ParseDxfFloat(m_value); break;
       case 40: arc.radius = ParseDxfFloat(m_value); break;
+      case 50: if (!circle) arc.startAngle = ParseDxfFloat(m_value); break;
+      case 51: if (!circle) arc.endAngle = ParseDxfFloat(m_value); break;
       default: break;
     }
     if (!Next()) return false;

@@ -167,6 +167,8 @@ class CDxfReader {
   bool ReadPoint();
   bool ReadArc();
   bool ReadCircle();
+  // An ARC, or a CIRCLE (a whole turn; any angles it carries are passed over).
+  bool ReadArcRecord(bool circle);
   bool ReadInsert();
   bool ReadBlock();
   bool ReadEntities();

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kLayerBlock = 0, kLayerCut = 1, kLayerTurn = 2, kLayerCurve = 3, kLayerNotch = 4;
+constexpr int kLayerCut = 1, kLayerTurn = 2, kLayerCurve = 3, kLayerNotch = 4;
 constexpr int kLayerGrade = 5, kLayerGrain = 7, kLayerInternal = 8, kLayerCutMark = 11, kLayerSew = 14;
 constexpr float kPieceTextHeight = 0.8f;
 constexpr size_t kMaxHostName = 15;
@@ -48,26 +48,7 @@ bool CDxfWriter::Write(const char* path, CPatternData* pattern) {
   return true;
 }
 
-void CDxfWriter::WriteBlocks() {
-  m_out.Put("  0\nSECTION\n  2\nBLOCKS\n");
-  for (int i = 0; i < m_pieces.GetSize(); ++i) {
-    CExportPiece& piece = *m_pieces.GetAt(i);
-    PreparePiece(piece);
-    WritePieceBlock(piece);
-  }
-  m_out.Put("  0\nENDSEC\n");
-}
-
-void CDxfWriter::WritePieceBlock(CExportPiece& piece) {
-  const BlockHead head = ReadBlockHead(piece);
-  const std::string name = UniqueBlockName(head.pieceName + "_" + head.sizeName);
-  m_out.Put("  0\nBLOCK\n");
-  m_out.Put("  8\n%d\n  2\n%s\n 70\n64\n 10\n0.0000\n 20\n0.0000\n", kLayerBlock, name.c_str());
-  StartBlock(piece, name);
-  WritePieceTexts(head);
-  WritePieceGeometry(piece, head.grain0, head.grain1);
-  m_out.Put("  0\nENDBLK\n");
-}
+void CDxfWriter::WriteBlocks() { WritePieceBlocks(); }
 
 void CDxfWriter::WritePieceTexts(const BlockHead& h) {
   const float angle = GrainAngle(h.grain0, h.grain1);
@@ -137,18 +118,9 @@ bool CDxfWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, c
       WriteLine(kLayerInternal, RecF32(rec, at), RecF32(rec, at + 4), RecF32(rec, at + 8), RecF32(rec, at + 12));
     }
   }
-  CShapeFlattener flattener;
   // Drawing blocks are flattened; the symbols' items were written above.
-  for (const CPieceElement* s : piece.m_shapes43) {
-    flattener.Reset();
-    flattener.AddType43(s, m_pattern);
-    WritePrimitives(flattener);
-  }
-  for (const CPieceElement* s : piece.m_markPoints) {
-    flattener.Reset();
-    flattener.AddPointMarker(s, m_pattern);
-    WritePrimitives(flattener);
-  }
+  WriteFlattened(piece.m_shapes43, false);
+  WriteFlattened(piece.m_markPoints, true);
   for (const CPieceElement* s : piece.m_points)
     if (!WritePoint(s != nullptr && s->TestFlag(CExportPiece::kFlagCutMark) ? kLayerCutMark : kLayerInternal, s))
       return false;

@@ -19,9 +19,8 @@ class CDxfWriter : public CExportWriter {
 
  private:
   void WriteBlocks();
-  void WritePieceBlock(CExportPiece& piece);
-  void WritePieceTexts(const BlockHead& head);
-  bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1);
+  void WritePieceTexts(const BlockHead& head) override;
+  bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
   void WriteHeaderTexts();
   void WriteInserts();
@@ -37,6 +36,6 @@ class CDxfWriter : public CExportWriter {
   bool WriteArc(int layer, const CShape* shape);
   bool WriteText(int layer, const CShape* shape);
   bool WritePoint(int layer, const CShape* shape);
-  void WritePrimitives(const CShapeFlattener& flattener);
+  void WritePrimitives(const CShapeFlattener& flattener) override;
   void WritePointAt(int layer, float x, float y);
 };

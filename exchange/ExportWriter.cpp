@@ -12,6 +12,7 @@
 #include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
 #include "base/TextTable.h"
+#include "draw/FlattenShape.h"
 #include "draw/OutputPrimitive.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr int16_t kDefaultDensity = 3;
+// The layer a block itself is on in the AAMA and plain DXF files.
+constexpr int kBlockLayer = 0;
 constexpr int kOptionWords = 6;
 constexpr int kDensityWord = 5;
 constexpr size_t kMaxPieceName = 31;
@@ -141,6 +144,37 @@ std::string CExportWriter::UniqueBlockName(const std::string& name) {
     unique = name + "_" + std::to_string(k);
   m_blockNames.push_back(unique);
   return unique;
+}
+
+void CExportWriter::WritePieceBlocks() {
+  m_out.Put("  0\nSECTION\n  2\nBLOCKS\n");
+  for (int i = 0; i < m_pieces.GetSize(); ++i) {
+    CExportPiece& piece = *m_pieces.GetAt(i);
+    PreparePiece(piece);
+    BeginPieceBlock(piece);
+    const BlockHead head = ReadBlockHead(piece);
+    const std::string name = UniqueBlockName(head.pieceName + "_" + head.sizeName);
+    m_out.Put("  0\nBLOCK\n");
+    m_out.Put("  8\n%d\n  2\n%s\n 70\n64\n 10\n0.0000\n 20\n0.0000\n", kBlockLayer, name.c_str());
+    StartBlock(piece, name);
+    WritePieceTexts(head);
+    WritePieceGeometry(piece, head.grain0, head.grain1);
+    m_out.Put("  0\nENDBLK\n");
+  }
+  m_out.Put("  0\nENDSEC\n");
+}
+
+void CExportWriter::WriteFlattened(const CPieceRefs& shapes, bool markers) {
+  CShapeFlattener flattener;
+  for (const CPieceElement* s : shapes) {
+    flattener.Reset();
+    if (markers) {
+      flattener.AddPointMarker(s, m_pattern);
+    } else {
+      flattener.AddType43(s, m_pattern);
+    }
+    WritePrimitives(flattener);
+  }
 }
 
 void CExportWriter::StartBlock(const CExportPiece& piece, const std::string& name) {

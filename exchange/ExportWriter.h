@@ -14,6 +14,7 @@
 #include "exchange/ExportPiece.h"
 
 class CPatternData;
+class CShapeFlattener;
 struct COutputPrimitive;
 
 // Texts of the writers' message boxes.
@@ -77,6 +78,17 @@ class CExportWriter {
   std::string UniqueBlockName(const std::string& name);
   // Sets the block origin to the piece's lower-left corner and records the insert.
   void StartBlock(const CExportPiece& piece, const std::string& name);
+  // The AAMA and plain DXF BLOCKS section: each piece prepared and written as a
+  // block named "<piece>_<size>" holding the writer's texts and geometry.
+  void WritePieceBlocks();
+  // Called for each piece after it is prepared and before its block is written.
+  virtual void BeginPieceBlock(const CExportPiece&) {}
+  virtual void WritePieceTexts(const BlockHead& head) = 0;
+  // Each of `shapes` flattened on its own, as point markers or as drawing blocks, and
+  // written as the writer's primitives.
+  void WriteFlattened(const CPieceRefs& shapes, bool markers);
+  virtual void WritePrimitives(const CShapeFlattener& flattener) = 0;
+  virtual bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) = 0;
   // The outline of signed element numbers as one closed vertex list; false when an
   // element has no line (the list then holds what was joined so far).
   static bool AssembleOutline(const CExportPiece& piece, const CIntArray& ids, CExportVertexArray& out);

@@ -181,17 +181,8 @@ bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
       WriteLine(kClassOther, RecF32(rec, at), RecF32(rec, at + 4), RecF32(rec, at + 8), RecF32(rec, at + 12));
     }
   }
-  CShapeFlattener flattener;
-  for (const CPieceElement* s : piece.m_shapes43) {
-    flattener.Reset();
-    flattener.AddType43(s, m_pattern);
-    WritePrimitives(flattener);
-  }
-  for (const CPieceElement* s : piece.m_markPoints) {
-    flattener.Reset();
-    flattener.AddPointMarker(s, m_pattern);
-    WritePrimitives(flattener);
-  }
+  WriteFlattened(piece.m_shapes43, false);
+  WriteFlattened(piece.m_markPoints, true);
   for (const CPieceElement* s : piece.m_points)
     if (!WritePoint(kClassInternal, s)) return false;
   return true;

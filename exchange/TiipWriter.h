@@ -28,8 +28,8 @@ class CTiipWriter : public CExportWriter {
  private:
   void WriteBlocks();
   void WritePieceBlock(int k, CExportPiece& piece);
-  void WritePieceTexts(const BlockHead& head);
-  bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1);
+  void WritePieceTexts(const BlockHead& head) override;
+  bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
 
   void Group(int code, const std::string& value);
@@ -43,7 +43,7 @@ class CTiipWriter : public CExportWriter {
   void WriteMarkedPolyline(int lineClass, const CExportLine& line);
   void WriteSegments(int lineClass, const std::vector<FPoint>& points);
   void WriteInternal(const CShape* shape);
-  void WritePrimitives(const CShapeFlattener& flattener);
+  void WritePrimitives(const CShapeFlattener& flattener) override;
 
   int32_t m_pointNumber = 1;
 };
