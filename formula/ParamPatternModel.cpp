@@ -1,15 +1,63 @@
 #include "formula/ParamPatternModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
+#include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
+#include "formula/StepStack.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PieceElement.h"
 
 IMPLEMENT_DYNAMIC(CParamPatternModel, CPatternModel)
+
+CParamPatternModel::CParamPatternModel() : m_recordManager(&g_recordManager) {}
+
+namespace {
+CHistoryStep* RunningStep(const CRecordManager* manager) {
+  CStepStack* stack = manager != nullptr ? manager->GetStepStack() : nullptr;
+  return stack != nullptr ? stack->GetCurrentStep() : nullptr;
+}
+}  // namespace
+
+void CParamPatternModel::GetEditBasePoint(float* x, float* y) const {
+  *x = *y = 0.0f;
+  if (const CHistoryStep* step = RunningStep(m_recordManager)) step->GetEditBasePoint(x, y);
+}
+void CParamPatternModel::GetEditOffset(float* x, float* y) const {
+  *x = *y = 0.0f;
+  if (const CHistoryStep* step = RunningStep(m_recordManager)) step->GetEditOffset(x, y);
+}
+void CParamPatternModel::GetEditQuad1(float* v) const {
+  std::fill_n(v, 4, 0.0f);
+  if (const CHistoryStep* step = RunningStep(m_recordManager)) step->GetEditQuad1(v);
+}
+void CParamPatternModel::GetEditQuad2(float* v) const {
+  std::fill_n(v, 4, 0.0f);
+  if (const CHistoryStep* step = RunningStep(m_recordManager)) step->GetEditQuad2(v);
+}
+void CParamPatternModel::GetEditQuad3(float* v) const {
+  std::fill_n(v, 4, 0.0f);
+  if (const CHistoryStep* step = RunningStep(m_recordManager)) step->GetEditQuad3(v);
+}
+void CParamPatternModel::SetEditBasePoint(float x, float y) {
+  if (CHistoryStep* step = RunningStep(m_recordManager)) step->SetEditBasePoint(x, y);
+}
+void CParamPatternModel::SetEditOffset(float x, float y) {
+  if (CHistoryStep* step = RunningStep(m_recordManager)) step->SetEditOffset(x, y);
+}
+void CParamPatternModel::SetEditQuad1(const float* v) {
+  if (CHistoryStep* step = RunningStep(m_recordManager)) step->SetEditQuad1(v);
+}
+void CParamPatternModel::SetEditQuad2(const float* v) {
+  if (CHistoryStep* step = RunningStep(m_recordManager)) step->SetEditQuad2(v);
+}
+void CParamPatternModel::SetEditQuad3(const float* v) {
+  if (CHistoryStep* step = RunningStep(m_recordManager)) step->SetEditQuad3(v);
+}
 
 bool IsElementPointFunction(const char* tag) {
   for (const char* name : {"END(", "MID(", "INT(", "PRJ(", "RAT("})

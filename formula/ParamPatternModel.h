@@ -8,6 +8,7 @@
 
 class CCommandContext;
 class CParametricPattern;
+class CRecordManager;
 struct CGeoRef;
 
 // Room a tag text is read into (GetTagText writes up to 255 bytes and a terminator).
@@ -22,7 +23,26 @@ class CParamPatternModel : public CPatternModel {
   DECLARE_DYNAMIC(CParamPatternModel)
 
  public:
-  CParamPatternModel() = default;
+  // Keeps the process's record manager, through which the running step is reached.
+  CParamPatternModel();
+
+  // ---- element relations, mirror partners and marks along chains
+  // (ParamModelRelations.cpp)
+
+  // ---- edit geometry of the step the step stack is building: the edit tools keep
+  // their base point, offset and quadruples there for a replay. Without a running
+  // step the getters give zeros and the setters do nothing.
+  CRecordManager* GetRecordManager() const { return m_recordManager; }
+  void GetEditBasePoint(float* x, float* y) const;
+  void GetEditOffset(float* x, float* y) const;
+  void GetEditQuad1(float* v) const;
+  void GetEditQuad2(float* v) const;
+  void GetEditQuad3(float* v) const;
+  void SetEditBasePoint(float x, float y);
+  void SetEditOffset(float x, float y);
+  void SetEditQuad1(const float* v);
+  void SetEditQuad2(const float* v);
+  void SetEditQuad3(const float* v);
 
   // The attached pattern data as a parametric pattern; null for a plain container.
   CParametricPattern* GetParametricPattern() const;
@@ -45,4 +65,10 @@ class CParamPatternModel : public CPatternModel {
   // (1 as soon as two differ), the layer of the piece box holding a free point, 1
   // when nothing names a layer. A component that names nothing is passed over.
   int32_t FindLayerForElement(CCommandContext* context, CGeoRef reference) const;
+
+  // ---- parametric length links: stored values and application in one size
+  // (ParamModelLinks.cpp)
+
+ private:
+  CRecordManager* m_recordManager = nullptr;  // not owned
 };

@@ -8,7 +8,9 @@
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
 #include "formula/ParamPatternModel.h"
+#include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
+#include "formula/StepStack.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternHandle.h"
 #include "testkit/InstanceSamples.h"
@@ -136,3 +138,42 @@ TEST_F(ParamModelFixture, NamedFormulaQueries) {
 }
 
 }  // namespace
+
+// The edit tools keep their geometry in the step being built, reached through the
+// record manager each time: a replay swaps that step.
+TEST(ParamPatternModelEdit, ForwardsTheEditGeometryToTheRunningStep) {
+  CParamPatternModel model;
+  ASSERT_EQ(model.GetRecordManager(), &g_recordManager);
+  CStepStack* stack = g_recordManager.GetStepStack();
+  ASSERT_NE(stack, nullptr);
+  CHistoryStep* saved = stack->GetDefaultStep();
+  CHistoryStep first, second;
+  stack->SetDefaultStep(&first);
+  const float q1[4] = {1, 2, 3, 4}, q2[4] = {5, 6, 7, 8}, q3[4] = {9, 10, 11, 12};
+  model.SetEditBasePoint(1.5f, -2.5f);
+  model.SetEditOffset(3, 4);
+  float x = 0, y = 0, v[4] = {};
+  first.GetEditBasePoint(&x, &y);
+  EXPECT_EQ(x, 1.5f);
+  EXPECT_EQ(y, -2.5f);
+  model.GetEditOffset(&x, &y);
+  EXPECT_EQ(x, 3.0f);
+  EXPECT_EQ(y, 4.0f);
+  // The quadruples share the step's edit block with the base point and offset.
+  model.SetEditQuad1(q1);
+  model.SetEditQuad2(q2);
+  model.SetEditQuad3(q3);
+  model.GetEditQuad1(v);
+  EXPECT_EQ(std::vector<float>(v, v + 4), std::vector<float>(q1, q1 + 4));
+  model.GetEditQuad2(v);
+  EXPECT_EQ(std::vector<float>(v, v + 4), std::vector<float>(q2, q2 + 4));
+  model.GetEditQuad3(v);
+  EXPECT_EQ(std::vector<float>(v, v + 4), std::vector<float>(q3, q3 + 4));
+
+  stack->SetDefaultStep(&second);  // another step runs: its own (empty) geometry
+  model.GetEditBasePoint(&x, &y);
+  EXPECT_EQ(x, 0.0f);
+  model.GetEditQuad1(v);
+  EXPECT_EQ(v[3], 0.0f);
+  stack->SetDefaultStep(saved);
+}
