@@ -18,6 +18,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "devices/MarkerInfo.h"
 #include "devices/PlacedPiecePlot.h"
 #include "devices/tests/PieceShapes.h"
 #include "devices/tests/PlotMarker.h"
@@ -283,10 +284,13 @@ TEST(WholeMarker, InformationTableAboveOrRightOfTheWholeDrawing) {
   }
 }
 
-// A placed piece whose seam line and outline are the polygon.
+// A placed piece whose seam line and outline are the polygon. A piece's outline is
+// kept closed, its first point repeated at the end, as its area is measured.
 void AddOutlineShapes(CPlacedPiece& piece, const std::vector<FPoint>& polygon) {
   AddSeamShapes(piece, polygon);
-  piece.SetOutline(static_cast<int>(polygon.size()), polygon.data());
+  std::vector<FPoint> outline = polygon;
+  outline.push_back(polygon.front());
+  piece.SetOutline(static_cast<int>(outline.size()), outline.data());
 }
 
 TEST(WholeMarker, DrawsThroughThePainterAndGivesItsPatternBack) {
@@ -396,11 +400,20 @@ TEST(WholeMarkerPicture, ThreePiecesOnTwoBedsWithMarksAndTable) {
   m.file.SetHeaderText(1, "M1");
   m.layer->SetName(CString("Denim"));
   m.layer->SetBedCount(2);
-  m.layer->SetBedLength(1, 60);
-  m.layer->SetBedLength(2, 50);
   AddOutlineShapes(*m.Place(2, 3, 28, 22, 1), {{2, 3}, {28, 3}, {28, 22}, {2, 22}});
   AddOutlineShapes(*m.Place(32, 4, 58, 34, 1), {{32, 4}, {58, 4}, {45, 34}});
   AddOutlineShapes(*m.Place(0, 5, 45, 36, 2), {{0, 5}, {45, 5}, {45, 30}, {22, 36}, {0, 30}});
+  // The beds' used lengths and areas are measured from the pieces, as the marker
+  // program does after laying them: 58 and 45 long, 494 + 390 and 1260 in area.
+  m.layer->RecalcStatistics();
+  ASSERT_NEAR(m.layer->GetBedLength(1), 58, 1e-3);
+  ASSERT_NEAR(m.layer->GetBedLength(2), 45, 1e-3);
+  EXPECT_NEAR(m.layer->GetUtilization(), (494.0 + 390.0 + 1260.0) / (40.0 * (58 + 45)), 1e-5);
+  CStringArray lines;
+  BuildMarkerInfoLines(&m.file, "M1", m.layer, 0, lines, 2026, 12, 17);
+  bool shown = false;
+  for (INT_PTR i = 0; i < lines.GetSize(); ++i) shown |= lines.GetAt(i) == "Utilization: 52.0%";
+  EXPECT_TRUE(shown) << "the information table's utilization line";
   AddLengthMark(*m.layer, 1, 30, "cut", "here");
   AddLengthMark(*m.layer, 2, 25, "splice", "");
   PlotContentOptions o;
@@ -411,11 +424,11 @@ TEST(WholeMarkerPicture, ThreePiecesOnTwoBedsWithMarksAndTable) {
   RasterView view(1400, 700, WorldRect{-3, -3, 115, 52});
   float extent[4] = {};
   DrawWholeMarker(view.painter, m.file, "C:\\markers\\M1.pxm", 1, o, 0, 1, extent);
-  EXPECT_NEAR(extent[2], 110, 0.01);
+  EXPECT_NEAR(extent[2], 103, 0.01);
   view.Write("whole_marker.png");
-  // The triangle's apex on bed 1 and bed 2's seam line moved by 60.
+  // The triangle's apex on bed 1 and bed 2's seam line moved by 58.
   EXPECT_NE(view.At(45, 33.9f), RGB(255, 255, 255));
-  EXPECT_NE(view.At(60 + 20, 5), RGB(255, 255, 255));
+  EXPECT_NE(view.At(58 + 20, 5), RGB(255, 255, 255));
 }
 
 }  // namespace
