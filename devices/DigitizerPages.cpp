@@ -197,7 +197,7 @@ void CDigitizerPage::ShowRecord(const CDigitizer& d) {
   SetItemText(this, 2061, text.GetString());
   text.Format("%d", Get16(d, CDigitizer::kDataBits));
   SetItemText(this, 2062, text.GetString());
-  SetItemText(this, 2063, Parity(d).GetString());
+  ShowListText(this, 2063, Parity(d), "None");
   SetItemText(this, 2067, StopBitsText(Get16(d, CDigitizer::kStopBits)));
   SetItemText(this, 2064, "None");
   int rowKeys[kKeyCount];

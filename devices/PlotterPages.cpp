@@ -37,6 +37,19 @@ const char* const kLanguages[2] = {"HPGL", "DMPL"};
 const char* const kHpglWords[9] = {"IN", "PG", "LT", "FR", "PU", "PA", "PD", "SP1", "SP5"};
 const char* const kDmplWords[9] = {":;", "@", "L", "F", "U", "A", "D", "P1", "P5"};
 
+// The port-setting lists in the order of the record's port texts, with what each
+// shows by default: the Add page's starting values, the Modify page's choices after
+// filling, and what an empty text of a record stands for (a new record keeps its
+// parity and flow control empty, which the port opens as no parity and no handshake).
+struct PortList {
+  int id;
+  const char* text;
+  CString CPlotter::*field;
+};
+const PortList kPortLists[] = {{2060, "COM1", &CPlotter::m_port},     {2061, "9600", &CPlotter::m_baudRate},
+                               {2062, "8", &CPlotter::m_dataBits},    {2063, "None", &CPlotter::m_parity},
+                               {2067, "1", &CPlotter::m_stopBits},    {2064, "None", &CPlotter::m_flowControl}};
+
 const PlotterFieldIds kAddIds = {1217, 1227, 1228, 1111, {1242, 1243, 1235, 1236, 1237, 1241, 1238, 1239, 1240},
                                  {1244, 1245, 1246}, 2194, 2195, 1113};
 const PlotterFieldIds kModifyIds = {1224, 1222, 1223, 1113, {1180, 1181, 1173, 1174, 1175, 1176, 1177, 1178, 1179},
@@ -132,12 +145,7 @@ void CPlotterFieldsPage::ReadFields(CPlotter& p) {
   if (origin.CompareNoCase(AfxLoadText(kTextOriginCentre).GetString()) == 0) p.m_origin = 1;
   p.m_protocol = ItemText(this, m_ids.protocol);
   p.m_resolution = TextToInt(ItemText(this, m_ids.resolution));
-  p.m_port = ItemText(this, 2060);
-  p.m_baudRate = ItemText(this, 2061);
-  p.m_dataBits = ItemText(this, 2062);
-  p.m_parity = ItemText(this, 2063);
-  p.m_stopBits = ItemText(this, 2067);
-  p.m_flowControl = ItemText(this, 2064);
+  for (const PortList& l : kPortLists) p.*(l.field) = ItemText(this, l.id);
   for (int i = 0; i < 9; ++i) *CommandWord(p, i) = ItemText(this, m_ids.commands[i]);
   for (int i = 0; i < 3; ++i) *CutValue(p, i) = static_cast<float>(TextToDouble(ItemText(this, m_ids.cuts[i])));
   p.m_fontKind = IsDlgButtonChecked(m_ids.trueType) ? 0 : 1;
@@ -152,12 +160,7 @@ void CPlotterFieldsPage::ShowFields(const CPlotter& p) {
   CString text;
   text.Format("%d", p.m_resolution);
   SetItemText(this, m_ids.resolution, text.GetString());
-  SetItemText(this, 2060, p.m_port.GetString());
-  SetItemText(this, 2061, p.m_baudRate.GetString());
-  SetItemText(this, 2062, p.m_dataBits.GetString());
-  SetItemText(this, 2063, p.m_parity.GetString());
-  SetItemText(this, 2067, p.m_stopBits.GetString());
-  SetItemText(this, 2064, p.m_flowControl.GetString());
+  for (const PortList& l : kPortLists) ShowListText(this, l.id, p.*(l.field), l.text);
   CPlotter& q = const_cast<CPlotter&>(p);
   for (int i = 0; i < 9; ++i) SetItemText(this, m_ids.commands[i], CommandWord(q, i)->GetString());
   for (int i = 0; i < 3; ++i) {
@@ -205,11 +208,7 @@ BOOL CAddPlotter::OnInitDialog() {
   for (int i = 0; i < 3; ++i) SetItemText(this, m_ids.cuts[i], kCuts[i]);
   OnTrueType();
   CheckDlgButton(m_ids.toFile, BST_UNCHECKED);
-  static const struct {
-    int id;
-    const char* text;
-  } kPortDefaults[] = {{2060, "COM1"}, {2061, "9600"}, {2062, "8"}, {2063, "None"}, {2067, "1"}, {2064, "None"}};
-  for (const auto& d : kPortDefaults) SetItemText(this, d.id, d.text);
+  for (const PortList& l : kPortLists) SetItemText(this, l.id, l.text);
   return TRUE;
 }
 
@@ -283,13 +282,9 @@ void CModifyPlotter::Fill() {
   if (!g_devManager.LoadDeviceFile()) return;
   if (!ListUserPlotters(&*ComboOn(this, m_ids.name))) return;
   FillLists();
-  static const struct {
-    int id;
-    const char* text;
-  } kChosen[] = {{2060, "COM1"}, {2061, "9600"}, {2062, "8"}, {2063, "None"}, {2067, "1"}, {2064, "None"}};
-  for (const auto& c : kChosen) {
-    ComboOn box(this, c.id);
-    box->SetCurSel(box->FindStringExact(-1, c.text));
+  for (const PortList& l : kPortLists) {
+    ComboOn box(this, l.id);
+    box->SetCurSel(box->FindStringExact(-1, l.text));
   }
   if (const CPlotter* p = g_devManager.GetCurrentPlotter()) {
     ComboOn names(this, m_ids.name);

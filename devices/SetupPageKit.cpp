@@ -41,6 +41,18 @@ CString ComboChosen(CWnd* page, int id) {
   return text;
 }
 
+void ShowListText(CWnd* page, int id, const CString& text, const char* whenEmpty) {
+  const char* shown = text.IsEmpty() ? whenEmpty : text.GetString();
+  ComboOn box(page, id);
+  const int at = box->FindStringExact(-1, shown);
+  if (at >= 0) {
+    box->SetCurSel(at);
+  } else {
+    box->SetCurSel(-1);
+    SetItemText(page, id, shown);
+  }
+}
+
 CString ItemText(const CWnd* page, int id) {
   CString text;
   page->GetDlgItemText(id, text);

@@ -39,6 +39,10 @@ class ComboOn {
 // The chosen entry's text of a combo box (empty when none is chosen).
 CString ComboChosen(CWnd* page, int id);
 
+// Shows a record's text in the editable list `id`: the entry it names is chosen, an
+// empty text shows `whenEmpty` instead, and a text no entry names stays as typed.
+void ShowListText(CWnd* page, int id, const CString& text, const char* whenEmpty);
+
 CString ItemText(const CWnd* page, int id);
 void SetItemText(CWnd* page, int id, const char* text);
 // Leading decimal number of a text (0 when it has none), as the pages read numbers.

@@ -55,6 +55,15 @@ void ServeFor(int ms) {
 
 void SetText(HWND page, int id, const char* text) { SetDlgItemText(page, id, text); }
 
+// The text of the entry chosen in a list, "<none>" when no entry is chosen.
+std::string Chosen(HWND page, int id) {
+  const LRESULT at = SendDlgItemMessage(page, id, CB_GETCURSEL, 0, 0);
+  if (at < 0) return "<none>";
+  char text[64] = {};
+  SendDlgItemMessage(page, id, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 class DevicePagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -240,7 +249,7 @@ TEST_F(DevicePagesTest, ModifyAndDeleteAListedDigitizer) {
     SetPort(d, "COM2");
     SetBaudRate(d, 19200);
     Set16(d, CDigitizer::kDataBits, 7);
-    SetParity(d, "Even");
+    SetParity(d, std::string(name) == "Beta" ? "Even" : "");  // Alpha's left as a new record has it
     Set16(d, CDigitizer::kStopBits, 1);
     SetPrecision(d, 500);
     SetDefaultAssignment(d);
@@ -256,6 +265,7 @@ TEST_F(DevicePagesTest, ModifyAndDeleteAListedDigitizer) {
   EXPECT_EQ(Text(page, 2066), "500.00");
   EXPECT_EQ(Text(page, 2061), "19200");
   EXPECT_EQ(Text(page, 2067), "1.5");
+  EXPECT_EQ(Chosen(page, 2063), "Even");
   EXPECT_EQ(Text(page, 2064), "None");
   EXPECT_EQ(s.modify.m_rows.keys[6].GetValue(), 6);
 
@@ -294,6 +304,7 @@ TEST_F(DevicePagesTest, ModifyAndDeleteAListedDigitizer) {
   MessageBoxHook::PushAnswer(IDOK);
   Click(GetDlgItem(page, 1091));
   EXPECT_EQ(Text(page, 2065), "Alpha");
+  EXPECT_EQ(Chosen(page, 2063), "None") << "an empty parity is none";
   MessageBoxHook::PushAnswer(IDCANCEL);
   Click(GetDlgItem(page, 1091));  // cancelled: nothing happens
   Reread(m);
@@ -479,6 +490,60 @@ TEST_F(DevicePagesTest, ModifyAndDeleteListedPlotters) {
   EXPECT_EQ(Text(page, 1224), "");
   Reread(m);
   EXPECT_EQ(m.GetPlotterCount(), 1);  // the default plotter, never listed for use
+}
+
+TEST_F(DevicePagesTest, ModifyPlotterChoosesTheRecordsPortSettings) {
+  // The default plotter keeps parity and flow control empty: no parity, no handshake.
+  ASSERT_NE(g_devManager.GetCurrentPlotter(), nullptr);
+  ASSERT_TRUE(g_devManager.GetCurrentPlotter()->m_parity.IsEmpty());
+  ASSERT_TRUE(g_devManager.GetCurrentPlotter()->m_flowControl.IsEmpty());
+  auto* odd = new CPlotter;
+  odd->m_name = "Odd";
+  odd->m_port = "COM9";  // typed into the editable list, named by no entry
+  odd->m_parity = "Odd";
+  odd->m_flowControl = "Hardware";
+  g_devManager.AddPlotter(odd);
+  g_devManager.m_userPlotters.push_back("Odd");
+  ASSERT_TRUE(g_devManager.SaveDeviceFile());
+  PlotterSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  ASSERT_TRUE(s.sheet.SetActivePage(1));
+  const HWND page = s.modify.m_hWnd;
+  ASSERT_EQ(Text(page, 1224), "Plotter");
+  auto choose = [&](const char* name) {
+    const LRESULT at = SendDlgItemMessage(page, 1224, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(name));
+    ASSERT_GE(at, 0) << name;
+    SendDlgItemMessage(page, 1224, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SendMessage(page, WM_COMMAND, MAKEWPARAM(1224, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(page, 1224)));
+  };
+  struct Row {
+    const char* name;  // nullptr: as the page shows the current plotter when filled
+    const char* port;
+    const char* portChosen;
+    const char* parity;
+    const char* flow;
+  };
+  for (const Row& row : {Row{nullptr, "COM1", "COM1", "None", "None"}, Row{"Odd", "COM9", "<none>", "Odd", "Hardware"},
+                         Row{"Plotter", "COM1", "COM1", "None", "None"}}) {
+    SCOPED_TRACE(row.name ? row.name : "filled");
+    if (row.name) choose(row.name);
+    EXPECT_EQ(Text(page, 2060), row.port);
+    EXPECT_EQ(Chosen(page, 2060), row.portChosen);
+    EXPECT_EQ(Chosen(page, 2061), "9600");
+    EXPECT_EQ(Chosen(page, 2063), row.parity);
+    EXPECT_EQ(Chosen(page, 2064), row.flow);
+  }
+  // Modify stores what the lists show.
+  Click(GetDlgItem(page, 2028));
+  CDevManager m;
+  Reread(m);
+  const CPlotter* stored = nullptr;
+  for (int i = 0; i < m.GetPlotterCount(); ++i)
+    if (m.GetPlotterAt(i)->m_name == "Plotter") stored = m.GetPlotterAt(i);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->m_parity, "None");
+  EXPECT_EQ(stored->m_flowControl, "None");
 }
 
 TEST_F(DevicePagesTest, ConfigurationPageMovesModelsIntoUseAndSavesElsewhere) {

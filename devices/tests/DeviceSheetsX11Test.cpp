@@ -12,6 +12,7 @@
 #include "devices/DevManager.h"
 #include "devices/DigitizerPages.h"
 #include "devices/PlotterPages.h"
+#include "devices/SetupPageKit.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/PtyPair.h"
 #include "platform/ui/DialogTemplate.h"
@@ -144,6 +145,15 @@ TEST(DeviceSheetsX11Test, SheetsOnTheScreenWithTheKeyTestRunning) {
     for (int i = 0; i < 4; ++i) {
       ASSERT_TRUE(sheet.SetActivePage(i));
       PumpFor(400);
+      if (i == 1) {
+        // The default plotter's empty parity and flow control show as "None".
+        for (int id : {2063, 2064}) {
+          SetupPages::ComboOn box(&modify, id);
+          CString chosen;
+          if (box->GetCurSel() >= 0) box->GetLBText(box->GetCurSel(), chosen);
+          EXPECT_EQ(chosen, "None") << "list " << id;
+        }
+      }
       EXPECT_TRUE(WriteWindowPng(sheet.m_hWnd, Shot(kShots[i]).c_str()));
     }
     sheet.DestroyWindow();
