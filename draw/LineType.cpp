@@ -47,6 +47,14 @@ bool IsPointType(int16_t type) { return type == kGeomLine || type == kGeomSmooth
 
 bool Usable(float v) { return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate; }
 
+// Whether a corner cut along its bisector at `half` degrees to the path would reach
+// further along the path than kMitreLimit band heights: a turn straight back, or
+// nearly, whose bisector runs along the path itself. Such a corner is cut square, so
+// that the motif stays beside its own segment.
+bool BeyondMitreLimit(double half) {
+  return !(std::fabs(std::tan(half * kPi / 180)) * CLineTypeItem::kMitreLimit >= 1);
+}
+
 // Whether a cut at this angle to the chord is square (90 or -90).
 bool Square(float angle) {
   const double m = std::fmod(std::fabs(double(angle)), 180.0);
@@ -491,11 +499,10 @@ std::vector<std::vector<FPoint>> ClipMotifSpan(double period, const std::vector<
 }
 
 // How far a mitre moves an edge at a corner whose half angle on that side is
-// `half` degrees, for an edge `height` off the baseline; held to the limit.
-double MitreShift(double half, double height, double limit) {
-  if (height <= 0) return 0;
-  const double shift = half <= 90 ? -height / std::tan(half * kPi / 180) : height * std::tan((half - 90) * kPi / 180);
-  return std::isfinite(shift) ? std::clamp(shift, -limit * height, limit * height) : (shift < 0 ? -1 : 1) * limit * height;
+// `half` degrees, for an edge `height` off the baseline; nothing at a corner cut square.
+double MitreShift(double half, double height) {
+  if (height <= 0 || std::fabs(half - 90) <= 1 || BeyondMitreLimit(half)) return 0;
+  return half <= 90 ? -height / std::tan(half * kPi / 180) : height * std::tan((half - 90) * kPi / 180);
 }
 
 }  // namespace
@@ -545,8 +552,8 @@ int16_t CLineTypeItem::BuildBendTables() {
       xmax = std::max(xmax, q.x);
     }
     const double top = std::max(prim.top, 0.f), bottom = std::fabs(std::min(prim.bottom, 0.f));
-    auto topShift = [&](size_t v) { return std::fabs(h[v] - 90) <= 1 ? 0.0 : MitreShift(h[v], top, kMitreLimit); };
-    auto bottomShift = [&](size_t v) { return std::fabs(h[v] - 90) <= 1 ? 0.0 : MitreShift(g[v], bottom, kMitreLimit); };
+    auto topShift = [&](size_t v) { return MitreShift(h[v], top); };
+    auto bottomShift = [&](size_t v) { return MitreShift(g[v], bottom); };
 
     double c = 0;
     bool full = false;
@@ -663,8 +670,10 @@ void CLineTypeItem::WalkCellsImpl(const std::vector<FPoint>& points, void* conte
   double left = period;  // of the current period
   double phase = 0;
   for (size_t k = 0; k < segments; ++k) {
-    const float startCut = segments == 1 || k == 0 ? 90.f : float((180 - turn(k - 1)) / 2);
-    const float endCut = segments == 1 || k + 1 == segments ? 90.f : float(-(180 - turn(k)) / 2);
+    // The bisector of each inner corner, square where it would run along the path.
+    auto cornerCut = [](double half) { return BeyondMitreLimit(half) ? 90.f : float(half); };
+    const float startCut = segments == 1 || k == 0 ? 90.f : cornerCut((180 - turn(k - 1)) / 2);
+    const float endCut = segments == 1 || k + 1 == segments ? 90.f : cornerCut(-(180 - turn(k)) / 2);
     const double s = lengths[k];
     double walked = 0;
     while (s - walked > kNothingLeft) {

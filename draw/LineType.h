@@ -72,8 +72,8 @@ class CLineTypeItem : public CLibraryItem, public CLineStyleRenderer {
   // far longer than the period would otherwise lay copies without end.
   static constexpr int kMaxBendPieces = 32767;
   static constexpr int kMaxBendPoints = 1 << 20;
-  // A corner this sharp would shift a mitre beyond any use: the shift is held to this
-  // many times the motif's height on that side.
+  // A corner whose mitre would reach further along the path than this many times the
+  // motif's height on that side (a turn straight back, or nearly) is cut square.
   static constexpr float kMitreLimit = 10;
 
   CLineTypeItem() = default;

@@ -434,17 +434,6 @@ TEST(LineTypeBend, CutsCurvesAndPhase) {
 TEST(LineTypeBend, DegenerateInputsStayBounded) {
   const LineTypePrimitive bar = BentPrim(kGeomLine, {{0, 0.5f}, {2, 0.5f}}, 2, 0.5f, 0);
   {
-    // Turning straight back: the mitre would be endless; it is held to the limit.
-    CLineTypeItem item;
-    item.SetMotif({bar}, {0, 0}, {2, 0});
-    item.SetBendBaseline(kGeomPolyline, {{0, 0}, {4, 0}, {0, 0}});
-    EXPECT_EQ(item.BuildBendTables(), 0);
-    for (const FPoint& q : item.GetBendTables()[0].points) {
-      EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
-      EXPECT_LE(std::fabs(q.x), 4 + 2 * CLineTypeItem::kMitreLimit * 0.5f + 1) << q;
-    }
-  }
-  {
     // A period far below the baseline's length: the table stops at its limit.
     CLineTypeItem item;
     item.SetMotif({BentPrim(kGeomLine, {{0, 0}, {0.01f, 0}}, 0.01f, 0, 0)}, {0, 0}, {0.01f, 0});
@@ -483,14 +472,70 @@ TEST(LineTypeBend, DegenerateInputsStayBounded) {
   }
 }
 
+// The preview's motif: a zigzag between two rails, period 4, band -0.8 to 0.8.
+std::vector<LineTypePrimitive> RailedZigzag() {
+  std::vector<FPoint> zigzag;
+  for (int i = 0; i <= 8; ++i) zigzag.push_back({float(i) * 0.5f, i % 2 == 0 ? -0.6f : 0.6f});
+  return {BentPrim(kGeomPolyline, zigzag, 4, 0.6f, -0.6f), BentPrim(kGeomLine, {{0, 0.8f}, {4, 0.8f}}, 4, 0.8f, 0),
+          BentPrim(kGeomLine, {{0, -0.8f}, {4, -0.8f}}, 4, 0, -0.8f)};
+}
+
+TEST(LineType, ATurnStraightBackKeepsTheMotifBesideThePath) {
+  // The bisector of a turn straight back runs along the path: the corner is cut square
+  // and every stroke, bent for the preview or plotted, stays within the path's box
+  // grown by the motif's height.
+  struct Row {
+    const char* name;
+    std::vector<FPoint> path;
+  };
+  const Row rows[] = {
+      {"straight back along itself", {{0, 0}, {10, 0}, {0, 0}}},
+      {"nearly straight back, as in the preview", {{3, 26}, {18, 26}, {5, 26.5f}}},
+      {"nearly straight back, turning the other way", {{0, 0}, {10, 0}, {2, -0.4f}}},
+      {"down a vertical path and on", {{0, 0}, {0, 9}, {0.3f, 1}, {6, 1}}},
+      {"back within one period", {{0, 0}, {1.5f, 0}, {0, 0.05f}}},
+  };
+  CLineTypeItem item;
+  item.SetMotif(RailedZigzag(), {0, 0}, {4, 0});
+  float motif[4];
+  item.GetMotifBounds(motif);
+  const float grow = motif[3] - motif[1];
+  ASSERT_NEAR(grow, 1.6f, 1e-4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    float box[4] = {row.path[0].x, row.path[0].y, row.path[0].x, row.path[0].y};
+    for (const FPoint& q : row.path) {
+      box[0] = std::min(box[0], q.x - grow);
+      box[1] = std::min(box[1], q.y - grow);
+      box[2] = std::max(box[2], q.x + grow);
+      box[3] = std::max(box[3], q.y + grow);
+    }
+    auto inside = [&](const FPoint& q) {
+      return std::isfinite(q.x) && std::isfinite(q.y) && q.x >= box[0] && q.x <= box[2] && q.y >= box[1] && q.y <= box[3];
+    };
+    item.SetBendBaseline(kGeomPolyline, row.path);
+    ASSERT_EQ(item.BuildBendTables(), 0);
+    int bent = 0;
+    for (const LineTypeBendTable& table : item.GetBendTables())
+      for (const FPoint& q : table.points) {
+        EXPECT_TRUE(inside(q)) << "bent " << q;
+        ++bent;
+      }
+    EXPECT_GT(bent, 0);
+    CPrimitiveArray out;
+    const int16_t n = int16_t(row.path.size());
+    ASSERT_GT(item.PlotAlongPath(false, kGeomPolyline, &row.path[0].x, &n, out), 0);
+    for (const COutputPrimitive& p : out) {
+      const int points = p.kind == kGeomLine ? 2 : p.Count();
+      for (int i = 0; i < points; ++i) EXPECT_TRUE(inside(p.Point(i))) << "plotted " << p;
+    }
+  }
+}
+
 TEST(LineTypeBend, PreviewPicture) {
   // The dialog's preview: a zigzag between two rails, bent along a right-angle corner,
   // a zigzag baseline, a turn straight back and a curve, into pictures/line_type_bends.png.
-  std::vector<FPoint> zigzag;
-  for (int i = 0; i <= 8; ++i) zigzag.push_back({float(i) * 0.5f, i % 2 == 0 ? -0.6f : 0.6f});
-  const std::vector<LineTypePrimitive> motif{BentPrim(kGeomPolyline, zigzag, 4, 0.6f, -0.6f),
-                                             BentPrim(kGeomLine, {{0, 0.8f}, {4, 0.8f}}, 4, 0.8f, 0),
-                                             BentPrim(kGeomLine, {{0, -0.8f}, {4, -0.8f}}, 4, 0, -0.8f)};
+  const std::vector<LineTypePrimitive> motif = RailedZigzag();
   struct Row {
     int16_t type;
     std::vector<FPoint> baseline;
