@@ -68,10 +68,6 @@ bool CSerialReader::OpenPort(CWnd* owner, const char* portName, int baudRate, in
 bool CSerialReader::Start() {
   if (m_thread) return false;  // one reading thread at a time
   m_startedText = AfxLoadText(kTextReadingStarted);  // loaded here, on the owner's thread
-  // The owner's thread gets its message queue now: a message sent to a thread that has
-  // never looked at its queue is dropped, and the first status would be lost.
-  MSG msg;
-  PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
   m_thread = CreateThread(nullptr, 0, &CSerialReader::ThreadMain, this, 0, nullptr);
   return m_thread != nullptr;
 }

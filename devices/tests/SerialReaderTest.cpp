@@ -108,6 +108,27 @@ TEST_F(SerialReaderTest, StartsWithAStatusAndDeliversWhatTheTabletSends) {
   EXPECT_EQ(reader.GetUnavailableEvents(), DWORD(EV_CTS | EV_DSR | EV_RLSD | EV_BREAK | EV_ERR));
 }
 
+TEST_F(SerialReaderTest, AnOwnerOnAThreadThatNeverLookedAtItsQueueGetsTheFirstStatus) {
+  // The owner window is the thread's first: the reader's first send must wait for it
+  // to be served rather than be lost.
+  std::string first;
+  bool served = false;
+  std::thread other([&] {
+    COwner fresh;
+    if (!fresh.CreateEx(0, AfxRegisterWndClass(0), "fresh", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, 0)) return;
+    CSerialReader late;
+    if (late.Open(&fresh, "COM1", 9600, 8, 0, "None") && late.Start()) {
+      served = Serve(10000, [&] { return fresh.Count("status") > 0; });
+      if (served) first = fresh.got.front().bytes;
+      late.Stop();
+    }
+    fresh.DestroyWindow();
+  });
+  other.join();
+  EXPECT_TRUE(served);
+  EXPECT_EQ(first, "#56056");
+}
+
 TEST_F(SerialReaderTest, MoreThanABufferArrivesInPiecesOfAtMost4096) {
   ASSERT_TRUE(OpenAndStart());
   std::string big;
