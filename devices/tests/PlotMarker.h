@@ -48,8 +48,8 @@ struct PlotMarker {
     p->SetLayerNumber(1);
     p->SetSetNumber(1);
     p->SetPlaced(true);
-    const FPoint outline[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    p->SetOutline(4, outline);
+    const FPoint outline[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};  // closed, as outlines are kept
+    p->SetOutline(5, outline);
     const float box[4] = {x0, y0, x1, y1};
     p->BuildGrainLine((x0 + x1) / 2, (y0 + y1) / 2, box);
     p->SetStylePiece(style->GetPiece(size - 1));
