@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/ElementGeom.h"
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
@@ -14,6 +15,7 @@
 #include "draw/ElementPainter.h"
 #include "formula/CommandContext.h"
 #include "formula/ElementRelations.h"
+#include "formula/ModelQueries.h"
 #include "formula/ParamPatternModel.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PieceElement.h"
@@ -42,13 +44,16 @@ const uint8_t* MarkRecord(const CShape& shape) {
   return static_cast<const uint8_t*>(shape.GetGeomDataPtr());
 }
 
-// The first value of an outline link: the element this one was derived from; 0
-// without such a link.
+// The first value of an outline link's record: the element this one was derived from.
+constexpr size_t kOutlineParentAt = 0;
+
+// The number of the element the shape's outline link names as its parent; 0 without
+// such a link.
 int32_t OutlineParent(const CShape& shape) {
   if (shape.GetLinkKind() != kLinkOutline) return 0;
   HeapBlock<void> link;
   if (shape.GetLink(link.out()) != kLinkOutline || !link) return 0;
-  return NumberOf(RecI32(static_cast<const uint8_t*>(link.get()), 0));
+  return NumberOf(RecI32(static_cast<const uint8_t*>(link.get()), kOutlineParentAt));
 }
 
 // Whether an attachment link sets either end mode.
@@ -116,7 +121,9 @@ int32_t CParamPatternModel::CollectRelatedElements(int16_t type, int32_t id, CIn
   const int32_t number = GetElementIdNumber(id);
 
   if ((type == 0 || type == 4) && HasAttachEndMode(shape)) list.AddUnique(number);
-  const int32_t parent = type == 0 || type == 1 || type == 5 ? OutlineParent(shape) : 0;
+  // Only the full listing reads the outline parent, so marks alone (type 1, which the
+  // chain walks use) are the element's own.
+  const int32_t parent = type == 0 || type == 5 ? OutlineParent(shape) : 0;
 
   const bool marks = type == 0 || type == 1, symbols = type == 0 || type == 2, fills = type == 0 || type == 3;
   if (!marks && !symbols && !fills) return 0;
@@ -190,4 +197,103 @@ int32_t CParamPatternModel::PlaceMarksAlongChain(CCommandContext* context, const
     }
   }
   return placed;
+}
+
+namespace {
+
+struct MirrorLine {
+  FPoint a, b;
+};
+
+// The lines a mirroring about the axis element goes through, in turn: the line
+// through a line's or curve's first two points; for a point, with type 21 the
+// horizontal line through it, 22 the vertical one, 24 both (a half turn). Empty for
+// any other axis or type.
+std::vector<MirrorLine> MirrorLines(int16_t type, const CShape& axis) {
+  float points[4] = {};  // a shape shows at most two points
+  const int n = axis.GetPoints(points);
+  switch (axis.GetType()) {
+    case kGeomLine:
+    case kGeomSmoothCurve:
+      if (n < 2) return {};
+      return {{{points[0], points[1]}, {points[2], points[3]}}};
+    case kGeomPoint: {
+      if (n < 1) return {};
+      const FPoint p{points[0], points[1]};
+      const MirrorLine across{p, {p.x + 10, p.y}}, up{p, {p.x, p.y + 10}};
+      switch (type) {
+        case 21: return {across};
+        case 22: return {up};
+        case 24: return {across, up};
+        default: return {};
+      }
+    }
+    default: return {};
+  }
+}
+
+FPoint MirrorPoint(FPoint p, const std::vector<MirrorLine>& lines) {
+  for (const MirrorLine& line : lines) {
+    float q[2] = {p.x, p.y};
+    TransformElementGeometry(4, 3, &line.a.x, &line.b.x, nullptr, nullptr, kGeomPoint, q, nullptr);
+    p = {q[0], q[1]};
+  }
+  return p;
+}
+
+}  // namespace
+
+int32_t CParamPatternModel::FindMirroredElement(int16_t type, int32_t axis, CCommandContext* /*context*/,
+                                                int32_t id) {
+  CShape axisShape, shape;
+  if (GetElement(InCurrentSize(axis), axisShape) == 0 || GetElement(id, shape) == 0) return 0;
+  float points[4] = {};  // a shape shows at most two points
+  if (shape.GetPoints(points) < 2) return 0;
+  const FPoint p1{points[0], points[1]}, p2{points[2], points[3]};
+  const std::vector<MirrorLine> lines = MirrorLines(type, axisShape);
+  if (lines.empty()) return 0;
+
+  const int32_t piece = GetElementIdPiece(id);
+  CIntArray listA, listB;
+  CollectVisibleElementsAtPoint(*this, piece, MirrorPoint(p1, lines), listA);
+  CollectVisibleElementsAtPoint(*this, piece, MirrorPoint(p2, lines), listB);
+  if (listA.GetSize() == 0 || listB.GetSize() == 0) {
+    // An end that meets nothing: the points half a unit either side of the middle,
+    // measured from the end nearer P1, stand in for it.
+    CPoolScope pool(g_geometry);
+    const CGeoRef element = g_geometry.MakeElementFromShape(shape);
+    const CGeoRef nearP1 = g_geometry.MakePoint(&p1.x, &p1.y);
+    const float half = g_geometry.GetLength(element) / 2;
+    auto collectAt = [&](float along, CIntArray& list) {
+      const FPoint p = g_geometry.PointOf(g_geometry.PointAtDistance(element, &along, nearP1));
+      CollectVisibleElementsAtPoint(*this, piece, MirrorPoint(p, lines), list);
+    };
+    if (listA.GetSize() == 0) collectAt(half - 0.5f, listA);
+    if (listB.GetSize() == 0) collectAt(half + 0.5f, listB);
+    if (listA.GetSize() == 0 || listB.GetSize() == 0) return 0;
+  }
+
+  const int32_t own = GetElementIdNumber(id), axisNumber = NumberOf(axis);
+  CIntArray candidates;
+  for (int i = 0; i < listA.GetSize(); ++i) {
+    const int32_t n = listA.GetAt(i);
+    if (n != own && n != axisNumber && listB.Find(n) >= 0) candidates.AddUnique(n);
+  }
+  return candidates.GetSize() == 1 ? candidates.GetAt(0) : 0;
+}
+
+int32_t CParamPatternModel::UpdateMirroredElement(int16_t type, int32_t axis, CCommandContext* context,
+                                                  int32_t target, int32_t source) {
+  if (axis == 0) return 0;
+  CShape axisShape;
+  if (GetElement(InCurrentSize(axis), axisShape) == 0) return 0;
+  const std::vector<MirrorLine> lines = MirrorLines(type, axisShape);
+  if (lines.empty()) return 0;
+  CShape shape;
+  if (GetElement(target, shape) != 0) DrawInView(context, shape, kDrawErase, GetPatternData());
+  if (GetElement(source, shape) == 0) return 0;
+  for (const MirrorLine& line : lines) shape.Mirror(3, line.a, line.b);
+  DrawInView(context, shape, kDrawNormal, GetPatternData());
+  UpdateElement(kUpdateGeometry, target, shape);
+  return 0;
 }

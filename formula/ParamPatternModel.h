@@ -33,10 +33,22 @@ class CParamPatternModel : public CPatternModel {
 
   // Empties the list and fills it with the numbers of the elements of the line, arc
   // or curve's layer that depend on it, in the layer's order: type 0 all of them,
-  // 1 the marks standing on it (or on its outline parent), 2 the symbols whose point
-  // links it passes through, 3 the fills listing it, 4 itself when its attachment
-  // link sets an end mode, 5 none. Always 0 (callers read the list).
+  // with the marks on the element its outline link names as its parent; 1 the marks
+  // standing on it; 2 the symbols whose point links it passes through; 3 the fills
+  // listing it; 4 itself when its attachment link sets an end mode; 5 none. Always 0
+  // (callers read the list).
   int32_t CollectRelatedElements(int16_t type, int32_t id, CIntArray& list);
+
+  // The element whose both ends (or, for an end that meets nothing, the points half
+  // a unit either side of the middle) lie on the element mirrored about the axis:
+  // axis type 2 a line or curve (its first two points), for a point axis 21 the
+  // horizontal line through it, 22 the vertical one, 24 both in turn. 0 for none,
+  // for several, or for a missing axis or element.
+  int32_t FindMirroredElement(int16_t type, int32_t axis, CCommandContext* context, int32_t id) override;
+  // The target takes the geometry of the source mirrored about the axis (types as
+  // above). 0; nothing happens for a missing axis or type.
+  int32_t UpdateMirroredElement(int16_t type, int32_t axis, CCommandContext* context, int32_t target,
+                                int32_t source) override;
 
   // The chain lists element numbers (signs ignored) end to end from the start point.
   // Writes each mark's distance from the chain start, in chain and layer order, and

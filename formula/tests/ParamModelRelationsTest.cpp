@@ -185,7 +185,7 @@ TEST(ParamModelRelations, AttachEndModeAndOutlineParent) {
     ASSERT_EQ(line.SetLink(kLinkAttach, link.data()), 0);
     s.Add(3, 3, line);
   }
-  // Line 4 was derived from line 1: the marks on its parent count as its own.
+  // Line 4 was derived from line 1: the full listing takes in the marks on its parent.
   {
     CShape line;
     MakeLine(line, 0, 1, 10, 1);
@@ -197,8 +197,8 @@ TEST(ParamModelRelations, AttachEndModeAndOutlineParent) {
   EXPECT_EQ(s.Related(4, 3), std::vector<int32_t>{3});
   EXPECT_EQ(s.Related(0, 3), std::vector<int32_t>{3});
   EXPECT_EQ(s.Related(1, 3), std::vector<int32_t>{});
-  EXPECT_EQ(s.Related(1, 4), std::vector<int32_t>{2});
   EXPECT_EQ(s.Related(0, 4), std::vector<int32_t>{2});
+  EXPECT_EQ(s.Related(1, 4), std::vector<int32_t>{}) << "marks alone are the element's own";
 }
 
 // Two lines of 10 and 20 end to end from (0, 0), the second drawn either way, with one
@@ -332,6 +332,114 @@ TEST(ParamModelRelations, PlacedMarksAreRedrawnWhileThePieceIsShown) {
     EXPECT_EQ(painter.shapeCalls[0].type, kGeomTwoArmMark);
     EXPECT_EQ(painter.shapeCalls[0].mode, kDrawErase);
     EXPECT_EQ(painter.shapeCalls[1].mode, kDrawNormal);
+  }
+}
+
+// A curve of three points in a row: its smoothed course is the straight run between
+// its ends.
+void StraightCurve(Scene& s, int32_t number, FPoint p, FPoint q) {
+  const float points[8] = {p.x, p.y, (p.x + q.x) / 2, (p.y + q.y) / 2, q.x, q.y, 0, 0};
+  const int16_t count = 3;
+  CShape curve;
+  ASSERT_EQ(curve.SetGeometry(kGeomSmoothCurve, points, &count), 0);
+  s.Add(number, 3, curve);
+}
+
+void Point(Scene& s, int32_t number, FPoint p) {
+  CShape point;
+  const float at[2] = {p.x, p.y};
+  ASSERT_EQ(point.SetGeometry(kGeomPoint, at, nullptr), 0);
+  s.Add(number, 3, point);
+}
+
+std::vector<float> Ends(Scene& s, int32_t number) {
+  CShape shape;
+  if (s.model.GetElement(s.Id(number), shape) == 0) return {};
+  return PointsOf(shape);
+}
+
+TEST(ParamModelRelations, MirrorPartnerFound) {
+  struct Row {
+    const char* name;
+    int16_t type;
+    int32_t axis;
+    int32_t element;
+    int32_t partner;
+  };
+  Scene s;
+  s.Line(1, {0, -20}, {0, 20});  // the vertical axis x = 0
+  Point(s, 2, {0, -10});         // a point axis
+  s.Line(3, {1, 0}, {3, 2});
+  s.Line(4, {-1, 0}, {-3, 2});  // its mirror image about x = 0
+  // Only the middle of the curve's mirror image meets an element.
+  StraightCurve(s, 5, {2, 10}, {6, 10});
+  s.Line(6, {-3, 10}, {-5, 10});
+  // A half turn about the point (0, -10).
+  s.Line(7, {1, -9}, {3, -8});
+  s.Line(8, {-1, -11}, {-3, -12});
+  s.Arc(9, {10, 10}, 2);
+  const Row rows[] = {
+      {"line about a line", 2, 1, 3, 4},
+      {"and back", 2, 1, 4, 3},
+      {"curve through its middle", 2, 1, 5, 6},
+      {"half turn about a point", 24, 2, 7, 8},
+      {"only about the horizontal line", 21, 2, 7, 0},
+      {"only about the vertical line", 22, 2, 7, 0},
+      {"point axis of another type", 2, 2, 7, 0},
+      {"nothing at the image", 2, 1, 8, 0},
+      {"arc as the axis", 2, 9, 3, 0},
+      {"missing axis", 2, 99, 3, 0},
+      {"missing element", 2, 1, 99, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(s.model.FindMirroredElement(row.type, row.axis, nullptr, s.Id(row.element)), row.partner);
+  }
+  // A second element through both mirrored ends: no single partner.
+  s.Line(10, {0, -1}, {-4, 3});
+  EXPECT_EQ(s.model.FindMirroredElement(2, 1, nullptr, s.Id(3)), 0);
+}
+
+TEST(ParamModelRelations, MirrorPartnerTakesTheMirroredSource) {
+  struct Row {
+    const char* name;
+    int16_t type;
+    int32_t axis;
+    std::vector<float> ends;  // of the target after the update
+  };
+  const Row rows[] = {
+      {"about the line x = 0", 2, 1, {-1, 1, -4, 3}},
+      {"horizontal through (0, -10)", 21, 2, {1, -21, 4, -23}},
+      {"vertical through (0, -10)", 22, 2, {-1, 1, -4, 3}},
+      {"half turn about (0, -10)", 24, 2, {-1, -21, -4, -23}},
+      {"point axis of another type", 2, 2, {-9, -9, -8, -8}},
+      {"no axis", 2, 0, {-9, -9, -8, -8}},
+      {"missing axis", 2, 99, {-9, -9, -8, -8}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    s.Line(1, {0, -20}, {0, 20});
+    Point(s, 2, {0, -10});
+    s.Line(3, {1, 1}, {4, 3});
+    s.Line(4, {-9, -9}, {-8, -8});
+    s.data.SetPieceChecked(s.a, 1);
+    s.data.GetPieceTable().RebuildShownList();
+    CRecordingPainter painter;
+    CCommandContext context;
+    context.SetModel(&s.model);
+    context.SetPainter(&painter);
+    EXPECT_EQ(s.model.UpdateMirroredElement(row.type, row.axis, &context, s.Id(4), s.Id(3)), 0);
+    const std::vector<float> ends = Ends(s, 4);
+    ASSERT_EQ(ends.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ends[i], row.ends[i], 1e-4f) << i;
+    EXPECT_EQ(Ends(s, 3), (std::vector<float>{1, 1, 4, 3})) << "the source stays";
+    const bool changed = row.ends[0] != -9;
+    ASSERT_EQ(painter.shapeCalls.size(), changed ? 2u : 0u);
+    if (changed) {
+      EXPECT_EQ(painter.shapeCalls[0].mode, kDrawErase);
+      EXPECT_EQ(painter.shapeCalls[1].mode, kDrawNormal);
+    }
   }
 }
 
