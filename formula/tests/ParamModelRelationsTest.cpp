@@ -7,12 +7,12 @@
 
 #include "base/ElementId.h"
 #include "base/RecordLayout.h"
-#include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandContext.h"
 #include "formula/ElementRelations.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/ParametricPattern.h"
+#include "formula/tests/ParamModelScene.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PieceElement.h"
 #include "testkit/GeomSamples.h"
@@ -22,24 +22,8 @@
 namespace {
 
 // One piece on which the tests put lines, arcs, marks, fills and symbols by number.
-class Scene {
+class Scene : public ParamModelScene {
  public:
-  Scene() {
-    data.SetSizeRange(2, 1);
-    data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    data.SetCurrentPiece(a);
-    data.SetMasterPiece(a);
-    model.SetPatternData(&data);
-    m_savedSize = g_drawState.GetCurrentSize();
-    g_drawState.SetCurrentSize(static_cast<int16_t>(a));
-  }
-  ~Scene() { g_drawState.SetCurrentSize(m_savedSize); }
-  Scene(const Scene&) = delete;
-  Scene& operator=(const Scene&) = delete;
-
-  int32_t Id(int32_t number) const { return PackElementId(number, a, 0); }
-
   void Add(int32_t number, int32_t layer, const CShape& shape) {
     data.AddPieceToLayer(a, layer);
     ASSERT_NE(data.AddElement(a, layer, number, shape), 0) << "element " << number;
@@ -82,12 +66,7 @@ class Scene {
     return std::vector<int32_t>(list.GetData(), list.GetData() + list.GetSize());
   }
 
-  CParametricPattern data;
-  CParamPatternModel model;
-  int32_t a = 0;
-
  private:
-  int16_t m_savedSize = 1;
   CPoolScope m_pool{g_geometry};
 };
 
