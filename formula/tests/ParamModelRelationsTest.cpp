@@ -7,6 +7,7 @@
 
 #include "base/ElementId.h"
 #include "base/RecordLayout.h"
+#include "base/SmoothCurve.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandContext.h"
 #include "formula/ElementRelations.h"
@@ -314,14 +315,29 @@ TEST(ParamModelRelations, PlacedMarksAreRedrawnWhileThePieceIsShown) {
   }
 }
 
-// A curve of three points in a row: its smoothed course is the straight run between
-// its ends.
-void StraightCurve(Scene& s, int32_t number, FPoint p, FPoint q) {
-  const float points[8] = {p.x, p.y, (p.x + q.x) / 2, (p.y + q.y) / 2, q.x, q.y, 0, 0};
+// An arch from (2, 10) over (4, 13) to (6, 10) as element `number`, and as element
+// `partner` a polyline along the middle of its mirror image about x = 0: the smoothed
+// course mirrored, less its first and last quarter.
+void ArchAndMirroredMiddle(Scene& s, int32_t number, int32_t partner) {
+  const float control[8] = {2, 10, 4, 13, 6, 10, 0, 0};  // the trim cell last
   const int16_t count = 3;
   CShape curve;
-  ASSERT_EQ(curve.SetGeometry(kGeomSmoothCurve, points, &count), 0);
+  ASSERT_EQ(curve.SetGeometry(kGeomSmoothCurve, control, &count), 0);
   s.Add(number, 3, curve);
+
+  std::vector<FPoint> course(17);
+  int n = 0;
+  ASSERT_EQ(SmoothCurve(3, reinterpret_cast<const FPoint*>(control), 3, course.data(), &n), 0);
+  ASSERT_EQ(n, 17);
+  std::vector<float> middle;
+  for (int i = 4; i <= 12; ++i) {
+    middle.push_back(-course[static_cast<size_t>(i)].x);
+    middle.push_back(course[static_cast<size_t>(i)].y);
+  }
+  const int16_t points = static_cast<int16_t>(middle.size() / 2);
+  CShape polyline;
+  ASSERT_EQ(polyline.SetGeometry(kGeomPolyline, middle.data(), &points), 0);
+  s.Add(partner, 3, polyline);
 }
 
 void Point(Scene& s, int32_t number, FPoint p) {
@@ -351,8 +367,7 @@ TEST(ParamModelRelations, MirrorPartnerFound) {
   s.Line(3, {1, 0}, {3, 2});
   s.Line(4, {-1, 0}, {-3, 2});  // its mirror image about x = 0
   // Only the middle of the curve's mirror image meets an element.
-  StraightCurve(s, 5, {2, 10}, {6, 10});
-  s.Line(6, {-3, 10}, {-5, 10});
+  ArchAndMirroredMiddle(s, 5, 6);
   // A half turn about the point (0, -10).
   s.Line(7, {1, -9}, {3, -8});
   s.Line(8, {-1, -11}, {-3, -12});
