@@ -27,7 +27,39 @@ class CParamPatternModel : public CPatternModel {
   CParamPatternModel();
 
   // ---- element relations, mirror partners and marks along chains
-  // (ParamModelRelations.cpp)
+  // (ParamModelRelations.cpp). Elements are read in the drawing state's current
+  // size; a change is erased before and drawn after on the context's painter while
+  // the current piece is shown.
+
+  // Empties the list and fills it with the numbers of the elements of the line, arc
+  // or curve's layer that depend on it, in the layer's order: type 0 all of them,
+  // with the marks on the element its outline link names as its parent; 1 the marks
+  // standing on it; 2 the symbols whose point links it passes through; 3 the fills
+  // listing it; 4 itself when its attachment link sets an end mode; 5 none. Always 0
+  // (callers read the list).
+  int32_t CollectRelatedElements(int16_t type, int32_t id, CIntArray& list);
+
+  // The element whose both ends (or, for an end that meets nothing, the points half
+  // a unit either side of the middle) lie on the element mirrored about the axis:
+  // axis type 2 a line or curve (its first two points), for a point axis 21 the
+  // horizontal line through it, 22 the vertical one, 24 both in turn. 0 for none,
+  // for several, or for a missing axis or element.
+  int32_t FindMirroredElement(int16_t type, int32_t axis, CCommandContext* context, int32_t id) override;
+  // The target takes the geometry of the source mirrored about the axis (types as
+  // above). 0; nothing happens for a missing axis or type.
+  int32_t UpdateMirroredElement(int16_t type, int32_t axis, CCommandContext* context, int32_t target,
+                                int32_t source) override;
+
+  // The chain lists element numbers (signs ignored) end to end from the start point.
+  // Writes each mark's distance from the chain start, in chain and layer order, and
+  // returns how many it wrote: at most `capacity`, the rest are not measured.
+  int MeasureMarksAlongChain(CCommandContext* context, const CIntArray& chain, float* distances, int capacity,
+                             const FPoint& start);
+  // The chain's marks, in the same order, go to the distances (not clamped to their
+  // host), measured from the end the chain enters their host at; after `count`
+  // marks the rest stay. The number placed.
+  int32_t PlaceMarksAlongChain(CCommandContext* context, const CIntArray& chain, int count, const float* distances,
+                               const FPoint& start) override;
 
   // ---- edit geometry of the step the step stack is building: the edit tools keep
   // their base point, offset and quadruples there for a replay. Without a running

@@ -11,28 +11,20 @@
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
 #include "formula/StepStack.h"
+#include "formula/tests/ParamModelScene.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternHandle.h"
 #include "testkit/InstanceSamples.h"
 
 namespace {
 
-class ParamModelFixture : public ::testing::Test {
+class ParamModelFixture : public ::testing::Test, public ParamModelScene {
  protected:
   ParamModelFixture() {
-    data.SetSizeRange(2, 1);
-    data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    data.SetCurrentPiece(a);
-    data.SetMasterPiece(a);
-    model.SetPatternData(&data);
-    m_savedSize = g_drawState.GetCurrentSize();
-    g_drawState.SetCurrentSize(static_cast<int16_t>(a));
     Line(5, 3, 0);  // E5 and E6 on layer 3, E7 on layer 4
     Line(6, 3, 2);
     Line(7, 4, 4);
   }
-  ~ParamModelFixture() override { g_drawState.SetCurrentSize(m_savedSize); }
 
   void Line(int32_t number, int32_t layer, float y) {
     data.AddPieceToLayer(a, layer);
@@ -56,12 +48,7 @@ class ParamModelFixture : public ::testing::Test {
     return g_geometry.MakeCompositeFromArray(parts.data(), static_cast<int16_t>(parts.size()));
   }
 
-  CParametricPattern data;
-  int32_t a = 0;
-  CParamPatternModel model;
-
  private:
-  int16_t m_savedSize = 1;
   CPoolScope m_pool{g_geometry};
 };
 
