@@ -445,6 +445,9 @@ int16_t CStepStack::ReplayStep(CCommandContext* context, CHistoryStep* step) {
   CCommandRunner* runner = RunnerOf(context);
   if (step == nullptr || !step->HasCommand() || runner == nullptr) return kCommandNotRun;
   CCommandScript* script = context->LoadRootCommand(step->m_commandId);
+  // A command the command table no longer holds leaves a cleared script, whose
+  // command numbers would run some other command.
+  if (script->GetCommandId() != step->m_commandId) return kCommandNotRun;
   int16_t result = kCommandNotRun;
   {
     CDrawStateScope state(context);

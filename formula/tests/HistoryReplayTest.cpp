@@ -312,6 +312,25 @@ TEST_F(HistoryReplayTest, SizeTableStepValuesAreInTheTableForTheStepsAfterIt) {
     for (int col = 1; col <= 3; ++col) EXPECT_FLOAT_EQ(after.GetCell(r, col), static_cast<float>(10 * r + col));
 }
 
+// A step whose command the command table does not hold is not run, and the replay
+// goes on with the steps after it.
+TEST_F(HistoryReplayTest, StepOfACommandNoLongerKnownIsNotRun) {
+  ASSERT_EQ(RecordPointCommand(), 0);
+  CHistoryStep unknown;
+  unknown.CopyFrom(*data.GetStepList().GetStep(0));
+  unknown.m_commandId = kPointCommand + 1;
+  data.GetStepList().AddPendingCopy(unknown);
+  data.GetStepList().AddPendingCopy(*data.GetStepList().GetStep(0));
+  data.CommitJournalStep(0);
+  ASSERT_EQ(data.GetStepList().GetStepCount(), 3);
+  controller.made.clear();
+  EXPECT_EQ(stack.ReplayStep(&controller, data.GetStepList().GetStep(1)), kCommandNotRun);
+  EXPECT_TRUE(controller.made.empty());
+  CRecordManager manager(&stack);
+  manager.ReplayAll(&controller);
+  EXPECT_EQ(controller.made.size(), 6u);  // the two steps of the known command
+}
+
 // What a record's evaluation changes of the drawing state goes back with the size
 // when the re-evaluation ends.
 TEST_F(HistoryReplayTest, ReevaluationGivesBackTheLayerAClickChanged) {
