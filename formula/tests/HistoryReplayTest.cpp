@@ -4,6 +4,7 @@
 // while the steps after it run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
