@@ -56,6 +56,7 @@ bool ElementBox(const CPatternModel* model, int32_t number, CBoundBox* box) {
 int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* args, int16_t argCount) {
   if (context == nullptr) return 0;
   const int16_t savedSize = g_drawState.GetCurrentSize();
+  const int32_t savedLayer = g_drawState.GetCurrentLayer();
   const CIntArray sizes = context->GetSizeList();
   CFormula* formula = context->GetFormula();
   for (const auto& r : m_records) {
@@ -107,9 +108,9 @@ int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* arg
       }
     }
   }
-  // The current layer is not changed by any record's evaluation: only the size and
-  // the evaluator's binding go back.
+  // A click's hand-over runs the controller, which may change the layer.
   MakeSizeCurrent(context, savedSize);
+  g_drawState.SetCurrentLayer(savedLayer);
   return 0;
 }
 

@@ -1,9 +1,11 @@
 // The step stack and the record manager.
 #include "formula/StepStack.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/SysAttr.h"
 #include "draw/ElementPainter.h"
@@ -443,6 +445,9 @@ int16_t CStepStack::ReplayStep(CCommandContext* context, CHistoryStep* step) {
   CCommandRunner* runner = RunnerOf(context);
   if (step == nullptr || !step->HasCommand() || runner == nullptr) return kCommandNotRun;
   CCommandScript* script = context->LoadRootCommand(step->m_commandId);
+  // A command the command table no longer holds leaves a cleared script, whose
+  // command numbers would run some other command.
+  if (script->GetCommandId() != step->m_commandId) return kCommandNotRun;
   int16_t result = kCommandNotRun;
   {
     CDrawStateScope state(context);
@@ -498,33 +503,25 @@ void CRecordManager::ReplayRange(CCommandContext* context, int first, int last) 
 
 namespace {
 
-// The size-table values of a step go into the column of the master piece's name, in
-// the rows of their labels.
+// The size-table values of a step go into the size table's row of the master piece,
+// each into the column at its own position when that column's label is its label.
 void WriteSizeTableValues(CPatternData* data, const CHistoryStep& step) {
-  CString master;
-  if (data->GetPieceName(data->GetMasterPiece(), master) != 0) return;
   CLabeledTable table;
   data->GetSizeTable(table);
   int rows = 0;
   int columns = 0;
   table.GetSize(&rows, &columns);
-  auto label = [](const CLabeledTable& t, bool row, int i) {
-    int size = 0;
-    char* block = nullptr;
-    std::string text;
-    if ((row ? t.GetRowLabel(i, &size, &block) : t.GetColumnLabel(i, &size, &block)) == 0 && block != nullptr)
-      text.assign(block, strnlen(block, static_cast<size_t>(size)));
-    FreeMem(block);
-    return text.substr(0, text.find('\n'));
-  };
-  int column = -1;
-  for (int c = 0; c < columns && column < 0; ++c)
-    if (label(table, false, c) == master.GetString()) column = c;
-  if (column < 0) return;
-  for (int e = 0; e < step.GetSizeEntryCount(); ++e)
-    for (int r = 0; r < rows; ++r)
-      if (label(table, true, r) == step.GetSizeLabel(e)) table.SetCell(r, column, step.GetSizeValue(e));
-  data->SetSizeTable(table);
+  if (columns <= 0) return;
+  // The row as it is, so that the columns no entry matches keep their values.
+  std::vector<char> names(static_cast<size_t>(columns) * kTableNameSlot, '\0');
+  std::vector<float> values(static_cast<size_t>(columns), 0.0f);
+  const int32_t master = data->GetMasterPiece();
+  if (data->GetPieceSizeRow(master, names.data(), values.data()) == 0) return;
+  const int n = std::min(step.GetSizeEntryCount(), columns);
+  for (int e = 0; e < n; ++e)
+    if (std::strcmp(&names[static_cast<size_t>(e) * kTableNameSlot], step.GetSizeLabel(e)) == 0)
+      values[static_cast<size_t>(e)] = step.GetSizeValue(e);
+  data->SetPieceSizeRow(master, names.data(), values.data());
 }
 
 }  // namespace
