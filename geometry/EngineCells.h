@@ -19,6 +19,8 @@ constexpr int32_t kSymbolElementCells = 35;  // one 560-byte symbol element
 constexpr int32_t kFillCells = 42506;     // the 680096-byte fill record
 constexpr int16_t kFillTailStyle = 4;     // the fill style that carries a tail
 constexpr int32_t kBlockCells = 2286;     // one 36576-byte drawing sub-record
+// An arc whose start and end cells lie closer than this is a full circle about its third cell.
+constexpr float kArcEndsMeet = 0.0001f;
 
 static_assert(kTextCells * 16 == TextRec::kSize);
 static_assert(kPieceBlockCells * 16 >= PieceRec::kSize);
