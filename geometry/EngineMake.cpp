@@ -36,18 +36,6 @@ bool ExpandsAsPoint(CGeometryEngine& e, const CGeoRef& r, FPoint* p) {
   return true;
 }
 
-// Whether an arc record is a full circle: its angles a whole number of turns apart
-// (0 and 360 as much as 30 and 30), or its ends as close as the expansion takes for
-// one point. Such an arc keeps its centre as the third cell: a middle point there
-// would be read as the centre of a circle twice the size.
-bool ClosesOnItself(const ArcRecord& arc, const FPoint& start, const FPoint& end) {
-  const double apart = std::remainder(static_cast<double>(arc.endAngle) - arc.startAngle, 360.0);
-  if (std::fabs(apart) < 0.001) return true;
-  float d = 0;
-  CalcDistance(start, end, &d);
-  return d < kArcEndsMeet;
-}
-
 }  // namespace
 
 CGeoRef CGeometryEngine::MakePoint(const float* x, const float* y) { return NewPoint({*x, *y}); }
@@ -116,18 +104,10 @@ CGeoRef CGeometryEngine::MakeSimpleElement(int16_t kind, const float* array) {
       return MakeLine(a, b);
     }
     case kGeomArc: {
-      const ArcRecord arc = ArcAt(array);
-      const FPoint centre{arc.cx, arc.cy};
-      FPoint start, end, third = centre;
-      OffsetPointPolar(centre, arc.radius, arc.startAngle, &start);
-      OffsetPointPolar(centre, arc.radius, arc.endAngle, &end);
-      if (ClosesOnItself(arc, start, end))
-        end = start;  // the expansion then reads the centre from the third cell
-      else
-        CalcArcMidPoint(arc, &third);
-      const CGeoRef s = NewPoint(start);
-      const CGeoRef t = NewPoint(third);
-      const CGeoRef e = NewPoint(end);
+      const ArcCells cells = ArcCellsOf(ArcAt(array));
+      const CGeoRef s = NewPoint(cells.start);
+      const CGeoRef t = NewPoint(cells.third);
+      const CGeoRef e = NewPoint(cells.end);
       if (s.kind == kRefEmpty || t.kind == kRefEmpty || e.kind == kRefEmpty) return {};
       return MakeArcThroughPoints(s, t, e);
     }

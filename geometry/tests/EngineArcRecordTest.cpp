@@ -75,6 +75,34 @@ TEST_F(ArcRecordTest, RecordsExpandToTheirCentreRadiusAndEnds) {
   }
 }
 
+// An arc record written into an element's cells in place is kept the same way.
+TEST_F(ArcRecordTest, ArcStoredInPlaceKeepsItsCentreAndRadius) {
+  const float quarter[5] = {0, 0, 1, 0, 90};
+  struct Row {
+    const char* name;
+    float arc[5];
+    float startAngle, endAngle;  // of the expansion
+  };
+  static const Row rows[] = {
+      {"full circle 0 to 360", {3, -2, 4, 0, 360}, 0, 0},
+      {"full circle -180 to 180", {3, -2, 4, -180, 180}, 0, 0},
+      {"half circle", {3, -2, 4, 90, 270}, 90, 270},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CGeoRef a = e.MakeSimpleElement(kGeomArc, quarter);
+    e.StoreElementInPlace(a, nullptr, row.arc);
+    CExpansion x;
+    e.Expand(a, x);
+    ASSERT_EQ(x.kind, kGeomArc);
+    EXPECT_NEAR(x.points[0], 3, 1e-4);
+    EXPECT_NEAR(x.points[1], -2, 1e-4);
+    EXPECT_NEAR(x.points[2], 4, 1e-4);
+    EXPECT_NEAR(x.points[3], row.startAngle, 1e-2);
+    EXPECT_NEAR(x.points[4], row.endAngle, 1e-2);
+  }
+}
+
 // The circles the circle maker gives are such records too.
 TEST_F(ArcRecordTest, CircleAboutAPointKeepsItsRadius) {
   const CGeoRef centre = Pt(-3, 4);
