@@ -1,5 +1,6 @@
 // Cell-run layouts of the engine's record kinds, shared by the makers and the expansion.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,8 @@ constexpr int32_t kSymbolElementCells = 35;  // one 560-byte symbol element
 constexpr int32_t kFillCells = 42506;     // the 680096-byte fill record
 constexpr int16_t kFillTailStyle = 4;     // the fill style that carries a tail
 constexpr int32_t kBlockCells = 2286;     // one 36576-byte drawing sub-record
+// An arc whose start and end cells lie closer than this is a full circle about its third cell.
+constexpr float kArcEndsMeet = 0.0001f;
 
 static_assert(kTextCells * 16 == TextRec::kSize);
 static_assert(kPieceBlockCells * 16 >= PieceRec::kSize);
@@ -31,6 +34,30 @@ static_assert(kBlockCells * 16 == DrawBlock::kSubSize);
 // The plane records at the head of a point array.
 inline SegmentRecord SegmentAt(const float* p) { return {p[0], p[1], p[2], p[3], p[4]}; }
 inline ArcRecord ArcAt(const float* p) { return {p[0], p[1], p[2], p[3], p[4]}; }
+
+// The three points an arc record is kept as: start, end and a third point, the
+// middle of the arc. A record that closes the circle (angles a whole number of turns
+// apart, 0 and 360 as much as 30 and 30, or ends as close as the expansion takes for
+// one point) is kept as a full circle instead: the end on the start and the centre
+// as the third point; a middle point there would be read as the centre of a circle
+// twice the size.
+struct ArcCells {
+  FPoint start, end, third;
+};
+inline ArcCells ArcCellsOf(const ArcRecord& arc) {
+  const FPoint centre{arc.cx, arc.cy};
+  ArcCells cells{centre, centre, centre};
+  OffsetPointPolar(centre, arc.radius, arc.startAngle, &cells.start);
+  OffsetPointPolar(centre, arc.radius, arc.endAngle, &cells.end);
+  const double apart = std::remainder(static_cast<double>(arc.endAngle) - arc.startAngle, 360.0);
+  float ends = 0;
+  CalcDistance(cells.start, cells.end, &ends);
+  if (std::fabs(apart) < 0.001 || ends < kArcEndsMeet)
+    cells.end = cells.start;
+  else
+    CalcArcMidPoint(arc, &cells.third);
+  return cells;
+}
 
 inline int16_t ReadI16(const void* block, size_t at) {
   int16_t v;

@@ -24,7 +24,6 @@ using namespace EngineRun;
 namespace {
 
 constexpr float kShortestLine = 0.001f;  // shorter lines are not written into the pattern
-constexpr float kSameAngle = 0.001f;
 constexpr int16_t kNotDrawn = INT16_MIN;  // no painter mode: the shape is not drawn
 constexpr int16_t kEraseCode = -4;     // the painter's background colour
 constexpr int16_t kContrastCode = -3;  // the painter's contrast colour
@@ -270,15 +269,10 @@ void CGeometryEngine::StoreElementInPlace(CGeoRef c, const void* counts, const f
       return;
     }
     case kGeomArc: {
-      const ArcRecord arc = ArcAt(points);
-      const FPoint centre{arc.cx, arc.cy};
-      FPoint start, end, third = centre;
-      OffsetPointPolar(centre, arc.radius, arc.startAngle, &start);
-      OffsetPointPolar(centre, arc.radius, arc.endAngle, &end);
-      if (std::fabs(arc.startAngle - arc.endAngle) > kSameAngle) CalcArcMidPoint(arc, &third);
-      toRef(0, start);
-      toRef(1, end);
-      toRef(2, third);
+      const ArcCells cells = ArcCellsOf(ArcAt(points));
+      toRef(0, cells.start);
+      toRef(1, cells.end);
+      toRef(2, cells.third);
       return;
     }
     case kGeomSmoothCurve:

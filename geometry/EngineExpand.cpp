@@ -82,7 +82,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       float d = 0;
       CalcDistance(start, end, &d);
       ArcRecord arc;
-      if (d >= 0.0001f) {
+      if (d >= kArcEndsMeet) {
         ::MakeArcThroughPoints(start, third, end, &arc);
       } else {
         arc.cx = third.x;

@@ -104,15 +104,10 @@ CGeoRef CGeometryEngine::MakeSimpleElement(int16_t kind, const float* array) {
       return MakeLine(a, b);
     }
     case kGeomArc: {
-      const ArcRecord arc = ArcAt(array);
-      const FPoint centre{arc.cx, arc.cy};
-      FPoint start, end, third = centre;
-      OffsetPointPolar(centre, arc.radius, arc.startAngle, &start);
-      OffsetPointPolar(centre, arc.radius, arc.endAngle, &end);
-      if (std::fabs(arc.startAngle - arc.endAngle) >= 0.001f) CalcArcMidPoint(arc, &third);
-      const CGeoRef s = NewPoint(start);
-      const CGeoRef t = NewPoint(third);
-      const CGeoRef e = NewPoint(end);
+      const ArcCells cells = ArcCellsOf(ArcAt(array));
+      const CGeoRef s = NewPoint(cells.start);
+      const CGeoRef t = NewPoint(cells.third);
+      const CGeoRef e = NewPoint(cells.end);
       if (s.kind == kRefEmpty || t.kind == kRefEmpty || e.kind == kRefEmpty) return {};
       return MakeArcThroughPoints(s, t, e);
     }

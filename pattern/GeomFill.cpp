@@ -9,8 +9,8 @@ size_t CGeomType41::RecordBytes(const uint8_t* rec) {
   return FillRec::kSize + (tail > 0 ? size_t(tail) : 0);
 }
 
-int16_t CGeomType41::SetPoints(const float* points, const void* second) {
-  if (CBlockGeom::SetPoints(points, second) != 0) return 1;
+int16_t CGeomType41::SetData(const void* block) {
+  if (CBlockGeom::SetData(block) != 0) return 1;
   RecSetI16(m_block.data(), FillRec::kSetMarker, 1);
   return 0;
 }

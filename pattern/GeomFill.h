@@ -9,8 +9,9 @@
 class CGeomType41 : public CBlockGeom<2, 1> {
  public:
   CGeomType41() : CBlockGeom(kGeomFill) {}
-  // The record is taken with its tail; its set marker becomes 1.
-  int16_t SetPoints(const float* points, const void* second) override;
+  // The record is taken with its tail; its set marker becomes 1, with new geometry
+  // (SetPoints takes the record through here) or alone.
+  int16_t SetData(const void* block) override;
 
   // Bytes of a fill record block with its tail; 0 when its tail size is out of range.
   static size_t RecordBytes(const uint8_t* rec);

@@ -31,9 +31,13 @@ class CRecordGeom : public CShapeGeom {
     return StoreCopy(block, m_rec, N) ? 0 : 1;
   }
   void* GetDataPtr() override { return IsValid() ? m_rec : nullptr; }
+  // A record is kept with its set marker however it came in, here or with new
+  // geometry: a record given without it would otherwise be stored as given, and
+  // change to the marked one when an undone geometry change puts it back.
   int16_t SetData(const void* block) override {
     if (block == nullptr) return 1;
     std::memcpy(m_rec, block, N);
+    RecSetI16(m_rec, 0, State);
     return 0;
   }
   int16_t GetPoints(float* out) const override { return IsValid() ? ShownPoints(m_p, Floats, out) : 0; }

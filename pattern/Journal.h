@@ -14,6 +14,7 @@
 #include "pattern/JournalCodes.h"
 #include "pattern/JournalRecord.h"
 #include "pattern/LabeledTable.h"
+#include "pattern/Layer.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceTable.h"
 #include "pattern/PointTable.h"
@@ -136,6 +137,12 @@ class CInstanceRecord : public CJournalRecord {
   int32_t m_element = 0;
   int32_t m_pieceId = 0;
   int32_t m_position = -1;  // in the element's instances
+  // An instance added to an element the change made (code 21): taking the instance
+  // back takes the emptied element out of the pattern's elements too (a save would
+  // store its slot), kept here with its index until the instance goes back.
+  bool m_madeElement = false;
+  std::unique_ptr<CElement> m_elementHeld;
+  int32_t m_elementPosition = -1;
 
  protected:
   explicit CInstanceRecord(int32_t code) : CJournalRecord(code) {}
@@ -224,6 +231,10 @@ class CLayerPieceRecord : public CJournalRecord {
   int32_t m_layer = 0;
   int32_t m_pieceId = 0;
   int32_t m_position = -1;  // in the layer's layer pieces
+  // The same for a layer made for the piece (code 41).
+  bool m_madeLayer = false;
+  std::unique_ptr<CLayer> m_layerHeld;
+  int32_t m_layerPosition = -1;
 
  protected:
   explicit CLayerPieceRecord(int32_t code) : CJournalRecord(code) {}

@@ -19,14 +19,22 @@ CPieceElement* InstanceOf(const CPatternData& data, int32_t elementOrId, int32_t
 
 // ---- instances
 
+// The element a record's change made goes with its first instance, so that the
+// element list is as it was before the change.
 int TakeInstance(CPatternData& data, CInstanceRecord& rec) {
   CElement* element = data.FindElement(rec.m_element);
   if (rec.m_instance || !element) return kJournalMissing;
   rec.m_instance = element->DetachInstance(rec.m_pieceId, &rec.m_position);
-  return rec.m_instance ? kJournalApplied : kJournalMissing;
+  if (!rec.m_instance) return kJournalMissing;
+  if (rec.m_madeElement && !rec.m_elementHeld && element->GetInstanceCount() == 0)
+    rec.m_elementHeld = data.DetachElement(rec.m_element, &rec.m_elementPosition);
+  return kJournalApplied;
 }
 
 int PutInstance(CPatternData& data, CInstanceRecord& rec) {
+  if (rec.m_elementHeld && !data.FindElement(rec.m_element))
+    data.AttachElement(std::move(rec.m_elementHeld), rec.m_elementPosition);
+  rec.m_elementHeld.reset();
   CElement* element = data.FindElement(rec.m_element);
   // An element has one instance per piece: the record keeps a refused one.
   if (!rec.m_instance || !element || element->AttachInstance(rec.m_instance, rec.m_position) != 0)
@@ -140,14 +148,21 @@ int ExchangeLinks(CPatternData& data, CJournalRecordOp30& rec) {
 
 // ---- layer pieces and layers
 
+// As with instances: a layer made for the layer piece goes with it.
 int TakeLayerPiece(CPatternData& data, CLayerPieceRecord& rec) {
   CLayer* layer = data.FindLayer(rec.m_layer);
   if (rec.m_layerPiece || !layer) return kJournalMissing;
   rec.m_layerPiece = layer->DetachPiece(rec.m_pieceId, &rec.m_position);
-  return rec.m_layerPiece ? kJournalApplied : kJournalMissing;
+  if (!rec.m_layerPiece) return kJournalMissing;
+  if (rec.m_madeLayer && !rec.m_layerHeld && layer->GetPieceCount() == 0)
+    rec.m_layerHeld = data.DetachLayer(rec.m_layer, &rec.m_layerPosition);
+  return kJournalApplied;
 }
 
 int PutLayerPiece(CPatternData& data, CLayerPieceRecord& rec) {
+  if (rec.m_layerHeld && !data.FindLayer(rec.m_layer))
+    data.AttachLayer(std::move(rec.m_layerHeld), rec.m_layerPosition);
+  rec.m_layerHeld.reset();
   CLayer* layer = data.FindLayer(rec.m_layer);
   if (!rec.m_layerPiece || !layer || layer->AttachPiece(rec.m_layerPiece, rec.m_position) != 0)
     return kJournalMissing;

@@ -19,7 +19,8 @@
     "undo takes the position into the record, redo puts it back")                                                     \
   X(kAttachedPointMoved, 15, "an attached point was moved in a piece", "both exchange the position")                  \
   X(kPointLayer, 16, "a point's layer was changed", "undo sets the old layer, redo the new one")                      \
-  X(kInstanceAdded, 21, "an instance was added to a piece", "undo takes it out into the record, redo puts it back")   \
+  X(kInstanceAdded, 21, "an instance was added to a piece",                                                          \
+    "undo takes it out into the record, with its element when the change made it; redo puts both back")               \
   X(kInstanceRemoved, 22, "an instance was removed", "undo puts it back in place, redo takes it out")                 \
   X(kGeometryReplaced, 23, "an instance's geometry was replaced", "both exchange the geometry with the record's")     \
   X(kGeomDataReplaced, 24, "an instance's primitive data record was replaced", "both exchange the data record")       \
@@ -29,7 +30,7 @@
   X(kFlagsReplaced, 27, "an instance's flag word was replaced", "both exchange the flags")                            \
   X(kPointLinksReplaced, 30, "an instance's point links were replaced", "both exchange the links")                    \
   X(kLayerPieceAdded, 41, "a piece was put on a layer",                                                               \
-    "undo takes the layer piece into the record, redo puts it back")                                                  \
+    "undo takes the layer piece into the record, with its layer when the change made it; redo puts both back")        \
   X(kLayerPieceRemoved, 42, "a piece was taken off a layer",                                                          \
     "undo puts the layer piece back in place, redo takes it off")                                                     \
   X(kInstanceLayerMoved, 45, "an instance was moved to another layer",                                                \

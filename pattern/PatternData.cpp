@@ -186,6 +186,58 @@ CLayer* CPatternData::GetLayerAt(int index) const {
   return m_layers[static_cast<size_t>(index)].get();
 }
 
+namespace {
+
+// Takes the object out of its list, keeping its index; null when it is not there.
+template <class T>
+std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* object, int* position) {
+  for (size_t i = 0; object != nullptr && i < list.size(); ++i)
+    if (list[i].get() == object) {
+      std::unique_ptr<T> taken = std::move(list[i]);
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      if (position != nullptr) *position = static_cast<int>(i);
+      return taken;
+    }
+  return nullptr;
+}
+
+// Puts the object back at the index (past the end or -1: at the end).
+template <class T>
+void PutBack(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> object, int position) {
+  if (!object) return;
+  if (position < 0 || static_cast<size_t>(position) >= list.size())
+    list.push_back(std::move(object));
+  else
+    list.insert(list.begin() + position, std::move(object));
+}
+
+}  // namespace
+
+// Both lists' lookups are built again from the first use on: indices moved.
+std::unique_ptr<CElement> CPatternData::DetachElement(int32_t number, int* position) {
+  std::unique_ptr<CElement> element = TakeOut(m_elements, FindElement(number), position);
+  m_elementIndex.clear();
+  m_elementsIndexed = 0;
+  return element;
+}
+
+void CPatternData::AttachElement(std::unique_ptr<CElement> element, int position) {
+  PutBack(m_elements, std::move(element), position);
+  m_elementIndex.clear();
+  m_elementsIndexed = 0;
+}
+
+std::unique_ptr<CLayer> CPatternData::DetachLayer(int32_t number, int* position) {
+  std::unique_ptr<CLayer> layer = TakeOut(m_layers, FindLayer(number), position);
+  m_layerIndex.clear();
+  return layer;
+}
+
+void CPatternData::AttachLayer(std::unique_ptr<CLayer> layer, int position) {
+  PutBack(m_layers, std::move(layer), position);
+  m_layerIndex.clear();
+}
+
 CLayer* CPatternData::FindLayer(int32_t number) const {
   // Every element edit looks its layer up: patterns of thousands of layers (a DXF
   // import of many blocks) must not pay a walk of the list each time.

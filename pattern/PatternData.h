@@ -145,6 +145,14 @@ class CPatternData : public CObject {
   int GetLayerObjectCount() const { return static_cast<int>(m_layers.size()); }
   CLayer* GetLayerAt(int index) const;
   CLayer* FindLayer(int32_t number) const;
+  // For the journal: an element or layer that a change made is taken out of its list
+  // again when the change is taken back (a save stores every slot of both lists), and
+  // comes back at the same 0-based index; null when missing, -1 or an index past the
+  // end appends.
+  std::unique_ptr<CElement> DetachElement(int32_t number, int* position);
+  void AttachElement(std::unique_ptr<CElement> element, int position);
+  std::unique_ptr<CLayer> DetachLayer(int32_t number, int* position);
+  void AttachLayer(std::unique_ptr<CLayer> layer, int position);
   CLayerPiece* FindLayerPiece(int32_t pieceId, int32_t layer) const;
   // Layers with a shape of non-negative type in any of their layer pieces, in
   // layer order; the count.
@@ -577,8 +585,9 @@ class CPatternData : public CObject {
 
  private:
   // Elements by number (the first of a number in creation order). Elements are
-  // only ever appended, so those added since the last lookup are entered at the
-  // next one, however they were added; emptying the list empties the index.
+  // appended, so those added since the last lookup are entered at the next one,
+  // however they were added; emptying the list or taking one out (DetachElement)
+  // empties the index.
   mutable std::unordered_map<int32_t, CElement*> m_elementIndex;
   mutable size_t m_elementsIndexed = 0;
 
@@ -596,6 +605,7 @@ class CPatternData : public CObject {
   // The layer, and the piece on it, made when missing.
   void PutPieceOnLayer(int32_t pieceId, int32_t layer);
   // Journals a new instance (code 21), files it in its layer piece and raises the
-  // highest element number; its packed id.
-  int32_t EnterNewInstance(int32_t pieceId, int32_t layer, int32_t number);
+  // highest element number; its packed id. `madeElement`: the element was made for
+  // it, so undo takes the element out with it.
+  int32_t EnterNewInstance(int32_t pieceId, int32_t layer, int32_t number, bool madeElement);
 };

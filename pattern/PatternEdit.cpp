@@ -325,14 +325,18 @@ CElement* CPatternData::FindOrAddElement(int32_t number) {
 }
 
 void CPatternData::PutPieceOnLayer(int32_t pieceId, int32_t layer) {
-  FindOrAddLayer(layer);
-  if (!FindLayerPiece(pieceId, layer)) AddPieceToLayer(pieceId, layer);
+  if (FindLayerPiece(pieceId, layer)) return;
+  // AddPieceToLayer makes a missing layer itself, journalled with the layer piece;
+  // it reads 0 and below as requests for a new number.
+  if (layer < 1) FindOrAddLayer(layer);
+  AddPieceToLayer(pieceId, layer);
 }
 
-int32_t CPatternData::EnterNewInstance(int32_t pieceId, int32_t layer, int32_t number) {
+int32_t CPatternData::EnterNewInstance(int32_t pieceId, int32_t layer, int32_t number, bool madeElement) {
   auto record = std::make_unique<CJournalRecordOp21>();
   record->m_element = number;
   record->m_pieceId = pieceId;
+  record->m_madeElement = madeElement;
   AddJournalRecord(std::move(record));
   MoveElementToLayer(pieceId, number, layer);
   SetMaxElementNumber(number, 0);
@@ -343,10 +347,16 @@ int32_t CPatternData::EnterNewInstance(int32_t pieceId, int32_t layer, int32_t n
 
 int32_t CPatternData::AddElement(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape) {
   PutPieceOnLayer(pieceId, layer);
+  const bool made = FindElement(number) == nullptr;
   const int16_t result = PutElementInstance(pieceId, layer, number, shape);
-  if (result == 1) return 0;
+  if (result == 1) {
+    // A refused shape leaves no element behind that nothing journalled.
+    if (made && FindElement(number) != nullptr && FindElement(number)->GetInstanceCount() == 0)
+      DetachElement(number, nullptr);
+    return 0;
+  }
   if (result == 2) return PackElementId(number, pieceId, 0);
-  const int32_t id = EnterNewInstance(pieceId, layer, number);
+  const int32_t id = EnterNewInstance(pieceId, layer, number, made);
   m_changeHistory.NoteAdded(PackElementId(number, 0, 0));
   return id;
 }
@@ -379,8 +389,9 @@ int16_t CPatternData::PutElementInstance(int32_t pieceId, int32_t layer, int32_t
 
 int32_t CPatternData::AddEmptyInstance(int32_t pieceId, int32_t layer, int32_t number) {
   PutPieceOnLayer(pieceId, layer);
+  const bool made = FindElement(number) == nullptr;
   if (FindOrAddElement(number)->AddEmptyInstance(pieceId, layer) != 0) return 0;
-  return EnterNewInstance(pieceId, layer, number);
+  return EnterNewInstance(pieceId, layer, number, made);
 }
 
 // ---- changing an instance's geometry
@@ -633,6 +644,7 @@ int16_t CPatternData::RemoveFromLayerPiece(int32_t pieceId, int32_t number) {
 int32_t CPatternData::AddPieceToLayer(int32_t pieceId, int32_t layer) {
   if (layer < 0) layer = m_maxLayerNumber;
   if (layer == 0) layer = m_maxLayerNumber + 1;
+  const bool made = FindLayer(layer) == nullptr;
   CLayer* found = FindOrAddLayer(layer);
   if (found->FindPiece(pieceId)) return layer;
   found->CreatePiece(pieceId);
@@ -640,6 +652,7 @@ int32_t CPatternData::AddPieceToLayer(int32_t pieceId, int32_t layer) {
   auto record = std::make_unique<CJournalRecordOp41>();
   record->m_layer = layer;
   record->m_pieceId = pieceId;
+  record->m_madeLayer = made;
   AddJournalRecord(std::move(record));
   return layer;
 }

@@ -249,7 +249,7 @@ int16_t CPatternData::CopyLayerToPiece(int32_t layer, int32_t sourcePiece, int32
     if (!found || element->AddInstance(targetPiece, layer, copy) != 0) continue;
     CPieceElement* instance = element->FindInstance(targetPiece);
     instance->SetLinks(count, links);
-    EnterNewInstance(targetPiece, layer, number);
+    EnterNewInstance(targetPiece, layer, number, false);
 
     CIntArray ids;
     CPointArray positions;
