@@ -414,8 +414,12 @@ int16_t MakeArcThroughPoints(const FPoint& p1, const FPoint& p2, const FPoint& p
   }
   SegmentMidPoint(s1, &m1);
   SegmentMidPoint(s2, &m2);
-  MakePerpendicularSegment(s1, m1, s1.length, m1, &n1);
-  MakePerpendicularSegment(s2, m2, s2.length, m2, &n2);
+  // Unit perpendiculars: the parallel test of IntersectSegmentLines scales with the
+  // records' lengths, and with the chords' own lengths the perpendiculars of a short
+  // arc (a 2 degree arc of radius 2) passed for parallel and the arc was lost. At unit
+  // length the test is on the angle between the chords alone.
+  MakePerpendicularSegment(s1, m1, 1.0f, m1, &n1);
+  MakePerpendicularSegment(s2, m2, 1.0f, m2, &n2);
   if (IntersectSegmentLines(n1, n2, &centre) != 0) {
     *out = ArcRecord{};
     return -1;

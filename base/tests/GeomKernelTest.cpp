@@ -379,22 +379,27 @@ TEST(GeomArcs, MakingArcsAndCircles) {
   EXPECT_EQ(MakeArcRecord({0, 0}, {0, 3}, 10, 20, &a), 0);
   EXPECT_FLOAT_EQ(a.radius, 3);
 
-  struct Row { const char* name; FPoint p1, p2, p3; int want; ArcRecord arc; };
-  static const Row rows[] = {
+  // tol: the short arc's centre comes from nearly parallel perpendiculars in floats.
+  struct Row { const char* name; FPoint p1, p2, p3; int want; ArcRecord arc; float tol = kEps; };
+  const float kOneDeg = static_cast<float>(M_PI / 180);
+  const Row rows[] = {
       {"upper half", {1, 0}, {0, 1}, {-1, 0}, 0, {0, 0, 1, 0, 180}},
       {"upper half, reversed: angles swapped", {-1, 0}, {0, 1}, {1, 0}, 0, {0, 0, 1, 0, 180}},
       {"lower half", {1, 0}, {0, -1}, {-1, 0}, 0, {0, 0, 1, 180, 0}},
       {"off-centre quarter", {3, 1}, {1 + std::sqrt(2.0f), 1 + std::sqrt(2.0f)}, {1, 3}, 0, {1, 1, 2, 0, 90}},
+      {"short arc: 2 degrees of radius 2", {2, 0}, {2 * std::cos(kOneDeg), 2 * std::sin(kOneDeg)},
+       {2 * std::cos(2 * kOneDeg), 2 * std::sin(2 * kOneDeg)}, 0, {0, 0, 2, 0, 2}, 5e-4f},
       {"collinear", {0, 0}, {1, 1}, {2, 2}, -1, {}},
+      {"a millionth off a line", {0, 0}, {1, 0.000001f}, {2, 0}, -1, {}},
       {"coincident", {0, 0}, {0, 0}, {2, 2}, -1, {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ArcRecord out{9, 9, 9, 9, 9};
     EXPECT_EQ(MakeArcThroughPoints(r.p1, r.p2, r.p3, &out), r.want);
-    EXPECT_NEAR(out.cx, r.arc.cx, kEps);
-    EXPECT_NEAR(out.cy, r.arc.cy, kEps);
-    EXPECT_NEAR(out.radius, r.arc.radius, kEps);
+    EXPECT_NEAR(out.cx, r.arc.cx, r.tol);
+    EXPECT_NEAR(out.cy, r.arc.cy, r.tol);
+    EXPECT_NEAR(out.radius, r.arc.radius, r.tol);
     EXPECT_NEAR(out.startAngle, r.arc.startAngle, 1e-3);
     EXPECT_NEAR(out.endAngle, r.arc.endAngle, 1e-3);
   }

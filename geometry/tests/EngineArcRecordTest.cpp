@@ -33,6 +33,7 @@ TEST_F(ArcRecordTest, RecordsExpandToTheirCentreRadiusAndEnds) {
       {"near-full arc 0 to 359", {0, 0, 5, 0, 359}, false, 359, 359},
       {"near-full arc through 0, 10 to 9", {2, 2, 3, 10, 9}, false, 359, 9},
       {"small arc 10 to 25", {1, 1, 2, 10, 25}, false, 15, 25},
+      {"short arc of 2 degrees, radius 2", {0, 0, 2, 0, 2}, false, 2, 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
