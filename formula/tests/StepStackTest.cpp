@@ -19,6 +19,7 @@
 #include "formula/StepStack.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternHandle.h"
+#include "testkit/CommandFileBytes.h"
 #include "testkit/InstanceSamples.h"
 
 namespace {
@@ -59,29 +60,6 @@ class TestController : public CCommandContext, public CCommandRunner {
   int16_t result = 0;
   int32_t addsElements = 0;
   CPatternData* data = nullptr;
-};
-
-// The command file as the table reads it: a count, then each record with its steps.
-struct Cm3 {
-  std::vector<uint8_t> bytes;
-  Cm3& U16(uint16_t v) {
-    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(v >> 8));
-    return *this;
-  }
-  Cm3& Text(const std::string& s) {
-    U16(static_cast<uint16_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return *this;
-  }
-  // Words after the id: 1, the three command numbers, the history mode, then 6 to 9.
-  Cm3& Record(uint16_t id, uint16_t number) {
-    U16(8000).Text("name").U16(id);
-    const uint16_t words[9] = {1, number, 0, 0, 1, 6, 7, 8, 9};
-    for (uint16_t w : words) U16(w);
-    Text("sn").U16(0).U16(0);
-    return U16(0);
-  }
 };
 
 class StepStackFixture : public ::testing::Test {
@@ -443,7 +421,11 @@ TEST_F(StepStackFixture, RunCommandOfACommandNotRecorded) {
 class ReplayFixture : public StepStackFixture {
  protected:
   ReplayFixture() {
-    const std::vector<uint8_t> commands = Cm3().U16(2).Record(10210, 501).Record(10212, 502).bytes;
+    // Words after the id: 1, the three command numbers, the history mode, then 6 to 9.
+    const std::vector<uint8_t> commands = CommandFileBytes(2)
+                                              .Record(8000, 10210, {1, 501, 0, 0, 1, 6, 7, 8, 9}, "")
+                                              .Record(8000, 10212, {1, 502, 0, 0, 1, 6, 7, 8, 9}, "")
+                                              .Bytes();
     const std::string keys = "2\n0,10210,8000,line\n1,10212,8001,arc\n";
     const std::vector<uint8_t> keyBytes(keys.begin(), keys.end());
     g_commandTable.LoadBytes(&commands, &keyBytes);
