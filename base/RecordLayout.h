@@ -90,6 +90,12 @@ constexpr size_t kLength1 = kV2 + 8;
 constexpr size_t kLength2 = kLength1 + 4;
 constexpr size_t kId1 = kLength2 + 4 + 8;
 constexpr size_t kId2 = kId1 + 4;
+// A mark standing on a host element (the host at kId1): its side of the host, the
+// end it is measured from (1 the start, 2 the end) and its distance from that end
+// (below -0.001: the far end).
+constexpr size_t kSide = kId2 + 4;
+constexpr size_t kEnd = kSide + 2;
+constexpr size_t kDistance = kEnd + 2;
 constexpr size_t kSize = kId2 + 4 + 16;
 }  // namespace Mark37Rec
 

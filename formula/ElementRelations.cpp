@@ -1,17 +1,15 @@
 #include "formula/ElementRelations.h"
 
-#include <cmath>
+#include <utility>
 
 #include "base/GeomMath.h"
 
 namespace {
 
 struct Walk {
-  const ChainElement* element = nullptr;
   size_t index = 0;
   bool backwards = false;
   float before = 0.0f;  // lengths of the chain elements before this one
-  float length = 0.0f;
 };
 
 // The chain's elements as the walk meets them, from the start point.
@@ -22,37 +20,46 @@ std::vector<Walk> WalkChain(const std::vector<ChainElement>& chain, const FPoint
   for (size_t i = 0; i < chain.size(); ++i) {
     const ChainElement& e = chain[i];
     if (!e.present) continue;
-    const std::vector<FPoint> course = ElementCourse(e.geometry);
-    if (course.size() < 2) continue;
     Walk w;
-    w.element = &e;
     w.index = i;
-    w.length = ElementLength(e.geometry);
     w.before = before;
-    w.backwards = geom::Dist(running, course.front()) >= geom::Dist(running, course.back());
+    w.backwards = geom::Dist(running, e.start) >= geom::Dist(running, e.end);
     out.push_back(w);
-    running = w.backwards ? course.front() : course.back();
-    before += w.length;
+    running = w.backwards ? e.start : e.end;
+    before += e.length;
   }
   return out;
 }
 
 }  // namespace
 
+ChainElement MakeChainElement(const ElementPoints& geometry, std::vector<ChainMark> marks) {
+  ChainElement e;
+  e.marks = std::move(marks);
+  const std::vector<FPoint> course = ElementCourse(geometry);
+  e.present = course.size() >= 2;
+  if (!e.present) return e;
+  e.start = course.front();
+  e.end = course.back();
+  e.length = ElementLength(geometry);
+  return e;
+}
+
 int MeasureMarksAlongChain(const std::vector<ChainElement>& chain, const FPoint& start, float* distances,
                            int capacity) {
   int written = 0;
   for (const Walk& w : WalkChain(chain, start)) {
-    for (const ChainMark& m : w.element->marks) {
+    const ChainElement& e = chain[w.index];
+    for (const ChainMark& m : e.marks) {
       // A file may put more marks on a chain than the caller has room for.
       if (written >= capacity) return written;
-      const bool far = m.distance < -0.001f;
+      const bool far = m.distance < kMarkAtFarEnd;
       const bool fromStart = m.end == 1;
       float along = 0.0f;
       if (fromStart != w.backwards)
-        along = far ? w.length : m.distance;  // measured from the end the chain enters at
+        along = far ? e.length : m.distance;  // measured from the end the chain enters at
       else
-        along = far ? 0.0f : w.length - m.distance;
+        along = far ? 0.0f : e.length - m.distance;
       distances[written++] = along + w.before;
     }
   }

@@ -28,7 +28,27 @@ class CParamPatternModel : public CPatternModel, public CLinkApplier {
   CParamPatternModel();
 
   // ---- element relations, mirror partners and marks along chains
-  // (ParamModelRelations.cpp)
+  // (ParamModelRelations.cpp). Elements are read in the drawing state's current
+  // size; a change is erased before and drawn after on the context's painter while
+  // the current piece is shown.
+
+  // Empties the list and fills it with the numbers of the elements of the line, arc
+  // or curve's layer that depend on it, in the layer's order: type 0 all of them,
+  // 1 the marks standing on it (or on its outline parent), 2 the symbols whose point
+  // links it passes through, 3 the fills listing it, 4 itself when its attachment
+  // link sets an end mode, 5 none. Always 0 (callers read the list).
+  int32_t CollectRelatedElements(int16_t type, int32_t id, CIntArray& list);
+
+  // The chain lists element numbers (signs ignored) end to end from the start point.
+  // Writes each mark's distance from the chain start, in chain and layer order, and
+  // returns how many it wrote: at most `capacity`, the rest are not measured.
+  int MeasureMarksAlongChain(CCommandContext* context, const CIntArray& chain, float* distances, int capacity,
+                             const FPoint& start);
+  // The chain's marks, in the same order, go to the distances (not clamped to their
+  // host), measured from the end the chain enters their host at; after `count`
+  // marks the rest stay. The number placed.
+  int32_t PlaceMarksAlongChain(CCommandContext* context, const CIntArray& chain, int count, const float* distances,
+                               const FPoint& start) override;
 
   // ---- edit geometry of the step the step stack is building: the edit tools keep
   // their base point, offset and quadruples there for a replay. Without a running

@@ -8,7 +8,7 @@
 namespace {
 
 ChainElement Line(FPoint a, FPoint b, std::vector<ChainMark> marks) {
-  return ChainElement{true, MakeLinePoints(a, b), std::move(marks)};
+  return MakeChainElement(MakeLinePoints(a, b), std::move(marks));
 }
 
 TEST(ChainMarks, MeasuredFromTheChainStart) {
@@ -27,7 +27,7 @@ TEST(ChainMarks, MeasuredFromTheChainStart) {
       {"far end", {Line({0, 0}, {10, 0}, {}), Line({10, 0}, {30, 0}, {{1, -1}})}, {30}},
       {"far end backwards", {Line({0, 0}, {10, 0}, {}), Line({30, 0}, {10, 0}, {{1, -1}})}, {10}},
       // a missing element adds no length and keeps the running point
-      {"missing", {Line({0, 0}, {10, 0}, {}), ChainElement{false, {}, {{1, 1}}}, Line({10, 0}, {30, 0}, {{1, 3}})}, {13}},
+      {"missing", {Line({0, 0}, {10, 0}, {}), ChainElement{false, {}, {}, 0, {{1, 1}}}, Line({10, 0}, {30, 0}, {{1, 3}})}, {13}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
