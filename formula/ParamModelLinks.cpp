@@ -27,6 +27,7 @@ constexpr int16_t kOwnColour = 0;
 constexpr int16_t kPointEdit = 5;     // the engine's pattern edit: the end nearer a point moved onto another
 constexpr int16_t kPointEditMode = 2;
 constexpr int16_t kEndModeReversed = 3;
+constexpr int16_t kRelatedMarks = 1;  // CollectRelatedElements: the marks standing on an element
 
 // One group of a link's data block.
 struct Group {
@@ -64,6 +65,8 @@ float GroupLengthInSize(const CParamPatternModel& model, const Group& group, int
   }
   return length;
 }
+
+FPoint EntryPoint(const ElementPoints& e, int16_t reversed) { return reversed == 1 ? e.Last() : e.First(); }
 
 bool EndsAt(const ElementPoints& e, const FPoint& p) {
   const std::vector<FPoint> course = ElementCourse(e);
@@ -111,6 +114,31 @@ void ReverseAttachRecord(uint8_t* rec) {
   RecSetI16(rec, LinkRec::kSide, static_cast<int16_t>(-RecI16(rec, LinkRec::kSide)));
 }
 
+// The marks standing on an element turned end for end: on the other side, measured
+// from the other end.
+void TurnMarks(CParamPatternModel& model, CCommandContext* context, int32_t id) {
+  CIntArray marks;
+  model.CollectRelatedElements(kRelatedMarks, id, marks);
+  const int32_t size = GetElementIdPiece(id);
+  for (int i = 0; i < marks.GetSize(); ++i) {
+    const int32_t markId = PackElementId(marks.GetAt(i), size, 0);
+    CShape mark;
+    int16_t type = 0;
+    HeapBlock<void> block;
+    if (model.GetElement(markId, mark) == 0 || mark.GetGeomData(&type, block.out()) != 0 || !block ||
+        type != kGeomTwoArmMark)
+      continue;
+    auto* rec = static_cast<uint8_t*>(block.get());
+    RecSetI16(rec, Mark37Rec::kSide, static_cast<int16_t>(-RecI16(rec, Mark37Rec::kSide)));
+    const int16_t end = RecI16(rec, Mark37Rec::kEnd);
+    if (end == 1 || end == 2) RecSetI16(rec, Mark37Rec::kEnd, static_cast<int16_t>(3 - end));
+    DrawShapeInView(context, mark, kErase);
+    if (mark.SetGeomData(type, rec) != 0) continue;
+    DrawShapeInView(context, mark, kOwnColour);
+    model.UpdateElement(kUpdateGeomData, markId, mark);
+  }
+}
+
 // An element the reshaping turned end for end: its attach link and its marks are
 // turned with it. Without a link record the marks stay as they are.
 void TurnLinkAndMarks(CParamPatternModel& model, CCommandContext* context, int32_t id, CShape& shape) {
@@ -123,6 +151,7 @@ void TurnLinkAndMarks(CParamPatternModel& model, CCommandContext* context, int32
     DrawShapeInView(context, shape, kOwnColour);
     model.UpdateElement(kUpdateLink, id, shape);
   }
+  TurnMarks(model, context, id);
 }
 
 struct Driven {
@@ -140,16 +169,27 @@ int16_t ApplyLink(CParamPatternModel& model, CCommandContext* context, int32_t s
   const float value = data.values[SizeIndex(context->GetSizeList(), size)];
 
   std::vector<LinkElement> driver;
+  CIntArray driverChain;
   for (int i = 0; i < driverGroup.count; ++i) {
     CShape shape;
     if (model.GetElement(PackElementId(driverGroup.numbers[i], size, 0), shape) == 0) return 0;
     LinkElement e{{}, driverGroup.reversed[i]};
     if (ReadElementPoints(shape, &e.geometry)) driver.push_back(e);
+    driverChain.Add(driverGroup.numbers[i]);
   }
+  // From the second group its marks set those of the first: their distances along
+  // the driver chain, room for a group's worth.
+  float markDistances[kLinkGroupRoom] = {};
+  int markCount = 0;
+  if (!fromFirst && !driver.empty())
+    markCount = model.MeasureMarksAlongChain(context, driverChain, markDistances, kLinkGroupRoom,
+                                             EntryPoint(driver.front().geometry, driver.front().reversed));
 
   std::vector<Driven> driven;
   std::vector<LinkElement> drivenElements;
+  CIntArray drivenChain;
   for (int i = 0; i < drivenGroup.count; ++i) {
+    drivenChain.Add(drivenGroup.numbers[i]);
     CShape shape;
     Driven d{PackElementId(drivenGroup.numbers[i], size, 0), {{}, drivenGroup.reversed[i]}};
     if (model.GetElement(d.id, shape) == 0 || !ReadElementPoints(shape, &d.element.geometry)) continue;
@@ -183,8 +223,13 @@ int16_t ApplyLink(CParamPatternModel& model, CCommandContext* context, int32_t s
 
     // Turned by more than a quarter turn: the element now runs the other way.
     const FPoint a0 = old.First(), a1 = old.Last(), b0 = now.First(), b1 = now.Last();
-    if ((a1.x - a0.x) * (b1.x - b0.x) + (a1.y - a0.y) * (b1.y - b0.y) < 0.0f) TurnLinkAndMarks(model, context, id, shape);
+    if ((a1.x - a0.x) * (b1.x - b0.x) + (a1.y - a0.y) * (b1.y - b0.y) < 0.0f)
+      TurnLinkAndMarks(model, context, id, shape);
   }
+  // Where the driven chain started before the reshaping.
+  if (!fromFirst)
+    model.PlaceMarksAlongChain(context, drivenChain, markCount, markDistances,
+                               EntryPoint(drivenElements.front().geometry, drivenElements.front().reversed));
   return 0;
 }
 

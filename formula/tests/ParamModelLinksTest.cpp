@@ -79,6 +79,40 @@ class LinkModelFixture : public ::testing::Test {
     return sum;
   }
 
+  // A mark standing on `host`, `distance` from its end `end`.
+  void Mark(int32_t number, int32_t host, FPoint at, int16_t end, float distance) {
+    std::vector<uint8_t> rec(Mark37Rec::kSize, 0);
+    RecSetI16(rec.data(), Mark37Rec::kArm1, 1);
+    RecSetF32(rec.data(), Mark37Rec::kV1, 1);
+    RecSetF32(rec.data(), Mark37Rec::kLength1, 1);
+    RecSetI32(rec.data(), Mark37Rec::kId1, Id(host));
+    RecSetI16(rec.data(), Mark37Rec::kSide, 1);
+    RecSetI16(rec.data(), Mark37Rec::kEnd, end);
+    RecSetF32(rec.data(), Mark37Rec::kDistance, distance);
+    const float p[2] = {at.x, at.y};
+    CShape shape;
+    ASSERT_EQ(shape.SetGeometry(kGeomTwoArmMark, p, rec.data()), 0);
+    ASSERT_NE(data.AddElement(a, 1, number, shape), 0);
+  }
+  struct MarkPlace {
+    int16_t side, end;
+    float distance;
+    bool operator==(const MarkPlace& o) const {
+      return side == o.side && end == o.end && std::fabs(distance - o.distance) < 1e-3f;
+    }
+    friend std::ostream& operator<<(std::ostream& os, const MarkPlace& m) {
+      return os << "side " << m.side << " end " << m.end << " at " << m.distance;
+    }
+  };
+  MarkPlace MarkOf(int32_t number) {
+    CShape shape;
+    int16_t type = 0;
+    HeapBlock<void> block;
+    if (model.GetElement(Id(number), shape) == 0 || shape.GetGeomData(&type, block.out()) != 0 || !block) return {};
+    const auto* rec = static_cast<const uint8_t*>(block.get());
+    return {RecI16(rec, Mark37Rec::kSide), RecI16(rec, Mark37Rec::kEnd), RecF32(rec, Mark37Rec::kDistance)};
+  }
+
   static ParamLinkData Link(std::vector<int32_t> first, std::vector<int32_t> second, int16_t ratio = 0,
                             int16_t mode = 0) {
     ParamLinkData d;
@@ -191,6 +225,25 @@ TEST_F(LinkModelFixture, RecomputedValuesPerSize) {
   EXPECT_EQ(Points(1, b), (std::vector<float>{0, 0, 30, 0}));
 }
 
+TEST_F(LinkModelFixture, FromTheSecondGroupItsMarksPlaceThoseOfTheFirst) {
+  // The first group with two marks, the second with three.
+  Line(1, {0, 0, 50, 0});
+  Mark(11, 1, {5, 0}, 1, 5);
+  Mark(12, 1, {47, 0}, 2, 3);
+  Line(2, {0, 10, 48, 10});
+  Mark(21, 2, {12, 10}, 1, 12);
+  Mark(22, 2, {24, 10}, 1, 24);
+  Mark(23, 2, {36, 10}, 1, 36);
+  const ParamLinkData d = Stored(Link({1}, {2}));
+  Reshape(2, {0, 10, 49, 10});
+  ASSERT_EQ(Apply(false, d), 0);
+  EXPECT_NEAR(Length({1}), 51.0f, 0.01f);
+  // Only two marks to place: at the first two of the second group's distances.
+  EXPECT_EQ(MarkOf(11), (MarkPlace{1, 1, 12}));
+  EXPECT_EQ(MarkOf(12), (MarkPlace{1, 1, 24}));
+  EXPECT_EQ(MarkOf(23), (MarkPlace{1, 1, 36})) << "the driver's marks stay";
+}
+
 TEST_F(LinkModelFixture, ApplicationsThatLeaveTheSizeAlone) {
   Line(1, {0, 0, 5, 0});
   Line(2, {0, 10, 0, 20});  // upright: its end slides along the option's axis
@@ -266,6 +319,7 @@ class TurnedElementFixture : public LinkModelFixture {
     Line(4, {5, 0, 20, 0});
     if (!withLink) {
       Line(3, {0, 0, 5, 0});
+      Mark(5, 3, {2, 0}, 1, 2);
       return;
     }
     std::vector<uint8_t> rec(LinkRec::kSize38, 0);
@@ -286,6 +340,7 @@ class TurnedElementFixture : public LinkModelFixture {
     MakeLine(shape, 0, 0, 5, 0);
     ASSERT_EQ(shape.SetLink(kLinkAttach, rec.data()), 0);
     ASSERT_NE(data.AddElement(a, 1, 3, shape), 0);
+    Mark(5, 3, {2, 0}, 1, 2);
   }
   std::vector<uint8_t> LinkOf(int32_t number) {
     CShape shape;
@@ -316,6 +371,7 @@ TEST_F(TurnedElementFixture, TheTurnedLineTakesItsLinkWithIt) {
   EXPECT_FLOAT_EQ(RecF32(rec.data(), LinkRec::kStartFactor), 1.75f);
   EXPECT_FLOAT_EQ(RecF32(rec.data(), LinkRec::kEndAmount), 0.25f);
   EXPECT_FLOAT_EQ(RecF32(rec.data(), LinkRec::kEndFactor), 1.25f);
+  EXPECT_EQ(MarkOf(5), (MarkPlace{-1, 2, 2})) << "the mark turned with its line";
 }
 
 TEST_F(TurnedElementFixture, ALineWithoutLinkIsOnlyReshaped) {
@@ -323,6 +379,7 @@ TEST_F(TurnedElementFixture, ALineWithoutLinkIsOnlyReshaped) {
   ASSERT_EQ(Apply(true, Link({1, 2}, {3, 4}, 0, 1)), 0);
   EXPECT_EQ(Points(3), (std::vector<float>{0, 0, -10, 0}));
   EXPECT_TRUE(LinkOf(3).empty());
+  EXPECT_EQ(MarkOf(5), (MarkPlace{1, 1, 2})) << "without a link the mark stays as it was";
 }
 
 // A recorded command as the tool frame runs it: the link values are read when the
