@@ -244,6 +244,21 @@ TEST_F(LinkModelFixture, FromTheSecondGroupItsMarksPlaceThoseOfTheFirst) {
   EXPECT_EQ(MarkOf(23), (MarkPlace{1, 1, 36})) << "the driver's marks stay";
 }
 
+TEST_F(LinkModelFixture, ADrivenArcAloneStaysAnArc) {
+  Line(1, {0, 50, 10, 50});
+  CShape arc;
+  MakeArc(arc, 0, 0, 10);  // a quarter circle from (10, 0) to (0, 10)
+  ASSERT_NE(data.AddElement(a, 1, 2, arc), 0);
+  const float quarter = Length({2});
+  ParamLinkData d = Link({1}, {2});
+  d.values[0] = 10 - 2 * quarter;  // the arc is to be twice as long
+  ASSERT_EQ(Apply(true, d), 0);
+  CShape shape;
+  ASSERT_NE(model.GetElement(Id(2), shape), 0);
+  ASSERT_EQ(shape.GetType(), kGeomArc);
+  EXPECT_NEAR(Length({2}), 2 * quarter, 0.01f);
+}
+
 TEST_F(LinkModelFixture, ApplicationsThatLeaveTheSizeAlone) {
   Line(1, {0, 0, 5, 0});
   Line(2, {0, 10, 0, 20});  // upright: its end slides along the option's axis
