@@ -328,46 +328,56 @@ TEST_F(LinkModelFixture, ElementsAtAMovedEndFollowIt) {
 // own ends, so its first line is turned end for end.
 class TurnedElementFixture : public LinkModelFixture {
  protected:
-  void Build(bool withLink) {
+  // Line 3, to be turned, with a mark and a link record of the kind (0 none).
+  void Build(int16_t linkKind) {
     Line(1, {0, 30, -10, 30});
     Line(2, {-10, 30, 20, 30});
     Line(4, {5, 0, 20, 0});
-    if (!withLink) {
+    if (linkKind == 0) {
       Line(3, {0, 0, 5, 0});
       Mark(5, 3, {2, 0}, 1, 2);
       return;
     }
-    std::vector<uint8_t> rec(LinkRec::kSize38, 0);
-    RecSetI16(rec.data(), LinkRec::kSide, 1);
-    RecSetI16(rec.data(), LinkRec::kStartValue, 1);
-    RecSetI16(rec.data(), LinkRec::kEndValue, 2);
-    RecSetI32(rec.data(), LinkRec::kStartId, 11);
-    RecSetI32(rec.data(), LinkRec::kEndId, 12);
-    RecSetF32(rec.data(), LinkRec::kStartLength, 1.5f);
-    RecSetF32(rec.data(), LinkRec::kEndLength, 2.5f);
-    RecSetI16(rec.data(), LinkRec::kStartKind, 4);
-    RecSetI16(rec.data(), LinkRec::kEndKind, 5);
-    RecSetF32(rec.data(), LinkRec::kStartAmount, 0.25f);
-    RecSetF32(rec.data(), LinkRec::kStartFactor, 1.25f);
-    RecSetF32(rec.data(), LinkRec::kEndAmount, 0.75f);
-    RecSetF32(rec.data(), LinkRec::kEndFactor, 1.75f);
+    std::vector<uint8_t> rec(linkKind == kLinkAttach ? LinkRec::kSize38 : LinkRec::kSize39, 0);
+    if (linkKind == kLinkOutline) {
+      RecSetI32(rec.data(), 0, 77);  // the element it was derived from
+      RecSetI16(rec.data(), 4, 1);
+      RecSetI16(rec.data(), 6, 2);
+    } else {
+      Attach38(rec.data());
+    }
     CShape shape;
     MakeLine(shape, 0, 0, 5, 0);
-    ASSERT_EQ(shape.SetLink(kLinkAttach, rec.data()), 0);
+    ASSERT_EQ(shape.SetLink(linkKind, rec.data()), 0);
     ASSERT_NE(data.AddElement(a, 1, 3, shape), 0);
     Mark(5, 3, {2, 0}, 1, 2);
   }
-  std::vector<uint8_t> LinkOf(int32_t number) {
+  static void Attach38(uint8_t* rec) {
+    RecSetI16(rec, LinkRec::kSide, 1);
+    RecSetI16(rec, LinkRec::kStartValue, 1);
+    RecSetI16(rec, LinkRec::kEndValue, 2);
+    RecSetI32(rec, LinkRec::kStartId, 11);
+    RecSetI32(rec, LinkRec::kEndId, 12);
+    RecSetF32(rec, LinkRec::kStartLength, 1.5f);
+    RecSetF32(rec, LinkRec::kEndLength, 2.5f);
+    RecSetI16(rec, LinkRec::kStartKind, 4);
+    RecSetI16(rec, LinkRec::kEndKind, 5);
+    RecSetF32(rec, LinkRec::kStartAmount, 0.25f);
+    RecSetF32(rec, LinkRec::kStartFactor, 1.25f);
+    RecSetF32(rec, LinkRec::kEndAmount, 0.75f);
+    RecSetF32(rec, LinkRec::kEndFactor, 1.75f);
+  }
+  std::vector<uint8_t> LinkOf(int32_t number, int16_t kind = kLinkAttach) {
     CShape shape;
     HeapBlock<void> record;
-    if (model.GetElement(Id(number), shape) == 0 || shape.GetLink(record.out()) != kLinkAttach || !record) return {};
+    if (model.GetElement(Id(number), shape) == 0 || shape.GetLink(record.out()) != kind || !record) return {};
     const auto* bytes = static_cast<const uint8_t*>(record.get());
-    return std::vector<uint8_t>(bytes, bytes + LinkRec::kSize38);
+    return std::vector<uint8_t>(bytes, bytes + (kind == kLinkAttach ? LinkRec::kSize38 : LinkRec::kSize39));
   }
 };
 
 TEST_F(TurnedElementFixture, TheTurnedLineTakesItsLinkWithIt) {
-  Build(true);
+  Build(kLinkAttach);
   ASSERT_EQ(Apply(true, Link({1, 2}, {3, 4}, 0, 1)), 0);
   EXPECT_EQ(Points(3), (std::vector<float>{0, 0, -10, 0}));
   EXPECT_EQ(Points(4), (std::vector<float>{-10, 0, 20, 0}));
@@ -390,11 +400,21 @@ TEST_F(TurnedElementFixture, TheTurnedLineTakesItsLinkWithIt) {
 }
 
 TEST_F(TurnedElementFixture, ALineWithoutLinkIsOnlyReshaped) {
-  Build(false);
+  Build(0);
   ASSERT_EQ(Apply(true, Link({1, 2}, {3, 4}, 0, 1)), 0);
   EXPECT_EQ(Points(3), (std::vector<float>{0, 0, -10, 0}));
   EXPECT_TRUE(LinkOf(3).empty());
   EXPECT_EQ(MarkOf(5), (MarkPlace{1, 1, 2})) << "without a link the mark stays as it was";
+}
+
+TEST_F(TurnedElementFixture, ALineDerivedFromAnotherKeepsItsLinkAndTurnsItsMarks) {
+  Build(kLinkOutline);
+  const std::vector<uint8_t> before = LinkOf(3, kLinkOutline);
+  ASSERT_EQ(before.size(), LinkRec::kSize39);
+  ASSERT_EQ(Apply(true, Link({1, 2}, {3, 4}, 0, 1)), 0);
+  EXPECT_EQ(Points(3), (std::vector<float>{0, 0, -10, 0}));
+  EXPECT_EQ(LinkOf(3, kLinkOutline), before);
+  EXPECT_EQ(MarkOf(5), (MarkPlace{-1, 2, 2}));
 }
 
 // A recorded command as the tool frame runs it: the link values are read when the
