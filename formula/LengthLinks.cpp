@@ -42,7 +42,7 @@ bool BuildChain(const std::vector<LinkElement>& group, Chain* chain) {
   FPoint shift{0, 0};
   FPoint exit{};
   for (size_t i = 0; i < group.size(); ++i) {
-    if (!group[i].geometry.IsLineOrCurve()) return false;
+    if (!group[i].geometry.IsLineOrCurve() && group[i].geometry.type != kGeomArc) return false;
     std::vector<FPoint> c = ElementCourse(group[i].geometry);
     if (c.size() < 2) return false;
     if (group[i].reversed == 1) std::reverse(c.begin(), c.end());
@@ -62,11 +62,15 @@ bool BuildChain(const std::vector<LinkElement>& group, Chain* chain) {
   return !chain->course.empty() && chain->length > 0.0f;
 }
 
-// The geometry of a driven element from its piece of the reshaped chain.
+// Control points a piece of an arc gets as a curve (with the trim cell).
+constexpr int kArcPieceRoom = 15;
+
+// The geometry of a driven element from its piece of the reshaped chain; a piece of
+// an arc, no longer part of a circle, becomes a curve.
 ElementPoints FromPiece(const ElementPoints& old, std::vector<FPoint> piece, int16_t reversed) {
   if (reversed == 1) std::reverse(piece.begin(), piece.end());
   if (old.type == kGeomLine) return MakeLinePoints(piece.front(), piece.back());
-  std::vector<FPoint> control = ReduceCurvePoints(piece, {}, old.count + 2);
+  std::vector<FPoint> control = ReduceCurvePoints(piece, {}, old.type == kGeomArc ? kArcPieceRoom : old.count + 2);
   control.pop_back();  // the trim cell, added again below
   return MakeCurvePoints(control);
 }

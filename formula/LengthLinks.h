@@ -32,11 +32,12 @@ struct LinkApplication {
 };
 
 // The driven group reshaped: out[i] the new geometry of driven[i], lines staying
-// lines and curves curves. A two-way link scales the driven chain about its fixed
+// lines and curves curves; an arc stays an arc when it is scaled alone, and becomes
+// a curve when it is cut from a reshaped chain. A two-way link scales the driven chain about its fixed
 // end so that its length becomes the driver's length minus (plus) the difference or
 // divided (times) the ratio; a one-way link gives the driven chain the driver's
 // shape laid onto the driven chain's own ends, so its elements stay in place. 0; 1
 // when the moving end cannot reach the target (nothing is changed then), when a
-// chain has no length, or when an element is neither a line nor a curve.
+// chain has no length, or when an element is not a line, arc or curve.
 int16_t ApplyLengthLink(const std::vector<LinkElement>& driver, const std::vector<LinkElement>& driven,
                         const LinkApplication& link, std::vector<ElementPoints>* out);

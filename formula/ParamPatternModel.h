@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "formula/ParamLinkList.h"
 #include "formula/PatternModel.h"
 
 class CCommandContext;
@@ -19,7 +20,7 @@ bool IsElementPointFunction(const char* tag);
 // The element number such a tag names (the decimal number from its sixth character).
 int32_t PointFunctionElement(const char* tag);
 
-class CParamPatternModel : public CPatternModel {
+class CParamPatternModel : public CPatternModel, public CLinkApplier {
   DECLARE_DYNAMIC(CParamPatternModel)
 
  public:
@@ -100,6 +101,19 @@ class CParamPatternModel : public CPatternModel {
 
   // ---- parametric length links: stored values and application in one size
   // (ParamModelLinks.cpp)
+
+  // Every link of the pattern stores, per position of the context's size list, the
+  // difference or ratio of its groups' lengths as the pattern stands now. Written
+  // into the link records directly: undo does not give the old values back. A ratio
+  // whose second group has no length in a size keeps that size's previous value.
+  void RecomputeLinkValues(CCommandContext* context);
+  // The link applied in `size` (made current by the caller): the other group is
+  // reshaped so that the stored value holds again, the elements attached at its
+  // moved ends follow, and from the second group the first group's marks go to the
+  // second group's mark distances. 0, also when a driver element is missing in the
+  // size (nothing changes then); 1 when the reshaping failed (nothing is stored).
+  int16_t ApplyLinkFromFirst(CCommandContext* context, int32_t size, ParamLinkData data) override;
+  int16_t ApplyLinkFromSecond(CCommandContext* context, int32_t size, ParamLinkData data) override;
 
  private:
   CRecordManager* m_recordManager = nullptr;  // not owned

@@ -14,6 +14,7 @@
 #include "formula/ConstructionRecords.h"
 #include "formula/Formula.h"
 #include "formula/HistoryStep.h"
+#include "formula/ParamPatternModel.h"
 #include "formula/ParametricPattern.h"
 #include "formula/PatternModel.h"
 #include "formula/PointListRecord.h"
@@ -414,6 +415,8 @@ int16_t CStepStack::RunCommand(CCommandContext* context, CGeoRef* inputs, int32_
       FollowSize(context, MasterPiece(context));
       step->ReevaluateOverSizes(context, inputs, CCommandScript::kPickedRoom);
       g_drawState.SetCurrentLayer(script->m_stepOne);
+      // The links store the pattern as it is before this command's edit.
+      if (auto* param = dynamic_cast<CParamPatternModel*>(context->GetModel())) param->RecomputeLinkValues(context);
       bool ran = false;
       result = Execute(runner, step->m_version, true, numbers, inputs, extra, &ran);
       if (ran && KeepsResult(result)) {

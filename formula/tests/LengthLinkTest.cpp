@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/ElementKinds.h"
 #include "formula/LengthLinks.h"
 
 namespace {
@@ -86,6 +87,33 @@ TEST(LengthLink, ReshapeRefusalsAndOptions) {
   // A ratio of 0 has no target.
   EXPECT_EQ(ApplyLengthLink(driver, upright, {true, true, false, 1, 0.0f}, &out), 1);
   EXPECT_EQ(ApplyLengthLink(driver, {}, {true, false, false, 0, 0.0f}, &out), 1);
+}
+
+TEST(LengthLink, ArcsInTheDrivenChain) {
+  // A quarter circle of radius 10 about the origin, from (10, 0) to (0, 10).
+  ElementPoints arc;
+  arc.type = kGeomArc;
+  arc.count = 1;
+  arc.floats = {0, 0, 10, 0, 90};
+  const float quarter = ElementLength(arc);
+  std::vector<ElementPoints> out;
+  // Alone it is scaled as an arc: twice the length, twice the radius.
+  const std::vector<LinkElement> driver = {Line({0, 50}, {2 * quarter, 50})};
+  ASSERT_EQ(ApplyLengthLink(driver, {LinkElement{arc, 0}}, {true, false, false, 0, 0.0f}, &out), 0);
+  ASSERT_EQ(out[0].type, kGeomArc);
+  EXPECT_NEAR(out[0].floats[2], 20.0f, 1e-3f);
+  EXPECT_NEAR(ElementLength(out[0]), 2 * quarter, 0.01f);
+  // After a line, the chain is doubled and the arc's piece is a curve.
+  const std::vector<LinkElement> chain = {Line({10, -10}, {10, 0}), LinkElement{arc, 0}};
+  const std::vector<LinkElement> longer = {Line({0, 50}, {2 * (10 + quarter), 50})};
+  ASSERT_EQ(ApplyLengthLink(longer, chain, {true, false, false, 1, 0.0f}, &out), 0);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NEAR(ElementLength(out[0]), 20.0f, 0.01f);
+  ASSERT_EQ(out[1].type, kGeomSmoothCurve);
+  EXPECT_NEAR(ElementLength(out[1]), 2 * quarter, 0.05f);
+  // Scaled about the chain's start (10, -10): the far end (0, 10) goes to (-10, 30).
+  EXPECT_NEAR(out[1].Last().x, -10.0f, 0.01f);
+  EXPECT_NEAR(out[1].Last().y, 30.0f, 0.01f);
 }
 
 TEST(LengthLink, OneWayLinkKeepsTheDrivenElementsInPlace) {
