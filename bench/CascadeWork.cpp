@@ -7,7 +7,8 @@
 // a time per mark that rises while the counts stay flat is the memory, which the
 // random visit shows on its own.
 //
-//   cascade_work [d ...]       (default 256 to 65536, doubling)
+//   cascade_work [d ...]             (default 256 to 65536, doubling)
+//   cascade_work --outline [e ...]   an outline of e attached lines instead
 //
 // Under `valgrind --tool=callgrind --toggle-collect='CPatternModel::DeleteElementCascade*'`
 // with one d, the instruction and call counts are those of the cascade alone.
@@ -19,7 +20,11 @@
 #include <new>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "base/ElementId.h"
+#include "pattern/LayerPiece.h"
 
 #include "MarkedLine.h"
 
@@ -118,11 +123,52 @@ double RandomVisit(long blocks, std::size_t blockSize) {
 
 }  // namespace
 
+// An outline of e lines, each linked to it so that each lists the whole outline
+// among its dependents; deleting one takes them all. The best of kRuns per line.
+bool Outline(int e) {
+  growth::OnePiecePattern p;
+  CShape shape;
+  CIntArray ids;
+  for (int k = 0; k < e; ++k) {
+    growth::MakeLine(shape, static_cast<float>(k), 0, static_cast<float>(k + 1), 0);
+    p.data.AddElement(p.piece, growth::kLayer, k + 1, shape);
+    ids.Add(k + 1);
+  }
+  uint8_t rec[LinkRec::kSize38] = {};
+  RecSetI32(rec, LinkRec::kId2, 1);
+  for (int k = 0; k < e; ++k) p.data.FindPieceElement(p.piece, k + 1)->SetLink(kLinkAttach, rec);
+  p.data.FindLayerPiece(p.piece, growth::kLayer)->SetIdList(2, ids);
+  p.data.CommitJournalStep(0);
+  double best = 1e30;
+  for (int r = 0; r < kRuns; ++r) {
+    growth::OpenTaggedStep(p);
+    const Clock::time_point from = Clock::now();
+    p.model.DeleteElementCascade(nullptr, PackElementId(1, p.piece, 0));
+    best = std::min(best, Seconds(from));
+    for (int k = 0; k < e; ++k)
+      if (p.data.FindPieceElement(p.piece, k + 1) != nullptr) return false;
+    p.data.CommitJournalStep(0);
+    p.data.Undo();
+  }
+  std::printf("%7d %12.1f\n", e, best * 1e9 / e);
+  return true;
+}
+
 int main(int argc, char** argv) {
+  const bool outline = argc > 1 && std::string(argv[1]) == "--outline";
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  for (int i = outline ? 2 : 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty())
     for (int d = 256; d <= 65536; d *= 2) sizes.push_back(d);
+  if (outline) {
+    std::printf("%7s %12s\n", "e", "cut_ns/line");
+    for (const int e : sizes)
+      if (e > 0 && !Outline(e)) {
+        std::fprintf(stderr, "the outline cascade left a line at e=%d\n", e);
+        return 1;
+      }
+    return 0;
+  }
   std::printf("%7s %10s %9s %9s %10s %10s %9s %10s %10s %10s\n", "d", "heap_MB", "alloc/mk", "bytes/mk",
               "rec/mark", "cut_ns/mk", "undo_alloc", "undo_ns/mk", "visit_ns", "blocks");
   for (const int d : sizes) {
