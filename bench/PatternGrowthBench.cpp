@@ -1,8 +1,8 @@
 // How editing costs grow with the pattern: building a layer by inserting lines one
 // by one, undoing and redoing one fixed step in patterns of growing size, deleting
-// a line with many marks on it, and loading one long layer piece. Each fits its
-// growth (->Complexity): the work is linear in the range argument for the first,
-// third and fourth and constant for the second.
+// a line with many marks on it and undoing that, and loading one long layer piece.
+// Each fits its growth (->Complexity): the work is linear in the range argument for
+// all but the fixed step, which is constant. cascade_work counts the cascade's work.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,37 +11,16 @@
 
 #include "base/ElementId.h"
 #include "base/FileStream.h"
-#include "base/RecordLayout.h"
-#include "formula/PatternModel.h"
+#include "MarkedLine.h"
 #include "pattern/PatternData.h"
-#include "pattern/PieceElement.h"
-#include "pattern/Shape.h"
-#include "pattern/ShapeGeom.h"
 
 namespace {
 
-constexpr int32_t kLayer = 1;
+using growth::kLayer;
+using growth::MakeLine;
+using growth::OnePiecePattern;
+
 constexpr int kRowLength = 32;  // lines per row of the generated grid
-
-// A pattern of one piece, which is the master and the current one.
-struct OnePiecePattern {
-  OnePiecePattern() {
-    data.GetPieceTable().AddPiece("M");
-    piece = data.GetPieceIdAt(1);
-    data.SetMasterPiece(piece);
-    data.SetCurrentPiece(piece);
-    model.SetPatternData(&data);
-  }
-  CPatternData data;
-  CPatternModel model;
-  int32_t piece = 0;
-};
-
-bool MakeLine(CShape& shape, float x1, float y1, float x2, float y2) {
-  const float points[4] = {x1, y1, x2, y2};
-  const int16_t count = 2;
-  return shape.SetGeometry(kGeomLine, points, &count) == 0;
-}
 
 // Line k of a grid of rows: each row a chain of unit-spaced lines sharing their
 // ends, so that every insertion finds points to share and points to hit.
@@ -62,18 +41,6 @@ void BuildGrid(OnePiecePattern& p, int n) {
     p.data.AddElement(p.piece, kLayer, k + 1, shape);
   }
   p.data.m_autoAttach = 1;
-}
-
-// A mark on `host` at (x, 0).
-bool MakeMark(CShape& shape, float x, int32_t host) {
-  uint8_t rec[Mark37Rec::kSize] = {};
-  RecSetI16(rec, Mark37Rec::kSetMarker, 1);
-  RecSetI16(rec, Mark37Rec::kArm1, 1);
-  RecSetF32(rec, Mark37Rec::kV1, 1);
-  RecSetF32(rec, Mark37Rec::kLength1, 1);
-  RecSetI32(rec, Mark37Rec::kId1, host);
-  const float p[2] = {x, 0};
-  return shape.SetGeometry(kGeomTwoArmMark, p, rec) == 0;
 }
 
 // Builds n grid lines through the editing model, one committed step each, the way
@@ -116,31 +83,35 @@ void BM_UndoRedoStep(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoStep)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMicrosecond)->Complexity();
 
-// Deleting a line with d marks on it: the cascade takes every mark along.
-void BM_DeleteCascade(benchmark::State& state) {
+// Deleting a line with d marks on it, the cascade taking every mark along, and
+// undoing that; one of the two is timed.
+void CascadeAndUndo(benchmark::State& state, bool timeUndo) {
   const int d = static_cast<int>(state.range(0));
   OnePiecePattern p;
-  CShape shape;
-  MakeLine(shape, 0, 0, static_cast<float>(d + 1), 0);
-  const int32_t line = p.data.AddElement(p.piece, kLayer, 1, shape);
-  for (int k = 0; k < d; ++k) {
-    MakeMark(shape, static_cast<float>(k) + 0.5f, line);
-    p.data.AddElement(p.piece, kLayer, k + 2, shape);
-  }
-  p.data.CommitJournalStep(0);
+  const int32_t line = growth::AddMarkedLine(p, d);
   for (auto _ : state) {
-    if (p.model.DeleteElementCascade(nullptr, line) != line || p.data.FindPieceElement(p.piece, 2) != nullptr) {
-      state.SkipWithError("the cascade failed");
+    state.PauseTiming();
+    growth::OpenTaggedStep(p);
+    if (!timeUndo) state.ResumeTiming();
+    const bool cut = growth::CutMarkedLine(p, line);
+    if (!timeUndo) state.PauseTiming();
+    p.data.CommitJournalStep(0);
+    if (timeUndo) state.ResumeTiming();
+    p.data.Undo();
+    if (!timeUndo) state.ResumeTiming();
+    if (!cut || !growth::MarkedLineIsBack(p, d)) {
+      state.SkipWithError("the cascade or its undo failed");
       return;
     }
-    state.PauseTiming();
-    p.data.CommitJournalStep(0);
-    p.data.Undo();
-    state.ResumeTiming();
   }
   state.SetComplexityN(d);
 }
-BENCHMARK(BM_DeleteCascade)->RangeMultiplier(2)->Range(256, 8192)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_DeleteCascade(benchmark::State& state) { CascadeAndUndo(state, false); }
+BENCHMARK(BM_DeleteCascade)->RangeMultiplier(2)->Range(256, 32768)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_UndoCascade(benchmark::State& state) { CascadeAndUndo(state, true); }
+BENCHMARK(BM_UndoCascade)->RangeMultiplier(2)->Range(256, 32768)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Loading a pattern whose only layer piece holds n lines.
 void BM_LoadLayerPiece(benchmark::State& state) {

@@ -190,7 +190,8 @@ class CPatternModel : public CObject {
   // A kind-38 link of the shape gets both build states reset and is stored again.
   void ResetAttachLink(int32_t id, CShape& shape);
   void NoteChanged(int32_t number);
-  int32_t DeleteCascade(CElementPainter* painter, int32_t id, std::unordered_set<int32_t>& inProgress);
+  struct Cascade;  // what one delete cascade carries from element to element
+  int32_t DeleteCascade(CElementPainter* painter, int32_t id, Cascade& cascade);
   void RefreshParentMark(CElementPainter* painter, int32_t pieceId, int32_t number);
 
   CPatternData* m_data = nullptr;  // not owned

@@ -191,21 +191,28 @@ int32_t CPatternModel::UpdateParts(int16_t flags, int32_t id, CShape& shape) {
 
 // ---- deletion
 
+// An element may be listed among its own dependents (a seam line in its layer
+// piece's outline) or two may depend on each other: each is deleted once. The
+// dependents are read through a cache, so that the layer piece is read once for
+// the whole cascade and not once for every element taken.
+struct CPatternModel::Cascade {
+  std::unordered_set<int32_t> inProgress;
+  CPatternData::DependentsCache dependents;
+};
+
 int32_t CPatternModel::DeleteElementCascade(CElementPainter* painter, int32_t id) {
   if (m_data == nullptr) return 0;
-  std::unordered_set<int32_t> inProgress;
-  return DeleteCascade(painter, id, inProgress);
+  Cascade cascade;
+  return DeleteCascade(painter, id, cascade);
 }
 
-int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, std::unordered_set<int32_t>& inProgress) {
+int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, Cascade& cascade) {
   const int32_t pieceId = GetElementIdPiece(id);
   const int32_t number = GetElementIdNumber(id);
-  // An element may be listed among its own dependents (a seam line in its layer
-  // piece's outline) or two may depend on each other: each is deleted once.
-  inProgress.insert(number);
+  cascade.inProgress.insert(number);
 
   CIntArray dependents;
-  m_data->CollectDependents(kDependentsAll, PackElementId(number, pieceId, 0), dependents);
+  m_data->CollectDependents(kDependentsAll, PackElementId(number, pieceId, 0), dependents, &cascade.dependents);
   RemoveElementReferences(number);
 
   CIntArray parents;
@@ -215,17 +222,18 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, std::
     if (self->GetLink(record.out()) == kLinkOutline && record) {
       int32_t parent = 0;
       std::memcpy(&parent, record.get(), sizeof parent);
-      m_data->CollectDependents(kDependentsMarks, PackElementId(parent, pieceId, 0), parents);
+      m_data->CollectDependents(kDependentsMarks, PackElementId(parent, pieceId, 0), parents, &cascade.dependents);
     }
   }
 
   // Last first: dependents come in list order, and taking each from the end of its
   // layer piece's list (and, on undo, putting it back there) moves nothing else.
+  // One taken already, here or by the cache's reading, is passed over.
   for (int i = dependents.GetSize() - 1; i >= 0; --i) {
     const int32_t dependent = PackElementId(dependents.GetAt(i), pieceId, 0);
-    if (inProgress.count(GetElementIdNumber(dependent)) != 0) continue;
+    if (cascade.inProgress.count(GetElementIdNumber(dependent)) != 0) continue;
     const CPieceElement* instance = FindElement(dependent);
-    if (instance != nullptr && instance->GetType() != kGeomSymbol) DeleteCascade(painter, dependent, inProgress);
+    if (instance != nullptr && instance->GetType() != kGeomSymbol) DeleteCascade(painter, dependent, cascade);
   }
 
   if (painter != nullptr) m_data->HighlightElement(painter, pieceId, number, 0, kEraseColour);

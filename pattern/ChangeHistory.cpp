@@ -34,11 +34,11 @@ bool ReadList(CFileStream& file, CIntArray& list) {
 }  // namespace
 
 void CChangeHistory::EmptyLists() {
-  m_noted.RemoveAll();
+  m_noted.Clear();
   m_first.RemoveAll();
-  m_added.RemoveAll();
-  m_deleted.RemoveAll();
-  m_changed.RemoveAll();
+  m_added.Clear();
+  m_deleted.Clear();
+  m_changed.Clear();
 }
 
 void CChangeHistory::Clear() {
@@ -52,17 +52,17 @@ void CChangeHistory::Clear() {
 }
 
 void CChangeHistory::NoteAdded(int32_t number) {
-  if (m_stepTag > 0) m_added.AddUnique(Magnitude(number));
+  if (m_stepTag > 0) m_added.Note(Magnitude(number));
 }
 
 void CChangeHistory::NoteDeleted(int32_t number) {
-  if (m_stepTag > 0) m_deleted.AddUnique(Magnitude(number));
+  if (m_stepTag > 0) m_deleted.Note(Magnitude(number));
 }
 
 void CChangeHistory::NoteChanged(int32_t number) {
   if (m_stepTag < 1) return;
-  m_changed.AddUnique(Magnitude(number));
-  m_noted.AddUnique(Magnitude(number));
+  m_changed.Note(Magnitude(number));
+  m_noted.Note(Magnitude(number));
 }
 
 int32_t CChangeHistory::RollbackPending(int32_t tag) {
@@ -73,19 +73,19 @@ int32_t CChangeHistory::RollbackPending(int32_t tag) {
 }
 
 void CChangeHistory::CommitStep() {
-  if (m_added.GetSize() > 0 || m_deleted.GetSize() > 0 || m_changed.GetSize() > 0) {
+  if (m_added.list.GetSize() > 0 || m_deleted.list.GetSize() > 0 || m_changed.list.GetSize() > 0) {
     auto set = std::make_unique<CChangeSet>();
     set->stepTag = m_stepTag;
     set->first.Copy(m_first);
-    set->changed.Copy(m_changed);
-    set->added.Copy(m_added);
-    set->deleted.Copy(m_deleted);
+    set->changed.Copy(m_changed.list);
+    set->added.Copy(m_added.list);
+    set->deleted.Copy(m_deleted.list);
     m_pending.push_back(std::move(set));
   }
   m_first.RemoveAll();
-  m_added.RemoveAll();
-  m_deleted.RemoveAll();
-  m_changed.RemoveAll();
+  m_added.Clear();
+  m_deleted.Clear();
+  m_changed.Clear();
 
   if (CanRedo()) {  // the undone steps give way to the new one
     const int keep = m_position == 0 ? 0 : m_stepEnds.GetAt(m_position - 1);
@@ -97,7 +97,7 @@ void CChangeHistory::CommitStep() {
   m_pending.clear();
   m_stepEnds.Add(GetChangeSetCount());
   m_stepCount = m_position;
-  m_noted.RemoveAll();
+  m_noted.Clear();
   m_stepTag = 0;
 }
 

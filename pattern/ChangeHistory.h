@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Containers.h"
@@ -61,19 +62,36 @@ class CChangeHistory : public CObject {
   int GetStepCount() const { return m_stepCount; }
   int GetStepPosition() const { return m_position; }
   const CIntArray& GetStepEnds() const { return m_stepEnds; }
-  const CIntArray& GetNotedChanges() const { return m_noted; }
+  const CIntArray& GetNotedChanges() const { return m_noted.list; }
   int GetChangeSetCount() const { return static_cast<int>(m_committed.size()); }
   const CChangeSet* GetChangeSet(int index) const;  // 0-based; null outside
 
  private:
   void EmptyLists();
 
-  CIntArray m_noted;  // changed since the last commit or rollback
+  // A list of numbers each noted once, in the order first noted. The set answers
+  // whether a number is in: a cascade notes thousands, and a search of the list for
+  // each would cost their square.
+  struct NoteList {
+    CIntArray list;
+    std::unordered_set<int32_t> in;
+    void Note(int32_t number) {
+      if (in.insert(number).second) list.Add(number);
+    }
+    // A fresh set, not clear(): that walks every bucket a big step left behind,
+    // each time a later step starts.
+    void Clear() {
+      list.RemoveAll();
+      if (!in.empty()) std::unordered_set<int32_t>().swap(in);
+    }
+  };
+
+  NoteList m_noted;  // changed since the last commit or rollback
   int32_t m_stepTag = 0;
   CIntArray m_first;
-  CIntArray m_added;
-  CIntArray m_deleted;
-  CIntArray m_changed;
+  NoteList m_added;
+  NoteList m_deleted;
+  NoteList m_changed;
   std::vector<std::unique_ptr<CChangeSet>> m_committed;
   std::vector<std::unique_ptr<CChangeSet>> m_pending;
   CIntArray m_stepEnds;  // for step k, the committed change sets up to and including it

@@ -14,6 +14,8 @@ class CGapArray {
  public:
   size_t size() const { return m_slots.size() - m_gap; }
   bool empty() const { return size() == 0; }
+  // The index of the place last edited, where the next edit most likely falls.
+  size_t last_edit() const { return std::min(m_gapStart, size()); }
   T& operator[](size_t i) { return m_slots[Slot(i)]; }
   const T& operator[](size_t i) const { return m_slots[Slot(i)]; }
 

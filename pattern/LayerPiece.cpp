@@ -130,15 +130,11 @@ void CLayerPiece::GetShapesNear(const FPoint& p, std::vector<const CPieceElement
 int CLayerPiece::IndexOf(const CPieceElement* element) const {
   const auto found = m_order.find(element);
   if (element == nullptr || found == m_order.end()) return -1;
-  int low = 0, high = GetShapeCount();
-  while (low < high) {
-    const int mid = low + (high - low) / 2;
-    if (m_order.at(m_elements[static_cast<size_t>(mid)]) < found->second)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  return low < GetShapeCount() && m_elements[static_cast<size_t>(low)] == element ? low : -1;
+  // From the place last edited: a cascade takes out neighbours one after another.
+  const size_t count = m_elements.size();
+  const size_t at = FindOrderKeyNear(count, m_elements.last_edit(), found->second,
+                                     [this](size_t i) { return m_order.at(m_elements[i]); });
+  return at < count && m_elements[at] == element ? static_cast<int>(at) : -1;
 }
 
 void CLayerPiece::Draw(CElementPainter& painter, int16_t drawMode) {

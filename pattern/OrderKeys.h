@@ -62,3 +62,41 @@ void PlaceOrderKey(size_t index, size_t count, KeyAt&& keyAt) {
     }
   }
 }
+
+// The first index of a list of `count` entries whose key is not below `key` (count
+// when none), searched outward from `hint` with steps that double, then by halves:
+// the probes grow with the log of the distance from the hint, not of the list, so
+// a run of neighbours found one after another costs a few probes each. keyAt(i) is
+// the key of entry i.
+template <class KeyAt>
+size_t FindOrderKeyNear(size_t count, size_t hint, int64_t key, KeyAt&& keyAt) {
+  hint = std::min(hint, count);
+  size_t low = 0, high = count;  // the answer lies in [low, high]
+  if (hint < count && keyAt(hint) < key) {
+    low = hint + 1;
+    for (size_t step = 1; hint + step < count; step *= 2) {
+      if (keyAt(hint + step) >= key) {
+        high = hint + step;
+        break;
+      }
+      low = hint + step + 1;
+    }
+  } else {
+    high = hint;
+    for (size_t step = 1; step <= hint; step *= 2) {
+      if (keyAt(hint - step) < key) {
+        low = hint - step + 1;
+        break;
+      }
+      high = hint - step;
+    }
+  }
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (keyAt(mid) < key)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}

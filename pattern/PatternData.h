@@ -226,9 +226,29 @@ class CPatternData : public CObject {
   // hits, in element order, each once; the count.
   int FindElementsThroughPoints(int32_t pieceId, int n, const FPoint* points, CIntArray& out,
                                 float tolerance) const;
+  // What CollectDependents reads from a layer piece (its outline list, and its
+  // marks and fills by the element each depends on), read once for a run of calls
+  // that only take elements out, as a delete cascade does: a scan of the layer
+  // piece for each element taken costs the square of their number. Elements taken
+  // since stay listed; the caller passes over them. The outline list is handed
+  // out once, to the first outline element asked about: the cascade takes every
+  // element in it from there, and handing it to each would cost its square again.
+  struct DependentsCache {
+    struct Dependent {
+      int32_t number;
+      bool fill;
+    };
+    struct Piece {
+      CIntArray outline;
+      bool outlineGiven = false;
+      std::unordered_map<int32_t, std::vector<Dependent>> byHost;
+    };
+    std::unordered_map<int64_t, Piece> pieces;  // by piece id and layer
+  };
   // The elements that depend on a line, arc or curve: mode 0 all, 1 the kind-37
-  // ones, 3 the kind-41 ones, 4 the layer piece's list alone. The count.
-  int CollectDependents(int16_t mode, int32_t id, CIntArray& out) const;
+  // ones, 3 the kind-41 ones, 4 the layer piece's list alone. The count. With a
+  // cache, the layer piece is read through it.
+  int CollectDependents(int16_t mode, int32_t id, CIntArray& out, DependentsCache* cache = nullptr) const;
   // Copies the listed elements (sorted and thinned in place) onto the layer. 0.
   int16_t CopyElements(int32_t pieceId, CIntArray& numbers, int32_t layer);
   int16_t SetChangeFlag(int16_t value) { return m_changeFlag = value; }

@@ -89,7 +89,40 @@ int CPatternData::FindElementsThroughPoints(int32_t pieceId, int n, const FPoint
   return out.GetSize();
 }
 
-int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out) const {
+namespace {
+
+// Calls host(number, fill) for each element the shape depends on as a mark or a
+// fill (a fill once for each element it names).
+template <class Host>
+void ForEachHost(const CPieceElement& shape, Host&& host) {
+  const uint8_t* rec = RecordOf(shape);
+  if (rec == nullptr) return;
+  if (shape.GetType() == kGeomFill) {
+    const int count = FillIdCount(rec);
+    for (int k = 0; k < count; ++k) host(NumberOf(RecI32(rec, FillRec::kIds + static_cast<size_t>(k) * 4)), true);
+  } else if (shape.GetType() == kGeomTwoArmMark) {
+    host(GetElementIdNumber(RecI32(rec, Mark37Rec::kId1)), false);
+  }
+}
+
+CPatternData::DependentsCache::Piece ReadDependents(const CLayerPiece& layerPiece) {
+  CPatternData::DependentsCache::Piece piece;
+  layerPiece.GetIdList(2, piece.outline);
+  for (int i = 0; i < layerPiece.GetShapeCount(); ++i) {
+    const CPieceElement* other = layerPiece.GetShapeAt(i);
+    if (other == nullptr) continue;
+    ForEachHost(*other, [&](int32_t number, bool fill) {
+      auto& listed = piece.byHost[number];
+      if (listed.empty() || listed.back().number != other->m_elementNumber)
+        listed.push_back({other->m_elementNumber, fill});
+    });
+  }
+  return piece;
+}
+
+}  // namespace
+
+int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out, DependentsCache* cache) const {
   out.RemoveAll();
   const int32_t pieceId = GetElementIdPiece(id);
   const CPieceElement* instance = FindPieceElement(pieceId, id);
@@ -97,6 +130,13 @@ int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out) co
   const int16_t type = instance->GetType();
   if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve) return 0;
   const CLayerPiece* layerPiece = FindLayerPiece(pieceId, instance->m_layerNumber);
+  DependentsCache::Piece* cached = nullptr;
+  if (cache != nullptr && layerPiece != nullptr) {
+    const int64_t key = int64_t{pieceId} << 32 | static_cast<uint32_t>(instance->m_layerNumber);
+    auto found = cache->pieces.find(key);
+    if (found == cache->pieces.end()) found = cache->pieces.emplace(key, ReadDependents(*layerPiece)).first;
+    cached = &found->second;
+  }
 
   if ((mode == 0 || mode == 4) && instance->GetLinkKind() == kLinkAttach) {
     HeapBlock<void> link;
@@ -104,26 +144,30 @@ int CPatternData::CollectDependents(int16_t mode, int32_t id, CIntArray& out) co
         RecI32(static_cast<const uint8_t*>(link.get()), LinkRec::kId2) != 0) {
       // The element belongs to the piece outline: the outline's second list.
       CIntArray ids;
-      layerPiece->GetIdList(2, ids);
-      for (int i = 0; i < ids.GetSize(); ++i) out.Add(Unsigned(ids.GetAt(i)));
+      if (cached == nullptr) layerPiece->GetIdList(2, ids);
+      if (cached == nullptr || !cached->outlineGiven) {
+        const CIntArray& outline = cached != nullptr ? cached->outline : ids;
+        for (int i = 0; i < outline.GetSize(); ++i) out.Add(Unsigned(outline.GetAt(i)));
+        if (cached != nullptr) cached->outlineGiven = true;
+      }
     }
   }
 
   const bool marks = mode == 0 || mode == 1;
   const bool fills = mode == 0 || mode == 3;
   const int32_t number = instance->m_elementNumber;
+  if (cached != nullptr) {
+    const auto listed = cached->byHost.find(number);
+    if (listed != cached->byHost.end())
+      for (const DependentsCache::Dependent& d : listed->second)
+        if (d.number != number && (d.fill ? fills : marks)) out.Add(d.number);
+    return out.GetSize();
+  }
   for (int i = 0; layerPiece != nullptr && i < layerPiece->GetShapeCount(); ++i) {
     const CPieceElement* other = layerPiece->GetShapeAt(i);
-    const uint8_t* rec = other != nullptr && other != instance ? RecordOf(*other) : nullptr;
-    if (rec == nullptr) continue;
+    if (other == nullptr || other == instance) continue;
     bool depends = false;
-    if (other->GetType() == kGeomFill && fills) {
-      const int count = FillIdCount(rec);
-      for (int k = 0; k < count && !depends; ++k)
-        depends = NumberOf(RecI32(rec, FillRec::kIds + static_cast<size_t>(k) * 4)) == number;
-    } else if (other->GetType() == kGeomTwoArmMark && marks) {
-      depends = GetElementIdNumber(RecI32(rec, Mark37Rec::kId1)) == number;
-    }
+    ForEachHost(*other, [&](int32_t host, bool fill) { depends = depends || (host == number && (fill ? fills : marks)); });
     if (depends) out.Add(other->m_elementNumber);
   }
   return out.GetSize();

@@ -77,6 +77,12 @@ int CNumberedPoint::Read(CFileStream& file) {
 
 // ---- cell index
 
+size_t CPointCellIndex::CellHash::operator()(const CellKey& k) const {
+  const uint64_t h = (uint64_t{static_cast<uint32_t>(k.first)} << 32 | static_cast<uint32_t>(k.second)) *
+                     0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
 int CPointCellIndex::CellsOf(float x, float y, CellKey out[4]) {
   int32_t cx[2], cy[2];
   const int nx = CellNumbers(x, cx);
@@ -121,10 +127,11 @@ void CPointCellIndex::QueryBox(float xmin, float ymin, float xmax, float ymax, s
   const int32_t x0 = CellOf(xmin), y0 = CellOf(ymin), x1 = CellOf(xmax), y1 = CellOf(ymax);
   if (x1 < x0 || y1 < y0) return;
   const auto add = [&](const CIntArray& cell) { out.insert(out.end(), cell.GetData(), cell.GetData() + cell.GetSize()); };
-  // A box of more cells than are filled walks the filled ones instead.
+  // A box of more cells than are filled walks the filled ones instead (in no set
+  // order: the caller sorts).
   if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > static_cast<int64_t>(m_cells.size())) {
-    for (auto it = m_cells.lower_bound({x0, y0}); it != m_cells.end() && it->first.first <= x1; ++it)
-      if (it->first.second >= y0 && it->first.second <= y1) add(it->second);
+    for (const auto& [key, cell] : m_cells)
+      if (key.first >= x0 && key.first <= x1 && key.second >= y0 && key.second <= y1) add(cell);
     return;
   }
   for (int32_t cx = x0; cx <= x1; ++cx)
@@ -211,15 +218,9 @@ void CPiecePoints::Leave(CNumberedPoint& point) {
 }
 
 int CPiecePoints::IndexOf(const CNumberedPoint& point) const {
-  size_t low = 0, high = m_points.size();
-  while (low < high) {
-    const size_t mid = low + (high - low) / 2;
-    if (m_points[mid]->m_order < point.m_order)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  return static_cast<int>(low);
+  // From the place last edited: a cascade takes out neighbouring points in turn.
+  return static_cast<int>(FindOrderKeyNear(m_points.size(), m_points.last_edit(), point.m_order,
+                                           [this](size_t i) { return m_points[i]->m_order; }));
 }
 
 void CPiecePoints::SortByOrder(std::vector<CNumberedPoint*>& points) const {

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,16 +60,20 @@ class CPointCellIndex : public CObject {
   // point's own cell first; returns the count.
   int Query(float x, float y, CIntArray& out) const;
   // Appends to `out` the numbers of every cell the box touches (a number may come
-  // more than once).
+  // more than once, in no set order).
   void QueryBox(float xmin, float ymin, float xmax, float ymax, std::vector<int32_t>& out) const;
   void Clear() { m_cells.clear(); }
   int GetCellCount() const { return static_cast<int>(m_cells.size()); }
 
  private:
   using CellKey = std::pair<int32_t, int32_t>;
+  struct CellHash {
+    size_t operator()(const CellKey& k) const;
+  };
   // The cells of a position, its own first; returns how many (1 to 4).
   static int CellsOf(float x, float y, CellKey out[4]);
-  std::map<CellKey, CIntArray> m_cells;
+  // Hashed, so that a point entered or taken out costs the same in any table.
+  std::unordered_map<CellKey, CIntArray, CellHash> m_cells;
 };
 
 class CPiecePoints : public CObject {

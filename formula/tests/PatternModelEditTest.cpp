@@ -226,6 +226,45 @@ TEST_F(PatternModelEditTest, CascadeKeepsSymbolsAndDeletesMarks) {
   EXPECT_EQ(model.DeleteElementCascade(nullptr, Id(1, kMaster)), 0);  // already gone
 }
 
+// Every outline element lists the whole outline: the cascade from any one of them
+// takes each once, with the marks on them, and undo gives the pattern back as it was.
+TEST_F(PatternModelEditTest, CascadeThroughAnOutlineOfAttachedLines) {
+  for (int32_t from : {1, 2, 3}) {
+    SCOPED_TRACE(from);
+    TestPattern fresh;
+    fresh.GetPieceTable().AddPiece("S");
+    fresh.SetMasterPiece(kMaster);
+    fresh.SetCurrentPiece(kMaster);
+    model.SetPatternData(&fresh);
+    Block link = MakeLink38();
+    RecSetI32(link.data(), LinkRec::kId2, 1);
+    for (int32_t n : {1, 2, 3})
+      fresh.Place(n, kMaster, kLayer, *MakeCounted(kGeomLine, {0, float(n), 10, float(n)}, 2, kLinkAttach, &link));
+    fresh.Place(6, kMaster, kLayer, *LineGeom(0, 9, 10, 9));  // not in the outline
+    for (const auto& [mark, host] : {std::pair{4, 2}, std::pair{5, 3}, std::pair{7, 6}}) {
+      Block record = MakeMark37Record();
+      RecSetI32(record.data(), Mark37Rec::kId1, Id(host, kMaster));
+      fresh.Place(mark, kMaster, kLayer, *MakeGeom(kGeomTwoArmMark, {5, float(host)}, record.data()));
+    }
+    CIntArray outline;
+    for (int32_t n : {1, 2, 3}) outline.Add(n);
+    ASSERT_EQ(fresh.SetLayerPieceList(kMaster, kLayer, 2, outline), 0);
+    fresh.CommitJournalStep(0);
+    const std::string before = PatternStreamBytes(fresh);
+
+    CRecordingPainter painter;
+    EXPECT_EQ(model.DeleteElementCascade(&painter, Id(from, kMaster)), Id(from, kMaster));
+    for (int32_t n : {1, 2, 3, 4, 5}) EXPECT_FALSE(Has(n, kMaster)) << n;
+    EXPECT_TRUE(Has(6, kMaster));
+    EXPECT_TRUE(Has(7, kMaster));
+    EXPECT_EQ(painter.elementCalls.size(), 5u);  // each erased once
+    fresh.CommitJournalStep(0);
+    fresh.Undo();
+    EXPECT_TRUE(PatternStreamBytes(fresh) == before);
+  }
+  model.SetPatternData(&data);
+}
+
 TEST_F(PatternModelEditTest, ClearLayerRelationsByMode) {
   struct Row {
     int16_t mode;

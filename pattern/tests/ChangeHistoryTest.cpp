@@ -63,6 +63,37 @@ TEST(ChangeHistory, CommitRecordsWhatTheStepNoted) {
   EXPECT_EQ(Values(h.GetStepEnds()), (V{1, 1}));
 }
 
+// Each list keeps every number once, signs folded, in the order first noted; a
+// number noted in one step is noted again in the next, after a commit or a rollback.
+TEST(ChangeHistory, EachStepNotesANumberOnceInItsOwnLists) {
+  CChangeHistory h;
+  h.RollbackPending(1);
+  for (int32_t n : {5, -3, 5, 3, 8, -5, 1, 8}) {
+    h.NoteDeleted(n);
+    h.NoteAdded(-n);
+    h.NoteChanged(n);
+  }
+  EXPECT_EQ(Values(h.GetNotedChanges()), (V{5, 3, 8, 1}));
+  h.CommitStep();
+  h.RollbackPending(2);
+  h.NoteDeleted(3);
+  h.NoteChanged(4);
+  h.RollbackPending(2);  // dropped: 3 and 4 are new again below
+  h.NoteDeleted(8);
+  h.NoteDeleted(3);
+  h.NoteAdded(3);
+  h.NoteChanged(4);
+  h.NoteChanged(3);
+  h.CommitStep();
+  ASSERT_EQ(h.GetChangeSetCount(), 2);
+  for (const V& list : {Values(h.GetChangeSet(0)->deleted), Values(h.GetChangeSet(0)->added),
+                        Values(h.GetChangeSet(0)->changed)})
+    EXPECT_EQ(list, (V{5, 3, 8, 1}));
+  EXPECT_EQ(Values(h.GetChangeSet(1)->deleted), (V{8, 3}));
+  EXPECT_EQ(Values(h.GetChangeSet(1)->added), V{3});
+  EXPECT_EQ(Values(h.GetChangeSet(1)->changed), (V{4, 3}));
+}
+
 TEST(ChangeHistory, UndoRedoAndANewStepAfterUndo) {
   CChangeHistory h;
   EXPECT_FALSE(h.Undo());
