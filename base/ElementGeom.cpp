@@ -343,6 +343,12 @@ void TransformBlockParts(const Args& args, const PointMap& m, void* block) {
 
 }  // namespace
 
+FPoint MirrorPointAcross(const FPoint& p, const FPoint& a, const FPoint& b) {
+  float q[2] = {p.x, p.y};
+  TransformElementGeometry(4, 3, &a.x, &b.x, nullptr, nullptr, kGeomPoint, q, nullptr);
+  return FPoint{q[0], q[1]};
+}
+
 int16_t TransformElementGeometry(int operation, int mode, const float* a, const float* b, const float* c,
                                  const float* d, int type, float* points, void* data) {
   const int n = TransformedPointCount(type, data);

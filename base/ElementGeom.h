@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/FPoint.h"
+
 class CBoundBox;
 
 // Moves (operation 1), rotates (2), aligns (3), mirrors (4) or scales (5) the geometry
@@ -15,6 +17,8 @@ class CBoundBox;
 // first float) as the variant reads them. Returns 0 (also when degenerate input was
 // refused and nothing changed), -1 when a required segment or mirror axis cannot be
 // made (nothing changed). Types and operations without a rule are left unchanged.
+// p mirrored across the line through a and b (the point case of the mirror below).
+FPoint MirrorPointAcross(const FPoint& p, const FPoint& a, const FPoint& b);
 int16_t TransformElementGeometry(int operation, int mode, const float* a, const float* b,
                                  const float* c, const float* d, int type, float* points,
                                  void* data);

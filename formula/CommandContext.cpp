@@ -277,6 +277,12 @@ int16_t DrawShapeInView(CCommandContext* context, CShape& shape, int16_t colourC
   return painter->DrawElements(&shape, colourCode, nullptr);
 }
 
+int16_t DrawShapeModeInView(CCommandContext* context, CShape& shape, int16_t mode, CPatternData* pattern) {
+  CElementPainter* painter = context != nullptr ? context->GetPainter() : nullptr;
+  if (painter == nullptr || !IsCurrentPieceShown(context)) return -1;
+  return painter->DrawShape(&shape, mode, pattern);
+}
+
 int16_t GetPainterViewFlag(const CCommandContext* context) {
   const CElementPainter* painter = context != nullptr ? context->GetPainter() : nullptr;
   return painter != nullptr ? painter->m_viewFlag : 0;

@@ -118,6 +118,10 @@ bool IsCurrentPieceShown(const CCommandContext* context);
 // answer, -1 when nothing was drawn.
 class CShape;
 int16_t DrawShapeInView(CCommandContext* context, CShape& shape, int16_t colourCode);
+// The editing model's drawing: the shape handed to the painter's DrawShape in the
+// mode (kDrawNormal, kDrawErase) while the current piece is shown; -1 when not drawn.
+class CPatternData;
+int16_t DrawShapeModeInView(CCommandContext* context, CShape& shape, int16_t mode, CPatternData* pattern);
 // The painter's view flag (0 without a painter).
 int16_t GetPainterViewFlag(const CCommandContext* context);
 

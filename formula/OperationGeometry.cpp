@@ -28,12 +28,6 @@ FPoint Rotate(const FPoint& p, const FPoint& centre, float degrees) {
   return out;
 }
 
-// p mirrored across the line through a and b.
-FPoint Mirror(const FPoint& p, const FPoint& a, const FPoint& b) {
-  float q[2] = {p.x, p.y};
-  TransformElementGeometry(4, 3, &a.x, &b.x, nullptr, nullptr, kGeomPoint, q, nullptr);
-  return FPoint{q[0], q[1]};
-}
 
 // The points of an engine reference: a point, or the first two components of a pair.
 bool RefPoints(CGeoRef r, FPoint* first, FPoint* second) {
@@ -356,7 +350,7 @@ bool CPatternFormula::ComputeOperation(CCommandContext* /*context*/, OperationCo
     case OperationCode::kSps:
       if (Distance(C[3], C[4]) >= 0.01f) {
         if (Distance(B[3], B[4]) < 0.001f) return false;
-        const FPoint a = Mirror(B[2], B[3], B[4]), m = Mirror(C[2], C[3], C[4]);
+        const FPoint a = MirrorPointAcross(B[2], B[3], B[4]), m = MirrorPointAcross(C[2], C[3], C[4]);
         *out = Add(m, Sub(B[1], a));
       } else {
         *out = Add(C[2], Sub(B[1], B[2]));

@@ -10,6 +10,7 @@
 #include "base/GeomMath.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "draw/DevicePainter.h"
 #include "formula/CommandContext.h"
 #include "formula/LengthLinks.h"
 #include "formula/ParamPatternModel.h"
@@ -22,12 +23,9 @@
 namespace {
 
 constexpr float kMovedEnd = 0.001f;   // an end moved less than this keeps its attached elements
-constexpr int16_t kErase = -4;
-constexpr int16_t kOwnColour = 0;
 constexpr int16_t kPointEdit = 5;     // the engine's pattern edit: the end nearer a point moved onto another
 constexpr int16_t kPointEditMode = 2;
 constexpr int16_t kEndModeReversed = 3;
-constexpr int16_t kRelatedMarks = 1;  // CollectRelatedElements: the marks standing on an element
 
 // One group of a link's data block.
 struct Group {
@@ -132,9 +130,9 @@ void TurnMarks(CParamPatternModel& model, CCommandContext* context, int32_t id) 
     RecSetI16(rec, Mark37Rec::kSide, static_cast<int16_t>(-RecI16(rec, Mark37Rec::kSide)));
     const int16_t end = RecI16(rec, Mark37Rec::kEnd);
     if (end == 1 || end == 2) RecSetI16(rec, Mark37Rec::kEnd, static_cast<int16_t>(3 - end));
-    DrawShapeInView(context, mark, kErase);
+    DrawShapeModeInView(context, mark, kDrawErase, model.GetPatternData());
     if (mark.SetGeomData(type, rec) != 0) continue;
-    DrawShapeInView(context, mark, kOwnColour);
+    DrawShapeModeInView(context, mark, kDrawNormal, model.GetPatternData());
     model.UpdateElement(kUpdateGeomData, markId, mark);
   }
 }
@@ -148,7 +146,7 @@ void TurnLinkAndMarks(CParamPatternModel& model, CCommandContext* context, int32
   if (kind == kLinkAttach) {
     ReverseAttachRecord(static_cast<uint8_t*>(record.get()));
     shape.SetLink(kLinkAttach, record.get());
-    DrawShapeInView(context, shape, kOwnColour);
+    DrawShapeModeInView(context, shape, kDrawNormal, model.GetPatternData());
     model.UpdateElement(kUpdateLink, id, shape);
   }
   TurnMarks(model, context, id);
@@ -215,10 +213,10 @@ int16_t ApplyLink(CParamPatternModel& model, CCommandContext* context, int32_t s
     FollowMovedEnd(model, context, size, id, old.First(), now.First());
     FollowMovedEnd(model, context, size, id, old.Last(), now.Last());
 
-    DrawShapeInView(context, shape, kErase);
+    DrawShapeModeInView(context, shape, kDrawErase, model.GetPatternData());
     int16_t count = now.count;
     if (shape.SetGeometry(now.type, now.floats.data(), &count) != 0) continue;
-    DrawShapeInView(context, shape, kOwnColour);
+    DrawShapeModeInView(context, shape, kDrawNormal, model.GetPatternData());
     model.UpdateElement(kUpdateGeometry, id, shape);
 
     // Turned by more than a quarter turn: the element now runs the other way.

@@ -30,14 +30,6 @@ int32_t CurrentSize() { return g_drawState.GetCurrentSize(); }
 
 int32_t InCurrentSize(int32_t number) { return PackElementId(NumberOf(number), CurrentSize(), 0); }
 
-// Draws (kDrawNormal) or erases (kDrawErase) the shape on the context's painter
-// while the current piece is shown.
-void DrawInView(CCommandContext* context, CShape& shape, int16_t mode, CPatternData* data) {
-  CElementPainter* painter = context != nullptr ? context->GetPainter() : nullptr;
-  if (painter == nullptr || !IsCurrentPieceShown(context)) return;
-  painter->DrawShape(&shape, mode, data);
-}
-
 // The record of a mark standing on a host (type 37), null for any other shape.
 const uint8_t* MarkRecord(const CShape& shape) {
   if (shape.GetType() != kGeomTwoArmMark) return nullptr;
@@ -94,7 +86,7 @@ std::vector<ChainElement> ReadChain(CParamPatternModel& model, const CIntArray& 
       e.length = g_geometry.GetLength(ref);
     }
     CIntArray related;
-    model.CollectRelatedElements(1, id, related);
+    model.CollectRelatedElements(kRelatedMarks, id, related);
     for (int i = 0; i < related.GetSize(); ++i) {
       const int32_t markId = InCurrentSize(related.GetAt(i));
       CShape mark;
@@ -120,12 +112,14 @@ int32_t CParamPatternModel::CollectRelatedElements(int16_t type, int32_t id, CIn
   if (instance == nullptr) return 0;
   const int32_t number = GetElementIdNumber(id);
 
-  if ((type == 0 || type == 4) && HasAttachEndMode(shape)) list.AddUnique(number);
+  if ((type == kRelatedAll || type == kRelatedEndMode) && HasAttachEndMode(shape)) list.AddUnique(number);
   // Only the full listing reads the outline parent, so marks alone (type 1, which the
   // chain walks use) are the element's own.
-  const int32_t parent = type == 0 || type == 5 ? OutlineParent(shape) : 0;
+  const int32_t parent = type == kRelatedAll || type == kRelatedParent ? OutlineParent(shape) : 0;
 
-  const bool marks = type == 0 || type == 1, symbols = type == 0 || type == 2, fills = type == 0 || type == 3;
+  const bool marks = type == kRelatedAll || type == kRelatedMarks;
+  const bool symbols = type == kRelatedAll || type == kRelatedSymbols;
+  const bool fills = type == kRelatedAll || type == kRelatedFills;
   if (!marks && !symbols && !fills) return 0;
   const int32_t size = CurrentSize();
   CShapeRefList layer;
@@ -183,7 +177,7 @@ int32_t CParamPatternModel::PlaceMarksAlongChain(CCommandContext* context, const
       const int32_t id = marks[static_cast<size_t>(i++)];
       CShape shape;
       if (GetElement(id, shape) == 0) continue;
-      DrawInView(context, shape, kDrawErase, GetPatternData());
+      DrawShapeModeInView(context, shape, kDrawErase, GetPatternData());
       int16_t type = 0;
       HeapBlock<float> points;
       HeapBlock<void> rec;
@@ -192,7 +186,7 @@ int32_t CParamPatternModel::PlaceMarksAlongChain(CCommandContext* context, const
       RecSetI16(bytes, Mark37Rec::kEnd, m.end);
       RecSetF32(bytes, Mark37Rec::kDistance, m.distance);
       if (shape.SetGeometry(type, points.get(), rec.get()) != 0) continue;
-      DrawInView(context, shape, kDrawNormal, GetPatternData());
+      DrawShapeModeInView(context, shape, kDrawNormal, GetPatternData());
       UpdateElement(kUpdateGeometry | kUpdateGeomData, id, shape);
     }
   }
@@ -222,9 +216,9 @@ std::vector<MirrorLine> MirrorLines(int16_t type, const CShape& axis) {
       const FPoint p{points[0], points[1]};
       const MirrorLine across{p, {p.x + 10, p.y}}, up{p, {p.x, p.y + 10}};
       switch (type) {
-        case 21: return {across};
-        case 22: return {up};
-        case 24: return {across, up};
+        case kMirrorAcross: return {across};
+        case kMirrorUp: return {up};
+        case kMirrorHalfTurn: return {across, up};
         default: return {};
       }
     }
@@ -233,11 +227,7 @@ std::vector<MirrorLine> MirrorLines(int16_t type, const CShape& axis) {
 }
 
 FPoint MirrorPoint(FPoint p, const std::vector<MirrorLine>& lines) {
-  for (const MirrorLine& line : lines) {
-    float q[2] = {p.x, p.y};
-    TransformElementGeometry(4, 3, &line.a.x, &line.b.x, nullptr, nullptr, kGeomPoint, q, nullptr);
-    p = {q[0], q[1]};
-  }
+  for (const MirrorLine& line : lines) p = MirrorPointAcross(p, line.a, line.b);
   return p;
 }
 
@@ -290,10 +280,10 @@ int32_t CParamPatternModel::UpdateMirroredElement(int16_t type, int32_t axis, CC
   const std::vector<MirrorLine> lines = MirrorLines(type, axisShape);
   if (lines.empty()) return 0;
   CShape shape;
-  if (GetElement(target, shape) != 0) DrawInView(context, shape, kDrawErase, GetPatternData());
+  if (GetElement(target, shape) != 0) DrawShapeModeInView(context, shape, kDrawErase, GetPatternData());
   if (GetElement(source, shape) == 0) return 0;
   for (const MirrorLine& line : lines) shape.Mirror(3, line.a, line.b);
-  DrawInView(context, shape, kDrawNormal, GetPatternData());
+  DrawShapeModeInView(context, shape, kDrawNormal, GetPatternData());
   UpdateElement(kUpdateGeometry, target, shape);
   return 0;
 }

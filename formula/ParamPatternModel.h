@@ -12,6 +12,25 @@ class CParametricPattern;
 class CRecordManager;
 struct CGeoRef;
 
+// What CollectRelatedElements lists.
+enum : int16_t {
+  kRelatedAll = 0,       // everything below, with the marks of the outline parent
+  kRelatedMarks = 1,     // the marks standing on the element
+  kRelatedSymbols = 2,   // the symbols whose point links it passes through
+  kRelatedFills = 3,     // the fills listing it
+  kRelatedEndMode = 4,   // itself, when its attachment link sets an end mode
+  kRelatedParent = 5,    // nothing listed: only the outline parent is read
+};
+
+// Mirror types: about a line or curve axis, or about a point axis's horizontal line,
+// its vertical line, or both in turn (a half turn).
+enum : int16_t {
+  kMirrorAboutLine = 2,
+  kMirrorAcross = 21,
+  kMirrorUp = 22,
+  kMirrorHalfTurn = 24,
+};
+
 // Room a tag text is read into (GetTagText writes up to 255 bytes and a terminator).
 constexpr int kTagTextRoom = 256;
 // Whether the tag is a point function that names its element after "XXX(E": "END(",
