@@ -189,9 +189,10 @@ CLayer* CPatternData::GetLayerAt(int index) const {
 namespace {
 
 // Takes the object out of its list, keeping its index; null when it is not there.
+// Searched from the end: what an undone change made was appended last.
 template <class T>
 std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* object, int* position) {
-  for (size_t i = 0; object != nullptr && i < list.size(); ++i)
+  for (size_t i = list.size(); object != nullptr && i-- > 0;)
     if (list[i].get() == object) {
       std::unique_ptr<T> taken = std::move(list[i]);
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
@@ -213,29 +214,42 @@ void PutBack(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> object, i
 
 }  // namespace
 
-// Both lists' lookups are built again from the first use on: indices moved.
+// The last element taken out or put back at the end (an undone or redone insertion)
+// keeps the element index; anywhere else the index is built again from its next use.
 std::unique_ptr<CElement> CPatternData::DetachElement(int32_t number, int* position) {
-  std::unique_ptr<CElement> element = TakeOut(m_elements, FindElement(number), position);
-  m_elementIndex.clear();
-  m_elementsIndexed = 0;
-  return element;
+  CElement* element = FindElement(number);
+  int at = -1;
+  std::unique_ptr<CElement> taken = TakeOut(m_elements, element, &at);
+  if (position != nullptr) *position = at;
+  if (!taken) return taken;
+  if (static_cast<size_t>(at) == m_elements.size() && m_elementsIndexed == m_elements.size() + 1) {
+    m_elementIndex.erase(number);  // it was the index's entry for the number: no other element has it
+    m_elementsIndexed = m_elements.size();
+  } else {
+    m_elementIndex.clear();
+    m_elementsIndexed = 0;
+  }
+  return taken;
 }
 
 void CPatternData::AttachElement(std::unique_ptr<CElement> element, int position) {
+  const bool atEnd = position < 0 || static_cast<size_t>(position) >= m_elements.size();
   PutBack(m_elements, std::move(element), position);
+  if (atEnd) return;  // entered at the next lookup, as an appended element is
   m_elementIndex.clear();
   m_elementsIndexed = 0;
 }
 
+// The layer index checks each entry on use, so entries that moved are found again
+// then; only the taken layer's own entry goes.
 std::unique_ptr<CLayer> CPatternData::DetachLayer(int32_t number, int* position) {
   std::unique_ptr<CLayer> layer = TakeOut(m_layers, FindLayer(number), position);
-  m_layerIndex.clear();
+  if (layer) m_layerIndex.erase(number);
   return layer;
 }
 
 void CPatternData::AttachLayer(std::unique_ptr<CLayer> layer, int position) {
   PutBack(m_layers, std::move(layer), position);
-  m_layerIndex.clear();
 }
 
 CLayer* CPatternData::FindLayer(int32_t number) const {

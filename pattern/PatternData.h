@@ -606,8 +606,8 @@ class CPatternData : public CObject {
  private:
   // Elements by number (the first of a number in creation order). Elements are
   // appended, so those added since the last lookup are entered at the next one,
-  // however they were added; emptying the list or taking one out (DetachElement)
-  // empties the index.
+  // however they were added; emptying the list, or taking one out or putting one
+  // back anywhere but at the end (DetachElement, AttachElement), empties the index.
   mutable std::unordered_map<int32_t, CElement*> m_elementIndex;
   mutable size_t m_elementsIndexed = 0;
 
