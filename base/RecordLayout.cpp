@@ -1,5 +1,6 @@
 #include "base/RecordLayout.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -59,6 +60,11 @@ void StoreU32(uint8_t* p, uint32_t v) {
 }
 
 }  // namespace
+
+int FillIdCount(const uint8_t* rec) {
+  const int16_t stored = RecI16(rec, FillRec::kIdCount);
+  return stored == -1 ? -1 : std::clamp<int>(stored, 0, static_cast<int>(FillRec::kMaxIds));
+}
 
 int16_t RecI16(const uint8_t* rec, size_t off) { return int16_t(uint16_t(rec[off] | rec[off + 1] << 8)); }
 int32_t RecI32(const uint8_t* rec, size_t off) { return int32_t(LoadU32(rec + off)); }

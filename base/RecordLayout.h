@@ -162,6 +162,10 @@ constexpr size_t kTextRoom = 256;
 constexpr size_t kMaxText = 255;
 }  // namespace FillRec
 
+// The boundary ids of a fill record: the stored count within the record's room; -1
+// for the count that marks a fill without a usable boundary.
+int FillIdCount(const uint8_t* rec);
+
 // Picture block: a 32-bit byte count s, then s bytes of a BMP, GIF or JPEG file.
 namespace PictureRec {
 constexpr size_t kByteCount = 0;

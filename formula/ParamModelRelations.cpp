@@ -58,8 +58,7 @@ bool HasAttachEndMode(const CShape& shape) {
 }
 
 bool FillListsNumber(const uint8_t* rec, int32_t number) {
-  // A count outside the record's room comes from a damaged file: read what fits.
-  const int count = std::min<int>(RecI16(rec, FillRec::kIdCount), static_cast<int>(FillRec::kMaxIds));
+  const int count = FillIdCount(rec);
   for (int k = 0; k < count; ++k)
     if (NumberOf(RecI32(rec, FillRec::kIds + static_cast<size_t>(k) * 4)) == number) return true;
   return false;

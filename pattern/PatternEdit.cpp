@@ -351,8 +351,8 @@ int32_t CPatternData::AddElement(int32_t pieceId, int32_t layer, int32_t number,
   const int16_t result = PutElementInstance(pieceId, layer, number, shape);
   if (result == 1) {
     // A refused shape leaves no element behind that nothing journalled.
-    if (made && FindElement(number) != nullptr && FindElement(number)->GetInstanceCount() == 0)
-      DetachElement(number, nullptr);
+    const CElement* element = made ? FindElement(number) : nullptr;
+    if (element != nullptr && element->GetInstanceCount() == 0) DetachElement(number, nullptr);
     return 0;
   }
   if (result == 2) return PackElementId(number, pieceId, 0);

@@ -24,13 +24,6 @@ namespace {
 int32_t Unsigned(int32_t id) { return static_cast<int32_t>(std::llabs(id)); }
 int32_t NumberOf(int32_t id) { return GetElementIdNumber(Unsigned(id)); }
 
-// The boundary ids of a fill: the stored count within the record's room; -1 for
-// the count that marks a fill without a usable boundary.
-int FillIdCount(const uint8_t* rec) {
-  const int16_t stored = RecI16(rec, FillRec::kIdCount);
-  return stored == -1 ? -1 : std::clamp<int>(stored, 0, static_cast<int>(FillRec::kMaxIds));
-}
-
 const uint8_t* RecordOf(const CPieceElement& instance) {
   return static_cast<const uint8_t*>(instance.GetGeomDataPtr());
 }
