@@ -3,7 +3,9 @@
 // through the base: draw onto the painter, save to its file, load from its file.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "base/FileBytes.h"
 #include "base/FileStream.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -50,6 +52,15 @@ class CLibraryItem : public CObject, public CTextFileStream {
   bool NeedsSave() const { return m_changed && m_loadState != LibraryLoadState::kFailed; }
 
  protected:
+  // Reads the file whole into `bytes` and hands them to `parse` (0: read); the load
+  // state follows. Whether the item was read.
+  template <class Parse>
+  bool LoadFile(const char* path, std::vector<uint8_t>& bytes, Parse&& parse) {
+    const bool read = path[0] != 0 && ReadWholeFile(path, bytes, false) && parse(bytes) == 0;
+    SetLoadState(read ? LibraryLoadState::kLoaded : LibraryLoadState::kFailed);
+    return read;
+  }
+
   CString m_name;
 
  private:

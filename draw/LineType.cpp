@@ -230,15 +230,8 @@ int16_t CLineTypeItem::Load() {
   BuildPath(path);
   std::vector<uint8_t> bytes;
   m_readError = CReadError{};
-  if (path[0] == 0 || !ReadWholeFile(path, bytes, false)) {
-    SetLoadState(LibraryLoadState::kFailed);
+  if (!LoadFile(path, bytes, [this](const std::vector<uint8_t>& b) { return ReadBytes(b, &m_readError); }))
     return 1;
-  }
-  if (ReadBytes(bytes, &m_readError) != 0) {
-    SetLoadState(LibraryLoadState::kFailed);
-    return 1;
-  }
-  SetLoadState(LibraryLoadState::kLoaded);
   SetChanged(false);
   return 0;
 }

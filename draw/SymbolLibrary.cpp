@@ -261,15 +261,8 @@ int16_t CSymbolItem::LoadSymbolLibrary(int kind) {
   BuildPath(kind, path);
   std::vector<uint8_t> bytes;
   m_readError = CReadError{};
-  if (path[0] == 0 || !ReadWholeFile(path, bytes, false)) {
-    SetLoadState(LibraryLoadState::kFailed);
+  if (!LoadFile(path, bytes, [this](const std::vector<uint8_t>& b) { return ReadBytes(b, &m_readError); }))
     return 1;
-  }
-  if (ReadBytes(bytes, &m_readError) != 0) {
-    SetLoadState(LibraryLoadState::kFailed);
-    return 1;
-  }
-  SetLoadState(LibraryLoadState::kLoaded);
   // An older file is brought up to the current version when the library is saved.
   SetChanged(bytes.size() >= 2 && RecI16(bytes.data(), 0) < SymbolFileVersion::kCurrent);
   return 0;
