@@ -45,6 +45,7 @@ struct KeyInBuffer {
   bool Append(char c) {
     if (length + 1 >= sizeof text) return false;
     text[length++] = c;
+    text[length] = '\0';  // a shorter text after Clear must not read a longer one's tail
     return true;
   }
   void Clear() {

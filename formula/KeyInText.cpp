@@ -25,6 +25,25 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
 }
 
+// Whether the letter x or y at i separates the coordinates of a pair: not inside
+// brackets and not within a name (a letter before it), so "[Body]" and "Body" keep
+// their y. `depth` is the bracket depth before s[i].
+bool IsPairLetter(const std::string& s, size_t i, int depth) {
+  if (depth > 0 || (s[i] != 'x' && s[i] != 'y')) return false;
+  return i == 0 || !std::isalpha(static_cast<unsigned char>(s[i - 1]));
+}
+
+// Whether the text has a comma, or an x or y that separates a pair.
+bool HasPairSeparator(const std::string& s) {
+  int depth = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '[') ++depth;
+    if (s[i] == ']' && depth > 0) --depth;
+    if (depth == 0 && (s[i] == ',' || IsPairLetter(s, i, depth))) return true;
+  }
+  return false;
+}
+
 // "x3y4", "3,y4" and "3,4" all become "3,4"; a lone x value keeps its comma. False
 // when nothing is left.
 bool SplitPair(std::string& s) {
@@ -34,8 +53,12 @@ bool SplitPair(std::string& s) {
     return false;
   }
   if (!s.empty() && s[0] == 'x') s.erase(0, 1);
-  for (char& c : s)
-    if (c == 'y') c = ',';
+  int depth = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '[') ++depth;
+    if (s[i] == ']' && depth > 0) --depth;
+    if (s[i] == 'y' && IsPairLetter(s, i, depth)) s[i] = ',';
+  }
   if (s.find(',') == std::string::npos) s += ',';
   return true;
 }
@@ -179,7 +202,7 @@ int16_t CFormula::NormalizeKeyInText(int16_t stepCode, const CUnitSetting& units
     std::memcpy(text, s.c_str(), s.size() + 1);
     return static_cast<int16_t>(s.size());
   }
-  const bool done = pairs && s.find_first_of(",xy") != std::string::npos && !SplitPair(s);
+  const bool done = pairs && HasPairSeparator(s) && !SplitPair(s);
   if (!done) {
     if (s.find('[') == std::string::npos) BracketNames(s);
     if (stepCode != kStepUnitless) ConvertNumbers(s, units);

@@ -149,6 +149,10 @@ TEST_F(CommandStepTest, KeyInTextsSplitIntoExpressions) {
       {"a measurement name goes in brackets", 'D', kUnitCM, "q5", 5, 5, "[q]5.000", ""},
       {"no usable text", 'P', kUnitCM, "5", 0, 5, "5.000", ""},
       {"absolute pair", 'D', kUnitCM, "ax3,ay4", 4, 1, "3.000", "4.000"},
+      // A y shorter than its x must not read the tail of the x text.
+      {"long x, short y", 'D', kUnitCM, "123.456,1", 4, 2, "123.456", "1.000"},
+      {"name in x, short y", 'D', kUnitCM, "W/2+10,3", 4, 2, "[W]/2+10.000", "3.000"},
+      {"a name with a y", 'D', kUnitCM, "[Body]", 5, 5, "[Body]", ""},
       {"relative pair in mm", 'D', kUnitMM, "dx30,dy-10", 4, 3, "3.000", "-1.000"},
   };
   for (const Row& row : rows) {
@@ -176,6 +180,7 @@ TEST(KeyInSplit, PrefixesTokensAndBrackets) {
     const char* y;
   } rows[] = {
       {"absolute pair", "ax1ay2", 1, "1", "2"},
+      {"a shorter y after a longer x", "x123.456y1", 2, "123.456", "1"},
       {"offset", "dx 2.5", 3, "2.5", ""},
       {"the letter a is ax", "a5", 1, "5", ""},
       {"the letter d is dx", "d-5", 3, "-5", ""},

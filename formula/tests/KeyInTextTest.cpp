@@ -55,7 +55,13 @@ TEST(KeyInText, Normalised) {
       {"dy-1", kPointStep, kUnitCM, "dy-1.000"},
       {"ax3,4", kPointStep, kUnitCM, "ax  3.000ay4.000"},  // the partner takes the other axis
       {"dx[W]/2,dy1", kPointStep, kUnitCM, "dx[W]/2dy1.000"},  // a name after a prefix is bracketed
-      {"axle+1", kPointStep, kUnitCM, "x[axle]+1.000"},  // a name beginning so is a name, as before
+      {"axle+1", kPointStep, kUnitCM, "[axle]+1.000"},  // a name beginning so is a name, a plain value as "W+1"
+      // An x or y within a name, or inside brackets, splits nothing.
+      {"[Body]+1", kPointStep, kUnitCM, "[Body]+1.000"},
+      {"Body/2,3", kPointStep, kUnitCM, "x[Body]/2y3.000"},
+      {"x[Hyx]y[Wx]", kPointStep, kUnitCM, "x[Hyx]y[Wx]"},
+      {"3y[Body]", kPointStep, kUnitCM, "x3.000y[Body]"},
+      {"Hip+1,Body", kPointStep, kUnitCM, "x[Hip]+1.000y[Body]"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("\"") + row.typed + "\" step " + std::to_string(row.step));
