@@ -102,8 +102,10 @@ class CFormula : public CObject {
   float EvaluateText(CCommandContext* context, const char* text, int length, int option = 6);
   // The core evaluation of at most length characters (a NUL ends the text sooner).
   // The value is 0 when the evaluation stopped with an error (GetLastError tells
-  // which): a refused text never yields part of its value. Re-entrant from inside a
-  // function: the outer stacks are kept.
+  // which): a refused text never yields part of its value. A text that evaluates to
+  // the end but is malformed in a way the evaluation passes over (a value beside
+  // another, "(2)3+"; an empty last argument, "SIN(30,)") keeps its value and reports
+  // the error. Re-entrant from inside a function: the outer stacks are kept.
   float Evaluate(CCommandContext* context, const char* text, int length);
   FormulaError GetLastError() const { return m_lastError; }
   // 1-based position in the text where the token that stopped the evaluation begins.
@@ -202,7 +204,17 @@ class CFormula : public CObject {
   // The text's length up to its zero byte or `length` in `n`; false, with the error
   // set, when it is longer than a formula may be.
   bool MeasureText(const char* text, int length, int& n);
-  FormulaError Run(CCommandContext* context, const char* text, int length, int* position);
+  // A fault in a text that still evaluates: its first kind and position.
+  struct FormulaNotice {
+    FormulaError error = FormulaError::kNone;
+    int position = 0;
+    void Note(FormulaError e, int at) {
+      if (error != FormulaError::kNone) return;
+      error = e;
+      position = at;
+    }
+  };
+  FormulaError Run(CCommandContext* context, const char* text, int length, int* position, FormulaNotice* notice);
   FormulaError Reduce(CCommandContext* context, FormulaOp op);
   FormulaError ApplyOperator(FormulaOp op);
   FormulaError CloseParenthesis();

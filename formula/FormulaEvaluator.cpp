@@ -278,7 +278,8 @@ float CFormula::Evaluate(CCommandContext* context, const char* text, int length)
   m_assigned = false;
 
   int position = 1;
-  FormulaError error = Run(context, text, n, &position);
+  FormulaNotice notice;
+  FormulaError error = Run(context, text, n, &position, &notice);
   float value = 0.0f;
   const FormulaToken* top = m_operands.Top();
   if (top != nullptr) {
@@ -294,21 +295,33 @@ float CFormula::Evaluate(CCommandContext* context, const char* text, int length)
     const bool point = size == 2 && m_operands.At(0).pointPart == 1 && m_operands.At(1).pointPart == 2;
     if (size == 0)
       error = FormulaError::kNoValue;
-    else if (size > 1 && !point)
+    else if (size > 1 && !point) {
       error = FormulaError::kMissingOperator;
+      if (notice.error == error) position = notice.position;  // where the second value was typed
+    }
+  }
+  // A text that evaluated but is malformed keeps its value (stored texts have relied
+  // on it) and reports why.
+  const bool keepValue = error == FormulaError::kNone && notice.error != FormulaError::kNone;
+  if (keepValue) {
+    error = notice.error;
+    position = notice.position;
   }
   --m_nesting;
   m_operands = savedOperands;
   m_operators = savedOperators;
   m_assigned = savedAssigned;
-  if (error != FormulaError::kNone) value = 0.0f;  // never a half-evaluated number
+  if (error != FormulaError::kNone && !keepValue) value = 0.0f;  // never a half-evaluated number
   m_lastError = error;
   m_errorPosition = error == FormulaError::kNone ? 0 : position;
   return value;
 }
 
-FormulaError CFormula::Run(CCommandContext* context, const char* text, int length, int* position) {
+FormulaError CFormula::Run(CCommandContext* context, const char* text, int length, int* position,
+                           FormulaNotice* notice) {
   FormulaTokenKind previous = FormulaTokenKind::kMarker;
+  bool valueEnded = false;  // the last token ended a value: a number, a symbol or ")"
+  bool afterComma = false;
   int cursor = 1;
   for (;;) {
     FormulaToken token;
@@ -317,7 +330,16 @@ FormulaError CFormula::Run(CCommandContext* context, const char* text, int lengt
     if (e != FormulaError::kNone) return e;
     const FormulaTokenKind kind = previous;
     previous = token.kind;
-    if (token.kind != FormulaTokenKind::kOperator) {
+    const bool isOperator = token.kind == FormulaTokenKind::kOperator;
+    // A value right after another, "2(3)" or "(2)3": an argument list or a later
+    // operator may take up the extra value, so it is caught here, where it is typed.
+    if (valueEnded && (!isOperator || token.op == FormulaOp::kOpen))
+      notice->Note(FormulaError::kMissingOperator, *position);
+    // "SIN(30,)": the last argument is empty.
+    if (afterComma && isOperator && token.op == FormulaOp::kClose) notice->Note(FormulaError::kMissingOperand, *position);
+    valueEnded = isOperator ? token.op == FormulaOp::kClose : token.kind != FormulaTokenKind::kFunction;
+    afterComma = isOperator && token.op == FormulaOp::kComma;
+    if (!isOperator) {
       if (!m_operands.Push(token)) return FormulaError::kStackFull;
       continue;
     }

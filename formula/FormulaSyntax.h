@@ -112,7 +112,9 @@ bool FormulaNameMatches(const char* text, const char name[5], size_t n);
 const KeywordInfo& GetValueFunctionInfo(ValueFunction f);
 const KeywordInfo& GetPointFunctionInfo(PointFunction f);
 
-// Why an evaluation stopped; the value returned with an error is 0. Each kind has the interface text kFormulaErrorTextBase + its value.
+// Why an evaluation stopped; the value returned with an error is 0, but for the two
+// kinds marked "kept", where a text that evaluates to its end keeps its value. Each
+// kind has the interface text kFormulaErrorTextBase + its value.
 enum class FormulaError : int16_t {
   kNone = 0,
   kNoValue,              // "" or " ; note": the text holds no value
@@ -124,8 +126,8 @@ enum class FormulaError : int16_t {
   kLoneDecimalPoint,     // "1+."
   kTokenTooLong,         // a number or name of 81 characters
   kMisplacedOperator,    // "*2", "2*/3", "1+,2"
-  kMissingOperand,       // "2*", "P1="
-  kMissingOperator,      // "2(3)": two values side by side
+  kMissingOperand,       // "2*", "P1="; "SIN(30,)" (kept)
+  kMissingOperator,      // "2(3)": two values side by side; "(2)3+", "MAX((2)3)" (kept)
   kDivisionByZero,       // "5+1/0"
   kTangentUndefined,     // "TAN(90)", "TAN(-270)"
   kNegativeRoot,         // "SQRT(-1)"

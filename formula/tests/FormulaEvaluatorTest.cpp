@@ -180,6 +180,41 @@ TEST_F(FormulaEvaluatorTest, MalformedTextsAreRefused) {
   RunRows(rows, sizeof rows / sizeof rows[0]);
 }
 
+// Malformed texts that still evaluate to their end: a value beside another that a
+// call or a trailing operator takes up, an empty last argument. The error is
+// reported where the fault is typed and the value the text gave is kept.
+TEST_F(FormulaEvaluatorTest, MalformedTextsThatEvaluateKeepTheirValue) {
+  struct KeptRow {
+    std::string text;
+    float value;
+    FormulaError error;
+    int position;  // 1-based, where the second value or the ")" begins
+  };
+  const KeptRow rows[] = {
+      {"MAX((2)3)", 3, FormulaError::kMissingOperator, 8},
+      {"(2)3+", 5, FormulaError::kMissingOperator, 4},
+      {"SIN(30)2-", -1.5f, FormulaError::kMissingOperator, 8},
+      {"(1)(2)+0", 0, FormulaError::kMissingOperator, 4},  // ( and ) with values left over: refused
+      {"MIN(4,(1)SIN(90))", 1, FormulaError::kMissingOperator, 10},
+      {"SIN(30,)", 0.5f, FormulaError::kMissingOperand, 8},
+      {"MAX(1,2,)", 2, FormulaError::kMissingOperand, 9},
+      {"MAX(1,(2)3,)", 3, FormulaError::kMissingOperator, 10},  // the first fault is named
+  };
+  for (const KeptRow& row : rows) {
+    SCOPED_TRACE("text \"" + row.text + "\"");
+    const float value = Eval(row.text);
+    EXPECT_EQ(static_cast<int>(m_formula.GetLastError()), static_cast<int>(row.error));
+    EXPECT_NEAR(value, row.value, 1e-6f);
+    EXPECT_EQ(m_formula.GetErrorPosition(), row.position);
+  }
+  // Well-formed neighbours stay clean.
+  for (const char* text : {"MAX((2),3)", "(2)*3+1", "SIN(30)*2-1", "(1)+(2)"}) {
+    SCOPED_TRACE(text);
+    Eval(text);
+    EXPECT_EQ(m_formula.GetLastError(), kOk);
+  }
+}
+
 TEST_F(FormulaEvaluatorTest, NestingWithinTheStackLimitEvaluates) {
   // 49 "(" and their markers fill the operand stack to its last entry.
   const std::string ok = std::string(24, '(') + "2" + std::string(24, ')') + "*" + std::string(24, '(') + "3" +

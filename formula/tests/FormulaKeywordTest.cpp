@@ -49,6 +49,8 @@ TEST_F(KeywordFixture, ValueFunctions) {
       {"RX(3)", 0, FormulaError::kUnknownSymbol},  // a point symbol is wanted
       {"DIS(0,0,Q1,4)", 0, FormulaError::kUnknownSymbol},
       {"ZZZ(1)", 0, FormulaError::kUnknownFunction},
+      // The call takes up a value typed beside another: reported, the value kept.
+      {"DIS(0,0(3),4)", 5, FormulaError::kMissingOperator},
   };
   for (const ValueRow& row : rows) {
     SCOPED_TRACE(row.text);
