@@ -2,6 +2,7 @@
 // the names of sizes, named formulas and rules written into symbols.
 #include "formula/GradingFormula.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -258,15 +259,26 @@ FormulaError CPatternFormula::ResolvePoint(const FormulaToken& token, int32_t* n
   const int32_t referencePiece = m_data->GetCurrentPiece();
   float x = 0, y = 0;
   int32_t element = 0;
+  bool found = false;
   if (m_data->IsAttachedPoint(key)) {
-    if (m_data->GetAttachedPoint(referencePiece, key, &x, &y, &element) == 0) *reference = FPoint{x, y};
-    if (m_data->GetAttachedPoint(m_boundPiece, key, &x, &y, &element) == 0) *bound = FPoint{x, y};
-    return FormulaError::kNone;
+    found = m_data->GetAttachedPoint(referencePiece, key, &x, &y, &element) == 0;
+    if (found) *reference = FPoint{x, y};
+    const bool foundBound = m_data->GetAttachedPoint(m_boundPiece, key, &x, &y, &element) == 0;
+    if (foundBound) *bound = FPoint{x, y};
+    found = found && foundBound;
+  } else {
+    found = m_data->GetPointCoords(referencePiece, key, &x, &y) == 0;
+    if (found) *reference = FPoint{x, y};
+    int32_t mapped = 0;
+    x = y = 0;
+    const bool foundBound = m_data->MapPointToPiece(referencePiece, key, m_boundPiece, &mapped, &x, &y) == 0;
+    if (foundBound) *bound = FPoint{x, y};
+    found = found && foundBound;
   }
-  if (m_data->GetPointCoords(referencePiece, key, &x, &y) == 0) *reference = FPoint{x, y};
-  int32_t mapped = 0;
-  x = y = 0;
-  if (m_data->MapPointToPiece(referencePiece, key, m_boundPiece, &mapped, &x, &y) == 0) *bound = FPoint{x, y};
+  // The rule still evaluates with (0, 0), as rules always have; the caller learns of it.
+  const MissingPoint missing{m_ruleNumber, n};
+  if (!found && std::find(m_missingPoints.begin(), m_missingPoints.end(), missing) == m_missingPoints.end())
+    m_missingPoints.push_back(missing);
   return FormulaError::kNone;
 }
 

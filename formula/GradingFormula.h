@@ -6,6 +6,7 @@
 // them. Centimetres, degrees counter-clockwise, y up.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/Containers.h"
 #include "base/FPoint.h"
@@ -153,6 +154,18 @@ class CPatternFormula : public CFormula {
   // formula; 0 outside the table.
   float GetNamedValue(int row, int column) const;
 
+  // A point symbol that named no point of the reference or the bound piece and was
+  // read as (0, 0), with the rule number set when it was read: the grading command
+  // tells the user which rule names a missing point. Kept once per rule and point
+  // until the caller clears them.
+  struct MissingPoint {
+    int16_t rule = 0;
+    int32_t point = 0;
+    bool operator==(const MissingPoint&) const = default;
+  };
+  const std::vector<MissingPoint>& GetMissingPoints() const { return m_missingPoints; }
+  void ClearMissingPoints() { m_missingPoints.clear(); }
+
  protected:
   FormulaError Assign(CCommandContext* context) override;
   FormulaError ResolvePoint(const FormulaToken& token, int32_t* number, FPoint* reference, FPoint* bound) override;
@@ -178,6 +191,7 @@ class CPatternFormula : public CFormula {
   int32_t m_gradingBasePiece = 0;
   CIntArray m_changedElements;
   CIntArray m_assignedPoints;
+  std::vector<MissingPoint> m_missingPoints;
   int16_t m_baseFlag = 0;
   int16_t m_ruleNumber = 0;
   float m_rotation = 0.0f;

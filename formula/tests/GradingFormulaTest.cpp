@@ -187,6 +187,32 @@ TEST_F(GradingFixture, AssignmentsInGradingStartFromTheReference) {
   EXPECT_EQ(assigned.GetAt(1), 1);
 }
 
+// A rule naming a point the pattern lacks reads it as (0, 0), as rules always have,
+// and the evaluator names the rule and the point for the grading command.
+TEST_F(GradingFixture, RulesNamingAMissingPointAreReported) {
+  formula.SetGradingOrientation(0, 7, 0.0f, 0);
+  Eval("P2=MOV(P99,1,0)");
+  EXPECT_EQ(formula.GetLastError(), kOk);
+  EXPECT_NEAR(PointIn(b, 2).x, 1.0f, 1e-4f);  // the value is kept
+  EXPECT_NEAR(PointIn(b, 2).y, 0.0f, 1e-4f);
+  using Missing = CPatternFormula::MissingPoint;
+  ASSERT_EQ(formula.GetMissingPoints().size(), 1u);
+  EXPECT_EQ(formula.GetMissingPoints()[0], (Missing{7, 99}));
+
+  // Points that exist add nothing; the same rule and point are named once; another
+  // rule's missing point (here the target) is named with that rule.
+  formula.SetGradingOrientation(0, 8, 0.0f, 0);
+  Eval("P1=MOV(P2,1,0)");
+  formula.SetGradingOrientation(0, 7, 0.0f, 0);
+  Eval("P2=MOV(P99,1,0)");
+  formula.SetGradingOrientation(0, 9, 0.0f, 0);
+  Eval("P98=MOV(P1,1,0)");
+  ASSERT_EQ(formula.GetMissingPoints().size(), 2u);
+  EXPECT_EQ(formula.GetMissingPoints()[1], (Missing{9, 98}));
+  formula.ClearMissingPoints();
+  EXPECT_TRUE(formula.GetMissingPoints().empty());
+}
+
 }  // namespace
 
 namespace {
