@@ -111,7 +111,10 @@ class CPatternData : public CObject {
 
   // Saves to `path` through a temporary file beside it that replaces the file
   // only when the whole stream was written: the whole pattern, or with a piece id
-  // the single-piece form. 0 done; 1 failure, and `path` is as it was.
+  // the single-piece form. 0 done; 1 failure, and `path` is as it was;
+  // kSaveDroppedRules when the file was written without GetUnsavedRuleCount()
+  // grading rules whose piece is no longer in the piece table.
+  static constexpr int16_t kSaveDroppedRules = 2;
   int16_t SaveFile(const char* path, int32_t pieceId = 0);
   // About the size of the whole stream, from the instances and their points: what
   // a first save takes its memory by (later saves take the last size).
@@ -347,7 +350,9 @@ class CPatternData : public CObject {
   void GetGradePointCoords(int position, float* x, float* y) const;
   int32_t RemoveAllGradeRules(int16_t kind);  // trailing grade points removed afterwards
   // Appends (flag 1) or replaces the rules of the listed pieces; the change counter
-  // goes up by one first. 1 when there is no grade point at the position.
+  // goes up by one first. 1, and nothing changed, when there is no grade point at the
+  // position or a kind-1 rule would name a piece that is not in the piece table (a
+  // save could not store it); ReplaceGradeRules refuses such rules alike.
   int16_t SetGradeRules(int position, int16_t kind, const CIntArray& pieces, int16_t code, const char* text,
                         int16_t append);
   // out: piece id 0, code 0, stamp -1 for a rule number beyond the list (text kept).

@@ -403,10 +403,20 @@ int CPatternData::WriteContentsSection(CFileStream& stream) {
   m_gradeRules.SetSavePieces(0, nullptr);
   if (rules || m_namedRules.Write(stream) || m_elementRules.Write(stream)) return 1;
 
-  if (m_extraIds.GetSize() > kMaxStreamElements || m_gradingLabels.GetCount() > kMaxGradingLabels) return 1;
-  if (!WriteI32(stream, m_extraIds.GetSize())) return 1;
-  for (int i = 0; i < m_extraIds.GetSize(); ++i)
-    if (!WriteI32(stream, m_extraIds.GetAt(i))) return 1;
+  // A read passes the stored extra ids over and makes the list anew from the checked
+  // main pieces, so that list is what is written (by the pieces' places in the file,
+  // which a read makes their ids): the first save of a pattern built in memory is
+  // then already what reading it gives back.
+  std::vector<int32_t> extra;
+  for (int n = 1; n <= m_pieceTable.GetMainPieceCount(); ++n) {
+    const int32_t id = m_pieceTable.GetMainPieceId(n);
+    const auto at = std::find(pieces.begin(), pieces.end(), id);
+    if (m_pieceTable.IsPieceChecked(id) && at != pieces.end()) extra.push_back(static_cast<int32_t>(at - pieces.begin()) + 1);
+  }
+  if (m_gradingLabels.GetCount() > kMaxGradingLabels) return 1;
+  if (!WriteI32(stream, static_cast<int32_t>(extra.size()))) return 1;
+  for (int32_t id : extra)
+    if (!WriteI32(stream, id)) return 1;
   if (!WriteI32(stream, m_gradingLabels.GetCount())) return 1;
   for (int i = 0; i < m_gradingLabels.GetCount(); ++i)
     if (!WriteBytes(stream, m_gradingLabels.GetAt(i), kGradingLabelSize)) return 1;
@@ -659,5 +669,6 @@ int16_t CPatternData::SaveFile(const char* path, int32_t pieceId) {
     return 1;
   }
   if (bytes != nullptr && pieceId == 0) m_fileSizeHint = bytes->Size();
-  return stream.CommitSave() ? 0 : 1;
+  if (!stream.CommitSave()) return 1;
+  return pieceId == 0 && m_unsavedRules > 0 ? kSaveDroppedRules : 0;
 }

@@ -16,6 +16,12 @@ constexpr int kGradingKindWord = 69;
 
 bool IsGradingKind(int kind) { return kind == 0 || kind == 1; }
 
+// A kind-1 rule is saved under its piece's place in the piece table, so one for a
+// piece that is not there could never be stored.
+bool StorableRule(const CPatternData& data, int16_t kind, int32_t pieceId) {
+  return kind != 1 || data.GetPieceIndex(pieceId) >= 1;
+}
+
 }  // namespace
 
 int32_t CPatternData::AddGradePoint(int32_t key) {
@@ -50,6 +56,8 @@ int16_t CPatternData::SetGradeRules(int position, int16_t kind, const CIntArray&
                                     const char* text, int16_t append) {
   CGradeRuleEntry* entry = m_gradeRules.GetAt(position);
   if (entry == nullptr || !IsGradingKind(kind)) return 1;
+  for (int i = 0; i < pieces.GetSize(); ++i)
+    if (!StorableRule(*this, kind, pieces.GetAt(i))) return 1;
   // Journalled, so that undo also gives the stamps of the next setting back.
   SetGradeChangeCounter(m_gradeRules.GetChangeCounter() + 1);
   const int32_t stamp = m_gradeRules.GetChangeCounter();
@@ -103,6 +111,8 @@ int16_t CPatternData::GetGradeRuleAmount(int position, int16_t kind, int number,
 int16_t CPatternData::ReplaceGradeRules(int position, int16_t kind, const GradeRule* rules, int count) {
   CGradeRuleEntry* entry = m_gradeRules.GetAt(position);
   if (entry == nullptr || !IsGradingKind(kind) || count < 0 || (count > 0 && rules == nullptr)) return 1;
+  for (int i = 0; i < count; ++i)
+    if (!StorableRule(*this, kind, rules[i].pieceId)) return 1;
   auto record = std::make_unique<CJournalRecordOp124>();
   record->m_index = position;
   record->m_kind = kind;

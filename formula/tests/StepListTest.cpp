@@ -476,6 +476,7 @@ TEST(StepList, WholeHistoryWritesReadsAndWritesTheSame) {
   const size_t head2 = Written([&](CFileStream& s) { return second.CPatternData::Write(s); }).size();
   EXPECT_TRUE(first.substr(head1) == again.substr(head2));
   EXPECT_GT(first.size() - head1, 400u);
+  EXPECT_TRUE(first == again) << "the whole pattern, container included: " << first.size() << " and " << again.size();
 }
 
 TEST(StepList, ReplayBracketPutsTheDrawingStateBack) {

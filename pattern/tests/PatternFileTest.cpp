@@ -106,8 +106,8 @@ std::string RuleTail(int16_t code, const std::string& text, int32_t stamp) {
 
 class PatternFileTest : public ::testing::Test {
  protected:
-  std::string Save(CPatternData& data, const std::string& name, int32_t piece = 0) {
-    EXPECT_EQ(data.SaveFile((m_dir / name).c_str(), piece), 0) << name;
+  std::string Save(CPatternData& data, const std::string& name, int32_t piece = 0, int16_t result = 0) {
+    EXPECT_EQ(data.SaveFile((m_dir / name).c_str(), piece), result) << name;
     return m_dir.Read(name);
   }
 
@@ -312,7 +312,47 @@ TEST_F(PatternFileTest, PatternWithPiecesOnlyReadsBackEmpty) {
   EXPECT_EQ(read.GetLayerObjectCount(), 0);
   EXPECT_EQ(read.GetExtraIds().GetSize(), 1) << "the stored list is made anew";
   const std::string again = Save(read, "again.pac");
-  EXPECT_EQ(again.size(), bytes.size() + 4) << "the rebuilt extra id list is stored";
+  EXPECT_EQ(again, bytes) << "the first save already stores the list a read makes";
+}
+
+// A pattern built in memory is saved as reading it gives it back: the first save's
+// bytes and those of the save after reading them are the same (the checked main
+// pieces' list grew the second by 4 bytes a piece).
+TEST_F(PatternFileTest, FirstSaveOfAPatternBuiltInMemoryIsWhatItsReadGivesBack) {
+  struct Row {
+    const char* name;
+    std::function<void(TestPattern&)> build;
+  };
+  const Row rows[] = {
+      {"one piece in two sizes with a line", [](TestPattern& p) {
+         p.SetSizeRange(2, 1);
+         p.GetPieceTable().AddPiece("Front");
+         p.SetCurrentPiece(p.GetPieceIdAt(1));
+         CShape line;
+         MakeLine(line, 0, 0, 10, 0);
+         ASSERT_NE(p.AddElement(p.GetPieceIdAt(1), 1, 1, line), 0);
+       }},
+      {"two main pieces, one unchecked", [this](TestPattern& p) { BuildPieces(p); }},
+      {"a removed piece: ids are no longer places", [this](TestPattern& p) {
+         BuildPieces(p);
+         const int32_t extra = p.GetPieceTable().AddPiece("Yoke");
+         ASSERT_EQ(p.GetPieceTable().RemovePiece(m_back), 0);
+         p.SetPieceChecked(extra, 1);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPattern source;
+    row.build(source);
+    const std::string first = Save(source, "built.pac");
+    CPatternData read;
+    ASSERT_EQ(Load(read, first), 0);
+    const std::string second = Save(read, "read.pac");
+    const size_t common = std::min(first.size(), second.size());
+    size_t at = 0;
+    while (at < common && first[at] == second[at]) ++at;
+    EXPECT_TRUE(second == first) << first.size() << " and " << second.size() << " bytes, apart from byte " << at;
+  }
 }
 
 TEST_F(PatternFileTest, SinglePieceFormHoldsThatPieceAndItsSizeRow) {
@@ -828,8 +868,13 @@ TEST_F(PatternFileTest, RulesOfEveryListedPieceAreSavedAndOthersCounted) {
   const int entry = source.GetGradeRules().AddEntry(1);
   source.GetGradeRules().GetAt(entry)->AddRule(1, variant, 1, "kept", 1);
   source.GetGradeRules().GetAt(entry)->AddRule(1, main, 1, "gone", 1);
-  const std::string bytes = Save(source, "orphan.pac");
+  // The save writes the file and says that it could not store the rule.
+  const std::string bytes = Save(source, "orphan.pac", 0, CPatternData::kSaveDroppedRules);
   EXPECT_EQ(source.GetUnsavedRuleCount(), 1) << "the rule of the removed piece is reported";
+  // A save with nothing left behind is plain success again.
+  source.GetGradeRules().GetAt(entry)->DropLastRule(1);
+  Save(source, "orphan.pac");
+  EXPECT_EQ(source.GetUnsavedRuleCount(), 0);
 
   CPatternData read;
   ASSERT_EQ(Load(read, bytes), 0);

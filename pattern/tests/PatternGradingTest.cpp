@@ -67,6 +67,32 @@ TEST(PatternGrading, ReplaceMovesThePieceRuleToTheEndAndStampsCount) {
   EXPECT_EQ(t.data.GetGradeChangeCounter(), first + 1);
 }
 
+// A kind-1 rule is stored under its piece's place in the piece table: one naming a
+// piece that is not there is refused when written, not dropped by the next save.
+TEST(PatternGrading, KindOneRulesOfPiecesNotInTheTableAreRefused) {
+  TwoSizePattern t;
+  ASSERT_EQ(t.data.AddGradePoint(11), 1);
+  const int32_t absent = t.b + 40;
+  ASSERT_LT(t.data.GetPieceIndex(absent), 1);
+  const int32_t counter = t.data.GetGradeChangeCounter();
+  for (int16_t append : {0, 1}) {
+    SCOPED_TRACE(append);
+    EXPECT_EQ(t.data.SetGradeRules(1, 1, Pieces({t.a, absent}), 1, "r", append), 1);
+    EXPECT_EQ(t.data.GetGradeRuleCount(1, 1), 0) << "nothing of a refused setting is kept";
+    EXPECT_EQ(t.data.GetGradeChangeCounter(), counter);
+  }
+  GradeRule rule;
+  rule.pieceId = absent;
+  EXPECT_EQ(t.data.ReplaceGradeRules(1, 1, &rule, 1), 1);
+  EXPECT_EQ(t.data.GetGradeRuleCount(1, 1), 0);
+  // Kind-0 rules are stored with their piece id as it is: accepted.
+  EXPECT_EQ(t.data.ReplaceGradeRules(1, 0, &rule, 1), 0);
+  EXPECT_EQ(t.data.GetGradeRuleCount(1, 0), 1);
+  rule.pieceId = t.b;
+  EXPECT_EQ(t.data.ReplaceGradeRules(1, 1, &rule, 1), 0);
+  EXPECT_EQ(t.data.GetGradeRuleCount(1, 1), 1);
+}
+
 TEST(PatternGrading, ReadingRulesOutsideTheLists) {
   TwoSizePattern t;
   t.data.AddGradePoint(5);
@@ -101,7 +127,7 @@ TEST(PatternGrading, ApplyAmountByMode) {
   TwoSizePattern t;
   t.data.AddGradePoint(5);
   t.data.SetGradeRules(1, 0, Pieces({1, 2, 3}), 0, "", 1);
-  t.data.SetGradeRules(1, 1, Pieces({4}), 0, "", 1);
+  ASSERT_EQ(t.data.SetGradeRules(1, 1, Pieces({t.b}), 0, "", 1), 1);
   EXPECT_EQ(t.data.ApplyGradeRuleAmount(1, 0, 1.0f, 1), 0);  // modes become 1: 1, 1, 1 | 1
   EXPECT_EQ(t.data.ApplyGradeRuleAmount(1, 0, 0.5f, 3), 0);  // mode 1 subtracts, then becomes 2
   struct Row {
