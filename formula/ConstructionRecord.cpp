@@ -63,6 +63,7 @@ void CConstructionRecord::Clear() {
   m_typeCode = 0;
   std::memset(m_formulaContext, 0, sizeof m_formulaContext);
   m_result = CGeoRef{};
+  m_lostReference = false;
 }
 
 int16_t CConstructionRecord::Write(CByteWriter& writer) const {

@@ -97,6 +97,10 @@ class CConstructionRecord : public CObject {
   const float* GetFormulaContext() const { return m_formulaContext; }
   float* GetFormulaContext() { return m_formulaContext; }
   void SetFormulaContext(const float context[6]);
+  // Whether the last Evaluate read a point on an element that no longer exists: the
+  // point function then gave the point it gave before (kept, as replays always
+  // have), and the replay tells the user which step lost its reference.
+  bool LostReference() const { return m_lostReference; }
 
  protected:
   // The factory sets the type code of what it creates; the code always names the
@@ -115,6 +119,7 @@ class CConstructionRecord : public CObject {
   int16_t m_typeCode = kRecordBase;
   float m_formulaContext[6] = {};
   CGeoRef m_result;
+  bool m_lostReference = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const CConstructionRecord& r);

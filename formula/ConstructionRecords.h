@@ -93,6 +93,9 @@ class CTextInputRecord : public CConstructionRecord {
 
  public:
   static constexpr int32_t kMaxTexts = 1024;
+  // A typed text is kept whole: the stream stores any length, and a text element
+  // holds 255 characters, so nothing a step can be given is cut when recorded.
+  static constexpr int32_t kMaxTypedTextLength = 255;
 
   CTextInputRecord() { m_typeCode = kRecordTextInput; }
 
@@ -102,7 +105,7 @@ class CTextInputRecord : public CConstructionRecord {
   int16_t Write(CByteWriter& writer) const override;
   void Copy(const CConstructionRecord& other) override;
 
-  // One text per component (the component's text, at most kMaxTextLength characters).
+  // One text per component, the component's text whole (kMaxTypedTextLength at most).
   int16_t Capture(CCommandContext* context, CGeoRef input, int16_t argumentIndex);
 
   int16_t GetNumeric() const { return m_numeric; }

@@ -222,7 +222,7 @@ int16_t CTextInputRecord::Read(CByteReader& reader, int32_t /*stepVersion*/) {
   Clear();
   CReadContext named(reader, "text input record");
   if (!ReadBase(reader) || !reader.ReadI16(m_numeric, "numeric flag") ||
-      !record::ReadTexts(reader, kMaxTexts, m_texts)) {
+      !record::ReadTexts(reader, kMaxTexts, m_texts, kMaxTypedTextLength)) {
     m_numeric = 0;
     m_texts.clear();
     return 1;
@@ -233,7 +233,7 @@ int16_t CTextInputRecord::Read(CByteReader& reader, int32_t /*stepVersion*/) {
 int16_t CTextInputRecord::Write(CByteWriter& writer) const {
   WriteBase(writer);
   writer.WriteI16(m_numeric);
-  record::WriteTexts(writer, m_texts);
+  record::WriteTexts(writer, m_texts, kMaxTypedTextLength);
   return 0;
 }
 
@@ -260,8 +260,7 @@ int16_t CTextInputRecord::Capture(CCommandContext* context, CGeoRef input, int16
       m_texts.emplace_back();
       continue;
     }
-    // A text holds at most 79 characters; a longer one is cut there.
-    m_texts.emplace_back(std::string(buffer, std::min<int>(length, kMaxTextLength)));
+    m_texts.emplace_back(std::string(buffer, std::min<int>(length, kMaxTypedTextLength)));
   }
   return 0;
 }

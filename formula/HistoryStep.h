@@ -101,6 +101,9 @@ class CHistoryStep : public CObject {
   // Each record once per size; argument i of `args` then holds one result per size
   // of the list (a tool-parameter record's argument holds its one evaluation). 0.
   int16_t ReevaluateOverSizes(CCommandContext* context, CGeoRef* args, int16_t argCount);
+  // Whether a record of the last re-evaluation read a point on an element that no
+  // longer exists, in any size.
+  bool LostReference() const { return m_lostReference; }
   // The formula context of the record of argument index a (-1: after the last
   // record) from the geometry the earlier records produced in the current size:
   // base point and frame (x, y, x0, y0, x1, y1). The number of components that
@@ -129,6 +132,7 @@ class CHistoryStep : public CObject {
   std::vector<std::array<char, kStepLabelSize>> m_sizeLabels;
   std::vector<float> m_sizeValues;
   std::vector<std::unique_ptr<CConstructionRecord>> m_records;
+  bool m_lostReference = false;
 };
 
 // The step the step stack answers when no step is being recorded.

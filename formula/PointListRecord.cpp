@@ -307,7 +307,7 @@ FPoint CPointListRecord::RebuildVertex(CCommandContext* context, int i) {
       }
     return best >= 0 && static_cast<size_t>(best) < to.size() ? to[static_cast<size_t>(best)] : stored;
   }
-  return record::EvaluatePoint(context, record::TextOrNull(text));
+  return record::EvaluatePoint(context, record::TextOrNull(text), &m_lostReference);
 }
 
 int16_t CPointListRecord::Rebuild(CCommandContext* context, CGeoRef* result) {
@@ -343,6 +343,7 @@ int16_t CPointListRecord::Rebuild(CCommandContext* context, CGeoRef* result) {
 }
 
 CGeoRef CPointListRecord::Evaluate(CCommandContext* context) {
+  m_lostReference = false;
   Rebuild(context, &m_result);
   return CConstructionRecord::Evaluate(context);
 }

@@ -140,7 +140,7 @@ int16_t CPointRecord::DecodePointTexts(CCommandContext* context, CGeoRef* result
   for (int i = 0; i < n; ++i) {
     const CRecordText& text = m_texts[static_cast<size_t>(i)];
     if (HasPrefix(text, "FRM") || HasPrefix(text, "PRE")) return 1;
-    p[i] = record::EvaluatePoint(context, record::TextOrNull(text));
+    p[i] = record::EvaluatePoint(context, record::TextOrNull(text), &m_lostReference);
     if (i > 0 && (!HasPrefix(text, "CRV") || i == n - 1)) {
       if (HasPrefix(text, "LST")) p[i] = record::Add(p[i], p[a]);
       for (int j = a + 1; j < i; ++j) FromSegmentFrame(&p[j], p[a], p[i], p[j].x, p[j].y);
@@ -155,8 +155,10 @@ int16_t CPointRecord::DecodePointTexts(CCommandContext* context, CGeoRef* result
 
 CGeoRef CPointRecord::Evaluate(CCommandContext* context) {
   CGeoRef result{};
+  m_lostReference = false;
   if (DecodePointTexts(context, &result) != 0) {
     result = CGeoRef{};
+    m_lostReference = false;
     FPoint p{};
     for (const CRecordText& stored : m_texts) {
       if (!stored || stored->empty()) continue;
@@ -165,7 +167,7 @@ CGeoRef CPointRecord::Evaluate(CCommandContext* context) {
       }
       // "PRE" stands for the point the previous input gave, which "FIX" now holds.
       const std::string text = HasPrefix(stored, "PRE") ? PreToFix(*stored) : *stored;
-      p = record::EvaluatePoint(context, text.c_str());
+      p = record::EvaluatePoint(context, text.c_str(), &m_lostReference);
       const CGeoRef tagged = record::FreeTaggedPoint(context, p, text.c_str());
       result = g_geometry.MakeComposite(result, &tagged, 1);
       record::SetBasePoint(context, p);
@@ -281,6 +283,7 @@ int16_t CTwoPointRecord::Capture(CCommandContext* context, CGeoRef input, int16_
 
 CGeoRef CTwoPointRecord::Evaluate(CCommandContext* context) {
   CGeoRef result{};
+  m_lostReference = false;
   FPoint p[2];
   CRecordText tags[2];
   if (!m_elements.empty()) {
@@ -296,7 +299,7 @@ CGeoRef CTwoPointRecord::Evaluate(CCommandContext* context) {
     for (int i = 0; i < 2; ++i) {
       // The record keeps the "FIX" form from now on, and writes it so.
       if (HasPrefix(m_text[i], "PRE")) m_text[i] = PreToFix(*m_text[i]);
-      p[i] = record::EvaluatePoint(context, record::TextOrNull(m_text[i]));
+      p[i] = record::EvaluatePoint(context, record::TextOrNull(m_text[i]), &m_lostReference);
       record::SetBasePoint(context, p[i]);
       tags[i] = m_text[i];
     }

@@ -22,7 +22,7 @@ namespace {
 constexpr int kTextBuffer = 256;  // what the engine's text reads may write
 }
 
-bool ReadTexts(CByteReader& reader, int32_t limit, std::vector<CRecordText>& texts) {
+bool ReadTexts(CByteReader& reader, int32_t limit, std::vector<CRecordText>& texts, int32_t textLimit) {
   int16_t n = 0;
   if (!reader.ReadI16(n, "text count")) return false;
   if (n < 1) return true;
@@ -30,13 +30,13 @@ bool ReadTexts(CByteReader& reader, int32_t limit, std::vector<CRecordText>& tex
   if (!reader.CheckCount(n, limit, 4, "text count")) return false;
   texts.resize(static_cast<size_t>(n));
   for (CRecordText& text : texts)
-    if (!ReadRecordText(reader, text, "record text")) return false;
+    if (!ReadRecordText(reader, text, "record text", textLimit)) return false;
   return true;
 }
 
-void WriteTexts(CByteWriter& writer, const std::vector<CRecordText>& texts) {
+void WriteTexts(CByteWriter& writer, const std::vector<CRecordText>& texts, int32_t textLimit) {
   writer.WriteI16(static_cast<int16_t>(texts.size()));
-  for (const CRecordText& text : texts) WriteRecordText(writer, text);
+  for (const CRecordText& text : texts) WriteRecordText(writer, text, textLimit);
 }
 
 FPoint Sub(const FPoint& a, const FPoint& b) { return {a.x - b.x, a.y - b.y}; }
@@ -98,10 +98,13 @@ std::string CurveText(const FPoint& p, const FPoint& a, const FPoint& b) {
 
 CFormula* FormulaOf(CCommandContext* context) { return context != nullptr ? context->GetFormula() : nullptr; }
 
-FPoint EvaluatePoint(CCommandContext* context, const char* text) {
+FPoint EvaluatePoint(CCommandContext* context, const char* text, bool* lost) {
   CFormula* formula = FormulaOf(context);
   if (formula == nullptr) return FPoint{};
-  if (text != nullptr && text[0] != 0) formula->EvaluateText(context, text, static_cast<int>(std::strlen(text)));
+  if (text != nullptr && text[0] != 0) {
+    formula->EvaluateText(context, text, static_cast<int>(std::strlen(text)));
+    if (lost != nullptr && formula->GetLastError() == FormulaError::kMissingElement) *lost = true;
+  }
   return formula->GetResultPoint();
 }
 

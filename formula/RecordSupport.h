@@ -15,8 +15,11 @@ class CFormula;
 namespace record {
 
 // The count (int16) and texts of types 1, 3, 11: no texts for a count below 1.
-bool ReadTexts(CByteReader& reader, int32_t limit, std::vector<CRecordText>& texts);
-void WriteTexts(CByteWriter& writer, const std::vector<CRecordText>& texts);
+// A count (at most `limit`) and the texts, each of at most `textLimit` characters.
+bool ReadTexts(CByteReader& reader, int32_t limit, std::vector<CRecordText>& texts,
+               int32_t textLimit = CConstructionRecord::kMaxTextLength);
+void WriteTexts(CByteWriter& writer, const std::vector<CRecordText>& texts,
+                int32_t textLimit = CConstructionRecord::kMaxTextLength);
 
 // The first three characters of a text decide how a point text is rebuilt.
 bool HasPrefix(const CRecordText& text, const char* prefix);
@@ -49,7 +52,8 @@ std::string CurveText(const FPoint& p, const FPoint& a, const FPoint& b);
 
 // The point of a point text: the result point the evaluator leaves (its last result
 // point when the text is empty or does not evaluate; (0, 0) without an evaluator).
-FPoint EvaluatePoint(CCommandContext* context, const char* text);
+// `lost` (when given) is set when the text named an element that does not exist.
+FPoint EvaluatePoint(CCommandContext* context, const char* text, bool* lost = nullptr);
 // Makes p the base point of the evaluator's context; the frame stays.
 void SetBasePoint(CCommandContext* context, const FPoint& p);
 // The evaluator of the context, or null.

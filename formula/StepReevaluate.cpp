@@ -59,6 +59,7 @@ int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* arg
   const int32_t savedLayer = g_drawState.GetCurrentLayer();
   const CIntArray sizes = context->GetSizeList();
   CFormula* formula = context->GetFormula();
+  m_lostReference = false;
   for (const auto& r : m_records) {
     const int16_t a = r->GetArgumentIndex();
     // Argument indexes come from the file: one outside the caller's array is
@@ -78,6 +79,7 @@ int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* arg
           if (formula != nullptr) formula->SetContext(c);
           const CGeoRef result = r->Evaluate(context);
           if (arg != nullptr) *arg = g_geometry.JoinElements(*arg, &result, 1);
+          m_lostReference = m_lostReference || r->LostReference();
           break;
         }
         case kRecordToolParam: {
@@ -103,6 +105,7 @@ int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* arg
         default: {
           const CGeoRef result = r->Evaluate(context);
           if (arg != nullptr) *arg = g_geometry.JoinElements(*arg, &result, 1);
+          m_lostReference = m_lostReference || r->LostReference();
           break;
         }
       }

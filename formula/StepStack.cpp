@@ -534,6 +534,7 @@ void CRecordManager::Replay(CCommandContext* context, int first, int last, bool 
   CCommandRunner* runner = RunnerOf(context);
   if (pattern == nullptr || runner == nullptr) return;
   CStepList& list = pattern->GetStepList();
+  m_lostSteps.clear();
   BeginReplay(context);
   DrawingSnapshot saved;
   list.SaveAndApplyDrawingState(pattern, &saved);
@@ -565,6 +566,7 @@ void CRecordManager::Replay(CCommandContext* context, int first, int last, bool 
     // The journal flag 1 keeps the step list as it is while its own steps run.
     if (range) pattern->RollbackPending(i, 1);
     m_stack->ReplayStep(context, step);
+    if (step->LostReference()) m_lostSteps.push_back(i + 1);
     if (range) pattern->CommitJournalStep(1);
     context->GetSizeList() = sizes;
     g_sysAttr.SetValue(&allSizes, kWordAllSizes);

@@ -121,6 +121,10 @@ class CRecordManager {
   // Replays every step of the current undo level, or steps first to last (1-based).
   void ReplayAll(CCommandContext* context);
   void ReplayRange(CCommandContext* context, int first, int last);
+  // The steps (1-based) of the last replay whose input named an element that no
+  // longer exists: their points stand where the recorded point function last left
+  // them, the same in every size, and the user should be told.
+  const std::vector<int>& GetStepsWithLostReferences() const { return m_lostSteps; }
   // Deletes steps first to last (1-based); the number of committed steps left.
   int DeleteSteps(CCommandContext* context, int first, int last);
   void AddPbuName(CCommandContext* context, const char* name);
@@ -133,6 +137,7 @@ class CRecordManager {
   int32_t m_savedLayerNumber = 0;
   uint8_t m_replaying = 0;
   int32_t m_savedReplayField = 0;
+  std::vector<int> m_lostSteps;
 };
 
 extern CStepStack g_stepStack;

@@ -259,6 +259,37 @@ TEST_F(HistoryReplayTest, RecordedPointFollowsItsElementAndKeepsItsNumber) {
   }
 }
 
+// A step whose snap named an element deleted since still places its point, where the
+// point function last left it, the same in every size (the replay never fails on a
+// lost reference); the record manager names the step so that the user can be told.
+TEST_F(HistoryReplayTest, StepThatLostItsElementIsReported) {
+  ASSERT_EQ(RecordPointCommand(), 0);
+  CRecordManager manager(&stack);
+  manager.ReplayAll(&controller);
+  EXPECT_TRUE(manager.GetStepsWithLostReferences().empty()) << "E5 is there";
+
+  // E5 deleted in every size; E9 stays.
+  data.ClearContents();
+  for (int k = 0; k < 3; ++k) Put(sizes[k], 1, 9, {0, 20, 5, 20});
+  controller.made.clear();
+  manager.ReplayAll(&controller);
+  EXPECT_EQ(manager.GetStepsWithLostReferences(), std::vector<int>{1});
+  ASSERT_EQ(controller.made.size(), 3u) << "the point is still made";
+  FPoint first{};
+  int32_t layer = 0;
+  ASSERT_TRUE(PointOf(10, sizes[0], &first, &layer));
+  for (int k = 1; k < 3; ++k) {
+    FPoint p{};
+    ASSERT_TRUE(PointOf(10, sizes[k], &p, &layer)) << k;
+    EXPECT_EQ(p, first) << "one stale position in every size, size " << k;
+  }
+
+  // E5 back: the next replay names no step.
+  for (int k = 0; k < 3; ++k) Line(sizes[k], kSnapLayer, 5, 10.0f + static_cast<float>(k));
+  manager.ReplayAll(&controller);
+  EXPECT_TRUE(manager.GetStepsWithLostReferences().empty());
+}
+
 // A size-table step writes its values into the master piece's row, each into the
 // column at its own position that carries its label, for the steps after it; the
 // table is given back when the replay ends.

@@ -241,6 +241,24 @@ TEST_F(RecordTypesTest, NumericTextsAreWorkedOutAgainUnlessTheyHoldStarSlashOrBr
   ASSERT_NE(back, nullptr);
 }
 
+// A typed text is recorded whole, up to the 255 characters a text element holds,
+// and reads back so.
+TEST_F(RecordTypesTest, TypedTextsAreRecordedWhole) {
+  std::string longest;
+  while (longest.size() < 255) longest += "W/2+";
+  longest.resize(255);
+  for (const std::string& typed : {std::string(80, '7'), std::string("[Back length]*2+") + std::string(90, '1'), longest}) {
+    SCOPED_TRACE(typed.size());
+    CTextInputRecord r;
+    r.Capture(&context, Chain({g_geometry.MakeText(typed.c_str(), static_cast<int16_t>(typed.size()))}), 0);
+    ASSERT_EQ(r.GetCount(), 1);
+    EXPECT_EQ(Text(r.GetText(0)), typed);  // was cut to 79 characters
+    std::unique_ptr<CConstructionRecord> back = RoundTrip(r);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Text(static_cast<CTextInputRecord*>(back.get())->GetText(0)), typed);
+  }
+}
+
 // ---- type 7
 
 TEST_F(RecordTypesTest, ElementListKeepsEachNumberOnceAndRebuildsItsPair) {
@@ -406,8 +424,14 @@ TEST_F(RecordTypesTest, MalformedRecordsAreRefusedWithTheFailingField) {
          w.WriteBytes("a\0b", 3);
        }),
        ReadErrorKind::kDamaged, "record text"},
-      {"text of 80 characters", entry(kRecordTextInput, [](CByteWriter& w) {
+      {"typed text of 256 characters", entry(kRecordTextInput, [](CByteWriter& w) {
          w.WriteI16(0);
+         w.WriteI16(1);
+         w.WriteI32(256);
+         w.WriteZeros(256);
+       }),
+       ReadErrorKind::kOutOfRange, "record text"},
+      {"point text of 80 characters", entry(kRecordPoint, [](CByteWriter& w) {
          w.WriteI16(1);
          w.WriteI32(80);
          w.WriteZeros(80);
