@@ -58,6 +58,9 @@ CGeoRef CGeometryEngine::OffsetElement(int16_t mode, CGeoRef e, const float* dis
       const int16_t centreSide = SideOfElement(e, NewPoint(centre));
       const int16_t wanted = mode == 0 ? SideOfElement(e, s) : side;
       arc.radius = wanted == centreSide ? arc.radius - d0 : arc.radius + d0;
+      // Inward by the radius or more there is no parallel arc (it would shrink to its
+      // centre or turn inside out), as a line has none at an infinite distance.
+      if (!(arc.radius >= kNoDistance)) return {};
       const CGeoRef made = MakeSimpleElement(kGeomArc, &arc.cx);
       if (made.IsEmpty() || GetArcDirection(e) != -1) return made;
       // The copy runs the same way as E: its start and end cells change places.
@@ -125,11 +128,20 @@ CGeoRef CGeometryEngine::MakeFilletArc(int16_t flag, CGeoRef e, CGeoRef f, CGeoR
   const CGeoRef t1 = Intersect(e, PerpendicularLine(d, e), d);
   if (t1.kind != kGeomPoint) return {};
   if (foot != nullptr) *foot = t1;
-  // Equal tangent lengths from X on both elements.
+  // Equal tangent lengths from X on both elements: T2 lies a from X on F, measured
+  // from F's end nearer X. That end may lie beyond the corner (F crosses it: a + b
+  // from the end) or short of it (F stops before the corner: a - b).
   const float a = PointDistance(t1, x);
-  const float zero = 0;
-  const CGeoRef fEnd = PointAtDistance(f, &zero, x);
-  const float along = a + PointDistance(fEnd, x);
+  FPoint fStart{}, fEnd{};
+  CGeoRef startRef, endRef;
+  GetEndPoints(f, &startRef, &endRef, &fStart, &fEnd);
+  const FPoint corner = PointOf(x);
+  const auto apart = [&corner](const FPoint& p) { return std::hypot(p.x - corner.x, p.y - corner.y); };
+  const bool startNearer = apart(fStart) <= apart(fEnd);
+  const FPoint nearEnd = startNearer ? fStart : fEnd, farEnd = startNearer ? fEnd : fStart;
+  const float b = apart(nearEnd);
+  const bool stopsShort = (nearEnd.x - corner.x) * (farEnd.x - corner.x) + (nearEnd.y - corner.y) * (farEnd.y - corner.y) > 0;
+  const float along = stopsShort ? a - b : a + b;
   const CGeoRef t2 = PointAtDistance(f, &along, x);
   if (t2.kind != kGeomPoint) return {};
   if (tangent != nullptr) *tangent = t2;

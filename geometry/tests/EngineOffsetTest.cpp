@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "base/GeomKernel.h"
@@ -135,6 +136,47 @@ TEST_F(OffsetTest, ArcOffsetsFollowTheCentreAndTheSense) {
   }
 }
 
+// An arc has no parallel inside at its radius or beyond: no element, never an arc
+// of radius 0 or one turned inside out.
+TEST_F(OffsetTest, ArcOffsetsInwardByTheRadiusOrMoreAreRefused) {
+  struct Row {
+    const char* name;
+    int16_t mode;
+    float d0, d1;
+    FPoint side;
+    float radius;  // 0: refused
+  };
+  static const Row rows[] = {
+      {"left (inside) by the radius", 1, 5, 0, {}, 0},
+      {"left by more than the radius", 1, 7, 0, {}, 0},
+      {"toward S inside, by the radius", 0, 5, 0, {1, 1}, 0},
+      {"toward S inside, beyond it", 0, 12, 0, {1, 1}, 0},
+      {"tapered from the radius", -1, 5, 1, {}, 0},
+      {"right (outside) by minus the radius", 2, -5, 0, {}, 0},
+      {"right by minus more", 2, -6, 0, {}, 0},
+      {"just inside the radius", 1, 4.9f, 0, {}, 0.1f},
+      {"outside by the radius", 2, 5, 0, {}, 10},
+  };
+  const CGeoRef a = Pt(5, 0), b = Pt(0, 5), m = Pt(3.5355339f, 3.5355339f);
+  for (bool clockwise : {false, true}) {
+    const CGeoRef arc = clockwise ? e.MakeArcThroughPoints(b, m, a) : e.MakeArcThroughPoints(a, m, b);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (clockwise ? ", clockwise" : ""));
+      // A clockwise arc has its centre on the right: the sides of the modes swap.
+      const int16_t mode = clockwise && row.mode != 0 ? static_cast<int16_t>(row.mode > 0 ? 3 - row.mode : -3 - row.mode)
+                                                      : row.mode;
+      const float d[2] = {row.d0, row.d1};
+      const CGeoRef got = e.OffsetElement(mode, arc, d, Pt(row.side.x, row.side.y));
+      if (row.radius == 0) {
+        EXPECT_TRUE(got.IsEmpty()) << "radius " << ArcOf(got).radius;
+        continue;
+      }
+      ASSERT_EQ(got.GetKind(), kGeomArc);
+      EXPECT_NEAR(ArcOf(got).radius, row.radius, 1e-4);
+    }
+  }
+}
+
 TEST_F(OffsetTest, OffsetThereAndBackReturnsForLinesArcsAndCurves) {
   std::mt19937 rng(1217);
   std::uniform_real_distribution<float> coord(-50, 50), dist(0.1f, 5), radius(6, 40), angle(0, 359);
@@ -217,40 +259,53 @@ TEST_F(OffsetTest, FilletsAreTangentToBothElements) {
     float degrees;  // the angle between E along +x and F
   };
   static const Row rows[] = {{"a right angle", 90}, {"60 degrees", 60}, {"120 degrees", 120}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const float a = row.degrees * 0.017453292f;
-    const FPoint fEnd{10 * std::cos(a), 10 * std::sin(a)};
-    const CGeoRef lineE = Line(0, 0, 10, 0), lineF = Line(0, 0, fEnd.x, fEnd.y);
-    CGeoRef foot, tangent;
-    const CGeoRef fillet = e.MakeFilletArc(0, lineE, lineF, Pt(3, 0), &foot, &tangent);
-    ASSERT_EQ(fillet.GetKind(), kGeomArc);
-    const ArcRecord arc = ArcOf(fillet);
-    const FPoint c{arc.cx, arc.cy};
-    ExpectNear(e.PointOf(foot), 3, 0);
-    ExpectNear(e.PointOf(tangent), 3 * std::cos(a), 3 * std::sin(a), 1e-3f);
-    // Tangent: the centre lies one radius from both lines, the touching points on
-    // the circle.
-    EXPECT_NEAR(FromLine(c, {0, 0}, {10, 0}), arc.radius, 1e-3);
-    EXPECT_NEAR(FromLine(c, {0, 0}, fEnd), arc.radius, 1e-3);
-    EXPECT_NEAR(arc.radius, 3 * std::tan(a / 2), 1e-3);
-    auto [s, t] = Ends(fillet);
-    EXPECT_NEAR(std::hypot(s.x - 3, s.y), 0, 1e-3);
-    EXPECT_NEAR(std::hypot(t.x - 3 * std::cos(a), t.y - 3 * std::sin(a)), 0, 1e-3);
-    // The arc is the short one facing the corner: its middle lies on the line from
-    // the centre to X, one radius from the centre.
-    FPoint middle;
-    CalcArcMidPoint(arc, &middle);
-    EXPECT_NEAR(std::hypot(middle.x, middle.y), std::hypot(c.x, c.y) - arc.radius, 1e-3);
+  // F's ends as distances from the corner X along F's direction: F may start at X,
+  // stop short of it, cross it, run toward it, or begin beyond the touching point.
+  struct Span {
+    const char* name;
+    float from, to;
+  };
+  static const Span spans[] = {{"from the corner", 0, 10},   {"stops short", 1, 10},
+                               {"crosses the corner", -2, 10}, {"runs toward the corner", 10, 0},
+                               {"runs toward it, short", 10, 1}, {"runs toward it, across", 10, -2},
+                               {"begins past the touching point", 5, 10}};
+  for (const Row& row : rows)
+    for (const Span& span : spans) {
+      SCOPED_TRACE(std::string(row.name) + ", F " + span.name);
+      const float a = row.degrees * 0.017453292f;
+      const FPoint dir{std::cos(a), std::sin(a)};
+      const FPoint fEnd{10 * dir.x, 10 * dir.y};
+      const CGeoRef lineE = Line(0, 0, 10, 0);
+      const CGeoRef lineF = Line(span.from * dir.x, span.from * dir.y, span.to * dir.x, span.to * dir.y);
+      CGeoRef foot, tangent;
+      const CGeoRef fillet = e.MakeFilletArc(0, lineE, lineF, Pt(3, 0), &foot, &tangent);
+      ASSERT_EQ(fillet.GetKind(), kGeomArc);
+      const ArcRecord arc = ArcOf(fillet);
+      const FPoint c{arc.cx, arc.cy};
+      ExpectNear(e.PointOf(foot), 3, 0);
+      ExpectNear(e.PointOf(tangent), 3 * dir.x, 3 * dir.y, 1e-3f);
+      // Tangent: the centre lies one radius from both lines, the touching points on
+      // the circle.
+      EXPECT_NEAR(FromLine(c, {0, 0}, {10, 0}), arc.radius, 1e-3);
+      EXPECT_NEAR(FromLine(c, {0, 0}, fEnd), arc.radius, 1e-3);
+      EXPECT_NEAR(arc.radius, 3 * std::tan(a / 2), 1e-3);
+      auto [s, t] = Ends(fillet);
+      EXPECT_NEAR(std::hypot(s.x - 3, s.y), 0, 1e-3);
+      EXPECT_NEAR(std::hypot(t.x - 3 * dir.x, t.y - 3 * dir.y), 0, 1e-3);
+      // The arc is the short one facing the corner: its middle lies on the line from
+      // the centre to X, one radius from the centre.
+      FPoint middle;
+      CalcArcMidPoint(arc, &middle);
+      EXPECT_NEAR(std::hypot(middle.x, middle.y), std::hypot(c.x, c.y) - arc.radius, 1e-3);
 
-    // As a curve: four points on the same circle, the ends at the touching points.
-    const CGeoRef curve = e.MakeFilletArc(1, lineE, lineF, Pt(3, 0), &foot, &tangent);
-    ASSERT_EQ(curve.GetKind(), kGeomSmoothCurve);
-    const std::vector<FPoint> pts = Points(curve, 4);
-    for (const FPoint& p : pts) EXPECT_NEAR(std::hypot(p.x - c.x, p.y - c.y), arc.radius, 1e-3);
-    EXPECT_NEAR(std::hypot(pts[0].x - 3, pts[0].y) * std::hypot(pts[3].x - 3, pts[3].y), 0, 1e-3)
-        << "one end of the curve at the foot on E";
-  }
+      // As a curve: four points on the same circle, the ends at the touching points.
+      const CGeoRef curve = e.MakeFilletArc(1, lineE, lineF, Pt(3, 0), &foot, &tangent);
+      ASSERT_EQ(curve.GetKind(), kGeomSmoothCurve);
+      const std::vector<FPoint> pts = Points(curve, 4);
+      for (const FPoint& p : pts) EXPECT_NEAR(std::hypot(p.x - c.x, p.y - c.y), arc.radius, 1e-3);
+      EXPECT_NEAR(std::hypot(pts[0].x - 3, pts[0].y) * std::hypot(pts[3].x - 3, pts[3].y), 0, 1e-3)
+          << "one end of the curve at the foot on E";
+    }
   // Parallel elements have no corner to round.
   CGeoRef foot, tangent;
   EXPECT_TRUE(e.MakeFilletArc(0, Line(0, 0, 10, 0), Line(0, 1, 10, 1), Pt(3, 0), &foot, &tangent).IsEmpty());
