@@ -90,6 +90,13 @@ const OperationInfo* GetOperationInfo(int code);
 // The code of a function name (four bytes, zero-padded, upper case); 0 for none.
 int FindOperationCode(const char name[5]);
 
+// The handler of an operation code (OperationGeometry.cpp): where the code places
+// point 1 from the call's slots; false when it cannot. One per code of the list, in a
+// table built from it; null for any other code.
+class COperationCall;
+using OperationHandler = bool (*)(COperationCall& call, FPoint* out);
+OperationHandler FindOperationHandler(int code);
+
 // The step-text template of a grading rule type ("?1=mov(\1,#2)"); null for a type
 // without one.
 const char* GetGradingRuleTemplate(int ruleType);
@@ -173,6 +180,8 @@ class CPatternFormula : public CFormula {
   FormulaError ParseOperation(CCommandContext* context) override;
 
  private:
+  friend class COperationCall;  // the operation handlers' view of the evaluator
+
   // The key of point symbol n: n itself in construction mode, the n-th grading
   // point's key in grading mode; both sides of an assignment resolve alike.
   int32_t PointKey(int32_t n) const;

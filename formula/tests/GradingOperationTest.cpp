@@ -31,6 +31,15 @@ TEST(OperationTable, EveryCodeIsFoundByItsNameAndNoOther) {
   EXPECT_EQ(FindOperationCode(lower), 0);  // the lexer upper-cases before the lookup
 }
 
+// The dispatch table holds a handler for every code of the list and for no other.
+TEST(OperationTable, EveryCodeHasAHandlerAndNoOtherCodeDoes) {
+  for (int code = 1; code <= kOperationCodeCount; ++code) {
+    SCOPED_TRACE(GetOperationInfo(code)->text);
+    EXPECT_NE(FindOperationHandler(code), nullptr);
+  }
+  for (int code : {-1, 0, kOperationCodeCount + 1, 127}) EXPECT_EQ(FindOperationHandler(code), nullptr) << code;
+}
+
 TEST(OperationTable, ArgumentSlots) {
   struct Row {
     const char* name;
