@@ -1,7 +1,6 @@
 // CDC blocks: PatBlt, BitBlt and StretchBlt with ternary raster operations, colour
 // and monochrome conversions as Windows makes them.
-#include <cairo.h>
-
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gdi/DC.h"
@@ -56,7 +55,8 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
   SPointD s0{0, 0}, s1{0, 0};
   SBitmapData* src = nullptr;
   if (usesSource) {
-    if (!source->m_device || source->m_device->GetKind() != CDrawDevice::Kind::kRaster) return FALSE;
+    // Only a device with pixels can be read as a source.
+    if (!source->m_device) return FALSE;
     src = source->m_device->Pixels();
     if (!src || !src->Valid()) return FALSE;
     s0 = source->ToDevice(xSrc, ySrc);
@@ -79,7 +79,8 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
   if (brush && brush->brush.lbStyle == BS_PATTERN && (!brush->pattern || !brush->pattern->Valid())) brush = nullptr;
 
   // The source word for destination pixel (x, y), converted to the destination's kind.
-  const bool dstMono = m_device->Pixels() && m_device->Pixels()->bitsPixel == 1;
+  SBitmapData* dst = m_device->Pixels();
+  const bool dstMono = dst && dst->bitsPixel == 1;
   auto sourceWord = [&](int px, int py) -> uint32_t {
     int u = static_cast<int>(std::floor((mirrorX ? (dr - 1 - px) : (px - dl)) * kx + sl));
     int v = static_cast<int>(std::floor((mirrorY ? (db - 1 - py) : (py - dt)) * ky + st));
@@ -90,43 +91,10 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
     return w;
   };
 
-  if (m_device->GetKind() == CDrawDevice::Kind::kDocument) {
-    // Paper has no pixels to read back: the operation is made against white paper and
-    // the result painted as an image.
-    cairo_t* cr = CairoTarget();
-    if (!cr) return FALSE;
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dr - dl, db - dt);
-    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(img);
-      return FALSE;
-    }
-    cairo_surface_flush(img);
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img));
-    const int stride = cairo_image_surface_get_stride(img) / 4;
-    if (src) src->Flush();
-    for (int py = dt; py < db; ++py)
-      for (int px = dl; px < dr; ++px) {
-        const uint32_t s = src ? sourceWord(px, py) : 0;
-        const uint32_t p = PatternWord(brush, px, py, m_state.brushOrg, dstBk, dstText);
-        data[(py - dt) * stride + (px - dl)] = Rop3(rop, p, s, 0xFFFFFF);
-      }
-    cairo_surface_mark_dirty(img);
-    cairo_save(cr);
-    cairo_set_source_surface(cr, img, dl, dt);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, dl, dt, dr - dl, db - dt);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(img);
-    return TRUE;
-  }
-
-  SBitmapData* dst = m_device->Pixels();
-  if (!dst || !dst->Valid()) return FALSE;
   // A copy of the source when it is the destination, so overlapping moves read the
   // pixels as they were.
   std::shared_ptr<SBitmapData> copy;
-  if (src == dst) {
+  if (src && src == dst) {
     copy = std::make_shared<SBitmapData>(src->width, src->height, src->bitsPixel);
     if (!copy->Valid()) return FALSE;
     src->Flush();
@@ -135,18 +103,11 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
     src = copy.get();
   }
   if (src) src->Flush();
-  dst->Flush();
-  const CRegionData visible = CRegionData::Combine(ClipOrDevice(), CRegionData::FromRect({dl, dt, dr, db}), RGN_AND);
-  for (const RECT& r : visible.Rects())
-    for (int py = r.top; py < r.bottom; ++py) {
-      uint32_t* row = dst->Row(py);
-      for (int px = r.left; px < r.right; ++px) {
-        const uint32_t s = src ? sourceWord(px, py) : 0;
-        uint32_t p = PatternWord(brush, px, py, m_state.brushOrg, dstBk, dstText);
-        if (dstMono) p = ToMonoWord(p);
-        row[px] = Rop3(rop, p, s, row[px] & 0xFFFFFF);
-      }
-    }
-  dst->Dirty();
-  return TRUE;
+  const BlockWord word = [&](int px, int py, uint32_t d) {
+    const uint32_t s = src ? sourceWord(px, py) : 0;
+    uint32_t p = PatternWord(brush, px, py, m_state.brushOrg, dstBk, dstText);
+    if (dstMono) p = ToMonoWord(p);
+    return Rop3(rop, p, s, d);
+  };
+  return m_device->Block(CRect(dl, dt, dr, db), word, Paint()) ? TRUE : FALSE;
 }
