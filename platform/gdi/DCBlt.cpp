@@ -50,7 +50,7 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
   if (!Note(name, {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, static_cast<long long>(rop)}))
     return m_device != nullptr;
 
-  // Destination in device pixels; a negative extent mirrors.
+  // Destination and source in device pixels; extents of opposite signs mirror.
   SPointD d0 = ToDevice(x, y), d1 = ToDevice(x + width, y + height);
   SPointD s0{0, 0}, s1{0, 0};
   SBitmapData* src = nullptr;
@@ -67,12 +67,24 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
       s1 = {s0.x + sw, s0.y + sh};
     }
   }
-  const int dl = static_cast<int>(std::lround(std::min(d0.x, d1.x))), dr = static_cast<int>(std::lround(std::max(d0.x, d1.x)));
-  const int dt = static_cast<int>(std::lround(std::min(d0.y, d1.y))), db = static_cast<int>(std::lround(std::max(d0.y, d1.y)));
+  // Extents in device pixels, [lo, hi) along each axis. A negative extent runs from
+  // the origin's pixel backwards, that pixel included, as GDI takes it: width -8 at x
+  // covers x - 7 .. x, so (7, -8) mirrors columns 0 .. 7 of an 8-pixel bitmap.
+  auto span = [](double from, double to, double& lo, double& hi) {
+    lo = to < from ? to + 1 : from;
+    hi = to < from ? from + 1 : to;
+  };
+  double dx0, dx1, dy0, dy1, sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;
+  span(d0.x, d1.x, dx0, dx1);
+  span(d0.y, d1.y, dy0, dy1);
+  span(s0.x, s1.x, sx0, sx1);
+  span(s0.y, s1.y, sy0, sy1);
+  const int dl = static_cast<int>(std::lround(dx0)), dr = static_cast<int>(std::lround(dx1));
+  const int dt = static_cast<int>(std::lround(dy0)), db = static_cast<int>(std::lround(dy1));
   if (dr <= dl || db <= dt) return TRUE;
   const bool mirrorX = (d1.x < d0.x) != (s1.x < s0.x), mirrorY = (d1.y < d0.y) != (s1.y < s0.y);
-  const double sl = std::min(s0.x, s1.x), st = std::min(s0.y, s1.y);
-  const double kx = std::fabs(s1.x - s0.x) / (dr - dl), ky = std::fabs(s1.y - s0.y) / (db - dt);
+  const double sl = sx0, st = sy0;
+  const double kx = (sx1 - sx0) / (dr - dl), ky = (sy1 - sy0) / (db - dt);
   const COLORREF dstText = m_state.textColor, dstBk = m_state.bkColor;
   const COLORREF srcBk = source ? source->m_state.bkColor : 0;
   const SGdiData* brush = RopUsesPattern(rop) ? m_state.brush.get() : nullptr;
