@@ -1,8 +1,6 @@
 // CDC: handles, devices, state, selection, mapping modes, clipping, saved states.
 #include "platform/gdi/DC.h"
 
-#include <cairo.h>
-
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -57,7 +55,6 @@ CDC::CDC() {
 CDC::CDC(std::shared_ptr<CDrawDevice> device) : CDC() { AttachDevice(std::move(device)); }
 
 CDC::~CDC() {
-  if (m_cairo) cairo_destroy(m_cairo);
   DcTable& t = Contexts();
   std::lock_guard<std::mutex> hold(t.lock);
   t.contexts.erase(m_hDC);
@@ -82,11 +79,6 @@ void CDC::ResetState() {
 }
 
 void CDC::AttachDevice(std::shared_ptr<CDrawDevice> device) {
-  if (m_cairo) {
-    cairo_destroy(m_cairo);
-    m_cairo = nullptr;
-    m_cairoPixels = nullptr;
-  }
   m_device = std::move(device);
   ResetState();
 }
@@ -115,13 +107,9 @@ BOOL CDC::DeleteDC() {
 
 bool CDC::Note(const char* name, std::vector<long long> args, const char* text, int count) const {
   if (!m_device) return false;
-  if (m_device->GetKind() == CDrawDevice::Kind::kRecording) {
-    SRecordedCall call{name, std::move(args), {}};
-    if (text && count > 0) call.text.assign(text, static_cast<size_t>(count));
-    static_cast<CRecordingDevice*>(m_device.get())->Record(std::move(call));
-    return false;
-  }
-  return true;
+  SRecordedCall call{name, std::move(args), {}};
+  if (text && count > 0) call.text.assign(text, static_cast<size_t>(count));
+  return m_device->Record(call);
 }
 
 int CDC::GetDeviceCaps(int index) const { return m_device ? m_device->GetDeviceCaps(index) : 0; }
@@ -133,62 +121,31 @@ int CDC::StartDoc(const char* name) {
 int CDC::StartPage() {
   Note("StartPage", {});
   if (!m_device) return -1;
-  if (m_device->GetKind() == CDrawDevice::Kind::kDocument)
-    return static_cast<CDocumentDevice*>(m_device.get())->StartPage() ? 1 : -1;
-  return 1;
+  return m_device->StartPage() ? 1 : -1;
 }
 int CDC::EndPage() {
   Note("EndPage", {});
   if (!m_device) return -1;
-  if (m_device->GetKind() == CDrawDevice::Kind::kDocument)
-    return static_cast<CDocumentDevice*>(m_device.get())->EndPage() ? 1 : -1;
-  return 1;
+  return m_device->EndPage() ? 1 : -1;
 }
 int CDC::EndDoc() {
   Note("EndDoc", {});
   if (!m_device) return -1;
-  if (m_device->GetKind() == CDrawDevice::Kind::kDocument)
-    return static_cast<CDocumentDevice*>(m_device.get())->Close() ? 1 : -1;
-  return 1;
+  return m_device->EndDoc() ? 1 : -1;
 }
 
-// ---- cairo for other drawing
+cairo_t* CDC::CairoTarget() { return m_device ? m_device->Target(GetClipRegion()) : nullptr; }
 
-void CDC::ApplyCairoClip(cairo_t* cr) const {
-  if (!m_state.hasClip) return;
-  for (const RECT& r : m_state.clip.Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-  cairo_clip(cr);
-}
-
-cairo_t* CDC::CairoTarget() {
-  if (!m_device) return nullptr;
-  cairo_t* cr = nullptr;
-  if (m_device->GetKind() == CDrawDevice::Kind::kRaster) {
-    SBitmapData* px = m_device->Pixels();
-    if (!px || !px->Valid()) return nullptr;
-    if (m_cairo && m_cairoPixels != px) {
-      cairo_destroy(m_cairo);
-      m_cairo = nullptr;
-    }
-    if (!m_cairo) {
-      m_cairo = cairo_create(px->surface);
-      m_cairoPixels = px;
-    }
-    cr = m_cairo;
-    cairo_identity_matrix(cr);
-  } else if (m_device->GetKind() == CDrawDevice::Kind::kDocument) {
-    cr = m_device->PageContext();
-    if (!cr) return nullptr;
-    const double k = static_cast<CDocumentDevice*>(m_device.get())->DevicePixelsToPoints();
-    cairo_identity_matrix(cr);
-    cairo_scale(cr, k, k);
-  } else {
-    return nullptr;
-  }
-  cairo_reset_clip(cr);
-  cairo_new_path(cr);
-  ApplyCairoClip(cr);
-  return cr;
+SPaintState CDC::Paint() const {
+  SPaintState p;
+  p.visible = ClipOrDevice();
+  p.clip = GetClipRegion();
+  p.bkColor = m_state.bkColor;
+  p.textColor = m_state.textColor;
+  p.opaque = m_state.bkMode == OPAQUE;
+  p.brushOrg = m_state.brushOrg;
+  p.rop2 = m_state.rop2;
+  return p;
 }
 
 // ---- saved states
@@ -240,11 +197,9 @@ CFont* CDC::SelectObject(CFont* font) {
 }
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   auto d = bitmap ? GetGdiData(bitmap->m_hObject) : nullptr;
-  if (!d || d->type != OBJ_BITMAP || !m_state.hBitmap || !m_device ||
-      m_device->GetKind() != CDrawDevice::Kind::kRaster)
+  if (!d || d->type != OBJ_BITMAP || !m_state.hBitmap || !m_device || !m_device->SelectPixels(d->bitmap))
     return nullptr;
   Note("SelectBitmap", {H(bitmap->m_hObject), d->bitmap->width, d->bitmap->height});
-  static_cast<CRasterDevice*>(m_device.get())->SetPixels(d->bitmap);
   return SelectTyped(bitmap, OBJ_BITMAP, m_state.bitmap, m_state.hBitmap);
 }
 int CDC::SelectObject(CRgn* region) { return SelectClipRgn(region); }

@@ -15,7 +15,6 @@
 #include "platform/gdi/Region.h"
 
 struct SGdiData;
-struct SMask;
 struct STextRun;
 
 struct GLYPHMETRICS;
@@ -245,29 +244,25 @@ class CDC : public CObject {
   bool Note(const char* name, std::vector<long long> args, const char* text = nullptr, int count = 0) const;
 
  private:
-  friend struct SFigureRenderer;
   void ResetState();
   SPointD ToDevice(double x, double y) const;
   double ScaleX() const;
   double ScaleY() const;
   void SetMappingExtents(int mode);
   void FixIsotropic();
+  // What the device reads of this context's state while it draws.
+  SPaintState Paint() const;
   // Drawing helpers (device pixels).
-  struct SOutline {
-    std::vector<SPointD> points;
-    bool closed = false;
-  };
-  void DrawFigure(const std::vector<SPointD>& fill, const std::vector<int>& fillCounts, int fillMode,
-                  const std::vector<SOutline>& outlines, bool useBrush, bool usePen);
+  using SOutline = SFigure::SOutline;
+  void DrawFigure(std::vector<SPointD> fill, std::vector<int> fillCounts, int fillMode, std::vector<SOutline> outlines,
+                  bool useBrush, bool usePen);
   void FillDeviceRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush, int rop2);
-  void CombineMask(const SMask& mask, const std::shared_ptr<SGdiData>& brush, COLORREF penColour, int rop2);
   bool DrawTextRun(double x, double y, const char* text, int count, const int* dx, LPCRECT clipRect,
                    UINT options, LPCRECT opaqueRect);
   BOOL DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
              int srcHeight, DWORD rop, bool stretch);
   CRegionData DeviceBounds() const;
   CRegionData ClipOrDevice() const;
-  void ApplyCairoClip(cairo_t* cr) const;
   std::shared_ptr<SGdiData> EnsureFont() const;
   template <typename T>
   T* SelectTyped(T* object, UINT type, std::shared_ptr<SGdiData>& slot, HGDIOBJ& handle);
@@ -275,8 +270,6 @@ class CDC : public CObject {
   std::shared_ptr<CDrawDevice> m_device;
   SState m_state;
   std::vector<SState> m_saved;
-  cairo_t* m_cairo = nullptr;
-  SBitmapData* m_cairoPixels = nullptr;
 };
 
 // The flat calls the system's code makes on a handle.

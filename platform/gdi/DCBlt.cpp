@@ -1,7 +1,6 @@
 // CDC blocks: PatBlt, BitBlt and StretchBlt with ternary raster operations, colour
 // and monochrome conversions as Windows makes them.
-#include <cairo.h>
-
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gdi/DC.h"
@@ -51,12 +50,13 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
   if (!Note(name, {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, static_cast<long long>(rop)}))
     return m_device != nullptr;
 
-  // Destination in device pixels; a negative extent mirrors.
+  // Destination and source in device pixels; extents of opposite signs mirror.
   SPointD d0 = ToDevice(x, y), d1 = ToDevice(x + width, y + height);
   SPointD s0{0, 0}, s1{0, 0};
   SBitmapData* src = nullptr;
   if (usesSource) {
-    if (!source->m_device || source->m_device->GetKind() != CDrawDevice::Kind::kRaster) return FALSE;
+    // Only a device with pixels can be read as a source.
+    if (!source->m_device) return FALSE;
     src = source->m_device->Pixels();
     if (!src || !src->Valid()) return FALSE;
     s0 = source->ToDevice(xSrc, ySrc);
@@ -67,19 +67,32 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
       s1 = {s0.x + sw, s0.y + sh};
     }
   }
-  const int dl = static_cast<int>(std::lround(std::min(d0.x, d1.x))), dr = static_cast<int>(std::lround(std::max(d0.x, d1.x)));
-  const int dt = static_cast<int>(std::lround(std::min(d0.y, d1.y))), db = static_cast<int>(std::lround(std::max(d0.y, d1.y)));
+  // Extents in device pixels, [lo, hi) along each axis. A negative extent runs from
+  // the origin's pixel backwards, that pixel included, as GDI takes it: width -8 at x
+  // covers x - 7 .. x, so (7, -8) mirrors columns 0 .. 7 of an 8-pixel bitmap.
+  auto span = [](double from, double to, double& lo, double& hi) {
+    lo = to < from ? to + 1 : from;
+    hi = to < from ? from + 1 : to;
+  };
+  double dx0, dx1, dy0, dy1, sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;
+  span(d0.x, d1.x, dx0, dx1);
+  span(d0.y, d1.y, dy0, dy1);
+  span(s0.x, s1.x, sx0, sx1);
+  span(s0.y, s1.y, sy0, sy1);
+  const int dl = static_cast<int>(std::lround(dx0)), dr = static_cast<int>(std::lround(dx1));
+  const int dt = static_cast<int>(std::lround(dy0)), db = static_cast<int>(std::lround(dy1));
   if (dr <= dl || db <= dt) return TRUE;
   const bool mirrorX = (d1.x < d0.x) != (s1.x < s0.x), mirrorY = (d1.y < d0.y) != (s1.y < s0.y);
-  const double sl = std::min(s0.x, s1.x), st = std::min(s0.y, s1.y);
-  const double kx = std::fabs(s1.x - s0.x) / (dr - dl), ky = std::fabs(s1.y - s0.y) / (db - dt);
+  const double sl = sx0, st = sy0;
+  const double kx = (sx1 - sx0) / (dr - dl), ky = (sy1 - sy0) / (db - dt);
   const COLORREF dstText = m_state.textColor, dstBk = m_state.bkColor;
   const COLORREF srcBk = source ? source->m_state.bkColor : 0;
   const SGdiData* brush = RopUsesPattern(rop) ? m_state.brush.get() : nullptr;
   if (brush && brush->brush.lbStyle == BS_PATTERN && (!brush->pattern || !brush->pattern->Valid())) brush = nullptr;
 
   // The source word for destination pixel (x, y), converted to the destination's kind.
-  const bool dstMono = m_device->Pixels() && m_device->Pixels()->bitsPixel == 1;
+  SBitmapData* dst = m_device->Pixels();
+  const bool dstMono = dst && dst->bitsPixel == 1;
   auto sourceWord = [&](int px, int py) -> uint32_t {
     int u = static_cast<int>(std::floor((mirrorX ? (dr - 1 - px) : (px - dl)) * kx + sl));
     int v = static_cast<int>(std::floor((mirrorY ? (db - 1 - py) : (py - dt)) * ky + st));
@@ -90,43 +103,10 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
     return w;
   };
 
-  if (m_device->GetKind() == CDrawDevice::Kind::kDocument) {
-    // Paper has no pixels to read back: the operation is made against white paper and
-    // the result painted as an image.
-    cairo_t* cr = CairoTarget();
-    if (!cr) return FALSE;
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dr - dl, db - dt);
-    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(img);
-      return FALSE;
-    }
-    cairo_surface_flush(img);
-    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img));
-    const int stride = cairo_image_surface_get_stride(img) / 4;
-    if (src) src->Flush();
-    for (int py = dt; py < db; ++py)
-      for (int px = dl; px < dr; ++px) {
-        const uint32_t s = src ? sourceWord(px, py) : 0;
-        const uint32_t p = PatternWord(brush, px, py, m_state.brushOrg, dstBk, dstText);
-        data[(py - dt) * stride + (px - dl)] = Rop3(rop, p, s, 0xFFFFFF);
-      }
-    cairo_surface_mark_dirty(img);
-    cairo_save(cr);
-    cairo_set_source_surface(cr, img, dl, dt);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, dl, dt, dr - dl, db - dt);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(img);
-    return TRUE;
-  }
-
-  SBitmapData* dst = m_device->Pixels();
-  if (!dst || !dst->Valid()) return FALSE;
   // A copy of the source when it is the destination, so overlapping moves read the
   // pixels as they were.
   std::shared_ptr<SBitmapData> copy;
-  if (src == dst) {
+  if (src && src == dst) {
     copy = std::make_shared<SBitmapData>(src->width, src->height, src->bitsPixel);
     if (!copy->Valid()) return FALSE;
     src->Flush();
@@ -135,18 +115,11 @@ BOOL CDC::DoBlt(int x, int y, int width, int height, CDC* source, int xSrc, int 
     src = copy.get();
   }
   if (src) src->Flush();
-  dst->Flush();
-  const CRegionData visible = CRegionData::Combine(ClipOrDevice(), CRegionData::FromRect({dl, dt, dr, db}), RGN_AND);
-  for (const RECT& r : visible.Rects())
-    for (int py = r.top; py < r.bottom; ++py) {
-      uint32_t* row = dst->Row(py);
-      for (int px = r.left; px < r.right; ++px) {
-        const uint32_t s = src ? sourceWord(px, py) : 0;
-        uint32_t p = PatternWord(brush, px, py, m_state.brushOrg, dstBk, dstText);
-        if (dstMono) p = ToMonoWord(p);
-        row[px] = Rop3(rop, p, s, row[px] & 0xFFFFFF);
-      }
-    }
-  dst->Dirty();
-  return TRUE;
+  const BlockWord word = [&](int px, int py, uint32_t d) {
+    const uint32_t s = src ? sourceWord(px, py) : 0;
+    uint32_t p = PatternWord(brush, px, py, m_state.brushOrg, dstBk, dstText);
+    if (dstMono) p = ToMonoWord(p);
+    return Rop3(rop, p, s, d);
+  };
+  return m_device->Block(CRect(dl, dt, dr, db), word, Paint()) ? TRUE : FALSE;
 }

@@ -30,8 +30,7 @@ std::shared_ptr<SGdiData> CDC::EnsureFont() const {
 bool CDC::DrawTextRun(double x, double y, const char* text, int count, const int* dx, LPCRECT clipRect,
                       UINT, LPCRECT opaqueRect) {
   if (!m_device) return false;
-  const bool document = m_device->GetKind() == CDrawDevice::Kind::kDocument;
-  auto layout = LayoutFor(EnsureFont().get(), ScaleX(), ScaleY(), document);
+  auto layout = LayoutFor(EnsureFont().get(), ScaleX(), ScaleY(), m_device->SmoothText());
   if (!layout->Valid()) return false;
   const auto chars = layout->Shape(text, count);
   // Advances: the caller's (logical, per byte) or the font's.
@@ -112,74 +111,20 @@ bool CDC::DrawTextRun(double x, double y, const char* text, int count, const int
     if (lf.lfStrikeOut) bar(-layout->Ascent() / 3.0);
   };
 
-  if (document) {
-    cairo_t* cr = CairoTarget();
-    if (!cr) return false;
-    cairo_save(cr);
-    auto fillBack = [&](const std::vector<SPointD>& pts) {
-      cairo_move_to(cr, pts[0].x, pts[0].y);
-      for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
-      cairo_close_path(cr);
-      cairo_set_source_rgb(cr, GetRValue(m_state.bkColor) / 255.0, GetGValue(m_state.bkColor) / 255.0,
-                           GetBValue(m_state.bkColor) / 255.0);
-      cairo_fill(cr);
-    };
-    if (opaqueRect) {
-      CRect r(opaqueRect);
-      LPtoDP(&r);
-      r.NormalizeRect();
-      fillBack({{double(r.left), double(r.top)}, {double(r.right), double(r.top)},
-                {double(r.right), double(r.bottom)}, {double(r.left), double(r.bottom)}});
-    }
-    if (clipRect) {
-      cairo_rectangle(cr, clip.left, clip.top, clip.Width(), clip.Height());
-      cairo_clip(cr);
-    }
-    if (m_state.bkMode == OPAQUE && !chars.empty()) fillBack(cell);
-    cairo_set_source_rgb(cr, GetRValue(m_state.textColor) / 255.0, GetGValue(m_state.textColor) / 255.0,
-                         GetBValue(m_state.textColor) / 255.0);
-    drawGlyphs(cr);
-    cairo_restore(cr);
-    return true;
-  }
-  if (m_device->GetKind() != CDrawDevice::Kind::kRaster) return false;
-  const CRect box = ClipOrDevice().Bounds();
+  STextFigure figure;
+  figure.cell = std::move(cell);
+  figure.hasText = !chars.empty();
+  CRect opaque;
   if (opaqueRect) {
-    CRect r(opaqueRect);
-    LPtoDP(&r);
-    r.NormalizeRect();
-    SMask back;
-    back.Init(r & box);
-    std::fill(back.v.begin(), back.v.end(), uint8_t{2});
-    CombineMask(back, nullptr, m_state.textColor, R2_COPYPEN);
+    opaque = CRect(opaqueRect);
+    LPtoDP(&opaque);
+    opaque.NormalizeRect();
+    figure.opaqueRect = &opaque;
   }
-  if (chars.empty()) return true;
-  // Glyphs stay near their cell: the mask covers the cell grown by an em within the
-  // clip, not the whole device, so a short text costs what it draws.
-  CRect area = clipRect ? (box & clip) : box;
-  {
-    double x0 = cell[0].x, y0 = cell[0].y, x1 = x0, y1 = y0;
-    for (const SPointD& p : cell) {
-      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    const double grow = layout->Em() + 2.0;
-    auto edge = [](double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); };
-    area &= CRect(edge(std::floor(x0 - grow)), edge(std::floor(y0 - grow)), edge(std::ceil(x1 + grow)) + 1,
-                  edge(std::ceil(y1 + grow)) + 1);
-  }
-  SMask mask;
-  mask.Init(area);
-  if (m_state.bkMode == OPAQUE) {
-    int top = 0;
-    const int n = 4;
-    auto rows = ScanPolygons(cell.data(), &n, 1, ALTERNATE, top);
-    mask.AddRows(top, rows, 2, false);
-  }
-  mask.AddCairo(1, drawGlyphs);
-  // Text is copied: the binary raster operation applies to lines and fills only.
-  CombineMask(mask, nullptr, m_state.textColor, R2_COPYPEN);
-  return true;
+  if (clipRect) figure.clipRect = &clip;
+  figure.em = layout->Em();
+  figure.drawGlyphs = drawGlyphs;
+  return m_device->DrawText(figure, Paint());
 }
 
 BOOL CDC::TextOut(int x, int y, const char* text, int count) {
@@ -333,7 +278,7 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format) {
   if (!text || !rect) return 0;
   if (count < 0) count = static_cast<int>(std::strlen(text));
   const std::string s(text, static_cast<size_t>(count));
-  Note("DrawText", {rect->left, rect->top, rect->right, rect->bottom, format}, text, count);
+  const bool draws = Note("DrawText", {rect->left, rect->top, rect->right, rect->bottom, format}, text, count);
   TEXTMETRIC tm;
   if (!GetTextMetrics(&tm)) return 0;
   const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
@@ -348,7 +293,7 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format) {
     rect->bottom = rect->top + down * total;
     return total;
   }
-  if (!m_device || m_device->GetKind() == CDrawDevice::Kind::kRecording) return total;
+  if (!draws) return total;
   int y = rect->top;
   if (format & DT_SINGLELINE) {
     const int space = std::abs(rect->bottom - rect->top);

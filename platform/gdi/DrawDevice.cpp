@@ -1,17 +1,14 @@
-// The recording, raster and document devices and their capabilities.
+// What every device shares (capabilities, the clipped cairo target, nothing drawn by
+// default) and the recording device.
 #include "platform/gdi/DrawDevice.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <cmath>
 
-#include "platform/gdi/GdiData.h"
+CDrawDevice::~CDrawDevice() = default;
 
-namespace {
-
-// The capabilities every device shares, from its size in pixels and resolution.
-int CommonCaps(int index, int width, int height, int dpi, int technology, int bitsPixel) {
+int CDrawDevice::CommonCaps(int index, int width, int height, int dpi, int technology, int bitsPixel) {
   switch (index) {
     case DRIVERVERSION: return 0x400;
     case TECHNOLOGY: return technology;
@@ -35,7 +32,27 @@ int CommonCaps(int index, int width, int height, int dpi, int technology, int bi
   }
 }
 
-}  // namespace
+bool CDrawDevice::Record(const SRecordedCall&) { return true; }
+bool CDrawDevice::SelectPixels(std::shared_ptr<SBitmapData>) { return false; }
+COLORREF CDrawDevice::PixelAt(int, int) const { return CLR_INVALID; }
+void CDrawDevice::DrawFigure(const SFigure&, const SPaintState&) {}
+void CDrawDevice::FillRegion(const CRegionData&, const std::shared_ptr<SGdiData>&, const SPaintState&) {}
+void CDrawDevice::InvertMask(const SMask&, const SPaintState&) {}
+COLORREF CDrawDevice::SetPixel(int, int, COLORREF) { return CLR_INVALID; }
+bool CDrawDevice::Block(const CRect&, const BlockWord&, const SPaintState&) { return false; }
+bool CDrawDevice::DrawText(const STextFigure&, const SPaintState&) { return false; }
+
+cairo_t* CDrawDevice::Target(const CRegionData* clip) {
+  cairo_t* cr = BareTarget();
+  if (!cr) return nullptr;
+  cairo_reset_clip(cr);
+  cairo_new_path(cr);
+  if (clip) {
+    for (const RECT& r : clip->Rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+  }
+  return cr;
+}
 
 // ---- recording
 
@@ -45,100 +62,14 @@ int CRecordingDevice::GetDeviceCaps(int index) const {
   return CommonCaps(index, m_width, m_height, m_dpi, DT_RASDISPLAY, 32);
 }
 
+bool CRecordingDevice::Record(const SRecordedCall& call) {
+  m_calls.push_back(call);
+  return false;
+}
+
 std::vector<SRecordedCall> CRecordingDevice::CallsNamed(const std::string& name) const {
   std::vector<SRecordedCall> out;
   for (const auto& c : m_calls)
     if (c.name == name) out.push_back(c);
   return out;
-}
-
-// ---- raster
-
-CRasterDevice::CRasterDevice(int width, int height, COLORREF fill, int dpi)
-    : m_pixels(std::make_shared<SBitmapData>(width, height, 32)), m_dpi(dpi) {
-  if (!m_pixels->Valid()) return;
-  const uint32_t w = ToWord(fill);
-  for (int y = 0; y < height; ++y) {
-    uint32_t* row = m_pixels->Row(y);
-    for (int x = 0; x < width; ++x) row[x] = w;
-  }
-  m_pixels->Dirty();
-}
-
-CRasterDevice::CRasterDevice(std::shared_ptr<SBitmapData> pixels, int dpi) : m_pixels(std::move(pixels)), m_dpi(dpi) {}
-
-int CRasterDevice::Width() const { return m_pixels && m_pixels->Valid() ? m_pixels->width : 0; }
-int CRasterDevice::Height() const { return m_pixels && m_pixels->Valid() ? m_pixels->height : 0; }
-
-int CRasterDevice::GetDeviceCaps(int index) const {
-  const int bpp = m_pixels ? (m_pixels->bitsPixel == 1 ? 1 : 32) : 32;
-  return CommonCaps(index, Width(), Height(), m_dpi, DT_RASDISPLAY, bpp);
-}
-
-COLORREF CRasterDevice::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
-  m_pixels->Flush();
-  return ToColorRef(m_pixels->Row(y)[x] & 0xFFFFFF);
-}
-
-bool CRasterDevice::WritePng(const std::string& path) const {
-  if (!m_pixels || !m_pixels->Valid()) return false;
-  m_pixels->Flush();
-  return cairo_surface_write_to_png(m_pixels->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-}
-
-// ---- document
-
-CDocumentDevice::CDocumentDevice(const std::string& path, double widthMm, double heightMm, int dpi)
-    : m_widthMm(widthMm), m_heightMm(heightMm), m_dpi(dpi > 0 ? dpi : 300) {
-  if (!(widthMm > 0 && heightMm > 0 && widthMm < 100000 && heightMm < 100000)) return;
-  m_surface = cairo_pdf_surface_create(path.c_str(), widthMm / 25.4 * 72, heightMm / 25.4 * 72);
-  if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(m_surface);
-    m_surface = nullptr;
-    return;
-  }
-  m_cr = cairo_create(m_surface);
-}
-
-CDocumentDevice::~CDocumentDevice() { Close(); }
-
-int CDocumentDevice::GetDeviceCaps(int index) const {
-  const int w = static_cast<int>(std::lround(m_widthMm / 25.4 * m_dpi));
-  const int h = static_cast<int>(std::lround(m_heightMm / 25.4 * m_dpi));
-  switch (index) {
-    case HORZSIZE: return static_cast<int>(std::lround(m_widthMm));
-    case VERTSIZE: return static_cast<int>(std::lround(m_heightMm));
-    case BITSPIXEL: return 24;
-    default: return CommonCaps(index, w, h, m_dpi, DT_RASPRINTER, 24);
-  }
-}
-
-bool CDocumentDevice::StartPage() {
-  if (!m_cr || m_pageOpen) return false;
-  m_pageOpen = true;
-  cairo_identity_matrix(m_cr);
-  cairo_reset_clip(m_cr);
-  cairo_scale(m_cr, DevicePixelsToPoints(), DevicePixelsToPoints());
-  return true;
-}
-
-bool CDocumentDevice::EndPage() {
-  if (!m_cr || !m_pageOpen) return false;
-  cairo_show_page(m_cr);
-  m_pageOpen = false;
-  ++m_pages;
-  return true;
-}
-
-bool CDocumentDevice::Close() {
-  if (!m_cr) return false;
-  if (m_pageOpen) EndPage();
-  cairo_destroy(m_cr);
-  m_cr = nullptr;
-  cairo_surface_finish(m_surface);
-  const bool ok = cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(m_surface);
-  m_surface = nullptr;
-  return ok;
 }

@@ -1,28 +1,22 @@
 // The devices behind a CDC: a recording device that keeps every call with its
 // arguments (tests), a raster device over a cairo image surface (pictures, PNG) and a
-// document device writing PDF pages of a paper size (print and preview paths).
+// document device writing PDF pages of a paper size (print and preview paths). The
+// context hands every device the same calls in device pixels; each device records,
+// rasterises or writes vectors in its own class and is never asked what it is.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Region.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 struct SBitmapData;
-
-class CDrawDevice {
- public:
-  enum class Kind { kRecording, kRaster, kDocument };
-  virtual ~CDrawDevice() = default;
-  virtual Kind GetKind() const = 0;
-  virtual int GetDeviceCaps(int index) const = 0;
-  // The pixels a raster device draws on; null for the other devices.
-  virtual SBitmapData* Pixels() { return nullptr; }
-  // The PDF drawing context of a document device with a page open; null otherwise.
-  virtual cairo_t* PageContext() { return nullptr; }
-};
+struct SGdiData;
+struct SMask;
 
 // One call a device context received: its name, integer arguments as given (logical
 // units, colours as COLORREF) and the text of a text call (GBK bytes).
@@ -32,15 +26,100 @@ struct SRecordedCall {
   std::string text;
 };
 
+// The context's state that a device reads while it draws, in device pixels.
+struct SPaintState {
+  CRegionData visible;                // the clip within the device's bounds
+  const CRegionData* clip = nullptr;  // the context's own clip; null when it has none
+  COLORREF bkColor = 0;
+  COLORREF textColor = 0;
+  bool opaque = true;  // background mode OPAQUE
+  CPoint brushOrg;
+  int rop2 = R2_COPYPEN;
+};
+
+// A figure in device pixels: polygons filled with a brush, outlines stroked with a pen.
+struct SFigure {
+  struct SOutline {
+    std::vector<SPointD> points;
+    bool closed = false;
+  };
+  std::vector<SPointD> fill;  // polygons one after another, `fillCounts` points each
+  std::vector<int> fillCounts;
+  int fillMode = ALTERNATE;
+  std::vector<SOutline> outlines;
+  std::shared_ptr<SGdiData> brush;  // null: nothing filled
+  bool usePen = false;
+  COLORREF penColour = 0;
+  int penStyle = PS_SOLID;
+  int width = 1;      // device pixels
+  bool thin = true;   // a one-pixel pen, dashed by its style
+};
+
+// A run of text laid out in device pixels.
+struct STextFigure {
+  std::vector<SPointD> cell;   // the text cell's corners, for an opaque background
+  bool hasText = false;
+  const CRect* opaqueRect = nullptr;  // filled with the background first
+  const CRect* clipRect = nullptr;    // the text is clipped to it
+  double em = 0;
+  std::function<void(cairo_t*)> drawGlyphs;  // glyphs, underline and strike-out
+};
+
+// A block operation's result for destination pixel (x, y) over the pixel there.
+using BlockWord = std::function<uint32_t(int x, int y, uint32_t dst)>;
+
+class CDrawDevice {
+ public:
+  virtual ~CDrawDevice();
+  virtual int GetDeviceCaps(int index) const = 0;
+
+  // A call the context received; answers whether the device also draws it (a
+  // recording device keeps it instead).
+  virtual bool Record(const SRecordedCall& call);
+  // Document pages; a device without pages accepts and ignores them.
+  virtual bool StartPage() { return true; }
+  virtual bool EndPage() { return true; }
+  virtual bool EndDoc() { return true; }
+
+  // The pixels the device draws on, readable as a block's source; null when it has none.
+  virtual SBitmapData* Pixels() { return nullptr; }
+  // Draws on other pixels from now on (a memory context's bitmap); false when the
+  // device has no pixels to replace.
+  virtual bool SelectPixels(std::shared_ptr<SBitmapData> pixels);
+  // The colour of a device pixel, CLR_INVALID where it cannot be read back.
+  virtual COLORREF PixelAt(int x, int y) const;
+  // Whether glyphs are drawn smooth (paper) rather than pixel-exact (screens and
+  // bitmaps), as a surface's font options say.
+  virtual bool SmoothText() const { return false; }
+  // The cairo context on the device's pixels or page, unit one device pixel, with
+  // `clip` applied; null when there is none (no pixels, no open page).
+  cairo_t* Target(const CRegionData* clip);
+
+  // Drawing, in device pixels under the context's state.
+  virtual void DrawFigure(const SFigure& figure, const SPaintState& paint);
+  virtual void FillRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush, const SPaintState& paint);
+  // Inverts the pixels the mask covers (value 1); paper cannot be inverted.
+  virtual void InvertMask(const SMask& mask, const SPaintState& paint);
+  virtual COLORREF SetPixel(int x, int y, COLORREF colour);
+  // Each pixel of `box` (within the visible part) becomes word(x, y, pixel there).
+  virtual bool Block(const CRect& box, const BlockWord& word, const SPaintState& paint);
+  virtual bool DrawText(const STextFigure& text, const SPaintState& paint);
+
+ protected:
+  // The capabilities every device shares, from its size in pixels and resolution.
+  static int CommonCaps(int index, int width, int height, int dpi, int technology, int bitsPixel);
+  // The device's cairo context with the identity of device pixels, null when none.
+  virtual cairo_t* BareTarget() { return nullptr; }
+};
+
 class CRecordingDevice : public CDrawDevice {
  public:
   // Device caps as a screen of this size and resolution.
   explicit CRecordingDevice(int width = 1024, int height = 768, int dpi = 96);
-  Kind GetKind() const override { return Kind::kRecording; }
   int GetDeviceCaps(int index) const override;
+  bool Record(const SRecordedCall& call) override;
   const std::vector<SRecordedCall>& Calls() const { return m_calls; }
   void Clear() { m_calls.clear(); }
-  void Record(SRecordedCall call) { m_calls.push_back(std::move(call)); }
   // The calls of one name, in order.
   std::vector<SRecordedCall> CallsNamed(const std::string& name) const;
 
@@ -49,6 +128,8 @@ class CRecordingDevice : public CDrawDevice {
   std::vector<SRecordedCall> m_calls;
 };
 
+// Draws with Windows' pixel rules: coverage masks combined with the pixels by the
+// raster operations.
 class CRasterDevice : public CDrawDevice {
  public:
   // A new image of the size, filled with the colour.
@@ -56,38 +137,64 @@ class CRasterDevice : public CDrawDevice {
   // Draws on the pixels of a bitmap (a memory context's selected bitmap, or a
   // window's image that its owner keeps).
   CRasterDevice(std::shared_ptr<SBitmapData> pixels, int dpi = 96);
-  Kind GetKind() const override { return Kind::kRaster; }
+  ~CRasterDevice() override;
   int GetDeviceCaps(int index) const override;
   SBitmapData* Pixels() override { return m_pixels.get(); }
+  bool SelectPixels(std::shared_ptr<SBitmapData> pixels) override;
   const std::shared_ptr<SBitmapData>& SharedPixels() const { return m_pixels; }
-  void SetPixels(std::shared_ptr<SBitmapData> pixels) { m_pixels = std::move(pixels); }
   int Width() const;
   int Height() const;
   // The colour of a pixel, CLR_INVALID outside.
-  COLORREF PixelAt(int x, int y) const;
+  COLORREF PixelAt(int x, int y) const override;
   // Writes the image as PNG; false when it cannot be written.
   bool WritePng(const std::string& path) const;
 
+  void DrawFigure(const SFigure& figure, const SPaintState& paint) override;
+  void FillRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush, const SPaintState& paint) override;
+  void InvertMask(const SMask& mask, const SPaintState& paint) override;
+  COLORREF SetPixel(int x, int y, COLORREF colour) override;
+  bool Block(const CRect& box, const BlockWord& word, const SPaintState& paint) override;
+  bool DrawText(const STextFigure& text, const SPaintState& paint) override;
+
+ protected:
+  cairo_t* BareTarget() override;
+
  private:
+  // Covered pixels (1 foreground: the brush, or the pen colour without one; 2 the
+  // background colour) combined with the pixels by the binary raster operation.
+  void CombineMask(const SMask& mask, const SGdiData* brush, COLORREF penColour, int rop2, const SPaintState& paint);
+  void DropCairo();
+
   std::shared_ptr<SBitmapData> m_pixels;
   int m_dpi;
+  cairo_t* m_cairo = nullptr;  // on m_pixels, made when first asked for
 };
 
+// Draws vectors on PDF pages; paper has no pixels to read back.
 class CDocumentDevice : public CDrawDevice {
  public:
   // A PDF file of pages widthMm x heightMm, drawn at `dpi` device pixels an inch.
   CDocumentDevice(const std::string& path, double widthMm, double heightMm, int dpi = 300);
   ~CDocumentDevice() override;
-  Kind GetKind() const override { return Kind::kDocument; }
   int GetDeviceCaps(int index) const override;
-  cairo_t* PageContext() override { return m_pageOpen ? m_cr : nullptr; }
   bool IsValid() const { return m_cr != nullptr; }
-  bool StartPage();
-  bool EndPage();
+  bool SmoothText() const override { return true; }
+  bool StartPage() override;
+  bool EndPage() override;
   // Finishes the file; false when it could not be written.
+  bool EndDoc() override { return Close(); }
   bool Close();
   int PageCount() const { return m_pages; }
   double DevicePixelsToPoints() const { return 72.0 / m_dpi; }
+
+  void DrawFigure(const SFigure& figure, const SPaintState& paint) override;
+  void FillRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush, const SPaintState& paint) override;
+  COLORREF SetPixel(int x, int y, COLORREF colour) override;
+  bool Block(const CRect& box, const BlockWord& word, const SPaintState& paint) override;
+  bool DrawText(const STextFigure& text, const SPaintState& paint) override;
+
+ protected:
+  cairo_t* BareTarget() override;
 
  private:
   cairo_surface_t* m_surface = nullptr;

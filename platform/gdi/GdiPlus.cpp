@@ -346,8 +346,8 @@ bool Graphics::Acquire(const SRecordedCall& call, Status& status) {
     TakeBase();
     return true;
   }
-  if (CDrawDevice* device = dc->GetDevice(); device && device->GetKind() == CDrawDevice::Kind::kRecording)
-    static_cast<CRecordingDevice*>(device)->Record(call);
+  // Without a target the device may still keep the call (a recording device does).
+  if (CDrawDevice* device = dc->GetDevice()) device->Record(call);
   return false;
 }
 

@@ -62,6 +62,13 @@ void SMask::Subtract(const SMask& other) {
       if (other.Inside(x, y) && other.At(x, y)) Set(x, y, 0);
 }
 
+void AddCairoPath(cairo_t* cr, const std::vector<SPointD>& pts, double shift, bool close) {
+  if (pts.empty()) return;
+  cairo_move_to(cr, pts[0].x + shift, pts[0].y + shift);
+  for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + shift, pts[i].y + shift);
+  if (close) cairo_close_path(cr);
+}
+
 namespace {
 // floor(a / b) for b > 0.
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

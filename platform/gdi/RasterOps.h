@@ -85,6 +85,9 @@ inline int Mod(int a, int m) { return ((a % m) + m) % m; }
 void WalkLine(int x0, int y0, int x1, int y1, const CRect& bounds,
               const std::function<void(int, int, int)>& visit);
 
+// A polyline as a cairo path, each point moved by `shift` (0.5: pixel centres).
+void AddCairoPath(cairo_t* cr, const std::vector<SPointD>& points, double shift, bool close);
+
 // The on/off run lengths of a cosmetic dashed pen (empty for solid).
 std::vector<int> DashPattern(int penStyle);
 

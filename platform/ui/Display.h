@@ -19,6 +19,9 @@ class CDisplay {
 
   virtual const char* Name() const = 0;
   virtual CRect ScreenRect() const = 0;
+  // Whether window pictures have reached the screen through memory shared with the
+  // server (large frames on an X server that could attach it).
+  virtual bool SharesImages() const { return false; }
   // Top-level window events (called with the window lock held: no window calls here).
   virtual void WindowCreated(HWND) {}
   virtual void WindowDestroyed(HWND) {}

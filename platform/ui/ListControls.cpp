@@ -1,4 +1,4 @@
-// The list box (sorted or not, single or multiple selection, item data) and the
+// The list box (sorted or not; single, multiple or extended selection; item data) and the
 // combo box (simple, drop-down with an edit, drop-down list; sorted or not). A combo
 // box keeps its items in a list box child (id 1000) and its text in an edit child
 // (id 1001); a drop-down combo grows to its full height while its list shows.
@@ -23,6 +23,9 @@ class CListBoxControl : public CControl {
  public:
   using CControl::CControl;
   bool MultiSel() const { return (Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+  // Extended selection: a click replaces the selection, Ctrl toggles, Shift takes the
+  // range from the anchor.
+  bool Extended() const { return (Style() & LBS_EXTENDEDSEL) != 0; }
   bool NotifyOn() const { return (Style() & LBS_NOTIFY) != 0; }
   int Count() const { return static_cast<int>(m_items.size()); }
   bool Valid(int i) const { return i >= 0 && i < Count(); }
@@ -64,12 +67,14 @@ class CListBoxControl : public CControl {
         if (m_cur == index) m_cur = -1;
         else if (m_cur > index) --m_cur;
         if (m_caret >= Count()) m_caret = std::max(0, Count() - 1);
+        if (m_anchor >= Count()) m_anchor = std::max(0, Count() - 1);
         Redraw();
         return Count();
       case LB_RESETCONTENT:
         m_items.clear();
         m_cur = -1;
         m_caret = 0;
+        m_anchor = 0;
         m_top = 0;
         Redraw();
         return 0;
@@ -162,11 +167,16 @@ class CListBoxControl : public CControl {
           if (NotifyOn()) Notify(LBN_DBLCLK);
           return 0;
         }
-        UserChoose(at, true);
+        if (Extended())
+          ExtendedChoose(at, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, true);
+        else
+          UserChoose(at, true);
         return 0;
       }
       case WM_KEYDOWN: {
         if (!Count()) return 0;
+        const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
         int at = MultiSel() ? m_caret : std::max(m_cur, 0);
         switch (wp) {
           case VK_UP: at = m_cur < 0 && !MultiSel() ? 0 : at - 1; break;
@@ -176,12 +186,16 @@ class CListBoxControl : public CControl {
           case VK_PRIOR: at -= Rows() - 1; break;
           case VK_NEXT: at += Rows() - 1; break;
           case VK_SPACE:
-            if (MultiSel()) UserChoose(m_caret, true);
+            if (Extended()) ExtendedChoose(m_caret, shift, ctrl, true);
+            else if (MultiSel()) UserChoose(m_caret, true);
             return 0;
           default: return 0;
         }
         at = std::clamp(at, 0, Count() - 1);
-        if (MultiSel()) {
+        if (Extended() && !(ctrl && !shift)) {
+          // Moving selects as a click would; Ctrl alone moves only the caret.
+          ExtendedChoose(at, shift, ctrl, false);
+        } else if (MultiSel()) {
           m_caret = at;
           Scroll();
           Redraw();
@@ -248,6 +262,32 @@ class CListBoxControl : public CControl {
     if (changed && NotifyOn()) Notify(LBN_SELCHANGE);
   }
 
+  // The user picked an item of an extended-selection list with these keys held: alone
+  // it becomes the selection and the anchor; with Ctrl it toggles (`toggle`: a click
+  // or Space) and becomes the anchor; with Shift the range from the anchor to it
+  // becomes the selection (with Ctrl as well, the range takes the anchor's state and
+  // the rest stays).
+  void ExtendedChoose(int at, bool shift, bool ctrl, bool toggle) {
+    if (shift) {
+      const bool on = !ctrl || m_items[static_cast<size_t>(std::clamp(m_anchor, 0, Count() - 1))].selected;
+      if (!ctrl)
+        for (auto& it : m_items) it.selected = false;
+      for (int i = std::min(m_anchor, at); i <= std::max(m_anchor, at); ++i)
+        if (Valid(i)) m_items[static_cast<size_t>(i)].selected = on;
+    } else if (ctrl) {
+      if (toggle) m_items[static_cast<size_t>(at)].selected = !m_items[static_cast<size_t>(at)].selected;
+      m_anchor = at;
+    } else {
+      for (auto& it : m_items) it.selected = false;
+      m_items[static_cast<size_t>(at)].selected = true;
+      m_anchor = at;
+    }
+    m_caret = at;
+    Scroll();
+    Redraw();
+    if (NotifyOn()) Notify(LBN_SELCHANGE);
+  }
+
  private:
   int Insert(int at, const CString& text) {
     m_items.insert(m_items.begin() + at, ListItem{text, 0, false});
@@ -284,6 +324,7 @@ class CListBoxControl : public CControl {
   std::vector<ListItem> m_items;
   int m_cur = -1;
   int m_caret = 0;
+  int m_anchor = 0;  // where a Shift range starts (extended selection)
   int m_top = 0;
 };
 

@@ -1,5 +1,6 @@
 // The X11 display: one X window per top-level window, its picture put from the
-// window's composed image (through MIT-SHM for large frames), Expose as invalid
+// window's composed image (through MIT-SHM for large frames when the server can attach
+// the segment, else as a plain image transfer), Expose as invalid
 // regions, configure events as positions and sizes, keys through the input method
 // into GBK bytes, mouse and wheel, cursors, pointer warp, window manager hints and the
 // text clipboard.
@@ -15,7 +16,9 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -94,6 +97,23 @@ UINT VkOfKeysym(KeySym k) {
   return 0;
 }
 
+// A server that cannot reach the process's shared memory (a remote display, another
+// IPC namespace as in containers) refuses the attach with an X error, which Xlib's
+// default handler answers by ending the program. While an attach waits for its
+// answer, that one error is caught instead; any other goes to the handler before.
+constexpr int kShmAttachRequest = 1;  // MIT-SHM's attach (its minor opcode)
+std::atomic<int> g_shmOpcode{0};
+std::atomic<bool> g_attachRefused{false};
+XErrorHandler g_handlerBefore = nullptr;
+
+int CatchAttachRefusal(Display* dpy, XErrorEvent* e) {
+  if (e->request_code == g_shmOpcode.load() && e->minor_code == kShmAttachRequest) {
+    g_attachRefused = true;
+    return 0;
+  }
+  return g_handlerBefore ? g_handlerBefore(dpy, e) : 0;
+}
+
 class CX11Display : public CDisplay {
  public:
   static std::unique_ptr<CX11Display> Open() {
@@ -112,6 +132,10 @@ class CX11Display : public CDisplay {
   }
 
   const char* Name() const override { return "x11"; }
+  bool SharesImages() const override {
+    std::lock_guard<std::mutex> g(m_putLock);
+    return m_shm && m_sharedPuts > 0;
+  }
   CRect ScreenRect() const override {
     return CRect(0, 0, DisplayWidth(m_dpy, m_screen), DisplayHeight(m_dpy, m_screen));
   }
@@ -319,7 +343,11 @@ class CX11Display : public CDisplay {
     m_vkSelection = XInternAtom(m_dpy, "VK_SELECTION", False);
     int major, minor;
     Bool pixmaps;
-    m_shm = XShmQueryVersion(m_dpy, &major, &minor, &pixmaps) != 0;
+    // VK_X11_SHM=0 keeps to plain transfers (for a server known not to share memory).
+    const char* shm = std::getenv("VK_X11_SHM");
+    int event, error;
+    m_shm = !(shm && std::strcmp(shm, "0") == 0) && XShmQueryVersion(m_dpy, &major, &minor, &pixmaps) &&
+            XQueryExtension(m_dpy, "MIT-SHM", &m_shmOpcode, &event, &error);
     // The desktop's input method when there is one, else the built-in composing.
     XSetLocaleModifiers("");
     m_xim = XOpenIM(m_dpy, nullptr, nullptr, nullptr);
@@ -360,7 +388,7 @@ class CX11Display : public CDisplay {
     }
     info.shmaddr = xi->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
     info.readOnly = False;
-    bool ok = info.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(m_dpy, &info);
+    bool ok = info.shmaddr != reinterpret_cast<char*>(-1) && Attach(&info);
     if (ok) {
       for (int y = 0; y < r.Height(); ++y) {
         std::memcpy(xi->data + static_cast<size_t>(y) * xi->bytes_per_line,
@@ -376,7 +404,22 @@ class CX11Display : public CDisplay {
     shmctl(info.shmid, IPC_RMID, nullptr);
     xi->data = nullptr;
     XDestroyImage(xi);
+    // A refused segment is refused again next time: plain transfers from now on.
+    if (!ok) m_shm = false;
+    m_sharedPuts += ok ? 1 : 0;
     return ok;
+  }
+
+  // Attaches the segment on the server and waits for its answer; false when refused.
+  bool Attach(XShmSegmentInfo* info) {
+    XSync(m_dpy, False);  // errors of earlier requests reach the handler before
+    g_shmOpcode = m_shmOpcode;
+    g_attachRefused = false;
+    g_handlerBefore = XSetErrorHandler(CatchAttachRefusal);
+    const bool sent = XShmAttach(m_dpy, info) != 0;
+    XSync(m_dpy, False);
+    XSetErrorHandler(g_handlerBefore);
+    return sent && !g_attachRefused;
   }
 
   HWND HwndOf(Window xwin) {
@@ -497,6 +540,8 @@ class CX11Display : public CDisplay {
   int m_screen;
   XIM m_xim = nullptr;
   bool m_shm = false;
+  int m_shmOpcode = 0;
+  int m_sharedPuts = 0;
   Atom m_wmDelete, m_wmProtocols, m_netWmName, m_netWmPid, m_netWmType, m_netWmTypeDialog, m_utf8,
       m_clipboardAtom, m_targets, m_vkSelection;
   std::map<HWND, Top> m_tops;  // under the window lock
@@ -504,7 +549,7 @@ class CX11Display : public CDisplay {
   std::map<unsigned, Cursor> m_cursors;
   Cursor m_cursor = 0;
   HWND m_configuring = nullptr;
-  std::mutex m_putLock;
+  mutable std::mutex m_putLock;
 };
 
 }  // namespace

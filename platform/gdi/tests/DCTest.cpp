@@ -248,6 +248,52 @@ TEST(DCRasterOps, BlocksFollowTheirTernaryOperation) {
   }
 }
 
+// Extents of opposite signs mirror the source; a negative extent runs from the origin's
+// pixel backwards, that pixel included (width -3 at x = 2 covers columns 0 .. 2).
+TEST(DCBitmaps, StretchBltMirrorsOnNegativeExtents) {
+  struct Row {
+    const char* name;
+    int x, y, w, h, xs, ys, ws, hs;
+    CRect covered;
+    bool flipX, flipY;
+    int scale;
+  };
+  static const Row rows[] = {
+      {"upright copy", 1, 1, 3, 3, 0, 0, 3, 3, CRect(1, 1, 4, 4), false, false, 1},
+      {"source height negative from the bottom row", 1, 1, 3, 3, 0, 2, 3, -3, CRect(1, 1, 4, 4), false, true, 1},
+      {"source width negative from the right column", 1, 1, 3, 3, 2, 0, -3, 3, CRect(1, 1, 4, 4), true, false, 1},
+      {"destination width negative", 3, 1, -3, 3, 0, 0, 3, 3, CRect(1, 1, 4, 4), true, false, 1},
+      {"destination height negative", 1, 3, 3, -3, 0, 0, 3, 3, CRect(1, 1, 4, 4), false, true, 1},
+      {"both widths negative: upright again", 3, 1, -3, 3, 2, 0, -3, 3, CRect(1, 1, 4, 4), false, false, 1},
+      {"stretched twice, upside down", 1, 1, 6, 6, 0, 2, 3, -3, CRect(1, 1, 7, 7), false, true, 2},
+  };
+  // Every source pixel its own colour.
+  auto colourAt = [](int u, int v) { return RGB(10 + 40 * u, 10 + 40 * v, 7); };
+  RasterDC source(3, 3);
+  for (int v = 0; v < 3; ++v)
+    for (int u = 0; u < 3; ++u) source.dc.SetPixel(u, v, colourAt(u, v));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RasterDC r(8, 8);
+    EXPECT_TRUE(r.dc.StretchBlt(row.x, row.y, row.w, row.h, &source.dc, row.xs, row.ys, row.ws, row.hs, SRCCOPY));
+    int wrong = 0;
+    for (int py = 0; py < 8; ++py)
+      for (int px = 0; px < 8; ++px) {
+        COLORREF expected = kWhite;
+        if (row.covered.PtInRect(CPoint(px, py))) {
+          int u = (px - row.covered.left) / row.scale, v = (py - row.covered.top) / row.scale;
+          if (row.flipX) u = 2 - u;
+          if (row.flipY) v = 2 - v;
+          expected = colourAt(u, v);
+        }
+        if (r.dc.GetPixel(px, py) != expected && wrong++ < 4)
+          ADD_FAILURE() << "pixel (" << px << ", " << py << ") is " << std::hex << r.dc.GetPixel(px, py) << ", not "
+                        << expected;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(DCBitmaps, MonochromeConversionsAndBits) {
   // A 1-bit bitmap with a pattern of set bits.
   CBitmap mono;

@@ -151,7 +151,7 @@ TEST(DCSampler, DrawsOneOfEverything) {
   dc.SetBkColor(RGB(255, 255, 255));
   dc.BitBlt(10, 300, 8, 8, &mem, 0, 0, SRCCOPY);
   dc.StretchBlt(30, 300, 48, 48, &mem, 0, 0, 8, 8, SRCCOPY);
-  dc.StretchBlt(90, 300, 48, 48, &mem, 0, 0, 8, -8, SRCCOPY);  // mirrored upside down
+  dc.StretchBlt(90, 300, 48, 48, &mem, 0, 7, 8, -8, SRCCOPY);  // mirrored upside down, from the bottom row
   mem.SelectObject(oldBitmap);
   dc.SelectObject(&blue);
   dc.PatBlt(150, 300, 60, 48, PATINVERT);

@@ -308,3 +308,87 @@ TEST_F(ControlNotifyTest, ToolTipShowsAfterARestAndGoesWithAClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// Extended selection works as Windows' does (a click replaces, Ctrl toggles, Shift
+// takes the range from the anchor, arrows move the selection); multiple selection
+// keeps toggling on every click.
+TEST(ListBoxSelection, ExtendedAndMultipleSelectionFollowTheKeysHeld) {
+  InitDisplay(DisplayKind::kHeadless);
+  UseTexts({});
+  const char kLists[] = R"(dialog 902
+caption "Lists"
+size 200 120
+control listbox 40 5 5 80 100 - extendedsel
+control listbox 41 100 5 80 100 - multiplesel
+)";
+  struct Step {
+    char kind;  // 'c' a click on item `at`, 'k' a press of key `at`
+    int at;
+    bool shift = false;
+    bool ctrl = false;
+  };
+  struct Row {
+    const char* name;
+    int list;
+    std::vector<Step> steps;
+    std::vector<int> selected;
+    int caret;
+  };
+  const std::vector<Row> rows = {
+      {"extended: a click replaces the selection", 40, {{'c', 1}, {'c', 3}}, {3}, 3},
+      {"extended: Ctrl+click toggles and keeps the rest", 40,
+       {{'c', 1}, {'c', 3, false, true}, {'c', 4, false, true}, {'c', 3, false, true}}, {1, 4}, 3},
+      {"extended: Shift+click selects the range from the anchor", 40, {{'c', 1}, {'c', 4, true}}, {1, 2, 3, 4}, 4},
+      {"extended: a second Shift+click replaces the range, the anchor stays", 40,
+       {{'c', 3}, {'c', 5, true}, {'c', 0, true}}, {0, 1, 2, 3}, 0},
+      {"extended: Ctrl+click moves the anchor", 40, {{'c', 0}, {'c', 4, false, true}, {'c', 2, true}}, {2, 3, 4}, 2},
+      {"extended: Ctrl+Shift+click adds the range and keeps the rest", 40,
+       {{'c', 0}, {'c', 3, false, true}, {'c', 5, true, true}}, {0, 3, 4, 5}, 5},
+      {"extended: an arrow moves the selection", 40, {{'c', 1}, {'k', VK_DOWN}}, {2}, 2},
+      {"extended: Shift+arrow extends from the anchor", 40,
+       {{'c', 1}, {'k', VK_DOWN, true}, {'k', VK_DOWN, true}}, {1, 2, 3}, 3},
+      {"extended: Ctrl+arrow moves the caret only, Ctrl+Space toggles", 40,
+       {{'c', 1}, {'k', VK_DOWN, false, true}, {'k', VK_DOWN, false, true}, {'k', VK_SPACE, false, true}}, {1, 3}, 3},
+      {"multiple: a click toggles and keeps the rest", 41, {{'c', 1}, {'c', 3}, {'c', 1}}, {3}, 1},
+      {"multiple: Shift+click toggles the one item", 41, {{'c', 1}, {'c', 4, true}}, {1, 4}, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ParentLog::Get().entries.clear();
+    HWND dlg = CreateDialogIndirectParam(Template(kLists), nullptr, &ParentLog::DlgProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+    SetActiveWindow(dlg);
+    HWND list = GetDlgItem(dlg, row.list);
+    for (const char* s : {"A", "B", "C", "D", "E", "F"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    PumpDialogs();
+    for (const Step& s : row.steps) {
+      if (s.kind == 'k') {
+        Press(static_cast<UINT>(s.at), s.shift, s.ctrl);
+        continue;
+      }
+      if (s.shift) UiInput::Key(VK_SHIFT, true);
+      if (s.ctrl) UiInput::Key(VK_CONTROL, true);
+      RECT r;
+      ASSERT_EQ(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(s.at), reinterpret_cast<LPARAM>(&r)), 0);
+      ClickAt(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      if (s.ctrl) UiInput::Key(VK_CONTROL, false);
+      if (s.shift) UiInput::Key(VK_SHIFT, false);
+      PumpDialogs();
+    }
+    std::vector<int> selected(6);
+    selected.resize(static_cast<size_t>(
+        SendMessage(list, LB_GETSELITEMS, 6, reinterpret_cast<LPARAM>(selected.data()))));
+    EXPECT_EQ(selected, row.selected);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), row.caret);  // a multiple-selection list answers its caret
+    // Every click or key that changed the selection told the parent.
+    const auto& log = ParentLog::Get().entries;
+    EXPECT_NE(std::find(log.begin(), log.end(), C(row.list, LBN_SELCHANGE)), log.end());
+    DestroyWindow(dlg);
+    PumpDialogs();
+  }
+}
+
+}  // namespace

@@ -250,19 +250,20 @@ TEST_F(MessageTest, CrossThreadSendIsServedBeforePostedMessages) {
   MessageLog::Get().OnMessage(kA, [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 77; });
   Worker worker{w, {}, {}};
   HANDLE t = CreateThread(nullptr, 0, SendThenPost, &worker, 0, nullptr);
-  // GetMessage serves the send (dispatching it) and then returns the posted message.
+  // Both wait before anything is taken: the post arrived first, the send after it.
+  constexpr UINT kBoth = QS_SENDMESSAGE | QS_POSTMESSAGE;
+  for (int i = 0; i < 5000 && (GetQueueStatus(kBoth) & kBoth) != kBoth; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(GetQueueStatus(kBoth) & kBoth, kBoth);
+  // GetMessage serves the send (dispatching it) and only then returns the posted message.
   MSG m;
   ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
-  if (worker.answers.empty()) {
-    // The send may not have arrived before the post was taken; wait for it.
-    EXPECT_EQ(m.message, kB);
-    DispatchMessage(&m);
-    ASSERT_EQ(WaitDispatchingSent(t, 5000), WAIT_OBJECT_0);
-  } else {
-    DispatchMessage(&m);
-  }
-  WaitDispatchingSent(t, 5000);
+  EXPECT_EQ(m.message, kB);
+  EXPECT_EQ(MessageLog::Get().Filtered({kA, kB}), (Log{"w:0x0401"})) << "the post was taken before the send";
+  DispatchMessage(&m);
+  ASSERT_EQ(WaitDispatchingSent(t, 5000), WAIT_OBJECT_0);
   EXPECT_EQ(worker.answers, (std::vector<LRESULT>{77}));
+  EXPECT_EQ(MessageLog::Get().Filtered({kA, kB}), (Log{"w:0x0401", "w:0x0402"}));
   CloseHandle(t);
 }
 

@@ -1,0 +1,276 @@
+// The raster device: pixels of a cairo image surface changed with Windows' rules,
+// coverage masks combined with the pixels by the raster operations.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/DrawDevice.h"
+#include "platform/gdi/GdiData.h"
+#include "platform/gdi/RasterOps.h"
+
+namespace {
+
+// The colour a brush gives device pixel (x, y); false where a hatch gap drawn
+// TRANSPARENT leaves the pixel alone.
+struct SBrushSource {
+  const SGdiData* brush = nullptr;
+  COLORREF bk = 0, text = 0;
+  bool opaque = true;
+  CPoint org;
+  bool At(int x, int y, uint32_t& word) const {
+    switch (brush->brush.lbStyle) {
+      case BS_SOLID: word = ToWord(brush->brush.lbColor); return true;
+      case BS_HATCHED:
+        if (HatchOn(brush->brush.lbHatch, Mod(x - org.x, 8), Mod(y - org.y, 8))) {
+          word = ToWord(brush->brush.lbColor);
+          return true;
+        }
+        word = ToWord(bk);
+        return opaque;
+      case BS_PATTERN: {
+        const SBitmapData& p = *brush->pattern;
+        const uint32_t w = p.Row(Mod(y - org.y, p.height))[Mod(x - org.x, p.width)] & 0xFFFFFF;
+        word = p.bitsPixel == 1 ? ToWord(w ? bk : text) : w;
+        return true;
+      }
+      default: return false;
+    }
+  }
+};
+
+// The box (x0, y0)-(x1, y1) grown by `grow` on each side, as whole pixels that fit an int.
+CRect GrownBox(double x0, double y0, double x1, double y1, double grow) {
+  auto edge = [](double v) { return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9)); };
+  return CRect(edge(std::floor(x0 - grow)), edge(std::floor(y0 - grow)), edge(std::ceil(x1 + grow)) + 1,
+               edge(std::ceil(y1 + grow)) + 1);
+}
+
+}  // namespace
+
+CRasterDevice::CRasterDevice(int width, int height, COLORREF fill, int dpi)
+    : m_pixels(std::make_shared<SBitmapData>(width, height, 32)), m_dpi(dpi) {
+  if (!m_pixels->Valid()) return;
+  const uint32_t w = ToWord(fill);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = m_pixels->Row(y);
+    for (int x = 0; x < width; ++x) row[x] = w;
+  }
+  m_pixels->Dirty();
+}
+
+CRasterDevice::CRasterDevice(std::shared_ptr<SBitmapData> pixels, int dpi) : m_pixels(std::move(pixels)), m_dpi(dpi) {}
+
+CRasterDevice::~CRasterDevice() { DropCairo(); }
+
+void CRasterDevice::DropCairo() {
+  if (m_cairo) cairo_destroy(m_cairo);
+  m_cairo = nullptr;
+}
+
+int CRasterDevice::Width() const { return m_pixels && m_pixels->Valid() ? m_pixels->width : 0; }
+int CRasterDevice::Height() const { return m_pixels && m_pixels->Valid() ? m_pixels->height : 0; }
+
+int CRasterDevice::GetDeviceCaps(int index) const {
+  const int bpp = m_pixels ? (m_pixels->bitsPixel == 1 ? 1 : 32) : 32;
+  return CommonCaps(index, Width(), Height(), m_dpi, DT_RASDISPLAY, bpp);
+}
+
+bool CRasterDevice::SelectPixels(std::shared_ptr<SBitmapData> pixels) {
+  DropCairo();
+  m_pixels = std::move(pixels);
+  return true;
+}
+
+COLORREF CRasterDevice::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
+  m_pixels->Flush();
+  return ToColorRef(m_pixels->Row(y)[x] & 0xFFFFFF);
+}
+
+bool CRasterDevice::WritePng(const std::string& path) const {
+  if (!m_pixels || !m_pixels->Valid()) return false;
+  m_pixels->Flush();
+  return cairo_surface_write_to_png(m_pixels->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+cairo_t* CRasterDevice::BareTarget() {
+  if (!m_pixels || !m_pixels->Valid()) return nullptr;
+  if (!m_cairo) m_cairo = cairo_create(m_pixels->surface);
+  cairo_identity_matrix(m_cairo);
+  return m_cairo;
+}
+
+void CRasterDevice::CombineMask(const SMask& mask, const SGdiData* brush, COLORREF penColour, int rop2,
+                                const SPaintState& paint) {
+  SBitmapData* px = m_pixels.get();
+  if (!px || !px->Valid() || mask.box.IsRectEmpty() || rop2 == R2_NOP) return;
+  SBrushSource source{brush, paint.bkColor, paint.textColor, paint.opaque, paint.brushOrg};
+  if (brush && brush->brush.lbStyle == BS_PATTERN && (!brush->pattern || !brush->pattern->Valid())) return;
+  const bool mono = px->bitsPixel == 1;
+  px->Flush();
+  const CRegionData visible = CRegionData::Combine(paint.visible, CRegionData::FromRect(mask.box), RGN_AND);
+  for (const RECT& r : visible.Rects()) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      uint32_t* row = px->Row(y);
+      for (int x = r.left; x < r.right; ++x) {
+        const uint8_t v = mask.At(x, y);
+        if (!v) continue;
+        uint32_t s = 0;
+        if (brush) {
+          if (!source.At(x, y, s)) continue;
+        } else {
+          s = ToWord(v == 2 ? paint.bkColor : penColour);
+        }
+        if (mono) s = ToMonoWord(s);
+        row[x] = Rop2(rop2, s, row[x] & 0xFFFFFF);
+      }
+    }
+  }
+  px->Dirty();
+}
+
+void CRasterDevice::InvertMask(const SMask& mask, const SPaintState& paint) {
+  CombineMask(mask, nullptr, 0, R2_NOT, paint);
+}
+
+void CRasterDevice::FillRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush,
+                               const SPaintState& paint) {
+  SMask mask;
+  mask.Init(region.Bounds() & paint.visible.Bounds());
+  mask.AddRegion(region, 1);
+  CombineMask(mask, brush.get(), 0, paint.rop2, paint);
+}
+
+void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
+  // Only the figure's own pixels can change: the masks cover its bounds, grown by the
+  // pen, within the clip rather than the whole device, so a short line costs what it
+  // draws.
+  CRect box = paint.visible.Bounds();
+  {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    auto take = [&](const SPointD& p) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    };
+    for (const SFigure::SOutline& o : f.outlines)
+      for (const SPointD& p : o.points) take(p);
+    if (f.brush)
+      for (const SPointD& p : f.fill) take(p);
+    if (x0 <= x1 && y0 <= y1) box &= GrownBox(x0, y0, x1, y1, f.width + 2.0);
+  }
+  SMask penMask;
+  penMask.Init(box);
+  if (f.usePen) {
+    if (f.thin) {
+      const std::vector<int> dashes = DashPattern(f.penStyle);
+      int period = 0;
+      for (int d : dashes) period += d;
+      int along = 0;
+      for (const SFigure::SOutline& o : f.outlines) {
+        const size_t n = o.points.size();
+        if (n == 0) continue;
+        const size_t segments = o.closed ? n : n - 1;
+        for (size_t i = 0; i < segments; ++i) {
+          const SPointD& a = o.points[i];
+          const SPointD& b = o.points[(i + 1) % n];
+          const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+          const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+          WalkLine(x0, y0, x1, y1, box, [&](int x, int y, int k) {
+            uint8_t value = 1;
+            if (period > 0) {
+              int t = (along + k) % period, on = 1;
+              for (int d : dashes) {
+                if (t < d) break;
+                t -= d;
+                on ^= 1;
+              }
+              value = on ? 1 : (paint.opaque ? 2 : 0);
+            }
+            if (value) penMask.Set(x, y, value);
+          });
+          along += std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        }
+      }
+    } else {
+      penMask.AddCairo(1, [&](cairo_t* cr) {
+        for (const SFigure::SOutline& o : f.outlines) AddCairoPath(cr, o.points, 0.5, o.closed);
+        cairo_set_line_width(cr, f.width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+      });
+    }
+  }
+  if (f.brush) {
+    SMask fillMask;
+    fillMask.Init(box);
+    int top = 0;
+    auto rows = ScanPolygons(f.fill.data(), f.fillCounts.data(), static_cast<int>(f.fillCounts.size()), f.fillMode, top);
+    fillMask.AddRows(top, rows, 1, false);
+    // The pen draws over the fill: each pixel changes once, so raster operations
+    // that invert come back whole when the figure is drawn again.
+    if (f.usePen) fillMask.Subtract(penMask);
+    CombineMask(fillMask, f.brush.get(), 0, paint.rop2, paint);
+  }
+  if (f.usePen) CombineMask(penMask, nullptr, f.penColour, paint.rop2, paint);
+}
+
+COLORREF CRasterDevice::SetPixel(int x, int y, COLORREF colour) {
+  SBitmapData* bits = m_pixels.get();
+  if (!bits || !bits->Valid()) return CLR_INVALID;
+  bits->Flush();
+  uint32_t w = ToWord(colour);
+  if (bits->bitsPixel == 1) w = ToMonoWord(w);
+  bits->Row(y)[x] = w;
+  bits->Dirty();
+  return ToColorRef(w);
+}
+
+bool CRasterDevice::Block(const CRect& box, const BlockWord& word, const SPaintState& paint) {
+  SBitmapData* dst = m_pixels.get();
+  if (!dst || !dst->Valid()) return false;
+  dst->Flush();
+  const CRegionData visible = CRegionData::Combine(paint.visible, CRegionData::FromRect(box), RGN_AND);
+  for (const RECT& r : visible.Rects())
+    for (int py = r.top; py < r.bottom; ++py) {
+      uint32_t* row = dst->Row(py);
+      for (int px = r.left; px < r.right; ++px) row[px] = word(px, py, row[px] & 0xFFFFFF);
+    }
+  dst->Dirty();
+  return true;
+}
+
+bool CRasterDevice::DrawText(const STextFigure& t, const SPaintState& paint) {
+  const CRect box = paint.visible.Bounds();
+  if (t.opaqueRect) {
+    SMask back;
+    back.Init(*t.opaqueRect & box);
+    std::fill(back.v.begin(), back.v.end(), uint8_t{2});
+    CombineMask(back, nullptr, paint.textColor, R2_COPYPEN, paint);
+  }
+  if (!t.hasText) return true;
+  // Glyphs stay near their cell: the mask covers the cell grown by an em within the
+  // clip, not the whole device, so a short text costs what it draws.
+  CRect area = t.clipRect ? (box & *t.clipRect) : box;
+  {
+    double x0 = t.cell[0].x, y0 = t.cell[0].y, x1 = x0, y1 = y0;
+    for (const SPointD& p : t.cell) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    area &= GrownBox(x0, y0, x1, y1, t.em + 2.0);
+  }
+  SMask mask;
+  mask.Init(area);
+  if (paint.opaque) {
+    int top = 0;
+    const int n = static_cast<int>(t.cell.size());
+    auto rows = ScanPolygons(t.cell.data(), &n, 1, ALTERNATE, top);
+    mask.AddRows(top, rows, 2, false);
+  }
+  mask.AddCairo(1, t.drawGlyphs);
+  // Text is copied: the binary raster operation applies to lines and fills only.
+  CombineMask(mask, nullptr, paint.textColor, R2_COPYPEN, paint);
+  return true;
+}

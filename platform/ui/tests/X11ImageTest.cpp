@@ -1,0 +1,169 @@
+// How a window's picture reaches the X server: through shared memory where the server
+// can attach it, as a plain image transfer where it is told not to or cannot (a
+// process in another IPC namespace, as in containers, where the attach is refused
+// with an X error). Each case runs a child process showing a window larger than the
+// shared-memory threshold on a private Xvfb; the screen must show the picture.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/DC.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/tests/X11Kit.h"
+
+// After gtest and the window layer: Xlib's macros (None, Bool, Status) would break them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace uitest;
+
+constexpr COLORREF kBack = RGB(40, 120, 200);
+constexpr int kLeft = 10, kTop = 20, kWidth = 320, kHeight = 280;  // over 256 x 256 pixels
+
+LRESULT PaintedProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_PAINT) return DefWindowProc(h, msg, wp, lp);
+  PAINTSTRUCT ps;
+  CDC* dc = CDC::FromHandle(BeginPaint(h, &ps));
+  if (dc) {
+    dc->FillSolidRect(0, 0, kWidth, kHeight, kBack);
+    CBrush brush(RGB(250, 230, 80));
+    CBrush* old = dc->SelectObject(&brush);
+    dc->Ellipse(40, 30, 280, 250);
+    dc->SelectObject(old);
+    dc->MoveTo(0, kHeight - 1);
+    dc->LineTo(kWidth, 0);
+  }
+  EndPaint(h, &ps);
+  return 0;
+}
+
+// Run only by ImageTransferTest, in a process of its own: shows the window, compares
+// the screen with its picture, and prints which transfer the display used.
+TEST(X11ImageChild, DISABLED_ShowsItsPicture) {
+  CDisplay* display = InitDisplay(DisplayKind::kAuto);
+  ASSERT_STREQ(display->Name(), "x11");
+  WNDCLASS wc{0, &PaintedProc, nullptr, kBack, "VkImageTransfer"};
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND w = CreateWindowEx(0, "VkImageTransfer", "image", WS_POPUP | WS_VISIBLE, kLeft, kTop, kWidth, kHeight,
+                          nullptr, 0, nullptr);
+  ASSERT_NE(w, nullptr);
+  PumpFor(800);  // mapped, exposed and painted
+
+  int pw = 0, ph = 0;
+  const std::vector<DWORD> picture = GetWindowPixels(w, &pw, &ph);
+  ASSERT_EQ(pw, kWidth);
+  ASSERT_EQ(ph, kHeight);
+  Display* dpy = XOpenDisplay(nullptr);
+  ASSERT_NE(dpy, nullptr);
+  XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), kLeft, kTop, kWidth, kHeight, AllPlanes, ZPixmap);
+  ASSERT_NE(shot, nullptr);
+  int differ = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const unsigned long p = XGetPixel(shot, x, y);
+      const DWORD screen = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+      differ += screen != picture[static_cast<size_t>(y) * kWidth + x];
+    }
+  XDestroyImage(shot);
+  XCloseDisplay(dpy);
+  EXPECT_EQ(picture[5 * kWidth + 5], kBack);
+  EXPECT_EQ(picture[100 * kWidth + 160], RGB(250, 230, 80));  // inside the ellipse, off the line
+  EXPECT_EQ(differ, 0) << "the screen does not show the window's picture";
+  std::printf("transfer: %s\n", display->SharesImages() ? "shared" : "plain");
+  std::fflush(stdout);
+  DestroyWindow(w);
+  PumpFor(100);
+  ShutDownDisplay();
+}
+
+// Runs `argv` with `env` added to this process's environment (less the sharding of
+// the test run); answers its exit status and what it printed.
+int RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string* out) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[1]);
+    unsetenv("GTEST_TOTAL_SHARDS");
+    unsetenv("GTEST_SHARD_INDEX");
+    unsetenv("VK_DISPLAY");
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return -1;
+  }
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+std::string Self() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+TEST(X11ImageTransferTest, PictureReachesTheScreenSharedOrPlain) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  Xvfb server;
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  const std::vector<std::string> child{Self(), "--gtest_filter=X11ImageChild.DISABLED_ShowsItsPicture",
+                                       "--gtest_also_run_disabled_tests"};
+  // A fresh IPC namespace needs the right to make one; without it that row is skipped.
+  const bool canUnshare = std::system("unshare -i true >/dev/null 2>&1") == 0;
+  struct Row {
+    const char* name;
+    bool inOtherIpcNamespace;
+    std::vector<std::string> env;
+    const char* transfer;
+  };
+  const std::vector<Row> rows = {
+      {"shared memory where the server attaches it", false, {}, "shared"},
+      {"plain transfer when told to keep to it", false, {"VK_X11_SHM=0"}, "plain"},
+      // The server cannot find the segment: it refuses the attach (BadAccess), which
+      // used to end the program.
+      {"plain transfer after a refused attach", true, {}, "plain"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.inOtherIpcNamespace && !canUnshare) {
+      std::printf("skipped (no IPC namespace can be made here): %s\n", row.name);
+      continue;
+    }
+    std::vector<std::string> argv = child;
+    if (row.inOtherIpcNamespace) argv.insert(argv.begin(), {"unshare", "-i"});
+    std::vector<std::string> env = row.env;
+    env.push_back("DISPLAY=" + server.Name());
+    std::string out;
+    const int status = RunChild(argv, env, &out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed or died:\n" << out;
+    EXPECT_NE(out.find(std::string("transfer: ") + row.transfer), std::string::npos) << out;
+  }
+}
+
+}  // namespace
