@@ -222,7 +222,7 @@ void CMarkerLayer::ReleaseMatches(const CPlacedPieceList& given) {
   CPlacedPieceList inside, outside;
   SplitPiecesByWidth(inside, outside, -1);
   for (int i = 0; i < inside.GetCount(); ++i)
-    if (given.IndexOf(inside.GetAt(i)) < 0) MarkMatchRecords(*inside.GetAt(i), marks, 0);
+    if (!given.Contains(inside.GetAt(i))) MarkMatchRecords(*inside.GetAt(i), marks, 0);
   for (int i = 0; i < m_matchRecords.GetCount(); ++i)
     if (marks[size_t(i)]) ReleaseRecord(i);
 }

@@ -174,7 +174,7 @@ int CMarkerStyle::SelectPiecesToSave(CStylePieceList& out) const {
   out.RemoveAll();
   for (int i = 0; i < GetPieceCount(); ++i) {
     CStylePiece* p = GetPiece(i);
-    if (p == nullptr || out.IndexOf(p) >= 0) continue;
+    if (p == nullptr || out.Contains(p)) continue;
     if (p->GetLevel() == 0) {
       out.Add(p);
       continue;
