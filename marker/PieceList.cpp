@@ -93,12 +93,6 @@ void CPieceList<T>::Copy(const CPieceList& other) {
 }
 
 template <class T>
-void CPieceList<T>::DeleteAll() {
-  for (int i = 0; i < GetCount(); ++i) delete GetAt(i);
-  RemoveAll();
-}
-
-template <class T>
 void CPieceList<T>::Append(T* piece) {
   m_pieces.Add(piece);
   Count(piece, 1);

@@ -7,6 +7,7 @@
 // selections) never build it.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 
 #include "platform/core/Collections.h"
@@ -29,7 +30,6 @@ class CPieceList : public CObject {
   int RemoveList(const CPieceList& other);
   void RemoveAll();
   void Copy(const CPieceList& other);   // the same pointers, in the same order
-  void DeleteAll();                     // deletes the pieces
 
  protected:
   // The changes of the derived lists; each keeps the index in step.
@@ -46,6 +46,44 @@ class CPieceList : public CObject {
   // Non-null piece -> its number of entries; valid while m_indexed.
   mutable std::unordered_map<const T*, int> m_entries;
   mutable bool m_indexed = false;
+};
+
+// The owning form of a piece list (a layer's placed pieces, a style's style pieces,
+// the pieces an undo step holds while they are out of the layer): its pieces go
+// with it. They come in through Adopt and leave through Release; Add and Remove,
+// which would take in or drop a piece without saying who owns it, are not offered.
+template <class List, class T>
+class COwnedPieceList : public List {
+ public:
+  COwnedPieceList() = default;
+  ~COwnedPieceList() override { DeleteAll(); }
+
+  // 1 taken in; 0 for null, or for a piece the list holds already (kept once).
+  int Adopt(std::unique_ptr<T> piece) {
+    if (piece == nullptr) return 0;
+    if (this->Contains(piece.get())) {
+      (void)piece.release();  // the list's own entry stays the one owner
+      return 0;
+    }
+    return List::Add(piece.release());
+  }
+  // The piece taken out of the list and handed over; null when it is not there.
+  std::unique_ptr<T> Release(T* piece) {
+    if (piece == nullptr || List::Remove(piece) == 0) return nullptr;
+    return std::unique_ptr<T>(piece);
+  }
+  void DeleteAll() {
+    for (int i = 0; i < this->GetCount(); ++i) std::unique_ptr<T> gone(this->GetAt(i));
+    List::RemoveAll();
+  }
+  int Add(T* piece) = delete;
+  int Remove(T* piece) = delete;
+  int AddAll(const List& other) = delete;
+  int RemoveList(const List& other) = delete;
+  void Append(T* piece) = delete;
+  int RemoveAt(int index) = delete;
+  void RemoveAll() = delete;
+  void Copy(const List& other) = delete;
 };
 
 class CPlacedPiece;
