@@ -1,11 +1,18 @@
-// Saving and loading a generated marker of 2,000 placed pieces (two styles of three
-// sizes with their style pieces, the pieces spread over two beds), against the
-// machine's own limit in the same run: a plain write and fsync, and a plain read,
-// of the same bytes. Rates in bytes per second (MB/s in the report).
+// Saving and loading generated markers of 1,024 to 16,384 placed pieces (two styles
+// of three sizes with their style pieces, the pieces spread over two beds), against
+// the machine's own limit in the same run: a plain write and fsync, and a plain
+// read, of the same bytes. Rates in bytes per second (MB/s in the report); the
+// growth over the piece counts should be linear (bench/fit_growth.py). The load and
+// the save also report the heap they hold at their peak per byte of file, counted by
+// this program's own operator new.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,56 +24,129 @@
 
 namespace {
 
-constexpr int kPlacedPieces = 2000;
-constexpr int kSamplePieces = 9;  // what the sample places before the extra ones
+// The heap in use and its peak since the last reset, in bytes as the allocator
+// hands them out (malloc_usable_size), over every operator new of the program.
+long g_inUse = 0;
+long g_peak = 0;
 
-const CMarkerFile& Marker() {
-  static CMarkerFile* file = [] {
-    auto* f = new CMarkerFile;
-    BuildSampleMarker(*f, kPlacedPieces - kSamplePieces);
-    if (f->GetLayer(0)->GetPieceCount() != kPlacedPieces) std::abort();
-    return f;
-  }();
-  return *file;
+void* Allocate(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  g_inUse += static_cast<long>(::malloc_usable_size(p));
+  if (g_inUse > g_peak) g_peak = g_inUse;
+  return p;
 }
 
-const std::string& SavedMarker() {
-  static const std::string path = [] {
-    const std::string p = TempPath("vk_bench_marker.pxm");
-    if (Marker().SaveFile(p.c_str()) != 0) std::abort();
-    return p;
-  }();
-  return path;
+void Release(void* p) {
+  if (p == nullptr) return;
+  g_inUse -= static_cast<long>(::malloc_usable_size(p));
+  std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+
+namespace {
+
+constexpr int kFewest = 1 << 10;
+constexpr int kMost = 1 << 14;
+constexpr int kSamplePieces = 9;  // what the sample places before the extra ones
+
+// The marker of `pieces` placed pieces and its saved file, made once per count.
+struct Sample {
+  CMarkerFile file;
+  std::string path;
+};
+
+const Sample& SampleOf(int pieces) {
+  static std::map<int, std::unique_ptr<Sample>> samples;
+  std::unique_ptr<Sample>& sample = samples[pieces];
+  if (!sample) {
+    sample = std::make_unique<Sample>();
+    BuildSampleMarker(sample->file, pieces - kSamplePieces);
+    if (sample->file.GetLayer(0)->GetPieceCount() != pieces) std::abort();
+    sample->path = TempPath(("vk_bench_marker_" + std::to_string(pieces) + ".pxm").c_str());
+    if (sample->file.SaveFile(sample->path.c_str()) != 0) std::abort();
+  }
+  return *sample;
+}
+
+int Load(CMarkerFile& into, const std::string& path) {
+  into.Reset();
+  into.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+  CFileStream in;
+  return in.Open(path.c_str(), 0, false) && into.Load(in) == 0 ? 0 : 1;
+}
+
+// The peak heap above what was in use before `work`, per byte of a file of `size`.
+template <class Work>
+double PeakPerFileByte(size_t size, Work work) {
+  const long before = g_inUse;
+  g_peak = g_inUse;
+  work();
+  return static_cast<double>(g_peak - before) / static_cast<double>(size);
 }
 
 void BM_SaveMarker(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Sample& sample = SampleOf(n);
   const std::string path = TempPath("vk_bench_marker_save.pxm");
   for (auto _ : state)
-    if (Marker().SaveFile(path.c_str()) != 0) state.SkipWithError("the save failed");
-  SetFileCounters(state, ReadAll(path).size());
+    if (sample.file.SaveFile(path.c_str()) != 0) state.SkipWithError("the save failed");
+  const size_t size = ReadAll(path).size();
+  state.counters["peak_heap_per_file_byte"] = PeakPerFileByte(size, [&] { sample.file.SaveFile(path.c_str()); });
+  state.SetComplexityN(n);
+  SetFileCounters(state, size);
   std::remove(path.c_str());
 }
-BENCHMARK(BM_SaveMarker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveMarker)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The limit a save is measured against: the same bytes written and flushed to disk.
-void BM_PlainWriteFsync(benchmark::State& state) { RunPlainWriteFsync(state, SavedMarker()); }
-BENCHMARK(BM_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PlainWriteFsync(benchmark::State& state) {
+  RunPlainWriteFsync(state, SampleOf(static_cast<int>(state.range(0))).path);
+}
+BENCHMARK(BM_PlainWriteFsync)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadMarker(benchmark::State& state) {
-  const std::string& path = SavedMarker();
+  const int n = static_cast<int>(state.range(0));
+  const std::string& path = SampleOf(n).path;
   for (auto _ : state) {
     CMarkerFile loaded;
-    loaded.Reset();
-    loaded.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
-    CFileStream in;
-    if (!in.Open(path.c_str(), 0, false) || loaded.Load(in) != 0) state.SkipWithError("the load failed");
+    if (Load(loaded, path) != 0) state.SkipWithError("the load failed");
   }
-  SetFileCounters(state, ReadAll(path).size());
+  const size_t size = ReadAll(path).size();
+  // Measured while the loaded marker is alive: the file's bytes and what was built.
+  CMarkerFile loaded;
+  state.counters["peak_heap_per_file_byte"] = PeakPerFileByte(size, [&] { Load(loaded, path); });
+  state.SetComplexityN(n);
+  SetFileCounters(state, size);
 }
-BENCHMARK(BM_LoadMarker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadMarker)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The limit a load is measured against: the same bytes read whole from the file.
-void BM_PlainRead(benchmark::State& state) { RunPlainRead(state, SavedMarker()); }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PlainRead(benchmark::State& state) { RunPlainRead(state, SampleOf(static_cast<int>(state.range(0))).path); }
+BENCHMARK(BM_PlainRead)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 // their first layers as fabric files in both forms.
 #include <cstdio>
 #include <span>
+#include <memory>
 #include <string>
 
 #include "base/FileStream.h"
@@ -36,22 +37,22 @@ int main(int argc, char** argv) {
   file.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
   ok = file.SaveFile((folder + "/marker_file/new-marker.pxm").c_str()) == 0 && ok;
   // One style of two sizes with one style piece, and one placed piece of it.
-  auto* style = new CMarkerStyle;
+  auto style = std::make_unique<CMarkerStyle>();
   style->SetStyleNumber(1);
   style->SetSizeNames({CString("S"), CString("M")});
-  auto* template_ = new CStylePiece;
+  auto template_ = std::make_unique<CStylePiece>();
   CPieceKey key;
   key.Set(1, 1, 2, 1);
   template_->SetKey(key);
-  style->AddPiece(template_);
-  file.AddStyle(style);
-  auto* piece = new CPlacedPiece;
+  style->AddPiece(std::move(template_));
+  file.AddStyle(std::move(style));
+  auto piece = std::make_unique<CPlacedPiece>();
   piece->SetKey(key);
   piece->SetPlaced(true);
   piece->SetBedNumber(1);
   const FPoint outline[3] = {{0, 0}, {10, 0}, {0, 10}};
   piece->SetOutline(3, outline);
-  file.GetLayer(0)->AddPiece(piece);
+  file.GetLayer(0)->AddPiece(std::move(piece));
   ok = file.SaveFile((folder + "/marker_file/one-piece.pxm").c_str()) == 0 && ok;
   BuildSampleMarker(file);
   ok = file.SaveFile((folder + "/marker_file/two-styles-cut-family.pxm").c_str()) == 0 && ok;

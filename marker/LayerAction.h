@@ -3,15 +3,15 @@
 // same code serves redo and undo. The caller fills the fields before recording.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "marker/LayerParts.h"
 #include "marker/MarkerAction.h"
 #include "marker/PieceValues.h"
+#include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "platform/core/String.h"
-
-class CLengthMark;
-class CPlacedPiece;
 
 // Type 42: the origins of the placement rules' two families, exchanged with the rules'.
 class CRulesOriginAction : public CLayerAction {
@@ -27,9 +27,8 @@ class CRulesOriginAction : public CLayerAction {
 class CAddPieceAction : public CLayerAction {
  public:
   CAddPieceAction() : CLayerAction(MarkerActionTypes::kLayerAddPiece) {}
-  ~CAddPieceAction() override;
   int32_t m_serialNumber = 0;
-  CPlacedPiece* m_piece = nullptr;
+  std::unique_ptr<CPlacedPiece> m_piece;
   int32_t m_previousSerial = 0;  // the owner's last serial number before the redo
 };
 
@@ -37,9 +36,8 @@ class CAddPieceAction : public CLayerAction {
 class CExchangePiecesAction : public CLayerAction {
  public:
   CExchangePiecesAction() : CLayerAction(MarkerActionTypes::kLayerExchangePieces) {}
-  ~CExchangePiecesAction() override { m_copies.DeleteAll(); }
   std::vector<int32_t> m_serialNumbers;  // one per copy
-  CPlacedPieceList m_copies;             // owned
+  COwnedPlacedPieces m_copies;
 };
 
 // Types 45 and 46: place or unplace the listed pieces (not owned).
@@ -59,8 +57,7 @@ class CUnplacePiecesAction : public CLayerAction {
 class CReplacePiecesAction : public CLayerAction {
  public:
   CReplacePiecesAction() : CLayerAction(MarkerActionTypes::kLayerReplacePieces) {}
-  ~CReplacePiecesAction() override { m_pieces.DeleteAll(); }
-  CPlacedPieceList m_pieces;  // owned: the pieces not in the layer
+  COwnedPlacedPieces m_pieces;  // the pieces not in the layer
   CShrinkage m_shrinkage;
 };
 
@@ -88,8 +85,7 @@ class CGroupCounterAction : public CLayerAction {
 class CAddLengthMarkAction : public CLayerAction {
  public:
   CAddLengthMarkAction() : CLayerAction(MarkerActionTypes::kLayerAddLengthMark) {}
-  ~CAddLengthMarkAction() override;
-  CLengthMark* m_mark = nullptr;
+  std::unique_ptr<CLengthMark> m_mark;
 };
 
 // Type 52: exchanges the two texts of the mark at a 1-based index.
@@ -105,9 +101,8 @@ class CLengthMarkTextAction : public CLayerAction {
 class CDeleteLengthMarkAction : public CLayerAction {
  public:
   CDeleteLengthMarkAction() : CLayerAction(MarkerActionTypes::kLayerDeleteLengthMark) {}
-  ~CDeleteLengthMarkAction() override;
   int32_t m_index = 0;
-  CLengthMark* m_mark = nullptr;
+  std::unique_ptr<CLengthMark> m_mark;
 };
 
 // Type 54: sets the enabled flag and value of every match record with the action's

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "base/Memory.h"
 #include "marker/PlotGeometry.h"
@@ -115,15 +116,15 @@ void CPlacementRules::Reset() {
 
 CPolylineItem* CPolylineList::GetItem(int i) const {
   if (i < 0 || i >= GetCount()) return nullptr;
-  return static_cast<CPolylineItem*>(m_items.GetAt(i));
+  return m_items[size_t(i)].get();
 }
 
 int CPolylineList::Add(int32_t id, const FPoint* points, int count) {
   if (count < 1 || points == nullptr) return 0;
-  auto* item = new CPolylineItem;
+  auto item = std::make_unique<CPolylineItem>();
   item->m_id = id;
   item->m_points.SetData(count, points);
-  m_items.Add(item);
+  m_items.push_back(std::move(item));
   return GetCount();
 }
 
@@ -138,10 +139,8 @@ int16_t CPolylineList::GetAt(int i, int32_t* id, FPoint** points, int* count) co
 }
 
 int16_t CPolylineList::RemoveAt(int i) {
-  CPolylineItem* item = GetItem(i);
-  if (item == nullptr) return 1;
-  m_items.RemoveAt(i);
-  delete item;
+  if (GetItem(i) == nullptr) return 1;
+  m_items.erase(m_items.begin() + i);
   return 0;
 }
 
@@ -173,36 +172,26 @@ int CPolylineList::FindInBox(const FPoint area[4], int** indices) const {
   return n;
 }
 
-void CPolylineList::DeleteAll() {
-  for (int i = 0; i < GetCount(); ++i) delete GetItem(i);
-  m_items.RemoveAll();
-}
-
 // ---- CMatchRecordList
 
 CMatchRecord* CMatchRecordList::GetAt(int i) const {
   if (i < 0 || i >= GetCount()) return nullptr;
-  return static_cast<CMatchRecord*>(m_records.GetAt(i));
-}
-
-void CMatchRecordList::DeleteAll() {
-  for (int i = 0; i < GetCount(); ++i) delete GetAt(i);
-  m_records.RemoveAll();
+  return m_records[size_t(i)].get();
 }
 
 // ---- CLengthMarkList
 
 CLengthMark* CLengthMarkList::GetAt(int k) const {
   if (k < 1 || k > GetCount()) return nullptr;
-  return static_cast<CLengthMark*>(m_marks.GetAt(k - 1));
+  return m_marks[size_t(k - 1)].get();
 }
 
-void CLengthMarkList::Insert(int i, CLengthMark* mark) {
+void CLengthMarkList::Insert(int i, std::unique_ptr<CLengthMark> mark) {
   if (mark == nullptr) return;
   if (i < 0 || i >= GetCount()) {
-    m_marks.Add(mark);
+    m_marks.push_back(std::move(mark));
   } else {
-    m_marks.InsertAt(i, mark);
+    m_marks.insert(m_marks.begin() + i, std::move(mark));
   }
 }
 
@@ -223,9 +212,10 @@ void CLengthMarkList::SetTexts(int k, const CString& first, const CString& secon
   mark->m_secondText = second;
 }
 
-CLengthMark* CLengthMarkList::RemoveAt(int k) {
-  CLengthMark* mark = GetAt(k);
-  if (mark != nullptr) m_marks.RemoveAt(k - 1);
+std::unique_ptr<CLengthMark> CLengthMarkList::RemoveAt(int k) {
+  if (GetAt(k) == nullptr) return nullptr;
+  std::unique_ptr<CLengthMark> mark = std::move(m_marks[size_t(k - 1)]);
+  m_marks.erase(m_marks.begin() + (k - 1));
   return mark;
 }
 
@@ -242,9 +232,4 @@ int CLengthMarkList::FindNearest(int32_t kind, float position) const {
     }
   }
   return found;
-}
-
-void CLengthMarkList::DeleteAll() {
-  for (int k = 1; k <= GetCount(); ++k) delete GetAt(k);
-  m_marks.RemoveAll();
 }

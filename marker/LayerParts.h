@@ -4,6 +4,7 @@
 // Centimetres; degrees.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Containers.h"
@@ -89,7 +90,7 @@ class CPolylineList : public CObject {
   CPolylineList& operator=(const CPolylineList&) = delete;
   ~CPolylineList() override { DeleteAll(); }
 
-  int GetCount() const { return static_cast<int>(m_items.GetSize()); }
+  int GetCount() const { return static_cast<int>(m_items.size()); }
   CPolylineItem* GetItem(int i) const;  // null outside the list
   // Appends a copy of the points; a count below 1 adds nothing and answers 0, else the
   // new count.
@@ -102,14 +103,14 @@ class CPolylineList : public CObject {
   // first two points, or crossing a side of the closed quadrilateral of its four
   // points. *indices becomes a new AllocMem array (null when none); answers the count.
   int FindInBox(const FPoint area[4], int** indices) const;
-  void DeleteAll();
+  void DeleteAll() { m_items.clear(); }
   // The file record. Read appends, leaving out polylines of no point; a negative
   // count reads as none.
   bool Read(CByteReader& r);
   void Write(CMarkerOut& out) const;
 
  private:
-  CObArray m_items;
+  std::vector<std::unique_ptr<CPolylineItem>> m_items;
 };
 
 // A plaid or stripe match record; its meaning and operations belong to the layer.
@@ -129,13 +130,13 @@ class CMatchRecordList : public CObject {
   CMatchRecordList(const CMatchRecordList&) = delete;
   CMatchRecordList& operator=(const CMatchRecordList&) = delete;
   ~CMatchRecordList() override { DeleteAll(); }
-  int GetCount() const { return static_cast<int>(m_records.GetSize()); }
+  int GetCount() const { return static_cast<int>(m_records.size()); }
   CMatchRecord* GetAt(int i) const;  // null outside the list
-  void Add(CMatchRecord* record) { m_records.Add(record); }  // the list owns it
-  void DeleteAll();
+  void Add(std::unique_ptr<CMatchRecord> record) { m_records.push_back(std::move(record)); }
+  void DeleteAll() { m_records.clear(); }
 
  private:
-  CObArray m_records;
+  std::vector<std::unique_ptr<CMatchRecord>> m_records;
 };
 
 // A mark across the fabric at a position along the marker length, on one bed.
@@ -155,22 +156,22 @@ class CLengthMarkList : public CObject {
   CLengthMarkList& operator=(const CLengthMarkList&) = delete;
   ~CLengthMarkList() override { DeleteAll(); }
 
-  int GetCount() const { return static_cast<int>(m_marks.GetSize()); }
+  int GetCount() const { return static_cast<int>(m_marks.size()); }
   CLengthMark* GetAt(int k) const;  // 1-based; null outside 1..count
   // i = -1 appends; else inserts before 0-based position i (at the end when beyond).
-  void Insert(int i, CLengthMark* mark);
+  void Insert(int i, std::unique_ptr<CLengthMark> mark);
   int GetMark(int k, int32_t* kind, float* position, CString* first, CString* second) const;
   void SetTexts(int k, const CString& first, const CString& second);
-  CLengthMark* RemoveAt(int k);  // taken out, not deleted; null outside 1..count
+  std::unique_ptr<CLengthMark> RemoveAt(int k);  // taken out and handed over; null outside 1..count
   // The 1-based index of the mark of that kind nearest the position and closer than
   // 5.0 (the earlier one on a tie), or 0.
   int FindNearest(int32_t kind, float position) const;
-  void DeleteAll();
+  void DeleteAll() { m_marks.clear(); }
   // The file record. Read appends, leaving out marks at a negative position; a
   // negative count reads as none.
   bool Read(CByteReader& r);
   void Write(CMarkerOut& out) const;
 
  private:
-  CObArray m_marks;
+  std::vector<std::unique_ptr<CLengthMark>> m_marks;
 };

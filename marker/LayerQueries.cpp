@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "marker/MarkerFile.h"
@@ -150,7 +151,7 @@ int16_t CMarkerLayer::GetMatchValue(int16_t family, int16_t matchNumber, int32_t
 void CMarkerLayer::SetMatchValue(int16_t matchNumber, int32_t size, int32_t set, int16_t family, float value) {
   const int i = FindRecord(m_matchRecords, matchNumber, size, set, family, false);
   if (i >= 0 && m_matchRecords.GetAt(i)->m_enabled == 1) return;
-  auto* action = new CMatchRecordAction;
+  auto action = std::make_unique<CMatchRecordAction>();
   action->m_matchNumber = matchNumber;
   action->m_sizeNumber = size;
   action->m_setNumber = set;
@@ -158,14 +159,14 @@ void CMarkerLayer::SetMatchValue(int16_t matchNumber, int32_t size, int32_t set,
   action->m_enabled = 1;
   action->m_value = BitsOf(value);
   if (i < 0) {
-    auto* record = new CMatchRecord;
+    auto record = std::make_unique<CMatchRecord>();
     record->m_matchNumber = matchNumber;
     record->m_sizeNumber = size;
     record->m_setNumber = set;
     record->m_family = family;
-    m_matchRecords.Add(record);
+    m_matchRecords.Add(std::move(record));
   }
-  if (RecordLayerAction(this, action) != 0) delete action;
+  RecordLayerAction(this, std::move(action));
 }
 
 void CMarkerLayer::MarkMatchRecords(const CPlacedPiece& piece, std::vector<char>& marks, char value) const {
@@ -196,7 +197,7 @@ void CMarkerLayer::MarkMatchRecords(const CPlacedPiece& piece, std::vector<char>
 void CMarkerLayer::ReleaseRecord(int index) {
   CMatchRecord* record = m_matchRecords.GetAt(index);
   // The action disables the key's records on redo; undo gives each its state back.
-  auto* action = new CMatchRecordAction;
+  auto action = std::make_unique<CMatchRecordAction>();
   action->m_matchNumber = record->m_matchNumber;
   action->m_sizeNumber = record->m_sizeNumber;
   action->m_setNumber = record->m_setNumber;
@@ -211,7 +212,7 @@ void CMarkerLayer::ReleaseRecord(int index) {
   }
   record->m_enabled = 0;
   action->SetTarget(this);
-  m_pending.Add(action);
+  m_pending.Add(std::move(action));
 }
 
 void CMarkerLayer::ReleaseMatches(const CPlacedPieceList& given) {
@@ -222,7 +223,7 @@ void CMarkerLayer::ReleaseMatches(const CPlacedPieceList& given) {
   CPlacedPieceList inside, outside;
   SplitPiecesByWidth(inside, outside, -1);
   for (int i = 0; i < inside.GetCount(); ++i)
-    if (given.IndexOf(inside.GetAt(i)) < 0) MarkMatchRecords(*inside.GetAt(i), marks, 0);
+    if (!given.Contains(inside.GetAt(i))) MarkMatchRecords(*inside.GetAt(i), marks, 0);
   for (int i = 0; i < m_matchRecords.GetCount(); ++i)
     if (marks[size_t(i)]) ReleaseRecord(i);
 }
@@ -269,14 +270,14 @@ void CMarkerLayer::RebuildMatchRecords() {
       if (value < 0) value += origins[f];
       const int16_t family = static_cast<int16_t>(f + 1);
       if (FindRecord(m_matchRecords, numbers[f], piece.GetSizeNumber(), piece.GetSetNumber(), family, false) < 0) {
-        auto* record = new CMatchRecord;
+        auto record = std::make_unique<CMatchRecord>();
         record->m_matchNumber = numbers[f];
         record->m_sizeNumber = piece.GetSizeNumber();
         record->m_setNumber = piece.GetSetNumber();
         record->m_enabled = 1;
         record->m_family = family;
         record->m_value = BitsOf(value);
-        m_matchRecords.Add(record);
+        m_matchRecords.Add(std::move(record));
       }
       done[f] = true;
     }

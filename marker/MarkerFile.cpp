@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "marker/MarkerLayer.h"
@@ -38,22 +40,22 @@ void CMarkerFile::Clear() {
 void CMarkerFile::CreateLayers(int count, float width, float length) {
   m_layers.DeleteAll();
   for (int i = 1; i <= count; ++i) {
-    auto* layer = new CMarkerLayer;
+    auto layer = std::make_unique<CMarkerLayer>();
     layer->SetOwner(this);
     layer->SetLayerNumber(i);
     layer->SetInUse(0);
     layer->SetWidth(width);
     layer->SetLength(length);
     layer->SetBedCount(1);
-    if (m_layers.Add(layer) < 0) delete layer;
+    m_layers.Add(std::move(layer));
   }
 }
 
-int CMarkerFile::AddStyle(CMarkerStyle* style) {
+int CMarkerFile::AddStyle(std::unique_ptr<CMarkerStyle> style) {
   if (style == nullptr) return -1;
-  const int before = m_styles.GetCount();
-  const int at = m_styles.Add(style);
-  if (m_styles.GetCount() > before) style->SetOwner(this);
+  CMarkerStyle* added = style.get();
+  const int at = m_styles.Add(std::move(style));
+  if (m_styles.GetAt(at) == added) added->SetOwner(this);
   return at;
 }
 
@@ -185,7 +187,41 @@ int CMarkerFile::CollectSizeCounts(CSizeCountArray& sizes, CStylePieceList& used
   return static_cast<int>(sizes.GetSize());
 }
 
+namespace {
+
+// A style's used pieces of its own style number, looked up by id and by piece and
+// size number; the first in list order wins, as a scan of the list would find.
+struct StylePieceLookup {
+  std::unordered_map<int32_t, CStylePiece*> byId;
+  std::unordered_map<uint64_t, CStylePiece*> byPieceAndSize;
+
+  static uint64_t KeyOf(int32_t piece, int32_t size) {
+    return uint64_t(uint32_t(piece)) << 32 | uint32_t(size);
+  }
+  explicit StylePieceLookup(const CMarkerStyle& style, int32_t styleNumber) {
+    for (int i = 0; i < style.GetPieceCount(); ++i) {
+      CStylePiece* p = style.GetPiece(i);
+      if (p == nullptr || p->MatchesCriterion(CStylePiece::kByStyle, styleNumber) != 1) continue;
+      if (p->GetId() >= 1) byId.emplace(p->GetId(), p);
+      byPieceAndSize.emplace(KeyOf(p->GetPieceNumber(), p->GetSizeNumber()), p);
+    }
+  }
+  CStylePiece* Find(const CPlacedPiece& piece) const {
+    if (piece.GetPairNumber() != 0) {
+      const auto it = byId.find(piece.GetStylePieceId());
+      return it == byId.end() ? nullptr : it->second;
+    }
+    const CPieceKey& key = piece.GetKey();
+    const auto it = byPieceAndSize.find(KeyOf(key.GetPieceNumber(), key.GetSizeNumber()));
+    return it == byPieceAndSize.end() ? nullptr : it->second;
+  }
+};
+
+}  // namespace
+
 void CMarkerFile::LinkPieces() {
+  // Built once per style number met, so linking is linear in the pieces.
+  std::unordered_map<int32_t, std::unique_ptr<StylePieceLookup>> lookups;
   for (int i = 0; i < kMaxLayers; ++i) {
     CMarkerLayer* layer = GetLayer(i);
     if (layer == nullptr) continue;
@@ -193,13 +229,12 @@ void CMarkerFile::LinkPieces() {
     for (int j = 0; j < pieces.GetCount(); ++j) {
       CPlacedPiece* piece = pieces.GetAt(j);
       if (piece == nullptr) continue;
-      const CPieceKey& key = piece->GetKey();
-      const CMarkerStyle* style = FindStyle(key.GetStyleNumber());
+      const int32_t number = piece->GetKey().GetStyleNumber();
+      const CMarkerStyle* style = FindStyle(number);
       if (style == nullptr) continue;
-      CStylePieceList candidates;
-      style->SelectPieces(CStylePiece::kByStyle, key.GetStyleNumber(), candidates, 0, 1);
-      CStylePiece* target = piece->GetPairNumber() != 0 ? candidates.FindById(piece->GetStylePieceId())
-                                                        : candidates.FindByKey(key);
+      std::unique_ptr<StylePieceLookup>& lookup = lookups[number];
+      if (!lookup) lookup = std::make_unique<StylePieceLookup>(*style, number);
+      CStylePiece* target = lookup->Find(*piece);
       if (target == nullptr) continue;
       piece->SetStylePiece(target);
       m_highestPairNumber = std::max(m_highestPairNumber, piece->GetPairNumber());

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "marker/MarkerStyle.h"
 #include "marker/PieceValues.h"
@@ -33,7 +34,7 @@ class CMarkerFile : public CObject {
   void Clear();
   // Replaces the layers by `count` new ones of that fabric width and length.
   void CreateLayers(int count, float width, float length);
-  int AddStyle(CMarkerStyle* style);  // the document owns it; see CMarkerStyleList::Add
+  int AddStyle(std::unique_ptr<CMarkerStyle> style);  // see CMarkerStyleList::Add
 
   int32_t GetLastSerialNumber() const { return m_lastSerialNumber; }
   void SetLastSerialNumber(int32_t serial) { m_lastSerialNumber = serial; }

@@ -114,7 +114,7 @@ bool ReadPieces(CByteReader& r, CFileStream& stream, const CMarkerVersions& vers
       list.DeleteAll();
       return false;
     }
-    list.Add(piece.release());
+    list.Adopt(std::move(piece));
   }
   return true;
 }
@@ -143,9 +143,9 @@ int CMarkerStyle::Write(CFileStream& stream, const CMarkerVersions& versions) co
     if (width > 1)
       for (const CString& name : m_sizeNames) out.FixedText(name.GetString(), size_t(width));
   }
-  for (const std::vector<CSetFlagList*>& lists : m_setLists) {
+  for (const auto& lists : m_setLists) {
     out.I32(static_cast<int32_t>(lists.size()));
-    for (const CSetFlagList* list : lists) list->Write(out);
+    for (const auto& list : lists) list->Write(out);
   }
   CStylePieceList pieces;
   SelectPiecesToSave(pieces);
@@ -205,7 +205,7 @@ int CMarkerStyle::Read(CFileStream& stream, const CMarkerVersions& versions) {
     for (int32_t i = 0; i < count; ++i) {
       auto list = std::make_unique<CSetFlagList>();
       if (!list->Read(*r)) return 1;
-      AppendSetList(layer, list.release());
+      AppendSetList(layer, std::move(list));
     }
   }
   if (!ReadPieces<CStylePiece>(*r, stream, versions, m_pieces, "style-piece count")) return 1;
@@ -505,9 +505,7 @@ int CMarkerFile::ReadStyles(CFileStream& stream, const CMarkerVersions& versions
       Clear();
       return 1;
     }
-    const int before = GetStyleCount();
-    AddStyle(style.get());
-    if (GetStyleCount() > before) style.release();  // else a second style of that number: dropped
+    AddStyle(std::move(style));  // a second style of a number already there is dropped
   }
   return 0;
 }

@@ -14,22 +14,15 @@ namespace {
 
 bool InRange(int32_t type, int32_t first, int32_t last) { return type >= first && type <= last; }
 
-// Deletes the actions at [from, end) of the array and removes them.
-void DeleteTail(CActionArray& actions, INT_PTR from) {
-  if (from < 0) from = 0;
-  for (INT_PTR i = from; i < actions.GetSize(); ++i) delete actions.GetActionAt(i);
-  if (from < actions.GetSize()) actions.RemoveAt(from, actions.GetSize() - from);
-}
-
 }  // namespace
 
-int CMarkerLayer::Record(CMarkerAction* action) {
+int CMarkerLayer::Record(std::unique_ptr<CMarkerAction> action) {
   action->Redo();
-  m_pending.Add(action);
+  m_pending.Add(std::move(action));
   return 0;
 }
 
-int CMarkerLayer::RecordPieceAction(CPlacedPiece* piece, CPieceAction* action) {
+int CMarkerLayer::RecordPieceAction(CPlacedPiece* piece, std::unique_ptr<CPieceAction> action) {
   using namespace MarkerActionTypes;
   if (piece == nullptr || action == nullptr || !InRange(action->GetType(), kPieceFirst, kPieceLast)) return 1;
   const int32_t type = action->GetType();
@@ -37,57 +30,55 @@ int CMarkerLayer::RecordPieceAction(CPlacedPiece* piece, CPieceAction* action) {
     // Taking a piece off its bed takes it out of its group first; a return also turns
     // it back to the orientation it came in with.
     if (piece->GetGroupNumber() != 0) {
-      auto* ungroup = new CPieceUngroupAction;
+      auto ungroup = std::make_unique<CPieceUngroupAction>();
       ungroup->SetTarget(piece);
-      Record(ungroup);
+      Record(std::move(ungroup));
     }
     if (type == kPieceReturn) {
-      auto* reset = new CPieceResetTurnAction;
+      auto reset = std::make_unique<CPieceResetTurnAction>();
       reset->SetTarget(piece);
-      Record(reset);
+      Record(std::move(reset));
     }
   }
   action->SetTarget(piece);
-  return Record(action);
+  return Record(std::move(action));
 }
 
-int CMarkerLayer::RecordLayerAction(CMarkerLayer* layer, CLayerAction* action) {
+int CMarkerLayer::RecordLayerAction(CMarkerLayer* layer, std::unique_ptr<CLayerAction> action) {
   using namespace MarkerActionTypes;
   if (layer != this || action == nullptr || !InRange(action->GetType(), kLayerFirst, kLayerLast)) return 1;
   action->SetTarget(layer);
-  return Record(action);
+  return Record(std::move(action));
 }
 
-int CMarkerLayer::RecordStyleAction(CMarkerStyle* style, CStyleAction* action) {
+int CMarkerLayer::RecordStyleAction(CMarkerStyle* style, std::unique_ptr<CStyleAction> action) {
   using namespace MarkerActionTypes;
   if (style == nullptr || action == nullptr || !InRange(action->GetType(), kStyleFirst, kStyleLast)) return 1;
   action->SetTarget(style);
-  return Record(action);
+  return Record(std::move(action));
 }
 
-int CMarkerLayer::RecordStylePieceAction(CStylePiece* stylePiece, CStylePieceAction* action) {
+int CMarkerLayer::RecordStylePieceAction(CStylePiece* stylePiece, std::unique_ptr<CStylePieceAction> action) {
   using namespace MarkerActionTypes;
   if (stylePiece == nullptr || action == nullptr ||
       !InRange(action->GetType(), kStylePieceFirst, kStylePieceLast))
     return 1;
   action->SetTarget(stylePiece);
-  return Record(action);
+  return Record(std::move(action));
 }
 
 int CMarkerLayer::CommitStep() {
-  if (m_currentStep < m_stepCount) DeleteTail(m_history, StepEnd(m_currentStep));
+  if (m_currentStep < m_stepCount) m_history.RemoveAt(StepEnd(m_currentStep), m_history.GetSize());
   if (m_currentStep < kMaxSteps) {
     ++m_currentStep;
   } else {
     // The oldest step goes; the ends of the others move down by its size.
     const int32_t oldest = StepEnd(1);
-    for (INT_PTR i = 0; i < oldest; ++i) delete m_history.GetActionAt(i);
-    if (oldest > 0) m_history.RemoveAt(0, oldest);
+    m_history.RemoveAt(0, oldest);
     for (int k = 1; k < kMaxSteps; ++k) m_stepEnds[k - 1] = m_stepEnds[k] - oldest;
   }
   MergePendingTransforms();
   m_history.Append(m_pending);
-  m_pending.RemoveAll();
   m_stepEnds[m_currentStep - 1] = static_cast<int32_t>(m_history.GetSize());
   m_stepCount = m_currentStep;
   return 0;
@@ -98,17 +89,19 @@ void CMarkerLayer::MergePendingTransforms() {
   CActionArray merged;
   std::vector<std::unique_ptr<CPieceTransformAction>> run;  // one per piece, by first appearance
   auto flush = [&merged, &run] {
-    for (auto& entry : run) merged.Add(entry.release());
+    for (auto& entry : run) merged.Add(std::move(entry));
     run.clear();
   };
-  for (INT_PTR i = 0; i < m_pending.GetSize(); ++i) {
-    CMarkerAction* action = m_pending.GetActionAt(i);
+  CActionArray pending;
+  pending.Append(m_pending);
+  for (INT_PTR i = 0; i < pending.GetSize(); ++i) {
+    CMarkerAction* action = pending.GetActionAt(i);
     auto* move = action && action->GetType() == MarkerActionTypes::kPieceTransform
                      ? dynamic_cast<CPieceTransformAction*>(action)
                      : nullptr;
     if (move == nullptr) {
       flush();
-      merged.Add(action);
+      merged.Add(pending.Take(i));
       continue;
     }
     CPieceTransformAction* entry = nullptr;
@@ -120,19 +113,14 @@ void CMarkerLayer::MergePendingTransforms() {
     } else {
       entry->SetTransform(entry->GetTransform().Sum(move->GetTransform()));
     }
-    delete move;
   }
   flush();
-  m_pending.RemoveAll();
-  m_pending.Append(merged);
+  m_pending.Append(merged);  // the moves merged away go with `pending`
 }
 
 int CMarkerLayer::CancelPending() {
-  for (INT_PTR i = m_pending.GetSize() - 1; i >= 0; --i) {
-    CMarkerAction* action = m_pending.GetActionAt(i);
-    if (action) action->Undo();
-    delete action;
-  }
+  for (INT_PTR i = m_pending.GetSize() - 1; i >= 0; --i)
+    if (CMarkerAction* action = m_pending.GetActionAt(i)) action->Undo();
   m_pending.RemoveAll();
   return 0;
 }
@@ -160,10 +148,6 @@ int CMarkerLayer::Redo() {
 }
 
 // ---- layer actions
-
-CAddPieceAction::~CAddPieceAction() { delete m_piece; }
-CAddLengthMarkAction::~CAddLengthMarkAction() { delete m_mark; }
-CDeleteLengthMarkAction::~CDeleteLengthMarkAction() { delete m_mark; }
 
 namespace {
 
@@ -205,8 +189,7 @@ void CMarkerLayer::DoAction(CLayerAction* action) {
         a->m_previousSerial = m_owner->GetLastSerialNumber();
         m_owner->SetLastSerialNumber(a->m_serialNumber);
       }
-      m_pieces.Add(a->m_piece);
-      a->m_piece = nullptr;
+      m_pieces.Adopt(std::move(a->m_piece));
       return;
     }
     case kLayerExchangePieces: {
@@ -251,8 +234,7 @@ void CMarkerLayer::DoAction(CLayerAction* action) {
     case kLayerAddLengthMark: {
       auto* a = dynamic_cast<CAddLengthMarkAction*>(action);
       if (a == nullptr || a->m_mark == nullptr) return;
-      m_lengthMarks.Insert(-1, a->m_mark);
-      a->m_mark = nullptr;
+      m_lengthMarks.Insert(-1, std::move(a->m_mark));
       return;
     }
     case kLayerLengthMarkText: {
@@ -298,8 +280,7 @@ void CMarkerLayer::UndoAction(CLayerAction* action) {
       CPlacedPiece* piece = m_pieces.FindBySerialNumber(a->m_serialNumber);
       if (piece == nullptr) return;
       if (m_owner) m_owner->SetLastSerialNumber(a->m_previousSerial);
-      m_pieces.Remove(piece);
-      a->m_piece = piece;
+      a->m_piece = m_pieces.Release(piece);
       return;
     }
     case kLayerPlacePieces:
@@ -317,8 +298,7 @@ void CMarkerLayer::UndoAction(CLayerAction* action) {
     case kLayerDeleteLengthMark: {
       auto* a = dynamic_cast<CDeleteLengthMarkAction*>(action);
       if (a == nullptr || a->m_mark == nullptr) return;
-      m_lengthMarks.Insert(a->m_index - 1, a->m_mark);
-      a->m_mark = nullptr;
+      m_lengthMarks.Insert(a->m_index - 1, std::move(a->m_mark));
       return;
     }
     case kLayerMatchRecord: {

@@ -19,7 +19,10 @@ double TanDeg(float angle) { return std::tan(angle * kDegToRad); }
 
 }  // namespace
 
+CMarkerLayer::CMarkerLayer() = default;
 CMarkerLayer::~CMarkerLayer() { Clear(); }
+
+int CMarkerLayer::AddPiece(std::unique_ptr<CPlacedPiece> piece) { return m_pieces.Adopt(std::move(piece)); }
 
 void CMarkerLayer::Clear() {
   m_utilization = m_usedLength = m_usedArea = 0;
@@ -287,8 +290,6 @@ void CMarkerLayer::GetFabricLimits(int n, float record[3]) const {
 // ---- undo history
 
 void CMarkerLayer::ClearHistory() {
-  for (INT_PTR i = 0; i < m_pending.GetSize(); ++i) delete m_pending.GetActionAt(i);
-  for (INT_PTR i = 0; i < m_history.GetSize(); ++i) delete m_history.GetActionAt(i);
   m_pending.RemoveAll();
   m_history.RemoveAll();
   m_stepCount = m_currentStep = 0;

@@ -6,6 +6,7 @@
 // the width; centimetres, degrees.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Containers.h"
@@ -33,7 +34,7 @@ class CMarkerLayer : public CObject {
   static constexpr int kMaxSteps = 100;       // undo steps kept
   static constexpr float kMaxLength = 10000.0f;  // the longest marker the tools work in
 
-  CMarkerLayer() = default;
+  CMarkerLayer();
   CMarkerLayer(const CMarkerLayer&) = delete;
   CMarkerLayer& operator=(const CMarkerLayer&) = delete;
   ~CMarkerLayer() override;
@@ -88,7 +89,7 @@ class CMarkerLayer : public CObject {
   }
   void SetShrinkage(int32_t mode, float first, float second) { m_shrinkage.Set(mode, first, second); }
   int GetShrinkFactors(float* fx, float* fy) const { return m_shrinkage.GetFactors(fx, fy); }
-  int AddPiece(CPlacedPiece* piece) { return m_pieces.Add(piece); }  // the layer owns it
+  int AddPiece(std::unique_ptr<CPlacedPiece> piece);  // 1 taken in; 0 for null
   int GetPieceCount() const { return m_pieces.GetCount(); }
   CPlacedPiece* FindPieceBySerialNumber(int32_t serial) const { return m_pieces.FindBySerialNumber(serial); }
   CPlacedPieceList& GetPieces() { return m_pieces; }
@@ -194,12 +195,12 @@ class CMarkerLayer : public CObject {
   int ReadStandalone(CFileStream& stream, int flag);
 
   // ---- undo history
-  // Each answers 0 when the action was taken and applied, 1 when refused (the action
-  // then stays the caller's).
-  int RecordPieceAction(CPlacedPiece* piece, CPieceAction* action);
-  int RecordLayerAction(CMarkerLayer* layer, CLayerAction* action);
-  int RecordStyleAction(CMarkerStyle* style, CStyleAction* action);
-  int RecordStylePieceAction(CStylePiece* stylePiece, CStylePieceAction* action);
+  // Each answers 0 when the action was taken into the open step and applied, 1 when
+  // refused (the action is then dropped).
+  int RecordPieceAction(CPlacedPiece* piece, std::unique_ptr<CPieceAction> action);
+  int RecordLayerAction(CMarkerLayer* layer, std::unique_ptr<CLayerAction> action);
+  int RecordStyleAction(CMarkerStyle* style, std::unique_ptr<CStyleAction> action);
+  int RecordStylePieceAction(CStylePiece* stylePiece, std::unique_ptr<CStylePieceAction> action);
   int CommitStep();
   int CancelPending();
   int Undo();  // 0, or 1 when there is nothing to undo
@@ -224,7 +225,7 @@ class CMarkerLayer : public CObject {
   float SumOverBeds(int count, const int32_t* beds, const float* values) const;
   int32_t StepEnd(int step) const { return step <= 0 ? 0 : m_stepEnds[step - 1]; }
   void MergePendingTransforms();
-  int Record(CMarkerAction* action);
+  int Record(std::unique_ptr<CMarkerAction> action);
 
   CPlacementRules m_rules;
   CMarkerFile* m_owner = nullptr;
@@ -247,7 +248,7 @@ class CMarkerLayer : public CObject {
   float m_width = 0;
   int32_t m_groupCounter = 0;
   CShrinkage m_shrinkage;
-  CPlacedPieceList m_pieces;
+  COwnedPlacedPieces m_pieces;
   CPolylineList m_polylines;
   CLengthMarkList m_lengthMarks;
   float m_setCount = 0;

@@ -78,7 +78,7 @@ bool CGridPointList::Read(CByteReader& r) {
   for (int32_t i = 0; i < n; ++i) {
     auto point = std::make_unique<CGridPoint>();
     if (!point->Read(r)) return false;
-    Add(point.release());
+    Add(std::move(point));
   }
   return true;
 }
@@ -175,7 +175,7 @@ bool CLengthMarkList::Read(CByteReader& r) {
         !MarkerRead::CountedText(r, mark->m_firstText, "length mark first text") ||
         !MarkerRead::CountedText(r, mark->m_secondText, "length mark second text"))
       return false;
-    if (mark->m_position >= 0) Insert(-1, mark.release());
+    if (mark->m_position >= 0) Insert(-1, std::move(mark));
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "marker/MarkerFile.h"
@@ -50,16 +51,16 @@ void CSetFlagList::Swap(CSetFlagList& other) {
 
 // ---- CMarkerStyle
 
+CMarkerStyle::CMarkerStyle() = default;
+CMarkerStyle::~CMarkerStyle() { Clear(); }
+
 void CMarkerStyle::Clear() {
   m_pieces.DeleteAll();
   for (int layer = 1; layer <= kLayers; ++layer) DeleteSetLists(layer);
   m_sizeNames.clear();
 }
 
-void CMarkerStyle::DeleteSetLists(int layer) {
-  for (CSetFlagList* list : m_setLists[layer - 1]) delete list;
-  m_setLists[layer - 1].clear();
-}
+void CMarkerStyle::DeleteSetLists(int layer) { m_setLists[layer - 1].clear(); }
 
 void CMarkerStyle::CopyFrom(const CMarkerStyle& other) {
   if (&other == this) return;
@@ -72,19 +73,19 @@ void CMarkerStyle::CopyFrom(const CMarkerStyle& other) {
   m_option = other.m_option;
   m_sizeNames = other.m_sizeNames;
   for (int i = 0; i < kLayers; ++i) {
-    for (const CSetFlagList* list : other.m_setLists[i]) {
+    for (const auto& list : other.m_setLists[i]) {
       if (list == nullptr) continue;
-      auto* copy = new CSetFlagList;
+      auto copy = std::make_unique<CSetFlagList>();
       copy->CopyFrom(*list);
-      m_setLists[i].push_back(copy);
+      m_setLists[i].push_back(std::move(copy));
     }
   }
   for (int i = 0; i < other.GetPieceCount(); ++i) {
     const CStylePiece* piece = other.GetPiece(i);
     if (piece == nullptr) continue;
-    auto* copy = new CStylePiece;
+    auto copy = std::make_unique<CStylePiece>();
     copy->CopyFrom(*piece);
-    m_pieces.Add(copy);
+    m_pieces.Adopt(std::move(copy));
   }
 }
 
@@ -129,12 +130,13 @@ int CMarkerStyle::FindSizeName(const char* text) const {
   return GetSizeCount();
 }
 
-int CMarkerStyle::AddPiece(CStylePiece* piece) { return m_pieces.Add(piece); }
-int CMarkerStyle::RemovePiece(CStylePiece* piece) { return m_pieces.Remove(piece); }
+int CMarkerStyle::AddPiece(std::unique_ptr<CStylePiece> piece) { return m_pieces.Adopt(std::move(piece)); }
+std::unique_ptr<CStylePiece> CMarkerStyle::RemovePiece(CStylePiece* piece) { return m_pieces.Release(piece); }
 
 CStylePiece* CMarkerStyle::NewPiece() {
-  auto* piece = new CStylePiece;
-  m_pieces.Add(piece);
+  auto owned = std::make_unique<CStylePiece>();
+  CStylePiece* piece = owned.get();
+  m_pieces.Adopt(std::move(owned));
   m_changed = 1;
   return piece;
 }
@@ -174,7 +176,7 @@ int CMarkerStyle::SelectPiecesToSave(CStylePieceList& out) const {
   out.RemoveAll();
   for (int i = 0; i < GetPieceCount(); ++i) {
     CStylePiece* p = GetPiece(i);
-    if (p == nullptr || out.IndexOf(p) >= 0) continue;
+    if (p == nullptr || out.Contains(p)) continue;
     if (p->GetLevel() == 0) {
       out.Add(p);
       continue;
@@ -207,7 +209,7 @@ int CMarkerStyle::SelectPiecesToSave(CStylePieceList& out) const {
 CSetFlagList* CMarkerStyle::GetSetList(int layer, int size) const {
   if (!InLayerRange(layer) || size < 1) return nullptr;
   const auto& lists = m_setLists[layer - 1];
-  return static_cast<size_t>(size) <= lists.size() ? lists[static_cast<size_t>(size - 1)] : nullptr;
+  return static_cast<size_t>(size) <= lists.size() ? lists[static_cast<size_t>(size - 1)].get() : nullptr;
 }
 
 int32_t CMarkerStyle::GetSetCount(int layer, int size) const {
@@ -262,7 +264,7 @@ int32_t CMarkerStyle::GetSetCountIfPlaced(int layer, int size) const {
 int32_t CMarkerStyle::GetLayerSetTotal(int layer) const {
   if (!InLayerRange(layer)) return 0;
   int32_t total = 0;
-  for (const CSetFlagList* list : m_setLists[layer - 1])
+  for (const auto& list : m_setLists[layer - 1])
     if (list) total += list->GetCount();
   return total;
 }
@@ -274,7 +276,7 @@ int CMarkerStyle::GetLayerSetListCount(int layer) const {
 void CMarkerStyle::GetSetCountsOfLayer(int layer, std::vector<std::pair<int32_t, int32_t>>& out) const {
   out.clear();
   if (!InLayerRange(layer)) return;
-  for (const CSetFlagList* list : m_setLists[layer - 1]) {
+  for (const auto& list : m_setLists[layer - 1]) {
     std::pair<int32_t, int32_t> record{0, 0};
     if (list) list->CountByFlag(&record.first, &record.second);
     out.push_back(record);
@@ -294,26 +296,27 @@ int CMarkerStyle::SetLayerSets(int layer, const int32_t* counts, int stride, con
   if (!InLayerRange(layer)) return 1;
   DeleteSetLists(layer);
   for (int i = 0; i < GetSizeCount(); ++i) {
-    auto* list = new CSetFlagList;
+    auto list = std::make_unique<CSetFlagList>();
     list->SetFlags(counts ? counts[i] : 0, flags ? flags + static_cast<ptrdiff_t>(i) * stride : nullptr);
-    m_setLists[layer - 1].push_back(list);
+    m_setLists[layer - 1].push_back(std::move(list));
   }
   return 0;
 }
 
-int CMarkerStyle::AppendSetList(int layer, CSetFlagList* list) {
+int CMarkerStyle::AppendSetList(int layer, std::unique_ptr<CSetFlagList> list) {
   if (!InLayerRange(layer) || list == nullptr) return 1;
-  m_setLists[layer - 1].push_back(list);
+  m_setLists[layer - 1].push_back(std::move(list));
   return 0;
 }
 
 // ---- style actions
 
-CStyleAddPieceAction::CStyleAddPieceAction(CStylePiece* piece) : CStyleAction(MarkerActionTypes::kStyleAddPiece), m_piece(piece) {
-  if (piece) m_key.CopyFrom(piece->GetKey());
+CStyleAddPieceAction::CStyleAddPieceAction(std::unique_ptr<CStylePiece> piece)
+    : CStyleAction(MarkerActionTypes::kStyleAddPiece), m_piece(std::move(piece)) {
+  if (m_piece) m_key.CopyFrom(m_piece->GetKey());
 }
 
-CStyleAddPieceAction::~CStyleAddPieceAction() { delete m_piece; }
+CStyleAddPieceAction::~CStyleAddPieceAction() = default;
 
 CStyleSetFlagsAction::CStyleSetFlagsAction(int32_t layer, int32_t size, int32_t count, const int32_t* flags)
     : CStyleAction(MarkerActionTypes::kStyleSetFlags), m_layer(layer), m_size(size) {
@@ -322,7 +325,8 @@ CStyleSetFlagsAction::CStyleSetFlagsAction(int32_t layer, int32_t size, int32_t 
 
 void CMarkerStyle::Redo(CStyleAction* action) {
   if (auto* add = dynamic_cast<CStyleAddPieceAction*>(action); add && add->GetType() == MarkerActionTypes::kStyleAddPiece) {
-    if (add->m_piece && m_pieces.Add(add->m_piece)) add->m_piece = nullptr;
+    // A piece the style holds already is not taken in twice; the style stays its owner.
+    if (add->m_piece) m_pieces.Adopt(std::move(add->m_piece));
     return;
   }
   Undo(action);  // type 64 is its own inverse; 62 and 63 do nothing here
@@ -331,8 +335,7 @@ void CMarkerStyle::Redo(CStyleAction* action) {
 void CMarkerStyle::Undo(CStyleAction* action) {
   if (auto* add = dynamic_cast<CStyleAddPieceAction*>(action); add && add->GetType() == MarkerActionTypes::kStyleAddPiece) {
     if (add->m_piece) return;  // already out of the style
-    CStylePiece* piece = m_pieces.FindByKey(add->m_key);
-    if (piece && m_pieces.Remove(piece)) add->m_piece = piece;
+    if (CStylePiece* piece = m_pieces.FindByKey(add->m_key)) add->m_piece = m_pieces.Release(piece);
     return;
   }
   if (auto* flags = dynamic_cast<CStyleSetFlagsAction*>(action); flags && flags->GetType() == MarkerActionTypes::kStyleSetFlags) {
@@ -343,15 +346,17 @@ void CMarkerStyle::Undo(CStyleAction* action) {
 
 // ---- CMarkerStyleList
 
+CMarkerStyleList::~CMarkerStyleList() = default;
+
 CMarkerStyle* CMarkerStyleList::GetAt(int index) const {
-  return index >= 0 && index < GetCount() ? m_styles[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < GetCount() ? m_styles[static_cast<size_t>(index)].get() : nullptr;
 }
 
-int CMarkerStyleList::Add(CMarkerStyle* style) {
+int CMarkerStyleList::Add(std::unique_ptr<CMarkerStyle> style) {
   if (style == nullptr) return -1;
   const int at = IndexOfNumber(style->GetStyleNumber());
   if (at >= 0) return at;
-  m_styles.push_back(style);
+  m_styles.push_back(std::move(style));
   return GetCount() - 1;
 }
 
@@ -373,18 +378,18 @@ int CMarkerStyleList::Remove(const CMarkerStyle* style) {
   return style ? RemoveAt(IndexOfNumber(style->GetStyleNumber())) : 0;
 }
 
-void CMarkerStyleList::DeleteAll() {
-  for (CMarkerStyle* style : m_styles) delete style;
-  m_styles.clear();
-}
+void CMarkerStyleList::DeleteAll() { m_styles.clear(); }
 
 // ---- CMarkerLayerList
 
+CMarkerLayerList::CMarkerLayerList() = default;
+CMarkerLayerList::~CMarkerLayerList() = default;
+
 CMarkerLayer* CMarkerLayerList::GetAt(int index) const {
-  return index >= 0 && index < GetCount() ? m_layers[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < GetCount() ? m_layers[static_cast<size_t>(index)].get() : nullptr;
 }
 
-int CMarkerLayerList::Add(CMarkerLayer* layer) {
+int CMarkerLayerList::Add(std::unique_ptr<CMarkerLayer> layer) {
   if (layer == nullptr || GetCount() >= kMaxLayers) return -1;
   CString name;
   layer->GetName(name);
@@ -396,8 +401,8 @@ int CMarkerLayerList::Add(CMarkerLayer* layer) {
       if (other.CompareNoCase(name) == 0) return i;
     }
   }
-  m_layers.push_back(layer);
-  layer->SetLayerNumber(GetCount());
+  layer->SetLayerNumber(GetCount() + 1);
+  m_layers.push_back(std::move(layer));
   return GetCount() - 1;
 }
 
@@ -440,7 +445,4 @@ int CMarkerLayerList::GetFirstUsed() const {
   return GetUsedIndices(used) > 0 ? used[0] + 1 : 0;
 }
 
-void CMarkerLayerList::DeleteAll() {
-  for (CMarkerLayer* layer : m_layers) delete layer;
-  m_layers.clear();
-}
+void CMarkerLayerList::DeleteAll() { m_layers.clear(); }

@@ -4,6 +4,7 @@
 // reversed. Also the document's two lists: CMarkerStyleList and CMarkerLayerList.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "marker/MarkerAction.h"
@@ -50,10 +51,10 @@ class CMarkerStyle : public CObject {
   static constexpr int kPathSize = 256;
   static constexpr int kNameSize = 64;
 
-  CMarkerStyle() = default;
+  CMarkerStyle();
   CMarkerStyle(const CMarkerStyle&) = delete;
   CMarkerStyle& operator=(const CMarkerStyle&) = delete;
-  ~CMarkerStyle() override { Clear(); }
+  ~CMarkerStyle() override;
 
   // Deletes the style pieces and set lists and empties the size names.
   void Clear();
@@ -84,8 +85,8 @@ class CMarkerStyle : public CObject {
 
   int GetPieceCount() const { return m_pieces.GetCount(); }
   CStylePiece* GetPiece(int index) const { return m_pieces.GetAt(index); }
-  int AddPiece(CStylePiece* piece);  // the style owns it; 0 for null or present
-  int RemovePiece(CStylePiece* piece);  // not deleted
+  int AddPiece(std::unique_ptr<CStylePiece> piece);  // 1 taken in; 0 for null
+  std::unique_ptr<CStylePiece> RemovePiece(CStylePiece* piece);  // handed over; null when absent
   CStylePiece* NewPiece();
   const CStylePieceList& GetPieces() const { return m_pieces; }
   int SelectPieces(int criterion, int32_t value, CStylePieceList& out, int kindFilter, int matching) const;
@@ -112,8 +113,8 @@ class CMarkerStyle : public CObject {
   void GetSetCountsOfLayer(int layer, std::vector<std::pair<int32_t, int32_t>>& out) const;
   int AddSets(int layer, int size, int32_t flag, int32_t times);
   int SetLayerSets(int layer, const int32_t* counts, int stride, const int32_t* flags);
-  // For the file reader: appends a set list to layer n (owned); 1 outside 1..50.
-  int AppendSetList(int layer, CSetFlagList* list);
+  // For the file reader: appends a set list to layer n; 1 outside 1..50 (dropped).
+  int AppendSetList(int layer, std::unique_ptr<CSetFlagList> list);
 
   void Redo(CStyleAction* action);
   void Undo(CStyleAction* action);
@@ -136,17 +137,17 @@ class CMarkerStyle : public CObject {
   int16_t m_notchCut = 0;
   std::vector<CString> m_sizeNames;
   int32_t m_option = 0;
-  std::vector<CSetFlagList*> m_setLists[kLayers];
-  CStylePieceList m_pieces;
+  std::vector<std::unique_ptr<CSetFlagList>> m_setLists[kLayers];
+  COwnedStylePieces m_pieces;
 };
 
 // Type 61: adds a style piece (redo) or takes the one of the key's piece and size out
 // (undo). The action owns the piece while the style does not.
 class CStyleAddPieceAction : public CStyleAction {
  public:
-  explicit CStyleAddPieceAction(CStylePiece* piece = nullptr);
+  explicit CStyleAddPieceAction(std::unique_ptr<CStylePiece> piece = nullptr);
   ~CStyleAddPieceAction() override;
-  CStylePiece* m_piece = nullptr;
+  std::unique_ptr<CStylePiece> m_piece;
   CPieceKey m_key;
 };
 
@@ -170,45 +171,46 @@ class CMarkerStyleList : public CObject {
   CMarkerStyleList() = default;
   CMarkerStyleList(const CMarkerStyleList&) = delete;
   CMarkerStyleList& operator=(const CMarkerStyleList&) = delete;
-  ~CMarkerStyleList() override = default;  // entries not deleted
+  ~CMarkerStyleList() override;  // the list owns its styles
 
   int GetCount() const { return static_cast<int>(m_styles.size()); }
   CMarkerStyle* GetAt(int index) const;
-  int Add(CMarkerStyle* style);  // the index of the style with its number
+  // The index of the style with its number: a style of a number already there is
+  // dropped (null too, -1).
+  int Add(std::unique_ptr<CMarkerStyle> style);
   CMarkerStyle* FindByNumber(int32_t number) const;
   int IndexOfNumber(int32_t number) const;
-  int RemoveAt(int index);
+  int RemoveAt(int index);  // deleted; 1, or 0 out of range
   int Remove(const CMarkerStyle* style);
-  void RemoveAll() { m_styles.clear(); }
   void DeleteAll();
 
  private:
-  std::vector<CMarkerStyle*> m_styles;
+  std::vector<std::unique_ptr<CMarkerStyle>> m_styles;
 };
 
 class CMarkerLayerList : public CObject {
  public:
   static constexpr int kMaxLayers = 50;
 
-  CMarkerLayerList() = default;
+  CMarkerLayerList();
   CMarkerLayerList(const CMarkerLayerList&) = delete;
   CMarkerLayerList& operator=(const CMarkerLayerList&) = delete;
-  ~CMarkerLayerList() override = default;  // entries not deleted
+  ~CMarkerLayerList() override;  // the list owns its layers
 
   int GetCount() const { return static_cast<int>(m_layers.size()); }
   CMarkerLayer* GetAt(int index) const;
-  // -1 when full; the index of a same-named layer (ignoring case, names not empty);
-  // else appends, numbers the layer by its position and answers its index.
-  int Add(CMarkerLayer* layer);
+  // -1 when full (or null); the index of a same-named layer (ignoring case, names not
+  // empty); else appends, numbers the layer by its position and answers its index.
+  // A layer not appended is dropped.
+  int Add(std::unique_ptr<CMarkerLayer> layer);
   int FindByName(const CString& name) const;  // 1-based position, -1 none
   int IndexOfNumber(int32_t number) const;
   int IndexOf(const CMarkerLayer* layer) const;
   int GetUsedIndices(std::vector<int>& out) const;
   int GetIndicesWithPieces(std::vector<int>& out) const;
   int GetFirstUsed() const;  // 1-based; 0 none
-  void RemoveAll() { m_layers.clear(); }
   void DeleteAll();
 
  private:
-  std::vector<CMarkerLayer*> m_layers;
+  std::vector<std::unique_ptr<CMarkerLayer>> m_layers;
 };

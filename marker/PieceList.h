@@ -1,7 +1,14 @@
-// CPieceList<T>: an ordered list of piece pointers that does not own them (unless
-// DeleteAll is called), the common part of the style-piece and placed-piece lists.
-// Every scan is linear in list order and skips null entries.
+// CPieceList<T>: an ordered list of piece pointers that does not own them, the common
+// part of the style-piece and placed-piece lists. Scans run in list order and skip
+// null entries. A membership index (how often each piece is in the list) is built
+// beside the list on the first look-up and kept in step with every change after it,
+// so that adding without duplicates and asking whether a piece is there take
+// constant time however long the list; lists only appended to and walked (the
+// selections) never build it.
 #pragma once
+
+#include <memory>
+#include <unordered_map>
 
 #include "platform/core/Collections.h"
 
@@ -15,17 +22,68 @@ class CPieceList : public CObject {
 
   int GetCount() const { return static_cast<int>(m_pieces.GetSize()); }
   T* GetAt(int index) const;            // null out of range
-  int IndexOf(const T* piece) const;    // -1 absent
+  int IndexOf(const T* piece) const;    // the first index; -1 absent
+  bool Contains(const T* piece) const;  // null never
   int Add(T* piece);                    // 1 appended; 0 for null or present
   int AddAll(const CPieceList& other);  // the number appended
-  int Remove(T* piece);                 // 1 removed; 0 absent
+  int Remove(T* piece);                 // 1 removed (the first entry); 0 absent
   int RemoveList(const CPieceList& other);
-  void RemoveAll() { m_pieces.RemoveAll(); }
-  void Copy(const CPieceList& other) { m_pieces.Copy(other.m_pieces); }  // the same pointers
-  void DeleteAll();                     // deletes the pieces
+  void RemoveAll();
+  void Copy(const CPieceList& other);   // the same pointers, in the same order
 
  protected:
+  // The changes of the derived lists; each keeps the index in step.
+  void Append(T* piece);              // as it is, null and duplicates included
+  void SetEntry(int index, T* piece);  // index within the list
+  void RemoveEntry(int index);         // index within the list
+  void SwapWith(CPieceList& other);
+
+ private:
+  void Count(const T* piece, int by) const;
+  void BuildIndex() const;
+
   CObArray m_pieces;
+  // Non-null piece -> its number of entries; valid while m_indexed.
+  mutable std::unordered_map<const T*, int> m_entries;
+  mutable bool m_indexed = false;
+};
+
+// The owning form of a piece list (a layer's placed pieces, a style's style pieces,
+// the pieces an undo step holds while they are out of the layer): its pieces go
+// with it. They come in through Adopt and leave through Release; Add and Remove,
+// which would take in or drop a piece without saying who owns it, are not offered.
+template <class List, class T>
+class COwnedPieceList : public List {
+ public:
+  COwnedPieceList() = default;
+  ~COwnedPieceList() override { DeleteAll(); }
+
+  // 1 taken in; 0 for null, or for a piece the list holds already (kept once).
+  int Adopt(std::unique_ptr<T> piece) {
+    if (piece == nullptr) return 0;
+    if (this->Contains(piece.get())) {
+      (void)piece.release();  // the list's own entry stays the one owner
+      return 0;
+    }
+    return List::Add(piece.release());
+  }
+  // The piece taken out of the list and handed over; null when it is not there.
+  std::unique_ptr<T> Release(T* piece) {
+    if (piece == nullptr || List::Remove(piece) == 0) return nullptr;
+    return std::unique_ptr<T>(piece);
+  }
+  void DeleteAll() {
+    for (int i = 0; i < this->GetCount(); ++i) std::unique_ptr<T> gone(this->GetAt(i));
+    List::RemoveAll();
+  }
+  int Add(T* piece) = delete;
+  int Remove(T* piece) = delete;
+  int AddAll(const List& other) = delete;
+  int RemoveList(const List& other) = delete;
+  void Append(T* piece) = delete;
+  int RemoveAt(int index) = delete;
+  void RemoveAll() = delete;
+  void Copy(const List& other) = delete;
 };
 
 class CPlacedPiece;

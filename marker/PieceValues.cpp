@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "base/GeomKernel.h"
@@ -200,14 +201,7 @@ void CGridPoint::CopyFrom(const CGridPoint& other) {
 
 CGridPoint* CGridPointList::GetAt(int index) const {
   if (index < 0 || index >= GetSize()) return nullptr;
-  return static_cast<CGridPoint*>(m_points.GetAt(index));
-}
-
-void CGridPointList::Add(CGridPoint* point) { m_points.Add(point); }
-
-void CGridPointList::DeleteAll() {
-  for (int i = 0; i < GetSize(); ++i) delete GetAt(i);
-  m_points.RemoveAll();
+  return m_points[size_t(index)].get();
 }
 
 int CGridPointList::CopyFrom(const CGridPointList& other) {
@@ -216,9 +210,9 @@ int CGridPointList::CopyFrom(const CGridPointList& other) {
   for (int i = 0; i < other.GetSize(); ++i) {
     const CGridPoint* source = other.GetAt(i);
     if (source == nullptr) continue;
-    auto* copy = new CGridPoint;
+    auto copy = std::make_unique<CGridPoint>();
     copy->CopyFrom(*source);
-    m_points.Add(copy);
+    m_points.push_back(std::move(copy));
   }
   return other.GetSize();
 }

@@ -5,7 +5,9 @@
 // Centimetres; angles in degrees, counter-clockwise positive; y up.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "base/FPoint.h"
 #include "platform/core/Collections.h"
@@ -172,10 +174,10 @@ class CGridPointList : public CObject {
   CGridPointList& operator=(const CGridPointList&) = delete;
   ~CGridPointList() override { DeleteAll(); }
 
-  int GetSize() const { return static_cast<int>(m_points.GetSize()); }
+  int GetSize() const { return static_cast<int>(m_points.size()); }
   CGridPoint* GetAt(int index) const;  // null out of range
-  void Add(CGridPoint* point);         // the list owns it (null kept as an entry)
-  void DeleteAll();
+  void Add(std::unique_ptr<CGridPoint> point) { m_points.push_back(std::move(point)); }  // null kept
+  void DeleteAll() { m_points.clear(); }
   // Replaces this list's points by copies of the other's non-null points; answers the
   // other's entry count, nulls included.
   int CopyFrom(const CGridPointList& other);
@@ -185,7 +187,7 @@ class CGridPointList : public CObject {
   void Write(CMarkerOut& out) const;
 
  private:
-  CObArray m_points;
+  std::vector<std::unique_ptr<CGridPoint>> m_points;
 };
 
 // One size's name and set counts in a marker's summary; zero-filled when created.

@@ -18,20 +18,15 @@ int32_t FirstPartNumber(const CPlacedPiece& piece) {
 
 }  // namespace
 
-void CPlacedPieceList::Append(CPlacedPiece* piece) { m_pieces.Add(piece); }
+void CPlacedPieceList::Append(CPlacedPiece* piece) { CPieceList::Append(piece); }
 
 int CPlacedPieceList::RemoveAt(int index) {
   if (index < 0 || index >= GetCount()) return 0;
-  m_pieces.RemoveAt(index);
+  RemoveEntry(index);
   return 1;
 }
 
-void CPlacedPieceList::SwapEntries(CPlacedPieceList& other) {
-  CObArray held;
-  held.Copy(m_pieces);
-  m_pieces.Copy(other.m_pieces);
-  other.m_pieces.Copy(held);
-}
+void CPlacedPieceList::SwapEntries(CPlacedPieceList& other) { SwapWith(other); }
 
 CPlacedPiece* CPlacedPieceList::FindBySerialNumber(int32_t serial) const {
   if (serial < 1) return nullptr;
@@ -239,7 +234,7 @@ int CPlacedPieceList::SelectPiecesToSave(CPlacedPieceList& out) const {
   CPlacedPieceList descendants;
   for (int i = 0; i < GetCount(); ++i) {
     CPlacedPiece* q = GetAt(i);
-    if (q == nullptr || out.IndexOf(q) >= 0) continue;
+    if (q == nullptr || out.Contains(q)) continue;
     const int32_t d = q->GetPairMode(), b = q->GetPairBase();
     if (d == 0 && b <= 0) {
       if (q->IsPlaced() || q->GetTriState() == 0 || q->GetTriState() == 2) out.Add(q);
@@ -281,6 +276,6 @@ int CPlacedPieceList::Sort(int key, int descending) {
   std::stable_sort(entries.begin(), entries.end(), [&](const CPlacedPiece* a, const CPlacedPiece* b) {
     return descending ? value(a) > value(b) : value(a) < value(b);
   });
-  for (int i = 0; i < GetCount(); ++i) m_pieces.SetAt(i, entries[size_t(i)]);
+  for (int i = 0; i < GetCount(); ++i) SetEntry(i, entries[size_t(i)]);
   return 0;
 }

@@ -45,3 +45,6 @@ class CPlacedPieceList : public CPieceList<CPlacedPiece> {
   // 0; -1 for a key other than 1..4 (order unchanged). Equal keys keep their order.
   int Sort(int key, int descending);
 };
+
+// A list that owns its placed pieces (see COwnedPieceList).
+using COwnedPlacedPieces = COwnedPieceList<CPlacedPieceList, CPlacedPiece>;

@@ -50,7 +50,7 @@ int CStylePieceList::SelectBySizeAndPiece(int32_t size, int32_t piece, CStylePie
   out.RemoveAll();
   for (int i = 0; i < GetCount(); ++i) {
     CStylePiece* p = GetAt(i);
-    if (p && p->GetSizeNumber() == size && p->GetPieceNumber() == piece) out.m_pieces.Add(p);
+    if (p && p->GetSizeNumber() == size && p->GetPieceNumber() == piece) out.Append(p);
   }
   return out.GetCount();
 }
@@ -65,7 +65,7 @@ int CStylePieceList::Select(int criterion, int32_t value, CStylePieceList& out, 
     if (p == nullptr) continue;
     if (kindFilter == 1 && p->GetParentId() >= 1) continue;
     if (kindFilter == 2 && p->GetParentId() == 0) continue;
-    if (criterion == 0 || p->MatchesCriterion(criterion, value) == (matching ? 1 : 0)) out.m_pieces.Add(p);
+    if (criterion == 0 || p->MatchesCriterion(criterion, value) == (matching ? 1 : 0)) out.Append(p);
   }
   return out.GetCount();
 }
@@ -74,7 +74,7 @@ int CStylePieceList::SelectByParent(CStylePieceList& out, int cut) const {
   out.RemoveAll();
   for (int i = 0; i < GetCount(); ++i) {
     CStylePiece* p = GetAt(i);
-    if (p && (cut ? p->GetParentId() > 0 : p->GetParentId() == 0)) out.m_pieces.Add(p);
+    if (p && (cut ? p->GetParentId() > 0 : p->GetParentId() == 0)) out.Append(p);
   }
   return out.GetCount();
 }
@@ -84,7 +84,7 @@ int CStylePieceList::SelectChildren(const CStylePiece* piece, CStylePieceList& o
   if (piece == nullptr || (piece->GetId() < 1 && piece->GetLevel() < 1)) return 0;
   for (int i = 0; i < GetCount(); ++i) {
     CStylePiece* p = GetAt(i);
-    if (p && p->GetParentId() == piece->GetId()) out.m_pieces.Add(p);
+    if (p && p->GetParentId() == piece->GetId()) out.Append(p);
   }
   return out.GetCount();
 }
@@ -98,7 +98,7 @@ int CStylePieceList::SelectAncestors(const CStylePiece* piece, CStylePieceList& 
   while (out.GetCount() <= GetCount()) {
     CStylePiece* parent = FindById(current->GetParentId());
     if (parent == nullptr) break;
-    out.m_pieces.Add(parent);
+    out.Append(parent);
     if (parent->GetParentId() < 1) break;
     current = parent;
   }
@@ -133,10 +133,10 @@ int CStylePieceList::SelectDistinctPieces(CStylePieceList& out) const {
     for (int j = 0; j < out.GetCount(); ++j)
       if (out.GetAt(j)->GetPieceNumber() == p->GetPieceNumber()) { at = j; break; }
     if (at < 0) {
-      out.m_pieces.Add(p);
+      out.Append(p);
       sizes.push_back(p->GetSizeNumber());
     } else if (p->GetSizeNumber() < sizes[at]) {
-      out.m_pieces.SetAt(at, p);
+      out.SetEntry(at, p);
       sizes[at] = p->GetSizeNumber();
     }
   }
@@ -151,5 +151,5 @@ void CStylePieceList::SortByArea(int descending) {
     if (a == nullptr || b == nullptr) return b == nullptr && a != nullptr;
     return descending ? a->GetArea() > b->GetArea() : a->GetArea() < b->GetArea();
   });
-  for (int i = 0; i < GetCount(); ++i) m_pieces.SetAt(i, items[i]);
+  for (int i = 0; i < GetCount(); ++i) SetEntry(i, items[i]);
 }

@@ -36,3 +36,6 @@ class CStylePieceList : public CPieceList<CStylePiece> {
 
   void SortByArea(int descending);
 };
+
+// A list that owns its style pieces (see COwnedPieceList).
+using COwnedStylePieces = COwnedPieceList<CStylePieceList, CStylePiece>;

@@ -37,7 +37,8 @@ std::vector<FPoint> Box(float x, float y, float w, float h) {
 
 CStylePiece* NewStylePiece(CMarkerStyle& style, int32_t piece, int32_t size, int32_t id, int32_t parent,
                            int32_t level) {
-  auto* p = new CStylePiece;
+  auto owned = std::make_unique<CStylePiece>();
+  CStylePiece* p = owned.get();
   CPieceKey key;
   key.Set(style.GetStyleNumber(), piece, size, 1);
   p->SetKey(key);
@@ -61,17 +62,18 @@ CStylePiece* NewStylePiece(CMarkerStyle& style, int32_t piece, int32_t size, int
   grid.SetAll(3, 4, FPoint{5, 6}, numbers);
   p->SetLayerMainGridPoint(1, grid);
   CGridPointList list;
-  list.Add(new CGridPoint);
+  list.Add(std::make_unique<CGridPoint>());
   p->SetLayerGridPoints(1, list);
   const float first = 1.5f, second = 2.0f;
   p->SetLayerShrinkage(1, CShrinkage::kShrink, &first, &second);
-  style.AddPiece(p);
+  style.AddPiece(std::move(owned));
   return p;
 }
 
 CPlacedPiece* Place(CMarkerLayer& layer, int32_t style, int32_t piece, int32_t size, int32_t serial, int32_t bed,
                     float x, float y) {
-  auto* p = new CPlacedPiece;
+  auto owned = std::make_unique<CPlacedPiece>();
+  CPlacedPiece* p = owned.get();
   CPieceKey key;
   key.Set(style, piece, size, serial % 2 ? 1 : 2);
   p->SetKey(key);
@@ -92,13 +94,13 @@ CPlacedPiece* Place(CMarkerLayer& layer, int32_t style, int32_t piece, int32_t s
   grid.SetFlags(1, 0);
   p->SetMainGridPoint(grid);
   CGridPointList list;
-  list.Add(new CGridPoint);
+  list.Add(std::make_unique<CGridPoint>());
   p->SetGridPoints(list);
   p->SetTransform(CPieceTransform(x, y));
   p->SetShrinkage(CShrinkage::kGrowth, 0.5f, 0.25f);
   p->NumberList().Add(serial * 10);
   p->SetSpare(serial);
-  layer.AddPiece(p);
+  layer.AddPiece(std::move(owned));
   return p;
 }
 
@@ -116,14 +118,15 @@ void BuildSampleMarker(CMarkerFile& file, int extraPlaced) {
   const char* paths[2] = {"C:\\styles\\Shirt01.pac", "C:\\styles\\Skirt02.pac"};
   CMarkerStyle* styles[2];
   for (int s = 0; s < 2; ++s) {
-    auto* style = new CMarkerStyle;
+    auto owned = std::make_unique<CMarkerStyle>();
+    CMarkerStyle* style = owned.get();
     style->SetStyleNumber(s + 1);
     style->SetStyleName(names[s]);
     style->SetFilePath(paths[s]);
     style->SetNotchCut(1);
     style->SetOption(s);
     style->SetSizeNames({CString("S"), CString("M"), CString("L")});
-    file.AddStyle(style);
+    file.AddStyle(std::move(owned));
     styles[s] = style;
     for (int32_t size = 1; size <= 3; ++size)
       for (int32_t piece = 1; piece <= 2; ++piece) NewStylePiece(*style, piece, size, 0, 0, 0);
@@ -177,16 +180,16 @@ void BuildSampleMarker(CMarkerFile& file, int extraPlaced) {
   layer.SetSetCount(3);
   layer.SetGroupCounter(2);
 
-  CLengthMark* mark = new CLengthMark;
+  auto mark = std::make_unique<CLengthMark>();
   mark->m_kind = 1;
   mark->m_position = 35.5f;
   mark->m_firstText = CString("splice");
-  layer.GetLengthMarks().Insert(-1, mark);
-  mark = new CLengthMark;
+  layer.GetLengthMarks().Insert(-1, std::move(mark));
+  mark = std::make_unique<CLengthMark>();
   mark->m_kind = 2;
   mark->m_position = 70;
   mark->m_secondText = CString("end");
-  layer.GetLengthMarks().Insert(-1, mark);
+  layer.GetLengthMarks().Insert(-1, std::move(mark));
   const FPoint line[3] = {{0, 0}, {50, 60}, {100, 0}};
   layer.GetPolylines().Add(4, line, 3);
   layer.GetPolylines().Add(9, line, 2);

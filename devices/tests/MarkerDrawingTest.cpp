@@ -179,8 +179,8 @@ TEST(MarkerDrawing, GridPointsOnlyWhileTheMarkerDrawsThemAndFlagged) {
   on->SetFlags(0, 1);
   auto* off = new CGridPoint;
   off->SetPoint(45, 20);
-  points.Add(on);
-  points.Add(off);
+  points.Add(std::unique_ptr<CGridPoint>(on));
+  points.Add(std::unique_ptr<CGridPoint>(off));
   piece->SetGridPoints(points);
   CPlacedPieceList list;
   list.Append(piece);

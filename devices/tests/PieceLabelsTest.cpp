@@ -33,7 +33,7 @@ struct LabelMarker {
     style->SetStyleNumber(styleNumber);
     style->SetStyleName(styleName);
     style->SetSizeNames({CString("S"), CString("M")});
-    file.AddStyle(style);
+    file.AddStyle(std::unique_ptr<CMarkerStyle>(style));
     const int32_t none[2] = {0, 0};
     style->SetLayerSets(1, none, 0, nullptr);
     style->AddSets(1, 1, 1, 1);  // set 1 of S: flag 1
@@ -45,7 +45,7 @@ struct LabelMarker {
     key.Set(styleNumber, 1, 2, 1);
     stylePiece->SetKey(key);
     stylePiece->SetName(CString(pieceName));
-    style->AddPiece(stylePiece);
+    style->AddPiece(std::unique_ptr<CStylePiece>(stylePiece));
     piece.SetKey(key);
     piece.SetLayerNumber(1);
     piece.SetSetNumber(2);

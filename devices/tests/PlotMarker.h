@@ -26,14 +26,14 @@ struct PlotMarker {
     style->SetStyleName("ST01");
     style->SetFilePath("C:\\styles\\ST01.pac");
     style->SetSizeNames({CString("S"), CString("M")});
-    file.AddStyle(style);
+    file.AddStyle(std::unique_ptr<CMarkerStyle>(style));
     for (int32_t size = 1; size <= 2; ++size) {
       auto* p = new CStylePiece;
       CPieceKey key;
       key.Set(styleNumber, 1, size, 1);
       p->SetKey(key);
       p->SetName(CString("Front"));
-      style->AddPiece(p);
+      style->AddPiece(std::unique_ptr<CStylePiece>(p));
     }
   }
 
@@ -53,7 +53,7 @@ struct PlotMarker {
     const float box[4] = {x0, y0, x1, y1};
     p->BuildGrainLine((x0 + x1) / 2, (y0 + y1) / 2, box);
     p->SetStylePiece(style->GetPiece(size - 1));
-    layer->AddPiece(p);
+    layer->AddPiece(std::unique_ptr<CPlacedPiece>(p));
     return p;
   }
 };

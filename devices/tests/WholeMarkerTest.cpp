@@ -75,7 +75,7 @@ void AddLengthMark(CMarkerLayer& layer, int32_t bed, float position, const char*
   mark->m_position = position;
   mark->m_firstText = first;
   mark->m_secondText = second;
-  layer.GetLengthMarks().Insert(-1, mark);
+  layer.GetLengthMarks().Insert(-1, std::unique_ptr<CLengthMark>(mark));
 }
 
 // A marker 150 wide with beds of used lengths 300 and 250, one piece on each.

@@ -128,10 +128,10 @@ CLengthMark* Mark(int32_t kind, float position, const char* first = "") {
 
 TEST(LengthMarkListTest, InsertFindAndRemove) {
   CLengthMarkList marks;
-  marks.Insert(-1, Mark(1, 10.0f, "a"));
-  marks.Insert(-1, Mark(1, 13.0f, "b"));
-  marks.Insert(0, Mark(2, 11.0f, "c"));  // before the first
-  marks.Insert(9, Mark(1, 30.0f, "d"));  // beyond the end: appended
+  marks.Insert(-1, std::unique_ptr<CLengthMark>(Mark(1, 10.0f, "a")));
+  marks.Insert(-1, std::unique_ptr<CLengthMark>(Mark(1, 13.0f, "b")));
+  marks.Insert(0, std::unique_ptr<CLengthMark>(Mark(2, 11.0f, "c")));  // before the first
+  marks.Insert(9, std::unique_ptr<CLengthMark>(Mark(1, 30.0f, "d")));  // beyond the end: appended
   ASSERT_EQ(marks.GetCount(), 4);
   struct Row {
     int32_t kind;
@@ -157,10 +157,9 @@ TEST(LengthMarkListTest, InsertFindAndRemove) {
 
   EXPECT_EQ(marks.RemoveAt(0), nullptr);
   EXPECT_EQ(marks.GetCount(), 4);
-  CLengthMark* taken = marks.RemoveAt(1);
+  std::unique_ptr<CLengthMark> taken = marks.RemoveAt(1);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->m_firstText, "c");
-  delete taken;
   EXPECT_EQ(marks.GetCount(), 3);
 }
 

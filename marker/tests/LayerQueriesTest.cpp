@@ -36,7 +36,7 @@ class LayerFixture : public ::testing::Test {
     p->SetPlaced(placed);
     const FPoint box[4] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}};
     p->SetOutline(4, box);
-    m_layer->AddPiece(p);
+    m_layer->AddPiece(std::unique_ptr<CPlacedPiece>(p));
     return p;
   }
   static void SetMainGrid(CPlacedPiece* p, float x, float y, int16_t xFlag, int16_t yFlag, int16_t first,
@@ -105,7 +105,7 @@ TEST_F(LayerFixture, PiecesOfAStylePieceAndOfASet) {
   style->SetSizeNames({CString("S")});
   const int32_t counts[1] = {2}, flags[2] = {0, 1};
   style->SetLayerSets(1, counts, 2, flags);
-  m_file.AddStyle(style);
+  m_file.AddStyle(std::unique_ptr<CMarkerStyle>(style));
   CStylePiece template_;
   CPlacedPiece* normal = Add(1, 0, 0, true, 1, 1);
   CPlacedPiece* reversed = Add(0, 20, 0, true, 1, 2);
@@ -268,7 +268,7 @@ TEST_F(LayerFixture, RebuildMatchRecordsFromGridPoints) {
   const int16_t numbers[2] = {9, -1};
   g->SetAll(85, 3.5f, FPoint{0, 0}, numbers);
   g->SetFlags(1, 0);
-  points.Add(g);
+  points.Add(std::unique_ptr<CGridPoint>(g));
   q->SetGridPoints(points);
   m_layer->RebuildMatchRecords();
   ASSERT_EQ(m_layer->GetMatchRecords().GetCount(), 2);
@@ -285,7 +285,7 @@ TEST_F(LayerFixture, DocumentSelectsOverItsLayers) {
   auto* other = new CPlacedPiece;
   other->SetPlaced(true);
   other->SetBedNumber(1);
-  m_file.GetLayer(1)->AddPiece(other);
+  m_file.GetLayer(1)->AddPiece(std::unique_ptr<CPlacedPiece>(other));
   CPlacedPieceList list;
   EXPECT_EQ(m_file.SelectPieces(CPlacedPiece::kCritPlaced, 1, list, 1), 2);
   EXPECT_EQ(m_file.SelectPieces(0, 0, list, 1), 3);
@@ -309,7 +309,7 @@ TEST_F(LayerFixture, LinesAndMarksAreForwarded) {
     auto* mark = new CLengthMark;
     mark->m_kind = 1;
     mark->m_position = at;
-    m_layer->GetLengthMarks().Insert(-1, mark);
+    m_layer->GetLengthMarks().Insert(-1, std::unique_ptr<CLengthMark>(mark));
   }
   EXPECT_EQ(m_layer->GetLengthMarkIndex(1, 13.0f), 1);  // a tie keeps the first
   EXPECT_EQ(m_layer->GetLengthMarkIndex(1, 21.0f), 0);  // 5.0 exactly is too far

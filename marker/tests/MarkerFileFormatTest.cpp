@@ -254,7 +254,7 @@ TEST(MarkerFileFormatTest, AllEmptySizeNamesStoreWidthOneAndNoBytes) {
   auto* style = new CMarkerStyle;
   style->SetStyleNumber(3);
   style->SetSizeNames({CString(), CString(), CString()});
-  file.AddStyle(style);
+  file.AddStyle(std::unique_ptr<CMarkerStyle>(style));
   const Bytes bytes = Saved(file);
   // The style record after the summary's one name: number, flag and filler, path,
   // name, notch-cut flag, option, then size count 3 and width 1 with no names.
@@ -279,7 +279,7 @@ TEST(MarkerFileFormatTest, EmptyPolylinesAndNegativeMarksAreDropped) {
   layer->GetPolylines().Add(5, one, 1);
   auto* mark = new CLengthMark;
   mark->m_position = -1;
-  layer->GetLengthMarks().Insert(-1, mark);
+  layer->GetLengthMarks().Insert(-1, std::unique_ptr<CLengthMark>(mark));
   Bytes bytes = Saved(file);
   // Layer 1 starts after the styles and the layer count: rules flag, mark count...
   const size_t layer0 = kStyleCountAt + 16 + 8;

@@ -69,7 +69,7 @@ struct LinkFixture {
   LinkFixture() {
     file.CreateLayers(2, 120, 1000);
     style->SetStyleNumber(1);
-    file.AddStyle(style);
+    file.AddStyle(std::unique_ptr<CMarkerStyle>(style));
   }
   CStylePiece* StylePiece(int piece, int size, int side, int id) {
     CStylePiece* p = style->NewPiece();
@@ -85,7 +85,7 @@ struct LinkFixture {
     p->SetKey(key);
     p->SetPairNumber(pair);
     p->SetStylePieceId(id);
-    file.GetLayer(layer - 1)->AddPiece(p);
+    file.GetLayer(layer - 1)->AddPiece(std::unique_ptr<CPlacedPiece>(p));
     return p;
   }
 };
@@ -107,6 +107,26 @@ TEST(MarkerFileTest, LinkPiecesByKeyOrByStylePieceId) {
   EXPECT_EQ(f.file.GetStyleCount(), 0);
   EXPECT_EQ(f.file.GetLayerCount(), 2);
   EXPECT_FALSE(f.file.HasPieces());
+}
+
+// The look-up built once per style must pass over what a scan of the style's list
+// passes over: unused style pieces and those keyed to another style number.
+TEST(MarkerFileTest, LinkPiecesPassesOverUnusedAndForeignStylePieces) {
+  LinkFixture f;
+  CStylePiece* unused = f.StylePiece(5, 1, 1, 4);
+  unused->SetUsed(false);
+  CStylePiece* foreign = f.StylePiece(5, 1, 1, 4);
+  foreign->GetKey().Set(2, 5, 1, 1);
+  CStylePiece* used = f.StylePiece(5, 1, 2, 4);
+  CStylePiece* later = f.StylePiece(5, 1, 1, 4);
+  CPlacedPiece* byKey = f.Placed(1, 5, 1, 0, 0);
+  CPlacedPiece* byId = f.Placed(1, 5, 1, 1, 4);
+  CPlacedPiece* none = f.Placed(1, 6, 1, 0, 0);
+  f.file.LinkPieces();
+  EXPECT_EQ(byKey->GetStylePiece(), used);
+  EXPECT_EQ(byId->GetStylePiece(), used);
+  EXPECT_NE(byKey->GetStylePiece(), later);
+  EXPECT_EQ(none->GetStylePiece(), nullptr);
 }
 
 TEST(MarkerFileTest, MaxPieceNumberAndSizeCounts) {
@@ -153,7 +173,7 @@ TEST(MarkerLayerDescriptionTest, NamesTheSizesWithSetsInTheLayer) {
     const int32_t counts[2] = {2, 0};
     const int32_t flags[2][2] = {{0, 1}, {0, 0}};
     style->SetLayerSets(2, counts, 2, &flags[0][0]);
-    file.AddStyle(style);
+    file.AddStyle(std::unique_ptr<CMarkerStyle>(style));
     CString text;
     ASSERT_EQ(file.GetLayer(1)->BuildDescription(text), 0);
     EXPECT_EQ(std::string(text.GetString()), r.want);

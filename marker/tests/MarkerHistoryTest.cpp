@@ -1,11 +1,14 @@
 // The marker layer's undo history and its layer actions.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 #include "marker/LayerAction.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "marker/MarkerStep.h"
 #include "marker/MarkerStyle.h"
 #include "marker/PieceAction.h"
 #include "marker/PlacedPiece.h"
@@ -15,10 +18,11 @@ namespace {
 
 // A step of one set-count exchange: the layer's set count becomes `value`.
 void CommitSetCount(CMarkerLayer& layer, float value) {
-  auto* action = new CSetCountAction;
+  CMarkerStep step(layer);
+  auto action = std::make_unique<CSetCountAction>();
   action->m_setCount = value;
-  ASSERT_EQ(layer.RecordLayerAction(&layer, action), 0);
-  layer.CommitStep();
+  ASSERT_EQ(layer.RecordLayerAction(&layer, std::move(action)), 0);
+  step.Commit();
 }
 
 // A piece with a grain line centred at (x, y), on bed 1, with the serial number.
@@ -56,7 +60,7 @@ TEST(MarkerHistoryTest, StepActionsUndoBackwardsAndRedoForwards) {
   for (int i = 1; i <= 5; ++i) {
     auto* action = new CSetCountAction;
     action->m_setCount = float(i);
-    layer.RecordLayerAction(&layer, action);
+    layer.RecordLayerAction(&layer, std::unique_ptr<CSetCountAction>(action));
   }
   layer.CommitStep();
   EXPECT_EQ(layer.GetSetCount(), 5.0f);
@@ -103,27 +107,24 @@ struct StrayStylePieceAction : CStylePieceAction {
 
 TEST(MarkerHistoryTest, RecordingRefusesOtherTargetsAndTypes) {
   CMarkerLayer layer, other;
-  CSetCountAction action;
-  action.m_setCount = 7;
-  EXPECT_EQ(layer.RecordLayerAction(&other, &action), 1);
-  StrayLayerAction stray(55);
-  EXPECT_EQ(layer.RecordLayerAction(&layer, &stray), 1);
+  auto action = std::make_unique<CSetCountAction>();
+  action->m_setCount = 7;
+  EXPECT_EQ(layer.RecordLayerAction(&other, std::move(action)), 1);
+  EXPECT_EQ(layer.RecordLayerAction(&layer, std::make_unique<StrayLayerAction>(55)), 1);
+  EXPECT_EQ(layer.RecordLayerAction(&layer, nullptr), 1);
   EXPECT_EQ(layer.GetSetCount(), 0);
-  CPieceBedAction bed(2);
-  EXPECT_EQ(layer.RecordPieceAction(nullptr, &bed), 1);
+  EXPECT_EQ(layer.RecordPieceAction(nullptr, std::make_unique<CPieceBedAction>(2)), 1);
   CMarkerStyle style;
-  StrayStyleAction styleAction(60), styleOk(62);
-  EXPECT_EQ(layer.RecordStyleAction(&style, &styleAction), 1);
-  EXPECT_EQ(layer.RecordStyleAction(nullptr, &styleOk), 1);
+  EXPECT_EQ(layer.RecordStyleAction(&style, std::make_unique<StrayStyleAction>(60)), 1);
+  EXPECT_EQ(layer.RecordStyleAction(nullptr, std::make_unique<StrayStyleAction>(62)), 1);
   CStylePiece stylePiece;
-  StrayStylePieceAction pieceAction(91);
-  EXPECT_EQ(layer.RecordStylePieceAction(&stylePiece, &pieceAction), 1);
+  EXPECT_EQ(layer.RecordStylePieceAction(&stylePiece, std::make_unique<StrayStylePieceAction>(91)), 1);
   EXPECT_EQ(layer.GetPending().GetSize(), 0);
 
   // Accepted: the reserved type 41 does nothing; a style action reaches its style.
-  EXPECT_EQ(layer.RecordLayerAction(&layer, new StrayLayerAction(41)), 0);
-  EXPECT_EQ(layer.RecordStyleAction(&style, new StrayStyleAction(62)), 0);
-  EXPECT_EQ(layer.RecordStylePieceAction(&stylePiece, new StrayStylePieceAction(81)), 0);
+  EXPECT_EQ(layer.RecordLayerAction(&layer, std::make_unique<StrayLayerAction>(41)), 0);
+  EXPECT_EQ(layer.RecordStyleAction(&style, std::make_unique<StrayStyleAction>(62)), 0);
+  EXPECT_EQ(layer.RecordStylePieceAction(&stylePiece, std::make_unique<StrayStylePieceAction>(81)), 0);
   EXPECT_EQ(layer.GetPending().GetSize(), 3);
   EXPECT_EQ(layer.CommitStep(), 0);
   EXPECT_EQ(layer.Undo(), 0);
@@ -133,10 +134,10 @@ TEST(MarkerHistoryTest, DragsOfOnePieceMergeIntoOneTransform) {
   CMarkerLayer layer;
   CPlacedPiece* a = PieceAt(50, 20, 1);
   CPlacedPiece* b = PieceAt(150, 20, 2);
-  layer.AddPiece(a);
-  layer.AddPiece(b);
-  for (int i = 0; i < 10; ++i) layer.RecordPieceAction(a, new CPieceTransformAction(1.0f, 0.5f));
-  layer.RecordPieceAction(b, new CPieceBedAction(2));
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(a));
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(b));
+  for (int i = 0; i < 10; ++i) layer.RecordPieceAction(a, std::make_unique<CPieceTransformAction>(1.0f, 0.5f));
+  layer.RecordPieceAction(b, std::make_unique<CPieceBedAction>(2));
   layer.CommitStep();
   ASSERT_EQ(layer.GetHistory().GetSize(), 2);
   auto* merged = dynamic_cast<CPieceTransformAction*>(layer.GetHistory().GetActionAt(0));
@@ -147,9 +148,9 @@ TEST(MarkerHistoryTest, DragsOfOnePieceMergeIntoOneTransform) {
   EXPECT_EQ(a->GetTransform(), CPieceTransform(10.0f, 5.0f));
 
   // A, B, A in one run: A's two moves composed, then B.
-  layer.RecordPieceAction(a, new CPieceTransformAction(90.0f));
-  layer.RecordPieceAction(b, new CPieceTransformAction(3.0f, 0.0f));
-  layer.RecordPieceAction(a, new CPieceTransformAction(int32_t{1}));
+  layer.RecordPieceAction(a, std::make_unique<CPieceTransformAction>(90.0f));
+  layer.RecordPieceAction(b, std::make_unique<CPieceTransformAction>(3.0f, 0.0f));
+  layer.RecordPieceAction(a, std::make_unique<CPieceTransformAction>(int32_t{1}));
   layer.CommitStep();
   ASSERT_EQ(layer.GetHistory().GetSize(), 4);
   auto* first = dynamic_cast<CPieceTransformAction*>(layer.GetHistory().GetActionAt(2));
@@ -177,16 +178,16 @@ TEST(MarkerHistoryTest, DragsOfOnePieceMergeIntoOneTransform) {
 TEST(MarkerHistoryTest, CancelPendingRevertsTheOpenStep) {
   CMarkerLayer layer;
   CPlacedPiece* a = PieceAt(50, 20, 1);
-  layer.AddPiece(a);
-  layer.RecordPieceAction(a, new CPieceBedAction(4));
-  layer.RecordPieceAction(a, new CPieceTransformAction(5.0f, 5.0f));
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(a));
+  layer.RecordPieceAction(a, std::make_unique<CPieceBedAction>(4));
+  layer.RecordPieceAction(a, std::make_unique<CPieceTransformAction>(5.0f, 5.0f));
   EXPECT_EQ(a->GetBedNumber(), 4);
   EXPECT_EQ(layer.CancelPending(), 0);
   EXPECT_EQ(a->GetBedNumber(), 1);
   EXPECT_TRUE(a->GetTransform().IsIdentity());
   EXPECT_EQ(layer.GetPending().GetSize(), 0);
   // Undo also cancels what is open first.
-  layer.RecordPieceAction(a, new CPieceBedAction(3));
+  layer.RecordPieceAction(a, std::make_unique<CPieceBedAction>(3));
   EXPECT_EQ(layer.Undo(), 1);
   EXPECT_EQ(a->GetBedNumber(), 1);
 }
@@ -198,16 +199,16 @@ TEST(MarkerHistoryTest, AddPieceUndoRestoresTheOwnersSerialNumber) {
   layer.SetOwner(&owner);
   auto* add = new CAddPieceAction;
   CPlacedPiece* piece = PieceAt(10, 10, 9);
-  add->m_piece = piece;
+  add->m_piece.reset(piece);
   add->m_serialNumber = 9;
-  layer.RecordLayerAction(&layer, add);
+  layer.RecordLayerAction(&layer, std::unique_ptr<CAddPieceAction>(add));
   layer.CommitStep();
   EXPECT_EQ(owner.GetLastSerialNumber(), 9);
   EXPECT_EQ(layer.FindPieceBySerialNumber(9), piece);
   layer.Undo();
   EXPECT_EQ(owner.GetLastSerialNumber(), 5);  // restored, not 9 - 1
   EXPECT_EQ(layer.GetPieceCount(), 0);
-  EXPECT_EQ(add->m_piece, piece);  // held, not deleted
+  EXPECT_EQ(add->m_piece.get(), piece);  // held, not deleted
   layer.Redo();
   EXPECT_EQ(layer.FindPieceBySerialNumber(9), piece);
   EXPECT_EQ(owner.GetLastSerialNumber(), 9);
@@ -225,7 +226,7 @@ TEST(MarkerHistoryTest, RulesOriginUndoRestoresTheEarlierOrigins) {
   action->m_origin1 = 7;
   action->m_mode2 = 2;
   action->m_origin2 = -1;  // stored as 0
-  layer.RecordLayerAction(&layer, action);
+  layer.RecordLayerAction(&layer, std::unique_ptr<CRulesOriginAction>(action));
   layer.CommitStep();
   int16_t mode;
   float origin;
@@ -258,7 +259,7 @@ TEST(MarkerHistoryTest, MatchRecordsSharingAKeyEachGetTheirOwnStateBack) {
     r->m_family = 1;
     r->m_enabled = enabled[i];
     r->m_value = values[i];
-    layer.GetMatchRecords().Add(r);
+    layer.GetMatchRecords().Add(std::unique_ptr<CMatchRecord>(r));
   }
   auto* other = new CMatchRecord;  // another family: untouched
   other->m_matchNumber = 2;
@@ -266,7 +267,7 @@ TEST(MarkerHistoryTest, MatchRecordsSharingAKeyEachGetTheirOwnStateBack) {
   other->m_setNumber = 1;
   other->m_family = 2;
   other->m_value = 99;
-  layer.GetMatchRecords().Add(other);
+  layer.GetMatchRecords().Add(std::unique_ptr<CMatchRecord>(other));
   auto* action = new CMatchRecordAction;
   action->m_matchNumber = 2;
   action->m_sizeNumber = 1;
@@ -274,7 +275,7 @@ TEST(MarkerHistoryTest, MatchRecordsSharingAKeyEachGetTheirOwnStateBack) {
   action->m_family = 1;
   action->m_enabled = 1;
   action->m_value = 77;
-  layer.RecordLayerAction(&layer, action);
+  layer.RecordLayerAction(&layer, std::unique_ptr<CMatchRecordAction>(action));
   layer.CommitStep();
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(layer.GetMatchRecords().GetAt(i)->m_value, 77);
@@ -312,12 +313,12 @@ TEST(MarkerHistoryTest, LengthMarkActions) {
   CMarkerLayer layer;
   for (const char* text : {"a", "b", "c", "d"}) {
     auto* add = new CAddLengthMarkAction;
-    add->m_mark = Mark(10, text);
-    layer.RecordLayerAction(&layer, add);
+    add->m_mark.reset(Mark(10, text));
+    layer.RecordLayerAction(&layer, std::unique_ptr<CAddLengthMarkAction>(add));
   }
   auto* add = new CAddLengthMarkAction;
-  add->m_mark = Mark(50, "e");
-  layer.RecordLayerAction(&layer, add);
+  add->m_mark.reset(Mark(50, "e"));
+  layer.RecordLayerAction(&layer, std::unique_ptr<CAddLengthMarkAction>(add));
   layer.CommitStep();
   EXPECT_EQ(MarkTexts(layer), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
 
@@ -330,7 +331,7 @@ TEST(MarkerHistoryTest, LengthMarkActions) {
     SCOPED_TRACE(row.index);
     auto* del = new CDeleteLengthMarkAction;
     del->m_index = row.index;
-    layer.RecordLayerAction(&layer, del);
+    layer.RecordLayerAction(&layer, std::unique_ptr<CDeleteLengthMarkAction>(del));
     layer.CommitStep();
     EXPECT_EQ(MarkTexts(layer), row.after);
     layer.Undo();
@@ -341,7 +342,7 @@ TEST(MarkerHistoryTest, LengthMarkActions) {
   texts->m_index = 2;
   texts->m_firstText = "B1";
   texts->m_secondText = "B2";
-  layer.RecordLayerAction(&layer, texts);
+  layer.RecordLayerAction(&layer, std::unique_ptr<CLengthMarkTextAction>(texts));
   layer.CommitStep();
   EXPECT_EQ(layer.GetLengthMarks().GetAt(2)->m_secondText, "B2");
   layer.Undo();
@@ -359,8 +360,8 @@ TEST(MarkerHistoryTest, PieceListFlagAndFabricActions) {
   layer.SetLength(400);
   CPlacedPiece* a = PieceAt(50, 20, 1);
   CPlacedPiece* b = PieceAt(90, 20, 2);
-  layer.AddPiece(a);
-  layer.AddPiece(b);
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(a));
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(b));
 
   auto* unplace = new CUnplacePiecesAction;
   unplace->m_pieces.Add(a);
@@ -372,13 +373,13 @@ TEST(MarkerHistoryTest, PieceListFlagAndFabricActions) {
   auto* exchange = new CExchangePiecesAction;
   CPlacedPiece* copy = PieceAt(500, 100, 2);
   copy->SetBedNumber(7);
-  exchange->m_copies.Add(copy);
+  exchange->m_copies.Adopt(std::unique_ptr<CPlacedPiece>(copy));
   exchange->m_serialNumbers.push_back(2);
   auto* replace = new CReplacePiecesAction;
-  replace->m_pieces.Add(PieceAt(1, 1, 3));
+  replace->m_pieces.Adopt(std::unique_ptr<CPlacedPiece>(PieceAt(1, 1, 3)));
   replace->m_shrinkage.Set(1, 2, 3);
   for (CLayerAction* action : std::vector<CLayerAction*>{unplace, size, group, exchange}) {
-    ASSERT_EQ(layer.RecordLayerAction(&layer, action), 0);
+    ASSERT_EQ(layer.RecordLayerAction(&layer, std::unique_ptr<CLayerAction>(action)), 0);
   }
   layer.CommitStep();
   EXPECT_FALSE(a->IsPlaced());
@@ -388,7 +389,7 @@ TEST(MarkerHistoryTest, PieceListFlagAndFabricActions) {
   EXPECT_EQ(b->GetBedNumber(), 7);  // the layer's piece took the copy's contents
   EXPECT_EQ(copy->GetBedNumber(), 1);
 
-  layer.RecordLayerAction(&layer, replace);
+  layer.RecordLayerAction(&layer, std::unique_ptr<CReplacePiecesAction>(replace));
   layer.CommitStep();
   ASSERT_EQ(layer.GetPieceCount(), 1);
   EXPECT_EQ(layer.GetPieces().GetAt(0)->GetSerialNumber(), 3);
@@ -410,7 +411,7 @@ TEST(MarkerHistoryTest, PieceListFlagAndFabricActions) {
   auto* place = new CPlacePiecesAction;
   place->m_pieces.Add(b);
   b->SetPlaced(false);
-  layer.RecordLayerAction(&layer, place);
+  layer.RecordLayerAction(&layer, std::unique_ptr<CPlacePiecesAction>(place));
   EXPECT_TRUE(b->IsPlaced());
   layer.CancelPending();
   EXPECT_FALSE(b->IsPlaced());
@@ -418,7 +419,7 @@ TEST(MarkerHistoryTest, PieceListFlagAndFabricActions) {
 
 TEST(MarkerHistoryTest, ExchangeActionWithoutPiecesIsHarmless) {
   CMarkerLayer layer;
-  layer.RecordLayerAction(&layer, new CExchangePiecesAction);
+  layer.RecordLayerAction(&layer, std::make_unique<CExchangePiecesAction>());
   layer.CommitStep();
   EXPECT_EQ(layer.Undo(), 0);
   layer.ClearHistory();

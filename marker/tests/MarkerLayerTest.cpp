@@ -57,7 +57,7 @@ TEST(MarkerLayerTest, RectangularFabricUsedAreaHalvesPiecesOnAnEdge) {
     SCOPED_TRACE(row.name);
     CMarkerLayer layer;
     layer.SetWidth(150);
-    layer.AddPiece(RectPiece(0, row.y0, 5, row.y1));
+    layer.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(0, row.y0, 5, row.y1)));
     layer.RecalcStatistics();
     EXPECT_NEAR(layer.GetBedArea(1), row.area, 1e-3);
     EXPECT_NEAR(layer.GetBedLength(1), row.length, 1e-5);
@@ -69,11 +69,11 @@ TEST(MarkerLayerTest, TwoBedsAddTheirLengths) {
   CMarkerLayer layer;
   layer.SetWidth(150);
   ASSERT_EQ(layer.SetBedCount(2), 0);
-  layer.AddPiece(RectPiece(250, 10, 300, 30, 1));  // area 1000
-  layer.AddPiece(RectPiece(100, 40, 200, 50, 2));  // area 1000
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(250, 10, 300, 30, 1)));  // area 1000
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(100, 40, 200, 50, 2)));  // area 1000
   CPlacedPiece* unplaced = RectPiece(0, 0, 900, 10, 1);
   unplaced->SetPlaced(false);  // does not lengthen bed 1
-  layer.AddPiece(unplaced);
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(unplaced));
   layer.SetBedFabricLength(2, 800);
   layer.RecalcStatistics();
   EXPECT_EQ(layer.GetBedLength(1), 300);
@@ -128,13 +128,13 @@ TEST(MarkerLayerTest, ParallelogramUsedLength) {
     layer.SetWidth(100);
     layer.SetFabricShape(1);
     layer.SetSkewAngle(row.angle);
-    layer.AddPiece(RectPiece(100, 0, 200, 50));
+    layer.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(100, 0, 200, 50)));
     layer.RecalcStatistics();
     EXPECT_NEAR(layer.GetBedLength(1), row.length, 0.01);
     EXPECT_NEAR(layer.GetBedArea(1), 5000, 1e-2);  // no half rule on a parallelogram
   }
   CMarkerLayer rect;
-  rect.AddPiece(RectPiece(100, 0, 200, 50));
+  rect.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(100, 0, 200, 50)));
   EXPECT_EQ(rect.GetSkewedBedLength(1), 0);  // not a parallelogram
 }
 
@@ -217,7 +217,7 @@ TEST(MarkerLayerTest, BedAccessorsCheckTheirRangeAndDivisionsAreGuarded) {
 TEST(MarkerLayerTest, TinyUsedAreaGivesNoUtilization) {
   CMarkerLayer layer;
   layer.SetWidth(100);
-  layer.AddPiece(RectPiece(10, 10, 10.05f, 10.1f));  // area 0.005
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(10, 10, 10.05f, 10.1f)));  // area 0.005
   layer.RecalcStatistics();
   EXPECT_GT(layer.GetUsedLength(), 0);
   EXPECT_EQ(layer.GetUtilization(), 0);

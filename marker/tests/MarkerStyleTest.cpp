@@ -122,7 +122,7 @@ TEST(MarkerStyleActionTest, AddPieceUndoTakesThePieceOfThatPieceAndSize) {
   first->GetKey().Set(1, 1, 1, 1);
   auto* added = new CStylePiece;
   added->GetKey().Set(1, 2, 3, 1);
-  CStyleAddPieceAction action(added);
+  CStyleAddPieceAction action{std::unique_ptr<CStylePiece>(added)};
   added->GetKey().SetSide(2);  // the side is not compared
   style.Redo(&action);
   ASSERT_EQ(style.GetPieceCount(), 2);
@@ -130,9 +130,25 @@ TEST(MarkerStyleActionTest, AddPieceUndoTakesThePieceOfThatPieceAndSize) {
   EXPECT_EQ(action.m_piece, nullptr);
   style.Undo(&action);
   EXPECT_EQ(style.GetPieceCount(), 1);
-  EXPECT_EQ(action.m_piece, added);
+  EXPECT_EQ(action.m_piece.get(), added);
   style.Redo(&action);
   EXPECT_EQ(style.GetPiece(1), added);
+}
+
+// Catches a piece owned twice: redoing an add of a piece the style already holds
+// must leave the style its one owner, not the action as well (a second delete).
+TEST(MarkerStyleActionTest, RedoOfAPieceAlreadyInTheStyleKeepsOneOwner) {
+  CMarkerStyle style;
+  CStylePiece* held = style.NewPiece();
+  held->GetKey().Set(1, 2, 3, 1);
+  {
+    CStyleAddPieceAction action{std::unique_ptr<CStylePiece>(held)};
+    style.Redo(&action);
+    EXPECT_EQ(action.m_piece, nullptr);
+  }
+  ASSERT_EQ(style.GetPieceCount(), 1);
+  EXPECT_EQ(style.GetPiece(0), held);
+  EXPECT_EQ(style.GetPiece(0)->GetPieceNumber(), 2);
 }
 
 TEST(MarkerStyleActionTest, SetFlagsActionExchangesThroughTheHistory) {
@@ -143,7 +159,7 @@ TEST(MarkerStyleActionTest, SetFlagsActionExchangesThroughTheHistory) {
   style.SetLayerSets(2, counts, 2, flags);
   CMarkerLayer layer;
   const int32_t newFlags[3] = {1, 1, 0};
-  ASSERT_EQ(layer.RecordStyleAction(&style, new CStyleSetFlagsAction(2, 1, 3, newFlags)), 0);
+  ASSERT_EQ(layer.RecordStyleAction(&style, std::make_unique<CStyleSetFlagsAction>(2, 1, 3, newFlags)), 0);
   layer.CommitStep();
   EXPECT_EQ(style.GetSetCount(2, 1), 3);
   EXPECT_EQ(style.GetSetFlag(2, 1, 1), 1);
@@ -159,7 +175,7 @@ TEST(MarkerStyleActionTest, SetFlagsActionExchangesThroughTheHistory) {
 TEST(MarkerStyleTest, PiecesToSaveKeepUsedCutParts) {
   CMarkerFile file;
   auto* style = new CMarkerStyle;
-  file.AddStyle(style);
+  file.AddStyle(std::unique_ptr<CMarkerStyle>(style));
   CStylePiece* whole = style->NewPiece();
   whole->SetId(3);
   CStylePiece* a = style->NewPiece();
@@ -177,7 +193,7 @@ TEST(MarkerStyleTest, PiecesToSaveKeepUsedCutParts) {
   piece->SetStylePieceId(6);
   piece->SetPlaced(true);
   file.CreateLayers(2, 120, 1000);
-  file.GetLayer(1)->AddPiece(piece);
+  file.GetLayer(1)->AddPiece(std::unique_ptr<CPlacedPiece>(piece));
   ASSERT_EQ(style->SelectPiecesToSave(out), 3);
   EXPECT_EQ(out.GetAt(0), whole);
   EXPECT_EQ(out.GetAt(1), b);
@@ -186,27 +202,27 @@ TEST(MarkerStyleTest, PiecesToSaveKeepUsedCutParts) {
 
 TEST(MarkerStyleListTest, AddKeepsNumbersUnique) {
   CMarkerStyleList list;
-  CMarkerStyle a, b;
-  a.SetStyleNumber(3);
-  b.SetStyleNumber(3);
-  EXPECT_EQ(list.Add(&a), 0);
-  EXPECT_EQ(list.Add(&b), 0);
+  auto a = std::make_unique<CMarkerStyle>(), b = std::make_unique<CMarkerStyle>();
+  a->SetStyleNumber(3);
+  b->SetStyleNumber(3);
+  CMarkerStyle* first = a.get();
+  EXPECT_EQ(list.Add(std::move(a)), 0);
+  EXPECT_EQ(list.Add(std::move(b)), 0);  // the second of number 3 is dropped
   EXPECT_EQ(list.GetCount(), 1);
-  EXPECT_EQ(list.FindByNumber(3), &a);
-  EXPECT_EQ(list.Remove(&b), 1);
+  EXPECT_EQ(list.FindByNumber(3), first);
+  EXPECT_EQ(list.Remove(first), 1);
   EXPECT_EQ(list.GetCount(), 0);
 }
 
 TEST(MarkerLayerListTest, AddNumbersNamesAndLimit) {
-  std::vector<std::unique_ptr<CMarkerLayer>> owned;
   CMarkerLayerList list;
-  auto make = [&](const char* name) {
-    owned.push_back(std::make_unique<CMarkerLayer>());
-    owned.back()->SetName(CString(name));
-    return owned.back().get();
+  auto make = [](const char* name) {
+    auto layer = std::make_unique<CMarkerLayer>();
+    layer->SetName(CString(name));
+    return layer;
   };
   EXPECT_EQ(list.Add(make("Cotton")), 0);
-  EXPECT_EQ(list.Add(make("COTTON")), 0);
+  EXPECT_EQ(list.Add(make("COTTON")), 0);  // a same-named layer is dropped
   EXPECT_EQ(list.Add(make("")), 1);
   EXPECT_EQ(list.Add(make("")), 2);
   EXPECT_EQ(list.GetAt(2)->GetLayerNumber(), 3);
@@ -215,6 +231,7 @@ TEST(MarkerLayerListTest, AddNumbersNamesAndLimit) {
   EXPECT_EQ(list.IndexOfNumber(3), 2);
   while (list.GetCount() < 50) list.Add(make(""));
   EXPECT_EQ(list.Add(make("")), -1);
+  EXPECT_EQ(list.Add(nullptr), -1);
   list.GetAt(4)->SetInUse(1);
   EXPECT_EQ(list.GetFirstUsed(), 5);
 }

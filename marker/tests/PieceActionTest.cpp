@@ -39,8 +39,8 @@ std::unique_ptr<CPlacedPiece> MakePiece(float x, float y) {
   active->SetFlags(0, 1);
   auto* inactive = new CGridPoint;
   inactive->SetPoint(x - 4, y);
-  grid.Add(active);
-  grid.Add(inactive);
+  grid.Add(std::unique_ptr<CGridPoint>(active));
+  grid.Add(std::unique_ptr<CGridPoint>(inactive));
   piece->SetGridPoints(grid);
   piece->SetPlaced(true);
   piece->SetBedNumber(1);
@@ -248,16 +248,16 @@ TEST(PieceActionTest, ExchangesSwapAndSwapBack) {
 TEST(PieceActionTest, ReturnTakesThePieceOffItsBedAndOutOfItsGroup) {
   CMarkerLayer layer;
   CPlacedPiece* piece = MakePiece(50, 20).release();
-  layer.AddPiece(piece);
+  layer.AddPiece(std::unique_ptr<CPlacedPiece>(piece));
   piece->SetBedNumber(2);
   piece->SetRegionKind(3);
   piece->SetGroupNumber(6);
   CPieceTransform turned;
   turned.SetAngle(90);
-  layer.RecordPieceAction(piece, new CPieceTransformAction(turned));
+  layer.RecordPieceAction(piece, std::make_unique<CPieceTransformAction>(turned));
   layer.CommitStep();
   auto* back = new CPieceReturnAction;
-  ASSERT_EQ(layer.RecordPieceAction(piece, back), 0);
+  ASSERT_EQ(layer.RecordPieceAction(piece, std::unique_ptr<CPieceReturnAction>(back)), 0);
   // Ungroup, reset turn, then the return itself.
   ASSERT_EQ(layer.GetPending().GetSize(), 3);
   EXPECT_EQ(layer.GetPending().GetActionAt(0)->GetType(), 3);
@@ -277,7 +277,7 @@ TEST(PieceActionTest, ReturnTakesThePieceOffItsBedAndOutOfItsGroup) {
 
   // A lift takes no reset turn, and no ungroup for a piece in no group.
   piece->SetGroupNumber(0);
-  layer.RecordPieceAction(piece, new CPieceLiftAction);
+  layer.RecordPieceAction(piece, std::make_unique<CPieceLiftAction>());
   EXPECT_EQ(layer.GetPending().GetSize(), 1);
   EXPECT_EQ(piece->GetBedNumber(), 0);
   layer.CancelPending();
@@ -332,8 +332,9 @@ void RunRandomActions(uint32_t seed, bool gridAngles) {
   CMarkerLayer layer;
   std::vector<CPlacedPiece*> pieces;
   for (int i = 0; i < 3; ++i) {
-    pieces.push_back(MakePiece(40.0f + 60 * i, 30.0f + 10 * i).release());
-    layer.AddPiece(pieces.back());
+    auto piece = MakePiece(40.0f + 60 * i, 30.0f + 10 * i);
+    pieces.push_back(piece.get());
+    layer.AddPiece(std::move(piece));
   }
   struct Snapshot {
     std::vector<FPoint> outline, outline2;
@@ -371,7 +372,7 @@ void RunRandomActions(uint32_t seed, bool gridAngles) {
     } else {
       action = new CPieceGroupAction(int32_t(random() % 5));
     }
-    ASSERT_EQ(layer.RecordPieceAction(piece, action), 0);
+    ASSERT_EQ(layer.RecordPieceAction(piece, std::unique_ptr<CPieceAction>(action)), 0);
     layer.CommitStep();
   }
   for (int step = 0; step < steps; ++step) ASSERT_EQ(layer.Undo(), 0);

@@ -1,6 +1,8 @@
 // Piece keys, placement transforms, shrinkage factors and grid-point lists.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 #include "marker/PieceValues.h"
@@ -230,12 +232,12 @@ TEST(GridPointTest, CopyFromSkipsNullsAndCountsThem) {
   auto* b = new CGridPoint;
   const int16_t numbers[2] = {4, 5};
   b->SetAll(7, 8, FPoint{9, 10}, numbers);
-  source.Add(a);
+  source.Add(std::unique_ptr<CGridPoint>(a));
   source.Add(nullptr);
-  source.Add(b);
+  source.Add(std::unique_ptr<CGridPoint>(b));
 
   CGridPointList copy;
-  copy.Add(new CGridPoint);  // replaced
+  copy.Add(std::make_unique<CGridPoint>());  // replaced
   EXPECT_EQ(copy.CopyFrom(source), 3);
   ASSERT_EQ(copy.GetSize(), 2);
   FPoint p, second;

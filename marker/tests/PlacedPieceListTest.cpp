@@ -58,6 +58,71 @@ TEST(PlacedPieceListTest, AddRemoveAndIndexing) {
   EXPECT_EQ(f.list.FindBySerialNumber(0), nullptr);
 }
 
+// The membership index beside the list must follow every change that moves,
+// replaces or drops entries once it has been built: a stale one would refuse to add
+// a piece no longer there, or add a second entry of one still there.
+TEST(PlacedPieceListTest, MembershipFollowsEveryChange) {
+  Pieces f;
+  CPlacedPiece* a = f.Make(1);
+  CPlacedPiece* b = f.Make(2);
+  CPlacedPiece* c = f.Make(3);
+  CPlacedPiece* d = f.Make(4);
+  f.list.Remove(d);
+  struct Row {
+    const char* name;
+    void (*change)(CPlacedPieceList& list, CPlacedPieceList& other, CPlacedPiece* const* p);
+    std::vector<int32_t> after;  // serials, -1 for null
+  };
+  // p[0..3] are pieces 1..4; the list holds 1, 2, 3 and `other` holds 4 and 1.
+  const Row rows[] = {
+      {"remove at", [](CPlacedPieceList& l, CPlacedPieceList&, CPlacedPiece* const*) { l.RemoveAt(1); }, {1, 3}},
+      {"remove", [](CPlacedPieceList& l, CPlacedPieceList&, CPlacedPiece* const* p) { l.Remove(p[0]); }, {2, 3}},
+      {"remove list", [](CPlacedPieceList& l, CPlacedPieceList& o, CPlacedPiece* const*) { l.RemoveList(o); },
+       {2, 3}},
+      {"swap", [](CPlacedPieceList& l, CPlacedPieceList& o, CPlacedPiece* const*) { l.SwapEntries(o); }, {4, 1}},
+      {"copy", [](CPlacedPieceList& l, CPlacedPieceList& o, CPlacedPiece* const*) { l.Copy(o); }, {4, 1}},
+      {"remove all", [](CPlacedPieceList& l, CPlacedPieceList&, CPlacedPiece* const*) { l.RemoveAll(); }, {}},
+      {"append null and a duplicate",
+       [](CPlacedPieceList& l, CPlacedPieceList&, CPlacedPiece* const* p) {
+         l.Append(nullptr);
+         l.Append(p[1]);
+         l.Remove(p[1]);  // the first of two entries: the piece is still there
+       },
+       {1, 3, -1, 2}},
+      {"sort", [](CPlacedPieceList& l, CPlacedPieceList&, CPlacedPiece* const*) { l.Sort(CPlacedPieceList::kSortSet, 1); },
+       {3, 2, 1}},
+  };
+  CPlacedPiece* const pieces[4] = {a, b, c, d};
+  a->SetSetNumber(1);
+  b->SetSetNumber(2);
+  c->SetSetNumber(3);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CPlacedPieceList list, other;
+    for (CPlacedPiece* p : {a, b, c}) list.Add(p);
+    other.Add(d);
+    other.Add(a);
+    ASSERT_TRUE(list.Contains(a));  // the index is built before the change
+    ASSERT_TRUE(other.Contains(d));
+    row.change(list, other, pieces);
+    EXPECT_EQ(Serials(list), row.after);
+    for (int k = 0; k < 4; ++k) {
+      int first = -1;
+      for (int i = 0; i < list.GetCount() && first < 0; ++i)
+        if (list.GetAt(i) == pieces[k]) first = i;
+      EXPECT_EQ(list.Contains(pieces[k]), first >= 0) << "piece " << k + 1;
+      EXPECT_EQ(list.IndexOf(pieces[k]), first) << "piece " << k + 1;
+    }
+    // Adding each piece once more appends exactly those that are missing.
+    const int missing = 4 - int(list.Contains(a)) - int(list.Contains(b)) - int(list.Contains(c)) -
+                        int(list.Contains(d));
+    int added = 0;
+    for (CPlacedPiece* p : pieces) added += list.Add(p);
+    EXPECT_EQ(added, missing);
+    EXPECT_EQ(list.Add(a) + list.Add(b) + list.Add(c) + list.Add(d), 0);
+  }
+}
+
 TEST(PlacedPieceListTest, SelectByCriterionFlagAndUnplacedPieces) {
   Pieces f;
   CPlacedPiece* placedS3 = f.Make(1);

@@ -132,7 +132,7 @@ TEST(PlacedPieceTest, CopyFromIsEqualAndIndependent) {
   auto* grid = new CGridPoint;
   grid->SetPoint(3, 3);
   CGridPointList grids;
-  grids.Add(grid);
+  grids.Add(std::unique_ptr<CGridPoint>(grid));
   source.SetGridPoints(grids);
   CPieceTransform t(1.0f, 2.0f);
   source.SetTransform(t);

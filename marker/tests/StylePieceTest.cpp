@@ -133,8 +133,8 @@ TEST(StylePieceTest, MoveAndRotateTakeFlaggedGridPointsAlong) {
   p.SetLayerMainGridPoint(2, Flagged(10, 0, 1));
   p.SetLayerMainGridPoint(3, Flagged(10, 0, 0));  // unflagged: stays
   CGridPointList list;
-  list.Add(new CGridPoint(Flagged(4, 0, 1)));
-  list.Add(new CGridPoint(Flagged(6, 0, 0)));
+  list.Add(std::unique_ptr<CGridPoint>(new CGridPoint(Flagged(4, 0, 1))));
+  list.Add(std::unique_ptr<CGridPoint>(new CGridPoint(Flagged(6, 0, 0))));
   p.SetLayerGridPoints(3, list);
 
   p.Rotate(90, FPoint{0, 0});
@@ -162,7 +162,7 @@ TEST(StylePieceTest, CopyFromIsEqualAndIndependent) {
   const int32_t q[4] = {1, 2, 3, 4};
   p.SetLayerQuotas(5, q);
   CGridPointList list;
-  list.Add(new CGridPoint(Flagged(4, 0, 1)));
+  list.Add(std::unique_ptr<CGridPoint>(new CGridPoint(Flagged(4, 0, 1))));
   p.SetLayerGridPoints(5, list);
   CStylePiece c;
   c.CopyFrom(p);
@@ -260,7 +260,7 @@ TEST(StylePieceActionTest, LayerHistoryUndoesAStylePieceAction) {
   CMarkerLayer layer;
   CStylePiece p;
   auto* a = new CStylePieceChangeAction(88, 0, 4);
-  ASSERT_EQ(layer.RecordStylePieceAction(&p, a), 0);
+  ASSERT_EQ(layer.RecordStylePieceAction(&p, std::unique_ptr<CStylePieceChangeAction>(a)), 0);
   EXPECT_EQ(p.GetLevel(), 4);
   layer.CommitStep();
   layer.Undo();
