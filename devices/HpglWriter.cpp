@@ -506,6 +506,9 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
       }
       Append(plotter.m_separator);
       Append("0");
+      // The page end has moved the pen: the next page's first piece starts a stroke
+      // of its own, even where it goes on from this page's last one.
+      m_lastPoint = kNoPoint;
       Flush();
     }
     if (ok) {
