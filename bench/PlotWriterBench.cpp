@@ -4,8 +4,6 @@
 // machine's own limit: a plain write of the same bytes (the writer does not fsync
 // either). Both fit their growth (->Complexity); `fit_growth.py` gives the exponents.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -103,15 +101,7 @@ void BM_PlainWriteOfThePlotBytes(benchmark::State& state) {
   const std::string path = TempPath("vk_bench_plot_plain.bin");
   for (auto _ : state) {
     std::remove(path.c_str());  // as the writer's job: a new file each time
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (w <= 0) break;
-      done += static_cast<size_t>(w);
-    }
-    if (fd < 0 || done != bytes.size()) state.SkipWithError("the write failed");
-    if (fd >= 0) ::close(fd);
+    if (!WriteAllBytes(path, bytes, false)) state.SkipWithError("the write failed");
   }
   state.SetComplexityN(state.range(0));
   SetFileCounters(state, bytes.size());
