@@ -205,7 +205,11 @@ int PieceLabelAnchor(const CPlacedPiece& piece, const uint8_t record[TextRec::kS
   double lowest = 0;
   for (const float x : {box.xmin, box.xmax})
     for (const float y : {box.ymin, box.ymax}) lowest = std::min(lowest, x * along + y * across);
-  const double shift = -lowest + 0.25 * height;
+  // Past the grain line's farthest point that way too: its arrowhead's stroke rises
+  // from the line.
+  double highest = 0;
+  for (const FPoint& p : grain) highest = std::max(highest, (p.x - anchor->x) * nx + (p.y - anchor->y) * ny);
+  const double shift = highest - lowest + 0.25 * height;
   anchor->x = static_cast<float>(anchor->x + nx * shift);
   anchor->y = static_cast<float>(anchor->y + ny * shift);
   return 0;

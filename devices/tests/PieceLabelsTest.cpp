@@ -219,13 +219,17 @@ TEST(PieceLabel, DrawnBesideTheGrainLineTurnedWithThePiece) {
     FPoint grain[3];
     ASSERT_EQ(m.piece.GetGrainLine(grain), 3);
     const double a = angle * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
-    for (int k = 0; k <= 40; ++k) {
-      const double x = grain[0].x + (grain[1].x - grain[0].x) * k / 40.0 - anchor.x;
-      const double y = grain[0].y + (grain[1].y - grain[0].y) * k / 40.0 - anchor.y;
-      const double along = x * c + y * s, across = -x * s + y * c;  // in the text's frame
-      const bool inside = along > upright.xmin && along < upright.xmax && across > upright.ymin && across < upright.ymax;
-      EXPECT_FALSE(inside) << "grain line point " << k;
-    }
+    // The line and its arrowhead's stroke.
+    for (int part = 0; part < 2; ++part)
+      for (int k = 0; k <= 40; ++k) {
+        const FPoint& p = grain[part], & q = grain[part + 1];
+        const double x = p.x + (q.x - p.x) * k / 40.0 - anchor.x;
+        const double y = p.y + (q.y - p.y) * k / 40.0 - anchor.y;
+        const double along = x * c + y * s, across = -x * s + y * c;  // in the text's frame
+        const bool inside =
+            along > upright.xmin && along < upright.xmax && across > upright.ymin && across < upright.ymax;
+        EXPECT_FALSE(inside) << "grain line part " << part << ", point " << k;
+      }
   }
 }
 
