@@ -33,21 +33,27 @@ inline void SetFileCounters(benchmark::State& state, size_t size) {
   state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
+// The bytes written to `path` with plain write calls, flushed to the disk when `sync`;
+// false when any call fails.
+inline bool WriteAllBytes(const std::string& path, const std::vector<char>& bytes, bool sync) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  size_t done = 0;
+  while (fd >= 0 && done < bytes.size()) {
+    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+  const bool ok = fd >= 0 && done == bytes.size() && (!sync || ::fsync(fd) == 0);
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
 // The limit of a save: the bytes of `file` written and flushed to a scratch file.
 inline void RunPlainWriteFsync(benchmark::State& state, const std::string& file) {
   const std::vector<char> bytes = ReadAll(file);
   const std::string path = TempPath("vk_bench_plain.bin");
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (w <= 0) break;
-      done += static_cast<size_t>(w);
-    }
-    if (fd < 0 || done != bytes.size() || ::fsync(fd) != 0) state.SkipWithError("the write failed");
-    if (fd >= 0) ::close(fd);
-  }
+  for (auto _ : state)
+    if (!WriteAllBytes(path, bytes, true)) state.SkipWithError("the write failed");
   SetFileCounters(state, bytes.size());
   std::remove(path.c_str());
 }

@@ -75,10 +75,15 @@ class CJobFilterScope {
 };
 
 constexpr float kBandWidth = 30.0f;      // cm along x
+// A box within these bounds (cm) finds its band among the bands near it: below them
+// the 30 cm between bands stays far above the rounding of the distances compared.
+constexpr float kWindowedBounds = 1.0e6f, kWindowedGap = 1000.0f;
 constexpr float kSamePoint = 0.01f;      // a stroke goes on within this
 constexpr float kOnPath = 0.005f;        // a notch lies on the knife path within this
 constexpr float kCmPerInchInverse = 0.39370078f;
 const char kLineBreak[] = "\r\n";
+// Where the pen is taken to be when no stroke can go on.
+constexpr FPoint kNoPoint{-100000000.0f, -100000000.0f};
 
 FPoint Centre(const CBoundBox& b) { return {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2}; }
 
@@ -93,6 +98,34 @@ float BoxGap(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
   const float dx = std::max({0.0f, bx0 - a.xmax, a.xmin - bx1});
   const float dy = std::max({0.0f, by0 - a.ymax, a.ymin - by1});
   return std::hypot(dx, dy);
+}
+
+// The band a group plots with: the first band along x its box touches, or, when it
+// touches none (beyond the cloth's width, or left of x 0), the nearest band, the
+// first of equals; -1 without bands. Bands further than two from the box's ends
+// along x are 30 cm or more further from it than one inside that window, so for a
+// box of ordinary bounds near the cloth only the window is looked at.
+int BandOf(const CBoundBox& box, int bands, float width) {
+  if (bands <= 0) return -1;
+  int from = 0, to = bands - 1;
+  const float dy = std::max({0.0f, 0.0f - box.ymax, box.ymin - width});
+  if (std::fabs(box.xmin) < kWindowedBounds && std::fabs(box.xmax) < kWindowedBounds && dy < kWindowedGap) {
+    from = std::clamp(static_cast<int>(std::floor(box.xmin / kBandWidth)) - 2, 0, bands - 1);
+    to = std::clamp(static_cast<int>(std::floor(box.xmax / kBandWidth)) + 2, 0, bands - 1);
+  }
+  auto gapTo = [&](int b) { return BoxGap(box, kBandWidth * b, 0, kBandWidth * (b + 1), width); };
+  for (int b = from; b <= to; ++b)
+    if (gapTo(b) == 0) return b;
+  int chosen = -1;
+  float best = 0;
+  for (int b = from; b <= to; ++b) {
+    const float gap = gapTo(b);
+    if (chosen < 0 || gap < best) {
+      chosen = b;
+      best = gap;
+    }
+  }
+  return chosen;
 }
 
 bool SamePoint(const FPoint& a, const FPoint& b) {
@@ -356,39 +389,27 @@ void CHpglWriter::DrawSegment(const float* start, const float* end) {
 
 // ---- group order
 
-void CHpglWriter::OrderGroups(const std::vector<CShapeGroup*>& groups) {
+void CHpglWriter::OrderGroups(const std::vector<JobGroup>& groups) {
   m_ordered.clear();
   const int bands = 1 + static_cast<int>(m_layoutBox[2] / kBandWidth);
   const float width = m_plotter->m_clothWidth;
-  std::vector<std::vector<CShapeGroup*>> inBand(static_cast<size_t>(std::max(bands, 1)));
-  for (CShapeGroup* g : groups) {
-    const CBoundBox box = BoxOf(*g);
-    int chosen = -1;
-    for (int b = 0; b < bands && chosen < 0; ++b)
-      if (BoxGap(box, kBandWidth * b, 0, kBandWidth * (b + 1), width) == 0) chosen = b;
-    // A group that touches no band (beyond the cloth's width, or left of x 0) still
-    // plots: it goes with the nearest band.
-    if (chosen < 0) {
-      float best = 0;
-      for (int b = 0; b < bands; ++b) {
-        const float gap = BoxGap(box, kBandWidth * b, 0, kBandWidth * (b + 1), width);
-        if (chosen < 0 || gap < best) {
-          chosen = b;
-          best = gap;
-        }
-      }
-    }
-    inBand[static_cast<size_t>(std::max(chosen, 0))].push_back(g);
-  }
+  std::vector<std::vector<const JobGroup*>> inBand(static_cast<size_t>(std::max(bands, 1)));
+  for (const JobGroup& g : groups) inBand[static_cast<size_t>(std::max(BandOf(g.box, bands, width), 0))].push_back(&g);
   for (size_t b = 0; b < inBand.size(); ++b) {
-    std::vector<CShapeGroup*>& list = inBand[b];
+    std::vector<const JobGroup*>& list = inBand[b];
     const bool up = b % 2 == 0;
-    std::stable_sort(list.begin(), list.end(), [up](CShapeGroup* a, CShapeGroup* c) {
-      const float ya = Centre(BoxOf(*a)).y, yc = Centre(BoxOf(*c)).y;
+    std::stable_sort(list.begin(), list.end(), [up](const JobGroup* a, const JobGroup* c) {
+      const float ya = Centre(a->box).y, yc = Centre(c->box).y;
       return up ? ya < yc : ya > yc;
     });
-    m_ordered.insert(m_ordered.end(), list.begin(), list.end());
+    for (const JobGroup* g : list) m_ordered.push_back(*g);
   }
+  std::vector<float> xmin, xmax;
+  for (const JobGroup& g : m_ordered) {
+    xmin.push_back(g.box.xmin);
+    xmax.push_back(g.box.xmax);
+  }
+  m_orderedAlongX.Build(xmin, xmax);
 }
 
 // ---- the job
@@ -411,12 +432,17 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     CJobFilterScope filter(m_options);
     m_plotter = &plotter;
     CBoundBox layout;
-    for (CShapeGroup* g : groups) layout.Union(BoxOf(*g));
+    std::vector<JobGroup> jobGroups;
+    jobGroups.reserve(groups.size());
+    for (CShapeGroup* g : groups) {
+      jobGroups.push_back({g, BoxOf(*g)});
+      layout.Union(jobGroups.back().box);
+    }
     m_layoutBox[0] = layout.xmin;
     m_layoutBox[1] = layout.ymin;
     m_layoutBox[2] = layout.xmax;
     m_layoutBox[3] = layout.ymax;
-    OrderGroups(groups);
+    OrderGroups(jobGroups);
     m_frameMode = !plotter.m_cmdFrame.IsEmpty();
     // Cut lines run with this plotter's cut and link lengths for the job.
     g_cutLinkStyle.SetLengths(plotter.m_cutLength, plotter.m_linkLength, plotter.m_overstep);
@@ -429,7 +455,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
       m_yUnits = unitsPerCm / (1 + plotter.m_widthCorrection) * plotter.m_scale;
     }
     m_xOffset = 0;
-    m_lastPoint = {-100000000.0f, -100000000.0f};
+    m_lastPoint = kNoPoint;
     m_pageNumber = 0;
     m_pageCount = static_cast<int32_t>(pages.size());
     // Segments are clipped to the page box while the job runs.
@@ -480,6 +506,9 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
       }
       Append(plotter.m_separator);
       Append("0");
+      // The page end has moved the pen: the next page's first piece starts a stroke
+      // of its own, even where it goes on from this page's last one.
+      m_lastPoint = kNoPoint;
       Flush();
     }
     if (ok) {
@@ -523,37 +552,33 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
 int CHpglWriter::PlotPage(int pass) {
   const float pageBox[4] = {m_page.xmin, m_page.ymin, m_page.xmax, m_page.ymax};
   SetClipBox(pageBox);
-  std::vector<CShapeGroup*> onPage;
-  for (CShapeGroup* g : m_ordered) {
-    const CBoundBox b = BoxOf(*g);
-    const float box[4] = {b.xmin, b.ymin, b.xmax, b.ymax};
-    const int16_t c = ClassifyBox(box);
-    if (c == kClassInside || c == kClassPartly) onPage.push_back(g);
+  auto classify = [this](const JobGroup& g) {
+    const float box[4] = {g.box.xmin, g.box.ymin, g.box.xmax, g.box.ymax};
+    return ClassifyBox(box);
+  };
+  // Only groups that reach the page's span along x can lie on it (a margin of 1 cm
+  // keeps the classification's own tolerance inside); they come in plotting order.
+  std::vector<size_t> near;
+  m_orderedAlongX.Query(m_page.xmin - 1.0f, m_page.xmax + 1.0f, &near);
+  std::vector<const JobGroup*> onPage;
+  for (size_t k : near) {
+    const int16_t c = classify(m_ordered[k]);
+    if (c == kClassInside || c == kClassPartly) onPage.push_back(&m_ordered[k]);
   }
   if (onPage.empty()) return 1;
   const float firstHalf[4] = {m_page.xmin, m_page.ymin, (m_page.xmin + m_page.xmax) / 2, m_page.ymax};
   SetClipBox(firstHalf);
-  std::vector<CShapeGroup*> first, second;
-  for (CShapeGroup* g : onPage) {
-    const CBoundBox b = BoxOf(*g);
-    const float box[4] = {b.xmin, b.ymin, b.xmax, b.ymax};
-    (ClassifyBox(box) == kClassOutside ? second : first).push_back(g);
-  }
+  std::vector<const JobGroup*> halves[2];
+  for (const JobGroup* g : onPage) halves[classify(*g) == kClassOutside ? 1 : 0].push_back(g);
   SetClipBox(pageBox);
-  // A selection sort that swaps only on a strictly better centre, so the order among
-  // equal centres is the one the plotter has always shown.
-  auto selectionSort = [](std::vector<CShapeGroup*>& list, bool up) {
-    for (size_t i = 0; i + 1 < list.size(); ++i) {
-      size_t best = i;
-      for (size_t j = i + 1; j < list.size(); ++j) {
-        const float yj = Centre(BoxOf(*list[j])).y, yb = Centre(BoxOf(*list[best])).y;
-        if (up ? yj < yb : yj > yb) best = j;
-      }
-      if (best != i) std::swap(list[i], list[best]);
-    }
-  };
-  selectionSort(first, true);
-  selectionSort(second, false);
+  // The first half up by centre, the second down, in the order the selection sort
+  // that plotters have always used gives (ties included).
+  std::vector<CShapeGroup*> first, second;
+  for (int h = 0; h < 2; ++h) {
+    std::vector<float> centres;
+    for (const JobGroup* g : halves[h]) centres.push_back(Centre(g->box).y);
+    for (size_t k : SelectionSortOrder(centres, h == 0)) (h == 0 ? first : second).push_back(halves[h][k]->group);
+  }
   const int mode = m_options[PlotOption::kCuttingMode];
   for (auto* list : {&first, &second}) {
     for (CShapeGroup* g : *list) {
@@ -641,7 +666,8 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const std::vector<int>& list1, c
       ok = false;
       break;
     }
-    if (shape->GetType() == 42) continue;
+    // A plotter draws strokes only: a picture has none to give it.
+    if (shape->GetType() == kGeomPicture) continue;
     if (m_options[PlotOption::kCutMarkedShapes] != 0 && (shape->GetFlags() & kFlagKnifeShape) != 0) continue;
     DrawShape(shape, kDrawNormal, pattern);
   }

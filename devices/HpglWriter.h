@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/BoundBox.h"
 #include "base/FPoint.h"
+#include "devices/PlotOrder.h"
 #include "draw/DevicePainter.h"
 #include "platform/core/String.h"
 
@@ -111,9 +113,15 @@ class CHpglWriter : public CDevicePainter {
     FPoint p;
     bool corner = false;
   };
+  // A group of the job with its box, taken once: the box comes from all the group's
+  // shapes, and the pages and the order ask for it many times.
+  struct JobGroup {
+    CShapeGroup* group = nullptr;
+    CBoundBox box;
+  };
   void SelectTool(bool knife);
   // Groups in plotting order: bands 30 cm wide along x, serpentine.
-  void OrderGroups(const std::vector<CShapeGroup*>& groups);
+  void OrderGroups(const std::vector<JobGroup>& groups);
   // 0 failure, 1 page empty, 2 page drawn.
   int PlotPage(int pass);
   bool PlotGroup(CShapeGroup& group, int pass);
@@ -144,5 +152,6 @@ class CHpglWriter : public CDevicePainter {
   FPoint m_lastPoint{-100000000.0f, -100000000.0f};
   int32_t m_pageNumber = 0, m_pageCount = 0;
   float m_xUnits = 0, m_yUnits = 0;
-  std::vector<CShapeGroup*> m_ordered;
+  std::vector<JobGroup> m_ordered;
+  CIntervalIndex m_orderedAlongX;  // m_ordered's boxes along x, for the groups of a page
 };

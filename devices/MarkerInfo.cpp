@@ -18,6 +18,7 @@
 #include "marker/PlacedPieceList.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
+#include "platform/sys/Files.h"
 
 namespace {
 
@@ -111,7 +112,9 @@ void BuildMarkerInfoLines(const CMarkerFile* /*file*/, const char* fileText, CMa
   if (sets < 1) sets = 1;
   const float perSet = layer->GetUsedLength() / sets;
 
-  std::string first = fileText != nullptr ? fileText : "";
+  // The marker's path as this system writes paths: one read from a file made on
+  // Windows may carry backslashes.
+  std::string first = fileText != nullptr ? NormalizeSeparators(fileText).GetString() : "";
   CString description;
   if (layer->BuildDescription(description) == 0 && !description.IsEmpty()) {
     first += ";";

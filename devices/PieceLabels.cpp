@@ -1,5 +1,7 @@
 #include "devices/PieceLabels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -173,6 +175,46 @@ float PieceLabelAngle(const CPlacedPiece& piece) {
                                                                                           : t.GetAngle();
 }
 
+int PieceLabelAnchor(const CPlacedPiece& piece, const uint8_t record[TextRec::kSize], FPoint* anchor) {
+  if (piece.GetGrainLineCenter(anchor) != 0) return 1;
+  std::vector<FPoint> grain(static_cast<size_t>(piece.GetGrainLineCount()));
+  piece.GetGrainLine(grain.data());
+  const double dx = double(grain[1].x) - grain[0].x, dy = double(grain[1].y) - grain[0].y;
+  const double length = std::hypot(dx, dy);
+  const float height = RecF32(record, TextRec::kHeight);
+  if (!(length > 0) || !(height > 0)) return 0;
+  // The text's directions: along its baseline and towards its top.
+  const double a = double(RecF32(record, TextRec::kAngle)) * 0.017453292519943295;
+  const double ux = std::cos(a), uy = std::sin(a), upx = -uy, upy = ux;
+  double nx = -dy / length, ny = dx / length;
+  if (nx * upx + ny * upy < 0) {
+    nx = -nx;
+    ny = -ny;
+  }
+  // The text's own box, unturned about its anchor, turned onto the normal: the shift
+  // takes its nearest corner to the line's other side and a quarter height beyond.
+  uint8_t upright[TextRec::kSize];
+  std::memcpy(upright, record, TextRec::kSize);
+  RecSetF32(upright, TextRec::kAngle, 0);
+  const float origin[2] = {0, 0};
+  CBoundBox box;
+  CalcElementBounds(kGeomText, origin, upright, &box);
+  box.Normalize();
+  if (box.IsEmpty()) return 0;
+  const double along = nx * ux + ny * uy, across = nx * upx + ny * upy;
+  double lowest = 0;
+  for (const float x : {box.xmin, box.xmax})
+    for (const float y : {box.ymin, box.ymax}) lowest = std::min(lowest, x * along + y * across);
+  // Past the grain line's farthest point that way too: its arrowhead's stroke rises
+  // from the line.
+  double highest = 0;
+  for (const FPoint& p : grain) highest = std::max(highest, (p.x - anchor->x) * nx + (p.y - anchor->y) * ny);
+  const double shift = highest - lowest + 0.25 * height;
+  anchor->x = static_cast<float>(anchor->x + nx * shift);
+  anchor->y = static_cast<float>(anchor->y + ny * shift);
+  return 0;
+}
+
 namespace {
 
 // The label's record with its angle, and its anchor; false without a label.
@@ -180,8 +222,8 @@ bool PrepareLabel(const CMarkerFile& file, const CPlacedPiece& piece, uint8_t re
                   FPoint* anchor) {
   std::memset(record, 0, TextRec::kSize);
   if (BuildPieceLabel(file, piece, record) != 0) return false;
-  piece.GetGrainLineCenter(anchor);
   RecSetF32(record, TextRec::kAngle, PieceLabelAngle(piece));
+  PieceLabelAnchor(piece, record, anchor);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/FPoint.h"
 #include "base/RecordLayout.h"
 
 class CBoundBox;
@@ -58,7 +59,13 @@ void GetPieceColors(const PieceDrawParams& params, const CMarkerFile& file, cons
 int16_t BuildPieceLabel(const CMarkerFile& file, const CPlacedPiece& piece, uint8_t record[TextRec::kSize]);
 // The label's angle: the piece's turn, negated when it is mirrored exactly once.
 float PieceLabelAngle(const CPlacedPiece& piece);
-// Draws the label at the grain-line centre, turned with the piece, in a colour code.
+// Where the label (its record's text, height and angle filled) stands: beside the
+// grain line's middle, moved along the line's normal to the side the text's top faces
+// until the text's box clears the line by a quarter height; the grain line's middle
+// when the line has no direction or the text no box.
+// 1 without a grain line, else 0.
+int PieceLabelAnchor(const CPlacedPiece& piece, const uint8_t record[TextRec::kSize], FPoint* anchor);
+// Draws the label beside the grain line, turned with the piece, in a colour code.
 void DrawPieceLabel(CElementPainter& painter, const CMarkerFile& file, const CPlacedPiece& piece,
                     int16_t colorCode);
 // The world box of the label as DrawPieceLabel draws it; empty without a label. 0.

@@ -233,7 +233,7 @@ void BuildPlacedPieceGroups(const CMarkerFile& file, const PlotContentOptions& o
       RecSetF32(record, TextRec::kHeight, labelHeight);
       RecSetF32(record, TextRec::kAngle, PieceLabelAngle(*piece));
       FPoint centre;
-      piece->GetGrainLineCenter(&centre);
+      PieceLabelAnchor(*piece, record, &centre);
       const float anchor[2] = {centre.x, centre.y};
       label = std::make_unique<CShape>();
       if (label->SetGeometry(kGeomText, anchor, record) != 0) {

@@ -16,6 +16,7 @@ namespace {
 const char kCaption[] = "Vekora";
 // What the sheet's Close buttons end it with.
 constexpr int kCloseResult = 61446;
+constexpr int kTestButton = 1225;             // the Adjust page's test plot
 
 constexpr int kTextOriginCorner = 50004;    // "Paper corner"
 constexpr int kTextOriginCentre = 50005;    // "Paper centre"
@@ -357,6 +358,10 @@ BOOL CAdjustPlotter::OnInitDialog() {
   text.Format("%.2f", 100.0);
   SetItemText(this, 2018, text.GetString());
   SetItemText(this, 2019, text.GetString());
+  // The test rectangle is plotted through the plot layout module's print dialog,
+  // which chooses the printer and confirms the plot; that module is not built yet,
+  // so the button stays off rather than do nothing when pressed.
+  if (CWnd* test = GetDlgItem(kTestButton)) test->EnableWindow(FALSE);
   return TRUE;
 }
 

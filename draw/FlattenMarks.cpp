@@ -33,8 +33,12 @@ constexpr uint32_t kLinkValues = 0x200;
 constexpr uint32_t kArcRowBits[4] = {0x20, 0x40, 0x80, 0x100};  // 2 to 5 arcs
 constexpr uint32_t kMiddleLength = 0x2;
 constexpr uint32_t kParallelLine = 0x200000;
-constexpr uint32_t kFlipSide = 0x10000;
-constexpr uint32_t kStartIsP = 0x40000;
+// Which end is the first measured end, as the screen's marks read it: set, the
+// start. The plot takes its dimension ends from the same bit so that a dimension
+// lies on the side the pattern maker saw on the screen.
+constexpr uint32_t kFirstEndIsStart = 0x10000;
+// With the bit above, the direction divisions are counted in.
+constexpr uint32_t kDivideBackward = 0x40000;
 constexpr uint32_t kParallelSide = 0x80000;
 constexpr uint32_t kAnyMark = 0x4 | 0x8 | 0x10 | 0x1 | kLinkValues | 0x20 | 0x40 | 0x80 | 0x100 | kMiddleLength |
                               kParallelLine;
@@ -48,6 +52,15 @@ constexpr float kFitShrink = 0.9f;
 // shrinks to this height and no further.
 constexpr float kSmallestFittedHeight = 0.1f;
 constexpr float kLinkTextInset = 0.5f;
+
+// A text angle in degrees, turned half round when the text would stand on its head
+// (above 90 up to 270) so that it reads from below or from the right; 0 .. 360.
+float UprightTextAngle(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a < 0) a += 360.0f;
+  if (a > 90.0f && a <= 270.0f) a -= 180.0f;
+  return a < 0 ? a + 360.0f : a;
+}
 
 FPoint PointOf(const CGeoRef& r) { return g_geometry.PointOf(r); }
 // The point half way along an element (the engine's midpoint of an arc is its centre).
@@ -88,7 +101,7 @@ int CShapeFlattener::AddMarks(const CShape* shape, const CPatternData* pattern) 
   CGeoRef startRef, endRef;
   FPoint start, end;
   g_geometry.GetEndPoints(e, &startRef, &endRef, &start, &end);
-  const bool startIsP = shape->TestFlag(kStartIsP);
+  const bool startIsP = shape->TestFlag(kFirstEndIsStart);
   const FPoint P = startIsP ? start : end, Q = startIsP ? end : start;
   const float length = g_geometry.GetLength(e);
   const float measures[4] = {std::fabs(start.x - end.x), std::fabs(start.y - end.y), float(Distance(start, end)),
@@ -112,7 +125,7 @@ int CShapeFlattener::AddMarks(const CShape* shape, const CPatternData* pattern) 
     else if (k == 2) base = LineOf(P, Q);
     else base = e;
     float d = k == 0 ? -kDimensionOffset : kDimensionOffset;
-    if (k >= 2) d = shape->TestFlag(kFlipSide) ? kDimensionOffset : -kDimensionOffset;
+    if (k >= 2) d = startIsP ? kDimensionOffset : -kDimensionOffset;
     CGeoRef dim = g_geometry.OffsetElement(1, base, &d, CGeoRef{});
     if (dim.IsEmpty()) continue;
     FPoint ends[2], feet[2];  // the dimension line's ends and where their ticks point
@@ -186,7 +199,7 @@ int CShapeFlattener::AddMarks(const CShape* shape, const CPatternData* pattern) 
     float angle = 0;
     if (k == 1) angle = 90;
     if (k == 2 || (k == 3 && type == kGeomLine)) angle = g_geometry.PointAngle(Pt(P), Pt(Q));
-    if (k == 3 && type != kGeomLine) angle = g_geometry.PointAngle(gapStart, gapEnd);
+    if (k == 3 && type != kGeomLine) angle = UprightTextAngle(g_geometry.PointAngle(gapStart, gapEnd));
     text(HalfWay(dim), label, 2, 2, angle, h);
   }
 
@@ -257,7 +270,7 @@ int CShapeFlattener::AddMarks(const CShape* shape, const CPatternData* pattern) 
   for (int b = 0; b < 4; ++b) {
     if (!shape->TestFlag(kArcRowBits[b])) continue;
     const int n = b + 2;
-    const bool forward = shape->TestFlag(kFlipSide) == shape->TestFlag(kStartIsP);
+    const bool forward = shape->TestFlag(kFirstEndIsStart) == shape->TestFlag(kDivideBackward);
     for (int i = 0; i < n; ++i) {
       const float ta = forward ? length * i / n : length * (n - i) / n;
       const float tb = forward ? length * (i + 1) / n : length * (n - i - 1) / n;

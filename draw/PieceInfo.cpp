@@ -17,6 +17,7 @@
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PieceOutline.h"
+#include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
 #include "platform/core/String.h"
@@ -59,6 +60,34 @@ void MeasureOutlines(const CShape& shape, CPatternData* pattern, float areas[2],
   areas[1] = found[1];
   perimeters[0] = Perimeter(list2);
   perimeters[1] = Perimeter(list1);
+}
+
+// A size's place in its piece's family of sizes (1-based, in size order) and the
+// family's main piece; 0 when the size is not in the table.
+int FamilyPlace(const CPieceTable& table, int32_t size, int32_t* main) {
+  const int parent = table.GetPieceParent(size);
+  if (parent < 0) return 0;
+  *main = parent == 0 ? size : parent;
+  for (int k = 1; k <= table.GetPieceFamilyCount(*main); ++k)
+    if (table.GetPieceFamilyMember(*main, k) == size) return k;
+  return 0;
+}
+
+// Whether another size writes this piece's text column: in a nest of sizes each
+// size's column lies over the others', a little shifted, and none can be read, so
+// only the size in the master size's place writes it, when that size is drawn too.
+bool AnotherSizeWritesTheColumn(const CShape& shape, CPatternData* pattern) {
+  if (pattern == nullptr) return false;
+  const CPieceTable& table = pattern->GetPieceTable();
+  const int32_t size = g_drawState.GetCurrentSize();
+  int32_t masterMain = 0, main = 0;
+  const int place = FamilyPlace(table, pattern->GetMasterPiece(), &masterMain);
+  if (place == 0 || FamilyPlace(table, size, &main) == 0) return false;
+  const int32_t writer = table.GetPieceFamilyMember(main, place);
+  if (writer == 0 || writer == size || !table.IsPieceShown(writer) || !table.IsPieceChecked(writer)) return false;
+  const auto* instance = dynamic_cast<const CPieceElement*>(&shape);
+  const int32_t number = instance != nullptr ? instance->m_elementNumber : shape.m_id;
+  return pattern->FindPieceElement(writer, number) != nullptr;
 }
 
 // The grain line's point sequence for an arrow style (S start, E end, X+ and X- the
@@ -113,6 +142,8 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
       if (tally.Add(DrawPrimitive(kGeomLine, seg, nullptr))) return tally.Result();
     }
   }
+
+  if (AnotherSizeWritesTheColumn(*shape, pattern)) return tally.Any() ? tally.Result() : kClassOutside;
 
   // The text column: across the grain line at its middle, or along the line from the
   // middle to the end; positive offsets lie to the left of the grain line's

@@ -100,5 +100,11 @@ std::string ComposeMeasureLine(int32_t caption, float a, float b, bool areas) {
     // The parsed value is in centimetres again: formatting converts it once more.
     return Length(rounded);
   };
-  return Caption(caption) + "(" + shown(a) + "," + shown(b) + ")";
+  // A zero value formats as no text: a piece of one outline has no second value, so
+  // the line ends after the first ("Area(1023.147)", never "Area(1023.147,)"), and a
+  // piece with nothing measured shows 0.
+  std::string first = shown(a);
+  const std::string second = shown(b);
+  if (first.empty()) first = "0";
+  return Caption(caption) + "(" + first + (second.empty() ? "" : "," + second) + ")";
 }

@@ -31,4 +31,6 @@ std::string ComposeSizeList(const PieceLabelFields& f);
 std::string ComposeMaterialLine(const PieceLabelFields& f);
 // "<caption>(a,b)" with both values in the display unit; areas (square centimetres)
 // are rounded to the display precision by formatting, reading back and formatting.
+// A value that formats as no text (0): the second is left out with its comma, the
+// first shows as "0".
 std::string ComposeMeasureLine(int32_t caption, float a, float b, bool areas);

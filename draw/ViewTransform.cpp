@@ -77,6 +77,10 @@ int16_t CViewTransform::ClipSegment(float seg[4]) const {
   // A disordered region has no inside; left alone an end could take both codes of
   // one axis, which no edge move clears, and the loop would never end.
   if (r.x0 > r.x1 + kEdge || r.y0 > r.y1 + kEdge) return kClassOutside;
+  // A point that is not finite has no place: NaN takes no out code and would be
+  // drawn from the device's corner, an infinite end clips into NaN. Its segment goes.
+  for (int k = 0; k < 4; ++k)
+    if (!std::isfinite(seg[k])) return kClassOutside;
   int code[2] = {OutCode(seg[0], seg[1], r), OutCode(seg[2], seg[3], r)};
   bool moved = false;
   for (int round = 0; round < kMaxClipRounds; ++round) {

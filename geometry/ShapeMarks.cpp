@@ -49,6 +49,15 @@ constexpr float kShortestMeasure = 1.999f;
 // a text needs keeps the smallest height.
 constexpr float kSmallestTextHeight = 0.01f;
 
+// A text angle in degrees, turned half round when the text would stand on its head
+// (above 90 up to 270) so that it reads from below or from the right; 0 .. 360.
+float UprightTextAngle(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a < 0) a += 360.0f;
+  if (a > 90.0f && a <= 270.0f) a -= 180.0f;
+  return a < 0 ? a + 360.0f : a;
+}
+
 enum class Part { kDrawn, kRecordedOnly };
 
 double Dist(const FPoint& a, const FPoint& b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
@@ -225,7 +234,12 @@ void CMarkBuilder::Dimension(int i) {
     const CGeoRef hitA = g.Intersect(dimLine, atA, Point(m_a));
     const CGeoRef hitB = g.Intersect(dimLine, atB, Point(m_b));
     if (hitA.kind == kGeomPoint && hitB.kind == kGeomPoint) {
-      const CGeoRef cut = g.GetSubElement(dimLine, hitA, hitA, hitB, hitB);
+      // Cut in E's own order: from B to A an arc's dimension went the long way round
+      // and its text stood on the far side of the centre.
+      const bool aFirst = (m_flags & kMarkFirstEndA) != 0;
+      const CGeoRef& from = aFirst ? hitA : hitB;
+      const CGeoRef& to = aFirst ? hitB : hitA;
+      const CGeoRef cut = g.GetSubElement(dimLine, from, from, to, to);
       if (!cut.IsEmpty()) dimLine = cut;
     }
     if (g.GetEndPoints(dimLine, &d1Ref, &d2Ref, &d1, &d2) != 0) return;
@@ -280,7 +294,8 @@ void CMarkBuilder::Dimension(int i) {
   } else if (i == 2 || (i == 3 && m_shape.GetType() == kGeomLine)) {
     angle = g.PointAngle(Point(m_a), Point(m_b));
   } else if (i == 3) {
-    angle = g.PointAngle(Point(end1), Point(end2));
+    // Along the gap, upright: an arc running leftward would stand its text on its head.
+    angle = UprightTextAngle(g.PointAngle(Point(end1), Point(end2)));
   }
   const CGeoRef value = Text(Middle(dimLine), text, angle, height, 2, 2);
 

@@ -37,11 +37,13 @@ Family ReadFamily(const CPlacementRules& rules, bool second) {
   return f;
 }
 
-// The family's line at or below v; the offset of v from it.
+// The family's line at or below v; the offset of v from it. The same rule on both
+// sides of the origin: a point on a line below it stays on that line (counting one
+// more line below for every negative difference sent y = -4 on lines 2 apart to -6).
 float Snap(const Family& f, float v, float* offset) {
   const float d = v - f.origin;
-  const float k = std::trunc(std::fabs(d) / f.spacing);
-  const float snapped = d >= 0 ? f.origin + k * f.spacing : f.origin - (k + 1) * f.spacing;
+  const float k = std::floor(d / f.spacing);
+  const float snapped = f.origin + k * f.spacing;
   *offset = v - snapped;
   return snapped;
 }

@@ -368,6 +368,10 @@ TEST_F(DevicePagesTest, CalibrationStoresTheCorrectionsInTheDeviceFile) {
   EXPECT_EQ(Text(page, 2375), "Plotter");
   EXPECT_EQ(Text(page, 2018), "100.00");
   EXPECT_EQ(Text(page, 2019), "100.00");
+  // The test plot needs the plot layout module's print dialog, not built yet: its
+  // button is off, where it used to be on and do nothing.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 1225)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 1226)));
   struct Row {
     const char* name;
     const char *designLength, *measuredLength, *measuredWidth;

@@ -103,6 +103,37 @@ TEST_P(GoldenPlotTest, MatchesItsFileAndReadsInAnHpglReader) {
   EXPECT_TRUE(std::filesystem::exists(png));
 }
 
+// Many groups over three pages, rows of equal centres among them and one group across
+// a page end, given in a scrambled order: the bands, the halves of each page and the
+// order within them (ties included) give the file kept under tests/data/.
+TEST(GoldenPlotOrder, ManyGroupsKeepTheirPlottingOrder) {
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  constexpr int kColumns = 25, kRows = 5;
+  for (int n = 0; n < kColumns * kRows; ++n) {
+    const int k = (n * 37) % (kColumns * kRows);  // 37 is prime to 125: each once
+    const int column = k % kColumns, row = k / kColumns;
+    groups.push_back(Square(2.0f + 7.0f * static_cast<float>(column), 3.0f + 8.0f * static_cast<float>(row), 4.0f,
+                            k + 1));
+  }
+  groups.push_back(Square(57, 20, 6, 500));  // across the end of the first page
+  const std::vector<PlotPage> pages = {Page(0, 0, 60, 45), Page(60, 0, 120, 45), Page(120, 0, 180, 45)};
+  CPlotter plotter;
+  plotter.m_name = "Plotter";
+  plotter.m_cmdFrame = "";
+  CHpglWriter w;
+  w.m_options[PlotOption::kDrawOutline2] = 1;
+  TempFolder dir;
+  const std::string path = dir / "group_order.plt";
+  ASSERT_TRUE(w.WritePieces(Pointers(groups), pages, plotter, path.c_str()));
+  const std::string text = ReadFile(path);
+  const std::string golden = std::string(VK_TEST_SOURCE_DIR) + "/tests/data/group_order.plt";
+  if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << text;
+  } else {
+    EXPECT_EQ(text, ReadFile(golden));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, GoldenPlotTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.file).substr(0, std::strlen(info.param.file) - 4); });
 

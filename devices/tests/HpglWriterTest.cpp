@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "base/Folders.h"
@@ -340,6 +342,86 @@ TEST(HpglWriterPages, RotatedPageExchangesTheAxes) {
   ASSERT_TRUE(w.WritePieces(Pointers(groups), {Page(0, 0, 10, 20, 1)}, plotter, (dir / "turned.plt").c_str()));
   // X = (ymax - y) = 17 cm, Y = (x - xmin) = 2 and 4 cm; the page is 20 cm long.
   EXPECT_EQ(ReadFile(dir / "turned.plt"), "IN;LT;SP1;;\r\nPU6800,800;PD6800,1600;PU8000,0;PU8000,0;\r\nPG;");
+}
+
+}  // namespace
+
+namespace {
+
+// The pen-down strokes of a plot file, in plotter units, each with the frame it is
+// drawn in (frame commands counted): a small reader of the commands the writer uses.
+struct Stroke {
+  int frame;
+  int x0, y0, x1, y1;
+};
+std::vector<Stroke> PenDownStrokes(const std::string& text) {
+  std::vector<Stroke> strokes;
+  int frame = 0, x = 0, y = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    std::string command = text.substr(at, end - at);
+    at = end + 1;
+    command.erase(0, command.find_first_not_of("\r\n"));
+    if (command.size() < 2) continue;
+    const std::string word = command.substr(0, 2);
+    if (word == "FR") ++frame;
+    if (word != "PU" && word != "PD") continue;
+    std::vector<int> numbers;
+    std::stringstream in(command.substr(2));
+    for (std::string n; std::getline(in, n, ',');) numbers.push_back(std::stoi(n));
+    for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
+      if (word == "PD") strokes.push_back({frame, x, y, numbers[k], numbers[k + 1]});
+      x = numbers[k];
+      y = numbers[k + 1];
+    }
+  }
+  return strokes;
+}
+
+// A line across a page end is drawn on both pages: the second page's part is a new
+// stroke, never numbers added to the page end's pen-up move (which would move the
+// pen there without drawing), in frame and in continuous mode, over three pages.
+TEST(HpglWriterPages, LinesAcrossPageEndsAreDrawnOnEveryPage) {
+  struct Row {
+    const char* name;
+    bool frame;
+  };
+  for (const Row& row : {Row{"frame pages", true}, Row{"continuous pages", false}}) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    // From 10 to 150 cm along y = 20, over pages ending at 60 and 120 cm: each page
+    // ends where the next one's part starts.
+    groups.push_back(Lines({{10, 20, 150, 20}}));
+    CPlotter plotter;
+    if (!row.frame) plotter.m_cmdFrame = "";
+    CHpglWriter w;
+    w.m_options[2] = 1;
+    w.m_options[PlotOption::kDrawOutline2] = 1;
+    TempFolder dir;
+    const std::vector<PlotPage> pages = {Page(0, 0, 60, 140), Page(60, 0, 120, 140), Page(120, 0, 180, 140)};
+    ASSERT_TRUE(w.WritePieces(Pointers(groups), pages, plotter, (dir / "across.plt").c_str()));
+    const std::string text = ReadFile(dir / "across.plt");
+    SCOPED_TRACE(text);
+    // 400 units a centimetre: the line's 140 cm in all, each page its own part.
+    long along[3] = {0, 0, 0}, total = 0;
+    for (const Stroke& s : PenDownStrokes(text)) {
+      const long length = std::lround(std::hypot(s.x1 - s.x0, s.y1 - s.y0));
+      total += length;
+      if (s.y0 == s.y1 && s.y0 == 20 * 400) {
+        // The line: which page it lies on by its middle along x.
+        const int page = row.frame ? s.frame : (s.x0 + s.x1) / 2 / (60 * 400);
+        ASSERT_GE(page, 0);
+        ASSERT_LT(page, 3);
+        along[page] += length;
+      }
+    }
+    EXPECT_NEAR(along[0], 50 * 400, 2);
+    EXPECT_NEAR(along[1], 60 * 400, 2);
+    EXPECT_NEAR(along[2], 30 * 400, 2);
+    EXPECT_NEAR(total, 140 * 400, 4);
+  }
 }
 
 }  // namespace

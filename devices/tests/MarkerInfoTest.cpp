@@ -50,10 +50,10 @@ class MarkerInfo : public ::testing::Test {
 TEST_F(MarkerInfo, PieceCountsOfTheLayerAndOfOneBed) {
   CountedMarker m;
   CStringArray lines;
-  BuildMarkerInfoLines(&m.file, "D:\\orders\\m1.pxm", m.layer, 0, lines, 2026, 12, 17);
+  BuildMarkerInfoLines(&m.file, "/srv/orders/m1.pxm", m.layer, 0, lines, 2026, 12, 17);
   EXPECT_EQ(LineOf(lines, "Pieces"), "Pieces:12/15");
   EXPECT_EQ(LineOf(lines, "Bed"), "<missing>");
-  BuildMarkerInfoLines(&m.file, "D:\\orders\\m1.pxm", m.layer, 2, lines, 2026, 12, 17);
+  BuildMarkerInfoLines(&m.file, "/srv/orders/m1.pxm", m.layer, 2, lines, 2026, 12, 17);
   EXPECT_EQ(LineOf(lines, "Pieces"), "Pieces:5/12/15");
   EXPECT_EQ(LineOf(lines, "Bed"), "Bed:2");
 }
@@ -67,7 +67,7 @@ TEST_F(MarkerInfo, LinesInOrderForTheWholeLayer) {
   const float used = m.layer->GetUsedLength();
   ASSERT_GT(used, 0);
   CStringArray lines;
-  BuildMarkerInfoLines(&m.file, "D:\\m1.pxm", m.layer, 0, lines, 2026, 1, 5);
+  BuildMarkerInfoLines(&m.file, "/srv/m1.pxm", m.layer, 0, lines, 2026, 1, 5);
   char usedText[kLengthTextSize], perSetText[kLengthTextSize], widthText[kLengthTextSize];
   float v = used;
   g_unitSetting.FormatDisplayLength(&v, usedText);
@@ -78,7 +78,7 @@ TEST_F(MarkerInfo, LinesInOrderForTheWholeLayer) {
   char utilization[32];
   std::snprintf(utilization, sizeof utilization, "Utilization:%5.1f%%", m.layer->GetUtilization() * 100.0);
   const std::vector<std::string> expected = {
-      "D:\\m1.pxm;ST01:",  // the description: no size has sets in the layer
+      "/srv/m1.pxm;ST01:",  // the description: no size has sets in the layer
       "2026/ 1/ 5",            // a January date pads its month
       "Denim",
       "cm",
@@ -92,6 +92,10 @@ TEST_F(MarkerInfo, LinesInOrderForTheWholeLayer) {
       "Note:rush",
   };
   EXPECT_EQ(Lines(lines), expected);
+  // A path read from a file made on Windows shows as this system writes paths.
+  BuildMarkerInfoLines(&m.file, "orders\\2026\\m1.pxm", m.layer, 0, lines, 2026, 1, 5);
+  ASSERT_GT(lines.GetSize(), 0);
+  EXPECT_EQ(std::string(lines.GetAt(0).GetString()), "orders/2026/m1.pxm;ST01:");
 }
 
 TEST_F(MarkerInfo, NoSetsAndNoShrinkageAndANewMarker) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "base/BoundBox.h"
+#include "base/ElementGeom.h"
+#include "base/ElementKinds.h"
 #include "base/Folders.h"
 #include "base/Memory.h"
 #include "base/ParFile.h"
@@ -164,7 +167,7 @@ struct TextCapture : CRecordingPainter {
   }
 };
 
-TEST(PieceLabel, DrawnAtTheGrainCentreTurnedWithThePiece) {
+TEST(PieceLabel, DrawnBesideTheGrainLineTurnedWithThePiece) {
   struct Row {
     const char* name;
     int32_t flip;
@@ -189,21 +192,45 @@ TEST(PieceLabel, DrawnAtTheGrainCentreTurnedWithThePiece) {
     EXPECT_EQ(painter.GetCurrentColour(), 2);
     EXPECT_EQ(painter.text, r.label);
     EXPECT_FLOAT_EQ(painter.angle, r.angle);
-    FPoint centre;
-    ASSERT_EQ(m.piece.GetGrainLineCenter(&centre), 0);
-    EXPECT_FLOAT_EQ(painter.x, centre.x);
-    EXPECT_FLOAT_EQ(painter.y, centre.y);
+    uint8_t record[TextRec::kSize] = {};
+    ASSERT_EQ(BuildPieceLabel(m.file, m.piece, record), 0);
+    RecSetF32(record, TextRec::kAngle, r.angle);
+    FPoint anchor;
+    ASSERT_EQ(PieceLabelAnchor(m.piece, record, &anchor), 0);
+    EXPECT_FLOAT_EQ(painter.x, anchor.x);
+    EXPECT_FLOAT_EQ(painter.y, anchor.y);
   }
-  LabelMarker m;
-  CBoundBox box;
-  ASSERT_EQ(GetPieceLabelBox(m.file, m.piece, &box), 0);
-  ASSERT_FALSE(box.IsEmpty());
-  FPoint centre, middle;
-  m.piece.GetGrainLineCenter(&centre);
-  box.GetCenter(&middle);
-  EXPECT_NEAR(middle.x, centre.x, 0.01) << "the label is centred on its anchor";
-  EXPECT_TRUE(box.ContainsPoint(centre, 0));
-  EXPECT_GT(box.GetWidth(), 5.0f) << "nineteen characters at height 5";
+  // The label's text, as drawn, keeps clear of the grain line at every turn (it stood
+  // centred on the line's middle, struck through by it): each point of the line lies
+  // outside the text's turned rectangle.
+  for (float angle : {0.0f, 30.0f, 90.0f, 150.0f, -60.0f}) {
+    SCOPED_TRACE(angle);
+    LabelMarker m;
+    uint8_t record[TextRec::kSize] = {};
+    ASSERT_EQ(BuildPieceLabel(m.file, m.piece, record), 0);
+    const float origin[2] = {0, 0};
+    CBoundBox upright;  // the text's own extent, unturned
+    CalcElementBounds(kGeomText, origin, record, &upright);
+    upright.Normalize();
+    ASSERT_GT(upright.GetWidth(), 5.0f) << "nineteen characters at height 5";
+    RecSetF32(record, TextRec::kAngle, angle);
+    FPoint anchor;
+    ASSERT_EQ(PieceLabelAnchor(m.piece, record, &anchor), 0);
+    FPoint grain[3];
+    ASSERT_EQ(m.piece.GetGrainLine(grain), 3);
+    const double a = angle * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+    // The line and its arrowhead's stroke.
+    for (int part = 0; part < 2; ++part)
+      for (int k = 0; k <= 40; ++k) {
+        const FPoint& p = grain[part], & q = grain[part + 1];
+        const double x = p.x + (q.x - p.x) * k / 40.0 - anchor.x;
+        const double y = p.y + (q.y - p.y) * k / 40.0 - anchor.y;
+        const double along = x * c + y * s, across = -x * s + y * c;  // in the text's frame
+        const bool inside =
+            along > upright.xmin && along < upright.xmax && across > upright.ymin && across < upright.ymax;
+        EXPECT_FALSE(inside) << "grain line part " << part << ", point " << k;
+      }
+  }
 }
 
 // ---- piece colours

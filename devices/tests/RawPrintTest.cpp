@@ -23,6 +23,7 @@
 
 #include "base/TextTable.h"
 #include "devices/DevManager.h"
+#include "devices/tests/PlotTestKit.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/TempFolder.h"
 
@@ -53,23 +54,43 @@ struct Job {
   int kOctets = 0;
 };
 
+// The device of the test queues: a backend that writes what the print system hands
+// it (the spooled file, or its standard input) to the file its device URI names. A
+// raw queue on a file: device runs no process at all (no filter, no backend), so the
+// print system marks the job completed and writes nothing.
+constexpr const char* kFileBackend =
+    "#!/bin/sh\n"
+    "# Without arguments a backend lists the devices it finds: none.\n"
+    "[ \"$#\" -eq 0 ] && exit 0\n"
+    "out=${DEVICE_URI#testfile:}\n"
+    "if [ \"$#\" -ge 6 ]; then cat -- \"$6\" > \"$out\"; else cat > \"$out\"; fi\n";
+// The print system starts its backends through this helper of its own.
+constexpr const char* kCupsExec = "/usr/lib/cups/daemon/cups-exec";
+
 // A cupsd of the test's own, listening on a socket in its temporary folder, which
-// keeps every job's document after the job ends. The library is pointed at it for
-// the test's span.
+// keeps every job's document after the job ends and whose queues write to files in
+// its "out" folder. The library is pointed at it for the test's span.
 class PrivateCupsd {
  public:
   PrivateCupsd() {
     const std::string root = m_dir.Path();
-    for (const char* sub : {"spool", "tmp", "cache", "state", "out"}) std::filesystem::create_directories(m_dir / sub);
+    for (const char* sub : {"spool", "tmp", "cache", "state", "out", "bin/backend", "bin/daemon"})
+      std::filesystem::create_directories(m_dir / sub);
+    // Backends must not be writable by others; owner-only ones run as the owner.
+    WriteFile(m_dir / "bin/backend/testfile", kFileBackend);
+    std::filesystem::permissions(m_dir / "bin/backend/testfile", std::filesystem::perms::owner_all);
+    std::error_code linked;
+    std::filesystem::create_symlink(kCupsExec, m_dir / "bin/daemon/cups-exec", linked);
     m_socket = root + "/cups.sock";
     WriteFile(m_dir / "cupsd.conf",
               "Listen " + m_socket + "\nLogLevel warn\nBrowsing No\nWebInterface No\nPreserveJobFiles Yes\n"
               "DefaultAuthType None\n<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
               "<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
-    WriteFile(m_dir / "cups-files.conf", "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nTempDir " + root +
+    WriteFile(m_dir / "cups-files.conf", "ServerRoot " + root + "\nServerBin " + root + "/bin\nRequestRoot " + root +
+                                             "/spool\nTempDir " + root +
                                              "/tmp\nCacheDir " + root + "/cache\nStateDir " + root +
                                              "/state\nErrorLog " + root + "/error_log\nAccessLog " + root +
-                                             "/access_log\nPageLog " + root + "/page_log\nFileDevice Yes\n");
+                                             "/access_log\nPageLog " + root + "/page_log\n");
     const std::string conf = m_dir / "cupsd.conf", files = m_dir / "cups-files.conf";
     std::vector<std::string> args = {kCupsd, "-f", "-c", conf, "-s", files};
     std::vector<char*> argv;
@@ -103,11 +124,11 @@ class PrivateCupsd {
   bool Ready() const { return m_ready; }
   std::string Log() const { return ReadFile(m_dir / "error_log"); }
 
-  // A raw queue (no driver) whose device is a file in the output folder.
+  // A raw queue (no driver) whose device writes the file Output(name).
   bool AddRawQueue(const char* name) {
     char uri[1024];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", name);
-    const std::string device = "file://" + (m_dir / "out/") + name + ".plt";
+    const std::string device = "testfile:" + Output(name);
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
@@ -144,6 +165,27 @@ class PrivateCupsd {
     if (job.id != 0) jobs.push_back(job);
     ippDelete(response);
     return jobs;
+  }
+
+  std::string Output(const std::string& queue) const { return m_dir / ("out/" + queue + ".plt"); }
+
+  // What the queue's device wrote once the job has left the print system (completed,
+  // or stopped, cancelled or aborted: then the test sees what little arrived); the
+  // job's last state in *state.
+  std::string DeviceBytes(int job, const std::string& queue, int* state) {
+    *state = 0;
+    for (int i = 0; i < 200; ++i) {
+      ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+      ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+      ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+      ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+      ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+      if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) *state = ippGetInteger(a, 0);
+      ippDelete(response);
+      if (*state == IPP_JSTATE_STOPPED || *state >= IPP_JSTATE_CANCELED) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::filesystem::exists(Output(queue)) ? ReadFile(Output(queue)) : "<no output>";
   }
 
   // The document of a job as the print system received it.
@@ -235,12 +277,31 @@ TEST_F(RawPrint, AFileArrivesAsOneRawJobByteForByte) {
   EXPECT_EQ(jobs[0].name, "Marker M1");
   EXPECT_EQ(jobs[0].kOctets, (150000 + 1023) / 1024);
   EXPECT_TRUE(cupsd.Document(jobs[0].id) == bytes) << "the document differs from the file";
+  // And the queue's device writes them out as they were.
+  int state = 0;
+  const std::string arrived = cupsd.DeviceBytes(jobs[0].id, "Plotter", &state);
+  EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << cupsd.Log();
+  EXPECT_EQ(arrived.size(), bytes.size());
+  EXPECT_TRUE(arrived == bytes) << "the device received other bytes than the file's";
 
-  // Without a document name the job takes the file's name.
-  ASSERT_TRUE(SendFileToPrinter("Plotter", plot.c_str(), nullptr));
+  // Without a document name the job takes the file's name; a plot file the writer
+  // made reaches the device whole.
+  std::filesystem::remove(cupsd.Output("Plotter"));
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  groups.push_back(plottest::Square(0, 0, 100));
+  CHpglWriter writer;
+  writer.m_options[PlotOption::kDrawOutline2] = 1;
+  const std::string square = m_files / "square.plt";
+  ASSERT_TRUE(writer.WritePieces(plottest::Pointers(groups), {plottest::Page(0, 0, 100, 100)}, CPlotter(),
+                                 square.c_str()));
+  const std::string job = ReadFile(square);
+  ASSERT_GT(job.size(), 20u);
+  ASSERT_TRUE(SendFileToPrinter("Plotter", square.c_str(), nullptr));
   const std::vector<Job> two = cupsd.Jobs();
   ASSERT_EQ(two.size(), 2u);
-  EXPECT_EQ(two[1].name, "marker.plt");
+  EXPECT_EQ(two[1].name, "square.plt");
+  EXPECT_EQ(cupsd.DeviceBytes(two[1].id, "Plotter", &state), job);
+  EXPECT_EQ(state, IPP_JSTATE_COMPLETED);
 }
 
 TEST_F(RawPrint, AnEmptyFileOrAnUnknownPrinterStartsNoJob) {

@@ -95,7 +95,7 @@ struct Built {
   float extent[4] = {-7, -7, -7, -7};
   bool ok = false;
   Built(CMarkerFile& file, const PlotContentOptions& o, int32_t bed = 0, int16_t layout = 0) {
-    ok = BuildWholeMarkerGroups(file, "C:\\markers\\M1.pxm", layout, o, bed, extent, groups);
+    ok = BuildWholeMarkerGroups(file, "/home/cutter/markers/M1.pxm", layout, o, bed, extent, groups);
   }
   CBoundBox Box(int i) const {
     CBoundBox box;
@@ -423,7 +423,7 @@ TEST(WholeMarkerPicture, ThreePiecesOnTwoBedsWithMarksAndTable) {
   o.lengthMarks = 1;
   RasterView view(1400, 700, WorldRect{-3, -3, 115, 52});
   float extent[4] = {};
-  DrawWholeMarker(view.painter, m.file, "C:\\markers\\M1.pxm", 1, o, 0, 1, extent);
+  DrawWholeMarker(view.painter, m.file, "/home/cutter/markers/M1.pxm", 1, o, 0, 1, extent);
   EXPECT_NEAR(extent[2], 103, 0.01);
   view.Write("whole_marker.png");
   // The triangle's apex on bed 1 and bed 2's seam line moved by 58.

@@ -135,8 +135,9 @@ TEST(FlattenPieceInfo, LabelLines) {
     std::vector<std::string> want = {"Front"};
     if (!row.line2.empty()) want.push_back(row.line2);
     want.push_back(row.line3);
-    want.push_back(TableText(547) + "(" + Label(0) + "," + Label(0) + ")");
-    want.push_back(TableText(546) + "(" + Label(0) + "," + Label(0) + ")");
+    // Nothing is measured without a pattern: 0, and no empty second value.
+    want.push_back(TableText(547) + "(0)");
+    want.push_back(TableText(546) + "(0)");
     EXPECT_EQ(texts, want);
   }
 }

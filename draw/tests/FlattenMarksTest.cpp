@@ -15,6 +15,7 @@
 #include "draw/FlattenShape.h"
 #include "draw/tests/FlattenTestKit.h"
 #include "draw/tests/FlattenTestStyles.h"
+#include "geometry/GeometryEngine.h"
 #include "testkit/TempProgramFolder.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(FlattenMarks, StartUpGivesTheTextSize) { ASSERT_EQ(g_sysAttr.GetValue(13), 
 TEST(FlattenMarks, HorizontalDimensionOfALine) {
   // The vertical extent is 0: only the horizontal dimension is made.
   auto line = Line(0, 0, 10, 0);
-  line->SetFlags(0x4 | 0x8 | 0x40000);
+  line->SetFlags(0x4 | 0x8 | 0x10000);
   CShapeFlattener f;
   f.AddShape(line.get(), nullptr);
   const auto kinds = Kinds(f.GetPrimitives());
@@ -91,17 +92,20 @@ TEST(FlattenMarks, DimensionsByFlagsAndMeasures) {
     float textX, textY;  // where the first text stands
   };
   const Row rows[] = {
-      // With 0x40000 clear the base runs from (10, 5) to (0, 5): the dimension is
+      // With 0x10000 clear the base runs from (10, 5) to (0, 5): the dimension is
       // 2 to its right, above.
       {"order from the end", {0, 0, 10, 5}, 0x4, 1, 5, 7},
-      {"order from the start", {0, 0, 10, 5}, 0x4 | 0x40000, 1, 5, -2},
-      {"vertical extent", {0, 0, 10, 5}, 0x8 | 0x40000, 1, -2, 2.5f},
+      {"order from the start", {0, 0, 10, 5}, 0x4 | 0x10000, 1, 5, -2},
+      {"vertical extent", {0, 0, 10, 5}, 0x8 | 0x10000, 1, -2, 2.5f},
       {"chord below its measure", {0, 0, 1.5f, 0}, 0x10, 0, 0, 0},
-      {"chord to one side", {0, 0, 6, 8}, 0x10 | 0x40000, 1, 3 + 1.6f, 4 - 1.2f},
-      {"chord flipped", {0, 0, 6, 8}, 0x10 | 0x40000 | 0x10000, 1, 3 - 1.6f, 4 + 1.2f},
-      {"all four on a slanted line", {0, 0, 6, 8}, 0x4 | 0x8 | 0x10 | 0x1 | 0x40000, 4, 3, -2},
+      // The chord runs from the first end and goes 2 to its left with 0x10000, to its
+      // right without: to the left of the line's own run either way.
+      {"chord from the start", {0, 0, 6, 8}, 0x10 | 0x10000, 1, 3 - 1.6f, 4 + 1.2f},
+      {"chord from the end", {0, 0, 6, 8}, 0x10, 1, 3 - 1.6f, 4 + 1.2f},
+      {"0x40000 leaves the dimension alone", {0, 0, 6, 8}, 0x10 | 0x40000, 1, 3 - 1.6f, 4 + 1.2f},
+      {"all four on a slanted line", {0, 0, 6, 8}, 0x4 | 0x8 | 0x10 | 0x1 | 0x10000, 4, 3, -2},
       // A measure of 2 leaves no free length for any height: the fitting is bounded.
-      {"measure of two", {0, 0, 2, 0}, 0x10 | 0x40000, 1, 1, -2},
+      {"measure of two", {0, 0, 2, 0}, 0x10 | 0x10000, 1, 1, 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -116,6 +120,56 @@ TEST(FlattenMarks, DimensionsByFlagsAndMeasures) {
     EXPECT_NEAR(text.values[1], row.textY, 1e-3);
     EXPECT_GT(TextHeight(text), 0.09f);
   }
+}
+
+// The plot shows a dimension where the screen shows it: for every dimension kind and
+// every setting of the two end bits, the flattened value text stands where the
+// screen's marks put theirs, at the same angle.
+TEST(FlattenMarks, DimensionsLieWhereTheScreenShowsThem) {
+  const uint32_t savedMask = g_elementFilter.GetMask();
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> points;
+  };
+  const int16_t one = 1;
+  const Row rows[] = {
+      {"slanted line", kGeomLine, {0, 0, 6, 8}},
+      {"line running left and down", kGeomLine, {12, 9, 1, 2}},
+      {"quarter arc", kGeomArc, {0, 0, 10, 0, 90}},
+  };
+  for (const Row& row : rows) {
+    for (uint32_t kind : {0x4u, 0x8u, 0x10u, 0x1u}) {
+      if (row.type == kGeomArc && kind != 0x1u) continue;
+      for (uint32_t ends : {0u, 0x10000u, 0x40000u, 0x50000u}) {
+        SCOPED_TRACE(std::string(row.name) + ", kind " + std::to_string(kind) + ", end bits " + std::to_string(ends));
+        auto shape = row.type == kGeomLine ? Line(row.points[0], row.points[1], row.points[2], row.points[3])
+                                           : MakeShape(kGeomArc, row.points, &one);
+        shape->SetFlags(kind | ends);
+        CShapeFlattener f;
+        f.AddShape(shape.get(), nullptr);
+        const COutputPrimitive* plotted = FirstText(f.GetPrimitives());
+        ASSERT_NE(plotted, nullptr);
+        g_geometry.PoolMark(kMarkPush);
+        CGeoRef io;
+        ASSERT_EQ(g_geometry.DrawShapeMarks(nullptr, 0, shape.get(), &io, 0), 0);
+        bool found = false;
+        for (uint16_t i = 1; i <= CGeometryEngine::GetComponentCount(io) && !found; ++i) {
+          CExpansion x;
+          g_geometry.Expand(g_geometry.GetComponents(io, i, i), x);
+          if (!x.HasArrays() || x.kind != kGeomText) continue;
+          found = true;
+          EXPECT_NEAR(plotted->values[0], x.points[0], 1e-3) << "the text's x";
+          EXPECT_NEAR(plotted->values[1], x.points[1], 1e-3) << "the text's y";
+          EXPECT_NEAR(TextAngle(*plotted), RecF32(static_cast<const uint8_t*>(x.counts), TextRec::kAngle), 1e-2);
+        }
+        g_geometry.PoolMark(kMarkPop);
+        EXPECT_TRUE(found) << "the screen's value text";
+      }
+    }
+  }
+  g_elementFilter.SetMask(savedMask);
 }
 
 TEST(FlattenMarks, LengthDimensionOfAnArcFollowsIt) {
@@ -141,7 +195,8 @@ TEST(FlattenMarks, LengthDimensionOfAnArcFollowsIt) {
     const COutputPrimitive& text = *FirstText(f.GetPrimitives());
     EXPECT_NEAR(text.values[0], radius * 0.7071f, 1e-2);
     EXPECT_NEAR(text.values[1], radius * 0.7071f, 1e-2);
-    EXPECT_NEAR(TextAngle(text), 135, 0.5);  // along the gap, which runs counter-clockwise
+    // Along the gap, which runs counter-clockwise (135 degrees), turned upright.
+    EXPECT_NEAR(TextAngle(text), 315, 0.5);
     EXPECT_EQ(Texts(f.GetPrimitives())[0], Label(10 * 3.14159265f / 2));
   }
 }

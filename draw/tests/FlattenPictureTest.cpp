@@ -52,7 +52,7 @@ struct FixturePiece {
     outline.push_back(pattern.Place(2, 1, 1, kGeomLine, right, &two));
     outline.push_back(pattern.Place(3, 1, 1, kGeomSmoothCurve, top, &three));
     outline.push_back(pattern.Place(4, 1, 1, kGeomLine, left, &two));
-    outline[0]->SetFlags(0x4 | 0x40000);  // the width dimensioned below the piece
+    outline[0]->SetFlags(0x4 | 0x10000);  // the width dimensioned below the piece
     all = outline;
     for (int k = 1; k <= 4; ++k) {
       std::vector<uint8_t> notch(Mark37Rec::kSize, 0);
@@ -212,6 +212,15 @@ TEST(FlattenPicture, FixturePieceDrawnFromItsPrimitives) {
   // The dashed line shows gaps: the middle of its first gap (at 1.25) stays light.
   EXPECT_FALSE(DarkNear(*device, 19.25f, 22));
   EXPECT_TRUE(DarkNear(*device, 18.5f, 22));
+  // Beyond the outline both show the width's dimension on the same side: below the
+  // bottom edge, 2 from it, and nothing in its place inside the piece.
+  for (float x : {1.0f, 3.0f, 27.0f, 29.0f}) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(DarkNear(*device, x, -2)) << "flattened";
+    EXPECT_TRUE(DarkNear(*device, x, -2, 1)) << "painter";
+    EXPECT_FALSE(DarkNear(*device, x, 2)) << "flattened";
+    EXPECT_FALSE(DarkNear(*device, x, 2, 1)) << "painter";
+  }
   // Both draw the grain line between its arrowheads.
   for (float y = 7; y < 25; y += 1.5f) {
     EXPECT_TRUE(DarkNear(*device, 10, y)) << y;

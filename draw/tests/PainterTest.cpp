@@ -335,6 +335,37 @@ TEST(DevicePainter, PolylineStopsInHitTestMode) {
   EXPECT_EQ(f.painter.DrawPolyline(p, 1), kClassOutside);
 }
 
+// A point that is not finite drew a stray line from the view's corner (NaN became
+// device 0): the chords and marks that touch it are skipped, the others drawn.
+TEST(DevicePainter, NonFinitePointsAreSkipped) {
+  const float nan = std::nanf("");
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> points;
+    size_t lines;  // LineTo calls: the chords drawn
+  };
+  const Row rows[] = {
+      {"polyline with a NaN point", kGeomPolyline, {1, 1, 5, 5, nan, nan, 8, 2, 9, 9}, 2},
+      {"polyline with one NaN coordinate", kGeomPolyline, {1, 1, 5, nan, 8, 2}, 0},
+      {"polyline with an infinite point", kGeomPolyline, {1, 1, 5, 5, INFINITY, 5, 9, 9}, 1},
+      {"line to NaN", kGeomLine, {2, 2, nan, nan}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PainterFixture f;
+    auto shape = MakeShape(row.type, row.points);
+    f.painter.DrawShape(shape.get(), kDrawNormal, nullptr);
+    EXPECT_EQ(f.Count("LineTo"), row.lines);
+    // No end at the device's corner or edge, where a NaN point would land.
+    for (const char* call : {"MoveTo", "LineTo"})
+      for (const auto& c : f.device->CallsNamed(call)) {
+        EXPECT_GT(c.args[0], 0) << call;
+        EXPECT_GT(c.args[1], 0) << call;
+      }
+  }
+}
+
 TEST(PartTally, StopRulesAndCombinedResult) {
   struct Row {
     const char* name;

@@ -213,7 +213,10 @@ TEST(PieceDrawingPicture, TwoPiecesTwoSizesWithLabels) {
   EXPECT_TRUE(has("3(2)"));
   EXPECT_TRUE(has("+0.5"));
   EXPECT_TRUE(has("+1.0"));
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("S*2 (M:", 0) == 0; }));
+  // One annotation column a piece, the master size's: the larger size's column lay
+  // over it, shifted, and neither could be read.
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("S*2 (M:", 0) == 0; }),
+            2);
 }
 
 }  // namespace

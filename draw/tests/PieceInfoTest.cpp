@@ -130,15 +130,13 @@ TEST(PieceInfo, ColumnOfLinesWithoutAPattern) {
   info.SetFloat(PieceRec::kValue534, 1.05f);
   auto shape = info.Shape();
   f.painter.DrawShape(shape.get(), kDrawNormal, nullptr);
-  char zero[kLengthTextSize] = {};
-  float z = 0;
-  g_unitSetting.FormatDisplayLength(&z, zero);
+  // Nothing is measured without a pattern: 0, and no empty second value.
   const std::string lines[] = {
       "A1",
       "S*2 (M:" + Caption(543) + "2," + Caption(544) + "1)",
       "Cotton:" + Caption(807) + ": 5.00",
-      Caption(547) + "(" + zero + "," + zero + ")",
-      Caption(546) + "(" + zero + "," + zero + ")",
+      Caption(547) + "(0)",
+      Caption(546) + "(0)",
   };
   ASSERT_EQ(f.painter.texts.size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
@@ -176,6 +174,33 @@ TEST(PieceInfo, SizeAndMaterialTexts) {
     const PieceLabelFields f = ReadPieceLabelFields(info.block.data(), info.block.size());
     EXPECT_EQ(ComposeSizeList(f), row.sizeText);
     EXPECT_EQ(ComposeMaterialLine(f), row.materialText);
+  }
+}
+
+// The area and perimeter lines: a piece of one outline showed "Area(1023.147,)".
+TEST(PieceInfo, MeasureLinesShowTheValuesThereAre) {
+  auto text = [](float v) {
+    char out[kLengthTextSize] = {};
+    g_unitSetting.FormatDisplayLength(&v, out);
+    return std::string(out);
+  };
+  struct Row {
+    const char* name;
+    float a, b;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"two outlines", 120.5f, 98.25f, "(" + text(120.5f) + "," + text(98.25f) + ")"},
+      {"one outline", 120.5f, 0, "(" + text(120.5f) + ")"},
+      {"only the second", 0, 98.25f, "(0," + text(98.25f) + ")"},
+      {"nothing measured", 0, 0, "(0)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ComposeMeasureLine(546, row.a, row.b, false), Caption(546) + row.expected);
+    const std::string area = ComposeMeasureLine(547, row.a, row.b, true);
+    EXPECT_EQ(area.find(",)"), std::string::npos) << area;
+    EXPECT_EQ(area.find("(,"), std::string::npos) << area;
   }
 }
 

@@ -163,6 +163,18 @@ TEST(ShapeMarks, LengthMarkSideFollowsTheFirstEnd) {
   }
 }
 
+TEST(ShapeMarks, LengthTextOfAnArcStandsUpright) {
+  MarksFixture f;
+  // A quarter arc from (10, 0) to (0, 10): its gap runs up and to the left (135
+  // degrees), where the text stood on its head; upright it reads at 315.
+  const int16_t one = 1;
+  auto arc = MakeShape(kGeomArc, {0, 0, 10, 0, 90}, &one);
+  arc->SetFlags(kLength | kFirstEndA);
+  const auto texts = TextsOf(f.Collect(*arc));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NEAR(texts[0].angle, 315, 0.5);
+}
+
 TEST(ShapeMarks, DivisionsCountFromTheStartUnlessExactlyOneDirectionFlag) {
   MarksFixture f;
   struct Case {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(ViewTransform, FreshTransformShowsItsDefaultWindow) {
@@ -138,6 +140,10 @@ TEST(ViewTransform, ClipSegmentClasses) {
       {"crossing top and bottom", {5, -3, 5, 13}, kClassPartly, {5, 0, 5, 10}, true},
       {"passing outside a corner", {-3, 8, 1, 12}, kClassOutside, {}, false},
       {"a point inside", {3, 3, 3, 3}, kClassInside, {3, 3, 3, 3}, true},
+      // Ends that are not finite: no part of such a segment has a place in the view.
+      {"a NaN end", {3, 3, std::nanf(""), 5}, kClassOutside, {}, false},
+      {"NaN in the first y", {3, std::nanf(""), 5, 5}, kClassOutside, {}, false},
+      {"an infinite end across the view", {5, 5, INFINITY, 5}, kClassOutside, {}, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

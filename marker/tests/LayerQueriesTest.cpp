@@ -148,7 +148,11 @@ TEST(PlacementGridTest, SnapsToTheFamilies) {
   const Row rows[] = {
       {"horizontal only, y above", 1, 2, 0, 90, 0, 0, 2, 0, 5, 3, {5, 2}, 1, 0},
       {"horizontal only, y below", 1, 2, 0, 90, 0, 0, 2, 0, 5, -3, {5, -4}, 1, 0},
-      {"horizontal only, on a line below", 1, 2, 0, 90, 0, 0, 2, 0, 5, -4, {5, -6}, 2, 0},
+      // A point on a line below the origin stays on it, as one above does.
+      {"horizontal only, on a line below", 1, 2, 0, 90, 0, 0, 2, 0, 5, -4, {5, -4}, 0, 0},
+      {"horizontal only, on a line above", 1, 2, 0, 90, 0, 0, 2, 0, 5, 4, {5, 4}, 0, 0},
+      {"vertical, on a line left of the origin", 2, 1, 90, 0, 1.5f, 0, 3, 0, -4.5f, 7, {-4.5f, 7}, 0, 0},
+      {"vertical, just right of a line left of it", 2, 1, 90, 0, 1.5f, 0, 3, 0, -4.25f, 7, {-4.5f, 7}, 0.25f, 0},
       {"vertical only", 2, 1, 90, 0, 1.5f, 0, 3, 0, 10, 7, {7.5f, 7}, 2.5f, 0},
       {"second family alone", 1, 2, 0, 90, 0, 1, 0, 4, 10, 7, {9, 7}, 0, 1},
       {"horizontal and vertical", 1, 2, 0, 90, 0, 0, 2, 5, 12, 3, {10, 2}, 1, 2},

@@ -1,0 +1,109 @@
+// The plot writer's ordering helpers against the plain forms they replace: the
+// selection sort itself, and a scan of every interval.
+#include "devices/PlotOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The selection sort as plotters have always run it, on indices.
+std::vector<size_t> PlainSelectionSort(const std::vector<float>& keys, bool ascending) {
+  std::vector<size_t> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (size_t i = 0; i + 1 < order.size(); ++i) {
+    size_t best = i;
+    for (size_t j = i + 1; j < order.size(); ++j) {
+      const float kj = keys[order[j]], kb = keys[order[best]];
+      if (ascending ? kj < kb : kj > kb) best = j;
+    }
+    if (best != i) std::swap(order[i], order[best]);
+  }
+  return order;
+}
+
+TEST(PlotOrder, SelectionSortOrderIsTheSelectionSorts) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Row {
+    const char* name;
+    std::vector<float> keys;
+  };
+  // Equal keys change places in a selection sort ({1, 1, 0} gives 2, 1, 0): a stable
+  // sort would give 2, 0, 1 and a different plot.
+  const Row rows[] = {
+      {"empty", {}},
+      {"one", {3}},
+      {"ties moved by a swap", {1, 1, 0}},
+      {"all equal", {2, 2, 2, 2, 2}},
+      {"NaN first stays", {nan, 3, 1, 2}},
+      {"NaN later never wins", {3, nan, 1, nan, 2}},
+      {"infinities and NaN", {inf, nan, inf, -inf, nan, -inf, 0}},
+  };
+  for (const Row& row : rows) {
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (ascending ? " up" : " down"));
+      EXPECT_EQ(SelectionSortOrder(row.keys, ascending), PlainSelectionSort(row.keys, ascending));
+    }
+  }
+  // Generated lists of few distinct keys, so that most keys tie, of sizes around the
+  // tree's powers of two.
+  std::mt19937 random(7);
+  for (size_t n : {2u, 3u, 7u, 8u, 9u, 31u, 64u, 65u, 300u}) {
+    for (int distinct : {2, 5, 1000}) {
+      std::vector<float> keys(n);
+      for (float& k : keys) k = static_cast<float>(random() % static_cast<unsigned>(distinct));
+      if (n > 5) keys[n / 2] = nan;
+      for (bool ascending : {true, false}) {
+        SCOPED_TRACE("n " + std::to_string(n) + ", " + std::to_string(distinct) + " keys" + (ascending ? " up" : " down"));
+        EXPECT_EQ(SelectionSortOrder(keys, ascending), PlainSelectionSort(keys, ascending));
+      }
+    }
+  }
+}
+
+TEST(PlotOrder, IntervalIndexFindsWhatAScanFinds) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> at(-50, 250), length(0, 40);
+  std::vector<float> lo, hi;
+  for (int i = 0; i < 400; ++i) {
+    const float a = at(random);
+    lo.push_back(a);
+    hi.push_back(a + length(random));
+  }
+  // A NaN bound puts nothing outside (no comparison with it is true), so the other
+  // bound alone decides; infinite bounds compare as any other.
+  lo[5] = nan;
+  lo[7] = hi[7] = nan;
+  hi[9] = inf;
+  lo[13] = -inf;
+  CIntervalIndex index;
+  index.Build(lo, hi);
+  EXPECT_EQ(index.Size(), lo.size());
+  struct Range {
+    float from, to;
+  };
+  const Range ranges[] = {{0, 60}, {60, 120}, {-100, -60}, {300, 400}, {10, 10}, {-inf, 5}, {nan, 1}};
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(std::to_string(r.from) + " to " + std::to_string(r.to));
+    std::vector<size_t> expected;
+    const bool every = std::isnan(r.from) || std::isnan(r.to);
+    for (size_t i = 0; i < lo.size(); ++i)
+      if (every || !(lo[i] > r.to || hi[i] < r.from)) expected.push_back(i);
+    std::vector<size_t> found;
+    index.Query(r.from, r.to, &found);
+    EXPECT_EQ(found, expected);
+  }
+  CIntervalIndex none;
+  none.Build({}, {});
+  std::vector<size_t> found{1};
+  none.Query(0, 1, &found);
+  EXPECT_TRUE(found.empty());
+}
+
+}  // namespace
