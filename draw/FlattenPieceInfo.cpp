@@ -118,7 +118,7 @@ int CShapeFlattener::AddPieceInfo(const CShape* shape, const CPatternData* patte
   lines[0] += fields.code + ":";
   if (pattern != nullptr) {
     CString sizeName;
-    pattern->GetPieceName(size, sizeName);
+    pattern->GetPieceTable().GetPieceName(size, sizeName);
     lines[0] += std::string(sizeName.GetString()) + ":";
   }
   lines[0].pop_back();  // one trailing ":"

@@ -154,7 +154,7 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
   if (FilterOn(kBitName)) {
     CString name;
     if (pattern != nullptr) {
-      pattern->GetPieceName(g_drawState.GetCurrentSize(), name);
+      pattern->GetPieceTable().GetPieceName(g_drawState.GetCurrentSize(), name);
       label += std::string(name.GetString()) + ":";
     } else {
       label += f.fallbackName + ":";

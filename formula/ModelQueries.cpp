@@ -89,15 +89,15 @@ struct Candidate {
 
 // ---- pieces and sizes
 
-int CPatternModel::GetShownPieceCount() const { return m_data != nullptr ? m_data->GetShownPieceCount() : 0; }
+int CPatternModel::GetShownPieceCount() const { return m_data != nullptr ? m_data->GetPieceTable().GetShownPieceCount() : 0; }
 
 int32_t CPatternModel::GetShownPieceId(int position) const {
-  return m_data != nullptr ? m_data->GetShownPieceId(position) : 0;
+  return m_data != nullptr ? m_data->GetPieceTable().GetShownPieceId(position) : 0;
 }
 
 int CPatternModel::GetShownPieceName(int position, CString& text) const {
   text.Empty();
-  return m_data != nullptr ? m_data->GetShownPieceName(position, text) : 0;
+  return m_data != nullptr ? m_data->GetPieceTable().GetShownPieceName(position, text) : 0;
 }
 
 int CPatternModel::GetPieceLayerCount(int32_t pieceId) const {
@@ -106,11 +106,11 @@ int CPatternModel::GetPieceLayerCount(int32_t pieceId) const {
 
 int32_t CPatternModel::SelectMasterPiece() {
   if (m_data == nullptr) return 0;
-  const int32_t current = m_data->GetCurrentPiece();
+  const int32_t current = m_data->GetPieceTable().GetCurrentPiece();
   int32_t master = 0;
-  for (int position = 1; position <= m_data->GetShownPieceCount(); ++position) {
-    const int32_t piece = m_data->GetShownPieceId(position);
-    if (!m_data->IsPieceChecked(piece) || !m_data->IsPieceShown(piece)) continue;
+  for (int position = 1; position <= m_data->GetPieceTable().GetShownPieceCount(); ++position) {
+    const int32_t piece = m_data->GetPieceTable().GetShownPieceId(position);
+    if (!m_data->GetPieceTable().IsPieceChecked(piece) || !m_data->GetPieceTable().IsPieceShown(piece)) continue;
     master = piece;
     if (piece == current) break;
   }
@@ -144,9 +144,9 @@ int32_t CPatternModel::FindSizeOfPointFormula(CFormula* formula, CCommandContext
   if (m_data == nullptr || formula == nullptr || text == nullptr) return 0;
   const int16_t savedSize = g_drawState.GetCurrentSize();
   std::vector<int32_t> hits;
-  for (int position = 1; position <= m_data->GetShownPieceCount(); ++position) {
-    const int32_t piece = m_data->GetShownPieceId(position);
-    if (!m_data->IsPieceChecked(piece)) continue;
+  for (int position = 1; position <= m_data->GetPieceTable().GetShownPieceCount(); ++position) {
+    const int32_t piece = m_data->GetPieceTable().GetShownPieceId(position);
+    if (!m_data->GetPieceTable().IsPieceChecked(piece)) continue;
     g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
     formula->BindSize(context, piece);
     formula->EvaluateText(context, text, static_cast<int>(std::strlen(text)), 6);
@@ -250,12 +250,12 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
       if (std::find(candidates.begin(), candidates.end(), instance) == candidates.end()) candidates.push_back(instance);
     }
   };
-  if (g_sysAttr.m_words[kWordAllShownPieces] == 0 || m_data->IsPieceShown(current)) {
+  if (g_sysAttr.m_words[kWordAllShownPieces] == 0 || m_data->GetPieceTable().IsPieceShown(current)) {
     addPiece(current, false);
   } else {
-    for (int position = 1; position <= m_data->GetShownPieceCount(); ++position) {
-      const int32_t piece = m_data->GetShownPieceId(position);
-      if (m_data->IsPieceChecked(piece) && m_data->IsPieceShown(piece)) addPiece(piece, true);
+    for (int position = 1; position <= m_data->GetPieceTable().GetShownPieceCount(); ++position) {
+      const int32_t piece = m_data->GetPieceTable().GetShownPieceId(position);
+      if (m_data->GetPieceTable().IsPieceChecked(piece) && m_data->GetPieceTable().IsPieceShown(piece)) addPiece(piece, true);
     }
   }
 
@@ -436,7 +436,7 @@ int16_t PickSpecialElementPoints(const CPatternModel& model, int16_t windowMode,
     std::vector<float> chain;
   };
   std::vector<Hit> listed;
-  if (g_drawState.GetCurrentSize() == data->GetCurrentPiece()) {
+  if (g_drawState.GetCurrentSize() == data->GetPieceTable().GetCurrentPiece()) {
     const float box[4] = {std::min(rawBox[0], rawBox[2]), std::min(rawBox[1], rawBox[3]),
                           std::max(rawBox[0], rawBox[2]), std::max(rawBox[1], rawBox[3])};
     const FPoint ref{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};

@@ -76,7 +76,7 @@ bool CPatternFormula::ComputeOperation(CCommandContext* /*context*/, OperationCo
   const FPoint* C = s.current;
   const float* N = s.value;
   const FPoint s1 = StartPosition(s);
-  const int32_t reference = m_data->GetCurrentPiece();
+  const int32_t reference = m_data->GetPieceTable().GetCurrentPiece();
   const auto displacement = [&](int k) { return Sub(C[k], B[k]); };
 
   // The one element through the slots' points, in the reference piece.

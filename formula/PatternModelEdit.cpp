@@ -50,9 +50,9 @@ int CPatternModel::FindElementsThroughPoints(int32_t pieceId, int n, const FPoin
 // ---- insertion
 
 void CPatternModel::EnterInCheckedPieces(int32_t pieceId, int32_t layer, int32_t number) {
-  for (int position = 1; position <= m_data->GetPieceCount(); ++position) {
-    const int32_t other = m_data->GetPieceIdAt(position);
-    if (other != pieceId && m_data->IsPieceChecked(other)) m_data->AddEmptyInstance(other, layer, number);
+  for (int position = 1; position <= m_data->GetPieceTable().GetPieceCount(); ++position) {
+    const int32_t other = m_data->GetPieceTable().GetPieceIdAt(position);
+    if (other != pieceId && m_data->GetPieceTable().IsPieceChecked(other)) m_data->AddEmptyInstance(other, layer, number);
   }
 }
 

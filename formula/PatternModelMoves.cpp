@@ -52,7 +52,7 @@ void GradeSplitPoint(CPatternData& data, int32_t pieceId, int32_t oldPoint) {
   }
   if (kind1) {
     HeapBlock<int32_t> ids;
-    const int n = data.GetMainPieceIds(ids.out());
+    const int n = data.GetPieceTable().GetMainPieceIds(ids.out());
     CIntArray pieces;
     for (int i = 0; i < n && ids; ++i) pieces.Add(ids.get()[i]);
     data.SetGradeRules(a, 1, pieces, 2, text, 0);
@@ -140,7 +140,7 @@ CLayerPiece* CPatternModel::MoveElementsToLayer(int32_t pieceId, int32_t layer, 
     int32_t copy = data.GetPointTable().FindPoint(pieceId, x, y, target);
     if (copy < 1) copy = data.AddNumberedPoint(pieceId, target, x, y);
     for (int k = 0; k < movers.GetSize(); ++k) data.AttachPointElement(pieceId, copy, movers.GetAt(k));
-    if (pieceId == data.GetCurrentPiece()) GradeSplitPoint(data, pieceId, point);
+    if (pieceId == data.GetPieceTable().GetCurrentPiece()) GradeSplitPoint(data, pieceId, point);
   }
 
   // 4. The elements onto the target, linked to its points at their ends.

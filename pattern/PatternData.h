@@ -297,12 +297,7 @@ class CPatternData : public CObject {
   // right, else to the left), each x1, y1, x2, y2; false for other instances.
   static bool GetRuleArrow(const CPieceElement& instance, int16_t side, float segments[3][4]);
 
-  // Piece questions of the piece table (PatternQuery.cpp).
-  void ShowOnlyPiece(int32_t pieceId);
-  void ShowOnlyCurrentPiece() { ShowOnlyPiece(GetCurrentPiece()); }
-  int GetPieceSizeNumber(int32_t pieceId) const { return m_pieceTable.GetPieceSizeNumber(pieceId); }
-  int GetPieceFamilyCount(int32_t pieceId) const { return m_pieceTable.GetPieceFamilyCount(pieceId); }
-  int32_t GetPieceFamilyMember(int32_t pieceId, int k) const { return m_pieceTable.GetPieceFamilyMember(pieceId, k); }
+  // Point questions (PatternQuery.cpp).
   // The point of piece b that corresponds to a point of piece a: the same link
   // position of the same element. 0 found, 1 not found, 2 the point is an attached
   // point of the current piece (*out is the id itself). x, y may be null.
@@ -436,7 +431,6 @@ class CPatternData : public CObject {
   }
   int16_t GetUserFlag() const { return m_userFlag; }
   int16_t SetUserFlag(int16_t value) { return m_userFlag = value; }
-  int AddPieceEntry() { return m_pieceTable.AddPieceEntry(); }
   // 1 for the current piece or one not in the table; else the piece table's answer.
   // The piece's grading rules go with it, journalled with the piece table.
   int RemovePiece(int32_t pieceId);
@@ -465,41 +459,8 @@ class CPatternData : public CObject {
   // ---- the piece table
   CPieceTable& GetPieceTable() { return m_pieceTable; }
   const CPieceTable& GetPieceTable() const { return m_pieceTable; }
-  int GetPieceCount() const { return m_pieceTable.GetPieceCount(); }
-  int GetShownPieceCount() const { return m_pieceTable.GetShownPieceCount(); }
-  int GetPieceName(int32_t pieceId, CString& name) const { return m_pieceTable.GetPieceName(pieceId, name); }
-  int SetPieceName(int32_t pieceId, const char* name) { return m_pieceTable.SetPieceName(pieceId, name); }
-  int GetPieceNameAt(int position, CString& name) const { return m_pieceTable.GetPieceNameAt(position, name); }
-  int GetPieceColorAt(int position, int32_t* color) const { return m_pieceTable.GetPieceColorAt(position, color); }
-  int GetShownPieceName(int position, CString& name) const { return m_pieceTable.GetShownPieceName(position, name); }
-  int GetShownPieceColor(int position, int32_t* color) const {
-    return m_pieceTable.GetShownPieceColor(position, color);
-  }
-  int GetShownPieceColorAt(int position, int32_t* color) const { return GetShownPieceColor(position, color); }
-  int GetPieceColor(int32_t pieceId, int32_t* color) const { return m_pieceTable.GetPieceColor(pieceId, color); }
-  int SetPieceColor(int32_t pieceId, int32_t color) { return m_pieceTable.SetPieceColor(pieceId, color); }
-  int32_t GetCurrentPiece() const { return m_pieceTable.GetCurrentPiece(); }
-  int SetCurrentPiece(int32_t pieceId) { return m_pieceTable.SetCurrentPiece(pieceId); }
-  int GetCurrentShownIndex() const { return m_pieceTable.GetCurrentShownIndex(); }
   int32_t GetMasterPiece() const { return m_masterPiece; }
   void SetMasterPiece(int32_t pieceId) { m_masterPiece = pieceId; }
-  int GetMainPieceCount() const { return m_pieceTable.GetMainPieceCount(); }
-  int GetMainPieceIds(int32_t** ids) const { return m_pieceTable.GetMainPieceIds(ids); }
-  int GetMainPieceIndex(int32_t pieceId) const { return m_pieceTable.GetMainPieceIndex(pieceId); }
-  int32_t GetMainPieceId(int n) const { return m_pieceTable.GetMainPieceId(n); }
-  void GetSizeRange(int* sizeCount, int* baseSize) const { m_pieceTable.GetSizeRange(sizeCount, baseSize); }
-  int SetSizeRange(int sizeCount, int baseSize) { return m_pieceTable.SetSizeRange(sizeCount, baseSize); }
-  int GetPieceFilter() const { return m_pieceTable.GetPieceFilter(); }
-  void SetPieceFilter(int filter) { m_pieceTable.SetPieceFilter(filter); }
-  int32_t GetPieceParent(int32_t pieceId) const { return m_pieceTable.GetPieceParent(pieceId); }
-  int32_t GetShownPieceId(int position) const { return m_pieceTable.GetShownPieceId(position); }
-  int32_t GetPieceIdAt(int position) const { return m_pieceTable.GetPieceIdAt(position); }
-  int GetPieceIndex(int32_t pieceId) const { return m_pieceTable.GetPieceIndex(pieceId); }
-  bool IsPieceChecked(int32_t pieceId) const { return m_pieceTable.IsPieceChecked(pieceId); }
-  int SetPieceChecked(int32_t pieceId, int flag) { return m_pieceTable.SetPieceChecked(pieceId, flag); }
-  bool IsPieceShown(int32_t pieceId) const { return m_pieceTable.IsPieceShown(pieceId); }
-  int SetPieceShown(int32_t pieceId, int flag) { return m_pieceTable.SetPieceShown(pieceId, flag); }
-  int32_t GetLastPieceId() const { return m_pieceTable.GetLastPieceId(); }
 
   // ---- size table and renumber map
   int GetSizeTable(CLabeledTable& out) const { return out.CopyFrom(m_sizeTable); }

@@ -165,7 +165,7 @@ bool IsPointLinked(const CPatternData& data, int32_t pieceId, int32_t number) {
 // current piece goes with it, when it is the last and has no rules.
 void DropUnlinkedPoint(CPatternData& data, int32_t pieceId, int32_t number, bool mayTrimGrades) {
   if (IsPointLinked(data, pieceId, number) || !RemovePoint(data, pieceId, number)) return;
-  if (mayTrimGrades && pieceId == data.GetCurrentPiece() && IsGradeKey(data, number)) data.RemoveLastGradePoint();
+  if (mayTrimGrades && pieceId == data.GetPieceTable().GetCurrentPiece() && IsGradeKey(data, number)) data.RemoveLastGradePoint();
 }
 
 // Point release: the element no longer uses the point.
@@ -364,7 +364,7 @@ int32_t CPatternData::AddElement(int32_t pieceId, int32_t layer, int32_t number,
 int16_t CPatternData::PutElementInstance(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape) {
   CElement* element = FindElement(number);
   if (element && element->FindInstance(pieceId)) {
-    const int32_t current = GetCurrentPiece();
+    const int32_t current = m_pieceTable.GetCurrentPiece();
     if (pieceId != current && !element->FindInstance(current)) AddEmptyInstance(current, layer, number);
     const CPieceElement* instance = element->FindInstance(pieceId);
     const int16_t result = instance->GetType() == kGeomEmpty
@@ -458,7 +458,7 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
 
   // E was detached from its old points above and is attached again where it still
   // ends; a point is released only when no element links it any more.
-  const bool current = pieceId == GetCurrentPiece();
+  const bool current = pieceId == m_pieceTable.GetCurrentPiece();
   for (int p = 0; p < oldPoints.GetSize(); ++p) {
     const int32_t q = oldPoints.GetAt(p);
     if (IsPointLinked(*this, pieceId, q)) continue;
@@ -661,7 +661,7 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
   CLayer* found = FindLayer(layer);
   CLayerPiece* piece = found ? found->FindPiece(pieceId) : nullptr;
   if (!piece) return 1;
-  const bool current = pieceId == GetCurrentPiece();
+  const bool current = pieceId == m_pieceTable.GetCurrentPiece();
 
   CIntArray numbers;
   m_pointTable.GetLayerPoints(pieceId, layer, numbers);
@@ -725,7 +725,7 @@ int16_t CPatternData::DeleteElement(int32_t pieceId, int32_t number) {
   std::unique_ptr<CJournalRecordOp22> record = TakeInstance(*this, *element, pieceId);
   if (!record) return 1;
   for (int i = 0; i < points.GetSize(); ++i) ReleasePoint(*this, pieceId, points.GetAt(i), number);
-  if (record->m_instance->GetType() == kGeomSmoothCurve && pieceId == GetCurrentPiece()) {
+  if (record->m_instance->GetType() == kGeomSmoothCurve && pieceId == m_pieceTable.GetCurrentPiece()) {
     CIntArray ids;
     CPointArray positions;
     m_attachedPoints.GetElementPoints(pieceId, number, ids, positions);

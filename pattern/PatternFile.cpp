@@ -633,7 +633,7 @@ size_t CPatternData::EstimateFileSize() const {
   constexpr size_t kInstanceBytes = 64, kPointBytes = 40, kSectionBytes = 4096;
   size_t size = kSectionBytes;
   std::vector<int32_t> pieces;
-  for (int p = 1; p <= GetPieceCount(); ++p) pieces.push_back(GetPieceIdAt(p));
+  for (int p = 1; p <= m_pieceTable.GetPieceCount(); ++p) pieces.push_back(m_pieceTable.GetPieceIdAt(p));
   for (const auto& element : m_elements)
     for (int32_t id : pieces)
       if (const CPieceElement* instance = element->FindInstance(id)) {

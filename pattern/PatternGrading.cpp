@@ -29,7 +29,7 @@ int32_t CPatternData::AddGradePoint(int32_t key) {
 void CPatternData::GetGradePointCoords(int position, float* x, float* y) const {
   const int32_t key = m_gradeRules.GetKey(position);
   if (key == -1) return;
-  const int32_t piece = GetCurrentPiece();
+  const int32_t piece = m_pieceTable.GetCurrentPiece();
   float px = 0, py = 0;
   int32_t element = 0;
   if (m_attachedPoints.GetPosition(piece, key, &px, &py, &element) == 0 ||
@@ -164,14 +164,14 @@ int32_t CPatternData::RemoveAllGradeRules(int16_t kind) {
 int CPatternData::AddPieceValueColumn(int n, const float* values) {
   const int16_t kind = g_sysAttr.m_words[kGradingKindWord];
   if (kind == 0)
-    return AppendValueColumn(m_gradeRules.GetValueTable(0), GetMainPieceCount(), n, values);
+    return AppendValueColumn(m_gradeRules.GetValueTable(0), m_pieceTable.GetMainPieceCount(), n, values);
   if (kind != 1) return 0;
   // Every piece has a row, size variants included; a piece's value is the one at its
   // size number.
   CLabeledTable& table = m_gradeRules.GetValueTable(1);
-  const int column = AppendValueColumn(table, GetPieceCount(), 0, nullptr);
-  for (int i = 1; column > 0 && i <= GetPieceCount(); ++i) {
-    const int size = GetPieceSizeNumber(GetPieceIdAt(i));
+  const int column = AppendValueColumn(table, m_pieceTable.GetPieceCount(), 0, nullptr);
+  for (int i = 1; column > 0 && i <= m_pieceTable.GetPieceCount(); ++i) {
+    const int size = m_pieceTable.GetPieceSizeNumber(m_pieceTable.GetPieceIdAt(i));
     if (size >= 1 && size <= n && values != nullptr) table.SetCell(i, column, values[size - 1]);
   }
   return column;

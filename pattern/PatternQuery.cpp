@@ -267,16 +267,11 @@ int16_t CPatternData::HighlightElement(CElementPainter* painter, int32_t pieceId
   return 0;
 }
 
-// ---- piece and point questions
-
-void CPatternData::ShowOnlyPiece(int32_t pieceId) {
-  for (int i = 1; i <= GetShownPieceCount(); ++i) SetPieceShown(GetShownPieceId(i), 0);
-  SetPieceShown(pieceId, 1);
-}
+// ---- point questions
 
 int16_t CPatternData::MapPointToPiece(int32_t pieceA, int32_t point, int32_t pieceB, int32_t* out, float* x,
                                       float* y) const {
-  if (pieceA == GetCurrentPiece() && IsAttachedPoint(point)) {
+  if (pieceA == m_pieceTable.GetCurrentPiece() && IsAttachedPoint(point)) {
     *out = point;
     return 2;
   }

@@ -11,7 +11,7 @@
 // ---- attached points
 
 int16_t CPatternData::AddAttachedPoint(float x, float y, int32_t element) {
-  const int32_t id = m_attachedPoints.Add(GetCurrentPiece(), element, x, y);
+  const int32_t id = m_attachedPoints.Add(m_pieceTable.GetCurrentPiece(), element, x, y);
   if (id == 0) return 1;
   // The record holds no point while it is in the table; undo takes it in.
   auto record = std::make_unique<CJournalRecordOp12>();
@@ -145,7 +145,7 @@ int CPatternData::AddElementRuleColumn(int n, const float* values) {
   bool any = false;
   for (int i = 0; i < n && !any; ++i) any = std::fabs(values[i]) > 0.001f;
   if (!any) return -1;
-  const int column = AppendValueColumn(m_elementRules.GetValueTable(), GetMainPieceCount(), n, values);
+  const int column = AppendValueColumn(m_elementRules.GetValueTable(), m_pieceTable.GetMainPieceCount(), n, values);
   return column > 0 ? column : -1;
 }
 

@@ -203,7 +203,7 @@ int16_t CPatternData::CopyLayerToPiece(int32_t layer, int32_t sourcePiece, int32
   }
 
   CString targetName;
-  GetPieceName(targetPiece, targetName);
+  m_pieceTable.GetPieceName(targetPiece, targetName);
   std::vector<int32_t> shapes;
   for (int i = 0; i < source->GetShapeCount(); ++i)
     if (const CPieceElement* shape = source->GetShapeAt(i)) shapes.push_back(shape->m_elementNumber);

@@ -201,7 +201,7 @@ bool CPatternData::MakeCutValue(int n, const float* values, char* name, SpecialC
   auto record = std::make_unique<CJournalRecordOp52>();
   record->m_table = kJournalSpecialValues;
   if (record->m_values.CopyFrom(m_specialElements.GetValueTable()) != 0) return false;
-  const int column = AppendValueColumn(m_specialElements.GetValueTable(), GetMainPieceCount(), n, values);
+  const int column = AppendValueColumn(m_specialElements.GetValueTable(), m_pieceTable.GetMainPieceCount(), n, values);
   if (column < 1) return false;
   AddJournalRecord(std::move(record));
   cut.value = column;

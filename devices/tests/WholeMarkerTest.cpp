@@ -325,7 +325,7 @@ class InfoNotingPainter : public CDevicePainter {
       if (CPatternData* d = GetPatternData()) {
         seen.styleName = d->m_styleName;
         CString name;
-        if (d->GetPieceName(seen.entry, name) == 0) seen.entryName = name.GetString();
+        if (d->GetPieceTable().GetPieceName(seen.entry, name) == 0) seen.entryName = name.GetString();
         CIntArray ids;
         if (d->GetLayerPieceIdList(seen.entry, 2, 2, ids) == 0) seen.layerLists = ids.GetSize();
       }

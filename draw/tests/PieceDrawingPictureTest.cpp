@@ -84,15 +84,15 @@ struct PictureFixture {
   int32_t front = 0, back = 0;
 
   PictureFixture() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     front = data.GetPieceTable().AddPiece("Front");
     back = data.GetPieceTable().AddPiece("Back");
     data.SetMasterPiece(front);
-    data.SetCurrentPiece(front);
-    for (int i = 1; i <= data.GetPieceCount(); ++i) data.SetPieceChecked(data.GetPieceIdAt(i), 1);
-    data.SetPieceFilter(0);
-    data.SetPieceColor(front + 1, 0x0000C0);  // the larger sizes in red and green
-    data.SetPieceColor(back + 1, 0x00A000);
+    data.GetPieceTable().SetCurrentPiece(front);
+    for (int i = 1; i <= data.GetPieceTable().GetPieceCount(); ++i) data.GetPieceTable().SetPieceChecked(data.GetPieceTable().GetPieceIdAt(i), 1);
+    data.GetPieceTable().SetPieceFilter(0);
+    data.GetPieceTable().SetPieceColor(front + 1, 0x0000C0);  // the larger sizes in red and green
+    data.GetPieceTable().SetPieceColor(back + 1, 0x00A000);
     int32_t number = 1;
     for (int32_t piece : {front, back}) {
       const float x0 = piece == front ? 2 : 30;

@@ -147,7 +147,7 @@ TEST_F(EnginePickTest, MasterPieceFirstAndMasterOnly) {
   script.m_masterOnly = 0;  // an empty instance is no candidate otherwise
   EXPECT_EQ(Pick(0, {{5, 12.2f}}, &script).ids, std::vector<int32_t>{Id(9, m)});
   // A hidden piece gives no candidates.
-  data.SetPieceShown(m, 0);
+  data.GetPieceTable().SetPieceShown(m, 0);
   EXPECT_TRUE(Pick(0, {{5, 12.2f}}, &script).ids.empty());
 }
 

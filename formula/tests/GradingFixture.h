@@ -28,11 +28,11 @@ class GradingFixture : public ::testing::Test {
   static constexpr FPoint kGraded[4] = {{0, 0}, {12, 0}, {12, 13}, {0, 13}};
 
   GradingFixture() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
     data.SetMasterPiece(a);
     model.SetPatternData(&data);
     context.SetModel(&model);

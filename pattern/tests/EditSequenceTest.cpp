@@ -364,7 +364,7 @@ std::string TablesState(CPatternData& data) {
     data.GetGradeRules().GetValueTable(kind).GetSize(&rows, &columns);
     out += "grade values " + std::to_string(kind) + ": " + std::to_string(rows) + " x " + std::to_string(columns) + "\n";
   }
-  out += "pieces " + std::to_string(data.GetPieceCount()) + "\n";
+  out += "pieces " + std::to_string(data.GetPieceTable().GetPieceCount()) + "\n";
   return out;
 }
 
@@ -385,7 +385,7 @@ class TableSequence : public TwoSizePattern {
     const int32_t attached = data.GetAttachedPoints().GetCount() > 0 ? data.GetAttachedPoints().GetLowestId() : 0;
     const float values[3] = {Coord(), Coord(), Coord()};
     // Rules name pieces that are there: a save stores no rule of a removed piece.
-    const int32_t other = data.GetPieceIndex(b) > 0 ? b : a;
+    const int32_t other = data.GetPieceTable().GetPieceIndex(b) > 0 ? b : a;
     CIntArray pieces;
     pieces.Add(Pick(2) ? a : other);
     if (Pick(2)) pieces.Add(Pick(2) ? other : a);

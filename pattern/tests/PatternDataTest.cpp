@@ -42,7 +42,7 @@ TEST(PatternData, NewContainerIsEmptyWithItsInitialSwitches) {
   EXPECT_EQ(data.m_changeFlag, 0);
   EXPECT_EQ(data.m_historySkip, 0);
   EXPECT_TRUE(data.IsRecording());
-  EXPECT_EQ(data.GetPieceCount(), 0);
+  EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 0);
   EXPECT_STREQ(data.m_styleName, "");
   EXPECT_FALSE(data.IsGradingRun());
 }
@@ -185,7 +185,7 @@ TEST(PatternData, ClearKeepsTheDesignInformationAndLabels) {
   const uint8_t label[kGradingLabelSize] = {7};
   data.GetGradingLabels().Add(label);
   const int piece = data.GetPieceTable().AddPiece("Front");
-  data.SetCurrentPiece(piece);
+  data.GetPieceTable().SetCurrentPiece(piece);
   data.GetPointTable().AddPoint(piece, 1, 1, 0, 0);
   data.SetMaxElementNumber(12, 0);
   data.m_autoAttach = 0;
@@ -200,7 +200,7 @@ TEST(PatternData, ClearKeepsTheDesignInformationAndLabels) {
   EXPECT_STREQ(data.m_author, "Lin");
   EXPECT_STREQ(data.m_sizeNames[2], "M");
   EXPECT_EQ(data.GetGradingLabels().GetCount(), 1);
-  EXPECT_EQ(data.GetPieceCount(), 0);
+  EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 0);
   EXPECT_EQ(data.FindPointAt(piece, 0, 0), -1);
   EXPECT_EQ(data.GetMaxElementNumber(), 0);
   EXPECT_EQ(data.m_autoAttach, 1);
@@ -244,7 +244,7 @@ TEST(PatternData, ClearContentsKeepsPiecesSizesAndNamedValues) {
   data.GetPointTable().AddPoint(piece, 1, 1, 0, 0);
 
   data.ClearContents();
-  EXPECT_EQ(data.GetPieceCount(), 1);
+  EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 1);
   EXPECT_EQ(data.GetNamedValues().GetCount(), 1);
   char names[kTableNameSlot] = {};
   float value = 0;

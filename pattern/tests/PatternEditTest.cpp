@@ -54,11 +54,11 @@ CShape& Curve(CShape& shape, float x1, float x2, float x3, float y = 0) {
 // both on layer 1 of piece a. Nothing pending.
 struct Fixture {
   Fixture() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
     CShape s;
     EXPECT_NE(data.AddElement(a, 1, 1, Line(s, 0, 0, 10, 0)), 0);
     EXPECT_NE(data.AddElement(a, 1, 2, Line(s, 10, 0, 10, 10)), 0);

@@ -196,7 +196,7 @@ TEST(PatternGrading, PieceValueColumns) {
     table.GetSize(&rows, &columns);
     ASSERT_EQ(rows, 5);
     for (int i = 1; i <= 5; ++i) {
-      const int size = t.data.GetPieceSizeNumber(t.data.GetPieceIdAt(i));
+      const int size = t.data.GetPieceTable().GetPieceSizeNumber(t.data.GetPieceTable().GetPieceIdAt(i));
       SCOPED_TRACE("piece at " + std::to_string(i) + " size " + std::to_string(size));
       EXPECT_EQ(table.GetCell(i, 1), size >= 1 && size <= 3 ? values[size - 1] : 0.0f);
     }

@@ -257,16 +257,16 @@ TEST(PatternTransform, PointQuestionsAndLayer) {
 TEST(PatternTransform, PieceQuestions) {
   Shapes t;
   t.data.GetPieceTable().RebuildShownList();
-  t.data.ShowOnlyPiece(t.b);
-  EXPECT_FALSE(t.data.IsPieceShown(t.a));
-  EXPECT_TRUE(t.data.IsPieceShown(t.b));
-  t.data.ShowOnlyCurrentPiece();
-  EXPECT_TRUE(t.data.IsPieceShown(t.a));
-  EXPECT_FALSE(t.data.IsPieceShown(t.b));
-  EXPECT_EQ(t.data.GetPieceFamilyCount(t.a), 2);
-  EXPECT_EQ(t.data.GetPieceFamilyMember(t.a, 2), t.b);
-  EXPECT_EQ(t.data.GetPieceFamilyMember(t.b, 1), 0);  // a size variant
-  EXPECT_EQ(t.data.GetPieceSizeNumber(99), -1);
+  t.data.GetPieceTable().ShowOnlyPiece(t.b);
+  EXPECT_FALSE(t.data.GetPieceTable().IsPieceShown(t.a));
+  EXPECT_TRUE(t.data.GetPieceTable().IsPieceShown(t.b));
+  t.data.GetPieceTable().ShowOnlyPiece(t.data.GetPieceTable().GetCurrentPiece());
+  EXPECT_TRUE(t.data.GetPieceTable().IsPieceShown(t.a));
+  EXPECT_FALSE(t.data.GetPieceTable().IsPieceShown(t.b));
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceFamilyCount(t.a), 2);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceFamilyMember(t.a, 2), t.b);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceFamilyMember(t.b, 1), 0);  // a size variant
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceSizeNumber(99), -1);
 }
 
 // A layer copied into a piece that has nothing on it: its points, shapes with their
@@ -321,7 +321,7 @@ TEST(PatternTransform, ClearAllKeepsPiecesAndSizes) {
   EXPECT_EQ(t.data.GetElementRuleCount(), 0);
   EXPECT_EQ(t.data.GetPointTable().GetPointCount(t.a), 0);
   EXPECT_FALSE(t.data.CanUndo());
-  EXPECT_EQ(t.data.GetPieceCount(), 2);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceCount(), 2);
   CLabeledTable kept;
   t.data.GetSizeTable(kept);
   int rows = 0, columns = 0;

@@ -39,7 +39,7 @@ struct LabelledPattern : DrawnPattern {
     data.Point(a, 12, 10, 0, 1, 1);
     data.Point(a, 20, 5, 5, 1, 2);
     for (int32_t key = 1; key <= 12; ++key) data.AddGradePoint(key);
-    data.SetPieceShown(b, 0);
+    data.GetPieceTable().SetPieceShown(b, 0);
   }
   void AddRule(int position, const Rule& rule) {
     CIntArray pieces;
@@ -126,7 +126,7 @@ TEST(PieceLabels, MarkersAndLabelsOfDrawnPieces) {
     t.settings.Module(row.module);
     t.settings.Display(1, row.labelsWord);
     t.settings.Display(2, row.kindWord);
-    t.data.SetPieceShown(t.a, row.aShown ? 1 : 0);
+    t.data.GetPieceTable().SetPieceShown(t.a, row.aShown ? 1 : 0);
     CDC dc;
     dc.AttachDevice(std::make_shared<CRecordingDevice>());
     dc.SetBkColor(RGB(1, 2, 3));
@@ -298,7 +298,7 @@ TEST(PieceLabels, GradingLabelConditions) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     LabelledPattern t;
-    if (!row.points) t.data.SetCurrentPiece(t.b);  // nothing of the reference piece
+    if (!row.points) t.data.GetPieceTable().SetCurrentPiece(t.b);  // nothing of the reference piece
     t.settings.Display(1, 0);
     if (row.blackView) g_elementFilter.SetBackColor(0);
     const std::pair<const char*, float> anchors[] = {{"in", 30}, {"edge", 0}, {"off", -0.5f}};
@@ -378,7 +378,7 @@ TEST(PieceLabels, SinglePointLabel) {
   CRecordingPainter all;
   EXPECT_EQ(t.data.DrawGradePoints(&all, 0), 0);
   EXPECT_EQ(all.calls.size(), 2u);
-  t.data.SetPieceShown(t.a, 0);
+  t.data.GetPieceTable().SetPieceShown(t.a, 0);
   CRecordingPainter none;
   EXPECT_EQ(t.data.DrawGradePoints(&none, 0), 0);
   EXPECT_TRUE(none.calls.empty());
@@ -484,7 +484,7 @@ TEST(RuleArrows, ColoursAnswersAndConditions) {
     SCOPED_TRACE(row.name);
     DrawnPattern t;
     t.settings.Display(3, row.word);
-    t.data.SetPieceShown(t.a, row.shown ? 1 : 0);
+    t.data.GetPieceTable().SetPieceShown(t.a, row.shown ? 1 : 0);
     t.Line(1, t.a, 1, 0, 0, 10, 0);
     t.Line(2, t.a, 1, 0, 0, 10, 0);
     t.Line(3, t.b, 1, 0, 0, 10, 0);
