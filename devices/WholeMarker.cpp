@@ -115,10 +115,11 @@ class CStyleDocuments {
   static void Fill(const CMarkerStyle& style, CPatternData& d) {
     char name[CMarkerStyle::kNameSize];
     style.GetStyleName(name);
-    std::memset(d.m_styleName, 0, sizeof d.m_styleName);
-    std::memcpy(d.m_styleName, name, std::min(sizeof d.m_styleName - 1, std::strlen(name)));
+    PatternDesignInfo& info = d.GetDesignInfo();
+    std::memset(info.m_styleName, 0, sizeof info.m_styleName);
+    std::memcpy(info.m_styleName, name, std::min(sizeof info.m_styleName - 1, std::strlen(name)));
     d.EnableJournal(false);
-    d.m_autoAttach = 0;  // no point-table bookkeeping for these copies
+    d.SetAutoAttach(0);  // no point-table bookkeeping for these copies
     for (int j = 1; j <= style.GetSizeCount(); ++j) {
       CString sizeName;
       style.GetSizeName(j, sizeName);

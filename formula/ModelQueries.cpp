@@ -411,7 +411,7 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
 // ---- the pickers' helpers outside the model class
 
 bool IsOnHiddenLayer(const CPatternData& data, const CPieceElement& instance) {
-  return g_sysAttr.m_words[kWordModule] == kFilterShownLayers && data.m_workingLayers.Find(instance.m_layerNumber) < 0;
+  return g_sysAttr.m_words[kWordModule] == kFilterShownLayers && data.GetWorkingLayers().Find(instance.m_layerNumber) < 0;
 }
 
 int CollectVisibleElementsAtPoint(const CPatternModel& model, int32_t pieceId, const FPoint& point, CIntArray& out) {

@@ -24,16 +24,7 @@ constexpr float kGradingRunThreshold = 0.0001f;
 
 }  // namespace
 
-CPatternData::CPatternData() : m_gradingLabels(kGradingLabelSize) {
-  std::memset(m_styleName, 0, sizeof m_styleName);
-  std::memset(m_author, 0, sizeof m_author);
-  m_season = -1;
-  std::memset(m_sort, 0, sizeof m_sort);
-  std::memset(m_note, 0, sizeof m_note);
-  std::memset(m_filePath, 0, sizeof m_filePath);
-  std::memset(m_sizeNames, 0, sizeof m_sizeNames);
-  for (float& value : m_sizeValues) value = 0.0f;
-}
+CPatternData::CPatternData() : m_gradingLabels(kGradingLabelSize) {}
 
 CPatternData::~CPatternData() {
   ForgetPatternHandle(this);
@@ -78,7 +69,7 @@ int16_t CPatternData::EnableJournal(bool on) {
   return 0;
 }
 
-bool CPatternData::IsGradingRun() const { return std::fabs(m_sizeValues[0]) >= kGradingRunThreshold; }
+bool CPatternData::IsGradingRun() const { return std::fabs(m_info.m_sizeValues[0]) >= kGradingRunThreshold; }
 
 // ---- element and layer numbers
 

@@ -12,6 +12,7 @@
 #include "base/FPoint.h"
 #include "pattern/AttachedPointTable.h"
 #include "pattern/ChangeHistory.h"
+#include "pattern/DesignInfo.h"
 #include "pattern/Element.h"
 #include "pattern/ElementRuleTable.h"
 #include "pattern/GradeRuleTable.h"
@@ -57,15 +58,6 @@ constexpr int kCurrent = 280;
 // function of their own.
 constexpr int32_t kPointTableVersion = 200;
 constexpr int32_t kPointRecordVersion = 200;
-
-// Sizes of the design information members, terminator included.
-constexpr int kStyleNameSize = 32;
-constexpr int kAuthorSize = 32;
-constexpr int kSortSize = 20;
-constexpr int kNoteSize = 32;
-constexpr int kFilePathSize = 256;
-constexpr int kSizeNameSize = 20;
-constexpr int kSizeSlots = 50;
 
 constexpr int kGradingLabelSize = 174;  // one grading label record
 constexpr int kJournalSteps = 10;        // committed steps kept for undo
@@ -125,6 +117,10 @@ class CPatternData : public CObject {
   int16_t EnableJournal(bool on);
   bool IsRecording() const { return m_recording != 0; }
   int GetPendingRecordCount() const { return static_cast<int>(m_pending.size()); }
+  // The pending record at a 0-based index; null outside.
+  const CJournalRecord* GetPendingRecord(int index) const {
+    return index >= 0 && index < GetPendingRecordCount() ? m_pending[static_cast<size_t>(index)].get() : nullptr;
+  }
   int GetCommittedRecordCount() const { return static_cast<int>(m_committed.size()); }
   int32_t GetStepCount() const { return m_stepCount; }
   int32_t GetCurrentStep() const { return m_currentStep; }
@@ -465,6 +461,7 @@ class CPatternData : public CObject {
   // ---- size table and renumber map
   int GetSizeTable(CLabeledTable& out) const { return out.CopyFrom(m_sizeTable); }
   int SetSizeTable(const CLabeledTable& table) { return m_sizeTable.CopyFrom(table); }
+  CLabeledTable& GetSizeTable() { return m_sizeTable; }
   // The row labelled with the piece's name: names in 64-byte slots, values; the
   // column count, 0 when the piece or its row is missing.
   int GetPieceSizeRow(int32_t pieceId, char* names, float* values) const;
@@ -488,30 +485,25 @@ class CPatternData : public CObject {
   // not in the piece table; they stay in memory.
   int GetUnsavedRuleCount() const { return m_unsavedRules; }
 
-  // ---- design information (zero-terminated GBK texts)
-  char m_styleName[kStyleNameSize];
-  char m_author[kAuthorSize];
-  int16_t m_season;  // -1 unset, else 0 to 3
-  char m_sort[kSortSize];
-  char m_note[kNoteSize];
-  char m_filePath[kFilePathSize];  // where the style was last saved
-  char m_sizeNames[kSizeSlots][kSizeNameSize];
-  // One value per size; the first is also the grading-run switch (see
-  // IsGradingRun).
-  float m_sizeValues[kSizeSlots];
+  // ---- design information
+  PatternDesignInfo& GetDesignInfo() { return m_info; }
+  const PatternDesignInfo& GetDesignInfo() const { return m_info; }
 
   // While the grading engine runs, replacing geometry leaves attached points alone.
   bool IsGradingRun() const;
 
-  int16_t m_changeFlag = 0;  // 1 while the editing model tracks changes
-  CIntArray m_notedElements;
-  CIntArray m_toolList;
-  CIntArray m_usedLayers;
-  CIntArray m_workingLayers;
-  int16_t m_autoAttach = 1;   // adding or moving an element attaches it to points
-  int16_t m_historySkip = 0;  // reading stops after the pattern data stream
-  int16_t m_userFlag = 1;
-  int16_t m_lastPieceFlag = 0;  // a read that finds 1 drops the stream's last piece
+  int16_t GetChangeFlag() const { return m_changeFlag; }
+  // Layers the working-layer filter of a view shows.
+  CIntArray& GetWorkingLayers() { return m_workingLayers; }
+  const CIntArray& GetWorkingLayers() const { return m_workingLayers; }
+  // Adding or moving an element attaches it to points (1).
+  int16_t GetAutoAttach() const { return m_autoAttach; }
+  void SetAutoAttach(int16_t value) { m_autoAttach = value; }
+  // Reading stops after the pattern data stream (1).
+  int16_t GetHistorySkip() const { return m_historySkip; }
+  void SetHistorySkip(int16_t value) { m_historySkip = value; }
+  // 1 when the last read dropped the stream's last piece.
+  int16_t GetLastPieceFlag() const { return m_lastPieceFlag; }
 
  protected:
   // Section readers and writers of the stream; 0 done, 1 failure.
@@ -531,6 +523,17 @@ class CPatternData : public CObject {
   int WriteElements(CFileStream& stream, const std::vector<int32_t>& pieces) const;
   int WriteLayers(CFileStream& stream, const std::vector<int32_t>& pieces) const;
 
+ private:
+  PatternDesignInfo m_info;
+  int16_t m_changeFlag = 0;  // 1 while the editing model tracks changes
+  CIntArray m_notedElements;
+  CIntArray m_toolList;
+  CIntArray m_usedLayers;
+  CIntArray m_workingLayers;
+  int16_t m_autoAttach = 1;
+  int16_t m_historySkip = 0;
+  int16_t m_userFlag = 1;
+  int16_t m_lastPieceFlag = 0;  // a read that finds 1 drops the stream's last piece
   CRenumberMap m_renumberMap;
   CChangeHistory m_changeHistory;
   CLabeledTable m_sizeTable;  // one row per piece, labelled with its name
@@ -564,7 +567,6 @@ class CPatternData : public CObject {
   size_t m_fileSizeHint = 0;
   int m_unsavedRules = 0;
 
- private:
   // Elements by number (the first of a number in creation order). Elements are
   // appended, so those added since the last lookup are entered at the next one,
   // however they were added; emptying the list, or taking one out or putting one

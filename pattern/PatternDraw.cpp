@@ -111,7 +111,7 @@ bool StrictlyInside(const float window[4], float x, float y) {
 
 void DrawInstance(DrawWalk& w, CPieceElement& instance, int number, int type) {
   if (instance.GetType() == kGeomEmpty) return;
-  if (w.module == 1 && w.data.m_workingLayers.Find(instance.m_layerNumber) < 0) return;
+  if (w.module == 1 && w.data.GetWorkingLayers().Find(instance.m_layerNumber) < 0) return;
   const int32_t piece = instance.m_pieceId;
   g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
   w.painter.m_currentSize = static_cast<int16_t>(piece);

@@ -323,7 +323,7 @@ class InfoNotingPainter : public CDevicePainter {
     if (shape != nullptr && shape->GetType() == kGeomPieceInfo) {
       Seen seen{"", "", g_drawState.GetCurrentSize(), -1};
       if (CPatternData* d = GetPatternData()) {
-        seen.styleName = d->m_styleName;
+        seen.styleName = d->GetDesignInfo().m_styleName;
         CString name;
         if (d->GetPieceTable().GetPieceName(seen.entry, name) == 0) seen.entryName = name.GetString();
         CIntArray ids;

@@ -137,7 +137,7 @@ struct PictureFixture {
         for (int i = 0; i < 5; ++i) data.Point(size, i + 1, corners[size_t(i)][0], corners[size_t(i)][1], 1, 1);
       }
     }
-    data.m_workingLayers.Add(1);
+    data.GetWorkingLayers().Add(1);
     // Grade points 1 to 5 on the outline points; point 3's rule names point 2.
     for (int32_t key = 1; key <= 5; ++key) data.AddGradePoint(key);
     CIntArray pieces;

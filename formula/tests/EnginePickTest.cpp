@@ -185,7 +185,7 @@ TEST_F(EnginePickTest, CategoryMasksAndHiddenLayers) {
   }
   // In the grading module only working layers can be picked: E2 lies on layer 2.
   script.m_currentEntry = 1;
-  data.m_workingLayers.Add(1);
+  data.GetWorkingLayers().Add(1);
   g_sysAttr.m_words[kWordModule] = 1;
   EXPECT_EQ(Pick(2, {{-1, -1}, {11, 3}}, &script).ids, std::vector<int32_t>{Id(1)});
 }

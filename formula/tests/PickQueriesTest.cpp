@@ -18,7 +18,7 @@ TEST_F(PickQueriesTest, ElementsAtAPointKeepToShownLayersInFilterMode) {
   Line(s, 1, 0, 0, 10, 0, 1);
   Line(s, 2, 10, 0, 10, 10, 2);
   Line(s, 3, 20, 0, 30, 0, 2);
-  data.m_workingLayers.Add(1);
+  data.GetWorkingLayers().Add(1);
   struct Row {
     const char* name;
     int16_t module;
@@ -126,7 +126,7 @@ TEST_F(PickQueriesTest, NearestPickOnACurveWeighsAttachedPoints) {
 
   // In filter mode a curve on a layer that is not shown is no candidate.
   g_sysAttr.m_words[kWordModule] = 1;
-  data.m_workingLayers.Add(2);
+  data.GetWorkingLayers().Add(2);
   EXPECT_TRUE(pick(2).empty());
 }
 

@@ -418,7 +418,7 @@ TEST(StepList, DamagedHistoryIsReportedAndNotSavedOver) {
 
   // Files opened without their history read none.
   CParametricPattern skipping;
-  skipping.m_historySkip = 1;
+  skipping.SetHistorySkip(1);
   ASSERT_EQ(ReadPattern(skipping, whole), 0);
   EXPECT_EQ(skipping.GetStepList().GetTotalCount(), 0);
 }

@@ -115,7 +115,7 @@ TEST(PatternDraw, FilterAndShownLayers) {
   EXPECT_EQ(Drawn(lines), (Drawing{{1, 1}, {2, 1}, {5, 1}}));
 
   t.settings.Module(1);
-  t.data.m_workingLayers.Add(2);
+  t.data.GetWorkingLayers().Add(2);
   CRecordingPainter grading;
   t.data.DrawPieces(&grading, nullptr, 0, 0);
   EXPECT_EQ(Drawn(grading), (Drawing{{2, 1}}));

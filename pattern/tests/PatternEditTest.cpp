@@ -25,8 +25,8 @@ class EditPattern : public TestPattern {
   // The codes of the pending records from `from` on, as "1 8 21".
   std::string Codes(int from = 0) const {
     std::string out;
-    for (size_t i = static_cast<size_t>(from); i < m_pending.size(); ++i)
-      out += (out.empty() ? "" : " ") + std::to_string(m_pending[i]->m_code);
+    for (int i = from; i < GetPendingRecordCount(); ++i)
+      out += (out.empty() ? "" : " ") + std::to_string(GetPendingRecord(i)->m_code);
     return out;
   }
 };
@@ -135,7 +135,7 @@ TEST(PatternEdit, AddElementJournalsInOrderAndHonoursAutoAttach) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.autoAttach);
     Fixture t;
-    t.data.m_autoAttach = row.autoAttach;
+    t.data.SetAutoAttach(row.autoAttach);
     CShape s;
     t.data.AddElement(t.a, 1, 3, Line(s, 10, 0, 20, 0));
     EXPECT_EQ(t.data.Codes(), row.codes);
@@ -420,7 +420,7 @@ TEST(PatternEdit, CurveChangeSlidesAttachedPoints) {
     t.data.AddElement(t.a, 1, 3, Curve(s, 0, 5, 10, 20));
     t.data.CommitJournalStep(0);
     const int32_t id = t.data.GetAttachedPoints().Add(t.a, 3, 2.5f, 20);
-    t.data.m_sizeValues[0] = row.gradingRun;
+    t.data.GetDesignInfo().m_sizeValues[0] = row.gradingRun;
     Curve(s, 0, 10, 20, 20);
     const int32_t packed = PackElementId(3, t.a, 0);
     EXPECT_EQ(row.replace ? t.data.ReplaceElementGeometry(t.a, packed, s) : t.data.ModifyElement(t.a, packed, s), 0);

@@ -195,15 +195,15 @@ class PatternFileTest : public ::testing::Test {
   }
 
   void BuildAll(TestPattern& p, bool light = false) {
-    std::strcpy(p.m_styleName, "Coat 2024");
-    std::strcpy(p.m_author, "Lin");
-    p.m_season = 3;
-    std::strcpy(p.m_sort, "Outer");
-    std::strcpy(p.m_note, "wool");
-    std::strcpy(p.m_filePath, "/styles/coat.pac");
-    std::strcpy(p.m_sizeNames[0], "S");
-    std::strcpy(p.m_sizeNames[1], "M");
-    p.m_sizeValues[1] = 38.5f;
+    std::strcpy(p.GetDesignInfo().m_styleName, "Coat 2024");
+    std::strcpy(p.GetDesignInfo().m_author, "Lin");
+    p.GetDesignInfo().m_season = 3;
+    std::strcpy(p.GetDesignInfo().m_sort, "Outer");
+    std::strcpy(p.GetDesignInfo().m_note, "wool");
+    std::strcpy(p.GetDesignInfo().m_filePath, "/styles/coat.pac");
+    std::strcpy(p.GetDesignInfo().m_sizeNames[0], "S");
+    std::strcpy(p.GetDesignInfo().m_sizeNames[1], "M");
+    p.GetDesignInfo().m_sizeValues[1] = 38.5f;
     BuildPieces(p);
     BuildContents(p, light);
     BuildTables(p);
@@ -232,11 +232,11 @@ TEST_F(PatternFileTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
   EXPECT_EQ(Save(third, "third.pac"), secondBytes);
 
   // What was read is what was built.
-  EXPECT_STREQ(third.m_styleName, "Coat 2024");
-  EXPECT_STREQ(third.m_filePath, "/styles/coat.pac");
-  EXPECT_EQ(third.m_season, 3);
-  EXPECT_STREQ(third.m_sizeNames[1], "M");
-  EXPECT_FLOAT_EQ(third.m_sizeValues[1], 38.5f);
+  EXPECT_STREQ(third.GetDesignInfo().m_styleName, "Coat 2024");
+  EXPECT_STREQ(third.GetDesignInfo().m_filePath, "/styles/coat.pac");
+  EXPECT_EQ(third.GetDesignInfo().m_season, 3);
+  EXPECT_STREQ(third.GetDesignInfo().m_sizeNames[1], "M");
+  EXPECT_FLOAT_EQ(third.GetDesignInfo().m_sizeValues[1], 38.5f);
   ASSERT_EQ(third.GetPieceTable().GetPieceCount(), 4);
   int sizeCount = 0, baseSize = 0;
   third.GetPieceTable().GetSizeRange(&sizeCount, &baseSize);
@@ -387,10 +387,10 @@ TEST_F(PatternFileTest, OldHeaderBlocksAreReadToTheInformationBlock) {
     CPatternData data;
     CStreamVersions after;
     ASSERT_EQ(Load(data, OldStream(m_dir, row.version, row.block), &after), 0);
-    EXPECT_STREQ(data.m_styleName, "Old");
-    EXPECT_STREQ(data.m_filePath, "C:\\p\\old.pac");
-    EXPECT_STREQ(data.m_sizeNames[0], "S");
-    EXPECT_FLOAT_EQ(data.m_sizeValues[0], 1.5f);
+    EXPECT_STREQ(data.GetDesignInfo().m_styleName, "Old");
+    EXPECT_STREQ(data.GetDesignInfo().m_filePath, "C:\\p\\old.pac");
+    EXPECT_STREQ(data.GetDesignInfo().m_sizeNames[0], "S");
+    EXPECT_FLOAT_EQ(data.GetDesignInfo().m_sizeValues[0], 1.5f);
     EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 2);
     EXPECT_EQ(data.GetPieceTable().GetCurrentPiece(), 2);
     EXPECT_EQ(data.GetNamedValues().GetCount(), 1);
@@ -448,7 +448,7 @@ TEST_F(PatternFileTest, LastPieceFlagAndGradingLabelsByVersion) {
   CPatternData v240;
   ASSERT_EQ(Load(v240, OldStream(m_dir, 240, block, {}, 3, 1)), 0);
   EXPECT_EQ(v240.GetPieceTable().GetPieceCount(), 2) << "a last-piece flag of 1 drops the last piece";
-  EXPECT_EQ(v240.m_lastPieceFlag, 1);
+  EXPECT_EQ(v240.GetLastPieceFlag(), 1);
 
   // 279 has no label records: the size table follows the extra ids.
   CPatternData v279;
@@ -493,9 +493,9 @@ TEST_F(PatternFileTest, TextsLongerThanTheirMembersAreCut) {
   stream.replace(stream.find(Text("S")), 3, Text(sizeName));
   CPatternData data;
   ASSERT_EQ(Load(data, stream), 0);
-  EXPECT_EQ(std::string(data.m_styleName), std::string(30, 'x'));
-  EXPECT_EQ(std::string(data.m_sizeNames[0]), std::string(19, 'n'));
-  EXPECT_FLOAT_EQ(data.m_sizeValues[0], 1.5f);
+  EXPECT_EQ(std::string(data.GetDesignInfo().m_styleName), std::string(30, 'x'));
+  EXPECT_EQ(std::string(data.GetDesignInfo().m_sizeNames[0]), std::string(19, 'n'));
+  EXPECT_FLOAT_EQ(data.GetDesignInfo().m_sizeValues[0], 1.5f);
   EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 2);
 }
 
@@ -506,7 +506,7 @@ TEST_F(PatternFileTest, ReadHeaderTakesOnlyTheInformationBlock) {
   CPatternData header;
   header.GetPieceTable().AddPiece("stale");
   EXPECT_EQ(ReadRecord(m_dir, bytes, [&](CFileStream& f) { return header.ReadHeader(f); }), 0);
-  EXPECT_STREQ(header.m_author, "Lin");
+  EXPECT_STREQ(header.GetDesignInfo().m_author, "Lin");
   EXPECT_EQ(header.GetPieceTable().GetPieceCount(), 0);
   EXPECT_EQ(ReadRecord(m_dir, bytes.substr(0, 100), [&](CFileStream& f) { return header.ReadHeader(f); }), 1);
 }

@@ -29,7 +29,7 @@ struct Rule {
 struct LabelledPattern : DrawnPattern {
   LabelledPattern() {
     settings.Module(1);
-    data.m_workingLayers.Add(1);
+    data.GetWorkingLayers().Add(1);
     const int32_t ends[2] = {7, 12};
     Line(1, a, 1, 0, 0, 10, 0)->SetLinks(2, ends);
     const int16_t one = 1;
