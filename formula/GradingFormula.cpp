@@ -235,7 +235,7 @@ void CPatternFormula::BuildNamedValueTable(CCommandContext* context) {
 // -- points
 
 int32_t CPatternFormula::PointKey(int32_t n) const {
-  if (m_mode == 2 && m_data != nullptr) return m_data->GetGradePointKey(n);
+  if (m_mode == 2 && m_data != nullptr) return m_data->GetGrading().GetGradePointKey(n);
   return n;
 }
 
@@ -258,24 +258,24 @@ FormulaError CPatternFormula::ResolvePoint(const FormulaToken& token, int32_t* n
   const int32_t referencePiece = m_data->GetPieceTable().GetCurrentPiece();
   float x = 0, y = 0;
   int32_t element = 0;
-  if (m_data->IsAttachedPoint(key)) {
-    if (m_data->GetAttachedPoint(referencePiece, key, &x, &y, &element) == 0) *reference = FPoint{x, y};
-    if (m_data->GetAttachedPoint(m_boundPiece, key, &x, &y, &element) == 0) *bound = FPoint{x, y};
+  if (m_data->GetPoints().IsAttachedPoint(key)) {
+    if (m_data->GetPoints().GetAttachedPoint(referencePiece, key, &x, &y, &element) == 0) *reference = FPoint{x, y};
+    if (m_data->GetPoints().GetAttachedPoint(m_boundPiece, key, &x, &y, &element) == 0) *bound = FPoint{x, y};
     return FormulaError::kNone;
   }
-  if (m_data->GetPointCoords(referencePiece, key, &x, &y) == 0) *reference = FPoint{x, y};
+  if (m_data->GetPoints().GetPointCoords(referencePiece, key, &x, &y) == 0) *reference = FPoint{x, y};
   int32_t mapped = 0;
   x = y = 0;
-  if (m_data->MapPointToPiece(referencePiece, key, m_boundPiece, &mapped, &x, &y) == 0) *bound = FPoint{x, y};
+  if (m_data->GetPoints().MapPointToPiece(referencePiece, key, m_boundPiece, &mapped, &x, &y) == 0) *bound = FPoint{x, y};
   return FormulaError::kNone;
 }
 
 bool CPatternFormula::WritePoint(int32_t key, const FPoint& p) {
-  if (m_data->IsAttachedPoint(key)) return m_data->SetAttachedPointPosition(m_boundPiece, key, p.x, p.y) == 0;
+  if (m_data->GetPoints().IsAttachedPoint(key)) return m_data->GetPoints().SetAttachedPointPosition(m_boundPiece, key, p.x, p.y) == 0;
   int32_t mapped = 0;
-  if (m_data->MapPointToPiece(m_data->GetPieceTable().GetCurrentPiece(), key, m_boundPiece, &mapped, nullptr, nullptr) != 0)
+  if (m_data->GetPoints().MapPointToPiece(m_data->GetPieceTable().GetCurrentPiece(), key, m_boundPiece, &mapped, nullptr, nullptr) != 0)
     return false;
-  return m_data->MovePoint(m_boundPiece, mapped, p.x, p.y) == 0;
+  return m_data->GetPoints().MovePoint(m_boundPiece, mapped, p.x, p.y) == 0;
 }
 
 FormulaError CPatternFormula::Assign(CCommandContext* /*context*/) {

@@ -209,12 +209,12 @@ int CPatternModel::CollectElementsThroughPoint(int32_t pieceId, int32_t number, 
 }
 
 int32_t CPatternModel::FindPointAt(int32_t pieceId, const FPoint& point) const {
-  return m_data != nullptr ? m_data->FindPointAt(pieceId, point.x, point.y) : -1;
+  return m_data != nullptr ? m_data->GetPoints().FindPointAt(pieceId, point.x, point.y) : -1;
 }
 
 int CPatternModel::GetPointCoords(int32_t pieceId, int32_t number, FPoint* point) const {
   if (m_data == nullptr || point == nullptr) return 1;
-  return m_data->GetPointCoords(pieceId, number, &point->x, &point->y);
+  return m_data->GetPoints().GetPointCoords(pieceId, number, &point->x, &point->y);
 }
 
 void CPatternModel::DrawShapeGroup(CElementPainter* painter, const CShapeGroup& group, int16_t mode) {
@@ -278,14 +278,14 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
     if (windowMode != 0) {
       for (int32_t link : {link1, link2}) {
         FPoint p;
-        if (link != 0 && m_data->GetPointCoords(current, link, &p.x, &p.y) == 0 && InBox(box, p) &&
+        if (link != 0 && m_data->GetPoints().GetPointCoords(current, link, &p.x, &p.y) == 0 && InBox(box, p) &&
             std::find(points.begin(), points.end(), link) == points.end())
           points.push_back(link);
       }
       highlighted.push_back(c);
       int32_t* ids = nullptr;
       float* coords = nullptr;
-      const int n = m_data->GetElementAttachedPoints(current, c->m_elementNumber, &ids, &coords);
+      const int n = m_data->GetPoints().GetElementAttachedPoints(current, c->m_elementNumber, &ids, &coords);
       for (int k = 0; k < n; ++k)
         if (InBox(box, FPoint{coords[2 * k], coords[2 * k + 1]}) &&
             std::find(points.begin(), points.end(), ids[k]) == points.end())
@@ -353,7 +353,7 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
           // place along the curve is nearest the foot's stands for the pick.
           HeapBlock<int32_t> ids;
           HeapBlock<float> coords;
-          const int n = m_data->GetElementAttachedPoints(current, c->m_elementNumber, ids.out(), coords.out());
+          const int n = m_data->GetPoints().GetElementAttachedPoints(current, c->m_elementNumber, ids.out(), coords.out());
           if (n > 0 && ids && coords) {
             float bestGap = total;
             auto consider = [&](float position, int32_t id) {
@@ -395,8 +395,8 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
     FPoint p;
     // Points attached along an element have no entry in the point table.
     int32_t element = 0;
-    if (m_data->GetPointCoords(current, number, &p.x, &p.y) != 0 &&
-        m_data->GetAttachedPoint(current, number, &p.x, &p.y, &element) != 0)
+    if (m_data->GetPoints().GetPointCoords(current, number, &p.x, &p.y) != 0 &&
+        m_data->GetPoints().GetAttachedPoint(current, number, &p.x, &p.y, &element) != 0)
       continue;
     tagged.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, -1, number, nullptr));
     m_data->DrawPointLabel(painter, number, 5);
@@ -445,12 +445,12 @@ int16_t PickSpecialElementPoints(const CPatternModel& model, int16_t windowMode,
     painter->EnableClipBox(3);
     Hit kept;
     float best = 999999;
-    for (int i = 0; i < data->GetSpecialElementCount(); ++i) {
+    for (int i = 0; i < data->GetSpecialElementEdit().GetSpecialElementCount(); ++i) {
       Hit hit;
-      hit.number = data->GetSpecialElementNumber(i);
+      hit.number = data->GetSpecialElementEdit().GetSpecialElementNumber(i);
       int16_t n = 0;
       hit.chain.assign(2 * CutRec::kMaxPoints, 0.0f);
-      if (data->GetSpecialElementPoints(hit.number, &n, hit.chain.data()) != 0 || n < 1) continue;
+      if (data->GetSpecialElementEdit().GetSpecialElementPoints(hit.number, &n, hit.chain.data()) != 0 || n < 1) continue;
       hit.chain.resize(2 * static_cast<size_t>(n));
       const int16_t inside = painter->DrawPrimitiveByType(kGeomPolyline, hit.chain.data(), &n);
       if (inside == kClassNothing || inside == kClassOutside) continue;

@@ -179,8 +179,8 @@ bool CPatternFormula::ComputeOperation(CCommandContext* /*context*/, OperationCo
       *out = atStart ? rebuilt.front() : rebuilt.back();
       // The lengthened curve is stored in the size, with the point at its end.
       int32_t mapped = 0;
-      if (m_data->MapPointToPiece(reference, PointKey(s.number[1]), m_boundPiece, &mapped, nullptr, nullptr) == 0) {
-        m_data->MovePoint(m_boundPiece, mapped, out->x, out->y);
+      if (m_data->GetPoints().MapPointToPiece(reference, PointKey(s.number[1]), m_boundPiece, &mapped, nullptr, nullptr) == 0) {
+        m_data->GetPoints().MovePoint(m_boundPiece, mapped, out->x, out->y);
         const int32_t id = PackElementId(number, m_boundPiece, 0);
         CShape shape;
         int16_t count = moved.count;
@@ -232,7 +232,7 @@ bool CPatternFormula::ComputeOperation(CCommandContext* /*context*/, OperationCo
       ElementPoints shape, current;
       if (!through({2, 3}, &number) || !instance(reference, number, &shape)) return false;
       float bx = 0, by = 0;
-      if (s.number[1] < 1 || m_data->GetPointCoords(reference, PointKey(s.number[1]), &bx, &by) != 0) return false;
+      if (s.number[1] < 1 || m_data->GetPoints().GetPointCoords(reference, PointKey(s.number[1]), &bx, &by) != 0) return false;
       const CPieceElement* p = m_data->FindPieceElement(reference, PackElementId(number, reference, 0));
       if (p == nullptr || !p->HitTest(FPoint{bx, by}, 0.0f)) return false;
       if (!graded(number, &current)) return false;

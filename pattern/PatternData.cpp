@@ -81,32 +81,6 @@ void CPatternData::SetLayerCount(int32_t number, int flag) {
   if (flag != 0 || number > m_maxLayerNumber) m_maxLayerNumber = number;
 }
 
-// ---- points
-
-int CPatternData::GetPointCoords(int32_t pieceId, int32_t number, float* x, float* y) const {
-  return m_pointTable.GetPointCoords(pieceId, number, x, y);
-}
-
-int32_t CPatternData::FindPointAt(int32_t pieceId, float x, float y) const {
-  return m_pointTable.FindPoint(pieceId, x, y, 0);
-}
-
-int32_t CPatternData::GetPointKind(int32_t pieceId, int32_t number) const {
-  return m_pointTable.GetPointLayer(pieceId, number);
-}
-
-int CPatternData::MovePoint(int32_t pieceId, int32_t number, float x, float y) {
-  float oldX = 0, oldY = 0;
-  if (m_pointTable.GetPointCoords(pieceId, number, &oldX, &oldY) != 0) return 1;
-  auto record = std::make_unique<CJournalRecordOp3>();
-  record->m_x = oldX;
-  record->m_y = oldY;
-  record->m_number = number;
-  record->m_pieceId = pieceId;
-  AddJournalRecord(std::move(record));
-  return m_pointTable.SetPointCoords(pieceId, number, x, y);
-}
-
 // ---- size table
 
 int CPatternData::GetPieceSizeRow(int32_t pieceId, char* names, float* values) const {

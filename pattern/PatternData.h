@@ -19,9 +19,12 @@
 #include "pattern/IdBuffer.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/NamedValues.h"
+#include "pattern/PatternGrading.h"
+#include "pattern/PatternPoints.h"
 #include "pattern/PieceTable.h"
 #include "pattern/PointTable.h"
 #include "pattern/RenumberMap.h"
+#include "pattern/SpecialElementEdit.h"
 #include "pattern/SpecialElements.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -39,7 +42,6 @@ class CShape;
 class CShapeGroup;
 class CShapeRefList;
 struct PatternStreamVersions;
-struct SpecialCutPoint;
 
 // Versions of the pattern data stream; each line is what that version changed.
 namespace PatternVersion {
@@ -209,13 +211,6 @@ class CPatternData : public CObject {
   // The whole shape: its geometry as ModifyElement takes it (lone points moved, grade
   // points re-keyed), then its drawing attributes, style data, name and flags.
   int16_t ReplaceElementShape(int32_t pieceId, int32_t id, const CShape& shape);
-  // A special element's new chain (count points, 2 to 20); its cut points are
-  // carried onto the new chain (code 117 each), then the old chain is journalled
-  // (code 112). 1 when it is missing, unreadable or refuses the chain.
-  int16_t SetSpecialElementGeometry(int32_t number, int16_t count, const float* points);
-  // The last grade point, when it has no rule of either kind (journalled); 0 removed,
-  // 1 when the table is empty or the last one still has rules.
-  int16_t RemoveLastGradePoint();
 
   // ---- element search and bulk edits (PatternQuery.cpp)
   // Numbers of the elements whose instance in the piece every one of the n points
@@ -293,21 +288,8 @@ class CPatternData : public CObject {
   // right, else to the left), each x1, y1, x2, y2; false for other instances.
   static bool GetRuleArrow(const CPieceElement& instance, int16_t side, float segments[3][4]);
 
-  // Point questions (PatternQuery.cpp).
-  // The point of piece b that corresponds to a point of piece a: the same link
-  // position of the same element. 0 found, 1 not found, 2 the point is an attached
-  // point of the current piece (*out is the id itself). x, y may be null.
-  int16_t MapPointToPiece(int32_t pieceA, int32_t point, int32_t pieceB, int32_t* out, float* x, float* y) const;
-  // The elements attached to the point (their count), -1 when the piece or point is
-  // missing.
-  int GetPointElements(int32_t pieceId, int32_t point, CIntArray& out) const;
   // The instance's point links (link count 0 to 2); 0 when the element is missing.
   int GetElementLinks(int32_t pieceId, int32_t number, int32_t* link1, int32_t* link2) const;
-  int16_t GetPointsOfObject(int32_t pieceId, int32_t element, CIntArray& out) const;  // 0
-  int16_t GetPointEntries(int32_t pieceId, int32_t layer, CIntArray& out) const;      // 0
-  // Journals the old and new layer (code 16); 1 when the point is missing, its layer
-  // is below 1 or the table refuses.
-  int16_t SetPointLayer(int32_t pieceId, int32_t point, int32_t layer);
 
   // ---- transforms and copies of layers and elements (PatternTransform.cpp)
   // Transform kinds: 1 move from P to Q, 2 move by P, 3 rotate by P.x degrees about Q
@@ -329,85 +311,14 @@ class CPatternData : public CObject {
   // Empties the pattern's contents; pieces, the size table and named values stay.
   void ClearAll();
 
-  // ---- grade points and their rules (PatternGrading.cpp). Positions are 1-based,
-  // kinds are grading kinds 0 and 1; every change is journalled.
-  int32_t AddGradePoint(int32_t key);  // its position, -1 when none was made
-  int32_t GetGradePointKey(int position) const { return m_gradeRules.GetKey(position); }
-  // From the attached points, else the point table, in the current piece; the
-  // outputs stay when neither has the key.
-  void GetGradePointCoords(int position, float* x, float* y) const;
-  int32_t RemoveAllGradeRules(int16_t kind);  // trailing grade points removed afterwards
-  // Appends (flag 1) or replaces the rules of the listed pieces; the change counter
-  // goes up by one first. 1 when there is no grade point at the position.
-  int16_t SetGradeRules(int position, int16_t kind, const CIntArray& pieces, int16_t code, const char* text,
-                        int16_t append);
-  // out: piece id 0, code 0, stamp -1 for a rule number beyond the list (text kept).
-  int16_t GetGradeRule(int position, int16_t kind, int number, int32_t* pieceId, int16_t* code, char* text,
-                       int32_t* stamp) const;
-  int16_t GetGradeRuleAmount(int position, int16_t kind, int number, float* amount, uint16_t* mode) const;
-  int16_t ReplaceGradeRules(int position, int16_t kind, const GradeRule* rules, int count);
-  int16_t ApplyGradeRuleAmount(int position, int16_t value, float amount, uint16_t mode);
-  // Trailing grade points removed afterwards; 1 when there is no grade point there.
-  int32_t ClearGradeRules(int position, int16_t kind);
-  int32_t FindGradePoint(int32_t key) const { return m_gradeRules.FindEntry(key); }
-  int32_t GetGradeChangeCounter() const { return m_gradeRules.GetChangeCounter(); }
-  void SetGradeChangeCounter(int32_t value);
-  // A column of per-piece values for the grading kind of system word 69; its number,
-  // 0 for a word other than 0 and 1. Not journalled.
-  int AddPieceValueColumn(int n, const float* values);
-  int GetGradePointCount() const { return m_gradeRules.GetCount(); }
-  int GetGradeRuleCount(int position, int16_t kind) const;
-  int16_t SetGradePointKey(int position, int32_t key);
-
-  // ---- attached points, element rules and special elements (PatternRules.cpp)
-  int16_t AddAttachedPoint(float x, float y, int32_t element);  // 0
-  int16_t GetAttachedPoint(int32_t pieceId, int32_t id, float* x, float* y, int32_t* element) const;
-  int16_t SetAttachedPointPosition(int32_t pieceId, int32_t id, float x, float y);  // 0
-  void RemoveAttachedPoint(int32_t id);
-  bool IsAttachedPoint(int32_t id) const { return m_attachedPoints.Exists(id); }
-  bool IsAttachedPointAlt(int32_t element) const { return m_attachedPoints.HasElement(element); }
-  // New blocks (FreeMem) of ids and of x, y pairs; their count.
-  int GetElementAttachedPoints(int32_t pieceId, int32_t element, int32_t** ids, float** coords) const;
-
-  // data: kElementRuleDataSize bytes (null: zeros). 0.
-  int16_t SetElementRule(int32_t element, const void* data, int16_t ruleKind, int16_t side, int16_t value,
-                         int32_t value1, int32_t value2);
-  int16_t GetElementRule(int32_t element, void* data, int16_t* ruleKind, int16_t* side, int16_t* value,
-                         int32_t* value1, int32_t* value2) const;  // 0, 1 no rule
-  int16_t RemoveElementRule(int32_t element);
-  void RemoveAllElementRules();
-  // -1 when n < 1 or every value lies within 0.001 of 0; else the column's number.
-  int AddElementRuleColumn(int n, const float* values);
-  int GetElementRuleCount() const { return m_elementRules.GetCount(); }
-  int32_t GetElementRuleKey(int index) const;  // 0-based; 0 out of range
-  void GetNamedRuleValueTable(CLabeledTable& out) const { out.CopyFrom(m_namedRules.GetTable()); }
-  void SetNamedRuleValueTable(const CLabeledTable& table);
+  // ---- grading data, points and special elements, each in the class that edits them
+  CPatternGrading& GetGrading() { return m_grading; }
+  const CPatternGrading& GetGrading() const { return m_grading; }
+  CPatternPoints& GetPoints() { return m_points; }
+  const CPatternPoints& GetPoints() const { return m_points; }
+  CSpecialElementEdit& GetSpecialElementEdit() { return m_specialEdit; }
+  const CSpecialElementEdit& GetSpecialElementEdit() const { return m_specialEdit; }
   CNamedRuleTable& GetNamedRuleTable() { return m_namedRules; }
-
-  static bool IsSpecialElementNumber(int32_t id);
-  // A new cut line over `count` points (its first data word), `tag` its second; its
-  // number, 0 when none could be made.
-  int32_t AddSpecialElement(int16_t tag, const float* points, int16_t count);
-  int16_t RemoveSpecialElement(int32_t number);
-  void RemoveAllSpecialElements();
-  // name: CutRec::kNameRoom bytes.
-  int16_t GetCutPoint(int32_t number, int position, float* x, float* y, int32_t* value, char* name) const;
-  // n >= 1: the values become a new column of the special-element value table and
-  // the name "D<column>" (also written into `name`); else the value is n and the name
-  // the caller's. 1 when missing or full (20 cut points).
-  int16_t AddCutPoint(int32_t number, float x, float y, int n, const float* values, char* name);
-  int16_t SetCutPointValues(int32_t number, int position, int n, const float* values, char* name);
-  int16_t RemoveCutPoint(int32_t number, int position);
-  int GetCutPointCount(int32_t number) const;
-  int16_t GetSpecialElementTag(int32_t number) const;
-  int FindNearestCutPoint(int32_t number, float x, float y) const;  // position, 0
-  // points: room for 2 x 20 floats.
-  int16_t GetSpecialElementPoints(int32_t number, int16_t* count, float* points) const;
-  int GetSpecialElementCount() const { return m_specialElements.GetCount(); }
-  int32_t GetSpecialElementNumber(int index) const;
-  // A new special element with the old one's two data words over new points (as many
-  // as the old chain has), the old cut points carried onto it; its number, 0.
-  int32_t CopySpecialElementOnto(int32_t number, const float* points);
 
   // ---- value tables as a set and container accessors (PatternValueTables.cpp)
   // Order: size table, special-element, element-rule, named rule, grading kinds 0, 1.
@@ -433,7 +344,6 @@ class CPatternData : public CObject {
   int CopyExtraIds(int32_t** out) const;  // the count; a new block (FreeMem) or null
   int SetExtraIds(int n, const int32_t* ids);
   void ResetRenumberMap() { m_renumberMap.Reset(m_maxElementNumber); }
-  CPieceElement* FindSpecialElement(int32_t number) const { return m_specialElements.Find(number); }
   bool IsJournalEnabled() const { return m_recording != 0; }
 
   // ---- element and layer numbers
@@ -443,12 +353,7 @@ class CPatternData : public CObject {
   int32_t GetLayerCount() const { return m_maxLayerNumber; }
   void SetLayerCount(int32_t number, int flag);
 
-  // ---- points of one piece
-  int GetPointCoords(int32_t pieceId, int32_t number, float* x, float* y) const;  // 0, 1
-  int32_t FindPointAt(int32_t pieceId, float x, float y) const;  // -1 when none
-  int32_t GetPointKind(int32_t pieceId, int32_t number) const;   // its layer, -1
-  // Journals the old position (code 3), then moves the point; 1 when missing.
-  int MovePoint(int32_t pieceId, int32_t number, float x, float y);
+  // ---- the point table
   CPointTable& GetPointTable() { return m_pointTable; }
   const CPointTable& GetPointTable() const { return m_pointTable; }
 
@@ -566,6 +471,9 @@ class CPatternData : public CObject {
   // The size of the last file read or written, so that a save takes its memory at once.
   size_t m_fileSizeHint = 0;
   int m_unsavedRules = 0;
+  CPatternGrading m_grading{*this};
+  CPatternPoints m_points{*this};
+  CSpecialElementEdit m_specialEdit{*this};
 
   // Elements by number (the first of a number in creation order). Elements are
   // appended, so those added since the last lookup are entered at the next one,
@@ -579,7 +487,6 @@ class CPatternData : public CObject {
   // when missing.
   CLayer* FindOrAddLayer(int32_t number);
   CElement* FindOrAddElement(int32_t number);  // appended when missing
-  bool MakeCutValue(int n, const float* values, char* name, SpecialCutPoint& cut);
   // Copies the listed elements' instances onto the layer under new numbers (the
   // master piece: the next free, recorded in the renumber map; other pieces: the
   // map's), then points the copies' element references (with `links` also those of

@@ -96,10 +96,10 @@ void CollectGradePoints(DrawWalk& w, const CPieceElement& instance, int number, 
   } else {
     for (int k = 0; k < count; ++k) AddOnce(w.points, link[k]);
   }
-  if (w.data.IsAttachedPointAlt(number)) {
+  if (w.data.GetPoints().IsAttachedPointAlt(number)) {
     HeapBlock<int32_t> ids;
     HeapBlock<float> coords;
-    const int n = w.data.GetElementAttachedPoints(piece, number, ids.out(), coords.out());
+    const int n = w.data.GetPoints().GetElementAttachedPoints(piece, number, ids.out(), coords.out());
     for (int k = 0; k < n && ids; ++k) AddOnce(w.points, ids.get()[k]);
   }
   AddOnce(w.ruleElements, number);
@@ -192,7 +192,7 @@ void DrawAll(DrawWalk& w, int16_t gradingLabels) {
     for (int32_t number : w.ruleElements) {
       int16_t kind = 0, side = 0, value = 0;
       int32_t value1 = 0, value2 = 0;
-      if (w.data.GetElementRule(number, nullptr, &kind, &side, &value, &value1, &value2) != 0) continue;
+      if (w.data.GetGrading().GetElementRule(number, nullptr, &kind, &side, &value, &value1, &value2) != 0) continue;
       if (w.data.FindPieceElement(current, number) == nullptr) continue;
       w.data.DrawElementRuleArrow(&w.painter, number, w.output ? kOutputColour : 0);
     }
@@ -260,14 +260,14 @@ int16_t CPatternData::DrawLayerThumbnail(CElementPainter* painter, int32_t layer
 
 int16_t CPatternData::DrawSpecialElements(CElementPainter* painter, int16_t colourCode) {
   if (painter == nullptr || !m_pieceTable.IsPieceShown(m_pieceTable.GetCurrentPiece()) || DisplayWord(Display::kSpecialShown) == 0) return 0;
-  for (int i = 0; i < GetSpecialElementCount(); ++i)
-    if (CPieceElement* shape = FindSpecialElement(GetSpecialElementNumber(i)))
+  for (int i = 0; i < m_specialEdit.GetSpecialElementCount(); ++i)
+    if (CPieceElement* shape = m_specialEdit.FindSpecialElement(m_specialEdit.GetSpecialElementNumber(i)))
       painter->DrawElements(shape, colourCode, this);
   return 0;
 }
 
 int16_t CPatternData::DrawSpecialElement(CElementPainter* painter, int32_t number, int16_t colourCode) {
   if (painter == nullptr || !m_pieceTable.IsPieceShown(m_pieceTable.GetCurrentPiece()) || DisplayWord(Display::kSpecialShown) == 0) return 0;
-  CPieceElement* shape = FindSpecialElement(number);
+  CPieceElement* shape = m_specialEdit.FindSpecialElement(number);
   return shape != nullptr ? painter->DrawElements(shape, colourCode, this) : int16_t{0};
 }

@@ -165,7 +165,7 @@ bool IsPointLinked(const CPatternData& data, int32_t pieceId, int32_t number) {
 // current piece goes with it, when it is the last and has no rules.
 void DropUnlinkedPoint(CPatternData& data, int32_t pieceId, int32_t number, bool mayTrimGrades) {
   if (IsPointLinked(data, pieceId, number) || !RemovePoint(data, pieceId, number)) return;
-  if (mayTrimGrades && pieceId == data.GetPieceTable().GetCurrentPiece() && IsGradeKey(data, number)) data.RemoveLastGradePoint();
+  if (mayTrimGrades && pieceId == data.GetPieceTable().GetCurrentPiece() && IsGradeKey(data, number)) data.GetGrading().RemoveLastGradePoint();
 }
 
 // Point release: the element no longer uses the point.
@@ -404,7 +404,7 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
   if (number > kSpecialElementBase) {
     if (geometry.type != kGeomMarkChain || !geometry.points || !geometry.second) return 1;
     const int16_t count = RecI16(static_cast<const uint8_t*>(geometry.second.get()), CutRec::kChainCount);
-    return SetSpecialElementGeometry(number, count, geometry.points.get());
+    return m_specialEdit.SetSpecialElementGeometry(number, count, geometry.points.get());
   }
   CElement* element = FindElement(number);
   CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
@@ -444,7 +444,7 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
       const int32_t q = oldLinks[i];
       CIntArray attached;
       if (m_pointTable.GetPointObjects(pieceId, q, attached) == 0) {
-        MovePoint(pieceId, q, x, y);
+        m_points.MovePoint(pieceId, q, x, y);
         links[i] = q;
         Attach(*this, pieceId, q, number);
       } else {
@@ -667,7 +667,7 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
   m_pointTable.GetLayerPoints(pieceId, layer, numbers);
   for (int i = 0; i < numbers.GetSize(); ++i)
     if (RemovePoint(*this, pieceId, numbers.GetAt(i)) && current && IsGradeKey(*this, numbers.GetAt(i)))
-      RemoveLastGradePoint();
+      m_grading.RemoveLastGradePoint();
 
   if (current) {
     CIntArray attached;
@@ -679,7 +679,7 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
       m_attachedPoints.GetElementPoints(pieceId, shape->m_elementNumber, ids, positions);
       attached.AddUniqueFrom(ids);
     }
-    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(attached.GetAt(i));
+    for (int i = 0; i < attached.GetSize(); ++i) m_points.RemoveAttachedPoint(attached.GetAt(i));
   }
 
   // The element numbers first: with recording off an instance taken out is
@@ -729,19 +729,10 @@ int16_t CPatternData::DeleteElement(int32_t pieceId, int32_t number) {
     CIntArray ids;
     CPointArray positions;
     m_attachedPoints.GetElementPoints(pieceId, number, ids, positions);
-    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(ids.GetAt(i));
+    for (int i = 0; i < ids.GetSize(); ++i) m_points.RemoveAttachedPoint(ids.GetAt(i));
   }
   AddJournalRecord(std::move(record));
-  while (RemoveLastGradePoint() == 0) {
+  while (m_grading.RemoveLastGradePoint() == 0) {
   }
-  return 0;
-}
-
-int16_t CPatternData::RemoveLastGradePoint() {
-  std::unique_ptr<CGradeRuleEntry> entry = m_gradeRules.RemoveLastIfEmpty();
-  if (!entry) return 1;
-  auto record = std::make_unique<CJournalRecordOp122>();
-  record->m_entry = std::move(entry);
-  AddJournalRecord(std::move(record));
   return 0;
 }

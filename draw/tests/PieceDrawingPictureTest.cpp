@@ -139,10 +139,10 @@ struct PictureFixture {
     }
     data.GetWorkingLayers().Add(1);
     // Grade points 1 to 5 on the outline points; point 3's rule names point 2.
-    for (int32_t key = 1; key <= 5; ++key) data.AddGradePoint(key);
+    for (int32_t key = 1; key <= 5; ++key) data.GetGrading().AddGradePoint(key);
     CIntArray pieces;
     pieces.Add(front);
-    data.SetGradeRules(3, 0, pieces, 1, "A,P2+P3", 1);
+    data.GetGrading().SetGradeRules(3, 0, pieces, 1, "A,P2+P3", 1);
     // A grading label at the shoulder and a rule on the side seam (element 2).
     uint8_t label[kGradingLabelSize] = {};
     RecSetI16(label, 4, 3);
@@ -151,7 +151,7 @@ struct PictureFixture {
     std::memcpy(label + 14, "+0.5", 4);
     std::memcpy(label + 94, "+1.0", 4);
     data.GetGradingLabels().Add(label);
-    data.SetElementRule(2, nullptr, 1, 2, 0, 0, 0);
+    data.GetGrading().SetElementRule(2, nullptr, 1, 2, 0, 0, 0);
   }
 
   // An instance of element `number` in the size, its points linked to the outline's.

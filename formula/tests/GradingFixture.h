@@ -40,7 +40,7 @@ class GradingFixture : public ::testing::Test {
     g_drawState.SetCurrentSize(static_cast<int16_t>(a));
     Square(a, kBase);
     Square(b, kGraded);
-    for (int32_t key : {1, 2, 4, 3}) data.AddGradePoint(key);
+    for (int32_t key : {1, 2, 4, 3}) data.GetGrading().AddGradePoint(key);
 
     CLabeledTable sizes;
     sizes.Reset(0, 0, 16, 16);
@@ -65,7 +65,7 @@ class GradingFixture : public ::testing::Test {
 
   FPoint PointIn(int32_t piece, int32_t number) {
     FPoint p{-999, -999};
-    data.GetPointCoords(piece, number, &p.x, &p.y);
+    data.GetPoints().GetPointCoords(piece, number, &p.x, &p.y);
     return p;
   }
 

@@ -194,7 +194,7 @@ TEST_F(PatternModelEditTest, HolderReplacesTheWholeShape) {
   fresh.GetElementLinks(kMaster, 5, &m1, &m2);
   EXPECT_EQ(m2, l2);  // the same point, moved
   float x = 0, y = 0;
-  fresh.GetPointCoords(kMaster, m2, &x, &y);
+  fresh.GetPoints().GetPointCoords(kMaster, m2, &x, &y);
   EXPECT_EQ(x, 12.0f);
   fresh.CommitJournalStep(0);
   fresh.Undo();

@@ -41,8 +41,8 @@ TEST_F(PickQueriesTest, ElementsAtAPointKeepToShownLayersInFilterMode) {
 TEST_F(PickQueriesTest, SpecialElementsInABox) {
   const float cut1[6] = {0, 0, 10, 0, 10, 10};  // an L
   const float cut2[4] = {0, 3, 10, 3};          // 3 above the first
-  const int32_t n1 = data.AddSpecialElement(0, cut1, 3);
-  const int32_t n2 = data.AddSpecialElement(0, cut2, 2);
+  const int32_t n1 = data.GetSpecialElementEdit().AddSpecialElement(0, cut1, 3);
+  const int32_t n2 = data.GetSpecialElementEdit().AddSpecialElement(0, cut2, 2);
   ASSERT_GT(n1, kSpecialElementBase);
   ASSERT_GT(n2, kSpecialElementBase);
   ASSERT_NE(n1, n2);

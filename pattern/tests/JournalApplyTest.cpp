@@ -233,7 +233,7 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          r->m_pieceId = t.a;
          t.Journal(std::move(r));
        }},
-      {"3 point moved", [](Fixture& t) { t.data.MovePoint(t.a, 2, 40, 41); }},
+      {"3 point moved", [](Fixture& t) { t.data.GetPoints().MovePoint(t.a, 2, 40, 41); }},
       {"8 element attached",
        [](Fixture& t) {
          t.points.AttachObject(t.a, 3, 20);

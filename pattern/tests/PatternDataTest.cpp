@@ -35,7 +35,7 @@ TEST(PatternData, NewContainerIsEmptyWithItsInitialSwitches) {
   CPatternData data;
   EXPECT_EQ(data.GetMaxElementNumber(), 0);
   EXPECT_EQ(data.GetLayerCount(), 0);
-  EXPECT_EQ(data.FindPointAt(1, 0.0f, 0.0f), -1);
+  EXPECT_EQ(data.GetPoints().FindPointAt(1, 0.0f, 0.0f), -1);
   EXPECT_EQ(data.GetDesignInfo().m_season, -1);
   EXPECT_EQ(data.GetAutoAttach(), 1);
   EXPECT_EQ(data.GetUserFlag(), 1);
@@ -65,27 +65,27 @@ TEST(PatternData, PointLookupsShareWithinTheTolerance) {
   CPatternData data;
   data.GetPointTable().AddPoint(1, 3, 7, 10.0f, 20.0f);
   data.GetPointTable().RaiseHighestNumber(1, 7);
-  EXPECT_EQ(data.FindPointAt(1, 10.004f, 20.004f), 7);
-  EXPECT_EQ(data.FindPointAt(1, 10.006f, 20.0f), -1);
-  EXPECT_EQ(data.FindPointAt(2, 10.0f, 20.0f), -1) << "points belong to their piece";
+  EXPECT_EQ(data.GetPoints().FindPointAt(1, 10.004f, 20.004f), 7);
+  EXPECT_EQ(data.GetPoints().FindPointAt(1, 10.006f, 20.0f), -1);
+  EXPECT_EQ(data.GetPoints().FindPointAt(2, 10.0f, 20.0f), -1) << "points belong to their piece";
   float x = 0, y = 0;
-  EXPECT_EQ(data.GetPointCoords(1, 7, &x, &y), 0);
+  EXPECT_EQ(data.GetPoints().GetPointCoords(1, 7, &x, &y), 0);
   EXPECT_FLOAT_EQ(x, 10.0f);
-  EXPECT_EQ(data.GetPointCoords(1, 8, &x, &y), 1);
-  EXPECT_EQ(data.GetPointKind(1, 7), 3);
-  EXPECT_EQ(data.GetPointKind(1, 8), -1);
+  EXPECT_EQ(data.GetPoints().GetPointCoords(1, 8, &x, &y), 1);
+  EXPECT_EQ(data.GetPoints().GetPointKind(1, 7), 3);
+  EXPECT_EQ(data.GetPoints().GetPointKind(1, 8), -1);
 }
 
 TEST(PatternData, MovePointJournalsTheOldPosition) {
   CPatternData data;
   data.GetPointTable().AddPoint(2, 1, 1, 4.0f, 5.0f);
   data.GetPointTable().RaiseHighestNumber(2, 1);
-  EXPECT_EQ(data.MovePoint(2, 1, 7.0f, 8.0f), 0);
-  EXPECT_EQ(data.FindPointAt(2, 7.0f, 8.0f), 1);
+  EXPECT_EQ(data.GetPoints().MovePoint(2, 1, 7.0f, 8.0f), 0);
+  EXPECT_EQ(data.GetPoints().FindPointAt(2, 7.0f, 8.0f), 1);
   EXPECT_EQ(data.GetPendingRecordCount(), 1);
   data.RollbackPending(0, 0);
-  EXPECT_EQ(data.FindPointAt(2, 4.0f, 5.0f), 1) << "the record takes the move back";
-  EXPECT_EQ(data.MovePoint(2, 9, 0, 0), 1);
+  EXPECT_EQ(data.GetPoints().FindPointAt(2, 4.0f, 5.0f), 1) << "the record takes the move back";
+  EXPECT_EQ(data.GetPoints().MovePoint(2, 9, 0, 0), 1);
   EXPECT_EQ(data.GetPendingRecordCount(), 0) << "no record for a missing point";
 }
 
@@ -201,7 +201,7 @@ TEST(PatternData, ClearKeepsTheDesignInformationAndLabels) {
   EXPECT_STREQ(data.GetDesignInfo().m_sizeNames[2], "M");
   EXPECT_EQ(data.GetGradingLabels().GetCount(), 1);
   EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 0);
-  EXPECT_EQ(data.FindPointAt(piece, 0, 0), -1);
+  EXPECT_EQ(data.GetPoints().FindPointAt(piece, 0, 0), -1);
   EXPECT_EQ(data.GetMaxElementNumber(), 0);
   EXPECT_EQ(data.GetAutoAttach(), 1);
   EXPECT_EQ(data.GetChangedElements().GetSize(), 0);
@@ -250,7 +250,7 @@ TEST(PatternData, ClearContentsKeepsPiecesSizesAndNamedValues) {
   float value = 0;
   EXPECT_EQ(data.GetPieceSizeRow(piece, names, &value), 1);
   EXPECT_FLOAT_EQ(value, 42.0f);
-  EXPECT_EQ(data.FindPointAt(piece, 0, 0), -1);
+  EXPECT_EQ(data.GetPoints().FindPointAt(piece, 0, 0), -1);
 }
 
 TEST(PatternData, SizeRowsGoByThePieceName) {

@@ -245,8 +245,8 @@ TEST(PatternDraw, LayerThumbnail) {
 TEST(PatternDraw, SpecialElements) {
   DrawnPattern t;
   const float chain[6] = {0, 0, 5, 0, 5, 5};
-  const int32_t first = t.data.AddSpecialElement(1, chain, 3);
-  const int32_t second = t.data.AddSpecialElement(2, chain, 3);
+  const int32_t first = t.data.GetSpecialElementEdit().AddSpecialElement(1, chain, 3);
+  const int32_t second = t.data.GetSpecialElementEdit().AddSpecialElement(2, chain, 3);
   ASSERT_GT(first, kSpecialElementBase);
   struct Row {
     const char* name;

@@ -215,10 +215,10 @@ TEST(PatternEditFields, RemovedPieceDataLeavesTheEntry) {
   ASSERT_EQ(t.data.RemovePieceData(t.a), 0);
   EXPECT_EQ(t.data.CountPieceElements(t.a), 0);
   EXPECT_EQ(t.data.CountPieceLayers(t.a), 0);
-  EXPECT_EQ(t.data.FindPointAt(t.a, 0, 0), -1);
+  EXPECT_EQ(t.data.GetPoints().FindPointAt(t.a, 0, 0), -1);
   EXPECT_EQ(t.data.GetPieceTable().GetPieceIndex(t.a), 1);
   EXPECT_NE(t.data.FindPieceElement(t.b, 1), nullptr);
-  EXPECT_EQ(t.data.FindPointAt(t.b, 0, 0), 1);
+  EXPECT_EQ(t.data.GetPoints().FindPointAt(t.b, 0, 0), 1);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(PatternEdit, AddElementSharesPointsWithinToleranceOnItsLayer) {
     EXPECT_EQ(t.data.AddElement(t.a, row.layer, 3, Line(s, row.x, row.y, 20, 5)), PackElementId(3, t.a, 0));
     EXPECT_EQ(t.Links(3), (std::vector<int32_t>{row.link1, row.highest}));
     EXPECT_EQ(t.Highest(), row.highest);
-    EXPECT_EQ(t.data.GetPointKind(t.a, row.highest), row.layer);
+    EXPECT_EQ(t.data.GetPoints().GetPointKind(t.a, row.highest), row.layer);
     EXPECT_EQ(t.data.GetElementLayer(t.a, 3), row.layer);
     EXPECT_EQ(t.data.GetMaxElementNumber(), 3);
   }
@@ -261,7 +261,7 @@ TEST(PatternEdit, ModifyElementMovesLonePointsAndReleasesUnusedOnes) {
   float x = 0, y = 0;
   CShape s;
   t.data.ModifyElement(t.a, PackElementId(2, t.a, 0), Line(s, 10, 0, 12, 12));
-  ASSERT_EQ(t.data.GetPointCoords(t.a, 3, &x, &y), 0);
+  ASSERT_EQ(t.data.GetPoints().GetPointCoords(t.a, 3, &x, &y), 0);
   EXPECT_EQ(x, 12.0f);
   EXPECT_EQ(t.data.ModifyElement(t.a, PackElementId(9, t.a, 0), s), 1);
   EXPECT_EQ(t.data.ModifyElement(t.b, PackElementId(2, t.b, 0), s), 1);
@@ -313,7 +313,7 @@ TEST(PatternEdit, DeleteElementReleasesItsPoints) {
     EXPECT_EQ(t.data.Codes(), row.codes);
     std::vector<int32_t> left;
     for (int32_t p = 1; p <= 3; ++p)
-      if (t.data.GetPointKind(t.a, p) >= 0) left.push_back(p);
+      if (t.data.GetPoints().GetPointKind(t.a, p) >= 0) left.push_back(p);
     EXPECT_EQ(left, row.left);
     EXPECT_EQ(t.data.FindPieceElement(t.a, row.element), nullptr);
   }
@@ -511,13 +511,13 @@ TEST(PatternEdit, ChangeHistoryNotesTheStepsElements) {
 TEST(PatternEdit, RemoveLastGradePointOnlyWithoutRules) {
   Fixture t;
   CGradeRuleTable& grades = t.data.GetGradeRules();
-  EXPECT_EQ(t.data.RemoveLastGradePoint(), 1);
+  EXPECT_EQ(t.data.GetGrading().RemoveLastGradePoint(), 1);
   grades.AddEntry(1);
   grades.AddEntry(2);
   grades.GetAt(2)->AddRule(1, t.a, 0, "kind 1 only", 0);
-  EXPECT_EQ(t.data.RemoveLastGradePoint(), 1);
+  EXPECT_EQ(t.data.GetGrading().RemoveLastGradePoint(), 1);
   grades.GetAt(2)->DropLastRule(1);
-  EXPECT_EQ(t.data.RemoveLastGradePoint(), 0);
+  EXPECT_EQ(t.data.GetGrading().RemoveLastGradePoint(), 0);
   EXPECT_EQ(grades.GetCount(), 1);
   EXPECT_EQ(t.data.Codes(), "122");
 }

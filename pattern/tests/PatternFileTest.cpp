@@ -278,8 +278,8 @@ TEST_F(PatternFileTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
   int32_t l1 = 0, l2 = 0;
   EXPECT_EQ(third.FindPieceElement(4, 100)->GetLinks(&l1, &l2), 2);
   EXPECT_EQ(l2, 2);
-  EXPECT_EQ(third.FindPointAt(4, 10, 5), 2);
-  EXPECT_EQ(third.FindPointAt(2, 1.5f, -2.25f), 1);
+  EXPECT_EQ(third.GetPoints().FindPointAt(4, 10, 5), 2);
+  EXPECT_EQ(third.GetPoints().FindPointAt(2, 1.5f, -2.25f), 1);
 
   CGradeRuleEntry* entry = third.GetGradeRules().GetAt(1);
   ASSERT_NE(entry, nullptr);
@@ -342,7 +342,7 @@ TEST_F(PatternFileTest, SinglePieceFormHoldsThatPieceAndItsSizeRow) {
   const int samples = static_cast<int>(AllSamples().size());
   EXPECT_EQ(read.GetElementCount(), samples) << "the Back line is not in this piece";
   EXPECT_EQ(read.FindPieceElement(1, 1)->m_penWidth, piece);
-  EXPECT_EQ(read.FindPointAt(1, 1.5f, -2.25f), 1);
+  EXPECT_EQ(read.GetPoints().FindPointAt(1, 1.5f, -2.25f), 1);
   EXPECT_EQ(read.GetGradeRules().GetCount(), 0);
   EXPECT_EQ(read.GetElementRules().GetCount(), 0);
   EXPECT_EQ(read.GetSpecialElements().GetCount(), 0);
@@ -479,7 +479,7 @@ TEST_F(PatternFileTest, LastPieceFlagDropsThatPiecesInstancesAndLayerPieces) {
   EXPECT_EQ(read.FindPieceElement(4, 100), nullptr);
   EXPECT_EQ(read.FindElement(100), nullptr) << "an element left without an instance goes";
   EXPECT_EQ(read.FindLayer(3), nullptr);
-  EXPECT_EQ(read.FindPointAt(4, 0, 0), -1);
+  EXPECT_EQ(read.GetPoints().FindPointAt(4, 0, 0), -1);
   EXPECT_NE(read.FindPieceElement(3, 1), nullptr);
 }
 

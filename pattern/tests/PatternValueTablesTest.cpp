@@ -190,7 +190,7 @@ TEST(PatternValueTables, Accessors) {
   t.data.ResetRenumberMap();
   EXPECT_EQ(t.data.GetRenumberMap().GetCount(), 0);
   EXPECT_EQ(t.data.GetRenumberMap().Map(5), 31);
-  EXPECT_EQ(t.data.FindSpecialElement(0xFFFFE), nullptr);
+  EXPECT_EQ(t.data.GetSpecialElementEdit().FindSpecialElement(0xFFFFE), nullptr);
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ struct LabelledPattern : DrawnPattern {
     data.Point(a, 7, 0, 0, 1, 1);
     data.Point(a, 12, 10, 0, 1, 1);
     data.Point(a, 20, 5, 5, 1, 2);
-    for (int32_t key = 1; key <= 12; ++key) data.AddGradePoint(key);
+    for (int32_t key = 1; key <= 12; ++key) data.GetGrading().AddGradePoint(key);
     data.GetPieceTable().SetPieceShown(b, 0);
   }
   void AddRule(int position, const Rule& rule) {
     CIntArray pieces;
     pieces.Add(rule.pieceA ? a : b);
-    ASSERT_EQ(data.SetGradeRules(position, rule.kind, pieces, rule.code, rule.text, 1), 1);  // one rule appended
+    ASSERT_EQ(data.GetGrading().SetGradeRules(position, rule.kind, pieces, rule.code, rule.text, 1), 1);  // one rule appended
   }
 };
 
@@ -183,7 +183,7 @@ TEST(PieceLabels, CollectedPointsOnce) {
   t.settings.Display(2, 0);
   const int32_t ends[2] = {12, 7};
   t.Line(3, t.a, 1, 10, 0, 0, 0)->SetLinks(2, ends);
-  ASSERT_EQ(t.data.AddAttachedPoint(3, 1, 1), 0);
+  ASSERT_EQ(t.data.GetPoints().AddAttachedPoint(3, 1, 1), 0);
   const int32_t outline[2] = {7, 12};
   t.data.Place(4, t.a, 1, *AllSamples()[3].Make())->SetLinks(2, outline);
   CRecordingPainter painter;
@@ -437,7 +437,7 @@ TEST(RuleArrows, ColoursAnswersAndConditions) {
     t.settings.Display(3, 1);
     if (row.blackView) g_elementFilter.SetBackColor(0);
     t.Line(1, t.a, 1, 0, 0, 10, 0);
-    t.data.SetElementRule(1, nullptr, row.ruleKind, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(1, nullptr, row.ruleKind, 1, 0, 0, 0);
     CRecordingPainter painter;
     EXPECT_EQ(t.data.DrawElementRuleArrow(&painter, 1, row.code), 0);
     ASSERT_EQ(painter.calls.size(), 3u);
@@ -462,7 +462,7 @@ TEST(RuleArrows, ColoursAnswersAndConditions) {
     DrawnPattern t;
     t.settings.Display(3, 1);
     t.Line(1, t.a, 1, 0, 0, 10, 0);
-    t.data.SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
     CRecordingPainter painter;
     painter.answers = row.answers;
     EXPECT_EQ(t.data.DrawElementRuleArrow(&painter, 1, 0), row.result);
@@ -488,8 +488,8 @@ TEST(RuleArrows, ColoursAnswersAndConditions) {
     t.Line(1, t.a, 1, 0, 0, 10, 0);
     t.Line(2, t.a, 1, 0, 0, 10, 0);
     t.Line(3, t.b, 1, 0, 0, 10, 0);
-    t.data.SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
-    t.data.SetElementRule(3, nullptr, 1, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(3, nullptr, 1, 1, 0, 0, 0);
     CRecordingPainter painter;
     EXPECT_EQ(t.data.DrawElementRuleArrow(&painter, row.element, 0), 2);
     EXPECT_TRUE(painter.calls.empty());
@@ -517,7 +517,7 @@ TEST(RuleArrows, AllArrows) {
     t.Line(1, t.a, 1, 0, 0, 10, 0);
     t.Line(2, t.b, 1, 0, 0, 10, 0);
     t.Line(3, t.a, 1, 0, 5, 10, 5);
-    for (int32_t element : {1, 2, 3}) t.data.SetElementRule(element, nullptr, 2, 2, 0, 0, 0);
+    for (int32_t element : {1, 2, 3}) t.data.GetGrading().SetElementRule(element, nullptr, 2, 2, 0, 0, 0);
     CRecordingPainter painter;
     painter.answers = row.answers;
     EXPECT_EQ(t.data.DrawElementRuleArrows(&painter, 0), row.result);
@@ -536,8 +536,8 @@ TEST(RuleArrows, DrawnWithThePieces) {
     SCOPED_TRACE(output);
     LabelledPattern t;
     t.settings.Display(3, 1);
-    t.data.SetElementRule(1, nullptr, 2, 1, 0, 0, 0);
-    t.data.SetElementRule(2, nullptr, 1, 1, 0, 0, 0);  // a point element: no arrow
+    t.data.GetGrading().SetElementRule(1, nullptr, 2, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(2, nullptr, 1, 1, 0, 0, 0);  // a point element: no arrow
     CRecordingPainter painter;
     if (output)
       t.data.DrawPiecesForOutput(&painter, 0);
