@@ -11,14 +11,14 @@ struct GeneratedPattern {
   static constexpr int kSizes = 3;
   TestPattern pattern;
   explicit GeneratedPattern(int pieces) {
-    pattern.SetSizeRange(kSizes, 2);
+    pattern.GetPieceTable().SetSizeRange(kSizes, 2);
     pattern.GetPieceTable().AddPiece("P");
     const char* names[kSizes] = {"S", "M", "L"};
-    for (int size = 1; size <= kSizes; ++size) pattern.GetPieceTable().SetPieceName(pattern.GetPieceIdAt(size), names[size - 1]);
-    pattern.SetCurrentPiece(pattern.GetPieceIdAt(2));
+    for (int size = 1; size <= kSizes; ++size) pattern.GetPieceTable().SetPieceName(pattern.GetPieceTable().GetPieceIdAt(size), names[size - 1]);
+    pattern.GetPieceTable().SetCurrentPiece(pattern.GetPieceTable().GetPieceIdAt(2));
     const int16_t two = 2, three = 3, one = 1;
     for (int size = 1; size <= kSizes; ++size) {
-      const int32_t id = pattern.GetPieceIdAt(size);
+      const int32_t id = pattern.GetPieceTable().GetPieceIdAt(size);
       const float k = 0.9f + 0.05f * float(size);
       for (int layer = 1; layer <= pieces; ++layer) {
         const float x = float(layer % 20) * 40, y = float(layer / 20) * 50;

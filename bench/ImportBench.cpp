@@ -44,7 +44,7 @@ void BM_ImportAama(benchmark::State& state) {
     TestPattern pattern;
     CDxfImporter importer;
     if (!importer.ImportFile(path.c_str(), pattern)) state.SkipWithError("the import failed");
-    pieces = pattern.GetPieceCount();
+    pieces = pattern.GetPieceTable().GetPieceCount();
   }
   state.counters["sizes"] = pieces;
   SetFileCounters(state, ReadAll(path).size());

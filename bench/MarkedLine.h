@@ -18,9 +18,9 @@ constexpr int32_t kLayer = 1;
 struct OnePiecePattern {
   OnePiecePattern() {
     data.GetPieceTable().AddPiece("M");
-    piece = data.GetPieceIdAt(1);
+    piece = data.GetPieceTable().GetPieceIdAt(1);
     data.SetMasterPiece(piece);
-    data.SetCurrentPiece(piece);
+    data.GetPieceTable().SetCurrentPiece(piece);
     model.SetPatternData(&data);
   }
   CPatternData data;

@@ -29,16 +29,16 @@ class GeneratedPattern : public TestPattern {
  public:
   // `pieces` pieces in `sizes` sizes with `elements` elements each; `layers` layers.
   GeneratedPattern(int pieces = kPieces, int sizes = kSizes, int elements = kElementsPerPiece, int layers = 3) {
-    SetSizeRange(sizes, sizes > 1 ? 3 : 0);
+    GetPieceTable().SetSizeRange(sizes, sizes > 1 ? 3 : 0);
     for (int p = 0; p < pieces; ++p) GetPieceTable().AddPiece(("Piece " + std::to_string(p + 1)).c_str());
-    SetCurrentPiece(GetPieceIdAt(1));
+    GetPieceTable().SetCurrentPiece(GetPieceTable().GetPieceIdAt(1));
     int32_t number = 0;
     for (int p = 0; p < pieces; ++p) {
       for (int e = 0; e < elements; ++e) {
         ++number;
         const int32_t layer = 1 + e % layers;
         for (int s = 0; s < sizes; ++s) {
-          const int32_t piece = GetPieceIdAt(p * sizes + s + 1);
+          const int32_t piece = GetPieceTable().GetPieceIdAt(p * sizes + s + 1);
           CShape shape;
           MakeGeometry(shape, e, static_cast<float>(s));
           Place(number, piece, layer, shape);

@@ -34,13 +34,13 @@ bool GridLine(CShape& shape, int k) {
 // that is not measured.
 void BuildGrid(OnePiecePattern& p, int n) {
   p.data.EnableJournal(false);
-  p.data.m_autoAttach = 0;
+  p.data.SetAutoAttach(0);
   CShape shape;
   for (int k = 0; k < n; ++k) {
     GridLine(shape, k);
     p.data.AddElement(p.piece, kLayer, k + 1, shape);
   }
-  p.data.m_autoAttach = 1;
+  p.data.SetAutoAttach(1);
 }
 
 // Builds n grid lines through the editing model, one committed step each, the way

@@ -100,9 +100,9 @@ class CStyleDocuments {
 
   // The entry of the document named `name`, the first equal one; 0 when none is.
   static int32_t FindEntry(const CPatternData& document, const CString& name) {
-    for (int position = 1; position <= document.GetPieceCount(); ++position) {
+    for (int position = 1; position <= document.GetPieceTable().GetPieceCount(); ++position) {
       CString entry;
-      if (document.GetPieceNameAt(position, entry) == 0 && entry == name) return document.GetPieceIdAt(position);
+      if (document.GetPieceTable().GetPieceNameAt(position, entry) == 0 && entry == name) return document.GetPieceTable().GetPieceIdAt(position);
     }
     return 0;
   }
@@ -115,10 +115,11 @@ class CStyleDocuments {
   static void Fill(const CMarkerStyle& style, CPatternData& d) {
     char name[CMarkerStyle::kNameSize];
     style.GetStyleName(name);
-    std::memset(d.m_styleName, 0, sizeof d.m_styleName);
-    std::memcpy(d.m_styleName, name, std::min(sizeof d.m_styleName - 1, std::strlen(name)));
+    PatternDesignInfo& info = d.GetDesignInfo();
+    std::memset(info.m_styleName, 0, sizeof info.m_styleName);
+    std::memcpy(info.m_styleName, name, std::min(sizeof info.m_styleName - 1, std::strlen(name)));
     d.EnableJournal(false);
-    d.m_autoAttach = 0;  // no point-table bookkeeping for these copies
+    d.SetAutoAttach(0);  // no point-table bookkeeping for these copies
     for (int j = 1; j <= style.GetSizeCount(); ++j) {
       CString sizeName;
       style.GetSizeName(j, sizeName);
@@ -318,7 +319,7 @@ void DrawWholeMarker(CDevicePainter& painter, CMarkerFile& file, const char* fil
         if (documents.GetStyleNumber(k) != group->m_id) continue;
         CPatternData* document = documents.GetDocument(k);
         const int32_t entry = CStyleDocuments::FindEntry(*document, group->m_name);
-        g_drawState.SetCurrentSize(static_cast<int16_t>(entry != 0 ? entry : document->GetCurrentPiece()));
+        g_drawState.SetCurrentSize(static_cast<int16_t>(entry != 0 ? entry : document->GetPieceTable().GetCurrentPiece()));
         painter.SetPatternData(document);
         painter.DrawShape(shape, colorCode, nullptr);
       }

@@ -168,12 +168,12 @@ void CDevicePainter::SetPattern(CPatternData* pattern, const uint32_t* colours50
   const uint32_t back = g_elementFilter.GetBackColor();
   if (pattern != nullptr) {
     int32_t largest = 0;
-    for (int i = 1; i <= pattern->GetPieceCount(); ++i) largest = std::max(largest, pattern->GetPieceIdAt(i));
+    for (int i = 1; i <= pattern->GetPieceTable().GetPieceCount(); ++i) largest = std::max(largest, pattern->GetPieceTable().GetPieceIdAt(i));
     palette.resize(static_cast<size_t>(largest) + 50, 0);
-    for (int i = 1; i <= pattern->GetPieceCount(); ++i) {
-      const int32_t id = pattern->GetPieceIdAt(i);
+    for (int i = 1; i <= pattern->GetPieceTable().GetPieceCount(); ++i) {
+      const int32_t id = pattern->GetPieceTable().GetPieceIdAt(i);
       int32_t colour = 0;
-      if (id < 1 || pattern->GetPieceColor(id, &colour) != 0) continue;
+      if (id < 1 || pattern->GetPieceTable().GetPieceColor(id, &colour) != 0) continue;
       uint32_t rgb = static_cast<uint32_t>(colour);
       if (rgb == back) rgb = 0xFFFFFF - back;
       palette[static_cast<size_t>(id) + 49] = rgb;

@@ -112,13 +112,14 @@ int CShapeFlattener::AddPieceInfo(const CShape* shape, const CPatternData* patte
   std::string lines[5];
   const int16_t size = g_drawState.GetCurrentSize();
   if (pattern != nullptr) {
-    const std::string header(pattern->m_styleName, strnlen(pattern->m_styleName, sizeof pattern->m_styleName));
+    const char* styleName = pattern->GetDesignInfo().m_styleName;
+    const std::string header(styleName, strnlen(styleName, kStyleNameSize));
     if (!header.empty()) lines[0] = header + ":";
   }
   lines[0] += fields.code + ":";
   if (pattern != nullptr) {
     CString sizeName;
-    pattern->GetPieceName(size, sizeName);
+    pattern->GetPieceTable().GetPieceName(size, sizeName);
     lines[0] += std::string(sizeName.GetString()) + ":";
   }
   lines[0].pop_back();  // one trailing ":"

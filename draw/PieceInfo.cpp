@@ -179,13 +179,14 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
   };
 
   std::string label;
-  if (FilterOn(kBitPatternName) && pattern != nullptr && pattern->m_styleName[0] != 0)
-    label += std::string(pattern->m_styleName, strnlen(pattern->m_styleName, sizeof pattern->m_styleName)) + ":";
+  const char* styleName = pattern != nullptr ? pattern->GetDesignInfo().m_styleName : "";
+  if (FilterOn(kBitPatternName) && styleName[0] != 0)
+    label += std::string(styleName, strnlen(styleName, kStyleNameSize)) + ":";
   if (FilterOn(kBitCode)) label += f.code + ":";
   if (FilterOn(kBitName)) {
     CString name;
     if (pattern != nullptr) {
-      pattern->GetPieceName(g_drawState.GetCurrentSize(), name);
+      pattern->GetPieceTable().GetPieceName(g_drawState.GetCurrentSize(), name);
       label += std::string(name.GetString()) + ":";
     } else {
       label += f.fallbackName + ":";

@@ -332,7 +332,7 @@ void CAamaWriter::WriteHeaderTexts() {
       "AUTHOR: VANDRO TECHNOLOGY, CHINA",
       "PRODUCT: VANDRO",
       "VERSION: 3.0.1",
-      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetCurrentPiece()),
+      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()),
       "UNITS: METRIC",
       "TOLERANCE: 0.01",
   };
@@ -361,9 +361,9 @@ void CAamaWriter::WriteInserts() {
 bool CAamaWriter::WriteRuleFile(const char* path) {
   std::string sizes;
   int count = 0;
-  for (int i = 1; i <= m_pattern->GetShownPieceCount(); ++i) {
-    const int32_t id = m_pattern->GetShownPieceId(i);
-    if (!m_pattern->IsPieceChecked(id)) continue;
+  for (int i = 1; i <= m_pattern->GetPieceTable().GetShownPieceCount(); ++i) {
+    const int32_t id = m_pattern->GetPieceTable().GetShownPieceId(i);
+    if (!m_pattern->GetPieceTable().IsPieceChecked(id)) continue;
     sizes += " " + PieceSizeName(id);
     ++count;
   }
@@ -378,7 +378,7 @@ bool CAamaWriter::WriteRuleFile(const char* path) {
   rul.Put("GRADE RULE TABLE: %s\n", m_styleName.c_str());
   rul.Put("NUMBER OF SIZES: %d\n", count);
   rul.Put("SIZE LIST:%s\n", sizes.c_str());
-  rul.Put("SAMPLE SIZE: %s\n", PieceSizeName(m_pattern->GetCurrentPiece()).c_str());
+  rul.Put("SAMPLE SIZE: %s\n", PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()).c_str());
   rul.Put("\n");
   rul.Put("END\n");
   if (!rul.Save(path)) {

@@ -90,12 +90,12 @@ bool CDxfImporter::ConvertEntities() {
   const int32_t id = p.AddPiece("None");
   if (id == 0) return false;
   m_currentPiece = id;
-  p.SetPieceName(id, "None");
-  p.SetPieceColor(id, 65280);
-  p.SetPieceShown(id, 1);
-  p.SetCurrentPiece(id);
-  p.SetSizeRange(0, 0);
-  p.SetPieceFilter(0);
+  p.GetPieceTable().SetPieceName(id, "None");
+  p.GetPieceTable().SetPieceColor(id, 65280);
+  p.GetPieceTable().SetPieceShown(id, 1);
+  p.GetPieceTable().SetCurrentPiece(id);
+  p.GetPieceTable().SetSizeRange(0, 0);
+  p.GetPieceTable().SetPieceFilter(0);
   m_currentLayer = 1;
   m_convertBlock = &m_entities;
   if (!AddBlockContents(m_entities)) return false;

@@ -56,12 +56,12 @@ bool CDxfImporter::ConvertBlocks() {
       break;
     }
     m_currentPiece = id;
-    p.SetPieceName(id, size);
-    p.SetPieceColor(id, int32_t(GetPaletteColor(int16_t((i + 1) % 14 + 2), nullptr, 0)));
-    p.SetPieceShown(id, 1);
-    if (size == m_sampleSize) p.SetCurrentPiece(id);
-    p.SetSizeRange(0, 0);
-    p.SetPieceFilter(0);
+    p.GetPieceTable().SetPieceName(id, size);
+    p.GetPieceTable().SetPieceColor(id, int32_t(GetPaletteColor(int16_t((i + 1) % 14 + 2), nullptr, 0)));
+    p.GetPieceTable().SetPieceShown(id, 1);
+    if (size == m_sampleSize) p.GetPieceTable().SetCurrentPiece(id);
+    p.GetPieceTable().SetSizeRange(0, 0);
+    p.GetPieceTable().SetPieceFilter(0);
     for (const auto& block : m_blocks) {
       if (block->m_sizeName != size) continue;
       m_convertBlock = block.get();

@@ -346,7 +346,7 @@ void CDxfWriter::WriteHeaderTexts() {
       "AUTHOR: VANDRO TECHNOLOGY, CHINA",
       "PRODUCT: " + (host.empty() ? std::string("VANDRO") : host),
       "VERSION: 3.0.1",
-      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetCurrentPiece()),
+      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()),
       "UNITS: METRIC",
       "TOLERANCE: 0.0001",
   };

@@ -72,12 +72,12 @@ void CExportWriter::Begin(const char* path, CPatternData* pattern) {
 }
 
 void CExportWriter::CollectPieces(bool layersOuter) {
-  const int layers = m_pattern->GetLayerCount(), sizes = m_pattern->GetPieceCount();
+  const int layers = m_pattern->GetLayerCount(), sizes = m_pattern->GetPieceTable().GetPieceCount();
   const int outer = layersOuter ? layers : sizes, inner = layersOuter ? sizes : layers;
   for (int o = 1; o <= outer; ++o) {
     for (int i = 1; i <= inner; ++i) {
       const int layer = layersOuter ? o : i;
-      const int32_t id = m_pattern->GetPieceIdAt(layersOuter ? i : o);
+      const int32_t id = m_pattern->GetPieceTable().GetPieceIdAt(layersOuter ? i : o);
       CLayerPiece* lp = m_pattern->FindLayerPiece(id, layer);
       if (lp == nullptr || lp->GetBox().IsEmpty()) continue;
       auto piece = std::make_unique<CExportPiece>();
@@ -85,7 +85,7 @@ void CExportWriter::CollectPieces(bool layersOuter) {
       piece->m_pattern = m_pattern;
       piece->m_layer = layer;
       piece->m_pieceId = id;
-      piece->m_isBase = id == m_pattern->GetCurrentPiece() ? 1 : 0;
+      piece->m_isBase = id == m_pattern->GetPieceTable().GetCurrentPiece() ? 1 : 0;
       piece->m_layerPiece = lp;
       piece->CollectShapes();
       if (piece->m_isBase) piece->BuildLines();
@@ -105,7 +105,7 @@ void CExportWriter::PreparePiece(CExportPiece& piece) {
 
 std::string CExportWriter::PieceSizeName(int32_t pieceId) const {
   CString name;
-  m_pattern->GetPieceName(pieceId, name);
+  m_pattern->GetPieceTable().GetPieceName(pieceId, name);
   return OneLine(static_cast<const char*>(name));
 }
 

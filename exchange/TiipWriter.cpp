@@ -347,7 +347,7 @@ void CTiipWriter::WriteEntities() {
       "DATE: " + TimeText("%Y/%m/%d %H:%M"),
       "AUTHOR: VANDRO TECHNOLOGY, CHINA",
       "VERSION: 3.0.1",
-      "MASTER SIZE: " + PieceSizeName(m_pattern->GetCurrentPiece()),
+      "MASTER SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()),
       "UNITS: METRIC",
   };
   float y = 7.5f;

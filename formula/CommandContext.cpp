@@ -206,7 +206,7 @@ void CCommandContext::DrawTaggedElements(CGeoRef reference) {
     if (data->GetElementShape(id, shape) == 0) continue;
     const int32_t piece = GetElementIdPiece(id);
     if (piece != 0) {
-      if (!data->IsPieceShown(piece)) continue;
+      if (!data->GetPieceTable().IsPieceShown(piece)) continue;
       CPieceElement* instance = m_model->FindElement(id);
       if (instance == nullptr) continue;
       m_painter->m_currentSize = static_cast<int16_t>(instance->m_pieceId);
@@ -228,10 +228,10 @@ int CCommandContext::SaveShownPieces(CIntArray& list) const {
   list.RemoveAll();
   const CPatternData* data = m_model != nullptr ? m_model->GetPatternData() : nullptr;
   if (data == nullptr) return 0;
-  const int n = data->GetShownPieceCount();
+  const int n = data->GetPieceTable().GetShownPieceCount();
   for (int position = 1; position <= n; ++position) {
-    const int32_t piece = data->GetShownPieceId(position);
-    const bool shown = data->IsPieceChecked(piece) && data->IsPieceShown(piece);
+    const int32_t piece = data->GetPieceTable().GetShownPieceId(position);
+    const bool shown = data->GetPieceTable().IsPieceChecked(piece) && data->GetPieceTable().IsPieceShown(piece);
     const int32_t entry = shown ? piece : -piece;
     bool present = false;
     for (int k = 0; k < list.GetSize() && !present; ++k) present = list.GetAt(k) == entry;
@@ -245,8 +245,8 @@ int CCommandContext::RestoreShownPieces(const CIntArray& list) {
   if (data == nullptr) return 0;
   for (int k = 0; k < list.GetSize(); ++k) {
     const int32_t entry = list.GetAt(k);
-    if (entry > 0) data->SetPieceShown(entry, 1);
-    else if (entry < 0) data->SetPieceShown(-entry, 0);
+    if (entry > 0) data->GetPieceTable().SetPieceShown(entry, 1);
+    else if (entry < 0) data->GetPieceTable().SetPieceShown(-entry, 0);
   }
   return list.GetSize();
 }
@@ -256,9 +256,9 @@ void CCommandContext::HideAllPieces() {
   if (data == nullptr) return;
   // The shown list is read first: hiding a piece may take it off that list.
   std::vector<int32_t> pieces;
-  for (int position = 1; position <= data->GetShownPieceCount(); ++position)
-    pieces.push_back(data->GetShownPieceId(position));
-  for (int32_t piece : pieces) data->SetPieceShown(piece, 0);
+  for (int position = 1; position <= data->GetPieceTable().GetShownPieceCount(); ++position)
+    pieces.push_back(data->GetPieceTable().GetShownPieceId(position));
+  for (int32_t piece : pieces) data->GetPieceTable().SetPieceShown(piece, 0);
 }
 
 // ---- what the engine reaches the painter through
@@ -266,7 +266,7 @@ void CCommandContext::HideAllPieces() {
 bool IsCurrentPieceShown(const CCommandContext* context) {
   const CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
   const CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
-  return data != nullptr && data->IsPieceShown(g_drawState.GetCurrentSize());
+  return data != nullptr && data->GetPieceTable().IsPieceShown(g_drawState.GetCurrentSize());
 }
 
 int16_t DrawShapeInView(CCommandContext* context, CShape& shape, int16_t colourCode) {

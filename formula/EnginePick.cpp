@@ -192,7 +192,7 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   CShapeRefList candidates;
   const int32_t master = data->GetMasterPiece();
   auto takePiece = [&](int32_t piece) {
-    if (!data->IsPieceShown(piece) || (a == 5 && piece != pieceId)) return;
+    if (!data->GetPieceTable().IsPieceShown(piece) || (a == 5 && piece != pieceId)) return;
     CShapeRefList list;
     model->GetPieceElements(piece, list);
     candidates.AddAll(list);

@@ -13,7 +13,7 @@ void CFormula::LoadSizeValues(CPatternModel* model, int32_t pieceId) {
   const CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return;
   m_mode = 1;
-  const int row = data->GetPieceIndex(pieceId);
+  const int row = data->GetPieceTable().GetPieceIndex(pieceId);
   CLabeledTable sizes;
   data->GetSizeTable(sizes);
   int rows = 0, columns = 0;

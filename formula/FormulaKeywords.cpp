@@ -213,8 +213,8 @@ FormulaError CFormula::EvalPointFunction(CCommandContext* context, PointFunction
         const int32_t size = g_drawState.GetCurrentSize();
         int32_t mapped = 0;
         float x = 0.0f, y = 0.0f;
-        int16_t found = data != nullptr ? data->MapPointToPiece(data->GetMasterPiece(), p, size, &mapped, &x, &y) : 1;
-        if (found == 2) found = static_cast<int16_t>(data->GetPointCoords(size, mapped, &x, &y) == 0 ? 0 : 1);
+        int16_t found = data != nullptr ? data->GetPoints().MapPointToPiece(data->GetMasterPiece(), p, size, &mapped, &x, &y) : 1;
+        if (found == 2) found = static_cast<int16_t>(data->GetPoints().GetPointCoords(size, mapped, &x, &y) == 0 ? 0 : 1);
         if (found == 0) {
           base = {x, y};
           if (f == PointFunction::kDxy) std::memcpy(m_context + kCallerContextSize, &base, sizeof base);

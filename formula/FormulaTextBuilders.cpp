@@ -90,11 +90,11 @@ int16_t CPatternFormula::AddCoordinateFormula(CPatternData* data, int16_t mode, 
     at = g_geometry.PointOf(c);
   else
     return 0;
-  const int32_t found = data->FindPointAt(g_drawState.GetCurrentSize(), at.x, at.y);
+  const int32_t found = data->GetPoints().FindPointAt(g_drawState.GetCurrentSize(), at.x, at.y);
   if (found < 1) return 0;
   // The number written is the grading-point key of the found id, so that stored
   // formulas read back the same.
-  const int32_t key = data->GetGradePointKey(found);
+  const int32_t key = data->GetGrading().GetGradePointKey(found);
   if (key == -1) return 0;
   return Store(data, name, std::string(mode == 3 ? "RX(P" : "RY(P") + std::to_string(key) + ")");
 }

@@ -142,7 +142,7 @@ int FindElementsThroughPoints(CPatternData* data, int32_t pieceId, const int32_t
   if (data == nullptr || n <= 0) return 0;
   std::vector<FPoint> points(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k)
-    if (data->GetPointCoords(pieceId, keys[k], &points[static_cast<size_t>(k)].x, &points[static_cast<size_t>(k)].y) != 0)
+    if (data->GetPoints().GetPointCoords(pieceId, keys[k], &points[static_cast<size_t>(k)].x, &points[static_cast<size_t>(k)].y) != 0)
       return 0;
   CIntArray through;
   data->FindElementsThroughPoints(pieceId, n, points.data(), through, 0.0f);
@@ -237,31 +237,31 @@ namespace {
 bool CarryPoint(const GradingFrame& f, int32_t key, FPoint* from, FPoint* to) {
   float x = 0, y = 0;
   int32_t element = 0;
-  if (f.data->IsAttachedPoint(key)) {
-    if (f.data->GetAttachedPoint(f.referencePiece, key, &x, &y, &element) != 0) return false;
+  if (f.data->GetPoints().IsAttachedPoint(key)) {
+    if (f.data->GetPoints().GetAttachedPoint(f.referencePiece, key, &x, &y, &element) != 0) return false;
     *from = FPoint{x, y};
-    if (f.data->GetAttachedPoint(f.boundPiece, key, &x, &y, &element) != 0) return false;
+    if (f.data->GetPoints().GetAttachedPoint(f.boundPiece, key, &x, &y, &element) != 0) return false;
     *to = FPoint{x, y};
     return true;
   }
-  if (f.data->GetPointCoords(f.referencePiece, key, &x, &y) != 0) return false;
+  if (f.data->GetPoints().GetPointCoords(f.referencePiece, key, &x, &y) != 0) return false;
   *from = FPoint{x, y};
   int32_t mapped = 0;
-  if (f.data->MapPointToPiece(f.referencePiece, key, f.boundPiece, &mapped, &x, &y) != 0) return false;
+  if (f.data->GetPoints().MapPointToPiece(f.referencePiece, key, f.boundPiece, &mapped, &x, &y) != 0) return false;
   *to = FPoint{x, y};
   return true;
 }
 
 // Whether the grading rules of the point let it anchor a graded curve.
 bool AdmitsAnchor(const GradingFrame& f, int32_t key) {
-  const int32_t position = f.data->FindGradePoint(key);
+  const int32_t position = f.data->GetGrading().FindGradePoint(key);
   if (position < 1) return false;
-  const int rules = f.data->GetGradeRuleCount(position, f.ruleKind);
+  const int rules = f.data->GetGrading().GetGradeRuleCount(position, f.ruleKind);
   for (int k = 1; k <= rules; ++k) {
     int32_t piece = 0, stamp = 0;
     int16_t type = 0;
     char text[kGradeRuleTextSize] = {};
-    if (f.data->GetGradeRule(position, f.ruleKind, k, &piece, &type, text, &stamp) != 0) continue;
+    if (f.data->GetGrading().GetGradeRule(position, f.ruleKind, k, &piece, &type, text, &stamp) != 0) continue;
     if (piece != f.gradingBasePiece) continue;
     if (f.orderedAnchors != 0) {
       // The first rule for the base size decides, unless it only places the point
@@ -312,10 +312,10 @@ int16_t BuildGradedCurve(const GradingFrame& frame, int32_t number, ElementPoint
     if (!CarryPoint(frame, ends[k], &from[static_cast<size_t>(k)], &to[static_cast<size_t>(k)])) return 1;
 
   CIntArray candidates;
-  frame.data->GetPointsOfObject(frame.referencePiece, number, candidates);
+  frame.data->GetPoints().GetPointsOfObject(frame.referencePiece, number, candidates);
   int32_t* attached = nullptr;
   float* coords = nullptr;
-  const int attachedCount = frame.data->GetElementAttachedPoints(frame.referencePiece, number, &attached, &coords);
+  const int attachedCount = frame.data->GetPoints().GetElementAttachedPoints(frame.referencePiece, number, &attached, &coords);
   for (int i = 0; i < attachedCount; ++i) candidates.AddUnique(attached[i]);
   FreeMem(attached);
   FreeMem(coords);

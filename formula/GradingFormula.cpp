@@ -135,9 +135,9 @@ void CPatternFormula::BindGrading(CCommandContext* context, int32_t pieceId) {
   m_mode = 2;
   m_data = data;
   m_boundPiece = pieceId;
-  const int32_t reference = g_gradingSwitches.second != 0 ? data->GetPieceParent(pieceId) : data->GetCurrentPiece();
-  const int referenceRow = data->GetPieceIndex(reference);
-  const int boundRow = data->GetPieceIndex(pieceId);
+  const int32_t reference = g_gradingSwitches.second != 0 ? data->GetPieceTable().GetPieceParent(pieceId) : data->GetPieceTable().GetCurrentPiece();
+  const int referenceRow = data->GetPieceTable().GetPieceIndex(reference);
+  const int boundRow = data->GetPieceTable().GetPieceIndex(pieceId);
 
   CLabeledTable sizes;
   data->GetSizeTable(sizes);
@@ -173,7 +173,7 @@ int16_t CPatternFormula::LoadValueTable(CCommandContext* context, int32_t pieceI
   if (data == nullptr || kind < 1 || kind > 3) return 1;
   static constexpr int16_t kTable[4] = {0, 1, 3, 2};
   const int16_t table = kTable[kind];
-  const int row = kind == 3 && g_gradingSwitches.second != 0 ? data->GetPieceIndex(pieceId) : data->GetMainPieceIndex(pieceId);
+  const int row = kind == 3 && g_gradingSwitches.second != 0 ? data->GetPieceTable().GetPieceIndex(pieceId) : data->GetPieceTable().GetMainPieceIndex(pieceId);
   m_counts[1] = 0;
   const int entries = data->GetTableColumnCount(table);
   if (entries > 0) {
@@ -184,7 +184,7 @@ int16_t CPatternFormula::LoadValueTable(CCommandContext* context, int32_t pieceI
   }
   if (kind != 3) return 0;
   const int rules = data->GetNamedRules().GetRuleCount();
-  const int ruleRow = data->GetPieceIndex(pieceId);
+  const int ruleRow = data->GetPieceTable().GetPieceIndex(pieceId);
   const int n = rules > INT16_MAX ? INT16_MAX : rules;
   std::vector<float> pairs(2 * static_cast<size_t>(n > 0 ? n : 0), 0.0f);
   for (int r = 1; r <= n; ++r) {
@@ -209,7 +209,7 @@ void CPatternFormula::BuildNamedValueTable(CCommandContext* context) {
   if (data == nullptr) return;
   const CNamedFormulaList* list = GetNamedFormulas(data);
   const int columns = list != nullptr ? list->GetCount() : 0;
-  const int rows = data->GetPieceCount();
+  const int rows = data->GetPieceTable().GetPieceCount();
   if (columns <= 0 || rows <= 0 || columns > INT16_MAX) return;
   if (static_cast<int64_t>(rows) * columns > kMaxNamedValueCells) return;
   m_mode = 2;
@@ -223,7 +223,7 @@ void CPatternFormula::BuildNamedValueTable(CCommandContext* context) {
   const int16_t savedSize = g_drawState.GetCurrentSize();
   std::vector<float> row(static_cast<size_t>(columns));
   for (int position = 1; position <= rows; ++position) {
-    const int32_t piece = data->GetPieceIdAt(position);
+    const int32_t piece = data->GetPieceTable().GetPieceIdAt(position);
     if (piece <= 0 || piece > INT16_MAX) continue;
     g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
     EvaluateNamedFormulas(context, row.data(), columns);
@@ -236,7 +236,7 @@ void CPatternFormula::BuildNamedValueTable(CCommandContext* context) {
 // -- points
 
 int32_t CPatternFormula::PointKey(int32_t n) const {
-  if (m_mode == 2 && m_data != nullptr) return m_data->GetGradePointKey(n);
+  if (m_mode == 2 && m_data != nullptr) return m_data->GetGrading().GetGradePointKey(n);
   return n;
 }
 
@@ -256,22 +256,22 @@ FormulaError CPatternFormula::ResolvePoint(const FormulaToken& token, int32_t* n
   }
   if (m_data == nullptr) return FormulaError::kNone;
   const int32_t key = PointKey(n);
-  const int32_t referencePiece = m_data->GetCurrentPiece();
+  const int32_t referencePiece = m_data->GetPieceTable().GetCurrentPiece();
   float x = 0, y = 0;
   int32_t element = 0;
   bool found = false;
-  if (m_data->IsAttachedPoint(key)) {
-    found = m_data->GetAttachedPoint(referencePiece, key, &x, &y, &element) == 0;
+  if (m_data->GetPoints().IsAttachedPoint(key)) {
+    found = m_data->GetPoints().GetAttachedPoint(referencePiece, key, &x, &y, &element) == 0;
     if (found) *reference = FPoint{x, y};
-    const bool foundBound = m_data->GetAttachedPoint(m_boundPiece, key, &x, &y, &element) == 0;
+    const bool foundBound = m_data->GetPoints().GetAttachedPoint(m_boundPiece, key, &x, &y, &element) == 0;
     if (foundBound) *bound = FPoint{x, y};
     found = found && foundBound;
   } else {
-    found = m_data->GetPointCoords(referencePiece, key, &x, &y) == 0;
+    found = m_data->GetPoints().GetPointCoords(referencePiece, key, &x, &y) == 0;
     if (found) *reference = FPoint{x, y};
     int32_t mapped = 0;
     x = y = 0;
-    const bool foundBound = m_data->MapPointToPiece(referencePiece, key, m_boundPiece, &mapped, &x, &y) == 0;
+    const bool foundBound = m_data->GetPoints().MapPointToPiece(referencePiece, key, m_boundPiece, &mapped, &x, &y) == 0;
     if (foundBound) *bound = FPoint{x, y};
     found = found && foundBound;
   }
@@ -283,11 +283,11 @@ FormulaError CPatternFormula::ResolvePoint(const FormulaToken& token, int32_t* n
 }
 
 bool CPatternFormula::WritePoint(int32_t key, const FPoint& p) {
-  if (m_data->IsAttachedPoint(key)) return m_data->SetAttachedPointPosition(m_boundPiece, key, p.x, p.y) == 0;
+  if (m_data->GetPoints().IsAttachedPoint(key)) return m_data->GetPoints().SetAttachedPointPosition(m_boundPiece, key, p.x, p.y) == 0;
   int32_t mapped = 0;
-  if (m_data->MapPointToPiece(m_data->GetCurrentPiece(), key, m_boundPiece, &mapped, nullptr, nullptr) != 0)
+  if (m_data->GetPoints().MapPointToPiece(m_data->GetPieceTable().GetCurrentPiece(), key, m_boundPiece, &mapped, nullptr, nullptr) != 0)
     return false;
-  return m_data->MovePoint(m_boundPiece, mapped, p.x, p.y) == 0;
+  return m_data->GetPoints().MovePoint(m_boundPiece, mapped, p.x, p.y) == 0;
 }
 
 FormulaError CPatternFormula::Assign(CCommandContext* /*context*/) {

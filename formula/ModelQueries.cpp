@@ -89,15 +89,15 @@ struct Candidate {
 
 // ---- pieces and sizes
 
-int CPatternModel::GetShownPieceCount() const { return m_data != nullptr ? m_data->GetShownPieceCount() : 0; }
+int CPatternModel::GetShownPieceCount() const { return m_data != nullptr ? m_data->GetPieceTable().GetShownPieceCount() : 0; }
 
 int32_t CPatternModel::GetShownPieceId(int position) const {
-  return m_data != nullptr ? m_data->GetShownPieceId(position) : 0;
+  return m_data != nullptr ? m_data->GetPieceTable().GetShownPieceId(position) : 0;
 }
 
 int CPatternModel::GetShownPieceName(int position, CString& text) const {
   text.Empty();
-  return m_data != nullptr ? m_data->GetShownPieceName(position, text) : 0;
+  return m_data != nullptr ? m_data->GetPieceTable().GetShownPieceName(position, text) : 0;
 }
 
 int CPatternModel::GetPieceLayerCount(int32_t pieceId) const {
@@ -106,11 +106,11 @@ int CPatternModel::GetPieceLayerCount(int32_t pieceId) const {
 
 int32_t CPatternModel::SelectMasterPiece() {
   if (m_data == nullptr) return 0;
-  const int32_t current = m_data->GetCurrentPiece();
+  const int32_t current = m_data->GetPieceTable().GetCurrentPiece();
   int32_t master = 0;
-  for (int position = 1; position <= m_data->GetShownPieceCount(); ++position) {
-    const int32_t piece = m_data->GetShownPieceId(position);
-    if (!m_data->IsPieceChecked(piece) || !m_data->IsPieceShown(piece)) continue;
+  for (int position = 1; position <= m_data->GetPieceTable().GetShownPieceCount(); ++position) {
+    const int32_t piece = m_data->GetPieceTable().GetShownPieceId(position);
+    if (!m_data->GetPieceTable().IsPieceChecked(piece) || !m_data->GetPieceTable().IsPieceShown(piece)) continue;
     master = piece;
     if (piece == current) break;
   }
@@ -144,9 +144,9 @@ int32_t CPatternModel::FindSizeOfPointFormula(CFormula* formula, CCommandContext
   if (m_data == nullptr || formula == nullptr || text == nullptr) return 0;
   const int16_t savedSize = g_drawState.GetCurrentSize();
   std::vector<int32_t> hits;
-  for (int position = 1; position <= m_data->GetShownPieceCount(); ++position) {
-    const int32_t piece = m_data->GetShownPieceId(position);
-    if (!m_data->IsPieceChecked(piece)) continue;
+  for (int position = 1; position <= m_data->GetPieceTable().GetShownPieceCount(); ++position) {
+    const int32_t piece = m_data->GetPieceTable().GetShownPieceId(position);
+    if (!m_data->GetPieceTable().IsPieceChecked(piece)) continue;
     g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
     formula->BindSize(context, piece);
     formula->EvaluateText(context, text, static_cast<int>(std::strlen(text)), 6);
@@ -209,12 +209,12 @@ int CPatternModel::CollectElementsThroughPoint(int32_t pieceId, int32_t number, 
 }
 
 int32_t CPatternModel::FindPointAt(int32_t pieceId, const FPoint& point) const {
-  return m_data != nullptr ? m_data->FindPointAt(pieceId, point.x, point.y) : -1;
+  return m_data != nullptr ? m_data->GetPoints().FindPointAt(pieceId, point.x, point.y) : -1;
 }
 
 int CPatternModel::GetPointCoords(int32_t pieceId, int32_t number, FPoint* point) const {
   if (m_data == nullptr || point == nullptr) return 1;
-  return m_data->GetPointCoords(pieceId, number, &point->x, &point->y);
+  return m_data->GetPoints().GetPointCoords(pieceId, number, &point->x, &point->y);
 }
 
 void CPatternModel::DrawShapeGroup(CElementPainter* painter, const CShapeGroup& group, int16_t mode) {
@@ -250,12 +250,12 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
       if (std::find(candidates.begin(), candidates.end(), instance) == candidates.end()) candidates.push_back(instance);
     }
   };
-  if (g_sysAttr.m_words[kWordAllShownPieces] == 0 || m_data->IsPieceShown(current)) {
+  if (g_sysAttr.m_words[kWordAllShownPieces] == 0 || m_data->GetPieceTable().IsPieceShown(current)) {
     addPiece(current, false);
   } else {
-    for (int position = 1; position <= m_data->GetShownPieceCount(); ++position) {
-      const int32_t piece = m_data->GetShownPieceId(position);
-      if (m_data->IsPieceChecked(piece) && m_data->IsPieceShown(piece)) addPiece(piece, true);
+    for (int position = 1; position <= m_data->GetPieceTable().GetShownPieceCount(); ++position) {
+      const int32_t piece = m_data->GetPieceTable().GetShownPieceId(position);
+      if (m_data->GetPieceTable().IsPieceChecked(piece) && m_data->GetPieceTable().IsPieceShown(piece)) addPiece(piece, true);
     }
   }
 
@@ -278,14 +278,14 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
     if (windowMode != 0) {
       for (int32_t link : {link1, link2}) {
         FPoint p;
-        if (link != 0 && m_data->GetPointCoords(current, link, &p.x, &p.y) == 0 && InBox(box, p) &&
+        if (link != 0 && m_data->GetPoints().GetPointCoords(current, link, &p.x, &p.y) == 0 && InBox(box, p) &&
             std::find(points.begin(), points.end(), link) == points.end())
           points.push_back(link);
       }
       highlighted.push_back(c);
       int32_t* ids = nullptr;
       float* coords = nullptr;
-      const int n = m_data->GetElementAttachedPoints(current, c->m_elementNumber, &ids, &coords);
+      const int n = m_data->GetPoints().GetElementAttachedPoints(current, c->m_elementNumber, &ids, &coords);
       for (int k = 0; k < n; ++k)
         if (InBox(box, FPoint{coords[2 * k], coords[2 * k + 1]}) &&
             std::find(points.begin(), points.end(), ids[k]) == points.end())
@@ -353,7 +353,7 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
           // place along the curve is nearest the foot's stands for the pick.
           HeapBlock<int32_t> ids;
           HeapBlock<float> coords;
-          const int n = m_data->GetElementAttachedPoints(current, c->m_elementNumber, ids.out(), coords.out());
+          const int n = m_data->GetPoints().GetElementAttachedPoints(current, c->m_elementNumber, ids.out(), coords.out());
           if (n > 0 && ids && coords) {
             float bestGap = total;
             auto consider = [&](float position, int32_t id) {
@@ -395,8 +395,8 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
     FPoint p;
     // Points attached along an element have no entry in the point table.
     int32_t element = 0;
-    if (m_data->GetPointCoords(current, number, &p.x, &p.y) != 0 &&
-        m_data->GetAttachedPoint(current, number, &p.x, &p.y, &element) != 0)
+    if (m_data->GetPoints().GetPointCoords(current, number, &p.x, &p.y) != 0 &&
+        m_data->GetPoints().GetAttachedPoint(current, number, &p.x, &p.y, &element) != 0)
       continue;
     tagged.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, -1, number, nullptr));
     m_data->DrawPointLabel(painter, number, 5);
@@ -411,7 +411,7 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
 // ---- the pickers' helpers outside the model class
 
 bool IsOnHiddenLayer(const CPatternData& data, const CPieceElement& instance) {
-  return g_sysAttr.m_words[kWordModule] == kFilterShownLayers && data.m_workingLayers.Find(instance.m_layerNumber) < 0;
+  return g_sysAttr.m_words[kWordModule] == kFilterShownLayers && data.GetWorkingLayers().Find(instance.m_layerNumber) < 0;
 }
 
 int CollectVisibleElementsAtPoint(const CPatternModel& model, int32_t pieceId, const FPoint& point, CIntArray& out) {
@@ -436,7 +436,7 @@ int16_t PickSpecialElementPoints(const CPatternModel& model, int16_t windowMode,
     std::vector<float> chain;
   };
   std::vector<Hit> listed;
-  if (g_drawState.GetCurrentSize() == data->GetCurrentPiece()) {
+  if (g_drawState.GetCurrentSize() == data->GetPieceTable().GetCurrentPiece()) {
     const float box[4] = {std::min(rawBox[0], rawBox[2]), std::min(rawBox[1], rawBox[3]),
                           std::max(rawBox[0], rawBox[2]), std::max(rawBox[1], rawBox[3])};
     const FPoint ref{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
@@ -445,12 +445,12 @@ int16_t PickSpecialElementPoints(const CPatternModel& model, int16_t windowMode,
     painter->EnableClipBox(3);
     Hit kept;
     float best = 999999;
-    for (int i = 0; i < data->GetSpecialElementCount(); ++i) {
+    for (int i = 0; i < data->GetSpecialElementEdit().GetSpecialElementCount(); ++i) {
       Hit hit;
-      hit.number = data->GetSpecialElementNumber(i);
+      hit.number = data->GetSpecialElementEdit().GetSpecialElementNumber(i);
       int16_t n = 0;
       hit.chain.assign(2 * CutRec::kMaxPoints, 0.0f);
-      if (data->GetSpecialElementPoints(hit.number, &n, hit.chain.data()) != 0 || n < 1) continue;
+      if (data->GetSpecialElementEdit().GetSpecialElementPoints(hit.number, &n, hit.chain.data()) != 0 || n < 1) continue;
       hit.chain.resize(2 * static_cast<size_t>(n));
       const int16_t inside = painter->DrawPrimitiveByType(kGeomPolyline, hit.chain.data(), &n);
       if (inside == kClassNothing || inside == kClassOutside) continue;

@@ -78,7 +78,7 @@ class COperationCall {
  public:
   COperationCall(CPatternFormula& formula, OperationSlots& slots)
       : f(formula), s(slots), B(slots.base), C(slots.current), N(slots.value),
-        s1(formula.StartPosition(slots)), reference(formula.m_data->GetCurrentPiece()) {}
+        s1(formula.StartPosition(slots)), reference(formula.m_data->GetPieceTable().GetCurrentPiece()) {}
 
   FPoint Displacement(int k) const { return Sub(C[k], B[k]); }
   CPatternData* Data() const { return f.m_data; }
@@ -227,8 +227,8 @@ bool Compute<OperationCode::kEtp>(COperationCall& call, FPoint* out) {
   *out = atStart ? rebuilt.front() : rebuilt.back();
   // The lengthened curve is stored in the size, with the point at its end.
   int32_t mapped = 0;
-  if (data->MapPointToPiece(call.reference, call.PointKey(call.s.number[1]), bound, &mapped, nullptr, nullptr) == 0) {
-    data->MovePoint(bound, mapped, out->x, out->y);
+  if (data->GetPoints().MapPointToPiece(call.reference, call.PointKey(call.s.number[1]), bound, &mapped, nullptr, nullptr) == 0) {
+    data->GetPoints().MovePoint(bound, mapped, out->x, out->y);
     const int32_t id = PackElementId(number, bound, 0);
     CShape curve;
     int16_t count = moved.count;
@@ -322,7 +322,7 @@ bool ComputeAlong(COperationCall& call, bool ratio, FPoint* out) {
   ElementPoints shape, current;
   if (!call.Through({2, 3}, &number) || !call.Instance(reference, number, &shape)) return false;
   float bx = 0, by = 0;
-  if (call.s.number[1] < 1 || data->GetPointCoords(reference, call.PointKey(call.s.number[1]), &bx, &by) != 0)
+  if (call.s.number[1] < 1 || data->GetPoints().GetPointCoords(reference, call.PointKey(call.s.number[1]), &bx, &by) != 0)
     return false;
   const CPieceElement* p = data->FindPieceElement(reference, PackElementId(number, reference, 0));
   if (p == nullptr || !p->HitTest(FPoint{bx, by}, 0.0f)) return false;

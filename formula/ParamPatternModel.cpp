@@ -76,7 +76,7 @@ CParametricPattern* CParamPatternModel::GetParametricPattern() const {
 }
 
 int32_t CParamPatternModel::GetCurrentPiece() const {
-  return GetPatternData() != nullptr ? GetPatternData()->GetCurrentPiece() : 0;
+  return GetPatternData() != nullptr ? GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
 }
 
 int16_t CParamPatternModel::GetNamedFormula(int index, const char** name, const char** text) const {

@@ -54,7 +54,7 @@ void CParametricPattern::ClearHistoryAndElements() {
 int16_t CParametricPattern::Read(CFileStream& stream) {
   ClearHistory();
   if (CPatternData::Read(stream)) return 1;
-  if (m_historySkip != 0 || BytesRemaining(stream) == 0) return 0;
+  if (GetHistorySkip() != 0 || BytesRemaining(stream) == 0) return 0;
   if (m_steps.Read(stream) || m_namedFormulas.Read(stream) || m_links.Read(stream)) {
     m_historyDamaged = true;
     if (stream.LastReadError().Ok()) ReadDamaged(stream, "history", __LINE__);

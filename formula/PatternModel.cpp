@@ -64,10 +64,10 @@ int32_t CPatternModel::GetElementAnySize(int32_t id, CShape& shape) const {
     return true;
   };
   const int32_t master = m_data->GetMasterPiece();
-  const int32_t current = m_data->GetCurrentPiece();
+  const int32_t current = m_data->GetPieceTable().GetCurrentPiece();
   if (filled(GetElementIdPiece(id)) || filled(master) || filled(current)) return id;
-  for (int position = 1; position <= m_data->GetPieceCount(); ++position) {
-    const int32_t pieceId = m_data->GetPieceIdAt(position);
+  for (int position = 1; position <= m_data->GetPieceTable().GetPieceCount(); ++position) {
+    const int32_t pieceId = m_data->GetPieceTable().GetPieceIdAt(position);
     if (pieceId != master && pieceId != current && filled(pieceId)) return id;
   }
   return 0;

@@ -50,9 +50,9 @@ int CPatternModel::FindElementsThroughPoints(int32_t pieceId, int n, const FPoin
 // ---- insertion
 
 void CPatternModel::EnterInCheckedPieces(int32_t pieceId, int32_t layer, int32_t number) {
-  for (int position = 1; position <= m_data->GetPieceCount(); ++position) {
-    const int32_t other = m_data->GetPieceIdAt(position);
-    if (other != pieceId && m_data->IsPieceChecked(other)) m_data->AddEmptyInstance(other, layer, number);
+  for (int position = 1; position <= m_data->GetPieceTable().GetPieceCount(); ++position) {
+    const int32_t other = m_data->GetPieceTable().GetPieceIdAt(position);
+    if (other != pieceId && m_data->GetPieceTable().IsPieceChecked(other)) m_data->AddEmptyInstance(other, layer, number);
   }
 }
 
@@ -120,7 +120,7 @@ int32_t CPatternModel::InsertCopiedElement(int32_t oldNumber, int32_t layerPiece
 // ---- update
 
 void CPatternModel::NoteChanged(int32_t number) {
-  if (m_data->m_changeFlag == 1) m_data->GetChangedElements().AddUnique(number);
+  if (m_data->GetChangeFlag() == 1) m_data->GetChangedElements().AddUnique(number);
 }
 
 void CPatternModel::ResetAttachLink(int32_t id, CShape& shape) {
@@ -240,7 +240,7 @@ int32_t CPatternModel::DeleteCascade(CElementPainter* painter, int32_t id, Casca
   if (m_data->DeleteElement(pieceId, number) != 0) return 0;
 
   for (int i = 0; i < parents.GetSize(); ++i) RefreshParentMark(painter, pieceId, parents.GetAt(i));
-  if (m_data->m_changeFlag == 1) m_data->GetChangedElements().RemoveValue(number);
+  if (m_data->GetChangeFlag() == 1) m_data->GetChangedElements().RemoveValue(number);
   return id;
 }
 

@@ -37,25 +37,25 @@ void AddLinks(const CPieceElement& instance, CIntArray& points) {
 
 // The grading rule of a split point: the new grade point follows the old one.
 void GradeSplitPoint(CPatternData& data, int32_t pieceId, int32_t oldPoint) {
-  const int32_t w = data.FindGradePoint(oldPoint);
+  const int32_t w = data.GetGrading().FindGradePoint(oldPoint);
   if (w < 1) return;
-  const bool kind0 = data.GetGradeRuleCount(w, 0) > 0, kind1 = data.GetGradeRuleCount(w, 1) > 0;
+  const bool kind0 = data.GetGrading().GetGradeRuleCount(w, 0) > 0, kind1 = data.GetGrading().GetGradeRuleCount(w, 1) > 0;
   if (!kind0 && !kind1) return;
-  const int32_t a = data.AddGradePoint(oldPoint);
+  const int32_t a = data.GetGrading().AddGradePoint(oldPoint);
   if (a < 1) return;
   char text[96];
   std::snprintf(text, sizeof text, "P%d=mov(P%d,x(P%d),y(P%d))", a, a, w, w);
   if (kind0) {
     CIntArray pieces;
     pieces.Add(pieceId);
-    data.SetGradeRules(a, 0, pieces, 2, text, 0);
+    data.GetGrading().SetGradeRules(a, 0, pieces, 2, text, 0);
   }
   if (kind1) {
     HeapBlock<int32_t> ids;
-    const int n = data.GetMainPieceIds(ids.out());
+    const int n = data.GetPieceTable().GetMainPieceIds(ids.out());
     CIntArray pieces;
     for (int i = 0; i < n && ids; ++i) pieces.Add(ids.get()[i]);
-    data.SetGradeRules(a, 1, pieces, 2, text, 0);
+    data.GetGrading().SetGradeRules(a, 1, pieces, 2, text, 0);
   }
 }
 
@@ -122,7 +122,7 @@ CLayerPiece* CPatternModel::MoveElementsToLayer(int32_t pieceId, int32_t layer, 
   for (int i = 0; i < points.GetSize(); ++i) {
     const int32_t point = points.GetAt(i);
     CIntArray attached, movers;
-    if (data.GetPointElements(pieceId, point, attached) < 0) continue;
+    if (data.GetPoints().GetPointElements(pieceId, point, attached) < 0) continue;
     bool shared = false;
     for (int k = 0; k < attached.GetSize(); ++k) {
       if (moving.Find(attached.GetAt(k)) >= 0)
@@ -131,16 +131,16 @@ CLayerPiece* CPatternModel::MoveElementsToLayer(int32_t pieceId, int32_t layer, 
         shared = true;
     }
     float x = 0.0f, y = 0.0f;
-    data.GetPointCoords(pieceId, point, &x, &y);
+    data.GetPoints().GetPointCoords(pieceId, point, &x, &y);
     if (!shared) {
-      data.SetPointLayer(pieceId, point, target);
+      data.GetPoints().SetPointLayer(pieceId, point, target);
       continue;
     }
     for (int k = 0; k < movers.GetSize(); ++k) data.DetachPointElement(pieceId, point, movers.GetAt(k));
     int32_t copy = data.GetPointTable().FindPoint(pieceId, x, y, target);
     if (copy < 1) copy = data.AddNumberedPoint(pieceId, target, x, y);
     for (int k = 0; k < movers.GetSize(); ++k) data.AttachPointElement(pieceId, copy, movers.GetAt(k));
-    if (pieceId == data.GetCurrentPiece()) GradeSplitPoint(data, pieceId, point);
+    if (pieceId == data.GetPieceTable().GetCurrentPiece()) GradeSplitPoint(data, pieceId, point);
   }
 
   // 4. The elements onto the target, linked to its points at their ends.

@@ -283,7 +283,7 @@ FPoint CPointListRecord::RebuildVertex(CCommandContext* context, int i) {
     const int32_t number = model->FindPointAt(data->GetMasterPiece(), stored);
     int32_t mapped = 0;
     float x = 0, y = 0;
-    if (number < 0 || data->MapPointToPiece(data->GetMasterPiece(), number, g_drawState.GetCurrentSize(), &mapped,
+    if (number < 0 || data->GetPoints().MapPointToPiece(data->GetMasterPiece(), number, g_drawState.GetCurrentSize(), &mapped,
                                             &x, &y) != 0)
       return stored;
     return {x, y};

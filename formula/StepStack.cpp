@@ -168,7 +168,7 @@ void CStepStack::SetUpStep(CCommandContext* context, CHistoryStep* step) const {
   step->m_commandId = script != nullptr ? script->GetCommandId() : kNoCommand;
   if (data != nullptr) {
     step->m_masterPiece = static_cast<int16_t>(data->GetMasterPiece());
-    step->m_recordedOnMaster = data->GetCurrentPiece() == data->GetMasterPiece() ? 1 : 0;
+    step->m_recordedOnMaster = data->GetPieceTable().GetCurrentPiece() == data->GetMasterPiece() ? 1 : 0;
     step->m_elementCounter = data->GetMaxElementNumber();
     step->m_layerCounter = data->GetLayerCount();
   }
@@ -408,7 +408,7 @@ int16_t CStepStack::RunCommand(CCommandContext* context, CGeoRef* inputs, int32_
   int16_t result = 0;
   if (mode >= 1) {
     runner->BeginCommandRun(step, 0);
-    const bool onMaster = data != nullptr && data->GetCurrentPiece() == data->GetMasterPiece();
+    const bool onMaster = data != nullptr && data->GetPieceTable().GetCurrentPiece() == data->GetMasterPiece();
     if (g_sysAttr.GetInt(kWordOffBase) == 0 && !onMaster) {
       result = kCommandRefused;
     } else {

@@ -39,10 +39,10 @@ const FormulaFuzzPattern& GetFormulaFuzzPattern() {
   static CPatternModel& model = *new CPatternModel;
   static CCommandContext& context = *new CCommandContext;
   static FormulaFuzzPattern made = [] {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    const int32_t a = data.GetPieceIdAt(1), b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    const int32_t a = data.GetPieceTable().GetPieceIdAt(1), b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
     data.SetMasterPiece(a);
     const float line5a[4] = {0, 0, 10, 0}, line5b[4] = {0, 0, 12, 0};
     const float line8a[4] = {5, -5, 5, 5}, line8b[4] = {6, -5, 6, 5};

@@ -38,10 +38,10 @@ void Add(CPatternData& data, int32_t piece, int32_t number, int16_t type, const 
 // E2 with a line E6 from its middle, a size table, two named formulas and grading
 // entries whose third and fourth hold the points 4 and 3.
 void Build(CParametricPattern& data) {
-  data.SetSizeRange(2, 1);
+  data.GetPieceTable().SetSizeRange(2, 1);
   data.GetPieceTable().AddPiece("Front");
-  const int32_t sizes[2] = {data.GetPieceIdAt(1), data.GetPieceIdAt(2)};
-  data.SetCurrentPiece(sizes[0]);
+  const int32_t sizes[2] = {data.GetPieceTable().GetPieceIdAt(1), data.GetPieceTable().GetPieceIdAt(2)};
+  data.GetPieceTable().SetCurrentPiece(sizes[0]);
   data.SetMasterPiece(sizes[0]);
   for (int s = 0; s < 2; ++s) {
     const FPoint* p = s == 0 ? kBase : kGraded;
@@ -55,10 +55,10 @@ void Build(CParametricPattern& data) {
     const float curve[8] = {p[1].x, p[1].y, bulge, middle, p[2].x, p[2].y, 0, 0};
     Add(data, sizes[s], 5, 7, curve, 3);
   }
-  for (int32_t key : {1, 2, 4, 3}) data.AddGradePoint(key);
+  for (int32_t key : {1, 2, 4, 3}) data.GetGrading().AddGradePoint(key);
   CIntArray pieces;
   pieces.Add(sizes[0]);
-  data.SetGradeRules(data.AddGradePoint(data.FindPointAt(sizes[0], 11, 5)), 0, pieces, 2, "", 1);
+  data.GetGrading().SetGradeRules(data.GetGrading().AddGradePoint(data.GetPoints().FindPointAt(sizes[0], 11, 5)), 0, pieces, 2, "", 1);
   CLabeledTable table;
   table.Reset(0, 0, 16, 16);
   table.AppendColumn(9, "M\nMedium");
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   model.SetPatternData(data.get());
   CCommandContext context;
   context.SetModel(&model);
-  const int32_t a = data->GetPieceIdAt(1), b = data->GetPieceIdAt(2);
+  const int32_t a = data->GetPieceTable().GetPieceIdAt(1), b = data->GetPieceTable().GetPieceIdAt(2);
   const int16_t savedSize = g_drawState.GetCurrentSize();
   const CGradingSwitches savedSwitches = g_gradingSwitches;
   g_drawState.SetCurrentSize(static_cast<int16_t>(a));
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   for (int32_t piece : {a, b})
     for (int32_t point = 1; point <= 5; ++point) {
       float x = 0, y = 0;
-      if (data->GetPointCoords(piece, point, &x, &y) == 0 && !(std::isfinite(x) && std::isfinite(y)))
+      if (data->GetPoints().GetPointCoords(piece, point, &x, &y) == 0 && !(std::isfinite(x) && std::isfinite(y)))
         FormulaFuzzFault(kTarget, "a point left the floats");
     }
   g_drawState.SetCurrentSize(savedSize);

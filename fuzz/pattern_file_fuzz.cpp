@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A stream whose current piece is not among its pieces cannot be saved again;
   // the save says so.
-  if (first.GetPieceIndex(first.GetCurrentPiece()) == 0) {
+  if (first.GetPieceTable().GetPieceIndex(first.GetPieceTable().GetCurrentPiece()) == 0) {
     CFileStream out;
     out.OpenMemory();
     if (first.Write(out) == 0) Fault("a save without a current piece succeeded");
@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ReadFrom(again, third) != 0) Fault("a pattern read back does not read again");
   if (Saved(third) != again) Fault("a pattern read back writes other bytes");
 
-  const std::string single = Saved(third, third.GetCurrentPiece());
+  const std::string single = Saved(third, third.GetPieceTable().GetCurrentPiece());
   CPatternData fromSingle;
   if (ReadFrom(single, fromSingle) != 0) Fault("a single-piece file does not read back");
-  if (fromSingle.GetPieceCount() != 1) Fault("a single-piece file holds other than one piece");
+  if (fromSingle.GetPieceTable().GetPieceCount() != 1) Fault("a single-piece file holds other than one piece");
   return 0;
 }

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     first.AcceptDamagedHistory();
   }
   // A stream whose current piece is not among its pieces cannot be saved again.
-  if (first.GetPieceIndex(first.GetCurrentPiece()) == 0) return 0;
+  if (first.GetPieceTable().GetPieceIndex(first.GetPieceTable().GetCurrentPiece()) == 0) return 0;
   const std::string bytes = Saved(first, &ok);
   if (!ok) Fault("a pattern that was read cannot be saved");
   CParametricPattern second;

@@ -96,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CGeometryEngine engine;
   engine.PoolMark(kMarkCreate);
   TestPattern pattern;
-  pattern.SetSizeRange(1, 1);
+  pattern.GetPieceTable().SetSizeRange(1, 1);
   pattern.GetPieceTable().AddPiece("Front");
-  const int32_t piece = pattern.GetPieceIdAt(1);
-  pattern.SetCurrentPiece(piece);
+  const int32_t piece = pattern.GetPieceTable().GetPieceIdAt(1);
+  pattern.GetPieceTable().SetCurrentPiece(piece);
   pattern.SetMasterPiece(piece);
-  pattern.SetPieceChecked(piece, 1);
+  pattern.GetPieceTable().SetPieceChecked(piece, 1);
   pattern.GetPieceTable().RebuildShownList();
   CPatternModel model;
   model.SetPatternData(&pattern);

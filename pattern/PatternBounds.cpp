@@ -16,8 +16,8 @@ void GetPatternBounds(CBoundBox* box, const CPatternData* pattern, int mode, con
   for (int e = 0; e < pattern->GetElementCount(); ++e) {
     const CElement* element = pattern->GetElementAt(e);
     if (element == nullptr) continue;
-    for (int p = 1; p <= pattern->GetPieceCount(); ++p) {  // positions from 1
-      const CPieceElement* instance = element->FindInstance(pattern->GetPieceIdAt(p));
+    for (int p = 1; p <= pattern->GetPieceTable().GetPieceCount(); ++p) {  // positions from 1
+      const CPieceElement* instance = element->FindInstance(pattern->GetPieceTable().GetPieceIdAt(p));
       if (instance == nullptr || instance->GetType() == kGeomEmpty) continue;
       if (mode == 1 && (shownLayers == nullptr || shownLayers->Find(instance->m_layerNumber) < 0)) continue;
       const CBoundBox& b = instance->GetBox();

@@ -24,16 +24,7 @@ constexpr float kGradingRunThreshold = 0.0001f;
 
 }  // namespace
 
-CPatternData::CPatternData() : m_gradingLabels(kGradingLabelSize) {
-  std::memset(m_styleName, 0, sizeof m_styleName);
-  std::memset(m_author, 0, sizeof m_author);
-  m_season = -1;
-  std::memset(m_sort, 0, sizeof m_sort);
-  std::memset(m_note, 0, sizeof m_note);
-  std::memset(m_filePath, 0, sizeof m_filePath);
-  std::memset(m_sizeNames, 0, sizeof m_sizeNames);
-  for (float& value : m_sizeValues) value = 0.0f;
-}
+CPatternData::CPatternData() : m_gradingLabels(kGradingLabelSize) {}
 
 CPatternData::~CPatternData() {
   ForgetPatternHandle(this);
@@ -78,7 +69,7 @@ int16_t CPatternData::EnableJournal(bool on) {
   return 0;
 }
 
-bool CPatternData::IsGradingRun() const { return std::fabs(m_sizeValues[0]) >= kGradingRunThreshold; }
+bool CPatternData::IsGradingRun() const { return std::fabs(m_info.m_sizeValues[0]) >= kGradingRunThreshold; }
 
 // ---- element and layer numbers
 
@@ -88,32 +79,6 @@ void CPatternData::SetMaxElementNumber(int32_t number, int flag) {
 
 void CPatternData::SetLayerCount(int32_t number, int flag) {
   if (flag != 0 || number > m_maxLayerNumber) m_maxLayerNumber = number;
-}
-
-// ---- points
-
-int CPatternData::GetPointCoords(int32_t pieceId, int32_t number, float* x, float* y) const {
-  return m_pointTable.GetPointCoords(pieceId, number, x, y);
-}
-
-int32_t CPatternData::FindPointAt(int32_t pieceId, float x, float y) const {
-  return m_pointTable.FindPoint(pieceId, x, y, 0);
-}
-
-int32_t CPatternData::GetPointKind(int32_t pieceId, int32_t number) const {
-  return m_pointTable.GetPointLayer(pieceId, number);
-}
-
-int CPatternData::MovePoint(int32_t pieceId, int32_t number, float x, float y) {
-  float oldX = 0, oldY = 0;
-  if (m_pointTable.GetPointCoords(pieceId, number, &oldX, &oldY) != 0) return 1;
-  auto record = std::make_unique<CJournalRecordOp3>();
-  record->m_x = oldX;
-  record->m_y = oldY;
-  record->m_number = number;
-  record->m_pieceId = pieceId;
-  AddJournalRecord(std::move(record));
-  return m_pointTable.SetPointCoords(pieceId, number, x, y);
 }
 
 // ---- size table

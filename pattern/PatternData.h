@@ -12,15 +12,19 @@
 #include "base/FPoint.h"
 #include "pattern/AttachedPointTable.h"
 #include "pattern/ChangeHistory.h"
+#include "pattern/DesignInfo.h"
 #include "pattern/Element.h"
 #include "pattern/ElementRuleTable.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/IdBuffer.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/NamedValues.h"
+#include "pattern/PatternGrading.h"
+#include "pattern/PatternPoints.h"
 #include "pattern/PieceTable.h"
 #include "pattern/PointTable.h"
 #include "pattern/RenumberMap.h"
+#include "pattern/SpecialElementEdit.h"
 #include "pattern/SpecialElements.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -38,7 +42,6 @@ class CShape;
 class CShapeGroup;
 class CShapeRefList;
 struct PatternStreamVersions;
-struct SpecialCutPoint;
 
 // Versions of the pattern data stream; each line is what that version changed.
 namespace PatternVersion {
@@ -57,15 +60,6 @@ constexpr int kCurrent = 280;
 // function of their own.
 constexpr int32_t kPointTableVersion = 200;
 constexpr int32_t kPointRecordVersion = 200;
-
-// Sizes of the design information members, terminator included.
-constexpr int kStyleNameSize = 32;
-constexpr int kAuthorSize = 32;
-constexpr int kSortSize = 20;
-constexpr int kNoteSize = 32;
-constexpr int kFilePathSize = 256;
-constexpr int kSizeNameSize = 20;
-constexpr int kSizeSlots = 50;
 
 constexpr int kGradingLabelSize = 174;  // one grading label record
 constexpr int kJournalSteps = 10;        // committed steps kept for undo
@@ -128,6 +122,10 @@ class CPatternData : public CObject {
   int16_t EnableJournal(bool on);
   bool IsRecording() const { return m_recording != 0; }
   int GetPendingRecordCount() const { return static_cast<int>(m_pending.size()); }
+  // The pending record at a 0-based index; null outside.
+  const CJournalRecord* GetPendingRecord(int index) const {
+    return index >= 0 && index < GetPendingRecordCount() ? m_pending[static_cast<size_t>(index)].get() : nullptr;
+  }
   int GetCommittedRecordCount() const { return static_cast<int>(m_committed.size()); }
   int32_t GetStepCount() const { return m_stepCount; }
   int32_t GetCurrentStep() const { return m_currentStep; }
@@ -216,13 +214,6 @@ class CPatternData : public CObject {
   // The whole shape: its geometry as ModifyElement takes it (lone points moved, grade
   // points re-keyed), then its drawing attributes, style data, name and flags.
   int16_t ReplaceElementShape(int32_t pieceId, int32_t id, const CShape& shape);
-  // A special element's new chain (count points, 2 to 20); its cut points are
-  // carried onto the new chain (code 117 each), then the old chain is journalled
-  // (code 112). 1 when it is missing, unreadable or refuses the chain.
-  int16_t SetSpecialElementGeometry(int32_t number, int16_t count, const float* points);
-  // The last grade point, when it has no rule of either kind (journalled); 0 removed,
-  // 1 when the table is empty or the last one still has rules.
-  int16_t RemoveLastGradePoint();
 
   // ---- element search and bulk edits (PatternQuery.cpp)
   // Numbers of the elements whose instance in the piece every one of the n points
@@ -300,26 +291,8 @@ class CPatternData : public CObject {
   // right, else to the left), each x1, y1, x2, y2; false for other instances.
   static bool GetRuleArrow(const CPieceElement& instance, int16_t side, float segments[3][4]);
 
-  // Piece questions of the piece table (PatternQuery.cpp).
-  void ShowOnlyPiece(int32_t pieceId);
-  void ShowOnlyCurrentPiece() { ShowOnlyPiece(GetCurrentPiece()); }
-  int GetPieceSizeNumber(int32_t pieceId) const { return m_pieceTable.GetPieceSizeNumber(pieceId); }
-  int GetPieceFamilyCount(int32_t pieceId) const { return m_pieceTable.GetPieceFamilyCount(pieceId); }
-  int32_t GetPieceFamilyMember(int32_t pieceId, int k) const { return m_pieceTable.GetPieceFamilyMember(pieceId, k); }
-  // The point of piece b that corresponds to a point of piece a: the same link
-  // position of the same element. 0 found, 1 not found, 2 the point is an attached
-  // point of the current piece (*out is the id itself). x, y may be null.
-  int16_t MapPointToPiece(int32_t pieceA, int32_t point, int32_t pieceB, int32_t* out, float* x, float* y) const;
-  // The elements attached to the point (their count), -1 when the piece or point is
-  // missing.
-  int GetPointElements(int32_t pieceId, int32_t point, CIntArray& out) const;
   // The instance's point links (link count 0 to 2); 0 when the element is missing.
   int GetElementLinks(int32_t pieceId, int32_t number, int32_t* link1, int32_t* link2) const;
-  int16_t GetPointsOfObject(int32_t pieceId, int32_t element, CIntArray& out) const;  // 0
-  int16_t GetPointEntries(int32_t pieceId, int32_t layer, CIntArray& out) const;      // 0
-  // Journals the old and new layer (code 16); 1 when the point is missing, its layer
-  // is below 1 or the table refuses.
-  int16_t SetPointLayer(int32_t pieceId, int32_t point, int32_t layer);
 
   // ---- transforms and copies of layers and elements (PatternTransform.cpp)
   // Transform kinds: 1 move from P to Q, 2 move by P, 3 rotate by P.x degrees about Q
@@ -341,87 +314,14 @@ class CPatternData : public CObject {
   // Empties the pattern's contents; pieces, the size table and named values stay.
   void ClearAll();
 
-  // ---- grade points and their rules (PatternGrading.cpp). Positions are 1-based,
-  // kinds are grading kinds 0 and 1; every change is journalled.
-  int32_t AddGradePoint(int32_t key);  // its position, -1 when none was made
-  int32_t GetGradePointKey(int position) const { return m_gradeRules.GetKey(position); }
-  // From the attached points, else the point table, in the current piece; the
-  // outputs stay when neither has the key.
-  void GetGradePointCoords(int position, float* x, float* y) const;
-  int32_t RemoveAllGradeRules(int16_t kind);  // trailing grade points removed afterwards
-  // Appends (flag 1) or replaces the rules of the listed pieces; the change counter
-  // goes up by one first. 1, and nothing changed, when there is no grade point at the
-  // position or a kind-1 rule would name a piece that is not in the piece table (a
-  // save could not store it); ReplaceGradeRules refuses such rules alike.
-  int16_t SetGradeRules(int position, int16_t kind, const CIntArray& pieces, int16_t code, const char* text,
-                        int16_t append);
-  // out: piece id 0, code 0, stamp -1 for a rule number beyond the list (text kept).
-  int16_t GetGradeRule(int position, int16_t kind, int number, int32_t* pieceId, int16_t* code, char* text,
-                       int32_t* stamp) const;
-  int16_t GetGradeRuleAmount(int position, int16_t kind, int number, float* amount, uint16_t* mode) const;
-  int16_t ReplaceGradeRules(int position, int16_t kind, const GradeRule* rules, int count);
-  int16_t ApplyGradeRuleAmount(int position, int16_t value, float amount, uint16_t mode);
-  // Trailing grade points removed afterwards; 1 when there is no grade point there.
-  int32_t ClearGradeRules(int position, int16_t kind);
-  int32_t FindGradePoint(int32_t key) const { return m_gradeRules.FindEntry(key); }
-  int32_t GetGradeChangeCounter() const { return m_gradeRules.GetChangeCounter(); }
-  void SetGradeChangeCounter(int32_t value);
-  // A column of per-piece values for the grading kind of system word 69; its number,
-  // 0 for a word other than 0 and 1. Not journalled.
-  int AddPieceValueColumn(int n, const float* values);
-  int GetGradePointCount() const { return m_gradeRules.GetCount(); }
-  int GetGradeRuleCount(int position, int16_t kind) const;
-  int16_t SetGradePointKey(int position, int32_t key);
-
-  // ---- attached points, element rules and special elements (PatternRules.cpp)
-  int16_t AddAttachedPoint(float x, float y, int32_t element);  // 0
-  int16_t GetAttachedPoint(int32_t pieceId, int32_t id, float* x, float* y, int32_t* element) const;
-  int16_t SetAttachedPointPosition(int32_t pieceId, int32_t id, float x, float y);  // 0
-  void RemoveAttachedPoint(int32_t id);
-  bool IsAttachedPoint(int32_t id) const { return m_attachedPoints.Exists(id); }
-  bool IsAttachedPointAlt(int32_t element) const { return m_attachedPoints.HasElement(element); }
-  // New blocks (FreeMem) of ids and of x, y pairs; their count.
-  int GetElementAttachedPoints(int32_t pieceId, int32_t element, int32_t** ids, float** coords) const;
-
-  // data: kElementRuleDataSize bytes (null: zeros). 0.
-  int16_t SetElementRule(int32_t element, const void* data, int16_t ruleKind, int16_t side, int16_t value,
-                         int32_t value1, int32_t value2);
-  int16_t GetElementRule(int32_t element, void* data, int16_t* ruleKind, int16_t* side, int16_t* value,
-                         int32_t* value1, int32_t* value2) const;  // 0, 1 no rule
-  int16_t RemoveElementRule(int32_t element);
-  void RemoveAllElementRules();
-  // -1 when n < 1 or every value lies within 0.001 of 0; else the column's number.
-  int AddElementRuleColumn(int n, const float* values);
-  int GetElementRuleCount() const { return m_elementRules.GetCount(); }
-  int32_t GetElementRuleKey(int index) const;  // 0-based; 0 out of range
-  void GetNamedRuleValueTable(CLabeledTable& out) const { out.CopyFrom(m_namedRules.GetTable()); }
-  void SetNamedRuleValueTable(const CLabeledTable& table);
+  // ---- grading data, points and special elements, each in the class that edits them
+  CPatternGrading& GetGrading() { return m_grading; }
+  const CPatternGrading& GetGrading() const { return m_grading; }
+  CPatternPoints& GetPoints() { return m_points; }
+  const CPatternPoints& GetPoints() const { return m_points; }
+  CSpecialElementEdit& GetSpecialElementEdit() { return m_specialEdit; }
+  const CSpecialElementEdit& GetSpecialElementEdit() const { return m_specialEdit; }
   CNamedRuleTable& GetNamedRuleTable() { return m_namedRules; }
-
-  static bool IsSpecialElementNumber(int32_t id);
-  // A new cut line over `count` points (its first data word), `tag` its second; its
-  // number, 0 when none could be made.
-  int32_t AddSpecialElement(int16_t tag, const float* points, int16_t count);
-  int16_t RemoveSpecialElement(int32_t number);
-  void RemoveAllSpecialElements();
-  // name: CutRec::kNameRoom bytes.
-  int16_t GetCutPoint(int32_t number, int position, float* x, float* y, int32_t* value, char* name) const;
-  // n >= 1: the values become a new column of the special-element value table and
-  // the name "D<column>" (also written into `name`); else the value is n and the name
-  // the caller's. 1 when missing or full (20 cut points).
-  int16_t AddCutPoint(int32_t number, float x, float y, int n, const float* values, char* name);
-  int16_t SetCutPointValues(int32_t number, int position, int n, const float* values, char* name);
-  int16_t RemoveCutPoint(int32_t number, int position);
-  int GetCutPointCount(int32_t number) const;
-  int16_t GetSpecialElementTag(int32_t number) const;
-  int FindNearestCutPoint(int32_t number, float x, float y) const;  // position, 0
-  // points: room for 2 x 20 floats.
-  int16_t GetSpecialElementPoints(int32_t number, int16_t* count, float* points) const;
-  int GetSpecialElementCount() const { return m_specialElements.GetCount(); }
-  int32_t GetSpecialElementNumber(int index) const;
-  // A new special element with the old one's two data words over new points (as many
-  // as the old chain has), the old cut points carried onto it; its number, 0.
-  int32_t CopySpecialElementOnto(int32_t number, const float* points);
 
   // ---- value tables as a set and container accessors (PatternValueTables.cpp)
   // Order: size table, special-element, element-rule, named rule, grading kinds 0, 1.
@@ -441,14 +341,12 @@ class CPatternData : public CObject {
   }
   int16_t GetUserFlag() const { return m_userFlag; }
   int16_t SetUserFlag(int16_t value) { return m_userFlag = value; }
-  int AddPieceEntry() { return m_pieceTable.AddPieceEntry(); }
   // 1 for the current piece or one not in the table; else the piece table's answer.
   // The piece's grading rules go with it, journalled with the piece table.
   int RemovePiece(int32_t pieceId);
   int CopyExtraIds(int32_t** out) const;  // the count; a new block (FreeMem) or null
   int SetExtraIds(int n, const int32_t* ids);
   void ResetRenumberMap() { m_renumberMap.Reset(m_maxElementNumber); }
-  CPieceElement* FindSpecialElement(int32_t number) const { return m_specialElements.Find(number); }
   bool IsJournalEnabled() const { return m_recording != 0; }
 
   // ---- element and layer numbers
@@ -458,57 +356,20 @@ class CPatternData : public CObject {
   int32_t GetLayerCount() const { return m_maxLayerNumber; }
   void SetLayerCount(int32_t number, int flag);
 
-  // ---- points of one piece
-  int GetPointCoords(int32_t pieceId, int32_t number, float* x, float* y) const;  // 0, 1
-  int32_t FindPointAt(int32_t pieceId, float x, float y) const;  // -1 when none
-  int32_t GetPointKind(int32_t pieceId, int32_t number) const;   // its layer, -1
-  // Journals the old position (code 3), then moves the point; 1 when missing.
-  int MovePoint(int32_t pieceId, int32_t number, float x, float y);
+  // ---- the point table
   CPointTable& GetPointTable() { return m_pointTable; }
   const CPointTable& GetPointTable() const { return m_pointTable; }
 
   // ---- the piece table
   CPieceTable& GetPieceTable() { return m_pieceTable; }
   const CPieceTable& GetPieceTable() const { return m_pieceTable; }
-  int GetPieceCount() const { return m_pieceTable.GetPieceCount(); }
-  int GetShownPieceCount() const { return m_pieceTable.GetShownPieceCount(); }
-  int GetPieceName(int32_t pieceId, CString& name) const { return m_pieceTable.GetPieceName(pieceId, name); }
-  int SetPieceName(int32_t pieceId, const char* name) { return m_pieceTable.SetPieceName(pieceId, name); }
-  int GetPieceNameAt(int position, CString& name) const { return m_pieceTable.GetPieceNameAt(position, name); }
-  int GetPieceColorAt(int position, int32_t* color) const { return m_pieceTable.GetPieceColorAt(position, color); }
-  int GetShownPieceName(int position, CString& name) const { return m_pieceTable.GetShownPieceName(position, name); }
-  int GetShownPieceColor(int position, int32_t* color) const {
-    return m_pieceTable.GetShownPieceColor(position, color);
-  }
-  int GetShownPieceColorAt(int position, int32_t* color) const { return GetShownPieceColor(position, color); }
-  int GetPieceColor(int32_t pieceId, int32_t* color) const { return m_pieceTable.GetPieceColor(pieceId, color); }
-  int SetPieceColor(int32_t pieceId, int32_t color) { return m_pieceTable.SetPieceColor(pieceId, color); }
-  int32_t GetCurrentPiece() const { return m_pieceTable.GetCurrentPiece(); }
-  int SetCurrentPiece(int32_t pieceId) { return m_pieceTable.SetCurrentPiece(pieceId); }
-  int GetCurrentShownIndex() const { return m_pieceTable.GetCurrentShownIndex(); }
   int32_t GetMasterPiece() const { return m_masterPiece; }
   void SetMasterPiece(int32_t pieceId) { m_masterPiece = pieceId; }
-  int GetMainPieceCount() const { return m_pieceTable.GetMainPieceCount(); }
-  int GetMainPieceIds(int32_t** ids) const { return m_pieceTable.GetMainPieceIds(ids); }
-  int GetMainPieceIndex(int32_t pieceId) const { return m_pieceTable.GetMainPieceIndex(pieceId); }
-  int32_t GetMainPieceId(int n) const { return m_pieceTable.GetMainPieceId(n); }
-  void GetSizeRange(int* sizeCount, int* baseSize) const { m_pieceTable.GetSizeRange(sizeCount, baseSize); }
-  int SetSizeRange(int sizeCount, int baseSize) { return m_pieceTable.SetSizeRange(sizeCount, baseSize); }
-  int GetPieceFilter() const { return m_pieceTable.GetPieceFilter(); }
-  void SetPieceFilter(int filter) { m_pieceTable.SetPieceFilter(filter); }
-  int32_t GetPieceParent(int32_t pieceId) const { return m_pieceTable.GetPieceParent(pieceId); }
-  int32_t GetShownPieceId(int position) const { return m_pieceTable.GetShownPieceId(position); }
-  int32_t GetPieceIdAt(int position) const { return m_pieceTable.GetPieceIdAt(position); }
-  int GetPieceIndex(int32_t pieceId) const { return m_pieceTable.GetPieceIndex(pieceId); }
-  bool IsPieceChecked(int32_t pieceId) const { return m_pieceTable.IsPieceChecked(pieceId); }
-  int SetPieceChecked(int32_t pieceId, int flag) { return m_pieceTable.SetPieceChecked(pieceId, flag); }
-  bool IsPieceShown(int32_t pieceId) const { return m_pieceTable.IsPieceShown(pieceId); }
-  int SetPieceShown(int32_t pieceId, int flag) { return m_pieceTable.SetPieceShown(pieceId, flag); }
-  int32_t GetLastPieceId() const { return m_pieceTable.GetLastPieceId(); }
 
   // ---- size table and renumber map
   int GetSizeTable(CLabeledTable& out) const { return out.CopyFrom(m_sizeTable); }
   int SetSizeTable(const CLabeledTable& table) { return m_sizeTable.CopyFrom(table); }
+  CLabeledTable& GetSizeTable() { return m_sizeTable; }
   // The row labelled with the piece's name: names in 64-byte slots, values; the
   // column count, 0 when the piece or its row is missing.
   int GetPieceSizeRow(int32_t pieceId, char* names, float* values) const;
@@ -532,30 +393,25 @@ class CPatternData : public CObject {
   // not in the piece table; they stay in memory.
   int GetUnsavedRuleCount() const { return m_unsavedRules; }
 
-  // ---- design information (zero-terminated GBK texts)
-  char m_styleName[kStyleNameSize];
-  char m_author[kAuthorSize];
-  int16_t m_season;  // -1 unset, else 0 to 3
-  char m_sort[kSortSize];
-  char m_note[kNoteSize];
-  char m_filePath[kFilePathSize];  // where the style was last saved
-  char m_sizeNames[kSizeSlots][kSizeNameSize];
-  // One value per size; the first is also the grading-run switch (see
-  // IsGradingRun).
-  float m_sizeValues[kSizeSlots];
+  // ---- design information
+  PatternDesignInfo& GetDesignInfo() { return m_info; }
+  const PatternDesignInfo& GetDesignInfo() const { return m_info; }
 
   // While the grading engine runs, replacing geometry leaves attached points alone.
   bool IsGradingRun() const;
 
-  int16_t m_changeFlag = 0;  // 1 while the editing model tracks changes
-  CIntArray m_notedElements;
-  CIntArray m_toolList;
-  CIntArray m_usedLayers;
-  CIntArray m_workingLayers;
-  int16_t m_autoAttach = 1;   // adding or moving an element attaches it to points
-  int16_t m_historySkip = 0;  // reading stops after the pattern data stream
-  int16_t m_userFlag = 1;
-  int16_t m_lastPieceFlag = 0;  // a read that finds 1 drops the stream's last piece
+  int16_t GetChangeFlag() const { return m_changeFlag; }
+  // Layers the working-layer filter of a view shows.
+  CIntArray& GetWorkingLayers() { return m_workingLayers; }
+  const CIntArray& GetWorkingLayers() const { return m_workingLayers; }
+  // Adding or moving an element attaches it to points (1).
+  int16_t GetAutoAttach() const { return m_autoAttach; }
+  void SetAutoAttach(int16_t value) { m_autoAttach = value; }
+  // Reading stops after the pattern data stream (1).
+  int16_t GetHistorySkip() const { return m_historySkip; }
+  void SetHistorySkip(int16_t value) { m_historySkip = value; }
+  // 1 when the last read dropped the stream's last piece.
+  int16_t GetLastPieceFlag() const { return m_lastPieceFlag; }
 
  protected:
   // Section readers and writers of the stream; 0 done, 1 failure.
@@ -575,6 +431,17 @@ class CPatternData : public CObject {
   int WriteElements(CFileStream& stream, const std::vector<int32_t>& pieces) const;
   int WriteLayers(CFileStream& stream, const std::vector<int32_t>& pieces) const;
 
+ private:
+  PatternDesignInfo m_info;
+  int16_t m_changeFlag = 0;  // 1 while the editing model tracks changes
+  CIntArray m_notedElements;
+  CIntArray m_toolList;
+  CIntArray m_usedLayers;
+  CIntArray m_workingLayers;
+  int16_t m_autoAttach = 1;
+  int16_t m_historySkip = 0;
+  int16_t m_userFlag = 1;
+  int16_t m_lastPieceFlag = 0;  // a read that finds 1 drops the stream's last piece
   CRenumberMap m_renumberMap;
   CChangeHistory m_changeHistory;
   CLabeledTable m_sizeTable;  // one row per piece, labelled with its name
@@ -607,8 +474,10 @@ class CPatternData : public CObject {
   // The size of the last file read or written, so that a save takes its memory at once.
   size_t m_fileSizeHint = 0;
   int m_unsavedRules = 0;
+  CPatternGrading m_grading{*this};
+  CPatternPoints m_points{*this};
+  CSpecialElementEdit m_specialEdit{*this};
 
- private:
   // Elements by number (the first of a number in creation order). Elements are
   // appended, so those added since the last lookup are entered at the next one,
   // however they were added; emptying the list, or taking one out or putting one
@@ -621,7 +490,6 @@ class CPatternData : public CObject {
   // when missing.
   CLayer* FindOrAddLayer(int32_t number);
   CElement* FindOrAddElement(int32_t number);  // appended when missing
-  bool MakeCutValue(int n, const float* values, char* name, SpecialCutPoint& cut);
   // Copies the listed elements' instances onto the layer under new numbers (the
   // master piece: the next free, recorded in the renumber map; other pieces: the
   // map's), then points the copies' element references (with `links` also those of

@@ -78,7 +78,7 @@ int16_t NamedLayerColour(DrawWalk& w, const CPieceElement& instance, bool* noLay
 // The points and rule of an instance of the reference piece (of the current piece
 // when its named layer has no layer piece).
 void CollectGradePoints(DrawWalk& w, const CPieceElement& instance, int number, int type, bool noLayerPiece) {
-  const int32_t piece = noLayerPiece ? w.data.GetCurrentPiece() : w.reference;
+  const int32_t piece = noLayerPiece ? w.data.GetPieceTable().GetCurrentPiece() : w.reference;
   if (instance.m_pieceId != piece || instance.GetLinkKind() == kLinkOutline) return;
   if (noLayerPiece) {
     if (type > kGeomText) return;
@@ -96,10 +96,10 @@ void CollectGradePoints(DrawWalk& w, const CPieceElement& instance, int number, 
   } else {
     for (int k = 0; k < count; ++k) AddOnce(w.points, link[k]);
   }
-  if (w.data.IsAttachedPointAlt(number)) {
+  if (w.data.GetPoints().IsAttachedPointAlt(number)) {
     HeapBlock<int32_t> ids;
     HeapBlock<float> coords;
-    const int n = w.data.GetElementAttachedPoints(piece, number, ids.out(), coords.out());
+    const int n = w.data.GetPoints().GetElementAttachedPoints(piece, number, ids.out(), coords.out());
     for (int k = 0; k < n && ids; ++k) AddOnce(w.points, ids.get()[k]);
   }
   AddOnce(w.ruleElements, number);
@@ -111,11 +111,11 @@ bool StrictlyInside(const float window[4], float x, float y) {
 
 void DrawInstance(DrawWalk& w, CPieceElement& instance, int number, int type) {
   if (instance.GetType() == kGeomEmpty) return;
-  if (w.module == 1 && w.data.m_workingLayers.Find(instance.m_layerNumber) < 0) return;
+  if (w.module == 1 && w.data.GetWorkingLayers().Find(instance.m_layerNumber) < 0) return;
   const int32_t piece = instance.m_pieceId;
   g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
   w.painter.m_currentSize = static_cast<int16_t>(piece);
-  if (!w.data.IsPieceShown(piece) || !w.data.IsPieceChecked(piece)) return;
+  if (!w.data.GetPieceTable().IsPieceShown(piece) || !w.data.GetPieceTable().IsPieceChecked(piece)) return;
 
   bool noLayerPiece = false;
   int16_t answer = 0;
@@ -188,11 +188,11 @@ void DrawAll(DrawWalk& w, int16_t gradingLabels) {
   DrawPointMarkers(w.painter, w.data, w.points, w.reference, w.output);
   if (gradingLabels == 1 && !w.points.empty()) DrawGradingLabels(w.painter, w.data, w.output);
   if (!w.ruleElements.empty() && DisplayWord(Display::kRuleArrows) != 0) {
-    const int32_t current = w.data.GetCurrentPiece();
+    const int32_t current = w.data.GetPieceTable().GetCurrentPiece();
     for (int32_t number : w.ruleElements) {
       int16_t kind = 0, side = 0, value = 0;
       int32_t value1 = 0, value2 = 0;
-      if (w.data.GetElementRule(number, nullptr, &kind, &side, &value, &value1, &value2) != 0) continue;
+      if (w.data.GetGrading().GetElementRule(number, nullptr, &kind, &side, &value, &value1, &value2) != 0) continue;
       if (w.data.FindPieceElement(current, number) == nullptr) continue;
       w.data.DrawElementRuleArrow(&w.painter, number, w.output ? kOutputColour : 0);
     }
@@ -221,7 +221,7 @@ int16_t CPatternData::DrawLayerThumbnail(CElementPainter* painter, int32_t layer
                                          CString& pieceName) {
   const CLayer* found = FindLayer(layer);
   if (painter == nullptr || found == nullptr) return 1;
-  CLayerPiece* drawn = found->FindPiece(GetCurrentPiece());
+  CLayerPiece* drawn = found->FindPiece(m_pieceTable.GetCurrentPiece());
   int16_t code = 0;
   if (drawn != nullptr) {
     // Colour 3 says that other sizes have shapes on the layer too.
@@ -259,15 +259,15 @@ int16_t CPatternData::DrawLayerThumbnail(CElementPainter* painter, int32_t layer
 }
 
 int16_t CPatternData::DrawSpecialElements(CElementPainter* painter, int16_t colourCode) {
-  if (painter == nullptr || !IsPieceShown(GetCurrentPiece()) || DisplayWord(Display::kSpecialShown) == 0) return 0;
-  for (int i = 0; i < GetSpecialElementCount(); ++i)
-    if (CPieceElement* shape = FindSpecialElement(GetSpecialElementNumber(i)))
+  if (painter == nullptr || !m_pieceTable.IsPieceShown(m_pieceTable.GetCurrentPiece()) || DisplayWord(Display::kSpecialShown) == 0) return 0;
+  for (int i = 0; i < m_specialEdit.GetSpecialElementCount(); ++i)
+    if (CPieceElement* shape = m_specialEdit.FindSpecialElement(m_specialEdit.GetSpecialElementNumber(i)))
       painter->DrawElements(shape, colourCode, this);
   return 0;
 }
 
 int16_t CPatternData::DrawSpecialElement(CElementPainter* painter, int32_t number, int16_t colourCode) {
-  if (painter == nullptr || !IsPieceShown(GetCurrentPiece()) || DisplayWord(Display::kSpecialShown) == 0) return 0;
-  CPieceElement* shape = FindSpecialElement(number);
+  if (painter == nullptr || !m_pieceTable.IsPieceShown(m_pieceTable.GetCurrentPiece()) || DisplayWord(Display::kSpecialShown) == 0) return 0;
+  CPieceElement* shape = m_specialEdit.FindSpecialElement(number);
   return shape != nullptr ? painter->DrawElements(shape, colourCode, this) : int16_t{0};
 }

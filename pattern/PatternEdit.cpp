@@ -165,7 +165,7 @@ bool IsPointLinked(const CPatternData& data, int32_t pieceId, int32_t number) {
 // current piece goes with it, when it is the last and has no rules.
 void DropUnlinkedPoint(CPatternData& data, int32_t pieceId, int32_t number, bool mayTrimGrades) {
   if (IsPointLinked(data, pieceId, number) || !RemovePoint(data, pieceId, number)) return;
-  if (mayTrimGrades && pieceId == data.GetCurrentPiece() && IsGradeKey(data, number)) data.RemoveLastGradePoint();
+  if (mayTrimGrades && pieceId == data.GetPieceTable().GetCurrentPiece() && IsGradeKey(data, number)) data.GetGrading().RemoveLastGradePoint();
 }
 
 // Point release: the element no longer uses the point.
@@ -364,7 +364,7 @@ int32_t CPatternData::AddElement(int32_t pieceId, int32_t layer, int32_t number,
 int16_t CPatternData::PutElementInstance(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape) {
   CElement* element = FindElement(number);
   if (element && element->FindInstance(pieceId)) {
-    const int32_t current = GetCurrentPiece();
+    const int32_t current = m_pieceTable.GetCurrentPiece();
     if (pieceId != current && !element->FindInstance(current)) AddEmptyInstance(current, layer, number);
     const CPieceElement* instance = element->FindInstance(pieceId);
     const int16_t result = instance->GetType() == kGeomEmpty
@@ -404,7 +404,7 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
   if (number > kSpecialElementBase) {
     if (geometry.type != kGeomMarkChain || !geometry.points || !geometry.second) return 1;
     const int16_t count = RecI16(static_cast<const uint8_t*>(geometry.second.get()), CutRec::kChainCount);
-    return SetSpecialElementGeometry(number, count, geometry.points.get());
+    return m_specialEdit.SetSpecialElementGeometry(number, count, geometry.points.get());
   }
   CElement* element = FindElement(number);
   CPieceElement* instance = element ? element->FindInstance(pieceId) : nullptr;
@@ -444,7 +444,7 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
       const int32_t q = oldLinks[i];
       CIntArray attached;
       if (m_pointTable.GetPointObjects(pieceId, q, attached) == 0) {
-        MovePoint(pieceId, q, x, y);
+        m_points.MovePoint(pieceId, q, x, y);
         links[i] = q;
         Attach(*this, pieceId, q, number);
       } else {
@@ -458,7 +458,7 @@ int16_t CPatternData::ModifyElement(int32_t pieceId, int32_t id, const CShape& s
 
   // E was detached from its old points above and is attached again where it still
   // ends; a point is released only when no element links it any more.
-  const bool current = pieceId == GetCurrentPiece();
+  const bool current = pieceId == m_pieceTable.GetCurrentPiece();
   for (int p = 0; p < oldPoints.GetSize(); ++p) {
     const int32_t q = oldPoints.GetAt(p);
     if (IsPointLinked(*this, pieceId, q)) continue;
@@ -661,13 +661,13 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
   CLayer* found = FindLayer(layer);
   CLayerPiece* piece = found ? found->FindPiece(pieceId) : nullptr;
   if (!piece) return 1;
-  const bool current = pieceId == GetCurrentPiece();
+  const bool current = pieceId == m_pieceTable.GetCurrentPiece();
 
   CIntArray numbers;
   m_pointTable.GetLayerPoints(pieceId, layer, numbers);
   for (int i = 0; i < numbers.GetSize(); ++i)
     if (RemovePoint(*this, pieceId, numbers.GetAt(i)) && current && IsGradeKey(*this, numbers.GetAt(i)))
-      RemoveLastGradePoint();
+      m_grading.RemoveLastGradePoint();
 
   if (current) {
     CIntArray attached;
@@ -679,7 +679,7 @@ int16_t CPatternData::RemovePieceFromLayer(int32_t pieceId, int32_t layer) {
       m_attachedPoints.GetElementPoints(pieceId, shape->m_elementNumber, ids, positions);
       attached.AddUniqueFrom(ids);
     }
-    for (int i = 0; i < attached.GetSize(); ++i) RemoveAttachedPoint(attached.GetAt(i));
+    for (int i = 0; i < attached.GetSize(); ++i) m_points.RemoveAttachedPoint(attached.GetAt(i));
   }
 
   // The element numbers first: with recording off an instance taken out is
@@ -725,23 +725,14 @@ int16_t CPatternData::DeleteElement(int32_t pieceId, int32_t number) {
   std::unique_ptr<CJournalRecordOp22> record = TakeInstance(*this, *element, pieceId);
   if (!record) return 1;
   for (int i = 0; i < points.GetSize(); ++i) ReleasePoint(*this, pieceId, points.GetAt(i), number);
-  if (record->m_instance->GetType() == kGeomSmoothCurve && pieceId == GetCurrentPiece()) {
+  if (record->m_instance->GetType() == kGeomSmoothCurve && pieceId == m_pieceTable.GetCurrentPiece()) {
     CIntArray ids;
     CPointArray positions;
     m_attachedPoints.GetElementPoints(pieceId, number, ids, positions);
-    for (int i = 0; i < ids.GetSize(); ++i) RemoveAttachedPoint(ids.GetAt(i));
+    for (int i = 0; i < ids.GetSize(); ++i) m_points.RemoveAttachedPoint(ids.GetAt(i));
   }
   AddJournalRecord(std::move(record));
-  while (RemoveLastGradePoint() == 0) {
+  while (m_grading.RemoveLastGradePoint() == 0) {
   }
-  return 0;
-}
-
-int16_t CPatternData::RemoveLastGradePoint() {
-  std::unique_ptr<CGradeRuleEntry> entry = m_gradeRules.RemoveLastIfEmpty();
-  if (!entry) return 1;
-  auto record = std::make_unique<CJournalRecordOp122>();
-  record->m_entry = std::move(entry);
-  AddJournalRecord(std::move(record));
   return 0;
 }

@@ -127,13 +127,13 @@ int32_t CPatternData::AddPiece(const char* name) {
   AppendExtrapolatedRow(m_specialElements.GetValueTable());
   AppendExtrapolatedRow(m_elementRules.GetValueTable());
   AppendExtrapolatedRow(m_namedRules.GetTable());
-  m_gradeRules.AddPieceRow(GetCurrentPiece(), id);
+  m_gradeRules.AddPieceRow(m_pieceTable.GetCurrentPiece(), id);
   JournalChangedRuleLists(*this, rules);
   return id;
 }
 
 int CPatternData::RemovePiece(int32_t pieceId) {
-  if (pieceId == GetCurrentPiece() || GetPieceIndex(pieceId) == 0) return 1;
+  if (pieceId == m_pieceTable.GetCurrentPiece() || m_pieceTable.GetPieceIndex(pieceId) == 0) return 1;
   // The piece's grading rules go with it, journalled with the piece table: a save
   // could store them for no piece, and undo gives both back together.
   RuleLists rules;

@@ -176,23 +176,23 @@ int CPatternData::ReadVersionHeader(CFileStream& stream, PatternStreamVersions& 
 // ---- information block
 
 int CPatternData::WriteInfoBlock(CFileStream& stream) {
-  if (!WriteText(stream, m_styleName, kStyleNameSize) || !WriteText(stream, m_author, kAuthorSize) ||
-      !WriteI16(stream, m_season) || !WriteText(stream, m_sort, kSortSize) ||
-      !WriteText(stream, m_note, kNoteSize) || !WriteText(stream, m_filePath, kFilePathSize))
+  if (!WriteText(stream, m_info.m_styleName, kStyleNameSize) || !WriteText(stream, m_info.m_author, kAuthorSize) ||
+      !WriteI16(stream, m_info.m_season) || !WriteText(stream, m_info.m_sort, kSortSize) ||
+      !WriteText(stream, m_info.m_note, kNoteSize) || !WriteText(stream, m_info.m_filePath, kFilePathSize))
     return 1;
   for (int i = 0; i < kSizeSlots; ++i)
-    if (!WriteText(stream, m_sizeNames[i], kSizeNameSize) || !WriteF32(stream, m_sizeValues[i])) return 1;
+    if (!WriteText(stream, m_info.m_sizeNames[i], kSizeNameSize) || !WriteF32(stream, m_info.m_sizeValues[i])) return 1;
   m_lastPieceFlag = 0;
   return WriteI16(stream, 0) ? 0 : 1;
 }
 
 int CPatternData::ReadInfoBlock(CFileStream& stream, const PatternStreamVersions& ver) {
-  if (!ReadText(stream, m_styleName, kStyleNameSize, "style name") || !ReadText(stream, m_author, kAuthorSize, "author") ||
-      !ReadI16(stream, m_season, "season") || !ReadText(stream, m_sort, kSortSize, "sort") ||
-      !ReadText(stream, m_note, kNoteSize, "note") || !ReadText(stream, m_filePath, kFilePathSize, "file path"))
+  if (!ReadText(stream, m_info.m_styleName, kStyleNameSize, "style name") || !ReadText(stream, m_info.m_author, kAuthorSize, "author") ||
+      !ReadI16(stream, m_info.m_season, "season") || !ReadText(stream, m_info.m_sort, kSortSize, "sort") ||
+      !ReadText(stream, m_info.m_note, kNoteSize, "note") || !ReadText(stream, m_info.m_filePath, kFilePathSize, "file path"))
     return 1;
   for (int i = 0; i < kSizeSlots; ++i)
-    if (!ReadText(stream, m_sizeNames[i], kSizeNameSize, "size name") || !ReadF32(stream, m_sizeValues[i], "size value")) return 1;
+    if (!ReadText(stream, m_info.m_sizeNames[i], kSizeNameSize, "size name") || !ReadF32(stream, m_info.m_sizeValues[i], "size value")) return 1;
   m_lastPieceFlag = 0;
   if (ver.pattern >= PatternVersion::kLastPieceFlag && !ReadI16(stream, m_lastPieceFlag, "last piece flag")) return 1;
   return 0;
@@ -643,7 +643,7 @@ size_t CPatternData::EstimateFileSize() const {
   constexpr size_t kInstanceBytes = 64, kPointBytes = 40, kSectionBytes = 4096;
   size_t size = kSectionBytes;
   std::vector<int32_t> pieces;
-  for (int p = 1; p <= GetPieceCount(); ++p) pieces.push_back(GetPieceIdAt(p));
+  for (int p = 1; p <= m_pieceTable.GetPieceCount(); ++p) pieces.push_back(m_pieceTable.GetPieceIdAt(p));
   for (const auto& element : m_elements)
     for (int32_t id : pieces)
       if (const CPieceElement* instance = element->FindInstance(id)) {

@@ -267,70 +267,11 @@ int16_t CPatternData::HighlightElement(CElementPainter* painter, int32_t pieceId
   return 0;
 }
 
-// ---- piece and point questions
-
-void CPatternData::ShowOnlyPiece(int32_t pieceId) {
-  for (int i = 1; i <= GetShownPieceCount(); ++i) SetPieceShown(GetShownPieceId(i), 0);
-  SetPieceShown(pieceId, 1);
-}
-
-int16_t CPatternData::MapPointToPiece(int32_t pieceA, int32_t point, int32_t pieceB, int32_t* out, float* x,
-                                      float* y) const {
-  if (pieceA == GetCurrentPiece() && IsAttachedPoint(point)) {
-    *out = point;
-    return 2;
-  }
-  CIntArray objects;
-  if (GetPointElements(pieceA, point, objects) <= 0) return 1;
-  objects.SortAscending();
-  for (int i = 0; i < objects.GetSize(); ++i) {
-    const CElement* element = FindElement(objects.GetAt(i));
-    const CPieceElement* first = element ? element->FindInstance(pieceA) : nullptr;
-    const CPieceElement* second = element ? element->FindInstance(pieceB) : nullptr;
-    if (first == nullptr || second == nullptr) continue;
-    int32_t a[2] = {0, 0}, b[2] = {0, 0};
-    const int countA = first->GetLinks(&a[0], &a[1]);
-    const int countB = second->GetLinks(&b[0], &b[1]);
-    for (int j = 0; j < countA; ++j)
-      if (a[j] == point && j < countB) {
-        *out = b[j];
-        if (x != nullptr && y != nullptr) GetPointCoords(pieceB, b[j], x, y);
-        return 0;
-      }
-  }
-  return 1;
-}
-
-int CPatternData::GetPointElements(int32_t pieceId, int32_t point, CIntArray& out) const {
-  out.RemoveAll();
-  return m_pointTable.GetPointObjects(pieceId, point, out);
-}
+// ---- element questions
 
 int CPatternData::GetElementLinks(int32_t pieceId, int32_t number, int32_t* link1, int32_t* link2) const {
   *link1 = 0;
   *link2 = 0;
   const CPieceElement* instance = FindPieceElement(pieceId, number);
   return instance != nullptr ? instance->GetLinks(link1, link2) : 0;
-}
-
-int16_t CPatternData::GetPointsOfObject(int32_t pieceId, int32_t element, CIntArray& out) const {
-  m_pointTable.GetObjectPoints(pieceId, element, out);
-  return 0;
-}
-
-int16_t CPatternData::GetPointEntries(int32_t pieceId, int32_t layer, CIntArray& out) const {
-  m_pointTable.GetLayerPoints(pieceId, layer, out);
-  return 0;
-}
-
-int16_t CPatternData::SetPointLayer(int32_t pieceId, int32_t point, int32_t layer) {
-  const int32_t old = m_pointTable.GetPointLayer(pieceId, point);
-  if (old < 1 || m_pointTable.SetPointLayer(pieceId, point, layer) != 0) return 1;
-  auto record = std::make_unique<CJournalRecordOp16>();
-  record->m_number = point;
-  record->m_pieceId = pieceId;
-  record->m_oldLayer = old;
-  record->m_newLayer = layer;
-  AddJournalRecord(std::move(record));
-  return 0;
 }

@@ -115,7 +115,7 @@ int16_t CPatternData::TransformLayers(CElementPainter* painter, int16_t kind, co
       int32_t links[2] = {0, 0};
       const int linked = shape->GetLinks(&links[0], &links[1]);
       for (int k = 0; k < linked && k < count; ++k)
-        if (m_pointTable.GetPointLayer(pieceId, links[k]) >= 0) MovePoint(pieceId, links[k], at[2 * k], at[2 * k + 1]);
+        if (m_pointTable.GetPointLayer(pieceId, links[k]) >= 0) m_points.MovePoint(pieceId, links[k], at[2 * k], at[2 * k + 1]);
 
       if (IsMirrorKind(kind)) {
         HeapBlock<void> link;
@@ -203,7 +203,7 @@ int16_t CPatternData::CopyLayerToPiece(int32_t layer, int32_t sourcePiece, int32
   }
 
   CString targetName;
-  GetPieceName(targetPiece, targetName);
+  m_pieceTable.GetPieceName(targetPiece, targetName);
   std::vector<int32_t> shapes;
   for (int i = 0; i < source->GetShapeCount(); ++i)
     if (const CPieceElement* shape = source->GetShapeAt(i)) shapes.push_back(shape->m_elementNumber);
@@ -255,7 +255,7 @@ int16_t CPatternData::CopyLayerToPiece(int32_t layer, int32_t sourcePiece, int32
     CPointArray positions;
     m_attachedPoints.GetElementPoints(sourcePiece, number, ids, positions);
     for (int k = 0; k < ids.GetSize(); ++k)
-      SetAttachedPointPosition(targetPiece, ids.GetAt(k), positions[k].x, positions[k].y);
+      m_points.SetAttachedPointPosition(targetPiece, ids.GetAt(k), positions[k].x, positions[k].y);
   }
   return 0;
 }

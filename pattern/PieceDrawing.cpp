@@ -48,12 +48,12 @@ bool PassesElementFilter(int type, int linkKind) {
 }
 
 int32_t FindReferencePiece(const CPatternData& data) {
-  const int32_t current = data.GetCurrentPiece();
-  if (data.IsPieceShown(current)) return current;
+  const int32_t current = data.GetPieceTable().GetCurrentPiece();
+  if (data.GetPieceTable().IsPieceShown(current)) return current;
   if (g_sysAttr.m_words[kGradingKindWord] == 0) return 0;
-  for (int i = 1; i <= data.GetPieceCount(); ++i) {
-    const int32_t id = data.GetPieceIdAt(i);
-    if (data.GetPieceParent(id) < 1 && data.IsPieceShown(id)) return id;
+  for (int i = 1; i <= data.GetPieceTable().GetPieceCount(); ++i) {
+    const int32_t id = data.GetPieceTable().GetPieceIdAt(i);
+    if (data.GetPieceTable().GetPieceParent(id) < 1 && data.GetPieceTable().IsPieceShown(id)) return id;
   }
   return 0;
 }

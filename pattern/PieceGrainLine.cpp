@@ -164,7 +164,7 @@ void CLayerPiece::UpdateGrainLine(CPatternData& data, CElementPainter* painter) 
   CalcCenter(data);
   const FPoint c = m_centre;
   const std::vector<FPoint> polygon = OutlinePolygon(data, *this);
-  const bool shown = data.IsPieceShown(m_pieceId);
+  const bool shown = data.GetPieceTable().IsPieceShown(m_pieceId);
 
   std::vector<int32_t> infos;
   for (int i = 0; i < GetShapeCount(); ++i)

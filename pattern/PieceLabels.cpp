@@ -38,11 +38,11 @@ bool WhiteBack() { return g_elementFilter.GetBackColor() == 0xFFFFFF; }
 bool FirstRuleOfPiece(const CPatternData& data, int gradeIndex, int32_t referencePiece, int16_t* value,
                       char text[kGradeRuleTextSize]) {
   const int16_t kind = g_sysAttr.m_words[kGradingKindWord];
-  const int count = data.GetGradeRuleCount(gradeIndex, kind);
+  const int count = data.GetGrading().GetGradeRuleCount(gradeIndex, kind);
   for (int n = 1; n <= count; ++n) {
     int32_t pieceId = 0, stamp = 0;
     text[0] = 0;
-    if (data.GetGradeRule(gradeIndex, kind, n, &pieceId, value, text, &stamp) != 0) return false;
+    if (data.GetGrading().GetGradeRule(gradeIndex, kind, n, &pieceId, value, text, &stamp) != 0) return false;
     text[kGradeRuleTextSize - 1] = 0;
     if (pieceId == referencePiece) return true;
   }
@@ -117,10 +117,10 @@ void DrawPointMarkers(CElementPainter& painter, CPatternData& data, const std::v
   for (int32_t id : points) {
     float x = 0, y = 0;
     int32_t element = 0;
-    if (data.GetPointCoords(referencePiece, id, &x, &y) != 0 &&
-        data.GetAttachedPoint(referencePiece, id, &x, &y, &element) != 0)
+    if (data.GetPoints().GetPointCoords(referencePiece, id, &x, &y) != 0 &&
+        data.GetPoints().GetAttachedPoint(referencePiece, id, &x, &y, &element) != 0)
       continue;
-    const int32_t grade = data.FindGradePoint(id);
+    const int32_t grade = data.GetGrading().FindGradePoint(id);
     if (grade < 1 || !labels) {
       painter.DrawPixelDot(x, y, dotColour);
       continue;
@@ -223,14 +223,14 @@ int16_t CPatternData::DrawPointLabel(CElementPainter* painter, int32_t index, in
     } else {
       painter->SetCurrentColour(0);
     }
-    point = GetGradePointKey(index);
+    point = m_grading.GetGradePointKey(index);
   } else {
     painter->SetCurrentColour(colourFlags);
-    grade = FindGradePoint(point);
+    grade = m_grading.FindGradePoint(point);
   }
   float x = 0, y = 0;
   int32_t element = 0;
-  if (GetAttachedPoint(reference, point, &x, &y, &element) != 0 && GetPointCoords(reference, point, &x, &y) != 0)
+  if (m_points.GetAttachedPoint(reference, point, &x, &y, &element) != 0 && m_points.GetPointCoords(reference, point, &x, &y) != 0)
     return 0;
   int dx = 0, dy = 0;
   painter->WorldToView(x, y, &dx, &dy);
@@ -264,6 +264,6 @@ int16_t CPatternData::DrawPointLabel(CElementPainter* painter, int32_t index, in
 }
 
 int16_t CPatternData::DrawGradePoints(CElementPainter* painter, int16_t colourFlags) {
-  for (int i = 1; i <= GetGradePointCount(); ++i) DrawPointLabel(painter, i, colourFlags);
+  for (int i = 1; i <= m_grading.GetGradePointCount(); ++i) DrawPointLabel(painter, i, colourFlags);
   return 0;
 }

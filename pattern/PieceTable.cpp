@@ -236,6 +236,11 @@ int CPieceTable::SetPieceShown(int pieceId, int flag) {
   return 1;
 }
 
+void CPieceTable::ShowOnlyPiece(int pieceId) {
+  for (int i = 1; i <= GetShownPieceCount(); ++i) SetPieceShown(GetShownPieceId(i), 0);
+  SetPieceShown(pieceId, 1);
+}
+
 void CPieceTable::SetPieceFilter(int filter) {
   m_filter = filter;
   RebuildShownList();

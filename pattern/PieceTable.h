@@ -92,6 +92,7 @@ class CPieceTable : public CObject {
   int SetPieceChecked(int pieceId, int flag);
   bool IsPieceShown(int pieceId) const;
   int SetPieceShown(int pieceId, int flag);
+  void ShowOnlyPiece(int pieceId);  // every other listed piece hidden
 
   int GetPieceFilter() const { return m_filter; }
   void SetPieceFilter(int filter);

@@ -110,12 +110,12 @@ bool CPatternData::GetRuleArrow(const CPieceElement& instance, int16_t side, flo
 }
 
 int16_t CPatternData::DrawElementRuleArrow(CElementPainter* painter, int32_t element, int16_t colourCode) {
-  const int32_t current = GetCurrentPiece();
-  if (painter == nullptr || !IsPieceShown(current) || DisplayWord(Display::kRuleArrows) == 0) return 2;
+  const int32_t current = m_pieceTable.GetCurrentPiece();
+  if (painter == nullptr || !m_pieceTable.IsPieceShown(current) || DisplayWord(Display::kRuleArrows) == 0) return 2;
   const CPieceElement* instance = FindPieceElement(current, element);
   int16_t kind = 0, side = 0, value = 0;
   int32_t value1 = 0, value2 = 0;
-  if (instance == nullptr || GetElementRule(element, nullptr, &kind, &side, &value, &value1, &value2) != 0) return 2;
+  if (instance == nullptr || m_grading.GetElementRule(element, nullptr, &kind, &side, &value, &value1, &value2) != 0) return 2;
   float segments[3][4];
   if (!GetRuleArrow(*instance, side, segments)) return 2;
   CPlainStyleScope style(*painter);
@@ -131,11 +131,11 @@ int16_t CPatternData::DrawElementRuleArrow(CElementPainter* painter, int32_t ele
 }
 
 int16_t CPatternData::DrawElementRuleArrows(CElementPainter* painter, int16_t colourCode) {
-  const int32_t current = GetCurrentPiece();
-  if (painter == nullptr || !IsPieceShown(current) || DisplayWord(Display::kRuleArrows) == 0) return 2;
+  const int32_t current = m_pieceTable.GetCurrentPiece();
+  if (painter == nullptr || !m_pieceTable.IsPieceShown(current) || DisplayWord(Display::kRuleArrows) == 0) return 2;
   bool partly = false, inside = false;
-  for (int i = 0; i < GetElementRuleCount(); ++i) {
-    const int32_t element = GetElementRuleKey(i);
+  for (int i = 0; i < m_grading.GetElementRuleCount(); ++i) {
+    const int32_t element = m_grading.GetElementRuleKey(i);
     if (FindPieceElement(current, element) == nullptr) continue;
     const int16_t answer = DrawElementRuleArrow(painter, element, colourCode);
     partly = partly || answer == 1;

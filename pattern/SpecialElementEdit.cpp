@@ -1,6 +1,5 @@
-// CPatternData: special elements (cut lines) and their cut points: adding, removing,
-// reading, giving one new chain points with its cut points carried along onto the
-// new chain, and copying one onto new points; journalled.
+#include "pattern/SpecialElementEdit.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,8 +49,8 @@ bool CarryCutPoint(const FPoint& at, const FPoint* oldChain, int oldCount, const
 
 }  // namespace
 
-int16_t CPatternData::SetSpecialElementGeometry(int32_t number, int16_t count, const float* points) {
-  CPieceElement* element = m_specialElements.Find(number);
+int16_t CSpecialElementEdit::SetSpecialElementGeometry(int32_t number, int16_t count, const float* points) {
+  CPieceElement* element = m_data.GetSpecialElements().Find(number);
   // A chain of fewer than two points could not be read back: refused.
   if (element == nullptr || count < 2 || count > kMaxChain || points == nullptr) return 1;
   int16_t type = 0;
@@ -99,7 +98,7 @@ int16_t CPatternData::SetSpecialElementGeometry(int32_t number, int16_t count, c
     RecSetF32(live, at + 4, moved.y);
     RecSetF32(block, at, moved.x);
     RecSetF32(block, at + 4, moved.y);
-    AddJournalRecord(std::move(record));
+    m_data.AddJournalRecord(std::move(record));
   }
 
   auto record = std::make_unique<CJournalRecordOp112>();
@@ -109,7 +108,7 @@ int16_t CPatternData::SetSpecialElementGeometry(int32_t number, int16_t count, c
   element->SetGeometry(kGeomMarkChain, newPoints, block);
   element->UpdateBounds();
   element->m_cacheCurrent = 0;
-  AddJournalRecord(std::move(record));
+  m_data.AddJournalRecord(std::move(record));
   return 0;
 }
 
@@ -142,43 +141,43 @@ SpecialCutPoint ReadCut(const uint8_t* block, int k) {
 
 }  // namespace
 
-bool CPatternData::IsSpecialElementNumber(int32_t id) { return GetElementIdNumber(id) > kSpecialElementBase; }
+bool CSpecialElementEdit::IsSpecialElementNumber(int32_t id) { return GetElementIdNumber(id) > kSpecialElementBase; }
 
-int32_t CPatternData::AddSpecialElement(int16_t tag, const float* points, int16_t count) {
+int32_t CSpecialElementEdit::AddSpecialElement(int16_t tag, const float* points, int16_t count) {
   if (points == nullptr || count < 2 || count > kMaxChain) return 0;
-  const int32_t number = m_specialElements.Add(tag, points, count);
+  const int32_t number = m_data.GetSpecialElements().Add(tag, points, count);
   if (number == 0) return 0;
   auto record = std::make_unique<CJournalRecordOp111>();
   record->m_number = number;
-  AddJournalRecord(std::move(record));
+  m_data.AddJournalRecord(std::move(record));
   return number;
 }
 
-int16_t CPatternData::RemoveSpecialElement(int32_t number) {
+int16_t CSpecialElementEdit::RemoveSpecialElement(int32_t number) {
   int position = -1;
-  std::unique_ptr<CPieceElement> element = m_specialElements.Remove(number, &position);
+  std::unique_ptr<CPieceElement> element = m_data.GetSpecialElements().Remove(number, &position);
   if (!element) return 1;
   auto record = std::make_unique<CJournalRecordOp113>();
   record->m_number = number;
   record->m_position = position;
   record->m_element = std::move(element);
-  AddJournalRecord(std::move(record));
+  m_data.AddJournalRecord(std::move(record));
   return 0;
 }
 
-void CPatternData::RemoveAllSpecialElements() {
-  for (int i = m_specialElements.GetCount() - 1; i >= 0; --i)
-    RemoveSpecialElement(m_specialElements.GetAt(i)->m_elementNumber);
+void CSpecialElementEdit::RemoveAllSpecialElements() {
+  for (int i = m_data.GetSpecialElements().GetCount() - 1; i >= 0; --i)
+    RemoveSpecialElement(m_data.GetSpecialElements().GetAt(i)->m_elementNumber);
   auto record = std::make_unique<CJournalRecordOp52>();
   record->m_table = kJournalSpecialValues;
-  record->m_values.CopyFrom(m_specialElements.GetValueTable());
-  m_specialElements.GetValueTable().Clear();
-  AddJournalRecord(std::move(record));
+  record->m_values.CopyFrom(m_data.GetSpecialElements().GetValueTable());
+  m_data.GetSpecialElements().GetValueTable().Clear();
+  m_data.AddJournalRecord(std::move(record));
 }
 
-int16_t CPatternData::GetCutPoint(int32_t number, int position, float* x, float* y, int32_t* value,
+int16_t CSpecialElementEdit::GetCutPoint(int32_t number, int position, float* x, float* y, int32_t* value,
                                   char* name) const {
-  const uint8_t* block = CutBlockOf(m_specialElements, number);
+  const uint8_t* block = CutBlockOf(m_data.GetSpecialElements(), number);
   if (block == nullptr || position < 1 || position > CutCount(block)) return 1;
   const SpecialCutPoint cut = ReadCut(block, position - 1);
   *x = cut.x;
@@ -192,7 +191,7 @@ int16_t CPatternData::GetCutPoint(int32_t number, int position, float* x, float*
 // special-element value table (journalled as the whole table, so that undo takes the
 // column back with the cut point), named "D<column>"; otherwise n itself and the
 // caller's name. False when the column cannot be made.
-bool CPatternData::MakeCutValue(int n, const float* values, char* name, SpecialCutPoint& cut) {
+bool CSpecialElementEdit::MakeCutValue(int n, const float* values, char* name, SpecialCutPoint& cut) {
   if (n < 1) {
     cut.value = n;
     if (name != nullptr) std::strncpy(cut.name, name, CutRec::kNameRoom - 1);
@@ -200,18 +199,18 @@ bool CPatternData::MakeCutValue(int n, const float* values, char* name, SpecialC
   }
   auto record = std::make_unique<CJournalRecordOp52>();
   record->m_table = kJournalSpecialValues;
-  if (record->m_values.CopyFrom(m_specialElements.GetValueTable()) != 0) return false;
-  const int column = AppendValueColumn(m_specialElements.GetValueTable(), GetMainPieceCount(), n, values);
+  if (record->m_values.CopyFrom(m_data.GetSpecialElements().GetValueTable()) != 0) return false;
+  const int column = AppendValueColumn(m_data.GetSpecialElements().GetValueTable(), m_data.GetPieceTable().GetMainPieceCount(), n, values);
   if (column < 1) return false;
-  AddJournalRecord(std::move(record));
+  m_data.AddJournalRecord(std::move(record));
   cut.value = column;
   std::snprintf(cut.name, sizeof cut.name, "D%d", column);
   if (name != nullptr) std::memcpy(name, cut.name, CutRec::kNameRoom);
   return true;
 }
 
-int16_t CPatternData::AddCutPoint(int32_t number, float x, float y, int n, const float* values, char* name) {
-  const uint8_t* block = CutBlockOf(m_specialElements, number);
+int16_t CSpecialElementEdit::AddCutPoint(int32_t number, float x, float y, int n, const float* values, char* name) {
+  const uint8_t* block = CutBlockOf(m_data.GetSpecialElements(), number);
   if (block == nullptr || CutCount(block) >= kMaxChain) return 1;
   auto record = std::make_unique<CJournalRecordOp114>();
   record->m_number = number;
@@ -220,13 +219,13 @@ int16_t CPatternData::AddCutPoint(int32_t number, float x, float y, int n, const
   record->m_cut.y = y;
   if (!MakeCutValue(n, values, name, record->m_cut)) return 1;
   // The record puts the cut point in as redo would.
-  if (ApplyJournalRecord(*this, *record, true) != kJournalApplied) return 1;
-  AddJournalRecord(std::move(record));
+  if (ApplyJournalRecord(m_data, *record, true) != kJournalApplied) return 1;
+  m_data.AddJournalRecord(std::move(record));
   return 0;
 }
 
-int16_t CPatternData::SetCutPointValues(int32_t number, int position, int n, const float* values, char* name) {
-  uint8_t* block = CutBlockOf(m_specialElements, number);
+int16_t CSpecialElementEdit::SetCutPointValues(int32_t number, int position, int n, const float* values, char* name) {
+  uint8_t* block = CutBlockOf(m_data.GetSpecialElements(), number);
   if (block == nullptr || position < 1 || position > CutCount(block)) return 1;
   SpecialCutPoint made;
   if (!MakeCutValue(n, values, name, made)) return 1;
@@ -236,34 +235,34 @@ int16_t CPatternData::SetCutPointValues(int32_t number, int position, int n, con
   record->m_value = made.value;
   std::memcpy(record->m_name, made.name, sizeof record->m_name);
   // Exchanging puts the new pair in and keeps the old one in the record.
-  if (ApplyJournalRecord(*this, *record, true) != kJournalApplied) return 1;
-  AddJournalRecord(std::move(record));
+  if (ApplyJournalRecord(m_data, *record, true) != kJournalApplied) return 1;
+  m_data.AddJournalRecord(std::move(record));
   return 0;
 }
 
-int16_t CPatternData::RemoveCutPoint(int32_t number, int position) {
-  const uint8_t* block = CutBlockOf(m_specialElements, number);
+int16_t CSpecialElementEdit::RemoveCutPoint(int32_t number, int position) {
+  const uint8_t* block = CutBlockOf(m_data.GetSpecialElements(), number);
   if (block == nullptr || position < 1 || position > CutCount(block)) return 1;
   auto record = std::make_unique<CJournalRecordOp116>();
   record->m_number = number;
   record->m_position = static_cast<int16_t>(position);
-  if (ApplyJournalRecord(*this, *record, true) != kJournalApplied) return 1;
-  AddJournalRecord(std::move(record));
+  if (ApplyJournalRecord(m_data, *record, true) != kJournalApplied) return 1;
+  m_data.AddJournalRecord(std::move(record));
   return 0;
 }
 
-int CPatternData::GetCutPointCount(int32_t number) const {
-  const uint8_t* block = CutBlockOf(m_specialElements, number);
+int CSpecialElementEdit::GetCutPointCount(int32_t number) const {
+  const uint8_t* block = CutBlockOf(m_data.GetSpecialElements(), number);
   return block != nullptr ? CutCount(block) : 0;
 }
 
-int16_t CPatternData::GetSpecialElementTag(int32_t number) const {
-  const uint8_t* block = CutBlockOf(m_specialElements, number);
+int16_t CSpecialElementEdit::GetSpecialElementTag(int32_t number) const {
+  const uint8_t* block = CutBlockOf(m_data.GetSpecialElements(), number);
   return block != nullptr ? RecI16(block, CutRec::kMarkStyle) : 0;
 }
 
-int CPatternData::FindNearestCutPoint(int32_t number, float x, float y) const {
-  const uint8_t* block = CutBlockOf(m_specialElements, number);
+int CSpecialElementEdit::FindNearestCutPoint(int32_t number, float x, float y) const {
+  const uint8_t* block = CutBlockOf(m_data.GetSpecialElements(), number);
   if (block == nullptr) return 0;
   int best = 0;
   double bestDistance = 0;
@@ -278,8 +277,8 @@ int CPatternData::FindNearestCutPoint(int32_t number, float x, float y) const {
   return best != 0 && bestDistance <= 2.0 ? best : 0;
 }
 
-int16_t CPatternData::GetSpecialElementPoints(int32_t number, int16_t* count, float* points) const {
-  const CPieceElement* element = m_specialElements.Find(number);
+int16_t CSpecialElementEdit::GetSpecialElementPoints(int32_t number, int16_t* count, float* points) const {
+  const CPieceElement* element = m_data.GetSpecialElements().Find(number);
   if (element == nullptr) return 1;
   int16_t type = 0;
   HeapBlock<float> copy;
@@ -293,13 +292,13 @@ int16_t CPatternData::GetSpecialElementPoints(int32_t number, int16_t* count, fl
   return 0;
 }
 
-int32_t CPatternData::GetSpecialElementNumber(int index) const {
-  const CPieceElement* element = m_specialElements.GetAt(index);
+int32_t CSpecialElementEdit::GetSpecialElementNumber(int index) const {
+  const CPieceElement* element = m_data.GetSpecialElements().GetAt(index);
   return element != nullptr ? element->m_elementNumber : 0;
 }
 
-int32_t CPatternData::CopySpecialElementOnto(int32_t number, const float* points) {
-  const CPieceElement* old = m_specialElements.Find(number);
+int32_t CSpecialElementEdit::CopySpecialElementOnto(int32_t number, const float* points) {
+  const CPieceElement* old = m_data.GetSpecialElements().Find(number);
   if (old == nullptr || points == nullptr) return 0;
   int16_t type = 0;
   HeapBlock<float> oldPoints;
@@ -329,7 +328,13 @@ int32_t CPatternData::CopySpecialElementOnto(int32_t number, const float* points
       record->m_cut.x = moved.x;
       record->m_cut.y = moved.y;
     }
-    if (ApplyJournalRecord(*this, *record, true) == kJournalApplied) AddJournalRecord(std::move(record));
+    if (ApplyJournalRecord(m_data, *record, true) == kJournalApplied) m_data.AddJournalRecord(std::move(record));
   }
   return made;
+}
+
+int CSpecialElementEdit::GetSpecialElementCount() const { return m_data.GetSpecialElements().GetCount(); }
+
+CPieceElement* CSpecialElementEdit::FindSpecialElement(int32_t number) const {
+  return m_data.GetSpecialElements().Find(number);
 }

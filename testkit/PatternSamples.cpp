@@ -18,9 +18,10 @@
 CPieceElement* TestPattern::Place(int32_t number, int32_t pieceId, int32_t layer, const CShape& shape) {
   CElement* element = FindElement(number);
   if (!element) {
-    m_elements.push_back(std::make_unique<CElement>());
-    element = m_elements.back().get();
+    auto made = std::make_unique<CElement>();
+    element = made.get();
     element->SetNumber(number);
+    AttachElement(std::move(made), -1);
   }
   KIT_CHECK(element->AddInstance(pieceId, layer, shape) == 0,
             "element " + std::to_string(number) + " refused its instance");
@@ -70,9 +71,10 @@ int32_t TestPattern::Point(int32_t pieceId, int32_t number, float x, float y, in
 CLayer& TestPattern::Layer(int32_t number) {
   CLayer* found = FindLayer(number);
   if (!found) {
-    m_layers.push_back(std::make_unique<CLayer>());
-    found = m_layers.back().get();
+    auto made = std::make_unique<CLayer>();
+    found = made.get();
     found->SetNumber(number);
+    AttachLayer(std::move(made), -1);
   }
   SetLayerCount(number, 0);
   return *found;

@@ -33,7 +33,7 @@ class TestPattern : public CPatternData {
   // The layer `number`, made when missing.
   CLayer& Layer(int32_t number);
 
-  CLabeledTable& SizeTable() { return m_sizeTable; }
+  CLabeledTable& SizeTable() { return GetSizeTable(); }
 };
 
 // The bytes the pattern's stream writer gives; "<failed>" when it answers nonzero.

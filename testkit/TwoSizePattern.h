@@ -12,11 +12,11 @@
 
 struct TwoSizePattern {
   TwoSizePattern() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
   }
 
   int32_t Id(int32_t number) const { return PackElementId(number, a, 0); }

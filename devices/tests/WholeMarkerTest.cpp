@@ -323,9 +323,9 @@ class InfoNotingPainter : public CDevicePainter {
     if (shape != nullptr && shape->GetType() == kGeomPieceInfo) {
       Seen seen{"", "", g_drawState.GetCurrentSize(), -1};
       if (CPatternData* d = GetPatternData()) {
-        seen.styleName = d->m_styleName;
+        seen.styleName = d->GetDesignInfo().m_styleName;
         CString name;
-        if (d->GetPieceName(seen.entry, name) == 0) seen.entryName = name.GetString();
+        if (d->GetPieceTable().GetPieceName(seen.entry, name) == 0) seen.entryName = name.GetString();
         CIntArray ids;
         if (d->GetLayerPieceIdList(seen.entry, 2, 2, ids) == 0) seen.layerLists = ids.GetSize();
       }

@@ -215,13 +215,13 @@ TEST(FlattenPieceInfo, PatternGivesHeaderSizeNameAndOutlineMeasures) {
   EXPECT_NE(texts[2].find(Label(100)), std::string::npos) << texts[2];
   EXPECT_NE(texts[3].find(Label(40)), std::string::npos) << texts[3];
 
-  std::strcpy(pattern.m_styleName, "Coat");
-  pattern.SetPieceName(1, "M");
+  std::strcpy(pattern.GetDesignInfo().m_styleName, "Coat");
+  pattern.GetPieceTable().SetPieceName(1, "M");
   f.AddShape(info, &pattern);
   EXPECT_EQ(Texts(f.GetPrimitives())[0], "Coat:Front:M");
   // All parts empty: ':' (the name's and the size name's, one trailing one removed).
-  pattern.m_styleName[0] = 0;
-  pattern.SetPieceName(1, "");
+  pattern.GetDesignInfo().m_styleName[0] = 0;
+  pattern.GetPieceTable().SetPieceName(1, "");
   RecSetI16(rec.data(), PieceRec::kPieceName, 0);
   auto unnamed = PieceInfo(rec);
   f.AddShape(unnamed.get(), &pattern);

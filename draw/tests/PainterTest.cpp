@@ -73,11 +73,11 @@ TEST(DevicePainter, PatternPaletteGivesEachSizeItsColour) {
   PainterFixture f;
   g_elementFilter.SetBackColor(kBlack);
   CPatternData data;
-  data.SetSizeRange(2, 1);
+  data.GetPieceTable().SetSizeRange(2, 1);
   data.GetPieceTable().AddPiece("Front");
-  const int32_t a = data.GetPieceIdAt(1), b = data.GetPieceIdAt(2);
-  data.SetPieceColor(a, 0x00FF00);
-  data.SetPieceColor(b, static_cast<int32_t>(kBlack));  // the background: its opposite is shown
+  const int32_t a = data.GetPieceTable().GetPieceIdAt(1), b = data.GetPieceTable().GetPieceIdAt(2);
+  data.GetPieceTable().SetPieceColor(a, 0x00FF00);
+  data.GetPieceTable().SetPieceColor(b, static_cast<int32_t>(kBlack));  // the background: its opposite is shown
   uint32_t colours[50];
   for (uint32_t& c : colours) c = 0x010203;
   f.painter.SetPattern(&data, colours);

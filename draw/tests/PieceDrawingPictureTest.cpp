@@ -84,15 +84,15 @@ struct PictureFixture {
   int32_t front = 0, back = 0;
 
   PictureFixture() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     front = data.GetPieceTable().AddPiece("Front");
     back = data.GetPieceTable().AddPiece("Back");
     data.SetMasterPiece(front);
-    data.SetCurrentPiece(front);
-    for (int i = 1; i <= data.GetPieceCount(); ++i) data.SetPieceChecked(data.GetPieceIdAt(i), 1);
-    data.SetPieceFilter(0);
-    data.SetPieceColor(front + 1, 0x0000C0);  // the larger sizes in red and green
-    data.SetPieceColor(back + 1, 0x00A000);
+    data.GetPieceTable().SetCurrentPiece(front);
+    for (int i = 1; i <= data.GetPieceTable().GetPieceCount(); ++i) data.GetPieceTable().SetPieceChecked(data.GetPieceTable().GetPieceIdAt(i), 1);
+    data.GetPieceTable().SetPieceFilter(0);
+    data.GetPieceTable().SetPieceColor(front + 1, 0x0000C0);  // the larger sizes in red and green
+    data.GetPieceTable().SetPieceColor(back + 1, 0x00A000);
     int32_t number = 1;
     for (int32_t piece : {front, back}) {
       const float x0 = piece == front ? 2 : 30;
@@ -137,12 +137,12 @@ struct PictureFixture {
         for (int i = 0; i < 5; ++i) data.Point(size, i + 1, corners[size_t(i)][0], corners[size_t(i)][1], 1, 1);
       }
     }
-    data.m_workingLayers.Add(1);
+    data.GetWorkingLayers().Add(1);
     // Grade points 1 to 5 on the outline points; point 3's rule names point 2.
-    for (int32_t key = 1; key <= 5; ++key) data.AddGradePoint(key);
+    for (int32_t key = 1; key <= 5; ++key) data.GetGrading().AddGradePoint(key);
     CIntArray pieces;
     pieces.Add(front);
-    data.SetGradeRules(3, 0, pieces, 1, "A,P2+P3", 1);
+    data.GetGrading().SetGradeRules(3, 0, pieces, 1, "A,P2+P3", 1);
     // A grading label at the shoulder and a rule on the side seam (element 2).
     uint8_t label[kGradingLabelSize] = {};
     RecSetI16(label, 4, 3);
@@ -151,7 +151,7 @@ struct PictureFixture {
     std::memcpy(label + 14, "+0.5", 4);
     std::memcpy(label + 94, "+1.0", 4);
     data.GetGradingLabels().Add(label);
-    data.SetElementRule(2, nullptr, 1, 2, 0, 0, 0);
+    data.GetGrading().SetElementRule(2, nullptr, 1, 2, 0, 0, 0);
   }
 
   // An instance of element `number` in the size, its points linked to the outline's.

@@ -21,9 +21,9 @@ const std::string kData = std::string(VK_TEST_SOURCE_DIR) + "/tests/data/";
 
 std::vector<std::string> PieceNames(const CPatternData& p) {
   std::vector<std::string> names;
-  for (int i = 1; i <= p.GetPieceCount(); ++i) {
+  for (int i = 1; i <= p.GetPieceTable().GetPieceCount(); ++i) {
     CString name;
-    p.GetPieceNameAt(i, name);
+    p.GetPieceTable().GetPieceNameAt(i, name);
     names.push_back(name.Str());
   }
   return names;
@@ -69,10 +69,10 @@ DxfText& SimpleBlock(DxfText& t, const char* block, const char* piece, const cha
 }
 
 int32_t PieceIdOf(const CPatternData& p, const char* name) {
-  for (int i = 1; i <= p.GetPieceCount(); ++i) {
+  for (int i = 1; i <= p.GetPieceTable().GetPieceCount(); ++i) {
     CString n;
-    p.GetPieceNameAt(i, n);
-    if (n == name) return p.GetPieceIdAt(i);
+    p.GetPieceTable().GetPieceNameAt(i, n);
+    if (n == name) return p.GetPieceTable().GetPieceIdAt(i);
   }
   return 0;
 }
@@ -87,7 +87,7 @@ TEST(DxfImportBlocksTest, FrontAndBackInThreeSizes) {
   ASSERT_TRUE(importer.ImportFile((kData + "front_back_sml.dxf").c_str(), pattern));
   EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
   EXPECT_EQ(PieceNames(pattern), (std::vector<std::string>{"S", "M", "L"}));
-  EXPECT_EQ(pattern.GetCurrentPiece(), PieceIdOf(pattern, "M"));
+  EXPECT_EQ(pattern.GetPieceTable().GetCurrentPiece(), PieceIdOf(pattern, "M"));
   EXPECT_EQ(SizeTableRows(pattern), (std::vector<std::string>{"S", "M", "L"}));
   EXPECT_EQ(importer.m_styleName.Str(), "JACKET");
   for (const char* size : {"S", "M", "L"}) {
@@ -275,7 +275,7 @@ TEST(DxfImportBlocksTest, TextHeightsByAuthorAndParameters) {
     TestPattern pattern;
     CDxfImporter importer;
     ASSERT_TRUE(ImportText(importer, t.Eof(), pattern));
-    const auto rows2 = PieceElements(pattern, pattern.GetCurrentPiece());
+    const auto rows2 = PieceElements(pattern, pattern.GetPieceTable().GetCurrentPiece());
     bool found = false;
     for (const ElementRow& r : rows2)
       if (r.type == kGeomText) {
@@ -298,7 +298,7 @@ TEST(DxfImportBlocksTest, MirrorAxisCopiesAllButTextsAndAttributes) {
   TestPattern pattern;
   CDxfImporter importer;
   ASSERT_TRUE(ImportText(importer, t.Eof(), pattern));
-  const auto rows = PieceElements(pattern, pattern.GetCurrentPiece());
+  const auto rows = PieceElements(pattern, pattern.GetPieceTable().GetCurrentPiece());
   EXPECT_EQ(CountType(rows, kGeomText), 1);
   EXPECT_EQ(CountType(rows, kGeomPieceInfo), 1);
   ASSERT_EQ(CountType(rows, kGeomLine), 4);  // axis and line, and their mirror images
@@ -333,7 +333,7 @@ TEST(DxfImportBlocksTest, PerpendicularNotchesPointIntoThePiece) {
     TestPattern pattern;
     CDxfImporter importer;
     ASSERT_TRUE(ImportText(importer, t.Eof(), pattern));
-    const auto rows2 = PieceElements(pattern, pattern.GetCurrentPiece());
+    const auto rows2 = PieceElements(pattern, pattern.GetPieceTable().GetCurrentPiece());
     ASSERT_EQ(CountType(rows2, kGeomTwoArmMark), 1);
     for (const ElementRow& e : rows2)
       if (e.type == kGeomTwoArmMark) {

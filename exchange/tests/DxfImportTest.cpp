@@ -48,11 +48,11 @@ TEST(DxfImportTest, PlainDrawingScaledByItsUnit) {
     CDxfImporter importer;
     ASSERT_TRUE(ImportText(importer, TwoLinesAndACircle(row.annotation), pattern));
     EXPECT_EQ(MessageBoxHook::ShownCount(), row.messages);
-    ASSERT_EQ(pattern.GetPieceCount(), 1);
+    ASSERT_EQ(pattern.GetPieceTable().GetPieceCount(), 1);
     CString name;
-    pattern.GetPieceName(pattern.GetCurrentPiece(), name);
+    pattern.GetPieceTable().GetPieceName(pattern.GetPieceTable().GetCurrentPiece(), name);
     EXPECT_EQ(name.Str(), "None");
-    const auto rows3 = PieceElements(pattern, pattern.GetCurrentPiece());
+    const auto rows3 = PieceElements(pattern, pattern.GetPieceTable().GetCurrentPiece());
     ASSERT_EQ(rows3.size(), 3u);
     // Arcs first, then lines: numbers 1, 2, 3 on layer 1.
     for (int k = 0; k < 3; ++k) {
@@ -87,7 +87,7 @@ TEST(DxfImportTest, InsertsPutTheirBlockOnALayerEach) {
   TestPattern pattern;
   CDxfImporter importer;
   ASSERT_TRUE(ImportText(importer, text, pattern));
-  const auto rows = PieceElements(pattern, pattern.GetCurrentPiece());
+  const auto rows = PieceElements(pattern, pattern.GetPieceTable().GetCurrentPiece());
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].layer, 1);
   // Rotated by 90 degrees about the origin, then moved to (100, 0).
@@ -101,7 +101,7 @@ TEST(DxfImportTest, InsertsPutTheirBlockOnALayerEach) {
   EXPECT_NEAR(rows[2].points[2], 10, 1e-4);
   // The working layers hold nothing afterwards.
   CIntArray layers;
-  pattern.GetPieceLayerNumbers(pattern.GetCurrentPiece(), layers);
+  pattern.GetPieceLayerNumbers(pattern.GetPieceTable().GetCurrentPiece(), layers);
   for (int i = 0; i < layers.GetSize(); ++i) EXPECT_NE(layers.GetAt(i), 3);
 }
 
@@ -128,14 +128,14 @@ TEST(DxfImportTest, LineLayersAndPolylines) {
   TestPattern pattern;
   CDxfImporter importer;
   ASSERT_TRUE(ImportText(importer, text, pattern));
-  const auto rows = PieceElements(pattern, pattern.GetCurrentPiece());
+  const auto rows = PieceElements(pattern, pattern.GetPieceTable().GetCurrentPiece());
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].type, 2);
   EXPECT_EQ(rows[1].type, 2);
   EXPECT_EQ(rows[2].type, 8);
   EXPECT_EQ(rows[2].points.size(), 6u);
   CShape dashed;
-  pattern.GetElementShape(PackElementId(2, pattern.GetCurrentPiece(), 0), dashed);
+  pattern.GetElementShape(PackElementId(2, pattern.GetPieceTable().GetCurrentPiece(), 0), dashed);
   EXPECT_EQ(dashed.m_lineStyle, 1);
 }
 
@@ -155,7 +155,7 @@ TEST(DxfImportTest, RefusedShapesAreCountedAndReported) {
   EXPECT_EQ(importer.GetSkippedShapeCount(), 1);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
   EXPECT_EQ(MessageBoxHook::LastText(), "1 entities of drawing.dxf could not be imported");
-  const auto rows = PieceElements(pattern, pattern.GetCurrentPiece());
+  const auto rows = PieceElements(pattern, pattern.GetPieceTable().GetCurrentPiece());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].number, 1);  // the refused one used up no number
 }
@@ -167,7 +167,7 @@ TEST(DxfImportTest, AMissingFileLeavesThePatternAsItWas) {
   pattern.AddPiece("KEEP");
   CDxfImporter importer;
   EXPECT_FALSE(importer.ImportFile("/nonexistent/none.dxf", pattern));
-  EXPECT_EQ(pattern.GetPieceCount(), 1);
+  EXPECT_EQ(pattern.GetPieceTable().GetPieceCount(), 1);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 2);
   EXPECT_EQ(MessageBoxHook::LastText().Str(), "find dxf file error");
 }

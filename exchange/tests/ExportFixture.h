@@ -18,14 +18,14 @@ struct ExportFixture {
 
   // `notchInS` leaves the graded size without its notch when false.
   explicit ExportFixture(bool notchInS = true) {
-    pattern.SetSizeRange(2, 1);
+    pattern.GetPieceTable().SetSizeRange(2, 1);
     CPieceTable& table = pattern.GetPieceTable();
     table.AddPiece("S");
-    s = pattern.GetPieceIdAt(1);
-    m = pattern.GetPieceIdAt(2);
+    s = pattern.GetPieceTable().GetPieceIdAt(1);
+    m = pattern.GetPieceTable().GetPieceIdAt(2);
     table.SetPieceName(s, "S");
     table.SetPieceName(m, "M");
-    pattern.SetCurrentPiece(m);
+    pattern.GetPieceTable().SetCurrentPiece(m);
     table.RebuildShownList();
     for (int32_t id : {s, m}) table.SetPieceChecked(id, 1);
     for (int32_t id : {s, m}) Front(id, id == s ? kGraded : 1.0f, id == m || notchInS);

@@ -31,7 +31,7 @@ std::unique_ptr<CExportPiece> Collect(ExportFixture& f, int32_t id, int32_t laye
   p->m_pattern = &f.pattern;
   p->m_layer = layer;
   p->m_pieceId = id;
-  p->m_isBase = id == f.pattern.GetCurrentPiece();
+  p->m_isBase = id == f.pattern.GetPieceTable().GetCurrentPiece();
   p->m_layerPiece = f.pattern.FindLayerPiece(id, layer);
   p->CollectShapes();
   if (build) p->BuildLines();

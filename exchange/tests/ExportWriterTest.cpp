@@ -355,8 +355,8 @@ TEST(DxfWriter, ArcsAndCircles) {
   TempFolder dir;
   TestPattern pattern;
   pattern.GetPieceTable().AddPiece("M");
-  const int32_t id = pattern.GetPieceIdAt(1);
-  pattern.SetCurrentPiece(id);
+  const int32_t id = pattern.GetPieceTable().GetPieceIdAt(1);
+  pattern.GetPieceTable().SetCurrentPiece(id);
   const float arcs[][5] = {{5, 5, 2, 0, 360}, {5, 5, 2, 90, 180}, {5, 5, 2, 350, 10}, {5, 5, 2, 10, 10.5f},
                            {5, 5, 2, 30, 30}};
   const int16_t one = 1;
@@ -376,8 +376,8 @@ TEST(TiipWriter, GrainLineOfNoLength) {
   TempFolder dir;
   TestPattern pattern;
   pattern.GetPieceTable().AddPiece("M");
-  const int32_t id = pattern.GetPieceIdAt(1);
-  pattern.SetCurrentPiece(id);
+  const int32_t id = pattern.GetPieceTable().GetPieceIdAt(1);
+  pattern.GetPieceTable().SetCurrentPiece(id);
   const float line[4] = {5, 0, 5, 10};
   const int16_t two = 2;
   pattern.Place(1, id, 1, kGeomLine, line, &two);

@@ -30,7 +30,7 @@ TEST(EzdxfImportTest, PlainDrawingsOfEzdxf) {
     CDxfImporter importer;
     ASSERT_TRUE(importer.ImportFile((dir / row.file).string().c_str(), pattern));
     EXPECT_EQ(importer.m_state, kDxfStatePlain);
-    const auto rows = PieceElements(pattern, pattern.GetCurrentPiece());
+    const auto rows = PieceElements(pattern, pattern.GetPieceTable().GetCurrentPiece());
     // Layer 1: the arc and the circle, two lines, the polyline (the text of the
     // ENTITIES section is no element); layers 2 and 3: the block's line and circle.
     ASSERT_EQ(rows.size(), 9u);
@@ -56,7 +56,7 @@ TEST(EzdxfImportTest, PlainDrawingsOfEzdxf) {
     EXPECT_NEAR(rows[1].points[4], 360, 1e-3);     // the circle as a full arc
     EXPECT_NEAR(rows[2].points[2], 100 * f, 1e-3);
     CShape dashed;
-    pattern.GetElementShape(PackElementId(4, pattern.GetCurrentPiece(), 0), dashed);
+    pattern.GetElementShape(PackElementId(4, pattern.GetPieceTable().GetCurrentPiece(), 0), dashed);
     EXPECT_EQ(dashed.m_lineStyle, 1);
     EXPECT_EQ(rows[4].points.size(), 10u);  // the closed polyline repeats its first vertex
     EXPECT_NEAR(rows[4].points[4], 40 * f, 1e-3);

@@ -54,10 +54,10 @@ TEST(CommandContextTest, CurrentAndParentScripts) {
 TEST(CommandContextTest, ShownPiecesAreSavedHiddenAndRestored) {
   TestPattern data;
   for (const char* name : {"S", "M", "L"}) data.GetPieceTable().AddPiece(name);
-  for (int i = 1; i <= 3; ++i) data.SetPieceChecked(data.GetPieceIdAt(i), 1);
+  for (int i = 1; i <= 3; ++i) data.GetPieceTable().SetPieceChecked(data.GetPieceTable().GetPieceIdAt(i), 1);
   data.GetPieceTable().RebuildShownList();
-  const int32_t s = data.GetPieceIdAt(1), m = data.GetPieceIdAt(2), l = data.GetPieceIdAt(3);
-  data.SetPieceShown(m, 0);
+  const int32_t s = data.GetPieceTable().GetPieceIdAt(1), m = data.GetPieceTable().GetPieceIdAt(2), l = data.GetPieceTable().GetPieceIdAt(3);
+  data.GetPieceTable().SetPieceShown(m, 0);
   CPatternModel model;
   model.SetPatternData(&data);
   CCommandContext context;
@@ -72,12 +72,12 @@ TEST(CommandContextTest, ShownPiecesAreSavedHiddenAndRestored) {
   EXPECT_EQ(saved.GetAt(2), l);
 
   context.HideAllPieces();
-  EXPECT_FALSE(data.IsPieceShown(s));
-  EXPECT_FALSE(data.IsPieceShown(l));
+  EXPECT_FALSE(data.GetPieceTable().IsPieceShown(s));
+  EXPECT_FALSE(data.GetPieceTable().IsPieceShown(l));
   EXPECT_EQ(context.RestoreShownPieces(saved), 3);
-  EXPECT_TRUE(data.IsPieceShown(s));
-  EXPECT_FALSE(data.IsPieceShown(m));
-  EXPECT_TRUE(data.IsPieceShown(l));
+  EXPECT_TRUE(data.GetPieceTable().IsPieceShown(s));
+  EXPECT_FALSE(data.GetPieceTable().IsPieceShown(m));
+  EXPECT_TRUE(data.GetPieceTable().IsPieceShown(l));
 
   g_drawState.SetCurrentSize(static_cast<int16_t>(s));
   EXPECT_TRUE(context.IsCurrentPieceShown());

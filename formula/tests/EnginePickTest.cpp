@@ -147,7 +147,7 @@ TEST_F(EnginePickTest, MasterPieceFirstAndMasterOnly) {
   script.m_masterOnly = 0;  // an empty instance is no candidate otherwise
   EXPECT_EQ(Pick(0, {{5, 12.2f}}, &script).ids, std::vector<int32_t>{Id(9, m)});
   // A hidden piece gives no candidates.
-  data.SetPieceShown(m, 0);
+  data.GetPieceTable().SetPieceShown(m, 0);
   EXPECT_TRUE(Pick(0, {{5, 12.2f}}, &script).ids.empty());
 }
 
@@ -185,7 +185,7 @@ TEST_F(EnginePickTest, CategoryMasksAndHiddenLayers) {
   }
   // In the grading module only working layers can be picked: E2 lies on layer 2.
   script.m_currentEntry = 1;
-  data.m_workingLayers.Add(1);
+  data.GetWorkingLayers().Add(1);
   g_sysAttr.m_words[kWordModule] = 1;
   EXPECT_EQ(Pick(2, {{-1, -1}, {11, 3}}, &script).ids, std::vector<int32_t>{Id(1)});
 }

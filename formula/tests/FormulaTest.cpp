@@ -42,8 +42,8 @@ TEST(Formula, SizeValuesOfAPiece) {
     std::vector<float> expected;
   };
   const Row rows[] = {
-      {"the piece at position 2", t.data.GetPieceIdAt(2), {21, 22, 23, 24}},
-      {"the first piece", t.data.GetPieceIdAt(1), {11, 12, 13, 14}},
+      {"the piece at position 2", t.data.GetPieceTable().GetPieceIdAt(2), {21, 22, 23, 24}},
+      {"the first piece", t.data.GetPieceTable().GetPieceIdAt(1), {11, 12, 13, 14}},
       {"a piece not in the table", 99, {0, 0, 0, 0}},
   };
   for (const Row& row : rows) {
@@ -54,18 +54,18 @@ TEST(Formula, SizeValuesOfAPiece) {
   // A piece beyond the table's rows reads zeros too.
   t.data.SizeTable().DeleteRow(3);
   t.data.SizeTable().DeleteRow(2);
-  formula.LoadSizeValues(&t.model, t.data.GetPieceIdAt(2));
+  formula.LoadSizeValues(&t.model, t.data.GetPieceTable().GetPieceIdAt(2));
   EXPECT_EQ(SizeValues(formula), (std::vector<float>{0, 0, 0, 0}));
 }
 
 TEST(Formula, TableWithoutColumnsKeepsTheBlockWithCountZero) {
   SizedPattern t;
   CFormula formula;
-  formula.LoadSizeValues(&t.model, t.data.GetPieceIdAt(1));
+  formula.LoadSizeValues(&t.model, t.data.GetPieceTable().GetPieceIdAt(1));
   int16_t count = 0;
   const float* before = formula.GetValueArray(0, &count);
   for (int c = 4; c >= 1; --c) t.data.SizeTable().DeleteColumn(c);
-  formula.LoadSizeValues(&t.model, t.data.GetPieceIdAt(1));
+  formula.LoadSizeValues(&t.model, t.data.GetPieceTable().GetPieceIdAt(1));
   EXPECT_EQ(formula.GetValueArray(0, &count), before);
   EXPECT_EQ(count, 0);
 

@@ -196,14 +196,14 @@ class AnchorFixture : public GradingFixture {
       curve.SetGeometry(kGeomSmoothCurve, curves[k], &count);
       EXPECT_NE(data.AddElement(pieces[k], 1, 5, curve), 0);
     }
-    key = data.FindPointAt(a, 11, 5);
-    position = data.AddGradePoint(key);
+    key = data.GetPoints().FindPointAt(a, 11, 5);
+    position = data.GetGrading().AddGradePoint(key);
   }
 
   void Rule(int16_t type) {
     CIntArray pieces;
     pieces.Add(a);
-    data.SetGradeRules(position, 0, pieces, type, "", 1);
+    data.GetGrading().SetGradeRules(position, 0, pieces, type, "", 1);
   }
 
   // Whether the graded curve runs through the anchor's place in size b.
@@ -235,7 +235,7 @@ TEST_F(AnchorFixture, PointsAnchorAGradedCurveByTheirRules) {
   EXPECT_FALSE(Anchored(0, 0));  // only a rule that places it between others
   Rule(2);
   EXPECT_TRUE(Anchored(0, 0));
-  const int32_t stamp = data.GetGradeChangeCounter();
+  const int32_t stamp = data.GetGrading().GetGradeChangeCounter();
   // In rule order, a first rule set after the rule being graded does not anchor.
   EXPECT_TRUE(Anchored(1, stamp + 5));
   EXPECT_FALSE(Anchored(1, -1));

@@ -28,11 +28,11 @@ class GradingFixture : public ::testing::Test {
   static constexpr FPoint kGraded[4] = {{0, 0}, {12, 0}, {12, 13}, {0, 13}};
 
   GradingFixture() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
     data.SetMasterPiece(a);
     model.SetPatternData(&data);
     context.SetModel(&model);
@@ -40,7 +40,7 @@ class GradingFixture : public ::testing::Test {
     g_drawState.SetCurrentSize(static_cast<int16_t>(a));
     Square(a, kBase);
     Square(b, kGraded);
-    for (int32_t key : {1, 2, 4, 3}) data.AddGradePoint(key);
+    for (int32_t key : {1, 2, 4, 3}) data.GetGrading().AddGradePoint(key);
 
     CLabeledTable sizes;
     sizes.Reset(0, 0, 16, 16);
@@ -65,7 +65,7 @@ class GradingFixture : public ::testing::Test {
 
   FPoint PointIn(int32_t piece, int32_t number) {
     FPoint p{-999, -999};
-    data.GetPointCoords(piece, number, &p.x, &p.y);
+    data.GetPoints().GetPointCoords(piece, number, &p.x, &p.y);
     return p;
   }
 

@@ -145,7 +145,7 @@ void CheckAssignments(GradingFixture& t, CPatternFormula& formula, int32_t piece
       const FPoint want = k + 1 == row.key ? row.placed : before[k];
       EXPECT_NEAR(now.x, want.x, 1e-4f) << "point " << k + 1;
       EXPECT_NEAR(now.y, want.y, 1e-4f) << "point " << k + 1;
-      t.data.MovePoint(piece, k + 1, before[k].x, before[k].y);
+      t.data.GetPoints().MovePoint(piece, k + 1, before[k].x, before[k].y);
     }
   }
 }

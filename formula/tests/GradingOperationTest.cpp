@@ -172,7 +172,7 @@ TEST_F(GradingFixture, OperationsPlaceTheirPoint) {
       EXPECT_EQ(after.x, before.x);  // a failed step writes nothing
       EXPECT_EQ(after.y, before.y);
     }
-    data.MovePoint(b, row.key, before.x, before.y);
+    data.GetPoints().MovePoint(b, row.key, before.x, before.y);
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(GradingFixture, RotationAndMirrorTurnTheOffset) {
     const FPoint p = PointIn(b, 1);
     EXPECT_NEAR(p.x, row.placed.x, 1e-4f);
     EXPECT_NEAR(p.y, row.placed.y, 1e-4f);
-    data.MovePoint(b, 1, 0, 0);
+    data.GetPoints().MovePoint(b, 1, 0, 0);
   }
 }
 
@@ -243,7 +243,7 @@ TEST_F(GradingFixture, CurveLengthenedByEtpIsStoredInTheSize) {
   ASSERT_EQ(data.DeleteElement(a, 2), 0);
   // Deleting drops the grading points that have no rules yet: enter them again.
   for (int32_t key : {1, 2, 4, 3})
-    if (data.FindGradePoint(key) < 1) data.AddGradePoint(key);
+    if (data.GetGrading().FindGradePoint(key) < 1) data.GetGrading().AddGradePoint(key);
   Eval("P4=ETP(P4,P2,1)");
   ASSERT_EQ(formula.GetLastError(), kOk);
 

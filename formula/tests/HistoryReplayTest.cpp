@@ -111,10 +111,10 @@ class HistoryReplayTest : public ::testing::Test {
     const std::vector<uint8_t> keyBytes(keys.begin(), keys.end());
     g_commandTable.LoadBytes(&commands, &keyBytes);
 
-    data.SetSizeRange(3, 1);
+    data.GetPieceTable().SetSizeRange(3, 1);
     data.GetPieceTable().AddPiece("Front");
-    for (int i = 1; i <= 3; ++i) sizes.push_back(data.GetPieceIdAt(i));
-    data.SetCurrentPiece(sizes[0]);
+    for (int i = 1; i <= 3; ++i) sizes.push_back(data.GetPieceTable().GetPieceIdAt(i));
+    data.GetPieceTable().SetCurrentPiece(sizes[0]);
     data.SetMasterPiece(sizes[0]);
     data.EnableJournal(true);
     model.SetPatternData(&data);
@@ -295,8 +295,8 @@ TEST_F(HistoryReplayTest, StepThatLostItsElementIsReported) {
 // table is given back when the replay ends.
 TEST_F(HistoryReplayTest, SizeTableStepValuesAreInTheTableForTheStepsAfterIt) {
   CString master, other;
-  ASSERT_EQ(data.GetPieceName(sizes[0], master), 0);
-  ASSERT_EQ(data.GetPieceName(sizes[1], other), 0);
+  ASSERT_EQ(data.GetPieceTable().GetPieceName(sizes[0], master), 0);
+  ASSERT_EQ(data.GetPieceTable().GetPieceName(sizes[1], other), 0);
   CLabeledTable table;
   ASSERT_EQ(table.Reset(0, 0, 16, 16), 0);
   for (const char* label : {"Waist", "Hip", "Neck"}) table.AppendColumn(static_cast<int>(std::strlen(label)), label);

@@ -57,10 +57,10 @@ struct PickFixture {
   PickFixture() {
     data.GetPieceTable().AddPiece("S");
     data.GetPieceTable().AddPiece("M");
-    s = data.GetPieceIdAt(1);
-    m = data.GetPieceIdAt(2);
-    data.SetPieceChecked(s, 1);
-    data.SetPieceChecked(m, 1);
+    s = data.GetPieceTable().GetPieceIdAt(1);
+    m = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetPieceChecked(s, 1);
+    data.GetPieceTable().SetPieceChecked(m, 1);
     data.GetPieceTable().RebuildShownList();
     model.SetPatternData(&data);
     saved = g_drawState.GetCurrentSize();
@@ -86,11 +86,11 @@ struct PickFixture {
 
 TEST(ModelQueriesTest, MasterPieceAndLayerAtPoint) {
   PickFixture f;
-  f.data.SetCurrentPiece(f.s);
+  f.data.GetPieceTable().SetCurrentPiece(f.s);
   EXPECT_EQ(f.model.SelectMasterPiece(), f.s);  // the current piece, checked and shown
-  f.data.SetPieceShown(f.s, 0);
+  f.data.GetPieceTable().SetPieceShown(f.s, 0);
   EXPECT_EQ(f.model.SelectMasterPiece(), f.m);  // else the last one shown
-  f.data.SetPieceShown(f.m, 0);
+  f.data.GetPieceTable().SetPieceShown(f.m, 0);
   EXPECT_EQ(f.model.SelectMasterPiece(), 0);
   EXPECT_EQ(f.data.GetMasterPiece(), 0);
 
@@ -183,8 +183,8 @@ namespace {
 
 // E5 ends at (10, 0) in size a and at (12, 0) in size b: the text names the size.
 TEST_F(KeywordFixture, SizeOfAPointFormula) {
-  data.SetPieceChecked(a, 1);
-  data.SetPieceChecked(b, 1);
+  data.GetPieceTable().SetPieceChecked(a, 1);
+  data.GetPieceTable().SetPieceChecked(b, 1);
   data.GetPieceTable().RebuildShownList();
   EXPECT_EQ(model.FindSizeOfPointFormula(&formula, &context, "END(E5,2,0)", FPoint{12, 0}), b);
   EXPECT_EQ(model.FindSizeOfPointFormula(&formula, &context, "END(E5,2,0)", FPoint{10.004f, 0}), a);

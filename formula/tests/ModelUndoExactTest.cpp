@@ -31,9 +31,9 @@ TEST(ModelUndoExactTest, InsertionsUndoToTheStreamBeforeThem) {
     SCOPED_TRACE(row.name);
     TestPattern data;
     for (const char* name : {"S", "M", "L"}) data.GetPieceTable().AddPiece(name);
-    for (int32_t piece : {1, 2, 3}) data.SetPieceChecked(piece, piece != 3);
+    for (int32_t piece : {1, 2, 3}) data.GetPieceTable().SetPieceChecked(piece, piece != 3);
     data.SetMasterPiece(kMaster);
-    data.SetCurrentPiece(kMaster);
+    data.GetPieceTable().SetCurrentPiece(kMaster);
     CPatternModel model;
     model.SetPatternData(&data);
     CShape line;

@@ -33,11 +33,11 @@ struct Seg {
 class LinkModelFixture : public ::testing::Test {
  protected:
   LinkModelFixture() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
     data.SetMasterPiece(a);
     data.AddPieceToLayer(a, 1);
     data.AddPieceToLayer(b, 1);

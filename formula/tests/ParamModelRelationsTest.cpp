@@ -294,9 +294,9 @@ TEST(ParamModelRelations, PlacedMarksAreRedrawnWhileThePieceIsShown) {
     s.Line(1, {0, 0}, {10, 0});
     s.Mark(2, 1, 1, 2);
     s.Mark(3, 1, 1, 4);
-    s.data.SetPieceChecked(s.a, 1);
+    s.data.GetPieceTable().SetPieceChecked(s.a, 1);
     s.data.GetPieceTable().RebuildShownList();
-    if (!shown) s.data.SetPieceShown(s.a, 0);
+    if (!shown) s.data.GetPieceTable().SetPieceShown(s.a, 0);
     CRecordingPainter painter;
     CCommandContext context;
     context.SetModel(&s.model);
@@ -417,7 +417,7 @@ TEST(ParamModelRelations, MirrorPartnerTakesTheMirroredSource) {
     Point(s, 2, {0, -10});
     s.Line(3, {1, 1}, {4, 3});
     s.Line(4, {-9, -9}, {-8, -8});
-    s.data.SetPieceChecked(s.a, 1);
+    s.data.GetPieceTable().SetPieceChecked(s.a, 1);
     s.data.GetPieceTable().RebuildShownList();
     CRecordingPainter painter;
     CCommandContext context;

@@ -11,11 +11,11 @@
 
 struct ParamModelScene {
   ParamModelScene() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
     data.SetMasterPiece(a);
     model.SetPatternData(&data);
     m_savedSize = g_drawState.GetCurrentSize();

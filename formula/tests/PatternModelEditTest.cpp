@@ -24,9 +24,9 @@ class PatternModelEditTest : public ::testing::Test {
  protected:
   PatternModelEditTest() {
     for (const char* name : {"S", "M", "L", "XL"}) data.GetPieceTable().AddPiece(name);
-    for (int32_t piece : {1, 2, 3, 4}) data.SetPieceChecked(piece, piece != 3);
+    for (int32_t piece : {1, 2, 3, 4}) data.GetPieceTable().SetPieceChecked(piece, piece != 3);
     data.SetMasterPiece(kMaster);
-    data.SetCurrentPiece(kMaster);
+    data.GetPieceTable().SetCurrentPiece(kMaster);
     model.SetPatternData(&data);
   }
   static void MakeLine(CShape& shape, float x1, float y1, float x2, float y2) {
@@ -89,8 +89,8 @@ TEST_F(PatternModelEditTest, MasterInsertEntersTheNumberInEveryCheckedPiece) {
 }
 
 TEST_F(PatternModelEditTest, OtherPiecesTakeTheNumbersTheMasterIssued) {
-  data.SetPieceChecked(3, 0);
-  data.SetPieceChecked(2, 0);  // so the master leaves piece 2 alone
+  data.GetPieceTable().SetPieceChecked(3, 0);
+  data.GetPieceTable().SetPieceChecked(2, 0);  // so the master leaves piece 2 alone
   data.Place(57, kMaster, 1, *LineGeom(0, 0, 1, 1));
   CShape shape;
   MakeLine(shape, 0, 0, 5, 5);
@@ -171,7 +171,7 @@ TEST_F(PatternModelEditTest, NewGeometryMarksBothEndsOfAnAttachLinkForRebuilding
 TEST_F(PatternModelEditTest, HolderReplacesTheWholeShape) {
   TestPattern fresh;
   fresh.GetPieceTable().AddPiece("S");
-  fresh.SetCurrentPiece(kMaster);
+  fresh.GetPieceTable().SetCurrentPiece(kMaster);
   model.SetPatternData(&fresh);
   CShape line;
   MakeLine(line, 0, 0, 10, 0);
@@ -194,7 +194,7 @@ TEST_F(PatternModelEditTest, HolderReplacesTheWholeShape) {
   fresh.GetElementLinks(kMaster, 5, &m1, &m2);
   EXPECT_EQ(m2, l2);  // the same point, moved
   float x = 0, y = 0;
-  fresh.GetPointCoords(kMaster, m2, &x, &y);
+  fresh.GetPoints().GetPointCoords(kMaster, m2, &x, &y);
   EXPECT_EQ(x, 12.0f);
   fresh.CommitJournalStep(0);
   fresh.Undo();
@@ -234,7 +234,7 @@ TEST_F(PatternModelEditTest, CascadeThroughAnOutlineOfAttachedLines) {
     TestPattern fresh;
     fresh.GetPieceTable().AddPiece("S");
     fresh.SetMasterPiece(kMaster);
-    fresh.SetCurrentPiece(kMaster);
+    fresh.GetPieceTable().SetCurrentPiece(kMaster);
     model.SetPatternData(&fresh);
     Block link = MakeLink38();
     RecSetI32(link.data(), LinkRec::kId2, 1);
@@ -294,7 +294,7 @@ TEST_F(PatternModelEditTest, ClearLayerRelationsByMode) {
 TEST_F(PatternModelEditTest, ClearedLinksUndo) {
   TestPattern fresh;
   fresh.GetPieceTable().AddPiece("S");
-  fresh.SetCurrentPiece(kMaster);
+  fresh.GetPieceTable().SetCurrentPiece(kMaster);
   model.SetPatternData(&fresh);
   const Block l38 = MakeLink38();
   fresh.Place(1, kMaster, kLayer, *MakeCounted(kGeomLine, {0, 0, 10, 0}, 2, kLinkAttach, &l38));

@@ -32,10 +32,10 @@ struct MoveFixture : TwoSizePattern {
     Add(b, 6, 13, 0, 18, 0);
     model.SetPatternData(&data);
     corner = data.GetPointTable().FindPoint(a, 10, 0, 1);
-    const int32_t grade = data.AddGradePoint(corner);
+    const int32_t grade = data.GetGrading().AddGradePoint(corner);
     CIntArray pieces;
     pieces.Add(a);
-    data.SetGradeRules(grade, 0, pieces, 2, "P1=mov(P1,0.5,0)", 1);
+    data.GetGrading().SetGradeRules(grade, 0, pieces, 2, "P1=mov(P1,0.5,0)", 1);
     data.CommitJournalStep(0);
   }
   void Add(int32_t piece, int32_t number, float x1, float y1, float x2, float y2) {
@@ -50,7 +50,7 @@ struct MoveFixture : TwoSizePattern {
   }
   std::vector<int32_t> Attached(int32_t piece, int32_t point) {
     CIntArray list;
-    data.GetPointElements(piece, point, list);
+    data.GetPoints().GetPointElements(piece, point, list);
     return std::vector<int32_t>(list.GetData(), list.GetData() + list.GetSize());
   }
   CLayerPiece* Move(int32_t piece, std::vector<int32_t> numbers) {
@@ -63,7 +63,7 @@ struct MoveFixture : TwoSizePattern {
     int16_t code = 0;
     char text[128] = {};
     int32_t stamp = 0;
-    data.GetGradeRule(position, 0, 1, &piece, &code, text, &stamp);
+    data.GetGrading().GetGradeRule(position, 0, 1, &piece, &code, text, &stamp);
     return text;
   }
 
@@ -116,10 +116,10 @@ TEST(PatternModelMoves, LayerMoveSplitsSharedPoints) {
     if (row.moved.size() == 2) {
       EXPECT_EQ(f.Links(f.a, 2)[0], f.Links(f.a, 6)[0]);
     }
-    EXPECT_EQ(f.data.GetGradePointCount(), row.gradePoints);
+    EXPECT_EQ(f.data.GetGrading().GetGradePointCount(), row.gradePoints);
     if (row.gradePoints == 2) {
       // The copy's grade point follows the old one: entry 2 moves with entry 1.
-      EXPECT_EQ(f.data.GetGradePointKey(2), f.corner);
+      EXPECT_EQ(f.data.GetGrading().GetGradePointKey(2), f.corner);
       EXPECT_EQ(f.RuleText(2), "P2=mov(P2,x(P1),y(P1))");
     }
   }
@@ -130,7 +130,7 @@ TEST(PatternModelMoves, OtherSizesFollowTheMasterLayerWithoutGradeRules) {
   CLayerPiece* master = f.Move(f.a, {2, 6});
   ASSERT_NE(master, nullptr);
   const int32_t layer = master->m_layerNumber;
-  const int grades = f.data.GetGradePointCount();
+  const int grades = f.data.GetGrading().GetGradePointCount();
   const int32_t highest = f.data.GetPointTable().GetPointCount(f.b);
   f.data.CommitJournalStep(0);
   const std::string before = f.Bytes();
@@ -139,7 +139,7 @@ TEST(PatternModelMoves, OtherSizesFollowTheMasterLayerWithoutGradeRules) {
   CLayerPiece* first = f.Move(f.b, {2});
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->m_layerNumber, layer);
-  EXPECT_EQ(f.data.GetGradePointCount(), grades);
+  EXPECT_EQ(f.data.GetGrading().GetGradePointCount(), grades);
   EXPECT_EQ(f.data.GetPointTable().GetPointCount(f.b), highest + 1);
   const int32_t copy = f.Links(f.b, 2)[0];
   // E6 meets E1 at the same place: the target already has a point there.

@@ -84,7 +84,7 @@ TEST(PatternModelTest, GetElementAnySizeSearchOrder) {
     SCOPED_TRACE(row.name);
     ModelFixture f;
     f.data.SetMasterPiece(row.master);
-    f.data.SetCurrentPiece(row.current);
+    f.data.GetPieceTable().SetCurrentPiece(row.current);
     for (int32_t p : row.instances) f.data.Place(7, p < 0 ? -p : p, 1, p < 0 ? *EmptyGeom() : *LineGeom(0, 0, 1, 1));
     CShape shape;
     shape.m_penWidth = -1;
@@ -207,10 +207,10 @@ TEST(PatternModelTest, CurrentPieceShownFollowsTheShownList) {
   EXPECT_FALSE(IsCurrentPieceShown(nullptr));
   context.SetModel(&f.model);
   g_drawState.SetCurrentSize(2);
-  f.data.SetPieceChecked(2, 1);
+  f.data.GetPieceTable().SetPieceChecked(2, 1);
   f.data.GetPieceTable().RebuildShownList();
   EXPECT_TRUE(IsCurrentPieceShown(&context));
-  f.data.SetPieceShown(2, 0);
+  f.data.GetPieceTable().SetPieceShown(2, 0);
   EXPECT_FALSE(IsCurrentPieceShown(&context));
   g_drawState.SetCurrentSize(1);
 }

@@ -18,7 +18,7 @@ TEST_F(PickQueriesTest, ElementsAtAPointKeepToShownLayersInFilterMode) {
   Line(s, 1, 0, 0, 10, 0, 1);
   Line(s, 2, 10, 0, 10, 10, 2);
   Line(s, 3, 20, 0, 30, 0, 2);
-  data.m_workingLayers.Add(1);
+  data.GetWorkingLayers().Add(1);
   struct Row {
     const char* name;
     int16_t module;
@@ -41,8 +41,8 @@ TEST_F(PickQueriesTest, ElementsAtAPointKeepToShownLayersInFilterMode) {
 TEST_F(PickQueriesTest, SpecialElementsInABox) {
   const float cut1[6] = {0, 0, 10, 0, 10, 10};  // an L
   const float cut2[4] = {0, 3, 10, 3};          // 3 above the first
-  const int32_t n1 = data.AddSpecialElement(0, cut1, 3);
-  const int32_t n2 = data.AddSpecialElement(0, cut2, 2);
+  const int32_t n1 = data.GetSpecialElementEdit().AddSpecialElement(0, cut1, 3);
+  const int32_t n2 = data.GetSpecialElementEdit().AddSpecialElement(0, cut2, 2);
   ASSERT_GT(n1, kSpecialElementBase);
   ASSERT_GT(n2, kSpecialElementBase);
   ASSERT_NE(n1, n2);
@@ -126,7 +126,7 @@ TEST_F(PickQueriesTest, NearestPickOnACurveWeighsAttachedPoints) {
 
   // In filter mode a curve on a layer that is not shown is no candidate.
   g_sysAttr.m_words[kWordModule] = 1;
-  data.m_workingLayers.Add(2);
+  data.GetWorkingLayers().Add(2);
   EXPECT_TRUE(pick(2).empty());
 }
 

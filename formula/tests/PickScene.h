@@ -26,12 +26,12 @@ class PickScene : public ::testing::Test {
   PickScene() {
     data.GetPieceTable().AddPiece("S");
     data.GetPieceTable().AddPiece("M");
-    s = data.GetPieceIdAt(1);
-    m = data.GetPieceIdAt(2);
-    data.SetPieceChecked(s, 1);
-    data.SetPieceChecked(m, 1);
+    s = data.GetPieceTable().GetPieceIdAt(1);
+    m = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetPieceChecked(s, 1);
+    data.GetPieceTable().SetPieceChecked(m, 1);
     data.GetPieceTable().RebuildShownList();
-    data.SetCurrentPiece(s);
+    data.GetPieceTable().SetCurrentPiece(s);
     data.SetMasterPiece(s);
     model.SetPatternData(&data);
     m_savedSize = g_drawState.GetCurrentSize();

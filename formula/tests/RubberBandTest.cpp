@@ -41,7 +41,7 @@ class RubberBandTest : public ::testing::Test {
     const WorldRect w{0, 0, 40, 30};
     painter.SetMapping(0, &d, &w);
     // Element figures draw while the current size's piece is shown.
-    sizes.data.SetPieceChecked(sizes.a, 1);
+    sizes.data.GetPieceTable().SetPieceChecked(sizes.a, 1);
     sizes.data.GetPieceTable().RebuildShownList();
     model.SetPatternData(&sizes.data);
     context.SetModel(&model);

@@ -45,10 +45,10 @@ std::string PbuFolder() { return g_folders.Path(CDataFolders::kPbu); }
 // A pattern of one piece in two sizes whose changes are journalled.
 struct HistoryPattern {
   HistoryPattern() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    data.GetPieceTable().SetCurrentPiece(a);
     data.SetMasterPiece(a);
     data.EnableJournal(true);
   }
@@ -403,7 +403,7 @@ TEST(StepList, DamagedHistoryIsReportedAndNotSavedOver) {
   EXPECT_TRUE(cut.HasDamagedHistory());
   EXPECT_EQ(cut.GetHistoryReadError().kind, ReadErrorKind::kTruncated);
   EXPECT_EQ(cut.GetStepList().GetTotalCount(), 2);
-  EXPECT_EQ(cut.GetPieceCount(), p.data.GetPieceCount());
+  EXPECT_EQ(cut.GetPieceTable().GetPieceCount(), p.data.GetPieceTable().GetPieceCount());
   EXPECT_EQ(cut.SaveFile(path.c_str()), 1);
   EXPECT_EQ(FileText(path), whole);  // the whole history stays on disk
   cut.AcceptDamagedHistory();
@@ -418,7 +418,7 @@ TEST(StepList, DamagedHistoryIsReportedAndNotSavedOver) {
 
   // Files opened without their history read none.
   CParametricPattern skipping;
-  skipping.m_historySkip = 1;
+  skipping.SetHistorySkip(1);
   ASSERT_EQ(ReadPattern(skipping, whole), 0);
   EXPECT_EQ(skipping.GetStepList().GetTotalCount(), 0);
 }

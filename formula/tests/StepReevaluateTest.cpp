@@ -53,10 +53,10 @@ class ClickController : public CCommandContext, public CClickHandler {
 class ReevaluateFixture : public ::testing::Test {
  protected:
   ReevaluateFixture() {
-    data.SetSizeRange(3, 1);
+    data.GetPieceTable().SetSizeRange(3, 1);
     data.GetPieceTable().AddPiece("Front");
-    for (int i = 1; i <= 3; ++i) sizes.push_back(data.GetPieceIdAt(i));
-    data.SetCurrentPiece(sizes[0]);
+    for (int i = 1; i <= 3; ++i) sizes.push_back(data.GetPieceTable().GetPieceIdAt(i));
+    data.GetPieceTable().SetCurrentPiece(sizes[0]);
     data.SetMasterPiece(sizes[0]);
     model.SetPatternData(&data);
     context.SetModel(&model);

@@ -65,10 +65,10 @@ class TestController : public CCommandContext, public CCommandRunner {
 class StepStackFixture : public ::testing::Test {
  protected:
   StepStackFixture() {
-    data.SetSizeRange(3, 1);
+    data.GetPieceTable().SetSizeRange(3, 1);
     data.GetPieceTable().AddPiece("Front");
-    for (int i = 1; i <= 3; ++i) sizes.push_back(data.GetPieceIdAt(i));
-    data.SetCurrentPiece(sizes[0]);
+    for (int i = 1; i <= 3; ++i) sizes.push_back(data.GetPieceTable().GetPieceIdAt(i));
+    data.GetPieceTable().SetCurrentPiece(sizes[0]);
     data.SetMasterPiece(sizes[0]);
     model.SetPatternData(&data);
     controller.SetModel(&model);
@@ -167,7 +167,7 @@ TEST_F(StepStackFixture, BeginStepTakesTheCommandAndThePatternsCounters) {
   EXPECT_EQ(own.m_layerCounter, 4);
   EXPECT_EQ(own.m_version, 200);
   // Off the master piece, word 61 not 1.
-  data.SetCurrentPiece(sizes[1]);
+  data.GetPieceTable().SetCurrentPiece(sizes[1]);
   const int32_t two = 2;
   g_sysAttr.SetValue(&two, kWordAllSizes);
   stack.PushStep(&controller);
@@ -376,7 +376,7 @@ TEST_F(StepStackFixture, RunCommandOfARecordedCommand) {
     controller.calls.clear();
     controller.result = c.result;
     g_sysAttr.SetValue(&c.offBase, kWordOffBase);
-    data.SetCurrentPiece(c.onMaster ? sizes[0] : sizes[1]);
+    data.GetPieceTable().SetCurrentPiece(c.onMaster ? sizes[0] : sizes[1]);
     CCommandScript* script = Script(10210, {});
     script->GetCommand().words[5] = 1;  // recorded
     stack.BeginStep(&controller);

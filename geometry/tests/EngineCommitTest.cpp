@@ -26,7 +26,7 @@ class CommitTest : public EngineTest {
     context.SetModel(&model);
     context.SetPainter(&painter);
     g_drawState.SetCurrentSize(static_cast<int16_t>(t.a));
-    t.data.SetPieceChecked(t.a, 1);
+    t.data.GetPieceTable().SetPieceChecked(t.a, 1);
     t.data.GetPieceTable().RebuildShownList();
     g_drawState.SetLineStyle(4);
     g_drawState.SetPenWidth(3);
@@ -148,7 +148,7 @@ TEST_F(CommitTest, DrawingModesMapOntoPainterCodes) {
     }
   }
   // A size that is not shown is not drawn in.
-  t.data.SetPieceShown(t.a, 0);
+  t.data.GetPieceTable().SetPieceShown(t.a, 0);
   painter.elementCalls.clear();
   e.AddToPattern(&context, Line(0, 0, 1, 1), 0);
   EXPECT_TRUE(painter.elementCalls.empty());

@@ -18,13 +18,13 @@ class SizesTest : public PatternEditTest {
 
 TEST_F(SizesTest, ThreeSizesGiveThreeInstancesUnderOneNumber) {
   TestPattern three;
-  three.SetSizeRange(3, 1);
+  three.GetPieceTable().SetSizeRange(3, 1);
   three.GetPieceTable().AddPiece("Back");
-  const int32_t sizes[3] = {three.GetPieceIdAt(1), three.GetPieceIdAt(2), three.GetPieceIdAt(3)};
-  for (int32_t s : sizes) three.SetPieceChecked(s, 1);
+  const int32_t sizes[3] = {three.GetPieceTable().GetPieceIdAt(1), three.GetPieceTable().GetPieceIdAt(2), three.GetPieceTable().GetPieceIdAt(3)};
+  for (int32_t s : sizes) three.GetPieceTable().SetPieceChecked(s, 1);
   three.GetPieceTable().RebuildShownList();
   three.SetMasterPiece(sizes[0]);
-  three.SetCurrentPiece(sizes[1]);
+  three.GetPieceTable().SetCurrentPiece(sizes[1]);
   model.SetPatternData(&three);
   g_drawState.SetCurrentSize(static_cast<int16_t>(sizes[1]));
   for (int32_t s : sizes) context.GetSizeList().Add(s);

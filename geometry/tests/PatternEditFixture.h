@@ -29,8 +29,8 @@ class PatternEditTest : public EngineTest {
     context.SetModel(&model);
     context.SetPainter(&painter);
     g_drawState.SetCurrentSize(static_cast<int16_t>(t.a));
-    t.data.SetPieceChecked(t.a, 1);
-    t.data.SetPieceChecked(t.b, 1);
+    t.data.GetPieceTable().SetPieceChecked(t.a, 1);
+    t.data.GetPieceTable().SetPieceChecked(t.b, 1);
     t.data.GetPieceTable().RebuildShownList();
     t.data.SetMasterPiece(t.a);
   }

@@ -127,7 +127,7 @@ class EditSequence : public TwoSizePattern {
     const int32_t highest = data.GetPointTable().GetPointCount(piece);
     FPoint grid{0.5f * static_cast<float>(Pick(25)), 0.5f * static_cast<float>(Pick(25))};
     FPoint p;
-    if (highest == 0 || Pick(2) == 0 || data.GetPointCoords(piece, 1 + Pick(highest), &p.x, &p.y) != 0) return grid;
+    if (highest == 0 || Pick(2) == 0 || data.GetPoints().GetPointCoords(piece, 1 + Pick(highest), &p.x, &p.y) != 0) return grid;
     if (Pick(4) == 0) p.x += 0.003f;
     return p;
   }
@@ -309,45 +309,45 @@ namespace {
 // element rules, special elements with their chains and cut points, the value
 // tables and the piece table's size.
 std::string TablesState(CPatternData& data) {
-  std::string out = "counter " + std::to_string(data.GetGradeChangeCounter()) + "\n";
+  std::string out = "counter " + std::to_string(data.GetGrading().GetGradeChangeCounter()) + "\n";
   char line[256];
-  for (int g = 1; g <= data.GetGradePointCount(); ++g) {
-    out += "grade " + std::to_string(data.GetGradePointKey(g)) + ":";
+  for (int g = 1; g <= data.GetGrading().GetGradePointCount(); ++g) {
+    out += "grade " + std::to_string(data.GetGrading().GetGradePointKey(g)) + ":";
     for (int16_t kind = 0; kind < 2; ++kind)
-      for (int k = 1; k <= data.GetGradeRuleCount(g, kind); ++k) {
+      for (int k = 1; k <= data.GetGrading().GetGradeRuleCount(g, kind); ++k) {
         int32_t piece = 0, stamp = 0;
         int16_t code = 0;
         char text[kGradeRuleTextSize] = {};
         float amount = 0;
         uint16_t mode = 0;
-        data.GetGradeRule(g, kind, k, &piece, &code, text, &stamp);
-        data.GetGradeRuleAmount(g, kind, k, &amount, &mode);
+        data.GetGrading().GetGradeRule(g, kind, k, &piece, &code, text, &stamp);
+        data.GetGrading().GetGradeRuleAmount(g, kind, k, &amount, &mode);
         std::snprintf(line, sizeof line, " [%d p%d c%d '%s' s%d %g m%u]", kind, piece, code, text, stamp, amount, mode);
         out += line;
       }
     out += "\n";
   }
-  for (int i = 0; i < data.GetElementRuleCount(); ++i) {
-    const int32_t key = data.GetElementRuleKey(i);
+  for (int i = 0; i < data.GetGrading().GetElementRuleCount(); ++i) {
+    const int32_t key = data.GetGrading().GetElementRuleKey(i);
     uint8_t bytes[kElementRuleDataSize];
     int16_t kind = 0, side = 0, value = 0;
     int32_t v1 = 0, v2 = 0;
-    data.GetElementRule(key, bytes, &kind, &side, &value, &v1, &v2);
+    data.GetGrading().GetElementRule(key, bytes, &kind, &side, &value, &v1, &v2);
     std::snprintf(line, sizeof line, "rule e%d %d %d %d %d %d %u\n", key, kind, side, value, v1, v2, bytes[0]);
     out += line;
   }
-  for (int i = 0; i < data.GetSpecialElementCount(); ++i) {
-    const int32_t number = data.GetSpecialElementNumber(i);
+  for (int i = 0; i < data.GetSpecialElementEdit().GetSpecialElementCount(); ++i) {
+    const int32_t number = data.GetSpecialElementEdit().GetSpecialElementNumber(i);
     int16_t count = 0;
     float points[40] = {};
-    data.GetSpecialElementPoints(number, &count, points);
-    out += "special " + std::to_string(number) + " tag " + std::to_string(data.GetSpecialElementTag(number)) + ":";
+    data.GetSpecialElementEdit().GetSpecialElementPoints(number, &count, points);
+    out += "special " + std::to_string(number) + " tag " + std::to_string(data.GetSpecialElementEdit().GetSpecialElementTag(number)) + ":";
     for (int k = 0; k < 2 * count; ++k) out += " " + std::to_string(points[k]);
-    for (int k = 1; k <= data.GetCutPointCount(number); ++k) {
+    for (int k = 1; k <= data.GetSpecialElementEdit().GetCutPointCount(number); ++k) {
       float x = 0, y = 0;
       int32_t value = 0;
       char name[CutRec::kNameRoom] = {};
-      data.GetCutPoint(number, k, &x, &y, &value, name);
+      data.GetSpecialElementEdit().GetCutPoint(number, k, &x, &y, &value, name);
       std::snprintf(line, sizeof line, " (%g %g %d '%s')", x, y, value, name);
       out += line;
     }
@@ -364,7 +364,7 @@ std::string TablesState(CPatternData& data) {
     data.GetGradeRules().GetValueTable(kind).GetSize(&rows, &columns);
     out += "grade values " + std::to_string(kind) + ": " + std::to_string(rows) + " x " + std::to_string(columns) + "\n";
   }
-  out += "pieces " + std::to_string(data.GetPieceCount()) + "\n";
+  out += "pieces " + std::to_string(data.GetPieceTable().GetPieceCount()) + "\n";
   return out;
 }
 
@@ -377,50 +377,50 @@ class TableSequence : public TwoSizePattern {
   std::string State() { return PatternSnapshot(data, {a, b}) + TablesState(data); }
 
   void RandomOperation() {
-    const int grades = data.GetGradePointCount();
+    const int grades = data.GetGrading().GetGradePointCount();
     const int position = grades > 0 ? 1 + Pick(grades) : 1;
     const int16_t kind = static_cast<int16_t>(Pick(2));
-    const int specials = data.GetSpecialElementCount();
-    const int32_t special = specials > 0 ? data.GetSpecialElementNumber(Pick(specials)) : 0;
+    const int specials = data.GetSpecialElementEdit().GetSpecialElementCount();
+    const int32_t special = specials > 0 ? data.GetSpecialElementEdit().GetSpecialElementNumber(Pick(specials)) : 0;
     const int32_t attached = data.GetAttachedPoints().GetCount() > 0 ? data.GetAttachedPoints().GetLowestId() : 0;
     const float values[3] = {Coord(), Coord(), Coord()};
     // Rules name pieces that are there: a save stores no rule of a removed piece.
-    const int32_t other = data.GetPieceIndex(b) > 0 ? b : a;
+    const int32_t other = data.GetPieceTable().GetPieceIndex(b) > 0 ? b : a;
     CIntArray pieces;
     pieces.Add(Pick(2) ? a : other);
     if (Pick(2)) pieces.Add(Pick(2) ? other : a);
     switch (Pick(19)) {
-      case 0: data.AddGradePoint(1 + Pick(20)); break;
+      case 0: data.GetGrading().AddGradePoint(1 + Pick(20)); break;
       case 1: {
         const std::string text = "r" + std::to_string(Pick(50));
-        data.SetGradeRules(position, kind, pieces, static_cast<int16_t>(Pick(30)), text.c_str(),
+        data.GetGrading().SetGradeRules(position, kind, pieces, static_cast<int16_t>(Pick(30)), text.c_str(),
                            static_cast<int16_t>(Pick(2)));
         break;
       }
-      case 2: data.ApplyGradeRuleAmount(position, 0, Coord(), static_cast<uint16_t>(Pick(4))); break;
-      case 3: data.ClearGradeRules(position, kind); break;
-      case 4: if (Pick(4) == 0) data.RemoveAllGradeRules(kind); break;
-      case 5: data.SetGradePointKey(position, 1 + Pick(20)); break;
-      case 6: data.AddAttachedPoint(Coord(), Coord(), 1 + Pick(5)); break;
-      case 7: data.SetAttachedPointPosition(Pick(2) ? a : other, attached, Coord(), Coord()); break;
-      case 8: data.RemoveAttachedPoint(attached); break;
-      case 9: data.SetElementRule(1 + Pick(6), nullptr, static_cast<int16_t>(1 + Pick(3)), 1, 0, Pick(9), 0); break;
-      case 10: if (Pick(3) == 0) data.RemoveAllElementRules(); else data.RemoveElementRule(1 + Pick(6)); break;
+      case 2: data.GetGrading().ApplyGradeRuleAmount(position, 0, Coord(), static_cast<uint16_t>(Pick(4))); break;
+      case 3: data.GetGrading().ClearGradeRules(position, kind); break;
+      case 4: if (Pick(4) == 0) data.GetGrading().RemoveAllGradeRules(kind); break;
+      case 5: data.GetGrading().SetGradePointKey(position, 1 + Pick(20)); break;
+      case 6: data.GetPoints().AddAttachedPoint(Coord(), Coord(), 1 + Pick(5)); break;
+      case 7: data.GetPoints().SetAttachedPointPosition(Pick(2) ? a : other, attached, Coord(), Coord()); break;
+      case 8: data.GetPoints().RemoveAttachedPoint(attached); break;
+      case 9: data.GetGrading().SetElementRule(1 + Pick(6), nullptr, static_cast<int16_t>(1 + Pick(3)), 1, 0, Pick(9), 0); break;
+      case 10: if (Pick(3) == 0) data.GetGrading().RemoveAllElementRules(); else data.GetGrading().RemoveElementRule(1 + Pick(6)); break;
       case 11: {
         const float chain[] = {Coord(), Coord(), Coord(), Coord(), Coord(), Coord()};
-        data.AddSpecialElement(static_cast<int16_t>(Pick(5)), chain, 3);
+        data.GetSpecialElementEdit().AddSpecialElement(static_cast<int16_t>(Pick(5)), chain, 3);
         break;
       }
-      case 12: data.AddCutPoint(special, Coord(), Coord(), Pick(3), values, nullptr); break;
-      case 13: data.SetCutPointValues(special, 1 + Pick(3), Pick(3), values, nullptr); break;
-      case 14: data.RemoveCutPoint(special, 1 + Pick(3)); break;
+      case 12: data.GetSpecialElementEdit().AddCutPoint(special, Coord(), Coord(), Pick(3), values, nullptr); break;
+      case 13: data.GetSpecialElementEdit().SetCutPointValues(special, 1 + Pick(3), Pick(3), values, nullptr); break;
+      case 14: data.GetSpecialElementEdit().RemoveCutPoint(special, 1 + Pick(3)); break;
       case 15: {
         const float chain[] = {Coord(), Coord(), Coord(), Coord(), Coord(), Coord()};
-        if (Pick(2)) data.SetSpecialElementGeometry(special, static_cast<int16_t>(2 + Pick(2)), chain);
-        else data.CopySpecialElementOnto(special, chain);
+        if (Pick(2)) data.GetSpecialElementEdit().SetSpecialElementGeometry(special, static_cast<int16_t>(2 + Pick(2)), chain);
+        else data.GetSpecialElementEdit().CopySpecialElementOnto(special, chain);
         break;
       }
-      case 16: if (Pick(4) == 0) data.RemoveAllSpecialElements(); else data.RemoveSpecialElement(special); break;
+      case 16: if (Pick(4) == 0) data.GetSpecialElementEdit().RemoveAllSpecialElements(); else data.GetSpecialElementEdit().RemoveSpecialElement(special); break;
       case 17: if (Pick(6) == 0) data.RemovePiece(b); break;
       default: {
         CPieceTable copy;

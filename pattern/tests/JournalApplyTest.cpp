@@ -70,11 +70,11 @@ class JournalPattern : public TestPattern {
 // value tables and the size table with a row per piece.
 struct Fixture {
   Fixture() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
     for (int32_t piece : {a, b}) data.Place(1, piece, 1, *LineGeom(0, 0, 10, 5));
     data.Place(2, a, 2, *AllSamples()[9].Make());  // text
     data.Place(3, a, 1, *AllSamples()[7].Make());  // curve with a link
@@ -115,7 +115,7 @@ struct Fixture {
     data.SizeTable().Reset(0, 1, 16, 16);
     for (int k = 1; k <= 2; ++k) {
       CString name;
-      data.GetPieceNameAt(k, name);
+      data.GetPieceTable().GetPieceNameAt(k, name);
       data.SizeTable().AppendRow(name.GetLength(), name);
       data.SizeTable().SetCell(k, 1, 80.0f + static_cast<float>(k));
     }
@@ -233,7 +233,7 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          r->m_pieceId = t.a;
          t.Journal(std::move(r));
        }},
-      {"3 point moved", [](Fixture& t) { t.data.MovePoint(t.a, 2, 40, 41); }},
+      {"3 point moved", [](Fixture& t) { t.data.GetPoints().MovePoint(t.a, 2, 40, 41); }},
       {"8 element attached",
        [](Fixture& t) {
          t.points.AttachObject(t.a, 3, 20);
@@ -482,7 +482,7 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          t.data.GetSizeTable(r->m_sizeTable);
          t.data.GetPieceTable().CopyTo(r->m_pieceTable);
          t.Journal(std::move(r));
-         t.data.SetSizeRange(0, 0);
+         t.data.GetPieceTable().SetSizeRange(0, 0);
          t.data.GetPieceTable().AddPiece("Sleeve");
          for (CLabeledTable* table : {&t.rules.GetValueTable(), &t.data.GetNamedRules().GetTable(),
                                       &t.specials.GetValueTable(), &t.grades.GetValueTable(0)})

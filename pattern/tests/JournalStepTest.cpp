@@ -14,10 +14,10 @@ struct Pattern {
     data.GetPointTable().AddPoint(1, 1, 1, 0, 0);
     data.GetPointTable().RaiseHighestNumber(1, 1);
   }
-  void Move(float x) { data.MovePoint(1, 1, x, 0); }
+  void Move(float x) { data.GetPoints().MovePoint(1, 1, x, 0); }
   float X() const {
     float x = -1, y = -1;
-    data.GetPointCoords(1, 1, &x, &y);
+    data.GetPoints().GetPointCoords(1, 1, &x, &y);
     return x;
   }
 };

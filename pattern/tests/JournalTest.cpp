@@ -11,12 +11,12 @@ namespace {
 
 float PointX(const CPatternData& data, int32_t number) {
   float x = -1, y = -1;
-  data.GetPointCoords(1, number, &x, &y);
+  data.GetPoints().GetPointCoords(1, number, &x, &y);
   return x;
 }
 
 // Moves point 1 of piece 1 to x, journalling the move.
-void MovePoint(CPatternData& data, float x) { data.MovePoint(1, 1, x, 0); }
+void MovePoint(CPatternData& data, float x) { data.GetPoints().MovePoint(1, 1, x, 0); }
 
 // A pattern with point 1 of piece 1 at the origin.
 void AddPoint(CPatternData& data) {
@@ -73,10 +73,10 @@ TEST(Journal, StepsOfSeveralRecordsKeepTheirOrder) {
   data.CommitJournalStep(0);
   data.Undo();
   EXPECT_EQ(PointX(data, 1), 0.0f);
-  EXPECT_EQ(data.GetPointKind(1, 1), 1);
+  EXPECT_EQ(data.GetPoints().GetPointKind(1, 1), 1);
   data.Redo();
   EXPECT_EQ(PointX(data, 1), 7.0f);
-  EXPECT_EQ(data.GetPointKind(1, 1), 4);
+  EXPECT_EQ(data.GetPoints().GetPointKind(1, 1), 4);
 }
 
 // Rolling back takes the pending records back last first: a point moved twice

@@ -35,15 +35,15 @@ TEST(PatternData, NewContainerIsEmptyWithItsInitialSwitches) {
   CPatternData data;
   EXPECT_EQ(data.GetMaxElementNumber(), 0);
   EXPECT_EQ(data.GetLayerCount(), 0);
-  EXPECT_EQ(data.FindPointAt(1, 0.0f, 0.0f), -1);
-  EXPECT_EQ(data.m_season, -1);
-  EXPECT_EQ(data.m_autoAttach, 1);
-  EXPECT_EQ(data.m_userFlag, 1);
-  EXPECT_EQ(data.m_changeFlag, 0);
-  EXPECT_EQ(data.m_historySkip, 0);
+  EXPECT_EQ(data.GetPoints().FindPointAt(1, 0.0f, 0.0f), -1);
+  EXPECT_EQ(data.GetDesignInfo().m_season, -1);
+  EXPECT_EQ(data.GetAutoAttach(), 1);
+  EXPECT_EQ(data.GetUserFlag(), 1);
+  EXPECT_EQ(data.GetChangeFlag(), 0);
+  EXPECT_EQ(data.GetHistorySkip(), 0);
   EXPECT_TRUE(data.IsRecording());
-  EXPECT_EQ(data.GetPieceCount(), 0);
-  EXPECT_STREQ(data.m_styleName, "");
+  EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 0);
+  EXPECT_STREQ(data.GetDesignInfo().m_styleName, "");
   EXPECT_FALSE(data.IsGradingRun());
 }
 
@@ -65,27 +65,27 @@ TEST(PatternData, PointLookupsShareWithinTheTolerance) {
   CPatternData data;
   data.GetPointTable().AddPoint(1, 3, 7, 10.0f, 20.0f);
   data.GetPointTable().RaiseHighestNumber(1, 7);
-  EXPECT_EQ(data.FindPointAt(1, 10.004f, 20.004f), 7);
-  EXPECT_EQ(data.FindPointAt(1, 10.006f, 20.0f), -1);
-  EXPECT_EQ(data.FindPointAt(2, 10.0f, 20.0f), -1) << "points belong to their piece";
+  EXPECT_EQ(data.GetPoints().FindPointAt(1, 10.004f, 20.004f), 7);
+  EXPECT_EQ(data.GetPoints().FindPointAt(1, 10.006f, 20.0f), -1);
+  EXPECT_EQ(data.GetPoints().FindPointAt(2, 10.0f, 20.0f), -1) << "points belong to their piece";
   float x = 0, y = 0;
-  EXPECT_EQ(data.GetPointCoords(1, 7, &x, &y), 0);
+  EXPECT_EQ(data.GetPoints().GetPointCoords(1, 7, &x, &y), 0);
   EXPECT_FLOAT_EQ(x, 10.0f);
-  EXPECT_EQ(data.GetPointCoords(1, 8, &x, &y), 1);
-  EXPECT_EQ(data.GetPointKind(1, 7), 3);
-  EXPECT_EQ(data.GetPointKind(1, 8), -1);
+  EXPECT_EQ(data.GetPoints().GetPointCoords(1, 8, &x, &y), 1);
+  EXPECT_EQ(data.GetPoints().GetPointKind(1, 7), 3);
+  EXPECT_EQ(data.GetPoints().GetPointKind(1, 8), -1);
 }
 
 TEST(PatternData, MovePointJournalsTheOldPosition) {
   CPatternData data;
   data.GetPointTable().AddPoint(2, 1, 1, 4.0f, 5.0f);
   data.GetPointTable().RaiseHighestNumber(2, 1);
-  EXPECT_EQ(data.MovePoint(2, 1, 7.0f, 8.0f), 0);
-  EXPECT_EQ(data.FindPointAt(2, 7.0f, 8.0f), 1);
+  EXPECT_EQ(data.GetPoints().MovePoint(2, 1, 7.0f, 8.0f), 0);
+  EXPECT_EQ(data.GetPoints().FindPointAt(2, 7.0f, 8.0f), 1);
   EXPECT_EQ(data.GetPendingRecordCount(), 1);
   data.RollbackPending(0, 0);
-  EXPECT_EQ(data.FindPointAt(2, 4.0f, 5.0f), 1) << "the record takes the move back";
-  EXPECT_EQ(data.MovePoint(2, 9, 0, 0), 1);
+  EXPECT_EQ(data.GetPoints().FindPointAt(2, 4.0f, 5.0f), 1) << "the record takes the move back";
+  EXPECT_EQ(data.GetPoints().MovePoint(2, 9, 0, 0), 1);
   EXPECT_EQ(data.GetPendingRecordCount(), 0) << "no record for a missing point";
 }
 
@@ -171,40 +171,40 @@ TEST(PatternData, StoreElementDrawingKeepsACurrentDrawingOnly) {
 
 TEST(PatternData, GradingRunFollowsTheFirstSizeValue) {
   CPatternData data;
-  data.m_sizeValues[0] = -0.0001f;
+  data.GetDesignInfo().m_sizeValues[0] = -0.0001f;
   EXPECT_TRUE(data.IsGradingRun());
-  data.m_sizeValues[0] = 0.00009f;
+  data.GetDesignInfo().m_sizeValues[0] = 0.00009f;
   EXPECT_FALSE(data.IsGradingRun());
 }
 
 TEST(PatternData, ClearKeepsTheDesignInformationAndLabels) {
   CPatternData data;
-  std::strcpy(data.m_styleName, "Coat");
-  std::strcpy(data.m_author, "Lin");
-  std::strcpy(data.m_sizeNames[2], "M");
+  std::strcpy(data.GetDesignInfo().m_styleName, "Coat");
+  std::strcpy(data.GetDesignInfo().m_author, "Lin");
+  std::strcpy(data.GetDesignInfo().m_sizeNames[2], "M");
   const uint8_t label[kGradingLabelSize] = {7};
   data.GetGradingLabels().Add(label);
   const int piece = data.GetPieceTable().AddPiece("Front");
-  data.SetCurrentPiece(piece);
+  data.GetPieceTable().SetCurrentPiece(piece);
   data.GetPointTable().AddPoint(piece, 1, 1, 0, 0);
   data.SetMaxElementNumber(12, 0);
-  data.m_autoAttach = 0;
-  data.m_notedElements.Add(4);
+  data.SetAutoAttach(0);
+  data.GetChangedElements().Add(4);
   data.GetElementRules().Set(5, nullptr, 1, 1, 0, -1, -1);
   data.GetGradeRules().AddEntry(1);
   int deleted = 0;
   data.AddJournalRecord(Counted(&deleted));
 
   data.Clear();
-  EXPECT_STREQ(data.m_styleName, "Coat");
-  EXPECT_STREQ(data.m_author, "Lin");
-  EXPECT_STREQ(data.m_sizeNames[2], "M");
+  EXPECT_STREQ(data.GetDesignInfo().m_styleName, "Coat");
+  EXPECT_STREQ(data.GetDesignInfo().m_author, "Lin");
+  EXPECT_STREQ(data.GetDesignInfo().m_sizeNames[2], "M");
   EXPECT_EQ(data.GetGradingLabels().GetCount(), 1);
-  EXPECT_EQ(data.GetPieceCount(), 0);
-  EXPECT_EQ(data.FindPointAt(piece, 0, 0), -1);
+  EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 0);
+  EXPECT_EQ(data.GetPoints().FindPointAt(piece, 0, 0), -1);
   EXPECT_EQ(data.GetMaxElementNumber(), 0);
-  EXPECT_EQ(data.m_autoAttach, 1);
-  EXPECT_EQ(data.m_notedElements.GetSize(), 0);
+  EXPECT_EQ(data.GetAutoAttach(), 1);
+  EXPECT_EQ(data.GetChangedElements().GetSize(), 0);
   EXPECT_EQ(data.GetElementRules().GetCount(), 0);
   EXPECT_EQ(data.GetGradeRules().GetCount(), 0);
   EXPECT_EQ(deleted, 1) << "the journal goes with the contents";
@@ -244,13 +244,13 @@ TEST(PatternData, ClearContentsKeepsPiecesSizesAndNamedValues) {
   data.GetPointTable().AddPoint(piece, 1, 1, 0, 0);
 
   data.ClearContents();
-  EXPECT_EQ(data.GetPieceCount(), 1);
+  EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 1);
   EXPECT_EQ(data.GetNamedValues().GetCount(), 1);
   char names[kTableNameSlot] = {};
   float value = 0;
   EXPECT_EQ(data.GetPieceSizeRow(piece, names, &value), 1);
   EXPECT_FLOAT_EQ(value, 42.0f);
-  EXPECT_EQ(data.FindPointAt(piece, 0, 0), -1);
+  EXPECT_EQ(data.GetPoints().FindPointAt(piece, 0, 0), -1);
 }
 
 TEST(PatternData, SizeRowsGoByThePieceName) {

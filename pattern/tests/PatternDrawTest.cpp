@@ -80,8 +80,8 @@ TEST(PatternDraw, MasterPieceInstancesLast) {
     t.Line(2, t.b, 1, 0, 5, 12, 5);
     t.Line(2, t.a, 1, 0, 5, 10, 5);
     t.data.SetMasterPiece(row.masterIsA ? t.a : t.b);
-    t.data.SetPieceShown(t.b, row.bShown ? 1 : 0);
-    t.data.SetPieceChecked(t.b, row.bChecked ? 1 : 0);
+    t.data.GetPieceTable().SetPieceShown(t.b, row.bShown ? 1 : 0);
+    t.data.GetPieceTable().SetPieceChecked(t.b, row.bChecked ? 1 : 0);
     g_drawState.SetCurrentSize(9);
     CRecordingPainter painter;
     EXPECT_EQ(t.data.DrawPieces(&painter, nullptr, 0, 0), 0);
@@ -115,7 +115,7 @@ TEST(PatternDraw, FilterAndShownLayers) {
   EXPECT_EQ(Drawn(lines), (Drawing{{1, 1}, {2, 1}, {5, 1}}));
 
   t.settings.Module(1);
-  t.data.m_workingLayers.Add(2);
+  t.data.GetWorkingLayers().Add(2);
   CRecordingPainter grading;
   t.data.DrawPieces(&grading, nullptr, 0, 0);
   EXPECT_EQ(Drawn(grading), (Drawing{{2, 1}}));
@@ -153,7 +153,7 @@ TEST(PatternDraw, ColourModes) {
     SCOPED_TRACE(row.name);
     DrawnPattern t;
     t.settings.Word(7, row.mode);
-    t.data.SetPieceShown(t.b, 0);
+    t.data.GetPieceTable().SetPieceShown(t.b, 0);
     t.Line(1, t.a, row.layer, 0, 0, 10, 0);
     if (row.sizeName != nullptr) {
       Block info = MakePieceRecord();
@@ -175,7 +175,7 @@ TEST(PatternDraw, ColourModes) {
 // anchor lies strictly inside; everything is drawn black.
 TEST(PatternDraw, OutputPassesAndPage) {
   DrawnPattern t;
-  t.data.SetPieceShown(t.b, 0);
+  t.data.GetPieceTable().SetPieceShown(t.b, 0);
   t.Line(1, t.a, 1, 0, 0, 10, 0);                      // on the page
   t.data.Place(2, t.a, 1, *AllSamples()[26].Make());    // a picture in (0, 0)-(4, 2)
   t.Line(3, t.a, 1, 100, 100, 110, 100);               // off the page
@@ -245,8 +245,8 @@ TEST(PatternDraw, LayerThumbnail) {
 TEST(PatternDraw, SpecialElements) {
   DrawnPattern t;
   const float chain[6] = {0, 0, 5, 0, 5, 5};
-  const int32_t first = t.data.AddSpecialElement(1, chain, 3);
-  const int32_t second = t.data.AddSpecialElement(2, chain, 3);
+  const int32_t first = t.data.GetSpecialElementEdit().AddSpecialElement(1, chain, 3);
+  const int32_t second = t.data.GetSpecialElementEdit().AddSpecialElement(2, chain, 3);
   ASSERT_GT(first, kSpecialElementBase);
   struct Row {
     const char* name;
@@ -262,7 +262,7 @@ TEST(PatternDraw, SpecialElements) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     t.settings.Display(0, row.shownWord);
-    t.data.SetPieceShown(t.a, row.currentShown ? 1 : 0);
+    t.data.GetPieceTable().SetPieceShown(t.a, row.currentShown ? 1 : 0);
     CRecordingPainter painter;
     EXPECT_EQ(t.data.DrawSpecialElements(&painter, 5), 0);
     EXPECT_EQ(painter.elementCalls.size(), row.drawn);
@@ -273,7 +273,7 @@ TEST(PatternDraw, SpecialElements) {
     EXPECT_EQ(one.elementCalls.size(), row.drawn / 2);
   }
   t.settings.Display(0, 1);
-  t.data.SetPieceShown(t.a, 1);
+  t.data.GetPieceTable().SetPieceShown(t.a, 1);
   CRecordingPainter outside;
   outside.hitTestMode = 2;
   outside.window = {50, 50, 60, 60};

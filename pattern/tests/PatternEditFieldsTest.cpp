@@ -167,7 +167,7 @@ TEST(PatternEditFields, NewPieceExtrapolatesTablesAndCopiesRules) {
   t.data.GetNamedRules().GetTable().DeleteRow(1);
   const int32_t id = t.data.AddPiece("Back");
   ASSERT_GT(id, t.b);
-  EXPECT_EQ(t.data.GetPieceCount(), 4);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceCount(), 4);
   struct Row {
     const char* name;
     CLabeledTable& table;
@@ -201,7 +201,7 @@ TEST(PatternEditFields, NewPieceExtrapolatesTablesAndCopiesRules) {
   t.data.CommitJournalStep(0);
   EXPECT_EQ(t.data.Undo(), 2);
   EXPECT_EQ(grade->GetRuleCount(1), 2);
-  EXPECT_EQ(t.data.GetPieceCount(), 2);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceCount(), 2);
   EXPECT_EQ(t.data.Redo(), 2);
   EXPECT_EQ(grade->GetRuleCount(1), 3);
 }
@@ -215,10 +215,10 @@ TEST(PatternEditFields, RemovedPieceDataLeavesTheEntry) {
   ASSERT_EQ(t.data.RemovePieceData(t.a), 0);
   EXPECT_EQ(t.data.CountPieceElements(t.a), 0);
   EXPECT_EQ(t.data.CountPieceLayers(t.a), 0);
-  EXPECT_EQ(t.data.FindPointAt(t.a, 0, 0), -1);
-  EXPECT_EQ(t.data.GetPieceIndex(t.a), 1);
+  EXPECT_EQ(t.data.GetPoints().FindPointAt(t.a, 0, 0), -1);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceIndex(t.a), 1);
   EXPECT_NE(t.data.FindPieceElement(t.b, 1), nullptr);
-  EXPECT_EQ(t.data.FindPointAt(t.b, 0, 0), 1);
+  EXPECT_EQ(t.data.GetPoints().FindPointAt(t.b, 0, 0), 1);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ class EditPattern : public TestPattern {
   // The codes of the pending records from `from` on, as "1 8 21".
   std::string Codes(int from = 0) const {
     std::string out;
-    for (size_t i = static_cast<size_t>(from); i < m_pending.size(); ++i)
-      out += (out.empty() ? "" : " ") + std::to_string(m_pending[i]->m_code);
+    for (int i = from; i < GetPendingRecordCount(); ++i)
+      out += (out.empty() ? "" : " ") + std::to_string(GetPendingRecord(i)->m_code);
     return out;
   }
 };
@@ -54,11 +54,11 @@ CShape& Curve(CShape& shape, float x1, float x2, float x3, float y = 0) {
 // both on layer 1 of piece a. Nothing pending.
 struct Fixture {
   Fixture() {
-    data.SetSizeRange(2, 1);
+    data.GetPieceTable().SetSizeRange(2, 1);
     data.GetPieceTable().AddPiece("Front");
-    a = data.GetPieceIdAt(1);
-    b = data.GetPieceIdAt(2);
-    data.SetCurrentPiece(a);
+    a = data.GetPieceTable().GetPieceIdAt(1);
+    b = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetCurrentPiece(a);
     CShape s;
     EXPECT_NE(data.AddElement(a, 1, 1, Line(s, 0, 0, 10, 0)), 0);
     EXPECT_NE(data.AddElement(a, 1, 2, Line(s, 10, 0, 10, 10)), 0);
@@ -113,7 +113,7 @@ TEST(PatternEdit, AddElementSharesPointsWithinToleranceOnItsLayer) {
     EXPECT_EQ(t.data.AddElement(t.a, row.layer, 3, Line(s, row.x, row.y, 20, 5)), PackElementId(3, t.a, 0));
     EXPECT_EQ(t.Links(3), (std::vector<int32_t>{row.link1, row.highest}));
     EXPECT_EQ(t.Highest(), row.highest);
-    EXPECT_EQ(t.data.GetPointKind(t.a, row.highest), row.layer);
+    EXPECT_EQ(t.data.GetPoints().GetPointKind(t.a, row.highest), row.layer);
     EXPECT_EQ(t.data.GetElementLayer(t.a, 3), row.layer);
     EXPECT_EQ(t.data.GetMaxElementNumber(), 3);
   }
@@ -135,7 +135,7 @@ TEST(PatternEdit, AddElementJournalsInOrderAndHonoursAutoAttach) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.autoAttach);
     Fixture t;
-    t.data.m_autoAttach = row.autoAttach;
+    t.data.SetAutoAttach(row.autoAttach);
     CShape s;
     t.data.AddElement(t.a, 1, 3, Line(s, 10, 0, 20, 0));
     EXPECT_EQ(t.data.Codes(), row.codes);
@@ -261,7 +261,7 @@ TEST(PatternEdit, ModifyElementMovesLonePointsAndReleasesUnusedOnes) {
   float x = 0, y = 0;
   CShape s;
   t.data.ModifyElement(t.a, PackElementId(2, t.a, 0), Line(s, 10, 0, 12, 12));
-  ASSERT_EQ(t.data.GetPointCoords(t.a, 3, &x, &y), 0);
+  ASSERT_EQ(t.data.GetPoints().GetPointCoords(t.a, 3, &x, &y), 0);
   EXPECT_EQ(x, 12.0f);
   EXPECT_EQ(t.data.ModifyElement(t.a, PackElementId(9, t.a, 0), s), 1);
   EXPECT_EQ(t.data.ModifyElement(t.b, PackElementId(2, t.b, 0), s), 1);
@@ -313,7 +313,7 @@ TEST(PatternEdit, DeleteElementReleasesItsPoints) {
     EXPECT_EQ(t.data.Codes(), row.codes);
     std::vector<int32_t> left;
     for (int32_t p = 1; p <= 3; ++p)
-      if (t.data.GetPointKind(t.a, p) >= 0) left.push_back(p);
+      if (t.data.GetPoints().GetPointKind(t.a, p) >= 0) left.push_back(p);
     EXPECT_EQ(left, row.left);
     EXPECT_EQ(t.data.FindPieceElement(t.a, row.element), nullptr);
   }
@@ -420,7 +420,7 @@ TEST(PatternEdit, CurveChangeSlidesAttachedPoints) {
     t.data.AddElement(t.a, 1, 3, Curve(s, 0, 5, 10, 20));
     t.data.CommitJournalStep(0);
     const int32_t id = t.data.GetAttachedPoints().Add(t.a, 3, 2.5f, 20);
-    t.data.m_sizeValues[0] = row.gradingRun;
+    t.data.GetDesignInfo().m_sizeValues[0] = row.gradingRun;
     Curve(s, 0, 10, 20, 20);
     const int32_t packed = PackElementId(3, t.a, 0);
     EXPECT_EQ(row.replace ? t.data.ReplaceElementGeometry(t.a, packed, s) : t.data.ModifyElement(t.a, packed, s), 0);
@@ -511,13 +511,13 @@ TEST(PatternEdit, ChangeHistoryNotesTheStepsElements) {
 TEST(PatternEdit, RemoveLastGradePointOnlyWithoutRules) {
   Fixture t;
   CGradeRuleTable& grades = t.data.GetGradeRules();
-  EXPECT_EQ(t.data.RemoveLastGradePoint(), 1);
+  EXPECT_EQ(t.data.GetGrading().RemoveLastGradePoint(), 1);
   grades.AddEntry(1);
   grades.AddEntry(2);
   grades.GetAt(2)->AddRule(1, t.a, 0, "kind 1 only", 0);
-  EXPECT_EQ(t.data.RemoveLastGradePoint(), 1);
+  EXPECT_EQ(t.data.GetGrading().RemoveLastGradePoint(), 1);
   grades.GetAt(2)->DropLastRule(1);
-  EXPECT_EQ(t.data.RemoveLastGradePoint(), 0);
+  EXPECT_EQ(t.data.GetGrading().RemoveLastGradePoint(), 0);
   EXPECT_EQ(grades.GetCount(), 1);
   EXPECT_EQ(t.data.Codes(), "122");
 }

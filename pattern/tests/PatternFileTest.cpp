@@ -123,14 +123,14 @@ class PatternFileTest : public ::testing::Test {
 
   // Three pieces of "Front" in sizes 1 to 3 (base size 2) and one "Back".
   void BuildPieces(TestPattern& p) {
-    p.SetSizeRange(3, 2);
+    p.GetPieceTable().SetSizeRange(3, 2);
     m_front = p.GetPieceTable().AddPiece("Front");
-    p.SetSizeRange(0, 0);
+    p.GetPieceTable().SetSizeRange(0, 0);
     m_back = p.GetPieceTable().AddPiece("Back");
-    p.SetSizeRange(3, 2);
-    p.SetCurrentPiece(m_front);
-    for (int i = 1; i <= p.GetPieceCount(); ++i) p.SetPieceColor(p.GetPieceIdAt(i), 0x10 * i);
-    p.SetPieceChecked(m_back, 0);
+    p.GetPieceTable().SetSizeRange(3, 2);
+    p.GetPieceTable().SetCurrentPiece(m_front);
+    for (int i = 1; i <= p.GetPieceTable().GetPieceCount(); ++i) p.GetPieceTable().SetPieceColor(p.GetPieceTable().GetPieceIdAt(i), 0x10 * i);
+    p.GetPieceTable().SetPieceChecked(m_back, 0);
   }
 
   // Every sample primitive in every Front size, layer 1 for the first half and 2
@@ -144,7 +144,7 @@ class PatternFileTest : public ::testing::Test {
       const int32_t number = static_cast<int32_t>(i) + 1;
       for (int k = 1; k <= 3; ++k) {
         auto geom = samples[i].Make();
-        p.Place(number, p.GetPieceIdAt(k), i < samples.size() / 2 ? 1 : 2, *geom);
+        p.Place(number, p.GetPieceTable().GetPieceIdAt(k), i < samples.size() / 2 ? 1 : 2, *geom);
       }
     }
     auto line = CreateShapeGeom(kGeomLine);
@@ -153,14 +153,14 @@ class PatternFileTest : public ::testing::Test {
     line->SetPoints(ends, &two);
     const int32_t links[2] = {p.Point(m_back, 1, 0, 0, 3, 100), p.Point(m_back, 2, 10, 5, 3, 100)};
     p.Place(100, m_back, 3, *line)->SetLinks(2, links);
-    for (int k = 1; k <= 3; ++k) p.Point(p.GetPieceIdAt(k), 1, 1.5f, -2.25f, 1, 1);
+    for (int k = 1; k <= 3; ++k) p.Point(p.GetPieceTable().GetPieceIdAt(k), 1, 1.5f, -2.25f, 1, 1);
   }
 
   void BuildTables(TestPattern& p) {
     CGradeRuleTable& rules = p.GetGradeRules();
     const int entry = rules.AddEntry(1);
     rules.GetAt(entry)->AddRule(0, m_front, 3, "dx 0.5", 1);
-    for (int k = 1; k <= 3; ++k) rules.GetAt(entry)->AddRule(1, p.GetPieceIdAt(k), 4, "dy", 2);
+    for (int k = 1; k <= 3; ++k) rules.GetAt(entry)->AddRule(1, p.GetPieceTable().GetPieceIdAt(k), 4, "dy", 2);
     rules.GetValueTable(0).AppendColumn(2, "g0");
     rules.GetValueTable(0).AppendRow(1, "1");
     rules.GetValueTable(0).SetCell(1, 1, 0.25f);
@@ -171,9 +171,9 @@ class PatternFileTest : public ::testing::Test {
     CLabeledTable& sizes = p.SizeTable();
     sizes.Reset(0, 0, 16, 16);
     sizes.AppendColumn(5, "chest");
-    for (int k = 1; k <= p.GetPieceCount(); ++k) {
+    for (int k = 1; k <= p.GetPieceTable().GetPieceCount(); ++k) {
       CString name;
-      p.GetPieceNameAt(k, name);
+      p.GetPieceTable().GetPieceNameAt(k, name);
       sizes.AppendRow(name.GetLength(), name);
       sizes.SetCell(k, 1, 80.0f + static_cast<float>(k));
     }
@@ -183,8 +183,8 @@ class PatternFileTest : public ::testing::Test {
       label[kGradingLabelSize - 1] = 0xEE;
       p.GetGradingLabels().Add(label);
     }
-    const int32_t attached = p.GetAttachedPoints().Add(p.GetPieceIdAt(1), 4, 2.0f, 3.0f);
-    p.GetAttachedPoints().SetPosition(p.GetPieceIdAt(3), attached, 2.5f, 3.0f);
+    const int32_t attached = p.GetAttachedPoints().Add(p.GetPieceTable().GetPieceIdAt(1), 4, 2.0f, 3.0f);
+    p.GetAttachedPoints().SetPosition(p.GetPieceTable().GetPieceIdAt(3), attached, 2.5f, 3.0f);
     const float chain[6] = {0, 0, 5, 0, 5, 5};
     p.GetSpecialElements().Add(2, chain, 3);
     p.GetSpecialElements().Add(1, chain, 2);
@@ -195,15 +195,15 @@ class PatternFileTest : public ::testing::Test {
   }
 
   void BuildAll(TestPattern& p, bool light = false) {
-    std::strcpy(p.m_styleName, "Coat 2024");
-    std::strcpy(p.m_author, "Lin");
-    p.m_season = 3;
-    std::strcpy(p.m_sort, "Outer");
-    std::strcpy(p.m_note, "wool");
-    std::strcpy(p.m_filePath, "/styles/coat.pac");
-    std::strcpy(p.m_sizeNames[0], "S");
-    std::strcpy(p.m_sizeNames[1], "M");
-    p.m_sizeValues[1] = 38.5f;
+    std::strcpy(p.GetDesignInfo().m_styleName, "Coat 2024");
+    std::strcpy(p.GetDesignInfo().m_author, "Lin");
+    p.GetDesignInfo().m_season = 3;
+    std::strcpy(p.GetDesignInfo().m_sort, "Outer");
+    std::strcpy(p.GetDesignInfo().m_note, "wool");
+    std::strcpy(p.GetDesignInfo().m_filePath, "/styles/coat.pac");
+    std::strcpy(p.GetDesignInfo().m_sizeNames[0], "S");
+    std::strcpy(p.GetDesignInfo().m_sizeNames[1], "M");
+    p.GetDesignInfo().m_sizeValues[1] = 38.5f;
     BuildPieces(p);
     BuildContents(p, light);
     BuildTables(p);
@@ -232,31 +232,31 @@ TEST_F(PatternFileTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
   EXPECT_EQ(Save(third, "third.pac"), secondBytes);
 
   // What was read is what was built.
-  EXPECT_STREQ(third.m_styleName, "Coat 2024");
-  EXPECT_STREQ(third.m_filePath, "/styles/coat.pac");
-  EXPECT_EQ(third.m_season, 3);
-  EXPECT_STREQ(third.m_sizeNames[1], "M");
-  EXPECT_FLOAT_EQ(third.m_sizeValues[1], 38.5f);
-  ASSERT_EQ(third.GetPieceCount(), 4);
+  EXPECT_STREQ(third.GetDesignInfo().m_styleName, "Coat 2024");
+  EXPECT_STREQ(third.GetDesignInfo().m_filePath, "/styles/coat.pac");
+  EXPECT_EQ(third.GetDesignInfo().m_season, 3);
+  EXPECT_STREQ(third.GetDesignInfo().m_sizeNames[1], "M");
+  EXPECT_FLOAT_EQ(third.GetDesignInfo().m_sizeValues[1], 38.5f);
+  ASSERT_EQ(third.GetPieceTable().GetPieceCount(), 4);
   int sizeCount = 0, baseSize = 0;
-  third.GetSizeRange(&sizeCount, &baseSize);
+  third.GetPieceTable().GetSizeRange(&sizeCount, &baseSize);
   EXPECT_EQ(sizeCount, 3);
   EXPECT_EQ(baseSize, 2);
   for (int k = 1; k <= 4; ++k) {
     SCOPED_TRACE(k);
     CString was, now;
-    source.GetPieceNameAt(k, was);
-    third.GetPieceNameAt(k, now);
+    source.GetPieceTable().GetPieceNameAt(k, was);
+    third.GetPieceTable().GetPieceNameAt(k, now);
     EXPECT_STREQ(now, was);
     int32_t colour = 0;
-    third.GetPieceColorAt(k, &colour);
+    third.GetPieceTable().GetPieceColorAt(k, &colour);
     EXPECT_EQ(colour, 0x10 * k);
-    EXPECT_EQ(third.GetPieceIdAt(k), k) << "a piece's position is its id";
-    EXPECT_EQ(third.GetPieceParent(k) == 0, source.GetPieceParent(source.GetPieceIdAt(k)) == 0);
+    EXPECT_EQ(third.GetPieceTable().GetPieceIdAt(k), k) << "a piece's position is its id";
+    EXPECT_EQ(third.GetPieceTable().GetPieceParent(k) == 0, source.GetPieceTable().GetPieceParent(source.GetPieceTable().GetPieceIdAt(k)) == 0);
   }
-  EXPECT_FALSE(third.IsPieceChecked(4));
-  EXPECT_EQ(third.GetCurrentPiece(), source.GetPieceIndex(source.GetCurrentPiece()));
-  EXPECT_EQ(third.GetMasterPiece(), third.GetCurrentPiece());
+  EXPECT_FALSE(third.GetPieceTable().IsPieceChecked(4));
+  EXPECT_EQ(third.GetPieceTable().GetCurrentPiece(), source.GetPieceTable().GetPieceIndex(source.GetPieceTable().GetCurrentPiece()));
+  EXPECT_EQ(third.GetMasterPiece(), third.GetPieceTable().GetCurrentPiece());
   EXPECT_EQ(third.GetExtraIds().GetSize(), 1) << "checked main pieces: Front only";
 
   const int samples = static_cast<int>(AllSamples().size());
@@ -269,7 +269,7 @@ TEST_F(PatternFileTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
       const CPieceElement* instance = third.FindPieceElement(k, i + 1);
       ASSERT_NE(instance, nullptr);
       EXPECT_EQ(instance->GetType(), AllSamples()[static_cast<size_t>(i)].type);
-      EXPECT_EQ(instance->m_penWidth, source.GetPieceIdAt(k));
+      EXPECT_EQ(instance->m_penWidth, source.GetPieceTable().GetPieceIdAt(k));
       EXPECT_EQ(third.GetElementLayer(k, i + 1), i < samples / 2 ? 1 : 2);
     }
   }
@@ -278,8 +278,8 @@ TEST_F(PatternFileTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
   int32_t l1 = 0, l2 = 0;
   EXPECT_EQ(third.FindPieceElement(4, 100)->GetLinks(&l1, &l2), 2);
   EXPECT_EQ(l2, 2);
-  EXPECT_EQ(third.FindPointAt(4, 10, 5), 2);
-  EXPECT_EQ(third.FindPointAt(2, 1.5f, -2.25f), 1);
+  EXPECT_EQ(third.GetPoints().FindPointAt(4, 10, 5), 2);
+  EXPECT_EQ(third.GetPoints().FindPointAt(2, 1.5f, -2.25f), 1);
 
   CGradeRuleEntry* entry = third.GetGradeRules().GetAt(1);
   ASSERT_NE(entry, nullptr);
@@ -303,11 +303,11 @@ TEST_F(PatternFileTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
 
 TEST_F(PatternFileTest, PatternWithPiecesOnlyReadsBackEmpty) {
   TestPattern source;
-  source.SetCurrentPiece(source.GetPieceTable().AddPiece("Solo"));
+  source.GetPieceTable().SetCurrentPiece(source.GetPieceTable().AddPiece("Solo"));
   const std::string bytes = Save(source, "solo.pac");
   CPatternData read;
   ASSERT_EQ(Load(read, bytes), 0);
-  EXPECT_EQ(read.GetPieceCount(), 1);
+  EXPECT_EQ(read.GetPieceTable().GetPieceCount(), 1);
   EXPECT_EQ(read.GetElementCount(), 0);
   EXPECT_EQ(read.GetLayerObjectCount(), 0);
   EXPECT_EQ(read.GetExtraIds().GetSize(), 1) << "the stored list is made anew";
@@ -358,18 +358,18 @@ TEST_F(PatternFileTest, FirstSaveOfAPatternBuiltInMemoryIsWhatItsReadGivesBack) 
 TEST_F(PatternFileTest, SinglePieceFormHoldsThatPieceAndItsSizeRow) {
   TestPattern source;
   BuildAll(source);
-  const int32_t piece = source.GetPieceIdAt(2);  // piece 2 of the three Front sizes
+  const int32_t piece = source.GetPieceTable().GetPieceIdAt(2);  // piece 2 of the three Front sizes
   const std::string bytes = Save(source, "coat_2.pac", piece);
   CPatternData read;
   ASSERT_EQ(Load(read, bytes), 0);
-  ASSERT_EQ(read.GetPieceCount(), 1);
+  ASSERT_EQ(read.GetPieceTable().GetPieceCount(), 1);
   CString name;
-  read.GetPieceName(1, name);
+  read.GetPieceTable().GetPieceName(1, name);
   EXPECT_STREQ(name, "Front");
   int32_t colour = 0;
-  read.GetPieceColor(1, &colour);
+  read.GetPieceTable().GetPieceColor(1, &colour);
   EXPECT_EQ(colour, 0x20);
-  EXPECT_EQ(read.GetPieceParent(1), 0);
+  EXPECT_EQ(read.GetPieceTable().GetPieceParent(1), 0);
 
   CLabeledTable sizes;
   read.GetSizeTable(sizes);
@@ -382,7 +382,7 @@ TEST_F(PatternFileTest, SinglePieceFormHoldsThatPieceAndItsSizeRow) {
   const int samples = static_cast<int>(AllSamples().size());
   EXPECT_EQ(read.GetElementCount(), samples) << "the Back line is not in this piece";
   EXPECT_EQ(read.FindPieceElement(1, 1)->m_penWidth, piece);
-  EXPECT_EQ(read.FindPointAt(1, 1.5f, -2.25f), 1);
+  EXPECT_EQ(read.GetPoints().FindPointAt(1, 1.5f, -2.25f), 1);
   EXPECT_EQ(read.GetGradeRules().GetCount(), 0);
   EXPECT_EQ(read.GetElementRules().GetCount(), 0);
   EXPECT_EQ(read.GetSpecialElements().GetCount(), 0);
@@ -390,14 +390,14 @@ TEST_F(PatternFileTest, SinglePieceFormHoldsThatPieceAndItsSizeRow) {
   EXPECT_EQ(read.GetNamedValues().GetCount(), 2);
 
   // A piece without a name is stored as " "; one the table does not know gets white.
-  source.SetPieceName(piece, "");
+  source.GetPieceTable().SetPieceName(piece, "");
   CPatternData blank;
   ASSERT_EQ(Load(blank, Save(source, "blank.pac", piece)), 0);
-  blank.GetPieceName(1, name);
+  blank.GetPieceTable().GetPieceName(1, name);
   EXPECT_STREQ(name, " ");
   CPatternData unknown;
   ASSERT_EQ(Load(unknown, Save(source, "unknown.pac", 999)), 0);
-  unknown.GetPieceColor(1, &colour);
+  unknown.GetPieceTable().GetPieceColor(1, &colour);
   EXPECT_EQ(colour, 0xFFFFFF);
   EXPECT_EQ(unknown.GetElementCount(), 0);
 }
@@ -427,12 +427,12 @@ TEST_F(PatternFileTest, OldHeaderBlocksAreReadToTheInformationBlock) {
     CPatternData data;
     CStreamVersions after;
     ASSERT_EQ(Load(data, OldStream(m_dir, row.version, row.block), &after), 0);
-    EXPECT_STREQ(data.m_styleName, "Old");
-    EXPECT_STREQ(data.m_filePath, "C:\\p\\old.pac");
-    EXPECT_STREQ(data.m_sizeNames[0], "S");
-    EXPECT_FLOAT_EQ(data.m_sizeValues[0], 1.5f);
-    EXPECT_EQ(data.GetPieceCount(), 2);
-    EXPECT_EQ(data.GetCurrentPiece(), 2);
+    EXPECT_STREQ(data.GetDesignInfo().m_styleName, "Old");
+    EXPECT_STREQ(data.GetDesignInfo().m_filePath, "C:\\p\\old.pac");
+    EXPECT_STREQ(data.GetDesignInfo().m_sizeNames[0], "S");
+    EXPECT_FLOAT_EQ(data.GetDesignInfo().m_sizeValues[0], 1.5f);
+    EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 2);
+    EXPECT_EQ(data.GetPieceTable().GetCurrentPiece(), 2);
     EXPECT_EQ(data.GetNamedValues().GetCount(), 1);
     EXPECT_EQ(after.geometry, row.version <= 109 ? 100 : 280);
   }
@@ -483,12 +483,12 @@ TEST_F(PatternFileTest, LastPieceFlagAndGradingLabelsByVersion) {
   // 239 has no flag: what would be the flag is the piece section's first field.
   CPatternData v239;
   ASSERT_EQ(Load(v239, OldStream(m_dir, 239, block, {}, 3)), 0);
-  EXPECT_EQ(v239.GetPieceCount(), 3);
+  EXPECT_EQ(v239.GetPieceTable().GetPieceCount(), 3);
 
   CPatternData v240;
   ASSERT_EQ(Load(v240, OldStream(m_dir, 240, block, {}, 3, 1)), 0);
-  EXPECT_EQ(v240.GetPieceCount(), 2) << "a last-piece flag of 1 drops the last piece";
-  EXPECT_EQ(v240.m_lastPieceFlag, 1);
+  EXPECT_EQ(v240.GetPieceTable().GetPieceCount(), 2) << "a last-piece flag of 1 drops the last piece";
+  EXPECT_EQ(v240.GetLastPieceFlag(), 1);
 
   // 279 has no label records: the size table follows the extra ids.
   CPatternData v279;
@@ -515,11 +515,11 @@ TEST_F(PatternFileTest, LastPieceFlagDropsThatPiecesInstancesAndLayerPieces) {
   bytes.replace(infoEnd - 2, 2, I16(1));
   CPatternData read;
   ASSERT_EQ(Load(read, bytes), 0);
-  EXPECT_EQ(read.GetPieceCount(), 3);
+  EXPECT_EQ(read.GetPieceTable().GetPieceCount(), 3);
   EXPECT_EQ(read.FindPieceElement(4, 100), nullptr);
   EXPECT_EQ(read.FindElement(100), nullptr) << "an element left without an instance goes";
   EXPECT_EQ(read.FindLayer(3), nullptr);
-  EXPECT_EQ(read.FindPointAt(4, 0, 0), -1);
+  EXPECT_EQ(read.GetPoints().FindPointAt(4, 0, 0), -1);
   EXPECT_NE(read.FindPieceElement(3, 1), nullptr);
 }
 
@@ -533,10 +533,10 @@ TEST_F(PatternFileTest, TextsLongerThanTheirMembersAreCut) {
   stream.replace(stream.find(Text("S")), 3, Text(sizeName));
   CPatternData data;
   ASSERT_EQ(Load(data, stream), 0);
-  EXPECT_EQ(std::string(data.m_styleName), std::string(30, 'x'));
-  EXPECT_EQ(std::string(data.m_sizeNames[0]), std::string(19, 'n'));
-  EXPECT_FLOAT_EQ(data.m_sizeValues[0], 1.5f);
-  EXPECT_EQ(data.GetPieceCount(), 2);
+  EXPECT_EQ(std::string(data.GetDesignInfo().m_styleName), std::string(30, 'x'));
+  EXPECT_EQ(std::string(data.GetDesignInfo().m_sizeNames[0]), std::string(19, 'n'));
+  EXPECT_FLOAT_EQ(data.GetDesignInfo().m_sizeValues[0], 1.5f);
+  EXPECT_EQ(data.GetPieceTable().GetPieceCount(), 2);
 }
 
 TEST_F(PatternFileTest, ReadHeaderTakesOnlyTheInformationBlock) {
@@ -546,8 +546,8 @@ TEST_F(PatternFileTest, ReadHeaderTakesOnlyTheInformationBlock) {
   CPatternData header;
   header.GetPieceTable().AddPiece("stale");
   EXPECT_EQ(ReadRecord(m_dir, bytes, [&](CFileStream& f) { return header.ReadHeader(f); }), 0);
-  EXPECT_STREQ(header.m_author, "Lin");
-  EXPECT_EQ(header.GetPieceCount(), 0);
+  EXPECT_STREQ(header.GetDesignInfo().m_author, "Lin");
+  EXPECT_EQ(header.GetPieceTable().GetPieceCount(), 0);
   EXPECT_EQ(ReadRecord(m_dir, bytes.substr(0, 100), [&](CFileStream& f) { return header.ReadHeader(f); }), 1);
 }
 
@@ -800,7 +800,7 @@ TEST_F(PatternFileTest, ReadAfterAnOldOrFailedReadReadsAsAlone) {
 TEST_F(PatternFileTest, WriteFailsBeforeThePieceSectionWithoutACurrentPiece) {
   TestPattern data;
   data.GetPieceTable().AddPiece("A");
-  data.SetCurrentPiece(99);
+  data.GetPieceTable().SetCurrentPiece(99);
   int result = 0;
   const std::string bytes = WriteRecord(m_dir, [&](CFileStream& f) {
     result = data.Write(f);
@@ -813,8 +813,8 @@ TEST_F(PatternFileTest, WriteFailsBeforeThePieceSectionWithoutACurrentPiece) {
   TestPattern empty;
   EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return empty.Write(f); }), "<failed>");
   // A name the reader would refuse is not written.
-  data.SetCurrentPiece(data.GetPieceIdAt(1));
-  data.SetPieceName(data.GetPieceIdAt(1), std::string(kMaxPieceNameWidth + 1, 'n').c_str());
+  data.GetPieceTable().SetCurrentPiece(data.GetPieceTable().GetPieceIdAt(1));
+  data.GetPieceTable().SetPieceName(data.GetPieceTable().GetPieceIdAt(1), std::string(kMaxPieceNameWidth + 1, 'n').c_str());
   EXPECT_EQ(WriteRecord(m_dir, [&](CFileStream& f) { return data.Write(f); }), "<failed>");
 }
 
@@ -825,7 +825,7 @@ TEST_F(PatternFileTest, FailedSaveKeepsThePreviousFile) {
 
   TestPattern broken;
   BuildAll(broken);
-  broken.SetCurrentPiece(999);
+  broken.GetPieceTable().SetCurrentPiece(999);
   EXPECT_EQ(broken.SaveFile((m_dir / "coat.pac").c_str()), 1);
   EXPECT_EQ(m_dir.Read("coat.pac"), saved);
   int files = 0;
@@ -848,7 +848,7 @@ TEST_F(PatternFileTest, FirstSaveEstimateIsNearTheSizeWritten) {
     for (int i = 0; i < n; ++i) xy.insert(xy.end(), {static_cast<float>(i), static_cast<float>(number % 11)});
     CShape shape;
     ASSERT_EQ(shape.SetGeometry(n == 2 ? kGeomLine : kGeomPolyline, xy.data(), &n), 0);
-    for (int k = 1; k <= 3; ++k) p.Place(number, p.GetPieceIdAt(k), 1 + number % 2, shape);
+    for (int k = 1; k <= 3; ++k) p.Place(number, p.GetPieceTable().GetPieceIdAt(k), 1 + number % 2, shape);
   }
   p.Point(m_back, 1, 0, 0, 1, 1);
   const double estimate = static_cast<double>(p.EstimateFileSize());
@@ -860,10 +860,10 @@ TEST_F(PatternFileTest, FirstSaveEstimateIsNearTheSizeWritten) {
 TEST_F(PatternFileTest, RulesOfEveryListedPieceAreSavedAndOthersCounted) {
   TestPattern source;
   BuildPieces(source);
-  const int32_t main = source.GetPieceIdAt(2);
-  const int32_t variant = source.GetPieceIdAt(3);
+  const int32_t main = source.GetPieceTable().GetPieceIdAt(2);
+  const int32_t variant = source.GetPieceTable().GetPieceIdAt(3);
   // The variant's main piece goes: the variant is still saved, with its rules.
-  source.SetCurrentPiece(m_back);
+  source.GetPieceTable().SetCurrentPiece(m_back);
   ASSERT_EQ(source.GetPieceTable().RemovePiece(main), 0);
   const int entry = source.GetGradeRules().AddEntry(1);
   source.GetGradeRules().GetAt(entry)->AddRule(1, variant, 1, "kept", 1);
@@ -878,9 +878,9 @@ TEST_F(PatternFileTest, RulesOfEveryListedPieceAreSavedAndOthersCounted) {
 
   CPatternData read;
   ASSERT_EQ(Load(read, bytes), 0);
-  ASSERT_EQ(read.GetPieceCount(), 3);
-  const int32_t position = source.GetPieceIndex(variant);
-  EXPECT_EQ(read.GetPieceParent(position), 0) << "kept as a main piece";
+  ASSERT_EQ(read.GetPieceTable().GetPieceCount(), 3);
+  const int32_t position = source.GetPieceTable().GetPieceIndex(variant);
+  EXPECT_EQ(read.GetPieceTable().GetPieceParent(position), 0) << "kept as a main piece";
   int32_t piece = 0, stamp = 0;
   int16_t code = 0;
   char text[kGradeRuleTextSize] = {};
@@ -894,14 +894,14 @@ TEST_F(PatternFileTest, AttachedPointPositionsStayWithTheirPieces) {
   TestPattern source;
   BuildPieces(source);
   // A piece goes and another is added: ids and positions part.
-  source.SetCurrentPiece(m_back);
-  const int32_t removed = source.GetPieceIdAt(1);
+  source.GetPieceTable().SetCurrentPiece(m_back);
+  const int32_t removed = source.GetPieceTable().GetPieceIdAt(1);
   ASSERT_EQ(source.GetPieceTable().RemovePiece(removed), 0);
-  source.SetSizeRange(0, 0);
+  source.GetPieceTable().SetSizeRange(0, 0);
   const int32_t sleeve = source.GetPieceTable().AddPiece("Sleeve");
-  const int32_t large = source.GetPieceIdAt(2);
+  const int32_t large = source.GetPieceTable().GetPieceIdAt(2);
   ASSERT_NE(large, 2);
-  ASSERT_NE(sleeve, source.GetPieceIndex(sleeve));
+  ASSERT_NE(sleeve, source.GetPieceTable().GetPieceIndex(sleeve));
   CAttachedPointTable& points = source.GetAttachedPoints();
   const int32_t id = points.Add(large, 4, 1.0f, 2.0f);
   points.SetPosition(sleeve, id, 3.0f, 4.0f);
@@ -911,7 +911,7 @@ TEST_F(PatternFileTest, AttachedPointPositionsStayWithTheirPieces) {
 
   CPatternData read;
   ASSERT_EQ(Load(read, bytes), 0);
-  ASSERT_EQ(read.GetPieceCount(), 4);
+  ASSERT_EQ(read.GetPieceTable().GetPieceCount(), 4);
   const CAttachedPoint* point = read.GetAttachedPoints().Find(id);
   ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->GetPositionCount(), 2);
@@ -919,7 +919,7 @@ TEST_F(PatternFileTest, AttachedPointPositionsStayWithTheirPieces) {
   int32_t element = 0;
   for (int32_t piece : {large, sleeve}) {
     SCOPED_TRACE(piece);
-    const int32_t position = source.GetPieceIndex(piece);
+    const int32_t position = source.GetPieceTable().GetPieceIndex(piece);
     float wasX = 0, wasY = 0;
     ASSERT_EQ(points.GetPosition(piece, id, &wasX, &wasY, &element), 0);
     ASSERT_EQ(read.GetAttachedPoints().GetPosition(position, id, &x, &y, &element), 0);
@@ -927,8 +927,8 @@ TEST_F(PatternFileTest, AttachedPointPositionsStayWithTheirPieces) {
     EXPECT_EQ(y, wasY);
     EXPECT_EQ(element, 4);
     CString was, now;
-    source.GetPieceNameAt(position, was);
-    read.GetPieceNameAt(position, now);
+    source.GetPieceTable().GetPieceNameAt(position, was);
+    read.GetPieceTable().GetPieceNameAt(position, now);
     EXPECT_STREQ(now, was);
   }
 }

@@ -20,7 +20,7 @@ inline std::string PatternSnapshot(CPatternData& data, std::initializer_list<int
       data.GetPointTable().GetLayerPoints(piece, layer, numbers);
       for (int i = 0; i < numbers.GetSize(); ++i) {
         float x = 0, y = 0;
-        data.GetPointCoords(piece, numbers.GetAt(i), &x, &y);
+        data.GetPoints().GetPointCoords(piece, numbers.GetAt(i), &x, &y);
         std::snprintf(line, sizeof line, "p%d.%d L%d (%g %g)", piece, numbers.GetAt(i), layer, x, y);
         out += line;
         CIntArray elements;

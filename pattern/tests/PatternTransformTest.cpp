@@ -59,7 +59,7 @@ struct Shapes : TwoSizePattern {
   }
   FPoint PointAt(int32_t piece, int32_t number) {
     FPoint p{-1, -1};
-    data.GetPointCoords(piece, number, &p.x, &p.y);
+    data.GetPoints().GetPointCoords(piece, number, &p.x, &p.y);
     return p;
   }
 };
@@ -219,18 +219,18 @@ TEST(PatternTransform, PointsMapBetweenSizes) {
   t.data.GetElementLinks(t.b, 1, &m1, &m2);
   int32_t out = 0;
   float x = 0, y = 0;
-  EXPECT_EQ(t.data.MapPointToPiece(t.a, l2, t.b, &out, &x, &y), 0);
+  EXPECT_EQ(t.data.GetPoints().MapPointToPiece(t.a, l2, t.b, &out, &x, &y), 0);
   EXPECT_EQ(out, m2);
   EXPECT_EQ(x, 13.0f);  // the end of the same line in b
-  EXPECT_EQ(t.data.MapPointToPiece(t.a, l1, t.b, &out, nullptr, nullptr), 0);
+  EXPECT_EQ(t.data.GetPoints().MapPointToPiece(t.a, l1, t.b, &out, nullptr, nullptr), 0);
   EXPECT_EQ(out, m1);
-  EXPECT_EQ(t.data.MapPointToPiece(t.a, 999, t.b, &out, nullptr, nullptr), 1);
+  EXPECT_EQ(t.data.GetPoints().MapPointToPiece(t.a, 999, t.b, &out, nullptr, nullptr), 1);
   int32_t n1 = 0, n2 = 0;
   t.data.GetElementLinks(t.a, 3, &n1, &n2);
-  EXPECT_EQ(t.data.MapPointToPiece(t.a, n1, t.b, &out, nullptr, nullptr), 1);  // 3 has no instance in b
-  t.data.AddAttachedPoint(1, 1, 1);
+  EXPECT_EQ(t.data.GetPoints().MapPointToPiece(t.a, n1, t.b, &out, nullptr, nullptr), 1);  // 3 has no instance in b
+  t.data.GetPoints().AddAttachedPoint(1, 1, 1);
   const int32_t attached = t.data.GetAttachedPoints().GetLowestId();
-  EXPECT_EQ(t.data.MapPointToPiece(t.a, attached, t.b, &out, nullptr, nullptr), 2);
+  EXPECT_EQ(t.data.GetPoints().MapPointToPiece(t.a, attached, t.b, &out, nullptr, nullptr), 2);
   EXPECT_EQ(out, attached);
   EXPECT_EQ(t.data.GetElementLinks(t.a, 42, &l1, &l2), 0);
 }
@@ -240,33 +240,33 @@ TEST(PatternTransform, PointQuestionsAndLayer) {
   int32_t l1 = 0, l2 = 0;
   t.data.GetElementLinks(t.a, 2, &l1, &l2);
   CIntArray out;
-  EXPECT_EQ(t.data.GetPointElements(t.a, l1, out), 2);  // 1 and 2 end there
-  EXPECT_EQ(t.data.GetPointElements(t.a, 999, out), -1);
-  EXPECT_EQ(t.data.GetPointElements(77, l1, out), -1);
-  t.data.GetPointsOfObject(t.a, 2, out);
+  EXPECT_EQ(t.data.GetPoints().GetPointElements(t.a, l1, out), 2);  // 1 and 2 end there
+  EXPECT_EQ(t.data.GetPoints().GetPointElements(t.a, 999, out), -1);
+  EXPECT_EQ(t.data.GetPoints().GetPointElements(77, l1, out), -1);
+  t.data.GetPoints().GetPointsOfObject(t.a, 2, out);
   EXPECT_EQ(Values(out), (V{l1, l2}));
-  t.data.GetPointEntries(t.a, 2, out);
+  t.data.GetPoints().GetPointEntries(t.a, 2, out);
   EXPECT_EQ(out.GetSize(), 2);
   const std::string before = t.Bytes();
-  EXPECT_EQ(t.data.SetPointLayer(t.a, l2, 3), 0);
-  EXPECT_EQ(t.data.GetPointKind(t.a, l2), 3);
-  EXPECT_EQ(t.data.SetPointLayer(t.a, 999, 3), 1);
+  EXPECT_EQ(t.data.GetPoints().SetPointLayer(t.a, l2, 3), 0);
+  EXPECT_EQ(t.data.GetPoints().GetPointKind(t.a, l2), 3);
+  EXPECT_EQ(t.data.GetPoints().SetPointLayer(t.a, 999, 3), 1);
   t.ExpectUndoAndRedo(before);
 }
 
 TEST(PatternTransform, PieceQuestions) {
   Shapes t;
   t.data.GetPieceTable().RebuildShownList();
-  t.data.ShowOnlyPiece(t.b);
-  EXPECT_FALSE(t.data.IsPieceShown(t.a));
-  EXPECT_TRUE(t.data.IsPieceShown(t.b));
-  t.data.ShowOnlyCurrentPiece();
-  EXPECT_TRUE(t.data.IsPieceShown(t.a));
-  EXPECT_FALSE(t.data.IsPieceShown(t.b));
-  EXPECT_EQ(t.data.GetPieceFamilyCount(t.a), 2);
-  EXPECT_EQ(t.data.GetPieceFamilyMember(t.a, 2), t.b);
-  EXPECT_EQ(t.data.GetPieceFamilyMember(t.b, 1), 0);  // a size variant
-  EXPECT_EQ(t.data.GetPieceSizeNumber(99), -1);
+  t.data.GetPieceTable().ShowOnlyPiece(t.b);
+  EXPECT_FALSE(t.data.GetPieceTable().IsPieceShown(t.a));
+  EXPECT_TRUE(t.data.GetPieceTable().IsPieceShown(t.b));
+  t.data.GetPieceTable().ShowOnlyPiece(t.data.GetPieceTable().GetCurrentPiece());
+  EXPECT_TRUE(t.data.GetPieceTable().IsPieceShown(t.a));
+  EXPECT_FALSE(t.data.GetPieceTable().IsPieceShown(t.b));
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceFamilyCount(t.a), 2);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceFamilyMember(t.a, 2), t.b);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceFamilyMember(t.b, 1), 0);  // a size variant
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceSizeNumber(99), -1);
 }
 
 // A layer copied into a piece that has nothing on it: its points, shapes with their
@@ -275,7 +275,7 @@ TEST(PatternTransform, CopyLayerToAnotherPiece) {
   Shapes t;
   const int32_t c = t.data.AddPiece("Back");
   t.Add(c, 2, 3, 0, 5, 0, 9);  // c has points, on another layer
-  t.data.AddAttachedPoint(5, 0, 1);
+  t.data.GetPoints().AddAttachedPoint(5, 0, 1);
   const int32_t attached = t.data.GetAttachedPoints().GetLowestId();
   t.data.CommitJournalStep(0);
   const std::string before = t.Bytes();
@@ -290,14 +290,14 @@ TEST(PatternTransform, CopyLayerToAnotherPiece) {
   EXPECT_EQ(t.PointAt(c, m1).x, t.PointAt(t.a, l1).x);
   EXPECT_EQ(t.PointAt(c, m2).y, t.PointAt(t.a, l2).y);
   CIntArray objects;
-  t.data.GetPointElements(c, m1, objects);
+  t.data.GetPoints().GetPointElements(c, m1, objects);
   EXPECT_EQ(Values(objects), (V{1, 2}));
   CIntArray ids;
   t.data.GetLayerPieceIdList(c, 1, 2, ids);
   EXPECT_EQ(Values(ids), (V{-2}));
   float x = 0, y = 0;
   int32_t element = 0;
-  EXPECT_EQ(t.data.GetAttachedPoint(c, attached, &x, &y, &element), 0);
+  EXPECT_EQ(t.data.GetPoints().GetAttachedPoint(c, attached, &x, &y, &element), 0);
   EXPECT_EQ(x, 5.0f);
   // The target now has the layer: a second copy does nothing.
   const int pending = t.data.GetPendingRecordCount();
@@ -311,17 +311,17 @@ TEST(PatternTransform, ClearAllKeepsPiecesAndSizes) {
   CLabeledTable sizes;
   for (int i = 0; i < 3; ++i) sizes.AppendColumn(0, nullptr);
   t.data.SetSizeTable(sizes);
-  t.data.AddGradePoint(1);
-  t.data.SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
+  t.data.GetGrading().AddGradePoint(1);
+  t.data.GetGrading().SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
   t.data.ClearAll();
   EXPECT_EQ(t.data.GetElementCount(), 0);
   EXPECT_EQ(t.data.GetLayerObjectCount(), 0);
   EXPECT_EQ(t.data.GetMaxElementNumber(), 0);
-  EXPECT_EQ(t.data.GetGradePointCount(), 0);
-  EXPECT_EQ(t.data.GetElementRuleCount(), 0);
+  EXPECT_EQ(t.data.GetGrading().GetGradePointCount(), 0);
+  EXPECT_EQ(t.data.GetGrading().GetElementRuleCount(), 0);
   EXPECT_EQ(t.data.GetPointTable().GetPointCount(t.a), 0);
   EXPECT_FALSE(t.data.CanUndo());
-  EXPECT_EQ(t.data.GetPieceCount(), 2);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceCount(), 2);
   CLabeledTable kept;
   t.data.GetSizeTable(kept);
   int rows = 0, columns = 0;

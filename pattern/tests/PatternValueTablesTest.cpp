@@ -46,7 +46,7 @@ TEST(PatternValueTables, SetAndGetInOrder) {
   Six given;
   Sample(given);
   t.data.SetTables(pieces, given.t[0], given.t[1], given.t[2], given.t[3], given.t[4], given.t[5]);
-  EXPECT_EQ(t.data.GetPieceCount(), 1);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceCount(), 1);
   EXPECT_EQ(pieces.GetPieceCount(), 2);  // the caller holds the replaced contents
   Six got;
   Get(t.data, got);
@@ -119,7 +119,7 @@ TEST(PatternValueTables, SetTablesIsOneStep) {
   EXPECT_EQ(t.data.GetPendingRecordCount(), 1);
   t.ExpectUndoAndRedo(before);
   t.data.Undo();
-  EXPECT_EQ(t.data.GetPieceCount(), 2);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceCount(), 2);
   Six got;
   Get(t.data, got);
   for (int i = 0; i < 6; ++i) {
@@ -168,12 +168,12 @@ TEST(PatternValueTables, Accessors) {
   // The current piece and an unknown one stay; another is removed.
   EXPECT_EQ(t.data.RemovePiece(t.a), 1);
   EXPECT_EQ(t.data.RemovePiece(99), 1);
-  EXPECT_EQ(t.data.GetPieceCount(), 2);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceCount(), 2);
   EXPECT_EQ(t.data.RemovePiece(t.b), 0);
-  EXPECT_EQ(t.data.GetPieceCount(), 1);
-  const int added = t.data.AddPieceEntry();
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceCount(), 1);
+  const int added = t.data.GetPieceTable().AddPieceEntry();
   EXPECT_GT(added, 0);
-  EXPECT_EQ(t.data.GetPieceIndex(added), 2);
+  EXPECT_EQ(t.data.GetPieceTable().GetPieceIndex(added), 2);
 
   HeapBlock<int32_t> ids(static_cast<int32_t*>(AllocMem(4)));  // freed by the copy
   EXPECT_EQ(t.data.CopyExtraIds(ids.slot()), 0);
@@ -190,7 +190,7 @@ TEST(PatternValueTables, Accessors) {
   t.data.ResetRenumberMap();
   EXPECT_EQ(t.data.GetRenumberMap().GetCount(), 0);
   EXPECT_EQ(t.data.GetRenumberMap().Map(5), 31);
-  EXPECT_EQ(t.data.FindSpecialElement(0xFFFFE), nullptr);
+  EXPECT_EQ(t.data.GetSpecialElementEdit().FindSpecialElement(0xFFFFE), nullptr);
 }
 
 }  // namespace

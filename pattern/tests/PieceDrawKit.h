@@ -65,9 +65,9 @@ class DrawSettings {
 // "Front" in sizes a (master, current) and b, both checked and shown.
 struct DrawnPattern : TwoSizePattern {
   DrawnPattern() {
-    data.SetPieceChecked(a, 1);
-    data.SetPieceChecked(b, 1);
-    data.SetPieceFilter(0);
+    data.GetPieceTable().SetPieceChecked(a, 1);
+    data.GetPieceTable().SetPieceChecked(b, 1);
+    data.GetPieceTable().SetPieceFilter(0);
     data.SetMasterPiece(a);
   }
   CPieceElement* Line(int32_t number, int32_t piece, int32_t layer, float x1, float y1, float x2, float y2) {

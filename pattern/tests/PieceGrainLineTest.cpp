@@ -171,7 +171,7 @@ TEST(PieceGrainLine, LeftAlone) {
   }
   Rectangle hidden;
   hidden.SetGrain(1, 0, 0, 0);
-  hidden.data.SetPieceShown(hidden.a, 0);
+  hidden.data.GetPieceTable().SetPieceShown(hidden.a, 0);
   CRecordingPainter painter;
   hidden.Piece().UpdateGrainLine(hidden.data, &painter);
   EXPECT_TRUE(painter.elementCalls.empty());

@@ -29,7 +29,7 @@ struct Rule {
 struct LabelledPattern : DrawnPattern {
   LabelledPattern() {
     settings.Module(1);
-    data.m_workingLayers.Add(1);
+    data.GetWorkingLayers().Add(1);
     const int32_t ends[2] = {7, 12};
     Line(1, a, 1, 0, 0, 10, 0)->SetLinks(2, ends);
     const int16_t one = 1;
@@ -38,13 +38,13 @@ struct LabelledPattern : DrawnPattern {
     data.Point(a, 7, 0, 0, 1, 1);
     data.Point(a, 12, 10, 0, 1, 1);
     data.Point(a, 20, 5, 5, 1, 2);
-    for (int32_t key = 1; key <= 12; ++key) data.AddGradePoint(key);
-    data.SetPieceShown(b, 0);
+    for (int32_t key = 1; key <= 12; ++key) data.GetGrading().AddGradePoint(key);
+    data.GetPieceTable().SetPieceShown(b, 0);
   }
   void AddRule(int position, const Rule& rule) {
     CIntArray pieces;
     pieces.Add(rule.pieceA ? a : b);
-    ASSERT_EQ(data.SetGradeRules(position, rule.kind, pieces, rule.code, rule.text, 1), 1);  // one rule appended
+    ASSERT_EQ(data.GetGrading().SetGradeRules(position, rule.kind, pieces, rule.code, rule.text, 1), 1);  // one rule appended
   }
 };
 
@@ -126,7 +126,7 @@ TEST(PieceLabels, MarkersAndLabelsOfDrawnPieces) {
     t.settings.Module(row.module);
     t.settings.Display(1, row.labelsWord);
     t.settings.Display(2, row.kindWord);
-    t.data.SetPieceShown(t.a, row.aShown ? 1 : 0);
+    t.data.GetPieceTable().SetPieceShown(t.a, row.aShown ? 1 : 0);
     CDC dc;
     dc.AttachDevice(std::make_shared<CRecordingDevice>());
     dc.SetBkColor(RGB(1, 2, 3));
@@ -183,7 +183,7 @@ TEST(PieceLabels, CollectedPointsOnce) {
   t.settings.Display(2, 0);
   const int32_t ends[2] = {12, 7};
   t.Line(3, t.a, 1, 10, 0, 0, 0)->SetLinks(2, ends);
-  ASSERT_EQ(t.data.AddAttachedPoint(3, 1, 1), 0);
+  ASSERT_EQ(t.data.GetPoints().AddAttachedPoint(3, 1, 1), 0);
   const int32_t outline[2] = {7, 12};
   t.data.Place(4, t.a, 1, *AllSamples()[3].Make())->SetLinks(2, outline);
   CRecordingPainter painter;
@@ -298,7 +298,7 @@ TEST(PieceLabels, GradingLabelConditions) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     LabelledPattern t;
-    if (!row.points) t.data.SetCurrentPiece(t.b);  // nothing of the reference piece
+    if (!row.points) t.data.GetPieceTable().SetCurrentPiece(t.b);  // nothing of the reference piece
     t.settings.Display(1, 0);
     if (row.blackView) g_elementFilter.SetBackColor(0);
     const std::pair<const char*, float> anchors[] = {{"in", 30}, {"edge", 0}, {"off", -0.5f}};
@@ -378,7 +378,7 @@ TEST(PieceLabels, SinglePointLabel) {
   CRecordingPainter all;
   EXPECT_EQ(t.data.DrawGradePoints(&all, 0), 0);
   EXPECT_EQ(all.calls.size(), 2u);
-  t.data.SetPieceShown(t.a, 0);
+  t.data.GetPieceTable().SetPieceShown(t.a, 0);
   CRecordingPainter none;
   EXPECT_EQ(t.data.DrawGradePoints(&none, 0), 0);
   EXPECT_TRUE(none.calls.empty());
@@ -437,7 +437,7 @@ TEST(RuleArrows, ColoursAnswersAndConditions) {
     t.settings.Display(3, 1);
     if (row.blackView) g_elementFilter.SetBackColor(0);
     t.Line(1, t.a, 1, 0, 0, 10, 0);
-    t.data.SetElementRule(1, nullptr, row.ruleKind, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(1, nullptr, row.ruleKind, 1, 0, 0, 0);
     CRecordingPainter painter;
     EXPECT_EQ(t.data.DrawElementRuleArrow(&painter, 1, row.code), 0);
     ASSERT_EQ(painter.calls.size(), 3u);
@@ -462,7 +462,7 @@ TEST(RuleArrows, ColoursAnswersAndConditions) {
     DrawnPattern t;
     t.settings.Display(3, 1);
     t.Line(1, t.a, 1, 0, 0, 10, 0);
-    t.data.SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
     CRecordingPainter painter;
     painter.answers = row.answers;
     EXPECT_EQ(t.data.DrawElementRuleArrow(&painter, 1, 0), row.result);
@@ -484,12 +484,12 @@ TEST(RuleArrows, ColoursAnswersAndConditions) {
     SCOPED_TRACE(row.name);
     DrawnPattern t;
     t.settings.Display(3, row.word);
-    t.data.SetPieceShown(t.a, row.shown ? 1 : 0);
+    t.data.GetPieceTable().SetPieceShown(t.a, row.shown ? 1 : 0);
     t.Line(1, t.a, 1, 0, 0, 10, 0);
     t.Line(2, t.a, 1, 0, 0, 10, 0);
     t.Line(3, t.b, 1, 0, 0, 10, 0);
-    t.data.SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
-    t.data.SetElementRule(3, nullptr, 1, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(3, nullptr, 1, 1, 0, 0, 0);
     CRecordingPainter painter;
     EXPECT_EQ(t.data.DrawElementRuleArrow(&painter, row.element, 0), 2);
     EXPECT_TRUE(painter.calls.empty());
@@ -517,7 +517,7 @@ TEST(RuleArrows, AllArrows) {
     t.Line(1, t.a, 1, 0, 0, 10, 0);
     t.Line(2, t.b, 1, 0, 0, 10, 0);
     t.Line(3, t.a, 1, 0, 5, 10, 5);
-    for (int32_t element : {1, 2, 3}) t.data.SetElementRule(element, nullptr, 2, 2, 0, 0, 0);
+    for (int32_t element : {1, 2, 3}) t.data.GetGrading().SetElementRule(element, nullptr, 2, 2, 0, 0, 0);
     CRecordingPainter painter;
     painter.answers = row.answers;
     EXPECT_EQ(t.data.DrawElementRuleArrows(&painter, 0), row.result);
@@ -536,8 +536,8 @@ TEST(RuleArrows, DrawnWithThePieces) {
     SCOPED_TRACE(output);
     LabelledPattern t;
     t.settings.Display(3, 1);
-    t.data.SetElementRule(1, nullptr, 2, 1, 0, 0, 0);
-    t.data.SetElementRule(2, nullptr, 1, 1, 0, 0, 0);  // a point element: no arrow
+    t.data.GetGrading().SetElementRule(1, nullptr, 2, 1, 0, 0, 0);
+    t.data.GetGrading().SetElementRule(2, nullptr, 1, 1, 0, 0, 0);  // a point element: no arrow
     CRecordingPainter painter;
     if (output)
       t.data.DrawPiecesForOutput(&painter, 0);

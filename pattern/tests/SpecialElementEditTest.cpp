@@ -52,7 +52,7 @@ TEST(SpecialElementEdit, CutPointsFollowTheNewChain) {
     SCOPED_TRACE(row.name);
     CutLine t;
     const std::string before = t.Bytes();
-    ASSERT_EQ(t.data.SetSpecialElementGeometry(t.number, row.count, row.chain), 0);
+    ASSERT_EQ(t.data.GetSpecialElementEdit().SetSpecialElementGeometry(t.number, row.count, row.chain), 0);
     for (int k = 0; k < 3; ++k) {
       EXPECT_FLOAT_EQ(t.Cut(k).x, row.cuts[k].x) << k;
       EXPECT_FLOAT_EQ(t.Cut(k).y, row.cuts[k].y) << k;
@@ -80,10 +80,10 @@ TEST(SpecialElementEdit, ModifyElementChangesACutLine) {
   ASSERT_EQ(line.SetGeometry(kGeomLine, ends, nullptr), 0);
   const std::string before = t.Bytes();
   EXPECT_EQ(t.data.ModifyElement(t.a, t.number, line), 1);
-  EXPECT_EQ(t.data.SetSpecialElementGeometry(t.number + 1, 3, chain), 1);
-  EXPECT_EQ(t.data.SetSpecialElementGeometry(t.number, 21, chain), 1);
-  EXPECT_EQ(t.data.SetSpecialElementGeometry(t.number, 1, chain), 1);
-  EXPECT_EQ(t.data.SetSpecialElementGeometry(t.number, 2, nullptr), 1);
+  EXPECT_EQ(t.data.GetSpecialElementEdit().SetSpecialElementGeometry(t.number + 1, 3, chain), 1);
+  EXPECT_EQ(t.data.GetSpecialElementEdit().SetSpecialElementGeometry(t.number, 21, chain), 1);
+  EXPECT_EQ(t.data.GetSpecialElementEdit().SetSpecialElementGeometry(t.number, 1, chain), 1);
+  EXPECT_EQ(t.data.GetSpecialElementEdit().SetSpecialElementGeometry(t.number, 2, nullptr), 1);
   EXPECT_EQ(t.data.GetPendingRecordCount(), 4);
   EXPECT_TRUE(t.Bytes() == before);
 }

@@ -29,11 +29,11 @@ void MakeLine(CShape& shape, float x1, float y1, float x2, float y2) {
 // alone; both made by the editing operations and committed.
 struct ThreeSizes {
   ThreeSizes() {
-    data.SetSizeRange(3, 1);
+    data.GetPieceTable().SetSizeRange(3, 1);
     data.GetPieceTable().AddPiece("Front");
-    for (int32_t piece : {1, 2, 3}) data.SetPieceChecked(piece, piece != 3);
+    for (int32_t piece : {1, 2, 3}) data.GetPieceTable().SetPieceChecked(piece, piece != 3);
     data.SetMasterPiece(kMaster);
-    data.SetCurrentPiece(kMaster);
+    data.GetPieceTable().SetCurrentPiece(kMaster);
     CShape line;
     MakeLine(line, 0, 0, 10, 0);
     for (int32_t piece : {1, 2, 3}) EXPECT_NE(data.AddElement(piece, kLayer, 1, line), 0);
@@ -50,9 +50,9 @@ struct ThreeSizes {
     ASSERT_NE(data.AddElement(piece, layer, number, line), 0);
     if (piece != data.GetMasterPiece()) return;
     data.SetMaxElementNumber(number, 0);
-    for (int position = 1; position <= data.GetPieceCount(); ++position) {
-      const int32_t other = data.GetPieceIdAt(position);
-      if (other != piece && data.IsPieceChecked(other)) {
+    for (int position = 1; position <= data.GetPieceTable().GetPieceCount(); ++position) {
+      const int32_t other = data.GetPieceTable().GetPieceIdAt(position);
+      if (other != piece && data.GetPieceTable().IsPieceChecked(other)) {
         ASSERT_NE(data.AddEmptyInstance(other, layer, number), 0);
       }
     }
