@@ -18,6 +18,8 @@ namespace {
 
 constexpr float kRuleTolerance = 0.005f;
 constexpr int kLayerCut = 1, kLayerTurn = 2, kLayerCurve = 3, kLayerNotch = 4;
+// Piece labels: five rows 1.1 text heights apart.
+constexpr float kLabelRows = 5, kLabelPitch = 1.1f, kDefaultLabelHeight = 0.8f;
 constexpr int kLayerGrade = 5, kLayerGrain = 7, kLayerInternal = 8, kLayerCutMark = 11, kLayerSew = 14;
 
 }  // namespace
@@ -103,12 +105,15 @@ void CAamaWriter::WriteBlocks() {
 
 void CAamaWriter::BeginPieceBlock(const CExportPiece& piece) { m_isBase = piece.m_isBase; }
 
-void CAamaWriter::WritePieceTexts(const BlockHead& h) {
-  const float angle = GrainAngle(h.grain0, h.grain1);
+void CAamaWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h) {
+  const LabelPlace place = LabelPlaceOf(piece, h);
+  const float angle = GrainAngle(place.grain0, place.grain1);
+  // A piece without piece information has no text height: its labels take the plain
+  // file's, instead of all standing in one spot at no height.
+  const float t = h.textHeight > 0 ? h.textHeight : kDefaultLabelHeight;
   auto text = [&](const std::string& s, float d) {
-    m_dxf.Text(kLayerCut, At(BesideGrain(h.grain0, h.grain1, d)), h.textHeight * m_scale, angle, s, {1, 4});
+    m_dxf.Text(kLayerCut, At(LabelAt(place, d, kLabelRows * kLabelPitch * t)), t * m_scale, angle, s, {1, 4});
   };
-  const float t = h.textHeight;
   text("PIECE NAME: " + h.pieceName, 1.65f * t);
   if (m_isBase) {
     text("ANNOTATION: " + h.annotation, -2.75f * t);

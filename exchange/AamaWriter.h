@@ -36,7 +36,7 @@ class CAamaWriter : public CExportWriter {
  private:
   void WriteBlocks();
   void BeginPieceBlock(const CExportPiece& piece) override;
-  void WritePieceTexts(const BlockHead& head) override;
+  void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) override;
   bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
   bool WriteRuleFile(const char* path);

@@ -21,6 +21,8 @@ namespace {
 constexpr int kLayerCut = 1, kLayerTurn = 2, kLayerCurve = 3, kLayerNotch = 4;
 constexpr int kLayerGrade = 5, kLayerGrain = 7, kLayerInternal = 8, kLayerCutMark = 11, kLayerSew = 14;
 constexpr float kPieceTextHeight = 0.8f;
+// Five label rows 1.1 text heights apart.
+constexpr float kLabelBand = 5 * 1.1f * kPieceTextHeight;
 constexpr size_t kMaxHostName = 15;
 constexpr int kMaxSmoothLevel = 4;
 
@@ -47,12 +49,13 @@ bool CDxfWriter::Write(const char* path, CPatternData* pattern) {
 
 void CDxfWriter::WriteBlocks() { WritePieceBlocks(); }
 
-void CDxfWriter::WritePieceTexts(const BlockHead& h) {
-  const float angle = GrainAngle(h.grain0, h.grain1);
-  auto text = [&](const std::string& s, float d) {
-    m_dxf.Text(kLayerCut, At(BesideGrain(h.grain0, h.grain1, d)), kPieceTextHeight * m_scale, angle, s);
-  };
+void CDxfWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h) {
+  const LabelPlace place = LabelPlaceOf(piece, h);
+  const float angle = GrainAngle(place.grain0, place.grain1);
   const float t = kPieceTextHeight;
+  auto text = [&](const std::string& s, float d) {
+    m_dxf.Text(kLayerCut, At(LabelAt(place, d, kLabelBand)), t * m_scale, angle, s);
+  };
   text("PIECE NAME: " + h.pieceName, 1.65f * t);
   text("ANNOTATION: " + h.annotation, -2.75f * t);
   text("CATEGORY: " + h.category, -1.65f * t);

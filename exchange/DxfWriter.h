@@ -21,7 +21,7 @@ class CDxfWriter : public CExportWriter {
 
  private:
   void WriteBlocks();
-  void WritePieceTexts(const BlockHead& head) override;
+  void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) override;
   bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
 

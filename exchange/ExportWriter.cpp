@@ -71,6 +71,7 @@ void CExportWriter::Begin(const char* path, CPatternData* pattern) {
   m_styleName = GetFileBaseName(path);
   m_out = CDxfOutput();
   m_pieces.DeleteAll();
+  m_layerPieces.clear();
   m_inserts.clear();
   m_blockNames.clear();
   m_origin = {0, 0};
@@ -102,6 +103,9 @@ void CExportWriter::CollectPieces(bool layersOuter) {
       piece->m_layerPiece = lp;
       piece->CollectShapes();
       if (piece->m_isBase) piece->BuildLines();
+      LayerPieces& same = m_layerPieces[layer];
+      same.sizes.push_back(piece.get());
+      if (piece->m_isBase && same.base == nullptr) same.base = piece.get();
       m_pieces.Add(std::move(piece));
     }
   }
@@ -109,7 +113,8 @@ void CExportWriter::CollectPieces(bool layersOuter) {
 
 void CExportWriter::PreparePiece(CExportPiece& piece) {
   if (piece.m_isBase) return;
-  const CExportPiece* base = m_pieces.FindBase(piece.m_layer);
+  const auto same = m_layerPieces.find(piece.m_layer);
+  const CExportPiece* base = same != m_layerPieces.end() ? same->second.base : nullptr;
   if (base == nullptr || piece.DeriveFromBase(*base) == 1) {
     piece.CollectShapes();
     piece.BuildLines();
@@ -151,6 +156,26 @@ CExportWriter::BlockHead CExportWriter::ReadBlockHead(const CExportPiece& piece)
   return h;
 }
 
+CExportWriter::LabelPlace CExportWriter::LabelPlaceOf(const CExportPiece& piece, const BlockHead& head) const {
+  LabelPlace place{head.grain0, head.grain1, 0};
+  const auto same = m_layerPieces.find(piece.m_layer);
+  if (same == m_layerPieces.end()) return place;
+  const std::vector<const CExportPiece*>& sizes = same->second.sizes;
+  const CExportPiece* anchor = same->second.base != nullptr ? same->second.base : sizes.front();
+  const auto at = [&](const CExportPiece* p) { return int(std::find(sizes.begin(), sizes.end(), p) - sizes.begin()); };
+  place.band = at(anchor) - at(&piece);
+  if (anchor != &piece) {
+    const BlockHead anchorHead = ReadBlockHead(*anchor);
+    place.grain0 = anchorHead.grain0;
+    place.grain1 = anchorHead.grain1;
+  }
+  return place;
+}
+
+FPoint CExportWriter::LabelAt(const LabelPlace& place, float d, float bandWidth) {
+  return BesideGrain(place.grain0, place.grain1, place.band == 0 ? d : d + float(place.band) * bandWidth);
+}
+
 std::string CExportWriter::UniqueBlockName(const std::string& name) {
   std::string unique = name;
   for (int k = 2; m_blockNames.count(unique) != 0; ++k) unique = name + "_" + std::to_string(k);
@@ -168,7 +193,7 @@ void CExportWriter::WritePieceBlocks() {
     const std::string name = UniqueBlockName(head.pieceName + "_" + head.sizeName);
     m_dxf.BlockStart(kBlockLayer, name);
     StartBlock(piece, name);
-    WritePieceTexts(head);
+    WritePieceTexts(piece, head);
     WritePieceGeometry(piece, head.grain0, head.grain1);
     m_dxf.BlockEnd();
   }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -77,6 +78,19 @@ class CExportWriter {
   // base or does not correspond to it.
   void PreparePiece(CExportPiece& piece);
   BlockHead ReadBlockHead(const CExportPiece& piece) const;
+  // Where a block's labels stand. Sizes nest when their blocks are inserted, so every
+  // size of a layer writes its labels beside one grain line, the sample size's (the
+  // first size's when the layer has no sample), each size in a band of its own across
+  // it: band 0 is the sample's, the sizes before it in the piece table take bands on
+  // the left (positive), those after it on the right.
+  struct LabelPlace {
+    FPoint grain0, grain1;
+    int band = 0;
+  };
+  LabelPlace LabelPlaceOf(const CExportPiece& piece, const BlockHead& head) const;
+  // The start of a label row `d` to the left of the place's grain line, in a band of
+  // `bandWidth` (pattern centimetres).
+  static FPoint LabelAt(const LabelPlace& place, float d, float bandWidth);
   // The block name made unique in the file by a "_2", "_3" ... suffix, so that a
   // reader binds each INSERT to its own block.
   std::string UniqueBlockName(const std::string& name);
@@ -95,7 +109,7 @@ class CExportWriter {
   void WriteInserts(bool byLayer);
   // Called for each piece after it is prepared and before its block is written.
   virtual void BeginPieceBlock(const CExportPiece&) {}
-  virtual void WritePieceTexts(const BlockHead& head) = 0;
+  virtual void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) = 0;
   // Each of `shapes` flattened on its own, as point markers or as drawing blocks, and
   // written as the writer's primitives.
   void WriteFlattened(const CPieceRefs& shapes, bool markers);
@@ -148,6 +162,12 @@ class CExportWriter {
   CDxfOutput m_out;
   CDxfEntityWriter m_dxf{m_out};
   CExportPieceList m_pieces;
+  // The export pieces of each layer in piece-table order, and the layer's sample.
+  struct LayerPieces {
+    std::vector<const CExportPiece*> sizes;
+    const CExportPiece* base = nullptr;
+  };
+  std::unordered_map<int32_t, LayerPieces> m_layerPieces;
   int16_t m_density = 3;
   float m_scale = 10.0f;
   CPatternData* m_pattern = nullptr;

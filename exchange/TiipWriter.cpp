@@ -19,6 +19,8 @@ constexpr int kClassCut = 1, kClassSew = 2, kClassGrain = 3, kClassInternal = 5,
 // Entities name layer 1 and carry their class in a comment; blocks are on layer 1 too.
 constexpr int kEntityLayer = 1, kBlockLayer = 1;
 constexpr float kPieceTextHeight = 0.8f;
+// Five label rows 0.88 cm apart.
+constexpr float kLabelBand = 5 * 0.88f;
 constexpr int kMaxSmoothLevel = 4;
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kHeaderStep = 7.5f;
@@ -94,13 +96,14 @@ void CTiipWriter::WritePieceBlock(int k, CExportPiece& piece) {
   const std::string name = std::to_string(k);
   m_dxf.BlockStart(kBlockLayer, name);
   StartBlock(piece, name);
-  WritePieceTexts(head);
+  WritePieceTexts(piece, head);
   WritePieceGeometry(piece, head.grain0, head.grain1);
   m_dxf.BlockEnd();
 }
 
-void CTiipWriter::WritePieceTexts(const BlockHead& h) {
-  const float angle = GrainAngle(h.grain0, h.grain1);
+void CTiipWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h) {
+  const LabelPlace place = LabelPlaceOf(piece, h);
+  const float angle = GrainAngle(place.grain0, place.grain1);
   const struct {
     std::string text;
     float d;
@@ -112,7 +115,7 @@ void CTiipWriter::WritePieceTexts(const BlockHead& h) {
       {"COMMENT: " + h.annotation, -2.2f},
   };
   for (const auto& row : rows)
-    m_dxf.Text(kClassCut, At(BesideGrain(h.grain0, h.grain1, row.d)), m_scale * kPieceTextHeight, angle, row.text);
+    m_dxf.Text(kClassCut, At(LabelAt(place, row.d, kLabelBand)), m_scale * kPieceTextHeight, angle, row.text);
 }
 
 bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) {

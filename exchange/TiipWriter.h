@@ -28,7 +28,7 @@ class CTiipWriter : public CExportWriter {
  private:
   void WriteBlocks();
   void WritePieceBlock(int k, CExportPiece& piece);
-  void WritePieceTexts(const BlockHead& head) override;
+  void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) override;
   bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
 
