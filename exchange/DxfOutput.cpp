@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/ByteSpan.h"
-#include "base/ParFile.h"
+#include "base/FileStream.h"
 
 namespace {
 
@@ -83,7 +83,9 @@ void CDxfOutput::Fixed(int code, double value, int decimals) {
 }
 
 bool CDxfOutput::Save(const char* path) const {
-  CByteWriter bytes(m_text.size());
-  bytes.WriteBytes(reinterpret_cast<const uint8_t*>(m_text.data()), m_text.size());
-  return SaveBytes(path, bytes);
+  // Straight into the save stream's bytes: the text is copied once.
+  CFileStream file;
+  if (path == nullptr || path[0] == '\0' || !file.OpenSave(path)) return false;
+  file.Writer()->WriteBytes(m_text.data(), m_text.size());
+  return file.CommitSave();
 }

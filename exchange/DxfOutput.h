@@ -19,6 +19,8 @@ class CDxfOutput {
   // gives ("-0.0000" for negative zero, "nan" and "inf" as printf writes them).
   void Fixed(int code, double value, int decimals);
 
+  // Room for `bytes` of text, so that a large file is not copied as it grows.
+  void Reserve(size_t bytes) { m_text.reserve(bytes); }
   const std::string& Text() const { return m_text; }
   // Writes the whole text to `path` through a temporary file renamed over it, so a
   // failed export leaves no cut-short file. False when it could not be saved.

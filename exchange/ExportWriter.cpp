@@ -35,6 +35,9 @@ constexpr int kPrimitiveLayer = 8;
 constexpr int kHeaderTextLayer = 1;
 constexpr float kHeaderTextHeight = 5;
 constexpr float kNineLineStep = 5.5f;
+// About what one block takes in the file; pages reserved beyond what is written are
+// never touched.
+constexpr size_t kTextBytesPerPiece = 16384;
 
 std::string FieldText(const uint8_t* rec, size_t off, size_t room) {
   return std::string(reinterpret_cast<const char*>(rec + off), RecTextLen(rec, off, room));
@@ -109,6 +112,7 @@ void CExportWriter::CollectPieces(bool layersOuter) {
       m_pieces.Add(std::move(piece));
     }
   }
+  m_out.Reserve(kTextBytesPerPiece * size_t(m_pieces.GetSize()) + m_out.Text().size());
 }
 
 void CExportWriter::PreparePiece(CExportPiece& piece) {

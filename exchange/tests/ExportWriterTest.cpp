@@ -47,6 +47,15 @@ bool Export(Writer& w, const std::string& path, CPatternData* pattern) {
   return w.Write(path.c_str(), pattern);
 }
 
+// The pattern as aama.dxf, plain.dxf and tiip.dxf in `dir`.
+bool ExportAllThree(const TempFolder& dir, CPatternData* pattern) {
+  CAamaWriter aama;
+  CDxfWriter plain;
+  CTiipWriter tiip;
+  return Export(aama, dir / "aama.dxf", pattern) && Export(plain, dir / "plain.dxf", pattern) &&
+         Export(tiip, dir / "tiip.dxf", pattern);
+}
+
 std::string Golden(const std::string& name) {
   std::ifstream in(std::string(VK_TEST_SOURCE_DIR) + "/tests/data/" + name, std::ios::binary);
   std::stringstream s;
@@ -395,12 +404,7 @@ TEST(TiipWriter, GrainLineOfNoLength) {
 TEST(ExportWriters, EzdxfReadsBothExports) {
   TempFolder dir;
   ExportFixture f;
-  CAamaWriter aama;
-  CDxfWriter plain;
-  CTiipWriter tiip;
-  ASSERT_TRUE(Export(aama, dir / "aama.dxf", &f.pattern));
-  ASSERT_TRUE(Export(plain, dir / "plain.dxf", &f.pattern));
-  ASSERT_TRUE(Export(tiip, dir / "tiip.dxf", &f.pattern));
+  ASSERT_TRUE(ExportAllThree(dir, &f.pattern));
   for (const char* name : {"aama.dxf", "plain.dxf", "tiip.dxf"}) {
     SCOPED_TRACE(name);
     const std::string out = ReadWithEzdxf(dir / name);
@@ -577,12 +581,7 @@ TEST(ExportWriters, LibreCadRendersEachExport) {
   ExportFixture f;
   const std::string pictures = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures";
   std::filesystem::create_directories(pictures);
-  CAamaWriter aama;
-  CDxfWriter plain;
-  CTiipWriter tiip;
-  ASSERT_TRUE(Export(aama, dir / "aama.dxf", &f.pattern));
-  ASSERT_TRUE(Export(plain, dir / "plain.dxf", &f.pattern));
-  ASSERT_TRUE(Export(tiip, dir / "tiip.dxf", &f.pattern));
+  ASSERT_TRUE(ExportAllThree(dir, &f.pattern));
   const double dotsPerMm = kRenderDpi / 25.4;
   for (const char* name : {"plain", "aama", "tiip"}) {
     SCOPED_TRACE(name);
