@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "base/GeomKernel.h"
@@ -17,16 +18,47 @@ namespace {
 
 constexpr float kRuleTolerance = 0.005f;
 constexpr int kLayerCut = 1, kLayerTurn = 2, kLayerCurve = 3, kLayerNotch = 4;
+// Piece labels: five rows 1.1 text heights apart.
+constexpr float kLabelRows = 5, kLabelPitch = 1.1f, kDefaultLabelHeight = 0.8f;
 constexpr int kLayerGrade = 5, kLayerGrain = 7, kLayerInternal = 8, kLayerCutMark = 11, kLayerSew = 14;
 
 }  // namespace
 
 CAamaWriter::CAamaWriter() : CExportWriter(1) {}
 
+namespace {
+
+// Grade points are kept in cells twice the tolerance wide, so a point within the
+// tolerance of another lies in the same cell or a neighbour; far-out coordinates share
+// the outermost cells, where the exact test still decides.
+constexpr double kCellSize = 2.0 * double(kRuleTolerance);
+constexpr double kMaxCell = 1.0e15;
+
+int64_t CellOf(float v) { return int64_t(std::clamp(std::floor(double(v) / kCellSize), -kMaxCell, kMaxCell)); }
+
+uint64_t CellKey(int64_t cx, int64_t cy) { return uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ uint64_t(cy); }
+
+}  // namespace
+
 int16_t CAamaWriter::AddRulePoint(float x, float y) {
-  for (const RulePoint& r : m_rulePoints)
-    if (PointsCoincide(r.x, r.y, x, y, kRuleTolerance)) return r.number;
+  // Not a number never coincides with anything: such a point is always new.
+  const bool finite = std::isfinite(x) && std::isfinite(y);
+  if (finite) {
+    const int64_t cx = CellOf(x), cy = CellOf(y);
+    size_t best = m_rulePoints.size();
+    for (int64_t i = cx - 1; i <= cx + 1; ++i)
+      for (int64_t k = cy - 1; k <= cy + 1; ++k) {
+        const auto cell = m_ruleCells.find(CellKey(i, k));
+        if (cell == m_ruleCells.end()) continue;
+        for (size_t at : cell->second) {
+          const RulePoint& r = m_rulePoints[at];
+          if (at < best && PointsCoincide(r.x, r.y, x, y, kRuleTolerance)) best = at;
+        }
+      }
+    if (best < m_rulePoints.size()) return m_rulePoints[best].number;
+  }
   const int16_t number = int16_t(m_rulePoints.size() + 1);
+  if (finite) m_ruleCells[CellKey(CellOf(x), CellOf(y))].push_back(m_rulePoints.size());
   m_rulePoints.push_back({number, x, y});
   return number;
 }
@@ -34,13 +66,12 @@ int16_t CAamaWriter::AddRulePoint(float x, float y) {
 int16_t CAamaWriter::FindNearestRuleNumber(float x, float y) const {
   int16_t best = -1;
   double bestDistance = 0;
-  for (int i = 0; i < m_boundaryNumbers.GetSize(); ++i) {
-    const int32_t n = m_boundaryNumbers.GetAt(i);
+  for (const int16_t n : m_boundaryNumbers) {
     if (n < 1 || size_t(n) > m_rulePoints.size()) continue;
     const RulePoint& r = m_rulePoints[size_t(n - 1)];
     const double d = std::hypot(double(r.x) - x, double(r.y) - y);
     if (best < 0 || d < bestDistance) {
-      best = int16_t(n);
+      best = n;
       bestDistance = d;
     }
   }
@@ -51,15 +82,13 @@ bool CAamaWriter::Write(const char* path, CPatternData* pattern) {
   if (pattern == nullptr || path == nullptr) return false;
   Begin(path, pattern);
   m_rulePoints.clear();
-  m_boundaryNumbers.RemoveAll();
+  m_ruleCells.clear();
+  m_boundaryNumbers.clear();
+  m_boundarySeen.clear();
   CollectPieces(true);
   WriteBlocks();
   WriteEntities();
-  m_out.Put("  0\nEOF\n");
-  if (!m_out.Save(path)) {
-    ShowExportMessage(kTextCannotWrite);
-    return false;
-  }
+  if (!Finish(path)) return false;
   std::string rulePath = path;
   const size_t slash = rulePath.find_last_of("/\\");
   const size_t dot = rulePath.find_last_of('.');
@@ -69,25 +98,22 @@ bool CAamaWriter::Write(const char* path, CPatternData* pattern) {
 }
 
 void CAamaWriter::WriteBlocks() {
-  m_out.Put("  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n");
+  m_dxf.SectionStart("HEADER");
+  m_dxf.SectionEnd();
   WritePieceBlocks();
 }
 
 void CAamaWriter::BeginPieceBlock(const CExportPiece& piece) { m_isBase = piece.m_isBase; }
 
-void CAamaWriter::WritePieceTexts(const BlockHead& h) {
-  const float angle = GrainAngle(h.grain0, h.grain1);
+void CAamaWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h) {
+  const LabelPlace place = LabelPlaceOf(piece, h);
+  const float angle = GrainAngle(place.grain0, place.grain1);
+  // A piece without piece information has no text height: its labels take the plain
+  // file's, instead of all standing in one spot at no height.
+  const float t = h.textHeight > 0 ? h.textHeight : kDefaultLabelHeight;
   auto text = [&](const std::string& s, float d) {
-    const FPoint p = BesideGrain(h.grain0, h.grain1, d);
-    m_out.Put("  0\nTEXT\n  8\n1\n");
-    m_out.Put(" 10\n%.4f\n", X(p.x));
-    m_out.Put(" 20\n%.4f\n", Y(p.y));
-    m_out.Put(" 40\n%.1f\n", h.textHeight * m_scale);
-    m_out.Put(" 50\n%.4f\n", angle);
-    m_out.Put("  1\n%s\n", s.c_str());
-    m_out.Put("  7\nSTANDARD\n");
+    m_dxf.Text(kLayerCut, At(LabelAt(place, d, kLabelRows * kLabelPitch * t)), t * m_scale, angle, s, {1, 4});
   };
-  const float t = h.textHeight;
   text("PIECE NAME: " + h.pieceName, 1.65f * t);
   if (m_isBase) {
     text("ANNOTATION: " + h.annotation, -2.75f * t);
@@ -98,9 +124,10 @@ void CAamaWriter::WritePieceTexts(const BlockHead& h) {
 }
 
 bool CAamaWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) {
-  m_boundaryNumbers.RemoveAll();
+  m_boundaryNumbers.clear();
+  m_boundarySeen.clear();
   for (const CPieceElement* s : piece.m_texts)
-    if (!WriteText(kLayerInternal, s)) return false;
+    if (!WriteShapeText(kLayerInternal, s)) return false;
   CExportVertexArray chain;
   if (piece.m_cutLineIds.GetSize() > 0) {
     if (!AssembleOutline(piece, piece.m_cutLineIds, chain)) return false;
@@ -125,103 +152,57 @@ bool CAamaWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
   return true;
 }
 
-void CAamaWriter::WriteExportLine(int layer, const CExportLine& line) {
-  switch (line.m_kind) {
-    case kExportLineSegment:
-      if (line.m_vertices.size() >= 2)
-        WriteLine(layer, line.m_vertices[0].x, line.m_vertices[0].y, line.m_vertices[1].x, line.m_vertices[1].y);
-      break;
-    case kExportLinePoints: WriteMarkedPolyline(layer, line); break;
-    case kExportLinePolyline: WriteSegments(layer, line); break;
-    default: break;
-  }
-}
-
-void CAamaWriter::WritePrimitives(const CShapeFlattener& flattener) {
-  for (const COutputPrimitive& p : flattener.GetPrimitives()) {
-    if (PrimitiveGeometryKind(p.kind) == kGeomLine) {
-      WriteLine(kLayerInternal, p.values[0], p.values[1], p.values[2], p.values[3]);
-      continue;
-    }
-    CExportLine scratch;
-    for (const FPoint& q : PrimitivePoints(p)) scratch.m_vertices.push_back({kVertexTurn, q.x, q.y, 0, 0});
-    WriteSegments(kLayerInternal, scratch);
-  }
-}
-
 void CAamaWriter::WriteNumber(int layer, float x, float y, int16_t number) {
-  m_out.Put("  0\nTEXT\n  8\n%d\n", layer);
-  m_out.Put(" 10\n%.4f\n", X(x));
-  m_out.Put(" 20\n%.4f\n", Y(y));
-  m_out.Put(" 40\n8.0\n 50\n0.0000\n");
-  m_out.Put("  1\n# %d\n", number);
-  m_out.Put("  7\nSTANDARD\n");
+  m_dxf.Text(layer, At(x, y), 8, 0, "# " + std::to_string(number), {1, 4});
 }
 
-void CAamaWriter::WriteLabelNM(int layer, float x, float y) {
-  m_out.Put("  0\nTEXT\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 10\n%.4f\n", X(x));
-  m_out.Put(" 20\n%.4f\n", Y(y));
-  m_out.Put(" 40\n8.0\n 50\n0.0000\n");
-  m_out.Put("  1\nNM\n");
-  m_out.Put("  7\nSTANDARD\n");
-}
+void CAamaWriter::WriteLabelNM(int layer, float x, float y) { m_dxf.Text(layer, At(x, y), 8, 0, "NM", {1, 4}); }
 
 void CAamaWriter::WriteMarkers(const ExportVertex& v, int16_t number) {
-  auto point = [&](int layer) {
-    m_out.Put("  0\nPOINT\n  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(v.x));
-    m_out.Put(" 20\n%.4f\n", Y(v.y));
-  };
   auto notch = [&] {
-    point(kLayerNotch);
-    m_out.Put(" 30\n%.2f\n", v.depth * m_scale);
-    m_out.Put(" 39\n0.00\n");
-    m_out.Put(" 50\n%.2f\n", v.angle);
+    m_dxf.Point(kLayerNotch, At(v.x, v.y));
+    m_out.Fixed(30, v.depth * m_scale, 2);
+    m_out.Group(39, "0.00");
+    m_out.Fixed(50, v.angle, 2);
   };
   switch (v.code) {
     case kVertexTurn:
-      point(kLayerTurn);
+      m_dxf.Point(kLayerTurn, At(v.x, v.y));
       WriteNumber(kLayerTurn, v.x, v.y, number);
       break;
-    case kVertexCurve: point(kLayerCurve); break;
+    case kVertexCurve: m_dxf.Point(kLayerCurve, At(v.x, v.y)); break;
     case kVertexNotchTurn:
       notch();
       WriteNumber(kLayerNotch, v.x, v.y, number);
-      point(kLayerTurn);
+      m_dxf.Point(kLayerTurn, At(v.x, v.y));
       WriteNumber(kLayerTurn, v.x, v.y, number);
       break;
     case kVertexNotchCurve:
       notch();
-      point(kLayerCurve);
+      m_dxf.Point(kLayerCurve, At(v.x, v.y));
       break;
     default: break;
   }
 }
 
+void CAamaWriter::WritePolyline(int layer, bool closed, const CExportVertexArray& vertices) {
+  m_dxf.PolylineStart(layer, closed);
+  for (const ExportVertex& v : vertices) m_dxf.Vertex(layer, At(v.x, v.y));
+  m_dxf.PolylineEnd(layer);
+}
+
 void CAamaWriter::WriteChain(int layer, const CExportVertexArray& vertices) {
-  m_out.Put("  0\nPOLYLINE\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 66\n1\n 70\n1\n");
-  for (const ExportVertex& v : vertices) {
-    m_out.Put("  0\nVERTEX\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(v.x));
-    m_out.Put(" 20\n%.4f\n", Y(v.y));
-  }
-  m_out.Put("  0\nSEQEND\n");
-  m_out.Put("  8\n%d\n", layer);
+  WritePolyline(layer, true, vertices);
   if (!m_isBase) return;
   // A sew line of a piece without cut line has no numbers to borrow: it numbers its
   // own points.
-  const bool ownNumbers = layer == kLayerCut || m_boundaryNumbers.GetSize() == 0;
+  const bool ownNumbers = layer == kLayerCut || m_boundaryNumbers.empty();
   for (const ExportVertex& v : vertices) {
     int16_t number = 0;
     if (v.code == kVertexTurn || v.code == kVertexNotchTurn) {
       if (ownNumbers) {
         number = AddRulePoint(v.x, v.y);
-        if (layer == kLayerCut) m_boundaryNumbers.AddUnique(number);
+        if (layer == kLayerCut && m_boundarySeen.insert(number).second) m_boundaryNumbers.push_back(number);
       } else {
         number = FindNearestRuleNumber(v.x, v.y);
       }
@@ -231,17 +212,7 @@ void CAamaWriter::WriteChain(int layer, const CExportVertexArray& vertices) {
 }
 
 void CAamaWriter::WriteMarkedPolyline(int layer, const CExportLine& line) {
-  m_out.Put("  0\nPOLYLINE\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 66\n1\n 70\n0\n");
-  for (const ExportVertex& v : line.m_vertices) {
-    m_out.Put("  0\nVERTEX\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(v.x));
-    m_out.Put(" 20\n%.4f\n", Y(v.y));
-  }
-  m_out.Put("  0\nSEQEND\n");
-  m_out.Put("  8\n%d\n", layer);
+  WritePolyline(layer, false, line.m_vertices);
   if (!m_isBase) return;
   if ((layer == kLayerInternal || layer == kLayerCutMark) && !line.m_vertices.empty())
     WriteLabelNM(layer, line.m_vertices[0].x, line.m_vertices[0].y);
@@ -252,111 +223,31 @@ void CAamaWriter::WriteMarkedPolyline(int layer, const CExportLine& line) {
 }
 
 void CAamaWriter::WriteLine(int layer, float x1, float y1, float x2, float y2) {
-  m_out.Put("  0\nLINE\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 10\n%.4f\n", X(x1));
-  m_out.Put(" 20\n%.4f\n", Y(y1));
-  m_out.Put(" 11\n%.4f\n", X(x2));
-  m_out.Put(" 21\n%.4f\n", Y(y2));
+  m_dxf.Line(layer, At(x1, y1), At(x2, y2));
   if (!m_isBase) return;
   if (layer == kLayerInternal || layer == kLayerCutMark) WriteLabelNM(layer, x1, y1);
   for (const FPoint& p : {FPoint{x1, y1}, FPoint{x2, y2}}) {
-    m_out.Put("  0\nPOINT\n");
-    m_out.Put("  8\n2\n");
-    m_out.Put(" 10\n%.4f\n", X(p.x));
-    m_out.Put(" 20\n%.4f\n", Y(p.y));
+    m_dxf.Point(kLayerTurn, At(p));
     WriteNumber(kLayerTurn, p.x, p.y, AddRulePoint(p.x, p.y));
   }
 }
 
-void CAamaWriter::WriteSegments(int layer, const CExportLine& line) {
-  for (size_t i = 1; i < line.m_vertices.size(); ++i) {
-    const ExportVertex &a = line.m_vertices[i - 1], &b = line.m_vertices[i];
-    WriteLine(layer, a.x, a.y, b.x, b.y);
-  }
-}
-
 void CAamaWriter::WriteGrainLine(const FPoint& a, const FPoint& b) {
-  for (int layer : {kLayerGrain, kLayerGrade}) {
-    m_out.Put("  0\nLINE\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n 20\n%.4f\n", X(a.x), Y(a.y));
-    m_out.Put(" 11\n%.4f\n 21\n%.4f\n", X(b.x), Y(b.y));
-  }
+  for (int layer : {kLayerGrain, kLayerGrade}) m_dxf.Line(layer, At(a), At(b));
   if (!m_isBase) return;
-  for (const FPoint& p : {a, b}) {
-    m_out.Put("  0\nPOINT\n");
-    m_out.Put("  8\n2\n");
-    m_out.Put(" 10\n%.4f\n 20\n%.4f\n", X(p.x), Y(p.y));
-  }
-}
-
-bool CAamaWriter::WriteText(int layer, const CShape* shape) {
-  FPoint at;
-  float height = 0, angle = 0;
-  std::string text;
-  if (!ReadText(shape, &at, &height, &angle, &text)) return false;
-  m_out.Put("  0\nTEXT\n  8\n%d\n", layer);
-  m_out.Put(" 10\n%.4f\n", X(at.x));
-  m_out.Put(" 20\n%.4f\n", Y(at.y));
-  m_out.Put(" 40\n%.2f\n", height * m_scale);
-  m_out.Put(" 50\n%.2f\n", angle);
-  m_out.Put("  1\n%s\n", text.c_str());
-  m_out.Put("  7\nSTANDARD\n");
-  return true;
+  for (const FPoint& p : {a, b}) m_dxf.Point(kLayerTurn, At(p));
 }
 
 bool CAamaWriter::WritePoint(int layer, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape)) return false;
   const float x = g.points.get()[0], y = g.points.get()[1];
-  m_out.Put("  0\nPOINT\n  8\n%d\n", layer);
-  m_out.Put(" 10\n%.4f\n", X(x));
-  m_out.Put(" 20\n%.4f\n", Y(y));
+  m_dxf.Point(layer, At(x, y));
   if (m_isBase) WriteNumber(kLayerTurn, x, y, AddRulePoint(x, y));
   return true;
 }
 
-void CAamaWriter::WriteEntities() {
-  m_out.Put("  0\nSECTION\n  2\nENTITIES\n");
-  WriteHeaderTexts();
-  WriteInserts();
-  m_out.Put("  0\nENDSEC\n");
-}
-
-void CAamaWriter::WriteHeaderTexts() {
-  const std::string lines[] = {
-      "STYLE NAME: " + m_styleName,
-      "CREATION DATE: " + TimeText("%Y-%m-%d"),
-      "CREATION TIME: " + TimeText("%H:%M"),
-      "AUTHOR: VANDRO TECHNOLOGY, CHINA",
-      "PRODUCT: VANDRO",
-      "VERSION: 3.0.1",
-      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()),
-      "UNITS: METRIC",
-      "TOLERANCE: 0.01",
-  };
-  float y = 5.5f;
-  for (const std::string& s : lines) {
-    m_out.Put("  0\nTEXT\n  8\n1\n");
-    m_out.Put(" 10\n%.4f\n", 0.0);
-    m_out.Put(" 20\n%.4f\n", double(y));
-    m_out.Put(" 40\n5.00\n");
-    m_out.Put(" 50\n0.00\n");
-    m_out.Put("  1\n%s\n", s.c_str());
-    m_out.Put("  7\nSTANDARD\n");
-    y += 5.5f;
-  }
-}
-
-void CAamaWriter::WriteInserts() {
-  std::vector<BlockInsert> sorted = m_inserts;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const BlockInsert& a, const BlockInsert& b) { return a.layer < b.layer; });
-  for (const BlockInsert& ins : sorted) {
-    m_out.Put("  0\nINSERT\n  8\n1\n  2\n%s\n", ins.name.c_str());
-    m_out.Put(" 10\n%.4f\n 20\n%.4f\n", ins.x * m_scale, ins.y * m_scale);
-  }
-}
+void CAamaWriter::WriteEntities() { WriteNineLineEntities("VANDRO", "0.01", true); }
 
 bool CAamaWriter::WriteRuleFile(const char* path) {
   std::string sizes;
@@ -368,19 +259,19 @@ bool CAamaWriter::WriteRuleFile(const char* path) {
     ++count;
   }
   CDxfOutput rul;
-  rul.Put("ANSI/AAMA VERSION: 1.0.0\n");
-  rul.Put("AUTHOR: VANDRO TECHNOLOGY, CHINA\n");
-  rul.Put("PRODUCT: %s\n", "VANDRO");
-  rul.Put("VERSION: 3.0.1\n");
-  rul.Put("CREATOIN DATE: %s\n", TimeText("%d-%m-%Y").c_str());
-  rul.Put("CREATOIN TIME: %s\n", TimeText("%H:%M").c_str());
-  rul.Put("UNITS: METRIC\n");
-  rul.Put("GRADE RULE TABLE: %s\n", m_styleName.c_str());
-  rul.Put("NUMBER OF SIZES: %d\n", count);
-  rul.Put("SIZE LIST:%s\n", sizes.c_str());
-  rul.Put("SAMPLE SIZE: %s\n", PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()).c_str());
-  rul.Put("\n");
-  rul.Put("END\n");
+  rul.Line("ANSI/AAMA VERSION: 1.0.0");
+  rul.Line("AUTHOR: VANDRO TECHNOLOGY, CHINA");
+  rul.Line("PRODUCT: VANDRO");
+  rul.Line("VERSION: 3.0.1");
+  rul.Line("CREATOIN DATE: " + TimeText("%d-%m-%Y"));
+  rul.Line("CREATOIN TIME: " + TimeText("%H:%M"));
+  rul.Line("UNITS: METRIC");
+  rul.Line("GRADE RULE TABLE: " + m_styleName);
+  rul.Line("NUMBER OF SIZES: " + std::to_string(count));
+  rul.Line("SIZE LIST:" + sizes);
+  rul.Line("SAMPLE SIZE: " + PieceSizeName(m_pattern->GetCurrentPiece()));
+  rul.Line("");
+  rul.Line("END");
   if (!rul.Save(path)) {
     ShowExportMessage(kTextCannotWriteRules);
     return false;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "exchange/ExportWriter.h"
@@ -34,27 +36,27 @@ class CAamaWriter : public CExportWriter {
  private:
   void WriteBlocks();
   void BeginPieceBlock(const CExportPiece& piece) override;
-  void WritePieceTexts(const BlockHead& head) override;
+  void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) override;
   bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
-  void WriteHeaderTexts();
-  void WriteInserts();
   bool WriteRuleFile(const char* path);
 
+  void WritePolyline(int layer, bool closed, const CExportVertexArray& vertices);
   void WriteChain(int layer, const CExportVertexArray& vertices);
-  void WriteMarkedPolyline(int layer, const CExportLine& line);
-  void WriteLine(int layer, float x1, float y1, float x2, float y2);
-  void WriteSegments(int layer, const CExportLine& line);
-  void WriteExportLine(int layer, const CExportLine& line);
+  void WriteMarkedPolyline(int layer, const CExportLine& line) override;
+  void WriteLine(int layer, float x1, float y1, float x2, float y2) override;
   void WriteGrainLine(const FPoint& a, const FPoint& b);
-  bool WriteText(int layer, const CShape* shape);
   bool WritePoint(int layer, const CShape* shape);
-  void WritePrimitives(const CShapeFlattener& flattener) override;
   void WriteMarkers(const ExportVertex& v, int16_t number);
   void WriteNumber(int layer, float x, float y, int16_t number);
   void WriteLabelNM(int layer, float x, float y);
 
   std::vector<RulePoint> m_rulePoints;
-  CIntArray m_boundaryNumbers;
+  // The grade points by cell, so that a point finds its number without a search of
+  // every point before it.
+  std::unordered_map<uint64_t, std::vector<size_t>> m_ruleCells;
+  // The current cut line's numbers in first-seen order, and the same as a set.
+  std::vector<int16_t> m_boundaryNumbers;
+  std::unordered_set<int16_t> m_boundarySeen;
   int16_t m_isBase = 0;
 };

@@ -1,38 +1,91 @@
 // The in-memory DXF text and its save.
 #include "exchange/DxfOutput.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <vector>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 #include "base/ByteSpan.h"
-#include "base/ParFile.h"
+#include "base/FileStream.h"
 
-void CDxfOutput::Put(const char* format, ...) {
-  char small[512];
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int n = std::vsnprintf(small, sizeof small, format, args);
-  va_end(args);
-  std::string text;
-  if (n >= 0 && size_t(n) < sizeof small) {
-    text.assign(small, size_t(n));
-  } else if (n >= 0) {
-    std::vector<char> big(size_t(n) + 1);
-    std::vsnprintf(big.data(), big.size(), format, again);
-    text.assign(big.data(), size_t(n));
+namespace {
+
+constexpr int kMaxDecimals = 17;
+
+// Room for any double in fixed notation: 309 digits before the point, the sign, the
+// point and the decimals.
+constexpr size_t kFixedRoom = 330;
+
+size_t WriteFixed(char* out, double value, int decimals) {
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  if (!std::isfinite(value)) {
+    // printf writes "nan", "-nan", "inf", "-inf" whatever the precision.
+    const char* text = std::isnan(value) ? "nan" : "inf";
+    size_t n = 0;
+    if (std::signbit(value)) out[n++] = '-';
+    std::memcpy(out + n, text, 3);
+    return n + 3;
   }
-  va_end(again);
-  for (char c : text) {
-    if (c == '\n') m_text += '\r';
-    m_text += c;
+  const std::to_chars_result r = std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, decimals);
+  return size_t(r.ptr - out);
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals) {
+  char buf[kFixedRoom];
+  return std::string(buf, WriteFixed(buf, value, decimals));
+}
+
+void CDxfOutput::Line(std::string_view text) {
+  text = text.substr(0, std::min(text.size(), text.find('\0')));
+  for (size_t at = 0;;) {
+    const size_t nl = text.find('\n', at);
+    if (nl == std::string_view::npos) {
+      m_text.append(text.substr(at));
+      break;
+    }
+    m_text.append(text.substr(at, nl - at));
+    m_text.append("\r\n");
+    at = nl + 1;
   }
+  m_text.append("\r\n");
+}
+
+void CDxfOutput::Code(int code) {
+  char buf[16];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, code);
+  const size_t n = size_t(r.ptr - buf);
+  if (n < 3) m_text.append(3 - n, ' ');
+  m_text.append(buf, n);
+  m_text.append("\r\n");
+}
+
+void CDxfOutput::Group(int code, std::string_view value) {
+  Code(code);
+  Line(value);
+}
+
+void CDxfOutput::Group(int code, int64_t value) {
+  Code(code);
+  char buf[24];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+  m_text.append(buf, size_t(r.ptr - buf));
+  m_text.append("\r\n");
+}
+
+void CDxfOutput::Fixed(int code, double value, int decimals) {
+  Code(code);
+  char buf[kFixedRoom];
+  m_text.append(buf, WriteFixed(buf, value, decimals));
+  m_text.append("\r\n");
 }
 
 bool CDxfOutput::Save(const char* path) const {
-  CByteWriter bytes(m_text.size());
-  bytes.WriteBytes(reinterpret_cast<const uint8_t*>(m_text.data()), m_text.size());
-  return SaveBytes(path, bytes);
+  // Straight into the save stream's bytes: the text is copied once.
+  CFileStream file;
+  if (path == nullptr || path[0] == '\0' || !file.OpenSave(path)) return false;
+  file.Writer()->WriteBytes(m_text.data(), m_text.size());
+  return file.CommitSave();
 }

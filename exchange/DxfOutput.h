@@ -1,17 +1,35 @@
 // CDxfOutput: the text of a DXF file an export writer builds in memory, line ends
-// written as CR LF, and its save in one piece.
+// written as CR LF, group codes and numbers formatted without printf, and its save in
+// one piece.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 class CDxfOutput {
  public:
-  // Appends printf-formatted text; every "\n" in the result becomes CR LF.
-  void Put(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // One line of text; a "\n" inside it becomes CR LF too, and the text ends at a zero
+  // byte, as a C string would.
+  void Line(std::string_view text);
+  // A group: its code right-aligned in three places ("  8", " 10", "999"), then its
+  // value on the next line.
+  void Group(int code, std::string_view value);
+  void Group(int code, int64_t value);
+  // A group whose value is `value` with `decimals` places, the text "%.<decimals>f"
+  // gives ("-0.0000" for negative zero, "nan" and "inf" as printf writes them).
+  void Fixed(int code, double value, int decimals);
+
+  // Room for `bytes` of text, so that a large file is not copied as it grows.
+  void Reserve(size_t bytes) { m_text.reserve(bytes); }
   const std::string& Text() const { return m_text; }
   // Writes the whole text to `path` through a temporary file renamed over it, so a
   // failed export leaves no cut-short file. False when it could not be saved.
   bool Save(const char* path) const;
 
  private:
+  void Code(int code);
   std::string m_text;
 };
+
+// `value` as "%.<decimals>f" writes it, with std::to_chars; decimals from 0 to 17.
+std::string FormatFixed(double value, int decimals);

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,8 @@ namespace {
 constexpr int kLayerCut = 1, kLayerTurn = 2, kLayerCurve = 3, kLayerNotch = 4;
 constexpr int kLayerGrade = 5, kLayerGrain = 7, kLayerInternal = 8, kLayerCutMark = 11, kLayerSew = 14;
 constexpr float kPieceTextHeight = 0.8f;
+// Five label rows 1.1 text heights apart.
+constexpr float kLabelBand = 5 * 1.1f * kPieceTextHeight;
 constexpr size_t kMaxHostName = 15;
 constexpr int kMaxSmoothLevel = 4;
 
@@ -40,29 +44,18 @@ bool CDxfWriter::Write(const char* path, CPatternData* pattern) {
   CollectPieces(false);
   WriteBlocks();
   WriteEntities();
-  m_out.Put("  0\nEOF\n");
-  if (!m_out.Save(path)) {
-    ShowExportMessage(kTextCannotWrite);
-    return false;
-  }
-  return true;
+  return Finish(path);
 }
 
 void CDxfWriter::WriteBlocks() { WritePieceBlocks(); }
 
-void CDxfWriter::WritePieceTexts(const BlockHead& h) {
-  const float angle = GrainAngle(h.grain0, h.grain1);
-  auto text = [&](const std::string& s, float d) {
-    const FPoint p = BesideGrain(h.grain0, h.grain1, d);
-    m_out.Put("  0\nTEXT\n  8\n1\n");
-    m_out.Put(" 10\n%.4f\n", X(p.x));
-    m_out.Put(" 20\n%.4f\n", Y(p.y));
-    m_out.Put(" 40\n%.2f\n", kPieceTextHeight * m_scale);
-    m_out.Put(" 50\n%.2f\n", angle);
-    m_out.Put("  1\n%s\n", s.c_str());
-    m_out.Put("  7\nSTANDARD\n");
-  };
+void CDxfWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h) {
+  const LabelPlace place = LabelPlaceOf(piece, h);
+  const float angle = GrainAngle(place.grain0, place.grain1);
   const float t = kPieceTextHeight;
+  auto text = [&](const std::string& s, float d) {
+    m_dxf.Text(kLayerCut, At(LabelAt(place, d, kLabelBand)), t * m_scale, angle, s);
+  };
   text("PIECE NAME: " + h.pieceName, 1.65f * t);
   text("ANNOTATION: " + h.annotation, -2.75f * t);
   text("CATEGORY: " + h.category, -1.65f * t);
@@ -72,7 +65,7 @@ void CDxfWriter::WritePieceTexts(const BlockHead& h) {
 
 bool CDxfWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) {
   for (const CPieceElement* s : piece.m_texts)
-    if (!WriteText(kLayerInternal, s)) return false;
+    if (!WriteShapeText(kLayerInternal, s)) return false;
   CExportVertexArray chain;
   if (piece.m_cutLineIds.GetSize() > 0) {
     if (!AssembleOutline(piece, piece.m_cutLineIds, chain)) return false;
@@ -85,39 +78,11 @@ bool CDxfWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, c
   WriteGrainLine(grain0, grain1);
 
   // Internal lines as the shapes they are, then the drawn items of symbols.
-  std::vector<const CShape*> internal;
-  for (const CPieceElement* s : piece.m_lineShapes)
-    if (piece.m_internalLineIds.Find(s->m_elementNumber) >= 0) internal.push_back(s);
   std::vector<std::unique_ptr<CShape>> temporary;
-  for (const CPieceElement* s : piece.m_shapes40)
-    for (std::unique_ptr<CShape>& item : SymbolItemShapes(s)) {
-      internal.push_back(item.get());
-      temporary.push_back(std::move(item));
-    }
-  WriteInternalShapes(internal);
-
-  for (int i = 0; i < piece.m_companionLines.GetSize(); ++i) {
-    const CExportLine& line = *piece.m_companionLines.GetAt(i);
-    switch (line.m_kind) {
-      case kExportLineSegment:
-        if (line.m_vertices.size() >= 2)
-          WriteLine(kLayerInternal, line.m_vertices[0].x, line.m_vertices[0].y, line.m_vertices[1].x,
-                    line.m_vertices[1].y);
-        break;
-      case kExportLinePoints: WriteMarkedPolyline(kLayerInternal, line); break;
-      case kExportLinePolyline: WriteSegments(kLayerInternal, line); break;
-      default: break;
-    }
-  }
-  for (const CPieceElement* s : piece.m_shapes41) {
-    const uint8_t* rec = static_cast<const uint8_t*>(s->GetGeomDataPtr());
-    if (rec == nullptr || s->GetType() != kGeomFill) continue;
-    const int count = std::clamp<int>(RecI16(rec, FillRec::kItemCount), 0, int(FillRec::kMaxItems));
-    for (int i = 0; i < count; ++i) {
-      const size_t at = FillRec::kItems + FillRec::kItemSize * size_t(i);
-      WriteLine(kLayerInternal, RecF32(rec, at), RecF32(rec, at + 4), RecF32(rec, at + 8), RecF32(rec, at + 12));
-    }
-  }
+  WriteInternalShapes(InternalShapes(piece, temporary));
+  for (int i = 0; i < piece.m_companionLines.GetSize(); ++i)
+    WriteExportLine(kLayerInternal, *piece.m_companionLines.GetAt(i));
+  WriteFillLines(piece, kLayerInternal);
   // Drawing blocks are flattened; the symbols' items were written above.
   WriteFlattened(piece.m_shapes43, false);
   WriteFlattened(piece.m_markPoints, true);
@@ -127,36 +92,19 @@ bool CDxfWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, c
   return true;
 }
 
-void CDxfWriter::WritePrimitives(const CShapeFlattener& flattener) {
-  for (const COutputPrimitive& p : flattener.GetPrimitives()) {
-    if (PrimitiveGeometryKind(p.kind) == kGeomLine) {
-      WriteLine(kLayerInternal, p.values[0], p.values[1], p.values[2], p.values[3]);
-      continue;
-    }
-    CExportLine scratch;
-    for (const FPoint& q : PrimitivePoints(p)) scratch.m_vertices.push_back({kVertexTurn, q.x, q.y, 0, 0});
-    WriteSegments(kLayerInternal, scratch);
-  }
-}
+void CDxfWriter::WritePointAt(int layer, float x, float y) { m_dxf.Point(layer, At(x, y)); }
 
-void CDxfWriter::WritePointAt(int layer, float x, float y) {
-  m_out.Put("  0\nPOINT\n  8\n%d\n", layer);
-  m_out.Put(" 10\n%.4f\n", X(x));
-  m_out.Put(" 20\n%.4f\n", Y(y));
+// An open or closed polyline through `count` points of `at`, its end on `endLayer`.
+template <class PointAt>
+void CDxfWriter::WritePolylineOf(int layer, bool closed, size_t count, PointAt at, int endLayer) {
+  m_dxf.PolylineStart(layer, closed);
+  for (size_t i = 0; i < count; ++i) m_dxf.Vertex(layer, At(at(i)));
+  m_dxf.PolylineEnd(endLayer);
 }
 
 void CDxfWriter::WriteChain(int layer, const CExportVertexArray& vertices) {
-  m_out.Put("  0\nPOLYLINE\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 66\n1\n 70\n1\n");
-  for (const ExportVertex& v : vertices) {
-    m_out.Put("  0\nVERTEX\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(v.x));
-    m_out.Put(" 20\n%.4f\n", Y(v.y));
-  }
-  m_out.Put("  0\nSEQEND\n");
-  m_out.Put("  8\n1\n");
+  WritePolylineOf(layer, true, vertices.size(), [&](size_t i) { return FPoint{vertices[i].x, vertices[i].y}; },
+                  kLayerCut);
   for (const ExportVertex& v : vertices) {
     switch (v.code) {
       case kVertexTurn: WritePointAt(kLayerTurn, v.x, v.y); break;
@@ -164,9 +112,9 @@ void CDxfWriter::WriteChain(int layer, const CExportVertexArray& vertices) {
       case kVertexNotchTurn:
       case kVertexNotchCurve:
         WritePointAt(kLayerNotch, v.x, v.y);
-        m_out.Put(" 38\n%.2f\n", v.depth * m_scale);
-        m_out.Put(" 39\n0.00\n");
-        m_out.Put(" 50\n%.2f\n", v.angle);
+        m_out.Fixed(38, v.depth * m_scale, 2);
+        m_out.Group(39, "0.00");
+        m_out.Fixed(50, v.angle, 2);
         WritePointAt(v.code == kVertexNotchTurn ? kLayerTurn : kLayerCurve, v.x, v.y);
         break;
       default: break;
@@ -175,21 +123,13 @@ void CDxfWriter::WriteChain(int layer, const CExportVertexArray& vertices) {
 }
 
 void CDxfWriter::WriteLine(int layer, float x1, float y1, float x2, float y2) {
-  m_out.Put("  0\nLINE\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 10\n%.4f\n 20\n%.4f\n", X(x1), Y(y1));
-  m_out.Put(" 11\n%.4f\n 21\n%.4f\n", X(x2), Y(y2));
+  m_dxf.Line(layer, At(x1, y1), At(x2, y2));
   WritePointAt(kLayerTurn, x1, y1);
   WritePointAt(kLayerTurn, x2, y2);
 }
 
 void CDxfWriter::WriteGrainLine(const FPoint& a, const FPoint& b) {
-  for (int layer : {kLayerGrain, kLayerGrade}) {
-    m_out.Put("  0\nLINE\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n 20\n%.4f\n", X(a.x), Y(a.y));
-    m_out.Put(" 11\n%.4f\n 21\n%.4f\n", X(b.x), Y(b.y));
-  }
+  for (int layer : {kLayerGrain, kLayerGrade}) m_dxf.Line(layer, At(a), At(b));
   WritePointAt(kLayerTurn, a.x, a.y);
   WritePointAt(kLayerTurn, b.x, b.y);
 }
@@ -221,17 +161,7 @@ bool CDxfWriter::WriteCurve(int layer, const CShape* shape) {
   int got = 0;
   if (SmoothCurve(level, reinterpret_cast<const FPoint*>(g.points.get()), n, out.data(), &got) != 0 || got < 1)
     return false;
-  m_out.Put("  0\nPOLYLINE\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 66\n1\n 70\n0\n");
-  for (int i = 0; i < got; ++i) {
-    m_out.Put("  0\nVERTEX\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(out[size_t(i)].x));
-    m_out.Put(" 20\n%.4f\n", Y(out[size_t(i)].y));
-  }
-  m_out.Put("  0\nSEQEND\n");
-  m_out.Put("  8\n8\n");
+  WritePolylineOf(layer, false, size_t(got), [&](size_t i) { return out[i]; }, kLayerInternal);
   for (int i = 0; i < got; ++i)
     WritePointAt(i == 0 || i == got - 1 ? kLayerTurn : kLayerCurve, out[size_t(i)].x, out[size_t(i)].y);
   return true;
@@ -239,17 +169,7 @@ bool CDxfWriter::WriteCurve(int layer, const CShape* shape) {
 
 void CDxfWriter::WriteMarkedPolyline(int layer, const CExportLine& line) {
   const CExportVertexArray& v = line.m_vertices;
-  m_out.Put("  0\nPOLYLINE\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 66\n1\n 70\n0\n");
-  for (const ExportVertex& p : v) {
-    m_out.Put("  0\nVERTEX\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(p.x));
-    m_out.Put(" 20\n%.4f\n", Y(p.y));
-  }
-  m_out.Put("  0\nSEQEND\n");
-  m_out.Put("  8\n%d\n", layer);
+  WritePolylineOf(layer, false, v.size(), [&](size_t i) { return FPoint{v[i].x, v[i].y}; }, layer);
   if (v.empty()) return;
   WritePointAt(kLayerTurn, v.front().x, v.front().y);
   for (size_t i = 1; i + 1 < v.size(); ++i) WritePointAt(kLayerCurve, v[i].x, v[i].y);
@@ -261,26 +181,9 @@ bool CDxfWriter::WritePolyline(int layer, const CShape* shape) {
   if (!g.Load(shape) || g.type != kGeomPolyline) return false;
   const int n = g.Count();
   const float* p = g.points.get();
-  m_out.Put("  0\nPOLYLINE\n");
-  m_out.Put("  8\n%d\n", layer);
-  m_out.Put(" 66\n1\n 70\n0\n");
-  for (int i = 0; i < n; ++i) {
-    m_out.Put("  0\nVERTEX\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(p[2 * i]));
-    m_out.Put(" 20\n%.4f\n", Y(p[2 * i + 1]));
-  }
-  m_out.Put("  0\nSEQEND\n");
-  m_out.Put("  8\n8\n");
+  WritePolylineOf(layer, false, size_t(n), [&](size_t i) { return FPoint{p[2 * i], p[2 * i + 1]}; }, kLayerInternal);
   for (int i = 0; i < n; ++i) WritePointAt(kLayerTurn, p[2 * i], p[2 * i + 1]);
   return true;
-}
-
-void CDxfWriter::WriteSegments(int layer, const CExportLine& line) {
-  for (size_t i = 1; i < line.m_vertices.size(); ++i) {
-    const ExportVertex &a = line.m_vertices[i - 1], &b = line.m_vertices[i];
-    WriteLine(layer, a.x, a.y, b.x, b.y);
-  }
 }
 
 bool CDxfWriter::WriteArc(int layer, const CShape* shape) {
@@ -289,37 +192,16 @@ bool CDxfWriter::WriteArc(int layer, const CShape* shape) {
   const float* a = g.points.get();
   // Only equal angles (mod 360) are a circle; an arc under a degree stays an arc.
   const bool circle = std::fmod(double(a[4]) - double(a[3]), 360.0) == 0;
+  m_out.Group(0, circle ? "CIRCLE" : "ARC");
+  m_out.Group(8, layer);
+  m_out.Fixed(10, X(a[0]), 4);
+  m_out.Fixed(20, Y(a[1]), 4);
+  m_out.Fixed(40, a[2] * m_scale, 4);
   if (!circle) {
-    m_out.Put("  0\nARC\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(a[0]));
-    m_out.Put(" 20\n%.4f\n", Y(a[1]));
-    m_out.Put(" 40\n%.4f\n", a[2] * m_scale);
-    m_out.Put(" 50\n%.2f\n", a[3]);
-    m_out.Put(" 51\n%.2f\n", a[4]);
-  } else {
-    m_out.Put("  0\nCIRCLE\n");
-    m_out.Put("  8\n%d\n", layer);
-    m_out.Put(" 10\n%.4f\n", X(a[0]));
-    m_out.Put(" 20\n%.4f\n", Y(a[1]));
-    m_out.Put(" 40\n%.4f\n", a[2] * m_scale);
+    m_out.Fixed(50, a[3], 2);
+    m_out.Fixed(51, a[4], 2);
   }
   WritePointAt(kLayerTurn, a[0], a[1]);
-  return true;
-}
-
-bool CDxfWriter::WriteText(int layer, const CShape* shape) {
-  FPoint at;
-  float height = 0, angle = 0;
-  std::string text;
-  if (!ReadText(shape, &at, &height, &angle, &text)) return false;
-  m_out.Put("  0\nTEXT\n  8\n%d\n", layer);
-  m_out.Put(" 10\n%.4f\n", X(at.x));
-  m_out.Put(" 20\n%.4f\n", Y(at.y));
-  m_out.Put(" 40\n%.2f\n", height * m_scale);
-  m_out.Put(" 50\n%.2f\n", angle);
-  m_out.Put("  1\n%s\n", text.c_str());
-  m_out.Put("  7\nSTANDARD\n");
   return true;
 }
 
@@ -331,41 +213,6 @@ bool CDxfWriter::WritePoint(int layer, const CShape* shape) {
 }
 
 void CDxfWriter::WriteEntities() {
-  m_out.Put("  0\nSECTION\n  2\nENTITIES\n");
-  WriteHeaderTexts();
-  WriteInserts();
-  m_out.Put("  0\nENDSEC\n");
-}
-
-void CDxfWriter::WriteHeaderTexts() {
   const std::string host = m_hostSet ? m_hostName.substr(0, kMaxHostName) : HostName();
-  const std::string lines[] = {
-      "STYLE NAME: " + m_styleName,
-      "CREATION DATE: " + TimeText("%Y-%m-%d"),
-      "CREATION TIME: " + TimeText("%H:%M"),
-      "AUTHOR: VANDRO TECHNOLOGY, CHINA",
-      "PRODUCT: " + (host.empty() ? std::string("VANDRO") : host),
-      "VERSION: 3.0.1",
-      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()),
-      "UNITS: METRIC",
-      "TOLERANCE: 0.0001",
-  };
-  float y = 5.5f;
-  for (const std::string& s : lines) {
-    m_out.Put("  0\nTEXT\n  8\n1\n");
-    m_out.Put(" 10\n%.4f\n", 0.0);
-    m_out.Put(" 20\n%.4f\n", double(y));
-    m_out.Put(" 40\n5.00\n");
-    m_out.Put(" 50\n0.00\n");
-    m_out.Put("  1\n%s\n", s.c_str());
-    m_out.Put("  7\nSTANDARD\n");
-    y += 5.5f;
-  }
-}
-
-void CDxfWriter::WriteInserts() {
-  for (const BlockInsert& ins : m_inserts) {
-    m_out.Put("  0\nINSERT\n  8\n1\n  2\n%s\n", ins.name.c_str());
-    m_out.Put(" 10\n%.4f\n 20\n%.4f\n", ins.x * m_scale, ins.y * m_scale);
-  }
+  WriteNineLineEntities(host.empty() ? std::string("VANDRO") : host, "0.0001", false);
 }

@@ -2,7 +2,9 @@
 // piece and size with its outlines, grain line, internal shapes (arcs as ARC and
 // CIRCLE, curves smoothed), point markers and texts, and one INSERT per block.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "exchange/ExportWriter.h"
 
@@ -19,23 +21,20 @@ class CDxfWriter : public CExportWriter {
 
  private:
   void WriteBlocks();
-  void WritePieceTexts(const BlockHead& head) override;
+  void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) override;
   bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
-  void WriteHeaderTexts();
-  void WriteInserts();
 
+  template <class PointAt>
+  void WritePolylineOf(int layer, bool closed, size_t count, PointAt at, int endLayer);
   void WriteChain(int layer, const CExportVertexArray& vertices);
-  void WriteLine(int layer, float x1, float y1, float x2, float y2);
+  void WriteLine(int layer, float x1, float y1, float x2, float y2) override;
   void WriteGrainLine(const FPoint& a, const FPoint& b);
   void WriteInternalShapes(const std::vector<const CShape*>& shapes);
   bool WriteCurve(int layer, const CShape* shape);
-  void WriteMarkedPolyline(int layer, const CExportLine& line);
+  void WriteMarkedPolyline(int layer, const CExportLine& line) override;
   bool WritePolyline(int layer, const CShape* shape);
-  void WriteSegments(int layer, const CExportLine& line);
   bool WriteArc(int layer, const CShape* shape);
-  bool WriteText(int layer, const CShape* shape);
   bool WritePoint(int layer, const CShape* shape);
-  void WritePrimitives(const CShapeFlattener& flattener) override;
   void WritePointAt(int layer, float x, float y);
 };

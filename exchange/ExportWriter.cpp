@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "base/Folders.h"
 #include "base/GeomKernel.h"
@@ -29,6 +30,14 @@ constexpr int kOptionWords = 6;
 constexpr int kDensityWord = 5;
 constexpr size_t kMaxPieceName = 31;
 constexpr int kPrimitiveCurveLevel = 3;
+// Flattened primitives go on the internal layer (the TIIP file's "other" class).
+constexpr int kPrimitiveLayer = 8;
+constexpr int kHeaderTextLayer = 1;
+constexpr float kHeaderTextHeight = 5;
+constexpr float kNineLineStep = 5.5f;
+// About what one block takes in the file; pages reserved beyond what is written are
+// never touched.
+constexpr size_t kTextBytesPerPiece = 16384;
 
 std::string FieldText(const uint8_t* rec, size_t off, size_t room) {
   return std::string(reinterpret_cast<const char*>(rec + off), RecTextLen(rec, off, room));
@@ -65,10 +74,18 @@ void CExportWriter::Begin(const char* path, CPatternData* pattern) {
   m_styleName = GetFileBaseName(path);
   m_out = CDxfOutput();
   m_pieces.DeleteAll();
+  m_layerPieces.clear();
   m_inserts.clear();
   m_blockNames.clear();
   m_origin = {0, 0};
   if (!m_clockSet) m_clock = std::time(nullptr);
+}
+
+bool CExportWriter::Finish(const char* path) {
+  m_out.Group(0, "EOF");
+  if (m_out.Save(path)) return true;
+  ShowExportMessage(kTextCannotWrite);
+  return false;
 }
 
 void CExportWriter::CollectPieces(bool layersOuter) {
@@ -89,14 +106,19 @@ void CExportWriter::CollectPieces(bool layersOuter) {
       piece->m_layerPiece = lp;
       piece->CollectShapes();
       if (piece->m_isBase) piece->BuildLines();
+      LayerPieces& same = m_layerPieces[layer];
+      same.sizes.push_back(piece.get());
+      if (piece->m_isBase && same.base == nullptr) same.base = piece.get();
       m_pieces.Add(std::move(piece));
     }
   }
+  m_out.Reserve(kTextBytesPerPiece * size_t(m_pieces.GetSize()) + m_out.Text().size());
 }
 
 void CExportWriter::PreparePiece(CExportPiece& piece) {
   if (piece.m_isBase) return;
-  const CExportPiece* base = m_pieces.FindBase(piece.m_layer);
+  const auto same = m_layerPieces.find(piece.m_layer);
+  const CExportPiece* base = same != m_layerPieces.end() ? same->second.base : nullptr;
   if (base == nullptr || piece.DeriveFromBase(*base) == 1) {
     piece.CollectShapes();
     piece.BuildLines();
@@ -138,30 +160,138 @@ CExportWriter::BlockHead CExportWriter::ReadBlockHead(const CExportPiece& piece)
   return h;
 }
 
+CExportWriter::LabelPlace CExportWriter::LabelPlaceOf(const CExportPiece& piece, const BlockHead& head) const {
+  LabelPlace place{head.grain0, head.grain1, 0};
+  const auto same = m_layerPieces.find(piece.m_layer);
+  if (same == m_layerPieces.end()) return place;
+  const std::vector<const CExportPiece*>& sizes = same->second.sizes;
+  const CExportPiece* anchor = same->second.base != nullptr ? same->second.base : sizes.front();
+  const auto at = [&](const CExportPiece* p) { return int(std::find(sizes.begin(), sizes.end(), p) - sizes.begin()); };
+  place.band = at(anchor) - at(&piece);
+  if (anchor != &piece) {
+    const BlockHead anchorHead = ReadBlockHead(*anchor);
+    place.grain0 = anchorHead.grain0;
+    place.grain1 = anchorHead.grain1;
+  }
+  return place;
+}
+
+FPoint CExportWriter::LabelAt(const LabelPlace& place, float d, float bandWidth) {
+  return BesideGrain(place.grain0, place.grain1, place.band == 0 ? d : d + float(place.band) * bandWidth);
+}
+
 std::string CExportWriter::UniqueBlockName(const std::string& name) {
   std::string unique = name;
-  for (int k = 2; std::find(m_blockNames.begin(), m_blockNames.end(), unique) != m_blockNames.end(); ++k)
-    unique = name + "_" + std::to_string(k);
-  m_blockNames.push_back(unique);
+  for (int k = 2; m_blockNames.count(unique) != 0; ++k) unique = name + "_" + std::to_string(k);
+  m_blockNames.insert(unique);
   return unique;
 }
 
 void CExportWriter::WritePieceBlocks() {
-  m_out.Put("  0\nSECTION\n  2\nBLOCKS\n");
+  m_dxf.SectionStart("BLOCKS");
   for (int i = 0; i < m_pieces.GetSize(); ++i) {
     CExportPiece& piece = *m_pieces.GetAt(i);
     PreparePiece(piece);
     BeginPieceBlock(piece);
     const BlockHead head = ReadBlockHead(piece);
     const std::string name = UniqueBlockName(head.pieceName + "_" + head.sizeName);
-    m_out.Put("  0\nBLOCK\n");
-    m_out.Put("  8\n%d\n  2\n%s\n 70\n64\n 10\n0.0000\n 20\n0.0000\n", kBlockLayer, name.c_str());
+    m_dxf.BlockStart(kBlockLayer, name);
     StartBlock(piece, name);
-    WritePieceTexts(head);
+    WritePieceTexts(piece, head);
     WritePieceGeometry(piece, head.grain0, head.grain1);
-    m_out.Put("  0\nENDBLK\n");
+    m_dxf.BlockEnd();
   }
-  m_out.Put("  0\nENDSEC\n");
+  m_dxf.SectionEnd();
+}
+
+void CExportWriter::WriteHeaderTexts(const std::string* lines, size_t count, float step) {
+  float y = step;
+  for (size_t i = 0; i < count; ++i) {
+    m_dxf.Text(kHeaderTextLayer, {0, y}, kHeaderTextHeight, 0, lines[i]);
+    y += step;
+  }
+}
+
+void CExportWriter::WriteNineLineEntities(const std::string& product, const char* tolerance, bool insertsByLayer) {
+  m_dxf.SectionStart("ENTITIES");
+  const std::string lines[] = {
+      "STYLE NAME: " + m_styleName,
+      "CREATION DATE: " + TimeText("%Y-%m-%d"),
+      "CREATION TIME: " + TimeText("%H:%M"),
+      "AUTHOR: VANDRO TECHNOLOGY, CHINA",
+      "PRODUCT: " + product,
+      "VERSION: 3.0.1",
+      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetCurrentPiece()),
+      "UNITS: METRIC",
+      std::string("TOLERANCE: ") + tolerance,
+  };
+  WriteHeaderTexts(lines, std::size(lines), kNineLineStep);
+  WriteInserts(insertsByLayer);
+  m_dxf.SectionEnd();
+}
+
+void CExportWriter::WriteInserts(bool byLayer) {
+  std::vector<BlockInsert> sorted = m_inserts;
+  if (byLayer)
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const BlockInsert& a, const BlockInsert& b) { return a.layer < b.layer; });
+  for (const BlockInsert& ins : sorted) m_dxf.Insert(ins.name, {ins.x * m_scale, ins.y * m_scale});
+}
+
+void CExportWriter::WritePrimitives(const CShapeFlattener& flattener) {
+  for (const COutputPrimitive& p : flattener.GetPrimitives()) {
+    if (PrimitiveGeometryKind(p.kind) == kGeomLine)
+      WriteLine(kPrimitiveLayer, p.values[0], p.values[1], p.values[2], p.values[3]);
+    else
+      WriteSegments(kPrimitiveLayer, PrimitivePoints(p));
+  }
+}
+
+void CExportWriter::WriteSegments(int layer, const std::vector<FPoint>& points) {
+  for (size_t i = 1; i < points.size(); ++i)
+    WriteLine(layer, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+}
+
+void CExportWriter::WriteSegments(int layer, const CExportVertexArray& vertices) {
+  for (size_t i = 1; i < vertices.size(); ++i)
+    WriteLine(layer, vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y);
+}
+
+void CExportWriter::WriteExportLine(int layer, const CExportLine& line) {
+  const CExportVertexArray& v = line.m_vertices;
+  switch (line.m_kind) {
+    case kExportLineSegment:
+      if (v.size() >= 2) WriteLine(layer, v[0].x, v[0].y, v[1].x, v[1].y);
+      break;
+    case kExportLinePoints: WriteMarkedPolyline(layer, line); break;
+    case kExportLinePolyline: WriteSegments(layer, v); break;
+    default: break;
+  }
+}
+
+void CExportWriter::WriteFillLines(const CExportPiece& piece, int layer) {
+  for (const CPieceElement* s : piece.m_shapes41) {
+    const uint8_t* rec = static_cast<const uint8_t*>(s->GetGeomDataPtr());
+    if (rec == nullptr || s->GetType() != kGeomFill) continue;
+    const int count = std::clamp<int>(RecI16(rec, FillRec::kItemCount), 0, int(FillRec::kMaxItems));
+    for (int i = 0; i < count; ++i) {
+      const size_t at = FillRec::kItems + FillRec::kItemSize * size_t(i);
+      WriteLine(layer, RecF32(rec, at), RecF32(rec, at + 4), RecF32(rec, at + 8), RecF32(rec, at + 12));
+    }
+  }
+}
+
+std::vector<const CShape*> CExportWriter::InternalShapes(const CExportPiece& piece,
+                                                         std::vector<std::unique_ptr<CShape>>& temporary) {
+  std::vector<const CShape*> internal;
+  for (const CPieceElement* s : piece.m_lineShapes)
+    if (piece.m_internalLineIds.Find(s->m_elementNumber) >= 0) internal.push_back(s);
+  for (const CPieceElement* s : piece.m_shapes40)
+    for (std::unique_ptr<CShape>& item : SymbolItemShapes(s)) {
+      internal.push_back(item.get());
+      temporary.push_back(std::move(item));
+    }
+  return internal;
 }
 
 void CExportWriter::WriteFlattened(const CPieceRefs& shapes, bool markers) {
@@ -260,6 +390,15 @@ bool CExportWriter::ReadText(const CShape* shape, FPoint* at, float* height, flo
   // The text is drawn at the sum of both angles; the import keeps the second one.
   *angle = RecF32(rec, TextRec::kAngle) + RecF32(rec, TextRec::kAngle2);
   *text = OneLine(FieldText(rec, TextRec::kText, TextRec::kTextRoom));
+  return true;
+}
+
+bool CExportWriter::WriteShapeText(int layer, const CShape* shape) {
+  FPoint at;
+  float height = 0, angle = 0;
+  std::string text;
+  if (!ReadText(shape, &at, &height, &angle, &text)) return false;
+  m_dxf.Text(layer, At(at), height * m_scale, angle, text);
   return true;
 }
 

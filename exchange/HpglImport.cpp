@@ -152,7 +152,19 @@ void CPltImporter::SkipLabel(size_t& i, std::string_view text) {
     i = m_tokens.size();
     return;
   }
-  while (i < m_tokens.size() && m_tokens[i].offset <= end) ++i;
+  while (i < m_tokens.size() && m_tokens[i].offset + m_tokens[i].text.size() <= end) ++i;
+  if (i == m_tokens.size()) return;
+  // A command written right after the terminator shares its token: the token's rest
+  // after the terminator is read on.
+  Token& last = m_tokens[i];
+  if (last.offset > end) return;
+  const size_t used = end + 1 - last.offset;
+  if (used >= last.text.size()) {
+    ++i;
+    return;
+  }
+  last.text.remove_prefix(used);
+  last.offset = end + 1;
 }
 
 void CPltImporter::CollectValues(size_t& i, size_t wordLength, std::vector<float>& values, bool* attached) const {

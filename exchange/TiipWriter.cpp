@@ -1,7 +1,9 @@
 // The TIIP writer.
 #include "exchange/TiipWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "base/Memory.h"
@@ -14,15 +16,14 @@
 namespace {
 
 constexpr int kClassCut = 1, kClassSew = 2, kClassGrain = 3, kClassInternal = 5, kClassOther = 8;
+// Entities name layer 1 and carry their class in a comment; blocks are on layer 1 too.
+constexpr int kEntityLayer = 1, kBlockLayer = 1;
 constexpr float kPieceTextHeight = 0.8f;
+// Five label rows 0.88 cm apart.
+constexpr float kLabelBand = 5 * 0.88f;
 constexpr int kMaxSmoothLevel = 4;
 constexpr float kDegToRad = 0.017453292f;
-
-std::string Fixed(const char* format, double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
-  return buf;
-}
+constexpr float kHeaderStep = 7.5f;
 
 }  // namespace
 
@@ -46,13 +47,6 @@ std::vector<FPoint> TiipArcControlPoints(const float arc[5]) {
 
 CTiipWriter::CTiipWriter() : CExportWriter(0) {}
 
-void CTiipWriter::Group(int code, const std::string& value) { m_out.Put("%3d\n%s\n", code, value.c_str()); }
-
-void CTiipWriter::Coordinates(float x, float y) {
-  Group(10, Fixed("%.4f", X(x)));
-  Group(20, Fixed("%.4f", Y(y)));
-}
-
 std::string CTiipWriter::Numbered(int lineClass, bool notch) {
   return std::to_string(lineClass) + (notch ? ",1,1," : ",1,,") + std::to_string(m_pointNumber++);
 }
@@ -61,67 +55,55 @@ bool CTiipWriter::Write(const char* path, CPatternData* pattern) {
   if (pattern == nullptr || path == nullptr) return false;
   Begin(path, pattern);
   CollectPieces(false);
-  Group(0, "SECTION");
-  Group(2, "HEADER");
-  Group(9, "$ACADVER");
-  Group(1, "AC1009");
-  Group(0, "ENDSEC");
-  Group(0, "SECTION");
-  Group(2, "TABLES");
-  Group(0, "TABLE");
-  Group(2, "STYLE");
-  Group(70, "1");
-  Group(0, "STYLE");
-  Group(2, "STANDARD");
-  Group(70, "64");
-  Group(40, "0");
-  Group(41, "1");
-  Group(50, "0");
-  Group(71, "0");
-  Group(42, "0");
-  Group(3, "txt");
-  Group(4, " ");
-  Group(0, "ENDTAB");
-  Group(0, "ENDSEC");
+  m_dxf.SectionStart("HEADER");
+  m_out.Group(9, "$ACADVER");
+  m_out.Group(1, "AC1009");
+  m_dxf.SectionEnd();
+  m_dxf.SectionStart("TABLES");
+  m_out.Group(0, "TABLE");
+  m_out.Group(2, "STYLE");
+  m_out.Group(70, 1);
+  m_out.Group(0, "STYLE");
+  m_out.Group(2, "STANDARD");
+  m_out.Group(70, 64);
+  m_out.Group(40, 0);
+  m_out.Group(41, 1);
+  m_out.Group(50, 0);
+  m_out.Group(71, 0);
+  m_out.Group(42, 0);
+  m_out.Group(3, "txt");
+  m_out.Group(4, " ");
+  m_out.Group(0, "ENDTAB");
+  m_dxf.SectionEnd();
   m_pointNumber = 1;
   WriteBlocks();
   WriteEntities();
-  Group(0, "EOF");
-  if (!m_out.Save(path)) {
-    ShowExportMessage(kTextCannotWrite);
-    return false;
-  }
-  return true;
+  return Finish(path);
 }
 
 void CTiipWriter::WriteBlocks() {
-  Group(0, "SECTION");
-  Group(2, "BLOCKS");
+  m_dxf.SectionStart("BLOCKS");
   for (int i = 0; i < m_pieces.GetSize(); ++i) {
     CExportPiece& piece = *m_pieces.GetAt(i);
     PreparePiece(piece);
     WritePieceBlock(i + 1, piece);
   }
-  Group(0, "ENDSEC");
+  m_dxf.SectionEnd();
 }
 
 void CTiipWriter::WritePieceBlock(int k, CExportPiece& piece) {
   const BlockHead head = ReadBlockHead(piece);
   const std::string name = std::to_string(k);
-  Group(0, "BLOCK");
-  Group(8, "1");
-  Group(2, name);
-  Group(70, "64");
-  Group(10, "0.0000");
-  Group(20, "0.0000");
+  m_dxf.BlockStart(kBlockLayer, name);
   StartBlock(piece, name);
-  WritePieceTexts(head);
+  WritePieceTexts(piece, head);
   WritePieceGeometry(piece, head.grain0, head.grain1);
-  Group(0, "ENDBLK");
+  m_dxf.BlockEnd();
 }
 
-void CTiipWriter::WritePieceTexts(const BlockHead& h) {
-  const float angle = GrainAngle(h.grain0, h.grain1);
+void CTiipWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h) {
+  const LabelPlace place = LabelPlaceOf(piece, h);
+  const float angle = GrainAngle(place.grain0, place.grain1);
   const struct {
     std::string text;
     float d;
@@ -132,16 +114,8 @@ void CTiipWriter::WritePieceTexts(const BlockHead& h) {
       {"QUANTITY: " + std::to_string(h.quantity), -1.32f},
       {"COMMENT: " + h.annotation, -2.2f},
   };
-  for (const auto& row : rows) {
-    const FPoint p = BesideGrain(h.grain0, h.grain1, row.d);
-    Group(0, "TEXT");
-    Group(8, "1");
-    Coordinates(p.x, p.y);
-    Group(40, Fixed("%.2f", m_scale * kPieceTextHeight));
-    Group(50, Fixed("%.2f", angle));
-    Group(1, row.text);
-    Group(7, "STANDARD");
-  }
+  for (const auto& row : rows)
+    m_dxf.Text(kClassCut, At(LabelAt(place, row.d, kLabelBand)), m_scale * kPieceTextHeight, angle, row.text);
 }
 
 bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) {
@@ -155,32 +129,11 @@ bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
     WriteChain(kClassSew, chain);
   }
   WriteLine(kClassGrain, grain0.x, grain0.y, grain1.x, grain1.y);
-  for (const CPieceElement* s : piece.m_lineShapes)
-    if (piece.m_internalLineIds.Find(s->m_elementNumber) >= 0) WriteInternal(s);
-  for (const CPieceElement* s : piece.m_shapes40)
-    for (const std::unique_ptr<CShape>& item : SymbolItemShapes(s)) WriteInternal(item.get());
-  for (int i = 0; i < piece.m_companionLines.GetSize(); ++i) {
-    const CExportLine& line = *piece.m_companionLines.GetAt(i);
-    const CExportVertexArray& v = line.m_vertices;
-    if (line.m_kind == kExportLineSegment && v.size() >= 2) {
-      WriteLine(kClassOther, v[0].x, v[0].y, v[1].x, v[1].y);
-    } else if (line.m_kind == kExportLinePoints) {
-      WriteMarkedPolyline(kClassOther, line);
-    } else if (line.m_kind == kExportLinePolyline) {
-      std::vector<FPoint> p;
-      for (const ExportVertex& q : v) p.push_back({q.x, q.y});
-      WriteSegments(kClassOther, p);
-    }
-  }
-  for (const CPieceElement* s : piece.m_shapes41) {
-    const uint8_t* rec = static_cast<const uint8_t*>(s->GetGeomDataPtr());
-    if (rec == nullptr || s->GetType() != kGeomFill) continue;
-    const int count = std::clamp<int>(RecI16(rec, FillRec::kItemCount), 0, int(FillRec::kMaxItems));
-    for (int i = 0; i < count; ++i) {
-      const size_t at = FillRec::kItems + FillRec::kItemSize * size_t(i);
-      WriteLine(kClassOther, RecF32(rec, at), RecF32(rec, at + 4), RecF32(rec, at + 8), RecF32(rec, at + 12));
-    }
-  }
+  std::vector<std::unique_ptr<CShape>> temporary;
+  for (const CShape* s : InternalShapes(piece, temporary)) WriteInternal(s);
+  for (int i = 0; i < piece.m_companionLines.GetSize(); ++i)
+    WriteExportLine(kClassOther, *piece.m_companionLines.GetAt(i));
+  WriteFillLines(piece, kClassOther);
   WriteFlattened(piece.m_shapes43, false);
   WriteFlattened(piece.m_markPoints, true);
   for (const CPieceElement* s : piece.m_points)
@@ -190,49 +143,36 @@ bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
 
 void CTiipWriter::WriteChain(int lineClass, const CExportVertexArray& vertices) {
   const std::string c = std::to_string(lineClass);
-  Group(0, "POLYLINE");
-  Group(999, c);
-  Group(8, "1");
-  Group(66, "1");
-  Group(70, "0");
+  m_dxf.PolylineStart(kEntityLayer, false, c);
   for (const ExportVertex& v : vertices) {
-    Group(0, "VERTEX");
     const bool notch = IsNotchCode(v.code);
+    std::string comment;
     switch (v.code) {
       case kVertexTurn:
-      case kVertexNotchTurn: Group(999, Numbered(lineClass, notch)); break;
-      case kVertexCurve: Group(999, c + ",2"); break;
-      case kVertexNotchCurve: Group(999, c + ",2,1"); break;
-      default: continue;
+      case kVertexNotchTurn: comment = Numbered(lineClass, notch); break;
+      case kVertexCurve: comment = c + ",2"; break;
+      case kVertexNotchCurve: comment = c + ",2,1"; break;
+      default: m_out.Group(0, "VERTEX"); continue;
     }
-    Group(8, "1");
-    Coordinates(v.x, v.y);
+    m_dxf.Vertex(kEntityLayer, At(v.x, v.y), comment);
     if (notch) {
-      Group(38, Fixed("%.4f", v.depth * m_scale));
-      Group(50, Fixed("%.4f", v.angle));
+      m_out.Fixed(38, v.depth * m_scale, 4);
+      m_out.Fixed(50, v.angle, 4);
     }
   }
-  Group(0, "SEQEND");
-  Group(8, "1");
+  m_dxf.PolylineEnd(kEntityLayer);
 }
 
 void CTiipWriter::WriteLine(int lineClass, float x1, float y1, float x2, float y2) {
-  Group(0, "LINE");
-  Group(999, Numbered(lineClass, false));
+  const std::string comment = Numbered(lineClass, false);
   ++m_pointNumber;  // the end takes the next number, unshown
-  Group(8, "1");
-  Coordinates(x1, y1);
-  Group(11, Fixed("%.4f", X(x2)));
-  Group(21, Fixed("%.4f", Y(y2)));
+  m_dxf.Line(kEntityLayer, At(x1, y1), At(x2, y2), comment);
 }
 
 bool CTiipWriter::WritePoint(int lineClass, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape)) return false;
-  Group(0, "POINT");
-  Group(999, Numbered(lineClass, false));
-  Group(8, "1");
-  Coordinates(g.points.get()[0], g.points.get()[1]);
+  m_dxf.Point(kEntityLayer, At(g.points.get()[0], g.points.get()[1]), Numbered(lineClass, false));
   return true;
 }
 
@@ -246,66 +186,36 @@ void CTiipWriter::WriteSmoothed(int lineClass, const std::vector<FPoint>& contro
   int got = 0;
   if (SmoothCurve(level, in.data(), int(control.size()), out.data(), &got) != 0 || got < 1) return;
   const std::string c = std::to_string(lineClass);
-  Group(0, "POLYLINE");
-  Group(999, c);
-  if (arcHeader) Group(8, "1");
-  Group(8, c);
-  Group(66, "1");
-  Group(70, "0");
+  // An arc's polyline names the entity layer before its class layer.
+  m_out.Group(0, "POLYLINE");
+  m_out.Group(999, c);
+  if (arcHeader) m_out.Group(8, kEntityLayer);
+  m_out.Group(8, lineClass);
+  m_out.Group(66, 1);
+  m_out.Group(70, 0);
   for (int i = 0; i < std::max(got, 2); ++i) {
     const FPoint& p = out[size_t(std::min(i, got - 1))];
     const bool end = i == 0 || i >= got - 1;
-    Group(0, "VERTEX");
-    Group(999, end ? Numbered(lineClass, false) : c + ",2");
-    Group(8, "1");
-    Coordinates(p.x, p.y);
+    m_dxf.Vertex(kEntityLayer, At(p), end ? Numbered(lineClass, false) : c + ",2");
   }
-  Group(0, "SEQEND");
-  Group(8, "8");
+  m_dxf.PolylineEnd(kClassOther);
 }
 
 void CTiipWriter::WritePolyline(int lineClass, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape) || g.type != kGeomPolyline) return;
-  Group(0, "POLYLINE");
-  Group(999, std::to_string(lineClass));
-  Group(8, "1");
-  Group(66, "1");
-  Group(70, "0");
-  for (int i = 0; i < g.Count(); ++i) {
-    Group(0, "VERTEX");
-    Group(999, Numbered(lineClass, false));
-    Group(8, "1");
-    Coordinates(g.points.get()[2 * i], g.points.get()[2 * i + 1]);
-  }
-  Group(0, "SEQEND");
-  Group(8, "8");
+  m_dxf.PolylineStart(kEntityLayer, false, std::to_string(lineClass));
+  for (int i = 0; i < g.Count(); ++i)
+    m_dxf.Vertex(kEntityLayer, At(g.points.get()[2 * i], g.points.get()[2 * i + 1]), Numbered(lineClass, false));
+  m_dxf.PolylineEnd(kClassOther);
 }
 
 void CTiipWriter::WriteMarkedPolyline(int lineClass, const CExportLine& line) {
-  const std::string c = std::to_string(lineClass);
   const CExportVertexArray& v = line.m_vertices;
-  Group(0, "POLYLINE");
-  Group(8, c);
-  Group(66, "1");
-  Group(70, "0");
-  for (const ExportVertex& p : v) {
-    Group(0, "VERTEX");
-    Group(8, c);
-    Coordinates(p.x, p.y);
-  }
-  Group(0, "SEQEND");
-  Group(8, c);
-  for (size_t i = 0; i < v.size(); ++i) {
-    Group(0, "POINT");
-    Group(8, i == 0 || i + 1 == v.size() ? "2" : "3");
-    Coordinates(v[i].x, v[i].y);
-  }
-}
-
-void CTiipWriter::WriteSegments(int lineClass, const std::vector<FPoint>& points) {
-  for (size_t i = 1; i < points.size(); ++i)
-    WriteLine(lineClass, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+  m_dxf.PolylineStart(lineClass, false);
+  for (const ExportVertex& p : v) m_dxf.Vertex(lineClass, At(p.x, p.y));
+  m_dxf.PolylineEnd(lineClass);
+  for (size_t i = 0; i < v.size(); ++i) m_dxf.Point(i == 0 || i + 1 == v.size() ? 2 : 3, At(v[i].x, v[i].y));
 }
 
 void CTiipWriter::WriteInternal(const CShape* shape) {
@@ -330,18 +240,8 @@ void CTiipWriter::WriteInternal(const CShape* shape) {
   }
 }
 
-void CTiipWriter::WritePrimitives(const CShapeFlattener& flattener) {
-  for (const COutputPrimitive& p : flattener.GetPrimitives()) {
-    if (PrimitiveGeometryKind(p.kind) == kGeomLine)
-      WriteLine(kClassOther, p.values[0], p.values[1], p.values[2], p.values[3]);
-    else
-      WriteSegments(kClassOther, PrimitivePoints(p));
-  }
-}
-
 void CTiipWriter::WriteEntities() {
-  Group(0, "SECTION");
-  Group(2, "ENTITIES");
+  m_dxf.SectionStart("ENTITIES");
   const std::string lines[] = {
       "DESIGN: " + m_styleName,
       "DATE: " + TimeText("%Y/%m/%d %H:%M"),
@@ -350,24 +250,7 @@ void CTiipWriter::WriteEntities() {
       "MASTER SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()),
       "UNITS: METRIC",
   };
-  float y = 7.5f;
-  for (const std::string& s : lines) {
-    Group(0, "TEXT");
-    Group(8, "1");
-    Group(10, "0.0000");
-    Group(20, Fixed("%.4f", y));
-    Group(40, "5.00");
-    Group(50, "0.00");
-    Group(1, s);
-    Group(7, "STANDARD");
-    y += 7.5f;
-  }
-  for (const BlockInsert& ins : m_inserts) {
-    Group(0, "INSERT");
-    Group(8, "1");
-    Group(2, ins.name);
-    Group(10, Fixed("%.4f", ins.x * m_scale));
-    Group(20, Fixed("%.4f", ins.y * m_scale));
-  }
-  Group(0, "ENDSEC");
+  WriteHeaderTexts(lines, std::size(lines), kHeaderStep);
+  WriteInserts(false);
+  m_dxf.SectionEnd();
 }

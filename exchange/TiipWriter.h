@@ -28,22 +28,18 @@ class CTiipWriter : public CExportWriter {
  private:
   void WriteBlocks();
   void WritePieceBlock(int k, CExportPiece& piece);
-  void WritePieceTexts(const BlockHead& head) override;
+  void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) override;
   bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
 
-  void Group(int code, const std::string& value);
-  void Coordinates(float x, float y);
   std::string Numbered(int lineClass, bool notch);
   void WriteChain(int lineClass, const CExportVertexArray& vertices);
-  void WriteLine(int lineClass, float x1, float y1, float x2, float y2);
+  void WriteLine(int lineClass, float x1, float y1, float x2, float y2) override;
   bool WritePoint(int lineClass, const CShape* shape);
   void WriteSmoothed(int lineClass, const std::vector<FPoint>& control, bool arcHeader);
   void WritePolyline(int lineClass, const CShape* shape);
-  void WriteMarkedPolyline(int lineClass, const CExportLine& line);
-  void WriteSegments(int lineClass, const std::vector<FPoint>& points);
+  void WriteMarkedPolyline(int lineClass, const CExportLine& line) override;
   void WriteInternal(const CShape* shape);
-  void WritePrimitives(const CShapeFlattener& flattener) override;
 
   int32_t m_pointNumber = 1;
 };

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "exchange/DxfWriter.h"
 #include "exchange/TiipWriter.h"
 #include "exchange/tests/ExportFixture.h"
+#include "platform/gdi/ImageDecode.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/TempFolder.h"
 
@@ -43,6 +45,15 @@ bool Export(Writer& w, const std::string& path, CPatternData* pattern) {
   w.SetHostName("HOST");
   w.SetCurvePointDensity(3);
   return w.Write(path.c_str(), pattern);
+}
+
+// The pattern as aama.dxf, plain.dxf and tiip.dxf in `dir`.
+bool ExportAllThree(const TempFolder& dir, CPatternData* pattern) {
+  CAamaWriter aama;
+  CDxfWriter plain;
+  CTiipWriter tiip;
+  return Export(aama, dir / "aama.dxf", pattern) && Export(plain, dir / "plain.dxf", pattern) &&
+         Export(tiip, dir / "tiip.dxf", pattern);
 }
 
 std::string Golden(const std::string& name) {
@@ -393,12 +404,7 @@ TEST(TiipWriter, GrainLineOfNoLength) {
 TEST(ExportWriters, EzdxfReadsBothExports) {
   TempFolder dir;
   ExportFixture f;
-  CAamaWriter aama;
-  CDxfWriter plain;
-  CTiipWriter tiip;
-  ASSERT_TRUE(Export(aama, dir / "aama.dxf", &f.pattern));
-  ASSERT_TRUE(Export(plain, dir / "plain.dxf", &f.pattern));
-  ASSERT_TRUE(Export(tiip, dir / "tiip.dxf", &f.pattern));
+  ASSERT_TRUE(ExportAllThree(dir, &f.pattern));
   for (const char* name : {"aama.dxf", "plain.dxf", "tiip.dxf"}) {
     SCOPED_TRACE(name);
     const std::string out = ReadWithEzdxf(dir / name);
@@ -451,23 +457,167 @@ TEST(ExportWriters, EzdxfReadsBothExports) {
   }
 }
 
-// LibreCAD renders the plain export; the page becomes a picture under the build folder.
-TEST(ExportWriters, LibreCadRendersThePlainExport) {
+// What LibreCAD draws of an export: its page rendered by dxf2pdf (fitted, with 10 mm
+// margins as a printout has) and turned into a PNG at 100 dpi by pdftoppm.
+struct Rendered {
+  SDecodedImage image;
+  std::string failure;
+};
+
+constexpr int kRenderDpi = 100;
+constexpr double kMarginMm = 10;
+
+Rendered RenderWithLibreCad(const TempFolder& dir, const std::string& dxf, const std::string& picture) {
+  Rendered r;
+  const std::string pdf = dxf.substr(0, dxf.rfind('.')) + ".pdf";
+  const std::string render = "cd '" + dir.Path() + "' && QT_QPA_PLATFORM=offscreen timeout 60 librecad dxf2pdf -a -f " +
+                             "10,10,10,10 -o '" + pdf + "' '" + dxf + "' >/dev/null 2>&1";
+  if (std::system(render.c_str()) != 0) {
+    r.failure = "dxf2pdf failed on " + dxf;
+    return r;
+  }
+  const std::string png = "pdftoppm -png -r " + std::to_string(kRenderDpi) + " -singlefile '" + pdf + "' '" +
+                          picture + "' 2>/dev/null";
+  if (std::system(png.c_str()) != 0) {
+    r.failure = "pdftoppm failed on " + pdf;
+    return r;
+  }
+  std::ifstream in(picture + ".png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (DecodeImage(bytes.data(), bytes.size(), r.image) != EImageError::None) r.failure = "the PNG does not decode";
+  return r;
+}
+
+bool Inked(const SDecodedImage& image, int x, int y) {
+  const uint32_t p = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+  const int grey = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+  return (p >> 24) != 0 && grey < 128;
+}
+
+struct InkBox {
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < x0; }
+};
+
+InkBox InkOf(const SDecodedImage& image) {
+  InkBox box{image.width, image.height, -1, -1};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (Inked(image, x, y)) {
+        box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x);
+        box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y);
+      }
+  return box;
+}
+
+// The runs of inked columns (`columns`) or rows: one run per label row when the rows
+// stand apart. A line with a few dots only (a glyph's tail reaching into the gap, as
+// the Q of "QUANTITY" does) counts as a gap.
+constexpr int kTailDots = 2;
+
+int InkRuns(const SDecodedImage& image, bool columns) {
+  const int n = columns ? image.width : image.height, m = columns ? image.height : image.width;
+  std::vector<int> dots(size_t(n), 0);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < m; ++k) dots[size_t(i)] += columns ? Inked(image, i, k) : Inked(image, k, i);
+  int runs = 0;
+  bool inRun = false;
+  for (int i = 0; i < n; ++i) {
+    const bool inked = dots[size_t(i)] > kTailDots;
+    if (inked && !inRun) ++runs;
+    inRun = inked;
+  }
+  return runs;
+}
+
+// The file with only its piece labels at `angle` degrees: every other entity of the
+// blocks and the header texts left out, the inserts kept. *labels: how many it kept.
+std::string LabelsOnly(const std::string& dxf, double angle, int* labels) {
+  static const char* const kPrefixes[] = {"PIECE", "SIZE:", "ANNOTATION:", "CATEGORY:", "QUANTITY:", "FABRIC:",
+                                          "COMMENT:"};
+  std::vector<std::pair<std::string, std::string>> groups;
+  std::istringstream in(dxf);
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!code.empty() && code.back() == '\r') code.pop_back();
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    groups.emplace_back(code, value);
+  }
+  std::string out;
+  *labels = 0;
+  for (size_t i = 0; i < groups.size();) {
+    size_t end = i + 1;
+    while (end < groups.size() && groups[end].first != "  0") ++end;
+    bool keep = true;
+    if (groups[i].first == "  0" && (groups[i].second == "TEXT" || groups[i].second == "POINT" ||
+                                      groups[i].second == "LINE" || groups[i].second == "POLYLINE" ||
+                                      groups[i].second == "VERTEX" || groups[i].second == "SEQEND" ||
+                                      groups[i].second == "ARC" || groups[i].second == "CIRCLE")) {
+      keep = false;
+      if (groups[i].second == "TEXT") {
+        std::string text;
+        double a = 0;
+        for (size_t k = i + 1; k < end; ++k) {
+          if (groups[k].first == "  1") text = groups[k].second;
+          if (groups[k].first == " 50") a = std::atof(groups[k].second.c_str());
+        }
+        for (const char* p : kPrefixes) keep = keep || text.rfind(p, 0) == 0;
+        keep = keep && std::fabs(a - angle) < 0.01;
+        if (keep) ++*labels;
+      }
+    }
+    for (size_t k = i; keep && k < end; ++k) out += groups[k].first + "\r\n" + groups[k].second + "\r\n";
+    i = end;
+  }
+  return out;
+}
+
+// LibreCAD renders each export: the whole drawing on the page inside its margins, and
+// the piece labels of the two nested sizes apart. The pictures go under the build folder.
+TEST(ExportWriters, LibreCadRendersEachExport) {
   if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "librecad is not installed";
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is not installed";
   TempFolder dir;
   ExportFixture f;
-  CDxfWriter plain;
-  const std::string dxf = dir / "plain.dxf";
-  ASSERT_TRUE(Export(plain, dxf, &f.pattern));
   const std::string pictures = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures";
   std::filesystem::create_directories(pictures);
-  const std::string pdf = dir / "plain.pdf";
-  const std::string render = "cd '" + dir.Path() + "' && QT_QPA_PLATFORM=offscreen timeout 60 librecad dxf2pdf -a -o '" +
-                             pdf + "' '" + dxf + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(render.c_str()), 0);
-  ASSERT_GT(std::filesystem::file_size(pdf), 1000u);
-  const std::string png = "pdftoppm -png -r 60 -singlefile '" + pdf + "' '" + pictures + "/exchange_plain_dxf' 2>/dev/null";
-  if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
-    EXPECT_EQ(std::system(png.c_str()), 0);
+  ASSERT_TRUE(ExportAllThree(dir, &f.pattern));
+  const double dotsPerMm = kRenderDpi / 25.4;
+  for (const char* name : {"plain", "aama", "tiip"}) {
+    SCOPED_TRACE(name);
+    const std::string dxf = dir.Read(std::string(name) + ".dxf");
+    const Rendered page = RenderWithLibreCad(dir, dir / (std::string(name) + ".dxf"),
+                                             pictures + "/exchange_" + name + "_dxf");
+    ASSERT_EQ(page.failure, "");
+    const SDecodedImage& image = page.image;
+    // The whole drawing within the margins: nothing cut at an edge (a fit without
+    // margins puts ink on the page's edge; a drawing off the page loses it there).
+    const InkBox ink = InkOf(image);
+    ASSERT_FALSE(ink.Empty());
+    const double inner = (kMarginMm - 2) * dotsPerMm;
+    EXPECT_GE(ink.x0, inner);
+    EXPECT_GE(ink.y0, inner);
+    EXPECT_LE(ink.x1, image.width - 1 - inner);
+    EXPECT_LE(ink.y1, image.height - 1 - inner);
+    // Fitted: the drawing spans the printable width or height, so what was drawn is
+    // the whole of it at one scale.
+    const double printableW = image.width - 2 * kMarginMm * dotsPerMm;
+    const double printableH = image.height - 2 * kMarginMm * dotsPerMm;
+    EXPECT_GT(std::max((ink.x1 - ink.x0 + 1) / printableW, (ink.y1 - ink.y0 + 1) / printableH), 0.97);
+    // The labels of each grain direction alone: one band of ink per label row. FRONT's
+    // grain runs up (its rows stand side by side across x), BACK's along x (rows one
+    // above the other).
+    for (const double angle : {90.0, 0.0}) {
+      SCOPED_TRACE(angle);
+      int labels = 0;
+      const std::string only = LabelsOnly(dxf, angle, &labels);
+      const std::string path = dir / (std::string(name) + "_labels.dxf");
+      std::ofstream(path, std::ios::binary) << only;
+      const Rendered rows = RenderWithLibreCad(dir, path, dir / (std::string(name) + "_labels"));
+      ASSERT_EQ(rows.failure, "");
+      // Two sizes: five rows each, or two on the AAMA file's graded size.
+      EXPECT_EQ(labels, std::string(name) == "aama" ? 7 : 10);
+      EXPECT_EQ(InkRuns(rows.image, angle == 90.0), labels);
+    }
   }
 }

@@ -79,6 +79,14 @@ TEST(HpglImportTest, StrokesOfBothDialects) {
       // Words of a label are text: PD inside it draws nothing.
       {"label skipped to its terminator", "PU0,0;LBPD800,800\x03;PD400,0;", false, {{0, 0, 1, 0}}},
       {"label with a terminator of its own", "DT@;PU0,0;LBHELLO PD 9 9@;PD400,0;", false, {{0, 0, 1, 0}}},
+      // A command written right after the terminator is read: the pen goes up and the
+      // next stroke starts where it says, not on from the last one.
+      {"pen up right after the terminator", "PU0,0;PD400,0;LBHI\x03PU800,0;PD1200,0;", false,
+       {{0, 0, 1, 0}, {2, 0, 3, 0}}},
+      {"pen down right after an empty label", "PU0,0;LB\x03PD400,0;", false, {{0, 0, 1, 0}}},
+      {"own terminator, then a command", "DT@;PU0,0;PD400,0;LBA B@PU0,400;PD400,400;", false,
+       {{0, 0, 1, 0}, {0, 1, 1, 1}}},
+      {"terminator closing the token", "PU0,0;LBHI\x03 PD400,0;", false, {{0, 0, 1, 0}}},
       {"empty file", "", false, {}},
       {"text ends at a zero byte", std::string("PU0,0;PD400,0;\0PD800,800;", 25), false, {{0, 0, 1, 0}}},
   };

@@ -1,0 +1,88 @@
+// The DXF entities of the export writers.
+#include "exchange/DxfEntityWriter.h"
+
+namespace {
+
+constexpr int kCoordinateDecimals = 4;
+// The layer every INSERT is on.
+constexpr int kInsertLayer = 1;
+// A block whose flags say nothing but that it may be referenced.
+constexpr int kBlockFlags = 64;
+
+}  // namespace
+
+void CDxfEntityWriter::Start(std::string_view entity, std::string_view comment) {
+  m_out.Group(0, entity);
+  if (!comment.empty()) m_out.Group(999, comment);
+}
+
+void CDxfEntityWriter::Coordinates(int xCode, const FPoint& p) {
+  m_out.Fixed(xCode, p.x, kCoordinateDecimals);
+  m_out.Fixed(xCode + 10, p.y, kCoordinateDecimals);
+}
+
+void CDxfEntityWriter::Text(int layer, const FPoint& at, double height, double angle, std::string_view text,
+                            DxfTextFormat format) {
+  Start("TEXT", {});
+  m_out.Group(8, layer);
+  Coordinates(10, at);
+  m_out.Fixed(40, height, format.heightDecimals);
+  m_out.Fixed(50, angle, format.angleDecimals);
+  m_out.Group(1, text);
+  m_out.Group(7, "STANDARD");
+}
+
+void CDxfEntityWriter::Point(int layer, const FPoint& at, std::string_view comment) {
+  Start("POINT", comment);
+  m_out.Group(8, layer);
+  Coordinates(10, at);
+}
+
+void CDxfEntityWriter::Line(int layer, const FPoint& a, const FPoint& b, std::string_view comment) {
+  Start("LINE", comment);
+  m_out.Group(8, layer);
+  Coordinates(10, a);
+  Coordinates(11, b);
+}
+
+void CDxfEntityWriter::PolylineStart(int layer, bool closed, std::string_view comment) {
+  Start("POLYLINE", comment);
+  m_out.Group(8, layer);
+  m_out.Group(66, 1);
+  m_out.Group(70, closed ? 1 : 0);
+}
+
+void CDxfEntityWriter::Vertex(int layer, const FPoint& at, std::string_view comment) {
+  Start("VERTEX", comment);
+  m_out.Group(8, layer);
+  Coordinates(10, at);
+}
+
+void CDxfEntityWriter::PolylineEnd(int layer) {
+  m_out.Group(0, "SEQEND");
+  m_out.Group(8, layer);
+}
+
+void CDxfEntityWriter::BlockStart(int layer, std::string_view name) {
+  m_out.Group(0, "BLOCK");
+  m_out.Group(8, layer);
+  m_out.Group(2, name);
+  m_out.Group(70, kBlockFlags);
+  Coordinates(10, {0, 0});
+}
+
+void CDxfEntityWriter::BlockEnd() { m_out.Group(0, "ENDBLK"); }
+
+void CDxfEntityWriter::Insert(std::string_view name, const FPoint& at) {
+  m_out.Group(0, "INSERT");
+  m_out.Group(8, kInsertLayer);
+  m_out.Group(2, name);
+  Coordinates(10, at);
+}
+
+void CDxfEntityWriter::SectionStart(std::string_view name) {
+  m_out.Group(0, "SECTION");
+  m_out.Group(2, name);
+}
+
+void CDxfEntityWriter::SectionEnd() { m_out.Group(0, "ENDSEC"); }

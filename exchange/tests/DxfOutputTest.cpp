@@ -1,0 +1,107 @@
+// The DXF text of the export writers: numbers formatted without printf give the bytes
+// "%.Nf" gives, group codes in their three places, lines ending CR LF.
+#include "exchange/DxfOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string Printf(double value, int decimals) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return buf;
+}
+
+}  // namespace
+
+TEST(DxfOutput, FixedNumbersMatchPrintf) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    double value;
+  } rows[] = {
+      {"zero", 0.0},
+      {"negative zero", -0.0},
+      {"tiny negative rounds to negative zero", -0.00001},
+      {"tiny positive", 0.00004999},
+      // Exact binary halves: printf rounds them to even.
+      {"half", 0.5},
+      {"one and a half", 1.5},
+      {"two and a half", 2.5},
+      {"negative two and a half", -2.5},
+      {"eighth", 0.125},
+      {"three eighths", 0.375},
+      {"a sixteenth at four places", 0.03125},
+      // Decimal halves that are not binary halves: their binary value decides.
+      {"1.00005", 1.00005},
+      {"2.675", 2.675},
+      {"float 0.1 widened", double(0.1f)},
+      {"float 123.45665 widened", double(123.45665f)},
+      {"float 5.5 steps", double(5.5f * 9)},
+      {"nines carry", 99999.99995},
+      {"nines carry negative", -9.99999},
+      {"millimetres of a large pattern", 123456.789},
+      {"float max", double(FLT_MAX)},
+      {"float min normal", double(FLT_MIN)},
+      {"large", 1e20},
+      {"large negative", -1e20},
+      {"double max", DBL_MAX},
+      {"denormal", 5e-324},
+      {"not a number", nan},
+      {"negative not a number", -nan},
+      {"infinity", inf},
+      {"negative infinity", -inf},
+  };
+  for (const auto& row : rows)
+    for (int decimals : {0, 1, 2, 4, 6}) {
+      SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(decimals) + " places");
+      EXPECT_EQ(FormatFixed(row.value, decimals), Printf(row.value, decimals));
+    }
+}
+
+// Coordinates as the writers make them: floats, scaled by 10, over the sizes a
+// pattern takes; every one must give printf's bytes.
+TEST(DxfOutput, FixedNumbersMatchPrintfOverManyFloats) {
+  std::mt19937 random(12345);
+  std::uniform_real_distribution<float> small(-10.0f, 10.0f), large(-1.0e5f, 1.0e5f);
+  std::uniform_int_distribution<uint32_t> bits;
+  int mismatches = 0;
+  for (int i = 0; i < 200000 && mismatches < 5; ++i) {
+    float v = i % 3 == 0 ? small(random) : i % 3 == 1 ? large(random) : 0;
+    if (i % 3 == 2) {
+      const uint32_t b = bits(random);
+      std::memcpy(&v, &b, sizeof v);  // any float at all, NaN and infinities included
+    }
+    for (int decimals : {1, 2, 4}) {
+      if (FormatFixed(v, decimals) == Printf(v, decimals)) continue;
+      ++mismatches;
+      ADD_FAILURE() << "value " << Printf(v, 12) << " at " << decimals << " places: " << FormatFixed(v, decimals)
+                    << " against " << Printf(v, decimals);
+    }
+  }
+}
+
+TEST(DxfOutput, GroupsAndLines) {
+  CDxfOutput out;
+  out.Group(0, "SECTION");
+  out.Group(8, 14);
+  out.Group(70, -1);
+  out.Group(999, "1,1,,7");
+  out.Group(1000, "wide code");
+  out.Fixed(10, -0.0, 4);
+  out.Line("two\nlines");
+  out.Line(std::string("cut\0here", 8));
+  out.Line("");
+  EXPECT_EQ(out.Text(),
+            "  0\r\nSECTION\r\n  8\r\n14\r\n 70\r\n-1\r\n999\r\n1,1,,7\r\n1000\r\nwide code\r\n 10\r\n-0.0000\r\n"
+            "two\r\nlines\r\ncut\r\n\r\n");
+}
