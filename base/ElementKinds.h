@@ -78,6 +78,12 @@ constexpr bool IsPointListKind(int kind) { return kind == kGeomSmoothCurve || ki
 // A line, arc or smooth curve: the kinds that can carry a link.
 constexpr bool CanCarryLink(int kind) { return kind == kGeomLine || kind == kGeomArc || kind == kGeomSmoothCurve; }
 constexpr bool IsLinkKind(int kind) { return kind == kLinkAttach || kind == kLinkOutline; }
+// A text, or a kind made of several parts (piece information, two-arm mark, symbol,
+// fill, picture, drawing block): no path of it runs from a start to an end.
+constexpr bool IsTextOrCompoundKind(int kind) {
+  return kind == kGeomText || kind == kGeomPieceInfo || kind == kGeomTwoArmMark ||
+         (kind >= kGeomSymbol && kind <= kGeomDrawBlock);
+}
 
 // ---- mark kinds of a point
 
@@ -90,6 +96,9 @@ constexpr bool IsSizedMarkKind(int kind) { return kind >= kMarkSizedFirst && kin
 // ---- line-style codes
 
 constexpr int16_t kLineStyleDashTable = 99;       // the shape's own dash table in its style data
+constexpr int16_t kLineStyleUserDashFirst = 101;      // 101 to 200: a user dash style (".dsh")
+constexpr int16_t kLineStyleUserDashDotFirst = 201;   // from 201: a user dash-dot style (".ddh")
+constexpr int16_t kLineStyleCutLine = 999;         // the cut line a cutting plotter's knife follows
 constexpr int16_t kLineStyleUserTypeFirst = 9901;  // codes from 9901 name a user line type
 // Codes above 98 keep their data in the shape's style data.
 constexpr bool LineStyleHasData(int code) { return code >= kLineStyleDashTable; }

@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.22)
-# Fails when a product folder includes a header of a folder it may not use.
+# Fails when a product folder includes a header of a folder it may not use, named in
+# quotes or in angle brackets (<platform/gdi/Pen.h> is found as "platform/gdi/Pen.h" is).
 #   cmake -DROOT=<repository root> -P cmake/CheckLayers.cmake
 # A folder uses only folders before it in this order (as the design's layering has
 # it); tests/ folders are not scanned (their links say what they may use).
@@ -11,12 +12,9 @@ set(VK_PROGRAM_FOLDERS studio tools grading plotlayout filemgr dialogs digitizer
     import printmgr)
 # base uses platform/core and platform/sys only.
 set(VK_LAYER_LIMIT_base platform/sys)
-# The design's own upward calls, the only exceptions: "<folder> <header>".
-set(VK_UPWARD
-  "pattern draw/ElementPainter.h"
-  "geometry draw/ElementPainter.h"
-  "geometry formula/CommandContext.h"
-  "geometry formula/PatternModel.h")
+# Upward calls the design allows by name, "<folder> <header>": none. A lower folder
+# that needs a higher one declares a port the higher one implements.
+set(VK_UPWARD)
 # Crossings found in landed code and not yet mended: "<file> <header>". Each is
 # printed on every run; the list only shrinks.
 set(VK_PENDING)
@@ -63,20 +61,29 @@ foreach(file IN LISTS scanned)
   else()
     set(limitRank ${fromRank})
   endif()
-  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
-    if(NOT line MATCHES "\"([^\"]+)\"")
+    if(line MATCHES "include[ \t]*\"([^\"]+)\"")
+      set(header ${CMAKE_MATCH_1})
+      set(shown ${header})
+      set(quoted TRUE)
+    elseif(line MATCHES "include[ \t]*<([^>]+)>")
+      set(header ${CMAKE_MATCH_1})
+      set(shown "<${header}>")
+      set(quoted FALSE)
+    else()
       continue()
     endif()
-    set(header ${CMAKE_MATCH_1})
     if(NOT header MATCHES "/")
-      continue()  # beside the including file
+      continue()  # beside the including file, or a system header
     endif()
     vk_layer_of(${header} to)
     if(to STREQUAL "")
-      message("${file} includes ${header}: not a product folder")
-      math(EXPR crossings "${crossings} + 1")
-      continue()
+      if(quoted)
+        message("${file} includes ${header}: not a product folder")
+        math(EXPR crossings "${crossings} + 1")
+      endif()
+      continue()  # a system or package header (<gtest/gtest.h>, <sys/stat.h>)
     endif()
     if(to STREQUAL from)
       continue()
@@ -90,10 +97,10 @@ foreach(file IN LISTS scanned)
       continue()
     endif()
     if("${file} ${header}" IN_LIST VK_PENDING)
-      message("pending: ${file} includes ${header}: ${from} may not use ${to}")
+      message("pending: ${file} includes ${shown}: ${from} may not use ${to}")
       continue()
     endif()
-    message("${file} includes ${header}: ${from} may not use ${to}")
+    message("${file} includes ${shown}: ${from} may not use ${to}")
     math(EXPR crossings "${crossings} + 1")
   endforeach()
 endforeach()

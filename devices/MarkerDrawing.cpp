@@ -9,7 +9,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/SmoothCurve.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "marker/MarkerFile.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"

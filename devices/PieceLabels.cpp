@@ -14,7 +14,7 @@
 #include "base/FileBytes.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerStyle.h"
 #include "marker/PlacedPiece.h"

@@ -11,6 +11,7 @@
 #include "draw/FlattenLineStyles.h"
 #include "draw/LineStyleSet.h"
 #include "draw/PainterScopes.h"
+#include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
@@ -84,7 +85,9 @@ CStyleBracket::~CStyleBracket() {
 
 // ---- construction and binding
 
-CDevicePainter::CDevicePainter() {
+CDevicePainter::CDevicePainter() : CDevicePainter(g_geometry) {}
+
+CDevicePainter::CDevicePainter(CGeometryEngine& engine) : m_engine(&engine) {
   m_currentSize = 1;
   char folder[260] = {};
   GetProgramFolder(folder);

@@ -9,13 +9,15 @@
 #include <memory>
 #include <vector>
 
+#include "base/ElementKinds.h"
 #include "base/GlyphReader.h"
-#include "draw/ElementPainter.h"
 #include "draw/ViewTransform.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/ShapeItemList.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CDC;
+class CGeometryEngine;
 class CLineStyleRenderer;
 class CPen;
 class CWnd;
@@ -36,7 +38,7 @@ constexpr int16_t kDrawContrast = -3;
 constexpr int16_t kDrawErase = -4;
 constexpr int16_t kDrawKindColours = -5;
 constexpr int16_t kDrawPrepared = -6;  // the caller's prepared style and pens
-constexpr int16_t kDrawCutLine = 999;
+constexpr int16_t kDrawCutLine = kLineStyleCutLine;  // the cut line's own code
 
 // The per-shape drawing state.
 class CDrawContext {
@@ -94,7 +96,10 @@ class CPainterBase : public CDrawContext, public CViewTransform {
 
 class CDevicePainter : public CElementPainter, public CPainterBase {
  public:
+  // A painter whose shape marks the application's engine works out.
   CDevicePainter();
+  // A painter that asks the given engine for its shape marks.
+  explicit CDevicePainter(CGeometryEngine& engine);
   ~CDevicePainter() override;
 
   // ---- device, window, palette and pattern
@@ -240,6 +245,7 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   int m_markOldBkMode = 0;
   bool m_markPenSelected = false;
   bool m_recordFailed = false;  // a primitive did not fit the recorded list
+  CGeometryEngine* m_engine;    // not owned: works out the shape marks
 };
 
 // Results of several parts combined: 1 when any part was partly inside, else 2 when

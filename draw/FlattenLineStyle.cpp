@@ -11,8 +11,6 @@
 
 namespace {
 
-CFlattenLineStyles* g_flattenStyles = nullptr;
-
 constexpr float kDashStepCm = 0.05f;  // code 2 counts its dash in these steps
 constexpr float kDotLength = 0.05f;
 constexpr float kDotHalf = 0.025f;
@@ -39,20 +37,20 @@ CFlattenLineStyles* GetFlattenLineStyles() { return g_flattenStyles; }
 CLineStyleRenderer* FindLineStyleRenderer(CFlattenLineStyles* styles, int16_t code, const uint8_t* styleData) {
   if (styles == nullptr) return nullptr;
   char key[kPathBufferSize];
-  if (code == 99) return styleData != nullptr ? styles->GetDashPattern(styleData) : nullptr;
+  if (code == kLineStyleDashTable) return styleData != nullptr ? styles->GetDashPattern(styleData) : nullptr;
   if (code >= kLineStyleUserTypeFirst) {
     char folder[kPathBufferSize];
     BuildFilePath("UserDef", g_folders.Path(CDataFolders::kLine), "", folder);
     LibraryKey(styleData, folder, ".lin", key);
     return key[0] ? styles->FindLibraryStyle(LineStyleFamily::kUserLineType, key) : nullptr;
   }
-  if (code == 999) return styles->GetSystemCut();
-  if (code >= 201) {
+  if (code == kLineStyleCutLine) return styles->GetSystemCut();
+  if (code >= kLineStyleUserDashDotFirst) {
     LibraryKey(styleData, g_folders.Path(CDataFolders::kLine), ".ddh", key);
     CLineStyleRenderer* found = key[0] ? styles->FindLibraryStyle(LineStyleFamily::kDashDot, key) : nullptr;
     return found != nullptr ? found : styles->GetSystemDashDot();
   }
-  if (code >= 101) {
+  if (code >= kLineStyleUserDashFirst) {
     LibraryKey(styleData, g_folders.Path(CDataFolders::kLine), ".dsh", key);
     CLineStyleRenderer* found = key[0] ? styles->FindLibraryStyle(LineStyleFamily::kDash, key) : nullptr;
     return found != nullptr ? found : styles->GetSystemDash();

@@ -59,3 +59,5 @@ CLineStyleRenderer* FindLineStyleRenderer(CFlattenLineStyles* styles, int16_t co
 // them alive while installed.
 void SetFlattenLineStyles(CFlattenLineStyles* styles);
 CFlattenLineStyles* GetFlattenLineStyles();
+// The installed styles; null until a set installs itself.
+extern CFlattenLineStyles* g_flattenStyles;

@@ -7,6 +7,7 @@
 
 #include "base/BoundBox.h"
 #include "base/ElementGeom.h"
+#include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "draw/FlattenShape.h"
 #include "pattern/Shape.h"
@@ -71,8 +72,8 @@ inline void UniteElementBounds(int type, const float* points, const void* data, 
 }
 
 // Codes whose lines, arcs and curves go to a style's renderer.
-constexpr bool IsRenderedCode(int code) { return code == 99 || code >= 101; }
+constexpr bool IsRenderedCode(int code) { return code == kLineStyleDashTable || code >= kLineStyleUserDashFirst; }
 // Codes whose polylines go to a renderer (the custom dash pattern leaves them plain).
-constexpr bool IsRenderedPolylineCode(int code) { return code >= 101; }
+constexpr bool IsRenderedPolylineCode(int code) { return code >= kLineStyleUserDashFirst; }
 
 }  // namespace flatten

@@ -7,12 +7,7 @@
 #include "base/ParFile.h"
 #include "pattern/Shape.h"
 
-CLineStyleSet g_lineStyles;
-CCutLinkStyle g_cutLinkStyle;
-
 namespace {
-
-int FindLoadedLineType(const char* path) { return g_lineStyles.m_lineTypes.Find(path); }
 
 void Empty(CLibraryList& list) {
   list.DeleteAll();
@@ -43,7 +38,7 @@ void CLineStyleSet::LoadSystemLineStyles() {
   m_symbols.Load(CSymbolItem::kKindUser);
   m_lineTypes.Load();
   SetFlattenLineStyles(this);
-  if (this == &g_lineStyles) SetUserLineTypeFinder(&FindLoadedLineType);
+  if (this == &g_lineStyles) SetUserLineTypeFinder(this);
 }
 
 void CLineStyleSet::SaveLineStyleLibraries() {
@@ -55,7 +50,7 @@ void CLineStyleSet::SaveLineStyleLibraries() {
 
 void CLineStyleSet::Unload() {
   if (GetFlattenLineStyles() == this) SetFlattenLineStyles(nullptr);
-  if (this == &g_lineStyles) SetUserLineTypeFinder(nullptr);
+  if (GetUserLineTypeFinder() == this) SetUserLineTypeFinder(nullptr);
   Empty(m_dashStyles);
   Empty(m_dashDotStyles);
   Empty(m_symbols);

@@ -12,8 +12,9 @@
 #include "draw/FlattenLineStyles.h"
 #include "draw/LineType.h"
 #include "draw/SymbolLibrary.h"
+#include "pattern/Shape.h"
 
-class CLineStyleSet : public CFlattenLineStyles {
+class CLineStyleSet : public CFlattenLineStyles, public CUserLineTypeFinder {
  public:
   CLineStyleSet() = default;
   ~CLineStyleSet() override;
@@ -42,6 +43,9 @@ class CLineStyleSet : public CFlattenLineStyles {
   CLineStyleRenderer* GetSystemCut() override { return &m_cutLine; }
   CLineStyleRenderer* FindLibraryStyle(LineStyleFamily family, const char* path) override;
   CLineStyleRenderer* GetDashPattern(const uint8_t* data) override;
+
+  // ---- what shape records ask: the index of the loaded user line type of the path
+  int FindUserLineType(const char* path) const override { return m_lineTypes.Find(path); }
 
   CDashLineStyle m_dashLine;
   CDashDotLineStyle m_dashDotLine;

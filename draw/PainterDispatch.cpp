@@ -78,7 +78,7 @@ int16_t CDevicePainter::DrawShapeWithMarks(CShape* shape, int16_t mode) {
   // keep theirs.
   m_markStart = m_recorded.GetCount();
   CGeoRef none;
-  const int16_t result = g_geometry.DrawShapeMarks(this, 1, shape, &none, mode);
+  const int16_t result = m_engine->DrawShapeMarks(this, 1, shape, &none, mode);
   m_markStart = m_recorded.GetCount();
   return result;
 }
@@ -87,14 +87,14 @@ void CDevicePainter::DrawMarks(CShape* shape, int16_t colourCode) {
   if (shape == nullptr) return;
   m_markStart = m_recorded.GetCount();
   CGeoRef none;
-  g_geometry.DrawShapeMarks(this, 1, shape, &none, colourCode);
+  m_engine->DrawShapeMarks(this, 1, shape, &none, colourCode);
   m_markStart = m_recorded.GetCount();
 }
 
 void CDevicePainter::RecordGeometry(int16_t tag, const CGeoRef& element) {
   if (m_recording == 0) return;
   CExpansion x;
-  g_geometry.Expand(element, x);
+  m_engine->Expand(element, x);
   if (!x.HasArrays()) return;
   const int16_t code = static_cast<int16_t>(tag > 0 ? tag + x.kind : tag - x.kind);
   if (x.kind == kGeomLine) {

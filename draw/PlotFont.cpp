@@ -60,8 +60,6 @@ void CBitGrid::ClearBit(int x, int y) {
 
 namespace {
 
-int32_t g_glyphBitmapHeight = 0;
-
 // The codes (a bit for every clear neighbour) of the pixels thinning deletes.
 constexpr uint8_t kDeletable[] = {
     2,   3,   6,   7,   8,   9,   11,  12,  13,  15,  16,  17,  20,  21,  22,  23,  31,  34,  35,  38,  39,  40,

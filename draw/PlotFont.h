@@ -77,6 +77,7 @@ class CGlyphTracer {
 
 // The height of the glyph bitmap the tracer last filled.
 int32_t GetGlyphBitmapHeight();
+extern int32_t g_glyphBitmapHeight;
 
 class CPlotFont {
  public:

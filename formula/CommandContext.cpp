@@ -9,7 +9,7 @@
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "formula/CommandScript.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"

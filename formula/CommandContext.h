@@ -1,13 +1,16 @@
 // CCommandContext: the state an interactive pattern command runs in: the pattern
 // editing model it works through, the element painter of the active view, the formula
 // evaluator, the root command script and the nested scripts of commands called from
-// it, and the size lists the input controller (which derives from it) fills.
+// it, and the size lists the input controller (which derives from it) fills. It is
+// the engine's model port: the engine's pattern operations ask it for the model, the
+// painter and the evaluator.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "base/Containers.h"
+#include "geometry/EngineModelPort.h"
 #include "geometry/GeometryEngine.h"
 
 class CCommandScript;
@@ -15,7 +18,7 @@ class CElementPainter;
 class CFormula;
 class CPatternModel;
 
-class CCommandContext {
+class CCommandContext : public CEngineModelPort {
  public:
   // Component references one drag feedback (mode 8) makes at most.
   static constexpr int kDragRoom = 6400;
@@ -23,7 +26,7 @@ class CCommandContext {
   CCommandContext();
   CCommandContext(const CCommandContext&) = delete;
   CCommandContext& operator=(const CCommandContext&) = delete;
-  virtual ~CCommandContext();
+  ~CCommandContext() override;
 
   // ---- hooks the input controller gives a meaning; nothing here
   virtual int16_t OnControllerEvent(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) { return 0; }
@@ -37,14 +40,14 @@ class CCommandContext {
   void SetModel(CPatternModel* model) { m_model = model; }
   CPatternModel* GetModel() const { return m_model; }
   void SetPainter(CElementPainter* painter) { m_painter = painter; }
-  CElementPainter* GetPainter() const { return m_painter; }
+  CElementPainter* GetPainter() const override { return m_painter; }
   void SetFormula(CFormula* formula) { m_formula = formula; }
   CFormula* GetFormula() const { return m_formula; }
 
   // The first list is the derived controller's; the second holds the size indices
   // over which it applies commands.
   CIntArray& GetControllerList() { return m_controllerList; }
-  CIntArray& GetSizeList() { return m_sizeList; }
+  CIntArray& GetSizeList() override { return m_sizeList; }
 
   // ---- scripts
   CCommandScript* GetRootScript() const { return m_root.get(); }
@@ -75,7 +78,7 @@ class CCommandContext {
   void DrawTaggedElements(CGeoRef reference);
 
   // ---- shown pieces
-  bool IsCurrentPieceShown() const;
+  bool IsCurrentPieceShown() const override;
   // The piece id of each position of the shown-piece list, negated when the piece is
   // not checked or not shown (each id once); the number of positions.
   int SaveShownPieces(CIntArray& list) const;
@@ -92,6 +95,34 @@ class CCommandContext {
   void ApplyKeyInValues();
   // The value of a text through the context's evaluator; 0 without one.
   void EvaluateKeyInText(const char* text, float* result);
+
+  // ---- the engine's model port (ContextModelPort.cpp): the bound model's element
+  // access and updates, the painter's drawing and the evaluator, as the free
+  // functions below answer them
+  bool HasModel() const override { return m_model != nullptr; }
+  CPatternData* GetPatternData() const override;
+  void SetPatternData(CPatternData* data) override;
+  int32_t GetElement(int32_t id, CShape& shape) const override;
+  int32_t InsertElement(int32_t oldNumber, int32_t number, int32_t layerPieceId, const CShape& shape) override;
+  int32_t UpdateElement(int16_t flags, int32_t id, CShape& shape) override;
+  int32_t DeleteElementCascade(CElementPainter* painter, int32_t id) override;
+  void ApplyCurrentLineStyle(CShape& shape) const override;
+  int CollectElementsAtPoint(int32_t pieceId, int32_t excludedId, const FPoint& point, CIntArray& out,
+                             float tolerance) const override;
+  CLayerPiece* FindLayerPiece(int32_t pieceId, int32_t layer) const override;
+  int GetShownPieceCount() const override;
+  int32_t GetShownPieceId(int position) const override;
+  int GetPieceElements(int32_t pieceId, CShapeRefList& list) const override;
+  int32_t FindMirroredElement(int16_t type, int32_t axis, int32_t id) override;
+  int32_t UpdateMirroredElement(int16_t type, int32_t axis, int32_t target, int32_t source) override;
+  int16_t DrawShapeInView(CShape& shape, int16_t colourCode) override;
+  int16_t GetPainterViewFlag() const override;
+  int32_t GetReferenceElement() const override { return m_referenceElement; }
+  bool HasEvaluator() const override { return m_formula != nullptr; }
+  float EvaluateText(const char* text, int length, int mode) override;
+  FPoint EvaluatorPoint() const override;
+  void SetEvaluatorFrame(const float frame[6]) override;
+  void BindEvaluatorSize(int32_t pieceId) override;
 
   int32_t m_referenceElement = 0;  // set and read by the tool framework only
   int32_t m_targetPiece = 0;       // the size a replay works in; 0 for none
@@ -112,10 +143,10 @@ class CCommandContext {
 // behind the context; the engine draws and erases only then.
 bool IsCurrentPieceShown(const CCommandContext* context);
 
-// The engine reaches the painter through these (the painter's interface lies above
-// it): the painter's current size becomes the drawing state's and, when the current
-// piece is shown, the shape is drawn with the colour code (-4 erases). The painter's
-// answer, -1 when nothing was drawn.
+// The context's painter as the engine's port and the model reach it: the painter's
+// current size becomes the drawing state's and, when the current piece is shown, the
+// shape is drawn with the colour code (-4 erases). The painter's answer, -1 when
+// nothing was drawn.
 class CShape;
 int16_t DrawShapeInView(CCommandContext* context, CShape& shape, int16_t colourCode);
 // The editing model's drawing: the shape handed to the painter's DrawShape in the
@@ -125,8 +156,8 @@ int16_t DrawShapeModeInView(CCommandContext* context, CShape& shape, int16_t mod
 // The painter's view flag (0 without a painter).
 int16_t GetPainterViewFlag(const CCommandContext* context);
 
-// The engine reaches the context's evaluator through these (the evaluator's header
-// lies above it); without an evaluator they answer 0 and do nothing.
+// The context's evaluator as the engine's port reaches it; without an evaluator they
+// answer 0 and do nothing.
 // The value of the text (its point, if it makes one, kept for EvaluatorPoint).
 float EvaluateContextText(CCommandContext* context, const char* text, int length, int mode);
 // The point the last evaluation left; (0, 0) without an evaluator.

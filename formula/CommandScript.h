@@ -43,8 +43,13 @@ enum : int16_t {
   kStepSize = 6,       // "S"
   kStepQuantity = 7,   // "Q"
   kStepText = 8,       // "T"
+  kStepClick = 9,      // "X": a click, recorded without data
+  kStepToolParams = 10,  // "L": the tool's parameter block
+  kStepPointIndex = 13,  // "N": a point named by its index
+  kStepAuxPoint = 14,    // "M": an auxiliary point
   kStepReferTo = 15,   // "Z": follows the rule of the step parameter 3 names
   kStepRegion = 16,    // "R"
+  kStepElementList = 17,  // "A": a list of elements
 };
 
 // Feedback modes (0 none).

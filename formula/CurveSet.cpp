@@ -10,7 +10,7 @@
 #include "base/GeomKernel.h"
 #include "base/ParFile.h"
 #include "base/SmoothCurve.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 
 namespace {
 

@@ -86,8 +86,6 @@ bool PickEnds(const CShape& shape, FPoint* start, FPoint* end) {
   }
 }
 
-bool IsPointlessType(int16_t type) { return type == 32 || type == 36 || type == 37 || (type >= 40 && type <= 43); }
-
 // The count and texts of a stream, n texts for a stored count of n or -n.
 bool ReadCountedTexts(CByteReader& reader, int32_t limit, int16_t* count, std::vector<CRecordText>& texts) {
   if (!reader.ReadI16(*count, "text count")) return false;
@@ -188,7 +186,7 @@ CGeoRef CElementPickRecord::Evaluate(CCommandContext* context) {
     const bool start = comma != std::string::npos && comma + 1 < text->size() && (*text)[comma + 1] == '1';
     FPoint p{};
     const int16_t type = shape.GetType();
-    if (!IsPointlessType(type)) {
+    if (!IsTextOrCompoundKind(type)) {
       FPoint s{}, t{};
       if (!PickEnds(shape, &s, &t)) {
         CGeoRef sr, tr;

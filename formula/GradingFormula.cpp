@@ -18,9 +18,6 @@
 
 IMPLEMENT_DYNAMIC(CPatternFormula, CFormula)
 
-CGradingSwitches g_gradingSwitches;
-CPatternFormula g_patternFormula;
-
 namespace {
 
 CPatternData* ContextData(CCommandContext* context) {

@@ -10,8 +10,6 @@
 
 IMPLEMENT_DYNAMIC(CHistoryStep, CObject)
 
-CHistoryStep g_defaultStep;
-
 CHistoryStep::CHistoryStep() = default;
 CHistoryStep::~CHistoryStep() = default;
 

@@ -12,7 +12,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "formula/CommandContext.h"
 #include "formula/ElementRelations.h"
 #include "formula/ModelQueries.h"

@@ -8,6 +8,7 @@
 
 #include "base/Containers.h"
 #include "base/FPoint.h"
+#include "geometry/EngineModelPort.h"
 #include "platform/core/Object.h"
 
 class CCommandContext;
@@ -22,14 +23,6 @@ class CPatternData;
 class CPieceElement;
 class CShape;
 
-// Update parts, in the order UpdateElement applies them.
-enum : int16_t {
-  kUpdateGeometry = 2,
-  kUpdateGeomData = 4,
-  kUpdateLineStyle = 8,
-  kUpdateFlags = 16,
-  kUpdateLink = 64,
-};
 
 // Ids are packed element ids (number, piece); for insertion the number part carries
 // the layer. Without attached pattern data every operation answers 0 or null (an

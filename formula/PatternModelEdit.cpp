@@ -5,7 +5,7 @@
 #include "base/ElementId.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "formula/PatternModel.h"
 #include "pattern/Element.h"
 #include "pattern/LayerPiece.h"

@@ -9,7 +9,7 @@
 #include "base/ElementId.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "formula/CommandContext.h"
 #include "formula/CommandScript.h"
 #include "formula/ConstructionRecord.h"

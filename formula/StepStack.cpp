@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "formula/CommandContext.h"
 #include "formula/CommandScript.h"
 #include "formula/ConstructionRecords.h"
@@ -20,9 +20,6 @@
 #include "formula/PointListRecord.h"
 #include "formula/ToolParamRecord.h"
 #include "pattern/LabeledTable.h"
-
-CStepStack g_stepStack;
-CRecordManager g_recordManager(&g_stepStack);
 
 namespace {
 
@@ -134,7 +131,7 @@ std::unique_ptr<CConstructionRecord> CommonRecord(CCommandContext* context, int1
       if (code == kStepSize) r->SetNumeric(1);
       return r;
     }
-    case 10: {
+    case kStepToolParams: {
       auto r = std::make_unique<CToolParamRecord>();
       r->Capture(context, input, argIndex);
       return r;
@@ -236,13 +233,13 @@ void CStepStack::RecordInput(CCommandContext* context) {
       record = std::move(r);
       break;
     }
-    case 9:
+    case kStepClick:
       record = BaseRecord(context, kRecordClick, input, index);
       break;
-    case 13:
-    case 14: {
+    case kStepPointIndex:
+    case kStepAuxPoint: {
       if (script->m_inputCount == 0) return;
-      if (code == 13) {
+      if (code == kStepPointIndex) {
         auto r = std::make_unique<CPointIndexRecord>();
         r->Capture(context, input);
         r->SetArgumentIndex(index);
@@ -272,7 +269,7 @@ void CStepStack::RecordInput(CCommandContext* context) {
       record = std::move(r);
       break;
     }
-    case 17: {
+    case kStepElementList: {
       auto r = std::make_unique<CElementListRecord>();
       r->Capture(context, input, index);
       record = std::move(r);
@@ -304,7 +301,8 @@ int16_t CStepStack::UpdateStepRecords(CCommandContext* context, CGeoRef input, i
   const int16_t code = script->GetStep(argIndex)->code;
   switch (record->GetTypeCode()) {
     case kRecordPoint:
-      if (code == kStepDistance || code == kStepElement || code == kStepOrdinate || code == 13 || code == 14)
+      if (code == kStepDistance || code == kStepElement || code == kStepOrdinate || code == kStepPointIndex ||
+          code == kStepAuxPoint)
         static_cast<CPointRecord*>(record)->Capture(context, input, argIndex);
       break;
     case kRecordElementPick:
@@ -318,16 +316,16 @@ int16_t CStepStack::UpdateStepRecords(CCommandContext* context, CGeoRef input, i
       }
       break;
     case kRecordToolParam:
-      if (code == 10) static_cast<CToolParamRecord*>(record)->Capture(context, input, argIndex);
+      if (code == kStepToolParams) static_cast<CToolParamRecord*>(record)->Capture(context, input, argIndex);
       break;
     case kRecordClick:
-      if (code == 9) {
+      if (code == kStepClick) {
         record->Capture(context, input, argIndex);
         record->SetFlags(input);
       }
       break;
     case kRecordElementList:
-      if (code == 17) static_cast<CElementListRecord*>(record)->Capture(context, input, argIndex);
+      if (code == kStepElementList) static_cast<CElementListRecord*>(record)->Capture(context, input, argIndex);
       break;
     case kRecordTwoPoint:
       if (code == kStepWindow) static_cast<CTwoPointRecord*>(record)->Capture(context, input, argIndex);

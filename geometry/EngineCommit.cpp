@@ -11,8 +11,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "formula/CommandContext.h"
-#include "formula/PatternModel.h"
+#include "geometry/EngineModelPort.h"
 #include "geometry/EngineCells.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
@@ -74,24 +73,24 @@ bool ShapeFromExpansion(CExpansion& x, CShape& shape) {
 }
 
 struct Painting {
-  CCommandContext* context = nullptr;
-  CPatternModel* model = nullptr;
+  CEngineModelPort* context = nullptr;
+  CEngineModelPort* model = nullptr;
   CElementPainter* painter = nullptr;
   bool shown = false;
 };
 
-Painting PaintingOf(CCommandContext* context) {
+Painting PaintingOf(CEngineModelPort* context) {
   Painting p;
   if (context == nullptr) return p;
   p.context = context;
-  p.model = context->GetModel();
+  p.model = context->HasModel() ? context : nullptr;
   p.painter = context->GetPainter();
-  p.shown = IsCurrentPieceShown(context);
+  p.shown = context->IsCurrentPieceShown();
   return p;
 }
 
 void Draw(const Painting& p, CShape& shape, int16_t painterMode) {
-  if (painterMode != kNotDrawn) DrawShapeInView(p.context, shape, painterMode);
+  if (painterMode != kNotDrawn && p.context != nullptr) p.context->DrawShapeInView(shape, painterMode);
 }
 
 int32_t CurrentPlace() { return PackElementId(g_drawState.GetCurrentLayer(), g_drawState.GetCurrentSize(), 0); }
@@ -100,7 +99,7 @@ int32_t CurrentPlace() { return PackElementId(g_drawState.GetCurrentLayer(), g_d
 
 // ---- into the pattern
 
-CGeoRef CGeometryEngine::AddToPattern(CCommandContext* context, CGeoRef r, int16_t mode) {
+CGeoRef CGeometryEngine::AddToPattern(CEngineModelPort* context, CGeoRef r, int16_t mode) {
   const int n = GetComponentCount(r);
   if (n == 0) return {};
   const Painting paint = PaintingOf(context);
@@ -127,7 +126,7 @@ CGeoRef CGeometryEngine::AddToPattern(CCommandContext* context, CGeoRef r, int16
     Draw(paint, shape, PainterMode(mode));
     if (commit) {
       const FPoint p = x.First();
-      const int16_t view = GetPainterViewFlag(context);
+      const int16_t view = context->GetPainterViewFlag();
       entries.push_back(MakeTaggedPoint(1, &p, &p, static_cast<uint16_t>(view), GetPatternHandle(data), id, nullptr));
     }
   }
@@ -138,7 +137,7 @@ CGeoRef CGeometryEngine::AddToPattern(CCommandContext* context, CGeoRef r, int16
   return MakeRef(kRefComposite, GetPatternHandle(data), static_cast<uint16_t>(entries.size()), at);
 }
 
-CGeoRef CGeometryEngine::AddComponentsToPattern(const CIntArray& masters, CCommandContext* context,
+CGeoRef CGeometryEngine::AddComponentsToPattern(const CIntArray& masters, CEngineModelPort* context,
                                                 CGeoRef r, const CIntArray& numbers) {
   const int n = GetComponentCount(r);
   if (n == 0) return {};
@@ -177,7 +176,7 @@ CGeoRef CGeometryEngine::AddComponentsToPattern(const CIntArray& masters, CComma
     if (id <= 0) continue;
     Draw(paint, shape, 0);
     const FPoint p = x.First();
-    const int16_t view = GetPainterViewFlag(context);
+    const int16_t view = context->GetPainterViewFlag();
     entries.push_back(MakeTaggedPoint(1, &p, &p, static_cast<uint16_t>(view), GetPatternHandle(data), id, nullptr));
   }
   if (entries.empty()) return {};
@@ -186,7 +185,7 @@ CGeoRef CGeometryEngine::AddComponentsToPattern(const CIntArray& masters, CComma
   return MakeRef(kRefComposite, GetPatternHandle(data), static_cast<uint16_t>(entries.size()), cell);
 }
 
-int16_t CGeometryEngine::DeleteComponentRange(CCommandContext* context, CGeoRef r, int16_t first, int16_t last) {
+int16_t CGeometryEngine::DeleteComponentRange(CEngineModelPort* context, CGeoRef r, int16_t first, int16_t last) {
   const int count = GetComponentCount(r);
   if (last == 0) {
     last = static_cast<int16_t>(count);
@@ -194,7 +193,7 @@ int16_t CGeometryEngine::DeleteComponentRange(CCommandContext* context, CGeoRef 
   }
   const Painting paint = PaintingOf(context);
   if (first <= 0 || last < first || count < last || count == 0 || paint.model == nullptr) return 0;
-  CPatternModel& model = *paint.model;
+  CEngineModelPort& model = *paint.model;
   CPatternData* bound = model.GetPatternData();
   CElementPainter* painter = paint.shown ? paint.painter : nullptr;
   const int32_t size = g_drawState.GetCurrentSize();
@@ -208,16 +207,16 @@ int16_t CGeometryEngine::DeleteComponentRange(CCommandContext* context, CGeoRef 
       int32_t element = 0;
       GetTagPoint(c, &data, &element);
       model.SetPatternData(data);
-      const int32_t reference = context->m_referenceElement;
+      const int32_t reference = context->GetReferenceElement();
       CShape shape;
       if (reference != 0 && model.GetElement(PackElementId(reference, size, 0), shape) != 0) {
         if (shape.GetType() == kGeomLine) {
-          remove(model.FindMirroredElement(kJunctionLine, reference, context, element));
+          remove(model.FindMirroredElement(kJunctionLine, reference, element));
         } else if (shape.GetType() == kGeomPoint) {
           if (shape.m_markKind == kPointMarkAtAxes) {
-            for (int16_t code : kAxisMarks) remove(model.FindMirroredElement(code, reference, context, element));
+            for (int16_t code : kAxisMarks) remove(model.FindMirroredElement(code, reference, element));
           } else {
-            remove(model.FindMirroredElement(shape.m_markKind, reference, context, element));
+            remove(model.FindMirroredElement(shape.m_markKind, reference, element));
           }
         }
       }
@@ -235,7 +234,7 @@ int16_t CGeometryEngine::DeleteComponentRange(CCommandContext* context, CGeoRef 
   return 0;
 }
 
-int16_t CGeometryEngine::ReplaceElementGeometry(CCommandContext* context, int32_t flags, int16_t redraw,
+int16_t CGeometryEngine::ReplaceElementGeometry(CEngineModelPort* context, int32_t flags, int16_t redraw,
                                                 const int32_t* id, int32_t /*unused*/, const float* points,
                                                 const void* counts) {
   const Painting paint = PaintingOf(context);
@@ -243,10 +242,10 @@ int16_t CGeometryEngine::ReplaceElementGeometry(CCommandContext* context, int32_
   CShape shape;
   if (paint.model->GetElement(*id, shape) == 0) return 0;
   if ((flags & kUpdateGeometry) != 0) {
-    DrawShapeInView(context, shape, kEraseCode);
+    context->DrawShapeInView(shape, kEraseCode);
     shape.SetGeometry(shape.GetType(), points, counts);
   }
-  if (redraw != 0) DrawShapeInView(context, shape, 0);
+  if (redraw != 0) context->DrawShapeInView(shape, 0);
   paint.model->UpdateElement(static_cast<int16_t>(flags), *id, shape);
   return 0;
 }

@@ -13,8 +13,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "formula/CommandContext.h"
-#include "formula/PatternModel.h"
+#include "geometry/EngineModelPort.h"
 #include "geometry/EngineCells.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
@@ -49,9 +48,9 @@ std::string RecordText(const uint8_t* rec, size_t at) {
   return std::string(reinterpret_cast<const char*>(rec + at), RecTextLen(rec, at, FillRec::kMaxText));
 }
 
-float Evaluate(CCommandContext* context, const std::string& text) {
+float Evaluate(CEngineModelPort* context, const std::string& text) {
   if (text.empty()) return 0;
-  return EvaluateContextText(context, text.c_str(), static_cast<int>(text.size()), kFormulaMode);
+  return context->EvaluateText(text.c_str(), static_cast<int>(text.size()), kFormulaMode);
 }
 
 // The item list: what was put in, and whether more would not fit.
@@ -68,8 +67,8 @@ struct Items {
 
 }  // namespace
 
-int16_t CGeometryEngine::RecomputeFill(CCommandContext* context, CShape& shape) {
-  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+int16_t CGeometryEngine::RecomputeFill(CEngineModelPort* context, CShape& shape) {
+  CEngineModelPort* model = context != nullptr && context->HasModel() ? context : nullptr;
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return 1;
   const int32_t size = g_drawState.GetCurrentSize();
@@ -87,9 +86,9 @@ int16_t CGeometryEngine::RecomputeFill(CCommandContext* context, CShape& shape) 
 
   // 1. The anchor.
   const std::string anchorText = RecordText(rec, FillRec::kAnchorText);
-  if (!anchorText.empty() && context->GetFormula() != nullptr) {
+  if (!anchorText.empty() && context->HasEvaluator()) {
     Evaluate(context, anchorText);
-    const FPoint p = EvaluatorPoint(context);
+    const FPoint p = context->EvaluatorPoint();
     points[0] = p.x;
     points[1] = p.y;
     store();
@@ -192,12 +191,12 @@ int16_t CGeometryEngine::RecomputeFill(CCommandContext* context, CShape& shape) 
     const CGeoRef parts = taggedComposite(ids);
     if (ChainComponents(1, nullptr, parts, &boundary, senses.out()) == 0) return 1;
     const std::string seedText = RecordText(rec, FillRec::kSeedText);
-    if (!seedText.empty() && context->GetFormula() != nullptr) {
+    if (!seedText.empty() && context->HasEvaluator()) {
       const CBoundBox box = GetBounds(boundary);
       const float frame[6] = {box.xmin, box.ymin, box.xmin, box.ymin, box.xmax, box.ymax};
-      SetEvaluatorFrame(context, frame);
+      context->SetEvaluatorFrame(frame);
       Evaluate(context, seedText);
-      const FPoint seed = EvaluatorPoint(context);
+      const FPoint seed = context->EvaluatorPoint();
       if (ChainComponents(2, &seed, parts, &boundary, senses.out()) < 2 &&
           ChainComponents(1, &seed, parts, &boundary, senses.out()) < 2)
         return 1;

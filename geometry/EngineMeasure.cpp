@@ -13,8 +13,7 @@
 #include "base/Outline.h"
 #include "base/SmoothCurve.h"
 #include "base/SysAttr.h"
-#include "formula/CommandContext.h"
-#include "formula/PatternModel.h"
+#include "geometry/EngineModelPort.h"
 #include "geometry/CurveTransfer.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
@@ -27,7 +26,7 @@ constexpr double kChordFactor = 57.29578121995553;
 constexpr float kUntrimmed = 0.001f;  // trim distances below this in size mean none
 
 // Whether an element of the piece already runs through both points.
-bool AlreadyJoined(CPatternModel& model, int32_t pieceId, const FPoint& a, const FPoint& b) {
+bool AlreadyJoined(CEngineModelPort& model, int32_t pieceId, const FPoint& a, const FPoint& b) {
   CIntArray atA, atB;
   model.CollectElementsAtPoint(pieceId, 0, a, atA, 0);
   model.CollectElementsAtPoint(pieceId, 0, b, atB, 0);
@@ -145,10 +144,10 @@ int16_t CGeometryEngine::GetArcDirection(CGeoRef element) {
   return -1;
 }
 
-CGeoRef CGeometryEngine::MakeConnectingLines(CCommandContext* context, CGeoRef a, CGeoRef refA, CGeoRef b,
+CGeoRef CGeometryEngine::MakeConnectingLines(CEngineModelPort* context, CGeoRef a, CGeoRef refA, CGeoRef b,
                                              CGeoRef refB, int16_t n) {
   if (a.IsEmpty() || b.IsEmpty() || n <= 0) return {};
-  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+  CEngineModelPort* model = context != nullptr && context->HasModel() ? context : nullptr;
   const int32_t pieceId = g_drawState.GetCurrentSize();
   const float stepA = GetLength(a) / n;
   const float stepB = GetLength(b) / n;
@@ -169,9 +168,9 @@ CGeoRef CGeometryEngine::MakeConnectingLines(CCommandContext* context, CGeoRef a
   return result;
 }
 
-CGeoRef CGeometryEngine::FlattenCurve(CCommandContext* context, int32_t pieceId, int32_t number,
+CGeoRef CGeometryEngine::FlattenCurve(CEngineModelPort* context, int32_t pieceId, int32_t number,
                                       int16_t update) {
-  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+  CEngineModelPort* model = context != nullptr && context->HasModel() ? context : nullptr;
   if (number < 1 || model == nullptr) return {};
   const int32_t id = PackElementId(number, pieceId, 0);
   CShape shape;

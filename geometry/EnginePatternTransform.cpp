@@ -5,8 +5,7 @@
 
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
-#include "formula/CommandContext.h"
-#include "formula/PatternModel.h"
+#include "geometry/EngineModelPort.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
 #include "geometry/ShapeTransform.h"
@@ -40,7 +39,7 @@ void Put(float* to, const FPoint& p) {
 
 }  // namespace
 
-CGeoRef CGeometryEngine::TransformPatternElements(CCommandContext* context, int16_t operation, int16_t subMode,
+CGeoRef CGeometryEngine::TransformPatternElements(CEngineModelPort* context, int16_t operation, int16_t subMode,
                                                   const CGeoRef slots[5]) {
   if (slots == nullptr) return {};
   const int n = GetComponentCount(slots[0]);
@@ -203,7 +202,7 @@ CGeoRef CGeometryEngine::TransformPatternElements(CCommandContext* context, int1
   }
   if (!ok) return {};
 
-  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+  CEngineModelPort* model = context != nullptr && context->HasModel() ? context : nullptr;
   CGeoRef result;
   for (int i = 1; i <= n; ++i) {
     const CGeoRef target = component(0, i);
@@ -212,7 +211,7 @@ CGeoRef CGeometryEngine::TransformPatternElements(CCommandContext* context, int1
     if (GetTagPoint(target, &data, &id) == 0 || data == nullptr) continue;
     CShape shape;
     if (data->GetElementShape(id, shape) == 0 || shape.GetType() <= 0) continue;
-    if (!copy) DrawShapeInView(context, shape, kEraseCode);
+    if (!copy && context != nullptr) context->DrawShapeInView(shape, kEraseCode);
     if (plan.perElementScale) {
       // The end nearer the tag's point goes onto C; the other end stays.
       FPoint nearEnd, farEnd;
@@ -225,9 +224,9 @@ CGeoRef CGeometryEngine::TransformPatternElements(CCommandContext* context, int1
     if (plan.op != kNoTransform) TransformShapeGeometry(plan.op, plan.sub, plan.a, plan.b, plan.c, plan.d, &shape);
     if (model == nullptr) continue;
     if (!copy) {
-      DrawShapeInView(context, shape, kOwnColour);
+      context->DrawShapeInView(shape, kOwnColour);
       model->UpdateElement(kUpdateGeometryAndData, id, shape);
-      DrawShapeInView(context, shape, kOwnColour);
+      context->DrawShapeInView(shape, kOwnColour);
       continue;
     }
     const int32_t place = PackElementId(g_drawState.GetCurrentLayer(), g_drawState.GetCurrentSize(), 0);
@@ -235,7 +234,7 @@ CGeoRef CGeometryEngine::TransformPatternElements(CCommandContext* context, int1
     const FPoint none{};
     const CGeoRef tag = MakeTaggedPoint(-1, &none, &none, 0, GetPatternHandle(data), made > 0 ? made : 0, nullptr);
     result = MakeComposite(result, &tag, 1);
-    DrawShapeInView(context, shape, kOwnColour);
+    context->DrawShapeInView(shape, kOwnColour);
   }
   return result;
 }

@@ -11,9 +11,8 @@
 #include "base/GeomKernel.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
-#include "formula/CommandContext.h"
-#include "formula/PatternModel.h"
+#include "pattern/ElementPainter.h"
+#include "geometry/EngineModelPort.h"
 #include "geometry/EngineCells.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
@@ -35,10 +34,10 @@ constexpr int16_t kPointMarkAtAxes = 20;
 constexpr int16_t kAxisMarks[3] = {21, 22, 24};
 
 // The current size for the painter and the evaluator as well as the drawing state.
-void FollowSize(CCommandContext* context, int32_t pieceId) {
+void FollowSize(CEngineModelPort* context, int32_t pieceId) {
   g_drawState.SetCurrentSize(static_cast<int16_t>(pieceId));
   if (CElementPainter* painter = context->GetPainter()) painter->m_currentSize = pieceId;
-  BindEvaluatorSize(context, pieceId);
+  context->BindEvaluatorSize(pieceId);
 }
 
 // A line's SegmentRecord as its two end points, the way shapes keep lines.
@@ -72,8 +71,8 @@ std::vector<CGeoRef> DefiningPoints(CGeometryEngine& engine, const CGeoRef& c) {
 
 }  // namespace
 
-CGeoRef CGeometryEngine::AddComponentsForSizes(CCommandContext* context, CGeoRef e) {
-  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+CGeoRef CGeometryEngine::AddComponentsForSizes(CEngineModelPort* context, CGeoRef e) {
+  CEngineModelPort* model = context != nullptr && context->HasModel() ? context : nullptr;
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return {};
   const CIntArray& sizes = context->GetSizeList();
@@ -99,9 +98,9 @@ CGeoRef CGeometryEngine::AddComponentsForSizes(CCommandContext* context, CGeoRef
   return result;
 }
 
-CGeoRef CGeometryEngine::UpdateTaggedElement(CCommandContext* context, int16_t flag, CGeoRef tag, int16_t kind,
+CGeoRef CGeometryEngine::UpdateTaggedElement(CEngineModelPort* context, int16_t flag, CGeoRef tag, int16_t kind,
                                              const void* counts, const float* points) {
-  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+  CEngineModelPort* model = context != nullptr && context->HasModel() ? context : nullptr;
   if (model == nullptr || points == nullptr) return {};
   CPatternData* data = nullptr;
   int32_t id = 0;
@@ -153,8 +152,8 @@ CGeoRef CGeometryEngine::MakeTaggedPointsForIds(CPatternData* data, const CIntAr
   return at != 0 ? MakeRef(kRefComposite, handle, static_cast<uint16_t>(tags.size()), at) : CGeoRef{};
 }
 
-CGeoRef CGeometryEngine::StretchPatternElements(CCommandContext* context, CGeoRef a, CGeoRef b, CGeoRef e) {
-  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+CGeoRef CGeometryEngine::StretchPatternElements(CEngineModelPort* context, CGeoRef a, CGeoRef b, CGeoRef e) {
+  CEngineModelPort* model = context != nullptr && context->HasModel() ? context : nullptr;
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   const int n = GetComponentCount(e);
   if (data == nullptr || GetComponentCount(a) != 2 || GetComponentCount(b) != 2 || n < 1) return {};
@@ -223,7 +222,7 @@ CGeoRef CGeometryEngine::StretchPatternElements(CCommandContext* context, CGeoRe
     if (!moved.Has()) continue;
     UpdateTaggedElement(context, 0, c, moved.kind, moved.counts, moved.points);
     // Elements built in relation to this one follow it in the current size.
-    const int32_t axis = context->m_referenceElement;
+    const int32_t axis = context->GetReferenceElement();
     CShape here, reference;
     if (axis != 0 && model->GetElement(PackElementId(number, size, 0), here) != 0 &&
         model->GetElement(PackElementId(axis, size, 0), reference) != 0) {
@@ -236,8 +235,8 @@ CGeoRef CGeometryEngine::StretchPatternElements(CCommandContext* context, CGeoRe
         codes.push_back(reference.m_markKind);
       const int32_t here_id = PackElementId(number, size, 0);
       for (int16_t code : codes) {
-        const int32_t partner = model->FindMirroredElement(code, axis, context, here_id);
-        if (partner > 0) model->UpdateMirroredElement(code, axis, context, PackElementId(partner, size, 0), here_id);
+        const int32_t partner = model->FindMirroredElement(code, axis, here_id);
+        if (partner > 0) model->UpdateMirroredElement(code, axis, PackElementId(partner, size, 0), here_id);
       }
     }
     result = MakeComposite(result, &copy, 1);

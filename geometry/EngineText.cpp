@@ -10,8 +10,7 @@
 #include "base/DoubleByte.h"
 #include "base/ElementId.h"
 #include "base/RecordLayout.h"
-#include "formula/CommandContext.h"
-#include "formula/PatternModel.h"
+#include "geometry/EngineModelPort.h"
 #include "geometry/EngineCells.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
@@ -60,11 +59,11 @@ bool MatchesStarPattern(const char* text, const char* pattern) {
   return true;
 }
 
-float CGeometryEngine::EvalTextValue(CCommandContext* context, int16_t flag, CGeoRef text) {
+float CGeometryEngine::EvalTextValue(CEngineModelPort* context, int16_t flag, CGeoRef text) {
   char buffer[kTextCells * 16] = {};
   int16_t length = 0;
   if (GetText(text, buffer, &length) != length + 1 || length <= 0) return 0;
-  return EvaluateContextText(context, buffer, length, flag);
+  return context != nullptr ? context->EvaluateText(buffer, length, flag) : 0;
 }
 
 CGeoRef CGeometryEngine::MakeTextsAtPoints(CGeoRef e, const void* record) {
@@ -128,9 +127,9 @@ CGeoRef CGeometryEngine::FitTextBetweenPoints(CGeoRef a, CGeoRef b, CGeoRef text
   return MakeTextsAtPoints(MakePoint(&mx, &my), rec);
 }
 
-int16_t CGeometryEngine::EditPatternTexts(CCommandContext* context, int16_t mode, CGeoRef s, CGeoRef r,
+int16_t CGeometryEngine::EditPatternTexts(CEngineModelPort* context, int16_t mode, CGeoRef s, CGeoRef r,
                                           const uint8_t* records) {
-  CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
+  CEngineModelPort* model = context != nullptr && context->HasModel() ? context : nullptr;
   if (model == nullptr || mode < 1 || mode > 7) return 1;
   // The search and the replacement texts the mode reads.
   char search[kTextCells * 16] = {}, replacement[kTextCells * 16] = {};
@@ -155,7 +154,7 @@ int16_t CGeometryEngine::EditPatternTexts(CCommandContext* context, int16_t mode
         texts.push_back(PackElementId(e->m_elementNumber, e->m_pieceId, 0));
     }
   }
-  CElementPainter* painter = IsCurrentPieceShown(context) ? context->GetPainter() : nullptr;
+  CElementPainter* painter = context->IsCurrentPieceShown() ? context->GetPainter() : nullptr;
   const auto textOf = [](const CShape& shape) {
     const auto* rec = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
     return rec != nullptr ? std::string(reinterpret_cast<const char*>(rec + TextRec::kText),
@@ -163,9 +162,9 @@ int16_t CGeometryEngine::EditPatternTexts(CCommandContext* context, int16_t mode
                           : std::string();
   };
   const auto change = [&](int32_t id, CShape& shape, int16_t flags) {
-    DrawShapeInView(context, shape, kEraseCode);
+    context->DrawShapeInView(shape, kEraseCode);
     model->UpdateElement(flags, id, shape);
-    DrawShapeInView(context, shape, 0);
+    context->DrawShapeInView(shape, 0);
   };
   const auto setText = [&](int32_t id, CShape& shape, const char* text) {
     uint8_t rec[TextRec::kSize] = {};
@@ -204,10 +203,10 @@ int16_t CGeometryEngine::EditPatternTexts(CCommandContext* context, int16_t mode
                                                   MakeText(text.c_str(), static_cast<int16_t>(text.size())));
       ExpandedElement x(*this, GetComponents(fitted, 1, 1));
       if (x.kind != kGeomText || !x.Has()) continue;
-      DrawShapeInView(context, shape, kEraseCode);
+      context->DrawShapeInView(shape, kEraseCode);
       if (shape.SetGeometry(kGeomText, x.points, x.counts) != 0) continue;
       model->UpdateElement(kUpdateGeometry | kUpdateGeomData, id, shape);
-      DrawShapeInView(context, shape, 0);
+      context->DrawShapeInView(shape, 0);
     }
     return 0;
   }

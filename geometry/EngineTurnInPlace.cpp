@@ -106,7 +106,7 @@ CGeoRef CGeometryEngine::RotateMoveElement(CGeoRef e, CGeoRef centre, const floa
   return result;
 }
 
-CGeoRef CGeometryEngine::RotateMovePatternElements(CCommandContext* context, CGeoRef e, CGeoRef centre,
+CGeoRef CGeometryEngine::RotateMovePatternElements(CEngineModelPort* context, CGeoRef e, CGeoRef centre,
                                                    const float* angle, CGeoRef target) {
   TransformPointOnce(0, CGeoRef{});
   const CGeoRef moved = RotateMoveElement(e, centre, angle, target);

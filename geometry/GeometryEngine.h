@@ -17,7 +17,7 @@
 #include "base/FPoint.h"
 
 struct ArcRecord;
-class CCommandContext;
+class CEngineModelPort;
 class CElementPainter;
 class CPatternData;
 class CShape;
@@ -266,12 +266,12 @@ class CGeometryEngine {
   // Lines joining points at n equal steps along A and along B, each measured from
   // the end nearer its reference point (n + 1 lines); the first and the last are left
   // out where an element of the current size already runs through both their ends.
-  CGeoRef MakeConnectingLines(CCommandContext* context, CGeoRef a, CGeoRef refA, CGeoRef b, CGeoRef refB,
+  CGeoRef MakeConnectingLines(CEngineModelPort* context, CGeoRef a, CGeoRef refA, CGeoRef b, CGeoRef refB,
                               int16_t n);
   // A trimmed curve element becomes an untrimmed one of the same course, keeping the
   // control points that other elements of the piece pass through; update 1 stores it
   // in the pattern. The element's reference (all zero when it is missing or empty).
-  CGeoRef FlattenCurve(CCommandContext* context, int32_t pieceId, int32_t number, int16_t update);
+  CGeoRef FlattenCurve(CEngineModelPort* context, int32_t pieceId, int32_t number, int16_t update);
 
   // Tangent routines on plain coordinates (list indexes 1-based): 0 done, -1 none.
   int16_t FindSegmentOfPoint(const FPoint& p, const FPoint* list, int16_t n, const FPoint& r,
@@ -298,15 +298,15 @@ class CGeometryEngine {
   // n, below -2 not drawn. With commit mode 1 the components are inserted and the
   // result is a composite of tagged points (all zero when none went in); otherwise
   // the input itself.
-  CGeoRef AddToPattern(CCommandContext* context, CGeoRef r, int16_t mode);
+  CGeoRef AddToPattern(CEngineModelPort* context, CGeoRef r, int16_t mode);
   // Always inserts; masters[i] and numbers[i] are handed to the model with
   // component i + 1, and the elements they name lend the new shape its look.
-  CGeoRef AddComponentsToPattern(const CIntArray& masters, CCommandContext* context, CGeoRef r,
+  CGeoRef AddComponentsToPattern(const CIntArray& masters, CEngineModelPort* context, CGeoRef r,
                                  const CIntArray& numbers);
   // Deletes the pattern elements of components first..last (last 0: all), with the
   // elements the model finds at their junction with the context's reference element.
-  int16_t DeleteComponentRange(CCommandContext* context, CGeoRef r, int16_t first, int16_t last);
-  int16_t ReplaceElementGeometry(CCommandContext* context, int32_t flags, int16_t redraw,
+  int16_t DeleteComponentRange(CEngineModelPort* context, CGeoRef r, int16_t first, int16_t last);
+  int16_t ReplaceElementGeometry(CEngineModelPort* context, int32_t flags, int16_t redraw,
                                  const int32_t* id, int32_t unused, const float* points,
                                  const void* counts);
   // Writes an expansion back into the component's cells, through its point references.
@@ -380,7 +380,7 @@ class CGeometryEngine {
   // Operation 1 to 7 with a sub-mode code (its last digit; 11 and above copy) on the
   // pattern elements of the tagged points in slots[0], parameters in slots[1..4]. In
   // copy mode the composite of tagged points of the copies, else all zero.
-  CGeoRef TransformPatternElements(CCommandContext* context, int16_t operation, int16_t subMode,
+  CGeoRef TransformPatternElements(CEngineModelPort* context, int16_t operation, int16_t subMode,
                                    const CGeoRef slots[5]);
   // Each point cell reflected once in the infinite line of the axis; E itself (left
   // as it was when the axis is no line of some length).
@@ -390,10 +390,10 @@ class CGeometryEngine {
   CGeoRef RotateMoveElement(CGeoRef e, CGeoRef centre, const float* angle, CGeoRef target);
   // The same carried over to the pattern elements of E's tagged points (texts turn
   // their own angle too). E.
-  CGeoRef RotateMovePatternElements(CCommandContext* context, CGeoRef e, CGeoRef centre, const float* angle,
+  CGeoRef RotateMovePatternElements(CEngineModelPort* context, CGeoRef e, CGeoRef centre, const float* angle,
                                     CGeoRef target);
   // The evaluator's value of the text of T's first component; 0 when it is no text.
-  float EvalTextValue(CCommandContext* context, int16_t flag, CGeoRef text);
+  float EvalTextValue(CEngineModelPort* context, int16_t flag, CGeoRef text);
   // A shape text with the 288-byte record at each point component of E.
   CGeoRef MakeTextsAtPoints(CGeoRef e, const void* record);
   // The plain text fitted into the box of the first points of A and B.
@@ -402,26 +402,26 @@ class CGeometryEngine {
   // give the texts equal to, or matching, S the text R; 3 and 7 delete them; 4 refits
   // S's text between R's two points; 6 deletes every text of the shown pieces.
   // 0 done, 1 a missing, empty or over-long search or replacement text.
-  int16_t EditPatternTexts(CCommandContext* context, int16_t mode, CGeoRef s, CGeoRef r,
+  int16_t EditPatternTexts(CEngineModelPort* context, int16_t mode, CGeoRef s, CGeoRef r,
                            const uint8_t* records = nullptr);
   // E's d-th component inserted in the d-th size of the context's size list, all
   // under the numbers the first size gave; the joined composite of their tags.
-  CGeoRef AddComponentsForSizes(CCommandContext* context, CGeoRef e);
+  CGeoRef AddComponentsForSizes(CEngineModelPort* context, CGeoRef e);
   // Flag 0: the geometry of the tag's element replaced (all zero); flag 1: the
   // element copied with the given line (the copy's tagged point).
-  CGeoRef UpdateTaggedElement(CCommandContext* context, int16_t flag, CGeoRef tag, int16_t kind,
+  CGeoRef UpdateTaggedElement(CEngineModelPort* context, int16_t flag, CGeoRef tag, int16_t kind,
                               const void* counts, const float* points);
   CGeoRef MakeTaggedPointsForIds(CPatternData* data, const CIntArray& ids);
   // The defining points of E's elements inside the box of A's two points move by B's
   // second point minus its first; which points are inside is decided in the master
   // size and reused in the others. The composite of the moved copies.
-  CGeoRef StretchPatternElements(CCommandContext* context, CGeoRef a, CGeoRef b, CGeoRef e);
+  CGeoRef StretchPatternElements(CEngineModelPort* context, CGeoRef a, CGeoRef b, CGeoRef e);
   bool PointsCoincide(CGeoRef p, CGeoRef q);
   // The curve's bulge scaled until its length is within 0.001 of the target.
   CGeoRef FitCurveLength(CGeoRef e, float length);
   // The fill's anchor and items for the current size. 0 done; 1 stopped early (the
   // record keeps what it had); 2 done, but items beyond a record's room were dropped.
-  int16_t RecomputeFill(CCommandContext* context, CShape& shape);
+  int16_t RecomputeFill(CEngineModelPort* context, CShape& shape);
 
  private:
   // Grows the storage so that it holds `needBytes`; false when it cannot.

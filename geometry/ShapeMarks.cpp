@@ -15,7 +15,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/Element.h"
 #include "pattern/LayerPiece.h"

@@ -13,7 +13,7 @@
 #include "base/ElementId.h"
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/LayerPieceIndex.h"
 #include "pattern/OrderKeys.h"
 #include "pattern/RecordVersion.h"

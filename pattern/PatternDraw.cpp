@@ -9,7 +9,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/Element.h"
 #include "pattern/Layer.h"
 #include "pattern/LayerPiece.h"

@@ -9,7 +9,7 @@
 #include "base/ElementId.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/Element.h"
 #include "pattern/Journal.h"
 #include "pattern/Layer.h"

@@ -6,7 +6,7 @@
 #include "base/RecordLayout.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
 #include "platform/gdi/DC.h"
 

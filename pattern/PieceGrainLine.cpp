@@ -11,7 +11,7 @@
 #include "base/GeomMath.h"
 #include "base/Memory.h"
 #include "base/Outline.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
 #include "pattern/PrimRecords.h"

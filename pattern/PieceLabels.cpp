@@ -10,7 +10,7 @@
 #include "base/RecordLayout.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceDrawing.h"

@@ -8,7 +8,7 @@
 #include "base/Memory.h"
 #include "base/SmoothCurve.h"
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceDrawing.h"
 #include "pattern/PieceElement.h"

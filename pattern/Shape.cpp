@@ -9,7 +9,7 @@
 #include "base/Folders.h"
 #include "base/Memory.h"
 #include "base/ParFile.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/RecordVersion.h"
 #include "pattern/ShapeGeom.h"
@@ -18,7 +18,7 @@ static_assert(CShape::kStyleDataSize == StyleData::kSize, "one style data layout
 
 namespace {
 
-UserLineTypeFinder g_userLineTypeFinder = nullptr;
+const CUserLineTypeFinder* g_userLineTypeFinder = nullptr;
 
 constexpr uint32_t kFlagNameFixTest = 0x400000;  // set by the 210..219 writers
 constexpr uint32_t kFlagNameFixStep = 0x200000;
@@ -41,7 +41,9 @@ int GetShapeVersion(const CFileStream& stream) {
   return VersionInForce(stream, &CStreamVersions::shape, ShapeVersion::kAtStart);
 }
 
-void SetUserLineTypeFinder(UserLineTypeFinder finder) { g_userLineTypeFinder = finder; }
+void SetUserLineTypeFinder(const CUserLineTypeFinder* finder) { g_userLineTypeFinder = finder; }
+
+const CUserLineTypeFinder* GetUserLineTypeFinder() { return g_userLineTypeFinder; }
 
 namespace {
 
@@ -68,7 +70,7 @@ int LocateUserLineType(uint8_t styleData[CShape::kStyleDataSize]) {
   std::memset(stored, 0, kUserPathRoom);
   if (name[0] == 0 || path[0] == 0) return -1;
   std::memcpy(stored, path, std::min(std::strlen(path), kUserPathRoom - 1));
-  const int index = g_userLineTypeFinder ? g_userLineTypeFinder(path) : -1;
+  const int index = g_userLineTypeFinder != nullptr ? g_userLineTypeFinder->FindUserLineType(path) : -1;
   return index >= 0 && index <= INT16_MAX - kLineStyleUserTypeFirst ? index : -1;
 }
 

@@ -130,11 +130,17 @@ int16_t WriteShapeVersion(int mode, CFileStream& stream);
 // The shape version in force on `stream`: its header's, else kAtStart.
 int GetShapeVersion(const CFileStream& stream);
 
-// The loaded user line types: the index of the one whose file is at `path`, or -1.
-// The drawing subsystem installs it with its line-type library; with none installed
-// no user line type is loaded.
-using UserLineTypeFinder = int (*)(const char* path);
-void SetUserLineTypeFinder(UserLineTypeFinder finder);
+// The loaded user line types as shape records look them up: the index of the one
+// whose file is at `path`, or -1. The drawing subsystem's line-style set installs
+// itself when it loads its libraries at start-up; with none installed no user line
+// type is loaded.
+class CUserLineTypeFinder {
+ public:
+  virtual ~CUserLineTypeFinder() = default;
+  virtual int FindUserLineType(const char* path) const = 0;
+};
+void SetUserLineTypeFinder(const CUserLineTypeFinder* finder);
+const CUserLineTypeFinder* GetUserLineTypeFinder();
 
 // Turns the user line-type file name a record carried (at the style data's path
 // position) into the loaded line type: its full path stays in the style data and the

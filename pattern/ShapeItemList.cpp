@@ -8,7 +8,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 
 int CShapeItem::Init(int16_t, const void*, const void*) { return 0; }
 

@@ -1,8 +1,6 @@
-// Test helpers: shapes of the kinds element instances and layer pieces treat apart
-// (lines, arcs, piece information, two-arm marks, fills, symbols), built in code.
+// Sample shapes of the kinds element instances and layer pieces treat apart (lines,
+// arcs, piece information, two-arm marks, fills, symbols), built in code.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -73,11 +71,4 @@ inline std::vector<float> PointsOf(const CShape& s) {
   float out[64] = {};
   const int n = s.GetPoints(out);
   return std::vector<float>(out, out + 2 * n);
-}
-
-inline void ExpectBox(const CBoundBox& b, float xmin, float ymin, float xmax, float ymax) {
-  EXPECT_FLOAT_EQ(b.xmin, xmin) << b;
-  EXPECT_FLOAT_EQ(b.ymin, ymin) << b;
-  EXPECT_FLOAT_EQ(b.xmax, xmax) << b;
-  EXPECT_FLOAT_EQ(b.ymax, ymax) << b;
 }

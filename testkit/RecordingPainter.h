@@ -13,7 +13,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
-#include "draw/ElementPainter.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeItemList.h"
 #include "platform/gdi/DC.h"

@@ -39,6 +39,8 @@ TEST(ElementKinds, RangePredicatesPickTheirListedKinds) {
       {"path", IsPathKind, {kGeomLine, kGeomArc, kGeomSmoothCurve, kGeomPolyline}},
       {"point list", IsPointListKind, {kGeomSmoothCurve, kGeomPolyline}},
       {"carries a link", CanCarryLink, {kGeomLine, kGeomArc, kGeomSmoothCurve}},
+      {"text or compound", IsTextOrCompoundKind,
+       {kGeomText, kGeomPieceInfo, kGeomTwoArmMark, kGeomSymbol, kGeomFill, kGeomPicture, kGeomDrawBlock}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -300,3 +300,27 @@ TEST(ShapeMarks, Picture) {
   g_elementFilter.SetMask(savedMask);
   g_sysAttr.SetValue(&savedTextSize, 13);
 }
+
+// A painter asks the engine it was given for its marks: the same lines as the
+// application's engine gives, worked out in the given engine's pool (a painter that
+// still reached g_geometry would leave that pool untouched).
+TEST(ShapeMarks, PainterAsksTheEngineItWasGiven) {
+  MarksFixture f;
+  auto shape = Line(1, 1, 9, 1, kWidth | kLength | kFirstEndA);
+  f.painter.DrawShapeWithMarks(shape.get(), 0);
+  const size_t byDefault = f.Count("LineTo");
+  ASSERT_GT(byDefault, 1u) << "the line and its marks";
+
+  CGeometryEngine own;
+  ASSERT_EQ(own.GetCapacity(), 0);
+  CDevicePainter painter(own);
+  painter.AttachDC(&f.dc);
+  painter.m_currentColour = 1;
+  const DeviceRect d{0, 0, 100, 100};
+  const WorldRect w{0, 0, 10, 10};
+  painter.SetMapping(0, &d, &w);
+  f.device->Clear();
+  painter.DrawShapeWithMarks(shape.get(), 0);
+  EXPECT_EQ(f.Count("LineTo"), byDefault);
+  EXPECT_GT(own.GetCapacity(), 0) << "the marks were worked out in the given engine";
+}

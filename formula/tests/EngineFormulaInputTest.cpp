@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formula/Formula.h"
-#include "geometry/tests/PatternEditFixture.h"
+#include "formula/tests/PatternEditFixture.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "base/ElementId.h"
 #include "base/Memory.h"
 #include "pattern/Element.h"
+#include "testkit/BoxChecks.h"
 #include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
 

@@ -9,6 +9,7 @@
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 #include "pattern/ShapeGroup.h"
+#include "testkit/BoxChecks.h"
 #include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
 #include "testkit/RecordingPainter.h"

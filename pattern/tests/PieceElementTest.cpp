@@ -2,6 +2,7 @@
 
 #include "base/ElementId.h"
 #include "pattern/PieceElement.h"
+#include "testkit/BoxChecks.h"
 #include "testkit/InstanceSamples.h"
 #include "pattern/tests/RecordStream.h"
 

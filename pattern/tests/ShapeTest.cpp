@@ -67,15 +67,18 @@ std::string UserLineTypePath(const char* name) {
   return path;
 }
 
-int FindTestLineType(const char* path) {
-  if (UserLineTypePath("zigzag") == path) return 0;
-  if (UserLineTypePath("wave") == path) return 2;
-  return -1;
-}
+struct TestLineTypes : CUserLineTypeFinder {
+  int FindUserLineType(const char* path) const override {
+    if (UserLineTypePath("zigzag") == path) return 0;
+    if (UserLineTypePath("wave") == path) return 2;
+    return -1;
+  }
+};
 
 struct FinderGuard {
-  FinderGuard() { SetUserLineTypeFinder(FindTestLineType); }
+  FinderGuard() { SetUserLineTypeFinder(&types); }
   ~FinderGuard() { SetUserLineTypeFinder(nullptr); }
+  TestLineTypes types;
 };
 
 class ShapeRecord : public ::testing::Test {

@@ -1,3 +1,6 @@
-// Allowed: the painter interface is the design's own upward call.
-#include "draw/ElementPainter.h"
-#include "base/Memory.h"
+// Crosses: the painter's interface is pattern's own; the device painter lies above.
+// A lower folder and a system header in angle brackets pass.
+#include <draw/DevicePainter.h>
+#include <base/Memory.h>
+#include <sys/stat.h>
+#include "pattern/ElementPainter.h"

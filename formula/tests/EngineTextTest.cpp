@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/StarPattern.h"
-#include "geometry/tests/PatternEditFixture.h"
+#include "formula/tests/PatternEditFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/GeomKernel.h"
-#include "geometry/tests/PatternEditFixture.h"
+#include "formula/tests/PatternEditFixture.h"
 
 namespace {
 

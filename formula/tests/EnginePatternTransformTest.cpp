@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/tests/PatternEditFixture.h"
+#include "formula/tests/PatternEditFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "geometry/tests/PatternEditFixture.h"
+#include "formula/tests/PatternEditFixture.h"
 
 namespace {
 
