@@ -69,17 +69,33 @@ long Transfer(FILE* file, long n, Step step) {
   return std::ftell(file);
 }
 
-// The whole of an open file into `bytes`, read from the start in large steps.
+// The whole of a file just opened into `bytes`, read from the start straight from
+// its descriptor into the vector: no stdio buffer and no chunk copied on. A file
+// that grows while it is read, or whose size the system does not know (a pipe), is
+// read to its end all the same.
 bool ReadWhole(FILE* file, std::vector<uint8_t>& bytes) {
+  constexpr size_t kStep = 1 << 16;
+  const int fd = ::fileno(file);
   struct stat st {};
-  if (::fstat(::fileno(file), &st) != 0) return false;
+  if (::fstat(fd, &st) != 0) return false;
   bytes.clear();
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t chunk[1 << 16];
+  bytes.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : kStep);
+  size_t done = 0;
   for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < sizeof chunk) return std::ferror(file) == 0;
+    // Once the vector is full, a small read tells the end from a file that grew.
+    uint8_t probe[4096];
+    const bool full = done == bytes.size();
+    const ssize_t got = full ? ::read(fd, probe, sizeof probe) : ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      bytes.resize(done);
+      return got == 0;
+    }
+    if (full) {
+      bytes.resize(done + std::max(kStep, done / 2));
+      std::memcpy(bytes.data() + done, probe, static_cast<size_t>(got));
+    }
+    done += static_cast<size_t>(got);
   }
 }
 

@@ -9,9 +9,11 @@
 //
 //   cascade_work [d ...]             (default 256 to 65536, doubling)
 //   cascade_work --outline [e ...]   an outline of e attached lines instead
+//   cascade_work --inserts [n ...]   undo of one step inserting the last n/10 of n lines
 //
 // Under `valgrind --tool=callgrind --toggle-collect='CPatternModel::DeleteElementCascade*'`
-// with one d, the instruction and call counts are those of the cascade alone.
+// with one d, the instruction and call counts are those of the cascade alone; with
+// --inserts and `--toggle-collect='CPatternData::Undo*'`, those of the undone insertions.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "base/ElementId.h"
+#include "pattern/Shape.h"
 #include "pattern/LayerPiece.h"
 
 #include "MarkedLine.h"
@@ -154,12 +157,72 @@ bool Outline(int e) {
   return true;
 }
 
+// A grid of n lines whose last n/10 were inserted through the editing model in one
+// step; that step undone and redone, kRuns times. Per undone insertion: the
+// allocations and the best time of the undo, beside the random visit of as many
+// heap blocks as the pattern holds.
+bool UndoInsertions(int n) {
+  const int undone = std::max(1, n / 10);
+  g_allocations = g_allocatedBytes = 0;
+  g_counting = true;
+  growth::OnePiecePattern p;
+  p.data.EnableJournal(false);
+  p.data.m_autoAttach = 0;
+  CShape shape;
+  for (int k = 0; k < n - undone; ++k) {
+    growth::GridLine(shape, k);
+    p.data.AddElement(p.piece, growth::kLayer, k + 1, shape);
+  }
+  p.data.m_autoAttach = 1;
+  p.data.EnableJournal(true);
+  for (int k = n - undone; k < n; ++k) {
+    growth::GridLine(shape, k);
+    if (p.model.InsertElement(0, 0, PackElementId(growth::kLayer, p.piece, 0), shape) < 1) return false;
+  }
+  p.data.CommitJournalStep(0);
+  g_counting = false;
+  const long blocks = g_allocations;
+  const long heapBytes = g_allocatedBytes;
+  // The inserted lines took the next free numbers: n - undone + 1 to n.
+  const auto present = [&](int32_t number) { return p.data.FindPieceElement(p.piece, number) != nullptr; };
+  long allocations = 0;
+  double best = 1e30;
+  for (int r = 0; r < kRuns; ++r) {
+    if (!present(n - undone + 1) || !present(n)) return false;
+    g_allocations = 0;
+    g_counting = true;
+    const Clock::time_point from = Clock::now();
+    p.data.Undo();
+    best = std::min(best, Seconds(from));
+    g_counting = false;
+    allocations = g_allocations;
+    if (present(n - undone + 1) || present(n) || !present(n - undone)) return false;
+    p.data.Redo();
+  }
+  const double visit = RandomVisit(blocks, std::max<std::size_t>(16, static_cast<std::size_t>(heapBytes / blocks)));
+  std::printf("%7d %7d %10.1f %11.2f %10.1f %10.1f %10ld\n", n, undone, heapBytes / 1048576.0,
+              static_cast<double>(allocations) / undone, best * 1e9 / undone,
+              visit * 1e9 / static_cast<double>(blocks), blocks);
+  return true;
+}
+
 int main(int argc, char** argv) {
-  const bool outline = argc > 1 && std::string(argv[1]) == "--outline";
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool outline = mode == "--outline", inserts = mode == "--inserts";
   std::vector<int> sizes;
-  for (int i = outline ? 2 : 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  for (int i = outline || inserts ? 2 : 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty())
     for (int d = 256; d <= 65536; d *= 2) sizes.push_back(d);
+  if (inserts) {
+    std::printf("%7s %7s %10s %11s %10s %10s %10s\n", "n", "undone", "heap_MB", "undo_alloc", "undo_ns", "visit_ns",
+                "blocks");
+    for (const int n : sizes)
+      if (n > 1 && !UndoInsertions(n)) {
+        std::fprintf(stderr, "an insertion or its undo failed at n=%d\n", n);
+        return 1;
+      }
+    return 0;
+  }
   if (outline) {
     std::printf("%7s %12s\n", "e", "cut_ns/line");
     for (const int e : sizes)

@@ -1,11 +1,13 @@
 // Timing of the engine's intersections of curve pairs and of outline polygons over
-// a generated pattern: pieces whose outlines mix lines, arcs and curves.
+// a generated pattern: pieces whose outlines mix lines, arcs and curves. Then the
+// growth of merging two outlines that cross each other at every side.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "base/Memory.h"
 #include "geometry/GeometryEngine.h"
 
 namespace {
@@ -89,5 +91,78 @@ void BM_OutlinePoints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(p.outlines.size()));
 }
 BENCHMARK(BM_OutlinePoints)->Arg(6)->Arg(24);
+
+// Two outlines of n components each that cross about n times: a circle of chords
+// and arcs, and a zigzag about it. The figure of the merge's growth.
+struct CrossingOutlines {
+  CGeoRef a, b;
+  std::vector<int32_t> na, nb;
+};
+
+CrossingOutlines MakeCrossingOutlines(CGeometryEngine& e, int n) {
+  CrossingOutlines o;
+  const float radius = static_cast<float>(n) / 6.2831853f;  // sides about 1 cm long
+  const auto at = [&](double angle, float r) {
+    return FPoint{static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle))};
+  };
+  std::vector<CGeoRef> sidesA, sidesB;
+  for (int i = 0; i < n; ++i) {
+    const double from = 6.283185307 * i / n, to = 6.283185307 * (i + 1) / n;
+    FPoint p = at(from, radius), q = at(to, radius);
+    if (i % 4 == 3) {
+      const float arc[5] = {0, 0, radius, static_cast<float>(from * 57.29577951), static_cast<float>(to * 57.29577951)};
+      sidesA.push_back(e.MakeSimpleElement(kGeomArc, arc));
+    } else {
+      sidesA.push_back(e.MakeLineXY(&p.x, &p.y, &q.x, &q.y));
+    }
+    const double middle = (from + to) / 2, next = middle + 6.283185307 / n;
+    FPoint u = at(middle, radius + (i % 2 == 0 ? 0.4f : -0.4f)), v = at(next, radius + (i % 2 == 0 ? -0.4f : 0.4f));
+    sidesB.push_back(e.MakeLineXY(&u.x, &u.y, &v.x, &v.y));
+    o.na.push_back(i + 1);
+    o.nb.push_back(n + i + 1);
+  }
+  o.a = e.MakeComposite(CGeoRef{}, sidesA.data(), static_cast<int16_t>(n));
+  o.b = e.MakeComposite(CGeoRef{}, sidesB.data(), static_cast<int16_t>(n));
+  return o;
+}
+
+void BM_MergeOutlines(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CGeometryEngine e;
+  e.PoolMark(kMarkCreate);
+  const CrossingOutlines o = MakeCrossingOutlines(e, n);
+  int64_t parts = 0;
+  for (auto _ : state) {
+    const CPoolScope pool(e);
+    CGeoRef out;
+    int32_t* numbers = nullptr;
+    if (e.MergeOutlines(o.a, o.na.data(), o.b, o.nb.data(), &out, &numbers) != 0) state.SkipWithError("no merge");
+    parts += out.count;
+    FreeMem(numbers);
+  }
+  state.counters["parts"] = static_cast<double>(parts) / static_cast<double>(state.iterations());
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_MergeOutlines)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The floor of any merge: every component of both outlines expanded once.
+void BM_MergeReadOnly(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CGeometryEngine e;
+  e.PoolMark(kMarkCreate);
+  const CrossingOutlines o = MakeCrossingOutlines(e, n);
+  double sum = 0;
+  for (auto _ : state) {
+    for (const CGeoRef& outline : {o.a, o.b})
+      for (int i = 1; i <= n; ++i) {
+        CExpansion x;
+        e.Expand(e.GetComponents(outline, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), x);
+        if (x.points != nullptr) sum += x.points[0];
+      }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_MergeReadOnly)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -34,6 +34,16 @@ inline bool MakeLine(CShape& shape, float x1, float y1, float x2, float y2) {
   return shape.SetGeometry(kGeomLine, points, &count) == 0;
 }
 
+constexpr int kRowLength = 32;  // lines per row of the generated grid
+
+// Line k of a grid of rows: each row a chain of unit-spaced lines sharing their
+// ends, so that every insertion finds points to share and points to hit.
+inline bool GridLine(CShape& shape, int k) {
+  const auto x = static_cast<float>(k % kRowLength) * 2.0f;
+  const auto y = static_cast<float>(k / kRowLength) * 2.0f;
+  return MakeLine(shape, x, y, x + 2.0f, y);
+}
+
 // A mark on `host` at (x, 0).
 inline bool MakeMark(CShape& shape, float x, int32_t host) {
   uint8_t rec[Mark37Rec::kSize] = {};

@@ -16,19 +16,11 @@
 
 namespace {
 
+using growth::GridLine;
 using growth::kLayer;
 using growth::MakeLine;
 using growth::OnePiecePattern;
 
-constexpr int kRowLength = 32;  // lines per row of the generated grid
-
-// Line k of a grid of rows: each row a chain of unit-spaced lines sharing their
-// ends, so that every insertion finds points to share and points to hit.
-bool GridLine(CShape& shape, int k) {
-  const auto x = static_cast<float>(k % kRowLength) * 2.0f;
-  const auto y = static_cast<float>(k / kRowLength) * 2.0f;
-  return MakeLine(shape, x, y, x + 2.0f, y);
-}
 
 // n grid lines added without the journal and without hit points, for a set-up
 // that is not measured.

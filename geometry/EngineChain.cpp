@@ -3,6 +3,10 @@
 // junction to junction with a fixed turning rule.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "base/GeomKernel.h"
@@ -12,10 +16,14 @@
 #include "base/SmoothCurve.h"
 #include "geometry/EngineChaining.h"
 #include "geometry/EngineExpansion.h"
+#include "geometry/EngineGrid.h"
 #include "geometry/GeometryEngine.h"
 #include "geometry/PlaneTests.h"
 
 namespace {
+
+using EngineChaining::CBoxGrid;
+using EngineChaining::MeetBox;
 
 constexpr double kArcEndsApart = 0.001;   // an arc is not cut this near its ends
 constexpr double kFartherSlack = 0.001;   // the split order's allowance
@@ -105,39 +113,126 @@ CGeoRef CGeometryEngine::SplitAtPoint(CGeoRef e, CGeoRef p, CGeoRef r, int16_t f
 namespace EngineChaining {
 
 void CutAtCrossings(CGeometryEngine& engine, std::vector<CGeoRef>& work, std::vector<int32_t>& ids) {
+  // The cuts come out as a scan that starts over after every cut would make them: in
+  // each scan the first part (in list order) that lies on, or is cut by, another
+  // (tried in list order) is emptied or cut. A pair whose parts are unchanged answers
+  // as before, so a part is tried again only against parts changed since its last
+  // try, and only against those whose meeting boxes overlap its own. Each part is
+  // expanded once, and again only when it is cut.
   const float onTolerance = kOnTolerance;
+  struct Held {
+    std::unique_ptr<ExpandedElement> x;
+    FPoint ends[2] = {};
+    MeetReach reach;
+  };
+  std::vector<Held> held(work.size());
+  const auto expand = [&](size_t c) {
+    Held& h = held[c];
+    h = Held{};
+    if (work[c].kind == kRefEmpty) return;
+    h.x = std::make_unique<ExpandedElement>(engine, work[c]);
+    CGeoRef refs[2];
+    engine.GetEndPoints(work[c], &refs[0], &refs[1], &h.ends[0], &h.ends[1]);
+    h.reach = ReachOf(*h.x);
+  };
+  std::vector<MeetBox> boxes;
+  for (size_t i = 0; i < work.size(); ++i) {
+    expand(i);
+    boxes.push_back(held[i].reach.box);
+  }
+  CBoxGrid grid(CBoxGrid::CellFor(boxes));
+  std::vector<int32_t> anywhere;  // parts that may lie on any other
+  for (size_t i = 0; i < work.size(); ++i) {
+    grid.Insert(static_cast<int32_t>(i), held[i].reach.box);
+    if (held[i].reach.anywhere) anywhere.push_back(static_cast<int32_t>(i));
+  }
+  // Parts still to try, each against every near part (`whole`) or against `since`.
+  std::set<size_t> due;
+  std::vector<char> whole(work.size(), 1);
+  std::vector<std::vector<int32_t>> since(work.size());
+  for (size_t i = 0; i < work.size(); ++i)
+    if (IsPath(work[i].kind)) due.insert(i);
+
+  const auto changed = [&](size_t c) {
+    expand(c);
+    if (work[c].kind == kRefEmpty) {
+      grid.Remove(static_cast<int32_t>(c));
+      return;
+    }
+    grid.Insert(static_cast<int32_t>(c), held[c].reach.box);
+    if (held[c].reach.anywhere) anywhere.push_back(static_cast<int32_t>(c));
+    whole[c] = 1;
+    if (IsPath(work[c].kind)) due.insert(c);
+  };
+  const auto tell = [&](size_t c, const std::vector<int32_t>& near) {
+    for (int32_t k : near) {
+      const auto at = static_cast<size_t>(k);
+      if (at == c || work[at].kind == kRefEmpty || !IsPath(work[at].kind)) continue;
+      since[at].push_back(static_cast<int32_t>(c));
+      due.insert(at);
+    }
+  };
+
   int cuts = 0;
-  bool again = true;
-  while (again && cuts < kMostCuts) {
-    again = false;
-    for (size_t l = 0; l < work.size() && !again; ++l) {
-      if (!IsPath(work[l].kind)) continue;
-      CGeoRef sRef, tRef;
-      FPoint s{}, t{};
-      engine.GetEndPoints(work[l], &sRef, &tRef, &s, &t);
-      const CGeoRef middle = MiddleOf(engine, work[l]);
-      for (size_t f = 0; f < work.size(); ++f) {
-        if (f == l || work[f].kind == kRefEmpty) continue;
-        if (engine.IsElementOnElement(work[l], work[f], &onTolerance)) {
-          work[l] = CGeoRef{};
-          break;
-        }
-        const CGeoRef x = engine.IntersectExtended(1, work[l], 1, work[f], middle);
-        if (x.kind != kGeomPoint) continue;
-        const FPoint xp = engine.PointOf(x);
-        if (geom::Dist(xp, s) < kCutClear || geom::Dist(xp, t) < kCutClear) continue;
-        const CGeoRef parts = engine.SplitAtPoint(work[l], x, x, 0);
-        if (CGeometryEngine::GetComponentCount(parts) != 2) continue;
-        work[l] = engine.GetComponents(parts, 1, 1);
-        work.push_back(engine.GetComponents(parts, 2, 2));
-        ids.push_back(ids[l]);
-        for (size_t part : {l, work.size() - 1})
-          if (engine.IsElementOnElement(work[part], work[f], &onTolerance) || engine.GetLength(work[part]) < kShortPart)
-            work[part] = CGeoRef{};
-        ++cuts;
-        again = true;
+  std::vector<int32_t> partners, near;
+  while (!due.empty() && cuts < kMostCuts) {
+    const size_t l = *due.begin();
+    due.erase(due.begin());
+    if (!IsPath(work[l].kind)) continue;
+    if (whole[l] != 0) {
+      grid.Query(held[l].reach.box, &partners);
+      if (held[l].reach.anywhere) {
+        partners.clear();
+        for (size_t f = 0; f < work.size(); ++f) partners.push_back(static_cast<int32_t>(f));
+      }
+    } else {
+      partners = since[l];
+      std::sort(partners.begin(), partners.end());
+      partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
+    }
+    whole[l] = 0;
+    since[l].clear();
+    if (partners.empty()) continue;
+    const FPoint s = held[l].ends[0], t = held[l].ends[1];
+    const CGeoRef middle = MiddleOf(engine, work[l]);
+    const ExpandedElement m(engine, middle);
+    const FPoint ref = m.kind == kGeomPoint && m.Has() ? m.First() : FPoint{};
+    for (int32_t partner : partners) {
+      const auto f = static_cast<size_t>(partner);
+      if (f == l || work[f].kind == kRefEmpty) continue;
+      if (OnElement(engine, *held[l].x, *held[f].x, &onTolerance)) {
+        work[l] = CGeoRef{};
+        changed(l);
         break;
       }
+      const CGeoRef x = IntersectExpanded(engine, 1, *held[l].x, held[l].ends, 1, *held[f].x, held[f].ends, ref);
+      if (x.kind != kGeomPoint) continue;
+      const FPoint xp = engine.PointOf(x);
+      if (geom::Dist(xp, s) < kCutClear || geom::Dist(xp, t) < kCutClear) continue;
+      const CGeoRef parts = engine.SplitAtPoint(work[l], x, x, 0);
+      if (CGeometryEngine::GetComponentCount(parts) != 2) continue;
+      work[l] = engine.GetComponents(parts, 1, 1);
+      work.push_back(engine.GetComponents(parts, 2, 2));
+      ids.push_back(ids[l]);
+      held.emplace_back();
+      whole.push_back(1);
+      since.emplace_back();
+      const size_t last = work.size() - 1;
+      for (size_t part : {l, last}) {
+        const ExpandedElement piece(engine, work[part]);
+        if (OnElement(engine, piece, *held[f].x, &onTolerance) || engine.GetLength(work[part]) < kShortPart)
+          work[part] = CGeoRef{};
+      }
+      ++cuts;
+      // Both pieces are tried anew; every part near either tries them.
+      for (size_t part : {l, last}) {
+        changed(part);
+        if (work[part].kind == kRefEmpty) continue;
+        grid.Query(held[part].reach.box, &near);
+        tell(part, near);
+        tell(part, anywhere);
+      }
+      break;
     }
   }
 }
@@ -191,24 +286,6 @@ int32_t CGeometryEngine::SplitAtCrossings(CGeoRef e, CGeoRef* out, int32_t** ids
 
 // ---- on each other
 
-uint8_t CGeometryEngine::IsElementOnElement(CGeoRef a, CGeoRef b, const float* tolerance) {
-  ExpandedElement ea(*this, a);
-  ExpandedElement eb(*this, b);
-  if (!ea.Has() || !eb.Has()) return 0;
-  if (ea.kind == kGeomLine && eb.kind == kGeomLine) return IsLineOnLine(a, b, tolerance);
-  if (ea.kind == kGeomLine && (eb.kind == kGeomArc || eb.kind == kGeomSmoothCurve)) return IsLineOnCurve(a, b, tolerance);
-  if (ea.kind == kGeomSmoothCurve && eb.kind == kGeomLine) return IsCurveOnLine(a, b, tolerance);
-  if (ea.kind == kGeomSmoothCurve && eb.kind == kGeomSmoothCurve) return IsCurveOnCurve(a, b, tolerance);
-  return 0;
-}
-
-uint8_t CGeometryEngine::IsLineOnLine(CGeoRef a, CGeoRef b, const float*) {
-  ExpandedElement ea(*this, a);
-  ExpandedElement eb(*this, b);
-  if (ea.kind != kGeomLine || eb.kind != kGeomLine || !ea.Has() || !eb.Has()) return 0;
-  return SegmentsOnSegment(ea.Segment(), eb.Segment());
-}
-
 namespace {
 
 // Points of the segment at step intervals (the end itself not tested) on B.
@@ -230,40 +307,74 @@ bool SegmentOnElement(CGeometryEngine& engine, const SegmentRecord& seg, const E
   }
 }
 
+bool CurveOnLine(const ExpandedElement& ea, const ExpandedElement& eb) {
+  const std::vector<FPoint> course = Smoothed(ea);
+  for (size_t i = 1; i < course.size(); ++i) {
+    SegmentRecord seg;
+    MakeSegment(course[i - 1], course[i], &seg);
+    if (!SegmentsOnSegment(seg, eb.Segment())) return false;
+  }
+  return true;
+}
+
+bool CurveOnCurve(CGeometryEngine& engine, const ExpandedElement& ea, const ExpandedElement& eb, float step) {
+  const std::vector<FPoint> course = Smoothed(ea);
+  if (course.size() < 2) return false;
+  for (size_t i = 1; i < course.size(); ++i) {
+    SegmentRecord seg;
+    MakeSegment(course[i - 1], course[i], &seg);
+    if (!SegmentOnElement(engine, seg, eb, step)) return false;
+  }
+  return true;
+}
+
+float StepOf(const float* step) { return step != nullptr ? *step : 0; }
+
 }  // namespace
+
+uint8_t EngineChaining::OnElement(CGeometryEngine& engine, const ExpandedElement& ea, const ExpandedElement& eb,
+                                  const float* tolerance) {
+  if (!ea.Has() || !eb.Has()) return 0;
+  if (ea.kind == kGeomLine && eb.kind == kGeomLine) return SegmentsOnSegment(ea.Segment(), eb.Segment());
+  if (ea.kind == kGeomLine && (eb.kind == kGeomArc || eb.kind == kGeomSmoothCurve))
+    return SegmentOnElement(engine, ea.Segment(), eb, StepOf(tolerance));
+  if (ea.kind == kGeomSmoothCurve && eb.kind == kGeomLine) return CurveOnLine(ea, eb);
+  if (ea.kind == kGeomSmoothCurve && eb.kind == kGeomSmoothCurve) return CurveOnCurve(engine, ea, eb, StepOf(tolerance));
+  return 0;
+}
+
+uint8_t CGeometryEngine::IsElementOnElement(CGeoRef a, CGeoRef b, const float* tolerance) {
+  ExpandedElement ea(*this, a);
+  ExpandedElement eb(*this, b);
+  return EngineChaining::OnElement(*this, ea, eb, tolerance);
+}
+
+uint8_t CGeometryEngine::IsLineOnLine(CGeoRef a, CGeoRef b, const float*) {
+  ExpandedElement ea(*this, a);
+  ExpandedElement eb(*this, b);
+  if (ea.kind != kGeomLine || eb.kind != kGeomLine || !ea.Has() || !eb.Has()) return 0;
+  return SegmentsOnSegment(ea.Segment(), eb.Segment());
+}
 
 uint8_t CGeometryEngine::IsLineOnCurve(CGeoRef a, CGeoRef b, const float* step) {
   ExpandedElement ea(*this, a);
   ExpandedElement eb(*this, b);
   if (ea.kind != kGeomLine || !ea.Has() || !eb.Has()) return 0;
-  return SegmentOnElement(*this, ea.Segment(), eb, step != nullptr ? *step : 0);
+  return SegmentOnElement(*this, ea.Segment(), eb, StepOf(step));
 }
 
 uint8_t CGeometryEngine::IsCurveOnLine(CGeoRef a, CGeoRef b, const float*) {
   ExpandedElement ea(*this, a);
   ExpandedElement eb(*this, b);
   if (ea.kind != kGeomSmoothCurve || eb.kind != kGeomLine || !ea.Has() || !eb.Has()) return 0;
-  const std::vector<FPoint> course = Smoothed(ea);
-  for (size_t i = 1; i < course.size(); ++i) {
-    SegmentRecord seg;
-    MakeSegment(course[i - 1], course[i], &seg);
-    if (!SegmentsOnSegment(seg, eb.Segment())) return 0;
-  }
-  return 1;
+  return CurveOnLine(ea, eb);
 }
 
 uint8_t CGeometryEngine::IsCurveOnCurve(CGeoRef a, CGeoRef b, const float* step) {
   ExpandedElement ea(*this, a);
   ExpandedElement eb(*this, b);
   if (ea.kind != kGeomSmoothCurve || eb.kind != kGeomSmoothCurve || !ea.Has() || !eb.Has()) return 0;
-  const std::vector<FPoint> course = Smoothed(ea);
-  if (course.size() < 2) return 0;
-  for (size_t i = 1; i < course.size(); ++i) {
-    SegmentRecord seg;
-    MakeSegment(course[i - 1], course[i], &seg);
-    if (!SegmentOnElement(*this, seg, eb, step != nullptr ? *step : 0)) return 0;
-  }
-  return 1;
+  return CurveOnCurve(*this, ea, eb, StepOf(step));
 }
 
 // ---- components at points
@@ -444,18 +555,109 @@ struct Working {
   std::vector<FPoint> ends;  // start, end per part
 };
 
-// Components with an end within `tolerance` of q (strictly nearer), as
-// CollectComponentsNearPoint counts them.
-int CountNear(const Working& w, const FPoint& q, double tolerance) {
-  int count = 0;
-  for (size_t i = 0; i < w.parts.size(); ++i)
-    if (w.parts[i].kind > kGeomPoint &&
-        (geom::Dist(q, w.ends[2 * i]) < tolerance || geom::Dist(q, w.ends[2 * i + 1]) < tolerance))
-      ++count;
-  return count;
-}
+// The parts of an outline found by their ends: what CollectComponentsNearPoint and
+// MapComponentIds answer, from a grid of the ends instead of a pass over every part.
+class CEndIndex {
+ public:
+  CEndIndex(CGeometryEngine& engine, const CGeoRef& all, const std::vector<FPoint>& ends,
+            const std::vector<int32_t>& ids, float tolerance)
+      : m_engine(engine), m_ends(ends), m_tolerance(tolerance), m_grid(tolerance) {
+    const int n = std::min<int>(CGeometryEngine::GetComponentCount(all), static_cast<int>(ends.size() / 2));
+    for (int i = 0; i < n; ++i) {
+      m_comps.push_back(engine.GetComponents(all, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 1)));
+      m_grid.Insert(2 * i, MeetBox::Around(ends[2 * static_cast<size_t>(i)], 0));
+      m_grid.Insert(2 * i + 1, MeetBox::Around(ends[2 * static_cast<size_t>(i) + 1], 0));
+      // An element listed twice answers with the id of its last place.
+      if (static_cast<size_t>(i) < ids.size()) m_ids[Key(m_comps.back())] = ids[static_cast<size_t>(i)];
+    }
+  }
+  // The components with an end strictly within the tolerance of q, in order, and
+  // their ids; an empty reference when none is near.
+  CGeoRef Near(const FPoint& q, std::vector<int32_t>* ids) {
+    m_grid.Query(MeetBox::Around(q, m_tolerance), &m_found);
+    m_parts.clear();
+    ids->clear();
+    int32_t last = -1;
+    for (int32_t end : m_found) {
+      const int32_t i = end / 2;
+      if (i == last) continue;
+      const auto at = static_cast<size_t>(i);
+      if (m_comps[at].kind <= kGeomPoint) continue;
+      if (!(geom::Dist(q, m_ends[2 * at]) < m_tolerance || geom::Dist(q, m_ends[2 * at + 1]) < m_tolerance)) continue;
+      last = i;
+      m_parts.push_back(m_comps[at]);
+      ids->push_back(IdOf(m_comps[at]));
+    }
+    if (m_parts.empty()) return {};
+    return m_engine.MakeComposite(CGeoRef{}, m_parts.data(), static_cast<int16_t>(m_parts.size()));
+  }
+  int32_t IdOf(const CGeoRef& c) const {
+    const auto found = m_ids.find(Key(c));
+    return found != m_ids.end() ? found->second : 0;
+  }
+
+ private:
+  using RefKey = std::tuple<int16_t, uint16_t, int32_t, int32_t, uint16_t>;
+  static RefKey Key(const CGeoRef& r) { return {r.kind, r.flags, r.aux, r.poolIndex, r.count}; }
+
+  CGeometryEngine& m_engine;
+  const std::vector<FPoint>& m_ends;
+  float m_tolerance;
+  CBoxGrid m_grid;
+  std::vector<CGeoRef> m_comps;
+  std::map<RefKey, int32_t> m_ids;
+  std::vector<int32_t> m_found;
+  std::vector<CGeoRef> m_parts;
+};
 
 }  // namespace
+
+namespace EngineChaining {
+
+void DropDeadEnds(std::vector<CGeoRef>& parts, const std::vector<FPoint>& ends, double tolerance, bool countPoints) {
+  // A part once short of partners stays so as others go, so the parts left are the
+  // same in whatever order they are dropped: each part dropped only wakes its
+  // neighbours.
+  const auto counted = [&](size_t i) { return countPoints ? parts[i].kind != kRefEmpty : parts[i].kind > kGeomPoint; };
+  CBoxGrid grid(tolerance);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    grid.Insert(static_cast<int32_t>(2 * i), MeetBox::Around(ends[2 * i], 0));
+    grid.Insert(static_cast<int32_t>(2 * i + 1), MeetBox::Around(ends[2 * i + 1], 0));
+  }
+  std::vector<int32_t> found;
+  const auto neighbours = [&](const FPoint& q, std::vector<size_t>* out) {
+    grid.Query(MeetBox::Around(q, tolerance), &found);
+    out->clear();
+    for (int32_t end : found) {
+      const auto j = static_cast<size_t>(end / 2);
+      if (!out->empty() && out->back() == j) continue;
+      if (geom::Dist(q, ends[2 * j]) < tolerance || geom::Dist(q, ends[2 * j + 1]) < tolerance) out->push_back(j);
+    }
+  };
+  std::vector<size_t> near;
+  const auto countNear = [&](const FPoint& q) {
+    neighbours(q, &near);
+    int count = 0;
+    for (size_t j : near) count += counted(j) ? 1 : 0;
+    return count;
+  };
+  std::set<size_t> due;
+  for (size_t i = 0; i < parts.size(); ++i) due.insert(i);
+  while (!due.empty()) {
+    const size_t i = *due.begin();
+    due.erase(due.begin());
+    if (parts[i].kind == kRefEmpty) continue;
+    if (countNear(ends[2 * i]) >= 2 && countNear(ends[2 * i + 1]) >= 2) continue;
+    parts[i] = CGeoRef{};
+    for (size_t side : {2 * i, 2 * i + 1}) {
+      neighbours(ends[side], &near);
+      for (size_t j : near)
+        if (parts[j].kind != kRefEmpty) due.insert(j);
+    }
+  }
+}
+
+}  // namespace EngineChaining
 
 int16_t CGeometryEngine::ChainComponents(int16_t mode, const FPoint* r, CGeoRef e, CGeoRef* out, int32_t** ids) {
   *out = CGeoRef{};
@@ -500,13 +702,20 @@ int16_t CGeometryEngine::ChainComponents(int16_t mode, const FPoint* r, CGeoRef 
     if (w.parts.size() > 1) {
       std::vector<double> lengths;
       for (const CGeoRef& p : w.parts) lengths.push_back(GetLength(p));
+      // A duplicate has an end near this part's start: only parts filed there are looked at.
+      EngineChaining::CBoxGrid starts(kSameEnd);
+      for (size_t i = 0; i < w.ends.size(); ++i) starts.Insert(static_cast<int32_t>(i), EngineChaining::MeetBox::Around(w.ends[i], 0));
+      std::vector<int32_t> found;
       for (size_t a = 0; a < w.parts.size(); ++a) {
         if (w.parts[a].kind == kRefEmpty) continue;
         if (lengths[a] < kShortest) {
           w.parts[a] = CGeoRef{};
           continue;
         }
-        for (size_t b = a + 1; b < w.parts.size() && w.parts[a].kind != kRefEmpty; ++b) {
+        starts.Query(EngineChaining::MeetBox::Around(w.ends[2 * a], kSameEnd), &found);
+        for (size_t k = 0; k < found.size() && w.parts[a].kind != kRefEmpty; ++k) {
+          const auto b = static_cast<size_t>(found[k] / 2);
+          if (b <= a || (k > 0 && found[k - 1] / 2 == found[k] / 2)) continue;
           if (w.parts[b].kind == kRefEmpty || std::fabs(lengths[a] - lengths[b]) >= kSameLength) continue;
           const FPoint &as = w.ends[2 * a], &at = w.ends[2 * a + 1], &bs = w.ends[2 * b], &bt = w.ends[2 * b + 1];
           const bool same = (geom::Dist(as, bs) < kSameEnd && geom::Dist(at, bt) < kSameEnd) ||
@@ -520,16 +729,7 @@ int16_t CGeometryEngine::ChainComponents(int16_t mode, const FPoint* r, CGeoRef 
       }
     }
     // Dead ends go until every part is joined at both ends.
-    for (bool dropped = true; dropped;) {
-      dropped = false;
-      for (size_t i = 0; i < w.parts.size(); ++i) {
-        if (w.parts[i].kind == kRefEmpty) continue;
-        if (CountNear(w, w.ends[2 * i], kJunction) < 2 || CountNear(w, w.ends[2 * i + 1], kJunction) < 2) {
-          w.parts[i] = CGeoRef{};
-          dropped = true;
-        }
-      }
-    }
+    EngineChaining::DropDeadEnds(w.parts, w.ends, kJunction, false);
   }
   std::vector<CGeoRef> parts;
   std::vector<int32_t> partIds;
@@ -560,6 +760,8 @@ int16_t WalkOutline(CGeometryEngine& engine, int16_t mode, const FPoint* r, cons
     set.ends.push_back(t);
   }
   const CGeoRef all = engine.MakeComposite(CGeoRef{}, set.parts.data(), static_cast<int16_t>(set.parts.size()));
+  CEndIndex index(engine, all, set.ends, set.ids, kJunction);
+  std::vector<int32_t> nearIds;
   const size_t room = 2 * set.parts.size();
   const int16_t turning = mode == 3 ? 1 : mode;  // mode 3 turns as mode 1 does
 
@@ -591,47 +793,39 @@ int16_t WalkOutline(CGeometryEngine& engine, int16_t mode, const FPoint* r, cons
       engine.GetEndPoints(z, &zRefs[0], &zRefs[1], &zs, &zt);
       CGeoRef candidates;
       FPoint j;
+      std::vector<int32_t> candIds;
       if (geom::Dist(x, zs) >= kJunction && geom::Dist(x, zt) >= kJunction) {
         candidates = engine.MakeComposite(CGeoRef{}, &z, 1);
+        candIds = {index.IdOf(z)};
         j = zs;
       } else {
         j = geom::Dist(x, zs) < kJunction ? zs : zt;
-        candidates = engine.CollectComponentsNearPoint(j.x, j.y, all, set.ends.data(), kJunction);
+        candidates = index.Near(j, &candIds);
       }
-      int32_t* candIds = nullptr;
-      engine.MapComponentIds(all, set.ids.data(), candidates, &candIds);
-      const int32_t k = engine.ChooseNextAtJunction(turning, &j.x, &j.y, probe, 0, candidates, candIds);
-      if (k == 0) {
-        FreeMem(candIds);
-        continue;
-      }
+      const int32_t k = engine.ChooseNextAtJunction(turning, &j.x, &j.y, probe, 0, candidates, candIds.data());
+      if (k == 0) continue;
       const int32_t pick = std::abs(k);
       const CGeoRef first = engine.GetComponents(candidates, static_cast<uint16_t>(pick), static_cast<uint16_t>(pick));
-      const int32_t firstId = candIds != nullptr ? candIds[pick - 1] : 0;
-      FreeMem(candIds);
+      const int32_t firstId = static_cast<size_t>(pick) <= candIds.size() ? candIds[static_cast<size_t>(pick) - 1] : 0;
       walk.push_back(first);
       walkIds.push_back(k > 0 ? firstId : -firstId);
       senses.push_back(k > 0 ? 1 : -1);
       CGeoRef current = first;
       bool failed = false;
       for (int step = 0; step < kMostWalkSteps && walk.size() < room; ++step) {
-        const CGeoRef near = engine.CollectComponentsNearPoint(j.x, j.y, all, set.ends.data(), kJunction);
+        const CGeoRef near = index.Near(j, &nearIds);
         if (CGeometryEngine::GetComponentCount(near) == 1 && engine.GetComponents(near, 1, 1).IsEqual(current)) break;
-        int32_t* nearIds = nullptr;
-        engine.MapComponentIds(all, set.ids.data(), near, &nearIds);
         // Id 0 tells the chooser that the current element is the probe: a walked
         // component without a tag passes 1 instead.
         const int32_t next = engine.ChooseNextAtJunction(turning, &j.x, &j.y, current, walkIds.back() != 0 ? walkIds.back() : 1,
-                                                  near, nearIds);
+                                                  near, nearIds.data());
         if (next == 0) {
-          FreeMem(nearIds);
           failed = true;
           break;
         }
         const int32_t at = std::abs(next);
         const CGeoRef chosen = engine.GetComponents(near, static_cast<uint16_t>(at), static_cast<uint16_t>(at));
-        const int32_t id = nearIds != nullptr ? nearIds[at - 1] : 0;
-        FreeMem(nearIds);
+        const int32_t id = static_cast<size_t>(at) <= nearIds.size() ? nearIds[static_cast<size_t>(at) - 1] : 0;
         if (chosen.IsEqual(first)) break;  // the loop is closed
         walk.push_back(chosen);
         walkIds.push_back(next > 0 ? id : -id);

@@ -5,13 +5,28 @@
 
 #include "geometry/GeometryEngine.h"
 
+class ExpandedElement;
+
 namespace EngineChaining {
+
+// IsElementOnElement on elements already expanded.
+uint8_t OnElement(CGeometryEngine& engine, const ExpandedElement& a, const ExpandedElement& b, const float* tolerance);
 
 // Cuts the lines, arcs and curves of `parts` at their mutual crossings: a part
 // lying on another (within 0.1) is emptied; a cut part keeps its place and its
 // second piece is appended with the same id; pieces lying on the cutter or shorter
 // than 0.01 are emptied. Other kinds are passed over.
 void CutAtCrossings(CGeometryEngine& engine, std::vector<CGeoRef>& parts, std::vector<int32_t>& ids);
+
+// The element cut at its crossings with the outline's components, the first cut
+// (by the outline's order, then the pieces') first, until nothing more is cut or
+// 1024 pieces are made: a cut piece keeps its place, its second part is appended.
+std::vector<CGeoRef> CutByOutline(CGeometryEngine& engine, const CGeoRef& outline, const CGeoRef& element);
+
+// Empties the parts with an end that fewer than two parts reach (an end strictly
+// within `tolerance`), until every part left is joined at both ends; `ends` holds
+// start and end per part. Parts of point kinds count only with `countPoints`.
+void DropDeadEnds(std::vector<CGeoRef>& parts, const std::vector<FPoint>& ends, double tolerance, bool countPoints);
 
 // The point a crossing search starts from: an arc's middle angle (end angles near 0
 // count as 360), other elements' middle point.

@@ -1,6 +1,10 @@
 // Elements cut against closed outlines (the parts inside kept) and two outlines
 // merged into the outline of their union.
 #include <cmath>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/Containers.h"
@@ -10,6 +14,7 @@
 #include "base/SmoothCurve.h"
 #include "geometry/EngineChaining.h"
 #include "geometry/EngineExpansion.h"
+#include "geometry/EngineGrid.h"
 #include "geometry/GeometryEngine.h"
 #include "geometry/PlaneTests.h"
 
@@ -31,35 +36,6 @@ std::pair<FPoint, FPoint> EndsOf(CGeometryEngine& engine, const CGeoRef& r) {
   FPoint s{}, t{};
   engine.GetEndPoints(r, &refs[0], &refs[1], &s, &t);
   return {s, t};
-}
-
-// Cuts every piece at its crossings with each component of the outline, starting
-// over after each cut, until nothing more is cut or the list is full.
-std::vector<CGeoRef> CutByOutline(CGeometryEngine& engine, const CGeoRef& outline, const CGeoRef& element) {
-  std::vector<CGeoRef> pieces{element};
-  const int n = CGeometryEngine::GetComponentCount(outline);
-  bool again = true;
-  while (again && static_cast<int>(pieces.size()) < kMostPieces) {
-    again = false;
-    for (int i = 1; i <= n && !again; ++i) {
-      const CGeoRef c = engine.GetComponents(outline, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
-      for (size_t p = 0; p < pieces.size() && !again; ++p) {
-        if (!IsPath(pieces[p].kind)) continue;
-        const CGeoRef middle = EngineChaining::MiddleOf(engine, pieces[p]);
-        const CGeoRef x = engine.IntersectExtended(1, pieces[p], 1, c, middle);
-        if (x.kind != kGeomPoint) continue;
-        const FPoint xp = engine.PointOf(x);
-        auto [s, t] = EndsOf(engine, pieces[p]);
-        if (geom::Dist(xp, s) < kCutClear || geom::Dist(xp, t) < kCutClear) continue;
-        const CGeoRef parts = engine.SplitAtPoint(pieces[p], x, x, 0);
-        if (CGeometryEngine::GetComponentCount(parts) != 2) continue;
-        pieces[p] = engine.GetComponents(parts, 1, 1);
-        pieces.push_back(engine.GetComponents(parts, 2, 2));
-        again = true;
-      }
-    }
-  }
-  return pieces;
 }
 
 // The pieces inside or on the polygon; with `dropOnOutline` a piece lying wholly on
@@ -105,6 +81,72 @@ CGeoRef SelectInside(CGeometryEngine& engine, const CPointArray& polygon, const 
 
 }  // namespace
 
+namespace EngineChaining {
+
+// Cuts every piece at its crossings with each component of the outline, as a scan
+// would that starts over after each cut and takes the first component, and for it
+// the first piece, that cuts, until nothing more is cut or the list is full. A
+// piece's first cutting component stays the same until the piece itself is cut, so
+// each piece is searched once, among the components whose boxes meet its own.
+std::vector<CGeoRef> CutByOutline(CGeometryEngine& engine, const CGeoRef& outline, const CGeoRef& element) {
+  std::vector<CGeoRef> pieces{element};
+  const int n = CGeometryEngine::GetComponentCount(outline);
+  // Each component expanded once, with its ends.
+  std::vector<std::unique_ptr<ExpandedElement>> comps;
+  std::vector<FPoint> compEnds;
+  std::vector<MeetBox> boxes;
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef c = engine.GetComponents(outline, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    comps.push_back(std::make_unique<ExpandedElement>(engine, c));
+    auto [s, t] = EndsOf(engine, c);
+    compEnds.push_back(s);
+    compEnds.push_back(t);
+    boxes.push_back(ReachOf(*comps.back()).box);
+  }
+  CBoxGrid grid(CBoxGrid::CellFor(boxes));
+  for (size_t i = 0; i < boxes.size(); ++i) grid.Insert(static_cast<int32_t>(i), boxes[i]);
+
+  std::vector<CGeoRef> split{CGeoRef{}};           // per piece: its two parts at the first cut
+  std::set<std::pair<int32_t, size_t>> cuts;       // (component, piece) of each first cut
+  std::vector<int32_t> near;
+  const auto search = [&](size_t p) {
+    if (!IsPath(pieces[p].kind)) return;
+    const ExpandedElement piece(engine, pieces[p]);
+    grid.Query(ReachOf(piece).box, &near);
+    if (near.empty()) return;
+    FPoint ends[2];
+    std::tie(ends[0], ends[1]) = EndsOf(engine, pieces[p]);
+    const ExpandedElement middle(engine, MiddleOf(engine, pieces[p]));
+    const FPoint ref = middle.kind == kGeomPoint && middle.Has() ? middle.First() : FPoint{};
+    for (int32_t i : near) {
+      const auto at = static_cast<size_t>(i);
+      const CGeoRef x = IntersectExpanded(engine, 1, piece, ends, 1, *comps[at], &compEnds[2 * at], ref);
+      if (x.kind != kGeomPoint) continue;
+      const FPoint xp = engine.PointOf(x);
+      if (geom::Dist(xp, ends[0]) < kCutClear || geom::Dist(xp, ends[1]) < kCutClear) continue;
+      const CGeoRef parts = engine.SplitAtPoint(pieces[p], x, x, 0);
+      if (CGeometryEngine::GetComponentCount(parts) != 2) continue;
+      split[p] = parts;
+      cuts.insert({i, p});
+      return;
+    }
+  };
+  search(0);
+  while (!cuts.empty() && static_cast<int>(pieces.size()) < kMostPieces) {
+    const size_t p = cuts.begin()->second;
+    cuts.erase(cuts.begin());
+    const CGeoRef parts = split[p];
+    pieces[p] = engine.GetComponents(parts, 1, 1);
+    pieces.push_back(engine.GetComponents(parts, 2, 2));
+    split.emplace_back();
+    search(p);
+    search(pieces.size() - 1);
+  }
+  return pieces;
+}
+
+}  // namespace EngineChaining
+
 CGeoRef CGeometryEngine::ClipToOutline(const CPointArray& polygon, CGeoRef o, CGeoRef d) {
   ExpandedElement x(*this, d);
   if (!x.Has()) return {};
@@ -116,7 +158,7 @@ CGeoRef CGeometryEngine::ClipToOutline(const CPointArray& polygon, CGeoRef o, CG
     // Whole or nothing: these are never cut.
     return inside ? CloneElement(d) : CGeoRef{};
   }
-  return SelectInside(*this, polygon, CutByOutline(*this, o, d), true);
+  return SelectInside(*this, polygon, EngineChaining::CutByOutline(*this, o, d), true);
 }
 
 CGeoRef CGeometryEngine::ClipToOutlineCorners(int16_t flag, CGeoRef o, const int32_t* senses, CGeoRef d) {
@@ -130,7 +172,7 @@ CGeoRef CGeometryEngine::ClipToOutlineCorners(int16_t flag, CGeoRef o, const int
   }
   const FPoint first = polygon.GetData()[0];
   polygon.Add(first.x, first.y);
-  return SelectInside(*this, polygon, CutByOutline(*this, o, d), flag == 0);
+  return SelectInside(*this, polygon, EngineChaining::CutByOutline(*this, o, d), flag == 0);
 }
 
 int16_t CGeometryEngine::MergeOutlines(CGeoRef a, const int32_t* numbersA, CGeoRef b, const int32_t* numbersB,
@@ -164,26 +206,21 @@ int16_t CGeometryEngine::MergeOutlines(CGeoRef a, const int32_t* numbersA, CGeoR
     ends.push_back(t);
   }
   // Dead ends go, until every component is joined at both ends.
-  const auto near = [&](const FPoint& q) {
-    int count = 0;
-    for (size_t i = 0; i < left.size(); ++i)
-      if (left[i].kind != kRefEmpty && (geom::Dist(q, ends[2 * i]) < kMeet || geom::Dist(q, ends[2 * i + 1]) < kMeet))
-        ++count;
-    return count;
-  };
-  for (bool dropped = true; dropped;) {
-    dropped = false;
-    for (size_t i = 0; i < left.size(); ++i)
-      if (left[i].kind != kRefEmpty && (near(ends[2 * i]) < 2 || near(ends[2 * i + 1]) < 2)) {
-        left[i] = CGeoRef{};
-        dropped = true;
-      }
-  }
-  // A line standing in for an arc or curve with the same ends and length goes.
+  EngineChaining::DropDeadEnds(left, ends, kMeet, true);
+  // A line standing in for an arc or curve with the same ends and length goes: such
+  // a partner has an end at the line's start.
+  EngineChaining::CBoxGrid grid(kMeet);
+  for (size_t i = 0; i < ends.size(); ++i) grid.Insert(static_cast<int32_t>(i), EngineChaining::MeetBox::Around(ends[i], 0));
+  std::vector<double> lengths;
+  for (const CGeoRef& c : left) lengths.push_back(c.kind == kRefEmpty ? 0 : GetLength(c));
+  std::vector<int32_t> found;
   for (size_t i = 0; i < left.size(); ++i) {
-    for (size_t j = 0; j < left.size() && left[i].kind == kGeomLine; ++j) {
+    if (left[i].kind != kGeomLine) continue;
+    grid.Query(EngineChaining::MeetBox::Around(ends[2 * i], kMeet), &found);
+    for (size_t at = 0; at < found.size() && left[i].kind == kGeomLine; ++at) {
+      const auto j = static_cast<size_t>(found[at] / 2);
       if (j == i || left[j].kind == kRefEmpty || left[j].kind == kGeomLine) continue;
-      if (std::fabs(GetLength(left[i]) - GetLength(left[j])) >= kSameLength) continue;
+      if (std::fabs(lengths[i] - lengths[j]) >= kSameLength) continue;
       const bool meet = (geom::Dist(ends[2 * i], ends[2 * j]) < kMeet && geom::Dist(ends[2 * i + 1], ends[2 * j + 1]) < kMeet) ||
                         (geom::Dist(ends[2 * i], ends[2 * j + 1]) < kMeet && geom::Dist(ends[2 * i + 1], ends[2 * j]) < kMeet);
       if (meet) left[i] = CGeoRef{};

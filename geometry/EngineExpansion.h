@@ -26,3 +26,8 @@ class ExpandedElement : public CExpansion {
     return a;
   }
 };
+
+// IntersectExtended on elements already expanded, given their end points (as
+// GetEndPoints gives them) and the point that picks among several crossings.
+CGeoRef IntersectExpanded(CGeometryEngine& engine, int16_t modeA, const ExpandedElement& ea, const FPoint* endsA,
+                          int16_t modeB, const ExpandedElement& eb, const FPoint* endsB, const FPoint& ref);

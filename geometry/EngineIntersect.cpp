@@ -232,16 +232,19 @@ CGeoRef CGeometryEngine::IntersectExtended(int16_t modeA, CGeoRef a, int16_t mod
   ExpandedElement eb(*this, b);
   ExpandedElement er(*this, r);
   if (!InKinds(ea.kind, kGeomSmoothCurve) || !InKinds(eb.kind, kGeomSmoothCurve) || !ea.Has() || !eb.Has()) return CGeoRef{};
-  const FPoint ref = ReferencePoint(er);
-
   FPoint endsA[2], endsB[2];
   CGeoRef unused[2];
   GetEndPoints(a, &unused[0], &unused[1], &endsA[0], &endsA[1]);
   GetEndPoints(b, &unused[0], &unused[1], &endsB[0], &endsB[1]);
+  return IntersectExpanded(*this, modeA, ea, endsA, modeB, eb, endsB, ReferencePoint(er));
+}
 
+CGeoRef IntersectExpanded(CGeometryEngine& engine, int16_t modeA, const ExpandedElement& ea, const FPoint* endsA,
+                          int16_t modeB, const ExpandedElement& eb, const FPoint* endsB, const FPoint& ref) {
+  if (!InKinds(ea.kind, kGeomSmoothCurve) || !InKinds(eb.kind, kGeomSmoothCurve) || !ea.Has() || !eb.Has()) return CGeoRef{};
   if (ea.kind == kGeomSmoothCurve && eb.kind == kGeomSmoothCurve) {
     // Curves that run into each other at the ends the caller points at meet there.
-    auto nearEnds = [&ref](const FPoint ends[2], std::vector<FPoint>* out) {
+    auto nearEnds = [&ref](const FPoint* ends, std::vector<FPoint>* out) {
       const double d0 = geom::Dist(ends[0], ref), d1 = geom::Dist(ends[1], ref);
       if (d0 <= d1) out->push_back(ends[0]);
       if (d1 <= d0) out->push_back(ends[1]);
@@ -253,16 +256,16 @@ CGeoRef CGeometryEngine::IntersectExtended(int16_t modeA, CGeoRef a, int16_t mod
       for (const FPoint& pb : nearB)
         if (geom::Dist(pa, pb) <= kSharedEnd) {
           FPoint p = pa;
-          return MakePoint(&p.x, &p.y);
+          return engine.MakePoint(&p.x, &p.y);
         }
   }
 
   std::vector<FPoint> found, candidates;
   if (Crossings(ea, eb, &found)) {
-    auto passes = [this](int16_t mode, const ExpandedElement& e, const FPoint& p) {
+    auto passes = [&engine](int16_t mode, const ExpandedElement& e, const FPoint& p) {
       if (mode == 0) return true;
       if (mode != 1) return false;
-      return TestPointOnElement(p, e.kind, e.Count(), e.points) == 0;
+      return engine.TestPointOnElement(p, e.kind, e.Count(), e.points) == 0;
     };
     for (const FPoint& p : found)
       if (passes(modeA, ea, p) && passes(modeB, eb, p)) candidates.push_back(p);
@@ -270,15 +273,15 @@ CGeoRef CGeometryEngine::IntersectExtended(int16_t modeA, CGeoRef a, int16_t mod
   FPoint result;
   if (!NearestTo(candidates, ref, &result)) {
     bool met = false;
-    for (const FPoint& pa : endsA)
-      for (const FPoint& pb : endsB)
-        if (!met && geom::Dist(pa, pb) <= kSharedEnd) {
-          result = pa;
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j)
+        if (!met && geom::Dist(endsA[i], endsB[j]) <= kSharedEnd) {
+          result = endsA[i];
           met = true;
         }
     if (!met) return CGeoRef{};
   }
-  return MakePoint(&result.x, &result.y);
+  return engine.MakePoint(&result.x, &result.y);
 }
 
 CGeoRef CGeometryEngine::PerpendicularLine(CGeoRef point, CGeoRef element) {

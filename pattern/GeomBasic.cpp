@@ -173,9 +173,10 @@ bool TransferPointList(Io& io, Count& n, Points& points, int extraFloats) {
   if (!io.Value(&n, "point count")) return false;
   if constexpr (Io::kReading) {
     if (!io.CheckCount(n, INT16_MAX, 8, "point count") || !io.Need(int64_t(floats(n)) * 4, "points")) return false;
-    points.resize(floats(n));
+    return io.F32s(points, floats(n), "points");
+  } else {
+    return io.F32s(points.data(), floats(n), "points");
   }
-  return io.F32s(points.data(), floats(n), "points");
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
@@ -20,6 +21,46 @@ bool MarkKindTakesSize(int16_t kind) { return IsSizedMarkKind(kind) || kind == k
 
 CRecordReader::CRecordReader(CFileStream& stream) : m_r(stream.Reader()) {
   if (m_r == nullptr) m_r = &m_none;
+}
+
+namespace {
+
+// Stored little-endian floats, one after another, read as an iterator: a vector
+// assigned from them is made in one allocation, without a fill before.
+struct StoredF32 {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = float;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const float*;
+  using reference = float;
+
+  const uint8_t* at = nullptr;
+  float operator*() const {
+    return std::bit_cast<float>(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                                static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
+  }
+  StoredF32& operator++() {
+    at += 4;
+    return *this;
+  }
+  StoredF32 operator++(int) {
+    StoredF32 before = *this;
+    at += 4;
+    return before;
+  }
+  bool operator==(const StoredF32& o) const { return at == o.at; }
+};
+
+}  // namespace
+
+bool CRecordReader::F32s(std::vector<float>& out, size_t n, const char* field) {
+  if (!Ok()) return false;
+  // Too few bytes: the plain read fails and keeps the error as it always has.
+  if (n > m_r->Remaining() / 4) return m_r->ReadF32s(nullptr, n, field);
+  const uint8_t* bytes = m_r->Take(n * 4, field);
+  if (bytes == nullptr) return false;
+  out.assign(StoredF32{bytes}, StoredF32{bytes + n * 4});
+  return true;
 }
 
 bool CRecordReader::Need(int64_t n, const char* field) {

@@ -91,6 +91,9 @@ class CRecordReader {
   bool I32(int32_t* v, const char* field = "") { return m_r->ReadI32(*v, field); }
   bool F32(float* v, const char* field = "") { return m_r->ReadF32(*v, field); }
   bool F32s(float* v, size_t n, const char* field = "") { return m_r->ReadF32s(v, n, field); }
+  // n floats into `out`, replacing what it held, made straight from the stored bytes
+  // (never zero-filled first); on failure `out` is left as it was.
+  bool F32s(std::vector<float>& out, size_t n, const char* field = "");
   bool U8(uint8_t* v, const char* field = "") { return m_r->ReadU8(*v, field); }
   // Fields read straight into a record block at an offset (blocks hold their fields
   // little-endian, as the stream does).

@@ -216,3 +216,40 @@ TEST_F(FileStreamTest, ReadStreamParsesFromMemoryAndKeepsTheError) {
   EXPECT_FALSE(mem.IsOpen());
   EXPECT_EQ(mem.BytesRemaining(), -1);
 }
+
+TEST_F(FileStreamTest, ReadsWholeFilesOfAnySizeAndPipesOfUnknownSize) {
+  // Sizes about the reader's steps: empty, one byte, a full step and past it.
+  const auto pattern = [](size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 131 % 251);
+    return s;
+  };
+  for (const size_t n : {size_t{0}, size_t{1}, size_t{4096}, size_t{65536}, size_t{65537}, size_t{300001}}) {
+    SCOPED_TRACE(n);
+    const std::string want = pattern(n);
+    dir.Write("whole.bin", want);
+    CFileStream in;
+    ASSERT_TRUE(in.Open((dir / "whole.bin").c_str(), 0));
+    const std::vector<uint8_t> got = in.TakeBytes();
+    EXPECT_EQ(std::string(got.begin(), got.end()), want);
+  }
+  // A pipe has no size: it is read to its end all the same.
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string want = pattern(200000);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FILE* w = std::fopen(fifo.c_str(), "wb");
+    const bool ok = w != nullptr && std::fwrite(want.data(), 1, want.size(), w) == want.size();
+    if (w != nullptr) std::fclose(w);
+    ::_exit(ok ? 0 : 1);
+  }
+  CFileStream in;
+  ASSERT_TRUE(in.Open(fifo.c_str(), 0));
+  const std::vector<uint8_t> got = in.TakeBytes();
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(std::string(got.begin(), got.end()), want);
+}
