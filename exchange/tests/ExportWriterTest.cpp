@@ -23,6 +23,7 @@
 #include "exchange/tests/ExportFixture.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/TempFolder.h"
+#include "testkit/OutsideTool.h"
 
 namespace {
 
@@ -453,7 +454,8 @@ TEST(ExportWriters, EzdxfReadsBothExports) {
 
 // LibreCAD renders the plain export; the page becomes a picture under the build folder.
 TEST(ExportWriters, LibreCadRendersThePlainExport) {
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "librecad is not installed";
+  VK_SKIP_WITHOUT_TOOL("librecad");
+  VK_SKIP_WITHOUT_TOOL("pdftoppm");
   TempFolder dir;
   ExportFixture f;
   CDxfWriter plain;
@@ -467,7 +469,5 @@ TEST(ExportWriters, LibreCadRendersThePlainExport) {
   ASSERT_EQ(std::system(render.c_str()), 0);
   ASSERT_GT(std::filesystem::file_size(pdf), 1000u);
   const std::string png = "pdftoppm -png -r 60 -singlefile '" + pdf + "' '" + pictures + "/exchange_plain_dxf' 2>/dev/null";
-  if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
-    EXPECT_EQ(std::system(png.c_str()), 0);
-  }
+  EXPECT_EQ(std::system(png.c_str()), 0);
 }
