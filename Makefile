@@ -5,10 +5,17 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Worktrees and fresh clones share the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: test run configure fuzz bench
+.PHONY: test run configure packages fuzz bench
 
-configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
+# What a fresh Debian machine lacks is installed first (as root), or named in one
+# apt-get line (otherwise): the list is .ci/packages, shared with .ci/run.
+packages:
+	@.ci/ensure-packages
+
+# Configure again whenever the last configure did not finish: a failed one leaves a
+# cache but no build file, and building on that would fail every time.
+configure: packages
+	@test -f $(BUILD)/build.ninja -o -f $(BUILD)/Makefile || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
 
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -18,13 +25,14 @@ run: configure
 	@echo "No program is built yet: the studio arrives with its own folder."; exit 1
 
 # CI also compiles the fuzz targets (clang with libFuzzer) and the benchmarks (no
-# sanitizers, optimised), each in its own build folder; neither is run here.
-fuzz:
-	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DVK_FUZZ=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# sanitizers, optimised), each in its own build folder; neither is run here. The fuzz
+# build compiles the tests too, so that they stay clang-clean as well as g++-clean.
+fuzz: packages
+	@test -f build-fuzz/build.ninja -o -f build-fuzz/Makefile || cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	  -DVK_FUZZ=ON -DVK_TESTS=ON -DVK_SANITIZE=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS)
 
-bench:
-	@test -f build-bench/CMakeCache.txt || cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+bench: packages
+	@test -f build-bench/build.ninja -o -f build-bench/Makefile || cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	  -DVK_BENCH=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF
 	cmake --build build-bench -j $(JOBS)

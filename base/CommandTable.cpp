@@ -82,7 +82,8 @@ bool ScanInt(const char*& p, int32_t& value) {
 }
 
 // A binding line "%d,%d,%d,%s"; one that ends with a comma has the empty name. The
-// name ends at the first blank and is cut to its field. False unless the line
+// name ends at the first blank and is cut to its field; a name that then ends with a
+// comma is empty as well. False unless the line
 // begins with three numbers.
 bool ParseBinding(const std::string& line, KeyBinding& binding) {
   const char* p = line.c_str();
@@ -95,6 +96,10 @@ bool ParseBinding(const std::string& line, KeyBinding& binding) {
   size_t n = 0;
   while (p[n] && !std::isspace(static_cast<unsigned char>(p[n]))) ++n;
   if (n > sizeof binding.name - 1) n = sizeof binding.name - 1;
+  // A name that ends with a comma would be saved as a line that ends with one, which
+  // reads back as the empty name: it is the empty name here too, so a saved binding
+  // always reads back as itself.
+  if (n > 0 && p[n - 1] == ',') n = 0;
   std::memcpy(binding.name, p, n);
   return true;
 }

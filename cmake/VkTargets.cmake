@@ -76,7 +76,8 @@ function(vk_add_test_binary name)
     add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}/${shard} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};${VK_LSAN_ENV}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};${VK_LSAN_ENV}"
+      SKIP_RETURN_CODE 77)  # a shard whose outside tool is missing (TestMain.cpp)
   endforeach()
 endfunction()
 

@@ -42,6 +42,10 @@ void CommandTableSeeds() {
   Save("command_table", "two-commands", EncodeCommandFuzzInput(two, keys));
   Save("command_table", "cut-in-a-step", EncodeCommandFuzzInput(two.substr(0, 200), keys));
   Save("command_table", "empty-table", EncodeCommandFuzzInput(U16(0), "0\n"));
+  // A name that ends with a comma once cut at its blank, or at its field's end: saved,
+  // it would end its line with a comma and read back as the empty name.
+  Save("command_table", "name-ending-with-comma",
+       EncodeCommandFuzzInput(U16(0), "2\n0,1,2,abc, x\n1,3,4," + std::string(254, 'c') + ",tail\n"));
 }
 
 void TextTableSeeds() {

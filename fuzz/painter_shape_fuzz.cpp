@@ -10,6 +10,7 @@
 #include "base/FileStream.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
+#include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzInput.h"
 #include "pattern/Shape.h"
 #include "platform/gdi/DC.h"
@@ -26,6 +27,11 @@ void Check(int16_t answer) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  StartFontsOutsideLeakCheck();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShapeFuzzInput input;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "draw/PlotFont.h"
+#include "fuzz/FuzzFonts.h"
 
 namespace {
 [[noreturn]] void Fault(const char* what) {
@@ -32,6 +33,11 @@ const std::string& FontFile() {
   return path;
 }
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  StartFontsOutsideLeakCheck();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

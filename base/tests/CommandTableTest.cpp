@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "base/CommandTable.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -194,7 +195,11 @@ TEST(CommandTable, KeyBindingLinesAndLookup) {
                "1, 2, 3,Spaced\r\n"
                "0,31008,1208," + longName + "\n"
                "0,31009,1209,x,\n"
-               "0,31010,1210\n");
+               "0,31010,1210\n"
+               // A name ending with a comma, before a blank or at the field's end, would
+               // be saved as a line ending with a comma: it reads as the empty name.
+               "0,31011,1211,abc, more\n"
+               "0,31012,1212," + std::string(254, 'c') + ",tail\n");
   CCommandTable table;
   table.Load();
 
@@ -205,6 +210,7 @@ TEST(CommandTable, KeyBindingLinesAndLookup) {
       {1, 31006, 1206, "dup"},   {1, 2, 3, "Spaced"},
       {0, 31008, 1208, longName.substr(0, 255)},
       {0, 31009, 1209, ""},      {0, 31010, 1210, ""},
+      {0, 31011, 1211, ""},      {0, 31012, 1212, ""},
   };
   const KeyTable* keys = table.GetKeyTable();
   ASSERT_EQ(keys->count, static_cast<int32_t>(std::size(want)));
@@ -226,6 +232,19 @@ TEST(CommandTable, KeyBindingLinesAndLookup) {
     EXPECT_EQ(table.FindKeyCommand(l.text), l.command);
   }
   EXPECT_EQ(CCommandTable().FindKeyCommand("L"), 0);
+
+  // Saved and loaded again, every binding reads back as itself.
+  ASSERT_EQ(table.SaveKeys(), 0);
+  CCommandTable again;
+  again.Load();
+  ASSERT_EQ(again.GetKeyTable()->count, keys->count);
+  for (int i = 0; i < keys->count; ++i) {
+    SCOPED_TRACE("saved binding " + std::to_string(i));
+    const KeyBinding& a = keys->bindings[i];
+    const KeyBinding& b = again.GetKeyTable()->bindings[i];
+    EXPECT_EQ(std::tie(a.group, a.command, a.titleText), std::tie(b.group, b.command, b.titleText));
+    EXPECT_STREQ(a.name, b.name);
+  }
 }
 
 TEST(CommandTable, StopsAtTheBindingBlocksEnd) {

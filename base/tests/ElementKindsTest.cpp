@@ -54,13 +54,26 @@ TEST(ElementKinds, RangePredicatesPickTheirListedKinds) {
   for (const KindInfo& kind : kElementKinds) EXPECT_FALSE(IsLinkKind(kind.code)) << kind.name;
 }
 
-TEST(ElementKinds, FindElementKindAnswersOnlyListedCodes) {
-  for (const KindInfo& kind : kElementKinds) {
-    ASSERT_NE(FindElementKind(kind.code), nullptr) << kind.name;
-    EXPECT_EQ(FindElementKind(kind.code)->name, kind.name);
+// The geometry types as files store them, written out here rather than taken from the
+// list: a kind renumbered or dropped from the list would read a file's records as
+// another primitive, or as none.
+TEST(ElementKinds, FindElementKindAnswersTheStoredCodes) {
+  static const std::map<int, std::string> kStored = {
+      {1, "kGeomPoint"},     {2, "kGeomLine"},      {3, "kGeomArc"},        {7, "kGeomSmoothCurve"},
+      {8, "kGeomPolyline"},  {32, "kGeomText"},     {36, "kGeomPieceInfo"}, {37, "kGeomTwoArmMark"},
+      {40, "kGeomSymbol"},   {41, "kGeomFill"},     {42, "kGeomPicture"},   {43, "kGeomDrawBlock"},
+      {44, "kGeomMarkChain"}, {-99, "kGeomEmpty"}};
+  for (int code = -200; code <= 300; ++code) {
+    SCOPED_TRACE(code);
+    const KindInfo* row = FindElementKind(code);
+    const auto stored = kStored.find(code);
+    if (stored == kStored.end()) {
+      EXPECT_EQ(row, nullptr) << row->name;
+    } else {
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(std::string(row->name), stored->second);
+    }
   }
-  for (int code : std::initializer_list<int>{0, 4, 9, kLinkAttach, kLinkOutline, 45, kRefTagged, 99, -1})
-    EXPECT_EQ(FindElementKind(code), nullptr) << code;
 }
 
 // Each filter bit and selection category is one bit of its own: two sharing a bit

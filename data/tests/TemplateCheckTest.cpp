@@ -4,7 +4,10 @@
 // text number the code shows has an English text there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/TextTable.h"
 #include "platform/ui/CommonDialogs.h"
@@ -139,37 +143,266 @@ TEST(TemplateCheckTest, EveryTemplateOfTheProgramFolderIsSound) {
   AfxSetResourceFolder(nullptr);
 }
 
-// The text numbers product code names: AfxLoadText(n), the text table's own look-ups
-// with a literal number, and named constants written `kText<Name> = n;  // "text"`.
-TEST(TemplateCheckTest, EveryTextNumberTheCodeShowsIsInTheTable) {
+// Product sources (.cpp and .h outside tests, builds, fuzz and bench), by path from
+// the repository root.
+std::map<std::string, std::string> ProductSources() {
   fs::path root = fs::path(VK_TEST_SOURCE_DIR).parent_path();
-  static const std::regex kUses[] = {std::regex(R"(AfxLoadText\(\s*(\d+)\s*\))"),
-                                     std::regex(R"(\bkText\w*\s*=\s*(\d+)\s*[,;]\s*//\s*")"),
-                                     std::regex(R"(g_textTable\.Query\(\s*1\s*,\s*(\d+))")};
-  std::map<int, std::string> used;
+  std::map<std::string, std::string> files;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string path = it->path().string();
-    std::string rel = path.substr(root.string().size());
     if (it->is_directory()) {
       std::string name = it->path().filename().string();
-      if (name == "tests" || name.rfind("build", 0) == 0 || name[0] == '.' || name == "fuzz" || name == "bench") {
+      if (name == "tests" || name.rfind("build", 0) == 0 || name[0] == '.' || name == "fuzz" || name == "bench" ||
+          name == "testkit") {
         it.disable_recursion_pending();
       }
       continue;
     }
     if (it->path().extension() != ".cpp" && it->path().extension() != ".h") continue;
-    std::string text = ReadAll(path);
-    if (text.find("AfxLoadText") == std::string::npos && text.find("kText") == std::string::npos &&
-        text.find("g_textTable") == std::string::npos) {
-      continue;
+    files[it->path().string().substr(root.string().size())] = ReadAll(it->path().string());
+  }
+  return files;
+}
+
+// The arguments of a call or the parameters of a definition, split at the commas
+// outside brackets; `open` is the position of the opening parenthesis.
+std::vector<std::string> SplitArguments(const std::string& text, size_t open) {
+  std::vector<std::string> out(1);
+  int depth = 0;
+  for (size_t i = open + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') {
+      if (depth == 0) return out;
+      --depth;
     }
-    for (const std::regex& re : kUses) {
-      for (std::sregex_iterator m(text.begin(), text.end(), re), mend; m != mend; ++m) used[std::stoi((*m)[1])] = rel;
+    if (c == ',' && depth == 0) {
+      out.emplace_back();
+    } else {
+      out.back() += c;
     }
   }
+  return {};
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Every `name(` in text[from, to): the name and the place of its parenthesis.
+struct Call {
+  std::string name;
+  size_t open;
+  bool isMember = false;  // through an object: `a.Name(` or `p->Name(`
+};
+std::vector<Call> CallsIn(const std::string& text, size_t from, size_t to) {
+  std::vector<Call> calls;
+  size_t i = from;
+  while (i < to) {
+    if (!IsIdentifierChar(text[i]) || std::isdigit(static_cast<unsigned char>(text[i])) ||
+        (i > 0 && IsIdentifierChar(text[i - 1]))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < to && IsIdentifierChar(text[end])) ++end;
+    size_t open = end;
+    while (open < to && (text[open] == ' ' || text[open] == '\t')) ++open;
+    if (open < to && text[open] == '(') {
+      const bool member = (i >= 1 && text[i - 1] == '.') || (i >= 2 && text.compare(i - 2, 2, "->") == 0);
+      calls.push_back({text.substr(i, end - i), open, member});
+    }
+    i = end;
+  }
+  return calls;
+}
+
+// The place just after the bracket that closes the one at `open`.
+size_t AfterClose(const std::string& text, size_t open, char in, char out) {
+  int depth = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    if (text[i] == in) ++depth;
+    if (text[i] == out && --depth == 0) return i + 1;
+  }
+  return text.size();
+}
+
+// An argument as it names a variable: blanks and a static_cast around it taken off.
+std::string ArgumentName(std::string arg) {
+  arg = Trim(arg);
+  if (arg.rfind("static_cast<", 0) == 0) {
+    const size_t open = arg.find('(');
+    if (open != std::string::npos && arg.back() == ')') arg = Trim(arg.substr(open + 1, arg.size() - open - 2));
+  }
+  return arg;
+}
+
+// Functions that show a text number given as a parameter: those that hand the parameter
+// to AfxLoadText or to the text table's look-up, and those that hand it on to such a
+// function. Name -> the positions of such parameters, and the files it is called from:
+// a helper named in a header is followed everywhere, one defined only in a source file
+// there alone (so a same-named function of another file is not taken for it).
+struct HelperUse {
+  std::set<size_t> positions;
+  std::set<std::string> files;  // empty: every file
+};
+using Helpers = std::map<std::string, HelperUse>;
+
+bool Follows(const HelperUse& use, const std::string& file) { return use.files.empty() || use.files.count(file); }
+
+Helpers FindTextHelpers(const std::map<std::string, std::string>& files) {
+  static const std::set<std::string> kKeywords = {"if", "for", "while", "switch", "catch", "return", "sizeof"};
+  struct Function {
+    std::string file;
+    std::string name;
+    std::vector<std::string> params;
+    std::vector<std::pair<Call, std::vector<std::string>>> calls;  // in its body, with their arguments
+  };
+  std::vector<Function> functions;
+  for (const auto& [path, text] : files) {
+    for (const Call& c : CallsIn(text, 0, text.size())) {
+      if (kKeywords.count(c.name)) continue;
+      // A definition: the parameter list, then perhaps const or override, then a body.
+      size_t at = AfterClose(text, c.open, '(', ')');
+      for (const char* word : {"const", "override", "noexcept"}) {
+        size_t k = at;
+        while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+        if (text.compare(k, std::strlen(word), word) == 0) at = k + std::strlen(word);
+      }
+      while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+      if (at >= text.size() || text[at] != '{') continue;
+      Function f;
+      f.file = path;
+      f.name = c.name;
+      for (std::string p : SplitArguments(text, c.open)) {
+        p = Trim(p.substr(0, p.find('=')));
+        size_t e = p.size();
+        while (e > 0 && IsIdentifierChar(p[e - 1])) --e;
+        f.params.push_back(p.substr(e));
+      }
+      const size_t bodyEnd = AfterClose(text, at, '{', '}');
+      for (const Call& inner : CallsIn(text, at, bodyEnd)) f.calls.push_back({inner, SplitArguments(text, inner.open)});
+      functions.push_back(std::move(f));
+    }
+  }
+  // Names a header declares or defines: such helpers serve other files too.
+  std::set<std::string> inHeaders;
+  for (const auto& [path, text] : files) {
+    if (path.size() < 2 || path.compare(path.size() - 2, 2, ".h") != 0) continue;
+    for (const Call& c : CallsIn(text, 0, text.size())) inHeaders.insert(c.name);
+  }
+  Helpers helpers;
+  helpers["AfxLoadText"].positions.insert(0);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Function& f : functions) {
+      for (size_t k = 0; k < f.params.size(); ++k) {
+        const std::string& name = f.params[k];
+        if (name.empty()) continue;
+        bool shows = false;
+        for (const auto& [call, args] : f.calls) {
+          if (call.name == "Query" && args.size() >= 2 && Trim(args[0]) == "1" && ArgumentName(args[1]) == name) shows = true;
+          const auto helper = helpers.find(call.name);
+          if (helper == helpers.end() || call.name == f.name || !Follows(helper->second, f.file)) continue;
+          if (call.name != "AfxLoadText" && call.isMember) continue;
+          for (size_t pos : helper->second.positions) shows = shows || (pos < args.size() && ArgumentName(args[pos]) == name);
+        }
+        if (!shows) continue;
+        HelperUse& use = helpers[f.name];
+        grew = use.positions.insert(k).second || grew;
+        if (!inHeaders.count(f.name)) grew = use.files.insert(f.file).second || grew;
+      }
+    }
+  }
+  // A helper named in a header, or defined in several files one of which declares it,
+  // is followed everywhere.
+  for (auto& [name, use] : helpers)
+    if (inHeaders.count(name)) use.files.clear();
+  helpers.erase("AfxLoadText");
+  return helpers;
+}
+
+// The text numbers product code shows: literal numbers given to AfxLoadText, to the
+// text table's look-up or to a helper that shows its parameter (or constants with
+// their number in the same file), and named constants written `kText<Name> = n;  // "text"`.
+std::map<int, std::string> TextNumbersShown(const std::map<std::string, std::string>& files, const Helpers& helpers) {
+  std::map<int, std::string> used;
+  static const std::regex kNamed(R"(\bkText\w*\s*=\s*(\d+)\s*[,;]\s*//\s*")");
+  static const std::regex kConstant(R"(\b(k\w+)\s*=\s*(\d+)\s*[,;])");
+  auto isNumber = [](const std::string& a) {
+    return !a.empty() && std::all_of(a.begin(), a.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  };
+  for (const auto& [path, text] : files) {
+    // The file's own numbered constants, so a helper given one by name is followed.
+    std::map<std::string, int> constants;
+    if (text.find(" k") != std::string::npos) {
+      for (std::sregex_iterator m(text.begin(), text.end(), kConstant), mend; m != mend; ++m) {
+        constants[(*m)[1]] = std::stoi((*m)[2]);
+      }
+    }
+    if (text.find("kText") != std::string::npos) {
+      for (std::sregex_iterator m(text.begin(), text.end(), kNamed), mend; m != mend; ++m) used[std::stoi((*m)[1])] = path;
+    }
+    for (const Call& call : CallsIn(text, 0, text.size())) {
+      if (call.isMember && call.name != "Query") continue;
+      std::set<size_t> positions;
+      if (call.name == "AfxLoadText") positions = {0};
+      if (const auto h = helpers.find(call.name); h != helpers.end() && Follows(h->second, path)) {
+        positions.insert(h->second.positions.begin(), h->second.positions.end());
+      }
+      const bool query = call.name == "Query";
+      if (positions.empty() && !query) continue;
+      const auto args = SplitArguments(text, call.open);
+      if (query && args.size() >= 2 && Trim(args[0]) == "1") positions.insert(1);
+      for (size_t pos : positions) {
+        if (pos >= args.size()) continue;
+        const std::string arg = ArgumentName(args[pos]);
+        const std::string where = path + " (" + call.name + ")";
+        if (arg == "0") continue;  // no text: a helper's "none" (a message box without a caption)
+        if (isNumber(arg)) {
+          used[std::stoi(arg)] = where;
+        } else if (constants.count(arg)) {
+          used[constants[arg]] = where;
+        }
+      }
+    }
+  }
+  return used;
+}
+
+TEST(TemplateCheckTest, TheTextScanFollowsHelpers) {
+  // A helper two calls away from the look-up, given a literal and a named constant; a
+  // helper only its own file knows, and another file's same-named function.
+  const std::map<std::string, std::string> files = {
+      {"a.h", "int Box(const char* text, int textNumber, UINT type);\n"},
+      {"c.cpp", "void G(Grid& m) { m.Caption(70, 3); }\n"},
+      {"a.cpp", "std::string Caption(int32_t number) {\n  char t[128];\n  g_textTable.Query(1, number, t);\n"
+                "  return t;\n}\n"
+                "int Box(const char* text, int textNumber, UINT type) { return Show(Caption(textNumber), type); }\n"
+                "int Other(int count) { return count * 2; }\n"},
+      {"b.cpp", "constexpr int kDeleteQuestion = 61234;\nvoid F() { Box(\"x\", 61233, 0); Box(\"y\", kDeleteQuestion, 0);"
+                " Other(5); AfxLoadText(61235); }\n"}};
+  const Helpers helpers = FindTextHelpers(files);
+  EXPECT_EQ(helpers.at("Caption").positions, std::set<size_t>{0});
+  EXPECT_EQ(helpers.at("Box").positions, std::set<size_t>{1});
+  EXPECT_EQ(helpers.count("Other"), 0u);
+  const auto used = TextNumbersShown(files, helpers);
+  for (int n : {61233, 61234, 61235}) EXPECT_EQ(used.count(n), 1u) << n;
+  EXPECT_EQ(used.count(5), 0u);
+  EXPECT_EQ(used.count(70), 0u) << "a file-local helper followed into another file";
+}
+
+TEST(TemplateCheckTest, EveryTextNumberTheCodeShowsIsInTheTable) {
+  const auto files = ProductSources();
+  const Helpers helpers = FindTextHelpers(files);
+  const auto used = TextNumbersShown(files, helpers);
   EXPECT_TRUE(used.count(64003));  // the scan finds the exchange's range text
   EXPECT_TRUE(used.count(64101));
+  EXPECT_TRUE(helpers.count("QueryText"));  // and the helpers that show a number they are given
+  EXPECT_TRUE(helpers.count("Box"));
   for (const auto& [number, file] : used) EXPECT_TRUE(HasText(number)) << "#" << number << " used in " << file;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/ScopedProgramFolder.h"
+#include "testkit/OutsideTool.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ std::string Shot(const char* name) {
 }
 
 TEST(DeviceSheetsX11Test, SheetsOnTheScreenWithTheKeyTestRunning) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "Xvfb or xdotool missing";
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
   Xvfb server;

@@ -16,6 +16,7 @@
 
 #include "devices/tests/PlotTestKit.h"
 #include "platform/tests/TempFolder.h"
+#include "testkit/OutsideTool.h"
 
 using namespace plottest;
 
@@ -85,6 +86,7 @@ TEST_P(GoldenPlotTest, MatchesItsFileAndReadsInAnHpglReader) {
     EXPECT_EQ(text, ReadFile(golden));
   }
   if (c.dmpl) return;  // hp2xx reads HPGL only
+  VK_SKIP_WITHOUT_TOOL("hp2xx");
 
   const std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures/plot_" +
                           std::string(c.file).substr(0, std::strlen(c.file) - 4) + ".png";

@@ -16,6 +16,7 @@
 #include "devices/tests/PlotMarker.h"
 #include "devices/tests/PlotTestKit.h"
 #include "platform/tests/TempFolder.h"
+#include "testkit/OutsideTool.h"
 
 using namespace plottest;
 
@@ -88,6 +89,7 @@ TEST(MarkerPlotFile, PlacedPiecesOfALayerMatchTheirFileAndReadInAnHpglReader) {
     EXPECT_EQ(text, ReadFile(golden));
   }
 
+  VK_SKIP_WITHOUT_TOOL("hp2xx");
   const std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures/plot_marker_layer.png";
   std::filesystem::create_directories(std::filesystem::path(png).parent_path());
   const std::string report = Hp2xx(path, png);

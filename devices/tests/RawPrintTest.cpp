@@ -260,6 +260,7 @@ TEST_F(RawPrint, RefusedBeforeAnyJobWithTheirMessages) {
 }
 
 TEST_F(RawPrint, AFileArrivesAsOneRawJobByteForByte) {
+  if (access(kCupsd, X_OK) != 0) GTEST_SKIP() << kCupsd << " is not installed (cups-daemon)";
   PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.Ready()) << kCupsd << " did not start: " << cupsd.Log();
   ASSERT_TRUE(cupsd.AddRawQueue("Plotter")) << cupsLastErrorString();
@@ -305,6 +306,7 @@ TEST_F(RawPrint, AFileArrivesAsOneRawJobByteForByte) {
 }
 
 TEST_F(RawPrint, AnEmptyFileOrAnUnknownPrinterStartsNoJob) {
+  if (access(kCupsd, X_OK) != 0) GTEST_SKIP() << kCupsd << " is not installed (cups-daemon)";
   PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.Ready()) << kCupsd << " did not start: " << cupsd.Log();
   ASSERT_TRUE(cupsd.AddRawQueue("Plotter")) << cupsLastErrorString();
@@ -323,6 +325,7 @@ TEST_F(RawPrint, AnEmptyFileOrAnUnknownPrinterStartsNoJob) {
 }
 
 TEST_F(RawPrint, PlotterQueuesInstalledForEveryUserPlotter) {
+  if (access(kCupsd, X_OK) != 0) GTEST_SKIP() << kCupsd << " is not installed (cups-daemon)";
   PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.Ready()) << kCupsd << " did not start: " << cupsd.Log();
   ASSERT_TRUE(cupsd.AddRawQueue("Plotter")) << cupsLastErrorString();

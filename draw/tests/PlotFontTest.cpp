@@ -275,16 +275,27 @@ TEST(PlotFont, Picture) {
   const float pixelsPerUnit = 10;
   auto toDevice = [&](const FPoint& p) { return CPoint(static_cast<int>(p.x * pixelsPerUnit), static_cast<int>(300 - p.y * pixelsPerUnit)); };
   // A Latin line and a Chinese line (GBK) from the plot font, a line from the simple font.
-  const std::vector<std::pair<std::string, float>> lines{{"Front-M 38", 22}, {"\xC7\xB0\xC6\xAC\xA1\xA2\xBA\xF3\xC6\xAC", 13}};
-  int drawn = 0;
-  for (const auto& [text, y] : lines) {
+  // Each line names how many of its characters must have strokes: the Latin line's
+  // blank has none; each of the five GBK characters has some (a face without CJK
+  // glyphs would draw none of them, and the Latin line alone must not pass for both).
+  struct Line {
+    std::string text;
+    float y;
+    int withStrokes;
+  };
+  const Line lines[] = {{"Front-M 38", 22, 9}, {"\xC7\xB0\xC6\xAC\xA1\xA2\xBA\xF3\xC6\xAC", 13, 5}};
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.text);
+    int drawn = 0;
     float x = 3;
-    for (size_t i = 0; i < text.size();) {
-      const size_t n = static_cast<uint8_t>(text[i]) >= 0x80 ? 2 : 1;
-      const std::string ch = text.substr(i, n);
-      if (font.LoadGlyph(ch.c_str(), 5, x, y, 0) == 1) {
+    for (size_t i = 0; i < line.text.size();) {
+      const size_t n = static_cast<uint8_t>(line.text[i]) >= 0x80 ? 2 : 1;
+      const std::string ch = line.text.substr(i, n);
+      if (font.LoadGlyph(ch.c_str(), 5, x, line.y, 0) == 1) {
+        bool stroked = false;
         for (int s = 0; s < font.GetStrokeCount(); ++s) {
           const int16_t count = font.NextPointCount();
+          stroked = stroked || count >= 2;
           for (int k = 0; k < count; ++k) {
             FPoint p;
             font.NextPoint(&p);
@@ -294,13 +305,13 @@ TEST(PlotFont, Picture) {
               dc.LineTo(toDevice(p));
           }
         }
-        ++drawn;
+        if (stroked) ++drawn;
       }
       x += n == 2 ? 7.0f : 4.5f;
       i += n;
     }
+    EXPECT_EQ(drawn, line.withStrokes);
   }
-  EXPECT_GE(drawn, 9) << "every Latin character but the blank has strokes";
   CSimpleStrokeFont simple;
   FPoint points[CSimpleStrokeFont::kMaxStrokes][CSimpleStrokeFont::kMaxPoints];
   int counts[CSimpleStrokeFont::kMaxStrokes];

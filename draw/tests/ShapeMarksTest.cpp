@@ -132,7 +132,7 @@ TEST(ShapeMarks, TextHeightShrinksUntilTheLineHasRoom) {
   struct Case {
     float length;
     float height;
-  } cases[] = {{12, 2.0f}, {6, 2.0f * std::pow(0.9f, 5)}, {30, 2.0f}};
+  } cases[] = {{12, 2.0f}, {6, 2.0f * static_cast<float>(std::pow(0.9f, 5))}, {30, 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     auto shape = Line(0, 0, c.length, 0, kWidth | kFirstEndA);

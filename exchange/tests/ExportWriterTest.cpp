@@ -25,6 +25,7 @@
 #include "platform/gdi/ImageDecode.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/TempFolder.h"
+#include "testkit/OutsideTool.h"
 
 namespace {
 
@@ -575,8 +576,8 @@ std::string LabelsOnly(const std::string& dxf, double angle, int* labels) {
 // LibreCAD renders each export: the whole drawing on the page inside its margins, and
 // the piece labels of the two nested sizes apart. The pictures go under the build folder.
 TEST(ExportWriters, LibreCadRendersEachExport) {
-  if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "librecad is not installed";
-  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is not installed";
+  VK_SKIP_WITHOUT_TOOL("librecad");
+  VK_SKIP_WITHOUT_TOOL("pdftoppm");
   TempFolder dir;
   ExportFixture f;
   const std::string pictures = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures";

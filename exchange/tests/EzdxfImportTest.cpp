@@ -12,6 +12,9 @@
 TEST(EzdxfImportTest, PlainDrawingsOfEzdxf) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("ezdxf_import_" + std::to_string(::getpid()));
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  }
   std::filesystem::create_directories(dir);
   const std::string command = "timeout 120 /usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) +
                               "/tests/ezdxf_plain.py " + dir.string();

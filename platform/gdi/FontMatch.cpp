@@ -152,3 +152,5 @@ std::string GbkToUtf8(const char* gbk, size_t n) {
   }
   return out;
 }
+
+bool StartFontMatching() { return FcInit() != FcFalse; }

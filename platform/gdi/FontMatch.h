@@ -21,6 +21,11 @@ bool FindFontFile(const LOGFONT& lf, SFontFile& out);
 // The installed CJK face, used for text that the chosen face cannot show.
 bool FindCjkFontFile(SFontFile& out);
 
+// Loads fontconfig's configuration now rather than at the first match. Programs that
+// check for leaks call it while the check is off: fontconfig's configuration parser
+// drops a few hundred bytes once per process. False when fontconfig cannot start.
+bool StartFontMatching();
+
 // GBK bytes (GB18030 decoder, a superset) to UTF-8. A byte sequence that is not GBK
 // becomes U+FFFD, so damaged text still draws and measures.
 std::string GbkToUtf8(const char* gbk, size_t n);

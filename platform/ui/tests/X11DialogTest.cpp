@@ -13,6 +13,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/tests/X11Kit.h"
+#include "testkit/OutsideTool.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ control pushbutton 2 240 190 50 14 "Cancel"
 )";
 
 TEST(X11DialogTest, SheetControlsMessageBoxAndFileDialogOnTheScreen) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "Xvfb or xdotool missing";
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
   Xvfb server;
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   setenv("DISPLAY", server.Name().c_str(), 1);

@@ -19,6 +19,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/View.h"
 #include "platform/ui/tests/X11Kit.h"
+#include "testkit/OutsideTool.h"
 
 // After gtest and the window layer: Xlib's macros (None, Bool, Status) would break them.
 #include <X11/Xlib.h>
@@ -75,7 +76,8 @@ class XDoc : public CDocument {
 IMPLEMENT_DYNCREATE(XDoc, CDocument)
 
 TEST(X11DisplayTest, FrameWithViewTakesClicksAndTypingAndShowsItsPicture) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
   Xvfb server;
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   setenv("DISPLAY", server.Name().c_str(), 1);
