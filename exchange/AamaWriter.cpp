@@ -269,7 +269,7 @@ bool CAamaWriter::WriteRuleFile(const char* path) {
   rul.Line("GRADE RULE TABLE: " + m_styleName);
   rul.Line("NUMBER OF SIZES: " + std::to_string(count));
   rul.Line("SIZE LIST:" + sizes);
-  rul.Line("SAMPLE SIZE: " + PieceSizeName(m_pattern->GetCurrentPiece()));
+  rul.Line("SAMPLE SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()));
   rul.Line("");
   rul.Line("END");
   if (!rul.Save(path)) {

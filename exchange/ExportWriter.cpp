@@ -221,7 +221,7 @@ void CExportWriter::WriteNineLineEntities(const std::string& product, const char
       "AUTHOR: VANDRO TECHNOLOGY, CHINA",
       "PRODUCT: " + product,
       "VERSION: 3.0.1",
-      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetCurrentPiece()),
+      "SAMPLE SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()),
       "UNITS: METRIC",
       std::string("TOLERANCE: ") + tolerance,
   };

@@ -325,19 +325,19 @@ TEST_F(PatternFileTest, FirstSaveOfAPatternBuiltInMemoryIsWhatItsReadGivesBack) 
   };
   const Row rows[] = {
       {"one piece in two sizes with a line", [](TestPattern& p) {
-         p.SetSizeRange(2, 1);
+         p.GetPieceTable().SetSizeRange(2, 1);
          p.GetPieceTable().AddPiece("Front");
-         p.SetCurrentPiece(p.GetPieceIdAt(1));
+         p.GetPieceTable().SetCurrentPiece(p.GetPieceTable().GetPieceIdAt(1));
          CShape line;
          MakeLine(line, 0, 0, 10, 0);
-         ASSERT_NE(p.AddElement(p.GetPieceIdAt(1), 1, 1, line), 0);
+         ASSERT_NE(p.AddElement(p.GetPieceTable().GetPieceIdAt(1), 1, 1, line), 0);
        }},
       {"two main pieces, one unchecked", [this](TestPattern& p) { BuildPieces(p); }},
       {"a removed piece: ids are no longer places", [this](TestPattern& p) {
          BuildPieces(p);
          const int32_t extra = p.GetPieceTable().AddPiece("Yoke");
          ASSERT_EQ(p.GetPieceTable().RemovePiece(m_back), 0);
-         p.SetPieceChecked(extra, 1);
+         p.GetPieceTable().SetPieceChecked(extra, 1);
        }},
   };
   for (const Row& row : rows) {

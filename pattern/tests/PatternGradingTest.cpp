@@ -83,13 +83,13 @@ TEST(PatternGrading, KindOneRulesOfPiecesNotInTheTableAreRefused) {
   }
   GradeRule rule;
   rule.pieceId = absent;
-  EXPECT_EQ(t.data.ReplaceGradeRules(1, 1, &rule, 1), 1);
+  EXPECT_EQ(t.data.GetGrading().ReplaceGradeRules(1, 1, &rule, 1), 1);
   EXPECT_EQ(t.data.GetGrading().GetGradeRuleCount(1, 1), 0);
   // Kind-0 rules are stored with their piece id as it is: accepted.
-  EXPECT_EQ(t.data.ReplaceGradeRules(1, 0, &rule, 1), 0);
+  EXPECT_EQ(t.data.GetGrading().ReplaceGradeRules(1, 0, &rule, 1), 0);
   EXPECT_EQ(t.data.GetGrading().GetGradeRuleCount(1, 0), 1);
   rule.pieceId = t.b;
-  EXPECT_EQ(t.data.ReplaceGradeRules(1, 1, &rule, 1), 0);
+  EXPECT_EQ(t.data.GetGrading().ReplaceGradeRules(1, 1, &rule, 1), 0);
   EXPECT_EQ(t.data.GetGrading().GetGradeRuleCount(1, 1), 1);
 }
 
