@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "formula/GradedGeometry.h"
@@ -13,14 +14,22 @@ namespace {
 
 constexpr FormulaError kOk = FormulaError::kNone;
 
+// The names as rule texts write them, by the codes the rules are evaluated with,
+// written out here rather than taken from the table: a name moved to another code, or
+// two names swapped, would grade every stored rule with the wrong operation.
 TEST(OperationTable, EveryCodeIsFoundByItsNameAndNoOther) {
+  static const char* const kNames[] = {"",    "MOV", "ETP", "RMO", "DSH", "DSV", "DSE", "PLH", "PLV", "PLE",
+                                       "PMD", "PMP", "PMR", "VEX", "PER", "ART", "DRT", "EPI", "EEP", "NWR",
+                                       "REF", "PEV", "ELE", "DLH", "DLV", "ELH", "ELV", "SPS", "VEY", "EER"};
+  ASSERT_EQ(kOperationCodeCount, static_cast<int>(std::size(kNames)));
   for (int code = 1; code <= kOperationCodeCount; ++code) {
     const OperationInfo* info = GetOperationInfo(code);
     ASSERT_NE(info, nullptr);
-    SCOPED_TRACE(info->text);
+    SCOPED_TRACE(kNames[code - 1]);
     EXPECT_EQ(static_cast<int>(info->code), code);
+    EXPECT_STREQ(info->text, kNames[code - 1]);
     char name[5] = {};
-    std::strncpy(name, info->text, 4);
+    std::strncpy(name, kNames[code - 1], 4);
     EXPECT_EQ(FindOperationCode(name), code);
   }
   EXPECT_EQ(GetOperationInfo(0), nullptr);
