@@ -167,13 +167,13 @@ bool UndoInsertions(int n) {
   g_counting = true;
   growth::OnePiecePattern p;
   p.data.EnableJournal(false);
-  p.data.m_autoAttach = 0;
+  p.data.SetAutoAttach(0);
   CShape shape;
   for (int k = 0; k < n - undone; ++k) {
     growth::GridLine(shape, k);
     p.data.AddElement(p.piece, growth::kLayer, k + 1, shape);
   }
-  p.data.m_autoAttach = 1;
+  p.data.SetAutoAttach(1);
   p.data.EnableJournal(true);
   for (int k = n - undone; k < n; ++k) {
     growth::GridLine(shape, k);

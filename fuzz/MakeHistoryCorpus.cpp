@@ -30,9 +30,9 @@ bool Save(const std::string& folder, const char* name, const std::string& bytes)
 }
 
 void Build(CParametricPattern& data) {
-  data.SetSizeRange(2, 1);
+  data.GetPieceTable().SetSizeRange(2, 1);
   data.GetPieceTable().AddPiece("Front");
-  data.SetCurrentPiece(data.GetPieceIdAt(1));
+  data.GetPieceTable().SetCurrentPiece(data.GetPieceTable().GetPieceIdAt(1));
   CHistoryStep sizes;
   sizes.m_commandId = kSizeTableCommand;
   sizes.AddSizeEntry("Waist", 64);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   CParametricPattern data;
   Build(data);
   const std::string whole = Written(data, 0);
-  bool ok = Save(folder, "whole.pac", whole) && Save(folder, "single.pac", Written(data, data.GetCurrentPiece()));
+  bool ok = Save(folder, "whole.pac", whole) && Save(folder, "single.pac", Written(data, data.GetPieceTable().GetCurrentPiece()));
   ok = ok && Save(folder, "cut.pac", whole.substr(0, whole.size() - 7));
 
   // The container alone, then a step list with a user line type and an old link section.

@@ -14,13 +14,13 @@ namespace {
 class SeedPattern : public TestPattern {
  public:
   SeedPattern() {
-    SetSizeRange(3, 2);
+    GetPieceTable().SetSizeRange(3, 2);
     GetPieceTable().AddPiece("Front");
-    SetSizeRange(0, 0);
+    GetPieceTable().SetSizeRange(0, 0);
     GetPieceTable().AddPiece("Back");
-    SetCurrentPiece(GetPieceIdAt(2));
-    for (int k = 1; k <= GetPieceCount(); ++k) {
-      const int32_t piece = GetPieceIdAt(k);
+    GetPieceTable().SetCurrentPiece(GetPieceTable().GetPieceIdAt(2));
+    for (int k = 1; k <= GetPieceTable().GetPieceCount(); ++k) {
+      const int32_t piece = GetPieceTable().GetPieceIdAt(k);
       const float line[4] = {0, 0, 10, static_cast<float>(k)};
       const int16_t two = 2;
       Place(1, piece, 1, kGeomLine, line, &two);
@@ -31,12 +31,12 @@ class SeedPattern : public TestPattern {
       Point(piece, 2, 10, static_cast<float>(k), 1, 1);
     }
     const int entry = GetGradeRules().AddEntry(1);
-    GetGradeRules().GetAt(entry)->AddRule(1, GetPieceIdAt(1), 2, "dx", 1);
+    GetGradeRules().GetAt(entry)->AddRule(1, GetPieceTable().GetPieceIdAt(1), 2, "dx", 1);
     GetElementRules().Set(2, nullptr, 1, 1, 0, -1, -1);
     const float chain[6] = {0, 0, 5, 0, 5, 5};
     GetSpecialElements().Add(1, chain, 3);
     GetNamedValues().Add({"red", 0xFF});
-    std::snprintf(m_styleName, sizeof m_styleName, "Seed");
+    std::snprintf(GetDesignInfo().m_styleName, sizeof GetDesignInfo().m_styleName, "Seed");
   }
 };
 
@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   SeedPattern pattern;
   bool ok = pattern.SaveFile((folder + "/whole.pac").c_str()) == 0;
-  ok = pattern.SaveFile((folder + "/single.pac").c_str(), pattern.GetPieceIdAt(1)) == 0 && ok;
+  ok = pattern.SaveFile((folder + "/single.pac").c_str(), pattern.GetPieceTable().GetPieceIdAt(1)) == 0 && ok;
   CPatternData empty;
-  empty.SetCurrentPiece(empty.GetPieceTable().AddPiece("Solo"));
+  empty.GetPieceTable().SetCurrentPiece(empty.GetPieceTable().AddPiece("Solo"));
   ok = empty.SaveFile((folder + "/solo.pac").c_str()) == 0 && ok;
   if (!ok) std::fprintf(stderr, "make_pattern_corpus: a seed could not be written\n");
   return ok ? 0 : 1;

@@ -154,7 +154,6 @@ TEST(ModelQueriesTest, PickingNumberedPointsInABox) {
     ASSERT_EQ(count, static_cast<int16_t>(row.points.size()));
     CIntArray ids;
     for (int i = 1; i <= count; ++i) {
-      FPoint p;
       const CGeoRef c = g_geometry.GetComponents(result, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
       CPatternData* pattern = nullptr;
       int32_t id = 0;

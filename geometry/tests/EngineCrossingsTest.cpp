@@ -142,7 +142,9 @@ class CrossingsTest : public EngineTest {
     for (size_t i = 0; i < plain.size(); ++i) {
       SCOPED_TRACE(i);
       ASSERT_EQ(fast[i].kind, plain[i].kind);
-      if (plain[i].kind != kRefEmpty) EXPECT_EQ(Record(fast[i]), Record(plain[i]));
+      if (plain[i].kind != kRefEmpty) {
+        EXPECT_EQ(Record(fast[i]), Record(plain[i]));
+      }
     }
   }
 };
