@@ -24,20 +24,6 @@ function(vk_folder_headers target folder)
   endif()
 endfunction()
 
-# vk_upward_headers(<target> <header>...)
-# The design's own upward calls: these headers of a later folder, and no others.
-function(vk_upward_headers target)
-  set(dir ${CMAKE_BINARY_DIR}/include/${target}_upward)
-  foreach(header ${ARGN})
-    if(NOT EXISTS ${dir}/${header})
-      get_filename_component(parent ${dir}/${header} DIRECTORY)
-      file(MAKE_DIRECTORY ${parent})
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${dir}/${header} SYMBOLIC)
-    endif()
-  endforeach()
-  target_include_directories(${target} PUBLIC ${dir})
-endfunction()
-
 # Leaks of system libraries that the leak checker is told to ignore (see the file).
 set(VK_LSAN_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 

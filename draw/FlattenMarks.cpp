@@ -17,6 +17,7 @@
 #include "draw/FlattenParts.h"
 #include "draw/FlattenShape.h"
 #include "geometry/GeometryEngine.h"
+#include "geometry/PlaneTests.h"
 #include "pattern/Element.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/LineDefinition.h"
@@ -52,15 +53,6 @@ constexpr float kFitShrink = 0.9f;
 // shrinks to this height and no further.
 constexpr float kSmallestFittedHeight = 0.1f;
 constexpr float kLinkTextInset = 0.5f;
-
-// A text angle in degrees, turned half round when the text would stand on its head
-// (above 90 up to 270) so that it reads from below or from the right; 0 .. 360.
-float UprightTextAngle(float degrees) {
-  float a = std::fmod(degrees, 360.0f);
-  if (a < 0) a += 360.0f;
-  if (a > 90.0f && a <= 270.0f) a -= 180.0f;
-  return a < 0 ? a + 360.0f : a;
-}
 
 FPoint PointOf(const CGeoRef& r) { return g_geometry.PointOf(r); }
 // The point half way along an element (the engine's midpoint of an arc is its centre).

@@ -58,3 +58,10 @@ void CalcDirectionAngle(const FPoint& a, const FPoint& b, double* out) {
     *out = dy >= 0 ? 3.141592653589793 / 2 : 3 * 3.141592653589793 / 2;
   }
 }
+
+float UprightTextAngle(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a < 0) a += 360.0f;
+  if (a > 90.0f && a <= 270.0f) a -= 180.0f;
+  return a < 0 ? a + 360.0f : a;
+}

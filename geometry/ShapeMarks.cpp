@@ -17,6 +17,7 @@
 #include "base/UnitSetting.h"
 #include "pattern/ElementPainter.h"
 #include "geometry/GeometryEngine.h"
+#include "geometry/PlaneTests.h"
 #include "pattern/Element.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/LineDefinition.h"
@@ -48,15 +49,6 @@ constexpr float kShortestMeasure = 1.999f;
 // The text height search never goes below this; a measure too short for the room
 // a text needs keeps the smallest height.
 constexpr float kSmallestTextHeight = 0.01f;
-
-// A text angle in degrees, turned half round when the text would stand on its head
-// (above 90 up to 270) so that it reads from below or from the right; 0 .. 360.
-float UprightTextAngle(float degrees) {
-  float a = std::fmod(degrees, 360.0f);
-  if (a < 0) a += 360.0f;
-  if (a > 90.0f && a <= 270.0f) a -= 180.0f;
-  return a < 0 ? a + 360.0f : a;
-}
 
 enum class Part { kDrawn, kRecordedOnly };
 
