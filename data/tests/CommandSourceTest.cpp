@@ -136,6 +136,11 @@ TEST(CommandSource, RefusesEachFaultNamingFileAndLine) {
        {"a.cmd:1: restart step 3 is outside the script's 2 steps"}},
       {"no end", {{"a.cmd", "command 10001 A\n  name 20101\n  group none\n  history 0\n"}},
        {"a.cmd:1: command 10001 has no \"end\" line"}},
+      {"a command begun before the last one ended",
+       {{"a.cmd", "command 10001 A\n  name 20101\n  group none\n  history 0\n" + Command("")}},
+       {"a.cmd:1: command 10001 has no \"end\" line"}},
+      {"U step without a feedback shape", {{"a.cmd", Command("  step E 1 20001\n  step U 14 0\n")}},
+       {"a.cmd:6: feedback shape 14 of a U step is not 1 to 13"}},
       {"no group line", {{"a.cmd", "command 10001 A\n  name 20101\n  history 0\nend\n"}},
        {"a.cmd:1: command 10001 has no \"group\" line"}},
       {"step field misspelt", {{"a.cmd", Command("  step P 1 20001 nxt=2\n")}},
@@ -209,7 +214,7 @@ TEST(CommandSource, CompiledRecordsReadBackThroughTheTableEqualToTheirSources) {
 TEST(CommandSource, TheBuiltTableIsTheSourcesCompiled) {
   const std::string dir = VK_TEST_SOURCE_DIR;
   Sources sources;
-  for (const char* name : {"mode.cmd", "undo.cmd", "view.cmd"}) {
+  for (const char* name : {"mode.cmd", "size.cmd", "undo.cmd", "view.cmd"}) {
     const std::string path = dir + "/commands/" + name;
     sources.emplace_back(path, ReadFile(path));
     ASSERT_FALSE(sources.back().second.empty()) << path;

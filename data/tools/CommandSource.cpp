@@ -55,6 +55,8 @@ bool IsNameChar(char c) {
 bool IsKeyChar(char c) { return c > ' ' && c < 127 && c != ','; }
 
 constexpr int32_t kU16 = 0xFFFF;
+// Feedback shapes a U step may name (by absolute value).
+constexpr int32_t kFeedbackShapes = 13;
 constexpr int32_t kI16Low = -32768;
 constexpr int32_t kI16High = 32767;
 
@@ -147,6 +149,11 @@ void CCommandSourceCompiler::AddFile(const std::string& name, std::string_view t
       if (w.size() > count) error("unexpected " + Quoted(w[count]) + " after " + std::string(key));
     };
 
+    if (f.inCommand && key == "command") {
+      // The command before lacks its end: it is dropped, and this line begins the next.
+      Error(name, f.command.line, "command " + std::to_string(f.command.id) + " has no \"end\" line");
+      f.inCommand = false;
+    }
     if (!f.inCommand) {
       if (key == "command") {
         f.command = SourceCommand{};
@@ -313,6 +320,8 @@ void CCommandSourceCompiler::CheckCommand(const SourceCommand& c) {
               " is not one the execute step knows");
       continue;  // an X step shows no prompt: its prompt field is the sub-action
     }
+    if (s.letter == 'U' && (s.count == 0 || s.count < -kFeedbackShapes || s.count > kFeedbackShapes))
+      error("feedback shape " + std::to_string(s.count) + " of a U step is not 1 to " + std::to_string(kFeedbackShapes));
     if (s.letter == 'L' && CommandCodes::FindDialogNumber(s.count) == nullptr)
       error("dialog number " + std::to_string(s.count) + " is not one the step dialogs know");
     if (s.prompt != 0 && !m_textKnown(s.prompt))
