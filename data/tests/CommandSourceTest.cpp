@@ -143,7 +143,9 @@ TEST(CommandSource, RefusesEachFaultNamingFileAndLine) {
        {"a.cmd:6: feedback shape 14 of a U step is not 1 to 13"}},
       {"no group line", {{"a.cmd", "command 10001 A\n  name 20101\n  history 0\nend\n"}},
        {"a.cmd:1: command 10001 has no \"group\" line"}},
-      {"step field misspelt", {{"a.cmd", Command("  step P 1 20001 nxt=2\n")}},
+      // The step keeps its place, so the jump of the step after it is not outside.
+      {"step field misspelt", {{"a.cmd", Command("  step P 1 20001 nxt=2\n  step S 1 20002\n"
+                                                 "  step S 1 20002 next=4\n")}},
        {"a.cmd:5: unknown step field \"nxt=2\" (flags, mode, next, alt, keys, p8, p9)"}},
       {"flags beyond Ctrl and Shift", {{"a.cmd", Command("  step P 1 20001 flags=4\n")}},
        {"a.cmd:5: flags 4 is outside 0 to 3"}},

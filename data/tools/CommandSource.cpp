@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -101,6 +102,59 @@ void PutText(std::vector<uint8_t>& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
+// A step line: "step <letter> <count> <prompt> [field=value ...]". A line that does not
+// read still takes its place in the script, as a step without letter, so that the
+// steps after it keep their numbers and are checked as written.
+SourceStep ParseStep(const std::vector<std::string_view>& w, int line, int32_t index,
+                     const std::function<void(const std::string&)>& error) {
+  SourceStep blank;
+  blank.line = line;
+  blank.next = index + 2;  // the following step by default
+  SourceStep s = blank;
+  if (w.size() < 2) {
+    error("step letter is missing");
+    return blank;
+  }
+  if (w[1].size() != 1 || CommandCodes::FindStepLetter(w[1][0]) == nullptr) {
+    error("unknown step letter " + Quoted(w[1]));
+    return blank;
+  }
+  const char letter = w[1][0];
+  // X carries its action code and sub-action as unsigned words.
+  const bool execute = letter == 'X';
+  const std::pair<const char*, std::pair<int32_t, int32_t>> positional[2] = {
+      {execute ? "action code" : "step count", {execute ? 1 : kI16Low, execute ? kU16 : kI16High}},
+      {execute ? "sub-action" : "prompt text number", {0, kU16}}};
+  int32_t* targets[2] = {&s.count, &s.prompt};
+  for (size_t i = 0; i < 2; ++i) {
+    std::optional<std::string> e = w.size() <= i + 2
+                                       ? std::optional<std::string>(std::string(positional[i].first) + " is missing")
+                                       : ParseNumber(w[i + 2], positional[i].second.first, positional[i].second.second,
+                                                     positional[i].first, targets[i]);
+    if (e) {
+      error(*e);
+      return blank;
+    }
+  }
+  for (size_t i = 4; i < w.size(); ++i) {
+    const size_t eq = w[i].find('=');
+    const StepField* field = nullptr;
+    if (eq != std::string_view::npos)
+      for (const StepField& sf : kStepFields)
+        if (w[i].substr(0, eq) == sf.keyword) field = &sf;
+    if (!field) {
+      error("unknown step field " + Quoted(w[i]) + " (flags, mode, next, alt, keys, p8, p9)");
+      return blank;
+    }
+    if (auto e = ParseNumber(w[i].substr(eq + 1), field->low, field->high, field->keyword, &(s.*field->field))) {
+      error(*e);
+      return blank;
+    }
+  }
+  s.letter = letter;
+  return s;
+}
+
 // What a file's parse keeps between lines.
 struct FileParse {
   explicit FileParse(const std::string& name) : file(name) {}
@@ -196,43 +250,7 @@ void CCommandSourceCompiler::AddFile(const std::string& name, std::string_view t
       continue;
     }
     if (key == "step") {
-      SourceStep s;
-      s.line = lineNumber;
-      if (w.size() < 2) {
-        error("step letter is missing");
-        continue;
-      }
-      const std::string_view letter = w[1];
-      if (letter.size() != 1 || CommandCodes::FindStepLetter(letter[0]) == nullptr) {
-        error("unknown step letter " + Quoted(letter));
-        continue;
-      }
-      s.letter = letter[0];
-      // X carries its action code and sub-action as unsigned words.
-      const bool execute = s.letter == 'X';
-      if (!number(2, execute ? 1 : kI16Low, execute ? kU16 : kI16High, execute ? "action code" : "step count",
-                  &s.count))
-        continue;
-      if (!number(3, 0, kU16, execute ? "sub-action" : "prompt text number", &s.prompt)) continue;
-      s.next = static_cast<int32_t>(c.steps.size()) + 2;  // the following step by default
-      bool ok = true;
-      for (size_t i = 4; i < w.size() && ok; ++i) {
-        const size_t eq = w[i].find('=');
-        const StepField* field = nullptr;
-        if (eq != std::string_view::npos)
-          for (const StepField& sf : kStepFields)
-            if (w[i].substr(0, eq) == sf.keyword) field = &sf;
-        if (!field) {
-          error("unknown step field " + Quoted(w[i]) + " (flags, mode, next, alt, keys, p8, p9)");
-          ok = false;
-          break;
-        }
-        if (auto e = ParseNumber(w[i].substr(eq + 1), field->low, field->high, field->keyword, &(s.*field->field))) {
-          error(*e);
-          ok = false;
-        }
-      }
-      if (ok) c.steps.push_back(s);
+      c.steps.push_back(ParseStep(w, lineNumber, static_cast<int32_t>(c.steps.size()), error));
       continue;
     }
     if (key == "group") {
