@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -214,10 +216,16 @@ TEST(CommandSource, CompiledRecordsReadBackThroughTheTableEqualToTheirSources) {
 // The build compiled data/commands into the program folder; what it wrote is what the
 // sources say today, and every record reads back equal to its source.
 TEST(CommandSource, TheBuiltTableIsTheSourcesCompiled) {
+  // Every source of the folder in name order, as the build lists them: a source the
+  // build leaves out gives other bytes.
   const std::string dir = VK_TEST_SOURCE_DIR;
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(dir + "/commands"))
+    if (entry.path().extension() == ".cmd") paths.push_back(entry.path().string());
+  std::sort(paths.begin(), paths.end());
+  ASSERT_FALSE(paths.empty());
   Sources sources;
-  for (const char* name : {"mode.cmd", "size.cmd", "undo.cmd", "view.cmd"}) {
-    const std::string path = dir + "/commands/" + name;
+  for (const std::string& path : paths) {
     sources.emplace_back(path, ReadFile(path));
     ASSERT_FALSE(sources.back().second.empty()) << path;
   }
