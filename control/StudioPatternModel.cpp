@@ -1,0 +1,107 @@
+#include "control/StudioPatternModel.h"
+
+#include "draw/DevicePainter.h"
+#include "formula/CommandContext.h"
+#include "formula/ParametricPattern.h"
+#include "formula/StepStack.h"
+#include "pattern/LabeledTable.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceTable.h"
+
+IMPLEMENT_DYNAMIC(CStudioPatternModel, CParamPatternModel)
+
+CStudioPatternModel g_patternModel;
+
+namespace {
+
+bool NamesElement(const ParamLinkData& d, int32_t number) {
+  for (int i = 0; i < d.countA && i < kLinkGroupRoom; ++i)
+    if (d.elementsA[i] == number) return true;
+  for (int i = 0; i < d.countB && i < kLinkGroupRoom; ++i)
+    if (d.elementsB[i] == number) return true;
+  return false;
+}
+
+// The painter's piece colours follow the piece table; only a device painter keeps
+// them.
+void BindPainter(CCommandContext* controller, CPatternData* data) {
+  if (auto* painter = dynamic_cast<CDevicePainter*>(controller->GetPainter())) painter->SetPattern(data, nullptr);
+}
+
+}  // namespace
+
+int16_t CStudioPatternModel::AddLinkRecord(const ParamLinkData& data) {
+  CParametricPattern* pattern = GetParametricPattern();
+  if (pattern == nullptr) return -1;
+  return static_cast<int16_t>(pattern->GetLinkList().Add(data));
+}
+
+int CStudioPatternModel::GetLinkRecordCount() const {
+  const CParametricPattern* pattern = GetParametricPattern();
+  return pattern != nullptr ? pattern->GetLinkList().GetCount() : 0;
+}
+
+CParamLink* CStudioPatternModel::GetLinkRecord(int index) const {
+  CParametricPattern* pattern = GetParametricPattern();
+  return pattern != nullptr ? pattern->GetLinkList().GetAt(index) : nullptr;
+}
+
+int32_t CStudioPatternModel::RemoveLinksTo(int32_t number) {
+  CParametricPattern* pattern = GetParametricPattern();
+  if (pattern == nullptr) return 0;
+  CParamLinkList& links = pattern->GetLinkList();
+  // After a removal the walk starts again at the first record.
+  for (int i = 0; i < links.GetCount();) {
+    if (NamesElement(links.GetAt(i)->Data(), number)) {
+      links.RemoveAt(i);
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  return 0;
+}
+
+int16_t CStudioPatternModel::ReplayWithSizeValues(CCommandContext* controller, int32_t pieceId,
+                                                  const CIntArray& pieces, const float* values) {
+  CPatternData* data = GetPatternData();
+  if (data == nullptr || controller == nullptr) return 1;
+  CPieceTable& table = data->GetPieceTable();
+  const int32_t temporary = table.AddPieceEntry();
+  if (temporary == 0) return 1;
+  BindPainter(controller, data);
+  table.SetPieceShown(temporary, 1);
+  table.SetCurrentPiece(temporary);
+  data->SetMasterPiece(temporary);
+  table.SetPieceName(temporary, "TMP");
+
+  // The temporary base size first, the other sizes, then pieceId's entries.
+  CIntArray& sizes = controller->GetSizeList();
+  sizes.RemoveAll();
+  sizes.Add(temporary);
+  for (int i = 0; i < pieces.GetSize(); ++i)
+    if (pieces.GetAt(i) != pieceId) sizes.Add(pieces.GetAt(i));
+  for (int i = 0; i < pieces.GetSize(); ++i)
+    if (pieces.GetAt(i) == pieceId) sizes.Add(pieceId);
+  controller->m_targetPiece = pieceId;
+
+  CLabeledTable& sizeTable = data->GetSizeTable();
+  int rows = 0, columns = 0;
+  sizeTable.GetSize(&rows, &columns);
+  const bool rowAdded = sizeTable.AppendRow(3, "TMP") == 0;
+  const int row = table.GetPieceIndex(temporary);
+  if (values != nullptr)
+    for (int c = 1; c <= columns; ++c) sizeTable.SetCell(row, c, values[c - 1]);
+
+  if (CRecordManager* manager = GetRecordManager()) manager->ReplayAll(controller);
+
+  table.SetCurrentPiece(pieceId);
+  data->SetMasterPiece(pieceId);
+  table.SetPieceShown(pieceId, 1);
+  controller->m_targetPiece = 0;
+  table.RemovePiece(temporary);
+  data->RemovePieceData(temporary);
+  if (rowAdded) sizeTable.DeleteRow(rows + 1);
+  BindPainter(controller, data);
+  return 0;
+}

@@ -1,0 +1,43 @@
+// CStudioPatternModel (g_patternModel): the studio's pattern editing model, the
+// parametric model with the link records of the parametric pattern, the removal of
+// the links that name a deleted element, and a replay of the history against a
+// temporary base size whose size-table row holds given values.
+#pragma once
+#include <cstdint>
+
+#include "formula/ParamPatternModel.h"
+
+class CCommandContext;
+class CParamLink;
+
+class CStudioPatternModel : public CParamPatternModel {
+  DECLARE_DYNAMIC(CStudioPatternModel)
+
+ public:
+  CStudioPatternModel() = default;
+
+  // ---- link records of the parametric pattern; without one (no pattern attached,
+  // or a plain container) there are none and none can be added.
+  // The new record's index (the count before it was appended), or -1.
+  int16_t AddLinkRecord(const ParamLinkData& data);
+  int GetLinkRecordCount() const;
+  CParamLink* GetLinkRecord(int index) const;  // null outside the list
+
+  // Removes every link record that names the element number in either of its
+  // groups. 0.
+  int32_t RemoveLinksTo(int32_t number);
+  // The deleting cascade removes the links of the element it deletes.
+  int32_t RemoveElementReferences(int32_t number) override { return RemoveLinksTo(number); }
+
+  // Replays the whole history over a temporary base size named "TMP" whose size-table
+  // row holds `values` (one per size-table column), then the sizes of `pieces` other
+  // than pieceId, then pieceId itself (the context's size list while it replays; its
+  // target piece is pieceId). Afterwards pieceId is the current and master piece
+  // again and shown, and the temporary piece, its data and its size-table row are
+  // gone, whatever the replay did. 0; 1 without attached pattern data or when the
+  // temporary piece cannot be made.
+  int16_t ReplayWithSizeValues(CCommandContext* controller, int32_t pieceId, const CIntArray& pieces,
+                               const float* values);
+};
+
+extern CStudioPatternModel g_patternModel;
