@@ -149,7 +149,9 @@ void CStatusInputEdit::TunePlacedSize(int16_t command, short delta) {
   RecSetF32(record.data(), at, factor);
 
   CGeoRef element = script->m_element;
-  if (text) {
+  if (element.IsEmpty()) {
+    // No feedback element yet (nothing placed): only the stored factor changes.
+  } else if (text) {
     // The text's height is the record's height times the factor.
     CGeoRef first = g_geometry.GetComponents(element, 1, 1);
     int32_t index = first.GetPoolIndex();

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "base/Folders.h"
+#include "base/ParFile.h"
+#include "base/RecordLayout.h"
 #include "base/StatusText.h"
 #include "formula/CommandContext.h"
 #include "formula/CommandScript.h"
 #include "platform/ui/App.h"
+#include "platform/sys/Files.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Doc.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
@@ -213,6 +220,127 @@ TEST_F(StatusInputEditTest, CtrlWheelWithoutAViewDoesNothing) {
   EXPECT_EQ(handled, TRUE);
   UiInput::Key(VK_CONTROL, false);
   Drain();
+}
+
+// ---- Ctrl+wheel while a placing command runs, in an MDI main frame with a view
+
+class WheelDoc : public CDocument {
+  DECLARE_DYNCREATE(WheelDoc)
+};
+IMPLEMENT_DYNCREATE(WheelDoc, CDocument)
+class WheelView : public CView {
+  DECLARE_DYNCREATE(WheelView)
+ public:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(WheelView, CView)
+class WheelChild : public CMDIChildWnd {
+  DECLARE_DYNCREATE(WheelChild)
+};
+IMPLEMENT_DYNCREATE(WheelChild, CMDIChildWnd)
+class WheelMain : public CMDIFrameWnd {
+  DECLARE_DYNCREATE(WheelMain)
+};
+IMPLEMENT_DYNCREATE(WheelMain, CMDIFrameWnd)
+
+class StatusInputWheelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDisplay(DisplayKind::kHeadless);
+    m_app = new CWinApp("studio test");
+    m_main = new WheelMain;
+    ASSERT_TRUE(m_main->LoadFrame(1));
+    m_app->m_pMainWnd = m_main;
+    m_main->ShowWindow(SW_SHOW);
+    m_template = new CMultiDocTemplate(31136, RUNTIME_CLASS(WheelDoc), RUNTIME_CLASS(WheelChild), RUNTIME_CLASS(WheelView));
+    m_app->AddDocTemplate(m_template);
+    ASSERT_TRUE(m_edit.Create(WS_VISIBLE, CRect(10, 10, 200, 30), m_main, 5));
+    m_edit.AttachController(&m_context);
+    ScriptCommand& command = m_context.GetRootScript()->GetCommand();
+    command.words[0] = CStatusInputEdit::kCommandText;
+    command.steps.push_back(ScriptStep{});
+  }
+  void TearDown() override {
+    UiInput::Key(VK_CONTROL, false);
+    m_edit.DestroyWindow();
+    m_app->CloseAllDocuments(TRUE);
+    if (m_app->m_pMainWnd) m_app->m_pMainWnd->DestroyWindow();
+    delete m_app;
+    MSG m;
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+    ::DeleteFile(ParPath("$$11001").c_str());
+    ::DeleteFile(ParPath("$$10221").c_str());
+  }
+  static std::string ParPath(const char* name) {
+    return std::string(g_folders.Path(CDataFolders::kPar)) + "/" + name + ".par";
+  }
+  // The factor stored for a command (its record's float at `at`), or the given one
+  // written first.
+  static void StoreFactor(const char* name, int size, int at, float factor) {
+    int32_t head = 0;
+    std::vector<uint8_t> record(static_cast<size_t>(size), 0);
+    RecSetF32(record.data(), static_cast<size_t>(at), factor);
+    ASSERT_EQ(ReadWriteParFile(-2, ParPath(name).c_str(), &head, 1, record.data(), static_cast<int16_t>(size), 1,
+                               nullptr, 0), 0);
+  }
+  static float StoredFactor(const char* name, int size, int at) {
+    int32_t head = 0;
+    std::vector<uint8_t> record(static_cast<size_t>(size), 0);
+    ReadWriteParFile(-1, ParPath(name).c_str(), &head, 1, record.data(), static_cast<int16_t>(size), 1, nullptr, 0);
+    return RecF32(record.data(), static_cast<size_t>(at));
+  }
+  LRESULT Wheel(short delta) {
+    return ::SendMessage(m_edit.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(delta)), 0);
+  }
+
+  CWinApp* m_app = nullptr;
+  WheelMain* m_main = nullptr;
+  CMultiDocTemplate* m_template = nullptr;
+  CStatusInputEdit m_edit;
+  CCommandContext m_context;
+};
+
+TEST_F(StatusInputWheelTest, CtrlWheelTunesTheStoredFactor) {
+  struct Row {
+    const char* name;
+    int16_t command;
+    bool control;
+    bool view;
+    float stored;
+    short delta;
+    float expect;
+  };
+  const Row rows[] = {
+      // towards the user at the top: stays at 100
+      {"text at 100, towards the user", CStatusInputEdit::kCommandText, true, true, 100.0f, -120, 100.0f},
+      // a stored 0 becomes the step itself
+      {"text at 0, one forward turn", CStatusInputEdit::kCommandText, true, true, 0.0f, 120, 0.9f},
+      {"text, forward", CStatusInputEdit::kCommandText, true, true, 2.0f, 120, 1.8f},
+      {"symbol, back", CStatusInputEdit::kCommandSymbol, true, true, 2.0f, -120, 2.2f},
+      {"symbol at the bottom, forward", CStatusInputEdit::kCommandSymbol, true, true, 0.01f, 120, 0.01f},
+      // no view to place in: taken, nothing written
+      {"no view", CStatusInputEdit::kCommandText, true, false, 2.0f, 120, 2.0f},
+      // without Ctrl the wheel is not the command's
+      {"no Ctrl", CStatusInputEdit::kCommandText, false, true, 2.0f, 120, 2.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    m_app->CloseAllDocuments(TRUE);
+    if (row.view) ASSERT_NE(m_template->OpenDocumentFile(nullptr), nullptr);
+    ::SetFocus(m_edit.m_hWnd);
+    m_context.GetRootScript()->GetCommand().words[0] = row.command;
+    const bool text = row.command == CStatusInputEdit::kCommandText;
+    const char* name = text ? "$$11001" : "$$10221";
+    const int size = text ? CStatusInputEdit::kTextRecordSize : CStatusInputEdit::kSymbolRecordSize;
+    const int at = text ? CStatusInputEdit::kTextFactorOffset : 0;
+    StoreFactor(name, size, at, row.stored);
+    UiInput::Key(VK_CONTROL, row.control);
+    MSG m;
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&m);
+    const LRESULT handled = Wheel(row.delta);
+    if (row.control) EXPECT_EQ(handled, TRUE);
+    EXPECT_FLOAT_EQ(StoredFactor(name, size, at), row.expect);
+  }
 }
 
 }  // namespace

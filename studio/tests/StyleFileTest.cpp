@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,10 @@
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
 #include "base/ElementKinds.h"
+#include "base/RecordLayout.h"
+#include "formula/Formula.h"
+#include "pattern/Element.h"
+#include "pattern/PieceElement.h"
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
 #include "platform/sys/Files.h"
@@ -280,6 +285,63 @@ TEST_F(StyleFileTest, LoadFailures) {
     EXPECT_FALSE(style.IsModified());
     EXPECT_EQ(style.GetPath(), CString(row.expect == 1 ? row.path.c_str() : ""));
   }
+}
+
+// Fills depend on their size: loading works out each size's fill from that size's
+// boundary (the file holds none of their hatch lines).
+TEST_F(StyleFileTest, LoadWorksOutTheFillsOfEverySize) {
+  const std::string path = Path("fills.pac");
+  {
+    CStyleFile style;
+    style.GetPieceTable().SetSizeRange(2, 1);
+    const int32_t small = style.AddPiece("Pocket");
+    const int32_t large = small + 1;
+    for (int32_t piece : {small, large}) {
+      style.GetPieceTable().SetPieceChecked(piece, 1);
+      style.AddPieceToLayer(piece, 1);
+      const float side = piece == small ? 10.0f : 20.0f;
+      const float corners[5][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}};
+      for (int k = 0; k < 4; ++k) {
+        CShape line;
+        const float points[4] = {corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]};
+        const int16_t count = 2;
+        ASSERT_EQ(line.SetGeometry(kGeomLine, points, &count), 0);
+        ASSERT_NE(style.AddElement(piece, 1, k + 1, line), 0);
+      }
+      std::vector<uint8_t> rec(FillRec::kSize, 0);
+      RecSetI16(rec.data(), FillRec::kSetMarker, 1);
+      RecSetI16(rec.data(), FillRec::kIdCount, 4);
+      const int32_t ids[4] = {1, 2, 3, -4};
+      for (size_t k = 0; k < 4; ++k) RecSetI32(rec.data(), FillRec::kIds + 4 * k, ids[k]);
+      std::memcpy(rec.data() + FillRec::kFamilyText0, "2", 1);  // a hatch line every 2 cm
+      CShape fill;
+      const float anchor[2] = {side / 2, side / 2};
+      ASSERT_EQ(fill.SetGeometry(kGeomFill, anchor, rec.data()), 0);
+      ASSERT_NE(style.AddElement(piece, 1, 50, fill), 0);
+    }
+    style.GetPieceTable().SetCurrentPiece(small);
+    ASSERT_TRUE(style.Save(path.c_str()));
+  }
+  CPatternModel model;
+  CFormula formula;
+  CCommandContext context;
+  context.SetModel(&model);
+  context.SetFormula(&formula);
+  CStyleFile loaded;
+  ASSERT_EQ(loaded.Load(context, path.c_str()), 1);
+  std::vector<int> items;
+  std::vector<float> heights;
+  for (int position = 1; position <= 2; ++position) {
+    const int32_t piece = loaded.GetPieceTable().GetPieceIdAt(position);
+    const CPieceElement* instance = loaded.FindElement(50)->FindInstance(piece);
+    ASSERT_NE(instance, nullptr);
+    const auto* rec = static_cast<const uint8_t*>(instance->GetGeomDataPtr());
+    items.push_back(RecI16(rec, FillRec::kItemCount));
+    heights.push_back(instance->GetBox().GetHeight());
+  }
+  EXPECT_GT(items[0], 2);
+  EXPECT_GT(items[1], items[0] + 2) << "the larger size has its own, longer run of lines";
+  EXPECT_GT(heights[1], heights[0] + 5) << "the bounds follow the new lines";
 }
 
 TEST_F(StyleFileTest, NewStyle) {
