@@ -359,6 +359,19 @@ TEST_F(StyleFileTest, NewStyle) {
   EXPECT_EQ(style.GetPendingRecordCount(), 0);  // and the set-up is not undoable
   EXPECT_EQ(style.GetPath(), "");
   EXPECT_EQ(style.GetChangeCount(), 0);
+
+  // Clearing everything keeps the pieces: piece 1 stays on layer 1 as the master.
+  CShape line;
+  const float points[4] = {0, 0, 10, 5};
+  const int16_t count = 2;
+  ASSERT_EQ(line.SetGeometry(kGeomLine, points, &count), 0);
+  ASSERT_NE(style.AddElement(piece, 1, 0, line), 0);
+  style.SetMasterPiece(0);
+  style.ClearAll();
+  EXPECT_EQ(style.GetElementCount(), 0);
+  EXPECT_EQ(style.GetPieceTable().GetPieceCount(), 1);
+  EXPECT_NE(style.FindLayerPiece(1, 1), nullptr);
+  EXPECT_EQ(style.GetMasterPiece(), style.GetPieceTable().GetCurrentPiece());
 }
 
 TEST(StyleRegistry, UseCounts) {
