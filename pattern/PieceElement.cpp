@@ -17,7 +17,11 @@ namespace {
 
 // The id packed for another piece, made to name the same element in pieceId.
 void RetargetIdAt(uint8_t* rec, size_t off, int32_t pieceId) {
-  RecSetI32(rec, off, PackElementId(GetElementIdNumber(RecI32(rec, off)), pieceId, 0));
+  // 0 names no element (a mark on one host): it stays 0, so that a read and a save
+  // give the stored bytes back.
+  const int32_t id = RecI32(rec, off);
+  if (id == 0) return;
+  RecSetI32(rec, off, PackElementId(GetElementIdNumber(id), pieceId, 0));
 }
 
 }  // namespace

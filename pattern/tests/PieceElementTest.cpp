@@ -130,6 +130,17 @@ TEST(PieceElement, ReadingMakesIdsInRecordsNameThisPiece) {
   const auto* m = static_cast<const uint8_t*>(markBack.GetGeomDataPtr());
   EXPECT_EQ(RecI32(m, Mark37Rec::kId1), PackElementId(21, 5, 0));
   EXPECT_EQ(RecI32(m, Mark37Rec::kId2), PackElementId(22, 5, 0));
+
+  // A mark on one host: its second id names no element and stays 0 (it read back as
+  // element 0 of the piece, so an opened pattern saved other bytes than it held).
+  CPieceElement single, singleBack;
+  MakeMark37(single, 0, 0, PackElementId(21, 2, 0), 0);
+  const std::string bytes = WriteRecord(dir, [&](CFileStream& f) { return single.Write(f); });
+  singleBack.m_pieceId = 5;
+  ASSERT_EQ(ReadRecord(dir, bytes, [&](CFileStream& f) { return singleBack.Read(f); }), 0);
+  const auto* s = static_cast<const uint8_t*>(singleBack.GetGeomDataPtr());
+  EXPECT_EQ(RecI32(s, Mark37Rec::kId1), PackElementId(21, 5, 0));
+  EXPECT_EQ(RecI32(s, Mark37Rec::kId2), 0);
 }
 
 TEST(PieceElement, LinksAreReportedInOrder) {
