@@ -1,0 +1,12 @@
+// The studio's one design controller and the model it edits through, built empty in
+// this order (no I/O); the program binds the views, the command table and the ports
+// at start-up.
+#include "control/DesignController.h"
+#include "formula/GradingFormula.h"
+#include "formula/ParamPatternModel.h"
+
+// The studio's editing model is to be CStudioPatternModel; until it is built the
+// controller works through its base level. This is the one place that names it.
+CParamPatternModel g_patternModel;
+
+CDesignController g_designController(&g_patternModel, &g_patternFormula);
