@@ -72,7 +72,14 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   // ---- the ports
   void PostReply(int32_t message, intptr_t parameter) override;
   void ShowMessage(const char* text) override { m_boxes.emplace_back(text != nullptr ? text : ""); }
+  void ShowPanel(int16_t number) override { m_panels.push_back(number); }
+  void ShowKeyInBar() override { ++m_keyInBarShown; }
+  void HideLibraryToolBar() override { ++m_toolBarHidden; }
   std::unique_ptr<CStepDialog> MakeStepDialog(const StepDialogSpec& spec) override;
+  // What the frame was asked to show or hide.
+  const std::vector<int16_t>& PanelsShown() const { return m_panels; }
+  int KeyInBarShown() const { return m_keyInBarShown; }
+  int ToolBarHidden() const { return m_toolBarHidden; }
 
  private:
   void Send(int32_t message, intptr_t wParam, intptr_t lParam);
@@ -92,6 +99,9 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   bool m_ranAway = false;
   std::vector<std::string> m_boxes;
   std::vector<int16_t> m_shown;
+  std::vector<int16_t> m_panels;
+  int m_keyInBarShown = 0;
+  int m_toolBarHidden = 0;
   std::map<int16_t, std::vector<uint8_t>> m_answers;
   int16_t m_savedSize = 0;
 };
