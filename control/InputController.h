@@ -127,6 +127,7 @@ class CInputController : public CCommandContext, public CCommandRunner {
   uint8_t m_sizeChange = 0;
   bool m_rootMarkPushed = false;  // the pool mark of the running root command
   CStepInput m_stepInput;
+  CGeoRef m_arrowPicked;  // the step's picks at the first arrow key after a click
   std::vector<std::string> m_notes;
 };
 

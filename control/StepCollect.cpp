@@ -248,13 +248,16 @@ int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
     int16_t n = static_cast<int16_t>(CGeometryEngine::GetComponentCount(script->m_picked));
     // A P step may give back every point; D and E keep their first pick.
     if (step->code != kKindP && n == 0) return 0;
-    if (script->m_arrowMax == 0) script->m_arrowMax = n;
+    // The first arrow key after a click keeps what was picked, to give it back from.
+    if (script->m_arrowMax == 0) {
+      script->m_arrowMax = n;
+      m_arrowPicked = script->m_picked;
+    }
     const int16_t least = step->code == kKindP ? 0 : 1;
     if (key == kKeyLeft && n > least) --n;
     else if (key == kKeyRight && n < script->m_arrowMax) ++n;
     else return 0;
-    CGeoRef kept = current < CCommandScript::kPickedRoom ? script->m_pickedFirst[current] : script->m_picked;
-    kept = n > 0 ? g_geometry.GetComponents(kept, 1, static_cast<uint16_t>(n)) : CGeoRef{};
+    const CGeoRef kept = n > 0 ? g_geometry.GetComponents(m_arrowPicked, 1, static_cast<uint16_t>(n)) : CGeoRef{};
     if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = kept;
     script->m_picked = kept;
     g_statusText.Compose(2, 3, n, nullptr, nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/CommandTable.h"
@@ -62,7 +63,7 @@ class ControllerFixture : public ::testing::Test {
   }
 
   // The table of the commands, and a driver over it.
-  void Load(const std::vector<FixtureCommand>& commands) {
+  void Load(const std::vector<FixtureCommand>& commands, const std::string& keys = "") {
     CommandFileBytes bytes(static_cast<uint16_t>(commands.size()));
     for (const FixtureCommand& c : commands) {
       const uint16_t words[9] = {static_cast<uint16_t>(c.followUp), static_cast<uint16_t>(c.group),
@@ -70,7 +71,8 @@ class ControllerFixture : public ::testing::Test {
                                  static_cast<uint16_t>(c.historyMode), 0, static_cast<uint16_t>(c.restart), 0, 0};
       bytes.Record(1, c.id, words, c.steps);
     }
-    table.LoadBytes(&bytes.Bytes(), nullptr);
+    const std::vector<uint8_t> keyBytes(keys.begin(), keys.end());
+    table.LoadBytes(&bytes.Bytes(), keys.empty() ? nullptr : &keyBytes);
     ASSERT_EQ(table.GetRecordCount(), static_cast<int>(commands.size()));
     driver = std::make_unique<CCommandDriver>(data, table);
   }

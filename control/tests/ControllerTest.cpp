@@ -268,4 +268,52 @@ TEST_F(ControllerTest, TheResultReferencesAreCappedAtTwenty) {
   EXPECT_FALSE(driver->RanAway());
 }
 
+TEST_F(ControllerTest, ATypedCommandNameBeginsThatCommandEvenWhileAnotherRuns) {
+  Load({{170, Chain("PP")}, {171, Chain("PP"), 0, /*historyMode=*/0}}, "1\n0,171,1,nest\n");
+  driver->Type("nest");
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->GetCommandId(), 171);
+  EXPECT_EQ(Controller().GetNestedCount(), 0);
+  driver->RightClick(1, 1);
+  ASSERT_EQ(Script(), nullptr);
+  driver->Start(170);
+  driver->ClearReplies();
+  driver->Type("nest");
+  EXPECT_EQ(Controller().GetNestedCount(), 1);
+  EXPECT_EQ(Script()->GetCommandId(), 171);
+  EXPECT_EQ(driver->Messages().front(), kInputBegin);
+  // Without a command and not a name: 1.
+  Load({{170, Chain("PP")}});
+  EXPECT_EQ(Controller().OnViewMessage(kInputKeyIn, kKeyEnter, reinterpret_cast<intptr_t>("12")), 1);
+}
+
+TEST_F(ControllerTest, ATypedValueIsTheStepsInput) {
+  Load({{180, Chain("SPP")}});
+  driver->Start(180);
+  driver->Type("12.5");
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->m_currentStep, 1);
+  EXPECT_FALSE(Script()->m_pickedFirst[0].IsEmpty());
+}
+
+TEST_F(ControllerTest, ArrowKeysTakeBackAndGiveBackPointsUpToTheCountAtTheFirstKey) {
+  std::vector<Step> steps = Chain("PP");
+  steps[0].count = 3;
+  Load({{190, steps}});
+  driver->Start(190);
+  driver->Click(1, 1);
+  driver->Click(2, 2);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_picked), 2);
+  const auto count = [&] { return CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[0]); };
+  driver->Arrow(kKeyLeft);
+  EXPECT_EQ(count(), 1);
+  driver->Arrow(kKeyLeft);
+  driver->Arrow(kKeyLeft);  // nothing left to take back
+  EXPECT_EQ(count(), 0);
+  driver->Arrow(kKeyRight);
+  driver->Arrow(kKeyRight);
+  driver->Arrow(kKeyRight);  // never past the two there were
+  EXPECT_EQ(count(), 2);
+}
+
 }  // namespace
