@@ -55,18 +55,15 @@ bool CDesignController::ArrowsOnResult(int32_t key) {
       return;
     GetPainter()->DrawShape(&shape, mode, data);
   };
+  // The component count word is set, so the cells stay to be taken again.
   if (key == kKeyLeft && n > 0) {
     draw(n, 0);
     g_stepStack.SwitchOffLastPick();
-    --n;
+    m_resultRef.count = static_cast<uint16_t>(--n);
   } else if (key == kKeyRight && n < script->m_arrowMax) {
-    ++n;
+    m_resultRef.count = static_cast<uint16_t>(++n);
     draw(n, 5);
     g_stepStack.SwitchOnNextPick();
-  } else {
-    return true;
   }
-  m_resultRef.count = static_cast<uint16_t>(n);
-  if (n == 0) m_resultRef = CGeoRef{};
   return true;
 }

@@ -316,4 +316,29 @@ TEST_F(ControllerTest, ArrowKeysTakeBackAndGiveBackPointsUpToTheCountAtTheFirstK
   EXPECT_EQ(count(), 2);
 }
 
+TEST_F(ControllerTest, ArrowsOnALoopStepShortenAndLengthenTheResultOfItsCommands) {
+  std::vector<Step> steps = Chain("ZP");
+  Load({{10221, steps}, {10222, steps}});
+  for (int16_t id : {int16_t{10221}, int16_t{10222}}) {
+    SCOPED_TRACE(id);
+    driver->Start(id);
+    CGeoRef points[3];
+    for (int i = 0; i < 3; ++i) {
+      const float x = static_cast<float>(i), y = 1;
+      points[i] = g_geometry.MakePoint(&x, &y);
+    }
+    Controller().m_resultRef = g_geometry.MakeCompositeFromArray(points, 3);
+    const auto count = [&] { return CGeometryEngine::GetComponentCount(Controller().m_resultRef); };
+    const bool listed = id == 10221;
+    for (int i = 0; i < 4; ++i) driver->Arrow(kKeyLeft);
+    EXPECT_EQ(count(), listed ? 0 : 3);
+    driver->Arrow(kKeyRight);
+    EXPECT_EQ(count(), listed ? 1 : 3);
+    for (int i = 0; i < 4; ++i) driver->Arrow(kKeyRight);  // never past the three there were
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(Script()->m_currentStep, 0);  // the loop step still waits
+    driver->RightClick(1, 1);
+  }
+}
+
 }  // namespace
