@@ -50,6 +50,23 @@ TEST_F(ControllerTest, BeginWaitsThenAPickCompletesTheScriptAndEndsIt) {
   ExpectPoolBalanced();
 }
 
+TEST_F(ControllerTest, EveryHistoryModeCompletesAndLeavesTheSizeChangeClosed) {
+  for (int16_t mode : {int16_t{0}, int16_t{1}, int16_t{-9}, int16_t{2}}) {
+    SCOPED_TRACE(mode);
+    Load({{100, Chain("P"), 3, mode}});
+    CNotingGroup group;
+    Controller().SetCommandGroup(3, &group);
+    driver->Start(100);
+    driver->ClearReplies();
+    driver->Click(10, 10);
+    EXPECT_EQ(driver->Messages(), (Messages{kInputAdvance, kInputComplete, kInputAdvance, kInputEnd}));
+    EXPECT_EQ(group.calls, 1);
+    EXPECT_FALSE(Controller().IsWorkingOffBase());
+    EXPECT_EQ(Script(), nullptr);
+    ExpectPoolBalanced();
+  }
+}
+
 TEST_F(ControllerTest, AScriptWithoutStepsCompletesAtOnce) {
   Load({{101, {}}});
   EXPECT_EQ(driver->Start(101), 3);
