@@ -191,11 +191,14 @@ int16_t CDesignController::ExecuteStep(CGeoRef* references) {
     case StepNext::kEnd: script->m_nextStep = -1; break;
     case StepNext::kTool: break;
     case StepNext::kUnchanged:
-      // Left as it was, the next step is this step, which would run again for ever.
-      Note("execute step " + std::to_string(action) + " sub-action " + std::to_string(sub) +
-           " left its next step unchanged: taken as its next step");
-      script->m_nextStep = next;
       break;
+  }
+  // An execute step runs at once, without waiting for input: a next step left at
+  // (or set to) the step itself would run it again for ever.
+  if (script->m_nextStep == script->m_currentStep) {
+    Note("execute step " + std::to_string(action) + " sub-action " + std::to_string(sub) +
+         " left its next step unchanged: taken as its next step");
+    script->m_nextStep = next != script->m_currentStep ? next : int16_t{-1};
   }
   return 2;
 }

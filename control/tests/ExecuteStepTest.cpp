@@ -117,6 +117,43 @@ TEST_F(ExecuteStepTest, AnUnchangedNextStepIsTakenAsTheNextStepAndNoted) {
   EXPECT_NE(Controller().GetNotes().back().find("unchanged"), std::string::npos);
 }
 
+TEST_F(ExecuteStepTest, ARoutineThatPointsTheScriptBackAtTheStepItselfDoesNotLoop) {
+  // A family routine that chooses the next step itself but leaves it at the X step,
+  // and one that names the X step: either would run the step again at once.
+  class CStay : public CStepFamily {
+   public:
+    explicit CStay(StepAnswer answer) : m_answer(answer) {}
+    StepAnswer RunStep(CDesignController&, uint16_t, int16_t, CGeoRef*) override {
+      ++runs;
+      return m_answer;
+    }
+    int runs = 0;
+
+   private:
+    StepAnswer m_answer;
+  };
+  for (const StepAnswer answer : {StepAnswer{StepNext::kTool, 0}, StepAnswer{StepNext::kStep, 0}}) {
+    SCOPED_TRACE(static_cast<int>(answer.next));
+    CStay stay(answer);
+    Load({{205, ExecuteScript(11227, 1)}});
+    Controller().SetStepFamily(ActionFamily::kRecordBranch, &stay);
+    driver->Start(205);
+    EXPECT_FALSE(driver->RanAway());
+    EXPECT_EQ(stay.runs, 1);
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(Script()->m_currentStep, 1);
+  }
+  // A step whose own next step is itself ends the command.
+  std::vector<Step> selfish = ExecuteScript(11227, 1);
+  selfish[0].next = 1;
+  Load({{206, selfish}});
+  CStay stay(StepAnswer{StepNext::kNext, 0});
+  Controller().SetStepFamily(ActionFamily::kRecordBranch, &stay);
+  driver->Start(206);
+  EXPECT_FALSE(driver->RanAway());
+  EXPECT_EQ(Script(), nullptr);
+}
+
 TEST_F(ExecuteStepTest, OffTheBaseSizeOnlyPerSizeStepsRun) {
   struct Row {
     int16_t action, sub;
