@@ -362,7 +362,8 @@ int16_t CInputController::AdvanceScript(int32_t event, int16_t keepInput, int32_
     g_stepStack.RecordInput(this);
     return 3;
   }
-  if (script->m_nextStep == -1) {
+  // -1 ends the command; a step before the first (a damaged jump) ends it too.
+  if (script->m_nextStep < 0) {
     *nextMessage = kInputEnd;
     return 6;
   }

@@ -358,4 +358,31 @@ TEST_F(ControllerTest, ArrowsOnALoopStepShortenAndLengthenTheResultOfItsCommands
   }
 }
 
+TEST_F(ControllerTest, LongScriptsAndJumpsOutsideTheScriptStaySafe) {
+  std::vector<Step> longScript;
+  for (int i = 0; i < 25; ++i) {
+    Step p;
+    p.next = static_cast<int16_t>(i + 2);
+    p.flags = 3;
+    p.keyJumps = 9999;  // Ctrl to step 99, Shift to step 99: past the script
+    longScript.push_back(p);
+  }
+  std::vector<Step> backwards = Chain("PP");
+  backwards[0].next = -5;
+  Load({{210, longScript}, {211, backwards}});
+
+  driver->Start(210);
+  for (int i = 0; i < 24; ++i) driver->Click(static_cast<float>(i), 1);
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->m_currentStep, 24);
+  driver->Press(kKeyShift);  // jumps past the end: the script completes
+  EXPECT_EQ(Script(), nullptr);
+
+  driver->Start(211);
+  driver->Click(1, 1);
+  EXPECT_EQ(Script(), nullptr);
+  EXPECT_FALSE(driver->RanAway());
+  ExpectPoolBalanced();
+}
+
 }  // namespace
