@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/StatusText.h"
 #include "base/TextTable.h"
 #include "control/tests/ControllerFixture.h"
 
@@ -383,6 +384,40 @@ TEST_F(ControllerTest, LongScriptsAndJumpsOutsideTheScriptStaySafe) {
   EXPECT_EQ(Script(), nullptr);
   EXPECT_FALSE(driver->RanAway());
   ExpectPoolBalanced();
+}
+
+TEST_F(ControllerTest, TheStepPromptSetsThePickAndPointModeDefaults) {
+  struct Row {
+    char letter;
+    int16_t mode, count;
+    int16_t pickMode, pointMode;
+  };
+  const Row rows[] = {
+      {'D', 3, 1, 1, 0}, {'W', 3, 1, 1, 0}, {'R', 0, 1, 1, 0},
+      {'E', 0, 1, 2, 0},  // mode 0: two
+      {'E', 2, 1, 3, 0},  // else the mode's size plus one
+      {'E', -2, 2, 3, 0},
+      {'E', 2, 3, 2, 0},  // more than two inputs: two
+      {'M', 3, 1, 4, 0},
+      {'P', 3, 1, 0, 3},  // a point step takes its mode as the point mode
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(1, row.letter) + " mode " + std::to_string(row.mode));
+    std::vector<Step> steps = Chain("PP");
+    steps[0].letter = row.letter;
+    steps[0].mode = row.mode;
+    steps[0].count = row.count;
+    steps[0].prompt = 8;
+    Load({{220, steps}});
+    driver->Start(220);
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(Script()->m_pickMode, row.pickMode);
+    EXPECT_EQ(Script()->m_pointMode, row.pointMode);
+    char prompt[256] = {};
+    g_textTable.Query(1, 8, prompt);
+    EXPECT_STREQ(g_statusText.m_prompt, prompt);
+    driver->RightClick(1, 1);
+  }
 }
 
 }  // namespace
