@@ -500,7 +500,19 @@ void CInputController::TakeNestedResult(CCommandScript& script) {
     script.m_device[0][0] = x;
     script.m_device[0][1] = y;
   }
-  if (StepMode(*step) > 0) script.AddInputPoint(world);
+  // The rubber band starts again from the point the nested command gave.
+  if (StepMode(*step) <= 0) {
+    if (script.m_feedbackMode == 4 || script.m_feedbackMode == 6)
+      DrawStepFeedback(script.m_feedbackMode, script.m_device[0]);
+    else
+      SetFeedbackFromElement(3, script.m_device[0], script.m_picked);
+  } else {
+    if (n == 1) SetFeedbackFromElement(11, script.m_device[0], script.m_picked);
+    script.AddInputPoint(world);
+  }
+  g_statusText.Compose(2, 2, script.m_pickMode, nullptr, nullptr, nullptr);
+  g_statusText.Compose(2, 3, script.m_stepInputs, nullptr, nullptr, nullptr);
+  g_statusText.Compose(2, 4, 0, &script.m_value, nullptr, nullptr);
   script.m_nestedResult = CGeoRef{};
   if (!onZ) {
     if (n >= Abs16(step->value)) Post(kInputAdvance, kInputLButton);
