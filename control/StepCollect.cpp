@@ -67,6 +67,11 @@ int16_t DefaultPickMode(const ScriptStep& step) {
   }
 }
 
+// The engine's pick mode for a step's pick mode: 1 the element under the cursor
+// (the engine's nearest, 0), 4 the chain and 5 the outline keep their numbers; the
+// positions along an element (2, 3, 6) pick the element itself.
+int16_t EnginePickMode(int16_t pickMode) { return pickMode == 4 || pickMode == 5 ? pickMode : int16_t{0}; }
+
 }  // namespace
 
 bool CInputController::InViewBox(int x, int y) const {
@@ -89,8 +94,7 @@ CStepInput& CInputController::StepInputFor(CCommandScript& script, const ScriptS
   entry.needed = Abs16(step.value);
   entry.feedbackFlag = static_cast<int16_t>(StepMode(step) != 0 ? -1 : 0);
   m_stepInput.m_currentEntry = 0;
-  // The engine counts its pick modes from 0 (nearest), the prompt from 1.
-  m_stepInput.m_pickMode = static_cast<int16_t>(script.m_pickMode > 0 ? script.m_pickMode - 1 : 0);
+  m_stepInput.m_pickMode = EnginePickMode(script.m_pickMode);
   m_stepInput.m_snapMode = script.m_pointMode;
   m_stepInput.m_stepResult = script.m_picked;
   m_stepInput.m_clickIndex = script.m_inputIndex;

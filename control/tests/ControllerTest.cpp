@@ -6,9 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ElementId.h"
 #include "base/StatusText.h"
 #include "base/TextTable.h"
 #include "control/tests/ControllerFixture.h"
+#include "testkit/InstanceSamples.h"
 
 namespace {
 
@@ -418,6 +420,28 @@ TEST_F(ControllerTest, TheStepPromptSetsThePickAndPointModeDefaults) {
     EXPECT_STREQ(g_statusText.m_prompt, prompt);
     driver->RightClick(1, 1);
   }
+}
+
+TEST_F(ControllerTest, AnElementStepTakesTheElementUnderTheClick) {
+  CShape line;
+  MakeLine(line, 0, 10, 30, 10);
+  ASSERT_NE(data.AddElement(s, 1, 7, line), 0);
+  Load({{230, Chain("EP")}});
+  driver->Start(230);
+  driver->Click(20, 20);  // nothing there: the step still waits
+  EXPECT_EQ(Script()->m_currentStep, 0);
+  EXPECT_EQ(CGeometryEngine::GetComponentCount(Script()->m_picked), 0);
+  EXPECT_EQ(Script()->m_stepInputs, 0);
+  driver->Click(15, 10.1f);
+  ASSERT_EQ(Script()->m_currentStep, 1);
+  const CGeoRef picked = Script()->m_pickedFirst[0];
+  // The element first; what the engine adds at the same place (its numbered
+  // points) follows.
+  ASSERT_GE(CGeometryEngine::GetComponentCount(picked), 1);
+  CPatternData* pattern = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(g_geometry.GetComponents(picked, 1, 1), &pattern, &id);
+  EXPECT_EQ(GetElementIdNumber(id), 7);
 }
 
 }  // namespace
