@@ -232,10 +232,7 @@ void CInputController::StartRootScript(int32_t commandId) {
 }
 
 void CInputController::StartNestedScript(int32_t commandId) {
-  if (CCommandScript* current = GetCurrentScript()) {
-    (void)current;
-    SaveFeedbackPoints();
-  }
+  if (GetCurrentScript() != nullptr) SaveFeedbackPoints();
   auto script = std::make_unique<CCommandScript>();
   script->Reset();
   script->LoadCommand(static_cast<int16_t>(commandId), GetCommandTable());
@@ -437,9 +434,9 @@ void CInputController::RunDialogStep() {
   if (step->value > 0) {
     dialog->DoModal();
   } else {
+    // A modeless panel stays open after the step; the controller keeps the last one.
     dialog->ShowModeless();
-    // A modeless panel belongs to the frame, which keeps it.
-    dialog.release();  // NOLINT: owned by the frame's panel table
+    m_modeless = std::move(dialog);
   }
 }
 

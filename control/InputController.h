@@ -8,6 +8,7 @@
 // result to the waiting step below.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ class CInputController : public CCommandContext, public CCommandRunner {
   uint8_t m_sizeChange = 0;
   bool m_rootMarkPushed = false;  // the pool mark of the running root command
   CStepInput m_stepInput;
+  std::unique_ptr<CStepDialog> m_modeless;  // the last modeless panel a step showed
   CGeoRef m_arrowPicked;  // the step's picks at the first arrow key after a click
   std::vector<std::string> m_notes;
 };
