@@ -149,7 +149,9 @@ TEST_F(ControllerTest, ShiftAndCtrlJumpByTheKeyJumpCode) {
     ASSERT_NE(Script(), nullptr);
     EXPECT_EQ(Script()->m_currentStep, row.expectedStep);
     EXPECT_TRUE(driver->Messages().empty());
-    if (row.expectedBit != 0) EXPECT_EQ(Script()->m_pickedFirst[0].flags & row.expectedBit, row.expectedBit);
+    if (row.expectedBit != 0) {
+      EXPECT_EQ(Script()->m_pickedFirst[0].flags & row.expectedBit, row.expectedBit);
+    }
     // The step jumped to takes its click and the script goes on from there.
     driver->Click(1, 1);
     EXPECT_EQ(Script() != nullptr ? Script()->m_currentStep : -1, row.expectedStep + 1 < 5 ? row.expectedStep + 1 : -1);

@@ -216,7 +216,9 @@ TEST(StepDialogTables, EveryDialogMadeHasAnAnswer) {
   }
   for (const DialogAnswer& a : DialogAnswers()) {
     SCOPED_TRACE(a.number);
-    if (a.recordSize > 0) EXPECT_LE(a.exitOffset + 2, a.recordSize);
+    if (a.recordSize > 0) {
+      EXPECT_LE(a.exitOffset + 2, a.recordSize);
+    }
   }
 }
 
