@@ -70,6 +70,33 @@ TEST_F(ControllerTest, EveryHistoryModeCompletesAndLeavesTheSizeChangeClosed) {
   }
 }
 
+TEST_F(ControllerTest, StepsThatRunAtOnceNameTheirMessagesInTurn) {
+  struct Row {
+    const char* letters;
+    bool clickFirst;  // the first step is a P step clicked after the begin
+    Messages expected;
+    int16_t waitsAt;
+  };
+  const Row rows[] = {
+      {"VAP", false, {kInputAdvance, kInputFeedback, kInputAdvance, kInputAuto, kInputAdvance}, 2},
+      {"PUP", true, {kInputAdvance, kInputTakeElement, kInputAdvance}, 2},
+      {"ZP", false, {kInputAdvance, kInputWait}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.letters);
+    Load({{240, Chain(row.letters)}});
+    driver->Start(240);
+    if (row.clickFirst) {
+      driver->ClearReplies();
+      driver->Click(3, 3);
+    }
+    EXPECT_EQ(driver->Messages(), row.expected);
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(Script()->m_currentStep, row.waitsAt);
+    driver->RightClick(1, 1);
+  }
+}
+
 TEST_F(ControllerTest, AScriptWithoutStepsCompletesAtOnce) {
   Load({{101, {}}});
   EXPECT_EQ(driver->Start(101), 3);
