@@ -10,8 +10,6 @@
 
 IMPLEMENT_DYNAMIC(CStudioPatternModel, CParamPatternModel)
 
-CStudioPatternModel g_patternModel;
-
 namespace {
 
 bool NamesElement(const ParamLinkData& d, int32_t number) {

@@ -208,6 +208,21 @@ class CCommandScript {
   char m_yExpression[kKeyInRoom] = {};
   int32_t m_stepOne = 1;         // 1 at every step
 
+  // ---- the input controller's stepping state (cleared with the step state)
+  int16_t m_nextStep = 0;        // 0-based; -1 ends the command
+  int16_t m_stepInputs = 0;      // inputs the current step has taken
+  float m_value = 0;             // shown in the status line
+  float m_typedOffset[2] = {0, 0};
+  int16_t m_arrowMax = 0;        // components at the first arrow key after a click
+  int16_t m_pointMode = 0;
+  int16_t m_pickMode = 0;
+  int16_t m_modeLock = 0;        // 1 pick mode, 2 point mode
+  int16_t m_lockStep = 0;
+  int16_t m_modifier = 0;        // of the last click: 1 Ctrl, 2 Shift
+  int16_t m_resultCount = 0;     // entries of m_pickedSecond handed on
+  int32_t m_device[2][2] = {};   // device points by m_inputIndex
+  CGeoRef m_nestedResult;        // a nested command's result for this script's step
+
  private:
   // Mode 3, 12, 13: the line from the anchor to the last point and its label.
   void DrawLineFigure(CDevicePainter& painter);

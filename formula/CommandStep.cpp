@@ -131,6 +131,12 @@ void CCommandScript::ResetStep() {
   m_keyInRaw[0] = m_xExpression[0] = m_yExpression[0] = '\0';
   m_keyInKind = 0;
   m_stepOne = 1;
+  m_nextStep = m_stepInputs = m_arrowMax = m_pointMode = m_pickMode = m_modeLock = m_lockStep = 0;
+  m_modifier = m_resultCount = 0;
+  m_value = 0;
+  m_typedOffset[0] = m_typedOffset[1] = 0;
+  std::memset(m_device, 0, sizeof m_device);
+  m_nestedResult = CGeoRef{};
 }
 
 const ScriptStep* CCommandScript::GetCurrentStep() const {

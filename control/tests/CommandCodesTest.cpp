@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "control/CommandCodes.h"
+#include "control/DesignController.h"
 #include "formula/CommandScript.h"
 
 using namespace CommandCodes;
@@ -69,4 +70,27 @@ TEST(CommandCodes, GroupLookupsAtTheEdgesOfTheirRanges) {
   }
   EXPECT_TRUE(IsNoGroup(999, 999, 999));
   EXPECT_FALSE(IsNoGroup(999, 999, 1));
+}
+
+// What the compiler lets a script name, the controller must answer: every action code
+// has a handler and every handler a code; every dialog number has an answer, and the
+// dialogs the factory makes are the modal ones.
+TEST(CommandCodes, TheControllersTablesAnswerEveryListedCode) {
+  std::set<uint16_t> listed, handled;
+  for (const ActionCode& a : kActionCodes) listed.insert(a.code);
+  for (const ActionHandler& h : ActionCodeHandlers()) handled.insert(h.code);
+  for (uint16_t c : listed) EXPECT_TRUE(handled.count(c)) << "action code without a handler: " << c;
+  for (uint16_t c : handled) EXPECT_TRUE(listed.count(c)) << "handler the compiler refuses: " << c;
+
+  std::set<int16_t> answered, made;
+  for (const DialogAnswer& a : DialogAnswers()) answered.insert(a.number);
+  for (const DialogMaker& m : DialogMakers()) made.insert(m.number);
+  for (const DialogNumber& d : kDialogNumbers) {
+    SCOPED_TRACE(d.number);
+    EXPECT_TRUE(answered.count(d.number)) << "dialog number without an answer";
+    EXPECT_EQ(made.count(d.number) == 1, d.kind == DialogKind::kModal) << d.what;
+  }
+  std::set<int16_t> known;
+  for (const DialogNumber& d : kDialogNumbers) known.insert(d.number);
+  for (int16_t n : made) EXPECT_TRUE(known.count(n)) << "dialog the compiler refuses: " << n;
 }

@@ -1,0 +1,124 @@
+// CDesignController (g_designController): the studio's input controller for
+// pattern design and grading. It fills the input controller's empty operations:
+// the work of execute steps, the dialogs of dialog steps and their answers, the
+// ten command groups that carry a finished command out, and the arrow keys that
+// shorten or lengthen the result of a few commands while they wait on a loop step.
+// The tools, dialogs and command groups sit above this folder; the program hands
+// them in through the ports at start-up.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "base/Containers.h"
+#include "control/InputController.h"
+
+class CPatternModel;
+class CFormula;
+
+// The tool objects' step routines that execute steps call (the tools implement it).
+class CToolStepPort {
+ public:
+  virtual ~CToolStepPort() = default;
+  // Each sets the script's next step itself.
+  virtual void ExecuteDrawStep(CDesignController& c, CGeoRef* refs) = 0;
+  virtual void ExecuteTextStep(CDesignController& c, CGeoRef* refs) = 0;
+  virtual void ExecutePieceStep(CDesignController& c, CGeoRef* refs) = 0;
+  // These answer 0 for success.
+  virtual int16_t ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) = 0;
+  virtual int16_t DimensionStep1(CDesignController& c, CGeoRef* refs) = 0;
+  virtual int16_t DimensionStep2(CDesignController& c, CGeoRef* refs) = 0;
+  virtual int16_t DimensionStep3(CDesignController& c, CGeoRef* refs) = 0;
+  // The four floats of the measured box.
+  virtual void MeasureBox(CDesignController& c, CGeoRef* refs, float box[4]) = 0;
+  virtual int16_t CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) = 0;
+  virtual int16_t CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
+  virtual int16_t CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
+};
+
+// The families of execute-step action codes.
+enum class ActionFamily : uint8_t {
+  kDrawTool, kEditTool, kDimension, kCurveEdit, kTextTool, kPieceTool,  // tool steps (here)
+  kPatternPerSize,     // pattern tool steps, per size
+  kCurveLibrary,       // curve library placement
+  kRecordBranch,       // branches on a dialog's parameter record
+  kKeyInMeasure,       // measurement in the key-in bar
+  kGradingKeyIn,       // grading-rule input in the key-in bar
+  kResultFromStep1,    // the result reference taken from step 1
+  kProjectionTags,     // projection tags of a picked element
+  kJoiningCurve,       // joining curve between two curves
+  kPresenceOverSizes,  // element presence over the sizes
+  kNotchRefs,          // notch references and measures
+  kSeamAllowance,      // seam allowance steps
+  kGradingDirection,   // grading direction marker
+  kSpecialPointMove,   // point of a special element moved
+  kSpecialMirror,      // special elements mirrored
+  kCount,
+};
+
+struct ActionHandler {
+  uint16_t code;
+  ActionFamily family;
+};
+// Every action code an execute step may carry, by code (each once).
+std::span<const ActionHandler> ActionCodeHandlers();
+// The codes whose steps also run off the base size and while the history replays.
+bool RunsPerSize(uint16_t code);
+
+// The parameter record of a dialog number that GetDialogResult reads.
+struct DialogAnswer {
+  int16_t number;
+  int16_t fileNumber;   // "$$" and this number
+  int32_t recordSize;   // bytes of the one record; 0: a fixed answer without a file
+  int32_t exitOffset;   // byte position of the exit word; the fixed answer when no file
+};
+std::span<const DialogAnswer> DialogAnswers();
+// The dialogs CreateStepDialog makes, by number.
+struct DialogMaker {
+  int16_t number;
+  int16_t resource;
+  int32_t mode;          // 0: no mode field
+  int16_t commandField;  // the curve library's command field
+};
+std::span<const DialogMaker> DialogMakers();
+
+class CDesignController : public CInputController {
+ public:
+  static constexpr int kGroupCount = 10;
+
+  CDesignController();
+  CDesignController(CPatternModel* model, CFormula* formula);
+  ~CDesignController() override;
+
+  // ---- ports (set by the program at start-up; a test sets its own)
+  void SetToolSteps(CToolStepPort* port) { m_tools = port; }
+  void SetDialogFactory(CStepDialogFactory* factory) { m_dialogs = factory; }
+  // Group routine `group` (1 to 10).
+  void SetCommandGroup(int group, CCommandGroup* routine);
+  CCommandGroup* GetCommandGroup(int group) const;
+  // The routine of an action family told in a later part of the tool framework.
+  void SetStepFamily(ActionFamily family, CStepFamily* routine);
+
+  // ---- the input controller's operations
+  int16_t ExecuteStep(CGeoRef* references) override;
+  int16_t GetDialogResult(int16_t number, int16_t keepInput) override;
+  std::unique_ptr<CStepDialog> CreateStepDialog(int16_t number) override;
+  int16_t ExecuteGroup(int16_t group, int16_t first, int16_t second, CGeoRef* refs) override;
+  int16_t ExecuteStepGroup(int16_t group, int16_t first, int16_t second, CGeoRef* refs) override;
+  int16_t OnKeyInText(int32_t key, const char* text) override;
+
+  int32_t m_symmetryRef = 0;
+  CIntArray m_wholePieces;
+  CIntArray m_rulePoints;
+
+ private:
+  StepAnswer RunToolStep(ActionFamily family, uint16_t action, int16_t subAction, CGeoRef* refs);
+  bool ArrowsOnResult(int32_t key);
+
+  CToolStepPort* m_tools = nullptr;
+  CStepDialogFactory* m_dialogs = nullptr;
+  CCommandGroup* m_groups[kGroupCount + 1] = {};
+  CStepFamily* m_families[static_cast<size_t>(ActionFamily::kCount)] = {};
+};
+
+extern CDesignController g_designController;

@@ -1,0 +1,204 @@
+// The execute steps (letter X) of a command script: the frame (the restriction off
+// the base size, the next-step conventions) and the dispatch over action codes, as
+// one table keyed by code. The tool-step families are done here through the tools'
+// port; the other families are routines registered by the parts that do their work.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "base/ElementKinds.h"
+#include "control/DesignController.h"
+#include "formula/StepStack.h"
+
+namespace {
+
+using F = ActionFamily;
+
+// Sorted by code; a test walks it against the codes the command compiler accepts.
+constexpr ActionHandler kActionHandlers[] = {
+    {10210, F::kDrawTool}, {10212, F::kDrawTool}, {10214, F::kDrawTool}, {10215, F::kDrawTool},
+    {10217, F::kDrawTool}, {10218, F::kDrawTool}, {10219, F::kDrawTool}, {10220, F::kDrawTool},
+    {10221, F::kDrawTool}, {10224, F::kDrawTool},
+    {10405, F::kEditTool}, {10406, F::kEditTool},
+    {10417, F::kDimension},
+    {10605, F::kCurveLibrary}, {10606, F::kCurveLibrary},
+    {10803, F::kProjectionTags}, {10806, F::kJoiningCurve}, {10807, F::kProjectionTags},
+    {10808, F::kRecordBranch},
+    {10813, F::kCurveEdit}, {10814, F::kCurveEdit}, {10821, F::kCurveEdit}, {10822, F::kCurveEdit},
+    {10824, F::kRecordBranch},
+    {10834, F::kCurveEdit}, {10835, F::kCurveEdit}, {10837, F::kCurveEdit},
+    {10841, F::kPresenceOverSizes},
+    {11001, F::kTextTool}, {11010, F::kTextTool},
+    {11109, F::kRecordBranch},
+    {11201, F::kRecordBranch},
+    {11204, F::kPatternPerSize}, {11205, F::kPatternPerSize},
+    {11206, F::kRecordBranch},
+    {11211, F::kPatternPerSize}, {11214, F::kPatternPerSize},
+    {11227, F::kRecordBranch},
+    {11232, F::kProjectionTags},
+    {11233, F::kRecordBranch},
+    {11246, F::kPieceTool},
+    {11248, F::kRecordBranch}, {11250, F::kRecordBranch}, {11251, F::kRecordBranch},
+    {11601, F::kNotchRefs}, {11603, F::kNotchRefs}, {11604, F::kNotchRefs},
+    {11801, F::kSeamAllowance},
+    {11803, F::kRecordBranch},
+    {11817, F::kSeamAllowance},
+    {12207, F::kRecordBranch},
+    {12407, F::kKeyInMeasure}, {12408, F::kKeyInMeasure}, {12409, F::kKeyInMeasure},
+    {12412, F::kKeyInMeasure}, {12415, F::kKeyInMeasure},
+    {12703, F::kRecordBranch}, {12806, F::kRecordBranch}, {12901, F::kRecordBranch},
+    {13003, F::kRecordBranch},
+    {14001, F::kGradingKeyIn}, {14002, F::kGradingKeyIn},
+    {14003, F::kGradingDirection},
+    {14004, F::kGradingKeyIn}, {14005, F::kGradingKeyIn}, {14006, F::kGradingKeyIn},
+    {14007, F::kGradingKeyIn}, {14008, F::kGradingKeyIn}, {14009, F::kGradingKeyIn},
+    {14010, F::kGradingKeyIn}, {14011, F::kGradingKeyIn}, {14012, F::kGradingKeyIn},
+    {14013, F::kGradingKeyIn}, {14014, F::kGradingKeyIn}, {14015, F::kGradingKeyIn},
+    {14016, F::kGradingKeyIn}, {14017, F::kGradingKeyIn}, {14018, F::kGradingKeyIn},
+    {14019, F::kGradingKeyIn}, {14020, F::kGradingKeyIn}, {14021, F::kGradingKeyIn},
+    {14022, F::kGradingKeyIn}, {14023, F::kGradingKeyIn}, {14024, F::kGradingKeyIn},
+    {14027, F::kGradingKeyIn},
+    {14104, F::kSpecialPointMove},
+    {14105, F::kGradingKeyIn}, {14106, F::kGradingKeyIn}, {14110, F::kGradingKeyIn},
+    {14111, F::kSpecialMirror}, {14112, F::kSpecialMirror},
+    {14114, F::kGradingKeyIn},
+    {14301, F::kRecordBranch}, {14302, F::kRecordBranch},
+    {14303, F::kKeyInMeasure},
+    {14701, F::kGradingKeyIn},
+    {14803, F::kResultFromStep1}, {14804, F::kResultFromStep1}, {14806, F::kResultFromStep1},
+    {14807, F::kResultFromStep1},
+    {14820, F::kRecordBranch},
+    {16085, F::kRecordBranch},
+    {18001, F::kDrawTool},
+};
+
+// Their steps work per size, so they run off the base size and in replays too.
+constexpr uint16_t kPerSizeCodes[] = {11204, 11205, 11211, 11801, 10822, 10835, 10837};
+
+const ActionHandler* FindHandler(uint16_t code) {
+  const auto* end = std::end(kActionHandlers);
+  const auto* it = std::lower_bound(std::begin(kActionHandlers), end, code,
+                                    [](const ActionHandler& h, uint16_t c) { return h.code < c; });
+  return it != end && it->code == code ? it : nullptr;
+}
+
+StepAnswer Next() { return {StepNext::kNext, 0}; }
+StepAnswer Alt() { return {StepNext::kAlt, 0}; }
+StepAnswer AltIf(int16_t result) { return result != 0 ? Alt() : Next(); }
+
+}  // namespace
+
+std::span<const ActionHandler> ActionCodeHandlers() { return kActionHandlers; }
+
+bool RunsPerSize(uint16_t code) { return std::find(std::begin(kPerSizeCodes), std::end(kPerSizeCodes), code) != std::end(kPerSizeCodes); }
+
+void CDesignController::SetStepFamily(ActionFamily family, CStepFamily* routine) {
+  if (family < ActionFamily::kCount) m_families[static_cast<size_t>(family)] = routine;
+}
+
+// The tool objects' step routines and what their results make of the next step.
+StepAnswer CDesignController::RunToolStep(ActionFamily family, uint16_t action, int16_t sub, CGeoRef* refs) {
+  CToolStepPort& t = *m_tools;
+  switch (family) {
+    case F::kDrawTool:
+      t.ExecuteDrawStep(*this, refs);
+      return {StepNext::kTool, 0};
+    case F::kTextTool:
+      t.ExecuteTextStep(*this, refs);
+      return {StepNext::kTool, 0};
+    case F::kPieceTool:
+      t.ExecutePieceStep(*this, refs);
+      return {StepNext::kTool, 0};
+    case F::kEditTool:
+      return AltIf(t.ExecuteEditStep(1, *this, action == 10406 ? static_cast<int16_t>(sub + 3) : sub, refs));
+    case F::kDimension: {
+      if (sub == 1) return t.DimensionStep1(*this, refs) == 0 ? Next() : Alt();
+      if (sub == 2) return t.DimensionStep2(*this, refs) == 0 ? Next() : Alt();
+      if (sub != 3) return {StepNext::kUnchanged, 0};
+      float box[4] = {};
+      t.MeasureBox(*this, refs, box);
+      CCommandScript* script = GetCurrentScript();
+      const int32_t first = g_geometry.AppendCells(box, 1);
+      // The box as its two corners.
+      const CGeoRef measured = CGeometryEngine::MakeRef(kGeomLine, 0, 1, first);
+      script->m_pickedFirst[10] = measured;
+      g_stepStack.UpdateStepRecords(this, measured, 10);
+      const int value = static_cast<int>(g_geometry.EvalTextValue(this, 7, refs[8]));
+      if (value != 3) return Next();
+      t.DimensionStep3(*this, refs);
+      return Alt();
+    }
+    case F::kCurveEdit:
+      switch (action) {
+        case 10813:
+        case 10814:
+          return AltIf(t.CurveStep10813(static_cast<int16_t>(action - 10812), *this, sub, refs));
+        case 10821:
+          return t.CurveStep(*this, refs, sub) != 0 ? StepAnswer{StepNext::kStep, 7} : Next();
+        case 10822:
+          return AltIf(t.CurveStep(*this, refs, static_cast<int16_t>(sub + 10)));
+        case 10834:
+          return AltIf(t.CurveStepB(*this, refs, static_cast<int16_t>(sub + 10)));
+        case 10835:
+          return AltIf(t.CurveStep(*this, refs, static_cast<int16_t>(sub + 20)));
+        case 10837:
+          if (sub == 1) {
+            if (IsWorkingOffBase() || g_recordManager.IsReplaying()) return Next();
+            return AltIf(t.CurveStep(*this, refs, 34));
+          }
+          return AltIf(t.CurveStep(*this, refs, static_cast<int16_t>(sub + 29)));
+        default:
+          return Next();
+      }
+    default:
+      return Next();
+  }
+}
+
+int16_t CDesignController::ExecuteStep(CGeoRef* references) {
+  CCommandScript* script = GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (step == nullptr) return 2;
+  const uint16_t action = static_cast<uint16_t>(std::abs(step->value));
+  const int16_t sub = step->promptNumber;
+  const int16_t next = static_cast<int16_t>(StepNextField(*step) - 1);
+  const int16_t alternative = static_cast<int16_t>(StepAltField(*step) - 1);
+  if ((IsWorkingOffBase() || g_recordManager.IsReplaying()) && !RunsPerSize(action)) {
+    script->m_nextStep = next;
+    return 2;
+  }
+  const ActionHandler* handler = FindHandler(action);
+  StepAnswer answer = Next();
+  if (handler == nullptr) {
+    answer = Next();
+  } else if (handler->family <= F::kPieceTool) {
+    if (m_tools != nullptr) {
+      answer = RunToolStep(handler->family, action, sub, references);
+    } else {
+      Note("execute step " + std::to_string(action) + ": the tools are not available");
+    }
+  } else if (CStepFamily* family = m_families[static_cast<size_t>(handler->family)]) {
+    answer = family->RunStep(*this, action, sub, references);
+  } else {
+    Note("execute step " + std::to_string(action) + ": its family is not available");
+  }
+  script = GetCurrentScript();
+  if (script == nullptr) return 2;
+  switch (answer.next) {
+    case StepNext::kNext: script->m_nextStep = next; break;
+    case StepNext::kAlt: script->m_nextStep = alternative; break;
+    case StepNext::kStep: script->m_nextStep = answer.step; break;
+    case StepNext::kEnd: script->m_nextStep = -1; break;
+    case StepNext::kTool: break;
+    case StepNext::kUnchanged:
+      break;
+  }
+  // An execute step runs at once, without waiting for input: a next step left at
+  // (or set to) the step itself would run it again for ever.
+  if (script->m_nextStep == script->m_currentStep) {
+    Note("execute step " + std::to_string(action) + " sub-action " + std::to_string(sub) +
+         " left its next step unchanged: taken as its next step");
+    script->m_nextStep = next != script->m_currentStep ? next : int16_t{-1};
+  }
+  return 2;
+}

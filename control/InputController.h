@@ -1,0 +1,153 @@
+// CInputController: turns the input of a pattern view into the steps of an
+// interactive command. A command is a script of steps from the command table; the
+// controller copies it into a script of its context, takes the view's mouse, key and
+// typed-text messages, collects each step's points, elements and values, and moves
+// from step to step. It never waits: every message is answered by posting one reply
+// to the view, which hands the message named in the reply back. Commands nest: a
+// command whose history mode allows it runs inside the running one and hands its
+// result to the waiting step below.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/ControllerPorts.h"
+#include "formula/CommandContext.h"
+#include "formula/CommandScript.h"
+#include "formula/StepInput.h"
+#include "formula/StepStack.h"
+
+class CCommandTable;
+class CPatternData;
+
+class CInputController : public CCommandContext, public CCommandRunner {
+ public:
+  // Notes kept of what the controller passed over (the newest last).
+  static constexpr size_t kNoteRoom = 64;
+
+  CInputController();
+  ~CInputController() override;
+
+  // ---- binding (before every message): the view's reply port, the frame, the table
+  void SetReplyPort(CViewReplyPort* port) { m_reply = port; }
+  void SetFramePort(CFramePort* port) { m_frame = port; }
+  CFramePort* GetFramePort() const { return m_frame; }
+  // The command table the commands come from (g_commandTable unless set).
+  void SetCommandTable(const CCommandTable* table) { m_table = table; }
+  const CCommandTable& GetCommandTable() const;
+  // The model takes the pattern data; so does the painter, when there is one.
+  void AttachPatternData(CPatternData* data);
+
+  // ---- the entry point: the result of the operation called, else 0
+  virtual int16_t OnViewMessage(int32_t message, intptr_t wParam, intptr_t lParam);
+
+  // ---- the stepping and its operations
+  virtual int16_t BeginCommand(int32_t commandId, intptr_t parameter);
+  virtual void EndCommand();
+  // Steps the current script after `event`; the code, and in *nextMessage what to
+  // post (posted when the code is not 0).
+  virtual int16_t AdvanceScript(int32_t event, int16_t keepInput, int32_t* nextMessage);
+  virtual int16_t CompleteScript(CGeoRef* references, int16_t count);
+  virtual void RunDialogStep();
+  virtual void DrawStepFeedback(int16_t kind, const int32_t* device);
+  // The handler of an X step; the base does nothing.
+  virtual int16_t ExecuteStep(CGeoRef* /*references*/) { return 0; }
+  // The answer of an L step's dialog; the base has none (0).
+  virtual int16_t GetDialogResult(int16_t /*number*/, int16_t /*keepInput*/) { return 0; }
+  virtual std::unique_ptr<CStepDialog> CreateStepDialog(int16_t /*number*/) { return nullptr; }
+  virtual int16_t ExecuteGroup(int16_t, int16_t, int16_t, CGeoRef*) { return 0; }
+  virtual int16_t ExecuteStepGroup(int16_t, int16_t, int16_t, CGeoRef*) { return 0; }
+  virtual int16_t RegradeGradedLayers() { return 0; }
+  virtual int16_t RegradeChangedElements(CIntArray& /*pieces*/, int16_t /*flag*/) { return 0; }
+
+  // ---- step input (StepCollect.cpp)
+  virtual int16_t OnLeftButton(int32_t keyFlags, intptr_t point);
+  virtual int16_t OnRightButton(int32_t keyFlags, intptr_t point);
+  virtual int16_t OnMouseMove(int32_t keyFlags, intptr_t point);
+  virtual int16_t OnKeyInText(int32_t key, const char* text);
+  virtual int16_t TakeTypedInput(int32_t key, const char* text);
+  int16_t TakePick(int32_t x, int32_t y);
+  void TakeTypedValue();
+  void ShowStepPrompt(CCommandScript* script, int16_t step, int16_t reset);
+  // Pointer-tracking hooks for the design controller's feedback; nothing here.
+  virtual void TrackModeThree(intptr_t) {}
+  virtual void TrackPlain(intptr_t) {}
+  virtual void TrackSnap(intptr_t) {}
+  virtual void TrackOther(intptr_t) {}
+
+  // ---- sizes
+  virtual void GetApplySizes(CIntArray& list);
+  void SetSizeList(const CIntArray& list);
+  void BeginSizeChange(CHistoryStep* step, int16_t noRollback);
+  void EndSizeChange();
+  bool IsWorkingOffBase() const;
+  bool IsOtherCheckedSize(int32_t pieceId) const;
+  bool IsCommandRunning() const;
+  // Whether the record's history mode ends a running command (other than 0, 1, -1).
+  static bool EndsRunningCommand(int16_t historyMode) {
+    return historyMode != 0 && historyMode != 1 && historyMode != -1;
+  }
+
+  // ---- the history's calls (CCommandRunner)
+  void BeginCommandRun(CHistoryStep* step, int16_t flag) override { BeginSizeChange(step, flag); }
+  void EndCommandRun() override { EndSizeChange(); }
+  int16_t ExecuteCommand(const int16_t numbers[3], CGeoRef* inputs, int32_t extra) override;
+  int16_t ExecuteOldCommand(const int16_t numbers[3], CGeoRef* inputs, int32_t extra) override;
+  void FinishCommand() override { RegradeGradedLayers(); }
+  void RebuildSizeList() override;
+  int32_t GetReplayField() const override { return m_sizeChange; }
+  void SetReplayField(int32_t value) override { m_sizeChange = static_cast<uint8_t>(value != 0); }
+
+  CGeoRef m_resultRef;      // cleared at every BeginCommand; the view draws it
+  CGeoRef m_candidateRef;   // the snap candidate under the cursor during a point step
+
+  // What the controller passed over or could not reach, for the log.
+  void Note(const std::string& text);
+  const std::vector<std::string>& GetNotes() const { return m_notes; }
+
+ protected:
+  void Post(int32_t message, intptr_t parameter);
+  const ScriptStep* CurrentStep() const;
+  // The engine's view of the current step (pick and snap modes, the entry).
+  CStepInput& StepInputFor(CCommandScript& script, const ScriptStep& step);
+
+ private:
+  void StartRootScript(int32_t commandId);
+  void StartNestedScript(int32_t commandId);
+  int16_t FirstStage(CCommandScript& script, int32_t event, int16_t keepInput, int32_t* nextMessage, bool* done);
+  void RestartOrFinish(CCommandScript& script, int32_t* nextMessage);
+  void TakeNestedResult(CCommandScript& script);
+  void HandleKeyUp(int32_t key);
+  int16_t ClickOnZStep(CCommandScript& script, int32_t keyFlags, intptr_t point);
+  bool InViewBox(int x, int y) const;
+
+  CViewReplyPort* m_reply = nullptr;
+  CFramePort* m_frame = nullptr;
+  const CCommandTable* m_table = nullptr;
+  uint8_t m_sizeChange = 0;
+  bool m_rootMarkPushed = false;  // the pool mark of the running root command
+  CStepInput m_stepInput;
+  std::unique_ptr<CStepDialog> m_modeless;  // the last modeless panel a step showed
+  CGeoRef m_arrowPicked;  // the step's picks at the first arrow key after a click
+  std::vector<std::string> m_notes;
+};
+
+// The step kind of a script step (set from its letter when the command begins).
+enum : int16_t {
+  kKindP = 1, kKindD = 2, kKindE = 3, kKindW = 4, kKindO = 5, kKindS = 6, kKindQ = 7, kKindT = 8,
+  kKindX = 9, kKindL = 10, kKindU = 11, kKindV = 12, kKindN = 13, kKindM = 14, kKindZ = 15,
+  kKindR = 16, kKindA = 17,
+};
+// Fields of a step beyond its count and prompt: flags (1 Ctrl, 2 Shift allowed),
+// mode, next and alternative step (1-based), key jumps.
+inline int16_t StepFlags(const ScriptStep& s) { return s.Param(1); }
+inline int16_t StepMode(const ScriptStep& s) { return s.Param(2); }
+inline int16_t StepNextField(const ScriptStep& s) { return s.Param(3); }
+inline int16_t StepAltField(const ScriptStep& s) { return s.Param(4); }
+inline int16_t StepKeyJumps(const ScriptStep& s) { return s.Param(5); }
+// The command record's words as a script keeps them.
+enum : int {
+  kWordId = 0, kWordFollowUp = 1, kWordGroup = 2, kWordFirst = 3, kWordSecond = 4, kWordHistoryMode = 5,
+  kWordLayerReset = 6, kWordRestart = 7, kWordHistoryKind = 9,
+};

@@ -1,0 +1,407 @@
+// The input of the current step: clicks that pick points and elements, the right
+// button that closes a step, typed texts (command names, values, points), the arrow
+// keys that take back or give back picked points, the mouse tracking, and the status
+// line's prompt, captions and counter.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/CommandTable.h"
+#include "base/StatusText.h"
+#include "base/UnitSetting.h"
+#include "control/ControllerMessages.h"
+#include "control/InputController.h"
+#include "formula/EnginePick.h"
+#include "formula/Formula.h"
+#include "pattern/ElementPainter.h"
+
+namespace {
+
+int16_t Abs16(int16_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
+
+bool TakesClicks(int16_t kind) {
+  switch (kind) {
+    case kKindP: case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsElementStep(int16_t kind) {
+  switch (kind) {
+    case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsTypedStep(int16_t kind) { return kind == kKindS || kind == kKindQ || kind == kKindT; }
+
+// Whether a typed text is a plain number: digits, blanks, "+", "-" and "." outside
+// square brackets.
+bool IsPlainNumber(const char* text) {
+  bool inBrackets = false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '[') inBrackets = true;
+    else if (*p == ']') inBrackets = false;
+    else if (!inBrackets && std::strchr("0123456789 +-.", *p) == nullptr) return false;
+  }
+  return true;
+}
+
+// The default pick mode of an element step (0 for other steps).
+int16_t DefaultPickMode(const ScriptStep& step) {
+  const int16_t mode = StepMode(step);
+  switch (step.code) {
+    case kKindD: case kKindW: case kKindN: case kKindR:
+      return 1;
+    case kKindM:
+      return static_cast<int16_t>(Abs16(mode) + 1);
+    case kKindE: case kKindO:
+      return mode == 0 || Abs16(step.value) > 2 ? 2 : static_cast<int16_t>(Abs16(mode) + 1);
+    default:
+      return 0;
+  }
+}
+
+// The engine's pick mode for a step's pick mode: 1 the element under the cursor
+// (the engine's nearest, 0), 4 the chain and 5 the outline keep their numbers; the
+// positions along an element (2, 3, 6) pick the element itself.
+int16_t EnginePickMode(int16_t pickMode) { return pickMode == 4 || pickMode == 5 ? pickMode : int16_t{0}; }
+
+}  // namespace
+
+bool CInputController::InViewBox(int x, int y) const {
+  const CElementPainter* painter = GetPainter();
+  if (painter == nullptr) return false;
+  float window[4] = {};
+  painter->GetViewWindow(window);
+  float wx = 0, wy = 0;
+  painter->ViewToWorld(x, y, &wx, &wy);
+  const float tolerance = 0.5f / (painter->GetViewScale() > 0 ? painter->GetViewScale() : 1.0f);
+  return wx >= std::fmin(window[0], window[2]) - tolerance && wx <= std::fmax(window[0], window[2]) + tolerance &&
+         wy >= std::fmin(window[1], window[3]) - tolerance && wy <= std::fmax(window[1], window[3]) + tolerance;
+}
+
+CStepInput& CInputController::StepInputFor(CCommandScript& script, const ScriptStep& step) {
+  m_stepInput.m_entries.assign(1, StepEntry{});
+  StepEntry& entry = m_stepInput.m_entries[0];
+  const bool point = step.code == kKindP || step.code == kKindN;
+  entry.type = point ? (step.code == kKindN ? int16_t{16} : int16_t{2}) : int16_t{1};
+  entry.needed = Abs16(step.value);
+  entry.feedbackFlag = static_cast<int16_t>(StepMode(step) != 0 ? -1 : 0);
+  m_stepInput.m_currentEntry = 0;
+  m_stepInput.m_pickMode = EnginePickMode(script.m_pickMode);
+  m_stepInput.m_snapMode = script.m_pointMode;
+  m_stepInput.m_stepResult = script.m_picked;
+  m_stepInput.m_clickIndex = script.m_inputIndex;
+  m_stepInput.m_feedbackType = script.m_feedbackMode;
+  return m_stepInput;
+}
+
+// ---- clicks
+
+int16_t CInputController::OnLeftButton(int32_t keyFlags, intptr_t point) {
+  CCommandScript* script = GetCurrentScript();
+  if (script == nullptr) return 1;
+  const ScriptStep* step = script->GetCurrentStep();
+  if (step == nullptr || !TakesClicks(step->code)) return 0;
+  const int x = PointX(point), y = PointY(point);
+  if (!InViewBox(x, y)) return 0;
+  script->m_arrowMax = 0;
+  const int16_t flags = StepFlags(*step);
+  if ((step->code == kKindP || step->code == kKindD || step->code == kKindE || step->code == kKindW) && flags > 0) {
+    if ((flags & 1) != 0 && (keyFlags & kMouseControl) != 0) script->m_modifier = 1;
+    else if ((flags & 2) != 0 && (keyFlags & kMouseShift) != 0) script->m_modifier = 2;
+  }
+  if (step->code == kKindN && (((flags & 1) != 0 && (keyFlags & kMouseControl) != 0) ||
+                               ((flags & 2) != 0 && (keyFlags & kMouseShift) != 0))) {
+    // A curve point of the rubber band, not an input of the step.
+    float wx = 0, wy = 0;
+    GetPainter()->ViewToWorld(x, y, &wx, &wy);
+    script->AddInputPoint(FPoint{wx, wy});
+    return 0;
+  }
+  const int16_t result = TakePick(x, y);
+  script->m_modifier = 0;
+  return result;
+}
+
+int16_t CInputController::TakePick(int32_t x, int32_t y) {
+  CCommandScript* script = GetCurrentScript();
+  if (script == nullptr) return 0;
+  if (script->m_currentStep >= script->GetStepCount()) return 2;
+  const ScriptStep* step = script->GetCurrentStep();
+  if (step == nullptr || step->code == 0) return 0;
+  const int index = script->m_inputIndex == 1 ? 1 : 0;
+  script->m_device[index][0] = x;
+  script->m_device[index][1] = y;
+  int32_t device[2] = {x, y};
+  CStepInput& input = StepInputFor(*script, *step);
+  const uint16_t before = CGeometryEngine::GetComponentCount(script->m_picked);
+  if (step->code == kKindP || step->code == kKindN) {
+    if (step->code == kKindP && index == 1 && script->m_feedbackMode != 0) DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_device[index]);
+    script->m_picked = PointForStep(this, input, device);
+    g_statusText.Compose(2, 2, script->m_pointMode + 7, nullptr, nullptr, nullptr);
+  } else if (IsElementStep(step->code)) {
+    if (script->m_feedbackMode != 4 && script->m_feedbackMode != 6) script->m_length = 0;
+    const CGeoRef picked = PickForStep(this, input, device);
+    if (!picked.IsEmpty()) script->m_picked = picked;
+    g_statusText.Compose(2, 2, script->m_pickMode, nullptr, nullptr, nullptr);
+  } else {
+    return 0;
+  }
+  script->m_inputIndex = input.m_clickIndex;
+  const uint16_t after = CGeometryEngine::GetComponentCount(script->m_picked);
+  if (after > before) script->m_stepInputs = static_cast<int16_t>(script->m_stepInputs + (after - before));
+  g_statusText.Compose(2, 3, script->m_stepInputs, nullptr, nullptr, nullptr);
+  script->m_picked.flags = static_cast<uint16_t>(script->m_picked.flags | script->m_modifier);
+  const int16_t current = script->m_currentStep;
+  if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = script->m_picked;
+  const ScriptStep* next = script->GetStep(StepNextField(*step) - 1);
+  if (next != nullptr && next->code == kKindU && after > 0) {
+    const FPoint world = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(script->m_picked, 1, 1)));
+    script->m_inputs[index] = world;
+    int dx = 0, dy = 0;
+    GetPainter()->WorldToView(world.x, world.y, &dx, &dy);
+    script->m_device[index][0] = dx;
+    script->m_device[index][1] = dy;
+  }
+  if (script->m_stepInputs < Abs16(step->value)) return 0;
+  SetFeedbackFromElement(-1, script->m_device[index], CGeoRef{});
+  const ScriptStep* previous = script->GetStep(current - 1);
+  if (current >= 2 && previous != nullptr && previous->code == kKindU && Abs16(step->value) != 5)
+    script->m_pickedFirst[current - 1] = script->m_picked;
+  script->m_inputIndex = 0;
+  return 2;
+}
+
+int16_t CInputController::OnRightButton(int32_t /*keyFlags*/, intptr_t point) {
+  CCommandScript* script = GetCurrentScript();
+  if (script == nullptr) return 0;
+  const ScriptStep* step = script->GetCurrentStep();
+  if (step != nullptr && step->code == kKindL) return 0;
+  script->m_arrowMax = 0;
+  int32_t device[2] = {PointX(point), PointY(point)};
+  if (InViewBox(device[0], device[1]) && script->m_feedbackMode != 0) {
+    DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), device);
+    g_statusText.Compose(2, 4, 0, &script->m_length, nullptr, nullptr);
+  }
+  script->m_length = 0;
+  SetFeedbackFromElement(-1, device, CGeoRef{});
+  return 2;
+}
+
+int16_t CInputController::OnMouseMove(int32_t /*keyFlags*/, intptr_t point) {
+  const int x = PointX(point), y = PointY(point);
+  if (CElementPainter* painter = GetPainter()) {
+    FPoint world;
+    painter->ViewToWorld(x, y, &world.x, &world.y);
+    g_statusText.Compose(3, 2, 0, nullptr, &world, nullptr);
+  }
+  CCommandScript* script = GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (step == nullptr) {
+    TrackOther(point);
+    return 1;
+  }
+  if (!InViewBox(x, y)) return 0;
+  int16_t kind = step->code;
+  if (kind == kKindZ) {
+    const ScriptStep* target = script->GetStep(StepNextField(*step) - 1);
+    kind = target != nullptr ? target->code : 0;
+  }
+  const int16_t pointMode = script->m_pointMode;
+  if (kind == kKindP || (!IsElementStep(kind))) {
+    if (pointMode == 1 || pointMode == 2 || pointMode == 5) TrackSnap(point);
+    else if (pointMode == 3) TrackModeThree(point);
+    else if (kind == kKindP || pointMode == 0 || pointMode == 4) TrackPlain(point);
+    else TrackOther(point);
+  } else if (script->m_pickMode == 1) {
+    TrackSnap(point);
+  } else {
+    TrackPlain(point);
+  }
+  if (script->m_feedbackMode != 0) {
+    const int32_t device[2] = {x, y};
+    DrawStepFeedback(script->m_feedbackMode, device);
+    if (script->m_length > 0.001f) g_statusText.Compose(2, 4, 0, &script->m_length, nullptr, nullptr);
+  }
+  return 0;
+}
+
+// ---- typed text
+
+int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
+  char typed[256] = {};
+  if (text != nullptr) std::strncpy(typed, text, 255);
+  if (const int32_t command = GetCommandTable().FindKeyCommand(typed); command != 0) {
+    Post(kInputBegin, command);
+    return 0;
+  }
+  CCommandScript* script = GetCurrentScript();
+  if (script == nullptr) return 1;
+  const ScriptStep* step = script->GetCurrentStep();
+  if (step == nullptr) return 0;
+  const int16_t current = script->m_currentStep;
+
+  if ((key == kKeyLeft || key == kKeyRight) && (step->code == kKindP || step->code == kKindD || step->code == kKindE)) {
+    int16_t n = static_cast<int16_t>(CGeometryEngine::GetComponentCount(script->m_picked));
+    // A P step may give back every point; D and E keep their first pick.
+    if (step->code != kKindP && n == 0) return 0;
+    // The first arrow key after a click keeps what was picked, to give it back from.
+    if (script->m_arrowMax == 0) {
+      script->m_arrowMax = n;
+      m_arrowPicked = script->m_picked;
+    }
+    const int16_t least = step->code == kKindP ? 0 : 1;
+    if (key == kKeyLeft && n > least) --n;
+    else if (key == kKeyRight && n < script->m_arrowMax) ++n;
+    else return 0;
+    const CGeoRef kept = n > 0 ? g_geometry.GetComponents(m_arrowPicked, 1, static_cast<uint16_t>(n)) : CGeoRef{};
+    if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = kept;
+    script->m_picked = kept;
+    g_statusText.Compose(2, 3, n, nullptr, nullptr, nullptr);
+    return 0;
+  }
+  if (key == kKeyLeft || key == kKeyRight) return 0;
+
+  if (step->code == kKindZ) {
+    const ScriptStep* alternative = script->GetStep(StepAltField(*step) - 1);
+    const ScriptStep* next = script->GetStep(StepNextField(*step) - 1);
+    int16_t branch = alternative != nullptr ? alternative->code : 0;
+    const CGeoRef own = current < CCommandScript::kPickedRoom ? script->m_pickedFirst[current] : CGeoRef{};
+    if (own.flags == 0 && next != nullptr && (next->code == kKindE || next->code == kKindO)) {
+      if (ProcessKeyInText(typed, static_cast<int>(std::strlen(typed))) != 4) branch = next->code;
+    }
+    if (IsTypedStep(branch)) {
+      if (branch == kKindT && IsPlainNumber(typed) && own.flags == 0) {
+        std::strncpy(script->m_xExpression, typed, CCommandScript::kKeyInRoom - 1);
+        float value = 0;
+        EvaluateKeyInText(typed, &value);
+        g_unitSetting.Convert(1, &value);
+        script->m_value = value;
+        g_statusText.Compose(2, 4, 0, &script->m_value, nullptr, nullptr);
+        return 0;
+      }
+      script->m_value = 0;
+      script->m_stepInputs = 0;
+      script->m_picked = CGeoRef{};
+      if (script->m_feedbackMode != 4 && script->m_feedbackMode != 6) RedrawFeedback(-1);
+      script->m_inputIndex = 0;
+      g_stepStack.UpdateStepRecords(this, own, current);
+      script->m_currentStep = static_cast<int16_t>(StepAltField(*step) - 1);
+      if (script->m_currentStep >= 0 && script->m_currentStep < CCommandScript::kPickedRoom)
+        script->m_pickedFirst[script->m_currentStep] = CGeoRef{};
+      ShowStepPrompt(script, script->m_currentStep, 0);
+      return OnViewMessage(kInputKeyIn, key, reinterpret_cast<intptr_t>(text));
+    }
+  }
+  if (TakeTypedInput(key, typed) == 2) Post(kInputAdvance, kInputKeyIn);
+  return 0;
+}
+
+int16_t CInputController::TakeTypedInput(int32_t /*key*/, const char* text) {
+  CCommandScript* script = GetCurrentScript();
+  if (script == nullptr || script->GetStepCount() == 0) return 0;
+  const ScriptStep* step = script->GetCurrentStep();
+  if (step == nullptr) return 0;
+  script->m_typedOffset[0] = script->m_typedOffset[1] = 0;
+  script->m_stepInputs = 0;
+  script->m_value = 0;
+  script->m_xExpression[0] = script->m_yExpression[0] = '\0';
+  char typed[64] = {};
+  std::strncpy(typed, text != nullptr ? text : "", 63);
+  const int16_t answer = ProcessKeyInText(typed, static_cast<int>(std::strlen(typed)));
+  switch (answer) {
+    case 1: case 2: case 3: case 6:
+      TakeTypedValue();
+      return 2;
+    case 4: {
+      const int index = script->m_inputIndex == 1 ? 1 : 0;
+      const uint16_t n = CGeometryEngine::GetComponentCount(script->m_picked);
+      if (n == 0 && Abs16(step->value) != 1 && Abs16(step->value) != 2) return TakePick(-999, -999);
+      if (n > 0)
+        script->m_inputs[index] = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(script->m_picked, n, n)));
+      ApplyKeyInValues();
+      // The engine's point input evaluates the typed coordinates it is given.
+      CStepInput& input = StepInputFor(*script, *step);
+      std::snprintf(input.m_xText, sizeof input.m_xText, "%.6g", static_cast<double>(script->m_inputs[index].x));
+      std::snprintf(input.m_yText, sizeof input.m_yText, "%.6g", static_cast<double>(script->m_inputs[index].y));
+      int32_t device[2] = {-999, -999};
+      const uint16_t before = n;
+      script->m_picked = PointForStep(this, input, device);
+      const uint16_t after = CGeometryEngine::GetComponentCount(script->m_picked);
+      if (after > before) script->m_stepInputs = static_cast<int16_t>(after);
+      if (script->m_currentStep < CCommandScript::kPickedRoom) script->m_pickedFirst[script->m_currentStep] = script->m_picked;
+      if (script->m_stepInputs < Abs16(step->value)) return 0;
+      script->m_inputIndex = 0;
+      return 2;
+    }
+    case 5: {
+      float value = 0;
+      EvaluateKeyInText(typed, &value);
+      script->m_value = value;
+      g_statusText.Compose(2, 4, 0, &script->m_value, nullptr, nullptr);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+void CInputController::TakeTypedValue() {
+  CCommandScript* script = GetCurrentScript();
+  if (script == nullptr) return;
+  const int16_t current = script->m_currentStep;
+  const ScriptStep* step = script->GetCurrentStep();
+  if (step == nullptr || current > 19 || !IsTypedStep(step->code)) return;
+  CStepInput& input = StepInputFor(*script, *step);
+  std::strncpy(input.m_keyInText, script->m_keyInRaw, CStepInput::kTextRoom - 1);
+  const CGeoRef element = TextForStep(this, input);
+  script->m_picked = element;
+  script->m_pickedFirst[current] = element;
+  if (!element.IsEmpty()) script->m_stepInputs = Abs16(step->value) > 0 ? Abs16(step->value) : int16_t{1};
+}
+
+// ---- the status line
+
+void CInputController::ShowStepPrompt(CCommandScript* script, int16_t index, int16_t reset) {
+  if (script == nullptr) return;
+  if (index == 0) {
+    g_statusText.Compose(0, 0, 0, nullptr, nullptr, nullptr);
+    g_statusText.Compose(2, 1, 0, nullptr, nullptr, script->m_name);
+  }
+  if (reset != 0) {
+    script->m_value = 0;
+    script->m_stepInputs = 0;
+    script->m_picked = CGeoRef{};
+    script->m_inputIndex = 0;
+    script->m_keyInRaw[0] = script->m_xExpression[0] = script->m_yExpression[0] = '\0';
+  }
+  g_statusText.Compose(2, 3, script->m_stepInputs, nullptr, nullptr, nullptr);
+  const ScriptStep* step = script->GetStep(index);
+  if (step == nullptr) return;
+  const ScriptStep* shown = step;
+  if (step->code == kKindZ) shown = script->GetStep(StepNextField(*step) - 1);
+  const int16_t kind = shown != nullptr ? shown->code : 0;
+  if (kind == kKindP) {
+    if (script->m_modeLock != 2) script->m_pointMode = StepMode(*shown);
+    g_statusText.Compose(2, 2, script->m_pointMode + 7, nullptr, nullptr, nullptr);
+  } else if (IsElementStep(kind)) {
+    int16_t fallback = DefaultPickMode(*shown);
+    if (step->code == kKindZ && kind == kKindW) fallback = 1;
+    if (script->m_modeLock == 1) {
+      if (kind == kKindN) script->m_pickMode = 1;
+    } else if (script->m_pickMode == 0 || (script->m_pickMode != fallback && script->m_lockStep != index)) {
+      script->m_pickMode = fallback;
+    }
+    g_statusText.Compose(2, 2, script->m_pickMode, nullptr, nullptr, nullptr);
+  } else if (IsTypedStep(kind)) {
+    g_statusText.Compose(2, 2, 0, nullptr, nullptr, nullptr);
+  }
+  if (step->code > 0) g_statusText.Compose(1, 1, 0, nullptr, nullptr, step->prompt);
+}

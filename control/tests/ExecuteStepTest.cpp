@@ -1,0 +1,226 @@
+// Execute steps: the dispatch table, what the tools' step results make of the next
+// step, the restriction off the base size, and an "unchanged" next step taken as
+// the step's next step instead of running the step for ever.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "control/tests/ControllerFixture.h"
+
+namespace {
+
+// The tools' step routines, answering as told and noting each call.
+class CToolsDouble : public CToolStepPort {
+ public:
+  void ExecuteDrawStep(CDesignController& c, CGeoRef*) override {
+    calls.push_back("draw");
+    c.GetCurrentScript()->m_nextStep = toolNext;
+  }
+  void ExecuteTextStep(CDesignController&, CGeoRef*) override { calls.push_back("text"); }
+  void ExecutePieceStep(CDesignController&, CGeoRef*) override { calls.push_back("piece"); }
+  int16_t ExecuteEditStep(int16_t mode, CDesignController&, int16_t selector, CGeoRef*) override {
+    calls.push_back("edit " + std::to_string(mode) + " " + std::to_string(selector));
+    return result;
+  }
+  int16_t DimensionStep1(CDesignController&, CGeoRef*) override { return Note("dim1"); }
+  int16_t DimensionStep2(CDesignController&, CGeoRef*) override { return Note("dim2"); }
+  int16_t DimensionStep3(CDesignController&, CGeoRef*) override { return Note("dim3"); }
+  void MeasureBox(CDesignController&, CGeoRef*, float box[4]) override {
+    calls.push_back("box");
+    for (int i = 0; i < 4; ++i) box[i] = static_cast<float>(i);
+  }
+  int16_t CurveStep10813(int16_t which, CDesignController&, int16_t sub, CGeoRef*) override {
+    return Note("curve10813 " + std::to_string(which) + " " + std::to_string(sub));
+  }
+  int16_t CurveStep(CDesignController&, CGeoRef*, int16_t selector) override {
+    return Note("curve " + std::to_string(selector));
+  }
+  int16_t CurveStepB(CDesignController&, CGeoRef*, int16_t selector) override {
+    return Note("curveB " + std::to_string(selector));
+  }
+  int16_t Note(const std::string& what) {
+    calls.push_back(what);
+    return result;
+  }
+  std::vector<std::string> calls;
+  int16_t result = 0;
+  int16_t toolNext = 4;
+};
+
+// An X step (action code, sub-action; next step 2, alternative 3) before eight P steps.
+std::vector<Step> ExecuteScript(int16_t action, int16_t sub) {
+  std::vector<Step> steps = Chain("XPPPPPPPP");
+  steps[0].count = action;
+  steps[0].prompt = sub;
+  steps[0].alternative = 3;
+  return steps;
+}
+
+class ExecuteStepTest : public ControllerFixture {};
+
+TEST_F(ExecuteStepTest, ToolResultsChooseTheNextStep) {
+  struct Row {
+    int16_t action, sub, result;
+    const char* call;  // the tool call made, "" for none
+    int16_t step;      // the step current afterwards (0-based)
+  };
+  const Row rows[] = {
+      {10405, 2, 0, "edit 1 2", 1},     // 0: NEXT
+      {10405, 2, 1, "edit 1 2", 2},     // not 0: ALT
+      {10406, 2, 0, "edit 1 5", 1},     // sub-action + 3
+      {10417, 1, 0, "dim1", 1},
+      {10417, 2, 4, "dim2", 2},
+      {10813, 7, 0, "curve10813 1 7", 1},
+      {10814, 7, 1, "curve10813 2 7", 2},
+      {10821, 3, 1, "curve 3", 7},      // accepted: step 7, not the next step
+      {10821, 3, 0, "curve 3", 1},
+      {10822, 3, 1, "curve 13", 2},
+      {10834, 3, 0, "curveB 13", 1},
+      {10835, 3, 0, "curve 23", 1},
+      {10837, 1, 1, "curve 34", 2},
+      {10837, 2, 0, "curve 31", 1},
+      {10218, 0, 0, "draw", 4},         // the tool sets the next step
+      {12345, 0, 0, "", 1},             // no handler: the next step
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.action) + "/" + std::to_string(row.sub));
+    Load({{200, ExecuteScript(row.action, row.sub)}});
+    CToolsDouble tools;
+    tools.result = row.result;
+    Controller().SetToolSteps(&tools);
+    driver->Start(200);
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(Script()->m_currentStep, row.step);
+    if (row.call[0] == '\0') {
+      EXPECT_TRUE(tools.calls.empty());
+    } else {
+      ASSERT_EQ(tools.calls.size(), 1u);
+      EXPECT_EQ(tools.calls[0], row.call);
+    }
+  }
+}
+
+TEST_F(ExecuteStepTest, AnUnchangedNextStepIsTakenAsTheNextStepAndNoted) {
+  // Sub-action 9 of the dimension steps leaves the next step as it was: the X step
+  // itself, which would run again and again.
+  Load({{201, ExecuteScript(10417, 9)}});
+  CToolsDouble tools;
+  Controller().SetToolSteps(&tools);
+  driver->Start(201);
+  EXPECT_FALSE(driver->RanAway());
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->m_currentStep, 1);
+  ASSERT_FALSE(Controller().GetNotes().empty());
+  EXPECT_NE(Controller().GetNotes().back().find("unchanged"), std::string::npos);
+}
+
+TEST_F(ExecuteStepTest, ARoutineThatPointsTheScriptBackAtTheStepItselfDoesNotLoop) {
+  // A family routine that chooses the next step itself but leaves it at the X step,
+  // and one that names the X step: either would run the step again at once.
+  class CStay : public CStepFamily {
+   public:
+    explicit CStay(StepAnswer answer) : m_answer(answer) {}
+    StepAnswer RunStep(CDesignController&, uint16_t, int16_t, CGeoRef*) override {
+      ++runs;
+      return m_answer;
+    }
+    int runs = 0;
+
+   private:
+    StepAnswer m_answer;
+  };
+  for (const StepAnswer answer : {StepAnswer{StepNext::kTool, 0}, StepAnswer{StepNext::kStep, 0}}) {
+    SCOPED_TRACE(static_cast<int>(answer.next));
+    CStay stay(answer);
+    Load({{205, ExecuteScript(11227, 1)}});
+    Controller().SetStepFamily(ActionFamily::kRecordBranch, &stay);
+    driver->Start(205);
+    EXPECT_FALSE(driver->RanAway());
+    EXPECT_EQ(stay.runs, 1);
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(Script()->m_currentStep, 1);
+  }
+  // A step whose own next step is itself ends the command.
+  std::vector<Step> selfish = ExecuteScript(11227, 1);
+  selfish[0].next = 1;
+  Load({{206, selfish}});
+  CStay stay(StepAnswer{StepNext::kNext, 0});
+  Controller().SetStepFamily(ActionFamily::kRecordBranch, &stay);
+  driver->Start(206);
+  EXPECT_FALSE(driver->RanAway());
+  EXPECT_EQ(Script(), nullptr);
+}
+
+TEST_F(ExecuteStepTest, OffTheBaseSizeOnlyPerSizeStepsRun) {
+  struct Row {
+    int16_t action, sub;
+    bool called;
+  };
+  const Row rows[] = {
+      {10405, 1, false},  // passed over: its next step, nothing asked
+      {10822, 1, true},   // per size
+      {10835, 1, true},
+      {10837, 1, false},  // per size, but its first sub-action does nothing off the base
+      {10837, 2, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.action) + "/" + std::to_string(row.sub));
+    Load({{202, ExecuteScript(row.action, row.sub)}});
+    CToolsDouble tools;
+    tools.result = 1;  // would take the alternative step if asked
+    Controller().SetToolSteps(&tools);
+    Controller().BeginSizeChange(nullptr, 1);
+    driver->Start(202);
+    Controller().EndSizeChange();
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(!tools.calls.empty(), row.called);
+    EXPECT_EQ(Script()->m_currentStep, row.called ? 2 : 1);
+  }
+}
+
+TEST_F(ExecuteStepTest, WithoutTheToolsTheStepGoesOnAndSaysSo) {
+  Load({{203, ExecuteScript(10405, 1)}});
+  driver->Start(203);
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->m_currentStep, 1);
+  ASSERT_FALSE(Controller().GetNotes().empty());
+  EXPECT_NE(Controller().GetNotes().back().find("not available"), std::string::npos);
+}
+
+TEST_F(ExecuteStepTest, ALaterFamilyAnswersThroughItsRoutine) {
+  class CBranch : public CStepFamily {
+   public:
+    StepAnswer RunStep(CDesignController&, uint16_t action, int16_t, CGeoRef*) override {
+      seen = action;
+      return {StepNext::kStep, 5};
+    }
+    uint16_t seen = 0;
+  } branch;
+  Load({{204, ExecuteScript(11206, 1)}});
+  Controller().SetStepFamily(ActionFamily::kRecordBranch, &branch);
+  driver->Start(204);
+  EXPECT_EQ(branch.seen, 11206);
+  EXPECT_EQ(Script()->m_currentStep, 5);
+}
+
+TEST(ExecuteStepTable, EachCodeHasOneHandlerInOrder) {
+  std::set<uint16_t> seen;
+  uint16_t last = 0;
+  for (const ActionHandler& h : ActionCodeHandlers()) {
+    EXPECT_GT(h.code, last) << h.code;  // sorted, so the lookup finds each
+    last = h.code;
+    EXPECT_TRUE(seen.insert(h.code).second) << h.code;
+    EXPECT_LT(static_cast<int>(h.family), static_cast<int>(ActionFamily::kCount));
+  }
+  // The per-size codes are handled codes.
+  for (uint16_t code : {11204, 11205, 11211, 11801, 10822, 10835, 10837}) {
+    EXPECT_TRUE(RunsPerSize(code));
+    EXPECT_TRUE(seen.count(code) == 1) << code;
+  }
+  EXPECT_FALSE(RunsPerSize(10405));
+}
+
+}  // namespace
