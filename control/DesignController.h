@@ -73,6 +73,8 @@ struct DialogAnswer {
   int32_t exitOffset;   // byte position of the exit word; the fixed answer when no file
 };
 std::span<const DialogAnswer> DialogAnswers();
+// 14820 keeps two texts and a 32-bit count: it is read by its own rule.
+inline constexpr int16_t kCountAnswered = 14820;
 // The dialogs CreateStepDialog makes, by number.
 struct DialogMaker {
   int16_t number;

@@ -69,8 +69,6 @@ constexpr DialogAnswer kAnswers[] = {
     {14302, 0, 0, kAnswerOk},  {14501, 14501, 4006, 4004}, {16085, 16085, 108, 106},
     {16091, 16091, 108, 106},
 };
-// 14820 keeps two texts and a 32-bit count: it is read by its own rule.
-constexpr int16_t kCountAnswered = 14820;
 // The part attribute dialogs that the options page may answer without showing them:
 // the number and the system attribute word that shows the dialog when it is 1.
 struct SuppressibleDialog {
