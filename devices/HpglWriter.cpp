@@ -193,16 +193,23 @@ bool IsChainKind(int16_t type) {
   return type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
 }
 
-// The first chain of connected line, arc, curve and polyline shapes among those not
-// yet used, as signed 1-based positions (negative: taken backwards).
-std::vector<int> FindChain(const CShapeGroup& group, std::vector<bool>& used) {
-  std::vector<int> chain;
+// The points of the group's line, arc, curve and polyline shapes by position (none
+// for other shapes): worked out once for every chain sought in the group.
+std::vector<std::vector<FPoint>> ChainPoints(const CShapeGroup& group) {
   const int n = group.GetShapeCount();
   std::vector<std::vector<FPoint>> pts(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const CShape* s = group.GetShape(i);
-    if (s != nullptr && IsChainKind(s->GetType())) pts[i] = ShapePoints(*s);
+    if (s != nullptr && IsChainKind(s->GetType())) pts[static_cast<size_t>(i)] = ShapePoints(*s);
   }
+  return pts;
+}
+
+// The first chain of connected shapes among those not yet used, from their points
+// (ChainPoints), as signed 1-based positions (negative: taken backwards).
+std::vector<int> FindChain(const std::vector<std::vector<FPoint>>& pts, std::vector<bool>& used) {
+  std::vector<int> chain;
+  const int n = static_cast<int>(pts.size());
   int first = -1;
   for (int i = 0; i < n && first < 0; ++i)
     if (!used[i] && pts[i].size() >= 2) first = i;
@@ -617,8 +624,9 @@ void CHpglWriter::OutlineLists(const CShapeGroup& group, std::vector<int>* list1
   *list2 = ToVector(group.m_ids2);
   if (!list1->empty() || !list2->empty()) return;
   std::vector<bool> used(static_cast<size_t>(group.GetShapeCount()), false);
-  *list2 = FindChain(group, used);
-  *list1 = FindChain(group, used);
+  const std::vector<std::vector<FPoint>> pts = ChainPoints(group);
+  *list2 = FindChain(pts, used);
+  *list1 = FindChain(pts, used);
 }
 
 bool CHpglWriter::PlotGroup(CShapeGroup& group, int pass) {

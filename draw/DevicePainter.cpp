@@ -250,7 +250,7 @@ void CDevicePainter::PrepareShapeStyle(const CShape* shape, int16_t mode) {
   if (type == kGeomPoint) m_markSize = shape->m_markSize;
   // Every path of the shape starts its pattern with a whole dash.
   m_phaseRemainder = 0;
-  m_styleRenderer = FindLineStyleRenderer(GetFlattenLineStyles(), m_lineStyle, shape->m_styleData);
+  m_styleRenderer = FindLineStyleRenderer(GetFlattenLineStyles(), m_lineStyle, shape->m_styleData.Get());
   if (m_lineStyle == kDrawCutLine && m_cutLineStyle != nullptr) m_styleRenderer = m_cutLineStyle;
   m_styleRendererCode = m_lineStyle;
   m_dashPhase = 1;

@@ -293,8 +293,7 @@ void CShapeFlattener::AddParallelLine(const CShape& shape, const CGeoRef& e, con
   int16_t code = 1;
   uint8_t data[CShape::kStyleDataSize] = {};
   char name[CShape::kNameSize];
-  std::memcpy(name, shape.m_name, sizeof name);
-  name[sizeof name - 1] = 0;
+  shape.m_name.CopyTo(name);
   const size_t len = std::strlen(name);
   auto lower = [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); };
   if (len >= 3 && lower(name[len - 3]) == 'l' && lower(name[len - 2]) == 'd' && lower(name[len - 1]) == 'f') {

@@ -40,7 +40,7 @@ inline FlattenStyle StyleOf(const CShape& shape) {
   s.dashStep = shape.m_penWidth;
   s.markSize = shape.m_markSize;
   s.flags = shape.GetFlags();
-  s.styleData = shape.m_styleData;
+  s.styleData = shape.m_styleData.Get();
   return s;
 }
 

@@ -370,7 +370,7 @@ int16_t CDevicePainter::DrawFilledRegion(CShape* shape, int16_t mode) {
         symbol.m_markKind = shape->m_markKind;
         symbol.m_penWidth = shape->m_penWidth;
         symbol.m_markSize = shape->m_markSize;
-        symbol.SetLineStyle(shape->m_lineStyle, shape->m_styleData);
+        symbol.SetLineStyle(shape->m_lineStyle, shape->m_styleData.Get());
         if (tally.Add(DrawShape(&symbol, kDrawPrepared, m_pattern))) break;
       }
       return tally.Any() ? tally.Result() : kClassNothing;

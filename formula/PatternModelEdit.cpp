@@ -177,7 +177,7 @@ int32_t CPatternModel::UpdateParts(int16_t flags, int32_t id, CShape& shape) {
   if (flags & kUpdateLineStyle) {
     uint8_t styleData[CShape::kStyleDataSize];
     shape.GetLineStyleData(styleData);
-    if (m_data->SetElementAttributes(pieceId, number, ShapeStyleOf(shape), styleData, shape.m_name) != 0) return 0;
+    if (m_data->SetElementAttributes(pieceId, number, ShapeStyleOf(shape), styleData, shape.m_name.c_str()) != 0) return 0;
   }
   if ((flags & kUpdateFlags) && m_data->SetElementFlags(pieceId, number, shape.GetFlags()) != 0) return 0;
   if (flags & kUpdateLink) {

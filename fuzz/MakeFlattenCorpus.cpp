@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       if (c == ' ') c = '_';
     save(name, usable, LineDefinition(2), shape);
     if (sample.type == kGeomLine || sample.type == kGeomArc || sample.type == kGeomSmoothCurve) {
-      std::strcpy(shape.m_name, "f.ldf");
+      shape.m_name.Set("f.ldf");
       shape.m_markSize = 1.5f;
       shape.SetFlags(0x4 | 0x8 | 0x10 | 0x1 | 0x200 | 0x40 | 0x2 | 0x200000 | 0x40000);
       for (int16_t code : {1, 2, 3}) {

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     Geometry(s, kGeomPoint, {1, 2}, &one);
     s.m_markKind = 12;
     s.m_markSize = 0.5f;
-    std::strcpy(s.m_name, "P1");
+    s.m_name.Set("P1");
   });
   shape("line-dashes", [&](CShape& s) {
     Geometry(s, kGeomLine, {0, 0, 10, 5}, &two);

@@ -167,7 +167,7 @@ CGeoRef CGeometryEngine::AddComponentsToPattern(const CIntArray& masters, CEngin
       shape.m_markKind = model.m_markKind;
       shape.m_penWidth = model.m_penWidth;
       shape.m_markSize = model.m_markSize;
-      shape.SetLineStyle(model.m_lineStyle, model.m_styleData);
+      shape.SetLineStyle(model.m_lineStyle, model.m_styleData.Get());
       shape.SetFlags(model.GetFlags());
     } else {
       paint.model->ApplyCurrentLineStyle(shape);

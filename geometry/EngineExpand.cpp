@@ -1,8 +1,12 @@
 // Expanding element references into geometry arrays, components and composites, tags.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/GeomKernel.h"
+#include "base/GeomMath.h"
 #include "base/Memory.h"
 #include "geometry/EngineCells.h"
 #include "geometry/GeometryEngine.h"
@@ -31,6 +35,76 @@ float* PointArray(const FPoint* pts, int n) {
   auto* out = static_cast<float*>(NewBlock(sizeof(FPoint) * static_cast<size_t>(n)));
   if (out != nullptr) std::memcpy(out, pts, sizeof(FPoint) * static_cast<size_t>(n));
   return out;
+}
+
+// How far an arc's ends may lie from the points it was made through.
+constexpr double kArcEndSlack = 0.001;
+
+// Whether the arc runs between a and b (either way round) and is not the whole
+// circle, which an arc between two distinct points cannot be.
+bool RunsBetween(const ArcRecord& arc, const FPoint& a, const FPoint& b) {
+  if (!(arc.radius > 0) || !std::isfinite(arc.radius)) return false;
+  float s = 0, e = 0;
+  NormalizeAngleDeg(arc.startAngle, &s);
+  NormalizeAngleDeg(arc.endAngle, &e);
+  if (std::fabs(static_cast<double>(e) - s) < 0.001) return false;
+  const auto at = [&](float degrees) {
+    const double r = arc.radius, t = degrees * geom::kPi / 180;
+    return FPoint{static_cast<float>(arc.cx + r * std::cos(t)), static_cast<float>(arc.cy + r * std::sin(t))};
+  };
+  const FPoint from = at(arc.startAngle), to = at(arc.endAngle);
+  const auto near = [](const FPoint& p, const FPoint& q) { return geom::Dist(p, q) <= kArcEndSlack; };
+  return (near(from, a) && near(to, b)) || (near(from, b) && near(to, a));
+}
+
+// The arc about (ox, oy) between p1 and p3, counter-clockwise from p1 or, when
+// `fromP3`, from p3.
+void ArcAbout(double ox, double oy, double radius, const FPoint& p1, const FPoint& p3, bool fromP3, ArcRecord* out) {
+  const auto angle = [&](const FPoint& p) {
+    double a = std::atan2(p.y - oy, p.x - ox) * 180 / geom::kPi;
+    if (a < 0) a += 360;
+    return static_cast<float>(a >= 360 ? 0 : a);
+  };
+  float start = angle(p1), end = angle(p3);
+  if (fromP3) std::swap(start, end);
+  *out = {static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(radius), start, end};
+}
+
+// The circle through three points, worked in double precision from the first one;
+// false when they lie in a line. Runs counter-clockwise from one end to the other
+// through the middle point.
+bool ArcThroughPointsPrecise(const FPoint& p1, const FPoint& p2, const FPoint& p3, ArcRecord* out) {
+  const double bx = static_cast<double>(p2.x) - p1.x, by = static_cast<double>(p2.y) - p1.y;
+  const double cx = static_cast<double>(p3.x) - p1.x, cy = static_cast<double>(p3.y) - p1.y;
+  const double d = 2 * (bx * cy - by * cx);
+  if (d == 0 || !std::isfinite(d)) return false;
+  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
+  const double radius = std::hypot(ux, uy);
+  if (!std::isfinite(radius) || radius > 1e9) return false;
+  // A counter-clockwise turn from p1 to p3 through p2 when d is positive.
+  ArcAbout(p1.x + ux, p1.y + uy, radius, p1, p3, d < 0, out);
+  return true;
+}
+
+// The flattest arc from p1 to p3 whose sweep floats still tell from the whole
+// circle, bulging to p2's side: for points that lie in a line as far as floats
+// resolve, it leaves their chord by less than floats resolve.
+bool FlattestArc(const FPoint& p1, const FPoint& p2, const FPoint& p3, ArcRecord* out) {
+  constexpr double kSweepDegrees = 0.01;
+  const double dx = static_cast<double>(p3.x) - p1.x, dy = static_cast<double>(p3.y) - p1.y;
+  const double chord = std::hypot(dx, dy);
+  if (!(chord > 0) || !std::isfinite(chord)) return false;
+  const double half = chord / 2, sweep = kSweepDegrees * geom::kPi / 180;
+  const double radius = half / std::sin(sweep / 2);
+  const double away = std::sqrt(std::max(radius * radius - half * half, 0.0));
+  // The left normal of p1 -> p3; the centre lies opposite the bulge.
+  const double nx = -dy / chord, ny = dx / chord;
+  const double side = nx * (static_cast<double>(p2.x) - p1.x) + ny * (static_cast<double>(p2.y) - p1.y);
+  const double toward = side > 0 ? -1 : 1;
+  // The centre right of p1 -> p3 turns clockwise from p1: run from p3 instead.
+  ArcAbout(p1.x + dx / 2 + toward * nx * away, p1.y + dy / 2 + toward * ny * away, radius, p1, p3, toward < 0, out);
+  return true;
 }
 
 }  // namespace
@@ -83,7 +157,17 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       CalcDistance(start, end, &d);
       ArcRecord arc;
       if (d >= kArcEndsMeet) {
-        ::MakeArcThroughPoints(start, third, end, &arc);
+        // A short arc of a large circle bulges by less than floats resolve: the
+        // kernel's construction then gives a circle elsewhere, the whole circle or
+        // none, and the arc no longer joins its neighbours.
+        ArcRecord other;
+        if (::MakeArcThroughPoints(start, third, end, &arc) != 0 || !RunsBetween(arc, start, end)) {
+          if (ArcThroughPointsPrecise(start, third, end, &other) && RunsBetween(other, start, end)) {
+            arc = other;
+          } else if (FlattestArc(start, third, end, &other) && RunsBetween(other, start, end)) {
+            arc = other;
+          }
+        }
       } else {
         arc.cx = third.x;
         arc.cy = third.y;

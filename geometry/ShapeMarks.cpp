@@ -454,7 +454,7 @@ float CMarkBuilder::CopyDistance() {
 void CMarkBuilder::StyledCopy() {
   uint8_t style[CShape::kStyleDataSize] = {};
   int16_t code = 1;
-  const std::string name(m_shape.m_name, strnlen(m_shape.m_name, CShape::kNameSize));
+  const std::string name(m_shape.m_name.c_str());
   const bool styleFile =
       name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[name.size() - 3])) == 'l' &&
       std::tolower(static_cast<unsigned char>(name[name.size() - 2])) == 'd' &&

@@ -66,7 +66,7 @@ int CElement::AddEmptyInstance(int32_t pieceId, int32_t layerNumber) {
   instance->m_markKind = first->m_markKind;
   instance->m_penWidth = first->m_penWidth;
   instance->m_markSize = first->m_markSize;
-  std::memcpy(instance->m_styleData, first->m_styleData, sizeof instance->m_styleData);
+  instance->m_styleData.CopyFrom(first->m_styleData);
   instance->SetFlags(first->GetFlags());
   Place(*instance, pieceId, layerNumber);
   return m_instances.Attach(instance);
@@ -105,8 +105,8 @@ int CElement::GetInstanceStyle(int32_t pieceId, ShapeStyle* style, uint8_t* styl
   const CPieceElement* instance = FindInstance(pieceId);
   if (instance == nullptr) return 1;
   *style = ShapeStyleOf(*instance);
-  std::memcpy(styleData, instance->m_styleData, CShape::kStyleDataSize);
-  std::memcpy(name, instance->m_name, CShape::kNameSize);
+  std::memcpy(styleData, instance->m_styleData.Get(), CShape::kStyleDataSize);
+  instance->m_name.CopyTo(name);
   return 0;
 }
 
@@ -118,9 +118,8 @@ int CElement::SetInstanceStyle(int32_t pieceId, const ShapeStyle& style, const u
   instance->m_markKind = style.markKind;
   instance->m_penWidth = style.penWidth;
   instance->m_markSize = style.markSize;
-  std::memcpy(instance->m_styleData, styleData, CShape::kStyleDataSize);
-  std::memcpy(instance->m_name, name, CShape::kNameSize);
-  instance->m_name[CShape::kNameSize - 1] = '\0';  // the name stays a terminated text
+  instance->m_styleData.Assign(styleData);
+  instance->m_name.Set(name);  // the name stays a terminated text
   instance->m_cacheCurrent = 0;
   return 0;
 }

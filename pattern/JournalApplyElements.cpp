@@ -115,9 +115,14 @@ int ExchangeAttributes(CPatternData& data, CJournalRecordOp26& rec) {
   std::swap(instance->m_markKind, rec.m_style.markKind);
   std::swap(instance->m_penWidth, rec.m_style.penWidth);
   std::swap(instance->m_markSize, rec.m_style.markSize);
-  std::swap(instance->m_styleData, rec.m_styleData);
-  std::swap(instance->m_name, rec.m_name);
-  instance->m_name[CShape::kNameSize - 1] = '\0';
+  uint8_t styleData[CShape::kStyleDataSize];
+  std::memcpy(styleData, instance->m_styleData.Get(), sizeof styleData);
+  instance->m_styleData.Assign(rec.m_styleData);
+  std::memcpy(rec.m_styleData, styleData, sizeof styleData);
+  char name[CShape::kNameSize];
+  instance->m_name.CopyTo(name);
+  instance->m_name.Set(rec.m_name);  // cut to a terminated text
+  std::memcpy(rec.m_name, name, sizeof name);
   instance->m_cacheCurrent = 0;
   return kJournalApplied;
 }

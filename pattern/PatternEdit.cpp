@@ -526,7 +526,7 @@ int16_t CPatternData::FillEmptyInstance(int32_t pieceId, int32_t number, const C
   std::memcpy(name, style->m_name, sizeof name);  // the placeholder keeps its name
   AddJournalRecord(std::move(style));
   instance->SetFlags(shape.GetFlags());
-  return element->SetInstanceStyle(pieceId, ShapeStyleOf(shape), shape.m_styleData, name) != 0 ? 1 : 0;
+  return element->SetInstanceStyle(pieceId, ShapeStyleOf(shape), shape.m_styleData.Get(), name) != 0 ? 1 : 0;
 }
 
 int16_t CPatternData::ReplaceElementGeometry(int32_t pieceId, int32_t id, const CShape& shape) {

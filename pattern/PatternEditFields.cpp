@@ -166,7 +166,7 @@ int16_t CPatternData::ReplaceElementShape(int32_t pieceId, int32_t id, const CSh
   if (ModifyElement(pieceId, packed, shape) != 0) return 1;
   // A special element has its chain alone.
   if (GetElementIdNumber(id) > kSpecialElementBase) return 0;
-  if (SetElementAttributes(pieceId, packed, ShapeStyleOf(shape), shape.m_styleData, shape.m_name) != 0) return 1;
+  if (SetElementAttributes(pieceId, packed, ShapeStyleOf(shape), shape.m_styleData.Get(), shape.m_name.c_str()) != 0) return 1;
   const CPieceElement* instance = FindPieceElement(pieceId, packed);
   if (instance != nullptr && instance->GetFlags() != shape.GetFlags()) return SetElementFlags(pieceId, packed, shape.GetFlags());
   return 0;

@@ -649,7 +649,7 @@ size_t CPatternData::EstimateFileSize() const {
       if (const CPieceElement* instance = element->FindInstance(id)) {
         const CShapeGeom* geom = instance->GetGeom();
         const size_t points = geom != nullptr && geom->GetState() > 0 ? static_cast<size_t>(geom->GetState()) : 0;
-        size += kInstanceBytes + std::strlen(instance->m_name) + points * 8;
+        size += kInstanceBytes + std::strlen(instance->m_name.c_str()) + points * 8;
       }
   for (int32_t id : pieces)
     if (const CPiecePoints* points = m_pointTable.FindPiece(id)) size += static_cast<size_t>(points->GetCount()) * kPointBytes;

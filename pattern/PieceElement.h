@@ -76,13 +76,14 @@ class CPieceElement : public CShape {
   void ReindexHit();
   void SettleBox() const;
 
-  mutable CBoundBox m_box;
+  // The small fields first, so that they fill the words after the public ones.
   mutable bool m_boxPending = false;
+  int32_t m_link1 = 0;  // the piece's point at the start, 0 for none
+  int32_t m_link2 = 0;  // the piece's point at the end, 0 for none
+  mutable CBoundBox m_box;
 
   // Not owned: the layer piece may go first, or stay in an undo record after it.
   std::weak_ptr<CLayerPieceIndex> m_hitIndex;
-  int32_t m_link1 = 0;  // the piece's point at the start, 0 for none
-  int32_t m_link2 = 0;  // the piece's point at the end, 0 for none
 };
 
 // Mode 1 writes the current instance version; any other mode reads an int into the

@@ -187,6 +187,32 @@ std::unique_ptr<CNumberedPoint> CPiecePoints::Remove(int32_t number, int* index)
   return point;
 }
 
+void CPiecePoints::ElementPoints::Insert(CNumberedPoint* point) {
+  if (m_one == point || (m_many && m_many->count(point) != 0)) return;
+  if (m_one == nullptr) {
+    m_one = point;
+    return;
+  }
+  if (!m_many) m_many = std::make_unique<std::unordered_set<CNumberedPoint*>>();
+  m_many->insert(point);
+}
+
+void CPiecePoints::ElementPoints::Erase(CNumberedPoint* point) {
+  if (m_one != point) {
+    if (m_many) m_many->erase(point);
+    return;
+  }
+  m_one = nullptr;
+  if (!m_many || m_many->empty()) return;
+  m_one = *m_many->begin();  // one of the others takes the first place
+  m_many->erase(m_many->begin());
+}
+
+void CPiecePoints::ElementPoints::AppendTo(std::vector<CNumberedPoint*>& out) const {
+  if (m_one != nullptr) out.push_back(m_one);
+  if (m_many) out.insert(out.end(), m_many->begin(), m_many->end());
+}
+
 void CPiecePoints::Enter(CNumberedPoint& point, int index) {
   PlaceOrderKey(static_cast<size_t>(index), m_points.size(),
                 [this](size_t i) -> int64_t& { return m_points[i]->m_order; });
@@ -195,7 +221,7 @@ void CPiecePoints::Enter(CNumberedPoint& point, int index) {
   entry.point = &point;
   const CIntArray& elements = point.m_elements;
   for (int k = 0; k < elements.GetSize(); ++k)
-    if (elements.Find(elements.GetAt(k)) == k) m_byElement[elements.GetAt(k)].insert(&point);
+    if (elements.Find(elements.GetAt(k)) == k) m_byElement[elements.GetAt(k)].Insert(&point);
 }
 
 void CPiecePoints::Leave(CNumberedPoint& point) {
@@ -212,8 +238,8 @@ void CPiecePoints::Leave(CNumberedPoint& point) {
     if (elements.Find(elements.GetAt(k)) != k) continue;
     const auto listed = m_byElement.find(elements.GetAt(k));
     if (listed == m_byElement.end()) continue;
-    listed->second.erase(&point);
-    if (listed->second.empty()) m_byElement.erase(listed);
+    listed->second.Erase(&point);
+    if (listed->second.Empty()) m_byElement.erase(listed);
   }
 }
 
@@ -231,7 +257,7 @@ void CPiecePoints::SortByOrder(std::vector<CNumberedPoint*>& points) const {
 int CPiecePoints::Attach(CNumberedPoint& point, int32_t element, int index) {
   CIntArray& elements = point.m_elements;
   if (elements.AddUnique(element) != 1) return 0;
-  m_byElement[element].insert(&point);
+  m_byElement[element].Insert(&point);
   // Appended; moved forward to its index.
   const int count = elements.GetSize();
   if (index >= 0 && index < count - 1)
@@ -246,15 +272,15 @@ void CPiecePoints::Detach(CNumberedPoint& point, int32_t element, int* index) {
   point.m_elements.RemoveValue(element);
   const auto listed = m_byElement.find(element);
   if (listed == m_byElement.end()) return;
-  listed->second.erase(&point);
-  if (listed->second.empty()) m_byElement.erase(listed);
+  listed->second.Erase(&point);
+  if (listed->second.Empty()) m_byElement.erase(listed);
 }
 
 void CPiecePoints::GetElementPoints(int32_t element, std::vector<CNumberedPoint*>& out) const {
   out.clear();
   const auto listed = m_byElement.find(element);
   if (listed == m_byElement.end()) return;
-  out.assign(listed->second.begin(), listed->second.end());
+  listed->second.AppendTo(out);
   SortByOrder(out);
 }
 

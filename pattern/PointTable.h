@@ -133,8 +133,20 @@ class CPiecePoints : public CObject {
   };
   std::unordered_map<int32_t, NumberEntry> m_byNumber;
   int m_repeated = 0;  // numbers held by more than one point
-  // The points of each element, unordered: a long line may pass through thousands.
-  std::unordered_map<int32_t, std::unordered_set<CNumberedPoint*>> m_byElement;
+  // The points of one element, unordered: most elements have one or two, a long
+  // line may pass through thousands, so a set is made only past the first.
+  class ElementPoints {
+   public:
+    void Insert(CNumberedPoint* point);
+    void Erase(CNumberedPoint* point);
+    bool Empty() const { return m_one == nullptr && (!m_many || m_many->empty()); }
+    void AppendTo(std::vector<CNumberedPoint*>& out) const;
+
+   private:
+    CNumberedPoint* m_one = nullptr;
+    std::unique_ptr<std::unordered_set<CNumberedPoint*>> m_many;  // the others
+  };
+  std::unordered_map<int32_t, ElementPoints> m_byElement;
 };
 
 // The numbered points of every piece. Operations take the piece id first; a piece

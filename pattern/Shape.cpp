@@ -88,6 +88,40 @@ int16_t KeepUserLineType(int16_t code, uint8_t styleData[CShape::kStyleDataSize]
   return index >= 0 ? static_cast<int16_t>(kLineStyleUserTypeFirst + index) : code;
 }
 
+const uint8_t* CShapeStyleData::Get() const {
+  static const uint8_t kNone[kSize] = {};
+  return m_block ? m_block.get() : kNone;
+}
+
+uint8_t* CShapeStyleData::Mutable() {
+  if (!m_block) m_block = std::make_unique<uint8_t[]>(kSize);  // value-initialised: zeros
+  return m_block.get();
+}
+
+void CShapeStyleData::Assign(const uint8_t* data) {
+  if (data == m_block.get() && data != nullptr) return;
+  if (data == nullptr || std::all_of(data, data + kSize, [](uint8_t b) { return b == 0; })) {
+    m_block.reset();
+    return;
+  }
+  std::memcpy(Mutable(), data, kSize);
+}
+
+void CShapeName::Set(const char* text) { Set(text, kNameSize - 1); }
+
+void CShapeName::Set(const char* text, size_t length) {
+  if (text == nullptr) {
+    m_text.clear();
+    return;
+  }
+  m_text.assign(text, strnlen(text, std::min(length, size_t(kNameSize - 1))));
+}
+
+void CShapeName::CopyTo(char out[kNameSize]) const {
+  std::memcpy(out, m_text.data(), m_text.size());
+  std::memset(out + m_text.size(), 0, kNameSize - m_text.size());
+}
+
 CShape::CShape() = default;
 
 CShape::~CShape() { Clear(); }
@@ -159,7 +193,7 @@ void CShape::Clear() {
   m_geom.reset();
   m_flags = 0;
   m_cacheCurrent = 0;
-  m_cache.Clear();
+  m_cache.reset();
 }
 
 int16_t CShape::GetType() const { return m_geom ? m_geom->GetType() : -1; }
@@ -223,11 +257,11 @@ int16_t CShape::CopyFrom(const CShape& source) {
   m_markKind = source.m_markKind;
   m_penWidth = source.m_penWidth;
   m_markSize = source.m_markSize;
-  std::memcpy(m_name, source.m_name, sizeof m_name);
-  std::memcpy(m_styleData, source.m_styleData, sizeof m_styleData);
+  m_name = source.m_name;
+  m_styleData.CopyFrom(source.m_styleData);
   m_id = source.m_id;
   m_cacheCurrent = source.m_cacheCurrent;
-  m_cache.CopyFrom(source.m_cache);
+  CopyCacheFrom(source);
   return result;
 }
 
@@ -256,7 +290,7 @@ int32_t CShape::GetFilterBit() const {
 int CShape::GetLineStyleData(uint8_t out[kStyleDataSize]) const {
   std::memset(out, 0, kStyleDataSize);
   if (!IsValid() || !LineStyleHasData(m_lineStyle)) return 1;
-  std::memcpy(out, m_styleData, kStyleDataSize);
+  std::memcpy(out, m_styleData.Get(), kStyleDataSize);
   return m_lineStyle;
 }
 
@@ -264,20 +298,31 @@ int CShape::SetLineStyle(int16_t code, const uint8_t data[kStyleDataSize]) {
   if (LineStyleHasData(code) && data != nullptr && !StyleDataFits(code, data)) return 1;
   if (code != m_lineStyle) m_cacheCurrent = 0;
   m_lineStyle = code;
-  if (LineStyleHasData(code) && data != nullptr) {
-    std::memcpy(m_styleData, data, kStyleDataSize);
-  } else {
-    std::memset(m_styleData, 0, kStyleDataSize);
-  }
+  m_styleData.Assign(LineStyleHasData(code) ? data : nullptr);
   return 0;
 }
 
 void CShape::MakeEmpty() { m_geom = CreateShapeGeom(kGeomEmpty); }
 
-int16_t CShape::DrawCache(CElementPainter& painter) const { return m_cache.Draw(painter); }
+const CShapeItemList& CShape::GetCache() const {
+  static const CShapeItemList kNone;
+  return m_cache ? *m_cache : kNone;
+}
+
+void CShape::TakeCacheOf(const CShapeItemList& items) {
+  if (&items == m_cache.get()) return;
+  if (items.GetCount() == 0) {
+    m_cache.reset();
+    return;
+  }
+  if (!m_cache) m_cache = std::make_unique<CShapeItemList>();
+  m_cache->CopyFrom(items);
+}
+
+int16_t CShape::DrawCache(CElementPainter& painter) const { return GetCache().Draw(painter); }
 
 void CShape::TakeCache(const CElementPainter& painter) {
-  m_cache.CopyFrom(painter.GetRecordedPrimitives());
+  TakeCacheOf(painter.GetRecordedPrimitives());
 }
 
 // ---------------------------------------------------------------------------
@@ -306,14 +351,20 @@ int16_t CShape::Read(CFileStream& stream, int version) {
   m_flags = static_cast<uint32_t>(flags);
   if (MarkSizeStored(v, type, m_markKind) && !r.F32(&m_markSize, "mark size")) return 1;
   if (v >= ShapeVersion::kName) {
-    if (!r.StringTo(reinterpret_cast<uint8_t*>(m_name), 0, kNameSize - 1, "shape name length")) return 1;
+    uint8_t name[kNameSize];
+    if (!r.StringTo(name, 0, kNameSize - 1, "shape name length")) return 1;
+    m_name.Set(reinterpret_cast<const char*>(name));
   } else if (v >= ShapeVersion::kMarkSizeAlways) {
-    m_name[0] = 0;
+    m_name.Clear();
     if (m_flags & kFlagNameFixTest) m_flags -= kFlagNameFixStep;
   }
-  std::memset(m_styleData, 0, sizeof m_styleData);
-  if (!ReadStyleData(r, m_lineStyle, m_styleData)) return 1;
-  if (m_lineStyle >= kLineStyleUserTypeFirst) m_lineStyle = KeepUserLineType(m_lineStyle, m_styleData);
+  // Only a dash table or a user line type stores style data; other shapes hold none.
+  m_styleData.Reset();
+  if (m_lineStyle == kLineStyleDashTable || m_lineStyle >= kLineStyleUserTypeFirst) {
+    uint8_t* styleData = m_styleData.Mutable();
+    if (!ReadStyleData(r, m_lineStyle, styleData)) return 1;
+    if (m_lineStyle >= kLineStyleUserTypeFirst) m_lineStyle = KeepUserLineType(m_lineStyle, styleData);
+  }
 
   m_geom = CreateShapeGeom(type);
   if (!m_geom) {
@@ -335,7 +386,7 @@ int16_t CShape::Write(CFileStream& stream) const {
   w.I16(m_markKind);
   w.I16(m_penWidth);
   w.F32(m_markSize);
-  w.StringFrom(reinterpret_cast<const uint8_t*>(m_name), 0, kNameSize, kNameSize - 1);
-  if (!WriteStyleData(w, m_lineStyle, m_styleData)) return 1;
+  w.StringFrom(reinterpret_cast<const uint8_t*>(m_name.c_str()), 0, kNameSize, kNameSize - 1);
+  if (!WriteStyleData(w, m_lineStyle, m_styleData.Get())) return 1;
   return m_geom->Write(stream) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/FPoint.h"
 #include "pattern/ShapeItemList.h"
@@ -24,10 +25,51 @@ constexpr int kCurrent = 280;
 constexpr int kAtStart = 110;        // in force until a stream's header says otherwise
 }  // namespace ShapeVersion
 
+// A shape's line-style data, held out of line: most shapes draw a built-in style and
+// carry none, and an absent block reads as all zero bytes.
+class CShapeStyleData {
+ public:
+  static constexpr int kSize = 352;
+
+  CShapeStyleData() = default;
+  CShapeStyleData(const CShapeStyleData&) = delete;
+  CShapeStyleData& operator=(const CShapeStyleData&) = delete;
+
+  const uint8_t* Get() const;  // kSize bytes; zeros when none is held
+  uint8_t* Mutable();          // kSize writable bytes, zero-filled when new
+  // Copies kSize bytes in; all-zero data (or none) frees the block instead.
+  void Assign(const uint8_t* data);
+  void CopyFrom(const CShapeStyleData& other) { Assign(other.m_block.get()); }
+  void Reset() { m_block.reset(); }
+  bool IsHeld() const { return m_block != nullptr; }
+
+ private:
+  std::unique_ptr<uint8_t[]> m_block;
+};
+
+// A shape's name: a terminated text of at most kNameSize - 1 characters, kept at its
+// own length (short names need no heap block).
+class CShapeName {
+ public:
+  static constexpr int kNameSize = 256;
+
+  const char* c_str() const { return m_text.c_str(); }
+  bool empty() const { return m_text.empty(); }
+  // Takes text up to its terminator, cut at kNameSize - 1 characters; null clears.
+  void Set(const char* text);
+  void Set(const char* text, size_t length);  // the same, from `length` bytes at most
+  void Clear() { m_text.clear(); }
+  // The name as the fixed field records keep: kNameSize bytes, zero-padded.
+  void CopyTo(char out[kNameSize]) const;
+
+ private:
+  std::string m_text;
+};
+
 class CShape : public CObject {
  public:
-  static constexpr int kStyleDataSize = 352;
-  static constexpr int kNameSize = 256;  // zero-terminated, at most 255 characters
+  static constexpr int kStyleDataSize = CShapeStyleData::kSize;
+  static constexpr int kNameSize = CShapeName::kNameSize;  // zero-terminated, at most 255 characters
 
   // Flag bits this class acts on; the others belong to the drawing subsystem.
   static constexpr uint32_t kFlagReversed = 0x100000;   // styled line drawn end to start
@@ -102,26 +144,33 @@ class CShape : public CObject {
   int16_t DrawCache(CElementPainter& painter) const;
   // Takes a copy of what the painter recorded as the drawing cache.
   void TakeCache(const CElementPainter& painter);
-  const CShapeItemList& GetCache() const { return m_cache; }
+  const CShapeItemList& GetCache() const;
   // Takes a copy of another shape's drawing cache.
-  void CopyCacheFrom(const CShape& other) { m_cache.CopyFrom(other.m_cache); }
+  void CopyCacheFrom(const CShape& other) { TakeCacheOf(other.GetCache()); }
 
+  // Ordered so that the small fields share words: a marker holds two shapes a piece.
   int32_t m_id = 0;
   int32_t m_colour = 0;        // -1 by element kind, 0 automatic, else a palette index
   int16_t m_lineStyle = 0;     // below 99 built in; 99 own dashes; from 9901 a user line type
   int16_t m_markKind = 0;
   int16_t m_penWidth = 0;
-  float m_markSize = 0;
-  // Code 99: words at 0 and 2, the dash count at 4, dashes of 16 bytes from 16.
-  // Codes from 9901: the user line type's full path from byte 96. Else zero.
-  uint8_t m_styleData[kStyleDataSize] = {};
-  char m_name[kNameSize] = {};
   uint8_t m_cacheCurrent = 0;  // 1 while the drawing cache matches the shape
+  float m_markSize = 0;
 
  private:
-  CShapeItemList m_cache;
-  std::unique_ptr<CShapeGeom> m_geom;
   uint32_t m_flags = 0;
+
+ public:
+  // Code 99: words at 0 and 2, the dash count at 4, dashes of 16 bytes from 16.
+  // Codes from 9901: the user line type's full path from byte 96. Else zero.
+  CShapeStyleData m_styleData;
+  CShapeName m_name;
+
+ private:
+  void TakeCacheOf(const CShapeItemList& items);
+
+  std::unique_ptr<CShapeItemList> m_cache;  // none while nothing is recorded (as after a load)
+  std::unique_ptr<CShapeGeom> m_geom;
 };
 
 // Mode 1 writes the current shape version; any other mode reads an int into the

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "base/FileStream.h"
 #include "base/Memory.h"
@@ -49,7 +50,7 @@ CPieceElement* TestPattern::Place(int32_t number, int32_t pieceId, int32_t layer
   if (kind > 0) shape.SetLink(kind, link.get());
   shape.m_colour = number % 7;
   shape.m_penWidth = static_cast<int16_t>(pieceId);
-  std::snprintf(shape.m_name, sizeof shape.m_name, "e%d", number);
+  shape.m_name.Set(("e" + std::to_string(number)).c_str());
   return Place(number, pieceId, layer, shape);
 }
 

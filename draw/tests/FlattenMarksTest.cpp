@@ -347,7 +347,7 @@ TEST(FlattenMarks, ParallelLineTakesItsStyleFromTheName) {
     SCOPED_TRACE(row.name);
     InstalledStyles installed;
     auto line = Line(0, 0, 10, 0);
-    std::strcpy(line->m_name, row.name);
+    line->m_name.Set(row.name);
     line->m_markSize = 3;
     line->SetFlags(0x200000 | row.flags);
     CShapeFlattener f;

@@ -267,8 +267,8 @@ TEST(ShapeFlattener, LibraryStylesGoToTheirRenderers) {
     if (row.entry[0]) installed.styles.library[row.entry] = row.entry;
     auto line = Line(0, 0, 10, 0, row.code);
     line->SetFlag(CShapeFlattener::kFlagReversed);
-    std::strcpy(reinterpret_cast<char*>(line->m_styleData + StyleData::kUserPath), row.storedName);
-    line->m_styleData[0] = 42;  // a mark the custom dash pattern must receive
+    std::strcpy(reinterpret_cast<char*>(line->m_styleData.Mutable() + StyleData::kUserPath), row.storedName);
+    line->m_styleData.Mutable()[0] = 42;  // a mark the custom dash pattern must receive
     CShapeFlattener f;
     f.AddShape(line.get(), nullptr);
     EXPECT_EQ(line->m_lineStyle, row.code);  // the shape keeps its own code

@@ -101,7 +101,7 @@ TEST(ShapeBlockFile, OlderFormatsReadWithTheirShapeForms) {
     EXPECT_EQ(file.GetFormatVersion(), format);
     ASSERT_EQ(file.GetSize(), 2);
     EXPECT_EQ(PointsOf(*file.GetAt(1)), (std::vector<float>{3, 4}));
-    EXPECT_STREQ(file.GetAt(1)->m_name, format == 2 ? "P2" : "");
+    EXPECT_STREQ(file.GetAt(1)->m_name.c_str(), format == 2 ? "P2" : "");
   }
   EXPECT_EQ(CShapeFile::ShapeVersionOf(1), 100);
   EXPECT_EQ(CShapeFile::ShapeVersionOf(2), 220);

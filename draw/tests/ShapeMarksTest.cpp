@@ -252,7 +252,7 @@ TEST(ShapeMarks, StyledCopyTakesItsLineStyleFromTheName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto shape = Line(0, 0, 10, 0, kStyledCopy);
-    std::snprintf(shape->m_name, CShape::kNameSize, "%s", c.name);
+    shape->m_name.Set(c.name);
     shape->m_markSize = 1.5f;
     CRecordingPainter painter;
     CGeoRef io;

@@ -183,12 +183,12 @@ TEST_F(PatternModelEditTest, HolderReplacesTheWholeShape) {
   CShape holder;
   MakeLine(holder, 0, 0, 12, 3);
   holder.m_colour = 9;
-  std::strcpy(holder.m_name, "held");
+  holder.m_name.Set("held");
   holder.SetFlags(0x40);
   EXPECT_EQ(model.UpdateElementFromHolder(kUpdateGeometry, Id(5, kMaster), holder), Id(5, kMaster));
   const CPieceElement* in = model.FindElement(Id(5, kMaster));
   EXPECT_EQ(in->m_colour, 9);
-  EXPECT_STREQ(in->m_name, "held");
+  EXPECT_STREQ(in->m_name.c_str(), "held");
   EXPECT_EQ(in->GetFlags(), 0x40u);
   int32_t m1 = 0, m2 = 0;
   fresh.GetElementLinks(kMaster, 5, &m1, &m2);

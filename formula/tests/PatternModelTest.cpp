@@ -183,13 +183,13 @@ TEST(PatternModelTest, CurrentLineStyleGoesIntoTheShape) {
     SCOPED_TRACE(row.name);
     g_drawState.SetLineStyle(row.code);
     CShape shape;
-    shape.m_styleData[StyleData::kDashes] = 1;  // stale data from before
+    shape.m_styleData.Mutable()[StyleData::kDashes] = 1;  // stale data from before
     model.ApplyCurrentLineStyle(shape);
     EXPECT_EQ(shape.m_lineStyle, row.code);
     EXPECT_EQ(shape.m_penWidth, 3);
     EXPECT_EQ(shape.m_colour, 9);
-    EXPECT_EQ(shape.m_styleData[StyleData::kDashes], row.dashes ? 7 : 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shape.m_styleData + StyleData::kUserPath)),
+    EXPECT_EQ(shape.m_styleData.Get()[StyleData::kDashes], row.dashes ? 7 : 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shape.m_styleData.Get() + StyleData::kUserPath)),
               row.userPath ? "Zigzag.lin" : "");
   }
   g_drawState.SetLineStyle(0);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/ElementId.h"
+#include "base/GeomKernel.h"
 #include "base/Memory.h"
+#include "geometry/EngineExpansion.h"
 #include "pattern/PatternHandle.h"
 #include "testkit/EngineTestKit.h"
 #include "testkit/TwoSizePattern.h"
@@ -84,6 +86,47 @@ TEST_F(ChainTest, SplitAtPointOrdersTheParts) {
   EXPECT_NEAR(e.GetLength(At(cwHalves, 2)), quarter / 2, 1e-3);
   // The copy that is cut runs counter-clockwise: the first part starts at (5, 0).
   ExpectNear(Ends(At(cwHalves, 1)).first, 5, 0, 1e-3f);
+}
+
+// A short arc of a large circle bulges by less than floats resolve. Its parts, rebuilt
+// from their stored points, once lay elsewhere on the plane, or became the whole
+// circle or no arc at all.
+TEST_F(ChainTest, ShortArcsOfLargeCirclesSplitIntoTheirTwoParts) {
+  struct Row {
+    const char* name;
+    double radius, from, to;  // degrees
+    double cut;               // where between from and to
+  };
+  static const Row rows[] = {
+      {"radius 163, 0.35 degrees, cut at 0.3", 163, 1.05, 1.41, 0.3},
+      {"radius 652, 0.09 degrees, cut at 0.3", 652, 0.26, 0.35, 0.3},
+      {"radius 652, 0.09 degrees, cut at 0.5", 652, 0.26, 0.35, 0.5},
+      {"radius 652 near 180 degrees, cut at 0.3", 652, 179.91, 180.0, 0.3},
+      {"radius 652 near 360 degrees, cut at 0.7", 652, 359.91, 359.99, 0.7},
+  };
+  constexpr double kRad = 3.14159265358979 / 180;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const float rec[5] = {0, 0, static_cast<float>(row.radius), static_cast<float>(row.from), static_cast<float>(row.to)};
+    const CGeoRef arc = e.MakeSimpleElement(kGeomArc, rec);
+    const double at = (row.from + (row.to - row.from) * row.cut) * kRad;
+    const FPoint cut{static_cast<float>(row.radius * std::cos(at)), static_cast<float>(row.radius * std::sin(at))};
+    const CGeoRef parts = e.SplitAtPoint(arc, Pt(cut.x, cut.y), CGeoRef{}, 0);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(parts), 2);
+    const double whole = row.radius * (row.to - row.from) * kRad;
+    const double shares[2] = {whole * row.cut, whole * (1 - row.cut)};
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i == 0 ? "first part" : "second part");
+      // Each part keeps its share of the length: not the whole circle, not nothing.
+      EXPECT_NEAR(e.GetLength(At(parts, i + 1)), shares[i], 2e-3);
+      // And it lies where it was cut from: its middle is on the circle.
+      ExpandedElement x(e, At(parts, i + 1));
+      ASSERT_EQ(x.kind, kGeomArc);
+      FPoint middle;
+      CalcArcMidPoint(x.Arc(), &middle);
+      EXPECT_NEAR(std::hypot(middle.x, middle.y), row.radius, 2e-3);
+    }
+  }
 }
 
 TEST_F(ChainTest, CrossingLinesSplitIntoFourKeepingTheirIds) {

@@ -88,7 +88,7 @@ TEST(Element, EmptyInstanceTakesTheFirstInstancesStyle) {
   line.m_penWidth = 3;
   line.m_markSize = 0.25f;
   line.SetFlags(0x40000);
-  std::strcpy(line.m_name, "seam");
+  line.m_name.Set("seam");
   ASSERT_EQ(e.AddInstance(1, 2, line), 0);
   EXPECT_EQ(e.AddEmptyInstance(1, 2), 1) << "the piece has one";
   EXPECT_EQ(e.AddEmptyInstance(4, 3), 0);
@@ -101,9 +101,9 @@ TEST(Element, EmptyInstanceTakesTheFirstInstancesStyle) {
   EXPECT_EQ(i->m_markKind, 12);
   EXPECT_EQ(i->m_penWidth, 3);
   EXPECT_FLOAT_EQ(i->m_markSize, 0.25f);
-  EXPECT_EQ(i->m_styleData[4], 1);
+  EXPECT_EQ(i->m_styleData.Get()[4], 1);
   EXPECT_EQ(i->GetFlags(), 0x40000u);
-  EXPECT_STREQ(i->m_name, "");
+  EXPECT_STREQ(i->m_name.c_str(), "");
   EXPECT_EQ(i->m_pieceId, 4);
   EXPECT_EQ(i->m_layerNumber, 3);
   EXPECT_EQ(i->m_elementNumber, 5);

@@ -42,10 +42,10 @@ inline std::string PatternSnapshot(CPatternData& data, std::initializer_list<int
       float pts[4] = {};
       const int n = in->GetPoints(pts);
       unsigned styleSum = 0;
-      for (uint8_t byte : in->m_styleData) styleSum = styleSum * 31 + byte;
+      for (int b = 0; b < CShape::kStyleDataSize; ++b) styleSum = styleSum * 31 + in->m_styleData.Get()[b];
       std::snprintf(line, sizeof line, "e%d type %d L%d links %d %d flags %u colour %d style %d %d %d %u '%s':",
                     in->m_elementNumber, in->GetType(), in->m_layerNumber, l1, l2, in->GetFlags(), in->m_colour,
-                    in->m_lineStyle, in->m_markKind, in->m_penWidth, styleSum, in->m_name);
+                    in->m_lineStyle, in->m_markKind, in->m_penWidth, styleSum, in->m_name.c_str());
       out += line;
       for (int k = 0; k < 2 * n; ++k) out += " " + std::to_string(pts[k]);
       out += "\n";

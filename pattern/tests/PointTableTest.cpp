@@ -204,6 +204,37 @@ TEST(PointTable, AttachedElementsAndLayers) {
   EXPECT_EQ(table.GetPointLayer(1, 7), -1);
 }
 
+// An element's points are held as the first one and a set of the others: taking
+// out the first must hand its place to another and keep every lookup whole.
+TEST(PointTable, AnElementKeepsItsPointsWhicheverIsDetachedFirst) {
+  CPointTable table;
+  for (int n = 1; n <= 4; ++n) table.AddPoint(1, 2, n, 10.0f * static_cast<float>(n), 0);
+  table.RaiseHighestNumber(1, 4);
+  for (int n : {1, 2, 3, 4}) ASSERT_EQ(table.AttachObject(1, n, 50), 1);
+  CIntArray list;
+  const auto points = [&] {
+    table.GetObjectPoints(1, 50, list);
+    return Values(list);
+  };
+  EXPECT_EQ(points(), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(table.DetachObject(1, 1, 50), 0);  // the first one held; none left on the point
+  EXPECT_EQ(points(), (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(table.DetachObject(1, 3, 50), 0);
+  EXPECT_EQ(points(), (std::vector<int32_t>{2, 4}));
+  EXPECT_EQ(table.AttachObject(1, 1, 50), 1);
+  EXPECT_EQ(table.AttachObject(1, 1, 50), 0);  // once only
+  EXPECT_EQ(points(), (std::vector<int32_t>{1, 2, 4}));
+  for (int n : {2, 4, 1}) EXPECT_EQ(table.DetachObject(1, n, 50), 0);
+  EXPECT_EQ(points(), (std::vector<int32_t>{}));
+  // A removed point leaves the element's points too, and comes back with it.
+  EXPECT_EQ(table.AttachObject(1, 3, 50), 1);
+  EXPECT_EQ(table.AttachObject(1, 4, 50), 1);
+  std::unique_ptr<CNumberedPoint> point = table.RemovePoint(1, 3);
+  EXPECT_EQ(points(), (std::vector<int32_t>{4}));
+  table.InsertPoint(1, std::move(point));  // put back at the end
+  EXPECT_EQ(points(), (std::vector<int32_t>{4, 3}));
+}
+
 TEST(PointTable, PieceRecordsAreTakenOutAndSwapped) {
   CPointTable table;
   table.AddPoint(1, 0, 1, 0, 0);

@@ -105,9 +105,9 @@ void ExpectSameAttributes(const CShape& a, const CShape& b) {
   EXPECT_EQ(a.m_markKind, b.m_markKind);
   EXPECT_EQ(a.m_penWidth, b.m_penWidth);
   EXPECT_EQ(a.m_markSize, b.m_markSize);
-  EXPECT_STREQ(a.m_name, b.m_name);
+  EXPECT_STREQ(a.m_name.c_str(), b.m_name.c_str());
   EXPECT_EQ(a.GetFlags(), b.GetFlags());
-  EXPECT_EQ(std::memcmp(a.m_styleData, b.m_styleData, CShape::kStyleDataSize), 0);
+  EXPECT_EQ(std::memcmp(a.m_styleData.Get(), b.m_styleData.Get(), CShape::kStyleDataSize), 0);
 }
 
 TEST_F(ShapeRecord, CurrentFormRoundTripsEveryVariant) {
@@ -126,7 +126,7 @@ TEST_F(ShapeRecord, CurrentFormRoundTripsEveryVariant) {
          s.m_markKind = 12;
          s.m_markSize = 0.4f;
          s.m_penWidth = 2;
-         std::strcpy(s.m_name, "\xb5\xe3 P1");
+         s.m_name.Set("\xb5\xe3 P1");
          s.SetFlags(0x8000);
        }},
       {"line with a name of 255 and side flags",
@@ -134,7 +134,7 @@ TEST_F(ShapeRecord, CurrentFormRoundTripsEveryVariant) {
          SetLine(s, 0, 0, 10, 5);
          s.m_colour = -1;
          s.m_lineStyle = 3;
-         std::strcpy(s.m_name, longName.c_str());
+         s.m_name.Set(longName.c_str());
          s.SetFlags(0x40000 | 0x100000 | 0x1);
        }},
       {"dash table",
@@ -190,7 +190,7 @@ TEST_F(ShapeRecord, EveryPrimitiveTypeRoundTripsAsAShape) {
     if (sample.linkKind != -1)
       shape->SetLink(sample.linkKind, sample.link.empty() ? nullptr : sample.link.data());
     shape->m_colour = 6;
-    std::strcpy(shape->m_name, sample.name);
+    shape->m_name.Set(sample.name);
     const std::string bytes = Write(*shape);
     CShape back;
     ASSERT_EQ(Read(bytes, back, 0), 0);
@@ -278,7 +278,7 @@ TEST_F(ShapeRecord, OlderFormsReadWithTheirDefaults) {
     for (bool asArgument : {true, false}) {
       SCOPED_TRACE(asArgument ? "version argument" : "stream versions");
       CShape back;
-      std::strcpy(back.m_name, row.nameBefore);
+      back.m_name.Set(row.nameBefore);
       long left = -1;
       ASSERT_EQ(Read(bytes, back, asArgument ? row.version : 0, &left, row.version), 0);
       EXPECT_EQ(left, 0);
@@ -288,7 +288,7 @@ TEST_F(ShapeRecord, OlderFormsReadWithTheirDefaults) {
       EXPECT_EQ(back.m_markKind, row.markKind);
       EXPECT_EQ(back.GetFlags(), row.flagsAfter);
       EXPECT_EQ(back.m_markSize, row.sizeAfter);
-      EXPECT_STREQ(back.m_name, row.nameAfter);
+      EXPECT_STREQ(back.m_name.c_str(), row.nameAfter);
       float pts[4] = {};
       ASSERT_GE(back.GetPoints(pts), 1);
       EXPECT_EQ(pts[row.type == 1 ? 0 : 2], 5.0f);
@@ -319,7 +319,7 @@ TEST_F(ShapeRecord, UserLineTypesAreLookedUpByTheirFileName) {
     CShape back;
     ASSERT_EQ(Read(bytes, back, ShapeVersion::kCurrent), 0);
     EXPECT_EQ(back.m_lineStyle, row.code);
-    EXPECT_STREQ(reinterpret_cast<const char*>(back.m_styleData + StyleData::kUserPath),
+    EXPECT_STREQ(reinterpret_cast<const char*>(back.m_styleData.Get() + StyleData::kUserPath),
                  row.path.c_str());
     // Not loaded: the record saves byte for byte as it was read.
     if (row.code == 9950) {
@@ -364,7 +364,7 @@ TEST_F(ShapeRecord, MalformedRecordsAreRefused) {
 TEST_F(ShapeRecord, TruncatedRecordsFail) {
   CShape shape;
   SetCurve(shape);
-  std::strcpy(shape.m_name, "Side seam");
+  shape.m_name.Set("Side seam");
   shape.SetLineStyle(99, DashTable(2).data());
   const std::string bytes = Write(shape);
   for (size_t n = 0; n < bytes.size(); ++n) {
@@ -503,13 +503,49 @@ TEST(Shape, LineStyleDataFollowsTheCode) {
   EXPECT_EQ(out, dashes);
 
   shape.SetLineStyle(5, dashes.data());
-  EXPECT_EQ(Style(shape.m_styleData, shape.m_styleData + CShape::kStyleDataSize),
+  EXPECT_EQ(Style(shape.m_styleData.Get(), shape.m_styleData.Get() + CShape::kStyleDataSize),
             Style(CShape::kStyleDataSize, 0));
 
   CShape none;  // without a valid primitive there is nothing to give
   none.SetLineStyle(99, dashes.data());
   EXPECT_EQ(none.GetLineStyleData(out.data()), 1);
   EXPECT_EQ(out, Style(CShape::kStyleDataSize, 0));
+}
+
+// Style data and names are held out of line: none held must read as zeros and an
+// empty name, whatever was held before, and a name stays a terminated text of 255.
+TEST(Shape, OutOfLineStyleDataAndNameReadAsTheFixedFieldsDid) {
+  CShapeStyleData style;
+  EXPECT_FALSE(style.IsHeld());
+  for (int i = 0; i < CShapeStyleData::kSize; ++i) ASSERT_EQ(style.Get()[i], 0);
+  uint8_t data[CShapeStyleData::kSize] = {};
+  data[CShapeStyleData::kSize - 1] = 7;
+  style.Assign(data);
+  ASSERT_TRUE(style.IsHeld());
+  EXPECT_EQ(style.Get()[CShapeStyleData::kSize - 1], 7);
+  data[CShapeStyleData::kSize - 1] = 0;
+  style.Assign(data);  // all zeros: nothing need be held
+  EXPECT_FALSE(style.IsHeld());
+  EXPECT_EQ(style.Get()[CShapeStyleData::kSize - 1], 0);
+  style.Mutable()[3] = 1;
+  CShapeStyleData copy;
+  copy.CopyFrom(style);
+  style.Mutable()[3] = 2;  // the copy is its own
+  EXPECT_EQ(copy.Get()[3], 1);
+
+  CShapeName name;
+  EXPECT_STREQ(name.c_str(), "");
+  const std::string overlong(300, 'n');
+  name.Set(overlong.c_str());
+  EXPECT_EQ(std::strlen(name.c_str()), 255u);
+  char field[CShapeName::kNameSize];
+  std::memset(field, 'x', sizeof field);
+  name.Set("seam");
+  name.CopyTo(field);
+  EXPECT_STREQ(field, "seam");
+  for (size_t i = 4; i < sizeof field; ++i) ASSERT_EQ(field[i], 0) << i;  // zero-padded as records keep it
+  name.Set(nullptr);
+  EXPECT_STREQ(name.c_str(), "");
 }
 
 TEST(Shape, CopyFromMakesAnEqualIndependentCopy) {
@@ -520,7 +556,7 @@ TEST(Shape, CopyFromMakesAnEqualIndependentCopy) {
   source.m_markKind = 3;
   source.m_penWidth = 2;
   source.m_markSize = 0.5f;
-  std::strcpy(source.m_name, "label");
+  source.m_name.Set("label");
   source.SetLineStyle(99, DashTable(1).data());
   source.SetFlags(0x20);
   source.m_cacheCurrent = 1;
