@@ -279,7 +279,8 @@ int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
     }
     if (IsTypedStep(branch)) {
       if (branch == kKindT && IsPlainNumber(typed) && own.flags == 0) {
-        std::strncpy(script->m_xExpression, typed, CCommandScript::kKeyInRoom - 1);
+        std::strncpy(script->m_xExpression, typed, CCommandScript::kKeyInRoom);
+        script->m_xExpression[CCommandScript::kKeyInRoom - 1] = 0;
         float value = 0;
         EvaluateKeyInText(typed, &value);
         g_unitSetting.Convert(1, &value);
@@ -360,7 +361,8 @@ void CInputController::TakeTypedValue() {
   const ScriptStep* step = script->GetCurrentStep();
   if (step == nullptr || current > 19 || !IsTypedStep(step->code)) return;
   CStepInput& input = StepInputFor(*script, *step);
-  std::strncpy(input.m_keyInText, script->m_keyInRaw, CStepInput::kTextRoom - 1);
+  std::strncpy(input.m_keyInText, script->m_keyInRaw, CStepInput::kTextRoom);
+  input.m_keyInText[CStepInput::kTextRoom - 1] = 0;
   const CGeoRef element = TextForStep(this, input);
   script->m_picked = element;
   script->m_pickedFirst[current] = element;

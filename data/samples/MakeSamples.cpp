@@ -421,7 +421,7 @@ bool Build(CParametricPattern& data, DraftFn draft, float gap) {
         return false;
       for (const NotchAt& n : d.notches) {
         for (int c = 0; c < n.count; ++c) {
-          P at, inward;
+          P at{}, inward{};
           NotchPlace(d, n, c * 1.0f - (n.count - 1) * 0.5f, &at, &inward);
           const std::vector<uint8_t> rec = NotchRecord(inward);
           if (!Put(data, piece, number++, kGeomTwoArmMark, Floats({at}), rec.data(), 1)) return false;
