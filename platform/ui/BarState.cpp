@@ -218,23 +218,37 @@ BOOL CFrameWnd::LoadBarState(const char* profileName) {
   if (!app->GetProfileBinary(SummaryKey(profileName), "State", &bytes) || bytes.empty()) return FALSE;
   SBarState s;
   if (!ReadBarState(bytes.data(), bytes.size(), &s, nullptr)) return FALSE;
+  ApplyBarState(this, s);
+  return TRUE;
+}
 
+void ApplyBarState(CFrameWnd* frame, const SBarState& s) {
   std::map<uint32_t, CControlBar*> byId;
-  for (CControlBar* bar : m_listControlBars) {
+  for (CControlBar* bar : frame->m_listControlBars) {
     if (bar->m_hWnd && !bar->IsDockBar() && bar->GetDlgCtrlID() != 0) byId[static_cast<uint32_t>(bar->GetDlgCtrlID())] = bar;
   }
   auto find = [&](uint32_t id) -> CControlBar* {
     auto it = byId.find(id);
     return it == byId.end() ? nullptr : it->second;
   };
-  // Bars the state places; others stay where the program put them.
+  // Bars the state places (floating, or on a side that exists and that they may dock
+  // on); every other bar stays where the program put it.
   std::set<CControlBar*> placed;
   for (const SBarInfo& info : s.bars) {
-    if (CControlBar* bar = find(info.id)) placed.insert(bar);
+    CControlBar* bar = find(info.id);
+    if (bar && info.floating) placed.insert(bar);
+  }
+  for (const SDockSideInfo& side : s.sides) {
+    CControlBar* cb = frame->GetControlBar(side.dockBarId);
+    if (!cb || !cb->IsDockBar()) continue;
+    for (uint32_t e : side.entries) {
+      CControlBar* bar = e ? find(e) : nullptr;
+      if (bar && (bar->GetDockStyle() & cb->GetBarStyle() & CBRS_ALIGN_ANY)) placed.insert(bar);
+    }
   }
   std::vector<HWND> emptied;  // floating frames a bar left
   for (const SDockSideInfo& side : s.sides) {
-    CControlBar* cb = GetControlBar(side.dockBarId);
+    CControlBar* cb = frame->GetControlBar(side.dockBarId);
     if (!cb || !cb->IsDockBar()) continue;
     auto* dock = static_cast<CDockBar*>(cb);
     DWORD align = dock->GetBarStyle() & CBRS_ALIGN_ANY;
@@ -273,7 +287,7 @@ BOOL CFrameWnd::LoadBarState(const char* profileName) {
   }
   // Drop entries of bars that now sit elsewhere.
   for (UINT id : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
-    CControlBar* cb = GetControlBar(id);
+    CControlBar* cb = frame->GetControlBar(id);
     if (!cb || !cb->IsDockBar()) continue;
     auto* dock = static_cast<CDockBar*>(cb);
     std::vector<CControlBar*> bars = dock->m_arrBars;
@@ -296,14 +310,13 @@ BOOL CFrameWnd::LoadBarState(const char* profileName) {
                std::clamp<LONG>(info.floatPoint.y, screen.top, std::max(screen.top, screen.bottom - 20)));
       bar->m_nDelay = CControlBar::kNoDelay;
       if (!info.visible) bar->ShowWindow(SW_HIDE);
-      FloatControlBar(bar, p, info.horz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+      frame->FloatControlBar(bar, p, info.horz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
     }
-    ShowControlBar(bar, info.visible ? TRUE : FALSE, FALSE);
+    frame->ShowControlBar(bar, info.visible ? TRUE : FALSE, FALSE);
   }
   for (HWND h : emptied) {
     auto* mini = static_cast<CMiniDockFrameWnd*>(CWnd::FromHandlePermanent(h));
     if (mini && !mini->GetBar()) mini->DestroyWindow();
   }
-  RecalcLayout();
-  return TRUE;
+  frame->RecalcLayout();
 }

@@ -55,3 +55,9 @@ struct SBarStateError {
 
 std::vector<unsigned char> WriteBarState(const SBarState& state);
 bool ReadBarState(const unsigned char* data, size_t size, SBarState* out, SBarStateError* error);
+
+class CFrameWnd;
+// Puts the frame's bars where a state that was read says: sides and rows, floating
+// points (kept on the screen), visibility and sizes. Bars the state does not name,
+// and names of bars the frame lacks or of sides a bar may not dock on, change nothing.
+void ApplyBarState(CFrameWnd* frame, const SBarState& state);

@@ -97,7 +97,9 @@ CControlBar::~CControlBar() {
 BOOL CControlBar::CreateBar(const char* className, const char* name, DWORD style, CWnd* parent, UINT id) {
   m_dwStyle = style & CBRS_ALL;
   DWORD ws = (style & ~CBRS_ALL) | WS_CHILD;
-  if (!className) className = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), 0xFFFFFFFF);
+  // A bar's picture depends on its whole size (rows, stretching panes): all of it is
+  // painted again when it changes.
+  if (!className) className = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW), 0xFFFFFFFF);
   return CWnd::CreateEx(0, className, name, ws, 0, 0, 0, 0, parent ? parent->m_hWnd : nullptr, id);
 }
 
@@ -577,6 +579,7 @@ LRESULT CDockBar::OnSizeParent(WPARAM, LPARAM lp) {
   if (lay->bMove) {
     MoveWindow(&bar);
     LayoutRows(length, TRUE);
+    Invalidate();  // bars may have left it, uncovering its face
   }
   return 0;
 }
@@ -607,7 +610,7 @@ constexpr int kMiniBorder = 2;
 CMiniDockFrameWnd::CMiniDockFrameWnd() = default;
 
 BOOL CMiniDockFrameWnd::Create(CWnd* parent, DWORD barStyle) {
-  const char* cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), 0xFFFFFFFF);
+  const char* cls = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW), 0xFFFFFFFF);
   if (!CWnd::CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 40, 40,
                       parent ? parent->m_hWnd : nullptr, 0)) {
     return FALSE;

@@ -28,7 +28,7 @@ BOOL CSplitterWnd::CreateCommon(CWnd* parent, int maxRows, int maxCols, DWORD st
   m_nMaxCols = maxCols;
   m_rows.assign(static_cast<size_t>(maxRows), Info{});
   m_cols.assign(static_cast<size_t>(maxCols), Info{});
-  const char* cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), 0xFFFFFFFF);
+  const char* cls = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW), 0xFFFFFFFF);
   return CWnd::CreateEx(0, cls, nullptr, style | WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent->m_hWnd, id);
 }
 

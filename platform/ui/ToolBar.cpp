@@ -446,6 +446,7 @@ void CToolBar::ClickButton(int index) {
 
 void CToolBar::SetHot(int index) {
   if (index == m_hot) return;
+  UINT left = m_hot >= 0 ? GetItemID(m_hot) : 0;
   m_hot = index;
   Invalidate();
   CWnd* owner = GetOwner();
@@ -473,7 +474,9 @@ void CToolBar::SetHot(int index) {
   } else {
     KillTimer(kHotTimer);
     if (m_tip.m_hWnd) m_tip.Activate(FALSE);
-    if (frame && (m_dwStyle & CBRS_FLYBY)) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    // Only while the prompt is still this button's: the pointer may be on another
+    // bar's button by the time this bar notices it left.
+    if (frame && (m_dwStyle & CBRS_FLYBY) && frame->m_nIDTracking == left) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
   }
 }
 

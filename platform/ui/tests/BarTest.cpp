@@ -16,6 +16,7 @@
 #include "platform/ui/BarState.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Thread.h"
 #include "platform/ui/ToolImages.h"
 #include "platform/ui/tests/BarKit.h"
 
@@ -241,6 +242,23 @@ TEST_F(BarTest, BarStateRestoresSidesOrderFloatingPointsAndVisibility) {
   EXPECT_EQ(first, second);
 }
 
+TEST_F(BarTest, BarStateNamingASideABarMayNotUseLeavesTheBarWhereItIs) {
+  // The tools bar may dock only at the left; a state puts it at the right and lists
+  // the left side empty.
+  frame->m_toolsBar.EnableDocking(CBRS_ALIGN_LEFT);
+  SBarState s;
+  SBarInfo tools;
+  tools.id = kToolsBarId;
+  tools.horz = false;
+  s.bars = {tools};
+  s.sides = {SDockSideInfo{AFX_IDW_DOCKBAR_LEFT, {0}}, SDockSideInfo{AFX_IDW_DOCKBAR_RIGHT, {kToolsBarId, 0}}};
+  ApplyBarState(frame, s);
+  auto* left = static_cast<CDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_EQ(frame->m_toolsBar.GetDockBar(), left);
+  EXPECT_EQ(left->m_arrBars, (std::vector<CControlBar*>{&frame->m_toolsBar, nullptr}));
+  EXPECT_EQ(In(frame->m_toolsBar), CRect(0, 45, 26, 121));
+}
+
 TEST_F(BarTest, DamagedOrMissingBarStateKeepsTheDefaultBars) {
   const CRect file = In(frame->m_fileBar), edit = In(frame->m_editBar), tools = In(frame->m_toolsBar);
   EXPECT_FALSE(frame->LoadBarState("Control Bar States"));  // nothing saved yet
@@ -435,6 +453,20 @@ TEST_F(BarTest, PointerOnAButtonShowsItsPromptAndLeavingShowsTheIdlePrompt) {
   Pump();
   EXPECT_EQ(frame->m_fileBar.GetHotItem(), -1);
   EXPECT_EQ(frame->m_status.GetPaneText(0), CString("Ready"));
+
+  // From a button of one bar straight onto one of another: the first bar sees the
+  // pointer gone only at its next look, and must not take the second one's prompt away.
+  UiInput::MouseMove(on.x, on.y);
+  CPoint undo = ButtonCentre(frame->m_editBar, 0);
+  UiInput::MouseMove(undo.x, undo.y);
+  Pump();
+  EXPECT_EQ(frame->m_fileBar.GetHotItem(), 0);  // it has not looked yet
+  for (int i = 0; i < 20 && frame->m_fileBar.GetHotItem() >= 0; ++i) {
+    MsgWaitForMultipleObjects(0, nullptr, false, 50, QS_ALLINPUT);
+    Pump();
+  }
+  EXPECT_EQ(frame->m_fileBar.GetHotItem(), -1);
+  EXPECT_EQ(frame->m_status.GetPaneText(0), CString("Takes the last step back"));
 }
 
 TEST_F(BarTest, DraggingABarFloatsItAndDraggingItToASideDocksItAgain) {
@@ -467,6 +499,20 @@ TEST_F(BarTest, DraggingABarFloatsItAndDraggingItToASideDocksItAgain) {
   // And to the top, right of the file bar, by its gripper.
   Drag(ScreenOf(frame->m_editBar, 4, 10), CPoint(150, 30));
   EXPECT_EQ(In(frame->m_editBar), CRect(87, 20, 212, 45));
+}
+
+TEST_F(BarTest, ABarTurnedUprightIsPaintedWholeAgain) {
+  frame->FloatControlBar(&frame->m_editBar, CPoint(300, 200));
+  Pump();
+  frame->DockControlBar(&frame->m_editBar, AFX_IDW_DOCKBAR_LEFT);
+  frame->RecalcLayout();
+  Pump();
+  // A second column beside the tools bar: 25 wide (its edge line stays the lower one
+  // it was made with), 1 + 8 gripper + 5 x 22 + 1 + 1 high.
+  ASSERT_EQ(In(frame->m_editBar), CRect(26, 45, 51, 166));
+  // The gripper's upper ridge at its top, not what the lying bar showed there.
+  EXPECT_EQ(GetWindowPixel(frame->m_editBar.m_hWnd, 5, 3), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(GetWindowPixel(frame->m_editBar.m_hWnd, 5, 4), GetSysColor(COLOR_BTNSHADOW));
 }
 
 TEST_F(BarTest, FloatingFrameCloseBoxHidesTheBar) {
