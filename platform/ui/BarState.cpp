@@ -67,13 +67,6 @@ void PutI(std::vector<unsigned char>& b, int32_t v) { Put(b, static_cast<uint32_
 
 bool IsSideId(uint32_t id) { return id >= AFX_IDW_DOCKBAR_TOP && id <= AFX_IDW_DOCKBAR_BOTTOM; }
 
-CMiniDockFrameWnd* MiniFrameOfBar(CControlBar* bar) {
-  CDockBar* dock = bar->m_pDockBar;
-  if (!dock || !dock->m_bFloating || !dock->m_hWnd) return nullptr;
-  CWnd* w = CWnd::FromHandlePermanent(::GetParent(dock->m_hWnd));
-  return (w && w->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd))) ? static_cast<CMiniDockFrameWnd*>(w) : nullptr;
-}
-
 CString SummaryKey(const char* profileName) { return CString(profileName ? profileName : "") + "-Summary"; }
 
 }  // namespace
@@ -185,9 +178,10 @@ void CFrameWnd::SaveBarState(const char* profileName) const {
     b.floating = bar->IsFloating();
     b.horz = bar->IsHorz();
     if (b.floating) {
+      CMiniDockFrameWnd* mini = AfxBarMiniFrame(bar);
       CRect r;
-      ::GetWindowRect(::GetParent(::GetParent(bar->m_hWnd)), &r);
-      b.floatPoint = r.TopLeft();
+      if (mini) mini->GetWindowRect(&r);
+      b.floatPoint = mini ? r.TopLeft() : bar->m_ptFloat;
     }
     b.mruWidth = std::clamp(bar->m_nMRUWidth, 0, 32767);
     bar->GetStateSizes(&b.sizeHorz, &b.sizeVert, &b.sizeFloat);
@@ -271,7 +265,7 @@ void ApplyBarState(CFrameWnd* frame, const SBarState& s) {
     for (CControlBar* b : list) {
       if (!b) continue;
       if (b->m_pDockBar && b->m_pDockBar != dock) {
-        if (CMiniDockFrameWnd* mini = MiniFrameOfBar(b)) emptied.push_back(mini->m_hWnd);
+        if (CMiniDockFrameWnd* mini = AfxBarMiniFrame(b)) emptied.push_back(mini->m_hWnd);
         b->m_pDockBar->RemoveControlBar(b);
       }
       b->m_pDockBar = dock;

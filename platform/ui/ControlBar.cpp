@@ -23,12 +23,7 @@ constexpr int kDragThreshold = 3;
 // Width of the band along an empty side that takes a dragged bar.
 constexpr int kDockBand = 24;
 
-CMiniDockFrameWnd* MiniFrameOf(CControlBar* bar) {
-  CDockBar* dock = bar->m_pDockBar;
-  if (!dock || !dock->m_bFloating) return nullptr;
-  CWnd* w = CWnd::FromHandlePermanent(::GetParent(dock->m_hWnd));
-  return (w && w->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd))) ? static_cast<CMiniDockFrameWnd*>(w) : nullptr;
-}
+CMiniDockFrameWnd* MiniFrameOf(CControlBar* bar) { return AfxBarMiniFrame(bar); }
 
 CRect ScreenRectOf(HWND h) {
   CRect r;
@@ -68,7 +63,12 @@ void RepositionBars(CWnd* parent, UINT first, UINT last, UINT leftOver, BOOL que
   if (rest) ::MoveWindow(rest, r.left, r.top, r.Width(), r.Height(), true);
 }
 
-CFrameWnd* AfxBarDockSite(CControlBar* bar) { return bar ? bar->m_pDockSite : nullptr; }
+CMiniDockFrameWnd* AfxBarMiniFrame(CControlBar* bar) {
+  CDockBar* dock = bar ? bar->m_pDockBar : nullptr;
+  if (!dock || !dock->m_bFloating || !dock->m_hWnd) return nullptr;
+  CWnd* w = CWnd::FromHandlePermanent(::GetParent(dock->m_hWnd));
+  return (w && w->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd))) ? static_cast<CMiniDockFrameWnd*>(w) : nullptr;
+}
 
 // ---------------------------------------------------------------- CControlBar
 
@@ -599,6 +599,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CFrameWnd)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_CLOSE()
+  ON_WM_DESTROY()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
@@ -670,7 +671,34 @@ void CMiniDockFrameWnd::OnPaint() {
   dc.SelectObject(old);
 }
 
+LRESULT CMiniDockFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CLOSE) return CFrameWnd::WindowProc(message, wParam, lParam);
+  ++m_nInClose;
+  LRESULT r = CFrameWnd::WindowProc(message, wParam, lParam);
+  if (--m_nInClose == 0 && m_bDeletePending) delete this;
+  return r;
+}
+
+void CMiniDockFrameWnd::PostNcDestroy() {
+  if (m_nInClose) m_bDeletePending = TRUE;
+  else delete this;
+}
+
+void CMiniDockFrameWnd::OnDestroy() {
+  // The bars it holds belong to their frame: they leave, hidden, instead of going
+  // with this window, and float again when shown.
+  std::vector<CControlBar*> bars = m_wndDockBar.m_arrBars;
+  for (CControlBar* bar : bars) {
+    if (!bar || !bar->m_hWnd || !bar->m_pDockSite || !::IsWindow(bar->m_pDockSite->m_hWnd)) continue;
+    bar->ShowWindow(SW_HIDE);
+    m_wndDockBar.RemoveControlBar(bar);
+    bar->SetParent(bar->m_pDockSite);
+  }
+  CFrameWnd::OnDestroy();
+}
+
 void CMiniDockFrameWnd::OnClose() {
+  if (!m_hWnd) return;  // a derived handler destroyed the frame already
   // Closing a floating bar's frame hides the bar; the frame stays for the next show.
   CControlBar* bar = GetBar();
   if (bar && bar->m_pDockSite) bar->m_pDockSite->ShowControlBar(bar, FALSE, FALSE);
@@ -707,6 +735,23 @@ void CMiniDockFrameWnd::OnLButtonDblClk(UINT flags, CPoint p) {
 }
 
 // ---------------------------------------------------------------- the frame's side
+
+namespace {
+// Shows or hides a bar with its floating frame; a floating bar whose frame was
+// destroyed gets a new one where it last floated.
+void ShowBarNow(CFrameWnd* site, CControlBar* bar, BOOL show) {
+  if (show && bar->IsFloating() && !MiniFrameOf(bar)) {
+    bar->ShowWindow(SW_SHOWNA);
+    site->FloatControlBar(bar, bar->m_ptFloat, bar->IsHorz() ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+    return;
+  }
+  bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  if (CMiniDockFrameWnd* mini = MiniFrameOf(bar)) {
+    mini->RecalcLayout();
+    mini->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  }
+}
+}  // namespace
 
 void CFrameWnd::EnableDocking(DWORD dockStyle) {
   for (const SideOf& side : kSides) {
@@ -800,11 +845,7 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
     return;
   }
   bar->m_nDelay = CControlBar::kNoDelay;
-  bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
-  if (CMiniDockFrameWnd* mini = MiniFrameOf(bar)) {
-    mini->RecalcLayout();
-    mini->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
-  }
+  ShowBarNow(this, bar, show);
   RecalcLayout();
 }
 
@@ -816,11 +857,7 @@ void CFrameWnd::OnIdleBars() {
     if (!bar->m_hWnd || bar->m_nDelay == CControlBar::kNoDelay) continue;
     BOOL show = bar->m_nDelay == CControlBar::kDelayShow;
     bar->m_nDelay = CControlBar::kNoDelay;
-    bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
-    if (CMiniDockFrameWnd* mini = MiniFrameOf(bar)) {
-      mini->RecalcLayout();
-      mini->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
-    }
+    ShowBarNow(this, bar, show);
     m_nIdleFlags |= kIdleLayout;
   }
   // Floating bars are not below the frame: their updates come from here.

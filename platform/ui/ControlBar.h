@@ -226,13 +226,23 @@ class CMiniDockFrameWnd : public CFrameWnd {
 
   CDockBar m_wndDockBar{TRUE};
 
+  // A close handler of a derived frame may destroy the window and then call this
+  // class's close handling: the object stays until the close message is done.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
+
   void OnPaint();
   BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   void OnClose();
+  void OnDestroy();
   void OnLButtonDown(UINT flags, CPoint p);
   void OnLButtonDblClk(UINT flags, CPoint p);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_nInClose = 0;
+  BOOL m_bDeletePending = FALSE;
 };
 
-// The frame a bar is docked in, or floats for (null when it was never docked).
-CFrameWnd* AfxBarDockSite(CControlBar* bar);
+// The floating frame a bar sits in, or null.
+CMiniDockFrameWnd* AfxBarMiniFrame(CControlBar* bar);

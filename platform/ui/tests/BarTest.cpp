@@ -527,6 +527,87 @@ TEST_F(BarTest, FloatingFrameCloseBoxHidesTheBar) {
   EXPECT_TRUE(::IsWindowVisible(mini));
 }
 
+TEST_F(BarTest, ButtonsDrawNormalHotAndDisabledImagesWithTheMaskClear) {
+  // Three lists of one solid image each, its top-left pixel magenta (the mask).
+  auto solid = [](CImageList& list, COLORREF c) {
+    std::vector<uint32_t> rgb(16 * 16, (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c));
+    rgb[0] = 0xFF00FF;
+    list.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
+    list.AddPixels(rgb, 16, 16, RGB(255, 0, 255));
+  };
+  CImageList normal, hot, disabled;
+  solid(normal, RGB(200, 0, 0));
+  solid(hot, RGB(0, 160, 0));
+  solid(disabled, RGB(0, 0, 200));
+  CToolBar& bar = frame->m_editBar;
+  for (int i = 0; i < bar.GetCount(); ++i) bar.SetButtonInfo(i, bar.GetItemID(i), TBBS_BUTTON, 0);
+  bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&normal));
+  bar.SendMessage(TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(&hot));
+  bar.SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(&disabled));
+  bar.SendMessage(TB_ENABLEBUTTON, kUndo, FALSE);
+  Pump();
+  // The image of button i sits at its rectangle's centre less 8.
+  auto pixel = [&](int i, int dx, int dy) {
+    CRect r;
+    bar.GetItemRect(i, &r);
+    return GetWindowPixel(bar.m_hWnd, r.left + (r.Width() - 16) / 2 + dx, r.top + (r.Height() - 16) / 2 + dy);
+  };
+  EXPECT_EQ(pixel(1, 5, 5), RGB(200, 0, 0));                     // normal
+  EXPECT_EQ(pixel(1, 0, 0), GetSysColor(COLOR_BTNFACE));         // the mask lets the face show
+  EXPECT_EQ(pixel(0, 5, 5), RGB(0, 0, 200));                     // disabled, from its own list
+  CPoint on = ButtonCentre(bar, 1);
+  UiInput::MouseMove(on.x, on.y);
+  Pump();
+  EXPECT_EQ(pixel(1, 5, 5), RGB(0, 160, 0));                     // hot
+  // Without a disabled list the normal image is drawn engraved.
+  bar.SendMessage(TB_SETDISABLEDIMAGELIST, 0, 0);
+  Pump();
+  EXPECT_EQ(pixel(0, 5, 5), GetSysColor(COLOR_BTNSHADOW));
+  // Detached before the lists go out of scope.
+  bar.SendMessage(TB_SETIMAGELIST, 0, 0);
+  bar.SendMessage(TB_SETHOTIMAGELIST, 0, 0);
+}
+
+// A floating frame whose close removes it and then runs the base's close handling.
+class TClosingMiniFrame : public CMiniDockFrameWnd {
+  DECLARE_DYNCREATE(TClosingMiniFrame)
+ public:
+  void OnClose() {
+    DestroyWindow();
+    CMiniDockFrameWnd::OnClose();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TClosingMiniFrame, CMiniDockFrameWnd)
+BEGIN_MESSAGE_MAP(TClosingMiniFrame, CMiniDockFrameWnd)
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+TEST_F(BarTest, AFloatingFrameThatDestroysItselfOnCloseKeepsItsBarForTheNextShow) {
+  frame->m_pFloatingFrameClass = RUNTIME_CLASS(TClosingMiniFrame);
+  frame->FloatControlBar(&frame->m_editBar, CPoint(100, 300));
+  HWND mini = ::GetParent(::GetParent(frame->m_editBar.m_hWnd));
+  ::SendMessage(mini, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(::IsWindow(mini));
+  ASSERT_TRUE(::IsWindow(frame->m_editBar.m_hWnd));  // the bar did not go with it
+  EXPECT_FALSE(frame->m_editBar.IsVisible());
+  frame->SaveBarState("Control Bar States");  // it still floats, at its last point
+  // Shown again, it floats in a new frame where it was.
+  frame->ShowControlBar(&frame->m_editBar, TRUE, FALSE);
+  ASSERT_TRUE(frame->m_editBar.IsFloating());
+  HWND again = ::GetParent(::GetParent(frame->m_editBar.m_hWnd));
+  ASSERT_TRUE(::IsWindow(again));
+  EXPECT_TRUE(::IsWindowVisible(again));
+  CRect r;
+  ::GetWindowRect(again, &r);
+  EXPECT_EQ(r.TopLeft(), CPoint(100, 300));
+  // The saved state put it there too.
+  frame->DockControlBar(&frame->m_editBar, AFX_IDW_DOCKBAR_TOP);
+  ASSERT_TRUE(frame->LoadBarState("Control Bar States"));
+  EXPECT_TRUE(frame->m_editBar.IsFloating());
+  EXPECT_FALSE(frame->m_editBar.IsVisible());
+}
+
 TEST_F(BarTest, ToolBarMessagesInsertDeleteHideAndReadButtons) {
   CToolBar& bar = frame->m_editBar;
   EXPECT_EQ(bar.SendMessage(TB_BUTTONCOUNT), 5);
