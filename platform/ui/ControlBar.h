@@ -184,6 +184,7 @@ class CDockBar : public CControlBar {
   DECLARE_DYNAMIC(CDockBar)
  public:
   explicit CDockBar(BOOL floating = FALSE);
+  using CWnd::Create;
   BOOL Create(CWnd* parent, DWORD style, UINT id);
   BOOL IsDockBar() const override { return TRUE; }
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
@@ -219,6 +220,7 @@ class CMiniDockFrameWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMiniDockFrameWnd)
  public:
   CMiniDockFrameWnd();
+  using CFrameWnd::Create;
   virtual BOOL Create(CWnd* parent, DWORD barStyle);
   void RecalcLayout(BOOL notify = TRUE) override;
   CControlBar* GetBar() const;

@@ -9,6 +9,7 @@ class CSizingControlBar : public CControlBar {
   DECLARE_DYNAMIC(CSizingControlBar)
  public:
   CSizingControlBar();
+  using CWnd::Create;
   // The bar with a window name, its first size (for every placement), a gripper or
   // not, its id and style (WS_ and CBRS_ bits).
   virtual BOOL Create(const char* windowName, CWnd* parent, CSize defaultSize, BOOL hasGripper, UINT id,

@@ -14,6 +14,7 @@ class CSplitterWnd : public CWnd {
  public:
   CSplitterWnd();
   ~CSplitterWnd() override;
+  using CWnd::Create;
 
   BOOL CreateStatic(CWnd* parent, int rows, int cols, DWORD style = WS_CHILD | WS_VISIBLE,
                     UINT id = AFX_IDW_PANE_FIRST);

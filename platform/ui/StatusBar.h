@@ -24,6 +24,7 @@ class CStatusBar : public CControlBar {
   DECLARE_DYNAMIC(CStatusBar)
  public:
   CStatusBar();
+  using CWnd::Create;
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
   // One pane per id; ID_SEPARATOR panes start empty, pane 0 stretches.
   BOOL SetIndicators(const UINT* ids, int count);

@@ -22,6 +22,7 @@ IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
   ON_WM_DESTROY()
@@ -388,6 +389,12 @@ void CToolBar::OnLButtonDown(UINT flags, CPoint p) {
   }
   if (i >= 0) return;  // a disabled button does nothing
   CControlBar::OnLButtonDown(flags, p);
+}
+
+void CToolBar::OnLButtonDblClk(UINT flags, CPoint p) {
+  // The second press of a double click on a button is a press like the first.
+  if (HitTest(p) >= 0) OnLButtonDown(flags, p);
+  else CControlBar::OnLButtonDblClk(flags, p);
 }
 
 void CToolBar::OnMouseMove(UINT flags, CPoint p) {

@@ -112,6 +112,8 @@ class CToolBar : public CControlBar {
   CToolBar();
   ~CToolBar() override;
 
+  using CWnd::Create;
+  using CWnd::CreateEx;
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
   BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
                 CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
@@ -147,6 +149,7 @@ class CToolBar : public CControlBar {
 
   void OnLButtonDown(UINT flags, CPoint p);
   void OnLButtonUp(UINT flags, CPoint p);
+  void OnLButtonDblClk(UINT flags, CPoint p);
   void OnMouseMove(UINT flags, CPoint p);
   void OnTimer(UINT_PTR id);
   void OnDestroy();

@@ -37,6 +37,7 @@ class TPane : public CView {
 class TMenuBarStandIn : public CControlBar {
  public:
   static constexpr int kHeight = 20;
+  using CWnd::Create;
   BOOL Create(CWnd* parent) { return CreateBar(nullptr, "menu", WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, parent, 0xE8F0); }
   CSize CalcFixedLayout(BOOL stretch, BOOL) override { return CSize(stretch ? 32767 : 0, kHeight); }
   void DoPaint(CDC* dc) override {

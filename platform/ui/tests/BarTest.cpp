@@ -408,6 +408,11 @@ TEST_F(BarTest, IdleUpdatesDisableAndCheckButtonsAndFillIndicators) {
   EXPECT_EQ(frame->m_status.GetPaneText(1), CString("12.50, 3.00"));
   EXPECT_TRUE(frame->m_status.GetPaneStyle(2) & SBPS_DISABLED);
   EXPECT_FALSE(frame->m_status.GetPaneStyle(1) & SBPS_DISABLED);
+  // A floating bar is not below the frame, and is updated all the same.
+  frame->m_toolsBar.SendMessage(TB_ENABLEBUTTON, kOrphan, TRUE);
+  frame->FloatControlBar(&frame->m_toolsBar, CPoint(500, 100));
+  Idle();
+  EXPECT_EQ(frame->m_toolsBar.SendMessage(TB_ISBUTTONENABLED, kOrphan), 0);
   // A hidden bar is not updated.
   frame->m_editBar.SendMessage(TB_ENABLEBUTTON, kRedo, TRUE);
   frame->ShowControlBar(&frame->m_editBar, FALSE, FALSE);
@@ -513,6 +518,52 @@ TEST_F(BarTest, ABarTurnedUprightIsPaintedWholeAgain) {
   // The gripper's upper ridge at its top, not what the lying bar showed there.
   EXPECT_EQ(GetWindowPixel(frame->m_editBar.m_hWnd, 5, 3), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(GetWindowPixel(frame->m_editBar.m_hWnd, 5, 4), GetSysColor(COLOR_BTNSHADOW));
+}
+
+TEST_F(BarTest, DoubleClicksFloatADockedBarAndDockAFloatingOne) {
+  // Both clicks queued before either is handled, as from a quick hand.
+  auto doubleClick = [](CPoint s) {
+    for (int i = 0; i < 2; ++i) {
+      UiInput::MouseButton(UiInput::kLeft, true, s.x, s.y);
+      UiInput::MouseButton(UiInput::kLeft, false, s.x, s.y);
+    }
+    Pump();
+  };
+  CRect was;
+  frame->m_editBar.GetWindowRect(&was);
+  doubleClick(ScreenOf(frame->m_editBar, 4, 10));  // on its gripper
+  ASSERT_TRUE(frame->m_editBar.IsFloating());
+  EXPECT_EQ(::GetCapture(), nullptr);  // the first press's drag ended with its release
+  CRect mini;
+  ::GetWindowRect(::GetParent(::GetParent(frame->m_editBar.m_hWnd)), &mini);
+  EXPECT_EQ(mini.TopLeft(), was.TopLeft());  // floats where it lay
+  EXPECT_EQ(In(frame->m_fileBar), CRect(0, 20, 87, 45));
+  doubleClick(CPoint(mini.left + 20, mini.top + 6));  // on the caption
+  ASSERT_FALSE(frame->m_editBar.IsFloating());
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(frame->m_editBar.GetDockBar(), frame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+  // Its own row now, under the file bar's.
+  EXPECT_EQ(In(frame->m_editBar), CRect(0, 45, 125, 70));
+  // A double click on a button is two clicks, never a float.
+  Log().clear();
+  doubleClick(ButtonCentre(frame->m_fileBar, 0));
+  EXPECT_FALSE(frame->m_fileBar.IsFloating());
+  EXPECT_EQ(Log(), (std::vector<std::string>{"cmd:57600", "cmd:57600"}));
+}
+
+TEST_F(BarTest, APressThatTakesTheCaptureGetsTheMovesAndReleaseQueuedBehindIt) {
+  // Press on the splitter's bar, then move and release over a pane, all queued before
+  // the press is handled: the release must reach the splitter, which took the capture.
+  CSplitterWnd& sp = frame->m_splitter;
+  CPoint from = ScreenOf(sp, 203, 100), to = ScreenOf(sp, 303, 100);
+  UiInput::MouseButton(UiInput::kLeft, true, from.x, from.y);
+  UiInput::MouseMove(to.x, to.y);
+  UiInput::MouseButton(UiInput::kLeft, false, to.x, to.y);
+  Pump();
+  int cur = 0, min = 0;
+  sp.GetColumnInfo(0, cur, min);
+  EXPECT_EQ(cur, 300);
+  EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST_F(BarTest, FloatingFrameCloseBoxHidesTheBar) {

@@ -65,15 +65,6 @@ bool Logged(const std::string& what) {
   return false;
 }
 
-// A press, handled before the pointer moves on: input is aimed at a window when it
-// arrives, so the bar must have taken the capture before the moves and the release
-// come (as with a person's hand, which is never that quick).
-bool Press(const std::string& server, const std::string& where) {
-  if (!RunTool(server, "mousemove " + where + " mousedown 1")) return false;
-  PumpFor(300);
-  return true;
-}
-
 HWND MiniFrameOf(CControlBar& bar) { return bar.IsFloating() ? ::GetParent(::GetParent(bar.m_hWnd)) : nullptr; }
 
 TEST(X11BarTest, ToolButtonsClickBarsFloatAndDockAndTheScreenShowsThem) {
@@ -114,10 +105,8 @@ TEST(X11BarTest, ToolButtonsClickBarsFloatAndDockAndTheScreenShowsThem) {
 
     // The edit bar's gripper dragged down over the panes: it floats there.
     const std::string grip = ScreenAt(frame->m_editBar, 4, 12);
-    ASSERT_TRUE(Press(server.Name(), grip));
-    ASSERT_TRUE(RunTool(server.Name(), "mousemove 200 120 mousemove 300 150"));
-    PumpFor(300);
-    ASSERT_TRUE(RunTool(server.Name(), "mouseup 1"));
+    // One quick gesture: the moves and the release arrive before the press is handled.
+    ASSERT_TRUE(RunTool(server.Name(), "mousemove " + grip + " mousedown 1 mousemove 200 120 mousemove 300 150 mouseup 1"));
     PumpFor(3000, [&] { return frame->m_editBar.IsFloating() == TRUE; });
     ASSERT_TRUE(frame->m_editBar.IsFloating());
     PumpFor(500);
@@ -129,10 +118,7 @@ TEST(X11BarTest, ToolButtonsClickBarsFloatAndDockAndTheScreenShowsThem) {
     CRect mini;
     ::GetWindowRect(MiniFrameOf(frame->m_editBar), &mini);
     const std::string caption = std::to_string(mini.left + 20) + " " + std::to_string(mini.top + 6);
-    ASSERT_TRUE(Press(server.Name(), caption));
-    ASSERT_TRUE(RunTool(server.Name(), "mousemove 100 200 mousemove 15 200"));
-    PumpFor(300);
-    ASSERT_TRUE(RunTool(server.Name(), "mouseup 1"));
+    ASSERT_TRUE(RunTool(server.Name(), "mousemove " + caption + " mousedown 1 mousemove 100 200 mousemove 15 200 mouseup 1"));
     PumpFor(3000, [&] { return !frame->m_editBar.IsFloating(); });
     ASSERT_FALSE(frame->m_editBar.IsFloating());
     EXPECT_EQ(frame->m_editBar.GetDockBar(), frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
