@@ -60,7 +60,8 @@ class CFrameWnd : public CWnd {
   // Creates the dock bars for the sides in `dockStyle` (CBRS_ALIGN_ bits).
   void EnableDocking(DWORD dockStyle);
   // Docks the bar on the side its style asks for (or `dockBarId`, an AFX_IDW_DOCKBAR_
-  // id); a new row at the end of that side.
+  // id): on a new row at the end of that side, or with `rect` (screen) in the row and
+  // at the place under its top-left corner.
   void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
   // Floats the bar in a mini frame at the point (screen), horizontal unless `style`
   // says CBRS_ALIGN_LEFT or CBRS_ALIGN_RIGHT.
