@@ -44,6 +44,7 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect border
 
 void CToolBar::Changed() {
   m_labels.assign(m_buttons.size(), CString());
+  m_labelWidths.assign(m_buttons.size(), -1);
   if (m_texts.size() != m_buttons.size()) m_texts.resize(m_buttons.size());
   if (m_hot >= GetCount()) m_hot = -1;
   if (m_pressed >= GetCount()) m_pressed = -1;
@@ -191,10 +192,16 @@ CSize CToolBar::ButtonSize(int index) const {
   CSize s = m_sizeButton;
   CString label = LabelOf(index);
   if (!label.IsEmpty()) {
-    CClientDC dc(const_cast<CToolBar*>(this));
-    CFont* old = dc.SelectObject(CFont::FromHandle(GuiFont()));
-    s.cx = std::max<LONG>(s.cx, dc.GetTextExtent(label).cx + kLabelPad);
-    dc.SelectObject(old);
+    // Measured once: layouts and hit tests ask for every mouse move.
+    if (m_labelWidths.size() != m_buttons.size()) m_labelWidths.assign(m_buttons.size(), -1);
+    int& width = m_labelWidths[static_cast<size_t>(index)];
+    if (width < 0) {
+      CClientDC dc(const_cast<CToolBar*>(this));
+      CFont* old = dc.SelectObject(CFont::FromHandle(GuiFont()));
+      width = dc.GetTextExtent(label).cx;
+      dc.SelectObject(old);
+    }
+    s.cx = std::max<LONG>(s.cx, width + kLabelPad);
   }
   return s;
 }

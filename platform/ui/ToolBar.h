@@ -173,6 +173,7 @@ class CToolBar : public CControlBar {
   std::vector<TBBUTTON> m_buttons;
   std::vector<CString> m_texts;          // texts set with SetButtonText
   mutable std::vector<CString> m_labels;  // short names asked of the owner, kept
+  mutable std::vector<int> m_labelWidths; // their widths in the bar's font (-1: not measured)
   CSize m_sizeButton{23, 22};
   CSize m_sizeImage{16, 15};
   HIMAGELIST m_pImages = nullptr;
