@@ -119,6 +119,7 @@ int CControlBar::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CControlBar::OnDestroy() {
+  HideDragFrame();
   if (m_pDockBar) {
     m_pDockBar->RemoveControlBar(this);
     m_pDockBar = nullptr;
@@ -326,9 +327,48 @@ void CControlBar::StartDrag(CPoint screen) {
 void CControlBar::OnMouseMove(UINT flags, CPoint p) {
   if (m_bDragging) {
     ::SetCursor(LoadCursor(nullptr, IDC_SIZEALL));
+    CPoint s = p;
+    ClientToScreen(&s);
+    ShowDragFrame(s);
     return;
   }
   CWnd::OnMouseMove(flags, p);
+}
+
+void CControlBar::ShowDragFrame(CPoint screen) {
+  if (std::abs(screen.x - m_ptDragStart.x) < kDragThreshold && std::abs(screen.y - m_ptDragStart.y) < kDragThreshold) {
+    return;
+  }
+  // The bar's size as it is, turned when the side under the pointer runs the other way.
+  CRect now = ScreenRectOf(m_hWnd);
+  if (CMiniDockFrameWnd* mini = MiniFrameOf(this)) now = ScreenRectOf(mini->m_hWnd);
+  CSize size = now.Size();
+  CDockBar* dock = DockBarAt(screen);
+  if (dock && dock->IsHorz() != IsHorz()) size = CSize(size.cy, size.cx);
+  m_rectDrag = CRect(CPoint(screen.x - m_ptDragOffset.x, screen.y - m_ptDragOffset.y), size);
+  // Thin over a side, thick where it would float.
+  const int t = dock ? 2 : 3;
+  const CRect& r = m_rectDrag;
+  const CRect edges[4] = {CRect(r.left, r.top, r.right, r.top + t), CRect(r.left, r.bottom - t, r.right, r.bottom),
+                          CRect(r.left, r.top + t, r.left + t, r.bottom - t), CRect(r.right - t, r.top + t, r.right, r.bottom - t)};
+  const char* cls = AfxRegisterWndClass(0, LoadCursor(nullptr, IDC_SIZEALL), RGB(64, 64, 64));
+  for (int i = 0; i < 4; ++i) {
+    if (!::IsWindow(m_hDragFrame[i])) {
+      m_hDragFrame[i] = ::CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, cls, "", WS_POPUP, 0, 0, 1,
+                                         1, m_pDockSite ? m_pDockSite->m_hWnd : nullptr, 0, nullptr);
+    }
+    const CRect& e = edges[i];
+    ::SetWindowPos(m_hDragFrame[i], HWND_TOP, e.left, e.top, std::max<int>(1, e.Width()), std::max<int>(1, e.Height()),
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
+}
+
+void CControlBar::HideDragFrame() {
+  m_rectDrag = CRect(0, 0, 0, 0);
+  for (HWND& h : m_hDragFrame) {
+    if (::IsWindow(h)) ::DestroyWindow(h);
+    h = nullptr;
+  }
 }
 
 void CControlBar::OnLButtonUp(UINT flags, CPoint p) {
@@ -342,7 +382,10 @@ void CControlBar::OnLButtonUp(UINT flags, CPoint p) {
 }
 
 void CControlBar::OnCaptureChanged(CWnd* wnd) {
-  if (m_bDragging && wnd != this) m_bDragging = FALSE;  // the drag was taken away: nothing moves
+  if (m_bDragging && wnd != this) {
+    m_bDragging = FALSE;  // the drag was taken away: nothing moves
+    HideDragFrame();
+  }
   CWnd::OnCaptureChanged(wnd);
 }
 
@@ -356,15 +399,9 @@ void CControlBar::OnLButtonDblClk(UINT flags, CPoint p) {
   CWnd::OnLButtonDblClk(flags, p);
 }
 
-void CControlBar::EndDrag(CPoint screen, BOOL apply) {
-  m_bDragging = FALSE;
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+CDockBar* CControlBar::DockBarAt(CPoint screen) const {
   CFrameWnd* site = m_pDockSite;
-  if (!apply || !site) return;
-  if (std::abs(screen.x - m_ptDragStart.x) < kDragThreshold && std::abs(screen.y - m_ptDragStart.y) < kDragThreshold) {
-    return;
-  }
-  // Over a side the bar may dock on: it docks there, in the row under the pointer.
+  if (!site) return nullptr;
   CRect client;
   site->GetClientRect(&client);
   site->ClientToScreen(&client);
@@ -372,6 +409,7 @@ void CControlBar::EndDrag(CPoint screen, BOOL apply) {
     if (!(m_dwDockStyle & side.align)) continue;
     auto* dock = static_cast<CDockBar*>(site->GetControlBar(side.id));
     if (!dock) continue;
+    // A side with bars takes the pointer over them; every side, a band along its edge.
     CRect zone = ScreenRectOf(dock->m_hWnd);
     CRect band = client;
     switch (side.align) {
@@ -380,8 +418,22 @@ void CControlBar::EndDrag(CPoint screen, BOOL apply) {
       case CBRS_ALIGN_LEFT: band.right = band.left + kDockBand; break;
       default: band.left = band.right - kDockBand; break;
     }
-    bool inZone = (dock->GetDockedVisibleCount() > 0 && zone.PtInRect(screen)) || band.PtInRect(screen);
-    if (!inZone) continue;
+    if ((dock->GetDockedVisibleCount() > 0 && zone.PtInRect(screen)) || band.PtInRect(screen)) return dock;
+  }
+  return nullptr;
+}
+
+void CControlBar::EndDrag(CPoint screen, BOOL apply) {
+  m_bDragging = FALSE;
+  HideDragFrame();
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  CFrameWnd* site = m_pDockSite;
+  if (!apply || !site) return;
+  if (std::abs(screen.x - m_ptDragStart.x) < kDragThreshold && std::abs(screen.y - m_ptDragStart.y) < kDragThreshold) {
+    return;
+  }
+  // Over a side the bar may dock on: it docks there, in the row under the pointer.
+  if (CDockBar* dock = DockBarAt(screen)) {
     CMiniDockFrameWnd* oldMini = MiniFrameOf(this);
     m_dwStyle &= ~CBRS_FLOATING;
     dock->DockControlBarAt(this, screen);

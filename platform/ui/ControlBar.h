@@ -147,6 +147,10 @@ class CControlBar : public CWnd {
   // ---- dragging (a drag starts on the gripper or an empty part of the bar)
   void StartDrag(CPoint screen);
   BOOL IsDragging() const { return m_bDragging; }
+  // Where the bar would go if let go now (screen), shown as an outline of four thin
+  // windows over everything; empty when no drag is under way.
+  CRect GetDragRect() const { return m_rectDrag; }
+  HWND m_hDragFrame[4] = {};
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
@@ -169,6 +173,11 @@ class CControlBar : public CWnd {
   void DrawGripper(CDC* dc, const CRect& window);
   void DrawBorders(CDC* dc, CRect& rect);
   void EndDrag(CPoint screen, BOOL apply);
+  // The side under a point (screen) that the bar may dock on, or null.
+  CDockBar* DockBarAt(CPoint screen) const;
+  void ShowDragFrame(CPoint screen);
+  void HideDragFrame();
+  CRect m_rectDrag;
 
   BOOL m_bDragging = FALSE;
   CPoint m_ptDragStart;

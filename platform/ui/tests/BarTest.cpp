@@ -566,6 +566,37 @@ TEST_F(BarTest, APressThatTakesTheCaptureGetsTheMovesAndReleaseQueuedBehindIt) {
   EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+TEST_F(BarTest, ADraggedBarShowsWhereItWouldGo) {
+  CToolBar& bar = frame->m_editBar;
+  CPoint grip = ScreenOf(bar, 4, 10);
+  UiInput::MouseMove(grip.x, grip.y);
+  UiInput::MouseButton(UiInput::kLeft, true, grip.x, grip.y);
+  UiInput::MouseMove(grip.x + 1, grip.y + 1);  // within the click's slack: no outline yet
+  Pump();
+  EXPECT_TRUE(bar.GetDragRect().IsRectEmpty());
+  // Over the panes: the bar as it is, where the pointer carries it, outlined 3 thick.
+  UiInput::MouseMove(300, 250);
+  Pump();
+  EXPECT_EQ(bar.GetDragRect(), CRect(296, 240, 296 + 125, 240 + 25));
+  for (HWND edge : bar.m_hDragFrame) EXPECT_TRUE(::IsWindowVisible(edge));
+  CRect top;
+  ::GetWindowRect(bar.m_hDragFrame[0], &top);
+  EXPECT_EQ(top, CRect(296, 240, 421, 243));
+  // Over the left side: turned upright, outlined thin.
+  UiInput::MouseMove(10, 300);
+  Pump();
+  EXPECT_EQ(bar.GetDragRect(), CRect(6, 290, 6 + 25, 290 + 125));
+  ::GetWindowRect(bar.m_hDragFrame[0], &top);
+  EXPECT_EQ(top.Height(), 2);
+  // Let go: the outline goes, the bar docks at the left.
+  HWND edge = bar.m_hDragFrame[0];
+  UiInput::MouseButton(UiInput::kLeft, false, 10, 300);
+  Pump();
+  EXPECT_TRUE(bar.GetDragRect().IsRectEmpty());
+  EXPECT_FALSE(::IsWindow(edge));
+  EXPECT_EQ(bar.GetDockBar(), frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+}
+
 TEST_F(BarTest, FloatingFrameCloseBoxHidesTheBar) {
   frame->FloatControlBar(&frame->m_editBar, CPoint(100, 300));
   HWND mini = ::GetParent(::GetParent(frame->m_editBar.m_hWnd));

@@ -105,8 +105,12 @@ TEST(X11BarTest, ToolButtonsClickBarsFloatAndDockAndTheScreenShowsThem) {
 
     // The edit bar's gripper dragged down over the panes: it floats there.
     const std::string grip = ScreenAt(frame->m_editBar, 4, 12);
-    // One quick gesture: the moves and the release arrive before the press is handled.
-    ASSERT_TRUE(RunTool(server.Name(), "mousemove " + grip + " mousedown 1 mousemove 200 120 mousemove 300 150 mouseup 1"));
+    ASSERT_TRUE(RunTool(server.Name(), "mousemove " + grip + " mousedown 1 mousemove 200 120 mousemove 300 150"));
+    PumpFor(2000, [&] { return !frame->m_editBar.GetDragRect().IsRectEmpty(); });
+    EXPECT_FALSE(frame->m_editBar.GetDragRect().IsRectEmpty());  // the outline follows the pointer
+    PumpFor(300);
+    EXPECT_TRUE(WriteScreenPng(server.Name(), Shot("x11_bars_dragging.png")));
+    ASSERT_TRUE(RunTool(server.Name(), "mouseup 1"));
     PumpFor(3000, [&] { return frame->m_editBar.IsFloating() == TRUE; });
     ASSERT_TRUE(frame->m_editBar.IsFloating());
     PumpFor(500);
@@ -118,6 +122,7 @@ TEST(X11BarTest, ToolButtonsClickBarsFloatAndDockAndTheScreenShowsThem) {
     CRect mini;
     ::GetWindowRect(MiniFrameOf(frame->m_editBar), &mini);
     const std::string caption = std::to_string(mini.left + 20) + " " + std::to_string(mini.top + 6);
+    // One quick gesture: the moves and the release arrive before the press is handled.
     ASSERT_TRUE(RunTool(server.Name(), "mousemove " + caption + " mousedown 1 mousemove 100 200 mousemove 15 200 mouseup 1"));
     PumpFor(3000, [&] { return !frame->m_editBar.IsFloating(); });
     ASSERT_FALSE(frame->m_editBar.IsFloating());
