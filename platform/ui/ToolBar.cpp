@@ -59,10 +59,11 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   for (int i = 0; i < count; ++i) {
     TBBUTTON b{};
     b.fsState = TBSTATE_ENABLED;
-    if (ids) {
+    if (ids && ids[i] != 0) {
       b.idCommand = static_cast<int>(ids[i]);
-      if (ids[i] == 0) b.fsStyle = TBSTYLE_SEP;
-      else b.iBitmap = image++;
+      b.iBitmap = image++;
+    } else {
+      b.fsStyle = TBSTYLE_SEP;  // a separator, or a place for SetButtonInfo to fill
     }
     m_buttons.push_back(b);
   }

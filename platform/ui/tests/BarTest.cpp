@@ -712,6 +712,20 @@ TEST_F(BarTest, ToolBarMessagesInsertDeleteHideAndReadButtons) {
   bar.GetItemRect(2, &grid);
   EXPECT_EQ(grid.left, 1 + 8 + 23);  // right after undo
   EXPECT_EQ(bar.SendMessage(TB_ISBUTTONENABLED, 4242), -1);  // no such command
+  // Places made empty and filled one by one.
+  CToolBar& file = frame->m_fileBar;
+  ASSERT_TRUE(file.SetButtons(nullptr, 3));
+  EXPECT_EQ(file.GetButtonStyle(1) & 0xFF, TBBS_SEPARATOR);
+  file.SetButtonInfo(0, ID_FILE_NEW, TBBS_BUTTON, 0);
+  file.SetButtonInfo(2, ID_FILE_SAVE, TBBS_CHECKBOX, 2);
+  UINT id = 0, style = 0;
+  int image = 0;
+  file.GetButtonInfo(2, id, style, image);
+  EXPECT_EQ(id, ID_FILE_SAVE);
+  EXPECT_EQ(style, TBBS_CHECKBOX);
+  EXPECT_EQ(image, 2);
+  EXPECT_EQ(file.CommandToIndex(ID_FILE_SAVE), 2);
+  EXPECT_EQ(file.CommandToIndex(ID_FILE_OPEN), -1);
   // Button sizes as the studio sets them for large icons.
   bar.SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(29, 29));
   EXPECT_EQ(bar.SendMessage(TB_GETBUTTONSIZE), MAKELONG(29, 29));
