@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/App.h"
+#include "platform/ui/ControlBar.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -98,6 +100,9 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SETFOCUS()
   ON_WM_ACTIVATE()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+  // control bars
+  ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -154,11 +159,8 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
 }
 
 void CFrameWnd::RecalcLayout(BOOL) {
-  HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
-  if (!pane) return;
-  CRect r;
-  GetClientRect(&r);
-  ::MoveWindow(pane, 0, 0, r.Width(), r.Height(), true);
+  // The bars take their strips of the client area; the pane gets what is left.
+  RepositionBars(this, 0, 0xFFFF, AFX_IDW_PANE_FIRST);
 }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {
@@ -284,6 +286,7 @@ void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   OnUpdateFrameTitle(TRUE);
+  OnIdleBars();
   return 0;
 }
 

@@ -2,11 +2,14 @@
 // document, frame, application), the MDI frame with its client window and active
 // child, and MDI child frames.
 #pragma once
+#include <vector>
+
 #include "platform/ui/Doc.h"
 #include "platform/ui/Wnd.h"
 
 class CView;
 class CMDIChildWnd;
+class CControlBar;
 
 inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 inline constexpr UINT FWS_ADDTOTITLE = 0x00008000;
@@ -52,6 +55,41 @@ class CFrameWnd : public CWnd {
   void OnSetFocus(CWnd* old);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+
+  // ---- control bars and docking (ControlBar.cpp, BarState.cpp)
+  // Creates the dock bars for the sides in `dockStyle` (CBRS_ALIGN_ bits).
+  void EnableDocking(DWORD dockStyle);
+  // Docks the bar on the side its style asks for (or `dockBarId`, an AFX_IDW_DOCKBAR_
+  // id): on a new row at the end of that side, or with `rect` (screen) in the row and
+  // at the place under its top-left corner.
+  void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
+  // Floats the bar in a mini frame at the point (screen), horizontal unless `style`
+  // says CBRS_ALIGN_LEFT or CBRS_ALIGN_RIGHT.
+  void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = 0x2000 /* CBRS_ALIGN_TOP */);
+  // Shows or hides the bar; with `delay` at the next idle time, with the layout.
+  void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+  CControlBar* GetControlBar(UINT id) const;
+  // Asks for a layout at the next idle time.
+  void DelayRecalcLayout(BOOL notify = TRUE);
+  // The bars' places, sides, order, floating points and visibility in the profile
+  // under `profileName`; a missing or damaged state leaves the bars as they are.
+  void SaveBarState(const char* profileName) const;
+  BOOL LoadBarState(const char* profileName);
+  // The status prompt of a command ("prompt\ntip"); the base has only the idle prompt.
+  virtual void GetMessageString(UINT id, CString& message) const;
+  void SetMessageText(const char* text);
+  void SetMessageText(UINT id);
+  // The status bar (AFX_IDW_STATUS_BAR child), or null.
+  CWnd* GetMessageBar();
+  // Applies delayed bar shows and the delayed layout; part of idle time.
+  void OnIdleBars();
+  LRESULT OnSetMessageString(WPARAM wp, LPARAM lp);
+  BOOL OnToolTipText(UINT id, NMHDR* nm, LRESULT* result);
+
+  std::vector<CControlBar*> m_listControlBars;
+  const CRuntimeClass* m_pFloatingFrameClass = nullptr;
+  UINT m_nIDTracking = 0;      // the command whose prompt the status bar shows
+  UINT m_nIDLastMessage = 0;
 
  protected:
   CCreateContext* m_pCreateContext = nullptr;

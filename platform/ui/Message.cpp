@@ -146,7 +146,19 @@ bool FindMessage(std::unique_lock<std::mutex>& lk, ThreadQueue& q, MSG* out, HWN
     if (remove & PM_REMOVE) q.quit = false;
     return true;
   }
-  if (take(q.input)) return true;
+  if (take(q.input)) {
+    // A mouse message goes to the window that has the capture when it is taken, as
+    // Windows decides it then: a press that took the capture gets the moves and the
+    // release queued behind it, however quickly they came.
+    WindowRec* c = S().capture ? Find(S().capture) : nullptr;
+    if (c && c->handle != out->hwnd && out->message >= WM_MOUSEMOVE && out->message <= WM_MBUTTONDBLCLK &&
+        c->threadId == GetCurrentThreadId()) {
+      CPoint o = ClientOrigin(c);
+      out->hwnd = c->handle;
+      out->lParam = MAKELPARAM(out->pt.x - o.x, out->pt.y - o.y);
+    }
+    return true;
+  }
   if (InRange(WM_PAINT, first, last)) {
     if (WindowRec* w = WindowToPaint(q, filter)) {
       *out = MSG{w->handle, WM_PAINT, 0, 0, GetTickCount(), S().cursorPos, 0};
