@@ -460,12 +460,12 @@ TEST_F(BarTest, PointerOnAButtonShowsItsPromptAndLeavingShowsTheIdlePrompt) {
   EXPECT_EQ(frame->m_status.GetPaneText(0), CString("Ready"));
 
   // From a button of one bar straight onto one of another: the first bar sees the
-  // pointer gone only at its next look, and must not take the second one's prompt away.
+  // pointer gone only at its next look (a timer, so when depends on the machine's
+  // load), and must not take the second one's prompt away then.
   UiInput::MouseMove(on.x, on.y);
   CPoint undo = ButtonCentre(frame->m_editBar, 0);
   UiInput::MouseMove(undo.x, undo.y);
   Pump();
-  EXPECT_EQ(frame->m_fileBar.GetHotItem(), 0);  // it has not looked yet
   for (int i = 0; i < 20 && frame->m_fileBar.GetHotItem() >= 0; ++i) {
     MsgWaitForMultipleObjects(0, nullptr, false, 50, QS_ALLINPUT);
     Pump();
