@@ -98,6 +98,10 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SETFOCUS()
   ON_WM_ACTIVATE()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+  // menus
+  ON_WM_INITMENUPOPUP()
+  ON_WM_MENUSELECT()
+  ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -118,10 +122,15 @@ BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, co
                         parent ? parent->m_hWnd : nullptr, nID, context);
 }
 
-BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
+BOOL CFrameWnd::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {
   CWinApp* app = AfxGetApp();
   CString title = app ? app->m_pszAppName : CString();
   if (!Create(nullptr, title, style, CRect(), parent, 0, context)) return FALSE;
+  // The menu and accelerators of the same resource id, when the program has them.
+  if (idResource && !(style & WS_CHILD)) {
+    if (HMENU menu = ::LoadMenu(nullptr, idResource)) ::SetMenu(m_hWnd, menu);
+    LoadAccelTable(idResource);
+  }
   return TRUE;
 }
 
@@ -155,10 +164,14 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
 
 void CFrameWnd::RecalcLayout(BOOL) {
   HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
-  if (!pane) return;
+  if (!pane) {
+    ::LayoutMenuBar(m_hWnd, nullptr);
+    return;
+  }
   CRect r;
   GetClientRect(&r);
-  ::MoveWindow(pane, 0, 0, r.Width(), r.Height(), true);
+  ::LayoutMenuBar(m_hWnd, &r);  // the menu bar strip takes the top
+  ::MoveWindow(pane, r.left, r.top, r.Width(), r.Height(), true);
 }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {
@@ -232,7 +245,13 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
   return app && app->OnCmdMsg(nID, nCode, pExtra, info);
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateMessage(msg); }
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  if (m_hAccelTable && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+      ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg)) {
+    return TRUE;
+  }
+  return CWnd::PreTranslateMessage(msg);
+}
 
 void CFrameWnd::PostNcDestroy() { delete this; }
 

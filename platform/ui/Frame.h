@@ -3,6 +3,7 @@
 // child, and MDI child frames.
 #pragma once
 #include "platform/ui/Doc.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
 class CView;
@@ -52,6 +53,21 @@ class CFrameWnd : public CWnd {
   void OnSetFocus(CWnd* old);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+
+  // ---- menus, accelerators and command prompts (FrameMenu.cpp)
+  // Commands without a handler are disabled before a popup opens.
+  BOOL m_bAutoMenuEnable = TRUE;
+  HACCEL m_hAccelTable = nullptr;
+  UINT m_nIDTracking = 0;     // the command whose prompt the message bar shows
+  UINT m_nIDLastMessage = 0;
+  BOOL LoadAccelTable(UINT id);
+  // The prompt of a command: its text's part before "\n" (empty when it has none).
+  virtual void GetMessageString(UINT nID, CString& rMessage) const;
+  // The window that shows prompts: the status bar (AFX_IDW_STATUS_BAR) when there is one.
+  virtual CWnd* GetMessageBar();
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  void OnMenuSelect(UINT itemID, UINT flags, HMENU sysMenu);
+  LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
 
  protected:
   CCreateContext* m_pCreateContext = nullptr;
