@@ -391,6 +391,14 @@ bool DrawMenuBar(HWND hwnd) {
 }
 
 namespace vkui {
+UINT MenuItemFlags(HMENU menu, UINT position) {
+  std::lock_guard<std::mutex> g(T().m);
+  Where w;
+  if (!Locate(menu, position, MF_BYPOSITION, &w)) return static_cast<UINT>(-1);
+  const MenuItem& it = w.menu->items[w.index];
+  return it.flags | (it.sub ? MF_POPUP : 0);
+}
+
 void ForgetWindowMenu(HWND hwnd, bool destroy) {
   HMENU menu = nullptr;
   {

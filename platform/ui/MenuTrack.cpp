@@ -70,7 +70,7 @@ std::vector<ItemInfo> Items(HMENU menu) {
   for (int i = 0; i < n; ++i) {
     ItemInfo it;
     UINT u = static_cast<UINT>(i);
-    it.state = GetMenuState(menu, u, MF_BYPOSITION);
+    it.state = MenuItemFlags(menu, u);
     it.sub = GetSubMenu(menu, i);
     it.id = it.sub ? static_cast<UINT>(-1) : GetMenuItemID(menu, i);
     it.text = GetMenuStringOf(menu, u, MF_BYPOSITION).GetString();
@@ -134,6 +134,27 @@ std::vector<CRect> PopupRects(HMENU menu, HWND owner, CSize* size) {
   }
   *size = CSize(width + 2 * kBorder, y + kBorder);
   return out;
+}
+
+// The mnemonic's letter underlined, for text drawn from `left` and centred in `r`.
+void UnderlineMnemonic(CDC& dc, const std::string& text, int left, const CRect& r, COLORREF colour) {
+  std::string before;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    before = Plain(text.substr(0, i));
+    std::string letter(1, text[i + 1]);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    int x = left + dc.GetTextExtent(before.c_str(), static_cast<int>(before.size())).cx;
+    int w = dc.GetTextExtent(letter.c_str(), 1).cx;
+    int y = r.top + (r.Height() - tm.tmHeight) / 2 + tm.tmAscent + 1;
+    dc.FillSolidRect(x, y, w, 1, colour);
+    return;
+  }
 }
 
 void DrawCheck(CDC& dc, const CRect& cell, bool radio, COLORREF colour) {
@@ -644,6 +665,7 @@ void PaintPopup(HWND hwnd, CDC& dc, const CTracker& tracker) {
     CRect tr(r.left + kCheckColumn, r.top, r.right - kArrowColumn, r.bottom);
     CString label(it.text.substr(0, tab).c_str());
     dc.DrawText(label, &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    UnderlineMnemonic(dc, label.GetString(), tr.left, tr, text);
     if (tab != std::string::npos) {
       CString shortcut(it.text.substr(tab + 1).c_str());
       dc.DrawText(shortcut, &tr, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -688,6 +710,8 @@ void PaintBar(HWND strip, CDC& dc) {
                                       : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     CRect tr = rects[i];
     dc.DrawText(CString(items[i].text.c_str()), &tr, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+    int textWidth = TextWidth(items[i].text);
+    UnderlineMnemonic(dc, items[i].text, tr.left + (tr.Width() - textWidth) / 2, tr, dc.GetTextColor());
   }
   dc.SelectObject(oldFont);
 }

@@ -9,6 +9,9 @@ namespace vkui {
 void AttachMenuBar(HWND frame, bool on);
 // Every menu bar strip of the calling thread's frames is redrawn (a menu changed).
 void RedrawMenuBars();
+// An item's own type and state bits (GetMenuState gives a popup's item count in
+// their place); -1 without the item.
+UINT MenuItemFlags(HMENU menu, UINT position);
 // The thread's CMenu wrappers of destroyed menus go.
 void ForgetMenuWrappers(HMENU menu);
 // The window's menu is forgotten (and destroyed, when it goes with the window).

@@ -604,6 +604,25 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
   DestroyMenu(popup);
 }
 
+TEST_F(MenuTest, APopupItemIsDrawnAsItselfWhateverItsItemCount) {
+  // A popup's state word carries its item count where the owner-drawn and separator
+  // bits of other items are: 1 item once looked owner-drawn, 8 like a separator.
+  for (int count : {1, 8}) {
+    SCOPED_TRACE(count);
+    g = FrameLog();
+    HMENU sub = CreatePopupMenu();
+    for (int i = 0; i < count; ++i) AppendMenu(sub, MF_STRING, static_cast<UINT_PTR>(111 + i), "Pattern");
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 101, "&New");
+    AppendMenu(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "&Recent");
+    g.idleSteps.push_back([](HWND) { QueueKeys({"Down", "Down", "Right", "Enter"}); });
+    UINT cmd = static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, Frame(), nullptr));
+    EXPECT_EQ(cmd, 111u);
+    for (const std::string& e : g.events) EXPECT_EQ(e.rfind("measure", 0), std::string::npos) << e;
+    DestroyMenu(popup);
+  }
+}
+
 TEST_F(MenuTest, ContextMenusReturnOrPostTheChosenCommand) {
   HMENU popup = CreatePopupMenu();
   AppendMenu(popup, MF_STRING, 201, "&Undo");
