@@ -226,10 +226,6 @@ class CMenu : public CObject {
   CMenu* GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
 
-  // Owner-drawn items of a permanent menu object, when its owner passes them on.
-  virtual void MeasureItem(LPMEASUREITEMSTRUCT mis) { (void)mis; }
-  virtual void DrawItem(LPDRAWITEMSTRUCT dis) { (void)dis; }
-
  private:
   friend class CMenuWrappers;
   bool m_temporary = false;  // a thread's wrapper: the menu is not its to destroy

@@ -14,6 +14,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/tests/DialogKit.h"
 
 namespace {
@@ -621,6 +622,62 @@ TEST_F(MenuTest, APopupItemIsDrawnAsItselfWhateverItsItemCount) {
     for (const std::string& e : g.events) EXPECT_EQ(e.rfind("measure", 0), std::string::npos) << e;
     DestroyMenu(popup);
   }
+}
+
+// Dark pixels (text) inside a rectangle of a window's picture.
+int DarkPixels(HWND h, const CRect& r, int below) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      DWORD c = GetWindowPixel(h, x, y);
+      n += (GetRValue(c) < below && GetGValue(c) < below && GetBValue(c) < below);
+    }
+  }
+  return n;
+}
+
+TEST_F(MenuTest, APopupShowsSelectionChecksGrayedAndDefaultItems) {
+  m_frame->m_bAutoMenuEnable = FALSE;
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING | MF_DEFAULT, 601, "Open pattern");
+  AppendMenu(popup, MF_STRING, 602, "Open pattern");
+  AppendMenu(popup, MF_STRING | MF_CHECKED, 603, "&Grid\tCtrl+G");
+  AppendMenu(popup, MF_STRING | MF_GRAYED, 604, "Snap");
+  std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../ui_menu_popup.png";
+  g.idleSteps.push_back([](HWND) { QueueKeys({"Down", "Down", "Down"}); });
+  g.idleSteps.push_back([&](HWND wnd) {
+    EXPECT_TRUE(WriteWindowPng(wnd, png.c_str()));
+    CRect item[4];
+    for (UINT i = 0; i < 4; ++i) {
+      ASSERT_TRUE(GetMenuItemRect(nullptr, popup, i, &item[i]));
+      ::ScreenToClient(wnd, reinterpret_cast<LPPOINT>(&item[i]));
+      ::ScreenToClient(wnd, reinterpret_cast<LPPOINT>(&item[i]) + 1);
+    }
+    // The selected item (Grid) is filled with the selection colour, the others not.
+    EXPECT_EQ(GetWindowPixel(wnd, item[2].left + 2, item[2].top + 2), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetWindowPixel(wnd, item[1].left + 2, item[1].top + 2), GetSysColor(COLOR_MENU));
+    // Its check mark is drawn in the selected text colour left of the text.
+    int marks = 0;
+    for (int y = item[2].top; y < item[2].bottom; ++y) {
+      for (int x = item[2].left; x < item[2].left + 20; ++x) marks += GetWindowPixel(wnd, x, y) == GetSysColor(COLOR_HIGHLIGHTTEXT);
+    }
+    EXPECT_GT(marks, 4);
+    // The default item's text is bold: more ink than the same text plain.
+    CRect a = item[0], b = item[1];
+    EXPECT_GT(DarkPixels(wnd, a, 96), DarkPixels(wnd, b, 96) + 10);
+    // A grayed item has no black text.
+    EXPECT_EQ(DarkPixels(wnd, item[3], 96), 0);
+    EXPECT_GT(DarkPixels(wnd, item[3], 200), 10);
+  });
+  // Each step leaves the menu something to do: it waits for input after telling the owner.
+  g.idleSteps.back() = [step = g.idleSteps.back()](HWND wnd) {
+    step(wnd);
+    QueueKeys({"Esc"});
+  };
+  TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, Frame(), nullptr);
+  EXPECT_EQ(g.nextStep, 2u);
+  EXPECT_FALSE(g.openAtIdle);
+  DestroyMenu(popup);
 }
 
 TEST_F(MenuTest, ContextMenusReturnOrPostTheChosenCommand) {
