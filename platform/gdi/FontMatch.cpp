@@ -2,6 +2,9 @@
 #include "platform/gdi/FontMatch.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <fontconfig/fcfreetype.h>
 #include <iconv.h>
 
 #include <cerrno>
@@ -79,6 +82,15 @@ bool Match(const std::string& familyUtf8, int weight, bool italic, bool cjk, SFo
     FcLangSet* langs = nullptr;
     out.cjk = FcPatternGetLangSet(got, FC_LANG, 0, &langs) == FcResultMatch && langs &&
               FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangEqual;
+    // A face without a bold style (the CJK face) is made bold when bold is asked for,
+    // as the system's own text drawing does. The match reports the weight asked for,
+    // so the file's own weight is read.
+    int own = FC_WEIGHT_REGULAR, count = 0;
+    if (FcPattern* face = FcFreeTypeQuery(file, index, nullptr, &count)) {
+      FcPatternGetInteger(face, FC_WEIGHT, 0, &own);
+      FcPatternDestroy(face);
+    }
+    out.embolden = weight >= FW_SEMIBOLD && own < FC_WEIGHT_DEMIBOLD;
     g_found[key] = out;
   }
   FcPatternDestroy(got);

@@ -9,6 +9,7 @@ struct SFontFile {
   std::string path;   // font file
   int index = 0;      // face inside a collection (.ttc)
   bool cjk = false;   // the face covers the Chinese characters of GBK
+  bool embolden = false;  // bold was asked for and the face has none: it is drawn thicker
 };
 
 // The font file for a logical font. The face name is GBK; a Chinese face name, a

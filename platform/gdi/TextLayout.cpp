@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 #include "platform/gdi/FontMatch.h"
 
@@ -26,14 +27,20 @@ constexpr double kMinEm = 1, kMaxEm = 4000;
 // One cairo face per font file, kept for the process as fontconfig's own set-up is.
 cairo_font_face_t* FaceOf(const SFontFile& file) {
   static std::mutex lock;
-  static auto* faces = new std::map<std::pair<std::string, int>, cairo_font_face_t*>;
+  static auto* faces = new std::map<std::tuple<std::string, int, bool>, cairo_font_face_t*>;
   std::lock_guard<std::mutex> hold(lock);
-  auto key = std::make_pair(file.path, file.index);
+  auto key = std::make_tuple(file.path, file.index, file.embolden);
   auto it = faces->find(key);
   if (it != faces->end()) return it->second;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.path.c_str()));
   FcPatternAddInteger(pattern, FC_INDEX, file.index);
+  if (file.embolden) {
+    // cairo resolves the pattern again when it scales the face: the weight asked for
+    // and the emboldening both go in, so that it keeps drawing the face thicker.
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddBool(pattern, FC_EMBOLDEN, FcTrue);
+  }
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
   FcPatternDestroy(pattern);
   if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {

@@ -1,4 +1,5 @@
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/DialogTemplate.h"
 
 #include <algorithm>
 
@@ -925,7 +926,14 @@ void CFrameWnd::OnIdleBars() {
 // ---- status prompts
 
 void CFrameWnd::GetMessageString(UINT id, CString& message) const {
-  message = id == AFX_IDS_IDLEMESSAGE ? CString("Ready") : CString();
+  // The command's text up to its line break; a number the text table lacks shows no
+  // prompt, except the idle one.
+  CString text = AfxLoadText(static_cast<int>(id));
+  CString missing;
+  missing.Format("#%u", id);
+  if (text == missing) text = id == AFX_IDS_IDLEMESSAGE ? CString("Ready") : CString();
+  int nl = text.Find('\n');
+  message = nl >= 0 ? text.Left(nl) : text;
 }
 
 CWnd* CFrameWnd::GetMessageBar() { return CWnd::FromHandle(::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR)); }

@@ -54,12 +54,9 @@ inline constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
 inline constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;
 inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
 inline constexpr UINT AFX_IDW_DOCKBAR_FLOAT = 0xE81F;
-// The status bar's idle prompt.
-inline constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 
 // Private messages of the framework.
 inline constexpr UINT WM_SIZEPARENT = 0x0361;        // lParam AFX_SIZEPARENTPARAMS*
-inline constexpr UINT WM_SETMESSAGESTRING = 0x0362;  // wParam a command id, or lParam the text
 
 // CalcDynamicLayout modes.
 inline constexpr DWORD LM_STRETCH = 0x01;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/ui/Display.h"
+#include "platform/ui/MenuTrack.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WinState.h"
 #include "platform/ui/Window.h"
@@ -104,6 +105,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEACTIVATE:
       return 1;  // MA_ACTIVATE
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCOMMAND: {
+      // The keyboard's way into the menu bar (MenuTrack.cpp).
+      LRESULT r = 0;
+      MenuDefWindowProc(hwnd, msg, wParam, lParam, &r);
+      return r;
+    }
     default:
       return 0;
   }

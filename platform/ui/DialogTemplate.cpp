@@ -12,8 +12,13 @@
 
 #include "platform/sys/Files.h"
 #include "platform/ui/DlgDefs.h"
+#include "platform/ui/ResourceText.h"
 
 namespace {
+
+using vkui::Lexer;
+using vkui::ToInt;
+using vkui::ToText;
 
 // Control kinds: the class each makes and the styles it has unless a word removes them.
 struct KindDef {
@@ -98,57 +103,6 @@ const WordDef kWords[] = {
     {"showselalways", LVS_SHOWSELALWAYS, 0, false},
     {"linesatroot", TVS_LINESATROOT, 0, false},
 };
-
-struct Lexer {
-  const char* p;
-  const char* end;
-  bool AtEnd() {
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    return p >= end || *p == ';';
-  }
-  // The next word, number or quoted text ("" escapes nothing; \" and \\ do).
-  bool Next(std::string* tok, bool* quoted) {
-    if (AtEnd()) return false;
-    *quoted = false;
-    tok->clear();
-    if (*p == '"') {
-      *quoted = true;
-      ++p;
-      while (p < end && *p != '"') {
-        if (*p == '\\' && p + 1 < end) ++p;
-        tok->push_back(*p++);
-      }
-      if (p >= end) return false;  // unterminated
-      ++p;
-      return true;
-    }
-    while (p < end && *p != ' ' && *p != '\t' && *p != ';') tok->push_back(*p++);
-    return true;
-  }
-};
-
-bool ToInt(const std::string& s, int lo, int hi, int* out) {
-  if (s.empty() || s.size() > 11) return false;
-  char* stop = nullptr;
-  errno = 0;
-  long v = std::strtol(s.c_str(), &stop, 10);
-  if (errno || *stop || v < lo || v > hi) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
-
-// A text field: #number, "literal" or - (none).
-bool ToText(const std::string& tok, bool quoted, int* number, CString* text) {
-  *number = -1;
-  text->Empty();
-  if (quoted) {
-    *text = CString(tok);
-    return true;
-  }
-  if (tok == "-") return true;
-  if (tok.size() > 1 && tok[0] == '#') return ToInt(tok.substr(1), 0, INT_MAX, number);
-  return false;
-}
 
 std::mutex& Lock() {
   static auto* m = new std::mutex;
@@ -296,21 +250,14 @@ bool LoadDialogTemplate(int id, CDialogTemplate* out, CTemplateError* error) {
   char name[64];
   std::snprintf(name, sizeof name, "/Dialog/%d.dlg", id);
   CString path = AfxGetResourceFolder() + name;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
+  std::string bytes;
+  if (!vkui::ReadResourceFile(path, static_cast<size_t>(kMaxTemplateBytes), &bytes)) {
     if (error) {
       error->line = 0;
       error->message = "no template " + path;
     }
     return false;
   }
-  std::string bytes;
-  char buf[8192];
-  size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= static_cast<size_t>(kMaxTemplateBytes)) {
-    bytes.append(buf, got);
-  }
-  std::fclose(f);
   bool ok = ParseDialogTemplate(bytes.data(), bytes.size(), out, error);
   out->source = path;
   if (ok && out->id != id) {

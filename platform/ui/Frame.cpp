@@ -100,7 +100,10 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SETFOCUS()
   ON_WM_ACTIVATE()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
-  // control bars
+  // menus
+  ON_WM_INITMENUPOPUP()
+  ON_WM_MENUSELECT()
+  // control bars and prompts
   ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
@@ -123,10 +126,15 @@ BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, co
                         parent ? parent->m_hWnd : nullptr, nID, context);
 }
 
-BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
+BOOL CFrameWnd::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {
   CWinApp* app = AfxGetApp();
   CString title = app ? app->m_pszAppName : CString();
   if (!Create(nullptr, title, style, CRect(), parent, 0, context)) return FALSE;
+  // The menu and accelerators of the same resource id, when the program has them.
+  if (idResource && !(style & WS_CHILD)) {
+    if (HMENU menu = ::LoadMenu(nullptr, idResource)) ::SetMenu(m_hWnd, menu);
+    LoadAccelTable(idResource);
+  }
   return TRUE;
 }
 
@@ -159,8 +167,12 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
 }
 
 void CFrameWnd::RecalcLayout(BOOL) {
-  // The bars take their strips of the client area; the pane gets what is left.
-  RepositionBars(this, 0, 0xFFFF, AFX_IDW_PANE_FIRST);
+  // The menu bar strip takes the top; the bars take their strips of what is left and
+  // the pane gets the rest.
+  CRect r;
+  GetClientRect(&r);
+  ::LayoutMenuBar(m_hWnd, &r);
+  RepositionBars(this, 0, 0xFFFF, AFX_IDW_PANE_FIRST, FALSE, nullptr, &r);
 }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {
@@ -234,7 +246,13 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
   return app && app->OnCmdMsg(nID, nCode, pExtra, info);
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateMessage(msg); }
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  if (m_hAccelTable && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+      ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg)) {
+    return TRUE;
+  }
+  return CWnd::PreTranslateMessage(msg);
+}
 
 void CFrameWnd::PostNcDestroy() { delete this; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Doc.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
 class CView;
@@ -75,12 +76,13 @@ class CFrameWnd : public CWnd {
   // under `profileName`; a missing or damaged state leaves the bars as they are.
   void SaveBarState(const char* profileName) const;
   BOOL LoadBarState(const char* profileName);
-  // The status prompt of a command ("prompt\ntip"); the base has only the idle prompt.
+  // The prompt of a command: its text's part before "\n" (empty when it has none);
+  // the idle prompt is "Ready" unless the text table has one.
   virtual void GetMessageString(UINT id, CString& message) const;
   void SetMessageText(const char* text);
   void SetMessageText(UINT id);
-  // The status bar (AFX_IDW_STATUS_BAR child), or null.
-  CWnd* GetMessageBar();
+  // The window that shows prompts: the status bar (AFX_IDW_STATUS_BAR child), or null.
+  virtual CWnd* GetMessageBar();
   // Applies delayed bar shows and the delayed layout; part of idle time.
   void OnIdleBars();
   LRESULT OnSetMessageString(WPARAM wp, LPARAM lp);
@@ -90,6 +92,14 @@ class CFrameWnd : public CWnd {
   const CRuntimeClass* m_pFloatingFrameClass = nullptr;
   UINT m_nIDTracking = 0;      // the command whose prompt the status bar shows
   UINT m_nIDLastMessage = 0;
+
+  // ---- menus, accelerators and command prompts (FrameMenu.cpp)
+  // Commands without a handler are disabled before a popup opens.
+  BOOL m_bAutoMenuEnable = TRUE;
+  HACCEL m_hAccelTable = nullptr;
+  BOOL LoadAccelTable(UINT id);
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  void OnMenuSelect(UINT itemID, UINT flags, HMENU sysMenu);
 
  protected:
   CCreateContext* m_pCreateContext = nullptr;

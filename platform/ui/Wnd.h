@@ -10,6 +10,7 @@
 
 class CScrollBar;
 class CFrameWnd;
+class CMenu;
 struct CCreateContext;
 
 // Window states of the framework (m_nFlags).
@@ -140,6 +141,10 @@ class CWnd : public CCmdTarget {
   // The window's device context (with gdi): see Paint in the windows layer.
   CDC* GetDC();
   int ReleaseDC(CDC* dc);
+  // The window's menu bar (Menu.cpp).
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* menu);
+  void DrawMenuBar();
 
   // ---- dialog items and subclassing (Dialog.cpp, Wnd.cpp)
   void SetDlgItemText(int id, const char* text);

@@ -150,10 +150,12 @@ class CX11Display : public CDisplay {
                    ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
     a.bit_gravity = NorthWestGravity;
     bool popup = (w->style & WS_POPUP) != 0;
-    a.override_redirect = False;
+    // Menus and tips (captionless tool windows) are placed by us, never framed.
+    bool transient = popup && (w->exStyle & WS_EX_TOOLWINDOW) && !(w->style & WS_CAPTION);
+    a.override_redirect = transient ? True : False;
     t.xwin = XCreateWindow(m_dpy, RootWindow(m_dpy, m_screen), w->rect.left, w->rect.top,
                            std::max(1, w->rect.Width()), std::max(1, w->rect.Height()), 0, CopyFromParent,
-                           InputOutput, CopyFromParent, CWBackPixmap | CWEventMask | CWBitGravity, &a);
+                           InputOutput, CopyFromParent, CWBackPixmap | CWEventMask | CWBitGravity | CWOverrideRedirect, &a);
     t.w = w->rect.Width();
     t.h = w->rect.Height();
     t.gc = XCreateGC(m_dpy, t.xwin, 0, nullptr);

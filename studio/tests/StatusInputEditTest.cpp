@@ -326,7 +326,9 @@ TEST_F(StatusInputWheelTest, CtrlWheelTunesTheStoredFactor) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     m_app->CloseAllDocuments(TRUE);
-    if (row.view) ASSERT_NE(m_template->OpenDocumentFile(nullptr), nullptr);
+    if (row.view) {
+      ASSERT_NE(m_template->OpenDocumentFile(nullptr), nullptr);
+    }
     ::SetFocus(m_edit.m_hWnd);
     m_context.GetRootScript()->GetCommand().words[0] = row.command;
     const bool text = row.command == CStatusInputEdit::kCommandText;
@@ -338,7 +340,9 @@ TEST_F(StatusInputWheelTest, CtrlWheelTunesTheStoredFactor) {
     MSG m;
     while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&m);
     const LRESULT handled = Wheel(row.delta);
-    if (row.control) EXPECT_EQ(handled, TRUE);
+    if (row.control) {
+      EXPECT_EQ(handled, TRUE);
+    }
     EXPECT_FLOAT_EQ(StoredFactor(name, size, at), row.expect);
   }
 }

@@ -556,6 +556,25 @@ TEST(DCText, GbkTextDrawsWithTheCjkFace) {
   EXPECT_GT(inked, 40);
 }
 
+TEST(DCText, BoldTextIsThickerInAFaceWithoutABoldStyle) {
+  // The default face is the CJK one, which has no bold style of its own.
+  int ink[2] = {0, 0};
+  for (int bold = 0; bold < 2; ++bold) {
+    RasterDC r(200, 50);
+    CFont font;
+    LOGFONT lf;
+    lf.lfHeight = -16;
+    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    r.dc.SelectObject(&font);
+    r.dc.SetBkMode(TRANSPARENT);
+    r.dc.TextOut(5, 5, "Open pattern \xD6\xD0", 15);
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 200; ++x) ink[bold] += r.dc.GetPixel(x, y) != kWhite;
+  }
+  EXPECT_GT(ink[1], ink[0] + ink[0] / 10);
+}
+
 TEST(DCText, DrawTextFormatsLines) {
   RasterDC r(200, 100);
   TEXTMETRIC tm;

@@ -1,0 +1,185 @@
+// Menus on an X server: xdotool opens the frame's menu bar with the mouse and with
+// Alt and a letter and picks an item; the command arrives; screenshots of the open
+// menus are written under the build folder.
+#include <gtest/gtest.h>
+#include <cairo.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ui/App.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/MenuResource.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/tests/X11Kit.h"
+#include "testkit/OutsideTool.h"
+
+// After gtest and the window layer: Xlib's macros would break them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace uitest;
+
+const char kMenuText[] =
+    "menu 128\n"
+    "popup \"&File\"\n"
+    "  item 101 \"&New\\tCtrl+N\"\n"
+    "  item 102 \"&Open...\\tCtrl+O\" default\n"
+    "  item 103 \"&Save\\tCtrl+S\"\n"
+    "  separator\n"
+    "  popup \"&Recent\"\n"
+    "    item 111 \"Jacket.pac\"\n"
+    "  end\n"
+    "  item 104 \"E&xit\"\n"
+    "end\n"
+    "popup \"&Edit\"\n"
+    "  item 201 \"&Undo\\tCtrl+Z\"\n"
+    "  item 202 \"&Copy\\tCtrl+C\"\n"
+    "  item 203 \"Cu&t\\tCtrl+X\"\n"
+    "  separator\n"
+    "  item 204 \"&Grid\" checked\n"
+    "  item 505 \"&Snap\"\n"  // no handler: the update disables it
+    "end\n"
+    "popup \"&Help\"\n"
+    "  item 301 \"&About\"\n"
+    "end\n";
+
+struct State {
+  std::string server;
+  std::vector<UINT> commands;
+  int phase = 0;        // which part of the test is running
+  bool armed = false;   // the timer of this phase is set
+  std::string shotPath;
+  std::string action;   // xdotool arguments once the menu is on the screen
+  bool shotOk = false;
+};
+State g;
+
+// The screen as a PNG (the popups are windows of their own, so the root is taken).
+bool Screenshot(const std::string& server, const std::string& path) {
+  Display* dpy = XOpenDisplay(server.c_str());
+  if (!dpy) return false;
+  int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
+  XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), 0, 0, static_cast<unsigned>(w),
+                           static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  bool ok = false;
+  if (shot) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+      for (int x = 0; x < w; ++x) row[x] = static_cast<uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF);
+    }
+    cairo_surface_mark_dirty(s);
+    ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    XDestroyImage(shot);
+  }
+  XCloseDisplay(dpy);
+  return ok;
+}
+
+// The point in the middle of a menu item, as xdotool takes it.
+std::string ItemAt(HWND frame, HMENU menu, UINT item) {
+  CRect r;
+  if (!GetMenuItemRect(frame, menu, item, &r)) return "0 0";
+  CPoint c = r.CenterPoint();
+  return std::to_string(c.x) + " " + std::to_string(c.y);
+}
+
+class MFrame : public CFrameWnd {
+ public:
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+    if (lp == 0 && LOWORD(wp) >= 100) g.commands.push_back(LOWORD(wp));
+    return CFrameWnd::OnCommand(wp, lp);
+  }
+  void OnAny(UINT) {}
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sys) {
+    CFrameWnd::OnInitMenuPopup(popup, index, sys);
+    // Once the popup of this phase is up, the menu gets time to reach the screen.
+    if (!g.armed) {
+      g.armed = true;
+      SetTimer(1, 700);
+    }
+  }
+  void OnTimer(UINT_PTR id) {
+    KillTimer(id);
+    if (id == 2) {
+      EndMenu();  // the safety net: a lost click must not hang the test
+      return;
+    }
+    g.shotOk = Screenshot(g.server, g.shotPath);
+    // The item to click is found now that the popup is open.
+    if (g.phase == 1) g.action = "mousemove " + ItemAt(m_hWnd, ::GetSubMenu(::GetMenu(m_hWnd), 1), 2) + " click 1";
+    RunTool(g.server, g.action);
+    SetTimer(2, 8000);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MFrame, CFrameWnd)
+  ON_COMMAND_RANGE(100, 399, OnAny)
+  ON_WM_INITMENUPOPUP()
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(X11MenuTest, MenusOpenWithTheMouseAndWithAltAndPickAnItem) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  Xvfb server;
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  g = State();
+  g.server = server.Name();
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  unsetenv("VK_DISPLAY");
+  CDisplay* display = InitDisplay(DisplayKind::kAuto);
+  ASSERT_STREQ(display->Name(), "x11");
+
+  CWinApp app("Vekora");
+  auto* frame = new MFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "Menus", WS_OVERLAPPEDWINDOW, CRect(50, 60, 450, 340), nullptr, 0, nullptr));
+  CMenuTemplate t;
+  CTemplateError e;
+  ASSERT_TRUE(ParseMenuTemplate(kMenuText, sizeof kMenuText - 1, &t, &e)) << e.message.GetString();
+  HMENU menu = BuildMenu(t);
+  ::SetMenu(frame->m_hWnd, menu);
+  app.m_pMainWnd = frame;
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitShown(server.Name(), "Menus"));
+  PumpFor(800);
+  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../";
+
+  // The mouse: a click on Edit opens it; once it is on the screen, Cut is clicked.
+  g.phase = 1;
+  g.shotPath = dir + "ui_x11_menu_mouse.png";
+  ASSERT_TRUE(RunTool(server.Name(), "mousemove " + ItemAt(frame->m_hWnd, menu, 1) + " click 1"));
+  PumpFor(12000, [] { return !g.commands.empty(); });
+  EXPECT_TRUE(g.shotOk);
+  EXPECT_EQ(g.commands, std::vector<UINT>{203});
+
+  // The keyboard: Alt+F opens File at New; Down twice and Enter take Save.
+  g.phase = 2;
+  g.armed = false;
+  g.commands.clear();
+  g.shotPath = dir + "ui_x11_menu_keys.png";
+  g.action = "key Down Down Return";
+  ASSERT_TRUE(RunTool(server.Name(), "mousemove " + Middle(frame->m_hWnd) + " key alt+f"));
+  PumpFor(12000, [] { return !g.commands.empty(); });
+  EXPECT_TRUE(g.shotOk);
+  EXPECT_EQ(g.commands, std::vector<UINT>{103});
+  PumpFor(200);
+  EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+  std::string barPng = dir + "ui_x11_menu_bar.png";
+  EXPECT_TRUE(WriteWindowPng(frame->m_hWnd, barPng.c_str()));
+
+  frame->DestroyWindow();
+  PumpFor(100);
+  ShutDownDisplay();
+}
+
+}  // namespace
