@@ -19,7 +19,7 @@ std::vector<FPoint> ComponentVertices(CGeometryEngine& engine, CGeoRef component
   if (!x.HasArrays()) return out;
   if (x.kind == kGeomLine) {
     SegmentRecord seg;
-    std::memcpy(&seg, x.points, sizeof seg);
+    std::memcpy(static_cast<void*>(&seg), x.points, sizeof seg);
     out = {seg.Start(), seg.End()};
     return out;
   }
