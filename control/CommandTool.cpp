@@ -1,4 +1,5 @@
 #include "control/CommandTool.h"
+#include "control/ToolGeometry.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,8 +9,6 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/SmoothCurve.h"
-
-namespace {
 
 // The vertices a component is walked by: a line's two ends, else its drawn course.
 std::vector<FPoint> ComponentVertices(CGeometryEngine& engine, CGeoRef component) {
@@ -45,6 +44,8 @@ std::vector<FPoint> ComponentVertices(CGeometryEngine& engine, CGeoRef component
   FreeMem(list);
   return out;
 }
+
+namespace {
 
 float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

@@ -36,6 +36,8 @@ class CPickPort {
   virtual void ShowCandidate(const CGeoRef& /*previous*/, const CGeoRef& /*candidate*/) {}
 };
 
+class CCommandContext;
+
 class CCommandTool {
  public:
   CCommandTool() = default;
@@ -57,6 +59,19 @@ class CCommandTool {
   // candidate, mode 3 any candidate. Empty after a right click. Modes 2 and 3 put
   // the picked element numbers into `list`.
   CGeoRef PickInPiece(int16_t mode, CPickPort& port, int32_t pieceId, CIntArray& list);
+
+  // ---- element replacement and attached marks (ElementReplace.cpp)
+  // The element `id` replaced by the components of `replacement`, each inserted in
+  // the old element's look; every mark standing on it moves to the first new piece
+  // its anchor lies on (within 0.01), its position re-measured from the same end (a
+  // far-end position is kept). A mark no piece reaches is deleted in mode 2 and left
+  // in mode 1. The old element goes with what depends on it. The composite of the
+  // new elements' tagged points; empty when the element is missing.
+  CGeoRef ReplaceElement(CCommandContext& context, int16_t mode, int32_t id, CGeoRef replacement);
+  // A mark's record recomputed from its host (the record names it; nothing changes
+  // when it is missing): form 1 the tip, form 2 the stroke, 0 both. With side 0 the
+  // tip is the anchor's foot on the host, for lines as for curves. 0.
+  int16_t RecomputeMark(CCommandContext& context, int16_t form, const FPoint& anchor, uint8_t* block);
 
  protected:
   int32_t m_value = 0;

@@ -1,0 +1,211 @@
+// Element replacement and attached marks: an element replaced by new geometry keeps
+// its look and the marks that stand on it, each moved to the new piece it lies on and
+// re-measured from the same end; a mark's drawn stroke is recomputed from its host.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/GeomKernel.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "control/CommandTool.h"
+#include "control/ToolGeometry.h"
+#include "draw/DevicePainter.h"
+#include "formula/CommandContext.h"
+#include "formula/ParamPatternModel.h"
+#include "pattern/PatternData.h"
+#include "pattern/Shape.h"
+
+namespace {
+
+constexpr float kReach = 0.01f;      // a mark's anchor this near a piece lies on it
+constexpr float kTipDistance = 2.0f;  // the drawn tip's distance from the anchor
+constexpr float kDegrees = 57.295776f;
+
+// A mark's stored fields (the record of a type-37 shape) and its anchor.
+struct MarkShape {
+  int16_t type = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> record;
+  bool Read(const CShape& s) {
+    return s.GetType() == kGeomTwoArmMark && s.CopyPoints(&type, points.out(), record.out()) == 0 && points && record;
+  }
+  uint8_t* Bytes() { return static_cast<uint8_t*>(record.get()); }
+  FPoint Anchor() const { return {points.get()[0], points.get()[1]}; }
+};
+
+// The element of the shape as plain vertices.
+std::vector<FPoint> ShapeVertices(const CShape& shape) {
+  return ComponentVertices(g_geometry, g_geometry.MakeElementFromShape(shape));
+}
+
+}  // namespace
+
+PolylineFoot FootOnPolyline(const std::vector<FPoint>& line, const FPoint& p) {
+  PolylineFoot best;
+  if (line.size() == 1) {
+    best.distance = std::hypot(p.x - line[0].x, p.y - line[0].y);
+    best.foot = line[0];
+    return best;
+  }
+  float before = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const FPoint a = line[i], b = line[i + 1];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::fmax(0.0f, std::fmin(1.0f, t));
+    const FPoint f{a.x + t * dx, a.y + t * dy};
+    const float d = std::hypot(p.x - f.x, p.y - f.y);
+    const float len = std::sqrt(len2);
+    if (d < best.distance) best = {d, f, before + t * len, i};
+    before += len;
+  }
+  return best;
+}
+
+float PolylineLength(const std::vector<FPoint>& line) {
+  float total = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) total += std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y);
+  return total;
+}
+
+int16_t CCommandTool::RecomputeMark(CCommandContext& context, int16_t form, const FPoint& anchor, uint8_t* block) {
+  CPatternModel* model = context.GetModel();
+  CShape host;
+  if (block == nullptr || model == nullptr || model->GetElement(RecI32(block, Mark37Rec::kId1), host) == 0) return 0;
+  if (form == 0) {
+    RecomputeMark(context, 1, anchor, block);
+    return RecomputeMark(context, 2, anchor, block);
+  }
+  const int16_t mode = RecI16(block, Mark37Rec::kSetMarker);
+  if (form == 1) {
+    const std::vector<FPoint> line = ShapeVertices(host);
+    if (line.size() < 2) return 0;
+    // The host's direction where the anchor lies (a line: from its first point to
+    // its second), and the anchor's foot on it.
+    const PolylineFoot at = FootOnPolyline(line, anchor);
+    const FPoint a = host.GetType() == kGeomLine ? line.front() : line[at.segment];
+    const FPoint b = host.GetType() == kGeomLine ? line.back() : line[at.segment + 1];
+    const float angle = std::atan2(b.y - a.y, b.x - a.x) * kDegrees;
+    const int16_t side = RecI16(block, Mark37Rec::kSide);
+    FPoint tip = at.foot;  // along the host (side 0): the anchor's foot on it, lines and curves alike
+    if (side == 1 || side == -1) {
+      const float turned = (angle + 90.0f * side) / kDegrees;
+      tip = {anchor.x + kTipDistance * std::cos(turned), anchor.y + kTipDistance * std::sin(turned)};
+    }
+    if (mode >= 1 && mode <= 3) {
+      FPoint offset{tip.x - anchor.x, tip.y - anchor.y};
+      if (mode == 2) offset.y = 0;
+      if (mode == 3) offset.x = 0;
+      RecSetF32(block, Mark37Rec::kV1, offset.x);
+      RecSetF32(block, Mark37Rec::kV1 + 4, offset.y);
+    }
+    return 0;
+  }
+  if (form == 2) {
+    // Without a linked element the stroke runs from the anchor by the tip offset.
+    RecSetF32(block, Mark37Rec::kP2, anchor.x);
+    RecSetF32(block, Mark37Rec::kP2 + 4, anchor.y);
+    RecSetF32(block, Mark37Rec::kV2, RecF32(block, Mark37Rec::kV1));
+    RecSetF32(block, Mark37Rec::kV2 + 4, RecF32(block, Mark37Rec::kV1 + 4));
+  }
+  return 0;
+}
+
+CGeoRef CCommandTool::ReplaceElement(CCommandContext& context, int16_t mode, int32_t id, CGeoRef replacement) {
+  CPatternModel* model = context.GetModel();
+  auto* param = dynamic_cast<CParamPatternModel*>(model);
+  CShape old;
+  if (param == nullptr || model->GetElement(id, old) == 0) return {};
+  CIntArray related;
+  param->CollectRelatedElements(kRelatedAll, id, related);
+  const int32_t piece = GetElementIdPiece(id);
+  CPatternData* data = model->GetPatternData();
+  CElementPainter* painter = IsCurrentPieceShown(&context) ? context.GetPainter() : nullptr;
+
+  const int16_t savedCommit = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(1);
+  // Each new piece borrows the old element's look.
+  CIntArray masters, numbers;
+  for (uint16_t i = 0; i < CGeometryEngine::GetComponentCount(replacement); ++i) {
+    masters.Add(GetElementIdNumber(id));
+    numbers.Add(0);
+  }
+  const CGeoRef result = g_geometry.AddComponentsToPattern(masters, &context, replacement, numbers);
+
+  // The new elements, in order, as plain vertices.
+  struct Piece {
+    int32_t id;
+    std::vector<FPoint> line;
+  };
+  std::vector<Piece> pieces;
+  for (uint16_t i = 1; i <= CGeometryEngine::GetComponentCount(result); ++i) {
+    CPatternData* owner = nullptr;
+    int32_t newId = 0;
+    g_geometry.GetTagPoint(g_geometry.GetComponents(result, i, i), &owner, &newId);
+    CShape made;
+    if (newId != 0 && model->GetElement(newId, made) != 0) pieces.push_back({newId, ShapeVertices(made)});
+  }
+
+  // Shapes that must outlive the old element's deleting cascade: marks left in place
+  // (mode 1) and symbols a new piece passes through, put back under their numbers.
+  struct Kept {
+    int32_t number;
+    int32_t layer;
+    std::unique_ptr<CShape> shape;
+  };
+  std::vector<Kept> kept;
+  const auto keep = [&](int32_t shapeId) {
+    Kept k{GetElementIdNumber(shapeId), model->GetElementLayer(shapeId), std::make_unique<CShape>()};
+    if (model->GetElement(shapeId, *k.shape) != 0) kept.push_back(std::move(k));
+  };
+  for (int k = 0; k < related.GetSize(); ++k) {
+    const int32_t markId = PackElementId(related.GetAt(k), piece, 0);
+    CShape shape;
+    MarkShape mark;
+    if (model->GetElement(markId, shape) == 0) continue;
+    if (shape.GetType() == kGeomSymbol) {
+      float at[4] = {};  // a shape shows at most two points
+      if (shape.GetPoints(at) < 1) continue;
+      for (const Piece& p : pieces)
+        if (FootOnPolyline(p.line, {at[0], at[1]}).distance <= kReach) {
+          keep(markId);
+          break;
+        }
+      continue;
+    }
+    if (!mark.Read(shape)) continue;
+    const FPoint anchor = mark.Anchor();
+    bool moved = false;
+    // The first new piece that reaches the anchor takes the mark.
+    for (const Piece& p : pieces) {
+      const PolylineFoot at = FootOnPolyline(p.line, anchor);
+      if (at.distance > kReach) continue;
+      uint8_t* rec = mark.Bytes();
+      RecSetI32(rec, Mark37Rec::kId1, p.id);
+      // A negative position stands for the far end and keeps that meaning.
+      if (RecF32(rec, Mark37Rec::kDistance) >= 0) {
+        const float along = RecI16(rec, Mark37Rec::kEnd) == 1 ? at.along : PolylineLength(p.line) - at.along;
+        RecSetF32(rec, Mark37Rec::kDistance, along);
+      }
+      if (shape.SetGeometry(mark.type, mark.points.get(), rec) == 0) {
+        DrawShapeModeInView(&context, shape, kDrawNormal, data);
+        model->UpdateElement(kUpdateGeomData, markId, shape);
+      }
+      moved = true;
+      break;
+    }
+    if (!moved && mode == 2) model->DeleteElementCascade(painter, markId);
+    if (!moved && mode != 2) keep(markId);
+  }
+  model->DeleteElementCascade(painter, id);
+  for (Kept& k : kept) {
+    CShape present;
+    if (model->GetElement(PackElementId(k.number, piece, 0), present) != 0) continue;
+    model->InsertElementNumbered(PackElementId(k.layer, piece, 0), *k.shape, k.number);
+  }
+  g_geometry.SetCommitMode(savedCommit);
+  return result;
+}

@@ -1,0 +1,171 @@
+// Replacing an element keeps the marks that stand on it; a mark's tip follows its host.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "control/CommandTool.h"
+#include "control/tests/ControllerFixture.h"
+#include "testkit/InstanceSamples.h"
+
+namespace {
+
+constexpr int32_t kLine = 1;
+
+class ElementReplaceTest : public ControllerFixture {
+ protected:
+  ElementReplaceTest() {
+    driver = std::make_unique<CCommandDriver>(data, table);
+    m_savedSize = g_drawState.GetCurrentSize();
+    g_drawState.SetCurrentSize(static_cast<int16_t>(s));
+    data.Place(kLine, s, 1, *LineGeom(0, 0, 10, 0));
+  }
+  ~ElementReplaceTest() override { g_drawState.SetCurrentSize(m_savedSize); }
+
+  // A mark on the host at (x, y), measured from `end` at `position`.
+  void PlaceMark(int32_t number, float x, float y, int32_t host, int16_t end, float position, int16_t side = 1,
+                 int16_t mode = 1) {
+    CShape shape;
+    MakeMark37(shape, x, y, PackElementId(host, s, 0), PackElementId(number, s, 0));
+    MarkRecord rec(shape);
+    RecSetI16(rec.bytes.data(), Mark37Rec::kSetMarker, mode);
+    RecSetI16(rec.bytes.data(), Mark37Rec::kSide, side);
+    RecSetI16(rec.bytes.data(), Mark37Rec::kEnd, end);
+    RecSetF32(rec.bytes.data(), Mark37Rec::kDistance, position);
+    const float p[2] = {x, y};
+    ASSERT_EQ(shape.SetGeometry(kGeomTwoArmMark, p, rec.bytes.data()), 0);
+    data.Place(number, s, 1, shape);
+  }
+  struct MarkRecord {
+    explicit MarkRecord(const CShape& shape) {
+      int16_t type = 0;
+      void* block = nullptr;
+      if (shape.GetGeomData(&type, &block) == 0 && block != nullptr)
+        bytes.assign(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + Mark37Rec::kSize);
+      FreeMem(block);
+      if (bytes.empty()) bytes.resize(Mark37Rec::kSize);
+    }
+    std::vector<uint8_t> bytes;
+  };
+  // The record of mark `number`; empty when it is gone.
+  std::vector<uint8_t> Mark(int32_t number) {
+    CShape shape;
+    if (Controller().GetModel()->GetElement(PackElementId(number, s, 0), shape) == 0) return {};
+    return MarkRecord(shape).bytes;
+  }
+  CGeoRef Line(float x1, float y1, float x2, float y2) { return g_geometry.MakeLineXY(&x1, &y1, &x2, &y2); }
+  std::vector<int32_t> Ids(CGeoRef result) {
+    std::vector<int32_t> ids;
+    for (uint16_t i = 1; i <= CGeometryEngine::GetComponentCount(result); ++i) {
+      CPatternData* owner = nullptr;
+      int32_t id = 0;
+      g_geometry.GetTagPoint(g_geometry.GetComponents(result, i, i), &owner, &id);
+      ids.push_back(id);
+    }
+    return ids;
+  }
+
+  CPoolScope scope{g_geometry};
+  CCommandTool tool;
+
+ private:
+  int16_t m_savedSize = 0;
+};
+
+TEST_F(ElementReplaceTest, MarksFollowThePieceTheyLieOn) {
+  for (int16_t mode : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    if (mode == 2) {
+      // A fresh line and marks for the second round.
+      data.Place(kLine + 100, s, 1, *LineGeom(0, 0, 10, 0));
+    }
+    const int32_t host = mode == 1 ? kLine : kLine + 100;
+    const int32_t base = mode * 10;
+    PlaceMark(base + 1, 3, 0, host, 1, 3);       // on the first part, from the start
+    PlaceMark(base + 2, 8, 0, host, 2, 2);       // on the second part, from the end
+    PlaceMark(base + 3, 5, 0, host, 1, 5);       // in the gap: no part reaches it
+    PlaceMark(base + 4, 10, 0, host, 2, -1);     // the far end
+    // Both parts reach beyond the old ends, so the positions change.
+    const CGeoRef parts[2] = {Line(-2, 0, 4, 0), Line(6, 0, 12, 0)};
+    const CGeoRef result = tool.ReplaceElement(Controller(), mode, PackElementId(host, s, 0),
+                                               g_geometry.MakeCompositeFromArray(parts, 2));
+    const std::vector<int32_t> ids = Ids(result);
+    ASSERT_EQ(ids.size(), 2u);
+    CShape gone;
+    EXPECT_EQ(Controller().GetModel()->GetElement(PackElementId(host, s, 0), gone), 0);
+
+    const struct {
+      int32_t number;
+      int piece;        // 0 or 1: the part it moved to
+      float position;
+    } moved[] = {{base + 1, 0, 5}, {base + 2, 1, 4}, {base + 4, 1, -1}};
+    for (const auto& r : moved) {
+      SCOPED_TRACE(testing::Message() << "mark " << r.number);
+      const std::vector<uint8_t> rec = Mark(r.number);
+      ASSERT_FALSE(rec.empty());
+      EXPECT_EQ(RecI32(rec.data(), Mark37Rec::kId1), ids[size_t(r.piece)]);
+      EXPECT_NEAR(RecF32(rec.data(), Mark37Rec::kDistance), r.position, 1e-4);
+    }
+    const std::vector<uint8_t> unreached = Mark(base + 3);
+    if (mode == 2) {
+      EXPECT_TRUE(unreached.empty());
+    } else {
+      ASSERT_FALSE(unreached.empty());
+      EXPECT_EQ(RecI32(unreached.data(), Mark37Rec::kId1), PackElementId(host, s, 0));
+    }
+  }
+}
+
+TEST_F(ElementReplaceTest, AMissingElementChangesNothing) {
+  const std::string before = PatternStreamBytes(data);
+  EXPECT_TRUE(tool.ReplaceElement(Controller(), 2, PackElementId(77, s, 0), Line(0, 0, 1, 0)).IsEmpty());
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+}
+
+TEST_F(ElementReplaceTest, RecomputedTipBySide) {
+  data.Place(2, s, 1, *LineGeom(0, 0, 0, 10));  // a line running up
+  const struct {
+    const char* name;
+    int32_t host;
+    int16_t side, mode;
+    float x, y;  // the tip offset stored
+  } rows[] = {
+      {"left of a line along x", kLine, 1, 1, 0, 2},
+      {"right of it", kLine, -1, 1, 0, -2},
+      {"along it: the anchor's own foot", kLine, 0, 1, 0, 0},
+      {"left of a line running up", 2, 1, 1, -2, 0},
+      {"mode 2 keeps the anchor's y", 2, 1, 2, -2, 0},
+      {"mode 3 keeps the anchor's x", kLine, 1, 3, 0, 2},
+  };
+  int32_t number = 30;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ++number;
+    const FPoint anchor = r.host == kLine ? FPoint{4, 0} : FPoint{0, 4};
+    PlaceMark(number, anchor.x, anchor.y, r.host, 1, 4, r.side, r.mode);
+    std::vector<uint8_t> rec = Mark(number);
+    RecSetF32(rec.data(), Mark37Rec::kV1, 99);  // a stale tip
+    RecSetF32(rec.data(), Mark37Rec::kV1 + 4, 99);
+    EXPECT_EQ(tool.RecomputeMark(Controller(), 0, anchor, rec.data()), 0);
+    EXPECT_NEAR(RecF32(rec.data(), Mark37Rec::kV1), r.x, 1e-4);
+    EXPECT_NEAR(RecF32(rec.data(), Mark37Rec::kV1 + 4), r.y, 1e-4);
+    // The stroke starts at the anchor and runs by the tip offset.
+    EXPECT_FLOAT_EQ(RecF32(rec.data(), Mark37Rec::kP2), anchor.x);
+    EXPECT_NEAR(RecF32(rec.data(), Mark37Rec::kV2 + 4), r.y, 1e-4);
+  }
+}
+
+TEST_F(ElementReplaceTest, RecomputeWithoutItsHostChangesNothing) {
+  PlaceMark(40, 4, 0, 55, 1, 4);  // host 55 does not exist
+  std::vector<uint8_t> rec = Mark(40);
+  const std::vector<uint8_t> before = rec;
+  EXPECT_EQ(tool.RecomputeMark(Controller(), 0, {4, 0}, rec.data()), 0);
+  EXPECT_EQ(rec, before);
+}
+
+}  // namespace
