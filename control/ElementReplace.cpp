@@ -35,12 +35,11 @@ struct MarkShape {
   FPoint Anchor() const { return {points.get()[0], points.get()[1]}; }
 };
 
-// The element of the shape as plain vertices.
+}  // namespace
+
 std::vector<FPoint> ShapeVertices(const CShape& shape) {
   return ComponentVertices(g_geometry, g_geometry.MakeElementFromShape(shape));
 }
-
-}  // namespace
 
 PolylineFoot FootOnPolyline(const std::vector<FPoint>& line, const FPoint& p) {
   PolylineFoot best;
@@ -72,12 +71,15 @@ float PolylineLength(const std::vector<FPoint>& line) {
 }
 
 int16_t CCommandTool::RecomputeMark(CCommandContext& context, int16_t form, const FPoint& anchor, uint8_t* block) {
-  CPatternModel* model = context.GetModel();
+  return context.GetModel() != nullptr ? RecomputeMarkRecord(*context.GetModel(), form, anchor, block) : 0;
+}
+
+int16_t RecomputeMarkRecord(CPatternModel& model, int16_t form, const FPoint& anchor, uint8_t* block) {
   CShape host;
-  if (block == nullptr || model == nullptr || model->GetElement(RecI32(block, Mark37Rec::kId1), host) == 0) return 0;
+  if (block == nullptr || model.GetElement(RecI32(block, Mark37Rec::kId1), host) == 0) return 0;
   if (form == 0) {
-    RecomputeMark(context, 1, anchor, block);
-    return RecomputeMark(context, 2, anchor, block);
+    RecomputeMarkRecord(model, 1, anchor, block);
+    return RecomputeMarkRecord(model, 2, anchor, block);
   }
   const int16_t mode = RecI16(block, Mark37Rec::kSetMarker);
   if (form == 1) {
