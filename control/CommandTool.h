@@ -72,6 +72,14 @@ class CCommandTool {
   // when it is missing): form 1 the tip, form 2 the stroke, 0 both. With side 0 the
   // tip is the anchor's foot on the host, for lines as for curves. 0.
   int16_t RecomputeMark(CCommandContext& context, int16_t form, const FPoint& anchor, uint8_t* block);
+  // The marks among the copies (`newElements`, in the order of `oldElements`) move
+  // to the copies of their hosts, re-measured along them; a copied mark whose host
+  // was not copied is deleted.
+  void RetargetCopiedMarks(CCommandContext& context, CGeoRef oldElements, CGeoRef newElements);
+  // Two lines (tagged) cut or extended to where they meet, each keeping its part
+  // toward its start, replaced in the pattern; the references then name the new
+  // elements. Nothing changes when they do not meet. Other kinds are left as they are.
+  void MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b);
 
  protected:
   int32_t m_value = 0;

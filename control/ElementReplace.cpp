@@ -1,6 +1,7 @@
 // Element replacement and attached marks: an element replaced by new geometry keeps
 // its look and the marks that stand on it, each moved to the new piece it lies on and
 // re-measured from the same end; a mark's drawn stroke is recomputed from its host.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -210,4 +211,71 @@ CGeoRef CCommandTool::ReplaceElement(CCommandContext& context, int16_t mode, int
   }
   g_geometry.SetCommitMode(savedCommit);
   return result;
+}
+
+void CCommandTool::RetargetCopiedMarks(CCommandContext& context, CGeoRef oldElements, CGeoRef newElements) {
+  CPatternModel* model = context.GetModel();
+  if (model == nullptr) return;
+  const auto idAt = [](CGeoRef composite, uint16_t i) {
+    CPatternData* owner = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(g_geometry.GetComponents(composite, i, i), &owner, &id);
+    return id;
+  };
+  std::vector<int32_t> oldIds;
+  for (uint16_t i = 1; i <= CGeometryEngine::GetComponentCount(oldElements); ++i) oldIds.push_back(idAt(oldElements, i));
+  CElementPainter* painter = IsCurrentPieceShown(&context) ? context.GetPainter() : nullptr;
+  const uint16_t count = CGeometryEngine::GetComponentCount(newElements);
+  for (uint16_t i = 1; i <= count; ++i) {
+    const int32_t markId = idAt(newElements, i);
+    CShape shape;
+    MarkShape mark;
+    if (markId == 0 || model->GetElement(markId, shape) == 0 || !mark.Read(shape)) continue;
+    uint8_t* rec = mark.Bytes();
+    RecSetI32(rec, Mark37Rec::kId2, markId);
+    // The copy of the host, at the host's place in the old list.
+    const auto found = std::find(oldIds.begin(), oldIds.end(), RecI32(rec, Mark37Rec::kId1));
+    const size_t j = static_cast<size_t>(found - oldIds.begin());
+    const int32_t hostId = found != oldIds.end() && j < count ? idAt(newElements, static_cast<uint16_t>(j + 1)) : 0;
+    CShape host;
+    if (hostId == 0 || model->GetElement(hostId, host) == 0) {
+      model->DeleteElementCascade(painter, markId);
+      continue;
+    }
+    RecSetI32(rec, Mark37Rec::kId1, hostId);
+    const std::vector<FPoint> line = ShapeVertices(host);
+    if (RecF32(rec, Mark37Rec::kDistance) >= 0 && line.size() >= 2) {
+      const float along = FootOnPolyline(line, mark.Anchor()).along;
+      RecSetF32(rec, Mark37Rec::kDistance, RecI16(rec, Mark37Rec::kEnd) == 1 ? along : PolylineLength(line) - along);
+    }
+    if (shape.SetGeometry(mark.type, mark.points.get(), rec) == 0) model->UpdateElement(kUpdateGeomData, markId, shape);
+  }
+}
+
+void CCommandTool::MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b) {
+  if (a == nullptr || b == nullptr) return;
+  // Both extended, only B, only A, neither: the first that meets wins.
+  CGeoRef corner;
+  const int16_t tries[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  for (const auto& t : tries) {
+    corner = g_geometry.IntersectExtended(t[0], *a, t[1], *b, CGeoRef{});
+    if (corner.kind == kGeomPoint) break;
+  }
+  if (corner.kind != kGeomPoint) return;
+  const FPoint p = g_geometry.PointOf(corner);
+  for (CGeoRef* e : {a, b}) {
+    CPatternData* owner = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(*e, &owner, &id);
+    CGeoRef startRef, endRef;
+    FPoint start, end;
+    if (id == 0 || g_geometry.GetEndPoints(*e, &startRef, &endRef, &start, &end) != 0) continue;
+    // The part toward the start, cut or extended to the corner (lines only).
+    CShape shape;
+    if (context.GetModel() == nullptr || context.GetModel()->GetElement(id, shape) == 0 || shape.GetType() != kGeomLine)
+      continue;
+    const CGeoRef trimmed = g_geometry.MakeLineXY(&start.x, &start.y, &p.x, &p.y);
+    const CGeoRef made = ReplaceElement(context, 2, id, trimmed);
+    if (!made.IsEmpty()) *e = g_geometry.GetComponents(made, 1, 1);
+  }
 }

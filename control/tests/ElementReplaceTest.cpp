@@ -11,6 +11,7 @@
 #include "base/SysAttr.h"
 #include "control/CommandTool.h"
 #include "control/tests/ControllerFixture.h"
+#include "pattern/PatternHandle.h"
 #include "testkit/InstanceSamples.h"
 
 namespace {
@@ -57,6 +58,21 @@ class ElementReplaceTest : public ControllerFixture {
     CShape shape;
     if (Controller().GetModel()->GetElement(PackElementId(number, s, 0), shape) == 0) return {};
     return MarkRecord(shape).bytes;
+  }
+  CGeoRef Tag(int32_t number, FPoint p = {}) {
+    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&data), PackElementId(number, s, 0), nullptr);
+  }
+  CGeoRef Tags(std::initializer_list<int32_t> numbers) {
+    std::vector<CGeoRef> list;
+    for (int32_t n : numbers) list.push_back(Tag(n));
+    return g_geometry.MakeCompositeFromArray(list.data(), static_cast<int16_t>(list.size()));
+  }
+  std::pair<FPoint, FPoint> Ends(int32_t number) {
+    CShape shape;
+    Controller().GetModel()->GetElement(PackElementId(number, s, 0), shape);
+    float p[4] = {};
+    shape.GetPoints(p);
+    return {{p[0], p[1]}, {p[2], p[3]}};
   }
   CGeoRef Line(float x1, float y1, float x2, float y2) { return g_geometry.MakeLineXY(&x1, &y1, &x2, &y2); }
   std::vector<int32_t> Ids(CGeoRef result) {
@@ -166,6 +182,51 @@ TEST_F(ElementReplaceTest, RecomputeWithoutItsHostChangesNothing) {
   const std::vector<uint8_t> before = rec;
   EXPECT_EQ(tool.RecomputeMark(Controller(), 0, {4, 0}, rec.data()), 0);
   EXPECT_EQ(rec, before);
+}
+
+TEST_F(ElementReplaceTest, CopiedMarksFollowTheCopiesOfTheirHosts) {
+  PlaceMark(11, 4, 0, kLine, 1, 4);
+  data.Place(3, s, 1, *LineGeom(0, 5, 10, 5));  // the copy of the line
+  PlaceMark(13, 3, 5, kLine, 2, 99);            // the copy of mark 11, still on the original
+  PlaceMark(14, 6, 5, 55, 1, 1);                // a copy whose host was not copied
+  tool.RetargetCopiedMarks(Controller(), Tags({kLine, 11, 12}), Tags({3, 13, 14}));
+  const std::vector<uint8_t> moved = Mark(13);
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(RecI32(moved.data(), Mark37Rec::kId1), PackElementId(3, s, 0));
+  EXPECT_EQ(RecI32(moved.data(), Mark37Rec::kId2), PackElementId(13, s, 0));
+  EXPECT_NEAR(RecF32(moved.data(), Mark37Rec::kDistance), 7, 1e-4);  // from the end
+  EXPECT_TRUE(Mark(14).empty());
+  // The original mark is left alone.
+  EXPECT_EQ(RecI32(Mark(11).data(), Mark37Rec::kId1), PackElementId(kLine, s, 0));
+}
+
+TEST_F(ElementReplaceTest, CornerOfTwoLines) {
+  data.Place(2, s, 1, *LineGeom(12, 5, 12, 1));  // runs down toward the first line, short of it
+  data.Place(4, s, 1, *LineGeom(0, 3, 10, 3));   // parallel to the first
+  {
+    SCOPED_TRACE("parallel lines");
+    const std::string before = PatternStreamBytes(data);
+    CGeoRef a = Tag(kLine), b = Tag(4);
+    tool.MakeCorner(Controller(), &a, &b);
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+  }
+  SCOPED_TRACE("meeting when extended");
+  CGeoRef a = Tag(kLine), b = Tag(2);
+  tool.MakeCorner(Controller(), &a, &b);
+  CPatternData* owner = nullptr;
+  int32_t idA = 0, idB = 0;
+  g_geometry.GetTagPoint(a, &owner, &idA);
+  g_geometry.GetTagPoint(b, &owner, &idB);
+  ASSERT_NE(idA, 0);
+  ASSERT_NE(idB, 0);
+  EXPECT_NE(GetElementIdNumber(idA), kLine);  // replaced by new elements
+  const auto ea = Ends(GetElementIdNumber(idA));
+  const auto eb = Ends(GetElementIdNumber(idB));
+  EXPECT_NEAR(ea.first.x, 0, 1e-4);   // the first keeps its start and reaches (12, 0)
+  EXPECT_NEAR(ea.second.x, 12, 1e-4);
+  EXPECT_NEAR(eb.first.y, 5, 1e-4);   // the second keeps its start and comes down to it
+  EXPECT_NEAR(eb.second.x, 12, 1e-4);
+  EXPECT_NEAR(eb.second.y, 0, 1e-4);
 }
 
 }  // namespace
