@@ -80,6 +80,11 @@ class CCommandTool {
   // toward its start, replaced in the pattern; the references then name the new
   // elements. Nothing changes when they do not meet. Other kinds are left as they are.
   void MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b);
+  // The element's length link (kind 38) takes both end modes 3 and the text's
+  // lengths: "a/b" gives a to the end nearer the point and b to the other (display
+  // units), any other text its value for both. 0; 1 (nothing changed) for an empty
+  // text, a missing element or one without a link record to replace.
+  int16_t SetLengthLink(CCommandContext& context, int32_t id, CGeoRef text, CGeoRef point);
 
  protected:
   int32_t m_value = 0;

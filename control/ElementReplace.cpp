@@ -3,6 +3,8 @@
 // re-measured from the same end; a mark's drawn stroke is recomputed from its host.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "base/UnitSetting.h"
 #include "control/CommandTool.h"
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
@@ -278,4 +281,43 @@ void CCommandTool::MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b) 
     const CGeoRef made = ReplaceElement(context, 2, id, trimmed);
     if (!made.IsEmpty()) *e = g_geometry.GetComponents(made, 1, 1);
   }
+}
+
+int16_t CCommandTool::SetLengthLink(CCommandContext& context, int32_t id, CGeoRef text, CGeoRef point) {
+  char buffer[256] = {};
+  int16_t length = 0;
+  if (text.IsEmpty() || g_geometry.GetText(text, buffer, &length) != length + 1 || length <= 0) return 1;
+  CPatternModel* model = context.GetModel();
+  CShape shape;
+  if (model == nullptr || model->GetElement(id, shape) == 0) return 1;
+  float atStart = 0, atEnd = 0;
+  if (const char* slash = std::strchr(buffer, '/')) {
+    // "near/far": the first length belongs to the end nearer the point.
+    const std::string nearText(buffer, static_cast<size_t>(slash - buffer));
+    const float nearLength = g_unitSetting.ParseLength(nearText.c_str());
+    const float farLength = g_unitSetting.ParseLength(slash + 1);
+    const std::vector<FPoint> line = ShapeVertices(shape);
+    const FPoint p = g_geometry.PointOf(point);
+    const bool nearStart = line.size() < 2 || std::hypot(p.x - line.front().x, p.y - line.front().y) <=
+                                                  std::hypot(p.x - line.back().x, p.y - line.back().y);
+    atStart = nearStart ? nearLength : farLength;
+    atEnd = nearStart ? farLength : nearLength;
+  } else {
+    float value = g_geometry.EvalTextValue(&context, 1, text);
+    g_unitSetting.Convert(1, &value);
+    atStart = atEnd = value;
+  }
+  // The model replaces an element's link record but gives none to an element
+  // without one.
+  std::vector<uint8_t> rec(LinkRec::kSize38, 0);
+  HeapBlock<void> old;
+  if (shape.GetLink(old.out()) != kLinkAttach || !old) return 1;
+  std::memcpy(rec.data(), old.get(), LinkRec::kSize38);
+  RecSetI16(rec.data(), LinkRec::kStartKind, 3);
+  RecSetI16(rec.data(), LinkRec::kEndKind, 3);
+  RecSetF32(rec.data(), LinkRec::kStartLength, atStart);
+  RecSetF32(rec.data(), LinkRec::kEndLength, atEnd);
+  if (shape.SetLink(kLinkAttach, rec.data()) != 0) return 1;
+  model->UpdateElement(kUpdateLink, id, shape);
+  return 0;
 }

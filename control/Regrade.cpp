@@ -108,6 +108,21 @@ struct Pass {
     model.UpdateElement(kUpdateRecomputed, Id(number), s);
     Draw(s);
   }
+  // A dependent of a changed element: a notch (not of kind 4 or 5) tested and
+  // recomputed, an attached element refreshed; size-dependent ones are noted for later.
+  void RefreshDependent(int32_t number, CShape& s, CIntArray& sized) {
+    if (IsNotch(s)) {
+      const int16_t kind = ReadNotch(s).kind;
+      if (kind != 4 && kind != 5) TestAndRecompute(number, s, 2, 0);
+    } else if (IsSized(s)) {
+      AddOnce(sized, number);
+    } else if (IsAttached(s) && port != nullptr) {
+      Erase(s);
+      port->UpdateAttached(1, c, Id(number), s);
+      Draw(s);
+      model.UpdateElement(kUpdateAttached, Id(number), s);
+    }
+  }
   void Reevaluate(int32_t number) {
     CShape s;
     if (port == nullptr || !Read(number, s)) return;
@@ -267,17 +282,7 @@ int16_t CDesignController::UpdateDependents() {
           const int32_t r = related.GetAt(k);
           CShape s;
           if (!pass.Read(r, s)) continue;
-          if (IsNotch(s)) {
-            const int16_t kind = ReadNotch(s).kind;
-            if (kind != 4 && kind != 5) pass.TestAndRecompute(r, s, 2, 0);
-          } else if (IsSized(s)) {
-            AddOnce(sized, r);
-          } else if (IsAttached(s) && m_regrade != nullptr) {
-            pass.Erase(s);
-            m_regrade->UpdateAttached(1, *this, pass.Id(r), s);
-            pass.Draw(s);
-            model->UpdateElement(kUpdateAttached, pass.Id(r), s);
-          }
+          pass.RefreshDependent(r, s, sized);
         }
         data->ResetRenumberMarks();
       }
@@ -384,17 +389,7 @@ int16_t CDesignController::UpdateGradedLayerDependents() {
           const int32_t r = list.GetAt(k);
           CShape s;
           if (!pass.Read(r, s)) continue;
-          if (IsNotch(s)) {
-            const int16_t kind = ReadNotch(s).kind;
-            if (kind != 4 && kind != 5) pass.TestAndRecompute(r, s, 2, 0);
-          } else if (IsSized(s)) {
-            AddOnce(sized, r);
-          } else if (IsAttached(s) && m_regrade != nullptr) {
-            pass.Erase(s);
-            m_regrade->UpdateAttached(1, *this, pass.Id(r), s);
-            pass.Draw(s);
-            model->UpdateElement(kUpdateAttached, pass.Id(r), s);
-          }
+          pass.RefreshDependent(r, s, sized);
           AddOnce(carried, pass.Id(changed.GetAt(i)));
         }
       }

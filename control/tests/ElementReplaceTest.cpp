@@ -9,6 +9,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "base/UnitSetting.h"
 #include "control/CommandTool.h"
 #include "control/tests/ControllerFixture.h"
 #include "pattern/PatternHandle.h"
@@ -227,6 +228,48 @@ TEST_F(ElementReplaceTest, CornerOfTwoLines) {
   EXPECT_NEAR(eb.first.y, 5, 1e-4);   // the second keeps its start and comes down to it
   EXPECT_NEAR(eb.second.x, 12, 1e-4);
   EXPECT_NEAR(eb.second.y, 0, 1e-4);
+}
+
+TEST_F(ElementReplaceTest, LengthLinkOfTwoLengths) {
+  const int16_t savedUnit = g_unitSetting.GetUnit();
+  g_unitSetting.SetUnit(kUnitCM);
+  constexpr int32_t kLinked = 5;
+  {
+    std::unique_ptr<CShapeGeom> geom = LineGeom(0, 0, 10, 0);
+    std::vector<uint8_t> link(LinkRec::kSize38, 0);
+    ASSERT_EQ(geom->SetLink(kLinkAttach, link.data()), 0);
+    data.Place(kLinked, s, 1, *geom);
+  }
+  const struct {
+    const char* name;
+    float px;
+    float atStart, atEnd;
+  } rows[] = {
+      {"point near the end", 9, 5, 3},
+      {"point near the start", 1, 3, 5},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const char text[] = "3/5";
+    const CGeoRef t = g_geometry.MakeText(text, 3);
+    EXPECT_EQ(tool.SetLengthLink(Controller(), PackElementId(kLinked, s, 0), t, g_geometry.MakePoint(&r.px, &r.px)), 0);
+    CShape shape;
+    ASSERT_NE(Controller().GetModel()->GetElement(PackElementId(kLinked, s, 0), shape), 0);
+    HeapBlock<void> link;
+    ASSERT_EQ(shape.GetLink(link.out()), kLinkAttach);
+    const auto* rec = static_cast<const uint8_t*>(link.get());
+    EXPECT_FLOAT_EQ(RecF32(rec, LinkRec::kStartLength), r.atStart);
+    EXPECT_FLOAT_EQ(RecF32(rec, LinkRec::kEndLength), r.atEnd);
+    EXPECT_EQ(RecI16(rec, LinkRec::kStartKind), 3);
+    EXPECT_EQ(RecI16(rec, LinkRec::kEndKind), 3);
+  }
+  const std::string before = PatternStreamBytes(data);
+  EXPECT_EQ(tool.SetLengthLink(Controller(), PackElementId(kLinked, s, 0), CGeoRef{}, CGeoRef{}), 1);
+  // A line without a link record has none to replace.
+  const char text[] = "3/5";
+  EXPECT_EQ(tool.SetLengthLink(Controller(), PackElementId(kLine, s, 0), g_geometry.MakeText(text, 3), CGeoRef{}), 1);
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+  g_unitSetting.SetUnit(savedUnit);
 }
 
 }  // namespace
