@@ -85,6 +85,10 @@ class CCommandTool {
   // units), any other text its value for both. 0; 1 (nothing changed) for an empty
   // text, a missing element or one without a link record to replace.
   int16_t SetLengthLink(CCommandContext& context, int32_t id, CGeoRef text, CGeoRef point);
+  // Tagged points, at one end of the tagged element, of the other elements of its
+  // piece that pass through that end: mode 1 the end nearer the tag's point, any
+  // other mode the farther one. Empty when the element is on no layer or none pass.
+  CGeoRef TagElementsAtEnd(CCommandContext& context, int16_t mode, CGeoRef element);
 
  protected:
   int32_t m_value = 0;

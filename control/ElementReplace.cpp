@@ -12,6 +12,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "control/CommandTool.h"
 #include "control/ToolGeometry.h"
@@ -19,6 +20,7 @@
 #include "formula/CommandContext.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
+#include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
 
 namespace {
@@ -320,4 +322,31 @@ int16_t CCommandTool::SetLengthLink(CCommandContext& context, int32_t id, CGeoRe
   if (shape.SetLink(kLinkAttach, rec.data()) != 0) return 1;
   model->UpdateElement(kUpdateLink, id, shape);
   return 0;
+}
+
+CGeoRef CCommandTool::TagElementsAtEnd(CCommandContext& context, int16_t mode, CGeoRef element) {
+  CPatternModel* model = context.GetModel();
+  CPatternData* owner = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(g_geometry.GetComponents(element, 1, 1), &owner, &id);
+  CShape shape;
+  if (model == nullptr || id == 0 || model->FindElement(id) == nullptr || model->GetElementLayer(id) == 0 ||
+      model->GetElement(id, shape) == 0)
+    return {};
+  const std::vector<FPoint> line = ShapeVertices(shape);
+  if (line.size() < 2) return {};
+  // Mode 1 the end nearer the picked point, any other mode the farther one.
+  const FPoint p = g_geometry.PointOf(g_geometry.GetStartPoint(element));
+  const bool startNearer = std::hypot(p.x - line.front().x, p.y - line.front().y) <
+                           std::hypot(p.x - line.back().x, p.y - line.back().y);
+  const FPoint end = (mode == 1) == startNearer ? line.front() : line.back();
+  CIntArray numbers;
+  model->CollectElementsAtPoint(GetElementIdPiece(id), id, end, numbers, 0);
+  std::vector<CGeoRef> tags;
+  const int32_t size = g_drawState.GetCurrentSize();
+  for (int i = 0; i < numbers.GetSize(); ++i)
+    tags.push_back(g_geometry.MakeTaggedPoint(1, &end, &end, 0, GetPatternHandle(model->GetPatternData()),
+                                              PackElementId(numbers.GetAt(i), size, 0), nullptr));
+  if (tags.empty()) return {};
+  return g_geometry.MakeCompositeFromArray(tags.data(), static_cast<int16_t>(tags.size()));
 }

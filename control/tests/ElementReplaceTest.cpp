@@ -1,6 +1,7 @@
 // Replacing an element keeps the marks that stand on it; a mark's tip follows its host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -270,6 +271,30 @@ TEST_F(ElementReplaceTest, LengthLinkOfTwoLengths) {
   EXPECT_EQ(tool.SetLengthLink(Controller(), PackElementId(kLine, s, 0), g_geometry.MakeText(text, 3), CGeoRef{}), 1);
   EXPECT_TRUE(PatternStreamBytes(data) == before);
   g_unitSetting.SetUnit(savedUnit);
+}
+
+TEST_F(ElementReplaceTest, TagsOfTheElementsAtOneEnd) {
+  data.Place(2, s, 1, *LineGeom(10, 0, 10, 5));
+  data.Place(3, s, 1, *LineGeom(10, 0, 20, 0));
+  data.Place(4, s, 1, *LineGeom(0, 0, 0, 5));
+  data.Place(6, s, 1, *LineGeom(3, 3, 7, 3));  // touches neither end
+  const struct {
+    const char* name;
+    int16_t mode;
+    std::vector<int32_t> numbers;
+  } rows[] = {
+      {"nearer end", 1, {2, 3}},
+      {"farther end", 2, {4}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const CGeoRef tags = tool.TagElementsAtEnd(Controller(), r.mode, Tag(kLine, {8, 0}));
+    std::vector<int32_t> numbers;
+    for (int32_t id : Ids(tags)) numbers.push_back(GetElementIdNumber(id));
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, r.numbers);
+  }
+  EXPECT_TRUE(tool.TagElementsAtEnd(Controller(), 1, Tag(77, {8, 0})).IsEmpty());
 }
 
 }  // namespace
