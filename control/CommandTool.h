@@ -89,6 +89,12 @@ class CCommandTool {
   // piece that pass through that end: mode 1 the end nearer the tag's point, any
   // other mode the farther one. Empty when the element is on no layer or none pass.
   CGeoRef TagElementsAtEnd(CCommandContext& context, int16_t mode, CGeoRef element);
+  // Mode 3: the mark oldIds[0] goes onto the first of newIds whose geometry reaches
+  // its anchor (within 0.01), re-measured from its end; while changes are recorded
+  // the host joins the changed elements. 0 when it moved; 1 otherwise. The chain
+  // modes 1 and 2 are not built here (1, nothing changes).
+  int16_t RelinkAttachedShapes(int16_t mode, CCommandContext& context, const CIntArray& oldIds,
+                               const CIntArray& newIds);
 
  protected:
   int32_t m_value = 0;

@@ -350,3 +350,34 @@ CGeoRef CCommandTool::TagElementsAtEnd(CCommandContext& context, int16_t mode, C
   if (tags.empty()) return {};
   return g_geometry.MakeCompositeFromArray(tags.data(), static_cast<int16_t>(tags.size()));
 }
+
+int16_t CCommandTool::RelinkAttachedShapes(int16_t mode, CCommandContext& context, const CIntArray& oldIds,
+                                           const CIntArray& newIds) {
+  CPatternModel* model = context.GetModel();
+  if (mode != 3 || model == nullptr || oldIds.GetSize() < 1) return 1;
+  const int32_t markId = oldIds.GetAt(0);
+  CShape shape;
+  MarkShape mark;
+  if (model->GetElement(markId, shape) == 0 || !mark.Read(shape)) return 1;
+  for (int i = 0; i < newIds.GetSize(); ++i) {
+    const int32_t hostId = newIds.GetAt(i);
+    CShape host;
+    if (model->GetElement(hostId, host) == 0) continue;
+    const std::vector<FPoint> line = ShapeVertices(host);
+    const PolylineFoot at = FootOnPolyline(line, mark.Anchor());
+    if (line.size() < 2 || at.distance > kReach) continue;
+    // The first candidate that reaches the anchor takes the mark; the others are not tried.
+    uint8_t* rec = mark.Bytes();
+    RecSetI32(rec, Mark37Rec::kId2, markId);
+    RecSetI32(rec, Mark37Rec::kId1, hostId);
+    RecSetF32(rec, Mark37Rec::kDistance,
+              RecI16(rec, Mark37Rec::kEnd) == 1 ? at.along : PolylineLength(line) - at.along);
+    if (shape.SetGeometry(mark.type, mark.points.get(), rec) != 0) return 1;
+    DrawShapeModeInView(&context, shape, kDrawNormal, model->GetPatternData());
+    model->UpdateElement(kUpdateGeomData, markId, shape);
+    CPatternData* data = model->GetPatternData();
+    if (data != nullptr && data->HasChanges()) data->GetChangedElements().AddUnique(GetElementIdNumber(hostId));
+    return 0;
+  }
+  return 1;
+}

@@ -297,4 +297,28 @@ TEST_F(ElementReplaceTest, TagsOfTheElementsAtOneEnd) {
   EXPECT_TRUE(tool.TagElementsAtEnd(Controller(), 1, Tag(77, {8, 0})).IsEmpty());
 }
 
+TEST_F(ElementReplaceTest, RelinkGoesToTheFirstCandidateThatReaches) {
+  data.Place(2, s, 1, *LineGeom(0, 5, 10, 5));   // misses the anchor
+  data.Place(3, s, 1, *LineGeom(2, 0, 12, 0));   // reaches it
+  data.Place(4, s, 1, *LineGeom(-5, 0, 15, 0));  // reaches it too, but later
+  PlaceMark(21, 6, 0, 55, 2, 99);
+  data.GetChangedElements().RemoveAll();
+  data.SetChangeFlag(1);
+  CIntArray oldIds, newIds;
+  oldIds.Add(PackElementId(21, s, 0));
+  for (int32_t n : {2, 3, 4}) newIds.Add(PackElementId(n, s, 0));
+  EXPECT_EQ(tool.RelinkAttachedShapes(3, Controller(), oldIds, newIds), 0);
+  const std::vector<uint8_t> rec = Mark(21);
+  EXPECT_EQ(RecI32(rec.data(), Mark37Rec::kId1), PackElementId(3, s, 0));
+  EXPECT_NEAR(RecF32(rec.data(), Mark37Rec::kDistance), 6, 1e-4);  // from the end at 12
+  EXPECT_GE(data.GetChangedElements().Find(3), 0);
+  EXPECT_LT(data.GetChangedElements().Find(4), 0);
+  data.SetChangeFlag(0);
+
+  CIntArray none;
+  none.Add(PackElementId(2, s, 0));
+  EXPECT_EQ(tool.RelinkAttachedShapes(3, Controller(), oldIds, none), 1);
+  EXPECT_EQ(RecI32(Mark(21).data(), Mark37Rec::kId1), PackElementId(3, s, 0));
+}
+
 }  // namespace
