@@ -15,6 +15,7 @@
 
 class CPatternModel;
 class CFormula;
+class CRegradePort;
 
 // The tool objects' step routines that execute steps call (the tools implement it).
 class CToolStepPort {
@@ -109,6 +110,17 @@ class CDesignController : public CInputController {
   int16_t ExecuteStepGroup(int16_t group, int16_t first, int16_t second, CGeoRef* refs) override;
   int16_t OnKeyInText(int32_t key, const char* text) override;
 
+  // ---- regrading of changed elements and of graded layers (Regrade.cpp)
+  void SetRegradePort(CRegradePort* port) { m_regrade = port; }
+  int16_t RegradeChangedElements(CIntArray& sizes, int16_t fromLayers) override;
+  virtual int16_t UpdateDependents();
+  virtual int16_t UpdateAttachedNotches();
+  int16_t RegradeGradedLayers() override;
+  virtual int16_t UpdateGradedLayerDependents();
+  // The dependents of the changed elements, read in the first applied size.
+  void ClassifyDependents(const CIntArray& changed, CIntArray& notches, CIntArray& sized, CIntArray& attached,
+                          CIntArray& attachedNumbers);
+
   int32_t m_symmetryRef = 0;
   CIntArray m_wholePieces;
   CIntArray m_rulePoints;
@@ -118,6 +130,7 @@ class CDesignController : public CInputController {
   bool ArrowsOnResult(int32_t key);
 
   CToolStepPort* m_tools = nullptr;
+  CRegradePort* m_regrade = nullptr;
   CStepDialogFactory* m_dialogs = nullptr;
   CCommandGroup* m_groups[kGroupCount + 1] = {};
   CStepFamily* m_families[static_cast<size_t>(ActionFamily::kCount)] = {};

@@ -1,5 +1,13 @@
 #include "control/StudioPatternModel.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "base/ElementId.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandContext.h"
 #include "formula/ParametricPattern.h"
@@ -58,6 +66,53 @@ int32_t CStudioPatternModel::RemoveLinksTo(int32_t number) {
     }
   }
   return 0;
+}
+
+int32_t CStudioPatternModel::PlaceMarksAlongChain(CCommandContext* context, const CIntArray& chain, int count,
+                                                  const float* distances, const FPoint& start) {
+  if (distances == nullptr || GetPatternData() == nullptr) return 0;
+  const int32_t size = g_drawState.GetCurrentSize();
+  int placed = 0;
+  float before = 0;  // the lengths of the chain elements walked
+  FPoint walk = start;
+  for (int i = 0; i < chain.GetSize() && placed < count; ++i) {
+    const int32_t hostId = PackElementId(std::abs(chain.GetAt(i)), size, 0);
+    CShape host;
+    if (GetElement(hostId, host) == 0) continue;
+    const std::vector<FPoint> line = ShapeVertices(host);
+    if (line.size() < 2) continue;
+    const float length = PolylineLength(line);
+    const float toStart = std::hypot(walk.x - line.front().x, walk.y - line.front().y);
+    const float toEnd = std::hypot(walk.x - line.back().x, walk.y - line.back().y);
+    const int16_t end = toStart >= toEnd ? 2 : 1;
+    CIntArray marks;
+    CollectRelatedElements(kRelatedMarks, hostId, marks);
+    for (int k = 0; k < marks.GetSize() && placed < count; ++k) {
+      const int32_t markId = PackElementId(marks.GetAt(k), size, 0);
+      CShape mark;
+      if (GetElement(markId, mark) == 0) continue;
+      if (context != nullptr) DrawShapeModeInView(context, mark, kDrawErase, GetPatternData());
+      int16_t type = 0;
+      HeapBlock<float> points;
+      HeapBlock<void> rec;
+      if (mark.CopyPoints(&type, points.out(), rec.out()) != 0 || !points || !rec) continue;
+      auto* bytes = static_cast<uint8_t*>(rec.get());
+      float position = distances[placed++] - before;
+      if (position < 0.001f) position = 0;
+      if (position > length - 0.001f) position = -1;
+      RecSetF32(bytes, Mark37Rec::kDistance, position);
+      RecSetI16(bytes, Mark37Rec::kEnd, end);
+      const FPoint anchor{points.get()[0], points.get()[1]};
+      RecomputeMarkRecord(*this, 1, anchor, bytes);
+      RecomputeMarkRecord(*this, 2, anchor, bytes);
+      if (mark.SetGeometry(type, points.get(), bytes) != 0) continue;
+      if (context != nullptr) DrawShapeModeInView(context, mark, kDrawNormal, GetPatternData());
+      UpdateElement(kUpdateGeometry | kUpdateGeomData, markId, mark);
+    }
+    before += length;
+    walk = toStart >= toEnd ? line.front() : line.back();
+  }
+  return placed;
 }
 
 int16_t CStudioPatternModel::ReplayWithSizeValues(CCommandContext* controller, int32_t pieceId,

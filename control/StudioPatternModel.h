@@ -29,6 +29,15 @@ class CStudioPatternModel : public CParamPatternModel {
   // The deleting cascade removes the links of the element it deletes.
   int32_t RemoveElementReferences(int32_t number) override { return RemoveLinksTo(number); }
 
+  // Places the marks standing on the chain's elements (numbers, signs ignored) walked
+  // from `start` in the current size, at most `count` of them: the k-th placed gets
+  // distances[k] less the lengths of the chain elements before its host, stored as
+  // 0 within 0.001 of the host's start and as -1 (the far end) within 0.001 of its
+  // end or beyond it, measured from the end the walk enters the host at; its drawn
+  // tip and stroke are recomputed from the host. The number placed.
+  int32_t PlaceMarksAlongChain(CCommandContext* context, const CIntArray& chain, int count, const float* distances,
+                               const FPoint& start) override;
+
   // Replays the whole history over a temporary base size named "TMP" whose size-table
   // row holds `values` (one per size-table column), then the sizes of `pieces` other
   // than pieceId, then pieceId itself (the context's size list while it replays; its

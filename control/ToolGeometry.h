@@ -1,0 +1,30 @@
+// Plain-coordinate helpers the command tool's operations share (not for outside use).
+#pragma once
+#include <vector>
+
+#include "base/FPoint.h"
+#include "geometry/GeometryEngine.h"
+
+class CPatternModel;
+class CShape;
+
+// The vertices a component is walked by: a line's two ends, a curve's level-3
+// smoothed course, an arc's or polyline's drawn points; empty without geometry.
+std::vector<FPoint> ComponentVertices(CGeometryEngine& engine, CGeoRef component);
+
+// Where a point lies against a polyline: its distance, the nearest point on it, the
+// distance along it from its first vertex to that point, and the segment (0-based).
+struct PolylineFoot {
+  float distance = 1e30f;
+  FPoint foot;
+  float along = 0;
+  size_t segment = 0;
+};
+PolylineFoot FootOnPolyline(const std::vector<FPoint>& line, const FPoint& p);
+float PolylineLength(const std::vector<FPoint>& line);
+
+// The element of a shape as plain vertices (as ComponentVertices).
+std::vector<FPoint> ShapeVertices(const CShape& shape);
+
+// CCommandTool::RecomputeMark on the model itself, for callers without a context.
+int16_t RecomputeMarkRecord(CPatternModel& model, int16_t form, const FPoint& anchor, uint8_t* block);
