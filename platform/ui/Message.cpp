@@ -260,7 +260,25 @@ DWORD GetTickCount() {
   return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+namespace {
+std::atomic<void (*)(UINT, WPARAM, LPARAM)> g_broadcastForwarder{nullptr};
+}  // namespace
+
+void SetBroadcastForwarder(void (*forward)(UINT msg, WPARAM wParam, LPARAM lParam)) { g_broadcastForwarder = forward; }
+
+CString RegisteredMessageName(UINT msg) {
+  std::lock_guard<std::mutex> lk(S().m);
+  for (const auto& [name, value] : S().registered) {
+    if (value == msg) return CString(name.c_str());
+  }
+  return CString();
+}
+
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A registered message broadcast also goes to the other programs of this user.
+  if (hwnd == HWND_BROADCAST && msg >= 0xC000) {
+    if (auto forward = g_broadcastForwarder.load()) forward(msg, wParam, lParam);
+  }
   std::lock_guard<std::mutex> lk(S().m);
   if (hwnd == HWND_BROADCAST) {
     for (HWND t : S().topLevel) {
