@@ -109,6 +109,8 @@ class CMDIChildWnd : public CFrameWnd {
   void OnUpdateFrameTitle(BOOL addToTitle) override;
 
   void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+  // A click anywhere in an inactive child activates it.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -373,3 +373,12 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 }
 
 void CMDIChildWnd::MDIRestore() { ::SendMessage(::GetParent(m_hWnd), WM_MDIRESTORE, reinterpret_cast<WPARAM>(m_hWnd), 0); }
+
+LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
+  if (message == WM_MOUSEACTIVATE && ::IsWindow(m_hWnd)) {
+    CMDIFrameWnd* main = GetMDIFrame();
+    if (main && main->MDIGetActive() != this) MDIActivate();
+  }
+  return result;
+}

@@ -174,6 +174,12 @@ void AskCursor(std::unique_lock<std::mutex>& lk, const MSG* msg) {
   if (msg->message < WM_MOUSEMOVE || msg->message > WM_MBUTTONDBLCLK || S().capture) return;
   lk.unlock();
   SendMessage(msg->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg->hwnd), MAKELPARAM(HTCLIENT, static_cast<int>(msg->message)));
+  // A button pressed: the window (and through the default handling its parents) hears
+  // of the click first, which makes a view active and an MDI child the active child.
+  if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_MBUTTONDOWN) {
+    SendMessage(msg->hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestorTopLevel(msg->hwnd)),
+                MAKELPARAM(HTCLIENT, static_cast<int>(msg->message)));
+  }
   lk.lock();
 }
 

@@ -213,4 +213,25 @@ TEST(Cursors, SetCursorMessageTakesTheClassCursorUnlessTheWindowSetsOne) {
   AfxSetResourceFolder("");
 }
 
+TEST(Cursors, AChildsClassCursorIsNotOverriddenByItsParents) {
+  WNDCLASS frame{0, DefWindowProc, LoadCursor(nullptr, IDC_ARROW), 0xFFFFFF, "VkCursorFrame"};
+  WNDCLASS view{0, DefWindowProc, LoadCursor(nullptr, IDC_CROSS), 0xFFFFFF, "VkCursorChild"};
+  RegisterClass(&frame);
+  RegisterClass(&view);
+  HWND top = CreateWindowEx(0, "VkCursorFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, 0, nullptr);
+  HWND child = CreateWindowEx(0, "VkCursorChild", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, top, 1, nullptr);
+  struct Row {
+    HWND under;
+    const char* shown;
+  };
+  // The parent's default handling is asked first but sets only its own cursor.
+  const Row rows[] = {{child, IDC_CROSS}, {top, IDC_ARROW}};
+  for (const Row& r : rows) {
+    SetCursor(nullptr);
+    SendMessage(r.under, WM_SETCURSOR, reinterpret_cast<WPARAM>(r.under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, r.shown));
+  }
+  DestroyWindow(top);
+}
+
 }  // namespace
