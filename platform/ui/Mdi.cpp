@@ -119,17 +119,26 @@ CRect WorkArea(HWND client, bool hasIcons) {
   return area;
 }
 
+// What tiling and cascading move, a maximised one restored first, and the area they
+// share; nothing when no child is to be arranged.
+std::vector<HWND> Prepare(HWND client, WPARAM flags, CRect* area) {
+  bool hasIcons = false;
+  std::vector<HWND> list = Arranged(client, flags, &hasIcons);
+  if (list.empty()) return list;
+  for (HWND c : list) {
+    if (::IsZoomed(c)) ::ShowWindow(c, SW_RESTORE);
+  }
+  *area = WorkArea(client, hasIcons);
+  return list;
+}
+
 // Tiling: up to three children in one row (vertical) or one column (horizontal);
 // more make a grid of ceil(sqrt(n)) columns (rows), the last ones taking one child
 // more when n does not divide. The active child takes the first cell.
 BOOL Tile(HWND client, WPARAM flags) {
-  bool hasIcons = false;
-  std::vector<HWND> list = Arranged(client, flags, &hasIcons);
+  CRect area;
+  std::vector<HWND> list = Prepare(client, flags, &area);
   if (list.empty()) return FALSE;
-  for (HWND c : list) {
-    if (::IsZoomed(c)) ::ShowWindow(c, SW_RESTORE);
-  }
-  const CRect area = WorkArea(client, hasIcons);
   const int n = static_cast<int>(list.size());
   const int lines = n <= 3 ? n : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const bool horizontal = (flags & MDITILE_HORIZONTAL) != 0;
@@ -156,13 +165,9 @@ BOOL Tile(HWND client, WPARAM flags) {
 // a step right and down, all of one size (the area less the steps taken); beyond the
 // steps that fit in half the area the cascade starts again at the corner.
 BOOL Cascade(HWND client, WPARAM flags) {
-  bool hasIcons = false;
-  std::vector<HWND> list = Arranged(client, flags, &hasIcons);
+  CRect area;
+  std::vector<HWND> list = Prepare(client, flags, &area);
   if (list.empty()) return FALSE;
-  for (HWND c : list) {
-    if (::IsZoomed(c)) ::ShowWindow(c, SW_RESTORE);
-  }
-  const CRect area = WorkArea(client, hasIcons);
   const int n = static_cast<int>(list.size());
   const int fit = 1 + std::min(area.Width(), area.Height()) / (2 * kMDICascadeStep);
   const int steps = std::min(n, fit);

@@ -4,6 +4,7 @@
 // our pointing hand shows it on the X server (read back through XFixes).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,16 +70,31 @@ class PieceDoc : public CDocument {
 };
 IMPLEMENT_DYNCREATE(PieceDoc, CDocument)
 
-TEST(X11Mdi, TwoChildrenTiledCascadedMaximisedAndActivatedByAClick) {
+// Each test on an X server of its own, with the program folder's resources.
+class X11Mdi : public ::testing::Test {
+ protected:
+  bool StartX11() {
+    m_server = std::make_unique<Xvfb>();
+    if (!m_server->Ok()) return false;
+    setenv("DISPLAY", m_server->Name().c_str(), 1);
+    unsetenv("VK_DISPLAY");
+    CDisplay* display = InitDisplay(DisplayKind::kAuto);
+    AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+    return std::string(display->Name()) == "x11";
+  }
+  void TearDown() override {
+    PumpFor(100);
+    AfxSetResourceFolder("");
+    if (m_server) ShutDownDisplay();
+  }
+  const std::string& Server() const { return m_server->Name(); }
+  std::unique_ptr<Xvfb> m_server;
+};
+
+TEST_F(X11Mdi, TwoChildrenTiledCascadedMaximisedAndActivatedByAClick) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  setenv("DISPLAY", server.Name().c_str(), 1);
-  unsetenv("VK_DISPLAY");
-  CDisplay* display = InitDisplay(DisplayKind::kAuto);
-  ASSERT_STREQ(display->Name(), "x11");
-  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  ASSERT_TRUE(StartX11());
 
   CWinApp app("Vekora");
   auto* main = new CMDIFrameWnd;
@@ -95,7 +111,7 @@ TEST(X11Mdi, TwoChildrenTiledCascadedMaximisedAndActivatedByAClick) {
   back->SetTitle("Back");
   CFrameWnd* frontFrame = front->GetView(0)->GetParentFrame();
   CFrameWnd* backFrame = back->GetView(0)->GetParentFrame();
-  ASSERT_TRUE(WaitShown(server.Name(), "Vekora"));
+  ASSERT_TRUE(WaitShown(Server(), "Vekora"));
 
   main->MDITile(MDITILE_VERTICAL);
   PumpFor(600);
@@ -103,7 +119,7 @@ TEST(X11Mdi, TwoChildrenTiledCascadedMaximisedAndActivatedByAClick) {
   // A click into the other child activates it.
   CMDIChildWnd* active = main->MDIGetActive();
   CFrameWnd* other = active == static_cast<CWnd*>(frontFrame) ? backFrame : frontFrame;
-  ASSERT_TRUE(ClickUntil(server.Name(), Middle(other->m_hWnd), [&] { return main->MDIGetActive() == other; }));
+  ASSERT_TRUE(ClickUntil(Server(), Middle(other->m_hWnd), [&] { return main->MDIGetActive() == other; }));
 
   main->MDICascade();
   PumpFor(600);
@@ -119,21 +135,12 @@ TEST(X11Mdi, TwoChildrenTiledCascadedMaximisedAndActivatedByAClick) {
   EXPECT_EQ(picture[static_cast<size_t>(h - 3) * 600 + 300], other == frontFrame ? RGB(250, 250, 240) : RGB(240, 248, 255));
 
   main->DestroyWindow();
-  PumpFor(100);
-  AfxSetResourceFolder("");
-  ShutDownDisplay();
 }
 
-TEST(X11Mdi, OurOwnCursorIsShownOnTheServer) {
+TEST_F(X11Mdi, OurOwnCursorIsShownOnTheServer) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  setenv("DISPLAY", server.Name().c_str(), 1);
-  unsetenv("VK_DISPLAY");
-  CDisplay* display = InitDisplay(DisplayKind::kAuto);
-  ASSERT_STREQ(display->Name(), "x11");
-  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  ASSERT_TRUE(StartX11());
   HCURSOR hand = LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(169));
   ASSERT_NE(hand, nullptr);
   SCursorForm form;
@@ -150,12 +157,12 @@ TEST(X11Mdi, OurOwnCursorIsShownOnTheServer) {
   app.m_pMainWnd = frame;
   frame->ShowWindow(SW_SHOW);
   PumpFor(600);
-  ASSERT_TRUE(RunTool(server.Name(), "mousemove 200 160"));
+  ASSERT_TRUE(RunTool(Server(), "mousemove 200 160"));
   PumpFor(2000, [&] { return GetCursor() == hand; });
   EXPECT_EQ(GetCursor(), hand);
   PumpFor(300);
 
-  Display* dpy = XOpenDisplay(server.Name().c_str());
+  Display* dpy = XOpenDisplay(Server().c_str());
   ASSERT_NE(dpy, nullptr);
   int eventBase = 0, errorBase = 0;
   ASSERT_TRUE(XFixesQueryExtension(dpy, &eventBase, &errorBase)) << "the X server has no XFixes";
@@ -180,9 +187,6 @@ TEST(X11Mdi, OurOwnCursorIsShownOnTheServer) {
 
   PieceView::s_cursor = nullptr;
   frame->DestroyWindow();
-  PumpFor(100);
-  AfxSetResourceFolder("");
-  ShutDownDisplay();
 }
 
 }  // namespace
