@@ -12,6 +12,7 @@
 #include "platform/sys/PrintJob.h"
 #include "platform/tests/PrivateCupsd.h"
 #include "platform/tests/TempFolder.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Print.h"
 
@@ -202,6 +203,17 @@ TEST_F(PrintTest, AbortedEmptyOrDeletedDocumentsSendNothing) {
   EXPECT_LT(dc->EndDoc(), 0);
   DeleteDC(h);
   EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST(PrintDialogTemplate, HasTheControlsItsCodeLooksUp) {
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  CDialogTemplate t;
+  CTemplateError error;
+  ASSERT_TRUE(LoadDialogTemplate(kPrintDialogTemplate, &t, &error)) << error.message.GetString();
+  for (int id : std::vector<int>{kIdPrintQueue, kIdPrintCopies, kIdPrintCopiesSpin, IDOK, IDCANCEL}) {
+    EXPECT_NE(t.Item(id), nullptr) << "control " << id;
+  }
+  AfxSetResourceFolder(nullptr);
 }
 
 }  // namespace
