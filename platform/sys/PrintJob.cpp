@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -44,9 +45,13 @@ std::string DefaultPrintQueue() {
 }
 
 bool SubmitPrintJob(const char* queue, const char* title, const char* format, const void* data, size_t size,
-                    std::string* reason) {
+                    std::string* reason, int copies) {
   if (reason) reason->clear();
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue, title, 0, nullptr);
+  cups_option_t* options = nullptr;
+  int count = 0;
+  if (copies > 1) count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue, title, count, options);
+  cupsFreeOptions(count, options);
   if (job == 0) return Fail(reason);
   if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue, job, title, format, 1) != HTTP_STATUS_CONTINUE) {
     Fail(reason);

@@ -20,7 +20,8 @@ std::string DefaultPrintQueue();
 // Sends the bytes as one job titled `title`; false with the print system's reason
 // (empty when it gave none) when the job cannot be made or fails part way (a job
 // whose bytes did not all arrive is cancelled, not ended).
+// `copies` above 1 asks the queue for that many copies.
 bool SubmitPrintJob(const char* queue, const char* title, const char* format, const void* data, size_t size,
-                    std::string* reason);
+                    std::string* reason, int copies = 1);
 // The names of the queues the print system offers, in its order.
 std::vector<std::string> PrintQueues();

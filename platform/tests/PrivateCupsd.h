@@ -41,6 +41,7 @@ struct Job {
   int id = 0;
   std::string name;
   int kOctets = 0;
+  int copies = 0;  // 0: the job did not say
 };
 
 // The device of the test queues: a backend that writes what the print system hands
@@ -134,8 +135,8 @@ class PrivateCupsd {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char* const kWanted[] = {"job-id", "job-name", "job-k-octets"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
+    static const char* const kWanted[] = {"job-id", "job-name", "job-k-octets", "copies"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, kWanted);
     std::vector<Job> jobs;
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     Job job;
@@ -150,6 +151,7 @@ class PrivateCupsd {
       if (n == "job-id") job.id = ippGetInteger(a, 0);
       if (n == "job-name") job.name = ippGetString(a, 0, nullptr);
       if (n == "job-k-octets") job.kOctets = ippGetInteger(a, 0);
+      if (n == "copies") job.copies = ippGetInteger(a, 0);
     }
     if (job.id != 0) jobs.push_back(job);
     ippDelete(response);

@@ -26,10 +26,11 @@ constexpr WORD kMaxCopies = 999;
 // the document ends; the file goes in every case.
 class CPrinterDevice : public CDocumentDevice {
  public:
-  CPrinterDevice(std::string queue, std::string path)
+  CPrinterDevice(std::string queue, std::string path, int copies)
       : CDocumentDevice(path, kPrintPaperWidthMm, kPrintPaperHeightMm, kPrintDpi),
         m_queue(std::move(queue)),
-        m_path(std::move(path)) {}
+        m_path(std::move(path)),
+        m_copies(copies) {}
   ~CPrinterDevice() override {
     Close();
     ::unlink(m_path.c_str());
@@ -56,7 +57,8 @@ class CPrinterDevice : public CDocumentDevice {
     ::unlink(m_path.c_str());
     if (bytes.empty()) return false;
     std::string reason;
-    return SubmitPrintJob(m_queue.c_str(), m_title.c_str(), kPrintFormatPdf, bytes.data(), bytes.size(), &reason);
+    return SubmitPrintJob(m_queue.c_str(), m_title.c_str(), kPrintFormatPdf, bytes.data(), bytes.size(), &reason,
+                          m_copies);
   }
   bool AbortDoc() override {
     m_started = false;
@@ -67,6 +69,7 @@ class CPrinterDevice : public CDocumentDevice {
 
  private:
   std::string m_queue, m_path, m_title;
+  int m_copies;
   bool m_started = false;
 };
 
@@ -92,7 +95,7 @@ std::deque<SAnswer>& Answers() {
 
 }  // namespace
 
-HDC CreatePrinterDC(const char* queue) {
+HDC CreatePrinterDC(const char* queue, int copies) {
   if (!IsPrintQueueName(queue)) return nullptr;
   std::string folder = UserRuntimeFolder();
   if (folder.empty()) {
@@ -103,7 +106,7 @@ HDC CreatePrinterDC(const char* queue) {
   const int fd = ::mkstemps(path.data(), 4);
   if (fd < 0) return nullptr;
   ::close(fd);
-  auto device = std::make_shared<CPrinterDevice>(queue, path);
+  auto device = std::make_shared<CPrinterDevice>(queue, path, copies < 1 ? 1 : copies);
   if (!device->IsValid()) return nullptr;
   auto dc = std::make_unique<CDC>(device);
   HDC h = dc->GetSafeHdc();
@@ -152,7 +155,7 @@ BOOL CPrintDialog::Finish() {
   if (m_pd.nCopies < 1) m_pd.nCopies = 1;
   if (m_pd.nCopies > kMaxCopies) m_pd.nCopies = kMaxCopies;
   if (m_pd.Flags & PD_RETURNDC) {
-    m_pd.hDC = ::CreatePrinterDC(m_printer);
+    m_pd.hDC = ::CreatePrinterDC(m_printer, m_pd.nCopies);
     if (!m_pd.hDC) return FALSE;
   }
   return TRUE;
@@ -192,7 +195,7 @@ BOOL CPrintDialog::GetDefaults() {
 
 HDC CPrintDialog::CreatePrinterDC() {
   if (m_printer.IsEmpty()) return nullptr;
-  return ::CreatePrinterDC(m_printer);
+  return ::CreatePrinterDC(m_printer, m_pd.nCopies);
 }
 
 BOOL CPrintDialog::OnInitDialog() {

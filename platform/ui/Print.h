@@ -62,10 +62,10 @@ class CPrintDialog : public CDialog {
   CString m_printer;
 };
 
-// A printer context drawing A4 pages for the queue; null when the queue name is
-// unusable. The job is sent at EndDoc (nothing without a page); AbortDoc, or
-// deleting the context before EndDoc, sends nothing.
-HDC CreatePrinterDC(const char* queue);
+// A printer context drawing A4 pages for the queue (`copies` of the job); null when
+// the queue name is unusable. The job is sent at EndDoc (nothing without a page);
+// AbortDoc, or deleting the context before EndDoc, sends nothing.
+HDC CreatePrinterDC(const char* queue, int copies = 1);
 // Deletes a printer context (false for any other handle).
 bool DeleteDC(HDC hdc);
 

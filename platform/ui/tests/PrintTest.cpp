@@ -132,7 +132,7 @@ TEST_F(PrintTest, PagesReachTheQueueAsOnePdfJob) {
   EXPECT_TRUE(PrintQueueExists("Paper"));
   EXPECT_EQ(PrintQueues(), std::vector<std::string>{"Paper"});
 
-  PrintDialogHook::PushPrinter("Paper");
+  PrintDialogHook::PushPrinter("Paper", 2);
   CPrintDialog dlg(FALSE, 0x14000C);
   ASSERT_EQ(dlg.DoModal(), IDOK);
   CDC* dc = CDC::FromHandle(dlg.GetPrinterDC());
@@ -148,6 +148,7 @@ TEST_F(PrintTest, PagesReachTheQueueAsOnePdfJob) {
   const std::vector<Job> jobs = cupsd.Jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].name, "Samo");
+  EXPECT_EQ(jobs[0].copies, 2);  // the chooser's copies go with the job
   int state = 0;
   const std::string pdf = cupsd.DeviceBytes(jobs[0].id, "Paper", &state);
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 40);
