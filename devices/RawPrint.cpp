@@ -12,6 +12,7 @@
 #include "devices/DevManager.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/sys/PrintJob.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr int32_t kTextEmpty = 58204;         // the plot file is empty
 constexpr int32_t kTextBadName = 58205;       // "%s": not a queue name
 constexpr int32_t kTextNoAnswer = 58206;      // the print system gave no reason
 constexpr int32_t kTextOutOfMemory = 58207;   // the file does not fit in memory
-
-constexpr size_t kMaxQueueName = 127;
 
 std::string Text(int32_t number) {
   char text[128];
@@ -67,16 +66,7 @@ std::string BaseName(const char* path) {
 
 }  // namespace
 
-bool IsPrinterQueueName(const char* name) {
-  if (name == nullptr) return false;
-  const size_t length = std::strlen(name);
-  if (length == 0 || length > kMaxQueueName) return false;
-  for (size_t i = 0; i < length; ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c <= ' ' || c == 0x7F || std::strchr("/\\#'\"", c) != nullptr) return false;
-  }
-  return true;
-}
+bool IsPrinterQueueName(const char* name) { return IsPrintQueueName(name); }
 
 bool SendFileToPrinter(const char* printerName, const char* filePath, const char* documentName) {
   // Nothing is started to add a printer: queues are added by whoever runs the print
@@ -95,12 +85,10 @@ bool SendFileToPrinter(const char* printerName, const char* filePath, const char
     Show(text);
     return false;
   }
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName, nullptr);
-  if (dest == nullptr) {
+  if (!PrintQueueExists(printerName)) {
     ShowPrintError();
     return false;
   }
-  cupsFreeDests(1, dest);
 
   std::vector<char> bytes;
   bool outOfMemory = false;
@@ -115,27 +103,11 @@ bool SendFileToPrinter(const char* printerName, const char* filePath, const char
 
   const std::string title =
       documentName != nullptr && documentName[0] != '\0' ? std::string(documentName) : BaseName(filePath);
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printerName, title.c_str(), 0, nullptr);
-  if (job == 0) {
-    ShowPrintError();
-    return false;
-  }
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, printerName, job, title.c_str(), CUPS_FORMAT_RAW, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    ShowPrintError();
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, printerName, job, 0);
-    return false;
-  }
   // A plot cut off part way would still move the pen or knife: a job whose bytes did
   // not all arrive is cancelled, not ended.
-  if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
-    ShowPrintError();
-    cupsFinishDocument(CUPS_HTTP_DEFAULT, printerName);
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, printerName, job, 0);
-    return false;
-  }
-  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, printerName) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    ShowPrintError();
+  std::string reason;
+  if (!SubmitPrintJob(printerName, title.c_str(), kPrintFormatRaw, bytes.data(), bytes.size(), &reason)) {
+    Show(!reason.empty() ? reason : Text(kTextNoAnswer));
     return false;
   }
   return true;
@@ -146,9 +118,7 @@ bool ArePlotterQueuesInstalled(const CDevManager& devices) {
   for (const CString& name : devices.m_userPlotters) {
     if (name.IsEmpty()) continue;
     if (!IsPrinterQueueName(name.GetString())) return false;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.GetString(), nullptr);
-    if (dest == nullptr) return false;
-    cupsFreeDests(1, dest);
+    if (!PrintQueueExists(name.GetString())) return false;
   }
   return true;
 }

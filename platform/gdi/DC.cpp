@@ -116,7 +116,8 @@ int CDC::GetDeviceCaps(int index) const { return m_device ? m_device->GetDeviceC
 
 int CDC::StartDoc(const char* name) {
   Note("StartDoc", {}, name, name ? static_cast<int>(std::strlen(name)) : 0);
-  return m_device ? 1 : -1;
+  if (!m_device) return -1;
+  return m_device->StartDoc(name) ? 1 : -1;
 }
 int CDC::StartPage() {
   Note("StartPage", {});
@@ -132,6 +133,11 @@ int CDC::EndDoc() {
   Note("EndDoc", {});
   if (!m_device) return -1;
   return m_device->EndDoc() ? 1 : -1;
+}
+int CDC::AbortDoc() {
+  Note("AbortDoc", {});
+  if (!m_device) return -1;
+  return m_device->AbortDoc() ? 1 : -1;
 }
 
 cairo_t* CDC::CairoTarget() { return m_device ? m_device->Target(GetClipRegion()) : nullptr; }

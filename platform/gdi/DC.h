@@ -55,6 +55,7 @@ class CDC : public CObject {
   int StartPage();
   int EndPage();
   int EndDoc();
+  int AbortDoc();
 
   // ---- state
   int SaveDC();

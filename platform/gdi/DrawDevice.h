@@ -80,6 +80,9 @@ class CDrawDevice {
   virtual bool StartPage() { return true; }
   virtual bool EndPage() { return true; }
   virtual bool EndDoc() { return true; }
+  // The document's name (a printer's job title) and a document given up (no job).
+  virtual bool StartDoc(const char* name) { (void)name; return true; }
+  virtual bool AbortDoc() { return true; }
 
   // The pixels the device draws on, readable as a block's source; null when it has none.
   virtual SBitmapData* Pixels() { return nullptr; }

@@ -60,7 +60,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         cursor = w->cls->wc.hCursor;
       }
       if (parent && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return 1;
-      if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT && cursor) {
+      // Only the window under the pointer shows its class cursor: a parent asked on
+      // behalf of a child leaves the child's own to it.
+      if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT && cursor && reinterpret_cast<HWND>(wParam) == hwnd) {
         SetCursor(cursor);
         return 1;
       }
@@ -103,8 +105,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (f != hwnd && !IsChild(hwnd, f)) SetFocus(hwnd);
       }
       return 0;
-    case WM_MOUSEACTIVATE:
+    case WM_MOUSEACTIVATE: {
+      // A child's parent decides first.
+      if ((GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD) != 0) {
+        if (HWND parent = GetParent(hwnd)) {
+          if (LRESULT r = SendMessage(parent, WM_MOUSEACTIVATE, wParam, lParam)) return r;
+        }
+      }
       return 1;  // MA_ACTIVATE
+    }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:

@@ -12,80 +12,6 @@ namespace {
 // frame leaves the application to the MDI frame, which asks it last.
 thread_local int t_routingFromMDI = 0;
 
-LRESULT MDIClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
-
-void RegisterMDIClient() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASS wc{0, MDIClientProc, LoadCursor(nullptr, IDC_ARROW), 0x808080, "MDICLIENT"};
-  ::RegisterClass(&wc);
-}
-
-HWND ActiveOf(HWND client) { return reinterpret_cast<HWND>(::GetWindowLongPtr(client, GWLP_USERDATA)); }
-
-void ActivateChild(HWND client, HWND child) {
-  HWND old = ActiveOf(client);
-  if (old == child) return;
-  ::SetWindowLongPtr(client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(child));
-  if (old && ::IsWindow(old)) ::SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
-  if (child) {
-    ::SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ::SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
-  }
-}
-
-// The next child to activate after `gone`: the top one that is not going.
-HWND NextChild(HWND client, HWND gone) {
-  for (HWND c = ::GetWindow(client, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-    if (c != gone && ::IsWindowVisible(c)) return c;
-  }
-  return nullptr;
-}
-
-LRESULT MDIClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_MDIACTIVATE:
-      ActivateChild(h, reinterpret_cast<HWND>(wp));
-      return 0;
-    case WM_MDIGETACTIVE: {
-      HWND a = ActiveOf(h);
-      if (lp) *reinterpret_cast<BOOL*>(lp) = a && ::IsZoomed(a);
-      return reinterpret_cast<LRESULT>(a);
-    }
-    case WM_MDIDESTROY:
-      ::DestroyWindow(reinterpret_cast<HWND>(wp));
-      return 0;
-    case WM_MDINEXT: {
-      HWND a = ActiveOf(h);
-      HWND last = nullptr;
-      for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) last = c;
-      if (last && last != a) ActivateChild(h, last);
-      return 0;
-    }
-    case WM_MDIMAXIMIZE:
-      ::ShowWindow(reinterpret_cast<HWND>(wp), SW_SHOWMAXIMIZED);
-      return 0;
-    case WM_PARENTNOTIFY:
-      // The active child going: the next one takes its place.
-      if (LOWORD(wp) == WM_DESTROY && reinterpret_cast<HWND>(lp) == ActiveOf(h)) {
-        HWND gone = reinterpret_cast<HWND>(lp);
-        ::SetWindowLongPtr(h, GWLP_USERDATA, 0);
-        if (HWND next = NextChild(h, gone)) ActivateChild(h, next);
-        else ::SendMessage(gone, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(gone), 0);
-      }
-      return 0;
-    case WM_SIZE: {
-      // Maximized children follow the client's size.
-      for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        if (::IsZoomed(c)) ::MoveWindow(c, 0, 0, LOWORD(lp), HIWORD(lp), true);
-      }
-      return 0;
-    }
-    default:
-      return ::DefWindowProc(h, msg, wp, lp);
-  }
-}
 }  // namespace
 
 // ---- CFrameWnd
@@ -315,7 +241,7 @@ IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT cs, CCreateContext*) { return CreateClient(cs); }
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT) {
-  RegisterMDIClient();
+  RegisterMDIClientClass();
   CRect r;
   GetClientRect(&r);
   m_hWndMDIClient = ::CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,

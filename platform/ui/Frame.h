@@ -6,6 +6,7 @@
 
 #include "platform/ui/Doc.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Mdi.h"
 #include "platform/ui/Wnd.h"
 
 class CView;
@@ -116,10 +117,27 @@ class CMDIFrameWnd : public CFrameWnd {
   CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
   void MDIActivate(CWnd* child);
   void MDINext();
+  void MDIPrev();
+  void MDIMaximize(CWnd* child);
+  void MDIRestore(CWnd* child);
+  void MDITile(int type = MDITILE_VERTICAL);
+  void MDICascade(int type = 0);
+  void MDIIconArrange();
+  // Replaces the frame menu and the window menu (null: unchanged); the previous frame menu.
+  HMENU MDISetMenu(HMENU frameMenu, HMENU windowMenu);
+  // The window menu's commands: arrange, cascade, tile (with an active child only).
+  BOOL OnMDIWindowCmd(UINT nID);
+  void OnUpdateMDIWindowCmd(CCmdUI* cmdUI);
+  // The window menu's child list activates its child.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // "App - document" after the active child's document, asking GetActiveDocument first
+  // (an override sees every idle update).
+  void OnUpdateFrameTitle(BOOL addToTitle) override;
   CFrameWnd* GetActiveFrame() override;
   // Commands go to the active child (its view and document) before this frame.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  DECLARE_MESSAGE_MAP()
 };
 
 class CMDIChildWnd : public CFrameWnd {
@@ -134,10 +152,13 @@ class CMDIChildWnd : public CFrameWnd {
   void MDIActivate();
   void MDIDestroy();
   void MDIMaximize();
+  void MDIRestore();
   void ActivateFrame(int cmdShow = -1) override;
   void OnUpdateFrameTitle(BOOL addToTitle) override;
 
   void OnMDIActivate(BOOL activate, CWnd* activated, CWnd* deactivated);
+  // A click anywhere in an inactive child activates it.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -12,8 +12,6 @@
 #include "platform/ui/DlgDefs.h"
 #include "platform/ui/WinDefs.h"
 
-struct HMENU__;
-using HMENU = HMENU__*;  // a number from the menu table; never reused
 struct HACCEL__;
 using HACCEL = HACCEL__*;
 

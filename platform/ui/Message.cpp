@@ -186,6 +186,12 @@ void AskCursor(std::unique_lock<std::mutex>& lk, const MSG* msg) {
   if (msg->message < WM_MOUSEMOVE || msg->message > WM_MBUTTONDBLCLK || S().capture) return;
   lk.unlock();
   SendMessage(msg->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg->hwnd), MAKELPARAM(HTCLIENT, static_cast<int>(msg->message)));
+  // A button pressed: the window (and through the default handling its parents) hears
+  // of the click first, which makes a view active and an MDI child the active child.
+  if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_MBUTTONDOWN) {
+    SendMessage(msg->hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestorTopLevel(msg->hwnd)),
+                MAKELPARAM(HTCLIENT, static_cast<int>(msg->message)));
+  }
   lk.lock();
 }
 
@@ -272,7 +278,25 @@ DWORD GetTickCount() {
   return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+namespace {
+std::atomic<void (*)(UINT, WPARAM, LPARAM)> g_broadcastForwarder{nullptr};
+}  // namespace
+
+void SetBroadcastForwarder(void (*forward)(UINT msg, WPARAM wParam, LPARAM lParam)) { g_broadcastForwarder = forward; }
+
+CString RegisteredMessageName(UINT msg) {
+  std::lock_guard<std::mutex> lk(S().m);
+  for (const auto& [name, value] : S().registered) {
+    if (value == msg) return CString(name.c_str());
+  }
+  return CString();
+}
+
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A registered message broadcast also goes to the other programs of this user.
+  if (hwnd == HWND_BROADCAST && msg >= 0xC000) {
+    if (auto forward = g_broadcastForwarder.load()) forward(msg, wParam, lParam);
+  }
   std::lock_guard<std::mutex> lk(S().m);
   if (hwnd == HWND_BROADCAST) {
     for (HWND t : S().topLevel) {

@@ -6,6 +6,7 @@
 // own SendMessage, or MsgWaitForMultipleObjects with QS_SENDMESSAGE) and serves the
 // messages sent to the waiting thread meanwhile.
 #pragma once
+#include "platform/core/String.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/ui/WinDefs.h"
 
@@ -48,6 +49,11 @@ DWORD GetQueueStatus(UINT flags);
 
 // Registered messages: one value from 0xC000 to 0xFFFF per name (ASCII case ignored).
 UINT RegisterWindowMessage(const char* name);
+// The name a registered message was made from (lower case), empty for any other.
+CString RegisteredMessageName(UINT msg);
+// Called with each registered message posted to HWND_BROADCAST, before the windows of
+// this process get it (the link between programs passes it on); null: none.
+void SetBroadcastForwarder(void (*forward)(UINT msg, WPARAM wParam, LPARAM lParam));
 
 // Timers: WM_TIMER with wParam the id (and lParam the proc, which DispatchMessage
 // then calls instead of the window procedure). A window timer with an existing id

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/sys/NamedLock.h"
+#include "platform/sys/SysError.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/WinState.h"
@@ -121,6 +123,22 @@ bool ResetEvent(HANDLE event) {
   if (!o || o->kind != KernelObject::kEvent) return false;
   o->signalled = false;
   return true;
+}
+
+HANDLE CreateMutex(void*, bool, const char* name) {
+  auto lock = std::make_shared<CNamedLock>();
+  bool existed = false;
+  if (!lock->Open(name, &existed)) return nullptr;
+  auto o = std::make_shared<KernelObject>();
+  o->kind = KernelObject::kMutex;
+  o->resource = lock;
+  HANDLE h;
+  {
+    std::lock_guard<std::mutex> lk(S().m);
+    h = AddObject(o);
+  }
+  SetLastError(existed ? ERROR_ALREADY_EXISTS : 0);
+  return h;
 }
 
 bool CloseHandle(HANDLE h) {

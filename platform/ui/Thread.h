@@ -20,6 +20,13 @@ bool SetEvent(HANDLE event);
 bool ResetEvent(HANDLE event);
 bool CloseHandle(HANDLE h);
 
+// A named mutex between the processes of this user, over a named lock in the user's
+// runtime folder: GetLastError() is ERROR_ALREADY_EXISTS when another handle (of any
+// process) had it open, else 0. Only its existence is shared: waiting on it is not
+// supported. Null when the name cannot be used; CloseHandle lets it go.
+inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+HANDLE CreateMutex(void* security, bool initialOwner, const char* name);
+
 using LPTHREAD_START_ROUTINE = DWORD (*)(void*);
 // Starts a thread running fn(param); the handle is signalled when it returns.
 HANDLE CreateThread(void* security, size_t stackSize, LPTHREAD_START_ROUTINE fn, void* param,

@@ -72,11 +72,13 @@ void CView::OnActivateView(BOOL activate, CView* activated, CView*) {
 }
 
 int CView::OnMouseActivate(CWnd*, UINT, UINT) {
-  // A click in a view makes it the frame's active view.
+  // The parents decide first (an MDI child becomes the active child); then a click in
+  // a view makes it the frame's active view.
+  const int result = static_cast<int>(Default());
   if (CFrameWnd* f = GetParentFrame()) {
     if (f->GetActiveView() != this) f->SetActiveView(this);
   }
-  return 1;
+  return result;
 }
 
 void CView::OnSetFocus(CWnd* old) {

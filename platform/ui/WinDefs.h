@@ -11,6 +11,8 @@ struct HWND__;
 using HWND = HWND__*;  // a number from the window table; never reused (Window.h)
 struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
+struct HMENU__;
+using HMENU = HMENU__*;  // a menu: a number from the menu table, never reused
 using HANDLE = void*;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;

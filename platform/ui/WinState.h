@@ -99,11 +99,12 @@ struct ThreadQueue {
 };
 
 struct KernelObject {
-  enum Kind { kEvent, kThread } kind;
+  enum Kind { kEvent, kThread, kMutex } kind;
   bool manualReset = true;
   bool signalled = false;
   DWORD exitCode = 259;
   DWORD threadId = 0;
+  std::shared_ptr<void> resource;  // let go with the last handle (a named mutex's lock)
 };
 
 struct State {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Surface.h"
@@ -844,7 +845,7 @@ HWND GetCapture() {
 HCURSOR LoadCursor(void* instance, const char* name) {
   auto v = reinterpret_cast<std::uintptr_t>(name);
   if (instance == nullptr && v >= 32512 && v <= 32651) return reinterpret_cast<HCURSOR>(v);
-  return nullptr;
+  return instance ? LoadOwnCursor(name) : nullptr;  // our own numbered cursors (Cursor.cpp)
 }
 
 int CursorId(HCURSOR cursor) {

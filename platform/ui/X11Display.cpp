@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
@@ -128,6 +129,7 @@ class CX11Display : public CDisplay {
     for (auto& [h, t] : m_tops) FreeTop(t);
     if (m_xim) XCloseIM(m_xim);
     for (auto& [id, c] : m_cursors) XFreeCursor(m_dpy, c);
+    for (auto& [h, c] : m_ownCursors) XFreeCursor(m_dpy, c);
     XCloseDisplay(m_dpy);
   }
 
@@ -222,7 +224,42 @@ class CX11Display : public CDisplay {
     XFlush(m_dpy);
   }
 
+  // Our own cursors as pixmap cursors: drawn where a pixel is not the screen's, black
+  // for black and inverted pixels (the core protocol cannot invert), else white.
+  Cursor OwnCursor(HCURSOR c, const SCursorForm& f) {
+    auto it = m_ownCursors.find(c);
+    if (it != m_ownCursors.end()) return it->second;
+    char source[kCursorMaskBytes] = {}, mask[kCursorMaskBytes] = {};
+    for (int y = 0; y < kCursorSize; ++y)
+      for (int x = 0; x < kCursorSize; ++x) {
+        const char p = CursorPixel(f, x, y);
+        const int byte = y * (kCursorSize / 8) + x / 8;
+        const char bit = static_cast<char>(1 << (x % 8));  // bitmap data is least significant bit first
+        if (p != '.') mask[byte] = static_cast<char>(mask[byte] | bit);
+        if (p == '#' || p == '~') source[byte] = static_cast<char>(source[byte] | bit);
+      }
+    Window root = RootWindow(m_dpy, m_screen);
+    Pixmap src = XCreateBitmapFromData(m_dpy, root, source, kCursorSize, kCursorSize);
+    Pixmap msk = XCreateBitmapFromData(m_dpy, root, mask, kCursorSize, kCursorSize);
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    black.flags = white.flags = DoRed | DoGreen | DoBlue;
+    Cursor cur = XCreatePixmapCursor(m_dpy, src, msk, &black, &white, static_cast<unsigned>(f.hotX),
+                                     static_cast<unsigned>(f.hotY));
+    XFreePixmap(m_dpy, src);
+    XFreePixmap(m_dpy, msk);
+    m_ownCursors[c] = cur;
+    return cur;
+  }
+
   void SetCursorShape(HCURSOR c) override {
+    SCursorForm form;
+    if (GetCursorForm(c, &form)) {
+      m_cursor = OwnCursor(c, form);
+      for (auto& [h, t] : m_tops) XDefineCursor(m_dpy, t.xwin, m_cursor);
+      XFlush(m_dpy);
+      return;
+    }
     int id = CursorId(c);
     unsigned shape = XC_left_ptr;
     switch (id) {
@@ -549,6 +586,7 @@ class CX11Display : public CDisplay {
   std::map<HWND, Top> m_tops;  // under the window lock
   std::map<Window, HWND> m_byX;
   std::map<unsigned, Cursor> m_cursors;
+  std::map<HCURSOR, Cursor> m_ownCursors;
   Cursor m_cursor = 0;
   HWND m_configuring = nullptr;
   mutable std::mutex m_putLock;

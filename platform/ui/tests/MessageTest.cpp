@@ -337,7 +337,8 @@ TEST_F(MessageTest, MouseMessagesCarryClientPointsAndKeyFlags) {
   MessageLog::Get().Ignore({WM_SETCURSOR, WM_KILLFOCUS, WM_SETFOCUS, WM_KEYDOWN, WM_KEYUP});
   Pump();
   EXPECT_EQ(MessageLog::Get().Entries(),
-            (Log{"v:WM_LBUTTONDOWN", "v:WM_LBUTTONUP", "v:WM_LBUTTONDBLCLK", "v:WM_LBUTTONUP", "v:WM_MOUSEWHEEL"}));
+            (Log{"v:WM_MOUSEACTIVATE", "top:WM_MOUSEACTIVATE", "v:WM_LBUTTONDOWN", "v:WM_LBUTTONUP",
+                 "v:WM_LBUTTONDBLCLK", "v:WM_LBUTTONUP", "v:WM_MOUSEWHEEL"}));  // the parent decides on activation first
   ASSERT_EQ(params.size(), 5u);
   EXPECT_EQ(params[0].first, MK_LBUTTON | MK_SHIFT);
   EXPECT_EQ(GET_X_LPARAM(params[0].second), 5);   // 115 - 100 - 10
