@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct SClient {
   std::vector<HWND> children;  // in the order they were made
   HMENU frameMenu = nullptr;
   HMENU windowMenu = nullptr;
+  bool listShown = false;  // the window menu ends with a separator and the child list
 };
 
 // Clients live on the thread that made them; the map is only touched there.
@@ -185,12 +187,45 @@ void Forget(SClient& s, HWND child) {
   s.children.erase(std::remove(s.children.begin(), s.children.end(), child), s.children.end());
 }
 
+// Takes the child list (and the separator before it) off the end of the window menu.
+void StripWindowMenu(SClient& s) {
+  HMENU menu = s.windowMenu;
+  if (!s.listShown || !menu || !::IsMenu(menu)) {
+    s.listShown = false;
+    return;
+  }
+  int n = ::GetMenuItemCount(menu);
+  while (n > 0) {
+    const UINT id = ::GetMenuItemID(menu, n - 1);
+    if (id == static_cast<UINT>(-1) || id < AFX_IDM_FIRST_MDICHILD) break;
+    ::DeleteMenu(menu, static_cast<UINT>(n - 1), MF_BYPOSITION);
+    --n;
+  }
+  if (n > 0 && ::GetMenuItemID(menu, n - 1) == 0) ::DeleteMenu(menu, static_cast<UINT>(n - 1), MF_BYPOSITION);
+  s.listShown = false;
+}
+
+// Puts the current child list at the end of the window menu, the active child checked.
+void RefreshWindowMenu(HWND client) {
+  SClient& s = Of(client);
+  StripWindowMenu(s);
+  HMENU menu = s.windowMenu;
+  if (!menu || !::IsMenu(menu)) return;
+  const std::vector<SMDIWindowMenuItem> items = MDIWindowMenuItems(client);
+  if (items.empty()) return;
+  ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  for (const SMDIWindowMenuItem& item : items)
+    ::AppendMenu(menu, MF_STRING | (item.checked ? MF_CHECKED : 0), item.id, item.text);
+  s.listShown = true;
+}
+
 LRESULT MDIClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_MDIACTIVATE: {
       HWND child = reinterpret_cast<HWND>(wp);
       if (child && ::GetParent(child) != h) return 0;
       ActivateChild(h, child);
+      RefreshWindowMenu(h);
       return 0;
     }
     case WM_MDIGETACTIVE: {
@@ -221,11 +256,20 @@ LRESULT MDIClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       // A null handle leaves that menu as it is.
       SClient& s = Of(h);
       HMENU old = s.frameMenu;
-      if (wp) s.frameMenu = reinterpret_cast<HMENU>(wp);
-      if (lp) s.windowMenu = reinterpret_cast<HMENU>(lp);
+      if (lp && reinterpret_cast<HMENU>(lp) != s.windowMenu) {
+        StripWindowMenu(s);
+        s.windowMenu = reinterpret_cast<HMENU>(lp);
+      }
+      if (wp) {
+        s.frameMenu = reinterpret_cast<HMENU>(wp);
+        // The frame shows the new menu; the old one stays its owner's.
+        if (HWND frame = ::GetParent(h); frame && ::GetMenu(frame) != s.frameMenu) ::SetMenu(frame, s.frameMenu);
+      }
+      RefreshWindowMenu(h);
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_MDIREFRESHMENU:
+      RefreshWindowMenu(h);
       return reinterpret_cast<LRESULT>(Of(h).frameMenu);
     case WM_PARENTNOTIFY: {
       HWND child = reinterpret_cast<HWND>(lp);
@@ -250,6 +294,7 @@ LRESULT MDIClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
           }
         }
       }
+      RefreshWindowMenu(h);
       return 0;
     }
     case WM_SIZE:

@@ -282,10 +282,12 @@ TEST_F(MdiTest, WindowMenuListsTheChildrenAndActivatesThem) {
 }
 
 TEST_F(MdiTest, SetMenuReturnsThePreviousFrameMenu) {
-  HMENU m128 = reinterpret_cast<HMENU>(0x128);
-  HMENU m130 = reinterpret_cast<HMENU>(0x130);
-  HMENU w1 = reinterpret_cast<HMENU>(0x501);
-  HMENU w2 = reinterpret_cast<HMENU>(0x502);
+  HMENU m128 = ::CreateMenu();
+  HMENU m130 = ::CreateMenu();
+  HMENU w1 = ::CreatePopupMenu();
+  HMENU w2 = ::CreatePopupMenu();
+  ::AppendMenu(m128, MF_POPUP, reinterpret_cast<UINT_PTR>(w1), "&Window");
+  ::AppendMenu(m130, MF_POPUP, reinterpret_cast<UINT_PTR>(w2), "&Window");
   struct Row {
     HMENU frame, window;
     HMENU returned, frameAfter, windowAfter;
@@ -300,8 +302,51 @@ TEST_F(MdiTest, SetMenuReturnsThePreviousFrameMenu) {
     EXPECT_EQ(main->MDISetMenu(r.frame, r.window), r.returned);
     EXPECT_EQ(MDIFrameMenu(client), r.frameAfter);
     EXPECT_EQ(MDIWindowMenu(client), r.windowAfter);
+    // The frame shows the menu set last.
+    EXPECT_EQ(::GetMenu(main->m_hWnd), r.frameAfter);
     EXPECT_EQ(reinterpret_cast<HMENU>(::SendMessage(client, WM_MDIREFRESHMENU, 0, 0)), r.frameAfter);
   }
+  ::SetMenu(main->m_hWnd, nullptr);
+  ::DestroyMenu(m128);
+  ::DestroyMenu(m130);
+}
+
+// The window menu ends with the child list after a separator, kept up to date as
+// children come, go and take turns; a menu set aside loses the list.
+TEST_F(MdiTest, TheWindowMenuShowsTheChildList) {
+  HMENU bar = ::CreateMenu();
+  HMENU window = ::CreatePopupMenu();
+  ::AppendMenu(window, MF_STRING, ID_WINDOW_CASCADE, "&Cascade");
+  ::AppendMenu(window, MF_STRING, ID_WINDOW_TILE_HORZ, "&Tile");
+  ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(window), "&Window");
+  main->MDISetMenu(bar, window);
+  auto items = [&](HMENU menu) {
+    std::vector<std::string> out;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+      const UINT id = ::GetMenuItemID(menu, i);
+      std::string text = id == 0 ? "-" : std::string(::GetMenuStringOf(menu, static_cast<UINT>(i), MF_BYPOSITION).Str());
+      if (::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) text += " *";
+      out.push_back(text);
+    }
+    return out;
+  };
+  EXPECT_EQ(items(window), (std::vector<std::string>{"&Cascade", "&Tile"}));
+  TChild* a = Child("Front");
+  Child("Back");
+  EXPECT_EQ(items(window), (std::vector<std::string>{"&Cascade", "&Tile", "-", "&1 Front", "&2 Back *"}));
+  main->MDIActivate(a);
+  EXPECT_EQ(items(window), (std::vector<std::string>{"&Cascade", "&Tile", "-", "&1 Front *", "&2 Back"}));
+  a->MDIDestroy();
+  EXPECT_EQ(items(window), (std::vector<std::string>{"&Cascade", "&Tile", "-", "&1 Back *"}));
+  // Another window menu takes the list; the first one is as it was made.
+  HMENU bar2 = ::CreateMenu();
+  HMENU window2 = ::CreatePopupMenu();
+  ::AppendMenu(window2, MF_STRING, ID_WINDOW_ARRANGE, "&Arrange");
+  ::AppendMenu(bar2, MF_POPUP, reinterpret_cast<UINT_PTR>(window2), "&Window");
+  main->MDISetMenu(bar2, window2);
+  EXPECT_EQ(items(window), (std::vector<std::string>{"&Cascade", "&Tile"}));
+  EXPECT_EQ(items(window2), (std::vector<std::string>{"&Arrange", "-", "&1 Back *"}));
+  ::DestroyMenu(bar);
 }
 
 TEST_F(MdiTest, ASubclassedClientPaintsItsBackgroundAndStillServesTheChildren) {
