@@ -1,0 +1,149 @@
+// Notch passes with their default records, and the seam allowance's corner
+// treatment read from its record.
+#include "control/StepConstructions.h"
+
+#include "formula/StepStack.h"
+#include "geometry/GeometryEngine.h"
+
+namespace {
+
+StepAnswer Next() { return {StepNext::kNext, 0}; }
+StepAnswer Alt() { return {StepNext::kAlt, 0}; }
+StepAnswer End() { return {StepNext::kEnd, 0}; }
+StepAnswer Unchanged() { return {StepNext::kUnchanged, 0}; }
+
+constexpr size_t kNotchRecord = 4878;
+constexpr size_t kSleeveRecord = 220;
+constexpr size_t kCornerRecord = 86;
+
+bool HasComponents(const CGeoRef* refs, int index) {
+  return refs != nullptr && CGeometryEngine::GetComponentCount(refs[index]) > 0;
+}
+
+}  // namespace
+
+bool SetCornerEntry(CornerTables& tables, int side, int32_t element, const CParRecord& record,
+                    int32_t furtherElement) {
+  const int16_t kind = record.Word(0);
+  // The first value sits at 4 x kind - 2: kinds outside the record have none.
+  if (kind < kCornerKindFirst || kind > kCornerKindLast || (side != 0 && side != 1)) return false;
+  std::vector<CornerEntry>& table = tables.side[side];
+  CornerEntry* entry = nullptr;
+  for (CornerEntry& e : table)
+    if (e.element == element) entry = &e;
+  if (entry == nullptr) {
+    if (table.size() >= CornerTables::kRoom) return false;
+    table.push_back(CornerEntry{element, 0, 0, 0, 0});
+    entry = &table.back();
+  }
+  entry->kind = kind;
+  entry->first = record.Float(4 * static_cast<size_t>(kind) - 2);
+  entry->second = 0;
+  if (kind == 4) entry->second = record.Float(10);
+  if (kind == 8 || kind == 9 || kind == 14) entry->second = record.Float(2);
+  entry->further = 0;
+  if (kind == 12) entry->further = record.Word(82) != 0 ? -furtherElement : furtherElement;
+  return true;
+}
+
+void NotchRecordDefaults(CParRecord& record) {
+  std::fill(record.Bytes().begin(), record.Bytes().end(), uint8_t{0});
+  record.SetWord(0, 1);
+  record.SetWord(2, 1);
+}
+
+void SleeveNotchDefaults(CParRecord& record) {
+  std::fill(record.Bytes().begin(), record.Bytes().end(), uint8_t{0});
+  record.SetFloat(4, 0.5f);
+  record.SetFloat(8, 0.5f);
+  record.SetFloat(12, 1.0f);
+  record.SetFloat(16, 1.0f);
+}
+
+StepAnswer CNotchSteps::RunStep(CDesignController& c, uint16_t action, int16_t /*sub*/, CGeoRef* refs) {
+  CCommandScript* s = c.GetCurrentScript();
+  switch (action) {
+    case 11601: {
+      if (s == nullptr || refs == nullptr) return End();
+      CGeoRef* picked = s->m_pickedFirst;
+      if (HasComponents(refs, 0)) {
+        picked[2] = g_geometry.MakeComposite(picked[2], &refs[0], 1);
+        picked[3] = g_geometry.MakeComposite(picked[3], &refs[1], 1);
+        picked[0] = CGeoRef{};
+        picked[1] = CGeoRef{};
+        // The scratch reference kept before the per-step references.
+        s->m_picked = CGeoRef{};
+        return Next();
+      }
+      if (CGeometryEngine::GetComponentCount(picked[2]) == 0) return End();
+      picked[0] = picked[2];
+      picked[1] = picked[3];
+      g_stepStack.UpdateStepRecords(&c, picked[0], 0);
+      g_stepStack.UpdateStepRecords(&c, picked[1], 1);
+      CParRecord record(kNotchRecord);
+      if (!record.Read(11601)) NotchRecordDefaults(record);
+      record.Write(11601);
+      return Alt();
+    }
+    case 11603: {
+      for (int i = 0; i < 4; ++i)
+        if (!HasComponents(refs, i)) return Alt();
+      CParRecord record(kSleeveRecord);
+      if (!record.Read(11603)) SleeveNotchDefaults(record);
+      float length[4] = {};
+      for (int i = 0; i < 4; ++i) length[i] = m_port != nullptr ? m_port->Length(refs[i]) : 0.0f;
+      record.SetFloat(20, length[0]);
+      record.SetFloat(52, length[1]);
+      record.SetFloat(116, length[2]);
+      record.SetFloat(148, length[3]);
+      record.SetFloat(84, length[1] - length[0]);
+      record.SetFloat(180, length[3] - length[2]);
+      record.Write(11603);
+      return Next();
+    }
+    case 11604: {
+      if (!HasComponents(refs, 0)) return Alt();
+      CParRecord record(kNotchRecord);
+      if (!record.Read(11604)) NotchRecordDefaults(record);
+      if (m_port != nullptr) m_port->ApplyNotchRecord(c, refs[0], record);
+      record.Write(11604);
+      return Next();
+    }
+    default:
+      return Unchanged();
+  }
+}
+
+StepAnswer CSeamAllowanceSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
+  if (action != 11801 || (sub != 3 && sub != 4)) return Unchanged();
+  CParRecord record(kCornerRecord);
+  const bool present = record.Read(11801);
+  if (sub == 3) {
+    if (!present) return Alt();
+    const int16_t choice = record.Word(0);
+    if (choice == 13 && refs != nullptr) {
+      const int n = CGeometryEngine::GetComponentCount(refs[5]);
+      for (int i = 1; i <= n; ++i) {
+        CPatternData* pattern = nullptr;
+        int32_t element = 0;
+        g_geometry.GetTagPoint(g_geometry.GetComponents(refs[5], static_cast<uint16_t>(i), static_cast<uint16_t>(i)),
+                               &pattern, &element);
+        m_third.push_back(element);
+      }
+    }
+    return choice == 12 ? Next() : Alt();
+  }
+  const int n = refs != nullptr ? CGeometryEngine::GetComponentCount(refs[5]) : 0;
+  for (int i = 1; i <= n && m_port != nullptr; ++i) {
+    int32_t element = 0;
+    int side = 0;
+    const CGeoRef corner = g_geometry.GetComponents(refs[5], static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    if (!m_port->LocateCorner(corner, &element, &side)) continue;
+    const int32_t further = record.Word(0) == 12 ? m_port->FurtherElement(c) : 0;
+    if (!SetCornerEntry(m_corners, side, element, record, further))
+      c.Note("seam allowance: corner of element " + std::to_string(element) + " not kept (kind " +
+             std::to_string(record.Word(0)) + ")");
+  }
+  if (m_port != nullptr) m_port->FinishSeamAllowance(c, m_corners);
+  return Next();
+}
