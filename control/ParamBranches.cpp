@@ -85,6 +85,10 @@ StepAnswer Choose(uint16_t action, int16_t sub, const CParRecord& r, int sixthCo
   }
 }
 
+// Whether `n` bytes at `o` lie inside `size` (an offset near the top of size_t
+// does not wrap round into the record).
+bool Fits(size_t o, size_t n, size_t size) { return o <= size && size - o >= n; }
+
 }  // namespace
 
 // ---- the record
@@ -112,12 +116,12 @@ bool CParRecord::Write(int32_t fileNumber, int32_t leadingInt) const {
 }
 
 int16_t CParRecord::Word(size_t o) const {
-  if (o + 2 > m_bytes.size()) return 0;
+  if (!Fits(o, 2, m_bytes.size())) return 0;
   return static_cast<int16_t>(m_bytes[o] | (m_bytes[o + 1] << 8));
 }
 
 int32_t CParRecord::Int(size_t o) const {
-  if (o + 4 > m_bytes.size()) return 0;
+  if (!Fits(o, 4, m_bytes.size())) return 0;
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | m_bytes[o + static_cast<size_t>(i)];
   return static_cast<int32_t>(v);
@@ -131,13 +135,13 @@ float CParRecord::Float(size_t o) const {
 }
 
 void CParRecord::SetWord(size_t o, int16_t value) {
-  if (o + 2 > m_bytes.size()) return;
+  if (!Fits(o, 2, m_bytes.size())) return;
   m_bytes[o] = static_cast<uint8_t>(value & 0xFF);
   m_bytes[o + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
 void CParRecord::SetInt(size_t o, int32_t value) {
-  if (o + 4 > m_bytes.size()) return;
+  if (!Fits(o, 4, m_bytes.size())) return;
   const auto u = static_cast<uint32_t>(value);
   for (size_t i = 0; i < 4; ++i) m_bytes[o + i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);
 }

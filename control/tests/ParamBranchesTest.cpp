@@ -4,6 +4,7 @@
 // repeated passes' record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -342,6 +343,25 @@ TEST_F(ParamBranchesTest, PassRecordIsFilledOnlyForItsFiveSlots) {
     EXPECT_FLOAT_EQ(r.Float(82 + 4 * n), 22.0f);
     EXPECT_EQ(r.Word(106), 7);  // the exit word is never overwritten
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParRecordTest, ReadsAndWritesOutsideTheRecordDoNothing) {
+  CParRecord r(8);
+  r.SetInt(4, 0x01020304);
+  const size_t outside[] = {5, 7, 8, 100, SIZE_MAX - 1, SIZE_MAX};
+  for (const size_t at : outside) {
+    SCOPED_TRACE(at);
+    r.SetInt(at, -1);
+    r.SetWord(at == 5 ? 7 : at, -1);
+    EXPECT_EQ(r.Int(at), 0);
+    EXPECT_EQ(r.Word(at == 5 ? 7 : at), 0);
+  }
+  EXPECT_EQ(r.Int(4), 0x01020304);
+  EXPECT_EQ(r.Word(6), 0x0102);
 }
 
 }  // namespace

@@ -1,1 +1,218 @@
+// Constructions inside execute steps: the notch passes and their default records,
+// the sleeve notch lengths, and the seam allowance's record-driven corner tables.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/StepConstructions.h"
+#include "control/tests/ControllerFixture.h"
+
+namespace {
+
+class CConstructionDouble : public CConstructionPort {
+ public:
+  float Length(const CGeoRef& r) override { return 2.0f * static_cast<float>(CGeometryEngine::GetComponentCount(r)); }
+  void ApplyNotchRecord(CDesignController&, const CGeoRef&, CParRecord& record) override {
+    applied.push_back(record.Word(0));
+    record.SetWord(4, 9);  // the tool's own change goes back into the file
+  }
+  bool LocateCorner(const CGeoRef& corner, int32_t* element, int* side) override {
+    CExpansion x;
+    g_geometry.Expand(corner, x);
+    const FPoint p = x.First();
+    if (p.x < 0) return false;
+    *element = static_cast<int32_t>(p.x);
+    *side = p.y > 0 ? 1 : 0;
+    return true;
+  }
+  int32_t FurtherElement(CDesignController&) override { return 77; }
+  void FinishSeamAllowance(CDesignController&, const CornerTables& corners) override { finished.push_back(corners); }
+
+  std::vector<int16_t> applied;
+  std::vector<CornerTables> finished;
+};
+
+class StepConstructionsTest : public ControllerFixture {
+ protected:
+  StepConstructionsTest() {
+    for (int n : kFiles) std::filesystem::remove(CParRecord::PathOf(n));
+    Load({{420, Chain("PPPPPPPP")}});
+    driver->Start(420);
+  }
+  ~StepConstructionsTest() override {
+    for (int n : kFiles) std::filesystem::remove(CParRecord::PathOf(n));
+  }
+  CGeoRef Points(std::vector<FPoint> points) {
+    std::vector<CGeoRef> list;
+    for (const FPoint& p : points) list.push_back(g_geometry.MakePoint(&p.x, &p.y));
+    return points.size() == 1 ? list[0]
+                              : g_geometry.MakeCompositeFromArray(list.data(), static_cast<int16_t>(list.size()));
+  }
+  static constexpr int kFiles[] = {11601, 11603, 11604, 11801};
+  CConstructionDouble port;
+};
+
+TEST_F(StepConstructionsTest, NotchPassesCollectThenHandOverWithADefaultRecord) {
+  CNotchSteps notch(&port);
+  CGeoRef refs[20] = {};
+  // Nothing picked and nothing collected: the command ends and no record is made.
+  EXPECT_EQ(notch.RunStep(Controller(), 11601, 1, refs).next, StepNext::kEnd);
+  EXPECT_FALSE(std::filesystem::exists(CParRecord::PathOf(11601)));
+  // Two passes collect.
+  for (int pass = 0; pass < 2; ++pass) {
+    refs[0] = Points({{1, 1}});
+    refs[1] = Points({{2, 2}});
+    Script()->m_pickedFirst[0] = refs[0];
+    EXPECT_EQ(notch.RunStep(Controller(), 11601, 1, refs).next, StepNext::kNext);
+    EXPECT_TRUE(Script()->m_pickedFirst[0].IsEmpty());
+  }
+  EXPECT_EQ(CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[2]), 2);
+  // An empty pick hands the collected positions over and makes the record.
+  refs[0] = refs[1] = CGeoRef{};
+  EXPECT_EQ(notch.RunStep(Controller(), 11601, 1, refs).next, StepNext::kAlt);
+  EXPECT_EQ(CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[0]), 2);
+  EXPECT_EQ(CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[1]), 2);
+  CParRecord record(4878);
+  ASSERT_TRUE(record.Read(11601));
+  EXPECT_EQ(record.Word(0), 1);
+  EXPECT_EQ(record.Word(2), 1);
+  EXPECT_EQ(record.Word(4), 0);
+  // A record already there is kept as it is.
+  record.SetWord(0, 5);
+  ASSERT_TRUE(record.Write(11601));
+  EXPECT_EQ(notch.RunStep(Controller(), 11601, 1, refs).next, StepNext::kAlt);
+  ASSERT_TRUE(record.Read(11601));
+  EXPECT_EQ(record.Word(0), 5);
+}
+
+TEST_F(StepConstructionsTest, SleeveNotchLengthsWriteTheMissingRecordWithItsDefaults) {
+  CNotchSteps notch(&port);
+  CGeoRef refs[20] = {};
+  refs[0] = Points({{0, 0}});
+  refs[1] = Points({{0, 0}, {1, 0}, {2, 0}});
+  refs[2] = Points({{0, 0}, {1, 0}});
+  // Reference 4 empty: nothing is written.
+  EXPECT_EQ(notch.RunStep(Controller(), 11603, 1, refs).next, StepNext::kAlt);
+  EXPECT_FALSE(std::filesystem::exists(CParRecord::PathOf(11603)));
+  refs[3] = Points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+  EXPECT_EQ(notch.RunStep(Controller(), 11603, 1, refs).next, StepNext::kNext);
+  CParRecord r(220);
+  ASSERT_TRUE(r.Read(11603));
+  const std::vector<std::pair<size_t, float>> expected = {
+      {4, 0.5f}, {8, 0.5f}, {12, 1.0f}, {16, 1.0f},   // defaults
+      {20, 2.0f}, {52, 6.0f}, {116, 4.0f}, {148, 10.0f},  // the four lengths
+      {84, 4.0f}, {180, 6.0f},                          // second less first, fourth less third
+  };
+  for (const auto& [offset, value] : expected) EXPECT_FLOAT_EQ(r.Float(offset), value) << offset;
+  // A record already there keeps its own values.
+  r.SetFloat(4, 3.0f);
+  ASSERT_TRUE(r.Write(11603));
+  EXPECT_EQ(notch.RunStep(Controller(), 11603, 1, refs).next, StepNext::kNext);
+  ASSERT_TRUE(r.Read(11603));
+  EXPECT_FLOAT_EQ(r.Float(4), 3.0f);
+}
+
+TEST_F(StepConstructionsTest, NotchRecordAppliedToThePickedElements) {
+  CNotchSteps notch(&port);
+  CGeoRef refs[20] = {};
+  EXPECT_EQ(notch.RunStep(Controller(), 11604, 1, refs).next, StepNext::kAlt);
+  EXPECT_TRUE(port.applied.empty());
+  refs[0] = Points({{0, 0}});
+  EXPECT_EQ(notch.RunStep(Controller(), 11604, 1, refs).next, StepNext::kNext);
+  EXPECT_EQ(port.applied, (std::vector<int16_t>{1}));
+  CParRecord r(4878);
+  ASSERT_TRUE(r.Read(11604));
+  EXPECT_EQ(r.Word(4), 9);
+}
+
+CParRecord CornerRecord(int16_t kind, int16_t further = 0) {
+  CParRecord r(86);
+  r.SetWord(0, kind);
+  // Each float slot holds its own byte position, so a read shows where it came from.
+  for (size_t at = 2; at + 4 <= 82; at += 4) r.SetFloat(at, static_cast<float>(at));
+  r.SetWord(82, further);
+  r.SetWord(84, 7);
+  return r;
+}
+
+TEST(CornerEntryTest, KindsOutsideTheRecordAreRefusedAndValuesReadWhereTheKindSays) {
+  struct Row {
+    int16_t kind;
+    int16_t furtherSwitch;
+    bool kept;
+    float first, second;
+    int32_t further;
+  };
+  const Row rows[] = {
+      {0, 0, false, 0, 0, 0},      // would read before the record
+      {-3, 0, false, 0, 0, 0},
+      {21, 0, false, 0, 0, 0},     // would read over the exit word and past the end
+      {1, 0, true, 2, 0, 0},
+      {4, 0, true, 14, 10, 0},     // a second value at byte 10
+      {8, 0, true, 30, 2, 0},      // and at byte 2 for 8, 9 and 14
+      {14, 0, true, 54, 2, 0},
+      {12, 0, true, 46, 0, 77},
+      {12, 1, true, 46, 0, -77},   // negated by the switch at byte 82
+      {20, 0, true, 78, 0, 0},     // the last float before the switch and the exit word
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    CornerTables t;
+    EXPECT_EQ(SetCornerEntry(t, 1, 5, CornerRecord(row.kind, row.furtherSwitch), 77), row.kept);
+    EXPECT_TRUE(t.side[0].empty());
+    ASSERT_EQ(t.side[1].size(), row.kept ? 1u : 0u);
+    if (!row.kept) continue;
+    const CornerEntry& e = t.side[1][0];
+    EXPECT_EQ(e.element, 5);
+    EXPECT_EQ(e.kind, row.kind);
+    EXPECT_FLOAT_EQ(e.first, row.first);
+    EXPECT_FLOAT_EQ(e.second, row.second);
+    EXPECT_EQ(e.further, row.further);
+  }
+}
+
+TEST(CornerEntryTest, EachTableHoldsAHundredCornersAndUpdatesInPlace) {
+  CornerTables t;
+  for (int32_t element = 1; element <= 100; ++element) ASSERT_TRUE(SetCornerEntry(t, 0, element, CornerRecord(1), 0));
+  // A new corner finds no room; one already there is still updated.
+  EXPECT_FALSE(SetCornerEntry(t, 0, 101, CornerRecord(1), 0));
+  EXPECT_EQ(t.side[0].size(), 100u);
+  EXPECT_TRUE(SetCornerEntry(t, 0, 50, CornerRecord(4), 0));
+  EXPECT_EQ(t.side[0].size(), 100u);
+  EXPECT_EQ(t.side[0][49].kind, 4);
+  // The other side has its own room.
+  EXPECT_TRUE(SetCornerEntry(t, 1, 101, CornerRecord(1), 0));
+  EXPECT_FALSE(SetCornerEntry(t, 2, 1, CornerRecord(1), 0));
+}
+
+TEST_F(StepConstructionsTest, SeamAllowanceCornersFromTheRecord) {
+  CSeamAllowanceSteps seam(&port);
+  CGeoRef refs[20] = {};
+  // Sub-action 3: the record's choice; a missing record takes the alternative step.
+  EXPECT_EQ(seam.RunStep(Controller(), 11801, 3, refs).next, StepNext::kAlt);
+  ASSERT_TRUE(CornerRecord(12).Write(11801));
+  EXPECT_EQ(seam.RunStep(Controller(), 11801, 3, refs).next, StepNext::kNext);
+  ASSERT_TRUE(CornerRecord(13).Write(11801));
+  EXPECT_EQ(seam.RunStep(Controller(), 11801, 3, refs).next, StepNext::kAlt);
+
+  // Sub-action 4: corners at x = element, y > 0 the end side; x < 0 on no edge.
+  refs[5] = Points({{3, 0}, {4, 1}, {-1, 0}, {3, 0}});
+  ASSERT_TRUE(CornerRecord(4).Write(11801));
+  EXPECT_EQ(seam.RunStep(Controller(), 11801, 4, refs).next, StepNext::kNext);
+  ASSERT_EQ(port.finished.size(), 1u);
+  ASSERT_EQ(port.finished[0].side[0].size(), 1u);  // element 3 once
+  ASSERT_EQ(port.finished[0].side[1].size(), 1u);
+  EXPECT_EQ(port.finished[0].side[1][0].element, 4);
+  EXPECT_FLOAT_EQ(port.finished[0].side[1][0].second, 10.0f);
+  // A kind the record cannot hold changes no corner and is noted.
+  ASSERT_TRUE(CornerRecord(40).Write(11801));
+  EXPECT_EQ(seam.RunStep(Controller(), 11801, 4, refs).next, StepNext::kNext);
+  ASSERT_EQ(port.finished.size(), 2u);
+  EXPECT_EQ(port.finished[1].side[0][0].kind, 4);
+  ASSERT_FALSE(Controller().GetNotes().empty());
+  EXPECT_NE(Controller().GetNotes().back().find("kind 40"), std::string::npos);
+}
+
+}  // namespace
