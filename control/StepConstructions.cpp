@@ -2,6 +2,12 @@
 // treatment read from its record.
 #include "control/StepConstructions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "formula/Formula.h"
+
 #include "formula/StepStack.h"
 #include "geometry/GeometryEngine.h"
 
@@ -145,5 +151,95 @@ StepAnswer CSeamAllowanceSteps::RunStep(CDesignController& c, uint16_t action, i
              std::to_string(record.Word(0)) + ")");
   }
   if (m_port != nullptr) m_port->FinishSeamAllowance(c, m_corners);
+  return Next();
+}
+
+// ---- special elements mirrored
+
+namespace {
+
+constexpr uint16_t kFlagCtrl = 1;
+constexpr uint16_t kFlagShift = 2;
+constexpr int16_t kPolylineKind = 8;
+
+FPoint CentreOf(const CGeoRef& element) {
+  FPoint centre;
+  g_geometry.GetBounds(element).GetCenter(&centre);
+  return centre;
+}
+
+}  // namespace
+
+StepAnswer CSpecialMirrorSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
+  if (action != 14111 && action != 14112) return Unchanged();
+  CCommandScript* s = c.GetCurrentScript();
+  if (s == nullptr || m_port == nullptr) return Next();
+  if (sub == 1) {
+    c.m_resultRef = CGeoRef{};
+    CGeoRef gathered{};
+    const int n = refs != nullptr ? CGeometryEngine::GetComponentCount(refs[0]) : 0;
+    for (int i = 1; i <= n; ++i) {
+      const CGeoRef line = m_port->SpecialPolyline(
+          g_geometry.GetComponents(refs[0], static_cast<uint16_t>(i), static_cast<uint16_t>(i)));
+      gathered = g_geometry.MakeComposite(gathered, &line, 1);
+    }
+    m_port->StartRubberBand(c, CentreOf(gathered), kPolylineKind);
+    s->m_element = gathered;
+    c.m_resultRef = gathered;
+    return Next();
+  }
+  if (sub != 2) return Unchanged();
+  const CGeoRef element = s->m_element;
+  m_port->EraseFeedback(c, element);
+  const FPoint centre = CentreOf(element);
+  const uint16_t flags = refs != nullptr ? refs[2].GetFlags() : 0;
+  // Without a modifier there is no axis: the elements are drawn back as they were.
+  if ((flags & kFlagCtrl) != 0)
+    m_port->MirrorInPlace(element, centre, FPoint{centre.x, centre.y + 5});
+  else if ((flags & kFlagShift) != 0)
+    m_port->MirrorInPlace(element, centre, FPoint{centre.x + 5, centre.y});
+  c.m_resultRef = element;
+  m_port->DrawFeedback(c, element);
+  return Next();
+}
+
+// ---- the grading direction marker
+
+void DirectionMarkerLines(FPoint p, float s, float degrees, MarkerLine out[8]) {
+  const float x = p.x, y = p.y, h = s / 2;
+  const MarkerLine unturned[8] = {
+      {{x - h, y}, {x + h, y}},
+      {{x + h, y}, {x + h - 0.125f * s, y - 0.05f * s}},
+      {{x + h, y}, {x + h - 0.125f * s, y + 0.05f * s}},
+      {{x, y - h}, {x, y + h}},
+      {{x, y + h}, {x + 0.05f * s, y + h - 0.125f * s}},
+      {{x, y + h}, {x - 0.05f * s, y + h - 0.125f * s}},
+      {{x + 0.5125f * s, y - 0.1125f * s}, {x + 0.6125f * s, y - 0.0125f * s}},
+      {{x + 0.5125f * s, y - 0.0125f * s}, {x + 0.6125f * s, y - 0.1125f * s}},
+  };
+  const double r = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+  const double cs = std::cos(r), sn = std::sin(r);
+  const auto turn = [&](FPoint q) {
+    const double dx = q.x - x, dy = q.y - y;
+    return FPoint{static_cast<float>(x + dx * cs - dy * sn), static_cast<float>(y + dx * sn + dy * cs)};
+  };
+  for (int i = 0; i < 8; ++i) out[i] = degrees == 0 ? unturned[i] : MarkerLine{turn(unturned[i].from), turn(unturned[i].to)};
+}
+
+// ---- projection tags
+
+StepAnswer CProjectionTagSteps::RunStep(CDesignController& c, uint16_t action, int16_t /*sub*/, CGeoRef* /*refs*/) {
+  CCommandScript* s = c.GetCurrentScript();
+  if (s == nullptr) return Next();
+  const CGeoRef source = s->m_pickedFirst[action == 10803 ? 1 : 0];
+  CFormula* formula = c.GetFormula();
+  CGeoRef tagged{};
+  const int n = CGeometryEngine::GetComponentCount(source);
+  for (int i = 1; i <= n && formula != nullptr; ++i) {
+    const CGeoRef part = g_geometry.GetComponents(source, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    const CGeoRef point = formula->WritePrjTag(&c, part, g_geometry.GetStartPoint(part));
+    tagged = g_geometry.MakeComposite(tagged, &point, 1);
+  }
+  g_stepStack.UpdateStepRecords(&c, tagged, action == 10807 ? 2 : 3);
   return Next();
 }

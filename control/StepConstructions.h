@@ -73,3 +73,44 @@ class CSeamAllowanceSteps : public CStepFamily {
   CornerTables m_corners;
   std::vector<int32_t> m_third;
 };
+
+// What the special-element steps need from the view and the pattern data.
+class CSpecialElementPort {
+ public:
+  virtual ~CSpecialElementPort() = default;
+  // The special element a component names as a polyline (kind 8); empty when none.
+  virtual CGeoRef SpecialPolyline(const CGeoRef& component) = 0;
+  // The script's rubber band started at a world point (the cursor moved there).
+  virtual void StartRubberBand(CDesignController& c, FPoint world, int16_t kind) = 0;
+  // The feedback element erased (draw mode -1) or drawn (draw mode -2).
+  virtual void EraseFeedback(CDesignController& c, const CGeoRef& element) = 0;
+  virtual void DrawFeedback(CDesignController& c, const CGeoRef& element) = 0;
+  // The element mirrored in place about the line through a and b.
+  virtual void MirrorInPlace(const CGeoRef& element, FPoint a, FPoint b) = 0;
+};
+
+// Special elements mirrored as one (14111, 14112): sub-action 1 gathers them as the
+// dragged feedback, sub-action 2 mirrors them about a vertical (Ctrl) or horizontal
+// (Shift) axis through their centre.
+class CSpecialMirrorSteps : public CStepFamily {
+ public:
+  explicit CSpecialMirrorSteps(CSpecialElementPort* port = nullptr) : m_port(port) {}
+  StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
+
+ private:
+  CSpecialElementPort* m_port;
+};
+
+// The grading direction marker: eight lines about the grade point p for the marker
+// size s (the world length of 80 device pixels), turned by `degrees` about p.
+struct MarkerLine {
+  FPoint from, to;
+};
+void DirectionMarkerLines(FPoint p, float s, float degrees, MarkerLine out[8]);
+
+// Projection tags (10803, 10807, 11232): each component of the source becomes a
+// point tagged by its position along the element; the composite is recorded.
+class CProjectionTagSteps : public CStepFamily {
+ public:
+  StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
+};

@@ -216,3 +216,102 @@ TEST_F(StepConstructionsTest, SeamAllowanceCornersFromTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectNear(FPoint got, FPoint want) {
+  EXPECT_NEAR(got.x, want.x, 1e-4) << "x";
+  EXPECT_NEAR(got.y, want.y, 1e-4) << "y";
+}
+
+class CSpecialDouble : public CSpecialElementPort {
+ public:
+  CGeoRef SpecialPolyline(const CGeoRef& component) override {
+    CExpansion x;
+    g_geometry.Expand(component, x);
+    const FPoint p = x.First();
+    // A square of side 2 with its corner at the component's point.
+    const float xs[2] = {p.x, p.x + 2}, ys[2] = {p.y, p.y + 2};
+    return g_geometry.MakeLineXY(&xs[0], &ys[0], &xs[1], &ys[1]);
+  }
+  void StartRubberBand(CDesignController&, FPoint world, int16_t kind) override {
+    band = world;
+    bandKind = kind;
+  }
+  void EraseFeedback(CDesignController&, const CGeoRef&) override { calls.push_back("erase"); }
+  void DrawFeedback(CDesignController&, const CGeoRef&) override { calls.push_back("draw"); }
+  void MirrorInPlace(const CGeoRef&, FPoint a, FPoint b) override {
+    calls.push_back("mirror");
+    axis[0] = a;
+    axis[1] = b;
+  }
+  FPoint band;
+  int16_t bandKind = 0;
+  FPoint axis[2];
+  std::vector<std::string> calls;
+};
+
+TEST_F(StepConstructionsTest, SpecialElementsMirrorAboutTheAxisTheModifierNames) {
+  struct Row {
+    const char* name;
+    uint16_t flags;
+    bool mirrored;
+    FPoint axisEnd;
+  };
+  const Row rows[] = {
+      {"Ctrl: vertical axis", 1, true, {2, 6}},
+      {"Shift: horizontal axis", 2, true, {7, 1}},
+      {"both: Ctrl wins", 3, true, {2, 6}},
+      // Without a modifier the axis had no second point: nothing is mirrored.
+      {"neither", 0, false, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CSpecialDouble port;
+    CSpecialMirrorSteps mirror(&port);
+    CGeoRef refs[20] = {};
+    refs[0] = Points({{0, 0}, {2, 0}});  // two special elements: lines (0,0)-(2,2), (2,0)-(4,2)
+    EXPECT_EQ(mirror.RunStep(Controller(), 14111, 1, refs).next, StepNext::kNext);
+    ExpectNear(port.band, FPoint{2, 1});  // the centre of both
+    EXPECT_EQ(port.bandKind, 8);
+    EXPECT_EQ(CGeometryEngine::GetComponentCount(Controller().m_resultRef), 2);
+    EXPECT_TRUE(Script()->m_element.IsEqual(Controller().m_resultRef));
+
+    refs[2] = Points({{9, 9}});
+    refs[2].SetFlags(row.flags);
+    EXPECT_EQ(mirror.RunStep(Controller(), 14112, 2, refs).next, StepNext::kNext);
+    EXPECT_EQ(port.calls, row.mirrored ? (std::vector<std::string>{"erase", "mirror", "draw"})
+                                       : (std::vector<std::string>{"erase", "draw"}));
+    if (row.mirrored) {
+      ExpectNear(port.axis[0], FPoint{2, 1});
+      ExpectNear(port.axis[1], row.axisEnd);
+    }
+    EXPECT_TRUE(Controller().m_resultRef.IsEqual(Script()->m_element));
+  }
+}
+
+TEST(DirectionMarkerTest, EightLinesAboutTheGradePointTurnedByTheDirection) {
+  MarkerLine lines[8];
+  DirectionMarkerLines(FPoint{10, 20}, 8, 0, lines);
+  const MarkerLine unturned[8] = {
+      {{6, 20}, {14, 20}},         {{14, 20}, {13, 19.6f}},    {{14, 20}, {13, 20.4f}},
+      {{10, 16}, {10, 24}},        {{10, 24}, {10.4f, 23}},    {{10, 24}, {9.6f, 23}},
+      {{14.1f, 19.1f}, {14.9f, 19.9f}}, {{14.1f, 19.9f}, {14.9f, 19.1f}},
+  };
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(lines[i].from.x, unturned[i].from.x, 1e-4);
+    EXPECT_NEAR(lines[i].from.y, unturned[i].from.y, 1e-4);
+    EXPECT_NEAR(lines[i].to.x, unturned[i].to.x, 1e-4);
+    EXPECT_NEAR(lines[i].to.y, unturned[i].to.y, 1e-4);
+  }
+  // A quarter turn: the x arrow points up, the y arrow left.
+  DirectionMarkerLines(FPoint{10, 20}, 8, 90, lines);
+  EXPECT_NEAR(lines[0].from.x, 10, 1e-4);
+  EXPECT_NEAR(lines[0].from.y, 16, 1e-4);
+  EXPECT_NEAR(lines[0].to.y, 24, 1e-4);
+  EXPECT_NEAR(lines[3].to.x, 6, 1e-4);
+  EXPECT_NEAR(lines[3].to.y, 20, 1e-4);
+}
+
+}  // namespace
