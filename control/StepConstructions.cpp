@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
+#include "base/SysAttr.h"
 #include "formula/Formula.h"
 
 #include "formula/StepStack.h"
@@ -242,4 +244,61 @@ StepAnswer CProjectionTagSteps::RunStep(CDesignController& c, uint16_t action, i
   }
   g_stepStack.UpdateStepRecords(&c, tagged, action == 10807 ? 2 : 3);
   return Next();
+}
+
+// ---- pattern-tool steps over the sizes
+
+int SizePosition(CDesignController& c) {
+  if (!c.IsWorkingOffBase()) return 0;
+  CIntArray sizes;
+  c.GetApplySizes(sizes);
+  const int32_t current = g_drawState.GetCurrentSize();
+  for (int i = 0; i < sizes.GetSize(); ++i)
+    if (sizes.GetAt(i) == current) return i + 1;
+  return 0;
+}
+
+namespace {
+
+// The references for a size: on the base size all of them; off it only the named
+// ones (1-based reference numbers), each narrowed to its component k. The others
+// are left empty: the tool reads only those it names.
+CGeoRef* ForSize(int k, CGeoRef* refs, std::initializer_list<int> named, CGeoRef (&out)[20]) {
+  if (k == 0 || refs == nullptr) return refs;
+  for (CGeoRef& r : out) r = CGeoRef{};
+  for (const int n : named)
+    out[n - 1] = g_geometry.GetComponents(refs[n - 1], static_cast<uint16_t>(k), static_cast<uint16_t>(k));
+  return out;
+}
+
+}  // namespace
+
+StepAnswer CPatternPerSizeSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
+  if (m_tool == nullptr) return Next();
+  const int k = SizePosition(c);
+  CGeoRef narrowed[20];
+  switch (action) {
+    case 11204:
+    case 11205:
+      if (sub == 1) {
+        m_tool->Step11204(c, 0, refs);
+        return Next();
+      }
+      if (sub == 2) {
+        m_tool->Step11204(c, static_cast<int16_t>(action - 11203), ForSize(k, refs, {4, 5, 6}, narrowed));
+        return Next();
+      }
+      return sub == 3 ? Next() : Unchanged();
+    case 11211:
+      return m_tool->Step11211(c, 2, sub, ForSize(k, refs, {1, 2, 3, 7}, narrowed)) != 0 ? Alt() : Next();
+    case 11214:
+      if (sub <= 2) {
+        m_tool->Step11214(c, sub, ForSize(k, refs, {1, 2}, narrowed));
+        if (sub == 2 && k == 0) m_tool->RecordConstruction(c);
+        return Next();
+      }
+      return sub == 3 ? Next() : Unchanged();
+    default:
+      return Next();
+  }
 }

@@ -114,3 +114,29 @@ class CProjectionTagSteps : public CStepFamily {
  public:
   StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
 };
+
+// The 1-based position of the drawing state's current size in the applied sizes
+// off the base size; 0 on the base size (or when the size is not applied).
+int SizePosition(CDesignController& c);
+
+// The pattern tool's step routines the per-size steps call; each answers 0 for done.
+class CPatternToolPort {
+ public:
+  virtual ~CPatternToolPort() = default;
+  virtual int16_t Step11204(CDesignController& c, int16_t which, CGeoRef* refs) = 0;
+  virtual int16_t Step11211(CDesignController& c, int16_t mode, int16_t sub, CGeoRef* refs) = 0;
+  virtual int16_t Step11214(CDesignController& c, int16_t sub, CGeoRef* refs) = 0;
+  // The construction record of the current step updated or made (codes -6 and -4).
+  virtual void RecordConstruction(CDesignController& c) = 0;
+};
+
+// Pattern-tool steps over the sizes (11204, 11205, 11211, 11214): off the base size
+// the named references are narrowed to the current size's component.
+class CPatternPerSizeSteps : public CStepFamily {
+ public:
+  explicit CPatternPerSizeSteps(CPatternToolPort* tool = nullptr) : m_tool(tool) {}
+  StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
+
+ private:
+  CPatternToolPort* m_tool;
+};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/SysAttr.h"
 #include "control/StepConstructions.h"
 #include "control/tests/ControllerFixture.h"
 
@@ -312,6 +313,89 @@ TEST(DirectionMarkerTest, EightLinesAboutTheGradePointTurnedByTheDirection) {
   EXPECT_NEAR(lines[0].to.y, 24, 1e-4);
   EXPECT_NEAR(lines[3].to.x, 6, 1e-4);
   EXPECT_NEAR(lines[3].to.y, 20, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// Notes each call with the x of the first point of every reference it was handed
+// ("-" for an empty one) for references 1 to 7.
+class CPatternToolDouble : public CPatternToolPort {
+ public:
+  int16_t Step11204(CDesignController&, int16_t which, CGeoRef* refs) override {
+    return Note("11204 " + std::to_string(which), refs);
+  }
+  int16_t Step11211(CDesignController&, int16_t mode, int16_t sub, CGeoRef* refs) override {
+    return Note("11211 " + std::to_string(mode) + " " + std::to_string(sub), refs);
+  }
+  int16_t Step11214(CDesignController&, int16_t sub, CGeoRef* refs) override {
+    return Note("11214 " + std::to_string(sub), refs);
+  }
+  void RecordConstruction(CDesignController&) override { calls.push_back("record"); }
+  int16_t Note(std::string call, CGeoRef* refs) {
+    call += " |";
+    for (int i = 0; i < 7; ++i) {
+      if (CGeometryEngine::GetComponentCount(refs[i]) != 1) {
+        call += refs[i].IsEmpty() ? " -" : " *";
+        continue;
+      }
+      CExpansion x;
+      g_geometry.Expand(refs[i], x);
+      call += " " + std::to_string(static_cast<int>(x.First().x));
+    }
+    calls.push_back(call);
+    return result;
+  }
+  std::vector<std::string> calls;
+  int16_t result = 0;
+};
+
+TEST_F(StepConstructionsTest, PatternToolStepsTakeTheirSizesComponent) {
+  struct Row {
+    uint16_t action;
+    int16_t sub;
+    bool offBase;
+    int16_t result;
+    StepNext next;
+    std::vector<std::string> calls;
+  };
+  // Every reference holds one point per size: x = 10 x reference + size position.
+  const Row rows[] = {
+      {11204, 1, false, 0, StepNext::kNext, {"11204 0 | * * * * * * *"}},
+      {11205, 2, false, 0, StepNext::kNext, {"11204 2 | * * * * * * *"}},
+      {11204, 2, true, 0, StepNext::kNext, {"11204 1 | - - - 42 52 62 -"}},
+      {11204, 3, true, 0, StepNext::kNext, {}},
+      {11204, 4, false, 0, StepNext::kUnchanged, {}},
+      {11211, 5, false, 1, StepNext::kAlt, {"11211 2 5 | * * * * * * *"}},
+      {11211, 5, true, 0, StepNext::kNext, {"11211 2 5 | 12 22 32 - - - 72"}},
+      {11214, 2, false, 0, StepNext::kNext, {"11214 2 | * * * * * * *", "record"}},
+      {11214, 2, true, 0, StepNext::kNext, {"11214 2 | 12 22 - - - - -"}},
+      {11214, 1, false, 0, StepNext::kNext, {"11214 1 | * * * * * * *"}},
+      {11214, 4, false, 0, StepNext::kUnchanged, {}},
+  };
+  const int16_t savedApply = g_sysAttr.m_words[61];
+  const int16_t savedSize = g_drawState.GetCurrentSize();
+  g_sysAttr.m_words[61] = 1;  // commands apply to the checked sizes too
+  CGeoRef refs[20] = {};
+  for (int n = 1; n <= 7; ++n)
+    refs[n - 1] = Points({{static_cast<float>(10 * n + 1), 0}, {static_cast<float>(10 * n + 2), 0}});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.action) + "/" + std::to_string(row.sub) + (row.offBase ? " off" : " base"));
+    CPatternToolDouble tool;
+    tool.result = row.result;
+    CPatternPerSizeSteps steps(&tool);
+    if (row.offBase) {
+      Controller().BeginSizeChange(nullptr, 1);
+      g_drawState.SetCurrentSize(static_cast<int16_t>(m));  // the second applied size
+      EXPECT_EQ(SizePosition(Controller()), 2);
+    }
+    EXPECT_EQ(steps.RunStep(Controller(), row.action, row.sub, refs).next, row.next);
+    if (row.offBase) Controller().EndSizeChange();
+    EXPECT_EQ(tool.calls, row.calls);
+  }
+  g_sysAttr.m_words[61] = savedApply;
+  g_drawState.SetCurrentSize(savedSize);
 }
 
 }  // namespace
