@@ -8,6 +8,8 @@
 #include <string>
 
 #include "base/SysAttr.h"
+#include "base/GeomKernel.h"
+#include "control/KeyInSteps.h"
 #include "formula/Formula.h"
 
 #include "formula/StepStack.h"
@@ -301,4 +303,54 @@ StepAnswer CPatternPerSizeSteps::RunStep(CDesignController& c, uint16_t action, 
     default:
       return Next();
   }
+}
+
+// ---- the grading direction marker as a step
+
+namespace {
+
+CGeoRef MarkerElement(const MarkerLine (&lines)[8]) {
+  CGeoRef parts[8];
+  for (int i = 0; i < 8; ++i)
+    parts[i] = g_geometry.MakeLineXY(&lines[i].from.x, &lines[i].from.y, &lines[i].to.x, &lines[i].to.y);
+  return g_geometry.MakeCompositeFromArray(parts, 8);
+}
+
+}  // namespace
+
+StepAnswer CGradingDirectionSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
+  if (action != 14003 || (sub != 1 && sub != 2)) return Unchanged();
+  CCommandScript* s = c.GetCurrentScript();
+  if (m_port == nullptr || s == nullptr || refs == nullptr) return Alt();
+  const float size = m_port->WorldLength(c, 80);
+  const float h = size / 2;
+  FPoint p;
+  if (CGeometryEngine::GetComponentCount(refs[0]) == 0 ||
+      !m_port->GradePoint(g_geometry.GetComponents(refs[0], 1, 1), &p))
+    return Alt();
+  MarkerLine lines[8];
+  if (sub == 1) {
+    DirectionMarkerLines(p, size, 0, lines);
+    const CGeoRef marker = MarkerElement(lines);
+    m_port->StartRubberLine(c, p, FPoint{p.x - h, p.y});
+    s->m_element = marker;
+    m_port->DrawInverted(c, marker);
+    return Next();
+  }
+  CExpansion x;
+  g_geometry.Expand(refs[2], x);
+  const FPoint q = x.First();
+  float distance = 0, direction = 0;
+  CalcDistance(p, q, &distance);
+  if (x.points != nullptr && distance >= 0.05f) CalcSegmentAngle(q, p, &direction);
+  m_port->SetDirection(direction);
+  DirectionMarkerLines(p, size, direction * 57.29578f, lines);
+  m_port->DrawInverted(c, MarkerElement(lines));
+  m_port->SetRepaintBox(c, FPoint{p.x - h, p.y - h}, FPoint{p.x + h, p.y + h}, 5);
+  if (m_bar != nullptr) {
+    m_bar->SetRunningCommand(14003);
+    m_bar->ShowBar(false);
+    m_bar->BeginRuleInput(0);
+  }
+  return Next();
 }

@@ -140,3 +140,36 @@ class CPatternPerSizeSteps : public CStepFamily {
  private:
   CPatternToolPort* m_tool;
 };
+
+class CKeyInBarPort;
+
+// What the grading direction marker needs from the view, the pattern and the bar.
+class CMarkerPort {
+ public:
+  virtual ~CMarkerPort() = default;
+  // The world length of `pixels` device pixels of the view.
+  virtual float WorldLength(CDesignController& c, int pixels) = 0;
+  // The position of the grade point a component is tagged with (attached points
+  // through their host); false when it names none.
+  virtual bool GradePoint(const CGeoRef& component, FPoint* p) = 0;
+  // The rubber band a line from a to b (world points), the cursor moved to b.
+  virtual void StartRubberLine(CDesignController& c, FPoint a, FPoint b) = 0;
+  // The element drawn in inverting mode (drawn twice, it is gone).
+  virtual void DrawInverted(CDesignController& c, const CGeoRef& element) = 0;
+  // The key-in bar's direction value (radians) and the world box it repaints,
+  // grown by 5 device pixels on every side.
+  virtual void SetDirection(float radians) = 0;
+  virtual void SetRepaintBox(CDesignController& c, FPoint low, FPoint high, int growPixels) = 0;
+};
+
+// The grading direction marker (14003): sub-action 1 draws it at the grade point,
+// sub-action 2 turns it toward the pointer and hands the direction to the key-in bar.
+class CGradingDirectionSteps : public CStepFamily {
+ public:
+  CGradingDirectionSteps(CMarkerPort* port, CKeyInBarPort* bar) : m_port(port), m_bar(bar) {}
+  StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
+
+ private:
+  CMarkerPort* m_port;
+  CKeyInBarPort* m_bar;
+};

@@ -399,3 +399,73 @@ TEST_F(StepConstructionsTest, PatternToolStepsTakeTheirSizesComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+class CMarkerDouble : public CMarkerPort {
+ public:
+  float WorldLength(CDesignController&, int pixels) override { return 0.1f * static_cast<float>(pixels); }
+  bool GradePoint(const CGeoRef& component, FPoint* p) override {
+    CExpansion x;
+    g_geometry.Expand(component, x);
+    *p = x.First();
+    return p->x > 0;  // the test's points left of 0 name no grade point
+  }
+  void StartRubberLine(CDesignController&, FPoint a, FPoint b) override { band = {a, b}; }
+  void DrawInverted(CDesignController&, const CGeoRef& element) override {
+    ++draws;
+    // The first line of the marker: the x arrow's shaft.
+    CGeoRef a, b;
+    g_geometry.GetEndPoints(g_geometry.GetComponents(element, 1, 1), &a, &b, &shaft.from, &shaft.to);
+    lines = CGeometryEngine::GetComponentCount(element);
+  }
+  void SetDirection(float radians) override { direction = radians; }
+  void SetRepaintBox(CDesignController&, FPoint low, FPoint high, int grow) override { box = {low, high}, this->grow = grow; }
+  MarkerLine band{}, shaft{}, box{};
+  int draws = 0, lines = 0, grow = 0;
+  float direction = -1;
+};
+
+TEST_F(StepConstructionsTest, GradingDirectionMarkerFollowsThePointer) {
+  CMarkerDouble port;
+  CKeyInBarPort* noBar = nullptr;
+  CGradingDirectionSteps steps(&port, noBar);
+  CGeoRef refs[20] = {};
+  // No grade point: the alternative step, nothing drawn.
+  refs[0] = Points({{-1, 0}});
+  EXPECT_EQ(steps.RunStep(Controller(), 14003, 1, refs).next, StepNext::kAlt);
+  EXPECT_EQ(port.draws, 0);
+
+  refs[0] = Points({{10, 20}});
+  EXPECT_EQ(steps.RunStep(Controller(), 14003, 1, refs).next, StepNext::kNext);
+  EXPECT_EQ(port.lines, 8);
+  ExpectNear(port.band.from, FPoint{10, 20});
+  ExpectNear(port.band.to, FPoint{6, 20});  // the shaft's left end, s = 8
+  ExpectNear(port.shaft.from, FPoint{6, 20});
+  ExpectNear(port.shaft.to, FPoint{14, 20});
+  EXPECT_FALSE(Script()->m_element.IsEmpty());
+
+  struct Row {
+    const char* name;
+    FPoint q;
+    float direction;
+    MarkerLine shaft;
+  };
+  const Row rows[] = {
+      {"pointer closer than 0.05: unturned", {10.03f, 20.02f}, 0.0f, {{6, 20}, {14, 20}}},
+      {"pointer below: the marker turns a quarter", {10, 10}, 1.5707964f, {{10, 16}, {10, 24}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    refs[2] = Points({row.q});
+    EXPECT_EQ(steps.RunStep(Controller(), 14003, 2, refs).next, StepNext::kNext);
+    EXPECT_NEAR(port.direction, row.direction, 1e-5);
+    ExpectNear(port.shaft.from, row.shaft.from);
+    ExpectNear(port.shaft.to, row.shaft.to);
+    ExpectNear(port.box.from, FPoint{6, 16});
+    ExpectNear(port.box.to, FPoint{14, 24});
+    EXPECT_EQ(port.grow, 5);
+  }
+}
+
+}  // namespace
