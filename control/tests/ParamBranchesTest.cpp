@@ -365,3 +365,57 @@ TEST(ParRecordTest, ReadsAndWritesOutsideTheRecordDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class MoveRulePointTest : public ParamBranchesTest {
+ protected:
+  // A composite of plain points (number 0) and points tagged with an element number.
+  CGeoRef Components(std::vector<int32_t> numbers) {
+    std::vector<CGeoRef> list;
+    for (const int32_t n : numbers) {
+      const FPoint p{1, 2};
+      list.push_back(n == 0 ? g_geometry.MakePoint(&p.x, &p.y) : g_geometry.MakeTaggedPoint(1, &p, &p, 0, 0, n, ""));
+    }
+    return g_geometry.MakeCompositeFromArray(list.data(), static_cast<int16_t>(list.size()));
+  }
+};
+
+TEST_F(MoveRulePointTest, TheFirstNumberedComponentBeforeTheLastTwoIsWrittenForTheDialog) {
+  struct Row {
+    const char* name;
+    std::vector<int32_t> numbers;
+    StepNext next;
+    int32_t point, entry;
+  };
+  const Row rows[] = {
+      {"two components: nothing inside", {42, 42}, StepNext::kAlt, 0, 0},
+      {"the first numbered of all but the last two", {0, 0, 42, 9, 0}, StepNext::kNext, 42, 3},
+      {"a number without a rule entry", {0, 9, 42, 0}, StepNext::kNext, 9, -1},
+      {"only the last two numbered", {0, 0, 42, 42}, StepNext::kAlt, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(CParRecord::PathOf(14302));
+    CGeoRef refs[20] = {};
+    refs[0] = Components(row.numbers);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(refs[0]), row.numbers.size());
+    Load({{405, BranchScript(14302, 1)}});
+    EXPECT_EQ(branches.RunStep(Controller(), 14302, 1, refs).next, row.next);
+    if (row.next != StepNext::kNext) {
+      EXPECT_FALSE(std::filesystem::exists(CParRecord::PathOf(14302)));
+      continue;
+    }
+    CParRecord r(20);
+    int32_t leading = 0;
+    std::vector<uint8_t>& bytes = r.Bytes();
+    ASSERT_EQ(ReadWriteParFile(-1, CParRecord::PathOf(14302).c_str(), &leading, 1, bytes.data(), 20, 1, nullptr, 0), 0);
+    float length = 0;
+    std::memcpy(&length, &leading, 4);
+    EXPECT_FLOAT_EQ(length, 20.0f);
+    EXPECT_EQ(r.Int(8), row.point);
+    EXPECT_EQ(r.Int(12), row.entry);
+  }
+}
+
+}  // namespace
