@@ -125,7 +125,8 @@ StepAnswer CNotchSteps::RunStep(CDesignController& c, uint16_t action, int16_t /
 }
 
 StepAnswer CSeamAllowanceSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
-  if (action != 11801 || (sub != 3 && sub != 4)) return Unchanged();
+  if (action != 11801 || sub < 2 || sub > 4) return Unchanged();
+  if (sub == 2) return EdgeWidths(c, refs);
   CParRecord record(kCornerRecord);
   const bool present = record.Read(11801);
   if (sub == 3) {
@@ -352,5 +353,63 @@ StepAnswer CGradingDirectionSteps::RunStep(CDesignController& c, uint16_t action
     m_bar->ShowBar(false);
     m_bar->BeginRuleInput(0);
   }
+  return Next();
+}
+
+// ---- seam widths
+
+namespace {
+
+float WidthOf(const std::string& part, const CUnitSetting& units, const std::function<float(const std::string&)>& formula) {
+  if (part.find_first_of("[*/") != std::string::npos) return formula(part);
+  float value = CUnitSetting::ParseFloat(part.c_str());
+  units.Convert(1, &value);
+  return value;
+}
+
+}  // namespace
+
+SeamWidths ParseSeamWidths(const std::string& text, const CUnitSetting& units,
+                           const std::function<float(const std::string&)>& formula) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) {
+    const float w = WidthOf(text, units, formula);
+    return {w, w};
+  }
+  return {WidthOf(text.substr(0, slash), units, formula), WidthOf(text.substr(slash + 1), units, formula)};
+}
+
+SeamWidths OrderSeamWidths(SeamWidths typed, float toStart, float toEnd) {
+  if (toEnd <= toStart) return {typed.end, typed.start};
+  return typed;
+}
+
+StepAnswer CSeamAllowanceSteps::EdgeWidths(CDesignController& c, CGeoRef* refs) {
+  if (refs == nullptr || m_port == nullptr) return Next();
+  const int k = SizePosition(c);
+  const CGeoRef points = k == 0 ? refs[2] : g_geometry.GetComponents(refs[2], static_cast<uint16_t>(k), static_cast<uint16_t>(k));
+  char text[256] = {};
+  int16_t length = 0;
+  g_geometry.GetText(refs[3], text, &length);
+  const auto formula = [&c](const std::string& part) {
+    return g_geometry.EvalTextValue(&c, 6, g_geometry.MakeText(part.c_str(), static_cast<int16_t>(part.size())));
+  };
+  const SeamWidths typed = ParseSeamWidths(text, g_unitSetting, formula);
+  const int n = CGeometryEngine::GetComponentCount(points);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef point = g_geometry.GetComponents(points, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    int32_t element = 0;
+    FPoint start, end;
+    if (!m_port->EdgeAt(point, &element, &start, &end)) continue;
+    if (std::find(m_widthEdges.begin(), m_widthEdges.end(), element) != m_widthEdges.end()) continue;
+    CExpansion x;
+    g_geometry.Expand(point, x);
+    float toStart = 0, toEnd = 0;
+    CalcDistance(x.First(), start, &toStart);
+    CalcDistance(x.First(), end, &toEnd);
+    m_widthEdges.push_back(element);
+    m_port->AddEdgeWidths(element, OrderSeamWidths(typed, toStart, toEnd));
+  }
+  if (k == 0) m_port->ApplySeamAllowance(c, 1);
   return Next();
 }

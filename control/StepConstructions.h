@@ -2,7 +2,11 @@
 // corner treatment of the seam allowance steps.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "base/UnitSetting.h"
 
 #include "control/DesignController.h"
 #include "control/ParamBranches.h"
@@ -34,6 +38,12 @@ void NotchRecordDefaults(CParRecord& record);
 // The sleeve notch lengths record (220 bytes) with its defaults.
 void SleeveNotchDefaults(CParRecord& record);
 
+// A seam allowance's widths at an edge's start and end.
+struct SeamWidths {
+  float start = 0;
+  float end = 0;
+};
+
 // What the construction steps need from the tools above.
 class CConstructionPort {
  public:
@@ -49,6 +59,13 @@ class CConstructionPort {
   virtual int32_t FurtherElement(CDesignController& c) = 0;
   // The piece tool applies the allowance with its corner tables and finishes the piece.
   virtual void FinishSeamAllowance(CDesignController& c, const CornerTables& corners) = 0;
+  // The edge of the chained outline a picked point lies on (its element number and
+  // end points); false when on none.
+  virtual bool EdgeAt(const CGeoRef& /*point*/, int32_t* /*element*/, FPoint* /*start*/, FPoint* /*end*/) { return false; }
+  // The piece tool's width list takes an edge's pair; on the base size the allowance
+  // is then applied (mode 1).
+  virtual void AddEdgeWidths(int32_t /*element*/, SeamWidths /*widths*/) {}
+  virtual void ApplySeamAllowance(CDesignController& /*c*/, int16_t /*mode*/) {}
 };
 
 class CNotchSteps : public CStepFamily {
@@ -60,15 +77,20 @@ class CNotchSteps : public CStepFamily {
   CConstructionPort* m_port;
 };
 
-// The seam allowance's record-driven sub-actions (3: the choice, 4: the corners).
+// The seam allowance's sub-actions that read its input: 2 the widths per edge, 3 the
+// record's choice, 4 the corners.
 class CSeamAllowanceSteps : public CStepFamily {
  public:
   explicit CSeamAllowanceSteps(CConstructionPort* port = nullptr) : m_port(port) {}
   StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
   const CornerTables& Corners() const { return m_corners; }
   const std::vector<int32_t>& ThirdList() const { return m_third; }
+  // Forgets the edges that have their widths (a new piece).
+  void Reset() { m_widthEdges.clear(); m_corners = CornerTables{}; m_third.clear(); }
 
  private:
+  StepAnswer EdgeWidths(CDesignController& c, CGeoRef* refs);
+  std::vector<int32_t> m_widthEdges;
   CConstructionPort* m_port;
   CornerTables m_corners;
   std::vector<int32_t> m_third;
@@ -173,3 +195,13 @@ class CGradingDirectionSteps : public CStepFamily {
   CMarkerPort* m_port;
   CKeyInBarPort* m_bar;
 };
+
+// The widths typed for an edge: "a/b" gives the start width a and the end width b,
+// a text without "/" one width for both. A part holding none of "[", "*" and "/" is
+// a number in the display unit (converted to centimetres); any other part is
+// evaluated by `formula`, unconverted.
+SeamWidths ParseSeamWidths(const std::string& text, const CUnitSetting& units,
+                           const std::function<float(const std::string&)>& formula);
+// The typed pair in the edge's running direction: exchanged when the picked point
+// lies nearer the edge's end than its start, or exactly as near.
+SeamWidths OrderSeamWidths(SeamWidths typed, float toStart, float toEnd);

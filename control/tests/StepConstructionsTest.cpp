@@ -30,6 +30,22 @@ class CConstructionDouble : public CConstructionPort {
   }
   int32_t FurtherElement(CDesignController&) override { return 77; }
   void FinishSeamAllowance(CDesignController&, const CornerTables& corners) override { finished.push_back(corners); }
+  // Edges by the point's y: y = element number, running from (0, y) to (10, y).
+  bool EdgeAt(const CGeoRef& point, int32_t* element, FPoint* start, FPoint* end) override {
+    CExpansion x;
+    g_geometry.Expand(point, x);
+    const FPoint p = x.First();
+    *element = static_cast<int32_t>(p.y);
+    *start = FPoint{0, p.y};
+    *end = FPoint{10, p.y};
+    return p.y > 0;
+  }
+  void AddEdgeWidths(int32_t element, SeamWidths w) override {
+    widths.push_back(std::to_string(element) + ": " + std::to_string(w.start) + " " + std::to_string(w.end));
+  }
+  void ApplySeamAllowance(CDesignController&, int16_t mode) override { applies.push_back(mode); }
+  std::vector<std::string> widths;
+  std::vector<int16_t> applies;
 
   std::vector<int16_t> applied;
   std::vector<CornerTables> finished;
@@ -136,6 +152,25 @@ CParRecord CornerRecord(int16_t kind, int16_t further = 0) {
   r.SetWord(82, further);
   r.SetWord(84, 7);
   return r;
+}
+
+TEST_F(StepConstructionsTest, SeamWidthsPerPickedEdgeInItsRunningDirection) {
+  CSeamAllowanceSteps seam(&port);
+  CGeoRef refs[20] = {};
+  // Edge 1 picked near its start, edge 2 near its end, edge 3 in its middle, edge 1
+  // again (kept as first given), and a point on no edge.
+  refs[2] = Points({{2, 1}, {8, 2}, {5, 3}, {9, 1}, {5, 0}});
+  refs[3] = g_geometry.MakeText("1/2", 3);
+  EXPECT_EQ(seam.RunStep(Controller(), 11801, 2, refs).next, StepNext::kNext);
+  EXPECT_EQ(port.widths, (std::vector<std::string>{"1: 1.000000 2.000000", "2: 2.000000 1.000000",
+                                                   "3: 2.000000 1.000000"}));
+  EXPECT_EQ(port.applies, (std::vector<int16_t>{1}));
+  // A second pass adds only edges without widths.
+  refs[2] = Points({{1, 1}, {1, 4}});
+  refs[3] = g_geometry.MakeText("3", 1);
+  seam.RunStep(Controller(), 11801, 2, refs);
+  EXPECT_EQ(port.widths.back(), "4: 3.000000 3.000000");
+  EXPECT_EQ(port.widths.size(), 4u);
 }
 
 TEST(CornerEntryTest, KindsOutsideTheRecordAreRefusedAndValuesReadWhereTheKindSays) {
@@ -465,6 +500,59 @@ TEST_F(StepConstructionsTest, GradingDirectionMarkerFollowsThePointer) {
     ExpectNear(port.box.from, FPoint{6, 16});
     ExpectNear(port.box.to, FPoint{14, 24});
     EXPECT_EQ(port.grow, 5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SeamWidthsTest, NumbersAreConvertedFromTheDisplayUnitFormulasAreNot) {
+  CUnitSetting mm;
+  mm.SetUnit(kUnitMM);
+  std::vector<std::string> evaluated;
+  const auto formula = [&](const std::string& text) {
+    evaluated.push_back(text);
+    return 7.0f;
+  };
+  struct Row {
+    const char* text;
+    SeamWidths widths;
+    std::vector<std::string> formulas;
+  };
+  const Row rows[] = {
+      {"15", {1.5f, 1.5f}, {}},
+      {"10/20", {1.0f, 2.0f}, {}},
+      {"[SA]", {7, 7}, {"[SA]"}},
+      {"2*5/10", {7, 1.0f}, {"2*5"}},
+      {"10/[SA]", {1.0f, 7}, {"[SA]"}},
+      {"1/2/3", {0.1f, 7}, {"2/3"}},  // the first "/" splits; the rest is a formula
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    evaluated.clear();
+    const SeamWidths w = ParseSeamWidths(row.text, mm, formula);
+    EXPECT_FLOAT_EQ(w.start, row.widths.start);
+    EXPECT_FLOAT_EQ(w.end, row.widths.end);
+    EXPECT_EQ(evaluated, row.formulas);
+  }
+}
+
+TEST(SeamWidthsTest, ThePairFollowsTheEdgesRunningDirection) {
+  struct Row {
+    float toStart, toEnd;
+    SeamWidths expected;
+  };
+  const Row rows[] = {
+      {1, 3, {1, 2}},   // nearer the start: as typed
+      {3, 1, {2, 1}},   // nearer the far end: exchanged
+      {2, 2, {2, 1}},   // exactly as near: exchanged too
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.toStart) + " " + std::to_string(row.toEnd));
+    const SeamWidths w = OrderSeamWidths({1, 2}, row.toStart, row.toEnd);
+    EXPECT_EQ(w.start, row.expected.start);
+    EXPECT_EQ(w.end, row.expected.end);
   }
 }
 
