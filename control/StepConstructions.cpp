@@ -9,6 +9,7 @@
 
 #include "base/SysAttr.h"
 #include "base/GeomKernel.h"
+#include "base/Memory.h"
 #include "control/KeyInSteps.h"
 #include "formula/Formula.h"
 
@@ -411,5 +412,62 @@ StepAnswer CSeamAllowanceSteps::EdgeWidths(CDesignController& c, CGeoRef* refs) 
     m_port->AddEdgeWidths(element, OrderSeamWidths(typed, toStart, toEnd));
   }
   if (k == 0) m_port->ApplySeamAllowance(c, 1);
+  return Next();
+}
+
+// ---- a point of a special element moved
+
+int NearestPointIndex(const FPoint* points, int count, FPoint p) {
+  int chosen = -1;
+  float best = 0;
+  for (int i = 0; i < count; ++i) {
+    float d = 0;
+    CalcDistance(points[i], p, &d);
+    if (chosen < 0 || d < best) {
+      chosen = i;
+      best = d;
+    }
+  }
+  return chosen;
+}
+
+namespace {
+
+FPoint FirstPointOf(const CGeoRef& r) {
+  CExpansion x;
+  g_geometry.Expand(r, x);
+  return x.First();
+}
+
+}  // namespace
+
+StepAnswer CSpecialPointMoveSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
+  if (action != 14104 || (sub != 1 && sub != 2)) return Unchanged();
+  CCommandScript* s = c.GetCurrentScript();
+  if (s == nullptr || m_port == nullptr || refs == nullptr) return Alt();
+  if (sub == 1) {
+    if (CGeometryEngine::GetComponentCount(refs[0]) == 0) return Alt();
+    CPatternData* pattern = nullptr;
+    int32_t element = 0;
+    const int32_t number = g_geometry.GetTagPoint(g_geometry.GetComponents(refs[0], 1, 1), &pattern, &element);
+    std::vector<FPoint> points;
+    if (!m_port->SpecialPoints(number, points) || points.empty()) return Alt();
+    m_port->DrawSpecialElement(c, number, -4);
+    s->SetShape(kGeomPolyline, static_cast<int16_t>(points.size()), points.data());
+    if (m_port->CurrentPieceShown(c)) m_port->DrawStoredCurves(c, 1);
+    return Next();
+  }
+  int16_t kind = 0, count = 0;
+  FPoint* stored = nullptr;
+  if (s->CopyStoredCurve(0, &kind, &count, &stored) == 0) {
+    const int i = NearestPointIndex(stored, count, FirstPointOf(refs[2]));
+    if (i >= 0) {
+      stored[i] = FirstPointOf(refs[3]);
+      m_port->DrawStoredCurves(c, -1);
+      s->SetShape(kind, count, stored);
+      m_port->DrawStoredCurves(c, 1);
+    }
+  }
+  FreeMem(stored);
   return Next();
 }

@@ -205,3 +205,30 @@ SeamWidths ParseSeamWidths(const std::string& text, const CUnitSetting& units,
 // The typed pair in the edge's running direction: exchanged when the picked point
 // lies nearer the edge's end than its start, or exactly as near.
 SeamWidths OrderSeamWidths(SeamWidths typed, float toStart, float toEnd);
+
+// What moving a point of a special element needs from the pattern and the view.
+class CSpecialPointsPort {
+ public:
+  virtual ~CSpecialPointsPort() = default;
+  // The chain points of a special element; false when it has none.
+  virtual bool SpecialPoints(int32_t number, std::vector<FPoint>& points) = 0;
+  virtual void DrawSpecialElement(CDesignController& c, int32_t number, int16_t mode) = 0;
+  virtual bool CurrentPieceShown(CDesignController& c) = 0;
+  // The script's stored curves drawn (1) or erased (-1) as feedback.
+  virtual void DrawStoredCurves(CDesignController& c, int16_t mode) = 0;
+};
+
+// The index of the point nearest to p (the first of equal distances); -1 when none.
+int NearestPointIndex(const FPoint* points, int count, FPoint p);
+
+// A point of a special element moved (14104): sub-action 1 stores its chain as the
+// script's polyline, sub-action 2 moves the stored point nearest to reference 3 to
+// the point of reference 4.
+class CSpecialPointMoveSteps : public CStepFamily {
+ public:
+  explicit CSpecialPointMoveSteps(CSpecialPointsPort* port = nullptr) : m_port(port) {}
+  StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
+
+ private:
+  CSpecialPointsPort* m_port;
+};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "control/StepConstructions.h"
 #include "control/tests/ControllerFixture.h"
@@ -554,6 +555,63 @@ TEST(SeamWidthsTest, ThePairFollowsTheEdgesRunningDirection) {
     EXPECT_EQ(w.start, row.expected.start);
     EXPECT_EQ(w.end, row.expected.end);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class CSpecialPointsDouble : public CSpecialPointsPort {
+ public:
+  bool SpecialPoints(int32_t number, std::vector<FPoint>& points) override {
+    if (number != 0xF0001) return false;
+    points = {{0, 0}, {2, 0}, {4, 0}};
+    return true;
+  }
+  void DrawSpecialElement(CDesignController&, int32_t number, int16_t mode) override {
+    calls.push_back("special " + std::to_string(number) + " " + std::to_string(mode));
+  }
+  bool CurrentPieceShown(CDesignController&) override { return shown; }
+  void DrawStoredCurves(CDesignController&, int16_t mode) override { calls.push_back("stored " + std::to_string(mode)); }
+  bool shown = true;
+  std::vector<std::string> calls;
+};
+
+std::vector<FPoint> StoredPoints(CCommandScript& s) {
+  int16_t kind = 0, count = 0;
+  FPoint* points = nullptr;
+  std::vector<FPoint> out;
+  if (s.CopyStoredCurve(0, &kind, &count, &points) == 0 && kind == kGeomPolyline) out.assign(points, points + count);
+  FreeMem(points);
+  return out;
+}
+
+TEST_F(StepConstructionsTest, APointOfASpecialElementMovesToTheSecondPick) {
+  CSpecialPointsDouble port;
+  CSpecialPointMoveSteps steps(&port);
+  CGeoRef refs[20] = {};
+  EXPECT_EQ(steps.RunStep(Controller(), 14104, 1, refs).next, StepNext::kAlt);  // nothing picked
+  const FPoint at{1, 1};
+  refs[0] = g_geometry.MakeTaggedPoint(1, &at, &at, 0, 0, 0xF0002, "");
+  EXPECT_EQ(steps.RunStep(Controller(), 14104, 1, refs).next, StepNext::kAlt);  // no such element
+  EXPECT_TRUE(port.calls.empty());
+
+  refs[0] = g_geometry.MakeTaggedPoint(1, &at, &at, 0, 0, 0xF0001, "");
+  EXPECT_EQ(steps.RunStep(Controller(), 14104, 1, refs).next, StepNext::kNext);
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"special 983041 -4", "stored 1"}));
+  EXPECT_EQ(StoredPoints(*Script()), (std::vector<FPoint>{{0, 0}, {2, 0}, {4, 0}}));
+
+  // (1, 0) lies as near the first point as the second: the first moves.
+  port.calls.clear();
+  refs[2] = Points({{1, 0}});
+  refs[3] = Points({{0, 5}});
+  EXPECT_EQ(steps.RunStep(Controller(), 14104, 2, refs).next, StepNext::kNext);
+  EXPECT_EQ(StoredPoints(*Script()), (std::vector<FPoint>{{0, 5}, {2, 0}, {4, 0}}));
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"stored -1", "stored 1"}));
+  refs[2] = Points({{3.9f, 0}});
+  refs[3] = Points({{4, -1}});
+  steps.RunStep(Controller(), 14104, 2, refs);
+  EXPECT_EQ(StoredPoints(*Script()), (std::vector<FPoint>{{0, 5}, {2, 0}, {4, -1}}));
 }
 
 }  // namespace
