@@ -7,6 +7,10 @@
 #include <cstring>
 
 #include "base/Folders.h"
+#include "base/SmoothCurve.h"
+#include "base/TextTable.h"
+#include "base/UnitSetting.h"
+#include "formula/CurveSet.h"
 #include "base/ParFile.h"
 #include "formula/StepStack.h"
 #include "geometry/GeometryEngine.h"
@@ -360,4 +364,50 @@ StepAnswer CRecordBranchSteps::Step16085(CDesignController& c, int16_t /*sub*/) 
   picked[5] = CGeoRef{};
   g_stepStack.UpdateStepRecords(&c, picked[5], 5);
   return n >= 5 ? Alt() : Next();
+}
+
+// ---- curve library placement
+
+std::string LibraryLengthText(float centimetres) {
+  char label[128] = {};
+  g_textTable.Query(1, 10041, label);
+  char length[kLengthTextSize] = {};
+  g_unitSetting.FormatDisplayLength(&centimetres, length);
+  return std::string("[") + label + ":" + length + "]";
+}
+
+StepAnswer CCurveLibrarySteps::RunStep(CDesignController& /*c*/, uint16_t action, int16_t sub, CGeoRef* refs) {
+  if (action == 10606) {
+    if (sub != 1 && sub != 5) return sub >= 2 && sub <= 4 ? Next() : Unchanged();
+    const bool show = sub == 1;
+    if (m_port != nullptr && m_port->LibraryToolBarVisible() != show) m_port->SetLibraryToolBarVisible(show);
+    return Next();
+  }
+  if (action != 10605) return Unchanged();
+  CParRecord record(258);
+  if (!record.Read(10605) || record.Word(256) != kAnswerOk) return Alt();
+  char name[257] = {};
+  std::memcpy(name, record.Bytes().data(), 256);
+  CCurveSet set;
+  // An unreadable file leaves the set empty: nothing is laid, as the step does not test it.
+  set.ReadCurveFile(name, kCurveFileCrv);
+  FPoint ends[2];
+  for (int i = 0; i < 2; ++i) {
+    if (refs == nullptr) return Alt();
+    const CGeoRef part = g_geometry.GetComponents(refs[1], static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 1));
+    if (part.GetKind() != kGeomPoint) return Alt();
+    CExpansion x;
+    g_geometry.Expand(part, x);
+    ends[i] = x.First();
+  }
+  set.FitToPoints(ends[0], ends[1]);
+  const CCurveFamily& fitted = set.Fitted();
+  float length = 0;
+  if (fitted.count > 0 && static_cast<size_t>(fitted.count / 2) < fitted.curves.size()) {
+    const std::vector<FPoint>& curve = fitted.curves[static_cast<size_t>(fitted.count / 2)];
+    int n = fitted.points;
+    if (n > 0 && static_cast<size_t>(n) <= curve.size()) CalcSmoothCurveLength(curve.data(), &n, &length);
+  }
+  if (m_port != nullptr) m_port->ShowStatus(LibraryLengthText(length).c_str());
+  return Next();
 }

@@ -98,3 +98,27 @@ class CRecordBranchSteps : public CStepFamily {
 
   CRecordBranchPort* m_port;
 };
+
+// What the curve library's placement steps need from the frame.
+class CCurveLibraryPort {
+ public:
+  virtual ~CCurveLibraryPort() = default;
+  virtual void ShowStatus(const char* text) = 0;
+  virtual bool LibraryToolBarVisible() = 0;
+  // The bar's visible style set or cleared and the frame's layout recalculated.
+  virtual void SetLibraryToolBarVisible(bool visible) = 0;
+};
+
+// The status text of a library curve laid between two points: text 10041 and the
+// length in the display unit, "[text:length]".
+std::string LibraryLengthText(float centimetres);
+
+// Curve library placement (10605, and 10606's tool bar sub-actions 1 and 5).
+class CCurveLibrarySteps : public CStepFamily {
+ public:
+  explicit CCurveLibrarySteps(CCurveLibraryPort* port = nullptr) : m_port(port) {}
+  StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
+
+ private:
+  CCurveLibraryPort* m_port;
+};

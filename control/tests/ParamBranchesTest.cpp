@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/Folders.h"
 #include "base/ParFile.h"
+#include "formula/CurveSet.h"
 #include "control/ParamBranches.h"
 #include "control/tests/ControllerFixture.h"
 
@@ -415,6 +417,86 @@ TEST_F(MoveRulePointTest, TheFirstNumberedComponentBeforeTheLastTwoIsWrittenForT
     EXPECT_FLOAT_EQ(length, 20.0f);
     EXPECT_EQ(r.Int(8), row.point);
     EXPECT_EQ(r.Int(12), row.entry);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class CLibraryDouble : public CCurveLibraryPort {
+ public:
+  void ShowStatus(const char* text) override { status.emplace_back(text); }
+  bool LibraryToolBarVisible() override { return visible; }
+  void SetLibraryToolBarVisible(bool v) override {
+    visible = v;
+    ++changes;
+  }
+  std::vector<std::string> status;
+  bool visible = false;
+  int changes = 0;
+};
+
+TEST_F(ParamBranchesTest, ALibraryCurveLaidBetweenTwoPointsShowsItsLength) {
+  // One straight curve of two points from (0, 0) to (10, 10).
+  CCurveFamily family;
+  family.count = 1;
+  family.points = 2;
+  family.start = {0, 0};
+  family.end = {10, 10};
+  family.reference = {5, 5};
+  family.curves = {{{0, 0}, {10, 10}, {0, 0}}};
+  CCurveSet set;
+  set.SetStored(family);
+  ASSERT_EQ(set.WriteCurveFile("straight", kCurveFileCrv), 0);
+
+  CLibraryDouble port;
+  CCurveLibrarySteps steps(&port);
+  Load({{406, BranchScript(10605, 1)}});
+  CGeoRef refs[20] = {};
+  const float xs[2] = {0, 3}, ys[2] = {0, 4};
+  CGeoRef ends[2] = {g_geometry.MakePoint(&xs[0], &ys[0]), g_geometry.MakePoint(&xs[1], &ys[1])};
+  refs[1] = g_geometry.MakeCompositeFromArray(ends, 2);
+
+  CParRecord r(258);
+  std::memcpy(r.Bytes().data(), "straight", 8);
+  r.SetWord(256, 8);  // cancelled
+  ASSERT_TRUE(r.Write(10605));
+  EXPECT_EQ(steps.RunStep(Controller(), 10605, 1, refs).next, StepNext::kAlt);
+  r.SetWord(256, 7);
+  ASSERT_TRUE(r.Write(10605));
+  EXPECT_EQ(steps.RunStep(Controller(), 10605, 1, refs).next, StepNext::kNext);
+  ASSERT_EQ(port.status.size(), 1u);
+  EXPECT_EQ(port.status[0], LibraryLengthText(5.0f));
+  EXPECT_NE(port.status[0], LibraryLengthText(0.0f));
+  // A second component that is no point: the alternative step, nothing shown.
+  const float lx[2] = {0, 1}, ly[2] = {0, 1};
+  ends[1] = g_geometry.MakeLineXY(&lx[0], &ly[0], &lx[1], &ly[1]);
+  refs[1] = g_geometry.MakeCompositeFromArray(ends, 2);
+  EXPECT_EQ(steps.RunStep(Controller(), 10605, 1, refs).next, StepNext::kAlt);
+  EXPECT_EQ(port.status.size(), 1u);
+  std::filesystem::remove(CParRecord::PathOf(10605));
+  char curvePath[kPathBufferSize] = {};
+  BuildFilePath("straight", g_folders.Path(CDataFolders::kCurve), ".crv", curvePath);
+  std::filesystem::remove(curvePath);
+}
+
+TEST_F(ParamBranchesTest, TheLibraryToolBarIsShownAndHiddenOnlyWhenNeeded) {
+  struct Row {
+    int16_t sub;
+    bool visibleBefore, visibleAfter;
+    int changes;
+  };
+  const Row rows[] = {{1, false, true, 1}, {1, true, true, 0}, {5, true, false, 1}, {5, false, false, 0}};
+  Load({{407, BranchScript(10606, 1)}});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.sub) + (row.visibleBefore ? " shown" : " hidden"));
+    CLibraryDouble port;
+    port.visible = row.visibleBefore;
+    CCurveLibrarySteps steps(&port);
+    EXPECT_EQ(steps.RunStep(Controller(), 10606, row.sub, nullptr).next, StepNext::kNext);
+    EXPECT_EQ(port.visible, row.visibleAfter);
+    EXPECT_EQ(port.changes, row.changes);
   }
 }
 
