@@ -501,3 +501,46 @@ TEST_F(ParamBranchesTest, TheLibraryToolBarIsShownAndHiddenOnlyWhenNeeded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParamBranchesTest, RepeatedPassesCollectAndTheFifthStillFillsItsRecord) {
+  CParRecord start(108);
+  start.SetWord(0, 1);          // the dialog's choice
+  start.SetFloat(6, 2.5f);      // first table, choice 1
+  start.SetFloat(26, 4.5f);     // second table, choice 1
+  start.SetWord(106, 7);
+  ASSERT_TRUE(start.Write(16091));
+  Load({{409, Chain("PPPPPPPPPPPP")}});
+  driver->Start(409);
+  ASSERT_NE(Script(), nullptr);
+  CGeoRef* picked = Script()->m_pickedFirst;
+  for (int pass = 1; pass <= 5; ++pass) {
+    SCOPED_TRACE(pass);
+    // This pass picks `pass` positions on the first reference and one on the second.
+    std::vector<CGeoRef> positions;
+    for (int i = 0; i < pass; ++i) {
+      const float x = static_cast<float>(i), y = 0;
+      positions.push_back(g_geometry.MakePoint(&x, &y));
+    }
+    picked[3] = pass == 1 ? positions[0] : g_geometry.MakeCompositeFromArray(positions.data(), static_cast<int16_t>(pass));
+    const float x = 9, y = 9;
+    picked[4] = g_geometry.MakePoint(&x, &y);
+    picked[5] = picked[4];
+    const StepAnswer a = branches.RunStep(Controller(), 16085, 2, nullptr);
+    EXPECT_EQ(a.next, pass < 5 ? StepNext::kNext : StepNext::kAlt);
+    for (int i : {3, 4, 5}) EXPECT_TRUE(picked[i].IsEmpty()) << i;
+    EXPECT_EQ(CGeometryEngine::GetComponentCount(picked[8]), pass);
+    CParRecord r(108);
+    ASSERT_TRUE(r.Read(16091));
+    const auto n = static_cast<size_t>(pass);
+    EXPECT_EQ(r.Word(44), pass);
+    EXPECT_EQ(r.Word(44 + 2 * n), pass);  // the components this pass added
+    EXPECT_EQ(r.Word(54 + 2 * n), 1);
+    EXPECT_FLOAT_EQ(r.Float(62 + 4 * n), 2.5f);
+    EXPECT_FLOAT_EQ(r.Float(82 + 4 * n), 4.5f);
+    EXPECT_EQ(r.Word(106), 7);
+  }
+}
+
+}  // namespace
