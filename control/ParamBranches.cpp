@@ -376,9 +376,14 @@ std::string LibraryLengthText(float centimetres) {
   return std::string("[") + label + ":" + length + "]";
 }
 
-StepAnswer CCurveLibrarySteps::RunStep(CDesignController& /*c*/, uint16_t action, int16_t sub, CGeoRef* refs) {
+StepAnswer CCurveLibrarySteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
   if (action == 10606) {
-    if (sub != 1 && sub != 5) return sub >= 2 && sub <= 4 ? Next() : Unchanged();
+    if (sub >= 2 && sub <= 4) {
+      // Placing the curve at the view's centre and dragging it need the view's feedback.
+      c.Note("curve library placement, sub-action " + std::to_string(sub) + ": not available");
+      return Next();
+    }
+    if (sub != 1 && sub != 5) return Unchanged();
     const bool show = sub == 1;
     if (m_port != nullptr && m_port->LibraryToolBarVisible() != show) m_port->SetLibraryToolBarVisible(show);
     return Next();
