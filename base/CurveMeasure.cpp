@@ -148,8 +148,9 @@ CCourseWalk::CCourseWalk(const FPoint* points, int n, const FPoint& ref) {
 
 bool CCourseWalk::Place(size_t i, double want, FPoint* out) const {
   const Step& s = m_steps[i];
-  return want <= s.reach && (i == 0 || want >= s.acc - kPlaceSlack) &&
-         (PointAtDistanceFromNearerEnd(s.seg, s.a, static_cast<float>(want - s.acc), out), true);
+  if (!(want <= s.reach && (i == 0 || want >= s.acc - kPlaceSlack))) return false;
+  PointAtDistanceFromNearerEnd(s.seg, s.a, static_cast<float>(want - s.acc), out);
+  return true;
 }
 
 bool CCourseWalk::PointAt(float distance, FPoint* out) const {
