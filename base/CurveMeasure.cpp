@@ -123,6 +123,70 @@ bool CoursePointAtDistance(const FPoint* points, int n, const FPoint& ref, float
   return true;
 }
 
+CCourseWalk::CCourseWalk(const FPoint* points, int n, const FPoint& ref) {
+  std::vector<FPoint> course = Course(points, n);
+  const size_t count = course.size();
+  if (count > 0 && geom::Dist(ref, course.back()) < geom::Dist(ref, course.front()))
+    std::reverse(course.begin(), course.end());
+  double acc = 0, reachSoFar = -INFINITY;
+  for (size_t i = 0; i + 1 < count; ++i) {
+    Step s;
+    s.a = course[i];
+    MakeSegment(course[i], course[i + 1], &s.seg);
+    const double length = geom::Dist(course[i], course[i + 1]);
+    if (i + 2 == count) s.seg.length = static_cast<float>(s.seg.length + kRunOn);
+    if (!(length > kDegenerate)) m_degenerate.push_back(i);
+    s.acc = acc;
+    s.reach = acc + s.seg.length - kPlaceSlack;
+    if (!std::isfinite(s.reach) || !std::isfinite(length)) m_monotone = false;
+    reachSoFar = std::max(reachSoFar, s.reach);
+    s.reachSoFar = reachSoFar;
+    m_steps.push_back(s);
+    acc += length;
+  }
+}
+
+bool CCourseWalk::Place(size_t i, double want, FPoint* out) const {
+  const Step& s = m_steps[i];
+  if (!(want <= s.reach && (i == 0 || want >= s.acc - kPlaceSlack))) return false;
+  PointAtDistanceFromNearerEnd(s.seg, s.a, static_cast<float>(want - s.acc), out);
+  return true;
+}
+
+bool CCourseWalk::PointAt(float distance, FPoint* out) const {
+  // The first step that places the distance, as the walk in MeasureAlongCourse finds it:
+  // a degenerate step at that distance takes its start, any step whose reach covers it
+  // a point on it.
+  const double want = distance;
+  const auto degenerateHit = [&](size_t i) {
+    return std::fabs(std::fabs(want) - std::fabs(m_steps[i].acc)) <= kPlaceSlack;
+  };
+  if (!m_monotone) {
+    size_t d = 0;
+    for (size_t i = 0; i < m_steps.size(); ++i) {
+      if (d < m_degenerate.size() && m_degenerate[d] == i && degenerateHit(m_degenerate[d++])) {
+        *out = m_steps[i].a;
+        return true;
+      }
+      if (Place(i, want, out)) return true;
+    }
+    return false;
+  }
+  // The distances along only grow, so the first step reaching `want` is the only one
+  // that can place it.
+  const auto first = std::partition_point(m_steps.begin(), m_steps.end(),
+                                          [&](const Step& s) { return !(s.reachSoFar >= want); });
+  const size_t main = size_t(first - m_steps.begin());
+  for (size_t i : m_degenerate) {
+    if (i > main) break;
+    if (degenerateHit(i)) {
+      *out = m_steps[i].a;
+      return true;
+    }
+  }
+  return main < m_steps.size() && Place(main, want, out);
+}
+
 bool SubCourseTrim(const FPoint* control, int n, const FPoint& a, const FPoint& b, FPoint* trim) {
   if (n < 1 || geom::Dist(a, b) < kSameEnd) return false;
   std::vector<FPoint> points(control, control + n + 1);

@@ -5,8 +5,10 @@
 // them directly on a shape's points.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/FPoint.h"
+#include "base/GeomKernel.h"
 
 // Over the course of n control points. Mode 1: values[0] = the length. Mode 2:
 // outPoints[i] at distance values[i] along, walking from the end nearer ref; the
@@ -26,6 +28,28 @@ bool CourseEnds(const FPoint* points, int n, FPoint* start, FPoint* end);
 // The point at `distance` along the course from its end nearer `ref`; false when the
 // course and its run-on do not reach that far.
 bool CoursePointAtDistance(const FPoint* points, int n, const FPoint& ref, float distance, FPoint* out);
+
+// CoursePointAtDistance for many distances along one course from one ref: the course
+// is smoothed and its segments measured once, and each distance finds its segment by
+// a binary search instead of a walk, with the same point as the single call.
+class CCourseWalk {
+ public:
+  CCourseWalk(const FPoint* points, int n, const FPoint& ref);
+  bool PointAt(float distance, FPoint* out) const;
+
+ private:
+  struct Step {
+    SegmentRecord seg;  // the last one run on
+    double acc = 0;     // the distance along at its start
+    double reach = 0;   // the farthest distance it places
+    double reachSoFar = 0;  // the largest reach up to it
+    FPoint a;
+  };
+  bool Place(size_t i, double want, FPoint* out) const;
+  std::vector<Step> m_steps;
+  std::vector<size_t> m_degenerate;  // steps too short to measure, where ends are placed
+  bool m_monotone = true;  // false with a non-finite length: walk every step instead
+};
 
 // The trim cell (start, end) that makes the curve the part of itself between a and
 // b. Each end is measured along the whole curve run on by 200 at both ends, an end

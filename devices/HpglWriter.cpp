@@ -145,6 +145,7 @@ std::vector<FPoint> ShapePoints(const CShape& shape) {
       break;
     case kGeomPolyline: {
       const int n = g.CountWord();
+      out.reserve(static_cast<size_t>(std::max(n, 0)));
       for (int i = 0; i < n; ++i) out.push_back({p[2 * i], p[2 * i + 1]});
       break;
     }
@@ -165,16 +166,19 @@ std::vector<FPoint> ShapePoints(const CShape& shape) {
       } else {
         const int n = g.CountWord();
         if (n < 1) break;
-        for (int i = 0; i <= n; ++i) control.push_back({p[2 * i], p[2 * i + 1]});
+        const auto* first = reinterpret_cast<const FPoint*>(p);
+        control.assign(first, first + n + 1);
       }
       const int n = static_cast<int>(control.size()) - 1;
       if (n < 2) {
         out.assign(control.begin(), control.begin() + std::max(n, 0));
         break;
       }
-      std::vector<FPoint> smooth(static_cast<size_t>((n - 1) * 8 + 1));
+      // Smoothed straight into the answer, cut to what the smoothing gave.
+      out.resize(static_cast<size_t>((n - 1) * 8 + 1));
       int count = 0;
-      if (SmoothCurve(3, control.data(), n, smooth.data(), &count) == 0) out.assign(smooth.begin(), smooth.begin() + count);
+      if (SmoothCurve(3, control.data(), n, out.data(), &count) != 0) count = 0;
+      out.resize(static_cast<size_t>(std::clamp(count, 0, int(out.size()))));
       break;
     }
     default:

@@ -17,6 +17,37 @@ constexpr int kMaxDecimals = 17;
 // point and the decimals.
 constexpr size_t kFixedRoom = 330;
 
+constexpr int kShortDecimals = 9;
+constexpr double kPowers[kShortDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The usual coordinate with a few decimals as an integer of units of the last decimal,
+// without the general conversion. Only where the rounding is certain: the scaled value
+// carries an error of at most half its last bit, so one lying within a bit of a half
+// is left to to_chars. 0 when not written.
+size_t WriteFixedShort(char* out, double value, int decimals) {
+  if (decimals > kShortDecimals) return 0;
+  const double scaled = std::fabs(value) * kPowers[decimals];
+  if (!(scaled < 0x1p52)) return 0;
+  const double whole = std::floor(scaled);
+  const double frac = scaled - whole;
+  if (std::fabs(frac - 0.5) <= std::max(0x1p-52 * scaled, 0x1p-1074) * 2) return 0;
+  uint64_t units = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = char('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  while (n <= decimals) digits[n++] = '0';
+  size_t at = 0;
+  if (std::signbit(value)) out[at++] = '-';
+  for (int i = n - 1; i >= 0; --i) {
+    out[at++] = digits[i];
+    if (i == decimals && decimals > 0) out[at++] = '.';
+  }
+  return at;
+}
+
 size_t WriteFixed(char* out, double value, int decimals) {
   decimals = std::clamp(decimals, 0, kMaxDecimals);
   if (!std::isfinite(value)) {
@@ -27,6 +58,7 @@ size_t WriteFixed(char* out, double value, int decimals) {
     std::memcpy(out + n, text, 3);
     return n + 3;
   }
+  if (const size_t n = WriteFixedShort(out, value, decimals)) return n;
   const std::to_chars_result r = std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, decimals);
   return size_t(r.ptr - out);
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "base/CurveMeasure.h"
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
@@ -57,13 +59,33 @@ ExportVertex At(const ExportVertex& model, const FPoint& p) {
   return v;
 }
 
-// The point `t` along E from its start p0; false when the engine gives none.
-bool PointAlong(const CGeoRef& e, const CGeoRef& p0, float t, FPoint* out) {
-  const CGeoRef r = g_geometry.PointAtDistance(e, &t, p0);
-  if (r.kind != kGeomPoint) return false;
-  *out = g_geometry.PointOf(r);
-  return true;
-}
+// Points `t` along E from its start p0, as the engine's PointAtDistance places them; a
+// smooth curve's course is smoothed and measured once for all of a line's vertices.
+class CPointsAlong {
+ public:
+  CPointsAlong(const CGeoRef& e, const CGeoRef& p0) : m_e(e), m_p0(p0) {
+    CExpansion x;
+    g_geometry.Expand(e, x);
+    if (!x.HasArrays() || x.kind != kGeomSmoothCurve) return;
+    FPoint ref = x.First();
+    CExpansion xr;
+    g_geometry.Expand(p0, xr);
+    if (xr.kind == kGeomPoint && xr.points != nullptr) ref = xr.First();
+    m_walk.emplace(reinterpret_cast<const FPoint*>(x.points), x.CountWord(), ref);
+  }
+  // False when there is no such point.
+  bool At(float t, FPoint* out) const {
+    if (m_walk) return m_walk->PointAt(t, out);
+    const CGeoRef r = g_geometry.PointAtDistance(m_e, &t, m_p0);
+    if (r.kind != kGeomPoint) return false;
+    *out = g_geometry.PointOf(r);
+    return true;
+  }
+
+ private:
+  CGeoRef m_e, m_p0;
+  std::optional<CCourseWalk> m_walk;
+};
 
 struct Anchor {
   FPoint q;
@@ -105,6 +127,7 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
   const CGeoRef e = g_geometry.MakeElementFromShape(s);
   const float length = g_geometry.GetLength(e);
   const CGeoRef p0ref = g_geometry.MakePoint(&p0.x, &p0.y);
+  const CPointsAlong along(e, p0ref);
 
   std::vector<Anchor> anchors;
   for (size_t i = notches.size(); i-- > 0;) {
@@ -162,7 +185,7 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
     for (size_t k = from + 1; k < to; ++k) {
       const float t = start + (stretch > 0 ? c[k - from] / stretch : 0.0f) * segLen;
       FPoint p;
-      if (PointAlong(e, p0ref, t, &p))
+      if (along.At(t, &p))
         out.push_back(At(r[k], p));
       else
         out.push_back(out.back());
@@ -177,7 +200,7 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
       anchor->used = true;
     } else {
       FPoint p;
-      out.push_back(PointAlong(e, p0ref, target, &p) ? At(r[to], p) : At(r[to], {out.back().x, out.back().y}));
+      out.push_back(along.At(target, &p) ? At(r[to], p) : At(r[to], {out.back().x, out.back().y}));
       start = target;
     }
     from = to;
@@ -198,6 +221,7 @@ std::unique_ptr<CExportLine> ResampleCompanion(const COutputPrimitive& prim, int
   const CGeoRef e = g_geometry.MakeElementFromShape(scratch);
   const float length = g_geometry.GetLength(e);
   const CGeoRef p0ref = g_geometry.MakePoint(&p0.x, &p0.y);
+  const CPointsAlong along(e, p0ref);
   const std::vector<float> c = RunningDistances(r, 0, r.size() - 1);
   auto line = std::make_unique<CExportLine>();
   line->m_elementNumber = elementNumber;
@@ -206,7 +230,7 @@ std::unique_ptr<CExportLine> ResampleCompanion(const COutputPrimitive& prim, int
   for (size_t k = 1; k + 1 < r.size(); ++k) {
     FPoint p;
     const float t = c.back() > 0 ? c[k] / c.back() * length : 0.0f;
-    if (PointAlong(e, p0ref, t, &p))
+    if (along.At(t, &p))
       line->m_vertices.push_back(At(r[k], p));
     else
       line->m_vertices.push_back(line->m_vertices.back());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -110,3 +111,44 @@ TEST(CurveMeasure, PartLengthAndPointAtDistanceAgree) {
 }
 
 }  // namespace
+
+// The walk over a course smoothed once places every distance where the single call
+// does, bit for bit: before the start, on each segment and its ends, at repeated
+// control points (degenerate segments), on the run-on and beyond it, from either end.
+TEST(CurveMeasure, CourseWalkPlacesAsTheSingleCall) {
+  const std::vector<std::vector<FPoint>> curves = {
+      kStraight,
+      Curve({{0, 0}, {5, 5}, {10, 0}, {20, 3}, {25, -7}}),
+      Curve({{0, 0}, {4, 4}, {4, 4}, {4, 4}, {9, 1}, {9, 1}, {12, 6}}),
+      Curve({{0, 0}, {0, 0}}),
+      Curve({{3, 1}, {8, 2}, {2, 9}}, {1.5f, 6}),
+      Curve({{0, 0}, {1, 0}, {NAN, 2}, {3, 0}}),
+  };
+  const FPoint refs[] = {{0, 0}, {30, 0}, {-5, 3}};
+  for (size_t c = 0; c < curves.size(); ++c) {
+    for (const FPoint& ref : refs) {
+      SCOPED_TRACE(testing::Message() << "curve " << c << " ref " << ref.x << "," << ref.y);
+      const FPoint* pts = curves[c].data();
+      const int n = Count(curves[c]);
+      const CCourseWalk walk(pts, n, ref);
+      const float length = CourseLength(pts, n);
+      std::vector<float> distances = {-1, -0.001f, 0, 0.0005f, 0.001f, 0.002f, length, length + 1, length + 299.9f,
+                                      length + 300.5f, NAN};
+      for (int k = 0; k <= 400; ++k) distances.push_back(length * float(k) / 400);
+      // Exactly at and beside each measured point: where the segments meet.
+      for (int k = 1; k <= 64; ++k) {
+        const float at = length * float(k) / 64;
+        distances.push_back(std::nextafter(at, -INFINITY));
+        distances.push_back(std::nextafter(at, INFINITY));
+      }
+      for (float d : distances) {
+        SCOPED_TRACE(d);
+        FPoint want{-7, -7}, got{-7, -7};
+        const bool placed = CoursePointAtDistance(pts, n, ref, d, &want);
+        ASSERT_EQ(walk.PointAt(d, &got), placed);
+        if (!placed) continue;
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << want.x << "," << want.y << " vs " << got.x << "," << got.y;
+      }
+    }
+  }
+}

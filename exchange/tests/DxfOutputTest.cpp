@@ -56,13 +56,19 @@ TEST(DxfOutput, FixedNumbersMatchPrintf) {
       {"large negative", -1e20},
       {"double max", DBL_MAX},
       {"denormal", 5e-324},
+      // Where the short integer path gives way to the general one.
+      {"scaled just under 2^52 at six places", 4503599627.370495},
+      {"scaled just over 2^52 at six places", 4503599627.370497},
+      {"2^52 and a half", 4503599627370496.5},
+      {"a half in the ninth place", 0.0000000005},
+      {"just below a half in the ninth place", std::nextafter(0.0000000005, 0.0)},
       {"not a number", nan},
       {"negative not a number", -nan},
       {"infinity", inf},
       {"negative infinity", -inf},
   };
   for (const auto& row : rows)
-    for (int decimals : {0, 1, 2, 4, 6}) {
+    for (int decimals : {0, 1, 2, 3, 4, 6, 9, 10}) {
       SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(decimals) + " places");
       EXPECT_EQ(FormatFixed(row.value, decimals), Printf(row.value, decimals));
     }
@@ -81,7 +87,7 @@ TEST(DxfOutput, FixedNumbersMatchPrintfOverManyFloats) {
       const uint32_t b = bits(random);
       std::memcpy(&v, &b, sizeof v);  // any float at all, NaN and infinities included
     }
-    for (int decimals : {1, 2, 4}) {
+    for (int decimals : {1, 2, 3, 4}) {
       if (FormatFixed(v, decimals) == Printf(v, decimals)) continue;
       ++mismatches;
       ADD_FAILURE() << "value " << Printf(v, 12) << " at " << decimals << " places: " << FormatFixed(v, decimals)
