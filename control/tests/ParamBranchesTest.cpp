@@ -249,7 +249,9 @@ TEST_F(ParamBranchesTest, FlipSwitchesFollowTheModifierAndNoneLeavesTheShape) {
     ASSERT_EQ(port.drawn.size(), 1u);
     EXPECT_EQ(port.drawn[0].flip, row.flip);
     EXPECT_EQ(port.drawn[0].a, (FPoint{3, 4}));
-    if (row.flip) EXPECT_EQ(port.drawn[0].b, row.axisEnd);
+    if (row.flip) {
+      EXPECT_EQ(port.drawn[0].b, row.axisEnd);
+    }
     CParRecord after(10);
     ASSERT_TRUE(after.Read(13003));
     EXPECT_EQ(after.Word(0), row.word0);
