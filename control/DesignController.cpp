@@ -3,6 +3,11 @@
 // the commands that collect elements on a loop step.
 #include "control/DesignController.h"
 
+#include <cmath>
+
+#include "base/GeomKernel.h"
+#include "base/SysAttr.h"
+#include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
@@ -15,6 +20,28 @@ namespace {
 
 // Commands whose Z step collects elements into the result reference.
 constexpr int16_t kResultArrowCommands[] = {10218, 10221, 11246};
+// The rotation whose angle the arrow keys step while it waits on its loop step.
+constexpr int16_t kRotateCommand = 10406;
+constexpr int16_t kWordSmoothing = 752;  // anti-aliased lines; off while feedback inverts
+
+// Degrees from `from` to `to`, counter-clockwise from +x.
+float Direction(const FPoint& from, const FPoint& to) {
+  float radians = 0;
+  CalcSegmentAngle(from, to, &radians);
+  return radians * 57.295776f;
+}
+
+// Within one turn either way.
+float WithinATurn(float degrees) {
+  if (degrees > 360) return degrees - 360;
+  if (degrees < -360) return degrees + 360;
+  return degrees;
+}
+
+FPoint FirstPointOf(const CGeoRef& r) {
+  if (CGeometryEngine::GetComponentCount(r) == 0) return FPoint{};
+  return g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(r, 1, 1)));
+}
 
 }  // namespace
 
@@ -28,7 +55,7 @@ CDesignController::CDesignController(CPatternModel* model, CFormula* formula) {
 CDesignController::~CDesignController() = default;
 
 int16_t CDesignController::OnKeyInText(int32_t key, const char* text) {
-  if (ArrowsOnResult(key)) return 0;
+  if (ArrowsOnResult(key) || ArrowsOnRotation(key)) return 0;
   return CInputController::OnKeyInText(key, text);
 }
 
@@ -65,5 +92,52 @@ bool CDesignController::ArrowsOnResult(int32_t key) {
     draw(n, 5);
     g_stepStack.SwitchOnNextPick();
   }
+  return true;
+}
+
+// Left turns the dragged element one degree further counter-clockwise, Right one
+// degree back (a tenth with Ctrl held); the turn so far goes to the key-in edit.
+bool CDesignController::ArrowsOnRotation(int32_t key) {
+  CCommandScript* script = GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (step == nullptr || script->GetCommandId() != kRotateCommand || step->code != kKindZ ||
+      (key != kKeyLeft && key != kKeyRight))
+    return false;
+  const float increment = GetFramePort() != nullptr && GetFramePort()->IsControlDown() ? 0.1f : 1.0f;
+  const FPoint a = FirstPointOf(script->m_pickedFirst[1]);
+  const FPoint b = FirstPointOf(script->m_pickedFirst[2]);
+  const FPoint centre = script->m_worldAnchor;
+  const FPoint dragged = script->m_worldSecond;
+  float& rotation = script->m_value;
+  // No angle yet: the turn starts from where the drag has brought the element.
+  if (std::fabs(rotation) < 0.001f) rotation = Direction(a, dragged);
+  const float step1 = key == kKeyLeft ? increment : -increment;
+  const float turn = WithinATurn(rotation - Direction(a, b) + step1);
+  rotation = WithinATurn(rotation + step1);
+  FPoint turned;
+  RotatePoint(centre, turn, b, &turned);
+
+  if (!script->m_element.IsEmpty() && GetPainter() != nullptr) {
+    const int16_t savedCommit = g_geometry.GetCommitMode();
+    const int16_t savedSmoothing = g_sysAttr.m_words[kWordSmoothing];
+    g_sysAttr.m_words[kWordSmoothing] = 0;
+    g_geometry.SetCommitMode(0);
+    // Drawn inverting: the first draw takes the element off the view.
+    {
+      CPoolScope pool(g_geometry);
+      g_geometry.AddToPattern(this, script->m_element, -2);
+    }
+    g_geometry.RotateElementInPlace(centre.x, centre.y, dragged.x, dragged.y, turned.x, turned.y, &script->m_element);
+    {
+      CPoolScope pool(g_geometry);
+      g_geometry.AddToPattern(this, script->m_element, -2);
+    }
+    g_geometry.SetCommitMode(savedCommit);
+    g_sysAttr.m_words[kWordSmoothing] = savedSmoothing;
+  }
+  script->m_worldSecond = turned;
+  char text[64] = {};
+  g_unitSetting.FormatLengthAsIs(&turn, text);
+  if (GetFramePort() != nullptr) GetFramePort()->SetKeyInText(text);
   return true;
 }
