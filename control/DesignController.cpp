@@ -22,6 +22,11 @@ namespace {
 constexpr int16_t kResultArrowCommands[] = {10218, 10221, 11246};
 // The rotation whose angle the arrow keys step while it waits on its loop step.
 constexpr int16_t kRotateCommand = 10406;
+// The command whose eleventh step gathers a chain of points the arrow keys shorten
+// or lengthen again, with a Shift mark on its seventh step's pick.
+constexpr int16_t kChainCommand = 10224;
+constexpr int kChainStep = 10;
+constexpr int kChainShiftStep = 6;
 constexpr int16_t kWordSmoothing = 752;  // anti-aliased lines; off while feedback inverts
 
 // Degrees from `from` to `to`, counter-clockwise from +x.
@@ -55,7 +60,7 @@ CDesignController::CDesignController(CPatternModel* model, CFormula* formula) {
 CDesignController::~CDesignController() = default;
 
 int16_t CDesignController::OnKeyInText(int32_t key, const char* text) {
-  if (ArrowsOnResult(key) || ArrowsOnRotation(key)) return 0;
+  if (ArrowsOnResult(key) || ArrowsOnRotation(key) || ArrowsOnPointChain(key)) return 0;
   return CInputController::OnKeyInText(key, text);
 }
 
@@ -139,5 +144,64 @@ bool CDesignController::ArrowsOnRotation(int32_t key) {
   char text[64] = {};
   g_unitSetting.FormatLengthAsIs(&turn, text);
   if (GetFramePort() != nullptr) GetFramePort()->SetKeyInText(text);
+  return true;
+}
+
+// Left gives back the last point of the chain (never the first), Right takes it
+// again up to the count at the first arrow key; the feedback starts from the last
+// point kept.
+bool CDesignController::ArrowsOnPointChain(int32_t key) {
+  CCommandScript* script = GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (step == nullptr || script->GetCommandId() != kChainCommand) return false;
+  if (key != kKeyLeft && key != kKeyRight) return false;
+  const bool shifted = (script->m_pickedFirst[kChainShiftStep].flags & 2) != 0;
+  if (step->code != kKindZ && !(script->m_arrowMax > 0 && key == kKeyRight) && !shifted) return false;
+  if (script->m_currentStep == 2) return false;
+  CGeoRef& chain = script->m_pickedFirst[kChainStep];
+  const int16_t before = static_cast<int16_t>(CGeometryEngine::GetComponentCount(chain));
+  if (before == 0 || (before == script->m_arrowMax && key == kKeyRight)) return false;
+  if (script->m_arrowMax == 0) script->m_arrowMax = before;
+  int16_t n = before;
+  if (key == kKeyLeft && n > 1) --n;
+  else if (key == kKeyRight && n < script->m_arrowMax) ++n;
+  // The count word is set, so the cells stay to be taken again.
+  chain.count = static_cast<uint16_t>(n);
+  const FPoint start = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(chain, n, n)));
+  int device[2] = {0, 0};
+  if (GetPainter() != nullptr) GetPainter()->WorldToView(start.x, start.y, &device[0], &device[1]);
+  const int16_t mode = script->m_feedbackMode;
+  if (shifted || (n >= 2 && chain.flags != 0)) {
+    if (mode != 0) DrawStepFeedback(static_cast<int16_t>(-mode), script->m_last);
+    script->m_anchor[0] = device[0];
+    script->m_anchor[1] = device[1];
+    if (mode != 0) DrawStepFeedback(mode, script->m_last);
+    // The chain's lines as they were come off (inverting), the kept ones go on.
+    const int16_t savedCommit = g_geometry.GetCommitMode();
+    g_geometry.SetCommitMode(0);
+    auto lines = [&](int16_t count, int16_t drawMode) {
+      CPoolScope pool(g_geometry);
+      CGeoRef kept = chain;
+      kept.count = static_cast<uint16_t>(count);
+      const CGeoRef made = g_geometry.MakeLineFromPoints(0, kept, CGeoRef{});
+      if (!made.IsEmpty()) g_geometry.AddToPattern(this, made, drawMode);
+    };
+    if (GetPainter() != nullptr) {
+      lines(before, -1);
+      lines(n, -2);
+    }
+    g_geometry.SetCommitMode(savedCommit);
+  } else {
+    script->m_inputCount = n;
+    script->m_anchor[0] = device[0];
+    script->m_anchor[1] = device[1];
+    if (mode != 0) DrawStepFeedback(mode, script->m_last);
+    if (n == 1) {
+      // One point left: the script goes back to gathering from its second step.
+      script->m_nextStep = 1;
+      Post(kInputAdvance, kInputLButton);
+    }
+  }
+  g_stepStack.UpdateStepRecords(this, chain, kChainStep);
   return true;
 }

@@ -117,4 +117,88 @@ TEST_F(RotateArrowsTest, OtherStepsAndCommandsLeaveTheRotationAlone) {
   }
 }
 
+// The point-chain command waits with four points gathered on its eleventh step's
+// reference, at (0, 0), (10, 0), (10, 10) and (0, 10).
+class ChainArrowsTest : public ControllerFixture {
+ protected:
+  static constexpr uint16_t kChain = 10224;
+  void Begin(const char* letters, int16_t current = 0, uint16_t shiftOnSeventh = 0) {
+    Load({{kChain, Chain(letters)}});
+    ASSERT_EQ(driver->Start(kChain), 0);
+    CCommandScript* s = Script();
+    const float xs[4] = {0, 10, 10, 0}, ys[4] = {0, 0, 10, 10};
+    CGeoRef points[4];
+    for (int k = 0; k < 4; ++k) points[k] = g_geometry.MakePoint(&xs[k], &ys[k]);
+    s->m_pickedFirst[10] = g_geometry.MakeCompositeFromArray(points, 4);
+    s->m_pickedFirst[6].flags = shiftOnSeventh;
+    s->m_currentStep = current;
+    driver->ClearReplies();
+  }
+  int Count() { return CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[10]); }
+};
+
+TEST_F(ChainArrowsTest, LeftGivesBackPointsDownToOneAndRightTakesThemAgain) {
+  Begin("ZPP");
+  struct Row {
+    int32_t key;
+    int count;
+  };
+  const Row keys[] = {{kKeyLeft, 3}, {kKeyLeft, 2}, {kKeyRight, 3}, {kKeyRight, 4}, {kKeyRight, 4}};
+  for (const Row& row : keys) {
+    SCOPED_TRACE(::testing::Message() << (row.key == kKeyLeft ? "Left" : "Right") << " to " << row.count);
+    driver->Arrow(row.key);
+    EXPECT_EQ(Count(), row.count);
+    EXPECT_EQ(Script()->m_currentStep, 0);
+  }
+  EXPECT_EQ(Script()->m_arrowMax, 4);
+  EXPECT_TRUE(driver->Replies().empty());
+  // The band now starts from the last point kept, (10, 10) after Left.
+  driver->Arrow(kKeyLeft);
+  EXPECT_EQ(Script()->m_inputCount, 3);
+  int x = 0, y = 0;
+  driver->Painter().WorldToView(10, 10, &x, &y);
+  EXPECT_EQ(Script()->m_anchor[0], x);
+  EXPECT_EQ(Script()->m_anchor[1], y);
+}
+
+TEST_F(ChainArrowsTest, AtOnePointTheScriptGoesBackToItsSecondStep) {
+  Begin("ZPP");  // the loop step goes on to the second step
+  Script()->m_stepInputs = 1;  // the loop step has its input
+  driver->Arrow(kKeyLeft);
+  driver->Arrow(kKeyLeft);
+  driver->ClearReplies();
+  driver->Arrow(kKeyLeft);  // down to the first point
+  EXPECT_EQ(Count(), 1);
+  ASSERT_FALSE(driver->Replies().empty());
+  EXPECT_EQ(driver->Replies().front(), (CCommandDriver::Reply{kInputAdvance, kInputLButton}));
+  EXPECT_EQ(Script()->m_currentStep, 1);
+  driver->Arrow(kKeyLeft);  // never below one
+  EXPECT_EQ(Count(), 1);
+}
+
+// Off the loop step the keys only lengthen a shortened chain, unless the seventh
+// step's pick carries Shift; the third step always leaves them to the base.
+TEST_F(ChainArrowsTest, OffTheLoopStepOnlyShiftOrALengtheningKeyIsTaken) {
+  struct Row {
+    const char* name;
+    const char* letters;
+    int16_t current;
+    uint16_t shift;
+    int count;  // after Left
+  };
+  const Row rows[] = {
+      {"a point step, no Shift: the base", "PPP", 0, 0, 4},
+      {"a point step with Shift on the seventh pick", "PPP", 0, 2, 3},
+      {"the third step, even with Shift: the base", "ZZZ", 2, 2, 4},
+      {"the loop step", "ZZZ", 1, 0, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin(row.letters, row.current, row.shift);
+    driver->Arrow(kKeyLeft);
+    EXPECT_EQ(Count(), row.count);
+    driver.reset();
+  }
+}
+
 }  // namespace
