@@ -33,6 +33,10 @@ class CFramePort {
   virtual void ShowKeyInBar() {}
   // The curve library's small tool bar taken out of the layout when it is shown.
   virtual void HideLibraryToolBar() {}
+  // Whether Ctrl is held down now.
+  virtual bool IsControlDown() const { return false; }
+  // The text of the frame's key-in edit replaced.
+  virtual void SetKeyInText(const char* /*text*/) {}
 };
 
 // A step dialog (an L step): modal for a positive number, a modeless panel for a

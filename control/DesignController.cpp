@@ -3,6 +3,12 @@
 // the commands that collect elements on a loop step.
 #include "control/DesignController.h"
 
+#include <cmath>
+#include <vector>
+
+#include "base/GeomKernel.h"
+#include "base/SysAttr.h"
+#include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
@@ -15,6 +21,57 @@ namespace {
 
 // Commands whose Z step collects elements into the result reference.
 constexpr int16_t kResultArrowCommands[] = {10218, 10221, 11246};
+// The rotation whose angle the arrow keys step while it waits on its loop step.
+constexpr int16_t kRotateCommand = 10406;
+// The command whose eleventh step gathers a chain of points the arrow keys shorten
+// or lengthen again, with a Shift mark on its seventh step's pick.
+constexpr int16_t kChainCommand = 10224;
+constexpr int kChainStep = 10;
+constexpr int kChainShiftStep = 6;
+constexpr int16_t kWordSmoothing = 752;  // anti-aliased lines; off while feedback inverts
+
+// Degrees from `from` to `to`, counter-clockwise from +x.
+float Direction(const FPoint& from, const FPoint& to) {
+  float radians = 0;
+  CalcSegmentAngle(from, to, &radians);
+  return radians * 57.295776f;
+}
+
+// Within one turn either way.
+float WithinATurn(float degrees) {
+  if (degrees > 360) return degrees - 360;
+  if (degrees < -360) return degrees + 360;
+  return degrees;
+}
+
+// The lines from point to point through the first `count` components of `chain`
+// (each one's first point), drawn with the engine's draw mode, the commit mode off.
+void DrawConnectingLines(CCommandContext* context, const CGeoRef& chain, int count, int16_t drawMode) {
+  if (context->GetPainter() == nullptr || count < 2) return;
+  CPoolScope pool(g_geometry);
+  std::vector<CGeoRef> lines;
+  FPoint previous;
+  for (int i = 1; i <= count; ++i) {
+    const CGeoRef component = g_geometry.GetComponents(chain, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    const FPoint p = g_geometry.PointOf(g_geometry.GetStartPoint(component));
+    if (i > 1) {
+      const CGeoRef a = g_geometry.MakePoint(&previous.x, &previous.y);
+      const CGeoRef b = g_geometry.MakePoint(&p.x, &p.y);
+      lines.push_back(g_geometry.MakeLineFromPoints(1, a, b));
+    }
+    previous = p;
+  }
+  const int16_t savedCommit = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(0);
+  g_geometry.AddToPattern(context, g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size())),
+                          drawMode);
+  g_geometry.SetCommitMode(savedCommit);
+}
+
+FPoint FirstPointOf(const CGeoRef& r) {
+  if (CGeometryEngine::GetComponentCount(r) == 0) return FPoint{};
+  return g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(r, 1, 1)));
+}
 
 }  // namespace
 
@@ -28,7 +85,7 @@ CDesignController::CDesignController(CPatternModel* model, CFormula* formula) {
 CDesignController::~CDesignController() = default;
 
 int16_t CDesignController::OnKeyInText(int32_t key, const char* text) {
-  if (ArrowsOnResult(key)) return 0;
+  if (ArrowsOnResult(key) || ArrowsOnRotation(key) || ArrowsOnPointChain(key)) return 0;
   return CInputController::OnKeyInText(key, text);
 }
 
@@ -65,5 +122,101 @@ bool CDesignController::ArrowsOnResult(int32_t key) {
     draw(n, 5);
     g_stepStack.SwitchOnNextPick();
   }
+  return true;
+}
+
+// Left turns the dragged element one degree further counter-clockwise, Right one
+// degree back (a tenth with Ctrl held); the turn so far goes to the key-in edit.
+bool CDesignController::ArrowsOnRotation(int32_t key) {
+  CCommandScript* script = GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (step == nullptr || script->GetCommandId() != kRotateCommand || step->code != kKindZ ||
+      (key != kKeyLeft && key != kKeyRight))
+    return false;
+  const float increment = GetFramePort() != nullptr && GetFramePort()->IsControlDown() ? 0.1f : 1.0f;
+  const FPoint a = FirstPointOf(script->m_pickedFirst[1]);
+  const FPoint b = FirstPointOf(script->m_pickedFirst[2]);
+  const FPoint centre = script->m_worldAnchor;
+  const FPoint dragged = script->m_worldSecond;
+  float& rotation = script->m_value;
+  // No angle yet: the turn starts from where the drag has brought the element.
+  if (std::fabs(rotation) < 0.001f) rotation = Direction(a, dragged);
+  const float step1 = key == kKeyLeft ? increment : -increment;
+  const float turn = WithinATurn(rotation - Direction(a, b) + step1);
+  rotation = WithinATurn(rotation + step1);
+  FPoint turned;
+  RotatePoint(centre, turn, b, &turned);
+
+  if (!script->m_element.IsEmpty() && GetPainter() != nullptr) {
+    const int16_t savedCommit = g_geometry.GetCommitMode();
+    const int16_t savedSmoothing = g_sysAttr.m_words[kWordSmoothing];
+    g_sysAttr.m_words[kWordSmoothing] = 0;
+    g_geometry.SetCommitMode(0);
+    // Drawn inverting: the first draw takes the element off the view.
+    {
+      CPoolScope pool(g_geometry);
+      g_geometry.AddToPattern(this, script->m_element, -2);
+    }
+    g_geometry.RotateElementInPlace(centre.x, centre.y, dragged.x, dragged.y, turned.x, turned.y, &script->m_element);
+    {
+      CPoolScope pool(g_geometry);
+      g_geometry.AddToPattern(this, script->m_element, -2);
+    }
+    g_geometry.SetCommitMode(savedCommit);
+    g_sysAttr.m_words[kWordSmoothing] = savedSmoothing;
+  }
+  script->m_worldSecond = turned;
+  char text[64] = {};
+  g_unitSetting.FormatLengthAsIs(&turn, text);
+  if (GetFramePort() != nullptr) GetFramePort()->SetKeyInText(text);
+  return true;
+}
+
+// Left gives back the last point of the chain (never the first), Right takes it
+// again up to the count at the first arrow key; the feedback starts from the last
+// point kept.
+bool CDesignController::ArrowsOnPointChain(int32_t key) {
+  CCommandScript* script = GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (step == nullptr || script->GetCommandId() != kChainCommand) return false;
+  if (key != kKeyLeft && key != kKeyRight) return false;
+  const bool shifted = (script->m_pickedFirst[kChainShiftStep].flags & 2) != 0;
+  if (step->code != kKindZ && !(script->m_arrowMax > 0 && key == kKeyRight) && !shifted) return false;
+  if (script->m_currentStep == 2) return false;
+  CGeoRef& chain = script->m_pickedFirst[kChainStep];
+  const int16_t before = static_cast<int16_t>(CGeometryEngine::GetComponentCount(chain));
+  if (before == 0 || (before == script->m_arrowMax && key == kKeyRight)) return false;
+  if (script->m_arrowMax == 0) script->m_arrowMax = before;
+  int16_t n = before;
+  if (key == kKeyLeft && n > 1) --n;
+  else if (key == kKeyRight && n < script->m_arrowMax) ++n;
+  // The count word is set, so the cells stay to be taken again.
+  chain.count = static_cast<uint16_t>(n);
+  const FPoint start = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(chain, n, n)));
+  int device[2] = {0, 0};
+  if (GetPainter() != nullptr) GetPainter()->WorldToView(start.x, start.y, &device[0], &device[1]);
+  const int16_t mode = script->m_feedbackMode;
+  if (shifted || (n >= 2 && chain.flags != 0)) {
+    if (mode != 0) DrawStepFeedback(static_cast<int16_t>(-mode), script->m_last);
+    script->m_anchor[0] = device[0];
+    script->m_anchor[1] = device[1];
+    if (mode != 0) DrawStepFeedback(mode, script->m_last);
+    // The chain's lines as they were come off (inverting), the kept ones go on.
+    CGeoRef whole = chain;
+    whole.count = static_cast<uint16_t>(before);
+    DrawConnectingLines(this, whole, before, -1);
+    DrawConnectingLines(this, chain, n, -2);
+  } else {
+    script->m_inputCount = n;
+    script->m_anchor[0] = device[0];
+    script->m_anchor[1] = device[1];
+    if (mode != 0) DrawStepFeedback(mode, script->m_last);
+    if (n == 1) {
+      // One point left: the script goes back to gathering from its second step.
+      script->m_nextStep = 1;
+      Post(kInputAdvance, kInputLButton);
+    }
+  }
+  g_stepStack.UpdateStepRecords(this, chain, kChainStep);
   return true;
 }

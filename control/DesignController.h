@@ -128,6 +128,8 @@ class CDesignController : public CInputController {
  private:
   StepAnswer RunToolStep(ActionFamily family, uint16_t action, int16_t subAction, CGeoRef* refs);
   bool ArrowsOnResult(int32_t key);
+  bool ArrowsOnRotation(int32_t key);
+  bool ArrowsOnPointChain(int32_t key);
 
   CToolStepPort* m_tools = nullptr;
   CRegradePort* m_regrade = nullptr;

@@ -14,6 +14,7 @@
 #include "draw/DevicePainter.h"
 #include "formula/Formula.h"
 #include "formula/HistoryStep.h"
+#include "formula/ParametricPattern.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
 
@@ -556,6 +557,46 @@ bool CInputController::IsWorkingOffBase() const {
   if (g_recordManager.IsReplaying())
     return data != nullptr && g_drawState.GetCurrentSize() != data->GetMasterPiece();
   return m_sizeChange != 0;
+}
+
+bool CInputController::IsUnrecordedCommand() const {
+  const CCommandScript* script = GetCurrentScript();
+  return script != nullptr && script->GetCommandId() != 0 && script->GetCommand().words[kWordHistoryKind] == 1;
+}
+
+namespace {
+
+CParametricPattern* ParametricData(const CInputController& c) {
+  return c.GetModel() != nullptr ? dynamic_cast<CParametricPattern*>(c.GetModel()->GetPatternData()) : nullptr;
+}
+
+}  // namespace
+
+void CInputController::ReplaySteps(int first, int count) {
+  if (count > 0) g_recordManager.ReplayRange(this, first, first + count - 1);
+}
+
+void CInputController::TruncateHistory(int n) {
+  CParametricPattern* pattern = ParametricData(*this);
+  if (pattern == nullptr) return;
+  if (n < 1) {
+    pattern->ClearHistoryAndElements();
+    return;
+  }
+  const int total = pattern->GetStepList().GetTotalCount();
+  if (n < total) g_recordManager.DeleteSteps(this, n + 1, total);
+}
+
+CHistoryStep* CInputController::GetHistoryStep(int n) const {
+  CParametricPattern* pattern = ParametricData(*this);
+  return pattern != nullptr ? pattern->GetStepList().GetStep(n - 1) : nullptr;
+}
+
+int CInputController::DeleteHistorySteps(int from, int count) {
+  CParametricPattern* pattern = ParametricData(*this);
+  if (pattern == nullptr) return 0;
+  if (count < 1) return pattern->GetStepList().GetTotalCount();
+  return g_recordManager.DeleteSteps(this, from, from + count - 1);
 }
 
 bool CInputController::IsOtherCheckedSize(int32_t pieceId) const {

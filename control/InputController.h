@@ -84,6 +84,21 @@ class CInputController : public CCommandContext, public CCommandRunner {
   bool IsWorkingOffBase() const;
   bool IsOtherCheckedSize(int32_t pieceId) const;
   bool IsCommandRunning() const;
+  // The running command's record marks it as one the history does not keep (its
+  // history kind is 1). The pattern carries no flag that records such commands
+  // after all, so the record alone decides.
+  bool IsUnrecordedCommand() const;
+
+  // ---- the pattern's history, for the construction-step replay dialog (1-based)
+  // Replays `count` steps from `first`.
+  void ReplaySteps(int first, int count);
+  // Keeps the first n steps; n < 1 empties the history and the elements (the
+  // pieces and the size table stay).
+  void TruncateHistory(int n);
+  // Step n, or null outside the committed steps.
+  CHistoryStep* GetHistoryStep(int n) const;
+  // Deletes `count` steps from `from`; the steps left.
+  int DeleteHistorySteps(int from, int count);
   // Whether the record's history mode ends a running command (other than 0, 1, -1).
   static bool EndsRunningCommand(int16_t historyMode) {
     return historyMode != 0 && historyMode != 1 && historyMode != -1;

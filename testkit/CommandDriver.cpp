@@ -129,6 +129,12 @@ void CCommandDriver::Type(const std::string& text) {
 
 void CCommandDriver::Arrow(int32_t key) { Send(kInputKeyIn, key, reinterpret_cast<intptr_t>("")); }
 
-void CCommandDriver::Press(int32_t key) { Send(kInputAdvance, 0, key); }
+void CCommandDriver::Press(int32_t key) {
+  if (key == kKeyControl) m_controlDown = true;
+  Send(kInputAdvance, 0, key);
+}
 
-void CCommandDriver::Release(int32_t key) { Send(kInputKeyUp, key, 0); }
+void CCommandDriver::Release(int32_t key) {
+  if (key == kKeyControl) m_controlDown = false;
+  Send(kInputKeyUp, key, 0);
+}

@@ -75,11 +75,15 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   void ShowPanel(int16_t number) override { m_panels.push_back(number); }
   void ShowKeyInBar() override { ++m_keyInBarShown; }
   void HideLibraryToolBar() override { ++m_toolBarHidden; }
+  bool IsControlDown() const override { return m_controlDown; }
+  void SetKeyInText(const char* text) override { m_keyInText = text != nullptr ? text : ""; }
   std::unique_ptr<CStepDialog> MakeStepDialog(const StepDialogSpec& spec) override;
   // What the frame was asked to show or hide.
   const std::vector<int16_t>& PanelsShown() const { return m_panels; }
   int KeyInBarShown() const { return m_keyInBarShown; }
   int ToolBarHidden() const { return m_toolBarHidden; }
+  // What the controller last put in the key-in edit.
+  const std::string& KeyInText() const { return m_keyInText; }
 
  private:
   void Send(int32_t message, intptr_t wParam, intptr_t lParam);
@@ -102,6 +106,8 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   std::vector<int16_t> m_panels;
   int m_keyInBarShown = 0;
   int m_toolBarHidden = 0;
+  bool m_controlDown = false;  // between Press and Release of Ctrl
+  std::string m_keyInText;
   std::map<int16_t, std::vector<uint8_t>> m_answers;
   int16_t m_savedSize = 0;
 };

@@ -27,6 +27,7 @@ struct FixtureCommand {
   int16_t followUp = 0;
   int16_t first = 0;
   int16_t second = 0;
+  int16_t historyKind = 0;
 };
 
 // Steps of `letters`, each taking one input and going on to the next.
@@ -68,7 +69,8 @@ class ControllerFixture : public ::testing::Test {
     for (const FixtureCommand& c : commands) {
       const uint16_t words[9] = {static_cast<uint16_t>(c.followUp), static_cast<uint16_t>(c.group),
                                  static_cast<uint16_t>(c.first), static_cast<uint16_t>(c.second),
-                                 static_cast<uint16_t>(c.historyMode), 0, static_cast<uint16_t>(c.restart), 0, 0};
+                                 static_cast<uint16_t>(c.historyMode), 0, static_cast<uint16_t>(c.restart), 0,
+                                 static_cast<uint16_t>(c.historyKind)};
       bytes.Record(1, c.id, words, c.steps);
     }
     const std::vector<uint8_t> keyBytes(keys.begin(), keys.end());
