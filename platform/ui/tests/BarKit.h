@@ -54,6 +54,36 @@ inline constexpr UINT kLongTip = 204, kFullTip = 900;
 inline constexpr UINT kPaneCoords = 60001, kPaneIdle = 61501;  // the second has no handler
 inline constexpr UINT kFileBarId = 0xE810, kEditBarId = 0xE811, kToolsBarId = 0xE812, kKeyInId = 125;
 
+// Plain 16 x 16 images for the bars' commands: a dark square with the command's last
+// digit of rows in a colour, enough to tell them apart on a picture.
+inline void MakeBarImages(CCommandImages* images, const UINT* ids, size_t count) {
+  std::string text = "size 16 16\ncolour . clear\ncolour k 303030\ncolour b 4070C0\n";
+  for (size_t n = 0; n < count; ++n) {
+    const UINT id = ids[n];
+    text += "image " + std::to_string(id) + " x\n";
+    for (int y = 0; y < 16; ++y) {
+      std::string row(16, '.');
+      for (int x = 2; x < 14; ++x) {
+        if (y >= 2 && y < 14) row[static_cast<size_t>(x)] = (y - 2 < static_cast<int>(id % 10) + 1) ? 'b' : 'k';
+      }
+      text += row + "\n";
+    }
+    text += "end\n";
+  }
+  SToolImageSet set;
+  SToolImageError error;
+  if (!ParseToolImages(text.data(), text.size(), &set, &error)) return;
+  images->m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 16, 4);
+  for (size_t i = 0; i < set.images.size(); ++i) {
+    std::vector<uint32_t> rgb = set.images[i].pixels;
+    for (uint32_t& p : rgb) {
+      if (p == kToolImageClear) p = 0xFF00FF;
+    }
+    images->m_images.AddPixels(rgb, 16, 16, RGB(255, 0, 255));
+    images->m_index[set.images[i].id] = static_cast<int>(i);
+  }
+}
+
 class TFrame : public CFrameWnd {
  public:
   TMenuBarStandIn m_menu;
@@ -64,34 +94,9 @@ class TFrame : public CFrameWnd {
   CCommandImages m_images;
   bool m_withKeyIn = false;
 
-  // Plain 16 x 16 images for the bars' commands: a dark square with the command's
-  // last digit of rows in a colour, enough to tell them apart on a picture.
   void MakeImages() {
     static const UINT ids[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, kUndo, kRedo, kGrid, kLongTip, kFullTip, kLine, kCurve, kOrphan};
-    std::string text = "size 16 16\ncolour . clear\ncolour k 303030\ncolour b 4070C0\n";
-    for (UINT id : ids) {
-      text += "image " + std::to_string(id) + " x\n";
-      for (int y = 0; y < 16; ++y) {
-        std::string row(16, '.');
-        for (int x = 2; x < 14; ++x) {
-          if (y >= 2 && y < 14) row[static_cast<size_t>(x)] = (y - 2 < static_cast<int>(id % 10) + 1) ? 'b' : 'k';
-        }
-        text += row + "\n";
-      }
-      text += "end\n";
-    }
-    SToolImageSet set;
-    SToolImageError error;
-    if (!ParseToolImages(text.data(), text.size(), &set, &error)) return;
-    m_images.m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 16, 4);
-    for (size_t i = 0; i < set.images.size(); ++i) {
-      std::vector<uint32_t> rgb = set.images[i].pixels;
-      for (uint32_t& p : rgb) {
-        if (p == kToolImageClear) p = 0xFF00FF;
-      }
-      m_images.m_images.AddPixels(rgb, 16, 16, RGB(255, 0, 255));
-      m_images.m_index[set.images[i].id] = static_cast<int>(i);
-    }
+    MakeBarImages(&m_images, ids, sizeof ids / sizeof ids[0]);
   }
 
   BOOL Build(bool withKeyIn) {

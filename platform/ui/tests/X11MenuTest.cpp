@@ -2,7 +2,6 @@
 // Alt and a letter and picks an item; the command arrives; screenshots of the open
 // menus are written under the build folder.
 #include <gtest/gtest.h>
-#include <cairo.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +16,8 @@
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
 
-// After gtest and the window layer: Xlib's macros would break them.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: Xlib's macros would break gtest and the window layer.
+#include "platform/ui/tests/X11Screen.h"
 
 namespace {
 
@@ -60,31 +58,6 @@ struct State {
 };
 State g;
 
-// The screen as a PNG (the popups are windows of their own, so the root is taken).
-bool Screenshot(const std::string& server, const std::string& path) {
-  Display* dpy = XOpenDisplay(server.c_str());
-  if (!dpy) return false;
-  int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
-  XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), 0, 0, static_cast<unsigned>(w),
-                           static_cast<unsigned>(h), AllPlanes, ZPixmap);
-  bool ok = false;
-  if (shot) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-      for (int x = 0; x < w; ++x) row[x] = static_cast<uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF);
-    }
-    cairo_surface_mark_dirty(s);
-    ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    XDestroyImage(shot);
-  }
-  XCloseDisplay(dpy);
-  return ok;
-}
-
 // The point in the middle of a menu item, as xdotool takes it.
 std::string ItemAt(HWND frame, HMENU menu, UINT item) {
   CRect r;
@@ -114,7 +87,7 @@ class MFrame : public CFrameWnd {
       EndMenu();  // the safety net: a lost click must not hang the test
       return;
     }
-    g.shotOk = Screenshot(g.server, g.shotPath);
+    g.shotOk = WriteScreenPng(g.server, g.shotPath);
     // The item to click is found now that the popup is open.
     if (g.phase == 1) g.action = "mousemove " + ItemAt(m_hWnd, ::GetSubMenu(::GetMenu(m_hWnd), 1), 2) + " click 1";
     RunTool(g.server, g.action);
