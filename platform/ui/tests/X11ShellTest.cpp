@@ -319,6 +319,7 @@ TEST(X11ShellTest, MenusToolBarsDockingAndTwoChildrenWorkTogether) {
     EXPECT_EQ(g.commands, (std::vector<UINT>{102, 403}));
 
     // The edit bar's gripper dragged down over the children: it floats there.
+    const CSize docked = ScreenRect(frame->m_editBar).Size();
     const std::string grip = At(frame->m_editBar.m_hWnd, 4, 12);
     ASSERT_TRUE(RunTool(server.Name(), "mousemove " + grip + " mousedown 1 mousemove 250 180 mousemove 330 220 mouseup 1"));
     PumpFor(3000, [&] { return frame->m_editBar.IsFloating() == TRUE; });
@@ -340,6 +341,10 @@ TEST(X11ShellTest, MenusToolBarsDockingAndTwoChildrenWorkTogether) {
     ASSERT_FALSE(frame->m_editBar.IsFloating());
     EXPECT_EQ(frame->m_editBar.GetDockBar(), frame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
     EXPECT_TRUE(frame->m_editBar.IsHorz());
+    // Back in the file bar's row, right of it, with the shape it had there (gripper and all).
+    EXPECT_EQ(ScreenRect(frame->m_editBar).top, file.top);
+    EXPECT_GT(ScreenRect(frame->m_editBar).left, file.left);
+    EXPECT_EQ(ScreenRect(frame->m_editBar).Size(), docked);
     EXPECT_EQ(frame->m_keyIn.GetDockBar(), frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
     EXPECT_TRUE(frame->m_toolsBar.IsFloating());
     PumpFor(500);
