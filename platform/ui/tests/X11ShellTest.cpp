@@ -46,11 +46,6 @@ const char kMenuText[] =
     "  item 302 \"&Status bar\"\n"
     "end\n";
 
-// Tool bar commands, all in the frame's handled range.
-constexpr UINT kFileButtons[] = {101, 102, 0, 103};
-constexpr UINT kEditButtons[] = {201, 202, 203};
-constexpr UINT kToolButtons[] = {401, 402, 403};
-constexpr UINT kFileBarId = 0xE810, kEditBarId = 0xE811, kToolsBarId = 0xE812, kKeyInId = 125;
 
 std::string Shot(const char* name) {
   const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../platform/ui/pictures/";
@@ -92,23 +87,10 @@ class PieceDoc : public CDocument {
 IMPLEMENT_DYNCREATE(PieceDoc, CDocument)
 
 struct State {
-  std::string server;
   std::vector<UINT> commands;  // every command id the frame received, in order
-  bool armed = false;          // the open popup's timer is set
-  std::string shotPath;
-  std::string action;  // xdotool arguments once the popup is on the screen
-  int clickItem = -1;  // or: the item of the open popup to click (found once it is open)
-  bool shotOk = false;
+  PopupDriver popup;
 };
 State g;
-
-// The point in the middle of a menu item, as xdotool takes it.
-std::string ItemAt(HWND frame, HMENU menu, UINT item) {
-  CRect r;
-  if (!GetMenuItemRect(frame, menu, item, &r)) return "0 0";
-  const CPoint c = r.CenterPoint();
-  return std::to_string(c.x) + " " + std::to_string(c.y);
-}
 
 class ShellFrame : public CMDIFrameWnd {
  public:
@@ -122,29 +104,12 @@ class ShellFrame : public CMDIFrameWnd {
     static const UINT panes[] = {ID_SEPARATOR};
     if (!m_status.Create(this) || !m_status.SetIndicators(panes, 1)) return FALSE;
     EnableDocking(CBRS_ALIGN_ANY);
-    const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
-    if (!m_fileBar.Create(this, style | CBRS_TOP, kFileBarId) || !m_fileBar.SetButtons(kFileButtons, 4)) return FALSE;
-    if (!m_editBar.Create(this, style | CBRS_TOP, kEditBarId) || !m_editBar.SetButtons(kEditButtons, 3)) return FALSE;
-    if (!m_toolsBar.Create(this, style | CBRS_LEFT, kToolsBarId) || !m_toolsBar.SetButtons(kToolButtons, 3)) return FALSE;
-    m_fileBar.SetWindowText("File");
-    m_editBar.SetWindowText("Edit");
-    m_toolsBar.SetWindowText("Tools");
     static const UINT imageIds[] = {101, 102, 103, 201, 202, 203, 401, 402, 403};
     bartest::MakeBarImages(&m_images, imageIds, sizeof imageIds / sizeof imageIds[0]);
-    for (CToolBar* b : {&m_fileBar, &m_editBar, &m_toolsBar}) {
-      b->SetSizes(CSize(23, 22), CSize(16, 16));
-      b->SetCommandImages(&m_images);
-      b->EnableDocking(CBRS_ALIGN_ANY);
-    }
-    DockControlBar(&m_fileBar);
-    RecalcLayout();
-    // The edit bar in the file bar's row, right of it.
-    CRect r;
-    m_fileBar.GetWindowRect(&r);
-    r.OffsetRect(r.Width() + 1, 0);
-    DockControlBar(&m_editBar, AFX_IDW_DOCKBAR_TOP, &r);
-    DockControlBar(&m_toolsBar);
-    if (!m_keyIn.Create("Key-in", this, CSize(186, 60), TRUE, kKeyInId, WS_CHILD | WS_VISIBLE | CBRS_TOP)) return FALSE;
+    if (!bartest::DockThreeToolBars(this, &m_images, {&m_fileBar, {101, 102, 0, 103}}, {&m_editBar, {201, 202, 203}},
+                                    {&m_toolsBar, {401, 402, 403}}))
+      return FALSE;
+    if (!m_keyIn.Create("Key-in", this, CSize(186, 60), TRUE, bartest::kKeyInId, WS_CHILD | WS_VISIBLE | CBRS_TOP)) return FALSE;
     m_keyIn.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_keyIn, AFX_IDW_DOCKBAR_BOTTOM);
     RecalcLayout();
@@ -158,26 +123,9 @@ class ShellFrame : public CMDIFrameWnd {
   void OnAny(UINT) {}
   void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sys) {
     CMDIFrameWnd::OnInitMenuPopup(popup, index, sys);
-    // Once the popup is up, the menu gets time to reach the screen.
-    if (!g.armed) {
-      g.armed = true;
-      SetTimer(1, 700);
-    }
+    g.popup.Opened(this);
   }
-  void OnTimer(UINT_PTR id) {
-    KillTimer(id);
-    if (id == 2) {
-      EndMenu();  // the safety net: a lost click must not hang the test
-      return;
-    }
-    g.shotOk = WriteScreenPng(g.server, g.shotPath);
-    if (g.clickItem >= 0) {
-      HMENU popup = ::GetSubMenu(::GetMenu(m_hWnd), 1);
-      g.action = "mousemove " + ItemAt(m_hWnd, popup, static_cast<UINT>(g.clickItem)) + " click 1";
-    }
-    RunTool(g.server, g.action);
-    SetTimer(2, 8000);
-  }
+  void OnTimer(UINT_PTR id) { g.popup.Timer(this, id); }
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(ShellFrame, CMDIFrameWnd)
@@ -250,7 +198,7 @@ TEST(X11ShellTest, MenusToolBarsDockingAndTwoChildrenWorkTogether) {
   Xvfb server;
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   g = State();
-  g.server = server.Name();
+  g.popup.server = server.Name();
   setenv("DISPLAY", server.Name().c_str(), 1);
   unsetenv("VK_DISPLAY");
   CDisplay* display = InitDisplay(DisplayKind::kAuto);
@@ -286,28 +234,22 @@ TEST(X11ShellTest, MenusToolBarsDockingAndTwoChildrenWorkTogether) {
     EXPECT_TRUE(WriteScreenPng(server.Name(), Shot("x11_shell_start.png")));
 
     // The mouse: a click on Edit opens it; once it is on the screen, Grid is clicked.
-    g.armed = false;
     g.commands.clear();
-    g.shotPath = Shot("x11_shell_menu_mouse.png");
-    g.clickItem = 2;
+    g.popup.Next(Shot("x11_shell_menu_mouse.png"), "", 1, 2);
     ASSERT_TRUE(RunTool(server.Name(), "mousemove " + ItemAt(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 1) + " click 1"));
     PumpFor(12000, [] { return !g.commands.empty(); });
-    EXPECT_TRUE(g.shotOk);
+    EXPECT_TRUE(g.popup.shotOk);
     EXPECT_EQ(g.commands, std::vector<UINT>{203});
 
     // The keyboard: Alt+F opens File at New; Down twice and Enter take Save.
     PumpFor(300);
-    g.armed = false;
     g.commands.clear();
-    g.shotOk = false;
-    g.shotPath = Shot("x11_shell_menu_keys.png");
-    g.clickItem = -1;
-    g.action = "key Down Down Return";
+    g.popup.Next(Shot("x11_shell_menu_keys.png"), "key Down Down Return", -1, -1);
     CMDIChildWnd* active = frame->MDIGetActive();
     ASSERT_NE(active, nullptr);
     ASSERT_TRUE(RunTool(server.Name(), "mousemove " + Middle(active->m_hWnd) + " key alt+f"));
     PumpFor(12000, [] { return !g.commands.empty(); });
-    EXPECT_TRUE(g.shotOk);
+    EXPECT_TRUE(g.popup.shotOk);
     EXPECT_EQ(g.commands, std::vector<UINT>{103});
     PumpFor(200);
     EXPECT_EQ(FindWindow("#32768", nullptr), nullptr) << "a popup stayed open";
