@@ -54,6 +54,72 @@ inline constexpr UINT kLongTip = 204, kFullTip = 900;
 inline constexpr UINT kPaneCoords = 60001, kPaneIdle = 61501;  // the second has no handler
 inline constexpr UINT kFileBarId = 0xE810, kEditBarId = 0xE811, kToolsBarId = 0xE812, kKeyInId = 125;
 
+// A tool bar and its buttons (0: a separator).
+struct SBarButtons {
+  CToolBar* bar;
+  std::vector<UINT> ids;
+};
+// The three tool bars of the test frames: "File" and "Edit" in one row at the top,
+// "Tools" at the left, each with grippers, tips, prompts and these images (the frame
+// has docking enabled).
+inline BOOL DockThreeToolBars(CFrameWnd* frame, CCommandImages* images, const SBarButtons& file, const SBarButtons& edit,
+                              const SBarButtons& tools) {
+  const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
+  const struct {
+    const SBarButtons& b;
+    DWORD side;
+    UINT id;
+    const char* name;
+  } bars[] = {{file, CBRS_TOP, kFileBarId, "File"}, {edit, CBRS_TOP, kEditBarId, "Edit"}, {tools, CBRS_LEFT, kToolsBarId, "Tools"}};
+  for (const auto& b : bars) {
+    if (!b.b.bar->Create(frame, style | b.side, b.id) || !b.b.bar->SetButtons(b.b.ids.data(), static_cast<int>(b.b.ids.size())))
+      return FALSE;
+    b.b.bar->SetWindowText(b.name);
+    b.b.bar->SetSizes(CSize(23, 22), CSize(16, 16));
+    b.b.bar->SetCommandImages(images);
+    b.b.bar->EnableDocking(CBRS_ALIGN_ANY);
+  }
+  frame->DockControlBar(file.bar);
+  frame->RecalcLayout();
+  // The edit bar goes into the file bar's row, right of it.
+  CRect r;
+  file.bar->GetWindowRect(&r);
+  r.OffsetRect(r.Width() + 1, 0);
+  frame->DockControlBar(edit.bar, AFX_IDW_DOCKBAR_TOP, &r);
+  frame->DockControlBar(tools.bar);
+  return TRUE;
+}
+
+// Plain 16 x 16 images for the bars' commands: a dark square with the command's last
+// digit of rows in a colour, enough to tell them apart on a picture.
+inline void MakeBarImages(CCommandImages* images, const UINT* ids, size_t count) {
+  std::string text = "size 16 16\ncolour . clear\ncolour k 303030\ncolour b 4070C0\n";
+  for (size_t n = 0; n < count; ++n) {
+    const UINT id = ids[n];
+    text += "image " + std::to_string(id) + " x\n";
+    for (int y = 0; y < 16; ++y) {
+      std::string row(16, '.');
+      for (int x = 2; x < 14; ++x) {
+        if (y >= 2 && y < 14) row[static_cast<size_t>(x)] = (y - 2 < static_cast<int>(id % 10) + 1) ? 'b' : 'k';
+      }
+      text += row + "\n";
+    }
+    text += "end\n";
+  }
+  SToolImageSet set;
+  SToolImageError error;
+  if (!ParseToolImages(text.data(), text.size(), &set, &error)) return;
+  images->m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 16, 4);
+  for (size_t i = 0; i < set.images.size(); ++i) {
+    std::vector<uint32_t> rgb = set.images[i].pixels;
+    for (uint32_t& p : rgb) {
+      if (p == kToolImageClear) p = 0xFF00FF;
+    }
+    images->m_images.AddPixels(rgb, 16, 16, RGB(255, 0, 255));
+    images->m_index[set.images[i].id] = static_cast<int>(i);
+  }
+}
+
 class TFrame : public CFrameWnd {
  public:
   TMenuBarStandIn m_menu;
@@ -64,34 +130,9 @@ class TFrame : public CFrameWnd {
   CCommandImages m_images;
   bool m_withKeyIn = false;
 
-  // Plain 16 x 16 images for the bars' commands: a dark square with the command's
-  // last digit of rows in a colour, enough to tell them apart on a picture.
   void MakeImages() {
     static const UINT ids[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, kUndo, kRedo, kGrid, kLongTip, kFullTip, kLine, kCurve, kOrphan};
-    std::string text = "size 16 16\ncolour . clear\ncolour k 303030\ncolour b 4070C0\n";
-    for (UINT id : ids) {
-      text += "image " + std::to_string(id) + " x\n";
-      for (int y = 0; y < 16; ++y) {
-        std::string row(16, '.');
-        for (int x = 2; x < 14; ++x) {
-          if (y >= 2 && y < 14) row[static_cast<size_t>(x)] = (y - 2 < static_cast<int>(id % 10) + 1) ? 'b' : 'k';
-        }
-        text += row + "\n";
-      }
-      text += "end\n";
-    }
-    SToolImageSet set;
-    SToolImageError error;
-    if (!ParseToolImages(text.data(), text.size(), &set, &error)) return;
-    m_images.m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 16, 4);
-    for (size_t i = 0; i < set.images.size(); ++i) {
-      std::vector<uint32_t> rgb = set.images[i].pixels;
-      for (uint32_t& p : rgb) {
-        if (p == kToolImageClear) p = 0xFF00FF;
-      }
-      m_images.m_images.AddPixels(rgb, 16, 16, RGB(255, 0, 255));
-      m_images.m_index[set.images[i].id] = static_cast<int>(i);
-    }
+    MakeBarImages(&m_images, ids, sizeof ids / sizeof ids[0]);
   }
 
   BOOL Build(bool withKeyIn) {
@@ -102,32 +143,12 @@ class TFrame : public CFrameWnd {
     if (!m_status.Create(this) || !m_status.SetIndicators(panes, 3)) return FALSE;
     m_status.SendMessage(SB_SETMINHEIGHT, 22);
     EnableDocking(CBRS_ALIGN_ANY);
-    const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
-    static const UINT file[] = {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_FILE_SAVE};
-    static const UINT edit[] = {kUndo, kRedo, kGrid, kLongTip, kFullTip};
-    static const UINT tools[] = {kLine, kCurve, kOrphan};
-    if (!m_fileBar.Create(this, style | CBRS_TOP, kFileBarId) || !m_fileBar.SetButtons(file, 4)) return FALSE;
-    if (!m_editBar.Create(this, style | CBRS_TOP, kEditBarId) || !m_editBar.SetButtons(edit, 5)) return FALSE;
-    if (!m_toolsBar.Create(this, style | CBRS_LEFT, kToolsBarId) || !m_toolsBar.SetButtons(tools, 3)) return FALSE;
-    m_fileBar.SetWindowText("File");
-    m_editBar.SetWindowText("Edit");
-    m_toolsBar.SetWindowText("Tools");
+    MakeImages();
+    if (!DockThreeToolBars(this, &m_images, {&m_fileBar, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_FILE_SAVE}},
+                           {&m_editBar, {kUndo, kRedo, kGrid, kLongTip, kFullTip}}, {&m_toolsBar, {kLine, kCurve, kOrphan}}))
+      return FALSE;
     m_toolsBar.SetButtonStyle(0, TBBS_CHECKGROUP);
     m_toolsBar.SetButtonStyle(1, TBBS_CHECKGROUP);
-    MakeImages();
-    for (CToolBar* b : {&m_fileBar, &m_editBar, &m_toolsBar}) {
-      b->SetSizes(CSize(23, 22), CSize(16, 16));
-      b->SetCommandImages(&m_images);
-    }
-    for (CToolBar* b : {&m_fileBar, &m_editBar, &m_toolsBar}) b->EnableDocking(CBRS_ALIGN_ANY);
-    DockControlBar(&m_fileBar);
-    RecalcLayout();
-    // The edit bar goes into the file bar's row, right of it.
-    CRect r;
-    m_fileBar.GetWindowRect(&r);
-    r.OffsetRect(r.Width() + 1, 0);
-    DockControlBar(&m_editBar, AFX_IDW_DOCKBAR_TOP, &r);
-    DockControlBar(&m_toolsBar);
     if (withKeyIn) {
       if (!m_keyIn.Create("m_KeyBoardBar", this, CSize(186, 100), TRUE, kKeyInId, WS_CHILD | WS_VISIBLE | CBRS_TOP)) return FALSE;
       m_keyIn.SetBarStyle(m_keyIn.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);

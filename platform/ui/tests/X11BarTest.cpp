@@ -13,10 +13,8 @@
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
 
-// After gtest and the window layer: Xlib's macros (None, Bool, Status) would break them.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <cairo.h>
+// Last: Xlib's macros would break gtest and the window layer.
+#include "platform/ui/tests/X11Screen.h"
 
 namespace {
 
@@ -24,31 +22,6 @@ using namespace uitest;
 using namespace bartest;
 
 std::string Shot(const char* name) { return std::string(VK_TEST_PROGRAM_DIR) + "/../platform/ui/pictures/" + name; }
-
-// The whole screen as the X server shows it, as PNG.
-bool WriteScreenPng(const std::string& server, const std::string& path) {
-  Display* dpy = XOpenDisplay(server.c_str());
-  if (!dpy) return false;
-  const int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
-  XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), 0, 0, static_cast<unsigned>(w),
-                           static_cast<unsigned>(h), AllPlanes, ZPixmap);
-  bool ok = false;
-  if (shot) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-      for (int x = 0; x < w; ++x) row[x] = static_cast<uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF);
-    }
-    cairo_surface_mark_dirty(s);
-    ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    XDestroyImage(shot);
-  }
-  XCloseDisplay(dpy);
-  return ok;
-}
 
 std::string ScreenAt(CWnd& w, int x, int y) { return At(w.m_hWnd, x, y); }
 

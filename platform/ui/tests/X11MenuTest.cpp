@@ -2,7 +2,6 @@
 // Alt and a letter and picks an item; the command arrives; screenshots of the open
 // menus are written under the build folder.
 #include <gtest/gtest.h>
-#include <cairo.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +16,8 @@
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
 
-// After gtest and the window layer: Xlib's macros would break them.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: Xlib's macros would break gtest and the window layer.
+#include "platform/ui/tests/X11Screen.h"
 
 namespace {
 
@@ -50,48 +48,10 @@ const char kMenuText[] =
     "end\n";
 
 struct State {
-  std::string server;
   std::vector<UINT> commands;
-  int phase = 0;        // which part of the test is running
-  bool armed = false;   // the timer of this phase is set
-  std::string shotPath;
-  std::string action;   // xdotool arguments once the menu is on the screen
-  bool shotOk = false;
+  PopupDriver popup;
 };
 State g;
-
-// The screen as a PNG (the popups are windows of their own, so the root is taken).
-bool Screenshot(const std::string& server, const std::string& path) {
-  Display* dpy = XOpenDisplay(server.c_str());
-  if (!dpy) return false;
-  int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
-  XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), 0, 0, static_cast<unsigned>(w),
-                           static_cast<unsigned>(h), AllPlanes, ZPixmap);
-  bool ok = false;
-  if (shot) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-      for (int x = 0; x < w; ++x) row[x] = static_cast<uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFF);
-    }
-    cairo_surface_mark_dirty(s);
-    ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    XDestroyImage(shot);
-  }
-  XCloseDisplay(dpy);
-  return ok;
-}
-
-// The point in the middle of a menu item, as xdotool takes it.
-std::string ItemAt(HWND frame, HMENU menu, UINT item) {
-  CRect r;
-  if (!GetMenuItemRect(frame, menu, item, &r)) return "0 0";
-  CPoint c = r.CenterPoint();
-  return std::to_string(c.x) + " " + std::to_string(c.y);
-}
 
 class MFrame : public CFrameWnd {
  public:
@@ -102,24 +62,9 @@ class MFrame : public CFrameWnd {
   void OnAny(UINT) {}
   void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sys) {
     CFrameWnd::OnInitMenuPopup(popup, index, sys);
-    // Once the popup of this phase is up, the menu gets time to reach the screen.
-    if (!g.armed) {
-      g.armed = true;
-      SetTimer(1, 700);
-    }
+    g.popup.Opened(this);
   }
-  void OnTimer(UINT_PTR id) {
-    KillTimer(id);
-    if (id == 2) {
-      EndMenu();  // the safety net: a lost click must not hang the test
-      return;
-    }
-    g.shotOk = Screenshot(g.server, g.shotPath);
-    // The item to click is found now that the popup is open.
-    if (g.phase == 1) g.action = "mousemove " + ItemAt(m_hWnd, ::GetSubMenu(::GetMenu(m_hWnd), 1), 2) + " click 1";
-    RunTool(g.server, g.action);
-    SetTimer(2, 8000);
-  }
+  void OnTimer(UINT_PTR id) { g.popup.Timer(this, id); }
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(MFrame, CFrameWnd)
@@ -134,7 +79,7 @@ TEST(X11MenuTest, MenusOpenWithTheMouseAndWithAltAndPickAnItem) {
   Xvfb server;
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   g = State();
-  g.server = server.Name();
+  g.popup.server = server.Name();
   setenv("DISPLAY", server.Name().c_str(), 1);
   unsetenv("VK_DISPLAY");
   CDisplay* display = InitDisplay(DisplayKind::kAuto);
@@ -155,22 +100,18 @@ TEST(X11MenuTest, MenusOpenWithTheMouseAndWithAltAndPickAnItem) {
   const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../";
 
   // The mouse: a click on Edit opens it; once it is on the screen, Cut is clicked.
-  g.phase = 1;
-  g.shotPath = dir + "ui_x11_menu_mouse.png";
+  g.popup.Next(dir + "ui_x11_menu_mouse.png", "", 1, 2);
   ASSERT_TRUE(RunTool(server.Name(), "mousemove " + ItemAt(frame->m_hWnd, menu, 1) + " click 1"));
   PumpFor(12000, [] { return !g.commands.empty(); });
-  EXPECT_TRUE(g.shotOk);
+  EXPECT_TRUE(g.popup.shotOk);
   EXPECT_EQ(g.commands, std::vector<UINT>{203});
 
   // The keyboard: Alt+F opens File at New; Down twice and Enter take Save.
-  g.phase = 2;
-  g.armed = false;
   g.commands.clear();
-  g.shotPath = dir + "ui_x11_menu_keys.png";
-  g.action = "key Down Down Return";
+  g.popup.Next(dir + "ui_x11_menu_keys.png", "key Down Down Return", -1, -1);
   ASSERT_TRUE(RunTool(server.Name(), "mousemove " + Middle(frame->m_hWnd) + " key alt+f"));
   PumpFor(12000, [] { return !g.commands.empty(); });
-  EXPECT_TRUE(g.shotOk);
+  EXPECT_TRUE(g.popup.shotOk);
   EXPECT_EQ(g.commands, std::vector<UINT>{103});
   PumpFor(200);
   EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
