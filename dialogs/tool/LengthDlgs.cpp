@@ -1,0 +1,152 @@
+// The length-modify, horizontal correction and scale dialogs; see LengthDlgs.h.
+#include "dialogs/tool/LengthDlgs.h"
+
+// ---- length modify
+
+IMPLEMENT_DYNAMIC(CLengthModifyDlg, CToolDialog)
+
+BEGIN_MESSAGE_MAP(CLengthModifyDlg, CToolDialog)
+  ON_COMMAND_RANGE(2301, 2302, OnMode)
+  ON_COMMAND_RANGE(1101, 1103, OnChoice)
+  ON_COMMAND_RANGE(1106, 1109, OnChoice)
+  ON_BN_CLICKED(2305, OnPicker1)
+  ON_BN_CLICKED(2306, OnPicker2)
+END_MESSAGE_MAP()
+
+CLengthModifyDlg::CLengthModifyDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsStored, 12) {}
+
+BOOL CLengthModifyDlg::OnInitDialog() {
+  CToolDialog::OnInitDialog();
+  LimitEdits({2303, 2308}, kWidth);
+  ShowFormulas();
+  CenterWindow();
+  return TRUE;
+}
+
+// The edits show the formulas of the current mode.
+void CLengthModifyDlg::ShowFormulas() {
+  const bool first = m_record.Word(kMode) == 0;
+  ShowText(2303, m_record.Text(first ? kMode0First : kMode1First, kWidth));
+  ShowText(2308, m_record.Text(first ? kMode0Second : kMode1Second, kWidth));
+}
+
+void CLengthModifyDlg::Show() {
+  const int mode = m_record.Word(kMode);
+  CheckRadio(2301, 2302, mode);
+  CheckRadio(1101, 1103, m_record.Word(kChoice));
+  CheckRadio(1106, 1109, m_record.Word(kSubChoice));
+  if (mode == 0) {
+    TextOn(2305, 18096);
+    TextOn(2306, 18097);
+    for (int id : {2306, 2308}) Visible(id, true);
+    for (int id : {1104, 1101, 1102, 1103, 1105, 1106, 1107, 1108, 1109}) Visible(id, false);
+  } else if (mode == 1) {
+    TextOn(2305, 18095);
+    for (int id : {2306, 2308}) Visible(id, false);
+    for (int id : {1104, 1101, 1102, 1103}) Visible(id, true);
+    const bool sub = m_record.Word(kChoice) == 2;
+    for (int id : {1105, 1106, 1107, 1108, 1109}) Visible(id, sub);
+  }
+}
+
+// The choices only: the formulas go into the record on OK and on a mode switch.
+void CLengthModifyDlg::ReadControls() {
+  if (const int c = CheckedRadio(1101, 1103); c >= 0) m_record.SetWord(kChoice, static_cast<int16_t>(c));
+  if (const int c = CheckedRadio(1106, 1109); c >= 0) m_record.SetWord(kSubChoice, static_cast<int16_t>(c));
+  const bool first = m_record.Word(kMode) == 0;
+  m_record.SetText(first ? kMode0First : kMode1First, kWidth, ReadText(2303, kWidth).c_str());
+  if (first) m_record.SetText(kMode0Second, kWidth, ReadText(2308, kWidth).c_str());
+}
+
+void CLengthModifyDlg::OnMode(UINT id) {
+  const int mode = static_cast<int>(id) - 2301;
+  if (mode == m_record.Word(kMode)) return;
+  // The old mode's formulas are kept, and the new mode's shown again: edits left
+  // empty would make OK overwrite the stored formulas with nothing.
+  ReadControls();
+  m_record.SetWord(kMode, static_cast<int16_t>(mode));
+  ShowFormulas();
+  Show();
+}
+
+void CLengthModifyDlg::OnChoice(UINT) {
+  if (const int c = CheckedRadio(1101, 1103); c >= 0) m_record.SetWord(kChoice, static_cast<int16_t>(c));
+  if (const int c = CheckedRadio(1106, 1109); c >= 0) m_record.SetWord(kSubChoice, static_cast<int16_t>(c));
+  Show();
+}
+
+// ---- horizontal correction
+
+IMPLEMENT_DYNAMIC(CHorzCorrectionDlg, CToolDialog)
+
+CHorzCorrectionDlg::CHorzCorrectionDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsEdited, 12) {}
+
+BOOL CHorzCorrectionDlg::OnInitDialog() {
+  CToolDialog::OnInitDialog();
+  CenterWindow();
+  return TRUE;
+}
+
+void CHorzCorrectionDlg::ReadControls() {
+  if (const int c = CheckedRadio(1032, 1035); c >= 0) m_record.SetWord(0, static_cast<int16_t>(c));
+}
+
+// ---- scale
+
+IMPLEMENT_DYNAMIC(CScaleDlg, CToolDialog)
+
+BEGIN_MESSAGE_MAP(CScaleDlg, CToolDialog)
+  ON_COMMAND_RANGE(2341, 2345, OnChoice)
+  ON_BN_CLICKED(2029, OnOption)
+END_MESSAGE_MAP()
+
+CScaleDlg::CScaleDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kRestore) {}
+
+BOOL CScaleDlg::OnInitDialog() {
+  CToolDialog::OnInitDialog();
+  CenterWindow();
+  return TRUE;
+}
+
+void CScaleDlg::SetDefaults() {
+  for (size_t i = 0; i < 5; ++i) {
+    m_record.SetFloat(kFirst + 4 * i, 5.0f);
+    m_record.SetFloat(kSecond + 4 * i, 5.0f);
+  }
+}
+
+void CScaleDlg::Show() {
+  const int row = m_record.Word(kRow);
+  const bool option = m_mode == 2 && m_record.Word(kOption) != 0;
+  if (option) {
+    ShowText(2348, "");
+    ShowText(2350, "");
+  } else if (row >= 0 && row <= 4) {
+    ShowNumber(2348, m_record.Float(kFirst + 4 * static_cast<size_t>(row)));
+    ShowNumber(2350, m_record.Float(kSecond + 4 * static_cast<size_t>(row)));
+  }
+  CheckRadio(2341, 2345, row);
+  CheckDlgButton(2029, m_record.Word(kOption) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  for (int id : {2346, 2347, 2349, 2348, 2350}) Enabled(id, row != 4);
+  Visible(2029, m_mode == 2);
+  for (int id : {2343, 2344, 2345}) Visible(id, m_mode == 1);
+  TextOn(2346, row == 2 ? 18089 : row == 3 ? 18090 : 18088);
+}
+
+void CScaleDlg::ReadControls() {
+  const int row = m_record.Word(kRow);
+  const bool wasOption = m_mode == 2 && m_record.Word(kOption) != 0;
+  m_record.SetWord(kOption, IsDlgButtonChecked(2029) != 0 ? 1 : 0);
+  // While the option is on the edits are empty: they hold no values to take, and
+  // reading them would store 0 over the row's values.
+  if (!wasOption && row >= 0 && row <= 4) {
+    m_record.SetFloat(kFirst + 4 * static_cast<size_t>(row), ReadNumber(2348));
+    m_record.SetFloat(kSecond + 4 * static_cast<size_t>(row), ReadNumber(2350));
+  }
+  if (const int c = CheckedRadio(2341, 2345); c >= 0) m_record.SetWord(kRow, static_cast<int16_t>(c));
+}
+
+void CScaleDlg::OnChoice(UINT) {
+  ReadControls();
+  Show();
+}
