@@ -257,7 +257,7 @@ void CPieceTableDlg::OnVariableToMeasure() {
     }
     if (static_cast<size_t>(m_hitRow) * m_sizes.size() + s < m_values.size())
       m_values[static_cast<size_t>(m_hitRow) * m_sizes.size() + s] = value;
-    table.SetCell(pieces.GetPieceIndex(m_sizes[s]), columns - 1, value);
+    table.SetCell(pieces.GetPieceIndex(m_sizes[s]), columns, value);  // columns count from 1
   }
   g_drawState.SetCurrentSize(saved);
   if (formula != nullptr) formula->BindSize(&g_designController, saved);

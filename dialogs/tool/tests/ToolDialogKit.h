@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Folders.h"
+#include "base/ParFile.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
