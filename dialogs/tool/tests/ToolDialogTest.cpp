@@ -10,6 +10,7 @@
 #include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/DartDlgs.h"
 #include "dialogs/tool/LengthDlgs.h"
+#include "dialogs/tool/MaterialDlg.h"
 #include "dialogs/tool/NotchDlgs.h"
 #include "dialogs/tool/VariablePointDlg.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
@@ -323,4 +324,66 @@ TEST(PickerInsertTest, TheNameGoesInAtTheRememberedSelection) {
     EXPECT_EQ(InsertBracketedName(c.text, c.start, c.end, "W", &caret), c.out);
     EXPECT_EQ(caret, c.caret);
   }
+}
+
+TEST_F(ToolDialogTest, MaterialGroupsKeepTheirNamesAndOnlyOkWritesTheSystemTable) {
+  // Mode 0, Cancel: the system table is not written.
+  {
+    DialogScript script;
+    script.Then([](HWND dlg) {
+      SetDlgItemText(dlg, 1008, "Cotton");
+      Click(GetDlgItem(dlg, IDCANCEL));
+    });
+    CMaterialDlg d;
+    d.DoModal();
+    EXPECT_TRUE(FileBytes("SysStuff").empty());
+  }
+  // Mode 0, a name typed in group 1, group 2 shown and back, a long name in group 2.
+  {
+    DialogScript script;
+    script.Then([](HWND dlg) {
+      SetDlgItemText(dlg, 1008, "Cotton");
+      CheckRadioButton(dlg, 1032, 1036, 1033);
+      Click(GetDlgItem(dlg, 1033));
+      EXPECT_EQ(Text(dlg, 1008), "");
+      SetDlgItemText(dlg, 1009, "A name of more than twenty characters");
+      CheckRadioButton(dlg, 1032, 1036, 1032);
+      Click(GetDlgItem(dlg, 1032));
+      EXPECT_EQ(Text(dlg, 1008), "Cotton");
+      Click(GetDlgItem(dlg, IDOK));
+    });
+    CMaterialDlg d;
+    d.m_colours[0][0] = RGB(10, 20, 30);
+    d.DoModal();
+  }
+  const std::vector<uint8_t> b = FileBytes("SysStuff");
+  ASSERT_EQ(b.size(), 50u * 21u + 200u);
+  EXPECT_EQ(TextAt(b, 0), "Cotton");
+  EXPECT_EQ(TextAt(b, 21 * 11), "A name of more than ");  // cut to 20 characters
+  CMaterialDlg again;
+  ASSERT_TRUE(again.ReadSystemTable());
+  EXPECT_STREQ(again.m_names[1][1], "A name of more than ");
+  EXPECT_EQ(again.m_colours[0][0], RGB(10, 20, 30));
+}
+
+TEST_F(ToolDialogTest, MaterialChoiceListsGroupByGroup) {
+  DialogScript script;
+  script.Then([](HWND dlg) {
+    CheckRadioButton(dlg, 1032, 1036, 1034);
+    Click(GetDlgItem(dlg, 1034));  // group 3 first
+    CheckDlgButton(dlg, 2431, BST_CHECKED);
+    CheckRadioButton(dlg, 1032, 1036, 1032);
+    Click(GetDlgItem(dlg, 1032));
+    CheckDlgButton(dlg, 2435, BST_CHECKED);
+    Click(GetDlgItem(dlg, IDOK));
+  });
+  CMaterialDlg d;
+  d.m_mode = 1;
+  std::strcpy(d.m_names[0][4], "Lining");
+  std::strcpy(d.m_names[2][0], "Wool");
+  d.DoModal();
+  ASSERT_EQ(d.m_chosenCount, 2);
+  EXPECT_STREQ(d.m_chosenNames[0], "Lining");
+  EXPECT_STREQ(d.m_chosenNames[1], "Wool");
+  EXPECT_TRUE(FileBytes("SysStuff").empty());  // the pattern's table is the caller's
 }

@@ -12,6 +12,7 @@
 #include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/DartDlgs.h"
 #include "dialogs/tool/LengthDlgs.h"
+#include "dialogs/tool/MaterialDlg.h"
 #include "dialogs/tool/LibraryNameDlg.h"
 #include "dialogs/tool/NotchDlgs.h"
 #include "dialogs/tool/VariablePointDlg.h"
@@ -91,6 +92,16 @@ TEST(ToolDialogsX11Test, EveryDialogOnTheScreen) {
       {"tool_picker", [] { return std::make_unique<CPieceTableDlg>(); }, CPieceTableDlg::IDD, {}},
       {"tool_picker_variables", [] { return std::make_unique<CPieceTableDlg>(); }, CPieceTableDlg::IDD,
        [&](HWND d) { CheckRadioButton(d, 1032, 1033, 1033); click(1033)(d); }},
+      {"tool_material", [] {
+         auto d = std::make_unique<CMaterialDlg>();
+         d->m_mode = 1;
+         std::strcpy(d->m_names[0][0], "Cotton");
+         std::strcpy(d->m_names[0][1], "Lining");
+         d->m_colours[0][0] = RGB(200, 40, 40);
+         d->m_colours[0][1] = RGB(40, 40, 200);
+         d->m_chosen[0][1] = 1;
+         return d;
+       }, CMaterialDlg::IDD, {}},
       {"tool_library_name", [] { return std::make_unique<CLibraryNameDlg>(5); }, CLibraryNameDlg::IDD, {}},
   };
   for (const Case& c : cases) {
