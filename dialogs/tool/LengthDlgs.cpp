@@ -17,6 +17,10 @@ CLengthModifyDlg::CLengthModifyDlg() : CToolDialog(IDD, kRecordSize, CancelKind:
 
 BOOL CLengthModifyDlg::OnInitDialog() {
   CToolDialog::OnInitDialog();
+  m_kind = m_record.Word(kMode);
+  m_choice = m_record.Word(kChoice);
+  m_subChoice = m_record.Word(kSubChoice);
+  Show();
   LimitEdits({2303, 2308}, kWidth);
   ShowFormulas();
   CenterWindow();
@@ -25,16 +29,16 @@ BOOL CLengthModifyDlg::OnInitDialog() {
 
 // The edits show the formulas of the current mode.
 void CLengthModifyDlg::ShowFormulas() {
-  const bool first = m_record.Word(kMode) == 0;
+  const bool first = m_kind == 0;
   ShowText(2303, m_record.Text(first ? kMode0First : kMode1First, kWidth));
   ShowText(2308, m_record.Text(first ? kMode0Second : kMode1Second, kWidth));
 }
 
 void CLengthModifyDlg::Show() {
-  const int mode = m_record.Word(kMode);
+  const int mode = m_kind;
   CheckRadio(2301, 2302, mode);
-  CheckRadio(1101, 1103, m_record.Word(kChoice));
-  CheckRadio(1106, 1109, m_record.Word(kSubChoice));
+  CheckRadio(1101, 1103, m_choice);
+  CheckRadio(1106, 1109, m_subChoice);
   if (mode == 0) {
     TextOn(2305, 18096);
     TextOn(2306, 18097);
@@ -44,34 +48,40 @@ void CLengthModifyDlg::Show() {
     TextOn(2305, 18095);
     for (int id : {2306, 2308}) Visible(id, false);
     for (int id : {1104, 1101, 1102, 1103}) Visible(id, true);
-    const bool sub = m_record.Word(kChoice) == 2;
+    const bool sub = m_choice == 2;
     for (int id : {1105, 1106, 1107, 1108, 1109}) Visible(id, sub);
   }
 }
 
-// The choices only: the formulas go into the record on OK and on a mode switch.
+// The choices, and the current mode's formulas (OK and a mode switch).
 void CLengthModifyDlg::ReadControls() {
-  if (const int c = CheckedRadio(1101, 1103); c >= 0) m_record.SetWord(kChoice, static_cast<int16_t>(c));
-  if (const int c = CheckedRadio(1106, 1109); c >= 0) m_record.SetWord(kSubChoice, static_cast<int16_t>(c));
-  const bool first = m_record.Word(kMode) == 0;
+  m_record.SetWord(kMode, m_kind);
+  m_record.SetWord(kChoice, m_choice);
+  m_record.SetWord(kSubChoice, m_subChoice);
+  const bool first = m_kind == 0;
   m_record.SetText(first ? kMode0First : kMode1First, kWidth, ReadText(2303, kWidth).c_str());
   if (first) m_record.SetText(kMode0Second, kWidth, ReadText(2308, kWidth).c_str());
 }
 
 void CLengthModifyDlg::OnMode(UINT id) {
   const int mode = static_cast<int>(id) - 2301;
-  if (mode == m_record.Word(kMode)) return;
+  if (mode == m_kind) return;
   // The old mode's formulas are kept, and the new mode's shown again: edits left
   // empty would make OK overwrite the stored formulas with nothing.
+  // Only the formulas go into the record now: the choices wait for OK.
+  const int16_t kind = m_record.Word(kMode), choice = m_record.Word(kChoice), sub = m_record.Word(kSubChoice);
   ReadControls();
-  m_record.SetWord(kMode, static_cast<int16_t>(mode));
+  m_record.SetWord(kMode, kind);
+  m_record.SetWord(kChoice, choice);
+  m_record.SetWord(kSubChoice, sub);
+  m_kind = static_cast<int16_t>(mode);
   ShowFormulas();
   Show();
 }
 
 void CLengthModifyDlg::OnChoice(UINT) {
-  if (const int c = CheckedRadio(1101, 1103); c >= 0) m_record.SetWord(kChoice, static_cast<int16_t>(c));
-  if (const int c = CheckedRadio(1106, 1109); c >= 0) m_record.SetWord(kSubChoice, static_cast<int16_t>(c));
+  if (const int c = CheckedRadio(1101, 1103); c >= 0) m_choice = static_cast<int16_t>(c);
+  if (const int c = CheckedRadio(1106, 1109); c >= 0) m_subChoice = static_cast<int16_t>(c);
   Show();
 }
 

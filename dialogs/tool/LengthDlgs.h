@@ -23,6 +23,11 @@ class CLengthModifyDlg : public CToolDialog {
   void OnPicker1() { OpenPicker(2303); }
   void OnPicker2() { OpenPicker(2308); }
   void ShowFormulas();
+  // The choices as the radios hold them; the record takes them on OK only, so Cancel
+  // writes them as opened.
+  int16_t m_kind = 0;  // 0 two formulas, 1 one formula
+  int16_t m_choice = 0;
+  int16_t m_subChoice = 0;
   DECLARE_MESSAGE_MAP()
 };
 

@@ -206,8 +206,11 @@ int CToolDialog::CheckedRadio(int first, int last) const {
 }
 
 void CToolDialog::Visible(int id, bool shown) {
+  // By the control's own style: while the dialog opens it is not visible yet, and
+  // neither is any control on it.
   HWND h = ::GetDlgItem(m_hWnd, id);
-  if (h != nullptr && (::IsWindowVisible(h) != 0) != shown) ::ShowWindow(h, shown ? SW_SHOWNORMAL : SW_HIDE);
+  const bool visible = h != nullptr && (static_cast<DWORD>(::GetWindowLong(h, GWL_STYLE)) & WS_VISIBLE) != 0;
+  if (h != nullptr && visible != shown) ::ShowWindow(h, shown ? SW_SHOWNORMAL : SW_HIDE);
 }
 
 void CToolDialog::Enabled(int id, bool enabled) {
