@@ -16,13 +16,7 @@ END_MESSAGE_MAP()
 
 // Cancel writes the record as opened with the exit flag 8, so the command ends: a
 // Cancel that let the command go on would act on what the user turned down.
-CDrawOptionsDlg::CDrawOptionsDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsStored, 12) {}
-
-BOOL CDrawOptionsDlg::OnInitDialog() {
-  CToolDialog::OnInitDialog();
-  CenterWindow();
-  return TRUE;
-}
+CDrawOptionsDlg::CDrawOptionsDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsStored, 12) { m_centre = true; }
 
 void CDrawOptionsDlg::Show() {
   LimitEdits({1008, 1009, 1010}, kWidth);
@@ -78,13 +72,7 @@ BEGIN_MESSAGE_MAP(CRotateMoveDlg, CToolDialog)
   ON_COMMAND_RANGE(1032, 1034, OnKind)
 END_MESSAGE_MAP()
 
-CRotateMoveDlg::CRotateMoveDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kRestore) {}
-
-BOOL CRotateMoveDlg::OnInitDialog() {
-  CToolDialog::OnInitDialog();
-  CenterWindow();
-  return TRUE;
-}
+CRotateMoveDlg::CRotateMoveDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kRestore) { m_centre = true; }
 
 void CRotateMoveDlg::Show() {
   const int kind = m_record.Word(kKind);
@@ -147,10 +135,7 @@ bool CMoveAmountDlg::WriteFile(const std::string& x, const std::string& y, int32
 
 BOOL CMoveAmountDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  LOGFONT lf{};
-  if (CFont* f = GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = -13;
-  if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font);
+  SetDialogFont(this, m_font, 13);
   SetDlgItemText(IDOK, AfxLoadText(901).GetString());
   SetDlgItemText(IDCANCEL, AfxLoadText(902).GetString());
   SetWindowText(AfxLoadText(38231).GetString());

@@ -13,7 +13,6 @@ class CDrawOptionsDlg : public CToolDialog {
   static constexpr size_t kWidth = 256;
   CDrawOptionsDlg();
   std::string RecordName() const override { return "10229"; }
-  BOOL OnInitDialog() override;
 
  protected:
   void Show() override;
@@ -47,7 +46,6 @@ class CRotateMoveDlg : public CToolDialog {
   enum : size_t { kKind = 0, kDistance = 2, kAngle = 6, kChord = 10 };
   CRotateMoveDlg();
   std::string RecordName() const override { return "10405"; }
-  BOOL OnInitDialog() override;
 
  protected:
   void Show() override;

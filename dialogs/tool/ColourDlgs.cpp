@@ -12,13 +12,7 @@ BEGIN_MESSAGE_MAP(CColourChangeDlg, CToolDialog)
   ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
-CColourChangeDlg::CColourChangeDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kRestore) {}
-
-BOOL CColourChangeDlg::OnInitDialog() {
-  CToolDialog::OnInitDialog();
-  CenterWindow();
-  return TRUE;
-}
+CColourChangeDlg::CColourChangeDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kRestore) { m_centre = true; }
 
 // The cells are made before the record is read, so that showing it can choose one.
 bool CColourChangeDlg::LoadRecord() {

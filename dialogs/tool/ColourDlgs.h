@@ -12,7 +12,6 @@ class CColourChangeDlg : public CToolDialog {
   static constexpr int kFirstCell = 8100;
   CColourChangeDlg();
   std::string RecordName() const override { return "12201"; }
-  BOOL OnInitDialog() override;
   int Selected() const { return m_selected; }
   // The cell whose client rectangle holds the point, or -1.
   int CellAt(CPoint client) const;

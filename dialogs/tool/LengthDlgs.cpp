@@ -13,7 +13,7 @@ BEGIN_MESSAGE_MAP(CLengthModifyDlg, CToolDialog)
   ON_BN_CLICKED(2306, OnPicker2)
 END_MESSAGE_MAP()
 
-CLengthModifyDlg::CLengthModifyDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsStored, 12) {}
+CLengthModifyDlg::CLengthModifyDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsStored, 12) { m_centre = true; }
 
 BOOL CLengthModifyDlg::OnInitDialog() {
   CToolDialog::OnInitDialog();
@@ -23,7 +23,6 @@ BOOL CLengthModifyDlg::OnInitDialog() {
   Show();
   LimitEdits({2303, 2308}, kWidth);
   ShowFormulas();
-  CenterWindow();
   return TRUE;
 }
 
@@ -89,13 +88,7 @@ void CLengthModifyDlg::OnChoice(UINT) {
 
 IMPLEMENT_DYNAMIC(CHorzCorrectionDlg, CToolDialog)
 
-CHorzCorrectionDlg::CHorzCorrectionDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsEdited, 12) {}
-
-BOOL CHorzCorrectionDlg::OnInitDialog() {
-  CToolDialog::OnInitDialog();
-  CenterWindow();
-  return TRUE;
-}
+CHorzCorrectionDlg::CHorzCorrectionDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsEdited, 12) { m_centre = true; }
 
 void CHorzCorrectionDlg::ReadControls() {
   if (const int c = CheckedRadio(1032, 1035); c >= 0) m_record.SetWord(0, static_cast<int16_t>(c));
@@ -110,13 +103,7 @@ BEGIN_MESSAGE_MAP(CScaleDlg, CToolDialog)
   ON_BN_CLICKED(2029, OnOption)
 END_MESSAGE_MAP()
 
-CScaleDlg::CScaleDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kRestore) {}
-
-BOOL CScaleDlg::OnInitDialog() {
-  CToolDialog::OnInitDialog();
-  CenterWindow();
-  return TRUE;
-}
+CScaleDlg::CScaleDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kRestore) { m_centre = true; }
 
 void CScaleDlg::SetDefaults() {
   for (size_t i = 0; i < 5; ++i) {

@@ -38,7 +38,6 @@ class CHorzCorrectionDlg : public CToolDialog {
   static constexpr size_t kRecordSize = 4;
   CHorzCorrectionDlg();
   std::string RecordName() const override { return "10836"; }
-  BOOL OnInitDialog() override;
 
  protected:
   void SetDefaults() override { m_record.SetWord(0, 1); }
@@ -54,7 +53,6 @@ class CScaleDlg : public CToolDialog {
   enum : size_t { kRow = 0, kFirst = 2, kSecond = 22, kOption = 42 };
   CScaleDlg();
   std::string RecordName() const override { return m_mode == 1 ? "10824" : m_mode == 2 ? "16085" : "16091"; }
-  BOOL OnInitDialog() override;
 
  protected:
   void SetDefaults() override;

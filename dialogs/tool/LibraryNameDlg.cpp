@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/Folders.h"
+#include "dialogs/tool/ToolDialog.h"
 #include "base/ParFile.h"
 #include "control/DesignController.h"
 #include "formula/PatternModel.h"
@@ -45,10 +46,7 @@ CLibraryNameDlg::CLibraryNameDlg(int16_t mode, CWnd* parent) : CDialog(IDD, pare
 
 BOOL CLibraryNameDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  LOGFONT lf{};
-  if (CFont* f = GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = -13;
-  if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font);
+  SetDialogFont(this, m_font, 13);
   if (const ModeRow* row = RowOf(m_mode)) SetWindowText(AfxLoadText(row->caption).GetString());
   SetDlgItemText(IDOK, AfxLoadText(901).GetString());
   if (m_mode != 6) m_name.clear();

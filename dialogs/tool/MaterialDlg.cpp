@@ -54,10 +54,7 @@ bool CMaterialDlg::WriteSystemTable() const {
 
 BOOL CMaterialDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  LOGFONT lf{};
-  if (CFont* f = GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = -13;
-  if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font);
+  SetDialogFont(this, m_font, 13);
   for (int i = 0; i < kRows; ++i) {
     HWND edit = ::GetDlgItem(m_hWnd, kNameEdit + i);
     if (edit == nullptr) continue;

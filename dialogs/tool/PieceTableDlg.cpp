@@ -69,10 +69,7 @@ BOOL CPieceTableDlg::OnInitDialog() {
   ReadWriteParFile(-1, ViewPath().c_str(), nullptr, 0, nullptr, 0, 0, words, 2);
   m_view = words[0] == 1 ? 1 : 0;
   m_differences = words[1] == 1 ? 1 : 0;
-  LOGFONT lf{};
-  if (CFont* f = GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = -13;
-  if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font);
+  SetDialogFont(this, m_font, 13);
   SetWindowText(AfxLoadText(kTextMeasuresCaption + m_view).GetString());
   CheckRadioButton(kMeasures, kVariables, kMeasures + m_view);
   CheckDlgButton(kDifferences, m_differences != 0 ? BST_CHECKED : BST_UNCHECKED);

@@ -99,21 +99,25 @@ END_MESSAGE_MAP()
 CToolDialog::CToolDialog(UINT idd, size_t recordSize, CancelKind cancel, int fontHeight)
     : CDialog(idd), m_record(recordSize), m_cancel(cancel), m_fontHeight(fontHeight) {}
 
+void SetDialogFont(CWnd* dialog, CFont& font, int height) {
+  LOGFONT lf{};
+  if (CFont* f = dialog->GetFont()) f->GetLogFont(&lf);
+  lf.lfHeight = -height;
+  if (!font.CreateFontIndirect(&lf)) return;
+  dialog->SetFont(&font);
+  dialog->SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE, FALSE);
+}
+
 BOOL CToolDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  LOGFONT lf{};
-  if (CFont* f = GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = -m_fontHeight;
-  if (m_font.CreateFontIndirect(&lf)) {
-    SetFont(&m_font);
-    SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE, FALSE);
-  }
+  SetDialogFont(this, m_font, m_fontHeight);
   // The template names every text by number; a dialog with modes has its caption by mode.
   if (const int caption = CaptionText(); caption != 0) SetWindowText(AfxLoadText(caption).GetString());
   TextOn(IDOK, 901);
   TextOn(IDCANCEL, 902);
   m_hadFile = LoadRecord();
   Show();
+  if (m_centre) CenterWindow();
   return TRUE;
 }
 

@@ -57,6 +57,10 @@ class CToolRecord {
   std::vector<uint8_t> m_bytes;
 };
 
+// Makes `font` from the dialog's font at `height` and sets it on the dialog and on
+// every control of it.
+void SetDialogFont(CWnd* dialog, CFont& font, int height);
+
 // What Cancel writes, by dialog.
 enum class CancelKind : uint8_t {
   kRestore,   // the stored file again (its defaults when there was none)
@@ -117,6 +121,7 @@ class CToolDialog : public CDialog {
 
   CancelKind m_cancel;
   int m_fontHeight;
+  bool m_centre = false;  // centred on its parent when it opens
   CFont m_font;
   bool m_hadFile = false;
 
