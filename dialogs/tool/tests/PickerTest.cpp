@@ -73,6 +73,31 @@ TEST_F(PickerTest, ADoubleClickPutsTheBracketedNameAtTheCaret) {
   EXPECT_EQ(FileBytes("10226").size(), 4u + 386u);
 }
 
+TEST_F(PickerTest, ThePleatPickerServesTheAmountLastClicked) {
+  SetView(0, 0);
+  DialogScript script;
+  script
+      .Then([](HWND pleat) {
+        // The lower amount of piece 1 takes the focus, then the one picker button.
+        SetWindowText(GetDlgItem(pleat, 598), "");
+        Click(GetDlgItem(pleat, 598));
+        Click(GetDlgItem(pleat, 1225));
+        EXPECT_EQ(Text(pleat, 598), "[H]");
+        EXPECT_EQ(Text(pleat, 595), "1");
+        Click(GetDlgItem(pleat, IDOK));
+      })
+      .Then([](HWND picker) {
+        HWND list = List(picker);
+        const POINT p = RowPoint(list, 1);
+        uitest::DoubleClickAt(list, p.x, p.y);
+      });
+  CPleatDlg d;
+  d.m_mode = 1;
+  d.DoModal();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(FileBytes("11201").data()) + 4 + 196), "[H]");
+}
+
 TEST_F(PickerTest, TheVariableViewEvaluatesEachSizeAndItsDifferences) {
   SetView(1, 1);
   CPieceTableDlg picker;
