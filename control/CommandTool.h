@@ -85,8 +85,9 @@ class CCommandTool {
   void MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b);
   // The element's length link (kind 38) takes both end modes 3 and the text's
   // lengths: "a/b" gives a to the end nearer the point and b to the other (display
-  // units), any other text its value for both. 0; 1 (nothing changed) for an empty
-  // text, a missing element or one without a link record to replace.
+  // units), any other text its value for both. An element without a link record
+  // gets its first one. 0; 1 (nothing changed) for an empty text, a missing element
+  // or one whose geometry carries no link, or whose link is an outline link.
   int16_t SetLengthLink(CCommandContext& context, int32_t id, CGeoRef text, CGeoRef point);
   // Tagged points, at one end of the tagged element, of the other elements of its
   // piece that pass through that end: mode 1 the end nearer the tag's point, any

@@ -345,18 +345,32 @@ int16_t CCommandTool::SetLengthLink(CCommandContext& context, int32_t id, CGeoRe
     g_unitSetting.Convert(1, &value);
     atStart = atEnd = value;
   }
-  // The model replaces an element's link record but gives none to an element
-  // without one.
   std::vector<uint8_t> rec(LinkRec::kSize38, 0);
   HeapBlock<void> old;
-  if (shape.GetLink(old.out()) != kLinkAttach || !old) return 1;
-  std::memcpy(rec.data(), old.get(), LinkRec::kSize38);
+  const int16_t kind = shape.GetLink(old.out());
+  const bool first = kind <= 0 || !old;
+  if (!first && kind != kLinkAttach) return 1;  // an outline link is no length link
+  if (first) {
+    // A new record names its element and leaves the amounts unscaled.
+    RecSetI32(rec.data(), LinkRec::kId1, id);
+    RecSetF32(rec.data(), LinkRec::kStartFactor, 1.0f);
+    RecSetF32(rec.data(), LinkRec::kEndFactor, 1.0f);
+  } else {
+    std::memcpy(rec.data(), old.get(), LinkRec::kSize38);
+  }
   RecSetI16(rec.data(), LinkRec::kStartKind, 3);
   RecSetI16(rec.data(), LinkRec::kEndKind, 3);
   RecSetF32(rec.data(), LinkRec::kStartLength, atStart);
   RecSetF32(rec.data(), LinkRec::kEndLength, atEnd);
   if (shape.SetLink(kLinkAttach, rec.data()) != 0) return 1;
-  model->UpdateElement(kUpdateLink, id, shape);
+  if (!first) {
+    model->UpdateElement(kUpdateLink, id, shape);
+    return 0;
+  }
+  // The model replaces link records; the first one goes to the pattern itself.
+  CPatternData* data = model->GetPatternData();
+  if (data == nullptr || data->AddElementLink(GetElementIdPiece(id), id, kLinkAttach, rec.data()) != 0) return 1;
+  if (data->HasChanges()) data->GetChangedElements().AddUnique(GetElementIdNumber(id));
   return 0;
 }
 

@@ -271,9 +271,36 @@ TEST_F(ElementReplaceTest, LengthLinkOfTwoLengths) {
   }
   const std::string before = PatternStreamBytes(data);
   EXPECT_EQ(tool.SetLengthLink(Controller(), PackElementId(kLinked, s, 0), CGeoRef{}, CGeoRef{}), 1);
-  // A line without a link record has none to replace.
-  const char text[] = "3/5";
-  EXPECT_EQ(tool.SetLengthLink(Controller(), PackElementId(kLine, s, 0), g_geometry.MakeText(text, 3), CGeoRef{}), 1);
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+  g_unitSetting.SetUnit(savedUnit);
+}
+
+TEST_F(ElementReplaceTest, LengthLinkGivesALineItsFirstRecord) {
+  const int16_t savedUnit = g_unitSetting.GetUnit();
+  g_unitSetting.SetUnit(kUnitCM);
+  data.CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(data);
+  data.GetChangedElements().RemoveAll();
+  data.SetChangeFlag(1);
+  const char text[] = "4";
+  EXPECT_EQ(tool.SetLengthLink(Controller(), PackElementId(kLine, s, 0), g_geometry.MakeText(text, 1), CGeoRef{}), 0);
+  data.SetChangeFlag(0);
+  EXPECT_GE(data.GetChangedElements().Find(kLine), 0);
+  CShape shape;
+  ASSERT_NE(Controller().GetModel()->GetElement(PackElementId(kLine, s, 0), shape), 0);
+  HeapBlock<void> link;
+  ASSERT_EQ(shape.GetLink(link.out()), kLinkAttach);
+  const auto* rec = static_cast<const uint8_t*>(link.get());
+  EXPECT_EQ(RecI32(rec, LinkRec::kId1), PackElementId(kLine, s, 0));
+  EXPECT_FLOAT_EQ(RecF32(rec, LinkRec::kStartLength), 4);
+  EXPECT_FLOAT_EQ(RecF32(rec, LinkRec::kEndLength), 4);
+  EXPECT_EQ(RecI16(rec, LinkRec::kStartKind), 3);
+  EXPECT_EQ(RecI16(rec, LinkRec::kEndKind), 3);
+  EXPECT_FLOAT_EQ(RecF32(rec, LinkRec::kStartFactor), 1);
+  // One undo takes the record away again.
+  data.CommitJournalStep(0);
+  EXPECT_FALSE(PatternStreamBytes(data) == before);
+  data.Undo();
   EXPECT_TRUE(PatternStreamBytes(data) == before);
   g_unitSetting.SetUnit(savedUnit);
 }
