@@ -254,12 +254,12 @@ int32_t TaggedId(CGeoRef r) {
   return id;
 }
 
-namespace {
-
-// The element cut or extended to p, keeping its part toward its start; empty for a
-// kind that cannot be.
-CGeoRef TrimToPoint(CCommandContext& context, int32_t id, const CShape& shape, const FPoint& p) {
-  const CGeoRef element = g_geometry.MakeElementFromShape(shape);
+CGeoRef TrimToPoint(CCommandContext& context, CGeoRef element, const FPoint& p) {
+  // A pattern element is taken as the pattern holds it.
+  const int32_t id = element.kind == kRefTagged ? TaggedId(element) : 0;
+  CShape shape;
+  if (id != 0 && context.GetModel() != nullptr && context.GetModel()->GetElement(id, shape) != 0)
+    element = g_geometry.MakeElementFromShape(shape);
   CExpansion x;
   g_geometry.Expand(element, x);
   if (!x.HasArrays()) return {};
@@ -279,7 +279,8 @@ CGeoRef TrimToPoint(CCommandContext& context, int32_t id, const CShape& shape, c
   if (x.kind != kGeomSmoothCurve) return {};
   // The whole course, untrimmed: a corner on it cuts it there, one beyond its end
   // becomes its last control point.
-  const CGeoRef whole = g_geometry.FlattenCurve(&context, GetElementIdPiece(id), GetElementIdNumber(id), 0);
+  const CGeoRef whole =
+      id != 0 ? g_geometry.FlattenCurve(&context, GetElementIdPiece(id), GetElementIdNumber(id), 0) : element;
   CExpansion w;
   g_geometry.Expand(whole, w);
   if (w.kind != kGeomSmoothCurve || !w.HasArrays() || w.CountWord() < 2) return {};
@@ -297,8 +298,6 @@ CGeoRef TrimToPoint(CCommandContext& context, int32_t id, const CShape& shape, c
   return g_geometry.MakeCurve(points.data(), static_cast<int16_t>(n + 1));
 }
 
-}  // namespace
-
 void CCommandTool::MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b) {
   if (a == nullptr || b == nullptr || context.GetModel() == nullptr) return;
   // Both extended, only B, only A, neither: the first that meets wins.
@@ -314,7 +313,7 @@ void CCommandTool::MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b) 
     const int32_t id = TaggedId(*e);
     CShape shape;
     if (id == 0 || context.GetModel()->GetElement(id, shape) == 0) continue;
-    const CGeoRef trimmed = TrimToPoint(context, id, shape, p);
+    const CGeoRef trimmed = TrimToPoint(context, *e, p);
     if (trimmed.IsEmpty()) continue;
     const CGeoRef made = ReplaceElement(context, 2, id, trimmed);
     if (!made.IsEmpty()) *e = g_geometry.GetComponents(made, 1, 1);

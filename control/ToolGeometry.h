@@ -44,3 +44,10 @@ struct MarkShape {
 
 // The packed element id a tagged reference names (its first component); 0 for none.
 int32_t TaggedId(CGeoRef r);
+
+class CCommandContext;
+// The element (a pattern element when tagged) cut or extended to p, keeping its part
+// toward its start: a line from its start, an arc from its start angle about its
+// centre, a curve cut on its course or reaching p through one more control point.
+// Empty for other kinds.
+CGeoRef TrimToPoint(CCommandContext& context, CGeoRef element, const FPoint& p);
