@@ -380,6 +380,22 @@ std::string LibraryLengthText(float centimetres) {
   return std::string("[") + label + ":" + length + "]";
 }
 
+namespace {
+
+// The curve file the library dialog's record names, read into the set; false when
+// the record is missing or the dialog was cancelled. An unreadable curve file leaves
+// the set empty (nothing is placed then): the steps do not test it.
+bool ReadLibraryCurve(int32_t fileNumber, int type, CCurveSet& set) {
+  CParRecord record(258);
+  if (!record.Read(fileNumber) || record.Word(256) != kAnswerOk) return false;
+  char name[257] = {};
+  std::memcpy(name, record.Bytes().data(), 256);
+  set.ReadCurveFile(name, type);
+  return true;
+}
+
+}  // namespace
+
 std::vector<FPoint> PlaceAtReference(const CCurveFamily& family, FPoint at) {
   const size_t middle = static_cast<size_t>(family.count / 2);
   if (family.count < 1 || family.points < 2 || middle >= family.curves.size()) return {};
@@ -396,13 +412,8 @@ StepAnswer CCurveLibrarySteps::Board(CDesignController& c, int16_t sub) {
   CCommandScript* s = c.GetCurrentScript();
   if (s == nullptr || m_port == nullptr) return Next();
   if (sub == 2) {
-    CParRecord record(258);
-    if (!record.Read(10606) || record.Word(256) != kAnswerOk) return Alt();
-    char name[257] = {};
-    std::memcpy(name, record.Bytes().data(), 256);
     CCurveSet set;
-    // An unreadable board leaves the set empty: nothing is placed.
-    set.ReadCurveFile(name, kCurveFileCrb);
+    if (!ReadLibraryCurve(10606, kCurveFileCrb, set)) return Alt();
     const FPoint at = m_port->ViewCentre(c);
     const std::vector<FPoint> placed = PlaceAtReference(set.Stored(), at);
     if (placed.empty()) return Next();
@@ -439,13 +450,8 @@ StepAnswer CCurveLibrarySteps::RunStep(CDesignController& c, uint16_t action, in
     return Next();
   }
   if (action != 10605) return Unchanged();
-  CParRecord record(258);
-  if (!record.Read(10605) || record.Word(256) != kAnswerOk) return Alt();
-  char name[257] = {};
-  std::memcpy(name, record.Bytes().data(), 256);
   CCurveSet set;
-  // An unreadable file leaves the set empty: nothing is laid, as the step does not test it.
-  set.ReadCurveFile(name, kCurveFileCrv);
+  if (!ReadLibraryCurve(10605, kCurveFileCrv, set)) return Alt();
   FPoint ends[2];
   for (int i = 0; i < 2; ++i) {
     if (refs == nullptr) return Alt();
