@@ -484,6 +484,8 @@ std::vector<int32_t> ChainOutlineEdges(CDesignController& c, CGeoRef reference) 
 
 StepAnswer CSeamAllowanceSteps::Outline(CDesignController& c, int16_t action, CGeoRef* refs) {
   if (m_port == nullptr || refs == nullptr) return action == 11801 ? Next() : Alt();
+  // A new piece: no edge has its widths or corners yet.
+  Reset();
   m_port->PreparePieceTool(c);
   const int k = SizePosition(c);
   const CGeoRef outline =

@@ -258,6 +258,19 @@ TEST_F(StepJoinAndSeamTest, NetPatternWidthsOfThePickedEdges) {
                                                    "apply 2"}));
   EXPECT_TRUE(Script()->m_pickedFirst[4].IsEmpty());
   EXPECT_TRUE(Script()->m_pickedFirst[5].IsEmpty());
+  // The same edges again keep their widths; a new outline takes them afresh.
+  port.calls.clear();
+  EXPECT_EQ(steps.RunStep(Controller(), 11817, 3, refs).next, StepNext::kNext);
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"apply 2"}));
+  data.Place(1, s, 1, *LineGeom(0, 0, 10, 0));
+  data.Place(2, s, 1, *LineGeom(10, 0, 0, 5));
+  data.Place(3, s, 1, *LineGeom(0, 5, 0, 0));
+  refs[0] = Tags({1, 2, 3});
+  port.calls.clear();
+  EXPECT_EQ(steps.RunStep(Controller(), 11817, 1, refs).next, StepNext::kNext);
+  EXPECT_EQ(steps.RunStep(Controller(), 11817, 2, refs).next, StepNext::kNext);
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"prepare", "apply 2", "widths 2: 1.500000 2.000000",
+                                                   "widths 4: 2.000000 1.500000", "apply 2"}));
   EXPECT_EQ(steps.RunStep(Controller(), 11817, 4, refs).next, StepNext::kAlt);
   EXPECT_EQ(SeamWidthText({1.5f, 2}), "1.5/2");
   EXPECT_EQ(SeamWidthText({1.5f, 1.5f}), "1.5");
