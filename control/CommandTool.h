@@ -95,8 +95,8 @@ class CCommandTool {
   CGeoRef TagElementsAtEnd(CCommandContext& context, int16_t mode, CGeoRef element);
   // Mode 3: the mark oldIds[0] goes onto the first of newIds whose geometry reaches
   // its anchor (within 0.01), re-measured from its end; while changes are recorded
-  // the host joins the changed elements. 0 when it moved; 1 otherwise. The chain
-  // modes 1 and 2 are not built here (1, nothing changes).
+  // the host joins the changed elements. 0 when it moved; 1 otherwise (also for the
+  // chain modes 1 and 2, which take the marks' copies: see below).
   int16_t RelinkAttachedShapes(int16_t mode, CCommandContext& context, const CIntArray& oldIds,
                                const CIntArray& newIds);
   // Modes 1 and 2: the chain of old elements `oldIds` (in chain order, still in the
