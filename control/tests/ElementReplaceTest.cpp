@@ -393,6 +393,9 @@ TEST_F(ElementReplaceTest, CornerOfArcsAndCurves) {
        {10, 10, 5, 180, 233.1301f}, {7, 20, 7, 6}},
       // The line from above reaches the curve's middle; the curve is cut there.
       {"curve cut by a line", CurveGeom({0, 0, 5, 2, 10, 0}), LineGeom(5, 10, 5, 6), {}, {5, 10, 5, 2}},
+      // The line down x = 11 meets the curve's run-on past its end (10, 0): the
+      // corner becomes the curve's last control point.
+      {"curve extended to a line", CurveGeom({0, 0, 5, 2, 10, 0}), LineGeom(11, 10, 11, 6), {}, {11, 10, 11, -0.83f}},
   };
   for (Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -411,8 +414,11 @@ TEST_F(ElementReplaceTest, CornerOfArcsAndCurves) {
       ASSERT_EQ(ga.size(), r.a2.size());
       for (size_t i = 0; i < ga.size(); ++i) EXPECT_NEAR(ga[i], r.a2[i], 2e-3) << i;
     } else {
-      // The curve keeps its start and ends at the corner, on its old course.
-      ASSERT_GE(ga.size(), 6u);
+      // The curve keeps its start and ends at the corner: cut on its old course (its
+      // three control points), or reaching it through a fourth.
+      const bool beyond = gb[2] > 10;
+      ASSERT_EQ(ga.size(), beyond ? 10u : 8u);
+      if (beyond) EXPECT_NEAR(ga[6], 11, 1e-4);
       const std::vector<FPoint> course = ComponentVertices(g_geometry, a);
       ASSERT_GE(course.size(), 2u);
       EXPECT_NEAR(course.front().x, 0, 1e-3);

@@ -546,6 +546,14 @@ TEST_F(ParamBranchesTest, ACurveBoardPlacedAtTheViewsCentreAndDragged) {
   EXPECT_EQ(port.calls, (std::vector<std::string>{"drawn highlighted", "band 5 20.00 19.00", "cursor 20.00 19.00"}));
   EXPECT_EQ(steps.RunStep(Controller(), 10606, 6, nullptr).next, StepNext::kUnchanged);
 
+  // The same placement as a command's execute step: the script goes on and holds the curve.
+  Load({{410, BranchScript(10606, 2)}});
+  Controller().SetStepFamily(ActionFamily::kCurveLibrary, &steps);
+  driver->Start(410);
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->m_currentStep, 1);
+  EXPECT_EQ(Script()->GetShapeCount(), 1);
+
   std::filesystem::remove(CParRecord::PathOf(10606));
   char curvePath[kPathBufferSize] = {};
   BuildFilePath("board", g_folders.Path(CDataFolders::kCurve), ".crb", curvePath);
