@@ -132,7 +132,8 @@ int16_t CCommandTool::InsertMarks(CCommandContext& context, int16_t alongChain, 
     CGeoRef startRef, endRef;
     FPoint first, second;
     g_geometry.GetEndPoints(host.ref, &startRef, &endRef, &first, &second);
-    const float at = std::fmax(0.0f, p.position);
+    // A negative position (kept by modes 4 and 5) stands for the far end.
+    const float at = p.position < 0 ? host.length : p.position;
     const FPoint anchor = g_geometry.PointOf(g_geometry.PointAtDistance(host.ref, &at, p.end == 1 ? startRef : endRef));
     const float point[2] = {anchor.x, anchor.y};
     CShape shape;

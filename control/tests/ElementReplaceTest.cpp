@@ -525,6 +525,8 @@ TEST_F(ElementReplaceTest, MarksInsertedAlongAChain) {
        {{{10, 0}, kLine, 1, -1, 10}, {{10, 5}, 2, 1, -1, 5}}},
       {"one per component, mode 4 keeps its position", 0, {}, {}, 4, 3,
        {{{3, 0}, kLine, 1, -1, 3}, {{10, 3}, 2, 1, -1, 3}}},
+      {"one per component, mode 4 keeps the far end", 0, {}, {}, 4, -1,
+       {{{10, 0}, kLine, 1, -1, -1}, {{10, 5}, 2, 1, -1, -1}}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
