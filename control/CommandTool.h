@@ -37,6 +37,7 @@ class CPickPort {
 };
 
 class CCommandContext;
+class CShapeList;
 
 class CCommandTool {
  public:
@@ -76,14 +77,17 @@ class CCommandTool {
   // to the copies of their hosts, re-measured along them; a copied mark whose host
   // was not copied is deleted.
   void RetargetCopiedMarks(CCommandContext& context, CGeoRef oldElements, CGeoRef newElements);
-  // Two lines (tagged) cut or extended to where they meet, each keeping its part
-  // toward its start, replaced in the pattern; the references then name the new
-  // elements. Nothing changes when they do not meet. Other kinds are left as they are.
+  // Two elements (tagged lines, arcs or curves) cut or extended to where they meet,
+  // each keeping its part toward its start, replaced in the pattern; the references
+  // then name the new elements. Nothing changes when they do not meet. An arc keeps
+  // its centre, radius and start angle; a curve is cut on its course, or reaches a
+  // corner beyond its end through one more control point there.
   void MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b);
   // The element's length link (kind 38) takes both end modes 3 and the text's
   // lengths: "a/b" gives a to the end nearer the point and b to the other (display
-  // units), any other text its value for both. 0; 1 (nothing changed) for an empty
-  // text, a missing element or one without a link record to replace.
+  // units), any other text its value for both. An element without a link record
+  // gets its first one. 0; 1 (nothing changed) for an empty text, a missing element
+  // or one whose geometry carries no link, or whose link is an outline link.
   int16_t SetLengthLink(CCommandContext& context, int32_t id, CGeoRef text, CGeoRef point);
   // Tagged points, at one end of the tagged element, of the other elements of its
   // piece that pass through that end: mode 1 the end nearer the tag's point, any
@@ -91,10 +95,44 @@ class CCommandTool {
   CGeoRef TagElementsAtEnd(CCommandContext& context, int16_t mode, CGeoRef element);
   // Mode 3: the mark oldIds[0] goes onto the first of newIds whose geometry reaches
   // its anchor (within 0.01), re-measured from its end; while changes are recorded
-  // the host joins the changed elements. 0 when it moved; 1 otherwise. The chain
-  // modes 1 and 2 are not built here (1, nothing changes).
+  // the host joins the changed elements. 0 when it moved; 1 otherwise (also for the
+  // chain modes 1 and 2, which take the marks' copies: see below).
   int16_t RelinkAttachedShapes(int16_t mode, CCommandContext& context, const CIntArray& oldIds,
                                const CIntArray& newIds);
+  // Modes 1 and 2: the chain of old elements `oldIds` (in chain order, still in the
+  // pattern) is replaced by the components of `newRef` (tagged, their ids among
+  // `newIds`). Each mark of `marks` (copies taken before, hosted on an old element)
+  // whose perpendicular foot falls on a new element is inserted again on the first
+  // such one: measured from the new start when it stood on the first old element,
+  // from the new end when on the last, otherwise from its own end plus the old
+  // lengths before (or after) its host. Mode 2 stores that distance; mode 1
+  // re-measures it from the anchor along the new element. While changes are
+  // recorded each new element joins the changed elements. Mode 3 as above with the
+  // first mark's id. The number of marks placed.
+  int16_t RelinkAttachedShapes(int16_t mode, CCommandContext& context, const CShapeList& marks,
+                               const CIntArray& oldIds, const CIntArray& newIds, CGeoRef newRef);
+
+  // ---- marks along chains, templates fitted, curves re-smoothed (ElementFitting.cpp)
+  // Marks from the template block (a type-37 record) on the chain's components.
+  // With `alongChain` set, one mark at each of `count` distances from the chain's
+  // start (a negative distance: the chain's end); its end indicator 1 when the
+  // component runs from its stored start (its start point strictly nearer its first
+  // end), else 2; its side from the side reference's matching component (a line
+  // left 1 / right -1, an arc inside 1 / outside -1, a curve by its course).
+  // Without it, one mark per component at the template's position, capped to the
+  // component's length (a negative one: its length) unless the template's mode is 4
+  // or 5. Each in the current line style, its tip and stroke recomputed. The number
+  // placed.
+  int16_t InsertMarks(CCommandContext& context, int16_t alongChain, CGeoRef chain, CGeoRef side,
+                      const uint8_t* markTemplate, int16_t count, const float* positions);
+  // Each element of the set (mode 2: the line inserted between the set's first two
+  // points) takes the template's geometry, scaled from the template's ends onto its
+  // own, its end nearer a point 100 before the template's start taking the template's
+  // start. The composite of their tagged points.
+  CGeoRef FitTemplateToElements(CCommandContext& context, int16_t mode, CGeoRef templateElement, CGeoRef set);
+  // A curve (tagged) untrimmed and fitted to the length, then its mirrored partners
+  // about the context's reference element rebuilt. Other kinds are left alone.
+  void ResmoothCurve(CCommandContext& context, CGeoRef curve, float length);
 
  protected:
   int32_t m_value = 0;

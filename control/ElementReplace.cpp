@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -22,24 +23,13 @@
 #include "pattern/PatternData.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
+#include "pattern/ShapeList.h"
 
 namespace {
 
 constexpr float kReach = 0.01f;      // a mark's anchor this near a piece lies on it
 constexpr float kTipDistance = 2.0f;  // the drawn tip's distance from the anchor
 constexpr float kDegrees = 57.295776f;
-
-// A mark's stored fields (the record of a type-37 shape) and its anchor.
-struct MarkShape {
-  int16_t type = 0;
-  HeapBlock<float> points;
-  HeapBlock<void> record;
-  bool Read(const CShape& s) {
-    return s.GetType() == kGeomTwoArmMark && s.CopyPoints(&type, points.out(), record.out()) == 0 && points && record;
-  }
-  uint8_t* Bytes() { return static_cast<uint8_t*>(record.get()); }
-  FPoint Anchor() const { return {points.get()[0], points.get()[1]}; }
-};
 
 }  // namespace
 
@@ -257,8 +247,59 @@ void CCommandTool::RetargetCopiedMarks(CCommandContext& context, CGeoRef oldElem
   }
 }
 
+int32_t TaggedId(CGeoRef r) {
+  CPatternData* owner = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(g_geometry.GetComponents(r, 1, 1), &owner, &id);
+  return id;
+}
+
+CGeoRef TrimToPoint(CCommandContext& context, CGeoRef element, const FPoint& p) {
+  // A pattern element is taken as the pattern holds it.
+  const int32_t id = element.kind == kRefTagged ? TaggedId(element) : 0;
+  CShape shape;
+  if (id != 0 && context.GetModel() != nullptr && context.GetModel()->GetElement(id, shape) != 0)
+    element = g_geometry.MakeElementFromShape(shape);
+  CExpansion x;
+  g_geometry.Expand(element, x);
+  if (!x.HasArrays()) return {};
+  if (x.kind == kGeomLine) {
+    SegmentRecord seg;
+    std::memcpy(static_cast<void*>(&seg), x.points, sizeof seg);
+    const FPoint start = seg.Start();
+    return g_geometry.MakeLineXY(&start.x, &start.y, &p.x, &p.y);
+  }
+  if (x.kind == kGeomArc) {
+    // The arc runs counter-clockwise from its start: only its end angle moves.
+    ArcRecord arc;
+    std::memcpy(static_cast<void*>(&arc), x.points, sizeof arc);
+    CalcSegmentAngleDeg(FPoint{arc.cx, arc.cy}, p, &arc.endAngle);
+    return g_geometry.MakeSimpleElement(kGeomArc, &arc.cx);
+  }
+  if (x.kind != kGeomSmoothCurve) return {};
+  // The whole course, untrimmed: a corner on it cuts it there, one beyond its end
+  // becomes its last control point.
+  const CGeoRef whole =
+      id != 0 ? g_geometry.FlattenCurve(&context, GetElementIdPiece(id), GetElementIdNumber(id), 0) : element;
+  CExpansion w;
+  g_geometry.Expand(whole, w);
+  if (w.kind != kGeomSmoothCurve || !w.HasArrays() || w.CountWord() < 2) return {};
+  const std::vector<FPoint> course = ComponentVertices(g_geometry, whole);
+  const FPoint start = course.front();
+  if (FootOnPolyline(course, p).distance <= kReach) {
+    FPoint a = start, b = p;
+    const CGeoRef from = g_geometry.MakePoint(&a.x, &a.y), to = g_geometry.MakePoint(&b.x, &b.y);
+    return g_geometry.GetSubElement(whole, from, from, to, to);
+  }
+  const int n = w.CountWord();
+  std::vector<float> points(w.points, w.points + 2 * n);
+  points.push_back(p.x);
+  points.push_back(p.y);
+  return g_geometry.MakeCurve(points.data(), static_cast<int16_t>(n + 1));
+}
+
 void CCommandTool::MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b) {
-  if (a == nullptr || b == nullptr) return;
+  if (a == nullptr || b == nullptr || context.GetModel() == nullptr) return;
   // Both extended, only B, only A, neither: the first that meets wins.
   CGeoRef corner;
   const int16_t tries[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -269,17 +310,11 @@ void CCommandTool::MakeCorner(CCommandContext& context, CGeoRef* a, CGeoRef* b) 
   if (corner.kind != kGeomPoint) return;
   const FPoint p = g_geometry.PointOf(corner);
   for (CGeoRef* e : {a, b}) {
-    CPatternData* owner = nullptr;
-    int32_t id = 0;
-    g_geometry.GetTagPoint(*e, &owner, &id);
-    CGeoRef startRef, endRef;
-    FPoint start, end;
-    if (id == 0 || g_geometry.GetEndPoints(*e, &startRef, &endRef, &start, &end) != 0) continue;
-    // The part toward the start, cut or extended to the corner (lines only).
+    const int32_t id = TaggedId(*e);
     CShape shape;
-    if (context.GetModel() == nullptr || context.GetModel()->GetElement(id, shape) == 0 || shape.GetType() != kGeomLine)
-      continue;
-    const CGeoRef trimmed = g_geometry.MakeLineXY(&start.x, &start.y, &p.x, &p.y);
+    if (id == 0 || context.GetModel()->GetElement(id, shape) == 0) continue;
+    const CGeoRef trimmed = TrimToPoint(context, *e, p);
+    if (trimmed.IsEmpty()) continue;
     const CGeoRef made = ReplaceElement(context, 2, id, trimmed);
     if (!made.IsEmpty()) *e = g_geometry.GetComponents(made, 1, 1);
   }
@@ -309,18 +344,32 @@ int16_t CCommandTool::SetLengthLink(CCommandContext& context, int32_t id, CGeoRe
     g_unitSetting.Convert(1, &value);
     atStart = atEnd = value;
   }
-  // The model replaces an element's link record but gives none to an element
-  // without one.
   std::vector<uint8_t> rec(LinkRec::kSize38, 0);
   HeapBlock<void> old;
-  if (shape.GetLink(old.out()) != kLinkAttach || !old) return 1;
-  std::memcpy(rec.data(), old.get(), LinkRec::kSize38);
+  const int16_t kind = shape.GetLink(old.out());
+  const bool first = kind <= 0 || !old;
+  if (!first && kind != kLinkAttach) return 1;  // an outline link is no length link
+  if (first) {
+    // A new record names its element and leaves the amounts unscaled.
+    RecSetI32(rec.data(), LinkRec::kId1, id);
+    RecSetF32(rec.data(), LinkRec::kStartFactor, 1.0f);
+    RecSetF32(rec.data(), LinkRec::kEndFactor, 1.0f);
+  } else {
+    std::memcpy(rec.data(), old.get(), LinkRec::kSize38);
+  }
   RecSetI16(rec.data(), LinkRec::kStartKind, 3);
   RecSetI16(rec.data(), LinkRec::kEndKind, 3);
   RecSetF32(rec.data(), LinkRec::kStartLength, atStart);
   RecSetF32(rec.data(), LinkRec::kEndLength, atEnd);
   if (shape.SetLink(kLinkAttach, rec.data()) != 0) return 1;
-  model->UpdateElement(kUpdateLink, id, shape);
+  if (!first) {
+    model->UpdateElement(kUpdateLink, id, shape);
+    return 0;
+  }
+  // The model replaces link records; the first one goes to the pattern itself.
+  CPatternData* data = model->GetPatternData();
+  if (data == nullptr || data->AddElementLink(GetElementIdPiece(id), id, kLinkAttach, rec.data()) != 0) return 1;
+  if (data->HasChanges()) data->GetChangedElements().AddUnique(GetElementIdNumber(id));
   return 0;
 }
 
@@ -380,4 +429,123 @@ int16_t CCommandTool::RelinkAttachedShapes(int16_t mode, CCommandContext& contex
     return 0;
   }
   return 1;
+}
+
+namespace {
+
+float Dist(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The foot of the perpendicular from p that falls within a segment of the line (the
+// nearest such); false when none does.
+bool PerpendicularFoot(const std::vector<FPoint>& line, const FPoint& p, PolylineFoot* out) {
+  bool found = false;
+  float before = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const FPoint a = line[i], b = line[i + 1];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    const float len = std::sqrt(len2);
+    if (len2 > 0) {
+      const float t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
+      const FPoint f{a.x + t * dx, a.y + t * dy};
+      if (t >= -1e-6f && t <= 1 + 1e-6f && (!found || Dist(p, f) < out->distance)) {
+        *out = {Dist(p, f), f, before + std::fmax(0.0f, std::fmin(1.0f, t)) * len, i};
+        found = true;
+      }
+    }
+    before += len;
+  }
+  return found;
+}
+
+// An old element of the chain: its course and length, and whether the new element
+// runs against it (direction 2).
+struct OldLink {
+  int32_t id = 0;
+  std::vector<FPoint> line;
+  float length = 0;
+  bool reversed = false;
+};
+
+// The distance of a mark along the new element, and the end it is measured from, by
+// the place its host had in the old chain.
+std::pair<float, int16_t> ChainDistance(const std::vector<OldLink>& chain, size_t i, const uint8_t* rec) {
+  const OldLink& old = chain[i];
+  const float position = RecF32(rec, Mark37Rec::kDistance);
+  const int16_t end = RecI16(rec, Mark37Rec::kEnd);
+  const bool far = position < 0;
+  // The mark's distance from the old element's start (its far end for a far-end position).
+  const float fromStart = far ? (end == 1 ? old.length : 0) : (end == 1 ? position : old.length - position);
+  if (i == 0) return {old.reversed ? old.length - fromStart : fromStart, int16_t{1}};
+  if (i + 1 == chain.size()) return {old.reversed ? fromStart : old.length - fromStart, int16_t{2}};
+  float others = 0;
+  for (size_t k = 0; k < chain.size(); ++k)
+    if (end == 1 ? k < i : k > i) others += chain[k].length;
+  return {others + (far ? old.length : position), end};
+}
+
+}  // namespace
+
+int16_t CCommandTool::RelinkAttachedShapes(int16_t mode, CCommandContext& context, const CShapeList& marks,
+                                           const CIntArray& oldIds, const CIntArray& newIds, CGeoRef newRef) {
+  CPatternModel* model = context.GetModel();
+  if (model == nullptr) return 0;
+  if (mode == 3) return RelinkAttachedShapes(3, context, oldIds, newIds) == 0 ? 1 : 0;
+  if (mode != 1 && mode != 2) return 0;
+  std::vector<OldLink> chain;
+  for (int i = 0; i < oldIds.GetSize(); ++i) {
+    OldLink link;
+    link.id = oldIds.GetAt(i);
+    CShape old;
+    if (model->GetElement(link.id, old) != 0) link.line = ShapeVertices(old);
+    link.length = PolylineLength(link.line);
+    chain.push_back(std::move(link));
+  }
+  CPatternData* data = model->GetPatternData();
+  std::vector<bool> placed(static_cast<size_t>(marks.GetSize()), false);
+  int16_t count = 0;
+  for (uint16_t c = 1; c <= CGeometryEngine::GetComponentCount(newRef); ++c) {
+    const int32_t newId = TaggedId(g_geometry.GetComponents(newRef, c, c));
+    CShape made;
+    if (newId == 0 || newIds.Find(newId) < 0 || model->GetElement(newId, made) == 0) continue;
+    const std::vector<FPoint> line = ShapeVertices(made);
+    if (line.size() < 2) continue;
+    // The old chain walked from the new element's start: each old element runs
+    // reversed when its end is nearer the joint than its start.
+    FPoint joint = line.front();
+    for (OldLink& old : chain) {
+      if (old.line.size() < 2) continue;
+      old.reversed = Dist(old.line.back(), joint) < Dist(old.line.front(), joint);
+      joint = old.reversed ? old.line.front() : old.line.back();
+    }
+    for (int k = 0; k < marks.GetSize(); ++k) {
+      MarkShape mark;
+      if (placed[static_cast<size_t>(k)] || marks.GetAt(k) == nullptr || !mark.Read(*marks.GetAt(k))) continue;
+      uint8_t* rec = mark.Bytes();
+      size_t host = 0;
+      while (host < chain.size() && chain[host].id != RecI32(rec, Mark37Rec::kId1)) ++host;
+      PolylineFoot foot;
+      if (host == chain.size() || !PerpendicularFoot(line, mark.Anchor(), &foot)) continue;
+      const auto [t, end] = ChainDistance(chain, host, rec);
+      const float length = PolylineLength(line);
+      const float along = mode == 2 ? t : (end == 1 ? foot.along : length - foot.along);
+      RecSetI32(rec, Mark37Rec::kId1, newId);
+      RecSetI16(rec, Mark37Rec::kEnd, end);
+      RecSetF32(rec, Mark37Rec::kDistance, along);
+      CShape shape;
+      shape.CopyFrom(*marks.GetAt(k));
+      if (shape.SetGeometry(mark.type, mark.points.get(), rec) != 0) continue;
+      const int32_t layer = model->GetElementLayer(newId);
+      const int32_t markId = model->InsertElement(0, 0, PackElementId(layer, GetElementIdPiece(newId), 0), shape);
+      if (markId < 1) continue;
+      RecSetI32(rec, Mark37Rec::kId2, markId);
+      if (shape.SetGeometry(mark.type, mark.points.get(), rec) != 0) continue;
+      DrawShapeModeInView(&context, shape, kDrawNormal, data);
+      model->UpdateElement(kUpdateGeomData, markId, shape);
+      placed[static_cast<size_t>(k)] = true;
+      ++count;
+    }
+    if (data != nullptr && data->HasChanges()) data->GetChangedElements().AddUnique(GetElementIdNumber(newId));
+  }
+  return count;
 }

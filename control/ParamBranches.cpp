@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/BoundBox.h"
 #include "base/Folders.h"
+#include "base/GeomKernel.h"
+#include "base/Memory.h"
 #include "base/SmoothCurve.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
@@ -18,6 +21,7 @@
 namespace {
 
 constexpr int16_t kAnswerOk = 7;
+constexpr int16_t kRubberBandCurve = 5;  // the rubber band that drags a stored curve
 constexpr uint16_t kFlagCtrl = 1;
 constexpr uint16_t kFlagShift = 2;
 
@@ -376,26 +380,78 @@ std::string LibraryLengthText(float centimetres) {
   return std::string("[") + label + ":" + length + "]";
 }
 
+namespace {
+
+// The curve file the library dialog's record names, read into the set; false when
+// the record is missing or the dialog was cancelled. An unreadable curve file leaves
+// the set empty (nothing is placed then): the steps do not test it.
+bool ReadLibraryCurve(int32_t fileNumber, int type, CCurveSet& set) {
+  CParRecord record(258);
+  if (!record.Read(fileNumber) || record.Word(256) != kAnswerOk) return false;
+  char name[257] = {};
+  std::memcpy(name, record.Bytes().data(), 256);
+  set.ReadCurveFile(name, type);
+  return true;
+}
+
+}  // namespace
+
+std::vector<FPoint> PlaceAtReference(const CCurveFamily& family, FPoint at) {
+  const size_t middle = static_cast<size_t>(family.count / 2);
+  if (family.count < 1 || family.points < 2 || middle >= family.curves.size()) return {};
+  std::vector<FPoint> points = family.curves[middle];
+  if (points.size() < static_cast<size_t>(family.points)) return {};
+  points.resize(static_cast<size_t>(family.points) + 1);
+  const float dx = at.x - family.reference.x, dy = at.y - family.reference.y;
+  for (size_t i = 0; i < static_cast<size_t>(family.points); ++i) points[i] = {points[i].x + dx, points[i].y + dy};
+  points.back() = FPoint{};  // a whole curve
+  return points;
+}
+
+StepAnswer CCurveLibrarySteps::Board(CDesignController& c, int16_t sub) {
+  CCommandScript* s = c.GetCurrentScript();
+  if (s == nullptr || m_port == nullptr) return Next();
+  if (sub == 2) {
+    CCurveSet set;
+    if (!ReadLibraryCurve(10606, kCurveFileCrb, set)) return Alt();
+    const FPoint at = m_port->ViewCentre(c);
+    const std::vector<FPoint> placed = PlaceAtReference(set.Stored(), at);
+    if (placed.empty()) return Next();
+    s->SetShape(kGeomSmoothCurve, static_cast<int16_t>(placed.size() - 1), placed.data());
+    m_port->MoveCursorTo(c, at);
+    m_port->DrawStoredCurve(c, false);
+    return Next();
+  }
+  if (sub == 3) {
+    m_port->DrawStoredCurve(c, true);
+    return Next();
+  }
+  // Sub-action 4: the rubber band starts at the centre of the stored curve's box.
+  int16_t kind = 0, count = 0;
+  FPoint* stored = nullptr;
+  if (s->CopyStoredCurve(0, &kind, &count, &stored) == 0 && count > 0) {
+    CBoundBox box;
+    UpdatePointBounds(2, stored, count, &box);
+    FPoint centre;
+    box.GetCenter(&centre);
+    m_port->StartRubberBand(c, centre, kRubberBandCurve);
+    m_port->MoveCursorTo(c, centre);
+  }
+  FreeMem(stored);
+  return Next();
+}
+
 StepAnswer CCurveLibrarySteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
   if (action == 10606) {
-    if (sub >= 2 && sub <= 4) {
-      // Placing the curve at the view's centre and dragging it need the view's feedback.
-      c.Note("curve library placement, sub-action " + std::to_string(sub) + ": not available");
-      return Next();
-    }
+    if (sub >= 2 && sub <= 4) return Board(c, sub);
     if (sub != 1 && sub != 5) return Unchanged();
     const bool show = sub == 1;
     if (m_port != nullptr && m_port->LibraryToolBarVisible() != show) m_port->SetLibraryToolBarVisible(show);
     return Next();
   }
   if (action != 10605) return Unchanged();
-  CParRecord record(258);
-  if (!record.Read(10605) || record.Word(256) != kAnswerOk) return Alt();
-  char name[257] = {};
-  std::memcpy(name, record.Bytes().data(), 256);
   CCurveSet set;
-  // An unreadable file leaves the set empty: nothing is laid, as the step does not test it.
-  set.ReadCurveFile(name, kCurveFileCrv);
+  if (!ReadLibraryCurve(10605, kCurveFileCrv, set)) return Alt();
   FPoint ends[2];
   for (int i = 0; i < 2; ++i) {
     if (refs == nullptr) return Alt();

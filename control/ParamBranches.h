@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/FPoint.h"
+#include "formula/CurveSet.h"
 #include "control/DesignController.h"
 
 // One fixed record of a ".par" file, read and written after its one-int block;
@@ -107,18 +108,35 @@ class CCurveLibraryPort {
   virtual bool LibraryToolBarVisible() = 0;
   // The bar's visible style set or cleared and the frame's layout recalculated.
   virtual void SetLibraryToolBarVisible(bool visible) = 0;
+  // The world point at the centre of the view's box.
+  virtual FPoint ViewCentre(CDesignController& /*c*/) { return {}; }
+  // The cursor moved onto a world point of the view (client to screen).
+  virtual void MoveCursorTo(CDesignController& /*c*/, FPoint /*world*/) {}
+  // The script's stored curve drawn as feedback (highlighted when asked).
+  virtual void DrawStoredCurve(CDesignController& /*c*/, bool /*highlighted*/) {}
+  // The script's rubber band of the kind started at a world point.
+  virtual void StartRubberBand(CDesignController& /*c*/, FPoint /*world*/, int16_t /*kind*/) {}
 };
+
+// The reference curve (the middle one) of a family moved so that the family's
+// reference point lies on `at`: its points and the trim cell after them; empty for
+// an empty family.
+std::vector<FPoint> PlaceAtReference(const CCurveFamily& family, FPoint at);
 
 // The status text of a library curve laid between two points: text 10041 and the
 // length in the display unit, "[text:length]".
 std::string LibraryLengthText(float centimetres);
 
-// Curve library placement (10605, and 10606's tool bar sub-actions 1 and 5).
+// Curve library placement: 10605 a library curve laid between two points; 10606 the
+// curve board: 1 and 5 its tool bar shown and hidden, 2 its curve placed at the
+// view's centre as the script's stored curve, 3 that curve drawn, 4 the rubber band
+// started at its centre.
 class CCurveLibrarySteps : public CStepFamily {
  public:
   explicit CCurveLibrarySteps(CCurveLibraryPort* port = nullptr) : m_port(port) {}
   StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
 
  private:
+  StepAnswer Board(CDesignController& c, int16_t sub);
   CCurveLibraryPort* m_port;
 };

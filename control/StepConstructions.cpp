@@ -7,11 +7,20 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/ElementId.h"
 #include "base/SysAttr.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
+#include "base/TextTable.h"
+#include "control/CommandTool.h"
+#include "control/ControllerPorts.h"
 #include "control/KeyInSteps.h"
+#include "control/ToolGeometry.h"
 #include "formula/Formula.h"
+#include "formula/PatternModel.h"
+#include "pattern/PatternData.h"
+#include "pattern/PatternHandle.h"
+#include "pattern/Shape.h"
 
 #include "formula/StepStack.h"
 #include "geometry/GeometryEngine.h"
@@ -26,6 +35,7 @@ StepAnswer Unchanged() { return {StepNext::kUnchanged, 0}; }
 constexpr size_t kNotchRecord = 4878;
 constexpr size_t kSleeveRecord = 220;
 constexpr size_t kCornerRecord = 86;
+constexpr int16_t kTextPickInSize = 10287;  // an element missing in a size: pick it there
 
 bool HasComponents(const CGeoRef* refs, int index) {
   return refs != nullptr && CGeometryEngine::GetComponentCount(refs[index]) > 0;
@@ -126,8 +136,27 @@ StepAnswer CNotchSteps::RunStep(CDesignController& c, uint16_t action, int16_t /
 }
 
 StepAnswer CSeamAllowanceSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
-  if (action != 11801 || sub < 2 || sub > 4) return Unchanged();
-  if (sub == 2) return EdgeWidths(c, refs);
+  if (action != 11801 && action != 11817) return Unchanged();
+  // The size the step works in: the current one of the applied sizes off the base
+  // size, with fresh renumber marks and the evaluator bound to it.
+  const int k = SizePosition(c);
+  CIntArray sizes;
+  c.GetApplySizes(sizes);
+  if (k > 0 && k <= sizes.GetSize()) g_drawState.SetCurrentSize(static_cast<int16_t>(sizes.GetAt(k - 1)));
+  if (CPatternData* data = c.GetPatternData()) data->GetRenumberMap().ClearUsedMarks();
+  if (c.GetFormula() != nullptr) c.GetFormula()->BindSize(&c, g_drawState.GetCurrentSize());
+  if (action == 11817) {
+    if (sub == 1) return Outline(c, static_cast<int16_t>(action), refs);
+    return sub == 2 || sub == 3 ? NetWidths(c, refs) : Alt();
+  }
+  if (sub == 1) return Outline(c, static_cast<int16_t>(action), refs);
+  if (sub < 2 || sub > 4) return Unchanged();
+  if (sub == 2) {
+    std::vector<PickedWidth> added;
+    EdgeWidths(c, refs, added);
+    if (k == 0 && m_port != nullptr) m_port->ApplySeamAllowance(c, 1);
+    return Next();
+  }
   CParRecord record(kCornerRecord);
   const bool present = record.Read(11801);
   if (sub == 3) {
@@ -380,13 +409,20 @@ SeamWidths ParseSeamWidths(const std::string& text, const CUnitSetting& units,
   return {WidthOf(text.substr(0, slash), units, formula), WidthOf(text.substr(slash + 1), units, formula)};
 }
 
+std::string SeamWidthText(SeamWidths widths) {
+  char start[kLengthTextSize] = {}, end[kLengthTextSize] = {};
+  g_unitSetting.FormatDisplayLength(&widths.start, start);
+  g_unitSetting.FormatDisplayLength(&widths.end, end);
+  return std::string(start) == end ? std::string(start) : std::string(start) + "/" + end;
+}
+
 SeamWidths OrderSeamWidths(SeamWidths typed, float toStart, float toEnd) {
   if (toEnd <= toStart) return {typed.end, typed.start};
   return typed;
 }
 
-StepAnswer CSeamAllowanceSteps::EdgeWidths(CDesignController& c, CGeoRef* refs) {
-  if (refs == nullptr || m_port == nullptr) return Next();
+void CSeamAllowanceSteps::EdgeWidths(CDesignController& c, CGeoRef* refs, std::vector<PickedWidth>& added) {
+  if (refs == nullptr || m_port == nullptr) return;
   const int k = SizePosition(c);
   const CGeoRef points = k == 0 ? refs[2] : g_geometry.GetComponents(refs[2], static_cast<uint16_t>(k), static_cast<uint16_t>(k));
   char text[256] = {};
@@ -409,9 +445,88 @@ StepAnswer CSeamAllowanceSteps::EdgeWidths(CDesignController& c, CGeoRef* refs) 
     CalcDistance(x.First(), start, &toStart);
     CalcDistance(x.First(), end, &toEnd);
     m_widthEdges.push_back(element);
-    m_port->AddEdgeWidths(element, OrderSeamWidths(typed, toStart, toEnd));
+    const SeamWidths ordered = OrderSeamWidths(typed, toStart, toEnd);
+    m_port->AddEdgeWidths(element, ordered);
+    added.push_back({x.First(), element, ordered});
   }
+}
+
+std::vector<int32_t> ChainOutlineEdges(CDesignController& c, CGeoRef reference) {
+  CPatternModel* model = c.GetModel();
+  std::vector<CGeoRef> parts;
+  const int n = CGeometryEngine::GetComponentCount(reference);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef part = g_geometry.GetComponents(reference, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    CPatternData* pattern = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(part, &pattern, &id);
+    CShape shape;
+    int16_t kind = 0, link = -1;
+    if (id != 0 && model != nullptr && model->GetElement(id, shape) != 0) {
+      kind = shape.GetType();
+      link = shape.GetLinkKind();
+    } else {
+      kind = part.GetKind();
+    }
+    if ((kind == kGeomLine || kind == kGeomArc || kind == kGeomSmoothCurve) && link != kLinkOutline) parts.push_back(part);
+  }
+  std::vector<int32_t> edges;
+  if (parts.empty()) return edges;
+  CGeoRef chain;
+  int32_t* ids = nullptr;
+  const int16_t count = g_geometry.ChainComponents(
+      3, nullptr, g_geometry.MakeCompositeFromArray(parts.data(), static_cast<int16_t>(parts.size())), &chain, &ids);
+  for (int i = 0; i < count && ids != nullptr; ++i)
+    edges.push_back(ids[i] < 0 ? -GetElementIdNumber(-ids[i]) : GetElementIdNumber(ids[i]));
+  FreeMem(ids);
+  return edges;
+}
+
+StepAnswer CSeamAllowanceSteps::Outline(CDesignController& c, int16_t action, CGeoRef* refs) {
+  if (m_port == nullptr || refs == nullptr) return action == 11801 ? Next() : Alt();
+  // A new piece: no edge has its widths or corners yet.
+  Reset();
+  m_port->PreparePieceTool(c);
+  const int k = SizePosition(c);
+  const CGeoRef outline =
+      k == 0 ? refs[0] : g_geometry.GetComponents(refs[0], static_cast<uint16_t>(k), static_cast<uint16_t>(k));
+  const std::vector<int32_t> edges = ChainOutlineEdges(c, outline);
+  if (action == 11817) {
+    // The allowance is taken back only from an outline of more than one edge.
+    if (edges.size() < 2) return Alt();
+    m_port->SetEdgeList(edges);
+    m_port->ApplySeamAllowance(c, 2);
+    return Next();
+  }
+  m_port->SetEdgeList(edges);
   if (k == 0) m_port->ApplySeamAllowance(c, 1);
+  return Next();
+}
+
+StepAnswer CSeamAllowanceSteps::NetWidths(CDesignController& c, CGeoRef* refs) {
+  CCommandScript* s = c.GetCurrentScript();
+  if (s == nullptr || m_port == nullptr) return Alt();
+  std::vector<PickedWidth> added;
+  EdgeWidths(c, refs, added);
+  // The picked positions and their widths, as the history keeps them.
+  CPatternData* data = c.GetPatternData();
+  const int32_t size = g_drawState.GetCurrentSize();
+  CGeoRef points{}, texts{};
+  for (const PickedWidth& w : added) {
+    const CGeoRef tag = g_geometry.MakeTaggedPoint(1, &w.at, &w.at, 0, GetPatternHandle(data),
+                                                   PackElementId(w.element, size, 0), nullptr);
+    points = g_geometry.MakeComposite(points, &tag, 1);
+    const std::string text = SeamWidthText(w.widths);
+    const CGeoRef t = g_geometry.MakeText(text.c_str(), static_cast<int16_t>(text.size()));
+    texts = g_geometry.MakeComposite(texts, &t, 1);
+  }
+  s->m_pickedFirst[4] = points;
+  s->m_pickedFirst[5] = texts;
+  g_stepStack.UpdateStepRecords(&c, points, 4);
+  g_stepStack.UpdateStepRecords(&c, texts, 5);
+  s->m_pickedFirst[4] = CGeoRef{};
+  s->m_pickedFirst[5] = CGeoRef{};
+  m_port->ApplySeamAllowance(c, 2);
   return Next();
 }
 
@@ -469,5 +584,111 @@ StepAnswer CSpecialPointMoveSteps::RunStep(CDesignController& c, uint16_t action
     }
   }
   FreeMem(stored);
+  return Next();
+}
+
+// ---- the joining curve
+
+namespace {
+
+// The two picked elements cut or extended at their corner, each keeping its part
+// toward its start; false when they do not meet.
+struct JoinCorner {
+  CGeoRef first, second, corner;
+};
+bool BuildCorner(CDesignController& c, const CGeoRef& picked, JoinCorner* out) {
+  const CGeoRef c1 = g_geometry.GetComponents(picked, 1, 1);
+  const CGeoRef c2 = g_geometry.GetComponents(picked, 2, 2);
+  const float zero = 0;
+  const CGeoRef p1 = g_geometry.PointAtDistance(c1, &zero, g_geometry.GetStartPoint(c1));
+  const CGeoRef x = g_geometry.Intersect(c1, c2, p1);
+  if (x.GetKind() != kGeomPoint) return false;
+  const FPoint at = g_geometry.PointOf(x);
+  out->first = TrimToPoint(c, c1, at);
+  out->second = TrimToPoint(c, c2, at);
+  out->corner = x;
+  return !out->first.IsEmpty() && !out->second.IsEmpty();
+}
+
+// The element drawn (-2) or erased (-1) in the view without going into the pattern.
+void DrawUncommitted(CDesignController& c, const CGeoRef& element, int16_t mode) {
+  if (element.IsEmpty()) return;
+  const int16_t saved = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(0);
+  g_geometry.AddToPattern(&c, element, mode);
+  g_geometry.SetCommitMode(saved);
+}
+
+}  // namespace
+
+StepAnswer CJoiningCurveSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
+  if (action != 10806 || refs == nullptr) return Unchanged();
+  CGeoRef guide{};
+  JoinCorner corner;
+  bool met = false;
+  if (sub == 1) {
+    met = BuildCorner(c, refs[0], &corner);
+    guide = g_geometry.GetComponents(refs[1], 1, 1);
+  } else {
+    const float v = g_geometry.EvalTextValue(&c, 6, refs[4]);
+    // Too short a distance: the curve drawn before stays.
+    if (std::fabs(v) < 0.001f) return Alt();
+    DrawUncommitted(c, c.m_resultRef, -1);
+    met = BuildCorner(c, refs[0], &corner);
+    if (met) guide = g_geometry.PointAtDistance(corner.first, &v, corner.corner);
+  }
+  // The engine's fillet through the guide, not turned into a curve.
+  const CGeoRef joining = met ? g_geometry.MakeFilletArc(0, corner.first, corner.second, guide, nullptr, nullptr) : CGeoRef{};
+  c.m_resultRef = joining;
+  DrawUncommitted(c, joining, -2);
+  return joining.IsEmpty() ? Alt() : Next();
+}
+
+// ---- element presence over the sizes
+
+StepAnswer CPresenceSteps::RunStep(CDesignController& c, uint16_t action, int16_t /*sub*/, CGeoRef* /*refs*/) {
+  CCommandScript* s = c.GetCurrentScript();
+  CPatternModel* model = c.GetModel();
+  if (action != 10841 || s == nullptr || model == nullptr) return Next();
+  CIntArray sizes;
+  c.GetApplySizes(sizes);
+  CPatternData* owner = nullptr;
+  int32_t first = 0;
+  g_geometry.GetTagPoint(g_geometry.GetComponents(s->m_pickedFirst[0], 1, 1), &owner, &first);
+  if (first == 0) return Next();
+  // The listed elements: numbers, and each one's packed id in the size it was found.
+  std::vector<int32_t> numbers{GetElementIdNumber(first)};
+  std::vector<int32_t> listed{first};
+  CCommandTool picker;
+  for (int i = 1; i < sizes.GetSize(); ++i) {
+    const int32_t size = sizes.GetAt(i);
+    bool lacking = false;
+    for (const int32_t n : numbers) {
+      CShape shape;
+      const int16_t type = model->GetElement(PackElementId(n, size, 0), shape) != 0 ? shape.GetType() : int16_t{-1};
+      if (type == kGeomEmpty || type == -1) lacking = true;
+    }
+    if (!lacking || m_port == nullptr) continue;
+    m_port->ShowOnlyPiece(c, size);
+    char text[256] = {};
+    g_textTable.Query(1, kTextPickInSize, text);
+    if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
+    m_port->RedrawView(c);
+    CIntArray picked;
+    picker.PickInPiece(3, m_port->PickView(), size, picked);
+    m_port->RestoreShownPieces(c);
+    for (int k = 0; k < picked.GetSize(); ++k) {
+      numbers.push_back(picked.GetAt(k));
+      listed.push_back(PackElementId(picked.GetAt(k), size, 0));
+    }
+  }
+  CGeoRef tagged{};
+  const FPoint none{};
+  for (const int32_t id : listed) {
+    const CGeoRef t = g_geometry.MakeTaggedPoint(-1, &none, &none, 0, GetPatternHandle(c.GetPatternData()), id, nullptr);
+    tagged = g_geometry.MakeComposite(tagged, &t, 1);
+  }
+  s->m_pickedFirst[0] = tagged;
+  g_stepStack.UpdateStepRecords(&c, tagged, 0);
   return Next();
 }

@@ -66,7 +66,15 @@ class CConstructionPort {
   // is then applied (mode 1).
   virtual void AddEdgeWidths(int32_t /*element*/, SeamWidths /*widths*/) {}
   virtual void ApplySeamAllowance(CDesignController& /*c*/, int16_t /*mode*/) {}
+  // The piece tool made ready for a new piece, and its edge list: element numbers in
+  // the outline's order, negative for an edge walked from its end.
+  virtual void PreparePieceTool(CDesignController& /*c*/) {}
+  virtual void SetEdgeList(const std::vector<int32_t>& /*edges*/) {}
 };
+
+// The outline of a reference's lines, arcs and curves (outline links left out),
+// chained end to end: element numbers, negative for an edge walked from its end.
+std::vector<int32_t> ChainOutlineEdges(CDesignController& c, CGeoRef reference);
 
 class CNotchSteps : public CStepFamily {
  public:
@@ -77,8 +85,10 @@ class CNotchSteps : public CStepFamily {
   CConstructionPort* m_port;
 };
 
-// The seam allowance's sub-actions that read its input: 2 the widths per edge, 3 the
-// record's choice, 4 the corners.
+// The seam allowance (11801): 1 the outline's edges, 2 the widths per edge, 3 the
+// record's choice, 4 the corners; and the net pattern (11817): 1 the allowance taken
+// back, 2 and 3 the widths of picked edges kept as the step references of steps 5
+// and 6. Every sub-action first makes the size it works in current.
 class CSeamAllowanceSteps : public CStepFamily {
  public:
   explicit CSeamAllowanceSteps(CConstructionPort* port = nullptr) : m_port(port) {}
@@ -89,7 +99,15 @@ class CSeamAllowanceSteps : public CStepFamily {
   void Reset() { m_widthEdges.clear(); m_corners = CornerTables{}; m_third.clear(); }
 
  private:
-  StepAnswer EdgeWidths(CDesignController& c, CGeoRef* refs);
+  // A picked position, the edge it lies on and the widths typed for it.
+  struct PickedWidth {
+    FPoint at;
+    int32_t element;
+    SeamWidths widths;
+  };
+  void EdgeWidths(CDesignController& c, CGeoRef* refs, std::vector<PickedWidth>& added);
+  StepAnswer Outline(CDesignController& c, int16_t action, CGeoRef* refs);
+  StepAnswer NetWidths(CDesignController& c, CGeoRef* refs);
   std::vector<int32_t> m_widthEdges;
   CConstructionPort* m_port;
   CornerTables m_corners;
@@ -202,6 +220,9 @@ class CGradingDirectionSteps : public CStepFamily {
 // evaluated by `formula`, unconverted.
 SeamWidths ParseSeamWidths(const std::string& text, const CUnitSetting& units,
                            const std::function<float(const std::string&)>& formula);
+// A pair of widths as the history keeps it: both in the display unit, "start/end",
+// or one when they are equal.
+std::string SeamWidthText(SeamWidths widths);
 // The typed pair in the edge's running direction: exchanged when the picked point
 // lies nearer the edge's end than its start, or exactly as near.
 SeamWidths OrderSeamWidths(SeamWidths typed, float toStart, float toEnd);
@@ -231,4 +252,42 @@ class CSpecialPointMoveSteps : public CStepFamily {
 
  private:
   CSpecialPointsPort* m_port;
+};
+
+// The joining curve between two picked elements (10806): both are cut or extended
+// to their corner and joined by the engine's fillet arc through a guide point, which
+// becomes the result reference, drawn but not stored. Sub-action 1 takes the guide
+// from reference 2; any other the point a typed distance (reference 5) along the
+// first element from the corner, replacing the curve drawn before (a distance below
+// 0.001 keeps it and takes the alternative step).
+class CJoiningCurveSteps : public CStepFamily {
+ public:
+  StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
+};
+
+class CPickPort;
+
+// What the presence check over the sizes needs from the view: one size's piece shown
+// alone and repainted at once, the view drawn again once the message was answered,
+// the shown pieces put back, and the view the pick loop waits on.
+class CPresencePort {
+ public:
+  virtual ~CPresencePort() = default;
+  virtual void ShowOnlyPiece(CDesignController& c, int32_t pieceId) = 0;
+  virtual void RedrawView(CDesignController& c) = 0;
+  virtual void RestoreShownPieces(CDesignController& c) = 0;
+  virtual CPickPort& PickView() = 0;
+};
+
+// The element of step 1 present in every applied size (10841): a size that lacks a
+// listed element (missing, empty or invalid there) shows its piece alone, says so
+// (text 10287) and waits for the element picked in it. The step-1 reference becomes
+// the tagged points of the listed elements, recorded for the history.
+class CPresenceSteps : public CStepFamily {
+ public:
+  explicit CPresenceSteps(CPresencePort* port = nullptr) : m_port(port) {}
+  StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
+
+ private:
+  CPresencePort* m_port;
 };

@@ -1,17 +1,20 @@
 // libFuzzer entry for the parameter records that execute steps read: the first byte
 // picks the record (a branch code's record, the symbol-per-size record, the repeated
-// passes' record, the seam allowance's corner record or the special-element text
-// table), the second the sub-action, the rest is the record's bytes (cut or padded
-// with zeros to its size). Every branch names NEXT, ALT, unchanged or a step inside
-// the scripts' range; a pass record keeps its size and exit word; a corner table
-// never holds more than its room; a chosen special element lies within range.
+// passes' record, the seam allowance's corner record, the special-element text table
+// or a curve board placed at a point), the second the sub-action, the rest is the
+// record's bytes (cut or padded with zeros to its size). Every branch names NEXT,
+// ALT, unchanged or a step inside the scripts' range; a pass record keeps its size
+// and exit word; a corner table never holds more than its room; a chosen special
+// element lies within range; a placed board curve has the family's point count.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "base/ByteSpan.h"
 #include "control/ParamBranches.h"
+#include "formula/CurveSet.h"
 #include "control/StepConstructions.h"
 
 namespace {
@@ -24,7 +27,10 @@ namespace {
 constexpr uint16_t kBranchCodes[] = {10808, 10824, 11201, 11206, 11227, 11233, 11248, 11250, 11251,
                                      11803, 12207, 12703, 12806, 12901, 14301, 16085};
 constexpr size_t kCodes = sizeof(kBranchCodes) / sizeof(kBranchCodes[0]);
-constexpr size_t kChoices = kCodes + 4;
+// Choices past the codes: the symbol record, the pass record, corner records, the
+// special-element table, and a curve board placed at a point (added last, so that
+// the stored inputs keep their choice).
+constexpr size_t kChoices = kCodes + 5;
 
 CParRecord RecordOf(size_t size, const uint8_t* data, size_t n) {
   CParRecord r(size);
@@ -76,6 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       for (const auto& table : tables.side)
         if (table.size() > CornerTables::kRoom) Fault("a corner table past its room");
+      return 0;
+    }
+    case 4: {
+      // A curve board read from the bytes and placed with its reference point on a
+      // point: the reference curve's points and its trim cell, or nothing.
+      CCurveSet set;
+      CByteReader reader(bytes, n);
+      if (set.ParseCurveFile(reader, kCurveFileCrb) != 0) return 0;
+      const CCurveFamily& f = set.Stored();
+      const FPoint at{static_cast<float>(data[1]), -1.0f};
+      const std::vector<FPoint> placed = PlaceAtReference(f, at);
+      if (!placed.empty() && placed.size() != static_cast<size_t>(f.points) + 1) Fault("a placed curve of another size");
+      if (!placed.empty() && !(placed.back() == FPoint{})) Fault("a placed curve kept a trim");
       return 0;
     }
     default: {

@@ -209,6 +209,10 @@ class CPatternData : public CObject {
   int16_t SetElementGeomData(int32_t pieceId, int32_t id, const void* data, int16_t type);
   int16_t SetElementFlags(int32_t pieceId, int32_t id, uint32_t flags);
   int16_t SetElementLink(int32_t pieceId, int32_t id, int16_t kind, const void* record);
+  // An instance without a link record (no link, or a kind alone) gets its first one;
+  // undo takes it away again. 1 when it has one already (SetElementLink replaces it)
+  // or its geometry carries no link.
+  int16_t AddElementLink(int32_t pieceId, int32_t id, int16_t kind, const void* record);
   int16_t SetElementAttributes(int32_t pieceId, int32_t id, const ShapeStyle& style,
                                const uint8_t* styleData, const char* name);
   // The whole shape: its geometry as ModifyElement takes it (lone points moved, grade

@@ -56,6 +56,23 @@ int16_t CPatternData::SetElementLink(int32_t pieceId, int32_t id, int16_t kind, 
   return 0;
 }
 
+int16_t CPatternData::AddElementLink(int32_t pieceId, int32_t id, int16_t kind, const void* record) {
+  CElement* element = FindElementById(id);
+  CPieceElement* instance = element != nullptr ? element->FindInstance(pieceId) : nullptr;
+  if (instance == nullptr || !IsLinkKind(kind) || record == nullptr) return 1;
+  HeapBlock<void> old;
+  if (instance->GetLink(old.out()) > 0) return 1;  // a record: SetElementLink replaces it
+  const int16_t oldKind = instance->GetLinkKind();
+  auto journal = std::make_unique<CJournalRecordOp25>();
+  journal->m_packedId = id;
+  journal->m_pieceId = pieceId;
+  journal->m_linkKind = IsLinkKind(oldKind) ? oldKind : -1;
+  if (element->SetInstanceLink(pieceId, kind, record) != 0) return 1;
+  AddJournalRecord(std::move(journal));
+  m_changeHistory.NoteChanged(element->GetNumber());
+  return 0;
+}
+
 int16_t CPatternData::SetElementAttributes(int32_t pieceId, int32_t id, const ShapeStyle& style,
                                            const uint8_t* styleData, const char* name) {
   CElement* element = FindElementById(id);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/Folders.h"
+#include "base/Memory.h"
 #include "base/ParFile.h"
 #include "formula/CurveSet.h"
 #include "control/ParamBranches.h"
@@ -434,7 +436,21 @@ class CLibraryDouble : public CCurveLibraryPort {
     visible = v;
     ++changes;
   }
+  FPoint ViewCentre(CDesignController&) override { return {20, 20}; }
+  void MoveCursorTo(CDesignController&, FPoint p) override { calls.push_back(Text("cursor", p)); }
+  void DrawStoredCurve(CDesignController&, bool highlighted) override {
+    calls.push_back(highlighted ? "drawn highlighted" : "drawn");
+  }
+  void StartRubberBand(CDesignController&, FPoint p, int16_t kind) override {
+    calls.push_back(Text("band " + std::to_string(kind), p));
+  }
+  static std::string Text(const std::string& what, FPoint p) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s %.2f %.2f", what.c_str(), static_cast<double>(p.x), static_cast<double>(p.y));
+    return buffer;
+  }
   std::vector<std::string> status;
+  std::vector<std::string> calls;
   bool visible = false;
   int changes = 0;
 };
@@ -480,6 +496,67 @@ TEST_F(ParamBranchesTest, ALibraryCurveLaidBetweenTwoPointsShowsItsLength) {
   std::filesystem::remove(CParRecord::PathOf(10605));
   char curvePath[kPathBufferSize] = {};
   BuildFilePath("straight", g_folders.Path(CDataFolders::kCurve), ".crv", curvePath);
+  std::filesystem::remove(curvePath);
+}
+
+TEST_F(ParamBranchesTest, ACurveBoardPlacedAtTheViewsCentreAndDragged) {
+  // A board of one curve whose reference point is (5, 5).
+  CCurveFamily family;
+  family.count = 1;
+  family.points = 3;
+  family.start = {0, 0};
+  family.end = {10, 0};
+  family.reference = {5, 5};
+  family.curves = {{{0, 0}, {5, 8}, {10, 0}, {0, 0}}};
+  CCurveSet set;
+  set.SetStored(family);
+  ASSERT_EQ(set.WriteCurveFile("board", kCurveFileCrb), 0);
+  Load({{408, Chain("PPPPPP")}});
+  driver->Start(408);
+  ASSERT_NE(Script(), nullptr);
+  CLibraryDouble port;
+  CCurveLibrarySteps steps(&port);
+
+  CParRecord r(258);
+  std::memcpy(r.Bytes().data(), "board", 5);
+  r.SetWord(256, 8);  // cancelled: nothing placed
+  ASSERT_TRUE(r.Write(10606));
+  EXPECT_EQ(steps.RunStep(Controller(), 10606, 2, nullptr).next, StepNext::kAlt);
+  EXPECT_EQ(Script()->GetShapeCount(), 0);
+  EXPECT_TRUE(port.calls.empty());
+
+  r.SetWord(256, 7);
+  ASSERT_TRUE(r.Write(10606));
+  EXPECT_EQ(steps.RunStep(Controller(), 10606, 2, nullptr).next, StepNext::kNext);
+  // The curve moved by the view's centre less the reference point: (15, 15).
+  int16_t kind = 0, count = 0;
+  FPoint* stored = nullptr;
+  ASSERT_EQ(Script()->CopyStoredCurve(0, &kind, &count, &stored), 0);
+  EXPECT_EQ(kind, kGeomSmoothCurve);
+  ASSERT_EQ(count, 3);
+  const std::vector<FPoint> placed(stored, stored + 3);
+  FreeMem(stored);
+  EXPECT_EQ(placed, (std::vector<FPoint>{{15, 15}, {20, 23}, {25, 15}}));
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"cursor 20.00 20.00", "drawn"}));
+
+  port.calls.clear();
+  EXPECT_EQ(steps.RunStep(Controller(), 10606, 3, nullptr).next, StepNext::kNext);
+  // The band of a dragged curve starts at the centre of the curve's box.
+  EXPECT_EQ(steps.RunStep(Controller(), 10606, 4, nullptr).next, StepNext::kNext);
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"drawn highlighted", "band 5 20.00 19.00", "cursor 20.00 19.00"}));
+  EXPECT_EQ(steps.RunStep(Controller(), 10606, 6, nullptr).next, StepNext::kUnchanged);
+
+  // The same placement as a command's execute step: the script goes on and holds the curve.
+  Load({{410, BranchScript(10606, 2)}});
+  Controller().SetStepFamily(ActionFamily::kCurveLibrary, &steps);
+  driver->Start(410);
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->m_currentStep, 1);
+  EXPECT_EQ(Script()->GetShapeCount(), 1);
+
+  std::filesystem::remove(CParRecord::PathOf(10606));
+  char curvePath[kPathBufferSize] = {};
+  BuildFilePath("board", g_folders.Path(CDataFolders::kCurve), ".crb", curvePath);
   std::filesystem::remove(curvePath);
 }
 

@@ -59,6 +59,12 @@ TEST(PatternEditFields, ChangesUndoAndRedoExactly) {
          return t.data.SetElementLink(t.a, t.Id(3, t.a), kLinkOutline, l39.data());
        },
        3, true},
+      {"a first link record",
+       [](Fixture& t) {
+         const Block l38 = MakeLink38();
+         return t.data.AddElementLink(t.a, t.Id(1, t.a), kLinkAttach, l38.data());
+       },
+       1, true},
       {"attributes with a dash table",
        [](Fixture& t) {
          ShapeStyle style{5, 99, 2, 3, 0.5f};
@@ -131,6 +137,21 @@ TEST(PatternEditFields, RefusedReplacementsChangeNothing) {
          EXPECT_EQ(line->GetLink(link.out()), 0);
          line->ClearLink();
          return result;
+       }},
+      {"a first link on an element that has one",
+       [](Fixture& t) {
+         const Block l38 = MakeLink38();
+         return t.data.AddElementLink(t.a, t.Id(3, t.a), kLinkAttach, l38.data());
+       }},
+      {"a first link on a text, which has none",
+       [](Fixture& t) {
+         const Block l38 = MakeLink38();
+         return t.data.AddElementLink(t.a, t.Id(2, t.a), kLinkAttach, l38.data());
+       }},
+      {"a first link of no kind",
+       [](Fixture& t) {
+         const Block l38 = MakeLink38();
+         return t.data.AddElementLink(t.a, t.Id(1, t.a), 0, l38.data());
        }},
       {"attributes of a missing instance",
        [](Fixture& t) {
