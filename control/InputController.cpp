@@ -465,6 +465,9 @@ void CInputController::EndCommand() {
   CCommandScript* below = GetCurrentScript();
   if (below == nullptr) {
     g_statusText.Compose(0, 0, 0, nullptr, nullptr, nullptr);
+    // The candidate's cells go with the pool mark; the view is drawn again anyway.
+    m_candidateRef = CGeoRef{};
+    m_derivedMarked = false;
     if (m_rootMarkPushed) g_geometry.PoolMark(kMarkPop);
     m_rootMarkPushed = false;
     return;

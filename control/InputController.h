@@ -116,6 +116,9 @@ class CInputController : public CCommandContext, public CCommandRunner {
 
   CGeoRef m_resultRef;      // cleared at every BeginCommand; the view draws it
   CGeoRef m_candidateRef;   // the snap candidate under the cursor during a point step
+  // The point marked along the element under the cursor, drawn over at the next move.
+  bool m_derivedMarked = false;
+  FPoint m_derivedPoint;
 
   // What the controller passed over or could not reach, for the log.
   void Note(const std::string& text);
@@ -126,6 +129,8 @@ class CInputController : public CCommandContext, public CCommandRunner {
   const ScriptStep* CurrentStep() const;
   // The engine's view of the current step (pick and snap modes, the entry).
   CStepInput& StepInputFor(CCommandScript& script, const ScriptStep& step);
+  // Whether a device point lies in the painter's view box (its edges included).
+  bool InViewBox(int x, int y) const;
 
  private:
   void StartRootScript(int32_t commandId);
@@ -135,7 +140,6 @@ class CInputController : public CCommandContext, public CCommandRunner {
   void TakeNestedResult(CCommandScript& script);
   void HandleKeyUp(int32_t key);
   int16_t ClickOnZStep(CCommandScript& script, int32_t keyFlags, intptr_t point);
-  bool InViewBox(int x, int y) const;
 
   CViewReplyPort* m_reply = nullptr;
   CFramePort* m_frame = nullptr;

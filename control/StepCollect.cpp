@@ -12,6 +12,7 @@
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
+#include "formula/ElementGeometry.h"
 #include "formula/EnginePick.h"
 #include "formula/Formula.h"
 #include "pattern/ElementPainter.h"
@@ -81,7 +82,8 @@ bool CInputController::InViewBox(int x, int y) const {
   painter->GetViewWindow(window);
   float wx = 0, wy = 0;
   painter->ViewToWorld(x, y, &wx, &wy);
-  const float tolerance = 0.5f / (painter->GetViewScale() > 0 ? painter->GetViewScale() : 1.0f);
+  // Half a pixel: the scale is world units a device unit.
+  const float tolerance = 0.5f * painter->GetViewScale();
   return wx >= std::fmin(window[0], window[2]) - tolerance && wx <= std::fmax(window[0], window[2]) + tolerance &&
          wy >= std::fmin(window[1], window[3]) - tolerance && wy <= std::fmax(window[1], window[3]) + tolerance;
 }
@@ -163,7 +165,10 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
   if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = script->m_picked;
   const ScriptStep* next = script->GetStep(StepNextField(*step) - 1);
   if (next != nullptr && next->code == kKindU && after > 0) {
-    const FPoint world = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(script->m_picked, 1, 1)));
+    // Through the expansion: a picked point may be a tag that keeps its coordinates
+    // in the pattern, not a point cell.
+    FPoint world;
+    PointOfRef(g_geometry.GetComponents(script->m_picked, 1, 1), &world);
     script->m_inputs[index] = world;
     int dx = 0, dy = 0;
     GetPainter()->WorldToView(world.x, world.y, &dx, &dy);
