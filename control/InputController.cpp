@@ -375,6 +375,7 @@ int16_t CInputController::AdvanceScript(int32_t event, int16_t keepInput, int32_
     *nextMessage = kInputComplete;
     code = 3;
     g_stepStack.RecordInput(this);
+    LeavePointStep(*script, false);
     script->m_currentStep = script->m_nextStep;
     g_stepStack.RecordInput(this);
     stageThree = false;
@@ -386,6 +387,7 @@ int16_t CInputController::AdvanceScript(int32_t event, int16_t keepInput, int32_
       return 16;
     }
     g_stepStack.RecordInput(this);
+    LeavePointStep(*script, event == kInputWait);
     script->m_currentStep = script->m_nextStep;
   }
 
@@ -421,6 +423,20 @@ int16_t CInputController::AdvanceScript(int32_t event, int16_t keepInput, int32_
     for (int i = 0; i < count; ++i) script->m_pickedSecond[i] = script->m_pickedFirst[i];
   }
   return code;
+}
+
+// A point step being left: the elements its points name go back to their own look
+// (the moves marked them), and the curves a vertex or stretch band edited are drawn
+// highlighted where the band leaves them. Only point modes that mark candidates
+// need it, unless the step is left for a loop step.
+void CInputController::LeavePointStep(CCommandScript& script, bool anyPointMode) {
+  const ScriptStep* step = script.GetCurrentStep();
+  if (step == nullptr || step->code != kKindP) return;
+  if (!anyPointMode && script.m_pointMode != 0 && script.m_pointMode != 4) return;
+  const int16_t current = script.m_currentStep;
+  if (current >= 0 && current < CCommandScript::kPickedRoom) DrawTaggedElements(script.m_pickedFirst[current]);
+  if (script.m_feedbackMode == kFeedbackVertexMove || script.m_feedbackMode == kFeedbackCurveStretch)
+    script.DrawStoredCurves(GetPainter(), 1);
 }
 
 int16_t CInputController::CompleteScript(CGeoRef* references, int16_t count) {

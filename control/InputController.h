@@ -129,6 +129,10 @@ class CInputController : public CCommandContext, public CCommandRunner {
   const ScriptStep* CurrentStep() const;
   // The engine's view of the current step (pick and snap modes, the entry).
   CStepInput& StepInputFor(CCommandScript& script, const ScriptStep& step);
+  // The lines from point to point through the first `count` components of `chain`
+  // (each one's first point), drawn in the engine's draw mode (0 plain, -1 in the
+  // background colour, -2 in the contrast colour) and not stored.
+  void DrawConnectingLines(const CGeoRef& chain, int count, int16_t drawMode);
   // Whether a device point lies in the painter's view box (its edges included).
   bool InViewBox(int x, int y) const;
 
@@ -137,6 +141,8 @@ class CInputController : public CCommandContext, public CCommandRunner {
   void StartNestedScript(int32_t commandId);
   int16_t FirstStage(CCommandScript& script, int32_t event, int16_t keepInput, int32_t* nextMessage, bool* done);
   void RestartOrFinish(CCommandScript& script, int32_t* nextMessage);
+  void LeavePointStep(CCommandScript& script, bool anyPointMode);
+  void ChainAfterArrow(CCommandScript& script, const ScriptStep& step, const CGeoRef& kept, int16_t before, int16_t n);
   void TakeNestedResult(CCommandScript& script);
   void HandleKeyUp(int32_t key);
   int16_t ClickOnZStep(CCommandScript& script, int32_t keyFlags, intptr_t point);

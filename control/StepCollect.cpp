@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/CommandTable.h"
 #include "base/StatusText.h"
@@ -86,6 +87,35 @@ bool CInputController::InViewBox(int x, int y) const {
   const float tolerance = 0.5f * painter->GetViewScale();
   return wx >= std::fmin(window[0], window[2]) - tolerance && wx <= std::fmax(window[0], window[2]) + tolerance &&
          wy >= std::fmin(window[1], window[3]) - tolerance && wy <= std::fmax(window[1], window[3]) + tolerance;
+}
+
+void CInputController::DrawConnectingLines(const CGeoRef& chain, int count, int16_t drawMode) {
+  if (GetPainter() == nullptr || count < 2) return;
+  CPoolScope pool(g_geometry);
+  std::vector<CGeoRef> lines;
+  FPoint previous;
+  bool havePrevious = false;
+  for (int i = 1; i <= count; ++i) {
+    FPoint p;
+    // A point that cannot be placed leaves out its lines.
+    if (!PointOfRef(g_geometry.GetComponents(chain, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &p)) {
+      havePrevious = false;
+      continue;
+    }
+    if (havePrevious) {
+      const CGeoRef a = g_geometry.MakePoint(&previous.x, &previous.y);
+      const CGeoRef b = g_geometry.MakePoint(&p.x, &p.y);
+      lines.push_back(g_geometry.MakeLineFromPoints(1, a, b));
+    }
+    previous = p;
+    havePrevious = true;
+  }
+  if (lines.empty()) return;
+  const int16_t savedCommit = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(0);
+  g_geometry.AddToPattern(this, g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size())),
+                          drawMode);
+  g_geometry.SetCommitMode(savedCommit);
 }
 
 CStepInput& CInputController::StepInputFor(CCommandScript& script, const ScriptStep& step) {
@@ -191,13 +221,52 @@ int16_t CInputController::OnRightButton(int32_t /*keyFlags*/, intptr_t point) {
   if (step != nullptr && step->code == kKindL) return 0;
   script->m_arrowMax = 0;
   int32_t device[2] = {PointX(point), PointY(point)};
-  if (InViewBox(device[0], device[1]) && script->m_feedbackMode != 0) {
-    DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), device);
-    g_statusText.Compose(2, 4, 0, &script->m_length, nullptr, nullptr);
+  CElementPainter* painter = GetPainter();
+  if (InViewBox(device[0], device[1])) {
+    if (script->m_feedbackMode != 0) {
+      DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), device);
+      g_statusText.Compose(2, 4, 0, &script->m_length, nullptr, nullptr);
+    } else if (painter != nullptr) {
+      // No band: the curves stay as edited, in their plain look; the length label
+      // (drawn inverting) comes off.
+      script->DrawStoredCurves(painter, 0);
+      FPoint at;
+      painter->ViewToWorld(script->m_last[0], script->m_last[1], &at.x, &at.y);
+      script->DrawLengthLabel(painter, script->m_length, at);
+    }
   }
   script->m_length = 0;
+  // The points picked so far are joined by lines, which stay on the view.
+  const int n = CGeometryEngine::GetComponentCount(script->m_picked);
+  if (step != nullptr && n > 1 && StepMode(*step) == 0) DrawConnectingLines(script->m_picked, n, 0);
   SetFeedbackFromElement(-1, device, CGeoRef{});
   return 2;
+}
+
+// A D or E step's picks after an arrow key kept n of them: the band starts again from
+// the last one kept, and the lines joining them are drawn again (mode 0) or the band
+// takes n points (other modes).
+void CInputController::ChainAfterArrow(CCommandScript& script, const ScriptStep& step, const CGeoRef& kept,
+                                       int16_t before, int16_t n) {
+  CElementPainter* painter = GetPainter();
+  if (painter == nullptr) return;
+  const int16_t band = script.m_feedbackMode;
+  // Drawn inverting: the first drawing takes the band off, the second (after its
+  // start moved) puts it back.
+  if (band != 0) DrawStepFeedback(static_cast<int16_t>(-band), script.m_last);
+  FPoint last;
+  if (PointOfRef(g_geometry.GetComponents(kept, static_cast<uint16_t>(n), static_cast<uint16_t>(n)), &last)) {
+    int x = 0, y = 0;
+    painter->WorldToView(last.x, last.y, &x, &y);
+    script.m_anchor[0] = x;
+    script.m_anchor[1] = y;
+  }
+  if (StepMode(step) != 0) script.m_inputCount = n;
+  if (band != 0) DrawStepFeedback(static_cast<int16_t>(-band), script.m_last);
+  if (StepMode(step) == 0) {
+    DrawConnectingLines(m_arrowPicked, before, -1);
+    DrawConnectingLines(m_arrowPicked, n, -2);
+  }
 }
 
 int16_t CInputController::OnMouseMove(int32_t /*keyFlags*/, intptr_t point) {
@@ -268,6 +337,7 @@ int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
     else return 0;
     const CGeoRef kept = n > 0 ? g_geometry.GetComponents(m_arrowPicked, 1, static_cast<uint16_t>(n)) : CGeoRef{};
     if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = kept;
+    if (step->code != kKindP) ChainAfterArrow(*script, *step, kept, static_cast<int16_t>(CGeometryEngine::GetComponentCount(script->m_picked)), n);
     script->m_picked = kept;
     g_statusText.Compose(2, 3, n, nullptr, nullptr, nullptr);
     return 0;

@@ -491,6 +491,26 @@ void CCommandScript::DrawShapes(CElementPainter* elementPainter, int16_t mode) {
   }
 }
 
+void CCommandScript::DrawStoredCurves(CElementPainter* elementPainter, int16_t highlighted) {
+  CDevicePainter* painter = DeviceOf(elementPainter);
+  if (painter == nullptr || painter->GetDC() == nullptr) return;
+  CDC* dc = painter->GetDC();
+  const int rop = dc->SetROP2(R2_COPYPEN);
+  const COLORREF colour = highlighted != 0 ? GetPaletteColor(kPaletteRed, nullptr, 0)
+                          : WhiteBackground()  ? RGB(0, 0, 0)
+                                               : RGB(255, 255, 255);
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 1, colour);
+  CPen* old = dc->SelectObject(&pen);
+  for (int r = 0; r < m_shapeCount; ++r) {
+    std::vector<POINT> pts;
+    for (const FPoint& p : CourseOf(m_shapes[r])) pts.push_back(ToDevice(*painter, p));
+    if (pts.size() >= 2) dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+  }
+  dc->SelectObject(old);
+  dc->SetROP2(rop);
+}
+
 void CCommandScript::DrawShapeMarks(CElementPainter* elementPainter, int16_t mode) {
   CDevicePainter* painter = DeviceOf(elementPainter);
   if (painter == nullptr || painter->GetDC() == nullptr) return;

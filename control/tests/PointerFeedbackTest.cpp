@@ -2,7 +2,9 @@
 // read off its raster: the cursor for each kind of step and background, the snap
 // candidate's look, the point marked along the element under the cursor, the rubber
 // band drawn inverting (twice leaves the pixels as they were) and the rotation's
-// angle in the key-in edit. A band over a sample pattern is written to
+// angle in the key-in edit; and what stepping on, the right button and the arrow
+// keys draw. Each drawing test starts from a cleared raster, so what it finds was
+// drawn by the action under test. A band over a sample pattern is written to
 // pictures/rubber_band_sample.png for a person to look at.
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include "base/FileStream.h"
 #include "base/SysAttr.h"
+#include "formula/EnginePick.h"
 #include "control/tests/ControllerFixture.h"
 #include "formula/ParametricPattern.h"
 #include "platform/gdi/DrawDevice.h"
@@ -322,6 +325,99 @@ TEST_F(PointerFeedbackTest, ABandOverASamplePattern) {
   int blue = 0;
   for (COLORREF c : after) blue += c == kBlue;
   EXPECT_GT(blue, 50);
+}
+
+// ---- what stepping on, the right button and the arrow keys draw
+
+// The tagged pick of the element under a world point.
+CGeoRef PickAt(CCommandDriver& driver, float x, float y) {
+  const intptr_t p = driver.PointAt(x, y);
+  const int32_t device[2] = {PointX(p), PointY(p)};
+  CGeoRef picked;
+  int16_t count = 0;
+  PickElements(&driver.Controller(), nullptr, 0, 0, device, &picked, &count);
+  return picked;
+}
+
+TEST_F(PointerFeedbackTest, LeavingAPointStepDrawsItsElementsAndItsCurvesAgain) {
+  struct Row {
+    const char* name;
+    int16_t pointMode;
+    int32_t event;       // what moves the script on
+    int16_t band;        // the feedback kind
+    bool elements;       // the picked element drawn again in its own look
+    bool curves;         // the stored curve drawn highlighted
+  };
+  const Row rows[] = {
+      {"point mode 0, a click", 0, kInputLButton, 0, true, false},
+      {"point mode 4, a click", 4, kInputLButton, 0, true, false},
+      {"point mode 1, a click: nothing", 1, kInputLButton, 0, false, false},
+      {"point mode 1 on to a loop step", 1, kInputWait, 0, true, false},
+      {"a vertex band: its curve too", 0, kInputLButton, kFeedbackVertexMove, true, true},
+      {"a stretch band on to a loop step", 1, kInputWait, kFeedbackCurveStretch, true, true},
+      {"a line band leaves no curve", 0, kInputLButton, kFeedbackLine, true, false},
+      {"point mode 1 with a vertex band: nothing", 1, kInputLButton, kFeedbackVertexMove, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin({StepOf('P', row.pointMode, 1, 2), StepOf('E', 0, 1, 3)});
+    CCommandScript* script = Script();
+    script->m_pickedFirst[0] = PickAt(*driver, 10, 0.05f);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(script->m_pickedFirst[0]), 1);
+    script->m_stepInputs = 1;
+    script->m_nextStep = 1;
+    script->m_feedbackMode = row.band;
+    const FPoint curve[2] = {{2, 20}, {30, 20}};
+    ASSERT_EQ(script->SetShape(kGeomPolyline, 2, curve), 0);
+    Clear(driver->Raster());
+    Controller().OnViewMessage(kInputAdvance, 0, row.event);
+    ASSERT_EQ(Script()->m_currentStep, 1);
+    EXPECT_EQ(PixelAtWorld(5, 0), row.elements ? kBlack : kWhite);
+    EXPECT_EQ(PixelAtWorld(15, 20), row.curves ? RGB(255, 0, 0) : kWhite);
+  }
+}
+
+TEST_F(PointerFeedbackTest, ARightClickJoinsThePicksWithLinesInModeZero) {
+  for (int16_t mode : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(mode);
+    Begin({StepOf('D', mode, 3, 2), StepOf('E', 0, 1, 3)});
+    driver->Click(4, 0.05f);
+    driver->Click(12, 9.95f);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_picked), 2);
+    Clear(driver->Raster());
+    driver->RightClick(30, 20);
+    int mx = 0, my = 0;
+    Device(8, 5, &mx, &my);
+    const int white = CountNear(driver->Raster(), mx, my, 1, kWhite);
+    if (mode == 0) EXPECT_LT(white, 9) << "no line through the middle of the picks";
+    else EXPECT_EQ(white, 9);
+  }
+}
+
+TEST_F(PointerFeedbackTest, ArrowKeysOnAnElementStepDrawTheShorterChain) {
+  data.Place(4, s, 1, *LineGeom(18, -3, 18, 13));  // a third element, upright
+  Begin({StepOf('D', 0, 4, 2), StepOf('E', 0, 1, 3)});
+  driver->Click(2, 0.05f);
+  driver->Click(10, 9.95f);
+  driver->Click(17.95f, 5);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_picked), 3);
+  Clear(driver->Raster());
+  driver->Arrow(kKeyLeft);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_picked), 2);
+  int x = 0, y = 0;
+  Device(6, 5, &x, &y);
+  EXPECT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the line between the two picks kept";
+  Device(14, 7.5f, &x, &y);
+  EXPECT_EQ(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the line to the pick given back";
+  // The band starts again from the last pick kept.
+  Device(10, 9.95f, &x, &y);
+  EXPECT_EQ(Script()->m_anchor[0], x);
+  EXPECT_EQ(Script()->m_anchor[1], y);
+  // Right gives the pick back, and its line with it.
+  Clear(driver->Raster());
+  driver->Arrow(kKeyRight);
+  Device(14, 7.5f, &x, &y);
+  EXPECT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9);
 }
 
 }  // namespace
