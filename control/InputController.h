@@ -164,6 +164,15 @@ enum : int16_t {
   kKindX = 9, kKindL = 10, kKindU = 11, kKindV = 12, kKindN = 13, kKindM = 14, kKindZ = 15,
   kKindR = 16, kKindA = 17,
 };
+// The steps that pick elements.
+inline bool IsElementKind(int16_t kind) {
+  switch (kind) {
+    case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
+      return true;
+    default:
+      return false;
+  }
+}
 // Fields of a step beyond its count and prompt: flags (1 Ctrl, 2 Shift allowed),
 // mode, next and alternative step (1-based), key jumps.
 inline int16_t StepFlags(const ScriptStep& s) { return s.Param(1); }

@@ -41,15 +41,6 @@ constexpr CursorPair kCursorPlain{170, 1105};      // bow-tie
 constexpr CursorPair kCursorSnap{168, 1103};       // triangle pointing at its hot spot
 constexpr CursorPair kCursorOther{167, 1102};      // crosshair
 
-bool IsElementKind(int16_t kind) {
-  switch (kind) {
-    case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The element filter narrowed while the pointer moves, put back on every path.
 class CMoveFilterScope {
  public:

@@ -13,6 +13,7 @@
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
+#include "control/SnapCandidate.h"
 #include "formula/ElementGeometry.h"
 #include "formula/EnginePick.h"
 #include "formula/Formula.h"
@@ -20,20 +21,13 @@
 
 namespace {
 
+constexpr int16_t kMarkCandidateRed = 3;  // palette red
+
 int16_t Abs16(int16_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
 
 bool TakesClicks(int16_t kind) {
   switch (kind) {
     case kKindP: case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsElementStep(int16_t kind) {
-  switch (kind) {
-    case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
       return true;
     default:
       return false;
@@ -92,29 +86,11 @@ bool CInputController::InViewBox(int x, int y) const {
 void CInputController::DrawConnectingLines(const CGeoRef& chain, int count, int16_t drawMode) {
   if (GetPainter() == nullptr || count < 2) return;
   CPoolScope pool(g_geometry);
-  std::vector<CGeoRef> lines;
-  FPoint previous;
-  bool havePrevious = false;
-  for (int i = 1; i <= count; ++i) {
-    FPoint p;
-    // A point that cannot be placed leaves out its lines.
-    if (!PointOfRef(g_geometry.GetComponents(chain, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &p)) {
-      havePrevious = false;
-      continue;
-    }
-    if (havePrevious) {
-      const CGeoRef a = g_geometry.MakePoint(&previous.x, &previous.y);
-      const CGeoRef b = g_geometry.MakePoint(&p.x, &p.y);
-      lines.push_back(g_geometry.MakeLineFromPoints(1, a, b));
-    }
-    previous = p;
-    havePrevious = true;
-  }
-  if (lines.empty()) return;
+  const CGeoRef lines = LinesThroughPoints(chain, count);
+  if (lines.IsEmpty()) return;
   const int16_t savedCommit = g_geometry.GetCommitMode();
   g_geometry.SetCommitMode(0);
-  g_geometry.AddToPattern(this, g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size())),
-                          drawMode);
+  g_geometry.AddToPattern(this, lines, drawMode);
   g_geometry.SetCommitMode(savedCommit);
 }
 
@@ -178,7 +154,7 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
     if (step->code == kKindP && index == 1 && script->m_feedbackMode != 0) DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_device[index]);
     script->m_picked = PointForStep(this, input, device);
     g_statusText.Compose(2, 2, script->m_pointMode + 7, nullptr, nullptr, nullptr);
-  } else if (IsElementStep(step->code)) {
+  } else if (IsElementKind(step->code)) {
     if (script->m_feedbackMode != 4 && script->m_feedbackMode != 6) script->m_length = 0;
     const CGeoRef picked = PickForStep(this, input, device);
     if (!picked.IsEmpty()) script->m_picked = picked;
@@ -289,11 +265,23 @@ int16_t CInputController::OnMouseMove(int32_t /*keyFlags*/, intptr_t point) {
     kind = target != nullptr ? target->code : 0;
   }
   const int16_t pointMode = script->m_pointMode;
-  if (kind == kKindP || (!IsElementStep(kind))) {
+  if (kind == kKindP || (!IsElementKind(kind))) {
     if (pointMode == 1 || pointMode == 2 || pointMode == 5) TrackSnap(point);
     else if (pointMode == 3) TrackModeThree(point);
     else if (kind == kKindP || pointMode == 0 || pointMode == 4) TrackPlain(point);
     else TrackOther(point);
+    if (kind == kKindP && (pointMode == 0 || pointMode == 4)) {
+      // The candidate under the cursor in red, the one before and the step's own
+      // picks in their own look.
+      const ScriptStep* target = step->code == kKindZ ? script->GetStep(StepNextField(*step) - 1) : step;
+      const int16_t current = script->m_currentStep;
+      DrawTaggedElements(m_candidateRef);
+      if (current >= 0 && current < CCommandScript::kPickedRoom) DrawTaggedElements(script->m_pickedFirst[current]);
+      const int32_t device[2] = {x, y};
+      int16_t count = 0;
+      FindSnapCandidate(this, StepInputFor(*script, *target), device, &m_candidateRef, &count);
+      if (count > 0) ::DrawTaggedElements(GetPainter(), m_candidateRef, kMarkCandidateRed);
+    }
   } else if (script->m_pickMode == 1) {
     TrackSnap(point);
   } else {
@@ -468,7 +456,7 @@ void CInputController::ShowStepPrompt(CCommandScript* script, int16_t index, int
   if (kind == kKindP) {
     if (script->m_modeLock != 2) script->m_pointMode = StepMode(*shown);
     g_statusText.Compose(2, 2, script->m_pointMode + 7, nullptr, nullptr, nullptr);
-  } else if (IsElementStep(kind)) {
+  } else if (IsElementKind(kind)) {
     int16_t fallback = DefaultPickMode(*shown);
     if (step->code == kKindZ && kind == kKindW) fallback = 1;
     if (script->m_modeLock == 1) {

@@ -594,25 +594,11 @@ void CCommandScript::DrawPickedChain(CCommandContext* context) {
   if (step != nullptr && step->Param(2) != 0) return;
   CFeedbackScope scope(*painter, painter->GetDC() != nullptr ? painter->GetDC()->GetROP2() : R2_COPYPEN);
   CPoolScope pool(g_geometry);
-  std::vector<CGeoRef> lines;
-  FPoint previous;
-  bool havePrevious = false;
-  const uint16_t n = CGeometryEngine::GetComponentCount(m_picked);
-  for (uint16_t i = 1; i <= n; ++i) {
-    FPoint p;
-    if (!PointOfRef(g_geometry.GetComponents(m_picked, i, i), &p)) continue;
-    if (havePrevious) {
-      const CGeoRef a = g_geometry.MakePoint(&previous.x, &previous.y);
-      const CGeoRef b = g_geometry.MakePoint(&p.x, &p.y);
-      lines.push_back(g_geometry.MakeLineFromPoints(1, a, b));
-    }
-    previous = p;
-    havePrevious = true;
-  }
-  if (lines.empty()) return;
+  const CGeoRef lines = LinesThroughPoints(m_picked, CGeometryEngine::GetComponentCount(m_picked));
+  if (lines.IsEmpty()) return;
   const int16_t savedCommit = g_geometry.GetCommitMode();
   g_geometry.SetCommitMode(0);
-  g_geometry.AddToPattern(context, g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size())), -2);
+  g_geometry.AddToPattern(context, lines, -2);
   g_geometry.SetCommitMode(savedCommit);
 }
 

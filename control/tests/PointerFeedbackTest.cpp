@@ -177,6 +177,22 @@ TEST_F(PointerFeedbackTest, TheSnapCandidateIsMarkedAndGoesBackToItsLookWhenLeft
   EXPECT_EQ(PixelAtWorld(5, 0), kBlack);
 }
 
+// A controller that keeps the input controller's own move (no design feedback)
+// marks the candidate in red and puts the one before back in its own look.
+TEST_F(PointerFeedbackTest, TheInputControllersOwnMoveMarksTheCandidateInRed) {
+  Begin({StepOf('P', 0, 1, 2)});
+  auto move = [&](float x, float y) { Controller().CInputController::OnMouseMove(0, driver->PointAt(x, y)); };
+  move(10, 0.1f);
+  EXPECT_EQ(PixelAtWorld(5, 0), RGB(255, 0, 0));
+  move(10, 9.9f);
+  EXPECT_EQ(PixelAtWorld(5, 0), kBlack);
+  EXPECT_EQ(PixelAtWorld(5, 10), RGB(255, 0, 0));
+  // The red line's own colour is red: the black one shows the candidate going.
+  move(10, 0.1f);
+  move(10, 5);
+  EXPECT_EQ(PixelAtWorld(5, 0), kBlack);
+}
+
 TEST_F(PointerFeedbackTest, ElementStepsMarkThePointAlongTheElementUnderTheCursor) {
   struct Row {
     const char* name;
