@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "base/FileStream.h"
 #include "base/SysAttr.h"
 #include "formula/EnginePick.h"
 #include "control/tests/ControllerFixture.h"
+#include "control/tests/FeedbackKit.h"
 #include "formula/ParametricPattern.h"
 #include "platform/gdi/DrawDevice.h"
 #include "platform/ui/Cursor.h"
@@ -227,24 +227,6 @@ TEST_F(PointerFeedbackTest, ElementStepsMarkThePointAlongTheElementUnderTheCurso
   }
 }
 
-// The first point is taken, the U step starts a line band at it, the second point
-// step follows the cursor with it.
-// The second point step snaps to what is under the cursor in `secondMode`.
-std::vector<Step> BandSteps(int16_t secondMode = 1) {
-  Step first;
-  first.letter = 'P';
-  first.mode = 1;
-  first.next = 2;
-  Step band;
-  band.letter = 'U';
-  band.count = 3;  // the line from the first point
-  band.next = 3;
-  Step second = first;
-  second.mode = secondMode;
-  second.next = 4;
-  return {first, band, second};
-}
-
 TEST_F(PointerFeedbackTest, TheBandDrawnTwiceLeavesThePixelsAsTheyWere) {
   Load({{100, BandSteps()}});
   // The pattern is on the view first, so the band crosses drawn lines as well.
@@ -308,17 +290,10 @@ TEST_F(PointerFeedbackTest, TheRotationShowsItsTurnInTheKeyInEdit) {
 
 TEST_F(PointerFeedbackTest, ABandOverASamplePattern) {
   CParametricPattern sample;
-  CFileStream stream;
-  const std::string path = std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac";
-  ASSERT_TRUE(stream.Open(path.c_str(), 0));
-  ASSERT_EQ(sample.Read(stream), 0);
-  stream.Close();
+  ASSERT_TRUE(ReadSample("Bodice.pac", sample));
   Load({{100, BandSteps(0)}});
   CCommandDriver view(sample, table);
-  // Every size of the sample in the view.
-  const DeviceRect d{0, 0, 400, 300};
-  const WorldRect w{-5, -5, 95, 70};
-  view.Painter().SetMapping(0, &d, &w);
+  ShowWholeSample(view.Painter());
   sample.DrawPieces(&view.Painter(), nullptr, 0, 0);
   ASSERT_EQ(view.Start(100), 0);
   view.Click(40, 8);
