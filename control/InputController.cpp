@@ -12,6 +12,7 @@
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
 #include "draw/DevicePainter.h"
+#include "formula/ElementGeometry.h"
 #include "formula/Formula.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
@@ -508,7 +509,9 @@ void CInputController::TakeNestedResult(CCommandScript& script) {
   if (slot >= 0 && slot < CCommandScript::kPickedRoom) script.m_pickedFirst[slot] = script.m_picked;
   const uint16_t n = CGeometryEngine::GetComponentCount(script.m_picked);
   const CGeoRef last = g_geometry.GetComponents(script.m_picked, n, n);
-  const FPoint world = g_geometry.PointOf(g_geometry.GetStartPoint(last));
+  // A freely picked point is a tag without a point cell: placed through its expansion.
+  FPoint world;
+  PointOfRef(last, &world);
   const int index = script.m_inputIndex == 1 ? 1 : 0;
   script.m_inputs[index] = world;
   if (GetPainter() != nullptr) {
