@@ -37,6 +37,16 @@ class CToolStepPort {
   virtual int16_t CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
 };
 
+// What the draw and piece tools are about to place (a symbol, a picture, an
+// attribute block), shown under the cursor by the commands that place them (the
+// tools implement it).
+class CPlacementPreviewPort {
+ public:
+  virtual ~CPlacementPreviewPort() = default;
+  // The element the running command would place now; empty for none.
+  virtual CGeoRef GetPlacementPreview(int16_t commandId) = 0;
+};
+
 // The families of execute-step action codes.
 enum class ActionFamily : uint8_t {
   kDrawTool, kEditTool, kDimension, kCurveEdit, kTextTool, kPieceTool,  // tool steps (here)
@@ -128,6 +138,7 @@ class CDesignController : public CInputController {
   void TrackPlain(intptr_t point) override;
   void TrackSnap(intptr_t point) override;
   void TrackOther(intptr_t point) override;
+  void SetPlacementPreview(CPlacementPreviewPort* port) { m_preview = port; }
   // The resource number of the cursor the hooks last chose (0 before any).
   int16_t GetCursorId() const { return m_cursorId; }
 
@@ -151,6 +162,7 @@ class CDesignController : public CInputController {
   CCommandGroup* m_groups[kGroupCount + 1] = {};
   CStepFamily* m_families[static_cast<size_t>(ActionFamily::kCount)] = {};
   int16_t m_cursorId = 0;
+  CPlacementPreviewPort* m_preview = nullptr;
 };
 
 extern CDesignController g_designController;

@@ -21,6 +21,9 @@
 namespace {
 
 constexpr int16_t kRotateCommand = 10406;
+// Commands that place a symbol, a picture or an attribute block, previewed on a move.
+constexpr int16_t kPreviewCommands[] = {10218, 10221, 11246};
+constexpr int16_t kDrawPreview = 3;  // the engine's draw mode of a placement preview
 // A command whose rubber band follows the cursor freely whatever key the last click held.
 constexpr int16_t kFreeBandCommand = 12408;
 // Bits of the element filter a moving pointer does without, cleared in this order.
@@ -186,22 +189,29 @@ void CDesignController::MarkPointCandidate(CCommandScript& script, const ScriptS
     ::DrawTaggedElements(painter, m_candidateRef, kMarkCandidate);
     return;
   }
-  if (before == 0) return;
-  DrawTaggedElements(previous);
+  if (before != 0) DrawTaggedElements(previous);
+  CPoolScope pool(g_geometry);
+  const int16_t savedCommit = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(0);
   // A candidate that is one of the points being collected keeps its mark.
   const int16_t collecting = step.code == kKindZ ? static_cast<int16_t>(StepNextField(step) - 1) : current;
   const CGeoRef collected =
       collecting >= 0 && collecting < CCommandScript::kPickedRoom ? script.m_pickedFirst[collecting] : CGeoRef{};
-  CPoolScope pool(g_geometry);
-  const int16_t savedCommit = g_geometry.GetCommitMode();
-  g_geometry.SetCommitMode(0);
   CIntArray ids;
-  g_geometry.GetTagIds(collected, ids);
+  if (before != 0) g_geometry.GetTagIds(collected, ids);
   for (int i = 0; i < ids.GetSize(); ++i)
     if (ids.GetAt(i) == before) {
       ::DrawTaggedElements(painter, previous, kMarkCandidate);
       break;
     }
+  // Away from every element, what the command is about to place is shown (drawn,
+  // never stored).
+  bool previews = false;
+  for (int16_t id : kPreviewCommands) previews = previews || id == script.GetCommandId();
+  if (previews && m_preview != nullptr) {
+    const CGeoRef preview = m_preview->GetPlacementPreview(script.GetCommandId());
+    if (!preview.IsEmpty()) g_geometry.AddToPattern(this, preview, kDrawPreview);
+  }
   g_geometry.SetCommitMode(savedCommit);
 }
 

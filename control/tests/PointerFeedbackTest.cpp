@@ -193,6 +193,50 @@ TEST_F(PointerFeedbackTest, TheInputControllersOwnMoveMarksTheCandidateInRed) {
   EXPECT_EQ(PixelAtWorld(5, 0), kBlack);
 }
 
+// What a tool would place: a line along y = 20, noting the command that asked.
+class CLinePreview : public CPlacementPreviewPort {
+ public:
+  CGeoRef GetPlacementPreview(int16_t commandId) override {
+    asked = commandId;
+    const float x0 = 2, y0 = 20, x1 = 30, y1 = 20;
+    return g_geometry.MakeLineXY(&x0, &y0, &x1, &y1);
+  }
+  int16_t asked = 0;
+};
+
+TEST_F(PointerFeedbackTest, PlacingCommandsPreviewWhatTheyPlaceAwayFromEveryElement) {
+  struct Row {
+    const char* name;
+    uint16_t command;
+    FPoint cursor;
+    bool shown;
+  };
+  const Row rows[] = {
+      {"a symbol placed", 10218, {10, 5}, true},
+      {"a picture placed", 10221, {10, 5}, true},
+      {"an attribute block placed", 11246, {10, 5}, true},
+      {"over an element the candidate is shown instead", 10218, {10, 0.1f}, false},
+      {"a command that places nothing", 100, {10, 5}, false},
+  };
+  // Stored even in commit mode 1: the preview must switch it off.
+  const int16_t commit = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin({StepOf('P', 0, 1, 2)}, row.command);
+    CLinePreview preview;
+    Controller().SetPlacementPreview(&preview);
+    Clear(driver->Raster());
+    driver->Move(row.cursor.x, row.cursor.y);
+    EXPECT_EQ(PixelAtWorld(15, 20), row.shown ? RGB(255, 0, 0) : kWhite);
+    EXPECT_EQ(preview.asked, row.shown ? row.command : 0);
+    Controller().SetPlacementPreview(nullptr);
+  }
+  EXPECT_EQ(g_geometry.GetCommitMode(), 1) << "the commit mode is put back";
+  EXPECT_EQ(data.GetElementCount(), 2) << "a preview is never stored";
+  g_geometry.SetCommitMode(commit);
+}
+
 TEST_F(PointerFeedbackTest, ElementStepsMarkThePointAlongTheElementUnderTheCursor) {
   struct Row {
     const char* name;
