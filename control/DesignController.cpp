@@ -44,30 +44,6 @@ float WithinATurn(float degrees) {
   return degrees;
 }
 
-// The lines from point to point through the first `count` components of `chain`
-// (each one's first point), drawn with the engine's draw mode, the commit mode off.
-void DrawConnectingLines(CCommandContext* context, const CGeoRef& chain, int count, int16_t drawMode) {
-  if (context->GetPainter() == nullptr || count < 2) return;
-  CPoolScope pool(g_geometry);
-  std::vector<CGeoRef> lines;
-  FPoint previous;
-  for (int i = 1; i <= count; ++i) {
-    const CGeoRef component = g_geometry.GetComponents(chain, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
-    const FPoint p = g_geometry.PointOf(g_geometry.GetStartPoint(component));
-    if (i > 1) {
-      const CGeoRef a = g_geometry.MakePoint(&previous.x, &previous.y);
-      const CGeoRef b = g_geometry.MakePoint(&p.x, &p.y);
-      lines.push_back(g_geometry.MakeLineFromPoints(1, a, b));
-    }
-    previous = p;
-  }
-  const int16_t savedCommit = g_geometry.GetCommitMode();
-  g_geometry.SetCommitMode(0);
-  g_geometry.AddToPattern(context, g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size())),
-                          drawMode);
-  g_geometry.SetCommitMode(savedCommit);
-}
-
 FPoint FirstPointOf(const CGeoRef& r) {
   if (CGeometryEngine::GetComponentCount(r) == 0) return FPoint{};
   return g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(r, 1, 1)));
@@ -204,8 +180,8 @@ bool CDesignController::ArrowsOnPointChain(int32_t key) {
     // The chain's lines as they were come off (inverting), the kept ones go on.
     CGeoRef whole = chain;
     whole.count = static_cast<uint16_t>(before);
-    DrawConnectingLines(this, whole, before, -1);
-    DrawConnectingLines(this, chain, n, -2);
+    DrawConnectingLines(whole, before, -1);
+    DrawConnectingLines(chain, n, -2);
   } else {
     script->m_inputCount = n;
     script->m_anchor[0] = device[0];

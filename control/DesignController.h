@@ -37,6 +37,16 @@ class CToolStepPort {
   virtual int16_t CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
 };
 
+// What the draw and piece tools are about to place (a symbol, a picture, an
+// attribute block), shown under the cursor by the commands that place them (the
+// tools implement it).
+class CPlacementPreviewPort {
+ public:
+  virtual ~CPlacementPreviewPort() = default;
+  // The element the running command would place now; empty for none.
+  virtual CGeoRef GetPlacementPreview(int16_t commandId) = 0;
+};
+
 // The families of execute-step action codes.
 enum class ActionFamily : uint8_t {
   kDrawTool, kEditTool, kDimension, kCurveEdit, kTextTool, kPieceTool,  // tool steps (here)
@@ -121,6 +131,17 @@ class CDesignController : public CInputController {
   void ClassifyDependents(const CIntArray& changed, CIntArray& notches, CIntArray& sized, CIntArray& attached,
                           CIntArray& attachedNumbers);
 
+  // ---- pointer feedback (PointerFeedback.cpp): the cursor for the step, the snap
+  // candidate, the point marked along the element under the cursor, the rubber band
+  int16_t OnMouseMove(int32_t keyFlags, intptr_t point) override;
+  void TrackModeThree(intptr_t point) override;
+  void TrackPlain(intptr_t point) override;
+  void TrackSnap(intptr_t point) override;
+  void TrackOther(intptr_t point) override;
+  void SetPlacementPreview(CPlacementPreviewPort* port) { m_preview = port; }
+  // The resource number of the cursor the hooks last chose (0 before any).
+  int16_t GetCursorId() const { return m_cursorId; }
+
   int32_t m_symmetryRef = 0;
   CIntArray m_wholePieces;
   CIntArray m_rulePoints;
@@ -130,12 +151,18 @@ class CDesignController : public CInputController {
   bool ArrowsOnResult(int32_t key);
   bool ArrowsOnRotation(int32_t key);
   bool ArrowsOnPointChain(int32_t key);
+  void ShowCursor(int16_t onWhite, int16_t onOther);
+  void MarkPointCandidate(CCommandScript& script, const ScriptStep& step, const int32_t* device);
+  void MarkDerivedPoint(CCommandScript& script, const ScriptStep& step, const int32_t* device);
+  void ShowRotationAngle(CCommandScript& script);
 
   CToolStepPort* m_tools = nullptr;
   CRegradePort* m_regrade = nullptr;
   CStepDialogFactory* m_dialogs = nullptr;
   CCommandGroup* m_groups[kGroupCount + 1] = {};
   CStepFamily* m_families[static_cast<size_t>(ActionFamily::kCount)] = {};
+  int16_t m_cursorId = 0;
+  CPlacementPreviewPort* m_preview = nullptr;
 };
 
 extern CDesignController g_designController;

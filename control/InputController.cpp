@@ -12,6 +12,7 @@
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
 #include "draw/DevicePainter.h"
+#include "formula/ElementGeometry.h"
 #include "formula/Formula.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
@@ -375,6 +376,7 @@ int16_t CInputController::AdvanceScript(int32_t event, int16_t keepInput, int32_
     *nextMessage = kInputComplete;
     code = 3;
     g_stepStack.RecordInput(this);
+    LeavePointStep(*script, false);
     script->m_currentStep = script->m_nextStep;
     g_stepStack.RecordInput(this);
     stageThree = false;
@@ -386,6 +388,7 @@ int16_t CInputController::AdvanceScript(int32_t event, int16_t keepInput, int32_
       return 16;
     }
     g_stepStack.RecordInput(this);
+    LeavePointStep(*script, event == kInputWait);
     script->m_currentStep = script->m_nextStep;
   }
 
@@ -421,6 +424,20 @@ int16_t CInputController::AdvanceScript(int32_t event, int16_t keepInput, int32_
     for (int i = 0; i < count; ++i) script->m_pickedSecond[i] = script->m_pickedFirst[i];
   }
   return code;
+}
+
+// A point step being left: the elements its points name go back to their own look
+// (the moves marked them), and the curves a vertex or stretch band edited are drawn
+// highlighted where the band leaves them. Only point modes that mark candidates
+// need it, unless the step is left for a loop step.
+void CInputController::LeavePointStep(CCommandScript& script, bool anyPointMode) {
+  const ScriptStep* step = script.GetCurrentStep();
+  if (step == nullptr || step->code != kKindP) return;
+  if (!anyPointMode && script.m_pointMode != 0 && script.m_pointMode != 4) return;
+  const int16_t current = script.m_currentStep;
+  if (current >= 0 && current < CCommandScript::kPickedRoom) DrawTaggedElements(script.m_pickedFirst[current]);
+  if (script.m_feedbackMode == kFeedbackVertexMove || script.m_feedbackMode == kFeedbackCurveStretch)
+    script.DrawStoredCurves(GetPainter(), 1);
 }
 
 int16_t CInputController::CompleteScript(CGeoRef* references, int16_t count) {
@@ -465,6 +482,9 @@ void CInputController::EndCommand() {
   CCommandScript* below = GetCurrentScript();
   if (below == nullptr) {
     g_statusText.Compose(0, 0, 0, nullptr, nullptr, nullptr);
+    // The candidate's cells go with the pool mark; the view is drawn again anyway.
+    m_candidateRef = CGeoRef{};
+    m_derivedMarked = false;
     if (m_rootMarkPushed) g_geometry.PoolMark(kMarkPop);
     m_rootMarkPushed = false;
     return;
@@ -489,7 +509,9 @@ void CInputController::TakeNestedResult(CCommandScript& script) {
   if (slot >= 0 && slot < CCommandScript::kPickedRoom) script.m_pickedFirst[slot] = script.m_picked;
   const uint16_t n = CGeometryEngine::GetComponentCount(script.m_picked);
   const CGeoRef last = g_geometry.GetComponents(script.m_picked, n, n);
-  const FPoint world = g_geometry.PointOf(g_geometry.GetStartPoint(last));
+  // A freely picked point is a tag without a point cell: placed through its expansion.
+  FPoint world;
+  PointOfRef(last, &world);
   const int index = script.m_inputIndex == 1 ? 1 : 0;
   script.m_inputs[index] = world;
   if (GetPainter() != nullptr) {

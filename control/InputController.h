@@ -116,6 +116,9 @@ class CInputController : public CCommandContext, public CCommandRunner {
 
   CGeoRef m_resultRef;      // cleared at every BeginCommand; the view draws it
   CGeoRef m_candidateRef;   // the snap candidate under the cursor during a point step
+  // The point marked along the element under the cursor, drawn over at the next move.
+  bool m_derivedMarked = false;
+  FPoint m_derivedPoint;
 
   // What the controller passed over or could not reach, for the log.
   void Note(const std::string& text);
@@ -126,16 +129,23 @@ class CInputController : public CCommandContext, public CCommandRunner {
   const ScriptStep* CurrentStep() const;
   // The engine's view of the current step (pick and snap modes, the entry).
   CStepInput& StepInputFor(CCommandScript& script, const ScriptStep& step);
+  // The lines from point to point through the first `count` components of `chain`
+  // (each one's first point), drawn in the engine's draw mode (0 plain, -1 in the
+  // background colour, -2 in the contrast colour) and not stored.
+  void DrawConnectingLines(const CGeoRef& chain, int count, int16_t drawMode);
+  // Whether a device point lies in the painter's view box (its edges included).
+  bool InViewBox(int x, int y) const;
 
  private:
   void StartRootScript(int32_t commandId);
   void StartNestedScript(int32_t commandId);
   int16_t FirstStage(CCommandScript& script, int32_t event, int16_t keepInput, int32_t* nextMessage, bool* done);
   void RestartOrFinish(CCommandScript& script, int32_t* nextMessage);
+  void LeavePointStep(CCommandScript& script, bool anyPointMode);
+  void ChainAfterArrow(CCommandScript& script, const ScriptStep& step, const CGeoRef& kept, int16_t before, int16_t n);
   void TakeNestedResult(CCommandScript& script);
   void HandleKeyUp(int32_t key);
   int16_t ClickOnZStep(CCommandScript& script, int32_t keyFlags, intptr_t point);
-  bool InViewBox(int x, int y) const;
 
   CViewReplyPort* m_reply = nullptr;
   CFramePort* m_frame = nullptr;
@@ -154,6 +164,15 @@ enum : int16_t {
   kKindX = 9, kKindL = 10, kKindU = 11, kKindV = 12, kKindN = 13, kKindM = 14, kKindZ = 15,
   kKindR = 16, kKindA = 17,
 };
+// The steps that pick elements.
+inline bool IsElementKind(int16_t kind) {
+  switch (kind) {
+    case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
+      return true;
+    default:
+      return false;
+  }
+}
 // Fields of a step beyond its count and prompt: flags (1 Ctrl, 2 Shift allowed),
 // mode, next and alternative step (1-based), key jumps.
 inline int16_t StepFlags(const ScriptStep& s) { return s.Param(1); }

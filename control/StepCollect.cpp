@@ -6,32 +6,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/CommandTable.h"
 #include "base/StatusText.h"
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
+#include "control/SnapCandidate.h"
+#include "formula/ElementGeometry.h"
 #include "formula/EnginePick.h"
 #include "formula/Formula.h"
 #include "pattern/ElementPainter.h"
 
 namespace {
 
+constexpr int16_t kMarkCandidateRed = 3;  // palette red
+
 int16_t Abs16(int16_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
 
 bool TakesClicks(int16_t kind) {
   switch (kind) {
     case kKindP: case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsElementStep(int16_t kind) {
-  switch (kind) {
-    case kKindD: case kKindE: case kKindW: case kKindO: case kKindN: case kKindM: case kKindR:
       return true;
     default:
       return false;
@@ -81,9 +77,21 @@ bool CInputController::InViewBox(int x, int y) const {
   painter->GetViewWindow(window);
   float wx = 0, wy = 0;
   painter->ViewToWorld(x, y, &wx, &wy);
-  const float tolerance = 0.5f / (painter->GetViewScale() > 0 ? painter->GetViewScale() : 1.0f);
+  // Half a pixel: the scale is world units a device unit.
+  const float tolerance = 0.5f * painter->GetViewScale();
   return wx >= std::fmin(window[0], window[2]) - tolerance && wx <= std::fmax(window[0], window[2]) + tolerance &&
          wy >= std::fmin(window[1], window[3]) - tolerance && wy <= std::fmax(window[1], window[3]) + tolerance;
+}
+
+void CInputController::DrawConnectingLines(const CGeoRef& chain, int count, int16_t drawMode) {
+  if (GetPainter() == nullptr || count < 2) return;
+  CPoolScope pool(g_geometry);
+  const CGeoRef lines = LinesThroughPoints(chain, count);
+  if (lines.IsEmpty()) return;
+  const int16_t savedCommit = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(0);
+  g_geometry.AddToPattern(this, lines, drawMode);
+  g_geometry.SetCommitMode(savedCommit);
 }
 
 CStepInput& CInputController::StepInputFor(CCommandScript& script, const ScriptStep& step) {
@@ -146,7 +154,7 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
     if (step->code == kKindP && index == 1 && script->m_feedbackMode != 0) DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_device[index]);
     script->m_picked = PointForStep(this, input, device);
     g_statusText.Compose(2, 2, script->m_pointMode + 7, nullptr, nullptr, nullptr);
-  } else if (IsElementStep(step->code)) {
+  } else if (IsElementKind(step->code)) {
     if (script->m_feedbackMode != 4 && script->m_feedbackMode != 6) script->m_length = 0;
     const CGeoRef picked = PickForStep(this, input, device);
     if (!picked.IsEmpty()) script->m_picked = picked;
@@ -163,7 +171,10 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
   if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = script->m_picked;
   const ScriptStep* next = script->GetStep(StepNextField(*step) - 1);
   if (next != nullptr && next->code == kKindU && after > 0) {
-    const FPoint world = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(script->m_picked, 1, 1)));
+    // Through the expansion: a picked point may be a tag that keeps its coordinates
+    // in the pattern, not a point cell.
+    FPoint world;
+    PointOfRef(g_geometry.GetComponents(script->m_picked, 1, 1), &world);
     script->m_inputs[index] = world;
     int dx = 0, dy = 0;
     GetPainter()->WorldToView(world.x, world.y, &dx, &dy);
@@ -186,13 +197,52 @@ int16_t CInputController::OnRightButton(int32_t /*keyFlags*/, intptr_t point) {
   if (step != nullptr && step->code == kKindL) return 0;
   script->m_arrowMax = 0;
   int32_t device[2] = {PointX(point), PointY(point)};
-  if (InViewBox(device[0], device[1]) && script->m_feedbackMode != 0) {
-    DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), device);
-    g_statusText.Compose(2, 4, 0, &script->m_length, nullptr, nullptr);
+  CElementPainter* painter = GetPainter();
+  if (InViewBox(device[0], device[1])) {
+    if (script->m_feedbackMode != 0) {
+      DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), device);
+      g_statusText.Compose(2, 4, 0, &script->m_length, nullptr, nullptr);
+    } else if (painter != nullptr) {
+      // No band: the curves stay as edited, in their plain look; the length label
+      // (drawn inverting) comes off.
+      script->DrawStoredCurves(painter, 0);
+      FPoint at;
+      painter->ViewToWorld(script->m_last[0], script->m_last[1], &at.x, &at.y);
+      script->DrawLengthLabel(painter, script->m_length, at);
+    }
   }
   script->m_length = 0;
+  // The points picked so far are joined by lines, which stay on the view.
+  const int n = CGeometryEngine::GetComponentCount(script->m_picked);
+  if (step != nullptr && n > 1 && StepMode(*step) == 0) DrawConnectingLines(script->m_picked, n, 0);
   SetFeedbackFromElement(-1, device, CGeoRef{});
   return 2;
+}
+
+// A D or E step's picks after an arrow key kept n of them: the band starts again from
+// the last one kept, and the lines joining them are drawn again (mode 0) or the band
+// takes n points (other modes).
+void CInputController::ChainAfterArrow(CCommandScript& script, const ScriptStep& step, const CGeoRef& kept,
+                                       int16_t before, int16_t n) {
+  CElementPainter* painter = GetPainter();
+  if (painter == nullptr) return;
+  const int16_t band = script.m_feedbackMode;
+  // Drawn inverting: the first drawing takes the band off, the second (after its
+  // start moved) puts it back.
+  if (band != 0) DrawStepFeedback(static_cast<int16_t>(-band), script.m_last);
+  FPoint last;
+  if (PointOfRef(g_geometry.GetComponents(kept, static_cast<uint16_t>(n), static_cast<uint16_t>(n)), &last)) {
+    int x = 0, y = 0;
+    painter->WorldToView(last.x, last.y, &x, &y);
+    script.m_anchor[0] = x;
+    script.m_anchor[1] = y;
+  }
+  if (StepMode(step) != 0) script.m_inputCount = n;
+  if (band != 0) DrawStepFeedback(static_cast<int16_t>(-band), script.m_last);
+  if (StepMode(step) == 0) {
+    DrawConnectingLines(m_arrowPicked, before, -1);
+    DrawConnectingLines(m_arrowPicked, n, -2);
+  }
 }
 
 int16_t CInputController::OnMouseMove(int32_t /*keyFlags*/, intptr_t point) {
@@ -215,11 +265,23 @@ int16_t CInputController::OnMouseMove(int32_t /*keyFlags*/, intptr_t point) {
     kind = target != nullptr ? target->code : 0;
   }
   const int16_t pointMode = script->m_pointMode;
-  if (kind == kKindP || (!IsElementStep(kind))) {
+  if (kind == kKindP || (!IsElementKind(kind))) {
     if (pointMode == 1 || pointMode == 2 || pointMode == 5) TrackSnap(point);
     else if (pointMode == 3) TrackModeThree(point);
     else if (kind == kKindP || pointMode == 0 || pointMode == 4) TrackPlain(point);
     else TrackOther(point);
+    if (kind == kKindP && (pointMode == 0 || pointMode == 4)) {
+      // The candidate under the cursor in red, the one before and the step's own
+      // picks in their own look.
+      const ScriptStep* target = step->code == kKindZ ? script->GetStep(StepNextField(*step) - 1) : step;
+      const int16_t current = script->m_currentStep;
+      DrawTaggedElements(m_candidateRef);
+      if (current >= 0 && current < CCommandScript::kPickedRoom) DrawTaggedElements(script->m_pickedFirst[current]);
+      const int32_t device[2] = {x, y};
+      int16_t count = 0;
+      FindSnapCandidate(this, StepInputFor(*script, *target), device, &m_candidateRef, &count);
+      if (count > 0) ::DrawTaggedElements(GetPainter(), m_candidateRef, kMarkCandidateRed);
+    }
   } else if (script->m_pickMode == 1) {
     TrackSnap(point);
   } else {
@@ -263,6 +325,7 @@ int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
     else return 0;
     const CGeoRef kept = n > 0 ? g_geometry.GetComponents(m_arrowPicked, 1, static_cast<uint16_t>(n)) : CGeoRef{};
     if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = kept;
+    if (step->code != kKindP) ChainAfterArrow(*script, *step, kept, static_cast<int16_t>(CGeometryEngine::GetComponentCount(script->m_picked)), n);
     script->m_picked = kept;
     g_statusText.Compose(2, 3, n, nullptr, nullptr, nullptr);
     return 0;
@@ -393,7 +456,7 @@ void CInputController::ShowStepPrompt(CCommandScript* script, int16_t index, int
   if (kind == kKindP) {
     if (script->m_modeLock != 2) script->m_pointMode = StepMode(*shown);
     g_statusText.Compose(2, 2, script->m_pointMode + 7, nullptr, nullptr, nullptr);
-  } else if (IsElementStep(kind)) {
+  } else if (IsElementKind(kind)) {
     int16_t fallback = DefaultPickMode(*shown);
     if (step->code == kKindZ && kind == kKindW) fallback = 1;
     if (script->m_modeLock == 1) {

@@ -149,6 +149,9 @@ class CCommandScript {
   // differ as the view's background asks).
   void DrawShapes(CElementPainter* painter, int16_t mode);
   void DrawShapeMarks(CElementPainter* painter, int16_t mode);
+  // The records as they stand, drawn over the view (not inverting): highlighted in
+  // red, or (0) plainly in the contrast colour, as a point step leaves them.
+  void DrawStoredCurves(CElementPainter* painter, int16_t highlighted);
   void DrawInitialShapes(CElementPainter* painter, int16_t mode);
   void DrawPickedChain(CCommandContext* context);
   void Redraw(CCommandContext* context);

@@ -1,6 +1,7 @@
 #include "formula/ElementGeometry.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
@@ -34,6 +35,25 @@ bool FirstPoint(CGeoRef r, FPoint* out) {
 bool PointOfRef(CGeoRef r, FPoint* out) {
   const CGeoRef start = g_geometry.GetStartPoint(r);
   return !start.IsEmpty() && FirstPoint(start, out);
+}
+
+CGeoRef LinesThroughPoints(CGeoRef chain, int count) {
+  std::vector<CGeoRef> lines;
+  FPoint previous;
+  bool havePrevious = false;
+  for (int i = 1; i <= count; ++i) {
+    FPoint p;
+    if (!PointOfRef(g_geometry.GetComponents(chain, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &p)) continue;
+    if (havePrevious) {
+      const CGeoRef a = g_geometry.MakePoint(&previous.x, &previous.y);
+      const CGeoRef b = g_geometry.MakePoint(&p.x, &p.y);
+      lines.push_back(g_geometry.MakeLineFromPoints(1, a, b));
+    }
+    previous = p;
+    havePrevious = true;
+  }
+  if (lines.empty()) return CGeoRef{};
+  return g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size()));
 }
 
 bool FetchElement(CCommandContext* context, int32_t id, ElementGeometry* out) {

@@ -43,3 +43,7 @@ bool FirstPoint(CGeoRef r, FPoint* out);
 // The point a point reference stands for: a point's, a tagged point's own
 // coordinates (not its element's), an element's start; false for none.
 bool PointOfRef(CGeoRef r, FPoint* out);
+// The lines from point to point through the first `count` components of a chain,
+// each placed as PointOfRef places it (one that cannot be placed is passed over), as
+// a composite in the pool; empty for fewer than two points.
+CGeoRef LinesThroughPoints(CGeoRef chain, int count);

@@ -491,6 +491,26 @@ void CCommandScript::DrawShapes(CElementPainter* elementPainter, int16_t mode) {
   }
 }
 
+void CCommandScript::DrawStoredCurves(CElementPainter* elementPainter, int16_t highlighted) {
+  CDevicePainter* painter = DeviceOf(elementPainter);
+  if (painter == nullptr || painter->GetDC() == nullptr) return;
+  CDC* dc = painter->GetDC();
+  const int rop = dc->SetROP2(R2_COPYPEN);
+  const COLORREF colour = highlighted != 0 ? GetPaletteColor(kPaletteRed, nullptr, 0)
+                          : WhiteBackground()  ? RGB(0, 0, 0)
+                                               : RGB(255, 255, 255);
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 1, colour);
+  CPen* old = dc->SelectObject(&pen);
+  for (int r = 0; r < m_shapeCount; ++r) {
+    std::vector<POINT> pts;
+    for (const FPoint& p : CourseOf(m_shapes[r])) pts.push_back(ToDevice(*painter, p));
+    if (pts.size() >= 2) dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+  }
+  dc->SelectObject(old);
+  dc->SetROP2(rop);
+}
+
 void CCommandScript::DrawShapeMarks(CElementPainter* elementPainter, int16_t mode) {
   CDevicePainter* painter = DeviceOf(elementPainter);
   if (painter == nullptr || painter->GetDC() == nullptr) return;
@@ -574,25 +594,11 @@ void CCommandScript::DrawPickedChain(CCommandContext* context) {
   if (step != nullptr && step->Param(2) != 0) return;
   CFeedbackScope scope(*painter, painter->GetDC() != nullptr ? painter->GetDC()->GetROP2() : R2_COPYPEN);
   CPoolScope pool(g_geometry);
-  std::vector<CGeoRef> lines;
-  FPoint previous;
-  bool havePrevious = false;
-  const uint16_t n = CGeometryEngine::GetComponentCount(m_picked);
-  for (uint16_t i = 1; i <= n; ++i) {
-    FPoint p;
-    if (!PointOfRef(g_geometry.GetComponents(m_picked, i, i), &p)) continue;
-    if (havePrevious) {
-      const CGeoRef a = g_geometry.MakePoint(&previous.x, &previous.y);
-      const CGeoRef b = g_geometry.MakePoint(&p.x, &p.y);
-      lines.push_back(g_geometry.MakeLineFromPoints(1, a, b));
-    }
-    previous = p;
-    havePrevious = true;
-  }
-  if (lines.empty()) return;
+  const CGeoRef lines = LinesThroughPoints(m_picked, CGeometryEngine::GetComponentCount(m_picked));
+  if (lines.IsEmpty()) return;
   const int16_t savedCommit = g_geometry.GetCommitMode();
   g_geometry.SetCommitMode(0);
-  g_geometry.AddToPattern(context, g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size())), -2);
+  g_geometry.AddToPattern(context, lines, -2);
   g_geometry.SetCommitMode(savedCommit);
 }
 

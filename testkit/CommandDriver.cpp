@@ -123,6 +123,8 @@ void CCommandDriver::Click(float x, float y, int32_t keyFlags) { Send(kInputLBut
 
 void CCommandDriver::RightClick(float x, float y) { Send(kInputRButton, 0, PointAt(x, y)); }
 
+void CCommandDriver::Move(float x, float y) { Send(kInputMove, 0, PointAt(x, y)); }
+
 void CCommandDriver::Type(const std::string& text) {
   Send(kInputKeyIn, kKeyEnter, reinterpret_cast<intptr_t>(text.c_str()));
 }

@@ -41,12 +41,16 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   CDesignController& Controller() { return m_controller; }
   CPatternData& Pattern() { return m_pattern; }
   CDevicePainter& Painter() { return m_painter; }
+  // The 400 x 300 raster the painter draws on.
+  CRasterDevice& Raster() { return *m_device; }
 
   // The command hub's direct call: WM_INPUT_BEGIN with the id; the result.
   int16_t Start(int32_t commandId);
   // A left click at a world point with the mouse key flags (kMouseShift, kMouseControl).
   void Click(float x, float y, int32_t keyFlags = 0);
   void RightClick(float x, float y);
+  // The mouse moved to a world point, as the view's mouse-move handler reports it.
+  void Move(float x, float y);
   // Enter in the key-in edit with the text; the arrow keys with no text.
   void Type(const std::string& text);
   void Arrow(int32_t key);

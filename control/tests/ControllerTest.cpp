@@ -271,6 +271,23 @@ TEST_F(ControllerTest, AnEndedNestedCommandHandsItsResultToTheStepBelow) {
   EXPECT_EQ(CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[0]), 1);
 }
 
+TEST_F(ControllerTest, ANestedResultPickedFreelyPlacesTheStepBelowAtItsPoint) {
+  Load({{130, Chain("PP")}, {132, Chain("PP")}});
+  driver->Start(130);
+  driver->Start(132);
+  driver->Click(7, 8);  // a free point, as the nested command's first step picks it
+  ASSERT_EQ(Controller().GetNestedCount(), 1);
+  Controller().GetParentScript()->m_nestedResult = Script()->m_pickedFirst[0];
+  driver->RightClick(1, 1);  // ends the nested command
+  ASSERT_EQ(Controller().GetNestedCount(), 0);
+  // The step below takes the point where it was picked, not at the origin.
+  EXPECT_NEAR(Script()->m_inputs[0].x, 7, 0.1);
+  EXPECT_NEAR(Script()->m_inputs[0].y, 8, 0.1);
+  const intptr_t at = driver->PointAt(7, 8);
+  EXPECT_NEAR(Script()->m_device[0][0], PointX(at), 1);
+  EXPECT_NEAR(Script()->m_device[0][1], PointY(at), 1);
+}
+
 TEST_F(ControllerTest, AClickOnAZStepIsTakenByTheStepItNames) {
   std::vector<Step> steps = Chain("PZPP");
   steps[1].next = 3;  // the Z step's click target
