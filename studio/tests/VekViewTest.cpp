@@ -267,9 +267,8 @@ TEST_F(VekViewTest, RepliesGoBackToTheControllerOrOnToTheMainFrame) {
   // What the controller posts through its port arrives at the view and comes back.
   m_controller.messages.clear();
   view->AttachController(false);
-  m_controller.SetReplyPort(&view->m_replyTarget);
   view->DetachController();
-  view->m_replyTarget.PostReply(kInputExecute, 44);
+  CVekView::ReplyTarget().PostReply(kInputExecute, 44);
   Pump();
   ASSERT_EQ(m_controller.messages.size(), 1u);
   EXPECT_EQ(m_controller.messages[0].message, kInputExecute);
@@ -420,6 +419,50 @@ TEST_F(VekViewTest, StatusEditHandsThePlainWheelToTheActiveFrame) {
   edit.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
   EXPECT_NEAR(WindowOf(view).Width(), 176, 1e-2);
   edit.DestroyWindow();
+}
+
+// The controller outlives the windows: a closed view and its style leave nothing of
+// theirs bound to it, so the next view's messages do not reach freed objects.
+TEST_F(VekViewTest, ClosingLeavesTheControllerUnbound) {
+  CVekDoc* doc = OpenStyle(SamplePath("Bodice.pac"));
+  ASSERT_NE(doc, nullptr);
+  CVekView* view = ViewOf(doc);
+  m_controller.BeginFakeCommand(10001, 0);
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));  // binds painter, port and style
+  m_controller.EndFakeCommand();
+  ASSERT_EQ(m_controller.GetPainter(), &view->GetPainter());
+  ASSERT_EQ(m_controller.GetPatternData(), doc->GetStyle());
+  doc->OnCloseDocument();
+  EXPECT_EQ(m_controller.GetPainter(), nullptr);
+  EXPECT_EQ(m_controller.GetPatternData(), nullptr);
+  EXPECT_EQ(CVekView::ReplyTarget().GetView(), nullptr);
+  CVekView::ReplyTarget().PostReply(kInputExecute, 1);  // goes nowhere
+  Pump();
+  // A second window works as the first did.
+  CVekDoc* next = OpenStyle(SamplePath("Skirt.pac"));
+  ASSERT_NE(next, nullptr);
+  m_controller.messages.clear();
+  ViewOf(next)->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 6));
+  ASSERT_EQ(m_controller.messages.size(), 1u);
+  EXPECT_EQ(m_controller.messages[0].pattern, next->GetStyle());
+}
+
+TEST_F(VekViewTest, ZoomToPatternFitsAgainThroughAnUnrecordedCommand) {
+  CVekDoc* doc = OpenStyle(SamplePath("Bodice.pac"), 800, 600);
+  ASSERT_NE(doc, nullptr);
+  CVekView* view = ViewOf(doc);
+  const Window fitted = WindowOf(view);
+  ShowWindow(view, 5);
+  view->m_previousSaved = 0;
+  view->ZoomToPattern();
+  const Window again = WindowOf(view);
+  EXPECT_NEAR(again.x0, fitted.x0, 1e-3);
+  EXPECT_NEAR(again.x1, fitted.x1, 1e-3);
+  EXPECT_NEAR(again.y0, fitted.y0, 1e-3);
+  EXPECT_NEAR(again.y1, fitted.y1, 1e-3);
+  EXPECT_EQ(view->m_previousSaved, 1);
+  EXPECT_NEAR(view->m_previous.window[2] - view->m_previous.window[0], 5, 1e-3);
+  EXPECT_EQ(doc->GetCommandHistory().GetCount(), 0);
 }
 
 }  // namespace
