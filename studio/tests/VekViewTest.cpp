@@ -405,6 +405,44 @@ TEST_F(VekViewTest, PieceTabsShowAndHidePieces) {
   EXPECT_EQ(strip.GetFirstVisible(), 0);
 }
 
+// Piece 999 never takes a tab after a click and is hidden; marking every tab shows it
+// like any other checked piece.
+TEST_F(VekViewTest, PieceNineHundredNinetyNine) {
+  CVekDoc* doc = OpenStyle(SamplePath("Bodice.pac"));
+  ASSERT_NE(doc, nullptr);
+  CVekView* view = ViewOf(doc);
+  CVekFrame* frame = view->GetVekFrame();
+  CPieceTable& pieces = doc->GetStyle()->GetPieceTable();
+  pieces.Clear();
+  // Pieces 1, 2 and 999, all checked, in that order.
+  for (int32_t id = pieces.AddPieceEntry(); id != 0 && id < CVekFrame::kHiddenPieceId; id = pieces.AddPieceEntry())
+    if (id > 2) pieces.RemovePiece(id);
+  ASSERT_EQ(pieces.GetPieceCount(), 3);
+  ASSERT_EQ(pieces.GetPieceIdAt(3), CVekFrame::kHiddenPieceId);
+  pieces.SetPieceFilter(0);
+  pieces.RebuildShownList();
+  ASSERT_EQ(pieces.GetShownPieceCount(), 3);
+  CPieceTabStrip& strip = frame->GetTabStrip();
+  strip.RemoveAll();
+  for (const char* name : {"one", "two", "nine"}) strip.AddTab({name, 1, 0, 0});
+  frame->SelectAllTabs();
+  EXPECT_TRUE(pieces.IsPieceShown(1));
+  EXPECT_TRUE(pieces.IsPieceShown(2));
+  EXPECT_TRUE(pieces.IsPieceShown(CVekFrame::kHiddenPieceId));
+  // A click on the last tab: 999 takes no tab, so the mark falls on no piece.
+  const CRect last = strip.GetTabRect(2);
+  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(last.left + 2, last.top + 2));
+  EXPECT_FALSE(pieces.IsPieceShown(1));
+  EXPECT_FALSE(pieces.IsPieceShown(2));
+  EXPECT_FALSE(pieces.IsPieceShown(CVekFrame::kHiddenPieceId));
+  // A click on the second tab shows piece 2 only.
+  const CRect second = strip.GetTabRect(1);
+  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(second.left + 2, second.top + 2));
+  EXPECT_FALSE(pieces.IsPieceShown(1));
+  EXPECT_TRUE(pieces.IsPieceShown(2));
+  EXPECT_FALSE(pieces.IsPieceShown(CVekFrame::kHiddenPieceId));
+}
+
 TEST_F(VekViewTest, StatusEditHandsThePlainWheelToTheActiveFrame) {
   CVekDoc* doc = OpenStyle(SamplePath("Bodice.pac"), 1000, 600);
   ASSERT_NE(doc, nullptr);
