@@ -318,6 +318,7 @@ TEST_F(VekViewTest, ScrollGesturesMoveOnceAtTheirEnd) {
     bool vertical;
     std::vector<UINT> codes;  // before SB_ENDSCROLL
     int pixels;               // the move applied at the end
+    UINT thumb = 0;           // where a thumb code drags to: the move shows at once
   };
   const Row rows[] = {
       {"one line right", false, {SB_LINERIGHT}, 80},
@@ -325,6 +326,8 @@ TEST_F(VekViewTest, ScrollGesturesMoveOnceAtTheirEnd) {
       {"one page left", false, {SB_PAGELEFT}, -200},
       {"one line down", true, {SB_LINEDOWN}, 60},
       {"one page up", true, {SB_PAGEUP}, -150},
+      {"thumb dragged right, confirmed at the end", false, {SB_THUMBTRACK, SB_THUMBTRACK}, 130, 1130},
+      {"thumb dragged up", true, {SB_THUMBTRACK}, -40, 960},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -339,10 +342,20 @@ TEST_F(VekViewTest, ScrollGesturesMoveOnceAtTheirEnd) {
     info.nPos = 1000;
     bar.SetScrollInfo(&info);
     const UINT message = row.vertical ? WM_VSCROLL : WM_HSCROLL;
-    for (UINT code : row.codes) {
-      frame->SendMessage(message, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(bar.GetSafeHwnd()));
-      EXPECT_NEAR(WindowOf(view).x0, before.x0, 1e-4);  // nothing moves before the end
+    for (size_t i = 0; i < row.codes.size(); ++i) {
+      // A drag goes there in two steps; lines and pages move nothing before the end.
+      const UINT pos = row.thumb == 0 ? 0 : 1000 + (static_cast<int>(row.thumb) - 1000) * static_cast<int>(i + 1) /
+                                                       static_cast<int>(row.codes.size());
+      frame->SendMessage(message, MAKEWPARAM(row.codes[i], pos), reinterpret_cast<LPARAM>(bar.GetSafeHwnd()));
+      if (row.thumb == 0) {
+        EXPECT_NEAR(WindowOf(view).x0, before.x0, 1e-4);
+      }
       EXPECT_EQ(frame->m_scrolling, 1);
+    }
+    if (row.thumb != 0) {
+      const Window live = WindowOf(view);
+      const float shift = static_cast<float>(row.pixels) * 0.1f;
+      EXPECT_NEAR(row.vertical ? live.y0 : live.x0, row.vertical ? before.y0 - shift : before.x0 + shift, 1e-3);
     }
     frame->SendMessage(message, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(bar.GetSafeHwnd()));
     EXPECT_EQ(frame->m_scrolling, 0);
