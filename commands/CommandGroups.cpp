@@ -1,0 +1,16 @@
+#include "commands/CommandGroups.h"
+
+#include "control/DesignController.h"
+
+CCommandGroups::CCommandGroups(const CommandTools& tools) : m_tools(tools) {}
+
+void CCommandGroups::Register(CDesignController& controller) {
+  controller.SetCommandGroup(1, &m_draw);
+  controller.SetCommandGroup(3, &m_text);
+  controller.SetCommandGroup(4, &m_construction);
+  controller.SetCommandGroup(5, &m_namedValues);
+  controller.SetCommandGroup(6, &m_attributes);
+  controller.SetCommandGroup(7, &m_pointByValues);
+  controller.SetCommandGroup(9, &m_marking);
+  controller.SetCommandGroup(10, &m_inputModes);
+}
