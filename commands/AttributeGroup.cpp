@@ -124,7 +124,7 @@ void SetCurrentLineType() {
   g_sysAttr.Save();
 }
 
-// The element numbers that mirror `id` about the symmetry reference in the current
+// The element ids that mirror `id` about the symmetry reference in the current
 // size: a line reaches one, a point by its mark (20: three kinds, else its own).
 void MirrorCounterparts(CDesignController& c, int32_t id, CIntArray& out) {
   if (c.m_symmetryRef == 0) return;
@@ -143,8 +143,9 @@ void MirrorCounterparts(CDesignController& c, int32_t id, CIntArray& out) {
     }
   }
   for (int i = 0; i < count; ++i) {
+    // The model answers the counterpart's number.
     const int32_t mirrored = c.FindMirroredElement(kinds[i], axisId, id);
-    if (mirrored > 0) out.Add(mirrored);
+    if (mirrored > 0) out.Add(PackElementId(mirrored, g_drawState.GetCurrentSize(), 0));
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -30,6 +31,10 @@ class GroupFixture : public ControllerFixture {
   void LoadGroups(const std::vector<FixtureCommand>& commands) {
     Load(commands);
     groups.Register(Controller());
+    // The sizes a recorded command inserts into, as the history sets them.
+    CIntArray sizes;
+    for (int32_t piece : Sizes()) sizes.Add(piece);
+    Controller().SetSizeList(sizes);
   }
   std::vector<int32_t> Sizes() const { return {s, m, l}; }
 
@@ -40,6 +45,55 @@ class GroupFixture : public ControllerFixture {
       const float d = 0.5f * static_cast<float>(i++);
       data.Place(number, piece, 1, *LineGeom(x1 + d, y1, x2 + d, y2));
     }
+  }
+  // A point element in every size, shifted as Line does.
+  void PointElement(int32_t number, float x, float y, int16_t mark = 0) {
+    int i = 0;
+    for (int32_t piece : Sizes()) {
+      CShape shape;
+      const float p[2] = {x + 0.5f * static_cast<float>(i++), y};
+      shape.SetGeometry(1, p, nullptr);
+      shape.m_markKind = mark;
+      data.Place(number, piece, 1, shape);
+    }
+  }
+  // The picks of the elements in one size: a tagged point each.
+  CGeoRef Picks(const std::vector<int32_t>& numbers, int32_t piece) {
+    CIntArray ids;
+    for (int32_t n : numbers) ids.Add(PackElementId(n, piece, 0));
+    return g_geometry.MakeTaggedPointsForIds(&data, ids);
+  }
+  // A slot as a recorded command rebuilds it: one component per size, each the picks.
+  CGeoRef PerSize(const std::vector<int32_t>& numbers) {
+    std::vector<CGeoRef> sizes;
+    for (int32_t piece : Sizes()) sizes.push_back(Picks(numbers, piece));
+    return g_geometry.MakeCompositeFromArray(sizes.data(), static_cast<int16_t>(sizes.size()));
+  }
+  // A typed value per size.
+  CGeoRef Typed(const std::vector<const char*>& texts) {
+    std::vector<CGeoRef> sizes;
+    for (const char* t : texts) sizes.push_back(g_geometry.MakeText(t, static_cast<int16_t>(std::strlen(t))));
+    return g_geometry.MakeCompositeFromArray(sizes.data(), static_cast<int16_t>(sizes.size()));
+  }
+  // A point per size.
+  CGeoRef PointsPerSize(const std::vector<FPoint>& points) {
+    std::vector<CGeoRef> sizes;
+    for (const FPoint& p : points) {
+      const CGeoRef one = g_geometry.MakePoint(&p.x, &p.y);
+      sizes.push_back(g_geometry.MakeCompositeFromArray(&one, 1));
+    }
+    return g_geometry.MakeCompositeFromArray(sizes.data(), static_cast<int16_t>(sizes.size()));
+  }
+  // The stored shape of an element; false when missing.
+  bool Shape(int32_t number, int32_t piece, CShape& shape) {
+    return Controller().GetElement(PackElementId(number, piece, 0), shape) != 0;
+  }
+  // Every element number of a size of the given type.
+  std::vector<int32_t> NumbersOfType(int32_t piece, int16_t type) {
+    std::vector<int32_t> out;
+    for (int32_t n = 1; n <= 200; ++n)
+      if (Type(n, piece) == type) out.push_back(n);
+    return out;
   }
   int16_t Type(int32_t number, int32_t piece) {
     CShape shape;
