@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/ElementKinds.h"
+#include "base/GeomKernel.h"
 #include "base/RecordLayout.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/Shape.h"
@@ -44,7 +45,16 @@ bool CDrawBlockData::Append(CGeoRef element, const CShape* attributes) {
   } else if (type == kGeomSymbol && x.counts != nullptr) {
     std::memcpy(sub + kSubData, x.counts, SymbolRec::kSize);
   }
-  std::memcpy(sub + kSubGeometry, x.points, static_cast<size_t>(floats) * 4);
+  if (type == kGeomLine) {
+    // The engine keeps a line as start, direction and length; a block by its ends.
+    SegmentRecord seg;
+    std::memcpy(&seg, x.points, sizeof seg);
+    const FPoint end = seg.End();
+    const float ends[4] = {seg.sx, seg.sy, end.x, end.y};
+    std::memcpy(sub + kSubGeometry, ends, sizeof ends);
+  } else {
+    std::memcpy(sub + kSubGeometry, x.points, static_cast<size_t>(floats) * 4);
+  }
   if (attributes != nullptr) {
     PutI32(sub + kSubColour, attributes->m_colour);
     PutI16(sub + kSubLineStyle, attributes->m_lineStyle);
