@@ -150,9 +150,7 @@ void MirrorCounterparts(CDesignController& c, int32_t id, CIntArray& out) {
 }
 
 // The line type change (second 6), one size.
-void ChangeLineTypes(CDesignController& c, const LineTypeChoice& choice, CGeoRef slot, int k) {
-  const uint16_t component = static_cast<uint16_t>(k + 1);
-  const CGeoRef picks = g_geometry.GetComponents(slot, component, component);
+void ChangeLineTypes(CDesignController& c, const LineTypeChoice& choice, CGeoRef picks) {
   const uint16_t n = CGeometryEngine::GetComponentCount(picks);
   for (uint16_t j = 1; j <= n; ++j) {
     const CGeoRef pick = g_geometry.GetComponents(picks, j, j);
@@ -190,11 +188,11 @@ void ForEachPicked(CDesignController& c, CGeoRef* refs, int16_t code, Change cha
   for (int k = 0; k < sizes.Count(); ++k) {
     sizes.Enter(k);
     CIntArray ids;
-    ElementsOfSizeComponent(refs[0], k, ids);
+    ElementsOfPicks(sizes.Component(refs[0], k), ids);
     for (int i = 0; i < ids.GetSize(); ++i) {
       CShape shape;
       if (!ReadLiveShape(c, ids.GetAt(i), shape)) continue;
-      change(shape, k);
+      change(shape, sizes, k);
       DrawWhenShown(c, shape, 0);
       c.UpdateElement(code, ids.GetAt(i), shape);
     }
@@ -202,19 +200,15 @@ void ForEachPicked(CDesignController& c, CGeoRef* refs, int16_t code, Change cha
   }
 }
 
-// The value typed into a slot, for size component k.
-float TypedValue(CDesignController& c, CGeoRef slot, int k, int16_t mode) {
-  const uint16_t component = static_cast<uint16_t>(k + 1);
-  const CGeoRef value =
-      CGeometryEngine::GetComponentCount(slot) >= component ? g_geometry.GetComponents(slot, component, component) : slot;
+// The value typed into a slot for a size: the slot alone when it holds one value.
+float TypedValue(CDesignController& c, CGeoRef slot, const CSizeLoop& sizes, int k, int16_t mode) {
+  const CGeoRef value = CGeometryEngine::GetComponentCount(slot) == 1 ? slot : sizes.Component(slot, k);
   return g_geometry.EvalTextValue(&c, mode, value);
 }
 
-// The point of a size component's first pick.
-bool PointOf(CGeoRef slot, int k, FPoint* out) {
-  const uint16_t component = static_cast<uint16_t>(k + 1);
-  if (CGeometryEngine::GetComponentCount(slot) < component) return false;
-  CGeoRef first = g_geometry.GetComponents(g_geometry.GetComponents(slot, component, component), 1, 1);
+// The point of a size's first pick.
+bool PointOf(CGeoRef slot, const CSizeLoop& sizes, int k, FPoint* out) {
+  const CGeoRef first = g_geometry.GetComponents(sizes.Component(slot, k), 1, 1);
   CExpansion x;
   g_geometry.Expand(first, x);
   if (!x.HasArrays()) return false;
@@ -277,12 +271,12 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       record.Read(12201);
       if (record.Word(2) != kExitOk) break;
       const int16_t colour = record.Word(0);
-      ForEachPicked(c, refs, kUpdateAttributes, [&](CShape& shape, int) { shape.m_colour = colour; });
+      ForEachPicked(c, refs, kUpdateAttributes, [&](CShape& shape, const CSizeLoop&, int) { shape.m_colour = colour; });
       break;
     }
     case 2: SetCurrentLineType(); break;
     case 3: {
-      const int16_t width = static_cast<int16_t>(TypedValue(c, refs[0], 0, 7));
+      const int16_t width = static_cast<int16_t>(g_geometry.EvalTextValue(&c, 7, g_geometry.GetComponents(refs[0], 1, 1)));
       g_drawState.SetPenWidth(width);
       g_sysAttr.m_words[kWordPenWidth] = width;
       g_sysAttr.Save();
@@ -294,19 +288,19 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       CSizeLoop sizes(c);
       for (int k = 0; k < sizes.Count(); ++k) {
         sizes.Enter(k);
-        ChangeLineTypes(c, choice, refs[0], k);
+        ChangeLineTypes(c, choice, sizes.Component(refs[0], k));
         sizes.Leave();
       }
       break;
     }
     case 7:
-      ForEachPicked(c, refs, kUpdateAttributes, [&](CShape& shape, int k) {
-        shape.m_penWidth = static_cast<int16_t>(TypedValue(c, refs[1], k, 7));
+      ForEachPicked(c, refs, kUpdateAttributes, [&](CShape& shape, const CSizeLoop& sizes, int k) {
+        shape.m_penWidth = static_cast<int16_t>(TypedValue(c, refs[1], sizes, k, 7));
       });
       break;
     case 8:
     case 9:
-      ForEachPicked(c, refs, kUpdateFlagWord, [&](CShape& shape, int) {
+      ForEachPicked(c, refs, kUpdateFlagWord, [&](CShape& shape, const CSizeLoop&, int) {
         if (second == 8)
           shape.SetFlag(kFlagMarking);
         else
@@ -337,11 +331,8 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       CSizeLoop sizes(c);
       for (int k = 0; k < sizes.Count(); ++k) {
         sizes.Enter(k);
-        const float radius = TypedValue(c, refs[0], k, 6);
-        const uint16_t component = static_cast<uint16_t>(k + 1);
-        const CGeoRef points = CGeometryEngine::GetComponentCount(refs[1]) >= component
-                                   ? g_geometry.GetComponents(refs[1], component, component)
-                                   : CGeoRef{};
+        const float radius = TypedValue(c, refs[0], sizes, k, 6);
+        const CGeoRef points = sizes.Component(refs[1], k);
         const uint16_t n = CGeometryEngine::GetComponentCount(points);
         for (uint16_t j = 1; j <= n; ++j) {
           CExpansion x;
@@ -398,7 +389,7 @@ int16_t CAttributeGroup::SetSymmetryReference(CDesignController& c, CGeoRef* ref
     for (int k = 0; k < sizes.Count(); ++k) {
       sizes.Enter(k);
       FPoint p;
-      if (PointOf(refs[4], k, &p)) {
+      if (PointOf(refs[4], sizes, k, &p)) {
         CShape point;
         c.ApplyCurrentLineStyle(point);
         const float at[2] = {p.x, p.y};

@@ -77,7 +77,7 @@ void MirrorAboutReference(CDesignController& c, CGeoRef result) {
     CShape axis;
     if (!ReadLiveShape(c, PackElementId(c.m_symmetryRef, piece, 0), axis)) continue;
     CIntArray ids;
-    ElementsOfSizeComponent(result, k, ids);
+    ElementsOfPicks(sizes.Component(result, k), ids);
     float p[4] = {};
     const int16_t type = axis.GetType();
     if (type == kGeomLine || type == kGeomSmoothCurve) {

@@ -60,10 +60,16 @@ void ElementsOfPicks(CGeoRef slot, CIntArray& ids) {
   }
 }
 
-void ElementsOfSizeComponent(CGeoRef slot, int k, CIntArray& ids) {
-  const uint16_t c = static_cast<uint16_t>(k + 1);
-  if (c > CGeometryEngine::GetComponentCount(slot)) return;
-  ElementsOfPicks(g_geometry.GetComponents(slot, c, c), ids);
+CGeoRef SizeComponent(CGeoRef slot, int k, int sizeCount) {
+  const int n = CGeometryEngine::GetComponentCount(slot);
+  if (sizeCount <= 0 || k < 0 || k >= sizeCount || n == 0) return {};
+  if (n == sizeCount) {
+    const auto c = static_cast<uint16_t>(k + 1);
+    return g_geometry.GetComponents(slot, c, c);
+  }
+  if (n % sizeCount != 0) return {};
+  const int run = n / sizeCount;
+  return g_geometry.GetComponents(slot, static_cast<uint16_t>(k * run + 1), static_cast<uint16_t>((k + 1) * run));
 }
 
 int32_t InsertInCurrentLayer(CDesignController& controller, const CShape& shape) {

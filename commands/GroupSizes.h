@@ -12,6 +12,10 @@
 class CDesignController;
 class CShape;
 
+// What a slot holds for size k of sizeCount; the empty reference when it holds
+// nothing for that size (see CSizeLoop::Component).
+CGeoRef SizeComponent(CGeoRef slot, int k, int sizeCount);
+
 class CSizeLoop {
  public:
   // Remembers the current size, fills the list of applied sizes and resets the
@@ -28,6 +32,10 @@ class CSizeLoop {
   // The size's work is done: the renumber marks are reset.
   void Leave();
   int32_t Remembered() const { return m_saved; }
+  // What a slot holds for size k: a slot rebuilt over the sizes holds either one
+  // component per size (each a composite of that size's picks) or each size's picks
+  // one after the other (a run of the same length per size).
+  CGeoRef Component(CGeoRef slot, int k) const { return SizeComponent(slot, k, Count()); }
 
  private:
   void MakeCurrent(int32_t piece);
@@ -41,10 +49,6 @@ class CSizeLoop {
 bool ReadLiveShape(CDesignController& controller, int32_t id, CShape& shape);
 // Draws the shape in the mode (0 normal, -4 erase) when the current piece is shown.
 void DrawWhenShown(CDesignController& controller, CShape& shape, int16_t mode);
-// The element ids of a slot's components in the given size component: every tagged
-// point's element (a slot of the rebuilt form has one component per size, each a
-// composite of the picks).
-void ElementsOfSizeComponent(CGeoRef slot, int k, CIntArray& ids);
 // The ids of every component of a slot of the picked form (one component per pick).
 void ElementsOfPicks(CGeoRef slot, CIntArray& ids);
 // Makes the shape a new element of the current layer in the current size; its id.

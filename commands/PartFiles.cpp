@@ -62,12 +62,9 @@ bool PointOfComponent(CGeoRef c, FPoint* out) {
   return true;
 }
 
-// Moves (and for two points scales) the part for size component k; false when the
-// size's placement input is not usable.
-bool PlacePart(CShapeFile& part, CGeoRef slot, int k, bool onePoint) {
-  const uint16_t component = static_cast<uint16_t>(k + 1);
-  if (CGeometryEngine::GetComponentCount(slot) < component) return false;
-  const CGeoRef picks = g_geometry.GetComponents(slot, component, component);
+// Moves (and for two points scales) the part by one size's picks; false when the
+// picks are not a usable placement.
+bool PlacePart(CShapeFile& part, CGeoRef picks, bool onePoint) {
   const uint16_t n = CGeometryEngine::GetComponentCount(picks);
   const CBoundBox bounds = part.GetBounds();
   FPoint centre;
@@ -149,7 +146,7 @@ int16_t CAttributeGroup::PartFiles(CDesignController& c, int16_t second, CGeoRef
       CShapeFile part;
       part.Load(record.path.c_str());
       if (part.GetSize() > 0) {
-        if (!PlacePart(part, slot, k, onePoint)) break;
+        if (!PlacePart(part, sizes.Component(slot, k), onePoint)) break;
         pasted += InsertPart(c, part, record.combine);
       }
       sizes.Leave();

@@ -73,7 +73,7 @@ command 12803 MarkingCircles
   name 20710
   group 6 5 12
   history 1
-  step D 1 20606                  # 1: the radius
+  step Q 1 20606                  # 1: the radius
   step P 1 20607                  # 2: the centre
 end
 
@@ -87,6 +87,6 @@ command 12806 SymmetrySet
   step L 12806 0                  # 1: how, and the mark of a new point
   step X 12806 1                  # 2: branch by the record
   step E 1 20605 next=6           # 3: the existing line or point
-  step P 1 20608 next=6           # 4: the points of the line
+  step P 2 20608 next=6           # 4: the two points of the line
   step P 1 20609 next=6           # 5: the new symmetry point
 end

@@ -6,7 +6,7 @@ command 13001 Band
   group 9 1 1
   history -2
   step E 1 20620                  # 1: the elements the band follows
-  step D 1 20621                  # 2: the band's width
+  step Q 1 20621                  # 2: the band's width
 end
 
 command 13002 MarginFrame

@@ -15,7 +15,7 @@ command 12702 PartPaste
   group 6 6 2
   history 1
   step L 12702 0                  # 1: the part file and how it is combined
-  step W 1 20611                  # 2: the box the part is fitted into
+  step P 2 20611                  # 2: the box the part is fitted into
 end
 
 # The dialog's placement mode: 0 a box (step 3), else a centre point (step 4).
@@ -25,6 +25,6 @@ command 12703 PartPastePlaced
   history 1
   step L 12703 0                  # 1: the part file, how it is combined and placed
   step X 12703 1                  # 2: branch by the placement mode
-  step W 1 20611 next=5           # 3: the box the part is fitted into
+  step P 2 20611 next=5           # 3: the box the part is fitted into
   step P 1 20612 next=5           # 4: the point the part is centred on
 end
