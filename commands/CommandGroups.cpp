@@ -6,6 +6,7 @@ CCommandGroups::CCommandGroups(const CommandTools& tools) : m_tools(tools) {}
 
 void CCommandGroups::Register(CDesignController& controller) {
   controller.SetCommandGroup(1, &m_draw);
+  controller.SetCommandGroup(2, &m_edit);
   controller.SetCommandGroup(3, &m_text);
   controller.SetCommandGroup(4, &m_construction);
   controller.SetCommandGroup(5, &m_namedValues);

@@ -35,6 +35,19 @@ class CDrawGroup : public CToolGroup {
   int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
 };
 
+// Group 2: editing, modification, curves and piece commands.
+class CEditGroup : public CToolGroup {
+ public:
+  using CToolGroup::CToolGroup;
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+
+ private:
+  int16_t Editing(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t Modification(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t Curves(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t Pieces(CDesignController& c, int16_t second, CGeoRef* refs);
+};
+
 // Group 3: texts and symbols.
 class CTextGroup : public CToolGroup {
  public:
@@ -92,13 +105,15 @@ class CCommandGroups {
   explicit CCommandGroups(const CommandTools& tools = {});
   CCommandGroups(const CCommandGroups&) = delete;
   CCommandGroups& operator=(const CCommandGroups&) = delete;
-  // Groups 1, 3 to 7, 9 and 10 (2 and 8 are not here yet: the dispatch says so).
+  // Groups 1 to 7, 9 and 10 (8, the grading rules, is not here yet: the dispatch
+  // says so).
   void Register(CDesignController& controller);
   CommandTools& Tools() { return m_tools; }
 
  private:
   CommandTools m_tools;
   CDrawGroup m_draw{m_tools};
+  CEditGroup m_edit{m_tools};
   CTextGroup m_text{m_tools};
   CConstructionGroup m_construction{m_tools};
   CNamedValueGroup m_namedValues;

@@ -4,7 +4,9 @@
 // group that needs it does nothing (its result 2, with a note on the controller).
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "base/FPoint.h"
 #include "geometry/GeometryEngine.h"
 
 class CDesignController;
@@ -19,6 +21,10 @@ struct ToolCall {
   const char* text = nullptr;       // a path or a name
   float* factor = nullptr;          // the scale factor of the scaled placement
   int16_t word = 0;                 // a record word passed on
+  int16_t word2 = 0;                // a second one
+  CGeoRef* made = nullptr;          // a reference the operation answers with
+  const float* ends = nullptr;      // the curve fit's two point pairs (8 floats)
+  std::vector<FPoint>* points = nullptr;  // a point list the operation fits in place
 };
 
 // The draw tool's operations (each answers 0 when it built something).
@@ -72,6 +78,35 @@ class CTextToolPort {
   virtual int32_t Run(TextOperation op, CDesignController& controller, const ToolCall& call) = 0;
 };
 
+// The edit, modify and curve-edit tools' operations (nonzero: failed).
+enum class EditOperation : int8_t {
+  // the edit tool
+  kMoveElements, kExecuteEditStep, kFlipElements, kCorrectElements, kDeleteElements, kAlignElements,
+  kDimensionStep3,
+  // the modify tool
+  kMirrorElements, kJoinComponents, kSplitAtPoints, kSplitElements, kTrimElements, kJoinEnds, kMakeCorners,
+  kModifyLength, kTransformElements, kReworkRelatedElements,
+  // the curve-edit tool
+  kCurveStep10813, kFitTemplate, kInsertCurvePoints, kCurveStep, kCurveStepB, kCurveLibraryOperation,
+  kMakeSleeveRelation, kDrawSleeveRelation, kClearSleeveRelation, kCurveOperation, kFitCurveToShape,
+};
+class CEditToolsPort {
+ public:
+  virtual ~CEditToolsPort() = default;
+  virtual int32_t Run(EditOperation op, CDesignController& controller, const ToolCall& call) = 0;
+};
+
+// The piece tool's operations on whole pieces (nonzero: failed; the extraction
+// answers its piece through `made`).
+enum class PieceOperation : int8_t {
+  kSetPieceAttributes, kExtractPiece, kUpdatePieceInfo, kPieceOperation, kPositionPieces, kResetPiecePositions,
+};
+class CPieceOpsPort {
+ public:
+  virtual ~CPieceOpsPort() = default;
+  virtual int32_t Run(PieceOperation op, CDesignController& controller, const ToolCall& call) = 0;
+};
+
 // The windows a group opens: the file dialogs of the picture and part-file commands.
 class CGroupWindowPort {
  public:
@@ -82,6 +117,12 @@ class CGroupWindowPort {
   virtual bool ChooseFile(bool save, bool mustExist, const char* filter, const char* folder, char path[256]) = 0;
   // The view invalidated with erase.
   virtual void RedrawView() = 0;
+  // A message box with Yes and No; true for Yes.
+  virtual bool AskYesNo(const char* text) = 0;
+  // The document's pattern and history emptied (its first piece on layer 1 stays).
+  virtual void ClearPattern() = 0;
+  // Whether the view shows sleeve relations.
+  virtual bool ShowsSleeveRelation() const = 0;
 };
 
 struct CommandTools {
@@ -90,5 +131,7 @@ struct CommandTools {
   CPieceToolPort* piece = nullptr;
   CDimensionToolPort* dimension = nullptr;
   CTextToolPort* text = nullptr;
+  CEditToolsPort* edit = nullptr;
+  CPieceOpsPort* pieces = nullptr;
   CGroupWindowPort* windows = nullptr;
 };

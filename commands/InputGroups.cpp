@@ -1,10 +1,12 @@
 // Groups 7 and 10: commands that run nested inside a command waiting for input and
 // change what that command takes next: a point built from typed values (7), or the
 // pick and point modes of its steps (10).
+#include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "base/UnitSetting.h"
 #include "commands/CommandGroups.h"
+#include "commands/ValueTexts.h"
 #include "control/DesignController.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandScript.h"
@@ -19,21 +21,11 @@ constexpr size_t kFirstTexts = 4;
 constexpr size_t kSecondTexts = 388;
 constexpr size_t kValueText = 128;
 
-// A plain number is typed in the display unit and goes on in centimetres; a formula
-// ("[" a size value, "*", "/") stays as typed, so that it is evaluated per size.
+// An empty text is 0.
 void ToInternalUnit(CDesignController& c, char text[kValueText]) {
-  if (text[0] == '\0') {
-    std::strcpy(text, "0");
-    return;
-  }
-  if (std::strpbrk(text, "[*/") != nullptr || c.GetFormula() == nullptr) return;
-  float value = c.GetFormula()->EvaluateText(&c, text, static_cast<int>(std::strlen(text)), 6);
-  g_unitSetting.Convert(1, &value);
-  char out[kLengthTextSize] = {};
-  g_unitSetting.FormatLengthAsIs(&value, out);
-  if (out[0] == '\0') std::strcpy(out, "0");
-  std::memcpy(text, out, kValueText);
-  text[kValueText - 1] = '\0';
+  const std::string value = text[0] == '\0' ? std::string("0") : ValueText(c, text, kValueText);
+  std::memset(text, 0, kValueText);
+  std::memcpy(text, value.c_str(), std::min(value.size(), kValueText - 1));
 }
 
 }  // namespace

@@ -36,21 +36,6 @@ class CLineTool : public CDrawToolPort {
   int fillsCleared = 0;
 };
 
-// A file dialog answered as told.
-class CWindows : public CGroupWindowPort {
- public:
-  bool ChooseFile(bool save, bool mustExist, const char*, const char*, char path[256]) override {
-    asked.push_back({save, mustExist});
-    if (answer.empty()) return false;
-    std::snprintf(path, 256, "%s", answer.c_str());
-    return true;
-  }
-  void RedrawView() override { ++redraws; }
-  std::vector<std::pair<bool, bool>> asked;
-  std::string answer;
-  int redraws = 0;
-};
-
 class DrawGroupTest : public GroupFixture {
  protected:
   void SetUp() override {
@@ -62,7 +47,7 @@ class DrawGroupTest : public GroupFixture {
   }
   int16_t Run(int16_t first, int16_t second) { return Controller().ExecuteGroup(1, first, second, refs); }
   CLineTool tool;
-  CWindows windows;
+  CTestWindows windows;
   CGeoRef refs[20];
 };
 

@@ -4,7 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -12,6 +15,33 @@
 #include "commands/CommandGroups.h"
 #include "control/tests/ControllerFixture.h"
 #include "pattern/Shape.h"
+
+// The windows the groups open, answered as a test tells: the file dialog's path
+// (none: cancelled), the Yes/No question, the sleeve relation switch.
+class CTestWindows : public CGroupWindowPort {
+ public:
+  bool ChooseFile(bool save, bool mustExist, const char*, const char*, char path[256]) override {
+    asked.push_back({save, mustExist});
+    if (answer.empty()) return false;
+    std::snprintf(path, 256, "%s", answer.c_str());
+    return true;
+  }
+  void RedrawView() override { ++redraws; }
+  bool AskYesNo(const char* text) override {
+    questions.emplace_back(text);
+    return yes;
+  }
+  void ClearPattern() override { ++clears; }
+  bool ShowsSleeveRelation() const override { return sleeves; }
+
+  std::vector<std::pair<bool, bool>> asked;  // save, mustExist
+  std::string answer;
+  int redraws = 0;
+  std::vector<std::string> questions;
+  bool yes = false;
+  int clears = 0;
+  bool sleeves = false;
+};
 
 class GroupFixture : public ControllerFixture {
  protected:

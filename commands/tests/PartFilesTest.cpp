@@ -15,20 +15,6 @@
 
 namespace {
 
-class CFileDialog : public CGroupWindowPort {
- public:
-  bool ChooseFile(bool save, bool mustExist, const char*, const char*, char path[256]) override {
-    asked.push_back({save, mustExist});
-    if (answer.empty()) return false;
-    std::snprintf(path, 256, "%s", answer.c_str());
-    return true;
-  }
-  void RedrawView() override { ++redraws; }
-  std::vector<std::pair<bool, bool>> asked;
-  std::string answer;
-  int redraws = 0;
-};
-
 class PartFilesTest : public GroupFixture {
  protected:
   void SetUp() override {
@@ -82,7 +68,7 @@ class PartFilesTest : public GroupFixture {
 
   TempFolder dir;
   std::string part;
-  CFileDialog dialog;
+  CTestWindows dialog;
   CGeoRef refs[20];
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-class CTools : public CPatternToolOps, public CTextToolPort, public CDrawToolPort, public CGroupWindowPort {
+class CTools : public CPatternToolOps, public CTextToolPort, public CDrawToolPort {
  public:
   int32_t Run(PatternOperation op, CDesignController&, const ToolCall& call) override {
     pattern.push_back({static_cast<int>(op), call.mode});
@@ -24,14 +24,11 @@ class CTools : public CPatternToolOps, public CTextToolPort, public CDrawToolPor
   }
   int16_t Run(DrawOperation, CDesignController&, const ToolCall&) override { return drawAnswer; }
   void ClearFillReference() override {}
-  bool ChooseFile(bool, bool, const char*, const char*, char*) override { return false; }
-  void RedrawView() override { ++redraws; }
   std::vector<std::pair<int, int16_t>> pattern, text;
   int16_t recordWord = 0;
   CGeoRef slot2, placement;
   int32_t answer = 0;
   int16_t drawAnswer = 1;
-  int redraws = 0;
 };
 
 class ToolHandOffTest : public GroupFixture {
@@ -44,9 +41,10 @@ class ToolHandOffTest : public GroupFixture {
     groups.Tools().pattern = &tools;
     groups.Tools().text = &tools;
     groups.Tools().draw = &tools;
-    groups.Tools().windows = &tools;
+    groups.Tools().windows = &windows;
   }
   CTools tools;
+  CTestWindows windows;
   CGeoRef refs[20];
 };
 
@@ -101,7 +99,7 @@ TEST_F(ToolHandOffTest, TextsAndSymbols) {
   EXPECT_EQ(Run(3, 1, 6), 17);
   // A replacement redraws the view even when the mark tool fails.
   EXPECT_EQ(Run(3, 2, 3), 17);
-  EXPECT_EQ(tools.redraws, 1);
+  EXPECT_EQ(windows.redraws, 1);
 
   // Placement with library word 2 wants exactly two components in slot 5's first.
   CParRecord record(458);
