@@ -69,6 +69,25 @@ std::vector<FPoint> Resample(const std::vector<FPoint>& line) {
   return out;
 }
 
+// A curve's control points, and the trim cell stored after them.
+std::vector<FPoint> CurveCells(const CShape& curve, bool withTrim) {
+  int16_t type = 0;
+  float* points = nullptr;
+  void* count = nullptr;
+  curve.CopyPoints(&type, &points, &count);
+  const int n = count != nullptr ? *static_cast<const int16_t*>(count) : 0;
+  std::vector<FPoint> out;
+  for (int i = 0; points != nullptr && i < n + (withTrim ? 1 : 0); ++i) out.push_back({points[2 * i], points[2 * i + 1]});
+  FreeMem(points);
+  FreeMem(count);
+  return out;
+}
+std::vector<FPoint> ControlPoints(const CShape& curve) { return CurveCells(curve, false); }
+FPoint TrimCell(const CShape& curve) {
+  const std::vector<FPoint> cells = CurveCells(curve, true);
+  return cells.empty() ? FPoint{} : cells.back();
+}
+
 }  // namespace
 
 int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
@@ -260,19 +279,13 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
   if (id == 0 || !ReadLiveShape(c, PackElementId(GetElementIdNumber(id), current, 0), picked) ||
       picked.GetType() != kGeomSmoothCurve)
     return GroupResult::kDone;
-  int16_t type = 0;
-  float* points = nullptr;
-  void* second_ = nullptr;
-  picked.CopyPoints(&type, &points, &second_);
-  const int n = second_ != nullptr ? *static_cast<const int16_t*>(second_) : 0;
-  std::vector<FPoint> control;
-  for (int i = 0; i < n; ++i) control.push_back({points[2 * i], points[2 * i + 1]});
-  FreeMem(points);
-  FreeMem(second_);
+  const std::vector<FPoint> control = ControlPoints(picked);
   if (control.size() < 2) return GroupResult::kDone;
+  // The smoothing reads the trim cell after the control points.
+  const std::vector<FPoint> cells = CurveCells(picked, true);
   std::vector<FPoint> smooth((control.size() - 1) * 8 + 1);
   int count = 0;
-  SmoothCurve(3, control.data(), static_cast<int>(control.size()), smooth.data(), &count);
+  SmoothCurve(3, cells.data(), static_cast<int>(control.size()), smooth.data(), &count);
   smooth.resize(static_cast<size_t>(count));
   const std::vector<FPoint> shape = Resample(smooth);
   {
@@ -299,7 +312,9 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
         data->RollbackPending(0, 0);
         break;
       }
+      // The size's curve keeps its own trim cell after the fitted points.
       const int16_t fittedCount = static_cast<int16_t>(fitted.size());
+      fitted.push_back(TrimCell(other));
       if (other.SetGeometry(kGeomSmoothCurve, reinterpret_cast<const float*>(fitted.data()), &fittedCount) == 0)
         data->ModifyElement(piece, otherId, other);
       sizes.Leave();

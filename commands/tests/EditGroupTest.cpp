@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
 #include "base/UnitSetting.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
@@ -20,6 +22,7 @@ class CTools : public CEditToolsPort, public CPieceOpsPort {
     edits.push_back({static_cast<int>(op), call.mode});
     if (call.refs != nullptr) std::copy(call.refs, call.refs + 3, slots);
     if (call.record != nullptr) record.assign(call.record, call.record + 108);
+    if (op == EditOperation::kFitCurveToShape) fitted = call.points->size();
     return answer;
   }
   int32_t Run(PieceOperation op, CDesignController& c, const ToolCall& call) override {
@@ -45,6 +48,7 @@ class CTools : public CEditToolsPort, public CPieceOpsPort {
   std::vector<uint8_t> record;
   int32_t answer = 0;
   int failAt = -1;  // the call (1-based) that fails
+  size_t fitted = 0;
 };
 
 class EditGroupTest : public GroupFixture {
@@ -71,6 +75,16 @@ class EditGroupTest : public GroupFixture {
     CShape shape;
     Shape(1, piece, shape);
     return shape.m_colour;
+  }
+  static int PointCount(const CShape& shape) {
+    int16_t type = 0;
+    float* points = nullptr;
+    void* count = nullptr;
+    if (shape.CopyPoints(&type, &points, &count) != 0) return -1;
+    const int n = *static_cast<const int16_t*>(count);
+    FreeMem(points);
+    FreeMem(count);
+    return n;
   }
   CTools tools;
   CTestWindows windows;
@@ -200,6 +214,80 @@ TEST_F(EditGroupTest, SecondsWithoutWorkAndTheDivisionDoNothing) {
   EXPECT_NE(Controller().GetNotes().back().find("dividing a piece"), std::string::npos);
   EXPECT_TRUE(tools.pieces.empty());
   EXPECT_TRUE(tools.edits.empty());
+}
+
+// Placement mode 5: the point B[2] by the ratios of the first size along its frame
+// line, carried to each later size's own frame.
+TEST_F(EditGroupTest, AFramePointKeepsItsRatiosAlongEachSizesFrame) {
+  UseTools();
+  // Frames per size: slanted, vertical, slanted again (element 5).
+  data.Place(5, s, 1, *LineGeom(0, 0, 10, 4));
+  data.Place(5, m, 1, *LineGeom(2, 0, 2, 8));
+  data.Place(5, l, 1, *LineGeom(0, 0, 20, 10));
+  CParRecord record(25118);
+  record.SetWord(34, 5);
+  ASSERT_TRUE(record.Write(11233));
+  refs[0] = PerSize({1});
+  refs[4] = PerSize({5});
+  struct Row {
+    const char* name;
+    const char* tag;
+    FPoint expected[3];
+  };
+  const Row rows[] = {
+      // rx = 0.3, ry = 0.5 on the first size.
+      {"FRM and more counts as FRM", "FRM(0.3,0.5)", {{3, 2}, {7, 4}, {6, 5}}},
+      {"FR alone does not", "FR(1)", {{3, 2}, {7, 4}, {5, 6}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<CGeoRef> points;
+    const FPoint given[3] = {{3, 2}, {7, 4}, {5, 6}};
+    for (const FPoint& p : given) {
+      CGeoRef tagged = Controller().GetFormula()->BuildFixTag(&Controller(), p);
+      Controller().GetFormula()->SetTagText(tagged, row.tag);
+      points.push_back(g_geometry.MakeCompositeFromArray(&tagged, 1));
+    }
+    refs[5] = g_geometry.MakeCompositeFromArray(points.data(), 3);
+    tools.placed.clear();
+    EXPECT_EQ(Run(5, 1), 2);
+    ASSERT_EQ(tools.placed.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+      CExpansion x;
+      g_geometry.Expand(g_geometry.GetComponents(tools.placed[k], 1, 1), x);
+      EXPECT_NEAR(x.First().x, row.expected[k].x, 1e-4) << k;
+      EXPECT_NEAR(x.First().y, row.expected[k].y, 1e-4) << k;
+    }
+  }
+}
+
+// The picked curve's shape, smoothed and resampled every 0.05, goes to the same
+// curve of every other size; a size whose element is no curve stops the carry and
+// takes back what the sizes before took.
+TEST_F(EditGroupTest, ACurvesShapeIsCarriedToTheOtherSizesOrToNone) {
+  UseTools();
+  const float curve[] = {0, 0, 1, 0.5f, 2, 0, /* trim */ 0, 0};
+  const int16_t three = 3;
+  for (int32_t piece : {s, m}) data.Place(20, piece, 1, kGeomSmoothCurve, curve, &three);
+  data.Place(20, l, 1, *LineGeom(0, 0, 2, 0));  // no curve in the last size
+  refs[0] = Picks({20}, s);
+  EXPECT_EQ(Run(3, 21), 2);
+  CShape shape;
+  ASSERT_TRUE(Shape(20, m, shape));
+  EXPECT_EQ(PointCount(shape), 3);  // taken back: the size keeps its three points
+  EXPECT_GT(tools.fitted, 40u);     // about 2.3 long in steps of 0.05
+
+  for (int32_t piece : Sizes()) data.Place(21, piece, 1, kGeomSmoothCurve, curve, &three);
+  refs[0] = Picks({21}, s);
+  EXPECT_EQ(Run(3, 21), 2);
+  for (int32_t piece : {m, l}) {
+    ASSERT_TRUE(Shape(21, piece, shape));
+    EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
+    EXPECT_EQ(PointCount(shape), static_cast<int>(tools.fitted)) << piece;
+  }
+  ASSERT_TRUE(Shape(21, s, shape));
+  EXPECT_EQ(PointCount(shape), 3);  // the picked size keeps its own
+  EXPECT_EQ(windows.redraws, 2);
 }
 
 }  // namespace
