@@ -30,8 +30,6 @@ constexpr int16_t kStyleUserType = 9901;
 constexpr size_t kStylePath = 96;  // the line type's path inside the style data
 constexpr int16_t kSymmetryMarkBoth = 20;
 
-int16_t Outcome(int32_t result) { return result != 0 ? GroupResult::kFailed : GroupResult::kDone; }
-
 // The line type a dialog chose ("$$12216", "$$12215"): a built-in kind or a file.
 struct LineTypeChoice {
   int16_t kind = 0;
@@ -236,11 +234,11 @@ int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
       };
       const Row& row = kNotchRows[second - 1];
       call.mode = row.mode;
-      return Outcome(m_tools.pattern->Run(row.op, c, call));
+      return ToolOutcome(m_tools.pattern->Run(row.op, c, call));
     }
     case 2:
       if (!Present(c, m_tools.piece, "piece tool")) return GroupResult::kDone;
-      return Outcome(m_tools.piece->Execute(c, second, refs));
+      return ToolOutcome(m_tools.piece->Execute(c, second, refs));
     case 4: {
       if (second < 6 || second > 11 || second == 10 || !Present(c, m_tools.dimension, "dimension tool"))
         return GroupResult::kDone;
@@ -256,7 +254,7 @@ int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
       } else if (second == 11) {
         op = DimensionOperation::kMarkDimensionsText;
       }
-      return Outcome(m_tools.dimension->Run(op, c, call));
+      return ToolOutcome(m_tools.dimension->Run(op, c, call));
     }
     case 5: return LineAttributes(c, second, refs);
     case 6: return PartFiles(c, second, refs);

@@ -16,6 +16,9 @@ constexpr int16_t kDrawFailed = 6;  // group 1: nothing drawn, the command ends
 constexpr int16_t kFailed = 17;     // a tool operation reported a failure
 }  // namespace GroupResult
 
+// A tool operation's answer as the group's result: nonzero ends the command.
+inline int16_t ToolOutcome(int32_t result) { return result != 0 ? GroupResult::kFailed : GroupResult::kDone; }
+
 // A group routine with the tools it may call.
 class CToolGroup : public CCommandGroup {
  public:

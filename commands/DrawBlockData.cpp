@@ -48,7 +48,8 @@ bool CDrawBlockData::Append(CGeoRef element, const CShape* attributes) {
   if (type == kGeomLine) {
     // The engine keeps a line as start, direction and length; a block by its ends.
     SegmentRecord seg;
-    std::memcpy(&seg, x.points, sizeof seg);
+    seg.sx = x.points[0], seg.sy = x.points[1], seg.ux = x.points[2], seg.uy = x.points[3];
+    seg.length = x.points[4];
     const FPoint end = seg.End();
     const float ends[4] = {seg.sx, seg.sy, end.x, end.y};
     std::memcpy(sub + kSubGeometry, ends, sizeof ends);

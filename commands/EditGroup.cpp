@@ -22,20 +22,8 @@
 
 namespace {
 
-constexpr int16_t kValueCellKind = 159;  // a composite of one value cell per size
 constexpr int16_t kClearQuestion = 18041;
 constexpr float kResampleStep = 0.05f;
-
-int16_t Outcome(int32_t result) { return result != 0 ? GroupResult::kFailed : GroupResult::kDone; }
-
-// A composite of kind 159: one cell per size, each holding the value in its first
-// four bytes.
-CGeoRef ValueCells(float value, int sizes) {
-  std::vector<GeoCell> cells(static_cast<size_t>(sizes));
-  for (GeoCell& cell : cells) std::memcpy(cell.bytes, &value, 4);
-  const int32_t at = sizes > 0 ? g_geometry.AppendCells(cells.data(), sizes) : 0;
-  return at != 0 ? CGeometryEngine::MakeRef(kValueCellKind, 0, static_cast<uint16_t>(sizes), at) : CGeoRef{};
-}
 
 // The value texts of every size joined into one reference: texts[k] for size k.
 CGeoRef JoinedTexts(CDesignController& c, const std::vector<std::string>& texts) {
@@ -100,7 +88,7 @@ int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
       ToolCall call;
       call.mode = second;
       call.refs = refs;
-      return Outcome(m_tools.edit->Run(EditOperation::kCurveOperation, c, call));
+      return ToolOutcome(m_tools.edit->Run(EditOperation::kCurveOperation, c, call));
     }
     case 5: return Pieces(c, second, refs);
     default: return GroupResult::kDone;
@@ -145,7 +133,7 @@ int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs)
   } else if (second == 19) {
     op = EditOperation::kAlignElements;
   }
-  return Outcome(m_tools.edit->Run(op, c, call));
+  return ToolOutcome(m_tools.edit->Run(op, c, call));
 }
 
 int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* refs) {
@@ -154,7 +142,7 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
   call.refs = refs;
   auto run = [&](EditOperation op, int16_t mode = 0) {
     call.mode = mode;
-    return Outcome(m_tools.edit->Run(op, c, call));
+    return ToolOutcome(m_tools.edit->Run(op, c, call));
   };
   switch (second) {
     case 1: return run(EditOperation::kMirrorElements);
@@ -163,7 +151,7 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
     case 4: return run(EditOperation::kSplitElements);
     case 5:
     case 6: return run(EditOperation::kTrimElements, static_cast<int16_t>(second - 4));
-    case 7: return Outcome(static_cast<int16_t>(m_tools.edit->Run(EditOperation::kJoinEnds, c, call)));
+    case 7: return ToolOutcome(static_cast<int16_t>(m_tools.edit->Run(EditOperation::kJoinEnds, c, call)));
     case 8: return run(EditOperation::kMakeCorners, 1);
     case 10: return run(EditOperation::kMakeCorners, 2);
     case 11: return run(EditOperation::kMakeCorners, 3);
@@ -191,7 +179,7 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
       call.mode = s;
       call.word = record.Word(2);
       call.word2 = record.Word(4);
-      return Outcome(m_tools.edit->Run(EditOperation::kModifyLength, c, call));
+      return ToolOutcome(m_tools.edit->Run(EditOperation::kModifyLength, c, call));
     }
     case 12: {
       CParRecord record(108);
@@ -249,25 +237,25 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
     call.word = word;
     return m_tools.edit->Run(op, c, call);
   };
-  if (second <= 2) return Outcome(run(EditOperation::kCurveStep10813, second, 5));
-  if (second <= 4) return Outcome(run(EditOperation::kFitTemplate, static_cast<int16_t>(second - 2)));
-  if (second == 5) return Outcome(run(EditOperation::kInsertCurvePoints));
-  if (second <= 8) return Outcome(run(EditOperation::kCurveStep, static_cast<int16_t>(3 + 10 * (second - 6))));
-  if (second == 9) return Outcome(static_cast<int16_t>(run(EditOperation::kCurveStepB, 13)));
-  if (second <= 14) return Outcome(run(EditOperation::kCurveLibraryOperation, second));
+  if (second <= 2) return ToolOutcome(run(EditOperation::kCurveStep10813, second, 5));
+  if (second <= 4) return ToolOutcome(run(EditOperation::kFitTemplate, static_cast<int16_t>(second - 2)));
+  if (second == 5) return ToolOutcome(run(EditOperation::kInsertCurvePoints));
+  if (second <= 8) return ToolOutcome(run(EditOperation::kCurveStep, static_cast<int16_t>(3 + 10 * (second - 6))));
+  if (second == 9) return ToolOutcome(static_cast<int16_t>(run(EditOperation::kCurveStepB, 13)));
+  if (second <= 14) return ToolOutcome(run(EditOperation::kCurveLibraryOperation, second));
   if (second == 15) {
     const int32_t made = run(EditOperation::kMakeSleeveRelation);
     if (made == 0 && m_tools.windows != nullptr && m_tools.windows->ShowsSleeveRelation())
       run(EditOperation::kDrawSleeveRelation);
-    return Outcome(made);
+    return ToolOutcome(made);
   }
-  if (second == 16) return Outcome(run(EditOperation::kDrawSleeveRelation));
+  if (second == 16) return ToolOutcome(run(EditOperation::kDrawSleeveRelation));
   if (second == 17) {
     call.single = refs[0];
     call.refs = nullptr;
-    return Outcome(run(EditOperation::kClearSleeveRelation));
+    return ToolOutcome(run(EditOperation::kClearSleeveRelation));
   }
-  if (second == 19) return Outcome(run(EditOperation::kCurveStep, 33));
+  if (second == 19) return ToolOutcome(run(EditOperation::kCurveStep, 33));
 
   // 21: the picked curve's shape carried to the other sizes.
   CPatternData* data = c.GetPatternData();

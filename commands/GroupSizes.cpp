@@ -1,5 +1,8 @@
 #include "commands/GroupSizes.h"
 
+#include <cstring>
+#include <vector>
+
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
@@ -75,4 +78,12 @@ CGeoRef SizeComponent(CGeoRef slot, int k, int sizeCount) {
 int32_t InsertInCurrentLayer(CDesignController& controller, const CShape& shape) {
   return controller.InsertElement(0, 0, PackElementId(g_drawState.GetCurrentLayer(), g_drawState.GetCurrentSize(), 0),
                                   shape);
+}
+
+CGeoRef ValueCells(float value, int sizes) {
+  constexpr int16_t kValueCellKind = 159;
+  std::vector<GeoCell> cells(static_cast<size_t>(sizes > 0 ? sizes : 0));
+  for (GeoCell& cell : cells) std::memcpy(cell.bytes, &value, 4);
+  const int32_t at = sizes > 0 ? g_geometry.AppendCells(cells.data(), sizes) : 0;
+  return at != 0 ? CGeometryEngine::MakeRef(kValueCellKind, 0, static_cast<uint16_t>(sizes), at) : CGeoRef{};
 }

@@ -45,6 +45,10 @@ class CSizeLoop {
   int32_t m_saved = 0;
 };
 
+// A composite of kind 159 with one cell per size, each holding the value in its
+// first four bytes (the value references of the modify tool's transformations).
+CGeoRef ValueCells(float value, int sizes);
+
 // Reads element `id` into the shape; false when it is missing or empty (-1, -99).
 bool ReadLiveShape(CDesignController& controller, int32_t id, CShape& shape);
 // Draws the shape in the mode (0 normal, -4 erase) when the current piece is shown.

@@ -12,8 +12,6 @@ namespace {
 constexpr int16_t kWordKeyInBarMode = 21;  // the key-in bar's list: 2 the variables
 constexpr int16_t kKeyInBarVariables = 2;
 
-int16_t Outcome(int32_t result) { return result != 0 ? GroupResult::kFailed : GroupResult::kDone; }
-
 // The first components of `count` consecutive slots, as one composite.
 CGeoRef FirstComponents(const CGeoRef* refs, int from, int count) {
   CGeoRef list[4];
@@ -44,25 +42,25 @@ int16_t CConstructionGroup::RunGroup(CDesignController& c, int16_t first, int16_
     CParRecord record(size);
     record.Read(file);
     call.record = record.Bytes().data();
-    return Outcome(run(op));
+    return ToolOutcome(run(op));
   };
   switch (second) {
     case 1: return withRecord(11206, 310, PatternOperation::kMakeDart);
-    case 2: return Outcome(static_cast<int16_t>(run(PatternOperation::kSmoothDart)));
+    case 2: return ToolOutcome(static_cast<int16_t>(run(PatternOperation::kSmoothDart)));
     case 3: run(PatternOperation::kDartEachSize); return GroupResult::kDone;
-    case 4: return Outcome(run(PatternOperation::kMoveDart, 1));
+    case 4: return ToolOutcome(run(PatternOperation::kMoveDart, 1));
     case 5:
-    case 6: return Outcome(run(PatternOperation::kMoveDart, static_cast<int16_t>(second - 2)));
+    case 6: return ToolOutcome(run(PatternOperation::kMoveDart, static_cast<int16_t>(second - 2)));
     case 7:
-    case 8: return Outcome(run(PatternOperation::kMakePleat, second == 7 ? 4 : 5));
+    case 8: return ToolOutcome(run(PatternOperation::kMakePleat, second == 7 ? 4 : 5));
     case 11: {
       CParRecord record(418);
       record.Read(11201);
-      return Outcome(run(PatternOperation::kMakePleat, record.Word(0)));
+      return ToolOutcome(run(PatternOperation::kMakePleat, record.Word(0)));
     }
-    case 12: return Outcome(static_cast<int16_t>(run(PatternOperation::kSplitPiece)));
+    case 12: return ToolOutcome(static_cast<int16_t>(run(PatternOperation::kSplitPiece)));
     case 13:
-    case 14: return Outcome(run(PatternOperation::kSpreadPiece, static_cast<int16_t>(second - 12)));
+    case 14: return ToolOutcome(run(PatternOperation::kSpreadPiece, static_cast<int16_t>(second - 12)));
     case 15: {
       // The dart's legs are drawn first and inserted for the sizes; the dart is then
       // made on them with a fresh set of references.
@@ -84,11 +82,11 @@ int16_t CConstructionGroup::RunGroup(CDesignController& c, int16_t first, int16_
       dart[5] = refs[3];
       call.refs = dart;
       call.record = record.Bytes().data();
-      return Outcome(tool.Run(PatternOperation::kMakeDart, c, call));
+      return ToolOutcome(tool.Run(PatternOperation::kMakeDart, c, call));
     }
-    case 16: return Outcome(static_cast<int16_t>(run(PatternOperation::kReshapeDart)));
+    case 16: return ToolOutcome(static_cast<int16_t>(run(PatternOperation::kReshapeDart)));
     case 17: return withRecord(11250, 310, PatternOperation::kMakeDartVariant);
-    case 18: return Outcome(static_cast<int16_t>(run(PatternOperation::kSplitByValues)));
+    case 18: return ToolOutcome(static_cast<int16_t>(run(PatternOperation::kSplitByValues)));
     case 19:
     case 20: {
       CGeoRef made;

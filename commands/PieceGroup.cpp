@@ -21,9 +21,6 @@ constexpr size_t kPieceRecord = 25118;
 constexpr size_t kPlacementMode = 34;
 constexpr int kBlockEntries = 30;
 constexpr float kFlatSpan = 0.001f;
-constexpr int16_t kValueCellKind = 159;
-
-int16_t Outcome(int32_t result) { return result != 0 ? GroupResult::kFailed : GroupResult::kDone; }
 
 // The ratios of a frame-relative point, computed on the first size and kept.
 struct FrameRatios {
@@ -100,7 +97,7 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
     call.refs = refs;
     if (second == 15) {
       call.mode = 18;
-      return Outcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
+      return ToolOutcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
     }
     CParRecord record(108);
     if (!record.Read(16085)) return GroupResult::kDone;
@@ -112,21 +109,16 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
     CIntArray list;
     c.GetApplySizes(list);
     const int n = list.GetSize();
-    std::vector<GeoCell> cells(static_cast<size_t>(n));
-    for (int slot = 1; slot <= 2; ++slot) {
-      const float value = record.Float((slot == 1 ? 2 : 22) + 4 * static_cast<size_t>(choice));
-      for (GeoCell& cell : cells) std::memcpy(cell.bytes, &value, 4);
-      const int32_t at = n > 0 ? g_geometry.AppendCells(cells.data(), n) : 0;
-      refs[slot] = at != 0 ? CGeometryEngine::MakeRef(kValueCellKind, 0, static_cast<uint16_t>(n), at) : CGeoRef{};
-    }
+    refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(choice)), n);
+    refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(choice)), n);
     call.mode = static_cast<int16_t>(14 + choice);
     call.record = passes.Bytes().data();
-    return Outcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
+    return ToolOutcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
   }
   if (!Present(c, m_tools.pieces, "piece tool")) return GroupResult::kDone;
   ToolCall call;
   if (second == 11 || second == 12)
-    return Outcome(m_tools.pieces->Run(second == 11 ? PieceOperation::kPositionPieces : PieceOperation::kResetPiecePositions,
+    return ToolOutcome(m_tools.pieces->Run(second == 11 ? PieceOperation::kPositionPieces : PieceOperation::kResetPiecePositions,
                                        c, call));
   if (second == 3) {
     c.Note("dividing a piece needs the outline parts, regions and new layer pieces of the engine and model: "

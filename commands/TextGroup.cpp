@@ -12,8 +12,6 @@ namespace {
 constexpr size_t kSymbolRecord = 458;
 constexpr size_t kSymbolName = 200;
 
-int16_t Outcome(int32_t result) { return result != 0 ? GroupResult::kFailed : GroupResult::kDone; }
-
 bool HasFirst(CGeoRef slot) { return CGeometryEngine::GetComponentCount(g_geometry.GetComponents(slot, 1, 1)) != 0; }
 bool HasTwo(CGeoRef slot) { return CGeometryEngine::GetComponentCount(g_geometry.GetComponents(slot, 1, 1)) == 2; }
 
@@ -48,10 +46,10 @@ int16_t CTextGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   call.refs = refs;
   if (first == 1) {
     if (second < 1 || second > 6 || second == 5 || !Present(c, m_tools.text, "text tool")) return GroupResult::kDone;
-    if (second == 1) return Outcome(static_cast<int16_t>(m_tools.text->Run(TextOperation::kInputText, c, call)));
-    if (second == 6) return Outcome(m_tools.text->Run(TextOperation::kPlaceTextTable, c, call));
+    if (second == 1) return ToolOutcome(static_cast<int16_t>(m_tools.text->Run(TextOperation::kInputText, c, call)));
+    if (second == 6) return ToolOutcome(m_tools.text->Run(TextOperation::kPlaceTextTable, c, call));
     call.mode = static_cast<int16_t>(second - 1);
-    return Outcome(static_cast<int16_t>(m_tools.text->Run(TextOperation::kEditText, c, call)));
+    return ToolOutcome(static_cast<int16_t>(m_tools.text->Run(TextOperation::kEditText, c, call)));
   }
   if (first != 2 || (second != 2 && second != 3) || !Present(c, m_tools.text, "mark tool")) return GroupResult::kDone;
   CParRecord record(kSymbolRecord);
@@ -76,7 +74,7 @@ int16_t CTextGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   call.single = refs[0];
   call.text = name.c_str();
   call.word = record.Word(6);
-  const int16_t result = Outcome(m_tools.text->Run(TextOperation::kReplaceSymbol, c, call));
+  const int16_t result = ToolOutcome(m_tools.text->Run(TextOperation::kReplaceSymbol, c, call));
   // The view is redrawn whatever the mark tool did.
   if (m_tools.windows != nullptr) m_tools.windows->RedrawView();
   return result;

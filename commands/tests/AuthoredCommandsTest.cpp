@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/CommandTable.h"
@@ -42,17 +43,20 @@ std::vector<uint8_t> Words(std::initializer_list<int16_t> words, size_t size) {
 // What a row feeds its command: a click on the chosen line, a click at a point
 // beside it, a typed text.
 struct Input {
+  Input(char k, const char* t = "") : kind(k), text(t) {}
   char kind;  // 'E' the line, 'P' a point, 'T' typed
-  const char* text = "";
+  const char* text;
 };
 
 struct Row {
+  Row(int32_t c, std::vector<Input> in, int16_t d = 0, std::vector<uint8_t> r = {}, size_t at = 0, bool first = false)
+      : command(c), inputs(std::move(in)), dialog(d), record(std::move(r)), pathAt(at), symmetryPointFirst(first) {}
   int32_t command;
   std::vector<Input> inputs;
-  int16_t dialog = 0;  // answered with `record`
+  int16_t dialog;  // answered with `record`
   std::vector<uint8_t> record;
-  size_t pathAt = 0;   // where the record takes the part file's path (0: none)
-  bool symmetryPointFirst = false;  // a symmetry point is set before the command
+  size_t pathAt;   // where the record takes the part file's path (0: none)
+  bool symmetryPointFirst;  // a symmetry point is set before the command
 };
 
 class AuthoredCommandsTest : public ::testing::Test {
@@ -169,7 +173,9 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_FALSE(driver.RanAway());
     // The command ran to its end, or waits again at its first step for the next.
     CCommandScript* script = driver.Controller().GetCurrentScript();
-    if (script != nullptr) EXPECT_EQ(script->m_currentStep, 0);
+    if (script != nullptr) {
+      EXPECT_EQ(script->m_currentStep, 0);
+    }
     while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
     const std::string after = Bytes(data);
     // The commands that change elements did (the settings, the register and the

@@ -45,7 +45,9 @@ TEST_F(InputGroupsTest, ModeSwitchesWriteIntoTheWaitingCommand) {
     waiting->m_value = 12;
     driver->Start(row.command);
     ASSERT_EQ(Script(), waiting);  // the switch ended, the waiting command goes on
-    if (row.pickMode >= 0) EXPECT_EQ(waiting->m_pickMode, row.pickMode);
+    if (row.pickMode >= 0) {
+      EXPECT_EQ(waiting->m_pickMode, row.pickMode);
+    }
     EXPECT_EQ(waiting->m_pointMode, row.pointMode);
     EXPECT_EQ(waiting->m_modeLock, row.lock);
     if (row.lock == 1) {
