@@ -2,6 +2,7 @@
 // group carries out over the three sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/ParFile.h"
@@ -183,6 +184,49 @@ TEST_F(AttributeGroupTest, TheLineTypeChangeReachesTheMirrorImagesOfTheSymmetryR
     SCOPED_TRACE(piece);
     ASSERT_TRUE(Shape(2, piece, shape));
     EXPECT_EQ(shape.m_lineStyle, 1);
+  }
+}
+
+TEST_F(AttributeGroupTest, ASymmetryPointReachesOneMirrorImageByItsMarkOrThreeWithMarkTwenty) {
+  // About the point (5, 5): the picked line 10, its images across (11), up (12) and
+  // turned half round (13), in the base size.
+  data.Place(10, s, 1, *LineGeom(6, 6, 8, 7));
+  data.Place(11, s, 1, *LineGeom(6, 4, 8, 3));
+  data.Place(12, s, 1, *LineGeom(4, 6, 2, 7));
+  data.Place(13, s, 1, *LineGeom(4, 4, 2, 3));
+  struct Row {
+    const char* name;
+    int16_t mark;
+    std::vector<int32_t> reached;
+  };
+  const Row rows[] = {
+      {"mark 21: across", 21, {11}}, {"mark 22: up", 22, {12}}, {"mark 20: all three", 20, {11, 12, 13}}};
+  int32_t point = 30;
+  int16_t kind = 1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CShape p;
+    const float at[2] = {5, 5};
+    p.SetGeometry(1, at, nullptr);
+    p.m_markKind = row.mark;
+    data.Place(point, s, 1, p);
+    Controller().m_symmetryRef = point++;
+    refs[0] = PerSize({10});
+    WriteRecord(12215, LineTypeRecord(kind, ""));
+    EXPECT_EQ(Run(5, 6), 2);
+    for (int32_t n : {11, 12, 13}) {
+      CShape line;
+      ASSERT_TRUE(Shape(n, s, line));
+      const bool reached = std::find(row.reached.begin(), row.reached.end(), n) != row.reached.end();
+      EXPECT_EQ(line.m_lineStyle == (kind == 1 ? 1 : 3), reached) << n;
+    }
+    kind = kind == 1 ? 2 : 1;  // each row a line type the row before did not give
+    for (int32_t n : {11, 12, 13}) {
+      CShape line;
+      Shape(n, s, line);
+      line.SetLineStyle(0, nullptr);
+      Controller().UpdateElement(8, PackElementId(n, s, 0), line);
+    }
   }
 }
 
