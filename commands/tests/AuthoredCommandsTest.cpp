@@ -191,4 +191,30 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   }
 }
 
+// The style's history remembers a pasted part's file name only when something was
+// pasted from it.
+TEST_F(AuthoredCommandsTest, APastedPartIsRememberedByItsNameOnlyWhenPasted) {
+  CParametricPattern data;
+  CFileStream in;
+  ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
+  ASSERT_EQ(data.Read(in), 0);
+  in.Close();
+  CCommandDriver driver(data, table);
+  CCommandGroups groups;
+  groups.Register(driver.Controller());
+  const int before = data.GetStepList().GetPbuCount();
+  for (const std::string& path : {dir.Path() + "/missing.pbu", part}) {
+    SCOPED_TRACE(path);
+    std::vector<uint8_t> record = Words({0}, 260);
+    std::memcpy(record.data() + 2, path.c_str(), path.size());
+    driver.AnswerDialog(12702, record);
+    driver.Start(12702);
+    driver.Click(2, 2);
+    driver.Click(6, 4);
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  }
+  ASSERT_EQ(data.GetStepList().GetPbuCount(), before + 1);
+  EXPECT_STREQ(data.GetStepList().GetPbuName(before), "mark.pbu");
+}
+
 }  // namespace
