@@ -1,6 +1,14 @@
 #include "commands/CommandGroups.h"
 
+#include <string>
+
 #include "control/DesignController.h"
+
+bool CToolGroup::Present(CDesignController& controller, const void* tool, const char* name) {
+  if (tool != nullptr) return true;
+  controller.Note(std::string("the ") + name + " is not available: nothing done");
+  return false;
+}
 
 CCommandGroups::CCommandGroups(const CommandTools& tools) : m_tools(tools) {}
 

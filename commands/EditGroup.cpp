@@ -26,13 +26,12 @@ constexpr int16_t kClearQuestion = 18041;
 constexpr float kResampleStep = 0.05f;
 
 // The value texts of every size joined into one reference: texts[k] for size k.
-CGeoRef JoinedTexts(CDesignController& c, const std::vector<std::string>& texts) {
+CGeoRef JoinedTexts(const std::vector<std::string>& texts) {
   CGeoRef joined;
   for (const std::string& t : texts) {
     const CGeoRef text = g_geometry.MakeText(t.c_str(), static_cast<int16_t>(t.size()));
     joined = g_geometry.JoinElements(joined, &text, 1);
   }
-  (void)c;
   return joined;
 }
 
@@ -174,8 +173,8 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
           if (s == 0) seconds.push_back(ValueText(c, bytes + 86, 80));
         }
       }
-      refs[0] = JoinedTexts(c, firsts);
-      if (s == 0) refs[1] = JoinedTexts(c, seconds);
+      refs[0] = JoinedTexts(firsts);
+      if (s == 0) refs[1] = JoinedTexts(seconds);
       call.mode = s;
       call.word = record.Word(2);
       call.word2 = record.Word(4);
@@ -219,8 +218,8 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
           seconds.push_back(ValueText(c, b.c_str(), b.size()));
         }
       }
-      refs[0] = JoinedTexts(c, firsts);
-      refs[1] = JoinedTexts(c, seconds);
+      refs[0] = JoinedTexts(firsts);
+      refs[1] = JoinedTexts(seconds);
       return run(EditOperation::kModifyLength, 0);
     }
     default: return GroupResult::kDone;

@@ -21,12 +21,6 @@ CGeoRef FirstComponents(const CGeoRef* refs, int from, int count) {
 
 }  // namespace
 
-bool CToolGroup::Present(CDesignController& controller, const void* tool, const char* name) {
-  if (tool != nullptr) return true;
-  controller.Note(std::string("the ") + name + " is not available: nothing done");
-  return false;
-}
-
 int16_t CConstructionGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
   if (first != 1 || second < 1 || second > 20 || second == 9 || second == 10) return GroupResult::kDone;
   if (!Present(c, m_tools.pattern, "pattern tool")) return GroupResult::kDone;

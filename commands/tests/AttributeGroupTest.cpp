@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "base/ParFile.h"
 #include "commands/tests/GroupFixture.h"
@@ -43,12 +45,17 @@ class AttributeGroupTest : public GroupFixture {
     LoadGroups({});
     Line(1, 0, 0, 10, 0);
     Line(2, 0, 5, 10, 5);
+    // The settings for new elements are the program's: each is put back.
     m_drawStyle = g_drawState.GetLineStyle();
-    m_word71 = g_sysAttr.m_words[71];
+    m_penWidth = g_drawState.GetPenWidth();
+    std::memcpy(m_dashes, g_drawState.GetDashPattern(), kDashPatternBytes);
+    m_words.assign(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words));
   }
   void TearDown() override {
     g_drawState.SetLineStyle(m_drawStyle);
-    g_sysAttr.m_words[71] = m_word71;
+    g_drawState.SetPenWidth(m_penWidth);
+    g_drawState.SetDashPattern(m_dashes);
+    std::copy(m_words.begin(), m_words.end(), std::begin(g_sysAttr.m_words));
   }
   int16_t Run(int16_t first, int16_t second) { return Controller().ExecuteGroup(6, first, second, refs); }
   static void WriteRecord(int16_t file, std::vector<uint8_t> bytes) {
@@ -70,7 +77,9 @@ class AttributeGroupTest : public GroupFixture {
     return r;
   }
   CGeoRef refs[20];
-  int16_t m_drawStyle = 0, m_word71 = 0;
+  int16_t m_drawStyle = 0, m_penWidth = 0;
+  uint8_t m_dashes[kDashPatternBytes] = {};
+  std::vector<int16_t> m_words;
 };
 
 TEST_F(AttributeGroupTest, ToolHandOffsAnswerByTheToolAndNothingDoneWithoutIt) {
