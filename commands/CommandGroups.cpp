@@ -1,0 +1,25 @@
+#include "commands/CommandGroups.h"
+
+#include <string>
+
+#include "control/DesignController.h"
+
+bool CToolGroup::Present(CDesignController& controller, const void* tool, const char* name) {
+  if (tool != nullptr) return true;
+  controller.Note(std::string("the ") + name + " is not available: nothing done");
+  return false;
+}
+
+CCommandGroups::CCommandGroups(const CommandTools& tools) : m_tools(tools) {}
+
+void CCommandGroups::Register(CDesignController& controller) {
+  controller.SetCommandGroup(1, &m_draw);
+  controller.SetCommandGroup(2, &m_edit);
+  controller.SetCommandGroup(3, &m_text);
+  controller.SetCommandGroup(4, &m_construction);
+  controller.SetCommandGroup(5, &m_namedValues);
+  controller.SetCommandGroup(6, &m_attributes);
+  controller.SetCommandGroup(7, &m_pointByValues);
+  controller.SetCommandGroup(9, &m_marking);
+  controller.SetCommandGroup(10, &m_inputModes);
+}

@@ -1,0 +1,127 @@
+// The command groups a finished command's record names (group, first, second): one
+// routine per group, handed to the design controller's group dispatch by
+// CCommandGroups::Register. Results as the dispatch reads them: 2 the script goes
+// on (restart or end), 6 and 17 end the command without the follow-up.
+#pragma once
+#include <cstdint>
+
+#include "commands/CommandTools.h"
+#include "control/ControllerPorts.h"
+
+class CDesignController;
+
+namespace GroupResult {
+constexpr int16_t kDone = 2;        // also "nothing done": the script goes on
+constexpr int16_t kDrawFailed = 6;  // group 1: nothing drawn, the command ends
+constexpr int16_t kFailed = 17;     // a tool operation reported a failure
+}  // namespace GroupResult
+
+// A tool operation's answer as the group's result: nonzero ends the command.
+inline int16_t ToolOutcome(int32_t result) { return result != 0 ? GroupResult::kFailed : GroupResult::kDone; }
+
+// A group routine with the tools it may call.
+class CToolGroup : public CCommandGroup {
+ public:
+  explicit CToolGroup(const CommandTools& tools) : m_tools(tools) {}
+
+ protected:
+  // A tool that is not there: noted on the controller; false.
+  static bool Present(CDesignController& controller, const void* tool, const char* name);
+  const CommandTools& m_tools;
+};
+
+// Group 1: the draw tool's operations, the new elements inserted for the sizes and
+// mirrored about the symmetry reference.
+class CDrawGroup : public CToolGroup {
+ public:
+  using CToolGroup::CToolGroup;
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+};
+
+// Group 2: editing, modification, curves and piece commands.
+class CEditGroup : public CToolGroup {
+ public:
+  using CToolGroup::CToolGroup;
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+
+ private:
+  int16_t Editing(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t Modification(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t Curves(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t Pieces(CDesignController& c, int16_t second, CGeoRef* refs);
+};
+
+// Group 3: texts and symbols.
+class CTextGroup : public CToolGroup {
+ public:
+  using CToolGroup::CToolGroup;
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+};
+
+// Group 4: garment constructions of the pattern tool.
+class CConstructionGroup : public CToolGroup {
+ public:
+  using CToolGroup::CToolGroup;
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+};
+
+// Group 5: named values built from picked points and elements.
+class CNamedValueGroup : public CCommandGroup {
+ public:
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+};
+
+// Group 6: notch, piece and measuring operations, line attributes and the symmetry
+// reference, part files.
+class CAttributeGroup : public CToolGroup {
+ public:
+  using CToolGroup::CToolGroup;
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+
+ private:
+  int16_t LineAttributes(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t PartFiles(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t SetSymmetryReference(CDesignController& c, CGeoRef* refs);
+};
+
+// Group 7: a point given by values, handed to the interrupted command.
+class CPointByValuesGroup : public CCommandGroup {
+ public:
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+};
+
+// Group 9: band outlines, margin frames and placed copies.
+class CMarkingGroup : public CCommandGroup {
+ public:
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+};
+
+// Group 10: the pick and point modes of the interrupted command.
+class CInputModeGroup : public CCommandGroup {
+ public:
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+};
+
+// Every group routine built here, registered with a controller together.
+class CCommandGroups {
+ public:
+  explicit CCommandGroups(const CommandTools& tools = {});
+  CCommandGroups(const CCommandGroups&) = delete;
+  CCommandGroups& operator=(const CCommandGroups&) = delete;
+  // Groups 1 to 7, 9 and 10 (8, the grading rules, is not here yet: the dispatch
+  // says so).
+  void Register(CDesignController& controller);
+  CommandTools& Tools() { return m_tools; }
+
+ private:
+  CommandTools m_tools;
+  CDrawGroup m_draw{m_tools};
+  CEditGroup m_edit{m_tools};
+  CTextGroup m_text{m_tools};
+  CConstructionGroup m_construction{m_tools};
+  CNamedValueGroup m_namedValues;
+  CAttributeGroup m_attributes{m_tools};
+  CPointByValuesGroup m_pointByValues;
+  CMarkingGroup m_marking;
+  CInputModeGroup m_inputModes;
+};

@@ -1,0 +1,137 @@
+// The tool objects the command groups call: one small port per tool, each a single
+// entry that takes the operation by name and its arguments in a call record. The
+// program hands the tools in at start-up; a tool not handed in is not there, and a
+// group that needs it does nothing (its result 2, with a note on the controller).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "base/FPoint.h"
+#include "geometry/GeometryEngine.h"
+
+class CDesignController;
+
+// The arguments of one tool operation; each operation reads the fields it names.
+struct ToolCall {
+  int16_t mode = 0;                 // the operation's mode, selector or flag
+  CGeoRef* refs = nullptr;          // the command's 20 input references
+  CGeoRef* result = nullptr;        // the reference the operation fills, or null
+  CGeoRef single;                   // a reference passed by value
+  const uint8_t* record = nullptr;  // a dialog's parameter record, as read
+  const char* text = nullptr;       // a path or a name
+  float* factor = nullptr;          // the scale factor of the scaled placement
+  int16_t word = 0;                 // a record word passed on
+  int16_t word2 = 0;                // a second one
+  CGeoRef* made = nullptr;          // a reference the operation answers with
+  const float* ends = nullptr;      // the curve fit's two point pairs (8 floats)
+  std::vector<FPoint>* points = nullptr;  // a point list the operation fits in place
+};
+
+// The draw tool's operations (each answers 0 when it built something).
+enum class DrawOperation : int8_t {
+  kMakePolyline, kMakeLineFromPoints, kDrawCircle, kDrawCurve, kDrawRectangle, kDrawParallel,
+  kDrawPerpendicular, kDrawTangent, kDrawLengthLine, kDrawAngleLine, kDrawDividingLine,
+  kDrawAngleBisector, kFillArea, kFillPiece, kInsertPicture, kPlaceScaled, kDrawMirrorCopy,
+  kDrawMirroredCurve, kDrawLinesByValues, kDrawLineAtDistance, kDrawOffsetCurve, kDrawRotatedLines,
+  kBuildDartLines,
+};
+class CDrawToolPort {
+ public:
+  virtual ~CDrawToolPort() = default;
+  virtual int16_t Run(DrawOperation op, CDesignController& controller, const ToolCall& call) = 0;
+  // The fill reference the fill operation keeps; cleared after every fill command.
+  virtual void ClearFillReference() = 0;
+};
+
+// The pattern tool's constructions and notch operations (nonzero: failed).
+enum class PatternOperation : int8_t {
+  kMakeDart, kSmoothDart, kDartEachSize, kMoveDart, kMakePleat, kSplitPiece, kSpreadPiece,
+  kReshapeDart, kMakeDartVariant, kSplitByValues, kMakeCollar, kConvertSleeve,
+  kPlaceNotches, kNotchOperation, kEditNotches, kDeleteNotches,
+};
+class CPatternToolOps {
+ public:
+  virtual ~CPatternToolOps() = default;
+  virtual int32_t Run(PatternOperation op, CDesignController& controller, const ToolCall& call) = 0;
+};
+
+// The piece tool: the operation number is the command's second parameter.
+class CPieceToolPort {
+ public:
+  virtual ~CPieceToolPort() = default;
+  virtual int16_t Execute(CDesignController& controller, int16_t operation, CGeoRef* refs) = 0;
+};
+
+// The dimension tool's measuring and marking operations.
+enum class DimensionOperation : int8_t { kMarkDimensions, kToggleMarks, kShowMeasure, kMarkDimensionsText };
+class CDimensionToolPort {
+ public:
+  virtual ~CDimensionToolPort() = default;
+  virtual int16_t Run(DimensionOperation op, CDesignController& controller, const ToolCall& call) = 0;
+};
+
+// The text tool's and the mark tool's operations.
+enum class TextOperation : int8_t { kInputText, kEditText, kPlaceTextTable, kPlaceSymbol, kReplaceSymbol };
+class CTextToolPort {
+ public:
+  virtual ~CTextToolPort() = default;
+  virtual int32_t Run(TextOperation op, CDesignController& controller, const ToolCall& call) = 0;
+};
+
+// The edit, modify and curve-edit tools' operations (nonzero: failed).
+enum class EditOperation : int8_t {
+  // the edit tool
+  kMoveElements, kExecuteEditStep, kFlipElements, kCorrectElements, kDeleteElements, kAlignElements,
+  kDimensionStep3,
+  // the modify tool
+  kMirrorElements, kJoinComponents, kSplitAtPoints, kSplitElements, kTrimElements, kJoinEnds, kMakeCorners,
+  kModifyLength, kTransformElements, kReworkRelatedElements,
+  // the curve-edit tool
+  kCurveStep10813, kFitTemplate, kInsertCurvePoints, kCurveStep, kCurveStepB, kCurveLibraryOperation,
+  kMakeSleeveRelation, kDrawSleeveRelation, kClearSleeveRelation, kCurveOperation, kFitCurveToShape,
+};
+class CEditToolsPort {
+ public:
+  virtual ~CEditToolsPort() = default;
+  virtual int32_t Run(EditOperation op, CDesignController& controller, const ToolCall& call) = 0;
+};
+
+// The piece tool's operations on whole pieces (nonzero: failed; the extraction
+// answers its piece through `made`).
+enum class PieceOperation : int8_t {
+  kSetPieceAttributes, kExtractPiece, kUpdatePieceInfo, kPieceOperation, kPositionPieces, kResetPiecePositions,
+};
+class CPieceOpsPort {
+ public:
+  virtual ~CPieceOpsPort() = default;
+  virtual int32_t Run(PieceOperation op, CDesignController& controller, const ToolCall& call) = 0;
+};
+
+// The windows a group opens: the file dialogs of the picture and part-file commands.
+class CGroupWindowPort {
+ public:
+  virtual ~CGroupWindowPort() = default;
+  // An open (save false) or save-as dialog with the filter ("*.pbu|*.pbu||") in the
+  // folder; mustExist refuses names of files that are not there yet. The chosen full
+  // path, false when cancelled.
+  virtual bool ChooseFile(bool save, bool mustExist, const char* filter, const char* folder, char path[256]) = 0;
+  // The view invalidated with erase.
+  virtual void RedrawView() = 0;
+  // A message box with Yes and No; true for Yes.
+  virtual bool AskYesNo(const char* text) = 0;
+  // The document's pattern and history emptied (its first piece on layer 1 stays).
+  virtual void ClearPattern() = 0;
+  // Whether the view shows sleeve relations.
+  virtual bool ShowsSleeveRelation() const = 0;
+};
+
+struct CommandTools {
+  CDrawToolPort* draw = nullptr;
+  CPatternToolOps* pattern = nullptr;
+  CPieceToolPort* piece = nullptr;
+  CDimensionToolPort* dimension = nullptr;
+  CTextToolPort* text = nullptr;
+  CEditToolsPort* edit = nullptr;
+  CPieceOpsPort* pieces = nullptr;
+  CGroupWindowPort* windows = nullptr;
+};

@@ -1,0 +1,312 @@
+// Group 2, first parameters 1 to 4: the edit, modify and curve-edit tools' operations,
+// undo, redo and clearing the pattern, and the value references some operations
+// take from their dialog's record. Piece commands (first 5) are in PieceGroup.cpp.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/SmoothCurve.h"
+#include "base/TextTable.h"
+#include "commands/CommandGroups.h"
+#include "commands/GroupSizes.h"
+#include "commands/ValueTexts.h"
+#include "control/DesignController.h"
+#include "control/ParamBranches.h"
+#include "formula/PatternModel.h"
+#include "pattern/PatternData.h"
+#include "pattern/Shape.h"
+
+namespace {
+
+constexpr int16_t kClearQuestion = 18041;
+constexpr float kResampleStep = 0.05f;
+
+// The value texts of every size joined into one reference: texts[k] for size k.
+CGeoRef JoinedTexts(const std::vector<std::string>& texts) {
+  CGeoRef joined;
+  for (const std::string& t : texts) {
+    const CGeoRef text = g_geometry.MakeText(t.c_str(), static_cast<int16_t>(t.size()));
+    joined = g_geometry.JoinElements(joined, &text, 1);
+  }
+  return joined;
+}
+
+// The points every kResampleStep along a polyline.
+std::vector<FPoint> Resample(const std::vector<FPoint>& line) {
+  std::vector<FPoint> out;
+  if (line.empty()) return out;
+  out.push_back(line.front());
+  float carried = 0;
+  for (size_t i = 1; i < line.size(); ++i) {
+    const FPoint a = line[i - 1], b = line[i];
+    const float length = std::hypot(b.x - a.x, b.y - a.y);
+    float at = kResampleStep - carried;
+    while (at <= length) {
+      out.push_back({a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length});
+      at += kResampleStep;
+    }
+    carried = length - (at - kResampleStep);
+  }
+  if (out.size() < 2 || std::hypot(out.back().x - line.back().x, out.back().y - line.back().y) > 1e-4f)
+    out.push_back(line.back());
+  return out;
+}
+
+// A curve's control points, and the trim cell stored after them.
+std::vector<FPoint> CurveCells(const CShape& curve, bool withTrim) {
+  int16_t type = 0;
+  float* points = nullptr;
+  void* count = nullptr;
+  curve.CopyPoints(&type, &points, &count);
+  const int n = count != nullptr ? *static_cast<const int16_t*>(count) : 0;
+  std::vector<FPoint> out;
+  for (int i = 0; points != nullptr && i < n + (withTrim ? 1 : 0); ++i) out.push_back({points[2 * i], points[2 * i + 1]});
+  FreeMem(points);
+  FreeMem(count);
+  return out;
+}
+std::vector<FPoint> ControlPoints(const CShape& curve) { return CurveCells(curve, false); }
+FPoint TrimCell(const CShape& curve) {
+  const std::vector<FPoint> cells = CurveCells(curve, true);
+  return cells.empty() ? FPoint{} : cells.back();
+}
+
+}  // namespace
+
+int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
+  switch (first) {
+    case 1: return Editing(c, second, refs);
+    case 2: return Modification(c, second, refs);
+    case 3: return Curves(c, second, refs);
+    case 4: {
+      if (!Present(c, m_tools.edit, "curve-edit tool")) return GroupResult::kDone;
+      ToolCall call;
+      call.mode = second;
+      call.refs = refs;
+      return ToolOutcome(m_tools.edit->Run(EditOperation::kCurveOperation, c, call));
+    }
+    case 5: return Pieces(c, second, refs);
+    default: return GroupResult::kDone;
+  }
+}
+
+int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs) {
+  CPatternData* data = c.GetPatternData();
+  if (second == 1 || second == 2) {
+    if (data != nullptr && second == 1 && data->CanUndo()) data->Undo();
+    if (data != nullptr && second == 2 && data->CanRedo()) data->Redo();
+    return GroupResult::kDone;
+  }
+  if (second == 15) {
+    if (!Present(c, m_tools.windows, "pattern window")) return GroupResult::kDone;
+    char question[512] = {};
+    g_textTable.Query(1, kClearQuestion, question);
+    if (!m_tools.windows->AskYesNo(question)) return GroupResult::kDone;
+    m_tools.windows->ClearPattern();
+    c.m_symmetryRef = 0;
+    m_tools.windows->RedrawView();
+    return GroupResult::kDone;
+  }
+  if (second < 1 || second > 19 || !Present(c, m_tools.edit, "edit tool")) return GroupResult::kDone;
+  ToolCall call;
+  call.refs = refs;
+  EditOperation op = EditOperation::kMoveElements;
+  if (second >= 3 && second <= 5) {
+    call.mode = static_cast<int16_t>(second - 2);
+  } else if (second == 6 || second == 7) {
+    op = EditOperation::kExecuteEditStep, call.mode = static_cast<int16_t>(second - 5), call.word = 3;
+  } else if (second >= 8 && second <= 11) {
+    op = EditOperation::kFlipElements, call.mode = static_cast<int16_t>(second - 7);
+  } else if (second == 12 || second == 13 || second == 17) {
+    op = EditOperation::kCorrectElements, call.mode = second == 17 ? 3 : static_cast<int16_t>(second - 11);
+  } else if (second == 14) {
+    op = EditOperation::kDeleteElements, call.single = refs[0], call.refs = nullptr;
+  } else if (second == 16) {
+    op = EditOperation::kDimensionStep3;
+  } else if (second == 18) {
+    call.mode = 4;
+  } else if (second == 19) {
+    op = EditOperation::kAlignElements;
+  }
+  return ToolOutcome(m_tools.edit->Run(op, c, call));
+}
+
+int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* refs) {
+  if (second < 1 || second > 15 || !Present(c, m_tools.edit, "modify tool")) return GroupResult::kDone;
+  ToolCall call;
+  call.refs = refs;
+  auto run = [&](EditOperation op, int16_t mode = 0) {
+    call.mode = mode;
+    return ToolOutcome(m_tools.edit->Run(op, c, call));
+  };
+  switch (second) {
+    case 1: return run(EditOperation::kMirrorElements);
+    case 2: return run(EditOperation::kJoinComponents);
+    case 3: return run(EditOperation::kSplitAtPoints);
+    case 4: return run(EditOperation::kSplitElements);
+    case 5:
+    case 6: return run(EditOperation::kTrimElements, static_cast<int16_t>(second - 4));
+    case 7: return ToolOutcome(static_cast<int16_t>(m_tools.edit->Run(EditOperation::kJoinEnds, c, call)));
+    case 8: return run(EditOperation::kMakeCorners, 1);
+    case 10: return run(EditOperation::kMakeCorners, 2);
+    case 11: return run(EditOperation::kMakeCorners, 3);
+    case 9: {
+      CParRecord record(328);
+      if (!record.Read(10808)) return GroupResult::kDone;
+      const int16_t s = record.Word(0);
+      // The record holds two selectors' texts: a third would be read past its end.
+      if (s != 0 && s != 1) {
+        c.Note("a length change with selector " + std::to_string(s) + " is refused");
+        return GroupResult::kDone;
+      }
+      const char* bytes = reinterpret_cast<const char*>(record.Bytes().data());
+      std::vector<std::string> firsts, seconds;
+      {
+        CSizeLoop sizes(c);
+        for (int k = 0; k < sizes.Count(); ++k) {
+          sizes.Enter(k);
+          firsts.push_back(ValueText(c, bytes + 6 + 160 * s, 80));
+          if (s == 0) seconds.push_back(ValueText(c, bytes + 86, 80));
+        }
+      }
+      refs[0] = JoinedTexts(firsts);
+      if (s == 0) refs[1] = JoinedTexts(seconds);
+      call.mode = s;
+      call.word = record.Word(2);
+      call.word2 = record.Word(4);
+      return ToolOutcome(m_tools.edit->Run(EditOperation::kModifyLength, c, call));
+    }
+    case 12: {
+      CParRecord record(108);
+      if (!record.Read(10824)) return GroupResult::kFailed;
+      const int16_t m = record.Word(0);
+      int16_t code = 2;
+      if (m >= 0 && m <= 3) {
+        CIntArray list;
+        c.GetApplySizes(list);
+        refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(m)), list.GetSize());
+        refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(m)), list.GetSize());
+        static constexpr int16_t kCodes[4] = {4, 5, 1, 3};
+        code = kCodes[m];
+      } else {
+        refs[1] = refs[3];
+        refs[2] = refs[4];
+      }
+      return run(EditOperation::kTransformElements, code);
+    }
+    case 13: return run(EditOperation::kTransformElements, 9);
+    case 14: return run(EditOperation::kReworkRelatedElements);
+    case 15: {
+      // The element's own texts, "first/second", from an earlier length change.
+      const CGeoRef element = g_geometry.GetComponents(g_geometry.GetComponents(refs[0], 1, 1), 1, 1);
+      refs[2] = refs[1];
+      std::vector<std::string> firsts, seconds;
+      {
+        CSizeLoop sizes(c);
+        for (int k = 0; k < sizes.Count(); ++k) {
+          sizes.Enter(k);
+          char tag[256] = {};
+          g_geometry.GetTagText(element, tag);
+          const std::string both(tag, strnlen(tag, sizeof tag));
+          const size_t cut = both.find('/');
+          const std::string a = both.substr(0, cut), b = cut == std::string::npos ? "" : both.substr(cut + 1);
+          firsts.push_back(ValueText(c, a.c_str(), a.size()));
+          seconds.push_back(ValueText(c, b.c_str(), b.size()));
+        }
+      }
+      refs[0] = JoinedTexts(firsts);
+      refs[1] = JoinedTexts(seconds);
+      return run(EditOperation::kModifyLength, 0);
+    }
+    default: return GroupResult::kDone;
+  }
+}
+
+int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) {
+  if (second < 1 || second > 21 || second == 18 || second == 20 || !Present(c, m_tools.edit, "curve-edit tool"))
+    return GroupResult::kDone;
+  ToolCall call;
+  call.refs = refs;
+  auto run = [&](EditOperation op, int16_t mode = 0, int16_t word = 0) {
+    call.mode = mode;
+    call.word = word;
+    return m_tools.edit->Run(op, c, call);
+  };
+  if (second <= 2) return ToolOutcome(run(EditOperation::kCurveStep10813, second, 5));
+  if (second <= 4) return ToolOutcome(run(EditOperation::kFitTemplate, static_cast<int16_t>(second - 2)));
+  if (second == 5) return ToolOutcome(run(EditOperation::kInsertCurvePoints));
+  if (second <= 8) return ToolOutcome(run(EditOperation::kCurveStep, static_cast<int16_t>(3 + 10 * (second - 6))));
+  if (second == 9) return ToolOutcome(static_cast<int16_t>(run(EditOperation::kCurveStepB, 13)));
+  if (second <= 14) return ToolOutcome(run(EditOperation::kCurveLibraryOperation, second));
+  if (second == 15) {
+    const int32_t made = run(EditOperation::kMakeSleeveRelation);
+    if (made == 0 && m_tools.windows != nullptr && m_tools.windows->ShowsSleeveRelation())
+      run(EditOperation::kDrawSleeveRelation);
+    return ToolOutcome(made);
+  }
+  if (second == 16) return ToolOutcome(run(EditOperation::kDrawSleeveRelation));
+  if (second == 17) {
+    call.single = refs[0];
+    call.refs = nullptr;
+    return ToolOutcome(run(EditOperation::kClearSleeveRelation));
+  }
+  if (second == 19) return ToolOutcome(run(EditOperation::kCurveStep, 33));
+
+  // 21: the picked curve's shape carried to the other sizes.
+  CPatternData* data = c.GetPatternData();
+  CPatternData* owner = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(g_geometry.GetComponents(refs[0], 1, 1), &owner, &id);
+  const int32_t current = data != nullptr ? data->GetPieceTable().GetCurrentPiece() : 0;
+  CShape picked;
+  if (id == 0 || !ReadLiveShape(c, PackElementId(GetElementIdNumber(id), current, 0), picked) ||
+      picked.GetType() != kGeomSmoothCurve)
+    return GroupResult::kDone;
+  const std::vector<FPoint> control = ControlPoints(picked);
+  if (control.size() < 2) return GroupResult::kDone;
+  // The smoothing reads the trim cell after the control points.
+  const std::vector<FPoint> cells = CurveCells(picked, true);
+  std::vector<FPoint> smooth((control.size() - 1) * 8 + 1);
+  int count = 0;
+  SmoothCurve(3, cells.data(), static_cast<int>(control.size()), smooth.data(), &count);
+  smooth.resize(static_cast<size_t>(count));
+  const std::vector<FPoint> shape = Resample(smooth);
+  {
+    CSizeLoop sizes(c);
+    for (int k = 0; k < sizes.Count(); ++k) {
+      const int32_t piece = sizes.Enter(k);
+      if (piece == current) continue;
+      CShape other;
+      const int32_t otherId = PackElementId(GetElementIdNumber(id), piece, 0);
+      if (!ReadLiveShape(c, otherId, other) || other.GetType() != kGeomSmoothCurve) {
+        // A size whose element is no curve stops the carry; what the sizes before
+        // took is taken back, so the sizes stay alike.
+        data->RollbackPending(0, 0);
+        break;
+      }
+      float q[4] = {};
+      other.GetPoints(q);
+      std::vector<FPoint> fitted = shape;
+      ToolCall fit;
+      const float ends[8] = {control[0].x, control[0].y, control[1].x, control[1].y, q[0], q[1], q[2], q[3]};
+      fit.ends = ends;
+      fit.points = &fitted;
+      if (m_tools.edit->Run(EditOperation::kFitCurveToShape, c, fit) != 0) {
+        data->RollbackPending(0, 0);
+        break;
+      }
+      // The size's curve keeps its own trim cell after the fitted points.
+      const int16_t fittedCount = static_cast<int16_t>(fitted.size());
+      fitted.push_back(TrimCell(other));
+      if (other.SetGeometry(kGeomSmoothCurve, reinterpret_cast<const float*>(fitted.data()), &fittedCount) == 0)
+        data->ModifyElement(piece, otherId, other);
+      sizes.Leave();
+    }
+  }
+  if (m_tools.windows != nullptr) m_tools.windows->RedrawView();
+  return GroupResult::kDone;
+}

@@ -1,0 +1,193 @@
+// Group 2, first parameter 5: the piece commands. The group prepares, per size, the
+// attribute block the piece tool takes (with points placed relative to a frame line
+// carried from the first size to the others) and the value references of the
+// transformations; a failing size ends the loop and takes back what the sizes before
+// it changed.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "base/ElementKinds.h"
+#include "commands/CommandGroups.h"
+#include "commands/GroupSizes.h"
+#include "control/DesignController.h"
+#include "control/ParamBranches.h"
+#include "pattern/PatternData.h"
+#include "pattern/Shape.h"
+
+namespace {
+
+constexpr size_t kPieceRecord = 25118;
+constexpr size_t kPlacementMode = 34;
+constexpr int kBlockEntries = 30;
+constexpr float kFlatSpan = 0.001f;
+
+// The ratios of a frame-relative point, computed on the first size and kept.
+struct FrameRatios {
+  bool set = false;
+  float rx = 1, ry = 1;
+};
+
+// The frame line's first two points in this size; false when its element is missing.
+bool FramePoints(CDesignController& c, CGeoRef frame, float p[4]) {
+  CPatternData* data = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(g_geometry.GetComponents(frame, 1, 1), &data, &id);
+  CShape shape;
+  if (id == 0 || c.GetElement(id, shape) == 0 || shape.GetType() < 0) return false;
+  float all[64] = {};
+  if (shape.GetPoints(all) < 2) return false;
+  std::memcpy(p, all, 4 * sizeof(float));
+  return true;
+}
+
+bool IsFramePoint(CGeoRef point) {
+  char tag[256] = {};
+  g_geometry.GetTagText(point, tag);
+  return std::strncmp(tag, "FRM", 3) == 0;
+}
+
+// A point of placement mode 5 or 6 for this size: the first size fixes the ratios,
+// later sizes place the point by them on their own frame line. false when the frame
+// element is missing in this size (the size is passed over).
+bool PlaceOnFrame(CDesignController& c, CGeoRef frame, CGeoRef* point, FrameRatios& ratios) {
+  if (!IsFramePoint(*point)) return true;
+  float f[4] = {};
+  if (!FramePoints(c, frame, f)) return false;
+  CExpansion x;
+  g_geometry.Expand(g_geometry.GetComponents(*point, 1, 1), x);
+  const FPoint p = x.First();
+  const float sx = f[2] - f[0], sy = f[3] - f[1];
+  if (!ratios.set) {
+    ratios.set = true;
+    ratios.rx = std::abs(sx) <= kFlatSpan ? 1.0f : (p.x - f[0]) / sx;
+    ratios.ry = std::abs(sy) <= kFlatSpan ? 1.0f : (p.y - f[1]) / sy;
+    return true;
+  }
+  const float nx = std::abs(sx) <= kFlatSpan ? p.x : f[0] + ratios.rx * sx;
+  const float ny = std::abs(sy) <= kFlatSpan ? p.y : f[1] + ratios.ry * sy;
+  *point = g_geometry.MakePoint(&nx, &ny);
+  return true;
+}
+
+// B[1] and B[2] by the placement mode from the slots of the mode (0: one slot; 5 and
+// 6: a frame and a point). false when the size is passed over.
+bool FillPlacement(CDesignController& c, const CSizeLoop& sizes, int k, const CGeoRef* refs, int16_t mode,
+                   const int slots[5], CGeoRef block[kBlockEntries], FrameRatios& ratios) {
+  if (mode == 0) {
+    block[1] = sizes.Component(refs[slots[0]], k);
+  } else if (mode == 5 || mode == 6) {
+    const int at = mode == 5 ? 1 : 3;
+    block[1] = sizes.Component(refs[slots[at]], k);
+    block[2] = sizes.Component(refs[slots[at + 1]], k);
+    return PlaceOnFrame(c, block[1], &block[2], ratios);
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) {
+  if (second != 1 && second != 2 && second != 3 && second != 8 && second != 10 && second != 11 && second != 12 &&
+      second != 14 && second != 15)
+    return GroupResult::kDone;
+  if (second == 14 || second == 15) {
+    if (!Present(c, m_tools.edit, "modify tool")) return GroupResult::kDone;
+    ToolCall call;
+    call.refs = refs;
+    if (second == 15) {
+      call.mode = 18;
+      return ToolOutcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
+    }
+    CParRecord record(108);
+    if (!record.Read(16085)) return GroupResult::kDone;
+    // Without repeated passes the operation gets a zero pass record.
+    CParRecord passes(108);
+    if (record.Word(42) == 1) passes.Read(16091);
+    const int16_t choice = record.Word(0);
+    if (choice != 0 && choice != 1) return GroupResult::kDone;
+    CIntArray list;
+    c.GetApplySizes(list);
+    const int n = list.GetSize();
+    refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(choice)), n);
+    refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(choice)), n);
+    call.mode = static_cast<int16_t>(14 + choice);
+    call.record = passes.Bytes().data();
+    return ToolOutcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
+  }
+  if (!Present(c, m_tools.pieces, "piece tool")) return GroupResult::kDone;
+  ToolCall call;
+  if (second == 11 || second == 12)
+    return ToolOutcome(m_tools.pieces->Run(second == 11 ? PieceOperation::kPositionPieces : PieceOperation::kResetPiecePositions,
+                                       c, call));
+  if (second == 3) {
+    c.Note("dividing a piece needs the outline parts, regions and new layer pieces of the engine and model: "
+           "nothing done");
+    return GroupResult::kDone;
+  }
+
+  CParRecord record(kPieceRecord);
+  record.Read(second == 1 ? 11233 : second == 2 ? 11246 : 12207);
+  const int16_t mode = record.Word(kPlacementMode);
+  CPatternData* data = c.GetPatternData();
+  int16_t result = GroupResult::kDone;
+  FrameRatios ratios;
+  CSizeLoop sizes(c);
+  for (int k = 0; k < sizes.Count(); ++k) {
+    sizes.Enter(k);
+    CGeoRef block[kBlockEntries];
+    int32_t answer = 0;
+    if (second == 10) {
+      call.single = sizes.Component(refs[0], k);
+      answer = m_tools.pieces->Run(PieceOperation::kPieceOperation, c, call);
+    } else if (second == 1 || second == 8) {
+      static constexpr int kSlots[5] = {3, 4, 5, 6, 7};
+      block[0] = sizes.Component(refs[0], k);
+      if (!FillPlacement(c, sizes, k, refs, mode, kSlots, block, ratios)) continue;
+      call.refs = block;
+      if (second == 1) {
+        call.mode = 2;
+        call.word = 1;
+        answer = m_tools.pieces->Run(PieceOperation::kSetPieceAttributes, c, call);
+      } else {
+        answer = m_tools.pieces->Run(PieceOperation::kUpdatePieceInfo, c, call);
+      }
+    } else {
+      // Extraction: the source block from slots 1, 4 and 13; slot 21 is past the 20
+      // input slots and stays empty.
+      CGeoRef source[kBlockEntries];
+      source[1] = sizes.Component(refs[1], k);
+      source[4] = sizes.Component(refs[4], k);
+      source[13] = sizes.Component(refs[13], k);
+      CGeoRef piece;
+      ToolCall extract;
+      extract.refs = source;
+      extract.result = &block[4];
+      extract.made = &piece;
+      m_tools.pieces->Run(PieceOperation::kExtractPiece, c, extract);
+      if (CGeometryEngine::GetComponentCount(piece) == 0) {
+        answer = 1;
+      } else {
+        block[0] = piece;
+        block[5] = sizes.Component(refs[6], k);
+        block[6] = sizes.Component(refs[4], k);
+        static constexpr int kSlots[5] = {15, 16, 17, 18, 19};
+        if (!FillPlacement(c, sizes, k, refs, mode, kSlots, block, ratios)) continue;
+        const int16_t w1 = record.Word(25084), w2 = record.Word(25086);
+        if (w2 == 1) block[3] = source[13];
+        call.refs = block;
+        call.mode = 2;
+        call.word = static_cast<int16_t>(w2 + 2 * (2 - w1));
+        answer = m_tools.pieces->Run(PieceOperation::kSetPieceAttributes, c, call);
+      }
+    }
+    if (answer != 0) {
+      // The sizes before keep nothing of a command that failed in a later one.
+      if (data != nullptr) data->RollbackPending(0, 0);
+      result = GroupResult::kFailed;
+      break;
+    }
+    sizes.Leave();
+  }
+  return result;
+}

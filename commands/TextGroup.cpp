@@ -1,0 +1,81 @@
+// Group 3: the text tool's operations, and the mark tool's symbols, whose record the
+// group reads and whose placement references it chooses itself.
+#include <cstring>
+
+#include "commands/CommandGroups.h"
+#include "control/DesignController.h"
+#include "control/ParamBranches.h"
+#include "draw/SymbolLibrary.h"
+
+namespace {
+
+constexpr size_t kSymbolRecord = 458;
+constexpr size_t kSymbolName = 200;
+
+bool HasFirst(CGeoRef slot) { return CGeometryEngine::GetComponentCount(g_geometry.GetComponents(slot, 1, 1)) != 0; }
+bool HasTwo(CGeoRef slot) { return CGeometryEngine::GetComponentCount(g_geometry.GetComponents(slot, 1, 1)) == 2; }
+
+// The placement references of a symbol: by the library word, the placement kind and
+// the loaded symbol's flag; false when they fail their test (nothing is placed).
+bool ChoosePlacement(const CParRecord& record, bool flagSet, const CGeoRef* refs, CGeoRef out[3]) {
+  auto take = [&](std::initializer_list<int> slots, bool ok) {
+    int i = 0;
+    for (int s : slots) out[i++] = refs[s];
+    return ok;
+  };
+  if (record.Word(0) == 2) return take({5}, HasTwo(refs[5]));
+  switch (record.Word(2)) {
+    case 0: return flagSet ? take({3, 4}, HasFirst(refs[3]) && HasFirst(refs[4])) : take({2}, HasFirst(refs[2]));
+    case 1: return flagSet ? take({6, 7}, HasFirst(refs[6]) && HasFirst(refs[7])) : take({5}, HasTwo(refs[5]));
+    case 2:
+      return flagSet ? take({10, 12, 11}, HasFirst(refs[10]) && HasFirst(refs[12]) && HasFirst(refs[11]))
+                     : take({8, 9}, HasFirst(refs[8]) && HasFirst(refs[9]));
+    default: return false;  // no placement is defined for another kind
+  }
+}
+
+std::string NameOf(const CParRecord& record) {
+  const char* at = reinterpret_cast<const char*>(record.Bytes().data() + kSymbolName);
+  return std::string(at, strnlen(at, kSymbolRecord - kSymbolName - 2));
+}
+
+}  // namespace
+
+int16_t CTextGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
+  ToolCall call;
+  call.refs = refs;
+  if (first == 1) {
+    if (second < 1 || second > 6 || second == 5 || !Present(c, m_tools.text, "text tool")) return GroupResult::kDone;
+    if (second == 1) return ToolOutcome(static_cast<int16_t>(m_tools.text->Run(TextOperation::kInputText, c, call)));
+    if (second == 6) return ToolOutcome(m_tools.text->Run(TextOperation::kPlaceTextTable, c, call));
+    call.mode = static_cast<int16_t>(second - 1);
+    return ToolOutcome(static_cast<int16_t>(m_tools.text->Run(TextOperation::kEditText, c, call)));
+  }
+  if (first != 2 || (second != 2 && second != 3) || !Present(c, m_tools.text, "mark tool")) return GroupResult::kDone;
+  CParRecord record(kSymbolRecord);
+  if (second == 2) {
+    record.Read(11109);
+    CSymbolItem symbol;
+    const std::string name = NameOf(record);
+    symbol.SetName(name.c_str());
+    const bool loaded = symbol.LoadSymbolLibrary(record.Word(0) + 1) == 0;
+    CGeoRef placement[3];
+    if (!ChoosePlacement(record, loaded && symbol.m_kind != 0, refs, placement)) return GroupResult::kDone;
+    CGeoRef placed;
+    call.refs = placement;
+    call.result = &placed;
+    call.record = record.Bytes().data();
+    m_tools.text->Run(TextOperation::kPlaceSymbol, c, call);
+    return GroupResult::kDone;
+  }
+  record.Read(11107);
+  const std::string name = NameOf(record);
+  call.mode = record.Word(0);
+  call.single = refs[0];
+  call.text = name.c_str();
+  call.word = record.Word(6);
+  const int16_t result = ToolOutcome(m_tools.text->Run(TextOperation::kReplaceSymbol, c, call));
+  // The view is redrawn whatever the mark tool did.
+  if (m_tools.windows != nullptr) m_tools.windows->RedrawView();
+  return result;
+}

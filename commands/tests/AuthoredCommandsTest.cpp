@@ -1,0 +1,220 @@
+// The commands of these groups as the command table has them, each run once through
+// the headless driver on the sample bodice: one undo gives back the pattern's bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/CommandTable.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/FileStream.h"
+#include "base/SysAttr.h"
+#include "commands/CommandGroups.h"
+#include "control/ParamBranches.h"
+#include "draw/ShapeBlockFile.h"
+#include "formula/ParametricPattern.h"
+#include "platform/tests/TempFolder.h"
+#include "pattern/Shape.h"
+#include "testkit/CommandDriver.h"
+#include "testkit/HistoryBytes.h"
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> Words(std::initializer_list<int16_t> words, size_t size) {
+  std::vector<uint8_t> out(size, 0);
+  size_t at = 0;
+  for (int16_t w : words) out[at] = static_cast<uint8_t>(w & 0xFF), out[at + 1] = static_cast<uint8_t>(w >> 8), at += 2;
+  out[size - 2] = 7;  // the exit word: OK
+  return out;
+}
+
+// What a row feeds its command: a click on the chosen line, a click at a point
+// beside it, a typed text.
+struct Input {
+  Input(char k, const char* t = "") : kind(k), text(t) {}
+  char kind;  // 'E' the line, 'P' a point, 'T' typed
+  const char* text;
+};
+
+struct Row {
+  Row(int32_t c, std::vector<Input> in, int16_t d = 0, std::vector<uint8_t> r = {}, size_t at = 0, bool first = false)
+      : command(c), inputs(std::move(in)), dialog(d), record(std::move(r)), pathAt(at), symmetryPointFirst(first) {}
+  int32_t command;
+  std::vector<Input> inputs;
+  int16_t dialog;  // answered with `record`
+  std::vector<uint8_t> record;
+  size_t pathAt;   // where the record takes the part file's path (0: none)
+  bool symmetryPointFirst;  // a symmetry point is set before the command
+};
+
+class AuthoredCommandsTest : public ::testing::Test {
+ protected:
+  // The pattern's bytes: its elements, pieces and tables as the file keeps them. The
+  // construction history's own bookkeeping (its undo levels, the undone steps kept
+  // for redo) and the named formulas, which the journal does not keep, are left out.
+  static std::string Bytes(CParametricPattern& data) {
+    return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); });
+  }
+  void SetUp() override {
+    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
+    ASSERT_FALSE(commands.empty());
+    table.LoadBytes(&commands, nullptr);
+    m_words.assign(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words));
+    // A part of one line for the pastes.
+    part = dir.Path() + "/mark.pbu";
+    CShapeFile file;
+    auto line = std::make_unique<CShape>();
+    const float p[4] = {0, 0, 2, 1};
+    line->SetGeometry(kGeomLine, p, nullptr);
+    file.Add(std::move(line));
+    ASSERT_EQ(file.Save(part.c_str()), 0);
+  }
+  void TearDown() override { std::copy(m_words.begin(), m_words.end(), std::begin(g_sysAttr.m_words)); }
+
+  // A line of the base size inside the driver's view, and its middle.
+  bool FindLine(CParametricPattern& data, CCommandDriver& driver, FPoint* middle) {
+    const int32_t master = data.GetMasterPiece();
+    for (int32_t n = 1; n < 500; ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, master, 0), shape) == 0 || shape.GetType() != kGeomLine)
+        continue;
+      float p[4] = {};
+      shape.GetPoints(p);
+      const FPoint mid{(p[0] + p[2]) / 2, (p[1] + p[3]) / 2};
+      if (mid.x > -4 && mid.x < 34 && mid.y > -4 && mid.y < 24 && std::hypot(p[2] - p[0], p[3] - p[1]) > 2) {
+        *middle = mid;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  CCommandTable table;
+  std::vector<int16_t> m_words;
+  TempFolder dir;
+  std::string part;
+};
+
+TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
+  const Row rows[] = {
+      {12201, {{'E'}}, 12201, Words({5}, 4)},
+      {12216, {}, 12216, Words({2}, 356)},
+      {12217, {{'T', "3"}}},
+      {12215, {{'E'}}, 12215, Words({1}, 356)},
+      {12218, {{'E'}, {'T', "2"}}},
+      {12219, {{'E'}}},
+      {12220, {{'E'}}},
+      {12801, {{'E'}}},
+      {12802, {}, 0, {}, 0, true},
+      {12803, {{'T', "0.5"}, {'P'}}},
+      {12806, {{'P'}}, 12806, Words({0, 0, 1}, 8)},
+      {12700, {{'E'}}},
+      {12702, {{'P'}, {'P'}}, 12702, Words({0}, 260), 2},
+      {12703, {{'P'}}, 12703, Words({0, 1}, 280), 22},
+      {12001, {{'P'}, {'T', "vx"}}},
+      {12002, {{'P'}, {'T', "vy"}}},
+      {12003, {{'P'}, {'P'}, {'T', "vd"}}},
+      {12004, {{'E'}, {'T', "vl"}}},
+      {12005, {{'P'}, {'P'}, {'T', "vdx"}}},
+      {12006, {{'P'}, {'P'}, {'T', "vdy"}}},
+      {12007, {{'P'}, {'P'}, {'T', "va"}}},
+      {12008, {{'E'}, {'P'}, {'P'}, {'T', "vlp"}}},
+      {12010, {{'P'}, {'T', "vrx"}}},
+      {12011, {{'P'}, {'T', "vry"}}},
+      {12012, {{'E'}, {'E'}, {'T', "vld"}}},
+      {12013, {{'E'}, {'T', "vls"}}},
+      {13001, {{'E'}, {'T', "1"}}},
+      {13002, {{'E'}}, 13002, Words({}, 42)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    CFileStream in;
+    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
+    ASSERT_EQ(data.Read(in), 0);
+    in.Close();
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Register(driver.Controller());
+    CRecordBranchSteps branches;  // as the program registers them
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    FPoint line;
+    ASSERT_TRUE(FindLine(data, driver, &line));
+    if (row.symmetryPointFirst) {
+      driver.AnswerDialog(12806, Words({0, 0, 0}, 8));
+      driver.Start(12806);
+      driver.Click(line.x + 2, line.y + 2);
+      ASSERT_NE(driver.Controller().m_symmetryRef, 0);
+      while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    }
+    const std::string before = Bytes(data);
+    std::vector<uint8_t> record = row.record;
+    if (row.pathAt != 0) std::memcpy(record.data() + row.pathAt, part.c_str(), part.size());
+    if (row.dialog != 0) driver.AnswerDialog(row.dialog, record);
+    driver.Start(row.command);
+    int clicks = 0;
+    for (const Input& input : row.inputs) {
+      if (input.kind == 'E') driver.Click(line.x, line.y);
+      if (input.kind == 'P') driver.Click(line.x + 1.0f + static_cast<float>(clicks++), line.y + 3.0f);
+      if (input.kind == 'T') driver.Type(input.text);
+    }
+    EXPECT_FALSE(driver.RanAway());
+    // The command ran to its end, or waits again at its first step for the next.
+    CCommandScript* script = driver.Controller().GetCurrentScript();
+    if (script != nullptr) {
+      EXPECT_EQ(script->m_currentStep, 0);
+    }
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    const std::string after = Bytes(data);
+    // The commands that change elements did (the settings, the register and the
+    // named values leave the elements as they were).
+    const std::vector<int32_t> changing = {12201, 12215, 12218, 12219, 12220, 12802, 12803,
+                                           12806, 12702, 12703, 13001, 13002};
+    EXPECT_EQ(after != before, std::find(changing.begin(), changing.end(), row.command) != changing.end());
+    if (data.CanUndo() && after != before) data.Undo();
+    const std::string undone = Bytes(data);
+    size_t at = 0;
+    while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
+    EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
+  }
+}
+
+// The style's history remembers a pasted part's file name only when something was
+// pasted from it.
+TEST_F(AuthoredCommandsTest, APastedPartIsRememberedByItsNameOnlyWhenPasted) {
+  CParametricPattern data;
+  CFileStream in;
+  ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
+  ASSERT_EQ(data.Read(in), 0);
+  in.Close();
+  CCommandDriver driver(data, table);
+  CCommandGroups groups;
+  groups.Register(driver.Controller());
+  const int before = data.GetStepList().GetPbuCount();
+  for (const std::string& path : {dir.Path() + "/missing.pbu", part}) {
+    SCOPED_TRACE(path);
+    std::vector<uint8_t> record = Words({0}, 260);
+    std::memcpy(record.data() + 2, path.c_str(), path.size());
+    driver.AnswerDialog(12702, record);
+    driver.Start(12702);
+    driver.Click(2, 2);
+    driver.Click(6, 4);
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  }
+  ASSERT_EQ(data.GetStepList().GetPbuCount(), before + 1);
+  EXPECT_STREQ(data.GetStepList().GetPbuName(before), "mark.pbu");
+}
+
+}  // namespace

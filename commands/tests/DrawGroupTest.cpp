@@ -1,0 +1,148 @@
+// Group 1: the draw tool's operation, the insertion for the sizes and the mirrored
+// copies about the symmetry reference; with a line tool that builds real lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "commands/tests/GroupFixture.h"
+#include "control/ParamBranches.h"
+
+namespace {
+
+// The line of two points per size, as the draw tool's line operation builds it; the
+// other operations build nothing. It notes what it was asked.
+class CLineTool : public CDrawToolPort {
+ public:
+  int16_t Run(DrawOperation op, CDesignController&, const ToolCall& call) override {
+    ops.push_back(op);
+    modes.push_back(call.mode);
+    if (call.factor != nullptr) factor = *call.factor;
+    if (op != DrawOperation::kMakeLineFromPoints) return 1;
+    std::vector<CGeoRef> sizes;
+    for (uint16_t k = 1; k <= CGeometryEngine::GetComponentCount(call.refs[0]); ++k) {
+      const CGeoRef a = g_geometry.GetComponents(g_geometry.GetComponents(call.refs[0], k, k), 1, 1);
+      const CGeoRef b = g_geometry.GetComponents(g_geometry.GetComponents(call.refs[1], k, k), 1, 1);
+      sizes.push_back(g_geometry.MakeLine(a, b));
+    }
+    *call.result = g_geometry.MakeCompositeFromArray(sizes.data(), static_cast<int16_t>(sizes.size()));
+    return 0;
+  }
+  void ClearFillReference() override { ++fillsCleared; }
+  std::vector<DrawOperation> ops;
+  std::vector<int16_t> modes;
+  float factor = -1;
+  int fillsCleared = 0;
+};
+
+class DrawGroupTest : public GroupFixture {
+ protected:
+  void SetUp() override {
+    LoadGroups({});
+    groups.Tools().draw = &tool;
+    groups.Tools().windows = &windows;
+    refs[0] = PointsPerSize({{1, 2}, {1, 2}, {1, 2}});
+    refs[1] = PointsPerSize({{4, 3}, {5, 3}, {6, 3}});
+  }
+  int16_t Run(int16_t first, int16_t second) { return Controller().ExecuteGroup(1, first, second, refs); }
+  CLineTool tool;
+  CTestWindows windows;
+  CGeoRef refs[20];
+};
+
+TEST_F(DrawGroupTest, ASymmetryPointOfMarkTwentyGivesFourLinesPerSize) {
+  PointElement(50, 0, 0, 20);
+  Controller().m_symmetryRef = 50;
+  data.GetPieceTable().SetCurrentPiece(s);
+  EXPECT_EQ(Run(1, 2), 2);
+  EXPECT_EQ(tool.modes, (std::vector<int16_t>{1}));
+  EXPECT_EQ(g_drawState.GetCurrentSize(), s);  // the current size is as it was
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int32_t piece = Sizes()[i];
+    const std::vector<int32_t> lines = NumbersOfType(piece, 2);
+    ASSERT_EQ(lines.size(), 4u);
+    // The drawn line and its copies about the size's own point (0.5 i, 0): the
+    // second end's x and y with each sign.
+    const float px = 0.5f * static_cast<float>(i);
+    const float bx = 4.0f + static_cast<float>(i) - px;
+    std::vector<std::pair<float, float>> ends;
+    for (int32_t n : lines) {
+      CShape line;
+      ASSERT_TRUE(Shape(n, piece, line));
+      float p[4] = {};
+      line.GetPoints(p);
+      ends.push_back({std::round((p[2] - px) * 100) / 100, p[3]});
+    }
+    std::sort(ends.begin(), ends.end());
+    const std::vector<std::pair<float, float>> expected = {{-bx, -3}, {-bx, 3}, {bx, -3}, {bx, 3}};
+    EXPECT_EQ(ends, expected);
+  }
+}
+
+TEST_F(DrawGroupTest, AMirrorLineGivesOneCopyAndOtherPointMarksNone) {
+  Line(60, -10, 0, 30, 0);  // the x axis
+  PointElement(61, 0, 0, 5);
+  Controller().m_symmetryRef = 60;
+  EXPECT_EQ(Run(1, 3), 2);
+  EXPECT_EQ(NumbersOfType(m, 2).size(), 3u);  // the axis, the line and its copy
+  Controller().m_symmetryRef = 61;
+  EXPECT_EQ(Run(1, 3), 2);
+  EXPECT_EQ(NumbersOfType(m, 2).size(), 4u);  // one more line, no copy
+}
+
+TEST_F(DrawGroupTest, FailuresEndTheCommandWithSixAndInsertNothing) {
+  struct Row {
+    const char* name;
+    int16_t first, second;
+    int16_t expected;
+  };
+  const Row rows[] = {
+      {"first parameter 2", 2, 2, 6},     {"second 0", 1, 0, 6},          {"second 28", 1, 28, 6},
+      {"a circle builds nothing", 1, 6, 6}, {"a cancelled picture", 1, 20, 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Run(row.first, row.second), row.expected);
+  }
+  EXPECT_EQ(tool.modes, (std::vector<int16_t>{2}));  // the circle's mode second - 4
+  EXPECT_EQ(windows.asked, (std::vector<std::pair<bool, bool>>{{false, false}}));
+  EXPECT_TRUE(NumbersOfType(s, 2).empty());
+  // Without a draw tool the command does nothing (2) and the note names the tool.
+  groups.Tools().draw = nullptr;
+  EXPECT_EQ(Run(1, 2), 2);
+  EXPECT_NE(Controller().GetNotes().back().find("draw tool"), std::string::npos);
+}
+
+TEST_F(DrawGroupTest, TheFillReferenceIsClearedAndTheScaleIsOneUnlessAnswered) {
+  EXPECT_EQ(Run(1, 18), 6);
+  EXPECT_EQ(tool.fillsCleared, 1);
+  struct Row {
+    const char* name;
+    bool answered;
+    bool file;
+    float stored;
+    float expected;
+  };
+  const Row rows[] = {
+      {"slot 8 empty", false, true, 2.5f, 1.0f},
+      {"answered", true, true, 2.5f, 2.5f},
+      // A record that cannot be read would give 0 and collapse the placement.
+      {"answered, no record", true, false, 0, 1.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::remove(CParRecord::PathOf(10221).c_str());
+    if (row.file) {
+      CParRecord record(6);
+      record.SetFloat(0, row.stored);
+      ASSERT_TRUE(record.Write(10221));
+    }
+    refs[8] = row.answered ? CGeometryEngine::MakeRef(0, 0, 0, 10221) : CGeoRef{};
+    EXPECT_EQ(Run(1, 21), 6);
+    EXPECT_FLOAT_EQ(tool.factor, row.expected);
+  }
+}
+
+}  // namespace

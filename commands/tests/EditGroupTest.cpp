@@ -1,0 +1,293 @@
+// Group 2: undo, redo and clearing the pattern, the value references the modify
+// tool gets from its dialogs' records, and the piece commands' size loop.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/UnitSetting.h"
+#include "commands/tests/GroupFixture.h"
+#include "control/ParamBranches.h"
+
+namespace {
+
+// The edit, modify, curve-edit and piece tools: they note what they were given and
+// answer as told; the piece tool colours the pieces' element 1 in the current size,
+// as an operation changes the pattern.
+class CTools : public CEditToolsPort, public CPieceOpsPort {
+ public:
+  int32_t Run(EditOperation op, CDesignController&, const ToolCall& call) override {
+    edits.push_back({static_cast<int>(op), call.mode});
+    if (call.refs != nullptr) std::copy(call.refs, call.refs + 3, slots);
+    if (call.record != nullptr) record.assign(call.record, call.record + 108);
+    if (op == EditOperation::kFitCurveToShape) fitted = call.points->size();
+    return answer;
+  }
+  int32_t Run(PieceOperation op, CDesignController& c, const ToolCall& call) override {
+    pieces.push_back(static_cast<int>(op));
+    if (call.refs != nullptr) placed.push_back(call.refs[2]);
+    const int size = static_cast<int>(pieces.size());
+    if (op == PieceOperation::kExtractPiece) {
+      if (size != failAt) *call.made = c.GetFormula() != nullptr ? CGeometryEngine::MakeRef(2, 0, 1, 1) : CGeoRef{};
+      return 0;
+    }
+    CShape shape;
+    const int32_t id = PackElementId(1, g_drawState.GetCurrentSize(), 0);
+    if (c.GetElement(id, shape) != 0) {
+      shape.m_colour = 9;
+      c.UpdateElement(8, id, shape);
+    }
+    return size == failAt ? 1 : 0;
+  }
+  std::vector<std::pair<int, int16_t>> edits;
+  std::vector<int> pieces;
+  std::vector<CGeoRef> placed;
+  CGeoRef slots[3];
+  std::vector<uint8_t> record;
+  int32_t answer = 0;
+  int failAt = -1;  // the call (1-based) that fails
+  size_t fitted = 0;
+};
+
+class EditGroupTest : public GroupFixture {
+ protected:
+  void SetUp() override {
+    LoadGroups({});
+    Line(1, 0, 0, 10, 0);
+    m_unit = g_unitSetting.GetUnit();
+  }
+  void TearDown() override { g_unitSetting.SetUnit(m_unit); }
+  void UseTools() {
+    groups.Tools().edit = &tools;
+    groups.Tools().pieces = &tools;
+    groups.Tools().windows = &windows;
+  }
+  int16_t Run(int16_t first, int16_t second) { return Controller().ExecuteGroup(2, first, second, refs); }
+  static std::string TextOf(CGeoRef r) {
+    char buffer[256] = {};
+    int16_t length = 0;
+    g_geometry.GetText(r, buffer, &length);
+    return buffer;
+  }
+  int32_t Colour(int32_t piece) {
+    CShape shape;
+    Shape(1, piece, shape);
+    return shape.m_colour;
+  }
+  static int PointCount(const CShape& shape) {
+    int16_t type = 0;
+    float* points = nullptr;
+    void* count = nullptr;
+    if (shape.CopyPoints(&type, &points, &count) != 0) return -1;
+    const int n = *static_cast<const int16_t*>(count);
+    FreeMem(points);
+    FreeMem(count);
+    return n;
+  }
+  CTools tools;
+  CTestWindows windows;
+  CGeoRef refs[20];
+  int16_t m_unit = 0;
+};
+
+TEST_F(EditGroupTest, UndoAndRedoOfThePatternAndNothingWithNothingToUndo) {
+  EXPECT_EQ(Run(1, 1), 2);  // nothing to undo
+  CShape shape;
+  ASSERT_TRUE(Shape(1, s, shape));
+  const int32_t before = shape.m_colour;
+  shape.m_colour = 4;
+  Controller().UpdateElement(8, PackElementId(1, s, 0), shape);
+  data.CommitJournalStep(0);
+  EXPECT_EQ(Run(1, 1), 2);
+  EXPECT_EQ(Colour(s), before);
+  EXPECT_EQ(Run(1, 2), 2);
+  EXPECT_EQ(Colour(s), 4);
+}
+
+TEST_F(EditGroupTest, ClearingAsksFirstAndForgetsTheSymmetryReference) {
+  UseTools();
+  Controller().m_symmetryRef = 7;
+  EXPECT_EQ(Run(1, 15), 2);  // answered No
+  ASSERT_EQ(windows.questions.size(), 1u);
+  EXPECT_EQ(windows.questions[0], "Clear the whole pattern and its construction history?");
+  EXPECT_EQ(windows.clears, 0);
+  EXPECT_EQ(Controller().m_symmetryRef, 7);
+  windows.yes = true;
+  EXPECT_EQ(Run(1, 15), 2);
+  EXPECT_EQ(windows.clears, 1);
+  EXPECT_EQ(Controller().m_symmetryRef, 0);
+  EXPECT_EQ(windows.redraws, 1);
+}
+
+TEST_F(EditGroupTest, TheLengthDialogsTextsBecomeValuesOfEverySize) {
+  UseTools();
+  g_unitSetting.SetUnit(kUnitMM);
+  CParRecord record(328);
+  std::memcpy(record.Bytes().data() + 6, "12", 2);
+  std::memcpy(record.Bytes().data() + 86, "[W]/2", 5);
+  record.SetWord(2, 3);
+  ASSERT_TRUE(record.Write(10808));
+  EXPECT_EQ(Run(2, 9), 2);
+  ASSERT_EQ(tools.edits.size(), 1u);
+  EXPECT_EQ(tools.edits[0].first, static_cast<int>(EditOperation::kModifyLength));
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(tools.slots[0]), 3);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(tools.slots[1]), 3);
+  for (uint16_t k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(std::stof(TextOf(g_geometry.GetComponents(tools.slots[0], k, k))), 1.2f);  // 12 mm in cm
+    EXPECT_EQ(TextOf(g_geometry.GetComponents(tools.slots[1], k, k)), "[W]/2");            // as typed
+  }
+  // The record holds the texts of selectors 0 and 1 only: any other is refused
+  // before a text past the record's end is read.
+  for (int16_t selector : {int16_t{2}, int16_t{-1}}) {
+    record.SetWord(0, selector);
+    ASSERT_TRUE(record.Write(10808));
+    EXPECT_EQ(Run(2, 9), 2);
+  }
+  EXPECT_EQ(tools.edits.size(), 1u);
+}
+
+TEST_F(EditGroupTest, TheScalingRecordGivesEachSizeTheSameValueCells) {
+  UseTools();
+  EXPECT_EQ(Run(2, 12), 17);  // no record
+  CParRecord record(108);
+  record.SetWord(0, 1);
+  record.SetFloat(6, 1.5f);
+  record.SetFloat(26, 0.5f);
+  ASSERT_TRUE(record.Write(10824));
+  EXPECT_EQ(Run(2, 12), 2);
+  ASSERT_EQ(tools.edits.size(), 1u);
+  EXPECT_EQ(tools.edits[0], (std::pair<int, int16_t>{static_cast<int>(EditOperation::kTransformElements), 5}));
+  for (int slot : {1, 2}) {
+    ASSERT_EQ(tools.slots[slot].GetKind(), 159);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(tools.slots[slot]), 3);
+    for (int k = 0; k < 3; ++k) {
+      GeoCell cell;
+      g_geometry.ReadCells(tools.slots[slot].GetPoolIndex() + k, &cell, 1);
+      float v = 0;
+      std::memcpy(&v, cell.bytes, 4);
+      EXPECT_FLOAT_EQ(v, slot == 1 ? 1.5f : 0.5f);
+    }
+  }
+}
+
+TEST_F(EditGroupTest, ATransformationWithoutPassesGetsAZeroPassRecord) {
+  UseTools();
+  CParRecord passes(108);
+  passes.SetWord(0, 5);
+  ASSERT_TRUE(passes.Write(16091));
+  CParRecord record(108);
+  record.SetWord(42, 0);
+  ASSERT_TRUE(record.Write(16085));
+  EXPECT_EQ(Run(5, 14), 2);
+  ASSERT_EQ(tools.record.size(), 108u);
+  EXPECT_EQ(tools.record[0], 0);
+  EXPECT_EQ(tools.edits.back().second, 14);
+  record.SetWord(42, 1);
+  ASSERT_TRUE(record.Write(16085));
+  EXPECT_EQ(Run(5, 14), 2);
+  EXPECT_EQ(tools.record[0], 5);
+}
+
+TEST_F(EditGroupTest, AFailingSizeEndsThePieceLoopAndTakesBackTheSizesBefore) {
+  UseTools();
+  const int32_t before = Colour(s);
+  ASSERT_NE(before, 9);
+  refs[0] = PerSize({1});
+  tools.failAt = 3;  // the third size
+  EXPECT_EQ(Run(5, 1), 17);
+  EXPECT_EQ(tools.pieces.size(), 3u);
+  for (int32_t piece : Sizes()) EXPECT_EQ(Colour(piece), before);  // nothing kept
+  EXPECT_EQ(g_drawState.GetCurrentSize(), s);
+  tools.failAt = -1;
+  EXPECT_EQ(Run(5, 1), 2);
+  for (int32_t piece : Sizes()) EXPECT_EQ(Colour(piece), 9);
+}
+
+TEST_F(EditGroupTest, SecondsWithoutWorkAndTheDivisionDoNothing) {
+  UseTools();
+  for (int16_t second : {int16_t{4}, int16_t{5}, int16_t{6}, int16_t{7}, int16_t{9}, int16_t{13}, int16_t{16}})
+    EXPECT_EQ(Run(5, second), 2);
+  EXPECT_EQ(Run(5, 3), 2);
+  EXPECT_NE(Controller().GetNotes().back().find("dividing a piece"), std::string::npos);
+  EXPECT_TRUE(tools.pieces.empty());
+  EXPECT_TRUE(tools.edits.empty());
+}
+
+// Placement mode 5: the point B[2] by the ratios of the first size along its frame
+// line, carried to each later size's own frame.
+TEST_F(EditGroupTest, AFramePointKeepsItsRatiosAlongEachSizesFrame) {
+  UseTools();
+  // Frames per size: slanted, vertical, slanted again (element 5).
+  data.Place(5, s, 1, *LineGeom(0, 0, 10, 4));
+  data.Place(5, m, 1, *LineGeom(2, 0, 2, 8));
+  data.Place(5, l, 1, *LineGeom(0, 0, 20, 10));
+  CParRecord record(25118);
+  record.SetWord(34, 5);
+  ASSERT_TRUE(record.Write(11233));
+  refs[0] = PerSize({1});
+  refs[4] = PerSize({5});
+  struct Row {
+    const char* name;
+    const char* tag;
+    FPoint expected[3];
+  };
+  const Row rows[] = {
+      // rx = 0.3, ry = 0.5 on the first size.
+      {"FRM and more counts as FRM", "FRM(0.3,0.5)", {{3, 2}, {7, 4}, {6, 5}}},
+      {"FR alone does not", "FR(1)", {{3, 2}, {7, 4}, {5, 6}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<CGeoRef> points;
+    const FPoint given[3] = {{3, 2}, {7, 4}, {5, 6}};
+    for (const FPoint& p : given) {
+      CGeoRef tagged = Controller().GetFormula()->BuildFixTag(&Controller(), p);
+      Controller().GetFormula()->SetTagText(tagged, row.tag);
+      points.push_back(g_geometry.MakeCompositeFromArray(&tagged, 1));
+    }
+    refs[5] = g_geometry.MakeCompositeFromArray(points.data(), 3);
+    tools.placed.clear();
+    EXPECT_EQ(Run(5, 1), 2);
+    ASSERT_EQ(tools.placed.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+      CExpansion x;
+      g_geometry.Expand(g_geometry.GetComponents(tools.placed[k], 1, 1), x);
+      EXPECT_NEAR(x.First().x, row.expected[k].x, 1e-4) << k;
+      EXPECT_NEAR(x.First().y, row.expected[k].y, 1e-4) << k;
+    }
+  }
+}
+
+// The picked curve's shape, smoothed and resampled every 0.05, goes to the same
+// curve of every other size; a size whose element is no curve stops the carry and
+// takes back what the sizes before took.
+TEST_F(EditGroupTest, ACurvesShapeIsCarriedToTheOtherSizesOrToNone) {
+  UseTools();
+  const float curve[] = {0, 0, 1, 0.5f, 2, 0, /* trim */ 0, 0};
+  const int16_t three = 3;
+  for (int32_t piece : {s, m}) data.Place(20, piece, 1, kGeomSmoothCurve, curve, &three);
+  data.Place(20, l, 1, *LineGeom(0, 0, 2, 0));  // no curve in the last size
+  refs[0] = Picks({20}, s);
+  EXPECT_EQ(Run(3, 21), 2);
+  CShape shape;
+  ASSERT_TRUE(Shape(20, m, shape));
+  EXPECT_EQ(PointCount(shape), 3);  // taken back: the size keeps its three points
+  EXPECT_GT(tools.fitted, 40u);     // about 2.3 long in steps of 0.05
+
+  for (int32_t piece : Sizes()) data.Place(21, piece, 1, kGeomSmoothCurve, curve, &three);
+  refs[0] = Picks({21}, s);
+  EXPECT_EQ(Run(3, 21), 2);
+  for (int32_t piece : {m, l}) {
+    ASSERT_TRUE(Shape(21, piece, shape));
+    EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
+    EXPECT_EQ(PointCount(shape), static_cast<int>(tools.fitted)) << piece;
+  }
+  ASSERT_TRUE(Shape(21, s, shape));
+  EXPECT_EQ(PointCount(shape), 3);  // the picked size keeps its own
+  EXPECT_EQ(windows.redraws, 2);
+}
+
+}  // namespace

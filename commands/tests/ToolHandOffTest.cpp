@@ -1,0 +1,123 @@
+// Groups 3 and 4 hand the command to the text, mark and pattern tools; without a
+// tool the command does nothing, with one its answer decides the result.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "commands/tests/GroupFixture.h"
+#include "control/ParamBranches.h"
+
+namespace {
+
+class CTools : public CPatternToolOps, public CTextToolPort, public CDrawToolPort {
+ public:
+  int32_t Run(PatternOperation op, CDesignController&, const ToolCall& call) override {
+    pattern.push_back({static_cast<int>(op), call.mode});
+    if (call.record != nullptr) recordWord = static_cast<int16_t>(call.record[0] | (call.record[1] << 8));
+    if (call.refs != nullptr) slot2 = call.refs[2];
+    return answer;
+  }
+  int32_t Run(TextOperation op, CDesignController&, const ToolCall& call) override {
+    text.push_back({static_cast<int>(op), call.mode});
+    placement = call.refs != nullptr ? call.refs[0] : CGeoRef{};
+    return answer;
+  }
+  int16_t Run(DrawOperation, CDesignController&, const ToolCall&) override { return drawAnswer; }
+  void ClearFillReference() override {}
+  std::vector<std::pair<int, int16_t>> pattern, text;
+  int16_t recordWord = 0;
+  CGeoRef slot2, placement;
+  int32_t answer = 0;
+  int16_t drawAnswer = 1;
+};
+
+class ToolHandOffTest : public GroupFixture {
+ protected:
+  void SetUp() override { LoadGroups({}); }
+  int16_t Run(int16_t group, int16_t first, int16_t second) {
+    return Controller().ExecuteGroup(group, first, second, refs);
+  }
+  void UseTools() {
+    groups.Tools().pattern = &tools;
+    groups.Tools().text = &tools;
+    groups.Tools().draw = &tools;
+    groups.Tools().windows = &windows;
+  }
+  CTools tools;
+  CTestWindows windows;
+  CGeoRef refs[20];
+};
+
+TEST_F(ToolHandOffTest, WithoutTheToolsTheCommandsDoNothing) {
+  struct Row {
+    int16_t group, first, second;
+    const char* tool;
+  };
+  const Row rows[] = {{3, 1, 1, "text tool"}, {3, 2, 3, "mark tool"}, {4, 1, 1, "pattern tool"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tool);
+    EXPECT_EQ(Run(row.group, row.first, row.second), 2);
+    EXPECT_NE(Controller().GetNotes().back().find(row.tool), std::string::npos);
+  }
+}
+
+TEST_F(ToolHandOffTest, ConstructionsPassTheirModesAndFailWithSeventeen) {
+  UseTools();
+  // Outside the table: nothing called.
+  for (int16_t second : {int16_t{0}, int16_t{9}, int16_t{10}, int16_t{21}}) EXPECT_EQ(Run(4, 1, second), 2);
+  EXPECT_EQ(Run(4, 2, 1), 2);
+  EXPECT_TRUE(tools.pattern.empty());
+  EXPECT_EQ(Run(4, 1, 6), 2);
+  EXPECT_EQ(Run(4, 1, 8), 2);
+  EXPECT_EQ(Run(4, 1, 14), 2);
+  CParRecord pleat(418);
+  pleat.SetWord(0, 9);
+  ASSERT_TRUE(pleat.Write(11201));
+  EXPECT_EQ(Run(4, 1, 11), 2);
+  using P = PatternOperation;
+  EXPECT_EQ(tools.pattern, (std::vector<std::pair<int, int16_t>>{{static_cast<int>(P::kMoveDart), 4},
+                                                                 {static_cast<int>(P::kMakePleat), 5},
+                                                                 {static_cast<int>(P::kSpreadPiece), 2},
+                                                                 {static_cast<int>(P::kMakePleat), 9}}));
+  tools.answer = 1;
+  EXPECT_EQ(Run(4, 1, 1), 17);
+  EXPECT_EQ(Run(4, 1, 3), 2);  // each size's dart: 2 whatever it reports
+  EXPECT_EQ(Run(4, 1, 19), 2);
+  // A dart whose legs cannot be drawn: 17 and no dart.
+  const size_t calls = tools.pattern.size();
+  EXPECT_EQ(Run(4, 1, 15), 17);
+  EXPECT_EQ(tools.pattern.size(), calls);
+}
+
+TEST_F(ToolHandOffTest, TextsAndSymbols) {
+  UseTools();
+  EXPECT_EQ(Run(3, 1, 5), 2);
+  EXPECT_TRUE(tools.text.empty());
+  EXPECT_EQ(Run(3, 1, 3), 2);
+  EXPECT_EQ(tools.text.back(), (std::pair<int, int16_t>{static_cast<int>(TextOperation::kEditText), 2}));
+  tools.answer = 1;
+  EXPECT_EQ(Run(3, 1, 6), 17);
+  // A replacement redraws the view even when the mark tool fails.
+  EXPECT_EQ(Run(3, 2, 3), 17);
+  EXPECT_EQ(windows.redraws, 1);
+
+  // Placement with library word 2 wants exactly two components in slot 5's first.
+  CParRecord record(458);
+  record.SetWord(0, 2);
+  ASSERT_TRUE(record.Write(11109));
+  const size_t calls = tools.text.size();
+  Line(1, 0, 0, 1, 0);
+  const CGeoRef three[3] = {Picks({1}, s), Picks({1}, s), Picks({1}, s)};
+  refs[5] = g_geometry.MakeCompositeFromArray(three, 3);
+  refs[5] = g_geometry.MakeCompositeFromArray(&refs[5], 1);
+  EXPECT_EQ(Run(3, 2, 2), 2);
+  EXPECT_EQ(tools.text.size(), calls);  // nothing placed
+  const CGeoRef two[2] = {Picks({1}, s), Picks({1}, s)};
+  refs[5] = g_geometry.MakeCompositeFromArray(two, 2);
+  refs[5] = g_geometry.MakeCompositeFromArray(&refs[5], 1);
+  EXPECT_EQ(Run(3, 2, 2), 2);
+  ASSERT_EQ(tools.text.size(), calls + 1);
+  EXPECT_TRUE(tools.placement.IsEqual(refs[5]));
+}
+
+}  // namespace
