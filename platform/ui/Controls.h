@@ -141,6 +141,15 @@ class CScrollBar : public CWnd {
   int SetScrollPos(int pos, BOOL redraw = TRUE) { return static_cast<int>(SendMessage(SBM_SETPOS, static_cast<WPARAM>(pos), redraw)); }
   void SetScrollRange(int lo, int hi, BOOL redraw = TRUE) { (void)redraw; SendMessage(SBM_SETRANGE, static_cast<WPARAM>(lo), hi); }
   void GetScrollRange(int* lo, int* hi) const { ::SendMessage(m_hWnd, SBM_GETRANGE, reinterpret_cast<WPARAM>(lo), reinterpret_cast<LPARAM>(hi)); }
+  // The parts the mask names; the position is kept within min..max - page + 1.
+  BOOL SetScrollInfo(const SCROLLINFO* info, BOOL redraw = TRUE) {
+    SendMessage(SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw), reinterpret_cast<LPARAM>(info));
+    return TRUE;
+  }
+  BOOL GetScrollInfo(SCROLLINFO* info, UINT mask = SIF_ALL) const {
+    info->fMask = mask;
+    return static_cast<BOOL>(::SendMessage(m_hWnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+  }
 };
 
 class CSpinButtonCtrl : public CWnd {

@@ -36,6 +36,25 @@ class CScrollBarControl : public CControl {
       }
       case SBM_GETPOS:
         return m_pos;
+      case SBM_SETSCROLLINFO: {
+        const auto* info = reinterpret_cast<const SCROLLINFO*>(lp);
+        if (info == nullptr) return m_pos;
+        if (info->fMask & SIF_RANGE) { m_min = info->nMin; m_max = info->nMax; }
+        if (info->fMask & SIF_PAGE) m_page = static_cast<int>(info->nPage);
+        if (info->fMask & SIF_POS) m_pos = info->nPos;
+        m_pos = std::clamp(m_pos, std::min(m_min, m_max), std::max(m_min, LastPos()));
+        if (wp) Redraw();
+        return m_pos;
+      }
+      case SBM_GETSCROLLINFO: {
+        auto* info = reinterpret_cast<SCROLLINFO*>(lp);
+        if (info == nullptr) return FALSE;
+        if (info->fMask & SIF_RANGE) { info->nMin = m_min; info->nMax = m_max; }
+        if (info->fMask & SIF_PAGE) info->nPage = static_cast<UINT>(m_page);
+        if (info->fMask & SIF_POS) info->nPos = m_pos;
+        if (info->fMask & SIF_TRACKPOS) info->nTrackPos = m_pos;
+        return TRUE;
+      }
       case WM_LBUTTONDOWN: {
         CPoint p(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         int along = Vertical() ? p.y : p.x;
@@ -95,9 +114,12 @@ class CScrollBarControl : public CControl {
     int track = std::max(0, length - 3 * arrow);
     return arrow + arrow / 2 + (m_pos - m_min) * track / span;
   }
+  // The highest position a page allows: max - page + 1 (max itself without a page).
+  int LastPos() const { return m_page > 1 ? m_max - m_page + 1 : m_max; }
   int m_min = 0;
   int m_max = 100;
   int m_pos = 0;
+  int m_page = 0;
 };
 
 LRESULT UpDownBuddyProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);

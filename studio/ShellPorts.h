@@ -1,0 +1,56 @@
+// What the document, frame and view bases need of the windows above this folder (the
+// main frame, the file module's save dialogs, the size choice of the grading module):
+// small interfaces the program implements and hands in at start-up. A port left unset
+// makes the call do what a missing window would: nothing, or a cancelled dialog.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/String.h"
+
+struct PatternDesignInfo;
+
+// The main frame's services.
+class CMainFramePort {
+ public:
+  virtual ~CMainFramePort() = default;
+  // The keyboard focus back to the frame's input: the key-in bar's current field
+  // when there is one, else the status-bar input edit.
+  virtual void FocusInput() {}
+  // Whether the frame's switch that turns the wheel zoom off (command 12114) is on.
+  virtual bool IsWheelZoomOff() const { return false; }
+  // The key-in bar rebuilt for the current size.
+  virtual void RefreshKeyInBar() {}
+  // The key-in bar's inner panel laid out again after a child frame changed size.
+  virtual void LayoutKeyInBar() {}
+};
+
+// One entry of the size choice: the piece table entry's name, its check mark, and
+// whether it may be chosen at all.
+struct SizeChoice {
+  CString name;
+  bool checked = false;
+  bool enabled = true;
+};
+
+// The file types of the save dialog, by its filter index.
+enum : int { kSaveTypePattern = 1, kSaveTypeAama = 2, kSaveTypeTiip = 3, kSaveTypeDxf = 4 };
+
+// The save dialogs. Each edits the style information it is given (style, author,
+// season, sort, note) and answers false when cancelled.
+class CSaveDialogPort {
+ public:
+  virtual ~CSaveDialogPort() = default;
+  // The style folder dialog: the folder the style goes into (made or chosen).
+  virtual bool ChooseStyleFolder(const char* defaultName, CString* folder, PatternDesignInfo* info) = 0;
+  // The save file dialog: the path and the file type (kSaveType...).
+  virtual bool ChooseSaveFile(const char* defaultName, CString* path, int* fileType, PatternDesignInfo* info) = 0;
+  // The size choice: the checks of the enabled entries come back.
+  virtual bool ChooseSizes(std::vector<SizeChoice>* entries) = 0;
+};
+
+// The ports the bases use; null when unset.
+void SetMainFramePort(CMainFramePort* port);
+CMainFramePort* GetMainFramePort();
+void SetSaveDialogPort(CSaveDialogPort* port);
+CSaveDialogPort* GetSaveDialogPort();
