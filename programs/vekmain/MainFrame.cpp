@@ -9,7 +9,6 @@
 #include "base/ParFile.h"
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
-#include "base/TextTable.h"
 #include "control/ControllerMessages.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
@@ -48,17 +47,12 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kTextSize = 128;
 constexpr UINT kIdleMessage = 57345;
 constexpr int kTextIdle = 943;
 constexpr int kTextNoPlotter = 50900;
 constexpr int kTextFilesCaption = 8003;
 
-CString Text(int number) {
-  char out[kTextSize] = {};
-  g_textTable.Query(1, number, out);
-  return out;
-}
+CString Text(int number) { return ShellText(number); }
 
 int16_t& Word(int16_t position) { return g_sysAttr.m_words[position]; }
 
@@ -129,7 +123,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   EnableDocking(CBRS_ALIGN_ANY);
   DockControlBar(&m_keyInBar, AFX_IDW_DOCKBAR_BOTTOM);
   DockControlBar(&m_wndToolBar);
-  ShowKeyInBarAs(false);
+  // Hidden at once, not at idle time: a window opened before then would be laid out
+  // around a bar that is about to go.
+  ShowControlBar(&m_keyInBar, FALSE, FALSE);
   return 0;
 }
 
@@ -195,6 +191,27 @@ CDocument* CMainFrame::GetActiveDocument() {
   }
   if (app != nullptr) app->m_pCurrentTemplate = current;
   return CMDIFrameWnd::GetActiveDocument();
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) {
+  if (nID == ID_FILE_SAVE || nID == ID_FILE_SAVE_AS || nID == CVekDoc::kCommandSaveToFolder) {
+    CVekView* view = ActiveVekView();
+    CVekDoc* doc = view != nullptr ? view->GetVekDoc() : nullptr;
+    if (doc != nullptr && doc->GetStyle() != nullptr) {
+      if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+        static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        return TRUE;
+      }
+      if (nCode == CN_COMMAND) {
+        if (info != nullptr) return TRUE;  // asked whether it is handled
+        if (nID == ID_FILE_SAVE) doc->SaveStyle();
+        else if (nID == ID_FILE_SAVE_AS) doc->SaveStyleAs();
+        else doc->SaveToStyleFolder();
+        return TRUE;
+      }
+    }
+  }
+  return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, info);
 }
 
 void CMainFrame::GetMessageString(UINT id, CString& message) const {

@@ -61,6 +61,9 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // Re-establishes the current module from the active child: the current template,
   // the module word, the key-in bar, then CFrameWnd's answer.
   CDocument* GetActiveDocument() override;
+  // File Save, Save As and the save to the style folder go to the active window's
+  // style (the document bases' saves), ahead of the plain document's own.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
   void GetMessageString(UINT id, CString& message) const override;
 
   // The module switches: `module` null is the main screen.

@@ -24,6 +24,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Instance.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -40,6 +41,7 @@ IMPLEMENT_DYNAMIC(CVekApp, CWinApp)
 BEGIN_MESSAGE_MAP(CVekApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+  ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -47,11 +49,7 @@ namespace {
 constexpr int kTextSize = 128;
 constexpr int kValueSize = 260;
 
-CString Text(int number) {
-  char out[kTextSize] = {};
-  g_textTable.Query(1, number, out);
-  return out;
-}
+CString Text(int number) { return ShellText(number); }
 
 void ShowPathMessage(const char* format, const char* path) {
   CString message;
@@ -93,11 +91,25 @@ LOGFONT FontFromBytes(const uint8_t b[kLogFontBytes]) {
   return f;
 }
 
+// The interface texts of dialogs and menus come from the program's text table.
+bool TableText(int number, CString* out) {
+  char text[kTextSize] = {};
+  if (g_textTable.Query(1, number, text) != 0) return false;
+  *out = text;
+  return true;
+}
+
 std::string ProgramFile(const char* name) { return std::string(g_folders.Path(CDataFolders::kProgram)) + "/" + name; }
 
 }  // namespace
 
 CVekApp* GetVekApp() { return dynamic_cast<CVekApp*>(AfxGetApp()); }
+
+CString ShellText(int number) {
+  char out[kTextSize] = {};
+  g_textTable.Query(1, number, out);
+  return out;
+}
 
 CVekApp::CVekApp() : CWinApp("Vekora") {}
 
@@ -158,6 +170,8 @@ BOOL CVekApp::InitInstance() {
 
   if (!VkStartUp(folder)) return FALSE;
   m_started = true;
+  AfxSetResourceFolder(folder);
+  AfxSetTextSource(&TableText);
   g_geometry.PoolMark(0);
   g_lineStyles.LoadSystemLineStyles();
 
@@ -214,6 +228,7 @@ int CVekApp::ExitInstance() {
     g_commandTable.Free();
     g_geometry.PoolMark(-1);
     g_lineStyles.Unload();
+    AfxSetTextSource(nullptr);
     m_started = false;
   }
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) RemoveProp(m_pMainWnd->m_hWnd, kInstanceName);
@@ -392,6 +407,11 @@ void CVekApp::OnFileNew() {
     title.Format("%s-%s", static_cast<const char*>(Text(CVekDoc::kTextPatternTitle)), path);
     doc->SetTitle(title);
   }
+}
+
+void CVekApp::OnAppExit() {
+  // The frame asks about every modified style before it goes.
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
 }
 
 void CVekApp::OnFileOpen() {

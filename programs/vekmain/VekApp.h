@@ -49,7 +49,7 @@ class CVekApp : public CWinApp {
 
   void OnFileNew();
   void OnFileOpen();
-  void OnAppAbout();
+  void OnAppExit();
 
   // The settings of Attribute.ini: view background, system font, display unit.
   void ApplyAttributeSettings();
@@ -83,3 +83,5 @@ class CVekApp : public CWinApp {
 
 // The running application (null outside a run).
 CVekApp* GetVekApp();
+// The text of `number` in the program's text table (empty when it has none).
+CString ShellText(int number);

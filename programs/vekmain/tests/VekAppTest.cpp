@@ -273,6 +273,24 @@ TEST_F(StudioTest, FileOpenTakesEachKindByItsExtension) {
   EXPECT_STREQ((*m_app->m_pRecentFileList)[1], (m_folder / "Data/Bodice.pac").c_str());
 }
 
+TEST_F(StudioTest, EachSampleSavedAsThroughTheFileMenuKeepsItsBytes) {
+  ASSERT_TRUE(StartStudio());
+  for (const char* name : {"Bodice", "Skirt", "Trouser"}) {
+    SCOPED_TRACE(name);
+    const std::string sample = m_folder / (std::string("Data/") + name + ".pac");
+    const std::string copy = m_folder / (std::string("Data/") + name + "Copy.pac");
+    ASSERT_EQ(m_app->OpenStyleFile(sample.c_str(), 0), 1);
+    // The File menu's command, as a click on its item sends it.
+    CommonDialogHook::PushFiles({copy.c_str()});
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    ASSERT_TRUE(m_folder.Has(std::string("Data/") + name + "Copy.pac"));
+    EXPECT_TRUE(ReadAll(copy) == ReadAll(sample)) << "the saved style differs from the file it was opened from";
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_STREQ(ActiveDoc()->GetPathName(), copy.c_str());
+    EXPECT_FALSE(ActiveDoc()->GetStyle()->IsModified());
+  }
+}
+
 TEST_F(StudioTest, TheFileOnTheCommandLineOpensWithItsStyle) {
   ASSERT_TRUE(StartStudio({m_folder / "Data/Skirt.pac"}));
   CVekDoc* doc = ActiveDoc();
