@@ -36,6 +36,7 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_CLOSE()
+  ON_WM_DESTROY()
   ON_MESSAGE(CMainFrame::kReplyMessage, OnControllerReply)
   ON_UPDATE_COMMAND_UI(CMainFrame::kPanePrompt, OnUpdatePane)
   ON_UPDATE_COMMAND_UI(CMainFrame::kPaneTool, OnUpdatePane)
@@ -129,6 +130,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CMainFrame::OnDestroy() {
+  // Every view goes with the frame: the controller must not keep one's painter.
+  g_designController.SetPainter(nullptr);
+  g_designController.AttachPatternData(nullptr);
+  CMDIFrameWnd::OnDestroy();
+}
+
+void CMainFrame::BindController(CStyleFile* style) {
+  CVekView* view = ActiveVekView();
+  g_designController.SetPainter(view != nullptr ? &view->GetPainter() : nullptr);
+  g_designController.AttachPatternData(style);
+}
+
 void CMainFrame::OnClose() {
   SaveBarState("Control Bar States");
   CMDIFrameWnd::OnClose();
@@ -163,10 +177,12 @@ CDocument* CMainFrame::GetActiveDocument() {
   CMDIChildWnd* child = MDIGetActive();
   const StudioModule module = ModuleOf(child);
   CVekView* view = ActiveVekView();
-  // The controller works on the active window's style.
+  // The controller works on the active window's style, and never keeps the painter of
+  // a window that has gone.
   if (view != nullptr && view->GetStyle() != nullptr && module != StudioModule::kFiles) {
-    g_designController.SetPainter(&view->GetPainter());
-    g_designController.AttachPatternData(view->GetStyle());
+    BindController(view->GetStyle());
+  } else if (view == nullptr) {
+    g_designController.SetPainter(nullptr);
   }
   CMultiDocTemplate* current = nullptr;
   switch (module) {
@@ -345,7 +361,7 @@ void CMainFrame::SwitchModule(CDocTemplate* module) {
   if (doc == nullptr) return;
   doc->SetStyle(style);
   g_styleRegistry.AddRef(style);
-  g_designController.AttachPatternData(style);
+  BindController(style);
   ShowKeyInBarAs(module != app->m_pPlotTemplate && Word(kWordKeyInBarShown) == 1);
   RecalcLayout();
   if (CVekView* view = ActiveVekView()) view->InitStyleView();

@@ -66,6 +66,10 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
   void GetMessageString(UINT id, CString& message) const override;
 
+  // The controller takes the active window's painter (none without a studio view, so
+  // that it never keeps one of a closed window) and `style`.
+  void BindController(CStyleFile* style);
+
   // The module switches: `module` null is the main screen.
   void SwitchModule(CDocTemplate* module);
   void ShowModuleMenu(CDocTemplate* module);
@@ -95,6 +99,7 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // ---- message handlers
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  void OnDestroy();
   LRESULT OnControllerReply(WPARAM code, LPARAM argument);
   LRESULT OnDigitizerReturn(WPARAM, LPARAM);
   LRESULT OnImportReturn(WPARAM, LPARAM);

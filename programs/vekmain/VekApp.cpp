@@ -341,9 +341,9 @@ int CVekApp::ShowStyle(CStyleFile* style, const char* path) {
   style->SetPath(path);
   if (ext.CompareNoCase(".pa_") == 0) style->SetModified(1);
   g_styleRegistry.AddRef(style);
-  g_designController.AttachPatternData(style);
+  auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+  if (frame != nullptr) frame->BindController(style);
 
-  auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
   CMDIChildWnd* child = frame != nullptr ? frame->MDIGetActive() : nullptr;
   if (child == nullptr) return 0;
   frame->MDIMaximize(child);
@@ -368,7 +368,7 @@ void CVekApp::OnFileNew() {
   char value[kValueSize] = {};
   GetPrivateProfileString("AutoSave", "Count", "", value, sizeof value, ini.c_str());
   const int count = std::atoi(value);
-  auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
+  auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
   for (int n = 1; n <= count; ++n) {
     char key[32];
     std::snprintf(key, sizeof key, "Name%d", n);
@@ -394,8 +394,8 @@ void CVekApp::OnFileNew() {
     doc->SetStyle(style);
     style->SetPath(path);
     g_styleRegistry.AddRef(style);
-    g_designController.AttachPatternData(style);
     if (frame == nullptr) continue;
+    frame->BindController(style);
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     CMDIChildWnd* child = frame->MDIGetActive();
     if (child != nullptr) frame->MDIMaximize(child);

@@ -16,7 +16,9 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
+#include "control/DesignController.h"
 #include "devices/DevManager.h"
+#include "devices/Plotter.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/NamedLock.h"
 #include "platform/ui/CommonDialogs.h"
@@ -316,6 +318,97 @@ TEST_F(StudioTest, FileNewReopensTheAutoSavedCopiesThatExist) {
   EXPECT_TRUE(doc->GetStyle()->IsModified());  // closing asks to save the recovered work
   EXPECT_STREQ(doc->GetStyle()->GetPath(), (m_folder / "Data/Trouser.pac.tem").c_str());
   EXPECT_EQ(g_styleRegistry.GetRefCount(doc->GetStyle()), 1);
+}
+
+TEST_F(StudioTest, AFileOnTheCommandLineOpensInsteadOfTheAutoSavedCopies) {
+  ASSERT_TRUE(m_folder.Write("Data/Trouser.pac.tem", ReadAll(m_folder / "Data/Trouser.pac")));
+  ASSERT_TRUE(m_folder.Write("Main.ini", "[AutoSave]\nCount=1\nName1=" + m_folder / "Data/Trouser.pac.tem\n"));
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Skirt.pac"}));
+  ASSERT_EQ(OpenDocuments(), 1u);
+  EXPECT_STREQ(ActiveDoc()->GetStyle()->GetPath(), (m_folder / "Data/Skirt.pac").c_str());
+}
+
+TEST_F(StudioTest, RecentFilesOpenOrLeaveTheListWhenGone) {
+  ASSERT_TRUE(StartStudio());
+  const std::string kept = m_folder / "Data/Skirt.pac";
+  const std::string gone = m_folder / "Data/Gone.pac";
+  m_app->m_pRecentFileList->Add(gone.c_str());
+  m_app->m_pRecentFileList->Add(kept.c_str());  // entry 0, the gone one entry 1
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1, 0);
+  ASSERT_EQ(OpenDocuments(), 1u);
+  EXPECT_STREQ(ActiveDoc()->GetStyle()->GetPath(), kept.c_str());
+  MessageBoxHook::Reset();
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+  EXPECT_EQ(OpenDocuments(), 1u);
+  EXPECT_NE(MessageBoxHook::LastText().Find("not exist or be removed"), -1);
+  EXPECT_EQ(m_app->m_pRecentFileList->Count(), 1);
+  EXPECT_STREQ((*m_app->m_pRecentFileList)[0], kept.c_str());
+}
+
+TEST_F(StudioTest, ModulesFollowTheActiveWindowAndSwitchOnTheSameStyle) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  frame->GetActiveDocument();
+  EXPECT_EQ(m_app->m_pCurrentTemplate, nullptr);  // the main screen
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  frame->GetActiveDocument();
+  EXPECT_EQ(m_app->m_pCurrentTemplate, m_app->m_pPatternTemplate);
+  EXPECT_EQ(g_sysAttr.m_words[kWordActiveModule], 0);
+
+  // Grading on the same style: a window of its own that shares the style.
+  frame->SwitchModule(m_app->m_pGradingTemplate);
+  ASSERT_EQ(OpenDocuments(), 2u);
+  EXPECT_EQ(ActiveDoc()->GetDocTemplate(), m_app->m_pGradingTemplate);
+  EXPECT_EQ(ActiveDoc()->GetStyle(), style);
+  EXPECT_EQ(g_styleRegistry.GetRefCount(style), 2);
+  frame->GetActiveDocument();
+  EXPECT_EQ(m_app->m_pCurrentTemplate, m_app->m_pGradingTemplate);
+  EXPECT_EQ(g_sysAttr.m_words[kWordActiveModule], 1);
+
+  // Back to pattern design: its window comes forward, no third one.
+  frame->SwitchModule(m_app->m_pPatternTemplate);
+  EXPECT_EQ(OpenDocuments(), 2u);
+  EXPECT_EQ(ActiveDoc()->GetDocTemplate(), m_app->m_pPatternTemplate);
+
+  // The main screen closes every window (nothing changed, nothing asked) and shows
+  // the main menu.
+  frame->SwitchModule(nullptr);
+  EXPECT_EQ(OpenDocuments(), 0u);
+  EXPECT_EQ(g_styleRegistry.GetCount(), 0);  // the last window let the style go
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->ModuleMenu(CVekApp::kMainFrameResource));
+  frame->GetActiveDocument();
+  EXPECT_EQ(m_app->m_pCurrentTemplate, nullptr);
+}
+
+TEST_F(StudioTest, TheControllerKeepsNoPainterOfAClosedWindow) {
+  // The controller is a global that outlives every window: after the frame with its
+  // views is gone, the next studio's first open must not reach the old painter.
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Skirt.pac"}));
+  ASSERT_EQ(OpenDocuments(), 1u);
+  EndStudio();
+  g_styleRegistry.RemoveAll();
+  ASSERT_TRUE(StartStudio());
+  EXPECT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  // And after the last window closed.
+  Frame()->SwitchModule(nullptr);
+  Frame()->GetActiveDocument();
+  EXPECT_EQ(g_designController.GetPainter(), nullptr);
+  EXPECT_EQ(m_app->OpenStyleFile((m_folder / "Data/Trouser.pac").c_str(), 0), 1);
+}
+
+TEST_F(StudioTest, PlotFilesGoToTheCurrentPlottersFolder) {
+  ASSERT_TRUE(StartStudio());
+  ASSERT_GT(g_devManager.GetPlotterCount(), 0);
+  g_devManager.SelectPlotterKind(0);
+  g_devManager.SetCurrentPlotter("");
+  MessageBoxHook::Reset();
+  EXPECT_STREQ(Frame()->MakePlotFileName(nullptr, "job"), "");
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);  // no current plotter
+  const CString name = g_devManager.GetPlotterAt(0)->m_name;
+  g_devManager.SetCurrentPlotter(name);
+  const CString path = Frame()->MakePlotFileName(nullptr, "job");
+  EXPECT_STREQ(path, (std::string(g_folders.Path(CDataFolders::kHpgl)) + "/" + name.GetString() + "/job.plt").c_str());
 }
 
 TEST_F(StudioTest, NewStyleNamesTakeTheFirstNumberNoStyleUses) {
