@@ -2,10 +2,83 @@
 
 #include <algorithm>
 
+#include "base/ElementKinds.h"
+#include "base/SysAttr.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceTable.h"
+#include "pattern/Shape.h"
+#include "platform/core/Collections.h"
+#include "studio/VekView.h"
+
 IMPLEMENT_DYNAMIC(CDocCommand, CObject)
 IMPLEMENT_DYNAMIC(CDocCommandHistory, CObject)
 
 CDocCommand::CDocCommand(const char* name, void* target) : m_target(target), m_name(name != nullptr ? name : "") {}
+
+namespace {
+
+// Texts, piece information and the marks and blocks from 38 on stay out of an outline.
+bool OutlineShape(int16_t type) { return type != kGeomText && type != kGeomPieceInfo && type < 38; }
+
+}  // namespace
+
+int DrawLayoutShapes(CElementPainter& painter, bool darkBackground, const CShapeGroup& group, int16_t mode,
+                     CPatternData* pattern) {
+  int drawn = 0;
+  for (int i = 0; i < group.GetShapeCount(); ++i) {
+    CShape* shape = group.GetShape(i);
+    if (shape == nullptr) continue;
+    int16_t pen = 0;
+    if (mode == 1) {
+      pen = darkBackground ? 1 : 2;
+    } else {
+      if ((mode == 2 || mode == 3) && !OutlineShape(shape->GetType())) continue;
+      if (mode == 2) {
+        pen = darkBackground ? 2 : 5;
+      } else if (!darkBackground && shape->m_colour == 2) {
+        pen = 1;
+      } else if (!darkBackground && shape->m_colour == 1) {
+        pen = 2;
+      }
+    }
+    painter.DrawShape(shape, pen, pattern);
+    ++drawn;
+  }
+  return drawn;
+}
+
+void CDocCommand::DrawGroup(CShapeGroup* group, int16_t mode) {
+  if (group == nullptr || m_target == nullptr) return;
+  auto* view = static_cast<CVekView*>(m_target);
+  CDevicePainter& painter = view->GetPainter();
+  const auto* piece = dynamic_cast<const CLayoutPiece*>(group);
+  CPatternData* pattern = piece != nullptr ? piece->m_sourcePattern : nullptr;
+  painter.SetPattern(pattern, nullptr);
+  if (pattern != nullptr) {
+    const CPieceTable& pieces = pattern->GetPieceTable();
+    int32_t size = pieces.GetCurrentPiece();
+    for (int i = 1; i <= pieces.GetPieceCount(); ++i) {
+      CString name;
+      if (pieces.GetPieceNameAt(i, name) == 0 && name == piece->m_pieceName) {
+        size = pieces.GetPieceIdAt(i);
+        painter.SetCurrentSize(static_cast<int16_t>(size));
+        break;
+      }
+    }
+    g_drawState.SetCurrentSize(static_cast<int16_t>(size));
+  }
+  // Drawn at once into the view unless the caller gave the painter a context.
+  const bool attach = painter.GetDC() == nullptr && view->GetSafeHwnd() != nullptr;
+  if (attach) painter.AttachWindow(view);
+  DrawLayoutShapes(painter, view->m_darkBackground != 0, *group, mode, pattern);
+  if (attach) painter.DetachWindow(view);
+}
+
+int CDocCommand::DrawGroups(const CObArray* groups, int16_t mode) {
+  if (groups == nullptr) return 0;
+  for (int i = 0; i < groups->GetSize(); ++i) DrawGroup(dynamic_cast<CShapeGroup*>(groups->GetAt(i)), mode);
+  return groups->GetSize();
+}
 
 CDocCommandHistory::CDocCommandHistory(int32_t maxDepth) : m_maxDepth(maxDepth) {}
 

@@ -6,8 +6,28 @@
 #include <deque>
 #include <memory>
 
+#include "pattern/ShapeGroup.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
+
+class CElementPainter;
+class CObArray;
+class CPatternData;
+class CVekView;
+
+// A layout piece: a piece's drawing laid out on the plot layout, which remembers the
+// pattern it came from (not owned) and the name of its piece there.
+class CLayoutPiece : public CShapeGroup {
+ public:
+  CPatternData* m_sourcePattern = nullptr;
+  CString m_pieceName;
+};
+
+// The shapes of a group in the pen modes of a layout drawing mode (1 the pieces
+// themselves, 2 and 3 their outlines without texts, piece information or marks, in
+// the view's highlight or plain pens); the number of shapes drawn.
+int DrawLayoutShapes(CElementPainter& painter, bool darkBackground, const CShapeGroup& group, int16_t mode,
+                     CPatternData* pattern);
 
 class CDocCommand : public CObject {
   DECLARE_DYNAMIC(CDocCommand)
@@ -27,6 +47,13 @@ class CDocCommand : public CObject {
 
   const CString& GetName() const { return m_name; }
   void* GetTarget() const { return m_target; }
+
+  // The layout commands show the pieces they change on their target, which is then
+  // the view: a group (a layout piece, or a plain group) drawn with the view's
+  // painter, the current size being its piece in its source pattern.
+  void DrawGroup(CShapeGroup* group, int16_t mode);
+  // Every group of the list in order; the list's count (0 for none).
+  int DrawGroups(const CObArray* groups, int16_t mode);
 
  protected:
   void* m_target = nullptr;

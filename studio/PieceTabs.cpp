@@ -41,6 +41,7 @@ void CPieceTabStrip::RemoveAll() {
   m_items.clear();
   m_widths.clear();
   m_first = 0;
+  m_selected = -1;
   if (m_hWnd != nullptr) Invalidate();
 }
 
@@ -70,14 +71,11 @@ void CPieceTabStrip::SetBarHeight(int pixels) { m_barHeight = std::max(1, pixels
 void CPieceTabStrip::MoveSelection(int direction) {
   const int n = GetCount();
   if (n == 0) return;
-  int at = -1;
-  for (int i = 0; i < n; ++i)
-    if (m_items[static_cast<size_t>(i)].shown != 0) {
-      at = i;
-      if (direction > 0) break;  // from the first marked going right, the last going left
-    }
-  const int next = at < 0 ? 0 : ((at + (direction < 0 ? -1 : 1)) % n + n) % n;
+  // From the tab last clicked or moved to; the mark becomes single.
+  const int from = m_selected >= 0 && m_selected < n ? m_selected : 0;
+  const int next = ((from + (direction < 0 ? -1 : 1)) % n + n) % n;
   for (int i = 0; i < n; ++i) m_items[static_cast<size_t>(i)].shown = i == next ? 1 : 0;
+  m_selected = next;
   if (m_hWnd != nullptr) Invalidate();
   Notify(next);
 }
@@ -127,6 +125,7 @@ void CPieceTabStrip::OnLButtonDown(UINT flags, CPoint p) {
   } else {
     for (int i = 0; i < GetCount(); ++i) m_items[static_cast<size_t>(i)].shown = i == hit ? 1 : 0;
   }
+  m_selected = hit;
   Invalidate();
   Notify(hit);
 }

@@ -41,8 +41,8 @@ class CPieceTabStrip : public CWnd {
   void ScrollLeft();
   void ScrollRight();
   void SetBarHeight(int pixels);
-  // Moves the single mark one tab left (direction < 0) or right, wrapping, and tells
-  // the parent.
+  // Moves the single mark one tab left (direction < 0) or right of the tab last
+  // clicked or moved to, wrapping, and tells the parent.
   void MoveSelection(int direction);
   void MoveMark(int direction) { MoveSelection(direction); }
 
@@ -69,6 +69,7 @@ class CPieceTabStrip : public CWnd {
 
   std::vector<int> m_widths;  // each tab's width, from its name
   int m_first = 0;            // the first tab shown
+  int m_selected = -1;        // the tab last clicked or moved to
   int m_barHeight = 16;
 
   DECLARE_MESSAGE_MAP()

@@ -16,6 +16,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/View.h"
+#include "studio/VekFrame.h"
 
 IMPLEMENT_DYNAMIC(CStatusInputEdit, CEdit)
 
@@ -35,6 +36,12 @@ bool ArrowCompletesStep(int16_t kind) {
 }
 
 bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// The active child frame when it is a module window's.
+CVekFrame* ActiveVekFrame() {
+  auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  return main != nullptr ? dynamic_cast<CVekFrame*>(main->MDIGetActive()) : nullptr;
+}
 
 // The active child frame's view, when the main window is an MDI frame that has one.
 CView* ActiveChildView() {
@@ -126,6 +133,8 @@ BOOL CStatusInputEdit::OnMouseWheel(UINT flags, short delta, CPoint p) {
     if (ActiveChildView() != nullptr) TunePlacedSize(script->GetCommandId(), delta);
     return TRUE;  // handled, also with no view to place in
   }
+  // The plain wheel zooms the active module window, as if turned over its view.
+  if (CVekFrame* frame = ActiveVekFrame()) return frame->ForwardMouseWheel(flags, delta, p.x, p.y);
   return CEdit::OnMouseWheel(flags, delta, p);
 }
 

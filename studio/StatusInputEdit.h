@@ -1,8 +1,8 @@
 // CStatusInputEdit: the one-line edit in the third pane of the main frame's status
 // bar. The user types command names and values into it; it hands keys on to the main
 // frame as the input controller's messages, lets Ctrl+wheel tune the size of what the
-// text and symbol placing commands place, and gives the views the keyboard focus
-// back after every click.
+// text and symbol placing commands place, hands the plain wheel to the active module
+// window's zoom, and gives the views the keyboard focus back after every click.
 #pragma once
 #include <cstdint>
 

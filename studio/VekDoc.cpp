@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/TextTable.h"
+#include "control/InputController.h"
 #include "exchange/AamaWriter.h"
 #include "exchange/DxfWriter.h"
 #include "exchange/TiipWriter.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/App.h"
 #include "studio/ShellPorts.h"
 #include "studio/StyleFile.h"
+#include "studio/VekView.h"
 
 IMPLEMENT_DYNCREATE(CVekDoc, CDocument)
 
@@ -57,7 +59,12 @@ CVekDoc::CVekDoc() = default;
 
 CVekDoc::~CVekDoc() {
   m_commandHistory.ClearAll();
-  // The registry frees the style once no document shows it.
+  // The registry frees the style once no document shows it; the controller must
+  // not go on working on it then.
+  if (m_pStyle != nullptr && g_styleRegistry.GetRefCount(m_pStyle) <= 1) {
+    CInputController& controller = CVekView::Controller();
+    if (controller.GetPatternData() == m_pStyle) controller.AttachPatternData(nullptr);
+  }
   if (m_pStyle != nullptr) g_styleRegistry.Release(m_pStyle);
   m_pStyle = nullptr;
 }

@@ -46,11 +46,18 @@ bool TypedStep(int16_t code) { return code >= kKindO && code <= kKindT; }
 }  // namespace
 
 void CViewReplyTarget::PostReply(int32_t message, intptr_t parameter) {
-  if (m_window != nullptr) ::PostMessage(m_window, kInputReply, static_cast<WPARAM>(message), parameter);
+  HWND window = m_view != nullptr ? m_view->GetSafeHwnd() : nullptr;
+  if (window != nullptr) ::PostMessage(window, kInputReply, static_cast<WPARAM>(message), parameter);
 }
 
 void CViewReplyTarget::Redraw() {
-  if (m_window != nullptr) ::InvalidateRect(m_window, nullptr, true);
+  HWND window = m_view != nullptr ? m_view->GetSafeHwnd() : nullptr;
+  if (window != nullptr) ::InvalidateRect(window, nullptr, true);
+}
+
+CViewReplyTarget& CVekView::ReplyTarget() {
+  static CViewReplyTarget target;
+  return target;
 }
 
 CVekView::CVekView() {
@@ -58,7 +65,13 @@ CVekView::CVekView() {
   m_painter.m_window = nullptr;
 }
 
-CVekView::~CVekView() { m_viewTool.reset(); }
+CVekView::~CVekView() {
+  m_viewTool.reset();
+  // The controller outlives its views: it must not keep this one's painter or port.
+  CInputController& c = Controller();
+  if (c.GetPainter() == &m_painter) c.SetPainter(nullptr);
+  if (ReplyTarget().GetView() == this) ReplyTarget().SetView(nullptr);
+}
 
 void CVekView::SetController(CInputController* controller) { g_viewController = controller; }
 
@@ -78,9 +91,7 @@ BOOL CVekView::Create(const char* className, const char* windowName, DWORD style
   // Black behind a dark view, white otherwise: what erasing shows before drawing.
   const DWORD background = m_darkBackground != 0 ? RGB(0, 0, 0) : RGB(255, 255, 255);
   const char* own = AfxRegisterWndClass(CS_DBLCLKS | CS_OWNDC, ::LoadCursor(nullptr, IDC_ARROW), background);
-  const BOOL made = CView::Create(own, windowName, style, rect, parent, nID, context);
-  if (made) m_replyTarget.SetWindow(m_hWnd);
-  return made;
+  return CView::Create(own, windowName, style, rect, parent, nID, context);
 }
 
 CStyleFile* CVekView::GetStyle() const {
@@ -211,7 +222,8 @@ void CVekView::ZoomToPattern() {
 
 void CVekView::AttachController(bool givePainter) {
   CInputController& c = Controller();
-  c.SetReplyPort(&m_replyTarget);
+  ReplyTarget().SetView(this);
+  c.SetReplyPort(&ReplyTarget());
   c.AttachPatternData(GetStyle());
   m_painter.AttachWindow(this);
   if (givePainter) c.SetPainter(&m_painter);

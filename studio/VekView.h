@@ -18,15 +18,18 @@ class CVekDoc;
 class CVekFrame;
 class CViewTool;
 
-// How the controller answers the view: each reply posted to the view's window.
+// How the controller answers the view it was last bound to: each reply posted to that
+// view's window. One for all views, living as long as the program, so that the
+// controller never holds a port of a view that is gone.
 class CViewReplyTarget : public CViewReplyPort {
  public:
-  void SetWindow(HWND window) { m_window = window; }
+  void SetView(CVekView* view) { m_view = view; }
+  CVekView* GetView() const { return m_view; }
   void PostReply(int32_t message, intptr_t parameter) override;
   void Redraw() override;
 
  private:
-  HWND m_window = nullptr;
+  CVekView* m_view = nullptr;  // not owned; null once it goes
 };
 
 class CVekView : public CView {
@@ -77,6 +80,8 @@ class CVekView : public CView {
   // ---- the controller the view talks to (g_designController unless set)
   static void SetController(CInputController* controller);
   static CInputController& Controller();
+  // The port the controller answers every view through.
+  static CViewReplyTarget& ReplyTarget();
   // The exchange bracket of every handler: the style to the controller, the
   // painter onto the view's context (and, with `givePainter`, to the controller).
   void AttachController(bool givePainter);
@@ -100,7 +105,6 @@ class CVekView : public CView {
   uint8_t m_sizeLocked = 0;          // resized while a command ran: no more refits
   int16_t m_previousSaved = 0;       // the previous view below was recorded
   ViewState m_previous;
-  CViewReplyTarget m_replyTarget;
   bool m_pointerOutside = false;     // a command's pointer left the view
 
  protected:

@@ -27,6 +27,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 #include "studio/StyleFile.h"
+#include "studio/tests/ShowEverything.h"
 
 namespace {
 
@@ -34,31 +35,6 @@ std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The display settings the drawing reads, put back when it goes: every kind shown.
-class ShowEverything {
- public:
-  ShowEverything() : m_back(g_elementFilter.GetBackColor()) {
-    std::copy(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words), m_words.begin());
-    g_sysAttr.m_words[kWordModule] = 0;  // the pattern design module
-    m_mask = g_elementFilter.GetMask();
-    g_elementFilter.SetMask(0xFFFFFFFF);
-    g_elementFilter.SetBackColor(0xFFFFFF);
-    g_sysAttr.m_words[7] = 0;    // the shapes' own colours
-    g_sysAttr.m_words[752] = 1;  // smoothed lines
-  }
-  ~ShowEverything() {
-    g_sysAttr.m_words[kWordModule] = 0;
-    g_elementFilter.SetMask(m_mask);
-    std::copy(m_words.begin(), m_words.end(), std::begin(g_sysAttr.m_words));
-    g_elementFilter.SetBackColor(m_back);
-  }
-
- private:
-  std::array<int16_t, kSysAttrWords> m_words{};
-  uint32_t m_mask = 0;
-  uint32_t m_back;
-};
 
 struct Sample {
   const char* file;

@@ -277,6 +277,43 @@ namespace {
 
 // A tool tip shows over its control after the pointer rests there, tells the control's
 // parent TTN_SHOW, and goes with a click (TTN_POP).
+// A scroll bar's range, page and position set and read together; the position stays
+// where a whole page still fits (max - page + 1), as views that page their bars need.
+TEST_F(ControlNotifyTest, ScrollBarKeepsItsPage) {
+  struct Row {
+    const char* name;
+    UINT mask;
+    int min, max;
+    UINT page;
+    int pos;
+    int expectedPos;
+    UINT expectedPage;
+  };
+  const Row rows[] = {
+      {"all parts", SIF_ALL, 0, 5000, 800, 1000, 1000, 800},
+      {"a position past the last page", SIF_ALL, 0, 5000, 800, 4800, 4201, 800},
+      {"a position below the range", SIF_ALL, 10, 100, 20, -5, 10, 20},
+      {"the position alone keeps range and page", SIF_POS, 0, 0, 0, 90, 81, 20},
+      {"a page as large as the range", SIF_ALL, 0, 800, 800, 50, 1, 800},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SCROLLINFO in;
+    in.fMask = row.mask;
+    in.nMin = row.min;
+    in.nMax = row.max;
+    in.nPage = row.page;
+    in.nPos = row.pos;
+    EXPECT_EQ(SendDlgItemMessage(m_dlg, 19, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&in)), row.expectedPos);
+    SCROLLINFO out;
+    out.fMask = SIF_ALL;
+    EXPECT_EQ(SendDlgItemMessage(m_dlg, 19, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&out)), TRUE);
+    EXPECT_EQ(out.nPos, row.expectedPos);
+    EXPECT_EQ(out.nPage, row.expectedPage);
+    EXPECT_EQ(SendDlgItemMessage(m_dlg, 19, SBM_GETPOS, 0, 0), row.expectedPos);
+  }
+}
+
 TEST_F(ControlNotifyTest, ToolTipShowsAfterARestAndGoesWithAClick) {
   CToolTipCtrl tip;
   CWnd parent;

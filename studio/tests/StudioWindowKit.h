@@ -1,0 +1,68 @@
+// A headless studio for the tests of the document, frame and view bases: an MDI main
+// frame that notes the messages it is posted, one template of CVekDoc, CVekFrame and
+// CVekView, the stand-in ports, and a sample style opened in a window of a known size.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formula/CommandContext.h"
+#include "formula/PatternModel.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/tests/TempFolder.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Message.h"
+#include "studio/StyleFile.h"
+#include "studio/VekDoc.h"
+#include "studio/VekFrame.h"
+#include "studio/VekView.h"
+#include "studio/tests/ShellDoubles.h"
+
+// The main frame: the controller's replies it is handed on.
+class KitMainFrame : public CMDIFrameWnd {
+  DECLARE_DYNCREATE(KitMainFrame)
+ public:
+  LRESULT OnInputReply(WPARAM wp, LPARAM lp) {
+    replies.emplace_back(static_cast<int>(wp), static_cast<int>(lp));
+    return 0;
+  }
+  std::vector<std::pair<int, int>> replies;
+  DECLARE_MESSAGE_MAP()
+};
+
+class KitApp : public CWinApp {
+ public:
+  KitApp() : CWinApp("Vekora") {}
+};
+
+class StudioWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the sample (a name in the program folder's Data folder, or a full path)
+  // in a new window whose view's client area is width x height.
+  CVekDoc* OpenStyle(const std::string& path, int width = 800, int height = 600);
+  // A copy of the sample in the test's own folder.
+  std::string CopySample(const char* name, const char* as);
+  static std::string SamplePath(const char* name);
+  static void Pump();
+  CVekView* ViewOf(CVekDoc* doc) const { return static_cast<CVekView*>(doc->GetView(0)); }
+  // Gives the frame of the view a size so that the view's client area is width x height.
+  static void SizeView(CVekView* view, int width, int height);
+
+  TempFolder m_folder;
+  KitApp* m_app = nullptr;
+  KitMainFrame* m_main = nullptr;
+  CMultiDocTemplate* m_template = nullptr;
+  RecordingController m_controller;
+  CountingFramePort m_framePort;
+  ScriptedSaveDialogs m_dialogs;
+  CPatternModel m_model;
+  CCommandContext m_context;
+};
