@@ -397,6 +397,35 @@ TEST_F(StudioTest, TheControllerKeepsNoPainterOfAClosedWindow) {
   EXPECT_EQ(m_app->OpenStyleFile((m_folder / "Data/Trouser.pac").c_str(), 0), 1);
 }
 
+TEST_F(StudioTest, ACommandsEndGivesBackTheKeyInBarAsItsStartFoundIt) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  CMainFrame* frame = Frame();
+  struct Row {
+    const char* name;
+    int16_t shown, mode;            // at the command's start
+    int16_t shownAfter, modeAfter;  // after its end
+  };
+  const Row rows[] = {
+      {"shown with the variables", 1, 2, 1, 2},
+      {"shown for a measurement: back to values", 1, 3, 1, 0},
+      {"hidden", 0, 1, 0, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_sysAttr.m_words[kWordKeyInBarShown] = row.shown;
+    g_sysAttr.m_words[kWordKeyInBarMode] = row.mode;
+    frame->SendMessage(CMainFrame::kReplyMessage, 1025, 12114);  // the zoom window at a scale begins
+    // What the command does to the bar meanwhile.
+    g_sysAttr.m_words[kWordKeyInBarShown] = 1 - row.shown;
+    g_sysAttr.m_words[kWordKeyInBarMode] = 1;
+    frame->SendMessage(CMainFrame::kReplyMessage, 1035, 0);
+    frame->OnIdleBars();
+    EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarShown], row.shownAfter);
+    EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarMode], row.modeAfter);
+    EXPECT_EQ(frame->m_keyInBar.IsWindowVisible() != FALSE, row.shownAfter == 1);
+  }
+}
+
 TEST_F(StudioTest, PlotFilesGoToTheCurrentPlottersFolder) {
   ASSERT_TRUE(StartStudio());
   ASSERT_GT(g_devManager.GetPlotterCount(), 0);
