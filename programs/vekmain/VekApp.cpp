@@ -201,6 +201,7 @@ BOOL CVekApp::InitInstance() {
   if (!frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
   m_pMainWnd = frame;
   frame->RegisterPorts();
+  m_stepFamilies.Register(g_designController);
   frame->ShowModuleMenu(nullptr);
 
   CCommandLineInfo info;
@@ -229,6 +230,7 @@ int CVekApp::ExitInstance() {
     g_geometry.PoolMark(-1);
     g_lineStyles.Unload();
     AfxSetTextSource(nullptr);
+    m_stepFamilies.Unregister(g_designController);
     m_started = false;
   }
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) RemoveProp(m_pMainWnd->m_hWnd, kInstanceName);

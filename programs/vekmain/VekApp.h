@@ -11,6 +11,7 @@
 #include "platform/sys/NamedLock.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Doc.h"
+#include "programs/vekmain/StepFamilies.h"
 
 class CStyleFile;
 
@@ -76,6 +77,7 @@ class CVekApp : public CWinApp {
   CMultiDocTemplate* ModuleTemplate(int* titleText) const;
 
   CNamedLock m_instance;
+  CStudioStepFamilies m_stepFamilies;
   bool m_started = false;  // the shared tables were loaded (ExitInstance saves them)
 
   DECLARE_MESSAGE_MAP()
