@@ -2,7 +2,15 @@
 // studios and styles apart.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "devices/HpglWriter.h"
+#include "devices/Plotter.h"
+#include "devices/tests/PlotTestKit.h"
+#include "platform/sys/MessageBox.h"
 #include "programs/vekmain/PlotFiles.h"
+#include "studio/StyleFile.h"
+#include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
@@ -33,6 +41,38 @@ TEST(PlotFilesTest, ComputerNameIsShortAndNeverEmpty) {
   const CString name = PlotComputerName();
   EXPECT_FALSE(name.IsEmpty());
   EXPECT_LE(name.GetLength(), 16);
+}
+
+TEST(PlotFilesTest, TilesAreWrittenAndTheResultSaysWhetherTheFileIsThere) {
+  // The program folder's plot options (Par/$$14503.par) say what is drawn.
+  ScopedProgramFolder folder(ScopedProgramFolder::kDefaultFiles);
+  ASSERT_TRUE(folder.Ok());
+  MessageBoxHook::SetEcho(false);
+  CStyleFile style;
+  CPlotter plotter;
+  std::vector<std::unique_ptr<CShapeGroup>> square;
+  square.push_back(plottest::Square(0, 0, 10));
+  const std::vector<PlotPage> tiles = {plottest::Page(-5, -5, 20, 20)};
+  struct Row {
+    const char* name;
+    bool withPieces;
+    std::string path;
+    int result;
+  };
+  const Row rows[] = {
+      {"a square on one tile", true, folder / "job.plt", 1},
+      {"nothing to plot", false, folder / "empty.plt", 0},
+      {"a folder that is not there", true, folder / "none/job.plt", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<CShapeGroup*> groups;
+    if (row.withPieces) groups = plottest::Pointers(square);
+    EXPECT_EQ(PlotTiles(&style, groups, tiles, plotter, row.path.c_str()), row.result);
+    EXPECT_EQ(std::filesystem::exists(row.path), row.result == 1);
+  }
+  EXPECT_NE(plottest::ReadFile(folder / "job.plt").find("PD"), std::string::npos);  // the square was drawn
+  MessageBoxHook::SetEcho(true);
 }
 
 }  // namespace
