@@ -30,6 +30,7 @@ class CPieceTabStrip : public CWnd {
   static constexpr int kTabGap = 2;      // pixels between two tabs
   static constexpr int kTabPadding = 8;  // pixels either side of a name
 
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   void RemoveAll();
@@ -85,6 +86,7 @@ class CTabButton : public CWnd {
   static constexpr int kWidth = 16;
   enum class Glyph : uint8_t { kLeft, kAll, kRight };
 
+  using CWnd::Create;
   BOOL Create(const char* caption, Glyph glyph, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   bool IsPressed() const { return m_pressed; }
 
@@ -109,6 +111,7 @@ class CTabGripper : public CWnd {
   // Narrowest the strip and the bar may become by dragging.
   static constexpr int kMinPane = 16;
 
+  using CWnd::Create;
   BOOL Create(const RECT& rect, CWnd* parent, UINT id);
   // Sits at the strip's right edge from now on.
   void Attach(CPieceTabStrip* strip, CScrollBar* bar);

@@ -19,7 +19,11 @@
 
 IMPLEMENT_DYNCREATE(CVekDoc, CDocument)
 
+// The plain document's own File Save would write the (empty) archive over the style's
+// file: the two commands go to the style's saving here already.
 BEGIN_MESSAGE_MAP(CVekDoc, CDocument)
+  ON_COMMAND(kCommandSave, OnFileSave)
+  ON_COMMAND(kCommandSaveAs, OnFileSaveAs)
 END_MESSAGE_MAP()
 
 namespace {
@@ -70,6 +74,8 @@ CVekDoc::~CVekDoc() {
 }
 
 void CVekDoc::Serialize(CArchive& ar) { (void)ar; }
+
+BOOL CVekDoc::OnSaveDocument(const char* path) { return WriteStyle(path) ? TRUE : FALSE; }
 
 BOOL CVekDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FALSE; }
 

@@ -28,6 +28,8 @@ class CVekDoc : public CDocument {
   // Documents are never stored through archives.
   void Serialize(CArchive& ar) override;
   BOOL OnNewDocument() override;
+  // Whatever reaches the plain document's saving writes the style, never an archive.
+  BOOL OnSaveDocument(const char* path) override;
   // The close question. Unlike a plain document, a save that fails keeps the
   // document open, so edits without an auto-save copy are not lost.
   BOOL SaveModified() override;

@@ -106,10 +106,13 @@ CVekFrame* CVekView::GetVekFrame() const { return dynamic_cast<CVekFrame*>(GetPa
 void CVekView::OnDraw(CDC* dc) {
   CStyleFile* style = GetStyle();
   if (style == nullptr || dc == nullptr) return;
+  // A paint may come while a handler holds the painter on the window's context:
+  // that context is given back afterwards.
+  CDC* held = m_painter.GetDC();
   m_painter.AttachDC(dc);
   m_painter.SetPattern(style, nullptr);
   style->DrawPieces(&m_painter, nullptr, 0, 0);
-  m_painter.AttachDC(nullptr);
+  m_painter.AttachDC(held);
 }
 
 bool CVekView::WritePicture(const char* path) {

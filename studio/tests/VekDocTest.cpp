@@ -69,7 +69,7 @@ TEST_F(VekDocTest, FailedSaveOnCloseKeepsTheDocumentOpenAndTheFile) {
   EXPECT_EQ(MessageBoxHook::ShownCount(), 3);
   EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), "file " + path + " failed to save");
   EXPECT_TRUE(doc->GetStyle()->IsModified());
-  EXPECT_EQ(Bytes(path), before);
+  EXPECT_TRUE(Bytes(path) == before) << "the file changed";
   // Through the window's own close: the document and its window stay.
   MessageBoxHook::PushAnswer(IDYES);
   MessageBoxHook::PushAnswer(IDYES);
@@ -79,7 +79,7 @@ TEST_F(VekDocTest, FailedSaveOnCloseKeepsTheDocumentOpenAndTheFile) {
   }
   ASSERT_EQ(m_template->GetDocumentCount(), 1u);
   EXPECT_EQ(m_template->GetDocument(0), doc);
-  EXPECT_EQ(Bytes(path), before);
+  EXPECT_TRUE(Bytes(path) == before) << "the file changed";
   // Once the disk has room again the same close saves and goes on.
   MessageBoxHook::PushAnswer(IDYES);
   MessageBoxHook::PushAnswer(IDYES);
@@ -226,6 +226,27 @@ TEST_F(VekDocTest, SaveSaveAsAndStyleFolder) {
     doc->GetStyle()->SetModified(0);
     doc->OnCloseDocument();
   }
+}
+
+// File Save from the menu reaches the style's saving, not the plain document's, which
+// would write its empty archive over the pattern.
+TEST_F(VekDocTest, FileSaveCommandWritesTheStyle) {
+  const std::string path = CopySample("Bodice.pac", "a.pac");
+  const std::string before = Bytes(path);
+  CVekDoc* doc = OpenStyle(path);
+  ASSERT_NE(doc, nullptr);
+  doc->GetStyle()->SetModified(1);
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDYES);  // the overwrite question
+  ViewOf(doc)->GetParentFrame()->SendMessage(WM_COMMAND, CVekDoc::kCommandSave, 0);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  // The same style, written again (not an empty archive).
+  EXPECT_TRUE(Bytes(path) == before) << Bytes(path).size() << " bytes instead of " << before.size();
+  EXPECT_FALSE(doc->GetStyle()->IsModified());
+  // Save As from the menu opens the save dialog.
+  m_dialogs.calls.clear();
+  ViewOf(doc)->GetParentFrame()->SendMessage(WM_COMMAND, CVekDoc::kCommandSaveAs, 0);
+  EXPECT_EQ(m_dialogs.calls.size(), 1u);
 }
 
 TEST_F(VekDocTest, AfterSavingAsDxfTheNextSaveAsksForAStyleFolder) {
