@@ -307,7 +307,7 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   CRect restored;
   EXPECT_TRUE(WaitFor(10s, [&] {
     restored = WindowGeometry(server.Name(), "Bodice");
-    return !restored.IsRectEmpty() && restored != maximised;
+    return !restored.IsRectEmpty() && !restored.EqualRect(&maximised);
   })) << "the first window was not restored";
   uitest::WriteScreenPng(server.Name(), pictures + "/studio_second_start.png");
 
