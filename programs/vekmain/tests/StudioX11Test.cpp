@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,9 +89,16 @@ pid_t StartStudio(const StudioFolder& f, const std::string& display, const std::
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  // What the program says goes to a log beside its settings, for a failure's message.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string log = f.settings / "studio.log";
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-  return pid;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
 }
 
 // The exit code, or -1 when the process did not end in time.
@@ -264,8 +272,10 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
       }
     }
   } reaper{studio};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
-      << "the studio's window did not appear";
+  if (!WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; })) {
+    uitest::WriteScreenPng(server.Name(), screenPng);
+    FAIL() << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
+  }
 
   // The pattern drawn on the screen as the headless view draws it.
   Comparison same;
