@@ -20,8 +20,11 @@
 #include <vector>
 
 #include "platform/sys/MessageBox.h"
+#include "platform/sys/Profile.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Instance.h"
 #include "platform/ui/Message.h"
+#include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
@@ -320,6 +323,31 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
     return !restored.IsRectEmpty() && !restored.EqualRect(&maximised);
   })) << "the first window was not restored";
   uitest::WriteScreenPng(server.Name(), pictures + "/studio_second_start.png");
+
+  // The import program hands a converted drawing over: Main.ini names it, and its
+  // registered message reaches the studio over the link between the user's programs.
+  const std::string drawing = f.data / "Data/Handed.dxf";
+  {
+    std::ofstream(drawing) << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n1\n10\n0\n20\n0\n40\n1\n1\nUNITS: METRIC\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n30\n21\n0\n"
+                              "0\nLINE\n8\n1\n10\n30\n20\n0\n11\n30\n21\n20\n0\nENDSEC\n0\nEOF\n";
+    const std::string ini = f.data / "Main.ini";
+    WritePrivateProfileString("Vekconv", "Count", "1", ini.c_str());
+    WritePrivateProfileString("Vekconv", "Name0", drawing.c_str(), ini.c_str());
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
+    InitDisplay(DisplayKind::kHeadless);
+    ASSERT_TRUE(StartProcessLink());
+    PostMessage(HWND_BROADCAST, RegisterWindowMessage(kImportReturnName), 0, 0);
+    StopProcessLink();
+    ShutDownDisplay();
+    if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+  // Opened in a window of its own, and the converted copy deleted once it was open.
+  EXPECT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Handed.dxf") > 0; })) << "no window";
+  EXPECT_TRUE(WaitFor(10s, [&] { return !fs::exists(drawing); })) << "the converted copy is still there";
+  uitest::WriteScreenPng(server.Name(), pictures + "/studio_import_handed.png");
 
   // File > Exit in the restored window: the saved style asks nothing, and the studio ends.
   const std::string fileNow = std::to_string(reference.fileMenu.x + restored.left - maximised.left) + " " +
