@@ -392,6 +392,10 @@ TEST_F(VekViewTest, PieceTabsShowAndHidePieces) {
     tabbed.push_back(id);
   }
   ASSERT_GE(tabbed.size(), 2u);
+  // The whole window with its tab row, buttons, gripper and bars, for a person to see.
+  std::filesystem::create_directories("pictures");
+  Pump();
+  EXPECT_TRUE(WriteWindowPng(frame->GetSafeHwnd(), "pictures/frame_tabs.png"));
   // A click on the second tab shows only its piece.
   const CRect second = strip.GetTabRect(1);
   strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(second.left + 2, second.top + 2));
