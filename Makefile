@@ -21,8 +21,13 @@ test: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The studio on the desktop's X11 display, from the program folder laid out in the build.
 run: configure
-	@echo "No program is built yet: the studio arrives with its own folder."; exit 1
+	@if [ -z "$$DISPLAY" ]; then \
+	  echo "make run: no X11 display (DISPLAY is not set). Start one and name it, for example:"; \
+	  echo "  Xvfb :5 -screen 0 1280x1024x24 &   DISPLAY=:5 make run"; exit 1; fi
+	cmake --build $(BUILD) -j $(JOBS) --target vekmain
+	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 $(BUILD)/program/vekmain
 
 # CI also compiles the fuzz targets (clang with libFuzzer) and the benchmarks (no
 # sanitizers, optimised), each in its own build folder; neither is run here. The fuzz

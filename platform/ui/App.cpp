@@ -416,7 +416,8 @@ void CWinApp::OnFileOpen() {
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
   for (size_t i = 1; i < m_argv.size(); ++i) {
     const char* a = m_argv[i];
-    bool flag = a[0] == '-' || a[0] == '/';
+    // Only '-' starts a switch: a '/' starts an absolute path on this system.
+    bool flag = a[0] == '-';
     info.ParseParam(flag ? a + 1 : a, flag, i + 1 == m_argv.size());
   }
 }

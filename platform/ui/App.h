@@ -117,7 +117,7 @@ class CWinApp : public CWinThread {
   size_t GetOpenDocumentCount() const;
   void OnFileNew();
   void OnFileOpen();
-  // The command line: the first argument that is not a switch is a file to open.
+  // The command line: the first argument that is not a switch ("-x") is a file to open.
   void ParseCommandLine(CCommandLineInfo& info);
   BOOL ProcessShellCommand(CCommandLineInfo& info);
   // Asks for a file name (headless: FileDialogHook's answers); false when cancelled.

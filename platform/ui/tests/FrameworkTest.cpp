@@ -303,6 +303,30 @@ TEST_F(FrameworkTest, ProfileSettingsLiveInAPerUserFile) {
   EXPECT_EQ(again[1], CString("/p/b.pac"));
 }
 
+TEST_F(FrameworkTest, CommandLineTakesAnAbsolutePathAsTheFileToOpen) {
+  struct Row {
+    const char* name;
+    std::vector<const char*> args;
+    int command;
+    const char* file;
+  };
+  const Row rows[] = {
+      {"nothing: a new document", {}, CCommandLineInfo::FileNew, ""},
+      {"an absolute path is no switch", {"/home/u/Data/coat.pac"}, CCommandLineInfo::FileOpen, "/home/u/Data/coat.pac"},
+      {"a switch before the file", {"-x", "coat.pac"}, CCommandLineInfo::FileOpen, "coat.pac"},
+      {"only the first file", {"a.pac", "/b.pac"}, CCommandLineInfo::FileOpen, "a.pac"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    app->m_argv = {"vekmain"};
+    for (const char* a : r.args) app->m_argv.emplace_back(a);
+    CCommandLineInfo info;
+    app->ParseCommandLine(info);
+    EXPECT_EQ(static_cast<int>(info.m_nShellCommand), r.command);
+    EXPECT_EQ(info.m_strFileName, CString(r.file));
+  }
+}
+
 TEST_F(FrameworkTest, OpenFailuresAreReportedAndLeaveNoWindow) {
   m_folder.Write("short.pat", std::string("\x50\0\0\0ab", 6));  // a length beyond the bytes
   struct Row { const char* name; const char* file; };

@@ -22,14 +22,15 @@ namespace uitest {
 // never race for the same display.
 class Xvfb {
  public:
-  Xvfb() {
+  // `screen` as Xvfb takes it: width x height x depth.
+  explicit Xvfb(const char* screen = "640x480x24") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-ac",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-ac",
              static_cast<char*>(nullptr));
       _exit(127);
     }

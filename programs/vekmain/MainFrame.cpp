@@ -1,0 +1,520 @@
+#include "programs/vekmain/MainFrame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "base/CommandTable.h"
+#include "base/Folders.h"
+#include "base/ParFile.h"
+#include "base/StatusText.h"
+#include "base/SysAttr.h"
+#include "control/ControllerMessages.h"
+#include "control/DesignController.h"
+#include "devices/DevManager.h"
+#include "devices/HpglWriter.h"
+#include "devices/Plotter.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Message.h"
+#include "programs/vekmain/HandOver.h"
+#include "programs/vekmain/PlotFiles.h"
+#include "programs/vekmain/VekApp.h"
+#include "studio/PieceTabs.h"
+#include "studio/StyleFile.h"
+#include "studio/VekDoc.h"
+#include "studio/VekFrame.h"
+#include "studio/VekView.h"
+
+extern CFont g_sysFont;
+
+UINT g_msgDigitizerReturn = 0;
+UINT g_msgImportReturn = 0;
+
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_CLOSE()
+  ON_WM_DESTROY()
+  ON_MESSAGE(CMainFrame::kReplyMessage, OnControllerReply)
+  ON_UPDATE_COMMAND_UI(CMainFrame::kPanePrompt, OnUpdatePane)
+  ON_UPDATE_COMMAND_UI(CMainFrame::kPaneTool, OnUpdatePane)
+  ON_UPDATE_COMMAND_UI(CMainFrame::kPanePosition, OnUpdatePane)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
+  ON_REGISTERED_MESSAGE(g_msgDigitizerReturn, OnDigitizerReturn)
+  ON_REGISTERED_MESSAGE(g_msgImportReturn, OnImportReturn)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kIdleMessage = 57345;
+constexpr int kTextIdle = 943;
+constexpr int kTextNoPlotter = 50900;
+constexpr int kTextFilesCaption = 8003;
+
+CString Text(int number) { return ShellText(number); }
+
+int16_t& Word(int16_t position) { return g_sysAttr.m_words[position]; }
+
+// The part of a command's text a place shows: the prompt before "\n" (the tip after
+// it); a text without one shows its part before "(" (a shortcut) in both places.
+CString CommandTextPart(const CString& text, bool tip) {
+  const int newline = text.Find("\\n");
+  if (newline >= 0) return tip ? text.Mid(newline + 2) : text.Left(newline);
+  const int paren = text.Find('(');
+  return paren >= 0 ? text.Left(paren) : text;
+}
+
+bool EndsWithPacNoCase(const CString& path) {
+  return path.GetLength() >= 4 && path.Right(4).CompareNoCase(".pac") == 0;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+  g_msgDigitizerReturn = RegisterWindowMessage(kDigitizerReturnName);
+  g_msgImportReturn = RegisterWindowMessage(kImportReturnName);
+  m_savedKeyInBarShown = Word(kWordKeyInBarShown);
+  m_savedKeyInBarMode = Word(kWordKeyInBarMode);
+  if (m_savedKeyInBarMode > 2 || m_savedKeyInBarMode < 0) m_savedKeyInBarShown = m_savedKeyInBarMode = 0;
+  char path[kPathBufferSize];
+  BuildFilePath("$$StepGrd", g_folders.Path(CDataFolders::kPar), "", path);
+  int16_t step = 0;
+  if (ReadWriteParFile(1, path, nullptr, 0, nullptr, 0, 0, &step, 1) == 0) m_stepGrading = step;
+}
+
+CMainFrame::~CMainFrame() {
+  UnregisterPorts();
+  for (auto& [resource, menu] : m_menus) ::DestroyMenu(menu);
+}
+
+void CMainFrame::RegisterPorts() {
+  g_designController.SetFramePort(this);
+  SetMainFramePort(this);
+  SetSaveDialogPort(&m_saveDialogs);
+}
+
+void CMainFrame::UnregisterPorts() {
+  if (g_designController.GetFramePort() == this) g_designController.SetFramePort(nullptr);
+  if (GetMainFramePort() == this) SetMainFramePort(nullptr);
+  if (GetSaveDialogPort() == &m_saveDialogs) SetSaveDialogPort(nullptr);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+  static const UINT indicators[] = {kPanePrompt, kPaneTool, kPaneInput, kPanePosition};
+  if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+      !m_wndStatusBar.SetIndicators(indicators, 4))
+    return -1;
+  m_wndStatusBar.SendMessage(SB_SETMINHEIGHT, kStatusMinHeight, 0);
+  // The input pane is what the edit lies over: wide enough to type a command name.
+  m_wndStatusBar.SetPaneInfo(2, kPaneInput, SBPS_NORMAL, 160);
+
+  if (!m_keyInBar.Create("m_KeyBoardBar", this, CSize(186, 100), TRUE, kKeyInBarId, WS_CHILD | WS_VISIBLE | CBRS_TOP))
+    return -1;
+  m_keyInBar.SetBarStyle(m_keyInBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+  m_keyInBar.EnableDocking(CBRS_ALIGN_ANY);
+
+  if (!m_wndToolBar.CreateEx(this, 0, WS_CHILD | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
+                             CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR))
+    return -1;
+  // Hidden and without buttons until the tool bars get their contents.
+  m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_keyInBar, AFX_IDW_DOCKBAR_BOTTOM);
+  DockControlBar(&m_wndToolBar);
+  // Hidden at once, not at idle time: a window opened before then would be laid out
+  // around a bar that is about to go.
+  ShowControlBar(&m_keyInBar, FALSE, FALSE);
+  return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  // Every view goes with the frame: the controller must not keep one's painter.
+  g_designController.SetPainter(nullptr);
+  g_designController.AttachPatternData(nullptr);
+  CMDIFrameWnd::OnDestroy();
+}
+
+void CMainFrame::BindController(CStyleFile* style) {
+  CVekView* view = ActiveVekView();
+  g_designController.SetPainter(view != nullptr ? &view->GetPainter() : nullptr);
+  g_designController.AttachPatternData(style);
+}
+
+void CMainFrame::OnClose() {
+  SaveBarState("Control Bar States");
+  CMDIFrameWnd::OnClose();
+}
+
+StudioModule CMainFrame::ModuleOf(CMDIChildWnd* child) const {
+  CVekApp* app = GetVekApp();
+  if (child == nullptr || app == nullptr) return StudioModule::kNone;
+  CView* view = child->GetActiveView();
+  CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
+  CDocTemplate* t = doc != nullptr ? doc->GetDocTemplate() : nullptr;
+  if (t == nullptr) return StudioModule::kNone;
+  if (t == app->m_pFilesTemplate) return StudioModule::kFiles;
+  if (t == app->m_pGradingTemplate) return StudioModule::kGrading;
+  if (t == app->m_pPlotTemplate) return StudioModule::kPlot;
+  if (t == app->m_pPatternTemplate) return StudioModule::kPattern;
+  return StudioModule::kNone;
+}
+
+CVekView* CMainFrame::ActiveVekView() const {
+  CMDIChildWnd* child = MDIGetActive();
+  return child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+}
+
+void CMainFrame::ShowKeyInBarAs(bool show) {
+  if (m_keyInBar.m_hWnd == nullptr) return;
+  if ((m_keyInBar.IsWindowVisible() != FALSE) != show) ShowControlBar(&m_keyInBar, show, TRUE);
+}
+
+CDocument* CMainFrame::GetActiveDocument() {
+  CVekApp* app = GetVekApp();
+  CMDIChildWnd* child = MDIGetActive();
+  const StudioModule module = ModuleOf(child);
+  CVekView* view = ActiveVekView();
+  // The controller works on the active window's style, and never keeps the painter of
+  // a window that has gone.
+  if (view != nullptr && view->GetStyle() != nullptr && module != StudioModule::kFiles) {
+    BindController(view->GetStyle());
+  } else if (view == nullptr) {
+    g_designController.SetPainter(nullptr);
+  }
+  CMultiDocTemplate* current = nullptr;
+  switch (module) {
+    case StudioModule::kFiles:
+      ShowKeyInBarAs(false);
+      current = app != nullptr ? app->m_pFilesTemplate : nullptr;
+      break;
+    case StudioModule::kPattern:
+    case StudioModule::kGrading:
+      Word(kWordActiveModule) = module == StudioModule::kPattern ? 0 : 1;
+      ShowKeyInBarAs(Word(kWordKeyInBarShown) == 1);
+      if (app != nullptr) current = module == StudioModule::kPattern ? app->m_pPatternTemplate : app->m_pGradingTemplate;
+      break;
+    case StudioModule::kPlot:
+      Word(kWordActiveModule) = 2;
+      ShowKeyInBarAs(false);
+      current = app != nullptr ? app->m_pPlotTemplate : nullptr;
+      break;
+    case StudioModule::kNone:
+      ShowKeyInBarAs(false);
+      break;
+  }
+  if (app != nullptr) app->m_pCurrentTemplate = current;
+  return CMDIFrameWnd::GetActiveDocument();
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) {
+  if (nID == ID_FILE_SAVE || nID == ID_FILE_SAVE_AS || nID == CVekDoc::kCommandSaveToFolder) {
+    CVekView* view = ActiveVekView();
+    CVekDoc* doc = view != nullptr ? view->GetVekDoc() : nullptr;
+    if (doc != nullptr && doc->GetStyle() != nullptr) {
+      if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+        static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        return TRUE;
+      }
+      if (nCode == CN_COMMAND) {
+        if (info != nullptr) return TRUE;  // asked whether it is handled
+        if (nID == ID_FILE_SAVE) doc->SaveStyle();
+        else if (nID == ID_FILE_SAVE_AS) doc->SaveStyleAs();
+        else doc->SaveToStyleFolder();
+        return TRUE;
+      }
+    }
+  }
+  return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, info);
+}
+
+void CMainFrame::GetMessageString(UINT id, CString& message) const {
+  if (id == kIdleMessage) {
+    message = Text(kTextIdle);
+    return;
+  }
+  auto it = m_commandTexts.find(static_cast<int>(id));
+  if (it != m_commandTexts.end()) {
+    message = CommandTextPart(Text(it->second), false);
+    return;
+  }
+  CMDIFrameWnd::GetMessageString(id, message);
+}
+
+bool CMainFrame::GetCommandTip(UINT id, CString& tip) const {
+  auto it = m_commandTexts.find(static_cast<int>(id));
+  if (it == m_commandTexts.end()) return false;
+  tip = CommandTextPart(Text(it->second), true);
+  return true;
+}
+
+BOOL CMainFrame::OnToolTipNeedText(UINT, NMHDR* nm, LRESULT* result) {
+  auto* tt = reinterpret_cast<TOOLTIPTEXTA*>(nm);
+  CString tip;
+  GetCommandTip(static_cast<UINT>(nm->idFrom), tip);
+  // At most the buffer less its terminator, so a full-length tip still ends.
+  const size_t n = std::min(static_cast<size_t>(tip.GetLength()), static_cast<size_t>(kTipBuffer - 1));
+  std::memcpy(tt->szText, tip.GetString(), n);
+  tt->szText[n] = '\0';
+  tt->lpszText = tt->szText;
+  if (result != nullptr) *result = 0;
+  return TRUE;  // a command without a text shows no tip
+}
+
+HMENU CMainFrame::ModuleMenu(UINT resource) {
+  auto it = m_menus.find(resource);
+  if (it != m_menus.end()) return it->second;
+  HMENU menu = ::LoadMenu(nullptr, resource);
+  if (menu == nullptr) {
+    // The program folder has no menu of its own yet: the file commands at least.
+    menu = ::CreateMenu();
+    HMENU file = ::CreatePopupMenu();
+    ::AppendMenu(file, MF_STRING, ID_FILE_NEW, "&New");
+    ::AppendMenu(file, MF_STRING, ID_FILE_OPEN, "&Open...");
+    ::AppendMenu(file, MF_STRING, ID_FILE_SAVE, "&Save");
+    ::AppendMenu(file, MF_STRING, ID_FILE_SAVE_AS, "Save &As...");
+    ::AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenu(file, MF_STRING, ID_APP_EXIT, "E&xit");
+    ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  }
+  m_menus[resource] = menu;
+  return menu;
+}
+
+void CMainFrame::ShowModuleMenu(CDocTemplate* module) {
+  CVekApp* app = GetVekApp();
+  UINT resource = CVekApp::kMainFrameResource;
+  if (module != nullptr && app != nullptr) {
+    if (module == app->m_pFilesTemplate) resource = CVekApp::kFilesResource;
+    else if (module == app->m_pPatternTemplate) resource = CVekApp::kPatternResource;
+    else if (module == app->m_pGradingTemplate) resource = CVekApp::kGradingResource;
+    else if (module == app->m_pPlotTemplate) resource = CVekApp::kPlotResource;
+  }
+  HMENU menu = ModuleMenu(resource);
+  if (::GetMenu(m_hWnd) != menu) {
+    HMENU previous = ::GetMenu(m_hWnd);
+    ::SetMenu(m_hWnd, menu);
+    // A menu the frame loaded for itself, not one of the module menus kept here.
+    const bool kept = std::any_of(m_menus.begin(), m_menus.end(), [&](const auto& m) { return m.second == previous; });
+    if (previous != nullptr && !kept) ::DestroyMenu(previous);
+  }
+  ::DrawMenuBar(m_hWnd);
+  RecalcLayout();
+}
+
+void CMainFrame::SwitchModule(CDocTemplate* module) {
+  CVekApp* app = GetVekApp();
+  if (app == nullptr) return;
+  app->m_pCurrentTemplate = static_cast<CMultiDocTemplate*>(module);
+  if (module == nullptr) {
+    for (CMDIChildWnd* child = MDIGetActive(); child != nullptr;) {
+      child->SendMessage(WM_CLOSE, 0, 0);
+      CMDIChildWnd* next = MDIGetActive();
+      if (next == child) break;  // its close was refused (the save question)
+      child = next;
+    }
+    ShowModuleMenu(nullptr);
+    return;
+  }
+  CMDIChildWnd* active = MDIGetActive();
+  if (module == app->m_pFilesTemplate) {
+    for (size_t i = 0; i < module->GetDocumentCount(); ++i) {
+      CDocument* doc = module->GetDocument(i);
+      if (CView* view = doc->GetView(0)) {
+        if (CFrameWnd* f = view->GetParentFrame()) {
+          MDIActivate(f);
+          return;
+        }
+      }
+    }
+    if (module->OpenDocumentFile(nullptr, TRUE) == nullptr) return;
+    if (CMDIChildWnd* child = MDIGetActive()) {
+      child->SetWindowText(Text(kTextFilesCaption));
+      if (active == nullptr) MDIMaximize(child);
+    }
+    return;
+  }
+  if (active == nullptr) {
+    ShowModuleMenu(module);
+    return;
+  }
+  if (ModuleOf(active) == StudioModule::kFiles) {
+    MDINext();
+    if (MDIGetActive() == active) {
+      active->SendMessage(WM_CLOSE, 0, 0);
+      ShowModuleMenu(module);
+    }
+    return;
+  }
+  CVekView* activeView = ActiveVekView();
+  CStyleFile* style = activeView != nullptr ? activeView->GetStyle() : nullptr;
+  for (size_t i = 0; style != nullptr && i < module->GetDocumentCount(); ++i) {
+    auto* doc = dynamic_cast<CVekDoc*>(module->GetDocument(i));
+    if (doc == nullptr || doc->GetStyle() != style || doc->GetView(0) == nullptr) continue;
+    if (CFrameWnd* f = doc->GetView(0)->GetParentFrame()) MDIActivate(f);
+    return;
+  }
+  if (style == nullptr) return;
+  auto* doc = dynamic_cast<CVekDoc*>(module->OpenDocumentFile(nullptr, TRUE));
+  if (doc == nullptr) return;
+  doc->SetStyle(style);
+  g_styleRegistry.AddRef(style);
+  BindController(style);
+  ShowKeyInBarAs(module != app->m_pPlotTemplate && Word(kWordKeyInBarShown) == 1);
+  RecalcLayout();
+  if (CVekView* view = ActiveVekView()) view->InitStyleView();
+  const int titleText = module == app->m_pGradingTemplate ? CVekDoc::kTextGradingTitle
+                        : module == app->m_pPlotTemplate  ? CVekDoc::kTextLayoutTitle
+                                                          : CVekDoc::kTextPatternTitle;
+  CString title;
+  title.Format("%s-%s", static_cast<const char*>(Text(titleText)), static_cast<const char*>(style->GetPath()));
+  doc->SetTitle(title);
+  if (EndsWithPacNoCase(style->GetPath())) doc->SetPathName(style->GetPath(), TRUE);
+}
+
+void CMainFrame::CreateInputEdit() {
+  LOGFONT font{};
+  if (g_sysFont.m_hObject != nullptr) g_sysFont.GetLogFont(&font);
+  font.lfHeight = kInputFontHeight;
+  m_inputFont.DeleteObject();
+  m_inputFont.CreateFontIndirect(&font);
+  CRect pane;
+  m_wndStatusBar.GetItemRect(2, &pane);
+  if (!m_inputEdit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, pane, &m_wndStatusBar, 0)) return;
+  m_inputEdit.SetFont(&m_inputFont);
+  m_inputEdit.AttachController(&g_designController);
+  m_inputEdit.AttachFocusTarget(&m_pKeyInTarget);
+  FocusInput();
+}
+
+void CMainFrame::FocusInput() {
+  if (m_pKeyInTarget != nullptr) m_pKeyInTarget->SetFocus();
+  else if (m_inputEdit.m_hWnd != nullptr) m_inputEdit.SetFocus();
+}
+
+void CMainFrame::OnUpdatePane(CCmdUI* ui) {
+  const char* text = ui->m_nID == kPanePrompt ? g_statusText.m_prompt
+                     : ui->m_nID == kPaneTool ? g_statusText.m_toolLine
+                                              : g_statusText.m_positionLine;
+  ui->SetText(text);
+}
+
+void CMainFrame::ShowMessage(const char* text) { AfxMessageBox(text, MB_OK); }
+
+void CMainFrame::ShowKeyInBar() {
+  Word(kWordKeyInBarShown) = 1;
+  ShowKeyInBarAs(true);
+}
+
+bool CMainFrame::IsControlDown() const { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+void CMainFrame::SetKeyInText(const char* text) {
+  if (m_inputEdit.m_hWnd != nullptr) m_inputEdit.SetWindowText(text != nullptr ? text : "");
+}
+
+bool CMainFrame::TakeTypedCommand(CVekView* view) {
+  const int32_t id = g_commandTable.FindKeyCommand(g_statusText.m_keyInText);
+  if (id == 0) return false;
+  auto* doc = view != nullptr ? view->GetVekDoc() : nullptr;
+  switch (id) {
+    case ID_FILE_OPEN:
+      if (CVekApp* app = GetVekApp()) app->OnFileOpen();
+      break;
+    case CVekDoc::kCommandSave:
+      if (doc != nullptr) doc->SaveStyle();
+      break;
+    case CVekDoc::kCommandSaveAs:
+      if (doc != nullptr) doc->SaveStyleAs();
+      break;
+    case CVekDoc::kCommandSaveToFolder:
+      if (doc != nullptr) doc->SaveToStyleFolder();
+      break;
+    default:
+      // The command hub takes the others.
+      SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
+      break;
+  }
+  return true;
+}
+
+LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
+  CVekView* view = ActiveVekView();
+  if (view == nullptr || ModuleOf(MDIGetActive()) == StudioModule::kPlot) return 0;
+  CCommandScript* script = g_designController.GetCurrentScript();
+  view->AttachController(true);
+  switch (static_cast<int32_t>(code)) {
+    case kInputBegin:
+      g_designController.OnViewMessage(kInputBegin, argument, 0);
+      m_savedKeyInBarShown = Word(kWordKeyInBarShown);
+      m_savedKeyInBarMode = Word(kWordKeyInBarMode);
+      break;
+    case kInputAdvance:
+    case kInputExecute:
+      g_designController.OnViewMessage(static_cast<int32_t>(code), 0, argument);
+      break;
+    case kInputKeyIn: {
+      if (!TakeTypedCommand(view)) {
+        g_designController.OnViewMessage(kInputKeyIn, argument, reinterpret_cast<intptr_t>(g_statusText.m_keyInText));
+      }
+      FocusInput();
+      break;
+    }
+    case kInputComplete:
+      g_designController.OnViewMessage(kInputComplete, 0, argument);
+      SetKeyInText("");
+      m_pKeyInTarget = nullptr;
+      break;
+    case kInputEnd:
+      g_designController.OnViewMessage(kInputEnd, 0, argument);
+      Word(kWordKeyInBarShown) = m_savedKeyInBarShown;
+      Word(kWordKeyInBarMode) = m_savedKeyInBarMode;
+      if (Word(kWordKeyInBarShown) == 1 && Word(kWordKeyInBarMode) == 3) Word(kWordKeyInBarMode) = 0;
+      ShowKeyInBarAs(Word(kWordKeyInBarShown) == 1);
+      if (m_inputEdit.m_hWnd != nullptr) m_inputEdit.EnableWindow(TRUE);
+      m_pKeyInTarget = nullptr;
+      FocusInput();
+      break;
+    case kInputKeyUp:
+      g_designController.OnViewMessage(kInputKeyUp, argument, reinterpret_cast<intptr_t>(g_statusText.m_keyInText));
+      break;
+    case kMovePieceTab:
+      if (script == nullptr) {
+        if (CVekFrame* frame = view->GetVekFrame()) frame->GetTabStrip().MoveSelection(static_cast<int>(argument));
+      }
+      break;
+    default:
+      break;
+  }
+  view->DetachController();
+  return 0;
+}
+
+LRESULT CMainFrame::OnDigitizerReturn(WPARAM, LPARAM) {
+  CVekApp* app = GetVekApp();
+  if (app == nullptr) return 0;
+  app->m_pCurrentTemplate = app->m_pPatternTemplate;
+  HandOverDigitized([app](const char* path) { return app->OpenStyleFile(path, 0); });
+  return 0;
+}
+
+LRESULT CMainFrame::OnImportReturn(WPARAM, LPARAM) {
+  CVekApp* app = GetVekApp();
+  if (app == nullptr) return 0;
+  app->m_pCurrentTemplate = app->m_pPatternTemplate;
+  HandOverImported([app](const char* path) { return app->OpenStyleFile(path, 0); });
+  return 0;
+}
+
+CString CMainFrame::MakePlotFileName(CStyleFile* style, const char* nameText) {
+  g_devManager.SelectPlotterKind(0);
+  CPlotter* plotter = g_devManager.GetCurrentPlotter();
+  if (plotter == nullptr) {
+    AfxMessageBox(Text(kTextNoPlotter), MB_OK);
+    return CString();
+  }
+  const CString folder = PlotterSpoolFolder(*plotter);
+  return ComposePlotFileName(folder, nameText, style != nullptr ? static_cast<const char*>(style->GetPath()) : "",
+                             PlotComputerName(), static_cast<int64_t>(std::time(nullptr)));
+}

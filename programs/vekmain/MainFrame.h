@@ -1,0 +1,136 @@
+// CMainFrame: the studio's MDI main window. It owns the status bar with its input
+// edit, the key-in bar docked at the bottom and the standard tool bar; it makes the
+// module of the active window the current module, switches between modules, takes the
+// files the digitizer and import programs hand over, and carries out the controller's
+// replies that views pass on to it. The controller and the document bases reach it
+// through their ports.
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "control/ControllerPorts.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/SizingBar.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/ToolBar.h"
+#include "programs/vekmain/SaveDialogs.h"
+#include "studio/ShellPorts.h"
+#include "studio/StatusInputEdit.h"
+
+class CDocTemplate;
+class CStyleFile;
+class CVekView;
+
+// Words of the system attribute block the shell keeps its switches in.
+inline constexpr int16_t kWordKeyInBarMode = 21;   // 0 values, 1 size table, 2 variables, 3 measurement
+inline constexpr int16_t kWordKeyInBarShown = 22;
+inline constexpr int16_t kWordActiveModule = 24;   // 0 pattern design, 1 grading, 2 plot layout
+
+// The modules a window belongs to, by its document's template.
+enum class StudioModule : int8_t { kNone = -1, kFiles, kPattern, kGrading, kPlot };
+
+class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort {
+  DECLARE_DYNAMIC(CMainFrame)
+
+ public:
+  // Status bar panes: prompt, tool line, the input edit's pane, position line.
+  static constexpr UINT kPanePrompt = 60001;
+  static constexpr UINT kPaneTool = 60002;
+  static constexpr UINT kPaneInput = 60004;
+  static constexpr UINT kPanePosition = 60003;
+  static constexpr int kStatusMinHeight = 22;
+  static constexpr UINT kKeyInBarId = 125;
+  static constexpr UINT kToolBarResource = 145;
+  static constexpr int kInputFontHeight = 13;
+  // A tool tip's buffer: its text and the terminator.
+  static constexpr int kTipBuffer = 80;
+  // Codes of the reply message (WM_USER+100) besides the controller's own.
+  static constexpr UINT kReplyMessage = WM_USER + 100;
+  static constexpr int32_t kMovePieceTab = WM_USER + 200;
+
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The controller's and the document bases' ports point at this frame.
+  void RegisterPorts();
+  void UnregisterPorts();
+
+  // The module of a child frame (by its document's template); kNone for null.
+  StudioModule ModuleOf(CMDIChildWnd* child) const;
+  // Re-establishes the current module from the active child: the current template,
+  // the module word, the key-in bar, then CFrameWnd's answer.
+  CDocument* GetActiveDocument() override;
+  // File Save, Save As and the save to the style folder go to the active window's
+  // style (the document bases' saves), ahead of the plain document's own.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
+  void GetMessageString(UINT id, CString& message) const override;
+
+  // The controller takes the active window's painter (none without a studio view, so
+  // that it never keeps one of a closed window) and `style`.
+  void BindController(CStyleFile* style);
+
+  // The module switches: `module` null is the main screen.
+  void SwitchModule(CDocTemplate* module);
+  void ShowModuleMenu(CDocTemplate* module);
+  // The menu of a module: its resource, or the File menu when the program folder has
+  // none; the frame keeps it.
+  HMENU ModuleMenu(UINT resource);
+
+  // The one-line input edit over the third status pane (after the window is shown).
+  void CreateInputEdit();
+  // The command's tool tip (the part after "\n", else before "(", else the whole
+  // text); false when the command has no text.
+  bool GetCommandTip(UINT id, CString& tip) const;
+
+  // A plot file's path in the current plotter's spool folder; empty (with text 50900)
+  // when no plotter is chosen.
+  CString MakePlotFileName(CStyleFile* style, const char* nameText);
+
+  // ---- CFramePort (the controller)
+  void ShowMessage(const char* text) override;
+  void ShowKeyInBar() override;
+  bool IsControlDown() const override;
+  void SetKeyInText(const char* text) override;
+  // ---- CMainFramePort (the document bases)
+  void FocusInput() override;
+  bool IsWheelZoomOff() const override { return m_zoomWindowOn != 0; }
+
+  // ---- message handlers
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  void OnDestroy();
+  LRESULT OnControllerReply(WPARAM code, LPARAM argument);
+  LRESULT OnDigitizerReturn(WPARAM, LPARAM);
+  LRESULT OnImportReturn(WPARAM, LPARAM);
+  void OnUpdatePane(CCmdUI* ui);
+  BOOL OnToolTipNeedText(UINT id, NMHDR* nm, LRESULT* result);
+
+  int16_t m_showMoveAmounts = 0;
+  uint8_t m_zoomWindowOn = 0;
+  CFont m_inputFont;
+  CWnd* m_pKeyInTarget = nullptr;
+  CStatusInputEdit m_inputEdit;
+  CSizingControlBar m_keyInBar;  // the key-in bar's place; its controls come with it
+  CToolBar m_wndToolBar;
+  CStatusBar m_wndStatusBar;
+  // Command id to text number (the menu builder fills it).
+  std::map<int, int> m_commandTexts;
+  int16_t m_savedKeyInBarShown = 0;
+  int16_t m_savedKeyInBarMode = 0;
+  int16_t m_stepGrading = 0;
+
+ private:
+  CVekView* ActiveVekView() const;
+  void ShowKeyInBarAs(bool show);
+  bool TakeTypedCommand(CVekView* view);
+
+  std::map<UINT, HMENU> m_menus;  // built module menus, destroyed with the frame
+  CStudioSaveDialogs m_saveDialogs{this};
+  DECLARE_MESSAGE_MAP()
+};
+
+// The registered messages of the digitizer and import hand-overs (0 until a frame
+// registered them).
+extern UINT g_msgDigitizerReturn;
+extern UINT g_msgImportReturn;

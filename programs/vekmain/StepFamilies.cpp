@@ -1,0 +1,49 @@
+#include "programs/vekmain/StepFamilies.h"
+
+#include <utility>
+
+#include "control/DesignController.h"
+#include "control/KeyInSteps.h"
+#include "control/ParamBranches.h"
+#include "control/StepConstructions.h"
+
+namespace {
+
+// Which object serves which families, by the order m_owned is filled in.
+struct Serving {
+  size_t owner;
+  ActionFamily family;
+};
+constexpr Serving kServing[] = {
+    {0, ActionFamily::kRecordBranch},     {1, ActionFamily::kCurveLibrary},
+    {2, ActionFamily::kKeyInMeasure},     {2, ActionFamily::kGradingKeyIn},
+    {2, ActionFamily::kResultFromStep1},  {3, ActionFamily::kNotchRefs},
+    {4, ActionFamily::kSeamAllowance},    {5, ActionFamily::kSpecialMirror},
+    {6, ActionFamily::kProjectionTags},   {7, ActionFamily::kPatternPerSize},
+    {8, ActionFamily::kGradingDirection}, {9, ActionFamily::kSpecialPointMove},
+};
+
+}  // namespace
+
+CStudioStepFamilies::CStudioStepFamilies() {
+  m_owned.push_back(std::make_unique<CRecordBranchSteps>());
+  m_owned.push_back(std::make_unique<CCurveLibrarySteps>());
+  m_owned.push_back(std::make_unique<CKeyInSteps>());
+  m_owned.push_back(std::make_unique<CNotchSteps>());
+  m_owned.push_back(std::make_unique<CSeamAllowanceSteps>());
+  m_owned.push_back(std::make_unique<CSpecialMirrorSteps>());
+  m_owned.push_back(std::make_unique<CProjectionTagSteps>());
+  m_owned.push_back(std::make_unique<CPatternPerSizeSteps>());
+  m_owned.push_back(std::make_unique<CGradingDirectionSteps>(nullptr, nullptr));
+  m_owned.push_back(std::make_unique<CSpecialPointMoveSteps>());
+}
+
+CStudioStepFamilies::~CStudioStepFamilies() = default;
+
+void CStudioStepFamilies::Register(CDesignController& controller) {
+  for (const Serving& s : kServing) controller.SetStepFamily(s.family, m_owned[s.owner].get());
+}
+
+void CStudioStepFamilies::Unregister(CDesignController& controller) {
+  for (const Serving& s : kServing) controller.SetStepFamily(s.family, nullptr);
+}

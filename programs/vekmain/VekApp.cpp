@@ -1,0 +1,426 @@
+#include "programs/vekmain/VekApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "base/CommandTable.h"
+#include "base/Folders.h"
+#include "base/StartUp.h"
+#include "base/SysAttr.h"
+#include "base/TextTable.h"
+#include "base/UnitSetting.h"
+#include "control/DesignController.h"
+#include "devices/DevManager.h"
+#include "draw/LineStyleSet.h"
+#include "exchange/DxfImport.h"
+#include "exchange/HpglImport.h"
+#include "geometry/GeometryEngine.h"
+#include "pattern/ShapeGroup.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/sys/Profile.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Instance.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "programs/vekmain/MainFrame.h"
+#include "studio/StyleFile.h"
+#include "studio/VekDoc.h"
+#include "studio/VekFrame.h"
+#include "studio/VekView.h"
+
+CFont g_sysFont;
+
+IMPLEMENT_DYNAMIC(CVekApp, CWinApp)
+
+BEGIN_MESSAGE_MAP(CVekApp, CWinApp)
+  ON_COMMAND(ID_FILE_NEW, OnFileNew)
+  ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+  ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kTextSize = 128;
+constexpr int kValueSize = 260;
+
+CString Text(int number) { return ShellText(number); }
+
+void ShowPathMessage(const char* format, const char* path) {
+  CString message;
+  message.Format(format, path);
+  AfxMessageBox(message, MB_OK);
+}
+
+// The extension with its dot, or "" (PathFindExtension's part).
+CString Extension(const char* path) {
+  CString p = path;
+  const int dot = p.ReverseFind('.');
+  const int slash = p.ReverseFind('/');
+  return dot > slash ? p.Mid(dot) : CString();
+}
+
+int32_t ReadLong(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The stored 60-byte description, field by field.
+LOGFONT FontFromBytes(const uint8_t b[kLogFontBytes]) {
+  LOGFONT f;
+  f.lfHeight = ReadLong(b);
+  f.lfWidth = ReadLong(b + 4);
+  f.lfEscapement = ReadLong(b + 8);
+  f.lfOrientation = ReadLong(b + 12);
+  f.lfWeight = ReadLong(b + 16);
+  f.lfItalic = b[20];
+  f.lfUnderline = b[21];
+  f.lfStrikeOut = b[22];
+  f.lfCharSet = b[23];
+  f.lfOutPrecision = b[24];
+  f.lfClipPrecision = b[25];
+  f.lfQuality = b[26];
+  f.lfPitchAndFamily = b[27];
+  std::memcpy(f.lfFaceName, b + 28, LF_FACESIZE);
+  f.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return f;
+}
+
+// The interface texts of dialogs and menus come from the program's text table.
+bool TableText(int number, CString* out) {
+  char text[kTextSize] = {};
+  if (g_textTable.Query(1, number, text) != 0) return false;
+  *out = text;
+  return true;
+}
+
+std::string ProgramFile(const char* name) { return std::string(g_folders.Path(CDataFolders::kProgram)) + "/" + name; }
+
+}  // namespace
+
+CVekApp* GetVekApp() { return dynamic_cast<CVekApp*>(AfxGetApp()); }
+
+CString ShellText(int number) {
+  char out[kTextSize] = {};
+  g_textTable.Query(1, number, out);
+  return out;
+}
+
+CVekApp::CVekApp() : CWinApp("Vekora") {}
+
+CVekApp::~CVekApp() = default;
+
+void CVekApp::ApplyAttributeSettings() {
+  const std::string ini = ProgramFile("Attribute.ini");
+  char value[kValueSize] = {};
+  GetPrivateProfileString("Line", "BackColor", "", value, sizeof value, ini.c_str());
+  g_elementFilter.SetBackColor(std::strcmp(value, "0") == 0 ? 0xFFFFFF : 0);
+
+  m_sysFont = LOGFONT();
+  m_sysFont.lfWeight = FW_NORMAL;
+  m_sysFont.lfOutPrecision = 3;
+  m_sysFont.lfClipPrecision = 2;
+  m_sysFont.lfQuality = 1;
+  m_sysFont.lfPitchAndFamily = 2;
+  std::strcpy(m_sysFont.lfFaceName, "\xCB\xCE\xCC\xE5");  // the GBK name of the Song face
+  uint8_t stored[kLogFontBytes] = {};
+  if (GetPrivateProfileStruct("Font", "SysFont", stored, sizeof stored, ini.c_str())) {
+    m_sysFont = FontFromBytes(stored);
+  } else if (auto* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))) {
+    font->GetLogFont(&m_sysFont);
+  }
+
+  GetPrivateProfileString("Unit", "Type", "CM", value, sizeof value, ini.c_str());
+  const CString type = value;
+  int unit = 1;
+  if (type.CompareNoCase("MM") == 0) unit = 0;
+  else if (type.CompareNoCase("Inch") == 0) unit = 3;
+  else if (type.CompareNoCase("Jog") == 0) unit = 2;
+  g_unitSetting.SetUnit(unit);
+
+  g_sysFont.DeleteObject();
+  g_sysFont.CreateFontIndirect(&m_sysFont);
+
+  GetPrivateProfileString("Unit", "Precision", "1000", value, sizeof value, ini.c_str());
+  g_unitSetting.SetResolution(std::atoi(value));
+}
+
+BOOL CVekApp::InitInstance() {
+  char folder[kValueSize] = {};
+  if (m_programFolder.IsEmpty()) GetProgramFolder(folder);
+  else std::snprintf(folder, sizeof folder, "%s", static_cast<const char*>(m_programFolder));
+  if (!g_folders.SetProgramFolder(folder)) return FALSE;
+  ApplyAttributeSettings();
+
+  // One studio per user: two would overwrite each other's settings at exit. A first
+  // copy that is still starting has no window to bring forward yet, so the second
+  // keeps asking for a while and ends either way.
+  bool existed = false;
+  if (m_instance.Open(kInstanceName, &existed) && existed) {
+    BringForwardOtherInstance(kInstanceName, m_waitForFirstMs, 100);
+    m_instance.Close();
+    return FALSE;
+  }
+  StartProcessLink();
+
+  if (!VkStartUp(folder)) return FALSE;
+  m_started = true;
+  AfxSetResourceFolder(folder);
+  AfxSetTextSource(&TableText);
+  g_geometry.PoolMark(0);
+  g_lineStyles.LoadSystemLineStyles();
+
+  g_devManager.SelectPlotterKind(0);
+  g_devManager.LoadDeviceFile();  // a missing device file is not reported here
+
+  SetRegistryKey("Vandro");
+  LoadStdProfileSettings(kRecentFiles);
+
+  struct Module {
+    UINT resource;
+    const char* name;
+    CMultiDocTemplate** member;
+  };
+  const Module modules[] = {{kFilesResource, "\nFiles", &m_pFilesTemplate},
+                            {kPatternResource, "\nPattern", &m_pPatternTemplate},
+                            {kGradingResource, "\nGrading", &m_pGradingTemplate},
+                            {kPlotResource, "\nLayout", &m_pPlotTemplate}};
+  for (const Module& m : modules) {
+    auto* t = new CMultiDocTemplate(m.resource, RUNTIME_CLASS(CVekDoc), RUNTIME_CLASS(CVekFrame), RUNTIME_CLASS(CVekView));
+    t->m_strDocStrings = m.name;  // no extension: no template is preferred by a file's name
+    AddDocTemplate(t);
+    *m.member = t;
+  }
+
+  auto* frame = new CMainFrame;
+  if (!frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
+  m_pMainWnd = frame;
+  frame->RegisterPorts();
+  m_stepFamilies.Register(g_designController);
+  frame->ShowModuleMenu(nullptr);
+
+  CCommandLineInfo info;
+  ParseCommandLine(info);
+  if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+    // The document manager would open the file as an empty document of the first
+    // template (the documents read nothing themselves): the style must be read.
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(static_cast<const char*>(info.m_strFileName), ec).string();
+    OpenStyleFile(ec ? static_cast<const char*>(info.m_strFileName) : full.c_str(), 0);
+  } else if (info.m_nShellCommand == CCommandLineInfo::FileNew) {
+    OnFileNew();
+  }
+
+  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  frame->UpdateWindow();
+  frame->CreateInputEdit();
+  SetProp(frame->m_hWnd, kInstanceName, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(m_instanceTag)));
+  return TRUE;
+}
+
+int CVekApp::ExitInstance() {
+  if (m_started) {
+    VkShutDown();
+    g_commandTable.Free();
+    g_geometry.PoolMark(-1);
+    g_lineStyles.Unload();
+    AfxSetTextSource(nullptr);
+    m_stepFamilies.Unregister(g_designController);
+    m_started = false;
+  }
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) RemoveProp(m_pMainWnd->m_hWnd, kInstanceName);
+  StopProcessLink();
+  m_instance.Close();
+  return CWinApp::ExitInstance();
+}
+
+BOOL CVekApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) {
+  if (nCode == CN_COMMAND && info == nullptr && nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_LAST) {
+    const int entry = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (m_pRecentFileList && entry < m_pRecentFileList->GetSize()) {
+      const CString path = (*m_pRecentFileList)[entry];
+      if (FileExists(path)) {
+        OpenStyleFile(path, 0);
+      } else {
+        ShowPathMessage("%s\nnot exist or be removed", path);
+        m_pRecentFileList->Remove(entry);
+      }
+    }
+    return TRUE;
+  }
+  return CWinApp::OnCmdMsg(nID, nCode, pExtra, info);
+}
+
+CString CVekApp::MakeNewStyleName() {
+  static constexpr const char* kStem = "Vekora";
+  const int stemLength = static_cast<int>(std::strlen(kStem));
+  int n = 1;
+  for (bool again = true; again;) {
+    again = false;
+    for (int i = 0; i < g_styleRegistry.GetCount(); ++i) {
+      CString name = g_styleRegistry.GetAt(i)->GetPath();
+      const int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+      if (slash >= 0) name = name.Mid(slash + 1);
+      if (name.GetLength() < stemLength || name.Left(stemLength).CompareNoCase(kStem) != 0) continue;
+      if (std::atoi(static_cast<const char*>(name) + stemLength) == n) {
+        ++n;
+        again = true;
+        break;
+      }
+    }
+  }
+  CString result;
+  result.Format("Vekora%d", n);
+  return result;
+}
+
+CStyleFile* CVekApp::ReadStyleFile(const char* path, uint16_t openOption) {
+  (void)openOption;  // the parametric pattern keeps no open option yet
+  if (path == nullptr || !FileExists(path)) {
+    ShowPathMessage("%s\nnot exist or being used by other program", path != nullptr ? path : "");
+    return nullptr;
+  }
+  const CString ext = Extension(path);
+  CStyleFile* style = nullptr;
+  bool read = false;
+  if (ext.CompareNoCase(".pac") == 0 || ext.CompareNoCase(".pa_") == 0 || ext.CompareNoCase(".out") == 0) {
+    style = g_styleRegistry.CreateStyle();
+    style->EnableJournal(false);
+    read = style->Load(g_designController, path) == 1;
+    if (read) style->EnableJournal(true);
+  } else if (ext.CompareNoCase(".dxf") == 0) {
+    style = g_styleRegistry.CreateStyle();
+    CDxfImporter importer;
+    read = importer.ImportFile(path, *style);
+  } else if (ext.CompareNoCase(".plt") == 0) {
+    // The plot layout view takes the strokes; a window of another module shows an
+    // empty style.
+    CShapeGroupList pieces;
+    CPltImporter importer;
+    read = importer.ReadFile(path, pieces, 1);
+    style = g_styleRegistry.CreateStyle();
+  } else {
+    AfxMessageBox("file format not be understand", MB_OK);
+    return nullptr;
+  }
+  if (!read) {
+    g_styleRegistry.Release(style);
+    ShowPathMessage("%s\n faild to open", path);
+    return nullptr;
+  }
+  return style;
+}
+
+CMultiDocTemplate* CVekApp::ModuleTemplate(int* titleText) const {
+  if (m_pCurrentTemplate != nullptr && m_pCurrentTemplate == m_pGradingTemplate) {
+    *titleText = CVekDoc::kTextGradingTitle;
+    return m_pGradingTemplate;
+  }
+  if (m_pCurrentTemplate != nullptr && m_pCurrentTemplate == m_pPlotTemplate) {
+    *titleText = CVekDoc::kTextLayoutTitle;
+    return m_pPlotTemplate;
+  }
+  *titleText = CVekDoc::kTextPatternTitle;
+  return m_pPatternTemplate;
+}
+
+int CVekApp::ShowStyle(CStyleFile* style, const char* path) {
+  int titleText = 0;
+  CMultiDocTemplate* module = ModuleTemplate(&titleText);
+  auto* doc = module != nullptr ? dynamic_cast<CVekDoc*>(module->OpenDocumentFile(nullptr, TRUE)) : nullptr;
+  if (doc == nullptr) {
+    g_styleRegistry.Release(style);  // nothing may stay half open
+    return 0;
+  }
+  doc->SetStyle(style);
+  const CString ext = Extension(path);
+  if (ext.CompareNoCase(".pac") == 0) doc->SetPathName(path, TRUE);
+  style->SetPath(path);
+  if (ext.CompareNoCase(".pa_") == 0) style->SetModified(1);
+  g_styleRegistry.AddRef(style);
+  auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+  if (frame != nullptr) frame->BindController(style);
+
+  CMDIChildWnd* child = frame != nullptr ? frame->MDIGetActive() : nullptr;
+  if (child == nullptr) return 0;
+  frame->MDIMaximize(child);
+  auto* view = dynamic_cast<CVekView*>(child->GetActiveView());
+  if (view == nullptr) return 0;
+  frame->RecalcLayout();
+  view->InitStyleView();
+  CString title;
+  title.Format("%s-%s", static_cast<const char*>(Text(titleText)), path);
+  doc->SetTitle(title);
+  return 1;
+}
+
+int CVekApp::OpenStyleFile(const char* path, uint16_t openOption) {
+  CStyleFile* style = ReadStyleFile(path, openOption);
+  if (style == nullptr) return 0;
+  return ShowStyle(style, path);
+}
+
+void CVekApp::OnFileNew() {
+  const std::string ini = ProgramFile("Main.ini");
+  char value[kValueSize] = {};
+  GetPrivateProfileString("AutoSave", "Count", "", value, sizeof value, ini.c_str());
+  const int count = std::atoi(value);
+  auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+  for (int n = 1; n <= count; ++n) {
+    char key[32];
+    std::snprintf(key, sizeof key, "Name%d", n);
+    char path[kValueSize] = {};
+    GetPrivateProfileString("AutoSave", key, "", path, sizeof path, ini.c_str());
+    if (!FileExists(path)) continue;  // a copy that is gone is passed over silently
+    CStyleFile* style = g_styleRegistry.CreateStyle();
+    style->EnableJournal(false);
+    if (style->Load(g_designController, path) != 1) {
+      g_styleRegistry.Release(style);
+      ShowPathMessage("%s\n faild to open", path);
+      continue;
+    }
+    style->EnableJournal(true);
+    style->SetModified(1);  // closing asks to save the recovered work
+    auto* doc = m_pPatternTemplate != nullptr
+                    ? dynamic_cast<CVekDoc*>(m_pPatternTemplate->OpenDocumentFile(path, TRUE))
+                    : nullptr;
+    if (doc == nullptr) {
+      g_styleRegistry.Release(style);
+      continue;
+    }
+    doc->SetStyle(style);
+    style->SetPath(path);
+    g_styleRegistry.AddRef(style);
+    if (frame == nullptr) continue;
+    frame->BindController(style);
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    if (child != nullptr) frame->MDIMaximize(child);
+    auto* view = child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+    if (view == nullptr) return;
+    view->InitStyleView();
+    frame->RecalcLayout();
+    CString title;
+    title.Format("%s-%s", static_cast<const char*>(Text(CVekDoc::kTextPatternTitle)), path);
+    doc->SetTitle(title);
+  }
+}
+
+void CVekApp::OnAppExit() {
+  // The frame asks about every modified style before it goes.
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
+}
+
+void CVekApp::OnFileOpen() {
+  const bool plot = m_pCurrentTemplate != nullptr && m_pCurrentTemplate == m_pPlotTemplate;
+  const char* filter = plot ? "PAC Files(*.pac)|*.pac|PLT Files(*.plt)|*.plt|OUT Files(*.out)|*.out||"
+                            : "PAC Files(*.pac)|*.pac||";
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, m_pMainWnd);
+  if (dialog.DoModal() != IDOK) return;
+  OpenStyleFile(dialog.GetPathName(), 0);
+}

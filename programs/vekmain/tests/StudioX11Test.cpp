@@ -1,0 +1,364 @@
+// The built studio end to end on a private X server: started on a copy of the program
+// folder with a sample pattern, its screen compared with the headless picture of the
+// same view, saved under a new name through the File menu and its file dialog, a
+// second start that ends at once, and quit through the File menu; the saved file is
+// the sample's bytes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sys/MessageBox.h"
+#include "platform/sys/Profile.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Instance.h"
+#include "platform/ui/Message.h"
+#include "programs/vekmain/HandOver.h"
+#include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/VekApp.h"
+#include "studio/StyleFile.h"
+#include "studio/VekView.h"
+#include "testkit/OutsideTool.h"
+#include "testkit/TempProgramFolder.h"
+// Last: Xlib's macros.
+#include "platform/ui/tests/X11Screen.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kScreen = "1280x1024x24";
+constexpr const char* kSample = "Data/Bodice.pac";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string PictureFolder() {
+  const std::string folder = fs::current_path().string() + "/pictures";
+  fs::create_directories(folder);
+  return folder;
+}
+
+// A program folder of its own for each studio: the data files, and the program beside
+// them (linked where the file system allows, else copied), so that the folder of the
+// running program is this one.
+struct StudioFolder {
+  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
+  TempProgramFolder settings{TempProgramFolder::kEmpty};
+  bool Ok() {
+    if (!data.Ok() || !settings.Ok()) return false;
+    std::error_code ec;
+    fs::create_hard_link(VK_VEKMAIN_PROGRAM, data / "vekmain", ec);
+    if (ec) fs::copy_file(VK_VEKMAIN_PROGRAM, data / "vekmain", ec);
+    fs::create_directories(settings / "config", ec);
+    fs::create_directories(settings / "run", ec);
+    fs::permissions(settings / "run", fs::perms::owner_all, ec);
+    return !ec;
+  }
+};
+
+// The studio started as a program: an argument vector, an absolute path, and the
+// environment of this test with its own display and settings.
+pid_t StartStudio(const StudioFolder& f, const std::string& display, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {f.data / "vekmain"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env = {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + f.settings / "config",
+                                  "XDG_RUNTIME_DIR=" + f.settings / "run", "HOME=" + f.settings.Path()};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string v = *e;
+    if (v.rfind("LSAN_OPTIONS=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("PATH=", 0) == 0 ||
+        v.rfind("TMPDIR=", 0) == 0)
+      env.push_back(v);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  // What the program says goes to a log beside its settings, for a failure's message.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string log = f.settings / "studio.log";
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+// The exit code, or -1 when the process did not end in time.
+int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(20ms);
+  }
+  return -1;
+}
+
+// The number of visible windows whose name holds `name`.
+int CountWindows(const std::string& display, const std::string& name) {
+  const std::string cmd = "DISPLAY=" + display + " xdotool search --onlyvisible --name '" + name + "' 2>/dev/null | wc -l";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return 0;
+  int n = 0;
+  if (std::fscanf(p, "%d", &n) != 1) n = 0;
+  ::pclose(p);
+  return n;
+}
+
+// The place and size of the first visible window whose name holds `name`.
+CRect WindowGeometry(const std::string& display, const std::string& name) {
+  const std::string cmd = "DISPLAY=" + display + " xdotool search --onlyvisible --name '" + name +
+                          "' getwindowgeometry --shell 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return CRect();
+  int x = 0, y = 0, w = 0, h = 0;
+  char line[128];
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    std::sscanf(line, "X=%d", &x);
+    std::sscanf(line, "Y=%d", &y);
+    std::sscanf(line, "WIDTH=%d", &w);
+    std::sscanf(line, "HEIGHT=%d", &h);
+  }
+  ::pclose(p);
+  return CRect(x, y, x + w, y + h);
+}
+
+bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+// The view of the sample as the headless studio shows it on a screen of the same size:
+// its picture and where its client area lies on the screen.
+struct HeadlessView {
+  CRect screen;
+  CPoint fileMenu;  // the middle of the menu bar's File
+  int inkPixels = 0;  // pixels that are not the background
+};
+
+HeadlessView DrawHeadless(const std::string& picture) {
+  HeadlessView out;
+  StudioFolder f;
+  if (!f.Ok()) return out;
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedConfig = oldConfig ? oldConfig : "", savedRuntime = oldRuntime ? oldRuntime : "";
+  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
+  InitDisplay(DisplayKind::kHeadless);
+  MessageBoxHook::SetEcho(false);
+  {
+    CVekApp app;
+    app.m_programFolder = f.data.Path().c_str();
+    app.m_argv = {(f.data / "vekmain").c_str(), (f.data / kSample).c_str()};
+    if (app.InitInstance()) {
+      // What the message loop does before the first paint: messages, then idle time.
+      for (int round = 0; round < 20; ++round) {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
+        }
+      }
+      auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+      CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+      auto* view = child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+      if (view != nullptr && view->WritePicture(picture.c_str())) {
+        view->GetClientRect(&out.screen);
+        view->ClientToScreen(&out.screen);
+      }
+      CRect item;
+      if (frame != nullptr && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item))
+        out.fileMenu = item.CenterPoint();
+      if (frame) frame->DestroyWindow();
+    }
+    app.ExitInstance();
+  }
+  g_styleRegistry.RemoveAll();
+  ShutDownDisplay();
+  MessageBoxHook::SetEcho(true);
+  if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  if (oldRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  return out;
+}
+
+// Pixels of `part` (a PNG) that differ from the same rectangle of `whole` (a PNG), and
+// the pixels of `part` unlike its top-left corner (the background).
+struct Comparison {
+  bool ok = false;
+  long differing = 0;
+  long ink = 0;
+  long total = 0;
+};
+Comparison ComparePictures(const std::string& whole, const CRect& at, const std::string& part) {
+  Comparison c;
+  cairo_surface_t* w = cairo_image_surface_create_from_png(whole.c_str());
+  cairo_surface_t* p = cairo_image_surface_create_from_png(part.c_str());
+  if (cairo_surface_status(w) == CAIRO_STATUS_SUCCESS && cairo_surface_status(p) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(w);
+    cairo_surface_flush(p);
+    const int pw = cairo_image_surface_get_width(p), ph = cairo_image_surface_get_height(p);
+    const int ww = cairo_image_surface_get_width(w), wh = cairo_image_surface_get_height(w);
+    if (at.left >= 0 && at.top >= 0 && at.left + pw <= ww && at.top + ph <= wh && pw == at.Width() &&
+        ph == at.Height()) {
+      const unsigned char* wd = cairo_image_surface_get_data(w);
+      const unsigned char* pd = cairo_image_surface_get_data(p);
+      const int ws = cairo_image_surface_get_stride(w), ps = cairo_image_surface_get_stride(p);
+      const uint32_t background = *reinterpret_cast<const uint32_t*>(pd) & 0xFFFFFF;
+      for (int y = 0; y < ph; ++y) {
+        const auto* prow = reinterpret_cast<const uint32_t*>(pd + y * ps);
+        const auto* wrow = reinterpret_cast<const uint32_t*>(wd + (y + at.top) * ws) + at.left;
+        for (int x = 0; x < pw; ++x) {
+          const uint32_t a = prow[x] & 0xFFFFFF, b = wrow[x] & 0xFFFFFF;
+          if (a != background) ++c.ink;
+          if (a != b) ++c.differing;
+        }
+      }
+      c.total = static_cast<long>(pw) * ph;
+      c.ok = true;
+    }
+  }
+  cairo_surface_destroy(w);
+  cairo_surface_destroy(p);
+  return c;
+}
+
+TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const std::string headlessPng = pictures + "/studio_bodice_headless_view.png";
+  const std::string screenPng = pictures + "/studio_bodice_x11.png";
+  const HeadlessView reference = DrawHeadless(headlessPng);
+  ASSERT_FALSE(reference.screen.IsRectEmpty()) << "the headless studio showed no view";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const std::string sample = ReadAll(f.data / kSample);
+  ASSERT_FALSE(sample.empty());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{studio};
+  if (!WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; })) {
+    uitest::WriteScreenPng(server.Name(), screenPng);
+    FAIL() << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
+  }
+
+  // The pattern drawn on the screen as the headless view draws it.
+  Comparison same;
+  WaitFor(20s, [&] {
+    if (!uitest::WriteScreenPng(server.Name(), screenPng)) return false;
+    same = ComparePictures(screenPng, reference.screen, headlessPng);
+    return same.ok && same.differing * 200 < same.total;
+  });
+  ASSERT_TRUE(same.ok) << "the view's rectangle does not fit the screen shot";
+  EXPECT_GT(same.ink, same.total / 200) << "the headless view shows no pattern, so the comparison proves nothing";
+  EXPECT_LT(same.differing * 200, same.total) << same.differing << " of " << same.total << " pixels differ in "
+                                              << reference.screen.left << "," << reference.screen.top << " "
+                                              << reference.screen.Width() << "x" << reference.screen.Height();
+
+  // File > Save As, a new name in the file dialog.
+  const std::string saved = f.data / "Data/BodiceCopy.pac";
+  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  uitest::WriteScreenPng(server.Name(), pictures + "/studio_file_menu.png");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key a"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Save As") > 0; })) << "no file dialog";
+  std::this_thread::sleep_for(700ms);
+  uitest::WriteScreenPng(server.Name(), pictures + "/studio_save_as.png");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + saved + "'"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  EXPECT_TRUE(WaitFor(20s, [&] { return fs::exists(saved); })) << "nothing was saved";
+  ASSERT_TRUE(WaitFor(10s, [&] { return CountWindows(server.Name(), "Save As") == 0; }));
+
+  // A second start while the first runs: the first window is restored and brought
+  // forward, the second copy ends and no second studio appears.
+  const CRect maximised = WindowGeometry(server.Name(), "Bodice");
+  ASSERT_FALSE(maximised.IsRectEmpty());
+  const pid_t second = StartStudio(f, server.Name(), {});
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(WaitExit(second, 60s), 0);
+  EXPECT_EQ(CountWindows(server.Name(), "Vekora"), 1);
+  EXPECT_EQ(::waitpid(studio, nullptr, WNOHANG), 0) << "the first studio ended";
+  CRect restored;
+  EXPECT_TRUE(WaitFor(10s, [&] {
+    restored = WindowGeometry(server.Name(), "Bodice");
+    return !restored.IsRectEmpty() && !restored.EqualRect(&maximised);
+  })) << "the first window was not restored";
+  uitest::WriteScreenPng(server.Name(), pictures + "/studio_second_start.png");
+
+  // The import program hands a converted drawing over: Main.ini names it, and its
+  // registered message reaches the studio over the link between the user's programs.
+  const std::string drawing = f.data / "Data/Handed.dxf";
+  {
+    std::ofstream(drawing) << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n1\n10\n0\n20\n0\n40\n1\n1\nUNITS: METRIC\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n30\n21\n0\n"
+                              "0\nLINE\n8\n1\n10\n30\n20\n0\n11\n30\n21\n20\n0\nENDSEC\n0\nEOF\n";
+    const std::string ini = f.data / "Main.ini";
+    WritePrivateProfileString("Vekconv", "Count", "1", ini.c_str());
+    WritePrivateProfileString("Vekconv", "Name0", drawing.c_str(), ini.c_str());
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
+    InitDisplay(DisplayKind::kHeadless);
+    ASSERT_TRUE(StartProcessLink());
+    PostMessage(HWND_BROADCAST, RegisterWindowMessage(kImportReturnName), 0, 0);
+    StopProcessLink();
+    ShutDownDisplay();
+    if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+  // Opened in a window of its own, and the converted copy deleted once it was open.
+  EXPECT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Handed.dxf") > 0; })) << "no window";
+  EXPECT_TRUE(WaitFor(10s, [&] { return !fs::exists(drawing); })) << "the converted copy is still there";
+  uitest::WriteScreenPng(server.Name(), pictures + "/studio_import_handed.png");
+
+  // File > Exit in the restored window: the saved style asks nothing, and the studio ends.
+  const std::string fileNow = std::to_string(reference.fileMenu.x + restored.left - maximised.left) + " " +
+                              std::to_string(reference.fileMenu.y + restored.top - maximised.top);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + fileNow + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  reaper.pid = -1;
+
+  EXPECT_EQ(ReadAll(saved), sample) << "the saved file is not the sample";
+}
+
+}  // namespace

@@ -1,0 +1,517 @@
+// The studio's application on the headless display: start-up, one copy per user, the
+// Attribute.ini settings, File Open by each extension, the auto-saved copies File New
+// reopens, new style names, the files of the command line and of the hand-overs, and
+// the tool tips of commands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/CommandTable.h"
+#include "base/Folders.h"
+#include "base/SysAttr.h"
+#include "base/TextTable.h"
+#include "base/UnitSetting.h"
+#include "control/DesignController.h"
+#include "devices/DevManager.h"
+#include "devices/Plotter.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/sys/NamedLock.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/Window.h"
+#include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/VekApp.h"
+#include "studio/StyleFile.h"
+#include "studio/VekDoc.h"
+#include "studio/VekView.h"
+#include "testkit/ScopedProgramFolder.h"
+#include "testkit/TempProgramFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Environment variables set for one test and put back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    const char* old = std::getenv(name);
+    m_had = old != nullptr;
+    if (m_had) m_old = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (m_had) setenv(m_name, m_old.c_str(), 1);
+    else unsetenv(m_name);
+  }
+
+ private:
+  const char* m_name;
+  std::string m_old;
+  bool m_had = false;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A studio started headless on a private program folder, settings folder and runtime
+// folder; closed and ended at the end of the test.
+class StudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_folder.Ok());
+    ASSERT_TRUE(m_private.Ok());
+    fs::create_directories(m_private / "config");
+    fs::create_directories(m_private / "run");
+    fs::permissions(m_private / "run", fs::perms::owner_all);
+    m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_private / "config");
+    m_runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", m_private / "run");
+    InitDisplay(DisplayKind::kHeadless);
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(false);
+    CommonDialogHook::Reset();
+  }
+  void TearDown() override {
+    EndStudio();
+    g_styleRegistry.RemoveAll();
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(true);
+    CommonDialogHook::Reset();
+    ShutDownDisplay();
+  }
+  bool StartStudio(std::vector<std::string> arguments = {}) {
+    m_app = std::make_unique<CVekApp>();
+    m_app->m_programFolder = m_folder.Path().c_str();
+    m_app->m_argv.clear();
+    m_app->m_argv.emplace_back((m_folder / "vekmain").c_str());
+    for (const std::string& a : arguments) m_app->m_argv.emplace_back(a.c_str());
+    return m_app->InitInstance() != FALSE;
+  }
+  void EndStudio() {
+    if (!m_app) return;
+    if (CMainFrame* f = Frame()) {
+      // Unsaved styles are left unsaved: the test answers No to every close question.
+      for (int i = 0; i < 16; ++i) MessageBoxHook::PushAnswer(IDNO);
+      f->DestroyWindow();
+    }
+    m_app->ExitInstance();
+    m_app.reset();
+  }
+  CMainFrame* Frame() const { return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr; }
+  CVekDoc* ActiveDoc() const {
+    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
+    CView* view = child ? child->GetActiveView() : nullptr;
+    return view ? dynamic_cast<CVekDoc*>(view->GetDocument()) : nullptr;
+  }
+  size_t OpenDocuments() const { return m_app ? m_app->GetOpenDocumentCount() : 0; }
+
+  TempProgramFolder m_folder{TempProgramFolder::kDefaultFiles};
+  TempProgramFolder m_private{TempProgramFolder::kEmpty};
+  std::unique_ptr<ScopedEnv> m_config, m_runtime;
+  std::unique_ptr<CVekApp> m_app;
+};
+
+TEST_F(StudioTest, StartUpLoadsTheProgramFolderAndBuildsTheModulesInOrder) {
+  ASSERT_TRUE(StartStudio());
+  // The shared tables of the program folder.
+  EXPECT_GT(g_textTable.GetCount(), 0);
+  EXPECT_GT(g_commandTable.GetRecordCount(), 0);
+  EXPECT_GT(g_devManager.GetPlotterCount(), 0);  // Device.drv
+  // Four recent files, and the templates files, pattern design, grading, plot layout.
+  ASSERT_TRUE(m_app->m_pRecentFileList);
+  EXPECT_EQ(m_app->m_pRecentFileList->GetSize(), CVekApp::kRecentFiles);
+  ASSERT_EQ(m_app->m_templates.size(), 4u);
+  const UINT order[] = {CVekApp::kFilesResource, CVekApp::kPatternResource, CVekApp::kGradingResource,
+                        CVekApp::kPlotResource};
+  const CMultiDocTemplate* members[] = {m_app->m_pFilesTemplate, m_app->m_pPatternTemplate,
+                                        m_app->m_pGradingTemplate, m_app->m_pPlotTemplate};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(m_app->m_templates[i]->m_nIDResource, order[i]) << i;
+    EXPECT_EQ(m_app->m_templates[i], members[i]) << i;
+  }
+  // The main frame, shown, with the property a second copy looks for, its status bar
+  // panes and the input edit over the third.
+  CMainFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsWindowVisible());
+  EXPECT_NE(GetProp(frame->m_hWnd, CVekApp::kInstanceName), nullptr);
+  ASSERT_EQ(frame->m_wndStatusBar.GetCount(), 4);
+  const UINT panes[] = {CMainFrame::kPanePrompt, CMainFrame::kPaneTool, CMainFrame::kPaneInput,
+                        CMainFrame::kPanePosition};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(frame->m_wndStatusBar.GetItemID(i), panes[i]) << i;
+  EXPECT_NE(frame->m_inputEdit.m_hWnd, nullptr);
+  // The key-in bar's place is docked at the bottom.
+  EXPECT_NE(frame->m_keyInBar.m_hWnd, nullptr);
+  EXPECT_FALSE(frame->m_keyInBar.IsFloating());
+  // With nothing on the command line and no auto-saved copies: the main screen.
+  EXPECT_EQ(OpenDocuments(), 0u);
+  EXPECT_NE(::GetMenu(frame->m_hWnd), nullptr);
+}
+
+TEST_F(StudioTest, ASecondCopyLoadsNothingAndEnds) {
+  // A first copy holds the lock but has no window yet (it is still starting): the
+  // second asks for a while, then ends without becoming a second studio.
+  CNamedLock first;
+  bool existed = true;
+  ASSERT_TRUE(first.Open(CVekApp::kInstanceName, &existed));
+  EXPECT_FALSE(existed);
+  m_app = std::make_unique<CVekApp>();
+  m_app->m_programFolder = m_folder.Path().c_str();
+  m_app->m_waitForFirstMs = 300;
+  EXPECT_FALSE(m_app->InitInstance());
+  EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+  EXPECT_TRUE(m_app->m_templates.empty());
+  EXPECT_EQ(g_commandTable.GetRecordCount(), 0);  // the tables stay unloaded
+  m_app.reset();
+  first.Close();
+  // Once the first copy is gone, the next start is the studio.
+  EXPECT_TRUE(StartStudio());
+  EXPECT_NE(Frame(), nullptr);
+}
+
+TEST_F(StudioTest, AttributeSettingsGiveBackgroundAndUnit) {
+  struct Row {
+    const char* name;
+    const char* ini;
+    uint32_t back;
+    int unit;
+    int resolution;
+  };
+  const Row rows[] = {
+      {"BackColor 0 is white", "[Line]\nBackColor=0\n", 0xFFFFFF, 1, 1000},
+      {"BackColor 1 is black", "[Line]\nBackColor=1\n", 0, 1, 1000},
+      {"no BackColor is black", "", 0, 1, 1000},
+      {"jog in any case", "[Unit]\nType=jOG\n", 0, 2, 1000},
+      {"millimetres", "[Unit]\nType=mm\nPrecision=100\n", 0, 0, 100},
+      {"inches", "[Unit]\nType=Inch\nPrecision=16\n", 0, 3, 16},
+      {"an unknown unit is centimetres", "[Unit]\nType=Feet\n", 0, 1, 1000},
+  };
+  ScopedProgramFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  CVekApp app;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_unitSetting.SetUnit(3);
+    g_unitSetting.SetResolution(7);
+    ASSERT_TRUE(folder.Write("Attribute.ini", row.ini));
+    app.ApplyAttributeSettings();
+    EXPECT_EQ(g_elementFilter.GetBackColor(), row.back);
+    EXPECT_EQ(g_unitSetting.GetUnit(), row.unit);
+    EXPECT_EQ(g_unitSetting.GetResolution(), row.resolution);
+  }
+}
+
+TEST_F(StudioTest, FileOpenTakesEachKindByItsExtension) {
+  ASSERT_TRUE(StartStudio());
+  const std::string sample = ReadAll(m_folder / "Data/Bodice.pac");
+  ASSERT_FALSE(sample.empty());
+  ASSERT_TRUE(m_folder.Write("Data/copy.PAC", sample));
+  ASSERT_TRUE(m_folder.Write("Data/handed.pa_", sample));
+  ASSERT_TRUE(m_folder.Write("Data/layout.out", sample));
+  ASSERT_TRUE(m_folder.Write("Data/drawing.dxf",
+                             "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                             "0\nLINE\n8\n1\n10\n10\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n"));
+  ASSERT_TRUE(m_folder.Write("Data/plot.plt", "IN;SP1;PU0,0;PD400,0,400,400;PU;"));
+  ASSERT_TRUE(m_folder.Write("Data/notes.txt", "text"));
+  ASSERT_TRUE(m_folder.Write("Data/damaged.pac", std::string(40, '\x7f')));
+  struct Row {
+    const char* name;
+    const char* file;
+    int result;
+    bool modified;       // a hand-over copy must be saved under a name of its own
+    bool pathIsFile;     // the document carries the file's path (and recent list)
+    const char* message;  // the start of the message shown, or null
+  };
+  const Row rows[] = {
+      {"pattern file", "Data/Bodice.pac", 1, false, true, nullptr},
+      {"pattern file in capitals", "Data/copy.PAC", 1, false, true, nullptr},
+      {"hand-over pattern", "Data/handed.pa_", 1, true, false, nullptr},
+      {"layout file", "Data/layout.out", 1, false, false, nullptr},
+      {"drawing", "Data/drawing.dxf", 1, false, false, nullptr},
+      {"plot file", "Data/plot.plt", 1, false, false, nullptr},
+      {"other kind", "Data/notes.txt", 0, false, false, "file format not be understand"},
+      {"missing", "Data/none.pac", 0, false, false, "not exist or being used by other program"},
+      {"damaged", "Data/damaged.pac", 0, false, false, "faild to open"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = m_folder / row.file;
+    MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDNO);  // a damaged file is not kept
+    const size_t docsBefore = OpenDocuments();
+    const int stylesBefore = g_styleRegistry.GetCount();
+    EXPECT_EQ(m_app->OpenStyleFile(path.c_str(), 0), row.result);
+    if (row.message != nullptr) {
+      EXPECT_NE(MessageBoxHook::LastText().Find(row.message), -1) << MessageBoxHook::LastText().GetString();
+    }
+    if (row.result == 0) {
+      // Nothing is left half open.
+      EXPECT_EQ(OpenDocuments(), docsBefore);
+      EXPECT_EQ(g_styleRegistry.GetCount(), stylesBefore);
+      continue;
+    }
+    EXPECT_EQ(OpenDocuments(), docsBefore + 1);
+    CVekDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CStyleFile* style = doc->GetStyle();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(g_styleRegistry.GetRefCount(style), 1);
+    EXPECT_STREQ(style->GetPath(), path.c_str());
+    EXPECT_EQ(style->IsModified(), row.modified);
+    EXPECT_EQ(doc->GetPathName() == path.c_str(), row.pathIsFile);
+    EXPECT_NE(doc->GetTitle().Find(path.c_str()), -1);
+  }
+  // The pattern files opened are the first recent files.
+  EXPECT_STREQ((*m_app->m_pRecentFileList)[0], (m_folder / "Data/copy.PAC").c_str());
+  EXPECT_STREQ((*m_app->m_pRecentFileList)[1], (m_folder / "Data/Bodice.pac").c_str());
+}
+
+TEST_F(StudioTest, EachSampleSavedAsThroughTheFileMenuKeepsItsBytes) {
+  ASSERT_TRUE(StartStudio());
+  for (const char* name : {"Bodice", "Skirt", "Trouser"}) {
+    SCOPED_TRACE(name);
+    const std::string sample = m_folder / (std::string("Data/") + name + ".pac");
+    const std::string copy = m_folder / (std::string("Data/") + name + "Copy.pac");
+    ASSERT_EQ(m_app->OpenStyleFile(sample.c_str(), 0), 1);
+    // The File menu's command, as a click on its item sends it.
+    CommonDialogHook::PushFiles({copy.c_str()});
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    ASSERT_TRUE(m_folder.Has(std::string("Data/") + name + "Copy.pac"));
+    EXPECT_TRUE(ReadAll(copy) == ReadAll(sample)) << "the saved style differs from the file it was opened from";
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_STREQ(ActiveDoc()->GetPathName(), copy.c_str());
+    EXPECT_FALSE(ActiveDoc()->GetStyle()->IsModified());
+  }
+}
+
+TEST_F(StudioTest, TheFileOnTheCommandLineOpensWithItsStyle) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Skirt.pac"}));
+  CVekDoc* doc = ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  // The document manager alone would show an empty document without a style.
+  ASSERT_NE(doc->GetStyle(), nullptr);
+  EXPECT_GT(doc->GetStyle()->GetElementCount(), 0);
+  EXPECT_STREQ(doc->GetPathName(), (m_folder / "Data/Skirt.pac").c_str());
+  EXPECT_EQ(doc->GetDocTemplate(), m_app->m_pPatternTemplate);
+}
+
+TEST_F(StudioTest, FileNewReopensTheAutoSavedCopiesThatExist) {
+  const std::string sample = ReadAll(m_folder / "Data/Trouser.pac");
+  ASSERT_TRUE(m_folder.Write("Data/Trouser.pac.tem", sample));
+  ASSERT_TRUE(m_folder.Write("Main.ini", "[AutoSave]\nCount=2\nName1=" + m_folder / "Data/gone.pac.tem" +
+                                             "\nName2=" + m_folder / "Data/Trouser.pac.tem\n"));
+  ASSERT_TRUE(StartStudio());
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);  // a copy that is gone is passed over silently
+  ASSERT_EQ(OpenDocuments(), 1u);
+  CVekDoc* doc = ActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->GetStyle(), nullptr);
+  EXPECT_TRUE(doc->GetStyle()->IsModified());  // closing asks to save the recovered work
+  EXPECT_STREQ(doc->GetStyle()->GetPath(), (m_folder / "Data/Trouser.pac.tem").c_str());
+  EXPECT_EQ(g_styleRegistry.GetRefCount(doc->GetStyle()), 1);
+}
+
+TEST_F(StudioTest, AFileOnTheCommandLineOpensInsteadOfTheAutoSavedCopies) {
+  ASSERT_TRUE(m_folder.Write("Data/Trouser.pac.tem", ReadAll(m_folder / "Data/Trouser.pac")));
+  ASSERT_TRUE(m_folder.Write("Main.ini", "[AutoSave]\nCount=1\nName1=" + m_folder / "Data/Trouser.pac.tem\n"));
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Skirt.pac"}));
+  ASSERT_EQ(OpenDocuments(), 1u);
+  EXPECT_STREQ(ActiveDoc()->GetStyle()->GetPath(), (m_folder / "Data/Skirt.pac").c_str());
+}
+
+TEST_F(StudioTest, RecentFilesOpenOrLeaveTheListWhenGone) {
+  ASSERT_TRUE(StartStudio());
+  const std::string kept = m_folder / "Data/Skirt.pac";
+  const std::string gone = m_folder / "Data/Gone.pac";
+  m_app->m_pRecentFileList->Add(gone.c_str());
+  m_app->m_pRecentFileList->Add(kept.c_str());  // entry 0, the gone one entry 1
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1, 0);
+  ASSERT_EQ(OpenDocuments(), 1u);
+  EXPECT_STREQ(ActiveDoc()->GetStyle()->GetPath(), kept.c_str());
+  MessageBoxHook::Reset();
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+  EXPECT_EQ(OpenDocuments(), 1u);
+  EXPECT_NE(MessageBoxHook::LastText().Find("not exist or be removed"), -1);
+  EXPECT_EQ(m_app->m_pRecentFileList->Count(), 1);
+  EXPECT_STREQ((*m_app->m_pRecentFileList)[0], kept.c_str());
+}
+
+TEST_F(StudioTest, ModulesFollowTheActiveWindowAndSwitchOnTheSameStyle) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  frame->GetActiveDocument();
+  EXPECT_EQ(m_app->m_pCurrentTemplate, nullptr);  // the main screen
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  frame->GetActiveDocument();
+  EXPECT_EQ(m_app->m_pCurrentTemplate, m_app->m_pPatternTemplate);
+  EXPECT_EQ(g_sysAttr.m_words[kWordActiveModule], 0);
+
+  // Grading on the same style: a window of its own that shares the style.
+  frame->SwitchModule(m_app->m_pGradingTemplate);
+  ASSERT_EQ(OpenDocuments(), 2u);
+  EXPECT_EQ(ActiveDoc()->GetDocTemplate(), m_app->m_pGradingTemplate);
+  EXPECT_EQ(ActiveDoc()->GetStyle(), style);
+  EXPECT_EQ(g_styleRegistry.GetRefCount(style), 2);
+  frame->GetActiveDocument();
+  EXPECT_EQ(m_app->m_pCurrentTemplate, m_app->m_pGradingTemplate);
+  EXPECT_EQ(g_sysAttr.m_words[kWordActiveModule], 1);
+
+  // Back to pattern design: its window comes forward, no third one.
+  frame->SwitchModule(m_app->m_pPatternTemplate);
+  EXPECT_EQ(OpenDocuments(), 2u);
+  EXPECT_EQ(ActiveDoc()->GetDocTemplate(), m_app->m_pPatternTemplate);
+
+  // The main screen closes every window (nothing changed, nothing asked) and shows
+  // the main menu.
+  frame->SwitchModule(nullptr);
+  EXPECT_EQ(OpenDocuments(), 0u);
+  EXPECT_EQ(g_styleRegistry.GetCount(), 0);  // the last window let the style go
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->ModuleMenu(CVekApp::kMainFrameResource));
+  frame->GetActiveDocument();
+  EXPECT_EQ(m_app->m_pCurrentTemplate, nullptr);
+}
+
+TEST_F(StudioTest, TheControllerKeepsNoPainterOfAClosedWindow) {
+  // The controller is a global that outlives every window: after the frame with its
+  // views is gone, the next studio's first open must not reach the old painter.
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Skirt.pac"}));
+  ASSERT_EQ(OpenDocuments(), 1u);
+  EndStudio();
+  g_styleRegistry.RemoveAll();
+  ASSERT_TRUE(StartStudio());
+  EXPECT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  // And after the last window closed.
+  Frame()->SwitchModule(nullptr);
+  Frame()->GetActiveDocument();
+  EXPECT_EQ(g_designController.GetPainter(), nullptr);
+  EXPECT_EQ(m_app->OpenStyleFile((m_folder / "Data/Trouser.pac").c_str(), 0), 1);
+}
+
+TEST_F(StudioTest, ACommandsEndGivesBackTheKeyInBarAsItsStartFoundIt) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  CMainFrame* frame = Frame();
+  struct Row {
+    const char* name;
+    int16_t shown, mode;            // at the command's start
+    int16_t shownAfter, modeAfter;  // after its end
+  };
+  const Row rows[] = {
+      {"shown with the variables", 1, 2, 1, 2},
+      {"shown for a measurement: back to values", 1, 3, 1, 0},
+      {"hidden", 0, 1, 0, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_sysAttr.m_words[kWordKeyInBarShown] = row.shown;
+    g_sysAttr.m_words[kWordKeyInBarMode] = row.mode;
+    frame->SendMessage(CMainFrame::kReplyMessage, 1025, 12114);  // the zoom window at a scale begins
+    // What the command does to the bar meanwhile.
+    g_sysAttr.m_words[kWordKeyInBarShown] = 1 - row.shown;
+    g_sysAttr.m_words[kWordKeyInBarMode] = 1;
+    frame->SendMessage(CMainFrame::kReplyMessage, 1035, 0);
+    frame->OnIdleBars();
+    EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarShown], row.shownAfter);
+    EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarMode], row.modeAfter);
+    EXPECT_EQ(frame->m_keyInBar.IsWindowVisible() != FALSE, row.shownAfter == 1);
+  }
+}
+
+TEST_F(StudioTest, PlotFilesGoToTheCurrentPlottersFolder) {
+  ASSERT_TRUE(StartStudio());
+  ASSERT_GT(g_devManager.GetPlotterCount(), 0);
+  g_devManager.SelectPlotterKind(0);
+  g_devManager.SetCurrentPlotter("");
+  MessageBoxHook::Reset();
+  EXPECT_STREQ(Frame()->MakePlotFileName(nullptr, "job"), "");
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);  // no current plotter
+  const CString name = g_devManager.GetPlotterAt(0)->m_name;
+  g_devManager.SetCurrentPlotter(name);
+  const CString path = Frame()->MakePlotFileName(nullptr, "job");
+  EXPECT_STREQ(path, (std::string(g_folders.Path(CDataFolders::kHpgl)) + "/" + name.GetString() + "/job.plt").c_str());
+}
+
+TEST_F(StudioTest, NewStyleNamesTakeTheFirstNumberNoStyleUses) {
+  struct Row {
+    const char* name;
+    std::vector<const char*> paths;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"no styles", {}, "Vekora1"},
+      {"one taken", {"/d/Vekora1.pac"}, "Vekora2"},
+      {"taken out of order: the scan starts again", {"/d/Vekora2.pac", "/e/vekora1"}, "Vekora3"},
+      {"a gap is used", {"/d/Vekora2.pac"}, "Vekora1"},
+      {"only the file name counts", {"/d/Vekora1/coat.pac"}, "Vekora1"},
+      {"no number after the word", {"/d/VekoraX.pac", "/d/Vek1.pac"}, "Vekora1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_styleRegistry.RemoveAll();
+    for (const char* p : row.paths) g_styleRegistry.CreateStyle()->SetPath(p);
+    EXPECT_STREQ(CVekApp::MakeNewStyleName(), row.expected);
+  }
+  g_styleRegistry.RemoveAll();
+}
+
+TEST_F(StudioTest, TheImportHandOverMessageOpensAndDeletesTheCopy) {
+  ASSERT_TRUE(StartStudio());
+  ASSERT_TRUE(m_folder.Write("Data/conv.pa_", ReadAll(m_folder / "Data/Bodice.pac")));
+  ASSERT_TRUE(m_folder.Write("Main.ini", "[Vekconv]\nCount=1\nName0=" + m_folder / "Data/conv.pa_" + "\n"));
+  Frame()->SendMessage(g_msgImportReturn, 0, 0);
+  EXPECT_EQ(OpenDocuments(), 1u);
+  EXPECT_FALSE(m_folder.Has("Data/conv.pa_"));
+  ASSERT_NE(ActiveDoc(), nullptr);
+  EXPECT_EQ(ActiveDoc()->GetDocTemplate(), m_app->m_pPatternTemplate);
+}
+
+TEST_F(StudioTest, CommandTextsGivePromptsAndTipsThatFitTheirBuffer) {
+  ASSERT_TRUE(StartStudio());
+  const std::string longTip(100, 'x');
+  const std::string table = "90001,Line\\nDraws a line\n90002,Zoom (F5)\n90003,Plain\n90004,Short\\n" + longTip + "\n";
+  g_textTable.Parse(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  CMainFrame* frame = Frame();
+  frame->m_commandTexts = {{501, 90001}, {502, 90002}, {503, 90003}, {504, 90004}};
+  struct Row {
+    UINT id;
+    const char* prompt;
+    const char* tip;  // null: no tip
+  };
+  const std::string cut(CMainFrame::kTipBuffer - 1, 'x');
+  const Row rows[] = {
+      {501, "Line", "Draws a line"},
+      {502, "Zoom ", "Zoom "},
+      {503, "Plain", "Plain"},
+      {504, "Short", cut.c_str()},
+      {505, "", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    CString prompt;
+    if (row.tip != nullptr) {
+      frame->GetMessageString(row.id, prompt);
+      EXPECT_STREQ(prompt, row.prompt);
+    }
+    CString tip;
+    EXPECT_EQ(frame->GetCommandTip(row.id, tip), row.tip != nullptr);
+    TOOLTIPTEXTA request{};
+    std::memset(request.szText, '#', sizeof request.szText);
+    request.hdr.idFrom = row.id;
+    request.hdr.code = TTN_NEEDTEXTA;
+    LRESULT result = 1;
+    EXPECT_TRUE(frame->OnToolTipNeedText(0, &request.hdr, &result));
+    // Always terminated inside the buffer, so a full-length tip cannot run on.
+    EXPECT_STREQ(request.szText, row.tip != nullptr ? row.tip : "");
+  }
+}
+
+}  // namespace
