@@ -23,3 +23,7 @@ void CCommandGroups::Register(CDesignController& controller) {
   controller.SetCommandGroup(9, &m_marking);
   controller.SetCommandGroup(10, &m_inputModes);
 }
+
+void CCommandGroups::Unregister(CDesignController& controller) {
+  for (int16_t group : {1, 2, 3, 4, 5, 6, 7, 9, 10}) controller.SetCommandGroup(group, nullptr);
+}

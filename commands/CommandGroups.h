@@ -111,6 +111,8 @@ class CCommandGroups {
   // Groups 1 to 7, 9 and 10 (8, the grading rules, is not here yet: the dispatch
   // says so).
   void Register(CDesignController& controller);
+  // Takes every group back from the controller (before these objects go).
+  void Unregister(CDesignController& controller);
   CommandTools& Tools() { return m_tools; }
 
  private:

@@ -20,7 +20,7 @@ constexpr Serving kServing[] = {
     {2, ActionFamily::kResultFromStep1},  {3, ActionFamily::kNotchRefs},
     {4, ActionFamily::kSeamAllowance},    {5, ActionFamily::kSpecialMirror},
     {6, ActionFamily::kProjectionTags},   {7, ActionFamily::kPatternPerSize},
-    {8, ActionFamily::kGradingDirection}, {9, ActionFamily::kSpecialPointMove},
+    {8, ActionFamily::kGradingDirection}, {9, ActionFamily::kSpecialPointMove}, {10, ActionFamily::kJoiningCurve},
 };
 
 }  // namespace
@@ -36,6 +36,7 @@ CStudioStepFamilies::CStudioStepFamilies() {
   m_owned.push_back(std::make_unique<CPatternPerSizeSteps>());
   m_owned.push_back(std::make_unique<CGradingDirectionSteps>(nullptr, nullptr));
   m_owned.push_back(std::make_unique<CSpecialPointMoveSteps>());
+  m_owned.push_back(std::make_unique<CJoiningCurveSteps>());
 }
 
 CStudioStepFamilies::~CStudioStepFamilies() = default;

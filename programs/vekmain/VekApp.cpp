@@ -14,6 +14,7 @@
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
+#include "dialogs/tool/ToolDialog.h"
 #include "draw/LineStyleSet.h"
 #include "exchange/DxfImport.h"
 #include "exchange/HpglImport.h"
@@ -202,6 +203,8 @@ BOOL CVekApp::InitInstance() {
   m_pMainWnd = frame;
   frame->RegisterPorts();
   m_stepFamilies.Register(g_designController);
+  m_commandGroups.Register(g_designController);
+  RegisterToolDialogs();
   frame->ShowModuleMenu(nullptr);
 
   CCommandLineInfo info;
@@ -231,6 +234,8 @@ int CVekApp::ExitInstance() {
     g_lineStyles.Unload();
     AfxSetTextSource(nullptr);
     m_stepFamilies.Unregister(g_designController);
+    m_commandGroups.Unregister(g_designController);
+    g_designController.SetDialogFactory(nullptr);
     m_started = false;
   }
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) RemoveProp(m_pMainWnd->m_hWnd, kInstanceName);

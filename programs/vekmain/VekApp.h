@@ -11,6 +11,7 @@
 #include "platform/sys/NamedLock.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Doc.h"
+#include "commands/CommandGroups.h"
 #include "programs/vekmain/StepFamilies.h"
 
 class CStyleFile;
@@ -78,6 +79,7 @@ class CVekApp : public CWinApp {
 
   CNamedLock m_instance;
   CStudioStepFamilies m_stepFamilies;
+  CCommandGroups m_commandGroups;
   bool m_started = false;  // the shared tables were loaded (ExitInstance saves them)
 
   DECLARE_MESSAGE_MAP()

@@ -157,6 +157,17 @@ TEST_F(StudioTest, StartUpLoadsTheProgramFolderAndBuildsTheModulesInOrder) {
   EXPECT_NE(::GetMenu(frame->m_hWnd), nullptr);
 }
 
+// What the lower folders call upward is there once the studio runs, and is taken
+// back at exit, so that nothing points at the application's objects after it.
+TEST_F(StudioTest, StartUpHandsTheGroupsAndDialogsToTheControllerAndExitTakesThemBack) {
+  ASSERT_TRUE(StartStudio());
+  for (int group : {1, 2, 3, 4, 5, 6, 7, 9, 10}) EXPECT_NE(g_designController.GetCommandGroup(group), nullptr) << group;
+  EXPECT_NE(g_designController.CreateStepDialog(11201), nullptr);  // the pleat dialog
+  EndStudio();
+  for (int group : {1, 2, 3, 4, 5, 6, 7, 9, 10}) EXPECT_EQ(g_designController.GetCommandGroup(group), nullptr) << group;
+  EXPECT_EQ(g_designController.CreateStepDialog(11201), nullptr);
+}
+
 TEST_F(StudioTest, ASecondCopyLoadsNothingAndEnds) {
   // A first copy holds the lock but has no window yet (it is still starting): the
   // second asks for a while, then ends without becoming a second studio.
