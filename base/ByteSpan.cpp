@@ -75,10 +75,25 @@ bool CByteReader::Need(uint64_t n, const char* field) {
 
 template <class T>
 bool CByteReader::ReadLE(T& v, const char* field) {
-  v = T{};
-  if (!Need(sizeof(T), field)) return false;
   using U = std::conditional_t<sizeof(T) == 1, uint8_t,
             std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+  // Files are read field by field: the usual case, the whole field there and no
+  // failure before, is checked and read in place without a call.
+  if (m_error.Ok() && sizeof(T) <= m_size - m_offset) {
+    m_fieldStart = m_offset;
+    U u;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&u, m_data + m_offset, sizeof(T));
+    } else {
+      u = 0;
+      for (size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(m_data[m_offset + i]) << (8 * i));
+    }
+    v = std::bit_cast<T>(u);
+    m_offset += sizeof(T);
+    return true;
+  }
+  v = T{};
+  if (!Need(sizeof(T), field)) return false;
   U u = 0;
   for (size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(m_data[m_offset + i]) << (8 * i));
   v = std::bit_cast<T>(u);

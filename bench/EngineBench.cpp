@@ -143,7 +143,7 @@ void BM_MergeOutlines(benchmark::State& state) {
   state.counters["parts"] = static_cast<double>(parts) / static_cast<double>(state.iterations());
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_MergeOutlines)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MergeOutlines)->RangeMultiplier(2)->Range(128, 4096)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The floor of any merge: every component of both outlines expanded once.
 void BM_MergeReadOnly(benchmark::State& state) {
@@ -163,6 +163,6 @@ void BM_MergeReadOnly(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_MergeReadOnly)->RangeMultiplier(2)->Range(128, 2048)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MergeReadOnly)->RangeMultiplier(2)->Range(128, 4096)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

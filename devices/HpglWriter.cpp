@@ -446,7 +446,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     std::vector<JobGroup> jobGroups;
     jobGroups.reserve(groups.size());
     for (CShapeGroup* g : groups) {
-      jobGroups.push_back({g, BoxOf(*g)});
+      jobGroups.push_back({g, BoxOf(*g), std::make_shared<GroupOutlines>()});
       layout.Union(jobGroups.back().box);
     }
     m_layoutBox[0] = layout.xmin;
@@ -584,24 +584,24 @@ int CHpglWriter::PlotPage(int pass) {
   SetClipBox(pageBox);
   // The first half up by centre, the second down, in the order the selection sort
   // that plotters have always used gives (ties included).
-  std::vector<CShapeGroup*> first, second;
+  std::vector<const JobGroup*> first, second;
   for (int h = 0; h < 2; ++h) {
     std::vector<float> centres;
     for (const JobGroup* g : halves[h]) centres.push_back(Centre(g->box).y);
-    for (size_t k : SelectionSortOrder(centres, h == 0)) (h == 0 ? first : second).push_back(halves[h][k]->group);
+    for (size_t k : SelectionSortOrder(centres, h == 0)) (h == 0 ? first : second).push_back(halves[h][k]);
   }
   const int mode = m_options[PlotOption::kCuttingMode];
   for (auto* list : {&first, &second}) {
-    for (CShapeGroup* g : *list) {
+    for (const JobGroup* job : *list) {
       bool ok = true;
-      if (g->m_id == -1) {
-        if (pass == 0) ok = PlotGroup(*g, 0);
+      if (job->group->m_id == -1) {
+        if (pass == 0) ok = PlotGroup(*job, 0);
       } else if (mode == 2) {
-        ok = PlotGroup(*g, 0) && PlotGroup(*g, 1);
+        ok = PlotGroup(*job, 0) && PlotGroup(*job, 1);
       } else if (mode == 1) {
-        ok = PlotGroup(*g, pass);
+        ok = PlotGroup(*job, pass);
       } else if (pass == 0) {
-        ok = PlotGroup(*g, 0);
+        ok = PlotGroup(*job, 0);
       }
       if (!ok) return 0;
     }
@@ -623,23 +623,27 @@ void CHpglWriter::DrawFrameEdges(const ::PlotPage& page) {
 
 // ---- groups
 
-void CHpglWriter::OutlineLists(const CShapeGroup& group, std::vector<int>* list1, std::vector<int>* list2) {
-  *list1 = ToVector(group.m_ids1);
-  *list2 = ToVector(group.m_ids2);
-  if (!list1->empty() || !list2->empty()) return;
+void CHpglWriter::OutlineLists(const CShapeGroup& group, GroupOutlines* out) {
+  out->list1 = ToVector(group.m_ids1);
+  out->list2 = ToVector(group.m_ids2);
+  out->points.clear();
+  out->ready = true;
+  if (!out->list1.empty() || !out->list2.empty()) return;
   std::vector<bool> used(static_cast<size_t>(group.GetShapeCount()), false);
-  const std::vector<std::vector<FPoint>> pts = ChainPoints(group);
-  *list2 = FindChain(pts, used);
-  *list1 = FindChain(pts, used);
+  out->points = ChainPoints(group);
+  out->list2 = FindChain(out->points, used);
+  out->list1 = FindChain(out->points, used);
 }
 
-bool CHpglWriter::PlotGroup(CShapeGroup& group, int pass) {
-  std::vector<int> list1, list2;
-  OutlineLists(group, &list1, &list2);
-  return pass == 0 ? DrawGroup(group, list1, list2) : CutGroup(group, list1, list2);
+bool CHpglWriter::PlotGroup(const JobGroup& job, int pass) {
+  GroupOutlines& outlines = *job.outlines;
+  if (!outlines.ready) OutlineLists(*job.group, &outlines);
+  return pass == 0 ? DrawGroup(*job.group, outlines) : CutGroup(*job.group, outlines);
 }
 
-bool CHpglWriter::DrawGroup(CShapeGroup& group, const std::vector<int>& list1, const std::vector<int>& list2) {
+bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
+  const std::vector<int>& list1 = outlines.list1;
+  const std::vector<int>& list2 = outlines.list2;
   CPatternData* pattern = PatternOfGroup(group);
   const uint32_t savedMask = g_elementFilter.GetMask();
   if (group.m_id == -1) g_elementFilter.SetBits(0x100000 | 0x8000, 1);
@@ -668,7 +672,7 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const std::vector<int>& list1, c
   for (int which = 1; which <= 2 && ok; ++which) {
     if (!(which == 1 ? chain1 : chain2)) continue;
     std::vector<PathPoint> path;
-    ok = ChainOutline(group, which == 1 ? list1 : list2, &path);
+    ok = ChainOutline(group, outlines, which == 1 ? list1 : list2, &path);
     if (ok) PlotPolyline(path);
   }
   for (int i = 0; i < group.GetShapeCount() && ok; ++i) {
@@ -688,16 +692,16 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const std::vector<int>& list1, c
   return ok;
 }
 
-bool CHpglWriter::CutGroup(CShapeGroup& group, const std::vector<int>& list1, const std::vector<int>& list2) {
+bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   const struct {
     int cut, notches;
     const std::vector<int>* list;
-  } outlines[] = {{PlotOption::kCutOutline1, PlotOption::kCutNotches1, &list1},
-                  {PlotOption::kCutOutline2, PlotOption::kCutNotches2, &list2}};
-  for (const auto& o : outlines) {
+  } cuts[] = {{PlotOption::kCutOutline1, PlotOption::kCutNotches1, &outlines.list1},
+              {PlotOption::kCutOutline2, PlotOption::kCutNotches2, &outlines.list2}};
+  for (const auto& o : cuts) {
     if (m_options[o.cut] == 0 || o.list->empty()) continue;
     std::vector<PathPoint> path;
-    if (!ChainOutline(group, *o.list, &path)) return false;
+    if (!ChainOutline(group, outlines, *o.list, &path)) return false;
     if (m_options[o.notches] != 0) InsertNotches(group, &path);
     CutPath(path);
   }
@@ -715,13 +719,14 @@ bool CHpglWriter::CutGroup(CShapeGroup& group, const std::vector<int>& list1, co
   return true;
 }
 
-bool CHpglWriter::ChainOutline(const CShapeGroup& group, const std::vector<int>& list,
+bool CHpglWriter::ChainOutline(const CShapeGroup& group, const GroupOutlines& outlines, const std::vector<int>& list,
                                std::vector<PathPoint>* path) const {
   path->clear();
   for (int id : list) {
     const CShape* shape = group.GetShape(std::abs(id) - 1);
     if (id == 0 || shape == nullptr) return false;
-    std::vector<FPoint> pts = ShapePoints(*shape);
+    const auto at = static_cast<size_t>(std::abs(id) - 1);
+    std::vector<FPoint> pts = at < outlines.points.size() ? outlines.points[at] : ShapePoints(*shape);
     if (pts.empty()) continue;
     if (id < 0) std::reverse(pts.begin(), pts.end());
     const size_t from = path->empty() ? 0 : 1;

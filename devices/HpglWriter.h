@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,29 +114,40 @@ class CHpglWriter : public CDevicePainter {
     FPoint p;
     bool corner = false;
   };
+  // A group's outline lists and the points of its line, arc, curve and polyline
+  // shapes by position (empty where its own lists left them unneeded), worked out
+  // the first time a page plots the group and kept for its other passes and pages.
+  struct GroupOutlines {
+    bool ready = false;
+    std::vector<int> list1, list2;
+    std::vector<std::vector<FPoint>> points;
+  };
   // A group of the job with its box, taken once: the box comes from all the group's
   // shapes, and the pages and the order ask for it many times.
   struct JobGroup {
     CShapeGroup* group = nullptr;
     CBoundBox box;
+    std::shared_ptr<GroupOutlines> outlines;
   };
   void SelectTool(bool knife);
   // Groups in plotting order: bands 30 cm wide along x, serpentine.
   void OrderGroups(const std::vector<JobGroup>& groups);
   // 0 failure, 1 page empty, 2 page drawn.
   int PlotPage(int pass);
-  bool PlotGroup(CShapeGroup& group, int pass);
-  bool DrawGroup(CShapeGroup& group, const std::vector<int>& list1, const std::vector<int>& list2);
-  bool CutGroup(CShapeGroup& group, const std::vector<int>& list1, const std::vector<int>& list2);
+  bool PlotGroup(const JobGroup& job, int pass);
+  bool DrawGroup(CShapeGroup& group, const GroupOutlines& outlines);
+  bool CutGroup(CShapeGroup& group, const GroupOutlines& outlines);
   // The points of an outline list's shapes chained into one path; false when a listed
   // shape is missing or has no usable geometry.
-  bool ChainOutline(const CShapeGroup& group, const std::vector<int>& list, std::vector<PathPoint>* path) const;
+  bool ChainOutline(const CShapeGroup& group, const GroupOutlines& outlines, const std::vector<int>& list,
+                    std::vector<PathPoint>* path) const;
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   void PlotPolyline(const std::vector<PathPoint>& path);
   void DrawFrameEdges(const ::PlotPage& page);
-  // Outline lists of a group: its own, or two chains found among its shapes.
-  static void OutlineLists(const CShapeGroup& group, std::vector<int>* list1, std::vector<int>* list2);
+  // Outline lists of a group: its own, or two chains found among its shapes (whose
+  // points are then kept too).
+  static void OutlineLists(const CShapeGroup& group, GroupOutlines* out);
   void Append(const char* text) { m_buffer += text; }
   void AppendNumber(int32_t v);
 

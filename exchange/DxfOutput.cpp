@@ -32,12 +32,25 @@ size_t WriteFixedShort(char* out, double value, int decimals) {
   const double frac = scaled - whole;
   if (std::fabs(frac - 0.5) <= std::max(0x1p-52 * scaled, 0x1p-1074) * 2) return 0;
   uint64_t units = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
+  // Two digits a step, lowest first.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[24];
   int n = 0;
-  do {
-    digits[n++] = char('0' + units % 10);
-    units /= 10;
-  } while (units != 0);
+  while (units >= 100) {
+    const size_t pair = size_t(units % 100) * 2;
+    units /= 100;
+    digits[n++] = kPairs[pair + 1];
+    digits[n++] = kPairs[pair];
+  }
+  if (units >= 10) {
+    digits[n++] = kPairs[units * 2 + 1];
+    digits[n++] = kPairs[units * 2];
+  } else {
+    digits[n++] = char('0' + units);
+  }
   while (n <= decimals) digits[n++] = '0';
   size_t at = 0;
   if (std::signbit(value)) out[at++] = '-';
@@ -85,13 +98,37 @@ void CDxfOutput::Line(std::string_view text) {
   m_text.append("\r\n");
 }
 
+namespace {
+
+// A group code's line, right-aligned in three columns, into `out` (room for 16).
+size_t WriteCode(char* out, int code) {
+  if (code >= 0 && code < 1000) {
+    out[0] = code >= 100 ? char('0' + code / 100) : ' ';
+    out[1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
+    out[2] = char('0' + code % 10);
+    out[3] = '\r';
+    out[4] = '\n';
+    return 5;
+  }
+  char digits[12];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, code);
+  const size_t n = size_t(r.ptr - digits);
+  size_t at = 0;
+  for (; at + n < 3; ++at) out[at] = ' ';
+  std::memcpy(out + at, digits, n);
+  at += n;
+  out[at++] = '\r';
+  out[at++] = '\n';
+  return at;
+}
+
+}  // namespace
+
+// Each group goes in with one append: the code and value lines are put together on
+// the stack first.
 void CDxfOutput::Code(int code) {
   char buf[16];
-  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, code);
-  const size_t n = size_t(r.ptr - buf);
-  if (n < 3) m_text.append(3 - n, ' ');
-  m_text.append(buf, n);
-  m_text.append("\r\n");
+  m_text.append(buf, WriteCode(buf, code));
 }
 
 void CDxfOutput::Group(int code, std::string_view value) {
@@ -100,18 +137,22 @@ void CDxfOutput::Group(int code, std::string_view value) {
 }
 
 void CDxfOutput::Group(int code, int64_t value) {
-  Code(code);
-  char buf[24];
-  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
-  m_text.append(buf, size_t(r.ptr - buf));
-  m_text.append("\r\n");
+  char buf[16 + 24];
+  size_t at = WriteCode(buf, code);
+  const std::to_chars_result r = std::to_chars(buf + at, buf + sizeof buf, value);
+  at = size_t(r.ptr - buf);
+  buf[at++] = '\r';
+  buf[at++] = '\n';
+  m_text.append(buf, at);
 }
 
 void CDxfOutput::Fixed(int code, double value, int decimals) {
-  Code(code);
-  char buf[kFixedRoom];
-  m_text.append(buf, WriteFixed(buf, value, decimals));
-  m_text.append("\r\n");
+  char buf[16 + kFixedRoom + 2];
+  size_t at = WriteCode(buf, code);
+  at += WriteFixed(buf + at, value, decimals);
+  buf[at++] = '\r';
+  buf[at++] = '\n';
+  m_text.append(buf, at);
 }
 
 bool CDxfOutput::Save(const char* path) const {

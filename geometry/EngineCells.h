@@ -22,6 +22,11 @@ constexpr int16_t kFillTailStyle = 4;     // the fill style that carries a tail
 constexpr int32_t kBlockCells = 2286;     // one 36576-byte drawing sub-record
 // An arc whose start and end cells lie closer than this is a full circle about its third cell.
 constexpr float kArcEndsMeet = 0.0001f;
+// Angles this close close the circle only while the ends lie this close too (half the
+// room cuts keep from an end): a piece cut from a circle metres wide spans less than a
+// thousandth of a degree and is no circle.
+constexpr double kArcAnglesMeet = 0.001;
+constexpr float kArcWholeEnds = 0.005f;
 
 static_assert(kTextCells * 16 == TextRec::kSize);
 static_assert(kPieceBlockCells * 16 >= PieceRec::kSize);
@@ -40,7 +45,9 @@ inline ArcRecord ArcAt(const float* p) { return {p[0], p[1], p[2], p[3], p[4]}; 
 // apart, 0 and 360 as much as 30 and 30, or ends as close as the expansion takes for
 // one point) is kept as a full circle instead: the end on the start and the centre
 // as the third point; a middle point there would be read as the centre of a circle
-// twice the size.
+// twice the size. An arc made from a record also keeps the record's centre and
+// radius in one cell of its own (the reference's aux names it): three float points a
+// centimetre apart on a circle metres wide no longer tell where its centre lies.
 struct ArcCells {
   FPoint start, end, third;
 };
@@ -52,12 +59,19 @@ inline ArcCells ArcCellsOf(const ArcRecord& arc) {
   const double apart = std::remainder(static_cast<double>(arc.endAngle) - arc.startAngle, 360.0);
   float ends = 0;
   CalcDistance(cells.start, cells.end, &ends);
-  if (std::fabs(apart) < 0.001 || ends < kArcEndsMeet)
+  if ((std::fabs(apart) < kArcAnglesMeet && ends < kArcWholeEnds) || ends < kArcEndsMeet)
     cells.end = cells.start;
   else
     CalcArcMidPoint(arc, &cells.third);
   return cells;
 }
+
+// The cell that keeps an arc record's centre and radius.
+struct ArcCentreCell {
+  float cx, cy, radius, unused;
+};
+static_assert(sizeof(ArcCentreCell) == 16);
+inline ArcCentreCell ArcCentreOf(const ArcRecord& arc) { return {arc.cx, arc.cy, arc.radius, 0}; }
 
 inline int16_t ReadI16(const void* block, size_t at) {
   int16_t v;

@@ -272,6 +272,10 @@ void CGeometryEngine::StoreElementInPlace(CGeoRef c, const void* counts, const f
       toRef(0, cells.start);
       toRef(1, cells.end);
       toRef(2, cells.third);
+      if (c.aux > 0) {
+        const ArcCentreCell centre = ArcCentreOf(ArcAt(points));
+        WriteCells(c.aux, &centre, 1);
+      }
       return;
     }
     case kGeomSmoothCurve:

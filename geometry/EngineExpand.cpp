@@ -107,6 +107,27 @@ bool FlattestArc(const FPoint& p1, const FPoint& p2, const FPoint& p3, ArcRecord
   return true;
 }
 
+// The arc about a kept centre from `start` to `end` through `middle`, when all three
+// lie on its circle (points moved since, by a transform of the cells alone, do not):
+// no construction through the points, which floats cannot resolve on a large circle.
+bool ArcAboutCentre(const ArcCentreCell& c, const FPoint& start, const FPoint& middle, const FPoint& end, ArcRecord* out) {
+  const double r = c.radius;
+  if (!(r > 0) || !std::isfinite(r) || !std::isfinite(c.cx) || !std::isfinite(c.cy)) return false;
+  const double slack = 1e-4 + 1e-6 * (std::fabs(c.cx) + std::fabs(c.cy) + r);
+  const auto angle = [&](const FPoint& p, double* degrees) {
+    const double dx = static_cast<double>(p.x) - c.cx, dy = static_cast<double>(p.y) - c.cy;
+    *degrees = std::atan2(dy, dx) * 180 / geom::kPi;
+    return std::fabs(std::hypot(dx, dy) - r) <= slack;
+  };
+  double s = 0, m = 0, e = 0;
+  if (!angle(start, &s) || !angle(middle, &m) || !angle(end, &e)) return false;
+  const auto turn = [](double from, double to) { return std::fmod(to - from + 720, 360); };
+  // Counter-clockwise from the start when the middle comes before the end that way.
+  const bool fromEnd = turn(s, m) > turn(s, e);
+  ArcAbout(c.cx, c.cy, r, start, end, fromEnd, out);
+  return true;
+}
+
 }  // namespace
 
 CExpansion::~CExpansion() {
@@ -159,9 +180,16 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       if (d >= kArcEndsMeet) {
         // A short arc of a large circle bulges by less than floats resolve: the
         // kernel's construction then gives a circle elsewhere, the whole circle or
-        // none, and the arc no longer joins its neighbours.
+        // none, and the arc no longer joins its neighbours. The kept centre, where
+        // there is one, says which.
         ArcRecord other;
-        if (::MakeArcThroughPoints(start, third, end, &arc) != 0 || !RunsBetween(arc, start, end)) {
+        ArcCentreCell centre{};
+        if (c.aux > 0) ReadCells(c.aux, &centre, 1);
+        if (c.aux > 0 && ArcAboutCentre(centre, start, third, end, &other)) {
+          if (::MakeArcThroughPoints(start, third, end, &arc) != 0 || !RunsBetween(arc, start, end) ||
+              geom::Dist(FPoint{arc.cx, arc.cy}, FPoint{other.cx, other.cy}) > kArcEndSlack)
+            arc = other;
+        } else if (::MakeArcThroughPoints(start, third, end, &arc) != 0 || !RunsBetween(arc, start, end)) {
           if (ArcThroughPointsPrecise(start, third, end, &other) && RunsBetween(other, start, end)) {
             arc = other;
           } else if (FlattestArc(start, third, end, &other) && RunsBetween(other, start, end)) {

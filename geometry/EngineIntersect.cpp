@@ -12,6 +12,7 @@
 #include "base/GeomMath.h"
 #include "base/Memory.h"
 #include "base/SmoothCurve.h"
+#include "geometry/EngineCells.h"
 #include "geometry/EngineExpansion.h"
 #include "geometry/GeometryEngine.h"
 #include "geometry/PlaneTests.h"
@@ -80,6 +81,26 @@ bool Crossings(const ExpandedElement& a, const ExpandedElement& b, std::vector<F
     return false;
   }
   return true;
+}
+
+// A point on the circle of an arc so large that the angle slack would reach past a
+// line's: on the arc when within its sweep (worked in double) or as near an end as a
+// line's slack, so that a crossing beyond an end is not taken for one on the arc.
+// The whole circle only while its ends meet too.
+int16_t OnLargeArc(const ArcRecord& arc, const FPoint& q) {
+  const double toRad = geom::kPi / 180;
+  const auto at = [&](double degrees) {
+    return FPoint{static_cast<float>(arc.cx + arc.radius * std::cos(degrees * toRad)),
+                  static_cast<float>(arc.cy + arc.radius * std::sin(degrees * toRad))};
+  };
+  const FPoint from = at(arc.startAngle), to = at(arc.endAngle);
+  if (std::fabs(std::remainder(static_cast<double>(arc.endAngle) - arc.startAngle, 360.0)) < kFullCircle &&
+      geom::Dist(from, to) < EngineRun::kArcWholeEnds)
+    return 0;
+  const double sweep = std::fmod(static_cast<double>(arc.endAngle) - arc.startAngle + 720, 360);
+  const double angle = std::atan2(static_cast<double>(q.y) - arc.cy, static_cast<double>(q.x) - arc.cx) / toRad;
+  if (std::fmod(angle - arc.startAngle + 720, 360) <= sweep) return 0;
+  return std::min(geom::Dist(q, from), geom::Dist(q, to)) <= kOnLineSlack / 2 ? 0 : 10;
 }
 
 }  // namespace
@@ -373,6 +394,7 @@ int16_t CGeometryEngine::TestPointOnElement(const FPoint& q, int16_t kind, int16
     std::copy(geometry, geometry + 5, &arc.cx);
     const int16_t side = ComparePointToCircle(arc, q);
     if (side != 0) return side;
+    if (arc.radius * kFullCircle * geom::kPi / 180 > kOnLineSlack / 2) return OnLargeArc(arc, q);
     if (std::fabs(arc.startAngle - arc.endAngle) < kFullCircle) return 0;
     float angle = 0;
     CalcSegmentAngleDeg(FPoint{arc.cx, arc.cy}, q, &angle);

@@ -104,12 +104,18 @@ CGeoRef CGeometryEngine::MakeSimpleElement(int16_t kind, const float* array) {
       return MakeLine(a, b);
     }
     case kGeomArc: {
-      const ArcCells cells = ArcCellsOf(ArcAt(array));
+      const ArcRecord record = ArcAt(array);
+      const ArcCells cells = ArcCellsOf(record);
       const CGeoRef s = NewPoint(cells.start);
       const CGeoRef t = NewPoint(cells.third);
       const CGeoRef e = NewPoint(cells.end);
       if (s.kind == kRefEmpty || t.kind == kRefEmpty || e.kind == kRefEmpty) return {};
-      return MakeArcThroughPoints(s, t, e);
+      // The centre cell comes before the run, which stays the last cells appended.
+      const ArcCentreCell centre = ArcCentreOf(record);
+      const int32_t at = AppendCells(&centre, 1);
+      CGeoRef arc = MakeArcThroughPoints(s, t, e);
+      if (arc.kind == kGeomArc) arc.aux = at;
+      return arc;
     }
     default:
       return {};

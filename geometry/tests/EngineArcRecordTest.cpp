@@ -34,6 +34,9 @@ TEST_F(ArcRecordTest, RecordsExpandToTheirCentreRadiusAndEnds) {
       {"near-full arc through 0, 10 to 9", {2, 2, 3, 10, 9}, false, 359, 9},
       {"small arc 10 to 25", {1, 1, 2, 10, 25}, false, 15, 25},
       {"short arc of 2 degrees, radius 2", {0, 0, 2, 0, 2}, false, 2, 2},
+      // A centimetre of a circle 13 m wide bulges by less than floats resolve there.
+      {"a centimetre of radius 652", {0, 0, 652, 25.2246f, 25.3125f}, false, 0.0879f, 25.3125f},
+      {"a centimetre through 0 of radius 652", {0, 0, 652, 359.956f, 0.0439f}, false, 0.0879f, 0.0439f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -76,6 +79,65 @@ TEST_F(ArcRecordTest, RecordsExpandToTheirCentreRadiusAndEnds) {
   }
 }
 
+// Pieces cut from a circle metres wide: a hundredth of a centimetre spans less than a
+// thousandth of a degree yet is an arc, not the whole circle, and keeps its centre;
+// moved cells leave the kept centre behind.
+TEST_F(ArcRecordTest, SliversOfLargeCirclesStayArcs) {
+  const float sliver[5] = {0, 0, 652, 30.9375f, 30.9384f};
+  const CGeoRef a = e.MakeSimpleElement(kGeomArc, sliver);
+  CExpansion x;
+  e.Expand(a, x);
+  ASSERT_EQ(x.kind, kGeomArc);
+  ASSERT_TRUE(x.HasArrays());
+  EXPECT_NEAR(x.points[0], 0, 1e-3);
+  EXPECT_NEAR(x.points[1], 0, 1e-3);
+  EXPECT_NEAR(x.points[2], 652, 1e-3);
+  EXPECT_NE(x.points[3], x.points[4]);
+  EXPECT_NEAR(e.GetLength(a), 652 * 0.0009 * 3.14159265 / 180, 1e-3);
+
+  // The same arc's cells moved 10 to the right, as a transform of the points does:
+  // the arc follows its points.
+  const float quarter[5] = {0, 0, 5, 0, 90};
+  const CGeoRef q = e.MakeSimpleElement(kGeomArc, quarter);
+  for (int i = 0; i < 3; ++i) {
+    const int32_t cell = e.ReadRefCell(q.poolIndex + i).poolIndex;
+    FPoint p = e.ReadPointCell(cell);
+    p.x += 10;
+    e.WritePointCell(cell, p);
+  }
+  CExpansion moved;
+  e.Expand(q, moved);
+  ASSERT_EQ(moved.kind, kGeomArc);
+  EXPECT_NEAR(moved.points[0], 10, 1e-3);
+  EXPECT_NEAR(moved.points[1], 0, 1e-3);
+  EXPECT_NEAR(moved.points[2], 5, 1e-3);
+}
+
+// A point on a large arc's circle just past its end lies off the arc: a crossing there
+// belongs to the neighbour, and cutting the arc at it would run the piece backwards
+// round the whole circle.
+TEST_F(ArcRecordTest, PointsPastALargeArcsEndAreOffIt) {
+  const float arc[5] = {0, 0, 652, 30.85f, 30.9375f};
+  struct Row {
+    const char* name;
+    double degrees;
+    int16_t on;  // TestPointOnElement's answer
+  };
+  static const Row rows[] = {
+      {"inside the sweep", 30.9, 0},
+      {"at the end", 30.9375, 0},
+      {"a hundredth of a centimetre past the end", 30.9384, 10},
+      {"a hundredth of a centimetre before the start", 30.8491, 10},
+      {"on the far side of the circle", 210, 10},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const double t = row.degrees * 3.14159265358979 / 180;
+    const FPoint q{static_cast<float>(652 * std::cos(t)), static_cast<float>(652 * std::sin(t))};
+    EXPECT_EQ(e.TestPointOnElement(q, kGeomArc, 1, arc), row.on);
+  }
+}
+
 // An arc record written into an element's cells in place is kept the same way.
 TEST_F(ArcRecordTest, ArcStoredInPlaceKeepsItsCentreAndRadius) {
   const float quarter[5] = {0, 0, 1, 0, 90};
@@ -88,6 +150,7 @@ TEST_F(ArcRecordTest, ArcStoredInPlaceKeepsItsCentreAndRadius) {
       {"full circle 0 to 360", {3, -2, 4, 0, 360}, 0, 0},
       {"full circle -180 to 180", {3, -2, 4, -180, 180}, 0, 0},
       {"half circle", {3, -2, 4, 90, 270}, 90, 270},
+      {"a centimetre of radius 652", {0, 0, 652, 25.2246f, 25.3125f}, 25.2246f, 25.3125f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -96,9 +159,9 @@ TEST_F(ArcRecordTest, ArcStoredInPlaceKeepsItsCentreAndRadius) {
     CExpansion x;
     e.Expand(a, x);
     ASSERT_EQ(x.kind, kGeomArc);
-    EXPECT_NEAR(x.points[0], 3, 1e-4);
-    EXPECT_NEAR(x.points[1], -2, 1e-4);
-    EXPECT_NEAR(x.points[2], 4, 1e-4);
+    EXPECT_NEAR(x.points[0], row.arc[0], 1e-4);
+    EXPECT_NEAR(x.points[1], row.arc[1], 1e-4);
+    EXPECT_NEAR(x.points[2], row.arc[2], 1e-4);
     EXPECT_NEAR(x.points[3], row.startAngle, 1e-2);
     EXPECT_NEAR(x.points[4], row.endAngle, 1e-2);
   }

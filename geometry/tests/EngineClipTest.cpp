@@ -175,4 +175,50 @@ TEST_F(ClipTest, MergedRectanglesGiveTheOutlineOfTheirUnion) {
   EXPECT_TRUE(out.IsEmpty());
 }
 
+// A circle of 4,096 sides a centimetre long, every fourth an arc of the circle 13 m
+// wide, merged with a zigzag that crosses it near every corner: each cut piece is
+// part of its side (the arcs keep their centre and stay short) and the merge ends in
+// steps proportional to the sides.
+TEST_F(ClipTest, LargeCircleOfArcsMergesPieceByPiece) {
+  const int n = 4096;
+  const float radius = static_cast<float>(n) / 6.2831853f;
+  const auto at = [&](double angle, float r) {
+    return FPoint{static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle))};
+  };
+  std::vector<CGeoRef> sidesA, sidesB;
+  std::vector<int32_t> na, nb;
+  for (int i = 0; i < n; ++i) {
+    const double from = 6.283185307 * i / n, to = 6.283185307 * (i + 1) / n;
+    const FPoint p = at(from, radius), q = at(to, radius);
+    if (i % 4 == 3) {
+      const float arc[5] = {0, 0, radius, static_cast<float>(from * 57.29577951), static_cast<float>(to * 57.29577951)};
+      sidesA.push_back(e.MakeSimpleElement(kGeomArc, arc));
+    } else {
+      sidesA.push_back(Line(p.x, p.y, q.x, q.y));
+    }
+    const double middle = (from + to) / 2, next = middle + 6.283185307 / n;
+    const FPoint u = at(middle, radius + (i % 2 == 0 ? 0.4f : -0.4f)), v = at(next, radius + (i % 2 == 0 ? -0.4f : 0.4f));
+    sidesB.push_back(Line(u.x, u.y, v.x, v.y));
+    na.push_back(i + 1);
+    nb.push_back(n + i + 1);
+  }
+  CGeoRef out;
+  HeapBlock<int32_t> held;
+  ASSERT_EQ(e.MergeOutlines(Composite(sidesA), na.data(), Composite(sidesB), nb.data(), &out, held.out()), 0);
+  ASSERT_GE(out.count, n);
+  int arcs = 0;
+  for (int i = 1; i <= out.count; ++i) {
+    const CGeoRef part = At(out, i);
+    ASSERT_LE(e.GetLength(part), 1.05f) << "part " << i << " is longer than any side";
+    if (part.GetKind() != kGeomArc) continue;
+    ++arcs;
+    CExpansion x;
+    e.Expand(part, x);
+    ASSERT_TRUE(x.HasArrays());
+    ASSERT_NEAR(std::hypot(x.points[0], x.points[1]), 0, 0.01) << "part " << i;
+    ASSERT_NEAR(x.points[2], radius, 0.01) << "part " << i;
+  }
+  EXPECT_GE(arcs, n / 4);
+}
+
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(MakeTest, CellRunsPerMaker) {
       {"point", [&] { return Pt(1, 1); }, kGeomPoint, 1, 1, 1},
       {"line xy", [&] { return Line(0, 0, 1, 1); }, kGeomLine, 1, 4, 2},
       {"segment", [&] { return e.MakeSimpleElement(kGeomLine, seg); }, kGeomLine, 1, 4, 2},
-      {"arc", [&] { return e.MakeSimpleElement(kGeomArc, arc); }, kGeomArc, 1, 6, 3},
+      // Three points, the record's centre and radius, the run.
+      {"arc", [&] { return e.MakeSimpleElement(kGeomArc, arc); }, kGeomArc, 1, 7, 3},
       {"curve", [&] { return e.MakeCurve(curve, 3); }, kGeomSmoothCurve, 3, 7, 4},
       {"element curve", [&] { return e.MakeElement(kGeomSmoothCurve, &three, curve); }, kGeomSmoothCurve, 3, 7, 4},
       {"element polyline", [&] { return e.MakeElement(kGeomPolyline, &three, curve); }, kGeomPolyline, 3, 6, 3},
