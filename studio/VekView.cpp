@@ -204,6 +204,14 @@ void CVekView::SetViewTool(std::unique_ptr<CViewTool> tool) {
 
 void CVekView::ReleaseViewTool() { m_viewTool.reset(); }
 
+void CVekView::FitToClient() {
+  if (m_hWnd == nullptr || m_sizeLocked != 0) return;
+  CRect client;
+  GetClientRect(&client);
+  FitPattern(client.Width(), client.Height());
+  Invalidate();
+}
+
 void CVekView::ZoomToPattern() {
   if (m_viewTool != nullptr) m_viewTool->Finish();
   m_viewTool.reset();
@@ -329,9 +337,11 @@ void CVekView::OnSize(UINT type, int cx, int cy) {
   // after that once, the user's view stays as it is.
   if (Controller().GetCurrentScript() != nullptr || m_sizeLocked != 0) {
     m_sizeLocked = 1;
-    return;
+  } else {
+    FitPattern(cx, cy);
   }
-  FitPattern(cx, cy);
+  // What was drawn at the old size no longer matches the mapping: paint it all again.
+  if (m_hWnd != nullptr) Invalidate();
 }
 
 void CVekView::FitPattern(int cx, int cy) {

@@ -55,6 +55,9 @@ class CVekView : public CView {
   CVekDoc* GetVekDoc() const;
   // The child frame around the view when it is the studio's.
   CVekFrame* GetVekFrame() const;
+  // The whole pattern fitted onto the window as it is now, as a resize fits it (not a
+  // command: nothing to undo); a window opened at its final size has no resize.
+  void FitToClient();
   // The whole pattern fitted into the view, through a zoom command.
   void ZoomToPattern();
   CDevicePainter& GetPainter() { return m_painter; }

@@ -358,6 +358,7 @@ int CVekApp::ShowStyle(CStyleFile* style, const char* path) {
   if (view == nullptr) return 0;
   frame->RecalcLayout();
   view->InitStyleView();
+  view->FitToClient();
   CString title;
   title.Format("%s-%s", static_cast<const char*>(Text(titleText)), path);
   doc->SetTitle(title);
@@ -410,6 +411,7 @@ void CVekApp::OnFileNew() {
     if (view == nullptr) return;
     view->InitStyleView();
     frame->RecalcLayout();
+    view->FitToClient();
     CString title;
     title.Format("%s-%s", static_cast<const char*>(Text(CVekDoc::kTextPatternTitle)), path);
     doc->SetTitle(title);

@@ -292,8 +292,16 @@ TEST_F(VekViewTest, ResizeRefitsUnlessACommandRan) {
   EXPECT_EQ(h.nPos, 0);
   // A zoom, then a resize: the whole pattern is fitted again.
   ShowWindow(view, 5);
+  ::ValidateRect(view->m_hWnd, nullptr);
   SizeView(view, 700, 500);
   const Window refit = WindowOf(view);
+  // The picture at the old scale is stale everywhere: the whole view is painted again.
+  RECT dirty{};
+  ASSERT_TRUE(::GetUpdateRect(view->m_hWnd, &dirty, false));
+  EXPECT_EQ(dirty.left, 0);
+  EXPECT_EQ(dirty.top, 0);
+  EXPECT_GE(dirty.right, 700);
+  EXPECT_GE(dirty.bottom, 500);
   EXPECT_NEAR(refit.CentreX(), fitted.CentreX(), 0.5f);
   EXPECT_NEAR(refit.CentreY(), fitted.CentreY(), 0.5f);
   EXPECT_GT(refit.Width(), 20);

@@ -4,6 +4,7 @@
 // the tool tips of commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
+#include "pattern/PatternBounds.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/NamedLock.h"
 #include "platform/ui/CommonDialogs.h"
@@ -284,6 +286,31 @@ TEST_F(StudioTest, FileOpenTakesEachKindByItsExtension) {
   // The pattern files opened are the first recent files.
   EXPECT_STREQ((*m_app->m_pRecentFileList)[0], (m_folder / "Data/copy.PAC").c_str());
   EXPECT_STREQ((*m_app->m_pRecentFileList)[1], (m_folder / "Data/Bodice.pac").c_str());
+}
+
+// A style opened while another window is maximised comes up maximised at once, with
+// no resize to fit it on: the open fits it itself.
+TEST_F(StudioTest, EachOpenedStyleIsFittedIntoItsView) {
+  ASSERT_TRUE(StartStudio());
+  for (const char* name : {"Bodice", "Skirt", "Trouser"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(m_app->OpenStyleFile((m_folder / (std::string("Data/") + name + ".pac")).c_str(), 0), 1);
+    CVekDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    auto* view = dynamic_cast<CVekView*>(child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CBoundBox box;
+    GetPatternBounds(&box, view->GetStyle(), 0, nullptr);
+    const WorldRect& w = view->GetPainter().GetWorldWindow();
+    // The whole pattern is inside, and it fills the view but for the margins.
+    EXPECT_LE(w.x0, box.xmin);
+    EXPECT_LE(w.y0, box.ymin);
+    EXPECT_GE(w.x1, box.xmax);
+    EXPECT_GE(w.y1, box.ymax);
+    const float spare = std::min((w.x1 - w.x0) - (box.xmax - box.xmin), (w.y1 - w.y0) - (box.ymax - box.ymin));
+    EXPECT_LE(spare, 2 * CVekView::kFitMargin + 1.0f);
+  }
 }
 
 TEST_F(StudioTest, EachSampleSavedAsThroughTheFileMenuKeepsItsBytes) {
