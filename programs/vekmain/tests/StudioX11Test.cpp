@@ -322,6 +322,7 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
     restored = WindowGeometry(server.Name(), "Bodice");
     return !restored.IsRectEmpty() && !restored.EqualRect(&maximised);
   })) << "the first window was not restored";
+  std::this_thread::sleep_for(700ms);  // the restored window paints at its new size
   uitest::WriteScreenPng(server.Name(), pictures + "/studio_second_start.png");
 
   // The import program hands a converted drawing over: Main.ini names it, and its
