@@ -388,13 +388,19 @@ int16_t CInputController::TakeTypedInput(int32_t /*key*/, const char* text) {
       const int index = script->m_inputIndex == 1 ? 1 : 0;
       const uint16_t n = CGeometryEngine::GetComponentCount(script->m_picked);
       if (n == 0 && Abs16(step->value) != 1 && Abs16(step->value) != 2) return TakePick(-999, -999);
-      if (n > 0)
-        script->m_inputs[index] = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(script->m_picked, n, n)));
+      // The engine's typed point is an offset tag from the last point taken (from the
+      // origin before the first), so it is given the typed point relative to that.
+      FPoint base{};
+      if (n > 0) {
+        // Through the expansion: a freely picked point is a tag without a point cell.
+        PointOfRef(g_geometry.GetComponents(script->m_picked, n, n), &base);
+        script->m_inputs[index] = base;
+      }
       ApplyKeyInValues();
-      // The engine's point input evaluates the typed coordinates it is given.
       CStepInput& input = StepInputFor(*script, *step);
-      std::snprintf(input.m_xText, sizeof input.m_xText, "%.6g", static_cast<double>(script->m_inputs[index].x));
-      std::snprintf(input.m_yText, sizeof input.m_yText, "%.6g", static_cast<double>(script->m_inputs[index].y));
+      const FPoint& typedPoint = script->m_inputs[index];
+      std::snprintf(input.m_xText, sizeof input.m_xText, "%.6g", static_cast<double>(typedPoint.x - base.x));
+      std::snprintf(input.m_yText, sizeof input.m_yText, "%.6g", static_cast<double>(typedPoint.y - base.y));
       int32_t device[2] = {-999, -999};
       const uint16_t before = n;
       script->m_picked = PointForStep(this, input, device);
