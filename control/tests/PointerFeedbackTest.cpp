@@ -16,6 +16,7 @@
 #include "formula/EnginePick.h"
 #include "control/tests/ControllerFixture.h"
 #include "control/tests/FeedbackKit.h"
+#include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
 #include "platform/gdi/DrawDevice.h"
 #include "platform/ui/Cursor.h"
@@ -453,6 +454,45 @@ TEST_F(PointerFeedbackTest, ArrowKeysOnAnElementStepDrawTheShorterChain) {
   driver->Arrow(kKeyRight);
   Device(14, 7.5f, &x, &y);
   EXPECT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9);
+}
+
+// The point-chain command's arrow keys move the band's start to the last point kept,
+// placed through the expansion (the chain's points are free tags without point cells
+// of their own), and draw the band anew: taken off where it stood, put back from the
+// new start, whichever way the command redraws.
+TEST_F(PointerFeedbackTest, ArrowKeysOnThePointChainDrawTheBandFromTheLastPointKept) {
+  struct Row {
+    const char* name;
+    uint16_t shift;  // on the seventh step's pick
+  };
+  const Row rows[] = {{"the loop step", 0}, {"Shift on the seventh step's pick", 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin({StepOf('Z', 0, 1, 2), StepOf('P', 0, 1, 3), StepOf('P', 0, 1, 4)}, 10224);
+    CCommandScript* script = Script();
+    const FPoint corners[4] = {{10, 10}, {16, 10}, {16, 16}, {10, 16}};
+    CGeoRef points[4];
+    for (int k = 0; k < 4; ++k) points[k] = Controller().GetFormula()->BuildFixTag(&Controller(), corners[k]);
+    script->m_pickedFirst[10] = g_geometry.MakeCompositeFromArray(points, 4);
+    script->m_pickedFirst[6].flags = row.shift;
+    int32_t anchor[2] = {};
+    Device(10, 16, &anchor[0], &anchor[1]);
+    script->SetFeedbackMode(&driver->Painter(), kFeedbackLine, anchor);
+    Clear(driver->Raster());
+    driver->Move(24, 22);
+    int x = 0, y = 0;
+    Device(13, 17.29f, &x, &y);
+    ASSERT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band from the last point";
+    driver->Arrow(kKeyLeft);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(script->m_pickedFirst[10]), 3);
+    Device(16, 16, &x, &y);
+    EXPECT_EQ(script->m_anchor[0], x);
+    EXPECT_EQ(script->m_anchor[1], y);
+    Device(20, 19, &x, &y);
+    EXPECT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band from the last point kept";
+    Device(13, 17.29f, &x, &y);
+    EXPECT_EQ(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band as it stood is taken off";
+  }
 }
 
 }  // namespace
