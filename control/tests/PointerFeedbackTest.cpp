@@ -495,4 +495,49 @@ TEST_F(PointerFeedbackTest, ArrowKeysOnThePointChainDrawTheBandFromTheLastPointK
   }
 }
 
+// Ctrl and Shift clicks on an N step add points to the curve the step shows, drawn
+// inverting through them; a right click takes it off again.
+TEST_F(PointerFeedbackTest, AnNStepsCurveIsDrawnThroughItsPointsAndARightClickTakesItOff) {
+  Step n = StepOf('N', 0, 3, 2);
+  n.flags = 3;  // Ctrl and Shift add curve points
+  Begin({n, StepOf('E', 0, 1, 3)});
+  ASSERT_EQ(Script()->m_feedbackMode, 0);
+  const std::vector<COLORREF> before = Pixels(driver->Raster());
+  driver->Click(4, 14, kMouseControl);
+  EXPECT_EQ(Pixels(driver->Raster()), before) << "one point makes no curve";
+  driver->Click(14, 20, kMouseShift);
+  driver->Click(26, 14, kMouseControl);
+  ASSERT_EQ(Script()->m_inputCount, 3);
+  ASSERT_EQ(Script()->m_currentStep, 0) << "curve points are not the step's inputs";
+  // The curve passes through the middle point; the chord below it stays clear.
+  int x = 0, y = 0;
+  Device(14, 20, &x, &y);
+  EXPECT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9);
+  Device(14, 14, &x, &y);
+  EXPECT_EQ(CountNear(driver->Raster(), x, y, 1, kWhite), 9);
+  driver->RightClick(30, 0);
+  EXPECT_EQ(Pixels(driver->Raster()), before) << "the curve came off";
+}
+
+// The arrow keys on a point step: a point given back leaves its element in its own
+// look, one taken again marks its element.
+TEST_F(PointerFeedbackTest, ArrowKeysOnAPointStepDrawThePickedElementsAgain) {
+  Begin({StepOf('P', 0, 3, 2), StepOf('E', 0, 1, 3)});
+  CCommandScript* script = Script();
+  const CGeoRef picks[2] = {PickAt(*driver, 10, 0.05f), PickAt(*driver, 10, 9.95f)};
+  script->m_picked = g_geometry.MakeCompositeFromArray(picks, 2);
+  script->m_pickedFirst[0] = script->m_picked;
+  script->m_stepInputs = 2;
+  Clear(driver->Raster());
+  driver->Arrow(kKeyLeft);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[0]), 1);
+  EXPECT_EQ(PixelAtWorld(5, 10), RGB(255, 0, 0)) << "the red line given back, in its own colour";
+  EXPECT_EQ(PixelAtWorld(5, 0), kWhite) << "the pick kept is left alone";
+  Clear(driver->Raster());
+  driver->Arrow(kKeyRight);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[0]), 2);
+  EXPECT_EQ(PixelAtWorld(5, 10), kBlue) << "the red line taken again, marked";
+  EXPECT_EQ(PixelAtWorld(5, 0), kWhite);
+}
+
 }  // namespace
