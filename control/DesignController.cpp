@@ -45,9 +45,11 @@ float WithinATurn(float degrees) {
   return degrees;
 }
 
+// Through the expansion: a freely picked point is a tag without a point cell.
 FPoint FirstPointOf(const CGeoRef& r) {
-  if (CGeometryEngine::GetComponentCount(r) == 0) return FPoint{};
-  return g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(r, 1, 1)));
+  FPoint p;
+  if (CGeometryEngine::GetComponentCount(r) == 0 || !PointOfRef(g_geometry.GetComponents(r, 1, 1), &p)) return FPoint{};
+  return p;
 }
 
 }  // namespace
