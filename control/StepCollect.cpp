@@ -403,6 +403,9 @@ int16_t CInputController::TakeTypedInput(int32_t /*key*/, const char* text) {
       TakeTypedValue();
       return 2;
     case 4: {
+      // The band goes: the typed point takes the place of the cursor's.
+      if (script->m_feedbackMode != 0 && script->m_feedbackActive != 0)
+        DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_last);
       const int index = script->m_inputIndex == 1 ? 1 : 0;
       const uint16_t n = CGeometryEngine::GetComponentCount(script->m_picked);
       if (n == 0 && Abs16(step->value) != 1 && Abs16(step->value) != 2) return TakePick(-999, -999);

@@ -540,4 +540,20 @@ TEST_F(PointerFeedbackTest, ArrowKeysOnAPointStepDrawThePickedElementsAgain) {
   EXPECT_EQ(PixelAtWorld(5, 0), kWhite);
 }
 
+// A typed point takes the place of the cursor's: the band it pulled comes off.
+TEST_F(PointerFeedbackTest, ATypedPointTakesTheBandOff) {
+  Begin({StepOf('D', 0, 3, 2), StepOf('E', 0, 1, 3)});
+  CCommandScript* script = Script();
+  int32_t anchor[2] = {};
+  Device(10, 16, &anchor[0], &anchor[1]);
+  script->SetFeedbackMode(&driver->Painter(), kFeedbackLine, anchor);
+  Clear(driver->Raster());
+  driver->Move(24, 22);
+  int x = 0, y = 0;
+  Device(17, 19, &x, &y);
+  ASSERT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band";
+  driver->Type("dx3,dy1");
+  EXPECT_EQ(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band came off";
+}
+
 }  // namespace
