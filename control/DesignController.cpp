@@ -10,6 +10,7 @@
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
+#include "formula/ElementGeometry.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
 #include "formula/StepStack.h"
@@ -44,9 +45,11 @@ float WithinATurn(float degrees) {
   return degrees;
 }
 
+// Through the expansion: a freely picked point is a tag without a point cell.
 FPoint FirstPointOf(const CGeoRef& r) {
-  if (CGeometryEngine::GetComponentCount(r) == 0) return FPoint{};
-  return g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(r, 1, 1)));
+  FPoint p;
+  if (CGeometryEngine::GetComponentCount(r) == 0 || !PointOfRef(g_geometry.GetComponents(r, 1, 1), &p)) return FPoint{};
+  return p;
 }
 
 }  // namespace
@@ -168,15 +171,20 @@ bool CDesignController::ArrowsOnPointChain(int32_t key) {
   else if (key == kKeyRight && n < script->m_arrowMax) ++n;
   // The count word is set, so the cells stay to be taken again.
   chain.count = static_cast<uint16_t>(n);
-  const FPoint start = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(chain, n, n)));
+  // Through the expansion: a freely picked point is a tag without a point cell.
+  FPoint start;
+  PointOfRef(g_geometry.GetComponents(chain, n, n), &start);
   int device[2] = {0, 0};
   if (GetPainter() != nullptr) GetPainter()->WorldToView(start.x, start.y, &device[0], &device[1]);
   const int16_t mode = script->m_feedbackMode;
+  // The band is drawn inverting where it stands: the first drawing takes it off, the
+  // second (after its start or its points changed) puts it back. A plain drawing at
+  // the point where the band stands would be passed over.
+  if (mode != 0) DrawStepFeedback(static_cast<int16_t>(-mode), script->m_last);
   if (shifted || (n >= 2 && chain.flags != 0)) {
-    if (mode != 0) DrawStepFeedback(static_cast<int16_t>(-mode), script->m_last);
     script->m_anchor[0] = device[0];
     script->m_anchor[1] = device[1];
-    if (mode != 0) DrawStepFeedback(mode, script->m_last);
+    if (mode != 0) DrawStepFeedback(static_cast<int16_t>(-mode), script->m_last);
     // The chain's lines as they were come off (inverting), the kept ones go on.
     CGeoRef whole = chain;
     whole.count = static_cast<uint16_t>(before);
@@ -186,7 +194,7 @@ bool CDesignController::ArrowsOnPointChain(int32_t key) {
     script->m_inputCount = n;
     script->m_anchor[0] = device[0];
     script->m_anchor[1] = device[1];
-    if (mode != 0) DrawStepFeedback(mode, script->m_last);
+    if (mode != 0) DrawStepFeedback(static_cast<int16_t>(-mode), script->m_last);
     if (n == 1) {
       // One point left: the script goes back to gathering from its second step.
       script->m_nextStep = 1;

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int16_t kMarkCandidateRed = 3;  // palette red
+constexpr int16_t kMarkPick = 5;          // palette blue: the step's own picks
 
 int16_t Abs16(int16_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
 
@@ -127,10 +128,16 @@ int16_t CInputController::OnLeftButton(int32_t keyFlags, intptr_t point) {
   }
   if (step->code == kKindN && (((flags & 1) != 0 && (keyFlags & kMouseControl) != 0) ||
                                ((flags & 2) != 0 && (keyFlags & kMouseShift) != 0))) {
-    // A curve point of the rubber band, not an input of the step.
+    // A curve point of the rubber band, not an input of the step: the curve through
+    // the points is taken off and drawn again through the new one. A point-chain band
+    // is that curve, drawn inverting where it stands.
     float wx = 0, wy = 0;
     GetPainter()->ViewToWorld(x, y, &wx, &wy);
+    const bool chainBand = script->m_feedbackMode == kFeedbackPointChain;
+    if (chainBand) DrawStepFeedback(static_cast<int16_t>(-kFeedbackPointChain), script->m_last);
     script->AddInputPoint(FPoint{wx, wy});
+    if (chainBand) DrawStepFeedback(static_cast<int16_t>(-kFeedbackPointChain), script->m_last);
+    else script->DrawInputCurve(GetPainter(), 1);
     return 0;
   }
   const int16_t result = TakePick(x, y);
@@ -199,6 +206,8 @@ int16_t CInputController::OnRightButton(int32_t /*keyFlags*/, intptr_t point) {
   int32_t device[2] = {PointX(point), PointY(point)};
   CElementPainter* painter = GetPainter();
   if (InViewBox(device[0], device[1])) {
+    // The curve an N step's Ctrl and Shift clicks drew comes off whatever the band.
+    script->DrawInputCurve(painter, 0);
     if (script->m_feedbackMode != 0) {
       DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), device);
       g_statusText.Compose(2, 4, 0, &script->m_length, nullptr, nullptr);
@@ -320,9 +329,18 @@ int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
       m_arrowPicked = script->m_picked;
     }
     const int16_t least = step->code == kKindP ? 0 : 1;
-    if (key == kKeyLeft && n > least) --n;
-    else if (key == kKeyRight && n < script->m_arrowMax) ++n;
+    int16_t changed = 0;  // the component given back or taken again
+    if (key == kKeyLeft && n > least) changed = n--;
+    else if (key == kKeyRight && n < script->m_arrowMax) changed = ++n;
     else return 0;
+    if (step->code == kKindP) {
+      // A point given back leaves its element in its own look; one taken again marks
+      // its element as the step's picks are marked.
+      const CGeoRef component =
+          g_geometry.GetComponents(m_arrowPicked, static_cast<uint16_t>(changed), static_cast<uint16_t>(changed));
+      if (key == kKeyLeft) DrawTaggedElements(component);
+      else ::DrawTaggedElements(GetPainter(), component, kMarkPick);
+    }
     const CGeoRef kept = n > 0 ? g_geometry.GetComponents(m_arrowPicked, 1, static_cast<uint16_t>(n)) : CGeoRef{};
     if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = kept;
     if (step->code != kKindP) ChainAfterArrow(*script, *step, kept, static_cast<int16_t>(CGeometryEngine::GetComponentCount(script->m_picked)), n);
@@ -385,16 +403,25 @@ int16_t CInputController::TakeTypedInput(int32_t /*key*/, const char* text) {
       TakeTypedValue();
       return 2;
     case 4: {
+      // The band goes: the typed point takes the place of the cursor's.
+      if (script->m_feedbackMode != 0 && script->m_feedbackActive != 0)
+        DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_last);
       const int index = script->m_inputIndex == 1 ? 1 : 0;
       const uint16_t n = CGeometryEngine::GetComponentCount(script->m_picked);
       if (n == 0 && Abs16(step->value) != 1 && Abs16(step->value) != 2) return TakePick(-999, -999);
-      if (n > 0)
-        script->m_inputs[index] = g_geometry.PointOf(g_geometry.GetStartPoint(g_geometry.GetComponents(script->m_picked, n, n)));
+      // The engine's typed point is an offset tag from the last point taken (from the
+      // origin before the first), so it is given the typed point relative to that.
+      FPoint base{};
+      if (n > 0) {
+        // Through the expansion: a freely picked point is a tag without a point cell.
+        PointOfRef(g_geometry.GetComponents(script->m_picked, n, n), &base);
+        script->m_inputs[index] = base;
+      }
       ApplyKeyInValues();
-      // The engine's point input evaluates the typed coordinates it is given.
       CStepInput& input = StepInputFor(*script, *step);
-      std::snprintf(input.m_xText, sizeof input.m_xText, "%.6g", static_cast<double>(script->m_inputs[index].x));
-      std::snprintf(input.m_yText, sizeof input.m_yText, "%.6g", static_cast<double>(script->m_inputs[index].y));
+      const FPoint& typedPoint = script->m_inputs[index];
+      std::snprintf(input.m_xText, sizeof input.m_xText, "%.6g", static_cast<double>(typedPoint.x - base.x));
+      std::snprintf(input.m_yText, sizeof input.m_yText, "%.6g", static_cast<double>(typedPoint.y - base.y));
       int32_t device[2] = {-999, -999};
       const uint16_t before = n;
       script->m_picked = PointForStep(this, input, device);

@@ -75,6 +75,7 @@ void CCommandScript::Reset() {
   m_anchor[0] = m_anchor[1] = 0;
   m_last[0] = m_last[1] = 0;
   m_inputCount = 0;
+  m_curveShown = 0;
   // The records are forgotten, not kept for a later feedback.
   m_shapeCount = 0;
   m_shapes.reset();

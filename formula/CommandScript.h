@@ -157,6 +157,10 @@ class CCommandScript {
   void Redraw(CCommandContext* context);
   // The length beside a world point, inverting, while system word 751 is set.
   void DrawLengthLabel(CElementPainter* painter, float value, const FPoint& point);
+  // The curve through the input points (the points an N step's Ctrl and Shift clicks
+  // add), drawn inverting: the curve on the view is taken off, and with `draw` set it
+  // is drawn through the points as they now are.
+  void DrawInputCurve(CElementPainter* painter, int16_t draw);
 
   // ---- command and steps (CommandStep.cpp)
   // The command of `id` from the table; 0, or -1 when the table holds none.
@@ -194,6 +198,7 @@ class CCommandScript {
   float m_radius = 0;            // mode 9: from the anchor to the second point
   int16_t m_inputCount = 0;
   std::unique_ptr<FPoint[]> m_inputPoints;  // kInputRoom
+  int16_t m_curveShown = 0;      // input points the curve on the view goes through
 
   // ---- command name and per-step state
   char m_name[128] = {};         // cut at its first "("

@@ -608,6 +608,25 @@ void CCommandScript::Redraw(CCommandContext* context) {
   DrawPickedChain(context);
 }
 
+void CCommandScript::DrawInputCurve(CElementPainter* elementPainter, int16_t draw) {
+  CDevicePainter* painter = DeviceOf(elementPainter);
+  if (painter == nullptr || painter->GetDC() == nullptr) return;
+  auto curve = [&](int count) {
+    if (count < 2) return;
+    std::vector<POINT> pts;
+    for (const FPoint& p : ChainCourse(m_inputPoints.get(), count - 1, m_inputPoints[count - 1]))
+      pts.push_back(ToDevice(*painter, p));
+    CFeedbackScope scope(*painter, R2_NOT);
+    CStockPen pen(painter->GetDC(), BLACK_PEN);
+    DevicePolyline(painter->GetDC(), pts);
+  };
+  curve(m_curveShown);
+  m_curveShown = 0;
+  if (draw == 0 || m_inputCount < 2) return;
+  curve(m_inputCount);
+  m_curveShown = m_inputCount;
+}
+
 void CCommandScript::DrawLengthLabel(CElementPainter* elementPainter, float value, const FPoint& point) {
   CDevicePainter* painter = DeviceOf(elementPainter);
   // A length of 0 (a band not yet pulled from its anchor) has no label, so that every

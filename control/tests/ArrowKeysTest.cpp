@@ -8,6 +8,7 @@
 #include "base/GeomKernel.h"
 #include "base/UnitSetting.h"
 #include "control/tests/ControllerFixture.h"
+#include "formula/Formula.h"
 
 namespace {
 
@@ -95,6 +96,23 @@ TEST_F(RotateArrowsTest, KeysAddUp) {
   const FPoint expected = OnCircle(10, 47);
   EXPECT_NEAR(ElementEnd().x, expected.x, 1e-3);
   EXPECT_NEAR(ElementEnd().y, expected.y, 1e-3);
+}
+
+// The picked points are tags without point cells of their own (as free picks are):
+// the turn is measured from where they stand, not from the origin.
+TEST_F(RotateArrowsTest, FreelyPickedPointsTurnFromWhereTheyStand) {
+  Load({{kRotate, Chain("Z")}});
+  ASSERT_EQ(driver->Start(kRotate), 0);
+  CCommandScript* s = Script();
+  CFormula* formula = Controller().GetFormula();
+  s->m_pickedFirst[1] = formula->BuildFixTag(&Controller(), FPoint{5, 5});
+  s->m_pickedFirst[2] = formula->BuildFixTag(&Controller(), FPoint{15, 5});
+  s->m_worldAnchor = FPoint{5, 5};
+  s->m_worldSecond = FPoint{5, 15};  // dragged a quarter turn
+  driver->Arrow(kKeyLeft);
+  EXPECT_NEAR(Script()->m_value, 91, 1e-3);
+  EXPECT_NEAR(Script()->m_worldSecond.x, 5 + 10 * std::cos(91 / 57.29577951308232), 1e-3);
+  EXPECT_NEAR(Script()->m_worldSecond.y, 5 + 10 * std::sin(91 / 57.29577951308232), 1e-3);
 }
 
 // Another step kind or another command: the base handles the key and the rotation

@@ -10,6 +10,7 @@
 #include "base/StatusText.h"
 #include "base/TextTable.h"
 #include "control/tests/ControllerFixture.h"
+#include "formula/ElementGeometry.h"
 #include "testkit/InstanceSamples.h"
 
 namespace {
@@ -360,6 +361,40 @@ TEST_F(ControllerTest, ATypedValueIsTheStepsInput) {
   ASSERT_NE(Script(), nullptr);
   EXPECT_EQ(Script()->m_currentStep, 1);
   EXPECT_FALSE(Script()->m_pickedFirst[0].IsEmpty());
+}
+
+// A point typed on an element step stands where the text puts it from the point the
+// step holds last. Here that is a nested command's freely picked point, a tag without
+// a point cell of its own (whose cell would say the origin).
+TEST_F(ControllerTest, ATypedPointStandsFromAFreelyPickedPointTheStepHolds) {
+  struct Row {
+    const char* name;
+    const char* typed;
+    FPoint expected;
+  };
+  const Row rows[] = {
+      {"offsets", "dx3,dy1", {10, 9}},
+      {"a plain pair is an offset too", "3,1", {10, 9}},
+      {"absolute coordinates", "ax2,ay6", {2, 6}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<Step> steps = Chain("DP");
+    steps[0].count = 3;
+    Load({{130, steps}, {132, Chain("PP")}});
+    driver->Start(130);
+    driver->Start(132);
+    driver->Click(7, 8);
+    ASSERT_EQ(Controller().GetNestedCount(), 1);
+    Controller().GetParentScript()->m_nestedResult = Script()->m_pickedFirst[0];
+    driver->RightClick(1, 1);  // ends the nested command
+    ASSERT_EQ(Controller().GetNestedCount(), 0);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_picked), 1);
+    driver->Type(row.typed);
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_NEAR(Script()->m_inputs[0].x, row.expected.x, 0.01);
+    EXPECT_NEAR(Script()->m_inputs[0].y, row.expected.y, 0.01);
+  }
 }
 
 TEST_F(ControllerTest, ArrowKeysTakeBackAndGiveBackPointsUpToTheCountAtTheFirstKey) {

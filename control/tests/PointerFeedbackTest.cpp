@@ -16,6 +16,7 @@
 #include "formula/EnginePick.h"
 #include "control/tests/ControllerFixture.h"
 #include "control/tests/FeedbackKit.h"
+#include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
 #include "platform/gdi/DrawDevice.h"
 #include "platform/ui/Cursor.h"
@@ -453,6 +454,106 @@ TEST_F(PointerFeedbackTest, ArrowKeysOnAnElementStepDrawTheShorterChain) {
   driver->Arrow(kKeyRight);
   Device(14, 7.5f, &x, &y);
   EXPECT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9);
+}
+
+// The point-chain command's arrow keys move the band's start to the last point kept,
+// placed through the expansion (the chain's points are free tags without point cells
+// of their own), and draw the band anew: taken off where it stood, put back from the
+// new start, whichever way the command redraws.
+TEST_F(PointerFeedbackTest, ArrowKeysOnThePointChainDrawTheBandFromTheLastPointKept) {
+  struct Row {
+    const char* name;
+    uint16_t shift;  // on the seventh step's pick
+  };
+  const Row rows[] = {{"the loop step", 0}, {"Shift on the seventh step's pick", 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Begin({StepOf('Z', 0, 1, 2), StepOf('P', 0, 1, 3), StepOf('P', 0, 1, 4)}, 10224);
+    CCommandScript* script = Script();
+    const FPoint corners[4] = {{10, 10}, {16, 10}, {16, 16}, {10, 16}};
+    CGeoRef points[4];
+    for (int k = 0; k < 4; ++k) points[k] = Controller().GetFormula()->BuildFixTag(&Controller(), corners[k]);
+    script->m_pickedFirst[10] = g_geometry.MakeCompositeFromArray(points, 4);
+    script->m_pickedFirst[6].flags = row.shift;
+    int32_t anchor[2] = {};
+    Device(10, 16, &anchor[0], &anchor[1]);
+    script->SetFeedbackMode(&driver->Painter(), kFeedbackLine, anchor);
+    Clear(driver->Raster());
+    driver->Move(24, 22);
+    int x = 0, y = 0;
+    Device(13, 17.29f, &x, &y);
+    ASSERT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band from the last point";
+    driver->Arrow(kKeyLeft);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(script->m_pickedFirst[10]), 3);
+    Device(16, 16, &x, &y);
+    EXPECT_EQ(script->m_anchor[0], x);
+    EXPECT_EQ(script->m_anchor[1], y);
+    Device(20, 19, &x, &y);
+    EXPECT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band from the last point kept";
+    Device(13, 17.29f, &x, &y);
+    EXPECT_EQ(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band as it stood is taken off";
+  }
+}
+
+// Ctrl and Shift clicks on an N step add points to the curve the step shows, drawn
+// inverting through them; a right click takes it off again.
+TEST_F(PointerFeedbackTest, AnNStepsCurveIsDrawnThroughItsPointsAndARightClickTakesItOff) {
+  Step n = StepOf('N', 0, 3, 2);
+  n.flags = 3;  // Ctrl and Shift add curve points
+  Begin({n, StepOf('E', 0, 1, 3)});
+  ASSERT_EQ(Script()->m_feedbackMode, 0);
+  const std::vector<COLORREF> before = Pixels(driver->Raster());
+  driver->Click(4, 14, kMouseControl);
+  EXPECT_EQ(Pixels(driver->Raster()), before) << "one point makes no curve";
+  driver->Click(14, 20, kMouseShift);
+  driver->Click(26, 14, kMouseControl);
+  ASSERT_EQ(Script()->m_inputCount, 3);
+  ASSERT_EQ(Script()->m_currentStep, 0) << "curve points are not the step's inputs";
+  // The curve passes through the middle point; the chord below it stays clear.
+  int x = 0, y = 0;
+  Device(14, 20, &x, &y);
+  EXPECT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9);
+  Device(14, 14, &x, &y);
+  EXPECT_EQ(CountNear(driver->Raster(), x, y, 1, kWhite), 9);
+  driver->RightClick(30, 0);
+  EXPECT_EQ(Pixels(driver->Raster()), before) << "the curve came off";
+}
+
+// The arrow keys on a point step: a point given back leaves its element in its own
+// look, one taken again marks its element.
+TEST_F(PointerFeedbackTest, ArrowKeysOnAPointStepDrawThePickedElementsAgain) {
+  Begin({StepOf('P', 0, 3, 2), StepOf('E', 0, 1, 3)});
+  CCommandScript* script = Script();
+  const CGeoRef picks[2] = {PickAt(*driver, 10, 0.05f), PickAt(*driver, 10, 9.95f)};
+  script->m_picked = g_geometry.MakeCompositeFromArray(picks, 2);
+  script->m_pickedFirst[0] = script->m_picked;
+  script->m_stepInputs = 2;
+  Clear(driver->Raster());
+  driver->Arrow(kKeyLeft);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[0]), 1);
+  EXPECT_EQ(PixelAtWorld(5, 10), RGB(255, 0, 0)) << "the red line given back, in its own colour";
+  EXPECT_EQ(PixelAtWorld(5, 0), kWhite) << "the pick kept is left alone";
+  Clear(driver->Raster());
+  driver->Arrow(kKeyRight);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[0]), 2);
+  EXPECT_EQ(PixelAtWorld(5, 10), kBlue) << "the red line taken again, marked";
+  EXPECT_EQ(PixelAtWorld(5, 0), kWhite);
+}
+
+// A typed point takes the place of the cursor's: the band it pulled comes off.
+TEST_F(PointerFeedbackTest, ATypedPointTakesTheBandOff) {
+  Begin({StepOf('D', 0, 3, 2), StepOf('E', 0, 1, 3)});
+  CCommandScript* script = Script();
+  int32_t anchor[2] = {};
+  Device(10, 16, &anchor[0], &anchor[1]);
+  script->SetFeedbackMode(&driver->Painter(), kFeedbackLine, anchor);
+  Clear(driver->Raster());
+  driver->Move(24, 22);
+  int x = 0, y = 0;
+  Device(17, 19, &x, &y);
+  ASSERT_LT(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band";
+  driver->Type("dx3,dy1");
+  EXPECT_EQ(CountNear(driver->Raster(), x, y, 1, kWhite), 9) << "the band came off";
 }
 
 }  // namespace
