@@ -7,9 +7,9 @@ cmake_minimum_required(VERSION 3.22)
 set(VK_LAYERS
   platform/core platform/sys platform/gdi platform/ui
   base pattern geometry draw formula marker devices exchange
-  control studio
+  control tools studio
   PROGRAMS)
-set(VK_PROGRAM_FOLDERS tools grading plotlayout filemgr dialogs digitizer markerapp
+set(VK_PROGRAM_FOLDERS grading plotlayout filemgr dialogs digitizer markerapp
     import printmgr)
 # base uses platform/core and platform/sys only.
 set(VK_LAYER_LIMIT_base platform/sys)

@@ -1,0 +1,32 @@
+// The size loop the draw tool's methods share: the target pieces of the command,
+// each made the current size of the drawing state, the painter and the evaluator in
+// turn, the remembered size restored at the end.
+#pragma once
+#include <cstdint>
+
+#include "base/Containers.h"
+
+class CDesignController;
+
+class CDrawSizeLoop {
+ public:
+  // With `renumber` the pattern's renumbering map is reset first, so that what is
+  // made in the first piece gets fresh numbers and the others share them.
+  CDrawSizeLoop(CDesignController& c, bool renumber);
+  ~CDrawSizeLoop();
+  CDrawSizeLoop(const CDrawSizeLoop&) = delete;
+  CDrawSizeLoop& operator=(const CDrawSizeLoop&) = delete;
+
+  int Count() const { return m_pieces.GetSize(); }
+  // Target piece i (1-based) made the current size; its piece id.
+  int32_t Enter(int i);
+  // The renumbering marks cleared before the next piece.
+  void Leave();
+
+ private:
+  void Follow(int32_t pieceId);
+
+  CDesignController& m_controller;
+  CIntArray m_pieces;
+  int16_t m_remembered = 0;
+};

@@ -1,0 +1,53 @@
+// CDrawTool: the draw tool, which carries out the drafting commands of the draw
+// menu. Its execute methods receive a finished command's inputs (one reference per
+// step; an input collected for several sizes is a joined composite whose component
+// i belongs to target piece i) and hand back one component per target piece in the
+// result, which the draw group inserts component i into piece i. Its step handler
+// runs inside the steps of the commands that branch or record while collecting.
+#pragma once
+#include <cstdint>
+
+#include "base/Containers.h"
+#include "base/FPoint.h"
+#include "control/CommandTool.h"
+#include "geometry/GeometryEngine.h"
+
+class CDesignController;
+
+class CDrawTool : public CCommandTool {
+ public:
+  CDrawTool() = default;
+  ~CDrawTool() override = default;
+
+  // ---- execute methods: 0 done (some piece got a figure), 1 nothing made. The
+  // result keeps one component per target piece, empty for a piece that got none,
+  // so that component i always goes into piece i.
+
+  // Entry 8: one line (two points) or smooth curve per chain of input 1, which must
+  // be a per-piece composite of point chains.
+  int16_t DrawCurve(CGeoRef* refs, CGeoRef* result);
+  // Entries 2-4: variant 1 lines through the points of inputs 1 and 3, 2 horizontal
+  // and 3 vertical line from input 1 to the level of input 3, stopping on the
+  // element input 3 was snapped to.
+  int16_t DrawLine(CDesignController& c, int16_t variant, CGeoRef* refs, CGeoRef* result);
+  // Entries 5-7: variant 1 circle by centre and point, 2 on a diameter (input 1 the
+  // two points), 3 by centre (input 1) and typed radius (input 2), per size.
+  int16_t DrawCircle(int16_t variant, CDesignController& c, CGeoRef* refs, CGeoRef* result);
+
+  // ---- the step handler of the commands that act while collecting. Always 0.
+  int16_t OnCommandStep(CDesignController& c, CGeoRef* refs);
+
+  // What the interactive region steps keep between clicks.
+  FPoint m_lastPoint{};
+  CPointArray m_points;
+  CGeoRef m_remembered;
+  CIntArray m_numbers;
+};
+
+// The value of a per-piece input for target piece i (1-based): component i of a
+// joined composite, the plain reference itself for piece 1.
+CGeoRef PieceInput(const CGeoRef& input, int i);
+// The number of pieces a per-piece input carries values for.
+int PieceInputCount(const CGeoRef& input);
+
+extern CDrawTool g_drawTool;
