@@ -34,6 +34,14 @@ class CDrawTool : public CCommandTool {
   // two points), 3 by centre (input 1) and typed radius (input 2), per size.
   int16_t DrawCircle(int16_t variant, CDesignController& c, CGeoRef* refs, CGeoRef* result);
 
+  // Entry 17: the bisector of the angle between the two elements of input 1, as
+  // long as input 2, its arms towards input 4's two points when given. 1 when a
+  // piece lacks an element or its two do not meet.
+  int16_t DrawBisector(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 16: lines between matching points of elements A (input 1) and B (input 2)
+  // dividing both into n parts (input 3, truncated); 1 as soon as a piece gets none.
+  int16_t DrawDividingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+
   // ---- the step handler of the commands that act while collecting. Always 0.
   int16_t OnCommandStep(CDesignController& c, CGeoRef* refs);
 
