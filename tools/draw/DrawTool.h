@@ -42,6 +42,12 @@ class CDrawTool : public CCommandTool {
   // dividing both into n parts (input 3, truncated); 1 as soon as a piece gets none.
   int16_t DrawDividingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result);
 
+  // The pattern menu's line of a typed length (the text of its dialog record) from
+  // P (component 1 of input 1): mode 0 towards Q (component 2), otherwise at right
+  // angles to the element P lies on, on Q's side, ending at P.
+  int16_t DrawLineFromPoint(CDesignController& c, int16_t mode, CGeoRef* refs, const char* lengthText,
+                            CGeoRef* result);
+
   // ---- the step handler of the commands that act while collecting. Always 0.
   int16_t OnCommandStep(CDesignController& c, CGeoRef* refs);
 
