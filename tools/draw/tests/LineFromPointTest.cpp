@@ -100,9 +100,8 @@ TEST_F(LineFromPointTest, AtRightAnglesToTheTangentOfACurve) {
   EXPECT_NEAR(got.x2, 5, kTol);
   EXPECT_NEAR(got.y2, 2, kTol);
   EXPECT_NEAR(std::hypot(got.x1 - got.x2, got.y1 - got.y2), 4, kTol);
-  // The engine's tangent is the chord of the curve's drawn course at P: within a
-  // few degrees of the true one, not the chord of the whole curve (which would give
-  // the same here) nor a radius.
+  // The engine's tangent is the chord of the curve's drawn course at P, a few
+  // degrees off the true tangent.
   EXPECT_NEAR(got.x1, 5, 0.2f);
   EXPECT_NEAR(got.y1, 6, 0.01f);
 }
