@@ -42,6 +42,14 @@ class CDrawTool : public CCommandTool {
   // dividing both into n parts (input 3, truncated); 1 as soon as a piece gets none.
   int16_t DrawDividingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result);
 
+  // Entry 12: a line at right angles to input 1 from the point of input 3, as long
+  // as input 2, towards input 5's side point (else the element's start); below the
+  // shortest length, from the point to its foot on a line. 1 as soon as a piece fails.
+  int16_t DrawPerpendicular(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 13: the two outer tangents of circle input 1 and the circle input 3 was
+  // picked on; otherwise a line along input 1 at input 3's point, as long as input
+  // 2, towards input 4's side; below the shortest length, the tangent from the point.
+  int16_t DrawTangent(CDesignController& c, CGeoRef* refs, CGeoRef* result);
   // The pattern menu's line of a typed length (the text of its dialog record) from
   // P (component 1 of input 1): mode 0 towards Q (component 2), otherwise at right
   // angles to the element P lies on, on Q's side, ending at P.

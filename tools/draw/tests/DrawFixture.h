@@ -87,12 +87,14 @@ class DrawToolFixture : public ::testing::Test {
     C().GetApplySizes(C().GetSizeList());
     return g_geometry.AddComponentsForSizes(&C(), result);
   }
-  // Every element of a piece, by packed id.
+  // Every element of a piece that has geometry there, by packed id.
   std::vector<int32_t> ElementsOf(int32_t piece) {
     std::vector<int32_t> ids;
     for (int32_t number = 1; number <= 50; ++number) {
       CShape shape;
-      if (C().GetElement(PackElementId(number, piece, 0), shape) != 0) ids.push_back(PackElementId(number, piece, 0));
+      // An element made in the master piece is entered in the others without geometry.
+      if (C().GetElement(PackElementId(number, piece, 0), shape) != 0 && shape.GetType() > 0)
+        ids.push_back(PackElementId(number, piece, 0));
     }
     return ids;
   }
