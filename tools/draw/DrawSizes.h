@@ -8,6 +8,11 @@
 
 class CDesignController;
 
+// A length typed in a dialog, for the current size: a plain number is in the display
+// unit, a text with "[", "*" or "/" (a size reference or an expression) a formula
+// in centimetres. At most `room` bytes of the text are read.
+float EvalDialogLength(CDesignController& c, const char* text, int room);
+
 class CDrawSizeLoop {
  public:
   // With `renumber` the pattern's renumbering map is reset first, so that what is

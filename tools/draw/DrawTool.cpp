@@ -1,9 +1,14 @@
 // The draw tool object, its size loop and the curve through picked points.
 #include "tools/draw/DrawTool.h"
 
+#include <cstring>
+#include <string>
+
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
+#include "base/UnitSetting.h"
 #include "control/DesignController.h"
+#include "formula/Formula.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
 #include "tools/draw/DrawSizes.h"
@@ -46,6 +51,16 @@ void CDrawSizeLoop::Follow(int32_t pieceId) {
   g_drawState.SetCurrentSize(static_cast<int16_t>(pieceId));
   if (CElementPainter* painter = m_controller.GetPainter()) painter->m_currentSize = pieceId;
   m_controller.BindEvaluatorSize(pieceId);
+}
+
+float EvalDialogLength(CDesignController& c, const char* text, int room) {
+  CFormula* formula = c.GetFormula();
+  if (formula == nullptr || text == nullptr) return 0;
+  const int length = static_cast<int>(strnlen(text, static_cast<size_t>(room)));
+  const std::string bounded(text, static_cast<size_t>(length));
+  float value = formula->EvaluateText(&c, bounded.c_str(), length, 6);
+  if (bounded.find_first_of("[*/") == std::string::npos) g_unitSetting.Convert(1, &value);
+  return value;
 }
 
 // ---- entry 8: curve through picked points

@@ -50,6 +50,32 @@ class CDrawTool : public CCommandTool {
   // picked on; otherwise a line along input 1 at input 3's point, as long as input
   // 2, towards input 4's side; below the shortest length, the tangent from the point.
   int16_t DrawTangent(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 1: lines from each point of a chain to the next, one chain per piece.
+  int16_t DrawPolyline(CGeoRef chains, CGeoRef* result);
+  // Entry 9: the rectangle along the axes on the last two points of each chain.
+  int16_t DrawRectangle(CGeoRef* refs, CGeoRef* result);
+  // Entry 24: the trapezoid of the dialog's widths and height, its near edge
+  // centred on input 2's point.
+  int16_t DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 27: the triangle of the dialog's base and sides, its base centred on
+  // input 4's point, turned about it by the dialog's angle.
+  int16_t DrawTriangle(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 14 (mode 2): the line from input 1's point to where the circle of input
+  // 4's length about it meets input 2 (the crossing nearer its start). Mode 1 only
+  // shows the distance from the point to input 2 in the status line. 1 when an
+  // input is missing.
+  int16_t DrawLengthLine(CDesignController& c, int16_t mode, CGeoRef* refs, CGeoRef* result);
+  // Entry 15: the line of input 2's length ending at input 3's point, at input 4's
+  // angle (degrees) to the base input 1 there, or to the direction towards input
+  // 6's point. 1 when a base or point is missing.
+  int16_t DrawAngleLine(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 25: lines from each division point of A (input 1) to the next one of B
+  // (input 2), both divided into as many parts as spacing input 3 fits into their
+  // mean length. A count above what the point lists hold is refused.
+  int16_t DrawConnectingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 26: a smooth curve swinging between the offsets of the path through input
+  // 1's points at half input 2's width on either side.
+  int16_t DrawWaveLine(CDesignController& c, CGeoRef* refs, CGeoRef* result);
   // The pattern menu's line of a typed length (the text of its dialog record) from
   // P (component 1 of input 1): mode 0 towards Q (component 2), otherwise at right
   // angles to the element P lies on, on Q's side, ending at P.

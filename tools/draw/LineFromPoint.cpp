@@ -1,31 +1,14 @@
 // A line of a typed length from a picked point: towards a second point, or at right
 // angles to the element the first point lies on, on the second point's side.
-#include <cstring>
-
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "base/UnitSetting.h"
 #include "control/DesignController.h"
-#include "formula/Formula.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
 namespace {
-
-constexpr int kLengthClass = 6;
-
-// The typed length for the current size: a plain number is in the display unit, a
-// formula (a size reference or an expression) in centimetres.
-float LengthOf(CDesignController& c, const char* text) {
-  CFormula* formula = c.GetFormula();
-  if (formula == nullptr || text == nullptr) return 0;
-  const int length = static_cast<int>(strnlen(text, 128));
-  float value = formula->EvaluateText(&c, text, length, kLengthClass);
-  if (std::strpbrk(text, "[*/") == nullptr) g_unitSetting.Convert(1, &value);
-  return value;
-}
 
 // The element number P's tag names in the piece; 0 when none.
 int32_t ElementUnder(CDesignController& c, const CGeoRef& p) {
@@ -61,7 +44,7 @@ int16_t CDrawTool::DrawLineFromPoint(CDesignController& c, int16_t mode, CGeoRef
   CDrawSizeLoop sizes(c, false);
   for (int i = 1; i <= sizes.Count(); ++i) {
     const int32_t pieceId = sizes.Enter(i);
-    const float length = LengthOf(c, lengthText);
+    const float length = EvalDialogLength(c, lengthText, 128);
     const CGeoRef x = PieceInput(refs[0], i);
     const CGeoRef p = g_geometry.GetComponents(x, 1, 1);
     const CGeoRef q = g_geometry.GetComponents(x, 2, 2);

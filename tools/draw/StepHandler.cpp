@@ -50,6 +50,11 @@ int16_t CDrawTool::OnCommandStep(CDesignController& c, CGeoRef* refs) {
       script->m_nextStep =
           g_geometry.EvalTextValue(&c, kLengthClass, refs[1]) < kShortestLength ? alternative : next;
       break;
+    case 10214: {  // length line: the distance shown, or the input asked for again
+      CGeoRef scratch;
+      script->m_nextStep = DrawLengthLine(c, step->promptNumber, refs, &scratch) != 0 ? alternative : next;
+      break;
+    }
     case 10215:  // angle line: where the picked line starts, for the replay
       RecordStep(c, StartTag(c, refs[0]), 6);
       script->m_nextStep = next;

@@ -28,7 +28,7 @@ struct Seg {
 
 // Three sizes S (master), M and L, all checked and shown, drafted together.
 class DrawToolFixture : public ::testing::Test {
- protected:
+ public:
   DrawToolFixture() {
     for (const char* name : {"S", "M", "L"}) data.GetPieceTable().AddPiece(name);
     for (int i = 1; i <= 3; ++i) {
