@@ -18,12 +18,6 @@ constexpr float kOnElement = 0.001f;
 // The dividing lines of one piece are one composite, whose count word holds 65535.
 constexpr int kMostDivisions = 65534;
 
-FPoint PointOfRef(const CGeoRef& r) {
-  CExpansion x;
-  g_geometry.Expand(r, x);
-  return x.kind == kGeomPoint ? x.First() : FPoint{};
-}
-
 // The end of E away from V: its full length measured from the end nearer V.
 CGeoRef FarEnd(const CGeoRef& e, const CGeoRef& v) {
   const float length = g_geometry.GetLength(e);

@@ -5,8 +5,15 @@
 #include <cstdint>
 
 #include "base/Containers.h"
+#include "base/FPoint.h"
+#include "geometry/GeometryEngine.h"
 
 class CDesignController;
+
+// The point a reference expands to; false (p untouched) when it is no point.
+bool ExpandPoint(const CGeoRef& r, FPoint* p);
+// The same, (0, 0) for a reference that is no point.
+FPoint PointOfRef(const CGeoRef& r);
 
 // A length typed in a dialog, for the current size: a plain number is in the display
 // unit, a text with "[", "*" or "/" (a size reference or an expression) a formula

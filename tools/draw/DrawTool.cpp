@@ -25,6 +25,20 @@ int PieceInputCount(const CGeoRef& input) {
   return input.kind != kRefEmpty ? 1 : 0;
 }
 
+bool ExpandPoint(const CGeoRef& r, FPoint* p) {
+  CExpansion x;
+  g_geometry.Expand(r, x);
+  if (x.kind != kGeomPoint || x.points == nullptr) return false;
+  *p = x.First();
+  return true;
+}
+
+FPoint PointOfRef(const CGeoRef& r) {
+  FPoint p{};
+  ExpandPoint(r, &p);
+  return p;
+}
+
 // ---- the size loop
 
 CDrawSizeLoop::CDrawSizeLoop(CDesignController& c, bool renumber) : m_controller(c) {

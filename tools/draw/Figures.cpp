@@ -23,14 +23,6 @@ constexpr float kSmallestTurn = 0.01f;
 // The apex is the crossing nearest this far above the placement point.
 constexpr float kApexAbove = 10;
 
-bool ExpandPoint(const CGeoRef& r, FPoint* p) {
-  CExpansion x;
-  g_geometry.Expand(r, x);
-  if (x.kind != kGeomPoint || x.points == nullptr) return false;
-  *p = x.First();
-  return true;
-}
-
 // Lines through the points in turn, each with its own end points (a figure turned
 // in place must turn every point once).
 CGeoRef LinesThrough(const FPoint* p, int n) {

@@ -24,14 +24,6 @@ constexpr int kToolExtraText = 5;
 constexpr float kDirectionStep = 0.5f;
 constexpr int16_t kAngleFromElement = 3;
 
-bool ExpandPoint(const CGeoRef& r, FPoint* p) {
-  CExpansion x;
-  g_geometry.Expand(r, x);
-  if (x.kind != kGeomPoint || x.points == nullptr) return false;
-  *p = x.First();
-  return true;
-}
-
 // The distance from P to the target: to an arc's circle (negative inside), else to
 // the infinite line of a line or of a curve's chord. False for other kinds.
 bool DistanceToTarget(const FPoint& p, const CGeoRef& target, float* d) {

@@ -14,15 +14,6 @@ constexpr int16_t kCircleByRadius = 1;
 constexpr int16_t kCircleThroughPoint = 2;
 constexpr int16_t kCircleOnDiameter = 3;
 
-// The point a reference expands to; false when it is no point.
-bool ExpandPoint(const CGeoRef& r, FPoint* p) {
-  CExpansion x;
-  g_geometry.Expand(r, x);
-  if (x.kind != kGeomPoint || x.points == nullptr) return false;
-  *p = x.First();
-  return true;
-}
-
 // The element number the point's tag names (the element it was snapped onto), 0
 // when it is free.
 int32_t SnappedElement(CDesignController& c, const CGeoRef& point) {

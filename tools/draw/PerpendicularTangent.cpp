@@ -25,11 +25,6 @@ bool ExpandTo(const CGeoRef& r, int16_t kind, CExpansion& x) {
   return x.kind == kind && x.points != nullptr;
 }
 
-FPoint PointOfRef(const CGeoRef& r) {
-  CExpansion x;
-  return ExpandTo(r, kGeomPoint, x) ? x.First() : FPoint{};
-}
-
 CGeoRef NewPoint(const FPoint& p) { return g_geometry.MakePoint(&p.x, &p.y); }
 
 // The side point: component i of the optional input, else the element's start.

@@ -5,7 +5,6 @@
 
 namespace {
 
-CGeoRef LineRef(float x1, float y1, float x2, float y2) { return g_geometry.MakeLineXY(&x1, &y1, &x2, &y2); }
 FPoint Polar(FPoint from, float degrees, float length) {
   const double r = degrees * M_PI / 180.0;
   return {from.x + length * static_cast<float>(std::cos(r)), from.y + length * static_cast<float>(std::sin(r))};

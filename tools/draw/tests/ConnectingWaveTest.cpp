@@ -3,7 +3,6 @@
 
 namespace {
 
-CGeoRef LineRef(float x1, float y1, float x2, float y2) { return g_geometry.MakeLineXY(&x1, &y1, &x2, &y2); }
 
 TEST_F(DrawToolFixture, ConnectingLines) {
   struct Row {

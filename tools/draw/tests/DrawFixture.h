@@ -50,6 +50,7 @@ class DrawToolFixture : public ::testing::Test {
   }
 
   CDesignController& C() { return driver->Controller(); }
+  static CGeoRef LineRef(float x1, float y1, float x2, float y2) { return g_geometry.MakeLineXY(&x1, &y1, &x2, &y2); }
   static CGeoRef Pt(float x, float y) { return g_geometry.MakePoint(&x, &y); }
   static CGeoRef Points(const std::vector<FPoint>& ps) {
     std::vector<CGeoRef> refs;

@@ -10,7 +10,6 @@
 
 namespace {
 
-CGeoRef LineRef(float x1, float y1, float x2, float y2) { return g_geometry.MakeLineXY(&x1, &y1, &x2, &y2); }
 
 class DrawSheetPicture : public DrawToolFixture {
  protected:

@@ -6,7 +6,6 @@
 
 namespace {
 
-CGeoRef LineRef(float x1, float y1, float x2, float y2) { return g_geometry.MakeLineXY(&x1, &y1, &x2, &y2); }
 CGeoRef CircleRef(float cx, float cy, float r) {
   const CGeoRef centre = g_geometry.MakePoint(&cx, &cy);
   return g_geometry.MakeCircle(1, &centre, &r);
