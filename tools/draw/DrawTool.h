@@ -1,0 +1,101 @@
+// CDrawTool: the draw tool, which carries out the drafting commands of the draw
+// menu. Its execute methods receive a finished command's inputs (one reference per
+// step; an input collected for several sizes is a joined composite whose component
+// i belongs to target piece i) and hand back one component per target piece in the
+// result, which the draw group inserts component i into piece i. Its step handler
+// runs inside the steps of the commands that branch or record while collecting.
+#pragma once
+#include <cstdint>
+
+#include "base/Containers.h"
+#include "base/FPoint.h"
+#include "control/CommandTool.h"
+#include "geometry/GeometryEngine.h"
+
+class CDesignController;
+
+class CDrawTool : public CCommandTool {
+ public:
+  CDrawTool() = default;
+  ~CDrawTool() override = default;
+
+  // ---- execute methods: 0 done (some piece got a figure), 1 nothing made. The
+  // result keeps one component per target piece, empty for a piece that got none,
+  // so that component i always goes into piece i.
+
+  // Entry 8: one line (two points) or smooth curve per chain of input 1, which must
+  // be a per-piece composite of point chains.
+  int16_t DrawCurve(CGeoRef* refs, CGeoRef* result);
+  // Entries 2-4: variant 1 lines through the points of inputs 1 and 3, 2 horizontal
+  // and 3 vertical line from input 1 to the level of input 3, stopping on the
+  // element input 3 was snapped to.
+  int16_t DrawLine(CDesignController& c, int16_t variant, CGeoRef* refs, CGeoRef* result);
+  // Entries 5-7: variant 1 circle by centre and point, 2 on a diameter (input 1 the
+  // two points), 3 by centre (input 1) and typed radius (input 2), per size.
+  int16_t DrawCircle(int16_t variant, CDesignController& c, CGeoRef* refs, CGeoRef* result);
+
+  // Entry 17: the bisector of the angle between the two elements of input 1, as
+  // long as input 2, its arms towards input 4's two points when given. 1 when a
+  // piece lacks an element or its two do not meet.
+  int16_t DrawBisector(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 16: lines between matching points of elements A (input 1) and B (input 2)
+  // dividing both into n parts (input 3, truncated); 1 as soon as a piece gets none.
+  int16_t DrawDividingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+
+  // Entry 12: a line at right angles to input 1 from the point of input 3, as long
+  // as input 2, towards input 5's side point (else the element's start); below the
+  // shortest length, from the point to its foot on a line. 1 as soon as a piece fails.
+  int16_t DrawPerpendicular(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 13: the two outer tangents of circle input 1 and the circle input 3 was
+  // picked on; otherwise a line along input 1 at input 3's point, as long as input
+  // 2, towards input 4's side; below the shortest length, the tangent from the point.
+  int16_t DrawTangent(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 1: lines from each point of a chain to the next, one chain per piece.
+  int16_t DrawPolyline(CGeoRef chains, CGeoRef* result);
+  // Entry 9: the rectangle along the axes on the last two points of each chain.
+  int16_t DrawRectangle(CGeoRef* refs, CGeoRef* result);
+  // Entry 24: the trapezoid of the dialog's widths and height, its near edge
+  // centred on input 2's point.
+  int16_t DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 27: the triangle of the dialog's base and sides, its base centred on
+  // input 4's point, turned about it by the dialog's angle.
+  int16_t DrawTriangle(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 14 (mode 2): the line from input 1's point to where the circle of input
+  // 4's length about it meets input 2 (the crossing nearer its start). Mode 1 only
+  // shows the distance from the point to input 2 in the status line. 1 when an
+  // input is missing.
+  int16_t DrawLengthLine(CDesignController& c, int16_t mode, CGeoRef* refs, CGeoRef* result);
+  // Entry 15: the line of input 2's length ending at input 3's point, at input 4's
+  // angle (degrees) to the base input 1 there, or to the direction towards input
+  // 6's point. 1 when a base or point is missing.
+  int16_t DrawAngleLine(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 25: lines from each division point of A (input 1) to the next one of B
+  // (input 2), both divided into as many parts as spacing input 3 fits into their
+  // mean length. A count above what the point lists hold is refused.
+  int16_t DrawConnectingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 26: a smooth curve swinging between the offsets of the path through input
+  // 1's points at half input 2's width on either side.
+  int16_t DrawWaveLine(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // The pattern menu's line of a typed length (the text of its dialog record) from
+  // P (component 1 of input 1): mode 0 towards Q (component 2), otherwise at right
+  // angles to the element P lies on, on Q's side, ending at P.
+  int16_t DrawLineFromPoint(CDesignController& c, int16_t mode, CGeoRef* refs, const char* lengthText,
+                            CGeoRef* result);
+
+  // ---- the step handler of the commands that act while collecting. Always 0.
+  int16_t OnCommandStep(CDesignController& c, CGeoRef* refs);
+
+  // What the interactive region steps keep between clicks.
+  FPoint m_lastPoint{};
+  CPointArray m_points;
+  CGeoRef m_remembered;
+  CIntArray m_numbers;
+};
+
+// The value of a per-piece input for target piece i (1-based): component i of a
+// joined composite, the plain reference itself for piece 1.
+CGeoRef PieceInput(const CGeoRef& input, int i);
+// The number of pieces a per-piece input carries values for.
+int PieceInputCount(const CGeoRef& input);
+
+extern CDrawTool g_drawTool;

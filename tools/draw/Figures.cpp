@@ -1,0 +1,144 @@
+// Figures of straight lines: polylines and rectangles through picked points, and
+// the trapezoid and triangle whose sizes come from their dialogs' parameter files,
+// placed at a picked point.
+#include <cmath>
+
+#include "base/ElementKinds.h"
+#include "control/DesignController.h"
+#include "control/ParamBranches.h"
+#include "tools/draw/DrawSizes.h"
+#include "tools/draw/DrawTool.h"
+
+namespace {
+
+constexpr int32_t kTrapezoidFile = 10226;
+constexpr size_t kTrapezoidRecord = 386;
+constexpr int kTrapezoidText = 128;
+constexpr int32_t kTriangleFile = 10229;
+constexpr size_t kTriangleRecord = 794;
+constexpr int kTriangleText = 256;
+constexpr size_t kTriangleAngle = 768;
+// Below this the triangle is not turned.
+constexpr float kSmallestTurn = 0.01f;
+// The apex is the crossing nearest this far above the placement point.
+constexpr float kApexAbove = 10;
+
+// Lines through the points in turn, each with its own end points (a figure turned
+// in place must turn every point once).
+CGeoRef LinesThrough(const FPoint* p, int n) {
+  CGeoRef lines;
+  for (int k = 0; k + 1 < n; ++k) {
+    const CGeoRef line = g_geometry.MakeLineXY(&p[k].x, &p[k].y, &p[k + 1].x, &p[k + 1].y);
+    lines = g_geometry.AppendElement(lines, line);
+  }
+  return lines;
+}
+
+const char* TextAt(const CParRecord& record, size_t offset) {
+  return reinterpret_cast<const char*>(record.Bytes().data() + offset);
+}
+
+}  // namespace
+
+int16_t CDrawTool::DrawPolyline(CGeoRef chains, CGeoRef* result) {
+  *result = CGeoRef{};
+  if (chains.kind != kRefJoined) return 1;
+  bool made = false;
+  for (int i = 1; i <= chains.count; ++i) {
+    const CGeoRef chain = PieceInput(chains, i);
+    CGeoRef lines;
+    if (CGeometryEngine::GetComponentCount(chain) >= 2) lines = g_geometry.MakeLineFromPoints(0, chain, {});
+    // A chain too short keeps its place, so the others stay in their pieces.
+    made = made || lines.kind != kRefEmpty;
+    *result = g_geometry.JoinElements(*result, &lines, 1);
+  }
+  return made ? 0 : 1;
+}
+
+int16_t CDrawTool::DrawRectangle(CGeoRef* refs, CGeoRef* result) {
+  *result = CGeoRef{};
+  bool made = false;
+  for (int i = 1; i <= PieceInputCount(refs[0]); ++i) {
+    const CGeoRef chain = PieceInput(refs[0], i);
+    const int n = CGeometryEngine::GetComponentCount(chain);
+    CGeoRef lines;
+    FPoint a, b;
+    if (n >= 2 && ExpandPoint(g_geometry.GetComponents(chain, static_cast<uint16_t>(n - 1), static_cast<uint16_t>(n - 1)), &a) &&
+        ExpandPoint(g_geometry.GetComponents(chain, static_cast<uint16_t>(n), static_cast<uint16_t>(n)), &b)) {
+      const float x0 = std::fmin(a.x, b.x), x1 = std::fmax(a.x, b.x);
+      const float y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+      const CGeoRef corners[5] = {g_geometry.MakePoint(&x0, &y0), g_geometry.MakePoint(&x0, &y1),
+                                  g_geometry.MakePoint(&x1, &y1), g_geometry.MakePoint(&x1, &y0),
+                                  g_geometry.MakePoint(&x0, &y0)};
+      lines = g_geometry.MakeLineFromPoints(0, g_geometry.MakeCompositeFromArray(corners, 5), {});
+    }
+    made = made || lines.kind != kRefEmpty;
+    *result = g_geometry.JoinElements(*result, &lines, 1);
+  }
+  return made ? 0 : 1;
+}
+
+int16_t CDrawTool::DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+  *result = CGeoRef{};
+  CParRecord record(kTrapezoidRecord);
+  record.Read(kTrapezoidFile);
+  bool made = false;
+  CDrawSizeLoop sizes(c, true);
+  for (int i = 1; i <= sizes.Count(); ++i) {
+    sizes.Enter(i);
+    FPoint o;
+    CGeoRef lines;
+    if (ExpandPoint(g_geometry.GetComponents(PieceInput(refs[1], i), 1, 1), &o)) {
+      const float t = EvalDialogLength(c, TextAt(record, 0), kTrapezoidText) / 2;
+      const float b = EvalDialogLength(c, TextAt(record, 128), kTrapezoidText) / 2;
+      const float h = EvalDialogLength(c, TextAt(record, 256), kTrapezoidText);
+      const FPoint p[5] = {{o.x - b, o.y}, {o.x - t, o.y + h}, {o.x + t, o.y + h}, {o.x + b, o.y}, {o.x - b, o.y}};
+      lines = LinesThrough(p, 5);
+    }
+    made = made || lines.kind != kRefEmpty;
+    *result = g_geometry.JoinElements(*result, &lines, 1);
+    sizes.Leave();
+  }
+  return made ? 0 : 1;
+}
+
+int16_t CDrawTool::DrawTriangle(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+  *result = CGeoRef{};
+  CParRecord record(kTriangleRecord);
+  record.Read(kTriangleFile);
+  const float angle = record.Float(kTriangleAngle);
+  bool made = false;
+  CDrawSizeLoop sizes(c, true);
+  for (int i = 1; i <= sizes.Count(); ++i) {
+    sizes.Enter(i);
+    FPoint o;
+    CGeoRef lines;
+    if (ExpandPoint(g_geometry.GetComponents(PieceInput(refs[3], i), 1, 1), &o)) {
+      const float half = EvalDialogLength(c, TextAt(record, 0), kTriangleText) / 2;
+      const float r1 = EvalDialogLength(c, TextAt(record, 256), kTriangleText);
+      const float r2 = EvalDialogLength(c, TextAt(record, 512), kTriangleText);
+      const FPoint a{o.x - half, o.y}, b{o.x + half, o.y};
+      const CGeoRef ca = g_geometry.MakePoint(&a.x, &a.y), cb = g_geometry.MakePoint(&b.x, &b.y);
+      const CGeoRef around[2] = {g_geometry.MakeCircle(1, &ca, &r1), g_geometry.MakeCircle(1, &cb, &r2)};
+      const float above = o.y + kApexAbove;
+      const CGeoRef apex = around[0].kind == kGeomArc && around[1].kind == kGeomArc
+                               ? g_geometry.Intersect(around[0], around[1], g_geometry.MakePoint(&o.x, &above))
+                               : CGeoRef{};
+      FPoint top;
+      if (ExpandPoint(apex, &top)) {
+        const FPoint p[4] = {a, b, top, a};
+        lines = LinesThrough(p, 4);
+        if (std::fabs(angle) > kSmallestTurn && half > 0) {
+          const double r = angle / 180.0 * M_PI;
+          const float tx = o.x + static_cast<float>(std::cos(r)) * half;
+          const float ty = o.y + static_cast<float>(std::sin(r)) * half;
+          g_geometry.RotateElementInPlace(o.x, o.y, b.x, b.y, tx, ty, &lines);
+        }
+      }
+    }
+    made = made || lines.kind != kRefEmpty;
+    *result = g_geometry.JoinElements(*result, &lines, 1);
+    sizes.Leave();
+  }
+  return made ? 0 : 1;
+}

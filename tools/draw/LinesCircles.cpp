@@ -1,0 +1,105 @@
+// Lines through points, horizontal and vertical lines, and circles.
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "control/DesignController.h"
+#include "formula/ParamPatternModel.h"
+#include "pattern/Shape.h"
+#include "tools/draw/DrawSizes.h"
+#include "tools/draw/DrawTool.h"
+
+namespace {
+
+constexpr int16_t kLengthClass = 6;
+constexpr int16_t kCircleByRadius = 1;
+constexpr int16_t kCircleThroughPoint = 2;
+constexpr int16_t kCircleOnDiameter = 3;
+
+// The element number the point's tag names (the element it was snapped onto), 0
+// when it is free.
+int32_t SnappedElement(CDesignController& c, const CGeoRef& point) {
+  const auto* model = dynamic_cast<const CParamPatternModel*>(c.GetModel());
+  if (model == nullptr) return 0;
+  int32_t numbers[2] = {0, 0};
+  return model->ParseElementTag(&c, point, numbers) > 0 ? numbers[0] : 0;
+}
+
+// A horizontal (variant 2) or vertical (3) line from P to the level of Q, ending on
+// element `number` of the piece when the line meets it.
+CGeoRef AxisLine(CDesignController& c, int16_t variant, const CGeoRef& p, const CGeoRef& q, int32_t number,
+                 int32_t pieceId) {
+  FPoint a, b;
+  if (!ExpandPoint(p, &a) || !ExpandPoint(q, &b)) return {};
+  const float x = variant == 2 ? b.x : a.x;
+  const float y = variant == 2 ? a.y : b.y;
+  const CGeoRef end = g_geometry.MakePoint(&x, &y);
+  CGeoRef line = g_geometry.MakeLineFromPoints(1, p, end);
+  if (number > 0 && pieceId > 0) {
+    CShape shape;
+    if (c.GetElement(PackElementId(number, pieceId, 0), shape) != 0) {
+      const CGeoRef element = g_geometry.MakeElementFromShape(shape);
+      const CGeoRef meet = g_geometry.Intersect(line, element, p);
+      if (meet.kind != kRefEmpty) line = g_geometry.MakeLineFromPoints(1, p, meet);
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+int16_t CDrawTool::DrawLine(CDesignController& c, int16_t variant, CGeoRef* refs, CGeoRef* result) {
+  *result = CGeoRef{};
+  bool made = false;
+  const int n = PieceInputCount(refs[0]);
+  if (variant == 1) {
+    // Only the per-piece components are combined: no size is switched.
+    for (int i = 1; i <= n; ++i) {
+      const CGeoRef last = PieceInput(refs[2], i);
+      const CGeoRef points = g_geometry.MakeComposite(PieceInput(refs[0], i), &last, 1);
+      CGeoRef lines;
+      if (CGeometryEngine::GetComponentCount(points) > 1) lines = g_geometry.MakeLineFromPoints(0, points, {});
+      made = made || lines.kind != kRefEmpty;
+      *result = g_geometry.JoinElements(*result, &lines, 1);
+    }
+    return made ? 0 : 1;
+  }
+  if (variant != 2 && variant != 3) return 1;
+  CIntArray pieces;
+  c.GetApplySizes(pieces);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef p = g_geometry.GetComponents(PieceInput(refs[0], i), 1, 1);
+    const CGeoRef q = g_geometry.GetComponents(PieceInput(refs[2], i), 1, 1);
+    const int32_t pieceId = i <= pieces.GetSize() ? pieces.GetAt(i - 1) : 0;
+    const CGeoRef line = AxisLine(c, variant, p, q, SnappedElement(c, q), pieceId);
+    made = made || line.kind != kRefEmpty;
+    *result = g_geometry.JoinElements(*result, &line, 1);
+  }
+  return made ? 0 : 1;
+}
+
+int16_t CDrawTool::DrawCircle(int16_t variant, CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+  *result = CGeoRef{};
+  if (variant < 1 || variant > 3) return 1;
+  bool made = false;
+  CDrawSizeLoop sizes(c, true);
+  for (int i = 1; i <= sizes.Count(); ++i) {
+    sizes.Enter(i);
+    CGeoRef circle;
+    if (variant == 3) {
+      const CGeoRef centre = PieceInput(refs[0], i);
+      const float radius = g_geometry.EvalTextValue(&c, kLengthClass, PieceInput(refs[1], i));
+      circle = g_geometry.MakeCircle(kCircleByRadius, &centre, &radius);
+    } else {
+      const CGeoRef points = PieceInput(refs[0], i);
+      if (CGeometryEngine::GetComponentCount(points) == 2) {
+        const CGeoRef centre = g_geometry.GetComponents(points, 1, 1);
+        const CGeoRef other = g_geometry.GetComponents(points, 2, 2);
+        circle = g_geometry.MakeCircle(variant == 1 ? kCircleThroughPoint : kCircleOnDiameter, &centre, &other);
+      }
+    }
+    if (circle.kind != kGeomArc) circle = CGeoRef{};
+    made = made || circle.kind != kRefEmpty;
+    *result = g_geometry.JoinElements(*result, &circle, 1);
+    sizes.Leave();
+  }
+  return made ? 0 : 1;
+}

@@ -1,0 +1,85 @@
+// The draw tool's step handler inside running commands: the perpendicular's branch
+// on the typed length and the parallel's distance typed once for the next ones.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/tests/ControllerFixture.h"
+#include "tools/draw/DrawTool.h"
+
+namespace {
+
+// The tools' step routines as the program registers them, the draw tool's only.
+class CDrawStepsOnly : public CToolStepPort {
+ public:
+  void ExecuteDrawStep(CDesignController& c, CGeoRef* refs) override { g_drawTool.OnCommandStep(c, refs); }
+  void ExecuteTextStep(CDesignController&, CGeoRef*) override {}
+  void ExecutePieceStep(CDesignController&, CGeoRef*) override {}
+  int16_t ExecuteEditStep(int16_t, CDesignController&, int16_t, CGeoRef*) override { return 1; }
+  int16_t DimensionStep1(CDesignController&, CGeoRef*) override { return 1; }
+  int16_t DimensionStep2(CDesignController&, CGeoRef*) override { return 1; }
+  int16_t DimensionStep3(CDesignController&, CGeoRef*) override { return 1; }
+  void MeasureBox(CDesignController&, CGeoRef*, float*) override {}
+  int16_t CurveStep10813(int16_t, CDesignController&, int16_t, CGeoRef*) override { return 1; }
+  int16_t CurveStep(CDesignController&, CGeoRef*, int16_t) override { return 1; }
+  int16_t CurveStepB(CDesignController&, CGeoRef*, int16_t) override { return 1; }
+};
+
+// Steps of `letters`, the X among them running `action` with its next step `next`
+// and alternative `alternative` (1-based).
+std::vector<Step> WithExecute(const char* letters, int16_t action, int16_t next, int16_t alternative) {
+  std::vector<Step> steps = Chain(letters);
+  for (Step& s : steps) {
+    if (s.letter != 'X') continue;
+    s.count = action;
+    s.prompt = 1;
+    s.next = next;
+    s.alternative = alternative;
+  }
+  return steps;
+}
+
+std::string TextOf(const CGeoRef& r) {
+  char buffer[256] = {};
+  int16_t length = 0;
+  return g_geometry.GetText(r, buffer, &length) > 0 && r.kind == kGeomText ? std::string(buffer) : std::string("<none>");
+}
+
+class StepHandlerTest : public ControllerFixture {
+ protected:
+  CDrawStepsOnly steps;
+};
+
+TEST_F(StepHandlerTest, PerpendicularBranchesOnTheTypedLength) {
+  struct Row {
+    const char* typed;
+    int16_t step;  // the step current after the X step (0-based)
+  };
+  // The key-in bar keeps three decimals: 0.0004 arrives as 0.000.
+  const Row rows[] = {{"0", 4}, {"0.0004", 4}, {"0.001", 3}, {"2", 3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    Load({{210, WithExecute("PSXPP", 10212, 4, 5)}});
+    Controller().SetToolSteps(&steps);
+    driver->Start(210);
+    driver->Click(1, 1);
+    driver->Type(row.typed);
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(Script()->m_currentStep, row.step);
+    EXPECT_FALSE(driver->RanAway());
+  }
+}
+
+TEST_F(StepHandlerTest, ParallelDistanceTypedLaterReplacesTheFirst) {
+  Load({{211, WithExecute("SPSXP", 10210, 5, 5)}});
+  Controller().SetToolSteps(&steps);
+  driver->Start(211);
+  driver->Type("1.5");
+  driver->Click(1, 1);
+  driver->Type("2.5");
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->m_currentStep, 4);
+  EXPECT_EQ(TextOf(Script()->m_pickedSecond[0]), "2.500");
+}
+
+}  // namespace
