@@ -87,6 +87,42 @@ std::vector<FPoint> Smoothed(const ExpandedElement& e) {
   return out;
 }
 
+// The components near J less those that begin at the junction the current one was
+// entered from: when the current component is shorter than twice the junction
+// tolerance, the components meeting at its other end are near J too. The chooser
+// measures them from J, so one running back along the walked side would look like a
+// turn of almost a full circle and be taken. The first component stays (the loop may
+// close), and when nothing but the current one would be left the set is kept whole.
+CGeoRef LeaveEntryJunction(CGeometryEngine& engine, const CGeoRef& current, const CGeoRef& first, const FPoint& j,
+                           const CGeoRef& near, std::vector<int32_t>* ids) {
+  CGeoRef refs[2];
+  FPoint cs{}, ct{};
+  engine.GetEndPoints(current, &refs[0], &refs[1], &cs, &ct);
+  const FPoint entry = geom::Dist(cs, j) < geom::Dist(ct, j) ? ct : cs;
+  // A component with an end within the tolerance of J lies farther from the entry.
+  if (geom::Dist(entry, j) >= 2 * static_cast<double>(kJunction)) return near;
+  const int n = CGeometryEngine::GetComponentCount(near);
+  std::vector<CGeoRef> kept;
+  std::vector<int32_t> keptIds;
+  bool other = false;
+  for (int k = 1; k <= n; ++k) {
+    const CGeoRef c = engine.GetComponents(near, static_cast<uint16_t>(k), static_cast<uint16_t>(k));
+    if (!c.IsEqual(current) && !c.IsEqual(first)) {
+      FPoint s{}, t{};
+      engine.GetEndPoints(c, &refs[0], &refs[1], &s, &t);
+      // The end the chooser would start it from.
+      const FPoint& from = geom::Dist(s, j) < geom::Dist(t, j) ? s : t;
+      if (geom::Dist(from, entry) < geom::Dist(from, j)) continue;
+    }
+    other = other || !c.IsEqual(current);
+    kept.push_back(c);
+    keptIds.push_back(static_cast<size_t>(k) <= ids->size() ? (*ids)[static_cast<size_t>(k) - 1] : 0);
+  }
+  if (!other || static_cast<int>(kept.size()) == n) return near;
+  *ids = keptIds;
+  return engine.MakeComposite(CGeoRef{}, kept.data(), static_cast<int16_t>(kept.size()));
+}
+
 }  // namespace
 
 // ---- splitting
@@ -813,8 +849,9 @@ int16_t WalkOutline(CGeometryEngine& engine, int16_t mode, const FPoint* r, cons
       CGeoRef current = first;
       bool failed = false;
       for (int step = 0; step < kMostWalkSteps && walk.size() < room; ++step) {
-        const CGeoRef near = index.Near(j, &nearIds);
+        CGeoRef near = index.Near(j, &nearIds);
         if (CGeometryEngine::GetComponentCount(near) == 1 && engine.GetComponents(near, 1, 1).IsEqual(current)) break;
+        near = LeaveEntryJunction(engine, current, first, j, near, &nearIds);
         // Id 0 tells the chooser that the current element is the probe: a walked
         // component without a tag passes 1 instead.
         const int32_t next = engine.ChooseNextAtJunction(turning, &j.x, &j.y, current, walkIds.back() != 0 ? walkIds.back() : 1,

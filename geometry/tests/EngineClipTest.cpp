@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "base/GeomMath.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "testkit/EngineTestKit.h"
@@ -32,6 +34,33 @@ class ClipTest : public EngineTest {
     float total = 0;
     e.GetTotalLength(r, &total);
     return total;
+  }
+  // The merge of two outlines around the circle of `radius` about the origin, n sides
+  // each, with numbers 1..n and n+1..2n: a polygon whose every fourth side is an arc of
+  // the circle, and a zigzag crossing it, each of its sides running from 0.4 outside to
+  // 0.4 inside (or back) across one corner of the polygon. The merge's status.
+  int16_t MergeCircleAndZigzag(int n, float radius, CGeoRef* out, HeapBlock<int32_t>* numbers) {
+    const auto at = [&](double angle, float r) {
+      return FPoint{static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle))};
+    };
+    std::vector<CGeoRef> sidesA, sidesB;
+    std::vector<int32_t> na, nb;
+    for (int i = 0; i < n; ++i) {
+      const double from = 6.283185307 * i / n, to = 6.283185307 * (i + 1) / n;
+      const FPoint p = at(from, radius), q = at(to, radius);
+      if (i % 4 == 3) {
+        const float arc[5] = {0, 0, radius, static_cast<float>(from * 57.29577951), static_cast<float>(to * 57.29577951)};
+        sidesA.push_back(e.MakeSimpleElement(kGeomArc, arc));
+      } else {
+        sidesA.push_back(Line(p.x, p.y, q.x, q.y));
+      }
+      const double middle = (from + to) / 2, next = middle + 6.283185307 / n;
+      const FPoint u = at(middle, radius + (i % 2 == 0 ? 0.4f : -0.4f)), v = at(next, radius + (i % 2 == 0 ? -0.4f : 0.4f));
+      sidesB.push_back(Line(u.x, u.y, v.x, v.y));
+      na.push_back(i + 1);
+      nb.push_back(n + i + 1);
+    }
+    return e.MergeOutlines(Composite(sidesA), na.data(), Composite(sidesB), nb.data(), out, numbers->out());
   }
 };
 
@@ -182,29 +211,9 @@ TEST_F(ClipTest, MergedRectanglesGiveTheOutlineOfTheirUnion) {
 TEST_F(ClipTest, LargeCircleOfArcsMergesPieceByPiece) {
   const int n = 4096;
   const float radius = static_cast<float>(n) / 6.2831853f;
-  const auto at = [&](double angle, float r) {
-    return FPoint{static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle))};
-  };
-  std::vector<CGeoRef> sidesA, sidesB;
-  std::vector<int32_t> na, nb;
-  for (int i = 0; i < n; ++i) {
-    const double from = 6.283185307 * i / n, to = 6.283185307 * (i + 1) / n;
-    const FPoint p = at(from, radius), q = at(to, radius);
-    if (i % 4 == 3) {
-      const float arc[5] = {0, 0, radius, static_cast<float>(from * 57.29577951), static_cast<float>(to * 57.29577951)};
-      sidesA.push_back(e.MakeSimpleElement(kGeomArc, arc));
-    } else {
-      sidesA.push_back(Line(p.x, p.y, q.x, q.y));
-    }
-    const double middle = (from + to) / 2, next = middle + 6.283185307 / n;
-    const FPoint u = at(middle, radius + (i % 2 == 0 ? 0.4f : -0.4f)), v = at(next, radius + (i % 2 == 0 ? -0.4f : 0.4f));
-    sidesB.push_back(Line(u.x, u.y, v.x, v.y));
-    na.push_back(i + 1);
-    nb.push_back(n + i + 1);
-  }
   CGeoRef out;
   HeapBlock<int32_t> held;
-  ASSERT_EQ(e.MergeOutlines(Composite(sidesA), na.data(), Composite(sidesB), nb.data(), &out, held.out()), 0);
+  ASSERT_EQ(MergeCircleAndZigzag(n, radius, &out, &held), 0);
   ASSERT_GE(out.count, n);
   int arcs = 0;
   for (int i = 1; i <= out.count; ++i) {
@@ -219,6 +228,50 @@ TEST_F(ClipTest, LargeCircleOfArcsMergesPieceByPiece) {
     ASSERT_NEAR(x.points[2], radius, 0.01) << "part " << i;
   }
   EXPECT_GE(arcs, n / 4);
+}
+
+// The same figure at other sizes and side lengths: the cut pieces near the corners
+// come as short as a few hundredths, well within the distance at which components
+// meet, and the walk must still go once round the circle and close there.
+TEST_F(ClipTest, CircleOfArcsMergesIntoOneOutlineRoundTheCircle) {
+  const auto angleOf = [](const FPoint& p) { return std::atan2(static_cast<double>(p.y), static_cast<double>(p.x)); };
+  for (const int n : {64, 128, 256, 1024}) {
+    for (const float side : {1.0f, 1.5f}) {
+      const float radius = static_cast<float>(n) * side / 6.2831853f;
+      SCOPED_TRACE(testing::Message() << n << " sides of " << side);
+      CGeoRef out;
+      HeapBlock<int32_t> held;
+      ASSERT_EQ(MergeCircleAndZigzag(n, radius, &out, &held), 0);
+      ASSERT_GE(out.count, n);
+      ASSERT_TRUE(held);
+      // Each part in its running sense, from where it starts to where it ends.
+      std::vector<std::pair<FPoint, FPoint>> runs;
+      for (int i = 1; i <= out.count; ++i) {
+        CGeoRef refs[2];
+        FPoint s{}, t{};
+        e.GetEndPoints(At(out, i), &refs[0], &refs[1], &s, &t);
+        if (held.get()[i - 1] < 0) std::swap(s, t);
+        runs.push_back({s, t});
+      }
+      double winding = 0;
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const auto& [s, t] = runs[i];
+        const FPoint& next = runs[(i + 1) % runs.size()].first;
+        ASSERT_LT(geom::Dist(t, next), 0.1) << "part " << i + 1 << " does not meet the next";
+        for (const FPoint& p : {s, t}) {
+          const double from = std::hypot(p.x, p.y);
+          ASSERT_GT(from, radius - 0.45) << "part " << i + 1 << " is off the circle";
+          ASSERT_LT(from, radius + 0.45) << "part " << i + 1 << " is off the circle";
+        }
+        // Start to start, so a step across a junction counts too.
+        double turn = angleOf(next) - angleOf(s);
+        if (turn > 3.14159265) turn -= 6.2831853;
+        if (turn < -3.14159265) turn += 6.2831853;
+        winding += turn;
+      }
+      EXPECT_NEAR(std::fabs(winding), 6.2831853, 0.001) << "the outline does not go once round the circle";
+    }
+  }
 }
 
 }  // namespace
