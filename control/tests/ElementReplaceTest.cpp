@@ -418,7 +418,9 @@ TEST_F(ElementReplaceTest, CornerOfArcsAndCurves) {
       // three control points), or reaching it through a fourth.
       const bool beyond = gb[2] > 10;
       ASSERT_EQ(ga.size(), beyond ? 10u : 8u);
-      if (beyond) EXPECT_NEAR(ga[6], 11, 1e-4);
+      if (beyond) {
+        EXPECT_NEAR(ga[6], 11, 1e-4);
+      }
       const std::vector<FPoint> course = ComponentVertices(g_geometry, a);
       ASSERT_GE(course.size(), 2u);
       EXPECT_NEAR(course.front().x, 0, 1e-3);
@@ -556,7 +558,9 @@ TEST_F(ElementReplaceTest, MarksInsertedAlongAChain) {
       EXPECT_EQ(RecI16(rec, Mark37Rec::kSide), m.side);
       EXPECT_NEAR(RecF32(rec, Mark37Rec::kDistance), m.position, 1e-4);
       // The tip was recomputed: 2 across the host on the mark's side (modes 1 to 3).
-      if (r.templateMode <= 3) EXPECT_NEAR(std::hypot(RecF32(rec, Mark37Rec::kV1), RecF32(rec, Mark37Rec::kV1 + 4)), 2, 1e-4);
+      if (r.templateMode <= 3) {
+        EXPECT_NEAR(std::hypot(RecF32(rec, Mark37Rec::kV1), RecF32(rec, Mark37Rec::kV1 + 4)), 2, 1e-4);
+      }
     }
   }
   std::vector<float> none;
@@ -587,7 +591,9 @@ TEST_F(ElementReplaceTest, TemplateFittedBetweenEachElementsEnds) {
     const CGeoRef result = tool.FitTemplateToElements(Controller(), r.mode, templ, set);
     const std::vector<int32_t> ids = Ids(result);
     ASSERT_EQ(ids.size(), 1u);
-    if (r.mode == 1) EXPECT_EQ(ids[0], PackElementId(3, s, 0));
+    if (r.mode == 1) {
+      EXPECT_EQ(ids[0], PackElementId(3, s, 0));
+    }
     // The template's bulge turned a quarter turn: (5, 2) goes to (x - 2, 5).
     const std::vector<float> got = StoredPoints(*Controller().GetModel(), ids[0]);
     const std::vector<float> want = {r.x, 0, r.x - 2, 5, r.x, 10};

@@ -160,7 +160,9 @@ TEST_F(StepJoinAndSeamTest, AnElementMissingInASizeIsPickedThere) {
     EXPECT_EQ(port.calls, r.calls);
     // The message says what to do, once per size that lacks the element.
     EXPECT_EQ(driver->MessageBoxes().size(), boxes + (r.calls.empty() ? 0 : 1));
-    if (!r.calls.empty()) EXPECT_EQ(driver->MessageBoxes().back(), "Pick the element in this size");
+    if (!r.calls.empty()) {
+      EXPECT_EQ(driver->MessageBoxes().back(), "Pick the element in this size");
+    }
     std::vector<int32_t> listed;
     for (uint16_t i = 1; i <= CGeometryEngine::GetComponentCount(Script()->m_pickedFirst[0]); ++i) {
       CPatternData* owner = nullptr;

@@ -183,7 +183,7 @@ void DrawCornerPicture(CDC& dc, const CRect& box, int index, bool chosen) {
     }
   }
   // The type's number, so the fifteen pictures stay apart.
-  char number[4];
+  char number[12];
   std::snprintf(number, sizeof number, "%d", index + 1);
   dc.SetBkMode(TRANSPARENT);
   dc.TextOut(x0, y1 - 12, number, static_cast<int>(std::strlen(number)));
