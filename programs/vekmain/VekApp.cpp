@@ -29,6 +29,7 @@
 #include "platform/ui/Instance.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
@@ -43,6 +44,7 @@ BEGIN_MESSAGE_MAP(CVekApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
   ON_COMMAND(ID_APP_EXIT, OnAppExit)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 namespace {
@@ -421,6 +423,11 @@ void CVekApp::OnFileNew() {
 void CVekApp::OnAppExit() {
   // The frame asks about every modified style before it goes.
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
+}
+
+void CVekApp::OnAppAbout() {
+  CAboutDlg about(m_pMainWnd);
+  about.DoModal();
 }
 
 void CVekApp::OnFileOpen() {
