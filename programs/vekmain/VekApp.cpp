@@ -287,7 +287,6 @@ CString CVekApp::MakeNewStyleName() {
 }
 
 CStyleFile* CVekApp::ReadStyleFile(const char* path, uint16_t openOption) {
-  (void)openOption;  // the parametric pattern keeps no open option yet
   if (path == nullptr || !FileExists(path)) {
     ShowPathMessage("%s\nnot exist or being used by other program", path != nullptr ? path : "");
     return nullptr;
@@ -297,6 +296,8 @@ CStyleFile* CVekApp::ReadStyleFile(const char* path, uint16_t openOption) {
   bool read = false;
   if (ext.CompareNoCase(".pac") == 0 || ext.CompareNoCase(".pa_") == 0 || ext.CompareNoCase(".out") == 0) {
     style = g_styleRegistry.CreateStyle();
+    // The open dialog's choice: nonzero opens a pattern file without its history.
+    if (ext.CompareNoCase(".out") != 0) style->SetHistorySkip(static_cast<int16_t>(openOption));
     style->EnableJournal(false);
     read = style->Load(g_designController, path) == 1;
     if (read) style->EnableJournal(true);

@@ -424,6 +424,38 @@ TEST_F(StudioTest, TheHelpMenuReachesTheAboutBox) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(StudioTest, TheOpenOptionOfAPatternFileDecidesWhetherItsHistoryIsRead) {
+  ASSERT_TRUE(StartStudio());
+  // A pattern whose history holds a named formula.
+  const std::string sample = m_folder / "Data/Formula.pac";
+  const std::string unsaved = m_folder / "Data/Formula.pa_";
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  ASSERT_NE(ActiveDoc(), nullptr);
+  ActiveDoc()->GetStyle()->GetNamedFormulaList().Add("Waist", "X(1)");
+  ASSERT_TRUE(ActiveDoc()->GetStyle()->Save(sample.c_str()));
+  fs::copy_file(sample, unsaved);
+  struct Row {
+    const char* path;
+    uint16_t option;
+    bool history;
+  };
+  const Row rows[] = {{sample.c_str(), 0, true}, {sample.c_str(), 1, false}, {unsaved.c_str(), 1, false}};
+  int elements = -1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.path) + " option " + std::to_string(row.option));
+    ASSERT_EQ(m_app->OpenStyleFile(row.path, row.option), 1);
+    ASSERT_NE(ActiveDoc(), nullptr);
+    CStyleFile* style = ActiveDoc()->GetStyle();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->GetHistorySkip(), static_cast<int16_t>(row.option));
+    EXPECT_EQ(style->GetNamedFormulaList().GetCount(), row.history ? 1 : 0);
+    // The pieces are read either way.
+    if (elements < 0) elements = style->GetElementCount();
+    EXPECT_EQ(style->GetElementCount(), elements);
+  }
+  EXPECT_GT(elements, 0);
+}
+
 TEST_F(StudioTest, TheFileOnTheCommandLineOpensWithItsStyle) {
   ASSERT_TRUE(StartStudio({m_folder / "Data/Skirt.pac"}));
   CVekDoc* doc = ActiveDoc();
