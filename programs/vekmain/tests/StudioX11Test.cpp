@@ -104,6 +104,17 @@ pid_t StartStudio(const StudioFolder& f, const std::string& display, const std::
   return spawned == 0 ? pid : -1;
 }
 
+// A studio still running when a test ends (a failed assertion) is killed and waited for.
+struct Reaper {
+  pid_t pid;
+  ~Reaper() {
+    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
 // The exit code, or -1 when the process did not end in time.
 int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -270,15 +281,7 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   ASSERT_FALSE(sample.empty());
   const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
   ASSERT_GT(studio, 0);
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{studio};
+  Reaper reaper{studio};
   if (!WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; })) {
     uitest::WriteScreenPng(server.Name(), screenPng);
     FAIL() << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
@@ -379,15 +382,7 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   ASSERT_TRUE(f.data.Has("vandro.ver"));
   const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
   ASSERT_GT(studio, 0);
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{studio};
+  Reaper reaper{studio};
   ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
       << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
   std::this_thread::sleep_for(700ms);
