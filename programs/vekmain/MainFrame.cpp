@@ -278,6 +278,9 @@ HMENU CMainFrame::ModuleMenu(UINT resource) {
     ::AppendMenu(file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenu(file, MF_STRING, ID_APP_EXIT, "E&xit");
     ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    HMENU help = ::CreatePopupMenu();
+    ::AppendMenu(help, MF_STRING, ID_APP_ABOUT, "&About Vekora...");
+    ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");
   }
   m_menus[resource] = menu;
   return menu;

@@ -29,6 +29,7 @@
 #include "platform/ui/Instance.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
@@ -43,6 +44,7 @@ BEGIN_MESSAGE_MAP(CVekApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
   ON_COMMAND(ID_APP_EXIT, OnAppExit)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 namespace {
@@ -285,7 +287,6 @@ CString CVekApp::MakeNewStyleName() {
 }
 
 CStyleFile* CVekApp::ReadStyleFile(const char* path, uint16_t openOption) {
-  (void)openOption;  // the parametric pattern keeps no open option yet
   if (path == nullptr || !FileExists(path)) {
     ShowPathMessage("%s\nnot exist or being used by other program", path != nullptr ? path : "");
     return nullptr;
@@ -295,6 +296,8 @@ CStyleFile* CVekApp::ReadStyleFile(const char* path, uint16_t openOption) {
   bool read = false;
   if (ext.CompareNoCase(".pac") == 0 || ext.CompareNoCase(".pa_") == 0 || ext.CompareNoCase(".out") == 0) {
     style = g_styleRegistry.CreateStyle();
+    // The open dialog's choice: nonzero opens a pattern file without its history.
+    if (ext.CompareNoCase(".out") != 0) style->SetHistorySkip(static_cast<int16_t>(openOption));
     style->EnableJournal(false);
     read = style->Load(g_designController, path) == 1;
     if (read) style->EnableJournal(true);
@@ -421,6 +424,11 @@ void CVekApp::OnFileNew() {
 void CVekApp::OnAppExit() {
   // The frame asks about every modified style before it goes.
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
+}
+
+void CVekApp::OnAppAbout() {
+  CAboutDlg about(m_pMainWnd);
+  about.DoModal();
 }
 
 void CVekApp::OnFileOpen() {

@@ -52,6 +52,7 @@ class CVekApp : public CWinApp {
   void OnFileNew();
   void OnFileOpen();
   void OnAppExit();
+  void OnAppAbout();
 
   // The settings of Attribute.ini: view background, system font, display unit.
   void ApplyAttributeSettings();

@@ -104,6 +104,17 @@ pid_t StartStudio(const StudioFolder& f, const std::string& display, const std::
   return spawned == 0 ? pid : -1;
 }
 
+// A studio still running when a test ends (a failed assertion) is killed and waited for.
+struct Reaper {
+  pid_t pid;
+  ~Reaper() {
+    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
 // The exit code, or -1 when the process did not end in time.
 int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -158,6 +169,7 @@ bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done)
 struct HeadlessView {
   CRect screen;
   CPoint fileMenu;  // the middle of the menu bar's File
+  CPoint helpMenu;  // the middle of the menu bar's Help (its last item)
   int inkPixels = 0;  // pixels that are not the background
 };
 
@@ -194,6 +206,9 @@ HeadlessView DrawHeadless(const std::string& picture) {
       CRect item;
       if (frame != nullptr && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item))
         out.fileMenu = item.CenterPoint();
+      const int last = frame != nullptr ? ::GetMenuItemCount(::GetMenu(frame->m_hWnd)) - 1 : -1;
+      if (last > 0 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), last, &item))
+        out.helpMenu = item.CenterPoint();
       if (frame) frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -266,15 +281,7 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   ASSERT_FALSE(sample.empty());
   const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
   ASSERT_GT(studio, 0);
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{studio};
+  Reaper reaper{studio};
   if (!WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; })) {
     uitest::WriteScreenPng(server.Name(), screenPng);
     FAIL() << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
@@ -360,6 +367,45 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   reaper.pid = -1;
 
   EXPECT_EQ(ReadAll(saved), sample) << "the saved file is not the sample";
+}
+
+TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_about_headless_view.png");
+  ASSERT_NE(reference.helpMenu, CPoint()) << "the headless studio has no Help menu";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Has("vandro.ver"));
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
+      << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
+  std::this_thread::sleep_for(700ms);
+
+  // Help > About Vekora...
+  const std::string help = std::to_string(reference.helpMenu.x) + " " + std::to_string(reference.helpMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + help + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key a"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "About Vekora") > 0; })) << "no About box";
+  std::this_thread::sleep_for(700ms);
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_about.png"));
+
+  // Enter presses OK; then File > Exit ends the studio without a question.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  EXPECT_TRUE(WaitFor(10s, [&] { return CountWindows(server.Name(), "About Vekora") == 0; }));
+  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  reaper.pid = -1;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,12 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/NamedLock.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Window.h"
+#include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
@@ -329,6 +332,128 @@ TEST_F(StudioTest, EachSampleSavedAsThroughTheFileMenuKeepsItsBytes) {
     EXPECT_STREQ(ActiveDoc()->GetPathName(), copy.c_str());
     EXPECT_FALSE(ActiveDoc()->GetStyle()->IsModified());
   }
+}
+
+// The About box made modeless, with what its start returned.
+class ShownAbout : public CAboutDlg {
+ public:
+  BOOL OnInitDialog() override {
+    m_initResult = CAboutDlg::OnInitDialog();
+    return m_initResult;
+  }
+  BOOL m_initResult = -1;
+};
+
+CString ControlText(CWnd& dialog, int id) {
+  CString text;
+  if (CWnd* control = dialog.GetDlgItem(id)) control->GetWindowText(text);
+  return text;
+}
+
+TEST_F(StudioTest, TheAboutBoxShowsTheVersionFileLineByLineOrKeepsItsOwnTexts) {
+  ASSERT_TRUE(StartStudio());
+  // Fewer lines than controls: the rest keep the template's texts; Windows line ends
+  // are not shown.
+  const std::vector<std::string> lines = {"Line one", "Line two", "Line three\r", "", "Line five"};
+  struct Row {
+    const char* name;
+    const char* file;  // nullptr: no version file
+    int linesRead;
+    BOOL initResult;
+  } rows[] = {
+      {"the program folder's own file", "", CAboutDlg::kLines, TRUE},
+      {"a short file", "short", 5, TRUE},
+      {"no file", nullptr, 0, FALSE},
+  };
+  const std::string own = m_folder.Read("vandro.ver");
+  ASSERT_NE(own, "<missing>");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> expected;
+    if (row.file == nullptr) {
+      fs::remove(m_folder / "vandro.ver");
+    } else if (*row.file == '\0') {
+      ASSERT_TRUE(m_folder.Write("vandro.ver", own));
+      std::istringstream in(own);
+      for (std::string l; std::getline(in, l);) expected.push_back(l);
+    } else {
+      std::string bytes;
+      for (const std::string& l : lines) bytes += l + "\n";
+      ASSERT_TRUE(m_folder.Write("vandro.ver", bytes));
+      expected = {"Line one", "Line two", "Line three", "", "Line five"};
+    }
+    ShownAbout about;
+    ASSERT_TRUE(about.Create(CAboutDlg::IDD, Frame()));
+    EXPECT_EQ(about.m_initResult, row.initResult);
+    EXPECT_STREQ(static_cast<const char*>([&] {
+                   CString caption;
+                   about.GetWindowText(caption);
+                   return caption;
+                 }()),
+                 "About Vekora");
+    EXPECT_STREQ(ControlText(about, IDOK), "OK");
+    for (int i = 0; i < CAboutDlg::kLines; ++i) {
+      const int id = CAboutDlg::kLineControls[i];
+      SCOPED_TRACE(id);
+      const CDialogItemTemplate* item = about.Template().Item(id);
+      ASSERT_NE(item, nullptr);
+      CFont* font = about.GetDlgItem(id)->GetFont();
+      LOGFONT lf{};
+      if (font != nullptr) font->GetLogFont(&lf);
+      if (i < row.linesRead) {
+        ASSERT_LT(static_cast<size_t>(i), expected.size());
+        EXPECT_STREQ(ControlText(about, id), expected[i].c_str());
+        EXPECT_EQ(lf.lfHeight, 13);  // the system font at 13 pixels
+      } else {
+        EXPECT_STREQ(ControlText(about, id), AfxTemplateText(item->textNumber, item->text));
+      }
+    }
+    about.DestroyWindow();
+  }
+}
+
+TEST_F(StudioTest, TheHelpMenuReachesTheAboutBox) {
+  ASSERT_TRUE(StartStudio());
+  HMENU bar = ::GetMenu(Frame()->m_hWnd);
+  ASSERT_NE(bar, nullptr);
+  bool found = false;
+  for (int i = 0; i < ::GetMenuItemCount(bar) && !found; ++i) {
+    HMENU popup = ::GetSubMenu(bar, i);
+    for (int j = 0; popup != nullptr && j < ::GetMenuItemCount(popup); ++j) found |= ::GetMenuItemID(popup, j) == ID_APP_ABOUT;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(StudioTest, TheOpenOptionOfAPatternFileDecidesWhetherItsHistoryIsRead) {
+  ASSERT_TRUE(StartStudio());
+  // A pattern whose history holds a named formula.
+  const std::string sample = m_folder / "Data/Formula.pac";
+  const std::string unsaved = m_folder / "Data/Formula.pa_";
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  ASSERT_NE(ActiveDoc(), nullptr);
+  ActiveDoc()->GetStyle()->GetNamedFormulaList().Add("Waist", "X(1)");
+  ASSERT_TRUE(ActiveDoc()->GetStyle()->Save(sample.c_str()));
+  fs::copy_file(sample, unsaved);
+  struct Row {
+    const char* path;
+    uint16_t option;
+    bool history;
+  };
+  const Row rows[] = {{sample.c_str(), 0, true}, {sample.c_str(), 1, false}, {unsaved.c_str(), 1, false}};
+  int elements = -1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.path) + " option " + std::to_string(row.option));
+    ASSERT_EQ(m_app->OpenStyleFile(row.path, row.option), 1);
+    ASSERT_NE(ActiveDoc(), nullptr);
+    CStyleFile* style = ActiveDoc()->GetStyle();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->GetHistorySkip(), static_cast<int16_t>(row.option));
+    EXPECT_EQ(style->GetNamedFormulaList().GetCount(), row.history ? 1 : 0);
+    // The pieces are read either way.
+    if (elements < 0) elements = style->GetElementCount();
+    EXPECT_EQ(style->GetElementCount(), elements);
+  }
+  EXPECT_GT(elements, 0);
 }
 
 TEST_F(StudioTest, TheFileOnTheCommandLineOpensWithItsStyle) {
