@@ -31,8 +31,8 @@ struct ToolCall {
 enum class DrawOperation : int8_t {
   kMakePolyline, kMakeLineFromPoints, kDrawCircle, kDrawCurve, kDrawRectangle, kDrawParallel,
   kDrawPerpendicular, kDrawTangent, kDrawLengthLine, kDrawAngleLine, kDrawDividingLine,
-  kDrawAngleBisector, kFillArea, kFillPiece, kInsertPicture, kPlaceScaled, kDrawMirrorCopy,
-  kDrawMirroredCurve, kDrawLinesByValues, kDrawLineAtDistance, kDrawOffsetCurve, kDrawRotatedLines,
+  kDrawAngleBisector, kFillArea, kFillPiece, kInsertPicture, kPlaceScaled, kDrawArcChain,
+  kDrawSmartLine, kDrawTrapezoid, kDrawConnectingLines, kDrawWaveLine, kDrawTriangle,
   kBuildDartLines,
 };
 class CDrawToolPort {

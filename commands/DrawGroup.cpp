@@ -35,10 +35,10 @@ constexpr DrawRow kDrawRows[] = {
     {DrawOperation::kDrawAngleLine, 0},      {DrawOperation::kDrawDividingLine, 0},
     {DrawOperation::kDrawAngleBisector, 0},  {DrawOperation::kFillArea, 1},
     {DrawOperation::kFillPiece, 0},          {DrawOperation::kInsertPicture, 0},
-    {DrawOperation::kPlaceScaled, 0},        {DrawOperation::kDrawMirrorCopy, 0},
-    {DrawOperation::kDrawMirroredCurve, 0},  {DrawOperation::kDrawLinesByValues, 0},
-    {DrawOperation::kDrawLineAtDistance, 0}, {DrawOperation::kDrawOffsetCurve, 0},
-    {DrawOperation::kDrawRotatedLines, 0},
+    {DrawOperation::kPlaceScaled, 0},        {DrawOperation::kDrawArcChain, 0},
+    {DrawOperation::kDrawSmartLine, 0},      {DrawOperation::kDrawTrapezoid, 0},
+    {DrawOperation::kDrawConnectingLines, 0}, {DrawOperation::kDrawWaveLine, 0},
+    {DrawOperation::kDrawTriangle, 0},
 };
 static_assert(sizeof kDrawRows / sizeof kDrawRows[0] == 27);
 
@@ -134,7 +134,15 @@ int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   // The next fill starts without the reference this one kept.
   if (row.op == DrawOperation::kFillArea) m_tools.draw->ClearFillReference();
   if (code != 0) return GroupResult::kDrawFailed;
+  // Component i goes into the command's i-th target size: the list the history
+  // gave when replaying, else the sizes the command applies to now (a live command
+  // has no list of its own, and would insert nothing).
+  CIntArray kept, targets;
+  kept.Copy(c.GetSizeList());
+  c.GetApplySizes(targets);
+  c.SetSizeList(targets);
   result = g_geometry.AddComponentsForSizes(&c, result);
+  c.SetSizeList(kept);
   if (c.m_symmetryRef != 0) MirrorAboutReference(c, result);
   return GroupResult::kDone;
 }
