@@ -253,6 +253,7 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
     int lines, arcs, curves;  // the elements of each type it makes
     int16_t dialog;
     std::vector<uint8_t> record;
+    std::vector<float> line = {};  // one new line's ends, when checked
   };
   auto texts = [](std::initializer_list<std::pair<size_t, const char*>> at, size_t size) {
     std::vector<uint8_t> out(size, 0);
@@ -262,16 +263,19 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
   };
   std::vector<uint8_t> triangle = texts({{0, "6"}, {256, "5"}, {512, "5"}}, 794);
   const DrawRow rows[] = {
-      {10203, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, 0, {}},
-      {10204, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, 0, {}},
+      {10203, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, 0, {}, {10, 10, 14, 10}},
+      {10204, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, 0, {}, {10, 10, 10, 16}},
       {10207, {{'P', 10, 10}, {'T', 0, 0, "3"}}, 0, 1, 0, 0, {}},
       {10216, {{'A'}, {'B'}, {'T', 0, 0, "4"}}, 5, 0, 0, 0, {}},
       {10225, {{'A'}, {'B'}, {'T', 0, 0, "2"}}, -1, 0, 0, 0, {}},
-      {10226, {{'P', 10, 10}}, 4, 0, 0, 10226, texts({{0, "10"}, {128, "20"}, {256, "10"}}, 386)},
+      {10226, {{'P', 10, 10}}, 4, 0, 0, 10226, texts({{0, "10"}, {128, "20"}, {256, "10"}}, 386),
+       {0, 10, 5, 20}},
       {10229, {{'P', 10, 10}}, 3, 0, 0, 10229, triangle},
       {10215, {{'A'}, {'T', 0, 0, "5"}, {'P', 0, 0}, {'T', 0, 0, "90"}}, 1, 0, 0, 0, {}},
       {10213, {{'A'}, {'T', 0, 0, "4"}, {'A'}, {'P', 0, 0}}, 1, 0, 0, 0, {}},
       {10214, {{'P', 0, 0}, {'A'}, {'T', 0, 0, "3"}}, 1, 0, 0, 0, {}},
+      // The foot is the click on line A at (0, 20.75), placed at the tenth: (0, 20.8).
+      {10212, {{'A'}, {'T', 0, 0, "3"}, {'A'}, {'P', 0, 0}}, 1, 0, 0, 0, {}, {3, 20.8f, 0, 20.8f}},
   };
   for (const DrawRow& row : rows) {
     SCOPED_TRACE(row.command);
@@ -286,12 +290,12 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
     groups.Register(driver.Controller());
     FPoint a;
     ASSERT_TRUE(FindLine(data, driver, &a));
-    // Line B, drawn first with the horizontal line: (20, 6) to (28, 6).
+    // Line B, drawn first with the horizontal line: from line A's (0, 6) to (8, 6).
     driver.Start(10203);
-    driver.Click(20, 6);
-    driver.Click(28, 14);
+    driver.Click(0, 6);
+    driver.Click(8, 14);
     while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
-    const FPoint b{24, 6};
+    const FPoint b{5, 6};
     const std::string before = Bytes(data);
     const std::vector<int> counted = Counts(data, driver);
     if (row.dialog != 0) driver.AnswerDialog(row.dialog, row.record);
@@ -311,6 +315,25 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
     else EXPECT_GT(made[0], counted[0]);
     EXPECT_EQ(made[1] - counted[1], row.arcs);
     EXPECT_EQ(made[2] - counted[2], row.curves);
+    if (!row.line.empty()) {
+      std::vector<std::vector<float>> made;
+      for (int32_t n = 1; n < 2000; ++n) {
+        CShape shape;
+        if (driver.Controller().GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0 ||
+            shape.GetType() != kGeomLine)
+          continue;
+        float p[4] = {};
+        shape.GetPoints(p);
+        made.push_back({p[0], p[1], p[2], p[3]});
+      }
+      const bool found = std::any_of(made.begin(), made.end(), [&](const std::vector<float>& m) {
+        for (int k = 0; k < 4; ++k)
+          if (std::fabs(m[k] - row.line[k]) > 0.01f) return false;
+        return true;
+      });
+      EXPECT_TRUE(found) << "no line from (" << row.line[0] << ", " << row.line[1] << ") to (" << row.line[2] << ", "
+                         << row.line[3] << ")";
+    }
     ASSERT_TRUE(data.CanUndo());
     data.Undo();
     EXPECT_TRUE(Bytes(data) == before);

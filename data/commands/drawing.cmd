@@ -29,6 +29,17 @@ command 10207 CircleByRadius
   step Q 1 20634                  # 2: the radius
 end
 
+command 10212 Perpendicular
+  name 20761
+  group 1 1 12
+  history -2
+  step E 1 20650                  # 1: the element
+  step Q 1 20636                  # 2: the length
+  step P 1 20651                  # 3: the point the line starts at
+  step A 0 0                      # 4: not used
+  step P 1 20638                  # 5: the side the line runs to
+end
+
 command 10213 Tangent
   name 20754
   group 1 1 13
