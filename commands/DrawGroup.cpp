@@ -1,6 +1,8 @@
 // Group 1: the draw tool's operation of the second parameter; what it built is
 // inserted into each size of the command and, with a symmetry reference set,
 // mirrored about that size's own mirror line or point.
+#include <string>
+
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Folders.h"
@@ -112,6 +114,11 @@ int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   if (first != 1 || second < 1 || second > 27) return GroupResult::kDrawFailed;
   if (!Present(c, m_tools.draw, "draw tool")) return GroupResult::kDone;
   const DrawRow& row = kDrawRows[second - 1];
+  if (const char* missing = m_tools.draw->Missing(row.op)) {
+    c.Note(std::string("the draw tool's ") + missing + " is not available: nothing done");
+    if (row.op == DrawOperation::kFillArea) m_tools.draw->ClearFillReference();
+    return GroupResult::kDone;
+  }
   CGeoRef result;
   ToolCall call;
   call.mode = row.mode;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr int16_t kNothingMade = 1;
 
-const char* MissingName(DrawOperation op) {
+}  // namespace
+
+const char* CDrawToolAdapter::Missing(DrawOperation op) const {
   switch (op) {
     case DrawOperation::kDrawParallel: return "parallel";
     case DrawOperation::kFillArea: return "area fill";
@@ -19,11 +21,9 @@ const char* MissingName(DrawOperation op) {
     case DrawOperation::kDrawArcChain: return "arc chain";
     case DrawOperation::kDrawSmartLine: return "smart line";
     case DrawOperation::kBuildDartLines: return "dart lines";
-    default: return "operation";
+    default: return nullptr;
   }
 }
-
-}  // namespace
 
 CDrawToolAdapter::CDrawToolAdapter(CDrawTool& tool) : m_tool(tool) {}
 
@@ -48,8 +48,10 @@ int16_t CDrawToolAdapter::Run(DrawOperation op, CDesignController& c, const Tool
     case DrawOperation::kDrawTriangle: return m_tool.DrawTriangle(c, refs, result);
     default: break;
   }
-  // Not built yet: the command ends without drawing, and says why.
-  c.Note(std::string("the draw tool's ") + MissingName(op) + " is not available: nothing done");
+  // Not built yet: nothing drawn, and the note says why.
+  const char* missing = Missing(op);
+  c.Note(std::string("the draw tool's ") + (missing != nullptr ? missing : "operation") +
+         " is not available: nothing done");
   return kNothingMade;
 }
 

@@ -84,6 +84,14 @@ class AuthoredCommandsTest : public ::testing::Test {
   }
   void TearDown() override { std::copy(m_words.begin(), m_words.end(), std::begin(g_sysAttr.m_words)); }
 
+  // The sample bodice, as its file has it.
+  static bool ReadSample(CParametricPattern& data) {
+    CFileStream in;
+    if (!in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false)) return false;
+    const bool read = data.Read(in) == 0;
+    in.Close();
+    return read;
+  }
   // A line of the base size inside the driver's view, and its middle.
   bool FindLine(CParametricPattern& data, CCommandDriver& driver, FPoint* middle) {
     const int32_t master = data.GetMasterPiece();
@@ -142,10 +150,7 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    CFileStream in;
-    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-    ASSERT_EQ(data.Read(in), 0);
-    in.Close();
+    ASSERT_TRUE(ReadSample(data));
     CCommandDriver driver(data, table);
     CCommandGroups groups;
     groups.Register(driver.Controller());
@@ -196,10 +201,7 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
 // pasted from it.
 TEST_F(AuthoredCommandsTest, APastedPartIsRememberedByItsNameOnlyWhenPasted) {
   CParametricPattern data;
-  CFileStream in;
-  ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-  ASSERT_EQ(data.Read(in), 0);
-  in.Close();
+  ASSERT_TRUE(ReadSample(data));
   CCommandDriver driver(data, table);
   CCommandGroups groups;
   groups.Register(driver.Controller());
@@ -280,10 +282,7 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const DrawRow& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    CFileStream in;
-    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-    ASSERT_EQ(data.Read(in), 0);
-    in.Close();
+    ASSERT_TRUE(ReadSample(data));
     CCommandDriver driver(data, table);
     CCommandGroups groups;
     groups.Tools().draw = &DrawToolPort();

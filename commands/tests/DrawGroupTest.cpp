@@ -230,15 +230,15 @@ TEST_F(DrawGroupRealToolTest, TheLastEntriesDrawTheDrawToolsFigures) {
     EXPECT_EQ(LineEnds(piece), expected);
   }
   std::remove(CParRecord::PathOf(10226).c_str());
-  // What the tool does not have yet ends the command and says so.
+  // What the tool does not have yet is "nothing done" (2), and the note says what.
   struct Row {
     int16_t second;
     const char* note;
   };
-  const Row rows[] = {{22, "arc chain"}, {23, "smart line"}, {10, "parallel"}, {19, "piece fill"}};
+  const Row rows[] = {{22, "arc chain"}, {23, "smart line"}, {10, "parallel"}, {19, "piece fill"}, {20, "picture"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.second);
-    EXPECT_EQ(Run(row.second), 6);
+    EXPECT_EQ(Run(row.second), 2);
     EXPECT_NE(Controller().GetNotes().back().find(row.note), std::string::npos);
   }
 }
