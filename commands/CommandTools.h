@@ -31,14 +31,17 @@ struct ToolCall {
 enum class DrawOperation : int8_t {
   kMakePolyline, kMakeLineFromPoints, kDrawCircle, kDrawCurve, kDrawRectangle, kDrawParallel,
   kDrawPerpendicular, kDrawTangent, kDrawLengthLine, kDrawAngleLine, kDrawDividingLine,
-  kDrawAngleBisector, kFillArea, kFillPiece, kInsertPicture, kPlaceScaled, kDrawMirrorCopy,
-  kDrawMirroredCurve, kDrawLinesByValues, kDrawLineAtDistance, kDrawOffsetCurve, kDrawRotatedLines,
+  kDrawAngleBisector, kFillArea, kFillPiece, kInsertPicture, kPlaceScaled, kDrawArcChain,
+  kDrawSmartLine, kDrawTrapezoid, kDrawConnectingLines, kDrawWaveLine, kDrawTriangle,
   kBuildDartLines,
 };
 class CDrawToolPort {
  public:
   virtual ~CDrawToolPort() = default;
   virtual int16_t Run(DrawOperation op, CDesignController& controller, const ToolCall& call) = 0;
+  // Whether the tool carries the operation out; one it does not have is "nothing
+  // done" for the group, with its name in the note.
+  virtual const char* Missing(DrawOperation) const { return nullptr; }
   // The fill reference the fill operation keeps; cleared after every fill command.
   virtual void ClearFillReference() = 0;
 };

@@ -1,6 +1,8 @@
 // Group 1: the draw tool's operation of the second parameter; what it built is
 // inserted into each size of the command and, with a symmetry reference set,
 // mirrored about that size's own mirror line or point.
+#include <string>
+
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Folders.h"
@@ -35,10 +37,10 @@ constexpr DrawRow kDrawRows[] = {
     {DrawOperation::kDrawAngleLine, 0},      {DrawOperation::kDrawDividingLine, 0},
     {DrawOperation::kDrawAngleBisector, 0},  {DrawOperation::kFillArea, 1},
     {DrawOperation::kFillPiece, 0},          {DrawOperation::kInsertPicture, 0},
-    {DrawOperation::kPlaceScaled, 0},        {DrawOperation::kDrawMirrorCopy, 0},
-    {DrawOperation::kDrawMirroredCurve, 0},  {DrawOperation::kDrawLinesByValues, 0},
-    {DrawOperation::kDrawLineAtDistance, 0}, {DrawOperation::kDrawOffsetCurve, 0},
-    {DrawOperation::kDrawRotatedLines, 0},
+    {DrawOperation::kPlaceScaled, 0},        {DrawOperation::kDrawArcChain, 0},
+    {DrawOperation::kDrawSmartLine, 0},      {DrawOperation::kDrawTrapezoid, 0},
+    {DrawOperation::kDrawConnectingLines, 0}, {DrawOperation::kDrawWaveLine, 0},
+    {DrawOperation::kDrawTriangle, 0},
 };
 static_assert(sizeof kDrawRows / sizeof kDrawRows[0] == 27);
 
@@ -112,6 +114,11 @@ int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   if (first != 1 || second < 1 || second > 27) return GroupResult::kDrawFailed;
   if (!Present(c, m_tools.draw, "draw tool")) return GroupResult::kDone;
   const DrawRow& row = kDrawRows[second - 1];
+  if (const char* missing = m_tools.draw->Missing(row.op)) {
+    c.Note(std::string("the draw tool's ") + missing + " is not available: nothing done");
+    if (row.op == DrawOperation::kFillArea) m_tools.draw->ClearFillReference();
+    return GroupResult::kDone;
+  }
   CGeoRef result;
   ToolCall call;
   call.mode = row.mode;
@@ -134,7 +141,15 @@ int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   // The next fill starts without the reference this one kept.
   if (row.op == DrawOperation::kFillArea) m_tools.draw->ClearFillReference();
   if (code != 0) return GroupResult::kDrawFailed;
+  // Component i goes into the command's i-th target size: the list the history
+  // gave when replaying, else the sizes the command applies to now (a live command
+  // has no list of its own, and would insert nothing).
+  CIntArray kept, targets;
+  kept.Copy(c.GetSizeList());
+  c.GetApplySizes(targets);
+  c.SetSizeList(targets);
   result = g_geometry.AddComponentsForSizes(&c, result);
+  c.SetSizeList(kept);
   if (c.m_symmetryRef != 0) MirrorAboutReference(c, result);
   return GroupResult::kDone;
 }

@@ -17,6 +17,7 @@
 #include "base/FileStream.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
+#include "commands/DrawToolAdapter.h"
 #include "control/ParamBranches.h"
 #include "draw/ShapeBlockFile.h"
 #include "formula/ParametricPattern.h"
@@ -83,6 +84,14 @@ class AuthoredCommandsTest : public ::testing::Test {
   }
   void TearDown() override { std::copy(m_words.begin(), m_words.end(), std::begin(g_sysAttr.m_words)); }
 
+  // The sample bodice, as its file has it.
+  static bool ReadSample(CParametricPattern& data) {
+    CFileStream in;
+    if (!in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false)) return false;
+    const bool read = data.Read(in) == 0;
+    in.Close();
+    return read;
+  }
   // A line of the base size inside the driver's view, and its middle.
   bool FindLine(CParametricPattern& data, CCommandDriver& driver, FPoint* middle) {
     const int32_t master = data.GetMasterPiece();
@@ -141,10 +150,7 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    CFileStream in;
-    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-    ASSERT_EQ(data.Read(in), 0);
-    in.Close();
+    ASSERT_TRUE(ReadSample(data));
     CCommandDriver driver(data, table);
     CCommandGroups groups;
     groups.Register(driver.Controller());
@@ -195,10 +201,7 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
 // pasted from it.
 TEST_F(AuthoredCommandsTest, APastedPartIsRememberedByItsNameOnlyWhenPasted) {
   CParametricPattern data;
-  CFileStream in;
-  ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-  ASSERT_EQ(data.Read(in), 0);
-  in.Close();
+  ASSERT_TRUE(ReadSample(data));
   CCommandDriver driver(data, table);
   CCommandGroups groups;
   groups.Register(driver.Controller());
@@ -215,6 +218,125 @@ TEST_F(AuthoredCommandsTest, APastedPartIsRememberedByItsNameOnlyWhenPasted) {
   }
   ASSERT_EQ(data.GetStepList().GetPbuCount(), before + 1);
   EXPECT_STREQ(data.GetStepList().GetPbuName(before), "mark.pbu");
+}
+
+// The drafting commands with the program's draw tool: each run once on the sample
+// from clicks at world points and typed values, the elements it made checked, and
+// one undo giving back the pattern's bytes.
+class AuthoredDrawingTest : public AuthoredCommandsTest {
+ protected:
+  // How many elements of each type (line, arc, curve) the base size holds.
+  static std::vector<int> Counts(CParametricPattern& data, CCommandDriver& driver) {
+    std::vector<int> out(3, 0);
+    for (int32_t n = 1; n < 2000; ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0) continue;
+      const int16_t type = shape.GetType();
+      if (type == kGeomLine) ++out[0];
+      if (type == kGeomArc) ++out[1];
+      if (type == kGeomSmoothCurve) ++out[2];
+    }
+    return out;
+  }
+};
+
+TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
+  // What a row feeds: 'P' a click at its point (0: beside line A), 'A' and 'B' a
+  // click on line A (the sample's line found first) or B (a horizontal line drawn
+  // first), 'T' typed.
+  struct Step {
+    char kind;
+    float x, y;
+    const char* text;
+  };
+  struct DrawRow {
+    int32_t command;
+    std::vector<Step> steps;
+    int lines, arcs, curves;  // the elements of each type it makes
+    int16_t dialog;
+    std::vector<uint8_t> record;
+    std::vector<float> line = {};  // one new line's ends, when checked
+  };
+  auto texts = [](std::initializer_list<std::pair<size_t, const char*>> at, size_t size) {
+    std::vector<uint8_t> out(size, 0);
+    for (const auto& [offset, text] : at) std::memcpy(out.data() + offset, text, std::strlen(text));
+    out[size - 2] = 7;  // the exit word: OK
+    return out;
+  };
+  std::vector<uint8_t> triangle = texts({{0, "6"}, {256, "5"}, {512, "5"}}, 794);
+  const DrawRow rows[] = {
+      {10203, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, 0, {}, {10, 10, 14, 10}},
+      {10204, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, 0, {}, {10, 10, 10, 16}},
+      {10207, {{'P', 10, 10}, {'T', 0, 0, "3"}}, 0, 1, 0, 0, {}},
+      {10216, {{'A'}, {'B'}, {'T', 0, 0, "4"}}, 5, 0, 0, 0, {}},
+      {10225, {{'A'}, {'B'}, {'T', 0, 0, "2"}}, -1, 0, 0, 0, {}},
+      {10226, {{'P', 10, 10}}, 4, 0, 0, 10226, texts({{0, "10"}, {128, "20"}, {256, "10"}}, 386),
+       {0, 10, 5, 20}},
+      {10229, {{'P', 10, 10}}, 3, 0, 0, 10229, triangle},
+      {10215, {{'A'}, {'T', 0, 0, "5"}, {'P', 0, 0}, {'T', 0, 0, "90"}}, 1, 0, 0, 0, {}},
+      {10213, {{'A'}, {'T', 0, 0, "4"}, {'A'}, {'P', 0, 0}}, 1, 0, 0, 0, {}},
+      {10214, {{'P', 0, 0}, {'A'}, {'T', 0, 0, "3"}}, 1, 0, 0, 0, {}},
+      // The foot is the click on line A at (0, 20.75), placed at the tenth: (0, 20.8).
+      {10212, {{'A'}, {'T', 0, 0, "3"}, {'A'}, {'P', 0, 0}}, 1, 0, 0, 0, {}, {3, 20.8f, 0, 20.8f}},
+  };
+  for (const DrawRow& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data));
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Tools().draw = &DrawToolPort();
+    groups.Register(driver.Controller());
+    FPoint a;
+    ASSERT_TRUE(FindLine(data, driver, &a));
+    // Line B, drawn first with the horizontal line: from line A's (0, 6) to (8, 6).
+    driver.Start(10203);
+    driver.Click(0, 6);
+    driver.Click(8, 14);
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    const FPoint b{5, 6};
+    const std::string before = Bytes(data);
+    const std::vector<int> counted = Counts(data, driver);
+    if (row.dialog != 0) driver.AnswerDialog(row.dialog, row.record);
+    driver.Start(row.command);
+    for (const Step& step : row.steps) {
+      if (step.kind == 'P') driver.Click(step.x == 0 ? a.x + 1 : step.x, step.y == 0 ? a.y + 1 : step.y);
+      if (step.kind == 'A') driver.Click(a.x, a.y);
+      if (step.kind == 'B') driver.Click(b.x, b.y);
+      if (step.kind == 'T') driver.Type(step.text);
+    }
+    EXPECT_FALSE(driver.RanAway());
+    EXPECT_EQ(driver.Controller().GetCurrentScript() == nullptr ? 0 : driver.Controller().GetCurrentScript()->m_currentStep, 0)
+        << "the command waits inside its steps";
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    const std::vector<int> made = Counts(data, driver);
+    if (row.lines >= 0) EXPECT_EQ(made[0] - counted[0], row.lines);
+    else EXPECT_GT(made[0], counted[0]);
+    EXPECT_EQ(made[1] - counted[1], row.arcs);
+    EXPECT_EQ(made[2] - counted[2], row.curves);
+    if (!row.line.empty()) {
+      std::vector<std::vector<float>> made;
+      for (int32_t n = 1; n < 2000; ++n) {
+        CShape shape;
+        if (driver.Controller().GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0 ||
+            shape.GetType() != kGeomLine)
+          continue;
+        float p[4] = {};
+        shape.GetPoints(p);
+        made.push_back({p[0], p[1], p[2], p[3]});
+      }
+      const bool found = std::any_of(made.begin(), made.end(), [&](const std::vector<float>& m) {
+        for (int k = 0; k < 4; ++k)
+          if (std::fabs(m[k] - row.line[k]) > 0.01f) return false;
+        return true;
+      });
+      EXPECT_TRUE(found) << "no line from (" << row.line[0] << ", " << row.line[1] << ") to (" << row.line[2] << ", "
+                         << row.line[3] << ")";
+    }
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes(data) == before);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "commands/DrawToolAdapter.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
 
@@ -142,6 +144,102 @@ TEST_F(DrawGroupTest, TheFillReferenceIsClearedAndTheScaleIsOneUnlessAnswered) {
     refs[8] = row.answered ? CGeometryEngine::MakeRef(0, 0, 0, 10221) : CGeoRef{};
     EXPECT_EQ(Run(1, 21), 6);
     EXPECT_FLOAT_EQ(tool.factor, row.expected);
+  }
+}
+
+// The same group with the program's draw tool behind its port.
+class DrawGroupRealToolTest : public GroupFixture {
+ protected:
+  void SetUp() override {
+    LoadGroups({});
+    groups.Tools().draw = &DrawToolPort();
+  }
+  int16_t Run(int16_t second) { return Controller().ExecuteGroup(1, 1, second, refs); }
+  // A point per size as the draw tool reads a per-size input: a joined composite.
+  CGeoRef JoinedPoints(const std::vector<FPoint>& points) {
+    CGeoRef joined;
+    for (const FPoint& p : points) {
+      const CGeoRef one = g_geometry.MakePoint(&p.x, &p.y);
+      const CGeoRef chain = g_geometry.MakeCompositeFromArray(&one, 1);
+      joined = g_geometry.JoinElements(joined, &chain, 1);
+    }
+    return joined;
+  }
+  // The end points of every line of a size, rounded to 1/1000, sorted.
+  std::vector<std::vector<float>> LineEnds(int32_t piece) {
+    std::vector<std::vector<float>> out;
+    for (int32_t n : NumbersOfType(piece, 2)) {
+      CShape line;
+      if (!Shape(n, piece, line)) continue;
+      float p[4] = {};
+      line.GetPoints(p);
+      std::vector<float> row;
+      for (float v : p) row.push_back(std::round(v * 1000) / 1000);
+      out.push_back(row);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  CGeoRef refs[20];
+};
+
+TEST_F(DrawGroupRealToolTest, ASymmetryPointOfMarkTwentyGivesFourLinesPerSize) {
+  refs[0] = JoinedPoints({{1, 2}, {1, 2}, {1, 2}});
+  refs[2] = JoinedPoints({{4, 3}, {5, 3}, {6, 3}});
+  PointElement(50, 0, 0, 20);
+  Controller().m_symmetryRef = 50;
+  data.GetPieceTable().SetCurrentPiece(s);
+  EXPECT_EQ(Run(2), 2);
+  EXPECT_EQ(g_drawState.GetCurrentSize(), s);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int32_t piece = Sizes()[i];
+    // The drawn line from (1, 2) and its copies about the size's own point (0.5 i, 0).
+    const float px = 0.5f * static_cast<float>(i);
+    const float ax = 1.0f - px, bx = 4.0f + static_cast<float>(i) - px;
+    std::vector<std::vector<float>> expected;
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) {
+        std::vector<float> row = {px + sx * ax, sy * 2, px + sx * bx, sy * 3};
+        for (float& v : row) v = std::round(v * 1000) / 1000;
+        expected.push_back(row);
+      }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(LineEnds(piece), expected);
+  }
+}
+
+// Entries 22 to 27 are the draw tool's: arc chain, smart line, trapezoid,
+// connecting lines, wave line, triangle.
+TEST_F(DrawGroupRealToolTest, TheLastEntriesDrawTheDrawToolsFigures) {
+  CParRecord trapezoid(386);
+  std::memcpy(trapezoid.Bytes().data(), "10", 2);
+  std::memcpy(trapezoid.Bytes().data() + 128, "20", 2);
+  std::memcpy(trapezoid.Bytes().data() + 256, "10", 2);
+  ASSERT_TRUE(trapezoid.Write(10226));
+  refs[1] = JoinedPoints({{0, 0}, {0, 0}, {0, 0}});
+  data.GetPieceTable().SetCurrentPiece(s);
+  EXPECT_EQ(Run(24), 2);
+  // Widths 10 and 20, height 10, the near edge centred on (0, 0).
+  const std::vector<std::vector<float>> four = {
+      {-10, 0, -5, 10}, {-5, 10, 5, 10}, {5, 10, 10, 0}, {10, 0, -10, 0}};
+  std::vector<std::vector<float>> expected = four;
+  std::sort(expected.begin(), expected.end());
+  for (int32_t piece : Sizes()) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(LineEnds(piece), expected);
+  }
+  std::remove(CParRecord::PathOf(10226).c_str());
+  // What the tool does not have yet is "nothing done" (2), and the note says what.
+  struct Row {
+    int16_t second;
+    const char* note;
+  };
+  const Row rows[] = {{22, "arc chain"}, {23, "smart line"}, {10, "parallel"}, {19, "piece fill"}, {20, "picture"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.second);
+    EXPECT_EQ(Run(row.second), 2);
+    EXPECT_NE(Controller().GetNotes().back().find(row.note), std::string::npos);
   }
 }
 

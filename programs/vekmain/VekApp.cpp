@@ -12,6 +12,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
+#include "commands/DrawToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -205,6 +206,7 @@ BOOL CVekApp::InitInstance() {
   m_pMainWnd = frame;
   frame->RegisterPorts();
   m_stepFamilies.Register(g_designController);
+  m_commandGroups.Tools().draw = &DrawToolPort();
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   frame->ShowModuleMenu(nullptr);
