@@ -245,9 +245,9 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
   // click on line A (the sample's line found first) or B (a horizontal line drawn
   // first), 'T' typed.
   struct Step {
-    char kind;
-    float x, y;
-    const char* text;
+    char kind = 0;
+    float x = 0, y = 0;
+    const char* text = nullptr;
   };
   struct DrawRow {
     int32_t command;
