@@ -87,8 +87,8 @@ enum class EditOperation : int8_t {
   kMoveElements, kExecuteEditStep, kFlipElements, kCorrectElements, kDeleteElements, kAlignElements,
   kDimensionStep3,
   // the modify tool
-  kMirrorElements, kJoinComponents, kSplitAtPoints, kSplitElements, kTrimElements, kJoinEnds, kMakeCorners,
-  kModifyLength, kTransformElements, kReworkRelatedElements,
+  kMoveElementEnd, kStretchWindow, kTrimElements, kTrimBetweenBoundaries, kSplitElements, kCutElementsMutually,
+  kMakeCorners, kModifyLength, kTransformElements, kReworkRelatedElements,
   // the curve-edit tool
   kCurveStep10813, kFitTemplate, kInsertCurvePoints, kCurveStep, kCurveStepB, kCurveLibraryOperation,
   kMakeSleeveRelation, kDrawSleeveRelation, kClearSleeveRelation, kCurveOperation, kFitCurveToShape,
@@ -135,6 +135,7 @@ struct CommandTools {
   CDimensionToolPort* dimension = nullptr;
   CTextToolPort* text = nullptr;
   CEditToolsPort* edit = nullptr;
+  CEditToolsPort* modify = nullptr;  // the modify tool's operations, through the same port
   CPieceOpsPort* pieces = nullptr;
   CGroupWindowPort* windows = nullptr;
 };

@@ -136,21 +136,21 @@ int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs)
 }
 
 int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* refs) {
-  if (second < 1 || second > 15 || !Present(c, m_tools.edit, "modify tool")) return GroupResult::kDone;
+  if (second < 1 || second > 15 || !Present(c, m_tools.modify, "modify tool")) return GroupResult::kDone;
   ToolCall call;
   call.refs = refs;
   auto run = [&](EditOperation op, int16_t mode = 0) {
     call.mode = mode;
-    return ToolOutcome(m_tools.edit->Run(op, c, call));
+    return ToolOutcome(m_tools.modify->Run(op, c, call));
   };
   switch (second) {
-    case 1: return run(EditOperation::kMirrorElements);
-    case 2: return run(EditOperation::kJoinComponents);
-    case 3: return run(EditOperation::kSplitAtPoints);
-    case 4: return run(EditOperation::kSplitElements);
+    case 1: return run(EditOperation::kMoveElementEnd);
+    case 2: return run(EditOperation::kStretchWindow);
+    case 3: return run(EditOperation::kTrimElements);
+    case 4: return run(EditOperation::kTrimBetweenBoundaries);
     case 5:
-    case 6: return run(EditOperation::kTrimElements, static_cast<int16_t>(second - 4));
-    case 7: return ToolOutcome(static_cast<int16_t>(m_tools.edit->Run(EditOperation::kJoinEnds, c, call)));
+    case 6: return run(EditOperation::kSplitElements, static_cast<int16_t>(second - 4));
+    case 7: return ToolOutcome(static_cast<int16_t>(m_tools.modify->Run(EditOperation::kCutElementsMutually, c, call)));
     case 8: return run(EditOperation::kMakeCorners, 1);
     case 10: return run(EditOperation::kMakeCorners, 2);
     case 11: return run(EditOperation::kMakeCorners, 3);
@@ -178,7 +178,7 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
       call.mode = s;
       call.word = record.Word(2);
       call.word2 = record.Word(4);
-      return ToolOutcome(m_tools.edit->Run(EditOperation::kModifyLength, c, call));
+      return ToolOutcome(m_tools.modify->Run(EditOperation::kModifyLength, c, call));
     }
     case 12: {
       CParRecord record(108);

@@ -61,6 +61,7 @@ class EditGroupTest : public GroupFixture {
   void TearDown() override { g_unitSetting.SetUnit(m_unit); }
   void UseTools() {
     groups.Tools().edit = &tools;
+    groups.Tools().modify = &tools;
     groups.Tools().pieces = &tools;
     groups.Tools().windows = &windows;
   }

@@ -1,0 +1,20 @@
+// The modify tool behind the group-2 modification port: the trim, split, mutual-cut
+// and corner operations call the tool's methods; the others (moving ends, stretching,
+// trimming between boundaries, lengths, scaling, merging size variants) are not built
+// yet and answer "nothing done" with a note, so the group replies 17.
+#pragma once
+#include "commands/CommandTools.h"
+
+class CModifyTool;
+
+class CModifyToolAdapter : public CEditToolsPort {
+ public:
+  explicit CModifyToolAdapter(CModifyTool& tool);
+  int32_t Run(EditOperation op, CDesignController& controller, const ToolCall& call) override;
+
+ private:
+  CModifyTool& m_tool;
+};
+
+// The program's modify port, over g_modifyTool.
+CEditToolsPort& ModifyToolPort();
