@@ -8,23 +8,23 @@ command 10853 Trim
   name 20881
   group 2 2 3
   history -2
-  step E 1 20861                  # 1: the cutting element
-  step E 100 20862                # 2: the elements to trim, each picked on the part that goes
+  step D 1 20861                  # 1: the cutting element
+  step D 100 20862                # 2: the elements to trim, each picked on the part that goes
 end
 
 command 10855 SplitAtCrossing
   name 20882
   group 2 2 5
   history -2
-  step E 100 20863                # 1: the elements to split
-  step E 1 20861                  # 2: the cutting element
+  step D 100 20863                # 1: the elements to split
+  step D 1 20861                  # 2: the cutting element
 end
 
 command 10856 SplitAtPoint
   name 20883
   group 2 2 6
   history -2
-  step E 1 20864                  # 1: the element to split
+  step D 1 20864                  # 1: the element to split
   step P 1 20865                  # 2: where it is split
 end
 
@@ -32,21 +32,21 @@ command 10857 CutAtCrossings
   name 20884
   group 2 2 7
   history -2
-  step E 100 20866                # 1: the elements cut at their crossings with each other
+  step D 100 20866                # 1: the elements cut at their crossings with each other
 end
 
 command 10858 SharpCorner
   name 20885
   group 2 2 8
   history -2
-  step E 2 20867                  # 1: the two elements, each near the end that meets the other
+  step D 2 20867                  # 1: the two elements, each near the end that meets the other
 end
 
 command 10860 Fillet
   name 20886
   group 2 2 10
   history -2
-  step E 2 20867                  # 1: the two elements
+  step D 2 20867                  # 1: the two elements
   step P 1 20868                  # 2: where the fillet touches the first one at distance 0
   step A 0 0                      # 3, 4: not used
   step A 0 0
@@ -57,8 +57,8 @@ command 10861 CurvedCorner
   name 20887
   group 2 2 11
   history -2
-  step E 1 20870                  # 1: the first element
+  step D 1 20870                  # 1: the first element
   step P 1 20871                  # 2: the cutting line's first point
-  step E 1 20872                  # 3: the second element
+  step D 1 20872                  # 3: the second element
   step P 1 20873                  # 4: the cutting line's second point
 end

@@ -148,30 +148,30 @@ int16_t CModifyTool::MakeCorners(CDesignController& c, int16_t mode, CGeoRef* re
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);
     CornerPair picked;
-    const CGeoRef picks = PieceInput(refs[0], k);
+    const CGeoRef picks = PieceSlot(refs[0], k, piece);
     if (mode == 3) {
       const CGeoRef first = g_geometry.GetComponents(picks, 1, 1);
-      const CGeoRef second = g_geometry.GetComponents(PieceInput(refs[2], k), 1, 1);
+      const CGeoRef second = g_geometry.GetComponents(PieceSlot(refs[2], k, piece), 1, 1);
       picked = {PickedId(first), PickedId(second), PickPoint(first), PickPoint(second),
-                {PointOfRef(PieceInput(refs[1], k)), PointOfRef(PieceInput(refs[3], k))}};
+                {PointOfRef(PieceSlot(refs[1], k, piece)), PointOfRef(PieceSlot(refs[3], k, piece))}};
     } else {
       if (CGeometryEngine::GetComponentCount(picks) != 2) return 1;
       const CGeoRef first = g_geometry.GetComponents(picks, 1, 1), second = g_geometry.GetComponents(picks, 2, 2);
       picked = {PickedId(first), PickedId(second), PickPoint(first), PickPoint(second), {}};
-      const CGeoRef instead = PieceInput(refs[2], k);
+      const CGeoRef instead = PieceSlot(refs[2], k, piece);
       if (mode == 1 && CGeometryEngine::GetComponentCount(instead) >= 2) {
         picked.pa = PointOfRef(g_geometry.GetComponents(instead, 1, 1));
         picked.pb = PointOfRef(g_geometry.GetComponents(instead, 2, 2));
       }
       if (mode == 2) {
-        const CGeoRef at = PieceInput(refs[1], k);
+        const CGeoRef at = PieceSlot(refs[1], k, piece);
         if (at.IsEmpty()) return 1;
         picked.extra[0] = PointOfRef(at);
       }
     }
     std::vector<CornerPair> pairs = {picked};
     for (const CornerPair& p : PartnerPairs(c, piece, picked)) pairs.push_back(p);
-    const float distance = mode == 2 ? g_geometry.EvalTextValue(&c, kLengthClass, PieceInput(refs[4], k)) : 0;
+    const float distance = mode == 2 ? g_geometry.EvalTextValue(&c, kLengthClass, PieceSlot(refs[4], k, piece)) : 0;
 
     for (CornerPair& pair : pairs) {
       if (mode != 3) {

@@ -21,6 +21,24 @@ constexpr float kAxisReach = 10.0f;        // only fixes a mirror line's directi
 
 }  // namespace
 
+CGeoRef PieceSlot(const CGeoRef& input, int k, int32_t pieceId) {
+  if (input.kind == kRefJoined) return PieceInput(input, k);
+  const int n = CGeometryEngine::GetComponentCount(input);
+  if (n == 0) return {};
+  std::vector<CGeoRef> out;
+  for (int i = 1; i <= n; ++i) {
+    CGeoRef c = g_geometry.GetComponents(input, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    const int32_t id = c.kind == kRefTagged ? PickedId(c) : 0;
+    if (id != 0 && GetElementIdPiece(id) != pieceId) {
+      const FPoint p = PickPoint(c);
+      c = g_geometry.MakeTaggedPoint(1, &p, &p, 0, c.aux, PackElementId(GetElementIdNumber(id), pieceId, 0), nullptr);
+    }
+    out.push_back(c);
+  }
+  if (input.kind != kRefComposite) return out.front();
+  return g_geometry.MakeCompositeFromArray(out.data(), static_cast<int16_t>(out.size()));
+}
+
 int32_t PickedId(const CGeoRef& pick) {
   CPatternData* owner = nullptr;
   int32_t id = 0;
@@ -101,10 +119,10 @@ int16_t CModifyTool::SplitElements(CDesignController& c, int16_t mode, CGeoRef* 
   int16_t answer = mode == 2 ? 0 : 1;
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
-    sizes.Enter(k);
+    const int32_t piece = sizes.Enter(k);
     if (mode == 2) {
-      const CGeoRef pick = g_geometry.GetComponents(PieceInput(refs[0], k), 1, 1);
-      const CGeoRef at = PieceInput(refs[1], k);
+      const CGeoRef pick = g_geometry.GetComponents(PieceSlot(refs[0], k, piece), 1, 1);
+      const CGeoRef at = PieceSlot(refs[1], k, piece);
       const int32_t id = PickedId(pick);
       const CGeoRef x = StoredElement(c, id);
       if (x.IsEmpty() || at.IsEmpty()) {
@@ -126,9 +144,9 @@ int16_t CModifyTool::SplitElements(CDesignController& c, int16_t mode, CGeoRef* 
       sizes.Leave();
       continue;
     }
-    const CGeoRef picks = PieceInput(refs[0], k);
-    const CGeoRef cutters = PieceInput(refs[1], k);
-    const CGeoRef references = PieceInput(refs[3], k);
+    const CGeoRef picks = PieceSlot(refs[0], k, piece);
+    const CGeoRef cutters = PieceSlot(refs[1], k, piece);
+    const CGeoRef references = PieceSlot(refs[3], k, piece);
     const int n = CGeometryEngine::GetComponentCount(picks);
     if (cutters.IsEmpty() || n == 0) {
       sizes.Leave();

@@ -56,6 +56,10 @@ extern CModifyTool g_modifyTool;
 
 // ---- helpers the modify commands share (ModifyTool.cpp)
 
+// What an input holds for target piece k (1-based) of the given id: a joined input's
+// component k; otherwise the input as picked in the current piece, each pick made
+// to name the element of the same number in that piece, at the same point.
+CGeoRef PieceSlot(const CGeoRef& input, int k, int32_t pieceId);
 // The packed element id a pick names; 0 for none.
 int32_t PickedId(const CGeoRef& pick);
 // The point a pick was made at (its tag's point); (0, 0) for none.

@@ -55,8 +55,8 @@ std::vector<CGeoRef> ChainFromStart(std::vector<CGeoRef> group, const FPoint& st
 int16_t CModifyTool::CutElementsMutually(CDesignController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
-    sizes.Enter(k);
-    const CGeoRef picks = PieceInput(refs[0], k);
+    const int32_t piece = sizes.Enter(k);
+    const CGeoRef picks = PieceSlot(refs[0], k, piece);
     const int n = CGeometryEngine::GetComponentCount(picks);
     CGeoRef pieces;
     HeapBlock<int32_t> sources;

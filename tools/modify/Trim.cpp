@@ -8,10 +8,10 @@
 int16_t CModifyTool::TrimElements(CDesignController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
-    sizes.Enter(k);
-    const CGeoRef cutters = PieceInput(refs[0], k);
-    const CGeoRef picks = PieceInput(refs[1], k);
-    const CGeoRef references = PieceInput(refs[3], k);
+    const int32_t piece = sizes.Enter(k);
+    const CGeoRef cutters = PieceSlot(refs[0], k, piece);
+    const CGeoRef picks = PieceSlot(refs[1], k, piece);
+    const CGeoRef references = PieceSlot(refs[3], k, piece);
     CExpansion x;
     g_geometry.Expand(g_geometry.GetComponents(cutters, 1, 1), x);
     const bool cuts = x.kind == kGeomLine || x.kind == kGeomArc || x.kind == kGeomSmoothCurve;

@@ -1,0 +1,311 @@
+// The modification commands as the command table has them, run through the headless
+// driver with the program's draw and modify tools: their figures in every size of a
+// pattern of three, the symmetry partners that follow, and each command once on the
+// sample bodice, one undo giving back the pattern's bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/CommandTable.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/FileStream.h"
+#include "base/Memory.h"
+#include "base/SysAttr.h"
+#include "commands/CommandGroups.h"
+#include "commands/DrawToolAdapter.h"
+#include "commands/ModifyToolAdapter.h"
+#include "formula/ParametricPattern.h"
+#include "pattern/Shape.h"
+#include "testkit/CommandDriver.h"
+#include "testkit/HistoryBytes.h"
+#include "testkit/PatternSamples.h"
+
+namespace {
+
+constexpr int16_t kWordApplyChecked = 61;
+constexpr float kTol = 2e-3f;
+
+struct Seg {
+  float x1, y1, x2, y2;
+};
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs commands of the authored table on a pattern with the program's tools.
+class ModifyCommands {
+ public:
+  ModifyCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
+    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().modify = &ModifyToolPort();
+    groups.Register(driver.Controller());
+    // The sizes a drafted figure goes into, as the history sets them.
+    CIntArray sizes;
+    driver.Controller().GetApplySizes(sizes);
+    driver.Controller().SetSizeList(sizes);
+  }
+  void Finish() {
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  }
+  // The draw menu's horizontal (or vertical) line from a to the level of b.
+  void Draw(int32_t command, FPoint a, FPoint b) {
+    driver.Start(command);
+    driver.Click(a.x, a.y);
+    driver.Click(b.x, b.y);
+    Finish();
+  }
+  std::vector<Seg> Lines(int32_t piece) {
+    std::vector<Seg> out;
+    for (int32_t n = 1; n < 2000; ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, piece, 0), shape) == 0 || shape.GetType() != kGeomLine)
+        continue;
+      float p[4] = {};
+      shape.GetPoints(p);
+      out.push_back({p[0], p[1], p[2], p[3]});
+    }
+    return out;
+  }
+  bool HasLine(int32_t piece, const Seg& w) {
+    for (const Seg& s : Lines(piece)) {
+      const auto near = [](float a, float b) { return std::fabs(a - b) < kTol; };
+      if ((near(s.x1, w.x1) && near(s.y1, w.y1) && near(s.x2, w.x2) && near(s.y2, w.y2)) ||
+          (near(s.x1, w.x2) && near(s.y1, w.y2) && near(s.x2, w.x1) && near(s.y2, w.y1)))
+        return true;
+    }
+    return false;
+  }
+  std::string Text(int32_t piece) {
+    std::ostringstream os;
+    for (const Seg& s : Lines(piece)) os << "(" << s.x1 << ", " << s.y1 << ")-(" << s.x2 << ", " << s.y2 << ") ";
+    return os.str();
+  }
+  bool Has(int32_t number, int32_t piece) {
+    CShape shape;
+    return driver.Controller().GetElement(PackElementId(number, piece, 0), shape) != 0 && shape.GetType() > 0;
+  }
+  int32_t NumberOf(int32_t piece, const Seg& w) {
+    for (int32_t n = 1; n < 2000; ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, piece, 0), shape) == 0 || shape.GetType() != kGeomLine)
+        continue;
+      float p[4] = {};
+      shape.GetPoints(p);
+      if (std::fabs(p[0] - w.x1) < kTol && std::fabs(p[1] - w.y1) < kTol && std::fabs(p[2] - w.x2) < kTol &&
+          std::fabs(p[3] - w.y2) < kTol)
+        return n;
+    }
+    return 0;
+  }
+
+  CCommandDriver driver;
+  CCommandGroups groups;
+};
+
+class ModifyCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
+    ASSERT_FALSE(commands.empty());
+    table.LoadBytes(&commands, nullptr);
+    m_apply = g_sysAttr.m_words[kWordApplyChecked];
+  }
+  void TearDown() override { g_sysAttr.m_words[kWordApplyChecked] = m_apply; }
+  // Three sizes, S the master, all checked and shown, drafted together.
+  void ThreeSizes() {
+    for (const char* name : {"S", "M", "L"}) sized.GetPieceTable().AddPiece(name);
+    for (int i = 1; i <= 3; ++i) {
+      pieces.push_back(sized.GetPieceTable().GetPieceIdAt(i));
+      sized.GetPieceTable().SetPieceChecked(pieces.back(), 1);
+    }
+    sized.GetPieceTable().RebuildShownList();
+    sized.GetPieceTable().SetCurrentPiece(pieces[0]);
+    sized.SetMasterPiece(pieces[0]);
+    g_sysAttr.m_words[kWordApplyChecked] = 1;
+  }
+
+  CCommandTable table;
+  TestPattern sized;
+  std::vector<int32_t> pieces;
+
+ private:
+  int16_t m_apply = 0;
+};
+
+// Each size has its own copy of a figure, shifted right by half a unit a size, so
+// that every size is cut on its own geometry.
+TEST_F(ModifyCommandsTest, TrimCutAndFilletInEverySize) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  const auto place = [&](int32_t number, const Seg& s) {
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const float d = 0.5f * static_cast<float>(k);
+      sized.Place(number, pieces[k], 1, *LineGeom(s.x1 + d, s.y1, s.x2 + d, s.y2));
+    }
+  };
+  const auto shifted = [](const Seg& s, size_t k) {
+    const float d = 0.5f * static_cast<float>(k);
+    return Seg{s.x1 + d, s.y1, s.x2 + d, s.y2};
+  };
+  // Trim (0, 0)-(10, 0) at x = 6, picked at (2, 0); two lines in an X (a plus) cut
+  // into four; a fillet at distance 1 between perpendicular lines meeting at (20, 0).
+  place(1, {0, 0, 10, 0});
+  place(2, {6, -2, 6, 2});
+  place(3, {0, 10, 10, 10});
+  place(4, {5, 5, 5, 15});
+  place(5, {20, 0, 25, 0});
+  place(6, {20, 5, 20, 0});
+  run.driver.Start(10853);
+  run.driver.Click(6, 1);
+  run.driver.Click(2, 0);
+  run.driver.RightClick(2, 0);
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  run.driver.Start(10857);
+  run.driver.Click(2, 10);
+  run.driver.Click(5, 13);
+  run.driver.RightClick(5, 13);
+  run.Finish();
+  run.driver.Start(10860);
+  run.driver.Click(22, 0);
+  run.driver.Click(20, 2);
+  run.driver.Click(23, 0);
+  run.driver.Type("1");
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const int32_t piece = pieces[k];
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    EXPECT_TRUE(run.HasLine(piece, shifted({6, 0, 10, 0}, k))) << run.Text(piece);
+    for (int32_t old : {1, 3, 4, 5, 6}) EXPECT_FALSE(run.Has(old, piece)) << "element " << old << " is replaced";
+    EXPECT_TRUE(run.Has(2, piece));
+    for (const Seg& s : {Seg{0, 10, 5, 10}, Seg{5, 10, 10, 10}, Seg{5, 5, 5, 10}, Seg{5, 10, 5, 15}})
+      EXPECT_TRUE(run.HasLine(piece, shifted(s, k))) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, shifted({21, 0, 25, 0}, k))) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, shifted({20, 1, 20, 5}, k))) << run.Text(piece);
+    int curves = 0;
+    for (int32_t n = 1; n < 2000; ++n) {
+      CShape shape;
+      if (run.driver.Controller().GetElement(PackElementId(n, piece, 0), shape) == 0 ||
+          shape.GetType() != kGeomSmoothCurve)
+        continue;
+      ++curves;
+      int16_t type = 0;
+      HeapBlock<float> points;
+      HeapBlock<void> count;
+      ASSERT_EQ(shape.CopyPoints(&type, points.out(), count.out()), 0);
+      ASSERT_EQ(*static_cast<const int16_t*>(count.get()), 4);
+      const float cx = 21 + 0.5f * static_cast<float>(k);
+      for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(std::hypot(points.get()[2 * i] - cx, points.get()[2 * i + 1] - 1), 1, kTol) << i;
+    }
+    EXPECT_EQ(curves, 1);
+  }
+  // The pieces made in each size share their numbers.
+  EXPECT_EQ(run.NumberOf(pieces[1], shifted({6, 0, 10, 0}, 1)), run.NumberOf(pieces[0], {6, 0, 10, 0}));
+  EXPECT_EQ(run.NumberOf(pieces[2], shifted({6, 0, 10, 0}, 2)), run.NumberOf(pieces[0], {6, 0, 10, 0}));
+}
+
+TEST_F(ModifyCommandsTest, SymmetryPartnersFollowTheTrim) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  for (int32_t piece : pieces) {
+    sized.Place(9, piece, 1, *LineGeom(15, -4, 15, 20));  // the axis
+    sized.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+    sized.Place(2, piece, 1, *LineGeom(20, 0, 30, 0));    // its mirror image
+    sized.Place(3, piece, 1, *LineGeom(6, -2, 6, 2));
+  }
+  run.driver.Controller().m_symmetryRef = 9;
+  run.driver.Start(10853);
+  run.driver.Click(6, 1);
+  run.driver.Click(2, 0);
+  run.driver.RightClick(2, 0);
+  run.Finish();
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    EXPECT_TRUE(run.HasLine(piece, {6, 0, 10, 0})) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, {20, 0, 24, 0})) << run.Text(piece);
+    EXPECT_FALSE(run.Has(2, piece));
+  }
+}
+
+// What a row feeds its command: 'P' a click at a point, 'R' a right click, 'T' typed.
+struct Input {
+  char kind;
+  float x = 0, y = 0;
+  const char* text = nullptr;
+};
+
+TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+  };
+  // Line B from (0, 6) to (8, 6) and line C from (6, 4) to (6, 12) cross at (6, 6).
+  const Row rows[] = {
+      {10853, {{'P', 6, 10}, {'P', 1, 6}, {'R', 1, 6}}},
+      {10855, {{'P', 2, 6}, {'R', 2, 6}, {'P', 6, 10}}},
+      {10856, {{'P', 2, 6}, {'P', 3, 6}}},
+      {10857, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}},
+      {10858, {{'P', 7.5f, 6}, {'P', 6, 4.5f}}},
+      {10860, {{'P', 7.5f, 6}, {'P', 6, 4.5f}, {'P', 7, 6}, {'T', 0, 0, "0.5"}}},
+      {10861, {{'P', 2, 6}, {'P', 4, 5}, {'P', 6, 11}, {'P', 7, 9}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    CFileStream in;
+    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
+    ASSERT_EQ(data.Read(in), 0);
+    in.Close();
+    ModifyCommands run(data, table);
+    run.Draw(10203, {0, 6}, {8, 14});
+    run.Draw(10204, {6, 4}, {8, 12});
+    const int32_t master = data.GetMasterPiece();
+    ASSERT_TRUE(run.HasLine(master, {0, 6, 8, 6}) && run.HasLine(master, {6, 4, 6, 12})) << run.Text(master);
+    const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
+    const std::string before = bytes();
+    run.driver.Start(row.command);
+    for (const Input& input : row.inputs) {
+      if (input.kind == 'P') run.driver.Click(input.x, input.y);
+      if (input.kind == 'R') run.driver.RightClick(input.x, input.y);
+      if (input.kind == 'T') run.driver.Type(input.text);
+    }
+    EXPECT_FALSE(run.driver.RanAway());
+    CCommandScript* script = run.driver.Controller().GetCurrentScript();
+    EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
+    run.Finish();
+    const std::string after = bytes();
+    EXPECT_NE(after, before) << "the command changed nothing";
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    const std::string undone = bytes();
+    size_t at = 0;
+    while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
+    EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
+  }
+}
+
+// The entries of the modification group the tool does not have yet answer 17 with a
+// note naming them, and change nothing.
+TEST_F(ModifyCommandsTest, EntriesNotBuiltAnswerSeventeen) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  CGeoRef refs[20];
+  for (int16_t second : {int16_t{1}, int16_t{2}, int16_t{4}, int16_t{13}, int16_t{14}}) {
+    SCOPED_TRACE(second);
+    EXPECT_EQ(run.driver.Controller().ExecuteGroup(2, 2, second, refs), 17);
+    EXPECT_NE(run.driver.Controller().GetNotes().back().find("not available"), std::string::npos);
+  }
+}
+
+}  // namespace
