@@ -1,0 +1,137 @@
+// Each modification command once on a small sample piece (a skirt panel with its hip
+// line and a vertical guide), drawn before (left) and after (right) into
+// pictures/modify_<command>.png beside the tools' build folder. Every element's ends
+// are ringed, so that a split shows where the new pieces meet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "draw/DevicePainter.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
+#include "tools/modify/tests/ModifyFixture.h"
+
+namespace {
+
+constexpr int kPanel = 400;
+
+class ModifyPictures : public ModifyFixture {
+ protected:
+  ModifyPictures() : device(std::make_shared<CRasterDevice>(2 * kPanel, kPanel, RGB(255, 255, 255))), dc(device) {}
+
+  // The panel: waist 1, side seam 2, hem 3, centre front 4, hip line 5 running out
+  // past both sides, and a vertical guide 6 through waist and hem.
+  void SamplePiece() {
+    Line(1, 0, 12, 8, 12);
+    Line(2, 9, 11, 10, 0);
+    Line(3, 10, 0, 0, 0);
+    Line(4, 0, 0, 0, 12);
+    Line(5, -1, 8, 11.5f, 8);
+    Line(6, 5, -1, 5, 13);
+  }
+  void Draw(int panel) {
+    CDevicePainter painter;
+    painter.AttachDC(&dc);
+    painter.SetPattern(&data, nullptr);
+    const DeviceRect d{panel * kPanel, 0, panel * kPanel + kPanel, kPanel};
+    const WorldRect w{-2, -2, 14, 14};
+    painter.SetMapping(0, &d, &w);
+    painter.m_currentSize = piece;
+    EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
+    for (int16_t type : {kGeomLine, kGeomSmoothCurve})
+      for (int32_t n : Numbers(type)) {
+        CShape shape;
+        C().GetElement(Id(n), shape);
+        int16_t kind = 0;
+        HeapBlock<float> points;
+        HeapBlock<void> count;
+        if (shape.CopyPoints(&kind, points.out(), count.out()) != 0 || !points) continue;
+        const int last = type == kGeomLine ? 1 : *static_cast<const int16_t*>(count.get()) - 1;
+        for (int i : {0, last}) {
+          int x = 0, y = 0;
+          painter.WorldToView(points.get()[2 * i], points.get()[2 * i + 1], &x, &y);
+          dc.Ellipse(x - 4, y - 4, x + 5, y + 5);
+        }
+      }
+  }
+  void Save(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(device->WritePng((folder / ("modify_" + name + ".png")).string()));
+  }
+  // Before, the command, after, saved; the command's answer must be 0.
+  void Picture(const std::string& name, const std::function<int16_t()>& command) {
+    SamplePiece();
+    Draw(0);
+    EXPECT_EQ(command(), 0);
+    Draw(1);
+    Save(name);
+  }
+
+  std::shared_ptr<CRasterDevice> device;
+  CDC dc;
+};
+
+TEST_F(ModifyPictures, Trim) {
+  Picture("trim", [&] {
+    CGeoRef in[5] = {Pick(2, 9.5f, 5.5f), Many({Pick(5, 11.2f, 8)}), {}, {}, {}};
+    return g_modifyTool.TrimElements(C(), in);
+  });
+  EXPECT_FALSE(Has(5));
+}
+
+TEST_F(ModifyPictures, SplitAtCrossing) {
+  Picture("split_crossing", [&] {
+    CGeoRef in[5] = {Many({Pick(5, 2, 8)}), Pick(6, 5, 4), {}, {}, {}};
+    return g_modifyTool.SplitElements(C(), 1, in);
+  });
+  EXPECT_TRUE(HasLine({-1, 8, 5, 8}));
+}
+
+TEST_F(ModifyPictures, SplitAtPoint) {
+  Picture("split_point", [&] {
+    CGeoRef in[5] = {Pick(3, 7, 0), Pt(3, 0), {}, {}, {}};
+    return g_modifyTool.SplitElements(C(), 2, in);
+  });
+  EXPECT_TRUE(HasLine({10, 0, 3, 0}));
+}
+
+TEST_F(ModifyPictures, CutAtCrossings) {
+  Picture("cut_crossings", [&] {
+    CGeoRef in[5] = {Many({Pick(5, 2, 8), Pick(6, 5, 4), Pick(1, 3, 12), Pick(3, 3, 0)}), {}, {}, {}, {}};
+    return g_modifyTool.CutElementsMutually(C(), in);
+  });
+  EXPECT_TRUE(HasLine({5, 0, 5, 8}));
+}
+
+TEST_F(ModifyPictures, SharpCorner) {
+  Picture("sharp_corner", [&] {
+    CGeoRef in[5] = {Many({Pick(1, 7.5f, 12), Pick(2, 9.1f, 10)}), {}, {}, {}, {}};
+    return g_modifyTool.MakeCorners(C(), 1, in);
+  });
+  EXPECT_FALSE(Has(1));
+}
+
+TEST_F(ModifyPictures, Fillet) {
+  Picture("fillet", [&] {
+    CGeoRef in[5] = {Many({Pick(3, 9, 0), Pick(2, 9.9f, 1)}), Pt(8, 0), {}, {}, Text("2")};
+    return g_modifyTool.MakeCorners(C(), 2, in);
+  });
+  EXPECT_EQ(Numbers(kGeomSmoothCurve).size(), 1u);
+}
+
+TEST_F(ModifyPictures, CurvedCorner) {
+  Picture("curved_corner", [&] {
+    CGeoRef in[5] = {Pick(4, 0, 10), Pt(-1, 9), Pick(1, 2, 12), Pt(3, 13), {}};
+    return g_modifyTool.MakeCorners(C(), 3, in);
+  });
+  EXPECT_EQ(Numbers(kGeomSmoothCurve).size(), 1u);
+}
+
+}  // namespace
