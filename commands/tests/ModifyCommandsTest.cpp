@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/CommandTable.h"
@@ -63,16 +64,22 @@ class ModifyCommands {
     driver.Click(b.x, b.y);
     Finish();
   }
-  std::vector<Seg> Lines(int32_t piece) {
-    std::vector<Seg> out;
+  // The piece's lines by element number.
+  std::vector<std::pair<int32_t, Seg>> Numbered(int32_t piece) {
+    std::vector<std::pair<int32_t, Seg>> out;
     for (int32_t n = 1; n < 2000; ++n) {
       CShape shape;
       if (driver.Controller().GetElement(PackElementId(n, piece, 0), shape) == 0 || shape.GetType() != kGeomLine)
         continue;
       float p[4] = {};
       shape.GetPoints(p);
-      out.push_back({p[0], p[1], p[2], p[3]});
+      out.push_back({n, {p[0], p[1], p[2], p[3]}});
     }
+    return out;
+  }
+  std::vector<Seg> Lines(int32_t piece) {
+    std::vector<Seg> out;
+    for (const auto& [n, s] : Numbered(piece)) out.push_back(s);
     return out;
   }
   bool HasLine(int32_t piece, const Seg& w) {
@@ -93,17 +100,12 @@ class ModifyCommands {
     CShape shape;
     return driver.Controller().GetElement(PackElementId(number, piece, 0), shape) != 0 && shape.GetType() > 0;
   }
+  // The number of the line from w's first point to its second; 0 for none.
   int32_t NumberOf(int32_t piece, const Seg& w) {
-    for (int32_t n = 1; n < 2000; ++n) {
-      CShape shape;
-      if (driver.Controller().GetElement(PackElementId(n, piece, 0), shape) == 0 || shape.GetType() != kGeomLine)
-        continue;
-      float p[4] = {};
-      shape.GetPoints(p);
-      if (std::fabs(p[0] - w.x1) < kTol && std::fabs(p[1] - w.y1) < kTol && std::fabs(p[2] - w.x2) < kTol &&
-          std::fabs(p[3] - w.y2) < kTol)
+    for (const auto& [n, s] : Numbered(piece))
+      if (std::fabs(s.x1 - w.x1) < kTol && std::fabs(s.y1 - w.y1) < kTol && std::fabs(s.x2 - w.x2) < kTol &&
+          std::fabs(s.y2 - w.y2) < kTol)
         return n;
-    }
     return 0;
   }
 
