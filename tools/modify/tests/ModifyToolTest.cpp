@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/ElementKinds.h"
+#include "base/Memory.h"
 #include "tools/modify/tests/ModifyFixture.h"
 
 namespace {
@@ -53,6 +54,56 @@ TEST_F(ModifyToolTest, TrimRefusesACutterThatIsNoLineArcOrCurve) {
   CGeoRef none[5] = {Pick(30, 6, 1), {}, {}, {}, {}};
   EXPECT_EQ(g_modifyTool.TrimElements(C(), none), 1);
   EXPECT_TRUE(Has(1));
+}
+
+TEST_F(ModifyToolTest, TrimLeavesAPickThatDoesNotCrossTheCutter) {
+  Line(1, 0, 0, 10, 0);
+  Line(2, 0, 3, 10, 3);
+  Line(3, 0, 8, 10, 8);  // above the cutter's top end: its line would cross, it does not
+  Line(4, 6, -2, 6, 5);
+  CGeoRef in[5] = {Pick(4, 6, 1), Many({Pick(1, 2, 0), Pick(2, 9, 3), Pick(3, 2, 8)}), {}, {}, {}};
+  EXPECT_EQ(g_modifyTool.TrimElements(C(), in), 0);
+  EXPECT_TRUE(HasLine({6, 0, 10, 0})) << LinesText();
+  EXPECT_TRUE(HasLine({0, 3, 6, 3})) << LinesText();
+  EXPECT_TRUE(Has(3));
+  EXPECT_TRUE(HasLine({0, 8, 10, 8}));
+}
+
+TEST_F(ModifyToolTest, AnArcCrossedTwiceSplitsIntoTwoArcs) {
+  const float arc[5] = {0, 0, 5, 0, 180};  // the upper half circle
+  data.Place(1, piece, 1, kGeomArc, arc, nullptr);
+  Line(2, -6, 3, 6, 3);
+  CGeoRef in[5] = {Many({Pick(1, 0, 5)}), Pick(2, 5, 3), {}, {}, {}};
+  EXPECT_EQ(g_modifyTool.SplitElements(C(), 1, in), 0);
+  EXPECT_FALSE(Has(1));
+  const std::vector<int32_t> arcs = Numbers(kGeomArc);
+  ASSERT_EQ(arcs.size(), 2u);
+  // Both pieces lie on the old circle and meet at the crossings (+-4, 3).
+  for (int32_t n : arcs) {
+    CShape shape;
+    C().GetElement(Id(n), shape);
+    int16_t type = 0;
+    HeapBlock<float> p;
+    HeapBlock<void> count;
+    ASSERT_EQ(shape.CopyPoints(&type, p.out(), count.out()), 0);
+    EXPECT_NEAR(p.get()[2], 5, kTol);
+    const float a0 = p.get()[3], a1 = p.get()[4];
+    const float crossing1 = std::atan2(3.0f, 4.0f) * 57.29578f, crossing2 = 180 - crossing1;
+    for (float a : {a0, a1})
+      EXPECT_TRUE(std::fabs(a - crossing1) < 0.01f || std::fabs(a - crossing2) < 0.01f) << a;
+  }
+}
+
+TEST_F(ModifyToolTest, MutualCutLeavesATouchingEndWhole) {
+  // A T: line 2 ends on line 1, which is cut there; line 2 is not.
+  Line(1, 0, 0, 10, 0);
+  Line(2, 4, 0, 4, 6);
+  CGeoRef in[5] = {Many({Pick(1, 1, 0), Pick(2, 4, 5)}), {}, {}, {}, {}};
+  EXPECT_EQ(g_modifyTool.CutElementsMutually(C(), in), 0);
+  EXPECT_TRUE(HasLine({0, 0, 4, 0})) << LinesText();
+  EXPECT_TRUE(HasLine({4, 0, 10, 0})) << LinesText();
+  EXPECT_TRUE(HasLine({4, 0, 4, 6})) << LinesText();
+  EXPECT_EQ(Lines().size(), 3u) << LinesText();
 }
 
 TEST_F(ModifyToolTest, SplitAtACrossingAndAtAPoint) {
@@ -164,6 +215,17 @@ TEST_F(ModifyToolTest, FilletAtDistanceOneIsAQuarterCircleCurve) {
   const FPoint first{points.get()[0], points.get()[1]}, last{points.get()[6], points.get()[7]};
   EXPECT_NEAR(std::fmin(std::hypot(first.x - 1, first.y), std::hypot(last.x - 1, last.y)), 0, kTol);
   EXPECT_NEAR(std::fmin(std::hypot(first.x, first.y - 1), std::hypot(last.x, last.y - 1)), 0, kTol);
+}
+
+TEST_F(ModifyToolTest, FilletAtDistanceZeroTouchesAtTheGivenPoint) {
+  Line(1, 0, 0, 5, 0);
+  Line(2, 0, 5, 0, 0);
+  // The point's foot on the first line, (2, 0), is where the fillet starts.
+  CGeoRef in[5] = {Many({Pick(1, 0.5f, 0), Pick(2, 0, 0.5f)}), Pt(2, 0.3f), {}, {}, Text("0")};
+  EXPECT_EQ(g_modifyTool.MakeCorners(C(), 2, in), 0);
+  EXPECT_TRUE(HasLine({2, 0, 5, 0})) << LinesText();
+  EXPECT_TRUE(HasLine({0, 2, 0, 5})) << LinesText();
+  EXPECT_EQ(Numbers(kGeomSmoothCurve).size(), 1u);
 }
 
 TEST_F(ModifyToolTest, FilletTooSmallStopsAfterTheSharpCorner) {
