@@ -303,6 +303,31 @@ TEST_F(ModifyToolTest, CornerPartnersFollowAboutAPointAxisOfBothKinds) {
     }
 }
 
+TEST_F(ModifyToolTest, SplitPartnersFollowAboutAPointAxisOfBothKinds) {
+  // A line and its three images about (10, 10), each crossed by a cutter's image.
+  const float at[2] = {10, 10};
+  CShape axis;
+  ASSERT_EQ(axis.SetGeometry(kGeomPoint, at, nullptr), 0);
+  axis.m_markKind = 20;
+  data.Place(9, piece, 1, axis);
+  C().m_symmetryRef = 9;
+  int32_t n = 11;
+  for (float sx : {1.0f, -1.0f})
+    for (float sy : {1.0f, -1.0f}) {
+      Line(n++, 10 + sx * 2, 10 + sy * 4, 10 + sx * 8, 10 + sy * 4);
+      Line(n++, 10 + sx * 5, 10 + sy * 3, 10 + sx * 5, 10 + sy * 5);
+    }
+  CGeoRef in[5] = {Many({Pick(11, 13, 14)}), Pick(12, 15, 14.5f), {}, {}, {}};
+  EXPECT_EQ(g_modifyTool.SplitElements(C(), 1, in), 0);
+  for (float sx : {1.0f, -1.0f})
+    for (float sy : {1.0f, -1.0f}) {
+      SCOPED_TRACE(testing::Message() << sx << ", " << sy);
+      EXPECT_TRUE(HasLine({10 + sx * 2, 10 + sy * 4, 10 + sx * 5, 10 + sy * 4})) << LinesText();
+      EXPECT_TRUE(HasLine({10 + sx * 5, 10 + sy * 4, 10 + sx * 8, 10 + sy * 4})) << LinesText();
+    }
+  for (int32_t old : {11, 13, 15, 17}) EXPECT_FALSE(Has(old)) << old;
+}
+
 // With an axis but no mirror image of the picked pair, the pair is cornered once: the
 // elements do not stand in as their own partners with mirrored picks (which would
 // take the other end of the vertical line to the corner and leave it of no length).
