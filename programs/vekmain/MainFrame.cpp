@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
   ON_REGISTERED_MESSAGE(g_msgDigitizerReturn, OnDigitizerReturn)
   ON_REGISTERED_MESSAGE(g_msgImportReturn, OnImportReturn)
+  ON_COMMAND_RANGE(10001, 19999, OnToolCommand)
 END_MESSAGE_MAP()
 
 namespace {
