@@ -33,6 +33,16 @@ void CheckItem(CMainFrame& frame, UINT id, bool checked) {
 
 }  // namespace
 
+void AppendViewMenu(HMENU menuBar) {
+  HMENU view = ::CreatePopupMenu();
+  ::AppendMenu(view, MF_STRING, 12111, "&Redraw");
+  ::AppendMenu(view, MF_STRING, 12113, "&Previous View");
+  ::AppendMenu(view, MF_SEPARATOR, 0, nullptr);
+  const bool shown = g_sysAttr.m_words[kWordKeyInBarShown] == 1;
+  ::AppendMenu(view, MF_STRING | (shown ? MF_CHECKED : MF_UNCHECKED), kCommandKeyInBar, "&Key-in Bar");
+  ::AppendMenu(menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+}
+
 void ToggleKeyInBar(CMainFrame& frame, CVekView& view) {
   int16_t& shown = g_sysAttr.m_words[kWordKeyInBarShown];
   shown = static_cast<int16_t>(1 - shown);

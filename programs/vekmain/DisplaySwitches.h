@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/ui/Menu.h"
+
 class CMainFrame;
 class CStyleFile;
 class CVekFrame;
@@ -21,6 +23,10 @@ extern int16_t g_gradeSpecialElements;
 inline constexpr uint32_t kFilterKind39Lines = 0x1000;
 // The question before the whole pattern is cleared.
 inline constexpr int kTextClearPattern = 18041;
+
+// The View menu of a module window while the program folder has no menu of its own:
+// the view's switches the hub carries out.
+void AppendViewMenu(HMENU menuBar);
 
 // 16084: the key-in bar shown or hidden, its menu item checked to match, and the
 // view fitted again.

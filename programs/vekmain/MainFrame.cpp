@@ -17,6 +17,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/PlotFiles.h"
 #include "programs/vekmain/VekApp.h"
@@ -279,6 +280,7 @@ HMENU CMainFrame::ModuleMenu(UINT resource) {
     ::AppendMenu(file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenu(file, MF_STRING, ID_APP_EXIT, "E&xit");
     ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    if (resource != CVekApp::kFilesResource) AppendViewMenu(menu);
     HMENU help = ::CreatePopupMenu();
     ::AppendMenu(help, MF_STRING, ID_APP_ABOUT, "&About Vekora...");
     ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");

@@ -170,6 +170,7 @@ struct HeadlessView {
   CRect screen;
   CPoint fileMenu;  // the middle of the menu bar's File
   CPoint helpMenu;  // the middle of the menu bar's Help (its last item)
+  CPoint viewMenu;  // the middle of the menu bar's View (the second item), when there is one
   int inkPixels = 0;  // pixels that are not the background
 };
 
@@ -207,6 +208,8 @@ HeadlessView DrawHeadless(const std::string& picture) {
       if (frame != nullptr && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item))
         out.fileMenu = item.CenterPoint();
       const int last = frame != nullptr ? ::GetMenuItemCount(::GetMenu(frame->m_hWnd)) - 1 : -1;
+      if (last > 1 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 1, &item))
+        out.viewMenu = item.CenterPoint();
       if (last > 0 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), last, &item))
         out.helpMenu = item.CenterPoint();
       if (frame) frame->DestroyWindow();
@@ -400,6 +403,55 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   // Enter presses OK; then File > Exit ends the studio without a question.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   EXPECT_TRUE(WaitFor(10s, [&] { return CountWindows(server.Name(), "About Vekora") == 0; }));
+  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  reaper.pid = -1;
+}
+
+TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_view_menu_headless_view.png");
+  ASSERT_NE(reference.viewMenu, CPoint()) << "the headless studio has no View menu";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
+      << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
+  std::this_thread::sleep_for(700ms);
+  const std::string before = pictures + "/studio_key_in_bar_hidden.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
+
+  // View > Key-in Bar.
+  const std::string view = std::to_string(reference.viewMenu.x) + " " + std::to_string(reference.viewMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + view + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_view_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key k"));
+  std::this_thread::sleep_for(1000ms);
+  const std::string after = pictures + "/studio_key_in_bar_shown.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
+  // The bar takes the bottom of the view's place and the pattern is fitted again: the
+  // view's rectangle no longer shows what the headless view (the screen before) shows.
+  const Comparison changed = ComparePictures(after, reference.screen, pictures + "/studio_view_menu_headless_view.png");
+  ASSERT_TRUE(changed.ok);
+  EXPECT_GT(changed.differing, changed.total / 100) << "the view looks as it did before the switch";
+  // The menu item now carries its check mark.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + view + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_view_menu_checked.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Escape"));
+  std::this_thread::sleep_for(300ms);
+
   const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
   std::this_thread::sleep_for(700ms);
