@@ -11,10 +11,6 @@
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
 
-#ifndef VK_FORUM_PAGE
-#define VK_FORUM_PAGE "https://forum.vekora.org/"
-#endif
-
 namespace {
 
 struct ProgramRow {
