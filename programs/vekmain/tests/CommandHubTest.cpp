@@ -16,6 +16,7 @@
 #include "control/ControllerMessages.h"
 #include "control/DesignController.h"
 #include "platform/sys/MessageBox.h"
+#include "pattern/JournalStep.h"
 #include "programs/vekmain/CommandHub.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/ModuleSwitches.h"
@@ -399,6 +400,41 @@ TEST_F(CommandHubTest, RebuiltPieceTabsMarkTheCurrentPiece) {
     EXPECT_EQ(strip.GetItem(i).shown, 1);
     EXPECT_EQ(strip.GetItem(i).current, i + 1 == current ? 1 : 0);
   }
+}
+
+TEST_F(CommandHubTest, UndoAndRedoTakeOneJournalStepAndNothingWhenThereIsNone) {
+  ASSERT_TRUE(StartStudio());
+  OpenBodice();
+  CStyleFile* style = View()->GetStyle();
+  const int32_t piece = style->GetPieceTable().GetCurrentPiece();
+  style->GetPointTable().AddPoint(piece, 1, 900, 0, 0);
+  style->GetPointTable().RaiseHighestNumber(piece, 900);
+  auto x = [&] {
+    float px = -1, py = -1;
+    style->GetPoints().GetPointCoords(piece, 900, &px, &py);
+    return px;
+  };
+  // Nothing to undo yet: nothing happens, nothing is asked.
+  ASSERT_FALSE(style->CanUndo());
+  Command(10401);
+  Command(10402);
+  EXPECT_EQ(x(), 0);
+  {
+    CJournalStep step(*style);
+    style->GetPoints().MovePoint(piece, 900, 7, 0);
+    step.Commit();
+  }
+  ASSERT_EQ(x(), 7);
+  ASSERT_TRUE(style->CanUndo());
+  Command(10401);
+  EXPECT_EQ(x(), 0);
+  EXPECT_FALSE(style->CanUndo());
+  Command(10401);  // a second undo finds nothing
+  EXPECT_EQ(x(), 0);
+  Command(10402);
+  EXPECT_EQ(x(), 7);
+  EXPECT_TRUE(m_controller.messages.empty());
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
 }
 
 }  // namespace
