@@ -372,6 +372,19 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   EXPECT_EQ(ReadAll(saved), sample) << "the saved file is not the sample";
 }
 
+// Opens the menu bar's item at `at` (a screen point) and gives the menu time to show.
+bool OpenMenu(const std::string& display, CPoint at) {
+  const bool ok = uitest::RunTool(display, "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+  std::this_thread::sleep_for(700ms);
+  return ok;
+}
+
+// File > Exit: the studio's exit code, -1 when it did not end.
+int ExitThroughFileMenu(const std::string& display, CPoint fileMenu, pid_t studio) {
+  if (!OpenMenu(display, fileMenu) || !uitest::RunTool(display, "key x")) return -1;
+  return WaitExit(studio, 60s);
+}
+
 TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
@@ -392,9 +405,7 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   std::this_thread::sleep_for(700ms);
 
   // Help > About Vekora...
-  const std::string help = std::to_string(reference.helpMenu.x) + " " + std::to_string(reference.helpMenu.y);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + help + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.helpMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key a"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "About Vekora") > 0; })) << "no About box";
   std::this_thread::sleep_for(700ms);
@@ -403,11 +414,7 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   // Enter presses OK; then File > Exit ends the studio without a question.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   EXPECT_TRUE(WaitFor(10s, [&] { return CountWindows(server.Name(), "About Vekora") == 0; }));
-  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
-  std::this_thread::sleep_for(700ms);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
-  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end";
   reaper.pid = -1;
 }
 
@@ -432,9 +439,7 @@ TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain)
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
 
   // View > Key-in Bar.
-  const std::string view = std::to_string(reference.viewMenu.x) + " " + std::to_string(reference.viewMenu.y);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + view + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.viewMenu));
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_view_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key k"));
   std::this_thread::sleep_for(1000ms);
@@ -446,17 +451,12 @@ TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain)
   ASSERT_TRUE(changed.ok);
   EXPECT_GT(changed.differing, changed.total / 100) << "the view looks as it did before the switch";
   // The menu item now carries its check mark.
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + view + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.viewMenu));
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_view_menu_checked.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Escape"));
   std::this_thread::sleep_for(300ms);
 
-  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
-  std::this_thread::sleep_for(700ms);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
-  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end";
   reaper.pid = -1;
 }
 
