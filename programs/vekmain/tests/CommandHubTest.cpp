@@ -272,8 +272,13 @@ TEST_F(CommandHubTest, PreviousViewTwiceRestoresTheViewAndBothScrollBarsExactly)
     }
     return true;
   };
-  // A zoom into a corner records the fitted view as the previous one.
   const ViewState fitted = view->CaptureState();
+  // With or without a previous view recorded, two swaps give the view back.
+  Command(12113);
+  Command(12113);
+  ASSERT_TRUE(same(view->CaptureState(), fitted));
+
+  // A zoom into a corner records the fitted view as the previous one.
   CRect client;
   view->GetClientRect(&client);
   const int32_t device[4] = {client.left, client.top, client.right, client.bottom};
