@@ -195,6 +195,7 @@ TEST_F(CommandHubTest, ProgramStartsShowTheirMessageOnlyWhenTheProgramCannotStar
     Command(id);
     EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
     EXPECT_EQ(std::string(MessageBoxHook::LastText()), SuiteProgramFailure(id));
+    EXPECT_NE(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT)) << "the wait cursor stayed";
 
     WriteRecorder(program, m_private / "started");
     MessageBoxHook::Reset();
