@@ -1,6 +1,7 @@
 // The view transform: mapping, clipping and classification.
 #include "draw/ViewTransform.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -47,7 +48,10 @@ void CViewTransform::SetMapping(int16_t mode, const DeviceRect* device, const Wo
   if (!(scale >= 0.00001f && scale <= 10000.0f)) return;
   const float halfW = scale * devW * 0.5f;
   const float halfH = scale * devH * 0.5f;
-  m_world = {cx - halfW, cy - halfH, cx + halfW, cy + halfH};
+  // A window that already fits the device (a view taken back as it was) stays as
+  // given: centring it again would move its edges by a rounding step each time.
+  auto fits = [](float given, float fitted) { return std::fabs(given - fitted) <= 4 * FLT_EPSILON * std::fabs(fitted); };
+  if (!fits(worldW, 2 * halfW) || !fits(worldH, 2 * halfH)) m_world = {cx - halfW, cy - halfH, cx + halfW, cy + halfH};
   m_scale = scale;
 }
 

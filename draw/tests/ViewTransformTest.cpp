@@ -20,6 +20,29 @@ TEST(ViewTransform, FreshTransformShowsItsDefaultWindow) {
   EXPECT_FLOAT_EQ(t.m_pickAperture, 5.0f);
 }
 
+TEST(ViewTransform, AWindowSetAgainAsItWasMappedStaysBitForBit) {
+  // A view taken back (previous view, undo of a zoom) sets the window it had: a
+  // second centring moved an edge by a rounding step on every swap.
+  const DeviceRect device{0, 0, 1264, 964};
+  const WorldRect windows[] = {{-13.6541481f, -11.0000076f, 74.6617432f, 56.3548355f},
+                               {-13.6541481f, -11.1265898f, 6.3458519f, 4.12657452f},
+                               {0.1f, 0.2f, 0.7f, 1.3f}};
+  for (const WorldRect& asked : windows) {
+    CViewTransform t;
+    t.SetMapping(0, &device, &asked);
+    const WorldRect first = t.GetWorldWindow();
+    const float scale = t.GetScale();
+    for (int i = 0; i < 3; ++i) {
+      t.SetMapping(0, &device, &first);
+      EXPECT_EQ(t.GetWorldWindow().x0, first.x0);
+      EXPECT_EQ(t.GetWorldWindow().y0, first.y0);
+      EXPECT_EQ(t.GetWorldWindow().x1, first.x1);
+      EXPECT_EQ(t.GetWorldWindow().y1, first.y1);
+      EXPECT_EQ(t.GetScale(), scale);
+    }
+  }
+}
+
 TEST(ViewTransform, SetMappingKeepsCentreAndWidensTheNarrowAxis) {
   struct Row {
     const char* name;

@@ -17,6 +17,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/PlotFiles.h"
 #include "programs/vekmain/VekApp.h"
@@ -44,6 +45,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
   ON_REGISTERED_MESSAGE(g_msgDigitizerReturn, OnDigitizerReturn)
   ON_REGISTERED_MESSAGE(g_msgImportReturn, OnImportReturn)
+  ON_COMMAND_RANGE(10001, 19999, OnToolCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -278,6 +280,7 @@ HMENU CMainFrame::ModuleMenu(UINT resource) {
     ::AppendMenu(file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenu(file, MF_STRING, ID_APP_EXIT, "E&xit");
     ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    if (resource != CVekApp::kFilesResource) AppendViewMenu(menu);
     HMENU help = ::CreatePopupMenu();
     ::AppendMenu(help, MF_STRING, ID_APP_ABOUT, "&About Vekora...");
     ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");

@@ -105,6 +105,11 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   LRESULT OnImportReturn(WPARAM, LPARAM);
   void OnUpdatePane(CCmdUI* ui);
   BOOL OnToolTipNeedText(UINT id, NMHDR* nm, LRESULT* result);
+  // The command hub (CommandHub.cpp): every id of 10001 to 19999 that the active
+  // view, its document and its child frame leave alone.
+  void OnToolCommand(UINT id);
+  // The key-in bar shown or hidden unless it already is.
+  void ShowKeyInBarAs(bool show);
 
   int16_t m_showMoveAmounts = 0;
   uint8_t m_zoomWindowOn = 0;
@@ -122,7 +127,6 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
 
  private:
   CVekView* ActiveVekView() const;
-  void ShowKeyInBarAs(bool show);
   bool TakeTypedCommand(CVekView* view);
 
   std::map<UINT, HMENU> m_menus;  // built module menus, destroyed with the frame

@@ -170,6 +170,7 @@ struct HeadlessView {
   CRect screen;
   CPoint fileMenu;  // the middle of the menu bar's File
   CPoint helpMenu;  // the middle of the menu bar's Help (its last item)
+  CPoint viewMenu;  // the middle of the menu bar's View (the second item), when there is one
   int inkPixels = 0;  // pixels that are not the background
 };
 
@@ -207,6 +208,8 @@ HeadlessView DrawHeadless(const std::string& picture) {
       if (frame != nullptr && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item))
         out.fileMenu = item.CenterPoint();
       const int last = frame != nullptr ? ::GetMenuItemCount(::GetMenu(frame->m_hWnd)) - 1 : -1;
+      if (last > 1 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 1, &item))
+        out.viewMenu = item.CenterPoint();
       if (last > 0 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), last, &item))
         out.helpMenu = item.CenterPoint();
       if (frame) frame->DestroyWindow();
@@ -369,6 +372,19 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   EXPECT_EQ(ReadAll(saved), sample) << "the saved file is not the sample";
 }
 
+// Opens the menu bar's item at `at` (a screen point) and gives the menu time to show.
+bool OpenMenu(const std::string& display, CPoint at) {
+  const bool ok = uitest::RunTool(display, "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+  std::this_thread::sleep_for(700ms);
+  return ok;
+}
+
+// File > Exit: the studio's exit code, -1 when it did not end.
+int ExitThroughFileMenu(const std::string& display, CPoint fileMenu, pid_t studio) {
+  if (!OpenMenu(display, fileMenu) || !uitest::RunTool(display, "key x")) return -1;
+  return WaitExit(studio, 60s);
+}
+
 TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
@@ -389,9 +405,7 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   std::this_thread::sleep_for(700ms);
 
   // Help > About Vekora...
-  const std::string help = std::to_string(reference.helpMenu.x) + " " + std::to_string(reference.helpMenu.y);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + help + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.helpMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key a"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "About Vekora") > 0; })) << "no About box";
   std::this_thread::sleep_for(700ms);
@@ -400,11 +414,49 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   // Enter presses OK; then File > Exit ends the studio without a question.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   EXPECT_TRUE(WaitFor(10s, [&] { return CountWindows(server.Name(), "About Vekora") == 0; }));
-  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
+  EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end";
+  reaper.pid = -1;
+}
+
+TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_view_menu_headless_view.png");
+  ASSERT_NE(reference.viewMenu, CPoint()) << "the headless studio has no View menu";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
+      << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
   std::this_thread::sleep_for(700ms);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
-  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  const std::string before = pictures + "/studio_key_in_bar_hidden.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
+
+  // View > Key-in Bar.
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.viewMenu));
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_view_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key k"));
+  std::this_thread::sleep_for(1000ms);
+  const std::string after = pictures + "/studio_key_in_bar_shown.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
+  // The bar takes the bottom of the view's place and the pattern is fitted again: the
+  // view's rectangle no longer shows what the headless view (the screen before) shows.
+  const Comparison changed = ComparePictures(after, reference.screen, pictures + "/studio_view_menu_headless_view.png");
+  ASSERT_TRUE(changed.ok);
+  EXPECT_GT(changed.differing, changed.total / 100) << "the view looks as it did before the switch";
+  // The menu item now carries its check mark.
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.viewMenu));
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_view_menu_checked.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Escape"));
+  std::this_thread::sleep_for(300ms);
+
+  EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end";
   reaper.pid = -1;
 }
 

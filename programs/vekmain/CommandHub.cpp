@@ -1,0 +1,141 @@
+#include "programs/vekmain/CommandHub.h"
+
+#include "base/SysAttr.h"
+#include "control/ControllerMessages.h"
+#include "control/InputController.h"
+#include "programs/vekmain/DisplaySwitches.h"
+#include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/ModuleSwitches.h"
+#include "programs/vekmain/SettingsSheets.h"
+#include "studio/VekView.h"
+
+namespace {
+
+void SwitchModuleRow(CMainFrame& f, uint32_t id) { SwitchModuleById(f, id); }
+void StartProgramRow(CMainFrame& f, uint32_t id) { StartSuiteProgram(f, id); }
+void HelpRow(CMainFrame&, uint32_t id) { OpenHelp(id); }
+void LanguageRow(CMainFrame& f, uint32_t) { SwitchLanguage(f); }
+void SleeveRow(CMainFrame&, uint32_t) { FlipSleeveRelation(); }
+void SheetRow(CMainFrame& f, uint32_t id) { OpenSettingsSheet(f, id); }
+void UnbuiltRow(CMainFrame&, uint32_t id) { ShowUnbuiltDialog(id); }
+
+constexpr HubStageOneRow kStageOne[] = {
+    {10828, SleeveRow, false},
+    {12951, HelpRow, false},
+    {12952, HelpRow, false},
+    {12953, HelpRow, false},
+    {12981, UnbuiltRow, false},
+    {16062, SheetRow, false},
+    {16086, SwitchModuleRow, true},
+    {16087, SwitchModuleRow, true},
+    {16088, SwitchModuleRow, true},
+    {16089, StartProgramRow, true},
+    {16090, SwitchModuleRow, true},
+    {16091, StartProgramRow, true},
+    {16092, StartProgramRow, true},
+    {16093, UnbuiltRow, false},
+    {16094, UnbuiltRow, false},
+    {16095, SheetRow, false},
+    {16096, SheetRow, false},
+    {16098, SwitchModuleRow, true},
+    {16099, LanguageRow, true},
+    {16101, SheetRow, false},
+    {16102, SheetRow, false},
+    {16103, UnbuiltRow, false},
+};
+
+void UnbuiltViewRow(CMainFrame&, CVekView&, uint32_t id) { ShowUnbuiltDialog(id); }
+void UndoRow(CMainFrame&, CVekView& v, uint32_t id) { UndoJournalStep(v, id == 10402); }
+void ClearRow(CMainFrame&, CVekView& v, uint32_t) { ClearPatternAfterQuestion(v); }
+void RedrawRow(CMainFrame&, CVekView& v, uint32_t) { RedrawView(v); }
+void PreviousViewRow(CMainFrame&, CVekView& v, uint32_t) { SwapPreviousView(v); }
+void DocumentRow(CMainFrame& f, CVekView& v, uint32_t id) { RunDocumentCommand(f, v, id); }
+void PartialHandOffRow(CMainFrame& f, CVekView& v, uint32_t id) { HandToController(f, v, id, false); }
+void StepGradingRow(CMainFrame& f, CVekView&, uint32_t) { FlipStepGrading(f); }
+void MoveAmountsRow(CMainFrame& f, CVekView& v, uint32_t) { FlipMoveAmounts(f, v); }
+void KeyInBarRow(CMainFrame& f, CVekView& v, uint32_t) { ToggleKeyInBar(f, v); }
+void Kind39Row(CMainFrame&, CVekView& v, uint32_t) { FlipKind39Lines(v); }
+void PointLabelsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradePointLabels(v); }
+void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialElements(v); }
+
+constexpr HubStageTwoRow kStageTwo[] = {
+    {10003, UnbuiltViewRow},
+    {10401, UndoRow},
+    {10402, UndoRow},
+    {10416, ClearRow},
+    {10504, UnbuiltViewRow},
+    {12111, RedrawRow},
+    {12113, PreviousViewRow},
+    {12604, UnbuiltViewRow},
+    {13080, UnbuiltViewRow},
+    {13081, DocumentRow},
+    {13082, DocumentRow},
+    {kCommandGradeStepA, PartialHandOffRow},
+    {kCommandGradeStepB, PartialHandOffRow},
+    {14205, StepGradingRow},
+    {14307, UnbuiltViewRow},
+    {14309, UnbuiltViewRow},
+    {14401, UnbuiltViewRow},
+    {14813, UnbuiltViewRow},
+    {14814, UnbuiltViewRow},
+    {14817, UnbuiltViewRow},
+    {14818, MoveAmountsRow},
+    {14819, UnbuiltViewRow},
+    {16071, UnbuiltViewRow},
+    {16082, UnbuiltViewRow},
+    {16083, UnbuiltViewRow},
+    {16084, KeyInBarRow},
+    {18011, Kind39Row},
+    {18012, PointLabelsRow},
+    {18013, SpecialElementsRow},
+};
+
+template <typename Row>
+const Row* Find(std::span<const Row> rows, uint32_t id) {
+  for (const Row& row : rows)
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const HubStageOneRow> HubStageOne() { return kStageOne; }
+std::span<const HubStageTwoRow> HubStageTwo() { return kStageTwo; }
+
+void HandToController(CMainFrame& frame, CVekView& view, uint32_t id, bool fullHandOff) {
+  CInputController& controller = CVekView::Controller();
+  // The painter, the style and the window, as every view message does.
+  view.AttachController(true);
+  bool send = true;
+  if (fullHandOff) {
+    if (id == kCommandZoomWindow) {
+      // A second 12114 only turns the repeating zoom window off.
+      send = frame.m_zoomWindowOn == 0;
+      frame.m_zoomWindowOn = send ? 1 : 0;
+    } else {
+      frame.m_zoomWindowOn = 0;
+    }
+  }
+  if (send) controller.OnViewMessage(kInputBegin, static_cast<intptr_t>(id), 0);
+  view.DetachController();
+  if (fullHandOff) {
+    // The end of the command (1035) puts them back.
+    frame.m_savedKeyInBarShown = g_sysAttr.m_words[kWordKeyInBarShown];
+    frame.m_savedKeyInBarMode = g_sysAttr.m_words[kWordKeyInBarMode];
+  }
+}
+
+void CMainFrame::OnToolCommand(UINT id) {
+  if (const HubStageOneRow* row = Find(HubStageOne(), id)) {
+    row->action(*this, id);
+    if (row->ends) return;
+  }
+  CMDIChildWnd* child = MDIGetActive();
+  auto* view = child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+  if (view == nullptr) return;
+  if (const HubStageTwoRow* row = Find(HubStageTwo(), id)) {
+    row->action(*this, *view, id);
+    return;
+  }
+  HandToController(*this, *view, id, true);
+}

@@ -1,0 +1,18 @@
+// The settings sheets and dialogs the hub opens: built, given what they need, run
+// modally and, for a few, what they answer acted on. A dialog that is not built yet
+// says so instead.
+#pragma once
+#include <cstdint>
+
+class CMainFrame;
+class CVekView;
+
+// Stage one: 16062 material dialog (the system's materials), 16095 digitizer sheet,
+// 16096 plotter sheet, 16101 and 16102 the piece view table in its two modes.
+void OpenSettingsSheet(CMainFrame& frame, uint32_t id);
+// Stage two: 13081 the style saved size by size, 13082 by fabric (nothing).
+void RunDocumentCommand(CMainFrame& frame, CVekView& view, uint32_t id);
+// The dialog or sheet a command opens when it is not built yet: its name, or null
+// when the command's is built.
+const char* UnbuiltDialogName(uint32_t id);
+void ShowUnbuiltDialog(uint32_t id);
