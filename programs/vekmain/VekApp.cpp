@@ -207,6 +207,7 @@ BOOL CVekApp::InitInstance() {
   frame->RegisterPorts();
   m_stepFamilies.Register(g_designController);
   m_commandGroups.Tools().draw = &DrawToolPort();
+  g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   frame->ShowModuleMenu(nullptr);
@@ -239,6 +240,7 @@ int CVekApp::ExitInstance() {
     AfxSetTextSource(nullptr);
     m_stepFamilies.Unregister(g_designController);
     m_commandGroups.Unregister(g_designController);
+    g_designController.SetToolSteps(nullptr);
     g_designController.SetDialogFactory(nullptr);
     m_started = false;
   }

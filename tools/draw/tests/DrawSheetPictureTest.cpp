@@ -27,7 +27,7 @@ TEST_F(DrawSheetPicture, OneResultOfEachMethod) {
   CGeoRef result;
   {  // a curve through four points, and a line through two
     CGeoRef in[1] = {PerPiece({Points({{1, 1}, {3, 4}, {6, 5}, {9, 2}})})};
-    Keep(g_drawTool.DrawCurve(in, &result), result);
+    Keep(g_drawTool.DrawCurve(C(), in, &result), result);
   }
   {  // lines through points: a zigzag
     CGeoRef in[3] = {Points({{1, 8}, {3, 11}, {5, 8}}), {}, Pt(7, 11)};
@@ -71,9 +71,9 @@ TEST_F(DrawSheetPicture, OneResultOfEachMethod) {
     Keep(g_drawTool.DrawLineFromPoint(C(), 1, perpendicular, "2", &result), result);
   }
   {  // a polyline and a rectangle
-    Keep(g_drawTool.DrawPolyline(PerPiece({Points({{1, 22}, {3, 26}, {5, 23}, {8, 27}})}), &result), result);
+    Keep(g_drawTool.DrawPolyline(C(), PerPiece({Points({{1, 22}, {3, 26}, {5, 23}, {8, 27}})}), &result), result);
     CGeoRef in[1] = {PerPiece({Points({{14, 27}, {10, 22}})})};
-    Keep(g_drawTool.DrawRectangle(in, &result), result);
+    Keep(g_drawTool.DrawRectangle(C(), in, &result), result);
   }
   {  // the trapezoid 2, 4, 3 at (18, 22) and the triangle 4, 3, 3 at (24, 22)
     CParRecord trapezoid(386), triangle(794);
