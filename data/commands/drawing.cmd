@@ -169,6 +169,7 @@ command 10210 ParallelAtDistance
   group 1 1 10
   history -2
   restart 4
+  short PAR
   step Q 1 20657                  # 1: the distance
   step X 10210 1                  # 2: the distance kept for the next parallels
   step A 0 0                      # 3: not used
