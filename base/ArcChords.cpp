@@ -50,3 +50,9 @@ std::vector<FPoint> ArcChordPoints(const ArcRecord& arc, float sizeMeasure) {
   }
   return out;
 }
+
+bool ChordAngle(float length, float radius, float* degrees) {
+  if (!(radius > 0) || !(std::fabs(length) <= 2 * radius)) return false;
+  *degrees = static_cast<float>(2.0 * std::asin(length / (2.0 * radius)) * 180.0 / M_PI);
+  return true;
+}

@@ -16,3 +16,8 @@ float ArcStepDegrees(float sizeMeasure);
 // above the start runs through a further full turn), n = 2.5 x the sweep in steps,
 // at least 40 and at most 5000, each point the previous one turned about the centre.
 std::vector<FPoint> ArcChordPoints(const ArcRecord& arc, float sizeMeasure);
+
+// The angle in degrees that a chord of `length` spans on a circle of `radius`:
+// 2 asin(length / 2r). False (angle untouched) when no such chord exists: a radius
+// of 0 or a chord longer than the diameter.
+bool ChordAngle(float length, float radius, float* degrees);

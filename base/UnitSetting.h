@@ -2,6 +2,8 @@
 // centimetres and the display unit, and the length and number texts.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 // Unit codes: 0 millimetre, 1 centimetre, 2 "Jog" (3.3333 cm), 3 inch.
 enum : int16_t { kUnitMM = 0, kUnitCM = 1, kUnitJog = 2, kUnitInch = 3 };
@@ -57,3 +59,12 @@ class CUnitSetting : public CUnitBase {
 };
 
 extern CUnitSetting g_unitSetting;
+
+// The value in centimetres of a formula text typed in the display unit. Every number
+// typed counts in the display unit and a bracketed name keeps its value: the names
+// are turned into the display unit, the text evaluated, the result turned back. So
+// "3*2" typed in millimetres is 0.6 cm and "[W]/2" is half of W whatever the unit;
+// divisors and factors stay plain numbers. `evaluate` evaluates a text in centimetres.
+// A blank text is 0.
+float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
+                          const std::function<float(const std::string&)>& evaluate);

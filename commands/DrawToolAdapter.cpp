@@ -9,17 +9,20 @@ namespace {
 
 constexpr int16_t kNothingMade = 1;
 
+// A step of a tool that is not built yet: noted; 0 lets the script go on.
+int16_t Unbuilt(CDesignController& c, const char* tool) {
+  c.Note(std::string("the ") + tool + " step is not available: the script goes on");
+  return 0;
+}
+
 }  // namespace
 
 const char* CDrawToolAdapter::Missing(DrawOperation op) const {
   switch (op) {
-    case DrawOperation::kDrawParallel: return "parallel";
     case DrawOperation::kFillArea: return "area fill";
     case DrawOperation::kFillPiece: return "piece fill";
     case DrawOperation::kInsertPicture: return "picture";
     case DrawOperation::kPlaceScaled: return "region transfer";
-    case DrawOperation::kDrawArcChain: return "arc chain";
-    case DrawOperation::kDrawSmartLine: return "smart line";
     case DrawOperation::kBuildDartLines: return "dart lines";
     default: return nullptr;
   }
@@ -31,11 +34,12 @@ int16_t CDrawToolAdapter::Run(DrawOperation op, CDesignController& c, const Tool
   CGeoRef* refs = call.refs;
   CGeoRef* result = call.result;
   switch (op) {
-    case DrawOperation::kMakePolyline: return m_tool.DrawPolyline(call.single, result);
+    case DrawOperation::kMakePolyline: return m_tool.DrawPolyline(c, call.single, result);
     case DrawOperation::kMakeLineFromPoints: return m_tool.DrawLine(c, call.mode, refs, result);
     case DrawOperation::kDrawCircle: return m_tool.DrawCircle(call.mode, c, refs, result);
-    case DrawOperation::kDrawCurve: return m_tool.DrawCurve(refs, result);
-    case DrawOperation::kDrawRectangle: return m_tool.DrawRectangle(refs, result);
+    case DrawOperation::kDrawCurve: return m_tool.DrawCurve(c, refs, result);
+    case DrawOperation::kDrawRectangle: return m_tool.DrawRectangle(c, refs, result);
+    case DrawOperation::kDrawParallel: return m_tool.DrawParallel(call.mode, c, refs, result);
     case DrawOperation::kDrawPerpendicular: return m_tool.DrawPerpendicular(c, refs, result);
     case DrawOperation::kDrawTangent: return m_tool.DrawTangent(c, refs, result);
     case DrawOperation::kDrawLengthLine: return m_tool.DrawLengthLine(c, call.mode, refs, result);
@@ -46,6 +50,10 @@ int16_t CDrawToolAdapter::Run(DrawOperation op, CDesignController& c, const Tool
     case DrawOperation::kDrawConnectingLines: return m_tool.DrawConnectingLines(c, refs, result);
     case DrawOperation::kDrawWaveLine: return m_tool.DrawWaveLine(c, refs, result);
     case DrawOperation::kDrawTriangle: return m_tool.DrawTriangle(c, refs, result);
+    // These two hand their figures back like the others, so that the group inserts
+    // and mirrors them as it does every figure.
+    case DrawOperation::kDrawArcChain: return m_tool.DrawArcChain(c, refs, result);
+    case DrawOperation::kDrawSmartLine: return m_tool.DrawSmartLine(c, refs, result);
     default: break;
   }
   // Not built yet: nothing drawn, and the note says why.
@@ -59,5 +67,31 @@ void CDrawToolAdapter::ClearFillReference() { m_tool.m_remembered = CGeoRef{}; }
 
 CDrawToolPort& DrawToolPort() {
   static CDrawToolAdapter port(g_drawTool);
+  return port;
+}
+
+CToolStepsAdapter::CToolStepsAdapter(CDrawTool& draw) : m_draw(draw) {}
+
+void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) { m_draw.OnCommandStep(c, refs); }
+void CToolStepsAdapter::ExecuteTextStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "text tool's"); }
+void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "piece tool's"); }
+int16_t CToolStepsAdapter::ExecuteEditStep(int16_t, CDesignController& c, int16_t, CGeoRef*) {
+  return Unbuilt(c, "edit tool's");
+}
+int16_t CToolStepsAdapter::DimensionStep1(CDesignController& c, CGeoRef*) { return Unbuilt(c, "dimension tool's"); }
+int16_t CToolStepsAdapter::DimensionStep2(CDesignController& c, CGeoRef*) { return Unbuilt(c, "dimension tool's"); }
+int16_t CToolStepsAdapter::DimensionStep3(CDesignController& c, CGeoRef*) { return Unbuilt(c, "dimension tool's"); }
+void CToolStepsAdapter::MeasureBox(CDesignController& c, CGeoRef*, float box[4]) {
+  Unbuilt(c, "dimension tool's");
+  for (int k = 0; k < 4; ++k) box[k] = 0;
+}
+int16_t CToolStepsAdapter::CurveStep10813(int16_t, CDesignController& c, int16_t, CGeoRef*) {
+  return Unbuilt(c, "curve edit tool's");
+}
+int16_t CToolStepsAdapter::CurveStep(CDesignController& c, CGeoRef*, int16_t) { return Unbuilt(c, "curve edit tool's"); }
+int16_t CToolStepsAdapter::CurveStepB(CDesignController& c, CGeoRef*, int16_t) { return Unbuilt(c, "curve edit tool's"); }
+
+CToolStepPort& ToolStepsPort() {
+  static CToolStepsAdapter port(g_drawTool);
   return port;
 }

@@ -3,6 +3,7 @@
 // "nothing done" with a note, as a tool that is not there does.
 #pragma once
 #include "commands/CommandTools.h"
+#include "control/DesignController.h"
 
 class CDrawTool;
 
@@ -19,3 +20,28 @@ class CDrawToolAdapter : public CDrawToolPort {
 
 // The program's draw port, over g_drawTool.
 CDrawToolPort& DrawToolPort();
+
+// The tools' step routines that execute steps call: the draw tool's step handler.
+// The other tools' steps are not built yet: each notes so and lets the script go
+// on to its next step, as the controller does without any tools.
+class CToolStepsAdapter : public CToolStepPort {
+ public:
+  explicit CToolStepsAdapter(CDrawTool& draw);
+  void ExecuteDrawStep(CDesignController& c, CGeoRef* refs) override;
+  void ExecuteTextStep(CDesignController& c, CGeoRef* refs) override;
+  void ExecutePieceStep(CDesignController& c, CGeoRef* refs) override;
+  int16_t ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) override;
+  int16_t DimensionStep1(CDesignController& c, CGeoRef* refs) override;
+  int16_t DimensionStep2(CDesignController& c, CGeoRef* refs) override;
+  int16_t DimensionStep3(CDesignController& c, CGeoRef* refs) override;
+  void MeasureBox(CDesignController& c, CGeoRef* refs, float box[4]) override;
+  int16_t CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) override;
+  int16_t CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) override;
+  int16_t CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) override;
+
+ private:
+  CDrawTool& m_draw;
+};
+
+// The program's tool steps, over g_drawTool.
+CToolStepPort& ToolStepsPort();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,10 +23,14 @@
 #include "control/ParamBranches.h"
 #include "draw/ShapeBlockFile.h"
 #include "formula/ParametricPattern.h"
+#include "formula/StepStack.h"
+#include "formula/HistoryStep.h"
+#include "formula/ConstructionRecords.h"
 #include "platform/tests/TempFolder.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
+#include "tools/draw/DrawTool.h"
 
 namespace {
 
@@ -225,6 +231,31 @@ TEST_F(AuthoredCommandsTest, APastedPartIsRememberedByItsNameOnlyWhenPasted) {
 // one undo giving back the pattern's bytes.
 class AuthoredDrawingTest : public AuthoredCommandsTest {
  protected:
+  // The draw tool handed to the groups, line A found (its middle through *a) and
+  // line B drawn with the horizontal line from line A's (0, 6) to (8, 6).
+  bool WithLineB(CParametricPattern& data, CCommandDriver& driver, CCommandGroups& groups, FPoint* a) {
+    groups.Tools().draw = &DrawToolPort();
+    groups.Register(driver.Controller());
+    if (!FindLine(data, driver, a)) return false;
+    driver.Start(10203);
+    driver.Click(0, 6);
+    driver.Click(8, 14);
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    return true;
+  }
+  // The number of the base size's line whose middle is `mid` (0: none).
+  static int32_t LineNumberAt(CParametricPattern& data, CCommandDriver& driver, const FPoint& mid) {
+    for (int32_t n = 1; n < 2000; ++n) {
+      CShape shape;
+      float p[4] = {};
+      if (driver.Controller().GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0 ||
+          shape.GetType() != kGeomLine)
+        continue;
+      shape.GetPoints(p);
+      if (std::fabs((p[0] + p[2]) / 2 - mid.x) < 1e-4f && std::fabs((p[1] + p[3]) / 2 - mid.y) < 1e-4f) return n;
+    }
+    return 0;
+  }
   // How many elements of each type (line, arc, curve) the base size holds.
   static std::vector<int> Counts(CParametricPattern& data, CCommandDriver& driver) {
     std::vector<int> out(3, 0);
@@ -268,7 +299,9 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10203, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, 0, {}, {10, 10, 14, 10}},
       {10204, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, 0, {}, {10, 10, 10, 16}},
       {10207, {{'P', 10, 10}, {'T', 0, 0, "3"}}, 0, 1, 0, 0, {}},
-      {10216, {{'A'}, {'B'}, {'T', 0, 0, "4"}}, 5, 0, 0, 0, {}},
+      // Four parts give five lines but the first, from A's start to B's start, would
+      // lie along A (B starts on it): left out.
+      {10216, {{'A'}, {'B'}, {'T', 0, 0, "4"}}, 4, 0, 0, 0, {}},
       {10225, {{'A'}, {'B'}, {'T', 0, 0, "2"}}, -1, 0, 0, 0, {}},
       {10226, {{'P', 10, 10}}, 4, 0, 0, 10226, texts({{0, "10"}, {128, "20"}, {256, "10"}}, 386),
        {0, 10, 5, 20}},
@@ -285,15 +318,9 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
     ASSERT_TRUE(ReadSample(data));
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().draw = &DrawToolPort();
-    groups.Register(driver.Controller());
     FPoint a;
-    ASSERT_TRUE(FindLine(data, driver, &a));
     // Line B, drawn first with the horizontal line: from line A's (0, 6) to (8, 6).
-    driver.Start(10203);
-    driver.Click(0, 6);
-    driver.Click(8, 14);
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    ASSERT_TRUE(WithLineB(data, driver, groups, &a));
     const FPoint b{5, 6};
     const std::string before = Bytes(data);
     const std::vector<int> counted = Counts(data, driver);
@@ -337,6 +364,225 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
     data.Undo();
     EXPECT_TRUE(Bytes(data) == before);
   }
+}
+
+// The point-chain, parallel, bisector and arc-chain commands drafted in every size of
+// the sample: each size gets the figure (its new elements' types counted, one box
+// checked where the clicks fix it), and one undo gives back the pattern's bytes.
+TEST_F(AuthoredDrawingTest, ChainAndParallelCommandsDrawInEverySize) {
+  struct Step {
+    // 'P' a click at (x, y) (0, 0: beside line A), 'F' 3 right of line A's middle,
+    // 'A'/'B' on line A/B, 'R' a right click, 'T' typed
+    char kind = 0;
+    float x = 0, y = 0;
+    const char* text = nullptr;
+  };
+  struct DrawRow {
+    int32_t command;
+    std::vector<Step> steps;
+    int lines, arcs, curves;
+    std::vector<float> box;  // one new element's box (xmin, ymin, xmax, ymax) in every size
+    int16_t waitsAt = 0;     // the step it waits at afterwards (a repeating command)
+  };
+  const DrawRow rows[] = {
+      {10201, {{'P', 10, 10}, {'P', 14, 16}, {'P', 18, 10}, {'R', 18, 10}}, 2, 0, 0, {14, 10, 18, 16}},
+      {10202, {{'P', 10, 10}, {'P', 14, 16}}, 1, 0, 0, {10, 10, 14, 16}},
+      {10205, {{'P', 10, 10}, {'P', 13, 14}}, 0, 1, 0, {5, 5, 15, 15}},
+      {10206, {{'P', 10, 10}, {'P', 16, 10}}, 0, 1, 0, {10, 7, 16, 13}},
+      {10208, {{'P', 10, 10}, {'P', 14, 16}, {'P', 18, 10}, {'R', 18, 10}}, 0, 0, 1, {}},
+      {10209, {{'P', 10, 10}, {'P', 14, 16}}, 4, 0, 0, {10, 16, 14, 16}},
+      {10227, {{'P', 10, 10}, {'P', 20, 10}, {'R', 20, 10}, {'T', 0, 0, "2"}}, 0, 0, 1, {}},
+      // Three half circles over 4, the first from (10, 10) to (14, 10) bulging 2 up.
+      {10222, {{'P', 10, 10}, {'P', 22, 10}, {'T', 0, 0, "3"}}, 0, 3, 0, {10, 10, 14, 12}},
+      {10211, {{'A'}, {'P', 0, 0}}, 1, 0, 0, {}},
+      {10210, {{'T', 0, 0, "2"}, {'A'}, {'P', 0, 0}}, 1, 0, 0, {}, 3},
+      {10217, {{'A'}, {'B'}, {'T', 0, 0, "5"}}, 1, 0, 0, {}},
+      // No length: from the point to its foot on line A (x = 0), the side not asked.
+      {10212, {{'A'}, {'T', 0, 0, "0"}, {'F'}}, 1, 0, 0, {0, 0, 3, 0}},
+  };
+  for (const DrawRow& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data));
+    g_sysAttr.m_words[61] = 1;  // drafting in every checked size
+    CPieceTable& table = data.GetPieceTable();
+    for (int k = 1; k <= table.GetShownPieceCount(); ++k) table.SetPieceChecked(table.GetShownPieceId(k), 1);
+    table.SetCurrentPiece(data.GetMasterPiece());
+    CCommandDriver driver(data, this->table);
+    CCommandGroups groups;
+    FPoint a;
+    ASSERT_TRUE(WithLineB(data, driver, groups, &a));
+    driver.Controller().SetToolSteps(&ToolStepsPort());
+    CIntArray targets;
+    driver.Controller().GetApplySizes(targets);
+    ASSERT_GT(targets.GetSize(), 1);
+    const FPoint b{5, 6};
+    // The commands on picked elements draw only in the sizes that hold them: those
+    // of line A's piece (the sample's other piece has no element of its number).
+    const bool onElements = row.steps[0].kind == 'A' || row.steps[1].kind == 'A';
+    const int32_t lineA = LineNumberAt(data, driver, a);
+    ASSERT_NE(lineA, 0);
+    int holding = 0;
+    // What each size holds before: its elements by type.
+    auto counts = [&](int32_t piece) {
+      std::vector<int> out(3, 0);
+      for (int32_t n = 1; n < 2000; ++n) {
+        CShape shape;
+        if (driver.Controller().GetElement(PackElementId(n, piece, 0), shape) == 0) continue;
+        const int16_t type = shape.GetType();
+        out[0] += type == kGeomLine, out[1] += type == kGeomArc, out[2] += type == kGeomSmoothCurve;
+      }
+      return out;
+    };
+    std::vector<std::vector<int>> before;
+    for (int k = 0; k < targets.GetSize(); ++k) before.push_back(counts(targets.GetAt(k)));
+    const std::string bytes = Bytes(data);
+    driver.Start(row.command);
+    for (const Step& step : row.steps) {
+      const bool beside = step.x == 0 && step.y == 0;
+      if (step.kind == 'P') driver.Click(beside ? a.x + 1 : step.x, beside ? a.y + 1 : step.y);
+      if (step.kind == 'F') driver.Click(a.x + 3, a.y);
+      if (step.kind == 'A') driver.Click(a.x, a.y);
+      if (step.kind == 'B') driver.Click(b.x, b.y);
+      if (step.kind == 'R') driver.RightClick(step.x, step.y);
+      if (step.kind == 'T') driver.Type(step.text);
+    }
+    EXPECT_FALSE(driver.RanAway());
+    CCommandScript* script = driver.Controller().GetCurrentScript();
+    EXPECT_EQ(script == nullptr ? 0 : script->m_currentStep, row.waitsAt) << "where the command waits";
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    for (int k = 0; k < targets.GetSize(); ++k) {
+      const int32_t piece = targets.GetAt(k);
+      SCOPED_TRACE(piece);
+      CShape shapeA;
+      const bool holds = driver.Controller().GetElement(PackElementId(lineA, piece, 0), shapeA) != 0 && shapeA.GetType() > 0;
+      holding += holds;
+      const int expected = !onElements || holds ? 1 : 0;
+      const std::vector<int> after = counts(piece);
+      EXPECT_EQ(after[0] - before[k][0], row.lines * expected);
+      EXPECT_EQ(after[1] - before[k][1], row.arcs * expected);
+      EXPECT_EQ(after[2] - before[k][2], row.curves * expected);
+      if (expected == 0) continue;
+      if (row.box.empty()) continue;
+      std::vector<float> want = row.box;
+      // The perpendicular's box is relative to line A's middle.
+      if (row.command == 10212) want = {a.x + want[0], a.y + want[1], a.x + want[2], a.y + want[3]};
+      bool found = false;
+      for (int32_t n = 1; n < 2000 && !found; ++n) {
+        CShape shape;
+        float box[4] = {};
+        if (driver.Controller().GetElement(PackElementId(n, piece, 0), shape) == 0 || !shape.GetBoundingBox(box)) continue;
+        found = std::fabs(box[0] - want[0]) < 0.06f && std::fabs(box[1] - want[1]) < 0.06f &&
+                std::fabs(box[2] - want[2]) < 0.06f && std::fabs(box[3] - want[3]) < 0.06f;
+      }
+      EXPECT_TRUE(found) << "no element in the box (" << want[0] << ", " << want[1] << ", " << want[2] << ", " << want[3]
+                         << ")";
+    }
+    EXPECT_GT(holding, 1) << "line A in more than one size";
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes(data) == bytes);
+  }
+}
+
+// The program's tool steps, with the texts of the history's record of one argument
+// read just after each draw step (a command that completes at once clears them).
+class CRecordWatch : public CToolStepsAdapter {
+ public:
+  explicit CRecordWatch(int16_t argIndex) : CToolStepsAdapter(g_drawTool), m_arg(argIndex) {}
+  void ExecuteDrawStep(CDesignController& c, CGeoRef* refs) override {
+    CToolStepsAdapter::ExecuteDrawStep(c, refs);
+    m_texts.clear();
+    const CHistoryStep* step = g_stepStack.GetCurrentStep();
+    for (int16_t k = static_cast<int16_t>(step->GetRecordCount() - 1); k >= 0; --k) {
+      const CConstructionRecord* record = step->GetRecord(k);
+      if (record->GetArgumentIndex() != m_arg) continue;
+      if (const auto* pick = dynamic_cast<const CElementPickRecord*>(record))
+        for (int t = 0; t < pick->GetTextCount(); ++t) m_texts.push_back(pick->GetText(t).value_or(""));
+      if (const auto* point = dynamic_cast<const CPointRecord*>(record))
+        for (int t = 0; t < point->GetCount(); ++t) m_texts.push_back(point->GetText(t).value_or(""));
+      if (const auto* typed = dynamic_cast<const CTextInputRecord*>(record))
+        for (int t = 0; t < typed->GetCount(); ++t) m_texts.push_back(typed->GetText(t).value_or(""));
+      break;
+    }
+  }
+  int16_t m_arg;
+  std::vector<std::string> m_texts;
+};
+
+// The draw tool's steps record what a replay needs while the command runs: the
+// parallel's distance as step 1, a projection tag of the angle line's base start as
+// step 6, those of the bisector's two arm starts (in the order picked) as step 4.
+TEST_F(AuthoredDrawingTest, DrawToolStepsRecordWhatTheReplayNeeds) {
+  CParametricPattern data;
+  ASSERT_TRUE(ReadSample(data));
+  CCommandDriver driver(data, table);
+  CCommandGroups groups;
+  FPoint a;
+  ASSERT_TRUE(WithLineB(data, driver, groups, &a));
+  CDesignController& c = driver.Controller();
+  const int32_t lineA = LineNumberAt(data, driver, a);
+  ASSERT_NE(lineA, 0);
+  // Two arms of their own below the pattern, where a click hits nothing else: from
+  // (26, -4) to (34, -4), and from (26, -4) to (34, 0).
+  const std::array<std::array<float, 4>, 2> arms = {{{26, -4, 34, -4}, {26, -4, 34, 0}}};
+  for (const auto& ends : arms) {
+    driver.Start(10202);
+    driver.Click(ends[0], ends[1]);
+    driver.Click(ends[2], ends[3]);
+    while (c.GetCurrentScript() != nullptr) c.EndCommand();
+  }
+  int32_t low = 0, slanted = 0;
+  for (int32_t n = 1; n < 2000; ++n) {
+    CShape shape;
+    float p[4] = {};
+    if (c.GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0 || shape.GetType() != kGeomLine) continue;
+    shape.GetPoints(p);
+    if (p[0] == 26 && p[1] == -4 && p[2] == 34) (p[3] == -4 ? low : slanted) = n;
+  }
+  ASSERT_NE(low, 0);
+  ASSERT_NE(slanted, 0);
+  const std::string prjA = "PRJ(E" + std::to_string(lineA) + ",";
+  const std::string prjLow = "PRJ(E" + std::to_string(low) + ",", prjSlanted = "PRJ(E" + std::to_string(slanted) + ",";
+  struct Row {
+    const char* what;
+    int32_t command;
+    int16_t arg;
+    std::vector<std::string> starts;  // what each recorded text starts with
+  };
+  const Row rows[] = {
+      {"parallel", 10210, 0, {"2"}},
+      {"angle line", 10215, 5, {prjA}},
+      {"bisector, the slanted arm picked first", 10217, 3, {prjSlanted, prjLow}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CRecordWatch watch(row.arg);
+    c.SetToolSteps(&watch);
+    driver.Start(row.command);
+    if (row.command == 10210) driver.Type("2");
+    if (row.command == 10215) {
+      driver.Click(a.x, a.y);
+      driver.Type("5");
+      driver.Click(a.x + 1, a.y + 1);
+      driver.Type("90");
+    }
+    if (row.command == 10217) {
+      driver.Click(32, -1);
+      driver.Click(30, -4);
+      driver.Type("5");
+    }
+    ASSERT_EQ(watch.m_texts.size(), row.starts.size());
+    for (size_t k = 0; k < row.starts.size(); ++k) {
+      const std::string& text = watch.m_texts[k];
+      ASSERT_EQ(text.rfind(row.starts[k], 0), 0u) << text;
+      // A tag's position along its element: 0 at the start (the place clicked
+      // would give about a half).
+      if (text.rfind("PRJ(", 0) == 0) EXPECT_NEAR(std::atof(text.c_str() + row.starts[k].size()), 0, 1e-3) << text;
+    }
+    while (c.GetCurrentScript() != nullptr) c.EndCommand();
+  }
+  c.SetToolSteps(nullptr);
 }
 
 }  // namespace

@@ -235,11 +235,18 @@ TEST_F(DrawGroupRealToolTest, TheLastEntriesDrawTheDrawToolsFigures) {
     int16_t second;
     const char* note;
   };
-  const Row rows[] = {{22, "arc chain"}, {23, "smart line"}, {10, "parallel"}, {19, "piece fill"}, {20, "picture"}};
+  const Row rows[] = {{19, "piece fill"}, {20, "picture"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.second);
     EXPECT_EQ(Run(row.second), 2);
     EXPECT_NE(Controller().GetNotes().back().find(row.note), std::string::npos);
+  }
+  // The arc chain, smart line and parallels are the tool's now: without their
+  // inputs they draw nothing, and say so (6).
+  for (int16_t second : {22, 23, 10, 11}) {
+    SCOPED_TRACE(second);
+    for (CGeoRef& r : refs) r = CGeoRef{};
+    EXPECT_EQ(Run(second), 6);
   }
 }
 

@@ -29,6 +29,8 @@ command 10207 CircleByRadius
   step Q 1 20634                  # 2: the radius
 end
 
+# No length typed (below 0.001) draws the line from the point to its foot: the
+# side is not asked for.
 command 10212 Perpendicular
   name 20761
   group 1 1 12
@@ -36,7 +38,7 @@ command 10212 Perpendicular
   step E 1 20650                  # 1: the element
   step Q 1 20636                  # 2: the length
   step P 1 20651                  # 3: the point the line starts at
-  step A 0 0                      # 4: not used
+  step X 10212 1 next=5 alt=6     # 4: the draw tool branches on the length
   step P 1 20638                  # 5: the side the line runs to
 end
 
@@ -68,6 +70,8 @@ command 10215 AngleLine
   step Q 1 20636                  # 2: the length
   step P 1 20642                  # 3: the point the line ends at
   step Q 1 20643                  # 4: the angle in degrees
+  step X 10215 1 next=7           # 5: where the base starts, recorded as input 6
+  step E 1 0                      # 6: that point, for the replay (never asked)
 end
 
 command 10216 DividingLines
@@ -104,4 +108,106 @@ command 10229 Triangle
   step A 0 0                      # 2, 3: not used
   step A 0 0
   step P 1 20649                  # 4: the middle of the base
+end
+
+command 10201 Polyline
+  name 20762
+  group 1 1 1
+  history -2
+  step P 1000 20652               # 1: the points, as many as clicked
+end
+
+command 10202 Line
+  name 20763
+  group 1 1 2
+  history -2
+  step P 1 20631                  # 1: the start
+  step A 0 0                      # 2: not used
+  step P 1 20632                  # 3: the end
+end
+
+command 10205 CircleThroughPoint
+  name 20764
+  group 1 1 5
+  history -2
+  step P 2 20653                  # 1: the centre and a point on the circle
+end
+
+command 10206 CircleOnDiameter
+  name 20765
+  group 1 1 6
+  history -2
+  step P 2 20654                  # 1: the two ends of the diameter
+end
+
+command 10208 Curve
+  name 20766
+  group 1 1 8
+  history -2
+  step P 1000 20652               # 1: the points, as many as clicked
+end
+
+command 10209 Rectangle
+  name 20767
+  group 1 1 9
+  history -2
+  step P 2 20655                  # 1: two opposite corners
+end
+
+command 10227 WaveLine
+  name 20768
+  group 1 1 26
+  history -2
+  step P 1000 20652               # 1: the points of the path
+  step Q 1 20656                  # 2: the width
+end
+
+# The distance typed once serves every parallel picked after it: the command
+# starts again at the element.
+command 10210 ParallelAtDistance
+  name 20769
+  group 1 1 10
+  history -2
+  restart 4
+  short PAR
+  step Q 1 20657                  # 1: the distance
+  step X 10210 1                  # 2: the distance kept for the next parallels
+  step A 0 0                      # 3: not used
+  step E 1 20658                  # 4: the element
+  step A 0 0                      # 5: not used
+  step P 1 20659                  # 6: the side
+  step A 0 0                      # 7: the element chosen at the start end
+  step A 0 0                      # 8: the element chosen at the far end
+end
+
+command 10211 ParallelThroughPoint
+  name 20770
+  group 1 1 11
+  history -2
+  step E 1 20658                  # 1: the element
+  step P 1 20660                  # 2: the point the parallel passes through
+  step A 0 0                      # 3 to 6: not used
+  step A 0 0
+  step A 0 0
+  step A 0 0
+  step A 0 0                      # 7: the element chosen at the start end
+  step A 0 0                      # 8: the element chosen at the far end
+end
+
+command 10217 AngleBisector
+  name 20771
+  group 1 1 17
+  history -2
+  step E 4 20663                  # 1: the two arms (a click gives the element and the point on it)
+  step Q 1 20664                  # 2: the length
+  step X 10217 1 next=5           # 3: where the arms start, recorded as input 4
+  step E 2 0                      # 4: those points, for the replay (never asked)
+end
+
+command 10222 ArcChain
+  name 20772
+  group 1 1 22
+  history -2
+  step P 2 20661                  # 1: the two ends
+  step Q 1 20662                  # 2: the number of arcs
 end

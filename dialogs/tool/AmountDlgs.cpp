@@ -100,12 +100,6 @@ void CRotateMoveDlg::OnKind(UINT) {
   Show();
 }
 
-bool ChordAngle(float length, float radius, float* degrees) {
-  if (!(radius > 0) || !(std::fabs(length) <= 2 * radius)) return false;
-  *degrees = static_cast<float>(2.0 * std::asin(length / (2.0 * radius)) * 180.0 / M_PI);
-  return true;
-}
-
 // ---- move amount
 
 IMPLEMENT_DYNAMIC(CMoveAmountDlg, CDialog)

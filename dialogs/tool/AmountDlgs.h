@@ -77,7 +77,3 @@ class CMoveAmountDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 
-// The angle in degrees that a chord of `length` spans on a circle of `radius`:
-// 2 asin(length / 2r). False (angle untouched) when no such chord exists: a radius
-// of 0 or a chord longer than the diameter.
-bool ChordAngle(float length, float radius, float* degrees);

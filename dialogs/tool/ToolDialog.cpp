@@ -336,32 +336,3 @@ CStepDialogFactory& StepDialogFactory() {
   return factory;
 }
 
-// ---- typed lengths
-
-float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
-                          const std::function<float(const std::string&)>& evaluate) {
-  if (text.find_first_not_of(" \t") == std::string::npos) return 0;
-  float unit = 1;  // one display unit in centimetres
-  units.Convert(1, &unit);
-  if (unit == 0) return 0;
-  char factor[32];
-  std::snprintf(factor, sizeof factor, "%.9g", static_cast<double>(unit));
-  // Each bracketed name divided by the unit: its value in display units.
-  std::string scaled;
-  for (size_t i = 0; i < text.size();) {
-    const size_t open = text.find('[', i);
-    if (open == std::string::npos) {
-      scaled += text.substr(i);
-      break;
-    }
-    const size_t close = text.find(']', open);
-    if (close == std::string::npos) {
-      scaled += text.substr(i);
-      break;
-    }
-    scaled += text.substr(i, open - i);
-    scaled += "(" + text.substr(open, close - open + 1) + "/" + factor + ")";
-    i = close + 1;
-  }
-  return evaluate(scaled) * unit;
-}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/UnitSetting.h"
 #include "control/ControllerPorts.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -188,12 +189,4 @@ StepDialogMaker MakerOf() {
 // the program calls it once at start-up.
 void RegisterToolDialogs();
 
-// ---- what the tools take from these records
 
-// The value in centimetres of a formula text typed in the display unit. Every number
-// typed counts in the display unit and a bracketed name keeps its value: the names
-// are turned into the display unit, the text evaluated, the result turned back. So
-// "3*2" typed in millimetres is 0.6 cm and "[W]/2" is half of W whatever the unit;
-// divisors and factors stay plain numbers. `evaluate` evaluates a text in centimetres.
-float EvaluateTypedLength(const std::string& text, const class CUnitSetting& units,
-                          const std::function<float(const std::string&)>& evaluate);

@@ -437,10 +437,14 @@ bool CMainFrame::TakeTypedCommand(CVekView* view) {
     case CVekDoc::kCommandSaveToFolder:
       if (doc != nullptr) doc->SaveToStyleFolder();
       break;
-    default:
-      // The command hub takes the others.
+    default: {
+      // A command the windows take goes to them; the others (the drafting commands)
+      // are the design controller's, which starts the one it knows by that name.
+      AFX_CMDHANDLERINFO handler{};
+      if (!OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, &handler)) return false;
       SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
       break;
+    }
   }
   return true;
 }

@@ -209,6 +209,7 @@ BOOL CVekApp::InitInstance() {
   m_stepFamilies.Register(g_designController);
   m_commandGroups.Tools().draw = &DrawToolPort();
   m_commandGroups.Tools().modify = &ModifyToolPort();
+  g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   frame->ShowModuleMenu(nullptr);
@@ -241,6 +242,7 @@ int CVekApp::ExitInstance() {
     AfxSetTextSource(nullptr);
     m_stepFamilies.Unregister(g_designController);
     m_commandGroups.Unregister(g_designController);
+    g_designController.SetToolSteps(nullptr);
     g_designController.SetDialogFactory(nullptr);
     m_started = false;
   }

@@ -41,13 +41,20 @@ int16_t CDrawTool::DrawBisector(CDesignController& c, CGeoRef* refs, CGeoRef* re
   bool made = false;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
-    sizes.Enter(i);
-    const CGeoRef pair = PieceInput(refs[0], i);
-    const CGeoRef e1 = g_geometry.GetComponents(pair, 1, 1);
-    const CGeoRef e2 = g_geometry.GetComponents(pair, 2, 2);
-    if (e1.kind == kRefEmpty || e2.kind == kRefEmpty || CGeometryEngine::GetComponentCount(pair) < 2) return 1;
-    const CGeoRef v = g_geometry.Intersect(e1, e2, g_geometry.GetStartPoint(e1));
-    if (v.kind == kRefEmpty) return 1;
+    const int32_t piece = sizes.Enter(i);
+    const CGeoRef pair = PickedElements(PieceInput(refs[0], i));
+    const CGeoRef e1 = PieceElement(c, pair, 1, 1, piece);
+    const CGeoRef e2 = PieceElement(c, pair, 1, 2, piece);
+    if (CGeometryEngine::GetComponentCount(pair) < 2) return 1;
+    const CGeoRef v = e1.kind != kRefEmpty && e2.kind != kRefEmpty ? g_geometry.Intersect(e1, e2, g_geometry.GetStartPoint(e1))
+                                                                   : CGeoRef{};
+    if (v.kind == kRefEmpty) {
+      // A piece without both arms, or arms that never meet, gets no bisector.
+      const CGeoRef none;
+      *result = g_geometry.JoinElements(*result, &none, 1);
+      sizes.Leave();
+      continue;
+    }
     CGeoRef p1, p2;
     if (refs[3].kind != kRefEmpty) {
       const CGeoRef arms = PieceInput(refs[3], i);
@@ -84,8 +91,8 @@ int16_t CDrawTool::DrawDividingLines(CDesignController& c, CGeoRef* refs, CGeoRe
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
     const int32_t pieceId = sizes.Enter(i);
-    const CGeoRef a = PieceInput(refs[0], i);
-    const CGeoRef b = PieceInput(refs[1], i);
+    const CGeoRef a = PieceElement(c, refs[0], i, 1, pieceId);
+    const CGeoRef b = PieceElement(c, refs[1], i, 1, pieceId);
     const float typed = g_geometry.EvalTextValue(&c, kNumberClass, PieceInput(refs[2], i));
     // Truncated toward zero; a count the composite cannot hold is refused.
     const int n = typed >= 1 && typed <= kMostDivisions ? static_cast<int>(typed) : 0;

@@ -4,6 +4,7 @@
 
 #include "base/ElementKinds.h"
 #include "control/DesignController.h"
+#include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
 namespace {
@@ -24,9 +25,12 @@ CGeoRef PointAt(const CGeoRef& e, float distance, const CGeoRef& from) {
 int16_t CDrawTool::DrawConnectingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
-  for (int i = 1; i <= PieceInputCount(refs[0]); ++i) {
-    const CGeoRef a = g_geometry.GetComponents(PieceInput(refs[0], i), 1, 1);
-    const CGeoRef b = g_geometry.GetComponents(PieceInput(refs[1], i), 1, 1);
+  CIntArray pieces;
+  c.GetApplySizes(pieces);
+  for (int i = 1; i <= PieceInputCount(c, refs[0]); ++i) {
+    const int32_t pieceId = i <= pieces.GetSize() ? pieces.GetAt(i - 1) : 0;
+    const CGeoRef a = PieceElement(c, refs[0], i, 1, pieceId);
+    const CGeoRef b = PieceElement(c, refs[1], i, 1, pieceId);
     const float s = g_geometry.EvalTextValue(&c, kLengthClass, PieceInput(refs[2], i));
     CGeoRef lines;
     if (a.kind != kRefEmpty && b.kind != kRefEmpty && s > 0) {
@@ -59,7 +63,7 @@ int16_t CDrawTool::DrawConnectingLines(CDesignController& c, CGeoRef* refs, CGeo
 int16_t CDrawTool::DrawWaveLine(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
-  for (int i = 1; i <= PieceInputCount(refs[0]); ++i) {
+  for (int i = 1; i <= PieceInputCount(c, refs[0]); ++i) {
     const CGeoRef points = PieceInput(refs[0], i);
     const int n = CGeometryEngine::GetComponentCount(points);
     CGeoRef path;

@@ -10,15 +10,33 @@
 
 class CDesignController;
 
+// Component `component` of an element input for target piece i, as piece `pieceId`
+// has it: a picked element (a tag naming it) is that piece's element of the same
+// number, so a live pick made in the shown size serves each size with its own
+// geometry; empty when the piece lacks it. A reference that names no element is
+// returned as it is. The packed id through *id (0 for none), when id is given.
+CGeoRef PieceElement(CDesignController& c, const CGeoRef& input, int i, int component, int32_t pieceId,
+                     int32_t* id = nullptr);
+// The elements among a pick's components, in order: a click on an element gives the
+// element and the point clicked on it, and only the element is kept.
+CGeoRef PickedElements(const CGeoRef& input);
 // The point a reference expands to; false (p untouched) when it is no point.
 bool ExpandPoint(const CGeoRef& r, FPoint* p);
 // The same, (0, 0) for a reference that is no point.
 FPoint PointOfRef(const CGeoRef& r);
 
-// A length typed in a dialog, for the current size: a plain number is in the display
-// unit, a text with "[", "*" or "/" (a size reference or an expression) a formula
-// in centimetres. At most `room` bytes of the text are read.
+// A length typed in a dialog, for the current size, in centimetres: numbers count in
+// the display unit and bracketed names keep their value (EvaluateTypedLength). At
+// most `room` bytes of the text are read.
 float EvalDialogLength(CDesignController& c, const char* text, int room);
+
+// The element number the point's tag names (the element it was snapped onto), 0
+// when it is free.
+int32_t SnappedElement(CDesignController& c, const CGeoRef& point);
+// A horizontal (variant 2) or vertical (3) line from P to the level of Q, ending on
+// element `number` of the piece when the line meets it.
+CGeoRef AxisLine(CDesignController& c, int16_t variant, const CGeoRef& p, const CGeoRef& q, int32_t number,
+                 int32_t pieceId);
 
 class CDrawSizeLoop {
  public:

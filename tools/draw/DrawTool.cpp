@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
@@ -11,18 +13,54 @@
 #include "formula/Formula.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
+#include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 
 CDrawTool g_drawTool;
 
 CGeoRef PieceInput(const CGeoRef& input, int i) {
   if (input.kind == kRefJoined) return g_geometry.GetComponents(input, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
-  return i == 1 ? input : CGeoRef{};
+  // A live command's picks were made once, in the size shown: they stand for every
+  // target piece (a plain composite is a chain of points, never one value a piece).
+  return input;
 }
 
-int PieceInputCount(const CGeoRef& input) {
+int PieceInputCount(CDesignController& c, const CGeoRef& input) {
   if (input.kind == kRefJoined) return input.count;
-  return input.kind != kRefEmpty ? 1 : 0;
+  if (input.kind == kRefEmpty) return 0;
+  CIntArray pieces;
+  c.GetApplySizes(pieces);
+  return pieces.GetSize() > 1 ? pieces.GetSize() : 1;
+}
+
+CGeoRef PieceElement(CDesignController& c, const CGeoRef& input, int i, int component, int32_t pieceId, int32_t* id) {
+  int32_t scratch = 0;
+  int32_t& packed = id != nullptr ? *id : scratch;
+  packed = 0;
+  const uint16_t k = static_cast<uint16_t>(component);
+  const CGeoRef picked = g_geometry.GetComponents(PieceInput(input, i), k, k);
+  CPatternData* data = nullptr;
+  int32_t named = 0;
+  if (picked.kind != kRefTagged || g_geometry.GetTagPoint(picked, &data, &named) == 0 || named == 0) return picked;
+  const int32_t own = PackElementId(GetElementIdNumber(named), pieceId, 0);
+  CShape shape;
+  if (c.GetElement(own, shape) == 0 || shape.GetType() <= 0) return {};
+  packed = own;
+  return g_geometry.MakeElementFromShape(shape);
+}
+
+CGeoRef PickedElements(const CGeoRef& input) {
+  std::vector<CGeoRef> elements;
+  const uint16_t n = CGeometryEngine::GetComponentCount(input);
+  for (uint16_t k = 1; k <= n; ++k) {
+    const CGeoRef c = g_geometry.GetComponents(input, k, k);
+    CPatternData* data = nullptr;
+    int32_t id = 0;
+    // The point a click leaves on the element names no piece: not an element.
+    if (c.kind == kRefTagged && (g_geometry.GetTagPoint(c, &data, &id) == 0 || GetElementIdPiece(id) == 0)) continue;
+    elements.push_back(c);
+  }
+  return g_geometry.MakeCompositeFromArray(elements.data(), static_cast<int16_t>(elements.size()));
 }
 
 bool ExpandPoint(const CGeoRef& r, FPoint* p) {
@@ -70,20 +108,18 @@ void CDrawSizeLoop::Follow(int32_t pieceId) {
 float EvalDialogLength(CDesignController& c, const char* text, int room) {
   CFormula* formula = c.GetFormula();
   if (formula == nullptr || text == nullptr) return 0;
-  const int length = static_cast<int>(strnlen(text, static_cast<size_t>(room)));
-  const std::string bounded(text, static_cast<size_t>(length));
-  float value = formula->EvaluateText(&c, bounded.c_str(), length, 6);
-  if (bounded.find_first_of("[*/") == std::string::npos) g_unitSetting.Convert(1, &value);
-  return value;
+  const std::string bounded(text, strnlen(text, static_cast<size_t>(room)));
+  return EvaluateTypedLength(bounded, g_unitSetting, [&](const std::string& t) {
+    return formula->EvaluateText(&c, t.c_str(), static_cast<int>(t.size()), 6);
+  });
 }
 
 // ---- entry 8: curve through picked points
 
-int16_t CDrawTool::DrawCurve(CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawCurve(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
-  if (refs[0].kind != kRefJoined) return 1;
   bool made = false;
-  for (int i = 1; i <= refs[0].count; ++i) {
+  for (int i = 1; i <= PieceInputCount(c, refs[0]); ++i) {
     const CGeoRef chain = PieceInput(refs[0], i);
     const int n = CGeometryEngine::GetComponentCount(chain);
     CGeoRef figure;

@@ -1,7 +1,7 @@
 // CDrawTool: the draw tool, which carries out the drafting commands of the draw
 // menu. Its execute methods receive a finished command's inputs (one reference per
 // step; an input collected for several sizes is a joined composite whose component
-// i belongs to target piece i) and hand back one component per target piece in the
+// i belongs to target piece i; a live command's plain picks serve every piece) and hand back one component per target piece in the
 // result, which the draw group inserts component i into piece i. Its step handler
 // runs inside the steps of the commands that branch or record while collecting.
 #pragma once
@@ -23,9 +23,10 @@ class CDrawTool : public CCommandTool {
   // result keeps one component per target piece, empty for a piece that got none,
   // so that component i always goes into piece i.
 
-  // Entry 8: one line (two points) or smooth curve per chain of input 1, which must
-  // be a per-piece composite of point chains.
-  int16_t DrawCurve(CGeoRef* refs, CGeoRef* result);
+  // Entry 8: one line (two points) or smooth curve per chain of input 1: a joined
+  // composite of one chain a piece, or one chain (as a live command picks it) for
+  // every target piece.
+  int16_t DrawCurve(CDesignController& c, CGeoRef* refs, CGeoRef* result);
   // Entries 2-4: variant 1 lines through the points of inputs 1 and 3, 2 horizontal
   // and 3 vertical line from input 1 to the level of input 3, stopping on the
   // element input 3 was snapped to.
@@ -42,6 +43,14 @@ class CDrawTool : public CCommandTool {
   // dividing both into n parts (input 3, truncated); 1 as soon as a piece gets none.
   int16_t DrawDividingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result);
 
+  // Entries 10, 11: the parallel of an element at a distance (type 1: input 1 the
+  // distance, 4 the element, 6 the side point) or through a point (type 2: input 1
+  // the element, 2 the point). A stored element's parallel is cut or lengthened to
+  // the elements meeting its ends; where several would do, the one whose crossing is
+  // nearest is taken in the first piece and kept, one component a piece, in inputs 7
+  // (start) and 8 (far end) for the others and the replay. 1 when the first piece
+  // lacks its inputs or no piece got a parallel.
+  int16_t DrawParallel(int16_t type, CDesignController& c, CGeoRef* refs, CGeoRef* result);
   // Entry 12: a line at right angles to input 1 from the point of input 3, as long
   // as input 2, towards input 5's side point (else the element's start); below the
   // shortest length, from the point to its foot on a line. 1 as soon as a piece fails.
@@ -50,10 +59,11 @@ class CDrawTool : public CCommandTool {
   // picked on; otherwise a line along input 1 at input 3's point, as long as input
   // 2, towards input 4's side; below the shortest length, the tangent from the point.
   int16_t DrawTangent(CDesignController& c, CGeoRef* refs, CGeoRef* result);
-  // Entry 1: lines from each point of a chain to the next, one chain per piece.
-  int16_t DrawPolyline(CGeoRef chains, CGeoRef* result);
+  // Entry 1: lines from each point of a chain to the next, one chain per piece (or
+  // the one chain for every piece).
+  int16_t DrawPolyline(CDesignController& c, CGeoRef chains, CGeoRef* result);
   // Entry 9: the rectangle along the axes on the last two points of each chain.
-  int16_t DrawRectangle(CGeoRef* refs, CGeoRef* result);
+  int16_t DrawRectangle(CDesignController& c, CGeoRef* refs, CGeoRef* result);
   // Entry 24: the trapezoid of the dialog's widths and height, its near edge
   // centred on input 2's point.
   int16_t DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* result);
@@ -82,6 +92,18 @@ class CDrawTool : public CCommandTool {
   int16_t DrawLineFromPoint(CDesignController& c, int16_t mode, CGeoRef* refs, const char* lengthText,
                             CGeoRef* result);
 
+  // Entry 23: the smart line, per piece from start point input 1: with input 3's
+  // direction flags (2 horizontal, 1 vertical) a line to the level of end point
+  // input 5 (stopping on the element it was snapped to), or input 4's length along
+  // the axis; with neither, through the points of input 11, a smooth curve or, with
+  // input 7's flag 2, one line from each point to the next. An unusable input ends
+  // the loop; the pieces before keep their figures.
+  int16_t DrawSmartLine(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 22: the line from A to B (input 1's two points) divided into 2n equal
+  // parts (n input 2, 1 to 20), an arc over each pair of parts bulging 2 cm to the
+  // left of A to B. n outside 1 to 20 ends the loop.
+  int16_t DrawArcChain(CDesignController& c, CGeoRef* refs, CGeoRef* result);
+
   // ---- the step handler of the commands that act while collecting. Always 0.
   int16_t OnCommandStep(CDesignController& c, CGeoRef* refs);
 
@@ -93,9 +115,11 @@ class CDrawTool : public CCommandTool {
 };
 
 // The value of a per-piece input for target piece i (1-based): component i of a
-// joined composite, the plain reference itself for piece 1.
+// joined composite (the history's replay gives one value a piece); any other
+// reference (a live command's pick, a point chain) is the value for every piece.
 CGeoRef PieceInput(const CGeoRef& input, int i);
-// The number of pieces a per-piece input carries values for.
-int PieceInputCount(const CGeoRef& input);
+// The number of pieces an input carries values for: a joined composite's count, the
+// command's target pieces for any other nonempty reference, 0 for an empty one.
+int PieceInputCount(CDesignController& c, const CGeoRef& input);
 
 extern CDrawTool g_drawTool;

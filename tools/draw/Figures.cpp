@@ -22,6 +22,9 @@ constexpr size_t kTriangleAngle = 768;
 constexpr float kSmallestTurn = 0.01f;
 // The apex is the crossing nearest this far above the placement point.
 constexpr float kApexAbove = 10;
+// A width, height or base below this makes no figure (its lines would lie on one line
+// or a point).
+constexpr float kShortest = 0.001f;
 
 // Lines through the points in turn, each with its own end points (a figure turned
 // in place must turn every point once).
@@ -40,11 +43,10 @@ const char* TextAt(const CParRecord& record, size_t offset) {
 
 }  // namespace
 
-int16_t CDrawTool::DrawPolyline(CGeoRef chains, CGeoRef* result) {
+int16_t CDrawTool::DrawPolyline(CDesignController& c, CGeoRef chains, CGeoRef* result) {
   *result = CGeoRef{};
-  if (chains.kind != kRefJoined) return 1;
   bool made = false;
-  for (int i = 1; i <= chains.count; ++i) {
+  for (int i = 1; i <= PieceInputCount(c, chains); ++i) {
     const CGeoRef chain = PieceInput(chains, i);
     CGeoRef lines;
     if (CGeometryEngine::GetComponentCount(chain) >= 2) lines = g_geometry.MakeLineFromPoints(0, chain, {});
@@ -55,10 +57,10 @@ int16_t CDrawTool::DrawPolyline(CGeoRef chains, CGeoRef* result) {
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawRectangle(CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawRectangle(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
-  for (int i = 1; i <= PieceInputCount(refs[0]); ++i) {
+  for (int i = 1; i <= PieceInputCount(c, refs[0]); ++i) {
     const CGeoRef chain = PieceInput(refs[0], i);
     const int n = CGeometryEngine::GetComponentCount(chain);
     CGeoRef lines;
@@ -81,7 +83,8 @@ int16_t CDrawTool::DrawRectangle(CGeoRef* refs, CGeoRef* result) {
 int16_t CDrawTool::DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   CParRecord record(kTrapezoidRecord);
-  record.Read(kTrapezoidFile);
+  // Without the dialog's answer there are no sizes to draw.
+  if (!record.Read(kTrapezoidFile)) return 1;
   bool made = false;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
@@ -93,7 +96,8 @@ int16_t CDrawTool::DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* r
       const float b = EvalDialogLength(c, TextAt(record, 128), kTrapezoidText) / 2;
       const float h = EvalDialogLength(c, TextAt(record, 256), kTrapezoidText);
       const FPoint p[5] = {{o.x - b, o.y}, {o.x - t, o.y + h}, {o.x + t, o.y + h}, {o.x + b, o.y}, {o.x - b, o.y}};
-      lines = LinesThrough(p, 5);
+      // A flat trapezoid is no figure: the piece keeps an empty component.
+      if (std::fabs(h) >= kShortest && std::fabs(t) + std::fabs(b) >= kShortest) lines = LinesThrough(p, 5);
     }
     made = made || lines.kind != kRefEmpty;
     *result = g_geometry.JoinElements(*result, &lines, 1);
@@ -105,7 +109,7 @@ int16_t CDrawTool::DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* r
 int16_t CDrawTool::DrawTriangle(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   CParRecord record(kTriangleRecord);
-  record.Read(kTriangleFile);
+  if (!record.Read(kTriangleFile)) return 1;
   const float angle = record.Float(kTriangleAngle);
   bool made = false;
   CDrawSizeLoop sizes(c, true);
@@ -125,7 +129,8 @@ int16_t CDrawTool::DrawTriangle(CDesignController& c, CGeoRef* refs, CGeoRef* re
                                ? g_geometry.Intersect(around[0], around[1], g_geometry.MakePoint(&o.x, &above))
                                : CGeoRef{};
       FPoint top;
-      if (ExpandPoint(apex, &top)) {
+      // An apex on the base line (sides adding up to the base) makes no triangle.
+      if (half >= kShortest / 2 && ExpandPoint(apex, &top) && std::fabs(top.y - o.y) >= kShortest) {
         const FPoint p[4] = {a, b, top, a};
         lines = LinesThrough(p, 4);
         if (std::fabs(angle) > kSmallestTurn && half > 0) {

@@ -73,13 +73,14 @@ int16_t CDrawTool::DrawLengthLine(CDesignController& c, int16_t mode, CGeoRef* r
   bool made = false;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
-    sizes.Enter(i);
+    const int32_t pieceId = sizes.Enter(i);
     const CGeoRef p = g_geometry.GetComponents(PieceInput(refs[0], i), 1, 1);
-    const CGeoRef t = PieceInput(refs[1], i);
-    if (p.kind == kRefEmpty || t.kind == kRefEmpty) return 1;
+    const CGeoRef t = PieceElement(c, refs[1], i, 1, pieceId);
+    if (p.kind == kRefEmpty || PieceInput(refs[1], i).kind == kRefEmpty) return 1;
     CGeoRef line;
     FPoint at;
-    if (ExpandPoint(p, &at)) {
+    // A piece without the element keeps an empty place.
+    if (t.kind != kRefEmpty && ExpandPoint(p, &at)) {
       const float length = g_geometry.EvalTextValue(&c, kLengthClass, PieceInput(refs[3], i));
       const CGeoRef centre = g_geometry.MakePoint(&at.x, &at.y);
       const CGeoRef circle = g_geometry.MakeCircle(1, &centre, &length);
@@ -99,10 +100,17 @@ int16_t CDrawTool::DrawAngleLine(CDesignController& c, CGeoRef* refs, CGeoRef* r
   bool made = false;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
-    sizes.Enter(i);
-    const CGeoRef base = g_geometry.GetComponents(PieceInput(refs[0], i), 1, 1);
+    const int32_t pieceId = sizes.Enter(i);
+    const CGeoRef base = PieceElement(c, refs[0], i, 1, pieceId);
     const CGeoRef start = g_geometry.GetComponents(PieceInput(refs[2], i), 1, 1);
-    if (base.kind == kRefEmpty || start.kind == kRefEmpty) return 1;
+    if (PieceInput(refs[0], i).kind == kRefEmpty || start.kind == kRefEmpty) return 1;
+    if (base.kind == kRefEmpty) {
+      // This piece lacks the base: an empty place.
+      const CGeoRef none;
+      *result = g_geometry.JoinElements(*result, &none, 1);
+      sizes.Leave();
+      continue;
+    }
     float length = g_geometry.EvalTextValue(&c, kLengthClass, PieceInput(refs[1], i));
     float angle = g_geometry.EvalTextValue(&c, kNumberClass, PieceInput(refs[3], i));
     const CGeoRef p = g_geometry.CloneElement(start);

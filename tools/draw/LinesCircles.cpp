@@ -14,8 +14,8 @@ constexpr int16_t kCircleByRadius = 1;
 constexpr int16_t kCircleThroughPoint = 2;
 constexpr int16_t kCircleOnDiameter = 3;
 
-// The element number the point's tag names (the element it was snapped onto), 0
-// when it is free.
+}  // namespace
+
 int32_t SnappedElement(CDesignController& c, const CGeoRef& point) {
   const auto* model = dynamic_cast<const CParamPatternModel*>(c.GetModel());
   if (model == nullptr) return 0;
@@ -23,8 +23,6 @@ int32_t SnappedElement(CDesignController& c, const CGeoRef& point) {
   return model->ParseElementTag(&c, point, numbers) > 0 ? numbers[0] : 0;
 }
 
-// A horizontal (variant 2) or vertical (3) line from P to the level of Q, ending on
-// element `number` of the piece when the line meets it.
 CGeoRef AxisLine(CDesignController& c, int16_t variant, const CGeoRef& p, const CGeoRef& q, int32_t number,
                  int32_t pieceId) {
   FPoint a, b;
@@ -44,12 +42,10 @@ CGeoRef AxisLine(CDesignController& c, int16_t variant, const CGeoRef& p, const 
   return line;
 }
 
-}  // namespace
-
 int16_t CDrawTool::DrawLine(CDesignController& c, int16_t variant, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
-  const int n = PieceInputCount(refs[0]);
+  const int n = PieceInputCount(c, refs[0]);
   if (variant == 1) {
     // Only the per-piece components are combined: no size is switched.
     for (int i = 1; i <= n; ++i) {

@@ -69,30 +69,36 @@ CGeoRef OuterTangents(CDesignController& c, int32_t pieceId, const ArcRecord& a,
 
 int16_t CDrawTool::DrawPerpendicular(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
+  bool made = false;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
-    sizes.Enter(i);
-    const CGeoRef base = PieceInput(refs[0], i);
+    const int32_t pieceId = sizes.Enter(i);
+    const CGeoRef base = PieceElement(c, refs[0], i, 1, pieceId);
     const CGeoRef p = g_geometry.GetComponents(PieceInput(refs[2], i), 1, 1);
-    if (base.kind == kRefEmpty || p.kind == kRefEmpty) return 1;
     float length = g_geometry.EvalTextValue(&c, kLengthClass, PieceInput(refs[1], i));
     CGeoRef line;
-    if (length >= kShortest) {
-      const CGeoRef n = g_geometry.PointAtAngleFrom(kAtRightAngles, nullptr, base, p, &length, SidePoint(refs[4], i, base));
-      if (n.kind == kRefEmpty) return 1;
-      line = g_geometry.MakeLine(n, p);
-    } else {
-      CExpansion x;
-      if (!ExpandTo(base, kGeomLine, x)) return 1;
-      const SegmentRecord seg{x.points[0], x.points[1], x.points[2], x.points[3], x.points[4]};
-      FPoint foot;
-      ProjectPointOnSegment(seg, PointOfRef(p), &foot);
-      line = g_geometry.MakeLine(p, NewPoint(foot));
+    // A piece without the element (or a figure that cannot be made there) keeps an
+    // empty place: the pieces after it still get their own.
+    if (base.kind != kRefEmpty && p.kind != kRefEmpty) {
+      if (length >= kShortest) {
+        const CGeoRef n =
+            g_geometry.PointAtAngleFrom(kAtRightAngles, nullptr, base, p, &length, SidePoint(refs[4], i, base));
+        if (n.kind != kRefEmpty) line = g_geometry.MakeLine(n, p);
+      } else {
+        CExpansion x;
+        if (ExpandTo(base, kGeomLine, x)) {
+          const SegmentRecord seg{x.points[0], x.points[1], x.points[2], x.points[3], x.points[4]};
+          FPoint foot;
+          ProjectPointOnSegment(seg, PointOfRef(p), &foot);
+          line = g_geometry.MakeLine(p, NewPoint(foot));
+        }
+      }
     }
+    made = made || line.kind != kRefEmpty;
     *result = g_geometry.JoinElements(*result, &line, 1);
     sizes.Leave();
   }
-  return CGeometryEngine::GetComponentCount(*result) > 0 ? 0 : 1;
+  return made ? 0 : 1;
 }
 
 int16_t CDrawTool::DrawTangent(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
@@ -101,7 +107,7 @@ int16_t CDrawTool::DrawTangent(CDesignController& c, CGeoRef* refs, CGeoRef* res
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
     const int32_t pieceId = sizes.Enter(i);
-    const CGeoRef a = g_geometry.GetComponents(PieceInput(refs[0], i), 1, 1);
+    const CGeoRef a = PieceElement(c, refs[0], i, 1, pieceId);
     const CGeoRef p = g_geometry.GetComponents(PieceInput(refs[2], i), 1, 1);
     CGeoRef figure;
     // A piece without its element or point keeps an empty place: the pieces after

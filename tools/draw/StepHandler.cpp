@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "base/ElementKinds.h"
+#include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
 #include "formula/Formula.h"
 #include "formula/StepStack.h"
+#include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
 namespace {
@@ -20,11 +22,14 @@ void RecordStep(CDesignController& c, CGeoRef v, int16_t k) {
   g_stepStack.UpdateStepRecords(&c, v, static_cast<int16_t>(k - 1));
 }
 
-// A projection tag of the element's start point on the element.
-CGeoRef StartTag(CDesignController& c, const CGeoRef& element) {
+// A projection tag of the picked element's start point on the element. A pick is a
+// tag at the place clicked: the start is the stored element's own.
+CGeoRef StartTag(CDesignController& c, const CGeoRef& pick) {
   CFormula* formula = c.GetFormula();
   if (formula == nullptr) return {};
-  return formula->WritePrjTag(&c, element, g_geometry.GetStartPoint(element));
+  const CGeoRef element = PieceElement(c, pick, 1, 1, g_drawState.GetCurrentSize());
+  if (element.kind == kRefEmpty) return {};
+  return formula->WritePrjTag(&c, g_geometry.GetComponents(pick, 1, 1), g_geometry.GetStartPoint(element));
 }
 
 }  // namespace
@@ -60,9 +65,10 @@ int16_t CDrawTool::OnCommandStep(CDesignController& c, CGeoRef* refs) {
       script->m_nextStep = next;
       break;
     case 10217: {  // angle bisector: both arms' starts, in the order picked
-      const CGeoRef second = StartTag(c, g_geometry.GetComponents(refs[0], 2, 2));
-      const CGeoRef tags = g_geometry.MakeComposite(StartTag(c, g_geometry.GetComponents(refs[0], 1, 1)), &second, 1);
-      RecordStep(c, tags, 4);
+      const CGeoRef arms = PickedElements(refs[0]);
+      const CGeoRef tags[2] = {StartTag(c, g_geometry.GetComponents(arms, 1, 1)),
+                               StartTag(c, g_geometry.GetComponents(arms, 2, 2))};
+      RecordStep(c, g_geometry.MakeCompositeFromArray(tags, 2), 4);
       script->m_nextStep = next;
       break;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "base/ArcChords.h"
 #include "dialogs/tool/AmountDlgs.h"
 #include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/DartDlgs.h"

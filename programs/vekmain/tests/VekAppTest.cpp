@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,11 +16,13 @@
 
 #include "base/CommandTable.h"
 #include "base/Folders.h"
+#include "base/StatusText.h"
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
+#include "formula/CommandScript.h"
 #include "devices/Plotter.h"
 #include "pattern/PatternBounds.h"
 #include "platform/sys/MessageBox.h"
@@ -508,6 +511,23 @@ TEST_F(StudioTest, ACommandsEndGivesBackTheKeyInBarAsItsStartFoundIt) {
     EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarMode], row.modeAfter);
     EXPECT_EQ(frame->m_keyInBar.IsWindowVisible() != FALSE, row.shownAfter == 1);
   }
+}
+
+// A drafting command's key-in name typed with no command running starts it: no window
+// takes its id, so the design controller does (it used to go to a handler that is
+// not there, and nothing started).
+TEST_F(StudioTest, ATypedKeyInNameStartsItsDraftingCommand) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  CMainFrame* frame = Frame();
+  std::strcpy(g_statusText.m_keyInText, "PAR");
+  frame->SendMessage(CMainFrame::kReplyMessage, 1031, VK_RETURN);  // the typed text
+  // The controller posts the command's start to the view.
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  CCommandScript* script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->GetCommandId(), 10210);
+  while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
 }
 
 TEST_F(StudioTest, PlotFilesGoToTheCurrentPlottersFolder) {

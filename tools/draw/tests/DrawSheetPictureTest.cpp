@@ -27,7 +27,7 @@ TEST_F(DrawSheetPicture, OneResultOfEachMethod) {
   CGeoRef result;
   {  // a curve through four points, and a line through two
     CGeoRef in[1] = {PerPiece({Points({{1, 1}, {3, 4}, {6, 5}, {9, 2}})})};
-    Keep(g_drawTool.DrawCurve(in, &result), result);
+    Keep(g_drawTool.DrawCurve(C(), in, &result), result);
   }
   {  // lines through points: a zigzag
     CGeoRef in[3] = {Points({{1, 8}, {3, 11}, {5, 8}}), {}, Pt(7, 11)};
@@ -71,9 +71,9 @@ TEST_F(DrawSheetPicture, OneResultOfEachMethod) {
     Keep(g_drawTool.DrawLineFromPoint(C(), 1, perpendicular, "2", &result), result);
   }
   {  // a polyline and a rectangle
-    Keep(g_drawTool.DrawPolyline(PerPiece({Points({{1, 22}, {3, 26}, {5, 23}, {8, 27}})}), &result), result);
+    Keep(g_drawTool.DrawPolyline(C(), PerPiece({Points({{1, 22}, {3, 26}, {5, 23}, {8, 27}})}), &result), result);
     CGeoRef in[1] = {PerPiece({Points({{14, 27}, {10, 22}})})};
-    Keep(g_drawTool.DrawRectangle(in, &result), result);
+    Keep(g_drawTool.DrawRectangle(C(), in, &result), result);
   }
   {  // the trapezoid 2, 4, 3 at (18, 22) and the triangle 4, 3, 3 at (24, 22)
     CParRecord trapezoid(386), triangle(794);
@@ -160,6 +160,95 @@ TEST_F(DrawSheetPicture, OneResultOfEachMethod) {
   EXPECT_TRUE(inked(33, 24)) << "perpendicular to the foot";
   EXPECT_FALSE(inked(31, 18));
   EXPECT_FALSE(inked(44, 33));
+}
+
+// The parallels, smart lines and arc chains on a sheet of their own
+// (pictures/draw_tool_parallels.png): stored corners with their parallels fitted to
+// the neighbouring sides, a parallel that walks a chain, a free one, arcs and smart
+// lines; the elements offset drawn too.
+TEST_F(DrawSheetPicture, ParallelsSmartLinesAndArcChains) {
+  CGeoRef result;
+  // A stored element drawn, and its reference as a pick names it.
+  const auto store = [&](float x1, float y1, float x2, float y2) {
+    const CGeoRef added = Insert(PerPiece({LineRef(x1, y1, x2, y2)}));
+    return g_geometry.GetComponents(g_geometry.GetComponents(added, 1, 1), 1, 1);
+  };
+  {  // an open box: the parallel inside the bottom is cut to the two sides
+    const CGeoRef bottom = store(1, 1, 11, 1);
+    store(1, 1, 1, 8);
+    store(11, 1, 13, 8);
+    CGeoRef in[8] = {Text("2"), {}, {}, bottom, {}, Pt(6, 5)};
+    Keep(g_drawTool.DrawParallel(1, C(), in, &result), result);
+    CGeoRef through[8] = {bottom, Pt(6, 5.5f)};
+    Keep(g_drawTool.DrawParallel(2, C(), through, &result), result);
+  }
+  {  // a chain of two short pieces, the third reaching the parallel
+    const CGeoRef base = store(16, 1, 24, 1);
+    store(24, 1, 24.5f, 1.5f);
+    store(24.5f, 1.5f, 25, 2);
+    store(25, 2, 25, 6);
+    CGeoRef in[8] = {Text("3"), {}, {}, base, {}, Pt(20, 5)};
+    Keep(g_drawTool.DrawParallel(1, C(), in, &result), result);
+  }
+  {  // a free line's parallel keeps its length
+    const CGeoRef line = LineRef(29, 1, 36, 4);
+    Keep(0, PerPiece({line}));
+    CGeoRef in[8] = {Text("1.5"), {}, {}, line, {}, Pt(30, 5)};
+    Keep(g_drawTool.DrawParallel(1, C(), in, &result), result);
+  }
+  {  // arc chains: three arcs over 12, and five over a slanted 10
+    CGeoRef in[2] = {Points({{1, 12}, {13, 12}}), Text("3")};
+    Keep(g_drawTool.DrawArcChain(C(), in, &result), result);
+    CGeoRef slanted[2] = {Points({{16, 11}, {24, 17}}), Text("5")};
+    Keep(g_drawTool.DrawArcChain(C(), slanted, &result), result);
+  }
+  {  // smart lines: horizontal 6 and vertical 4 from (28, 11), segments and a curve
+    CGeoRef horizontal = Pt(0, 0), vertical = Pt(0, 0);
+    horizontal.flags = 2;
+    vertical.flags = 1;
+    CGeoRef h[11] = {Pt(28, 11), {}, horizontal, Text("6")};
+    Keep(g_drawTool.DrawSmartLine(C(), h, &result), result);
+    CGeoRef v[11] = {Pt(28, 11), {}, vertical, Text("4")};
+    Keep(g_drawTool.DrawSmartLine(C(), v, &result), result);
+    CGeoRef segments = Pt(0, 0);
+    segments.flags = 2;
+    const CGeoRef chain = Points({{1, 20}, {4, 24}, {7, 20}, {10, 24}});
+    CGeoRef s[11] = {Pt(1, 20), {}, Pt(0, 0), {}, Pt(10, 24), {}, segments, {}, {}, {}, chain};
+    Keep(g_drawTool.DrawSmartLine(C(), s, &result), result);
+    CGeoRef curve[11] = {Pt(14, 20), {}, Pt(0, 0), {}, Pt(24, 22), {}, Pt(0, 0), {}, {}, {},
+                         Points({{14, 20}, {17, 24}, {20, 20}, {24, 22}})};
+    Keep(g_drawTool.DrawSmartLine(C(), curve, &result), result);
+  }
+
+  auto device = std::make_shared<CRasterDevice>(800, 560, RGB(255, 255, 255));
+  CDC dc(device);
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  painter.SetPattern(&data, nullptr);
+  const DeviceRect d{0, 0, 800, 560};
+  const WorldRect w{-1, -1, 39, 27};
+  painter.SetMapping(0, &d, &w);
+  painter.m_currentSize = pieces[0];
+  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
+  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(device->WritePng((folder / "draw_tool_parallels.png").string()));
+
+  const auto inked = [&](float x, float y) {
+    int dx = 0, dy = 0;
+    painter.WorldToView(x, y, &dx, &dy);
+    for (int ox = -1; ox <= 1; ++ox)
+      for (int oy = -1; oy <= 1; ++oy)
+        if (device->PixelAt(dx + ox, dy + oy) != RGB(255, 255, 255)) return true;
+    return false;
+  };
+  // The parallel at 2 reaches the slanted side at x = 11 + 2 * 2 / 7.
+  EXPECT_TRUE(inked(11.5f, 3)) << "parallel at 2 meets the slanted side";
+  EXPECT_FALSE(inked(12.5f, 3)) << "and stops there";
+  EXPECT_TRUE(inked(25, 4)) << "the walked parallel reaches the third piece";
+  EXPECT_TRUE(inked(3, 14)) << "the first arc's top";
+  EXPECT_TRUE(inked(33, 11)) << "horizontal smart line";
+  EXPECT_FALSE(inked(35, 11)) << "6 long, no more";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ TEST_F(DrawToolFixture, CurveGivesOneFigurePerChainEachInItsPiece) {
                                    Points({{0, 0}, {3, 5}, {6, 5}, {9, 1}})});
   CGeoRef in[3] = {chains, {}, {}};
   CGeoRef result;
-  ASSERT_EQ(g_drawTool.DrawCurve(in, &result), 0);
+  ASSERT_EQ(g_drawTool.DrawCurve(C(), in, &result), 0);
   ASSERT_EQ(result.kind, kRefJoined);
   ASSERT_EQ(result.count, 3);
   EXPECT_EQ(g_geometry.GetComponents(result, 1, 1).kind, kGeomSmoothCurve);
@@ -31,14 +31,13 @@ TEST_F(DrawToolFixture, CurveGivesOneFigurePerChainEachInItsPiece) {
   ExpectSeg(Ends(Stored(m[0])), {1, 1, 6, 2});
 }
 
-TEST_F(DrawToolFixture, CurveRefusesInputsThatAreNoPerPieceChains) {
+TEST_F(DrawToolFixture, CurveRefusesInputsWithoutAChain) {
   struct Row {
     const char* what;
     CGeoRef input;
     int16_t answer;
   };
   const Row rows[] = {
-      {"plain composite of points", Points({{0, 0}, {1, 1}, {2, 0}}), 1},
       {"empty input", CGeoRef{}, 1},
       {"one chain of a single point", PerPiece({Points({{0, 0}})}), 1},
   };
@@ -46,7 +45,26 @@ TEST_F(DrawToolFixture, CurveRefusesInputsThatAreNoPerPieceChains) {
     SCOPED_TRACE(row.what);
     CGeoRef in[1] = {row.input};
     CGeoRef result = Pt(9, 9);
-    EXPECT_EQ(g_drawTool.DrawCurve(in, &result), row.answer);
+    EXPECT_EQ(g_drawTool.DrawCurve(C(), in, &result), row.answer);
+  }
+}
+
+// A live command's chain (a plain composite) is one chain for every target piece:
+// three curves through the same points, one in each size.
+TEST_F(DrawToolFixture, CurveThroughAPlainChainIsDrawnInEverySize) {
+  CGeoRef in[1] = {Points({{0, 0}, {1, 1}, {2, 0}})};
+  CGeoRef result;
+  ASSERT_EQ(g_drawTool.DrawCurve(C(), in, &result), 0);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(result), 3);
+  Insert(result);
+  for (int32_t piece : pieces) {
+    const std::vector<int32_t> made = ElementsOf(piece);
+    ASSERT_EQ(made.size(), 1u);
+    CGeoRef a, b;
+    FPoint s, e;
+    g_geometry.GetEndPoints(Stored(made[0]), &a, &b, &s, &e);
+    EXPECT_NEAR(s.x, 0, kTol);
+    EXPECT_NEAR(e.x, 2, kTol);
   }
 }
 
@@ -55,7 +73,7 @@ TEST_F(DrawToolFixture, CurveRefusesInputsThatAreNoPerPieceChains) {
 TEST_F(DrawToolFixture, CurveChainTooShortKeepsTheOthersInTheirPieces) {
   CGeoRef in[1] = {PerPiece({Points({{0, 0}}), Points({{1, 1}, {6, 2}}), Points({{2, 2}, {4, 4}})})};
   CGeoRef result;
-  ASSERT_EQ(g_drawTool.DrawCurve(in, &result), 0);
+  ASSERT_EQ(g_drawTool.DrawCurve(C(), in, &result), 0);
   ASSERT_EQ(CGeometryEngine::GetComponentCount(result), 3);
   Insert(result);
   EXPECT_TRUE(ElementsOf(pieces[0]).empty());
@@ -73,7 +91,8 @@ TEST_F(DrawToolFixture, LineThroughPoints) {
     SCOPED_TRACE("three picked points and a last one: three lines");
     CGeoRef in[3] = {Points({{0, 0}, {1, 2}, {3, 2}}), {}, Pt(4, 0)};
     ASSERT_EQ(g_drawTool.DrawLine(C(), 1, in, &result), 0);
-    ASSERT_EQ(CGeometryEngine::GetComponentCount(result), 1);
+    // Picked once, drawn in each of the three sizes.
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(result), 3);
     const CGeoRef lines = g_geometry.GetComponents(result, 1, 1);
     ASSERT_EQ(CGeometryEngine::GetComponentCount(lines), 3);
     const Seg want[3] = {{0, 0, 1, 2}, {1, 2, 3, 2}, {3, 2, 4, 0}};
@@ -97,8 +116,9 @@ TEST_F(DrawToolFixture, HorizontalAndVerticalLines) {
     CGeoRef in[3] = {Pt(2, 3), {}, Pt(7, 9)};
     CGeoRef result;
     ASSERT_EQ(g_drawTool.DrawLine(C(), row.variant, in, &result), 0);
-    ASSERT_EQ(CGeometryEngine::GetComponentCount(result), 1);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(result), 3);
     ExpectSeg(Ends(g_geometry.GetComponents(result, 1, 1)), row.want);
+    ExpectSeg(Ends(g_geometry.GetComponents(result, 3, 3)), row.want);
   }
   CGeoRef in[3] = {Pt(2, 3), {}, Text("7")};
   CGeoRef result;

@@ -34,7 +34,7 @@ TEST_F(LineFromPointTest, TowardsTheSecondPoint) {
   const Row rows[] = {
       {kUnitCM, "5", {1, 1, 1, 6}},
       {kUnitMM, "5", {1, 1, 1, 1.5f}},   // 5 mm
-      {kUnitMM, "5*1", {1, 1, 1, 6}},    // a formula is in centimetres
+      {kUnitMM, "25*2", {1, 1, 1, 6}},   // a product counts in the display unit too
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
