@@ -13,6 +13,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "commands/DrawToolAdapter.h"
+#include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -207,6 +208,7 @@ BOOL CVekApp::InitInstance() {
   frame->RegisterPorts();
   m_stepFamilies.Register(g_designController);
   m_commandGroups.Tools().draw = &DrawToolPort();
+  m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   frame->ShowModuleMenu(nullptr);
