@@ -157,6 +157,10 @@ int16_t CEditTool::RunCore(CDesignController& c, CGeoRef selection, const EditTr
   CIntArray ids;
   g_geometry.GetTagIds(selection, ids);
   if (ids.GetSize() == 0) return 0;
+  // The elements are the same numbers in every size: the current size's instances
+  // change, whichever size they were picked in.
+  const int32_t size = g_drawState.GetCurrentSize();
+  for (int i = 0; i < ids.GetSize(); ++i) ids.GetData()[i] = PackElementId(GetElementIdNumber(ids.GetAt(i)), size, 0);
   CompleteSelection(*data, ids, c.m_wholePieces, &m_wholeLayersBuilt);
 
   CShapeList snapshot;
@@ -179,8 +183,11 @@ int16_t CEditTool::RunCore(CDesignController& c, CGeoRef selection, const EditTr
     }
     return 0;
   }
-  // Without a record of the command the elements stay where they are.
-  if (!recorded) return 0;
+  // Without a record of the command the elements stay where they are; a move by
+  // nothing or a turn by 0 leaves them too, and the journal without a record.
+  const bool still = t.kind != EditTransform::kMirror && t.angle == 0 && t.from.x == t.to.x && t.from.y == t.to.y;
+  const bool turnOnly = t.kind == EditTransform::kRotate && t.angle == 0;
+  if (!recorded || still || turnOnly) return 0;
   ApplyInPlace(*model, painter, GetElementIdPiece(oldIds.GetAt(0)), oldIds, t);
   CIntArray entries;
   CollectGradePoints(*data, oldIds, entries);

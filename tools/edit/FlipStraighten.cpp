@@ -9,6 +9,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
@@ -49,7 +50,7 @@ int16_t CEditTool::MirrorSelection(CDesignController& c, CGeoRef selection, int1
     const CGeoRef p1 = g_geometry.GetComponents(axis, 1, 1), p2 = g_geometry.GetComponents(axis, 2, 2);
     float stored[4] = {};
     m_step.Get(CEditStepValues::kAxis, stored);
-    if (data->GetPieceTable().GetCurrentPiece() == data->GetMasterPiece() && !IsReplaying(c)) {
+    if (g_drawState.GetCurrentSize() == data->GetMasterPiece() && !IsReplaying(c)) {
       d = PointOfRef(FirstPoint(axis));
       if (mode == 3) e = PointOfRef(p2);
       const float keep[4] = {d.x, d.y, e.x, e.y};
@@ -151,7 +152,7 @@ int16_t CEditTool::StraightenSelection(CDesignController& c, int16_t code, CGeoR
   if (data == nullptr) return 0;
   EditTransform t;
   t.kind = EditTransform::kMoveRotate;
-  if (IsReplaying(c) || data->GetPieceTable().GetCurrentPiece() != data->GetMasterPiece()) {
+  if (IsReplaying(c) || g_drawState.GetCurrentSize() != data->GetMasterPiece()) {
     float q1[4] = {}, q2[4] = {}, off[4] = {};
     m_step.Get(CEditStepValues::kLine1, q1), m_step.Get(CEditStepValues::kLine2, q2);
     m_step.Get(CEditStepValues::kOffset, off);

@@ -109,21 +109,25 @@ int16_t CEditTool::AlignSizesAtPoint(CDesignController& c, CGeoRef* refs) {
   const int32_t shown = data->GetPieceTable().GetCurrentPiece();
   BeginCommand(c);
   const int before = PendingChanges(c);
-  auto evaluate = [&](int32_t piece) {
+  // The snapped point in a size; false when its text does not evaluate there.
+  auto evaluate = [&](int32_t piece, FPoint* point) {
+    g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
     c.BindEvaluatorSize(piece);
     formula->EvaluateText(&c, tag, static_cast<int>(strnlen(tag, sizeof tag)), 6);
-    FPoint point{};
-    if (const uint8_t* block = formula->GetContextBlock()) std::memcpy(&point, block, sizeof point);
-    return point;
+    if (formula->GetLastError() != FormulaError::kNone) return false;
+    *point = formula->GetResultPoint();
+    return true;
   };
   CDrawSizeLoop sizes(c, true);
   // The base point in the shown size; the loop puts the remembered size back.
-  g_drawState.SetCurrentSize(static_cast<int16_t>(shown));
-  const FPoint b = evaluate(shown);
+  FPoint b{};
+  if (!evaluate(shown, &b)) return 1;
   for (int i = 1; i <= sizes.Count(); ++i) {
     const int32_t piece = sizes.Enter(i);
     if (piece == shown) continue;
-    const FPoint q = evaluate(piece);
+    FPoint q{};
+    // A size where the point has no value is left where it is.
+    if (!evaluate(piece, &q)) continue;
     MoveRotateSelection(c, a, 1, g_geometry.MakePoint(&q.x, &q.y), g_geometry.MakePoint(&b.x, &b.y), false);
     sizes.Leave();
   }

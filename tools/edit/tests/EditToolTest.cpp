@@ -1,9 +1,12 @@
 // The edit tool's transforms on a pattern of three sizes, checked against
 // coordinates worked out by hand; undo gives back the pattern's bytes.
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
+#include "control/ParamBranches.h"
+#include "pattern/PatternHandle.h"
 #include "tools/edit/tests/EditFixture.h"
 
 namespace {
@@ -136,6 +139,183 @@ TEST_F(EditFixture, CommandsChangeEverySizeByTheFirstSizesNumbers) {
     data.Undo();
     EXPECT_TRUE(PatternStreamBytes(data) == before) << "undo gives back the bytes";
   }
+}
+
+}  // namespace
+
+namespace {
+
+FPoint Turned(FPoint p, FPoint c, float degrees) {
+  const double a = degrees * 3.14159265358979 / 180, dx = p.x - c.x, dy = p.y - c.y;
+  return {static_cast<float>(c.x + dx * std::cos(a) - dy * std::sin(a)),
+          static_cast<float>(c.y + dx * std::sin(a) + dy * std::cos(a))};
+}
+
+// The reference line is the element itself, from (0,0) at z degrees, the pivot its
+// start; M and L lie one and two to the right and turn by S's turn about S's pivot.
+TEST_F(EditFixture, StraightenTurnsByTheMastersTurnInEverySize) {
+  struct Row {
+    int16_t mode;  // 1 upright, 2 level
+    float z;
+    float turn;
+  };
+  const Row rows[] = {{2, 30, -30}, {2, 200, -20}, {2, 300, 60}, {1, 100, -10}, {1, 250, 20}, {1, 30, 60}};
+  int32_t number = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.mode) + " at " + std::to_string(row.z));
+    ++number;
+    const double r = row.z * 3.14159265358979 / 180;
+    const FPoint end{static_cast<float>(2 * std::cos(r)), static_cast<float>(2 * std::sin(r))};
+    PlaceLine(number, {0, 0, end.x, end.y}, 1, 1);
+    data.CommitJournalStep(0);
+    const std::string before = PatternStreamBytes(data);
+    CGeoRef in[20] = {};
+    in[0] = EverySize({number});
+    in[1] = EverySize({number});
+    in[2] = PerPiece({Pt(0, 0), Pt(0, 0), Pt(0, 0)});
+    ASSERT_EQ(g_editTool.StraightenElements(row.mode, C(), in), 0);
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const float d = static_cast<float>(k);
+      const FPoint a = Turned({d, 0}, {0, 0}, row.turn), b = Turned({end.x + d, end.y}, {0, 0}, row.turn);
+      ExpectSeg(LineOf(number, k), {a.x, a.y, b.x, b.y});
+    }
+    data.CommitJournalStep(0);
+    data.Undo();
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+  }
+}
+
+// Nothing to do is no step of the history: the dispatcher is told nothing changed.
+TEST_F(EditFixture, ACommandThatChangesNothingAnswersNothingDone) {
+  PlaceLine(1, {1, 0, 3, 0});
+  CGeoRef in[20] = {};
+  in[0] = EverySize({1});
+  in[3] = PerPiece({Text("x0y0"), Text("x0y0"), Text("x0y0")});
+  EXPECT_EQ(g_editTool.MoveElements(4, C(), in), 1) << "a move by nothing";
+  CGeoRef none[20] = {};
+  EXPECT_EQ(g_editTool.FlipElements(2, C(), none), 1) << "no elements picked";
+  EXPECT_EQ(g_editTool.DeleteElements(C(), CGeoRef{}), 1);
+  EXPECT_EQ(data.GetPendingRecordCount(), 0);
+}
+
+// A chord longer than the diameter (or twice the line) has no angle: the piece is
+// refused and nothing is built from a NaN.
+TEST_F(EditFixture, AChordLongerThanTheDiameterIsRefused) {
+  PlaceLine(1, {1, 0, 3, 0});
+  data.CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(data);
+  CGeoRef in[20] = {};
+  in[0] = EverySize({1});
+  const CGeoRef centre = Pt(1, 0), circle = Pt(3, 0), chord = Text("5");
+  in[1] = PerPiece({centre, centre, centre}), in[2] = PerPiece({circle, circle, circle});
+  in[6] = PerPiece({chord, chord, chord});
+  EXPECT_EQ(g_editTool.RotateElements(2, C(), 3, in), 1);
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+
+  // Move along two lines, turned by the chord 5 of the 2 long line (1,0)-(3,0).
+  CParRecord memory(16);
+  memory.SetWord(0, 2);
+  memory.SetFloat(10, 5);
+  ASSERT_TRUE(memory.Write(10405));
+  CGeoRef move[20] = {};
+  move[0] = EverySize({1});
+  const CGeoRef l1 = Points({{1, 0}, {3, 0}}), l2 = Points({{5, 5}, {5, 7}});
+  move[1] = PerPiece({l1, l1, l1}), move[2] = PerPiece({l2, l2, l2});
+  EXPECT_EQ(g_editTool.MoveElements(3, C(), move), 1);
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+  for (size_t k = 0; k < 3; ++k) EXPECT_FALSE(std::isnan(LineOf(1, k).x2));
+  std::remove(CParRecord::PathOf(10405).c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A square piece (elements 1 to 4) drawn on layer 4 in every size with its outline
+// list, the pattern using layers 1 to 6 (element 9 on layer 6), and a loose line 5.
+class PieceFixture : public EditFixture {
+ public:
+  PieceFixture() {
+    PlaceLine(1, {0, 0, 4, 0}, 4);
+    PlaceLine(2, {4, 0, 4, 4}, 4);
+    PlaceLine(3, {4, 4, 0, 4}, 4);
+    PlaceLine(4, {0, 4, 0, 0}, 4);
+    PlaceLine(5, {0, 6, 4, 6}, 1, 1);
+    PlaceLine(9, {20, 20, 21, 20}, 6);
+    CIntArray outline;
+    for (int32_t n : {1, 2, -3, 4}) outline.Add(n);
+    for (int32_t piece : pieces) data.SetLayerPieceList(piece, 4, 1, outline);
+    data.CommitJournalStep(0);
+  }
+  std::vector<int32_t> Outline(size_t k, int32_t layer) {
+    CIntArray list;
+    data.GetLayerPieceIdList(pieces[k], layer, 1, list);
+    return std::vector<int32_t>(list.GetData(), list.GetData() + list.GetSize());
+  }
+};
+
+// The whole piece copied and moved: a new layer 7 in every size, the copies carrying
+// one number each in all sizes, the outline naming the copies; the originals stay.
+TEST_F(PieceFixture, AWholePieceCopiedGoesOntoTheNextFreeLayerInEverySize) {
+  const std::string before = PatternStreamBytes(data);
+  CGeoRef in[20] = {};
+  in[0] = EverySize({1, 2, 3, 4}, true);
+  in[1] = PerPiece({Points({{0, 0}, {10, 0}}), Points({{0, 0}, {10, 0}}), Points({{0, 0}, {10, 0}})});
+  ASSERT_EQ(g_editTool.MoveElements(2, C(), in), 0);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ExpectSeg(LineOf(1, k), {0, 0, 4, 0});  // the original stays
+    for (int32_t n = 10; n <= 13; ++n) {
+      ASSERT_TRUE(Exists(n, k)) << n;
+      EXPECT_EQ(data.GetElementLayer(pieces[k], n), 7);
+    }
+    ExpectSeg(LineOf(10, k), {10, 0, 14, 0});
+    ExpectSeg(LineOf(12, k), {14, 4, 10, 4});
+    EXPECT_EQ(Outline(k, 7), (std::vector<int32_t>{10, 11, -12, 13}));
+    EXPECT_FALSE(Exists(14, k));
+  }
+  data.CommitJournalStep(0);
+  data.Undo();
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+}
+
+// Mirrored copies keep the outline's turning sense: the list runs backwards with
+// every sign inverted.
+TEST_F(PieceFixture, AMirroredCopyOfAPieceReversesItsOutline) {
+  CGeoRef in[20] = {};
+  in[0] = EverySize({1, 2, 3, 4}, true);
+  in[1] = PerPiece({Pt(10, 0), Pt(10, 0), Pt(10, 0)});
+  ASSERT_EQ(g_editTool.FlipElements(2, C(), in), 0);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ExpectSeg(LineOf(10, k), {20, 0, 16, 0});
+    EXPECT_EQ(Outline(k, 7), (std::vector<int32_t>{-13, 12, -11, -10}));
+  }
+}
+
+// The whole-layer list belongs to one command. Aligning the sizes never visits the
+// shown master piece; it once took the list the last master command left, so a
+// whole piece nobody picked moved with the picked line.
+TEST_F(PieceFixture, AligningSizesMovesOnlyThePickedElementsAfterAWholePieceMoved) {
+  CGeoRef in[20] = {};
+  in[0] = EverySize({1, 2, 3, 4});
+  in[3] = PerPiece({Text("x1"), Text("x1"), Text("x1")});
+  ASSERT_EQ(g_editTool.MoveElements(4, C(), in), 0);
+  ExpectSeg(LineOf(1, 1), {1, 0, 5, 0});
+  data.CommitJournalStep(0);
+
+  // Line 5 ends at (4,6) in S, (5,6) in M and (6,6) in L: they are stacked on S.
+  const FPoint end{4, 6};
+  CGeoRef align[20] = {};
+  align[0] = PerPiece({Selection({5}, 0)});
+  align[1] = g_geometry.MakeTaggedPoint(2, &end, &end, 0, GetPatternHandle(&data), 0, "END(E5,2,0)");
+  ASSERT_EQ(g_editTool.AlignSizesAtPoint(C(), align), 0);
+  ExpectSeg(LineOf(5, 1), {0, 6, 4, 6});
+  ExpectSeg(LineOf(5, 2), {0, 6, 4, 6});
+  SCOPED_TRACE("the piece was not picked");
+  ExpectSeg(LineOf(1, 1), {1, 0, 5, 0});
+  ExpectSeg(LineOf(1, 2), {1, 0, 5, 0});
 }
 
 }  // namespace
