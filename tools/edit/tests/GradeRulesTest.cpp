@@ -20,8 +20,10 @@ TEST(RewriteRuleText, EachKindNamesTheNewPoint) {
     bool ok;
     const char* want;
   };
-  const std::string long70(70, '1');
-  const std::string tooLong = "P7=mov(P7," + long70 + ",2)";
+  // 78 characters in; renamed for P12 the text grows by two: 79 fit, 80 do not.
+  const std::string fits = "P7=mov(P7," + std::string(64, '1') + ",2)";
+  const std::string fitsOut = "P12=mov(P12," + std::string(64, '1') + ",2)";
+  const std::string tooLong = "P7=mov(P7," + std::string(65, '1') + ",2)";
   const Row rows[] = {
       {"zero rule", 1, "P7=0,0", true, "P12=0,0"},
       {"move", 2, "P7=mov(P7,1.5,-0.2)", true, "P12=mov(P12,1.5,-0.2)"},
@@ -32,8 +34,8 @@ TEST(RewriteRuleText, EachKindNamesTheNewPoint) {
       {"nwr with two values", 3, "P7=nwr(P7,1,2)", false, ""},
       {"ref without a comma", 24, "P7=ref(P7)", false, ""},
       {"another kind", 5, "P7=abc(P7,1,2)", false, ""},
-      // 79 characters fit the field; the copy would need 81.
-      {"a text too long for the field", 2, tooLong.c_str(), false, ""},
+      {"a text that just fits the field", 2, fits.c_str(), true, fitsOut.c_str()},
+      {"a text one too long for the field", 2, tooLong.c_str(), false, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
