@@ -18,6 +18,7 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
+#include "commands/EditToolAdapter.h"
 #include "control/ParamBranches.h"
 #include "draw/ShapeBlockFile.h"
 #include "formula/ParametricPattern.h"
@@ -333,6 +334,103 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
       EXPECT_TRUE(found) << "no line from (" << row.line[0] << ", " << row.line[1] << ") to (" << row.line[2] << ", "
                          << row.line[3] << ")";
     }
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes(data) == before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The edit menu's commands with the program's edit tool, on a pattern of one size
+// whose lines are made as the editing model makes them: each run from clicks at
+// world points and typed values, its figure checked, one undo giving back the bytes.
+class AuthoredEditingTest : public AuthoredCommandsTest {
+ protected:
+  void Start(CParametricPattern& data) {
+    data.GetPieceTable().AddPiece("S");
+    piece = data.GetPieceTable().GetPieceIdAt(1);
+    data.GetPieceTable().SetPieceChecked(piece, 1);
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(piece);
+    data.SetMasterPiece(piece);
+  }
+  int32_t Line(CParametricPattern& data, int32_t number, float x1, float y1, float x2, float y2, int32_t layer = 1) {
+    CShape line;
+    const float p[4] = {x1, y1, x2, y2};
+    line.SetGeometry(kGeomLine, p, nullptr);
+    return data.AddElement(piece, layer, number, line);
+  }
+  std::vector<float> Ends(CCommandDriver& driver, int32_t number) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return {};
+    float p[4] = {};
+    shape.GetPoints(p);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  int32_t piece = 0;
+};
+
+TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
+  // 'E' a pick at the point (Ctrl with 'C'), 'R' a right click, 'P' a click, 'T' typed.
+  struct Step {
+    char kind;
+    float x = 0, y = 0;
+    const char* text = nullptr;
+  };
+  struct EditRow {
+    const char* name;
+    int32_t command;
+    float angle;  // the line from (1,0), 2 long, at this angle (degrees)
+    std::vector<Step> steps;
+    std::vector<float> want;  // element 1's ends afterwards
+  };
+  const float r3 = std::sqrt(3.0f);
+  const EditRow rows[] = {
+      {"move along two lines", 10409, 0,
+       {{'E', 2, 0}, {'R'}, {'P', 1, 0}, {'P', 2, 0}, {'P', 5, 5}, {'P', 5, 6}}, {5, 5, 5, 7}},
+      {"move by offsets", 10423, 0, {{'E', 2, 0}, {'R'}, {'T', 0, 0, "x2.5y-1"}}, {3.5f, -1, 5.5f, -1}},
+      {"move by two points", 10408, 0, {{'E', 2, 0}, {'R'}, {'P', 10, 10}, {'P', 12, 13}}, {3, 3, 5, 3}},
+      {"flip about x = 10", 10413, 0, {{'E', 2, 0}, {'R'}, {'P', 10, 7}}, {19, 0, 17, 0}},
+      {"flip about y = 2", 10412, 0, {{'E', 2, 0}, {'R'}, {'P', 7, 2}}, {1, 4, 3, 4}},
+      {"rotate +90 from three points", 10410, 0,
+       {{'E', 2, 0}, {'R'}, {'P', 0, 0}, {'P', 5, 0}, {'P', 0, 5}}, {0, 1, 0, 3}},
+      {"rotate by a typed angle", 10410, 0,
+       {{'E', 2, 0}, {'R'}, {'P', 1, 0}, {'P', 8, 8}, {'R'}, {'T', 0, 0, "90"}}, {1, 0, 1, 2}},
+      {"straighten level at 30", 10420, 30,
+       {{'E', 1 + r3 / 2, 0.5f}, {'R'}, {'E', 1 + r3 / 2, 0.5f}, {'P', 1, 0}}, {1, 0, 3, 0}},
+      {"straighten level at 200", 10420, 200,
+       {{'E', 1 - 0.9397f, -0.3420f}, {'R'}, {'E', 1 - 0.9397f, -0.3420f}, {'P', 1, 0}}, {1, 0, -1, 0}},
+      {"straighten level at 300", 10420, 300,
+       {{'E', 1.5f, -r3 / 2}, {'R'}, {'E', 1.5f, -r3 / 2}, {'P', 1, 0}}, {1, 0, 3, 0}},
+  };
+  for (const EditRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern data;
+    Start(data);
+    const double a = row.angle * 3.14159265358979 / 180;
+    ASSERT_GT(Line(data, 1, 1, 0, static_cast<float>(1 + 2 * std::cos(a)), static_cast<float>(2 * std::sin(a))), 0);
+    data.CommitJournalStep(0);
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Tools().edit = &EditToolPort();
+    groups.Register(driver.Controller());
+    const std::string before = Bytes(data);
+    driver.Start(row.command);
+    for (const Step& step : row.steps) {
+      if (step.kind == 'E' || step.kind == 'P') driver.Click(step.x, step.y);
+      if (step.kind == 'C') driver.Click(step.x, step.y, kMouseControl);
+      if (step.kind == 'R') driver.RightClick(step.x, step.y);
+      if (step.kind == 'T') driver.Type(step.text);
+    }
+    EXPECT_FALSE(driver.RanAway());
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    const std::vector<float> got = Ends(driver, 1);
+    ASSERT_EQ(got.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], row.want[k], 1e-3) << k;
     ASSERT_TRUE(data.CanUndo());
     data.Undo();
     EXPECT_TRUE(Bytes(data) == before);

@@ -59,8 +59,12 @@ FPoint BoxCentre(CGeoRef a) {
   return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
 }
 
-// "x2.5y-1": what follows an "x" is the x text, what follows a "y" the y text.
-void SplitOffsets(const std::string& text, std::string& x, std::string& y) {
+// "x2.5y-1": what follows an "x" is the x text, what follows a "y" the y text;
+// what comes before either is passed over.
+void SplitOffsets(std::string text, std::string& x, std::string& y) {
+  // The key-in bar hands the letters over as value names, "[x]2.5[y]-1".
+  for (const char* name : {"[x]", "[y]"})
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) text.replace(at, 3, 1, name[1]);
   std::string* into = nullptr;
   for (char ch : text) {
     if (ch == 'x') into = &x;

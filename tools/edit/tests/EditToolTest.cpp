@@ -58,6 +58,12 @@ TEST_F(EditFixture, CommandsChangeEverySizeByTheFirstSizesNumbers) {
          return g_editTool.MoveElements(4, f.C(), in);
        },
        [](FPoint p) { return FPoint{p.x + 2.5f, p.y - 1}; }},
+      {"move by offsets as the key-in bar hands them over",
+       [&](EditFixture& f, CGeoRef* in) {
+         in[3] = per(Text("[x]2.5[y]-1"));
+         return g_editTool.MoveElements(4, f.C(), in);
+       },
+       [](FPoint p) { return FPoint{p.x + 2.5f, p.y - 1}; }},
       {"move by the typed offset y3 alone",
        [&](EditFixture& f, CGeoRef* in) {
          in[3] = per(Text("y3"));
