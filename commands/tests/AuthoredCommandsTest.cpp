@@ -438,3 +438,72 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every edit command once on the sample bodice, from picks of one of its lines:
+// it runs to its end without a note, changes the pattern (flipping a line about
+// itself aside) and one undo gives back its bytes.
+TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
+  struct EditRow {
+    int32_t command;
+    // E the line, R a right click, P a point beside it, T "1" and X "x1y1" typed, M the
+    // point mode that takes an element's middle
+    const char* inputs;
+    bool changes;
+    bool everySize = false;  // every size of the sample checked, the command applying to them all
+  };
+  const EditRow rows[] = {
+      {10403, "ER", true},       {10407, "ERP", true},     {10408, "ERPP", true},   {10409, "ERPPPP", true},
+      {10423, "ERX", true},      {10410, "ERPPP", true},   {10411, "ERPPRT", true}, {10412, "ERP", true},
+      {10413, "ERP", true},      {10414, "ERPP", true},    {10418, "ERE", false},   {10419, "EREP", true},
+      {10420, "EREP", true},     {10424, "ERME", true, true},
+  };
+  // The points clicked in turn beside the line: the centre, from and to of a turn
+  // by a quarter.
+  const FPoint beside[] = {{1, 3}, {3, 3}, {1, 1.5f}, {3, 1.5f}};
+  for (const EditRow& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data));
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Tools().edit = &EditToolPort();
+    groups.Register(driver.Controller());
+    FPoint line;
+    ASSERT_TRUE(FindLine(data, driver, &line));
+    if (row.everySize) {
+      for (int k = 1; k <= data.GetPieceTable().GetMainPieceCount(); ++k)
+        data.GetPieceTable().SetPieceChecked(data.GetPieceTable().GetMainPieceId(k), 1);
+      data.GetPieceTable().RebuildShownList();
+      g_sysAttr.m_words[61] = 1;
+    }
+    const std::string before = Bytes(data);
+    driver.Start(row.command);
+    int clicks = 0;
+    for (const char* at = row.inputs; *at != 0; ++at) {
+      if (*at == 'E') driver.Click(line.x, line.y);
+      if (*at == 'R') driver.RightClick(line.x + 5, line.y + 5);
+      if (*at == 'P') driver.Click(line.x + beside[clicks].x, line.y + beside[clicks].y), ++clicks;
+      if (*at == 'T') driver.Type("1");
+      if (*at == 'X') driver.Type("x1y1");
+      if (*at == 'M') driver.Start(13114);
+    }
+    EXPECT_FALSE(driver.RanAway());
+    const CCommandScript* script = driver.Controller().GetCurrentScript();
+    EXPECT_EQ(script == nullptr ? 0 : script->m_currentStep, 0) << "the command waits inside its steps";
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    const std::string after = Bytes(data);
+    if (row.changes) {
+      EXPECT_TRUE(after != before) << "nothing changed";
+    }
+    if (data.CanUndo() && after != before) data.Undo();
+    const std::string undone = Bytes(data);
+    size_t at = 0;
+    while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
+    EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
+  }
+}
+
+}  // namespace
