@@ -1,8 +1,11 @@
 // The edit tool's transforms on a pattern of three sizes, checked against
 // coordinates worked out by hand; undo gives back the pattern's bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "control/ParamBranches.h"
@@ -322,6 +325,100 @@ TEST_F(PieceFixture, AligningSizesMovesOnlyThePickedElementsAfterAWholePieceMove
   SCOPED_TRACE("the piece was not picked");
   ExpectSeg(LineOf(1, 1), {1, 0, 5, 0});
   ExpectSeg(LineOf(1, 2), {1, 0, 5, 0});
+}
+
+}  // namespace
+
+namespace {
+
+// Random selections of eight lines in three sizes, their ends graded: a move by v
+// then by -v, a turn by a then by -a and a flip done twice each give the geometry
+// back within 1e-4 and the grading rules as they were.
+TEST_F(EditFixture, TransformsUndoneByTheirInverseGiveEverythingBack) {
+  std::mt19937 random(47);
+  std::uniform_real_distribution<float> coordinate(-8, 8), angle(-180, 180);
+  for (int32_t n = 1; n <= 8; ++n) {
+    const float x = coordinate(random), y = coordinate(random), dx = coordinate(random), dy = coordinate(random);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      CShape line;
+      const float p[4] = {x + static_cast<float>(k), y, x + dx, y + dy};
+      line.SetGeometry(kGeomLine, p, nullptr);
+      data.AddElement(pieces[k], 1, n, line);
+    }
+    int32_t links[2] = {0, 0};
+    data.GetElementLinks(pieces[0], n, &links[0], &links[1]);
+    const int entry = data.GetGrading().AddGradePoint(links[0]);
+    CIntArray sizes;
+    sizes.Add(pieces[0]);
+    const std::string text = "P" + std::to_string(entry) + "=mov(P" + std::to_string(entry) + ",1,2)";
+    data.GetGrading().SetGradeRules(entry, 0, sizes, 2, text.c_str(), 0);
+  }
+  data.CommitJournalStep(0);
+  auto geometry = [&] {
+    std::vector<float> all;
+    for (size_t k = 0; k < pieces.size(); ++k)
+      for (int32_t n = 1; n <= 8; ++n) {
+        const Seg s = LineOf(n, k);
+        all.insert(all.end(), {s.x1, s.y1, s.x2, s.y2});
+      }
+    return all;
+  };
+  auto rules = [&] {
+    std::vector<float> all;
+    for (int e = 1; e <= data.GetGrading().GetGradePointCount(); ++e) {
+      float amount = 0;
+      uint16_t mode = 0;
+      data.GetGrading().GetGradeRuleAmount(e, 0, 1, &amount, &mode);
+      all.insert(all.end(), {amount, static_cast<float>(mode)});
+    }
+    return all;
+  };
+  auto per = [](const CGeoRef& v) { return PerPiece({v, v, v}); };
+  const std::vector<float> shape = geometry(), graded = rules();
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<int32_t> picked;
+    for (int32_t n = 1; n <= 8; ++n)
+      if (random() % 2 == 0) picked.push_back(n);
+    if (picked.empty()) picked.push_back(1 + static_cast<int32_t>(random() % 8));
+    std::vector<CGeoRef> each;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      CIntArray ids;
+      for (int32_t n : picked) ids.Add(PackElementId(n, pieces[k], 0));
+      each.push_back(g_geometry.MakeTaggedPointsForIds(&data, ids));
+    }
+    const CGeoRef selection = PerPiece(each);
+    const float vx = coordinate(random), vy = coordinate(random), a = angle(random);
+    const FPoint centre{coordinate(random), coordinate(random)};
+    for (int kind = 0; kind < 3; ++kind) {
+      for (int twice = 0; twice < 2; ++twice) {
+        CGeoRef in[20] = {};
+        in[0] = selection;
+        const float sign = twice == 0 ? 1.0f : -1.0f;
+        if (kind == 0) {
+          in[1] = per(Points({{0, 0}, {sign * vx, sign * vy}}));
+          ASSERT_EQ(g_editTool.MoveElements(2, C(), in), 0);
+        } else if (kind == 1) {
+          const std::string typed = std::to_string(sign * a);
+          in[1] = per(Pt(centre.x, centre.y)), in[6] = per(Text(typed.c_str()));
+          ASSERT_EQ(g_editTool.RotateElements(1, C(), 3, in), 0);
+        } else {
+          in[1] = per(Points({{centre.x, centre.y}, {centre.x + vx, centre.y + vy}}));
+          ASSERT_EQ(g_editTool.FlipElements(3, C(), in), 0);
+        }
+        data.CommitJournalStep(0);
+        if (twice == 0) {
+          const std::vector<float> moved = geometry();
+          float most = 0;
+          for (size_t i = 0; i < moved.size(); ++i) most = std::max(most, std::fabs(moved[i] - shape[i]));
+          EXPECT_GT(most, 1e-2) << "kind " << kind << " changed nothing";
+        }
+      }
+      const std::vector<float> now = geometry(), now2 = rules();
+      for (size_t i = 0; i < now.size(); ++i) ASSERT_NEAR(now[i], shape[i], 1e-4) << "kind " << kind << " at " << i;
+      for (size_t i = 0; i < now2.size(); ++i) ASSERT_NEAR(now2[i], graded[i], 1e-3) << "kind " << kind << " rule " << i;
+    }
+  }
 }
 
 }  // namespace
