@@ -44,6 +44,13 @@ class CEditStepValues {
   enum Slot : int8_t { kPoint, kOffset, kLine1, kLine2, kAxis, kSlots };
   // A new command: nothing kept yet.
   void Begin(CDesignController& c);
+  // A core called on its own: what another controller's command kept is not its.
+  // Whether it began afresh.
+  bool Follow(CDesignController& c) {
+    if (m_controller == &c) return false;
+    Begin(c);
+    return true;
+  }
   void Set(Slot slot, const float* v);
   // Four floats (two for the point and the offset).
   void Get(Slot slot, float* v) const;

@@ -154,6 +154,7 @@ int16_t CEditTool::RunCore(CDesignController& c, CGeoRef selection, const EditTr
   CPatternData* data = c.GetPatternData();
   CPatternModel* model = c.GetModel();
   if (data == nullptr || model == nullptr) return 0;
+  if (m_step.Follow(c)) BeginCommand(c);
   CIntArray ids;
   g_geometry.GetTagIds(selection, ids);
   if (ids.GetSize() == 0) return 0;

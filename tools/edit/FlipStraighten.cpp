@@ -39,6 +39,7 @@ int16_t CEditTool::FlipElements(int16_t mode, CDesignController& c, CGeoRef* ref
 int16_t CEditTool::MirrorSelection(CDesignController& c, CGeoRef selection, int16_t mode, CGeoRef axis, bool copy) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return 0;
+  m_step.Follow(c);
   FPoint d{}, e{};
   if (mode == 4) {
     CGeoRef s, t;
@@ -150,6 +151,7 @@ int16_t CEditTool::StraightenSelection(CDesignController& c, int16_t code, CGeoR
                                        CGeoRef pivot) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return 0;
+  m_step.Follow(c);
   EditTransform t;
   t.kind = EditTransform::kMoveRotate;
   if (IsReplaying(c) || g_drawState.GetCurrentSize() != data->GetMasterPiece()) {
