@@ -422,3 +422,63 @@ TEST_F(EditFixture, TransformsUndoneByTheirInverseGiveEverythingBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each size loses the elements picked in it; a size with nothing picked keeps its
+// own, and picks beyond the target pieces are passed over.
+TEST_F(EditFixture, DeleteTakesEachSizesOwnPicks) {
+  PlaceLine(1, {0, 0, 1, 0});
+  PlaceLine(2, {0, 1, 1, 1});
+  data.CommitJournalStep(0);
+  const CGeoRef extra = Selection({1}, 0);
+  const CGeoRef input = PerPiece({Selection({1}, 0), Selection({2}, 1), CGeoRef{}, extra});
+  ASSERT_EQ(g_editTool.DeleteElements(C(), input), 0);
+  EXPECT_FALSE(Exists(1, 0));
+  EXPECT_TRUE(Exists(2, 0));
+  EXPECT_TRUE(Exists(1, 1));
+  EXPECT_FALSE(Exists(2, 1));
+  EXPECT_TRUE(Exists(1, 2));
+  EXPECT_TRUE(Exists(2, 2));
+}
+
+// Marks follow their host; a layer whose visible shapes are all picked goes whole,
+// hidden shapes included; with one visible shape left out only the picks move.
+TEST_F(PieceFixture, HiddenShapesGoWithAWholePieceAndOnlyThen) {
+  // Element 7 on the piece's layer is its piece information, which the filter hides
+  // while none of the piece information's parts is shown.
+  std::vector<uint8_t> block(1194, 0);
+  for (int32_t piece : pieces) {
+    const float p[6] = {1, 1, 1, 3, 2, 2};
+    data.Place(7, piece, 4, kGeomPieceInfo, p, block.data());
+  }
+  const uint32_t saved = g_elementFilter.GetMask();
+  g_elementFilter.SetMask(saved & ~(0x20u | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x2000000 | 0x4000000));
+  data.CommitJournalStep(0);
+  struct Row {
+    const char* name;
+    std::initializer_list<int32_t> picked;
+    bool whole;
+  };
+  const Row rows[] = {{"every visible shape", {1, 2, 3, 4}, true}, {"one left out", {1, 2, 3}, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string before = PatternStreamBytes(data);
+    CGeoRef in[20] = {};
+    in[0] = EverySize(row.picked);
+    in[3] = PerPiece({Text("x5"), Text("x5"), Text("x5")});
+    ASSERT_EQ(g_editTool.MoveElements(4, C(), in), 0);
+    CShape hidden;
+    C().GetElement(PackElementId(7, pieces[1], 0), hidden);
+    float p[6] = {};
+    hidden.GetPoints(p);
+    EXPECT_FLOAT_EQ(p[0], row.whole ? 6 : 1) << "the hidden polyline";
+    ExpectSeg(LineOf(4, 1), row.whole ? Seg{5, 4, 5, 0} : Seg{0, 4, 0, 0});
+    data.CommitJournalStep(0);
+    data.Undo();
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+  }
+  g_elementFilter.SetMask(saved);
+}
+
+}  // namespace
