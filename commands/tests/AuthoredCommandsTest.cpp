@@ -23,6 +23,8 @@
 #include "draw/ShapeBlockFile.h"
 #include "formula/ParametricPattern.h"
 #include "platform/tests/TempFolder.h"
+#include "pattern/GradeRuleTable.h"
+#include "pattern/PatternGrading.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
@@ -504,6 +506,58 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
     while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
     EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A line picked with Ctrl and moved by typed offsets is copied; the copy's end point
+// gets grade point 12 (after the eleven there) with the old end's rule renamed for it
+// and the next serial; the old point keeps its own. One undo gives the bytes back.
+TEST_F(AuthoredEditingTest, ACopiedLinesEndTakesItsRuleUnderItsOwnNumber) {
+  CParametricPattern data;
+  Start(data);
+  ASSERT_GT(Line(data, 1, 1, 0, 3, 0), 0);
+  int32_t links[2] = {0, 0};
+  ASSERT_EQ(data.GetElementLinks(piece, 1, &links[0], &links[1]), 2);
+  CPatternGrading& grading = data.GetGrading();
+  for (int32_t key = 901; key <= 906; ++key) grading.AddGradePoint(key);
+  const int entry = grading.AddGradePoint(links[1]);
+  ASSERT_EQ(entry, 7);
+  CIntArray sizes;
+  sizes.Add(piece);
+  grading.SetGradeRules(entry, 0, sizes, 2, "P7=mov(P7,1.5,-0.2)", 0);
+  for (int32_t key = 907; key <= 910; ++key) grading.AddGradePoint(key);
+  data.CommitJournalStep(0);
+  const int32_t serial = grading.GetGradeChangeCounter();
+
+  CCommandDriver driver(data, table);
+  CCommandGroups groups;
+  groups.Tools().edit = &EditToolPort();
+  groups.Register(driver.Controller());
+  const std::string before = Bytes(data);
+  driver.Start(10423);
+  driver.Click(2, 0, kMouseControl);
+  driver.RightClick(8, 8);
+  driver.Type("x0y5");
+  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  EXPECT_EQ(Ends(driver, 1), (std::vector<float>{1, 0, 3, 0})) << "the picked line stays";
+  EXPECT_EQ(Ends(driver, 2), (std::vector<float>{1, 5, 3, 5}));
+  int32_t copied[2] = {0, 0};
+  ASSERT_EQ(data.GetElementLinks(piece, 2, &copied[0], &copied[1]), 2);
+  ASSERT_EQ(grading.FindGradePoint(copied[1]), 12);
+  int32_t rulePiece = 0, stamp = 0;
+  int16_t code = 0;
+  char text[kGradeRuleTextSize + 1] = {};
+  grading.GetGradeRule(12, 0, 1, &rulePiece, &code, text, &stamp);
+  EXPECT_STREQ(text, "P12=mov(P12,1.5,-0.2)");
+  EXPECT_EQ(stamp, serial + 1);
+  grading.GetGradeRule(7, 0, 1, &rulePiece, &code, text, &stamp);
+  EXPECT_STREQ(text, "P7=mov(P7,1.5,-0.2)");
+  ASSERT_TRUE(data.CanUndo());
+  data.Undo();
+  EXPECT_TRUE(Bytes(data) == before);
 }
 
 }  // namespace
