@@ -164,11 +164,16 @@ int16_t CEditTool::RunCore(CDesignController& c, CGeoRef selection, const EditTr
   for (int i = 0; i < ids.GetSize(); ++i) ids.GetData()[i] = PackElementId(GetElementIdNumber(ids.GetAt(i)), size, 0);
   CompleteSelection(*data, ids, c.m_wholePieces, &m_wholeLayersBuilt);
 
+  // Copies leave out a mark whose host stays and a fill whose members do not all go;
+  // in place such a mark moves alone.
   CShapeList snapshot;
-  CIntArray dropped;
-  SnapshotShapes(*data, snapshot, ids, dropped);
-  ids.RemoveValues(dropped);
+  if (copy) {
+    CIntArray dropped;
+    SnapshotShapes(*data, snapshot, ids, dropped);
+    ids.RemoveValues(dropped);
+  }
   CIntArray oldIds(ids);
+  if (oldIds.GetSize() == 0) return 0;
 
   CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
   const bool recorded = !c.IsUnrecordedCommand();

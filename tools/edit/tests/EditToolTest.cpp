@@ -10,6 +10,8 @@
 
 #include "control/ParamBranches.h"
 #include "pattern/PatternHandle.h"
+#include "pattern/PieceElement.h"
+#include "testkit/InstanceSamples.h"
 #include "tools/edit/tests/EditFixture.h"
 
 namespace {
@@ -479,6 +481,70 @@ TEST_F(PieceFixture, HiddenShapesGoWithAWholePieceAndOnlyThen) {
     EXPECT_TRUE(PatternStreamBytes(data) == before);
   }
   g_elementFilter.SetMask(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// Mark 8 stands on line 1 in every size.
+class MarkFixture : public EditFixture {
+ public:
+  MarkFixture() {
+    PlaceLine(1, {0, 0, 4, 0});
+    for (int32_t piece : pieces) {
+      CShape mark;
+      MakeMark37(mark, 2, 0, PackElementId(1, piece, 0), 0);
+      data.Place(8, piece, 1, mark);
+    }
+    data.CommitJournalStep(0);
+  }
+  FPoint MarkAt(int32_t number, size_t k = 0) {
+    CShape mark;
+    C().GetElement(PackElementId(number, pieces[k], 0), mark);
+    float p[2] = {};
+    mark.GetPoints(p);
+    return {p[0], p[1]};
+  }
+  int32_t HostOf(int32_t number, size_t k = 0) {
+    const CPieceElement* mark = data.FindPieceElement(pieces[k], number);
+    const uint8_t* rec = mark != nullptr ? static_cast<const uint8_t*>(mark->GetGeomDataPtr()) : nullptr;
+    return rec != nullptr ? GetElementIdNumber(RecI32(rec, Mark37Rec::kId1)) : 0;
+  }
+  int16_t MoveUp(std::initializer_list<int32_t> picked, bool copy) {
+    CGeoRef in[20] = {};
+    in[0] = EverySize(picked, copy);
+    in[3] = PerPiece({Text("y3"), Text("y3"), Text("y3")});
+    return g_editTool.MoveElements(4, C(), in);
+  }
+};
+
+TEST_F(MarkFixture, AMarkMovesWithItsHost) {
+  ASSERT_EQ(MoveUp({1}, false), 0);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(MarkAt(8, k).y, 3);
+    EXPECT_FLOAT_EQ(MarkAt(8, k).x, 2);
+  }
+}
+
+TEST_F(MarkFixture, ACopiedHostTakesACopyOfItsMarkThatStandsOnTheCopy) {
+  ASSERT_EQ(MoveUp({1}, true), 0);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(MarkAt(8, k).y, 0) << "the old mark stays";
+    ASSERT_TRUE(Exists(10, k));  // the copy of the line is 9, of the mark 10
+    EXPECT_FLOAT_EQ(MarkAt(10, k).y, 3);
+    EXPECT_EQ(HostOf(10, k), 9);
+    EXPECT_EQ(HostOf(8, k), 1);
+  }
+}
+
+TEST_F(MarkFixture, AMarkAloneIsNotCopiedButMovesAlone) {
+  EXPECT_EQ(MoveUp({8}, true), 1) << "nothing to copy";
+  EXPECT_FALSE(Exists(9));
+  ASSERT_EQ(MoveUp({8}, false), 0);
+  EXPECT_FLOAT_EQ(MarkAt(8).y, 3);
+  ExpectSeg(LineOf(1), {0, 0, 4, 0});
 }
 
 }  // namespace
