@@ -548,3 +548,44 @@ TEST_F(MarkFixture, AMarkAloneIsNotCopiedButMovesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The piece on layer 4 with its piece information (element 7), whose grain line
+// runs level from (1,1) to (2,1): the piece turns about the grain line's middle so
+// that the grain takes the direction its word asks for; a word of 0 passes it over.
+TEST_F(PieceFixture, APieceTurnsAsItsGrainDirectionWordAsks) {
+  struct Row {
+    int16_t word;
+    float turn;  // degrees; 0 with nothing done
+  };
+  const Row rows[] = {{2, -90}, {3, 45}, {4, 135}, {0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.word);
+    TestPattern& pattern = data;
+    for (int32_t piece : pieces) {
+      CShape info;
+      MakePieceInfo(info, "Front", 1, 1);
+      RecSetI16(static_cast<uint8_t*>(info.GetGeomDataPtr()), PieceRec::kDirection, row.word);
+      if (pattern.FindPieceElement(piece, 7) != nullptr) pattern.ModifyElement(piece, PackElementId(7, piece, 0), info);
+      else pattern.Place(7, piece, 4, info);
+    }
+    data.CommitJournalStep(0);
+    const std::string before = PatternStreamBytes(data);
+    CGeoRef in[20] = {};
+    in[0] = EverySize({7});
+    ASSERT_EQ(g_editTool.StraightenElements(3, C(), in), row.turn == 0 ? 1 : 0);
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const FPoint a = Turned({0, 0}, {1.5f, 1}, row.turn), b = Turned({4, 0}, {1.5f, 1}, row.turn);
+      ExpectSeg(LineOf(1, k), {a.x, a.y, b.x, b.y});
+    }
+    if (row.turn != 0) {
+      data.CommitJournalStep(0);
+      data.Undo();
+    }
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+  }
+}
+
+}  // namespace
