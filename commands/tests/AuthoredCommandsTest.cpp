@@ -20,6 +20,7 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
+#include "commands/EditToolAdapter.h"
 #include "control/ParamBranches.h"
 #include "draw/ShapeBlockFile.h"
 #include "formula/ParametricPattern.h"
@@ -27,6 +28,8 @@
 #include "formula/HistoryStep.h"
 #include "formula/ConstructionRecords.h"
 #include "platform/tests/TempFolder.h"
+#include "pattern/GradeRuleTable.h"
+#include "pattern/PatternGrading.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
@@ -583,6 +586,224 @@ TEST_F(AuthoredDrawingTest, DrawToolStepsRecordWhatTheReplayNeeds) {
     while (c.GetCurrentScript() != nullptr) c.EndCommand();
   }
   c.SetToolSteps(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The edit menu's commands with the program's edit tool, on a pattern of one size
+// whose lines are made as the editing model makes them: each run from clicks at
+// world points and typed values, its figure checked, one undo giving back the bytes.
+class AuthoredEditingTest : public AuthoredCommandsTest {
+ protected:
+  void Start(CParametricPattern& data) {
+    data.GetPieceTable().AddPiece("S");
+    piece = data.GetPieceTable().GetPieceIdAt(1);
+    data.GetPieceTable().SetPieceChecked(piece, 1);
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(piece);
+    data.SetMasterPiece(piece);
+  }
+  int32_t Line(CParametricPattern& data, int32_t number, float x1, float y1, float x2, float y2, int32_t layer = 1) {
+    CShape line;
+    const float p[4] = {x1, y1, x2, y2};
+    line.SetGeometry(kGeomLine, p, nullptr);
+    return data.AddElement(piece, layer, number, line);
+  }
+  std::vector<float> Ends(CCommandDriver& driver, int32_t number) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return {};
+    float p[4] = {};
+    shape.GetPoints(p);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  int32_t piece = 0;
+};
+
+TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
+  // 'E' a pick at the point (Ctrl with 'C'), 'R' a right click, 'P' a click, 'T' typed.
+  struct Step {
+    char kind;
+    float x = 0, y = 0;
+    const char* text = nullptr;
+  };
+  struct EditRow {
+    const char* name;
+    int32_t command;
+    float angle;  // the line from (1,0), 2 long, at this angle (degrees)
+    std::vector<Step> steps;
+    std::vector<float> want;  // element 1's ends afterwards
+  };
+  const float r3 = std::sqrt(3.0f);
+  const EditRow rows[] = {
+      {"move along two lines", 10409, 0,
+       {{'E', 2, 0}, {'R'}, {'P', 1, 0}, {'P', 2, 0}, {'P', 5, 5}, {'P', 5, 6}}, {5, 5, 5, 7}},
+      {"move by offsets", 10423, 0, {{'E', 2, 0}, {'R'}, {'T', 0, 0, "x2.5y-1"}}, {3.5f, -1, 5.5f, -1}},
+      {"move by two points", 10408, 0, {{'E', 2, 0}, {'R'}, {'P', 10, 10}, {'P', 12, 13}}, {3, 3, 5, 3}},
+      {"flip about x = 10", 10413, 0, {{'E', 2, 0}, {'R'}, {'P', 10, 7}}, {19, 0, 17, 0}},
+      {"flip about y = 2", 10412, 0, {{'E', 2, 0}, {'R'}, {'P', 7, 2}}, {1, 4, 3, 4}},
+      {"rotate +90 from three points", 10410, 0,
+       {{'E', 2, 0}, {'R'}, {'P', 0, 0}, {'P', 5, 0}, {'P', 0, 5}}, {0, 1, 0, 3}},
+      {"rotate by a typed angle", 10410, 0,
+       {{'E', 2, 0}, {'R'}, {'P', 1, 0}, {'P', 8, 8}, {'R'}, {'T', 0, 0, "90"}}, {1, 0, 1, 2}},
+      {"straighten level at 30", 10420, 30,
+       {{'E', 1 + r3 / 2, 0.5f}, {'R'}, {'E', 1 + r3 / 2, 0.5f}, {'P', 1, 0}}, {1, 0, 3, 0}},
+      {"straighten level at 200", 10420, 200,
+       {{'E', 1 - 0.9397f, -0.3420f}, {'R'}, {'E', 1 - 0.9397f, -0.3420f}, {'P', 1, 0}}, {1, 0, -1, 0}},
+      {"straighten level at 300", 10420, 300,
+       {{'E', 1.5f, -r3 / 2}, {'R'}, {'E', 1.5f, -r3 / 2}, {'P', 1, 0}}, {1, 0, 3, 0}},
+  };
+  for (const EditRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern data;
+    Start(data);
+    const double a = row.angle * 3.14159265358979 / 180;
+    ASSERT_GT(Line(data, 1, 1, 0, static_cast<float>(1 + 2 * std::cos(a)), static_cast<float>(2 * std::sin(a))), 0);
+    data.CommitJournalStep(0);
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Tools().edit = &EditToolPort();
+    groups.Register(driver.Controller());
+    const std::string before = Bytes(data);
+    driver.Start(row.command);
+    for (const Step& step : row.steps) {
+      if (step.kind == 'E' || step.kind == 'P') driver.Click(step.x, step.y);
+      if (step.kind == 'C') driver.Click(step.x, step.y, kMouseControl);
+      if (step.kind == 'R') driver.RightClick(step.x, step.y);
+      if (step.kind == 'T') driver.Type(step.text);
+    }
+    EXPECT_FALSE(driver.RanAway());
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    const std::vector<float> got = Ends(driver, 1);
+    ASSERT_EQ(got.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], row.want[k], 1e-3) << k;
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes(data) == before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every edit command once on the sample bodice, from picks of one of its lines:
+// it runs to its end without a note, changes the pattern (flipping a line about
+// itself aside) and one undo gives back its bytes.
+TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
+  struct EditRow {
+    int32_t command;
+    // E the line, R a right click, P a point beside it, T "1" and X "x1y1" typed, M the
+    // point mode that takes an element's middle
+    const char* inputs;
+    bool changes;
+    bool everySize = false;  // every size of the sample checked, the command applying to them all
+  };
+  const EditRow rows[] = {
+      {10403, "ER", true},       {10407, "ERP", true},     {10408, "ERPP", true},   {10409, "ERPPPP", true},
+      {10423, "ERX", true},      {10410, "ERPPP", true},   {10411, "ERPPRT", true}, {10412, "ERP", true},
+      {10413, "ERP", true},      {10414, "ERPP", true},    {10418, "ERE", false},   {10419, "EREP", true},
+      {10420, "EREP", true},     {10424, "ERME", true, true},
+  };
+  // The points clicked in turn beside the line: the centre, from and to of a turn
+  // by a quarter.
+  const FPoint beside[] = {{1, 3}, {3, 3}, {1, 1.5f}, {3, 1.5f}};
+  for (const EditRow& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data));
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Tools().edit = &EditToolPort();
+    groups.Register(driver.Controller());
+    FPoint line;
+    ASSERT_TRUE(FindLine(data, driver, &line));
+    if (row.everySize) {
+      for (int k = 1; k <= data.GetPieceTable().GetMainPieceCount(); ++k)
+        data.GetPieceTable().SetPieceChecked(data.GetPieceTable().GetMainPieceId(k), 1);
+      data.GetPieceTable().RebuildShownList();
+      g_sysAttr.m_words[61] = 1;
+    }
+    const std::string before = Bytes(data);
+    driver.Start(row.command);
+    int clicks = 0;
+    for (const char* at = row.inputs; *at != 0; ++at) {
+      if (*at == 'E') driver.Click(line.x, line.y);
+      if (*at == 'R') driver.RightClick(line.x + 5, line.y + 5);
+      if (*at == 'P') driver.Click(line.x + beside[clicks].x, line.y + beside[clicks].y), ++clicks;
+      if (*at == 'T') driver.Type("1");
+      if (*at == 'X') driver.Type("x1y1");
+      if (*at == 'M') driver.Start(13114);
+    }
+    EXPECT_FALSE(driver.RanAway());
+    const CCommandScript* script = driver.Controller().GetCurrentScript();
+    EXPECT_EQ(script == nullptr ? 0 : script->m_currentStep, 0) << "the command waits inside its steps";
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    const std::string after = Bytes(data);
+    if (row.changes) {
+      EXPECT_TRUE(after != before) << "nothing changed";
+    }
+    if (data.CanUndo() && after != before) data.Undo();
+    const std::string undone = Bytes(data);
+    size_t at = 0;
+    while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
+    EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A line picked with Ctrl and moved by typed offsets is copied; the copy's end point
+// gets grade point 12 (after the eleven there) with the old end's rule renamed for it
+// and the next serial; the old point keeps its own. One undo gives the bytes back.
+TEST_F(AuthoredEditingTest, ACopiedLinesEndTakesItsRuleUnderItsOwnNumber) {
+  CParametricPattern data;
+  Start(data);
+  ASSERT_GT(Line(data, 1, 1, 0, 3, 0), 0);
+  int32_t links[2] = {0, 0};
+  ASSERT_EQ(data.GetElementLinks(piece, 1, &links[0], &links[1]), 2);
+  CPatternGrading& grading = data.GetGrading();
+  for (int32_t key = 901; key <= 906; ++key) grading.AddGradePoint(key);
+  const int entry = grading.AddGradePoint(links[1]);
+  ASSERT_EQ(entry, 7);
+  CIntArray sizes;
+  sizes.Add(piece);
+  grading.SetGradeRules(entry, 0, sizes, 2, "P7=mov(P7,1.5,-0.2)", 0);
+  for (int32_t key = 907; key <= 910; ++key) grading.AddGradePoint(key);
+  data.CommitJournalStep(0);
+  const int32_t serial = grading.GetGradeChangeCounter();
+
+  CCommandDriver driver(data, table);
+  CCommandGroups groups;
+  groups.Tools().edit = &EditToolPort();
+  groups.Register(driver.Controller());
+  const std::string before = Bytes(data);
+  driver.Start(10423);
+  driver.Click(2, 0, kMouseControl);
+  driver.RightClick(8, 8);
+  driver.Type("x0y5");
+  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  EXPECT_EQ(Ends(driver, 1), (std::vector<float>{1, 0, 3, 0})) << "the picked line stays";
+  EXPECT_EQ(Ends(driver, 2), (std::vector<float>{1, 5, 3, 5}));
+  int32_t copied[2] = {0, 0};
+  ASSERT_EQ(data.GetElementLinks(piece, 2, &copied[0], &copied[1]), 2);
+  ASSERT_EQ(grading.FindGradePoint(copied[1]), 12);
+  int32_t rulePiece = 0, stamp = 0;
+  int16_t code = 0;
+  char text[kGradeRuleTextSize + 1] = {};
+  grading.GetGradeRule(12, 0, 1, &rulePiece, &code, text, &stamp);
+  EXPECT_STREQ(text, "P12=mov(P12,1.5,-0.2)");
+  EXPECT_EQ(stamp, serial + 1);
+  grading.GetGradeRule(7, 0, 1, &rulePiece, &code, text, &stamp);
+  EXPECT_STREQ(text, "P7=mov(P7,1.5,-0.2)");
+  ASSERT_TRUE(data.CanUndo());
+  data.Undo();
+  EXPECT_TRUE(Bytes(data) == before);
 }
 
 }  // namespace

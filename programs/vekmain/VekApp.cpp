@@ -14,6 +14,7 @@
 #include "base/UnitSetting.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -210,6 +211,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().draw = &DrawToolPort();
   m_commandGroups.Tools().modify = &ModifyToolPort();
   g_designController.SetToolSteps(&ToolStepsPort());
+  m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   frame->ShowModuleMenu(nullptr);

@@ -1,0 +1,195 @@
+// The move commands (centre to point, by two points, along two lines, by a vector
+// or typed offsets) and the copying of elements picked in another open style.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "base/Containers.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/ElementGeom.h"
+#include "base/GeomKernel.h"
+#include "control/DesignController.h"
+#include "control/ParamBranches.h"
+#include "formula/ParamPatternModel.h"
+#include "pattern/PatternData.h"
+#include "tools/draw/DrawSizes.h"
+#include "tools/draw/DrawTool.h"
+#include "tools/edit/EditSteps.h"
+#include "tools/edit/EditTool.h"
+
+namespace {
+
+constexpr int32_t kRotateMemory = 10405;  // the alignment options' file
+constexpr int32_t kCopyFromStyle = 10421;
+
+CGeoRef Pair(const FPoint& a, const FPoint& b) {
+  const CGeoRef points[2] = {g_geometry.MakePoint(&a.x, &a.y), g_geometry.MakePoint(&b.x, &b.y)};
+  return g_geometry.MakeComposite(CGeoRef{}, points, 2);
+}
+
+FPoint Component(CGeoRef r, uint16_t n) {
+  return CGeometryEngine::GetComponentCount(r) >= n ? PointOfRef(g_geometry.GetComponents(r, n, n)) : FPoint{};
+}
+
+// The box centre of every component of the selection.
+FPoint BoxCentre(CGeoRef a) {
+  float box[4] = {99999, 99999, -99999, -99999};
+  const int n = CGeometryEngine::GetComponentCount(a);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef part = g_geometry.GetComponents(a, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    CExpansion x;
+    g_geometry.Expand(part, x);
+    if (x.points == nullptr) continue;
+    CBoundBox b;
+    b.xmin = 99999, b.ymin = 99999, b.xmax = -99999, b.ymax = -99999;
+    if (x.kind == kGeomLine) {
+      // A line's stored segment, as its two ends.
+      CGeoRef s, e;
+      FPoint ends[2];
+      g_geometry.GetEndPoints(part, &s, &e, &ends[0], &ends[1]);
+      b.xmin = std::fmin(ends[0].x, ends[1].x), b.xmax = std::fmax(ends[0].x, ends[1].x);
+      b.ymin = std::fmin(ends[0].y, ends[1].y), b.ymax = std::fmax(ends[0].y, ends[1].y);
+    } else {
+      CalcElementBounds(x.kind, x.points, x.counts, &b);
+    }
+    box[0] = std::fmin(box[0], b.xmin), box[1] = std::fmin(box[1], b.ymin);
+    box[2] = std::fmax(box[2], b.xmax), box[3] = std::fmax(box[3], b.ymax);
+  }
+  return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+}
+
+// "x2.5y-1": what follows an "x" is the x text, what follows a "y" the y text;
+// what comes before either is passed over.
+void SplitOffsets(std::string text, std::string& x, std::string& y) {
+  // The key-in bar hands the letters over as value names, "[x]2.5[y]-1".
+  for (const char* name : {"[x]", "[y]"})
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) text.replace(at, 3, 1, name[1]);
+  std::string* into = nullptr;
+  for (char ch : text) {
+    if (ch == 'x') into = &x;
+    else if (ch == 'y') into = &y;
+    else if (into != nullptr) *into += ch;
+  }
+}
+
+}  // namespace
+
+int16_t CEditTool::MoveElements(int16_t mode, CDesignController& c, CGeoRef* refs) {
+  CPatternData* data = c.GetPatternData();
+  if (data == nullptr || refs == nullptr) return 1;
+  BeginCommand(c);
+  const int before = PendingChanges(c);
+  CPatternData* owner = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(g_geometry.GetComponents(PieceInput(refs[0], 1), 1, 1), &owner, &id);
+  if (owner != nullptr && owner != data) {
+    // Copying from another open style writes its pieces by size position: not here.
+    const CCommandScript* script = c.GetCurrentScript();
+    c.Note(script != nullptr && script->GetCommandId() == kCopyFromStyle
+               ? "copying elements from another open style is not available: nothing done"
+               : "elements of another style are moved only by copying them: nothing done");
+    return 1;
+  }
+
+  CDrawSizeLoop sizes(c, true);
+  for (int i = 1; i <= sizes.Count(); ++i) {
+    sizes.Enter(i);
+    const CGeoRef a = PieceInput(refs[0], i);
+    if (CGeometryEngine::GetComponentCount(a) == 0 && a.kind == kRefEmpty) return 1;
+    const bool first = i == 1 && !IsReplaying(c);
+    int16_t kind = 1;
+    CGeoRef d, g;
+    float point[4] = {}, offset[4] = {};
+    m_step.Get(CEditStepValues::kPoint, point), m_step.Get(CEditStepValues::kOffset, offset);
+    const FPoint stored{point[0], point[1]}, storedTo{point[0] + offset[0], point[1] + offset[1]};
+    auto remember = [&](const FPoint& from, const FPoint& to) {
+      const float p[2] = {from.x, from.y}, v[2] = {to.x - from.x, to.y - from.y};
+      m_step.Set(CEditStepValues::kPoint, p), m_step.Set(CEditStepValues::kOffset, v);
+    };
+    // Modes 2 and 4: from and to, the first size's vector unless both ends are tied.
+    auto byTwoPoints = [&](CGeoRef v) {
+      const FPoint p1 = Component(v, 1), p2 = Component(v, 2);
+      if (first) {
+        remember(p1, p2);
+        d = Pair(p1, p1), g = Pair(p2, p2);
+      } else if (IsTied(c, g_geometry.GetComponents(v, 1, 1)) && IsTied(c, g_geometry.GetComponents(v, 2, 2))) {
+        d = Pair(p1, p1), g = Pair(p2, p2);
+      } else {
+        d = Pair(stored, stored), g = Pair(storedTo, storedTo);
+      }
+    };
+    if (mode == 1) {
+      if (first) {
+        const FPoint from = BoxCentre(a), to = PointOfRef(FirstPoint(PieceInput(refs[3], 1)));
+        remember(from, to);
+        d = Pair(from, from), g = Pair(to, to);
+      } else {
+        d = Pair(stored, stored), g = Pair(storedTo, storedTo);
+      }
+    } else if (mode == 2) {
+      byTwoPoints(PieceInput(refs[1], i));
+    } else if (mode == 4) {
+      CGeoRef v = PieceInput(refs[2], i);
+      if (CGeometryEngine::GetComponentCount(v) != 2) {
+        char text[256] = {};
+        int16_t length = 0;
+        g_geometry.GetText(PieceInput(refs[3], i), text, &length);
+        std::string xs, ys;
+        SplitOffsets(std::string(text, strnlen(text, sizeof text)), xs, ys);
+        const float dx = xs.empty() ? 0 : EvalDialogLength(c, xs.c_str(), static_cast<int>(xs.size()));
+        const float dy = ys.empty() ? 0 : EvalDialogLength(c, ys.c_str(), static_cast<int>(ys.size()));
+        v = Pair({0, 0}, {dx, dy});
+      }
+      byTwoPoints(v);
+    } else if (mode == 3) {
+      kind = 2;
+      const CGeoRef l1 = PieceInput(refs[1], i), l2 = PieceInput(refs[2], i);
+      float q1[4] = {}, q2[4] = {};
+      if (IsReplaying(c) || (!first && !IsTied(c, g_geometry.GetComponents(l1, 1, 1)) &&
+                             !IsTied(c, g_geometry.GetComponents(l2, 1, 1)))) {
+        m_step.Get(CEditStepValues::kLine1, q1), m_step.Get(CEditStepValues::kLine2, q2);
+        d = Pair({q1[0], q1[1]}, {q1[2], q1[3]}), g = Pair({q2[0], q2[1]}, {q2[2], q2[3]});
+      } else {
+        CParRecord memory(16);
+        memory.Read(kRotateMemory);
+        const int16_t option = memory.Word(0);
+        const float walk = memory.Float(2), turn = memory.Float(6), chord = memory.Float(10);
+        const FPoint s1 = Component(l1, 1), e1 = Component(l1, 2), s2 = Component(l2, 1), e2 = Component(l2, 2);
+        const float len = std::hypot(e1.x - s1.x, e1.y - s1.y);
+        float t = 0;
+        if (option == 1) {
+          CalcSegmentAngleDeg(s1, e1, &t);
+          t += turn;
+        } else if (option == 2) {
+          // No angle turns a chord longer than the diameter: the piece is refused.
+          if (len < 0.001f || std::fabs(chord * 0.5f / len) > 1) {
+            c.Note("a chord longer than twice the line is refused");
+            return 1;
+          }
+          CalcSegmentAngleDeg(s2, e2, &t);
+          t += 114.59155f * std::asin(chord * 0.5f / len);
+        } else if (std::fabs(walk) >= 0.01f) {
+          c.Note("aligning two lines by a walked length is not available: nothing done");
+          return 1;
+        }
+        d = Pair(s1, e1);
+        if (option == 1 || option == 2) {
+          const float r = t * 0.017453292f;
+          g = Pair(s2, {s2.x + len * std::cos(r), s2.y + len * std::sin(r)});
+        } else {
+          g = Pair(s2, e2);
+        }
+        if (first) {
+          const FPoint d2 = Component(g, 2);
+          const float a1[4] = {s1.x, s1.y, e1.x, e1.y}, a2[4] = {s2.x, s2.y, d2.x, d2.y};
+          m_step.Set(CEditStepValues::kLine1, a1), m_step.Set(CEditStepValues::kLine2, a2);
+        }
+      }
+    }
+    const bool copy = (a.flags & 1) != 0;
+    MoveRotateSelection(c, a, kind, d, g, copy);
+    sizes.Leave();
+  }
+  return PendingChanges(c) != before ? 0 : 1;
+}
