@@ -1,0 +1,254 @@
+// The size table editor driven headless: opened in pattern and standalone mode, cells
+// edited through the grid, the context menu, the last table file and OK.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/FileStream.h"
+#include "base/Folders.h"
+#include "base/TextTable.h"
+#include "base/UnitSetting.h"
+#include "dialogs/size/SizeTableDlg.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/tests/DialogKit.h"
+#include "testkit/PatternSamples.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace {
+
+bool TableText(int number, CString* out) {
+  char text[128];
+  if (g_textTable.Query(1, number, text) != 0) return false;
+  *out = text;
+  return true;
+}
+
+std::string TableBytes(const CLabeledTable& t) {
+  CFileStream out;
+  out.OpenMemory();
+  if (t.Write(out) != 0) return "<failed>";
+  const auto bytes = out.Writer()->Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void Companion(CLabeledTable& t, const std::vector<float>& values) {
+  t.AppendColumn(0, nullptr);
+  for (size_t i = 0; i < values.size(); ++i) {
+    t.AppendRow(0, nullptr);
+    t.SetCell(static_cast<int>(i) + 1, 1, values[i]);
+  }
+}
+
+// Sizes S and M, each with a sub size (count 2, master 1), lengths that the display
+// unit rounds, and a graded kind-1 table.
+void SubSizePattern(TestPattern& p) {
+  CPieceTable& pieces = p.GetPieceTable();
+  pieces.SetSizeRange(2, 1);
+  pieces.AddNameRecord(1, 0, 1);
+  pieces.AddNameRecord(2, 1, 2);
+  pieces.AddNameRecord(3, 0, 1);
+  pieces.AddNameRecord(4, 3, 2);
+  pieces.SetCurrentPiece(1);
+  CLabeledTable& sizes = p.GetSizeTable();
+  sizes.AppendColumn(9, "chest\nCH");
+  sizes.AppendColumn(4, "hip");
+  for (const char* name : {"S", "S_2", "M", "M_2"}) sizes.AppendRow(static_cast<int>(std::strlen(name)), name);
+  for (int r = 1; r <= 4; ++r) sizes.SetCell(r, 1, 80.123456f + static_cast<float>(r)), sizes.SetCell(r, 2, 90);
+  Companion(p.GetGradeRules().GetValueTable(1), {1.5f, 2.5f, 3.5f, 4.5f});
+  Companion(p.GetGradeRules().GetValueTable(0), {7, 8});
+}
+
+class SizeTableDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDisplay(DisplayKind::kHeadless);
+    ASSERT_TRUE(folder.Ok());
+    g_textTable.Reload();
+    AfxSetTextSource(&TableText);
+    AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(false);
+    m_unit = g_unitSetting.GetUnit();
+    g_unitSetting.SetUnit(kUnitCM);
+  }
+  void TearDown() override {
+    g_unitSetting.SetUnit(m_unit);
+    MessageBoxHook::Reset();
+    AfxSetTextSource(nullptr);
+    AfxSetResourceFolder(nullptr);
+  }
+  // Runs the dialog modally, `step` driving it (and ending it).
+  static INT_PTR Run(CSizeTableDlg& dlg, std::function<void(CSizeTableDlg&)> step) {
+    uitest::DialogScript script;
+    script.Then([&](HWND h) {
+      step(*static_cast<CSizeTableDlg*>(CWnd::FromHandle(h)));
+    });
+    return dlg.DoModal();
+  }
+  static void Ok(CSizeTableDlg& d) { SendMessage(d.m_hWnd, WM_COMMAND, IDOK, 0); }
+
+  ScopedProgramFolder folder{TempProgramFolder::kDefaultFiles};
+  int16_t m_unit = kUnitCM;
+};
+
+}  // namespace
+
+TEST_F(SizeTableDlgTest, OpenAndOkWithoutAChangeGivesEveryTableBackByteForByte) {
+  TestPattern p;
+  SubSizePattern(p);
+  std::vector<std::string> before = {TableBytes(p.GetSizeTable()), TableBytes(p.GetGradeRules().GetValueTable(0)),
+                                     TableBytes(p.GetGradeRules().GetValueTable(1))};
+  CSizeTableDlg dlg;
+  dlg.m_patternMode = 1;
+  dlg.m_saveOnOK = 0;
+  dlg.m_model.LoadFromPattern(p);
+  bool listShown = false;
+  ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
+              listShown = ::IsWindowVisible(::GetDlgItem(d.m_hWnd, CSizeTableDlg::kViewList)) != 0;
+              // A click on a value cell and away again stores the visible cells.
+              uitest::ClickAt(d.m_hWnd, 190, 45);
+              uitest::ClickAt(d.m_hWnd, 300, 300);
+              Ok(d);
+            }),
+            IDOK);
+  EXPECT_TRUE(listShown);  // sub sizes: the view list shows
+  CLabeledTable sizes;
+  dlg.m_model.GetSizeTable(sizes);
+  // The kind-1 grading table used to be emptied on opening; the rounded lengths
+  // shown in the grid used to be stored back over the exact ones.
+  EXPECT_TRUE(TableBytes(sizes) == before[0]);
+  EXPECT_TRUE(TableBytes(dlg.m_model.companions[3]) == before[1]);
+  EXPECT_TRUE(TableBytes(dlg.m_model.companions[4]) == before[2]);
+  EXPECT_FALSE(std::filesystem::exists(CSizeTableDlg::LastTablePath()));  // saving on OK was off
+}
+
+TEST_F(SizeTableDlgTest, StandaloneStartsQuietlyAndOkKeepsTheTableForNextTime) {
+  std::filesystem::remove(CSizeTableDlg::LastTablePath());
+  CSizeTableDlg dlg;
+  ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
+              EXPECT_EQ(d.m_model.MeasureCount(), 20);
+              // Two sizes from the context menu, a measure named and a length typed.
+              SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendSize, 0);
+              SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendSize, 0);
+              uitest::ClickAt(d.m_hWnd, 10, 45);  // measure name of row 0
+              uitest::Type("chest");
+              uitest::Press(VK_RETURN);
+              uitest::ClickAt(d.m_hWnd, 10 + 62, 45);  // its second text
+              uitest::Type("CH");
+              uitest::Press(VK_RETURN);
+              uitest::ClickAt(d.m_hWnd, 190 + 62, 45);  // second size, chest
+              uitest::Type("92.5");
+              uitest::Press(VK_RETURN);
+              // A second measure of the same name in other letters is refused.
+              uitest::ClickAt(d.m_hWnd, 10, 65);
+              uitest::Type("CHEST");
+              MessageBoxHook::PushAnswer(IDOK);
+              EXPECT_EQ(d.EndCellEdit(), 1);
+              EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+              EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), "Another measure has this name");
+              // The editor stays open with the refused text; it is typed over.
+              SendMessage(GetDlgItem(d.m_hWnd, CSizeTableDlg::kEditor), EM_SETSEL, 0, -1);
+              uitest::Type("waist");
+              Ok(d);
+            }),
+            IDOK);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);  // none for the missing last table
+  ASSERT_EQ(dlg.m_model.SizeCount(), 2);
+  EXPECT_EQ(ColumnLabelText(dlg.m_model.data.table, 1), "chest\nCH");
+  EXPECT_EQ(ColumnLabelText(dlg.m_model.data.table, 2), "waist\n");
+  EXPECT_FLOAT_EQ(dlg.m_model.data.table.GetCell(2, 1), 92.5f);
+  EXPECT_EQ(dlg.m_model.data.records[0].shown, 1);  // the current size came back shown
+
+  CSizeTableDlg again;
+  ASSERT_EQ(Run(again, [&](CSizeTableDlg& d) { Ok(d); }), IDOK);
+  EXPECT_EQ(again.m_model.SizeCount(), 2);
+  EXPECT_EQ(ColumnLabelText(again.m_model.data.table, 1), "chest\nCH");
+  EXPECT_FLOAT_EQ(again.m_model.data.table.GetCell(2, 1), 92.5f);
+}
+
+TEST_F(SizeTableDlgTest, TheContextMenuOffersWhatTheClickedCellAllows) {
+  CSizeTableDlg dlg;
+  dlg.m_patternMode = 1;
+  dlg.m_saveOnOK = 0;
+  for (const char* s : {"S", "M", "L"}) {
+    dlg.m_model.data.table.AppendRow(1, s);
+    dlg.m_model.data.records.push_back({dlg.m_model.SizeCount() + 1, 1, 0, 0});
+    dlg.m_model.data.colours.push_back(0);
+  }
+  dlg.m_model.data.table.AppendColumn(6, "chest");
+  dlg.m_model.data.currentSizeId = 2;
+  dlg.m_model.PadSizeRows();  // measure 0 came with the table
+  using D = CSizeTableDlg;
+  static const struct Row {
+    const char* name;
+    int x, y;
+    std::vector<UINT> items;
+  } rows[] = {
+      {"size name of an empty column", 188 + 62 * 5 + 5, 25, {D::kAppendSize, D::kAppendFive}},
+      {"size name of the current size", 188 + 62 + 5, 25, {D::kAppendSize, D::kAppendFive, D::kInsertSize, D::kSizeColour}},
+      {"size name of another size", 188 + 5, 25,
+       {D::kAppendSize, D::kAppendFive, D::kInsertSize, D::kDeleteSize, D::kSizeColour}},
+      {"value of an empty column, a measure of the table", 188 + 62 * 5 + 5, 45,
+       {D::kAppendSize, D::kAppendFive, D::kShowAll, D::kShowNone}},
+      {"value of an empty column, an added measure", 188 + 62 * 5 + 5, 65,
+       {D::kAppendSize, D::kAppendFive, D::kInsertMeasure, D::kDeleteMeasure, D::kShowAll, D::kShowNone}},
+      {"name of a measure of the table", 10, 45, {}},
+      {"name of an added measure, last row", 10, 42 + 20 * 19 + 5, {D::kInsertMeasure, D::kDeleteMeasure}},
+      {"left of the size names", 10, 25, {}},
+  };
+  ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
+              for (const Row& row : rows) {
+                SCOPED_TRACE(row.name);
+                EXPECT_EQ(d.ContextMenuItems(CPoint(row.x, row.y)), row.items);
+              }
+              // Delete the size under the last right click: S.
+              d.ContextMenuItems(CPoint(188 + 5, 25));
+              SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kDeleteSize, 0);
+              Ok(d);
+            }),
+            IDOK);
+  ASSERT_EQ(dlg.m_model.SizeCount(), 2);
+  EXPECT_EQ(dlg.m_model.SizeName(0), "M");
+}
+
+TEST_F(SizeTableDlgTest, ANewTableWaitsForARefusedEdit) {
+  CSizeTableDlg dlg;
+  ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
+              SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendSize, 0);
+              uitest::ClickAt(d.m_hWnd, 10, 45);
+              uitest::Type("chest");
+              uitest::Press(VK_RETURN);
+              uitest::ClickAt(d.m_hWnd, 10, 65);
+              uitest::Type("Chest");
+              MessageBoxHook::PushAnswer(IDOK);
+              // The new-table button used to drop the pending edit unchecked.
+              SendMessage(d.m_hWnd, WM_COMMAND, MAKEWPARAM(CSizeTableDlg::kNewTable, BN_CLICKED), 0);
+              EXPECT_EQ(d.m_model.SizeCount(), 1);
+              EXPECT_EQ(d.EditKind(), 2);
+              uitest::Type("hip");
+              SendMessage(d.m_hWnd, WM_COMMAND, MAKEWPARAM(CSizeTableDlg::kNewTable, BN_CLICKED), 0);
+              EXPECT_EQ(d.m_model.SizeCount(), 0);
+              EXPECT_EQ(d.EditKind(), 0);
+              SendMessage(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            }),
+            IDCANCEL);
+}
+
+TEST_F(SizeTableDlgTest, TheTemplateHoldsOkAndCancelAndEveryTextIsInTheTable) {
+  CDialogTemplate t;
+  CTemplateError e;
+  ASSERT_TRUE(LoadDialogTemplate(CSizeTableDlg::IDD, &t, &e)) << "line " << e.line << ": " << e.message.GetString();
+  EXPECT_NE(t.Item(IDOK), nullptr);
+  EXPECT_NE(t.Item(IDCANCEL), nullptr);
+  // Caption, buttons, headers, view list, context menu and messages.
+  for (int number : {504, 506, 901, 902, 909, 913, 914, 915, 929, 930, 933, 20071, 20072, 20074, 20078, 20079, 20080,
+                     20081, 20082, 20083, 20084, 20085, 20086, 20087, 20088, 20107, 20108, 20993, 20994}) {
+    char text[128];
+    EXPECT_EQ(g_textTable.Query(1, number, text), 0) << "text " << number;
+  }
+}
