@@ -8,6 +8,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/UnitSetting.h"
+#include "dialogs/size/SubSizeDlg.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/MessageBox.h"
@@ -92,6 +93,7 @@ BEGIN_MESSAGE_MAP(CSizeTableDlg, CDialog)
   ON_BN_CLICKED(32771, OnSaveSizeFile)
   ON_BN_CLICKED(32772, OnGradeByStep)
   ON_BN_CLICKED(32773, OnGradeByOffset)
+  ON_BN_CLICKED(32776, OnSubSizes)
   ON_BN_CLICKED(32777, OnNewTable)
   ON_CBN_SELCHANGE(1201, OnViewSelect)
   ON_MESSAGE(WM_USER + 97, OnCellKey)
@@ -158,9 +160,9 @@ void CSizeTableDlg::CreateGrid() {
     m_buttons[k].Create(Text(kButtonTexts[k]).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                         CRect(126 + 62 * k, 462, 188 + 62 * k, 482), this, kFromText + static_cast<UINT>(k));
   }
-  // Text exchange, printing, the name library and the sub-size dialogs are not built
-  // yet: their buttons show, greyed.
-  for (UINT id : {kFromText, kToText, kNameLibrary, kPrint, kSubSizes})
+  // Text exchange, printing and the name library are not built yet: their buttons
+  // show, greyed.
+  for (UINT id : {kFromText, kToText, kNameLibrary, kPrint})
     m_buttons[id - kFromText].EnableWindow(FALSE);
   if (m_patternMode == 0)
     m_buttons[9].Create(Text(909).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(64, 462, 126, 482), this,
@@ -692,6 +694,23 @@ void CSizeTableDlg::OnNewTable() {
   m_model.AppendMeasures(kShownMeasureRows);
   ShowSubSizeControls();
   m_firstSize = m_firstMeasure = 0;
+  SetScrollRanges();
+  RefreshGrid();
+}
+
+void CSizeTableDlg::OnSubSizes() {
+  if (EndCellEdit() == 1) return;
+  StoreGrid();
+  CSubSizeDlg dialog(this);
+  dialog.m_count = m_model.data.subSizeCount;
+  dialog.m_master = m_model.data.masterSubSize;
+  for (int m : m_model.MainSizes()) dialog.m_mainNames.push_back(m_model.SizeName(m));
+  dialog.m_names = m_model.GetSubSizeNames();
+  if (dialog.DoModal() != IDOK) return;
+  if (dialog.m_count > 0) m_model.ApplySubSizes(dialog.m_count, dialog.m_master, dialog.m_names, dialog.m_flags);
+  else m_model.ApplySubSizes(0, 0, {}, {});
+  ShowSubSizeControls();
+  m_firstSize = 0;
   SetScrollRanges();
   RefreshGrid();
 }

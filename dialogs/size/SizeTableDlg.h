@@ -91,6 +91,7 @@ class CSizeTableDlg : public CDialog {
   void OnGradeByStep();
   void OnGradeByOffset();
   void OnNewTable();
+  void OnSubSizes();
   void OnViewSelect();
   LRESULT OnCellKey(WPARAM key, LPARAM);
   LRESULT OnCellEnter(WPARAM, LPARAM);

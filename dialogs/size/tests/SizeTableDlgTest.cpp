@@ -12,6 +12,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "dialogs/size/SizeTableDlg.h"
+#include "dialogs/size/SubSizeDlg.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
@@ -248,6 +249,73 @@ TEST_F(SizeTableDlgTest, TheTemplateHoldsOkAndCancelAndEveryTextIsInTheTable) {
   // Caption, buttons, headers, view list, context menu and messages.
   for (int number : {504, 506, 901, 902, 909, 913, 914, 915, 929, 930, 933, 20071, 20072, 20074, 20078, 20079, 20080,
                      20081, 20082, 20083, 20084, 20085, 20086, 20087, 20088, 20107, 20108, 20993, 20994}) {
+    char text[128];
+    EXPECT_EQ(g_textTable.Query(1, number, text), 0) << "text " << number;
+  }
+}
+
+TEST_F(SizeTableDlgTest, SubSizesRegroupTheSizesAndRemovingThemIsAsked) {
+  CSizeTableDlg dlg;
+  dlg.m_patternMode = 1;
+  dlg.m_saveOnOK = 0;
+  for (const char* s : {"S", "M"}) {
+    dlg.m_model.data.table.AppendRow(1, s);
+    dlg.m_model.data.records.push_back({dlg.m_model.SizeCount() + 1, 1, 0, 0});
+    dlg.m_model.data.colours.push_back(0);
+  }
+  dlg.m_model.data.lastSizeId = 2;
+  dlg.m_model.data.table.AppendColumn(6, "chest");
+  dlg.m_model.data.table.SetCell(2, 1, 88);
+  dlg.m_model.PadSizeRows();
+  const auto press = [](HWND h, UINT id) { SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  uitest::DialogScript script;
+  script
+      .Then([&](HWND h) {
+        press(h, CSizeTableDlg::kSubSizes);  // count 3, master 2, names A, -, C
+        auto& d = *static_cast<CSizeTableDlg*>(CWnd::FromHandle(h));
+        EXPECT_EQ(d.m_model.SizeCount(), 6);
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, CSizeTableDlg::kViewList)));
+        // Count 1 asks before the sub sizes go; Cancel keeps them.
+        MessageBoxHook::PushAnswer(IDCANCEL);
+        press(h, CSizeTableDlg::kSubSizes);
+        EXPECT_EQ(d.m_model.SizeCount(), 6);
+        press(h, IDOK);
+      })
+      .Then([&](HWND h) {
+        SetDlgItemText(h, 1008, "3");
+        SetDlgItemText(h, 1009, "2");
+        SetDlgItemText(h, 1012, "A");
+        SetDlgItemText(h, 1013, "");
+        SetDlgItemText(h, 1014, "C");
+        press(h, IDOK);
+      })
+      .Then([&](HWND h) {
+        EXPECT_EQ(uitest::Text(h, 1008), "3");
+        SetDlgItemText(h, 1008, "1");
+        press(h, IDOK);  // asked: Cancel, the dialog stays with the sub sizes
+        EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+        EXPECT_EQ(static_cast<CSubSizeDlg*>(CWnd::FromHandle(h))->m_count, 3);
+        press(h, IDCANCEL);
+      });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(script.Done());
+  std::vector<std::string> names;
+  for (int r = 0; r < dlg.m_model.SizeCount(); ++r) names.push_back(dlg.m_model.SizeName(r));
+  EXPECT_EQ(names, (std::vector<std::string>{"S_A", "S", "S_C", "M_A", "M", "M_C"}));
+  EXPECT_FLOAT_EQ(dlg.m_model.data.table.GetCell(6, 1), 88);
+  EXPECT_EQ(dlg.m_model.data.subSizeCount, 3);
+}
+
+TEST_F(SizeTableDlgTest, TheSubSizeTemplateHoldsEveryControlItsCodeNames) {
+  CDialogTemplate t;
+  CTemplateError e;
+  ASSERT_TRUE(LoadDialogTemplate(141, &t, &e)) << "line " << e.line << ": " << e.message.GetString();
+  for (int id : {1008, 1009, 1010, 1011, 1108, 1001, 1, 2}) EXPECT_NE(t.Item(id), nullptr) << id;
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_NE(t.Item(CSubSizeDlg::kNameEdits[k]), nullptr);
+    EXPECT_NE(t.Item(CSubSizeDlg::kNumberEdits[k]), nullptr);
+  }
+  for (int number : {20075, 20076, 20077, 20995}) {
     char text[128];
     EXPECT_EQ(g_textTable.Query(1, number, text), 0) << "text " << number;
   }
