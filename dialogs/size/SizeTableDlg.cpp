@@ -8,6 +8,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/UnitSetting.h"
+#include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/size/SubSizeDlg.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/gdi/DC.h"
@@ -98,9 +99,14 @@ BEGIN_MESSAGE_MAP(CSizeTableDlg, CDialog)
   ON_CBN_SELCHANGE(1201, OnViewSelect)
   ON_MESSAGE(WM_USER + 97, OnCellKey)
   ON_MESSAGE(WM_USER + 99, OnCellEnter)
+  ON_BN_CLICKED(32774, OnShowNameLibrary)
+  ON_MESSAGE(WM_USER + 101, OnLibraryNames)
+  ON_MESSAGE(WM_USER + 102, OnSendMeasureNames)
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CSizeTableDlg::CSizeTableDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CSizeTableDlg::~CSizeTableDlg() = default;
 
 std::string CSizeTableDlg::LastTablePath() {
   char path[256] = {};
@@ -132,8 +138,55 @@ BOOL CSizeTableDlg::OnInitDialog() {
   m_firstMeasure = m_firstSize = 0;
   SetScrollRanges();
   RefreshGrid();
+  m_library = std::make_unique<CSizeNameLibDlg>();
+  if (!m_library->CreatePanel(this)) m_library.reset();
   CenterWindow();
   return TRUE;
+}
+
+void CSizeTableDlg::OnDestroy() {
+  // The library goes with the editor and keeps its list for the next time.
+  if (m_library != nullptr && m_library->m_hWnd != nullptr) m_library->DestroyWindow();
+  CDialog::OnDestroy();
+}
+
+void CSizeTableDlg::OnShowNameLibrary() {
+  if (EndCellEdit() == 1) return;
+  StoreGrid();
+  if (m_library != nullptr) m_library->ShowWindow(SW_SHOWNORMAL);
+}
+
+LRESULT CSizeTableDlg::OnLibraryNames(WPARAM entry, LPARAM) {
+  if (m_library == nullptr) return 0;
+  // The measure being named takes the first name; otherwise the first unnamed one.
+  const int target = m_editKind == 2 || m_editKind == 3 ? m_editIndex + m_firstMeasure + 1
+                                                        : m_model.FirstUnnamedMeasure();
+  if (EndCellEdit() == 1) return 0;
+  StoreGrid();
+  std::vector<std::pair<std::string, std::string>> names;
+  for (int e = 0; e < m_library->GetCount(); ++e) {
+    if (entry != 0 ? e != static_cast<int>(entry) - 1 : !m_library->IsSelected(e)) continue;
+    std::string name, second;
+    if (m_library->GetEntry(e, &name, &second) && !name.empty()) names.emplace_back(name, second);
+  }
+  std::vector<int> refused;
+  m_model.PlaceLibraryNames(target, names, &refused);
+  for (int text : refused) AfxMessageBox(Text(text).c_str(), MB_OK);
+  if (entry == 0) m_library->ClearSelection();
+  SetScrollRanges();
+  RefreshGrid();
+  return 0;
+}
+
+LRESULT CSizeTableDlg::OnSendMeasureNames(WPARAM, LPARAM) {
+  if (m_library == nullptr) return 0;
+  std::vector<std::string> labels;
+  for (int c = 1; c <= m_model.MeasureCount(); ++c) {
+    const std::string label = ColumnLabelText(m_model.data.table, c);
+    if (!label.empty()) labels.push_back(CutGbk(label, 44));
+  }
+  m_library->AddNames(labels);
+  return 0;
 }
 
 void CSizeTableDlg::CreateGrid() {
@@ -160,9 +213,9 @@ void CSizeTableDlg::CreateGrid() {
     m_buttons[k].Create(Text(kButtonTexts[k]).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                         CRect(126 + 62 * k, 462, 188 + 62 * k, 482), this, kFromText + static_cast<UINT>(k));
   }
-  // Text exchange, printing and the name library are not built yet: their buttons
+  // Text exchange and printing are not built yet: their buttons
   // show, greyed.
-  for (UINT id : {kFromText, kToText, kNameLibrary, kPrint})
+  for (UINT id : {kFromText, kToText, kPrint})
     m_buttons[id - kFromText].EnableWindow(FALSE);
   if (m_patternMode == 0)
     m_buttons[9].Create(Text(909).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(64, 462, 126, 482), this,

@@ -7,6 +7,7 @@
 // Pixel coordinates are the dialog's client area.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class CCellEdit : public CEdit {
   UINT OnGetDlgCode() { return 0x0004 | 0x0001 | 0x0002; }  // all keys, arrows, tab
   DECLARE_MESSAGE_MAP()
 };
+
+class CSizeNameLibDlg;
 
 class CSizeTableDlg : public CDialog {
   DECLARE_DYNAMIC(CSizeTableDlg)
@@ -48,6 +51,7 @@ class CSizeTableDlg : public CDialog {
   static constexpr UINT kViewChange = WM_USER + 90;
 
   explicit CSizeTableDlg(CWnd* parent = nullptr);
+  ~CSizeTableDlg() override;
 
   CSizeTableModel m_model;
   int16_t m_saveOnOK = 1;
@@ -95,6 +99,11 @@ class CSizeTableDlg : public CDialog {
   void OnViewSelect();
   LRESULT OnCellKey(WPARAM key, LPARAM);
   LRESULT OnCellEnter(WPARAM, LPARAM);
+  void OnShowNameLibrary();
+  LRESULT OnLibraryNames(WPARAM entry, LPARAM);
+  LRESULT OnSendMeasureNames(WPARAM, LPARAM);
+  void OnDestroy();
+  CSizeNameLibDlg* Library() { return m_library.get(); }
 
  protected:
   struct Cell {
@@ -125,6 +134,7 @@ class CSizeTableDlg : public CDialog {
   CScrollBar m_hbar, m_vbar;
   CCellEdit m_edit;
   CFont m_font;
+  std::unique_ptr<CSizeNameLibDlg> m_library;
   int m_editKind = 0, m_editIndex = 0;
   int m_contextColumn = 0, m_contextRow = 0;
   int m_firstSize = 0, m_maxFirstSize = 0, m_firstMeasure = 0, m_maxFirstMeasure = 0;

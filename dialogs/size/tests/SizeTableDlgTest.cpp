@@ -12,6 +12,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "dialogs/size/SizeTableDlg.h"
+#include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/size/SubSizeDlg.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -319,4 +320,48 @@ TEST_F(SizeTableDlgTest, TheSubSizeTemplateHoldsEveryControlItsCodeNames) {
     char text[128];
     EXPECT_EQ(g_textTable.Query(1, number, text), 0) << "text " << number;
   }
+}
+
+TEST_F(SizeTableDlgTest, LibraryNamesGoIntoTheTableAndTheLibraryIsKeptForNextTime) {
+  std::filesystem::remove(CSizeTableDlg::LastTablePath());
+  std::filesystem::remove(CSizeNameLibDlg::LibraryPath());
+  CSizeTableDlg dlg;
+  const auto press = [](HWND h, UINT id) { SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
+              d.m_model.data.table.SetColumnLabel(1, 9, "chest\nCH");
+              d.RefreshGrid();
+              press(d.m_hWnd, CSizeTableDlg::kNameLibrary);
+              CSizeNameLibDlg* lib = d.Library();
+              ASSERT_NE(lib, nullptr);
+              EXPECT_TRUE(::IsWindowVisible(lib->m_hWnd));
+              EXPECT_EQ(lib->GetCount(), 0);  // no library file yet: an empty list, quietly
+              lib->m_entries.resize(4);
+              lib->m_entries[0].Set("Chest", "C", true);
+              lib->m_entries[1].Set("hip", "HI", true);
+              lib->m_entries[3].Set("waist", "WA", true);
+              press(lib->m_hWnd, CSizeNameLibDlg::kSelectAll);
+              MessageBoxHook::PushAnswer(IDOK);  // "Chest" is taken
+              press(lib->m_hWnd, CSizeNameLibDlg::kInsert);
+              uitest::PumpDialogs();
+              EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+              EXPECT_EQ(ColumnLabelText(d.m_model.data.table, 2), "hip\nHI");
+              EXPECT_EQ(ColumnLabelText(d.m_model.data.table, 3), "waist\nWA");
+              EXPECT_FALSE(lib->IsSelected(1));
+              // The table's names into an empty library.
+              lib->m_entries.assign(10, CSizeNameEntry());
+              press(lib->m_hWnd, CSizeNameLibDlg::kTakeNames);
+              uitest::PumpDialogs();
+              std::string name, second;
+              ASSERT_TRUE(lib->GetEntry(2, &name, &second));
+              EXPECT_EQ(name + "/" + second, "waist/WA");
+              lib->m_entries[1] = CSizeNameEntry();  // a cleared entry in the middle
+              Ok(d);
+            }),
+            IDOK);
+  // The library went with the editor and kept every named entry, also after the gap.
+  std::vector<CSizeNameEntry> kept;
+  ASSERT_EQ(ReadSizeNameFile(CSizeNameLibDlg::LibraryPath().c_str(), kept, nullptr, false), 0);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].Name(), "chest");
+  EXPECT_EQ(kept[1].Name(), "waist");
 }

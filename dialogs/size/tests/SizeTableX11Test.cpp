@@ -9,6 +9,7 @@
 #include "base/FileStream.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
+#include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/size/SizeTableDlg.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
@@ -78,6 +79,15 @@ TEST(SizeTableX11Test, TheEditorWithTheSampleBodicesSizes) {
   dlg.BeginCellEdit();
   PumpFor(300);
   EXPECT_TRUE(WriteWindowPng(dlg.m_hWnd, Shot("size_table_edit").c_str()));
+  // The measure-name library with the bodice's names taken from the table.
+  SendMessage(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(CSizeTableDlg::kNameLibrary, BN_CLICKED), 0);
+  SendMessage(dlg.m_hWnd, CSizeNameLibDlg::kSendNames, 0, 0);
+  CSizeNameLibDlg* lib = dlg.Library();
+  ASSERT_NE(lib, nullptr);
+  SendMessage(lib->m_hWnd, WM_VSCROLL, SB_TOP, 0);
+  lib->OnSelectAll();
+  PumpFor(300);
+  EXPECT_TRUE(WriteWindowPng(lib->m_hWnd, Shot("size_name_library").c_str()));
   dlg.DestroyWindow();
   AfxSetTextSource(nullptr);
   AfxSetResourceFolder(nullptr);
