@@ -50,8 +50,17 @@ IMPLEMENT_DYNAMIC(CCellEdit, CEdit)
 BEGIN_MESSAGE_MAP(CCellEdit, CEdit)
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
+  ON_WM_RBUTTONDOWN()
   ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
+
+// A right click in the editor asks the dialog for the cell's menu (screen point).
+void CCellEdit::OnRButtonDown(UINT flags, CPoint p) {
+  (void)flags;
+  ClientToScreen(&p);
+  if (HWND parent = ::GetParent(m_hWnd))
+    ::PostMessage(parent, CSizeTableDlg::kCellMenu, 0, MAKELPARAM(p.x, p.y));
+}
 
 // Enter ends the edit (the key-down posts it): it never puts a line break in a cell.
 void CCellEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
@@ -103,6 +112,8 @@ BEGIN_MESSAGE_MAP(CSizeTableDlg, CDialog)
   ON_MESSAGE(WM_USER + 101, OnLibraryNames)
   ON_MESSAGE(WM_USER + 102, OnSendMeasureNames)
   ON_WM_DESTROY()
+  ON_MESSAGE(WM_USER + 98, OnCellContextMenu)
+  ON_MESSAGE(WM_USER + 1004, OnSetSizeColor)
 END_MESSAGE_MAP()
 
 CSizeTableDlg::CSizeTableDlg(CWnd* parent) : CDialog(IDD, parent) {}
@@ -521,11 +532,11 @@ void CSizeTableDlg::OnLButtonDown(UINT flags, CPoint p) {
   CDialog::OnLButtonDown(flags, p);
 }
 
-std::vector<UINT> CSizeTableDlg::ContextMenuItems(CPoint p) {
+std::vector<UINT> CSizeTableDlg::ContextMenuItems(CPoint p, bool fromEditor) {
   std::vector<UINT> items;
-  if (!In(p, 2, 22, 808, 442)) return items;
+  if (!In(p, 2, fromEditor ? 2 : 22, 808, 442)) return items;
   const int r = (p.y - 2) / 20, c = (p.x - 2) / 62;
-  if (r == 1 && c < 3) return items;
+  if (!fromEditor && r == 1 && c < 3) return items;
   const std::vector<int> view = m_model.ViewList();
   const int n = static_cast<int>(view.size());
   const int g = m_firstSize + c - 3;
@@ -549,7 +560,7 @@ std::vector<UINT> CSizeTableDlg::ContextMenuItems(CPoint p) {
   const bool makeCurrent = m_patternMode == 0 && atSize && model.viewMode <= 1 &&
                            model.data.records[static_cast<size_t>(record)].parentId == 0;
   const bool measureRow = m >= model.initialMeasureCount;
-  if (r == 1) {
+  if (r < 2 && c >= 3) {
     m_contextColumn = c - 3;
     if (model.viewMode <= 1) {
       items = {kAppendSize, kAppendFive};
@@ -561,7 +572,7 @@ std::vector<UINT> CSizeTableDlg::ContextMenuItems(CPoint p) {
       if (groupMember) items.push_back(kDeleteSize);
       if (atSize) items.push_back(kSizeColour);
     }
-  } else if (c < 3) {
+  } else if (r >= 2 && c < 3) {
     m_contextRow = r - 2;
     if (measureRow) items = {kInsertMeasure, kDeleteMeasure};
   } else {
@@ -577,32 +588,52 @@ std::vector<UINT> CSizeTableDlg::ContextMenuItems(CPoint p) {
       if (groupMember) items.push_back(kDeleteSize);
       if (measureRow) items.insert(items.end(), {kInsertMeasure, kDeleteMeasure});
     }
-    items.insert(items.end(), {kShowAll, kShowNone});
+    if (!fromEditor) items.insert(items.end(), {kShowAll, kShowNone});
   }
   return items;
+}
+
+void CSizeTableDlg::TrackContextMenu(const std::vector<UINT>& items, CPoint p) {
+  if (items.empty()) return;
+  static const struct {
+    UINT id;
+    int text;
+  } texts[] = {{kAppendSize, 20078},  {kAppendFive, 20079},    {kInsertSize, 20080}, {kDeleteSize, 20081},
+               {kInsertMeasure, 20084}, {kDeleteMeasure, 20085}, {kSizeColour, 20082}, {kMakeCurrent, 20083},
+               {kShowAll, 20107},     {kShowNone, 20108}};
+  CMenu menu;
+  menu.CreatePopupMenu();
+  for (UINT id : items)
+    for (const auto& t : texts)
+      if (t.id == id) menu.AppendMenu(MF_STRING, id, Text(t.text).c_str());
+  CPoint at = p;
+  ClientToScreen(&at);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+}
+
+LRESULT CSizeTableDlg::OnCellContextMenu(WPARAM, LPARAM screenPoint) {
+  if (EndCellEdit() == 1) return 0;
+  StoreGrid();
+  RefreshGrid();
+  CPoint p(static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint)));
+  ScreenToClient(&p);
+  TrackContextMenu(ContextMenuItems(p, true), p);
+  return 0;
+}
+
+LRESULT CSizeTableDlg::OnSetSizeColor(WPARAM colour, LPARAM) {
+  const int record = RecordAt(m_contextColumn);
+  if (record < 0 || static_cast<size_t>(record) >= m_model.data.colours.size()) return 0;
+  m_model.data.colours[static_cast<size_t>(record)] = static_cast<uint32_t>(colour);
+  RefreshGrid();
+  return 0;
 }
 
 void CSizeTableDlg::OnRButtonDown(UINT flags, CPoint p) {
   if (EndCellEdit() == 1) return;
   StoreGrid();
   RefreshGrid();
-  const std::vector<UINT> items = ContextMenuItems(p);
-  if (!items.empty()) {
-    static const struct {
-      UINT id;
-      int text;
-    } texts[] = {{kAppendSize, 20078},  {kAppendFive, 20079},    {kInsertSize, 20080}, {kDeleteSize, 20081},
-                 {kInsertMeasure, 20084}, {kDeleteMeasure, 20085}, {kSizeColour, 20082}, {kMakeCurrent, 20083},
-                 {kShowAll, 20107},     {kShowNone, 20108}};
-    CMenu menu;
-    menu.CreatePopupMenu();
-    for (UINT id : items)
-      for (const auto& t : texts)
-        if (t.id == id) menu.AppendMenu(MF_STRING, id, Text(t.text).c_str());
-    CPoint at = p;
-    ClientToScreen(&at);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
-  }
+  TrackContextMenu(ContextMenuItems(p), p);
   CDialog::OnRButtonDown(flags, p);
 }
 
@@ -695,7 +726,14 @@ void CSizeTableDlg::OnSizeCommand(UINT id) {
       break;
     case kShowAll: m_model.SetViewShown(1); break;
     case kShowNone: m_model.SetViewShown(0); break;
-    default: return;  // the size colour pop-up is not built yet
+    case kSizeColour:
+      // The colour dialog stands in for the colour pop-up.
+      if (record >= 0 && static_cast<size_t>(record) < m_model.data.colours.size()) {
+        CColorDialog dialog(m_model.data.colours[static_cast<size_t>(record)], 0, this);
+        if (dialog.DoModal() == IDOK) SendMessage(kSetSizeColour, dialog.GetColor(), 0);
+      }
+      return;
+    default: return;
   }
   if (m_model.data.subSizeCount > 0) FillViewList();
   SetScrollRanges();

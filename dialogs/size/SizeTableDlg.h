@@ -23,6 +23,7 @@ class CCellEdit : public CEdit {
  public:
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnChar(UINT ch, UINT repeat, UINT flags);
+  void OnRButtonDown(UINT flags, CPoint p);
   UINT OnGetDlgCode() { return 0x0004 | 0x0001 | 0x0002; }  // all keys, arrows, tab
   DECLARE_MESSAGE_MAP()
 };
@@ -49,6 +50,8 @@ class CSizeTableDlg : public CDialog {
   static constexpr UINT kCellKey = WM_USER + 97;
   static constexpr UINT kCellEnter = WM_USER + 99;
   static constexpr UINT kViewChange = WM_USER + 90;
+  static constexpr UINT kCellMenu = WM_USER + 98;
+  static constexpr UINT kSetSizeColour = WM_USER + 1004;
 
   explicit CSizeTableDlg(CWnd* parent = nullptr);
   ~CSizeTableDlg() override;
@@ -69,7 +72,11 @@ class CSizeTableDlg : public CDialog {
   int ViewCount() const { return static_cast<int>(m_model.ViewList().size()); }
   // The context menu's commands for a right click at p (also stores the clicked
   // column and row); empty: no menu.
-  std::vector<UINT> ContextMenuItems(CPoint p);
+  // fromEditor: the right click came through the in-place editor (its corner cells
+  // give the value cells' menu, and the show-all and show-none items are left out).
+  std::vector<UINT> ContextMenuItems(CPoint p, bool fromEditor = false);
+  // The menu of `items` at the client point p, its command posted to the dialog.
+  void TrackContextMenu(const std::vector<UINT>& items, CPoint p);
   // The last table file: read in standalone mode, written by OK.
   void LoadLastSizeTable();
   void SaveLastSizeTable();
@@ -85,6 +92,8 @@ class CSizeTableDlg : public CDialog {
   // Handlers (public for the message map and the tests that drive them).
   void OnLButtonDown(UINT flags, CPoint p);
   void OnRButtonDown(UINT flags, CPoint p);
+  LRESULT OnCellContextMenu(WPARAM, LPARAM screenPoint);
+  LRESULT OnSetSizeColor(WPARAM colour, LPARAM);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnPaint();

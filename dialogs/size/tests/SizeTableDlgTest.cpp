@@ -208,6 +208,15 @@ TEST_F(SizeTableDlgTest, TheContextMenuOffersWhatTheClickedCellAllows) {
                 SCOPED_TRACE(row.name);
                 EXPECT_EQ(d.ContextMenuItems(CPoint(row.x, row.y)), row.items);
               }
+              // Through the in-place editor: its corner cells give the value menu, never
+              // the show-all and show-none items.
+              EXPECT_EQ(d.ContextMenuItems(CPoint(10, 5), true), (std::vector<UINT>{D::kAppendSize, D::kAppendFive}));
+              EXPECT_EQ(d.ContextMenuItems(CPoint(188 + 5, 45), true),
+                        (std::vector<UINT>{D::kAppendSize, D::kAppendFive, D::kInsertSize, D::kDeleteSize}));
+              // A colour for the size under the last right click (L).
+              d.ContextMenuItems(CPoint(188 + 62 * 2 + 5, 25));
+              SendMessage(d.m_hWnd, CSizeTableDlg::kSetSizeColour, 0x123456, 0);
+              EXPECT_EQ(d.m_model.data.colours[2], 0x123456u);
               // Delete the size under the last right click: S.
               d.ContextMenuItems(CPoint(188 + 5, 25));
               SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kDeleteSize, 0);
