@@ -30,25 +30,25 @@ std::string LabelText(int size, char* block) {
 }
 }  // namespace
 
-std::string ColumnLabelText(const CLabeledTable& table, int column) {
+namespace {
+// A label as text, through the table's getter of one field.
+std::string LabelOf(const CLabeledTable& table, int index,
+                    int (CLabeledTable::*get)(int, int*, char**) const) {
   int size = 0;
   char* block = nullptr;
-  if (table.GetColumnLabel(column, &size, &block) != 0) {
+  if ((table.*get)(index, &size, &block) != 0) {
     FreeMem(block);
     return {};
   }
   return LabelText(size, block);
+}
+}  // namespace
+
+std::string ColumnLabelText(const CLabeledTable& table, int column) {
+  return LabelOf(table, column, &CLabeledTable::GetColumnLabel);
 }
 
-std::string RowLabelText(const CLabeledTable& table, int row) {
-  int size = 0;
-  char* block = nullptr;
-  if (table.GetRowLabel(row, &size, &block) != 0) {
-    FreeMem(block);
-    return {};
-  }
-  return LabelText(size, block);
-}
+std::string RowLabelText(const CLabeledTable& table, int row) { return LabelOf(table, row, &CLabeledTable::GetRowLabel); }
 
 void DropUnnamedMeasures(CLabeledTable& table) {
   int rows = 0, columns = 0;

@@ -7,6 +7,7 @@
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "dialogs/size/GridScroll.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/MessageBox.h"
@@ -268,24 +269,9 @@ void CSizeNameLibDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   (void)bar;
   if (EndEdit() == 1) return;
   StoreRows();
-  const int maxTop = std::max(GetCount() - kRows, 0);
-  switch (code) {
-    case SB_LINEUP: m_top = std::max(m_top - 1, 0); break;
-    case SB_LINEDOWN:
-      if (m_top < maxTop) ++m_top;
-      else AppendEmpty(1);  // past the end: a new empty entry
-      break;
-    case SB_PAGEUP: m_top = std::max(m_top - 5, 0); break;
-    case SB_PAGEDOWN:
-      if (m_top + 5 <= maxTop) m_top += 5;
-      else AppendEmpty(5);
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: m_top = std::clamp(static_cast<int>(pos), 0, maxTop); break;
-    case SB_TOP: m_top = 0; break;
-    case SB_BOTTOM: m_top = maxTop; break;
-    default: break;
-  }
+  int grow = 0;
+  m_top = ScrolledPosition(code, pos, m_top, std::max(GetCount() - kRows, 0), 5, &grow);
+  if (grow > 0) AppendEmpty(grow);  // past the end: new empty entries
   RefreshRows();
 }
 
@@ -336,10 +322,7 @@ void CSizeNameLibDlg::OnSaveAs() {
   CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, this);
   dialog.m_ofn.lpstrInitialDir = g_folders.Path(CDataFolders::kSize);
   if (dialog.DoModal() != IDOK) return;
-  std::string path = dialog.GetPathName().GetString();
-  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
-  for (char& ch : tail) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (tail != ".NAM") path += ".nam";
+  const std::string path = WithExtension(dialog.GetPathName().GetString(), ".nam");
   SaveFile(path.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/UnitSetting.h"
+#include "dialogs/size/GridScroll.h"
 #include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/size/SubSizeDlg.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -641,18 +642,7 @@ void CSizeTableDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   (void)bar;
   if (EndCellEdit() == 1) return;
   StoreGrid();
-  int p = m_firstSize;
-  switch (code) {
-    case SB_LINELEFT: p = std::max(p - 1, 0); break;
-    case SB_LINERIGHT: p = std::min(p + 1, m_maxFirstSize); break;
-    case SB_PAGELEFT: p = std::max(p - 10, 0); break;
-    case SB_PAGERIGHT: p = std::min(p + 10, m_maxFirstSize); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: p = std::clamp(static_cast<int>(pos), 0, m_maxFirstSize); break;
-    case SB_LEFT: p = 0; break;
-    case SB_RIGHT: p = m_maxFirstSize; break;
-    default: break;
-  }
+  const int p = ScrolledPosition(code, pos, m_firstSize, m_maxFirstSize, kColumns, nullptr);
   if (p != m_firstSize) {
     m_firstSize = p;
     RefreshGrid();
@@ -674,28 +664,11 @@ void CSizeTableDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   (void)bar;
   if (EndCellEdit() == 1) return;
   StoreGrid();
-  int v = m_firstMeasure;
-  switch (code) {
-    case SB_LINEUP: v = std::max(v - 1, 0); break;
-    case SB_LINEDOWN:
-      if (v < m_maxFirstMeasure) ++v;
-      else AppendMeasures(1);  // scrolling past the end grows the table
-      break;
-    case SB_PAGEUP: v = std::max(v - 5, 0); break;
-    case SB_PAGEDOWN:
-      if (v + 5 <= m_maxFirstMeasure) v += 5;
-      else AppendMeasures(5);
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: v = std::clamp(static_cast<int>(pos), 0, m_maxFirstMeasure); break;
-    case SB_TOP: v = 0; break;
-    case SB_BOTTOM: v = m_maxFirstMeasure; break;
-    default: break;
-  }
-  if (code != SB_LINEDOWN && code != SB_PAGEDOWN && v != m_firstMeasure) {
-    m_firstMeasure = v;
-    RefreshGrid();
-  } else if ((code == SB_LINEDOWN || code == SB_PAGEDOWN) && v != m_firstMeasure && v <= m_maxFirstMeasure) {
+  int grow = 0;
+  const int v = ScrolledPosition(code, pos, m_firstMeasure, m_maxFirstMeasure, 5, &grow);
+  if (grow > 0) {
+    AppendMeasures(grow);  // scrolling past the end grows the table
+  } else if (v != m_firstMeasure) {
     m_firstMeasure = v;
     RefreshGrid();
   }
@@ -761,10 +734,7 @@ void CSizeTableDlg::OnSaveSizeFile() {
   CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Size File(*.siz)|*.siz||", this);
   dialog.m_ofn.lpstrInitialDir = g_folders.Path(CDataFolders::kSize);
   if (dialog.DoModal() != IDOK) return;
-  std::string path = dialog.GetPathName().GetString();
-  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
-  for (char& ch : tail) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (tail != ".SIZ") path += ".siz";
+  const std::string path = WithExtension(dialog.GetPathName().GetString(), ".siz");
   WriteSizeFile(path.c_str(), m_model.data);
 }
 

@@ -82,6 +82,11 @@ bool SameTextNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+std::string WithExtension(const std::string& path, const std::string& ext) {
+  if (path.size() >= ext.size() && SameTextNoCase(path.substr(path.size() - ext.size()), ext)) return path;
+  return path + ext;
+}
+
 // ---- pattern mode
 
 void CSizeTableModel::LoadFromPattern(const CPatternData& pattern) {

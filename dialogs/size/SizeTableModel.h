@@ -19,6 +19,8 @@ class CPatternData;
 // Texts compared as the editor compares names: ASCII letters in either case, the
 // bytes of double-byte characters exactly.
 bool SameTextNoCase(const std::string& a, const std::string& b);
+// The path with `ext` (".siz") appended unless it already ends in it, in any case.
+std::string WithExtension(const std::string& path, const std::string& ext);
 
 class CSizeTableModel {
  public:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/size/GridScroll.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Controls.h"
@@ -68,18 +69,7 @@ void CSubSizeDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   const HWND scroll = ::GetDlgItem(m_hWnd, kBar);
   ::SendMessage(scroll, SBM_SETRANGE, 0, largest);
   StoreNames();
-  int p = m_first;
-  switch (code) {
-    case SB_LINEUP: p = std::max(p - 1, 0); break;
-    case SB_LINEDOWN: p = std::min(p + 1, largest); break;
-    case SB_PAGEUP: p = std::max(p - 5, 0); break;
-    case SB_PAGEDOWN: p = std::min(p + 5, largest); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: p = std::clamp(static_cast<int>(pos), 0, largest); break;
-    case SB_TOP: p = 0; break;
-    case SB_BOTTOM: p = largest; break;
-    default: break;
-  }
+  const int p = ScrolledPosition(code, pos, m_first, largest, 5, nullptr);
   if (p != m_first) {
     m_first = p;
     ShowNames();

@@ -12,6 +12,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "dialogs/size/SizeTableDlg.h"
+#include "dialogs/size/tests/SizeTableKit.h"
 #include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/size/SubSizeDlg.h"
 #include "platform/sys/MessageBox.h"
@@ -23,27 +24,14 @@
 
 namespace {
 
+using sizetest::Companion;
+using sizetest::TableBytes;
+
 bool TableText(int number, CString* out) {
   char text[128];
   if (g_textTable.Query(1, number, text) != 0) return false;
   *out = text;
   return true;
-}
-
-std::string TableBytes(const CLabeledTable& t) {
-  CFileStream out;
-  out.OpenMemory();
-  if (t.Write(out) != 0) return "<failed>";
-  const auto bytes = out.Writer()->Bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
-
-void Companion(CLabeledTable& t, const std::vector<float>& values) {
-  t.AppendColumn(0, nullptr);
-  for (size_t i = 0; i < values.size(); ++i) {
-    t.AppendRow(0, nullptr);
-    t.SetCell(static_cast<int>(i) + 1, 1, values[i]);
-  }
 }
 
 // Sizes S and M, each with a sub size (count 2, master 1), lengths that the display

@@ -6,10 +6,14 @@
 
 #include "base/FileStream.h"
 #include "dialogs/size/SizeTableModel.h"
+#include "dialogs/size/tests/SizeTableKit.h"
 #include "pattern/PatternData.h"
 #include "testkit/PatternSamples.h"
 
 namespace {
+
+using sizetest::Companion;
+using sizetest::TableBytes;
 
 // A table of named sizes with one measure "chest" holding `values` and a second
 // measure holding 10 x the first; one record per size with ids 1.., no sub sizes.
@@ -41,15 +45,6 @@ std::vector<std::string> RowNames(const CLabeledTable& t) {
   std::vector<std::string> v;
   for (int r = 1; r <= rows; ++r) v.push_back(RowLabelText(t, r));
   return v;
-}
-
-// A per-main value table with one column holding `values`.
-void Companion(CLabeledTable& t, const std::vector<float>& values) {
-  t.AppendColumn(0, nullptr);
-  for (size_t i = 0; i < values.size(); ++i) {
-    t.AppendRow(0, nullptr);
-    t.SetCell(static_cast<int>(i) + 1, 1, values[i]);
-  }
 }
 
 // Main sizes A and B with sub-size count 3 and master 2: A_1, A, A_3, B_1, B, B_3
@@ -308,16 +303,6 @@ TEST(SizeTableModel, ShownFlagsKeepOneSizeShown) {
   EXPECT_EQ(m.data.records[1].shown, 1);
 }
 
-namespace {
-std::string TableBytes(const CLabeledTable& t) {
-  CFileStream out;
-  out.OpenMemory();
-  if (t.Write(out) != 0) return "<failed>";
-  const auto bytes = out.Writer()->Bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
-}  // namespace
-
 TEST(SizeTableModel, OpeningAndTakingBackWithoutAChangeKeepsEveryTableByteForByte) {
   // A pattern with sub sizes: S (master) with S_2, M with M_2, and values in every
   // table, graded kind 1 among them (it used to come back empty).
@@ -360,4 +345,22 @@ TEST(SizeTableModel, OpeningAndTakingBackWithoutAChangeKeepsEveryTableByteForByt
                                           TableBytes(m.companions[1]), TableBytes(m.companions[2]),
                                           TableBytes(m.companions[3]), TableBytes(m.companions[4])};
   for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(after[i] == before[i]) << "table " << i;
+}
+
+TEST(SizeTableModel, SavedFileNamesGetTheirExtensionOnce) {
+  static const struct Row {
+    const char* path;
+    const char* ext;
+    const char* expect;
+  } rows[] = {
+      {"/d/lib", ".nam", "/d/lib.nam"},
+      {"/d/lib.NAM", ".nam", "/d/lib.NAM"},
+      {"/d/lib.txt", ".nam", "/d/lib.txt.nam"},
+      {"table.siz", ".siz", "table.siz"},
+      {"s", ".siz", "s.siz"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(WithExtension(row.path, row.ext), row.expect);
+  }
 }
