@@ -2,11 +2,47 @@
 // stands for the main size itself (the master), and their names. On OK it gives the
 // full name of every (main size, sub size) pair and a flag per pair.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/GdiObject.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+
+// CSubSizeNamesDlg (dialog 172): the generated names of the (main size, sub size)
+// pairs, one column per main size and one row per sub size, each with a check box
+// that leaves the pair out when cleared. Ten columns and rows show at a time.
+class CSubSizeNamesDlg : public CDialog {
+  DECLARE_DYNAMIC(CSubSizeNamesDlg)
+ public:
+  static constexpr UINT IDD = 172;
+  static constexpr int kFirstEdit = 36865, kFirstBox = 36965, kHorzBar = 1112, kVertBar = 1001;
+  CSubSizeNamesDlg(int columns, int rows, CWnd* parent = nullptr);
+
+  // Indexed main index x rows + sub index.
+  std::vector<std::string> m_names;
+  std::vector<int> m_flags;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  // The control ids of visible cell (i, j): its edit and its check box.
+  int EditId(int i, int j) const { return kFirstEdit + i * m_visibleRows + j; }
+  int BoxId(int i, int j) const { return kFirstBox + i * m_visibleRows + j; }
+
+ private:
+  void RefreshGrid();
+  void StoreGrid();
+  int m_columns, m_rows, m_visibleColumns, m_visibleRows;
+  int m_h = 0, m_v = 0, m_maxH = 0, m_maxV = 0;
+  std::vector<std::unique_ptr<CButton>> m_boxes;
+  std::vector<std::unique_ptr<CEdit>> m_edits;
+  CScrollBar m_hbar, m_vbar;
+  CFont m_font;
+  DECLARE_MESSAGE_MAP()
+};
 
 class CSubSizeDlg : public CDialog {
   DECLARE_DYNAMIC(CSubSizeDlg)

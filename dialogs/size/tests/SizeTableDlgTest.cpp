@@ -271,12 +271,12 @@ TEST_F(SizeTableDlgTest, SubSizesRegroupTheSizesAndRemovingThemIsAsked) {
       .Then([&](HWND h) {
         press(h, CSizeTableDlg::kSubSizes);  // count 3, master 2, names A, -, C
         auto& d = *static_cast<CSizeTableDlg*>(CWnd::FromHandle(h));
-        EXPECT_EQ(d.m_model.SizeCount(), 6);
+        EXPECT_EQ(d.m_model.SizeCount(), 5);
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, CSizeTableDlg::kViewList)));
         // Count 1 asks before the sub sizes go; Cancel keeps them.
         MessageBoxHook::PushAnswer(IDCANCEL);
         press(h, CSizeTableDlg::kSubSizes);
-        EXPECT_EQ(d.m_model.SizeCount(), 6);
+        EXPECT_EQ(d.m_model.SizeCount(), 5);
         press(h, IDOK);
       })
       .Then([&](HWND h) {
@@ -285,6 +285,16 @@ TEST_F(SizeTableDlgTest, SubSizesRegroupTheSizesAndRemovingThemIsAsked) {
         SetDlgItemText(h, 1012, "A");
         SetDlgItemText(h, 1013, "");
         SetDlgItemText(h, 1014, "C");
+        press(h, IDOK);
+      })
+      .Then([&](HWND h) {
+        // The names dialog: a column per main size, a row per sub size. M_C is left
+        // out and S_A renamed.
+        auto* names = static_cast<CSubSizeNamesDlg*>(CWnd::FromHandle(h));
+        EXPECT_EQ(uitest::Text(h, names->EditId(1, 2)), "M_C");
+        EXPECT_EQ(uitest::Text(h, names->EditId(0, 1)), "S");
+        CheckDlgButton(h, names->BoxId(1, 2), BST_UNCHECKED);
+        SetDlgItemText(h, names->EditId(0, 0), "S-a");
         press(h, IDOK);
       })
       .Then([&](HWND h) {
@@ -299,8 +309,8 @@ TEST_F(SizeTableDlgTest, SubSizesRegroupTheSizesAndRemovingThemIsAsked) {
   EXPECT_TRUE(script.Done());
   std::vector<std::string> names;
   for (int r = 0; r < dlg.m_model.SizeCount(); ++r) names.push_back(dlg.m_model.SizeName(r));
-  EXPECT_EQ(names, (std::vector<std::string>{"S_A", "S", "S_C", "M_A", "M", "M_C"}));
-  EXPECT_FLOAT_EQ(dlg.m_model.data.table.GetCell(6, 1), 88);
+  EXPECT_EQ(names, (std::vector<std::string>{"S-a", "S", "S_C", "M_A", "M"}));
+  EXPECT_FLOAT_EQ(dlg.m_model.data.table.GetCell(5, 1), 88);
   EXPECT_EQ(dlg.m_model.data.subSizeCount, 3);
 }
 
@@ -313,7 +323,10 @@ TEST_F(SizeTableDlgTest, TheSubSizeTemplateHoldsEveryControlItsCodeNames) {
     EXPECT_NE(t.Item(CSubSizeDlg::kNameEdits[k]), nullptr);
     EXPECT_NE(t.Item(CSubSizeDlg::kNumberEdits[k]), nullptr);
   }
-  for (int number : {20075, 20076, 20077, 20995}) {
+  ASSERT_TRUE(LoadDialogTemplate(CSubSizeNamesDlg::IDD, &t, &e)) << "line " << e.line << ": " << e.message.GetString();
+  EXPECT_NE(t.Item(IDOK), nullptr);
+  EXPECT_NE(t.Item(IDCANCEL), nullptr);
+  for (int number : {20075, 20076, 20077, 20995, 20997}) {
     char text[128];
     EXPECT_EQ(g_textTable.Query(1, number, text), 0) << "text " << number;
   }

@@ -11,6 +11,7 @@
 #include "base/UnitSetting.h"
 #include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/size/SizeTableDlg.h"
+#include "dialogs/size/SubSizeDlg.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Picture.h"
@@ -89,6 +90,18 @@ TEST(SizeTableX11Test, TheEditorWithTheSampleBodicesSizes) {
   PumpFor(300);
   EXPECT_TRUE(WriteWindowPng(lib->m_hWnd, Shot("size_name_library").c_str()));
   dlg.DestroyWindow();
+
+  // The sub-size names of three main sizes with short, regular and long, one pair left out.
+  CSubSizeNamesDlg names(3, 3);
+  for (const char* main : {"38", "40", "42"})
+    for (const char* sub : {"S", "", "L"}) names.m_names.push_back(*sub != 0 ? std::string(main) + "_" + sub : main);
+  names.m_flags.assign(9, 1);
+  names.m_flags[8] = 0;
+  ASSERT_TRUE(names.Create(CSubSizeNamesDlg::IDD));
+  names.ShowWindow(SW_SHOW);
+  PumpFor(300);
+  EXPECT_TRUE(WriteWindowPng(names.m_hWnd, Shot("sub_size_names").c_str()));
+  names.DestroyWindow();
   AfxSetTextSource(nullptr);
   AfxSetResourceFolder(nullptr);
 }
