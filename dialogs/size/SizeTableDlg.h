@@ -86,6 +86,7 @@ class CSizeTableDlg : public CDialog {
     m_editIndex = index;
   }
   int EditKind() const { return m_editKind; }
+  int EditIndex() const { return m_editIndex; }
   int FirstVisibleSize() const { return m_firstSize; }
   int FirstVisibleMeasure() const { return m_firstMeasure; }
 

@@ -375,3 +375,48 @@ TEST_F(SizeTableDlgTest, LibraryNamesGoIntoTheTableAndTheLibraryIsKeptForNextTim
   EXPECT_EQ(kept[0].Name(), "chest");
   EXPECT_EQ(kept[1].Name(), "waist");
 }
+
+TEST_F(SizeTableDlgTest, ArrowKeysMoveTheEditFromCellToCell) {
+  CSizeTableDlg dlg;
+  dlg.m_patternMode = 1;
+  dlg.m_saveOnOK = 0;
+  for (int s = 0; s < 15; ++s) {
+    const std::string name = "s" + std::to_string(s);
+    dlg.m_model.data.table.AppendRow(static_cast<int>(name.size()), name.c_str());
+    dlg.m_model.data.records.push_back({s + 1, 1, 0, 0});
+    dlg.m_model.data.colours.push_back(0);
+  }
+  for (int m = 0; m < 20; ++m) dlg.m_model.data.table.AppendColumn(0, nullptr);
+  dlg.m_model.PadSizeRows();
+  ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
+              const auto key = [&](int kind, int index, int k) {
+                d.SetEdit(kind, index);
+                d.BeginCellEdit();
+                SendMessage(d.m_hWnd, CSizeTableDlg::kCellKey, static_cast<WPARAM>(k), 0);
+              };
+              // Left on the first size name with the view at its start: the last size,
+              // the view scrolled to 5 and the edit on screen column 9.
+              key(1, 0, 1);
+              EXPECT_EQ(d.EditKind(), 1);
+              EXPECT_EQ(d.EditIndex(), 9);
+              EXPECT_EQ(d.FirstVisibleSize(), 5);
+              // Right on a step cell: the first size's value in that row, scrolled back.
+              key(5, 3, 3);
+              EXPECT_EQ(d.EditKind(), 4);
+              EXPECT_EQ(d.EditIndex(), 30);
+              EXPECT_EQ(d.FirstVisibleSize(), 0);
+              // Down on the last of exactly twenty measures: a 21st, scrolled by one.
+              key(4, 10 * 19 + 2, 4);
+              EXPECT_EQ(d.m_model.MeasureCount(), 21);
+              EXPECT_EQ(d.FirstVisibleMeasure(), 1);
+              EXPECT_EQ(d.EditKind(), 4);
+              EXPECT_EQ(d.EditIndex(), 10 * 19 + 2);  // the new last row
+              // Up from the first value row at the top: the size name of that column.
+              SendMessage(d.m_hWnd, WM_VSCROLL, SB_TOP, 0);
+              key(4, 2, 2);
+              EXPECT_EQ(d.EditKind(), 1);
+              EXPECT_EQ(d.EditIndex(), 2);
+              Ok(d);
+            }),
+            IDOK);
+}
