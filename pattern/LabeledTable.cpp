@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "base/FileStream.h"
 #include "base/Memory.h"
@@ -145,6 +146,12 @@ int CLabeledTable::CopyFrom(const CLabeledTable& other) {
   m_columns.labels = columnLabels.release();
   m_cells = cells.release();
   return 0;
+}
+
+void CLabeledTable::Swap(CLabeledTable& other) noexcept {
+  std::swap(m_rows, other.m_rows);
+  std::swap(m_columns, other.m_columns);
+  std::swap(m_cells, other.m_cells);
 }
 
 void CLabeledTable::GetSize(int* rows, int* columns) const {

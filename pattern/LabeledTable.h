@@ -29,6 +29,9 @@ class CLabeledTable : public CObject {
   int Reset(int rows, int columns, int rowLabelSize, int columnLabelSize);
   int Resize(int rows, int columns, int rowLabelSize, int columnLabelSize);
   int CopyFrom(const CLabeledTable& other);  // 1 leaves the table empty
+  // Exchanges the contents, so a reader can fill a table of its own and hand it
+  // over only when the whole file was read.
+  void Swap(CLabeledTable& other) noexcept;
 
   void GetSize(int* rows, int* columns) const;
   int GetRowCapacity() const { return m_rows.capacity; }

@@ -431,6 +431,25 @@ bool Build(CParametricPattern& data, DraftFn draft, float gap) {
     firstNumber = number;
     left += width + gap;
   }
+  // The size table: a row per size with the body measurements it was drafted from,
+  // each measure labelled with its name and code.
+  static const struct {
+    const char* label;
+    float Measurements::*value;
+  } kMeasures[] = {
+      {"Bust\nBU", &Measurements::bust},         {"Waist\nWA", &Measurements::waist},
+      {"Hip\nHI", &Measurements::hip},           {"Back waist\nBW", &Measurements::backWaistLength},
+      {"Neck\nNE", &Measurements::neck},         {"Shoulder\nSH", &Measurements::shoulder},
+      {"Skirt\nSL", &Measurements::skirtLength}, {"Body rise\nBR", &Measurements::bodyRise},
+      {"Outseam\nOS", &Measurements::outseam},   {"Knee\nKN", &Measurements::knee},
+      {"Hem\nHE", &Measurements::hem},
+  };
+  CLabeledTable& sizes = data.GetSizeTable();
+  for (const auto& m : kMeasures) sizes.AppendColumn(static_cast<int>(std::strlen(m.label)), m.label);
+  for (int s = 0; s < kSizeCount; ++s) {
+    sizes.AppendRow(static_cast<int>(std::strlen(kSizeNames[s])), kSizeNames[s]);
+    for (int c = 0; c < static_cast<int>(std::size(kMeasures)); ++c) sizes.SetCell(s + 1, c + 1, kSizes[s].*kMeasures[c].value);
+  }
   table.SetCurrentPiece(table.GetMainPieceId(1));
   data.SetMasterPiece(table.GetMainPieceId(1));
   table.SetPieceFilter(0);
