@@ -23,7 +23,8 @@
 #include "studio/VekView.h"
 #include "studio/tests/ShellDoubles.h"
 
-// The main frame: the controller's replies it is handed on.
+// The main frame: the controller's replies it is handed on, and the popup menus it
+// owned (each item's id and text), which it cancels as soon as they wait for input.
 class KitMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(KitMainFrame)
  public:
@@ -31,7 +32,15 @@ class KitMainFrame : public CMDIFrameWnd {
     replies.emplace_back(static_cast<int>(wp), static_cast<int>(lp));
     return 0;
   }
+  LRESULT OnMenuPopup(WPARAM wp, LPARAM lp);
+  LRESULT OnEnterIdle(WPARAM wp, LPARAM lp);
+  struct PopupItem {
+    UINT id;
+    std::string text;
+    bool isDefault;
+  };
   std::vector<std::pair<int, int>> replies;
+  std::vector<std::vector<PopupItem>> popups;
   DECLARE_MESSAGE_MAP()
 };
 
@@ -45,6 +54,8 @@ class StudioWindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The template of the windows the test opens (the document, frame and view bases).
+  virtual CMultiDocTemplate* MakeTemplate();
   // Opens the sample (a name in the program folder's Data folder, or a full path)
   // in a new window whose view's client area is width x height.
   CVekDoc* OpenStyle(const std::string& path, int width = 800, int height = 600);
