@@ -170,6 +170,7 @@ struct HeadlessView {
   CRect screen;
   CPoint fileMenu;  // the middle of the menu bar's File
   CPoint helpMenu;  // the middle of the menu bar's Help (its last item)
+  CPoint inputEdit;  // the middle of the status bar's input edit
   int inkPixels = 0;  // pixels that are not the background
 };
 
@@ -209,6 +210,10 @@ HeadlessView DrawHeadless(const std::string& picture) {
       const int last = frame != nullptr ? ::GetMenuItemCount(::GetMenu(frame->m_hWnd)) - 1 : -1;
       if (last > 0 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), last, &item))
         out.helpMenu = item.CenterPoint();
+      if (frame != nullptr && frame->m_inputEdit.GetSafeHwnd() != nullptr) {
+        frame->m_inputEdit.GetWindowRect(&item);
+        out.inputEdit = item.CenterPoint();
+      }
       if (frame) frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -405,6 +410,100 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  reaper.pid = -1;
+}
+
+// The pattern view's zoom commands typed by name in the status bar's input edit: a
+// zoom window dragged with the mouse, then zoom out, then the previous view, which
+// shows the zoomed window again.
+TEST(StudioX11Test, AZoomWindowThenZoomOutThenThePreviousView) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_zoom_headless_view.png");
+  ASSERT_FALSE(reference.screen.IsRectEmpty()) << "the headless studio showed no view";
+  ASSERT_NE(reference.inputEdit, CPoint()) << "the headless studio has no input edit";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
+      << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
+  const std::string fitted = pictures + "/studio_zoom_0_fitted.png";
+  Comparison same;
+  ASSERT_TRUE(WaitFor(20s, [&] {
+    if (!uitest::WriteScreenPng(server.Name(), fitted)) return false;
+    same = ComparePictures(fitted, reference.screen, pictures + "/studio_zoom_headless_view.png");
+    return same.ok && same.differing * 200 < same.total;
+  })) << "the fitted pattern was not drawn";
+
+  const CRect& v = reference.screen;
+  auto at = [&](int x, int y) { return std::to_string(v.left + x) + " " + std::to_string(v.top + y); };
+  auto typed = [&](const char* name) {
+    const std::string edit = std::to_string(reference.inputEdit.x) + " " + std::to_string(reference.inputEdit.y);
+    const bool ok = uitest::RunTool(server.Name(), "mousemove " + edit + " click 1") &&
+           uitest::RunTool(server.Name(), std::string("type --delay 30 ") + name);
+    std::this_thread::sleep_for(300ms);
+    uitest::WriteScreenPng(server.Name(), pictures + "/studio_zoom_typed_" + name + ".png");
+    return ok && uitest::RunTool(server.Name(), "key Return");
+  };
+  // The view's part of a screen shot against another's: the number of pixels that differ.
+  auto differing = [&](const std::string& a, const std::string& b) {
+    const std::string part = pictures + "/studio_zoom_part.png";
+    cairo_surface_t* whole = cairo_image_surface_create_from_png(b.c_str());
+    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, v.Width(), v.Height());
+    cairo_t* cr = cairo_create(cut);
+    cairo_set_source_surface(cr, whole, -v.left, -v.top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(cut, part.c_str());
+    cairo_surface_destroy(cut);
+    cairo_surface_destroy(whole);
+    const Comparison c = ComparePictures(a, v, part);
+    fs::remove(part);
+    return c.ok ? c.differing : -1L;
+  };
+
+  // Zoom window: two clicks with the rubber rectangle between them.
+  ASSERT_TRUE(typed("Z"));
+  std::this_thread::sleep_for(500ms);
+  const int x0 = v.Width() / 5, y0 = v.Height() / 5, x1 = v.Width() / 2, y1 = v.Height() / 2;
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + at(x0, y0) + " click 1"));
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + at(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4)));
+  std::this_thread::sleep_for(500ms);
+  uitest::WriteScreenPng(server.Name(), pictures + "/studio_zoom_1_rubber.png");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(1000ms);
+  const std::string zoomed = pictures + "/studio_zoom_2_window.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), zoomed));
+  EXPECT_GT(differing(fitted, zoomed), v.Width() * v.Height() / 100) << "the zoom window changed nothing";
+
+  ASSERT_TRUE(typed("ZO"));
+  std::this_thread::sleep_for(1000ms);
+  const std::string out = pictures + "/studio_zoom_3_out.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), out));
+  EXPECT_GT(differing(zoomed, out), v.Width() * v.Height() / 100) << "zoom out changed nothing; the studio said:\n"
+                                                                  << ReadAll(f.settings / "studio.log");
+
+  ASSERT_TRUE(typed("ZP"));
+  std::this_thread::sleep_for(1000ms);
+  const std::string previous = pictures + "/studio_zoom_4_previous.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), previous));
+  // The previous view is the zoomed window again, drawn the same.
+  EXPECT_LT(differing(zoomed, previous) * 200, static_cast<long>(v.Width()) * v.Height());
+  EXPECT_GE(differing(zoomed, previous), 0);
+
+  // View commands change no pattern: File > Exit asks nothing.
+  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end well; it said:\n" << ReadAll(f.settings / "studio.log");
   reaper.pid = -1;
 }
 

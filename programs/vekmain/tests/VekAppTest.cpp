@@ -707,4 +707,15 @@ TEST_F(StudioTest, ThePatternWindowTakesItsViewCommandsAsMenuItemsAndTypedNames)
   typed("Z");
   ASSERT_NE(view->GetViewTool(), nullptr);
   EXPECT_EQ(view->GetViewTool()->GetKind(), kToolZoomWindow);
+  view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(100, 100));
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 180));
+  view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(300, 250));
+  const float zoomed = width();
+  EXPECT_LT(zoomed, fitted / 2);
+  // Zoom out with the zoom window still waiting, then back.
+  typed("ZO");
+  EXPECT_FLOAT_EQ(width(), 2 * zoomed);
+  EXPECT_EQ(view->GetViewTool(), nullptr);
+  typed("ZP");
+  EXPECT_FLOAT_EQ(width(), zoomed);
 }
