@@ -1,14 +1,17 @@
 #include "studio/RelkView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/ByteSpan.h"
 #include "base/FileBytes.h"
+#include "base/GeomKernel.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "control/InputController.h"
 #include "formula/CommandScript.h"
+#include "formula/StepStack.h"
 #include "pattern/NamedValues.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Cursor.h"
@@ -163,22 +166,89 @@ void CRelkView::OnZoomPattern() { ZoomToPattern(); }
 
 // ---- mouse
 
+CCommandScript* CRelkView::RunningScript(int16_t* id, int16_t* step) const {
+  CCommandScript* script = Controller().GetCurrentScript();
+  *id = script != nullptr ? script->GetCommandId() : 0;
+  *step = script != nullptr ? script->m_currentStep : -1;
+  return script;
+}
+
+void CRelkView::StartDirectionLine(CCommandScript& script, CPoint p, int32_t length) {
+  AttachController(true);
+  const CGeoRef kept = script.m_element;
+  script.SetFeedbackMode(&m_painter, -1, nullptr);
+  const int32_t points[4] = {p.x, p.y, p.x + length, p.y};
+  script.SetFeedbackMode(&m_painter, kFeedbackElementRotate, points);
+  script.m_element = kept;
+  DetachController();
+}
+
+void CRelkView::FinishDirection(CCommandScript& script, UINT flags, int16_t command, int32_t recordBytes,
+                                int32_t angleAt, bool updateSteps) {
+  CInputController& c = Controller();
+  AttachController(true);
+  script.DrawFeedback(&c, static_cast<int16_t>(-script.m_feedbackMode), script.m_last[0], script.m_last[1]);
+  float radians = 0;
+  CalcSegmentAngle(script.m_worldAnchor, script.m_worldSecond, &radians);
+  const float degrees = radians / 0.017453292f;
+  char name[16];
+  std::snprintf(name, sizeof name, "$$%d", command);
+  char path[kPathBufferSize];
+  BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", path);
+  int32_t lead = 0;
+  std::vector<uint8_t> record(static_cast<size_t>(recordBytes), 0);
+  ReadWriteParFile(-1, path, &lead, 1, record.data(), static_cast<int16_t>(recordBytes), 1, nullptr, 0);
+  std::memcpy(record.data() + angleAt, &degrees, sizeof degrees);
+  ReadWriteParFile(-2, path, &lead, 1, record.data(), static_cast<int16_t>(recordBytes), 1, nullptr, 0);
+  if (updateSteps) g_stepStack.UpdateStepRecords(&c, CGeoRef{}, 0);
+  // Placed at the line's start, whatever the release point.
+  int start[2] = {0, 0};
+  m_painter.WorldToView(script.m_worldAnchor.x, script.m_worldAnchor.y, &start[0], &start[1]);
+  m_painter.m_anchor[0] = start[0];
+  m_painter.m_anchor[1] = start[1];
+  DetachController();
+  CVekView::OnLButtonDown(flags, CPoint(start[0], start[1]));
+}
+
 void CRelkView::OnLButtonDown(UINT flags, CPoint p) {
   if (CVekFrame* frame = GetVekFrame()) {
     if (CWnd* client = frame->GetParent()) client->SendMessage(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(frame->GetSafeHwnd()), 0);
   }
+  int16_t id = 0, step = -1;
+  CCommandScript* script = RunningScript(&id, &step);
   // With nothing running, a drag pans.
-  if (Controller().GetCurrentScript() == nullptr && m_viewTool == nullptr)
-    SetViewTool(std::make_unique<CPanTool>(this));
+  if (script == nullptr && m_viewTool == nullptr) SetViewTool(std::make_unique<CPanTool>(this));
   if (m_viewTool != nullptr) {
     const int32_t point[2] = {p.x, p.y};
     m_viewTool->OnLButtonDown(flags, point);
+    return;
+  }
+  if (script != nullptr && id == kCommandText && step == kTextDirectionStep) {
+    StartDirectionLine(*script, p, kTextLinePixels);
+    return;
+  }
+  if (script != nullptr && id == kCommandTurned && step == 0) m_dragStarted = 0;
+  if (script != nullptr && id == kCommandTurned && step == kTurnedDirectionStep) {
+    // One world unit long.
+    const float scale = m_painter.GetScale();
+    StartDirectionLine(*script, p, scale > 0 ? static_cast<int32_t>(1.0f / scale) : 0);
+    m_dragStarted = 1;
     return;
   }
   CVekView::OnLButtonDown(flags, p);
 }
 
 void CRelkView::OnLButtonUp(UINT flags, CPoint p) {
+  int16_t id = 0, step = -1;
+  CCommandScript* script = RunningScript(&id, &step);
+  if (script != nullptr && id == kCommandText && step == kTextDirectionStep) {
+    FinishDirection(*script, flags, kCommandText, kTextRecordBytes, kTextAngleAt, true);
+    return;
+  }
+  if (script != nullptr && id == kCommandTurned && step == kTurnedDirectionStep && m_dragStarted != 0) {
+    FinishDirection(*script, flags, kCommandTurned, kTurnedRecordBytes, kTurnedAngleAt, false);
+    return;
+  }
   if (m_viewTool != nullptr) {
     const int32_t point[2] = {p.x, p.y};
     m_viewTool->OnLButtonUp(flags, point);

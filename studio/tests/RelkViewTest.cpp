@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "base/ByteSpan.h"
+#include "base/FileBytes.h"
+#include "base/Folders.h"
+#include "base/ParFile.h"
 #include "control/ControllerMessages.h"
+#include "formula/CommandScript.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
@@ -26,27 +30,6 @@
 #include "studio/tests/StudioWindowKit.h"
 
 namespace {
-
-struct Window {
-  float x0, y0, x1, y1;
-  float Width() const { return x1 - x0; }
-  float Height() const { return y1 - y0; }
-  float CentreX() const { return (x0 + x1) / 2; }
-  float CentreY() const { return (y0 + y1) / 2; }
-};
-Window WindowOf(CVekView* view) {
-  const WorldRect& w = view->GetPainter().GetWorldWindow();
-  return {w.x0, w.y0, w.x1, w.y1};
-}
-
-// A world window of the given width, left and bottom at 0, on the whole view.
-void ShowWindow(CVekView* view, float width) {
-  CRect client;
-  view->GetClientRect(&client);
-  const DeviceRect d{0, 0, client.Width(), client.Height()};
-  const WorldRect w{0, 0, width, width * static_cast<float>(client.Height()) / static_cast<float>(client.Width())};
-  view->GetPainter().SetMapping(0, &d, &w);
-}
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -106,11 +89,11 @@ TEST_F(RelkViewTest, ZoomOutTwiceGivesFourTimesTheWidthAboutTheSameCentre) {
   CRelkView* view = Open(800, 600);
   ASSERT_NE(view, nullptr);
   ShowWindow(view, 100);
-  const Window before = WindowOf(view);
+  const ViewWindow before = WindowOf(view);
   Command(view, CRelkView::kCommandZoomOut);
   EXPECT_FLOAT_EQ(WindowOf(view).Width(), 200);
   Command(view, CRelkView::kCommandZoomOut);
-  const Window after = WindowOf(view);
+  const ViewWindow after = WindowOf(view);
   EXPECT_FLOAT_EQ(after.Width(), 400);
   EXPECT_FLOAT_EQ(after.Height(), 4 * before.Height());
   EXPECT_NEAR(after.CentreX(), before.CentreX(), 1e-4);
@@ -147,7 +130,7 @@ TEST_F(RelkViewTest, AZoomWindowSmallBothWaysIsDropped) {
     Command(view, CRelkView::kCommandZoomWindow);
     ASSERT_NE(view->GetViewTool(), nullptr);
     EXPECT_EQ(view->GetViewTool()->GetKind(), kToolZoomWindow);
-    const Window before = WindowOf(view);
+    const ViewWindow before = WindowOf(view);
     const int x = 200, y = 150;
     float wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
     view->GetPainter().ViewToWorld(x, y, &wx0, &wy0);
@@ -155,7 +138,7 @@ TEST_F(RelkViewTest, AZoomWindowSmallBothWaysIsDropped) {
     view->SendMessage(WM_LBUTTONDOWN, 0, At(x, y));
     view->SendMessage(WM_MOUSEMOVE, 0, At(x + row.width / 2, y + row.height / 2));
     view->SendMessage(WM_LBUTTONDOWN, 0, At(x + row.width, y + row.height));
-    const Window after = WindowOf(view);
+    const ViewWindow after = WindowOf(view);
     if (!row.zooms) {
       EXPECT_EQ(after.x0, before.x0);
       EXPECT_EQ(after.x1, before.x1);
@@ -183,8 +166,34 @@ TEST_F(RelkViewTest, RightClicksTakeTheZoomWindowBackStepByStep) {
   Command(view, CRelkView::kCommandZoomWindow);
   view->SendMessage(WM_LBUTTONDOWN, 0, At(100, 100));
   ASSERT_EQ(view->GetViewTool()->GetState(), 1);
-  // First the corner goes, then the tool.
+  // The rubber rectangle follows the pointer, drawn inverted on the view.
+  int width = 0, height = 0;
+  const std::vector<DWORD> before = GetWindowPixels(view->GetSafeHwnd(), &width, &height);
+  auto pixel = [&](const std::vector<DWORD>& p, int x, int y) { return p[static_cast<size_t>(y * width + x)]; };
+  view->SendMessage(WM_MOUSEMOVE, 0, At(300, 250));
+  std::vector<DWORD> drawn = GetWindowPixels(view->GetSafeHwnd(), &width, &height);
+  // Each edge's white pixels turned black (the right and bottom edges one inside the
+  // corner, as a rectangle is drawn); inside, the null brush leaves the view.
+  int edge = 0, inverted = 0, inside = 0, kept = 0;
+  for (int x = 100; x <= 299; ++x)
+    for (int y = 100; y <= 249; ++y) {
+      const bool onEdge = x == 100 || x == 299 || y == 100 || y == 249;
+      if (pixel(before, x, y) != 0xFFFFFFu || (!onEdge && (x < 103 || x > 296 || y < 103 || y > 246))) continue;
+      if (onEdge) {
+        ++edge;
+        inverted += pixel(drawn, x, y) == 0 ? 1 : 0;
+      } else {
+        ++inside;
+        kept += pixel(drawn, x, y) == 0xFFFFFFu ? 1 : 0;
+      }
+    }
+  EXPECT_GT(edge, 300);
+  EXPECT_GE(inverted * 100, edge * 95) << inverted << " of " << edge << " white edge pixels inverted";
+  EXPECT_EQ(kept, inside);
+  // First the corner goes (and the rectangle with it), then the tool.
   view->SendMessage(WM_RBUTTONDOWN, 0, At(100, 100));
+  drawn = GetWindowPixels(view->GetSafeHwnd(), &width, &height);
+  EXPECT_EQ(pixel(drawn, 200, 100), pixel(before, 200, 100));
   ASSERT_NE(view->GetViewTool(), nullptr);
   EXPECT_EQ(view->GetViewTool()->GetState(), 0);
   view->SendMessage(WM_RBUTTONDOWN, 0, At(100, 100));
@@ -198,7 +207,7 @@ TEST_F(RelkViewTest, AnIdleDragPansAndLeavesOneRecordedPan) {
   ASSERT_NE(view, nullptr);
   ShowWindow(view, 80);  // 0.1 world units a pixel
   view->UpdateScrollBars();
-  const Window start = WindowOf(view);
+  const ViewWindow start = WindowOf(view);
   const ViewState startState = view->CaptureState();
   view->SendMessage(WM_LBUTTONDOWN, 0, At(100, 100));
   ASSERT_NE(view->GetViewTool(), nullptr);
@@ -208,7 +217,7 @@ TEST_F(RelkViewTest, AnIdleDragPansAndLeavesOneRecordedPan) {
   // Live: the window follows the pointer already.
   EXPECT_NEAR(WindowOf(view).x0, start.x0 - 5.0f, 1e-3);
   view->SendMessage(WM_LBUTTONUP, 0, At(150, 120));
-  const Window end = WindowOf(view);
+  const ViewWindow end = WindowOf(view);
   // The pattern moved with the pointer: 50 pixels right and 20 down.
   EXPECT_NEAR(end.x0, start.x0 - 5.0f, 1e-3);
   EXPECT_NEAR(end.y0, start.y0 + 2.0f, 1e-3);
@@ -237,7 +246,7 @@ TEST_F(RelkViewTest, TheMiddleButtonPansEvenWhileACommandRuns) {
   CRelkView* view = Open(800, 600);
   ASSERT_NE(view, nullptr);
   ShowWindow(view, 80);
-  const Window start = WindowOf(view);
+  const ViewWindow start = WindowOf(view);
   m_controller.BeginFakeCommand(10203, 0);
   // The left button belongs to the command.
   view->SendMessage(WM_LBUTTONDOWN, 0, At(100, 100));
@@ -305,7 +314,7 @@ TEST_F(RelkViewTest, PreviousViewTwiceRestoresTheViewAndBothBarsExactly) {
 TEST_F(RelkViewTest, ZoomToPatternAndRedrawKeepNoTool) {
   CRelkView* view = Open(800, 600);
   ASSERT_NE(view, nullptr);
-  const Window fitted = WindowOf(view);
+  const ViewWindow fitted = WindowOf(view);
   ShowWindow(view, 30);
   Command(view, CRelkView::kCommandZoomWindow);
   Command(view, CRelkView::kCommandZoomPattern);
@@ -315,6 +324,77 @@ TEST_F(RelkViewTest, ZoomToPatternAndRedrawKeepNoTool) {
   EXPECT_NEAR(WindowOf(view).y0, fitted.y0, 1e-3);
   Command(view, CRelkView::kCommandRedraw);
   EXPECT_EQ(m_doc->GetCommandHistory().GetCount(), 0);
+}
+
+// ---- directions set by a drag
+
+TEST_F(RelkViewTest, ADragSetsTheDirectionOfATextOrTheTurnedShape) {
+  struct Row {
+    const char* name;
+    int16_t command, step;
+    int32_t bytes, at;  // the parameter record and its angle's byte
+    int dx, dy;         // where the controller's rubber band follows the pointer
+    float degrees;
+  };
+  static const Row rows[] = {
+      {"text drawn upwards", 11001, 2, 29634, 29628, 0, -40, 90.0f},
+      {"text drawn down and left", 11001, 2, 29634, 29628, -30, 30, 225.0f},
+      {"text left as it started", 11001, 2, 29634, 29628, 0, 0, 0.0f},
+      {"turned shape to the upper right", 13003, 3, 10, 4, 40, -40, 45.0f},
+  };
+  CRelkView* view = Open(800, 600);
+  ASSERT_NE(view, nullptr);
+  ShowWindow(view, 80);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    char path[kPathBufferSize];
+    BuildFilePath(row.command == 11001 ? "$$11001" : "$$13003", g_folders.Path(CDataFolders::kPar), ".par", path);
+    std::filesystem::remove(path);
+    m_controller.messages.clear();
+    m_controller.BeginFakeCommand(row.command, 0);
+    CCommandScript* script = m_controller.GetCurrentScript();
+    ASSERT_NE(script, nullptr);
+    script->m_currentStep = row.step;
+    view->SendMessage(WM_LBUTTONDOWN, 0, At(300, 300));
+    // The press only starts the direction line.
+    EXPECT_EQ(CountMessages(kInputLButton), 0);
+    EXPECT_EQ(script->m_feedbackMode, kFeedbackElementRotate);
+    EXPECT_EQ(view->GetViewTool(), nullptr);
+    // What the controller's rubber band leaves as the pointer moves: the line's end
+    // on the pointer's side (its element, a text, turns with it).
+    if (row.dx != 0 || row.dy != 0)
+      view->GetPainter().ViewToWorld(300 + row.dx, 300 + row.dy, &script->m_worldSecond.x, &script->m_worldSecond.y);
+    view->SendMessage(WM_LBUTTONUP, 0, At(300 + row.dx + 7, 300 + row.dy - 5));
+    m_controller.EndFakeCommand();
+    // The angle is in the record, the rest of it as it was (zeros).
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes, false));
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(4 + row.bytes));
+    float stored = -1;
+    std::memcpy(&stored, bytes.data() + 4 + row.at, 4);
+    EXPECT_NEAR(stored, row.degrees, 0.5f);
+    // The click goes on at the line's start, not where the button came up.
+    ASSERT_EQ(CountMessages(kInputLButton), 1);
+    for (const auto& m : m_controller.messages) {
+      if (m.message == kInputLButton) {
+        EXPECT_EQ(m.lParam, PackPoint(300, 300));
+      }
+    }
+    std::filesystem::remove(path);
+  }
+  // 13003's release without its press in this view is no direction.
+  m_controller.messages.clear();
+  m_controller.BeginFakeCommand(13003, 0);
+  m_controller.GetCurrentScript()->m_currentStep = 0;
+  view->SendMessage(WM_LBUTTONDOWN, 0, At(300, 300));  // step 0: clears the flag, a plain click
+  EXPECT_EQ(CountMessages(kInputLButton), 1);
+  m_controller.GetCurrentScript()->m_currentStep = 3;
+  view->SendMessage(WM_LBUTTONUP, 0, At(340, 260));
+  m_controller.EndFakeCommand();
+  EXPECT_EQ(CountMessages(kInputLButton), 1);
+  char path[kPathBufferSize];
+  BuildFilePath("$$13003", g_folders.Path(CDataFolders::kPar), ".par", path);
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // ---- the context menu file

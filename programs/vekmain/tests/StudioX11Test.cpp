@@ -451,18 +451,22 @@ TEST(StudioX11Test, AZoomWindowThenZoomOutThenThePreviousView) {
     uitest::WriteScreenPng(server.Name(), pictures + "/studio_zoom_typed_" + name + ".png");
     return ok && uitest::RunTool(server.Name(), "key Return");
   };
+  // A rectangle of a screen shot written as a picture of its own.
+  auto crop = [](const std::string& from, const CRect& r, const std::string& to) {
+    cairo_surface_t* whole = cairo_image_surface_create_from_png(from.c_str());
+    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.Width(), r.Height());
+    cairo_t* cr = cairo_create(cut);
+    cairo_set_source_surface(cr, whole, -r.left, -r.top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(cut, to.c_str());
+    cairo_surface_destroy(cut);
+    cairo_surface_destroy(whole);
+  };
   // The view's part of a screen shot against another's: the number of pixels that differ.
   auto differing = [&](const std::string& a, const std::string& b) {
     const std::string part = pictures + "/studio_zoom_part.png";
-    cairo_surface_t* whole = cairo_image_surface_create_from_png(b.c_str());
-    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, v.Width(), v.Height());
-    cairo_t* cr = cairo_create(cut);
-    cairo_set_source_surface(cr, whole, -v.left, -v.top);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(cut, part.c_str());
-    cairo_surface_destroy(cut);
-    cairo_surface_destroy(whole);
+    crop(b, v, part);
     const Comparison c = ComparePictures(a, v, part);
     fs::remove(part);
     return c.ok ? c.differing : -1L;
@@ -476,7 +480,20 @@ TEST(StudioX11Test, AZoomWindowThenZoomOutThenThePreviousView) {
   for (int i = 1; i <= 4; ++i)
     ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + at(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4)));
   std::this_thread::sleep_for(500ms);
-  uitest::WriteScreenPng(server.Name(), pictures + "/studio_zoom_1_rubber.png");
+  const std::string rubber = pictures + "/studio_zoom_1_rubber.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), rubber));
+  // The rubber rectangle shows on the screen: its top edge, between the corners (at
+  // least the part up to the move before the last: the screen may not show the last
+  // move until the next input arrives).
+  const CRect band(v.left + x0, v.top + y0, v.left + x1, v.top + y0 + 1);
+  const std::string bandPng = pictures + "/studio_zoom_1_rubber_top_edge.png";
+  crop(fitted, band, bandPng);
+  const Comparison edge = ComparePictures(rubber, band, bandPng);
+  EXPECT_TRUE(edge.ok);
+  EXPECT_GT(edge.differing * 2, edge.total) << edge.differing << " of " << edge.total << " edge pixels changed";
+  fs::remove(bandPng);
+  crop(rubber, CRect(v.left + x0 - 20, v.top + y0 - 20, v.left + x1 + 20, v.top + y1 + 20),
+       pictures + "/studio_zoom_1_rubber_view.png");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
   std::this_thread::sleep_for(1000ms);
   const std::string zoomed = pictures + "/studio_zoom_2_window.png";
