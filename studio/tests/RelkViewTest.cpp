@@ -326,6 +326,35 @@ TEST_F(RelkViewTest, ZoomToPatternAndRedrawKeepNoTool) {
   EXPECT_EQ(m_doc->GetCommandHistory().GetCount(), 0);
 }
 
+TEST_F(RelkViewTest, TheLayoutFitsKeepTheirMarginInPixels) {
+  CRelkView* view = Open(800, 600);
+  ASSERT_NE(view, nullptr);
+  view->m_extent = CBoundBox(0, 0, 100, 50);
+  const int margin = 20;
+  {
+    SCOPED_TRACE("fit extent: the extent fills the client less the margin");
+    CFitExtentTool tool(view, margin);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    view->GetPainter().WorldToView(0, 0, &x0, &y0);
+    view->GetPainter().WorldToView(100, 50, &x1, &y1);
+    // The extent's width is the wider side: it spans 760 pixels from 20 to 780.
+    EXPECT_NEAR(x0, margin, 1);
+    EXPECT_NEAR(x1, 800 - margin, 1);
+    EXPECT_EQ(view->GetPainter().GetDeviceRect().right, 800);
+    EXPECT_EQ(m_doc->GetCommandHistory().GetCount(), 0);
+  }
+  {
+    SCOPED_TRACE("zoom normal: the extent's height fills the inner height");
+    CZoomNormalTool tool(view, margin);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    view->GetPainter().WorldToView(0, 0, &x0, &y0);
+    view->GetPainter().WorldToView(0, 50, &x1, &y1);
+    EXPECT_NEAR(y0, 600 - margin, 1);
+    EXPECT_NEAR(y1, margin, 1);
+    EXPECT_NEAR(x0, margin, 1);
+  }
+}
+
 // ---- directions set by a drag
 
 TEST_F(RelkViewTest, ADragSetsTheDirectionOfATextOrTheTurnedShape) {
