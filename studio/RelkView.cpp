@@ -12,6 +12,7 @@
 #include "control/InputController.h"
 #include "formula/CommandScript.h"
 #include "formula/StepStack.h"
+#include "geometry/GeometryEngine.h"
 #include "pattern/NamedValues.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Cursor.h"
@@ -76,6 +77,19 @@ int ReadContextMenuFile(const char* path, std::vector<ContextMenuEntry>* entries
 
 // ---- the view
 
+namespace {
+
+// An element drawn through the controller without going into the pattern.
+void DrawUncommitted(CInputController& c, CGeoRef element, int16_t mode) {
+  if (element.IsEmpty()) return;
+  const int16_t saved = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(0);
+  g_geometry.AddToPattern(&c, element, mode);
+  g_geometry.SetCommitMode(saved);
+}
+
+}  // namespace
+
 CRelkView::CRelkView() {
   // The controller draws its feedback through the newest pattern view.
   Controller().SetPainter(&m_painter);
@@ -109,6 +123,15 @@ void CRelkView::OnDraw(CDC* dc) {
   if (script != nullptr && c.GetPainter() == &m_painter) {
     if (script->m_feedbackMode == 0) c.RedrawFeedback(1);
     script->DrawFeedback(&c, static_cast<int16_t>(-script->m_feedbackMode), script->m_last[0], script->m_last[1]);
+    // What is made for the drawing goes with it.
+    CPoolScope pool(g_geometry);
+    // A chain of points being picked shows the lines between them.
+    const ScriptStep* step = script->GetCurrentStep();
+    if (script->m_feedbackMode == kFeedbackLine && CGeometryEngine::GetComponentCount(script->m_element) > 1 &&
+        step != nullptr && step->Param(2) == 0)
+      DrawUncommitted(c, g_geometry.MakeLineFromPoints(0, script->m_element, CGeoRef{}), 0);
+    // The joining curve built so far, in the contrast colour.
+    if (script->GetCommandId() == kCommandJoiningCurve) DrawUncommitted(c, c.m_resultRef, -2);
   }
   m_painter.AttachDC(held);
 }

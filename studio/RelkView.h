@@ -49,6 +49,8 @@ class CRelkView : public CVekView {
   static constexpr int16_t kTurnedDirectionStep = 3;
   static constexpr int32_t kTurnedRecordBytes = 10;
   static constexpr int32_t kTurnedAngleAt = 4;
+  // The joining curve, whose result the view shows while it runs.
+  static constexpr int16_t kCommandJoiningCurve = 10806;
   // The text's direction line starts this many pixels long.
   static constexpr int32_t kTextLinePixels = 50;
 

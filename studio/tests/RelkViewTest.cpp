@@ -20,6 +20,7 @@
 #include "base/ParFile.h"
 #include "control/ControllerMessages.h"
 #include "formula/CommandScript.h"
+#include "geometry/GeometryEngine.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
@@ -352,6 +353,66 @@ TEST_F(RelkViewTest, TheLayoutFitsKeepTheirMarginInPixels) {
     EXPECT_NEAR(y0, 600 - margin, 1);
     EXPECT_NEAR(y1, margin, 1);
     EXPECT_NEAR(x0, margin, 1);
+  }
+}
+
+TEST_F(RelkViewTest, ARunningCommandsChainAndResultArePaintedWithThePattern) {
+  CRelkView* view = Open(400, 300);
+  ASSERT_NE(view, nullptr);
+  // A window away from the pattern, so that whatever is drawn there is the command's.
+  const DeviceRect device{0, 0, 400, 300};
+  const WorldRect away{1000, 0, 1080, 60};
+  view->GetPainter().SetMapping(0, &device, &away);
+  const float xs[3] = {1010, 1040, 1040}, ys[3] = {10, 10, 40};
+  CGeoRef points[3];
+  for (int i = 0; i < 3; ++i) points[i] = g_geometry.MakePoint(&xs[i], &ys[i]);
+  const CGeoRef chain = g_geometry.MakeCompositeFromArray(points, 3);
+  const CGeoRef joining = g_geometry.MakeLine(points[0], points[2]);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(chain), 3);
+  struct Row {
+    const char* name;
+    int16_t command, feedback, flag;  // flag: the current step's second parameter
+    bool result;                      // the controller holds the joining curve
+    bool chainDrawn, resultDrawn;
+  };
+  static const Row rows[] = {
+      {"a chain of points shows its lines", 10203, kFeedbackLine, 0, false, true, false},
+      {"the step's flag keeps them hidden", 10203, kFeedbackLine, 1, false, false, false},
+      {"the joining curve shows its result", 10806, 0, 0, true, false, true},
+      {"another command's result is not shown", 10203, 0, 0, true, false, false},
+  };
+  const std::string folder = (std::filesystem::current_path() / "pictures").string();
+  std::filesystem::create_directories(folder);
+  // Pixels that are not white in a 5 x 5 square about a world point.
+  auto ink = [&](float x, float y) {
+    int width = 0, height = 0, dx = 0, dy = 0, n = 0;
+    view->GetPainter().WorldToView(x, y, &dx, &dy);
+    const std::vector<DWORD> pixels = GetWindowPixels(view->GetSafeHwnd(), &width, &height);
+    for (int j = dy - 2; j <= dy + 2; ++j)
+      for (int i = dx - 2; i <= dx + 2; ++i)
+        if (i >= 0 && j >= 0 && i < width && j < height) n += pixels[static_cast<size_t>(j * width + i)] != 0xFFFFFFu ? 1 : 0;
+    return n;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    m_controller.BeginFakeCommand(row.command, row.feedback);
+    // A command running in the view has the controller bound to it.
+    view->AttachController(true);
+    view->DetachController();
+    CCommandScript* script = m_controller.GetCurrentScript();
+    ASSERT_NE(script, nullptr);
+    script->m_element = chain;
+    script->GetCommand().steps[0].params[1] = row.flag;
+    m_controller.m_resultRef = row.result ? joining : CGeoRef{};
+    const std::string png = folder + "/relk_command_" + std::to_string(&row - rows) + ".png";
+    ASSERT_TRUE(view->WritePicture(png.c_str()));
+    EXPECT_EQ(ink(1025, 10) > 0, row.chainDrawn) << "first line of the chain";
+    EXPECT_EQ(ink(1040, 25) > 0, row.chainDrawn) << "second line of the chain";
+    EXPECT_EQ(ink(1025, 25) > 0, row.resultDrawn) << "the joining curve";
+    EXPECT_EQ(ink(1060, 50), 0);
+    script->m_element = CGeoRef{};
+    m_controller.m_resultRef = CGeoRef{};
+    m_controller.EndFakeCommand();
   }
 }
 

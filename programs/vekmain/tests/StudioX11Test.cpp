@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -479,41 +480,45 @@ TEST(StudioX11Test, AZoomWindowThenZoomOutThenThePreviousView) {
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + at(x0, y0) + " click 1"));
   for (int i = 1; i <= 4; ++i)
     ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + at(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4)));
-  std::this_thread::sleep_for(500ms);
   const std::string rubber = pictures + "/studio_zoom_1_rubber.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), rubber));
   // The rubber rectangle shows on the screen: its top edge, between the corners (at
   // least the part up to the move before the last: the screen may not show the last
-  // move until the next input arrives).
+  // move until the next input arrives). A busy machine may take a while.
   const CRect band(v.left + x0, v.top + y0, v.left + x1, v.top + y0 + 1);
   const std::string bandPng = pictures + "/studio_zoom_1_rubber_top_edge.png";
   crop(fitted, band, bandPng);
-  const Comparison edge = ComparePictures(rubber, band, bandPng);
+  Comparison edge;
+  WaitFor(20s, [&] {
+    if (!uitest::WriteScreenPng(server.Name(), rubber)) return false;
+    edge = ComparePictures(rubber, band, bandPng);
+    return edge.ok && edge.differing * 2 > edge.total;
+  });
   EXPECT_TRUE(edge.ok);
   EXPECT_GT(edge.differing * 2, edge.total) << edge.differing << " of " << edge.total << " edge pixels changed";
   fs::remove(bandPng);
   crop(rubber, CRect(v.left + x0 - 20, v.top + y0 - 20, v.left + x1 + 20, v.top + y1 + 20),
        pictures + "/studio_zoom_1_rubber_view.png");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(1000ms);
+  const long area = static_cast<long>(v.Width()) * v.Height();
+  // Each step waits until the screen shows it (a busy machine may take a while).
+  auto shot = [&](const std::string& png, const std::function<bool()>& shown) {
+    return WaitFor(20s, [&] { return uitest::WriteScreenPng(server.Name(), png) && shown(); });
+  };
   const std::string zoomed = pictures + "/studio_zoom_2_window.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), zoomed));
-  EXPECT_GT(differing(fitted, zoomed), v.Width() * v.Height() / 100) << "the zoom window changed nothing";
+  EXPECT_TRUE(shot(zoomed, [&] { return differing(fitted, zoomed) > area / 100; })) << "the zoom window changed nothing";
 
   ASSERT_TRUE(typed("ZO"));
-  std::this_thread::sleep_for(1000ms);
   const std::string out = pictures + "/studio_zoom_3_out.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), out));
-  EXPECT_GT(differing(zoomed, out), v.Width() * v.Height() / 100) << "zoom out changed nothing; the studio said:\n"
-                                                                  << ReadAll(f.settings / "studio.log");
+  EXPECT_TRUE(shot(out, [&] { return differing(zoomed, out) > area / 100; }))
+      << "zoom out changed nothing; the studio said:\n" << ReadAll(f.settings / "studio.log");
 
   ASSERT_TRUE(typed("ZP"));
-  std::this_thread::sleep_for(1000ms);
-  const std::string previous = pictures + "/studio_zoom_4_previous.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), previous));
   // The previous view is the zoomed window again, drawn the same.
-  EXPECT_LT(differing(zoomed, previous) * 200, static_cast<long>(v.Width()) * v.Height());
-  EXPECT_GE(differing(zoomed, previous), 0);
+  const std::string previous = pictures + "/studio_zoom_4_previous.png";
+  EXPECT_TRUE(shot(previous, [&] {
+    const long d = differing(zoomed, previous);
+    return d >= 0 && d * 200 < area;
+  })) << differing(zoomed, previous) << " of " << area << " pixels differ from the zoomed view";
 
   // View commands change no pattern: File > Exit asks nothing.
   const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
