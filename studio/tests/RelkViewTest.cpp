@@ -18,6 +18,7 @@
 #include "base/FileBytes.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
 #include "formula/CommandScript.h"
 #include "geometry/GeometryEngine.h"
@@ -325,6 +326,57 @@ TEST_F(RelkViewTest, ZoomToPatternAndRedrawKeepNoTool) {
   EXPECT_NEAR(WindowOf(view).y0, fitted.y0, 1e-3);
   Command(view, CRelkView::kCommandRedraw);
   EXPECT_EQ(m_doc->GetCommandHistory().GetCount(), 0);
+}
+
+TEST_F(RelkViewTest, TheCurrentPiecesCutLinesAreDrawnWhileItIsShownAndChecked) {
+  CRelkView* view = Open(800, 600);
+  ASSERT_NE(view, nullptr);
+  CStyleFile* style = view->GetStyle();
+  CPieceTable& pieces = style->GetPieceTable();
+  const int32_t current = pieces.GetCurrentPiece();
+  ASSERT_TRUE(pieces.IsPieceChecked(current));
+  g_sysAttr.m_words[46] = 1;  // the pattern design module shows its cut lines
+  // A zigzag cut line across the middle of the view.
+  const ViewWindow w = WindowOf(view);
+  const float cx = w.CentreX(), cy = w.CentreY(), step = w.Width() / 20;
+  const float chain[8] = {cx - 3 * step, cy, cx - step, cy + step, cx + step, cy - step, cx + 3 * step, cy};
+  const std::string folder = (std::filesystem::current_path() / "pictures").string();
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(view->WritePicture((folder + "/relk_bodice_without_cut_line.png").c_str()));
+  int width = 0, height = 0;
+  const std::vector<DWORD> without = GetWindowPixels(view->GetSafeHwnd(), &width, &height);
+  ASSERT_GT(style->GetSpecialElementEdit().AddSpecialElement(1, chain, 4), kSpecialElementBase);
+  struct Row {
+    const char* name;
+    int shown, checked;
+    bool drawn;
+  };
+  static const Row rows[] = {
+      {"shown and checked", 1, 1, true},
+      {"not shown", 0, 1, false},
+      {"not checked", 1, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pieces.SetPieceShown(current, row.shown);
+    pieces.SetPieceChecked(current, row.checked);
+    const std::string png = folder + "/relk_bodice_cut_line_" + std::to_string(&row - rows) + ".png";
+    ASSERT_TRUE(view->WritePicture(png.c_str()));
+    const std::vector<DWORD> with = GetWindowPixels(view->GetSafeHwnd(), &width, &height);
+    // Along the zigzag's middle leg, where it crosses the view's centre.
+    int changed = 0;
+    int px = 0, py = 0;
+    view->GetPainter().WorldToView(cx, cy, &px, &py);
+    for (int y = py - 3; y <= py + 3; ++y)
+      for (int x = px - 3; x <= px + 3; ++x) changed += with[static_cast<size_t>(y * width + x)] != without[static_cast<size_t>(y * width + x)] ? 1 : 0;
+    if (row.drawn) {
+      EXPECT_GT(changed, 0);
+    } else if (row.shown == 1) {
+      EXPECT_EQ(changed, 0);
+    }
+  }
+  pieces.SetPieceShown(current, 1);
+  pieces.SetPieceChecked(current, 1);
 }
 
 TEST_F(RelkViewTest, TheLayoutFitsKeepTheirMarginInPixels) {
