@@ -55,6 +55,19 @@ void CViewTransform::SetMapping(int16_t mode, const DeviceRect* device, const Wo
   m_scale = scale;
 }
 
+void CViewTransform::RestoreMapping(const DeviceRect& device, const WorldRect& world) {
+  const float devW = static_cast<float>(device.right - device.left);
+  const float devH = static_cast<float>(device.bottom - device.top);
+  const float scale = devW != 0 && devH != 0 ? std::fmax((world.x1 - world.x0) / devW, (world.y1 - world.y0) / devH) : 0;
+  if (!(scale >= 0.00001f && scale <= 10000.0f)) {
+    SetMapping(0, &device, &world);
+    return;
+  }
+  m_device = device;
+  m_world = world;
+  m_scale = scale;
+}
+
 void CViewTransform::Convert(int16_t mode, float* x, float* y, int32_t* dx, int32_t* dy) const {
   if (mode == 1) {
     *dx = Truncate((*x - m_world.x0) / m_scale + static_cast<float>(m_device.left) + 0.001f);

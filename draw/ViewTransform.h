@@ -33,6 +33,10 @@ class CViewTransform {
   // extent below 0.00001 or a scale outside 0.00001..10000 leaves the scale and an
   // unadjusted window.
   void SetMapping(int16_t mode, const DeviceRect* device, const WorldRect* world);
+  // A mapping SetMapping made earlier, taken back as it was (GetDeviceRect and
+  // GetWorldWindow's values): not widened again, so a view put back is exactly the
+  // one it was. Degenerate rectangles are taken as SetMapping takes them.
+  void RestoreMapping(const DeviceRect& device, const WorldRect& world);
   // Mode 1: world (x, y) to the device point (truncated towards zero); any other
   // mode: the device point to world.
   void Convert(int16_t mode, float* x, float* y, int32_t* dx, int32_t* dy) const;

@@ -23,6 +23,7 @@ IMPLEMENT_DYNAMIC(CStatusInputEdit, CEdit)
 BEGIN_MESSAGE_MAP(CStatusInputEdit, CEdit)
   ON_WM_KEYDOWN()
   ON_WM_KEYUP()
+  ON_WM_CHAR()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEWHEEL()
   ON_CONTROL_REFLECT(EN_SETFOCUS, OnSetFocusReflect)
@@ -109,6 +110,11 @@ void CStatusInputEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
       break;
   }
   CEdit::OnKeyDown(ch, repeat, flags);
+}
+
+void CStatusInputEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
+  if (ch == '\r' || ch == '\n') return;
+  CEdit::OnChar(ch, repeat, flags);
 }
 
 void CStatusInputEdit::OnKeyUp(UINT ch, UINT repeat, UINT flags) {

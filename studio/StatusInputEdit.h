@@ -46,6 +46,8 @@ class CStatusInputEdit : public CEdit {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnKeyDown(UINT ch, UINT repeat, UINT flags);
   void OnKeyUp(UINT ch, UINT repeat, UINT flags);
+  // Enter was taken at its key down: its character puts no line break in the edit.
+  void OnChar(UINT ch, UINT repeat, UINT flags);
   void OnLButtonDown(UINT flags, CPoint p);
   BOOL OnMouseWheel(UINT flags, short delta, CPoint p);
   void OnSetFocusReflect();

@@ -145,7 +145,7 @@ ViewState CVekView::CaptureState() const {
 void CVekView::RestoreState(const ViewState& state) {
   const DeviceRect d{state.device[0], state.device[1], state.device[2], state.device[3]};
   const WorldRect w{state.window[0], state.window[1], state.window[2], state.window[3]};
-  m_painter.SetMapping(0, &d, &w);
+  m_painter.RestoreMapping(d, w);
   if (CVekFrame* frame = GetVekFrame()) {
     SCROLLINFO h = state.horizontal, v = state.vertical;
     h.fMask = v.fMask = SIF_ALL;
@@ -158,6 +158,16 @@ void CVekView::RestoreState(const ViewState& state) {
 void CVekView::SavePreviousView() {
   m_previous = CaptureState();
   m_previousSaved = 1;
+}
+
+void CVekView::SwapPreviousView() {
+  const ViewState aside = m_previous;
+  m_previous = CaptureState();
+  RestoreState(aside);
+  if (CVekFrame* frame = GetVekFrame()) {
+    if (frame->GetHorzBar().GetSafeHwnd() != nullptr) frame->GetHorzBar().Invalidate();
+    if (frame->GetVertBar().GetSafeHwnd() != nullptr) frame->GetVertBar().Invalidate();
+  }
 }
 
 void CVekView::UpdateScrollBars() {
@@ -213,20 +223,9 @@ void CVekView::FitToClient() {
 }
 
 void CVekView::ZoomToPattern() {
-  if (m_viewTool != nullptr) m_viewTool->Finish();
-  m_viewTool.reset();
-  CVekDoc* doc = GetVekDoc();
-  CStyleFile* style = GetStyle();
-  if (doc == nullptr || style == nullptr || m_hWnd == nullptr) return;
-  CBoundBox box;
-  GetPatternBounds(&box, style, 0, nullptr);
-  box = CBoundBox(box.xmin - kFitMargin, box.ymin - kFitMargin, box.xmax + kFitMargin, box.ymax + kFitMargin);
-  m_extent = box;
-  CRect client;
-  GetClientRect(&client);
-  const int32_t device[4] = {client.left, client.top, client.right, client.bottom};
-  auto* zoom = new CViewZoomCommand(3, "Zoom All", this, device, box);
-  doc->GetCommandHistory().Execute(zoom, 0);
+  SetViewTool(nullptr);
+  // The tool acts as it is made; it never stays on the view.
+  CZoomPatternTool tool(this);
 }
 
 // ---- the controller

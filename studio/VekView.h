@@ -76,6 +76,9 @@ class CVekView : public CView {
   void RestoreState(const ViewState& state);
   // Records the state as the previous view (a view command is about to change it).
   void SavePreviousView();
+  // Previous view (command 12113): the recorded state and the current one change
+  // places, recorded or not; a second swap brings the first view back.
+  void SwapPreviousView();
   // Both frame bars set from the extent for the current window (position in
   // proportion to the window's offset in the extent).
   void UpdateScrollBars();

@@ -4,6 +4,7 @@
 #include "studio/VekView.h"
 
 IMPLEMENT_DYNAMIC(CViewZoomCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CViewPanCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CViewScrollCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CViewWheelCommand, CDocCommand)
 
@@ -49,6 +50,53 @@ int CViewZoomCommand::Execute() {
 int CViewZoomCommand::Unexecute() {
   if (View() == nullptr) return 0;
   View()->RestoreState(m_before);
+  return 1;
+}
+
+// ---- pan
+
+CViewPanCommand::CViewPanCommand(int16_t kind, const char* name, CVekView* view, const CBoundBox& window)
+    : CDocCommand(name, view), m_kind(kind), m_window(window) {
+  if (view != nullptr) {
+    const WorldRect& w = view->GetPainter().GetWorldWindow();
+    m_startWindow = CBoundBox(w.x0, w.y0, w.x1, w.y1);
+    view->SavePreviousView();
+  }
+}
+
+void CViewPanCommand::SetPoints(const int32_t start[2], const int32_t end[2], const int32_t last[2]) {
+  for (int i = 0; i < 2; ++i) {
+    m_start[i] = start[i];
+    m_end[i] = end[i];
+    m_last[i] = last[i];
+  }
+}
+
+void CViewPanCommand::Scroll(int32_t dx, int32_t dy) const {
+  CVekView* view = View();
+  if (view->GetSafeHwnd() != nullptr && (dx != 0 || dy != 0)) ::ScrollWindow(view->GetSafeHwnd(), dx, dy, nullptr, nullptr);
+}
+
+int CViewPanCommand::Execute() {
+  CVekView* view = View();
+  if (view == nullptr) return 0;
+  MapWindow(*view, view->GetPainter().GetDeviceRect(), m_window);
+  view->UpdateScrollBars();
+  // The live drag already moved the contents up to the last point.
+  const int32_t* from = m_executed ? m_start : m_last;
+  Scroll(m_end[0] - from[0], m_end[1] - from[1]);
+  m_executed = true;
+  return 1;
+}
+
+int CViewPanCommand::Unexecute() {
+  CVekView* view = View();
+  if (view == nullptr) return 0;
+  // The start window was the view's own: taken back as it was, not widened again.
+  const DeviceRect device = view->GetPainter().GetDeviceRect();
+  view->GetPainter().RestoreMapping(device, WorldRect{m_startWindow.xmin, m_startWindow.ymin, m_startWindow.xmax, m_startWindow.ymax});
+  view->UpdateScrollBars();
+  Scroll(m_start[0] - m_end[0], m_start[1] - m_end[1]);
   return 1;
 }
 

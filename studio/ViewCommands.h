@@ -19,7 +19,15 @@ struct ViewState {
 };
 
 // Kinds of the view commands, as the view tools name them.
-enum : int16_t { kViewCommandZoomAll = 3, kViewCommandScroll = 6, kViewCommandWheel = 7 };
+enum : int16_t {
+  kViewCommandZoomIn = 0,
+  kViewCommandZoomOut = 1,
+  kViewCommandPan = 2,
+  kViewCommandZoomAll = 3,
+  kViewCommandScroll = 6,
+  kViewCommandWheel = 7,
+  kViewCommandRefresh = 15,
+};
 
 // A world window mapped onto a device rectangle of the view.
 class CViewZoomCommand : public CDocCommand {
@@ -40,6 +48,36 @@ class CViewZoomCommand : public CDocCommand {
   int32_t m_device[4];
   CBoundBox m_window;
   ViewState m_before;
+};
+
+// A finished pan drag: the final world window, on the view's device rectangle. The
+// drag showed most of it live, so the first Execute scrolls only what the last move
+// left; a redo scrolls the whole drag.
+class CViewPanCommand : public CDocCommand {
+  DECLARE_DYNAMIC(CViewPanCommand)
+
+ public:
+  // window: the final world window. The view's window now (the drag's start) is kept
+  // for undo, and the view's state is recorded as its previous view.
+  CViewPanCommand(int16_t kind, const char* name, CVekView* view, const CBoundBox& window);
+  // Client points of the drag: where it began, where it ended, and the last point the
+  // live pan showed.
+  void SetPoints(const int32_t start[2], const int32_t end[2], const int32_t last[2]);
+
+  int Execute() override;
+  int Unexecute() override;
+
+ private:
+  CVekView* View() const { return static_cast<CVekView*>(m_target); }
+  void Scroll(int32_t dx, int32_t dy) const;
+
+  int16_t m_kind;
+  CBoundBox m_window;
+  CBoundBox m_startWindow;
+  int32_t m_start[2] = {0, 0};
+  int32_t m_end[2] = {0, 0};
+  int32_t m_last[2] = {0, 0};
+  bool m_executed = false;
 };
 
 class CViewScrollCommand : public CDocCommand {

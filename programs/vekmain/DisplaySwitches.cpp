@@ -81,14 +81,8 @@ void RedrawView(CVekView& view) {
 
 void SwapPreviousView(CVekView& view) {
   // Whether or not a previous view was recorded: a second swap brings the first back.
-  const ViewState taken = view.m_previous;
-  view.m_previous = view.CaptureState();
   view.m_previousSaved = 1;
-  view.RestoreState(taken);
-  if (CVekFrame* frame = view.GetVekFrame()) {
-    if (frame->GetHorzBar().GetSafeHwnd() != nullptr) frame->GetHorzBar().Invalidate();
-    if (frame->GetVertBar().GetSafeHwnd() != nullptr) frame->GetVertBar().Invalidate();
-  }
+  view.SwapPreviousView();
 }
 
 void UndoJournalStep(CVekView& view, bool redo) {

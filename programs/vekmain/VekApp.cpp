@@ -34,6 +34,8 @@
 #include "platform/ui/Window.h"
 #include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
+#include "studio/RelkDoc.h"
+#include "studio/RelkView.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
@@ -197,7 +199,11 @@ BOOL CVekApp::InitInstance() {
                             {kGradingResource, "\nGrading", &m_pGradingTemplate},
                             {kPlotResource, "\nLayout", &m_pPlotTemplate}};
   for (const Module& m : modules) {
-    auto* t = new CMultiDocTemplate(m.resource, RUNTIME_CLASS(CVekDoc), RUNTIME_CLASS(CVekFrame), RUNTIME_CLASS(CVekView));
+    // The pattern design module has its own window; the others the bases, until theirs come.
+    const bool pattern = m.member == &m_pPatternTemplate;
+    auto* t = new CMultiDocTemplate(m.resource, pattern ? RUNTIME_CLASS(CRelkDoc) : RUNTIME_CLASS(CVekDoc),
+                                    pattern ? RUNTIME_CLASS(CRelkFrame) : RUNTIME_CLASS(CVekFrame),
+                                    pattern ? RUNTIME_CLASS(CRelkView) : RUNTIME_CLASS(CVekView));
     t->m_strDocStrings = m.name;  // no extension: no template is preferred by a file's name
     AddDocTemplate(t);
     *m.member = t;

@@ -35,7 +35,8 @@ class StatusInputEditTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(m_main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
     m_app.m_pMainWnd = &m_main;
-    ASSERT_TRUE(m_edit.Create(WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 30), &m_main, 5));
+    // Multi-line, as the main frame makes it.
+    ASSERT_TRUE(m_edit.Create(WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, CRect(10, 10, 200, 30), &m_main, 5));
     m_edit.AttachController(&m_context);
     ::SetFocus(m_edit.m_hWnd);
     Drain();
@@ -161,6 +162,22 @@ TEST_F(StatusInputEditTest, EnterHandsTheTextOver) {
   KeyDown(VK_RETURN);
   EXPECT_EQ(std::strlen(g_statusText.m_keyInText), sizeof g_statusText.m_keyInText - 1);
   EXPECT_EQ(Drain().size(), 1u);
+}
+
+TEST_F(StatusInputEditTest, TheCharacterOfEnterLeavesNoLineBreakForTheNextEntry) {
+  // Enter's key down hands the text over; its character follows and must not put a
+  // line break before the next entry ("\r\nZO" names no command).
+  for (const char* entry : {"Z", "ZO"}) {
+    SCOPED_TRACE(entry);
+    for (const char* c = entry; *c != 0; ++c) ::SendMessage(m_edit.m_hWnd, WM_CHAR, static_cast<WPARAM>(*c), 1);
+    KeyDown(VK_RETURN);
+    ::SendMessage(m_edit.m_hWnd, WM_CHAR, '\r', 1);
+    EXPECT_STREQ(g_statusText.m_keyInText, entry);
+    CString text;
+    m_edit.GetWindowText(text);
+    EXPECT_EQ(text, "");
+    Drain();
+  }
 }
 
 TEST_F(StatusInputEditTest, ClickAndFocus) {

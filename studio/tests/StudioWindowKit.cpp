@@ -1,12 +1,34 @@
 #include "studio/tests/StudioWindowKit.h"
 
 #include "base/Folders.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
 IMPLEMENT_DYNCREATE(KitMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(KitMainFrame, CMDIFrameWnd)
   ON_MESSAGE(WM_USER + 100, OnInputReply)
+  ON_MESSAGE(WM_INITMENUPOPUP, OnMenuPopup)
+  ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
 END_MESSAGE_MAP()
+
+LRESULT KitMainFrame::OnMenuPopup(WPARAM wp, LPARAM) {
+  auto menu = reinterpret_cast<HMENU>(wp);
+  std::vector<PopupItem> items;
+  const UINT fallback = static_cast<UINT>(-1);
+  const UINT byDefault = ::GetMenuDefaultItem(menu, 1, 0);
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    char text[300] = {};
+    ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    items.push_back({::GetMenuItemID(menu, i), text, byDefault != fallback && byDefault == static_cast<UINT>(i)});
+  }
+  popups.push_back(items);
+  return 0;
+}
+
+LRESULT KitMainFrame::OnEnterIdle(WPARAM wp, LPARAM) {
+  if (wp == MSGF_MENU) ::EndMenu();
+  return 0;
+}
 
 void StudioWindowTest::SetUp() {
   MessageBoxHook::Reset();
@@ -19,11 +41,15 @@ void StudioWindowTest::SetUp() {
   m_app->m_pMainWnd = m_main;
   m_main->MoveWindow(0, 0, 1400, 1000);
   m_main->ShowWindow(SW_SHOW);
-  m_template = new CMultiDocTemplate(31136, RUNTIME_CLASS(CVekDoc), RUNTIME_CLASS(CVekFrame), RUNTIME_CLASS(CVekView));
+  m_template = MakeTemplate();
   m_app->AddDocTemplate(m_template);
   CVekView::SetController(&m_controller);
   SetMainFramePort(&m_framePort);
   SetSaveDialogPort(&m_dialogs);
+}
+
+CMultiDocTemplate* StudioWindowTest::MakeTemplate() {
+  return new CMultiDocTemplate(31136, RUNTIME_CLASS(CVekDoc), RUNTIME_CLASS(CVekFrame), RUNTIME_CLASS(CVekView));
 }
 
 void StudioWindowTest::TearDown() {

@@ -23,7 +23,29 @@
 #include "studio/VekView.h"
 #include "studio/tests/ShellDoubles.h"
 
-// The main frame: the controller's replies it is handed on.
+// A view's world window, and a window of a given width shown on the whole view.
+struct ViewWindow {
+  float x0, y0, x1, y1;
+  float Width() const { return x1 - x0; }
+  float Height() const { return y1 - y0; }
+  float CentreX() const { return (x0 + x1) / 2; }
+  float CentreY() const { return (y0 + y1) / 2; }
+};
+inline ViewWindow WindowOf(CVekView* view) {
+  const WorldRect& w = view->GetPainter().GetWorldWindow();
+  return {w.x0, w.y0, w.x1, w.y1};
+}
+// Maps a world window of the given width, left and bottom at 0, onto the whole view.
+inline void ShowWindow(CVekView* view, float width) {
+  CRect client;
+  view->GetClientRect(&client);
+  const DeviceRect d{0, 0, client.Width(), client.Height()};
+  const WorldRect w{0, 0, width, width * static_cast<float>(client.Height()) / static_cast<float>(client.Width())};
+  view->GetPainter().SetMapping(0, &d, &w);
+}
+
+// The main frame: the controller's replies it is handed on, and the popup menus it
+// owned (each item's id and text), which it cancels as soon as they wait for input.
 class KitMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(KitMainFrame)
  public:
@@ -31,7 +53,15 @@ class KitMainFrame : public CMDIFrameWnd {
     replies.emplace_back(static_cast<int>(wp), static_cast<int>(lp));
     return 0;
   }
+  LRESULT OnMenuPopup(WPARAM wp, LPARAM lp);
+  LRESULT OnEnterIdle(WPARAM wp, LPARAM lp);
+  struct PopupItem {
+    UINT id;
+    std::string text;
+    bool isDefault;
+  };
   std::vector<std::pair<int, int>> replies;
+  std::vector<std::vector<PopupItem>> popups;
   DECLARE_MESSAGE_MAP()
 };
 
@@ -45,6 +75,8 @@ class StudioWindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The template of the windows the test opens (the document, frame and view bases).
+  virtual CMultiDocTemplate* MakeTemplate();
   // Opens the sample (a name in the program folder's Data folder, or a full path)
   // in a new window whose view's client area is width x height.
   CVekDoc* OpenStyle(const std::string& path, int width = 800, int height = 600);

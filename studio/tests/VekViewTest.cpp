@@ -22,26 +22,6 @@
 
 namespace {
 
-struct Window {
-  float x0, y0, x1, y1;
-  float Width() const { return x1 - x0; }
-  float CentreX() const { return (x0 + x1) / 2; }
-  float CentreY() const { return (y0 + y1) / 2; }
-};
-Window WindowOf(CVekView* view) {
-  const WorldRect& w = view->GetPainter().GetWorldWindow();
-  return {w.x0, w.y0, w.x1, w.y1};
-}
-
-// Maps a world window of the given width, left and bottom at 0, onto the whole view.
-void ShowWindow(CVekView* view, float width) {
-  CRect client;
-  view->GetClientRect(&client);
-  const DeviceRect d{0, 0, client.Width(), client.Height()};
-  const WorldRect w{0, 0, width, width * static_cast<float>(client.Height()) / static_cast<float>(client.Width())};
-  view->GetPainter().SetMapping(0, &d, &w);
-}
-
 class VekViewTest : public StudioWindowTest {
  protected:
   ShowEverything m_display;
@@ -127,7 +107,7 @@ TEST_F(VekViewTest, WheelZoomAboutThePointer) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ShowWindow(view, row.before);
-    const Window before = WindowOf(view);
+    const ViewWindow before = WindowOf(view);
     float px = 0, py = 0;
     view->GetPainter().ViewToWorld(row.pointer.x, row.pointer.y, &px, &py);
     CPoint screen = row.pointer;
@@ -136,7 +116,7 @@ TEST_F(VekViewTest, WheelZoomAboutThePointer) {
     view->m_previousSaved = 0;
     const BOOL zoomed = frame->ForwardMouseWheel(row.flags, row.delta, screen.x, screen.y);
     EXPECT_EQ(zoomed != FALSE, row.zooms);
-    const Window after = WindowOf(view);
+    const ViewWindow after = WindowOf(view);
     EXPECT_NEAR(after.Width(), row.after, row.after * 1e-4f);
     if (row.zooms) {
       // Centred on the world point that was under the pointer.
@@ -280,7 +260,7 @@ TEST_F(VekViewTest, ResizeRefitsUnlessACommandRan) {
   ASSERT_NE(doc, nullptr);
   CVekView* view = ViewOf(doc);
   CVekFrame* frame = view->GetVekFrame();
-  const Window fitted = WindowOf(view);
+  const ViewWindow fitted = WindowOf(view);
   // Both bars start over the client area: the width is the page of both.
   SCROLLINFO h{}, v{};
   frame->GetHorzBar().GetScrollInfo(&h);
@@ -294,7 +274,7 @@ TEST_F(VekViewTest, ResizeRefitsUnlessACommandRan) {
   ShowWindow(view, 5);
   ::ValidateRect(view->m_hWnd, nullptr);
   SizeView(view, 700, 500);
-  const Window refit = WindowOf(view);
+  const ViewWindow refit = WindowOf(view);
   // The picture at the old scale is stale everywhere: the whole view is painted again.
   RECT dirty{};
   ASSERT_TRUE(::GetUpdateRect(view->m_hWnd, &dirty, false));
@@ -340,7 +320,7 @@ TEST_F(VekViewTest, ScrollGesturesMoveOnceAtTheirEnd) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ShowWindow(view, 80);  // 0.1 world units a pixel
-    const Window before = WindowOf(view);
+    const ViewWindow before = WindowOf(view);
     CScrollBar& bar = row.vertical ? frame->GetVertBar() : frame->GetHorzBar();
     SCROLLINFO info{};
     info.fMask = SIF_ALL;
@@ -361,13 +341,13 @@ TEST_F(VekViewTest, ScrollGesturesMoveOnceAtTheirEnd) {
       EXPECT_EQ(frame->m_scrolling, 1);
     }
     if (row.thumb != 0) {
-      const Window live = WindowOf(view);
+      const ViewWindow live = WindowOf(view);
       const float shift = static_cast<float>(row.pixels) * 0.1f;
       EXPECT_NEAR(row.vertical ? live.y0 : live.x0, row.vertical ? before.y0 - shift : before.x0 + shift, 1e-3);
     }
     frame->SendMessage(message, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(bar.GetSafeHwnd()));
     EXPECT_EQ(frame->m_scrolling, 0);
-    const Window after = WindowOf(view);
+    const ViewWindow after = WindowOf(view);
     const float world = static_cast<float>(row.pixels) * 0.1f;
     if (row.vertical) {
       EXPECT_NEAR(after.y0, before.y0 - world, 1e-3);  // the bar runs down, the world up
@@ -514,11 +494,11 @@ TEST_F(VekViewTest, ZoomToPatternFitsAgainThroughAnUnrecordedCommand) {
   CVekDoc* doc = OpenStyle(SamplePath("Bodice.pac"), 800, 600);
   ASSERT_NE(doc, nullptr);
   CVekView* view = ViewOf(doc);
-  const Window fitted = WindowOf(view);
+  const ViewWindow fitted = WindowOf(view);
   ShowWindow(view, 5);
   view->m_previousSaved = 0;
   view->ZoomToPattern();
-  const Window again = WindowOf(view);
+  const ViewWindow again = WindowOf(view);
   EXPECT_NEAR(again.x0, fitted.x0, 1e-3);
   EXPECT_NEAR(again.x1, fitted.x1, 1e-3);
   EXPECT_NEAR(again.y0, fitted.y0, 1e-3);

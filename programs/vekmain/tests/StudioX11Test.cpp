@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -171,6 +172,7 @@ struct HeadlessView {
   CPoint fileMenu;  // the middle of the menu bar's File
   CPoint helpMenu;  // the middle of the menu bar's Help (its last item)
   CPoint viewMenu;  // the middle of the menu bar's View (the second item), when there is one
+  CPoint inputEdit;  // the middle of the status bar's input edit
   int inkPixels = 0;  // pixels that are not the background
 };
 
@@ -212,6 +214,10 @@ HeadlessView DrawHeadless(const std::string& picture) {
         out.viewMenu = item.CenterPoint();
       if (last > 0 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), last, &item))
         out.helpMenu = item.CenterPoint();
+      if (frame != nullptr && frame->m_inputEdit.GetSafeHwnd() != nullptr) {
+        frame->m_inputEdit.GetWindowRect(&item);
+        out.inputEdit = item.CenterPoint();
+      }
       if (frame) frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -457,6 +463,121 @@ TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain)
   std::this_thread::sleep_for(300ms);
 
   EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end";
+  reaper.pid = -1;
+}
+
+// The pattern view's zoom commands typed by name in the status bar's input edit: a
+// zoom window dragged with the mouse, then zoom out, then the previous view, which
+// shows the zoomed window again.
+TEST(StudioX11Test, AZoomWindowThenZoomOutThenThePreviousView) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_zoom_headless_view.png");
+  ASSERT_FALSE(reference.screen.IsRectEmpty()) << "the headless studio showed no view";
+  ASSERT_NE(reference.inputEdit, CPoint()) << "the headless studio has no input edit";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
+      << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
+  const std::string fitted = pictures + "/studio_zoom_0_fitted.png";
+  Comparison same;
+  ASSERT_TRUE(WaitFor(20s, [&] {
+    if (!uitest::WriteScreenPng(server.Name(), fitted)) return false;
+    same = ComparePictures(fitted, reference.screen, pictures + "/studio_zoom_headless_view.png");
+    return same.ok && same.differing * 200 < same.total;
+  })) << "the fitted pattern was not drawn";
+
+  const CRect& v = reference.screen;
+  auto at = [&](int x, int y) { return std::to_string(v.left + x) + " " + std::to_string(v.top + y); };
+  auto typed = [&](const char* name) {
+    const std::string edit = std::to_string(reference.inputEdit.x) + " " + std::to_string(reference.inputEdit.y);
+    const bool ok = uitest::RunTool(server.Name(), "mousemove " + edit + " click 1") &&
+           uitest::RunTool(server.Name(), std::string("type --delay 30 ") + name);
+    std::this_thread::sleep_for(300ms);
+    uitest::WriteScreenPng(server.Name(), pictures + "/studio_zoom_typed_" + name + ".png");
+    return ok && uitest::RunTool(server.Name(), "key Return");
+  };
+  // A rectangle of a screen shot written as a picture of its own.
+  auto crop = [](const std::string& from, const CRect& r, const std::string& to) {
+    cairo_surface_t* whole = cairo_image_surface_create_from_png(from.c_str());
+    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.Width(), r.Height());
+    cairo_t* cr = cairo_create(cut);
+    cairo_set_source_surface(cr, whole, -r.left, -r.top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(cut, to.c_str());
+    cairo_surface_destroy(cut);
+    cairo_surface_destroy(whole);
+  };
+  // The view's part of a screen shot against another's: the number of pixels that differ.
+  auto differing = [&](const std::string& a, const std::string& b) {
+    const std::string part = pictures + "/studio_zoom_part.png";
+    crop(b, v, part);
+    const Comparison c = ComparePictures(a, v, part);
+    fs::remove(part);
+    return c.ok ? c.differing : -1L;
+  };
+
+  // Zoom window: two clicks with the rubber rectangle between them.
+  ASSERT_TRUE(typed("Z"));
+  std::this_thread::sleep_for(500ms);
+  const int x0 = v.Width() / 5, y0 = v.Height() / 5, x1 = v.Width() / 2, y1 = v.Height() / 2;
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + at(x0, y0) + " click 1"));
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + at(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4)));
+  const std::string rubber = pictures + "/studio_zoom_1_rubber.png";
+  // The rubber rectangle shows on the screen: its top edge, between the corners (at
+  // least the part up to the move before the last: the screen may not show the last
+  // move until the next input arrives). A busy machine may take a while.
+  const CRect band(v.left + x0, v.top + y0, v.left + x1, v.top + y0 + 1);
+  const std::string bandPng = pictures + "/studio_zoom_1_rubber_top_edge.png";
+  crop(fitted, band, bandPng);
+  Comparison edge;
+  WaitFor(20s, [&] {
+    if (!uitest::WriteScreenPng(server.Name(), rubber)) return false;
+    edge = ComparePictures(rubber, band, bandPng);
+    return edge.ok && edge.differing * 2 > edge.total;
+  });
+  EXPECT_TRUE(edge.ok);
+  EXPECT_GT(edge.differing * 2, edge.total) << edge.differing << " of " << edge.total << " edge pixels changed";
+  fs::remove(bandPng);
+  crop(rubber, CRect(v.left + x0 - 20, v.top + y0 - 20, v.left + x1 + 20, v.top + y1 + 20),
+       pictures + "/studio_zoom_1_rubber_view.png");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  const long area = static_cast<long>(v.Width()) * v.Height();
+  // Each step waits until the screen shows it (a busy machine may take a while).
+  auto shot = [&](const std::string& png, const std::function<bool()>& shown) {
+    return WaitFor(20s, [&] { return uitest::WriteScreenPng(server.Name(), png) && shown(); });
+  };
+  const std::string zoomed = pictures + "/studio_zoom_2_window.png";
+  EXPECT_TRUE(shot(zoomed, [&] { return differing(fitted, zoomed) > area / 100; })) << "the zoom window changed nothing";
+
+  ASSERT_TRUE(typed("ZO"));
+  const std::string out = pictures + "/studio_zoom_3_out.png";
+  EXPECT_TRUE(shot(out, [&] { return differing(zoomed, out) > area / 100; }))
+      << "zoom out changed nothing; the studio said:\n" << ReadAll(f.settings / "studio.log");
+
+  ASSERT_TRUE(typed("ZP"));
+  // The previous view is the zoomed window again, drawn the same.
+  const std::string previous = pictures + "/studio_zoom_4_previous.png";
+  EXPECT_TRUE(shot(previous, [&] {
+    const long d = differing(zoomed, previous);
+    return d >= 0 && d * 200 < area;
+  })) << differing(zoomed, previous) << " of " << area << " pixels differ from the zoomed view";
+
+  // View commands change no pattern: File > Exit asks nothing.
+  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end well; it said:\n" << ReadAll(f.settings / "studio.log");
   reaper.pid = -1;
 }
 

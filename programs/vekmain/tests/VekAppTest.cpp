@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,9 @@
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
+#include "base/StatusText.h"
 #include "base/UnitSetting.h"
+#include "control/ControllerMessages.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
 #include "formula/CommandScript.h"
@@ -36,9 +39,11 @@
 #include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
+#include "studio/RelkView.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekView.h"
+#include "studio/ViewTool.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "testkit/TempProgramFolder.h"
 
@@ -619,3 +624,39 @@ TEST_F(StudioTest, CommandTextsGivePromptsAndTipsThatFitTheirBuffer) {
 }
 
 }  // namespace
+
+TEST_F(StudioTest, ThePatternWindowTakesItsViewCommandsAsMenuItemsAndTypedNames) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  CMainFrame* frame = Frame();
+  auto* view = dynamic_cast<CRelkView*>(frame->MDIGetActive()->GetActiveView());
+  ASSERT_NE(view, nullptr) << "the pattern design module opened the style in the base view";
+  auto width = [&] { return view->GetPainter().GetWorldWindow().x1 - view->GetPainter().GetWorldWindow().x0; };
+  const float fitted = width();
+  auto typed = [&](const char* name) {
+    std::snprintf(g_statusText.m_keyInText, sizeof g_statusText.m_keyInText, "%s", name);
+    frame->SendMessage(CMainFrame::kReplyMessage, kInputKeyIn, 0);
+  };
+  // A menu item's command reaches the active pattern view.
+  frame->SendMessage(WM_COMMAND, CRelkView::kCommandZoomOut, 0);
+  EXPECT_FLOAT_EQ(width(), 2 * fitted);
+  typed("ZO");
+  EXPECT_FLOAT_EQ(width(), 4 * fitted);
+  typed("ZP");  // the previous view: one zoom out back
+  EXPECT_FLOAT_EQ(width(), 2 * fitted);
+  typed("ZA");
+  EXPECT_NEAR(width(), fitted, fitted / 1000);
+  typed("Z");
+  ASSERT_NE(view->GetViewTool(), nullptr);
+  EXPECT_EQ(view->GetViewTool()->GetKind(), kToolZoomWindow);
+  view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(100, 100));
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 180));
+  view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(300, 250));
+  const float zoomed = width();
+  EXPECT_LT(zoomed, fitted / 2);
+  // Zoom out with the zoom window still waiting, then back.
+  typed("ZO");
+  EXPECT_FLOAT_EQ(width(), 2 * zoomed);
+  EXPECT_EQ(view->GetViewTool(), nullptr);
+  typed("ZP");
+  EXPECT_FLOAT_EQ(width(), zoomed);
+}
