@@ -1,0 +1,462 @@
+// The studio's menus and tool bars on the headless display: every menu relabelled from
+// its table in every module (also behind a maximised window), the pattern design
+// menu's trimming, the default tool bars, the bars stored in Main.ini and read back,
+// and what a damaged stored bar leaves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Folders.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/sys/Profile.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Message.h"
+#include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/MenuTables.h"
+#include "programs/vekmain/ToolBars.h"
+#include "programs/vekmain/VekApp.h"
+#include "studio/StyleFile.h"
+#include "testkit/TempProgramFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The studio started headless on a private program folder, with its own profile.
+class MenusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_folder.Ok());
+    ASSERT_TRUE(m_private.Ok());
+    fs::create_directories(m_private / "config");
+    fs::create_directories(m_private / "run");
+    fs::permissions(m_private / "run", fs::perms::owner_all);
+    m_oldConfig = Env("XDG_CONFIG_HOME");
+    m_oldRuntime = Env("XDG_RUNTIME_DIR");
+    setenv("XDG_CONFIG_HOME", (m_private / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (m_private / "run").c_str(), 1);
+    InitDisplay(DisplayKind::kHeadless);
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(false);
+    g_trimDesignMenu = 0;
+  }
+  void TearDown() override {
+    EndStudio();
+    g_styleRegistry.RemoveAll();
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(true);
+    ShutDownDisplay();
+    g_trimDesignMenu = 0;
+    Restore("XDG_CONFIG_HOME", m_oldConfig);
+    Restore("XDG_RUNTIME_DIR", m_oldRuntime);
+  }
+  static std::unique_ptr<std::string> Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::make_unique<std::string>(v) : nullptr;
+  }
+  static void Restore(const char* name, const std::unique_ptr<std::string>& v) {
+    if (v) setenv(name, v->c_str(), 1);
+    else unsetenv(name);
+  }
+  bool StartStudio() {
+    m_app = std::make_unique<CVekApp>();
+    m_app->m_programFolder = m_folder.Path().c_str();
+    m_app->m_argv.clear();
+    m_app->m_argv.emplace_back((m_folder / "vekmain").c_str());
+    return m_app->InitInstance() != FALSE;
+  }
+  void EndStudio() {
+    if (!m_app) return;
+    if (CMainFrame* f = Frame()) {
+      for (int i = 0; i < 16; ++i) MessageBoxHook::PushAnswer(IDNO);
+      f->DestroyWindow();
+    }
+    m_app->ExitInstance();
+    m_app.reset();
+  }
+  // Closes the frame as the user does (the bars are stored), then ends the studio.
+  void CloseStudio() {
+    for (int i = 0; i < 16; ++i) MessageBoxHook::PushAnswer(IDNO);
+    if (CMainFrame* f = Frame()) f->SendMessage(WM_CLOSE, 0, 0);
+    m_app->ExitInstance();
+    m_app.reset();
+  }
+  CMainFrame* Frame() const { return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr; }
+  std::string Ini() const { return m_folder / "Main.ini"; }
+  void Put(const char* section, const char* key, const char* value) const {
+    WritePrivateProfileString(section, key, value, Ini().c_str());
+  }
+  int IniInt(const char* section, const char* key) const {
+    return static_cast<int>(GetPrivateProfileInt(section, key, -99, Ini().c_str()));
+  }
+  CMultiDocTemplate* Module(MenuTable t) const {
+    switch (t) {
+      case MenuTable::kFiles: return m_app->m_pFilesTemplate;
+      case MenuTable::kPattern: return m_app->m_pPatternTemplate;
+      case MenuTable::kGrading: return m_app->m_pGradingTemplate;
+      case MenuTable::kPlot: return m_app->m_pPlotTemplate;
+      case MenuTable::kMainScreen: break;
+    }
+    return nullptr;
+  }
+  std::vector<int16_t> Modes() const {
+    std::vector<int16_t> modes;
+    for (CFrameToolBar* bar : Frame()->GetToolBarList()) modes.push_back(bar->GetMode());
+    return modes;
+  }
+  static std::vector<UINT> Buttons(CFrameToolBar* bar) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar->GetCount(); ++i) ids.push_back(bar->GetItemID(i));
+    return ids;
+  }
+
+  TempProgramFolder m_folder;
+  TempProgramFolder m_private{TempProgramFolder::kEmpty};
+  std::unique_ptr<std::string> m_oldConfig, m_oldRuntime;
+  std::unique_ptr<CVekApp> m_app;
+};
+
+bool Listed(const int32_t* list, int n, int32_t id) {
+  for (int i = 0; i < n; ++i) {
+    if (list[i] == id) return true;
+  }
+  return false;
+}
+
+// Every entry of the module's table shows in `bar` (popups from `first` on): the
+// command's caption, the popup's caption, or the text kept for a tool-bar command.
+void ExpectTableResolved(CMainFrame* frame, HMENU bar, MenuTable table, int first) {
+  int popup = first;
+  int resolved = 0;
+  const SMenuEntry* entries = GetMenuTable(table);
+  for (int i = 0; i < MenuTableSize(entries); ++i) {
+    const SMenuEntry& e = entries[i];
+    SCOPED_TRACE(testing::Message() << "entry " << i << ": " << e.place << ", " << e.item << ", " << e.text);
+    const CString text = ShellText(e.text);
+    EXPECT_FALSE(text.IsEmpty()) << "the text table lacks the text";
+    if (e.place == kMenuCommand) {
+      const bool deleted = table == MenuTable::kPattern &&
+                           (Listed(kDesignDroppedList, kDesignDroppedCount, e.item) ||
+                            Listed(kDesignRemovalList, kDesignRemovalCount, e.item));
+      const bool retexted = table == MenuTable::kPattern &&
+                            (e.item == 10205 || e.item == 10403 || e.item == 10406 || e.item == 10408 || e.item == 10412);
+      if (deleted) {
+        EXPECT_EQ(::GetMenuState(bar, static_cast<UINT>(e.item), MF_BYCOMMAND), static_cast<UINT>(-1));
+      } else if (!retexted) {
+        EXPECT_STREQ(GetMenuStringOf(bar, static_cast<UINT>(e.item), MF_BYCOMMAND), text);
+      }
+      ++resolved;
+    } else if (e.place >= 0) {
+      EXPECT_STREQ(GetMenuStringOf(bar, static_cast<UINT>(popup++), MF_BYPOSITION), text);
+      ++resolved;
+    } else {
+      auto it = frame->m_commandTexts.find(e.item);
+      ASSERT_NE(it, frame->m_commandTexts.end());
+      EXPECT_EQ(it->second, e.text);
+      ++resolved;
+    }
+  }
+  EXPECT_EQ(resolved, MenuTableSize(entries));
+  // Nothing more stands on the bar than the table's popups.
+  EXPECT_EQ(::GetMenuItemCount(bar), popup);
+}
+
+TEST_F(MenusTest, EveryModulesMenuIsRelabelledFromItsWholeTable) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  struct Row {
+    MenuTable table;
+    UINT resource;
+    int entries;
+  };
+  const Row rows[] = {{MenuTable::kMainScreen, CVekApp::kMainFrameResource, 21},
+                      {MenuTable::kFiles, CVekApp::kFilesResource, 20},
+                      {MenuTable::kPlot, CVekApp::kPlotResource, 52},
+                      {MenuTable::kPattern, CVekApp::kPatternResource, 225},
+                      {MenuTable::kGrading, CVekApp::kGradingResource, 110}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.resource);
+    EXPECT_EQ(MenuTableSize(GetMenuTable(row.table)), row.entries);
+    m_app->m_pCurrentTemplate = Module(row.table);
+    frame->ShowModuleMenu(Module(row.table));
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    ASSERT_EQ(bar, frame->ModuleMenu(row.resource));
+    ExpectTableResolved(frame, bar, row.table, 0);
+
+    // Behind a maximised window the bar starts with the window's system menu: the
+    // captions move one place on and the system menu keeps its own.
+    HMENU copy = ::LoadMenu(nullptr, row.resource);
+    ASSERT_NE(copy, nullptr);
+    HMENU system = ::CreatePopupMenu();
+    ::AppendMenu(system, MF_STRING, 61728, "Restore");
+    ::InsertMenu(copy, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(system), "system");
+    CMenu menu;
+    menu.Attach(copy);
+    frame->BuildMenus(&menu, 0);
+    EXPECT_STREQ(GetMenuStringOf(copy, 0, MF_BYPOSITION), "system");
+    EXPECT_STREQ(GetMenuStringOf(copy, 61728, MF_BYCOMMAND), "Restore");
+    ::RemoveMenu(copy, 0, MF_BYPOSITION);
+    ::DestroyMenu(system);
+    ExpectTableResolved(frame, copy, row.table, 0);
+  }
+}
+
+TEST_F(MenusTest, AnOpenedPatternBringsTheRelabelledDesignMenuAlsoMaximised) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  frame->MDIMaximize(frame->MDIGetActive());
+  frame->GetActiveDocument();
+  HMENU bar = ::GetMenu(frame->m_hWnd);
+  ASSERT_EQ(bar, frame->ModuleMenu(CVekApp::kPatternResource));
+  ExpectTableResolved(frame, bar, MenuTable::kPattern, 0);
+  // The design bars show, the others are hidden.
+  for (CFrameToolBar* b : frame->GetToolBarList()) {
+    SCOPED_TRACE(b->GetMode());
+    EXPECT_EQ(b->IsVisible() != FALSE, b->GetMode() == kToolBarPattern);
+  }
+  // The grading window on the same style brings the grading menu.
+  frame->SwitchModule(m_app->m_pGradingTemplate);
+  frame->GetActiveDocument();
+  bar = ::GetMenu(frame->m_hWnd);
+  ASSERT_EQ(bar, frame->ModuleMenu(CVekApp::kGradingResource));
+  ExpectTableResolved(frame, bar, MenuTable::kGrading, 0);
+}
+
+TEST_F(MenusTest, TheDesignMenuIsTrimmedOrShowsItsOtherTexts) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  struct Row {
+    int16_t trim;
+    bool has10207;
+    int text10205;
+  };
+  const Row rows[] = {{1, false, 1049}, {0, true, 1026}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.trim);
+    g_trimDesignMenu = row.trim;
+    HMENU menu = ::LoadMenu(nullptr, CVekApp::kPatternResource);
+    CMenu wrapper;
+    wrapper.Attach(menu);
+    frame->BuildMenus(&wrapper, 1);  // the design table whatever the module
+    EXPECT_EQ(::GetMenuState(menu, 10207, MF_BYCOMMAND) != static_cast<UINT>(-1), row.has10207);
+    EXPECT_STREQ(GetMenuStringOf(menu, 10205, MF_BYCOMMAND), ShellText(row.text10205));
+    for (int32_t id : kDesignDroppedList) EXPECT_EQ(::GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND), static_cast<UINT>(-1));
+  }
+  // Items the design menu never shows leave its bars as well.
+  std::vector<CFrameToolBar*> bars(frame->GetToolBarList().size());
+  bars.resize(static_cast<size_t>(frame->CollectToolBars(kToolBarPattern, bars.data())));
+  ASSERT_EQ(bars.size(), 3u);
+  for (CFrameToolBar* b : bars) {
+    for (int32_t id : kDesignRemovalList) EXPECT_LT(b->CommandToIndex(static_cast<UINT>(id)), 0) << id;
+  }
+}
+
+TEST_F(MenusTest, ToolBarCommandsWithoutItemsKeepTheirTextsOnce) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  m_app->m_pCurrentTemplate = m_app->m_pGradingTemplate;
+  frame->BuildMenus(nullptr, 0);
+  frame->BuildMenus(nullptr, 0);
+  EXPECT_EQ(frame->m_commandTexts.at(18011), 15031);
+  EXPECT_EQ(frame->m_commandTexts.count(18012), 1u);
+  m_app->m_pCurrentTemplate = m_app->m_pPatternTemplate;
+  frame->ShowModuleMenu(m_app->m_pPatternTemplate);
+  CString tip;
+  ASSERT_TRUE(frame->GetCommandTip(10013, tip));
+  EXPECT_STREQ(tip, ShellText(32));
+  // The menu customising dialog's copy of an entry; past the end nothing is copied.
+  SMenuEntry e{1, 2, 3};
+  CMainFrame::GetMenuEntry(1, 0, &e);
+  EXPECT_EQ(e.place, 0);
+  EXPECT_EQ(e.text, 1001);
+  SMenuEntry untouched{1, 2, 3};
+  CMainFrame::GetMenuEntry(3, 0, &untouched);
+  CMainFrame::GetMenuEntry(2, 111, &untouched);
+  EXPECT_EQ(untouched.place, 1);
+  CMainFrame::GetMenuEntry(2, 110, &untouched);  // the end entry
+  EXPECT_EQ(untouched.place, kMenuTableEnd.place);
+}
+
+TEST_F(MenusTest, ResetAllGivesTheEightDefaultBarsAndLeavesTheOldSections) {
+  Put("ToolBars", "ResetAll", "1");
+  Put("ToolBars", "Count", "3");
+  for (const char* s : {"ToolBar1", "ToolBar2", "ToolBar3"}) Put(s, "Mode", "2");
+  ASSERT_TRUE(StartStudio());
+  EXPECT_EQ(Modes(), (std::vector<int16_t>{0, 1, 2, 2, 2, 3, 3, 4}));
+  EXPECT_EQ(IniInt("ToolBars", "ResetAll"), 0);
+  EXPECT_EQ(IniInt("ToolBars", "Count"), 0);
+  EXPECT_EQ(IniInt("ToolBar3", "Mode"), 2);
+  // The design and grading resources are split as the defaults say; every button has
+  // an image.
+  CFrameToolBar design;
+  ASSERT_TRUE(design.LoadToolBar(CVekApp::kPatternResource));
+  CFrameToolBar grading;
+  ASSERT_TRUE(grading.LoadToolBar(CVekApp::kGradingResource));
+  const auto& bars = Frame()->GetToolBarList();
+  EXPECT_EQ(bars[2]->GetCount(), 31);
+  EXPECT_EQ(bars[3]->GetCount(), 31);
+  EXPECT_EQ(bars[2]->GetItemID(0), design.GetItemID(0));
+  EXPECT_EQ(bars[3]->GetItemID(0), design.GetItemID(31));
+  EXPECT_EQ(bars[4]->GetItemID(0), design.GetItemID(62));
+  EXPECT_EQ(bars[5]->GetCount(), 30);
+  EXPECT_EQ(bars[6]->GetItemID(0), grading.GetItemID(30));
+  EXPECT_TRUE((bars[4]->GetBarStyle() & CBRS_ALIGN_LEFT) != 0);
+  EXPECT_TRUE((bars[6]->GetBarStyle() & CBRS_ALIGN_LEFT) != 0);
+  for (CFrameToolBar* bar : bars) {
+    for (int i = 0; i < bar->GetCount(); ++i) {
+      UINT id = 0, style = 0;
+      int image = -1;
+      bar->GetButtonInfo(i, id, style, image);
+      if (id == 0) continue;
+      SCOPED_TRACE(id);
+      EXPECT_GE(image, 0) << "a button without an image";
+    }
+  }
+}
+
+TEST_F(MenusTest, ClosingStoresThePatternAndGradingBarsAndTheNextStartRebuildsThem) {
+  ASSERT_TRUE(StartStudio());
+  // Two pattern design bars and one grading bar: the others go.
+  std::vector<CFrameToolBar*> gone;
+  int pattern = 0, grading = 0;
+  for (CFrameToolBar* bar : Frame()->GetToolBarList()) {
+    if (bar->GetMode() == kToolBarPattern && ++pattern > 2) gone.push_back(bar);
+    if (bar->GetMode() == kToolBarGrading && ++grading > 1) gone.push_back(bar);
+  }
+  for (CFrameToolBar* bar : gone) bar->DestroyWindow();
+  std::vector<std::vector<UINT>> stored;
+  std::vector<int16_t> modes;
+  for (CFrameToolBar* bar : Frame()->GetToolBarList()) {
+    if (bar->GetMode() == kToolBarPattern || bar->GetMode() == kToolBarGrading) {
+      stored.push_back(Buttons(bar));
+      modes.push_back(bar->GetMode());
+    }
+  }
+  ASSERT_EQ(modes, (std::vector<int16_t>{2, 2, 3}));
+  // One bar rearranged by the user: its last button first.
+  CFrameToolBar* first = Frame()->FindToolBar(kToolBarPattern);
+  TBBUTTON b{};
+  first->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(first->GetCount() - 1), reinterpret_cast<LPARAM>(&b));
+  first->SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(first->GetCount() - 1), 0);
+  first->SendMessage(TB_INSERTBUTTON, 0, reinterpret_cast<LPARAM>(&b));
+  stored[0] = Buttons(first);
+  std::vector<CFrameToolBar*> kept;
+  for (CFrameToolBar* bar : Frame()->GetToolBarList()) {
+    if (bar->GetMode() == kToolBarPattern || bar->GetMode() == kToolBarGrading) kept.push_back(bar);
+  }
+  CloseStudio();
+  EXPECT_EQ(IniInt("ToolBars", "Count"), 3);
+  const int expectModes[] = {2, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    const std::string s = "ToolBar" + std::to_string(i + 1);
+    SCOPED_TRACE(s);
+    EXPECT_EQ(IniInt(s.c_str(), "Mode"), expectModes[i]);
+    EXPECT_EQ(IniInt(s.c_str(), "ButtonNum"), static_cast<int>(stored[static_cast<size_t>(i)].size()));
+  }
+
+  ASSERT_TRUE(StartStudio());
+  EXPECT_EQ(Modes(), (std::vector<int16_t>{2, 2, 3, 0, 1, 4}));
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CFrameToolBar* bar = Frame()->GetToolBarList()[i];
+    EXPECT_EQ(bar->GetDlgCtrlID(), static_cast<int>(31136 + i));
+    EXPECT_EQ(Buttons(bar), stored[i]);
+  }
+}
+
+TEST_F(MenusTest, ADamagedStoredBarIsPassedOverAndTheFixedBarsAreStillBuilt) {
+  struct Row {
+    const char* name;
+    const char* mode1;      // the first stored bar's mode
+    const char* info2;      // the second bar's button records (null: none stored)
+    std::vector<int16_t> modes;
+    int buttons2;           // buttons of the second stored bar
+  };
+  // One button record: image 0, command 10201, enabled, a button.
+  const char* good = "00000000D927000004000000000000000000000004";
+  const char* badSum = "00000000D927000004000000000000000000000005";
+  const Row rows[] = {
+      {"a bar of an unknown module", "7", good, {2, 0, 1, 4}, 1},
+      {"records that fail their checksum", "2", badSum, {2, 2, 0, 1, 4}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(Ini());
+    Put("ToolBars", "Count", "2");
+    Put("ToolBar1", "Mode", row.mode1);
+    Put("ToolBar2", "Mode", "2");
+    Put("ToolBar2", "ButtonNum", "1");
+    Put("ToolBar2", "ButtonInfo", row.info2);
+    ASSERT_TRUE(StartStudio());
+    EXPECT_EQ(Modes(), row.modes);
+    CFrameToolBar* second = Frame()->GetToolBarList()[row.modes.size() - 4];
+    EXPECT_EQ(second->GetCount(), row.buttons2);
+    if (row.buttons2 == 1) {
+      EXPECT_EQ(second->GetItemID(0), 10201u);
+    }
+    // The main screen shows its own bar.
+    ASSERT_NE(Frame()->FindToolBar(kToolBarMain), nullptr);
+    EXPECT_TRUE(Frame()->FindToolBar(kToolBarMain)->IsVisible());
+    EndStudio();
+  }
+}
+
+TEST(ToolBarResource, RecordsAndResourcesReadBackOrAreRefused) {
+  TBBUTTON b{};
+  b.iBitmap = -2;
+  b.idCommand = 31136;
+  b.fsState = TBSTATE_ENABLED | TBSTATE_CHECKED;
+  b.fsStyle = TBSTYLE_CHECK;
+  b.dwData = 0x12345678;
+  b.iString = 7;
+  unsigned char record[kButtonRecordBytes];
+  ButtonToRecord(b, record);
+  EXPECT_EQ(record[4], 0xA0);  // 31136 little-endian
+  EXPECT_EQ(record[5], 0x79);
+  const TBBUTTON back = RecordToButton(record);
+  EXPECT_EQ(back.iBitmap, -2);
+  EXPECT_EQ(back.idCommand, 31136);
+  EXPECT_EQ(back.fsState, b.fsState);
+  EXPECT_EQ(back.fsStyle, b.fsStyle);
+  EXPECT_EQ(back.dwData, b.dwData);
+  EXPECT_EQ(back.iString, 7);
+
+  SToolBarResource r;
+  const std::string text = "; a bar\ntoolbar 128\nbutton 16090\r\nseparator\nbutton 57664 ; about\n";
+  ASSERT_TRUE(ParseToolBarResource(text.data(), text.size(), &r, nullptr, nullptr));
+  EXPECT_EQ(r.id, 128);
+  EXPECT_EQ(r.buttons, (std::vector<UINT>{16090, 0, 57664}));
+
+  struct Bad {
+    const char* text;
+    int line;
+  };
+  const Bad bad[] = {
+      {"button 1\n", 1},
+      {"toolbar 1\nbutton 0\n", 2},
+      {"toolbar 1\nbutton 65536\n", 2},
+      {"toolbar 1\nbutton 5 6\n", 2},
+      {"toolbar 1\nknob 5\n", 2},
+      {"toolbar 1\ntoolbar 2\n", 2},
+      {"; nothing\n", 1},
+  };
+  for (const Bad& row : bad) {
+    SCOPED_TRACE(row.text);
+    int line = -1;
+    CString reason;
+    EXPECT_FALSE(ParseToolBarResource(row.text, std::strlen(row.text), &r, &line, &reason));
+    EXPECT_EQ(line, row.line);
+    EXPECT_FALSE(reason.IsEmpty());
+  }
+  std::string many = "toolbar 1\n";
+  for (int i = 0; i <= kMaxToolBarButtons; ++i) many += "separator\n";
+  EXPECT_FALSE(ParseToolBarResource(many.data(), many.size(), &r, nullptr, nullptr));
+}
+
+}  // namespace
