@@ -17,6 +17,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "programs/vekmain/FloatFrame.h"
 #include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/PlotFiles.h"
 #include "programs/vekmain/ToolBars.h"
@@ -74,6 +75,7 @@ bool EndsWithPacNoCase(const CString& path) {
 }  // namespace
 
 CMainFrame::CMainFrame() {
+  m_pFloatingFrameClass = RUNTIME_CLASS(CVekMiniFrameWnd);
   g_msgDigitizerReturn = RegisterWindowMessage(kDigitizerReturnName);
   g_msgImportReturn = RegisterWindowMessage(kImportReturnName);
   m_savedKeyInBarShown = Word(kWordKeyInBarShown);

@@ -16,7 +16,10 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "platform/gdi/DC.h"
+#include "programs/vekmain/FloatFrame.h"
 #include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/MdiBackground.h"
 #include "programs/vekmain/MenuTables.h"
 #include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
@@ -405,6 +408,178 @@ TEST_F(MenusTest, ADamagedStoredBarIsPassedOverAndTheFixedBarsAreStillBuilt) {
     EXPECT_TRUE(Frame()->FindToolBar(kToolBarMain)->IsVisible());
     EndStudio();
   }
+}
+
+TEST_F(MenusTest, ClosingAFloatingFrameHidesItsBarWhichStaysForTheSave) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  struct Row {
+    const char* name;
+    CControlBar* bar;
+  };
+  const Row rows[] = {{"a pattern design bar", frame->FindToolBar(kToolBarPattern)}, {"the key-in bar", &frame->m_keyInBar}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.bar, nullptr);
+    frame->ShowControlBar(row.bar, TRUE, FALSE);
+    frame->FloatControlBar(row.bar, CPoint(300, 200));
+    CMiniDockFrameWnd* floating = AfxBarMiniFrame(row.bar);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_TRUE(floating->IsKindOf(RUNTIME_CLASS(CVekMiniFrameWnd)));
+    CRect before;
+    floating->GetWindowRect(&before);
+    floating->SendMessage(WM_CLOSE, 0, 0);
+    // The bar is hidden, not gone: the frame still lays it out and shows it again.
+    ASSERT_NE(row.bar->m_hWnd, nullptr);
+    EXPECT_FALSE(row.bar->IsVisible());
+    frame->ShowControlBar(row.bar, TRUE, FALSE);
+    EXPECT_TRUE(row.bar->IsVisible());
+    // It floats again in the frame it was closed in, where it was.
+    EXPECT_EQ(AfxBarMiniFrame(row.bar), floating);
+    CRect after;
+    if (AfxBarMiniFrame(row.bar) != nullptr) AfxBarMiniFrame(row.bar)->GetWindowRect(&after);
+    EXPECT_EQ(after, before);
+  }
+  // All five pattern design and grading bars are stored, the floated one too.
+  EXPECT_EQ(frame->GetToolBarList().size(), 8u);
+  CloseStudio();
+  EXPECT_EQ(IniInt("ToolBars", "Count"), 5);
+}
+
+TEST_F(MenusTest, TheTipShowsItsTextNextToThePointUntilHidden) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  CVekTipWnd tip;
+  ASSERT_TRUE(tip.Create(frame));
+  tip.SetText("   ");
+  EXPECT_EQ(tip.Show(CPoint(10, 20)), 0);  // spaces only: nothing to show
+  EXPECT_FALSE(tip.IsWindowVisible());
+  tip.SetText("Distance 12.5 \t ");
+  tip.SetText("Distance 12.5 \t\n");
+  EXPECT_STREQ(tip.GetText(), "Distance 12.5");
+  EXPECT_EQ(tip.Show(CPoint(10, 20)), 1);
+  EXPECT_TRUE(tip.IsWindowVisible());
+  CClientDC dc(&tip);
+  LOGFONT lf{};
+  lf.lfHeight = CVekTipWnd::kFontHeight;
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  dc.SelectObject(&font);
+  const CSize text = dc.GetTextExtent("Distance 12.5");
+  CPoint origin(0, 0);
+  frame->ClientToScreen(&origin);
+  CRect r;
+  tip.GetWindowRect(&r);
+  // One pixel right of and below the point, 7 wider and 2 higher than the text.
+  EXPECT_EQ(r.TopLeft(), CPoint(origin.x + 11, origin.y + 21));
+  EXPECT_EQ(r.Size(), CSize(text.cx + 7, text.cy + 2));
+  // Shown already: a second point is refused and the tip stays; hidden, it moves.
+  EXPECT_EQ(tip.Show(CPoint(50, 60)), 0);
+  tip.GetWindowRect(&r);
+  EXPECT_EQ(r.left, origin.x + 11);
+  tip.Hide();
+  EXPECT_FALSE(tip.IsWindowVisible());
+  EXPECT_EQ(tip.Show(CPoint(50, 60)), 1);
+  tip.GetWindowRect(&r);
+  EXPECT_EQ(r.TopLeft(), CPoint(origin.x + 51, origin.y + 61));
+  tip.DestroyWindow();
+}
+
+// A bitmap of one colour per quarter, so a tile's corner shows where it started.
+void MakeQuarters(CBitmap* bitmap, int size) {
+  std::vector<unsigned char> bits(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      unsigned char* p = &bits[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+      p[0] = x < size / 2 ? 0 : 255;   // blue
+      p[1] = y < size / 2 ? 0 : 255;   // green
+      p[2] = 128;                      // red
+    }
+  }
+  bitmap->CreateBitmap(size, size, 1, 32, bits.data());
+}
+
+TEST_F(MenusTest, TheWorkspaceBackgroundIsTiledFromTheTopLeft) {
+  ASSERT_TRUE(StartStudio());
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 200, 130), nullptr, 0));
+  CMDIClient client;
+  ASSERT_TRUE(client.SubclassWindow(host.Detach()));
+  CBitmap tile;
+  MakeQuarters(&tile, 64);
+  ASSERT_TRUE(client.SetBitmap(&tile));
+  CClientDC screen(&client);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+  CBitmap canvas;
+  ASSERT_TRUE(canvas.CreateCompatibleBitmap(&screen, 200, 130));
+  dc.SelectObject(&canvas);
+  dc.FillSolidRect(0, 0, 200, 130, RGB(1, 2, 3));
+  EXPECT_TRUE(client.OnEraseBkgnd(&dc));
+  struct Row {
+    int x, y;
+    int tileX, tileY;  // where inside its tile the pixel lies
+  };
+  // 4 x 3 tiles, the last ones clipped: every pixel is its tile's.
+  const Row rows[] = {{0, 0, 0, 0}, {63, 63, 63, 63}, {64, 0, 0, 0}, {100, 70, 36, 6}, {199, 129, 7, 1}, {192, 128, 0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.x << "," << row.y);
+    const COLORREF want = RGB(128, row.tileY < 32 ? 0 : 255, row.tileX < 32 ? 0 : 255);
+    EXPECT_EQ(dc.GetPixel(row.x, row.y), want);
+  }
+  // Another mode erases as the window does: the tiles are not drawn.
+  EXPECT_EQ(client.SetBackgroundMode(0), -1);
+  dc.FillSolidRect(0, 0, 200, 130, RGB(1, 2, 3));
+  client.OnEraseBkgnd(&dc);
+  EXPECT_NE(dc.GetPixel(100, 100), RGB(128, 255, 255));
+  client.DestroyWindow();
+}
+
+// A 16 x 16 image list of plain colours.
+void AddPlainImages(CImageList* list, const std::vector<COLORREF>& colours) {
+  list->Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4);
+  for (COLORREF c : colours) {
+    std::vector<uint32_t> px(256, static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c));
+    list->AddPixels(px, 16, 16, RGB(255, 0, 255));
+  }
+}
+
+TEST_F(MenusTest, MenuIconsOfASecondBarAreItsOwnAndASharedCommandKeepsItsFirst) {
+  ASSERT_TRUE(StartStudio());
+  auto* frame = new CMDIFrame;  // a frame deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "icons", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0, nullptr));
+  const COLORREF red = RGB(200, 0, 0), green = RGB(0, 200, 0), blue = RGB(0, 0, 200), green2 = RGB(0, 150, 0),
+                 yellow = RGB(200, 200, 0);
+  CImageList first, second;
+  AddPlainImages(&first, {red, green, blue});
+  AddPlainImages(&second, {green2, yellow});
+  CToolBar a, b;
+  ASSERT_TRUE(a.Create(frame));
+  ASSERT_TRUE(b.Create(frame));
+  const UINT idsA[] = {1, 0, 2, 3};  // a separator between: images number the buttons
+  const UINT idsB[] = {2, 4};
+  a.SetButtons(idsA, 4);
+  b.SetButtons(idsB, 2);
+  a.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&first));
+  b.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&second));
+  frame->AddToolBarImages(&a);
+  frame->AddToolBarImages(&b);
+  struct Row {
+    UINT id;
+    COLORREF colour;
+  };
+  const Row rows[] = {{1, red}, {2, green}, {3, blue}, {4, yellow}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    const int icon = frame->IconOf(row.id);
+    ASSERT_GE(icon, 0);
+    EXPECT_EQ(frame->NormalIcons().GetPixel(icon, 8, 8), row.colour);
+    EXPECT_EQ(frame->DisabledIcons().GetPixel(icon, 8, 8), row.colour);
+  }
+  EXPECT_EQ(frame->IconOf(5), -1);
+  a.DestroyWindow();
+  b.DestroyWindow();
+  frame->DestroyWindow();
 }
 
 TEST(ToolBarResource, RecordsAndResourcesReadBackOrAreRefused) {
