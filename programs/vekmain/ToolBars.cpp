@@ -222,6 +222,9 @@ CFrameToolBar* CMainFrame::MakeToolBar(int16_t mode, UINT id, UINT resource, boo
     return nullptr;
   }
   m_toolBars.push_back(bar);
+  // A floating bar's frame shows its module's name.
+  static constexpr int kModuleTexts[] = {8002, 8003, 1012, 1013, 1014};
+  if (mode >= kToolBarMain && mode <= kToolBarPlot) bar->SetWindowText(ShellText(kModuleTexts[mode]));
   if (!bar->LoadToolBar(resource)) {
     bar->DestroyWindow();  // leaves the list and deletes itself
     return nullptr;

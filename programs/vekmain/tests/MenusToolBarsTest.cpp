@@ -25,62 +25,22 @@
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
 #include "testkit/TempProgramFolder.h"
+#include "programs/vekmain/tests/StudioFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The studio started headless on a private program folder, with its own profile.
-class MenusTest : public ::testing::Test {
+// The studio with what these tests ask of its bars and Main.ini.
+class MenusTest : public StudioTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_folder.Ok());
-    ASSERT_TRUE(m_private.Ok());
-    fs::create_directories(m_private / "config");
-    fs::create_directories(m_private / "run");
-    fs::permissions(m_private / "run", fs::perms::owner_all);
-    m_oldConfig = Env("XDG_CONFIG_HOME");
-    m_oldRuntime = Env("XDG_RUNTIME_DIR");
-    setenv("XDG_CONFIG_HOME", (m_private / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (m_private / "run").c_str(), 1);
-    InitDisplay(DisplayKind::kHeadless);
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
+    StudioTest::SetUp();
     g_trimDesignMenu = 0;
   }
   void TearDown() override {
-    EndStudio();
-    g_styleRegistry.RemoveAll();
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(true);
-    ShutDownDisplay();
+    StudioTest::TearDown();
     g_trimDesignMenu = 0;
-    Restore("XDG_CONFIG_HOME", m_oldConfig);
-    Restore("XDG_RUNTIME_DIR", m_oldRuntime);
-  }
-  static std::unique_ptr<std::string> Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::make_unique<std::string>(v) : nullptr;
-  }
-  static void Restore(const char* name, const std::unique_ptr<std::string>& v) {
-    if (v) setenv(name, v->c_str(), 1);
-    else unsetenv(name);
-  }
-  bool StartStudio() {
-    m_app = std::make_unique<CVekApp>();
-    m_app->m_programFolder = m_folder.Path().c_str();
-    m_app->m_argv.clear();
-    m_app->m_argv.emplace_back((m_folder / "vekmain").c_str());
-    return m_app->InitInstance() != FALSE;
-  }
-  void EndStudio() {
-    if (!m_app) return;
-    if (CMainFrame* f = Frame()) {
-      for (int i = 0; i < 16; ++i) MessageBoxHook::PushAnswer(IDNO);
-      f->DestroyWindow();
-    }
-    m_app->ExitInstance();
-    m_app.reset();
   }
   // Closes the frame as the user does (the bars are stored), then ends the studio.
   void CloseStudio() {
@@ -89,7 +49,6 @@ class MenusTest : public ::testing::Test {
     m_app->ExitInstance();
     m_app.reset();
   }
-  CMainFrame* Frame() const { return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr; }
   std::string Ini() const { return m_folder / "Main.ini"; }
   void Put(const char* section, const char* key, const char* value) const {
     WritePrivateProfileString(section, key, value, Ini().c_str());
@@ -117,11 +76,6 @@ class MenusTest : public ::testing::Test {
     for (int i = 0; i < bar->GetCount(); ++i) ids.push_back(bar->GetItemID(i));
     return ids;
   }
-
-  TempProgramFolder m_folder;
-  TempProgramFolder m_private{TempProgramFolder::kEmpty};
-  std::unique_ptr<std::string> m_oldConfig, m_oldRuntime;
-  std::unique_ptr<CVekApp> m_app;
 };
 
 bool Listed(const int32_t* list, int n, int32_t id) {

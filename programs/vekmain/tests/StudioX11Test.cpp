@@ -26,6 +26,7 @@
 #include "platform/ui/Message.h"
 #include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
 #include "studio/VekView.h"
@@ -170,6 +171,8 @@ struct HeadlessView {
   CRect screen;
   CPoint fileMenu;  // the middle of the menu bar's File
   CPoint helpMenu;  // the middle of the menu bar's Help (its last item)
+  int menuCount = 0;  // the menu bar's popups
+  CRect designBar;    // the first pattern design tool bar
   int inkPixels = 0;  // pixels that are not the background
 };
 
@@ -209,6 +212,8 @@ HeadlessView DrawHeadless(const std::string& picture) {
       const int last = frame != nullptr ? ::GetMenuItemCount(::GetMenu(frame->m_hWnd)) - 1 : -1;
       if (last > 0 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), last, &item))
         out.helpMenu = item.CenterPoint();
+      out.menuCount = last + 1;
+      if (CFrameToolBar* bar = frame != nullptr ? frame->FindToolBar(kToolBarPattern) : nullptr) bar->GetWindowRect(&out.designBar);
       if (frame) frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -406,6 +411,74 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
   reaper.pid = -1;
+}
+
+// Every menu of the pattern design module opened in turn, the tool bars docked, and one
+// bar dragged off its dock to float.
+TEST(StudioX11Test, TheDesignMenusOpenInTurnAndABarFloats) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_menus_headless_view.png");
+  ASSERT_NE(reference.fileMenu, CPoint()) << "the headless studio has no menu";
+  ASSERT_EQ(reference.menuCount, 12) << "the pattern design menu has twelve popups";
+  ASSERT_FALSE(reference.designBar.IsRectEmpty()) << "no pattern design bar";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
+      << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_toolbars_docked.png"));
+
+  // The first menu by a click, the others by the right arrow key.
+  const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
+  std::string previous;
+  for (int i = 0; i < reference.menuCount; ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) {
+      ASSERT_TRUE(uitest::RunTool(server.Name(), "key Right"));
+    }
+    std::this_thread::sleep_for(700ms);
+    const std::string shot = pictures + "/studio_menu_" + std::to_string(i) + ".png";
+    ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), shot));
+    const std::string bytes = ReadAll(shot);
+    EXPECT_NE(bytes, previous) << "the screen did not change: no next menu";
+    previous = bytes;
+  }
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Escape key Escape"));
+  std::this_thread::sleep_for(500ms);
+
+  // The first design bar dragged by its gripper into the workspace floats there.
+  const CPoint grip(reference.designBar.left + 3, reference.designBar.CenterPoint().y);
+  const CPoint to(grip.x + 400, grip.y + 300);
+  std::string drag = "mousemove " + std::to_string(grip.x) + " " + std::to_string(grip.y) + " mousedown 1";
+  for (int step = 1; step <= 8; ++step) {
+    drag += " mousemove " + std::to_string(grip.x + (to.x - grip.x) * step / 8) + " " +
+            std::to_string(grip.y + (to.y - grip.y) * step / 8) + " sleep 0.05";
+  }
+  drag += " mouseup 1 mousemove 20 900";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), drag));
+  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_toolbar_floated.png"));
+
+  // Closed without saving the sample; the bars' layout is stored for the next start.
+  const std::string fileNow = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + fileNow + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  std::this_thread::sleep_for(1s);
+  // A question about the unsaved sample, if any, is answered No.
+  uitest::RunTool(server.Name(), "key n");
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  reaper.pid = -1;
+  EXPECT_EQ(GetPrivateProfileInt("ToolBars", "Count", -1, (f.data / "Main.ini").c_str()), 5u);
 }
 
 }  // namespace

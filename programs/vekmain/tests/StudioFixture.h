@@ -1,0 +1,98 @@
+// The studio started headless for a test: a private program folder, settings folder
+// and runtime folder, the message boxes and common dialogs answered by the test; the
+// studio is closed and ended at the end of the test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Display.h"
+#include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/VekApp.h"
+#include "studio/StyleFile.h"
+#include "studio/VekDoc.h"
+#include "studio/VekView.h"
+#include "testkit/TempProgramFolder.h"
+
+// Environment variables set for one test and put back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    const char* old = std::getenv(name);
+    m_had = old != nullptr;
+    if (m_had) m_old = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (m_had) setenv(m_name, m_old.c_str(), 1);
+    else unsetenv(m_name);
+  }
+
+ private:
+  const char* m_name;
+  std::string m_old;
+  bool m_had = false;
+};
+
+// A studio started headless on a private program folder, settings folder and runtime
+// folder; closed and ended at the end of the test.
+class StudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_folder.Ok());
+    ASSERT_TRUE(m_private.Ok());
+    std::filesystem::create_directories(m_private / "config");
+    std::filesystem::create_directories(m_private / "run");
+    std::filesystem::permissions(m_private / "run", std::filesystem::perms::owner_all);
+    m_config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_private / "config");
+    m_runtime = std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", m_private / "run");
+    InitDisplay(DisplayKind::kHeadless);
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(false);
+    CommonDialogHook::Reset();
+  }
+  void TearDown() override {
+    EndStudio();
+    g_styleRegistry.RemoveAll();
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(true);
+    CommonDialogHook::Reset();
+    ShutDownDisplay();
+  }
+  bool StartStudio(std::vector<std::string> arguments = {}) {
+    m_app = std::make_unique<CVekApp>();
+    m_app->m_programFolder = m_folder.Path().c_str();
+    m_app->m_argv.clear();
+    m_app->m_argv.emplace_back((m_folder / "vekmain").c_str());
+    for (const std::string& a : arguments) m_app->m_argv.emplace_back(a.c_str());
+    return m_app->InitInstance() != FALSE;
+  }
+  void EndStudio() {
+    if (!m_app) return;
+    if (CMainFrame* f = Frame()) {
+      // Unsaved styles are left unsaved: the test answers No to every close question.
+      for (int i = 0; i < 16; ++i) MessageBoxHook::PushAnswer(IDNO);
+      f->DestroyWindow();
+    }
+    m_app->ExitInstance();
+    m_app.reset();
+  }
+  CMainFrame* Frame() const { return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr; }
+  CVekDoc* ActiveDoc() const {
+    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
+    CView* view = child ? child->GetActiveView() : nullptr;
+    return view ? dynamic_cast<CVekDoc*>(view->GetDocument()) : nullptr;
+  }
+  size_t OpenDocuments() const { return m_app ? m_app->GetOpenDocumentCount() : 0; }
+
+  TempProgramFolder m_folder{TempProgramFolder::kDefaultFiles};
+  TempProgramFolder m_private{TempProgramFolder::kEmpty};
+  std::unique_ptr<ScopedEnv> m_config, m_runtime;
+  std::unique_ptr<CVekApp> m_app;
+};
