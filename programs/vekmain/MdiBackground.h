@@ -1,12 +1,15 @@
 // The look of MDI frames: CMDIClient tiles a bitmap over the empty workspace of the
-// frame's MDI client, and CMDIFrame keeps, per command id, the icon of the tool-bar
-// button with that id, for menus that show each command with its icon.
+// frame's MDI client, and CMDIFrame draws its popup menus itself, flat, with a column
+// that shows each command's tool-bar icon.
 #pragma once
 #include <map>
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/Menu.h"
+
+struct DRAWITEMSTRUCT;
 
 class CToolBar;
 
@@ -46,8 +49,32 @@ class CMDIFrame : public CMDIFrameWnd {
   const CImageList& NormalIcons() const { return m_normalIcons; }
   const CImageList& DisabledIcons() const { return m_disabledIcons; }
 
+  // Colour helpers: each channel c becomes c - x c (darken) or c + x (255 - c)
+  // (lighten); an x outside (0, 1] leaves the colour.
+  static COLORREF DarkenColor(COLORREF c, double x);
+  static COLORREF LightenColor(COLORREF c, double x);
+
+  // Every item of a popup about to open becomes owner-drawn, its position its data.
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis);
+  void OnDrawItem(int id, DRAWITEMSTRUCT* dis);
+
+  // The colours of the menus.
+  COLORREF m_textBack;
+  COLORREF m_iconBack = RGB(236, 234, 221);
+  COLORREF m_textColour;
+  COLORREF m_selectedTextColour = RGB(255, 255, 255);
+  COLORREF m_disabledTextColour;
+  COLORREF m_selectFill = RGB(102, 153, 255);
+  COLORREF m_selectBorder;
+  int m_gap = 4;
+
  private:
+  int IconColumn() const { return kIconSize + m_gap; }
+
+  HMENU m_currentPopup = nullptr;  // the popup prepared last
   std::map<UINT, int> m_iconMap;
   CImageList m_normalIcons;
   CImageList m_disabledIcons;
+  DECLARE_MESSAGE_MAP()
 };

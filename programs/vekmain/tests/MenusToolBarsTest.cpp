@@ -17,6 +17,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
+#include "platform/ui/Controls.h"
 #include "programs/vekmain/FloatFrame.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/MdiBackground.h"
@@ -277,6 +279,28 @@ TEST_F(MenusTest, ResetAllGivesTheEightDefaultBarsAndLeavesTheOldSections) {
   }
 }
 
+TEST_F(MenusTest, TheIconSizeOfMainIniSizesEveryBarsButtons) {
+  struct Row {
+    const char* largeIcon;  // null: not in Main.ini
+    int button;
+    int image;
+  };
+  const Row rows[] = {{nullptr, 29, 22}, {"1", 29, 22}, {"0", 23, 16}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.largeIcon ? row.largeIcon : "none");
+    fs::remove(Ini());
+    if (row.largeIcon != nullptr) Put("ToolBars", "LargeIcon", row.largeIcon);
+    ASSERT_TRUE(StartStudio());
+    for (CFrameToolBar* bar : Frame()->GetToolBarList()) {
+      const auto size = static_cast<DWORD>(bar->SendMessage(TB_GETBUTTONSIZE, 0, 0));
+      EXPECT_EQ(LOWORD(size), row.button);
+      EXPECT_EQ(HIWORD(size), row.button);
+      EXPECT_EQ(bar->m_imageWidth, row.image);
+    }
+    EndStudio();
+  }
+}
+
 TEST_F(MenusTest, ClosingStoresThePatternAndGradingBarsAndTheNextStartRebuildsThem) {
   ASSERT_TRUE(StartStudio());
   // Two pattern design bars and one grading bar: the others go.
@@ -533,6 +557,101 @@ TEST_F(MenusTest, MenuIconsOfASecondBarAreItsOwnAndASharedCommandKeepsItsFirst) 
   EXPECT_EQ(frame->IconOf(5), -1);
   a.DestroyWindow();
   b.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+// Whether a rectangle of the picture holds a pixel of the colour.
+bool HasColour(const CRasterDevice& d, const CRect& r, COLORREF c) {
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      if (d.PixelAt(x, y) == c) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(MenusTest, OwnerDrawnMenusShowIconsMarksAndShortcutsInTheirPlaces) {
+  ASSERT_TRUE(StartStudio());
+  auto* frame = new CMDIFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "icons", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0, nullptr));
+  const COLORREF red = RGB(200, 0, 0);
+  CImageList icons;
+  AddPlainImages(&icons, {red, RGB(0, 0, 200)});
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(frame));
+  const UINT ids[] = {1, 4};
+  bar.SetButtons(ids, 2);
+  bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&icons));
+  frame->AddToolBarImages(&bar);
+
+  HMENU popup = ::CreatePopupMenu();
+  ::AppendMenu(popup, MF_STRING, 1, "Line\tCtrl+L");
+  ::AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenu(popup, MF_STRING | MF_CHECKED, 2, "Grid");
+  ::AppendMenu(popup, MF_STRING | MF_CHECKED | MFT_RADIOCHECK, 3, "Snap");
+  ::AppendMenu(popup, MF_STRING | MF_GRAYED, 4, "Zoom");
+  frame->m_bAutoMenuEnable = FALSE;  // commands without handlers keep their states
+  frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+  const int count = ::GetMenuItemCount(popup);
+  ASSERT_EQ(count, 5);
+
+  // Measured one below the other, then drawn, the first item selected.
+  std::vector<CRect> rects;
+  int width = 0, y = 0;
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const UINT state = ::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+    EXPECT_NE(state & MF_OWNERDRAW, 0u);
+    EXPECT_EQ(::GetMenuItemData(popup, static_cast<UINT>(i), MF_BYPOSITION), static_cast<std::uintptr_t>(i));
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, ::GetMenuItemID(popup, i), 0, 0, static_cast<std::uintptr_t>(i)};
+    frame->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    rects.emplace_back(0, y, 0, y + static_cast<int>(mis.itemHeight));
+    y += static_cast<int>(mis.itemHeight);
+    width = std::max(width, static_cast<int>(mis.itemWidth));
+  }
+  EXPECT_EQ(rects[1].Height(), 3);  // the separator
+  EXPECT_EQ(rects[0].Height(), kMenuBarHeight);
+  EXPECT_GT(width, 20 + 8);
+  width = std::max(width, 160);
+  auto device = std::make_shared<CRasterDevice>(width, y, RGB(255, 255, 255));
+  CDC dc(device);
+  for (int i = 0; i < count; ++i) {
+    rects[static_cast<size_t>(i)].right = width;
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, ::GetMenuItemID(popup, i), ODA_DRAWENTIRE, i == 0 ? ODS_SELECTED : 0u,
+                       reinterpret_cast<HWND>(popup), dc.GetSafeHdc(), rects[static_cast<size_t>(i)],
+                       static_cast<std::uintptr_t>(i)};
+    if (i == 4) dis.itemState |= ODS_GRAYED;
+    frame->SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  }
+  std::filesystem::create_directories("pictures");
+  EXPECT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / "menu_icons.png").string()));
+
+  const CRect& line = rects[0];
+  // The icon in the middle of the column; the selection fill right of it.
+  EXPECT_EQ(device->PixelAt(2 + 8, line.top + 3 + 8), red);
+  EXPECT_EQ(device->PixelAt(25, line.top + 1), frame->m_selectFill);
+  EXPECT_EQ(device->PixelAt(5, line.top + 1), frame->m_iconBack);
+  // The shortcut ends near the right edge, the label starts near the column.
+  const COLORREF white = frame->m_selectedTextColour;
+  EXPECT_TRUE(HasColour(*device, CRect(width - 12, line.top + 4, width - 4, line.bottom - 4), white));
+  EXPECT_TRUE(HasColour(*device, CRect(28, line.top + 4, 36, line.bottom - 4), white));
+  EXPECT_FALSE(HasColour(*device, CRect(width / 2 + 4, line.top + 4, width - 40, line.bottom - 4), white));
+  // A tick and a dot in the marks' colour inside the icon cells.
+  const COLORREF mark = GetSysColor(COLOR_MENUTEXT);
+  const CRect tickCell(1, rects[2].top + 1, 18, rects[2].bottom - 1);
+  const CRect dotCell(1, rects[3].top + 1, 18, rects[3].bottom - 1);
+  EXPECT_TRUE(HasColour(*device, tickCell, mark));
+  EXPECT_TRUE(HasColour(*device, dotCell, mark));
+  // The tick: its third column's stroke lies two pixels below its first's.
+  const int mx = 1 + (17 / 2 - 3);
+  const int my = tickCell.top + (tickCell.Height() / 2 - 3);
+  EXPECT_EQ(device->PixelAt(mx, my + 2), mark);
+  EXPECT_NE(device->PixelAt(mx, my + 4), mark);
+  EXPECT_EQ(device->PixelAt(mx + 2, my + 5), mark);
+  // A greyed item's icon is not drawn in its own colour.
+  EXPECT_FALSE(HasColour(*device, CRect(1, rects[4].top, 20, rects[4].bottom), RGB(0, 0, 200)));
+  bar.DestroyWindow();
+  ::DestroyMenu(popup);
   frame->DestroyWindow();
 }
 
