@@ -9,6 +9,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolBar.h"
+#include "programs/vekmain/ToolBars.h"
 
 IMPLEMENT_DYNAMIC(CMDIClient, CWnd)
 IMPLEMENT_DYNAMIC(CMDIFrame, CMDIFrameWnd)
@@ -128,6 +129,51 @@ void CMDIFrame::AddToolBarImages(CToolBar* bar) {
   // Bars without disabled images draw their normal ones greyed: the menus do the same.
   const CImageList& greyed = disabled != nullptr && disabled->GetImageCount() == images->GetImageCount() ? *disabled : *images;
   AppendImages(greyed, &m_disabledIcons);
+}
+
+void CMDIFrame::AddToolBarResource(UINT resource, const CCommandImages& images) {
+  CFrameToolBar bar;  // the resource's buttons only; no window
+  if (!bar.LoadToolBar(resource) || images.m_images.GetImageSize() != CSize(kIconSize, kIconSize)) return;
+  for (int i = 0; i < bar.GetCount(); ++i) {
+    const UINT id = bar.GetItemID(i);
+    const int image = images.IndexOf(id);
+    if (id == 0 || image < 0 || m_iconMap.count(id) != 0) continue;
+    std::vector<uint32_t> rgb(static_cast<size_t>(kIconSize) * kIconSize);
+    for (int y = 0; y < kIconSize; ++y) {
+      for (int x = 0; x < kIconSize; ++x) {
+        COLORREF c = images.m_images.GetPixel(image, x, y);
+        if (c == CLR_INVALID) c = kClearColour;
+        rgb[static_cast<size_t>(y) * kIconSize + static_cast<size_t>(x)] =
+            static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+      }
+    }
+    m_iconMap[id] = m_normalIcons.GetImageCount();
+    m_normalIcons.AddPixels(rgb, kIconSize, kIconSize, kClearColour);
+    m_disabledIcons.AddPixels(rgb, kIconSize, kIconSize, kClearColour);
+  }
+}
+
+void CMDIFrame::FillGradient(CDC* dc, const CRect& rect, COLORREF start, COLORREF end, BOOL horizontal, BOOL solid) {
+  if (dc == nullptr) return;
+  auto fill = [&](const CRect& r, COLORREF c) {
+    if (solid) {
+      dc->FillSolidRect(&r, c);
+    } else {
+      CBrush brush(c);
+      dc->FillRect(&r, &brush);
+    }
+  };
+  fill(rect, end);
+  const int length = (horizontal ? rect.Width() : rect.Height()) - 2;
+  if (length <= 0) return;
+  auto mix = [length](int a, int b, int offset) { return a + static_cast<int>(static_cast<long long>(b - a) * offset / length); };
+  for (int offset = 0; offset < length; offset += 2) {
+    const COLORREF c = RGB(mix(GetRValue(start), GetRValue(end), offset), mix(GetGValue(start), GetGValue(end), offset),
+                           mix(GetBValue(start), GetBValue(end), offset));
+    const CRect band = horizontal ? CRect(rect.left + offset, rect.top, rect.left + offset + 2, rect.bottom)
+                                  : CRect(rect.left, rect.top + offset, rect.right, rect.top + offset + 2);
+    fill(band, c);
+  }
 }
 
 int CMDIFrame::IconOf(UINT command) const {

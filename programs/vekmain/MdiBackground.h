@@ -44,6 +44,13 @@ class CMDIFrame : public CMDIFrameWnd {
   // Takes the icons of a tool bar's buttons: a command the map lacks gets the icon its
   // button shows; a command already known keeps the icon it got first.
   void AddToolBarImages(CToolBar* bar);
+  // Takes the icons of a tool bar resource's commands from `images` (the authored
+  // images per command): a command the map lacks gets the next icon.
+  void AddToolBarResource(UINT resource, const CCommandImages& images);
+  // Fills `rect` with the end colour, then bands 2 pixels wide (columns when
+  // `horizontal`) from offset 0 below length - 2 with start + (end - start) x offset /
+  // (length - 2) per channel.
+  static void FillGradient(CDC* dc, const CRect& rect, COLORREF start, COLORREF end, BOOL horizontal, BOOL solid);
   // The icon index of a command, -1 for none.
   int IconOf(UINT command) const;
   const CImageList& NormalIcons() const { return m_normalIcons; }

@@ -655,6 +655,43 @@ TEST_F(MenusTest, OwnerDrawnMenusShowIconsMarksAndShortcutsInTheirPlaces) {
   frame->DestroyWindow();
 }
 
+TEST_F(MenusTest, AToolBarResourcesCommandsGetTheirAuthoredIcons) {
+  ASSERT_TRUE(StartStudio());
+  auto* frame = new CMDIFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "icons", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0, nullptr));
+  CCommandImages images;
+  ASSERT_TRUE(images.Load((m_folder / "Bitmap/ToolImages").c_str(), 16, 16));
+  frame->AddToolBarResource(CVekApp::kMainFrameResource, images);
+  frame->AddToolBarResource(CVekApp::kFilesResource, images);  // shares commands with the first
+  CFrameToolBar files;
+  ASSERT_TRUE(files.LoadToolBar(CVekApp::kFilesResource));
+  for (int i = 0; i < files.GetCount(); ++i) {
+    const UINT id = files.GetItemID(i);
+    if (id == 0) continue;
+    SCOPED_TRACE(id);
+    const int icon = frame->IconOf(id);
+    ASSERT_GE(icon, 0);
+    const int image = images.IndexOf(id);
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(frame->NormalIcons().GetPixel(icon, p, p), images.m_images.GetPixel(image, p, p));
+  }
+  EXPECT_EQ(frame->IconOf(10201), -1);  // not on either bar
+  frame->DestroyWindow();
+}
+
+TEST(MdiFrameColours, GradientsAndShadesFollowTheirRules) {
+  auto device = std::make_shared<CRasterDevice>(20, 4, RGB(255, 255, 255));
+  CDC dc(device);
+  CMDIFrame::FillGradient(&dc, CRect(0, 0, 20, 4), RGB(0, 0, 0), RGB(180, 90, 18), TRUE, TRUE);
+  // Bands two pixels wide: offset 8 of 18 is 8/18 of the way; the last band the end.
+  EXPECT_EQ(device->PixelAt(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(device->PixelAt(9, 2), RGB(80, 40, 8));
+  EXPECT_EQ(device->PixelAt(19, 3), RGB(180, 90, 18));
+  EXPECT_EQ(CMDIFrame::DarkenColor(RGB(200, 100, 0), 0.5), RGB(100, 50, 0));
+  EXPECT_EQ(CMDIFrame::LightenColor(RGB(55, 155, 255), 0.5), RGB(155, 205, 255));
+  EXPECT_EQ(CMDIFrame::DarkenColor(RGB(200, 100, 0), 1.5), RGB(200, 100, 0));
+  EXPECT_EQ(CMDIFrame::LightenColor(RGB(200, 100, 0), 0), RGB(200, 100, 0));
+}
+
 TEST(ToolBarResource, RecordsAndResourcesReadBackOrAreRefused) {
   TBBUTTON b{};
   b.iBitmap = -2;
