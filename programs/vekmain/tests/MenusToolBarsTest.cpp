@@ -424,6 +424,25 @@ TEST_F(MenusTest, ClosingAFloatingFrameHidesItsBarWhichStaysForTheSave) {
   EXPECT_EQ(IniInt("ToolBars", "Count"), 5);
 }
 
+TEST_F(MenusTest, AFloatedBarFloatsAgainAfterTheNextStart) {
+  ASSERT_TRUE(StartStudio());
+  std::vector<CFrameToolBar*> bars(Frame()->GetToolBarList().size());
+  bars.resize(static_cast<size_t>(Frame()->CollectToolBars(kToolBarPattern, bars.data())));
+  ASSERT_EQ(bars.size(), 3u);
+  Frame()->ShowControlBar(bars[1], TRUE, FALSE);
+  Frame()->FloatControlBar(bars[1], CPoint(300, 200));
+  ASSERT_TRUE(bars[1]->IsFloating());
+  CloseStudio();
+
+  ASSERT_TRUE(StartStudio());
+  bars.assign(Frame()->GetToolBarList().size(), nullptr);
+  bars.resize(static_cast<size_t>(Frame()->CollectToolBars(kToolBarPattern, bars.data())));
+  ASSERT_EQ(bars.size(), 3u);
+  EXPECT_FALSE(bars[0]->IsFloating());
+  EXPECT_TRUE(bars[1]->IsFloating());
+  EXPECT_FALSE(bars[2]->IsFloating());
+}
+
 TEST_F(MenusTest, TheTipShowsItsTextNextToThePointUntilHidden) {
   ASSERT_TRUE(StartStudio());
   CMainFrame* frame = Frame();
