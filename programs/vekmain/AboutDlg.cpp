@@ -27,6 +27,7 @@ BOOL CAboutDlg::OnInitDialog() {
   CString caption = AfxLoadText(kTextCaption);
   const int bracket = caption.Find('(');
   if (bracket >= 0) caption = caption.Left(bracket);
+  caption.Replace("&", "");  // the text is the Help menu's item as well, with its mnemonic
   SetWindowText(caption.GetString());
 
   char path[256] = {};

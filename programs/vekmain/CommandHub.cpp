@@ -3,6 +3,7 @@
 #include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
+#include "formula/CommandScript.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/ModuleSwitches.h"
@@ -57,9 +58,10 @@ void KeyInBarRow(CMainFrame& f, CVekView& v, uint32_t) { ToggleKeyInBar(f, v); }
 void Kind39Row(CMainFrame&, CVekView& v, uint32_t) { FlipKind39Lines(v); }
 void PointLabelsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradePointLabels(v); }
 void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialElements(v); }
+void UserToolBarsRow(CMainFrame& f, CVekView&, uint32_t) { ToggleUserToolBars(f); }
 
 constexpr HubStageTwoRow kStageTwo[] = {
-    {10003, UnbuiltViewRow},
+    {10003, UserToolBarsRow},
     {10401, UndoRow},
     {10402, UndoRow},
     {10416, ClearRow},
@@ -97,6 +99,30 @@ const Row* Find(std::span<const Row> rows, uint32_t id) {
   return nullptr;
 }
 
+// The view the hub's second stage and the controller act on, or null.
+CVekView* ActiveHubView(CMainFrame& frame) {
+  CMDIChildWnd* child = frame.MDIGetActive();
+  return child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+}
+
+// Whether choosing `id` now does something: a row of the hub with its own action, a
+// handler of the active window, or a command script the controller can begin.
+bool ToolCommandAvailable(CMainFrame& frame, uint32_t id) {
+  if (const HubStageOneRow* row = Find(HubStageOne(), id)) {
+    // A dialog not built yet only says so.
+    if (row->action != UnbuiltRow) return true;
+  }
+  if (CMDIChildWnd* child = frame.MDIGetActive()) {
+    AFX_CMDHANDLERINFO info{nullptr, nullptr};
+    if (child->OnCmdMsg(id, CN_COMMAND, nullptr, &info)) return true;
+  }
+  if (ActiveHubView(frame) == nullptr) return false;
+  if (const HubStageTwoRow* row = Find(HubStageTwo(), id)) return row->action != UnbuiltViewRow;
+  ScriptCommand record;
+  return CCommandScript::FindCommandRecord(CVekView::Controller().GetCommandTable(), static_cast<int16_t>(id),
+                                           &record) == 0;
+}
+
 }  // namespace
 
 std::span<const HubStageOneRow> HubStageOne() { return kStageOne; }
@@ -130,12 +156,18 @@ void CMainFrame::OnToolCommand(UINT id) {
     row->action(*this, id);
     if (row->ends) return;
   }
-  CMDIChildWnd* child = MDIGetActive();
-  auto* view = child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+  CVekView* view = ActiveHubView(*this);
   if (view == nullptr) return;
   if (const HubStageTwoRow* row = Find(HubStageTwo(), id)) {
     row->action(*this, *view, id);
     return;
   }
   HandToController(*this, *view, id, true);
+}
+
+void CMainFrame::OnUpdateToolCommand(CCmdUI* ui) {
+  ui->Enable(ToolCommandAvailable(*this, ui->m_nID) ? TRUE : FALSE);
+  // Switches shared by several module menus show their state in whichever is up.
+  if (ui->m_nID == kCommandKeyInBarSwitch) ui->SetCheck(g_sysAttr.m_words[kWordKeyInBarShown] == 1 ? 1 : 0);
+  else if (ui->m_nID == kCommandUserToolBarsSwitch) ui->SetCheck(g_userToolBarsShown == 1 ? 1 : 0);
 }

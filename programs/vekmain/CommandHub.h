@@ -20,6 +20,8 @@ enum : uint32_t {
   kCommandZoomWindow = 12114,      // a switch: a second one only turns it off
   kCommandGradeStepA = 14202,      // begun without the zoom-window rule or the
   kCommandGradeStepB = 14203,      // key-in bar's saved state
+  kCommandKeyInBarSwitch = 16084,  // switches whose menu items carry a check mark
+  kCommandUserToolBarsSwitch = 10003,
 };
 
 // Stage one: no view needed. `ends`: the call stops after the action.

@@ -9,6 +9,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"
 #include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
@@ -23,6 +24,7 @@ int16_t g_gradeSpecialElements = 0;
 namespace {
 
 constexpr UINT kCommandKeyInBar = 16084;
+constexpr UINT kCommandUserToolBars = 10003;
 
 // 0 becomes 1; anything else (the options page sets 2) becomes 0.
 int16_t Flipped(int16_t value) { return value == 0 ? 1 : 0; }
@@ -50,6 +52,17 @@ void ToggleKeyInBar(CMainFrame& frame, CVekView& view) {
   CheckItem(frame, kCommandKeyInBar, shown == 1);
   frame.RecalcLayout();
   view.ZoomToPattern();
+}
+
+void ToggleUserToolBars(CMainFrame& frame) {
+  g_userToolBarsShown = static_cast<int16_t>(1 - g_userToolBarsShown);
+  for (CFrameToolBar* bar : frame.GetToolBarList()) {
+    const int16_t mode = bar->GetMode();
+    if (bar->m_hWnd != nullptr && (mode == kToolBarPattern || mode == kToolBarGrading))
+      frame.ShowControlBar(bar, g_userToolBarsShown == 1, TRUE);
+  }
+  frame.RecalcLayout();
+  CheckItem(frame, kCommandUserToolBars, g_userToolBarsShown == 1);
 }
 
 void FlipSleeveRelation() { g_showSleeveRelation = Flipped(g_showSleeveRelation); }

@@ -31,6 +31,9 @@ void AppendViewMenu(HMENU menuBar);
 // 16084: the key-in bar shown or hidden, its menu item checked to match, and the
 // view fitted again.
 void ToggleKeyInBar(CMainFrame& frame, CVekView& view);
+// 10003: the user's tool bars (pattern design and grading) shown or hidden with the
+// flipped flag, the menu item checked to match.
+void ToggleUserToolBars(CMainFrame& frame);
 // 10828, 14818, 18011, 18012, 18013: one flag flipped (and the view redrawn, for the
 // last four).
 void FlipSleeveRelation();

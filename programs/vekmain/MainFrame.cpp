@@ -18,8 +18,10 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "programs/vekmain/DisplaySwitches.h"
+#include "programs/vekmain/FloatFrame.h"
 #include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/PlotFiles.h"
+#include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/PieceTabs.h"
 #include "studio/StyleFile.h"
@@ -46,6 +48,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_REGISTERED_MESSAGE(g_msgDigitizerReturn, OnDigitizerReturn)
   ON_REGISTERED_MESSAGE(g_msgImportReturn, OnImportReturn)
   ON_COMMAND_RANGE(10001, 19999, OnToolCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(10001, 19999, OnUpdateToolCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -75,6 +78,7 @@ bool EndsWithPacNoCase(const CString& path) {
 }  // namespace
 
 CMainFrame::CMainFrame() {
+  m_pFloatingFrameClass = RUNTIME_CLASS(CVekMiniFrameWnd);
   g_msgDigitizerReturn = RegisterWindowMessage(kDigitizerReturnName);
   g_msgImportReturn = RegisterWindowMessage(kImportReturnName);
   m_savedKeyInBarShown = Word(kWordKeyInBarShown);
@@ -89,6 +93,7 @@ CMainFrame::CMainFrame() {
 CMainFrame::~CMainFrame() {
   UnregisterPorts();
   for (auto& [resource, menu] : m_menus) ::DestroyMenu(menu);
+  DestroyToolBars();
 }
 
 void CMainFrame::RegisterPorts() {
@@ -118,17 +123,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   m_keyInBar.SetBarStyle(m_keyInBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
   m_keyInBar.EnableDocking(CBRS_ALIGN_ANY);
 
-  if (!m_wndToolBar.CreateEx(this, 0, WS_CHILD | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
-                             CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR))
-    return -1;
-  // Hidden and without buttons until the tool bars get their contents.
-  m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
   EnableDocking(CBRS_ALIGN_ANY);
+  // No stored bars (or a reset): the defaults.
+  if (LoadToolBars() == 0 && CreateDefaultToolBars() == -1) return -1;
   DockControlBar(&m_keyInBar, AFX_IDW_DOCKBAR_BOTTOM);
-  DockControlBar(&m_wndToolBar);
+  DockToolBars();
   // Hidden at once, not at idle time: a window opened before then would be laid out
   // around a bar that is about to go.
   ShowControlBar(&m_keyInBar, FALSE, FALSE);
+  RestoreBarLayout();
   return 0;
 }
 
@@ -146,6 +149,7 @@ void CMainFrame::BindController(CStyleFile* style) {
 }
 
 void CMainFrame::OnClose() {
+  SaveToolBars();
   SaveBarState("Control Bar States");
   CMDIFrameWnd::OnClose();
 }
@@ -208,6 +212,9 @@ CDocument* CMainFrame::GetActiveDocument() {
       break;
   }
   if (app != nullptr) app->m_pCurrentTemplate = current;
+  // A window opened or activated in another module brings that module's menu.
+  if (current != nullptr && m_hWnd != nullptr && ::GetMenu(m_hWnd) != ModuleMenu(MenuResourceOf(current)))
+    ShowModuleMenu(current);
   return CMDIFrameWnd::GetActiveDocument();
 }
 
@@ -289,7 +296,7 @@ HMENU CMainFrame::ModuleMenu(UINT resource) {
   return menu;
 }
 
-void CMainFrame::ShowModuleMenu(CDocTemplate* module) {
+UINT CMainFrame::MenuResourceOf(CDocTemplate* module) const {
   CVekApp* app = GetVekApp();
   UINT resource = CVekApp::kMainFrameResource;
   if (module != nullptr && app != nullptr) {
@@ -298,7 +305,11 @@ void CMainFrame::ShowModuleMenu(CDocTemplate* module) {
     else if (module == app->m_pGradingTemplate) resource = CVekApp::kGradingResource;
     else if (module == app->m_pPlotTemplate) resource = CVekApp::kPlotResource;
   }
-  HMENU menu = ModuleMenu(resource);
+  return resource;
+}
+
+void CMainFrame::ShowModuleMenu(CDocTemplate* module) {
+  HMENU menu = ModuleMenu(MenuResourceOf(module));
   if (::GetMenu(m_hWnd) != menu) {
     HMENU previous = ::GetMenu(m_hWnd);
     ::SetMenu(m_hWnd, menu);
@@ -306,7 +317,8 @@ void CMainFrame::ShowModuleMenu(CDocTemplate* module) {
     const bool kept = std::any_of(m_menus.begin(), m_menus.end(), [&](const auto& m) { return m.second == previous; });
     if (previous != nullptr && !kept) ::DestroyMenu(previous);
   }
-  ::DrawMenuBar(m_hWnd);
+  BuildMenus(nullptr, 0);
+  ShowModuleToolBars();
   RecalcLayout();
 }
 

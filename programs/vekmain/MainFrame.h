@@ -7,10 +7,13 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "control/ControllerPorts.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/SizingBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
@@ -19,6 +22,8 @@
 #include "studio/StatusInputEdit.h"
 
 class CDocTemplate;
+class CFrameToolBar;
+struct SMenuEntry;
 class CStyleFile;
 class CVekView;
 
@@ -41,7 +46,6 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   static constexpr UINT kPanePosition = 60003;
   static constexpr int kStatusMinHeight = 22;
   static constexpr UINT kKeyInBarId = 125;
-  static constexpr UINT kToolBarResource = 145;
   static constexpr int kInputFontHeight = 13;
   // A tool tip's buffer: its text and the terminator.
   static constexpr int kTipBuffer = 80;
@@ -77,6 +81,32 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // none; the frame keeps it.
   HMENU ModuleMenu(UINT resource);
 
+  // ---- menus (MenuBuilder.cpp)
+  // Relabels `menu` (null: the frame's) from the current module's menu table; a
+  // `force` of 1 takes the pattern design table whatever the module.
+  void BuildMenus(CMenu* menu, int force);
+  // The entry at `index` of the pattern design (table 1) or grading (2) table.
+  static void GetMenuEntry(int table, int index, SMenuEntry* out);
+
+  // ---- tool bars (ToolBars.cpp)
+  // The stored bars of Main.ini and the fixed ones: the bar count, 0 when none is
+  // stored, -1 when a stored bar could not be made (the others are built).
+  int LoadToolBars();
+  // The eight default bars in place of every bar; -1 when one cannot be made.
+  int CreateDefaultToolBars();
+  // The pattern design and grading bars into Main.ini.
+  void SaveToolBars();
+  // The stored bar state, then the current module's bars and the key-in bar.
+  void RestoreBarLayout();
+  // Shows the bars of the current module and hides the others.
+  void ShowModuleToolBars();
+  std::vector<CFrameToolBar*>& GetToolBarList() { return m_toolBars; }
+  CFrameToolBar* FindToolBar(int16_t mode) const;
+  // The bars of `mode` in list order into `out` (room for every bar); their count.
+  int CollectToolBars(int16_t mode, CFrameToolBar** out) const;
+  // A bar whose window goes leaves the list.
+  void ForgetToolBar(CFrameToolBar* bar);
+
   // The one-line input edit over the third status pane (after the window is shown).
   void CreateInputEdit();
   // The command's tool tip (the part after "\n", else before "(", else the whole
@@ -108,6 +138,9 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // The command hub (CommandHub.cpp): every id of 10001 to 19999 that the active
   // view, its document and its child frame leave alone.
   void OnToolCommand(UINT id);
+  // Enables a menu item or button of that range only when something carries it out:
+  // the hub, the active window, or the controller with a script for it.
+  void OnUpdateToolCommand(CCmdUI* ui);
   // The key-in bar shown or hidden unless it already is.
   void ShowKeyInBarAs(bool show);
 
@@ -117,7 +150,8 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   CWnd* m_pKeyInTarget = nullptr;
   CStatusInputEdit m_inputEdit;
   CSizingControlBar m_keyInBar;  // the key-in bar's place; its controls come with it
-  CToolBar m_wndToolBar;
+  std::vector<CFrameToolBar*> m_toolBars;  // frame-owned bars delete themselves with their windows
+  CCommandImages m_toolImages;             // the images of the bars' commands
   CStatusBar m_wndStatusBar;
   // Command id to text number (the menu builder fills it).
   std::map<int, int> m_commandTexts;
@@ -128,6 +162,11 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
  private:
   CVekView* ActiveVekView() const;
   bool TakeTypedCommand(CVekView* view);
+  CFrameToolBar* MakeToolBar(int16_t mode, UINT id, UINT resource, bool left);
+  void DestroyToolBars();
+  UINT MenuResourceOf(CDocTemplate* module) const;
+  void DockToolBars();
+  int16_t CurrentToolBarMode() const;
 
   std::map<UINT, HMENU> m_menus;  // built module menus, destroyed with the frame
   CStudioSaveDialogs m_saveDialogs{this};

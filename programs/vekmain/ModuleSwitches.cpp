@@ -138,10 +138,10 @@ void SwitchLanguage(CMainFrame& frame) {
 }
 
 bool ApplyLanguage(CMainFrame& frame, int16_t index, int16_t previous) {
-  (void)frame;
   if (index < 0 || index >= kLanguageCount) {
     // Nothing to copy: the texts are read again all the same.
     g_textTable.Reload();
+    frame.BuildMenus(nullptr, 0);
     return false;
   }
   // The studio's text table keeps its name's case on disk ("vekstr.edt").
@@ -160,5 +160,7 @@ bool ApplyLanguage(CMainFrame& frame, int16_t index, int16_t previous) {
     return false;
   }
   g_textTable.Reload();
+  // The menus show the new texts at once.
+  frame.BuildMenus(nullptr, 0);
   return true;
 }

@@ -95,7 +95,7 @@ TEST_F(CommandHubTest, HandOffsFollowTheZoomWindowSwitch) {
       {"12114 switches on and begins", {12114}, {12114}, 1},
       {"a second 12114 only switches off", {12114, 12114}, {12114}, 0},
       {"a third begins again", {12114, 12114, 12114}, {12114, 12114}, 1},
-      {"another command clears the switch and begins", {12114, 10101}, {12114, 10101}, 0},
+      {"another command clears the switch and begins", {12114, 10203}, {12114, 10203}, 0},
       {"14202 keeps the switch", {12114, 14202}, {12114, 14202}, 1},
       {"14203 keeps it too", {12114, 14203}, {12114, 14203}, 1},
       {"a help command goes on to the controller", {12952}, {12952}, 0},
@@ -129,11 +129,40 @@ TEST_F(CommandHubTest, OnlyAFullHandOffKeepsTheKeyInBarsStateForTheCommandsEnd) 
   Command(14202);
   EXPECT_EQ(Frame()->m_savedKeyInBarShown, 0);
   EXPECT_EQ(Frame()->m_savedKeyInBarMode, 0);
-  Command(10101);
+  Command(10203);
   EXPECT_EQ(Frame()->m_savedKeyInBarShown, 1);
   EXPECT_EQ(Frame()->m_savedKeyInBarMode, 2);
   g_sysAttr.m_words[kWordKeyInBarShown] = 0;
   g_sysAttr.m_words[kWordKeyInBarMode] = 0;
+}
+
+// Before a popup opens, an item is enabled only when something carries it out: the
+// hub's own switches and commands, a tool with a command script; a tool not built yet
+// stays greyed, and its command sent anyway reaches nothing.
+TEST_F(CommandHubTest, MenuItemsAreEnabledOnlyWhereSomethingCarriesThemOut) {
+  ASSERT_TRUE(StartStudio());
+  OpenBodice();
+  HMENU popup = ::CreatePopupMenu();
+  struct Row {
+    UINT id;
+    bool enabled;
+  };
+  const Row rows[] = {{12951, true},  {12952, true},  {12953, true},  {12111, true},  {12113, true},
+                      {16084, true},  {10003, true},  {10401, true},  {10402, true},  {14818, true},
+                      {16086, true},  {16099, true},  {10203, true},  {12114, true},  {10101, false},
+                      {12981, false}, {10504, false}};
+  for (const Row& row : rows) ::AppendMenu(popup, MF_STRING, row.id, "item");
+  Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    EXPECT_EQ((::GetMenuState(popup, row.id, MF_BYCOMMAND) & MF_GRAYED) == 0, row.enabled);
+  }
+  ::DestroyMenu(popup);
+  m_controller.messages.clear();
+  Command(10101);
+  EXPECT_TRUE(Begun().empty());
+  Command(10203);
+  EXPECT_EQ(Begun(), std::vector<intptr_t>{10203});
 }
 
 TEST_F(CommandHubTest, WithNoModuleWindowViewCommandsDoNothingAndModuleSwitchesStillWork) {

@@ -1,5 +1,6 @@
-// The studio started headless on a private program folder, settings folder and
-// runtime folder, shared by the program's tests.
+// The studio started headless for a test: a private program folder, settings folder
+// and runtime folder, the message boxes and common dialogs answered by the test; the
+// studio is closed and ended at the end of the test.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +27,7 @@
 #include "platform/ui/Message.h"
 #include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
 #include "studio/VekView.h"
@@ -171,8 +172,11 @@ struct HeadlessView {
   CRect screen;
   CPoint fileMenu;  // the middle of the menu bar's File
   CPoint helpMenu;  // the middle of the menu bar's Help (its last item)
-  CPoint viewMenu;  // the middle of the menu bar's View (the second item), when there is one
   CPoint inputEdit;  // the middle of the status bar's input edit
+  CPoint viewMenu;  // the middle of the menu bar's View (the popup with the key-in bar), when there is one
+  int menuCount = 0;  // the menu bar's popups
+  CRect designBar;    // the first pattern design tool bar
+  int gradingItem = -1;  // the place of the switch to grading in the File menu
   int inkPixels = 0;  // pixels that are not the background
 };
 
@@ -210,14 +214,26 @@ HeadlessView DrawHeadless(const std::string& picture) {
       if (frame != nullptr && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item))
         out.fileMenu = item.CenterPoint();
       const int last = frame != nullptr ? ::GetMenuItemCount(::GetMenu(frame->m_hWnd)) - 1 : -1;
-      if (last > 1 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 1, &item))
-        out.viewMenu = item.CenterPoint();
+      // The View menu: the popup with the key-in bar's switch.
+      for (int i = 0; i <= last; ++i) {
+        HMENU sub = ::GetSubMenu(::GetMenu(frame->m_hWnd), i);
+        if (sub == nullptr || ::GetMenuState(sub, 16084, MF_BYCOMMAND) == static_cast<UINT>(-1)) continue;
+        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), static_cast<UINT>(i), &item))
+          out.viewMenu = item.CenterPoint();
+        break;
+      }
       if (last > 0 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), last, &item))
         out.helpMenu = item.CenterPoint();
       if (frame != nullptr && frame->m_inputEdit.GetSafeHwnd() != nullptr) {
         frame->m_inputEdit.GetWindowRect(&item);
         out.inputEdit = item.CenterPoint();
       }
+      out.menuCount = last + 1;
+      if (HMENU file = frame != nullptr ? ::GetSubMenu(::GetMenu(frame->m_hWnd), 0) : nullptr) {
+        for (int i = 0; i < ::GetMenuItemCount(file); ++i)
+          if (::GetMenuItemID(file, i) == 16087) out.gradingItem = i;
+      }
+      if (CFrameToolBar* bar = frame != nullptr ? frame->FindToolBar(kToolBarPattern) : nullptr) bar->GetWindowRect(&out.designBar);
       if (frame) frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -378,6 +394,16 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   EXPECT_EQ(ReadAll(saved), sample) << "the saved file is not the sample";
 }
 
+// The studio's window on the sample up, and a moment for it to draw; a failure
+// carries what the studio logged.
+::testing::AssertionResult SampleWindowUp(const StudioFolder& f, const std::string& display) {
+  if (!WaitFor(60s, [&] { return CountWindows(display, "Bodice.pac") > 0; }))
+    return ::testing::AssertionFailure() << "the studio's window did not appear; it said:\n"
+                                         << ReadAll(f.settings / "studio.log");
+  std::this_thread::sleep_for(1s);
+  return ::testing::AssertionSuccess();
+}
+
 // Opens the menu bar's item at `at` (a screen point) and gives the menu time to show.
 bool OpenMenu(const std::string& display, CPoint at) {
   const bool ok = uitest::RunTool(display, "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
@@ -389,6 +415,28 @@ bool OpenMenu(const std::string& display, CPoint at) {
 int ExitThroughFileMenu(const std::string& display, CPoint fileMenu, pid_t studio) {
   if (!OpenMenu(display, fileMenu) || !uitest::RunTool(display, "key x")) return -1;
   return WaitExit(studio, 60s);
+}
+
+// The menu bar's menus opened in turn, the first by a click at `first`, the others by
+// the right arrow key, each screenshot as `<prefix><i>.png` and showing another screen
+// than the one before (`before` is the screen's PNG ahead of the first); then closed.
+void ShootMenusInTurn(const std::string& display, CPoint first, int count, const std::string& prefix,
+                      std::string before) {
+  ASSERT_TRUE(OpenMenu(display, first));
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) {
+      ASSERT_TRUE(uitest::RunTool(display, "key Right"));
+      std::this_thread::sleep_for(700ms);
+    }
+    const std::string shot = prefix + std::to_string(i) + ".png";
+    ASSERT_TRUE(uitest::WriteScreenPng(display, shot));
+    const std::string bytes = ReadAll(shot);
+    EXPECT_NE(bytes, before) << "the screen did not change: no next menu";
+    before = bytes;
+  }
+  ASSERT_TRUE(uitest::RunTool(display, "key Escape key Escape"));
+  std::this_thread::sleep_for(500ms);
 }
 
 TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
@@ -406,9 +454,7 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
   ASSERT_GT(studio, 0);
   Reaper reaper{studio};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
-      << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(SampleWindowUp(f, server.Name()));
 
   // Help > About Vekora...
   ASSERT_TRUE(OpenMenu(server.Name(), reference.helpMenu));
@@ -438,9 +484,7 @@ TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain)
   const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
   ASSERT_GT(studio, 0);
   Reaper reaper{studio};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; }))
-      << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(SampleWindowUp(f, server.Name()));
   const std::string before = pictures + "/studio_key_in_bar_hidden.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
 
@@ -465,6 +509,101 @@ TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain)
   EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end";
   reaper.pid = -1;
 }
+
+// Every menu of the pattern design module opened in turn, the tool bars docked, and one
+// bar dragged off its dock to float.
+TEST(StudioX11Test, TheDesignMenusOpenInTurnAndABarFloats) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_menus_headless_view.png");
+  ASSERT_NE(reference.fileMenu, CPoint()) << "the headless studio has no menu";
+  ASSERT_EQ(reference.menuCount, 12) << "the pattern design menu has twelve popups";
+  ASSERT_FALSE(reference.designBar.IsRectEmpty()) << "no pattern design bar";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(SampleWindowUp(f, server.Name()));
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_toolbars_docked.png"));
+
+  ShootMenusInTurn(server.Name(), reference.fileMenu, reference.menuCount, pictures + "/studio_menu_", "");
+  if (HasFatalFailure()) return;
+
+  // The first design bar dragged by its gripper into the workspace floats there.
+  const CPoint grip(reference.designBar.left + 3, reference.designBar.CenterPoint().y);
+  const CPoint to(grip.x + 400, grip.y + 300);
+  std::string drag = "mousemove " + std::to_string(grip.x) + " " + std::to_string(grip.y) + " mousedown 1";
+  for (int step = 1; step <= 8; ++step) {
+    drag += " mousemove " + std::to_string(grip.x + (to.x - grip.x) * step / 8) + " " +
+            std::to_string(grip.y + (to.y - grip.y) * step / 8) + " sleep 0.05";
+  }
+  drag += " mouseup 1 mousemove 20 900";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), drag));
+  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_toolbar_floated.png"));
+
+  // Closed without saving the sample; the bars' layout is stored for the next start.
+  const std::string fileNow = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + fileNow + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  std::this_thread::sleep_for(1s);
+  // A question about the unsaved sample, if any, is answered No.
+  uitest::RunTool(server.Name(), "key n");
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  reaper.pid = -1;
+  EXPECT_EQ(GetPrivateProfileInt("ToolBars", "Count", -1, (f.data / "Main.ini").c_str()), 5u);
+}
+
+// The grading module chosen from the pattern design's File menu, then every menu of
+// grading opened in turn.
+TEST(StudioX11Test, TheFileMenuSwitchesToGradingWhoseMenusOpenInTurn) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_switch_headless_view.png");
+  ASSERT_NE(reference.fileMenu, CPoint()) << "the headless studio has no menu";
+  ASSERT_GE(reference.gradingItem, 0) << "the File menu has no switch to grading";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(SampleWindowUp(f, server.Name()));
+
+  // File > Grading by the arrow keys.
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
+  std::string down;
+  for (int i = 0; i <= reference.gradingItem; ++i) down += " key Down";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), down.substr(1)));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_switch_file_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(2s);
+  const std::string switched = pictures + "/studio_switch_grading.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), switched));
+
+  // The grading menu has ten popups.
+  ShootMenusInTurn(server.Name(), reference.fileMenu, 10, pictures + "/studio_grading_menu_", ReadAll(switched));
+  if (HasFatalFailure()) return;
+
+  // File > Exit from the grading menu; a question about the sample is answered No.
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  std::this_thread::sleep_for(1s);
+  uitest::RunTool(server.Name(), "key n");
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  reaper.pid = -1;
+}
+
 
 // The pattern view's zoom commands typed by name in the status bar's input edit: a
 // zoom window dragged with the mouse, then zoom out, then the previous view, which

@@ -1,0 +1,389 @@
+#include "programs/vekmain/ToolBars.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/Folders.h"
+#include "base/SysAttr.h"
+#include "platform/sys/Profile.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Message.h"
+#include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/VekApp.h"
+
+IMPLEMENT_DYNAMIC(CToolBarEx, CToolBar)
+IMPLEMENT_DYNAMIC(CFrameToolBar, CToolBarEx)
+
+namespace {
+
+constexpr const char* kToolBarsSection = "ToolBars";
+constexpr const char* kBarStateName = "Control Bar States";
+constexpr const char* kBarStateSummary = "Control Bar States-Summary";
+// The stored bars take control ids from the pattern design resource's on.
+constexpr UINT kFirstStoredBarId = 31136;
+
+// Button and image sizes by the icon size.
+constexpr int kLargeButton = 29;
+constexpr int kLargeImage = 22;
+constexpr int kSmallButton = 23;
+constexpr int kSmallImage = 16;
+
+std::string MainIni() { return std::string(g_folders.Path(CDataFolders::kProgram)) + "/Main.ini"; }
+
+CString Section(int n) {
+  CString s;
+  s.Format("ToolBar%d", n);
+  return s;
+}
+
+void WriteInt(const char* section, const char* key, int value, const std::string& ini) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  WritePrivateProfileString(section, key, text, ini.c_str());
+}
+
+// As GetPrivateProfileStruct reads it: two hexadecimal digits a byte, then the low
+// eight bits of the bytes' sum.
+void WriteStruct(const char* section, const char* key, const unsigned char* bytes, size_t size, const std::string& ini) {
+  std::string hex;
+  hex.reserve(size * 2 + 2);
+  unsigned sum = 0;
+  char digits[3];
+  for (size_t i = 0; i < size; ++i) {
+    std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
+    hex += digits;
+    sum += bytes[i];
+  }
+  std::snprintf(digits, sizeof digits, "%02X", sum & 0xFF);
+  hex += digits;
+  WritePrivateProfileString(section, key, hex.c_str(), ini.c_str());
+}
+
+void PutLE32(unsigned char* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+uint32_t GetLE32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+}  // namespace
+
+// ---- tool bar resources
+
+bool ParseToolBarResource(const char* text, size_t size, SToolBarResource* out, int* errorLine, CString* reason) {
+  SToolBarResource r;
+  auto fail = [&](int line, const char* why) {
+    if (errorLine != nullptr) *errorLine = line;
+    if (reason != nullptr) *reason = why;
+    return false;
+  };
+  if (size > static_cast<size_t>(kMaxToolBarBytes)) return fail(0, "the resource is too large");
+  std::istringstream in(std::string(text, size));
+  std::string line;
+  int number = 0;
+  bool named = false;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t comment = line.find(';');
+    if (comment != std::string::npos) line.erase(comment);
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) continue;
+    long value = 0;
+    std::string extra;
+    if (word == "toolbar") {
+      if (named || !(words >> value) || value <= 0 || value > 0xFFFF) return fail(number, "toolbar wants one id, first");
+      r.id = static_cast<int>(value);
+      named = true;
+    } else if (word == "button") {
+      if (!named) return fail(number, "a button before the toolbar line");
+      if (!(words >> value) || value <= 0 || value > 0xFFFF) return fail(number, "a button wants a command id 1 to 65535");
+      r.buttons.push_back(static_cast<UINT>(value));
+    } else if (word == "separator") {
+      if (!named) return fail(number, "a separator before the toolbar line");
+      r.buttons.push_back(0);
+    } else {
+      return fail(number, "unknown word");
+    }
+    if (words >> extra) return fail(number, "more words than the line takes");
+    if (static_cast<int>(r.buttons.size()) > kMaxToolBarButtons) return fail(number, "too many buttons");
+  }
+  if (!named) return fail(number, "no toolbar line");
+  *out = std::move(r);
+  return true;
+}
+
+void ButtonToRecord(const TBBUTTON& b, unsigned char* record) {
+  PutLE32(record, static_cast<uint32_t>(b.iBitmap));
+  PutLE32(record + 4, static_cast<uint32_t>(b.idCommand));
+  record[8] = b.fsState;
+  record[9] = b.fsStyle;
+  record[10] = record[11] = 0;
+  PutLE32(record + 12, static_cast<uint32_t>(b.dwData));
+  PutLE32(record + 16, static_cast<uint32_t>(b.iString));
+}
+
+TBBUTTON RecordToButton(const unsigned char* record) {
+  TBBUTTON b{};
+  b.iBitmap = static_cast<int32_t>(GetLE32(record));
+  b.idCommand = static_cast<int32_t>(GetLE32(record + 4));
+  b.fsState = record[8];
+  b.fsStyle = record[9];
+  b.dwData = GetLE32(record + 12);
+  b.iString = static_cast<int32_t>(GetLE32(record + 16));
+  return b;
+}
+
+// ---- CFrameToolBar
+
+CFrameToolBar::CFrameToolBar() = default;
+
+CFrameToolBar::~CFrameToolBar() = default;
+
+BOOL CFrameToolBar::LoadToolBar(UINT id) {
+  CString path;
+  path.Format("%s/Toolbar/%u.tbr", static_cast<const char*>(AfxGetResourceFolder()), id);
+  std::ifstream in(static_cast<const char*>(path), std::ios::binary);
+  if (!in) return FALSE;
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  SToolBarResource r;
+  if (!ParseToolBarResource(text.data(), text.size(), &r, nullptr, nullptr) || r.id != static_cast<int>(id)) return FALSE;
+  return SetButtons(r.buttons.data(), static_cast<int>(r.buttons.size()));
+}
+
+void CFrameToolBar::SetMode(int16_t mode) {
+  m_mode = mode;
+  if (mode < kToolBarMain || mode > kToolBarPlot) return;
+  const int button = m_largeIcons != 0 ? kLargeButton : kSmallButton;
+  m_imageWidth = m_imageHeight = m_largeIcons != 0 ? kLargeImage : kSmallImage;
+  // The authored images have one size; a large bar shows them in its larger buttons.
+  const CSize image = m_pCommandImages != nullptr ? m_pCommandImages->m_images.GetImageSize() : CSize(16, 16);
+  SetSizes(CSize(button, button), image);
+  SetCommandImages(m_pCommandImages);
+}
+
+void CFrameToolBar::RemoveAllButtons() {
+  while (GetCount() > 0) SendMessage(TB_DELETEBUTTON, 0, 0);
+}
+
+void CFrameToolBar::DrawImage(CDC* dc, int index, CPoint point) const {
+  if (m_pCommandImages != nullptr) m_pCommandImages->m_images.Draw(dc, index, point, ILD_NORMAL);
+}
+
+LRESULT CFrameToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    if (m_pFrame != nullptr) m_pFrame->ForgetToolBar(this);
+  }
+  return CToolBarEx::WindowProc(message, wParam, lParam);
+}
+
+void CFrameToolBar::PostNcDestroy() {
+  if (m_frameOwned != 0) delete this;
+}
+
+// ---- the frame's bars
+
+void CMainFrame::ForgetToolBar(CFrameToolBar* bar) {
+  auto it = std::find(m_toolBars.begin(), m_toolBars.end(), bar);
+  if (it != m_toolBars.end()) m_toolBars.erase(it);
+}
+
+CFrameToolBar* CMainFrame::FindToolBar(int16_t mode) const {
+  for (CFrameToolBar* bar : m_toolBars) {
+    if (bar->GetMode() == mode) return bar;
+  }
+  return nullptr;
+}
+
+int CMainFrame::CollectToolBars(int16_t mode, CFrameToolBar** out) const {
+  int n = 0;
+  for (CFrameToolBar* bar : m_toolBars) {
+    if (bar->GetMode() == mode) out[n++] = bar;
+  }
+  return n;
+}
+
+CFrameToolBar* CMainFrame::MakeToolBar(int16_t mode, UINT id, UINT resource, bool left) {
+  auto* bar = new CFrameToolBar;
+  bar->m_frameOwned = 1;
+  bar->m_mode = mode;
+  bar->m_largeIcons = GetPrivateProfileInt(kToolBarsSection, "LargeIcon", 1, MainIni().c_str()) != 0 ? 1 : 0;
+  bar->SetImages(&m_toolImages);
+  bar->m_pFrame = this;
+  const DWORD style = WS_CHILD | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC | (left ? CBRS_LEFT : CBRS_TOP);
+  if (!bar->CreateEx(this, 0, style, CRect(0, 0, 0, 0), id)) {
+    delete bar;
+    return nullptr;
+  }
+  m_toolBars.push_back(bar);
+  // A floating bar's frame shows its module's name.
+  static constexpr int kModuleTexts[] = {8002, 8003, 1012, 1013, 1014};
+  if (mode >= kToolBarMain && mode <= kToolBarPlot) bar->SetWindowText(ShellText(kModuleTexts[mode]));
+  if (!bar->LoadToolBar(resource)) {
+    bar->DestroyWindow();  // leaves the list and deletes itself
+    return nullptr;
+  }
+  return bar;
+}
+
+void CMainFrame::DestroyToolBars() {
+  while (!m_toolBars.empty()) {
+    CFrameToolBar* bar = m_toolBars.back();
+    if (bar->m_hWnd != nullptr) {
+      bar->DestroyWindow();
+    } else {
+      m_toolBars.pop_back();
+      if (bar->m_frameOwned != 0) delete bar;
+    }
+  }
+}
+
+int CMainFrame::LoadToolBars() {
+  const std::string ini = MainIni();
+  const char* file = ini.c_str();
+  int count = static_cast<int>(GetPrivateProfileInt(kToolBarsSection, "Count", 0, file));
+  if (GetPrivateProfileInt(kToolBarsSection, "ResetAll", 0, file) == 1) {
+    WritePrivateProfileString(kToolBarsSection, "ResetAll", "0", file);
+    WritePrivateProfileString(kToolBarsSection, "Count", "0", file);
+    count = 0;
+  }
+  if (count <= 0) {
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kBarStateSummary, nullptr, nullptr);
+    return static_cast<int>(m_toolBars.size());
+  }
+  // A stored bar that cannot be made is passed over: the bars after it and the fixed
+  // bars are still built, so the modules keep their bars.
+  bool failed = false;
+  for (int i = 1; i <= count && i <= kMaxStoredToolBars; ++i) {
+    const CString section = Section(i);
+    const int mode = static_cast<int>(GetPrivateProfileInt(section, "Mode", -1, file));
+    if (mode != kToolBarPattern && mode != kToolBarGrading) {
+      failed = true;
+      continue;
+    }
+    const UINT resource = mode == kToolBarPattern ? CVekApp::kPatternResource : CVekApp::kGradingResource;
+    CFrameToolBar* bar = MakeToolBar(static_cast<int16_t>(mode), kFirstStoredBarId + static_cast<UINT>(i) - 1, resource, false);
+    if (bar == nullptr) {
+      failed = true;
+      continue;
+    }
+    bar->RemoveAllButtons();
+    const int n = static_cast<int>(GetPrivateProfileInt(section, "ButtonNum", 0, file));
+    if (n <= 0 || n > kMaxToolBarButtons) continue;
+    std::vector<unsigned char> records(static_cast<size_t>(n) * kButtonRecordBytes);
+    if (!GetPrivateProfileStruct(section, "ButtonInfo", records.data(), static_cast<UINT>(records.size()), file)) continue;
+    for (int j = 0; j < n; ++j) {
+      TBBUTTON b = RecordToButton(records.data() + static_cast<size_t>(j) * kButtonRecordBytes);
+      bar->SendMessage(TB_INSERTBUTTON, static_cast<WPARAM>(j), reinterpret_cast<LPARAM>(&b));
+    }
+  }
+  struct Fixed {
+    int16_t mode;
+    UINT resource;
+  };
+  const Fixed fixed[] = {{kToolBarMain, CVekApp::kMainFrameResource},
+                         {kToolBarFiles, CVekApp::kFilesResource},
+                         {kToolBarPlot, CVekApp::kPlotResource}};
+  for (const Fixed& f : fixed) {
+    if (MakeToolBar(f.mode, f.resource, f.resource, false) == nullptr) failed = true;
+  }
+  return failed ? -1 : static_cast<int>(m_toolBars.size());
+}
+
+int CMainFrame::CreateDefaultToolBars() {
+  DestroyToolBars();
+  struct Default {
+    int16_t mode;
+    UINT resource;
+    bool left;
+    int first;  // the buttons kept: first to last (-1: to the end)
+    int last;
+  };
+  const Default defaults[] = {
+      {kToolBarMain, CVekApp::kMainFrameResource, false, 0, -1},
+      {kToolBarFiles, CVekApp::kFilesResource, false, 0, -1},
+      {kToolBarPattern, CVekApp::kPatternResource, false, 0, 30},
+      {kToolBarPattern, CVekApp::kPatternResource, false, 31, 61},
+      {kToolBarPattern, CVekApp::kPatternResource, true, 62, -1},
+      {kToolBarGrading, CVekApp::kGradingResource, false, 0, 29},
+      {kToolBarGrading, CVekApp::kGradingResource, true, 30, -1},
+      {kToolBarPlot, CVekApp::kPlotResource, false, 0, -1},
+  };
+  for (const Default& d : defaults) {
+    CFrameToolBar* bar = MakeToolBar(d.mode, d.resource, d.resource, d.left);
+    if (bar == nullptr) return -1;
+    if (d.last >= 0) {
+      while (bar->GetCount() > d.last + 1) bar->SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(d.last + 1), 0);
+    }
+    for (int i = d.first - 1; i >= 0 && i < bar->GetCount(); --i) bar->SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(i), 0);
+  }
+  return 0;
+}
+
+void CMainFrame::SaveToolBars() {
+  const std::string ini = MainIni();
+  int n = 0;
+  for (CFrameToolBar* bar : m_toolBars) {
+    if (bar->GetMode() != kToolBarPattern && bar->GetMode() != kToolBarGrading) continue;
+    if (bar->m_hWnd != nullptr) bar->SetDlgCtrlID(static_cast<int>(kFirstStoredBarId) + n);
+    ++n;
+    const CString section = Section(n);
+    WriteInt(section, "Mode", bar->GetMode(), ini);
+    const int buttons = static_cast<int>(bar->SendMessage(TB_BUTTONCOUNT, 0, 0));
+    WriteInt(section, "ButtonNum", buttons, ini);
+    std::vector<unsigned char> records(static_cast<size_t>(buttons) * kButtonRecordBytes);
+    for (int j = 0; j < buttons; ++j) {
+      TBBUTTON b{};
+      bar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(j), reinterpret_cast<LPARAM>(&b));
+      ButtonToRecord(b, records.data() + static_cast<size_t>(j) * kButtonRecordBytes);
+    }
+    WriteStruct(section, "ButtonInfo", records.data(), records.size(), ini);
+  }
+  WriteInt(kToolBarsSection, "Count", n, ini);
+}
+
+void CMainFrame::DockToolBars() {
+  m_toolImages.Load((std::string(g_folders.Path(CDataFolders::kProgram)) + "/Bitmap/ToolImages").c_str(), kSmallImage,
+                    kSmallImage);
+  for (CFrameToolBar* bar : m_toolBars) {
+    bar->SetMode(bar->GetMode());
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    const bool left = (bar->GetBarStyle() & CBRS_ALIGN_LEFT) != 0;
+    DockControlBar(bar, left ? AFX_IDW_DOCKBAR_LEFT : AFX_IDW_DOCKBAR_TOP);
+    ShowControlBar(bar, FALSE, FALSE);
+  }
+}
+
+int16_t CMainFrame::CurrentToolBarMode() const {
+  CVekApp* app = GetVekApp();
+  CMultiDocTemplate* current = app != nullptr ? app->m_pCurrentTemplate : nullptr;
+  if (current == nullptr) return kToolBarMain;
+  if (current == app->m_pFilesTemplate) return kToolBarFiles;
+  if (current == app->m_pPatternTemplate) return kToolBarPattern;
+  if (current == app->m_pGradingTemplate) return kToolBarGrading;
+  if (current == app->m_pPlotTemplate) return kToolBarPlot;
+  return kToolBarMain;
+}
+
+void CMainFrame::ShowModuleToolBars() {
+  const int16_t mode = CurrentToolBarMode();
+  for (CFrameToolBar* bar : m_toolBars) {
+    if (bar->m_hWnd == nullptr) continue;
+    const bool show = bar->GetMode() == mode;
+    if ((bar->IsVisible() != FALSE) != show) ShowControlBar(bar, show, TRUE);
+  }
+}
+
+void CMainFrame::RestoreBarLayout() {
+  LoadBarState(kBarStateName);
+  ShowModuleToolBars();
+  const int16_t mode = CurrentToolBarMode();
+  ShowKeyInBarAs((mode == kToolBarPattern || mode == kToolBarGrading) && g_sysAttr.m_words[kWordKeyInBarShown] == 1);
+  RecalcLayout();
+}
