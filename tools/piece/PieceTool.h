@@ -74,6 +74,19 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // (the chain of the design, one component per edge, only gives their count).
   // Edges missing in the current size are passed over. 0.
   int16_t InitSeamEdgeLinks(CCommandContext& context, const std::vector<int32_t>& edges);
+
+  // The seam outline of the working state into m_seamOutline (the previous preview
+  // erased first, the new one drawn): every outline edge not in m_noSeamEdges
+  // offset by its widths (its own, else the default) to side 1 (+90 degrees from
+  // its direction) when mode 1 and its direction +1 or mode 2 and direction -1,
+  // else to side 2; offsets cut or extended to meet their neighbours. An offset
+  // whose ends lie less than 0.8 apart becomes its chord extended by the mean
+  // width at both ends. Edges missing in the model or with both widths below
+  // 0.001 give no component. Corner shapes of types 2 to 15 are not built here.
+  // 0.
+  int16_t ApplySeamAllowance(int16_t mode, CCommandContext& context);
+  // The widths of an outline edge (end 0 start, 1 end): its own or the default.
+  float EdgeWidth(int32_t id, int end) const;
 };
 
 extern CPieceTool g_pieceTool;
