@@ -12,6 +12,7 @@
 
 #include "base/ByteSpan.h"
 #include "base/Containers.h"
+#include "base/FPoint.h"
 #include "control/CommandTool.h"
 #include "geometry/GeometryEngine.h"
 
@@ -82,14 +83,34 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // else to side 2; offsets cut or extended to meet their neighbours. An offset
   // whose ends lie less than 0.8 apart becomes its chord extended by the mean
   // width at both ends. Edges missing in the model or with both widths below
-  // 0.001 give no component. Corner shapes of types 2 to 15 are not built here.
-  // 0.
+  // 0.001 give no component. Then each corner record of type 2 or more whose
+  // edge is in the ring builds its corner shape into m_cornerShapes with the
+  // neighbour met at that vertex (side 0 first, list order within a side); the
+  // neighbour's own record at that vertex, when it has one, is then built by this
+  // one: its type is negated and its shape cleared. 0.
   int16_t ApplySeamAllowance(int16_t mode, CCommandContext& context);
+  // The shaped corner of type `type` where the outline edge `ownId` meets the edge
+  // `neighbourId` at the vertex p; s1 and s2 are their seam lines, cut back in
+  // place to the corner's points. params: parameter 1, parameter 2, the own
+  // edge's two widths. The corner's pieces as a composite; empty, and nothing
+  // changed, for a type not built (SeamCornerTypeBuilt) or a construction whose
+  // lines do not meet.
+  CGeoRef BuildSeamCorner(CCommandContext& context, int16_t type, int32_t ownId, int32_t neighbourId, CGeoRef* s1,
+                          CGeoRef* s2, const float params[4], const FPoint& p);
   // The widths of an outline edge (end 0 start, 1 end): its own or the default.
   float EdgeWidth(int32_t id, int end) const;
+
+ private:
+  void BuildCorners(CCommandContext& context, const std::vector<int32_t>& work, const std::vector<int>& componentOf,
+                    std::vector<CGeoRef>& seam);
 };
 
 extern CPieceTool g_pieceTool;
+
+// The corner types BuildSeamCorner builds: 2 (mirrored), 3 (square cut), 5 (angled
+// cut), 6 (down, then across), 8 and 9 (cut at an angle to the axes), 10 (square
+// cut at a distance along the edge). 13 joins a run and builds nothing.
+bool SeamCornerTypeBuilt(int16_t type);
 
 // The default seam width (system attribute word 19), read at every use.
 float DefaultSeamWidth();

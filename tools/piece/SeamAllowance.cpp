@@ -54,6 +54,48 @@ float CPieceTool::EdgeWidth(int32_t id, int end) const {
   return k >= 0 && k < kRoom ? m_edgeWidths[k][end] : DefaultSeamWidth();
 }
 
+void CPieceTool::BuildCorners(CCommandContext& context, const std::vector<int32_t>& work,
+                              const std::vector<int>& componentOf, std::vector<CGeoRef>& seam) {
+  CPatternModel* model = context.GetModel();
+  const int n = static_cast<int>(work.size());
+  for (int s = 0; s < 2 && n > 1; ++s) {
+    for (int r = 0; r < m_cornerEdges[s].GetSize() && r < kRoom; ++r) {
+      const int16_t type = static_cast<int16_t>(m_cornerTypes[s][r]);
+      if (type < 2) continue;
+      const int32_t own = m_cornerEdges[s].GetAt(r);
+      int m = 0;
+      while (m < n && work[static_cast<size_t>(m)] != own) ++m;
+      if (m == n) continue;
+      const int at = m_outlineEdges.Find(own);
+      const int32_t d = at >= 0 && at < kDirectionSlots ? m_edgeDirections[at] : 1;
+      // The neighbour at this vertex: the next edge of the ring when the vertex is
+      // where the running order leaves this edge, else the previous one.
+      const int other = ((d == -1 && s == 0) || (d == 1 && s == 1)) ? (m + 1) % n : (m + n - 1) % n;
+      const int32_t neighbour = work[static_cast<size_t>(other)];
+      const int c1 = componentOf[static_cast<size_t>(m)], c2 = componentOf[static_cast<size_t>(other)];
+      CShape ownShape, nextShape;
+      if (c1 < 0 || c2 < 0 || model == nullptr || model->GetElement(own, ownShape) == 0 ||
+          model->GetElement(neighbour, nextShape) == 0)
+        continue;
+      CGeoRef r1, r2;
+      FPoint start, end, ns, ne;
+      g_geometry.GetEndPoints(g_geometry.MakeElementFromShape(ownShape), &r1, &r2, &start, &end);
+      const FPoint vertex = s == 0 ? start : end;
+      // The neighbour's own record at this vertex is built by this one.
+      g_geometry.GetEndPoints(g_geometry.MakeElementFromShape(nextShape), &r1, &r2, &ns, &ne);
+      const int side = std::hypot(vertex.x - ne.x, vertex.y - ne.y) <= std::hypot(vertex.x - ns.x, vertex.y - ns.y) ? 1 : 0;
+      const int v = m_cornerEdges[side].Find(neighbour);
+      if (v >= 0 && v < kRoom) {
+        m_cornerShapes[side][v] = CGeoRef{};
+        m_cornerTypes[side][v] = -std::abs(static_cast<int32_t>(type));
+      }
+      const float params[4] = {m_cornerParams[s][r][0], m_cornerParams[s][r][1], EdgeWidth(own, 0), EdgeWidth(own, 1)};
+      m_cornerShapes[s][r] = BuildSeamCorner(context, type, own, neighbour, &seam[static_cast<size_t>(c1)],
+                                             &seam[static_cast<size_t>(c2)], params, vertex);
+    }
+  }
+}
+
 int16_t CPieceTool::ApplySeamAllowance(int16_t mode, CCommandContext& context) {
   CPatternModel* model = context.GetModel();
   // Edges without allowance leave the ring: their neighbours meet.
@@ -70,9 +112,12 @@ int16_t CPieceTool::ApplySeamAllowance(int16_t mode, CCommandContext& context) {
     }
   if (model == nullptr) return 0;
 
-  // Offsets: one per edge that exists and has a width.
+  // Offsets: one per edge that exists and has a width; componentOf[m] is working
+  // position m's component (-1: none).
   std::vector<CGeoRef> raw;
-  for (const int32_t id : work) {
+  std::vector<int> componentOf(work.size(), -1);
+  for (size_t m = 0; m < work.size(); ++m) {
+    const int32_t id = work[m];
     CShape shape;
     if (model->GetElement(id, shape) == 0 || shape.GetType() < 0) continue;
     const CGeoRef element = g_geometry.MakeElementFromShape(shape);
@@ -92,6 +137,7 @@ int16_t CPieceTool::ApplySeamAllowance(int16_t mode, CCommandContext& context) {
       const FPoint a = Along(start, end, -reach), b = Along(end, start, -reach);
       copy = g_geometry.MakeLineXY(&a.x, &a.y, &b.x, &b.y);
     }
+    componentOf[m] = static_cast<int>(raw.size());
     raw.push_back(copy);
   }
 
@@ -114,9 +160,12 @@ int16_t CPieceTool::ApplySeamAllowance(int16_t mode, CCommandContext& context) {
     const CGeoRef b = TrimPoint(raw[f], fs, fe, next, ns);
     const bool forward = Distance(g_geometry.PointOf(b), fs) > Distance(g_geometry.PointOf(a), fs);
     const CGeoRef part = forward ? g_geometry.GetSubElement(raw[f], a, a, b, b) : g_geometry.GetSubElement(raw[f], b, b, a, a);
-    if (!part.IsEmpty()) joined.push_back(part);
+    joined.push_back(part.IsEmpty() ? raw[f] : part);
   }
+  BuildCorners(context, work, componentOf, joined);
   if (!joined.empty()) m_seamOutline = g_geometry.MakeCompositeFromArray(joined.data(), static_cast<int16_t>(joined.size()));
   DrawPreview(context, m_seamOutline, kDrawSeamMode);
+  for (const auto& side : m_cornerShapes)
+    for (const CGeoRef& shape : side) DrawPreview(context, shape, kDrawSeamMode);
   return 0;
 }
