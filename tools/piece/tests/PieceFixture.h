@@ -56,6 +56,21 @@ class PieceFixture : public ::testing::Test {
     Line(3, 10, 10, 0, 10);
     Line(4, 0, 10, 0, 0);
   }
+  // A new outline of lines in the piece tool's working state (the state reset),
+  // edge k (from 1) running from p[k - 1] to p[k]; all directions +1.
+  void Outline(const std::vector<FPoint>& p) {
+    g_pieceTool.ResetSeamState(nullptr);
+    m_base += 100;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const FPoint& a = p[i];
+      const FPoint& b = p[(i + 1) % p.size()];
+      Line(m_base + static_cast<int32_t>(i + 1), a.x, a.y, b.x, b.y);
+      g_pieceTool.m_outlineEdges.Add(Edge(static_cast<int32_t>(i + 1)));
+      g_pieceTool.m_edgeDirections[i] = 1;
+    }
+  }
+  // The id of edge k of the last outline.
+  int32_t Edge(int32_t k) const { return Id(m_base + k); }
   // The element's link kind and bytes (kind 0 and none when missing).
   int16_t Link(int32_t number, std::vector<uint8_t>* bytes = nullptr) {
     CShape shape;
@@ -90,6 +105,7 @@ class PieceFixture : public ::testing::Test {
   int32_t piece = 0;
   std::unique_ptr<CCommandDriver> driver;
   std::unique_ptr<CPoolScope> scope;
+  int32_t m_base = 0;
 
  private:
   int16_t m_savedSize = 0;

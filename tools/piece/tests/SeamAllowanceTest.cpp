@@ -15,22 +15,6 @@ struct Ends {
 
 class SeamAllowance : public PieceFixture {
  public:
-  // A new outline of lines, edge k (from 1) running from p[k - 1] to p[k]; all
-  // directions +1.
-  void Outline(const std::vector<FPoint>& p) {
-    g_pieceTool.ResetSeamState(nullptr);
-    m_base += 100;
-    for (size_t i = 0; i < p.size(); ++i) {
-      const FPoint& a = p[i];
-      const FPoint& b = p[(i + 1) % p.size()];
-      Line(m_base + static_cast<int32_t>(i + 1), a.x, a.y, b.x, b.y);
-      g_pieceTool.m_outlineEdges.Add(Edge(static_cast<int32_t>(i + 1)));
-      g_pieceTool.m_edgeDirections[i] = 1;
-    }
-  }
-  // The id of edge k of the last outline.
-  int32_t Edge(int32_t k) const { return Id(m_base + k); }
-  int32_t m_base = 0;
   std::vector<Ends> Seam() {
     std::vector<Ends> out;
     const CGeoRef outline = g_pieceTool.m_seamOutline;

@@ -35,18 +35,7 @@ const std::vector<FPoint> kPanel = {{0, 0}, {2, 12}, {8, 14}, {14, 10}, {12, 0}}
 
 class SeamCorners : public PieceFixture {
  public:
-  void Panel() {
-    g_pieceTool.ResetSeamState(nullptr);
-    m_base += 100;
-    for (size_t i = 0; i < kPanel.size(); ++i) {
-      const FPoint& a = kPanel[i];
-      const FPoint& b = kPanel[(i + 1) % kPanel.size()];
-      Line(m_base + static_cast<int32_t>(i + 1), a.x, a.y, b.x, b.y);
-      g_pieceTool.m_outlineEdges.Add(Edge(static_cast<int32_t>(i + 1)));
-      g_pieceTool.m_edgeDirections[i] = 1;
-    }
-  }
-  int32_t Edge(int32_t k) const { return Id(m_base + k); }
+  void Panel() { Outline(kPanel); }
   // A corner record at the start of edge 2 (the vertex (2, 12), met by edge 1).
   void Corner(int16_t type, float first, float second) {
     g_pieceTool.m_cornerEdges[0].Add(Edge(2));
@@ -57,7 +46,6 @@ class SeamCorners : public PieceFixture {
   CGeoRef Component(int i) {
     return g_geometry.GetComponents(g_pieceTool.m_seamOutline, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
   }
-  int32_t m_base = 0;
 };
 
 struct TypeRow {
