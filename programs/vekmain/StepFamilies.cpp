@@ -6,6 +6,7 @@
 #include "control/KeyInSteps.h"
 #include "control/ParamBranches.h"
 #include "control/StepConstructions.h"
+#include "tools/piece/SeamStepsPort.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ CStudioStepFamilies::CStudioStepFamilies() {
   m_owned.push_back(std::make_unique<CCurveLibrarySteps>());
   m_owned.push_back(std::make_unique<CKeyInSteps>());
   m_owned.push_back(std::make_unique<CNotchSteps>());
-  m_owned.push_back(std::make_unique<CSeamAllowanceSteps>());
+  m_owned.push_back(std::make_unique<CSeamAllowanceSteps>(&g_seamStepsPort));
   m_owned.push_back(std::make_unique<CSpecialMirrorSteps>());
   m_owned.push_back(std::make_unique<CProjectionTagSteps>());
   m_owned.push_back(std::make_unique<CPatternPerSizeSteps>());

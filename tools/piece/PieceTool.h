@@ -1,0 +1,118 @@
+// CPieceTool (g_pieceTool): the piece tool. It turns outlines into pieces and gives
+// their edges seam definitions. Between the steps of the seam allowance and net
+// pattern commands it carries the working seam state (CSeamState): the closed
+// outline as an ordered edge list, the edges without allowance, the edges with
+// widths of their own and the corner records at edge ends. A multi-size command
+// moves that state through one state file per size ("<size index + 100>.par" in the
+// Par folder). Lengths in the drawing unit.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/ByteSpan.h"
+#include "base/Containers.h"
+#include "base/FPoint.h"
+#include "control/CommandTool.h"
+#include "geometry/GeometryEngine.h"
+
+class CCommandContext;
+
+// The working seam state. Slot r of the corner arrays on side s (0 the edge's
+// start, 1 its end) belongs to position r of m_cornerEdges[s]; slot k of
+// m_edgeWidths to position k of m_widthEdges. Element ids are the current size's
+// packed ids, as absolute values.
+struct CSeamState {
+  static constexpr int kRoom = 100;          // corner records per side, width edges, outline edges
+  static constexpr int kDirectionSlots = 500;  // 5 per outline edge, as stored
+
+  CGeoRef m_seamOutline;
+  CGeoRef m_cornerShapes[2][kRoom] = {};
+  CIntArray m_outlineEdges;
+  int32_t m_edgeDirections[kDirectionSlots] = {};  // +1 forward along the outline, -1 backward
+  CIntArray m_noSeamEdges;
+  CIntArray m_widthEdges;
+  float m_edgeWidths[kRoom][2] = {};
+  CIntArray m_cornerEdges[2];
+  int32_t m_cornerRefElements[2][kRoom] = {};  // type 12: reference element, negated by the check box
+  int32_t m_cornerTypes[2][kRoom] = {};        // 1..15; negative: built by the neighbour's record
+  float m_cornerParams[2][kRoom][2] = {};
+};
+
+// The state file's bytes from a state (false, nothing written, when a list holds
+// more than CSeamState::kRoom values).
+bool WriteSeamState(const CSeamState& state, CByteWriter& out);
+// A state file's bytes read over `state`: lists emptied and refilled (a value
+// repeated in the file kept once), array slots of the file's outline edges
+// replaced, slots beyond them kept. False when the bytes end early or a count is
+// negative or above CSeamState::kRoom; `state` is then left as it was.
+bool ReadSeamState(CByteReader& reader, CSeamState& state);
+
+class CPieceTool : public CCommandTool, public CSeamState {
+ public:
+  CPieceTool() = default;
+  ~CPieceTool() override = default;
+
+  // Clears the whole seam state (the context is not used).
+  void ResetSeamState(CCommandContext* context);
+  // The state file of the size with the given 0-based index, loaded over the state
+  // or saved from it. A file that is missing or damaged leaves the state as it was
+  // (false); a state too large for the file is not saved (false).
+  bool LoadSeamState(int sizeIndex);
+  bool SaveSeamState(int sizeIndex) const;
+  static std::string SeamStatePath(int sizeIndex);
+
+  // The position in m_outlineEdges of list[i]; -1 when it is not there (or i is
+  // outside the list).
+  int FindOutlineIndex(CCommandContext* context, const CIntArray& list, int i) const;
+  // Walking the outline from element `from` to element `number` (numbers of the
+  // current size) across type-13 corners: the first edge whose ends have no
+  // type-13 corner. 0 when an edge of the walk is missing, has no seam link, or
+  // the walk comes round to an edge it has seen (every edge joined by type 13).
+  int32_t FindSeamRunEnd(CCommandContext& context, int32_t from, int32_t number) const;
+  // Every edge of a piece outline gets its seam link: `edges` holds the outline's
+  // element numbers in running order, negative for an edge that runs backwards
+  // (the chain of the design, one component per edge, only gives their count).
+  // Edges missing in the current size are passed over. 0.
+  int16_t InitSeamEdgeLinks(CCommandContext& context, const std::vector<int32_t>& edges);
+
+  // The seam outline of the working state into m_seamOutline (the previous preview
+  // erased first, the new one drawn): every outline edge not in m_noSeamEdges
+  // offset by its widths (its own, else the default) to side 1 (+90 degrees from
+  // its direction) when mode 1 and its direction +1 or mode 2 and direction -1,
+  // else to side 2; offsets cut or extended to meet their neighbours. An offset
+  // whose ends lie less than 0.8 apart becomes its chord extended by the mean
+  // width at both ends. Edges missing in the model or with both widths below
+  // 0.001 give no component. Then each corner record of type 2 or more whose
+  // edge is in the ring builds its corner shape into m_cornerShapes with the
+  // neighbour met at that vertex (side 0 first, list order within a side); the
+  // neighbour's own record at that vertex, when it has one, is then built by this
+  // one: its type is negated and its shape cleared. 0.
+  int16_t ApplySeamAllowance(int16_t mode, CCommandContext& context);
+  // The shaped corner of type `type` where the outline edge `ownId` meets the edge
+  // `neighbourId` at the vertex p; s1 and s2 are their seam lines, cut back in
+  // place to the corner's points. params: parameter 1, parameter 2, the own
+  // edge's two widths. The corner's pieces as a composite; empty, and nothing
+  // changed, for a type not built (SeamCornerTypeBuilt) or a construction whose
+  // lines do not meet.
+  CGeoRef BuildSeamCorner(CCommandContext& context, int16_t type, int32_t ownId, int32_t neighbourId, CGeoRef* s1,
+                          CGeoRef* s2, const float params[4], const FPoint& p);
+  // The widths of an outline edge (end 0 start, 1 end): its own or the default.
+  float EdgeWidth(int32_t id, int end) const;
+
+ private:
+  void BuildCorners(CCommandContext& context, const std::vector<int32_t>& work, const std::vector<int>& componentOf,
+                    std::vector<CGeoRef>& seam);
+};
+
+extern CPieceTool g_pieceTool;
+
+// The corner types BuildSeamCorner builds: 2 (mirrored), 3 (square cut), 5 (angled
+// cut), 6 (down, then across), 8 and 9 (cut at an angle to the axes), 10 (square
+// cut at a distance along the edge). 13 joins a run and builds nothing.
+bool SeamCornerTypeBuilt(int16_t type);
+
+// The default seam width (system attribute word 19), read at every use.
+float DefaultSeamWidth();
+// The current size (g_drawState) as a piece id.
+int32_t CurrentSizeId();

@@ -1,0 +1,160 @@
+// Shaped seam corners on a five-sided piece, and a picture of every corner type
+// at one vertex: build/tools/pictures/piece_seam_corners.png (the piece in black,
+// its seam outline in red, the corner pieces in blue; one panel per type).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/DevicePainter.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
+#include "platform/gdi/GdiObject.h"
+#include "tools/piece/tests/PieceFixture.h"
+
+namespace {
+
+struct Ends {
+  FPoint a, b;
+};
+Ends EndsOf(const CGeoRef& r) {
+  Ends e;
+  CGeoRef r1, r2;
+  g_geometry.GetEndPoints(r, &r1, &r2, &e.a, &e.b);
+  return e;
+}
+bool Near(const FPoint& p, const FPoint& q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-3f; }
+bool Touches(const Ends& e, const FPoint& p) { return Near(e.a, p) || Near(e.b, p); }
+
+// A bodice-like panel drawn clockwise (allowance of mode 1 outside): shoulder
+// slope, side seam, hem, centre line.
+const std::vector<FPoint> kPanel = {{0, 0}, {2, 12}, {8, 14}, {14, 10}, {12, 0}};
+
+class SeamCorners : public PieceFixture {
+ public:
+  void Panel() { Outline(kPanel); }
+  // A corner record at the start of edge 2 (the vertex (2, 12), met by edge 1).
+  void Corner(int16_t type, float first, float second) {
+    g_pieceTool.m_cornerEdges[0].Add(Edge(2));
+    g_pieceTool.m_cornerTypes[0][0] = type;
+    g_pieceTool.m_cornerParams[0][0][0] = first;
+    g_pieceTool.m_cornerParams[0][0][1] = second;
+  }
+  CGeoRef Component(int i) {
+    return g_geometry.GetComponents(g_pieceTool.m_seamOutline, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+  }
+};
+
+struct TypeRow {
+  int16_t type;
+  float first, second;
+};
+const TypeRow kTypes[] = {{2, 1.5f, 0}, {3, 0, 1}, {5, 30, 0}, {6, 0, 0}, {8, 1.5f, 135}, {9, 1.5f, 180}, {10, 1.5f, 0}};
+
+// Each type built joins the two seam lines: its piece runs from the end of the own
+// seam line (D) to the end of the neighbour's (K), and the ring stays closed.
+TEST_F(SeamCorners, EachTypeJoinsBothSeamLines) {
+  for (const TypeRow& row : kTypes) {
+    SCOPED_TRACE(testing::Message() << "type " << row.type);
+    Panel();
+    Corner(row.type, row.first, row.second);
+    ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+    const CGeoRef shape = g_pieceTool.m_cornerShapes[0][0];
+    ASSERT_FALSE(shape.IsEmpty());
+    const Ends piece = EndsOf(g_geometry.GetComponents(shape, 1, 1));
+    const Ends own = EndsOf(Component(2)), neighbour = EndsOf(Component(1));
+    EXPECT_TRUE(Near(piece.a, neighbour.b)) << "the piece starts at K, where the neighbour's seam line now ends";
+    EXPECT_TRUE(Near(piece.b, own.a)) << "and ends at D, where the own seam line now starts";
+    EXPECT_GT(std::hypot(piece.a.x - piece.b.x, piece.a.y - piece.b.y), 0.05f) << "K and D differ";
+    // The far ends still meet their other neighbours.
+    EXPECT_TRUE(Near(own.b, EndsOf(Component(3)).a));
+    EXPECT_TRUE(Near(neighbour.a, EndsOf(Component(5)).b));
+  }
+}
+
+TEST_F(SeamCorners, SpecificShapes) {
+  // Type 6: straight down from the vertex to the own seam line, across to the
+  // neighbour's: a horizontal piece.
+  Panel();
+  Corner(6, 0, 0);
+  ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+  Ends piece = EndsOf(g_geometry.GetComponents(g_pieceTool.m_cornerShapes[0][0], 1, 1));
+  EXPECT_NEAR(piece.a.y, piece.b.y, 1e-3);
+  EXPECT_TRUE(Near(piece.b, FPoint{2, piece.b.y}) || Near(piece.a, FPoint{2, piece.a.y}));
+
+  // Type 13 and type 1 build nothing and leave the seam lines as they were.
+  for (int16_t type : {int16_t{13}, int16_t{1}, int16_t{16}}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    Panel();
+    ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+    const Ends plain = EndsOf(Component(2));
+    Panel();
+    Corner(type, 1.5f, 1);
+    ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+    EXPECT_TRUE(g_pieceTool.m_cornerShapes[0][0].IsEmpty());
+    EXPECT_TRUE(Near(EndsOf(Component(2)).a, plain.a));
+  }
+
+  // Two records at one vertex: the first processed builds it, the other's type
+  // becomes the negated type and builds nothing.
+  Panel();
+  Corner(3, 0, 1);
+  g_pieceTool.m_cornerEdges[1].Add(Edge(1));
+  g_pieceTool.m_cornerTypes[1][0] = 10;
+  ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+  EXPECT_FALSE(g_pieceTool.m_cornerShapes[0][0].IsEmpty());
+  EXPECT_EQ(g_pieceTool.m_cornerTypes[1][0], -3);
+  EXPECT_TRUE(g_pieceTool.m_cornerShapes[1][0].IsEmpty());
+}
+
+// ---- the picture
+
+constexpr int kCell = 300;
+
+TEST_F(SeamCorners, Picture) {
+  const std::vector<TypeRow> rows = {{0, 0, 0}, {2, 1.5f, 0}, {3, 0, 1}, {5, 30, 0}, {6, 0, 0}, {8, 1.5f, 135}, {9, 1.5f, 180}, {10, 1.5f, 0}};
+  auto device = std::make_shared<CRasterDevice>(4 * kCell, 2 * kCell, RGB(255, 255, 255));
+  CDC dc(device);
+  CPen black(PS_SOLID, 1, RGB(0, 0, 0)), red(PS_SOLID, 2, RGB(220, 0, 0)), blue(PS_SOLID, 3, RGB(0, 0, 230));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TypeRow& row = rows[i];
+    Panel();
+    if (row.type != 0) Corner(row.type, row.first, row.second);
+    ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+    CDevicePainter painter;
+    painter.AttachDC(&dc);
+    const int cx = static_cast<int>(i % 4) * kCell, cy = static_cast<int>(i / 4) * kCell;
+    const DeviceRect d{cx, cy, cx + kCell, cy + kCell};
+    const WorldRect w{-3, -3, 17, 17};
+    painter.SetMapping(0, &d, &w);
+    auto line = [&](const FPoint& a, const FPoint& b, CPen& pen) {
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      painter.WorldToView(a.x, a.y, &x1, &y1);
+      painter.WorldToView(b.x, b.y, &x2, &y2);
+      dc.SelectObject(&pen);
+      dc.MoveTo(x1, y1);
+      dc.LineTo(x2, y2);
+    };
+    for (size_t k = 0; k < kPanel.size(); ++k) line(kPanel[k], kPanel[(k + 1) % kPanel.size()], black);
+    for (int k = 1; k <= CGeometryEngine::GetComponentCount(g_pieceTool.m_seamOutline); ++k) {
+      const Ends e = EndsOf(Component(k));
+      line(e.a, e.b, red);
+    }
+    const CGeoRef shape = g_pieceTool.m_cornerShapes[0][0];
+    for (int k = 1; k <= CGeometryEngine::GetComponentCount(shape); ++k) {
+      const Ends e = EndsOf(g_geometry.GetComponents(shape, static_cast<uint16_t>(k), static_cast<uint16_t>(k)));
+      line(e.a, e.b, blue);
+    }
+    dc.SelectObject(&black);
+    const std::string label = row.type == 0 ? "plain" : "type " + std::to_string(row.type);
+    dc.TextOut(cx + 8, cy + 8, label.c_str());
+  }
+  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "tools" / "pictures";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(device->WritePng((folder / "piece_seam_corners.png").string()));
+}
+
+}  // namespace
