@@ -240,7 +240,8 @@ TEST_F(ModifyCommandsTest, SymmetryPartnersFollowTheTrim) {
   }
 }
 
-// What a row feeds its command: 'P' a click at a point, 'R' a right click, 'T' typed.
+// What a row feeds its command: 'P' a click at a point, 'C' one with Ctrl, 'R' a right
+// click, 'T' typed.
 struct Input {
   char kind;
   float x = 0, y = 0;
@@ -261,6 +262,9 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10858, {{'P', 7.5f, 6}, {'P', 6, 4.5f}}},
       {10860, {{'P', 7.5f, 6}, {'P', 6, 4.5f}, {'P', 7, 6}, {'T', 0, 0, "0.5"}}},
       {10861, {{'P', 2, 6}, {'P', 4, 5}, {'P', 6, 11}, {'P', 7, 9}}},
+      {10851, {{'P', 7.5f, 6}, {'R', 7.5f, 6}, {'P', 8, 9}}},
+      // B twice as the pair, Ctrl for the outer parts: C is cut in two at B.
+      {10854, {{'C', 2, 6}, {'C', 7, 6}, {'R', 7, 6}, {'P', 6, 10}, {'R', 6, 10}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
@@ -279,6 +283,7 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     run.driver.Start(row.command);
     for (const Input& input : row.inputs) {
       if (input.kind == 'P') run.driver.Click(input.x, input.y);
+      if (input.kind == 'C') run.driver.Click(input.x, input.y, kMouseControl);
       if (input.kind == 'R') run.driver.RightClick(input.x, input.y);
       if (input.kind == 'T') run.driver.Type(input.text);
     }
@@ -303,7 +308,7 @@ TEST_F(ModifyCommandsTest, EntriesNotBuiltAnswerSeventeen) {
   ThreeSizes();
   ModifyCommands run(sized, table);
   CGeoRef refs[20];
-  for (int16_t second : {int16_t{1}, int16_t{2}, int16_t{4}, int16_t{13}, int16_t{14}}) {
+  for (int16_t second : {int16_t{13}, int16_t{14}}) {
     SCOPED_TRACE(second);
     EXPECT_EQ(run.driver.Controller().ExecuteGroup(2, 2, second, refs), 17);
     EXPECT_NE(run.driver.Controller().GetNotes().back().find("not available"), std::string::npos);

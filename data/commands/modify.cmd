@@ -62,3 +62,21 @@ command 10861 CurvedCorner
   step D 1 20872                  # 3: the second element
   step P 1 20873                  # 4: the cutting line's second point
 end
+
+command 10851 MoveElementEnd
+  name 20950
+  group 2 2 1
+  history -2
+  step D 100 20940 flags=1        # 1: the elements, each near the end that moves; Ctrl moves copies
+  step A 0 0                      # 2: not used
+  step P 1 20941                  # 3: where the ends go
+  step A 0 0                      # 4: no typed offset
+end
+
+command 10854 TrimBetweenBoundaries
+  name 20951
+  group 2 2 4
+  history -2
+  step D 100 20942 flags=1        # 1: the boundaries in pairs; Ctrl keeps the parts outside the pairs
+  step D 100 20943                # 2: the elements to trim
+end
