@@ -102,7 +102,7 @@ int16_t CModifyTool::ChangeLength(CDesignController& c, int32_t count, int32_t m
       if (v == 0 || v == 1) {
         // The new end swung about the far end onto the level (or the plumb line) of
         // the old picked end.
-        const float shift = first - length;
+        const float shift = length - first;
         const CGeoRef nRef = g_geometry.PointAtDistance(e, &shift, r);
         const FPoint nPoint = PointOfRef(nRef);
         const FPoint other{near.x + (v == 0 ? 1.0f : 0.0f), near.y + (v == 1 ? 1.0f : 0.0f)};
