@@ -1,6 +1,6 @@
 // The modify tool behind the group-2 modification port: the end move, window stretch,
-// trim, trim between boundaries, split, mutual-cut, corner and length operations call
-// the tool's methods; the others (scaling, merging size variants) are not built
+// trim, trim between boundaries, split, mutual-cut, corner, length and scaling
+// operations call the tool's methods; merging size variants is not built
 // yet and answer "nothing done" with a note, so the group replies 17.
 #pragma once
 #include "commands/CommandTools.h"

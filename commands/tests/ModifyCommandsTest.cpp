@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -40,6 +41,30 @@ struct Seg {
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The length dialog's record: the value count, the measure and the value text, closed
+// with OK in its last word.
+std::vector<uint8_t> LengthRecord(int16_t count, int16_t measure, const char* value) {
+  std::vector<uint8_t> r(328, 0);
+  const int16_t ok = 7;
+  std::memcpy(r.data() + 326, &ok, 2);
+  std::memcpy(r.data(), &count, 2);
+  std::memcpy(r.data() + 2, &measure, 2);
+  std::memcpy(r.data() + (count == 0 ? 6 : 166), value, std::strlen(value));
+  return r;
+}
+
+// The scale dialog's record: the way and its horizontal and vertical values, closed
+// with OK.
+std::vector<uint8_t> ScaleRecord(int16_t way, float h, float v) {
+  std::vector<uint8_t> r(108, 0);
+  std::memcpy(r.data(), &way, 2);
+  std::memcpy(r.data() + 2 + 4 * way, &h, 4);
+  std::memcpy(r.data() + 22 + 4 * way, &v, 4);
+  const int16_t ok = 7;
+  std::memcpy(r.data() + 106, &ok, 2);
+  return r;
 }
 
 // Runs commands of the authored table on a pattern with the program's tools.
@@ -240,6 +265,38 @@ TEST_F(ModifyCommandsTest, SymmetryPartnersFollowTheTrim) {
   }
 }
 
+// The scale dialog's way 0 at 5 % and 5 % enlarges the picked box by 1.05 about its
+// centre; the length dialog's horizontal extent 10 takes (0, 0)-(5, 5) picked near
+// (5, 5) to (0, 0)-(10, 5); in every size.
+TEST_F(ModifyCommandsTest, ScaleAndLengthDialogsInEverySize) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  for (int32_t piece : pieces) {
+    sized.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+    sized.Place(2, piece, 1, *LineGeom(0, 4, 10, 4));
+    sized.Place(3, piece, 1, *LineGeom(20, 0, 25, 5));
+  }
+  run.driver.AnswerDialog(10824, ScaleRecord(0, 5, 5));
+  run.driver.Start(10824);
+  run.driver.Click(3, 0);
+  run.driver.Click(3, 4);
+  run.driver.RightClick(3, 4);
+  run.Finish();
+  run.driver.AnswerDialog(10808, LengthRecord(1, 0, "10"));
+  run.driver.Start(10808);
+  run.driver.Click(24.5f, 4.5f);
+  run.driver.RightClick(24.5f, 4.5f);
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    // About (5, 2): 10 by 4 becomes 10.5 by 4.2.
+    EXPECT_TRUE(run.HasLine(piece, {-0.25f, -0.1f, 10.25f, -0.1f})) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, {-0.25f, 4.1f, 10.25f, 4.1f})) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, {20, 0, 30, 5})) << run.Text(piece);
+  }
+}
+
 // What a row feeds its command: 'P' a click at a point, 'C' one with Ctrl, 'R' a right
 // click, 'T' typed.
 struct Input {
@@ -252,6 +309,8 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   struct Row {
     int32_t command;
     std::vector<Input> inputs;
+    int16_t dialog = 0;
+    std::vector<uint8_t> record = {};
   };
   // Line B from (0, 6) to (8, 6) and line C from (6, 4) to (6, 12) cross at (6, 6).
   const Row rows[] = {
@@ -265,6 +324,9 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10851, {{'P', 7.5f, 6}, {'R', 7.5f, 6}, {'P', 8, 9}}},
       // B twice as the pair, Ctrl for the outer parts: C is cut in two at B.
       {10854, {{'C', 2, 6}, {'C', 7, 6}, {'R', 7, 6}, {'P', 6, 10}, {'R', 6, 10}}},
+      {10808, {{'P', 7.5f, 6}, {'R', 7.5f, 6}}, 10808, LengthRecord(1, 0, "10")},
+      {10824, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}, 10824, ScaleRecord(0, 5, 5)},
+      {10825, {{'P', 2, 6}, {'R', 2, 6}, {'P', 0, 6}, {'P', 8, 6}, {'P', 0, 6}, {'P', 4, 6}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
@@ -280,6 +342,7 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     ASSERT_TRUE(run.HasLine(master, {0, 6, 8, 6}) && run.HasLine(master, {6, 4, 6, 12})) << run.Text(master);
     const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
     const std::string before = bytes();
+    if (row.dialog != 0) run.driver.AnswerDialog(row.dialog, row.record);
     run.driver.Start(row.command);
     for (const Input& input : row.inputs) {
       if (input.kind == 'P') run.driver.Click(input.x, input.y);
@@ -292,7 +355,7 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
     run.Finish();
     const std::string after = bytes();
-    EXPECT_NE(after, before) << "the command changed nothing";
+    EXPECT_TRUE(after != before) << "the command changed nothing";
     ASSERT_TRUE(data.CanUndo());
     data.Undo();
     const std::string undone = bytes();
@@ -308,7 +371,7 @@ TEST_F(ModifyCommandsTest, EntriesNotBuiltAnswerSeventeen) {
   ThreeSizes();
   ModifyCommands run(sized, table);
   CGeoRef refs[20];
-  for (int16_t second : {int16_t{13}, int16_t{14}}) {
+  for (int16_t second : {int16_t{14}}) {
     SCOPED_TRACE(second);
     EXPECT_EQ(run.driver.Controller().ExecuteGroup(2, 2, second, refs), 17);
     EXPECT_NE(run.driver.Controller().GetNotes().back().find("not available"), std::string::npos);

@@ -80,3 +80,38 @@ command 10854 TrimBetweenBoundaries
   step D 100 20942 flags=1        # 1: the boundaries in pairs; Ctrl keeps the parts outside the pairs
   step D 100 20943                # 2: the elements to trim
 end
+
+command 10808 ChangeLength
+  name 20952
+  group 2 2 9
+  history -2
+  step A 0 0                      # 1, 2: filled from the dialog's record
+  step A 0 0
+  step D 100 20947                # 3: the elements, each near the end that changes
+  step L 10808 0                  # 4: the amounts or the measure; Cancel ends the command
+end
+
+command 10865 LengthFromText
+  name 20955
+  group 2 2 15
+  history -2
+  step D 1 20948                  # 1: the text holding the two amounts, "A/B"
+  step D 100 20947                # 2: the elements, each near the end that changes by A
+end
+
+command 10824 Scale
+  name 20953
+  group 2 2 12
+  history -2
+  step D 100 20944                # 1: the elements
+  step L 10824 0                  # 2: the way and its values; Cancel ends the command
+end
+
+command 10825 ScaleByPointPairs
+  name 20954
+  group 2 2 13
+  history -2
+  step D 100 20944                # 1: the elements
+  step P 2 20945                  # 2: two points of the present span
+  step P 2 20946                  # 3: the two points they go to
+end

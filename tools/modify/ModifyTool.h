@@ -41,6 +41,15 @@ class CModifyTool : public CCommandTool {
   // the old end's level (0) or plumb line (1), or a curve refitted (3). 1 when a
   // piece has no pick in count 0, else 0.
   int16_t ChangeLength(CDesignController& c, int32_t count, int32_t measure, int32_t variant, CGeoRef* refs);
+  // Entries 12 and 13: the picks of input 1 scaled about the centre of their common
+  // box. Mode 1 factors, 3 added lengths, 4 percentages added, 5 shrinkages
+  // compensated (100 / (100 - p)), each horizontal in input 2 and vertical in input
+  // 3 (per-piece value cells); mode 2 the factors that take input 2's two points'
+  // span onto input 3's; mode 9 the similarity taking input 2's two points onto
+  // input 3's. Marks standing on a scaled line, arc or curve keep their relative
+  // place. 1 when a piece has no pick, a point input is not two points, or a value
+  // gives a factor of 0 or below (refused with a message); else 0.
+  int16_t ScaleElements(CDesignController& c, int16_t mode, CGeoRef* refs);
   // Entry 3: input 1 the cutting element (one line, arc or curve), input 2 the picks
   // of the elements to trim, input 4 optional reference points, one per pick. Each
   // picked element is cut where it crosses the cutter; the part holding its end
