@@ -23,7 +23,9 @@
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
+#include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
@@ -294,6 +296,41 @@ TEST_F(ModifyCommandsTest, ScaleAndLengthDialogsInEverySize) {
     EXPECT_TRUE(run.HasLine(piece, {-0.25f, -0.1f, 10.25f, -0.1f})) << run.Text(piece);
     EXPECT_TRUE(run.HasLine(piece, {-0.25f, 4.1f, 10.25f, 4.1f})) << run.Text(piece);
     EXPECT_TRUE(run.HasLine(piece, {20, 0, 30, 5})) << run.Text(piece);
+  }
+}
+
+// A picked text "2/-1" gives the picked end 2 more and takes 1 from the other end, in
+// every size; a text without a slash changes the picked end only.
+TEST_F(ModifyCommandsTest, TheAmountsOfAPickedTextChangeTheLengthInEverySize) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  for (int32_t piece : pieces) {
+    sized.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+    sized.Place(2, piece, 1, *LineGeom(0, 5, 10, 5));
+  }
+  CDesignController& c = run.driver.Controller();
+  const auto text = [&](const char* amounts) {
+    CGeoRef tagged = c.GetFormula()->BuildFixTag(&c, {20, 20});
+    c.GetFormula()->SetTagText(tagged, amounts);
+    return g_geometry.MakeCompositeFromArray(&tagged, 1);
+  };
+  const auto pick = [&](int32_t number, FPoint p) {
+    const CGeoRef t = g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&sized), PackElementId(number, pieces[0], 0),
+                                                 nullptr);
+    return g_geometry.MakeCompositeFromArray(&t, 1);
+  };
+  CGeoRef refs[20];
+  refs[0] = text("2/-1");
+  refs[1] = pick(1, {9, 0});
+  EXPECT_EQ(c.ExecuteGroup(2, 2, 15, refs), 2);
+  CGeoRef only[20];
+  only[0] = text("3");
+  only[1] = pick(2, {1, 5});
+  EXPECT_EQ(c.ExecuteGroup(2, 2, 15, only), 2);
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    EXPECT_TRUE(run.HasLine(piece, {1, 0, 12, 0})) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, {-3, 5, 10, 5})) << run.Text(piece);
   }
 }
 
