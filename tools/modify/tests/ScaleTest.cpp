@@ -6,6 +6,9 @@
 #include <random>
 
 #include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "testkit/InstanceSamples.h"
 #include "tools/modify/tests/ModifyFixture.h"
 
 namespace {
@@ -63,6 +66,35 @@ TEST_F(ScaleTest, EachWayScalesAboutTheBoxCentre) {
     ExpectSeg(Ends(n + 1), map({0, 4, 10, 4}));
     n += 10;
   }
+}
+
+// A mark standing at the middle of a scaled line is still at its middle: its distance
+// grows with the line.
+TEST_F(ScaleTest, AMarkAtMidLineStaysAtMidLine) {
+  Line(1, 0, 0, 10, 0);
+  CShape mark;
+  MakeMark37(mark, 5, 0, Id(1), Id(2));
+  int16_t type = 0;
+  HeapBlock<void> block;
+  ASSERT_EQ(mark.GetGeomData(&type, block.out()), 0);
+  auto* rec = static_cast<uint8_t*>(block.get());
+  RecSetI16(rec, Mark37Rec::kEnd, 1);
+  RecSetF32(rec, Mark37Rec::kDistance, 5);
+  const float at[2] = {5, 0};
+  ASSERT_EQ(mark.SetGeometry(kGeomTwoArmMark, at, rec), 0);
+  data.Place(2, piece, 1, mark);
+  CGeoRef in[5] = {Many({Pick(1, 5, 0)}), Value(5), Value(5), {}, {}};
+  ASSERT_EQ(g_modifyTool.ScaleElements(C(), 4, in), 0);
+  ExpectSeg(Ends(1), {-0.25f, 0, 10.25f, 0});
+  CShape after;
+  ASSERT_NE(C().GetElement(Id(2), after), 0);
+  HeapBlock<void> moved;
+  ASSERT_EQ(after.GetGeomData(&type, moved.out()), 0);
+  EXPECT_NEAR(RecF32(static_cast<const uint8_t*>(moved.get()), Mark37Rec::kDistance), 5.25f, 1e-4);
+  float p[4] = {};
+  after.GetPoints(p);
+  EXPECT_NEAR(p[0], 5, 1e-4);
+  EXPECT_NEAR(p[1], 0, 1e-4);
 }
 
 TEST_F(ScaleTest, ValuesWithoutASizeAreRefusedAndChangeNothing) {
