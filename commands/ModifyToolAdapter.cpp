@@ -35,6 +35,7 @@ int32_t CModifyToolAdapter::Run(EditOperation op, CDesignController& c, const To
     case EditOperation::kCutElementsMutually: return m_tool.CutElementsMutually(c, call.refs);
     case EditOperation::kMakeCorners: return m_tool.MakeCorners(c, call.mode, call.refs);
     case EditOperation::kTransformElements: return m_tool.ScaleElements(c, call.mode, call.refs);
+    case EditOperation::kReworkRelatedElements: return m_tool.MergeSizeVariants(c, call.refs);
     case EditOperation::kModifyLength: return m_tool.ChangeLength(c, call.mode, call.word, call.word2, call.refs);
     default: break;
   }

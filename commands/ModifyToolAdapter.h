@@ -1,7 +1,7 @@
 // The modify tool behind the group-2 modification port: the end move, window stretch,
-// trim, trim between boundaries, split, mutual-cut, corner, length and scaling
-// operations call the tool's methods; merging size variants is not built
-// yet and answer "nothing done" with a note, so the group replies 17.
+// trim, trim between boundaries, split, mutual-cut, corner, length, scaling and
+// size-variant operations call the tool's methods; any other operation answers
+// "nothing done" with a note, so the group replies 17.
 #pragma once
 #include "commands/CommandTools.h"
 

@@ -334,6 +334,35 @@ TEST_F(ModifyCommandsTest, TheAmountsOfAPickedTextChangeTheLengthInEverySize) {
   }
 }
 
+// Element 1 stands in the first size only and element 7 is its variant in the other
+// two: merged, the other sizes carry it as element 1 and 7 is gone; a size that has
+// the keeper is left alone.
+TEST_F(ModifyCommandsTest, SizeVariantsMergeUnderTheFirstPicksNumber) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  sized.Place(1, pieces[0], 1, *LineGeom(0, 0, 10, 0));
+  sized.Place(7, pieces[0], 1, *LineGeom(0, 9, 10, 9));
+  for (size_t k = 1; k < pieces.size(); ++k) sized.Place(7, pieces[k], 1, *LineGeom(0, 1, 10, 1));
+  CDesignController& c = run.driver.Controller();
+  const auto pick = [&](int32_t number, FPoint p) {
+    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&sized), PackElementId(number, pieces[0], 0),
+                                      nullptr);
+  };
+  const CGeoRef both[2] = {pick(1, {5, 0}), pick(7, {5, 9})};
+  CGeoRef refs[20];
+  refs[0] = g_geometry.MakeCompositeFromArray(both, 2);
+  EXPECT_EQ(c.ExecuteGroup(2, 2, 14, refs), 2);
+  EXPECT_TRUE(run.HasLine(pieces[0], {0, 0, 10, 0}));
+  EXPECT_TRUE(run.Has(7, pieces[0])) << "the first size has the keeper: nothing merged there";
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(run.NumberOf(pieces[k], {0, 1, 10, 1}), 1) << run.Text(pieces[k]);
+    EXPECT_FALSE(run.Has(7, pieces[k]));
+  }
+  CGeoRef none[20];
+  EXPECT_EQ(c.ExecuteGroup(2, 2, 14, none), 17);
+}
+
 // What a row feeds its command: 'P' a click at a point, 'C' one with Ctrl, 'R' a right
 // click, 'T' typed.
 struct Input {
@@ -402,15 +431,17 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   }
 }
 
-// The entries of the modification group the tool does not have yet answer 17 with a
-// note naming them, and change nothing.
-TEST_F(ModifyCommandsTest, EntriesNotBuiltAnswerSeventeen) {
+// Every entry of the modification group is built now; an operation the modify tool
+// does not serve still answers "nothing done" with a note naming it, changing nothing.
+TEST_F(ModifyCommandsTest, OperationsTheToolDoesNotServeAnswerNothingDone) {
   ThreeSizes();
   ModifyCommands run(sized, table);
   CGeoRef refs[20];
-  for (int16_t second : {int16_t{14}}) {
-    SCOPED_TRACE(second);
-    EXPECT_EQ(run.driver.Controller().ExecuteGroup(2, 2, second, refs), 17);
+  ToolCall call;
+  call.refs = refs;
+  for (EditOperation op : {EditOperation::kFitTemplate, EditOperation::kMoveElements}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    EXPECT_EQ(ModifyToolPort().Run(op, run.driver.Controller(), call), 1);
     EXPECT_NE(run.driver.Controller().GetNotes().back().find("not available"), std::string::npos);
   }
 }

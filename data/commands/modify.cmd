@@ -115,3 +115,10 @@ command 10825 ScaleByPointPairs
   step P 2 20945                  # 2: two points of the present span
   step P 2 20946                  # 3: the two points they go to
 end
+
+command 10866 MergeSizeVariants
+  name 20956
+  group 2 2 14
+  history -2
+  step D 100 20949                # 1: the element to keep first, then its variants
+end

@@ -50,6 +50,11 @@ class CModifyTool : public CCommandTool {
   // place. 1 when a piece has no pick, a point input is not two points, or a value
   // gives a factor of 0 or below (refused with a message); else 0.
   int16_t ScaleElements(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // Entry 14: the first pick (of the first target piece) is the keeper; in each size
+  // that lacks the keeper's number, every other picked number present there is added
+  // under the keeper's number on its layer, its marks re-pointed to the keeper, and
+  // deleted under its own. 1 when a piece has no pick, else 0.
+  int16_t MergeSizeVariants(CDesignController& c, CGeoRef* refs);
   // Entry 3: input 1 the cutting element (one line, arc or curve), input 2 the picks
   // of the elements to trim, input 4 optional reference points, one per pick. Each
   // picked element is cut where it crosses the cutter; the part holding its end
