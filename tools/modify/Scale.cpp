@@ -26,7 +26,7 @@ namespace {
 constexpr int16_t kScaleOperation = 5;
 constexpr int16_t kSimilarity = 2;
 constexpr int16_t kPerAxis = 3;
-constexpr int32_t kTextScaleRefused = 20960;
+constexpr int32_t kTextScaleRefused = 21420;
 
 // The float of target piece k's value cell (a run of cells, one a piece); 0 without one.
 float PieceValue(const CGeoRef& values, int k) {
