@@ -156,7 +156,7 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
     case 11: return run(EditOperation::kMakeCorners, 3);
     case 9: {
       CParRecord record(328);
-      if (!record.Read(10808)) return GroupResult::kDone;
+      if (!record.Read(10808)) return GroupResult::kFailed;
       const int16_t s = record.Word(0);
       // The record holds two selectors' texts: a third would be read past its end.
       if (s != 0 && s != 1) {

@@ -1,7 +1,7 @@
-// The modify tool behind the group-2 modification port: the trim, split, mutual-cut
-// and corner operations call the tool's methods; the others (moving ends, stretching,
-// trimming between boundaries, lengths, scaling, merging size variants) are not built
-// yet and answer "nothing done" with a note, so the group replies 17.
+// The modify tool behind the group-2 modification port: the end move, window stretch,
+// trim, trim between boundaries, split, mutual-cut, corner, length, scaling and
+// size-variant operations call the tool's methods; any other operation answers
+// "nothing done" with a note, so the group replies 17.
 #pragma once
 #include "commands/CommandTools.h"
 

@@ -100,7 +100,7 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
       return ToolOutcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
     }
     CParRecord record(108);
-    if (!record.Read(16085)) return GroupResult::kDone;
+    if (!record.Read(16085)) return GroupResult::kFailed;
     // Without repeated passes the operation gets a zero pass record.
     CParRecord passes(108);
     if (record.Word(42) == 1) passes.Read(16091);

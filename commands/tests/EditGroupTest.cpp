@@ -2,6 +2,7 @@
 // tool gets from its dialogs' records, and the piece commands' size loop.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -120,6 +121,15 @@ TEST_F(EditGroupTest, ClearingAsksFirstAndForgetsTheSymmetryReference) {
   EXPECT_EQ(windows.clears, 1);
   EXPECT_EQ(Controller().m_symmetryRef, 0);
   EXPECT_EQ(windows.redraws, 1);
+}
+
+// A dialog record that cannot be read is a failure, not a command done.
+TEST_F(EditGroupTest, AMissingLengthOrShrinkageRecordAnswersSeventeen) {
+  UseTools();
+  for (int32_t file : {10808, 16085}) std::remove(CParRecord::PathOf(file).c_str());
+  EXPECT_EQ(Run(2, 9), 17);
+  EXPECT_EQ(Run(5, 14), 17);
+  EXPECT_TRUE(tools.edits.empty());
 }
 
 TEST_F(EditGroupTest, TheLengthDialogsTextsBecomeValuesOfEverySize) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -22,7 +23,9 @@
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
+#include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
@@ -40,6 +43,30 @@ struct Seg {
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The length dialog's record: the value count, the measure and the value text, closed
+// with OK in its last word.
+std::vector<uint8_t> LengthRecord(int16_t count, int16_t measure, const char* value) {
+  std::vector<uint8_t> r(328, 0);
+  const int16_t ok = 7;
+  std::memcpy(r.data() + 326, &ok, 2);
+  std::memcpy(r.data(), &count, 2);
+  std::memcpy(r.data() + 2, &measure, 2);
+  std::memcpy(r.data() + (count == 0 ? 6 : 166), value, std::strlen(value));
+  return r;
+}
+
+// The scale dialog's record: the way and its horizontal and vertical values, closed
+// with OK.
+std::vector<uint8_t> ScaleRecord(int16_t way, float h, float v) {
+  std::vector<uint8_t> r(108, 0);
+  std::memcpy(r.data(), &way, 2);
+  std::memcpy(r.data() + 2 + 4 * way, &h, 4);
+  std::memcpy(r.data() + 22 + 4 * way, &v, 4);
+  const int16_t ok = 7;
+  std::memcpy(r.data() + 106, &ok, 2);
+  return r;
 }
 
 // Runs commands of the authored table on a pattern with the program's tools.
@@ -240,7 +267,104 @@ TEST_F(ModifyCommandsTest, SymmetryPartnersFollowTheTrim) {
   }
 }
 
-// What a row feeds its command: 'P' a click at a point, 'R' a right click, 'T' typed.
+// The scale dialog's way 0 at 5 % and 5 % enlarges the picked box by 1.05 about its
+// centre; the length dialog's horizontal extent 10 takes (0, 0)-(5, 5) picked near
+// (5, 5) to (0, 0)-(10, 5); in every size.
+TEST_F(ModifyCommandsTest, ScaleAndLengthDialogsInEverySize) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  for (int32_t piece : pieces) {
+    sized.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+    sized.Place(2, piece, 1, *LineGeom(0, 4, 10, 4));
+    sized.Place(3, piece, 1, *LineGeom(20, 0, 25, 5));
+  }
+  run.driver.AnswerDialog(10824, ScaleRecord(0, 5, 5));
+  run.driver.Start(10824);
+  run.driver.Click(3, 0);
+  run.driver.Click(3, 4);
+  run.driver.RightClick(3, 4);
+  run.Finish();
+  run.driver.AnswerDialog(10808, LengthRecord(1, 0, "10"));
+  run.driver.Start(10808);
+  run.driver.Click(24.5f, 4.5f);
+  run.driver.RightClick(24.5f, 4.5f);
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    // About (5, 2): 10 by 4 becomes 10.5 by 4.2.
+    EXPECT_TRUE(run.HasLine(piece, {-0.25f, -0.1f, 10.25f, -0.1f})) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, {-0.25f, 4.1f, 10.25f, 4.1f})) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, {20, 0, 30, 5})) << run.Text(piece);
+  }
+}
+
+// A picked text "2/-1" gives the picked end 2 more and takes 1 from the other end, in
+// every size; a text without a slash changes the picked end only.
+TEST_F(ModifyCommandsTest, TheAmountsOfAPickedTextChangeTheLengthInEverySize) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  for (int32_t piece : pieces) {
+    sized.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+    sized.Place(2, piece, 1, *LineGeom(0, 5, 10, 5));
+  }
+  CDesignController& c = run.driver.Controller();
+  const auto text = [&](const char* amounts) {
+    CGeoRef tagged = c.GetFormula()->BuildFixTag(&c, {20, 20});
+    c.GetFormula()->SetTagText(tagged, amounts);
+    return g_geometry.MakeCompositeFromArray(&tagged, 1);
+  };
+  const auto pick = [&](int32_t number, FPoint p) {
+    const CGeoRef t = g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&sized), PackElementId(number, pieces[0], 0),
+                                                 nullptr);
+    return g_geometry.MakeCompositeFromArray(&t, 1);
+  };
+  CGeoRef refs[20];
+  refs[0] = text("2/-1");
+  refs[1] = pick(1, {9, 0});
+  EXPECT_EQ(c.ExecuteGroup(2, 2, 15, refs), 2);
+  CGeoRef only[20];
+  only[0] = text("3");
+  only[1] = pick(2, {1, 5});
+  EXPECT_EQ(c.ExecuteGroup(2, 2, 15, only), 2);
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    EXPECT_TRUE(run.HasLine(piece, {1, 0, 12, 0})) << run.Text(piece);
+    EXPECT_TRUE(run.HasLine(piece, {-3, 5, 10, 5})) << run.Text(piece);
+  }
+}
+
+// Element 1 stands in the first size only and element 7 is its variant in the other
+// two: merged, the other sizes carry it as element 1 and 7 is gone; a size that has
+// the keeper is left alone.
+TEST_F(ModifyCommandsTest, SizeVariantsMergeUnderTheFirstPicksNumber) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  sized.Place(1, pieces[0], 1, *LineGeom(0, 0, 10, 0));
+  sized.Place(7, pieces[0], 1, *LineGeom(0, 9, 10, 9));
+  for (size_t k = 1; k < pieces.size(); ++k) sized.Place(7, pieces[k], 1, *LineGeom(0, 1, 10, 1));
+  CDesignController& c = run.driver.Controller();
+  const auto pick = [&](int32_t number, FPoint p) {
+    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&sized), PackElementId(number, pieces[0], 0),
+                                      nullptr);
+  };
+  const CGeoRef both[2] = {pick(1, {5, 0}), pick(7, {5, 9})};
+  CGeoRef refs[20];
+  refs[0] = g_geometry.MakeCompositeFromArray(both, 2);
+  EXPECT_EQ(c.ExecuteGroup(2, 2, 14, refs), 2);
+  EXPECT_TRUE(run.HasLine(pieces[0], {0, 0, 10, 0}));
+  EXPECT_TRUE(run.Has(7, pieces[0])) << "the first size has the keeper: nothing merged there";
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(run.NumberOf(pieces[k], {0, 1, 10, 1}), 1) << run.Text(pieces[k]);
+    EXPECT_FALSE(run.Has(7, pieces[k]));
+  }
+  CGeoRef none[20];
+  EXPECT_EQ(c.ExecuteGroup(2, 2, 14, none), 17);
+}
+
+// What a row feeds its command: 'P' a click at a point, 'C' one with Ctrl, 'R' a right
+// click, 'T' typed.
 struct Input {
   char kind;
   float x = 0, y = 0;
@@ -251,6 +375,8 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   struct Row {
     int32_t command;
     std::vector<Input> inputs;
+    int16_t dialog = 0;
+    std::vector<uint8_t> record = {};
   };
   // Line B from (0, 6) to (8, 6) and line C from (6, 4) to (6, 12) cross at (6, 6).
   const Row rows[] = {
@@ -261,6 +387,12 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10858, {{'P', 7.5f, 6}, {'P', 6, 4.5f}}},
       {10860, {{'P', 7.5f, 6}, {'P', 6, 4.5f}, {'P', 7, 6}, {'T', 0, 0, "0.5"}}},
       {10861, {{'P', 2, 6}, {'P', 4, 5}, {'P', 6, 11}, {'P', 7, 9}}},
+      {10851, {{'P', 7.5f, 6}, {'R', 7.5f, 6}, {'P', 8, 9}}},
+      // B twice as the pair, Ctrl for the outer parts: C is cut in two at B.
+      {10854, {{'C', 2, 6}, {'C', 7, 6}, {'R', 7, 6}, {'P', 6, 10}, {'R', 6, 10}}},
+      {10808, {{'P', 7.5f, 6}, {'R', 7.5f, 6}}, 10808, LengthRecord(1, 0, "10")},
+      {10824, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}, 10824, ScaleRecord(0, 5, 5)},
+      {10825, {{'P', 2, 6}, {'R', 2, 6}, {'P', 0, 6}, {'P', 8, 6}, {'P', 0, 6}, {'P', 4, 6}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
@@ -276,9 +408,11 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     ASSERT_TRUE(run.HasLine(master, {0, 6, 8, 6}) && run.HasLine(master, {6, 4, 6, 12})) << run.Text(master);
     const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
     const std::string before = bytes();
+    if (row.dialog != 0) run.driver.AnswerDialog(row.dialog, row.record);
     run.driver.Start(row.command);
     for (const Input& input : row.inputs) {
       if (input.kind == 'P') run.driver.Click(input.x, input.y);
+      if (input.kind == 'C') run.driver.Click(input.x, input.y, kMouseControl);
       if (input.kind == 'R') run.driver.RightClick(input.x, input.y);
       if (input.kind == 'T') run.driver.Type(input.text);
     }
@@ -287,7 +421,7 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
     run.Finish();
     const std::string after = bytes();
-    EXPECT_NE(after, before) << "the command changed nothing";
+    EXPECT_TRUE(after != before) << "the command changed nothing";
     ASSERT_TRUE(data.CanUndo());
     data.Undo();
     const std::string undone = bytes();
@@ -297,15 +431,17 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   }
 }
 
-// The entries of the modification group the tool does not have yet answer 17 with a
-// note naming them, and change nothing.
-TEST_F(ModifyCommandsTest, EntriesNotBuiltAnswerSeventeen) {
+// Every entry of the modification group is built now; an operation the modify tool
+// does not serve still answers "nothing done" with a note naming it, changing nothing.
+TEST_F(ModifyCommandsTest, OperationsTheToolDoesNotServeAnswerNothingDone) {
   ThreeSizes();
   ModifyCommands run(sized, table);
   CGeoRef refs[20];
-  for (int16_t second : {int16_t{1}, int16_t{2}, int16_t{4}, int16_t{13}, int16_t{14}}) {
-    SCOPED_TRACE(second);
-    EXPECT_EQ(run.driver.Controller().ExecuteGroup(2, 2, second, refs), 17);
+  ToolCall call;
+  call.refs = refs;
+  for (EditOperation op : {EditOperation::kFitTemplate, EditOperation::kMoveElements}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    EXPECT_EQ(ModifyToolPort().Run(op, run.driver.Controller(), call), 1);
     EXPECT_NE(run.driver.Controller().GetNotes().back().find("not available"), std::string::npos);
   }
 }

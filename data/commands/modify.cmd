@@ -62,3 +62,63 @@ command 10861 CurvedCorner
   step D 1 20872                  # 3: the second element
   step P 1 20873                  # 4: the cutting line's second point
 end
+
+command 10851 MoveElementEnd
+  name 21410
+  group 2 2 1
+  history -2
+  step D 100 21400 flags=1        # 1: the elements, each near the end that moves; Ctrl moves copies
+  step A 0 0                      # 2: not used
+  step P 1 21401                  # 3: where the ends go
+  step A 0 0                      # 4: no typed offset
+end
+
+command 10854 TrimBetweenBoundaries
+  name 21411
+  group 2 2 4
+  history -2
+  step D 100 21402 flags=1        # 1: the boundaries in pairs; Ctrl keeps the parts outside the pairs
+  step D 100 21403                # 2: the elements to trim
+end
+
+command 10808 ChangeLength
+  name 21412
+  group 2 2 9
+  history -2
+  step A 0 0                      # 1, 2: filled from the dialog's record
+  step A 0 0
+  step D 100 21407                # 3: the elements, each near the end that changes
+  step L 10808 0                  # 4: the amounts or the measure; Cancel ends the command
+end
+
+command 10865 LengthFromText
+  name 21415
+  group 2 2 15
+  history -2
+  step D 1 21408                  # 1: the text holding the two amounts, "A/B"
+  step D 100 21407                # 2: the elements, each near the end that changes by A
+end
+
+command 10824 Scale
+  name 21413
+  group 2 2 12
+  history -2
+  step D 100 21404                # 1: the elements
+  step L 10824 0                  # 2: the way and its values; Cancel ends the command
+end
+
+command 10825 ScaleByPointPairs
+  name 21414
+  group 2 2 13
+  history -2
+  step D 100 21404                # 1: the elements
+  step P 2 21405                  # 2: two points of the present span
+  step P 2 21406                  # 3: the two points they go to
+end
+
+command 10866 MergeSizeVariants
+  name 21416
+  group 2 2 14
+  history -2
+  step D 100 21409                # 1: the element to keep first, then its variants
+end

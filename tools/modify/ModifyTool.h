@@ -19,6 +19,42 @@ class CModifyTool : public CCommandTool {
   CModifyTool() = default;
   ~CModifyTool() override = default;
 
+  // Entry 1: the picked end of each pick of input 1 moved onto input 3's point (empty:
+  // the last pick's nearer end moved by input 4's typed "dx,dy"), the element turned
+  // and scaled about its other end; with the copy flag on input 1 moved copies are
+  // added (and their mirror images). 1 when a piece has no pick, else 0.
+  int16_t MoveElementEnd(CDesignController& c, CGeoRef* refs);
+  // Entry 2: input 1's components 1..n-2 are picks, n-1 and n the window's corners;
+  // their defining points inside the window move by input 2's second point minus its
+  // first (chosen in the master size, reused in the others). 1 when n < 3, else 0.
+  int16_t StretchWindow(CDesignController& c, CGeoRef* refs);
+  // Entry 4: input 1 an even set of boundary lines, arcs or curves, input 2 the picks;
+  // each pick keeps its parts between boundaries 1 and 2, 3 and 4, ...; any flag on
+  // input 1 keeps the complement. 1 (stopped) for an odd or foreign boundary set or
+  // no pick, else 0; an element with no part kept goes.
+  int16_t TrimBetweenBoundaries(CDesignController& c, CGeoRef* refs);
+  // Entries 9 and 15: input 3 the picks, inputs 1 and 2 per-piece value texts. Count 0:
+  // the picked end moves out by A (input 1), the other end by B (input 2), negative
+  // inwards. Count 1, measure 0 or 1: the horizontal or vertical extent from the far
+  // end made u (input 1), the element scaled and turned about its far end; measure 2:
+  // the length along made u, the far end kept (variant 2), the new end swung onto
+  // the old end's level (0) or plumb line (1), or a curve refitted (3). 1 when a
+  // piece has no pick in count 0, else 0.
+  int16_t ChangeLength(CDesignController& c, int32_t count, int32_t measure, int32_t variant, CGeoRef* refs);
+  // Entries 12 and 13: the picks of input 1 scaled about the centre of their common
+  // box. Mode 1 factors, 3 added lengths, 4 percentages added, 5 shrinkages
+  // compensated (100 / (100 - p)), each horizontal in input 2 and vertical in input
+  // 3 (per-piece value cells); mode 2 the factors that take input 2's two points'
+  // span onto input 3's; mode 9 the similarity taking input 2's two points onto
+  // input 3's. Marks standing on a scaled line, arc or curve keep their relative
+  // place. 1 when a piece has no pick, a point input is not two points, or a value
+  // gives a factor of 0 or below (refused with a message); else 0.
+  int16_t ScaleElements(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // Entry 14: the first pick (of the first target piece) is the keeper; in each size
+  // that lacks the keeper's number, every other picked number present there is added
+  // under the keeper's number on its layer, its marks re-pointed to the keeper, and
+  // deleted under its own. 1 when a piece has no pick, else 0.
+  int16_t MergeSizeVariants(CDesignController& c, CGeoRef* refs);
   // Entry 3: input 1 the cutting element (one line, arc or curve), input 2 the picks
   // of the elements to trim, input 4 optional reference points, one per pick. Each
   // picked element is cut where it crosses the cutter; the part holding its end

@@ -134,4 +134,53 @@ TEST_F(ModifyPictures, CurvedCorner) {
   EXPECT_EQ(Numbers(kGeomSmoothCurve).size(), 1u);
 }
 
+TEST_F(ModifyPictures, MoveElementEnd) {
+  Picture("move_end", [&] {
+    CGeoRef in[5] = {Many({Pick(5, 11, 8)}), {}, Pt(12, 10), {}, {}};
+    return g_modifyTool.MoveElementEnd(C(), in);
+  });
+  EXPECT_TRUE(HasLine({-1, 8, 12, 10}));
+}
+
+TEST_F(ModifyPictures, StretchWindow) {
+  // The window holds the side seam's hem end and the hem's side end: both go right.
+  Picture("stretch_window", [&] {
+    CGeoRef in[5] = {Many({Pick(2, 9.5f, 5), Pick(3, 5, 0), Pt(8, -1), Pt(12, 2)}), Many({Pt(0, 0), Pt(2, 0)}), {}, {}, {}};
+    return g_modifyTool.StretchWindow(C(), in);
+  });
+  EXPECT_TRUE(HasLine({9, 11, 12, 0}));
+}
+
+TEST_F(ModifyPictures, TrimBetweenBoundaries) {
+  Picture("trim_between", [&] {
+    CGeoRef in[5] = {Many({Pick(4, 0, 6), Pick(2, 9.6f, 4)}), Many({Pick(5, 4, 8)}), {}, {}, {}};
+    return g_modifyTool.TrimBetweenBoundaries(C(), in);
+  });
+  EXPECT_FALSE(Has(5));
+}
+
+TEST_F(ModifyPictures, ChangeLength) {
+  Picture("change_length", [&] {
+    CGeoRef in[5] = {Text("2"), Text("-1"), Many({Pick(6, 5, 12)}), {}, {}};
+    return g_modifyTool.ChangeLength(C(), 0, 0, 0, in);
+  });
+  EXPECT_TRUE(HasLine({5, 0, 5, 15}));
+}
+
+TEST_F(ModifyPictures, Scale) {
+  // The waist, side seam, hem and centre front enlarged by a fifth about their box's
+  // centre; the hip line and the guide stay.
+  Picture("scale", [&] {
+    const float fifth = 1.2f;
+    GeoCell cells[2]{};
+    std::memcpy(cells[0].bytes, &fifth, 4);
+    std::memcpy(cells[1].bytes, &fifth, 4);
+    const int32_t at = g_geometry.AppendCells(cells, 2);
+    const CGeoRef h = CGeometryEngine::MakeRef(kRefJoined, 0, 1, at), v = CGeometryEngine::MakeRef(kRefJoined, 0, 1, at + 1);
+    CGeoRef in[5] = {Many({Pick(1, 4, 12), Pick(2, 9.5f, 5), Pick(3, 5, 0), Pick(4, 0, 6)}), h, v, {}, {}};
+    return g_modifyTool.ScaleElements(C(), 1, in);
+  });
+  EXPECT_TRUE(HasLine({11, -1.2f, -1, -1.2f}));
+}
+
 }  // namespace
