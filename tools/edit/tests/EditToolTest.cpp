@@ -212,6 +212,63 @@ TEST_F(EditFixture, ACommandThatChangesNothingAnswersNothingDone) {
 
 // A chord longer than the diameter (or twice the line) has no angle: the piece is
 // refused and nothing is built from a NaN.
+// Along two lines by a walked length 5: the target element at s2 = (20,0) running
+// towards e2 = (23,0) is the quarter arc about (20,10), radius 10, from (20,0) to
+// (30,10) (from its far end back to s2 it points 45 degrees off e2's direction, line 4
+// going down 90), so T2 is 0.5 rad round the arc and r = 20 sin(0.25); the circle
+// about s1 = (0,0) cuts the source line (0,0)-(10,0) at (r,0). The chord s2-T2 leans
+// 0.25 rad: the source is laid s1 onto s2 and turned by that, in every size. Without
+// the walk it is laid along (20,0)-(23,0). A source too short to meet the circle is
+// refused.
+TEST_F(EditFixture, MoveAlongTwoLinesMeetsAtTheWalkedLength) {
+  struct Row {
+    const char* name;
+    float walk;
+    Seg source;
+    int16_t answer;
+    Seg want;
+  };
+  const double t = 0.25;
+  const Row rows[] = {
+      {"walked 5 along the arc", 5, {0, 0, 10, 0}, 0,
+       {20, 0, static_cast<float>(20 + 10 * std::cos(t)), static_cast<float>(10 * std::sin(t))}},
+      {"no walk: laid along the picked line", 0.005f, {0, 0, 10, 0}, 0, {20, 0, 30, 0}},
+      {"a source shorter than the circle's radius", 5, {0, 0, 2, 0}, 1, {0, 0, 2, 0}},
+  };
+  // Each row's figure 100 higher than the last, its elements numbered 10 on.
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int32_t n = static_cast<int32_t>(&row - rows) * 10;
+    const float y = static_cast<float>(n) * 10;
+    auto up = [y](Seg q) { return Seg{q.x1, q.y1 + y, q.x2, q.y2 + y}; };
+    PlaceLine(1 + n, up(row.source));
+    PlaceLine(4 + n, up({20, -6, 20, 0}));
+    const float arc[5] = {20, 10 + y, 10, 270, 360};
+    for (size_t k = 0; k < pieces.size(); ++k) data.Place(5 + n, pieces[k], 1, kGeomArc, arc, nullptr);
+    data.CommitJournalStep(0);
+    const std::string before = PatternStreamBytes(data);
+    CParRecord memory(16);
+    memory.SetFloat(2, row.walk);
+    ASSERT_TRUE(memory.Write(10405));
+    CGeoRef in[20] = {};
+    in[0] = EverySize({1 + n});
+    const CGeoRef l1 = Points({{0, y}, {1, y}}), l2 = Points({{20, y}, {23, y}});
+    in[1] = PerPiece({l1, l1, l1}), in[2] = PerPiece({l2, l2, l2});
+    EXPECT_EQ(g_editTool.MoveElements(3, C(), in), row.answer);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(k);
+      ExpectSeg(LineOf(1 + n, k), up(row.want));
+    }
+    ExpectSeg(LineOf(4 + n), up({20, -6, 20, 0}));
+    if (row.answer == 0) {
+      data.CommitJournalStep(0);
+      data.Undo();
+    }
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+    std::remove(CParRecord::PathOf(10405).c_str());
+  }
+}
+
 TEST_F(EditFixture, AChordLongerThanTheDiameterIsRefused) {
   PlaceLine(1, {1, 0, 3, 0});
   data.CommitJournalStep(0);
