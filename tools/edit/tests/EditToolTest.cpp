@@ -8,6 +8,9 @@
 #include <vector>
 #include <string>
 
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "control/ParamBranches.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/PieceElement.h"
@@ -361,6 +364,86 @@ TEST_F(PieceFixture, AMirroredCopyOfAPieceReversesItsOutline) {
     EXPECT_EQ(Outline(k, 7), (std::vector<int32_t>{-13, 12, -11, -10}));
   }
 }
+
+// The piece's first edge carries an attachment link naming its neighbours and the
+// loose line 5 (not copied). Copied with the piece, the copy's link names the
+// copies (line 5 stays itself); mirrored, its sign turns and its start and end
+// values, positions, amounts and factors change places, its kinds and ids do not.
+class AttachmentFixture : public PieceFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AttachmentFixture, ACopiedEdgesAttachmentNamesTheCopiesAndTurnsWhenMirrored) {
+  struct Row {
+    bool mirrored;
+  };
+  {
+    const Row row{GetParam()};
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      uint8_t link[LinkRec::kSize38] = {};
+      RecSetI16(link, LinkRec::kSide, 1);
+      RecSetI16(link, LinkRec::kStartValue, 2);
+      RecSetI16(link, LinkRec::kEndValue, 3);
+      RecSetI32(link, LinkRec::kId1, PackElementId(2, pieces[k], 0));
+      RecSetI32(link, LinkRec::kId2, -PackElementId(4, pieces[k], 0));
+      RecSetI32(link, LinkRec::kStartId, PackElementId(4, pieces[k], 0));
+      RecSetI32(link, LinkRec::kEndId, PackElementId(5, pieces[k], 0));
+      RecSetF32(link, LinkRec::kStartLength, 0.5f);
+      RecSetF32(link, LinkRec::kEndLength, 1.5f);
+      RecSetI16(link, LinkRec::kStartKind, 13);
+      RecSetI16(link, LinkRec::kEndKind, 99);
+      RecSetF32(link, LinkRec::kStartAmount, 10);
+      RecSetF32(link, LinkRec::kStartFactor, 1);
+      RecSetF32(link, LinkRec::kEndAmount, 20);
+      RecSetF32(link, LinkRec::kEndFactor, 2);
+      RecSetI32(link, LinkRec::kLastId, PackElementId(3, pieces[k], 0));
+      const int32_t first = PackElementId(1, pieces[k], 0);
+      ASSERT_EQ(data.AddElementLink(pieces[k], first, kLinkAttach, link), 0);
+    }
+    data.CommitJournalStep(0);
+    const std::string before = PatternStreamBytes(data);
+    CGeoRef in[20] = {};
+    in[0] = EverySize({1, 2, 3, 4}, true);
+    if (row.mirrored) {
+      in[1] = PerPiece({Pt(10, 0), Pt(10, 0), Pt(10, 0)});
+      ASSERT_EQ(g_editTool.FlipElements(2, C(), in), 0);
+    } else {
+      in[1] = PerPiece({Points({{0, 0}, {10, 0}}), Points({{0, 0}, {10, 0}}), Points({{0, 0}, {10, 0}})});
+      ASSERT_EQ(g_editTool.MoveElements(2, C(), in), 0);
+    }
+    const int16_t m = row.mirrored ? -1 : 1;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(k);
+      CShape copy;
+      ASSERT_NE(C().GetElement(PackElementId(10, pieces[k], 0), copy), 0);
+      HeapBlock<void> got;
+      ASSERT_EQ(copy.GetLink(got.out()), kLinkAttach);
+      ASSERT_TRUE(got);
+      const uint8_t* l = static_cast<const uint8_t*>(got.get());
+      auto id = [&](int32_t n) { return PackElementId(n, pieces[k], 0); };
+      EXPECT_EQ(RecI16(l, LinkRec::kSide), m);
+      EXPECT_EQ(RecI16(l, LinkRec::kStartValue), row.mirrored ? 3 : 2);
+      EXPECT_EQ(RecI16(l, LinkRec::kEndValue), row.mirrored ? 2 : 3);
+      EXPECT_EQ(RecI32(l, LinkRec::kId1), id(11));
+      EXPECT_EQ(RecI32(l, LinkRec::kId2), -id(13));
+      EXPECT_EQ(RecI32(l, LinkRec::kStartId), id(13));
+      EXPECT_EQ(RecI32(l, LinkRec::kEndId), id(5)) << "an element not copied stays itself";
+      EXPECT_EQ(RecI32(l, LinkRec::kLastId), id(12));
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kStartLength), row.mirrored ? 1.5f : 0.5f);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kEndLength), row.mirrored ? 0.5f : 1.5f);
+      EXPECT_EQ(RecI16(l, LinkRec::kStartKind), 13);
+      EXPECT_EQ(RecI16(l, LinkRec::kEndKind), 99);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kStartAmount), row.mirrored ? 20 : 10);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kStartFactor), row.mirrored ? 2 : 1);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kEndAmount), row.mirrored ? 10 : 20);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kEndFactor), row.mirrored ? 1 : 2);
+    }
+    data.CommitJournalStep(0);
+    data.Undo();
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MovedAndMirrored, AttachmentFixture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "mirrored" : "moved"; });
 
 // The whole-layer list belongs to one command. Aligning the sizes never visits the
 // shown master piece; it once took the list the last master command left, so a
