@@ -41,8 +41,8 @@ class CEditTool : public CCommandTool {
   // pieces done before stay done), so the dispatcher records no empty step.
 
   // Entries 3, 4, 5 (modes 1 centre to point, 2 by two points, 3 along two lines)
-  // and 18 (mode 4 by a vector or typed offsets "x<dx>y<dy>"); command 10421 copies
-  // elements picked in another open style.
+  // and 18 (mode 4 by a vector or typed offsets "x<dx>y<dy>"). Elements of another
+  // open style (command 10421's copy) are refused with a note: that writer is not built.
   int16_t MoveElements(int16_t mode, CDesignController& c, CGeoRef* refs);
   // Entries 6 and 7 (stage 3): turn by three points (input 6 given), by a typed angle
   // (mode 1) or by a typed chord (mode 2). A chord longer than the diameter is refused
