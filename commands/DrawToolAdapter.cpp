@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "tools/draw/DrawTool.h"
 
@@ -75,8 +76,8 @@ CToolStepsAdapter::CToolStepsAdapter(CDrawTool& draw) : m_draw(draw) {}
 void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) { m_draw.OnCommandStep(c, refs); }
 void CToolStepsAdapter::ExecuteTextStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "text tool's"); }
 void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "piece tool's"); }
-int16_t CToolStepsAdapter::ExecuteEditStep(int16_t, CDesignController& c, int16_t, CGeoRef*) {
-  return Unbuilt(c, "edit tool's");
+int16_t CToolStepsAdapter::ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) {
+  return RunEditStep(mode, c, selector, refs);
 }
 int16_t CToolStepsAdapter::DimensionStep1(CDesignController& c, CGeoRef*) { return Unbuilt(c, "dimension tool's"); }
 int16_t CToolStepsAdapter::DimensionStep2(CDesignController& c, CGeoRef*) { return Unbuilt(c, "dimension tool's"); }

@@ -21,8 +21,8 @@ class CDrawToolAdapter : public CDrawToolPort {
 // The program's draw port, over g_drawTool.
 CDrawToolPort& DrawToolPort();
 
-// The tools' step routines that execute steps call: the draw tool's step handler.
-// The other tools' steps are not built yet: each notes so and lets the script go
+// The tools' step routines that execute steps call: the draw tool's step handler
+// and the edit tool's rotate stages. The other tools' steps are not built yet: each notes so and lets the script go
 // on to its next step, as the controller does without any tools.
 class CToolStepsAdapter : public CToolStepPort {
  public:

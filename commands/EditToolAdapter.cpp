@@ -25,6 +25,10 @@ int32_t CEditToolAdapter::Run(EditOperation op, CDesignController& c, const Tool
   return kNothingDone;
 }
 
+int16_t RunEditStep(int16_t mode, CDesignController& c, int16_t stage, CGeoRef* refs) {
+  return g_editTool.RotateElements(mode, c, stage, refs);
+}
+
 CEditToolsPort& EditToolPort() {
   static CEditToolAdapter port(g_editTool);
   return port;

@@ -2,6 +2,8 @@
 // tool's methods. Operations of the other editing tools the port carries (modify,
 // curve edit) are not the edit tool's: they answer "nothing done" with a note.
 #pragma once
+#include <cstdint>
+
 #include "commands/CommandTools.h"
 
 class CEditTool;
@@ -17,3 +19,7 @@ class CEditToolAdapter : public CEditToolsPort {
 
 // The program's edit port, over g_editTool.
 CEditToolsPort& EditToolPort();
+
+// The edit tool's stage of a rotate command's execute step (the previews and the
+// alignment measured while the steps are collected); the answer picks the next step.
+int16_t RunEditStep(int16_t mode, CDesignController& c, int16_t stage, CGeoRef* refs);

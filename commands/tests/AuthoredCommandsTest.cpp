@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +19,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/FileStream.h"
+#include "base/ParFile.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
@@ -204,6 +207,7 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
     EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
   }
+  std::remove(CParRecord::PathOf(10405).c_str());
 }
 
 // The style's history remembers a pasted part's file name only when something was
@@ -705,11 +709,12 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
       {10403, "ER", true},       {10407, "ERP", true},     {10408, "ERPP", true},   {10409, "ERPPPP", true},
       {10423, "ERX", true},      {10410, "ERPPP", true},   {10411, "ERPPRT", true}, {10412, "ERP", true},
       {10413, "ERP", true},      {10414, "ERPP", true},    {10418, "ERE", false},   {10419, "EREP", true},
-      {10420, "EREP", true},     {10424, "ERME", true, true},
+      {10420, "EREP", true},     {10424, "ERME", true, true}, {10405, "ERPPPPP", true}, {10406, "ERPPP", true},
+      {10404, "PPPP", false},
   };
   // The points clicked in turn beside the line: the centre, from and to of a turn
-  // by a quarter.
-  const FPoint beside[] = {{1, 3}, {3, 3}, {1, 1.5f}, {3, 1.5f}};
+  // by a quarter; two lines and the click that lays the elements along the second.
+  const FPoint beside[] = {{1, 3}, {3, 3}, {1, 1.5f}, {3, 1.5f}, {2, 4}};
   for (const EditRow& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
@@ -718,6 +723,7 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
     CCommandGroups groups;
     groups.Tools().edit = &EditToolPort();
     groups.Register(driver.Controller());
+    driver.Controller().SetToolSteps(&ToolStepsPort());
     FPoint line;
     ASSERT_TRUE(FindLine(data, driver, &line));
     if (row.everySize) {
@@ -804,6 +810,129 @@ TEST_F(AuthoredEditingTest, ACopiedLinesEndTakesItsRuleUnderItsOwnNumber) {
   ASSERT_TRUE(data.CanUndo());
   data.Undo();
   EXPECT_TRUE(Bytes(data) == before);
+}
+
+}  // namespace
+
+namespace {
+
+// The stages the edit tool runs while a command's steps are collected, through the
+// authored commands: the elements laid along two lines are shown (the step's
+// feedback shape) before the click that lays them, the turn's copy is shown before
+// its last point, and the measured alignment is kept in the options' file. The view
+// before and after the preview goes to pictures/edit_preview_<row>_{before,after}.png.
+TEST_F(AuthoredEditingTest, PreviewsShowTheElementsWhereTheCommandWillPutThem) {
+  struct Row {
+    const char* name;
+    int32_t command;
+    std::vector<FPoint> clicks;  // after picking line 1 and a right click
+    FPoint last;                 // the click after the preview
+    std::vector<float> shown;    // the feedback shape's ends
+  };
+  const Row rows[] = {
+      {"laid from (1,0)-(2,0) onto (5,5)-(5,6)", 10405, {{1, 0}, {2, 0}, {5, 5}, {5, 6}}, {20, 20}, {5, 5, 5, 7}},
+      {"laid onto a line pointing left", 10405, {{1, 0}, {2, 0}, {10, 3}, {9, 3}}, {20, 20}, {10, 3, 8, 3}},
+      {"turned about (0,0) from (5,0) to (0,5)", 10406, {{0, 0}, {5, 0}}, {0, 5}, {1, 0, 3, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern data;
+    Start(data);
+    ASSERT_GT(Line(data, 1, 1, 0, 3, 0), 0);
+    data.CommitJournalStep(0);
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Tools().edit = &EditToolPort();
+    groups.Register(driver.Controller());
+    driver.Controller().SetToolSteps(&ToolStepsPort());
+    const std::string before = Bytes(data);
+    ASSERT_EQ(driver.Start(row.command), 0);
+    // The pattern on the view, then the picks; the pictures are taken before and after
+    // the click that brings the preview.
+    data.DrawPieces(&driver.Painter(), nullptr, 0, 0);
+    driver.Click(2, 0);
+    driver.RightClick(8, 8);
+    for (size_t k = 0; k + 1 < row.clicks.size(); ++k) driver.Click(row.clicks[k].x, row.clicks[k].y);
+    const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
+    std::filesystem::create_directories(folder);
+    const std::string picture = (folder / ("edit_preview_" + std::to_string(&row - rows))).string();
+    EXPECT_TRUE(driver.Raster().WritePng(picture + "_before.png"));
+    driver.Click(row.clicks.back().x, row.clicks.back().y);
+    EXPECT_TRUE(driver.Raster().WritePng(picture + "_after.png"));
+    CCommandScript* script = driver.Controller().GetCurrentScript();
+    ASSERT_NE(script, nullptr);
+    ASSERT_FALSE(script->m_element.IsEmpty()) << "no feedback shape";
+    CGeoRef a, b;
+    FPoint s, e;
+    g_geometry.GetEndPoints(g_geometry.GetComponents(script->m_element, 1, 1), &a, &b, &s, &e);
+    const float shown[4] = {s.x, s.y, e.x, e.y};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(shown[k], row.shown[k], 1e-3) << k;
+    EXPECT_EQ(Ends(driver, 1), (std::vector<float>{1, 0, 3, 0})) << "nothing moves before the last click";
+    EXPECT_TRUE(Bytes(data) == before);
+    driver.Click(row.last.x, row.last.y);
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    if (row.command == 10405) {
+      const std::vector<float> got = Ends(driver, 1);
+      ASSERT_EQ(got.size(), 4u);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], row.shown[k], 1e-3) << "laid as shown " << k;
+    } else {
+      const std::vector<float> got = Ends(driver, 1);
+      ASSERT_EQ(got.size(), 4u);
+      const float want[4] = {0, 1, 0, 3};
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[k], 1e-3) << k;
+    }
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes(data) == before);
+  }
+}
+
+// Line A from (0,0), 2 long; line B from (5,5) at the row's direction (ends on whole
+// pixels of the view, so that the clicks land exactly): the angle
+// between them, the chord that turns A's end (2 sin(angle / 2) x 2) and the walked
+// length 0 are kept; the leading integer and the option word stay.
+TEST_F(AuthoredEditingTest, MeasuringTwoLinesKeepsTheirAlignmentForTheMove) {
+  struct Row {
+    float direction;  // of line B, degrees
+    float angle, chord;
+  };
+  const Row rows[] = {{90, 90, 2.828427f}, {180, 180, 4}, {0, 0, 0}, {270, 270, 2.828427f}, {36.869898f, 36.869898f, 1.264911f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.direction);
+    CParRecord memory(16);
+    memory.SetWord(0, 1);
+    memory.SetFloat(6, 77);
+    ASSERT_TRUE(memory.Write(10405, 42));
+    CParametricPattern data;
+    Start(data);
+    ASSERT_GT(Line(data, 1, 1, 0, 3, 0), 0);
+    data.CommitJournalStep(0);
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Tools().edit = &EditToolPort();
+    groups.Register(driver.Controller());
+    driver.Controller().SetToolSteps(&ToolStepsPort());
+    const std::string before = Bytes(data);
+    ASSERT_EQ(driver.Start(10404), 0);
+    const double r = row.direction * 3.14159265358979 / 180;
+    for (const FPoint& p : {FPoint{0, 0}, FPoint{2, 0}, FPoint{5, 5},
+                            FPoint{static_cast<float>(5 + 3 * std::cos(r)), static_cast<float>(5 + 3 * std::sin(r))}})
+      driver.Click(p.x, p.y);
+    EXPECT_EQ(driver.Controller().GetCurrentScript(), nullptr) << "the command ends after measuring";
+    for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    EXPECT_TRUE(Bytes(data) == before) << "the pattern stays";
+    int32_t leading = 0;
+    CParRecord kept(16);
+    ASSERT_EQ(ReadWriteParFile(-1, CParRecord::PathOf(10405).c_str(), &leading, 1, kept.Bytes().data(), 16, 1,
+                               nullptr, 0), 0);
+    EXPECT_EQ(leading, 42);
+    EXPECT_EQ(kept.Word(0), 1);
+    EXPECT_NEAR(kept.Float(2), 0, 1e-4);
+    EXPECT_NEAR(kept.Float(6), row.angle, 1e-2);
+    EXPECT_NEAR(kept.Float(10), row.chord, 1e-3);
+    std::remove(CParRecord::PathOf(10405).c_str());
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 # click ends the picking); with Ctrl held the picked elements stay and transformed
 # copies are added. An input a command does not use is passed over (A), so that
 # every input keeps its place. Texts 20931 to 20955 (prompts) and 20961 to 20975
-# (names).
+# (names); the previewed commands 20976 to 20979 (prompts) and 20980 to 20982 (names).
 
 command 10403 DeleteElements
   name 20961
@@ -139,4 +139,43 @@ command 10424 AlignSizes
   history 1
   step E 100 20954                # 1: the elements
   step P 1 20955                  # 2: the point the sizes are stacked at
+end
+
+# The elements laid along the second line are shown before a click lays them there;
+# without both lines the command ends.
+command 10405 MoveAlongLinesShown
+  name 20980
+  group 2 1 5
+  history 1
+  step E 100 20931 flags=1        # 1: the elements
+  step P 2 20934                  # 2: the line on the elements
+  step P 2 20935                  # 3: the line they are laid on
+  step X 10405 1 next=5 alt=0     # 4: the preview
+  step P 1 20976                  # 5: the click that lays them
+end
+
+# The angle, the chord and the walked length between two lines, kept in the
+# alignment options for the move along two lines.
+command 10404 MeasureAlignment
+  name 20981
+  group none
+  history 1
+  history-kind 1
+  step A 0 0                      # 1: not used
+  step P 2 20977                  # 2: line A
+  step P 2 20978                  # 3: line B
+  step X 10405 2 next=0 alt=0     # 4: measured and kept
+end
+
+# A turn by three points whose picked elements follow the mouse before the last click.
+command 10406 TurnShown
+  name 20982
+  group 2 1 6
+  history 1
+  step E 100 20937 flags=1        # 1: the elements
+  step P 1 20938                  # 2: the centre
+  step P 1 20939                  # 3: the point turned from
+  step X 10406 1 next=5 alt=0     # 4: the preview
+  step A 0 0                      # 5: not used
+  step P 1 20979                  # 6: the point turned to
 end

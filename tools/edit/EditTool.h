@@ -41,12 +41,12 @@ class CEditTool : public CCommandTool {
   // pieces done before stay done), so the dispatcher records no empty step.
 
   // Entries 3, 4, 5 (modes 1 centre to point, 2 by two points, 3 along two lines)
-  // and 18 (mode 4 by a vector or typed offsets "x<dx>y<dy>"); command 10421 copies
-  // elements picked in another open style.
+  // and 18 (mode 4 by a vector or typed offsets "x<dx>y<dy>"). Elements of another
+  // open style (command 10421's copy) are refused with a note: that writer is not built.
   int16_t MoveElements(int16_t mode, CDesignController& c, CGeoRef* refs);
   // Entries 6 and 7 (stage 3): turn by three points (input 6 given), by a typed angle
   // (mode 1) or by a typed chord (mode 2). A chord longer than the diameter is refused
-  // in that piece. Stages 1, 2, 4 and 5 are the controller's previews.
+  // in that piece. Stages 1, 2, 4 and 5 run from the controller's command handler.
   int16_t RotateElements(int16_t mode, CDesignController& c, int16_t stage, CGeoRef* refs);
   // Entries 8-11: mirror about the horizontal (1) or vertical (2) line through a
   // point, the line through two points (3) or a picked line (4).
@@ -104,6 +104,14 @@ class CEditTool : public CCommandTool {
   // The shared core: completion, snapshot, then copies or the in-place change.
   int16_t RunCore(CDesignController& c, CGeoRef selection, const EditTransform& t, bool copy);
   void BeginCommand(CDesignController& c);
+  // The rotate commands' stages run while their steps are collected: 1 the picked
+  // elements laid from line A (input 2) onto line B (input 3) as the step's feedback
+  // shape, 2 the lines' alignment measured into the alignment options' file, 4 and 5
+  // copies of the picked elements as the shape the controller turns. 1 when a line
+  // lacks its two points.
+  int16_t PreviewAlignment(CDesignController& c, CGeoRef* refs);
+  int16_t MeasureAlignment(CDesignController& c, CGeoRef* refs);
+  int16_t PreviewTurn(CDesignController& c, CGeoRef* refs);
 
   bool m_wholeLayersBuilt = false;  // in the running command
   CEditStepValues m_step;           // what the first size fixed for the others

@@ -1,5 +1,6 @@
 // The move commands (centre to point, by two points, along two lines, by a vector
 // or typed offsets) and the copying of elements picked in another open style.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "base/GeomKernel.h"
 #include "control/DesignController.h"
 #include "control/ParamBranches.h"
+#include "formula/EnginePick.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
 #include "tools/draw/DrawSizes.h"
@@ -30,6 +32,53 @@ CGeoRef Pair(const FPoint& a, const FPoint& b) {
 
 FPoint Component(CGeoRef r, uint16_t n) {
   return CGeometryEngine::GetComponentCount(r) >= n ? PointOfRef(g_geometry.GetComponents(r, n, n)) : FPoint{};
+}
+
+// Among the current piece's elements that start or end at s, the one running from s
+// towards e: its direction from far end to near end differs least from e's to s's
+// (the first of equals wins); the line s-e when none does.
+CGeoRef RunningElement(CDesignController& c, const FPoint& s, const FPoint& e) {
+  const CGeoRef at = g_geometry.MakePoint(&s.x, &s.y);
+  const CGeoRef found = CollectElementsAtPoint(&c, CGeoRef{}, at, 0.001f);
+  float wanted = 0;
+  CalcSegmentAngle(e, s, &wanted);
+  CGeoRef best = g_geometry.MakeLineXY(&s.x, &s.y, &e.x, &e.y);
+  double bestDifference = 99999.9;
+  const int n = CGeometryEngine::GetComponentCount(found);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef element = g_geometry.GetComponents(found, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    const float zero = 0, length = g_geometry.GetLength(element);
+    const FPoint nearEnd = PointOfRef(g_geometry.PointAtDistance(element, &zero, at));
+    const FPoint farEnd = PointOfRef(g_geometry.PointAtDistance(element, &length, at));
+    float direction = 0;
+    if (CalcSegmentAngle(farEnd, nearEnd, &direction) != 0) continue;
+    // Directions either side of 0 are near each other: the difference goes round.
+    double difference = std::fabs(static_cast<double>(direction) - wanted);
+    difference = std::min(difference, 2 * 3.14159265358979 - difference);
+    if (difference < bestDifference) bestDifference = difference, best = element;
+  }
+  return best;
+}
+
+// The points the walked length reaches: t2 at distance `walk` along the target
+// element from s2, t1 where the circle of radius |s2 t2| about s1 cuts the source
+// element. False when the circle does not cut it.
+bool WalkedChords(CDesignController& c, float walk, const FPoint& s1, const FPoint& e1, const FPoint& s2,
+                  const FPoint& e2, FPoint* t1, FPoint* t2) {
+  const CGeoRef from = g_geometry.MakePoint(&s2.x, &s2.y);
+  const CGeoRef target = RunningElement(c, s2, e2);
+  const CGeoRef reached = g_geometry.PointAtDistance(target, &walk, from);
+  if (reached.IsEmpty()) return false;
+  const float r = g_geometry.PointDistance(from, reached);
+  if (r < 0.001f) return false;
+  const CGeoRef centre = g_geometry.MakePoint(&s1.x, &s1.y);
+  const CGeoRef circle = g_geometry.MakeCircle(1, &centre, &r);
+  const CGeoRef source = RunningElement(c, s1, e1);
+  const CGeoRef cut = g_geometry.IntersectExtended(1, source, 1, circle, centre);
+  if (cut.IsEmpty() || CGeometryEngine::GetComponentCount(cut) > 1) return false;
+  *t1 = PointOfRef(FirstPoint(cut));
+  *t2 = PointOfRef(reached);
+  return true;
 }
 
 // The box centre of every component of the selection.
@@ -169,20 +218,25 @@ int16_t CEditTool::MoveElements(int16_t mode, CDesignController& c, CGeoRef* ref
           }
           CalcSegmentAngleDeg(s2, e2, &t);
           t += 114.59155f * std::asin(chord * 0.5f / len);
-        } else if (std::fabs(walk) >= 0.01f) {
-          c.Note("aligning two lines by a walked length is not available: nothing done");
-          return 1;
         }
         d = Pair(s1, e1);
-        if (option == 1 || option == 2) {
+        if (option == 0 && std::fabs(walk) >= 0.01f) {
+          // The chord walked along the target element is laid on the source element's
+          // chord of the same length: the two meet at the walked length.
+          FPoint t1, t2;
+          if (!WalkedChords(c, walk, s1, e1, s2, e2, &t1, &t2)) return 1;
+          d = Pair(s1, t1);
+          g = Pair(s2, t2);
+        } else if (option == 1 || option == 2) {
           const float r = t * 0.017453292f;
           g = Pair(s2, {s2.x + len * std::cos(r), s2.y + len * std::sin(r)});
         } else {
           g = Pair(s2, e2);
         }
         if (first) {
-          const FPoint d2 = Component(g, 2);
-          const float a1[4] = {s1.x, s1.y, e1.x, e1.y}, a2[4] = {s2.x, s2.y, d2.x, d2.y};
+          // The final D and G, which the walked length may have shortened.
+          const FPoint d2 = Component(d, 2), g2 = Component(g, 2);
+          const float a1[4] = {s1.x, s1.y, d2.x, d2.y}, a2[4] = {s2.x, s2.y, g2.x, g2.y};
           m_step.Set(CEditStepValues::kLine1, a1), m_step.Set(CEditStepValues::kLine2, a2);
         }
       }

@@ -1,11 +1,17 @@
 // The rotate commands' execute stage, deleting the picked elements in every size,
 // and aligning the other sizes to the shown one at a snapped point.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "base/GeomKernel.h"
+#include "base/ParFile.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
+#include "control/ParamBranches.h"
+#include "formula/CommandScript.h"
 #include "formula/Formula.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
@@ -14,15 +20,148 @@
 #include "tools/edit/EditSteps.h"
 #include "tools/edit/EditTool.h"
 
+namespace {
+
+constexpr int32_t kAlignMemory = 10405;  // the alignment options' file
+constexpr size_t kAlignRecord = 16;
+
+// The kinds a preview carries: lines, arcs, curves, texts and the marks drawn with them.
+bool IsPreviewKind(int16_t kind) {
+  for (int16_t k : {1, 2, 3, 7, 8, 32, 37, 40, 43})
+    if (kind == k) return true;
+  return false;
+}
+
+// Component n's first point, false when the reference has fewer components.
+bool PointAt(CGeoRef r, uint16_t n, FPoint* out) {
+  if (CGeometryEngine::GetComponentCount(r) < n) return false;
+  *out = PointOfRef(FirstPoint(g_geometry.GetComponents(r, n, n)));
+  return true;
+}
+
+// The two points of a line input: exactly two components.
+bool LineOf(CGeoRef r, FPoint* s, FPoint* e) {
+  return CGeometryEngine::GetComponentCount(r) == 2 && PointAt(r, 1, s) && PointAt(r, 2, e);
+}
+
+// Copies of the previewable components of `elements`, joined into one composite;
+// empty when none is previewable.
+CGeoRef CopiesOf(CGeoRef elements) {
+  CGeoRef joined{};
+  const int n = CGeometryEngine::GetComponentCount(elements);
+  for (int i = 1; i <= n; ++i) {
+    CExpansion x;
+    g_geometry.Expand(g_geometry.GetComponents(elements, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), x);
+    if (!x.HasArrays() || !IsPreviewKind(x.kind)) continue;
+    const CGeoRef copy = g_geometry.MakeElement(x.kind, x.counts, x.points);
+    if (!copy.IsEmpty()) joined = g_geometry.MakeComposite(joined, &copy, 1);
+  }
+  return joined;
+}
+
+// The step's feedback shape drawn inverting: a second draw takes it off again.
+void DrawInverting(CDesignController& c, CGeoRef shape) {
+  if (shape.IsEmpty() || c.GetPainter() == nullptr) return;
+  const int16_t savedCommit = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(0);
+  {
+    CPoolScope pool(g_geometry);
+    g_geometry.AddToPattern(&c, shape, -2);
+  }
+  g_geometry.SetCommitMode(savedCommit);
+}
+
+// The lines the previews are built on, drawn inverting as rubber bands.
+void DrawBands(CDesignController& c, std::initializer_list<std::pair<FPoint, FPoint>> bands) {
+  for (const auto& [a, b] : bands) {
+    if (a.x == b.x && a.y == b.y) continue;
+    DrawInverting(c, g_geometry.MakeLineXY(&a.x, &a.y, &b.x, &b.y));
+  }
+}
+
+// Becomes the running step's feedback shape, drawn.
+void ShowFeedback(CDesignController& c, CGeoRef shape) {
+  CCommandScript* script = c.GetCurrentScript();
+  if (script != nullptr) script->m_element = shape;
+  DrawInverting(c, shape);
+}
+
+// The shape laid from line (s1, e1) onto line (s2, e2): s1 onto s2, then turned about
+// s2 by the lines' difference of direction.
+void LayOnto(CGeoRef* shape, FPoint s1, FPoint e1, FPoint s2, FPoint e2) {
+  g_geometry.MoveElementInPlace(s1.x, s1.y, s2.x, s2.y, shape);
+  const FPoint moved{e1.x + s2.x - s1.x, e1.y + s2.y - s1.y};
+  const float len = std::hypot(e2.x - s2.x, e2.y - s2.y);
+  if (len < 0.001f || std::hypot(moved.x - s2.x, moved.y - s2.y) < 0.001f) return;
+  g_geometry.RotateElementInPlace(s2.x, s2.y, moved.x, moved.y, e2.x, e2.y, shape);
+}
+
+}  // namespace
+
+// ---- the command handler's stages of the rotate commands
+
+int16_t CEditTool::PreviewAlignment(CDesignController& c, CGeoRef* refs) {
+  FPoint s1, e1, s2, e2;
+  if (!LineOf(refs[1], &s1, &e1) || !LineOf(refs[2], &s2, &e2)) return 1;
+  CGeoRef shape = CopiesOf(refs[0]);
+  if (!shape.IsEmpty()) LayOnto(&shape, s1, e1, s2, e2);
+  DrawBands(c, {{s1, e1}, {s2, e2}});
+  ShowFeedback(c, shape);
+  return 0;
+}
+
+int16_t CEditTool::MeasureAlignment(CDesignController& c, CGeoRef* refs) {
+  FPoint s1, e1, s2, e2;
+  if (!LineOf(refs[1], &s1, &e1) || !LineOf(refs[2], &s2, &e2)) return 1;
+  // The leading integer and the option word are kept as they were.
+  CParRecord memory(kAlignRecord);
+  int32_t leading = 0;
+  if (ReadWriteParFile(-1, CParRecord::PathOf(kAlignMemory).c_str(), &leading, 1, memory.Bytes().data(),
+                       static_cast<int16_t>(kAlignRecord), 1, nullptr, 0) == 1) {
+    leading = 0;
+    std::fill(memory.Bytes().begin(), memory.Bytes().end(), uint8_t{0});
+  }
+  // With a walked length the elements met along the lines are needed, which the
+  // move along two lines does not choose yet either.
+  if (std::fabs(memory.Float(2)) >= 0.01f) {
+    c.Note("measuring two lines by a walked length is not available: nothing done");
+    return 1;
+  }
+  float d1 = 0, d2 = 0;
+  CalcSegmentAngle(s1, e1, &d1);
+  CalcSegmentAngle(s2, e2, &d2);
+  const double angle = (static_cast<double>(d2) - d1) * 57.29578;
+  const double radius = std::hypot(e1.x - s1.x, e1.y - s1.y);
+  // Laid onto line B, line A starts where B starts: s1 meets the target right there.
+  memory.SetFloat(2, 0);
+  memory.SetFloat(6, static_cast<float>(angle));
+  memory.SetFloat(10, static_cast<float>(2 * std::sin(angle / 57.29578 / 2) * radius));
+  if (!memory.Write(kAlignMemory, leading)) return 1;
+  return 0;
+}
+
+int16_t CEditTool::PreviewTurn(CDesignController& c, CGeoRef* refs) {
+  // The points picked so far (the centre, the point turned from) as bands from the centre.
+  FPoint centre, from;
+  const bool hasCentre = PointAt(refs[1], 1, &centre), hasFrom = PointAt(refs[2], 1, &from);
+  if (hasCentre && hasFrom) DrawBands(c, {{centre, from}});
+  ShowFeedback(c, CopiesOf(refs[0]));
+  return 0;
+}
+
 // ---- rotate
 
 int16_t CEditTool::RotateElements(int16_t mode, CDesignController& c, int16_t stage, CGeoRef* refs) {
-  // The previews of stages 1, 2, 4 and 5 belong to the controller's steps.
-  if (stage != 3) {
-    c.Note("the rotate command's preview stages are not available: nothing done");
-    return 1;
+  if (refs == nullptr) return 1;
+  switch (stage) {
+    case 1: return PreviewAlignment(c, refs);
+    case 2: return MeasureAlignment(c, refs);
+    case 4:
+    case 5: return PreviewTurn(c, refs);
+    case 3: break;
+    default: return 1;
   }
-  if (refs == nullptr || (mode != 1 && mode != 2)) return 1;
+  if (mode != 1 && mode != 2) return 1;
   BeginCommand(c);
   const int before = PendingChanges(c);
   CDrawSizeLoop sizes(c, true);

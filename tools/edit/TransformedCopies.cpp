@@ -3,6 +3,7 @@
 // lists, every copy one element number in all sizes, the copies' references to
 // copied elements pointing at the copies.
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -66,17 +67,31 @@ void Repoint(CPatternData& data, int32_t piece, const Pairs& pairs, bool mirrore
     const int16_t kind = copy->GetLink(link.out());
     if (!link || (kind != kLinkAttach && kind != kLinkOutline)) continue;
     uint8_t* l = static_cast<uint8_t*>(link.get());
+    // Fields of `width` bytes exchanged.
+    auto exchange = [l](size_t a, size_t b, size_t width) {
+      uint8_t t[4];
+      std::memcpy(t, l + a, width);
+      std::memmove(l + a, l + b, width);
+      std::memcpy(l + b, t, width);
+    };
     if (kind == kLinkAttach) {
-      for (size_t at : {LinkRec::kId1, LinkRec::kId2, LinkRec::kStartId, LinkRec::kEndId}) RenameAt(l, at, pairs);
+      for (size_t at : {LinkRec::kId1, LinkRec::kId2, LinkRec::kStartId, LinkRec::kEndId, LinkRec::kLastId})
+        RenameAt(l, at, pairs);
+      if (mirrored) {
+        // A mirrored attachment runs the other way round its outline: its sign turns
+        // and what it holds for its start it now holds for its end.
+        RecSetI16(l, LinkRec::kSide, static_cast<int16_t>(-RecI16(l, LinkRec::kSide)));
+        exchange(LinkRec::kStartLength, LinkRec::kEndLength, 4);
+        exchange(LinkRec::kStartValue, LinkRec::kEndValue, 2);
+        exchange(LinkRec::kStartAmount, LinkRec::kEndAmount, 4);
+        exchange(LinkRec::kStartFactor, LinkRec::kEndFactor, 4);
+      }
     } else {
       for (size_t at : {0u, 4u, 8u, 12u, 16u}) RenameAt(l, at, pairs);
       if (mirrored) {
         // The outline's neighbours change sides with the turning sense.
-        for (auto [a, b] : {std::pair<size_t, size_t>{4, 12}, {8, 16}}) {
-          const int32_t t = RecI32(l, a);
-          RecSetI32(l, a, RecI32(l, b));
-          RecSetI32(l, b, t);
-        }
+        exchange(4, 12, 4);
+        exchange(8, 16, 4);
       }
     }
     data.SetElementLink(piece, id, kind, l);

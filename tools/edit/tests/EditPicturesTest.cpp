@@ -1,10 +1,13 @@
 // Each transform of the edit tool on a small pattern piece, drawn before (left) and
 // after (right) to pictures/edit_<name>.png beside the tools' build folder.
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "control/ParamBranches.h"
 #include "draw/DevicePainter.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
@@ -93,6 +96,42 @@ TEST_F(EditPictures, EachTransformBeforeAndAfter) {
     data.Undo();
     ASSERT_TRUE(PatternStreamBytes(data) == before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The piece moved along two lines by a walked length: its bottom edge from (0,0)
+// laid so that it meets the arc about (12,-4) (from (8,-4) round underneath, drawn in
+// both panels) 5 along it, its start on the arc's start: to
+// pictures/edit_move_walked.png, before left and after right.
+TEST_F(EditPictures, MoveAlongTwoLinesByAWalkedLength) {
+  PlacePiece();
+  const float arc[5] = {12, -4, 4, 180, 360};
+  data.Place(7, pieces[0], 1, kGeomArc, arc, nullptr);
+  data.CommitJournalStep(0);
+  CParRecord memory(16);
+  memory.SetFloat(2, 5);
+  ASSERT_TRUE(memory.Write(10405));
+  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
+  std::filesystem::create_directories(folder);
+  auto device = std::make_shared<CRasterDevice>(800, 400, RGB(255, 255, 255));
+  Draw(device, 0);
+  CGeoRef in[20] = {};
+  in[0] = Selection({1, 2, 3, 4, 5, 6});
+  in[1] = Points({{0, 0}, {8, 0}});
+  in[2] = Points({{8, -4}, {8, -5}});
+  EXPECT_EQ(g_editTool.MoveElements(3, C(), in), 0);
+  Draw(device, 1);
+  EXPECT_TRUE(device->WritePng((folder / "edit_move_walked.png").string()));
+  // The bottom edge starts on the arc's start and its chord to the walked point leans
+  // -54.2 degrees (half the 1.25 rad walked round the arc, below the tangent).
+  const Seg bottom = LineOf(1);
+  EXPECT_NEAR(bottom.x1, 8, 1e-3);
+  EXPECT_NEAR(bottom.y1, -4, 1e-3);
+  EXPECT_NEAR(std::atan2(bottom.y2 - bottom.y1, bottom.x2 - bottom.x1), 1.25 / 2 - 3.14159265358979 / 2, 1e-3);
+  std::remove(CParRecord::PathOf(10405).c_str());
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 #include <string>
 
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "control/ParamBranches.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/PieceElement.h"
@@ -212,6 +215,63 @@ TEST_F(EditFixture, ACommandThatChangesNothingAnswersNothingDone) {
 
 // A chord longer than the diameter (or twice the line) has no angle: the piece is
 // refused and nothing is built from a NaN.
+// Along two lines by a walked length 5: the target element at s2 = (20,0) running
+// towards e2 = (23,0) is the quarter arc about (20,10), radius 10, from (20,0) to
+// (30,10) (from its far end back to s2 it points 45 degrees off e2's direction, line 4
+// going down 90), so T2 is 0.5 rad round the arc and r = 20 sin(0.25); the circle
+// about s1 = (0,0) cuts the source line (0,0)-(10,0) at (r,0). The chord s2-T2 leans
+// 0.25 rad: the source is laid s1 onto s2 and turned by that, in every size. Without
+// the walk it is laid along (20,0)-(23,0). A source too short to meet the circle is
+// refused.
+TEST_F(EditFixture, MoveAlongTwoLinesMeetsAtTheWalkedLength) {
+  struct Row {
+    const char* name;
+    float walk;
+    Seg source;
+    int16_t answer;
+    Seg want;
+  };
+  const double t = 0.25;
+  const Row rows[] = {
+      {"walked 5 along the arc", 5, {0, 0, 10, 0}, 0,
+       {20, 0, static_cast<float>(20 + 10 * std::cos(t)), static_cast<float>(10 * std::sin(t))}},
+      {"no walk: laid along the picked line", 0.005f, {0, 0, 10, 0}, 0, {20, 0, 30, 0}},
+      {"a source shorter than the circle's radius", 5, {0, 0, 2, 0}, 1, {0, 0, 2, 0}},
+  };
+  // Each row's figure 100 higher than the last, its elements numbered 10 on.
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int32_t n = static_cast<int32_t>(&row - rows) * 10;
+    const float y = static_cast<float>(n) * 10;
+    auto up = [y](Seg q) { return Seg{q.x1, q.y1 + y, q.x2, q.y2 + y}; };
+    PlaceLine(1 + n, up(row.source));
+    PlaceLine(4 + n, up({20, -6, 20, 0}));
+    const float arc[5] = {20, 10 + y, 10, 270, 360};
+    for (size_t k = 0; k < pieces.size(); ++k) data.Place(5 + n, pieces[k], 1, kGeomArc, arc, nullptr);
+    data.CommitJournalStep(0);
+    const std::string before = PatternStreamBytes(data);
+    CParRecord memory(16);
+    memory.SetFloat(2, row.walk);
+    ASSERT_TRUE(memory.Write(10405));
+    CGeoRef in[20] = {};
+    in[0] = EverySize({1 + n});
+    const CGeoRef l1 = Points({{0, y}, {1, y}}), l2 = Points({{20, y}, {23, y}});
+    in[1] = PerPiece({l1, l1, l1}), in[2] = PerPiece({l2, l2, l2});
+    EXPECT_EQ(g_editTool.MoveElements(3, C(), in), row.answer);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(k);
+      ExpectSeg(LineOf(1 + n, k), up(row.want));
+    }
+    ExpectSeg(LineOf(4 + n), up({20, -6, 20, 0}));
+    if (row.answer == 0) {
+      data.CommitJournalStep(0);
+      data.Undo();
+    }
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+    std::remove(CParRecord::PathOf(10405).c_str());
+  }
+}
+
 TEST_F(EditFixture, AChordLongerThanTheDiameterIsRefused) {
   PlaceLine(1, {1, 0, 3, 0});
   data.CommitJournalStep(0);
@@ -304,6 +364,86 @@ TEST_F(PieceFixture, AMirroredCopyOfAPieceReversesItsOutline) {
     EXPECT_EQ(Outline(k, 7), (std::vector<int32_t>{-13, 12, -11, -10}));
   }
 }
+
+// The piece's first edge carries an attachment link naming its neighbours and the
+// loose line 5 (not copied). Copied with the piece, the copy's link names the
+// copies (line 5 stays itself); mirrored, its sign turns and its start and end
+// values, positions, amounts and factors change places, its kinds and ids do not.
+class AttachmentFixture : public PieceFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AttachmentFixture, ACopiedEdgesAttachmentNamesTheCopiesAndTurnsWhenMirrored) {
+  struct Row {
+    bool mirrored;
+  };
+  {
+    const Row row{GetParam()};
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      uint8_t link[LinkRec::kSize38] = {};
+      RecSetI16(link, LinkRec::kSide, 1);
+      RecSetI16(link, LinkRec::kStartValue, 2);
+      RecSetI16(link, LinkRec::kEndValue, 3);
+      RecSetI32(link, LinkRec::kId1, PackElementId(2, pieces[k], 0));
+      RecSetI32(link, LinkRec::kId2, -PackElementId(4, pieces[k], 0));
+      RecSetI32(link, LinkRec::kStartId, PackElementId(4, pieces[k], 0));
+      RecSetI32(link, LinkRec::kEndId, PackElementId(5, pieces[k], 0));
+      RecSetF32(link, LinkRec::kStartLength, 0.5f);
+      RecSetF32(link, LinkRec::kEndLength, 1.5f);
+      RecSetI16(link, LinkRec::kStartKind, 13);
+      RecSetI16(link, LinkRec::kEndKind, 99);
+      RecSetF32(link, LinkRec::kStartAmount, 10);
+      RecSetF32(link, LinkRec::kStartFactor, 1);
+      RecSetF32(link, LinkRec::kEndAmount, 20);
+      RecSetF32(link, LinkRec::kEndFactor, 2);
+      RecSetI32(link, LinkRec::kLastId, PackElementId(3, pieces[k], 0));
+      const int32_t first = PackElementId(1, pieces[k], 0);
+      ASSERT_EQ(data.AddElementLink(pieces[k], first, kLinkAttach, link), 0);
+    }
+    data.CommitJournalStep(0);
+    const std::string before = PatternStreamBytes(data);
+    CGeoRef in[20] = {};
+    in[0] = EverySize({1, 2, 3, 4}, true);
+    if (row.mirrored) {
+      in[1] = PerPiece({Pt(10, 0), Pt(10, 0), Pt(10, 0)});
+      ASSERT_EQ(g_editTool.FlipElements(2, C(), in), 0);
+    } else {
+      in[1] = PerPiece({Points({{0, 0}, {10, 0}}), Points({{0, 0}, {10, 0}}), Points({{0, 0}, {10, 0}})});
+      ASSERT_EQ(g_editTool.MoveElements(2, C(), in), 0);
+    }
+    const int16_t m = row.mirrored ? -1 : 1;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(k);
+      CShape copy;
+      ASSERT_NE(C().GetElement(PackElementId(10, pieces[k], 0), copy), 0);
+      HeapBlock<void> got;
+      ASSERT_EQ(copy.GetLink(got.out()), kLinkAttach);
+      ASSERT_TRUE(got);
+      const uint8_t* l = static_cast<const uint8_t*>(got.get());
+      auto id = [&](int32_t n) { return PackElementId(n, pieces[k], 0); };
+      EXPECT_EQ(RecI16(l, LinkRec::kSide), m);
+      EXPECT_EQ(RecI16(l, LinkRec::kStartValue), row.mirrored ? 3 : 2);
+      EXPECT_EQ(RecI16(l, LinkRec::kEndValue), row.mirrored ? 2 : 3);
+      EXPECT_EQ(RecI32(l, LinkRec::kId1), id(11));
+      EXPECT_EQ(RecI32(l, LinkRec::kId2), -id(13));
+      EXPECT_EQ(RecI32(l, LinkRec::kStartId), id(13));
+      EXPECT_EQ(RecI32(l, LinkRec::kEndId), id(5)) << "an element not copied stays itself";
+      EXPECT_EQ(RecI32(l, LinkRec::kLastId), id(12));
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kStartLength), row.mirrored ? 1.5f : 0.5f);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kEndLength), row.mirrored ? 0.5f : 1.5f);
+      EXPECT_EQ(RecI16(l, LinkRec::kStartKind), 13);
+      EXPECT_EQ(RecI16(l, LinkRec::kEndKind), 99);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kStartAmount), row.mirrored ? 20 : 10);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kStartFactor), row.mirrored ? 2 : 1);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kEndAmount), row.mirrored ? 10 : 20);
+      EXPECT_FLOAT_EQ(RecF32(l, LinkRec::kEndFactor), row.mirrored ? 1 : 2);
+    }
+    data.CommitJournalStep(0);
+    data.Undo();
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MovedAndMirrored, AttachmentFixture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "mirrored" : "moved"; });
 
 // The whole-layer list belongs to one command. Aligning the sizes never visits the
 // shown master piece; it once took the list the last master command left, so a
