@@ -125,6 +125,9 @@ void CStepList::AddCommittedCopy(const CHistoryStep& step) {
   auto copy = std::make_unique<CHistoryStep>();
   copy->CopyFrom(step);
   m_committed.push_back(std::move(copy));
+  // On a list with one level the step joins it: otherwise an undo back to that
+  // level would hide it, and the next commit would cut it off.
+  if (m_currentLevel == 1 && m_levels[0] == 1) m_levels[1] = GetTotalCount();
 }
 
 void CStepList::DeleteStep(int index) {

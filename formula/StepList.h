@@ -60,7 +60,8 @@ class CStepList : public CObject {
   void DiscardPending();
   int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
   void AddPendingCopy(const CHistoryStep& step);
-  // Straight into the committed steps, levels untouched (a new pattern's first step).
+  // Straight into the committed steps (a new pattern's first step); on a list of one
+  // level the step counts in it, other levels are untouched.
   void AddCommittedCopy(const CHistoryStep& step);
   // Deletes committed step `index` and lowers the levels from the current one up.
   void DeleteStep(int index);

@@ -511,4 +511,24 @@ TEST(StepList, ReplayBracketPutsTheDrawingStateBack) {
   EXPECT_FLOAT_EQ(after.GetCell(1, 1), 10.0f);
 }
 
+TEST(StepList, ANewPatternsFirstStepStaysThroughAnUndoAndTheNextCommit) {
+  CStepList list;
+  CHistoryStep first;
+  first.m_commandId = kSizeTableCommand;
+  list.AddCommittedCopy(first);
+  EXPECT_EQ(list.GetStepCount(), 1);
+  CHistoryStep next;
+  next.m_commandId = 5;
+  list.AddPendingCopy(next);
+  list.Commit();
+  ASSERT_EQ(list.GetStepCount(), 2);
+  list.Undo();
+  EXPECT_EQ(list.GetStepCount(), 1);  // the first step is still there to replay
+  list.AddPendingCopy(next);
+  list.Commit();
+  ASSERT_EQ(list.GetTotalCount(), 2);
+  EXPECT_EQ(list.GetStep(0)->m_commandId, kSizeTableCommand);
+  EXPECT_EQ(list.GetStep(1)->m_commandId, 5);
+}
+
 }  // namespace

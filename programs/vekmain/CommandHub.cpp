@@ -7,7 +7,9 @@
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/ModuleSwitches.h"
+#include "programs/vekmain/NewStyle.h"
 #include "programs/vekmain/SettingsSheets.h"
+#include "programs/vekmain/SizeTableCommand.h"
 #include "studio/VekView.h"
 
 namespace {
@@ -26,6 +28,7 @@ constexpr HubStageOneRow kStageOne[] = {
     {12952, HelpRow, false},
     {12953, HelpRow, false},
     {12981, UnbuiltRow, false},
+    {16051, NewStyleCommand, true},
     {16062, SheetRow, false},
     {16086, SwitchModuleRow, true},
     {16087, SwitchModuleRow, true},
@@ -65,7 +68,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {10401, UndoRow},
     {10402, UndoRow},
     {10416, ClearRow},
-    {10504, UnbuiltViewRow},
+    {10504, SizeTableCommand},
     {12111, RedrawRow},
     {12113, PreviousViewRow},
     {12604, UnbuiltViewRow},

@@ -17,7 +17,6 @@ struct UnbuiltRow {
 };
 // What the command would open; each comes with its own subsystem.
 constexpr UnbuiltRow kUnbuilt[] = {
-    {10504, "The size table dialog"},
     {12604, "The pattern options sheet"},
     {12981, "The prototype dialog"},
     {13080, "The pattern's material table"},

@@ -1,0 +1,223 @@
+#include "programs/vekmain/SizeTableCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/Containers.h"
+#include "base/FileStream.h"
+#include "control/DesignController.h"
+#include "control/StudioPatternModel.h"
+#include "dialogs/size/SizeTableDlg.h"
+#include "formula/HistoryStep.h"
+#include "formula/ParamPatternModel.h"
+#include "formula/StepStack.h"
+#include "pattern/PieceTable.h"
+#include "pattern/SizeFile.h"
+#include "platform/sys/MessageBox.h"
+#include "programs/vekmain/DisplaySwitches.h"
+#include "programs/vekmain/MainFrame.h"
+#include "studio/StyleFile.h"
+#include "studio/VekFrame.h"
+#include "studio/VekView.h"
+
+namespace {
+
+// Measures that moved by more than this count as changed. The cells are floats: a
+// typed change of exactly a hundredth reads as up to a few millionths more, which
+// the slack keeps from counting.
+constexpr float kMeasureTolerance = 0.01f;
+constexpr float kFloatSlack = 5e-5f;
+
+int TableRows(const CLabeledTable& t) {
+  int rows = 0;
+  t.GetSize(&rows, nullptr);
+  return rows;
+}
+
+int TableColumns(const CLabeledTable& t) {
+  int columns = 0;
+  t.GetSize(nullptr, &columns);
+  return columns;
+}
+
+// The master piece's row of the size table: names in kTableNameSlot slots, values.
+int MasterSizeRow(const CStyleFile& style, std::vector<char>& names, std::vector<float>& values) {
+  const int columns = TableColumns(const_cast<CStyleFile&>(style).GetSizeTable());
+  names.assign(static_cast<size_t>(std::max(columns, 1)) * kTableNameSlot, '\0');
+  values.assign(static_cast<size_t>(std::max(columns, 1)), 0.0f);
+  if (columns <= 0) return 0;
+  return style.GetPieceSizeRow(style.GetMasterPiece(), names.data(), values.data());
+}
+
+struct OldEntry {
+  int32_t id;
+  bool checked;
+  int row;  // of the old size table
+};
+
+// Whether any measure of old row `oldRow` moved by more than the tolerance in new
+// row `newRow`, over the old table's columns.
+bool MeasuresChanged(const CLabeledTable& before, int oldRow, const CLabeledTable& after, int newRow) {
+  const int columns = TableColumns(before);
+  for (int c = 1; c <= columns; ++c)
+    if (std::fabs(before.GetCell(oldRow, c) - after.GetCell(newRow, c)) > kMeasureTolerance + kFloatSlack) return true;
+  return false;
+}
+
+// The stored bytes of a table, to see whether the editor changed it.
+std::string Bytes(const CLabeledTable& t) {
+  CFileStream out;
+  out.OpenMemory();
+  if (t.Write(out) != 0) return {};
+  const auto bytes = out.Writer()->Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// What the editor hands back, as comparable values.
+struct EditorResult {
+  std::vector<CSizeRecord> records;
+  std::vector<uint32_t> colours;
+  int32_t current, subSizes, master;
+  std::vector<std::string> tables;  // the size table first
+
+  bool operator==(const EditorResult&) const = default;
+};
+
+EditorResult ResultOf(CSizeTableModel& model, const CLabeledTable& sizes) {
+  EditorResult r{model.data.records, model.data.colours, model.data.currentSizeId, model.data.subSizeCount,
+                 model.data.masterSubSize, {Bytes(sizes)}};
+  for (const CLabeledTable& t : model.companions) r.tables.push_back(Bytes(t));
+  return r;
+}
+
+}  // namespace
+
+void BuildPieceTableFromSizes(const CSizeTableModel& model, const CLabeledTable& sizes,
+                              const std::vector<uint32_t>& colours, CPieceTable& pieces,
+                              std::vector<int32_t>& checkedIds) {
+  const auto& records = model.data.records;
+  pieces.Clear();
+  pieces.Reserve(static_cast<int>(records.size()));
+  checkedIds.clear();
+  for (size_t k = 0; k < records.size(); ++k) {
+    const CSizeRecord& r = records[k];
+    pieces.AddNameRecord(r.sizeId, r.parentId, r.subSizeNumber);
+    pieces.SetPieceName(r.sizeId, RowLabelText(sizes, static_cast<int>(k) + 1).c_str());
+    pieces.SetPieceChecked(r.sizeId, r.shown == 1 ? 1 : 0);
+    if (r.shown == 1) checkedIds.push_back(r.sizeId);
+    pieces.SetPieceShown(r.sizeId, 0);
+    // Rows added in the editor have no colour passed in: they take black.
+    pieces.SetPieceColor(r.sizeId, k < colours.size() ? static_cast<int32_t>(colours[k]) : 0);
+  }
+  pieces.SetSizeRange(model.data.subSizeCount, model.data.masterSubSize);
+}
+
+void AppendSizeTableStep(CStyleFile& style, bool committed) {
+  auto* model = dynamic_cast<CParamPatternModel*>(g_designController.GetModel());
+  CRecordManager* records = model != nullptr ? model->GetRecordManager() : nullptr;
+  CStepStack* stack = records != nullptr ? records->GetStepStack() : nullptr;
+  CHistoryStep* step = stack != nullptr ? stack->GetCurrentStep() : nullptr;
+  if (step == nullptr) return;
+  step->Clear();
+  step->m_commandId = kSizeTableCommand;
+  step->m_masterPiece = static_cast<int16_t>(style.GetMasterPiece());
+  std::vector<char> names;
+  std::vector<float> values;
+  const int count = MasterSizeRow(style, names, values);
+  for (int c = 0; c < count; ++c) step->AddSizeEntry(&names[static_cast<size_t>(c) * kTableNameSlot], values[static_cast<size_t>(c)]);
+  if (committed) style.GetStepList().AddCommittedCopy(*step);
+  else style.GetStepList().AddPendingCopy(*step);
+}
+
+void RunSizeTableCommand(CMainFrame& frame, CVekView& view) {
+  CStyleFile* style = view.GetStyle();
+  if (style == nullptr) return;
+  CPieceTable& oldPieces = style->GetPieceTable();
+  const int filter = oldPieces.GetPieceFilter();
+  if (filter == 1) oldPieces.SetPieceFilter(0);
+
+  CSizeTableDlg dialog(&frame);
+  dialog.m_patternMode = 1;
+  dialog.m_model.LoadFromPattern(*style);
+  // What it was given, padded as the editor pads it: an OK without a change leaves
+  // the style as it is, with no undo step.
+  const EditorResult before = ResultOf(dialog.m_model, style->GetSizeTable());
+  // Kept across the editor: the old entries, the old table, colours by position,
+  // the base entry's measures.
+  std::vector<OldEntry> old;
+  for (int i = 1; i <= oldPieces.GetPieceCount(); ++i) {
+    const int32_t id = oldPieces.GetPieceIdAt(i);
+    old.push_back({id, oldPieces.IsPieceChecked(id), i});
+  }
+  CLabeledTable oldSizes;
+  style->GetSizeTable(oldSizes);
+  const std::vector<uint32_t> colours = dialog.m_model.data.colours;
+  const int32_t lastIssued = dialog.m_model.data.lastSizeId;
+  std::vector<char> baseNames;
+  std::vector<float> baseRow;
+  MasterSizeRow(*style, baseNames, baseRow);
+
+  if (dialog.DoModal() != IDOK) {
+    style->GetPieceTable().SetPieceFilter(filter);
+    return;
+  }
+  CLabeledTable sizes;
+  dialog.m_model.GetSizeTable(sizes);
+  const CSizeTableModel& model = dialog.m_model;
+  if (ResultOf(dialog.m_model, sizes) == before) {
+    style->GetPieceTable().SetPieceFilter(filter);
+    return;
+  }
+  // The pieces are rebuilt one per size row: a style whose pieces are not its size
+  // rows would lose the pieces past them, and their drawings.
+  if (TableRows(oldSizes) != static_cast<int>(old.size())) {
+    style->GetPieceTable().SetPieceFilter(filter);
+    AfxMessageBox("The pieces of this style are not its sizes: the size table was not changed.", MB_OK);
+    return;
+  }
+  style->RollbackPending(0, 0);
+  CIntArray changed;
+  const bool design = frame.ModuleOf(view.GetVekFrame()) == StudioModule::kPattern;
+  // Entries whose data no longer fits their sizes are emptied; regenerating them
+  // below fills them again.
+  for (const OldEntry& e : old) {
+    const int k = model.RecordOfId(e.id);
+    if (k < 0) {
+      // A size the user removed takes its data with it, in every module.
+      style->RemovePieceData(e.id);
+      continue;
+    }
+    if (!design) continue;
+    const CSizeRecord& r = model.data.records[static_cast<size_t>(k)];
+    if (r.shown != 1 || r.parentId > 0) continue;
+    if (!e.checked || MeasuresChanged(oldSizes, e.row, sizes, k + 1)) {
+      changed.AddUnique(e.id);
+      style->RemovePieceData(e.id);
+    }
+  }
+  CPieceTable pieces;
+  std::vector<int32_t> checked;
+  BuildPieceTableFromSizes(model, sizes, colours, pieces, checked);
+  pieces.SetCurrentPiece(model.data.currentSizeId);
+  for (const CSizeRecord& r : model.data.records)
+    if (r.parentId == 0 && r.shown == 1 && r.sizeId > lastIssued) changed.AddUnique(r.sizeId);
+  style->SetTables(pieces, sizes, model.companions[0], model.companions[1], model.companions[2],
+                   model.companions[3], model.companions[4]);
+  style->SetExtraIds(static_cast<int>(checked.size()), checked.data());
+
+  if (design && changed.GetSize() > 0) {
+    view.AttachController(true);
+    g_patternModel.ReplayWithSizeValues(&g_designController, style->GetPieceTable().GetCurrentPiece(), changed,
+                                        baseRow.data());
+    view.DetachController();
+    view.Invalidate();
+    AppendSizeTableStep(*style, false);
+  }
+  style->CommitJournalStep(0);
+  style->GetPieceTable().SetPieceFilter(filter);
+  if (CVekFrame* child = view.GetVekFrame()) RebuildPieceTabs(*child, *style);
+}
+
+void SizeTableCommand(CMainFrame& frame, CVekView& view, uint32_t) { RunSizeTableCommand(frame, view); }
