@@ -82,7 +82,7 @@ int16_t CEditTool::RotateElements(int16_t mode, CDesignController& c, int16_t st
 int16_t CEditTool::DeleteElements(CDesignController& c, CGeoRef input) {
   const int before = PendingChanges(c);
   CDrawSizeLoop sizes(c, true);
-  const int n = PieceInputCount(input);
+  const int n = PieceInputCount(c, input);
   for (int i = 1; i <= n && i <= sizes.Count(); ++i) {
     sizes.Enter(i);
     const CGeoRef a = PieceInput(input, i);
