@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -384,6 +385,8 @@ TEST_F(AuthoredDrawingTest, ChainAndParallelCommandsDrawInEverySize) {
     float x = 0, y = 0;
     const char* text = nullptr;
   };
+  // A side of a box that is not checked.
+  const float kAnyValue = std::numeric_limits<float>::quiet_NaN();
   struct DrawRow {
     int32_t command;
     std::vector<Step> steps;
@@ -401,6 +404,9 @@ TEST_F(AuthoredDrawingTest, ChainAndParallelCommandsDrawInEverySize) {
       {10227, {{'P', 10, 10}, {'P', 20, 10}, {'R', 20, 10}, {'T', 0, 0, "2"}}, 0, 0, 1, {}},
       // Three half circles over 4, the first from (10, 10) to (14, 10) bulging 2 up.
       {10222, {{'P', 10, 10}, {'P', 22, 10}, {'T', 0, 0, "3"}}, 0, 3, 0, {10, 10, 14, 12}},
+      // A chain of three points ended by a right click: the curve through them, from
+      // (10, 10) to (18, 10) over the middle one (how far above it is the curve's).
+      {10224, {{'P', 10, 10}, {'P', 14, 16}, {'P', 18, 10}, {'R', 18, 10}}, 0, 0, 1, {10, 10, 18, kAnyValue}},
       {10211, {{'A'}, {'P', 0, 0}}, 1, 0, 0, {}},
       {10210, {{'T', 0, 0, "2"}, {'A'}, {'P', 0, 0}}, 1, 0, 0, {}, 3},
       {10217, {{'A'}, {'B'}, {'T', 0, 0, "5"}}, 1, 0, 0, {}},
@@ -479,8 +485,8 @@ TEST_F(AuthoredDrawingTest, ChainAndParallelCommandsDrawInEverySize) {
         CShape shape;
         float box[4] = {};
         if (driver.Controller().GetElement(PackElementId(n, piece, 0), shape) == 0 || !shape.GetBoundingBox(box)) continue;
-        found = std::fabs(box[0] - want[0]) < 0.06f && std::fabs(box[1] - want[1]) < 0.06f &&
-                std::fabs(box[2] - want[2]) < 0.06f && std::fabs(box[3] - want[3]) < 0.06f;
+        found = true;
+        for (int k = 0; k < 4; ++k) found = found && (std::isnan(want[k]) || std::fabs(box[k] - want[k]) < 0.06f);
       }
       EXPECT_TRUE(found) << "no element in the box (" << want[0] << ", " << want[1] << ", " << want[2] << ", " << want[3]
                          << ")";

@@ -204,6 +204,25 @@ command 10217 AngleBisector
   step E 2 0                      # 4: those points, for the replay (never asked)
 end
 
+# A chain of points, each shown with the rubber band as it is placed: a right click
+# at the next point ends it and the smooth curve through the points is drawn.
+command 10224 SmartLine
+  name 20665
+  group 1 1 23
+  history -2
+  step P 1 20666                  # 1: the start
+  step A 0 0                      # 2: not used
+  step A 0 0                      # 3: the direction flags (the replay's)
+  step A 0 0                      # 4: a typed second point (the replay's)
+  step P 1 20667                  # 5: the second point
+  step X 10224 1                  # 6: the chain begun, its rubber band started
+  step A 0 0                      # 7: the form flags
+  step P 1 20668 alt=9            # 8: the next point; a right click ends the chain
+  step X 10224 2                  # 9: the point added to the chain
+  step A 0 0                      # 10: a point placed while closing (the replay's)
+  step A 0 0                      # 11: the chain of points
+end
+
 command 10222 ArcChain
   name 20772
   group 1 1 22

@@ -1,13 +1,18 @@
 // The draw tool's step handler: the steps of the commands that branch on what was
 // typed or record a value in the history while their inputs are being collected.
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
+#include "draw/DevicePainter.h"
 #include "formula/CommandScript.h"
 #include "formula/Formula.h"
 #include "formula/StepStack.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/Wnd.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
@@ -30,6 +35,169 @@ CGeoRef StartTag(CDesignController& c, const CGeoRef& pick) {
   const CGeoRef element = PieceElement(c, pick, 1, 1, g_drawState.GetCurrentSize());
   if (element.kind == kRefEmpty) return {};
   return formula->WritePrjTag(&c, g_geometry.GetComponents(pick, 1, 1), g_geometry.GetStartPoint(element));
+}
+
+// ---- the smart line
+// Its start flags are the direction flags of input 3 (2 horizontal, 1 vertical: a
+// line that needs no chain); its closing flag is input 7's segments flag, under
+// which each placed point shows the segments drawn so far.
+constexpr uint16_t kDirectionFlags = 3;
+constexpr uint16_t kSegmentsFlag = 2;
+// The script's state word while the line is being closed with nothing more placed.
+constexpr int16_t kClosingState = 3;
+// Fixed step indices (0-based) the smart line goes on at.
+constexpr int16_t kPlaceStep = 6, kClosePlaceStep = 9, kCompleteStep = 11;
+// The input slots (0-based) of its steps.
+constexpr int kStart = 0, kDirection = 2, kTyped = 3, kSecond = 4, kForm = 6, kPlaced = 7, kClosing = 9,
+              kChain = 10;
+
+// An input the step changes: in the step's references and in the script's own, from
+// which the next step's references are taken.
+void SetInput(CCommandScript& script, CGeoRef* refs, int slot, const CGeoRef& value) {
+  refs[slot] = value;
+  script.m_pickedFirst[slot] = value;
+}
+
+bool HasComponent(const CGeoRef& r) { return CGeometryEngine::GetComponentCount(r) > 0; }
+
+std::vector<CGeoRef> PointsOf(const CGeoRef& chain) {
+  std::vector<CGeoRef> out;
+  const uint16_t n = CGeometryEngine::GetComponentCount(chain);
+  for (uint16_t k = 1; k <= n; ++k) out.push_back(g_geometry.GetComponents(chain, k, k));
+  return out;
+}
+
+CGeoRef ChainOf(const std::vector<CGeoRef>& points) {
+  return points.empty() ? CGeoRef{}
+                        : g_geometry.MakeCompositeFromArray(points.data(), static_cast<int>(points.size()));
+}
+
+// The device position of a world point; false without a painter.
+bool DevicePoint(CDesignController& c, const FPoint& p, int32_t out[2]) {
+  CElementPainter* painter = c.GetPainter();
+  if (painter == nullptr) return false;
+  int x = 0, y = 0;
+  painter->WorldToView(p.x, p.y, &x, &y);
+  out[0] = x;
+  out[1] = y;
+  return true;
+}
+
+// The pointer goes onto the point the line goes on from, when the view has a window.
+void MoveCursorOnto(CDesignController& c, const int32_t device[2]) {
+  auto* painter = dynamic_cast<CDevicePainter*>(c.GetPainter());
+  if (painter == nullptr || painter->m_window == nullptr) return;
+  POINT p{device[0], device[1]};
+  ::ClientToScreen(painter->m_window->GetSafeHwnd(), &p);
+  ::SetCursorPos(p.x, p.y);
+}
+
+// The rubber band through the chain's points, from the first (feedback `mode`), with
+// the pointer moved onto the last; the last point's device position, or false when
+// the chain has no usable point or there is no view.
+bool BandThrough(CDesignController& c, CCommandScript& script, const CGeoRef& chain, int16_t mode) {
+  const std::vector<CGeoRef> points = PointsOf(chain);
+  int32_t device[2] = {};
+  bool started = false;
+  for (const CGeoRef& point : points) {
+    FPoint p;
+    if (!ExpandPoint(point, &p) || !DevicePoint(c, p, device)) return false;
+    if (!started) {
+      c.SetFeedbackFromElement(mode, device, CGeoRef{});
+      started = true;
+    }
+    script.AddInputPoint(p);
+  }
+  if (!started) return false;
+  script.DrawFeedback(&c, mode, device[0], device[1]);
+  MoveCursorOnto(c, device);
+  return true;
+}
+
+// A placed point for the chain: one placed by its fractions inside a box becomes a
+// fixed point at its coordinates (the box is not kept with the line).
+CGeoRef Placed(CDesignController& c, const CGeoRef& point) {
+  char tag[256] = {};
+  g_geometry.GetTagText(point, tag);
+  FPoint p;
+  CFormula* formula = c.GetFormula();
+  if (std::strncmp(tag, "FRM(", 4) != 0 || formula == nullptr || !ExpandPoint(point, &p)) return point;
+  const CGeoRef fixed = formula->BuildFixTag(&c, p);
+  return fixed.kind != kRefEmpty ? fixed : point;
+}
+
+// The second point typed: an offset from the start, or (an absolute entry) a fixed point.
+CGeoRef TypedPoint(CDesignController& c, CCommandScript& script, const CGeoRef& typed, const CGeoRef& start) {
+  char text[CCommandScript::kKeyInRoom] = {};
+  int16_t length = 0;
+  CFormula* formula = c.GetFormula();
+  if (typed.kind != kGeomText || formula == nullptr || g_geometry.GetText(typed, text, &length) <= 0) return {};
+  std::memset(script.m_xExpression, 0, sizeof script.m_xExpression);
+  std::memset(script.m_yExpression, 0, sizeof script.m_yExpression);
+  if (c.ProcessKeyInText(text, static_cast<int>(std::strlen(text))) != 4) return {};
+  const bool absolute = script.m_keyInKind == 1;
+  return formula->BuildOffsetTag(&c, absolute ? CGeoRef{} : start, script.m_xExpression, script.m_yExpression);
+}
+
+void SmartLineStep(CDesignController& c, CCommandScript& script, int16_t variant, int16_t next, CGeoRef* refs) {
+  if (variant == 1) {
+    if ((refs[kDirection].flags & kDirectionFlags) != 0) {
+      // A horizontal or vertical line needs an end or a length, and no chain.
+      script.m_nextStep = HasComponent(refs[kSecond]) || HasComponent(refs[kTyped]) ? next : int16_t{-1};
+      return;
+    }
+    // The line starts afresh from the start point.
+    const CGeoRef start = g_geometry.GetComponents(refs[kStart], 1, 1);
+    CGeoRef second = g_geometry.GetComponents(refs[kSecond], 1, 1);
+    if (second.kind == kRefEmpty) {
+      second = TypedPoint(c, script, refs[kTyped], start);
+      if (second.kind != kRefEmpty) {
+        SetInput(script, refs, kSecond, second);
+        RecordStep(c, refs[kSecond], kSecond + 1);
+      }
+    }
+    if (start.kind == kRefEmpty || second.kind == kRefEmpty) {
+      script.m_nextStep = -1;  // nothing to go on from
+      return;
+    }
+    SetInput(script, refs, kChain, ChainOf({start, second}));
+    BandThrough(c, script, refs[kChain], kFeedbackPointChain);
+    script.m_nextStep = kPlaceStep;
+    RecordStep(c, refs[kChain], kChain + 1);
+    return;
+  }
+  if (variant != 2) return;
+  const bool closing = (refs[kForm].flags & kSegmentsFlag) != 0;
+  const int slot = closing ? kClosing : kPlaced;
+  const CGeoRef point = g_geometry.GetComponents(refs[slot], 1, 1);
+  if (point.kind == kRefEmpty && (!closing || script.GetStepValue() == kClosingState)) {
+    script.m_nextStep = kCompleteStep;
+    return;
+  }
+  std::vector<CGeoRef> points = PointsOf(refs[kChain]);
+  if (point.kind != kRefEmpty) {
+    points.push_back(Placed(c, point));
+    SetInput(script, refs, kChain, ChainOf(points));
+    RecordStep(c, refs[kChain], kChain + 1);
+  }
+  if (!closing) {
+    BandThrough(c, script, refs[kChain], kFeedbackPointChain);
+    script.m_nextStep = kPlaceStep;
+    SetInput(script, refs, kPlaced, CGeoRef{});
+    return;
+  }
+  // The segments so far are shown, not inserted: the execute step inserts them.
+  script.DrawFeedback(&c, -1, 0, 0);
+  const int16_t mode = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(0);
+  for (size_t k = 1; k < points.size(); ++k) {
+    const CGeoRef segment = g_geometry.MakeLine(points[k - 1], points[k]);
+    if (segment.kind != kRefEmpty) g_geometry.AddToPattern(&c, segment, 0);
+  }
+  g_geometry.SetCommitMode(mode);
+  if (!points.empty()) BandThrough(c, script, ChainOf({points.back()}), kFeedbackLine);
+  script.m_nextStep = kClosePlaceStep;
+  SetInput(script, refs, kClosing, CGeoRef{});
 }
 
 }  // namespace
@@ -72,6 +240,9 @@ int16_t CDrawTool::OnCommandStep(CDesignController& c, CGeoRef* refs) {
       script->m_nextStep = next;
       break;
     }
+    case 10224:  // smart line: the chain of points placed so far, with its rubber band
+      SmartLineStep(c, *script, step->promptNumber, next, refs);
+      break;
     default:
       // The others (18001, 10219 ...) leave the script as it is.
       break;

@@ -82,4 +82,44 @@ TEST_F(StepHandlerTest, ParallelDistanceTypedLaterReplacesTheFirst) {
   EXPECT_EQ(TextOf(Script()->m_pickedSecond[0]), "2.500");
 }
 
+// The smart line's first step: a start with a direction (a horizontal or vertical
+// line) goes on only with an end or a length, and without a direction the chain
+// begins with the start and the second point and the next point is asked for.
+TEST_F(StepHandlerTest, SmartLineBeginsTheChainOrEndsWithoutAnEnd) {
+  struct Row {
+    const char* what;
+    uint16_t direction;  // input 3's flags
+    bool second;         // a second point clicked before the step
+    bool ends;
+  };
+  const Row rows[] = {
+      {"horizontal, no end, no length", 2, false, true},
+      {"vertical, with an end", 1, true, false},
+      {"a chain", 0, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // 1 the start, 2 to 4 passed over, 5 the second point, 6 the step, 7 on.
+    std::vector<Step> script = WithExecute("PAAAPXPPPPP", 10224, 7, 0);
+    if (!row.second) script[4].letter = 'A';
+    Load({{224, script}});
+    Controller().SetToolSteps(&steps);
+    driver->Start(224);
+    ASSERT_NE(Script(), nullptr);
+    driver->Click(1, 1);
+    // The direction as the start left it, set while the second point is asked for.
+    if (Script() != nullptr) Script()->m_pickedFirst[2].flags = Script()->m_pickedSecond[2].flags = row.direction;
+    if (row.second) driver->Click(4, 5);
+    EXPECT_FALSE(driver->RanAway());
+    if (row.ends) {
+      EXPECT_EQ(Script(), nullptr);
+      continue;
+    }
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(Script()->m_currentStep, 6);
+    const CGeoRef chain = Script()->m_pickedSecond[10];
+    EXPECT_EQ(CGeometryEngine::GetComponentCount(chain), row.direction == 0 ? 2 : 0);
+  }
+}
+
 }  // namespace
