@@ -23,6 +23,7 @@ class CVekTipWnd : public CWnd {
   static constexpr int kExtraWidth = 7;
   static constexpr int kExtraHeight = 2;
 
+  using CWnd::Create;
   // A hidden popup over `owner`, whose client coordinates the tip's points use.
   BOOL Create(CWnd* owner);
   // The text without trailing white space.

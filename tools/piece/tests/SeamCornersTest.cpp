@@ -27,7 +27,6 @@ Ends EndsOf(const CGeoRef& r) {
   return e;
 }
 bool Near(const FPoint& p, const FPoint& q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-3f; }
-bool Touches(const Ends& e, const FPoint& p) { return Near(e.a, p) || Near(e.b, p); }
 
 // A bodice-like panel drawn clockwise (allowance of mode 1 outside): shoulder
 // slope, side seam, hem, centre line.
