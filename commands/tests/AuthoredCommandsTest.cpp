@@ -591,7 +591,9 @@ TEST_F(AuthoredDrawingTest, DrawToolStepsRecordWhatTheReplayNeeds) {
       ASSERT_EQ(text.rfind(row.starts[k], 0), 0u) << text;
       // A tag's position along its element: 0 at the start (the place clicked
       // would give about a half).
-      if (text.rfind("PRJ(", 0) == 0) EXPECT_NEAR(std::atof(text.c_str() + row.starts[k].size()), 0, 1e-3) << text;
+      if (text.rfind("PRJ(", 0) == 0) {
+        EXPECT_NEAR(std::atof(text.c_str() + row.starts[k].size()), 0, 1e-3) << text;
+      }
     }
     while (c.GetCurrentScript() != nullptr) c.EndCommand();
   }

@@ -112,9 +112,13 @@ TEST_F(ToolDialogTest, OkAndCancelWriteTheRecordWithItsSizeAndExitFlag) {
       // make the next opening show zeros).
       for (const Field& f : row.defaults) {
         SCOPED_TRACE("offset " + std::to_string(f.offset));
-        if (f.kind == 'w') EXPECT_EQ(WordAt(b, 4 + f.offset), static_cast<int16_t>(f.number));
-        if (f.kind == 'f') EXPECT_FLOAT_EQ(FloatAt(b, 4 + f.offset), f.number);
-        if (f.kind == 't') EXPECT_EQ(TextAt(b, 4 + f.offset), f.text);
+        if (f.kind == 'w') {
+          EXPECT_EQ(WordAt(b, 4 + f.offset), static_cast<int16_t>(f.number));
+        } else if (f.kind == 'f') {
+          EXPECT_FLOAT_EQ(FloatAt(b, 4 + f.offset), f.number);
+        } else if (f.kind == 't') {
+          EXPECT_EQ(TextAt(b, 4 + f.offset), f.text);
+        }
       }
       // What the controller answers for the step's dialog number.
       const int16_t number = static_cast<int16_t>(std::stoi(row.file));

@@ -352,7 +352,9 @@ TEST_F(CommandHubTest, DisplayFlagsFlipAsTheirCommandsSay) {
     for (int16_t expected : row.after) {
       Command(row.id);
       EXPECT_EQ(*row.flag, expected);
-      if (row.id == 18011) EXPECT_EQ((g_elementFilter.GetMask() & kFilterKind39Lines) != 0, expected == 1);
+      if (row.id == 18011) {
+        EXPECT_EQ((g_elementFilter.GetMask() & kFilterKind39Lines) != 0, expected == 1);
+      }
     }
     *row.flag = 0;
   }
