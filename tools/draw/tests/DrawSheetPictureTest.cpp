@@ -12,6 +12,43 @@
 
 namespace {
 
+// The pattern as the painter draws it for `size` on a white sheet of `width` x `height`
+// pixels over `world`, written to pictures/<name> beside the tools' build folder.
+class PictureSheet {
+ public:
+  PictureSheet(TestPattern& data, int32_t size, int width, int height, const WorldRect& world,
+               const char* name)
+      : m_device(std::make_shared<CRasterDevice>(width, height, RGB(255, 255, 255))), m_dc(m_device) {
+    m_painter.AttachDC(&m_dc);
+    m_painter.SetPattern(&data, nullptr);
+    const DeviceRect d{0, 0, width, height};
+    m_painter.SetMapping(0, &d, &world);
+    m_painter.m_currentSize = size;
+    drawn = data.DrawPieces(&m_painter, nullptr, 0, 0);
+    const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
+    std::filesystem::create_directories(folder);
+    written = m_device->WritePng((folder / name).string());
+  }
+
+  // Whether ink lies within a pixel of the world point.
+  bool Inked(float x, float y) const {
+    int dx = 0, dy = 0;
+    m_painter.WorldToView(x, y, &dx, &dy);
+    for (int ox = -1; ox <= 1; ++ox)
+      for (int oy = -1; oy <= 1; ++oy)
+        if (m_device->PixelAt(dx + ox, dy + oy) != RGB(255, 255, 255)) return true;
+    return false;
+  }
+
+  int drawn = -1;
+  bool written = false;
+
+ private:
+  std::shared_ptr<CRasterDevice> m_device;
+  CDC m_dc;
+  CDevicePainter m_painter;
+};
+
 
 class DrawSheetPicture : public DrawToolFixture {
  protected:
@@ -126,29 +163,12 @@ TEST_F(DrawSheetPicture, OneResultOfEachMethod) {
     Keep(g_drawTool.DrawWaveLine(C(), wave, &result), result);
   }
 
-  auto device = std::make_shared<CRasterDevice>(940, 720, RGB(255, 255, 255));
-  CDC dc(device);
-  CDevicePainter painter;
-  painter.AttachDC(&dc);
-  painter.SetPattern(&data, nullptr);
-  const DeviceRect d{0, 0, 940, 720};
-  const WorldRect w{-1, -1, 46, 35};
-  painter.SetMapping(0, &d, &w);
-  painter.m_currentSize = pieces[0];
-  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
-  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
-  std::filesystem::create_directories(folder);
-  ASSERT_TRUE(device->WritePng((folder / "draw_tool_sheet.png").string()));
+  const PictureSheet sheet(data, pieces[0], 940, 720, WorldRect{-1, -1, 46, 35}, "draw_tool_sheet.png");
+  EXPECT_EQ(sheet.drawn, 0);
+  ASSERT_TRUE(sheet.written);
 
   // Ink where figures run, none where none does.
-  const auto inked = [&](float x, float y) {
-    int dx = 0, dy = 0;
-    painter.WorldToView(x, y, &dx, &dy);
-    for (int ox = -1; ox <= 1; ++ox)
-      for (int oy = -1; oy <= 1; ++oy)
-        if (device->PixelAt(dx + ox, dy + oy) != RGB(255, 255, 255)) return true;
-    return false;
-  };
+  const auto inked = [&](float x, float y) { return sheet.Inked(x, y); };
   EXPECT_TRUE(inked(14, 1)) << "horizontal line";
   EXPECT_TRUE(inked(11, 4)) << "vertical line";
   EXPECT_TRUE(inked(14, 10)) << "circle through (14, 10)";
@@ -220,28 +240,11 @@ TEST_F(DrawSheetPicture, ParallelsSmartLinesAndArcChains) {
     Keep(g_drawTool.DrawSmartLine(C(), curve, &result), result);
   }
 
-  auto device = std::make_shared<CRasterDevice>(800, 560, RGB(255, 255, 255));
-  CDC dc(device);
-  CDevicePainter painter;
-  painter.AttachDC(&dc);
-  painter.SetPattern(&data, nullptr);
-  const DeviceRect d{0, 0, 800, 560};
-  const WorldRect w{-1, -1, 39, 27};
-  painter.SetMapping(0, &d, &w);
-  painter.m_currentSize = pieces[0];
-  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
-  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
-  std::filesystem::create_directories(folder);
-  ASSERT_TRUE(device->WritePng((folder / "draw_tool_parallels.png").string()));
+  const PictureSheet sheet(data, pieces[0], 800, 560, WorldRect{-1, -1, 39, 27}, "draw_tool_parallels.png");
+  EXPECT_EQ(sheet.drawn, 0);
+  ASSERT_TRUE(sheet.written);
 
-  const auto inked = [&](float x, float y) {
-    int dx = 0, dy = 0;
-    painter.WorldToView(x, y, &dx, &dy);
-    for (int ox = -1; ox <= 1; ++ox)
-      for (int oy = -1; oy <= 1; ++oy)
-        if (device->PixelAt(dx + ox, dy + oy) != RGB(255, 255, 255)) return true;
-    return false;
-  };
+  const auto inked = [&](float x, float y) { return sheet.Inked(x, y); };
   // The parallel at 2 reaches the slanted side at x = 11 + 2 * 2 / 7.
   EXPECT_TRUE(inked(11.5f, 3)) << "parallel at 2 meets the slanted side";
   EXPECT_FALSE(inked(12.5f, 3)) << "and stops there";
