@@ -47,10 +47,7 @@ TEST(DeviceSheetsX11Test, SheetsOnTheScreenWithTheKeyTestRunning) {
   ASSERT_TRUE(folder.Ok());
   Xvfb server;
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  setenv("DISPLAY", server.Name().c_str(), 1);
-  unsetenv("VK_DISPLAY");
-  CDisplay* display = InitDisplay(DisplayKind::kAuto);
-  if (std::string(display->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
   AfxSetTextSource(&TableText);
   MessageBoxHook::Reset();
   MessageBoxHook::SetEcho(false);

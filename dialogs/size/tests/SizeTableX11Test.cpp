@@ -45,10 +45,7 @@ TEST(SizeTableX11Test, TheEditorWithTheSampleBodicesSizes) {
   ASSERT_TRUE(folder.Ok());
   Xvfb server;
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  setenv("DISPLAY", server.Name().c_str(), 1);
-  unsetenv("VK_DISPLAY");
-  CDisplay* display = InitDisplay(DisplayKind::kAuto);
-  if (std::string(display->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
   g_textTable.Reload();
   AfxSetTextSource(&TableText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Thread.h"
 #include "platform/ui/tests/DialogKit.h"
@@ -77,6 +78,14 @@ class Xvfb {
   pid_t m_pid = -1;
   std::string m_display;
 };
+
+// Points this process's windows at `server` and opens the display; false when the
+// build has no X11 display (the caller skips).
+inline bool UseX11Display(const Xvfb& server) {
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  unsetenv("VK_DISPLAY");
+  return std::string(InitDisplay(DisplayKind::kAuto)->Name()) == "x11";
+}
 
 // Handles messages for `ms` (dialog keys as a dialog's loop does), or until `done`.
 template <class Done>
