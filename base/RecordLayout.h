@@ -83,7 +83,11 @@ namespace Mark37Rec {
 constexpr size_t kSetMarker = 0;
 constexpr size_t kArm1 = 2;
 constexpr size_t kArm2 = 4;
-constexpr size_t kP2 = kArm2 + 2 + 10;
+// How the marks are directed: 1 across the host, 2 its horizontal part, 3 its
+// vertical part; 4 and 5 keep the vector the maker set (corner and crossing notches).
+constexpr size_t kMode = kArm2 + 2;
+constexpr size_t kAnchor = kMode + 2;
+constexpr size_t kP2 = kAnchor + 8;
 constexpr size_t kV1 = kP2 + 8;
 constexpr size_t kV2 = kV1 + 8;
 constexpr size_t kLength1 = kV2 + 8;

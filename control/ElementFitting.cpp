@@ -106,11 +106,15 @@ int16_t CCommandTool::InsertMarks(CCommandContext& context, int16_t alongChain, 
       // The side reference's component for this one (its only one when it has one).
       const uint16_t s = sides >= i + 1 ? static_cast<uint16_t>(i + 1) : uint16_t{1};
       const CGeoRef sidePart = g_geometry.GetComponents(side, s, s);
-      const int16_t where = sides > 0 ? SideAgainst(links[i].ref, g_geometry.PointOf(g_geometry.GetStartPoint(sidePart))) : 0;
+      // Expanded, not read as a plain point: a click leaves a point tagged without an
+      // element, which PointOf reads as the origin.
+      CExpansion sidePoint;
+      g_geometry.Expand(g_geometry.GetStartPoint(sidePart), sidePoint);
+      const int16_t where = sides > 0 && sidePoint.HasArrays() ? SideAgainst(links[i].ref, sidePoint.First()) : 0;
       placements.push_back({i, end, where, at});
     }
   } else {
-    const int16_t mode = RecI16(markTemplate, Mark37Rec::kSetMarker);
+    const int16_t mode = RecI16(markTemplate, Mark37Rec::kMode);
     const bool keeps = mode == kFarEndModes[0] || mode == kFarEndModes[1];
     for (size_t i = 0; i < links.size(); ++i) {
       float at = RecF32(markTemplate, Mark37Rec::kDistance);

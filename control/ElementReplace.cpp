@@ -72,12 +72,15 @@ int16_t CCommandTool::RecomputeMark(CCommandContext& context, int16_t form, cons
 
 int16_t RecomputeMarkRecord(CPatternModel& model, int16_t form, const FPoint& anchor, uint8_t* block) {
   CShape host;
-  if (block == nullptr || model.GetElement(RecI32(block, Mark37Rec::kId1), host) == 0) return 0;
+  const int32_t hostId = block != nullptr ? RecI32(block, Mark37Rec::kId1) : 0;
+  if (block == nullptr || model.GetElement(hostId, host) == 0) return 0;
   if (form == 0) {
     RecomputeMarkRecord(model, 1, anchor, block);
     return RecomputeMarkRecord(model, 2, anchor, block);
   }
-  const int16_t mode = RecI16(block, Mark37Rec::kSetMarker);
+  RecSetF32(block, Mark37Rec::kAnchor, anchor.x);
+  RecSetF32(block, Mark37Rec::kAnchor + 4, anchor.y);
+  const int16_t mode = RecI16(block, Mark37Rec::kMode);
   if (form == 1) {
     const std::vector<FPoint> line = ShapeVertices(host);
     if (line.size() < 2) return 0;
@@ -103,11 +106,38 @@ int16_t RecomputeMarkRecord(CPatternModel& model, int16_t form, const FPoint& an
     return 0;
   }
   if (form == 2) {
+    const FPoint v1{RecF32(block, Mark37Rec::kV1), RecF32(block, Mark37Rec::kV1 + 4)};
+    // The host's linked element (a piece's cut line): the stroke starts where the
+    // mark's line meets it and points back toward the anchor, the block's length long.
+    HeapBlock<void> link;
+    const int16_t kind = host.GetLink(link.out());
+    const int32_t linked =
+        kind == kLinkAttach && link ? GetElementIdNumber(RecI32(static_cast<const uint8_t*>(link.get()), LinkRec::kId1)) : 0;
+    CShape cutLine;
+    if (linked != 0 && linked != GetElementIdNumber(hostId) &&
+        model.GetElement(PackElementId(linked, GetElementIdPiece(hostId), 0), cutLine) != 0 && cutLine.GetType() > 0) {
+      const FPoint tip{anchor.x + v1.x, anchor.y + v1.y};
+      const CGeoRef along = g_geometry.MakeLineXY(&anchor.x, &anchor.y, &tip.x, &tip.y);
+      const CGeoRef hint = g_geometry.MakePoint(&anchor.x, &anchor.y);
+      const CGeoRef hit = g_geometry.Intersect(along, g_geometry.MakeElementFromShape(cutLine), hint);
+      CExpansion x;
+      g_geometry.Expand(g_geometry.GetComponents(hit, 1, 1), x);
+      SegmentRecord back;
+      if (hit.IsEmpty() || x.kind != kGeomPoint || !x.HasArrays() || MakeSegment(x.First(), anchor, &back) != 0 ||
+          back.length <= 0)
+        return 0;
+      const float depth = RecF32(block, Mark37Rec::kLength2);
+      RecSetF32(block, Mark37Rec::kP2, back.sx);
+      RecSetF32(block, Mark37Rec::kP2 + 4, back.sy);
+      RecSetF32(block, Mark37Rec::kV2, back.ux * depth);
+      RecSetF32(block, Mark37Rec::kV2 + 4, back.uy * depth);
+      return 0;
+    }
     // Without a linked element the stroke runs from the anchor by the tip offset.
     RecSetF32(block, Mark37Rec::kP2, anchor.x);
     RecSetF32(block, Mark37Rec::kP2 + 4, anchor.y);
-    RecSetF32(block, Mark37Rec::kV2, RecF32(block, Mark37Rec::kV1));
-    RecSetF32(block, Mark37Rec::kV2 + 4, RecF32(block, Mark37Rec::kV1 + 4));
+    RecSetF32(block, Mark37Rec::kV2, v1.x);
+    RecSetF32(block, Mark37Rec::kV2 + 4, v1.y);
   }
   return 0;
 }

@@ -41,7 +41,8 @@ class ElementReplaceTest : public ControllerFixture {
     CShape shape;
     MakeMark37(shape, x, y, PackElementId(host, s, 0), PackElementId(number, s, 0));
     MarkRecord rec(shape);
-    RecSetI16(rec.bytes.data(), Mark37Rec::kSetMarker, mode);
+    RecSetI16(rec.bytes.data(), Mark37Rec::kSetMarker, 1);
+    RecSetI16(rec.bytes.data(), Mark37Rec::kMode, mode);
     RecSetI16(rec.bytes.data(), Mark37Rec::kSide, side);
     RecSetI16(rec.bytes.data(), Mark37Rec::kEnd, end);
     RecSetF32(rec.bytes.data(), Mark37Rec::kDistance, position);
@@ -501,6 +502,7 @@ TEST_F(ElementReplaceTest, MarksInsertedAlongAChain) {
   data.Place(2, s, 1, *LineGeom(10, 0, 10, 5));
   std::vector<uint8_t> templ(Mark37Rec::kSize, 0);
   RecSetI16(templ.data(), Mark37Rec::kSetMarker, 1);
+  RecSetI16(templ.data(), Mark37Rec::kMode, 1);
   RecSetI16(templ.data(), Mark37Rec::kEnd, 1);
   RecSetI16(templ.data(), Mark37Rec::kSide, -1);
   struct Mark {
@@ -532,7 +534,7 @@ TEST_F(ElementReplaceTest, MarksInsertedAlongAChain) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    RecSetI16(templ.data(), Mark37Rec::kSetMarker, r.templateMode);
+    RecSetI16(templ.data(), Mark37Rec::kMode, r.templateMode);
     RecSetF32(templ.data(), Mark37Rec::kDistance, r.templatePosition);
     const int32_t before = data.GetMaxElementNumber();
     const FPoint q = r.sidePoint;

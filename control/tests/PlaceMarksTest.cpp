@@ -37,6 +37,7 @@ class PlaceMarksTest : public ::testing::Test {
     MakeMark37(shape, x, y, PackElementId(host, s, 0), PackElementId(number, s, 0));
     std::vector<uint8_t> rec = Record(shape);
     RecSetI16(rec.data(), Mark37Rec::kSetMarker, 1);
+    RecSetI16(rec.data(), Mark37Rec::kMode, 1);
     RecSetI16(rec.data(), Mark37Rec::kSide, 1);
     RecSetF32(rec.data(), Mark37Rec::kDistance, 7);
     const float p[2] = {x, y};
