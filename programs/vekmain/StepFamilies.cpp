@@ -5,6 +5,7 @@
 #include "control/DesignController.h"
 #include "control/KeyInSteps.h"
 #include "control/ParamBranches.h"
+#include "commands/PatternToolAdapter.h"
 #include "control/StepConstructions.h"
 #include "tools/piece/SeamStepsPort.h"
 
@@ -30,7 +31,7 @@ CStudioStepFamilies::CStudioStepFamilies() {
   m_owned.push_back(std::make_unique<CRecordBranchSteps>());
   m_owned.push_back(std::make_unique<CCurveLibrarySteps>());
   m_owned.push_back(std::make_unique<CKeyInSteps>());
-  m_owned.push_back(std::make_unique<CNotchSteps>());
+  m_owned.push_back(std::make_unique<CNotchSteps>(&NotchStepsPort()));
   m_owned.push_back(std::make_unique<CSeamAllowanceSteps>(&g_seamStepsPort));
   m_owned.push_back(std::make_unique<CSpecialMirrorSteps>());
   m_owned.push_back(std::make_unique<CProjectionTagSteps>());

@@ -1,0 +1,55 @@
+#include "commands/PatternToolAdapter.h"
+
+#include <string>
+
+#include "control/DesignController.h"
+#include "tools/pattern/PatternTool.h"
+
+namespace {
+
+constexpr int32_t kNothingDone = 1;
+
+}  // namespace
+
+CPatternToolAdapter::CPatternToolAdapter(CPatternTool& tool) : m_tool(tool) {}
+
+int32_t CPatternToolAdapter::Run(PatternOperation op, CDesignController& c, const ToolCall& call) {
+  switch (op) {
+    case PatternOperation::kPlaceNotches: return m_tool.MatchNotches(c, call.mode, call.refs);
+    case PatternOperation::kNotchOperation: return m_tool.MakeNotchByKind(c, call.mode, call.refs);
+    case PatternOperation::kEditNotches: return m_tool.ModifyNotches(c, call.mode, call.refs);
+    case PatternOperation::kDeleteNotches: return m_tool.DeleteNotches(c, call.refs);
+    default: break;
+  }
+  c.Note("the pattern tool's construction " + std::to_string(static_cast<int>(op)) +
+         " is not available: nothing done");
+  return kNothingDone;
+}
+
+CNotchStepsPort::CNotchStepsPort(CPatternTool& tool) : m_tool(tool) {}
+
+float CNotchStepsPort::Length(const CGeoRef& r) {
+  float total = 0;
+  for (uint16_t i = 1; i <= CGeometryEngine::GetComponentCount(r); ++i)
+    total += g_geometry.GetLength(g_geometry.GetComponents(r, i, i));
+  return total;
+}
+
+void CNotchStepsPort::ApplyNotchRecord(CDesignController& c, const CGeoRef& first, CParRecord& record) {
+  if (record.Bytes().size() >= CPatternTool::kNotchRecordSize)
+    m_tool.LoadNotchModifyRecord(c, first, record.Bytes().data());
+}
+
+bool CNotchStepsPort::LocateCorner(const CGeoRef&, int32_t*, int*) { return false; }
+int32_t CNotchStepsPort::FurtherElement(CDesignController&) { return 0; }
+void CNotchStepsPort::FinishSeamAllowance(CDesignController&, const CornerTables&) {}
+
+CPatternToolOps& PatternToolPort() {
+  static CPatternToolAdapter port(g_patternTool);
+  return port;
+}
+
+CConstructionPort& NotchStepsPort() {
+  static CNotchStepsPort port(g_patternTool);
+  return port;
+}
