@@ -104,6 +104,45 @@ TEST_F(NotchMarksTest, ACrossingNotchRunsAlongItsElementToTheCutLine) {
   EXPECT_GT(Vec(rec, Mark37Rec::kV2).y, 0);
 }
 
+// Three crossing elements give three notches on the outline; one that starts on the
+// outline gets its notch there, its mark running along it (twice the depth: to the
+// point one depth along, and one depth past it).
+TEST_F(NotchMarksTest, CrossingNotchesForEachElement) {
+  Line(1, 0, 0, 20, 0);
+  Line(2, 4, 3, 4, -3);
+  Line(3, 8, -3, 8, 3);
+  Line(4, 12, 0, 12, 5);
+  CParRecord marks(28);
+  marks.SetWord(0, 1), marks.SetWord(4, 1);
+  marks.SetFloat(8, 1.0f), marks.SetFloat(16, 0.5f);
+  ASSERT_TRUE(marks.Write(11805));
+  const FPoint picks[] = {{4, 3}, {8, -3}, {12, 0}};
+  std::vector<CGeoRef> tags;
+  for (int32_t n = 2; n <= 4; ++n) {
+    const FPoint p = picks[n - 2];
+    tags.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&data), Id(n), nullptr));
+  }
+  CGeoRef in[20] = {g_geometry.MakeCompositeFromArray(tags.data(), 3), Pick(1, 1, 0)};
+  EXPECT_EQ(tool.MakeNotchByKind(C(), 13, in), 0);
+  std::vector<FPoint> anchors;
+  const auto records = Records(&anchors);
+  ASSERT_EQ(records.size(), 3u);
+  const struct {
+    float x;
+    FPoint v;
+  } want[] = {{4, {0, 4}}, {8, {0, -4}}, {12, {0, 2}}};
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(anchors[k].x, want[k].x, kTol);
+    EXPECT_NEAR(anchors[k].y, 0, kTol);
+    EXPECT_NEAR(Vec(records[k], Mark37Rec::kV1).x, want[k].v.x, kTol);
+    EXPECT_NEAR(Vec(records[k], Mark37Rec::kV1).y, want[k].v.y, kTol);
+  }
+  // Any other kind does nothing.
+  EXPECT_EQ(tool.MakeNotchByKind(C(), 9, in), 0);
+  EXPECT_EQ(Records().size(), 3u);
+}
+
 // The cut notches at a square corner: one on each edge at the corner point, each
 // cut-line mark starting where the other edge's line meets this edge's cut line.
 TEST_F(NotchMarksTest, CutNotchesAtASquareCorner) {
