@@ -24,13 +24,14 @@ namespace {
 
 constexpr float kShortPiece = 0.05f;  // cut pieces shorter than this are not made
 
-// A geometry as the shape stores it: its type, all its floats, and its second array
-// (the count word of curves and polylines, the record of record types) shared by the
-// pieces cut from it.
+// A geometry as the shape stores it: its type, its floats, and its second array (the
+// count word of curves and polylines, the record of record types) shared by the
+// pieces cut from it. Lines, arcs, curves and polylines keep all their floats; any
+// other type keeps its first point, written back into its whole stored array.
 struct Geometry {
-  static constexpr int kRoom = 4096;  // floats a shape's characteristic points may take
   int16_t type = 0;
   std::vector<float> points;
+  std::shared_ptr<float> whole;  // other types: the stored points, of a length only the type knows
   std::shared_ptr<void> second;
   int16_t count = 0;  // the count word of curves and polylines
 
@@ -38,7 +39,7 @@ struct Geometry {
     HeapBlock<float> p;
     HeapBlock<void> s;
     if (shape.CopyPoints(&type, p.out(), s.out()) != 0 || !p) return false;
-    int floats = 0;
+    size_t floats = 2;
     if (type == kGeomLine) {
       floats = 4;
     } else if (type == kGeomArc) {
@@ -46,15 +47,21 @@ struct Geometry {
     } else if (type == kGeomSmoothCurve || type == kGeomPolyline) {
       if (!s) return false;
       count = *static_cast<const int16_t*>(s.get());
-      floats = 2 * count + (type == kGeomSmoothCurve ? 2 : 0);
-    } else {
-      std::vector<float> all(kRoom);
-      floats = 2 * shape.GetPoints(all.data());
+      if (count < 1) return false;
+      floats = 2 * static_cast<size_t>(count) + (type == kGeomSmoothCurve ? 2 : 0);
     }
-    if (floats < 2 || floats > kRoom) return false;
     points.assign(p.get(), p.get() + floats);
+    if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve && type != kGeomPolyline)
+      whole = std::shared_ptr<float>(p.release(), [](float* q) { FreeMem(q); });
     second = std::shared_ptr<void>(s.release(), [](void* q) { FreeMem(q); });
     return true;
+  }
+  // The floats SetGeometry takes: the first point put back into the whole array.
+  const float* Stored() const {
+    if (!whole) return points.data();
+    whole.get()[0] = points[0];
+    whole.get()[1] = points[1];
+    return whole.get();
   }
   // The number of points a transform moves: a line's two, an arc's centre, every
   // control point of a curve and every point of a polyline, else the first.
@@ -149,7 +156,7 @@ Geometry PieceOf(const Geometry& g, float from, float to) {
 }
 
 bool SetGeometry(CShape& shape, const Geometry& g) {
-  return shape.SetGeometry(g.type, g.points.data(), g.second.get()) == 0;
+  return shape.SetGeometry(g.type, g.Stored(), g.second.get()) == 0;
 }
 
 // An id list that takes each id once and at most kMaxFiled of them.

@@ -74,12 +74,25 @@ TEST_F(CutSideTest, ACrossedCurvesFarStretchMovesWithItsSide) {
   EXPECT_FLOAT_EQ(moved[5], 3);
 }
 
-// A polyline on the moved side moves with all its points, not its first alone.
+// A polyline on the moved side moves with all its points, not its first alone; a
+// chain of points (a type that keeps more points than it names) moves its first one
+// and keeps the others.
 TEST_F(CutSideTest, APolylineMovesWhole) {
   Points(1, kGeomPolyline, {{7, 1}, {8, 2}, {9, 1}});
   Line(2, 5, -5, 5, 5);
-  Transform({1, 2}, 2, {8, 0}, {0, 3});
+  std::vector<uint8_t> cuts(CutRec::kSize, 0);
+  RecSetI16(cuts.data(), CutRec::kChainCount, 3);
+  const float chain[6] = {6, -1, 7, -2, 8, -1};
+  data.Place(3, piece, 1, kGeomMarkChain, chain, cuts.data());
+  Transform({1, 2, 3}, 2, {8, 0}, {0, 3});
   EXPECT_EQ(PointsOf(Id(1)), (std::vector<float>{7, 4, 8, 5, 9, 4}));
+  CShape shape;
+  ASSERT_NE(C().GetElement(Id(3), shape), 0);
+  int16_t type = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  ASSERT_EQ(shape.CopyPoints(&type, points.out(), second.out()), 0);
+  EXPECT_EQ((std::vector<float>(points.get(), points.get() + 6)), (std::vector<float>{6, 2, 7, -2, 8, -1}));
 }
 
 // A notch on the moved part turns with it: its anchor, its cut-line mark's start and
