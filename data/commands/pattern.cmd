@@ -21,7 +21,8 @@ command 11603 SleeveNotches
   step D 100 21914                # 2: the second element
   step D 100 21915                # 3: the third element (with the fourth: the other pair)
   step D 100 21916                # 4: the fourth element
-  step L 11603 0                  # 5: the marks and the steps
+  step X 11603 0                  # 5: the four lengths put into the dialog's record
+  step L 11603 0                  # 6: the marks and the steps
 end
 
 command 11611 Notch
