@@ -1,0 +1,99 @@
+// CCurveEditTool: the curve edit tool, which merges curves into one editable row of
+// points and writes the edited row back, lets a line or curve be reshaped by moving
+// the points of its row, squares a curve's end to a line, copies a curve's shape onto
+// other elements or sizes, and registers and places curves of the curve library.
+// Every method works once per target piece (the draw tool's size loop). Lengths in
+// centimetres, y up.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/FPoint.h"
+#include "control/CommandTool.h"
+#include "geometry/GeometryEngine.h"
+
+class CDesignController;
+
+// Where the commands keep their row of editable points: the script's input slot (1-
+// based) that the final step reads, and the two point inputs before it that move a
+// row point (the point nearest the first goes to the second).
+struct RowSlots {
+  int row = 0;
+  int pick = 0;
+  int target = 0;
+};
+// Merge modes 1-3 (slot 6), 11-13 (6), 21-23 (10), 31-34 (11); the point commands
+// (slot 5); the squaring (slot 7).
+RowSlots MergeRowSlots(int16_t mode);
+
+class CCurveEditTool : public CCommandTool {
+ public:
+  CCurveEditTool() = default;
+  ~CCurveEditTool() override = default;
+
+  // Merging: mode tens 0 (the picks already run end to end) or 1 (each pick moved so
+  // that its start meets the previous one's end); units 1 offers the row of input 2's
+  // count of points evenly along the chain, 2 moves the row point nearest the pick
+  // onto the target, 3 writes the row back: one pick takes the row's geometry, several
+  // are replaced by one element (mode 3) or each takes its share of the row, cut in
+  // proportion to the picks' lengths (mode 13). Later sizes fit the row between their
+  // own chain's ends. The corner joins (tens 2 and 3) are not built: nothing done.
+  // Always 0.
+  int16_t MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode);
+  // Commands 10813/10814 (type 1/2): step 1 offers the picked element's row (a
+  // curve's level-3 course, else one point about every 8 length units, at least
+  // two); 1 when nothing can be picked. Step 2 moves a row point; step 5 replaces the
+  // element in every size by the line or curve through the row, its symmetry
+  // partners following. 0.
+  int16_t ModifyCurvePoints(int16_t type, CDesignController& c, int16_t step, CGeoRef* refs);
+  // Command 10834: input 1 the curve, 2 the line it meets, 3 the point that ends the
+  // squared run. Mode 11 (or 1) offers the squared row (0 built, 1 nothing), 12
+  // moves a row point, 13 writes it back in every size; a size whose curve is missing
+  // or empty is left alone. 0.
+  int16_t SquareCurveToLine(CDesignController& c, CGeoRef* refs, int16_t mode);
+  // Entries 3 (type 1) and 4 (type 2): input 1's smooth curve, turned and scaled so
+  // that its ends land on each target element's ends (type 2: on a new line between
+  // input 2's two points). A size whose reference is no smooth curve ends the loop. 0.
+  int16_t MakeSimilar(int16_t type, CDesignController& c, CGeoRef* refs);
+  // The points (old ends a1, a2) re-drawn between b1 and b2, each end keeping the
+  // tangent direction it had; 0, or 1 (points unchanged) when two defining points
+  // lie within 0.001.
+  static int16_t TransferCurveShape(const FPoint& a1, const FPoint& a2, const FPoint& b1, const FPoint& b2,
+                                    std::vector<FPoint>& points);
+  // Entries 10 (register the picked curves as library entry ".crv"), 11 (a board
+  // curve ".crb"), 12 (nothing) and 13 (place the entry "$$10604" names between two
+  // points, blended by input 3's value). Refused without change: a missing input, a
+  // name that is not a plain file name, a pick that is no smooth curve, a dialog not
+  // closed with OK. 0.
+  int16_t CurveLibrary(CDesignController& c, int16_t type, CGeoRef* refs);
+};
+
+extern CCurveEditTool g_curveEditTool;
+
+// ---- helpers the curve commands share (CurveEditTool.cpp)
+
+// The points of a chain of point references, in order; references that are no
+// points are passed over.
+std::vector<FPoint> RowPoints(const CGeoRef& row);
+// The n points spaced evenly along an element or chain, its free start first.
+std::vector<FPoint> DivisionPoints(const CGeoRef& e, int n);
+// A composite of point references.
+CGeoRef RowRef(const std::vector<FPoint>& points);
+// The row offered to the user: the script's feedback record 0 and the row input
+// slot, drawn inverting when the current piece is shown (the previous offer erased).
+void OfferRow(CDesignController& c, int slot, const std::vector<FPoint>& points);
+// The row point nearest the pick input's point moved onto the target input's point;
+// the row slot and the feedback record follow. False when either point is missing.
+bool MoveRowPoint(CDesignController& c, const RowSlots& slots);
+// The offered row taken off the view (before the final step writes the elements).
+void EraseRow(CDesignController& c);
+// The element `id` of the current piece takes geometry G in place (erased, set,
+// drawn, handed to the model as a geometry change). False, nothing changed, when it
+// is missing or empty or G has no geometry the shape takes.
+bool WriteGeometry(CDesignController& c, int32_t id, const CGeoRef& g);
+// Points fitted from the segment a-b onto c-d (turned, scaled about a, moved to c).
+void FitPoints(const FPoint& a, const FPoint& b, const FPoint& c, const FPoint& d, std::vector<FPoint>& points);
+// Whether a typed entry name is a plain file name for the Curve folder: not empty,
+// no folder separator or drive colon, not "." or "..", at most 240 bytes.
+bool IsPlainEntryName(const std::string& name);
