@@ -8,6 +8,7 @@
 #include "base/ElementGeom.h"
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/GeomKernel.h"
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternData.h"
@@ -61,9 +62,13 @@ std::vector<FPoint> DivisionPoints(const CGeoRef& e, int n) {
   CExpansion x;
   g_geometry.Expand(through, x);
   if (!x.HasArrays()) return {};
-  const int count = x.kind == kGeomLine ? 2 : x.kind == kGeomSmoothCurve ? x.CountWord() : 0;
+  if (x.kind == kGeomLine) {
+    const float* f = x.points;
+    const SegmentRecord s{f[0], f[1], f[2], f[3], f[4]};
+    return {s.Start(), s.End()};
+  }
   const auto* p = reinterpret_cast<const FPoint*>(x.points);
-  return std::vector<FPoint>(p, p + count);
+  return std::vector<FPoint>(p, p + (x.kind == kGeomSmoothCurve ? x.CountWord() : 0));
 }
 
 CGeoRef RowRef(const std::vector<FPoint>& points) {
