@@ -257,14 +257,19 @@ TEST_F(LibraryTest, NamesWithAFolderPartAreRefused) {
   ASSERT_TRUE(folder.Ok());
   Sizes(1);
   Curve(1, 0, {{0, 0}, {5, 2}, {10, 0}});
+  // Worked from a scratch folder inside the program folder, so that a name taken as
+  // a path lands where the count below finds it.
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::create_directories(folder.Path() + "/work/deeper");
+  std::filesystem::current_path(folder.Path() + "/work/deeper");
   for (const char* name : {"../outside", "sub/inside", "sub\\inside", "..", "c:outside", ""}) {
     SCOPED_TRACE(name);
     Register(Pick(1, {5, 2}), name);
   }
-  EXPECT_FALSE(Exists(CurveFolder() + "/../outside.crv"));
+  std::filesystem::current_path(saved);
   size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
-    if (entry.path().extension() == ".crv") ++files;
+    if (entry.path().extension() == ".crv") ++files, ADD_FAILURE() << "written: " << entry.path();
   }
   EXPECT_EQ(files, 0u);
   EXPECT_FALSE(IsPlainEntryName("a/b"));
