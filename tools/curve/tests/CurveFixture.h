@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/CommandTable.h"
 #include "base/Containers.h"
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
