@@ -11,11 +11,9 @@ constexpr int32_t kNothingDone = 1;
 
 const char* NameOf(EditOperation op) {
   switch (op) {
-    case EditOperation::kInsertCurvePoints: return "curve start reshaping";
     case EditOperation::kMakeSleeveRelation:
     case EditOperation::kDrawSleeveRelation:
     case EditOperation::kClearSleeveRelation: return "sleeve relation";
-    case EditOperation::kCurveOperation: return "curve board";
     default: return "operation";
   }
 }
@@ -31,6 +29,8 @@ int32_t CCurveToolAdapter::Run(EditOperation op, CDesignController& c, const Too
     case EditOperation::kCurveStep: return m_tool.MergeCurves(c, call.refs, call.mode);
     case EditOperation::kCurveStepB: return m_tool.SquareCurveToLine(c, call.refs, call.mode);
     case EditOperation::kCurveLibraryOperation: return m_tool.CurveLibrary(c, call.mode, call.refs);
+    case EditOperation::kCurveOperation: return m_tool.CurveBoard(c, call.mode, call.refs);
+    case EditOperation::kInsertCurvePoints: return m_tool.ReshapeCurveStart(c, call.refs);
     case EditOperation::kFitCurveToShape: {
       if (call.ends == nullptr || call.points == nullptr) return kNothingDone;
       const float* e = call.ends;

@@ -297,6 +297,7 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10821, {{'P', 2, 6}, {'P', 12, 6}, {'R', 12, 6}, {'T', 0, 0, "5"}, {'P', 8, 6}, {'P', 8, 8}, {'R', 8, 8}}},
       {10822, {{'P', 2, 6}, {'P', 12, 6}, {'R', 12, 6}, {'T', 0, 0, "5"}, {'P', 8, 6}, {'P', 8, 8}, {'R', 8, 8}}},
       {21691, {{'P', 2, 6}, {'P', 0, 12}, {'P', 8, 12}}},
+      {21692, {{'P', 2, 6}, {'P', 4, 9}, {'P', 0, 10}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);

@@ -105,3 +105,25 @@ command 10604 PlaceLibraryCurve
   step P 2 21670                  # 2: the points to place it between
   step S 1 21675                  # 3: the value between the family's curves
 end
+
+command 10605 PlaceLibraryCurveByLength
+  name 21678
+  group 2 3 14
+  history -2
+  step L 10605 0                  # 1: the entry, chosen in the library dialog
+  step P 2 21670                  # 2: the points to place it between
+  step S 1 21682                  # 3: the length wanted
+  step S 1 21675                  # 4: the value between the family's curves
+  step A 0 0                      # 5: not used
+  step P 1 21683                  # 6: the guide point
+  step D 1 21684                  # 7: the guide element
+end
+
+command 21692 ReshapeCurveStart
+  name 21677
+  group 2 3 5
+  history -2
+  step D 1 21679                  # 1: the element
+  step P 1 21680                  # 2: the guide point: the stretch up to its foot is bent
+  step P 1 21681                  # 3: the new start (names no pattern point here)
+end

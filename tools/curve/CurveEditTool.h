@@ -62,11 +62,30 @@ class CCurveEditTool : public CCommandTool {
   static int16_t TransferCurveShape(const FPoint& a1, const FPoint& a2, const FPoint& b1, const FPoint& b2,
                                     std::vector<FPoint>& points);
   // Entries 10 (register the picked curves as library entry ".crv"), 11 (a board
-  // curve ".crb"), 12 (nothing) and 13 (place the entry "$$10604" names between two
-  // points, blended by input 3's value). Refused without change: a missing input, a
-  // name that is not a plain file name, a pick that is no smooth curve, a dialog not
-  // closed with OK. 0.
+  // curve ".crb"), 12 (nothing), 13 (place the entry "$$10604" names between two
+  // points, blended by input 3's value) and 14 (the entry "$$10605" names placed
+  // between input 2's points with input 3's length, input 4's value, sliding along
+  // the guide through input 7's element or input 6's point). Refused without change:
+  // a missing input, a name that is not a plain file name, a pick that is no smooth
+  // curve, a dialog not closed with OK. 0.
   int16_t CurveLibrary(CDesignController& c, int16_t type, CGeoRef* refs);
+  // Sub-group 4, entries 1-9: the board curve (the parent script's stored curve 0)
+  // turned about its box's centre by +-0.5, +-5, +-8 or 180 degrees, or mirrored across
+  // the horizontal (7) or vertical (8) through it; entry 10: the part of input 2's
+  // curve between input 1's two points placed between input 3's two points, in every
+  // size. Without a parent script holding a curve nothing happens. 0.
+  int16_t CurveBoard(CDesignController& c, int16_t entry, CGeoRef* refs);
+  // Entry 5: input 1's line, arc or curve, input 2 the guide point, input 3 a point.
+  // In every size the stretch from the start to the foot of the guide's perpendicular
+  // is bent round to leave the foot in the element's own direction (PullCurveStart).
+  // 1 (the sizes before keep their change) when a size's inputs are not of those
+  // kinds; else 0.
+  int16_t ReshapeCurveStart(CDesignController& c, CGeoRef* refs);
+  // Element `id` (geometry e, start s) rebuilt as the 8-point curve along its part
+  // beyond the guide's foot and the bend from the foot back to s; it keeps its number,
+  // look and direction. False, nothing changed, when the guide's perpendicular does
+  // not meet it.
+  bool PullCurveStart(CDesignController& c, int32_t id, const CGeoRef& e, const FPoint& s, const CGeoRef& guide);
 };
 
 extern CCurveEditTool g_curveEditTool;

@@ -1,6 +1,7 @@
 // The curve library: the picked curves registered as a library entry (".crv") or a
 // board curve (".crb") in the Curve folder, and a library entry placed between two
 // points. Names typed by the user become file names, so only plain names are taken.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ constexpr size_t kPlaceRecord = 258;   // the chosen entry's text, then the exit
 constexpr size_t kPlaceExit = 256;
 constexpr int16_t kClosedWithOk = 7;
 constexpr int32_t kPlaceDialog = 10604;
+constexpr int32_t kLengthDialog = 10605;
+
+int32_t GetPiece(CDesignController& c) {
+  return c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
+}
 
 // The text of the input's first component; empty when it holds none.
 std::string TextOf(const CGeoRef& input) {
@@ -72,7 +78,7 @@ int16_t RegisterFamily(CDesignController& c, CGeoRef* refs) {
       !ExpandPoint(g_geometry.GetComponents(refs[1], 2, 2), &family.end) ||
       !ExpandPoint(g_geometry.GetComponents(refs[2], 1, 1), &family.reference))
     return 0;
-  const int32_t piece = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
+  const int32_t piece = GetPiece(c);
   std::vector<std::vector<FPoint>> picked;
   for (int j = 1; j <= n; ++j) {
     std::vector<FPoint> points = CurvePoints(PieceElement(c, curves, 1, j, piece));
@@ -97,7 +103,7 @@ int16_t RegisterFamily(CDesignController& c, CGeoRef* refs) {
 int16_t RegisterBoardCurve(CDesignController& c, CGeoRef* refs) {
   const std::string name = TextOf(refs[1]);
   if (refs[0].IsEmpty() || !IsPlainEntryName(name)) return 0;
-  const int32_t piece = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
+  const int32_t piece = GetPiece(c);
   std::vector<FPoint> points = CurvePoints(PieceElement(c, PickedElements(refs[0]), 1, 1, piece));
   if (points.empty()) return 0;
   const int m = static_cast<int>(points.size());
@@ -123,17 +129,30 @@ int16_t RegisterBoardCurve(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t PlaceFamilyCurve(CDesignController& c, CGeoRef* refs) {
+// The library entry a placing dialog chose ("$$10604" or "$$10605"); false when the
+// dialog was not closed with OK or the entry cannot be read from the Curve folder.
+bool ChosenEntry(int32_t dialog, CCurveSet& set) {
   CParRecord record(kPlaceRecord);
-  if (!record.Read(kPlaceDialog) || record.Word(kPlaceExit) != kClosedWithOk) return 0;
+  if (!record.Read(dialog) || record.Word(kPlaceExit) != kClosedWithOk) return false;
   const char* text = reinterpret_cast<const char*>(record.Bytes().data());
   std::string name(text, strnlen(text, kPlaceExit));
   // The entry's own name: whatever folder the dialog's text names, the Curve folder.
   const size_t cut = name.find_last_of("\\/");
   if (cut != std::string::npos) name = name.substr(cut + 1);
-  if (!IsPlainEntryName(name)) return 0;
+  return IsPlainEntryName(name) && set.ReadCurveFile(name.c_str(), kCurveFileCrv) == 0;
+}
+
+void Insert(CDesignController& c, const std::vector<FPoint>& points, int16_t count) {
+  if (count < 2 || points.size() < static_cast<size_t>(count)) return;
+  const int16_t saved = g_geometry.GetCommitMode();
+  g_geometry.SetCommitMode(1);
+  g_geometry.AddToPattern(&c, g_geometry.MakeCurve(&points[0].x, count), 0);
+  g_geometry.SetCommitMode(saved);
+}
+
+int16_t PlaceFamilyCurve(CDesignController& c, int16_t type, CGeoRef* refs) {
   CCurveSet set;
-  if (set.ReadCurveFile(name.c_str(), kCurveFileCrv) != 0) return 0;
+  if (!ChosenEntry(type == 13 ? kPlaceDialog : kLengthDialog, set)) return 0;
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     sizes.Enter(k);
@@ -141,16 +160,25 @@ int16_t PlaceFamilyCurve(CDesignController& c, CGeoRef* refs) {
     FPoint a, b;
     if (!ExpandPoint(g_geometry.GetComponents(ends, 1, 1), &a) || !ExpandPoint(g_geometry.GetComponents(ends, 2, 2), &b))
       break;
-    const float v = g_geometry.EvalTextValue(&c, 6, PieceInput(refs[2], k));
     std::vector<FPoint> points;
     int16_t count = 0;
-    set.InterpolateCurve(a, b, v, &count, points);
-    if (count >= 2 && points.size() >= static_cast<size_t>(count)) {
-      const int16_t saved = g_geometry.GetCommitMode();
-      g_geometry.SetCommitMode(1);
-      g_geometry.AddToPattern(&c, g_geometry.MakeCurve(&points[0].x, count), 0);
-      g_geometry.SetCommitMode(saved);
+    if (type == 13) {
+      const float v = g_geometry.EvalTextValue(&c, 6, PieceInput(refs[2], k));
+      set.InterpolateCurve(a, b, v, &count, points);
+    } else {
+      float length = g_geometry.EvalTextValue(&c, 6, PieceInput(refs[2], k));
+      float value = g_geometry.EvalTextValue(&c, 6, PieceInput(refs[3], k));
+      FPoint g6;
+      if (!ExpandPoint(g_geometry.GetComponents(PieceInput(refs[5], k), 1, 1), &g6)) break;
+      // The start slides along the guide element (2 along it from its start), or the
+      // end towards the guide point.
+      FPoint g7 = a;
+      const CGeoRef guide = PieceElement(c, PickedElements(PieceInput(refs[6], k)), 1, 1, GetPiece(c));
+      const float two = 2.0f;
+      if (!guide.IsEmpty()) ExpandPoint(g_geometry.PointAtDistance(guide, &two, g_geometry.GetStartPoint(guide)), &g7);
+      set.FitToLength(a, b, &g7, &g6, &value, length, points, &count);
     }
+    Insert(c, points, count);
     sizes.Leave();
   }
   return 0;
@@ -162,7 +190,8 @@ int16_t CCurveEditTool::CurveLibrary(CDesignController& c, int16_t type, CGeoRef
   switch (type) {
     case 10: return RegisterFamily(c, refs);
     case 11: return RegisterBoardCurve(c, refs);
-    case 13: return PlaceFamilyCurve(c, refs);
+    case 13:
+    case 14: return PlaceFamilyCurve(c, type, refs);
     default: return 0;
   }
 }

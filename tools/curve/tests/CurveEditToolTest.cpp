@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "base/CommandTable.h"
 #include "base/Folders.h"
 #include "control/ParamBranches.h"
+#include "formula/CommandScript.h"
 #include "formula/CurveSet.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "tools/curve/tests/CurveFixture.h"
@@ -304,6 +307,145 @@ TEST_F(LibraryTest, ThePlacedEntryComesFromTheCurveFolder) {
     ExpectNear(p.back(), {40, 0}, 1e-3f);
   }
   EXPECT_EQ(made, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the offered row on the view
+
+class RowTest : public CurveFixture {
+ protected:
+  std::vector<COLORREF> Snapshot() {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) out.push_back(driver->Raster().PixelAt(x, y));
+    return out;
+  }
+};
+
+// The row is drawn inverting: a moved point takes the old row off and draws the new
+// one, and taking the row off leaves the view as it was.
+TEST_F(RowTest, TheRowIsDrawnInvertingAndErasedExactly) {
+  Sizes(1);
+  Line(1, 0, {0, 0}, {20, 0});
+  std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  table.LoadBytes(&bytes, nullptr);
+  ASSERT_EQ(C().LoadRootCommand(10813)->LoadCommand(10813, table), 0);
+  ASSERT_TRUE(C().IsCurrentPieceShown());
+  const std::vector<COLORREF> before = Snapshot();
+  OfferRow(C(), 5, {{0, 5}, {10, 10}, {20, 5}});
+  const std::vector<COLORREF> offered = Snapshot();
+  EXPECT_NE(offered, before) << "the row was not drawn";
+  CCommandScript* script = C().GetCurrentScript();
+  script->m_pickedFirst[2] = Pt({10, 9});
+  script->m_pickedFirst[3] = Pt({10, 15});
+  ASSERT_TRUE(MoveRowPoint(C(), {5, 3, 4}));
+  const std::vector<FPoint> row = RowPoints(script->m_pickedFirst[4]);
+  ASSERT_EQ(row.size(), 3u);
+  ExpectNear(row[1], {10, 15}, 0);
+  EXPECT_NE(Snapshot(), offered) << "the moved row was not drawn";
+  EraseRow(C());
+  EXPECT_EQ(Snapshot(), before) << "the row left marks on the view";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the curve board and the curve start
+
+class BoardTest : public CurveFixture {
+ protected:
+  // The board command's script holds the curve; the board entry runs nested in it.
+  void Board(const std::vector<FPoint>& curve) {
+    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    table.LoadBytes(&bytes, nullptr);
+    CCommandScript* root = C().LoadRootCommand(10813);
+    ASSERT_EQ(root->LoadCommand(10813, table), 0);
+    std::vector<FPoint> cells = curve;
+    cells.push_back({0, 0});
+    ASSERT_EQ(root->SetShape(kGeomSmoothCurve, static_cast<int16_t>(curve.size()), cells.data()), 0);
+    auto nested = std::make_unique<CCommandScript>();
+    nested->LoadCommand(10813, table);
+    C().PushScript(std::move(nested));
+  }
+  std::vector<FPoint> BoardCurve() {
+    CCommandScript* root = C().GetParentScript();
+    int16_t kind = 0, count = 0;
+    FPoint* raw = nullptr;
+    if (root == nullptr || root->CopyStoredCurve(0, &kind, &count, &raw) != 0 || raw == nullptr) return {};
+    std::vector<FPoint> out(raw, raw + count);
+    FreeMem(raw);
+    return out;
+  }
+};
+
+TEST_F(BoardTest, TurnsAndMirrorsThatCancelOutLeaveTheCurve) {
+  Sizes(1);
+  const std::vector<FPoint> curve = {{0, 0}, {4, 3}, {10, 1}};
+  Board(curve);
+  struct Row {
+    const char* name;
+    std::vector<int16_t> entries;
+  };
+  // Larger turns move the box's centre enough that their opposites do not land back.
+  const Row rows[] = {{"180 twice", {9, 9}}, {"+0.5 and -0.5", {1, 2}}, {"across twice", {7, 7}}, {"up twice", {8, 8}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int16_t e : row.entries) EXPECT_EQ(g_curveEditTool.CurveBoard(C(), e, refs), 0);
+    const std::vector<FPoint> back = BoardCurve();
+    ASSERT_EQ(back.size(), curve.size());
+    for (size_t i = 0; i < curve.size(); ++i) ExpectNear(back[i], curve[i], 1e-3f);
+  }
+  // Once 180: about the box's centre (5, 1.5).
+  g_curveEditTool.CurveBoard(C(), 9, refs);
+  const std::vector<FPoint> turned = BoardCurve();
+  ASSERT_EQ(turned.size(), 3u);
+  ExpectNear(turned[0], {10, 3}, 1e-3f);
+  ExpectNear(turned[1], {6, 0}, 1e-3f);
+}
+
+class ReshapeTest : public CurveFixture {};
+
+// A straight line rebuilt from a guide beside its middle, or at its end, stays on the
+// line: the bend from the foot back to the start runs along it.
+TEST_F(ReshapeTest, AStraightLineStaysOnItsLine) {
+  struct Row {
+    const char* name;
+    FPoint guide;
+  };
+  static const Row kRows[] = {{"guide beside the middle", {10, 3}}, {"guide beside the end", {20, 3}}};
+  Sizes(1);
+  int32_t number = 1;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    Line(number, 0, {0, 0}, {20, 0});
+    refs[0] = Pick(number, {5, 0});
+    refs[1] = Pt(row.guide);
+    refs[2] = Pt({0, 5});
+    ASSERT_EQ(g_curveEditTool.ReshapeCurveStart(C(), refs), 0);
+    ASSERT_EQ(Type(number), kGeomSmoothCurve);
+    const std::vector<FPoint> p = Points(number);
+    ASSERT_EQ(p.size(), 8u);
+    ExpectNear(p.front(), {0, 0}, 2e-3f);
+    ExpectNear(p.back(), {20, 0}, 2e-3f);
+    for (const FPoint& q : p) EXPECT_NEAR(q.y, 0, 2e-3f);
+    ++number;
+  }
+}
+
+TEST_F(ReshapeTest, ANewStartThatIsNoPointStops) {
+  Sizes(1);
+  Line(1, 0, {0, 0}, {20, 0});
+  refs[0] = Pick(1, {5, 0});
+  refs[1] = Pt({10, 3});
+  refs[2] = Text("5");
+  EXPECT_EQ(g_curveEditTool.ReshapeCurveStart(C(), refs), 1);
+  EXPECT_EQ(Type(1), kGeomLine);
 }
 
 }  // namespace
