@@ -168,18 +168,14 @@ TEST_F(SimilarTest, BetweenTwoPointsANewCurveIsMade) {
   refs[0] = Pick(1, {5, 3});
   refs[1] = Many({Pt({0, 10}), Pt({0, 20})});
   ASSERT_EQ(g_curveEditTool.MakeSimilar(2, C(), refs), 0);
-  int made = 0;
-  for (int32_t n = 2; n < 50; ++n) {
-    if (Type(n) != kGeomSmoothCurve) continue;
-    ++made;
-    const std::vector<FPoint> p = Points(n);
-    ASSERT_EQ(p.size(), 3u);
-    ExpectNear(p.front(), {0, 10}, 1e-3f);
-    ExpectNear(p.back(), {0, 20}, 1e-3f);
-    // Turned a quarter: the bulge 3 to the left of the chord stays on its left.
-    ExpectNear(p[1], {-3, 15}, 1e-3f);
-  }
-  EXPECT_EQ(made, 1);
+  const std::vector<int32_t> made = CurvesFrom(2);
+  ASSERT_EQ(made.size(), 1u);
+  const std::vector<FPoint> p = Points(made[0]);
+  ASSERT_EQ(p.size(), 3u);
+  ExpectNear(p.front(), {0, 10}, 1e-3f);
+  ExpectNear(p.back(), {0, 20}, 1e-3f);
+  // Turned a quarter: the bulge 3 to the left of the chord stays on its left.
+  ExpectNear(p[1], {-3, 15}, 1e-3f);
 }
 
 TEST(TransferCurveShapeTest, EndsMoveAndTheShapeFollows) {
@@ -297,16 +293,12 @@ TEST_F(LibraryTest, ThePlacedEntryComesFromTheCurveFolder) {
   refs[1] = Many({Pt({20, 0}), Pt({40, 0})});
   refs[2] = Text("0");
   ASSERT_EQ(g_curveEditTool.CurveLibrary(C(), 13, refs), 0);
-  int made = 0;
-  for (int32_t n = 4; n < 50; ++n) {
-    if (Type(n) != kGeomSmoothCurve) continue;
-    ++made;
-    const std::vector<FPoint> p = Points(n);
-    EXPECT_EQ(p.size(), 4u);
-    ExpectNear(p.front(), {20, 0}, 1e-3f);
-    ExpectNear(p.back(), {40, 0}, 1e-3f);
-  }
-  EXPECT_EQ(made, 1);
+  const std::vector<int32_t> made = CurvesFrom(4);
+  ASSERT_EQ(made.size(), 1u);
+  const std::vector<FPoint> p = Points(made[0]);
+  EXPECT_EQ(p.size(), 4u);
+  ExpectNear(p.front(), {20, 0}, 1e-3f);
+  ExpectNear(p.back(), {40, 0}, 1e-3f);
 }
 
 }  // namespace
@@ -330,10 +322,7 @@ class RowTest : public CurveFixture {
 TEST_F(RowTest, TheRowIsDrawnInvertingAndErasedExactly) {
   Sizes(1);
   Line(1, 0, {0, 0}, {20, 0});
-  std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  table.LoadBytes(&bytes, nullptr);
-  ASSERT_EQ(C().LoadRootCommand(10813)->LoadCommand(10813, table), 0);
+  ASSERT_NE(Running(10813), nullptr);
   ASSERT_TRUE(C().IsCurrentPieceShown());
   const std::vector<COLORREF> before = Snapshot();
   OfferRow(C(), 5, {{0, 5}, {10, 10}, {20, 5}});
@@ -361,11 +350,8 @@ class BoardTest : public CurveFixture {
  protected:
   // The board command's script holds the curve; the board entry runs nested in it.
   void Board(const std::vector<FPoint>& curve) {
-    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    table.LoadBytes(&bytes, nullptr);
-    CCommandScript* root = C().LoadRootCommand(10813);
-    ASSERT_EQ(root->LoadCommand(10813, table), 0);
+    CCommandScript* root = Running(10813);
+    ASSERT_NE(root, nullptr);
     std::vector<FPoint> cells = curve;
     cells.push_back({0, 0});
     ASSERT_EQ(root->SetShape(kGeomSmoothCurve, static_cast<int16_t>(curve.size()), cells.data()), 0);

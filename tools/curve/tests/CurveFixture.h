@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/CommandTable.h"
@@ -14,6 +17,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
+#include "formula/CommandScript.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
@@ -92,6 +96,23 @@ class CurveFixture : public ::testing::Test {
     FreeMem(p);
     FreeMem(second);
     return out;
+  }
+  // The numbers of the smooth curves from `first` on (new elements go after the
+  // placed ones).
+  std::vector<int32_t> CurvesFrom(int32_t first) {
+    std::vector<int32_t> out;
+    for (int32_t n = first; n < 100; ++n)
+      if (Type(n) == kGeomSmoothCurve) out.push_back(n);
+    return out;
+  }
+  // The command `id` of the program folder's table running as the root script, so
+  // that a step has a script to keep its row in.
+  CCommandScript* Running(int16_t id) {
+    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    table.LoadBytes(&bytes, nullptr);
+    CCommandScript* root = C().LoadRootCommand(id);
+    return root->LoadCommand(id, table) == 0 ? root : nullptr;
   }
   // The element as engine geometry, for lengths and points along it.
   CGeoRef Geometry(int32_t number, size_t size = 0) {

@@ -83,15 +83,9 @@ TEST_F(CurvePictures, MergingByMoves) {
 // A curve leaving a line at a slant, squared to it up to the height of (2, 3).
 TEST_F(CurvePictures, SquaringToALine) {
   Sizes(1);
-  std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(bytes.empty());
-  table.LoadBytes(&bytes, nullptr);
   Line(2, 0, {-1, 0}, {14, 0});
   Curve(1, 0, {{2, 0}, {5, 4}, {10, 6}, {13, 6.5f}});
-  // The command running, so that its row has a script to live in.
-  ASSERT_EQ(C().LoadRootCommand(10834)->LoadCommand(10834, table), 0);
-  ASSERT_NE(C().GetCurrentScript(), nullptr);
+  ASSERT_NE(Running(10834), nullptr);
   refs[0] = Pick(1, {5, 4});
   refs[1] = Pick(2, {8, 0});
   refs[2] = Pt({4, 3});
