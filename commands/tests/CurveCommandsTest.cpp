@@ -246,6 +246,37 @@ TEST_F(CurveCommandsTest, ASimilarCurveOnALineTwiceAsLongIsScaledByTwo) {
   }
 }
 
+// Two curves on pieces that meet others at a corner, merged across it with the row
+// left as offered: in every size the fixed curve runs from its far end to its corner,
+// the moving one lies where it was.
+TEST_F(CurveCommandsTest, CornerMergeGivesEachPieceItsCurveInEverySize) {
+  ThreeSizes();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const float d = 0.5f * static_cast<float>(k);
+    sized.Place(1, pieces[k], 1, *LineGeom(20 + d, 20, 10 + d, 20));
+    sized.Place(2, pieces[k], 1, *LineGeom(20 + d, 20, 20 + d, 10));
+    sized.Place(3, pieces[k], 1, *LineGeom(0, 0, 10, 0));
+    sized.Place(4, pieces[k], 1, *LineGeom(0, 0, 0, -10));
+  }
+  MakeDriver(sized);
+  Run(10835, {{'P', 15, 20}, {'P', 20, 15}, {'P', 5, 0}, {'P', 0, -3}, {'T', 0, 0, "0"}, {'T', 0, 0, "5"}});
+  ASSERT_EQ(OfferedRow(10).size(), 5u);
+  Run(0, {{'R', 5, 5}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE("size " + std::to_string(k));
+    const float d = 0.5f * static_cast<float>(k);
+    const std::vector<FPoint> fixed = Points(3, pieces[k]), moving = Points(1, pieces[k]);
+    ASSERT_GE(fixed.size(), 2u);
+    ASSERT_GE(moving.size(), 2u);
+    ExpectNear(fixed.front(), {10, 0}, 2e-3f);
+    ExpectNear(fixed.back(), {0, 0}, 2e-3f);
+    ExpectNear(moving.front(), {20 + d, 20}, 2e-3f);
+    ExpectNear(moving.back(), {10 + d, 20}, 2e-3f);
+  }
+}
+
 // Three curves registered as "arm" and placed by the library dialog's "arm": a new
 // curve of the file's point count between the two points.
 TEST_F(CurveCommandsTest, ARegisteredFamilyIsPlacedFromTheLibrary) {

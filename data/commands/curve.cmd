@@ -127,3 +127,36 @@ command 21692 ReshapeCurveStart
   step P 1 21680                  # 2: the guide point: the stretch up to its foot is bent
   step P 1 21681                  # 3: the new start (names no pattern point here)
 end
+
+command 10835 CornerMergeCurves
+  name 21695
+  group 2 3 8
+  history -2
+  step D 1 21685                  # 1: the moving piece's curve, picked near the corner
+  step D 1 21686                  # 2: its seam at the corner
+  step D 1 21687                  # 3: the fixed piece's curve, picked near the corner
+  step D 1 21688                  # 4: its seam at the corner
+  step S 1 21689                  # 5: how far along the seams they are aligned
+  step Q 1 21664                  # 6: the row's point count
+  step X 10835 1                  # 7: the joined row offered
+  step P 1 21661 alt=11           # 8: a row point to move; right button: done
+  step P 1 21662                  # 9: where it goes
+  step X 10835 2 next=8           # 10: the row as edited
+end
+
+command 10837 CornerMergeCurvesPreviewed
+  name 21696
+  group 2 3 19
+  history -2
+  step D 1 21685
+  step D 1 21686
+  step D 1 21687
+  step D 1 21688
+  step S 1 21689
+  step X 10837 1                  # 6: the join drawn
+  step Q 1 21664                  # 7: the row's point count
+  step X 10837 2                  # 8: the joined row offered
+  step P 1 21661 alt=12           # 9: a row point to move; right button: done
+  step P 1 21662
+  step X 10837 3 next=9           # 11: the row as edited
+end

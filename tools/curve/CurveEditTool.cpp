@@ -186,31 +186,26 @@ Chain BuildChain(CDesignController& c, const CGeoRef& picks, int k, int32_t piec
   return chain;
 }
 
-// The chain's free ends as the engine's division walks it.
-bool ChainEnds(const CGeoRef& joined, FPoint* first, FPoint* last) {
-  const std::vector<FPoint> ends = DivisionPoints(joined, 2);
-  if (ends.size() != 2) return false;
-  *first = ends[0];
-  *last = ends[1];
-  return true;
+}  // namespace
+
+void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const CGeoRef& count) {
+  const int n = static_cast<int>(g_geometry.EvalTextValue(&c, 7, count));
+  // Two points or fewer give no row to edit.
+  if (chain.IsEmpty() || n <= 2) return;
+  OfferRow(c, slot, DivisionPoints(chain, n));
 }
 
-// The row fitted to this size's chain: its first point onto the chain's start, its
-// last onto the chain's end, the points between turned and scaled with them.
-std::vector<FPoint> FitRowToChain(const std::vector<FPoint>& row, const CGeoRef& joined) {
-  FPoint s, e;
-  if (row.size() < 2 || !ChainEnds(joined, &s, &e)) return row;
+std::vector<FPoint> FitRowToChain(const std::vector<FPoint>& row, const CGeoRef& chain) {
+  const std::vector<FPoint> ends = DivisionPoints(chain, 2);
+  if (row.size() < 2 || ends.size() != 2) return row;
   std::vector<FPoint> fitted = row;
-  FitPoints(row.front(), row.back(), s, e, fitted);
-  fitted.front() = s;
-  fitted.back() = e;
+  FitPoints(row.front(), row.back(), ends[0], ends[1], fitted);
+  fitted.front() = ends[0];
+  fitted.back() = ends[1];
   return fitted;
 }
 
-// The part of the row's curve from distance d0 to d1 along it: the line or curve
-// through the cut points and the row points between them. Cut so, the parts share
-// their cut points exactly and stay curves through the user's points.
-CGeoRef PartOf(const CGeoRef& curve, const std::vector<FPoint>& row, float d0, float d1) {
+CGeoRef RowCurvePart(const CGeoRef& curve, const std::vector<FPoint>& row, float d0, float d1) {
   const CGeoRef start = g_geometry.GetStartPoint(curve);
   std::vector<FPoint> points{AlongFromStart(curve, d0)};
   for (const FPoint& p : row) {
@@ -223,12 +218,9 @@ CGeoRef PartOf(const CGeoRef& curve, const std::vector<FPoint>& row, float d0, f
   return g_geometry.MakeCurveFromPoints(RowRef(points));
 }
 
-}  // namespace
-
 int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode) {
   const int command = mode / 10, step = mode % 10;
-  // The corner joins need the corner construction, which is not here.
-  if (command > 1) return 0;
+  if (command > 1) return JoinAtCorner(c, refs, mode);
   const RowSlots slots = MergeRowSlots(mode);
   if (step == 2) {
     MoveRowPoint(c, slots);
@@ -238,11 +230,7 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
   if (step == 1) {
     const int32_t piece = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
     const Chain chain = BuildChain(c, refs[0], 1, piece, move);
-    if (chain.joined.IsEmpty()) return 0;
-    const int n = static_cast<int>(g_geometry.EvalTextValue(&c, 7, PieceInput(refs[1], 1)));
-    // Two points or fewer give no row to edit.
-    if (n <= 2) return 0;
-    OfferRow(c, slots.row, DivisionPoints(chain.joined, n));
+    OfferRowAlong(c, slots.row, chain.joined, PieceInput(refs[1], 1));
     return 0;
   }
   if (step != 3) return 0;
@@ -278,7 +266,7 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
         const float d0 = before * lc / total;
         before += lengths[j];
         const float d1 = j + 1 == chain.ids.size() ? lc : before * lc / total;
-        CGeoRef share = PartOf(curve, row, d0, d1);
+        CGeoRef share = RowCurvePart(curve, row, d0, d1);
         if (share.IsEmpty()) continue;
         const FPoint o = chain.offsets[j];
         if (o.x != 0 || o.y != 0) g_geometry.MoveElementInPlace(o.x, o.y, 0, 0, &share);

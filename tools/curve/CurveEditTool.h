@@ -38,9 +38,16 @@ class CCurveEditTool : public CCommandTool {
   // onto the target, 3 writes the row back: one pick takes the row's geometry, several
   // are replaced by one element (mode 3) or each takes its share of the row, cut in
   // proportion to the picks' lengths (mode 13). Later sizes fit the row between their
-  // own chain's ends. The corner joins (tens 2 and 3) are not built: nothing done.
-  // Always 0.
+  // own chain's ends. Tens 2 and 3 are the joins at a corner (JoinAtCorner). Always 0.
   int16_t MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode);
+  // Modes 21-23 and 31-34: input 1 the moving piece's curve, 2 its seam at the corner,
+  // 3 and 4 the fixed piece's; input 5 the distance along the seams that aligns them
+  // (below 0.01: 2). The moving corner is moved onto the fixed one and turned so that
+  // the seams lie on each other; units 1 offers the row along input 3 and the placed
+  // input 1 (34 only draws the join), 2 moves a row point, 3 writes the row back: up
+  // to the fixed seam into input 3, beyond the placed seam, turned and moved back,
+  // into input 1. A size whose corners do not meet is passed over. Always 0.
+  int16_t JoinAtCorner(CDesignController& c, CGeoRef* refs, int16_t mode);
   // Commands 10813/10814 (type 1/2): step 1 offers the picked element's row (a
   // curve's level-3 course, else one point about every 8 length units, at least
   // two); 1 when nothing can be picked. Step 2 moves a row point; step 5 replaces the
@@ -105,6 +112,16 @@ void OfferRow(CDesignController& c, int slot, const std::vector<FPoint>& points)
 // The row point nearest the pick input's point moved onto the target input's point;
 // the row slot and the feedback record follow. False when either point is missing.
 bool MoveRowPoint(CDesignController& c, const RowSlots& slots);
+// The row of `count` input's number of points (three or more) along the chain
+// offered in the slot; nothing for fewer.
+void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const CGeoRef& count);
+// The row fitted between a chain's free ends: its first point onto the chain's
+// start, its last onto its end, the points between turned and scaled with them.
+std::vector<FPoint> FitRowToChain(const std::vector<FPoint>& row, const CGeoRef& chain);
+// The part of the curve through the row from distance d0 to d1 along it: the line or
+// curve through the two cut points and the row points between them, so that parts
+// cut from one curve share their cut points exactly.
+CGeoRef RowCurvePart(const CGeoRef& curve, const std::vector<FPoint>& row, float d0, float d1);
 // The offered row taken off the view (before the final step writes the elements).
 void EraseRow(CDesignController& c);
 // The element `id` of the current piece takes geometry G in place (erased, set,

@@ -435,3 +435,76 @@ TEST_F(ReshapeTest, ANewStartThatIsNoPointStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- merging across a corner
+
+class CornerTest : public CurveFixture {};
+
+// Left as offered, the row gives each piece its curve back: the fixed one up to its
+// seam (now running towards the corner), the moving one turned and moved back into
+// its own piece, whether that piece lies turned or not.
+TEST_F(CornerTest, AnUneditedRowGivesBothCurvesBack) {
+  struct Row {
+    const char* name;
+    FPoint seamEnd;   // the moving piece's seam from its corner (20, 20)
+    FPoint curveEnd;  // the moving piece's curve from the corner
+  };
+  static const Row kRows[] = {{"lying as the fixed piece", {20, 10}, {10, 20}},
+                              {"turned a quarter", {30, 20}, {20, 10}}};
+  Sizes(1);
+  int32_t number = 1;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const int32_t moving = number, movingSeam = number + 1, fixed = number + 2, fixedSeam = number + 3;
+    Line(moving, 0, {20, 20}, row.curveEnd);
+    Line(movingSeam, 0, {20, 20}, row.seamEnd);
+    Line(fixed, 0, {0, 0}, {10, 0});
+    Line(fixedSeam, 0, {0, 0}, {0, -10});
+    refs[0] = Pick(moving, {20, 20});
+    refs[1] = Pick(movingSeam, {20, 20});
+    refs[2] = Pick(fixed, {1, 0});
+    refs[3] = Pick(fixedSeam, {0, -1});
+    refs[4] = Text("0");
+    // The joined chain runs from (10, 0) through the corner to (-10, 0).
+    refs[9] = Many({Pt({10, 0}), Pt({5, 0}), Pt({0, 0}), Pt({-5, 0}), Pt({-10, 0})});
+    ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 23), 0);
+    const std::vector<FPoint> f = Points(fixed), m = Points(moving);
+    ASSERT_GE(f.size(), 2u);
+    ASSERT_GE(m.size(), 2u);
+    ExpectNear(f.front(), {10, 0}, 2e-3f);
+    ExpectNear(f.back(), {0, 0}, 2e-3f);
+    ExpectNear(m.front(), {20, 20}, 2e-3f);
+    ExpectNear(m.back(), row.curveEnd, 2e-3f);
+    number += 4;
+  }
+}
+
+// A row point dragged off the fixed curve's middle bends that curve; the moving curve
+// keeps its ends.
+TEST_F(CornerTest, AnEditedRowBendsTheFixedCurve) {
+  Sizes(1);
+  Line(1, 0, {20, 20}, {20, 10});
+  Line(2, 0, {20, 20}, {30, 20});
+  Line(3, 0, {0, 0}, {10, 0});
+  Line(4, 0, {0, 0}, {0, -10});
+  refs[0] = Pick(1, {20, 19});
+  refs[1] = Pick(2, {21, 20});
+  refs[2] = Pick(3, {1, 0});
+  refs[3] = Pick(4, {0, -1});
+  refs[4] = Text("0");
+  refs[9] = Many({Pt({10, 0}), Pt({5, 1}), Pt({0, 0}), Pt({-5, 0}), Pt({-10, 0})});
+  ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 23), 0);
+  const std::vector<FPoint> f = Points(3);
+  ASSERT_EQ(Type(3), kGeomSmoothCurve);
+  bool bent = false;
+  for (const FPoint& p : f) bent = bent || std::fabs(p.y - 1) < 1e-3f;
+  EXPECT_TRUE(bent);
+  const std::vector<FPoint> m = Points(1);
+  ASSERT_GE(m.size(), 2u);
+  ExpectNear(m.front(), {20, 20}, 5e-3f);
+  ExpectNear(m.back(), {20, 10}, 5e-3f);
+}
+
+}  // namespace
