@@ -508,3 +508,36 @@ TEST_F(CornerTest, AnEditedRowBendsTheFixedCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+// "$$10605" places the entry between two points with a length: the end slides towards
+// the guide point until the placed curve is that long.
+TEST_F(LibraryTest, APlacementByLengthSlidesTheEndToTheLength) {
+  ASSERT_TRUE(folder.Ok());
+  Sizes(1);
+  Curve(1, 0, {{0, 0}, {5, 2}, {10, 0}});
+  Register(Pick(1, {5, 2}), "one");
+  CParRecord record(258);
+  const char text[] = "one";
+  std::memcpy(record.Bytes().data(), text, sizeof text);
+  record.SetWord(256, 7);
+  ASSERT_TRUE(record.Write(10605));
+  refs[0] = CGeoRef{};
+  refs[1] = Many({Pt({20, 0}), Pt({30, 0})});
+  refs[2] = Text("14");
+  refs[3] = Text("0");
+  refs[5] = Pt({40, 0});
+  refs[6] = CGeoRef{};
+  ASSERT_EQ(g_curveEditTool.CurveLibrary(C(), 14, refs), 0);
+  const std::vector<int32_t> made = CurvesFrom(2);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_NEAR(g_geometry.GetLength(Geometry(made[0])), 14, 0.05f);
+  const std::vector<FPoint> p = Points(made[0]);
+  ASSERT_GE(p.size(), 2u);
+  ExpectNear(p.front(), {20, 0}, 1e-3f);
+  EXPECT_GT(p.back().x, 30) << "the end did not slide towards the guide point";
+  EXPECT_NEAR(p.back().y, 0, 1e-3f);
+}
+
+}  // namespace
