@@ -136,6 +136,7 @@ struct CommandTools {
   CTextToolPort* text = nullptr;
   CEditToolsPort* edit = nullptr;
   CEditToolsPort* modify = nullptr;  // the modify tool's operations, through the same port
+  CEditToolsPort* curve = nullptr;   // the curve-edit tool's operations, through the same port
   CPieceOpsPort* pieces = nullptr;
   CGroupWindowPort* windows = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/CurveToolAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "tools/draw/DrawTool.h"
@@ -86,11 +87,15 @@ void CToolStepsAdapter::MeasureBox(CDesignController& c, CGeoRef*, float box[4])
   Unbuilt(c, "dimension tool's");
   for (int k = 0; k < 4; ++k) box[k] = 0;
 }
-int16_t CToolStepsAdapter::CurveStep10813(int16_t, CDesignController& c, int16_t, CGeoRef*) {
-  return Unbuilt(c, "curve edit tool's");
+int16_t CToolStepsAdapter::CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) {
+  return RunCurvePointStep(which, c, subAction, refs);
 }
-int16_t CToolStepsAdapter::CurveStep(CDesignController& c, CGeoRef*, int16_t) { return Unbuilt(c, "curve edit tool's"); }
-int16_t CToolStepsAdapter::CurveStepB(CDesignController& c, CGeoRef*, int16_t) { return Unbuilt(c, "curve edit tool's"); }
+int16_t CToolStepsAdapter::CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) {
+  return RunCurveMergeStep(c, refs, selector);
+}
+int16_t CToolStepsAdapter::CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) {
+  return RunCurveSquareStep(c, refs, selector);
+}
 
 CToolStepPort& ToolStepsPort() {
   static CToolStepsAdapter port(g_drawTool);

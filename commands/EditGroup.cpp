@@ -83,11 +83,11 @@ int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
     case 2: return Modification(c, second, refs);
     case 3: return Curves(c, second, refs);
     case 4: {
-      if (!Present(c, m_tools.edit, "curve-edit tool")) return GroupResult::kDone;
+      if (!Present(c, m_tools.curve, "curve-edit tool")) return GroupResult::kDone;
       ToolCall call;
       call.mode = second;
       call.refs = refs;
-      return ToolOutcome(m_tools.edit->Run(EditOperation::kCurveOperation, c, call));
+      return ToolOutcome(m_tools.curve->Run(EditOperation::kCurveOperation, c, call));
     }
     case 5: return Pieces(c, second, refs);
     default: return GroupResult::kDone;
@@ -227,14 +227,14 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
 }
 
 int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) {
-  if (second < 1 || second > 21 || second == 18 || second == 20 || !Present(c, m_tools.edit, "curve-edit tool"))
+  if (second < 1 || second > 21 || second == 18 || second == 20 || !Present(c, m_tools.curve, "curve-edit tool"))
     return GroupResult::kDone;
   ToolCall call;
   call.refs = refs;
   auto run = [&](EditOperation op, int16_t mode = 0, int16_t word = 0) {
     call.mode = mode;
     call.word = word;
-    return m_tools.edit->Run(op, c, call);
+    return m_tools.curve->Run(op, c, call);
   };
   if (second <= 2) return ToolOutcome(run(EditOperation::kCurveStep10813, second, 5));
   if (second <= 4) return ToolOutcome(run(EditOperation::kFitTemplate, static_cast<int16_t>(second - 2)));
@@ -295,7 +295,7 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
       const float ends[8] = {control[0].x, control[0].y, control[1].x, control[1].y, q[0], q[1], q[2], q[3]};
       fit.ends = ends;
       fit.points = &fitted;
-      if (m_tools.edit->Run(EditOperation::kFitCurveToShape, c, fit) != 0) {
+      if (m_tools.curve->Run(EditOperation::kFitCurveToShape, c, fit) != 0) {
         data->RollbackPending(0, 0);
         break;
       }

@@ -63,6 +63,7 @@ class EditGroupTest : public GroupFixture {
   void UseTools() {
     groups.Tools().edit = &tools;
     groups.Tools().modify = &tools;
+    groups.Tools().curve = &tools;
     groups.Tools().pieces = &tools;
     groups.Tools().windows = &windows;
   }

@@ -12,6 +12,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
+#include "commands/CurveToolAdapter.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
@@ -218,6 +219,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().draw = &DrawToolPort();
   m_commandGroups.Tools().modify = &ModifyToolPort();
   m_commandGroups.Tools().pattern = &PatternToolPort();
+  m_commandGroups.Tools().curve = &CurveToolPort();
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);

@@ -1,0 +1,58 @@
+#include "commands/CurveToolAdapter.h"
+
+#include <string>
+
+#include "control/DesignController.h"
+#include "tools/curve/CurveEditTool.h"
+
+namespace {
+
+constexpr int32_t kNothingDone = 1;
+
+const char* NameOf(EditOperation op) {
+  switch (op) {
+    case EditOperation::kMakeSleeveRelation:
+    case EditOperation::kDrawSleeveRelation:
+    case EditOperation::kClearSleeveRelation: return "sleeve relation";
+    default: return "operation";
+  }
+}
+
+}  // namespace
+
+CCurveToolAdapter::CCurveToolAdapter(CCurveEditTool& tool) : m_tool(tool) {}
+
+int32_t CCurveToolAdapter::Run(EditOperation op, CDesignController& c, const ToolCall& call) {
+  switch (op) {
+    case EditOperation::kCurveStep10813: return m_tool.ModifyCurvePoints(call.mode, c, call.word, call.refs);
+    case EditOperation::kFitTemplate: return m_tool.MakeSimilar(call.mode, c, call.refs);
+    case EditOperation::kCurveStep: return m_tool.MergeCurves(c, call.refs, call.mode);
+    case EditOperation::kCurveStepB: return m_tool.SquareCurveToLine(c, call.refs, call.mode);
+    case EditOperation::kCurveLibraryOperation: return m_tool.CurveLibrary(c, call.mode, call.refs);
+    case EditOperation::kCurveOperation: return m_tool.CurveBoard(c, call.mode, call.refs);
+    case EditOperation::kInsertCurvePoints: return m_tool.ReshapeCurveStart(c, call.refs);
+    case EditOperation::kFitCurveToShape: {
+      if (call.ends == nullptr || call.points == nullptr) return kNothingDone;
+      const float* e = call.ends;
+      return CCurveEditTool::TransferCurveShape({e[0], e[1]}, {e[2], e[3]}, {e[4], e[5]}, {e[6], e[7]}, *call.points);
+    }
+    default: break;
+  }
+  c.Note(std::string("the curve-edit tool's ") + NameOf(op) + " is not available: nothing done");
+  return kNothingDone;
+}
+
+CEditToolsPort& CurveToolPort() {
+  static CCurveToolAdapter port(g_curveEditTool);
+  return port;
+}
+
+int16_t RunCurvePointStep(int16_t which, CDesignController& c, int16_t step, CGeoRef* refs) {
+  return g_curveEditTool.ModifyCurvePoints(which, c, step, refs);
+}
+int16_t RunCurveMergeStep(CDesignController& c, CGeoRef* refs, int16_t selector) {
+  return g_curveEditTool.MergeCurves(c, refs, selector);
+}
+int16_t RunCurveSquareStep(CDesignController& c, CGeoRef* refs, int16_t selector) {
+  return g_curveEditTool.SquareCurveToLine(c, refs, selector);
+}

@@ -1,0 +1,363 @@
+// The curve commands as the command table has them, run through the headless driver
+// with the program's draw and curve tools: the merge's cut in every size of a pattern
+// of three, the rows a line offers, similar curves and a library entry registered and
+// placed, and each command once on the sample bodice, one undo giving back its bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/CommandTable.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/FileStream.h"
+#include "base/Memory.h"
+#include "base/SysAttr.h"
+#include "commands/CommandGroups.h"
+#include "commands/CurveToolAdapter.h"
+#include "commands/DrawToolAdapter.h"
+#include "formula/CommandScript.h"
+#include "formula/CurveSet.h"
+#include "formula/ParametricPattern.h"
+#include "pattern/Shape.h"
+#include "testkit/CommandDriver.h"
+#include "testkit/HistoryBytes.h"
+#include "testkit/PatternSamples.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace {
+
+constexpr int16_t kWordApplyChecked = 61;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One input of a run: a click ('P'), a right click ('R') or a typed text ('T').
+struct Input {
+  char kind;
+  float x = 0, y = 0;
+  const char* text = "";
+};
+
+class CurveCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
+    ASSERT_FALSE(commands.empty());
+    table.LoadBytes(&commands, nullptr);
+    m_apply = g_sysAttr.m_words[kWordApplyChecked];
+  }
+  void TearDown() override { g_sysAttr.m_words[kWordApplyChecked] = m_apply; }
+  // Sizes S, M and L (S the master), all checked and worked on together.
+  void ThreeSizes() {
+    for (const char* name : {"S", "M", "L"}) sized.GetPieceTable().AddPiece(name);
+    for (int i = 1; i <= 3; ++i) {
+      pieces.push_back(sized.GetPieceTable().GetPieceIdAt(i));
+      sized.GetPieceTable().SetPieceChecked(pieces.back(), 1);
+    }
+    sized.GetPieceTable().RebuildShownList();
+    sized.GetPieceTable().SetCurrentPiece(pieces[0]);
+    sized.SetMasterPiece(pieces[0]);
+    g_sysAttr.m_words[kWordApplyChecked] = 1;
+  }
+  void MakeDriver(CPatternData& data) {
+    driver = std::make_unique<CCommandDriver>(data, table);
+    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().curve = &CurveToolPort();
+    groups.Register(driver->Controller());
+    driver->Controller().SetToolSteps(&ToolStepsPort());
+    CIntArray sizes;
+    driver->Controller().GetApplySizes(sizes);
+    driver->Controller().SetSizeList(sizes);
+  }
+  // The command started (0: the running one goes on) and fed the inputs.
+  void Run(int32_t command, const std::vector<Input>& inputs) {
+    if (command != 0) driver->Start(command);
+    for (const Input& input : inputs) {
+      if (input.kind == 'P') driver->Click(input.x, input.y);
+      if (input.kind == 'R') driver->RightClick(input.x, input.y);
+      if (input.kind == 'T') driver->Type(input.text);
+    }
+  }
+  void Finish() {
+    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+  }
+  // The element's type and stored points (a curve's control points).
+  int16_t Type(int32_t number, int32_t piece) {
+    CShape shape;
+    return driver->Controller().GetElement(PackElementId(number, piece, 0), shape) != 0 ? shape.GetType() : -1;
+  }
+  std::vector<FPoint> Points(int32_t number, int32_t piece) {
+    CShape shape;
+    if (driver->Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return {};
+    int16_t type = 0;
+    float* p = nullptr;
+    void* second = nullptr;
+    shape.CopyPoints(&type, &p, &second);
+    const int n = type == kGeomLine ? 2 : second != nullptr ? *static_cast<const int16_t*>(second) : 0;
+    std::vector<FPoint> out;
+    for (int i = 0; p != nullptr && i < n; ++i) out.push_back({p[2 * i], p[2 * i + 1]});
+    FreeMem(p);
+    FreeMem(second);
+    return out;
+  }
+  // The row the running command offers in its input slot (1-based).
+  std::vector<FPoint> OfferedRow(int slot) {
+    CCommandScript* script = driver->Controller().GetCurrentScript();
+    if (script == nullptr) return {};
+    const CGeoRef row = script->m_pickedFirst[slot - 1];
+    std::vector<FPoint> out;
+    for (int i = 1; i <= CGeometryEngine::GetComponentCount(row); ++i)
+      out.push_back(g_geometry.PointOf(g_geometry.GetComponents(row, static_cast<uint16_t>(i), static_cast<uint16_t>(i))));
+    return out;
+  }
+
+  CCommandTable table;
+  TestPattern sized;
+  std::vector<int32_t> pieces;
+  std::unique_ptr<CCommandDriver> driver;
+  CCommandGroups groups;
+
+ private:
+  int16_t m_apply = 0;
+};
+
+void ExpectNear(const FPoint& got, const FPoint& want, float tol) {
+  EXPECT_NEAR(got.x, want.x, tol) << "(" << got.x << ", " << got.y << ")";
+  EXPECT_NEAR(got.y, want.y, tol) << "(" << got.x << ", " << got.y << ")";
+}
+
+// Lines of 10 and 30 end to end, their row's end dragged 4 further: the first line
+// ends 11 along the new curve in the size it was edited in; the other sizes fit the
+// row between their own chain's ends, so their lines keep their ends.
+TEST_F(CurveCommandsTest, JoinMergeCutsInProportionInEverySize) {
+  ThreeSizes();
+  // Along the view's diagonal: from (-4, -4) in the direction (0.8, 0.6).
+  const auto at = [](float t, float shift) { return FPoint{-4 + 0.8f * t + shift, -4 + 0.6f * t}; };
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const float d = 0.5f * static_cast<float>(k);
+    const FPoint a = at(0, d), b = at(10, d), c = at(40, d);
+    sized.Place(1, pieces[k], 1, *LineGeom(a.x, a.y, b.x, b.y));
+    sized.Place(2, pieces[k], 1, *LineGeom(b.x, b.y, c.x, c.y));
+  }
+  MakeDriver(sized);
+  const FPoint p1 = at(5, 0), p2 = at(25, 0), end = at(40, 0), moved = at(44, 0);
+  Run(10822, {{'P', p1.x, p1.y}, {'P', p2.x, p2.y}, {'R', p2.x, p2.y}, {'T', 0, 0, "3"}});
+  const std::vector<FPoint> offered = OfferedRow(6);
+  ASSERT_EQ(offered.size(), 3u);
+  ExpectNear(offered[2], end, 1e-3f);
+  Run(0, {{'P', end.x, end.y}, {'P', moved.x, moved.y}});
+  ExpectNear(OfferedRow(6).back(), moved, 1e-3f);
+  Run(0, {{'R', moved.x, moved.y}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+  const std::vector<FPoint> first = Points(1, pieces[0]), second = Points(2, pieces[0]);
+  ASSERT_EQ(first.size(), 2u);
+  // The second keeps the row's middle point: a curve through the cut, it and the end.
+  ASSERT_EQ(second.size(), 3u);
+  ExpectNear(first[0], at(0, 0), 2e-3f);
+  ExpectNear(first[1], at(11, 0), 2e-3f);
+  ExpectNear(second[0], at(11, 0), 2e-3f);
+  ExpectNear(second[2], at(44, 0), 2e-3f);
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    SCOPED_TRACE("size " + std::to_string(k));
+    const float d = 0.5f * static_cast<float>(k);
+    const std::vector<FPoint> f = Points(1, pieces[k]);
+    ASSERT_EQ(f.size(), 2u);
+    ExpectNear(f[1], at(10, d), 2e-3f);
+  }
+}
+
+// A line offers one row point about every 8 units, at least two; one too short to
+// work on cannot be picked, and the command ends.
+TEST_F(CurveCommandsTest, ALineOffersARowByItsLength) {
+  struct Row {
+    const char* name;
+    float length;
+    size_t points;  // 0: the pick fails
+  };
+  static const Row kRows[] = {{"20 long: four", 20, 4}, {"3 long: two", 3, 2}, {"0.005 long: none", 0.005f, 0}};
+  ThreeSizes();
+  // Each line on its own level, y = 2 x its number.
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    const float y = 2.0f * static_cast<float>(i + 1);
+    sized.Place(static_cast<int32_t>(i + 1), pieces[0], 1, *LineGeom(0, y, kRows[i].length, y));
+  }
+  MakeDriver(sized);
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    const Row& row = kRows[i];
+    SCOPED_TRACE(row.name);
+    Run(10813, {{'P', row.length / 2, 2.0f * static_cast<float>(i + 1)}});
+    const std::vector<FPoint> offered = OfferedRow(5);
+    ASSERT_EQ(offered.size(), row.points);
+    if (!offered.empty()) ExpectNear(offered.back(), {row.length, 2.0f * static_cast<float>(i + 1)}, 1e-3f);
+    if (row.points == 0) {
+      EXPECT_EQ(driver->Controller().GetCurrentScript(), nullptr) << "the command goes on";
+    }
+    Finish();
+  }
+}
+
+// Dragging a row point and finishing reshapes the line into the curve through the row
+// in every size; each size keeps its own element number.
+TEST_F(CurveCommandsTest, AReshapedLineBecomesTheCurveThroughItsRow) {
+  ThreeSizes();
+  for (int32_t piece : pieces) sized.Place(1, piece, 1, *LineGeom(0, 0, 24, 0));
+  MakeDriver(sized);
+  Run(10813, {{'P', 9, 0}});
+  ASSERT_EQ(OfferedRow(5).size(), 5u);
+  Run(0, {{'P', 6, 0}, {'P', 6, 4}, {'R', 6, 4}});
+  Finish();
+  for (int32_t piece : pieces) {
+    ASSERT_EQ(Type(1, piece), kGeomSmoothCurve);
+    const std::vector<FPoint> p = Points(1, piece);
+    ASSERT_EQ(p.size(), 5u);
+    ExpectNear(p[1], {6, 4}, 1e-3f);
+    ExpectNear(p[4], {24, 0}, 1e-3f);
+  }
+}
+
+// The reference copied onto a line twice its length is scaled by 2 about the line's
+// start.
+TEST_F(CurveCommandsTest, ASimilarCurveOnALineTwiceAsLongIsScaledByTwo) {
+  ThreeSizes();
+  std::vector<FPoint> curve = {{0, 0}, {5, 3}, {10, 0}, {0, 0}};
+  const int16_t three = 3;
+  for (int32_t piece : pieces) {
+    sized.Place(1, piece, 1, kGeomSmoothCurve, &curve[0].x, &three);
+    sized.Place(2, piece, 1, *LineGeom(0, 10, 20, 10));
+  }
+  MakeDriver(sized);
+  Run(21690, {{'P', 5, 3}, {'P', 10, 10}, {'R', 10, 10}});
+  Finish();
+  for (int32_t piece : pieces) {
+    const std::vector<FPoint> p = Points(2, piece);
+    ASSERT_EQ(p.size(), 3u);
+    ExpectNear(p[0], {0, 10}, 1e-3f);
+    ExpectNear(p[1], {10, 16}, 1e-3f);
+    ExpectNear(p[2], {20, 10}, 1e-3f);
+  }
+}
+
+// Two curves on pieces that meet others at a corner, merged across it with the row
+// left as offered: in every size the fixed curve runs from its far end to its corner,
+// the moving one lies where it was.
+TEST_F(CurveCommandsTest, CornerMergeGivesEachPieceItsCurveInEverySize) {
+  ThreeSizes();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const float d = 0.5f * static_cast<float>(k);
+    sized.Place(1, pieces[k], 1, *LineGeom(20 + d, 20, 10 + d, 20));
+    sized.Place(2, pieces[k], 1, *LineGeom(20 + d, 20, 20 + d, 10));
+    sized.Place(3, pieces[k], 1, *LineGeom(0, 0, 10, 0));
+    sized.Place(4, pieces[k], 1, *LineGeom(0, 0, 0, -10));
+  }
+  MakeDriver(sized);
+  Run(10835, {{'P', 15, 20}, {'P', 20, 15}, {'P', 5, 0}, {'P', 0, -3}, {'T', 0, 0, "0"}, {'T', 0, 0, "5"}});
+  ASSERT_EQ(OfferedRow(10).size(), 5u);
+  Run(0, {{'R', 5, 5}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE("size " + std::to_string(k));
+    const float d = 0.5f * static_cast<float>(k);
+    const std::vector<FPoint> fixed = Points(3, pieces[k]), moving = Points(1, pieces[k]);
+    ASSERT_GE(fixed.size(), 2u);
+    ASSERT_GE(moving.size(), 2u);
+    ExpectNear(fixed.front(), {10, 0}, 2e-3f);
+    ExpectNear(fixed.back(), {0, 0}, 2e-3f);
+    ExpectNear(moving.front(), {20 + d, 20}, 2e-3f);
+    ExpectNear(moving.back(), {10 + d, 20}, 2e-3f);
+  }
+}
+
+// Three curves registered as "arm" and placed by the library dialog's "arm": a new
+// curve of the file's point count between the two points.
+TEST_F(CurveCommandsTest, ARegisteredFamilyIsPlacedFromTheLibrary) {
+  ScopedProgramFolder folder(TempProgramFolder::kEmpty);
+  ASSERT_TRUE(folder.Ok());
+  ThreeSizes();
+  const std::vector<std::vector<FPoint>> family = {
+      {{0, 0}, {5, 2}, {10, 0}}, {{0, 5}, {3, 8}, {7, 8}, {10, 5}}, {{0, 10}, {2, 13}, {5, 14}, {8, 13}, {10, 10}}};
+  for (size_t i = 0; i < family.size(); ++i) {
+    std::vector<FPoint> cells = family[i];
+    cells.push_back({0, 0});
+    const int16_t count = static_cast<int16_t>(family[i].size());
+    for (int32_t piece : pieces) sized.Place(static_cast<int32_t>(i + 1), piece, 1, kGeomSmoothCurve, &cells[0].x, &count);
+  }
+  MakeDriver(sized);
+  Run(10601, {{'P', 5, 1.5f}, {'P', 5, 7.9f}, {'P', 5, 13.9f}, {'R', 5, 13.9f}, {'P', 0, 20}, {'P', 10, 20},
+              {'P', 5, 22}, {'T', 0, 0, "arm"}});
+  Finish();
+  CCurveSet set;
+  ASSERT_EQ(set.ReadCurveFile("arm", kCurveFileCrv), 0) << set.LastError().Describe();
+  ASSERT_EQ(set.Stored().count, 3);
+  std::vector<uint8_t> record(258, 0);
+  const char text[] = "C:\\Curves\\arm";
+  std::memcpy(record.data(), text, sizeof text);
+  record[256] = 7;
+  driver->AnswerDialog(10604, record);
+  Run(10604, {{'P', 20, 0}, {'P', 30, 0}, {'T', 0, 0, "0"}});
+  Finish();
+  int made = 0;
+  for (int32_t n = 4; n < 100; ++n) {
+    if (Type(n, pieces[0]) != kGeomSmoothCurve) continue;
+    ++made;
+    EXPECT_EQ(static_cast<int>(Points(n, pieces[0]).size()), set.Stored().points);
+    for (int32_t piece : pieces) EXPECT_EQ(Type(n, piece), kGeomSmoothCurve);
+  }
+  EXPECT_EQ(made, 1);
+}
+
+// Each command once on the sample bodice: the pattern changes and one undo gives its
+// bytes back.
+TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+  };
+  // Lines (0, 6)-(8, 6) and (8, 6)-(16, 6) end to end.
+  const Row rows[] = {
+      {10813, {{'P', 2, 6}, {'P', 4, 6}, {'P', 4, 8}, {'R', 4, 8}}},
+      {10821, {{'P', 2, 6}, {'P', 12, 6}, {'R', 12, 6}, {'T', 0, 0, "5"}, {'P', 8, 6}, {'P', 8, 8}, {'R', 8, 8}}},
+      {10822, {{'P', 2, 6}, {'P', 12, 6}, {'R', 12, 6}, {'T', 0, 0, "5"}, {'P', 8, 6}, {'P', 8, 8}, {'R', 8, 8}}},
+      {21691, {{'P', 2, 6}, {'P', 0, 12}, {'P', 8, 12}}},
+      {21692, {{'P', 2, 6}, {'P', 4, 9}, {'P', 0, 10}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    CFileStream in;
+    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
+    ASSERT_EQ(data.Read(in), 0);
+    in.Close();
+    MakeDriver(data);
+    Run(10203, {{'P', 0, 6}, {'P', 8, 14}});
+    Finish();
+    Run(10203, {{'P', 8, 6}, {'P', 16, 14}});
+    Finish();
+    const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
+    const std::string before = bytes();
+    Run(row.command, row.inputs);
+    EXPECT_FALSE(driver->RanAway());
+    CCommandScript* script = driver->Controller().GetCurrentScript();
+    EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
+    Finish();
+    const std::string after = bytes();
+    EXPECT_TRUE(after != before) << "the command changed nothing";
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    const std::string undone = bytes();
+    size_t at = 0;
+    while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
+    EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+# Curve commands (group 2, first 3): the curve edit tool. The row commands offer a
+# row of points and then loop: a point of the row is picked and moved where the next
+# click puts it; the right button on a row point ends the loop and writes the row
+# back in every size. The row itself is kept by the tool in the input slot the final
+# step reads (the step "X ... 2" below the loop).
+
+command 10813 ModifyCurvePoints
+  name 21650
+  group 2 3 1
+  history -2
+  step D 1 21660                  # 1: the line or curve
+  step X 10813 1 alt=0            # 2: its row offered; nothing to reshape ends the command
+  step P 1 21661 alt=6            # 3: a row point to move; right button: done
+  step P 1 21662                  # 4: where it goes
+  step X 10813 2 next=3           # 5: the row as edited (the final step's input 5)
+end
+
+command 10814 ModifyLinePoints
+  name 21651
+  group 2 3 2
+  history -2
+  step D 1 21660
+  step X 10814 1 alt=0
+  step P 1 21661 alt=6
+  step P 1 21662
+  step X 10814 2 next=3
+end
+
+command 10821 MergeCurves
+  name 21652
+  group 2 3 6
+  history -2
+  step D 100 21663                # 1: the curves, end to end, in order
+  step Q 1 21664                  # 2: the row's point count
+  step X 10821 1                  # 3: the row offered
+  step P 1 21661 alt=7            # 4: a row point to move; right button: done
+  step P 1 21662                  # 5: where it goes
+  step X 10821 2 next=4           # 6: the row as edited
+end
+
+command 10822 JoinMergeCurves
+  name 21653
+  group 2 3 7
+  history -2
+  step D 100 21663                # 1: the curves in order, each start moved onto the previous end
+  step Q 1 21664
+  step X 10822 1
+  step P 1 21661 alt=7
+  step P 1 21662
+  step X 10822 2 next=4
+end
+
+command 10834 SquareCurveToLine
+  name 21654
+  group 2 3 9
+  history -2
+  step D 1 21665                  # 1: the curve
+  step D 1 21666                  # 2: the line it meets
+  step P 1 21667                  # 3: how far the squared run reaches
+  step X 10834 1 alt=0            # 4: the squared row offered; no crossing ends the command
+  step P 1 21661 alt=8
+  step P 1 21662
+  step X 10834 2 next=5           # 7: the row as edited
+end
+
+command 21690 SimilarOntoElements
+  name 21655
+  group 2 3 3
+  history -2
+  step D 1 21668                  # 1: the reference curve
+  step D 100 21669                # 2: the elements that take its shape
+end
+
+command 21691 SimilarBetweenPoints
+  name 21656
+  group 2 3 4
+  history -2
+  step D 1 21668                  # 1: the reference curve
+  step P 2 21670                  # 2: the new curve's ends
+end
+
+command 10601 RegisterLibraryCurves
+  name 21657
+  group 2 3 10
+  history -2
+  step D 100 21663                # 1: the family's curves
+  step P 2 21671                  # 2: the points the family is placed between
+  step P 1 21672                  # 3: its reference point
+  step T 1 21673                  # 4: the entry's name, a file of the Curve folder
+end
+
+command 10602 RegisterBoardCurve
+  name 21658
+  group 2 3 11
+  history -2
+  step D 1 21676                  # 1: the curve
+  step T 1 21674                  # 2: its name
+end
+
+command 10604 PlaceLibraryCurve
+  name 21659
+  group 2 3 13
+  history -2
+  step L 10604 0                  # 1: the entry, chosen in the library dialog
+  step P 2 21670                  # 2: the points to place it between
+  step S 1 21675                  # 3: the value between the family's curves
+end
+
+command 10605 PlaceLibraryCurveByLength
+  name 21678
+  group 2 3 14
+  history -2
+  step L 10605 0                  # 1: the entry, chosen in the library dialog
+  step P 2 21670                  # 2: the points to place it between
+  step S 1 21682                  # 3: the length wanted
+  step S 1 21675                  # 4: the value between the family's curves
+  step A 0 0                      # 5: not used
+  step P 1 21683                  # 6: the guide point
+  step D 1 21684                  # 7: the guide element
+end
+
+command 21692 ReshapeCurveStart
+  name 21677
+  group 2 3 5
+  history -2
+  step D 1 21679                  # 1: the element
+  step P 1 21680                  # 2: the guide point: the stretch up to its foot is bent
+  step P 1 21681                  # 3: the new start (names no pattern point here)
+end
+
+command 10835 CornerMergeCurves
+  name 21695
+  group 2 3 8
+  history -2
+  step D 1 21685                  # 1: the moving piece's curve, picked near the corner
+  step D 1 21686                  # 2: its seam at the corner
+  step D 1 21687                  # 3: the fixed piece's curve, picked near the corner
+  step D 1 21688                  # 4: its seam at the corner
+  step S 1 21689                  # 5: how far along the seams they are aligned
+  step Q 1 21664                  # 6: the row's point count
+  step X 10835 1                  # 7: the joined row offered
+  step P 1 21661 alt=11           # 8: a row point to move; right button: done
+  step P 1 21662                  # 9: where it goes
+  step X 10835 2 next=8           # 10: the row as edited
+end
+
+command 10837 CornerMergeCurvesPreviewed
+  name 21696
+  group 2 3 19
+  history -2
+  step D 1 21685
+  step D 1 21686
+  step D 1 21687
+  step D 1 21688
+  step S 1 21689
+  step X 10837 1                  # 6: the join drawn
+  step Q 1 21664                  # 7: the row's point count
+  step X 10837 2                  # 8: the joined row offered
+  step P 1 21661 alt=12           # 9: a row point to move; right button: done
+  step P 1 21662
+  step X 10837 3 next=9           # 11: the row as edited
+end

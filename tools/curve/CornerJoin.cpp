@@ -1,0 +1,140 @@
+// Merging two curves that lie on different pieces and meet other curves at a corner
+// (10835, 10837): the moving piece's corner is moved onto the fixed piece's and
+// turned so that the seams meeting there lie on each other; the two curves then run
+// on as one, and the edited row is cut back at the seams into both pieces.
+#include <cmath>
+#include <vector>
+
+#include "base/ElementKinds.h"
+#include "control/DesignController.h"
+#include "pattern/PatternData.h"
+#include "tools/curve/CurveEditTool.h"
+#include "tools/draw/DrawSizes.h"
+#include "tools/draw/DrawTool.h"
+
+namespace {
+
+constexpr float kShortest = 0.01f;
+constexpr float kDefaultReach = 2.0f;
+constexpr int16_t kPreviewColour = 5;
+
+float Degrees(const FPoint& from, const FPoint& to) {
+  return static_cast<float>(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / M_PI);
+}
+
+CGeoRef Moved(const CGeoRef& e, const FPoint& from, const FPoint& to) {
+  CGeoRef copy = g_geometry.CloneElement(e);
+  g_geometry.MoveElementInPlace(from.x, from.y, to.x, to.y, &copy);
+  return copy;
+}
+
+// Turned about the centre by the angle (degrees counter-clockwise).
+void Turn(CGeoRef* e, const FPoint& centre, float degrees) {
+  const double r = degrees * M_PI / 180.0;
+  g_geometry.RotateElementInPlace(centre.x, centre.y, centre.x + 1, centre.y, static_cast<float>(centre.x + std::cos(r)),
+                                  static_cast<float>(centre.y + std::sin(r)), e);
+}
+
+FPoint Along(const CGeoRef& e, float t, const CGeoRef& from) {
+  return PointOfRef(g_geometry.PointAtDistance(e, &t, from));
+}
+
+// One size's join: the corners, the turn and the joined chain.
+struct Corner {
+  int32_t moving = 0, fixed = 0;   // the elements of inputs 1 and 3
+  CGeoRef placedSeam;              // input 2 moved and turned onto input 4
+  CGeoRef fixedSeam;               // input 4
+  FPoint p1, p2;                   // the fixed and the moving corner
+  float angle = 0;                 // P1-Q2 minus P1-Q4, degrees
+  CGeoRef chain;                   // input 3, then input 1 moved and turned
+};
+
+bool BuildCorner(CDesignController& c, CGeoRef* refs, int k, int32_t piece, Corner* out) {
+  CGeoRef in[4];
+  int32_t ids[4] = {};
+  for (int j = 0; j < 4; ++j) {
+    in[j] = PieceElement(c, PickedElements(PieceInput(refs[j], k)), 1, 1, piece, &ids[j]);
+    if (in[j].IsEmpty()) return false;
+  }
+  float d = g_geometry.EvalTextValue(&c, 6, PieceInput(refs[4], k));
+  if (std::fabs(d) < kShortest) d = kDefaultReach;
+  Corner r;
+  r.moving = ids[0];
+  r.fixed = ids[2];
+  if (!ExpandPoint(g_geometry.Intersect(in[2], in[3], g_geometry.GetStartPoint(in[2])), &r.p1) ||
+      !ExpandPoint(g_geometry.Intersect(in[0], in[1], g_geometry.GetStartPoint(in[0])), &r.p2))
+    return false;
+  const CGeoRef p1 = g_geometry.MakePoint(&r.p1.x, &r.p1.y);
+  CGeoRef curve = Moved(in[0], r.p2, r.p1);
+  r.placedSeam = Moved(in[1], r.p2, r.p1);
+  r.fixedSeam = in[3];
+  const FPoint q2 = Along(r.placedSeam, d, p1), q4 = Along(g_geometry.CloneElement(in[3]), d, p1);
+  r.angle = Degrees(r.p1, q2) - Degrees(r.p1, q4);
+  Turn(&curve, r.p1, -r.angle);
+  Turn(&r.placedSeam, r.p1, -r.angle);
+  const CGeoRef parts[2] = {g_geometry.CloneElement(in[2]), curve};
+  r.chain = g_geometry.MakeCompositeFromArray(parts, 2);
+  *out = r;
+  return true;
+}
+
+float DistanceOn(const CGeoRef& curve, const FPoint& p) {
+  return g_geometry.DistanceAlongElement(curve, g_geometry.GetStartPoint(curve), g_geometry.MakePoint(&p.x, &p.y));
+}
+
+}  // namespace
+
+int16_t CCurveEditTool::JoinAtCorner(CDesignController& c, CGeoRef* refs, int16_t mode) {
+  const int step = mode % 10;
+  const RowSlots slots = MergeRowSlots(mode);
+  const int32_t current = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
+  if (step == 2) {
+    MoveRowPoint(c, slots);
+    return 0;
+  }
+  if (step == 1 || step == 4) {
+    Corner corner;
+    if (!BuildCorner(c, refs, 1, current, &corner)) return 0;
+    if (c.IsCurrentPieceShown()) {
+      // The join drawn as it would be, nothing stored.
+      const int16_t saved = g_geometry.GetCommitMode();
+      g_geometry.SetCommitMode(0);
+      g_geometry.AddToPattern(&c, corner.chain, kPreviewColour);
+      g_geometry.SetCommitMode(saved);
+    }
+    if (step == 4) return 0;
+    OfferRowAlong(c, slots.row, corner.chain, PieceInput(refs[mode / 10 == 2 ? 5 : 6], 1));
+    return 0;
+  }
+  if (step != 3) return 0;
+  EraseRow(c);
+  CDrawSizeLoop sizes(c, true);
+  for (int k = 1; k <= sizes.Count(); ++k) {
+    const int32_t piece = sizes.Enter(k);
+    std::vector<FPoint> row = RowPoints(PieceInput(refs[slots.row - 1], k));
+    Corner corner;
+    // A size whose corners do not meet is passed over.
+    if (row.size() < 2 || !BuildCorner(c, refs, k, piece, &corner)) {
+      sizes.Leave();
+      continue;
+    }
+    if (k > 1) row = FitRowToChain(row, corner.chain);
+    const CGeoRef curve = g_geometry.MakeCurveFromPoints(RowRef(row));
+    const float lc = g_geometry.GetLength(curve);
+    FPoint x4, x2;
+    if (!ExpandPoint(g_geometry.Intersect(curve, corner.fixedSeam, g_geometry.GetStartPoint(corner.fixedSeam)), &x4) ||
+        !ExpandPoint(g_geometry.Intersect(curve, corner.placedSeam, g_geometry.GetStartPoint(corner.placedSeam)), &x2)) {
+      sizes.Leave();
+      continue;
+    }
+    // The fixed piece's curve: from the row's start to the fixed seam.
+    WriteGeometry(c, corner.fixed, RowCurvePart(curve, row, 0, DistanceOn(curve, x4)));
+    // The moving piece's curve: from the placed seam on, turned and moved back.
+    CGeoRef moving = RowCurvePart(curve, row, DistanceOn(curve, x2), lc);
+    Turn(&moving, corner.p1, corner.angle);
+    g_geometry.MoveElementInPlace(corner.p1.x, corner.p1.y, corner.p2.x, corner.p2.y, &moving);
+    WriteGeometry(c, corner.moving, moving);
+    sizes.Leave();
+  }
+  return 0;
+}

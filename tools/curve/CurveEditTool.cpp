@@ -1,0 +1,279 @@
+// The curve edit tool object, the row of editable points its commands share, and the
+// merge commands.
+#include "tools/curve/CurveEditTool.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/ElementGeom.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/GeomKernel.h"
+#include "control/DesignController.h"
+#include "formula/CommandScript.h"
+#include "pattern/PatternData.h"
+#include "pattern/Shape.h"
+#include "tools/draw/DrawSizes.h"
+#include "tools/draw/DrawTool.h"
+
+CCurveEditTool g_curveEditTool;
+
+namespace {
+
+constexpr int16_t kEraseColour = -1;
+constexpr int16_t kOwnColour = 0;
+constexpr float kCutMargin = 0.05f;  // beyond the 0.02 within which the smoothing merges points
+
+float Dist(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The point at distance t along e from its stored start.
+FPoint AlongFromStart(const CGeoRef& e, float t) {
+  return PointOfRef(g_geometry.PointAtDistance(e, &t, g_geometry.GetStartPoint(e)));
+}
+
+}  // namespace
+
+RowSlots MergeRowSlots(int16_t mode) {
+  switch (mode / 10) {
+    case 0:
+    case 1: return {6, 4, 5};
+    case 2: return {10, 8, 9};
+    default: return {11, 9, 10};
+  }
+}
+
+// ---- the row of editable points
+
+std::vector<FPoint> RowPoints(const CGeoRef& row) {
+  std::vector<FPoint> out;
+  const int n = CGeometryEngine::GetComponentCount(row);
+  for (int i = 1; i <= n; ++i) {
+    FPoint p;
+    if (ExpandPoint(g_geometry.GetComponents(row, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &p))
+      out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<FPoint> DivisionPoints(const CGeoRef& e, int n) {
+  // The engine hands the division back as the line or curve through its points.
+  CGeoRef through;
+  g_geometry.DivideIntoPoints(e, static_cast<int16_t>(n), &through);
+  CExpansion x;
+  g_geometry.Expand(through, x);
+  if (!x.HasArrays()) return {};
+  if (x.kind == kGeomLine) {
+    const float* f = x.points;
+    const SegmentRecord s{f[0], f[1], f[2], f[3], f[4]};
+    return {s.Start(), s.End()};
+  }
+  const auto* p = reinterpret_cast<const FPoint*>(x.points);
+  return std::vector<FPoint>(p, p + (x.kind == kGeomSmoothCurve ? x.CountWord() : 0));
+}
+
+CGeoRef RowRef(const std::vector<FPoint>& points) {
+  std::vector<CGeoRef> refs;
+  refs.reserve(points.size());
+  for (const FPoint& p : points) refs.push_back(g_geometry.MakePoint(&p.x, &p.y));
+  return refs.empty() ? CGeoRef{} : g_geometry.MakeCompositeFromArray(refs.data(), static_cast<int16_t>(refs.size()));
+}
+
+void OfferRow(CDesignController& c, int slot, const std::vector<FPoint>& points) {
+  CCommandScript* script = c.GetCurrentScript();
+  if (script == nullptr || slot < 1 || slot > CCommandScript::kPickedRoom) return;
+  CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
+  // The records are drawn inverting: drawing the old offer again takes it off.
+  if (painter != nullptr && script->GetShapeCount() > 0) script->DrawShapes(painter, 0);
+  script->FreeShapes();
+  script->m_pickedFirst[slot - 1] = RowRef(points);
+  if (points.size() < 2 || script->SetShape(kGeomPolyline, static_cast<int16_t>(points.size()), points.data()) != 0)
+    return;
+  if (painter != nullptr) script->DrawShapes(painter, 1);
+}
+
+bool MoveRowPoint(CDesignController& c, const RowSlots& slots) {
+  CCommandScript* script = c.GetCurrentScript();
+  if (script == nullptr || slots.row < 1 || slots.row > CCommandScript::kPickedRoom) return false;
+  FPoint from, to;
+  if (!ExpandPoint(g_geometry.GetComponents(script->m_pickedFirst[slots.pick - 1], 1, 1), &from) ||
+      !ExpandPoint(g_geometry.GetComponents(script->m_pickedFirst[slots.target - 1], 1, 1), &to))
+    return false;
+  std::vector<FPoint> row = RowPoints(script->m_pickedFirst[slots.row - 1]);
+  if (row.empty()) return false;
+  size_t nearest = 0;
+  for (size_t i = 1; i < row.size(); ++i)
+    if (Dist(row[i], from) < Dist(row[nearest], from)) nearest = i;
+  row[nearest] = to;
+  OfferRow(c, slots.row, row);
+  return true;
+}
+
+void EraseRow(CDesignController& c) {
+  CCommandScript* script = c.GetCurrentScript();
+  if (script == nullptr || script->GetShapeCount() == 0) return;
+  if (c.IsCurrentPieceShown() && c.GetPainter() != nullptr) script->DrawShapes(c.GetPainter(), 0);
+  script->FreeShapes();
+}
+
+bool WriteGeometry(CDesignController& c, int32_t id, const CGeoRef& g) {
+  CShape shape;
+  if (id <= 0 || g.IsEmpty() || c.GetElement(id, shape) == 0) return false;
+  const int16_t type = shape.GetType();
+  // An element without a shape is no place to put geometry.
+  if (type == -1 || type == kGeomEmpty) return false;
+  CShape changed;
+  c.GetElement(id, changed);
+  if (g_geometry.StoreIntoShape(g, changed) != 0) return false;
+  const bool shown = c.IsCurrentPieceShown();
+  if (shown) c.DrawShapeInView(shape, kEraseColour);
+  if (shown) c.DrawShapeInView(changed, kOwnColour);
+  c.UpdateElement(kUpdateGeometry, id, changed);
+  return true;
+}
+
+void FitPoints(const FPoint& a, const FPoint& b, const FPoint& c, const FPoint& d, std::vector<FPoint>& points) {
+  if (points.empty()) return;
+  const int16_t count = static_cast<int16_t>(points.size());
+  TransformElementGeometry(5, 2, &a.x, &b.x, &c.x, &d.x, kGeomPolyline, &points[0].x,
+                           const_cast<int16_t*>(&count));
+}
+
+bool IsPlainEntryName(const std::string& name) {
+  if (name.empty() || name.size() > 240 || name == "." || name == "..") return false;
+  for (char ch : name)
+    if (ch == '/' || ch == '\\' || ch == ':' || ch == '\0') return false;
+  return true;
+}
+
+// ---- merging
+
+namespace {
+
+struct Chain {
+  std::vector<int32_t> ids;       // the picked elements in this piece
+  std::vector<CGeoRef> parts;     // their geometry, as stored
+  std::vector<FPoint> offsets;    // what each part was moved by to join the chain
+  CGeoRef joined;                 // the moved copies, end to end
+};
+
+// The picks of input 1 as this piece has them; with `move` each later part moved so
+// that its start meets the previous part's end. Empty when a pick is missing here.
+Chain BuildChain(CDesignController& c, const CGeoRef& picks, int k, int32_t piece, bool move) {
+  Chain chain;
+  const CGeoRef elements = PickedElements(PieceInput(picks, k));
+  const int n = CGeometryEngine::GetComponentCount(elements);
+  FPoint summed{0, 0};
+  std::vector<CGeoRef> copies;
+  for (int j = 1; j <= n; ++j) {
+    int32_t id = 0;
+    const CGeoRef e = PieceElement(c, elements, 1, j, piece, &id);
+    if (id == 0 || e.IsEmpty()) return {};
+    if (move && j > 1) {
+      const CGeoRef& previous = chain.parts.back();
+      const FPoint end = AlongFromStart(previous, g_geometry.GetLength(previous));
+      const FPoint start = AlongFromStart(e, 0);
+      summed = {summed.x + end.x - start.x, summed.y + end.y - start.y};
+    }
+    CGeoRef copy = g_geometry.CloneElement(e);
+    if (summed.x != 0 || summed.y != 0) g_geometry.MoveElementInPlace(0, 0, summed.x, summed.y, &copy);
+    chain.ids.push_back(id);
+    chain.parts.push_back(e);
+    chain.offsets.push_back(summed);
+    copies.push_back(copy);
+  }
+  if (copies.empty()) return {};
+  chain.joined = g_geometry.MakeCompositeFromArray(copies.data(), static_cast<int16_t>(copies.size()));
+  return chain;
+}
+
+}  // namespace
+
+void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const CGeoRef& count) {
+  const int n = static_cast<int>(g_geometry.EvalTextValue(&c, 7, count));
+  // Two points or fewer give no row to edit.
+  if (chain.IsEmpty() || n <= 2) return;
+  OfferRow(c, slot, DivisionPoints(chain, n));
+}
+
+std::vector<FPoint> FitRowToChain(const std::vector<FPoint>& row, const CGeoRef& chain) {
+  const std::vector<FPoint> ends = DivisionPoints(chain, 2);
+  if (row.size() < 2 || ends.size() != 2) return row;
+  std::vector<FPoint> fitted = row;
+  FitPoints(row.front(), row.back(), ends[0], ends[1], fitted);
+  fitted.front() = ends[0];
+  fitted.back() = ends[1];
+  return fitted;
+}
+
+CGeoRef RowCurvePart(const CGeoRef& curve, const std::vector<FPoint>& row, float d0, float d1) {
+  const CGeoRef start = g_geometry.GetStartPoint(curve);
+  std::vector<FPoint> points{AlongFromStart(curve, d0)};
+  for (const FPoint& p : row) {
+    const float d = g_geometry.DistanceAlongElement(curve, start, g_geometry.MakePoint(&p.x, &p.y));
+    // A control point next to a cut would be merged into it by the smoothing.
+    if (d > d0 + kCutMargin && d < d1 - kCutMargin) points.push_back(p);
+  }
+  points.push_back(AlongFromStart(curve, d1));
+  if (points.size() == 2) return g_geometry.MakeLineXY(&points[0].x, &points[0].y, &points[1].x, &points[1].y);
+  return g_geometry.MakeCurveFromPoints(RowRef(points));
+}
+
+int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode) {
+  const int command = mode / 10, step = mode % 10;
+  if (command > 1) return JoinAtCorner(c, refs, mode);
+  const RowSlots slots = MergeRowSlots(mode);
+  if (step == 2) {
+    MoveRowPoint(c, slots);
+    return 0;
+  }
+  const bool move = command == 1;
+  if (step == 1) {
+    const int32_t piece = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
+    const Chain chain = BuildChain(c, refs[0], 1, piece, move);
+    OfferRowAlong(c, slots.row, chain.joined, PieceInput(refs[1], 1));
+    return 0;
+  }
+  if (step != 3) return 0;
+
+  EraseRow(c);
+  CDrawSizeLoop sizes(c, true);
+  for (int k = 1; k <= sizes.Count(); ++k) {
+    const int32_t piece = sizes.Enter(k);
+    std::vector<FPoint> row = RowPoints(PieceInput(refs[slots.row - 1], k));
+    const Chain chain = BuildChain(c, refs[0], k, piece, move);
+    if (row.size() < 2 || chain.ids.empty()) {
+      sizes.Leave();
+      continue;
+    }
+    if (move && k > 1) row = FitRowToChain(row, chain.joined);
+    const CGeoRef curve = g_geometry.MakeCurveFromPoints(RowRef(row));
+    if (chain.ids.size() == 1) {
+      WriteGeometry(c, chain.ids[0], curve);
+    } else if (!move) {
+      // Several picks become one element in the first pick's look, its marks moved over.
+      ReplaceElement(c, 1, chain.ids[0], curve);
+      CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
+      for (size_t j = 1; j < chain.ids.size(); ++j) c.DeleteElementCascade(painter, chain.ids[j]);
+    } else {
+      // Each pick takes its share of the new curve, in proportion to its length,
+      // moved back to where it lies.
+      float total = 0;
+      std::vector<float> lengths;
+      for (const CGeoRef& part : chain.parts) total += lengths.emplace_back(g_geometry.GetLength(part));
+      const float lc = g_geometry.GetLength(curve);
+      float before = 0;
+      for (size_t j = 0; j < chain.ids.size() && total > 0; ++j) {
+        const float d0 = before * lc / total;
+        before += lengths[j];
+        const float d1 = j + 1 == chain.ids.size() ? lc : before * lc / total;
+        CGeoRef share = RowCurvePart(curve, row, d0, d1);
+        if (share.IsEmpty()) continue;
+        const FPoint o = chain.offsets[j];
+        if (o.x != 0 || o.y != 0) g_geometry.MoveElementInPlace(o.x, o.y, 0, 0, &share);
+        WriteGeometry(c, chain.ids[j], share);
+      }
+    }
+    sizes.Leave();
+  }
+  return 0;
+}
