@@ -20,10 +20,6 @@ int16_t Unbuilt(CDesignController& c, const char* tool) {
 
 const char* CDrawToolAdapter::Missing(DrawOperation op) const {
   switch (op) {
-    case DrawOperation::kFillArea: return "area fill";
-    case DrawOperation::kFillPiece: return "piece fill";
-    case DrawOperation::kInsertPicture: return "picture";
-    case DrawOperation::kPlaceScaled: return "region transfer";
     case DrawOperation::kBuildDartLines: return "dart lines";
     default: return nullptr;
   }
@@ -55,6 +51,11 @@ int16_t CDrawToolAdapter::Run(DrawOperation op, CDesignController& c, const Tool
     // and mirrors them as it does every figure.
     case DrawOperation::kDrawArcChain: return m_tool.DrawArcChain(c, refs, result);
     case DrawOperation::kDrawSmartLine: return m_tool.DrawSmartLine(c, refs, result);
+    // These insert or change elements themselves: nothing is handed back.
+    case DrawOperation::kFillArea: return m_tool.FillArea(call.mode, c, refs);
+    case DrawOperation::kFillPiece: return m_tool.FillPiece(c, refs);
+    case DrawOperation::kInsertPicture: return m_tool.InsertPicture(c, call.text, refs);
+    case DrawOperation::kPlaceScaled: return m_tool.CopyRegion(c, refs, call.factor);
     default: break;
   }
   // Not built yet: nothing drawn, and the note says why.
