@@ -23,6 +23,7 @@
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "control/ParamBranches.h"
 #include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
@@ -296,6 +297,29 @@ TEST_F(ModifyCommandsTest, ScaleAndLengthDialogsInEverySize) {
     EXPECT_TRUE(run.HasLine(piece, {-0.25f, -0.1f, 10.25f, -0.1f})) << run.Text(piece);
     EXPECT_TRUE(run.HasLine(piece, {-0.25f, 4.1f, 10.25f, 4.1f})) << run.Text(piece);
     EXPECT_TRUE(run.HasLine(piece, {20, 0, 30, 5})) << run.Text(piece);
+  }
+}
+
+// The scale dialog's way 4 asks for two point pairs: the span (0, 0)-(10, 0) taken
+// onto (0, 0)-(20, 0) doubles the picks across about their box's centre, in every
+// size; the other ways end with the dialog.
+TEST_F(ModifyCommandsTest, ScaleWayFourTakesItsPointPairs) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  for (int32_t piece : pieces) sized.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+  // The dialog's way chooses the steps that follow it.
+  CRecordBranchSteps branches;
+  run.driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  run.driver.AnswerDialog(10824, ScaleRecord(4, 0, 0));
+  run.driver.Start(10824);
+  run.driver.Click(3, 0);
+  run.driver.RightClick(3, 0);
+  for (FPoint p : {FPoint{0, 5}, FPoint{10, 5}, FPoint{0, 8}, FPoint{20, 8}}) run.driver.Click(p.x, p.y);
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    EXPECT_TRUE(run.HasLine(piece, {-5, 0, 15, 0})) << run.Text(piece);
   }
 }
 

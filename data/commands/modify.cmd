@@ -99,12 +99,17 @@ command 10865 LengthFromText
   step D 100 21407                # 2: the elements, each near the end that changes by A
 end
 
+# Way 4 of the dialog scales by two point pairs: the span of the first pair taken
+# onto the second's.
 command 10824 Scale
   name 21413
   group 2 2 12
   history -2
   step D 100 21404                # 1: the elements
   step L 10824 0                  # 2: the way and its values; Cancel ends the command
+  step X 10824 1 next=6           # 3: way 4 goes on to its point pairs, the others are done
+  step P 2 21405                  # 4: two points of the present span
+  step P 2 21406                  # 5: the two points they go to
 end
 
 command 10825 ScaleByPointPairs

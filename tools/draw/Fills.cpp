@@ -62,15 +62,12 @@ void PutText(uint8_t* rec, size_t at, const std::string& text, size_t room) {
 // fill or picture may carry.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   CFileStream file;
-  if (path.empty() || !file.Open(path.c_str(), 0)) return false;
+  if (path.empty() || !file.Open(path.c_str(), 0, false)) return false;
   std::vector<uint8_t> all;
   uint8_t chunk[65536];
   for (;;) {
-    const int64_t before = static_cast<int64_t>(all.size());
-    const int64_t at = file.Read(chunk, sizeof chunk);
-    if (at < 0) return false;
-    const int64_t got = at - before;
-    if (got <= 0) break;
+    const size_t got = file.ReadUpTo(chunk, sizeof chunk);
+    if (got == 0) break;
     all.insert(all.end(), chunk, chunk + got);
     if (all.size() > static_cast<size_t>(kMaxEmbeddedFileBytes)) return false;
   }
@@ -318,7 +315,8 @@ int16_t CDrawTool::InsertPicture(CDesignController& c, const char* path, CGeoRef
   std::vector<uint8_t> block(PictureRec::kBytes + file.size());
   RecSetI32(block.data(), PictureRec::kByteCount, static_cast<int32_t>(file.size()));
   std::memcpy(block.data() + PictureRec::kBytes, file.data(), file.size());
-  const float box[4] = {x0, y0, x1, y1};
+  // The frame's first corner, its opposite and the corner level with the first.
+  const float box[6] = {x0, y0, x1, y1, x1, y0};
   CShape shape;
   if (shape.SetGeometry(kGeomPicture, box, block.data()) != 0) return 1;
   c.ApplyCurrentLineStyle(shape);

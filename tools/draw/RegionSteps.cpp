@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int16_t kAreaFill = 10218, kPieceFill = 10220, kRegionTransfer = 10221;
-constexpr int32_t kTextNotClosed = 10012;
+constexpr int32_t kTextNotClosed = 21760;
 // The region transfer's factor record: the record size 6 as a float, a factor of 0
 // (no wheel turned yet) and the word 7.
 constexpr int32_t kFactorRecordSize = 0x40C00000;

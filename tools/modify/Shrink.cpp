@@ -3,6 +3,7 @@
 // it recorded in the piece's attribute block so that it can be taken off again.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,6 +76,22 @@ float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, 
 void MapByPairs(CDesignController& c, int32_t id, const FPoint& p1, const FPoint& p2, const FPoint& q1,
                 const FPoint& q2, int32_t piece) {
   if (Distance(p1, p2) < kAtPoint) return;
+  CShape line;
+  if (c.GetElement(id, line) != 0 && line.GetType() == kGeomLine) {
+    // A line's ends mapped exactly (the general transform takes a line within 0.01
+    // of plumb as plumb, which would part a neighbour from the member it follows).
+    float p[4] = {};
+    line.GetPoints(p);
+    const std::complex<double> a(p1.x, p1.y), b(p2.x, p2.y), ta(q1.x, q1.y), tb(q2.x, q2.y);
+    const std::complex<double> k = (tb - ta) / (b - a);
+    for (int i = 0; i < 2; ++i) {
+      const std::complex<double> z = ta + (std::complex<double>(p[2 * i], p[2 * i + 1]) - a) * k;
+      p[2 * i] = static_cast<float>(z.real());
+      p[2 * i + 1] = static_cast<float>(z.imag());
+    }
+    if (line.SetGeometry(kGeomLine, p, nullptr) == 0) c.UpdateElement(kUpdateGeometry, id, line);
+    return;
+  }
   const float a[2] = {p1.x, p1.y}, b[2] = {p2.x, p2.y}, t1[2] = {q1.x, q1.y}, t2[2] = {q2.x, q2.y};
   TransformPicked(c, {id}, kSimilarity, a, b, t1, t2, piece);
 }
