@@ -1,14 +1,18 @@
 #include "commands/DrawToolAdapter.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
+#include "formula/CommandScript.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
 constexpr int16_t kNothingMade = 1;
+constexpr int kStretchStep = 10852;
 
 // A step of a tool that is not built yet: noted; 0 lets the script go on.
 int16_t Unbuilt(CDesignController& c, const char* tool) {
@@ -74,7 +78,16 @@ CDrawToolPort& DrawToolPort() {
 
 CToolStepsAdapter::CToolStepsAdapter(CDrawTool& draw) : m_draw(draw) {}
 
-void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) { m_draw.OnCommandStep(c, refs); }
+void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) {
+  // The window stretch's step belongs to the modify tool.
+  CCommandScript* script = c.GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (step != nullptr && std::abs(step->value) == kStretchStep) {
+    g_modifyTool.StretchWindowStep(c, refs);
+    return;
+  }
+  m_draw.OnCommandStep(c, refs);
+}
 void CToolStepsAdapter::ExecuteTextStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "text tool's"); }
 void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "piece tool's"); }
 int16_t CToolStepsAdapter::ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) {

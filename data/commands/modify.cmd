@@ -73,6 +73,19 @@ command 10851 MoveElementEnd
   step A 0 0                      # 4: no typed offset
 end
 
+# The window stretch takes the picks followed by the window's corners as its first
+# input and the displacement as its second: its step puts them there.
+command 10852 StretchWindow
+  name 21767
+  group 2 2 2
+  history -2
+  step D 100 21764                # 1: the elements
+  step A 0 0                      # 2: the displacement, from step 4
+  step P 2 21765                  # 3: the window's two corners
+  step P 2 21766                  # 4: the displacement's start and end
+  step X 10852 1                  # 5: the corners put after the picks, the displacement kept
+end
+
 command 10854 TrimBetweenBoundaries
   name 21411
   group 2 2 4

@@ -29,6 +29,10 @@ class CModifyTool : public CCommandTool {
   // their defining points inside the window move by input 2's second point minus its
   // first (chosen in the master size, reused in the others). 1 when n < 3, else 0.
   int16_t StretchWindow(CDesignController& c, CGeoRef* refs);
+  // The window stretch's step, while its inputs are collected: input 3's two window
+  // corners are put after input 1's picks and input 4's two points become input 2,
+  // both recorded for the replay. The script's next step is left as it is.
+  void StretchWindowStep(CDesignController& c, CGeoRef* refs);
   // Entry 4: input 1 an even set of boundary lines, arcs or curves, input 2 the picks;
   // each pick keeps its parts between boundaries 1 and 2, 3 and 4, ...; any flag on
   // input 1 keeps the complement. 1 (stopped) for an odd or foreign boundary set or

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
+#include "formula/StepStack.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -149,4 +151,20 @@ int16_t CModifyTool::StretchWindow(CDesignController& c, CGeoRef* refs) {
     sizes.Leave();
   }
   return 0;
+}
+
+void CModifyTool::StretchWindowStep(CDesignController& c, CGeoRef* refs) {
+  CCommandScript* script = c.GetCurrentScript();
+  if (script == nullptr || refs == nullptr) return;
+  std::vector<CGeoRef> parts;
+  const uint16_t picks = CGeometryEngine::GetComponentCount(refs[0]);
+  for (uint16_t k = 1; k <= picks; ++k) parts.push_back(g_geometry.GetComponents(refs[0], k, k));
+  const uint16_t corners = CGeometryEngine::GetComponentCount(refs[2]);
+  for (uint16_t k = 1; k <= corners; ++k) parts.push_back(g_geometry.GetComponents(refs[2], k, k));
+  CGeoRef joined = g_geometry.MakeCompositeFromArray(parts.data(), static_cast<int16_t>(parts.size()));
+  joined.flags = refs[0].flags;
+  refs[0] = script->m_pickedFirst[0] = joined;
+  refs[1] = script->m_pickedFirst[1] = refs[3];
+  g_stepStack.UpdateStepRecords(&c, refs[0], 0);
+  g_stepStack.UpdateStepRecords(&c, refs[1], 1);
 }
