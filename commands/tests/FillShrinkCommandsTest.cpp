@@ -31,6 +31,7 @@
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
+#include "testkit/ImageBytes.h"
 #include "testkit/PatternSamples.h"
 
 namespace {
@@ -50,22 +51,6 @@ std::vector<uint8_t> ColourFill(int32_t colour) {
   RecSetI32(r.data(), 780, colour);
   RecSetI16(r.data(), 790, 7);
   return r;
-}
-
-// A 24-bit BMP of w x h pixels, all grey.
-std::string Bmp(int w, int h) {
-  const int row = (w * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> b(54 + static_cast<size_t>(row * h), 0x80);
-  std::memset(b.data(), 0, 54);
-  b[0] = 'B', b[1] = 'M';
-  RecSetI32(b.data(), 2, static_cast<int32_t>(b.size()));
-  RecSetI32(b.data(), 10, 54);
-  RecSetI32(b.data(), 14, 40);
-  RecSetI32(b.data(), 18, w);
-  RecSetI32(b.data(), 22, h);
-  RecSetI16(b.data(), 26, 1);
-  RecSetI16(b.data(), 28, 24);
-  return std::string(b.begin(), b.end());
 }
 
 // The shrinkage dialog's record (way, horizontal and vertical values, the group
@@ -125,6 +110,15 @@ class FillShrinkCommandsTest : public ::testing::Test {
       data.Place(4, pieces[k], 1, *LineGeom(d, 10, d, 0));
     }
   }
+  // The area fill over the square, its sides picked one by one, a right click closing
+  // the region, in blue.
+  void FillSquareThroughSteps() {
+    driver->AnswerDialog(10218, ColourFill(0x0000FF));
+    driver->Start(10218);
+    for (FPoint p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
+    driver->RightClick(20, 20);
+    Finish();
+  }
   // The elements of a kind in a piece, by number.
   std::vector<int32_t> OfKind(int32_t piece, int16_t kind) {
     std::vector<int32_t> out;
@@ -158,11 +152,7 @@ class FillShrinkCommandsTest : public ::testing::Test {
 // same after the pattern is saved and read back.
 TEST_F(FillShrinkCommandsTest, AnAreaFillOverFourLinesInThreeSizes) {
   Square();
-  driver->AnswerDialog(10218, ColourFill(0x0000FF));
-  driver->Start(10218);
-  for (FPoint p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
-  driver->RightClick(20, 20);
-  Finish();
+  FillSquareThroughSteps();
   EXPECT_FALSE(driver->RanAway());
   const std::vector<int32_t> fills = OfKind(pieces[0], kGeomFill);
   ASSERT_EQ(fills.size(), 1u);
@@ -199,11 +189,7 @@ TEST_F(FillShrinkCommandsTest, AnAreaFillOverFourLinesInThreeSizes) {
 // settings alone (zeros would wipe its colour), and one with it changes them.
 TEST_F(FillShrinkCommandsTest, APieceFillChangesTheSettingsOnlyFromItsRecord) {
   Square();
-  driver->AnswerDialog(10218, ColourFill(0x0000FF));
-  driver->Start(10218);
-  for (FPoint p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
-  driver->RightClick(20, 20);
-  Finish();
+  FillSquareThroughSteps();
   const std::vector<int32_t> fills = OfKind(pieces[0], kGeomFill);
   ASSERT_EQ(fills.size(), 1u);
   const auto colour = [&](int32_t piece) {
@@ -236,7 +222,7 @@ TEST_F(FillShrinkCommandsTest, APictureKeepsItsProportionsInItsBox) {
     std::string bytes;
     bool inserted;
   };
-  const Row rows[] = {{"200 x 100", Bmp(200, 100), true}, {"no picture", "hello, not a picture", false}};
+  const Row rows[] = {{"200 x 100", BmpBytes(200, 100), true}, {"no picture", "hello, not a picture", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     {
@@ -363,7 +349,7 @@ TEST_F(FillShrinkCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   const std::string bmp = std::string(g_folders.Path(CDataFolders::kPar)) + "/square.bmp";
   {
     std::ofstream out(bmp, std::ios::binary);
-    out << Bmp(40, 40);
+    out << BmpBytes(40, 40);
   }
   struct Click {
     char kind;

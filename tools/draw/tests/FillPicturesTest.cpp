@@ -16,10 +16,11 @@
 #include "control/ParamBranches.h"
 #include "draw/DevicePainter.h"
 #include "draw/SymbolLibrary.h"
-#include "pattern/PatternHandle.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
+#include "testkit/ImageBytes.h"
 #include "tools/draw/tests/DrawFixture.h"
+#include "tools/draw/tests/RegionKit.h"
 
 namespace {
 
@@ -38,47 +39,14 @@ std::vector<uint8_t> FillRecord(int16_t type, int16_t source, const std::string&
   return r;
 }
 
-// A 24-bit BMP of w x h pixels in two colours, left half blue, right half orange.
-std::string Bmp(int w, int h) {
-  const int row = (w * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> b(54 + static_cast<size_t>(row * h), 0);
-  b[0] = 'B', b[1] = 'M';
-  RecSetI32(b.data(), 2, static_cast<int32_t>(b.size()));
-  RecSetI32(b.data(), 10, 54);
-  RecSetI32(b.data(), 14, 40);
-  RecSetI32(b.data(), 18, w);
-  RecSetI32(b.data(), 22, h);
-  RecSetI16(b.data(), 26, 1);
-  RecSetI16(b.data(), 28, 24);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = b.data() + 54 + static_cast<size_t>(y * row + x * 3);
-      const bool left = x < w / 2;
-      p[0] = left ? 200 : 0, p[1] = left ? 80 : 140, p[2] = left ? 0 : 255;
-    }
-  return std::string(b.begin(), b.end());
-}
-
 class FillPictures : public DrawToolFixture {
  protected:
   FillPictures() { g_sysAttr.m_words[kWordApplyChecked] = 0; }
   ~FillPictures() override {
     for (int32_t file : {10218, 10220}) std::remove(CParRecord::PathOf(file).c_str());
   }
-  // The square of lines first..first+3 with its lower left corner at (x, y).
-  void Square(int32_t first, float x, float y, float side = 10) {
-    data.Place(first, pieces[0], 1, *LineGeom(x, y, x + side, y));
-    data.Place(first + 1, pieces[0], 1, *LineGeom(x + side, y, x + side, y + side));
-    data.Place(first + 2, pieces[0], 1, *LineGeom(x + side, y + side, x, y + side));
-    data.Place(first + 3, pieces[0], 1, *LineGeom(x, y + side, x, y));
-  }
-  CGeoRef Tags(const std::vector<int32_t>& numbers) {
-    std::vector<CGeoRef> tags;
-    const FPoint none{};
-    for (int32_t n : numbers)
-      tags.push_back(g_geometry.MakeTaggedPoint(-1, &none, &none, 0, GetPatternHandle(&data), PackElementId(n, pieces[0], 0), nullptr));
-    return g_geometry.MakeCompositeFromArray(tags.data(), static_cast<int16_t>(tags.size()));
-  }
+  void Square(int32_t first, float x, float y) { PlaceSquare(data, pieces[0], first, x, y); }
+  CGeoRef Tags(const std::vector<int32_t>& numbers) { return TagsOf(data, pieces[0], numbers); }
   int16_t Fill(const std::vector<uint8_t>& record, int32_t first) {
     CParRecord r(792);
     r.Bytes() = record;
@@ -148,7 +116,7 @@ TEST_F(FillPictures, ColourHatchSymbolAndPicture) {
   const std::string bmp = folder + "/wide.bmp";
   {
     std::ofstream out(bmp, std::ios::binary);
-    out << Bmp(200, 100);
+    out << BmpBytes(200, 100, 0x0050C8, 0xFF8C00);
   }
   CGeoRef refs[20];
   refs[0] = Points({{36, 0}, {46, 10}});

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "pattern/PatternHandle.h"
 #include "tools/draw/tests/DrawFixture.h"
+#include "tools/draw/tests/RegionKit.h"
 
 namespace {
 
@@ -18,20 +18,11 @@ class RegionTransferTest : public DrawToolFixture {
   void Scene() {
     for (size_t k = 0; k < pieces.size(); ++k) {
       const float d = static_cast<float>(k);
-      data.Place(1, pieces[k], 1, *LineGeom(d, 0, d + 10, 0));
-      data.Place(2, pieces[k], 1, *LineGeom(d + 10, 0, d + 10, 10));
-      data.Place(3, pieces[k], 1, *LineGeom(d + 10, 10, d, 10));
-      data.Place(4, pieces[k], 1, *LineGeom(d, 10, d, 0));
+      PlaceSquare(data, pieces[k], 1, d, 0);
       data.Place(5, pieces[k], 1, *LineGeom(d + 5, 5, d + 15, 5));
     }
   }
-  CGeoRef Tags(const std::vector<int32_t>& numbers) {
-    std::vector<CGeoRef> tags;
-    const FPoint none{};
-    for (int32_t n : numbers)
-      tags.push_back(g_geometry.MakeTaggedPoint(-1, &none, &none, 0, GetPatternHandle(&data), PackElementId(n, pieces[0], 0), nullptr));
-    return g_geometry.MakeCompositeFromArray(tags.data(), static_cast<int16_t>(tags.size()));
-  }
+  CGeoRef Tags(const std::vector<int32_t>& numbers) { return TagsOf(data, pieces[0], numbers); }
   bool HasLine(int32_t piece, const Seg& w, int32_t* number) {
     for (int32_t id : ElementsOf(piece)) {
       CShape shape;

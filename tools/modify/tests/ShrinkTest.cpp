@@ -18,12 +18,6 @@ constexpr int32_t kInfo = 9;
 
 class ShrinkTest : public ModifyFixture {
  protected:
-  static CGeoRef Value(float v) {
-    GeoCell cell{};
-    std::memcpy(cell.bytes, &v, 4);
-    const int32_t at = g_geometry.AppendCells(&cell, 1);
-    return CGeometryEngine::MakeRef(kRefJoined, 0, 1, at);
-  }
   // Five lines 1-5 side by side and the piece's attributes, whose block carries the
   // word after its 1192 bytes.
   void Piece() {
@@ -77,8 +71,8 @@ TEST_F(ShrinkTest, TheFifthGroupsAnchorTextStaysInsideTheBlock) {
   Piece();
   CGeoRef refs[20];
   refs[0] = All();
-  refs[1] = Value(5);
-  refs[2] = Value(5);
+  refs[1] = ValueCell(5);
+  refs[2] = ValueCell(5);
   std::vector<CGeoRef> members, anchors;
   // The longest text a tag holds.
   const std::string longText(79, '7');
@@ -116,8 +110,8 @@ TEST_F(ShrinkTest, GroupCountsBeyondTheirRoomAreRefused) {
     SCOPED_TRACE(row.name);
     CGeoRef refs[20];
     refs[0] = All();
-    refs[1] = Value(5);
-    refs[2] = Value(5);
+    refs[1] = ValueCell(5);
+    refs[2] = ValueCell(5);
     refs[3] = Many({Pick(1, 5, 2)});
     refs[4] = Many({C().GetFormula()->BuildFixTag(&C(), {0, 2})});
     const std::vector<uint8_t> groups = Groups(row.count, row.members);
@@ -132,8 +126,8 @@ TEST_F(ShrinkTest, CompensatedShrinkageWithoutGroupsIsTakenOffAgain) {
   Piece();
   CGeoRef refs[20];
   refs[0] = All();
-  refs[1] = Value(20);
-  refs[2] = Value(20);
+  refs[1] = ValueCell(20);
+  refs[2] = ValueCell(20);
   ASSERT_EQ(g_modifyTool.ScaleElements(C(), 15, refs, nullptr), 0);
   std::vector<uint8_t> block = Block();
   EXPECT_NEAR(RecF32(block.data(), 534), 1.25f, 1e-5f);
@@ -160,8 +154,8 @@ TEST_F(ShrinkTest, WithoutTheAttributesNothingIsScaled) {
   Piece();
   CGeoRef refs[20];
   refs[0] = Many({Pick(1, 5, 2), Pick(2, 5, 4)});
-  refs[1] = Value(5);
-  refs[2] = Value(5);
+  refs[1] = ValueCell(5);
+  refs[2] = ValueCell(5);
   EXPECT_EQ(g_modifyTool.ScaleElements(C(), 14, refs, nullptr), 1);
   ExpectUnchanged();
 }
