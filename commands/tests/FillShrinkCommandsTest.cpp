@@ -136,12 +136,51 @@ class FillShrinkCommandsTest : public ::testing::Test {
     return g_geometry.MakeCompositeFromArray(tags.data(), static_cast<int16_t>(tags.size()));
   }
 
+  // The shrinkage through its steps: the square's sides and the piece's attributes
+  // (element 7, picked on its grain line) picked, the dialog's 10 % added; with shrink
+  // groups on, the top side picked as a group, its anchor, 20 % of its own, then a
+  // right click ending the groups.
+  void ShrinkThroughSteps(bool grouped) {
+    Square();
+    std::vector<uint8_t> block(PieceRec::kSize, 0);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const float d = static_cast<float>(k);
+      const float p[6] = {d + 3, 2, d + 3, 8, d + 4, 5};
+      data.Place(7, pieces[k], 1, kGeomPieceInfo, p, block.data());
+    }
+    C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    driver->AnswerDialog(16085, ShrinkRecord(0, 10, 10, grouped));
+    driver->AnswerDialog(16091, ShrinkRecord(0, 20, 20, false));
+    driver->Start(16085);
+    for (FPoint p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}, FPoint{3, 5}}) driver->Click(p.x, p.y);
+    driver->RightClick(20, 20);
+    if (grouped) {
+      driver->Click(5, 10.5f);
+      driver->RightClick(20, 20);
+      driver->Click(5, 14);
+      driver->RightClick(20, 20);
+    }
+    Finish();
+    EXPECT_FALSE(driver->RanAway());
+    C().SetStepFamily(ActionFamily::kRecordBranch, nullptr);
+  }
+  // Element 7's attribute block in the piece.
+  std::vector<uint8_t> InfoBlock(int32_t piece) {
+    CShape shape;
+    int16_t type = 0;
+    HeapBlock<void> b;
+    if (C().GetElement(PackElementId(7, piece, 0), shape) == 0 || shape.GetGeomData(&type, b.out()) != 0 || !b) return {};
+    const auto* r = static_cast<const uint8_t*>(b.get());
+    return std::vector<uint8_t>(r, r + PieceRec::kSize);
+  }
+
   CCommandTable table;
   TestPattern data;
   std::vector<int32_t> pieces;
   std::unique_ptr<CCommandDriver> driver;
   CCommandGroups groups;
   CTestWindows windows;
+  CRecordBranchSteps branches;
 
  private:
   int16_t m_apply = 0;
@@ -456,6 +495,35 @@ TEST_F(FillShrinkCommandsTest, ARegionTransferThroughItsSteps) {
     EXPECT_EQ(b, bottom);
     EXPECT_EQ(i, inside);
     EXPECT_EQ(numberOf(pieces[k], d + 30, 15, d + 35, 15), 0) << "the part outside is not copied";
+  }
+}
+
+// Without shrink groups the block records 1.1 across and along in every size and no
+// group.
+TEST_F(FillShrinkCommandsTest, ShrinkageThroughItsSteps) {
+  ShrinkThroughSteps(false);
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    const std::vector<uint8_t> rec = InfoBlock(piece);
+    ASSERT_EQ(rec.size(), PieceRec::kSize);
+    EXPECT_NEAR(RecF32(rec.data(), 534), 1.1f, kTol);
+    EXPECT_NEAR(RecF32(rec.data(), 538), 1.1f, kTol);
+    EXPECT_EQ(RecI16(rec.data(), 542), 0);
+  }
+}
+
+// With shrink groups on: one group of one member at 1.2.
+TEST_F(FillShrinkCommandsTest, ShrinkageWithAGroupThroughItsSteps) {
+  ShrinkThroughSteps(true);
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    const std::vector<uint8_t> rec = InfoBlock(piece);
+    ASSERT_EQ(rec.size(), PieceRec::kSize);
+    EXPECT_NEAR(RecF32(rec.data(), 534), 1.1f, kTol);
+    EXPECT_EQ(RecI16(rec.data(), 542), 1);
+    EXPECT_EQ(RecI16(rec.data(), 544), 1);
+    EXPECT_EQ(GetElementIdNumber(RecI32(rec.data(), 554)), 3);
+    EXPECT_NEAR(RecF32(rec.data(), 754), 1.2f, kTol);
   }
 }
 
