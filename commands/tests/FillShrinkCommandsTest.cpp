@@ -20,11 +20,13 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "base/TextTable.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
+#include "formula/CommandScript.h"
 #include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
@@ -525,6 +527,39 @@ TEST_F(FillShrinkCommandsTest, ShrinkageWithAGroupThroughItsSteps) {
     EXPECT_EQ(GetElementIdNumber(RecI32(rec.data(), 554)), 3);
     EXPECT_NEAR(RecF32(rec.data(), 754), 1.2f, kTol);
   }
+}
+
+// A region that does not close in one size (its right side there stops short of the
+// top) says so once, with only that size shown meanwhile and the sizes shown before
+// shown again, and goes back to picking; no fill is made.
+TEST_F(FillShrinkCommandsTest, ARegionThatDoesNotCloseInASizeSaysSoAndPickingGoesOn) {
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const float d = static_cast<float>(k);
+    data.Place(1, pieces[k], 1, *LineGeom(d, 0, d + 10, 0));
+    data.Place(2, pieces[k], 1, *LineGeom(d + 10, 0, d + 10, k == 1 ? 7.0f : 10.0f));
+    data.Place(3, pieces[k], 1, *LineGeom(d + 10, 10, d, 10));
+    data.Place(4, pieces[k], 1, *LineGeom(d, 10, d, 0));
+  }
+  CIntArray shownBefore;
+  C().SaveShownPieces(shownBefore);
+  driver->AnswerDialog(10218, ColourFill(0x0000FF));
+  driver->Start(10218);
+  for (FPoint p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
+  driver->RightClick(20, 20);
+  EXPECT_FALSE(driver->RanAway());
+  ASSERT_EQ(driver->MessageBoxes().size(), 1u);
+  char text[256] = {};
+  g_textTable.Query(1, 21760, text);
+  EXPECT_EQ(driver->MessageBoxes()[0], text);
+  CCommandScript* script = C().GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->m_currentStep, 1) << "back at the boundary pick";
+  CIntArray shownAfter;
+  C().SaveShownPieces(shownAfter);
+  ASSERT_EQ(shownAfter.GetSize(), shownBefore.GetSize());
+  for (int i = 0; i < shownBefore.GetSize(); ++i) EXPECT_EQ(shownAfter.GetAt(i), shownBefore.GetAt(i));
+  Finish();
+  for (int32_t piece : pieces) EXPECT_TRUE(OfKind(piece, kGeomFill).empty()) << piece;
 }
 
 }  // namespace
