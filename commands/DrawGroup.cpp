@@ -141,6 +141,10 @@ int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   // The next fill starts without the reference this one kept.
   if (row.op == DrawOperation::kFillArea) m_tools.draw->ClearFillReference();
   if (code != 0) return GroupResult::kDrawFailed;
+  // Fills, pictures and region copies are in the pattern already.
+  if (row.op == DrawOperation::kFillArea || row.op == DrawOperation::kFillPiece ||
+      row.op == DrawOperation::kInsertPicture || row.op == DrawOperation::kPlaceScaled)
+    return GroupResult::kDone;
   // Component i goes into the command's i-th target size: the list the history
   // gave when replaying, else the sizes the command applies to now (a live command
   // has no list of its own, and would insert nothing).

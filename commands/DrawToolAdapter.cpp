@@ -1,15 +1,19 @@
 #include "commands/DrawToolAdapter.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "commands/CurveToolAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
+#include "formula/CommandScript.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
 constexpr int16_t kNothingMade = 1;
+constexpr int kStretchStep = 10852;
 
 // A step of a tool that is not built yet: noted; 0 lets the script go on.
 int16_t Unbuilt(CDesignController& c, const char* tool) {
@@ -21,10 +25,6 @@ int16_t Unbuilt(CDesignController& c, const char* tool) {
 
 const char* CDrawToolAdapter::Missing(DrawOperation op) const {
   switch (op) {
-    case DrawOperation::kFillArea: return "area fill";
-    case DrawOperation::kFillPiece: return "piece fill";
-    case DrawOperation::kInsertPicture: return "picture";
-    case DrawOperation::kPlaceScaled: return "region transfer";
     case DrawOperation::kBuildDartLines: return "dart lines";
     default: return nullptr;
   }
@@ -56,6 +56,11 @@ int16_t CDrawToolAdapter::Run(DrawOperation op, CDesignController& c, const Tool
     // and mirrors them as it does every figure.
     case DrawOperation::kDrawArcChain: return m_tool.DrawArcChain(c, refs, result);
     case DrawOperation::kDrawSmartLine: return m_tool.DrawSmartLine(c, refs, result);
+    // These insert or change elements themselves: nothing is handed back.
+    case DrawOperation::kFillArea: return m_tool.FillArea(call.mode, c, refs);
+    case DrawOperation::kFillPiece: return m_tool.FillPiece(c, refs);
+    case DrawOperation::kInsertPicture: return m_tool.InsertPicture(c, call.text, refs);
+    case DrawOperation::kPlaceScaled: return m_tool.CopyRegion(c, refs, call.factor);
     default: break;
   }
   // Not built yet: nothing drawn, and the note says why.
@@ -74,7 +79,16 @@ CDrawToolPort& DrawToolPort() {
 
 CToolStepsAdapter::CToolStepsAdapter(CDrawTool& draw) : m_draw(draw) {}
 
-void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) { m_draw.OnCommandStep(c, refs); }
+void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) {
+  // The window stretch's step belongs to the modify tool.
+  CCommandScript* script = c.GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (step != nullptr && std::abs(step->value) == kStretchStep) {
+    g_modifyTool.StretchWindowStep(c, refs);
+    return;
+  }
+  m_draw.OnCommandStep(c, refs);
+}
 void CToolStepsAdapter::ExecuteTextStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "text tool's"); }
 void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "piece tool's"); }
 int16_t CToolStepsAdapter::ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) {

@@ -34,7 +34,7 @@ int32_t CModifyToolAdapter::Run(EditOperation op, CDesignController& c, const To
     case EditOperation::kSplitElements: return m_tool.SplitElements(c, call.mode, call.refs);
     case EditOperation::kCutElementsMutually: return m_tool.CutElementsMutually(c, call.refs);
     case EditOperation::kMakeCorners: return m_tool.MakeCorners(c, call.mode, call.refs);
-    case EditOperation::kTransformElements: return m_tool.ScaleElements(c, call.mode, call.refs);
+    case EditOperation::kTransformElements: return m_tool.ScaleElements(c, call.mode, call.refs, call.record);
     case EditOperation::kReworkRelatedElements: return m_tool.MergeSizeVariants(c, call.refs);
     case EditOperation::kModifyLength: return m_tool.ChangeLength(c, call.mode, call.word, call.word2, call.refs);
     default: break;

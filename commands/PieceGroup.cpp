@@ -92,12 +92,12 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
       second != 14 && second != 15)
     return GroupResult::kDone;
   if (second == 14 || second == 15) {
-    if (!Present(c, m_tools.edit, "modify tool")) return GroupResult::kDone;
+    if (!Present(c, m_tools.modify, "modify tool")) return GroupResult::kDone;
     ToolCall call;
     call.refs = refs;
     if (second == 15) {
       call.mode = 18;
-      return ToolOutcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
+      return ToolOutcome(m_tools.modify->Run(EditOperation::kTransformElements, c, call));
     }
     CParRecord record(108);
     if (!record.Read(16085)) return GroupResult::kFailed;
@@ -113,7 +113,7 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
     refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(choice)), n);
     call.mode = static_cast<int16_t>(14 + choice);
     call.record = passes.Bytes().data();
-    return ToolOutcome(m_tools.edit->Run(EditOperation::kTransformElements, c, call));
+    return ToolOutcome(m_tools.modify->Run(EditOperation::kTransformElements, c, call));
   }
   if (!Present(c, m_tools.pieces, "piece tool")) return GroupResult::kDone;
   ToolCall call;

@@ -97,6 +97,7 @@ inline constexpr ActionCode kActionCodes[] = {
     {10835, kAnySubAction, "curve step (sub-action + 20)"},
     {10837, kAnySubAction, "curve step: 1 the base-size operation, else sub-action + 29"},
     {10841, kAnySubAction, "element presence over the sizes"},
+    {10852, SubActions({1}), "window stretch: the window's corners put after the picks, the displacement kept"},
     // text tool step: the tool chooses the next step
     {11001, kAnySubAction, "text tool step"},
     {11010, kAnySubAction, "text tool step"},

@@ -28,6 +28,7 @@ constexpr ActionHandler kActionHandlers[] = {
     {10824, F::kRecordBranch},
     {10834, F::kCurveEdit}, {10835, F::kCurveEdit}, {10837, F::kCurveEdit},
     {10841, F::kPresenceOverSizes},
+    {10852, F::kDrawTool},
     {11001, F::kTextTool}, {11010, F::kTextTool},
     {11109, F::kRecordBranch},
     {11201, F::kRecordBranch},

@@ -230,17 +230,14 @@ TEST_F(DrawGroupRealToolTest, TheLastEntriesDrawTheDrawToolsFigures) {
     EXPECT_EQ(LineEnds(piece), expected);
   }
   std::remove(CParRecord::PathOf(10226).c_str());
-  // What the tool does not have yet is "nothing done" (2), and the note says what.
-  struct Row {
-    int16_t second;
-    const char* note;
-  };
-  const Row rows[] = {{19, "piece fill"}, {20, "picture"}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.second);
-    EXPECT_EQ(Run(row.second), 2);
-    EXPECT_NE(Controller().GetNotes().back().find(row.note), std::string::npos);
-  }
+  // The piece fill without its dialog's record changes nothing and says so (6); the
+  // picture without a file dialog to choose its file is "nothing done" (2), noted.
+  std::remove(CParRecord::PathOf(10220).c_str());
+  for (CGeoRef& r : refs) r = CGeoRef{};
+  EXPECT_EQ(Run(19), 6);
+  EXPECT_EQ(Run(20), 2);
+  ASSERT_FALSE(Controller().GetNotes().empty());
+  EXPECT_NE(Controller().GetNotes().back().find("file dialog"), std::string::npos);
   // The arc chain, smart line and parallels are the tool's now: without their
   // inputs they draw nothing, and say so (6).
   for (int16_t second : {22, 23, 10, 11}) {

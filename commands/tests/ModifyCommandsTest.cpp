@@ -23,6 +23,7 @@
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "control/ParamBranches.h"
 #include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
@@ -76,6 +77,7 @@ class ModifyCommands {
     groups.Tools().draw = &DrawToolPort();
     groups.Tools().modify = &ModifyToolPort();
     groups.Register(driver.Controller());
+    driver.Controller().SetToolSteps(&ToolStepsPort());
     // The sizes a drafted figure goes into, as the history sets them.
     CIntArray sizes;
     driver.Controller().GetApplySizes(sizes);
@@ -299,6 +301,47 @@ TEST_F(ModifyCommandsTest, ScaleAndLengthDialogsInEverySize) {
   }
 }
 
+// The scale dialog's way 4 asks for two point pairs: the span (0, 0)-(10, 0) taken
+// onto (0, 0)-(20, 0) doubles the picks across about their box's centre, in every
+// size; the other ways end with the dialog.
+TEST_F(ModifyCommandsTest, ScaleWayFourTakesItsPointPairs) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  for (int32_t piece : pieces) sized.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+  // The dialog's way chooses the steps that follow it.
+  CRecordBranchSteps branches;
+  run.driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  run.driver.AnswerDialog(10824, ScaleRecord(4, 0, 0));
+  run.driver.Start(10824);
+  run.driver.Click(3, 0);
+  run.driver.RightClick(3, 0);
+  for (FPoint p : {FPoint{0, 5}, FPoint{10, 5}, FPoint{0, 8}, FPoint{20, 8}}) run.driver.Click(p.x, p.y);
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    EXPECT_TRUE(run.HasLine(piece, {-5, 0, 15, 0})) << run.Text(piece);
+  }
+}
+
+// The window stretch through its steps: the line's end inside the window (8, -2)-(12,
+// 2) moves by (20, 10) to (22, 10), in every size.
+TEST_F(ModifyCommandsTest, WindowStretchTakesPicksWindowAndDisplacement) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  for (int32_t piece : pieces) sized.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+  run.driver.Start(10852);
+  run.driver.Click(5, 0);
+  run.driver.RightClick(5, 0);
+  for (FPoint p : {FPoint{8, -2}, FPoint{12, 2}, FPoint{20, 10}, FPoint{22, 10}}) run.driver.Click(p.x, p.y);
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    EXPECT_TRUE(run.HasLine(piece, {0, 0, 12, 0})) << run.Text(piece);
+  }
+}
+
 // A picked text "2/-1" gives the picked end 2 more and takes 1 from the other end, in
 // every size; a text without a slash changes the picked end only.
 TEST_F(ModifyCommandsTest, TheAmountsOfAPickedTextChangeTheLengthInEverySize) {
@@ -393,6 +436,8 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10808, {{'P', 7.5f, 6}, {'R', 7.5f, 6}}, 10808, LengthRecord(1, 0, "10")},
       {10824, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}, 10824, ScaleRecord(0, 5, 5)},
       {10825, {{'P', 2, 6}, {'R', 2, 6}, {'P', 0, 6}, {'P', 8, 6}, {'P', 0, 6}, {'P', 4, 6}}},
+      // B's right end (8, 6) inside the window moves 2 right.
+      {10852, {{'P', 2, 6}, {'R', 2, 6}, {'P', 7, 5}, {'P', 9, 7}, {'P', 20, 20}, {'P', 22, 20}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);

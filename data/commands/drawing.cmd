@@ -230,3 +230,58 @@ command 10222 ArcChain
   step P 2 20661                  # 1: the two ends
   step Q 1 20662                  # 2: the number of arcs
 end
+
+# A region outlined by picking its boundary elements one after another: each pick is
+# added to it; a right click closes it in every size (a size where it does not close
+# says so and picking goes on). The fill dialog then sets how it is filled.
+command 10218 AreaFill
+  name 21750
+  group 1 1 18
+  history -2
+  step X 10218 1                  # 1: the region started afresh
+  step D 1 21756 alt=4            # 2: a boundary element; a right click closes the region
+  step X 10218 2 next=2           # 3: added to the region, back to picking
+  step X 10218 3 alt=2            # 4: closed in every size and recorded
+  step L 10218 0                  # 5: how the region is filled; Cancel ends the command
+  step A 0 0                      # 6: the reference point (none: the outline's first point)
+  step A 0 0                      # 7, 8: not used
+  step A 0 0
+  step A 0 0                      # 9: the region's elements
+  step A 0 0                      # 10: a point inside it, by its place in the region's box
+end
+
+command 10220 PieceFill
+  name 21751
+  group 1 1 19
+  history -2
+  step D 1 21757                  # 1: the fill
+  step A 0 0                      # 2: the reference point (none: cleared)
+  step L 10220 0                  # 3: its new settings; Cancel ends the command
+end
+
+# The region is outlined as for the area fill, then dragged from the centre of its box
+# to where it goes; Ctrl and the mouse wheel scale it meanwhile.
+command 10221 RegionTransfer
+  name 21752
+  group 1 1 21
+  history -2
+  step X 10221 1                  # 1: started afresh, the scale reset
+  step D 1 21756 alt=4            # 2: a boundary element; a right click closes the region
+  step X 10221 2 next=2           # 3: added to the region, back to picking
+  step X 10221 3 alt=2            # 4: closed in every size, recorded, dragged from its centre
+  step X 10221 4                  # 5: the elements inside it
+  step A 0 0                      # 6: not used
+  step P 1 21758                  # 7: where it goes
+  step A 0 0                      # 8: not used
+  step A 0 0                      # 9: the scale's record
+  step A 0 0                      # 10: the elements inside
+  step A 0 0                      # 11: the region's elements
+  step A 0 0                      # 12: a point inside it
+end
+
+command 10223 Picture
+  name 21753
+  group 1 1 20
+  history -2
+  step P 2 21759                  # 1: two corners of the box; the file is chosen then
+end

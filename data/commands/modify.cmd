@@ -73,6 +73,19 @@ command 10851 MoveElementEnd
   step A 0 0                      # 4: no typed offset
 end
 
+# The window stretch takes the picks followed by the window's corners as its first
+# input and the displacement as its second: its step puts them there.
+command 10852 StretchWindow
+  name 21767
+  group 2 2 2
+  history -2
+  step D 100 21764                # 1: the elements
+  step A 0 0                      # 2: the displacement, from step 4
+  step P 2 21765                  # 3: the window's two corners
+  step P 2 21766                  # 4: the displacement's start and end
+  step X 10852 1                  # 5: the corners put after the picks, the displacement kept
+end
+
 command 10854 TrimBetweenBoundaries
   name 21411
   group 2 2 4
@@ -99,12 +112,17 @@ command 10865 LengthFromText
   step D 100 21407                # 2: the elements, each near the end that changes by A
 end
 
+# Way 4 of the dialog scales by two point pairs: the span of the first pair taken
+# onto the second's.
 command 10824 Scale
   name 21413
   group 2 2 12
   history -2
   step D 100 21404                # 1: the elements
   step L 10824 0                  # 2: the way and its values; Cancel ends the command
+  step X 10824 1 next=6           # 3: way 4 goes on to its point pairs, the others are done
+  step P 2 21405                  # 4: two points of the present span
+  step P 2 21406                  # 5: the two points they go to
 end
 
 command 10825 ScaleByPointPairs

@@ -14,3 +14,28 @@ command 11801 SeamAllowance
   step Q 1 21484                  # 4: their widths, "start/end" or one for both
   step X 11801 2                  # 5: the widths applied
 end
+
+# The piece enlarged by its fabric's shrinkage and the factors recorded in its
+# attributes; with shrink groups on, each group (up to five) is picked with its
+# anchor and its own shrinkage.
+command 16085 PieceShrinkage
+  name 21754
+  group 2 5 14
+  history -2
+  step D 100 21761                # 1: the piece's elements with its attribute element
+  step L 16085 0                  # 2: the shrinkage; Cancel ends the command
+  step X 16085 1 next=10          # 3: with shrink groups on to step 4, else done
+  step D 100 21762 alt=10         # 4: a group's elements; a right click at once: done
+  step P 1 21763                  # 5: its anchor
+  step L 16091 0                  # 6: its shrinkage
+  step X 16085 2 next=4 alt=10    # 7: the group kept; after the fifth: done
+  step A 0 0                      # 8: the groups' elements
+  step A 0 0                      # 9: their anchors
+end
+
+command 16097 RemovePieceShrinkage
+  name 21755
+  group 2 5 15
+  history -2
+  step D 100 21761                # 1: the piece's elements with its attribute element
+end

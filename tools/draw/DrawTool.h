@@ -104,6 +104,32 @@ class CDrawTool : public CCommandTool {
   // left of A to B. n outside 1 to 20 ends the loop.
   int16_t DrawArcChain(CDesignController& c, CGeoRef* refs, CGeoRef* result);
 
+  // ---- fills, pictures and the region transfer: these insert or change elements
+  // themselves and hand nothing back (Fills.cpp, RegionTransfer.cpp).
+
+  // Entry 18: a fill element (kind 41) in each target piece, bounded by the chain of
+  // input 2's elements (started from input 10's formula point when it has one), its
+  // reference point input 6's or the outline's first point, its settings those of
+  // "$$10218"; one number in every piece. 1 when the record is missing, a picture
+  // fill's file cannot be read, or a chain has no member; a piece whose elements do
+  // not chain gets none.
+  int16_t FillArea(int16_t variant, CDesignController& c, CGeoRef* refs);
+  // Entry 19: the fill named by input 1 takes the settings of "$$10220" (its boundary
+  // list stays), its reference input 2's tag text (not for a colour). An element that
+  // is no fill is left alone. 1 when the record is missing (nothing changes), else 0.
+  int16_t FillPiece(CDesignController& c, CGeoRef* refs);
+  // Entry 20: the image file fitted, keeping its proportions, into the box of input
+  // 1's last two points, in the current size. 1 when the file cannot be read or
+  // decoded, else 0.
+  int16_t InsertPicture(CDesignController& c, const char* path, CGeoRef* refs);
+  // Entry 21: the region named by input 2 (closed from input 12's inside point) and
+  // the elements of input 10 that lie inside it copied, cut to the region, moved from
+  // the region's box centre onto input 7's point (measured in the first piece), the
+  // copies sharing numbers across sizes, scaled by *factor about the target when it
+  // differs from 1 by more than 0.01 (0 or below: not scaled). 0 when some piece got
+  // copies, 1 when none did.
+  int16_t CopyRegion(CDesignController& c, CGeoRef* refs, const float* factor);
+
   // ---- the step handler of the commands that act while collecting. Always 0.
   int16_t OnCommandStep(CDesignController& c, CGeoRef* refs);
 

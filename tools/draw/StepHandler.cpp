@@ -15,6 +15,7 @@
 #include "platform/ui/Wnd.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/draw/Regions.h"
 
 namespace {
 
@@ -242,6 +243,11 @@ int16_t CDrawTool::OnCommandStep(CDesignController& c, CGeoRef* refs) {
     }
     case 10224:  // smart line: the chain of points placed so far, with its rubber band
       SmartLineStep(c, *script, step->promptNumber, next, refs);
+      break;
+    case 10218:  // area fill, piece fill, region transfer: the region collected
+    case 10220:
+    case 10221:
+      RegionStep(*this, c, *script, command, step->promptNumber, next, alternative, refs);
       break;
     default:
       // The others (18001, 10219 ...) leave the script as it is.

@@ -11,6 +11,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "formula/PatternModel.h"
@@ -60,6 +61,19 @@ void Repoint(CPatternData& data, int32_t piece, const Pairs& pairs, bool mirrore
       } else {
         const int count = FillIdCount(rec);
         for (int k = 0; k < count; ++k) RenameAt(rec, FillRec::kIds + static_cast<size_t>(k) * 4, pairs);
+        // Its formulas name elements as "E<number>": the copies' numbers go in. A
+        // number can grow (E9 to E10000); a text that would outgrow its room is left
+        // as written rather than run past it.
+        CIntArray olds, news;
+        for (const auto& [a, b] : pairs) {
+          olds.Add(PackElementId(a, 0, 0));
+          news.Add(PackElementId(b, 0, 0));
+        }
+        for (size_t at : {FillRec::kAnchorText, FillRec::kSeedText}) {
+          char* text = reinterpret_cast<char*>(rec + at);
+          text[FillRec::kMaxText] = 0;
+          RenumberTextReferences(text, 'E', olds, news);
+        }
       }
       data.SetElementGeomData(piece, id, rec, type);
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/BoundBox.h"
 #include "base/FPoint.h"
 #include "control/CommandTool.h"
 #include "geometry/GeometryEngine.h"
@@ -28,6 +29,10 @@ class CModifyTool : public CCommandTool {
   // their defining points inside the window move by input 2's second point minus its
   // first (chosen in the master size, reused in the others). 1 when n < 3, else 0.
   int16_t StretchWindow(CDesignController& c, CGeoRef* refs);
+  // The window stretch's step, while its inputs are collected: input 3's two window
+  // corners are put after input 1's picks and input 4's two points become input 2,
+  // both recorded for the replay. The script's next step is left as it is.
+  void StretchWindowStep(CDesignController& c, CGeoRef* refs);
   // Entry 4: input 1 an even set of boundary lines, arcs or curves, input 2 the picks;
   // each pick keeps its parts between boundaries 1 and 2, 3 and 4, ...; any flag on
   // input 1 keeps the complement. 1 (stopped) for an odd or foreign boundary set or
@@ -49,7 +54,20 @@ class CModifyTool : public CCommandTool {
   // input 3's. Marks standing on a scaled line, arc or curve keep their relative
   // place. 1 when a piece has no pick, a point input is not two points, or a value
   // gives a factor of 0 or below (refused with a message); else 0.
-  int16_t ScaleElements(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // Modes 14 and 15 (piece shrinkage) and 18 (taken off again), and the private mode
+  // 8, are those of ShrinkElements; `groups` is the groups record of modes 14, 15.
+  int16_t ScaleElements(CDesignController& c, int16_t mode, CGeoRef* refs, const uint8_t* groups = nullptr);
+  // Modes 14 and 15: input 1's picks, with the piece's attribute element, scaled as
+  // modes 4 and 5 by inputs 2 and 3; the factors and the shrink groups (`groups`: the
+  // 108-byte groups record, members input 4 in group order, anchors input 5) are
+  // recorded in the attribute block, and each group's members are scaled about its
+  // anchor by its own factors instead, their outside neighbours kept attached. Mode
+  // 18: what the block records taken off (groups first, then the piece) and cleared.
+  // Mode 8: input 1's elements mapped, in the current size, by the similarity taking
+  // input 2's two points onto input 3's. 1 when a piece of modes 14, 15 has no
+  // attribute element among the picks, the groups record is out of bounds, or a
+  // factor comes to 0 or below; else 0.
+  int16_t ShrinkElements(CDesignController& c, int16_t mode, CGeoRef* refs, const uint8_t* groups);
   // Entry 14: the first pick (of the first target piece) is the keeper; in each size
   // that lacks the keeper's number, every other picked number present there is added
   // under the keeper's number on its layer, its marks re-pointed to the keeper, and
@@ -102,6 +120,23 @@ int32_t PickedId(const CGeoRef& pick);
 FPoint PickPoint(const CGeoRef& pick);
 // The element a packed id names in the pattern, as engine geometry; empty when missing.
 CGeoRef StoredElement(CDesignController& c, int32_t id);
+
+// ---- the scaling the shrinkage shares (Scale.cpp)
+
+// The float of target piece k's value cell (a run of cells, one a piece); 0 without one.
+float PieceValue(const CGeoRef& values, int k);
+// The common box of the elements' drawn extents (the elements scaling moves).
+CBoundBox PickedBox(CDesignController& c, const std::vector<int32_t>& ids);
+// The box a-b and the box t1-t2 it is scaled onto by sx, sy about its centre, grown
+// by dx, dy; a flat side keeps its extent.
+void BoxTargets(const CBoundBox& box, float sx, float sy, float dx, float dy, float a[2], float b[2], float t1[2],
+                float t2[2]);
+// The elements mapped (sub 3: box a-b onto t1-t2; sub 2: the similarity taking a, b
+// onto t1, t2), marks standing on them keeping their relative place.
+void TransformPicked(CDesignController& c, const std::vector<int32_t>& ids, int16_t sub, const float a[2],
+                     const float b[2], const float t1[2], const float t2[2], int32_t piece);
+// The refusal of a value without a size: the message, and a note of why.
+void RefuseScaling(CDesignController& c, const char* why);
 
 // The mirrors the controller's symmetry axis asks for in the current piece: for each,
 // the partner code the model's partner search takes and the lines mirrored about in

@@ -1,12 +1,16 @@
 // Entries 1 and 2: an element's picked end moved onto a target (the element turned and
 // scaled about its other end), and the defining points inside a window moved by a
 // displacement.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
+#include "formula/CommandScript.h"
+#include "formula/StepStack.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -18,7 +22,21 @@ constexpr int16_t kScaleOperation = 5;
 constexpr int16_t kEndInPlace = 2;
 constexpr int16_t kEndOnCopy = 12;
 
-// The typed offset "dx,dy" (either may be missing or empty: 0), each part a plain
+// The key-in kinds of SplitKeyInText that give an offset.
+constexpr int16_t kKeyInAxis = 2, kKeyInOffset = 3;
+
+// Whether a typed text names an axis ("x", "y", "dx", ... outside brackets).
+bool NamesAnAxis(const std::string& text) {
+  bool inBrackets = false;
+  for (char ch : text) {
+    if (ch == '[') inBrackets = true;
+    else if (ch == ']') inBrackets = false;
+    else if (!inBrackets && (ch == 'x' || ch == 'y')) return true;
+  }
+  return false;
+}
+
+// The typed offset "dx,dy" or "x..y.." (either may be missing or empty: 0), each part a plain
 // number in the display unit or a length formula.
 FPoint TypedOffset(CDesignController& c, const CGeoRef& text) {
   char buffer[256] = {};
@@ -26,7 +44,18 @@ FPoint TypedOffset(CDesignController& c, const CGeoRef& text) {
   if (text.IsEmpty() || g_geometry.GetText(g_geometry.GetComponents(text, 1, 1), buffer, &length) <= 0) return {};
   const std::string all(buffer, strnlen(buffer, sizeof buffer));
   const size_t comma = all.find(',');
-  const std::string dx = all.substr(0, comma), dy = comma == std::string::npos ? "" : all.substr(comma + 1);
+  std::string dx = all.substr(0, comma), dy = comma == std::string::npos ? "" : all.substr(comma + 1);
+  if (NamesAnAxis(all)) {
+    // "x3y-2", "dx3,dy-2": the offsets the key-in names; a place ("ax", "ay") is no
+    // offset and moves nothing.
+    char x[CCommandScript::kKeyInRoom] = {}, y[CCommandScript::kKeyInRoom] = {};
+    // Blanks separate the parts as a comma does.
+    std::string parts = all;
+    std::replace(parts.begin(), parts.end(), ',', ' ');
+    const int16_t kind = SplitKeyInText(parts.c_str(), x, y);
+    if (kind != kKeyInAxis && kind != kKeyInOffset) return {};
+    dx = x, dy = y;
+  }
   const auto value = [&](const std::string& s) {
     return s.find_first_not_of(" \t") == std::string::npos ? 0.0f
                                                             : EvalDialogLength(c, s.c_str(), static_cast<int>(s.size()));
@@ -122,4 +151,20 @@ int16_t CModifyTool::StretchWindow(CDesignController& c, CGeoRef* refs) {
     sizes.Leave();
   }
   return 0;
+}
+
+void CModifyTool::StretchWindowStep(CDesignController& c, CGeoRef* refs) {
+  CCommandScript* script = c.GetCurrentScript();
+  if (script == nullptr || refs == nullptr) return;
+  std::vector<CGeoRef> parts;
+  const uint16_t picks = CGeometryEngine::GetComponentCount(refs[0]);
+  for (uint16_t k = 1; k <= picks; ++k) parts.push_back(g_geometry.GetComponents(refs[0], k, k));
+  const uint16_t corners = CGeometryEngine::GetComponentCount(refs[2]);
+  for (uint16_t k = 1; k <= corners; ++k) parts.push_back(g_geometry.GetComponents(refs[2], k, k));
+  CGeoRef joined = g_geometry.MakeCompositeFromArray(parts.data(), static_cast<int16_t>(parts.size()));
+  joined.flags = refs[0].flags;
+  refs[0] = script->m_pickedFirst[0] = joined;
+  refs[1] = script->m_pickedFirst[1] = refs[3];
+  g_stepStack.UpdateStepRecords(&c, refs[0], 0);
+  g_stepStack.UpdateStepRecords(&c, refs[1], 1);
 }

@@ -28,7 +28,8 @@ constexpr int16_t kSimilarity = 2;
 constexpr int16_t kPerAxis = 3;
 constexpr int32_t kTextScaleRefused = 21420;
 
-// The float of target piece k's value cell (a run of cells, one a piece); 0 without one.
+}  // namespace
+
 float PieceValue(const CGeoRef& values, int k) {
   if (values.kind != kRefJoined || k < 1 || k > values.count) return 0;
   GeoCell cell;
@@ -37,6 +38,8 @@ float PieceValue(const CGeoRef& values, int k) {
   std::memcpy(&f, cell.bytes, sizeof f);
   return f;
 }
+
+namespace {
 
 bool Scalable(const CShape& shape) {
   const int16_t type = shape.GetType();
@@ -61,16 +64,71 @@ void AddExtent(const CShape& shape, CBoundBox* box) {
   if (!g.IsEmpty()) box->Union(g_geometry.GetBounds(g));
 }
 
-void Refuse(CDesignController& c, const char* why) {
+}  // namespace
+
+void RefuseScaling(CDesignController& c, const char* why) {
   char text[256] = {};
   g_textTable.Query(1, kTextScaleRefused, text);
   if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
   c.Note(std::string("scaling refused: ") + why);
 }
 
-}  // namespace
+CBoundBox PickedBox(CDesignController& c, const std::vector<int32_t>& ids) {
+  CBoundBox box;
+  for (int32_t id : ids) {
+    CShape shape;
+    if (c.GetElement(id, shape) != 0 && Scalable(shape)) AddExtent(shape, &box);
+  }
+  return box;
+}
 
-int16_t CModifyTool::ScaleElements(CDesignController& c, int16_t mode, CGeoRef* refs) {
+void BoxTargets(const CBoundBox& box, float sx, float sy, float dx, float dy, float a[2], float b[2], float t1[2],
+                float t2[2]) {
+  const float w = box.xmax - box.xmin, h = box.ymax - box.ymin;
+  a[0] = box.xmin, a[1] = box.ymin, b[0] = box.xmax, b[1] = box.ymax;
+  t1[0] = box.xmin - w * (sx - 1) / 2 - dx / 2, t1[1] = box.ymin - h * (sy - 1) / 2 - dy / 2;
+  t2[0] = box.xmax + w * (sx - 1) / 2 + dx / 2, t2[1] = box.ymax + h * (sy - 1) / 2 + dy / 2;
+  // A flat box keeps its extent on that axis (the transform takes factor 1 there).
+  if (w < 0.001f) t1[0] = box.xmin, t2[0] = box.xmax;
+  if (h < 0.001f) t1[1] = box.ymin, t2[1] = box.ymax;
+}
+
+void TransformPicked(CDesignController& c, const std::vector<int32_t>& ids, int16_t sub, const float a[2],
+                     const float b[2], const float t1[2], const float t2[2], int32_t piece) {
+  for (int32_t id : ids) {
+    CShape shape;
+    if (c.GetElement(id, shape) == 0 || !Scalable(shape)) continue;
+    const int16_t type = shape.GetType();
+    const bool measured = type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve;
+    float before = 0;
+    CIntArray marks;
+    if (measured) {
+      before = g_geometry.GetLength(g_geometry.MakeElementFromShape(shape));
+      if (auto* model = dynamic_cast<CParamPatternModel*>(c.GetModel()))
+        model->CollectRelatedElements(kRelatedMarks, id, marks);
+    }
+    if (TransformShapeGeometry(kScaleOperation, sub, a, b, t1, t2, &shape) != 0) continue;
+    c.UpdateElement(kUpdateGeometry, id, shape);
+    if (!measured || before <= 0) continue;
+    const float ratio = g_geometry.GetLength(g_geometry.MakeElementFromShape(shape)) / before;
+    for (int i = 0; i < marks.GetSize(); ++i) {
+      const int32_t markId = PackElementId(marks.GetAt(i), piece, 0);
+      CShape mark;
+      int16_t markType = 0;
+      HeapBlock<void> block;
+      if (c.GetElement(markId, mark) == 0 || mark.GetType() <= 0 || mark.GetGeomData(&markType, block.out()) != 0 ||
+          !block || markType != kGeomTwoArmMark)
+        continue;
+      auto* rec = static_cast<uint8_t*>(block.get());
+      const float d = RecF32(rec, Mark37Rec::kDistance);
+      if (d >= 0) RecSetF32(rec, Mark37Rec::kDistance, d * ratio);
+      if (mark.SetGeomData(markType, rec) == 0) c.UpdateElement(kUpdateGeomData, markId, mark);
+    }
+  }
+}
+
+int16_t CModifyTool::ScaleElements(CDesignController& c, int16_t mode, CGeoRef* refs, const uint8_t* groups) {
+  if (mode == 8 || mode == 14 || mode == 15 || mode == 18) return ShrinkElements(c, mode, refs, groups);
   if (mode != 1 && mode != 2 && mode != 3 && mode != 4 && mode != 5 && mode != 9) return 1;
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
@@ -104,11 +162,7 @@ int16_t CModifyTool::ScaleElements(CDesignController& c, int16_t mode, CGeoRef* 
       t1[1] = PieceValue(refs[2], k);
     }
     if (sub == kPerAxis) {
-      CBoundBox box;
-      for (int32_t id : ids) {
-        CShape shape;
-        if (c.GetElement(id, shape) != 0 && Scalable(shape)) AddExtent(shape, &box);
-      }
+      const CBoundBox box = PickedBox(c, ids);
       if (box.IsEmpty()) {
         sizes.Leave();
         continue;
@@ -123,7 +177,7 @@ int16_t CModifyTool::ScaleElements(CDesignController& c, int16_t mode, CGeoRef* 
         case 5:
           // A compensated shrinkage of 100 % or more has no size to come from.
           if (px >= 100 || py >= 100) {
-            Refuse(c, "a shrinkage of 100 % or more");
+            RefuseScaling(c, "a shrinkage of 100 % or more");
             return 1;
           }
           sx = 100 / (100 - px), sy = 100 / (100 - py);
@@ -132,47 +186,12 @@ int16_t CModifyTool::ScaleElements(CDesignController& c, int16_t mode, CGeoRef* 
       }
       if (sx <= 0 || sy <= 0) {
         // A factor of 0 collapses the elements; below it mirrors them.
-        Refuse(c, "a factor of 0 or below");
+        RefuseScaling(c, "a factor of 0 or below");
         return 1;
       }
-      const float w = box.xmax - box.xmin, h = box.ymax - box.ymin;
-      a[0] = box.xmin, a[1] = box.ymin, b[0] = box.xmax, b[1] = box.ymax;
-      t1[0] = box.xmin - w * (sx - 1) / 2 - dx / 2, t1[1] = box.ymin - h * (sy - 1) / 2 - dy / 2;
-      t2[0] = box.xmax + w * (sx - 1) / 2 + dx / 2, t2[1] = box.ymax + h * (sy - 1) / 2 + dy / 2;
-      // A flat box keeps its extent on that axis (the transform takes factor 1 there).
-      if (w < 0.001f) t1[0] = box.xmin, t2[0] = box.xmax;
-      if (h < 0.001f) t1[1] = box.ymin, t2[1] = box.ymax;
+      BoxTargets(box, sx, sy, dx, dy, a, b, t1, t2);
     }
-    for (int32_t id : ids) {
-      CShape shape;
-      if (c.GetElement(id, shape) == 0 || !Scalable(shape)) continue;
-      const int16_t type = shape.GetType();
-      const bool measured = type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve;
-      float before = 0;
-      CIntArray marks;
-      if (measured) {
-        before = g_geometry.GetLength(g_geometry.MakeElementFromShape(shape));
-        if (auto* model = dynamic_cast<CParamPatternModel*>(c.GetModel()))
-          model->CollectRelatedElements(kRelatedMarks, id, marks);
-      }
-      if (TransformShapeGeometry(kScaleOperation, sub, a, b, t1, t2, &shape) != 0) continue;
-      c.UpdateElement(kUpdateGeometry, id, shape);
-      if (!measured || before <= 0) continue;
-      const float ratio = g_geometry.GetLength(g_geometry.MakeElementFromShape(shape)) / before;
-      for (int i = 0; i < marks.GetSize(); ++i) {
-        const int32_t markId = PackElementId(marks.GetAt(i), piece, 0);
-        CShape mark;
-        int16_t markType = 0;
-        HeapBlock<void> block;
-        if (c.GetElement(markId, mark) == 0 || mark.GetType() <= 0 || mark.GetGeomData(&markType, block.out()) != 0 ||
-            !block || markType != kGeomTwoArmMark)
-          continue;
-        auto* rec = static_cast<uint8_t*>(block.get());
-        const float d = RecF32(rec, Mark37Rec::kDistance);
-        if (d >= 0) RecSetF32(rec, Mark37Rec::kDistance, d * ratio);
-        if (mark.SetGeomData(markType, rec) == 0) c.UpdateElement(kUpdateGeomData, markId, mark);
-      }
-    }
+    TransformPicked(c, ids, sub, a, b, t1, t2, piece);
     sizes.Leave();
   }
   return 0;

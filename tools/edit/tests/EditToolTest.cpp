@@ -729,3 +729,56 @@ TEST_F(PieceFixture, APieceTurnsAsItsGrainDirectionWordAsks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines 6-9 make a square in every size and fills 3, 4 and 5 lie over it, their start
+// formulas naming line 9 as "E9". A copy of all seven makes line 9's copy 13, so each
+// formula names "E13", as long as its text still fits its 255 characters: a text
+// that would outgrow its room keeps its old number.
+TEST_F(EditFixture, ACopiedFillsFormulaNamesTheCopiesWithinItsRoom) {
+  PlaceLine(6, {0, 0, 4, 0});
+  PlaceLine(7, {4, 0, 4, 4});
+  PlaceLine(8, {4, 4, 0, 4});
+  PlaceLine(9, {0, 4, 0, 0});
+  struct Row {
+    int32_t fill;
+    std::string seed;
+    std::string copied;
+  };
+  const std::string pad252(252, ' '), pad253(253, ' ');
+  const Row rows[] = {{3, "FRM(E9,0.5)", "FRM(E13,0.5)"}, {4, pad252 + "E9", pad252 + "E13"}, {5, pad253 + "E9", pad253 + "E9"}};
+  for (const Row& row : rows) {
+    std::vector<uint8_t> rec(FillRec::kSize, 0);
+    RecSetI16(rec.data(), FillRec::kSetMarker, 1);
+    RecSetI16(rec.data(), FillRec::kIdCount, 4);
+    for (size_t k = 0; k < 4; ++k) RecSetI32(rec.data(), FillRec::kIds + 4 * k, static_cast<int32_t>(k + 6));
+    RecSetI16(rec.data(), FillRec::kStyle, 3);
+    std::memcpy(rec.data() + FillRec::kSeedText, row.seed.data(), row.seed.size());
+    const float anchor[2] = {1, 1};
+    for (int32_t piece : pieces) data.Place(row.fill, piece, 1, kGeomFill, anchor, rec.data());
+  }
+  data.CommitJournalStep(0);
+  CGeoRef in[20] = {};
+  in[0] = EverySize({6, 7, 8, 9, 3, 4, 5}, true);
+  in[3] = PerPiece({Text("y5"), Text("y5"), Text("y5")});
+  ASSERT_EQ(g_editTool.MoveElements(4, C(), in), 0);
+  const auto seedOf = [&](int32_t number, size_t k) {
+    const CPieceElement* fill = data.FindPieceElement(pieces[k], number);
+    const auto* rec = fill != nullptr ? static_cast<const uint8_t*>(fill->GetGeomDataPtr()) : nullptr;
+    if (rec == nullptr) return std::string("<none>");
+    return std::string(reinterpret_cast<const char*>(rec + FillRec::kSeedText),
+                       strnlen(reinterpret_cast<const char*>(rec + FillRec::kSeedText), FillRec::kTextRoom));
+  };
+  ASSERT_TRUE(Exists(13)) << "line 9's copy";
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    for (size_t r = 0; r < 3; ++r) {
+      SCOPED_TRACE(rows[r].fill);
+      EXPECT_EQ(seedOf(14 + static_cast<int32_t>(r), k), rows[r].copied);
+      EXPECT_EQ(seedOf(rows[r].fill, k), rows[r].seed) << "the original stays";
+    }
+  }
+}
+
+}  // namespace

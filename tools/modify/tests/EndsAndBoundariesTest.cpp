@@ -22,6 +22,11 @@ TEST_F(EndsAndBoundariesTest, MoveEndTurnsAndScalesAboutTheOtherEnd) {
       // No target point: the nearer end moves by the typed offset, 5 across.
       {"offset 5 followed by a comma", 9, {}, Text("5,"), {0, 0, 15, 0}},
       {"offset of 0 across and 2 up", 9, {}, Text(",2"), {0, 0, 10, 2}},
+      // The key-in's axis forms: "x..y.." and "dx..dy.." are offsets, a place is none.
+      {"x3y2", 9, {}, Text("x3y2"), {0, 0, 13, 2}},
+      {"dx-2,dy1", 9, {}, Text("dx-2,dy1"), {0, 0, 8, 1}},
+      {"y4 alone", 9, {}, Text("y4"), {0, 0, 10, 4}},
+      {"ax5ay5 is a place, not an offset", 9, {}, Text("ax5ay5"), {0, 0, 10, 0}},
   };
   int32_t n = 1;
   for (const Row& row : rows) {

@@ -68,6 +68,13 @@ class ModifyFixture : public ::testing::Test {
     return g_geometry.MakeCompositeFromArray(refs.data(), static_cast<int16_t>(refs.size()));
   }
   static CGeoRef Pt(float x, float y) { return g_geometry.MakePoint(&x, &y); }
+  // One value cell for the single target piece, as the group builds them.
+  static CGeoRef ValueCell(float v) {
+    GeoCell cell{};
+    std::memcpy(cell.bytes, &v, 4);
+    const int32_t at = g_geometry.AppendCells(&cell, 1);
+    return CGeometryEngine::MakeRef(kRefJoined, 0, 1, at);
+  }
   static CGeoRef Text(const char* t) { return g_geometry.MakeText(t, static_cast<int16_t>(std::strlen(t))); }
 
   bool Has(int32_t number) {

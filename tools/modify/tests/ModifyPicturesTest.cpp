@@ -8,10 +8,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "formula/Formula.h"
 #include "draw/DevicePainter.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
@@ -181,6 +184,34 @@ TEST_F(ModifyPictures, Scale) {
     return g_modifyTool.ScaleElements(C(), 1, in);
   });
   EXPECT_TRUE(HasLine({11, -1.2f, -1, -1.2f}));
+}
+
+TEST_F(ModifyPictures, Shrink) {
+  // The panel with its attributes (the grain line up its middle) enlarged for a
+  // shrinkage of 10 % across and 5 % along, compensated; the side seam, a shrink
+  // group of 20 % across about the hem's side end, goes further out, and the hem
+  // follows it.
+  Picture("shrink", [&] {
+    std::vector<uint8_t> block(PieceRec::kSize, 0);
+    const float grain[6] = {4, 2, 4, 10, 5, 6};
+    data.Place(7, piece, 1, kGeomPieceInfo, grain, block.data());
+    const float across = 10, along = 5;
+    GeoCell cells[2]{};
+    std::memcpy(cells[0].bytes, &across, 4);
+    std::memcpy(cells[1].bytes, &along, 4);
+    const int32_t at = g_geometry.AppendCells(cells, 2);
+    const CGeoRef h = CGeometryEngine::MakeRef(kRefJoined, 0, 1, at), v = CGeometryEngine::MakeRef(kRefJoined, 0, 1, at + 1);
+    std::vector<uint8_t> groups(108, 0);
+    RecSetI16(groups.data(), 44, 1);
+    RecSetI16(groups.data(), 46, 1);
+    RecSetI16(groups.data(), 56, 1);
+    RecSetF32(groups.data(), 66, 20);
+    RecSetF32(groups.data(), 86, 5);
+    const CGeoRef anchor = C().GetFormula()->BuildFixTag(&C(), {10, 0});
+    CGeoRef in[5] = {Many({Pick(1, 4, 12), Pick(2, 9.5f, 5), Pick(3, 5, 0), Pick(4, 0, 6), Pick(7, 4, 6)}), h, v,
+                     Many({Pick(2, 9.5f, 5)}), Many({anchor})};
+    return g_modifyTool.ScaleElements(C(), 15, in, groups.data());
+  });
 }
 
 }  // namespace

@@ -15,13 +15,6 @@ namespace {
 
 class ScaleTest : public ModifyFixture {
  protected:
-  // One value cell for the single target piece, as the group builds them.
-  static CGeoRef Value(float v) {
-    GeoCell cell{};
-    std::memcpy(cell.bytes, &v, 4);
-    const int32_t at = g_geometry.AppendCells(&cell, 1);
-    return CGeometryEngine::MakeRef(kRefJoined, 0, 1, at);
-  }
   // Lines 1 (0, 0)-(10, 0) and 2 (0, 4)-(10, 4): the box is 10 by 4 about (5, 2).
   void TwoLines() {
     Line(1, 0, 0, 10, 0);
@@ -57,7 +50,7 @@ TEST_F(ScaleTest, EachWayScalesAboutTheBoxCentre) {
     // Each row on its own box, 10 by 4 about (5, 2): scaled alone.
     Line(n, 0, 0, 10, 0);
     Line(n + 1, 0, 4, 10, 4);
-    CGeoRef in[5] = {Many({Pick(n, 5, 0), Pick(n + 1, 5, 4)}), Value(row.h), Value(row.v), {}, {}};
+    CGeoRef in[5] = {Many({Pick(n, 5, 0), Pick(n + 1, 5, 4)}), ValueCell(row.h), ValueCell(row.v), {}, {}};
     ASSERT_EQ(g_modifyTool.ScaleElements(C(), row.mode, in), 0);
     const auto map = [&](const Seg& s) {
       return Seg{5 + (s.x1 - 5) * row.sx, 2 + (s.y1 - 2) * row.sy, 5 + (s.x2 - 5) * row.sx, 2 + (s.y2 - 2) * row.sy};
@@ -83,7 +76,7 @@ TEST_F(ScaleTest, AMarkAtMidLineStaysAtMidLine) {
   const float at[2] = {5, 0};
   ASSERT_EQ(mark.SetGeometry(kGeomTwoArmMark, at, rec), 0);
   data.Place(2, piece, 1, mark);
-  CGeoRef in[5] = {Many({Pick(1, 5, 0)}), Value(5), Value(5), {}, {}};
+  CGeoRef in[5] = {Many({Pick(1, 5, 0)}), ValueCell(5), ValueCell(5), {}, {}};
   ASSERT_EQ(g_modifyTool.ScaleElements(C(), 4, in), 0);
   ExpectSeg(Ends(1), {-0.25f, 0, 10.25f, 0});
   CShape after;
@@ -112,7 +105,7 @@ TEST_F(ScaleTest, ValuesWithoutASizeAreRefusedAndChangeNothing) {
   TwoLines();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    CGeoRef in[5] = {Both(), Value(row.h), Value(row.v), {}, {}};
+    CGeoRef in[5] = {Both(), ValueCell(row.h), ValueCell(row.v), {}, {}};
     EXPECT_EQ(g_modifyTool.ScaleElements(C(), row.mode, in), 1);
     ExpectSeg(Ends(1), {0, 0, 10, 0}, 1e-6f);
     ExpectSeg(Ends(2), {0, 4, 10, 4}, 1e-6f);
@@ -138,7 +131,7 @@ TEST_F(ScaleTest, PointPairsGiveFactorsOrASimilarity) {
   ExpectSeg(Ends(1), {0, 0, 0, 5});
   CGeoRef one[5] = {Both(), Many({Pt(1, 1)}), Many({Pt(1, 1), Pt(4, 2)}), {}, {}};
   EXPECT_EQ(g_modifyTool.ScaleElements(C(), 9, one), 1);
-  CGeoRef none[5] = {{}, Value(1), Value(1), {}, {}};
+  CGeoRef none[5] = {{}, ValueCell(1), ValueCell(1), {}, {}};
   EXPECT_EQ(g_modifyTool.ScaleElements(C(), 1, none), 1);
 }
 
@@ -163,9 +156,9 @@ TEST_F(ScaleTest, ScalingByAFactorAndBackGivesTheGeometryBack) {
     }
     if (picks.empty()) continue;
     const float fx = factor(random), fy = factor(random);
-    CGeoRef there[5] = {Many(picks), Value(fx), Value(fy), {}, {}};
+    CGeoRef there[5] = {Many(picks), ValueCell(fx), ValueCell(fy), {}, {}};
     ASSERT_EQ(g_modifyTool.ScaleElements(C(), 1, there), 0);
-    CGeoRef back[5] = {Many(picks), Value(1 / fx), Value(1 / fy), {}, {}};
+    CGeoRef back[5] = {Many(picks), ValueCell(1 / fx), ValueCell(1 / fy), {}, {}};
     ASSERT_EQ(g_modifyTool.ScaleElements(C(), 1, back), 0);
     for (const auto& [n, s] : before) ExpectSeg(Ends(n), s, 1e-4f);
   }

@@ -1,0 +1,289 @@
+// The steps that collect a closed region while the area fill's and the region
+// transfer's boundary elements are picked one after another, close it in every size
+// the command applies to and record it for the replay.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/BoundBox.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/SysAttr.h"
+#include "base/TextTable.h"
+#include "control/DesignController.h"
+#include "control/ParamBranches.h"
+#include "formula/CommandScript.h"
+#include "formula/Formula.h"
+#include "formula/StepStack.h"
+#include "geometry/PlaneTests.h"
+#include "pattern/ElementPainter.h"
+#include "pattern/PatternData.h"
+#include "pattern/PatternHandle.h"
+#include "pattern/Shape.h"
+#include "tools/draw/DrawSizes.h"
+#include "tools/draw/DrawTool.h"
+#include "tools/draw/Regions.h"
+
+namespace {
+
+constexpr int16_t kAreaFill = 10218, kPieceFill = 10220, kRegionTransfer = 10221;
+constexpr int32_t kTextNotClosed = 21760;
+// The region transfer's factor record: the record size 6 as a float, a factor of 0
+// (no wheel turned yet) and the word 7.
+constexpr int32_t kFactorRecordSize = 0x40C00000;
+constexpr float kBoxGrowth = 0.5f;
+constexpr int16_t kDragFeedback = 8;
+
+void RecordStep(CDesignController& c, CGeoRef v, int16_t k) {
+  g_stepStack.UpdateStepRecords(&c, v, static_cast<int16_t>(k - 1));
+}
+
+void SetInput(CCommandScript& script, CGeoRef* refs, int slot, const CGeoRef& value) {
+  refs[slot] = value;
+  script.m_pickedFirst[slot] = value;
+}
+
+// The element numbers the tagged points of a reference name, in order, each once.
+std::vector<int32_t> NumbersOf(const CGeoRef& r) {
+  std::vector<int32_t> numbers;
+  const uint16_t n = CGeometryEngine::GetComponentCount(r);
+  for (uint16_t k = 1; k <= n; ++k) {
+    CPatternData* data = nullptr;
+    int32_t id = 0;
+    const CGeoRef part = g_geometry.GetComponents(r, k, k);
+    // The point a click leaves beside its element names no piece: no element.
+    if (part.kind != kRefTagged || g_geometry.GetTagPoint(part, &data, &id) == 0 || GetElementIdPiece(id) == 0) continue;
+    const int32_t number = GetElementIdNumber(id);
+    if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// The region of the collected numbers chained in the piece; the component count.
+int ChainRegion(CDesignController& c, const std::vector<int32_t>& numbers, int32_t piece, CGeoRef* outline,
+                HeapBlock<int32_t>& senses) {
+  const CGeoRef tags = NumberTags(c, numbers, piece);
+  if (CGeometryEngine::GetComponentCount(tags) == 0) return 0;
+  return g_geometry.ChainComponents(1, nullptr, tags, outline, senses.out());
+}
+
+std::vector<int32_t> Collected(const CDrawTool& tool) {
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < tool.m_numbers.GetSize(); ++i) numbers.push_back(tool.m_numbers.GetAt(i));
+  return numbers;
+}
+
+// Only the piece that does not close is shown while the message says so; the
+// pieces shown before are shown again afterwards.
+void ShowNotClosed(CDesignController& c, int32_t piece) {
+  CIntArray shown;
+  c.SaveShownPieces(shown);
+  c.HideAllPieces();
+  CIntArray only;
+  only.Add(piece);
+  c.RestoreShownPieces(only);
+  char text[256] = {};
+  g_textTable.Query(1, kTextNotClosed, text);
+  if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
+  c.Note("the region does not close in a size: pick more of its boundary");
+  c.RestoreShownPieces(shown);
+}
+
+// Variant 3: the region closed in every target piece, recorded, and its frame made.
+// False when a piece does not close.
+bool CloseRegion(CDrawTool& tool, CDesignController& c, CCommandScript& script, int command, CGeoRef* refs) {
+  const std::vector<int32_t> numbers = Collected(tool);
+  if (numbers.empty()) return false;
+  CGeoRef firstTags;
+  {
+    CDrawSizeLoop sizes(c, false);
+    for (int i = 1; i <= sizes.Count(); ++i) {
+      const int32_t piece = sizes.Enter(i);
+      CGeoRef outline;
+      HeapBlock<int32_t> senses;
+      // A size that lacks every element of the region has nothing to close.
+      if (CGeometryEngine::GetComponentCount(NumberTags(c, numbers, piece)) == 0) continue;
+      if (ChainRegion(c, numbers, piece, &outline, senses) == 0) {
+        ShowNotClosed(c, piece);
+        return false;
+      }
+      if (firstTags.kind == kRefEmpty) firstTags = NumberTags(c, numbers, piece);
+    }
+  }
+  if (firstTags.kind == kRefEmpty) return false;
+  SetInput(script, refs, 1, firstTags);
+  RecordStep(c, firstTags, 2);
+  // The frame in the current size: the tags and a point inside the outline, kept as
+  // its fractions of the outline's box.
+  CGeoRef outline;
+  HeapBlock<int32_t> senses;
+  if (ChainRegion(c, numbers, g_drawState.GetCurrentSize(), &outline, senses) == 0) return true;
+  const CBoundBox box = g_geometry.GetBounds(outline);
+  const float frame[4] = {box.xmin, box.ymin, box.xmax, box.ymax};
+  const FPoint inside = InsidePoint(outline, senses.get());
+  CFormula* formula = c.GetFormula();
+  const CGeoRef tag = formula != nullptr ? formula->BuildFrameTag(&c, frame, inside) : CGeoRef{};
+  const CGeoRef tags = NumberTags(c, numbers, g_drawState.GetCurrentSize());
+  const int tagSlot = command == kAreaFill ? 8 : 10;
+  SetInput(script, refs, tagSlot, tags);
+  RecordStep(c, tags, static_cast<int16_t>(tagSlot + 1));
+  SetInput(script, refs, tagSlot + 1, tag);
+  RecordStep(c, tag, static_cast<int16_t>(tagSlot + 2));
+  if (command == kRegionTransfer && c.GetPainter() != nullptr) {
+    // The region is dragged from the centre of its box, where the pointer goes.
+    int x = 0, y = 0;
+    c.GetPainter()->WorldToView((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, &x, &y);
+    const int32_t device[2] = {x, y};
+    c.SetFeedbackFromElement(kDragFeedback, device, g_geometry.CloneComposite(outline));
+  }
+  return true;
+}
+
+// Variant 4 of the region transfer: in each piece, the elements that lie inside the
+// region, at least in part, but not its boundary; one composite a piece.
+CGeoRef ElementsInside(CDrawTool& tool, CDesignController& c) {
+  const std::vector<int32_t> numbers = Collected(tool);
+  CPatternData* data = c.GetPatternData();
+  std::vector<CGeoRef> perPiece;
+  CDrawSizeLoop sizes(c, false);
+  for (int i = 1; i <= sizes.Count(); ++i) {
+    const int32_t piece = sizes.Enter(i);
+    std::vector<int32_t> found;
+    CGeoRef outline;
+    HeapBlock<int32_t> senses;
+    if (data != nullptr && ChainRegion(c, numbers, piece, &outline, senses) > 0) {
+      CPointArray polygon;
+      g_geometry.GetOutlinePoints(outline, senses.get(), &polygon);
+      CBoundBox box = g_geometry.GetBounds(outline);
+      box.xmin -= kBoxGrowth, box.ymin -= kBoxGrowth, box.xmax += kBoxGrowth, box.ymax += kBoxGrowth;
+      for (int32_t number = 1; number <= data->GetMaxElementNumber(); ++number) {
+        if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) continue;
+        const int32_t id = PackElementId(number, piece, 0);
+        CShape shape;
+        if (c.GetElement(id, shape) == 0) continue;
+        const int16_t type = shape.GetType();
+        if (type < 1 || type == kGeomPieceInfo || type == kGeomFill || type == kGeomPicture) continue;
+        HeapBlock<void> link;
+        if (shape.GetLink(link.out()) == kLinkOutline) continue;
+        const CGeoRef g = g_geometry.MakeElementFromShape(shape);
+        if (g.IsEmpty()) continue;
+        const CBoundBox extent = g_geometry.GetBounds(g);
+        if (extent.xmax < box.xmin || extent.xmin > box.xmax || extent.ymax < box.ymin || extent.ymin > box.ymax)
+          continue;
+        bool keep = false;
+        if (type == kGeomText || type == kGeomTwoArmMark || type == kGeomSymbol) {
+          float xy[2] = {};
+          keep = shape.GetPoints(xy) >= 1 &&
+                 PointInPolygonByAngles({xy[0], xy[1]}, polygon.GetData(), polygon.GetSize()) != 0;
+        } else {
+          keep = CGeometryEngine::GetComponentCount(g_geometry.ClipToOutline(polygon, outline, g)) > 0;
+        }
+        if (keep) found.push_back(id);
+      }
+    }
+    perPiece.push_back(IdTags(c, found));
+    sizes.Leave();
+  }
+  CGeoRef joined;
+  for (const CGeoRef& r : perPiece) joined = g_geometry.JoinElements(joined, &r, 1);
+  return joined;
+}
+
+}  // namespace
+
+CGeoRef NumberTags(CDesignController& c, const std::vector<int32_t>& numbers, int32_t pieceId) {
+  std::vector<int32_t> ids;
+  for (int32_t number : numbers) {
+    const int32_t id = PackElementId(number, pieceId, 0);
+    CShape shape;
+    if (c.GetElement(id, shape) != 0 && shape.GetType() > 0) ids.push_back(id);
+  }
+  return IdTags(c, ids);
+}
+
+CGeoRef RegionTags(CDesignController& c, const CGeoRef& input, int32_t pieceId) {
+  return NumberTags(c, NumbersOf(input), pieceId);
+}
+
+CGeoRef IdTags(CDesignController& c, const std::vector<int32_t>& ids) {
+  const int32_t handle = GetPatternHandle(c.GetPatternData());
+  std::vector<CGeoRef> tags;
+  const FPoint none{};
+  for (int32_t id : ids) {
+    const CGeoRef t = g_geometry.MakeTaggedPoint(-1, &none, &none, 0, handle, id, nullptr);
+    if (t.kind != kRefEmpty) tags.push_back(t);
+  }
+  return g_geometry.MakeCompositeFromArray(tags.data(), static_cast<int16_t>(tags.size()));
+}
+
+std::string TagTextOf(const CGeoRef& r) {
+  if (CGeometryEngine::GetComponentCount(r) == 0) return {};
+  char text[256] = {};
+  g_geometry.GetTagText(g_geometry.GetComponents(r, 1, 1), text);
+  return std::string(text, strnlen(text, sizeof text - 1));
+}
+
+FPoint InsidePoint(const CGeoRef& outline, const int32_t* senses) {
+  CPointArray polygon;
+  g_geometry.GetOutlinePoints(outline, senses, &polygon);
+  const CBoundBox box = g_geometry.GetBounds(outline);
+  const float diagonals[2][4] = {{box.xmin, box.ymin, box.xmax, box.ymax}, {box.xmin, box.ymax, box.xmax, box.ymin}};
+  for (const auto& d : diagonals) {
+    float x0 = d[0], y0 = d[1], x1 = d[2], y1 = d[3];
+    const CGeoRef line = g_geometry.MakeLineXY(&x0, &y0, &x1, &y1);
+    const CGeoRef inside = g_geometry.ClipToOutline(polygon, outline, line);
+    if (CGeometryEngine::GetComponentCount(inside) == 0) continue;
+    const FPoint m = PointOfRef(g_geometry.MidPoint(g_geometry.GetComponents(inside, 1, 1)));
+    return m;
+  }
+  return {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+}
+
+void RegionStep(CDrawTool& tool, CDesignController& c, CCommandScript& script, int command, int16_t variant,
+                int16_t next, int16_t alternative, CGeoRef* refs) {
+  script.m_nextStep = next;
+  if (command == kPieceFill) return;
+  switch (variant) {
+    case 1:
+      tool.m_numbers.RemoveAll();
+      tool.m_remembered = CGeoRef{};
+      if (command == kRegionTransfer) {
+        // The wheel's factor starts at 0 (not turned); the transfer reads it back.
+        CParRecord record(6);
+        record.SetWord(4, 7);
+        record.Write(kRegionTransfer, kFactorRecordSize);
+        const CGeoRef answered = CGeometryEngine::MakeRef(0, 0, 0, kRegionTransfer);
+        SetInput(script, refs, 8, answered);
+        RecordStep(c, answered, 9);
+      }
+      break;
+    case 2: {
+      for (int32_t number : NumbersOf(refs[1])) tool.m_numbers.AddUnique(number);
+      SetInput(script, refs, 1, CGeoRef{});
+      CGeoRef outline;
+      HeapBlock<int32_t> senses;
+      if (ChainRegion(c, Collected(tool), g_drawState.GetCurrentSize(), &outline, senses) > 0) {
+        // The region so far is shown, not inserted.
+        const int16_t mode = g_geometry.GetCommitMode();
+        g_geometry.SetCommitMode(0);
+        g_geometry.AddToPattern(&c, outline, 0);
+        g_geometry.SetCommitMode(mode);
+      }
+      break;
+    }
+    case 3:
+      if (!CloseRegion(tool, c, script, command, refs)) script.m_nextStep = alternative;
+      break;
+    case 4:
+      if (command == kRegionTransfer) {
+        const CGeoRef inside = ElementsInside(tool, c);
+        SetInput(script, refs, 9, inside);
+        RecordStep(c, inside, 10);
+      }
+      break;
+    default: break;
+  }
+}
