@@ -13,6 +13,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "commands/DrawToolAdapter.h"
+#include "commands/DimensionToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
@@ -216,6 +217,7 @@ BOOL CVekApp::InitInstance() {
   m_stepFamilies.Register(g_designController);
   m_commandGroups.Tools().draw = &DrawToolPort();
   m_commandGroups.Tools().modify = &ModifyToolPort();
+  m_commandGroups.Tools().dimension = &DimensionToolPort();
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);
