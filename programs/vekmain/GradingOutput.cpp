@@ -78,7 +78,6 @@ constexpr Direction kDirections[8] = {
     {-1, 1, -1}, {0, 1, 0}, {1, 1, 1}, {1, 0, 0}, {1, -1, 1}, {0, -1, 0}, {-1, -1, -1}, {-1, 0, 0},
 };
 
-float Unscaled(float v) { return v; }
 
 CString FileTitle(const CString& path) {
   CString name = path;
@@ -168,7 +167,7 @@ std::vector<PlotPage> GradingPlotTiles(float xmax, float ymax, float tileWidth, 
       t.ymin = static_cast<float>(r) * tileHeight;
       // The last row reaches the paper's width above its bottom: measured from 0 it
       // would end below its own bottom on a roll narrower than the rows before it.
-      t.ymax = r == rows - 1 ? t.ymin + Unscaled(paperWidth) : static_cast<float>(r + 1) * tileHeight;
+      t.ymax = r == rows - 1 ? t.ymin + paperWidth : static_cast<float>(r + 1) * tileHeight;
       const uint8_t lastRow = options.lastRow && r == rows - 1 && r >= 1 ? 1 : 0;
       uint8_t edges = 0;
       if (options.edgeMarks && rows > 1)
