@@ -4,7 +4,10 @@
 // hp2xx, the printer path's temporary file, and the tiled print as PDF pages.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "base/RecordLayout.h"
 #include "devices/Plotter.h"
 #include "devices/tests/PlotTestKit.h"
+#include "draw/ViewTransform.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
 #include "platform/gdi/DC.h"
@@ -343,6 +347,30 @@ TEST_F(GradingPlot, TheTiledPrintFillsItsPages) {
     }
   EXPECT_EQ(pages, across * down);
   std::filesystem::copy_file(first, pictures / "grading_print_page1.png", std::filesystem::copy_options::overwrite_existing);
+}
+
+// The view print: the window the view shows, on one page.
+TEST_F(GradingPlot, TheViewPrintIsOnePage) {
+  const std::filesystem::path pdf = spool / "view.pdf";
+  {
+    auto device = std::make_shared<CDocumentDevice>(pdf.string(), 210.0, 297.0, 100);
+    ASSERT_TRUE(device->IsValid());
+    CDC dc(device);
+    ASSERT_GT(dc.StartDoc("Samo"), 0);
+    EXPECT_TRUE(PrintGradingScreen(dc, style, WorldRect{-10, -10, 110, 70}, 0));
+    ASSERT_GT(dc.EndDoc(), 0);
+  }
+  VK_SKIP_WITHOUT_TOOL("pdftoppm");
+  const std::string stem = (spool / "view").string();
+  ASSERT_EQ(std::system(("pdftoppm -r 40 -png '" + pdf.string() + "' '" + stem + "' >/dev/null 2>&1").c_str()), 0);
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(spool)) pages += entry.path().extension() == ".png";
+  EXPECT_EQ(pages, 1);
+  const std::filesystem::path pictures = std::filesystem::path(VK_TEST_PROGRAM_DIR).parent_path() / "pictures";
+  for (const auto& entry : std::filesystem::directory_iterator(spool))
+    if (entry.path().extension() == ".png")
+      std::filesystem::copy_file(entry.path(), pictures / "grading_view_print.png",
+                                 std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
