@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,64 +314,54 @@ TEST_F(GradingPlot, PrinterJobsAreNamedPerTileAndTheTemporaryFileGoes) {
 TEST_F(GradingPlot, WithoutAPlotterTextFiftyNineHundred) {
   EXPECT_EQ(PlotGrading(style, nullptr, 1.0f, Options(true, false, true, false), context, nullptr), 2);
   EXPECT_EQ(messages, std::vector<int>{50900});
-  TestPattern empty;
   CStyleFile none;
   EXPECT_EQ(PlotGrading(none, &plotter, 1.0f, Options(true, false, true, false), context, nullptr), 1);
 }
 
-// The tiled print at scale 1 as A4 PDF pages; the first page rendered by pdftoppm.
-TEST_F(GradingPlot, TheTiledPrintFillsItsPages) {
-  const std::filesystem::path pdf = spool / "print.pdf";
+// Prints into an A4 PDF through `print` (which answers whether every page went), then
+// renders its pages with pdftoppm; their number, the first page copied to
+// pictures/<picture>. -1 when a step failed.
+int PrintAndRender(const std::filesystem::path& folder, const std::function<bool(CDC&)>& print, const char* picture) {
+  const std::filesystem::path pdf = folder / "print.pdf";
   {
     auto device = std::make_shared<CDocumentDevice>(pdf.string(), 210.0, 297.0, 100);
-    ASSERT_TRUE(device->IsValid());
     CDC dc(device);
-    ASSERT_GT(dc.StartDoc("Samo"), 0);
-    EXPECT_TRUE(PrintGradingTiles(dc, style, 1.0f, 0));
-    ASSERT_GT(dc.EndDoc(), 0);
+    if (!device->IsValid() || dc.StartDoc("Samo") <= 0 || !print(dc) || dc.EndDoc() <= 0) return -1;
   }
-  CShapeGroupList groups;
-  const CBoundBox box = BuildGradingPlotGroups(style, GradingPlotContext{}, groups);
-  int across = 0, down = 0;
-  TiledPrintPages(box, 1.0f, 210, 297, &across, &down);
-  VK_SKIP_WITHOUT_TOOL("pdftoppm");
-  const std::filesystem::path pictures = std::filesystem::path(VK_TEST_PROGRAM_DIR).parent_path() / "pictures";
-  std::filesystem::create_directories(pictures);
-  const std::string stem = (spool / "page").string();
-  ASSERT_EQ(std::system(("pdftoppm -r 40 -png '" + pdf.string() + "' '" + stem + "' >/dev/null 2>&1").c_str()), 0);
+  const std::string stem = (folder / "page").string();
+  if (std::system(("pdftoppm -r 40 -png '" + pdf.string() + "' '" + stem + "' >/dev/null 2>&1").c_str()) != 0) return -1;
   int pages = 0;
   std::filesystem::path first;
-  for (const auto& entry : std::filesystem::directory_iterator(spool))
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.path().extension() == ".png") {
       ++pages;
       if (first.empty() || entry.path() < first) first = entry.path();
     }
+  const std::filesystem::path pictures = std::filesystem::path(VK_TEST_PROGRAM_DIR).parent_path() / "pictures";
+  std::filesystem::create_directories(pictures);
+  if (!first.empty()) std::filesystem::copy_file(first, pictures / picture, std::filesystem::copy_options::overwrite_existing);
+  return pages;
+}
+
+// The tiled print at scale 1 fills as many A4 pages as its count says.
+TEST_F(GradingPlot, TheTiledPrintFillsItsPages) {
+  VK_SKIP_WITHOUT_TOOL("pdftoppm");
+  CShapeGroupList groups;
+  const CBoundBox box = BuildGradingPlotGroups(style, GradingPlotContext{}, groups);
+  int across = 0, down = 0;
+  TiledPrintPages(box, 1.0f, 210, 297, &across, &down);
+  const int pages =
+      PrintAndRender(spool, [&](CDC& dc) { return PrintGradingTiles(dc, style, 1.0f, 0); }, "grading_print_page1.png");
   EXPECT_EQ(pages, across * down);
-  std::filesystem::copy_file(first, pictures / "grading_print_page1.png", std::filesystem::copy_options::overwrite_existing);
 }
 
 // The view print: the window the view shows, on one page.
 TEST_F(GradingPlot, TheViewPrintIsOnePage) {
-  const std::filesystem::path pdf = spool / "view.pdf";
-  {
-    auto device = std::make_shared<CDocumentDevice>(pdf.string(), 210.0, 297.0, 100);
-    ASSERT_TRUE(device->IsValid());
-    CDC dc(device);
-    ASSERT_GT(dc.StartDoc("Samo"), 0);
-    EXPECT_TRUE(PrintGradingScreen(dc, style, WorldRect{-10, -10, 110, 70}, 0));
-    ASSERT_GT(dc.EndDoc(), 0);
-  }
   VK_SKIP_WITHOUT_TOOL("pdftoppm");
-  const std::string stem = (spool / "view").string();
-  ASSERT_EQ(std::system(("pdftoppm -r 40 -png '" + pdf.string() + "' '" + stem + "' >/dev/null 2>&1").c_str()), 0);
-  int pages = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(spool)) pages += entry.path().extension() == ".png";
+  const int pages = PrintAndRender(
+      spool, [&](CDC& dc) { return PrintGradingScreen(dc, style, WorldRect{-10, -10, 110, 70}, 0); },
+      "grading_view_print.png");
   EXPECT_EQ(pages, 1);
-  const std::filesystem::path pictures = std::filesystem::path(VK_TEST_PROGRAM_DIR).parent_path() / "pictures";
-  for (const auto& entry : std::filesystem::directory_iterator(spool))
-    if (entry.path().extension() == ".png")
-      std::filesystem::copy_file(entry.path(), pictures / "grading_view_print.png",
-                                 std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
