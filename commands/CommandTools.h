@@ -65,8 +65,10 @@ class CPieceToolPort {
   virtual int16_t Execute(CDesignController& controller, int16_t operation, CGeoRef* refs) = 0;
 };
 
-// The dimension tool's measuring and marking operations.
-enum class DimensionOperation : int8_t { kMarkDimensions, kToggleMarks, kShowMeasure, kMarkDimensionsText };
+// The dimension tool's measuring and marking operations, and the match move's execution.
+enum class DimensionOperation : int8_t {
+  kMarkDimensions, kToggleMarks, kShowMeasure, kMarkDimensionsText, kApplyMatchMove,
+};
 class CDimensionToolPort {
  public:
   virtual ~CDimensionToolPort() = default;
@@ -85,7 +87,6 @@ class CTextToolPort {
 enum class EditOperation : int8_t {
   // the edit tool
   kMoveElements, kExecuteEditStep, kFlipElements, kCorrectElements, kDeleteElements, kAlignElements,
-  kDimensionStep3,
   // the modify tool
   kMoveElementEnd, kStretchWindow, kTrimElements, kTrimBetweenBoundaries, kSplitElements, kCutElementsMutually,
   kMakeCorners, kModifyLength, kTransformElements, kReworkRelatedElements,

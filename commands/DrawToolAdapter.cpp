@@ -7,6 +7,7 @@
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
+#include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
 
@@ -94,13 +95,16 @@ void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef*) { Unbui
 int16_t CToolStepsAdapter::ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) {
   return RunEditStep(mode, c, selector, refs);
 }
-int16_t CToolStepsAdapter::DimensionStep1(CDesignController& c, CGeoRef*) { return Unbuilt(c, "dimension tool's"); }
-int16_t CToolStepsAdapter::DimensionStep2(CDesignController& c, CGeoRef*) { return Unbuilt(c, "dimension tool's"); }
-int16_t CToolStepsAdapter::DimensionStep3(CDesignController& c, CGeoRef*) { return Unbuilt(c, "dimension tool's"); }
-void CToolStepsAdapter::MeasureBox(CDesignController& c, CGeoRef*, float box[4]) {
-  Unbuilt(c, "dimension tool's");
-  for (int k = 0; k < 4; ++k) box[k] = 0;
+int16_t CToolStepsAdapter::DimensionStep1(CDesignController& c, CGeoRef* refs) {
+  return g_dimensionTool.BeginMatchMove(c, refs);
 }
+int16_t CToolStepsAdapter::DimensionStep2(CDesignController& c, CGeoRef* refs) {
+  return g_dimensionTool.UpdateMatchMove(c, refs);
+}
+int16_t CToolStepsAdapter::DimensionStep3(CDesignController& c, CGeoRef* refs) {
+  return g_dimensionTool.ApplyMatchMove(c, refs);
+}
+CGeoRef CToolStepsAdapter::MeasureBox(CDesignController& c, CGeoRef* refs) { return g_dimensionTool.RecordMatchMove(c, refs); }
 int16_t CToolStepsAdapter::CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) {
   return RunCurvePointStep(which, c, subAction, refs);
 }

@@ -21,9 +21,10 @@ class CDrawToolAdapter : public CDrawToolPort {
 // The program's draw port, over g_drawTool.
 CDrawToolPort& DrawToolPort();
 
-// The tools' step routines that execute steps call: the draw tool's step handler
-// and the edit tool's rotate stages. The other tools' steps are not built yet: each notes so and lets the script go
-// on to its next step, as the controller does without any tools.
+// The tools' step routines that execute steps call: the draw tool's step handler,
+// the edit tool's rotate stages and the dimension tool's match move. The other
+// tools' steps are not built yet: each notes so and lets the script go on to its next
+// step, as the controller does without any tools.
 class CToolStepsAdapter : public CToolStepPort {
  public:
   explicit CToolStepsAdapter(CDrawTool& draw);
@@ -34,7 +35,7 @@ class CToolStepsAdapter : public CToolStepPort {
   int16_t DimensionStep1(CDesignController& c, CGeoRef* refs) override;
   int16_t DimensionStep2(CDesignController& c, CGeoRef* refs) override;
   int16_t DimensionStep3(CDesignController& c, CGeoRef* refs) override;
-  void MeasureBox(CDesignController& c, CGeoRef* refs, float box[4]) override;
+  CGeoRef MeasureBox(CDesignController& c, CGeoRef* refs) override;
   int16_t CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) override;
   int16_t CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) override;
   int16_t CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) override;

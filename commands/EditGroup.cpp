@@ -111,6 +111,13 @@ int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs)
     m_tools.windows->RedrawView();
     return GroupResult::kDone;
   }
+  if (second == 16) {
+    // The match move is carried out by the dimension tool, which kept its state.
+    if (!Present(c, m_tools.dimension, "dimension tool")) return GroupResult::kDone;
+    ToolCall move;
+    move.refs = refs;
+    return ToolOutcome(m_tools.dimension->Run(DimensionOperation::kApplyMatchMove, c, move));
+  }
   if (second < 1 || second > 19 || !Present(c, m_tools.edit, "edit tool")) return GroupResult::kDone;
   ToolCall call;
   call.refs = refs;
@@ -125,8 +132,6 @@ int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs)
     op = EditOperation::kCorrectElements, call.mode = second == 17 ? 3 : static_cast<int16_t>(second - 11);
   } else if (second == 14) {
     op = EditOperation::kDeleteElements, call.single = refs[0], call.refs = nullptr;
-  } else if (second == 16) {
-    op = EditOperation::kDimensionStep3;
   } else if (second == 18) {
     call.mode = 4;
   } else if (second == 19) {

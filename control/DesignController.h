@@ -30,8 +30,8 @@ class CToolStepPort {
   virtual int16_t DimensionStep1(CDesignController& c, CGeoRef* refs) = 0;
   virtual int16_t DimensionStep2(CDesignController& c, CGeoRef* refs) = 0;
   virtual int16_t DimensionStep3(CDesignController& c, CGeoRef* refs) = 0;
-  // The four floats of the measured box.
-  virtual void MeasureBox(CDesignController& c, CGeoRef* refs, float box[4]) = 0;
+  // The reference the third dimension step records as input 11 (one 16-byte cell).
+  virtual CGeoRef MeasureBox(CDesignController& c, CGeoRef* refs) = 0;
   virtual int16_t CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) = 0;
   virtual int16_t CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
   virtual int16_t CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;

@@ -116,12 +116,10 @@ StepAnswer CDesignController::RunToolStep(ActionFamily family, uint16_t action, 
       if (sub == 1) return t.DimensionStep1(*this, refs) == 0 ? Next() : Alt();
       if (sub == 2) return t.DimensionStep2(*this, refs) == 0 ? Next() : Alt();
       if (sub != 3) return {StepNext::kUnchanged, 0};
-      float box[4] = {};
-      t.MeasureBox(*this, refs, box);
+      // The tool answers the reference itself (a recorded point with its tag), kept
+      // as it is.
+      const CGeoRef measured = t.MeasureBox(*this, refs);
       CCommandScript* script = GetCurrentScript();
-      const int32_t first = g_geometry.AppendCells(box, 1);
-      // The box as its two corners.
-      const CGeoRef measured = CGeometryEngine::MakeRef(kGeomLine, 0, 1, first);
       script->m_pickedFirst[10] = measured;
       g_stepStack.UpdateStepRecords(this, measured, 10);
       const int value = static_cast<int>(g_geometry.EvalTextValue(this, 7, refs[8]));

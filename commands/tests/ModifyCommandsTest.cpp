@@ -24,6 +24,7 @@
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "control/ParamBranches.h"
+#include "commands/tests/SizedCommandsFixture.h"
 #include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
@@ -34,17 +35,11 @@
 
 namespace {
 
-constexpr int16_t kWordApplyChecked = 61;
 constexpr float kTol = 2e-3f;
 
 struct Seg {
   float x1, y1, x2, y2;
 };
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The length dialog's record: the value count, the measure and the value text, closed
 // with OK in its last word.
@@ -142,35 +137,7 @@ class ModifyCommands {
   CCommandGroups groups;
 };
 
-class ModifyCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
-    ASSERT_FALSE(commands.empty());
-    table.LoadBytes(&commands, nullptr);
-    m_apply = g_sysAttr.m_words[kWordApplyChecked];
-  }
-  void TearDown() override { g_sysAttr.m_words[kWordApplyChecked] = m_apply; }
-  // Three sizes, S the master, all checked and shown, drafted together.
-  void ThreeSizes() {
-    for (const char* name : {"S", "M", "L"}) sized.GetPieceTable().AddPiece(name);
-    for (int i = 1; i <= 3; ++i) {
-      pieces.push_back(sized.GetPieceTable().GetPieceIdAt(i));
-      sized.GetPieceTable().SetPieceChecked(pieces.back(), 1);
-    }
-    sized.GetPieceTable().RebuildShownList();
-    sized.GetPieceTable().SetCurrentPiece(pieces[0]);
-    sized.SetMasterPiece(pieces[0]);
-    g_sysAttr.m_words[kWordApplyChecked] = 1;
-  }
-
-  CCommandTable table;
-  TestPattern sized;
-  std::vector<int32_t> pieces;
-
- private:
-  int16_t m_apply = 0;
-};
+class ModifyCommandsTest : public SizedCommandsFixture {};
 
 // Each size has its own copy of a figure, shifted right by half a unit a size, so
 // that every size is cut on its own geometry.
@@ -406,14 +373,6 @@ TEST_F(ModifyCommandsTest, SizeVariantsMergeUnderTheFirstPicksNumber) {
   EXPECT_EQ(c.ExecuteGroup(2, 2, 14, none), 17);
 }
 
-// What a row feeds its command: 'P' a click at a point, 'C' one with Ctrl, 'R' a right
-// click, 'T' typed.
-struct Input {
-  char kind;
-  float x = 0, y = 0;
-  const char* text = nullptr;
-};
-
 TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   struct Row {
     int32_t command;
@@ -442,37 +401,22 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    CFileStream in;
-    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-    ASSERT_EQ(data.Read(in), 0);
-    in.Close();
+    ReadBodice(data);
     ModifyCommands run(data, table);
     run.Draw(10203, {0, 6}, {8, 14});
     run.Draw(10204, {6, 4}, {8, 12});
     const int32_t master = data.GetMasterPiece();
     ASSERT_TRUE(run.HasLine(master, {0, 6, 8, 6}) && run.HasLine(master, {6, 4, 6, 12})) << run.Text(master);
-    const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
-    const std::string before = bytes();
+    const std::string before = PatternBytes(data);
     if (row.dialog != 0) run.driver.AnswerDialog(row.dialog, row.record);
     run.driver.Start(row.command);
-    for (const Input& input : row.inputs) {
-      if (input.kind == 'P') run.driver.Click(input.x, input.y);
-      if (input.kind == 'C') run.driver.Click(input.x, input.y, kMouseControl);
-      if (input.kind == 'R') run.driver.RightClick(input.x, input.y);
-      if (input.kind == 'T') run.driver.Type(input.text);
-    }
+    Feed(run.driver, row.inputs);
     EXPECT_FALSE(run.driver.RanAway());
     CCommandScript* script = run.driver.Controller().GetCurrentScript();
     EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
     run.Finish();
-    const std::string after = bytes();
-    EXPECT_TRUE(after != before) << "the command changed nothing";
-    ASSERT_TRUE(data.CanUndo());
-    data.Undo();
-    const std::string undone = bytes();
-    size_t at = 0;
-    while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
-    EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
+    EXPECT_TRUE(PatternBytes(data) != before) << "the command changed nothing";
+    ExpectUndoGivesBack(data, before);
   }
 }
 

@@ -28,9 +28,9 @@ class CToolsDouble : public CToolStepPort {
   int16_t DimensionStep1(CDesignController&, CGeoRef*) override { return Note("dim1"); }
   int16_t DimensionStep2(CDesignController&, CGeoRef*) override { return Note("dim2"); }
   int16_t DimensionStep3(CDesignController&, CGeoRef*) override { return Note("dim3"); }
-  void MeasureBox(CDesignController&, CGeoRef*, float box[4]) override {
+  CGeoRef MeasureBox(CDesignController&, CGeoRef*) override {
     calls.push_back("box");
-    for (int i = 0; i < 4; ++i) box[i] = static_cast<float>(i);
+    return recorded;
   }
   int16_t CurveStep10813(int16_t which, CDesignController&, int16_t sub, CGeoRef*) override {
     return Note("curve10813 " + std::to_string(which) + " " + std::to_string(sub));
@@ -48,6 +48,7 @@ class CToolsDouble : public CToolStepPort {
   std::vector<std::string> calls;
   int16_t result = 0;
   int16_t toolNext = 4;
+  CGeoRef recorded;
 };
 
 // An X step (action code, sub-action; next step 2, alternative 3) before eight P steps.
@@ -221,6 +222,46 @@ TEST(ExecuteStepTable, EachCodeHasOneHandlerInOrder) {
     EXPECT_TRUE(seen.count(code) == 1) << code;
   }
   EXPECT_FALSE(RunsPerSize(10405));
+}
+
+}  // namespace
+
+namespace {
+
+class DimensionRecordStepTest : public ControllerFixture {};
+
+// The match move's third step keeps the reference the tool answers as input 11
+// exactly as answered (a recorded point and its tag), then flips on a typed 3 (3.7
+// truncated) and goes on to its next step on any other value.
+TEST_F(DimensionRecordStepTest, TheToolsReferenceBecomesInputElevenAsItIs) {
+  struct Row {
+    const char* typed;
+    bool flips;
+    int16_t step;  // current afterwards (0-based)
+  };
+  const Row rows[] = {{"3.7", true, 11}, {"1", false, 10}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    std::vector<Step> steps = Chain("AAAAAAAAQXPP");
+    steps[9].letter = 'X';
+    steps[9].count = 10417;
+    steps[9].prompt = 3;
+    steps[9].alternative = 12;
+    Load({{202, steps}});
+    CToolsDouble tools;
+    const FPoint p{2.5f, 1};
+    tools.recorded = g_geometry.MakeTaggedPoint(2, &p, &p, 0, 0, 0, "RAT(E3,1,0.2500)");
+    tools.recorded.flags = 0xFFFF;
+    Controller().SetToolSteps(&tools);
+    driver->Start(202);
+    driver->Type(row.typed);
+    ASSERT_NE(Script(), nullptr);
+    EXPECT_EQ(Script()->m_currentStep, row.step);
+    // Rebuilt as a line of four floats, the tag and the mirror flag were lost.
+    EXPECT_TRUE(Script()->m_pickedFirst[10].IsEqual(tools.recorded)) << Script()->m_pickedFirst[10];
+    const bool flipped = std::find(tools.calls.begin(), tools.calls.end(), "dim3") != tools.calls.end();
+    EXPECT_EQ(flipped, row.flips);
+  }
 }
 
 }  // namespace

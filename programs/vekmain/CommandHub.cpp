@@ -5,6 +5,7 @@
 #include "control/InputController.h"
 #include "formula/CommandScript.h"
 #include "programs/vekmain/DisplaySwitches.h"
+#include "programs/vekmain/GradingPrintCommand.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/ModuleSwitches.h"
 #include "programs/vekmain/NewStyle.h"
@@ -58,6 +59,7 @@ void PartialHandOffRow(CMainFrame& f, CVekView& v, uint32_t id) { HandToControll
 void StepGradingRow(CMainFrame& f, CVekView&, uint32_t) { FlipStepGrading(f); }
 void MoveAmountsRow(CMainFrame& f, CVekView& v, uint32_t) { FlipMoveAmounts(f, v); }
 void KeyInBarRow(CMainFrame& f, CVekView& v, uint32_t) { ToggleKeyInBar(f, v); }
+void GradingPrintRow(CMainFrame& f, CVekView& v, uint32_t) { RunGradingPrintAndPlot(f, v); }
 void Kind39Row(CMainFrame&, CVekView& v, uint32_t) { FlipKind39Lines(v); }
 void PointLabelsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradePointLabels(v); }
 void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialElements(v); }
@@ -85,7 +87,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14814, UnbuiltViewRow},
     {14817, UnbuiltViewRow},
     {14818, MoveAmountsRow},
-    {14819, UnbuiltViewRow},
+    {14819, GradingPrintRow},
     {16071, UnbuiltViewRow},
     {16082, UnbuiltViewRow},
     {16083, UnbuiltViewRow},

@@ -14,6 +14,7 @@
 #include "base/UnitSetting.h"
 #include "commands/CurveToolAdapter.h"
 #include "commands/DrawToolAdapter.h"
+#include "commands/DimensionToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/EditToolAdapter.h"
@@ -220,6 +221,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().modify = &ModifyToolPort();
   m_commandGroups.Tools().pattern = &PatternToolPort();
   m_commandGroups.Tools().curve = &CurveToolPort();
+  m_commandGroups.Tools().dimension = &DimensionToolPort();
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);

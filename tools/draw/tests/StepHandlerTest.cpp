@@ -19,7 +19,7 @@ class CDrawStepsOnly : public CToolStepPort {
   int16_t DimensionStep1(CDesignController&, CGeoRef*) override { return 1; }
   int16_t DimensionStep2(CDesignController&, CGeoRef*) override { return 1; }
   int16_t DimensionStep3(CDesignController&, CGeoRef*) override { return 1; }
-  void MeasureBox(CDesignController&, CGeoRef*, float*) override {}
+  CGeoRef MeasureBox(CDesignController&, CGeoRef*) override { return {}; }
   int16_t CurveStep10813(int16_t, CDesignController&, int16_t, CGeoRef*) override { return 1; }
   int16_t CurveStep(CDesignController&, CGeoRef*, int16_t) override { return 1; }
   int16_t CurveStepB(CDesignController&, CGeoRef*, int16_t) override { return 1; }

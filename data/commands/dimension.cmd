@@ -1,0 +1,67 @@
+# Dimension marks, the ruler (group 6, first 4) and the match move (group 2, first 1,
+# entry 16): the dimension tool sets and clears the mark flags of picked elements
+# in every size the command applies to, draws a dimension between two points and a
+# ruler along an element (drawn only, nothing stored), and lays elements along a
+# target line. Each runs on the elements as picked, one undo step for the whole
+# command. Marks read the mark dialog's record ("$$12401", "$$12416"). Texts
+# 21700 to 21711 (prompts) and 21720 to 21725 (names).
+
+command 12401 MarkDimensions
+  name 21721
+  group 6 4 6
+  history -2
+  step E 100 21707                # 1: the elements
+  step L 12401 0                  # 2: the marks; Cancel ends the command
+end
+
+command 12402 ClearDimensionMarks
+  name 21722
+  group 6 4 7
+  history -2
+  step E 100 21708                # 1: the elements
+end
+
+command 12403 ClearPieceDimensionMarks
+  name 21723
+  group 6 4 8
+  history -2
+  step A 0 0                      # every element of the piece
+end
+
+# Drawn only: nothing is stored, no undo step and no history record.
+command 12404 Ruler
+  name 21724
+  group 6 4 9
+  history 0
+  history-kind 1
+  step D 1 21709                  # 1: the element
+end
+
+command 12416 DimensionBetweenPoints
+  name 21725
+  group 6 4 11
+  history -2
+  step P 2 21710                  # 1: the two points
+  step A 0 0                      # 2: not used
+  step P 1 21711                  # 3: where it is placed
+  step L 12416 0                  # 4: the marks; Cancel ends the command
+end
+
+# The moved part is shown inverted from step 6 on; clicks at step 7 slide the
+# meeting point along the target line, 3 at step 9 flips the part and goes back to
+# the clicks, 1 places it (input 11 is the recorded point).
+command 10417 MatchMove
+  name 21720
+  group 2 1 16
+  history -2
+  step E 100 21700 flags=1        # 1: the elements; Ctrl leaves copies in place
+  step D 1 21701                  # 2: the source line
+  step P 1 21702 alt=4            # 3: the source point
+  step D 1 21703                  # 4: the target line
+  step P 1 21704 alt=6            # 5: the target point
+  step X 10417 1 next=7 alt=0     # 6: shown; without lines or elements the command ends
+  step P 1 21705 alt=8            # 7: a click that slides
+  step X 10417 2 next=9 alt=7     # 8: slid, then the next click; without a click on
+  step Q 1 21706                  # 9: the action
+  step X 10417 3 next=11 alt=7    # 10: recorded; a flip goes back to the clicks
+end
