@@ -14,6 +14,7 @@
 #include "base/UnitSetting.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "commands/PieceToolAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
@@ -216,6 +217,7 @@ BOOL CVekApp::InitInstance() {
   m_stepFamilies.Register(g_designController);
   m_commandGroups.Tools().draw = &DrawToolPort();
   m_commandGroups.Tools().modify = &ModifyToolPort();
+  m_commandGroups.Tools().pieces = &PieceToolPort();
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);
