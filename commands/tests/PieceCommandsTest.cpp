@@ -339,6 +339,41 @@ TEST_F(PieceCommandsTest, APiecePutBackLeavesNoTraceOfThePiece) {
   }
 }
 
+// Positions recorded, the pieces moved away in every size, then restored: each piece
+// is back where it was; the base drawing is never moved.
+TEST_F(PieceCommandsTest, RestoredPiecesGoBackToTheirRecordedPositions) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  run.Draw(10203, {15, 15}, {20, 15});  // stays on the base layer
+  run.Pick(kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+  run.Finish();
+  const int32_t layer = run.LayerOf(1, pieces[0]);
+  ASSERT_GT(layer, 1);
+  std::vector<Ends> before;
+  for (int32_t piece : pieces) before.push_back(run.EndsOf(1, piece));
+  run.driver.Start(kMark);
+  run.Finish();
+  CIntArray layers;
+  layers.Add(layer);
+  for (int32_t piece : pieces) ASSERT_EQ(sized.TransformLayers(nullptr, 3, {30, 0}, {0, 0}, piece, layers), 0);
+  for (size_t k = 0; k < pieces.size(); ++k)
+    ASSERT_GT(std::fabs(run.EndsOf(1, pieces[k]).b.x - before[k].b.x), 1) << "the turn moved the piece";
+  run.driver.Start(kRestore);
+  run.Finish();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Ends now = run.EndsOf(1, pieces[k]);
+    EXPECT_NEAR(now.a.x, before[k].a.x, kTol);
+    EXPECT_NEAR(now.a.y, before[k].a.y, kTol);
+    EXPECT_NEAR(now.b.x, before[k].b.x, kTol);
+    EXPECT_NEAR(now.b.y, before[k].b.y, kTol);
+    const Ends base = run.EndsOf(5, pieces[k]);
+    EXPECT_NEAR(base.a.x, 15, kTol);
+    EXPECT_NEAR(base.b.x, 20, kTol);
+  }
+}
+
 // Each command once on the sample bodice (a square drawn first and made a piece where
 // the command needs one): one undo gives back the pattern's bytes.
 TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
@@ -351,6 +386,7 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}}, false},
       {kToBase, {{5, 0}}, true},
       {kMark, {}, true},
+      {kExtract, {}, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
@@ -366,7 +402,10 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       run.Finish();
     }
     const std::string before = Bytes(data);
-    if (row.picks.empty()) {
+    if (row.command == kExtract) {
+      run.Pick(kExtract, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+      run.driver.RightClick(30, 20);
+    } else if (row.picks.empty()) {
       run.driver.Start(row.command);
     } else {
       run.Pick(row.command, row.picks);
