@@ -125,14 +125,11 @@ CGeoRef CPieceTool::ExtractPiece(CCommandContext& context, CGeoRef* record, CGeo
     const int16_t type = shape.GetType();
     const bool tested = (type == kGeomTwoArmMark && settings.Word(kNotchTested) == 1) ||
                         ((type == kGeomText || type == kGeomSymbol) && settings.Word(kTextTested) == 1);
+    if (tested && PointInPolygonByAngles(p, polygon.GetData(), polygon.GetSize()) == 0) continue;
+    // A fresh copy of the element's geometry: trimming and the drag work on it.
     CIntArray one;
     one.Add(here);
-    CGeoRef element = g_geometry.MakeTaggedPointsForIds(data, one);
-    if (tested) {
-      if (PointInPolygonByAngles(p, polygon.GetData(), polygon.GetSize()) == 0) continue;
-      element = g_geometry.CloneElement(Component(element, 1));
-    }
-    inner.push_back(element);
+    inner.push_back(g_geometry.CloneElement(Component(g_geometry.MakeTaggedPointsForIds(data, one), 1)));
     innerNumbers.push_back(number);
   }
 

@@ -256,6 +256,83 @@ TEST_F(PieceMaking, AConcavePieceKeepsTheLongestInsidePart) {
   EXPECT_NEAR(std::max(g.x1, g.x2), 12, kTol);
 }
 
+// A half piece with its fold line made a symmetric piece (kind 3): the mirror
+// images join it, and the boundary runs round the whole, the fold line inside.
+TEST_F(PieceMaking, ASymmetricPieceIsMirroredAboutItsFoldLine) {
+  Lines({{1, {0, 0, 6, 0}}, {2, {6, 0, 0, 10}}, {3, {0, 10, 0, 0}}});
+  CGeoRef record[30];
+  record[0] = Picks({1, 2, 3});
+  record[3] = Picks({3});
+  ASSERT_EQ(g_pieceTool.ExtractPiece(2, 3, C(), record), 0);
+  const int32_t layer = data.GetElementLayer(piece, 1);
+  ASSERT_GT(layer, 1);
+  const std::vector<int32_t> b = Vector(List(piece, layer, 1));
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_EQ(std::count_if(b.begin(), b.end(), [](int32_t e) { return std::abs(e) == 3; }), 0) << "the fold line is inside";
+  EXPECT_TRUE(Closes(b));
+  float leftmost = 0;
+  for (int32_t e : b) leftmost = std::min({leftmost, Points(Id(std::abs(e))).x1, Points(Id(std::abs(e))).x2});
+  EXPECT_NEAR(leftmost, -6, kTol);
+  // Without a fold line nothing is mirrored.
+  Lines({{11, {20, 0, 26, 0}}, {12, {26, 0, 20, 10}}, {13, {20, 10, 20, 0}}});
+  CGeoRef plain[30];
+  plain[0] = Picks({11, 12, 13});
+  ASSERT_EQ(g_pieceTool.ExtractPiece(2, 3, C(), plain), 0);
+  EXPECT_EQ(List(piece, data.GetElementLayer(piece, 11), 1).GetSize(), 3);
+}
+
+// Extraction copies a closed outline picked in any order and the part of a line
+// inside it, moved by the drag record at the head of the inner selection; slot 13
+// comes back naming the copy of the outline element it named.
+TEST_F(PieceMaking, ExtractionCopiesTrimsAndMovesByTheDrag) {
+  Lines({{4, {0, 0, 10, 0}}, {2, {10, 0, 10, 6}}, {3, {10, 6, 0, 6}}, {5, {0, 6, 0, 0}}, {9, {-5, 3, 5, 3}}});
+  CGeoRef record[30];
+  record[1] = Picks({3, 5, 2, 4});
+  // The drag record: a word, then from (1, 1) by (20, -2).
+  uint8_t cells[32] = {};
+  const float drag[4] = {1, 1, 20, -2};
+  for (int k = 0; k < 4; ++k) std::memcpy(cells + 2 + 4 * k, &drag[k], 4);
+  const CGeoRef inner = Picks({9});
+  std::vector<GeoCell> all(3);
+  std::memcpy(all[0].bytes, cells, 16);
+  std::memcpy(all[1].bytes, cells + 16, 16);
+  const CGeoRef tagged = g_geometry.GetComponents(inner, 1, 1);
+  std::memcpy(all[2].bytes, &tagged, sizeof tagged);
+  const int32_t first = g_geometry.AppendCells(all.data(), 3);
+  record[4] = CGeometryEngine::MakeRef(kRefComposite, GetPatternHandle(&data), 3, first);
+  record[13] = Picks({3});
+  CGeoRef interior;
+  const CGeoRef outline = g_pieceTool.ExtractPiece(C(), record, &interior);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(outline), 4);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(interior), 1);
+  const auto idOf = [](const CGeoRef& r, int i) {
+    CPatternData* pattern = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(g_geometry.GetComponents(r, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &pattern, &id);
+    return id;
+  };
+  // The first copy is that of line 2, the smallest number, moved by (20, -2).
+  const Seg s = Points(idOf(outline, 1));
+  EXPECT_NEAR(std::min(s.x1, s.x2), 30, kTol);
+  EXPECT_NEAR(std::min(s.y1, s.y2), -2, kTol);
+  EXPECT_NEAR(std::max(s.y1, s.y2), 4, kTol);
+  const Seg in = Points(idOf(interior, 1));
+  EXPECT_NEAR(std::min(in.x1, in.x2), 20, kTol) << "trimmed at the outline, then moved";
+  EXPECT_NEAR(std::max(in.x1, in.x2), 25, kTol);
+  EXPECT_NEAR(in.y1, 1, kTol);
+  // Slot 13 names the copy of line 3, the third copy from the start at line 2.
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(record[13]), 1);
+  const Seg named = Points(idOf(record[13], 1));
+  EXPECT_NEAR(named.y1, 4, kTol);
+  EXPECT_NEAR(named.y2, 4, kTol);
+  // The sources stay.
+  EXPECT_NEAR(Points(Id(9)).x1, -5, kTol);
+  // Nothing chains: nothing made.
+  CGeoRef open[30];
+  open[1] = Picks({9});
+  EXPECT_EQ(CGeometryEngine::GetComponentCount(g_pieceTool.ExtractPiece(C(), open, &interior)), 0);
+}
+
 // A five-sided panel drafted as lines, made a piece (kind 1), its seam allowance
 // previewed: the picture shows the panel, its grain line and label as the painter
 // draws the attribute element, and the seam in red.
