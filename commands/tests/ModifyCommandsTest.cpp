@@ -23,6 +23,7 @@
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "commands/tests/SizedCommands.h"
 #include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
@@ -33,17 +34,11 @@
 
 namespace {
 
-constexpr int16_t kWordApplyChecked = 61;
 constexpr float kTol = 2e-3f;
 
 struct Seg {
   float x1, y1, x2, y2;
 };
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The length dialog's record: the value count, the measure and the value text, closed
 // with OK in its last word.
@@ -70,26 +65,10 @@ std::vector<uint8_t> ScaleRecord(int16_t way, float h, float v) {
 }
 
 // Runs commands of the authored table on a pattern with the program's tools.
-class ModifyCommands {
+class ModifyCommands : public CSizedCommandRun {
  public:
-  ModifyCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
+  ModifyCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().modify = &ModifyToolPort();
-    groups.Register(driver.Controller());
-    // The sizes a drafted figure goes into, as the history sets them.
-    CIntArray sizes;
-    driver.Controller().GetApplySizes(sizes);
-    driver.Controller().SetSizeList(sizes);
-  }
-  void Finish() {
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
-  }
-  // The draw menu's horizontal (or vertical) line from a to the level of b.
-  void Draw(int32_t command, FPoint a, FPoint b) {
-    driver.Start(command);
-    driver.Click(a.x, a.y);
-    driver.Click(b.x, b.y);
-    Finish();
   }
   // The piece's lines by element number.
   std::vector<std::pair<int32_t, Seg>> Numbered(int32_t piece) {
@@ -135,40 +114,9 @@ class ModifyCommands {
         return n;
     return 0;
   }
-
-  CCommandDriver driver;
-  CCommandGroups groups;
 };
 
-class ModifyCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
-    ASSERT_FALSE(commands.empty());
-    table.LoadBytes(&commands, nullptr);
-    m_apply = g_sysAttr.m_words[kWordApplyChecked];
-  }
-  void TearDown() override { g_sysAttr.m_words[kWordApplyChecked] = m_apply; }
-  // Three sizes, S the master, all checked and shown, drafted together.
-  void ThreeSizes() {
-    for (const char* name : {"S", "M", "L"}) sized.GetPieceTable().AddPiece(name);
-    for (int i = 1; i <= 3; ++i) {
-      pieces.push_back(sized.GetPieceTable().GetPieceIdAt(i));
-      sized.GetPieceTable().SetPieceChecked(pieces.back(), 1);
-    }
-    sized.GetPieceTable().RebuildShownList();
-    sized.GetPieceTable().SetCurrentPiece(pieces[0]);
-    sized.SetMasterPiece(pieces[0]);
-    g_sysAttr.m_words[kWordApplyChecked] = 1;
-  }
-
-  CCommandTable table;
-  TestPattern sized;
-  std::vector<int32_t> pieces;
-
- private:
-  int16_t m_apply = 0;
-};
+class ModifyCommandsTest : public SizedCommandsTest {};
 
 // Each size has its own copy of a figure, shifted right by half a unit a size, so
 // that every size is cut on its own geometry.
@@ -397,17 +345,13 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    CFileStream in;
-    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-    ASSERT_EQ(data.Read(in), 0);
-    in.Close();
+    ASSERT_TRUE(ReadSample(data, "Bodice.pac"));
     ModifyCommands run(data, table);
     run.Draw(10203, {0, 6}, {8, 14});
     run.Draw(10204, {6, 4}, {8, 12});
     const int32_t master = data.GetMasterPiece();
     ASSERT_TRUE(run.HasLine(master, {0, 6, 8, 6}) && run.HasLine(master, {6, 4, 6, 12})) << run.Text(master);
-    const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
-    const std::string before = bytes();
+    const std::string before = PatternBytes(data);
     if (row.dialog != 0) run.driver.AnswerDialog(row.dialog, row.record);
     run.driver.Start(row.command);
     for (const Input& input : row.inputs) {
@@ -420,14 +364,7 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     CCommandScript* script = run.driver.Controller().GetCurrentScript();
     EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
     run.Finish();
-    const std::string after = bytes();
-    EXPECT_TRUE(after != before) << "the command changed nothing";
-    ASSERT_TRUE(data.CanUndo());
-    data.Undo();
-    const std::string undone = bytes();
-    size_t at = 0;
-    while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
-    EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
 }
 

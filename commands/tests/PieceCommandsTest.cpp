@@ -23,6 +23,7 @@
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/PieceToolAdapter.h"
+#include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/LayerPiece.h"
@@ -37,40 +38,19 @@
 
 namespace {
 
-constexpr int16_t kWordApplyChecked = 61;
 constexpr int16_t kSeamWidthWord = 19;
 constexpr float kTol = 2e-3f;
 constexpr int32_t kMakePiece = 11233, kExtract = 11247, kToBase = 11238, kMark = 11239, kRestore = 11240;
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Ends {
   FPoint a, b;
 };
 
 // Runs commands of the authored table on a pattern with the program's tools.
-class PieceCommands {
+class PieceCommands : public CSizedCommandRun {
  public:
-  PieceCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
+  PieceCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().pieces = &PieceToolPort();
-    groups.Register(driver.Controller());
-    CIntArray sizes;
-    driver.Controller().GetApplySizes(sizes);
-    driver.Controller().SetSizeList(sizes);
-  }
-  void Finish() {
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
-  }
-  // The draw menu's horizontal (10203) or vertical (10204) line from a to the level of b.
-  void Draw(int32_t command, FPoint a, FPoint b) {
-    driver.Start(command);
-    driver.Click(a.x, a.y);
-    driver.Click(b.x, b.y);
-    Finish();
   }
   // The outline from p[0] round to p[0] again, one line a side, in all sizes.
   void Polygon(const std::vector<FPoint>& p) {
@@ -141,18 +121,12 @@ class PieceCommands {
     }
     return ::testing::AssertionSuccess();
   }
-
-  CCommandDriver driver;
-  CCommandGroups groups;
 };
 
-class PieceCommandsTest : public ::testing::Test {
+class PieceCommandsTest : public SizedCommandsTest {
  protected:
   void SetUp() override {
-    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
-    ASSERT_FALSE(commands.empty());
-    table.LoadBytes(&commands, nullptr);
-    m_apply = g_sysAttr.m_words[kWordApplyChecked];
+    SizedCommandsTest::SetUp();
     m_width = g_sysAttr.GetValue(kSeamWidthWord);
     const float w = 1.0f;
     g_sysAttr.SetValue(&w, kSeamWidthWord);
@@ -160,33 +134,12 @@ class PieceCommandsTest : public ::testing::Test {
     std::remove(CParRecord::PathOf(11233).c_str());
   }
   void TearDown() override {
-    g_sysAttr.m_words[kWordApplyChecked] = m_apply;
+    SizedCommandsTest::TearDown();
     g_sysAttr.SetValue(&m_width, kSeamWidthWord);
     std::remove(CParRecord::PathOf(11246).c_str());
     std::remove(CParRecord::PathOf(11233).c_str());
   }
-  // Three sizes, S the master, all checked and shown, drafted together.
-  void ThreeSizes() {
-    for (const char* name : {"S", "M", "L"}) sized.GetPieceTable().AddPiece(name);
-    for (int i = 1; i <= 3; ++i) {
-      pieces.push_back(sized.GetPieceTable().GetPieceIdAt(i));
-      sized.GetPieceTable().SetPieceChecked(pieces.back(), 1);
-    }
-    sized.GetPieceTable().RebuildShownList();
-    sized.GetPieceTable().SetCurrentPiece(pieces[0]);
-    sized.SetMasterPiece(pieces[0]);
-    g_sysAttr.m_words[kWordApplyChecked] = 1;
-  }
-  std::string Bytes(CPatternData& data) {
-    return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); });
-  }
-
-  CCommandTable table;
-  TestPattern sized;
-  std::vector<int32_t> pieces;
-
  private:
-  int16_t m_apply = 0;
   float m_width = 0;
 };
 
@@ -234,12 +187,12 @@ TEST_F(PieceCommandsTest, ASquareBecomesThePieceOfANewLayerInEverySize) {
   EXPECT_NEAR(std::fabs(grain.b.x - grain.a.x), 10, kTol) << "trimmed to the square";
 
   // Saved, read back and saved again: the same bytes.
-  const std::string saved = Bytes(sized);
+  const std::string saved = PatternBytes(sized);
   CParametricPattern again;
   CFileStream in;
   in.OpenBytes(saved.data(), saved.size());
   ASSERT_EQ(again.Read(in), 0);
-  const std::string resaved = Bytes(again);
+  const std::string resaved = PatternBytes(again);
   size_t at = 0;
   while (at < saved.size() && at < resaved.size() && saved[at] == resaved[at]) ++at;
   EXPECT_TRUE(resaved == saved) << "sizes " << saved.size() << " and " << resaved.size() << ", first difference at " << at;
@@ -391,17 +344,14 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    CFileStream in;
-    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-    ASSERT_EQ(data.Read(in), 0);
-    in.Close();
+    ASSERT_TRUE(ReadSample(data, "Bodice.pac"));
     PieceCommands run(data, table);
     run.Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     if (row.piece) {
       run.Pick(kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
       run.Finish();
     }
-    const std::string before = Bytes(data);
+    const std::string before = PatternBytes(data);
     if (row.command == kExtract) {
       run.Pick(kExtract, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
       run.driver.RightClick(30, 20);
@@ -412,14 +362,7 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     }
     run.Finish();
     EXPECT_FALSE(run.driver.RanAway());
-    const std::string after = Bytes(data);
-    EXPECT_TRUE(after != before) << "the command changed nothing";
-    ASSERT_TRUE(data.CanUndo());
-    data.Undo();
-    const std::string undone = Bytes(data);
-    size_t at = 0;
-    while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
-    EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
 }
 
