@@ -123,6 +123,20 @@ class PieceCommands : public CSizedCommandRun {
   }
 };
 
+// Saved, read back and saved again: the same bytes.
+::testing::AssertionResult SavesAsItReads(CPatternData& data) {
+  const std::string saved = PatternBytes(data);
+  CParametricPattern again;
+  CFileStream in;
+  in.OpenBytes(saved.data(), saved.size());
+  if (again.Read(in) != 0) return ::testing::AssertionFailure() << "the saved bytes do not read";
+  const std::string resaved = PatternBytes(again);
+  size_t at = 0;
+  while (at < saved.size() && at < resaved.size() && saved[at] == resaved[at]) ++at;
+  if (resaved == saved) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "sizes " << saved.size() << " and " << resaved.size() << ", first difference at " << at;
+}
+
 class PieceCommandsTest : public SizedCommandsTest {
  protected:
   void SetUp() override {
@@ -186,16 +200,7 @@ TEST_F(PieceCommandsTest, ASquareBecomesThePieceOfANewLayerInEverySize) {
   EXPECT_NEAR(grain.b.y, 5, kTol);
   EXPECT_NEAR(std::fabs(grain.b.x - grain.a.x), 10, kTol) << "trimmed to the square";
 
-  // Saved, read back and saved again: the same bytes.
-  const std::string saved = PatternBytes(sized);
-  CParametricPattern again;
-  CFileStream in;
-  in.OpenBytes(saved.data(), saved.size());
-  ASSERT_EQ(again.Read(in), 0);
-  const std::string resaved = PatternBytes(again);
-  size_t at = 0;
-  while (at < saved.size() && at < resaved.size() && saved[at] == resaved[at]) ++at;
-  EXPECT_TRUE(resaved == saved) << "sizes " << saved.size() << " and " << resaved.size() << ", first difference at " << at;
+  EXPECT_TRUE(SavesAsItReads(sized));
 }
 
 // Two closed loops picked together give two pieces; the second is named after the
@@ -253,15 +258,17 @@ TEST_F(PieceCommandsTest, ExtractionCopiesTheOutlineAndWhatLiesInside) {
       if (run.TypeOf(n, piece) == kGeomText) texts.push_back(n);
     }
     ASSERT_EQ(copies.size(), 4u);
-    EXPECT_EQ(texts.size(), 1u) << "the text outside stays behind";
+    ASSERT_EQ(texts.size(), 1u) << "the text outside stays behind";
     const int32_t layer = run.LayerOf(copies[0], piece);
     EXPECT_GT(layer, 1);
+    EXPECT_EQ(run.LayerOf(texts[0], piece), layer) << "the copied text belongs to the piece";
     const CIntArray boundary = run.Boundary(piece, layer);
     ASSERT_EQ(boundary.GetSize(), 4);
     EXPECT_EQ(std::abs(boundary.GetAt(0)), copies[0]) << "the copy of line 1 comes first";
     EXPECT_TRUE(run.Closed(piece, boundary));
     for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(run.LayerOf(n, piece), 1) << "the source " << n << " stays";
   }
+  EXPECT_TRUE(SavesAsItReads(sized));
 }
 
 // A piece put back into the base drawing: its attribute element goes, its edges lose
