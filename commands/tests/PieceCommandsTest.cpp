@@ -27,6 +27,7 @@
 #include "control/ParamBranches.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/LayerPiece.h"
+#include "pattern/PatternGrading.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
 #include "platform/core/String.h"
@@ -282,8 +283,20 @@ TEST_F(PieceCommandsTest, APiecePutBackLeavesNoTraceOfThePiece) {
   run.Finish();
   const int32_t layer = run.LayerOf(1, pieces[0]);
   ASSERT_GT(layer, 1);
+  // The piece's corner (10, 10) carries a grading rule in the current size.
+  const int32_t corner = sized.GetPointTable().FindPoint(pieces[0], 10, 10, layer);
+  ASSERT_GT(corner, 0);
+  const int32_t rule = sized.GetGrading().AddGradePoint(corner);
+  ASSERT_GE(rule, 0);
+  CIntArray current;
+  current.Add(pieces[0]);
+  const std::string text = "P" + std::to_string(rule) + "=mov(P" + std::to_string(rule) + ",1,1)";
+  sized.GetGrading().SetGradeRules(rule, 0, current, 2, text.c_str(), 0);
+  sized.CommitJournalStep(0);
   run.Pick(kToBase, {{5, 0}});
   run.Finish();
+  EXPECT_GE(sized.GetGrading().FindGradePoint(sized.GetPointTable().FindPoint(pieces[0], 10, 10, 1)), 0)
+      << "the rule went along to the base point";
   for (int32_t piece : pieces) {
     SCOPED_TRACE(piece);
     for (int32_t n = 1; n <= 4; ++n) {

@@ -9,6 +9,7 @@
 #include "formula/PatternModel.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/LayerPiece.h"
+#include "pattern/PatternGrading.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "base/SysAttr.h"
@@ -93,6 +94,23 @@ int16_t CPieceTool::MergeIntoBaseLayer(CDesignController& c, CGeoRef picked) {
         if (data->HasChanges()) data->GetChangedElements().AddUnique(number);
       }
       moving.push_back(number);
+    }
+    // In the current piece a grading rule goes along to the base point an end joins,
+    // unless that point has one of its own.
+    if (size == data->GetPieceTable().GetCurrentPiece()) {
+      for (int32_t number : moving) {
+        const CPieceElement* e = data->FindPieceElement(size, number);
+        int32_t ends[2] = {0, 0};
+        const int count = e != nullptr ? e->GetLinks(&ends[0], &ends[1]) : 0;
+        for (int k = 0; k < count; ++k) {
+          float x = 0, y = 0;
+          if (ends[k] <= 0 || data->GetPointTable().GetPointCoords(size, ends[k], &x, &y) != 0) continue;
+          const int32_t base = data->GetPointTable().FindPoint(size, x, y, kBaseLayer);
+          const int32_t rule = data->GetGrading().FindGradePoint(ends[k]);
+          if (base > 0 && base != ends[k] && rule >= 0 && data->GetGrading().FindGradePoint(base) < 0)
+            data->GetGrading().SetGradePointKey(rule, base);
+        }
+      }
     }
     // Onto the base layer: the element's ends join the base drawing's points at
     // the same place, or become base points of their own.
