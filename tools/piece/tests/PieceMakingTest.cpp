@@ -384,7 +384,8 @@ TEST_F(PieceMaking, PictureOfAMadePieceWithGrainLineAndSeam) {
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
   }
-  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "tools" / "pictures";
+  // The tests run in build/tools/piece: the picture goes to build/tools/pictures.
+  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(device->WritePng((folder / "piece_extracted.png").string()));
 }
