@@ -281,6 +281,25 @@ TEST_F(PieceMaking, ASymmetricPieceIsMirroredAboutItsFoldLine) {
   EXPECT_EQ(List(piece, data.GetElementLayer(piece, 11), 1).GetSize(), 3);
 }
 
+// Kind 5 only mirrors the picks about the fold line (no piece, no new layer); kind 4
+// changes nothing without a flip.
+TEST_F(PieceMaking, KindsFourAndFiveBuildNoPiece) {
+  Lines({{1, {0, 0, 6, 0}}, {2, {6, 0, 0, 10}}, {3, {0, 10, 0, 0}}});
+  CGeoRef record[30];
+  record[0] = Picks({1, 2, 3});
+  record[3] = Picks({3});
+  ASSERT_EQ(g_pieceTool.ExtractPiece(2, 4, C(), record), 0);
+  CShape none;
+  EXPECT_EQ(C().GetElement(Id(4), none), 0) << "kind 4 made nothing";
+  ASSERT_EQ(g_pieceTool.ExtractPiece(2, 5, C(), record), 0);
+  for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(data.GetElementLayer(piece, n), 1);
+  const Seg a = Points(Id(4)), b = Points(Id(5));
+  EXPECT_NEAR(a.x2, -6, kTol) << "line 1 mirrored";
+  EXPECT_NEAR(b.x1, -6, kTol) << "line 2 mirrored";
+  EXPECT_EQ(data.GetElementLayer(piece, 4), 1);
+  EXPECT_EQ(C().GetElement(Id(6), none), 0) << "the fold line is not mirrored";
+}
+
 // Extraction copies a closed outline picked in any order and the part of a line
 // inside it, moved by the drag record at the head of the inner selection; slot 13
 // comes back naming the copy of the outline element it named.
