@@ -70,6 +70,15 @@ bool PlaceOnFrame(CDesignController& c, CGeoRef frame, CGeoRef* point, FrameRati
   return true;
 }
 
+// The picks of an element slot for size k: a slot rebuilt over the sizes holds a
+// composite per size; picks made live in the shown size serve every size as they
+// are, and the piece tool takes each picked element in the size it works in.
+CGeoRef PickSlot(const CSizeLoop& sizes, CGeoRef slot, int k) {
+  if (CGeometryEngine::GetComponentCount(slot) == 0) return {};
+  if (g_geometry.GetComponents(slot, 1, 1).GetKind() == kRefComposite) return sizes.Component(slot, k);
+  return slot;
+}
+
 // B[1] and B[2] by the placement mode from the slots of the mode (0: one slot; 5 and
 // 6: a frame and a point). false when the size is passed over.
 bool FillPlacement(CDesignController& c, const CSizeLoop& sizes, int k, const CGeoRef* refs, int16_t mode,
@@ -138,11 +147,11 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
     CGeoRef block[kBlockEntries];
     int32_t answer = 0;
     if (second == 10) {
-      call.single = sizes.Component(refs[0], k);
+      call.single = PickSlot(sizes, refs[0], k);
       answer = m_tools.pieces->Run(PieceOperation::kPieceOperation, c, call);
     } else if (second == 1 || second == 8) {
       static constexpr int kSlots[5] = {3, 4, 5, 6, 7};
-      block[0] = sizes.Component(refs[0], k);
+      block[0] = PickSlot(sizes, refs[0], k);
       if (!FillPlacement(c, sizes, k, refs, mode, kSlots, block, ratios)) continue;
       call.refs = block;
       if (second == 1) {
@@ -156,9 +165,9 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
       // Extraction: the source block from slots 1, 4 and 13; slot 21 is past the 20
       // input slots and stays empty.
       CGeoRef source[kBlockEntries];
-      source[1] = sizes.Component(refs[1], k);
-      source[4] = sizes.Component(refs[4], k);
-      source[13] = sizes.Component(refs[13], k);
+      source[1] = PickSlot(sizes, refs[1], k);
+      source[4] = PickSlot(sizes, refs[4], k);
+      source[13] = PickSlot(sizes, refs[13], k);
       CGeoRef piece;
       ToolCall extract;
       extract.refs = source;
@@ -169,8 +178,8 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
         answer = 1;
       } else {
         block[0] = piece;
-        block[5] = sizes.Component(refs[6], k);
-        block[6] = sizes.Component(refs[4], k);
+        block[5] = PickSlot(sizes, refs[6], k);
+        block[6] = PickSlot(sizes, refs[4], k);
         static constexpr int kSlots[5] = {15, 16, 17, 18, 19};
         if (!FillPlacement(c, sizes, k, refs, mode, kSlots, block, ratios)) continue;
         const int16_t w1 = record.Word(25084), w2 = record.Word(25086);

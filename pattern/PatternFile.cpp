@@ -351,19 +351,22 @@ int CPatternData::WriteElements(CFileStream& stream, const std::vector<int32_t>&
 }
 
 int CPatternData::WriteLayers(CFileStream& stream, const std::vector<int32_t>& pieces) const {
-  if (m_layers.size() > static_cast<size_t>(kMaxStreamLayers) ||
-      !WriteI32(stream, static_cast<int32_t>(m_layers.size())))
-    return 1;
-  std::vector<int32_t> ids;
+  // Layer pieces without a shape are not stored; nor is a layer left without any,
+  // and such a layer takes no slot, so that the read gives back the same count.
+  std::vector<const CLayer*> stored;
   for (const auto& layer : m_layers) {
-    // Layer pieces without a shape are not stored; nor is a layer left without any.
     bool any = false;
     for (int32_t id : pieces) {
       const CLayerPiece* piece = layer->FindPiece(id);
       any = any || (piece && piece->GetShapeCount() > 0);
     }
-    if (!WriteU16(stream, any ? 1 : 0)) return 1;
-    if (!any) continue;
+    if (any) stored.push_back(layer.get());
+  }
+  if (stored.size() > static_cast<size_t>(kMaxStreamLayers) || !WriteI32(stream, static_cast<int32_t>(stored.size())))
+    return 1;
+  std::vector<int32_t> ids;
+  for (const CLayer* layer : stored) {
+    if (!WriteU16(stream, 1)) return 1;
     if (layer->Write(stream)) return 1;
     for (int32_t id : pieces) {
       const CLayerPiece* piece = layer->FindPiece(id);

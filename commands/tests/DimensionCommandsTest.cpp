@@ -23,7 +23,7 @@
 #include "commands/DrawToolAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
-#include "commands/tests/SizedCommandsFixture.h"
+#include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/Shape.h"
@@ -102,10 +102,10 @@ class DimensionCommands {
   CCommandGroups groups;
 };
 
-class DimensionCommandsTest : public SizedCommandsFixture {
+class DimensionCommandsTest : public SizedCommandsTest {
  protected:
   void TearDown() override {
-    SizedCommandsFixture::TearDown();
+    SizedCommandsTest::TearDown();
     for (int32_t file : {12401, 12416}) std::remove(CParRecord::PathOf(file).c_str());
   }
 };
@@ -194,7 +194,7 @@ TEST_F(DimensionCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    ReadBodice(data);
+    ASSERT_TRUE(ReadSample(data, "Bodice.pac"));
     DimensionCommands run(data, table);
     for (int32_t draw : {10203, 10204}) {
       run.driver.Start(draw);
@@ -221,8 +221,7 @@ TEST_F(DimensionCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       EXPECT_TRUE(PatternBytes(data) == before) << "the ruler stored something";
       continue;
     }
-    EXPECT_TRUE(PatternBytes(data) != before) << "the command changed nothing";
-    ExpectUndoGivesBack(data, before);
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
 }
 

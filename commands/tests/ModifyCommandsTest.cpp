@@ -24,7 +24,7 @@
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "control/ParamBranches.h"
-#include "commands/tests/SizedCommandsFixture.h"
+#include "commands/tests/SizedCommands.h"
 #include "formula/Formula.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
@@ -66,27 +66,11 @@ std::vector<uint8_t> ScaleRecord(int16_t way, float h, float v) {
 }
 
 // Runs commands of the authored table on a pattern with the program's tools.
-class ModifyCommands {
+class ModifyCommands : public CSizedCommandRun {
  public:
-  ModifyCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
+  ModifyCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().modify = &ModifyToolPort();
-    groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
-    // The sizes a drafted figure goes into, as the history sets them.
-    CIntArray sizes;
-    driver.Controller().GetApplySizes(sizes);
-    driver.Controller().SetSizeList(sizes);
-  }
-  void Finish() {
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
-  }
-  // The draw menu's horizontal (or vertical) line from a to the level of b.
-  void Draw(int32_t command, FPoint a, FPoint b) {
-    driver.Start(command);
-    driver.Click(a.x, a.y);
-    driver.Click(b.x, b.y);
-    Finish();
   }
   // The piece's lines by element number.
   std::vector<std::pair<int32_t, Seg>> Numbered(int32_t piece) {
@@ -132,12 +116,9 @@ class ModifyCommands {
         return n;
     return 0;
   }
-
-  CCommandDriver driver;
-  CCommandGroups groups;
 };
 
-class ModifyCommandsTest : public SizedCommandsFixture {};
+class ModifyCommandsTest : public SizedCommandsTest {};
 
 // Each size has its own copy of a figure, shifted right by half a unit a size, so
 // that every size is cut on its own geometry.
@@ -401,7 +382,7 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    ReadBodice(data);
+    ASSERT_TRUE(ReadSample(data, "Bodice.pac"));
     ModifyCommands run(data, table);
     run.Draw(10203, {0, 6}, {8, 14});
     run.Draw(10204, {6, 4}, {8, 12});
@@ -415,8 +396,7 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     CCommandScript* script = run.driver.Controller().GetCurrentScript();
     EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
     run.Finish();
-    EXPECT_TRUE(PatternBytes(data) != before) << "the command changed nothing";
-    ExpectUndoGivesBack(data, before);
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
 }
 

@@ -38,4 +38,50 @@ command 16097 RemovePieceShrinkage
   group 2 5 15
   history -2
   step D 100 21761                # 1: the piece's elements with its attribute element
+
+# Pieces from outlines. Each size's picked outline goes onto a layer of its own with
+# its boundary, a seam definition on every edge and the piece attribute element; the
+# piece attribute record of "$$11233" or "$$11246" (the last one kept) names it and
+# places its grain line.
+
+command 11233 MakePiece
+  name 21800
+  group 2 5 1
+  history -2
+  step D 100 21801                # 1: the outline elements of one or more pieces
+end
+
+# A copy of a picked outline and of the elements picked inside it, the inner ones
+# trimmed to the outline, made into a piece where it lies. A right button before
+# any inner pick takes none.
+command 11247 ExtractPiece
+  name 21802
+  group 2 5 2
+  history -2
+  step A 0 0                      # 1: not used
+  step D 100 21803                # 2: the outline to copy
+  step A 0 0                      # 3, 4: not used
+  step A 0 0
+  step D 100 21804 alt=6          # 5: the elements inside it
+end
+
+# Piece layers: the pieces of the picked elements put back into the base drawing,
+# and every piece's position recorded and restored in every size.
+command 11238 PieceToBase
+  name 21805
+  group 2 5 10
+  history -2
+  step D 100 21806                # 1: an element of each piece
+end
+
+command 11239 MarkPiecePositions
+  name 21807
+  group 2 5 11
+  history -2
+end
+
+command 11240 RestorePiecePositions
+  name 21808
+  group 2 5 12
+  history -2
 end

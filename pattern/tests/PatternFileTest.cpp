@@ -332,6 +332,20 @@ TEST_F(PatternFileTest, FirstSaveOfAPatternBuiltInMemoryIsWhatItsReadGivesBack) 
          MakeLine(line, 0, 0, 10, 0);
          ASSERT_NE(p.AddElement(p.GetPieceTable().GetPieceIdAt(1), 1, 1, line), 0);
        }},
+      // A layer emptied by moving its shapes away is not stored: its slot must not
+      // be counted either, or the read gives one layer slot fewer.
+      {"a layer left without shapes", [](TestPattern& p) {
+         p.GetPieceTable().SetSizeRange(2, 1);
+         p.GetPieceTable().AddPiece("Front");
+         const int32_t piece = p.GetPieceTable().GetPieceIdAt(1);
+         p.GetPieceTable().SetCurrentPiece(piece);
+         CShape line;
+         MakeLine(line, 0, 0, 10, 0);
+         ASSERT_NE(p.AddElement(piece, 1, 1, line), 0);
+         const int32_t layer = p.AddPieceToLayer(piece, 0);
+         ASSERT_GT(layer, 1);
+         ASSERT_EQ(p.MoveElementToLayer(piece, 1, layer), 0);
+       }},
       {"two main pieces, one unchecked", [this](TestPattern& p) { BuildPieces(p); }},
       {"a removed piece: ids are no longer places", [this](TestPattern& p) {
          BuildPieces(p);

@@ -17,6 +17,7 @@
 #include "commands/DimensionToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
+#include "commands/PieceToolAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
@@ -222,6 +223,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().pattern = &PatternToolPort();
   m_commandGroups.Tools().curve = &CurveToolPort();
   m_commandGroups.Tools().dimension = &DimensionToolPort();
+  m_commandGroups.Tools().pieces = &PieceToolPort();
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);

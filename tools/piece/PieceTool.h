@@ -17,6 +17,8 @@
 #include "geometry/GeometryEngine.h"
 
 class CCommandContext;
+class CDesignController;
+class CLayerPiece;
 
 // The working seam state. Slot r of the corner arrays on side s (0 the edge's
 // start, 1 its end) belongs to position r of m_cornerEdges[s]; slot k of
@@ -99,6 +101,64 @@ class CPieceTool : public CCommandTool, public CSeamState {
                           CGeoRef* s2, const float params[4], const FPoint& p);
   // The widths of an outline edge (end 0 start, 1 end): its own or the default.
   float EdgeWidth(int32_t id, int end) const;
+
+  // ---- pieces from outlines (PieceBoundary.cpp, PieceGrainLine.cpp,
+  // PieceExtraction.cpp, PieceBuild.cpp, PieceLayers.cpp)
+
+  // The lines, arcs and curves of the piece `size` on `layer` (mode 1 without seam
+  // lines, geometric repeats once) chained into one closed outline: its signed
+  // element numbers, from the smallest, stored as outline `mode` (1 or 2) of the
+  // layer piece and kept in m_outlineEdges (packed ids) with m_edgeDirections. At
+  // any size but the master the master's layer piece's outline `mode` is copied.
+  // 0 stored; 1 nothing stored (no elements, no chain, no master piece to copy).
+  int16_t SetPieceBoundary(CCommandContext& context, int16_t mode, int32_t size, int32_t layer);
+  // The picked elements (a composite of tagged points) in groups whose boxes, grown
+  // by 0.5 on every side, overlap one another (through other members too); each
+  // group's element numbers once. The group count; 0 (groups untouched) for none.
+  int GroupElementsByOverlap(CCommandContext& context, CGeoRef picked, std::vector<CIntArray>& groups);
+  // The picked elements (packed ids of the current size) split into the sets
+  // joined end to end (ends within 0.1): one list of packed ids per set, in pick
+  // order. The count.
+  int SplitIntoLoops(CCommandContext& context, const std::vector<int32_t>& picked,
+                     std::vector<std::vector<int32_t>>& loops);
+  // The piece attribute element (type 36) of the layer piece at the current size:
+  // the grain line of `kind` (0 two picked points, 1 horizontal, 2 vertical, 3 and 4
+  // the diagonals, 5 along a picked line, 6 across it) through the piece's centre,
+  // trimmed to outline 1, its length rule applied, and its arrow point; `block` (the
+  // attribute block, PieceRec::kSize bytes) becomes its data. Its packed id; 0 when
+  // the insertion failed.
+  int32_t MakeGrainLine(int16_t kind, CCommandContext& context, CLayerPiece& piece, uint8_t* block, CGeoRef element);
+  // Copies a picked outline (record slot 1, chained around the point of slot 21 or
+  // end to end) and the picked inner elements (slot 4, after its drag record) into
+  // new elements, the inner ones trimmed to the outline, all moved by the drag; the
+  // new outline elements from the one with the smallest number. The outline's
+  // tagged points in outline order (empty, nothing made, when no outline chains);
+  // the inner ones through *interior. Slot 13 comes back naming the copy of the
+  // element it named, or cleared.
+  CGeoRef ExtractPiece(CCommandContext& context, CGeoRef* record, CGeoRef* interior);
+  // Builds pieces (kinds 1 to 3) or moves and mirrors elements (4 and above) from
+  // the step record at the current size: slot 0 the outline elements, 1 and 2 the
+  // attribute element's placement, 3 the fold line, 4 the inner elements, 5 and 6
+  // their flags. Type 2 takes the attributes from "$$11233" (kind 1) or "$$11246".
+  // 0.
+  int ExtractPiece(int16_t type, int16_t kind, CDesignController& context, CGeoRef* record);
+  // The piece attribute element of the layer piece from the attribute block: its
+  // grain line of the block's grain kind, kind 0 through the points of `first` and
+  // `second`, kinds 5 and 6 along `first`'s line; without them, and for a kind
+  // outside 0 to 6, horizontal (kind 1). Its packed id; 0 when none was made.
+  int32_t AddPieceInfo(CDesignController& context, CLayerPiece& piece, uint8_t* block, CGeoRef first, CGeoRef second);
+  // Puts the pieces of the picked elements (tagged points) back on layer 1 of their
+  // size: attribute elements and seam lines deleted, seam links removed, points
+  // joined with the base drawing's points at the same place. 0.
+  int16_t MergeIntoBaseLayer(CDesignController& context, CGeoRef picked);
+  // Every piece layer (above 1) of every size of the command: its attribute
+  // element's present position recorded, or the layer moved back onto it. 0.
+  int16_t MarkPiecePositions(CDesignController& context);
+  int16_t RestorePiecePositions(CDesignController& context);
+
+  // The last outline ExtractPiece chained, and its order list (signed packed ids).
+  CGeoRef m_chainedOutline;
+  std::vector<int32_t> m_chainOrder;
 
  private:
   void BuildCorners(CCommandContext& context, const std::vector<int32_t>& work, const std::vector<int>& componentOf,

@@ -1,0 +1,35 @@
+#include "commands/PieceToolAdapter.h"
+
+#include "control/DesignController.h"
+#include "tools/piece/PieceTool.h"
+
+namespace {
+
+constexpr int32_t kNothingDone = 1;
+
+}  // namespace
+
+CPieceToolAdapter::CPieceToolAdapter(CPieceTool& tool) : m_tool(tool) {}
+
+int32_t CPieceToolAdapter::Run(PieceOperation op, CDesignController& c, const ToolCall& call) {
+  switch (op) {
+    case PieceOperation::kSetPieceAttributes:
+      return m_tool.ExtractPiece(call.mode, call.word, c, call.refs);
+    case PieceOperation::kExtractPiece: {
+      const CGeoRef piece = m_tool.ExtractPiece(c, call.refs, call.result);
+      if (call.made != nullptr) *call.made = piece;
+      return CGeometryEngine::GetComponentCount(piece) > 0 ? 0 : kNothingDone;
+    }
+    case PieceOperation::kPieceOperation: return m_tool.MergeIntoBaseLayer(c, call.single);
+    case PieceOperation::kPositionPieces: return m_tool.MarkPiecePositions(c);
+    case PieceOperation::kResetPiecePositions: return m_tool.RestorePiecePositions(c);
+    default: break;
+  }
+  c.Note("the piece tool's piece information update is not available: nothing done");
+  return kNothingDone;
+}
+
+CPieceOpsPort& PieceToolPort() {
+  static CPieceToolAdapter port(g_pieceTool);
+  return port;
+}

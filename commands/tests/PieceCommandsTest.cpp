@@ -1,0 +1,389 @@
+// The piece commands as the command table has them, run through the headless driver
+// with the program's draw and piece tools on a pattern of three sizes: pieces made
+// from picked outlines, copies extracted into pieces, pieces put back into the base
+// drawing, piece positions recorded and restored; each command once on the sample
+// bodice, where one undo gives back the pattern's bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/CommandTable.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/FileStream.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "commands/CommandGroups.h"
+#include "commands/DrawToolAdapter.h"
+#include "commands/PieceToolAdapter.h"
+#include "commands/tests/SizedCommands.h"
+#include "control/ParamBranches.h"
+#include "formula/ParametricPattern.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PatternGrading.h"
+#include "pattern/PieceElement.h"
+#include "pattern/Shape.h"
+#include "platform/core/String.h"
+#include "testkit/CommandDriver.h"
+#include "testkit/HistoryBytes.h"
+#include "testkit/PatternSamples.h"
+#include "tools/piece/PieceTool.h"
+#include "tools/piece/SeamLinks.h"
+
+namespace {
+
+constexpr int16_t kSeamWidthWord = 19;
+constexpr float kTol = 2e-3f;
+constexpr int32_t kMakePiece = 11233, kExtract = 11247, kToBase = 11238, kMark = 11239, kRestore = 11240;
+
+struct Ends {
+  FPoint a, b;
+};
+
+// Runs commands of the authored table on a pattern with the program's tools.
+class PieceCommands : public CSizedCommandRun {
+ public:
+  PieceCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
+    groups.Tools().pieces = &PieceToolPort();
+  }
+  // The outline from p[0] round to p[0] again, one line a side, in all sizes.
+  void Polygon(const std::vector<FPoint>& p) {
+    for (size_t i = 0; i < p.size(); ++i) {
+      const FPoint& a = p[i];
+      const FPoint& b = p[(i + 1) % p.size()];
+      Draw(std::fabs(a.y - b.y) < kTol ? 10203 : 10204, a, b);
+    }
+  }
+  // Picks at the points, then the right button.
+  void Pick(int32_t command, const std::vector<FPoint>& at) {
+    driver.Start(command);
+    for (const FPoint& p : at) driver.Click(p.x, p.y);
+    driver.RightClick(at.empty() ? 30.0f : at.back().x, at.empty() ? 20.0f : at.back().y);
+  }
+  int16_t TypeOf(int32_t number, int32_t piece) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return -1;
+    return shape.GetType();
+  }
+  int16_t LinkOf(int32_t number, int32_t piece, CSeamEdgeLink* link = nullptr) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return -1;
+    HeapBlock<void> record;
+    const int16_t kind = shape.GetLink(record.out());
+    if (link != nullptr && kind == kLinkAttach && record) link->Read(static_cast<const uint8_t*>(record.get()), CSeamEdgeLink::kSize);
+    return kind;
+  }
+  Ends EndsOf(int32_t number, int32_t piece) {
+    float p[8] = {};
+    CShape shape;
+    driver.Controller().GetElement(PackElementId(number, piece, 0), shape);
+    shape.GetPoints(p);
+    return {{p[0], p[1]}, {p[2], p[3]}};
+  }
+  int32_t LayerOf(int32_t number, int32_t piece) {
+    return driver.Pattern().GetElementLayer(piece, number);
+  }
+  CIntArray Boundary(int32_t piece, int32_t layer) {
+    CIntArray list;
+    driver.Pattern().GetLayerPieceIdList(piece, layer, 1, list);
+    return list;
+  }
+  // The elements of a type on the layer of the piece.
+  std::vector<int32_t> OfType(int32_t piece, int32_t layer, int16_t type) {
+    std::vector<int32_t> out;
+    CLayerPiece* lp = driver.Pattern().FindLayerPiece(piece, layer);
+    for (int i = 0; lp != nullptr && i < lp->GetShapeCount(); ++i)
+      if (lp->GetShapeAt(i)->GetType() == type) out.push_back(lp->GetShapeAt(i)->m_elementNumber);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::string PieceName(int32_t piece, int32_t layer) {
+    uint8_t info[CLayerPiece::kPieceInfoSize] = {};
+    if (CLayerPiece* lp = driver.Pattern().FindLayerPiece(piece, layer)) lp->GetPieceInfo(info);
+    return std::string(reinterpret_cast<const char*>(info + PieceRec::kPieceName), strnlen(reinterpret_cast<const char*>(info + PieceRec::kPieceName), PieceRec::kNameRoom));
+  }
+  // Walks the boundary: each entry taken by its sign starts where the one before ends.
+  ::testing::AssertionResult Closed(int32_t piece, const CIntArray& boundary) {
+    const int n = boundary.GetSize();
+    for (int i = 0; i < n; ++i) {
+      const int32_t a = boundary.GetAt(i), b = boundary.GetAt((i + 1) % n);
+      const Ends ea = EndsOf(std::abs(a), piece), eb = EndsOf(std::abs(b), piece);
+      const FPoint out = a > 0 ? ea.b : ea.a, in = b > 0 ? eb.a : eb.b;
+      if (std::hypot(out.x - in.x, out.y - in.y) > kTol)
+        return ::testing::AssertionFailure() << "entry " << a << " ends at (" << out.x << ", " << out.y << "), entry " << b
+                                             << " starts at (" << in.x << ", " << in.y << ")";
+    }
+    return ::testing::AssertionSuccess();
+  }
+};
+
+// Saved, read back and saved again: the same bytes.
+::testing::AssertionResult SavesAsItReads(CPatternData& data) {
+  const std::string saved = PatternBytes(data);
+  CParametricPattern again;
+  CFileStream in;
+  in.OpenBytes(saved.data(), saved.size());
+  if (again.Read(in) != 0) return ::testing::AssertionFailure() << "the saved bytes do not read";
+  const std::string resaved = PatternBytes(again);
+  size_t at = 0;
+  while (at < saved.size() && at < resaved.size() && saved[at] == resaved[at]) ++at;
+  if (resaved == saved) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "sizes " << saved.size() << " and " << resaved.size() << ", first difference at " << at;
+}
+
+class PieceCommandsTest : public SizedCommandsTest {
+ protected:
+  void SetUp() override {
+    SizedCommandsTest::SetUp();
+    m_width = g_sysAttr.GetValue(kSeamWidthWord);
+    const float w = 1.0f;
+    g_sysAttr.SetValue(&w, kSeamWidthWord);
+    std::remove(CParRecord::PathOf(11246).c_str());
+    std::remove(CParRecord::PathOf(11233).c_str());
+  }
+  void TearDown() override {
+    SizedCommandsTest::TearDown();
+    g_sysAttr.SetValue(&m_width, kSeamWidthWord);
+    std::remove(CParRecord::PathOf(11246).c_str());
+    std::remove(CParRecord::PathOf(11233).c_str());
+  }
+ private:
+  float m_width = 0;
+};
+
+// A 10 x 10 square of four lines made a piece: in every size the same new layer, a
+// boundary of four signed numbers that closes, one attribute element and a seam
+// link of 56 bytes on every edge with both ends to be built.
+TEST_F(PieceCommandsTest, ASquareBecomesThePieceOfANewLayerInEverySize) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  run.Pick(kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  const int32_t layer = run.LayerOf(1, pieces[0]);
+  EXPECT_GT(layer, 1);
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(run.LayerOf(n, piece), layer) << "element " << n;
+    const CIntArray boundary = run.Boundary(piece, layer);
+    ASSERT_EQ(boundary.GetSize(), 4);
+    std::vector<int32_t> numbers;
+    for (int i = 0; i < 4; ++i) numbers.push_back(std::abs(boundary.GetAt(i)));
+    EXPECT_EQ(numbers.front(), 1) << "the boundary starts at the smallest number";
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(run.Closed(piece, boundary));
+    EXPECT_EQ(run.OfType(piece, layer, kGeomPieceInfo).size(), 1u);
+    EXPECT_EQ(run.PieceName(piece, layer), piece == pieces[0] ? "S" : piece == pieces[1] ? "M" : "L");
+    for (int32_t n = 1; n <= 4; ++n) {
+      SCOPED_TRACE(n);
+      CSeamEdgeLink link;
+      ASSERT_EQ(run.LinkOf(n, piece, &link), kLinkAttach);
+      EXPECT_EQ(link.buildState[0], kSeamBuildAll);
+      EXPECT_EQ(link.buildState[1], kSeamBuildAll);
+      EXPECT_EQ(link.ownNumber, n);
+      EXPECT_FLOAT_EQ(link.width[0], 1.0f);
+    }
+  }
+  // The grain line (kind 1 for an empty record) runs across the piece through its centre.
+  const std::vector<int32_t> info = run.OfType(pieces[0], layer, kGeomPieceInfo);
+  ASSERT_EQ(info.size(), 1u);
+  const Ends grain = run.EndsOf(info[0], pieces[0]);
+  EXPECT_NEAR(grain.a.y, 5, kTol);
+  EXPECT_NEAR(grain.b.y, 5, kTol);
+  EXPECT_NEAR(std::fabs(grain.b.x - grain.a.x), 10, kTol) << "trimmed to the square";
+
+  EXPECT_TRUE(SavesAsItReads(sized));
+}
+
+// Two closed loops picked together give two pieces; the second is named after the
+// size with "_2".
+TEST_F(PieceCommandsTest, TwoLoopsGiveTwoPiecesTheSecondNumbered) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.Polygon({{0, 0}, {6, 0}, {6, 6}, {0, 6}});
+  run.Polygon({{15, 0}, {20, 0}, {20, 5}, {15, 5}});
+  run.Pick(kMakePiece, {{3, 0}, {6, 3}, {3, 6}, {0, 3}, {17, 0}, {20, 2}, {17, 5}, {15, 2}});
+  run.Finish();
+  const int32_t first = run.LayerOf(1, pieces[0]), second = run.LayerOf(5, pieces[0]);
+  EXPECT_GT(first, 1);
+  EXPECT_GT(second, first);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    const std::string name = k == 0 ? "S" : k == 1 ? "M" : "L";
+    EXPECT_EQ(run.PieceName(pieces[k], first), name);
+    EXPECT_EQ(run.PieceName(pieces[k], second), name + "_2");
+    EXPECT_EQ(run.Boundary(pieces[k], second).GetSize(), 4);
+    EXPECT_TRUE(run.Closed(pieces[k], run.Boundary(pieces[k], second)));
+  }
+}
+
+// A rectangle picked in any order with a text inside and one outside: copies of the
+// four lines from the smallest number, the inside text copied, the outside one not,
+// and the copies made a piece in every size.
+TEST_F(PieceCommandsTest, ExtractionCopiesTheOutlineAndWhatLiesInside) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.Polygon({{0, 0}, {12, 0}, {12, 8}, {0, 8}});
+  for (int32_t piece : pieces) {
+    const float inside[2] = {4, 4}, outside[2] = {20, 4};
+    std::vector<uint8_t> rec(TextRec::kSize, 0);
+    std::memcpy(rec.data() + TextRec::kText, "A", 1);
+    sized.Place(20, piece, 1, kGeomText, inside, rec.data());
+    sized.Place(21, piece, 1, kGeomText, outside, rec.data());
+  }
+  // Make a piece of the copies (the record's first option), no fold line.
+  CParRecord settings(25118);
+  settings.SetWord(25084, 1);
+  ASSERT_TRUE(settings.Write(11246));
+  run.Pick(kExtract, {{12, 4}, {6, 8}, {0, 4}, {6, 0}});
+  run.driver.Click(4, 4);
+  run.driver.Click(20, 4);
+  run.driver.RightClick(20, 4);
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    // The copies are the elements past the drawing's (1 to 4, texts 20 and 21).
+    std::vector<int32_t> copies, texts;
+    for (int32_t n = 22; n < 60; ++n) {
+      if (run.TypeOf(n, piece) == kGeomLine) copies.push_back(n);
+      if (run.TypeOf(n, piece) == kGeomText) texts.push_back(n);
+    }
+    ASSERT_EQ(copies.size(), 4u);
+    ASSERT_EQ(texts.size(), 1u) << "the text outside stays behind";
+    const int32_t layer = run.LayerOf(copies[0], piece);
+    EXPECT_GT(layer, 1);
+    EXPECT_EQ(run.LayerOf(texts[0], piece), layer) << "the copied text belongs to the piece";
+    const CIntArray boundary = run.Boundary(piece, layer);
+    ASSERT_EQ(boundary.GetSize(), 4);
+    EXPECT_EQ(std::abs(boundary.GetAt(0)), copies[0]) << "the copy of line 1 comes first";
+    EXPECT_TRUE(run.Closed(piece, boundary));
+    for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(run.LayerOf(n, piece), 1) << "the source " << n << " stays";
+  }
+  EXPECT_TRUE(SavesAsItReads(sized));
+}
+
+// A piece put back into the base drawing: its attribute element goes, its edges lose
+// their seam links and return to layer 1, their ends joined with the drawing's points.
+TEST_F(PieceCommandsTest, APiecePutBackLeavesNoTraceOfThePiece) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  run.Draw(10203, {10, 10}, {20, 10});  // a base line from the square's corner
+  run.Pick(kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+  run.Finish();
+  const int32_t layer = run.LayerOf(1, pieces[0]);
+  ASSERT_GT(layer, 1);
+  // The piece's corner (10, 10) carries a grading rule in the current size.
+  const int32_t corner = sized.GetPointTable().FindPoint(pieces[0], 10, 10, layer);
+  ASSERT_GT(corner, 0);
+  const int32_t rule = sized.GetGrading().AddGradePoint(corner);
+  ASSERT_GE(rule, 0);
+  CIntArray current;
+  current.Add(pieces[0]);
+  const std::string text = "P" + std::to_string(rule) + "=mov(P" + std::to_string(rule) + ",1,1)";
+  sized.GetGrading().SetGradeRules(rule, 0, current, 2, text.c_str(), 0);
+  sized.CommitJournalStep(0);
+  run.Pick(kToBase, {{5, 0}});
+  run.Finish();
+  EXPECT_GE(sized.GetGrading().FindGradePoint(sized.GetPointTable().FindPoint(pieces[0], 10, 10, 1)), 0)
+      << "the rule went along to the base point";
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    for (int32_t n = 1; n <= 4; ++n) {
+      EXPECT_EQ(run.LayerOf(n, piece), 1) << n;
+      EXPECT_LE(run.LinkOf(n, piece), 0) << "element " << n << " keeps a link";
+    }
+    EXPECT_TRUE(run.OfType(piece, layer, kGeomPieceInfo).empty());
+    // The corner (10, 10) is one point again for the square and the base line.
+    CIntArray at;
+    run.driver.Controller().GetModel()->CollectElementsThroughPoint(
+        piece, sized.GetPointTable().FindPoint(piece, 10, 10, 1), at);
+    EXPECT_GE(at.GetSize(), 3) << "two edges and the base line share the corner";
+  }
+}
+
+// Positions recorded, the pieces moved away in every size, then restored: each piece
+// is back where it was; the base drawing is never moved.
+TEST_F(PieceCommandsTest, RestoredPiecesGoBackToTheirRecordedPositions) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  run.Draw(10203, {15, 15}, {20, 15});  // stays on the base layer
+  run.Pick(kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+  run.Finish();
+  const int32_t layer = run.LayerOf(1, pieces[0]);
+  ASSERT_GT(layer, 1);
+  std::vector<Ends> before;
+  for (int32_t piece : pieces) before.push_back(run.EndsOf(1, piece));
+  run.driver.Start(kMark);
+  run.Finish();
+  CIntArray layers;
+  layers.Add(layer);
+  for (int32_t piece : pieces) ASSERT_EQ(sized.TransformLayers(nullptr, 3, {30, 0}, {0, 0}, piece, layers), 0);
+  for (size_t k = 0; k < pieces.size(); ++k)
+    ASSERT_GT(std::fabs(run.EndsOf(1, pieces[k]).b.x - before[k].b.x), 1) << "the turn moved the piece";
+  run.driver.Start(kRestore);
+  run.Finish();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Ends now = run.EndsOf(1, pieces[k]);
+    EXPECT_NEAR(now.a.x, before[k].a.x, kTol);
+    EXPECT_NEAR(now.a.y, before[k].a.y, kTol);
+    EXPECT_NEAR(now.b.x, before[k].b.x, kTol);
+    EXPECT_NEAR(now.b.y, before[k].b.y, kTol);
+    const Ends base = run.EndsOf(5, pieces[k]);
+    EXPECT_NEAR(base.a.x, 15, kTol);
+    EXPECT_NEAR(base.b.x, 20, kTol);
+  }
+}
+
+// Each command once on the sample bodice (a square drawn first and made a piece where
+// the command needs one): one undo gives back the pattern's bytes.
+TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
+  struct Row {
+    int32_t command;
+    std::vector<FPoint> picks;
+    bool piece;
+  };
+  const Row rows[] = {
+      {kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}}, false},
+      {kToBase, {{5, 0}}, true},
+      {kMark, {}, true},
+      {kExtract, {}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data, "Bodice.pac"));
+    PieceCommands run(data, table);
+    run.Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    if (row.piece) {
+      run.Pick(kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+      run.Finish();
+    }
+    const std::string before = PatternBytes(data);
+    if (row.command == kExtract) {
+      run.Pick(kExtract, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+      run.driver.RightClick(30, 20);
+    } else if (row.picks.empty()) {
+      run.driver.Start(row.command);
+    } else {
+      run.Pick(row.command, row.picks);
+    }
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+  }
+}
+
+}  // namespace
