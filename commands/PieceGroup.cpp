@@ -143,6 +143,8 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
     } else if (second == 1 || second == 8) {
       static constexpr int kSlots[5] = {3, 4, 5, 6, 7};
       block[0] = sizes.Component(refs[0], k);
+      // Picks made once in the size shown stand for every size.
+      if (second == 8 && block[0].IsEmpty()) block[0] = refs[0];
       if (!FillPlacement(c, sizes, k, refs, mode, kSlots, block, ratios)) continue;
       call.refs = block;
       if (second == 1) {

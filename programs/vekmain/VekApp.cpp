@@ -14,6 +14,7 @@
 #include "base/UnitSetting.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "commands/PieceSeamAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
@@ -40,6 +41,7 @@
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
+#include "tools/piece/SeamRegradePort.h"
 
 CFont g_sysFont;
 
@@ -216,6 +218,9 @@ BOOL CVekApp::InitInstance() {
   m_stepFamilies.Register(g_designController);
   m_commandGroups.Tools().draw = &DrawToolPort();
   m_commandGroups.Tools().modify = &ModifyToolPort();
+  m_commandGroups.Tools().piece = &PieceSeamPort();
+  m_commandGroups.Tools().pieces = &PieceAttributesPort();
+  g_designController.SetRegradePort(&g_seamRegradePort);
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);
