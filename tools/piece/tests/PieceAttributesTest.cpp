@@ -64,20 +64,27 @@ class PieceAttributes : public PieceFixture {
 TEST_F(PieceAttributes, EqualGrainSettingsKeepTheGrainLine) {
   Piece(0);
   Piece(1);
-  Settings(2, 0);
-  const std::vector<float> before = Grain(0);
-  ASSERT_EQ(before.size(), 6u);
-  ASSERT_EQ(g_pieceTool.ModifyPieceAttributes(C(), Picks({1, 12, 3}), {}, {}), 0);
-  EXPECT_EQ(Grain(0), before);
-  EXPECT_EQ(Grain(1).size(), 6u);
-  // A different direction mode rebuilds them: horizontal through each centre.
+  // Horizontal through each centre.
   Settings(2, 1);
-  ASSERT_EQ(g_pieceTool.ModifyPieceAttributes(C(), Picks({1, 12}), {}, {}), 0);
-  const std::vector<float> g = Grain(1);
+  ASSERT_EQ(g_pieceTool.ModifyPieceAttributes(C(), Picks({1, 12, 3}), {}, {}), 0);
+  std::vector<float> g = Grain(1);
   ASSERT_EQ(g.size(), 6u);
   EXPECT_NEAR(g[1], 5, 1e-3);
   EXPECT_NEAR(g[0], 20, 1e-3);
   EXPECT_NEAR(g[2], 30, 1e-3);
+  // The first piece's grain line moved by hand, then the same settings again.
+  CShape info;
+  ASSERT_NE(C().GetElement(Id(9), info), 0);
+  const uint8_t* block = static_cast<const uint8_t*>(info.GetGeomDataPtr());
+  ASSERT_NE(block, nullptr);
+  std::vector<uint8_t> kept(block, block + PieceRec::kSize);
+  const float moved[6] = {2, 2, 8, 2, 7.5f, 2.5f};
+  ASSERT_EQ(info.SetGeometry(kGeomPieceInfo, moved, kept.data()), 0);
+  ASSERT_NE(C().GetModel()->UpdateElement(kUpdateGeometry, Id(9), info), 0);
+  ASSERT_EQ(g_pieceTool.ModifyPieceAttributes(C(), Picks({1, 12}), {}, {}), 0);
+  g = Grain(0);
+  ASSERT_EQ(g.size(), 6u);
+  EXPECT_FLOAT_EQ(g[1], 2) << "the grain line placed by hand stays";
 }
 
 // The record holds blocks for 20 pieces: picks on 21 pieces change none of them.

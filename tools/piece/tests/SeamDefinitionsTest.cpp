@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
+#include "control/ParamBranches.h"
 #include "pattern/PatternHandle.h"
 #include "tools/piece/tests/PieceFixture.h"
 
@@ -142,6 +144,41 @@ TEST_F(SeamDefinitions, WidthRunWithAnExcludedEdge) {
   EXPECT_EQ(EdgeLink(1).cornerType[1], 99);
   EXPECT_EQ(EdgeLink(3).neighbour[0], 1);
   EXPECT_EQ(EdgeLink(3).cornerType[0], 99);
+}
+
+}  // namespace
+
+namespace {
+
+// The corner change reads its dialog's record: a missing file, or a record of a
+// dialog not closed with OK, changes no corner (else type 0 would go to both ends,
+// a corner neither edge builds).
+TEST_F(SeamDefinitions, CornerChangeNeedsItsDialogClosedWithOk) {
+  Square();
+  ASSERT_EQ(g_pieceTool.InitSeamEdgeLinks(C(), {1, 2, 3, 4}), 0);
+  struct Row {
+    const char* name;
+    bool file;
+    int16_t closing;
+    int16_t expected;
+  };
+  for (const Row& row : {Row{"no file", false, 7, 1}, Row{"cancelled", true, 8, 1}, Row{"ok", true, 7, 3}}) {
+    SCOPED_TRACE(row.name);
+    std::remove(CParRecord::PathOf(CPieceTool::kCornerCommand).c_str());
+    if (row.file) {
+      CParRecord record(CPieceTool::kCornerRecordSize);
+      record.SetWord(0, 3);
+      record.SetFloat(2 + 4 * 2, 1.5f);
+      record.SetWord(84, row.closing);
+      ASSERT_TRUE(record.Write(CPieceTool::kCornerCommand, 86));
+    }
+    CGeoRef refs[20];
+    refs[0] = Picks({{1, {9, 0}}});
+    ASSERT_EQ(g_pieceTool.SeamCommand(C(), 3, refs), 0);
+    EXPECT_EQ(EdgeLink(1).cornerType[1], row.expected);
+    EXPECT_EQ(EdgeLink(2).cornerType[0], -row.expected);
+  }
+  EXPECT_FLOAT_EQ(EdgeLink(1).param1[1], 1.5f);
 }
 
 }  // namespace
