@@ -15,6 +15,7 @@
 #include "base/CommandTable.h"
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/FileStream.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
@@ -380,6 +381,106 @@ TEST_F(PieceAttributesTest, VerticalGrainOfAGivenLength) {
   EXPECT_NEAR(g[0], 6, 1e-3) << "offset 1 from the centre";
   EXPECT_NEAR(g[1], 3, 1e-3);
   EXPECT_NEAR(g[3], 7, 1e-3) << "the upper end carries the arrow";
+}
+
+}  // namespace
+
+namespace {
+
+// Each seam command once on the three sizes of the square with its seam lines: it
+// changes the pattern, and one undo gives back the bytes.
+TEST_F(SeamCommandsTest, EachCommandUndoesInOneStep) {
+  struct Input {
+    char kind;  // P click, R right click, T typed
+    float x, y;
+    const char* text = nullptr;
+  };
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+  };
+  const Row rows[] = {
+      {11813, {{'P', 2, 0}, {'R', 2, 0}, {'T', 0, 0, "2/3"}}},
+      {11815, {{'P', 5, 1}, {'R', 5, 1}}},  // the bottom edge's seam line
+      {11816, {{'P', 5, 0}, {'P', 10, 5}, {'P', 5, 10}, {'R', 5, 10}, {'P', 10, 5}, {'R', 10, 5}, {'R', 10, 5}}},
+      {11802, {{'P', 5, 0}, {'P', 10, 5}, {'P', 5, 10}, {'P', 0, 5}, {'R', 0, 5}}},
+  };
+  Squares();
+  Regrade();
+  // The working seam state of each size, as the seam allowance command leaves it.
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    g_pieceTool.ResetSeamState(nullptr);
+    for (int32_t n = 1; n <= 4; ++n) {
+      g_pieceTool.m_outlineEdges.Add(PackElementId(n, pieces[k], 0));
+      g_pieceTool.m_edgeDirections[n - 1] = 1;
+    }
+    ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
+  }
+  data.CommitJournalStep(0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    const std::string before = Bytes();
+    driver->Start(row.command);
+    for (const Input& input : row.inputs) {
+      if (input.kind == 'P') driver->Click(input.x, input.y);
+      if (input.kind == 'R') driver->RightClick(input.x, input.y);
+      if (input.kind == 'T') driver->Type(input.text);
+    }
+    EXPECT_FALSE(driver->RanAway());
+    EXPECT_EQ(driver->Controller().GetCurrentScript(), nullptr) << "the command completed";
+    Finish();
+    const std::string after = Bytes();
+    EXPECT_TRUE(after != before) << "the command changed nothing";
+    if (row.command == 11802) {
+      // Every edge of the piece: its seam definition pending, no seam line yet.
+      for (size_t k = 0; k < pieces.size(); ++k)
+        for (int32_t n = 1; n <= 4; ++n) {
+          const CSeamEdgeLink link = EdgeLink(k, n);
+          EXPECT_EQ(link.seamLine, 0) << k << " " << n;
+          EXPECT_EQ(link.buildState[0] + link.buildState[1], 2 * kSeamBuildAll) << k << " " << n;
+          EXPECT_FLOAT_EQ(link.width[0], kWidth);
+        }
+    }
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes() == before);
+    data.Redo();
+    EXPECT_TRUE(Bytes() == after);
+    data.Undo();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pattern with seam links, seam lines and corner pieces writes, reads back and
+// writes the same bytes.
+TEST_F(SeamCommandsTest, SeamedPatternSavesLoadsAndSavesTheSame) {
+  Squares();
+  Regrade();
+  driver->AnswerDialog(11803, CornerRecord(3, 1.5f));
+  driver->Start(11803);
+  driver->Click(9, 0);
+  driver->RightClick(9, 0);
+  driver->RightClick(9, 0);
+  Finish();
+  data.SetChangeFlag(1);
+  for (int32_t n = 1; n <= 4; ++n) data.GetChangedElements().AddUnique(n);
+  Regrade();
+  const std::string first = Bytes();
+  const std::string path = std::string(::testing::TempDir()) + "seamed.pat";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(first.data(), static_cast<std::streamsize>(first.size()));
+  }
+  TestPattern loaded;
+  CFileStream in;
+  ASSERT_TRUE(in.Open(path.c_str(), 0, false));
+  ASSERT_EQ(loaded.Read(in), 0);
+  in.Close();
+  std::remove(path.c_str());
+  EXPECT_TRUE(PatternStreamBytes(loaded) == first);
 }
 
 }  // namespace

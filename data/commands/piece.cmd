@@ -61,8 +61,6 @@ command 11802 SeamPiece
   group 6 2 1
   history -2
   step D 100 21863                # 1: the piece's elements
-  step R 0 0                      # 2: (no grain line)
-  step R 0 0                      # 3: (no label place)
 end
 
 command 12207 PieceAttributes
