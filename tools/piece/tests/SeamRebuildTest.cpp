@@ -59,6 +59,18 @@ class SeamRebuild : public PieceFixture {
     link.buildState[0] = link.buildState[1] = kSeamBuildAll;
     SetEdgeLink(number, link);
   }
+  // The graded square with a square cut at the end of the bottom edge (the corner
+  // at (10, 0)); the number of its corner piece.
+  int32_t SquareCutAtTheBottomEdgesEnd() {
+    Piece();
+    Regrade();
+    SetCorner(1, 1, 3, 1.0f);
+    SetCorner(2, 0, -3);
+    Regrade();
+    const int32_t piece = LineLink(EdgeLink(1).seamLine).endCorner[0];
+    EXPECT_GT(piece, 0);
+    return piece;
+  }
   int Elements() {
     int n = 0;
     for (int32_t k = 1; k < 200; ++k) {
@@ -104,14 +116,7 @@ TEST_F(SeamRebuild, PlainSquareGetsFourSeamLinesMeetingAtTheirCrossings) {
 }
 
 TEST_F(SeamRebuild, RebuildingACornerTwiceKeepsOneSetOfPieces) {
-  Piece();
-  Regrade();
-  // A square cut at the end of the bottom edge (the corner at (10, 0)).
-  SetCorner(1, 1, 3, 1.0f);
-  SetCorner(2, 0, -3);
-  Regrade();
-  const int32_t piece = LineLink(EdgeLink(1).seamLine).endCorner[0];
-  ASSERT_GT(piece, 0);
+  const int32_t piece = SquareCutAtTheBottomEdgesEnd();
   Seg cut;
   ASSERT_TRUE(Ends(piece, &cut));
   EXPECT_EQ(EdgeLink(2).cornerType[0], -3) << "the receiver holds the negation";
@@ -125,12 +130,7 @@ TEST_F(SeamRebuild, RebuildingACornerTwiceKeepsOneSetOfPieces) {
 
 // A corner whose construction cannot be completed leaves the corner built before.
 TEST_F(SeamRebuild, AFailedConstructionKeepsTheOldCorner) {
-  Piece();
-  Regrade();
-  SetCorner(1, 1, 3, 1.0f);
-  SetCorner(2, 0, -3);
-  Regrade();
-  const int32_t piece = LineLink(EdgeLink(1).seamLine).endCorner[0];
+  const int32_t piece = SquareCutAtTheBottomEdgesEnd();
   Seg cut;
   ASSERT_TRUE(Ends(piece, &cut));
   // Type 12 without a reference element cannot be built.
