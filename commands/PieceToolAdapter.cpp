@@ -1,5 +1,6 @@
 #include "commands/PieceToolAdapter.h"
 
+#include "commands/PieceSeamAdapter.h"
 #include "control/DesignController.h"
 #include "tools/piece/PieceTool.h"
 
@@ -23,9 +24,10 @@ int32_t CPieceToolAdapter::Run(PieceOperation op, CDesignController& c, const To
     case PieceOperation::kPieceOperation: return m_tool.MergeIntoBaseLayer(c, call.single);
     case PieceOperation::kPositionPieces: return m_tool.MarkPiecePositions(c);
     case PieceOperation::kResetPiecePositions: return m_tool.RestorePiecePositions(c);
+    case PieceOperation::kUpdatePieceInfo: return ModifyPieceAttributes(c, call);
     default: break;
   }
-  c.Note("the piece tool's piece information update is not available: nothing done");
+  c.Note("this piece operation is not available: nothing done");
   return kNothingDone;
 }
 

@@ -38,6 +38,7 @@ command 16097 RemovePieceShrinkage
   group 2 5 15
   history -2
   step D 100 21761                # 1: the piece's elements with its attribute element
+end
 
 # Pieces from outlines. Each size's picked outline goes onto a layer of its own with
 # its boundary, a seam definition on every edge and the piece attribute element; the
@@ -84,4 +85,62 @@ command 11240 RestorePiecePositions
   name 21808
   group 2 5 12
   history -2
+end
+
+# The seam sub-commands on pieces with seam definitions (group 6, first 2: the
+# entry is the piece tool's). They change the edges' seam links; the grading pass
+# rebuilds seam lines and corners from them. Texts 21850 to 21899.
+
+command 11803 SeamCorner
+  name 21850
+  group 6 2 3
+  history -2
+  step D 100 21851                # 1: edges, each picked near the corner's end
+  step L 11803 0                  # 2: the corner type and its values
+  step R 0 0                      # 3: (none)
+  step D 100 21852 alt=5          # 4: type 12 only: the reference edges, one per edge
+end
+
+command 11813 SeamWidthsByText
+  name 21853
+  group 6 2 2
+  history -2
+  step D 100 21854                # 1: edges, the first width goes to the end nearer the pick
+  step Q 1 21484                  # 2: "start/end" or one width
+end
+
+command 11815 DeleteSeamElements
+  name 21855
+  group 6 2 4
+  history -2
+  step D 100 21856                # 1: seam lines and corner pieces
+end
+
+command 11816 SeamWidthRun
+  name 21857
+  group 6 2 5
+  history -2
+  step D 100 21858                # 1: the run's edges
+  step R 0 0                      # 2: (none)
+  step D 100 21859 alt=4          # 3: edges taken out of the run
+  step R 0 0                      # 4: (none)
+  step D 100 21860 alt=7          # 5: edges with a width of their own
+  step Q 1 21861                  # 6: their width
+end
+
+command 11802 SeamPiece
+  name 21862
+  group 6 2 1
+  history -2
+  step D 100 21863                # 1: the piece's elements
+end
+
+command 12207 PieceAttributes
+  name 21864
+  group 2 5 8
+  history -2
+  step D 100 21865                # 1: an element of each piece
+  step L 12207 0                  # 2: the attributes, one block per piece
+  step R 0 0                      # 3: (none)
+  step P 2 21866 alt=5            # 4: grain mode 0: the grain line's two points
 end

@@ -18,6 +18,7 @@
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/PieceToolAdapter.h"
+#include "commands/PieceSeamAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
@@ -44,6 +45,7 @@
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
+#include "tools/piece/SeamRegradePort.h"
 
 CFont g_sysFont;
 
@@ -224,6 +226,8 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().curve = &CurveToolPort();
   m_commandGroups.Tools().dimension = &DimensionToolPort();
   m_commandGroups.Tools().pieces = &PieceToolPort();
+  m_commandGroups.Tools().piece = &PieceSeamPort();
+  g_designController.SetRegradePort(&g_seamRegradePort);
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
   m_commandGroups.Register(g_designController);

@@ -12,6 +12,7 @@
 #include "geometry/EngineModelPort.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
+#include "tools/piece/SeamElements.h"
 #include "tools/piece/SeamLinks.h"
 
 CPieceTool g_pieceTool;
@@ -29,19 +30,6 @@ bool ReadEdgeLink(CPatternModel& model, int32_t id, CShape& shape, CSeamEdgeLink
   HeapBlock<void> record;
   if (shape.GetLink(record.out()) != kLinkAttach || !record) return false;
   return link.Read(static_cast<const uint8_t*>(record.get()), CSeamEdgeLink::kSize);
-}
-
-// The link stored on the element: the model replaces a record the element has; a
-// first one goes to the pattern itself.
-bool StoreEdgeLink(CPatternModel& model, int32_t id, CShape& shape, bool hadLink, const CSeamEdgeLink& link) {
-  uint8_t bytes[CSeamEdgeLink::kSize];
-  link.Write(bytes);
-  if (shape.SetLink(kLinkAttach, bytes) != 0) return false;
-  if (hadLink) return model.UpdateElement(kUpdateLink, id, shape) != 0;
-  CPatternData* data = model.GetPatternData();
-  if (data == nullptr || data->AddElementLink(GetElementIdPiece(id), id, kLinkAttach, bytes) != 0) return false;
-  if (data->HasChanges()) data->GetChangedElements().AddUnique(GetElementIdNumber(id));
-  return true;
 }
 
 }  // namespace
@@ -90,8 +78,6 @@ int16_t CPieceTool::InitSeamEdgeLinks(CCommandContext& context, const std::vecto
     bool present = false;
     const bool had = ReadEdgeLink(*model, id, shape, link, &present);
     if (!present) continue;
-    HeapBlock<void> any;
-    const bool hasRecord = shape.GetLink(any.out()) > 0 && any;
     if (!had) link = CSeamEdgeLink{};
 
     const int16_t d = edges[e] < 0 ? -1 : 1;
@@ -111,7 +97,7 @@ int16_t CPieceTool::InitSeamEdgeLinks(CCommandContext& context, const std::vecto
     }
     link.ownNumber = own;
     if (link.seamLine == own) link.seamLine = 0;
-    StoreEdgeLink(*model, id, shape, hasRecord, link);
+    WriteEdgeLink(*model, id, shape, link);
   }
   return 0;
 }

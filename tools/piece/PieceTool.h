@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "base/ByteSpan.h"
@@ -19,6 +20,8 @@
 class CCommandContext;
 class CDesignController;
 class CLayerPiece;
+class CShape;
+struct CSeamEdgeLink;
 
 // The working seam state. Slot r of the corner arrays on side s (0 the edge's
 // start, 1 its end) belongs to position r of m_cornerEdges[s]; slot k of
@@ -93,12 +96,14 @@ class CPieceTool : public CCommandTool, public CSeamState {
   int16_t ApplySeamAllowance(int16_t mode, CCommandContext& context);
   // The shaped corner of type `type` where the outline edge `ownId` meets the edge
   // `neighbourId` at the vertex p; s1 and s2 are their seam lines, cut back in
-  // place to the corner's points. params: parameter 1, parameter 2, the own
-  // edge's two widths. The corner's pieces as a composite; empty, and nothing
-  // changed, for a type not built (SeamCornerTypeBuilt) or a construction whose
-  // lines do not meet.
+  // place to the corner's points (type 7 stretches s2 instead, type 15 s1).
+  // params: parameter 1, parameter 2, the own edge's two widths; `reference`: type
+  // 12's reference edge (packed id, negative: mirrored). The corner's pieces as a
+  // composite; empty, and nothing changed, for a type not built
+  // (SeamCornerTypeBuilt) or a construction whose lines do not meet; type 7 has no
+  // pieces but changes the seam lines.
   CGeoRef BuildSeamCorner(CCommandContext& context, int16_t type, int32_t ownId, int32_t neighbourId, CGeoRef* s1,
-                          CGeoRef* s2, const float params[4], const FPoint& p);
+                          CGeoRef* s2, const float params[4], const FPoint& p, int32_t reference = 0);
   // The widths of an outline edge (end 0 start, 1 end): its own or the default.
   float EdgeWidth(int32_t id, int end) const;
 
@@ -159,17 +164,69 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // The last outline ExtractPiece chained, and its order list (signed packed ids).
   CGeoRef m_chainedOutline;
   std::vector<int32_t> m_chainOrder;
+  // The corner at the end of the stored outline edge `edge` (its shape, with its
+  // seam link) nearer p, rebuilt in the current size: the old corner pieces deleted,
+  // the corner computed again from the present seam lines, its pieces inserted on
+  // the edge's layer, both seam lines trimmed, both edges' build states at the
+  // corner cleared and the receiver's type made the negation of the builder's. A
+  // corner owned by the neighbour (a negative type other than -1) is handed to it
+  // once; two edges both handing it over leave it unbuilt. A construction that
+  // cannot be completed changes nothing. Types 13 and 99 are left alone.
+  void RebuildSeamCorner(CCommandContext& context, CShape& edge, const FPoint& p);
+  // The grading pass's hook for an outline edge with a seam link. Mode 1: its seam
+  // line made again as the offset of the edge's present geometry (to the +90
+  // degree side when the link's offset side is below 0), created when the edge has
+  // none or names a deleted one (the edge's shape then carries the new number; the
+  // caller writes it), its corner pieces deleted; an edge with type 13 at an end
+  // gets an empty seam line. Mode 2: the corners at both ends rebuilt. Others: nothing.
+  void RegradeSeam(int16_t mode, CCommandContext& context, CShape& edge);
+
+  // The seam sub-commands (entry 1 piece from picks, 2 widths from a typed text, 3
+  // corner change, 4 delete seam elements, 5 widths along a run of edges), each run
+  // once per size of the command's size list with component k + 1 of its
+  // references; the current size put back. The corner change reads "$$11803" and
+  // changes nothing when the file is missing or its dialog was not closed with OK.
+  // 0.
+  int16_t SeamCommand(CDesignController& c, int16_t entry, CGeoRef* refs);
+  // A piece from the picks of block[0] with the seam definitions of the loaded
+  // seam state: picked seam lines deleted, the elements moved to a layer piece (the
+  // picks' common layer, else a new one), its old seam elements cleared, then
+  // WriteSeamDefinitions.
+  void MakeSeamPiece(CDesignController& c, CGeoRef* block);
+  // Every edge of m_outlineEdges gets its seam link from the state (widths, side
+  // -direction, build states 3, no seam line, neighbours in running order) and the
+  // corner records at its ends; the neighbour at a corner receives its negation.
+  void WriteSeamDefinitions(CDesignController& c);
+  // New widths along the run of edges picked in block[0] (block[1]: edges taken out,
+  // block[2] with block[3]: edges with typed widths and the texts): the seam lines
+  // rebuilt at once on the side the grading pass uses, joined to their run
+  // neighbours; across a removed edge the corner is marked 99. 0.
+  int16_t ChangeSeamWidths(CDesignController& c, CGeoRef* block);
+  // The piece attribute change for the current size ("$$12207": block k for the
+  // k-th piece among the picks; more than 20 pieces change none): the block into the
+  // piece information element and the grain line placed by its direction mode. 0.
+  int16_t ModifyPieceAttributes(CDesignController& c, const CGeoRef& pieces, const CGeoRef& second,
+                                const CGeoRef& unused);
+
+  static constexpr int32_t kCornerCommand = 11803;
+  static constexpr size_t kCornerRecordSize = 86;
+  static constexpr int32_t kAttributeCommand = 12207;
 
  private:
+  void RebuildSeamCornerOnce(CCommandContext& context, CShape& edge, const FPoint& p, std::set<int32_t>& handed);
+  void RegradeSeamLine(CCommandContext& context, CShape& edge, CSeamEdgeLink& link);
+  void RefreshNotches(CCommandContext& context, int32_t edgeNumber);
+  void WidthsFromText(CDesignController& c, const CGeoRef& picks, const CGeoRef& text);
+  void ChangeCorners(CDesignController& c, int16_t type, const float value[16], bool mirrored, const CGeoRef& picks,
+                     const CGeoRef& references);
   void BuildCorners(CCommandContext& context, const std::vector<int32_t>& work, const std::vector<int>& componentOf,
                     std::vector<CGeoRef>& seam);
 };
 
 extern CPieceTool g_pieceTool;
 
-// The corner types BuildSeamCorner builds: 2 (mirrored), 3 (square cut), 5 (angled
-// cut), 6 (down, then across), 8 and 9 (cut at an angle to the axes), 10 (square
-// cut at a distance along the edge). 13 joins a run and builds nothing.
+// The corner types BuildSeamCorner builds: 2 to 15 but 13, which joins a run and
+// builds nothing.
 bool SeamCornerTypeBuilt(int16_t type);
 
 // The default seam width (system attribute word 19), read at every use.

@@ -91,7 +91,8 @@ void CPieceTool::BuildCorners(CCommandContext& context, const std::vector<int32_
       }
       const float params[4] = {m_cornerParams[s][r][0], m_cornerParams[s][r][1], EdgeWidth(own, 0), EdgeWidth(own, 1)};
       m_cornerShapes[s][r] = BuildSeamCorner(context, type, own, neighbour, &seam[static_cast<size_t>(c1)],
-                                             &seam[static_cast<size_t>(c2)], params, vertex);
+                                             &seam[static_cast<size_t>(c2)], params, vertex,
+                                             m_cornerRefElements[s][r]);
     }
   }
 }

@@ -3,18 +3,25 @@
 // S2 by a shape: a corner point K on S2, a point D where S1 ends, both seam lines
 // cut back to them and the pieces joining them.
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
+#include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/Memory.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
+#include "tools/piece/SeamCornerShape.h"
+#include "tools/piece/SeamLinks.h"
 
 namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180;
 constexpr float kSameSpot = 0.01f;
+constexpr float kNoValue = 0.001f;
+constexpr float kBisectorReach = 1.0f;
 
 float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 FPoint Plus(const FPoint& p, const FPoint& u, float t) { return {p.x + u.x * t, p.y + u.y * t}; }
@@ -25,6 +32,12 @@ FPoint Unit(const FPoint& from, const FPoint& to) {
 FPoint Turned(const FPoint& u, float degrees) {
   const float c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
   return {u.x * c - u.y * s, u.x * s + u.y * c};
+}
+// q reflected in the line through a along the unit vector u.
+FPoint Reflected(const FPoint& q, const FPoint& a, const FPoint& u) {
+  const float t = (q.x - a.x) * u.x + (q.y - a.y) * u.y;
+  const FPoint foot = Plus(a, u, t);
+  return {2 * foot.x - q.x, 2 * foot.y - q.y};
 }
 CGeoRef PointRef(const FPoint& p) { return g_geometry.MakePoint(&p.x, &p.y); }
 CGeoRef LineThrough(const FPoint& p, const FPoint& direction) {
@@ -49,22 +62,6 @@ FPoint StartOf(const CGeoRef& e, FPoint* end) {
   return s;
 }
 
-// An outline edge as the corner sees it: its end points, whether the vertex is at
-// its end, and the direction from the vertex into the edge.
-struct EdgeAtVertex {
-  FPoint start, end;
-  bool vertexAtEnd = false;
-  FPoint into;  // unit vector from P along the edge
-};
-bool ReadEdge(CPatternModel& model, int32_t id, const FPoint& p, EdgeAtVertex& e) {
-  CShape shape;
-  if (model.GetElement(id, shape) == 0 || shape.GetType() < 0) return false;
-  e.start = StartOf(g_geometry.MakeElementFromShape(shape), &e.end);
-  e.vertexAtEnd = Distance(p, e.end) <= Distance(p, e.start);
-  e.into = Unit(p, e.vertexAtEnd ? e.start : e.end);
-  return true;
-}
-
 // The seam line kept from its cut point to its far end.
 CGeoRef CutBack(const CGeoRef& seam, const FPoint& cut, bool vertexAtEnd) {
   FPoint end;
@@ -75,7 +72,7 @@ CGeoRef CutBack(const CGeoRef& seam, const FPoint& cut, bool vertexAtEnd) {
   return kept.IsEmpty() ? seam : kept;
 }
 
-// A working copy of a seam line (mirroring works on point cells in place).
+// A working copy of a seam line (mirroring and stretching work on point cells in place).
 CGeoRef CopyOf(const CGeoRef& seam) {
   FPoint end;
   const FPoint start = StartOf(seam, &end);
@@ -83,89 +80,283 @@ CGeoRef CopyOf(const CGeoRef& seam) {
   return g_geometry.GetSubElement(seam, PointRef(start), PointRef(start), PointRef(end), PointRef(end));
 }
 
-}  // namespace
-
-bool SeamCornerTypeBuilt(int16_t type) {
-  switch (type) {
-    case 2: case 3: case 5: case 6: case 8: case 9: case 10:
-      return true;
-    default:
-      return false;
-  }
+// A copy of the seam line whose corner end (the end nearer the vertex) lies on q,
+// its far end kept.
+CGeoRef StretchedTo(const CGeoRef& seam, const FPoint& vertex, const FPoint& q) {
+  FPoint end;
+  const FPoint start = StartOf(seam, &end);
+  const FPoint corner = Distance(vertex, end) <= Distance(vertex, start) ? end : start;
+  CGeoRef copy = CopyOf(seam);
+  g_geometry.StretchElementInPlace(corner.x, corner.y, q.x, q.y, &copy);
+  return copy;
 }
 
-CGeoRef CPieceTool::BuildSeamCorner(CCommandContext& context, int16_t type, int32_t ownId, int32_t neighbourId,
-                                    CGeoRef* s1, CGeoRef* s2, const float params[4], const FPoint& p) {
-  CPatternModel* model = context.GetModel();
-  const int at = m_outlineEdges.Find(ownId);
-  if (model == nullptr || at < 0 || !SeamCornerTypeBuilt(type)) return CGeoRef{};
-  EdgeAtVertex e1, e2;
-  if (!ReadEdge(*model, ownId, p, e1) || !ReadEdge(*model, neighbourId, p, e2)) return CGeoRef{};
-  const int32_t d = at < kDirectionSlots ? m_edgeDirections[at] : 1;
-  const CGeoRef ownLine = LineThrough(p, e1.into);
-  const float p1 = params[0], p2 = params[1];
+// The seam line's end nearer the vertex.
+FPoint CornerEnd(const CGeoRef& seam, const FPoint& vertex) {
+  FPoint end;
+  const FPoint start = StartOf(seam, &end);
+  return Distance(vertex, end) <= Distance(vertex, start) ? end : start;
+}
 
-  FPoint k, dd;
-  CGeoRef piece;
+// The smooth curve of five points from a to b with c as the corner of its legs: the
+// three inner points are where the lines joining points at steps of 0.2 along the
+// two legs touch their envelope.
+CGeoRef RoundedCurve(const FPoint& a, const FPoint& c, const FPoint& b) {
+  float points[10];
+  for (int i = 0; i <= 4; ++i) {
+    const float t = static_cast<float>(i) / 4;
+    const FPoint u = {a.x + (c.x - a.x) * t, a.y + (c.y - a.y) * t};
+    const FPoint v = {c.x + (b.x - c.x) * t, c.y + (b.y - c.y) * t};
+    points[2 * i] = u.x + (v.x - u.x) * t;
+    points[2 * i + 1] = u.y + (v.y - u.y) * t;
+  }
+  return g_geometry.MakeCurve(points, 5);
+}
+
+// Type 1: the seam lines meet where they cross nearest the outline corner; seam lines
+// that do not cross meet on the bisector of the outline corner.
+bool PlainCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2, FPoint* k, FPoint* d) {
   FPoint v;
-  const bool hasV = Meet(ownLine, *s2, p, &v);
-  switch (type) {
+  if (!Meet(in.e1.element, in.e2.element, in.p, &v)) return false;
+  if (Meet(s1, s2, v, k)) {
+    *d = *k;
+    return true;
+  }
+  const FPoint a1 = Plus(v, in.e1.into, kBisectorReach), a2 = Plus(v, in.e2.into, kBisectorReach);
+  const CGeoRef bisector = LineThrough(v, Turned(Unit(a1, a2), 90));
+  FPoint a, b;
+  if (!Meet(bisector, s1, v, &a) || !Meet(bisector, s2, v, &b)) return false;
+  if (Distance(a, b) < kNoValue) {
+    *k = a;
+    *d = b;
+    return true;
+  }
+  if (Meet(s1, s2, a, k)) {
+    *d = *k;
+    return true;
+  }
+  *k = CornerEnd(s1, in.p);
+  const FPoint other = CornerEnd(s2, in.p);
+  *d = Distance(other, *k) <= kNoValue ? other : *k;
+  return true;
+}
+
+}  // namespace
+
+SeamCornerEdge ReadCornerEdge(const CGeoRef& element, const FPoint& p) {
+  SeamCornerEdge e;
+  e.element = element;
+  e.start = StartOf(element, &e.end);
+  e.vertexAtEnd = Distance(p, e.end) <= Distance(p, e.start);
+  e.into = Unit(p, e.vertexAtEnd ? e.start : e.end);
+  return e;
+}
+
+bool ResolveCornerReference(CPatternModel& model, int32_t reference, int end, const FPoint& v, SeamCornerInput& in) {
+  if (reference == 0) return false;
+  const int32_t size = CurrentSizeId();
+  CShape shape;
+  if (model.GetElement(PackElementId(std::abs(reference), size, 0), shape) == 0 || shape.GetType() < 0) return false;
+  HeapBlock<void> record;
+  CSeamEdgeLink link;
+  if (shape.GetLink(record.out()) != kLinkAttach || !record ||
+      !link.Read(static_cast<const uint8_t*>(record.get()), CSeamEdgeLink::kSize))
+    return false;
+  const SeamCornerEdge r = ReadCornerEdge(g_geometry.MakeElementFromShape(shape), v);
+  const int at = end == 0 || end == 1 ? end : (r.vertexAtEnd ? 1 : 0);
+  CShape neighbour, seam;
+  if (link.neighbour[at] == 0 || model.GetElement(PackElementId(link.neighbour[at], size, 0), neighbour) == 0)
+    return false;
+  HeapBlock<void> other;
+  CSeamEdgeLink nl;
+  if (neighbour.GetLink(other.out()) != kLinkAttach || !other ||
+      !nl.Read(static_cast<const uint8_t*>(other.get()), CSeamEdgeLink::kSize) || nl.seamLine == 0 ||
+      model.GetElement(PackElementId(nl.seamLine, size, 0), seam) == 0 || seam.GetType() < 0)
+    return false;
+  in.hasReference = true;
+  in.refSeam = g_geometry.MakeElementFromShape(seam);
+  in.refBase = at == 1 ? r.end : r.start;
+  in.refInto = Unit(in.refBase, at == 1 ? r.start : r.end);
+  in.refMirrored = reference < 0;
+  return true;
+}
+
+bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGeoRef& s2In, SeamCornerResult& out) {
+  const SeamCornerEdge& e1 = in.e1;
+  const SeamCornerEdge& e2 = in.e2;
+  const FPoint& p = in.p;
+  const float p1 = in.p1, p2 = in.p2;
+  CGeoRef s1 = s1In, s2 = s2In;
+  const CGeoRef ownLine = LineThrough(p, e1.into);
+  FPoint k, dd;
+  std::vector<CGeoRef> pieces;
+  FPoint v;
+  const bool hasV = Meet(ownLine, s2, p, &v);
+  bool cutS1 = true, cutS2 = true;
+  switch (in.type) {
+    case 1:
+      if (!PlainCorner(in, s1, s2, &k, &dd)) return false;
+      break;
     case 2: {  // mirrored corner: S2 mirrored about the own edge line
-      if (!hasV) return CGeoRef{};
-      const float along = std::fabs(p1) < 0.001f ? 2.0f : p1;
-      const CGeoRef axis = Segment(p, Plus(p, e1.into, along));
-      const CGeoRef m = g_geometry.MirrorInPlace(CopyOf(*s2), axis);
-      if (!Meet(m, *s2, p, &k) || !Meet(m, *s1, p, &dd)) return CGeoRef{};
-      piece = g_geometry.GetSubElement(m, PointRef(k), PointRef(k), PointRef(dd), PointRef(dd));
+      if (!hasV) return false;
+      const float along = std::fabs(p1) < kNoValue ? 2.0f : p1;
+      const CGeoRef m = g_geometry.MirrorInPlace(CopyOf(s2), Segment(p, Plus(p, e1.into, along)));
+      if (!Meet(m, s2, p, &k) || !Meet(m, s1, p, &dd)) return false;
+      pieces.push_back(g_geometry.GetSubElement(m, PointRef(k), PointRef(k), PointRef(dd), PointRef(dd)));
       break;
     }
-    case 3: {  // square cut where S2 reaches the edge line, else p2 beyond the vertex
-      if (!hasV) v = Plus(p, e1.into, -p2);
+    case 15: {  // mirrored on both sides: S2 about the own edge, S1 about the neighbour
+      if (!hasV) return false;
+      const float along = std::fabs(p1) < kNoValue ? 2.0f : p1;
+      const CGeoRef m1 = g_geometry.MirrorInPlace(CopyOf(s2), Segment(p, Plus(p, e1.into, along)));
+      const CGeoRef m2 = g_geometry.MirrorInPlace(CopyOf(s1), Segment(p, Plus(p, e2.into, along)));
+      FPoint x;
+      if (!Meet(m1, s2, p, &k) || !Meet(m2, s1, p, &dd) || !Meet(m1, m2, p, &x)) return false;
+      pieces.push_back(g_geometry.GetSubElement(m1, PointRef(k), PointRef(k), PointRef(x), PointRef(x)));
+      pieces.push_back(g_geometry.GetSubElement(m2, PointRef(x), PointRef(x), PointRef(dd), PointRef(dd)));
+      break;
+    }
+    case 3:
+    case 4: {  // square cut where S2 reaches the edge line, else beyond the vertex
+      if (!hasV) v = Plus(p, e1.into, -(in.type == 4 ? p1 : in.beyond >= 0 ? in.beyond : p2));
       const FPoint r = Distance(p, v) < kSameSpot ? Unit(Plus(p, e1.into, 0.5f), p) : Unit(p, v);
-      const CGeoRef cut = LineThrough(v, Turned(r, 90));
-      if (!Meet(cut, *s1, v, &dd) || !Meet(cut, *s2, v, &k)) return CGeoRef{};
-      piece = Segment(k, dd);
+      const FPoint through = in.type == 4 ? Plus(p, r, p1) : v;
+      const CGeoRef cut = LineThrough(through, Turned(r, 90));
+      if (!Meet(cut, s1, through, &dd) || !Meet(cut, s2, through, &k)) return false;
+      if (in.type == 4 && std::fabs(p2) >= kSameSpot) {
+        // A step: from D the own width towards K, then to S2 at parameter 2 along E2.
+        const float w = e1.vertexAtEnd ? in.width[1] : in.width[0];
+        const FPoint q = Plus(dd, Unit(dd, k), w);
+        FPoint k2;
+        const FPoint z = Plus(p, e2.into, p2);
+        if (!Meet(LineThrough(z, Turned(e2.into, 90)), s2, z, &k2)) return false;
+        pieces.push_back(Segment(dd, q));
+        pieces.push_back(Segment(q, k2));
+        k = k2;
+      } else {
+        pieces.push_back(Segment(k, dd));
+      }
       break;
     }
     case 5: {  // angled cut through V
-      if (!hasV) return CGeoRef{};
+      if (!hasV) return false;
       k = v;
-      const bool negate = (d > 0 && e1.vertexAtEnd) || (d < 0 && !e1.vertexAtEnd);
+      const bool negate = (in.forward && e1.vertexAtEnd) || (!in.forward && !e1.vertexAtEnd);
       const FPoint r = Distance(p, v) < kSameSpot ? e1.into : Unit(p, v);
       const CGeoRef cut = LineThrough(v, Turned(r, negate ? -p1 : p1));
-      if (!Meet(cut, *s1, v, &dd)) return CGeoRef{};
-      piece = Segment(k, dd);
+      if (!Meet(cut, s1, v, &dd)) return false;
+      pieces.push_back(Segment(k, dd));
       break;
     }
     case 6: {  // down from the vertex to S1, then across to S2
-      if (!Meet(LineThrough(p, {0, -1}), *s1, p, &dd) || !Meet(LineThrough(dd, {1, 0}), *s2, dd, &k))
-        return CGeoRef{};
-      piece = Segment(k, dd);
+      if (!Meet(LineThrough(p, {0, -1}), s1, p, &dd) || !Meet(LineThrough(dd, {1, 0}), s2, dd, &k)) return false;
+      pieces.push_back(Segment(k, dd));
+      break;
+    }
+    case 7: {  // square to the edge at the vertex; S2 stretched to meet S1 there
+      if (!Meet(LineThrough(p, Turned(e1.into, 90)), s1, p, &dd)) return false;
+      k = dd;
+      s2 = StretchedTo(s2, p, k);
+      cutS2 = false;
       break;
     }
     case 8:
     case 9: {  // cut at an angle to the drawing axes
       const FPoint z = Plus(p, e1.into, p1);
       FPoint zc;
-      if (!Meet(LineThrough(z, type == 8 ? FPoint{0, 1} : FPoint{1, 0}), *s1, z, &zc)) return CGeoRef{};
+      if (!Meet(LineThrough(z, in.type == 8 ? FPoint{0, 1} : FPoint{1, 0}), s1, z, &zc)) return false;
       const CGeoRef cut = LineThrough(zc, {std::cos(p2 * kDegrees), std::sin(p2 * kDegrees)});
-      if (!Meet(cut, *s2, p, &k)) return CGeoRef{};
+      if (!Meet(cut, s2, p, &k)) return false;
       dd = zc;
-      piece = Segment(k, dd);
+      pieces.push_back(Segment(k, dd));
       break;
     }
-    case 10: {  // square to the edge at a distance along it
+    case 10:
+    case 14: {  // square to the edge at a distance along it (14: rounded towards the corner)
       const FPoint z = Plus(p, e1.into, p1);
       const CGeoRef cut = LineThrough(z, Turned(e1.into, 90));
-      if (!Meet(cut, *s2, z, &k) || !Meet(cut, *s1, z, &dd)) return CGeoRef{};
-      piece = Segment(k, dd);
+      if (!Meet(cut, s2, z, &k) || !Meet(cut, s1, z, &dd)) return false;
+      if (in.type == 10) {
+        pieces.push_back(Segment(k, dd));
+      } else {
+        const CGeoRef curve = RoundedCurve(k, Plus(dd, e1.into, -p2), dd);
+        if (curve.IsEmpty()) return false;
+        pieces.push_back(curve);
+      }
+      break;
+    }
+    case 11: {  // two segments meeting on the mirrored bisector, offset by parameter 1
+      FPoint vv;
+      if (!Meet(e1.element, e2.element, p, &vv)) return false;
+      const CGeoRef l1 = Segment(vv, Plus(vv, e1.into, 1)), l2 = Segment(vv, Plus(vv, e2.into, 1));
+      FPoint m1, m2;
+      if (!Meet(g_geometry.MirrorInPlace(CopyOf(s1), l1), g_geometry.MirrorInPlace(CopyOf(s2), l2), p, &m1)) return false;
+      if (Distance(m1, vv) < kNoValue) return false;
+      const FPoint toward = Plus(vv, Unit(m1, vv), 2.0f);
+      const CGeoRef a1 = Segment(Reflected(m1, vv, e1.into), vv), a2 = Segment(Reflected(m1, vv, e2.into), vv);
+      const float offsets[2] = {p1, p1};
+      const CGeoRef o1 = g_geometry.OffsetElement(0, a1, offsets, PointRef(toward));
+      const CGeoRef o2 = g_geometry.OffsetElement(0, a2, offsets, PointRef(toward));
+      if (o1.IsEmpty() || o2.IsEmpty() || !Meet(o1, o2, m1, &m2) || !Meet(s1, o1, p, &dd) || !Meet(s2, o2, p, &k))
+        return false;
+      pieces.push_back(Segment(m2, dd));
+      pieces.push_back(Segment(m2, k));
+      break;
+    }
+    case 12: {  // the corner of a reference turned onto the own edge
+      FPoint vv;
+      if (!in.hasReference || !Meet(e1.element, e2.element, p, &vv)) return false;
+      const float angle =
+          (std::atan2(e1.into.y, e1.into.x) - std::atan2(in.refInto.y, in.refInto.x)) / kDegrees;
+      CGeoRef copy = g_geometry.RotateMoveElement(CopyOf(in.refSeam), PointRef(in.refBase), &angle, PointRef(vv));
+      if (in.refMirrored) copy = g_geometry.MirrorInPlace(copy, Segment(vv, Plus(vv, e1.into, p1 > kNoValue ? p1 : 1)));
+      if (copy.IsEmpty() || !Meet(copy, s2, p, &k) || !Meet(copy, s1, p, &dd)) return false;
+      pieces.push_back(Segment(k, dd));
       break;
     }
     default:
-      return CGeoRef{};
+      return false;
   }
-  if (piece.IsEmpty()) return CGeoRef{};
-  *s1 = CutBack(*s1, dd, e1.vertexAtEnd);
-  *s2 = CutBack(*s2, k, e2.vertexAtEnd);
-  return g_geometry.MakeCompositeFromArray(&piece, 1);
+  for (const CGeoRef& piece : pieces)
+    if (piece.IsEmpty()) return false;
+  out.k = k;
+  out.d = dd;
+  out.pieces = std::move(pieces);
+  out.s1 = cutS1 ? CutBack(s1, dd, e1.vertexAtEnd) : s1;
+  out.s2 = cutS2 ? CutBack(s2, k, e2.vertexAtEnd) : s2;
+  return true;
+}
+
+bool SeamCornerTypeBuilt(int16_t type) { return type >= 2 && type <= 15 && type != 13; }
+
+CGeoRef CPieceTool::BuildSeamCorner(CCommandContext& context, int16_t type, int32_t ownId, int32_t neighbourId,
+                                    CGeoRef* s1, CGeoRef* s2, const float params[4], const FPoint& p,
+                                    int32_t reference) {
+  CPatternModel* model = context.GetModel();
+  const int at = m_outlineEdges.Find(ownId);
+  if (model == nullptr || at < 0 || !SeamCornerTypeBuilt(type)) return CGeoRef{};
+  CShape own, next;
+  if (model->GetElement(ownId, own) == 0 || own.GetType() < 0 || model->GetElement(neighbourId, next) == 0 ||
+      next.GetType() < 0)
+    return CGeoRef{};
+  SeamCornerInput in;
+  in.type = type;
+  in.p = p;
+  in.e1 = ReadCornerEdge(g_geometry.MakeElementFromShape(own), p);
+  in.e2 = ReadCornerEdge(g_geometry.MakeElementFromShape(next), p);
+  in.p1 = params[0];
+  in.p2 = params[1];
+  in.width[0] = params[2];
+  in.width[1] = params[3];
+  in.forward = (at < kDirectionSlots ? m_edgeDirections[at] : 1) > 0;
+  if (type == 12) {
+    const int32_t number = GetElementIdNumber(std::abs(reference));
+    ResolveCornerReference(*model, reference < 0 ? -number : number, -1, p, in);
+  }
+  SeamCornerResult result;
+  if (!ComputeSeamCorner(in, *s1, *s2, result)) return CGeoRef{};
+  *s1 = result.s1;
+  *s2 = result.s2;
+  if (result.pieces.empty()) return CGeoRef{};
+  return g_geometry.MakeCompositeFromArray(result.pieces.data(), static_cast<int16_t>(result.pieces.size()));
 }

@@ -42,6 +42,19 @@ class SeamCorners : public PieceFixture {
     g_pieceTool.m_cornerParams[0][0][0] = first;
     g_pieceTool.m_cornerParams[0][0][1] = second;
   }
+  // The panel's edges as a stored piece with seam lines (type 12 copies the seam
+  // line next to its reference edge).
+  void StoreReference() {
+    std::vector<int32_t> edges;
+    for (int32_t k = 1; k <= static_cast<int32_t>(kPanel.size()); ++k) edges.push_back(m_base + k);
+    g_pieceTool.InitSeamEdgeLinks(C(), edges);
+    for (int32_t number : edges) {
+      CShape shape;
+      ASSERT_NE(C().GetElement(Id(number), shape), 0);
+      g_pieceTool.RegradeSeam(1, C(), shape);
+      C().GetModel()->UpdateElement(kUpdateLink, Id(number), shape);
+    }
+  }
   CGeoRef Component(int i) {
     return g_geometry.GetComponents(g_pieceTool.m_seamOutline, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
   }
@@ -51,7 +64,8 @@ struct TypeRow {
   int16_t type;
   float first, second;
 };
-const TypeRow kTypes[] = {{2, 1.5f, 0}, {3, 0, 1}, {5, 30, 0}, {6, 0, 0}, {8, 1.5f, 135}, {9, 1.5f, 180}, {10, 1.5f, 0}};
+const TypeRow kTypes[] = {{2, 1.5f, 0},   {3, 0, 1},      {4, 1, 0},      {5, 30, 0},    {6, 0, 0},
+                          {8, 1.5f, 135}, {9, 1.5f, 180}, {10, 1.5f, 0}, {14, 1.5f, 1}};
 
 // Each type built joins the two seam lines: its piece runs from the end of the own
 // seam line (D) to the end of the neighbour's (K), and the ring stays closed.
@@ -72,6 +86,53 @@ TEST_F(SeamCorners, EachTypeJoinsBothSeamLines) {
     EXPECT_TRUE(Near(own.b, EndsOf(Component(3)).a));
     EXPECT_TRUE(Near(neighbour.a, EndsOf(Component(5)).b));
   }
+}
+
+// The types that do not close the gap with one piece from K to D.
+TEST_F(SeamCorners, StretchedAndTwoPieceCorners) {
+  // Type 7: no piece; the neighbour's seam line is stretched to where the own one
+  // now starts, on the line square to the own edge at the vertex.
+  Panel();
+  Corner(7, 0, 0);
+  ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+  EXPECT_TRUE(g_pieceTool.m_cornerShapes[0][0].IsEmpty());
+  Ends own = EndsOf(Component(2)), neighbour = EndsOf(Component(1));
+  EXPECT_TRUE(Near(neighbour.b, own.a));
+  const FPoint u = {6 / std::hypot(6.0f, 2.0f), 2 / std::hypot(6.0f, 2.0f)};  // along edge 2
+  EXPECT_NEAR((own.a.x - 2) * u.x + (own.a.y - 12) * u.y, 0, 1e-3) << "D lies square to the edge at the vertex";
+
+  // Type 11: two pieces from one point M2, to D and to K.
+  Panel();
+  Corner(11, 0.5f, 0);
+  ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+  const CGeoRef shape = g_pieceTool.m_cornerShapes[0][0];
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(shape), 2);
+  const Ends toD = EndsOf(g_geometry.GetComponents(shape, 1, 1)), toK = EndsOf(g_geometry.GetComponents(shape, 2, 2));
+  own = EndsOf(Component(2));
+  neighbour = EndsOf(Component(1));
+  EXPECT_TRUE(Near(toD.a, toK.a));
+  EXPECT_TRUE(Near(toD.b, own.a));
+  EXPECT_TRUE(Near(toK.b, neighbour.b));
+
+  // Type 15: the neighbour's seam line mirrored about the own edge from K, then the
+  // own seam line mirrored about the neighbour's edge to D; K on the own edge's
+  // line, D on the neighbour's.
+  Panel();
+  Corner(15, 1.5f, 0);
+  ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+  const CGeoRef both = g_pieceTool.m_cornerShapes[0][0];
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(both), 2);
+  const Ends first = EndsOf(g_geometry.GetComponents(both, 1, 1)), second = EndsOf(g_geometry.GetComponents(both, 2, 2));
+  own = EndsOf(Component(2));
+  neighbour = EndsOf(Component(1));
+  EXPECT_TRUE(Near(first.a, neighbour.b));
+  EXPECT_TRUE(Near(first.b, second.a));
+  EXPECT_TRUE(Near(second.b, own.a));
+  const auto across = [](const FPoint& q, const FPoint& a, const FPoint& b) {
+    return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+  };
+  EXPECT_NEAR(across(neighbour.b, {2, 12}, {8, 14}), 0, 1e-3) << "K on the own edge's line";
+  EXPECT_NEAR(across(own.a, {0, 0}, {2, 12}), 0, 1e-3) << "D on the neighbour's edge's line";
 }
 
 TEST_F(SeamCorners, SpecificShapes) {
@@ -114,14 +175,18 @@ TEST_F(SeamCorners, SpecificShapes) {
 constexpr int kCell = 300;
 
 TEST_F(SeamCorners, Picture) {
-  const std::vector<TypeRow> rows = {{0, 0, 0}, {2, 1.5f, 0}, {3, 0, 1}, {5, 30, 0}, {6, 0, 0}, {8, 1.5f, 135}, {9, 1.5f, 180}, {10, 1.5f, 0}};
-  auto device = std::make_shared<CRasterDevice>(4 * kCell, 2 * kCell, RGB(255, 255, 255));
+  const std::vector<TypeRow> rows = {{0, 0, 0},      {2, 1.5f, 0},  {3, 0, 1},     {4, 1, 0.8f},  {5, 30, 0},
+                                     {6, 0, 0},      {7, 0, 0},     {8, 1.5f, 135}, {9, 1.5f, 180}, {10, 1.5f, 0},
+                                     {11, 0.5f, 0},  {12, 1.5f, 0}, {14, 1.5f, 1},  {15, 1.5f, 0}};
+  auto device = std::make_shared<CRasterDevice>(4 * kCell, 4 * kCell, RGB(255, 255, 255));
   CDC dc(device);
   CPen black(PS_SOLID, 1, RGB(0, 0, 0)), red(PS_SOLID, 2, RGB(220, 0, 0)), blue(PS_SOLID, 3, RGB(0, 0, 230));
   for (size_t i = 0; i < rows.size(); ++i) {
     const TypeRow& row = rows[i];
     Panel();
+    if (row.type == 12) StoreReference();
     if (row.type != 0) Corner(row.type, row.first, row.second);
+    if (row.type == 12) g_pieceTool.m_cornerRefElements[0][0] = Edge(4);
     ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
     CDevicePainter painter;
     painter.AttachDC(&dc);
@@ -138,15 +203,17 @@ TEST_F(SeamCorners, Picture) {
       dc.LineTo(x2, y2);
     };
     for (size_t k = 0; k < kPanel.size(); ++k) line(kPanel[k], kPanel[(k + 1) % kPanel.size()], black);
-    for (int k = 1; k <= CGeometryEngine::GetComponentCount(g_pieceTool.m_seamOutline); ++k) {
-      const Ends e = EndsOf(Component(k));
-      line(e.a, e.b, red);
-    }
+    // Each component along its course (curves as their points).
+    auto course = [&](const CGeoRef& e, CPen& pen) {
+      const int32_t sense = 1;
+      CPointArray points;
+      g_geometry.GetOutlinePoints(g_geometry.MakeCompositeFromArray(&e, 1), &sense, &points);
+      for (int k = 1; k < points.GetSize(); ++k) line(points[k - 1], points[k], pen);
+    };
+    for (int k = 1; k <= CGeometryEngine::GetComponentCount(g_pieceTool.m_seamOutline); ++k) course(Component(k), red);
     const CGeoRef shape = g_pieceTool.m_cornerShapes[0][0];
-    for (int k = 1; k <= CGeometryEngine::GetComponentCount(shape); ++k) {
-      const Ends e = EndsOf(g_geometry.GetComponents(shape, static_cast<uint16_t>(k), static_cast<uint16_t>(k)));
-      line(e.a, e.b, blue);
-    }
+    for (int k = 1; k <= CGeometryEngine::GetComponentCount(shape); ++k)
+      course(g_geometry.GetComponents(shape, static_cast<uint16_t>(k), static_cast<uint16_t>(k)), blue);
     dc.SelectObject(&black);
     const std::string label = row.type == 0 ? "plain" : "type " + std::to_string(row.type);
     dc.TextOut(cx + 8, cy + 8, label.c_str());

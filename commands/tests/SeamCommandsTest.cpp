@@ -1,0 +1,487 @@
+// The seam sub-commands and the piece attribute change as the command table has them,
+// run through the headless driver with the program's piece tool on three sizes of a
+// square piece; the grading pass rebuilds seam lines through the piece tool's hook.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/CommandTable.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/FileStream.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "commands/CommandGroups.h"
+#include "commands/PieceSeamAdapter.h"
+#include "commands/PieceToolAdapter.h"
+#include "control/ParamBranches.h"
+#include "geometry/EngineModelPort.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/Shape.h"
+#include "testkit/CommandDriver.h"
+#include "testkit/PatternSamples.h"
+#include "tools/piece/PieceTool.h"
+#include "tools/piece/SeamLinks.h"
+#include "tools/piece/SeamRegradePort.h"
+
+namespace {
+
+constexpr int16_t kWordApplyChecked = 61;
+constexpr int16_t kWidthWord = 19;
+constexpr float kWidth = 1.0f;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The corner dialog's record: the type, its value, closed with `closing` (7 OK).
+std::vector<uint8_t> CornerRecord(int16_t type, float value, int16_t closing = 7) {
+  std::vector<uint8_t> r(CPieceTool::kCornerRecordSize, 0);
+  std::memcpy(r.data(), &type, 2);
+  std::memcpy(r.data() + 2 + 4 * (type - 1), &value, 4);
+  std::memcpy(r.data() + 84, &closing, 2);
+  return r;
+}
+
+struct Seg {
+  FPoint a, b;
+};
+
+class SeamCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
+    ASSERT_FALSE(commands.empty());
+    table.LoadBytes(&commands, nullptr);
+    m_apply = g_sysAttr.m_words[kWordApplyChecked];
+    m_width = g_sysAttr.GetValue(kWidthWord);
+    g_sysAttr.SetValue(&kWidth, kWidthWord);
+    m_size = g_drawState.GetCurrentSize();
+    for (const char* name : {"S", "M", "L"}) data.GetPieceTable().AddPiece(name);
+    for (int i = 1; i <= 3; ++i) {
+      pieces.push_back(data.GetPieceTable().GetPieceIdAt(i));
+      data.GetPieceTable().SetPieceChecked(pieces.back(), 1);
+    }
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(pieces[0]);
+    data.SetMasterPiece(pieces[0]);
+    g_sysAttr.m_words[kWordApplyChecked] = 1;
+    driver = std::make_unique<CCommandDriver>(data, table);
+    groups.Tools().piece = &PieceSeamPort();
+    groups.Tools().pieces = &PieceToolPort();
+    groups.Register(driver->Controller());
+    driver->Controller().SetRegradePort(&g_seamRegradePort);
+    CIntArray sizes;
+    driver->Controller().GetApplySizes(sizes);
+    driver->Controller().SetSizeList(sizes);
+  }
+  void TearDown() override {
+    driver->Controller().SetRegradePort(nullptr);
+    driver.reset();
+    g_sysAttr.m_words[kWordApplyChecked] = m_apply;
+    g_sysAttr.SetValue(&m_width, kWidthWord);
+    g_drawState.SetCurrentSize(m_size);
+  }
+  float Side(size_t k) const { return 10 + 2 * static_cast<float>(k); }
+  // In size k a square of side 10 + 2k drawn counter-clockwise (1 bottom, 2 right,
+  // 3 top, 4 left) with its seam links, as the extraction leaves it.
+  void Squares() {
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const float s = Side(k);
+      data.Place(1, pieces[k], 1, *LineGeom(0, 0, s, 0));
+      data.Place(2, pieces[k], 1, *LineGeom(s, 0, s, s));
+      data.Place(3, pieces[k], 1, *LineGeom(s, s, 0, s));
+      data.Place(4, pieces[k], 1, *LineGeom(0, s, 0, 0));
+      g_drawState.SetCurrentSize(static_cast<int16_t>(pieces[k]));
+      g_pieceTool.InitSeamEdgeLinks(driver->Controller(), {1, 2, 3, 4});
+    }
+    g_drawState.SetCurrentSize(static_cast<int16_t>(pieces[0]));
+    data.CommitJournalStep(0);
+    data.SetChangeFlag(1);
+    for (int32_t n = 1; n <= 4; ++n) data.GetChangedElements().AddUnique(n);
+  }
+  void Finish() {
+    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+  }
+  // The grading pass over the sizes.
+  void Regrade() { driver->Controller().RebuildSizeList(); }
+  CSeamEdgeLink EdgeLink(size_t k, int32_t number) {
+    CShape shape;
+    CSeamEdgeLink link;
+    HeapBlock<void> record;
+    if (driver->Controller().GetElement(PackElementId(number, pieces[k], 0), shape) != 0 &&
+        shape.GetLink(record.out()) == kLinkAttach && record)
+      link.Read(static_cast<const uint8_t*>(record.get()), CSeamEdgeLink::kSize);
+    return link;
+  }
+  bool Ends(size_t k, int32_t number, Seg* s) {
+    CShape shape;
+    if (number == 0 || driver->Controller().GetElement(PackElementId(number, pieces[k], 0), shape) == 0 ||
+        shape.GetType() < 0)
+      return false;
+    const CGeoRef e = g_geometry.MakeElementFromShape(shape);
+    if (e.IsEmpty()) return false;
+    CGeoRef r1, r2;
+    g_geometry.GetEndPoints(e, &r1, &r2, &s->a, &s->b);
+    return true;
+  }
+  std::string Bytes() { return PatternStreamBytes(data); }
+
+  CCommandTable table;
+  TestPattern data;
+  std::vector<int32_t> pieces;
+  std::unique_ptr<CCommandDriver> driver;
+  CCommandGroups groups;
+
+ private:
+  int16_t m_apply = 0;
+  float m_width = 0;
+  int16_t m_size = 0;
+};
+
+bool Near(const FPoint& p, float x, float y) { return std::hypot(p.x - x, p.y - y) < 2e-3f; }
+
+// The grading pass gives every size four seam lines at the default width on the
+// +90 degree side of each edge (inside this counter-clockwise square), cut back to
+// their crossings, every corner built (states 0).
+TEST_F(SeamCommandsTest, GradingBuildsTheSeamLinesInEverySize) {
+  Squares();
+  Regrade();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    const float s = Side(k), w = kWidth;
+    const FPoint corners[4] = {{w, w}, {s - w, w}, {s - w, s - w}, {w, s - w}};
+    int32_t first = 0;
+    for (int32_t n = 1; n <= 4; ++n) {
+      const CSeamEdgeLink link = EdgeLink(k, n);
+      Seg seam;
+      ASSERT_TRUE(Ends(k, link.seamLine, &seam)) << "edge " << n;
+      const FPoint& a = corners[n - 1];
+      const FPoint& b = corners[n % 4];
+      EXPECT_TRUE(Near(seam.a, a.x, a.y) && Near(seam.b, b.x, b.y))
+          << "edge " << n << ": " << seam.a.x << "," << seam.a.y << " " << seam.b.x << "," << seam.b.y;
+      EXPECT_EQ(link.buildState[0] + link.buildState[1], 0);
+      EXPECT_EQ(link.cornerType[0], -1);
+      EXPECT_EQ(link.cornerType[1], 1);
+      if (n == 1) first = link.seamLine;
+    }
+    // Made in the first size, the seam lines share their numbers across the sizes.
+    EXPECT_EQ(EdgeLink(k, 1).seamLine, EdgeLink(0, 1).seamLine);
+    EXPECT_NE(first, 0);
+  }
+}
+
+// Corner change 11803 with type 13 on the bottom edge: no allowance there, both
+// neighbours get a plain corner at the shared vertices; after the grading pass the
+// bottom edge's seam line is empty. One undo gives back the bytes.
+TEST_F(SeamCommandsTest, CornerChangeToNoAllowance) {
+  Squares();
+  Regrade();
+  data.CommitJournalStep(0);
+  const std::string before = Bytes();
+  driver->AnswerDialog(11803, CornerRecord(13, 0));
+  driver->Start(11803);
+  driver->Click(8, 0);
+  driver->RightClick(8, 0);
+  driver->RightClick(8, 0);
+  Finish();
+  EXPECT_FALSE(driver->RanAway());
+  // One undo gives back the pattern; the redo brings the change again.
+  const std::string after = Bytes();
+  ASSERT_TRUE(data.CanUndo());
+  data.Undo();
+  const std::string undone = Bytes();
+  size_t at = 0;
+  while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
+  EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at << " of " << before.size();
+  data.Redo();
+  EXPECT_TRUE(Bytes() == after);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    const CSeamEdgeLink bottom = EdgeLink(k, 1);
+    EXPECT_EQ(bottom.cornerType[0], 13);
+    EXPECT_EQ(bottom.cornerType[1], 13);
+    EXPECT_EQ(EdgeLink(k, 2).cornerType[0], 1) << "the right edge's start meets the bottom";
+    EXPECT_EQ(EdgeLink(k, 4).cornerType[1], 1) << "the left edge's end meets the bottom";
+    EXPECT_EQ(bottom.buildState[0], kSeamBuildAll);
+  }
+  data.SetChangeFlag(1);
+  for (int32_t n = 1; n <= 4; ++n) data.GetChangedElements().AddUnique(n);
+  Regrade();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    Seg seam;
+    EXPECT_FALSE(Ends(k, EdgeLink(k, 1).seamLine, &seam)) << "the bottom edge's seam line is empty";
+    ASSERT_TRUE(Ends(k, EdgeLink(k, 2).seamLine, &seam));
+  }
+}
+
+// The corner change with type T gives the picked end T and the neighbour -T at the
+// same vertex; without a dialog closed with OK (or without its file) nothing changes.
+TEST_F(SeamCommandsTest, CornerChangeTypesAndRefusals) {
+  Squares();
+  Regrade();
+  struct Row {
+    const char* name;
+    bool answer;
+    int16_t closing;
+    bool changes;
+  };
+  for (const Row& row : {Row{"no file", false, 7, false}, Row{"cancelled", true, 8, false}, Row{"ok", true, 7, true}}) {
+    SCOPED_TRACE(row.name);
+    std::remove(CParRecord::PathOf(CPieceTool::kCornerCommand).c_str());
+    if (row.answer) driver->AnswerDialog(11803, CornerRecord(3, 1.5f, row.closing));
+    driver->Start(11803);
+    driver->Click(9, 0);  // near the bottom edge's end
+    driver->RightClick(9, 0);
+    driver->RightClick(9, 0);
+    Finish();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      EXPECT_EQ(EdgeLink(k, 1).cornerType[1], row.changes ? 3 : 1) << k;
+      EXPECT_EQ(EdgeLink(k, 2).cornerType[0], row.changes ? -3 : -1) << k;
+    }
+  }
+  EXPECT_FLOAT_EQ(EdgeLink(0, 1).param1[1], 1.5f);
+  // The grading pass builds the square cut: one corner piece at that end in each size.
+  data.SetChangeFlag(1);
+  for (int32_t n = 1; n <= 4; ++n) data.GetChangedElements().AddUnique(n);
+  Regrade();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    CShape line;
+    HeapBlock<void> record;
+    CSeamLineLink kl;
+    ASSERT_NE(driver->Controller().GetElement(PackElementId(EdgeLink(k, 1).seamLine, pieces[k], 0), line), 0);
+    ASSERT_EQ(line.GetLink(record.out()), kLinkOutline);
+    kl.Read(static_cast<const uint8_t*>(record.get()), CSeamLineLink::kSize);
+    Seg piece;
+    EXPECT_TRUE(Ends(k, kl.endCorner[0], &piece)) << "size " << k;
+  }
+}
+
+// Widths typed for two edges: "2/3" gives the end nearer the pick 2; the grading
+// pass then offsets that edge by 2 and 3.
+TEST_F(SeamCommandsTest, WidthsByText) {
+  Squares();
+  Regrade();
+  driver->Start(11813);
+  driver->Click(2, 0);  // the bottom edge, nearer its start
+  driver->RightClick(2, 0);
+  driver->Type("2/3");
+  Finish();
+  EXPECT_FALSE(driver->RanAway());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const CSeamEdgeLink link = EdgeLink(k, 1);
+    EXPECT_FLOAT_EQ(link.width[0], 2) << k;
+    EXPECT_FLOAT_EQ(link.width[1], 3) << k;
+    EXPECT_EQ(link.buildState[0], kSeamBuildAll);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The piece attribute dialog's record with block k's grain mode, placement and offset.
+std::vector<uint8_t> AttributeRecord(const std::vector<int16_t>& modes, int16_t placement, float value, float offset,
+                                     int16_t grainType = 0) {
+  std::vector<uint8_t> r(25118, 0);
+  const int16_t ok = 7;
+  std::memcpy(r.data() + 25116, &ok, 2);
+  for (size_t k = 0; k < modes.size(); ++k) {
+    uint8_t* b = r.data() + 1184 + 1194 * k;
+    std::memcpy(b + PieceRec::kGrainType, &grainType, 2);
+    std::memcpy(b + PieceRec::kLengthRule, &placement, 2);
+    std::memcpy(b + PieceRec::kLength, &value, 4);
+    std::memcpy(b + PieceRec::kDirection, &modes[k], 2);
+    std::memcpy(b + PieceRec::kGrainOffset, &offset, 4);
+  }
+  return r;
+}
+
+class PieceAttributesTest : public SeamCommandsTest {
+ protected:
+  // Each size's square with its outline list and a piece information element (number
+  // 9) on layer 2.
+  void Pieces() {
+    Squares();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      CIntArray outline;
+      for (int32_t n : {1, 2, 3, 4}) outline.Add(n);
+      data.SetLayerPieceList(pieces[k], 1, 1, outline);
+      CShape info;
+      uint8_t block[PieceRec::kSize] = {};
+      const float points[6] = {0, 0, 1, 0, 0.5f, 0.5f};
+      ASSERT_EQ(info.SetGeometry(kGeomPieceInfo, points, block), 0);
+      data.Place(9, pieces[k], 1, info);
+    }
+    data.CommitJournalStep(0);
+  }
+  // The grain line's start, end and arrow point.
+  bool Grain(size_t k, float out[6]) {
+    CShape shape;
+    int16_t type = 0;
+    HeapBlock<float> points;
+    HeapBlock<void> record;
+    if (driver->Controller().GetElement(PackElementId(9, pieces[k], 0), shape) == 0 ||
+        shape.CopyPoints(&type, points.out(), record.out()) != 0 || !points)
+      return false;
+    std::memcpy(out, points.get(), 6 * sizeof(float));
+    return true;
+  }
+};
+
+// Grain mode 1 with offset 0: a horizontal line through the centre across the whole
+// piece, its arrow at the right end; in every size, one undo gives back the bytes.
+TEST_F(PieceAttributesTest, HorizontalGrainThroughTheCentre) {
+  Pieces();
+  const std::string before = Bytes();
+  driver->AnswerDialog(12207, AttributeRecord({1}, 0, 0, 0));
+  driver->Start(12207);
+  driver->Click(4, 0);
+  driver->RightClick(4, 0);
+  driver->RightClick(4, 0);
+  Finish();
+  EXPECT_FALSE(driver->RanAway());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    float g[6] = {};
+    ASSERT_TRUE(Grain(k, g));
+    const float s = Side(k);
+    EXPECT_NEAR(g[0], 0, 1e-3);
+    EXPECT_NEAR(g[1], s / 2, 1e-3);
+    EXPECT_NEAR(g[2], s, 1e-3) << "the arrow end is the right end";
+    EXPECT_NEAR(g[3], s / 2, 1e-3);
+    EXPECT_LT(g[4], s);
+  }
+  ASSERT_TRUE(data.CanUndo());
+  data.Undo();
+  EXPECT_TRUE(Bytes() == before) << "one undo gives back the pattern";
+}
+
+// Placement 2 gives the given length centred on the clipped line; a vertical line
+// has its arrow at the upper end.
+TEST_F(PieceAttributesTest, VerticalGrainOfAGivenLength) {
+  Pieces();
+  driver->AnswerDialog(12207, AttributeRecord({2}, 2, 4, 1));
+  driver->Start(12207);
+  driver->Click(4, 0);
+  driver->RightClick(4, 0);
+  driver->RightClick(4, 0);
+  Finish();
+  float g[6] = {};
+  ASSERT_TRUE(Grain(0, g));
+  EXPECT_NEAR(g[0], 6, 1e-3) << "offset 1 from the centre";
+  EXPECT_NEAR(g[1], 3, 1e-3);
+  EXPECT_NEAR(g[3], 7, 1e-3) << "the upper end carries the arrow";
+}
+
+}  // namespace
+
+namespace {
+
+// Each seam command once on the three sizes of the square with its seam lines: it
+// changes the pattern, and one undo gives back the bytes.
+TEST_F(SeamCommandsTest, EachCommandUndoesInOneStep) {
+  struct Input {
+    char kind;  // P click, R right click, T typed
+    float x, y;
+    const char* text = nullptr;
+  };
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+  };
+  const Row rows[] = {
+      {11813, {{'P', 2, 0}, {'R', 2, 0}, {'T', 0, 0, "2/3"}}},
+      {11815, {{'P', 5, 1}, {'R', 5, 1}}},  // the bottom edge's seam line
+      {11816, {{'P', 5, 0}, {'P', 10, 5}, {'P', 5, 10}, {'R', 5, 10}, {'P', 10, 5}, {'R', 10, 5}, {'R', 10, 5}}},
+      {11802, {{'P', 5, 0}, {'P', 10, 5}, {'P', 5, 10}, {'P', 0, 5}, {'R', 0, 5}}},
+  };
+  Squares();
+  Regrade();
+  // The working seam state of each size, as the seam allowance command leaves it.
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    g_pieceTool.ResetSeamState(nullptr);
+    for (int32_t n = 1; n <= 4; ++n) {
+      g_pieceTool.m_outlineEdges.Add(PackElementId(n, pieces[k], 0));
+      g_pieceTool.m_edgeDirections[n - 1] = 1;
+    }
+    ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
+  }
+  data.CommitJournalStep(0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    const std::string before = Bytes();
+    driver->Start(row.command);
+    for (const Input& input : row.inputs) {
+      if (input.kind == 'P') driver->Click(input.x, input.y);
+      if (input.kind == 'R') driver->RightClick(input.x, input.y);
+      if (input.kind == 'T') driver->Type(input.text);
+    }
+    EXPECT_FALSE(driver->RanAway());
+    EXPECT_EQ(driver->Controller().GetCurrentScript(), nullptr) << "the command completed";
+    Finish();
+    const std::string after = Bytes();
+    EXPECT_TRUE(after != before) << "the command changed nothing";
+    if (row.command == 11802) {
+      // Every edge of the piece: its seam definition pending, no seam line yet.
+      for (size_t k = 0; k < pieces.size(); ++k)
+        for (int32_t n = 1; n <= 4; ++n) {
+          const CSeamEdgeLink link = EdgeLink(k, n);
+          EXPECT_EQ(link.seamLine, 0) << k << " " << n;
+          EXPECT_EQ(link.buildState[0] + link.buildState[1], 2 * kSeamBuildAll) << k << " " << n;
+          EXPECT_FLOAT_EQ(link.width[0], kWidth);
+        }
+    }
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes() == before);
+    data.Redo();
+    EXPECT_TRUE(Bytes() == after);
+    data.Undo();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pattern with seam links, seam lines and corner pieces writes, reads back and
+// writes the same bytes.
+TEST_F(SeamCommandsTest, SeamedPatternSavesLoadsAndSavesTheSame) {
+  Squares();
+  Regrade();
+  driver->AnswerDialog(11803, CornerRecord(3, 1.5f));
+  driver->Start(11803);
+  driver->Click(9, 0);
+  driver->RightClick(9, 0);
+  driver->RightClick(9, 0);
+  Finish();
+  data.SetChangeFlag(1);
+  for (int32_t n = 1; n <= 4; ++n) data.GetChangedElements().AddUnique(n);
+  Regrade();
+  const std::string first = Bytes();
+  const std::string path = std::string(::testing::TempDir()) + "seamed.pat";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(first.data(), static_cast<std::streamsize>(first.size()));
+  }
+  TestPattern loaded;
+  CFileStream in;
+  ASSERT_TRUE(in.Open(path.c_str(), 0, false));
+  ASSERT_EQ(loaded.Read(in), 0);
+  in.Close();
+  std::remove(path.c_str());
+  EXPECT_TRUE(PatternStreamBytes(loaded) == first);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// g_seamRegradePort: the regrading passes' port over the piece tool. An element with
+// a seam edge link is an attached element of the passes: refreshing it with mode 1
+// rebuilds its seam line, with mode 2 its corners (CPieceTool::RegradeSeam). The
+// notch, size-dependent and layer-piece refreshes belong to tools not built yet:
+// here they leave their element as it is.
+#pragma once
+#include "control/RegradePort.h"
+
+class CSeamRegradePort : public CRegradePort {
+ public:
+  // Mode 1: 0, the notch stays; other modes leave it unchanged.
+  int16_t UpdateNotch(int16_t mode, CDesignController& c, int32_t id, CShape& notch) override;
+  int16_t UpdateAttached(int16_t mode, CDesignController& c, int32_t id, CShape& shape) override;
+  void ReevaluateSized(CDesignController& c, int32_t id, CShape& shape) override;
+  bool RebuildLayerPiece(CDesignController& c, int32_t pieceId, int32_t number) override;
+};
+
+extern CSeamRegradePort g_seamRegradePort;
