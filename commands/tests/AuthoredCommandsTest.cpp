@@ -910,6 +910,104 @@ namespace {
 // A line picked with Ctrl and moved by typed offsets is copied; the copy's end point
 // gets grade point 12 (after the eleven there) with the old end's rule renamed for it
 // and the next serial; the old point keeps its own. One undo gives the bytes back.
+// Command 10421: a line picked in another open style (sizes S, M, L, M the master)
+// is copied into this one (sizes A, B, A the master): M's line into A, L's into B,
+// S's nowhere (no size before A); one number in both sizes, the centre of the picked
+// box on the point clicked, and the end point's grading carried over from where the
+// old point lies in each size. One undo gives back this style's bytes.
+TEST_F(AuthoredEditingTest, CopyingFromAnotherStyleWritesEachSizeByItsPosition) {
+  auto sized = [](CParametricPattern& data, int count, int master) {
+    CPieceTable& table = data.GetPieceTable();
+    table.SetSizeRange(count, 1);
+    table.AddPiece("Front");
+    std::vector<int32_t> ids;
+    for (int k = 1; k <= count; ++k) {
+      ids.push_back(table.GetPieceIdAt(k));
+      table.SetPieceChecked(ids.back(), 1);
+    }
+    table.RebuildShownList();
+    table.SetCurrentPiece(ids[static_cast<size_t>(master)]);
+    data.SetMasterPiece(ids[static_cast<size_t>(master)]);
+    return ids;
+  };
+  auto line = [](CParametricPattern& data, int32_t pieceId, int32_t number, float x1, float y1, float x2, float y2) {
+    CShape shape;
+    const float p[4] = {x1, y1, x2, y2};
+    shape.SetGeometry(kGeomLine, p, nullptr);
+    return data.AddElement(pieceId, 1, number, shape);
+  };
+  CParametricPattern source, here;
+  const std::vector<int32_t> s = sized(source, 3, 1), d = sized(here, 2, 0);
+  ASSERT_GT(line(source, s[0], 1, 0, 0, 4, 0), 0);
+  ASSERT_GT(line(source, s[1], 1, 0, 0, 5, 0), 0);
+  ASSERT_GT(line(source, s[2], 1, 0, 0, 6, 0), 0);
+  int32_t links[2] = {0, 0};
+  ASSERT_EQ(source.GetElementLinks(s[1], 1, &links[0], &links[1]), 2);
+  CIntArray master;
+  master.Add(s[1]);
+  const int entry = source.GetGrading().AddGradePoint(links[1]);
+  ASSERT_GE(entry, 1);
+  ASSERT_EQ(source.GetGrading().SetGradeRules(entry, 0, master, 2, "P1=mov(P1,1,0)", 0), 0);
+  source.CommitJournalStep(0);
+  // Element 1 is taken here: the copy is numbered 2.
+  ASSERT_GT(line(here, d[0], 1, 0, 10, 1, 10), 0);
+  ASSERT_GT(line(here, d[1], 1, 0, 10, 1, 10), 0);
+  here.CommitJournalStep(0);
+
+  CCommandDriver driver(here, table);
+  CCommandGroups groups;
+  groups.Tools().edit = &EditToolPort();
+  groups.Register(driver.Controller());
+  const std::string before = Bytes(here);
+  // The pick in the other style's window, the target point in this one's.
+  driver.Controller().AttachPatternData(&source);
+  driver.Start(10421);
+  driver.Click(2, 0);
+  driver.RightClick(20, 20);
+  driver.Controller().AttachPatternData(&here);
+  driver.Click(10, 5);
+  EXPECT_FALSE(driver.RanAway());
+  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+
+  // M's line (0, 0)-(5, 0) has its centre at (2.5, 0): every size moves by (7.5, 5).
+  const struct {
+    int32_t piece;
+    std::vector<float> ends;
+  } sizes[] = {{d[0], {7.5f, 5, 12.5f, 5}}, {d[1], {7.5f, 5, 13.5f, 5}}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.piece);
+    CShape shape;
+    ASSERT_NE(driver.Controller().GetElement(PackElementId(2, size.piece, 0), shape), 0);
+    float p[4] = {};
+    shape.GetPoints(p);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(p[k], size.ends[static_cast<size_t>(k)], 1e-4f);
+  }
+  EXPECT_EQ(here.GetMaxElementNumber(), 2) << "no size of its own number";
+  CShape untouched;
+  ASSERT_NE(source.GetElementShape(PackElementId(1, s[1], 0), untouched), 0);
+  float p[4] = {};
+  untouched.GetPoints(p);
+  EXPECT_EQ(p[2], 5) << "the other style keeps its line";
+  // The copy's end point: at rest in A (M's place), 1 further right in B (L's).
+  int32_t copied[2] = {0, 0};
+  ASSERT_EQ(here.GetElementLinks(d[0], 2, &copied[0], &copied[1]), 2);
+  const int32_t h = here.GetGrading().FindGradePoint(copied[1]);
+  ASSERT_GE(h, 1);
+  std::vector<std::string> rules;
+  for (int k = 1; k <= here.GetGrading().GetGradeRuleCount(h, 0); ++k) {
+    int32_t piece = 0, stamp = 0;
+    int16_t code = 0;
+    char text[kGradeRuleTextSize + 1] = {};
+    here.GetGrading().GetGradeRule(h, 0, k, &piece, &code, text, &stamp);
+    rules.push_back(std::string(piece == d[0] ? "A " : piece == d[1] ? "B " : "? ") + text);
+  }
+  const std::string hp = "P" + std::to_string(h);
+  EXPECT_EQ(rules, (std::vector<std::string>{"A " + hp + "=0,0", "B " + hp + "=mov(" + hp + ",1.0000,0.0000)"}));
+  ASSERT_TRUE(here.CanUndo());
+  here.Undo();
+  EXPECT_TRUE(Bytes(here) == before);
+}
+
 TEST_F(AuthoredEditingTest, ACopiedLinesEndTakesItsRuleUnderItsOwnNumber) {
   CParametricPattern data;
   Start(data);
