@@ -264,6 +264,16 @@ class AuthoredDrawingTest : public AuthoredCommandsTest {
     }
     return 0;
   }
+  // The sample with drafting in every checked size, every size checked, the base
+  // size current.
+  static bool ReadSampleInEverySize(CParametricPattern& data) {
+    if (!ReadSample(data)) return false;
+    g_sysAttr.m_words[61] = 1;
+    CPieceTable& pieces = data.GetPieceTable();
+    for (int k = 1; k <= pieces.GetShownPieceCount(); ++k) pieces.SetPieceChecked(pieces.GetShownPieceId(k), 1);
+    pieces.SetCurrentPiece(data.GetMasterPiece());
+    return true;
+  }
   // How many elements of each type (line, arc, curve) the base size holds.
   static std::vector<int> Counts(CParametricPattern& data, CCommandDriver& driver) {
     std::vector<int> out(3, 0);
@@ -416,11 +426,7 @@ TEST_F(AuthoredDrawingTest, ChainAndParallelCommandsDrawInEverySize) {
   for (const DrawRow& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    ASSERT_TRUE(ReadSample(data));
-    g_sysAttr.m_words[61] = 1;  // drafting in every checked size
-    CPieceTable& table = data.GetPieceTable();
-    for (int k = 1; k <= table.GetShownPieceCount(); ++k) table.SetPieceChecked(table.GetShownPieceId(k), 1);
-    table.SetCurrentPiece(data.GetMasterPiece());
+    ASSERT_TRUE(ReadSampleInEverySize(data));
     CCommandDriver driver(data, this->table);
     CCommandGroups groups;
     FPoint a;
@@ -492,6 +498,135 @@ TEST_F(AuthoredDrawingTest, ChainAndParallelCommandsDrawInEverySize) {
                          << ")";
     }
     EXPECT_GT(holding, 1) << "line A in more than one size";
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes(data) == bytes);
+  }
+}
+
+// The smart line's forms, each from its own command in every size of the sample:
+// the typed second point of the curve, the segments (shown while placed, inserted
+// only at the end), and the lines across and upright to a clicked end or a typed
+// length. The form's flags are kept in the history with their step for the replay.
+TEST_F(AuthoredDrawingTest, SmartLineFormsFromTheirCommands) {
+  struct Step {
+    char kind;  // 'P' a click, 'R' a right click, 'T' typed
+    float x = 0, y = 0;
+    const char* text = nullptr;
+  };
+  struct SmartRow {
+    const char* what;
+    int32_t command;
+    std::vector<Step> steps;
+    int lines, curves;
+    std::vector<std::array<float, 4>> ends;  // each new line's ends, in every size
+    std::vector<float> box;                  // or the new curve's box
+    uint16_t formFlags;                      // recorded with step 3 or 7 (0: no form step)
+    int16_t formArg;
+  };
+  const SmartRow rows[] = {
+      {"curve, the second point typed as an offset from the start",
+       10224, {{'P', 10, 10}, {'T', 0, 0, "x4y6"}, {'P', 18, 10}, {'R', 18, 10}}, 0, 1, {}, {10, 10, 18, 16}, 0, 0},
+      {"segments", 10230, {{'P', 10, 10}, {'P', 14, 16}, {'P', 18, 10}, {'R', 18, 10}}, 2, 0,
+       {{10, 10, 14, 16}, {14, 16, 18, 10}}, {}, 2, 6},
+      {"segments, the second point typed", 10230, {{'P', 10, 10}, {'T', 0, 0, "x4y6"}, {'P', 18, 10}, {'R', 18, 10}},
+       2, 0, {{10, 10, 14, 16}, {14, 16, 18, 10}}, {}, 2, 6},
+      {"across to a clicked end", 10231, {{'P', 10, 10}, {'P', 16, 13}}, 1, 0, {{10, 10, 16, 10}}, {}, 2, 2},
+      {"across by a typed length", 10231, {{'P', 10, 10}, {'T', 0, 0, "5"}}, 1, 0, {{10, 10, 15, 10}}, {}, 2, 2},
+      {"upright by a typed length", 10232, {{'P', 20, 2}, {'T', 0, 0, "3"}}, 1, 0, {{20, 2, 20, 5}}, {}, 1, 2},
+      {"upright to a clicked end", 10232, {{'P', 20, 2}, {'P', 24, -3}}, 1, 0, {{20, 2, 20, -3}}, {}, 1, 2},
+  };
+  for (const SmartRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSampleInEverySize(data));
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Tools().draw = &DrawToolPort();
+    groups.Register(driver.Controller());
+    CDesignController& c = driver.Controller();
+    CIntArray targets;
+    c.GetApplySizes(targets);
+    ASSERT_GT(targets.GetSize(), 1);
+    // Each element's type with its box (a curve) or its ends (a line), in number order.
+    struct Made {
+      int16_t type;
+      float at[4];
+    };
+    auto shapes = [&](int32_t piece) {
+      std::vector<Made> out;
+      for (int32_t n = 1; n < 2000; ++n) {
+        CShape shape;
+        if (c.GetElement(PackElementId(n, piece, 0), shape) == 0 || shape.GetType() <= 0) continue;
+        Made made{shape.GetType(), {}};
+        if (made.type == kGeomLine) shape.GetPoints(made.at);
+        else shape.GetBoundingBox(made.at);
+        out.push_back(made);
+      }
+      return out;
+    };
+    std::vector<size_t> before;
+    for (int k = 0; k < targets.GetSize(); ++k) before.push_back(shapes(targets.GetAt(k)).size());
+    const std::string bytes = Bytes(data);
+    // The flags of the form step's record, read while the command runs (the history
+    // step goes when the command completes).
+    class CFormWatch : public CToolStepsAdapter {
+     public:
+      explicit CFormWatch(int16_t arg) : CToolStepsAdapter(g_drawTool), m_arg(arg) {}
+      void ExecuteDrawStep(CDesignController& dc, CGeoRef* refs) override {
+        CToolStepsAdapter::ExecuteDrawStep(dc, refs);
+        const CHistoryStep* step = g_stepStack.GetCurrentStep();
+        for (int16_t k = 0; k < step->GetRecordCount(); ++k)
+          if (step->GetRecord(k)->GetArgumentIndex() == m_arg) m_flags = step->GetRecord(k)->GetResultFlags();
+      }
+      int16_t m_arg;
+      int m_flags = -1;
+    } watch(row.formArg);
+    c.SetToolSteps(&watch);
+    driver.Start(row.command);
+    for (size_t k = 0; k < row.steps.size(); ++k) {
+      const Step& step = row.steps[k];
+      // Before the right click that ends it, nothing of the line is in the pattern
+      // yet: the segments are only shown.
+      if (step.kind == 'R') {
+        EXPECT_EQ(shapes(targets.GetAt(0)).size(), before[0]) << "inserted before the end";
+      }
+      if (step.kind == 'P') driver.Click(step.x, step.y);
+      if (step.kind == 'R') driver.RightClick(step.x, step.y);
+      if (step.kind == 'T') driver.Type(step.text);
+    }
+    EXPECT_FALSE(driver.RanAway());
+    EXPECT_EQ(c.GetCurrentScript() == nullptr ? 0 : c.GetCurrentScript()->m_currentStep, 0) << "the command completed";
+    while (c.GetCurrentScript() != nullptr) c.EndCommand();
+    c.SetToolSteps(nullptr);
+    if (row.formFlags != 0) {
+      EXPECT_EQ(watch.m_flags, row.formFlags) << "the form's flags in the history";
+    }
+    for (int k = 0; k < targets.GetSize(); ++k) {
+      SCOPED_TRACE(targets.GetAt(k));
+      const std::vector<Made> after = shapes(targets.GetAt(k));
+      ASSERT_EQ(after.size(), before[k] + static_cast<size_t>(row.lines + row.curves));
+      int lines = 0, curves = 0;
+      for (size_t n = before[k]; n < after.size(); ++n) {
+        const Made& shape = after[n];
+        if (shape.type == kGeomSmoothCurve) {
+          ++curves;
+          const float* box = shape.at;
+          // The curve runs from the start over the typed point (14, 16) to the end.
+          EXPECT_NEAR(box[0], row.box[0], 0.06f);
+          EXPECT_NEAR(box[1], row.box[1], 0.06f);
+          EXPECT_NEAR(box[2], row.box[2], 0.06f);
+          EXPECT_GE(box[3], row.box[3] - 0.06f);
+          continue;
+        }
+        ASSERT_EQ(shape.type, kGeomLine);
+        const float* p = shape.at;
+        const std::array<float, 4>& want = row.ends[static_cast<size_t>(lines++)];
+        for (int e = 0; e < 4; ++e) EXPECT_NEAR(p[e], want[static_cast<size_t>(e)], 1e-3f) << "end value " << e;
+      }
+      EXPECT_EQ(lines, row.lines);
+      EXPECT_EQ(curves, row.curves);
+    }
     ASSERT_TRUE(data.CanUndo());
     data.Undo();
     EXPECT_TRUE(Bytes(data) == bytes);
@@ -775,6 +910,104 @@ namespace {
 // A line picked with Ctrl and moved by typed offsets is copied; the copy's end point
 // gets grade point 12 (after the eleven there) with the old end's rule renamed for it
 // and the next serial; the old point keeps its own. One undo gives the bytes back.
+// Command 10421: a line picked in another open style (sizes S, M, L, M the master)
+// is copied into this one (sizes A, B, A the master): M's line into A, L's into B,
+// S's nowhere (no size before A); one number in both sizes, the centre of the picked
+// box on the point clicked, and the end point's grading carried over from where the
+// old point lies in each size. One undo gives back this style's bytes.
+TEST_F(AuthoredEditingTest, CopyingFromAnotherStyleWritesEachSizeByItsPosition) {
+  auto sized = [](CParametricPattern& data, int count, int master) {
+    CPieceTable& table = data.GetPieceTable();
+    table.SetSizeRange(count, 1);
+    table.AddPiece("Front");
+    std::vector<int32_t> ids;
+    for (int k = 1; k <= count; ++k) {
+      ids.push_back(table.GetPieceIdAt(k));
+      table.SetPieceChecked(ids.back(), 1);
+    }
+    table.RebuildShownList();
+    table.SetCurrentPiece(ids[static_cast<size_t>(master)]);
+    data.SetMasterPiece(ids[static_cast<size_t>(master)]);
+    return ids;
+  };
+  auto line = [](CParametricPattern& data, int32_t pieceId, int32_t number, float x1, float y1, float x2, float y2) {
+    CShape shape;
+    const float p[4] = {x1, y1, x2, y2};
+    shape.SetGeometry(kGeomLine, p, nullptr);
+    return data.AddElement(pieceId, 1, number, shape);
+  };
+  CParametricPattern source, here;
+  const std::vector<int32_t> s = sized(source, 3, 1), d = sized(here, 2, 0);
+  ASSERT_GT(line(source, s[0], 1, 0, 0, 4, 0), 0);
+  ASSERT_GT(line(source, s[1], 1, 0, 0, 5, 0), 0);
+  ASSERT_GT(line(source, s[2], 1, 0, 0, 6, 0), 0);
+  int32_t links[2] = {0, 0};
+  ASSERT_EQ(source.GetElementLinks(s[1], 1, &links[0], &links[1]), 2);
+  CIntArray master;
+  master.Add(s[1]);
+  const int entry = source.GetGrading().AddGradePoint(links[1]);
+  ASSERT_GE(entry, 1);
+  ASSERT_EQ(source.GetGrading().SetGradeRules(entry, 0, master, 2, "P1=mov(P1,1,0)", 0), 0);
+  source.CommitJournalStep(0);
+  // Element 1 is taken here: the copy is numbered 2.
+  ASSERT_GT(line(here, d[0], 1, 0, 10, 1, 10), 0);
+  ASSERT_GT(line(here, d[1], 1, 0, 10, 1, 10), 0);
+  here.CommitJournalStep(0);
+
+  CCommandDriver driver(here, table);
+  CCommandGroups groups;
+  groups.Tools().edit = &EditToolPort();
+  groups.Register(driver.Controller());
+  const std::string before = Bytes(here);
+  // The pick in the other style's window, the target point in this one's.
+  driver.Controller().AttachPatternData(&source);
+  driver.Start(10421);
+  driver.Click(2, 0);
+  driver.RightClick(20, 20);
+  driver.Controller().AttachPatternData(&here);
+  driver.Click(10, 5);
+  EXPECT_FALSE(driver.RanAway());
+  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+
+  // M's line (0, 0)-(5, 0) has its centre at (2.5, 0): every size moves by (7.5, 5).
+  const struct {
+    int32_t piece;
+    std::vector<float> ends;
+  } sizes[] = {{d[0], {7.5f, 5, 12.5f, 5}}, {d[1], {7.5f, 5, 13.5f, 5}}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.piece);
+    CShape shape;
+    ASSERT_NE(driver.Controller().GetElement(PackElementId(2, size.piece, 0), shape), 0);
+    float p[4] = {};
+    shape.GetPoints(p);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(p[k], size.ends[static_cast<size_t>(k)], 1e-4f);
+  }
+  EXPECT_EQ(here.GetMaxElementNumber(), 2) << "no size of its own number";
+  CShape untouched;
+  ASSERT_NE(source.GetElementShape(PackElementId(1, s[1], 0), untouched), 0);
+  float p[4] = {};
+  untouched.GetPoints(p);
+  EXPECT_EQ(p[2], 5) << "the other style keeps its line";
+  // The copy's end point: at rest in A (M's place), 1 further right in B (L's).
+  int32_t copied[2] = {0, 0};
+  ASSERT_EQ(here.GetElementLinks(d[0], 2, &copied[0], &copied[1]), 2);
+  const int32_t h = here.GetGrading().FindGradePoint(copied[1]);
+  ASSERT_GE(h, 1);
+  std::vector<std::string> rules;
+  for (int k = 1; k <= here.GetGrading().GetGradeRuleCount(h, 0); ++k) {
+    int32_t piece = 0, stamp = 0;
+    int16_t code = 0;
+    char text[kGradeRuleTextSize + 1] = {};
+    here.GetGrading().GetGradeRule(h, 0, k, &piece, &code, text, &stamp);
+    rules.push_back(std::string(piece == d[0] ? "A " : piece == d[1] ? "B " : "? ") + text);
+  }
+  const std::string hp = "P" + std::to_string(h);
+  EXPECT_EQ(rules, (std::vector<std::string>{"A " + hp + "=0,0", "B " + hp + "=mov(" + hp + ",1.0000,0.0000)"}));
+  ASSERT_TRUE(here.CanUndo());
+  here.Undo();
+  EXPECT_TRUE(Bytes(here) == before);
+}
+
 TEST_F(AuthoredEditingTest, ACopiedLinesEndTakesItsRuleUnderItsOwnNumber) {
   CParametricPattern data;
   Start(data);

@@ -206,21 +206,86 @@ end
 
 # A chain of points, each shown with the rubber band as it is placed: a right click
 # at the next point ends it and the smooth curve through the points is drawn.
+# The smart line: its inputs keep the places the draw tool's step and execute
+# method read (3 the direction flags, 4 a typed point or length, 5 the second point,
+# 7 the form flags, 11 the chain). The form of each command below is set by its
+# form step (the draw tool's step 3, the flag word its parameter 8 gives).
+# A click or a typed "x..y.." (an offset from the start) gives the second point;
+# then a smooth curve through the points clicked, a right click ending it.
 command 10224 SmartLine
   name 20665
   group 1 1 23
   history -2
   step P 1 20666                  # 1: the start
-  step A 0 0                      # 2: not used
-  step A 0 0                      # 3: the direction flags (the replay's)
-  step A 0 0                      # 4: a typed second point (the replay's)
+  step Z 0 20667 next=5 alt=4     # 2: a click goes to 5, a typed point to 4
+  step A 0 0                      # 3: the direction flags (none)
+  step T 1 20667 next=6           # 4: the second point typed
   step P 1 20667                  # 5: the second point
   step X 10224 1                  # 6: the chain begun, its rubber band started
-  step A 0 0                      # 7: the form flags
+  step A 0 0                      # 7: the form flags (a curve)
   step P 1 20668 alt=9            # 8: the next point; a right click ends the chain
   step X 10224 2                  # 9: the point added to the chain
   step A 0 0                      # 10: a point placed while closing (the replay's)
   step A 0 0                      # 11: the chain of points
+end
+
+# The same chain drawn as straight segments, one line from each point to the next;
+# the segments so far are shown as each point is placed.
+command 10230 SmartSegments
+  name 21500
+  group 1 1 23
+  history -2
+  short SLS
+  step P 1 20666                  # 1: the start
+  step Z 0 20667 next=5 alt=4     # 2: a click goes to 5, a typed point to 4
+  step A 0 0                      # 3: the direction flags (none)
+  step T 1 20667 next=6           # 4: the second point typed
+  step P 1 20667                  # 5: the second point
+  step X 10224 1                  # 6: the chain begun
+  step X 10224 3 p8=2 next=10     # 7: the form: segments
+  step A 0 0                      # 8: (the curve's next point)
+  step X 10224 2                  # 9: the point added, the segments shown
+  step P 1 20668 next=9 alt=12    # 10: the next point; a right click ends the line
+  step A 0 0                      # 11: the chain of points
+end
+
+# A horizontal line from the start: to the level of a clicked end (onto the element
+# the end was snapped to, when it crosses it) or of a typed length, to the right.
+command 10231 SmartHorizontal
+  name 21501
+  group 1 1 23
+  history -2
+  short SLH
+  step P 1 20666 next=3           # 1: the start
+  step Z 0 21503 next=5 alt=4     # 2: a click goes to 5, a typed length to 4
+  step X 10224 3 p8=2 next=2      # 3: the direction: horizontal
+  step Q 1 21503 next=6           # 4: the length
+  step P 1 21503                  # 5: the end
+  step X 10224 1 next=12          # 6: an end or a length completes the line
+  step A 0 0                      # 7 to 11: not used
+  step A 0 0
+  step A 0 0
+  step A 0 0
+  step A 0 0
+end
+
+# The same upright: a typed length runs up from the start.
+command 10232 SmartVertical
+  name 21502
+  group 1 1 23
+  history -2
+  short SLV
+  step P 1 20666 next=3           # 1: the start
+  step Z 0 21503 next=5 alt=4     # 2: a click goes to 5, a typed length to 4
+  step X 10224 3 p8=1 next=2      # 3: the direction: vertical
+  step Q 1 21503 next=6           # 4: the length
+  step P 1 21503                  # 5: the end
+  step X 10224 1 next=12          # 6: an end or a length completes the line
+  step A 0 0                      # 7 to 11: not used
+  step A 0 0
+  step A 0 0
+  step A 0 0
+  step A 0 0
 end
 
 command 10222 ArcChain

@@ -23,6 +23,19 @@ command 10407 MoveToPoint
   step P 1 20932                  # 4: where their centre goes
 end
 
+# Elements picked in another open style's window are copied into this style, every
+# size of theirs into the size at the same distance from the master size here, their
+# grading carried over; their box centre goes to the point clicked here.
+command 10421 CopyFromStyle
+  name 21505
+  group 2 1 3
+  history 1
+  step E 100 21506                # 1: the elements, in the other style
+  step A 0 0                      # 2-3: not used
+  step A 0 0
+  step P 1 21507                  # 4: where their centre goes, in this style
+end
+
 command 10408 MoveByPoints
   name 20963
   group 2 1 4

@@ -98,12 +98,14 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::RegisterPorts() {
   g_designController.SetFramePort(this);
+  SetCandidatePickSource(this);
   SetMainFramePort(this);
   SetSaveDialogPort(&m_saveDialogs);
 }
 
 void CMainFrame::UnregisterPorts() {
   if (g_designController.GetFramePort() == this) g_designController.SetFramePort(nullptr);
+  if (GetCandidatePickSource() == this) SetCandidatePickSource(nullptr);
   if (GetMainFramePort() == this) SetMainFramePort(nullptr);
   if (GetSaveDialogPort() == &m_saveDialogs) SetSaveDialogPort(nullptr);
 }
@@ -424,6 +426,13 @@ void CMainFrame::ShowMessage(const char* text) { AfxMessageBox(text, MB_OK); }
 void CMainFrame::ShowKeyInBar() {
   Word(kWordKeyInBarShown) = 1;
   ShowKeyInBarAs(true);
+}
+
+CPickPort* CMainFrame::CandidatePicks() {
+  CVekView* view = ActiveVekView();
+  if (view == nullptr) return nullptr;
+  m_pickLoop = std::make_unique<CViewPickLoop>(CVekView::Controller(), *view);
+  return m_pickLoop.get();
 }
 
 bool CMainFrame::IsControlDown() const { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }

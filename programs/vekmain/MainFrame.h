@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "control/ControllerPorts.h"
@@ -20,6 +21,7 @@
 #include "programs/vekmain/SaveDialogs.h"
 #include "studio/ShellPorts.h"
 #include "studio/StatusInputEdit.h"
+#include "studio/ViewPickLoop.h"
 
 class CDocTemplate;
 class CFrameToolBar;
@@ -35,7 +37,7 @@ inline constexpr int16_t kWordActiveModule = 24;   // 0 pattern design, 1 gradin
 // The modules a window belongs to, by its document's template.
 enum class StudioModule : int8_t { kNone = -1, kFiles, kPattern, kGrading, kPlot };
 
-class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort {
+class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort, public CCandidatePickSource {
   DECLARE_DYNAMIC(CMainFrame)
 
  public:
@@ -122,6 +124,9 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   void ShowKeyInBar() override;
   bool IsControlDown() const override;
   void SetKeyInText(const char* text) override;
+  // ---- CCandidatePickSource (the tools' questions): the active pattern view's pick
+  // loop; null without one.
+  CPickPort* CandidatePicks() override;
   // ---- CMainFramePort (the document bases)
   void FocusInput() override;
   bool IsWheelZoomOff() const override { return m_zoomWindowOn != 0; }
@@ -160,6 +165,7 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   int16_t m_stepGrading = 0;
 
  private:
+  std::unique_ptr<CViewPickLoop> m_pickLoop;  // the last one asked for
   CVekView* ActiveVekView() const;
   bool TakeTypedCommand(CVekView* view);
   CFrameToolBar* MakeToolBar(int16_t mode, UINT id, UINT resource, bool left);

@@ -5,6 +5,9 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/TextTable.h"
+#include "control/CandidatePicks.h"
+#include "control/ControllerPorts.h"
 #include "control/DesignController.h"
 #include "formula/StepStack.h"
 #include "pattern/Shape.h"
@@ -26,6 +29,10 @@ constexpr float kAtEnd = 0.001f;
 constexpr int kLongestWalk = 64;
 // Inputs (0-based): the neighbours chosen at the start and the far end.
 constexpr int kStartChoice = 6, kEndChoice = 7;
+// The question put before the user picks one of several neighbours.
+constexpr int32_t kChooseNeighbourText = 21504;
+// The feedback's draw mode: highlighted, stored nowhere (with commit mode 0).
+constexpr int16_t kHighlighted = 3;
 
 struct Neighbour {
   int32_t number = 0;  // 0: none
@@ -49,8 +56,10 @@ float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, 
 // One end of the parallel: the element it is fitted to, when any.
 class CEndFitter {
  public:
-  CEndFitter(CDesignController& c, int32_t pieceId, int32_t ownId, const CGeoRef& v, const CGeoRef& vEnd)
-      : m_c(c), m_piece(pieceId), m_own(GetElementIdNumber(ownId)), m_v(v), m_vEnd(vEnd) {}
+  // `ask`: where several neighbours qualify the user picks one in the view (the
+  // first target piece only; the later ones take that choice).
+  CEndFitter(CDesignController& c, int32_t pieceId, int32_t ownId, const CGeoRef& v, const CGeoRef& vEnd, bool ask)
+      : m_c(c), m_piece(pieceId), m_own(GetElementIdNumber(ownId)), m_v(v), m_vEnd(vEnd), m_ask(ask) {}
 
   // The neighbour at end point `at`; `chosen` is the number kept from the first
   // piece's choice (0: none yet), and *choice receives the number chosen here among
@@ -106,12 +115,25 @@ class CEndFitter {
     return kept;
   }
 
-  // Among several: the one chosen before, else the one whose crossing lies nearest
-  // V's end (the view's pick of one of them is not offered here), remembered.
+  // Among several: the one chosen before; else the one the user picks in the view;
+  // without a view to pick in, the one whose crossing lies nearest V's end. What is
+  // picked or taken is remembered; a pick refused leaves the end as it is.
   Neighbour Choose(const std::vector<Neighbour>& kept, int32_t chosen, int32_t* choice) const {
     if (chosen != 0) {
       for (const Neighbour& n : kept)
         if (n.number == chosen) return n;
+      return {};
+    }
+    if (CCandidatePickSource* source = GetCandidatePickSource()) {
+      // A later piece without the first piece's choice keeps its end as it is.
+      CPickPort* view = m_ask ? source->CandidatePicks() : nullptr;
+      if (view == nullptr) return {};
+      const int32_t picked = Ask(*view, kept);
+      for (const Neighbour& n : kept)
+        if (n.number == picked) {
+          *choice = picked;
+          return n;
+        }
       return {};
     }
     const FPoint end = PointOfRef(m_vEnd);
@@ -125,10 +147,35 @@ class CEndFitter {
     return *best;
   }
 
+  // The question, the parallel and the candidates with their crossings shown
+  // highlighted, then the view's pick among the candidates: its element number, 0
+  // when the user refused.
+  int32_t Ask(CPickPort& view, const std::vector<Neighbour>& kept) const {
+    char text[256] = {};
+    g_textTable.Query(1, kChooseNeighbourText, text);
+    if (CFramePort* frame = m_c.GetFramePort()) frame->ShowMessage(text);
+    const int16_t mode = g_geometry.GetCommitMode();
+    g_geometry.SetCommitMode(0);
+    g_geometry.AddToPattern(&m_c, m_v, kHighlighted);
+    CIntArray numbers;
+    for (const Neighbour& n : kept) {
+      g_geometry.AddToPattern(&m_c, n.element, kHighlighted);
+      g_geometry.AddToPattern(&m_c, ::Crossing(m_v, n.element, m_vEnd), kHighlighted);
+      numbers.Add(n.number);
+    }
+    g_geometry.SetCommitMode(mode);
+    const CGeoRef got = g_geometry.GetComponents(g_drawTool.PickInPiece(1, view, m_piece, numbers), 1, 1);
+    CPatternData* data = nullptr;
+    int32_t id = 0;
+    if (got.kind != kRefTagged || g_geometry.GetTagPoint(got, &data, &id) == 0) return 0;
+    return GetElementIdNumber(id);
+  }
+
   CDesignController& m_c;
   int32_t m_piece;
   int32_t m_own;
   CGeoRef m_v, m_vEnd;
+  bool m_ask;
 };
 
 // The element number a choice input keeps for piece i (0: none).
@@ -195,10 +242,10 @@ int16_t CDrawTool::DrawParallel(int16_t type, CDesignController& c, CGeoRef* ref
       g_geometry.GetEndPoints(element, &ps, &pe, &start, &end);
       g_geometry.GetEndPoints(v, &vs, &ve, &vStart, &vEnd);
       int32_t choice = 0;
-      CEndFitter atStart(c, piece, id, v, vs);
+      CEndFitter atStart(c, piece, id, v, vs, i == 1);
       const Neighbour first = atStart.Find(start, ChosenNumber(refs[kStartChoice], i), &choice);
       if (choice != 0 && i == 1) KeepChoice(c, pieces, choice, refs, kStartChoice);
-      CEndFitter atEnd(c, piece, id, v, ve);
+      CEndFitter atEnd(c, piece, id, v, ve, i == 1);
       const Neighbour last = atEnd.Find(end, ChosenNumber(refs[kEndChoice], i), &choice);
       if (choice != 0 && i == 1) KeepChoice(c, pieces, choice, refs, kEndChoice);
       if (first.number != 0 || last.number != 0) {

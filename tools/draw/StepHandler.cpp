@@ -48,6 +48,8 @@ constexpr uint16_t kSegmentsFlag = 2;
 constexpr int16_t kClosingState = 3;
 // Fixed step indices (0-based) the smart line goes on at.
 constexpr int16_t kPlaceStep = 6, kClosePlaceStep = 9, kCompleteStep = 11;
+// The step that gives its own input the form's flags (direction or segments).
+constexpr int16_t kFormVariant = 3;
 // The input slots (0-based) of its steps.
 constexpr int kStart = 0, kDirection = 2, kTyped = 3, kSecond = 4, kForm = 6, kPlaced = 7, kClosing = 9,
               kChain = 10;
@@ -135,12 +137,29 @@ CGeoRef TypedPoint(CDesignController& c, CCommandScript& script, const CGeoRef& 
   if (typed.kind != kGeomText || formula == nullptr || g_geometry.GetText(typed, text, &length) <= 0) return {};
   std::memset(script.m_xExpression, 0, sizeof script.m_xExpression);
   std::memset(script.m_yExpression, 0, sizeof script.m_yExpression);
-  if (c.ProcessKeyInText(text, static_cast<int>(std::strlen(text))) != 4) return {};
+  // The text is read as a point whatever step is current: this step is an execute
+  // step, whose own answer for a typed text is "nothing".
+  c.ProcessKeyInText(text, static_cast<int>(std::strlen(text)));
+  if (script.m_keyInKind < 1 || script.m_keyInKind > 3) return {};
   const bool absolute = script.m_keyInKind == 1;
   return formula->BuildOffsetTag(&c, absolute ? CGeoRef{} : start, script.m_xExpression, script.m_yExpression);
 }
 
-void SmartLineStep(CDesignController& c, CCommandScript& script, int16_t variant, int16_t next, CGeoRef* refs) {
+void SmartLineStep(CDesignController& c, CCommandScript& script, const ScriptStep& step, int16_t next, CGeoRef* refs) {
+  const int16_t variant = step.promptNumber;
+  if (variant == kFormVariant) {
+    // The form the command was authored for: this step's own input carries the flag
+    // word (parameter 8) that the later steps and the execute method read, and the
+    // history keeps it with the step for the replay.
+    const int slot = script.m_currentStep;
+    if (slot >= 0 && slot < CCommandScript::kPickedRoom) {
+      CGeoRef form;
+      form.flags = static_cast<uint16_t>(step.Param(6));
+      SetInput(script, refs, slot, form);
+    }
+    script.m_nextStep = next;
+    return;
+  }
   if (variant == 1) {
     if ((refs[kDirection].flags & kDirectionFlags) != 0) {
       // A horizontal or vertical line needs an end or a length, and no chain.
@@ -170,7 +189,9 @@ void SmartLineStep(CDesignController& c, CCommandScript& script, int16_t variant
   if (variant != 2) return;
   const bool closing = (refs[kForm].flags & kSegmentsFlag) != 0;
   const int slot = closing ? kClosing : kPlaced;
-  const CGeoRef point = g_geometry.GetComponents(refs[slot], 1, 1);
+  // Taken from the script's own inputs: the place step may come after this one in
+  // the script, beyond the references handed to it.
+  const CGeoRef point = g_geometry.GetComponents(script.m_pickedFirst[slot], 1, 1);
   if (point.kind == kRefEmpty && (!closing || script.GetStepValue() == kClosingState)) {
     script.m_nextStep = kCompleteStep;
     return;
@@ -242,7 +263,7 @@ int16_t CDrawTool::OnCommandStep(CDesignController& c, CGeoRef* refs) {
       break;
     }
     case 10224:  // smart line: the chain of points placed so far, with its rubber band
-      SmartLineStep(c, *script, step->promptNumber, next, refs);
+      SmartLineStep(c, *script, *step, next, refs);
       break;
     case 10218:  // area fill, piece fill, region transfer: the region collected
     case 10220:

@@ -201,6 +201,48 @@ int16_t CEditTool::RunCore(CDesignController& c, CGeoRef selection, const EditTr
   return 0;
 }
 
+int16_t CEditTool::CopyFromStyle(CDesignController& c, CPatternData& source, CGeoRef selection, const FPoint& from,
+                                 const FPoint& to) {
+  CPatternData* data = c.GetPatternData();
+  if (data == nullptr || c.GetModel() == nullptr) return 0;
+  CIntArray picked, numbers;
+  g_geometry.GetTagIds(selection, picked);
+  for (int i = 0; i < picked.GetSize(); ++i) numbers.AddUnique(GetElementIdNumber(picked.GetAt(i)));
+  if (numbers.GetSize() == 0) return 0;
+  EditTransform t;
+  t.from = from;
+  t.to = to;
+  // Every size of the source that holds the elements, the master piece first: the
+  // whole-layer list is built there.
+  std::vector<int32_t> order = {source.GetMasterPiece()};
+  const CPieceTable& pieces = source.GetPieceTable();
+  for (int k = 1; k <= pieces.GetPieceCount(); ++k)
+    if (pieces.GetPieceIdAt(k) != source.GetMasterPiece()) order.push_back(pieces.GetPieceIdAt(k));
+  StyleSnapshots sizes;
+  CIntArray wholeLayers;
+  bool built = false;
+  for (int32_t piece : order) {
+    CIntArray ids;
+    for (int i = 0; i < numbers.GetSize(); ++i)
+      if (source.FindPieceElement(piece, numbers.GetAt(i)) != nullptr) ids.Add(PackElementId(numbers.GetAt(i), piece, 0));
+    if (ids.GetSize() == 0) continue;
+    CompleteSelection(source, ids, wholeLayers, &built);
+    StyleSnapshot size;
+    size.piece = piece;
+    size.shapes = std::make_unique<CShapeList>();
+    CIntArray dropped;
+    SnapshotShapes(source, *size.shapes, ids, dropped);
+    ids.RemoveValues(dropped);
+    ApplyToSnapshot(*size.shapes, t);
+    size.ids.Copy(ids);
+    sizes.push_back(std::move(size));
+  }
+  CIntArray oldIds, newIds;
+  WriteCopiesFromStyle(c, 2, sizes, source, wholeLayers, oldIds, newIds);
+  if (!c.IsUnrecordedCommand()) TransferGradeRules(source, *data, oldIds, newIds);
+  return 0;
+}
+
 // ---- the cores
 
 int16_t CEditTool::MoveRotateSelection(CDesignController& c, CGeoRef selection, int16_t kind, CGeoRef d, CGeoRef g,

@@ -7,7 +7,9 @@
 // turning with them. Angles are degrees counter-clockwise, lengths centimetres, y up.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Containers.h"
 #include "base/FPoint.h"
@@ -19,6 +21,16 @@ class CDesignController;
 class CElementPainter;
 class CPatternData;
 class CShapeList;
+
+// One size of elements copied from another open style: the source piece, the
+// packed ids picked there (after completion) and the moved copies of their shapes,
+// parallel to the ids.
+struct StyleSnapshot {
+  int32_t piece = 0;
+  CIntArray ids;
+  std::unique_ptr<CShapeList> shapes;
+};
+using StyleSnapshots = std::vector<StyleSnapshot>;
 
 // One transform applied to a snapshot of shapes and told to the grading rules.
 struct EditTransform {
@@ -41,8 +53,9 @@ class CEditTool : public CCommandTool {
   // pieces done before stay done), so the dispatcher records no empty step.
 
   // Entries 3, 4, 5 (modes 1 centre to point, 2 by two points, 3 along two lines)
-  // and 18 (mode 4 by a vector or typed offsets "x<dx>y<dy>"). Elements of another
-  // open style (command 10421's copy) are refused with a note: that writer is not built.
+  // and 18 (mode 4 by a vector or typed offsets "x<dx>y<dy>"). Elements picked in
+  // another open style are copied into this one (command 10421 only; elsewhere they
+  // are refused with a note), their box centre onto input 4's point.
   int16_t MoveElements(int16_t mode, CDesignController& c, CGeoRef* refs);
   // Entries 6 and 7 (stage 3): turn by three points (input 6 given), by a typed angle
   // (mode 1) or by a typed chord (mode 2). A chord longer than the diameter is refused
@@ -87,11 +100,24 @@ class CEditTool : public CCommandTool {
                                         CShapeList& snapshot, CPatternData& data, const CIntArray& wholeLayers,
                                         CIntArray& oldIds, CIntArray& newIds);
 
+  // Copies of another style's elements, size by size (the source's master piece
+  // first; each size into the destination size at the same distance from its master
+  // piece, none where the destination has no size there), one element number a copy
+  // in every size. oldIds and newIds receive the master pass's pairs.
+  static int16_t WriteCopiesFromStyle(CDesignController& c, int16_t orientation, const StyleSnapshots& sizes,
+                                      CPatternData& source, const CIntArray& wholeLayers, CIntArray& oldIds,
+                                      CIntArray& newIds);
+
   // ---- grading rules of transformed points
   // Each new point gets a copy of its old point's rules, renamed for its own grade
   // point; the new grade points' numbers go to `entries`.
   static int16_t TransferGradeRules(CPatternData& data, const CIntArray& oldIds, const CIntArray& newIds,
                                     CIntArray& entries);
+  // Between two styles: each new point that has no grade point gets rules from the
+  // old point's place in each size of the source (TransferPointRule); no entries are
+  // reported, the rules are not turned afterwards.
+  static int16_t TransferGradeRules(CPatternData& source, CPatternData& destination, const CIntArray& oldIds,
+                                    const CIntArray& newIds);
   static int16_t CollectGradePoints(CPatternData& data, const CIntArray& ids, CIntArray& entries);
   // Rule angles turned (subtracted for mirror bits 1 and 2), mirror bits xor-ed.
   static int16_t TransformGradeRules(CPatternData& data, const CIntArray& entries, float angle, int16_t mirror);
@@ -103,6 +129,10 @@ class CEditTool : public CCommandTool {
  private:
   // The shared core: completion, snapshot, then copies or the in-place change.
   int16_t RunCore(CDesignController& c, CGeoRef selection, const EditTransform& t, bool copy);
+  // The core for elements picked in another open style: every size of the source
+  // that holds them is moved by `to - from` and copied.
+  int16_t CopyFromStyle(CDesignController& c, CPatternData& source, CGeoRef selection, const FPoint& from,
+                        const FPoint& to);
   void BeginCommand(CDesignController& c);
   // The rotate commands' stages run while their steps are collected: 1 the picked
   // elements laid from line A (input 2) onto line B (input 3) as the step's feedback

@@ -12,6 +12,7 @@
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PatternPoints.h"
+#include "pattern/RuleTransfer.h"
 #include "tools/edit/EditTool.h"
 
 namespace {
@@ -33,15 +34,16 @@ std::vector<int32_t> AttachedKeys(CPatternData& data, int32_t pieceId, int32_t n
   return keys;
 }
 
-// Old and new keys, pair by pair, of the element pairs.
-void PointPairs(CPatternData& data, const CIntArray& oldIds, const CIntArray& newIds, std::vector<int32_t>& oldKeys,
-                std::vector<int32_t>& newKeys) {
+// Old and new keys, pair by pair, of the element pairs: the old ones read in the
+// source, the new ones in the destination.
+void PointPairs(CPatternData& source, CPatternData& data, const CIntArray& oldIds, const CIntArray& newIds,
+                std::vector<int32_t>& oldKeys, std::vector<int32_t>& newKeys) {
   for (int i = 0; i < oldIds.GetSize() && i < newIds.GetSize(); ++i) {
-    const int32_t piece = GetElementIdPiece(oldIds.GetAt(i));
+    const int32_t piece = GetElementIdPiece(oldIds.GetAt(i)), newPiece = GetElementIdPiece(newIds.GetAt(i));
     const int32_t a = GetElementIdNumber(oldIds.GetAt(i)), b = GetElementIdNumber(newIds.GetAt(i));
-    const std::vector<int32_t> la = LinkKeys(data, piece, a), lb = LinkKeys(data, GetElementIdPiece(newIds.GetAt(i)), b);
+    const std::vector<int32_t> la = LinkKeys(source, piece, a), lb = LinkKeys(data, newPiece, b);
     if (la.size() == lb.size()) oldKeys.insert(oldKeys.end(), la.begin(), la.end()), newKeys.insert(newKeys.end(), lb.begin(), lb.end());
-    const std::vector<int32_t> pa = AttachedKeys(data, piece, a), pb = AttachedKeys(data, piece, b);
+    const std::vector<int32_t> pa = AttachedKeys(source, piece, a), pb = AttachedKeys(data, &source == &data ? piece : newPiece, b);
     if (!pa.empty() && pa.size() == pb.size())
       oldKeys.insert(oldKeys.end(), pa.begin(), pa.end()), newKeys.insert(newKeys.end(), pb.begin(), pb.end());
   }
@@ -88,7 +90,7 @@ int16_t CEditTool::TransferGradeRules(CPatternData& data, const CIntArray& oldId
   entries.RemoveAll();
   if (oldIds.GetSize() == 0 || GetElementIdPiece(oldIds.GetAt(0)) != data.GetPieceTable().GetCurrentPiece()) return 0;
   std::vector<int32_t> oldKeys, newKeys;
-  PointPairs(data, oldIds, newIds, oldKeys, newKeys);
+  PointPairs(data, data, oldIds, newIds, oldKeys, newKeys);
   CPatternGrading& grading = data.GetGrading();
   int32_t counter = grading.GetGradeChangeCounter();
   for (size_t k = 0; k < oldKeys.size(); ++k) {
@@ -121,6 +123,15 @@ int16_t CEditTool::TransferGradeRules(CPatternData& data, const CIntArray& oldId
       grading.ReplaceGradeRules(h, kind, lists[kind].data(), static_cast<int>(lists[kind].size()));
   }
   if (counter != grading.GetGradeChangeCounter()) grading.SetGradeChangeCounter(counter);
+  return 0;
+}
+
+int16_t CEditTool::TransferGradeRules(CPatternData& source, CPatternData& destination, const CIntArray& oldIds,
+                                      const CIntArray& newIds) {
+  if (oldIds.GetSize() == 0 || newIds.GetSize() == 0) return 0;
+  std::vector<int32_t> oldKeys, newKeys;
+  PointPairs(source, destination, oldIds, newIds, oldKeys, newKeys);
+  for (size_t k = 0; k < oldKeys.size(); ++k) TransferPointRule(destination, newKeys[k], source, oldKeys[k]);
   return 0;
 }
 

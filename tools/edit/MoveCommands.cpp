@@ -133,12 +133,20 @@ int16_t CEditTool::MoveElements(int16_t mode, CDesignController& c, CGeoRef* ref
   int32_t id = 0;
   g_geometry.GetTagPoint(g_geometry.GetComponents(PieceInput(refs[0], 1), 1, 1), &owner, &id);
   if (owner != nullptr && owner != data) {
-    // Copying from another open style writes its pieces by size position: not here.
+    // Elements of another open style are only ever copied, by their own command,
+    // once for all sizes: their box centre onto the point given.
     const CCommandScript* script = c.GetCurrentScript();
-    c.Note(script != nullptr && script->GetCommandId() == kCopyFromStyle
-               ? "copying elements from another open style is not available: nothing done"
-               : "elements of another style are moved only by copying them: nothing done");
-    return 1;
+    if (script == nullptr || script->GetCommandId() != kCopyFromStyle) {
+      c.Note("elements of another style are moved only by copying them: nothing done");
+      return 1;
+    }
+    const CGeoRef picked = PieceInput(refs[0], 1);
+    if (CGeometryEngine::GetComponentCount(picked) == 0) return 1;
+    const FPoint from = BoxCentre(picked), to = PointOfRef(FirstPoint(PieceInput(refs[3], 1)));
+    const float p[2] = {from.x, from.y}, v[2] = {to.x - from.x, to.y - from.y};
+    m_step.Set(CEditStepValues::kPoint, p), m_step.Set(CEditStepValues::kOffset, v);
+    CopyFromStyle(c, *owner, picked, from, to);
+    return PendingChanges(c) != before ? 0 : 1;
   }
 
   CDrawSizeLoop sizes(c, true);

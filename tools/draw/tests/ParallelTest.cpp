@@ -1,6 +1,11 @@
 // Parallels at a distance and through a point: free lines keep their length, stored
 // ones are cut or lengthened to the elements meeting their ends, against figures
 // worked out by hand.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "testkit/QueuedPicks.h"
 #include "tools/draw/tests/DrawFixture.h"
 
 namespace {
@@ -133,6 +138,67 @@ TEST_F(ParallelTest, AChoiceAtAnEndIsMadeOnceAndServesEverySize) {
   for (uint16_t i = 1; i <= 3; ++i) {
     SCOPED_TRACE(i);
     ExpectSeg(Ends(g_geometry.GetComponents(result, i, i)), {0, 2, ends[i - 1] + 0.8f, 2});
+  }
+}
+
+// Where both the upright and the slanted end qualify, the user is asked once, in the
+// first size, and picks in the view; the choice serves every size and is kept in
+// input 8, so that a replay asks nothing. A pick refused keeps the end where it is.
+TEST_F(ParallelTest, TheUserPicksOneOfSeveralNeighboursOnceForEverySize) {
+  struct Row {
+    const char* what;
+    std::vector<FPoint> clicks;  // in the view of the first size; NaN x: the right button
+    float further;               // how far each size's end moves on
+    bool kept;                   // a choice kept in input 8
+  };
+  const float right = std::numeric_limits<float>::quiet_NaN();
+  const Row rows[] = {
+      {"the slanted end picked", {{11, 2.5f}}, 0.8f, true},
+      {"the upright end picked", {{10, 2.5f}}, 0, true},
+      {"a click beside both waits for the next", {{5, 4}, {11, 2.5f}}, 0.8f, true},
+      {"the right button: no neighbour", {{right, 0}}, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    data.ClearContents();
+    // Size S ends at x = 10, M at 12, L at 14; each has an upright and a slanted end.
+    const CGeoRef element = Store({{0, 0, 10, 0}, {0, 0, 12, 0}, {0, 0, 14, 0}});
+    Store({{10, 0, 10, 5}, {12, 0, 12, 5}, {14, 0, 14, 5}});
+    Store({{10, 0, 12, 5}, {12, 0, 14, 5}, {14, 0, 16, 5}});
+    CQueuedPicks picks(C());
+    for (const FPoint& p : row.clicks) {
+      if (std::isnan(p.x)) picks.Refuse();
+      else picks.Answer(p.x, p.y);
+    }
+    const size_t asked = driver->MessageBoxes().size();
+    CGeoRef in[8] = {};
+    AtDistance(in, "2", element, Pt(5, 3));
+    CGeoRef result;
+    ASSERT_EQ(g_drawTool.DrawParallel(1, C(), in, &result), 0);
+    EXPECT_EQ(picks.Loops(), 1) << "picked once, in the first size only";
+    ASSERT_EQ(driver->MessageBoxes().size(), asked + 1) << "asked once";
+    EXPECT_NE(driver->MessageBoxes().back().find("Several elements"), std::string::npos);
+    ASSERT_EQ(CGeometryEngine::GetComponentCount(result), 3);
+    const float ends[3] = {10, 12, 14};
+    for (uint16_t i = 1; i <= 3; ++i) {
+      SCOPED_TRACE(i);
+      ExpectSeg(Ends(g_geometry.GetComponents(result, i, i)), {0, 2, ends[i - 1] + row.further, 2});
+    }
+    EXPECT_EQ(in[6].kind, kRefEmpty) << "no question at the start";
+    if (!row.kept) {
+      EXPECT_EQ(in[7].kind, kRefEmpty);
+      continue;
+    }
+    ASSERT_EQ(in[7].kind, kRefJoined);
+    EXPECT_EQ(in[7].count, 3);
+    // The replay: the choice is there and nothing is asked.
+    ASSERT_EQ(g_drawTool.DrawParallel(1, C(), in, &result), 0);
+    EXPECT_EQ(driver->MessageBoxes().size(), asked + 1);
+    EXPECT_EQ(picks.Loops(), 1);
+    for (uint16_t i = 1; i <= 3; ++i) {
+      SCOPED_TRACE(i);
+      ExpectSeg(Ends(g_geometry.GetComponents(result, i, i)), {0, 2, ends[i - 1] + row.further, 2});
+    }
   }
 }
 
