@@ -44,7 +44,8 @@ constexpr size_t kFirstSide = 214, kThirdSide = 216;
 namespace ReplaceRec {
 constexpr size_t kSize = 28;
 constexpr size_t kOutlineOn = 0, kCutOn = 2, kOutlineStyle = 4, kCutStyle = 6;
-constexpr size_t kOutlineDepth = 8, kCutDepth = 12, kOutlineWidth = 16, kCutWidth = 20, kDirection = 24;
+constexpr size_t kOutlineDepth = 8, kCutDepth = 12, kOutlineWidth = 16, kCutWidth = 20;
+// 24 holds the direction mode, which a replace leaves as it is.
 }  // namespace ReplaceRec
 
 constexpr float kSleeveOffset = 5.0f;
