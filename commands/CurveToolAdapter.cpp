@@ -9,15 +9,6 @@ namespace {
 
 constexpr int32_t kNothingDone = 1;
 
-const char* NameOf(EditOperation op) {
-  switch (op) {
-    case EditOperation::kMakeSleeveRelation:
-    case EditOperation::kDrawSleeveRelation:
-    case EditOperation::kClearSleeveRelation: return "sleeve relation";
-    default: return "operation";
-  }
-}
-
 }  // namespace
 
 CCurveToolAdapter::CCurveToolAdapter(CCurveEditTool& tool) : m_tool(tool) {}
@@ -31,6 +22,9 @@ int32_t CCurveToolAdapter::Run(EditOperation op, CDesignController& c, const Too
     case EditOperation::kCurveLibraryOperation: return m_tool.CurveLibrary(c, call.mode, call.refs);
     case EditOperation::kCurveOperation: return m_tool.CurveBoard(c, call.mode, call.refs);
     case EditOperation::kInsertCurvePoints: return m_tool.ReshapeCurveStart(c, call.refs);
+    case EditOperation::kMakeSleeveRelation: return call.refs != nullptr ? m_tool.AddSleeveRelation(c, call.refs) : 1;
+    case EditOperation::kDrawSleeveRelation: return m_tool.DrawSleeveRelations(c);
+    case EditOperation::kClearSleeveRelation: return m_tool.RemoveSleeveRelations(c, call.single);
     case EditOperation::kFitCurveToShape: {
       if (call.ends == nullptr || call.points == nullptr) return kNothingDone;
       const float* e = call.ends;
@@ -38,7 +32,7 @@ int32_t CCurveToolAdapter::Run(EditOperation op, CDesignController& c, const Too
     }
     default: break;
   }
-  c.Note(std::string("the curve-edit tool's ") + NameOf(op) + " is not available: nothing done");
+  c.Note("the curve-edit tool's operation is not available: nothing done");
   return kNothingDone;
 }
 

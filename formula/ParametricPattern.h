@@ -8,6 +8,7 @@
 #include "base/ByteSpan.h"
 #include "formula/NamedFormulaList.h"
 #include "formula/ParamLinkList.h"
+#include "formula/SleeveRelations.h"
 #include "formula/StepList.h"
 #include "pattern/PatternData.h"
 
@@ -28,12 +29,13 @@ class CParametricPattern : public CPatternData {
   bool CanUndo() const override;
 
   // ---- the pattern file: the container's stream, then the step list, the named
-  // formulas and the links. Read fails (1) only when the container's stream does;
+  // formulas, the links and the sleeve relations (a file that ends before the
+  // relations has none). Read fails (1) only when the container's stream does;
   // a history section that fails leaves what was read before it and marks the
   // history as damaged (see HasDamagedHistory). A stream that ends where the
   // history would begin is a pattern without history, not a damaged one.
   int16_t Read(CFileStream& stream) override;
-  // The single-piece form: the embedded files, no steps, formulas or links.
+  // The single-piece form: the embedded files, no steps, formulas, links or relations.
   int16_t WriteVariant(CFileStream& stream, int32_t pieceId) override;
   // Refused (1) while the history is marked damaged: a save would put the part
   // that could be read over the file that still holds the whole.
@@ -50,6 +52,8 @@ class CParametricPattern : public CPatternData {
   const CStepList& GetStepList() const { return m_steps; }
   CParamLinkList& GetLinkList() { return m_links; }
   const CParamLinkList& GetLinkList() const { return m_links; }
+  CSleeveRelationList& GetSleeveRelations() { return m_sleeveRelations; }
+  const CSleeveRelationList& GetSleeveRelations() const { return m_sleeveRelations; }
   CNamedFormulaList& GetNamedFormulaList() { return m_namedFormulas; }
   const CNamedFormulaList& GetNamedFormulaList() const { return m_namedFormulas; }
 
@@ -64,6 +68,10 @@ class CParametricPattern : public CPatternData {
   CStepList m_steps;
   CParamLinkList m_links;
   CNamedFormulaList m_namedFormulas;
+  CSleeveRelationList m_sleeveRelations;
   bool m_historyDamaged = false;
   CReadError m_historyError;
 };
+
+// The sleeve relations of a pattern that keeps them; null for a plain container.
+CSleeveRelationList* GetSleeveRelations(CPatternData* data);

@@ -1,8 +1,8 @@
 // Writes the seed corpus of pattern_history_fuzz into the folder given: a pattern with
 // a whole history (a size-table step, a step with a record of every type, a custom
-// dash snapshot, named formulas, links of both modes, an embedded shape block file),
-// its single-piece form, a user line-type snapshot, an old link section, a history
-// cut short, and a pattern without history.
+// dash snapshot, named formulas, links of both modes, a sleeve relation, an embedded
+// shape block file), its single-piece form, a user line-type snapshot, an old link
+// section, a history cut short, and a pattern without history.
 #include <cstdio>
 #include <string>
 
@@ -58,6 +58,12 @@ void Build(CParametricPattern& data) {
   data.GetLinkList().Add(link);
   link.mode = 1, link.ratio = 1, link.values[0] = 1.05f;
   data.GetLinkList().Add(link);
+  CSleeveRelation relation;
+  CSleeveRelation::Append(relation.armhole, 1, 0);
+  CSleeveRelation::Append(relation.armhole, 2, 1);
+  CSleeveRelation::Append(relation.cap, 3, 1);
+  relation.capGroup = 1;
+  data.GetSleeveRelations().Add(relation);
   data.GetStepList().AddPbuName("motif");
 }
 

@@ -1,9 +1,9 @@
 // libFuzzer entry for the pattern file with its history sections (step list with its
-// steps, records and embedded shape block files, named formulas, links). Whatever
-// reads with its history whole must write, read back and write again to the same
-// bytes; a history that fails to read must be named and must refuse the save that
-// would put the part read over the whole. Runs on a private program folder, as the
-// embedded files are written out into its Pbu folder.
+// steps, records and embedded shape block files, named formulas, links, sleeve
+// relations). Whatever reads with its history whole must write, read back and write
+// again to the same bytes; a history that fails to read must be named and must
+// refuse the save that would put the part read over the whole. Runs on a private
+// program folder, as the embedded files are written out into its Pbu folder.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

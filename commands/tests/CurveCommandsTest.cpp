@@ -108,6 +108,19 @@ class CurveCommandsTest : public ::testing::Test {
     FreeMem(second);
     return out;
   }
+  // The sample bodice read into `data`, the driver made over it, and lines
+  // (0, 6)-(8, 6) and (8, 6)-(16, 6) drawn end to end.
+  void BodiceWithTwoLines(CParametricPattern& data) {
+    CFileStream in;
+    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
+    ASSERT_EQ(data.Read(in), 0);
+    in.Close();
+    MakeDriver(data);
+    Run(10203, {{'P', 0, 6}, {'P', 8, 14}});
+    Finish();
+    Run(10203, {{'P', 8, 6}, {'P', 16, 14}});
+    Finish();
+  }
   // The row the running command offers in its input slot (1-based).
   std::vector<FPoint> OfferedRow(int slot) {
     CCommandScript* script = driver->Controller().GetCurrentScript();
@@ -315,6 +328,50 @@ TEST_F(CurveCommandsTest, ARegisteredFamilyIsPlacedFromTheLibrary) {
   EXPECT_EQ(made, 1);
 }
 
+// On the sample bodice: lines A (0, 6)-(8, 6), B (8, 6)-(16, 6) and C (0, 20)-(10, 20)
+// made; A and B picked as the armhole, C as the sleeve cap, the dialog closed with OK.
+// The relation survives save and reload; releasing C through 10829 removes it, and
+// showing (10828) stores nothing.
+TEST_F(CurveCommandsTest, ASleeveRelationSurvivesSaveAndReload) {
+  ScopedProgramFolder folder(TempProgramFolder::kEmpty);
+  ASSERT_TRUE(folder.Ok());
+  CParametricPattern data;
+  ASSERT_NO_FATAL_FAILURE(BodiceWithTwoLines(data));
+  Run(10203, {{'P', 0, 20}, {'P', 10, 24}});
+  Finish();
+  const int before = data.GetSleeveRelations().GetCount();
+  std::vector<uint8_t> record(10, 0);
+  record[4] = 1;  // the cap's option
+  record[8] = 7;
+  driver->AnswerDialog(10823, record);
+  Run(10823, {{'P', 2, 6}, {'P', 15, 6}, {'R', 15, 6}, {'P', 5, 20}, {'R', 5, 20}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+  ASSERT_EQ(data.GetSleeveRelations().GetCount(), before + 1);
+  const CSleeveRelation made = *data.GetSleeveRelations().GetAt(before);
+  EXPECT_EQ(made.armhole.count, 2);
+  EXPECT_EQ(made.cap.count, 1);
+  EXPECT_NE(made.armhole.elements[0], made.armhole.elements[1]);
+  // A picked near its start, B near its end.
+  EXPECT_EQ(made.armhole.reversed[0], 0);
+  EXPECT_EQ(made.armhole.reversed[1], 1);
+  EXPECT_EQ(made.capOption, 1);
+
+  const std::string saved = WrittenToMemory([&](CFileStream& out) { return data.Write(out); });
+  CParametricPattern back;
+  ASSERT_EQ(ReadFromMemory(saved, [&](CFileStream& s) { return back.Read(s); }), 0);
+  EXPECT_FALSE(back.HasDamagedHistory());
+  ASSERT_EQ(back.GetSleeveRelations().GetCount(), before + 1);
+  EXPECT_TRUE(*back.GetSleeveRelations().GetAt(before) == made);
+
+  Run(10828, {});
+  Finish();
+  EXPECT_EQ(data.GetSleeveRelations().GetCount(), before + 1);
+  Run(10829, {{'P', 5, 20}, {'R', 5, 20}});
+  Finish();
+  EXPECT_EQ(data.GetSleeveRelations().GetCount(), before);
+}
+
 // Each command once on the sample bodice: the pattern changes and one undo gives its
 // bytes back.
 TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
@@ -333,15 +390,7 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
-    CFileStream in;
-    ASSERT_TRUE(in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false));
-    ASSERT_EQ(data.Read(in), 0);
-    in.Close();
-    MakeDriver(data);
-    Run(10203, {{'P', 0, 6}, {'P', 8, 14}});
-    Finish();
-    Run(10203, {{'P', 8, 6}, {'P', 16, 14}});
-    Finish();
+    ASSERT_NO_FATAL_FAILURE(BodiceWithTwoLines(data));
     const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
     const std::string before = bytes();
     Run(row.command, row.inputs);

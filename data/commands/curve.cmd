@@ -160,3 +160,25 @@ command 10837 CornerMergeCurvesPreviewed
   step P 1 21662
   step X 10837 3 next=9           # 11: the row as edited
 end
+
+command 10823 SleeveCapRelation
+  name 21697
+  group 2 3 15
+  history -2
+  step D 100 21693                # 1: the armhole curves
+  step D 100 21694                # 2: the sleeve cap curves
+  step L 10823 0                  # 3: the relation's choices; Cancel ends the command
+end
+
+command 10828 ShowSleeveCapRelations
+  name 21698
+  group 2 3 16
+  history -2
+end
+
+command 10829 ReleaseSleeveCapRelations
+  name 21699
+  group 2 3 17
+  history -2
+  step D 100 21663                # 1: the curves whose relations go
+end

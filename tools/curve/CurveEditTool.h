@@ -93,6 +93,19 @@ class CCurveEditTool : public CCommandTool {
   // look and direction. False, nothing changed, when the guide's perpendicular does
   // not meet it.
   bool PullCurveStart(CDesignController& c, int32_t id, const CGeoRef& e, const FPoint& s, const CGeoRef& guide);
+  // Entry 15: input 1's armhole curves and input 2's sleeve cap curves (as the first
+  // target piece has them, each with its direction flag) kept as a new relation of the
+  // parametric pattern with the choices of "$$10823". 1, nothing kept, when the record
+  // cannot be read, the pattern keeps no relations or a side has more than 10 curves;
+  // else 0.
+  int16_t AddSleeveRelation(CDesignController& c, CGeoRef* refs);
+  // Entry 16 and the view's drawing: each relation's curves of the current size
+  // highlighted with the relation's number "(k)" at their middles; nothing is stored.
+  // 0.
+  int16_t DrawSleeveRelations(CDesignController& c);
+  // Entry 17: every relation naming one of the picked curves removed, the rest
+  // closing up. 0.
+  int16_t RemoveSleeveRelations(CDesignController& c, CGeoRef picked);
 };
 
 extern CCurveEditTool g_curveEditTool;
