@@ -142,6 +142,15 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // the inner ones through *interior. Slot 13 comes back naming the copy of the
   // element it named, or cleared.
   CGeoRef ExtractPiece(CCommandContext& context, CGeoRef* record, CGeoRef* interior);
+  // One region of a divided piece copied at the current size: `outline` (chained,
+  // one member per entry of `order`, its signed packed ids) from its member of the
+  // smallest number, then the candidates (tagged points) that are no part of the
+  // outline, cut to it part by part; points, texts, notches, symbols and blocks only
+  // when their test point lies inside or on it; attribute elements, fills and
+  // pictures never. Notches re-hung as by the extraction. The new elements' tagged
+  // points, outline first; empty when nothing was made.
+  CGeoRef ExtractRegionPiece(CCommandContext& context, const CGeoRef& outline, const std::vector<int32_t>& order,
+                             const CGeoRef& candidates);
   // Builds pieces (kinds 1 to 3) or moves and mirrors elements (4 and above) from
   // the step record at the current size: slot 0 the outline elements, 1 and 2 the
   // attribute element's placement, 3 the fold line, 4 the inner elements, 5 and 6
