@@ -10,6 +10,7 @@
 #include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
+#include "tools/piece/PieceTool.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) {
   m_draw.OnCommandStep(c, refs);
 }
 void CToolStepsAdapter::ExecuteTextStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "text tool's"); }
-void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "piece tool's"); }
+void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef* refs) { g_pieceTool.PlacePieceCopy(c, refs); }
 int16_t CToolStepsAdapter::ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) {
   return RunEditStep(mode, c, selector, refs);
 }

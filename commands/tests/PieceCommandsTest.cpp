@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@
 #include "pattern/PatternGrading.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 #include "platform/core/String.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
@@ -41,7 +45,7 @@ namespace {
 
 constexpr int16_t kSeamWidthWord = 19;
 constexpr float kTol = 2e-3f;
-constexpr int32_t kMakePiece = 11233, kExtract = 11247, kToBase = 11238, kMark = 11239, kRestore = 11240;
+constexpr int32_t kMakePiece = 11233, kExtract = 11247, kPlace = 11246, kToBase = 11238, kMark = 11239, kRestore = 11240;
 
 struct Ends {
   FPoint a, b;
@@ -52,6 +56,7 @@ class PieceCommands : public CSizedCommandRun {
  public:
   PieceCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().pieces = &PieceToolPort();
+    driver.Controller().SetToolSteps(&ToolStepsPort());
   }
   // The outline from p[0] round to p[0] again, one line a side, in all sizes.
   void Polygon(const std::vector<FPoint>& p) {
@@ -102,6 +107,15 @@ class PieceCommands : public CSizedCommandRun {
     for (int i = 0; lp != nullptr && i < lp->GetShapeCount(); ++i)
       if (lp->GetShapeAt(i)->GetType() == type) out.push_back(lp->GetShapeAt(i)->m_elementNumber);
     std::sort(out.begin(), out.end());
+    return out;
+  }
+  // The first point of an element.
+  FPoint AnchorOf(int32_t number, int32_t piece) { return EndsOf(number, piece).a; }
+  // The numbers past `after` of one type.
+  std::vector<int32_t> Made(int32_t piece, int32_t after, int16_t type) {
+    std::vector<int32_t> out;
+    for (int32_t n = after + 1; n <= driver.Pattern().GetMaxElementNumber(); ++n)
+      if (TypeOf(n, piece) == type) out.push_back(n);
     return out;
   }
   std::string PieceName(int32_t piece, int32_t layer) {
@@ -384,6 +398,151 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_FALSE(run.driver.RanAway());
     EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
+}
+
+// The piece copy command: a 12 x 8 rectangle (picked in two goes, the first of which
+// does not close) with a text inside and one outside, dragged from the centre of its
+// box to (30, 10) and placed; a Ctrl click first flips the copy about the vertical
+// line through the click. In every size the copy is a piece of its own on a new
+// layer, moved by (24, 6); the text inside comes along (mirrored with the flip), the
+// one outside does not; the sources stay; one undo gives back the bytes, and the
+// pattern saves as it reads.
+class PlaceCopyTest : public PieceCommandsTest {
+ protected:
+  void PlaceAndCheck(bool flip, float textX);
+};
+
+void PlaceCopyTest::PlaceAndCheck(bool flip, float textX) {
+  {
+    const struct {
+      bool flip;
+      float textX;  // the copied text's anchor
+    } row{flip, textX};
+    ThreeSizes();
+    PieceCommands run(sized, table);
+    run.Polygon({{0, 0}, {12, 0}, {12, 8}, {0, 8}});
+    for (int32_t piece : pieces) {
+      const float inside[2] = {2, 4}, outside[2] = {20, 4};
+      std::vector<uint8_t> rec(TextRec::kSize, 0);
+      std::memcpy(rec.data() + TextRec::kText, "A", 1);
+      sized.Place(20, piece, 1, kGeomText, inside, rec.data());
+      sized.Place(21, piece, 1, kGeomText, outside, rec.data());
+    }
+    sized.CommitJournalStep(0);
+    CParRecord settings(25118);
+    settings.SetWord(25082, 1);  // texts come along
+    settings.SetWord(25084, 1);  // the copy is made a piece
+    ASSERT_TRUE(settings.Write(kPlace));
+    const std::string before = PatternBytes(sized);
+
+    ASSERT_EQ(run.driver.Start(kPlace), 0);
+    run.driver.Click(6, 0);
+    run.driver.Click(12, 4);
+    run.driver.RightClick(12, 4);
+    ASSERT_NE(run.driver.Controller().GetCurrentScript(), nullptr) << "an open outline ends nothing";
+    run.driver.Click(6, 8);
+    run.driver.Click(0, 4);
+    run.driver.RightClick(0, 4);
+    run.driver.RightClick(0, 4);  // no further outline
+    CCommandScript* script = run.driver.Controller().GetCurrentScript();
+    ASSERT_NE(script, nullptr);
+    ASSERT_FALSE(script->m_element.IsEmpty()) << "the copy follows the pointer";
+    if (row.flip) run.driver.Click(30, 10, kMouseControl);
+    run.driver.Click(30, 10);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+
+    int32_t layer = 0;
+    for (int32_t piece : pieces) {
+      SCOPED_TRACE(piece);
+      const std::vector<int32_t> lines = run.Made(piece, 21, kGeomLine);
+      const std::vector<int32_t> texts = run.Made(piece, 21, kGeomText);
+      ASSERT_EQ(lines.size(), 4u);
+      ASSERT_EQ(texts.size(), 1u) << "only the text inside comes along";
+      if (layer == 0) layer = run.LayerOf(lines[0], piece);
+      EXPECT_GT(layer, 1);
+      EXPECT_EQ(run.LayerOf(lines[0], piece), layer) << "the same layer in every size";
+      EXPECT_EQ(run.LayerOf(texts[0], piece), layer);
+      float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+      for (int32_t n : lines) {
+        const Ends e = run.EndsOf(n, piece);
+        for (const FPoint& p : {e.a, e.b}) {
+          xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
+          ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+        }
+      }
+      EXPECT_NEAR(xmin, 24, kTol);
+      EXPECT_NEAR(xmax, 36, kTol);
+      EXPECT_NEAR(ymin, 6, kTol);
+      EXPECT_NEAR(ymax, 14, kTol);
+      EXPECT_NEAR(run.AnchorOf(texts[0], piece).x, row.textX, kTol);
+      EXPECT_NEAR(run.AnchorOf(texts[0], piece).y, 10, kTol);
+      const CIntArray boundary = run.Boundary(piece, layer);
+      ASSERT_EQ(boundary.GetSize(), 4);
+      EXPECT_TRUE(run.Closed(piece, boundary));
+      EXPECT_EQ(run.OfType(piece, layer, kGeomPieceInfo).size(), 1u);
+      for (int32_t n = 1; n <= 4; ++n) {
+        EXPECT_EQ(run.LayerOf(n, piece), 1) << "the source " << n << " stays";
+        EXPECT_NEAR(run.EndsOf(n, piece).a.x + run.EndsOf(n, piece).b.x, n == 2 ? 24 : n == 4 ? 0 : 12, kTol);
+      }
+    }
+    EXPECT_TRUE(SavesAsItReads(sized));
+    if (!row.flip && !HasFailure()) {
+      // The picture of the placed copy beside its source, every size drawn.
+      auto device = std::make_shared<CRasterDevice>(400, 300, RGB(255, 255, 255));
+      CDC dc(device);
+      CDevicePainter painter;
+      painter.AttachDC(&dc);
+      const DeviceRect d{0, 0, 400, 300};
+      const WorldRect w{-5, -10, 45, 27.5f};
+      painter.SetMapping(0, &d, &w);
+      sized.DrawPieces(&painter, nullptr, 0, 0);
+      const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(device->WritePng((folder / "piece_copy_placed.png").string()));
+    }
+    EXPECT_TRUE(OneUndoGivesBack(sized, before));
+  }
+}
+
+TEST_F(PlaceCopyTest, PlacedAsItIs) { PlaceAndCheck(false, 26); }
+TEST_F(PlaceCopyTest, FlippedLeftToRightByACtrlClick) { PlaceAndCheck(true, 34); }
+
+// Outlines that do not close in one size: the size is shown with the message and
+// the outlines are picked again; a right button with none ends the command with
+// nothing made.
+TEST_F(PieceCommandsTest, APlacedCopyWhoseOutlineOpensInASizeIsPickedAgain) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.Polygon({{0, 0}, {12, 0}, {12, 8}, {0, 8}});
+  // In the largest size the top edge is moved up: the outline no longer closes.
+  CShape top;
+  const int32_t id = PackElementId(3, pieces[2], 0);
+  ASSERT_NE(run.driver.Controller().GetElement(id, top), 0);
+  float p[8] = {};
+  top.GetPoints(p);
+  p[1] += 2;
+  p[3] += 2;
+  ASSERT_EQ(top.SetGeometry(kGeomLine, p, nullptr), 0);
+  run.driver.Controller().GetModel()->UpdateElement(kUpdateGeometry, id, top);
+  sized.CommitJournalStep(0);
+  const std::string before = PatternBytes(sized);
+  CParRecord settings(25118);
+  settings.SetWord(25084, 1);
+  ASSERT_TRUE(settings.Write(kPlace));
+  const int32_t most = sized.GetMaxElementNumber();
+  ASSERT_EQ(run.driver.Start(kPlace), 0);
+  for (const FPoint& at : std::vector<FPoint>{{6, 0}, {12, 4}, {6, 8}, {0, 4}}) run.driver.Click(at.x, at.y);
+  run.driver.RightClick(0, 4);
+  run.driver.RightClick(0, 4);
+  EXPECT_EQ(run.driver.MessageBoxes().size(), 1u);
+  CCommandScript* script = run.driver.Controller().GetCurrentScript();
+  ASSERT_NE(script, nullptr) << "the outlines are picked again";
+  EXPECT_EQ(script->m_currentStep, 1);
+  run.driver.RightClick(0, 4);
+  EXPECT_EQ(run.driver.Controller().GetCurrentScript(), nullptr) << "nothing picked ends the command";
+  EXPECT_EQ(sized.GetMaxElementNumber(), most) << "nothing was made";
+  EXPECT_EQ(PatternBytes(sized), before);
 }
 
 }  // namespace

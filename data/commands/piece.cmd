@@ -66,6 +66,24 @@ command 11247 ExtractPiece
   step D 100 21804 alt=6          # 5: the elements inside it
 end
 
+# A copy of one or more closed outlines, with what lies inside them, dragged to its
+# place and made a piece there in every size. Outlines are picked one after another
+# (each may take several picks until it closes); the right button ends the picking.
+# The copy follows the pointer; a click with Ctrl flips it about the vertical line
+# through the click, with Shift about the horizontal one, a plain click places it.
+command 11246 PlacePieceCopy
+  name 21809
+  group 2 5 2
+  history -2
+  step X 11246 1                  # 1: start
+  step D 100 21810 alt=4          # 2: an outline's elements
+  step X 11246 2 next=2           # 3: kept when it closes; then more picks
+  step X 11246 3 alt=2            # 4: closed in every size, dragged; else picked again
+  step P 1 21811 flags=3          # 5: where the copy goes (Ctrl, Shift: flip)
+  step X 11246 4 alt=5            # 6: a flip shown, then the copy placed
+  step X 11246 7 alt=0            # 7: what lies inside comes along
+end
+
 # Piece layers: the pieces of the picked elements put back into the base drawing,
 # and every piece's position recorded and restored in every size.
 command 11238 PieceToBase

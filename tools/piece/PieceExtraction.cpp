@@ -59,6 +59,97 @@ bool TestPoint(const CShape& shape, FPoint* p) {
   return true;
 }
 
+// Steps shared by both extractions: the outline's members inserted from the one of
+// the smallest element number, then the inner elements, each copy taking its
+// source's look and number map; notches re-hung on the copies of their elements
+// (deleted, their entries cleared, when theirs did not come along). The start entry.
+int InsertCopies(CCommandContext& context, CPatternModel* model, CPatternData* data, const CGeoRef& outline,
+                 const std::vector<int32_t>& merged, const std::vector<CGeoRef>& inner,
+                 const std::vector<int32_t>& innerNumbers, std::vector<CGeoRef>& outlineEntries,
+                 std::vector<CGeoRef>& innerEntries) {
+  const int n = static_cast<int>(merged.size());
+  std::vector<int32_t> insertedNumbers;
+  // 9. The start: the member of the smallest element number, the first of equals.
+  int start = 0;
+  int32_t least = kNoNumberYet;
+  for (int i = 0; i < n; ++i) {
+    const int32_t number = GetElementIdNumber(Magnitude(merged[static_cast<size_t>(i)]));
+    if (number < least) {
+      least = number;
+      start = i;
+    }
+  }
+
+  // 10-11. The copies, outline first; each takes its source's look and number map.
+  const auto insert = [&](const CGeoRef& member, int32_t source) {
+    CIntArray masters, numbers;
+    masters.Add(source);
+    numbers.Add(0);
+    const CGeoRef one = g_geometry.MakeCompositeFromArray(&member, 1);
+    const CGeoRef got = g_geometry.AddComponentsToPattern(masters, &context, one, numbers);
+    return CGeometryEngine::GetComponentCount(got) > 0 ? Component(got, 1) : CGeoRef{};
+  };
+  for (int i = 0; i < n; ++i) {
+    const int k = (start + i) % n;
+    outlineEntries.push_back(insert(Component(outline, k + 1), GetElementIdNumber(Magnitude(merged[static_cast<size_t>(k)]))));
+  }
+  for (size_t j = 0; j < inner.size(); ++j) {
+    const CGeoRef got = insert(inner[j], innerNumbers[j]);
+    if (!got.IsEmpty()) {
+      innerEntries.push_back(got);
+      insertedNumbers.push_back(innerNumbers[j]);
+    }
+  }
+
+  // 12. Notches follow the copy of their element, measured again from the same end.
+  const auto idOf = [](const CGeoRef& entry) {
+    CPatternData* pattern = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(entry, &pattern, &id);
+    return id;
+  };
+  const auto rehang = [&](CGeoRef& entry) {
+    const int32_t id = idOf(entry);
+    CShape notch;
+    if (id == 0 || model->GetElement(id, notch) == 0 || notch.GetType() != kGeomTwoArmMark) return;
+    HeapBlock<void> raw;
+    int16_t type = 0;
+    if (notch.GetGeomData(&type, raw.out()) != 0 || !raw) return;
+    std::vector<uint8_t> rec(static_cast<uint8_t*>(raw.get()), static_cast<uint8_t*>(raw.get()) + Mark37Rec::kSize);
+    RecSetI32(rec.data(), Mark37Rec::kId2, id);
+    const int32_t host = Magnitude(RecI32(rec.data(), Mark37Rec::kId1));
+    int32_t found = 0;
+    for (int k = 0; k < n && found == 0; ++k)
+      if (Magnitude(merged[static_cast<size_t>((start + k) % n)]) == host ||
+          GetElementIdNumber(Magnitude(merged[static_cast<size_t>((start + k) % n)])) == GetElementIdNumber(host))
+        found = idOf(outlineEntries[static_cast<size_t>(k)]);
+    for (size_t k = 0; k < insertedNumbers.size() && found == 0; ++k)
+      if (insertedNumbers[k] == GetElementIdNumber(host)) found = idOf(innerEntries[k]);
+    if (found == 0) {
+      model->DeleteElementCascade(context.IsCurrentPieceShown() ? context.GetPainter() : nullptr, id);
+      entry = CGeoRef{};
+      return;
+    }
+    float at[2] = {};
+    notch.GetPoints(at);
+    CIntArray one;
+    one.Add(found);
+    const CGeoRef line = Component(g_geometry.MakeTaggedPointsForIds(data, one), 1);
+    CGeoRef ends[2];
+    FPoint s{}, t{};
+    g_geometry.GetEndPoints(line, &ends[0], &ends[1], &s, &t);
+    const CGeoRef p = g_geometry.MakePoint(&at[0], &at[1]);
+    const CGeoRef part = RecI16(rec.data(), Mark37Rec::kEnd) == 1 ? g_geometry.GetSubElement(line, ends[0], ends[0], p, p)
+                                                                   : g_geometry.GetSubElement(line, p, p, ends[1], ends[1]);
+    RecSetI32(rec.data(), Mark37Rec::kId1, found);
+    RecSetF32(rec.data(), Mark37Rec::kDistance, g_geometry.GetLength(part));
+    if (notch.SetGeometry(kGeomTwoArmMark, at, rec.data()) == 0) model->UpdateElement(kUpdateGeomData, id, notch);
+  };
+  for (CGeoRef& e : outlineEntries) rehang(e);
+  for (CGeoRef& e : innerEntries) rehang(e);
+  return start;
+}
+
 }  // namespace
 
 CGeoRef CPieceTool::ExtractPiece(CCommandContext& context, CGeoRef* record, CGeoRef* interior) {
@@ -160,82 +251,11 @@ CGeoRef CPieceTool::ExtractPiece(CCommandContext& context, CGeoRef* record, CGeo
     }
   }
 
-  // 9. The start: the member of the smallest element number, the first of equals.
-  int start = 0;
-  int32_t least = kNoNumberYet;
-  for (int i = 0; i < n; ++i) {
-    const int32_t number = GetElementIdNumber(Magnitude(merged[static_cast<size_t>(i)]));
-    if (number < least) {
-      least = number;
-      start = i;
-    }
-  }
-
-  // 10-11. The copies, outline first; each takes its source's look and number map.
+  // 9-12. The copies and their notches.
+  std::vector<CGeoRef> innerMembers;
+  for (int k = 1; k <= CGeometryEngine::GetComponentCount(innerRef); ++k) innerMembers.push_back(Component(innerRef, k));
   std::vector<CGeoRef> outlineEntries, innerEntries;
-  const auto insert = [&](const CGeoRef& member, int32_t source) {
-    CIntArray masters, numbers;
-    masters.Add(source);
-    numbers.Add(0);
-    const CGeoRef one = g_geometry.MakeCompositeFromArray(&member, 1);
-    const CGeoRef got = g_geometry.AddComponentsToPattern(masters, &context, one, numbers);
-    return CGeometryEngine::GetComponentCount(got) > 0 ? Component(got, 1) : CGeoRef{};
-  };
-  for (int i = 0; i < n; ++i) {
-    const int k = (start + i) % n;
-    outlineEntries.push_back(insert(Component(moved, k + 1), GetElementIdNumber(Magnitude(merged[static_cast<size_t>(k)]))));
-  }
-  for (size_t j = 0; j < trimmed.size(); ++j) {
-    const CGeoRef got = insert(Component(innerRef, static_cast<int>(j) + 1), trimmedNumbers[j]);
-    if (!got.IsEmpty()) innerEntries.push_back(got);
-  }
-
-  // 12. Notches follow the copy of their element, measured again from the same end.
-  const auto idOf = [](const CGeoRef& entry) {
-    CPatternData* pattern = nullptr;
-    int32_t id = 0;
-    g_geometry.GetTagPoint(entry, &pattern, &id);
-    return id;
-  };
-  const auto rehang = [&](CGeoRef& entry) {
-    const int32_t id = idOf(entry);
-    CShape notch;
-    if (id == 0 || model->GetElement(id, notch) == 0 || notch.GetType() != kGeomTwoArmMark) return;
-    HeapBlock<void> raw;
-    int16_t type = 0;
-    if (notch.GetGeomData(&type, raw.out()) != 0 || !raw) return;
-    std::vector<uint8_t> rec(static_cast<uint8_t*>(raw.get()), static_cast<uint8_t*>(raw.get()) + Mark37Rec::kSize);
-    RecSetI32(rec.data(), Mark37Rec::kId2, id);
-    const int32_t host = Magnitude(RecI32(rec.data(), Mark37Rec::kId1));
-    int32_t found = 0;
-    for (int k = 0; k < n && found == 0; ++k)
-      if (Magnitude(merged[static_cast<size_t>((start + k) % n)]) == host ||
-          GetElementIdNumber(Magnitude(merged[static_cast<size_t>((start + k) % n)])) == GetElementIdNumber(host))
-        found = idOf(outlineEntries[static_cast<size_t>(k)]);
-    for (size_t k = 0; k < trimmedNumbers.size() && found == 0 && k < innerEntries.size(); ++k)
-      if (trimmedNumbers[k] == GetElementIdNumber(host)) found = idOf(innerEntries[k]);
-    if (found == 0) {
-      model->DeleteElementCascade(context.IsCurrentPieceShown() ? context.GetPainter() : nullptr, id);
-      entry = CGeoRef{};
-      return;
-    }
-    float at[2] = {};
-    notch.GetPoints(at);
-    CIntArray one;
-    one.Add(found);
-    const CGeoRef line = Component(g_geometry.MakeTaggedPointsForIds(data, one), 1);
-    CGeoRef ends[2];
-    FPoint s{}, t{};
-    g_geometry.GetEndPoints(line, &ends[0], &ends[1], &s, &t);
-    const CGeoRef p = g_geometry.MakePoint(&at[0], &at[1]);
-    const CGeoRef part = RecI16(rec.data(), Mark37Rec::kEnd) == 1 ? g_geometry.GetSubElement(line, ends[0], ends[0], p, p)
-                                                                   : g_geometry.GetSubElement(line, p, p, ends[1], ends[1]);
-    RecSetI32(rec.data(), Mark37Rec::kId1, found);
-    RecSetF32(rec.data(), Mark37Rec::kDistance, g_geometry.GetLength(part));
-    if (notch.SetGeometry(kGeomTwoArmMark, at, rec.data()) == 0) model->UpdateElement(kUpdateGeomData, id, notch);
-  };
-  for (CGeoRef& e : outlineEntries) rehang(e);
-  for (CGeoRef& e : innerEntries) rehang(e);
+  const int start = InsertCopies(context, model, data, moved, merged, innerMembers, trimmedNumbers, outlineEntries, innerEntries);
 
   // 13. The results.
   std::vector<CGeoRef> kept;
@@ -259,6 +279,59 @@ CGeoRef CPieceTool::ExtractPiece(CCommandContext& context, CGeoRef* record, CGeo
         named = outlineEntries[static_cast<size_t>(k)];
     record[13] = named.IsEmpty() ? CGeoRef{} : g_geometry.MakeCompositeFromArray(&named, 1);
   }
+  if (kept.empty()) return {};
+  return g_geometry.MakeCompositeFromArray(kept.data(), static_cast<int16_t>(kept.size()));
+}
+
+CGeoRef CPieceTool::ExtractRegionPiece(CCommandContext& context, const CGeoRef& outline,
+                                       const std::vector<int32_t>& order, const CGeoRef& candidates) {
+  CPatternModel* model = context.GetModel();
+  CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
+  const int n = CGeometryEngine::GetComponentCount(outline);
+  if (data == nullptr || n == 0 || order.size() != static_cast<size_t>(n)) return {};
+  const int32_t size = CurrentSizeId();
+  CPointArray polygon;
+  g_geometry.GetOutlinePoints(outline, order.data(), &polygon);
+
+  // The candidates that are no part of the outline, exist here and may lie inside:
+  // points, texts, notches, symbols and blocks only when their test point does.
+  std::vector<CGeoRef> parts;
+  std::vector<int32_t> partNumbers;
+  for (int i = 1; i <= CGeometryEngine::GetComponentCount(candidates); ++i) {
+    CPatternData* pattern = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(Component(candidates, i), &pattern, &id);
+    if (id == 0) continue;
+    const int32_t number = GetElementIdNumber(Magnitude(id));
+    if (std::any_of(order.begin(), order.end(), [&](int32_t e) { return GetElementIdNumber(Magnitude(e)) == number; }))
+      continue;
+    const int32_t here = PackElementId(number, size, 0);
+    CShape shape;
+    if (model->GetElement(here, shape) == 0) continue;
+    const int16_t type = shape.GetType();
+    if (type <= 0 || type == kGeomPieceInfo || type == kGeomFill || type == kGeomPicture) continue;
+    FPoint p;
+    if (!TestPoint(shape, &p)) continue;
+    const bool tested = type == kGeomPoint || type == kGeomText || type == kGeomTwoArmMark || type == kGeomSymbol ||
+                        type == kGeomDrawBlock;
+    if (tested && PointInPolygonByAngles(p, polygon.GetData(), polygon.GetSize()) == 0) continue;
+    CIntArray one;
+    one.Add(here);
+    const CGeoRef element = g_geometry.CloneElement(Component(g_geometry.MakeTaggedPointsForIds(data, one), 1));
+    // Every part inside goes on by itself, with the element's number.
+    const CGeoRef inside = g_geometry.ClipToOutline(polygon, outline, element);
+    for (int k = 1; k <= CGeometryEngine::GetComponentCount(inside); ++k) {
+      parts.push_back(Component(inside, k));
+      partNumbers.push_back(number);
+    }
+  }
+
+  std::vector<CGeoRef> outlineEntries, innerEntries;
+  InsertCopies(context, model, data, outline, order, parts, partNumbers, outlineEntries, innerEntries);
+  std::vector<CGeoRef> kept;
+  for (const std::vector<CGeoRef>* list : {&outlineEntries, &innerEntries})
+    for (const CGeoRef& e : *list)
+      if (!e.IsEmpty()) kept.push_back(e);
   if (kept.empty()) return {};
   return g_geometry.MakeCompositeFromArray(kept.data(), static_cast<int16_t>(kept.size()));
 }

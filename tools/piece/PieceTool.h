@@ -18,6 +18,7 @@
 #include "geometry/GeometryEngine.h"
 
 class CCommandContext;
+class CCommandScript;
 class CDesignController;
 class CLayerPiece;
 class CShape;
@@ -141,6 +142,15 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // the inner ones through *interior. Slot 13 comes back naming the copy of the
   // element it named, or cleared.
   CGeoRef ExtractPiece(CCommandContext& context, CGeoRef* record, CGeoRef* interior);
+  // One region of a divided piece copied at the current size: `outline` (chained,
+  // one member per entry of `order`, its signed packed ids) from its member of the
+  // smallest number, then the candidates (tagged points) that are no part of the
+  // outline, cut to it part by part; points, texts, notches, symbols and blocks only
+  // when their test point lies inside or on it; attribute elements, fills and
+  // pictures never. Notches re-hung as by the extraction. The new elements' tagged
+  // points, outline first; empty when nothing was made.
+  CGeoRef ExtractRegionPiece(CCommandContext& context, const CGeoRef& outline, const std::vector<int32_t>& order,
+                             const CGeoRef& candidates);
   // Builds pieces (kinds 1 to 3) or moves and mirrors elements (4 and above) from
   // the step record at the current size: slot 0 the outline elements, 1 and 2 the
   // attribute element's placement, 3 the fold line, 4 the inner elements, 5 and 6
@@ -160,6 +170,31 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // element's present position recorded, or the layer moved back onto it. 0.
   int16_t MarkPiecePositions(CDesignController& context);
   int16_t RestorePiecePositions(CDesignController& context);
+
+  // The step handler of the piece copy command (the step's count names it; the X
+  // step's second value is the step kind): 1 start; 2 the picks of input 2 added to
+  // the outline being collected, kept as an outline once they close (the next step
+  // either way: more picks); 3 every kept outline checked to close in every size of
+  // the command (one that does not: the size shown with the message, the outlines
+  // forgotten, the alternative step), input 2 recorded as all of them and the copy
+  // dragged from the centre of their box; 4 a placing click (input 5) with Ctrl
+  // (flag 1: about the vertical line through it) or Shift (flag 2: the horizontal
+  // line) flips the dragged copy and goes to the alternative step; 7 input 5
+  // becomes the extraction's inner selection: the drag record from the box centre
+  // to the click, then the elements in the outlines' box (grown by 0.5) that are no
+  // lines, arcs, curves, polylines, attribute elements, fills, pictures, blocks or
+  // seam lines; notches only with the option at byte 25080 of "$$11246", texts and
+  // symbols with the one at 25082; its flags are the flips; no settings file: the
+  // alternative step. Another command: nothing. 0.
+  int16_t PlacePieceCopy(CDesignController& c, CGeoRef* refs);
+  void ResetPlacement();
+  int m_placedOutlines = 0;
+  std::vector<int32_t> m_placedNumbers;   // element numbers of the kept outlines
+  std::vector<int32_t> m_pendingNumbers;  // picks not closed yet
+  CGeoRef m_placedOutline;                // the kept outlines, chained
+  CGeoRef m_placedCentres;                // each outline's box centre (frame tags)
+  CGeoRef m_placedBoxes;                  // each outline's box diagonal
+  uint16_t m_placedFlip = 0;
 
   // The last outline ExtractPiece chained, and its order list (signed packed ids).
   CGeoRef m_chainedOutline;
@@ -213,6 +248,8 @@ class CPieceTool : public CCommandTool, public CSeamState {
   static constexpr int32_t kAttributeCommand = 12207;
 
  private:
+  bool CopyInEverySize(CDesignController& c, CCommandScript& script, CGeoRef* refs);
+  bool FinishPlacement(CDesignController& c, CCommandScript& script, CGeoRef* refs);
   void RebuildSeamCornerOnce(CCommandContext& context, CShape& edge, const FPoint& p, std::set<int32_t>& handed);
   void RegradeSeamLine(CCommandContext& context, CShape& edge, CSeamEdgeLink& link);
   void RefreshNotches(CCommandContext& context, int32_t edgeNumber);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ElementId.h"
+#include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "draw/DevicePainter.h"
 #include "pattern/LayerPiece.h"
@@ -350,6 +352,47 @@ TEST_F(PieceMaking, ExtractionCopiesTrimsAndMovesByTheDrag) {
   CGeoRef open[30];
   open[1] = Picks({9});
   EXPECT_EQ(CGeometryEngine::GetComponentCount(g_pieceTool.ExtractPiece(C(), open, &interior)), 0);
+}
+
+// A region of a divided piece: the left half of a square split by the line x = 5.
+// Its outline is copied from its smallest number (the divider, 2, which is not copied
+// again as an inner element); a line across both halves comes out cut at the region;
+// a text inside comes along, one in the other half and the attribute element do not.
+TEST_F(PieceMaking, RegionPieceCopiesItsOutlineAndWhatLiesInsideIt) {
+  Lines({{3, {0, 0, 5, 0}}, {2, {5, 0, 5, 10}}, {6, {5, 10, 0, 10}}, {7, {0, 10, 0, 0}}, {9, {1, 3, 9, 3}}});
+  std::vector<uint8_t> text(TextRec::kSize, 0);
+  std::memcpy(text.data() + TextRec::kText, "A", 1);
+  const float left[2] = {2, 5}, right[2] = {8, 5};
+  data.Place(20, piece, 1, kGeomText, left, text.data());
+  data.Place(21, piece, 1, kGeomText, right, text.data());
+  CGeoRef chain;
+  int32_t* order = nullptr;
+  ASSERT_GT(g_geometry.ChainComponents(1, nullptr, Picks({6, 3, 7, 2}), &chain, &order), 0);
+  const std::vector<int32_t> orderList(order, order + CGeometryEngine::GetComponentCount(chain));
+  FreeMem(order);
+  ASSERT_EQ(orderList.size(), 4u);
+  const int32_t before = data.GetMaxElementNumber();
+  const CGeoRef made = g_pieceTool.ExtractRegionPiece(C(), chain, orderList, Picks({2, 3, 6, 7, 9, 20, 21}));
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(made), 6) << "four edges, the cut line, the text";
+  const auto idOf = [&](int i) {
+    CPatternData* pattern = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(g_geometry.GetComponents(made, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &pattern, &id);
+    return id;
+  };
+  for (int i = 1; i <= 6; ++i) EXPECT_GT(GetElementIdNumber(idOf(i)), before) << "entry " << i << " is new";
+  const Seg first = Points(idOf(1));
+  EXPECT_NEAR(first.x1, 5, kTol) << "the copy of the divider comes first";
+  EXPECT_NEAR(first.x2, 5, kTol);
+  const Seg cut = Points(idOf(5));
+  EXPECT_NEAR(std::min(cut.x1, cut.x2), 1, kTol);
+  EXPECT_NEAR(std::max(cut.x1, cut.x2), 5, kTol) << "cut at the region";
+  CShape copied;
+  ASSERT_NE(C().GetElement(idOf(6), copied), 0);
+  EXPECT_EQ(copied.GetType(), kGeomText);
+  EXPECT_NEAR(Points(idOf(6)).x1, 2, kTol);
+  // The order list must match the outline: nothing is made otherwise.
+  EXPECT_EQ(CGeometryEngine::GetComponentCount(g_pieceTool.ExtractRegionPiece(C(), chain, {}, Picks({9}))), 0);
 }
 
 // A five-sided panel drafted as lines, made a piece (kind 1), its seam allowance
