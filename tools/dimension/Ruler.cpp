@@ -157,8 +157,8 @@ int16_t CDimensionTool::ShowRuler(CDesignController& c, CGeoRef picked) {
       CExpansion x;
       g_geometry.Expand(element, x);
       if (!x.HasArrays()) return 0;
-      ArcRecord arc;
-      std::memcpy(&arc, x.points, sizeof arc);
+      const float* p = x.points;
+      const ArcRecord arc{p[0], p[1], p[2], p[3], p[4]};
       if (!CurveCourse(ArcAsCurve(arc), &course)) return 0;
       break;
     }
