@@ -4,12 +4,15 @@
 // and what a damaged stored bar leaves.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/CommandTable.h"
 #include "base/Folders.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
@@ -189,6 +192,73 @@ TEST_F(MenusTest, AnOpenedPatternBringsTheRelabelledDesignMenuAlsoMaximised) {
   bar = ::GetMenu(frame->m_hWnd);
   ASSERT_EQ(bar, frame->ModuleMenu(CVekApp::kGradingResource));
   ExpectTableResolved(frame, bar, MenuTable::kGrading, 0);
+}
+
+// A caption as compared with a command's name: lower case, without its accelerator
+// mark, its shortcut and the "..." of a dialog.
+std::string PlainCaption(const char* text) {
+  std::string plain;
+  for (const char* c = text; *c && *c != '\t'; ++c) {
+    if (*c != '&') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  }
+  if (plain.size() >= 3 && plain.compare(plain.size() - 3, 3, "...") == 0) plain.resize(plain.size() - 3);
+  return plain;
+}
+
+// Every item of `menu` and its popups whose command has a script must show a caption
+// that names that command: its name text, alone or within a longer caption.
+void ExpectCaptionsNameTheirCommands(HMENU menu, const std::map<UINT, int>& nameTexts, int* checked) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = ::GetSubMenu(menu, i)) {
+      ExpectCaptionsNameTheirCommands(sub, nameTexts, checked);
+      continue;
+    }
+    const UINT id = ::GetMenuItemID(menu, i);
+    auto it = nameTexts.find(id);
+    if (it == nameTexts.end()) continue;
+    const std::string caption = PlainCaption(GetMenuStringOf(menu, static_cast<UINT>(i), MF_BYPOSITION));
+    const std::string name = PlainCaption(ShellText(it->second));
+    ASSERT_FALSE(name.empty()) << id;
+    EXPECT_NE(caption.find(name), std::string::npos) << "item " << id << " reads \"" << caption
+                                                     << "\" but runs \"" << name << "\"";
+    ++*checked;
+  }
+}
+
+TEST_F(MenusTest, EveryScriptedMenuItemsCaptionNamesItsCommand) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  std::map<UINT, int> nameTexts;  // command id -> the text of its name
+  for (int i = 0; i < g_commandTable.GetRecordCount(); ++i) {
+    const CommandRecord* r = g_commandTable.GetRecord(i);
+    nameTexts[r->number] = r->word0;
+  }
+  ASSERT_GT(nameTexts.size(), 100u);
+  struct Row {
+    MenuTable table;
+    UINT resource;
+    int16_t trim;
+  };
+  const Row rows[] = {{MenuTable::kMainScreen, CVekApp::kMainFrameResource, 1},
+                      {MenuTable::kFiles, CVekApp::kFilesResource, 1},
+                      {MenuTable::kPattern, CVekApp::kPatternResource, 1},
+                      {MenuTable::kPattern, CVekApp::kPatternResource, 0},
+                      {MenuTable::kGrading, CVekApp::kGradingResource, 1},
+                      {MenuTable::kPlot, CVekApp::kPlotResource, 1}};
+  int checked = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "menu " << row.resource << ", trim " << row.trim);
+    g_trimDesignMenu = row.trim;
+    HMENU menu = ::LoadMenu(nullptr, row.resource);
+    ASSERT_NE(menu, nullptr);
+    CMenu wrapper;
+    wrapper.Attach(menu);
+    m_app->m_pCurrentTemplate = Module(row.table);
+    frame->BuildMenus(&wrapper, 0);
+    ExpectCaptionsNameTheirCommands(menu, nameTexts, &checked);
+  }
+  // The design menu's Draw and Edit items alone are more than this.
+  EXPECT_GT(checked, 50);
 }
 
 TEST_F(MenusTest, TheDesignMenuIsTrimmedOrShowsItsOtherTexts) {
