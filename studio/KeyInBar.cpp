@@ -27,6 +27,16 @@ BEGIN_MESSAGE_MAP(CKeyInValueEdit, CEdit)
   ON_CONTROL_REFLECT(EN_SETFOCUS, OnSetFocusReflect)
 END_MESSAGE_MAP()
 
+IMPLEMENT_DYNAMIC(CKeyInList, CListCtrl)
+BEGIN_MESSAGE_MAP(CKeyInList, CListCtrl)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNAMIC(CHoverBitmapButton, CButton)
+BEGIN_MESSAGE_MAP(CHoverBitmapButton, CButton)
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
 IMPLEMENT_DYNAMIC(CKeyInBar, CSizingControlBar)
 BEGIN_MESSAGE_MAP(CKeyInBar, CSizingControlBar)
   ON_COMMAND_RANGE(CKeyInBar::kIdTypeFirst, CKeyInBar::kIdTypeFirst + 2, OnKeyInType)
@@ -38,6 +48,9 @@ BEGIN_MESSAGE_MAP(CKeyInBar, CSizingControlBar)
   ON_COMMAND(CKeyInBar::kIdLayerButton, OnLayerStripToggle)
   ON_COMMAND_RANGE(CKeyInBar::kIdKeyFirst, CKeyInBar::kIdKeyFirst + 34, OnKeypadButton)
   ON_WM_HSCROLL()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
+  ON_MESSAGE(CHoverBitmapButton::kHoverMessage, OnVariantHover)
 END_MESSAGE_MAP()
 
 namespace {
@@ -62,15 +75,17 @@ enum : int {
   kTextFormulaValue = 508,
 };
 
-// The variant commands: the slot of their choice and their buttons.
+// The variant commands: the slot of their choice, their buttons and the text of the
+// first button's tip (the others follow).
 struct VariantRow {
   int32_t command;
   int16_t slot;
   int16_t buttons;
+  int tipFirst;
 };
 constexpr VariantRow kVariantRows[] = {
-    {14009, 1, 3}, {14019, 4, 2}, {14008, 5, 3}, {14020, 6, 2}, {14022, 7, 3},
-    {14023, 8, 4}, {14007, 9, 8}, {14701, 10, 2},
+    {14009, 1, 3, 21554}, {14019, 4, 2, 21560}, {14008, 5, 3, 21571}, {14020, 6, 2, 21562},
+    {14022, 7, 3, 21564}, {14023, 8, 4, 21567}, {14007, 9, 8, 21574}, {14701, 10, 2, 21582},
 };
 const VariantRow* FindVariant(int32_t command) {
   for (const VariantRow& r : kVariantRows)
@@ -142,6 +157,16 @@ void CKeyInValueEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   CEdit::OnChar(ch, repeat, flags);
 }
 
+void CKeyInList::OnLButtonDown(UINT flags, CPoint p) {
+  CListCtrl::OnLButtonDown(flags, p);
+  if (m_bar != nullptr) m_bar->OnListClick(p);
+}
+
+void CHoverBitmapButton::OnMouseMove(UINT flags, CPoint p) {
+  if (CWnd* parent = GetParent()) parent->SendMessage(kHoverMessage, 0, 0);
+  CButton::OnMouseMove(flags, p);
+}
+
 void CKeyInValueEdit::OnSetFocusReflect() {
   if (m_bar == nullptr) return;
   if (CKeyInBarHost* host = m_bar->GetHost()) host->SetKeyInTarget(this);
@@ -202,6 +227,7 @@ void CKeyInBar::CreateControls(CFont* systemFont) {
   m_factorEdits[0].Create(child | WS_BORDER, CRect(219, 69, 254, 89), this, kIdFactor1);
   m_factorEdits[1].Create(child | WS_BORDER, CRect(261, 69, 296, 89), this, kIdFactor2);
   m_list.Create(child | LVS_REPORT, CRect(315, 3, 990, 87), this, kIdList);
+  m_list.Attach(this);
   for (int q = 0; q < 4; ++q)
     m_ruleButtons[q].Create("", child | BS_PUSHBUTTON, CRect(315, 3 + 20 * q, 379, 23 + 20 * q), this, kIdRuleFirst + q);
   const int ruleTexts[4] = {kTextStep, kTextAddStep, kTextApply, kTextCancel};
@@ -235,6 +261,7 @@ void CKeyInBar::CreateControls(CFont* systemFont) {
   for (CButton& b : m_checks) font(b);
   for (CKeyInValueEdit& e : m_edits) font(e);
   for (CButton& b : m_variants) font(b);
+  m_tip.Create(this, systemFont);
   m_firstLayer = 0;
   KeyInType() = ReadKeyBarType();
   Refresh();
@@ -322,11 +349,14 @@ void CKeyInBar::OnKeyInType(UINT id) {
 
 void CKeyInBar::OnKeypadButton(UINT id) {
   if (id < kIdKeyFirst || id >= kIdKeyFirst + kKeys) return;
+  TypeIntoTarget(WindowText(m_keys[id - kIdKeyFirst]).GetString());
+}
+
+void CKeyInBar::TypeIntoTarget(const std::string& key) {
   CEdit* status = m_host != nullptr ? m_host->GetStatusInput() : nullptr;
   CWnd* target = m_host != nullptr ? m_host->GetKeyInTarget() : nullptr;
   if (target == nullptr) target = status;
   if (target == nullptr || target->m_hWnd == nullptr) return;
-  const std::string key = WindowText(m_keys[id - kIdKeyFirst]).GetString();
   std::string text = WindowText(*target).GetString();
   if (key == "CR") {
     // Only the status-bar input hands its text to the running command.
@@ -380,6 +410,28 @@ void CKeyInBar::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
 }
 
 // ---- the list
+
+void CKeyInBar::OnListClick(CPoint p) {
+  const int16_t type = KeyInType();
+  if (type != 1 && type != 2) return;
+  int row = -1;
+  for (int i = 0, n = m_list.GetItemCount(); i < n && row < 0; ++i) {
+    CRect r;
+    if (::SendMessage(m_list.m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) != 0 &&
+        p.y >= r.top && p.y < r.bottom)
+      row = i;
+  }
+  int column = -1;
+  for (int c = 0, left = 0; c < m_listColumns && column < 0; ++c) {
+    const int right = left + m_list.GetColumnWidth(c);
+    if (p.x >= left && p.x < right) column = c;
+    left = right;
+  }
+  if (KeyInListEntry(type, m_command > 0, row, column) < 0) return;
+  const CString name = m_list.GetItemText(row, KeyInListNameColumn(type, column));
+  if (name.IsEmpty()) return;  // a cell past the last entry
+  TypeIntoTarget("[" + std::string(name.GetString()) + "]");
+}
 
 void CKeyInBar::ClearList() {
   m_list.DeleteAllItems();
@@ -888,4 +940,61 @@ void CKeyInBar::MoveEditFocus(CWnd* edit, UINT key) {
     else if (key == VK_RIGHT) to = (k + 2) % kEdits;
   }
   m_edits[to].SetFocus();
+}
+
+// ---- the variant tips
+
+void CKeyInBar::StopVariantTip(int32_t command, int16_t button) {
+  if (m_hWnd != nullptr) KillTimer(kTipTimer);
+  m_tip.Hide();
+  m_tipCommand = command;
+  m_tipButton = button;
+}
+
+void CKeyInBar::TrackVariantTip(CPoint p) {
+  if (m_command == 0) {
+    if (m_hWnd != nullptr) KillTimer(kTipTimer);
+    m_tip.Hide();
+    return;
+  }
+  const VariantRow* row = FindVariant(m_command);
+  const int q = VariantButtonAt(row != nullptr ? row->buttons : 0, p.x, p.y);
+  if (q < 0) {
+    StopVariantTip(-1, -1);
+    return;
+  }
+  if (m_command == m_tipCommand && q == m_tipButton) return;  // the timer runs for it already
+  StopVariantTip(m_command, static_cast<int16_t>(q));
+  if (m_hWnd != nullptr) SetTimer(kTipTimer, kTipDelay, nullptr);
+}
+
+void CKeyInBar::OnMouseMove(UINT flags, CPoint p) {
+  TrackVariantTip(p);
+  CSizingControlBar::OnMouseMove(flags, p);
+}
+
+LRESULT CKeyInBar::OnVariantHover(WPARAM, LPARAM) {
+  CPoint p;
+  ::GetCursorPos(&p);
+  ScreenToClient(&p);
+  TrackVariantTip(p);
+  return 0;
+}
+
+void CKeyInBar::OnTimer(UINT_PTR id) {
+  if (id == kTipTimer) {
+    const VariantRow* row = FindVariant(m_tipCommand);
+    const CString text = row != nullptr && m_tipButton >= 0 && m_tipButton < row->buttons
+                             ? Text(row->tipFirst + m_tipButton)
+                             : CString();
+    if (!text.IsEmpty()) {
+      CPoint p;
+      ::GetCursorPos(&p);
+      ScreenToClient(&p);
+      m_tip.SetText(text);
+      m_tip.Show(p + CSize(12, 20));
+    }
+    KillTimer(kTipTimer);
+  }
+  CSizingControlBar::OnTimer(id);
 }

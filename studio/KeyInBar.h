@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/SizingBar.h"
 #include "studio/KeyInEntry.h"
+#include "studio/VekTipWnd.h"
 
 class CKeyInBar;
 class CPatternData;
@@ -67,6 +68,28 @@ class CKeyInValueEdit : public CEdit {
   CKeyInBar* m_bar = nullptr;
 };
 
+// The bar's list: in the size-table and variables types a left click types the entry
+// under the pointer, as "[name]", into the key-in target.
+class CKeyInList : public CListCtrl {
+  DECLARE_DYNAMIC(CKeyInList)
+ public:
+  void Attach(CKeyInBar* bar) { m_bar = bar; }
+  void OnLButtonDown(UINT flags, CPoint p);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CKeyInBar* m_bar = nullptr;
+};
+
+// A variant button: tells its parent of every mouse move over it (for the tips).
+class CHoverBitmapButton : public CButton {
+  DECLARE_DYNAMIC(CHoverBitmapButton)
+ public:
+  static constexpr UINT kHoverMessage = WM_USER + 809;
+  void OnMouseMove(UINT flags, CPoint p);
+  DECLARE_MESSAGE_MAP()
+};
+
 class CKeyInBar : public CSizingControlBar {
   DECLARE_DYNAMIC(CKeyInBar)
 
@@ -93,6 +116,7 @@ class CKeyInBar : public CSizingControlBar {
   static constexpr int kEdits = 20;
   static constexpr int kVariants = 12;
   static constexpr UINT kTipTimer = 1832;
+  static constexpr UINT kTipDelay = 600;  // ms the pointer rests on a variant before its tip
 
   CKeyInBar();
   ~CKeyInBar() override;
@@ -111,6 +135,8 @@ class CKeyInBar : public CSizingControlBar {
   void OnKeypadButton(UINT id);
   void OnLayerStripToggle();
   void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+  // A click at `p` (list client) on the list: its entry typed as "[name]".
+  void OnListClick(CPoint p);
 
   // ---- the grading-rule entry
   // The grading command the controller runs (0 none), set before BeginRuleInput.
@@ -129,6 +155,15 @@ class CKeyInBar : public CSizingControlBar {
   void BuildSizeNames(std::vector<CString>& names) const;
   // The choice stored for a variant command (0 for another command).
   int16_t ChosenVariant(int32_t command) const;
+  // The variant tips: the pointer at `p` (bar client) starts, keeps or stops the tip
+  // timer; the timer shows the tip of the button it ran for.
+  void OnMouseMove(UINT flags, CPoint p);
+  LRESULT OnVariantHover(WPARAM, LPARAM);
+  void TrackVariantTip(CPoint p);
+  void OnTimer(UINT_PTR id);
+  int32_t GetTipCommand() const { return m_tipCommand; }
+  int16_t GetTipButton() const { return m_tipButton; }
+  CVekTipWnd& GetTip() { return m_tip; }
 
   // ---- the measurement panel (KeyInMeasure.cpp)
   void Measure(int16_t mode, const CGeoRef& first, const CGeoRef& second);
@@ -154,12 +189,12 @@ class CKeyInBar : public CSizingControlBar {
   int16_t GetRuleKind() const { return m_ruleKind; }
   int GetListColumnCount() const { return m_listColumns; }
   const int16_t* GetVariantChoices() const { return m_choices; }
-  CListCtrl& GetList() { return m_list; }
+  CKeyInList& GetList() { return m_list; }
   CKeyInValueEdit& GetValueEdit(int k) { return m_edits[k]; }
   CButton& GetRuleCheck(int c) { return m_checks[c]; }
   CButton& GetRuleButton(int q) { return m_ruleButtons[q]; }
   CButton& GetKey(int k) { return m_keys[k]; }
-  CButton& GetVariantButton(int q) { return m_variants[q]; }
+  CHoverBitmapButton& GetVariantButton(int q) { return m_variants[q]; }
   CStatic& GetRuleLabel(int u) { return m_labels[u]; }
   CButton& GetFactorButton() { return m_factorButton; }
   CEdit& GetFactorEdit(int u) { return m_factorEdits[u]; }
@@ -199,6 +234,9 @@ class CKeyInBar : public CSizingControlBar {
   int VariantCount() const;
   int EditIndex(CWnd* edit) const;
   void ShowControl(CWnd& w, bool show);
+  // Types `key` into the key-in target as the keypad does.
+  void TypeIntoTarget(const std::string& key);
+  void StopVariantTip(int32_t command, int16_t button);
   void MeasureDistances();
   void MeasureAngle();
   void MeasureGroups();
@@ -223,7 +261,7 @@ class CKeyInBar : public CSizingControlBar {
   float m_extra = 0;
   int16_t m_choices[kVariantSlots] = {};
   CRect m_repaintRect;
-  CListCtrl m_list;
+  CKeyInList m_list;
   CWnd* m_currentEdit = nullptr;
   CFont m_font;
   CButton m_keys[kKeys];
@@ -239,11 +277,14 @@ class CKeyInBar : public CSizingControlBar {
   CGeoRef m_firstRef{};
   CGeoRef m_secondRef{};
   int m_listColumns = 0;
-  CButton m_variants[kVariants];
+  CHoverBitmapButton m_variants[kVariants];
   uint8_t m_variantSelected[kVariants] = {};
   int16_t m_layerStrip = 0;
   CButton m_layerButton;
   CScrollBar m_layerScroll;
   int32_t m_firstLayer = 0;
   int32_t m_lastFirstLayer = 0;
+  CVekTipWnd m_tip;
+  int32_t m_tipCommand = -1;
+  int16_t m_tipButton = -1;
 };

@@ -69,6 +69,33 @@ std::string Extra(const std::string& rule, float extra) {
 
 }  // namespace
 
+int KeyInListEntry(int16_t type, bool running, int row, int column) {
+  if (row < 0 || column < 0) return -1;
+  int perGroup = 0, groups = 0;
+  if (type == 1) {
+    perGroup = 3;
+    groups = running ? 3 : 4;
+  } else if (type == 2) {
+    perGroup = 2;
+    groups = running ? 4 : 5;
+  } else {
+    return -1;
+  }
+  if (column / perGroup >= groups) return -1;
+  return row * groups + column / perGroup;
+}
+
+int KeyInListNameColumn(int16_t type, int column) {
+  const int perGroup = type == 1 ? 3 : 2;
+  return column / perGroup * perGroup;
+}
+
+int VariantButtonAt(int buttons, int x, int y) {
+  if (y <= 23 || y >= 73) return -1;
+  const int q = (x - 390) / 48;  // truncating toward zero: just left of 390 is still 0
+  return q >= 0 && q < buttons ? q : -1;
+}
+
 KeypadResult ApplyKeypadKey(const std::string& original, int selStart, int selEnd, const std::string& key) {
   const std::string text = CutAt(original, kKeypadMaxBytes);
   const int chars = CharCount(text);

@@ -16,6 +16,17 @@ struct KeypadResult {
 inline constexpr int kKeypadMaxBytes = 127;
 KeypadResult ApplyKeypadKey(const std::string& text, int selStart, int selEnd, const std::string& key);
 
+// The entry of the key-in list under the cell (row, column), -1 for none: the size
+// table (type 1) lists its entries in groups of three columns, the variables (type 2)
+// in groups of two, four and five groups a row, one fewer while a grading command runs.
+int KeyInListEntry(int16_t type, bool running, int row, int column);
+// The entry's first column (its name) for a cell of the list.
+int KeyInListNameColumn(int16_t type, int column);
+// The variant button under a point of the bar (bar client) when `buttons` variant
+// buttons are shown, -1 for none: the buttons are 48 pixels wide from x 390, between
+// y 23 and 73 (both outside).
+int VariantButtonAt(int buttons, int x, int y);
+
 // Rows kinds of the rule entry: which of the dx and dy rows take values.
 enum : int16_t {
   kRowsNone = 0,

@@ -3,6 +3,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 #include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/MeasureNameDlg.h"
 
 CEdit* CFrameKeyInLink::GetStatusInput() { return m_frame.m_inputEdit.m_hWnd != nullptr ? &m_frame.m_inputEdit : nullptr; }
 
@@ -37,4 +38,15 @@ int16_t CFrameKeyInLink::ChosenVariant(uint16_t command) { return m_frame.m_keyI
 
 void CFrameKeyInLink::CheckMenuItem(int32_t command) {
   if (HMENU menu = ::GetMenu(m_frame.m_hWnd)) ::CheckMenuItem(menu, static_cast<UINT>(command), MF_CHECKED);
+}
+
+bool CFrameKeyInLink::AskNames(int16_t mode, std::vector<MeasureName>* names) {
+  CMeasureNameDialog dialog(&m_frame);
+  dialog.m_mode = mode;
+  if (dialog.DoModal() != IDOK) return false;
+  if (names == nullptr) return true;
+  names->clear();
+  const int count = mode == 1 ? CMeasureNameDialog::kNames : 1;
+  for (int k = 0; k < count; ++k) names->push_back(MeasureName{dialog.m_names[k], dialog.m_use[k]});
+  return true;
 }

@@ -1,13 +1,14 @@
 // The key-in bar joined to the main frame: what the bar asks of the frame (its
-// status-bar input, the key-in target, the active window, the command hub) and what
-// the controller's key-in steps ask of the bar, in one object the frame owns.
+// status-bar input, the key-in target, the active window, the command hub, the names
+// a measurement is saved under) and what the controller's key-in steps ask of the
+// bar, in one object the frame owns.
 #pragma once
 #include "control/KeyInSteps.h"
 #include "studio/KeyInBar.h"
 
 class CMainFrame;
 
-class CFrameKeyInLink : public CKeyInBarHost, public CKeyInBarPort {
+class CFrameKeyInLink : public CKeyInBarHost, public CKeyInBarPort, public CMeasureNamePort {
  public:
   explicit CFrameKeyInLink(CMainFrame& frame) : m_frame(frame) {}
 
@@ -28,6 +29,9 @@ class CFrameKeyInLink : public CKeyInBarHost, public CKeyInBarPort {
   void Refresh() override;
   int16_t ChosenVariant(uint16_t command) override;
   void CheckMenuItem(int32_t command) override;
+
+  // ---- CMeasureNamePort: the measure name dialog over the frame
+  bool AskNames(int16_t mode, std::vector<MeasureName>* names) override;
 
  private:
   CMainFrame& m_frame;

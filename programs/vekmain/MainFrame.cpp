@@ -99,6 +99,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::RegisterPorts() {
   g_designController.SetFramePort(this);
   m_keyInBar.SetHost(&m_keyInLink);
+  m_keyInBar.SetNamePort(&m_keyInLink);
   if (CVekApp* app = GetVekApp()) app->GetStepFamilies().SetKeyInBar(&m_keyInLink);
   SetMainFramePort(this);
   SetSaveDialogPort(&m_saveDialogs);

@@ -17,6 +17,7 @@
 #include "base/ParFile.h"
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
+#include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
 #include "geometry/GeometryEngine.h"
@@ -423,6 +424,104 @@ TEST_F(KeyInBarTest, EachPickedPointSumsTheNamedPointNearestItself) {
   const CGeoRef both = g_geometry.MakeCompositeFromArray(picks, 2);
   m_bar.Measure(7, both, both);
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(m_bar.GetValues().v[0][i], 1001.0f) << i;
+}
+
+
+TEST_F(KeyInBarTest, AClickOnAListEntryTypesItsNameInBrackets) {
+  MakeSizes(2);
+  CLabeledTable& table = m_pattern->GetSizeTable();
+  table.Clear();
+  for (const char* size : {"S", "M", "L", "XL"}) table.AppendRow(static_cast<int>(std::strlen(size)), size);
+  for (const char* label : {"Bust", "Waist", "Hip", "Back", "Neck"}) table.AppendColumn(static_cast<int>(std::strlen(label)), label);
+  CKeyInList& list = m_bar.GetList();
+  // A click at a cell (list client): its row's rectangle, x from the list's left.
+  auto clickCell = [&](int row, int x) {
+    CRect r;
+    ASSERT_NE(::SendMessage(list.m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)), 0);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.top + 2));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, r.top + 2));
+  };
+  Click(CKeyInBar::kIdTypeFirst + 1);
+  ASSERT_EQ(list.GetItemCount(), 2);
+  struct Row {
+    const char* before;
+    int selStart, selEnd;
+    int row, x;
+    const char* after;
+  } rows[] = {
+      {"", 0, 0, 1, 10, "[Neck]"},                  // second row, first group
+      {"2*", 2, 2, 0, 64 + 42 + 10, "2*[Bust]"},     // the sub-label column names the same entry
+      {"1+2", 1, 2, 0, 168 + 5, "1[Waist]2"},        // a selection is replaced
+      {"x", 1, 1, 1, 168 + 5, "x"},                  // a cell past the last entry
+      {"x", 1, 1, 0, 4 * 168 + 5, "x"},              // right of the last column
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.after);
+    m_host.status.SetWindowText(r.before);
+    m_host.status.SetSel(r.selStart, r.selEnd);
+    clickCell(r.row, r.x);
+    EXPECT_EQ(TextOf(m_host.status), r.after);
+  }
+  int start = 0, end = 0;
+  m_host.status.SetWindowText("");
+  clickCell(0, 10);
+  m_host.status.GetSel(start, end);
+  EXPECT_EQ(start, 6);  // behind "[Bust]"
+  EXPECT_EQ(end, 6);
+
+  // While a grading command runs the groups are three a row and the names go to its edit.
+  m_bar.SetGradingCommand(14001);
+  m_bar.BeginRuleInput(0);
+  ASSERT_NE(m_host.target, nullptr);
+  m_host.target->SetWindowText("");
+  clickCell(1, 10);
+  EXPECT_EQ(TextOf(*m_host.target), "[Back]");
+
+  // The values type lists nothing to pick.
+  m_bar.SetGradingCommand(0);
+  m_host.target = nullptr;
+  Click(CKeyInBar::kIdTypeFirst);
+  m_host.status.SetWindowText("");
+  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 30));
+  EXPECT_EQ(TextOf(m_host.status), "");
+}
+
+TEST_F(KeyInBarTest, AVariantTipShowsAfterItsTimerAndGoesWithThePointer) {
+  const std::string table = "21555,Second variant\n";
+  g_textTable.Parse(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  MakeSizes(1);
+  m_bar.SetGradingCommand(14009);
+  m_bar.BeginRuleInput(1);
+  const CPoint second(390 + 48 + 5, 40);
+  m_bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.x, second.y));
+  EXPECT_EQ(m_bar.GetTipCommand(), 14009);
+  EXPECT_EQ(m_bar.GetTipButton(), 1);
+  EXPECT_FALSE(m_bar.GetTip().IsShown());  // not before the timer
+  m_bar.SendMessage(WM_TIMER, CKeyInBar::kTipTimer, 0);
+  EXPECT_TRUE(m_bar.GetTip().IsShown());
+  EXPECT_EQ(m_bar.GetTip().GetText(), "Second variant");
+  // Moving on the same button keeps the tip; off the buttons it goes.
+  m_bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.x + 3, second.y));
+  EXPECT_TRUE(m_bar.GetTip().IsShown());
+  m_bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.x, 80));
+  EXPECT_FALSE(m_bar.GetTip().IsShown());
+  EXPECT_EQ(m_bar.GetTipCommand(), -1);
+  EXPECT_EQ(m_bar.GetTipButton(), -1);
+  // A button past the command's three: no tip timer.
+  m_bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(390 + 48 * 3 + 5, 40));
+  EXPECT_EQ(m_bar.GetTipButton(), -1);
+  // The variant button itself reports the pointer through the hover message.
+  CPoint onFirst(390 + 5, 40);
+  m_bar.ClientToScreen(&onFirst);
+  ::SetCursorPos(onFirst.x, onFirst.y);
+  m_bar.GetVariantButton(0).SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 16));
+  EXPECT_EQ(m_bar.GetTipButton(), 0);
+  // With the command over the tip timer stops.
+  m_bar.SetGradingCommand(0);
+  m_bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.x, second.y));
+  EXPECT_FALSE(m_bar.GetTip().IsShown());
+  const std::string none;
+  g_textTable.Parse(reinterpret_cast<const uint8_t*>(none.data()), 0);
 }
 
 }  // namespace

@@ -272,4 +272,46 @@ TEST(RuleFileTest, PointAndElementRulesKeepTheVariantChoices) {
   EXPECT_EQ(ReadKeyBarType(), 2);
 }
 
+
+TEST(KeyInListTest, ACellNamesTheEntryOfItsGroup) {
+  struct Row {
+    int16_t type;
+    bool running;
+    int row, column;
+    int entry, nameColumn;
+  } rows[] = {
+      {1, false, 0, 0, 0, 0},   {1, false, 0, 5, 1, 3},  {1, false, 1, 11, 7, 9},
+      {1, false, 0, 12, -1, 0},  // past the fourth group
+      {1, true, 1, 2, 3, 0},    {1, true, 1, 8, 5, 6},   {1, true, 0, 9, -1, 0},
+      {2, false, 0, 9, 4, 8},   {2, false, 2, 3, 11, 2}, {2, false, 0, 10, -1, 0},
+      {2, true, 1, 7, 7, 6},    {2, true, 0, 8, -1, 0},
+      {0, false, 0, 0, -1, 0},  {3, false, 0, 0, -1, 0},  // values and measurements type nothing
+      {1, false, -1, 0, -1, 0}, {2, false, 0, -1, -1, 0},  // no row or column under the pointer
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "type " << r.type << " running " << r.running << " cell " << r.row << ","
+                                    << r.column);
+    EXPECT_EQ(KeyInListEntry(r.type, r.running, r.row, r.column), r.entry);
+    if (r.entry >= 0) {
+      EXPECT_EQ(KeyInListNameColumn(r.type, r.column), r.nameColumn);
+    }
+  }
+}
+
+TEST(VariantTipTest, TheButtonUnderThePointCountsOnlyInsideTheBand) {
+  struct Row {
+    int buttons, x, y, button;
+  } rows[] = {
+      {3, 390, 24, 0},  {3, 437, 72, 0}, {3, 438, 40, 1}, {3, 533, 40, 2},
+      {3, 534, 40, -1},                   // the fourth of three
+      {3, 400, 23, -1}, {3, 400, 73, -1},  // the band's edges are outside
+      {3, 389, 40, 0},                     // a step left of the first still truncates to it
+      {3, 341, 40, -1}, {0, 400, 40, -1}, {8, 390 + 48 * 7, 40, 7},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.buttons << " buttons at " << r.x << "," << r.y);
+    EXPECT_EQ(VariantButtonAt(r.buttons, r.x, r.y), r.button);
+  }
+}
+
 }  // namespace
