@@ -21,7 +21,9 @@ BOOL CVekTipWnd::Create(CWnd* owner, CFont* systemFont) {
   lf.lfHeight = kFontHeight;
   m_font.DeleteObject();
   m_font.CreateFontIndirect(&lf);
-  return CreateEx(0, nullptr, nullptr, WS_POPUP | WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), owner, 0);
+  // A popup owned by `owner`, not its child: a child would be clipped to the owner and
+  // placed in its client coordinates, where the screen position put it out of sight.
+  return CreateEx(0, nullptr, nullptr, WS_POPUP | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), owner, 0);
 }
 
 void CVekTipWnd::SetText(const char* text) {

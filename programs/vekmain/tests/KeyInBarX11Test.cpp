@@ -1,8 +1,10 @@
 // The key-in bar in the studio on a private Xvfb, with the sample bodice open: each
 // of its faces clicked with xdotool and photographed (pictures/keyin_*.png): the
-// keypad typing into the status-bar input, the size table, the variables, the
-// grading-rule entry with a value typed on the keypad and spread over the sizes, and
-// a measurement of two of the bodice's elements in every size.
+// keypad typing into the status-bar input, the size table with an entry clicked into
+// the input, the variables, the grading-rule entry with a value typed on the keypad
+// and spread over the sizes, a variant command's buttons with the tip of the one the
+// pointer rests on, and a measurement of two of the bodice's elements in every size
+// with the dialog that names it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,6 +119,15 @@ TEST_F(KeyInBarX11Test, EachFaceOfTheBarIsShownAndTyped) {
   ChooseType(1);
   EXPECT_GT(Bar().GetList().GetItemCount(), 0);
   Shot("keyin_size_table.png");
+  // The first entry clicked: its name goes into the status input, in brackets.
+  Frame()->m_inputEdit.SetWindowText("");
+  CRect first;
+  ASSERT_NE(::SendMessage(Bar().GetList().m_hWnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)), 0);
+  const std::string entry = uitest::At(Bar().GetList().m_hWnd, 20, first.top + first.Height() / 2);
+  EXPECT_TRUE(uitest::ClickUntil(m_server, entry, [&] { return TextOf(&Frame()->m_inputEdit).Left(1) == "["; }));
+  const CString picked = TextOf(&Frame()->m_inputEdit);
+  EXPECT_EQ(picked, "[" + Bar().GetList().GetItemText(0, 0) + "]");
+  Shot("keyin_list_pick.png");
 
   ChooseType(2);
   Shot("keyin_variables.png");
@@ -137,6 +148,34 @@ TEST_F(KeyInBarX11Test, EachFaceOfTheBarIsShownAndTyped) {
   Shot("keyin_rule.png");
   ClickControl(Bar().GetRuleButton(3), [&] { return Bar().GetGradingCommand() == 0; });  // cancel
 
+  // A variant command: the pointer rests on the second button until its tip shows.
+  Bar().SetGradingCommand(14009);
+  Bar().BeginRuleInput(1);
+  uitest::PumpFor(400);
+  ASSERT_TRUE(Bar().GetVariantButton(1).IsWindowVisible());
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + uitest::Middle(Bar().GetVariantButton(1).m_hWnd)));
+  uitest::PumpFor(3000, [&] { return Bar().GetTip().IsShown(); });
+  EXPECT_TRUE(Bar().GetTip().IsShown());
+  EXPECT_EQ(Bar().GetTip().GetText(), "Variant 2");
+  Shot("keyin_variant_tip.png");
+  // On the screen, over the bar: the tip's own background just inside its border.
+  {
+    CRect tip;
+    Bar().GetTip().GetWindowRect(&tip);
+    Display* dpy = XOpenDisplay(m_server.c_str());
+    ASSERT_NE(dpy, nullptr);
+    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), tip.left + 1, tip.top + 1, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(shot, nullptr);
+    const unsigned long p = XGetPixel(shot, 0, 0);
+    XDestroyImage(shot);
+    XCloseDisplay(dpy);
+    const COLORREF screen = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    EXPECT_EQ(screen, GetSysColor(COLOR_INFOBK));
+  }
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove 5 5"));
+  Bar().SetGradingCommand(0);
+  Bar().Refresh();
+
   // A measurement: the length of two elements in every shown size.
   const CGeoRef picks = PickTwoElements();
   ASSERT_NE(CGeometryEngine::GetComponentCount(picks), 0);
@@ -146,6 +185,15 @@ TEST_F(KeyInBarX11Test, EachFaceOfTheBarIsShownAndTyped) {
   EXPECT_GT(Bar().GetList().GetItemCount(), 0);
   EXPECT_GT(Bar().GetValues().v[2][0], 0.0f);
   Shot("keyin_measure.png");
+  // Saved as variables: the dialog asks for the name.
+  uitest::DialogScript names;
+  names.Then([&](HWND h) {
+    ::SetWindowText(::GetDlgItem(h, 2049), "Chain");
+    Shot("keyin_measure_names.png");
+    ::SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+  });
+  Bar().SendMessage(WM_COMMAND, CKeyInBar::kIdSaveVariables, 0);
+  EXPECT_TRUE(names.Done());
 }
 
 }  // namespace
