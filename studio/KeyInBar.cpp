@@ -626,6 +626,8 @@ void CKeyInBar::LayoutVariantButtons() {
   const VariantRow* row = FindVariant(m_command);
   const bool on = m_layerStrip == 0 && m_command > 0 && m_grid.rowsKind == kRowsNone && row != nullptr;
   const int count = on ? row->buttons : 0;
+  // The buttons gone, their tip goes with them: the pointer may never cross the bar again.
+  if (count == 0 && (m_tipCommand != -1 || m_tip.IsShown())) StopVariantTip(-1, -1);
   for (int q = 0; q < kVariants; ++q) {
     if (q >= count) {
       ShowControl(m_variants[q], false);

@@ -516,8 +516,13 @@ TEST_F(KeyInBarTest, AVariantTipShowsAfterItsTimerAndGoesWithThePointer) {
   ::SetCursorPos(onFirst.x, onFirst.y);
   m_bar.GetVariantButton(0).SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 16));
   EXPECT_EQ(m_bar.GetTipButton(), 0);
-  // With the command over the tip timer stops.
+  // With the command over the tip goes, even without the pointer crossing the bar.
+  m_bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.x, second.y));
+  m_bar.SendMessage(WM_TIMER, CKeyInBar::kTipTimer, 0);
+  ASSERT_TRUE(m_bar.GetTip().IsShown());
   m_bar.SetGradingCommand(0);
+  m_bar.Refresh();
+  EXPECT_FALSE(m_bar.GetTip().IsShown());
   m_bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.x, second.y));
   EXPECT_FALSE(m_bar.GetTip().IsShown());
   const std::string none;
