@@ -34,6 +34,8 @@ inline constexpr int16_t kKeyInTypeMeasure = 3;
 class CKeyInSteps : public CStepFamily {
  public:
   explicit CKeyInSteps(CKeyInBarPort* bar = nullptr) : m_bar(bar) {}
+  // The bar is made with the main frame, after the steps are registered.
+  void SetBar(CKeyInBarPort* bar) { m_bar = bar; }
   StepAnswer RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) override;
 
  private:

@@ -133,6 +133,15 @@ void ShutDownDisplay() {
   SetMessageBoxShow(nullptr);
   std::unique_ptr<CDisplay> old;
   std::lock_guard<std::mutex> lk(S().m);
+  // What the ended session left in its thread's queue is not the next one's: a quit
+  // request (its main window closed) would otherwise come before every later input,
+  // so a display opened afterwards in the same process never saw a click or a key.
+  if (ThreadQueue* q = QueueOf(S().displayThread)) {
+    q->quit = false;
+    q->input.clear();
+    q->keyChars.clear();
+    q->clickHwnd = nullptr;
+  }
   old = std::move(Held());
   S().display = nullptr;
   S().displayThread = 0;

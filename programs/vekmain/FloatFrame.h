@@ -1,10 +1,8 @@
-// Two small windows of the shell: CVekMiniFrameWnd, the frame the main frame's bars
-// float in, and CVekTipWnd, a bordered box with one line of text that its owner shows
-// next to a point of its client area.
+// CVekMiniFrameWnd, the frame the main frame's bars float in; the tip window the
+// shell shares with the key-in bar lives with the bar (studio/VekTipWnd.h).
 #pragma once
-#include "platform/core/String.h"
-#include "platform/gdi/GdiObject.h"
 #include "platform/ui/ControlBar.h"
+#include "studio/VekTipWnd.h"
 
 class CVekMiniFrameWnd : public CMiniDockFrameWnd {
   DECLARE_DYNCREATE(CVekMiniFrameWnd)
@@ -13,36 +11,4 @@ class CVekMiniFrameWnd : public CMiniDockFrameWnd {
   // the bar (the key-in bar, a user's tool bar) stays for the next show and the save.
   void OnClose();
   DECLARE_MESSAGE_MAP()
-};
-
-class CVekTipWnd : public CWnd {
-  DECLARE_DYNAMIC(CVekTipWnd)
- public:
-  // The font's height in pixels and the box's room around the text.
-  static constexpr int kFontHeight = 13;
-  static constexpr int kExtraWidth = 7;
-  static constexpr int kExtraHeight = 2;
-
-  using CWnd::Create;
-  // A hidden popup over `owner`, whose client coordinates the tip's points use.
-  BOOL Create(CWnd* owner);
-  // The text without trailing white space.
-  void SetText(const char* text);
-  const CString& GetText() const { return m_text; }
-  // Shows the tip at `point` (owner client); 0 with no text or while it is shown.
-  int Show(CPoint point);
-  void Hide();
-  bool IsShown() const { return m_shown != 0; }
-
-  void OnPaint();
-  DECLARE_MESSAGE_MAP()
-
- private:
-  void DrawAt(CDC* dc, CPoint point);
-
-  CString m_text;
-  CWnd* m_pOwner = nullptr;
-  int m_shown = 0;
-  CPoint m_position{0, 0};
-  CFont m_font;
 };

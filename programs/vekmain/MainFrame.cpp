@@ -99,6 +99,9 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::RegisterPorts() {
   g_designController.SetFramePort(this);
   SetCandidatePickSource(this);
+  m_keyInBar.SetHost(&m_keyInLink);
+  m_keyInBar.SetNamePort(&m_keyInLink);
+  if (CVekApp* app = GetVekApp()) app->GetStepFamilies().SetKeyInBar(&m_keyInLink);
   SetMainFramePort(this);
   SetSaveDialogPort(&m_saveDialogs);
 }
@@ -106,6 +109,7 @@ void CMainFrame::RegisterPorts() {
 void CMainFrame::UnregisterPorts() {
   if (g_designController.GetFramePort() == this) g_designController.SetFramePort(nullptr);
   if (GetCandidatePickSource() == this) SetCandidatePickSource(nullptr);
+  if (CVekApp* app = GetVekApp()) app->GetStepFamilies().SetKeyInBar(nullptr);
   if (GetMainFramePort() == this) SetMainFramePort(nullptr);
   if (GetSaveDialogPort() == &m_saveDialogs) SetSaveDialogPort(nullptr);
 }
@@ -129,6 +133,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   // No stored bars (or a reset): the defaults.
   if (LoadToolBars() == 0 && CreateDefaultToolBars() == -1) return -1;
   DockControlBar(&m_keyInBar, AFX_IDW_DOCKBAR_BOTTOM);
+  m_keyInBar.CreateControls(&g_sysFont);
   DockToolBars();
   // Hidden at once, not at idle time: a window opened before then would be laid out
   // around a bar that is about to go.
@@ -486,8 +491,13 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
       g_designController.OnViewMessage(static_cast<int32_t>(code), 0, argument);
       break;
     case kInputKeyIn: {
+      const int16_t running = script != nullptr ? script->GetCommandId() : 0;
       if (!TakeTypedCommand(view)) {
-        g_designController.OnViewMessage(kInputKeyIn, argument, reinterpret_cast<intptr_t>(g_statusText.m_keyInText));
+        // Enter while a grading command runs applies the rule typed in the key-in bar.
+        if (argument == VK_RETURN && running >= 14001 && running <= 15999 && running != 14305)
+          m_keyInBar.OnRuleButton(CKeyInBar::kIdRuleFirst + 2);
+        else
+          g_designController.OnViewMessage(kInputKeyIn, argument, reinterpret_cast<intptr_t>(g_statusText.m_keyInText));
       }
       FocusInput();
       break;
@@ -505,6 +515,8 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
       ShowKeyInBarAs(Word(kWordKeyInBarShown) == 1);
       if (m_inputEdit.m_hWnd != nullptr) m_inputEdit.EnableWindow(TRUE);
       m_pKeyInTarget = nullptr;
+      m_keyInBar.SetGradingCommand(0);
+      m_keyInBar.Refresh();
       FocusInput();
       break;
     case kInputKeyUp:

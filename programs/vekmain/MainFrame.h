@@ -18,7 +18,9 @@
 #include "platform/ui/SizingBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
+#include "programs/vekmain/KeyInBarLink.h"
 #include "programs/vekmain/SaveDialogs.h"
+#include "studio/KeyInBar.h"
 #include "studio/ShellPorts.h"
 #include "studio/StatusInputEdit.h"
 #include "studio/ViewPickLoop.h"
@@ -30,8 +32,8 @@ class CStyleFile;
 class CVekView;
 
 // Words of the system attribute block the shell keeps its switches in.
-inline constexpr int16_t kWordKeyInBarMode = 21;   // 0 values, 1 size table, 2 variables, 3 measurement
-inline constexpr int16_t kWordKeyInBarShown = 22;
+// kWordKeyInBarMode (21: 0 values, 1 size table, 2 variables, 3 measurement) and
+// kWordKeyInBarShown (22) come with the key-in steps.
 inline constexpr int16_t kWordActiveModule = 24;   // 0 pattern design, 1 grading, 2 plot layout
 
 // The modules a window belongs to, by its document's template.
@@ -130,6 +132,8 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // ---- CMainFramePort (the document bases)
   void FocusInput() override;
   bool IsWheelZoomOff() const override { return m_zoomWindowOn != 0; }
+  void RefreshKeyInBar() override { m_keyInBar.Refresh(); }
+  void LayoutKeyInBar() override { m_keyInBar.FitListToBar(); }
 
   // ---- message handlers
   int OnCreate(LPCREATESTRUCT cs);
@@ -154,7 +158,8 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   CFont m_inputFont;
   CWnd* m_pKeyInTarget = nullptr;
   CStatusInputEdit m_inputEdit;
-  CSizingControlBar m_keyInBar;  // the key-in bar's place; its controls come with it
+  CKeyInBar m_keyInBar;
+  CFrameKeyInLink m_keyInLink{*this};
   std::vector<CFrameToolBar*> m_toolBars;  // frame-owned bars delete themselves with their windows
   CCommandImages m_toolImages;             // the images of the bars' commands
   CStatusBar m_wndStatusBar;

@@ -50,3 +50,8 @@ void CStudioStepFamilies::Register(CDesignController& controller) {
 void CStudioStepFamilies::Unregister(CDesignController& controller) {
   for (const Serving& s : kServing) controller.SetStepFamily(s.family, nullptr);
 }
+
+void CStudioStepFamilies::SetKeyInBar(CKeyInBarPort* bar) {
+  for (auto& family : m_owned)
+    if (auto* keyIn = dynamic_cast<CKeyInSteps*>(family.get())) keyIn->SetBar(bar);
+}

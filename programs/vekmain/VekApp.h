@@ -72,6 +72,9 @@ class CVekApp : public CWinApp {
   DWORD m_waitForFirstMs = 15000;
   // The system font's description from Attribute.ini (or the default).
   LOGFONT m_sysFont{};
+  // The execute-step families the controller runs (the main frame hands them its
+  // key-in bar).
+  CStudioStepFamilies& GetStepFamilies() { return m_stepFamilies; }
 
  private:
   // The window a newly read style goes into (steps after the read); 1 or 0.

@@ -139,4 +139,49 @@ TEST(X11DisplayTest, FrameWithViewTakesClicksAndTypingAndShowsItsPicture) {
   ShutDownDisplay();
 }
 
+
+// One session: a display opened on `server`, a frame with a view at (50, 60), a click
+// at the view's screen point (170, 150), the frame closed and the display shut down.
+// The events the view saw.
+std::vector<std::string> ClickInOneSession(const Xvfb& server) {
+  g_events.clear();
+  std::vector<std::string> seen;
+  if (!UseX11Display(server)) return seen;
+  {
+    CWinApp app("Vekora");
+    auto* tmpl = new CSingleDocTemplate(1, RUNTIME_CLASS(XDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(XView));
+    app.AddDocTemplate(tmpl);
+    CDocument* doc = tmpl->OpenDocumentFile(nullptr);
+    if (doc != nullptr) {
+      CFrameWnd* frame = doc->GetView(0)->GetParentFrame();
+      frame->MoveWindow(50, 60, 300, 200);
+      app.m_pMainWnd = frame;
+      frame->ShowWindow(SW_SHOW);
+      PumpFor(800);
+      if (RunTool(server.Name(), "mousemove 170 150 click 1")) PumpFor(3000, [] { return g_events.size() >= 2; });
+      seen = g_events;
+      frame->DestroyWindow();
+      PumpFor(100);
+    }
+  }
+  ShutDownDisplay();
+  return seen;
+}
+
+// Two displays opened in turn in one process, each on its own server: the second
+// session's window takes the pointer as the first one's did.
+TEST(X11DisplayTest, SecondSessionInOneProcessTakesClicks) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE("session " + std::to_string(session + 1));
+    Xvfb server;
+    ASSERT_TRUE(server.Ok()) << "no X server could be started";
+    const std::vector<std::string> seen = ClickInOneSession(server);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "down 120,90 1");
+    EXPECT_EQ(seen[1], "up 120,90");
+  }
+}
+
 }  // namespace

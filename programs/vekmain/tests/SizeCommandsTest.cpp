@@ -331,4 +331,53 @@ TEST_F(SizeTableCommandTest, ARemovedSizeTakesItsDataAnUncheckedOneKeepsItAndNew
             (std::vector<int32_t>{IdAt(1), IdAt(2)}));
 }
 
+
+// The names a measurement is saved under, asked in the studio's dialog: two points
+// give four names, each used only when checked and named; the others one name.
+TEST_F(StudioTest, TheMeasureNameDialogGivesTheNamesToUse) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  std::vector<MeasureName> names;
+  {
+    uitest::DialogScript script;
+    script.Then([](HWND h) {
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 2029 + k))) << k;
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 2049 + k))) << k;
+      }
+      EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 2033)));
+      ::SetWindowText(::GetDlgItem(h, 2049), " Across ");
+      ::SetWindowText(::GetDlgItem(h, 2050), "Down");
+      ::CheckDlgButton(h, 2030, BST_UNCHECKED);  // named but not wanted
+      ::SetWindowText(::GetDlgItem(h, 2052), "Seam");  // the third stays empty
+      ::SendMessage(h, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(frame->m_keyInLink.AskNames(1, &names));
+    EXPECT_TRUE(script.Done());
+  }
+  ASSERT_EQ(names.size(), 4u);
+  const struct {
+    const char* name;
+    bool used;
+  } expected[4] = {{"Across", true}, {"Down", false}, {"", false}, {"Seam", true}};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(names[static_cast<size_t>(k)].name, expected[k].name);
+    EXPECT_EQ(names[static_cast<size_t>(k)].used, expected[k].used);
+  }
+
+  // Two groups: one name under its own label; Cancel gives nothing.
+  uitest::DialogScript script;
+  script.Then([](HWND h) {
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 2029)));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 2049)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 2050)));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 2033)));
+    EXPECT_EQ(uitest::Text(h, 2033), "Length of both groups");
+    ::SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_FALSE(frame->m_keyInLink.AskNames(3, &names));
+}
+
 }  // namespace
