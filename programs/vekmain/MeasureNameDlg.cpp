@@ -21,6 +21,16 @@ BOOL CMeasureNameDialog::OnInitDialog() {
   // One name: labelled by what was measured.
   if (CWnd* label = GetDlgItem(kLabel)) {
     label->ShowWindow(four ? SW_HIDE : SW_SHOW);
+    // The label waits below the check boxes in the template and takes the first
+    // one's place when it is shown instead of them.
+    if (!four) {
+      if (CWnd* check = GetDlgItem(kFirstCheck)) {
+        RECT r;
+        check->GetWindowRect(&r);
+        ScreenToClient(&r);
+        label->MoveWindow(&r);
+      }
+    }
     char text[128] = {};
     g_textTable.Query(1, m_mode == 3 ? 21588 : 21589, text);
     if (text[0] != 0) label->SetWindowText(text);
