@@ -32,7 +32,6 @@ constexpr int16_t kWordStepInput = 8;
 constexpr uint16_t kFlagCtrl = 1;
 constexpr uint16_t kFlagShift = 2;
 constexpr int16_t kTypeLine = 2;
-constexpr int kCenter = 2;
 constexpr int kCommandSizeTable = 10504;
 
 // The list's texts.
