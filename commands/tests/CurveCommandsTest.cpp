@@ -21,6 +21,7 @@
 #include "commands/CommandGroups.h"
 #include "commands/CurveToolAdapter.h"
 #include "commands/DrawToolAdapter.h"
+#include "commands/tests/SizedCommands.h"
 #include "formula/CommandScript.h"
 #include "formula/CurveSet.h"
 #include "formula/ParametricPattern.h"
@@ -32,41 +33,8 @@
 
 namespace {
 
-constexpr int16_t kWordApplyChecked = 61;
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// One input of a run: a click ('P'), a right click ('R') or a typed text ('T').
-struct Input {
-  char kind;
-  float x = 0, y = 0;
-  const char* text = "";
-};
-
-class CurveCommandsTest : public ::testing::Test {
+class CurveCommandsTest : public SizedCommandsTest {
  protected:
-  void SetUp() override {
-    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
-    ASSERT_FALSE(commands.empty());
-    table.LoadBytes(&commands, nullptr);
-    m_apply = g_sysAttr.m_words[kWordApplyChecked];
-  }
-  void TearDown() override { g_sysAttr.m_words[kWordApplyChecked] = m_apply; }
-  // Sizes S, M and L (S the master), all checked and worked on together.
-  void ThreeSizes() {
-    for (const char* name : {"S", "M", "L"}) sized.GetPieceTable().AddPiece(name);
-    for (int i = 1; i <= 3; ++i) {
-      pieces.push_back(sized.GetPieceTable().GetPieceIdAt(i));
-      sized.GetPieceTable().SetPieceChecked(pieces.back(), 1);
-    }
-    sized.GetPieceTable().RebuildShownList();
-    sized.GetPieceTable().SetCurrentPiece(pieces[0]);
-    sized.SetMasterPiece(pieces[0]);
-    g_sysAttr.m_words[kWordApplyChecked] = 1;
-  }
   void MakeDriver(CPatternData& data) {
     driver = std::make_unique<CCommandDriver>(data, table);
     groups.Tools().draw = &DrawToolPort();
@@ -132,14 +100,8 @@ class CurveCommandsTest : public ::testing::Test {
     return out;
   }
 
-  CCommandTable table;
-  TestPattern sized;
-  std::vector<int32_t> pieces;
   std::unique_ptr<CCommandDriver> driver;
   CCommandGroups groups;
-
- private:
-  int16_t m_apply = 0;
 };
 
 void ExpectNear(const FPoint& got, const FPoint& want, float tol) {
