@@ -210,8 +210,15 @@ bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGe
       const float along = std::fabs(p1) < kNoValue ? 2.0f : p1;
       const CGeoRef m1 = g_geometry.MirrorInPlace(CopyOf(s2), Segment(p, Plus(p, e1.into, along)));
       const CGeoRef m2 = g_geometry.MirrorInPlace(CopyOf(s1), Segment(p, Plus(p, e2.into, along)));
-      FPoint x;
-      if (!Meet(m1, s2, p, &k) || !Meet(m2, s1, p, &dd) || !Meet(m1, m2, p, &x)) return false;
+      FPoint x, plain;
+      if (!Meet(m1, s2, p, &k) || !Meet(m2, s1, p, &dd) || !Meet(m1, m2, p, &x) || !Meet(s1, s2, p, &plain))
+        return false;
+      // Past a right angle the mirrored lines meet beyond the seam lines' own crossing,
+      // or on the piece's side of the vertex (from 120 degrees on): a spike, not a
+      // corner. Such a corner is not built.
+      if ((x.x - p.x) * (plain.x - p.x) + (x.y - p.y) * (plain.y - p.y) <= 0 ||
+          Distance(p, x) > Distance(p, plain) + kNoValue)
+        return false;
       pieces.push_back(g_geometry.GetSubElement(m1, PointRef(k), PointRef(k), PointRef(x), PointRef(x)));
       pieces.push_back(g_geometry.GetSubElement(m2, PointRef(x), PointRef(x), PointRef(dd), PointRef(dd)));
       break;

@@ -114,25 +114,65 @@ TEST_F(SeamCorners, StretchedAndTwoPieceCorners) {
   EXPECT_TRUE(Near(toD.b, own.a));
   EXPECT_TRUE(Near(toK.b, neighbour.b));
 
-  // Type 15: the neighbour's seam line mirrored about the own edge from K, then the
-  // own seam line mirrored about the neighbour's edge to D; K on the own edge's
-  // line, D on the neighbour's.
+  // Type 15 at the panel's one acute vertex (0, 0), the start of edge 1 met by edge
+  // 5: the neighbour's seam line mirrored about the own edge from K, then the own
+  // seam line mirrored about the neighbour's edge to D; K on the own edge's line, D
+  // on the neighbour's.
   Panel();
-  Corner(15, 1.5f, 0);
+  g_pieceTool.m_cornerEdges[0].Add(Edge(1));
+  g_pieceTool.m_cornerTypes[0][0] = 15;
+  g_pieceTool.m_cornerParams[0][0][0] = 1.5f;
   ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
   const CGeoRef both = g_pieceTool.m_cornerShapes[0][0];
   ASSERT_EQ(CGeometryEngine::GetComponentCount(both), 2);
   const Ends first = EndsOf(g_geometry.GetComponents(both, 1, 1)), second = EndsOf(g_geometry.GetComponents(both, 2, 2));
-  own = EndsOf(Component(2));
-  neighbour = EndsOf(Component(1));
+  own = EndsOf(Component(1));
+  neighbour = EndsOf(Component(5));
   EXPECT_TRUE(Near(first.a, neighbour.b));
   EXPECT_TRUE(Near(first.b, second.a));
   EXPECT_TRUE(Near(second.b, own.a));
   const auto across = [](const FPoint& q, const FPoint& a, const FPoint& b) {
     return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
   };
-  EXPECT_NEAR(across(neighbour.b, {2, 12}, {8, 14}), 0, 1e-3) << "K on the own edge's line";
-  EXPECT_NEAR(across(own.a, {0, 0}, {2, 12}), 0, 1e-3) << "D on the neighbour's edge's line";
+  EXPECT_NEAR(across(neighbour.b, {0, 0}, {2, 12}), 0, 1e-3) << "K on the own edge's line";
+  EXPECT_NEAR(across(own.a, {12, 0}, {0, 0}), 0, 1e-3) << "D on the neighbour's edge's line";
+}
+
+// Type 15 at every vertex of the panel. Where it is built, its pieces stay within
+// the plain corner's reach of the vertex; at the corners past a right angle the two
+// mirrored copies meet far out (near 120 degrees) or inside the piece (beyond): a
+// spike, so nothing is built and the plain corner stays.
+TEST_F(SeamCorners, MirroredOnBothSidesBuildsNoSpike) {
+  struct Row {
+    int32_t edge;     // the corner record at this edge's start
+    float degrees;    // the panel's angle there
+    bool built;
+  } rows[] = {{1, 80.5f, true}, {2, 118.1f, false}, {3, 127.9f, false}, {4, 112.4f, false}, {5, 101.3f, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "vertex at the start of edge " << row.edge << ", " << row.degrees << " degrees");
+    const int own = row.edge, neighbour = row.edge == 1 ? 5 : row.edge - 1;
+    Panel();
+    ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+    const FPoint plain = EndsOf(Component(own)).a;  // the seam lines' own crossing
+    const FPoint p = kPanel[static_cast<size_t>(row.edge - 1)];
+    const float reach = std::hypot(plain.x - p.x, plain.y - p.y);
+    Panel();
+    g_pieceTool.m_cornerEdges[0].Add(Edge(row.edge));
+    g_pieceTool.m_cornerTypes[0][0] = 15;
+    g_pieceTool.m_cornerParams[0][0][0] = 1.5f;
+    ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+    const CGeoRef shape = g_pieceTool.m_cornerShapes[0][0];
+    ASSERT_EQ(!shape.IsEmpty(), row.built);
+    if (!row.built) {
+      EXPECT_TRUE(Near(EndsOf(Component(own)).a, plain)) << "the plain corner stays";
+      EXPECT_TRUE(Near(EndsOf(Component(neighbour)).b, plain));
+      continue;
+    }
+    for (int k = 1; k <= CGeometryEngine::GetComponentCount(shape); ++k) {
+      const Ends piece = EndsOf(g_geometry.GetComponents(shape, static_cast<uint16_t>(k), static_cast<uint16_t>(k)));
+      for (const FPoint& q : {piece.a, piece.b}) EXPECT_LE(std::hypot(q.x - p.x, q.y - p.y), reach + 1e-3f);
+    }
+  }
 }
 
 TEST_F(SeamCorners, SpecificShapes) {
