@@ -30,6 +30,7 @@
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
 #include "tools/pattern/PatternTool.h"
+#include "tools/piece/SeamRegradePort.h"
 
 namespace {
 
@@ -109,6 +110,16 @@ class NotchCommandsTest : public ::testing::Test {
   }
   void Finish() {
     while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+  }
+  // The notch at 3 from the first end of line 1, (0, 0) to (10, 0), in every size.
+  void NotchAtThreeOnALine() {
+    for (int32_t piece : pieces) data.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
+    driver->AnswerDialog(11601, DistanceRecord({"3"}));
+    driver->Start(11601);
+    driver->Click(1, 0);
+    driver->RightClick(1, 0);
+    driver->Click(6, 3);
+    Finish();
   }
   // The notches of a piece, by number.
   std::vector<Notch> Notches(int32_t piece) {
@@ -205,13 +216,7 @@ TEST_F(NotchCommandsTest, DistancesPlaceNotchesInEverySizeAndSurviveTheFile) {
 // Graded to 12 the notch at 3 from the first end stays there; graded to 2 it no
 // longer fits and the refit says so, leaving the notch as it was.
 TEST_F(NotchCommandsTest, RefitFollowsTheGradedLine) {
-  for (int32_t piece : pieces) data.Place(1, piece, 1, *LineGeom(0, 0, 10, 0));
-  driver->AnswerDialog(11601, DistanceRecord({"3"}));
-  driver->Start(11601);
-  driver->Click(1, 0);
-  driver->RightClick(1, 0);
-  driver->Click(6, 3);
-  Finish();
+  NotchAtThreeOnALine();
   const int32_t piece = pieces[1];
   ASSERT_EQ(Notches(piece).size(), 1u);
   const int32_t number = Notches(piece)[0].number;
@@ -246,6 +251,49 @@ TEST_F(NotchCommandsTest, RefitFollowsTheGradedLine) {
       EXPECT_NEAR(v.x, -2 * dy / len, kTol);
       EXPECT_NEAR(v.y, 2 * dx / len, kTol);
     }
+  }
+}
+
+// The grading pass refits notches through the program's regrading port: the notch
+// at 3 from the first end of its line follows the line moved and turned in one size
+// and turned in another; on a line shortened to 2 it no longer fits and goes.
+TEST_F(NotchCommandsTest, GradingPassRefitsNotchesThroughTheRegradePort) {
+  NotchAtThreeOnALine();
+  for (int32_t piece : pieces) ASSERT_EQ(Notches(piece).size(), 1u);
+  const int32_t number = Notches(pieces[0])[0].number;
+  struct Row {
+    const char* what;
+    float line[4];
+    bool kept;
+    FPoint at;
+  } rows[] = {{"moved and turned", {2, 1, 2, 13}, true, {2, 4}},
+              {"turned", {0, 0, 0, 12}, true, {0, 3}},
+              {"shortened to 2", {0, 0, 2, 0}, false, {}}};
+  CDesignController& c = driver->Controller();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    CShape line;
+    ASSERT_EQ(line.SetGeometry(kGeomLine, rows[k].line, nullptr), 0);
+    ASSERT_NE(c.GetModel()->UpdateElement(kUpdateGeometry, PackElementId(1, pieces[k], 0), line), 0);
+  }
+  c.SetRegradePort(&g_seamRegradePort);
+  data.SetChangeFlag(1);
+  data.GetChangedElements().RemoveAll();
+  data.GetChangedElements().Add(number);
+  CIntArray sizes;
+  c.GetApplySizes(sizes);
+  EXPECT_EQ(c.RegradeChangedElements(sizes, 0), 0);
+  c.SetRegradePort(nullptr);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const Row& row = rows[k];
+    SCOPED_TRACE(row.what);
+    CShape shape;
+    const bool present = c.GetElement(PackElementId(number, pieces[k], 0), shape) != 0 && shape.GetType() > 0;
+    ASSERT_EQ(present, row.kept);
+    if (!row.kept) continue;
+    MarkShape mark;
+    ASSERT_TRUE(mark.Read(shape));
+    EXPECT_NEAR(mark.Anchor().x, row.at.x, kTol);
+    EXPECT_NEAR(mark.Anchor().y, row.at.y, kTol);
   }
 }
 

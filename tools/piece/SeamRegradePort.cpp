@@ -1,11 +1,16 @@
 #include "tools/piece/SeamRegradePort.h"
 
 #include "control/DesignController.h"
+#include "tools/pattern/PatternTool.h"
 #include "tools/piece/PieceTool.h"
 
 CSeamRegradePort g_seamRegradePort;
 
-int16_t CSeamRegradePort::UpdateNotch(int16_t, CDesignController&, int32_t, CShape&) { return 0; }
+// The regrading passes' modes are the refit's part selectors: 1 the point (1 back
+// when the notch no longer fits on its element), 2 the outline mark, 3 the cut-line mark.
+int16_t CSeamRegradePort::UpdateNotch(int16_t mode, CDesignController& c, int32_t, CShape& notch) {
+  return g_patternTool.RefitNotch(c, mode, notch);
+}
 
 int16_t CSeamRegradePort::UpdateAttached(int16_t mode, CDesignController& c, int32_t, CShape& shape) {
   g_pieceTool.RegradeSeam(mode, c, shape);

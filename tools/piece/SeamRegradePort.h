@@ -1,14 +1,16 @@
 // g_seamRegradePort: the regrading passes' port over the piece tool. An element with
 // a seam edge link is an attached element of the passes: refreshing it with mode 1
-// rebuilds its seam line, with mode 2 its corners (CPieceTool::RegradeSeam). The
-// notch, size-dependent and layer-piece refreshes belong to tools not built yet:
-// here they leave their element as it is.
+// rebuilds its seam line, with mode 2 its corners (CPieceTool::RegradeSeam). A notch
+// is refitted to its graded element by the pattern tool (CPatternTool::RefitNotch).
+// The size-dependent and layer-piece refreshes belong to tools not built yet: here
+// they leave their element as it is.
 #pragma once
 #include "control/RegradePort.h"
 
 class CSeamRegradePort : public CRegradePort {
  public:
-  // Mode 1: 0, the notch stays; other modes leave it unchanged.
+  // The notch refitted by part: mode 1 its point (1: it no longer fits, nothing
+  // changed), 2 its outline mark, 3 its cut-line mark.
   int16_t UpdateNotch(int16_t mode, CDesignController& c, int32_t id, CShape& notch) override;
   int16_t UpdateAttached(int16_t mode, CDesignController& c, int32_t id, CShape& shape) override;
   void ReevaluateSized(CDesignController& c, int32_t id, CShape& shape) override;
