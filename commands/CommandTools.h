@@ -104,6 +104,7 @@ class CEditToolsPort {
 // answers its piece through `made`).
 enum class PieceOperation : int8_t {
   kSetPieceAttributes, kExtractPiece, kUpdatePieceInfo, kPieceOperation, kPositionPieces, kResetPiecePositions,
+  kDividePiece,
 };
 class CPieceOpsPort {
  public:

@@ -130,8 +130,15 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
     return ToolOutcome(m_tools.pieces->Run(second == 11 ? PieceOperation::kPositionPieces : PieceOperation::kResetPiecePositions,
                                        c, call));
   if (second == 3) {
-    c.Note("dividing a piece needs the outline parts, regions and new layer pieces of the engine and model: "
-           "nothing done");
+    // Each size's piece divided along that size's picked lines; the result is "done"
+    // whatever the sizes made of it.
+    CSizeLoop sizes(c);
+    for (int k = 0; k < sizes.Count(); ++k) {
+      sizes.Enter(k);
+      call.single = PickSlot(sizes, refs[0], k);
+      m_tools.pieces->Run(PieceOperation::kDividePiece, c, call);
+      sizes.Leave();
+    }
     return GroupResult::kDone;
   }
 

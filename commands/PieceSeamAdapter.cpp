@@ -6,10 +6,7 @@
 CPieceSeamAdapter::CPieceSeamAdapter(CPieceTool& tool) : m_tool(tool) {}
 
 int16_t CPieceSeamAdapter::Execute(CDesignController& c, int16_t operation, CGeoRef* refs) {
-  if (operation < 1 || operation > 5) {
-    c.Note("the seam width labels are not available: nothing done");
-    return 1;
-  }
+  if (operation < 1 || operation > 6) return 1;
   return m_tool.SeamCommand(c, operation, refs);
 }
 

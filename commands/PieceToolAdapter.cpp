@@ -25,6 +25,7 @@ int32_t CPieceToolAdapter::Run(PieceOperation op, CDesignController& c, const To
     case PieceOperation::kPositionPieces: return m_tool.MarkPiecePositions(c);
     case PieceOperation::kResetPiecePositions: return m_tool.RestorePiecePositions(c);
     case PieceOperation::kUpdatePieceInfo: return ModifyPieceAttributes(c, call);
+    case PieceOperation::kDividePiece: return m_tool.DividePiece(c, call.single);
     default: break;
   }
   c.Note("this piece operation is not available: nothing done");

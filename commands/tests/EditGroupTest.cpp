@@ -218,13 +218,23 @@ TEST_F(EditGroupTest, AFailingSizeEndsThePieceLoopAndTakesBackTheSizesBefore) {
   for (int32_t piece : Sizes()) EXPECT_EQ(Colour(piece), 9);
 }
 
-TEST_F(EditGroupTest, SecondsWithoutWorkAndTheDivisionDoNothing) {
+TEST_F(EditGroupTest, SecondsWithoutWorkDoNothing) {
   UseTools();
   for (int16_t second : {int16_t{4}, int16_t{5}, int16_t{6}, int16_t{7}, int16_t{9}, int16_t{13}, int16_t{16}})
     EXPECT_EQ(Run(5, second), 2);
-  EXPECT_EQ(Run(5, 3), 2);
-  EXPECT_NE(Controller().GetNotes().back().find("dividing a piece"), std::string::npos);
   EXPECT_TRUE(tools.pieces.empty());
+  EXPECT_TRUE(tools.edits.empty());
+}
+
+// The division runs in every size, a size that divides nothing ending no loop, and
+// answers 2 whatever the sizes made of it; the size of before is current again.
+TEST_F(EditGroupTest, TheDivisionRunsInEverySizeAndAnswersDone) {
+  UseTools();
+  refs[0] = PerSize({1});
+  tools.failAt = 2;
+  EXPECT_EQ(Run(5, 3), 2);
+  EXPECT_EQ(tools.pieces, std::vector<int>(3, static_cast<int>(PieceOperation::kDividePiece)));
+  EXPECT_EQ(g_drawState.GetCurrentSize(), s);
   EXPECT_TRUE(tools.edits.empty());
 }
 

@@ -45,7 +45,8 @@ namespace {
 
 constexpr int16_t kSeamWidthWord = 19;
 constexpr float kTol = 2e-3f;
-constexpr int32_t kMakePiece = 11233, kExtract = 11247, kPlace = 11246, kToBase = 11238, kMark = 11239, kRestore = 11240;
+constexpr int32_t kMakePiece = 11233, kExtract = 11247, kPlace = 11246, kToBase = 11238, kMark = 11239, kRestore = 11240,
+                  kSplit = 11234;
 
 struct Ends {
   FPoint a, b;
@@ -284,6 +285,94 @@ TEST_F(PieceCommandsTest, ExtractionCopiesTheOutlineAndWhatLiesInside) {
     for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(run.LayerOf(n, piece), 1) << "the source " << n << " stays";
   }
   EXPECT_TRUE(SavesAsItReads(sized));
+}
+
+// A 12 x 8 piece with two lines across it (x = 4 and x = 8, on the piece's layer) and
+// a text in its middle third, split along the lines: in every size three pieces on
+// new layers, named "<size>_1" to "<size>_3" from left to right, each with a closed
+// boundary of four edges, seam links and an attribute element; the text comes along
+// with the middle piece only; the old piece's elements are gone. One undo gives back
+// the bytes, and the saved pattern reads back with the three pieces.
+TEST_F(PieceCommandsTest, APieceSplitAlongTwoLinesBecomesThreeNamedPieces) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.Polygon({{0, 0}, {12, 0}, {12, 8}, {0, 8}});
+  run.Pick(kMakePiece, {{6, 0}, {12, 4}, {6, 8}, {0, 4}});
+  run.Finish();
+  const int32_t old = run.LayerOf(1, pieces[0]);
+  ASSERT_GT(old, 1);
+  run.Draw(10204, {4, 0}, {4, 8});
+  run.Draw(10204, {8, 0}, {8, 8});
+  const int32_t text = sized.GetMaxElementNumber() + 1;
+  for (int32_t piece : pieces) {
+    const float at[2] = {6, 4};
+    std::vector<uint8_t> rec(TextRec::kSize, 0);
+    std::memcpy(rec.data() + TextRec::kText, "A", 1);
+    sized.Place(text, piece, old, kGeomText, at, rec.data());
+    for (int32_t line : {5, 6}) sized.MoveElementToLayer(piece, line, old);
+  }
+  sized.CommitJournalStep(0);
+  const int32_t before = sized.GetMaxElementNumber();
+  const std::string bytes = PatternBytes(sized);
+  run.Pick(kSplit, {{4, 2}, {8, 6}});
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  std::vector<std::vector<int32_t>> named;  // each size's new layers, left to right
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const int32_t piece = pieces[k];
+    SCOPED_TRACE(piece);
+    for (int32_t n : {1, 2, 3, 4, 5, 6, text}) EXPECT_LE(run.TypeOf(n, piece), 0) << "element " << n << " is gone";
+    // The new pieces: the layers of the new lines, from left to right.
+    std::vector<int32_t> layers;
+    for (int32_t n : run.Made(piece, before, kGeomLine)) {
+      const int32_t layer = run.LayerOf(n, piece);
+      if (std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
+    }
+    ASSERT_EQ(layers.size(), 3u);
+    const std::string size = k == 0 ? "S" : k == 1 ? "M" : "L";
+    const float lefts[3] = {0, 4, 8};
+    for (size_t r = 0; r < 3; ++r) {
+      SCOPED_TRACE(r);
+      const int32_t layer = layers[r];
+      EXPECT_GT(layer, old);
+      EXPECT_EQ(run.PieceName(piece, layer), size + "_" + std::to_string(r + 1));
+      const CIntArray boundary = run.Boundary(piece, layer);
+      ASSERT_EQ(boundary.GetSize(), 4);
+      EXPECT_TRUE(run.Closed(piece, boundary));
+      float xmin = 99, xmax = -99;
+      for (int i = 0; i < 4; ++i) {
+        const Ends e = run.EndsOf(std::abs(boundary.GetAt(i)), piece);
+        xmin = std::min({xmin, e.a.x, e.b.x});
+        xmax = std::max({xmax, e.a.x, e.b.x});
+        EXPECT_EQ(run.LinkOf(std::abs(boundary.GetAt(i)), piece), kLinkAttach);
+      }
+      EXPECT_NEAR(xmin, lefts[r], kTol);
+      EXPECT_NEAR(xmax, lefts[r] + 4, kTol);
+      EXPECT_EQ(run.OfType(piece, layer, kGeomPieceInfo).size(), 1u);
+      EXPECT_EQ(run.OfType(piece, layer, kGeomText).size(), r == 1 ? 1u : 0u);
+    }
+    named.push_back(layers);
+  }
+  // Saved and read back, the pieces are there with their names. (A pattern that lost
+  // elements writes their empty slots, which a read drops, so its bytes are not
+  // compared with a second save here.)
+  {
+    const std::string saved = PatternBytes(sized);
+    CParametricPattern again;
+    CFileStream in;
+    in.OpenBytes(saved.data(), saved.size());
+    ASSERT_EQ(again.Read(in), 0);
+    for (size_t k = 0; k < pieces.size(); ++k)
+      for (size_t r = 0; r < 3; ++r) {
+        uint8_t info[CLayerPiece::kPieceInfoSize] = {};
+        CLayerPiece* lp = again.FindLayerPiece(pieces[k], named[k][r]);
+        ASSERT_NE(lp, nullptr);
+        lp->GetPieceInfo(info);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(info + PieceRec::kPieceName)),
+                  std::string(k == 0 ? "S" : k == 1 ? "M" : "L") + "_" + std::to_string(r + 1));
+      }
+  }
+  EXPECT_TRUE(OneUndoGivesBack(sized, bytes));
 }
 
 // A piece put back into the base drawing: its attribute element goes, its edges lose

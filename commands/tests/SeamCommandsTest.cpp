@@ -27,6 +27,7 @@
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
+#include "testkit/RecordingPainter.h"
 #include "testkit/PatternSamples.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamLinks.h"
@@ -284,6 +285,66 @@ TEST_F(SeamCommandsTest, WidthsByText) {
     EXPECT_FLOAT_EQ(link.width[1], 3) << k;
     EXPECT_EQ(link.buildState[0], kSeamBuildAll);
   }
+}
+
+// Command 11814 draws the widths of the picked seam lines' edges at their middles,
+// height 2, once however many sizes the command works on; the order of unequal widths
+// follows the edge's offset side; a pick in another size than the master, or of an
+// element without a seam line link, gets no label; nothing is stored.
+TEST_F(SeamCommandsTest, WidthLabelsAreDrawnOnceForTheMasterSize) {
+  Squares();
+  Regrade();
+  // The bottom edge 2 at its start and 3 at its end; the left edge's side flipped.
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    CShape shape;
+    CSeamEdgeLink link = EdgeLink(k, 1);
+    link.width[0] = 2;
+    link.width[1] = 3;
+    ASSERT_NE(driver->Controller().GetElement(PackElementId(1, pieces[k], 0), shape), 0);
+    uint8_t bytes[CSeamEdgeLink::kSize];
+    link.Write(bytes);
+    ASSERT_EQ(shape.SetLink(kLinkAttach, bytes), 0);
+    ASSERT_NE(driver->Controller().GetModel()->UpdateElement(kUpdateLink, PackElementId(1, pieces[k], 0), shape), 0);
+    link = EdgeLink(k, 4);
+    link.width[0] = 2;
+    link.width[1] = 3;
+    link.offsetSide = static_cast<int16_t>(link.offsetSide == -1 ? 1 : -1);
+    ASSERT_NE(driver->Controller().GetElement(PackElementId(4, pieces[k], 0), shape), 0);
+    link.Write(bytes);
+    ASSERT_EQ(shape.SetLink(kLinkAttach, bytes), 0);
+    ASSERT_NE(driver->Controller().GetModel()->UpdateElement(kUpdateLink, PackElementId(4, pieces[k], 0), shape), 0);
+  }
+  data.CommitJournalStep(0);
+  const int16_t side = EdgeLink(0, 1).offsetSide;
+  const std::string before = Bytes();
+  driver->Start(11814);
+  driver->Click(5, 1);   // the bottom edge's seam line (inside: y = 1)
+  driver->Click(9, 5);   // the right edge's seam line
+  driver->Click(1, 5);   // the left edge's seam line
+  driver->Click(5, 10);  // the top edge itself: no seam line link
+  // The picks went through the view's painter; what the command draws is recorded.
+  CRecordingPainter painter;
+  CElementPainter* shown = driver->Controller().GetPainter();
+  driver->Controller().SetPainter(&painter);
+  driver->RightClick(5, 10);
+  Finish();
+  driver->Controller().SetPainter(shown);
+  EXPECT_FALSE(driver->RanAway());
+  std::vector<CRecordingPainter::Call> labels;
+  for (const CRecordingPainter::Call& call : painter.calls)
+    if (call.type == kGeomText) labels.push_back(call);
+  struct Row {
+    const char* text;
+    FPoint at;
+  } rows[] = {{side == -1 ? "2/3" : "3/2", {5, 1}}, {"1", {9, 5}}, {side == -1 ? "3/2" : "2/3", {1, 5}}};
+  ASSERT_EQ(labels.size(), std::size(rows)) << "one label per seam line pick, in the master size only";
+  for (size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(rows[i].text);
+    EXPECT_EQ(labels[i].text, rows[i].text);
+    EXPECT_FLOAT_EQ(labels[i].height, 2.0f);
+    EXPECT_TRUE(Near({labels[i].points[0], labels[i].points[1]}, rows[i].at.x, rows[i].at.y));
+  }
+  EXPECT_TRUE(Bytes() == before) << "labels are drawn only";
 }
 
 }  // namespace

@@ -84,6 +84,16 @@ command 11246 PlacePieceCopy
   step X 11246 7 alt=0            # 7: what lies inside comes along
 end
 
+# A piece split along lines drawn across it: every region the lines and the outline
+# enclose becomes a piece of its own, named after the piece with "_1", "_2", ...;
+# the piece itself goes.
+command 11234 SplitPiece
+  name 22102
+  group 2 5 3
+  history -2
+  step D 100 22103                # 1: the lines that split the piece
+end
+
 # Piece layers: the pieces of the picked elements put back into the base drawing,
 # and every piece's position recorded and restored in every size.
 command 11238 PieceToBase
@@ -144,6 +154,15 @@ command 11816 SeamWidthRun
   step R 0 0                      # 4: (none)
   step D 100 21860 alt=7          # 5: edges with a width of their own
   step Q 1 21861                  # 6: their width
+end
+
+# Drawn only: nothing is stored, no undo step and no history record.
+command 11814 SeamWidthLabels
+  name 22100
+  group 6 2 6
+  history 0
+  history-kind 1
+  step D 100 22101                # 1: seam lines of the master size
 end
 
 command 11802 SeamPiece

@@ -151,6 +151,14 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // points, outline first; empty when nothing was made.
   CGeoRef ExtractRegionPiece(CCommandContext& context, const CGeoRef& outline, const std::vector<int32_t>& order,
                              const CGeoRef& candidates);
+  // The piece that the picked lines (tagged points) lie in, divided at the current
+  // size: its outline and the lines cut at their crossings, the region on either side
+  // of each line's part found (at most two per part), each region made a piece
+  // (ExtractRegionPiece, its boundary, seam links and attribute element of the old
+  // piece's block named "<old name>_<k>", "<k>" without a name), then the old
+  // piece's elements deleted. The new pieces' layers through *made. Lines in no
+  // piece, or no region: nothing. 0.
+  int16_t DividePiece(CDesignController& context, const CGeoRef& lines, std::vector<int32_t>* made = nullptr);
   // Builds pieces (kinds 1 to 3) or moves and mirrors elements (4 and above) from
   // the step record at the current size: slot 0 the outline elements, 1 and 2 the
   // attribute element's placement, 3 the fold line, 4 the inner elements, 5 and 6
@@ -217,7 +225,8 @@ class CPieceTool : public CCommandTool, public CSeamState {
   void RegradeSeam(int16_t mode, CCommandContext& context, CShape& edge);
 
   // The seam sub-commands (entry 1 piece from picks, 2 widths from a typed text, 3
-  // corner change, 4 delete seam elements, 5 widths along a run of edges), each run
+  // corner change, 4 delete seam elements, 5 widths along a run of edges, 6 width
+  // labels: drawn once, in the first size, for refs[0] as picked), each run
   // once per size of the command's size list with component k + 1 of its
   // references; the current size put back. The corner change reads "$$11803" and
   // changes nothing when the file is missing or its dialog was not closed with OK.
@@ -232,6 +241,9 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // -direction, build states 3, no seam line, neighbours in running order) and the
   // corner records at its ends; the neighbour at a corner receives its negation.
   void WriteSeamDefinitions(CDesignController& c);
+  // The widths of the edge each picked seam line (or corner piece) of the master
+  // piece was made from, drawn as a label of height 2 at its middle; nothing stored.
+  void DrawSeamWidthLabels(CDesignController& c, const CGeoRef& picks);
   // New widths along the run of edges picked in block[0] (block[1]: edges taken out,
   // block[2] with block[3]: edges with typed widths and the texts): the seam lines
   // rebuilt at once on the side the grading pass uses, joined to their run

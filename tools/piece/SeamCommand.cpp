@@ -1,10 +1,12 @@
 // The seam sub-commands on pieces that already have seam definitions: a piece made
 // from picks with the working seam state, widths from a typed text, the corner
-// change, deleting seam elements and the width change along a run of edges. Each
-// runs once per size of the command; the stored edge links get build state 3, so
-// the grading pass rebuilds their seam lines and corners.
+// change, deleting seam elements, the width change along a run of edges and the
+// width labels. Each runs once per size of the command; the stored edge links get
+// build state 3, so the grading pass rebuilds their seam lines and corners.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "control/ParamBranches.h"
 #include "control/StepConstructions.h"
 #include "formula/PatternModel.h"
+#include "base/RecordLayout.h"
+#include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
@@ -122,7 +126,53 @@ bool ReadCornerSettings(CornerSettings& out) {
   return out.type >= 1 && out.type <= 15;
 }
 
+constexpr float kLabelHeight = 2.0f;
+constexpr float kSameWidth = 0.001f;
+
+// A seam width label: unequal widths both in the display unit, "end/start" unless
+// the allowance lies on the +90 degree side (offset side -1: "start/end"); equal
+// ones once.
+std::string SeamWidthLabel(const CSeamEdgeLink& link, const CUnitSetting& unit) {
+  const auto text = [&unit](float width) {
+    char out[kLengthTextSize] = {};
+    unit.FormatDisplayLength(&width, out);
+    return std::string(out);
+  };
+  if (std::fabs(link.width[0] - link.width[1]) < kSameWidth) return text(link.width[0]);
+  if (link.offsetSide == -1) return text(link.width[0]) + "/" + text(link.width[1]);
+  return text(link.width[1]) + "/" + text(link.width[0]);
+}
+
 }  // namespace
+
+void CPieceTool::DrawSeamWidthLabels(CDesignController& c, const CGeoRef& picks) {
+  CPatternModel& model = *c.GetModel();
+  CPatternData* data = model.GetPatternData();
+  CElementPainter* painter = c.GetPainter();
+  if (data == nullptr || painter == nullptr) return;
+  const int32_t master = data->GetMasterPiece();
+  for (int i = 0; i < PickCount(picks); ++i) {
+    CPatternData* from = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(g_geometry.GetComponents(picks, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 1)),
+                           &from, &id);
+    if (id == 0 || GetElementIdPiece(id) != master) continue;
+    CShape line, owner;
+    CSeamLineLink lineLink;
+    CSeamEdgeLink edge;
+    if (model.GetElement(id, line) == 0 || line.GetType() < 0 || !ReadLineLinkOf(line, lineLink) ||
+        lineLink.owner == 0 || model.GetElement(PackElementId(lineLink.owner, master, 0), owner) == 0 ||
+        !ReadEdgeLinkOf(owner, edge))
+      continue;
+    const std::string label = SeamWidthLabel(edge, g_unitSetting);
+    const FPoint at = g_geometry.PointOf(g_geometry.MidPoint(g_geometry.MakeElementFromShape(line)));
+    uint8_t record[TextRec::kSize] = {};
+    RecSetF32(record, TextRec::kHeight, kLabelHeight);
+    std::memcpy(record + TextRec::kText, label.data(), std::min(label.size(), TextRec::kMaxText));
+    const float point[2] = {at.x, at.y};
+    painter->DrawPrimitiveByType(kGeomText, point, record);
+  }
+}
 
 int16_t CPieceTool::SeamCommand(CDesignController& c, int16_t entry, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 0;
@@ -150,6 +200,10 @@ int16_t CPieceTool::SeamCommand(CDesignController& c, int16_t entry, CGeoRef* re
         ChangeSeamWidths(c, block);
         break;
       }
+      // The labels are drawn once, for the picks as made (in the master piece).
+      case 6:
+        if (k == 0) DrawSeamWidthLabels(c, refs[0]);
+        break;
       default: break;
     }
     sizes.Leave();
