@@ -287,6 +287,53 @@ TEST_F(SeamCommandsTest, WidthsByText) {
   }
 }
 
+// The piece with seam allowance (11802) from picks on the base drawing: in every size
+// a new layer with a boundary of the four edges from the smallest number, and an
+// attribute element named after the size; made again from picks on that layer, the
+// piece keeps its layer and its one attribute element.
+TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
+  Squares();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    g_pieceTool.ResetSeamState(nullptr);
+    ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
+  }
+  data.CommitJournalStep(0);
+  const auto makePiece = [&] {
+    driver->Start(11802);
+    for (const FPoint& p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
+    driver->RightClick(0, 5);
+    Finish();
+    EXPECT_FALSE(driver->RanAway());
+  };
+  const auto infos = [&](size_t k, int32_t layer) {
+    int count = 0;
+    CLayerPiece* lp = data.FindLayerPiece(pieces[k], layer);
+    for (int i = 0; lp != nullptr && i < lp->GetShapeCount(); ++i) count += lp->GetShapeAt(i)->GetType() == kGeomPieceInfo;
+    return count;
+  };
+  makePiece();
+  const int32_t layer = data.GetElementLayer(pieces[0], 1);
+  ASSERT_GT(layer, 1);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(data.GetElementLayer(pieces[k], 1), layer);
+    CIntArray boundary;
+    data.GetLayerPieceIdList(pieces[k], layer, 1, boundary);
+    ASSERT_EQ(boundary.GetSize(), 4);
+    EXPECT_EQ(std::abs(boundary.GetAt(0)), 1);
+    EXPECT_EQ(infos(k, layer), 1);
+    uint8_t info[CLayerPiece::kPieceInfoSize] = {};
+    data.FindLayerPiece(pieces[k], layer)->GetPieceInfo(info);
+    EXPECT_STREQ(reinterpret_cast<const char*>(info + PieceRec::kPieceName), k == 0 ? "S" : k == 1 ? "M" : "L");
+  }
+  makePiece();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(data.GetElementLayer(pieces[k], 1), layer);
+    EXPECT_EQ(infos(k, layer), 1) << "no second attribute element";
+  }
+}
+
 // Command 11814 draws the widths of the picked seam lines' edges at their middles,
 // height 2, once however many sizes the command works on; the order of unequal widths
 // follows the edge's offset side; a pick in another size than the master, or of an

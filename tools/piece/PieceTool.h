@@ -234,8 +234,10 @@ class CPieceTool : public CCommandTool, public CSeamState {
   int16_t SeamCommand(CDesignController& c, int16_t entry, CGeoRef* refs);
   // A piece from the picks of block[0] with the seam definitions of the loaded
   // seam state: picked seam lines deleted, the elements moved to a layer piece (the
-  // picks' common layer, else a new one), its old seam elements cleared, then
-  // WriteSeamDefinitions.
+  // picks' common layer, else a new one), its old seam elements cleared, its
+  // boundary set (SetPieceBoundary: nothing more when that fails), then
+  // WriteSeamDefinitions; a new layer's piece gets its attribute element, named
+  // after the size, its grain line placed by block[1] and block[2].
   void MakeSeamPiece(CDesignController& c, CGeoRef* block);
   // Every edge of m_outlineEdges gets its seam link from the state (widths, side
   // -direction, build states 3, no seam line, neighbours in running order) and the

@@ -1,7 +1,9 @@
 // A piece made from picked elements with seam definitions from the working seam
-// state of the current size: the edges' widths and corner records go into their seam
-// links with build state 3; the grading pass builds the seam lines and corners.
+// state of the current size: the piece's boundary ordered, the edges' widths and
+// corner records put into their seam links with build state 3 (the grading pass
+// builds the seam lines and corners), and a new piece's attribute element.
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -9,7 +11,10 @@
 #include "control/DesignController.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
+#include "base/RecordLayout.h"
 #include "pattern/LayerPiece.h"
+#include "pattern/PatternData.h"
+#include "platform/core/String.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamElements.h"
@@ -64,8 +69,20 @@ void CPieceTool::MakeSeamPiece(CDesignController& c, CGeoRef* block) {
   }
   CLayerPiece* piece = model->MoveElementsToLayer(size, common, elements.data(), static_cast<int>(elements.size()));
   if (piece == nullptr) return;
-  model->ClearLayerRelations(IsCurrentPieceShown(&c) ? c.GetPainter() : nullptr, 1, size, piece->m_layerNumber);
+  const int32_t layer = piece->m_layerNumber;
+  model->ClearLayerRelations(IsCurrentPieceShown(&c) ? c.GetPainter() : nullptr, 1, size, layer);
+  // The piece's own outline, in running order, names the edges of the seam state.
+  if (SetPieceBoundary(c, 1, size, layer) == 1) return;
   WriteSeamDefinitions(c);
+  // A piece made anew gets its attribute element, named after the size; a piece
+  // that was one already keeps its own.
+  piece = model->FindLayerPiece(size, layer);
+  if (common != 0 || piece == nullptr) return;
+  uint8_t info[CLayerPiece::kPieceInfoSize] = {};
+  CString name;
+  if (CPatternData* data = c.GetPatternData()) data->GetPieceTable().GetPieceName(size, name);
+  std::strncpy(reinterpret_cast<char*>(info + PieceRec::kPieceName), name.GetString(), PieceRec::kMaxName);
+  AddPieceInfo(c, *piece, info, block[1], block[2]);
 }
 
 void CPieceTool::WriteSeamDefinitions(CDesignController& c) {
