@@ -1,7 +1,8 @@
 # Piece commands: the seam allowance. Its steps hand the outline and the widths to
 # the piece tool, which keeps them as the piece's working seam state and previews the
 # seam outline; nothing goes into the pattern until the piece's seam definitions are
-# made. A step that takes several elements ends with the right button.
+# made. A step that takes several elements ends with the right button. The corners
+# clicked after the widths get the shape the corner dialog sets.
 
 command 11801 SeamAllowance
   name 21481
@@ -13,6 +14,11 @@ command 11801 SeamAllowance
   step P 100 21483                # 3: points on the edges that get widths of their own
   step Q 1 21484                  # 4: their widths, "start/end" or one for both
   step X 11801 2                  # 5: the widths applied
+  step P 100 22104 alt=11         # 6: corners to shape; a right click at once: done
+  step L 11801 0                  # 7: the corner type and its values
+  step X 11801 3 alt=10           # 8: type 12 on to its reference edge, others on
+  step D 1 22105 alt=10           # 9: type 12: the edge whose corner is copied
+  step X 11801 4                  # 10: the corners kept, the allowance applied
 end
 
 # The piece enlarged by its fabric's shrinkage and the factors recorded in its
