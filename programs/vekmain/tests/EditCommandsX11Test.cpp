@@ -1,7 +1,8 @@
 // The edit commands in the studio shown on a private Xvfb, driven as a person would:
 // a line drawn from the Draw menu, then moved and flipped by commands chosen from the
 // Edit menu with the mouse, the elements picked and the points given by clicks in the
-// view. A picture of the screen after each (pictures/studio_edit_*.png).
+// view. A picture of the screen after each (pictures/studio_edit_*.png). A square of
+// lines made a piece with seam allowance from the Tools menu the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/vekmain/tests/StudioFixture.h"
@@ -24,7 +27,9 @@ using namespace vk_studio_test;
 
 // The Draw and Edit menus' places on the bar, and the commands taken from them.
 constexpr UINT kDrawMenu = 1, kEditMenu = 2;
+constexpr UINT kToolsMenu = 7;
 constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kMoveToPoint = 10407, kFlipHorizontal = 10412;
+constexpr UINT kSeamPiece = 11802;
 
 struct Segment {
   float x1, y1, x2, y2;
@@ -132,39 +137,52 @@ class EditCommandsX11Test : public StudioTest {
     uitest::PumpFor(500);
     return uitest::WriteScreenPng(m_server, m_pictures + "/studio_edit_" + name + ".png");
   }
+  // The band left of the zoomed-out bodice where the figures go.
+  bool FreeBand() {
+    CRect client;
+    View()->GetClientRect(&client);
+    float left = 0, top = 0, right = 0, bottom = 0;
+    View()->GetPainter().ViewToWorld(client.left, client.bottom, &left, &bottom);
+    View()->GetPainter().ViewToWorld(client.right, client.top, &right, &top);
+    const float w = (right - left) / 4;  // the band's width
+    m_pixel = (right - left) / static_cast<float>(client.Width());
+    m_x0 = left + w * 0.15f;
+    m_ym = (top + bottom) / 2;
+    m_unit = w * 0.7f;
+    return w > 0;
+  }
   std::string m_server, m_pictures;
   float m_pixel = 0;  // a pixel of the view in centimetres
+  float m_x0 = 0, m_ym = 0, m_unit = 0;
 };
 
-TEST_F(EditCommandsX11Test, MoveAndFlipFromTheEditMenuInTheRunningStudio) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
-  VK_SKIP_WITHOUT_TOOL("xdotool");
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  m_server = server.Name();
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-  ShutDownDisplay();
-  ScopedEnv display("DISPLAY", server.Name());
-  unsetenv("VK_DISPLAY");
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1500);
-  ASSERT_NE(View(), nullptr);
-  ASSERT_NE(ActiveDoc(), nullptr);
+// The studio on a private X server with the bodice open, zoomed out once: the free
+// band on the bodice's left kept (its left x, middle height and a figure's unit). The
+// test is skipped without the tools and fails without the studio.
+#define VK_STUDIO_ON_XVFB(server)                                                                      \
+  VK_SKIP_WITHOUT_TOOL("Xvfb");                                                                        \
+  VK_SKIP_WITHOUT_TOOL("xdotool");                                                                     \
+  uitest::Xvfb server("1280x1024x24");                                                                 \
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";                                          \
+  m_server = server.Name();                                                                            \
+  m_pictures = fs::current_path().string() + "/pictures";                                              \
+  fs::create_directories(m_pictures);                                                                  \
+  ShutDownDisplay();                                                                                   \
+  ScopedEnv display("DISPLAY", server.Name());                                                         \
+  unsetenv("VK_DISPLAY");                                                                              \
+  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display"; \
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));                                            \
+  uitest::PumpFor(1500);                                                                               \
+  ASSERT_NE(View(), nullptr);                                                                          \
+  ASSERT_NE(ActiveDoc(), nullptr);                                                                     \
+  ASSERT_TRUE(Typed("ZO"));                                                                            \
+  ASSERT_TRUE(FreeBand())
 
+TEST_F(EditCommandsX11Test, MoveAndFlipFromTheEditMenuInTheRunningStudio) {
   // Zoomed out once: the bodice fills the middle half, and the line goes into the
   // free band on its left, where a click meets nothing of the bodice.
-  ASSERT_TRUE(Typed("ZO"));
-  CRect client;
-  View()->GetClientRect(&client);
-  float left = 0, top = 0, right = 0, bottom = 0;
-  View()->GetPainter().ViewToWorld(client.left, client.bottom, &left, &bottom);
-  View()->GetPainter().ViewToWorld(client.right, client.top, &right, &top);
-  const float w = (right - left) / 4;  // the band's width
-  m_pixel = (right - left) / static_cast<float>(client.Width());
-  const float x0 = left + w * 0.15f, ym = (top + bottom) / 2;
-  const float u = w * 0.7f;  // the figure's unit
+  VK_STUDIO_ON_XVFB(server);
+  const float x0 = m_x0, ym = m_ym, u = m_unit;
   // C, to move and flip.
   const int32_t c = Line({x0, ym + 0.4f * u, x0 + 0.4f * u, ym + 0.4f * u});
   ASSERT_GT(c, 0);
@@ -195,6 +213,47 @@ TEST_F(EditCommandsX11Test, MoveAndFlipFromTheEditMenuInTheRunningStudio) {
   const Segment flipped = Ends(c);
   EXPECT_NEAR(flipped.y1, 2 * axis - moved.y1, 2 * pixel) << "mirrored about the level line";
   EXPECT_NEAR(std::min(flipped.x1, flipped.x2), std::min(moved.x1, moved.x2), 1e-3f);
+
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+// A square of four lines drawn in the free band, then "Piece with seam allowance"
+// from the Tools menu: the four lines clicked, the right button. The lines go onto a
+// layer of their own in the shown size with a seam link on each, and the piece gets
+// its attribute element (the grain line drawn across it).
+TEST_F(EditCommandsX11Test, APieceWithSeamAllowanceFromTheToolsMenu) {
+  VK_STUDIO_ON_XVFB(server);
+  const float x0 = m_x0, y0 = m_ym, a = 0.8f * m_unit;
+  const Segment sides[4] = {
+      {x0, y0, x0 + a, y0}, {x0 + a, y0, x0 + a, y0 + a}, {x0, y0 + a, x0 + a, y0 + a}, {x0, y0, x0, y0 + a}};
+  int32_t lines[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    lines[i] = Line(sides[i]);
+    ASSERT_GT(lines[i], 0) << "side " << i;
+  }
+  ASSERT_TRUE(Shot("3_square"));
+  ASSERT_TRUE(FromMenu(kToolsMenu, kSeamPiece));
+  for (const Segment& side : sides) ASSERT_TRUE(Click((side.x1 + side.x2) / 2, (side.y1 + side.y2) / 2));
+  ASSERT_TRUE(Click(x0 + a / 2, y0 + a / 2, 3));
+  ASSERT_TRUE(Shot("4_seam_piece"));
+
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  const int32_t size = style->GetMasterPiece();
+  const int32_t layer = style->GetElementLayer(size, lines[0]);
+  EXPECT_GT(layer, 1) << "the square is a piece of its own";
+  int infos = 0;
+  CLayerPiece* piece = style->FindLayerPiece(size, layer);
+  ASSERT_NE(piece, nullptr);
+  for (int i = 0; i < piece->GetShapeCount(); ++i) infos += piece->GetShapeAt(i)->GetType() == kGeomPieceInfo;
+  EXPECT_EQ(infos, 1);
+  for (int32_t line : lines) {
+    CShape shape;
+    ASSERT_NE(style->GetElementShape(PackElementId(line, size, 0), shape), 0);
+    EXPECT_EQ(style->GetElementLayer(size, line), layer);
+    EXPECT_EQ(shape.GetLinkKind(), kLinkAttach) << "line " << line << " has its seam definition";
+  }
 
   EndStudio();
   ShutDownDisplay();

@@ -225,7 +225,15 @@ TEST_F(SeamCorners, Picture) {
     const TypeRow& row = rows[i];
     Panel();
     if (row.type == 12) StoreReference();
-    if (row.type != 0) Corner(row.type, row.first, row.second);
+    // Type 15 builds only at a corner of a right angle or less: the panel's bottom
+    // left one, the start of edge 1; every other type at the vertex (2, 12).
+    if (row.type == 15) {
+      g_pieceTool.m_cornerEdges[0].Add(Edge(1));
+      g_pieceTool.m_cornerTypes[0][0] = row.type;
+      g_pieceTool.m_cornerParams[0][0][0] = row.first;
+    } else if (row.type != 0) {
+      Corner(row.type, row.first, row.second);
+    }
     if (row.type == 12) g_pieceTool.m_cornerRefElements[0][0] = Edge(4);
     ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
     CDevicePainter painter;
