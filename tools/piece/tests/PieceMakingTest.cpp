@@ -395,6 +395,41 @@ TEST_F(PieceMaking, RegionPieceCopiesItsOutlineAndWhatLiesInsideIt) {
   EXPECT_EQ(CGeometryEngine::GetComponentCount(g_pieceTool.ExtractRegionPiece(C(), chain, {}, Picks({9}))), 0);
 }
 
+// A piece without a name divided by a line across it: its regions are named by their
+// number alone, "1" left of the line and "2" right of it; lines that lie in no piece
+// divide nothing.
+TEST_F(PieceMaking, AnUnnamedPieceDividesIntoPiecesNamedByNumber) {
+  Lines({{1, {0, 0, 12, 0}}, {2, {12, 0, 12, 8}}, {3, {12, 8, 0, 8}}, {4, {0, 8, 0, 0}}, {5, {6, 0, 6, 8}}});
+  std::vector<int32_t> made;
+  EXPECT_EQ(g_pieceTool.DividePiece(C(), Picks({5}), &made), 0);
+  EXPECT_TRUE(made.empty()) << "the lines lie on the base layer";
+  const int32_t outline[4] = {Id(1), Id(2), Id(3), Id(4)};
+  CLayerPiece* old = C().GetModel()->MoveElementsToLayer(piece, 0, outline, 4);
+  ASSERT_NE(old, nullptr);
+  const int32_t layer = old->m_layerNumber;
+  ASSERT_EQ(g_pieceTool.SetPieceBoundary(C(), 1, piece, layer), 0);
+  uint8_t block[CLayerPiece::kPieceInfoSize] = {};  // no name
+  ASSERT_NE(g_pieceTool.AddPieceInfo(C(), *old, block, CGeoRef{}, CGeoRef{}), 0);
+  data.MoveElementToLayer(piece, 5, layer);
+  ASSERT_EQ(g_pieceTool.DividePiece(C(), Picks({5}), &made), 0);
+  ASSERT_EQ(made.size(), 2u);
+  for (size_t k = 0; k < made.size(); ++k) {
+    SCOPED_TRACE(k);
+    uint8_t info[CLayerPiece::kPieceInfoSize] = {};
+    CLayerPiece* lp = data.FindLayerPiece(piece, made[k]);
+    ASSERT_NE(lp, nullptr);
+    lp->GetPieceInfo(info);
+    EXPECT_STREQ(reinterpret_cast<const char*>(info + PieceRec::kPieceName), k == 0 ? "1" : "2");
+    const std::vector<int32_t> boundary = Vector(List(piece, made[k], 1));
+    ASSERT_EQ(boundary.size(), 4u);
+    EXPECT_TRUE(Closes(boundary));
+    float xmin = 99;
+    for (int32_t e : boundary) xmin = std::min({xmin, Points(Id(std::abs(e))).x1, Points(Id(std::abs(e))).x2});
+    EXPECT_NEAR(xmin, k == 0 ? 0 : 6, kTol);
+  }
+  EXPECT_EQ(data.FindLayerPiece(piece, layer), nullptr) << "the divided piece is gone";
+}
+
 // A five-sided panel drafted as lines, made a piece (kind 1), its seam allowance
 // previewed: the picture shows the panel, its grain line and label as the painter
 // draws the attribute element, and the seam in red.
