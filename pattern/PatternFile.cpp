@@ -327,18 +327,23 @@ int CPatternData::ReadPiecesSection(CFileStream& stream) {
 // ---- contents section
 
 int CPatternData::WriteElements(CFileStream& stream, const std::vector<int32_t>& pieces) const {
-  if (m_elements.size() > static_cast<size_t>(kMaxStreamElements) ||
-      !WriteI32(stream, static_cast<int32_t>(m_elements.size())))
+  // An element with nothing to store in these pieces (all its instances deleted) is
+  // not stored and takes no slot: a read drops such a slot, so writing it would make
+  // the next save of the same pattern differ from this one.
+  const auto stored = [&pieces](const CElement& element) {
+    for (int32_t id : pieces) {
+      const CPieceElement* instance = element.FindInstance(id);
+      if (instance && instance->IsValid()) return true;
+    }
+    return false;
+  };
+  size_t count = 0;
+  for (const auto& element : m_elements) count += stored(*element) ? 1 : 0;
+  if (count > static_cast<size_t>(kMaxStreamElements) || !WriteI32(stream, static_cast<int32_t>(count)))
     return 1;
   for (const auto& element : m_elements) {
-    // An element with nothing to store in these pieces takes an empty slot.
-    bool any = false;
-    for (int32_t id : pieces) {
-      const CPieceElement* instance = element->FindInstance(id);
-      any = any || (instance && instance->IsValid());
-    }
-    if (!WriteU16(stream, any ? 1 : 0)) return 1;
-    if (!any) continue;
+    if (!stored(*element)) continue;
+    if (!WriteU16(stream, 1)) return 1;
     if (element->Write(stream)) return 1;
     for (int32_t id : pieces) {
       const CPieceElement* instance = element->FindInstance(id);

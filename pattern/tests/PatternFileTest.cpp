@@ -346,6 +346,19 @@ TEST_F(PatternFileTest, FirstSaveOfAPatternBuiltInMemoryIsWhatItsReadGivesBack) 
          ASSERT_GT(layer, 1);
          ASSERT_EQ(p.MoveElementToLayer(piece, 1, layer), 0);
        }},
+      // A deleted element keeps its object for undo but has nothing left to store.
+      {"a deleted element", [](TestPattern& p) {
+         p.GetPieceTable().SetSizeRange(2, 1);
+         p.GetPieceTable().AddPiece("Front");
+         const int32_t piece = p.GetPieceTable().GetPieceIdAt(1);
+         p.GetPieceTable().SetCurrentPiece(piece);
+         CShape line;
+         MakeLine(line, 0, 0, 10, 0);
+         ASSERT_NE(p.AddElement(piece, 1, 1, line), 0);
+         MakeLine(line, 0, 5, 10, 5);
+         ASSERT_NE(p.AddElement(piece, 1, 2, line), 0);
+         ASSERT_EQ(p.DeleteElement(piece, 2), 0);
+       }},
       {"two main pieces, one unchecked", [this](TestPattern& p) { BuildPieces(p); }},
       {"a removed piece: ids are no longer places", [this](TestPattern& p) {
          BuildPieces(p);
