@@ -6,6 +6,7 @@
 
 #include "base/Containers.h"
 #include "base/SysAttr.h"
+#include "control/DesignController.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
 #include "platform/gdi/DC.h"
@@ -33,20 +34,23 @@ void CLayerStrip::DrawCells(CDC& dc) {
   const int oldMode = dc.SetBkMode(TRANSPARENT);
   const uint32_t back = g_elementFilter.GetBackColor();
   const COLORREF oldText = dc.SetTextColor(back == kWhite ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  // A style closed since the bar's last refresh is gone: its cells stay empty until
+  // the next refresh gives the strip the style the controller works on.
+  CPatternData* pattern = m_pattern == g_designController.GetPatternData() ? m_pattern : nullptr;
   m_painter.AttachDC(&dc);
-  if (m_pattern != nullptr) m_painter.SetPattern(m_pattern, nullptr);
+  if (pattern != nullptr) m_painter.SetPattern(pattern, nullptr);
   CPoolScope pool(g_geometry);
   CIntArray layers;
-  if (m_pattern != nullptr) LayerStripLayers(*m_pattern, layers);
+  if (pattern != nullptr) LayerStripLayers(*pattern, layers);
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
   for (int i = 0; i < kCells; ++i) {
     const CRect cell(kCellWidth * i, 0, kCellWidth * (i + 1), kCellHeight);
     const int32_t n = m_first + i;
     char number[16];
     std::snprintf(number, sizeof number, "%d", static_cast<int>(n + 1));
-    const bool known = m_pattern != nullptr && n >= 0 && n < layers.GetSize();
+    const bool known = pattern != nullptr && n >= 0 && n < layers.GetSize();
     const int32_t layer = known ? layers.GetAt(n) : 0;
-    if (known && m_pattern->GetWorkingLayers().Find(layer) >= 0) {
+    if (known && pattern->GetWorkingLayers().Find(layer) >= 0) {
       CRect inner = cell;
       inner.DeflateRect(1, 1);
       dc.FillSolidRect(&inner, shadow);
@@ -60,7 +64,7 @@ void CLayerStrip::DrawCells(CDC& dc) {
     const int box[4] = {cell.left + kThumbnailInset, cell.top + kThumbnailInset, cell.right - kThumbnailInset,
                         cell.bottom - kThumbnailInset};
     CString name;
-    m_pattern->DrawLayerThumbnail(&m_painter, layer, box, name);
+    pattern->DrawLayerThumbnail(&m_painter, layer, box, name);
   }
   m_painter.AttachDC(nullptr);
   dc.SetTextColor(oldText);

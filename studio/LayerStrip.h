@@ -23,7 +23,8 @@ class CLayerStrip : public CStatic {
   static constexpr int kCellWidth = 75;
   static constexpr int kCellHeight = 65;
 
-  // Not owned; null draws empty numbered cells.
+  // Not owned; drawn only while it is the design controller's pattern: null, or a
+  // style closed since, draws empty numbered cells.
   void SetPattern(CPatternData* pattern) { m_pattern = pattern; }
   CPatternData* GetPattern() const { return m_pattern; }
   void SetFirstLayer(int32_t first) { m_first = first; }

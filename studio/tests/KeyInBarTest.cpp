@@ -642,6 +642,21 @@ TEST_F(LayerFaceTest, EachCellIsNumberedShadedWhenShownAndDrawsItsLayer) {
   }
 }
 
+// The strip keeps the pattern of the last refresh; closed since (the controller lets
+// go of it), it is never read again and the cells are drawn empty.
+TEST_F(LayerFaceTest, AClosedStyleIsNotDrawn) {
+  MakeLayers({1, 2});
+  LayerFace();
+  g_designController.AttachPatternData(nullptr);
+  m_pattern.reset();
+  auto device = std::make_shared<StripDevice>();
+  CDC dc(device);
+  m_bar.GetLayerStrip().DrawCells(dc);
+  ASSERT_EQ(device->numbers.size(), static_cast<size_t>(CLayerStrip::kCells));
+  EXPECT_EQ(device->numbers[0], "1");
+  m_pattern = std::make_unique<TestPattern>();
+}
+
 TEST_F(LayerFaceTest, ScrollingStopsAtTheLayersLessEleven) {
   MakeLayers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16});  // 15 layers
   LayerFace();
