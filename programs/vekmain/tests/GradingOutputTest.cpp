@@ -185,12 +185,17 @@ TEST(GradingPlotOptionsTest, FlagsAreReadAfterTheNameAndShortFilesGiveNone) {
   EXPECT_TRUE(o.split);
   EXPECT_TRUE(o.edgeMarks);
   EXPECT_EQ(o.ask, 1);
+  // Only a flag's first byte counts.
+  const int32_t highByteOnly = 0x100;
+  std::memcpy(bytes.data() + 260 + 2 + 4 + 3 + 4, &highByteOnly, 4);
+  write(bytes.size());
+  EXPECT_FALSE(ReadGradingPlotOptions(path.c_str()).spool);
   write(bytes.size() - 1);
   o = ReadGradingPlotOptions(path.c_str());
-  EXPECT_FALSE(o.spool || o.split || o.edgeMarks);
+  EXPECT_FALSE(o.spool || o.lastRow || o.split || o.edgeMarks);
   std::filesystem::remove(path);
   o = ReadGradingPlotOptions(path.c_str());
-  EXPECT_FALSE(o.spool || o.split || o.edgeMarks);
+  EXPECT_FALSE(o.spool || o.lastRow || o.split || o.edgeMarks) << "a missing file: all four clear";
   EXPECT_EQ(o.ask, 0);
 }
 
