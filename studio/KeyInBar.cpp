@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/Containers.h"
 #include "base/DoubleByte.h"
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
@@ -48,6 +49,7 @@ BEGIN_MESSAGE_MAP(CKeyInBar, CSizingControlBar)
   ON_COMMAND(CKeyInBar::kIdLayerButton, OnLayerStripToggle)
   ON_COMMAND_RANGE(CKeyInBar::kIdKeyFirst, CKeyInBar::kIdKeyFirst + 34, OnKeypadButton)
   ON_WM_HSCROLL()
+  ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_TIMER()
   ON_MESSAGE(CHoverBitmapButton::kHoverMessage, OnVariantHover)
@@ -60,7 +62,8 @@ constexpr int16_t kWordKeyInMode = 21;
 constexpr int16_t kWordSizeScheme = 69;
 constexpr int kFontHeight = 12;
 constexpr int kCenter = 2;  // a centred list column
-constexpr int kLayersShown = 11;
+constexpr int kLayersShown = CLayerStrip::kCells;
+constexpr UINT kCommandWholePattern = 12112;  // the grading view shows the whole pattern again
 
 const char* const kKeyTexts[CKeyInBar::kKeys] = {
     "1",  "2",  "3",  "4",   "5",   "6",   "7",   "8",   "9",   "0",   "+",    "-",    "*",    "/",
@@ -251,11 +254,13 @@ void CKeyInBar::CreateControls(CFont* systemFont) {
     m_variants[q].Create("", child | BS_PUSHBUTTON, CRect(390 + 48 * q, 24, 438 + 48 * q, 72), this, kIdVariantFirst + q);
   }
   m_layerScroll.Create(child | SBS_HORZ, CRect(75, 69, 900, 89), this, kIdLayerScroll);
+  m_strip.Create("", child | SS_CENTERIMAGE, CRect(75, 3, 900, 68), this, kIdLayerStrip);
   // Every child writes in the bar's font.
   for (CWnd* w : {static_cast<CWnd*>(&m_layerButton), static_cast<CWnd*>(&m_measureButtons[0]),
                   static_cast<CWnd*>(&m_measureButtons[1]), static_cast<CWnd*>(&m_factorButton),
                   static_cast<CWnd*>(&m_factorEdits[0]), static_cast<CWnd*>(&m_factorEdits[1]),
-                  static_cast<CWnd*>(&m_list), static_cast<CWnd*>(&m_labels[0]), static_cast<CWnd*>(&m_labels[1])})
+                  static_cast<CWnd*>(&m_list), static_cast<CWnd*>(&m_labels[0]), static_cast<CWnd*>(&m_labels[1]),
+                  static_cast<CWnd*>(&m_strip)})
     font(*w);
   for (CButton& b : m_ruleButtons) font(b);
   for (CButton& b : m_checks) font(b);
@@ -263,6 +268,7 @@ void CKeyInBar::CreateControls(CFont* systemFont) {
   for (CButton& b : m_variants) font(b);
   m_tip.Create(this, systemFont);
   m_firstLayer = 0;
+  m_strip.SetFirstLayer(0);
   KeyInType() = ReadKeyBarType();
   Refresh();
 }
@@ -277,6 +283,7 @@ void CKeyInBar::Refresh() {
   for (CButton& r : m_typeRadios) ShowControl(r, keypad);
   for (CButton& k : m_keys) ShowControl(k, keypad);
   ShowControl(m_layerScroll, !keypad);
+  ShowControl(m_strip, !keypad);
   // 2: the rule entry.
   LayoutRuleEntry();
   LayoutVariantButtons();
@@ -326,10 +333,14 @@ void CKeyInBar::Refresh() {
   if (keypad && m_command > 0) SetupSizes();
   // 7: the layer face's scroll range.
   if (!keypad && Pattern() != nullptr) {
+    CIntArray layers;
+    m_strip.SetPattern(Pattern());
     m_firstLayer = 0;
-    m_lastFirstLayer = std::max(Pattern()->GetLayerCount() - kLayersShown, 0);
+    m_lastFirstLayer = std::max(LayerStripLayers(*Pattern(), layers) - kLayersShown, 0);
     m_layerScroll.SetScrollRange(0, m_lastFirstLayer);
     m_layerScroll.SetScrollPos(0);
+    m_strip.SetFirstLayer(0);
+    m_strip.Invalidate();
   }
 }
 
@@ -405,8 +416,34 @@ void CKeyInBar::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
     case SB_RIGHT: first = m_lastFirstLayer; break;
     default: break;
   }
-  m_firstLayer = first;
+  if (first != m_firstLayer) {
+    m_firstLayer = first;
+    m_strip.SetFirstLayer(first);
+    m_strip.Invalidate();
+  }
   m_layerScroll.SetScrollPos(first);
+}
+
+void CKeyInBar::InvalidateLayerStrip() {
+  if (m_layerStrip == 1 && m_strip.m_hWnd != nullptr) m_strip.Invalidate();
+}
+
+void CKeyInBar::OnLButtonDown(UINT flags, CPoint p) {
+  CPatternData* data = Pattern();
+  if (m_layerStrip == 1 && data != nullptr && p.x > 75 && p.x < 900 && p.y > 3 && p.y < 68) {
+    const int32_t index = m_firstLayer + (p.x - 75) / CLayerStrip::kCellWidth;
+    CIntArray layers;
+    if (index < LayerStripLayers(*data, layers) && data->GetWorkingLayers().Find(layers.GetAt(index)) < 0) {
+      data->GetWorkingLayers().Add(layers.GetAt(index));
+      if (CWnd* view = m_host != nullptr ? m_host->GetActiveView() : nullptr) {
+        if (m_host->IsGradingWindowActive()) view->SendMessage(WM_COMMAND, kCommandWholePattern, 0);
+        const int left = (index - m_firstLayer) * CLayerStrip::kCellWidth;
+        const CRect cell(left, 0, left + CLayerStrip::kCellWidth, CLayerStrip::kCellHeight);
+        m_strip.InvalidateRect(&cell);
+      }
+    }
+  }
+  CSizingControlBar::OnLButtonDown(flags, p);
 }
 
 // ---- the list

@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/SizingBar.h"
 #include "studio/KeyInEntry.h"
+#include "studio/LayerStrip.h"
 #include "studio/VekTipWnd.h"
 
 class CKeyInBar;
@@ -110,6 +111,7 @@ class CKeyInBar : public CSizingControlBar {
     kIdLabel = 601,  // the rule labels share 601 and 602 with the factor controls
     kIdLayerButton = 701,
     kIdLayerScroll = 702,
+    kIdLayerStrip = 703,
     kIdKeyFirst = 901,  // 901-935
   };
   static constexpr int kKeys = 35;
@@ -134,7 +136,14 @@ class CKeyInBar : public CSizingControlBar {
   void OnKeyInType(UINT id);
   void OnKeypadButton(UINT id);
   void OnLayerStripToggle();
+  // The grading module sets the layer face (1) on and the pattern design module off.
+  void SetLayerStripSwitch(int16_t on) { m_layerStrip = on; }
+  // The strip repainted when the layer face is on (after layers changed).
+  void InvalidateLayerStrip();
   void OnHScroll(UINT code, UINT position, CScrollBar* bar);
+  // A click on the strip's cell of a layer the view does not show adds it to the
+  // shown layers.
+  void OnLButtonDown(UINT flags, CPoint p);
   // A click at `p` (list client) on the list: its entry typed as "[name]".
   void OnListClick(CPoint p);
 
@@ -202,6 +211,7 @@ class CKeyInBar : public CSizingControlBar {
   CButton& GetTypeRadio(int u) { return m_typeRadios[u]; }
   CButton& GetLayerButton() { return m_layerButton; }
   CScrollBar& GetLayerScroll() { return m_layerScroll; }
+  CLayerStrip& GetLayerStrip() { return m_strip; }
   int32_t GetFirstLayer() const { return m_firstLayer; }
   int32_t GetLastFirstLayer() const { return m_lastFirstLayer; }
 
@@ -284,6 +294,7 @@ class CKeyInBar : public CSizingControlBar {
   CScrollBar m_layerScroll;
   int32_t m_firstLayer = 0;
   int32_t m_lastFirstLayer = 0;
+  CLayerStrip m_strip;
   CVekTipWnd m_tip;
   int32_t m_tipCommand = -1;
   int16_t m_tipButton = -1;

@@ -7,13 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "base/ByteSpan.h"
 #include "base/ElementKinds.h"
-#include "base/FileBytes.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "devices/Plotter.h"
 #include "devices/RawPrint.h"
+#include "dialogs/plot/PlotOutputSettings.h"
 #include "draw/DevicePainter.h"
 #include "draw/FlattenParts.h"
 #include "pattern/LayerPiece.h"
@@ -24,12 +23,11 @@
 #include "platform/gdi/DC.h"
 #include "platform/sys/Files.h"
 #include "programs/vekmain/PlotFiles.h"
+#include "studio/DrawingOption.h"
 #include "studio/StyleFile.h"
 
 namespace {
 
-constexpr size_t kOptionsBlock = 260;
-constexpr uint32_t kNameLimit = 4096;  // a longer name text is no options file of ours
 constexpr float kGrowth = 2.0f;        // the tiled print's margin round the pieces
 constexpr float kLabelMargin = 1.0f;   // the test box of the rule numbers and arrows
 constexpr float kFrameInset = 0.01f;
@@ -129,25 +127,15 @@ void AddGradeMarks(CShapeGroup& group, CPatternData& style, int32_t pieceId, int
 
 GradingPlotOptions ReadGradingPlotOptions(const char* path) {
   GradingPlotOptions out;
-  std::vector<uint8_t> bytes;
-  if (path == nullptr || !ReadWholeFile(path, bytes, false)) return out;
-  CByteReader r(bytes);
-  int16_t nameSwitch = 0, ask = 0;
-  uint32_t nameLength = 0;
-  int32_t copies = 0;
-  uint8_t flags[4][4] = {};
-  float value = 0;
-  if (!r.Skip(kOptionsBlock, "block") || !r.ReadI16(nameSwitch, "name switch") || !r.ReadU32(nameLength, "name length") ||
-      nameLength > kNameLimit || !r.Skip(nameLength, "name") || !r.ReadI32(copies, "copies"))
-    return out;
-  for (auto& flag : flags)
-    if (!r.ReadBytes(flag, 4, "flag")) return out;
-  if (!r.ReadF32(value, "value") || !r.ReadI16(ask, "ask")) return out;
-  out.spool = flags[0][0] != 0;
-  out.lastRow = flags[1][0] != 0;
-  out.split = flags[2][0] != 0;
-  out.edgeMarks = flags[3][0] != 0;
-  out.ask = ask;
+  PlotOutputSettings s;
+  if (!ReadPlotOutputSettings(path, &s)) return out;
+  // Each flag is tested by its first byte only.
+  const auto on = [](int32_t flag) { return static_cast<uint8_t>(flag) != 0; };
+  out.spool = on(s.toFile);
+  out.lastRow = on(s.paperMode);
+  out.split = on(s.filePerPage);
+  out.edgeMarks = on(s.dashLines);
+  out.ask = s.askName;
   return out;
 }
 
@@ -256,7 +244,9 @@ int PlotGrading(CStyleFile& style, const CPlotter* plotter, float scale, const G
     return 3;
   };
   if (options.spool) {
-    const CString path = context.makePlotFileName ? context.makePlotFileName("") : CString();
+    // The name text is asked for once the plot is sure to go out.
+    const CString name = options.ask == 1 && context.askPlotName ? context.askPlotName() : CString();
+    const CString path = context.makePlotFileName ? context.makePlotFileName(name) : CString();
     if (path.IsEmpty()) return 2;
     if (!options.split) {
       if (PlotTiles(&style, pointers, tiles, *plotter, path) != 1) return failed();
@@ -326,6 +316,8 @@ class CPrintPainter {
   }
 
  private:
+  // Smoothed lines are for the screen: off while the printer draws.
+  CSmoothDrawingOff m_smoothOff;
   CDevicePainter m_painter;
   uint32_t m_back;
   int m_bkMode = OPAQUE;

@@ -32,8 +32,8 @@ struct GradingPlotOptions {
   bool edgeMarks = false;  // rows get edge-mark codes
   int16_t ask = 0;         // 1 (with spool): the plot options dialog opens first
 };
-// The options from the file (after its 260-byte block, the name switch, the name
-// text and the copies); all clear when it cannot be opened or ends early.
+// The options from the plot output settings file, each flag by its first byte; all
+// clear when the file cannot be opened or is refused.
 GradingPlotOptions ReadGradingPlotOptions(const char* path);
 
 // The tiles over the plotted pieces, which were moved to (0, 0) and scaled already:
@@ -68,6 +68,9 @@ std::vector<SelectedLayerPiece> SelectedLayerPieces(CPatternData& style);
 struct GradingPlotContext {
   // The plot file's path for the name text (the main frame's; empty: none).
   std::function<CString(const char* nameText)> makePlotFileName;
+  // The name text asked for before spooling when the options say so (the plot file
+  // name dialog); without it the name text is empty.
+  std::function<CString()> askPlotName;
   // A message box with a text number (50900, 50901).
   std::function<void(int textNumber)> message;
   // The program folder, where the plot file for the printer queue is made.

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "base/Folders.h"
-#include "base/ParFile.h"
 #include "devices/DevManager.h"
+#include "dialogs/plot/PlotFileNameDlg.h"
+#include "dialogs/plot/PlotOutputSettings.h"
 #include "draw/ViewTransform.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Print.h"
@@ -76,15 +77,18 @@ void RunGradingPrintAndPlot(CMainFrame& frame, CVekView& view) {
   if (selection.m_kind == 2) {
     g_devManager.SelectPlotterKind(0);
     if (!g_devManager.LoadDeviceFile()) return;
-    char path[kPathBufferSize];
-    BuildFilePath("$$14605", g_folders.Path(CDataFolders::kPar), ".par", path);
     GradingPlotContext context;
     context.makePlotFileName = [&](const char* name) { return frame.MakePlotFileName(style, name); };
+    context.askPlotName = [&] {
+      CPlotFileNameDlg names(&frame);
+      names.DoModal();  // closed without OK, the name text stays empty
+      return names.GetText();
+    };
     context.message = [](int text) { AfxMessageBox(ShellText(text), MB_OK | MB_ICONEXCLAMATION); };
     context.programFolder = g_folders.Path(CDataFolders::kProgram);
     context.gradePointLabels = g_gradePointLabels;
     context.showMoveAmounts = moves;
-    PlotGrading(*style, g_devManager.GetCurrentPlotter(), selection.m_plotScale, ReadGradingPlotOptions(path), context,
+    PlotGrading(*style, g_devManager.GetCurrentPlotter(), selection.m_plotScale, ReadGradingPlotOptions(PlotOutputSettingsPath().c_str()), context,
                 nullptr);
     return;
   }

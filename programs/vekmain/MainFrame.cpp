@@ -197,6 +197,9 @@ CDocument* CMainFrame::GetActiveDocument() {
   } else if (view == nullptr) {
     g_designController.SetPainter(nullptr);
   }
+  const HWND active = child != nullptr ? child->m_hWnd : nullptr;
+  const bool activated = active != m_lastActiveChild;
+  m_lastActiveChild = active;
   CMultiDocTemplate* current = nullptr;
   switch (module) {
     case StudioModule::kFiles:
@@ -206,6 +209,11 @@ CDocument* CMainFrame::GetActiveDocument() {
     case StudioModule::kPattern:
     case StudioModule::kGrading:
       Word(kWordActiveModule) = module == StudioModule::kPattern ? 0 : 1;
+      // The grading module shows the bar's layer face, pattern design its keypad.
+      if (activated) {
+        m_keyInBar.SetLayerStripSwitch(module == StudioModule::kGrading ? 1 : 0);
+        if (Word(kWordKeyInBarShown) == 1) m_keyInBar.Refresh();
+      }
       ShowKeyInBarAs(Word(kWordKeyInBarShown) == 1);
       if (app != nullptr) current = module == StudioModule::kPattern ? app->m_pPatternTemplate : app->m_pGradingTemplate;
       break;

@@ -180,6 +180,10 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   int16_t CurrentToolBarMode() const;
 
   std::map<UINT, HMENU> m_menus;  // built module menus, destroyed with the frame
+  // The child window active at the last call of GetActiveDocument: the key-in bar's
+  // face follows the module when another window becomes active, not at every call,
+  // so that its layer button and a grading command's rule entry can change it.
+  HWND m_lastActiveChild = nullptr;
   CStudioSaveDialogs m_saveDialogs{this};
   DECLARE_MESSAGE_MAP()
 };

@@ -1,11 +1,13 @@
 // The key-in bar in a headless frame over a small pattern: keypad typing into the
 // key-in target, the key-in type's list, the grading-rule entry from typed values to
 // the rule file and the pattern's value column, the variant buttons, the size names,
-// and the measurement panel's angle and its saving into the size table.
+// the measurement panel's angle and its saving into the size table, and the layer
+// face: the strip's cells, its scrolling and a click that shows a layer.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -25,6 +27,8 @@
 #include "pattern/PatternHandle.h"
 #include "pattern/PieceDrawing.h"
 #include "pattern/Shape.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Message.h"
@@ -62,12 +66,13 @@ class TestHost : public CKeyInBarHost {
     else status.SetFocus();
   }
   bool IsGradingWindowActive() override { return grading; }
-  CWnd* GetActiveView() override { return nullptr; }
+  CWnd* GetActiveView() override { return view; }
   void RunCommand(UINT id) override { commands.push_back(id); }
   CEdit status;
   CWnd* target = nullptr;
   bool grading = true;
   std::vector<UINT> commands;
+  CWnd* view = nullptr;
 };
 
 class TestNames : public CMeasureNamePort {
@@ -527,6 +532,200 @@ TEST_F(KeyInBarTest, AVariantTipShowsAfterItsTimerAndGoesWithThePointer) {
   EXPECT_FALSE(m_bar.GetTip().IsShown());
   const std::string none;
   g_textTable.Parse(reinterpret_cast<const uint8_t*>(none.data()), 0);
+}
+
+// The layer face over a pattern whose layers hold a line each: layer numbers with
+// gaps, so that a cell's position and its layer's number differ.
+class LayerFaceTest : public KeyInBarTest {
+ protected:
+  void MakeLayers(std::initializer_list<int32_t> numbers) {
+    MakeSizes(1);
+    const int32_t piece = m_pattern->GetPieceTable().GetCurrentPiece();
+    int32_t element = 1;
+    for (int32_t layer : numbers) {
+      m_pattern->Place(element, piece, layer, *LineGeom(0, 0, 10.0f + static_cast<float>(layer), 20));
+      ++element;
+    }
+  }
+  void LayerFace() {
+    m_bar.SetLayerStripSwitch(1);
+    m_bar.Refresh();
+  }
+  // A click on the bar at x in the strip's row.
+  void ClickStrip(int x) { m_bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 30)); }
+  std::vector<int32_t> Shown() {
+    const CIntArray& shown = m_pattern->GetWorkingLayers();
+    return std::vector<int32_t>(shown.GetData(), shown.GetData() + shown.GetSize());
+  }
+};
+
+// The active view: the commands it gets.
+class CommandView : public CWnd {
+ public:
+  BOOL OnCommand(WPARAM wp, LPARAM) override {
+    commands.push_back(LOWORD(wp));
+    return TRUE;
+  }
+  std::vector<UINT> commands;
+};
+
+// A raster device that keeps the numbers written into it.
+class StripDevice : public CRasterDevice {
+ public:
+  StripDevice() : CRasterDevice(CLayerStrip::kCells * CLayerStrip::kCellWidth, CLayerStrip::kCellHeight) {}
+  bool Record(const SRecordedCall& call) override {
+    if (call.name == "TextOut") numbers.push_back(call.text);
+    return CRasterDevice::Record(call);
+  }
+  std::vector<std::string> numbers;
+};
+
+TEST_F(LayerFaceTest, TheFaceShowsTheStripAndItsScrollBarInsteadOfTheKeypad) {
+  MakeLayers({1, 2});
+  LayerFace();
+  EXPECT_TRUE(m_bar.GetLayerStrip().IsWindowVisible());
+  EXPECT_TRUE(m_bar.GetLayerScroll().IsWindowVisible());
+  EXPECT_TRUE(m_bar.GetLayerButton().IsWindowVisible());
+  EXPECT_FALSE(m_bar.GetKey(0).IsWindowVisible());
+  EXPECT_FALSE(m_bar.GetTypeRadio(0).IsWindowVisible());
+  EXPECT_EQ(m_bar.GetLayerStrip().GetPattern(), m_pattern.get());
+  m_bar.SendMessage(WM_COMMAND, CKeyInBar::kIdLayerButton, 0);
+  EXPECT_EQ(m_bar.GetLayerStripSwitch(), 0);
+  EXPECT_FALSE(m_bar.GetLayerStrip().IsWindowVisible());
+  EXPECT_TRUE(m_bar.GetKey(0).IsWindowVisible());
+}
+
+// Cells past the last layer are numbered and empty; a shown layer's cell is shaded;
+// every layer's cell holds its drawing. Scrolled, the numbers start further on.
+TEST_F(LayerFaceTest, EachCellIsNumberedShadedWhenShownAndDrawsItsLayer) {
+  MakeLayers({1, 2, 5, 7});
+  m_pattern->GetWorkingLayers().Add(5);
+  LayerFace();
+  struct Row {
+    const char* name;
+    int32_t first;
+    int firstNumber;
+    std::vector<int> drawn;   // cells holding a layer
+    std::vector<int> shaded;  // cells of shown layers
+  };
+  const Row rows[] = {
+      {"from the first layer", 0, 1, {0, 1, 2, 3}, {2}},
+      {"scrolled by three", 3, 4, {0}, {}},
+  };
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto device = std::make_shared<StripDevice>();
+    CDC dc(device);
+    m_bar.GetLayerStrip().SetFirstLayer(row.first);
+    m_bar.GetLayerStrip().DrawCells(dc);
+    ASSERT_EQ(device->numbers.size(), static_cast<size_t>(CLayerStrip::kCells));
+    for (int i = 0; i < CLayerStrip::kCells; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(device->numbers[i], std::to_string(row.firstNumber + i));
+      const int left = i * CLayerStrip::kCellWidth;
+      const bool shaded = std::find(row.shaded.begin(), row.shaded.end(), i) != row.shaded.end();
+      // Inside the frame, outside the drawing's box.
+      EXPECT_EQ(device->PixelAt(left + 2, CLayerStrip::kCellHeight - 3) == shadow, shaded);
+      int ink = 0;
+      const COLORREF fill = device->PixelAt(left + 2, CLayerStrip::kCellHeight - 3);
+      for (int y = 35; y < CLayerStrip::kCellHeight - 3; ++y)
+        for (int x = left + 3; x < left + CLayerStrip::kCellWidth - 3; ++x) ink += device->PixelAt(x, y) != fill;
+      const bool drawn = std::find(row.drawn.begin(), row.drawn.end(), i) != row.drawn.end();
+      EXPECT_EQ(ink > 0, drawn) << ink;
+    }
+    if (row.first == 0) {
+      const std::string folder = (std::filesystem::current_path() / "pictures").string();
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(device->WritePng(folder + "/keyin_layer_strip.png"));
+    }
+  }
+}
+
+// The strip keeps the pattern of the last refresh; closed since (the controller lets
+// go of it), it is never read again and the cells are drawn empty.
+TEST_F(LayerFaceTest, AClosedStyleIsNotDrawn) {
+  MakeLayers({1, 2});
+  LayerFace();
+  g_designController.AttachPatternData(nullptr);
+  m_pattern.reset();
+  auto device = std::make_shared<StripDevice>();
+  CDC dc(device);
+  m_bar.GetLayerStrip().DrawCells(dc);
+  ASSERT_EQ(device->numbers.size(), static_cast<size_t>(CLayerStrip::kCells));
+  EXPECT_EQ(device->numbers[0], "1");
+  m_pattern = std::make_unique<TestPattern>();
+}
+
+TEST_F(LayerFaceTest, ScrollingStopsAtTheLayersLessEleven) {
+  MakeLayers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16});  // 15 layers
+  LayerFace();
+  EXPECT_EQ(m_bar.GetLastFirstLayer(), 4);
+  struct Row {
+    const char* name;
+    UINT code;
+    UINT position;
+    int32_t from;
+    int32_t to;
+  };
+  const Row rows[] = {
+      {"line right", SB_LINERIGHT, 0, 0, 1},         {"line right at the end", SB_LINERIGHT, 0, 4, 4},
+      {"page right", SB_PAGERIGHT, 0, 1, 4},         {"line left at 0", SB_LINELEFT, 0, 0, 0},
+      {"page left", SB_PAGELEFT, 0, 3, 0},           {"thumb", SB_THUMBTRACK, 2, 0, 2},
+      {"end", SB_RIGHT, 0, 0, 4},                    {"home", SB_LEFT, 0, 4, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    m_bar.OnHScroll(SB_THUMBPOSITION, static_cast<UINT>(row.from), &m_bar.GetLayerScroll());
+    m_bar.OnHScroll(row.code, row.position, &m_bar.GetLayerScroll());
+    EXPECT_EQ(m_bar.GetFirstLayer(), row.to);
+    EXPECT_EQ(m_bar.GetLayerStrip().GetFirstLayer(), row.to) << "the strip draws from there";
+    EXPECT_EQ(m_bar.GetLayerScroll().GetScrollPos(), row.to);
+  }
+  // Fewer than eleven layers: no scrolling at all.
+  m_pattern = std::make_unique<TestPattern>();
+  g_designController.AttachPatternData(m_pattern.get());
+  MakeLayers({1, 2, 3});
+  m_bar.Refresh();
+  EXPECT_EQ(m_bar.GetLastFirstLayer(), 0);
+}
+
+// A click on a cell adds its layer (by the cell's position in the layer list) to the
+// shown layers once; the grading view then shows the whole pattern.
+TEST_F(LayerFaceTest, AClickShowsTheLayerOfItsCellOnce) {
+  MakeLayers({1, 2, 5, 7});
+  LayerFace();
+  CommandView view;
+  ASSERT_TRUE(view.Create(nullptr, "view", WS_CHILD, CRect(0, 0, 10, 10), m_frame, 60011));
+  m_host.view = &view;
+  struct Row {
+    const char* name;
+    int x;
+    std::vector<int32_t> shown;
+    size_t commands;
+  };
+  const Row rows[] = {
+      {"the third cell", 75 * 2 + 80, {5}, 1},
+      {"the same again", 75 * 2 + 80, {5}, 1},
+      {"the first cell", 80, {5, 1}, 2},
+      {"right of the last layer", 75 * 4 + 80, {5, 1}, 2},
+      {"left of the strip", 60, {5, 1}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ClickStrip(row.x);
+    EXPECT_EQ(Shown(), row.shown);
+    EXPECT_EQ(view.commands.size(), row.commands);
+  }
+  ASSERT_FALSE(view.commands.empty());
+  EXPECT_EQ(view.commands.back(), 12112u);
+  // Scrolled by one, the first cell is the second layer; the keypad face takes no clicks.
+  m_bar.OnHScroll(SB_THUMBPOSITION, 0, &m_bar.GetLayerScroll());
+  m_bar.SetLayerStripSwitch(0);
+  m_bar.Refresh();
+  ClickStrip(80 + 75);
+  EXPECT_EQ(Shown(), (std::vector<int32_t>{5, 1}));
+  m_host.view = nullptr;
 }
 
 }  // namespace

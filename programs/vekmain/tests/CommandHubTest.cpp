@@ -184,6 +184,29 @@ TEST_F(CommandHubTest, WithNoModuleWindowViewCommandsDoNothingAndModuleSwitchesS
   EXPECT_TRUE(m_controller.messages.empty());
 }
 
+// The key-in bar's face follows the module of the window that becomes active: the
+// layer strip in grading, the keypad in pattern design; between activations the
+// layer button's choice stays.
+TEST_F(CommandHubTest, TheKeyInBarShowsItsLayerFaceInTheGradingModule) {
+  ASSERT_TRUE(StartStudio());
+  OpenBodice();
+  CKeyInBar& bar = Frame()->m_keyInBar;
+  Frame()->GetActiveDocument();
+  EXPECT_EQ(bar.GetLayerStripSwitch(), 0);
+  Command(16087);
+  Frame()->GetActiveDocument();
+  EXPECT_EQ(bar.GetLayerStripSwitch(), 1);
+  bar.SendMessage(WM_COMMAND, CKeyInBar::kIdLayerButton, 0);
+  Frame()->GetActiveDocument();
+  EXPECT_EQ(bar.GetLayerStripSwitch(), 0) << "the button's choice undone while the window stays active";
+  Command(16086);
+  Frame()->GetActiveDocument();
+  EXPECT_EQ(bar.GetLayerStripSwitch(), 0);
+  Command(16087);
+  Frame()->GetActiveDocument();
+  EXPECT_EQ(bar.GetLayerStripSwitch(), 1);
+}
+
 TEST_F(CommandHubTest, ModuleSwitchesOpenTheStylesOtherWindowsAndTheMainScreenClosesThem) {
   ASSERT_TRUE(StartStudio());
   OpenBodice();

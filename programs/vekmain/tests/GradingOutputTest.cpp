@@ -30,6 +30,7 @@
 #include "platform/gdi/DrawDevice.h"
 #include "platform/sys/MessageBox.h"
 #include "programs/vekmain/GradingOutput.h"
+#include "studio/DrawingOption.h"
 #include "studio/StyleFile.h"
 #include "testkit/OutsideTool.h"
 #include "testkit/PatternSamples.h"
@@ -184,12 +185,17 @@ TEST(GradingPlotOptionsTest, FlagsAreReadAfterTheNameAndShortFilesGiveNone) {
   EXPECT_TRUE(o.split);
   EXPECT_TRUE(o.edgeMarks);
   EXPECT_EQ(o.ask, 1);
+  // Only a flag's first byte counts.
+  const int32_t highByteOnly = 0x100;
+  std::memcpy(bytes.data() + 260 + 2 + 4 + 3 + 4, &highByteOnly, 4);
+  write(bytes.size());
+  EXPECT_FALSE(ReadGradingPlotOptions(path.c_str()).spool);
   write(bytes.size() - 1);
   o = ReadGradingPlotOptions(path.c_str());
-  EXPECT_FALSE(o.spool || o.split || o.edgeMarks);
+  EXPECT_FALSE(o.spool || o.lastRow || o.split || o.edgeMarks);
   std::filesystem::remove(path);
   o = ReadGradingPlotOptions(path.c_str());
-  EXPECT_FALSE(o.spool || o.split || o.edgeMarks);
+  EXPECT_FALSE(o.spool || o.lastRow || o.split || o.edgeMarks) << "a missing file: all four clear";
   EXPECT_EQ(o.ask, 0);
 }
 
@@ -362,6 +368,52 @@ TEST_F(GradingPlot, TheViewPrintIsOnePage) {
       spool, [&](CDC& dc) { return PrintGradingScreen(dc, style, WorldRect{-10, -10, 110, 70}, 0); },
       "grading_view_print.png");
   EXPECT_EQ(pages, 1);
+}
+
+// A page device that notes the smooth drawing option at every call the context
+// passes on while the style is printed, and can refuse to end a page.
+class OptionWatch : public CRecordingDevice {
+ public:
+  bool Record(const SRecordedCall& call) override {
+    ++calls;
+    if (GetSmoothDrawing() != 0) ++smoothed;
+    return CRecordingDevice::Record(call);
+  }
+  bool EndPage() override { return !failEndPage; }
+  bool failEndPage = false;
+  int calls = 0;
+  int smoothed = 0;
+};
+
+// Both prints draw with the smooth drawing option off and give it back as it was,
+// also when a page fails.
+TEST_F(GradingPlot, PrintsSwitchSmoothDrawingOffWhileTheyDraw) {
+  const int16_t saved = GetSmoothDrawing();
+  struct Row {
+    const char* name;
+    bool tiles;
+    bool failEndPage;
+  };
+  const Row rows[] = {
+      {"view print", false, false},
+      {"view print, page failed", false, true},
+      {"tiled print", true, false},
+      {"tiled print, page failed", true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto device = std::make_shared<OptionWatch>();
+    device->failEndPage = row.failEndPage;
+    CDC dc(device);
+    SetSmoothDrawing(1);
+    const bool ok = row.tiles ? PrintGradingTiles(dc, style, 1.0f, 0)
+                              : PrintGradingScreen(dc, style, WorldRect{-10, -10, 110, 70}, 0);
+    EXPECT_EQ(ok, !row.failEndPage);
+    EXPECT_GT(device->calls, 0);
+    EXPECT_EQ(device->smoothed, 0) << "drawn with the option on";
+    EXPECT_EQ(GetSmoothDrawing(), 1) << "the option not given back";
+  }
+  SetSmoothDrawing(saved);
 }
 
 }  // namespace

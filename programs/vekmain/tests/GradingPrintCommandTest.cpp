@@ -1,6 +1,7 @@
 // Command 14819 through the main frame with the sample bodice open: the print
 // selection answered with a plot at scale 2, the plot options asking for spooled files
-// one a tile; Cancel does nothing.
+// one a tile; Cancel does nothing. The plot file takes the name text typed in the plot
+// file name dialog when the options ask for one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/plot/PlotFileNameDlg.h"
+#include "dialogs/plot/PlotOutputSettings.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/GradingPrintCommand.h"
 #include "programs/vekmain/tests/StudioFixture.h"
@@ -42,10 +45,20 @@ struct Answer {
   int kind;
   const char* plotScale;
   int shown = 0;
+  // The plot file name dialog: its answer and how often it opened.
+  int nameButton = IDOK;
+  const char* name = "";
+  int namesShown = 0;
 };
 
 void AnswerSelection(HWND dlg, void* context) {
   auto* a = static_cast<Answer*>(context);
+  if (::GetDlgItem(dlg, CPlotFileNameDlg::kName) != nullptr) {
+    ++a->namesShown;
+    ::SetWindowText(::GetDlgItem(dlg, CPlotFileNameDlg::kName), a->name);
+    ::SendMessage(dlg, WM_COMMAND, a->nameButton, 0);
+    return;
+  }
   ++a->shown;
   CWnd* w = CWnd::FromHandle(dlg);
   w->CheckRadioButton(CPrintSelectionDlg::kIdScreen, CPrintSelectionDlg::kIdPlot, CPrintSelectionDlg::kIdScreen + a->kind);
@@ -74,6 +87,47 @@ TEST_F(GradingPrintCommandTest, APlotAtAScaleSpoolsOneFileATile) {
     bool found = false;
     for (const std::string& f : files) found = found || (f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0);
     EXPECT_TRUE(found) << tail;
+  }
+}
+
+// One spooled file for all tiles: named after the text of the plot file name dialog
+// when the options ask for it, after the style otherwise or when the dialog is closed
+// without OK.
+TEST_F(GradingPrintCommandTest, TheAskedNameTextNamesTheSpooledFile) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  struct Row {
+    const char* name;
+    int16_t ask;
+    int nameButton;
+    int namesShown;
+    const char* file;  // the start of the file's name
+  };
+  const Row rows[] = {
+      {"asked, OK", 1, IDOK, 1, "Coat.plt"},
+      {"asked, Esc", 1, IDCANCEL, 1, "[Vekmain"},
+      {"not asked", 0, IDOK, 0, "[Vekmain"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<fs::path> old;
+    for (const auto& e : fs::recursive_directory_iterator(m_folder.Path()))
+      if (e.path().extension() == ".plt") old.push_back(e.path());
+    for (const fs::path& f : old) fs::remove(f);
+    PlotOutputSettings options;
+    options.toFile = 1;
+    options.askName = row.ask;
+    ASSERT_TRUE(WritePlotOutputSettings(PlotOutputSettingsPath().c_str(), options));
+    Answer plot{IDOK, 2, "1"};
+    plot.nameButton = row.nameButton;
+    plot.name = "Coat";
+    SetModalDialogHook(&AnswerSelection, &plot);
+    Frame()->SendMessage(WM_COMMAND, 14819, 0);
+    SetModalDialogHook(nullptr, nullptr);
+    EXPECT_EQ(plot.namesShown, row.namesShown);
+    EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << MessageBoxHook::LastText();
+    const std::vector<std::string> files = PlotFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind(row.file, 0), 0u) << files[0];
   }
 }
 

@@ -3,8 +3,9 @@
 // keypad typing into the status-bar input, the size table with an entry clicked into
 // the input, the variables, the grading-rule entry with a value typed on the keypad
 // and spread over the sizes, a variant command's buttons with the tip of the one the
-// pointer rests on, and a measurement of two of the bodice's elements in every size
-// with the dialog that names it.
+// pointer rests on, a measurement of two of the bodice's elements in every size
+// with the dialog that names it, and, in the grading module, the layer face with the
+// bodice's second layer shown by a click on its cell.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -194,6 +195,27 @@ TEST_F(KeyInBarX11Test, EachFaceOfTheBarIsShownAndTyped) {
   });
   Bar().SendMessage(WM_COMMAND, CKeyInBar::kIdSaveVariables, 0);
   EXPECT_TRUE(names.Done());
+
+  // The grading module: the layer face over the bodice with a copy of its drawing on
+  // a second layer that the view does not show yet.
+  g_sysAttr.m_words[kWordKeyInBarMode] = 0;
+  CPatternData* data = g_designController.GetPatternData();
+  const int32_t copy = data->CopyLayer(data->GetMasterPiece(), 1);
+  ASSERT_GT(copy, 1);
+  Frame()->SendMessage(WM_COMMAND, 16087, 0);
+  uitest::PumpFor(800);
+  Frame()->GetActiveDocument();
+  ASSERT_EQ(Bar().GetLayerStripSwitch(), 1);
+  data = g_designController.GetPatternData();
+  Bar().Refresh();
+  uitest::PumpFor(400);
+  ASSERT_TRUE(Bar().GetLayerStrip().IsWindowVisible());
+  EXPECT_EQ(data->GetWorkingLayers().Find(copy), -1);
+  Shot("keyin_layers.png");
+  // The second cell clicked: its layer joins the shown ones and its cell is shaded.
+  const std::string second = uitest::At(Bar().GetLayerStrip().m_hWnd, CLayerStrip::kCellWidth + 30, 40);
+  EXPECT_TRUE(uitest::ClickUntil(m_server, second, [&] { return data->GetWorkingLayers().Find(copy) >= 0; }));
+  Shot("keyin_layers_shown.png");
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// The plot output settings, "$$14605.par" in the Par folder: the plotter, the pages,
+// copies, output to a file, paper mode, a file per page, dash lines between pages,
+// the scale and whether a file name is asked for. The plot output dialog keeps them
+// between runs; the grading plot reads them too.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct PlotOutputSettings {
+  static constexpr size_t kPlotterNameBytes = 260;
+  // The dialog writes at most this many characters of page list; a longer one is a
+  // damaged file.
+  static constexpr uint32_t kPageListLimit = 999;
+  // The record without its page list.
+  static constexpr size_t kFixedBytes = 292;
+
+  char plotterName[kPlotterNameBytes] = {};  // zero-padded, not always terminated
+  int16_t pageScope = 0;                     // 0 all pages, 1 the listed pages
+  std::string pageList;                      // "1,3,5-8"; no terminator in the file
+  int32_t copies = 1;
+  int32_t toFile = 0;       // output to a file (the plotter's spool folder)
+  int32_t paperMode = 0;
+  int32_t filePerPage = 0;  // one file (or job) per page
+  int32_t dashLines = 1;    // dash lines between pages
+  float scale = 1.0f;
+  int16_t askName = 0;      // 1: the file name is asked for before plotting
+};
+
+// The file's path in the Par folder.
+std::string PlotOutputSettingsPath();
+
+// The record from the file at `path` into *out. False, with *out as constructed,
+// when the file cannot be opened, ends inside the record or holds a page list longer
+// than kPageListLimit.
+bool ReadPlotOutputSettings(const char* path, PlotOutputSettings* out);
+
+// The record in file order, kFixedBytes plus the page list's length; false when the
+// file could not be written (the old one then stays).
+bool WritePlotOutputSettings(const char* path, const PlotOutputSettings& settings);
