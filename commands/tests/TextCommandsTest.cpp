@@ -263,6 +263,50 @@ TEST_F(TextCommandsTest, ATextFittedIntoABox) {
   }
 }
 
+// The step before placing sends the script to the step its dialog's mode (or the
+// table's layout) asks for; texts at points and tables by height are shown at the
+// cursor as the dragged feedback, boxes and leaders are not.
+TEST_F(TextCommandsTest, TheStepBeforePlacingChoosesTheInputAndShowsWhatIsPlaced) {
+  ThreeSizes();
+  std::vector<uint8_t> table(TextTableSettings::kSize, 0);
+  std::memcpy(table.data(), "label", 5);
+  RecSetI16(table.data(), TextTableSettings::kState, 7);
+  uint8_t* file = table.data() + TextTableSettings::kFile;
+  file[TextTableFile::kInUse] = 1;
+  RecSetF32(file, TextTableFile::kHeight, 1);
+  std::memcpy(file + TextTableFile::kText, "ROW", 3);
+  CTextTableLayout io;
+  ASSERT_EQ(io.WriteFile("label", table.data()), 0);
+  std::vector<uint8_t> byArea = table;
+  RecSetI32(byArea.data() + TextTableSettings::kFile, TextTableFile::kLayout, 1);
+  struct Row {
+    const char* name;
+    int32_t command;
+    std::vector<uint8_t> record;
+    int16_t step;  // 0-based, where the script waits
+    bool shown;
+  };
+  const Row rows[] = {
+      {"text at points", 11001, TextDialog(0, "AB", 1), TextSlots::kAtPoints, true},
+      {"text in a box", 11001, TextDialog(1, "AB", 1), TextSlots::kFitBox, false},
+      {"leader text", 11001, TextDialog(2, "AB", 1), TextSlots::kLeader, false},
+      {"table by height", 11010, table, TextSlots::kTablePoints, true},
+      {"table by area", 11010, byArea, TextSlots::kTableBox, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TextCommands run(sized, this->table);
+    run.driver.AnswerDialog(static_cast<int16_t>(row.command), row.record);
+    run.driver.Start(row.command);
+    const CCommandScript* script = run.driver.Controller().GetCurrentScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->m_currentStep, row.step);
+    EXPECT_EQ(!script->m_element.IsEmpty(), row.shown);
+    if (row.shown) EXPECT_EQ(script->m_feedbackMode, kFeedbackElementMove);
+    run.Finish();
+  }
+}
+
 // A cancelled dialog sends the script to its end: nothing is made.
 TEST_F(TextCommandsTest, ACancelledTextDialogMakesNothing) {
   ThreeSizes();

@@ -199,5 +199,6 @@ void CTextTool::PrepareTextTable(CDesignController& c) {
   CGeoRef shown;
   if (LayOut(table, c, settings.data(), {at})) shown = TableElements(table, settings.data());
   c.SetFeedbackFromElement(kFeedbackElementMove, device, shown);
-  script->DrawFeedback(&c, 1, device[0], device[1]);
+  // Shown once where it was made; the mouse moves take it along from there.
+  script->DrawFeedback(&c, -kFeedbackElementMove, device[0], device[1]);
 }

@@ -257,6 +257,7 @@ int16_t CTextTool::PrepareStep(CDesignController& c) {
   if (!FeedbackPoint(c, device, &at)) return 0;
   const CGeoRef text = g_geometry.MakeTextsAtPoints(Point(at), params.Bytes().data() + TextParams::kRecord);
   c.SetFeedbackFromElement(kFeedbackElementMove, device, text);
-  script->DrawFeedback(&c, 1, device[0], device[1]);
+  // Shown once where it was made; the mouse moves take it along from there.
+  script->DrawFeedback(&c, -kFeedbackElementMove, device[0], device[1]);
   return 0;
 }
