@@ -29,23 +29,11 @@
 #include "tools/text/MarkTool.h"
 #include "tools/text/TextTable.h"
 #include "tools/text/TextTool.h"
+#include "tools/text/tests/TextRecords.h"
 
 namespace {
 
 constexpr float kTol = 2e-3f;
-
-// The text dialog's record: confirmed, the new text's mode, text, height and alignment.
-std::vector<uint8_t> TextDialog(int16_t mode, const char* text, float height, int16_t halign = 1, int16_t valign = 3) {
-  std::vector<uint8_t> r(TextParams::kSize, 0);
-  RecSetI16(r.data(), TextParams::kMode, mode);
-  uint8_t* rec = r.data() + TextParams::kRecord;
-  RecSetI16(rec, TextRec::kHAlign, halign);
-  RecSetI16(rec, TextRec::kVAlign, valign);
-  RecSetF32(rec, TextRec::kHeight, height);
-  std::memcpy(rec + TextRec::kText, text, std::strlen(text));
-  RecSetI16(r.data(), TextParams::kState, 7);
-  return r;
-}
 
 // The replace dialog's record: mode 0 replace, 1 delete.
 std::vector<uint8_t> ReplaceDialog(int16_t mode, const char* search, const char* replacement) {
@@ -54,21 +42,6 @@ std::vector<uint8_t> ReplaceDialog(int16_t mode, const char* search, const char*
   std::memcpy(r.data() + TextParams::kSearch, search, std::strlen(search));
   std::memcpy(r.data() + TextParams::kReplacement, replacement, std::strlen(replacement));
   RecSetI16(r.data(), TextParams::kState, 7);
-  return r;
-}
-
-// The symbol dialog's record.
-std::vector<uint8_t> SymbolDialog(int16_t library, int16_t placement, int16_t spacing, int16_t count, const char* name,
-                                  std::vector<float> sizes = {1}, std::vector<float> distances = {}) {
-  std::vector<uint8_t> r(SymbolParams::kSize, 0);
-  RecSetI16(r.data(), SymbolParams::kLibrary, library);
-  RecSetI16(r.data(), SymbolParams::kPlacement, placement);
-  RecSetI16(r.data(), SymbolParams::kSpacing, spacing);
-  RecSetI16(r.data(), SymbolParams::kCount, count);
-  for (size_t i = 0; i < sizes.size(); ++i) RecSetF32(r.data(), SymbolParams::kSizes + 4 * i, sizes[i]);
-  for (size_t i = 0; i < distances.size(); ++i) RecSetF32(r.data(), SymbolParams::kDistances + 4 * i, distances[i]);
-  std::memcpy(r.data() + SymbolParams::kName, name, std::strlen(name));
-  RecSetI16(r.data(), SymbolParams::kState, 7);
   return r;
 }
 
@@ -163,6 +136,23 @@ class TextCommandsTest : public SizedCommandsTest {
     std::filesystem::remove_all(std::string(g_folders.Path(CDataFolders::kSymbol)) + "/UserDef");
     std::remove((std::string(g_folders.Path(CDataFolders::kText)) + "/label.wzf").c_str());
   }
+  // Every size holds the one text "ABCD" fitted into the box (0, 0)-(10, 2):
+  // horizontal, 2 high, centred, not turned.
+  void ExpectFittedInEverySize(TextCommands& run) {
+    for (int32_t piece : pieces) {
+      SCOPED_TRACE(piece);
+      const std::vector<Made> texts = run.Of(piece, kGeomText);
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_NEAR(texts[0].points[0], 5, kTol);
+      EXPECT_NEAR(texts[0].points[1], 1, kTol);
+      const uint8_t* rec = texts[0].data.data();
+      EXPECT_NEAR(RecF32(rec, TextRec::kHeight), 2, kTol);
+      EXPECT_EQ(RecI16(rec, TextRec::kQuarterTurn), 0);
+      EXPECT_EQ(RecF32(rec, TextRec::kAngle), 0.0f);
+      EXPECT_EQ(RecF32(rec, TextRec::kAngle2), 0.0f);
+      EXPECT_EQ(texts[0].Text(), "ABCD");
+    }
+  }
   // A joined input: one point list a size.
   static CGeoRef PerSize(const std::vector<std::vector<FPoint>>& sizes) {
     CGeoRef joined;
@@ -188,16 +178,7 @@ TEST_F(TextCommandsTest, ALeaderTextSitsOnItsUnderlineInEverySize) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TestPattern pattern;
-    for (const char* name : {"S", "M", "L"}) pattern.GetPieceTable().AddPiece(name);
-    std::vector<int32_t> ids;
-    for (int i = 1; i <= 3; ++i) {
-      ids.push_back(pattern.GetPieceTable().GetPieceIdAt(i));
-      pattern.GetPieceTable().SetPieceChecked(ids.back(), 1);
-    }
-    pattern.GetPieceTable().RebuildShownList();
-    pattern.GetPieceTable().SetCurrentPiece(ids[0]);
-    pattern.SetMasterPiece(ids[0]);
-    g_sysAttr.m_words[kWordApplyChecked] = 1;
+    const std::vector<int32_t> ids = ThreeSizesOf(pattern);
     TextCommands run(pattern, table);
     run.driver.AnswerDialog(11001, TextDialog(2, "ABC", 1));
     run.Run(11001, {{'P', row.p1.x, row.p1.y}, {'P', 5, 5}, {'R', 5, 5}});
@@ -252,15 +233,7 @@ TEST_F(TextCommandsTest, ATextFittedIntoABox) {
   CGeoRef refs[20];
   refs[TextSlots::kFitBox] = PerSize({{{0, 5}, {10, 5.05f}}, {{0, 5}, {10, 5.05f}}, {{0, 5}, {10, 5.05f}}});
   ASSERT_EQ(g_textTool.InputText(run.driver.Controller(), refs), 0);
-  for (int32_t piece : pieces) {
-    SCOPED_TRACE(piece);
-    const std::vector<Made> texts = run.Of(piece, kGeomText);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_NEAR(texts[0].points[0], 5, kTol);
-    EXPECT_NEAR(texts[0].points[1], 1, kTol);
-    EXPECT_NEAR(RecF32(texts[0].data.data(), TextRec::kHeight), 2, kTol);
-    EXPECT_EQ(RecI16(texts[0].data.data(), TextRec::kQuarterTurn), 0);
-  }
+  ExpectFittedInEverySize(run);
 }
 
 // The step before placing sends the script to the step its dialog's mode (or the
@@ -305,6 +278,27 @@ TEST_F(TextCommandsTest, TheStepBeforePlacingChoosesTheInputAndShowsWhatIsPlaced
     if (row.shown) EXPECT_EQ(script->m_feedbackMode, kFeedbackElementMove);
     run.Finish();
   }
+}
+
+// Re-arranged into the box (0, 0)-(10, 2): the picked text's rotations give way to a
+// horizontal fit, centred, in every size.
+TEST_F(TextCommandsTest, ARearrangedTextIsFittedIntoTheBox) {
+  ThreeSizes();
+  TextCommands run(sized, table);
+  std::vector<uint8_t> dialog = TextDialog(0, "ABCD", 0.5f);
+  RecSetF32(dialog.data(), TextParams::kRotation, 30);
+  run.driver.AnswerDialog(11001, dialog);
+  run.Run(11001, {{'P', 1, 4}, {'R', 1, 4}});
+  const std::vector<Made> placed = run.Of(pieces[0], kGeomText);
+  ASSERT_EQ(placed.size(), 1u);
+  const FPoint at{1, 4};
+  const CGeoRef pick = g_geometry.MakeTaggedPoint(1, &at, &at, 0, GetPatternHandle(&sized),
+                                                  PackElementId(placed[0].number, pieces[0], 0), nullptr);
+  CGeoRef refs[20];
+  refs[TextSlots::kPicked] = g_geometry.MakeCompositeFromArray(&pick, 1);
+  refs[TextSlots::kBox] = PerSize({{{0, 0}, {10, 2}}, {{0, 0}, {10, 2}}, {{0, 0}, {10, 2}}});
+  ASSERT_EQ(g_textTool.EditTexts(3, run.driver.Controller(), refs), 0);
+  ExpectFittedInEverySize(run);
 }
 
 // A cancelled dialog sends the script to its end: nothing is made.
@@ -358,16 +352,7 @@ TEST_F(TextCommandsTest, ATextTableLaidOutInABox) {
   for (int16_t output : {0, 1}) {
     SCOPED_TRACE(output);
     TestPattern pattern;
-    for (const char* name : {"S", "M", "L"}) pattern.GetPieceTable().AddPiece(name);
-    std::vector<int32_t> ids;
-    for (int i = 1; i <= 3; ++i) {
-      ids.push_back(pattern.GetPieceTable().GetPieceIdAt(i));
-      pattern.GetPieceTable().SetPieceChecked(ids.back(), 1);
-    }
-    pattern.GetPieceTable().RebuildShownList();
-    pattern.GetPieceTable().SetCurrentPiece(ids[0]);
-    pattern.SetMasterPiece(ids[0]);
-    g_sysAttr.m_words[kWordApplyChecked] = 1;
+    const std::vector<int32_t> ids = ThreeSizesOf(pattern);
     std::vector<uint8_t> settings(TextTableSettings::kSize, 0);
     std::memcpy(settings.data(), "label", 5);
     RecSetI16(settings.data(), TextTableSettings::kState, 7);

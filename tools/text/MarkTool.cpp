@@ -36,16 +36,6 @@ constexpr int16_t kSystemSymbolStyle = 88;
 // Half the step along the path over which its direction at a symbol is taken.
 constexpr float kDirectionStep = 0.01f;
 
-std::vector<FPoint> PointsOf(const CGeoRef& r) {
-  std::vector<FPoint> out;
-  const uint16_t n = CGeometryEngine::GetComponentCount(r);
-  for (uint16_t i = 1; i <= n; ++i) {
-    FPoint p;
-    if (ExpandPoint(g_geometry.GetComponents(r, i, i), &p)) out.push_back(p);
-  }
-  return out;
-}
-
 CGeoRef Pt(const FPoint& p) { return g_geometry.MakePoint(&p.x, &p.y); }
 
 bool LoadSymbol(CSymbolItem& symbol, const char* name, int16_t library) {
@@ -147,7 +137,7 @@ int16_t CMarkTool::PlaceSymbols(CGeoRef* result, CDesignController& c, const uin
     const int32_t piece = sizes.Enter(k);
     const CGeoRef at = PieceInput(place, k);
     if (k == 1) g_drawState.SetCurrentLayer(LayerOfPoints(c, at));
-    const std::vector<FPoint> points = PointsOf(at);
+    const std::vector<FPoint> points = PointsIn(at);
     FPoint toward;
     const bool hasToward = directional && ExpandPoint(g_geometry.GetComponents(PieceInput(direction, k), 1, 1), &toward);
     std::vector<Placed> placed;
@@ -171,7 +161,7 @@ int16_t CMarkTool::PlaceSymbols(CGeoRef* result, CDesignController& c, const uin
       } else if (placement == 2) {
         const int32_t id = PickedId(g_geometry.GetComponents(PieceSlot(place, k, piece), 1, 1));
         const CGeoRef element = id != 0 ? g_geometry.CloneElement(StoredElement(c, id)) : CGeoRef{};
-        const std::vector<FPoint> ends = PointsOf(PieceInput(range, k));
+        const std::vector<FPoint> ends = PointsIn(PieceInput(range, k));
         if (!element.IsEmpty() && ends.size() == 2) {
           const CGeoRef q1 = Pt(ends[0]), q2 = Pt(ends[1]);
           path = g_geometry.GetSubElement(element, q1, q1, q2, q2);

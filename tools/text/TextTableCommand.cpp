@@ -99,12 +99,7 @@ bool TableShape(const CTextTableLayout& table, const uint8_t* settings, CShape& 
 // The places of the tables of one size: each point a table (layout 0), or the box's
 // two corners as one place (layout 1).
 std::vector<std::vector<FPoint>> PlacesOf(const uint8_t* settings, const CGeoRef& input) {
-  std::vector<FPoint> points;
-  const uint16_t n = CGeometryEngine::GetComponentCount(input);
-  for (uint16_t i = 1; i <= n; ++i) {
-    FPoint p;
-    if (ExpandPoint(g_geometry.GetComponents(input, i, i), &p)) points.push_back(p);
-  }
+  const std::vector<FPoint> points = PointsIn(input);
   std::vector<std::vector<FPoint>> places;
   if (LayoutOf(settings) == 1) {
     if (points.size() >= 2) places.push_back({points[0], points[1]});

@@ -41,16 +41,6 @@ std::string TextIn(const uint8_t* rec, size_t offset, size_t room) {
   return std::string(reinterpret_cast<const char*>(rec + offset), RecTextLen(rec, offset, room));
 }
 
-std::vector<FPoint> PointsOf(const CGeoRef& r) {
-  std::vector<FPoint> out;
-  const uint16_t n = CGeometryEngine::GetComponentCount(r);
-  for (uint16_t i = 1; i <= n; ++i) {
-    FPoint p;
-    if (ExpandPoint(g_geometry.GetComponents(r, i, i), &p)) out.push_back(p);
-  }
-  return out;
-}
-
 CGeoRef Line(const FPoint& a, const FPoint& b) { return g_geometry.MakeLineXY(&a.x, &a.y, &b.x, &b.y); }
 CGeoRef Point(const FPoint& p) { return g_geometry.MakePoint(&p.x, &p.y); }
 
@@ -85,6 +75,16 @@ CGeoRef LeaderText(const std::vector<FPoint>& leader, uint8_t* rec) {
 }
 
 }  // namespace
+
+std::vector<FPoint> PointsIn(const CGeoRef& r) {
+  std::vector<FPoint> out;
+  const uint16_t n = CGeometryEngine::GetComponentCount(r);
+  for (uint16_t i = 1; i <= n; ++i) {
+    FPoint p;
+    if (ExpandPoint(g_geometry.GetComponents(r, i, i), &p)) out.push_back(p);
+  }
+  return out;
+}
 
 void InsertMadePerSize(CDesignController& c, const std::vector<std::pair<int32_t, CGeoRef>>& made) {
   CIntArray sizes;
@@ -149,7 +149,7 @@ int16_t CTextTool::InputText(CDesignController& c, CGeoRef* refs) {
                                                     g_geometry.MakeText(text.c_str(), static_cast<int16_t>(text.size())));
         }
       } else if (mode == 2) {
-        element = LeaderText(PointsOf(input), rec);
+        element = LeaderText(PointsIn(input), rec);
       }
       made.push_back({piece, element});
       sizes.Leave();
@@ -204,7 +204,7 @@ int16_t CTextTool::EditTexts(int16_t mode, CDesignController& c, CGeoRef* refs) 
       }
     } else {
       const CGeoRef text = g_geometry.GetComponents(PieceSlot(refs[TextSlots::kPicked], k, piece), 1, 1);
-      const std::vector<FPoint> box = PointsOf(PieceInput(refs[TextSlots::kBox], k));
+      const std::vector<FPoint> box = PointsIn(PieceInput(refs[TextSlots::kBox], k));
       if (box.size() >= 2) {
         const CGeoRef corners[2] = {Point(box[0]), Point(box[1])};
         g_geometry.EditPatternTexts(&c, kRefit, text, g_geometry.MakeCompositeFromArray(corners, 2));

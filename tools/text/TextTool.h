@@ -50,6 +50,9 @@ constexpr int kTablePoints = 3;  // 11010 layout 0: the tables' centres
 // that made nothing are passed over, so no later size's elements land in them.
 void InsertMadePerSize(CDesignController& c, const std::vector<std::pair<int32_t, CGeoRef>>& made);
 
+// The points among a reference's components, in order (other components passed over).
+std::vector<FPoint> PointsIn(const CGeoRef& r);
+
 // The layer the picked points come from: the one layer of every element they name,
 // else 1 (several layers, or free points).
 int32_t LayerOfPoints(CDesignController& c, const CGeoRef& points);

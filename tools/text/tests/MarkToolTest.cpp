@@ -16,23 +16,11 @@
 #include "draw/SymbolLibrary.h"
 #include "tools/modify/tests/ModifyFixture.h"
 #include "tools/text/MarkTool.h"
+#include "tools/text/tests/TextRecords.h"
 
 namespace {
 
 constexpr float kTol = 2e-3f;
-
-std::vector<uint8_t> Record(int16_t library, int16_t placement, int16_t spacing, int16_t count, const char* name,
-                            std::vector<float> sizes, std::vector<float> distances = {}) {
-  std::vector<uint8_t> r(SymbolParams::kSize, 0);
-  RecSetI16(r.data(), SymbolParams::kLibrary, library);
-  RecSetI16(r.data(), SymbolParams::kPlacement, placement);
-  RecSetI16(r.data(), SymbolParams::kSpacing, spacing);
-  RecSetI16(r.data(), SymbolParams::kCount, count);
-  for (size_t i = 0; i < sizes.size(); ++i) RecSetF32(r.data(), SymbolParams::kSizes + 4 * i, sizes[i]);
-  for (size_t i = 0; i < distances.size(); ++i) RecSetF32(r.data(), SymbolParams::kDistances + 4 * i, distances[i]);
-  std::memcpy(r.data() + SymbolParams::kName, name, std::strlen(name));
-  return r;
-}
 
 struct Placed {
   FPoint at;
@@ -108,7 +96,7 @@ TEST_F(MarkTool, SymbolsAtPointsTurnTowardTheDirectionPoint) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const size_t before = Symbols().size();
-    const std::vector<uint8_t> rec = Record(row.library, 0, 0, 0, row.symbol, {1.5f});
+    const std::vector<uint8_t> rec = SymbolDialog(row.library, 0, 0, 0, row.symbol, {1.5f});
     ASSERT_EQ(g_markTool.PlaceSymbols(nullptr, C(), rec.data(), Points({{1, 1}}), Points({{4, 5}}), {}), 0);
     const std::vector<Placed> all = Symbols();
     ASSERT_EQ(all.size(), before + 1);
@@ -132,7 +120,7 @@ TEST_F(MarkTool, AlongALineSymbolsTurnAcrossItTowardTheDirectionPointsSide) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const size_t before = Symbols().size();
-    const std::vector<uint8_t> rec = Record(1, 1, 1, 2, "arrow", {1});
+    const std::vector<uint8_t> rec = SymbolDialog(1, 1, 1, 2, "arrow", {1});
     ASSERT_EQ(g_markTool.PlaceSymbols(nullptr, C(), rec.data(), Points({{0, 0}, {10, 0}}), Points({row.toward}), {}), 0);
     const std::vector<Placed> all = Symbols();
     ASSERT_EQ(all.size(), before + 2);
@@ -141,7 +129,7 @@ TEST_F(MarkTool, AlongALineSymbolsTurnAcrossItTowardTheDirectionPointsSide) {
 }
 
 TEST_F(MarkTool, DistancesAddUpFromTheStartAndEachSymbolTakesItsSize) {
-  const std::vector<uint8_t> rec = Record(1, 1, 0, 0, "cross", {1, 2, 3}, {2, 3, 0, 0});
+  const std::vector<uint8_t> rec = SymbolDialog(1, 1, 0, 0, "cross", {1, 2, 3}, {2, 3, 0, 0});
   ASSERT_EQ(g_markTool.PlaceSymbols(nullptr, C(), rec.data(), Points({{0, 0}, {10, 0}}), {}, {}), 0);
   const std::vector<Placed> all = Symbols();
   ASSERT_EQ(all.size(), 2u);
@@ -164,7 +152,7 @@ TEST_F(MarkTool, AlongAnElementFromTheFirstRangePoint) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const size_t before = Symbols().size();
-    const std::vector<uint8_t> rec = Record(1, 2, 1, row.count, "cross", {1});
+    const std::vector<uint8_t> rec = SymbolDialog(1, 2, 1, row.count, "cross", {1});
     ASSERT_EQ(g_markTool.PlaceSymbols(nullptr, C(), rec.data(), Many({Pick(1, 5, 0)}), {}, Points({{2, 0}, {8, 0}})), 0);
     const std::vector<Placed> all = Symbols();
     ASSERT_EQ(all.size(), before + row.xs.size());
@@ -173,7 +161,7 @@ TEST_F(MarkTool, AlongAnElementFromTheFirstRangePoint) {
 }
 
 TEST_F(MarkTool, AStretchedSymbolPointsFromItsFirstPointToItsSecond) {
-  const std::vector<uint8_t> rec = Record(2, 0, 0, 0, "cross", {1});
+  const std::vector<uint8_t> rec = SymbolDialog(2, 0, 0, 0, "cross", {1});
   ASSERT_EQ(g_markTool.PlaceSymbols(nullptr, C(), rec.data(), Points({{0, 0}, {0, 6}}), {}, {}), 0);
   // A place of other than two points gives nothing.
   ASSERT_EQ(g_markTool.PlaceSymbols(nullptr, C(), rec.data(), Points({{0, 0}, {0, 6}, {1, 1}}), {}, {}), 0);
