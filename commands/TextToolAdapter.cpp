@@ -2,6 +2,7 @@
 
 #include "base/RecordLayout.h"
 #include "control/DesignController.h"
+#include "draw/SymbolLibrary.h"
 #include "tools/text/MarkTool.h"
 #include "tools/text/TextTool.h"
 
@@ -27,5 +28,18 @@ int32_t CTextToolAdapter::Run(TextOperation op, CDesignController& c, const Tool
 
 CTextToolPort& TextToolPort() {
   static CTextToolAdapter port(g_textTool, g_markTool);
+  return port;
+}
+
+int CSymbolBranchPort::SymbolFlag(const char* name, bool user) {
+  if (name == nullptr || name[0] == '\0') return -1;
+  CSymbolItem symbol;
+  symbol.SetName(name);
+  if (symbol.LoadSymbolLibrary(user ? CSymbolItem::kKindUser : CSymbolItem::kKindSystem) != 0) return -1;
+  return symbol.m_attributes[2];
+}
+
+CRecordBranchPort& SymbolBranchPort() {
+  static CSymbolBranchPort port;
   return port;
 }

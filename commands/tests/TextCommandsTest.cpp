@@ -125,7 +125,7 @@ class TextCommands {
 
   CCommandDriver driver;
   CCommandGroups groups;
-  CRecordBranchSteps branches;  // as the program registers them
+  CRecordBranchSteps branches{&SymbolBranchPort()};  // as the program registers them
 };
 
 class TextCommandsTest : public SizedCommandsTest {
@@ -424,6 +424,25 @@ TEST_F(TextCommandsTest, SymbolsAlongALineByEqualDivision) {
     }
     if (numbers.empty()) numbers = these;
     EXPECT_EQ(these, numbers);
+  }
+}
+
+// A symbol that turns asks for the point it turns toward after the line's two points,
+// and each symbol along the line turns across it to that point's side.
+TEST_F(TextCommandsTest, ASymbolThatTurnsAsksForItsDirectionPoint) {
+  ThreeSizes();
+  SaveUserSymbol("arrow", true);
+  TextCommands run(sized, table);
+  run.driver.AnswerDialog(11109, SymbolDialog(1, 1, 1, 2, "arrow", {1}));
+  run.Run(11109, {{'P', 0, 0}, {'P', 10, 0}, {'P', 5, 3}});
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    const std::vector<Made> symbols = run.Of(piece, kGeomSymbol);
+    ASSERT_EQ(symbols.size(), 2u);
+    for (const Made& m : symbols) {
+      EXPECT_NEAR(RecF32(m.data.data(), SymbolRec::kVector), 0, kTol);
+      EXPECT_NEAR(RecF32(m.data.data(), SymbolRec::kVector + 4), 2, kTol);
+    }
   }
 }
 
