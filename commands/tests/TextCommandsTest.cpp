@@ -402,6 +402,34 @@ TEST_F(TextCommandsTest, ATextTableLaidOutInABox) {
   }
 }
 
+// By height, each picked centre gets a table of its own: a row "AB" 1 high with gap 0
+// is 1 wide, so its anchor lies half a unit left of the centre.
+TEST_F(TextCommandsTest, ATableAtEachPickedCentre) {
+  ThreeSizes();
+  std::vector<uint8_t> settings(TextTableSettings::kSize, 0);
+  std::memcpy(settings.data(), "label", 5);
+  RecSetI16(settings.data(), TextTableSettings::kState, 7);
+  uint8_t* file = settings.data() + TextTableSettings::kFile;
+  file[TextTableFile::kInUse] = 1;
+  RecSetF32(file, TextTableFile::kHeight, 1);
+  std::memcpy(file + TextTableFile::kText, "AB", 2);
+  CTextTableLayout io;
+  ASSERT_EQ(io.WriteFile("label", settings.data()), 0);
+  TextCommands run(sized, table);
+  run.driver.AnswerDialog(11010, settings);
+  run.Run(11010, {{'P', 2, 2}, {'P', 6, 2}, {'P', 10, 4}, {'R', 10, 4}});
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    const std::vector<Made> texts = run.Of(piece, kGeomText);
+    ASSERT_EQ(texts.size(), 3u);
+    const FPoint anchors[3] = {{1.5f, 2}, {5.5f, 2}, {9.5f, 4}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(texts[i].points[0], anchors[i].x, kTol);
+      EXPECT_NEAR(texts[i].points[1], anchors[i].y, kTol);
+    }
+  }
+}
+
 // Three symbols of equal division along (0, 0)-(10, 0) sit at 0, 5 and 10, one
 // element each over the sizes.
 TEST_F(TextCommandsTest, SymbolsAlongALineByEqualDivision) {
