@@ -11,17 +11,12 @@
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
 #include "tools/piece/PieceTool.h"
+#include "tools/text/TextTool.h"
 
 namespace {
 
 constexpr int16_t kNothingMade = 1;
 constexpr int kStretchStep = 10852;
-
-// A step of a tool that is not built yet: noted; 0 lets the script go on.
-int16_t Unbuilt(CDesignController& c, const char* tool) {
-  c.Note(std::string("the ") + tool + " step is not available: the script goes on");
-  return 0;
-}
 
 }  // namespace
 
@@ -91,7 +86,7 @@ void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) {
   }
   m_draw.OnCommandStep(c, refs);
 }
-void CToolStepsAdapter::ExecuteTextStep(CDesignController& c, CGeoRef*) { Unbuilt(c, "text tool's"); }
+void CToolStepsAdapter::ExecuteTextStep(CDesignController& c, CGeoRef*) { g_textTool.PrepareStep(c); }
 void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef* refs) { g_pieceTool.PlacePieceCopy(c, refs); }
 int16_t CToolStepsAdapter::ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) {
   return RunEditStep(mode, c, selector, refs);

@@ -22,9 +22,8 @@ class CDrawToolAdapter : public CDrawToolPort {
 CDrawToolPort& DrawToolPort();
 
 // The tools' step routines that execute steps call: the draw tool's step handler,
-// the edit tool's rotate stages and the dimension tool's match move. The other
-// tools' steps are not built yet: each notes so and lets the script go on to its next
-// step, as the controller does without any tools.
+// the edit tool's rotate stages, the dimension tool's match move, the curve steps,
+// the piece tool's copy placement and the text tool's step before placing.
 class CToolStepsAdapter : public CToolStepPort {
  public:
   explicit CToolStepsAdapter(CDrawTool& draw);

@@ -12,8 +12,16 @@ namespace {
 constexpr size_t kSymbolRecord = 458;
 constexpr size_t kSymbolName = 200;
 
-bool HasFirst(CGeoRef slot) { return CGeometryEngine::GetComponentCount(g_geometry.GetComponents(slot, 1, 1)) != 0; }
-bool HasTwo(CGeoRef slot) { return CGeometryEngine::GetComponentCount(g_geometry.GetComponents(slot, 1, 1)) == 2; }
+// What a slot holds for the first size: a joined slot's first component, the first
+// component when that is a run of its own (one value a size), else the slot itself (a
+// live command's picks, which stand for every size).
+CGeoRef FirstSizeValue(CGeoRef slot) {
+  const CGeoRef first = g_geometry.GetComponents(slot, 1, 1);
+  if (slot.kind == kRefJoined || first.kind == kRefComposite || first.kind == kRefJoined) return first;
+  return slot;
+}
+bool HasFirst(CGeoRef slot) { return CGeometryEngine::GetComponentCount(FirstSizeValue(slot)) != 0; }
+bool HasTwo(CGeoRef slot) { return CGeometryEngine::GetComponentCount(FirstSizeValue(slot)) == 2; }
 
 // The placement references of a symbol: by the library word, the placement kind and
 // the loaded symbol's flag; false when they fail their test (nothing is placed).
@@ -60,7 +68,8 @@ int16_t CTextGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
     symbol.SetName(name.c_str());
     const bool loaded = symbol.LoadSymbolLibrary(record.Word(0) + 1) == 0;
     CGeoRef placement[3];
-    if (!ChoosePlacement(record, loaded && symbol.m_kind != 0, refs, placement)) return GroupResult::kDone;
+    // The symbol's directional byte, not its kind (every loaded symbol has a kind).
+    if (!ChoosePlacement(record, loaded && symbol.m_attributes[2] != 0, refs, placement)) return GroupResult::kDone;
     CGeoRef placed;
     call.refs = placement;
     call.result = &placed;
@@ -73,7 +82,8 @@ int16_t CTextGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   call.mode = record.Word(0);
   call.single = refs[0];
   call.text = name.c_str();
-  call.word = record.Word(6);
+  // The size at offset 6 is a float: the tool reads it from the record.
+  call.record = record.Bytes().data();
   const int16_t result = ToolOutcome(m_tools.text->Run(TextOperation::kReplaceSymbol, c, call));
   // The view is redrawn whatever the mark tool did.
   if (m_tools.windows != nullptr) m_tools.windows->RedrawView();

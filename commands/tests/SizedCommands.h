@@ -102,16 +102,20 @@ class SizedCommandsTest : public ::testing::Test {
   }
   void TearDown() override { g_sysAttr.m_words[kWordApplyChecked] = m_apply; }
   // Three sizes, S the master, all checked and shown, drafted together.
-  void ThreeSizes() {
-    for (const char* name : {"S", "M", "L"}) sized.GetPieceTable().AddPiece(name);
+  void ThreeSizes() { pieces = ThreeSizesOf(sized); }
+  // The same in another pattern; its piece ids.
+  static std::vector<int32_t> ThreeSizesOf(TestPattern& pattern) {
+    std::vector<int32_t> ids;
+    for (const char* name : {"S", "M", "L"}) pattern.GetPieceTable().AddPiece(name);
     for (int i = 1; i <= 3; ++i) {
-      pieces.push_back(sized.GetPieceTable().GetPieceIdAt(i));
-      sized.GetPieceTable().SetPieceChecked(pieces.back(), 1);
+      ids.push_back(pattern.GetPieceTable().GetPieceIdAt(i));
+      pattern.GetPieceTable().SetPieceChecked(ids.back(), 1);
     }
-    sized.GetPieceTable().RebuildShownList();
-    sized.GetPieceTable().SetCurrentPiece(pieces[0]);
-    sized.SetMasterPiece(pieces[0]);
+    pattern.GetPieceTable().RebuildShownList();
+    pattern.GetPieceTable().SetCurrentPiece(ids[0]);
+    pattern.SetMasterPiece(ids[0]);
     g_sysAttr.m_words[kWordApplyChecked] = 1;
+    return ids;
   }
 
   CCommandTable table;

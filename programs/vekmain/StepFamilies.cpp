@@ -6,6 +6,7 @@
 #include "control/KeyInSteps.h"
 #include "control/ParamBranches.h"
 #include "commands/PatternToolAdapter.h"
+#include "commands/TextToolAdapter.h"
 #include "control/StepConstructions.h"
 #include "tools/piece/SeamStepsPort.h"
 
@@ -28,7 +29,7 @@ constexpr Serving kServing[] = {
 }  // namespace
 
 CStudioStepFamilies::CStudioStepFamilies() {
-  m_owned.push_back(std::make_unique<CRecordBranchSteps>());
+  m_owned.push_back(std::make_unique<CRecordBranchSteps>(&SymbolBranchPort()));
   m_owned.push_back(std::make_unique<CCurveLibrarySteps>());
   m_owned.push_back(std::make_unique<CKeyInSteps>());
   m_owned.push_back(std::make_unique<CNotchSteps>(&NotchStepsPort()));

@@ -20,6 +20,7 @@
 #include "commands/PieceToolAdapter.h"
 #include "commands/PieceSeamAdapter.h"
 #include "commands/EditToolAdapter.h"
+#include "commands/TextToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -225,6 +226,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().pattern = &PatternToolPort();
   m_commandGroups.Tools().curve = &CurveToolPort();
   m_commandGroups.Tools().dimension = &DimensionToolPort();
+  m_commandGroups.Tools().text = &TextToolPort();
   m_commandGroups.Tools().pieces = &PieceToolPort();
   m_commandGroups.Tools().piece = &PieceSeamPort();
   g_designController.SetRegradePort(&g_seamRegradePort);

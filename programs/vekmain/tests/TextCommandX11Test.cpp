@@ -1,0 +1,146 @@
+// The text input command in the studio shown on a private Xvfb, driven as a person
+// would: chosen from the Construct menu with the mouse, the text (as the text dialog
+// leaves it) shown at the cursor, placed by a click on the bodice and the placing ended
+// by a right click. Pictures of the screen with the text following the cursor and
+// after it was placed (pictures/studio_text_*.png).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/RecordLayout.h"
+#include "control/ParamBranches.h"
+#include "pattern/Shape.h"
+#include "platform/ui/tests/X11Kit.h"
+#include "programs/vekmain/tests/StudioFixture.h"
+#include "testkit/OutsideTool.h"
+#include "tools/text/TextTool.h"
+// Last: Xlib's macros.
+#include "platform/ui/tests/X11Screen.h"
+
+namespace {
+
+using namespace vk_studio_test;
+
+constexpr UINT kConstructMenu = 5;
+constexpr UINT kTextInput = 11001;
+
+struct MenuPick {
+  std::string server;
+  HWND frame = nullptr;
+  UINT menu = 0;
+  UINT command = 0;
+  bool clicked = false;
+} g_pick;
+
+void ClickItem(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(g_pick.frame, id);
+  HMENU popup = ::GetSubMenu(::GetMenu(g_pick.frame), static_cast<int>(g_pick.menu));
+  for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
+    if (::GetMenuItemID(popup, i) == g_pick.command) {
+      g_pick.clicked = uitest::RunTool(g_pick.server, "mousemove " + uitest::ItemAt(g_pick.frame, popup, static_cast<UINT>(i)) + " click 1");
+      return;
+    }
+}
+
+class TextCommandX11Test : public StudioTest {
+ protected:
+  CVekView* View() const {
+    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
+    return child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+  }
+  std::string At(float x, float y) {
+    int px = 0, py = 0;
+    View()->GetPainter().WorldToView(x, y, &px, &py);
+    return uitest::At(View()->m_hWnd, px, py);
+  }
+  bool FromMenu(UINT menu, UINT command) {
+    CRect bar;
+    if (!GetMenuItemRect(Frame()->m_hWnd, ::GetMenu(Frame()->m_hWnd), menu, &bar)) return false;
+    g_pick = MenuPick{m_server, Frame()->m_hWnd, menu, command, false};
+    ::SetTimer(Frame()->m_hWnd, 77, 800, &ClickItem);
+    const CPoint c = bar.CenterPoint();
+    if (!uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1"))
+      return false;
+    uitest::PumpFor(4000, [] { return g_pick.clicked; });
+    uitest::PumpFor(800);
+    return g_pick.clicked;
+  }
+  bool Shot(const std::string& name, bool repaint) {
+    if (repaint) View()->Invalidate();
+    uitest::PumpFor(500);
+    return uitest::WriteScreenPng(m_server, m_pictures + "/studio_text_" + name + ".png");
+  }
+  std::string m_server, m_pictures;
+};
+
+TEST_F(TextCommandX11Test, ATextPlacedFromTheConstructMenuInTheRunningStudio) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  uitest::Xvfb server("1280x1024x24");
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  m_server = server.Name();
+  m_pictures = fs::current_path().string() + "/pictures";
+  fs::create_directories(m_pictures);
+  ShutDownDisplay();
+  ScopedEnv display("DISPLAY", server.Name());
+  unsetenv("VK_DISPLAY");
+  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  uitest::PumpFor(1500);
+  ASSERT_NE(View(), nullptr);
+  ASSERT_NE(ActiveDoc(), nullptr);
+
+  // What the text dialog leaves when confirmed: "FRONT", 2 cm high, centred.
+  CParRecord dialog(TextParams::kSize);
+  uint8_t* rec = dialog.Bytes().data() + TextParams::kRecord;
+  RecSetI16(rec, TextRec::kHAlign, 2);
+  RecSetI16(rec, TextRec::kVAlign, 2);
+  RecSetF32(rec, TextRec::kHeight, 2);
+  std::memcpy(rec + TextRec::kText, "FRONT", 5);
+  dialog.SetWord(TextParams::kState, 7);
+  ASSERT_TRUE(dialog.Write(kTextInput, static_cast<int32_t>(TextParams::kSize)));
+
+  CRect client;
+  View()->GetClientRect(&client);
+  float left = 0, top = 0, right = 0, bottom = 0;
+  View()->GetPainter().ViewToWorld(client.left, client.bottom, &left, &bottom);
+  View()->GetPainter().ViewToWorld(client.right, client.top, &right, &top);
+  const float x = left + (right - left) * 0.4f, y = bottom + (top - bottom) * 0.45f;
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  const int32_t before = style->GetMaxElementNumber();
+
+  ASSERT_TRUE(FromMenu(kConstructMenu, kTextInput));
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x, y)));
+  uitest::PumpFor(800);
+  ASSERT_TRUE(Shot("0_following", false));
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x, y) + " click 1"));
+  uitest::PumpFor(800);
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x, y) + " click 3"));
+  uitest::PumpFor(1000);
+  ASSERT_TRUE(Shot("1_placed", true));
+
+  bool found = false;
+  const int32_t master = style->GetMasterPiece();
+  for (int32_t n = style->GetMaxElementNumber(); n > before && !found; --n) {
+    CShape shape;
+    if (style->GetElementShape(PackElementId(n, master, 0), shape) == 0 || shape.GetType() != kGeomText) continue;
+    const auto* data = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
+    float p[2] = {};
+    shape.GetPoints(p);
+    found = data != nullptr && std::strcmp(reinterpret_cast<const char*>(data + TextRec::kText), "FRONT") == 0;
+    EXPECT_NEAR(p[0], x, 0.05f * (right - left));
+    EXPECT_NEAR(p[1], y, 0.05f * (top - bottom));
+  }
+  EXPECT_TRUE(found) << "no text \"FRONT\" was placed";
+
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+}  // namespace
