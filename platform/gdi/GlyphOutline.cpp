@@ -360,11 +360,17 @@ DWORD GetGlyphOutlineOfFont(const LOGFONT& lf, GbkChar ch, UINT format, GLYPHMET
   if (format != GGO_METRICS && format != GGO_NATIVE && format != GGO_BEZIER) return GDI_ERROR;
   SGlyphOutline glyph;
   if (!GetGlyphContours(lf, ch, glyph)) return GDI_ERROR;
-  double m[4] = {1, 0, 0, 1};
+  double given[4] = {1, 0, 0, 1};
   if (matrix) {
-    m[0] = FromFixed(matrix->eM11), m[1] = FromFixed(matrix->eM12);
-    m[2] = FromFixed(matrix->eM21), m[3] = FromFixed(matrix->eM22);
+    given[0] = FromFixed(matrix->eM11), given[1] = FromFixed(matrix->eM12);
+    given[2] = FromFixed(matrix->eM21), given[3] = FromFixed(matrix->eM22);
   }
+  // A turned font's glyphs come turned with it (its escapement, in tenths of a degree
+  // counter-clockwise, y up), as text drawn in it is; the matrix applies after that.
+  const double turn = lf.lfEscapement / 10.0 * M_PI / 180.0;
+  const double r[4] = {std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn)};
+  const double m[4] = {r[0] * given[0] + r[1] * given[2], r[0] * given[1] + r[1] * given[3],
+                       r[2] * given[0] + r[3] * given[2], r[2] * given[1] + r[3] * given[3]};
   for (SGlyphContour& c : glyph.contours) {
     c.start = Apply(c.start, m);
     for (SGlyphSegment& s : c.segments)

@@ -232,6 +232,29 @@ TEST(GlyphOutline, HeightWidthWeightAndMatrixScaleTheGlyph) {
   EXPECT_EQ(2 * base.gmCellIncX, t.gmCellIncX);
 }
 
+// A turned font turns its glyphs with it: "I" at 90 degrees lies along x, and its
+// advance points up; at 180 it hangs below the base line, upside down.
+TEST(GlyphOutline, ATurnedFontTurnsItsGlyphs) {
+  auto box = [](LONG escapement) {
+    LOGFONT lf = Font("DejaVu Sans", -100);
+    lf.lfEscapement = escapement;
+    GLYPHMETRICS gm;
+    EXPECT_EQ(1u, GetGlyphOutlineOfFont(lf, 'I', GGO_METRICS, &gm, 0, nullptr, nullptr));
+    return gm;
+  };
+  const GLYPHMETRICS upright = box(0);
+  ASSERT_GT(upright.gmBlackBoxY, 2 * upright.gmBlackBoxX);
+  const GLYPHMETRICS quarter = box(900);
+  EXPECT_NEAR(quarter.gmBlackBoxX, upright.gmBlackBoxY, 2);
+  EXPECT_NEAR(quarter.gmBlackBoxY, upright.gmBlackBoxX, 2);
+  EXPECT_EQ(0, quarter.gmCellIncX);
+  EXPECT_EQ(upright.gmCellIncX, quarter.gmCellIncY);
+  const GLYPHMETRICS half = box(1800);
+  EXPECT_NEAR(upright.gmBlackBoxY, half.gmBlackBoxY, 2);
+  EXPECT_LE(half.gmptGlyphOrigin.y, 1);
+  EXPECT_EQ(-upright.gmCellIncX, half.gmCellIncX);
+}
+
 TEST(GlyphOutline, BlanksAndRefusals) {
   const LOGFONT lf = Font("DejaVu Sans", -50);
   GLYPHMETRICS gm;
