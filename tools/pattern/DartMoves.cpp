@@ -36,6 +36,11 @@ FPoint EndAwayFrom(CGeoRef element, CGeoRef ref) {
   return PointOfRef(g_geometry.PointAtDistance(element, &length, ref));
 }
 CGeoRef PointRef(FPoint p) { return g_geometry.MakePoint(&p.x, &p.y); }
+// An element's own first point (a pick's start point is where it was clicked).
+CGeoRef FirstPoint(CGeoRef element) {
+  const std::vector<FPoint> v = ComponentVertices(g_geometry, element);
+  return v.empty() ? CGeoRef{} : PointRef(v.front());
+}
 CGeoRef One(CGeoRef r) { return g_geometry.MakeCompositeFromArray(&r, 1); }
 
 // The position of the drawing state's current size in the command's size list.
@@ -108,7 +113,7 @@ int16_t CPatternTool::AddDartMovePick(CDesignController& c, int16_t mode, CGeoRe
     if (CGeometryEngine::GetComponentCount(dart) != 2 || r.dartCount >= CDartMoveRecord::kMaxDarts) return refused;
     const CGeoRef l1 = g_geometry.GetComponents(dart, 1, 1);
     const CGeoRef l2 = g_geometry.GetComponents(dart, 2, 2);
-    const CGeoRef apex = g_geometry.Intersect(l1, l2, g_geometry.GetStartPoint(l1));
+    const CGeoRef apex = g_geometry.Intersect(l1, l2, FirstPoint(l1));
     if (apex.IsEmpty()) return refused;
     r.elements[e] = l1;
     r.elements[e + 1] = l2;
@@ -250,14 +255,14 @@ int16_t CPatternToolCore::MoveDartToLines(CDesignController& c, int16_t mode, CG
                           : CGeometryEngine::GetComponentCount(picks[4]);
   if (n < 1 || n > kMaxDivisions) return 1;
 
-  const CGeoRef apexRef = g_geometry.Intersect(a, b, g_geometry.GetStartPoint(a));
+  const CGeoRef apexRef = g_geometry.Intersect(a, b, FirstPoint(a));
   if (apexRef.IsEmpty()) return 1;
   const FPoint apex = PointOfRef(apexRef);
   const FPoint a1 = EndAwayFrom(a, apexRef);
   const FPoint b1 = EndAwayFrom(b, apexRef);
   const float width = PointGap(a1, b1);
   if (width < kNarrowestDart) return 1;
-  const CGeoRef cornerRef = g_geometry.Intersect(f, edge, g_geometry.GetStartPoint(f));
+  const CGeoRef cornerRef = g_geometry.Intersect(f, edge, FirstPoint(f));
   if (cornerRef.IsEmpty()) return 1;
   const FPoint corner = PointOfRef(cornerRef);
   const FPoint e3 = EndNearer(edge, PointRef(a1));
@@ -292,8 +297,8 @@ int16_t CPatternToolCore::MoveDartToLines(CDesignController& c, int16_t mode, CG
   // Which end of the first leg the strips turn about.
   FPoint pivot = apex;
   FPoint q0 = EndNearer(a, apexRef);
-  const FPoint firstStart = PointOfRef(g_geometry.GetStartPoint(lines.front()));
-  const FPoint lastStart = PointOfRef(g_geometry.GetStartPoint(lines.back()));
+  const FPoint firstStart = PointOfRef(FirstPoint(lines.front()));
+  const FPoint lastStart = PointOfRef(FirstPoint(lines.back()));
   if (PointGap(firstStart, q0) > PointGap(lastStart, q0)) pivot = q0 = a1;
 
   // Each line's inner end meets the first leg; a line that misses it takes the end

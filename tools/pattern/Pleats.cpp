@@ -26,7 +26,10 @@ bool ShortenFromStart(CDesignController& c, CGeoRef element, float length) {
   const int32_t id = TaggedId(element);
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0) return false;
-  const CGeoRef start = g_geometry.GetStartPoint(element);
+  // A picked element's own start (the pick's start point is where it was clicked).
+  const std::vector<FPoint> course = ComponentVertices(g_geometry, element);
+  if (course.size() < 2) return false;
+  const CGeoRef start = g_geometry.MakePoint(&course.front().x, &course.front().y);
   const CGeoRef end = g_geometry.PointAtDistance(element, &length, start);
   const CGeoRef part = g_geometry.GetSubElement(element, start, start, end, end);
   if (part.IsEmpty() || g_geometry.GetLength(part) <= 0) return false;
@@ -73,7 +76,8 @@ int16_t CPatternTool::MakePleat(CDesignController& c, int16_t mode, CGeoRef* ref
     if (n >= 1) {
       // Marks from the first fold line to the second, each one interval further
       // along the second: both measured from the ends nearer the second's start.
-      const CGeoRef from = g_geometry.GetStartPoint(b);
+      const std::vector<FPoint> second = ComponentVertices(g_geometry, b);
+      const CGeoRef from = g_geometry.MakePoint(&second.front().x, &second.front().y);
       std::vector<CGeoRef> marks;
       for (int k = 0; k < n; ++k) {
         const float at = static_cast<float>(k) * interval;
