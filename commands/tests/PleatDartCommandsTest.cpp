@@ -16,6 +16,7 @@
 #include "base/Memory.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
+#include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
 #include "pattern/Shape.h"
 
@@ -37,8 +38,11 @@ class PleatDartCommandsTest : public SizedCommandsTest {
     ThreeSizes();
     run = std::make_unique<CSizedCommandRun>(sized, table);
     run->groups.Tools().pattern = &PatternToolPort();
+    // The pleat dialog's mode chooses the steps that follow it.
+    C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
   }
   void TearDown() override {
+    C().SetStepFamily(ActionFamily::kRecordBranch, nullptr);
     run.reset();
     SizedCommandsTest::TearDown();
   }
@@ -60,6 +64,7 @@ class PleatDartCommandsTest : public SizedCommandsTest {
   }
 
   std::unique_ptr<CSizedCommandRun> run;
+  CRecordBranchSteps branches;
 };
 
 // Open pleat: the two fold lines are cut to the stitched length from their starts
@@ -185,6 +190,65 @@ TEST_F(PleatDartCommandsTest, DartMovedByEqualDivisionClosesInEverySize) {
     EXPECT_EQ(numbers, firstNumbers);
   }
   EXPECT_TRUE(OneUndoGivesBack(sized, before));
+}
+
+// Pleat, as a knife pleat (mode 1) and a box pleat (mode 2, which passes over the
+// order point): a skirt panel of width 20, 22 and 24 opened along the pleat line at
+// x 10 by 2 x 2 in every size, the right part moved 4 across with the same element
+// numbers everywhere; one undo gives back the bytes.
+TEST_F(PleatDartCommandsTest, PleatOpensThePanelInEverySize) {
+  struct Row {
+    const char* name;
+    int16_t mode;
+  };
+  for (const Row& row : {Row{"knife", 1}, Row{"box", 2}}) {
+    SCOPED_TRACE(row.name);
+    for (size_t s = 0; s < pieces.size(); ++s) {
+      const float w = 20.0f + 2.0f * static_cast<float>(s);
+      CShape probe;
+      if (C().GetElement(PackElementId(1, pieces[s], 0), probe) != 0) continue;  // placed by the first row
+      Line(1, pieces[s], {0, 0}, {w, 0});
+      Line(2, pieces[s], {w, 0}, {w, 30});
+      Line(3, pieces[s], {w, 30}, {0, 30});
+      Line(4, pieces[s], {0, 30}, {0, 0});
+      Line(5, pieces[s], {10, 0}, {10, 30});
+    }
+    std::vector<uint8_t> record(418, 0);
+    record[0] = static_cast<uint8_t>(row.mode);
+    const char* amount = row.mode == 1 ? "2" : "1";
+    for (size_t k = 0; k < 6; ++k) std::memcpy(record.data() + 4 + 64 * k, amount, 1);
+    record[388] = 1;  // no slanted marks
+    record[416] = 7;  // closed with OK
+    const std::string before = PatternBytes(sized);
+    CSizedCommandRun& r = *run;
+    r.driver.AnswerDialog(11201, record);
+    r.driver.Start(11201);
+    for (const FPoint p : {FPoint{5, 0}, FPoint{20, 15}, FPoint{5, 30}, FPoint{0, 15}}) r.driver.Click(p.x, p.y);
+    r.driver.RightClick(30, 40);
+    r.driver.Click(10, 2);
+    r.driver.RightClick(30, 40);
+    if (row.mode == 1) r.driver.Click(15, 15);
+    r.driver.Click(5, 15);
+    r.Finish();
+    EXPECT_FALSE(r.driver.RanAway());
+    std::vector<int32_t> first;
+    for (size_t s = 0; s < pieces.size(); ++s) {
+      SCOPED_TRACE(s);
+      const float w = 20.0f + 2.0f * static_cast<float>(s);
+      std::vector<int32_t> numbers;
+      bool edgeMoved = false;
+      for (const Element& e : Lines(pieces[s])) {
+        numbers.push_back(e.number);
+        if (e.number == 2)
+          edgeMoved = std::fabs(e.points[0].x - (w + 4)) < kTol && std::fabs(e.points[1].x - (w + 4)) < kTol;
+      }
+      EXPECT_TRUE(edgeMoved);
+      EXPECT_GT(numbers.size(), 5u);
+      if (s == 0) first = numbers;
+      EXPECT_EQ(numbers, first);
+    }
+    EXPECT_TRUE(OneUndoGivesBack(sized, before));
+  }
 }
 
 }  // namespace

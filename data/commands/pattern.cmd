@@ -80,6 +80,18 @@ end
 # every size the command applies to; values are typed as texts and evaluated for each
 # size, so a formula gives each size its own.
 
+command 11201 Pleat
+  name 22253
+  group 4 1 11
+  history -2
+  step L 11201 0                  # 1: the mode, the amounts, the marks and the notches
+  step D 100 22264                # 2: the outline of the piece
+  step D 100 22270                # 3: the pleat lines
+  step X 11201 0                  # 4: the box pleat (mode 2) needs no order point
+  step P 1 22271                  # 5: the order of the pleat pieces
+  step P 1 22272                  # 6: the side that stays; the other opens
+end
+
 command 11236 OpenPleat
   name 22250
   group 4 1 8

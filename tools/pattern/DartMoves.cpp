@@ -272,22 +272,15 @@ int16_t CPatternToolCore::MoveDartToLines(CDesignController& c, int16_t mode, CG
   // or the picked ones.
   std::vector<CGeoRef> lines;
   if (mode == 3) {
+    // Drawn here, inserted only once the move has converged: a size that cannot be
+    // moved keeps no stray lines.
     if (part.IsEmpty()) return 1;
     const float lenA = g_geometry.GetLength(a), lenP = g_geometry.GetLength(part);
-    std::vector<CGeoRef> drawn;
     for (int k = 1; k <= n; ++k) {
       const float share = static_cast<float>(n + 1 - k) / static_cast<float>(n + 1);
       const float onA = lenA * share, onP = lenP * share;
-      drawn.push_back(g_geometry.MakeLine(g_geometry.PointAtDistance(a, &onA, PointRef(a1)),
+      lines.push_back(g_geometry.MakeLine(g_geometry.PointAtDistance(a, &onA, PointRef(a1)),
                                           g_geometry.PointAtDistance(part, &onP, PointRef(e3))));
-    }
-    const CIntArray none;
-    const CGeoRef made = g_geometry.AddComponentsToPattern(
-        none, &c, g_geometry.MakeCompositeFromArray(drawn.data(), static_cast<int16_t>(drawn.size())), none);
-    if (CGeometryEngine::GetComponentCount(made) != static_cast<uint16_t>(n)) return 1;
-    for (int k = 1; k <= n; ++k) {
-      lines.push_back(g_geometry.GetComponents(made, static_cast<uint16_t>(k), static_cast<uint16_t>(k)));
-      working = g_geometry.AppendElement(working, lines.back());
     }
   } else {
     for (int k = 1; k <= n; ++k)
@@ -331,6 +324,16 @@ int16_t CPatternToolCore::MoveDartToLines(CDesignController& c, int16_t mode, CG
   std::vector<float> amounts(static_cast<size_t>(n), width / static_cast<float>(n + 1));
   DartChain chain;
   if (!IterateDivisionChain(in, chain, amounts)) return 1;
+  if (mode == 3) {
+    const CIntArray none;
+    const CGeoRef made = g_geometry.AddComponentsToPattern(
+        none, &c, g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size())), none);
+    if (CGeometryEngine::GetComponentCount(made) != static_cast<uint16_t>(n)) return 1;
+    for (int k = 1; k <= n; ++k) {
+      lines[static_cast<size_t>(k - 1)] = g_geometry.GetComponents(made, static_cast<uint16_t>(k), static_cast<uint16_t>(k));
+      working = g_geometry.AppendElement(working, lines[static_cast<size_t>(k - 1)]);
+    }
+  }
   if (c.IsCurrentPieceShown()) {
     const std::vector<float> quads = OpeningQuads(chain, 0, static_cast<size_t>(n));
     DrawQuadOutlines(c.GetPainter(), quads.data(), static_cast<int16_t>(n), 5);

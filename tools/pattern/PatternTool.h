@@ -129,8 +129,8 @@ class CPatternToolCore : public CPatternToolBase {
   // One record per size of the size list, in its order; empty until the first pick
   // of a ratio move resets it.
   std::vector<CDartMoveRecord> m_dartTable;
-  // The pleats' side of each pleat line: 1, -1, 0, or the line's kind.
-  static constexpr size_t kMaxPleatLines = 100;
+  // The pleats' side of each pleat line: 1, -1, 0, or the line's kind; the first
+  // entry carries the side of the line being built.
   std::vector<int16_t> m_sideTable;
 };
 
