@@ -14,11 +14,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "pattern/Shape.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "programs/vekmain/tests/StudioFixture.h"
-#include "testkit/OutsideTool.h"
-// Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
 
 namespace {
 
@@ -32,40 +28,8 @@ struct Segment {
   float Length() const { return std::hypot(x2 - x1, y2 - y1); }
 };
 
-struct MenuPick {
-  std::string server;
-  HWND frame = nullptr;
-  UINT menu = 0;
-  UINT command = 0;
-  bool clicked = false;
-} g_pick;
-
-void ClickItem(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(g_pick.frame, id);
-  HMENU popup = ::GetSubMenu(::GetMenu(g_pick.frame), static_cast<int>(g_pick.menu));
-  for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-    if (::GetMenuItemID(popup, i) == g_pick.command) {
-      g_pick.clicked = uitest::RunTool(g_pick.server, "mousemove " + uitest::ItemAt(g_pick.frame, popup, static_cast<UINT>(i)) + " click 1");
-      return;
-    }
-}
-
-class PleatCommandX11Test : public StudioTest {
+class PleatCommandX11Test : public ViewCommandsX11 {
  protected:
-  CVekView* View() const {
-    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
-    return child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
-  }
-  std::string At(float x, float y) {
-    int px = 0, py = 0;
-    View()->GetPainter().WorldToView(x, y, &px, &py);
-    return uitest::At(View()->m_hWnd, px, py);
-  }
-  bool Click(float x, float y, int button = 1) {
-    const bool ok = uitest::RunTool(m_server, "mousemove " + At(x, y) + " click " + std::to_string(button));
-    uitest::PumpFor(600);
-    return ok;
-  }
   // The popup of the menu bar that holds the command.
   int MenuOf(UINT command) {
     HMENU bar = ::GetMenu(Frame()->m_hWnd);
@@ -75,30 +39,6 @@ class PleatCommandX11Test : public StudioTest {
         if (::GetMenuItemID(popup, i) == command) return m;
     }
     return -1;
-  }
-  bool FromMenu(UINT menu, UINT command) {
-    CRect bar;
-    if (!GetMenuItemRect(Frame()->m_hWnd, ::GetMenu(Frame()->m_hWnd), menu, &bar)) return false;
-    g_pick = MenuPick{m_server, Frame()->m_hWnd, menu, command, false};
-    ::SetTimer(Frame()->m_hWnd, 77, 800, &ClickItem);
-    const CPoint c = bar.CenterPoint();
-    if (!uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1"))
-      return false;
-    uitest::PumpFor(4000, [] { return g_pick.clicked; });
-    uitest::PumpFor(800);
-    return g_pick.clicked;
-  }
-  bool Typed(const std::string& text) {
-    CRect edit;
-    Frame()->m_inputEdit.GetWindowRect(&edit);
-    const CPoint c = edit.CenterPoint();
-    const bool ok = uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1");
-    uitest::PumpFor(500);
-    const bool typed = ok && uitest::RunTool(m_server, "type --delay 30 " + text);
-    uitest::PumpFor(500);
-    const bool entered = typed && uitest::RunTool(m_server, "key Return");
-    uitest::PumpFor(800);
-    return entered;
   }
   // The master piece's lines by number.
   std::vector<std::pair<int32_t, Segment>> Lines() {
@@ -135,7 +75,7 @@ class PleatCommandX11Test : public StudioTest {
     uitest::PumpFor(500);
     return uitest::WriteScreenPng(m_server, m_pictures + "/studio_pleat_" + name + ".png");
   }
-  std::string m_server, m_pictures;
+  std::string m_pictures;
   float m_pixel = 0;
 };
 

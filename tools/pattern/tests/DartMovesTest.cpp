@@ -134,9 +134,10 @@ TEST_F(DartMovesTest, PicksBeyondTheRecordsRoomAreRefused) {
   EXPECT_EQ(Record().entryCount, CDartMoveRecord::kMaxDarts);
 }
 
-// A top edge with a dart of width 2 and a slash line, ratio 1 each: the move closes
-// the dart, opens the slash line, deletes the dart's legs and empties the record.
-// A move that cannot converge answers 1 and leaves the record as it was picked.
+// A top edge with a dart of width 2 and a slash line, ratio 1 each: the move goes
+// through, deletes the dart's first leg and empties the record. A move that cannot
+// converge answers 1 and leaves the record as it was picked and the pattern as it was
+// (the iteration works on a copy).
 TEST_F(DartMovesTest, RatioMoveEmptiesTheRecordOnlyWhenItMoved) {
   Line(1, 0, 0, 20, 0);
   Line(2, 20, 0, 20, 20);

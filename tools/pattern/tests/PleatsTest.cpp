@@ -104,14 +104,7 @@ TEST_F(PleatsTest, OpeningsAndFoldsByMode) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    data.Clear();
-    data.GetPieceTable().AddPiece("S");
-    piece = data.GetPieceTable().GetPieceIdAt(1);
-    data.GetPieceTable().SetPieceChecked(piece, 1);
-    data.GetPieceTable().RebuildShownList();
-    data.GetPieceTable().SetCurrentPiece(piece);
-    data.SetMasterPiece(piece);
-    g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
+    OnePiece();
     Panel();
     ASSERT_TRUE(PleatRecord(row.mode, row.pieces, row.upper, row.lower).Write(11201));
     CGeoRef refs[20];
