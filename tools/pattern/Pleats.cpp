@@ -289,7 +289,11 @@ int16_t CPatternTool::MakePleat(CDesignController& c, int16_t mode, CGeoRef* ref
     }
     const CGeoRef a = g_geometry.GetComponents(first, 1, 1);
     const CGeoRef b = g_geometry.GetComponents(second, 1, 1);
-    if (!ShortenFromStart(c, a, length) || !ShortenFromStart(c, b, length)) {
+    // Shortened fold lines are a change the journal keeps: the command answers done
+    // for them even when the stitched length is too short for a mark.
+    const bool cutFirst = ShortenFromStart(c, a, length);
+    if (cutFirst) result = 0;
+    if (!cutFirst || !ShortenFromStart(c, b, length)) {
       sizes.Leave();
       continue;
     }
@@ -312,7 +316,6 @@ int16_t CPatternTool::MakePleat(CDesignController& c, int16_t mode, CGeoRef* ref
         const CIntArray none;
         g_geometry.AddComponentsToPattern(
             none, &c, g_geometry.MakeCompositeFromArray(marks.data(), static_cast<int16_t>(marks.size())), none);
-        result = 0;
       }
     }
     sizes.Leave();

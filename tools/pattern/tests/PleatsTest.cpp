@@ -221,4 +221,38 @@ TEST_F(PleatsTest, LinesThatCannotBeOpenedAreRefused) {
   EXPECT_EQ(g_patternTool.BuildPleatOnLine(C(), 1, block), 1);  // no outline
 }
 
+// Stitched fold lines: a stitched length shorter than the interval still shortens
+// the lines, and that change is answered as done (the journal keeps it); a length or
+// interval below 0.01, or a missing fold line, changes nothing and fails.
+TEST_F(PleatsTest, StitchedFoldLinesAnswerWhatTheyChanged) {
+  struct Row {
+    const char* name;
+    const char* length;
+    const char* interval;
+    bool second;
+    int16_t result;
+    float cut;
+  };
+  const Row rows[] = {
+      {"marks", "10", "3", true, 0, 10},
+      {"too short for a mark", "2", "3", true, 0, 2},
+      {"no length", "0.005", "3", true, 1, 20},
+      {"no interval", "10", "0.005", true, 1, 20},
+      {"one fold line", "10", "3", false, 1, 20},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OnePiece();
+    Line(1, 0, 0, 0, 20);
+    Line(2, 3, 0, 3, 20);
+    CGeoRef refs[20];
+    refs[0] = g_geometry.MakeText(row.length, static_cast<int16_t>(std::strlen(row.length)));
+    refs[1] = g_geometry.MakeText(row.interval, static_cast<int16_t>(std::strlen(row.interval)));
+    refs[2] = Tags({1});
+    refs[3] = row.second ? Tags({2}) : CGeoRef{};
+    EXPECT_EQ(g_patternTool.MakePleat(C(), 5, refs), row.result);
+    EXPECT_EQ(PointsOf(Id(1)), (std::vector<float>{0, 0, 0, row.cut}));
+  }
+}
+
 }  // namespace
