@@ -219,7 +219,10 @@ int16_t CPatternToolCore::MoveDartByRatio(CDesignController& c, CGeoRef outline)
     TransformCutSide(c, r.origins[j][0], chain.OuterA(j), &turn, working, cutOf(j), h, h, 1);
     working = m_keptRefs;
     if (nextDart < darts.size() && static_cast<size_t>(darts[nextDart]) == j) {
-      // The closed dart's first leg goes, with the pieces of it the cuts made.
+      // The closed dart's first leg goes, with the copy of it this cut made and the
+      // pieces of it the cuts left in the outline.
+      for (uint16_t k = 1; k <= CGeometryEngine::GetComponentCount(m_movedRefs); ++k)
+        DeleteElement(c, TaggedId(g_geometry.GetComponents(m_movedRefs, k, k)));
       const int32_t leg = TaggedId(r.elements[j]);
       for (uint16_t k = 1; k <= CGeometryEngine::GetComponentCount(working); ++k) {
         const int32_t id = TaggedId(g_geometry.GetComponents(working, k, k));

@@ -124,4 +124,35 @@ TEST_F(PleatPictures, ShoulderDartMovedToTheSideSeam) {
   Save("moved_dart");
 }
 
+// A bodice front's shoulder dart of width 2 shared by ratio 1 : 1 with a slash line
+// from the armhole to the bust point: picked as the ratio move's steps pick them.
+TEST_F(PleatPictures, ShoulderDartSharedWithASlashLine) {
+  Line(1, 0, 0, 22, 0);        // hem
+  Line(2, 22, 0, 22, 24);      // side seam
+  Line(3, 22, 24, 17, 35);     // armhole
+  Line(4, 17, 35, 12, 36);     // shoulder beside the first leg
+  Line(5, 10, 36, 11, 24);     // first leg, from its outer end
+  Line(6, 11, 24, 12, 36);     // second leg
+  Line(7, 10, 36, 6, 37);      // shoulder to the neck
+  Line(8, 6, 37, 0, 32);       // neck
+  Line(9, 0, 32, 0, 0);        // centre front
+  Line(10, 19.5f, 29.5f, 11, 24);  // slash line from the armhole to the apex
+  const WorldRect w{-4, -4, 30, 42};
+  Draw(0, w);
+  ASSERT_EQ(g_patternTool.AddDartMovePick(C(), 1, nullptr), 0);
+  CGeoRef dart[20];
+  dart[1] = Tags({5, 6});
+  dart[2] = g_geometry.MakeText("1", 1);
+  ASSERT_EQ(g_patternTool.AddDartMovePick(C(), 2, dart), 0);
+  CGeoRef slash[20];
+  slash[4] = Tags({10});
+  slash[5] = g_geometry.MakeText("1", 1);
+  ASSERT_EQ(g_patternTool.AddDartMovePick(C(), 3, slash), 0);
+  CGeoRef refs[20];
+  refs[0] = Tags({2, 3, 4, 5, 6, 7, 8, 9, 10});
+  ASSERT_EQ(g_patternTool.MoveDart(C(), 1, refs), 0);
+  Draw(1, w);
+  Save("dart_by_ratio");
+}
+
 }  // namespace
