@@ -135,7 +135,8 @@ TEST_F(DartMovesTest, PicksBeyondTheRecordsRoomAreRefused) {
 }
 
 // A top edge with a dart of width 2 and a slash line, ratio 1 each: the move goes
-// through, deletes the dart's first leg and empties the record. A move that cannot
+// through, deletes the dart's first leg (and the cuts' copies of it) and empties the
+// record. A move that cannot
 // converge answers 1 and leaves the record as it was picked and the pattern as it was
 // (the iteration works on a copy).
 TEST_F(DartMovesTest, RatioMoveEmptiesTheRecordOnlyWhenItMoved) {
@@ -165,6 +166,14 @@ TEST_F(DartMovesTest, RatioMoveEmptiesTheRecordOnlyWhenItMoved) {
   EXPECT_EQ(Record().dartCount, 0);
   EXPECT_EQ(Record().ratioSum, 0.0f);
   EXPECT_TRUE(PointsOf(Id(6)).empty());  // the closed dart's first leg is gone
+  // ... and so are the copies of it the cuts made: of the two legs (each 10.05 long)
+  // only the second is left.
+  int legs = 0;
+  for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+    const std::vector<float> p = PointsOf(Id(n));
+    if (p.size() == 4 && std::fabs(std::hypot(p[2] - p[0], p[3] - p[1]) - std::sqrt(101.0f)) < 0.01f) ++legs;
+  }
+  EXPECT_EQ(legs, 1);
   EXPECT_EQ(g_patternTool.MoveDartByRatio(C(), outline), 1);  // an emptied record moves nothing
 }
 
