@@ -19,6 +19,8 @@ int32_t CPatternToolAdapter::Run(PatternOperation op, CDesignController& c, cons
     case PatternOperation::kNotchOperation: return m_tool.MakeNotchByKind(c, call.mode, call.refs);
     case PatternOperation::kEditNotches: return m_tool.ModifyNotches(c, call.mode, call.refs);
     case PatternOperation::kDeleteNotches: return m_tool.DeleteNotches(c, call.refs);
+    case PatternOperation::kMakePleat: return m_tool.MakePleat(c, call.mode, call.refs);
+    case PatternOperation::kMoveDart: return m_tool.MoveDart(c, call.mode, call.refs);
     default: break;
   }
   c.Note("the pattern tool's construction " + std::to_string(static_cast<int>(op)) +

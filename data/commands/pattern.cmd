@@ -75,3 +75,51 @@ command 11610 DeleteNotches
   history -2
   step D 100 21922                # 1: the notches
 end
+
+# Pleats and dart moves (group 4, first 1, second the construction). Each builds in
+# every size the command applies to; values are typed as texts and evaluated for each
+# size, so a formula gives each size its own.
+
+command 11201 Pleat
+  name 22253
+  group 4 1 11
+  history -2
+  step L 11201 0                  # 1: the mode, the amounts, the marks and the notches
+  step D 100 22264                # 2: the outline of the piece
+  step D 100 22270                # 3: the pleat lines
+  step X 11201 0                  # 4: the box pleat (mode 2) needs no order point
+  step P 1 22271                  # 5: the order of the pleat pieces
+  step P 1 22272                  # 6: the side that stays; the other opens
+end
+
+command 11236 OpenPleat
+  name 22250
+  group 4 1 8
+  history -2
+  step T 1 22260                  # 1: the stitched length
+  step T 1 22261                  # 2: the interval between the slanted marks
+  step D 1 22262                  # 3: the first fold line (its start is where the stitching starts)
+  step D 1 22263                  # 4: the second fold line
+end
+
+command 11212 MoveDartByDivision
+  name 22251
+  group 4 1 5
+  history -2
+  step D 100 22264                # 1: the outline of the piece
+  step D 1 22265                  # 2: the first line, from the apex to the edge
+  step D 2 22266                  # 3: the dart's legs
+  step D 1 22267                  # 4: the edge the division lines end on
+  step T 1 22268                  # 5: how many division lines
+end
+
+command 11213 MoveDartToLines
+  name 22252
+  group 4 1 6
+  history -2
+  step D 100 22264                # 1: the outline of the piece
+  step D 1 22265                  # 2: the first line, from the apex to the edge
+  step D 2 22266                  # 3: the dart's legs
+  step D 1 22267                  # 4: the edge the lines end on
+  step D 30 22269                 # 5: the lines the dart opens along
+end

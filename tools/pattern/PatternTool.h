@@ -16,6 +16,7 @@
 #include "geometry/GeometryEngine.h"
 
 class CDesignController;
+class CElementPainter;
 class CShape;
 
 // A box as four floats: xmin, ymin, xmax, ymax.
@@ -80,12 +81,75 @@ class CPatternToolBase : public CCommandTool {
   // valid until the command's pool mark is popped.
   CGeoRef m_movedRefs;
   CGeoRef m_keptRefs;
+
+  // The turn and move a part of a piece takes (types 1 to 10, read from a, b, c and
+  // the move fields below): turned by m_turnAngle about *from, then moved with it to
+  // *to. 1 (outputs untouched) for an empty input or a move too short to make.
+  int16_t ComputeMoveTransform(int16_t type, CGeoRef a, CGeoRef b, CGeoRef c, FPoint* from, FPoint* to);
+  // Each record of eight floats (four corners) drawn as four lines: 1-2, 3-4, 1-3 and
+  // 2-4, in the colour `mode` names (0 erases the preview drawn before).
+  static void DrawQuadOutlines(CElementPainter* painter, const float* records, int16_t count, int16_t mode);
+
+  float m_moveDistance = 0;   // first distance (or angle) of the move
+  float m_moveDistance2 = 0;  // second distance (type 10: at the far end)
+  CGeoRef m_pairRef;          // the two points of types 1 and 8
+  float m_turnAngle = 0;      // degrees counter-clockwise, set by ComputeMoveTransform
 };
 
-class CPatternToolCore : public CPatternToolBase {};
+// One size's picks of the ratio dart move: darts and slash lines with their ratios.
+struct CDartMoveRecord {
+  static constexpr int16_t kMaxEntries = 20;
+  static constexpr int16_t kMaxDarts = 10;
+  // outerA, innerA, outerB, innerB: a dart's first leg's outer end, the apex, the
+  // second leg's outer end, the apex; a slash line's outer and inner end twice.
+  struct Entry {
+    FPoint outerA, innerA, outerB, innerB;
+  };
+  int16_t entryCount = 0;
+  float ratioSum = 0;
+  int16_t dartCount = 0;
+  Entry entries[kMaxEntries] = {};
+  int16_t dartIndex[kMaxDarts] = {};
+  float ratios[kMaxEntries] = {};
+  FPoint origins[kMaxEntries][2] = {};  // outerA and innerA as picked
+  // The picked element of each entry (a dart's first leg); the slot after the last
+  // entry holds the last dart's second leg, so a full record needs one more.
+  CGeoRef elements[kMaxEntries + 1] = {};
+};
+
+class CPatternToolCore : public CPatternToolBase {
+ public:
+  // The ratio move for the current size from its record. 0 when moved; 1 (record and
+  // pattern as they were) when it could not be.
+  int16_t MoveDartByRatio(CDesignController& c, CGeoRef outline);
+  // The moves to a first line and division lines (mode 3 drawn at equal steps, mode
+  // 4 picked) for the current size; picks are that size's. 0 when moved, else 1.
+  int16_t MoveDartToLines(CDesignController& c, int16_t mode, CGeoRef* picks);
+
+  // One record per size of the size list, in its order; empty until the first pick
+  // of a ratio move resets it.
+  std::vector<CDartMoveRecord> m_dartTable;
+  // The pleats' side of each pleat line: 1, -1, 0, or the line's kind; the first
+  // entry carries the side of the line being built.
+  std::vector<int16_t> m_sideTable;
+};
 
 class CPatternTool : public CPatternToolCore {
  public:
+  // Pleats: modes 1 to 3 open the piece along pleat lines ("$$11201"), 4 the
+  // dart-like pleat, 5 stitched fold lines with marks. 0 when something was built.
+  int16_t MakePleat(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // One pleat line of one size (modes 1 to 3): block = outline selection, pleat line,
+  // two working references, direction reference, second reference point. 1 when its
+  // inputs are missing.
+  int16_t BuildPleatOnLine(CDesignController& c, int16_t mode, CGeoRef* block);
+  // A pick of the ratio dart move for the current size: mode 1 resets the records,
+  // 2 takes a dart (slot 2, ratio slot 3), 3 a slash line (slot 5, ratio slot 6).
+  int16_t AddDartMovePick(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // The dart moves for every size: mode 1 by ratio, 3 by equal division, 4 to given
+  // lines. 0 when at least one size moved.
+  int16_t MoveDart(CDesignController& c, int16_t mode, CGeoRef* refs);
+
   static constexpr int kMaxDistances = 10;
   static constexpr size_t kNotchRecordSize = 4878;
 

@@ -15,11 +15,7 @@
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "programs/vekmain/tests/StudioFixture.h"
-#include "testkit/OutsideTool.h"
-// Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
 
 namespace {
 
@@ -35,70 +31,10 @@ struct Segment {
   float x1, y1, x2, y2;
 };
 
-// The item of the open popup to click, found once the popup is on the screen.
-struct MenuPick {
-  std::string server;
-  HWND frame = nullptr;
-  UINT menu = 0;
-  UINT command = 0;
-  bool clicked = false;
-  std::string shot;  // the screen with the menu open
-} g_pick;
-
-void ClickItem(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(g_pick.frame, id);
-  HMENU popup = ::GetSubMenu(::GetMenu(g_pick.frame), static_cast<int>(g_pick.menu));
-  for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-    if (::GetMenuItemID(popup, i) == g_pick.command) {
-      uitest::WriteScreenPng(g_pick.server, g_pick.shot);
-      g_pick.clicked = uitest::RunTool(g_pick.server, "mousemove " + uitest::ItemAt(g_pick.frame, popup, static_cast<UINT>(i)) + " click 1");
-      return;
-    }
-}
-
-class EditCommandsX11Test : public StudioTest {
+class EditCommandsX11Test : public ViewCommandsX11 {
  protected:
-  CVekView* View() const {
-    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
-    return child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
-  }
-  // The screen point of a world point of the view, as xdotool takes it.
-  std::string At(float x, float y) {
-    int px = 0, py = 0;
-    View()->GetPainter().WorldToView(x, y, &px, &py);
-    return uitest::At(View()->m_hWnd, px, py);
-  }
-  bool Click(float x, float y, int button = 1) {
-    const bool ok = uitest::RunTool(m_server, "mousemove " + At(x, y) + " click " + std::to_string(button));
-    uitest::PumpFor(600);
-    return ok;
-  }
-  // A menu of the bar opened with the mouse, the command's item clicked once it shows.
   bool FromMenu(UINT menu, UINT command) {
-    CRect bar;
-    if (!GetMenuItemRect(Frame()->m_hWnd, ::GetMenu(Frame()->m_hWnd), menu, &bar)) return false;
-    g_pick = MenuPick{m_server, Frame()->m_hWnd, menu, command, false,
-                      m_pictures + "/studio_edit_menu_" + std::to_string(command) + ".png"};
-    ::SetTimer(Frame()->m_hWnd, 77, 800, &ClickItem);
-    const CPoint c = bar.CenterPoint();
-    if (!uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1"))
-      return false;
-    uitest::PumpFor(4000, [] { return g_pick.clicked; });
-    uitest::PumpFor(800);
-    return g_pick.clicked;
-  }
-  // A name typed in the status bar's input edit and Enter.
-  bool Typed(const std::string& text) {
-    CRect edit;
-    Frame()->m_inputEdit.GetWindowRect(&edit);
-    const CPoint c = edit.CenterPoint();
-    const bool ok = uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1");
-    uitest::PumpFor(500);
-    const bool typed = ok && uitest::RunTool(m_server, "type --delay 30 " + text);
-    uitest::PumpFor(500);
-    const bool entered = typed && uitest::RunTool(m_server, "key Return");
-    uitest::PumpFor(800);
-    return entered;
+    return ViewCommandsX11::FromMenu(menu, command, m_pictures + "/studio_edit_menu_" + std::to_string(command) + ".png");
   }
   // A level or upright line drawn as the user draws it, from the Draw menu (the
   // construction history keeps it): its start clicked, then a point level with its
@@ -151,7 +87,7 @@ class EditCommandsX11Test : public StudioTest {
     m_unit = w * 0.7f;
     return w > 0;
   }
-  std::string m_server, m_pictures;
+  std::string m_pictures;
   float m_pixel = 0;  // a pixel of the view in centimetres
   float m_x0 = 0, m_ym = 0, m_unit = 0;
 };

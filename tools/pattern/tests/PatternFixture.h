@@ -24,12 +24,7 @@ class PatternFixture : public ::testing::Test {
   static constexpr int16_t kWordApplyChecked = 61;
 
   PatternFixture() {
-    data.GetPieceTable().AddPiece("S");
-    piece = data.GetPieceTable().GetPieceIdAt(1);
-    data.GetPieceTable().SetPieceChecked(piece, 1);
-    data.GetPieceTable().RebuildShownList();
-    data.GetPieceTable().SetCurrentPiece(piece);
-    data.SetMasterPiece(piece);
+    OnePiece();
     m_savedApply = g_sysAttr.m_words[kWordApplyChecked];
     g_sysAttr.m_words[kWordApplyChecked] = 0;
     driver = std::make_unique<CCommandDriver>(data, table);
@@ -42,6 +37,17 @@ class PatternFixture : public ::testing::Test {
     g_sysAttr.m_words[kWordApplyChecked] = m_savedApply;
   }
 
+  // The pattern emptied down to one piece "S", the master and the current size.
+  void OnePiece() {
+    data.Clear();
+    data.GetPieceTable().AddPiece("S");
+    piece = data.GetPieceTable().GetPieceIdAt(1);
+    data.GetPieceTable().SetPieceChecked(piece, 1);
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(piece);
+    data.SetMasterPiece(piece);
+    g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
+  }
   CDesignController& C() { return driver->Controller(); }
   int32_t Id(int32_t number) const { return PackElementId(number, piece, 0); }
   void Line(int32_t number, float x1, float y1, float x2, float y2) { data.Place(number, piece, 1, *LineGeom(x1, y1, x2, y2)); }

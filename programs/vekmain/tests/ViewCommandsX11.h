@@ -1,0 +1,87 @@
+// Driving the running studio's view on a private Xvfb as a person would: a command
+// chosen from a menu of the bar with the mouse, clicks at world points of the active
+// view, and text typed in the status bar's input edit. For the command tests that
+// start the studio under X11.
+#pragma once
+#include <string>
+
+#include "platform/ui/tests/X11Kit.h"
+#include "programs/vekmain/tests/StudioFixture.h"
+#include "testkit/OutsideTool.h"
+// Last: Xlib's macros.
+#include "platform/ui/tests/X11Screen.h"
+
+namespace vk_studio_test {
+
+// The item of the open popup to click, found once the popup is on the screen.
+struct MenuPick {
+  std::string server;
+  HWND frame = nullptr;
+  UINT menu = 0;
+  UINT command = 0;
+  bool clicked = false;
+  std::string shot;  // where the screen with the menu open goes; empty for none
+};
+inline MenuPick g_menuPick;
+
+inline void ClickMenuPickItem(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(g_menuPick.frame, id);
+  HMENU popup = ::GetSubMenu(::GetMenu(g_menuPick.frame), static_cast<int>(g_menuPick.menu));
+  for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
+    if (::GetMenuItemID(popup, i) == g_menuPick.command) {
+      if (!g_menuPick.shot.empty()) uitest::WriteScreenPng(g_menuPick.server, g_menuPick.shot);
+      g_menuPick.clicked = uitest::RunTool(
+          g_menuPick.server, "mousemove " + uitest::ItemAt(g_menuPick.frame, popup, static_cast<UINT>(i)) + " click 1");
+      return;
+    }
+}
+
+class ViewCommandsX11 : public StudioTest {
+ protected:
+  CVekView* View() const {
+    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
+    return child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+  }
+  // The screen point of a world point of the view, as xdotool takes it.
+  std::string At(float x, float y) {
+    int px = 0, py = 0;
+    View()->GetPainter().WorldToView(x, y, &px, &py);
+    return uitest::At(View()->m_hWnd, px, py);
+  }
+  bool Click(float x, float y, int button = 1) {
+    const bool ok = uitest::RunTool(m_server, "mousemove " + At(x, y) + " click " + std::to_string(button));
+    uitest::PumpFor(600);
+    return ok;
+  }
+  // A menu of the bar opened with the mouse, the command's item clicked once it shows
+  // (the screen with the menu open written to `shot` when one is named).
+  bool FromMenu(UINT menu, UINT command, const std::string& shot = "") {
+    CRect bar;
+    if (!GetMenuItemRect(Frame()->m_hWnd, ::GetMenu(Frame()->m_hWnd), menu, &bar)) return false;
+    g_menuPick = MenuPick{m_server, Frame()->m_hWnd, menu, command, false, shot};
+    ::SetTimer(Frame()->m_hWnd, 77, 800, &ClickMenuPickItem);
+    const CPoint c = bar.CenterPoint();
+    if (!uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1"))
+      return false;
+    uitest::PumpFor(4000, [] { return g_menuPick.clicked; });
+    uitest::PumpFor(800);
+    return g_menuPick.clicked;
+  }
+  // Text typed in the status bar's input edit and Enter.
+  bool Typed(const std::string& text) {
+    CRect edit;
+    Frame()->m_inputEdit.GetWindowRect(&edit);
+    const CPoint c = edit.CenterPoint();
+    const bool ok = uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1");
+    uitest::PumpFor(500);
+    const bool typed = ok && uitest::RunTool(m_server, "type --delay 30 " + text);
+    uitest::PumpFor(500);
+    const bool entered = typed && uitest::RunTool(m_server, "key Return");
+    uitest::PumpFor(800);
+    return entered;
+  }
+
+  std::string m_server;
+};
+
+}  // namespace vk_studio_test
