@@ -25,13 +25,29 @@ std::string ParPath(const char* name) {
 
 }  // namespace
 
-int32_t PickedPointNumber(const CGeoRef& ref) {
-  const uint16_t n = CGeometryEngine::GetComponentCount(ref);
-  if (n < 1) return 0;
-  const CGeoRef first = n > 1 || ref.kind == kRefComposite ? g_geometry.GetComponents(ref, 1, 1) : ref;
+std::vector<CGeoRef> PickedPoints(const CGeoRef& input) {
+  // The point picker's tags carry no pattern handle, only the point's number.
+  constexpr int32_t kPointPickOwner = -1;
+  auto isPoint = [](const CGeoRef& r) { return r.kind == kRefTagged && r.aux == kPointPickOwner; };
+  std::vector<CGeoRef> out;
+  const uint16_t n = CGeometryEngine::GetComponentCount(input);
+  if (input.kind != kRefComposite) {
+    if (n > 0 && isPoint(input)) out.push_back(input);
+    return out;
+  }
+  for (uint16_t k = 1; k <= n; ++k) {
+    const CGeoRef one = g_geometry.GetComponents(input, k, k);
+    if (isPoint(one)) out.push_back(one);
+  }
+  return out;
+}
+
+int32_t PickedPointNumber(const CGeoRef& input) {
+  const std::vector<CGeoRef> points = PickedPoints(input);
+  if (points.empty()) return 0;
   CPatternData* owner = nullptr;
   int32_t id = 0;
-  return g_geometry.GetTagPoint(first, &owner, &id);
+  return g_geometry.GetTagPoint(points.front(), &owner, &id);
 }
 
 CGradingTool::CGradingTool(CGradingHost* host) : m_host(host) {}

@@ -141,6 +141,8 @@ class CGradingTool {
   std::vector<CutZoneSpan> m_zoneIndex;
 };
 
-// The point number a picked point reference (or the first component of a composite)
-// carries; 0 for none.
-int32_t PickedPointNumber(const CGeoRef& ref);
+// The points the point picker took in an input, one by one: its tagged points that
+// name a point of the point table (a click on a point also takes the elements there).
+std::vector<CGeoRef> PickedPoints(const CGeoRef& input);
+// The number of the input's first picked point; 0 for none.
+int32_t PickedPointNumber(const CGeoRef& input);

@@ -23,19 +23,6 @@ namespace {
 constexpr int kInputs = 20;
 constexpr int16_t kEraseMark = -1;
 
-// The points of an input one by one: components 1 to n of a composite, or the one.
-std::vector<CGeoRef> PointsOf(const CGeoRef& input) {
-  std::vector<CGeoRef> out;
-  const uint16_t n = CGeometryEngine::GetComponentCount(input);
-  if (n == 0) return out;
-  if (input.kind != kRefComposite) {
-    out.push_back(input);
-    return out;
-  }
-  for (uint16_t k = 1; k <= n; ++k) out.push_back(g_geometry.GetComponents(input, k, k));
-  return out;
-}
-
 int16_t GradingKind() { return g_sysAttr.m_words[piece_drawing::kGradingKindWord] == 1 ? int16_t{1} : int16_t{0}; }
 
 // The point's place in the current piece: a numbered point, else an attached point.
@@ -69,7 +56,7 @@ int16_t CGradingTool::PointRuleCommand(CDesignController& c, int16_t sub, CGeoRe
   // Every point of input `from` graded by `op`; the argument list is the command's
   // inputs with the point at input 0, or (picked) the point and those inputs.
   auto grade = [&](int from, int op, std::initializer_list<int> picked, bool wholeInputs) {
-    for (const CGeoRef& point : PointsOf(refs[from])) {
+    for (const CGeoRef& point : PickedPoints(refs[from])) {
       CGeoRef args[kInputs];
       if (wholeInputs) {
         std::copy(refs, refs + kInputs, args);
@@ -156,7 +143,7 @@ int16_t CGradingTool::SymmetricReference(CDesignController& c, CPatternData& dat
     refs[3] = second;
   }
   const int16_t op = sub == 27 ? 32 : sub == 28 ? 33 : 44;
-  for (const CGeoRef& point : PointsOf(refs[0])) {
+  for (const CGeoRef& point : PickedPoints(refs[0])) {
     FPoint p;
     if (!PointPlace(data, PickedPointNumber(point), &p)) continue;
     FPoint m = sub == 27 ? FPoint{2 * a.x - p.x, p.y} : sub == 28 ? FPoint{p.x, 2 * a.y - p.y} : MirrorAcross(p, a, b);
@@ -177,7 +164,7 @@ int16_t CGradingTool::DeleteRule(CDesignController& c, CPatternData& data, CGeoR
   CPatternGrading& grading = data.GetGrading();
   CElementPainter* painter = c.GetPainter();
   const int32_t current = data.GetPieceTable().GetCurrentPiece();
-  for (const CGeoRef& one : PointsOf(points)) {
+  for (const CGeoRef& one : PickedPoints(points)) {
     const int32_t point = PickedPointNumber(one);
     const int32_t gp = grading.FindGradePoint(point);
     if (gp < 1) continue;

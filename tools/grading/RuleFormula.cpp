@@ -104,8 +104,8 @@ int16_t CGradingTool::WriteRuleFormula(CDesignController& c, int16_t op, const c
 
   // A point mark's argument joins the point list; its letter, or 0 to refuse.
   auto addPoint = [&](int n) -> char {
-    if (CGeometryEngine::GetComponentCount(args[n - 1]) < 1 || points.size() >= kMaxRulePoints) return 0;
     const int32_t number = PickedPointNumber(args[n - 1]);
+    if (number == 0 || points.size() >= kMaxRulePoints) return 0;
     points.push_back(number);
     if (points.size() == 1) AddLayerOfPoint(*data, number);
     const char letter = static_cast<char>('A' + points.size() - 1);
@@ -152,7 +152,7 @@ int16_t CGradingTool::WriteRuleFormula(CDesignController& c, int16_t op, const c
     const int n = pattern[++i] - '0';
     switch (ch) {
       case '\\':
-        if (CGeometryEngine::GetComponentCount(args[n - 1]) < 1) return kRefused;
+        if (PickedPointNumber(args[n - 1]) == 0) return kRefused;
         work += 'P';
         work += letterOf[n] != 0 ? letterOf[n] : 'A';
         break;
