@@ -65,6 +65,16 @@ std::string RuleTable(const CPatternData& data) {
   return out;
 }
 
+// `from` saved to a file and read into `into`.
+void ReadBack(CPatternData& from, CPatternData& into) {
+  TempFolder dir;
+  const std::string path = dir / "pattern.pac";
+  ASSERT_EQ(from.SaveFile(path.c_str()), 0);
+  CFileStream in;
+  ASSERT_TRUE(in.Open(path.c_str(), 0, false));
+  ASSERT_EQ(into.Read(in), 0);
+}
+
 class GradingCommandsTest : public SizedCommandsTest {
  protected:
   void SetUp() override {
@@ -127,14 +137,7 @@ TEST_F(GradingCommandsTest, MoveAndFixedPointStoreTheirRulesWhichSurviveASaveAnd
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     TestPattern data;
-    {
-      TempFolder dir;
-      const std::string path = dir / "square.pac";
-      ASSERT_EQ(sized.SaveFile(path.c_str()), 0);
-      CFileStream in;
-      ASSERT_TRUE(in.Open(path.c_str(), 0, false));
-      ASSERT_EQ(data.Read(in), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
     WritePointRule("1.5,0.8");
     Run run(data, table, adapter);
     const std::string before = PatternBytes(data);
@@ -146,13 +149,8 @@ TEST_F(GradingCommandsTest, MoveAndFixedPointStoreTheirRulesWhichSurviveASaveAnd
     EXPECT_EQ(host.focused, 1);
     EXPECT_EQ(RuleTable(data), row.table);
 
-    TempFolder dir;
-    const std::string path = dir / "graded.pac";
-    ASSERT_EQ(data.SaveFile(path.c_str()), 0);
     TestPattern reread;
-    CFileStream in;
-    ASSERT_TRUE(in.Open(path.c_str(), 0, false));
-    ASSERT_EQ(reread.Read(in), 0);
+    ASSERT_NO_FATAL_FAILURE(ReadBack(data, reread));
     EXPECT_EQ(RuleTable(reread), row.table);
 
     EXPECT_TRUE(OneUndoGivesBack(data, before));
@@ -191,14 +189,7 @@ TEST_F(GradingCommandsTest, EachAuthoredCommandRunsOnceAndOneUndoGivesBackTheByt
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     TestPattern data;
-    {
-      TempFolder dir;
-      const std::string path = dir / "square.pac";
-      ASSERT_EQ(sized.SaveFile(path.c_str()), 0);
-      CFileStream in;
-      ASSERT_TRUE(in.Open(path.c_str(), 0, false));
-      ASSERT_EQ(data.Read(in), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
     Run run(data, table, adapter);
     if (row.graded) {
       WritePointRule("");
