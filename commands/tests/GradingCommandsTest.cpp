@@ -15,6 +15,7 @@
 #include "base/SysAttr.h"
 #include "commands/GradingToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
+#include "control/KeyInSteps.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PieceDrawing.h"
@@ -40,12 +41,26 @@ std::string ParPath(const char* name) {
   return path;
 }
 
-void WritePointRule(const char* value) {
+void WritePointRule(const char* value, int word = -1, int16_t choice = 0) {
   char record[80] = {};
   std::snprintf(record, sizeof record, "%s", value);
   int16_t words[12] = {};
+  if (word >= 0) words[word] = choice;
   ASSERT_EQ(ReadWriteParFile(2, ParPath("$$PointRule").c_str(), nullptr, 0, record, 80, 1, words, 12), 0);
 }
+
+// The key-in bar as the variant steps ask it: the variant the user chose.
+class CChoosingBar : public CKeyInBarPort {
+ public:
+  void SetRunningCommand(int32_t) override {}
+  void ShowBar(bool) override {}
+  void BeginRuleInput(int16_t) override {}
+  void Measure(int16_t, const CGeoRef&, const CGeoRef&) override {}
+  void Refresh() override {}
+  int16_t ChosenVariant(uint16_t) override { return variant; }
+  void CheckMenuItem(int32_t) override {}
+  int16_t variant = 0;
+};
 
 // Every grade point's key and its kind-0 rules, as "key: type text; ...".
 std::string RuleTable(const CPatternData& data) {
@@ -204,6 +219,50 @@ TEST_F(GradingCommandsTest, EachAuthoredCommandRunsOnceAndOneUndoGivesBackTheByt
     run.Finish();
     EXPECT_FALSE(run.driver.RanAway());
     EXPECT_TRUE(OneUndoGivesBack(data, before)) << RuleTable(data);
+  }
+}
+
+// The commands whose variant the key-in bar chooses: the bar's variant takes the
+// command to its inputs, the option word of "$$PointRule" to the operation.
+TEST_F(GradingCommandsTest, TheChosenVariantTakesItsInputsAndItsOperation) {
+  struct Row {
+    int32_t command;
+    int16_t variant;
+    int word;                    // the option word the bar writes with it
+    std::vector<Input> partners; // the variant's inputs
+    const char* rule;            // the start of point 3's rule: its type and operation
+  };
+  const Input pick1{'P', 0, 0}, pick2{'P', 10, 0};
+  const Row rows[] = {
+      {14008, 1, 5, {pick1}, "18 P2=vex(P2,P1,7)"},
+      {14008, 3, 5, {pick1}, "8 P2=etp(P2,P1,7)"},
+      {14009, 2, 1, {pick1, pick2}, "10 P3=dsv(P3,P2,P1,7)"},
+      {14019, 2, 4, {pick1, pick2}, "19 P3=per(P3,P2,P1,7)"},
+      {14020, 2, 6, {pick1}, "21 P2=drt(P2,P1,7)"},
+      {14022, 3, 7, {pick1, pick2}, "26 P3=ele(P3,P2,P1,7)"},
+      {14023, 4, 8, {pick1}, "30 P2=elh(P2,P1,7)"},
+      {14007, 1, 9, {pick1}, "30 P2=mov(P2,x(P1),y(P1))"},
+  };
+  CChoosingBar bar;
+  CKeyInSteps steps(&bar);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.command << " variant " << row.variant);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    Run run(data, table, adapter);
+    run.driver.Controller().SetStepFamily(ActionFamily::kGradingKeyIn, &steps);
+    bar.variant = row.variant;
+    WritePointRule("7", row.word, row.variant);
+    const std::string before = PatternBytes(data);
+    run.driver.Start(row.command);
+    run.driver.Type("7");  // the bar's apply
+    Feed(run.driver, {{'P', 10, 10}, {'R', 10, 10}});
+    Feed(run.driver, row.partners);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    const std::string table = RuleTable(data);
+    EXPECT_NE(table.find("3: " + std::string(row.rule)), std::string::npos) << table;
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
 }
 

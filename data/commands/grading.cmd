@@ -146,3 +146,133 @@ command 14030 TwoPointSymmetricReference
   step E 1 22510                  # 2: the axis' first point
   step E 1 22511                  # 3: its second point
 end
+
+# The point-grading commands whose variant the key-in bar chooses: step 1 shows the
+# variants, the bar's apply writes "$$PointRule" and goes on at step 4 (a text typed
+# into the key-in edit reaches step 3, which goes on to step 4 alike); step 5 branches
+# to the variant's inputs, whose last step completes the command.
+# The reference-point move takes the partner point (input 4); the bar's option gives the operation.
+command 14007 ReferencePointMove
+  name 22476
+  group 8 1 7
+  history -2
+  step X 14007 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step E 1 22509                  # 5 (input 4): the partner point
+end
+
+# Variants 1 to 3 take their point at inputs 5, 8 and 11.
+command 14008 ElementExtensionPoint
+  name 22477
+  group 8 1 8
+  history -2
+  step X 14008 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14008 2                  # 5: to the variant's inputs
+  step E 1 22505 next=13          # 6 (input 5)
+  step A 0 0                      # 7: not used
+  step A 0 0                      # 8: not used
+  step E 1 22505 next=13          # 9 (input 8)
+  step A 0 0                      # 10: not used
+  step A 0 0                      # 11: not used
+  step E 1 22505 next=13          # 12 (input 11)
+end
+
+# Variants 1 to 3 take two points at inputs 5, 7 and 9.
+command 14009 FixedDistancePoint
+  name 22478
+  group 8 1 9
+  history -2
+  step X 14009 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14009 2                  # 5: to the variant's inputs
+  step E 1 22505                  # 6 (input 5)
+  step E 1 22506 next=12          # 7 (input 6)
+  step E 1 22505                  # 8 (input 7)
+  step E 1 22506 next=12          # 9 (input 8)
+  step E 1 22505                  # 10 (input 9)
+  step E 1 22506 next=12          # 11 (input 10)
+end
+
+# Variant 1 takes three points at input 5, variant 2 two at input 10.
+command 14019 AngleMovePoint
+  name 22479
+  group 8 1 19
+  history -2
+  step X 14019 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14019 2                  # 5: to the variant's inputs
+  step E 1 22505                  # 6 (input 5)
+  step E 1 22506                  # 7 (input 6)
+  step E 1 22508 next=13          # 8 (input 7)
+  step A 0 0                      # 9: not used
+  step A 0 0                      # 10: not used
+  step E 1 22505                  # 11 (input 10)
+  step E 1 22506 next=13          # 12 (input 11)
+end
+
+# Variants 1 and 2 take the centre at inputs 5 and 8.
+command 14020 AngleRotationPoint
+  name 22480
+  group 8 1 20
+  history -2
+  step X 14020 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14020 2                  # 5: to the variant's inputs
+  step E 1 22505 next=10          # 6 (input 5)
+  step A 0 0                      # 7: not used
+  step A 0 0                      # 8: not used
+  step E 1 22505 next=10          # 9 (input 8)
+end
+
+# Variants 1 to 3 take two points at inputs 5, 7 and 11.
+command 14022 ElementIntersectionPoint
+  name 22481
+  group 8 1 22
+  history -2
+  step X 14022 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14022 2                  # 5: to the variant's inputs
+  step E 1 22505                  # 6 (input 5)
+  step E 1 22506 next=14          # 7 (input 6)
+  step E 1 22505                  # 8 (input 7)
+  step E 1 22506 next=14          # 9 (input 8)
+  step A 0 0                      # 10: not used
+  step A 0 0                      # 11: not used
+  step E 1 22505                  # 12 (input 11)
+  step E 1 22506 next=14          # 13 (input 12)
+end
+
+# Variants 1 to 4 take their point at inputs 5, 8, 11 and 14.
+command 14023 LengthControlPoint
+  name 22482
+  group 8 1 23
+  history -2
+  step X 14023 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14023 2                  # 5: to the variant's inputs
+  step E 1 22505 next=16          # 6 (input 5)
+  step A 0 0                      # 7: not used
+  step A 0 0                      # 8: not used
+  step E 1 22505 next=16          # 9 (input 8)
+  step A 0 0                      # 10: not used
+  step A 0 0                      # 11: not used
+  step E 1 22505 next=16          # 12 (input 11)
+  step A 0 0                      # 13: not used
+  step A 0 0                      # 14: not used
+  step E 1 22505 next=16          # 15 (input 14)
+end
