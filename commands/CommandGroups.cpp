@@ -20,10 +20,11 @@ void CCommandGroups::Register(CDesignController& controller) {
   controller.SetCommandGroup(5, &m_namedValues);
   controller.SetCommandGroup(6, &m_attributes);
   controller.SetCommandGroup(7, &m_pointByValues);
+  controller.SetCommandGroup(8, &m_grading);
   controller.SetCommandGroup(9, &m_marking);
   controller.SetCommandGroup(10, &m_inputModes);
 }
 
 void CCommandGroups::Unregister(CDesignController& controller) {
-  for (int16_t group : {1, 2, 3, 4, 5, 6, 7, 9, 10}) controller.SetCommandGroup(group, nullptr);
+  for (int16_t group : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) controller.SetCommandGroup(group, nullptr);
 }

@@ -90,6 +90,13 @@ class CPointByValuesGroup : public CCommandGroup {
   int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
 };
 
+// Group 8: the grading rule commands, handed to the grading tool whatever it does.
+class CGradingGroup : public CToolGroup {
+ public:
+  using CToolGroup::CToolGroup;
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
+};
+
 // Group 9: band outlines, margin frames and placed copies.
 class CMarkingGroup : public CCommandGroup {
  public:
@@ -108,8 +115,7 @@ class CCommandGroups {
   explicit CCommandGroups(const CommandTools& tools = {});
   CCommandGroups(const CCommandGroups&) = delete;
   CCommandGroups& operator=(const CCommandGroups&) = delete;
-  // Groups 1 to 7, 9 and 10 (8, the grading rules, is not here yet: the dispatch
-  // says so).
+  // Groups 1 to 10.
   void Register(CDesignController& controller);
   // Takes every group back from the controller (before these objects go).
   void Unregister(CDesignController& controller);
@@ -124,6 +130,7 @@ class CCommandGroups {
   CNamedValueGroup m_namedValues;
   CAttributeGroup m_attributes{m_tools};
   CPointByValuesGroup m_pointByValues;
+  CGradingGroup m_grading{m_tools};
   CMarkingGroup m_marking;
   CInputModeGroup m_inputModes;
 };

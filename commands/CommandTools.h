@@ -130,6 +130,14 @@ class CGroupWindowPort {
   virtual bool ShowsSleeveRelation() const = 0;
 };
 
+// The grading tool: one executed grading command by its grading type (the group's first
+// parameter) and sub-operation (the second).
+class CGradingToolPort {
+ public:
+  virtual ~CGradingToolPort() = default;
+  virtual void Execute(CDesignController& controller, int16_t type, int16_t sub, CGeoRef* refs) = 0;
+};
+
 struct CommandTools {
   CDrawToolPort* draw = nullptr;
   CPatternToolOps* pattern = nullptr;
@@ -141,4 +149,5 @@ struct CommandTools {
   CEditToolsPort* curve = nullptr;   // the curve-edit tool's operations, through the same port
   CPieceOpsPort* pieces = nullptr;
   CGroupWindowPort* windows = nullptr;
+  CGradingToolPort* grading = nullptr;
 };

@@ -96,6 +96,8 @@ class CFormula : public CObject {
   // Replaces array k (1 D, 2 V: count values; 3 R: count pairs, 2 count floats).
   void SetValueArray(int k, const float* values, int16_t count);
   int16_t GetMode() const { return m_mode; }
+  // 1 normal, 2 while a grading pass grades into a size.
+  void SetGradingMode(int16_t mode) { m_mode = mode; }
 
   // Evaluates a text: the derived evaluator's PrepareText may rewrite names first.
   // The option is passed along for the derived evaluator (callers pass 6).

@@ -42,9 +42,9 @@ END_MESSAGE_MAP()
 
 // ---- the context menu file
 
-CString ContextMenuFilePath() {
+CString ContextMenuFilePath(const char* name) {
   char path[kPathBufferSize];
-  BuildFilePath("$$14506", g_folders.Path(CDataFolders::kPar), ".par", path);
+  BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", path);
   return CString(path);
 }
 
@@ -113,7 +113,7 @@ void CRelkView::OnDraw(CDC* dc) {
   CDC* held = m_painter.GetDC();
   m_painter.SetPattern(style, colours);
   m_painter.AttachDC(dc);
-  style->DrawPieces(&m_painter, names, 0, 0);
+  style->DrawPieces(&m_painter, names, 0, GradingLabels());
   const int32_t current = style->GetPieceTable().GetCurrentPiece();
   if (style->GetPieceTable().IsPieceShown(current) && style->GetPieceTable().IsPieceChecked(current))
     style->DrawSpecialElements(&m_painter, 0);
@@ -301,7 +301,7 @@ void CRelkView::OnRButtonDown(UINT flags, CPoint p) {
 
 bool CRelkView::ShowContextMenu(CPoint p) {
   std::vector<ContextMenuEntry> entries;
-  if (ReadContextMenuFile(ContextMenuFilePath(), &entries) < 0) return false;
+  if (ReadContextMenuFile(ContextMenuPath(), &entries) < 0) return false;
   if (entries.empty()) return true;
   CMenu menu;
   if (!menu.CreatePopupMenu()) return true;

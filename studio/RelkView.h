@@ -26,8 +26,8 @@ struct ContextMenuEntry {
 inline constexpr int kContextMenuTextBytes = 260;
 inline constexpr int kContextMenuLimit = 1024;
 int ReadContextMenuFile(const char* path, std::vector<ContextMenuEntry>* entries);
-// Its path in the program folder's Par folder.
-CString ContextMenuFilePath();
+// Its path in the program folder's Par folder ("$$14506", or another file's name).
+CString ContextMenuFilePath(const char* name = "$$14506");
 
 class CRelkView : public CVekView {
   DECLARE_DYNCREATE(CRelkView)
@@ -83,6 +83,12 @@ class CRelkView : public CVekView {
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
 
   uint8_t m_dragStarted = 0;  // the press of 13003's direction step was taken here
+
+ protected:
+  // The user's context menu file of the module.
+  virtual CString ContextMenuPath() const { return ContextMenuFilePath(); }
+  // The last argument of the pieces' drawing: the grading label records shown (1).
+  virtual int16_t GradingLabels() const { return 0; }
 
  private:
   // The running command's script and its id and step index (null, 0, -1 for none).

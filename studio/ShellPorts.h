@@ -23,6 +23,8 @@ class CMainFramePort {
   virtual void RefreshKeyInBar() {}
   // The key-in bar's inner panel laid out again after a child frame changed size.
   virtual void LayoutKeyInBar() {}
+  // The switch of the move-amount labels in the grading view (command 14818): 0 or 1.
+  virtual int16_t ShowsMoveAmounts() const { return 0; }
 };
 
 // One entry of the size choice: the piece table entry's name, its check mark, and

@@ -131,11 +131,12 @@ CZoomOutTool::CZoomOutTool(CVekView* view) : CViewTool(view, kToolZoomOut) {
   RunZoom(kViewCommandZoomOut, "Zoom Out", device, window);
 }
 
-CZoomPatternTool::CZoomPatternTool(CVekView* view) : CViewTool(view, kToolZoomPattern) {
+CZoomPatternTool::CZoomPatternTool(CVekView* view, int mode, const CIntArray* layers)
+    : CViewTool(view, kToolZoomPattern) {
   CStyleFile* style = view->GetStyle();
   if (style == nullptr || view->GetSafeHwnd() == nullptr) return;
   CBoundBox box;
-  GetPatternBounds(&box, style, 0, nullptr);
+  GetPatternBounds(&box, style, mode, layers);
   const float m = CVekView::kFitMargin;
   box = CBoundBox(box.xmin - m, box.ymin - m, box.xmax + m, box.ymax + m);
   view->m_extent = box;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/BoundBox.h"
+#include "base/Containers.h"
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 #include "studio/ViewCommands.h"
@@ -106,7 +107,8 @@ class CZoomOutTool : public CViewTool {
 // The whole pattern, grown by the fit margin, becomes the view's extent and is shown.
 class CZoomPatternTool : public CViewTool {
  public:
-  explicit CZoomPatternTool(CVekView* view);
+  // mode 1 takes only the elements on the listed layers (the pattern's bounds' mode).
+  explicit CZoomPatternTool(CVekView* view, int mode = 0, const CIntArray* layers = nullptr);
 };
 
 // The layout views: the extent fitted inside a margin of `margin` pixels.

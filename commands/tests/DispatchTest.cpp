@@ -21,7 +21,7 @@ TEST_F(DispatchTest, GroupsAnswerOutOfRangeNumbersAndMissingToolsAsTheyShould) {
   const Row rows[] = {
       {0, 1, 1, 2, nullptr},
       {11, 1, 1, 2, nullptr},
-      {8, 1, 1, 2, "group 8"},              // the grading rules are not here yet
+      {8, 1, 1, 2, "grading tool"},         // in range, no tool: nothing done
       {1, 1, 0, 6, nullptr},                // drawing: out of range ends the command
       {1, 1, 28, 6, nullptr},
       {1, 2, 2, 6, nullptr},

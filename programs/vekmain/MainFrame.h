@@ -134,6 +134,7 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   bool IsWheelZoomOff() const override { return m_zoomWindowOn != 0; }
   void RefreshKeyInBar() override { m_keyInBar.Refresh(); }
   void LayoutKeyInBar() override { m_keyInBar.FitListToBar(); }
+  int16_t ShowsMoveAmounts() const override { return m_showMoveAmounts; }
 
   // ---- message handlers
   int OnCreate(LPCREATESTRUCT cs);

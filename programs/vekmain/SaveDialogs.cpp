@@ -2,6 +2,7 @@
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Wnd.h"
+#include "studio/SaveSizeDlg.h"
 
 bool CStudioSaveDialogs::ChooseStyleFolder(const char* defaultName, CString* folder, PatternDesignInfo*) {
   (void)defaultName;
@@ -29,4 +30,16 @@ bool CStudioSaveDialogs::ChooseSaveFile(const char* defaultName, CString* path, 
   return true;
 }
 
-bool CStudioSaveDialogs::ChooseSizes(std::vector<SizeChoice>*) { return false; }
+bool CStudioSaveDialogs::ChooseSizes(std::vector<SizeChoice>* entries) {
+  if (entries == nullptr) return false;
+  CSaveSizeDlg dialog(m_owner);
+  for (const SizeChoice& entry : *entries) {
+    dialog.m_names.push_back(entry.name);
+    dialog.m_checked.push_back(entry.checked ? 1 : 0);
+    dialog.m_enabled.push_back(entry.enabled ? 1 : 0);
+  }
+  if (dialog.DoModal() != IDOK) return false;
+  for (size_t i = 0; i < entries->size() && i < dialog.m_checked.size(); ++i)
+    (*entries)[i].checked = dialog.m_checked[i] != 0;
+  return true;
+}

@@ -42,6 +42,9 @@
 #include "programs/vekmain/MainFrame.h"
 #include "studio/RelkDoc.h"
 #include "studio/RelkView.h"
+#include "studio/SamoDoc.h"
+#include "studio/SamoView.h"
+#include "commands/GradingToolAdapter.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
@@ -206,11 +209,14 @@ BOOL CVekApp::InitInstance() {
                             {kGradingResource, "\nGrading", &m_pGradingTemplate},
                             {kPlotResource, "\nLayout", &m_pPlotTemplate}};
   for (const Module& m : modules) {
-    // The pattern design module has its own window; the others the bases, until theirs come.
+    // The pattern design and grading modules have their own windows; the others the
+    // bases, until theirs come.
     const bool pattern = m.member == &m_pPatternTemplate;
-    auto* t = new CMultiDocTemplate(m.resource, pattern ? RUNTIME_CLASS(CRelkDoc) : RUNTIME_CLASS(CVekDoc),
-                                    pattern ? RUNTIME_CLASS(CRelkFrame) : RUNTIME_CLASS(CVekFrame),
-                                    pattern ? RUNTIME_CLASS(CRelkView) : RUNTIME_CLASS(CVekView));
+    const bool grading = m.member == &m_pGradingTemplate;
+    auto* t = new CMultiDocTemplate(
+        m.resource, pattern ? RUNTIME_CLASS(CRelkDoc) : grading ? RUNTIME_CLASS(CSamoDoc) : RUNTIME_CLASS(CVekDoc),
+        pattern ? RUNTIME_CLASS(CRelkFrame) : grading ? RUNTIME_CLASS(CSamoFrame) : RUNTIME_CLASS(CVekFrame),
+        pattern ? RUNTIME_CLASS(CRelkView) : grading ? RUNTIME_CLASS(CSamoView) : RUNTIME_CLASS(CVekView));
     t->m_strDocStrings = m.name;  // no extension: no template is preferred by a file's name
     AddDocTemplate(t);
     *m.member = t;
@@ -232,6 +238,8 @@ BOOL CVekApp::InitInstance() {
   g_designController.SetRegradePort(&g_seamRegradePort);
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
+  GradingToolPort().SetHost(&m_gradingHost);
+  m_commandGroups.Tools().grading = &GradingToolPort();
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   frame->ShowModuleMenu(nullptr);

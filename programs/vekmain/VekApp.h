@@ -12,6 +12,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Doc.h"
 #include "commands/CommandGroups.h"
+#include "programs/vekmain/GradingHost.h"
 #include "programs/vekmain/StepFamilies.h"
 
 class CStyleFile;
@@ -84,6 +85,7 @@ class CVekApp : public CWinApp {
   CNamedLock m_instance;
   CStudioStepFamilies m_stepFamilies;
   CCommandGroups m_commandGroups;
+  CStudioGradingHost m_gradingHost;
   bool m_started = false;  // the shared tables were loaded (ExitInstance saves them)
 
   DECLARE_MESSAGE_MAP()

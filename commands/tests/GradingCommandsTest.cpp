@@ -1,0 +1,269 @@
+// The point-grading commands as the command table has them, through the headless
+// driver with the program's grading group: picks of points of a square in three
+// sizes, the value from a prepared "$$PointRule", the rule in the grading-rule table;
+// saved and read back the table is the same, and one undo gives back the bytes from
+// before the command. Every authored command runs once.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/FileStream.h"
+#include "base/Folders.h"
+#include "base/ParFile.h"
+#include "base/SysAttr.h"
+#include "commands/GradingToolAdapter.h"
+#include "commands/tests/SizedCommands.h"
+#include "control/KeyInSteps.h"
+#include "pattern/GradeRuleTable.h"
+#include "pattern/PatternGrading.h"
+#include "pattern/PieceDrawing.h"
+#include "platform/tests/TempFolder.h"
+#include "testkit/InstanceSamples.h"
+#include "tools/grading/GradingTool.h"
+
+namespace {
+
+class CAnsweringHost : public CGradingHost {
+ public:
+  bool AskYesNo(const char*) override { return ++questions, true; }
+  void ShowMessage(const char*) override {}
+  void RedrawView() override {}
+  void PostRefresh() override { ++refreshes; }
+  void FocusMainWindow() override { ++focused; }
+  int questions = 0, refreshes = 0, focused = 0;
+};
+
+std::string ParPath(const char* name) {
+  char path[kPathBufferSize];
+  BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", path);
+  return path;
+}
+
+void WritePointRule(const char* value, int word = -1, int16_t choice = 0) {
+  char record[80] = {};
+  std::snprintf(record, sizeof record, "%s", value);
+  int16_t words[12] = {};
+  if (word >= 0) words[word] = choice;
+  ASSERT_EQ(ReadWriteParFile(2, ParPath("$$PointRule").c_str(), nullptr, 0, record, 80, 1, words, 12), 0);
+}
+
+// The key-in bar as the variant steps ask it: the variant the user chose.
+class CChoosingBar : public CKeyInBarPort {
+ public:
+  void SetRunningCommand(int32_t) override {}
+  void ShowBar(bool) override {}
+  void BeginRuleInput(int16_t) override {}
+  void Measure(int16_t, const CGeoRef&, const CGeoRef&) override {}
+  void Refresh() override {}
+  int16_t ChosenVariant(uint16_t) override { return variant; }
+  void CheckMenuItem(int32_t) override {}
+  int16_t variant = 0;
+};
+
+// Every grade point's key and its kind-0 rules, as "key: type text; ...".
+std::string RuleTable(const CPatternData& data) {
+  const CPatternGrading& g = data.GetGrading();
+  std::string out;
+  for (int gp = 1; gp <= g.GetGradePointCount(); ++gp) {
+    out += std::to_string(g.GetGradePointKey(gp)) + ":";
+    for (int r = 1; r <= g.GetGradeRuleCount(gp, 0); ++r) {
+      int32_t piece = 0, stamp = 0;
+      int16_t type = 0;
+      char text[kGradeRuleTextSize + 1] = {};
+      g.GetGradeRule(gp, 0, r, &piece, &type, text, &stamp);
+      out += " " + std::to_string(type) + " " + text;
+    }
+    out += "; ";
+  }
+  return out;
+}
+
+// `from` saved to a file and read into `into`.
+void ReadBack(CPatternData& from, CPatternData& into) {
+  TempFolder dir;
+  const std::string path = dir / "pattern.pac";
+  ASSERT_EQ(from.SaveFile(path.c_str()), 0);
+  CFileStream in;
+  ASSERT_TRUE(in.Open(path.c_str(), 0, false));
+  ASSERT_EQ(into.Read(in), 0);
+}
+
+class GradingCommandsTest : public SizedCommandsTest {
+ protected:
+  void SetUp() override {
+    SizedCommandsTest::SetUp();
+    ThreeSizes();
+    m_kind = g_sysAttr.m_words[piece_drawing::kGradingKindWord];
+    m_several = g_sysAttr.m_words[68];
+    g_sysAttr.m_words[piece_drawing::kGradingKindWord] = 0;
+    g_sysAttr.m_words[68] = 0;
+    const FPoint p[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int32_t piece : pieces)
+      for (int k = 0; k < 4; ++k) {
+        CShape line;
+        MakeLine(line, p[k].x, p[k].y, p[(k + 1) % 4].x, p[(k + 1) % 4].y);
+        sized.AddElement(piece, 1, k + 1, line);
+      }
+    // Two short lines whose outer ends give the symmetric references their axes.
+    for (int32_t piece : pieces) {
+      CShape up, left;
+      MakeLine(up, 5, 10, 5, 12);
+      MakeLine(left, 0, 5, -2, 5);
+      sized.AddElement(piece, 1, 5, up);
+      sized.AddElement(piece, 1, 6, left);
+    }
+    sized.CommitJournalStep(0);
+    adapter.SetHost(&host);
+  }
+  void TearDown() override {
+    g_sysAttr.m_words[piece_drawing::kGradingKindWord] = m_kind;
+    g_sysAttr.m_words[68] = m_several;
+    std::remove(ParPath("$$PointRule").c_str());
+    SizedCommandsTest::TearDown();
+  }
+  // The driver with the program's groups and this grading port.
+  struct Run : CSizedCommandRun {
+    Run(CPatternData& data, const CCommandTable& table, CGradingToolPort& grading) : CSizedCommandRun(data, table) {
+      groups.Unregister(driver.Controller());
+      groups.Tools().grading = &grading;
+      groups.Register(driver.Controller());
+    }
+  };
+
+  CAnsweringHost host;
+  CGradingToolAdapter adapter;
+
+ private:
+  int16_t m_kind = 0, m_several = 0;
+};
+
+TEST_F(GradingCommandsTest, MoveAndFixedPointStoreTheirRulesWhichSurviveASaveAndOneUndoTakesBack) {
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+    const char* table;  // the rule table afterwards
+  };
+  const Row rows[] = {
+      {14001, {{'P', 10, 10}, {'R', 10, 10}}, "3: 1 P1=0,0; "},
+      {14002, {{'P', 10, 10}, {'R', 10, 10}, {'T', 0, 0, "1.5,0.8"}}, "3: 2 P1=mov(P1,1.5,0.8); "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    WritePointRule("1.5,0.8");
+    Run run(data, table, adapter);
+    const std::string before = PatternBytes(data);
+    host.focused = 0;
+    run.driver.Start(row.command);
+    Feed(run.driver, row.inputs);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_EQ(host.focused, 1);
+    EXPECT_EQ(RuleTable(data), row.table);
+
+    TestPattern reread;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(data, reread));
+    EXPECT_EQ(RuleTable(reread), row.table);
+
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+    EXPECT_EQ(RuleTable(data), "");
+  }
+}
+
+TEST_F(GradingCommandsTest, EachAuthoredCommandRunsOnceAndOneUndoGivesBackTheBytes) {
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+    const char* value;   // "$$PointRule"'s text
+    bool graded;         // grade point 3 holds a rule first (for the deletions)
+  };
+  // Points: 1 (0, 0), 2 (10, 0), 3 (10, 10), 4 (0, 10).
+  const Input pick3{'P', 10, 10}, end3{'R', 10, 10}, pick1{'P', 0, 0}, pick2{'P', 10, 0}, pick4{'P', 0, 10};
+  const Input typed{'T', 0, 0, "go"};
+  const Row rows[] = {
+      {14001, {pick3, end3}, "", false},
+      {14002, {pick3, end3, typed}, "1,1", false},
+      {14004, {pick3, end3, typed}, "1,0", false},
+      {14027, {pick3, end3, typed}, "0,1", false},
+      {14006, {pick3, end3, pick1, typed}, "1,1", false},
+      {14016, {pick3, end3, pick2, pick4}, "", false},
+      {14015, {pick3, end3, pick2, pick4, typed}, "2", false},
+      {14017, {pick3, end3, pick2, pick4}, "", false},
+      {14012, {pick3, end3, pick1, pick2, pick4}, "", false},
+      {14005, {pick3, end3, pick1, pick2, pick4}, "", false},
+      {14024, {pick3, end3, typed}, "<FRONT>", false},
+      {14025, {pick3, end3}, "", true},
+      {14026, {}, "", true},
+      {14028, {pick2, end3, {'P', 5, 12}}, "", false},   // the axis x = 5 mirrors 2 onto 1
+      {14029, {pick4, end3, {'P', -2, 5}}, "", false},   // y = 5 mirrors 4 onto 1
+      {14030, {pick2, end3, pick1, pick3}, "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    Run run(data, table, adapter);
+    if (row.graded) {
+      WritePointRule("");
+      run.driver.Start(14001);
+      Feed(run.driver, {pick3, end3});
+      run.Finish();
+    }
+    WritePointRule(row.value);
+    const std::string before = PatternBytes(data);
+    run.driver.Start(row.command);
+    Feed(run.driver, row.inputs);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_TRUE(OneUndoGivesBack(data, before)) << RuleTable(data);
+  }
+}
+
+// The commands whose variant the key-in bar chooses: the bar's variant takes the
+// command to its inputs, the option word of "$$PointRule" to the operation.
+TEST_F(GradingCommandsTest, TheChosenVariantTakesItsInputsAndItsOperation) {
+  struct Row {
+    int32_t command;
+    int16_t variant;
+    int word;                    // the option word the bar writes with it
+    std::vector<Input> partners; // the variant's inputs
+    const char* rule;            // the start of point 3's rule: its type and operation
+  };
+  const Input pick1{'P', 0, 0}, pick2{'P', 10, 0};
+  const Row rows[] = {
+      {14008, 1, 5, {pick1}, "18 P2=vex(P2,P1,7)"},
+      {14008, 3, 5, {pick1}, "8 P2=etp(P2,P1,7)"},
+      {14009, 2, 1, {pick1, pick2}, "10 P3=dsv(P3,P2,P1,7)"},
+      {14019, 2, 4, {pick1, pick2}, "19 P3=per(P3,P2,P1,7)"},
+      {14020, 2, 6, {pick1}, "21 P2=drt(P2,P1,7)"},
+      {14022, 3, 7, {pick1, pick2}, "26 P3=ele(P3,P2,P1,7)"},
+      {14023, 4, 8, {pick1}, "30 P2=elh(P2,P1,7)"},
+      {14007, 1, 9, {pick1}, "30 P2=mov(P2,x(P1),y(P1))"},
+  };
+  CChoosingBar bar;
+  CKeyInSteps steps(&bar);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.command << " variant " << row.variant);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    Run run(data, table, adapter);
+    run.driver.Controller().SetStepFamily(ActionFamily::kGradingKeyIn, &steps);
+    bar.variant = row.variant;
+    WritePointRule("7", row.word, row.variant);
+    const std::string before = PatternBytes(data);
+    run.driver.Start(row.command);
+    run.driver.Type("7");  // the bar's apply
+    Feed(run.driver, {{'P', 10, 10}, {'R', 10, 10}});
+    Feed(run.driver, row.partners);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    const std::string table = RuleTable(data);
+    EXPECT_NE(table.find("3: " + std::string(row.rule)), std::string::npos) << table;
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+# Point grading (group 8, grading type 1): the picked points of the base piece get a
+# grading rule written as a formula into the grading-rule table; the sub-operation is
+# the record's second parameter. Points are picked one by one or by window, a right
+# click ends the picking. Where the rule needs a value, the key-in bar shows its rule
+# rows and Enter there writes "$$PointRule" and goes on past the typed-text step (a
+# text typed into the key-in edit goes on alike). One undo step for the whole command.
+# Texts 22460 to 22489 (names) and 22500 to 22515 (prompts).
+
+command 14001 FixedPoint
+  name 22460
+  group 8 1 1
+  history -2
+  step E 100 22500                # 1: the points
+end
+
+command 14002 MovePoint
+  name 22461
+  group 8 1 2
+  history -2
+  step E 100 22500                # 1: the points
+  step X 14002 0                  # 2: the key-in bar's rule rows
+  step T 1 22501                  # 3: the amounts x,y
+end
+
+command 14004 MoveInXOnly
+  name 22462
+  group 8 1 4
+  history -2
+  step E 100 22500
+  step X 14004 0
+  step T 1 22502                  # the x amount (the bar adds ",0")
+end
+
+command 14027 MoveInYOnly
+  name 22463
+  group 8 1 4
+  history -2
+  step E 100 22500
+  step X 14027 0
+  step T 1 22503                  # the y amount (the bar puts "0," before it)
+end
+
+command 14006 RelativeMove
+  name 22464
+  group 8 1 6
+  history -2
+  step E 100 22500                # 1: the points
+  step E 1 22504                  # 2: the point they move with
+  step X 14006 0
+  step T 1 22501
+end
+
+command 14016 ProportionalMove
+  name 22465
+  group 8 1 16
+  history -2
+  step E 100 22500                # 1: the points
+  step E 1 22505                  # 2: the first point of the pair
+  step E 1 22506                  # 3: the second
+end
+
+command 14015 MoveAlongElementByDistance
+  name 22466
+  group 8 1 15
+  history -2
+  step E 100 22500
+  step E 1 22505
+  step E 1 22506
+  step X 14015 3
+  step T 1 22507                  # the distance
+end
+
+command 14017 MoveAlongElementByRatio
+  name 22467
+  group 8 1 17
+  history -2
+  step E 100 22500
+  step E 1 22505
+  step E 1 22506
+end
+
+command 14012 ParallelIntersectionPoint
+  name 22468
+  group 8 1 12
+  history -2
+  step E 100 22500
+  step E 1 22505
+  step E 1 22506
+  step E 1 22508                  # 4: the point of the parallel
+end
+
+command 14005 SymmetricPoint
+  name 22469
+  group 8 1 5
+  history -2
+  step E 100 22500                # 1: the points
+  step E 1 22509                  # 2: the partner point
+  step E 1 22510                  # 3: the axis' first point
+  step E 1 22511                  # 4: its second point
+end
+
+command 14024 RuleReferencePoint
+  name 22470
+  group 8 1 24
+  history -2
+  step X 14024 0                  # 1: the key-in bar's rule rows
+  step E 100 22500                # 2: the points
+  step T 1 22512                  # 3: the rule's name
+end
+
+command 14025 DeleteGradingRule
+  name 22471
+  group 8 1 25
+  history -2
+  step E 100 22500
+end
+
+command 14026 DeleteAllGradingRules
+  name 22472
+  group 8 1 26
+  history -2
+  step A 0 0
+end
+
+command 14028 LeftRightSymmetricReference
+  name 22473
+  group 8 1 27
+  history -2
+  step E 100 22500                # 1: the points
+  step E 1 22513                  # 2: the point the vertical axis runs through
+end
+
+command 14029 UpDownSymmetricReference
+  name 22474
+  group 8 1 28
+  history -2
+  step E 100 22500
+  step E 1 22514                  # 2: the point the horizontal axis runs through
+end
+
+command 14030 TwoPointSymmetricReference
+  name 22475
+  group 8 1 29
+  history -2
+  step E 100 22500
+  step E 1 22510                  # 2: the axis' first point
+  step E 1 22511                  # 3: its second point
+end
+
+# The point-grading commands whose variant the key-in bar chooses: step 1 shows the
+# variants, the bar's apply writes "$$PointRule" and goes on at step 4 (a text typed
+# into the key-in edit reaches step 3, which goes on to step 4 alike); step 5 branches
+# to the variant's inputs, whose last step completes the command.
+# The reference-point move takes the partner point (input 4); the bar's option gives the operation.
+command 14007 ReferencePointMove
+  name 22476
+  group 8 1 7
+  history -2
+  step X 14007 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step E 1 22509                  # 5 (input 4): the partner point
+end
+
+# Variants 1 to 3 take their point at inputs 5, 8 and 11.
+command 14008 ElementExtensionPoint
+  name 22477
+  group 8 1 8
+  history -2
+  step X 14008 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14008 2                  # 5: to the variant's inputs
+  step E 1 22505 next=13          # 6 (input 5)
+  step A 0 0                      # 7: not used
+  step A 0 0                      # 8: not used
+  step E 1 22505 next=13          # 9 (input 8)
+  step A 0 0                      # 10: not used
+  step A 0 0                      # 11: not used
+  step E 1 22505 next=13          # 12 (input 11)
+end
+
+# Variants 1 to 3 take two points at inputs 5, 7 and 9.
+command 14009 FixedDistancePoint
+  name 22478
+  group 8 1 9
+  history -2
+  step X 14009 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14009 2                  # 5: to the variant's inputs
+  step E 1 22505                  # 6 (input 5)
+  step E 1 22506 next=12          # 7 (input 6)
+  step E 1 22505                  # 8 (input 7)
+  step E 1 22506 next=12          # 9 (input 8)
+  step E 1 22505                  # 10 (input 9)
+  step E 1 22506 next=12          # 11 (input 10)
+end
+
+# Variant 1 takes three points at input 5, variant 2 two at input 10.
+command 14019 AngleMovePoint
+  name 22479
+  group 8 1 19
+  history -2
+  step X 14019 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14019 2                  # 5: to the variant's inputs
+  step E 1 22505                  # 6 (input 5)
+  step E 1 22506                  # 7 (input 6)
+  step E 1 22508 next=13          # 8 (input 7)
+  step A 0 0                      # 9: not used
+  step A 0 0                      # 10: not used
+  step E 1 22505                  # 11 (input 10)
+  step E 1 22506 next=13          # 12 (input 11)
+end
+
+# Variants 1 and 2 take the centre at inputs 5 and 8.
+command 14020 AngleRotationPoint
+  name 22480
+  group 8 1 20
+  history -2
+  step X 14020 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14020 2                  # 5: to the variant's inputs
+  step E 1 22505 next=10          # 6 (input 5)
+  step A 0 0                      # 7: not used
+  step A 0 0                      # 8: not used
+  step E 1 22505 next=10          # 9 (input 8)
+end
+
+# Variants 1 to 3 take two points at inputs 5, 7 and 11.
+command 14022 ElementIntersectionPoint
+  name 22481
+  group 8 1 22
+  history -2
+  step X 14022 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14022 2                  # 5: to the variant's inputs
+  step E 1 22505                  # 6 (input 5)
+  step E 1 22506 next=14          # 7 (input 6)
+  step E 1 22505                  # 8 (input 7)
+  step E 1 22506 next=14          # 9 (input 8)
+  step A 0 0                      # 10: not used
+  step A 0 0                      # 11: not used
+  step E 1 22505                  # 12 (input 11)
+  step E 1 22506 next=14          # 13 (input 12)
+end
+
+# Variants 1 to 4 take their point at inputs 5, 8, 11 and 14.
+command 14023 LengthControlPoint
+  name 22482
+  group 8 1 23
+  history -2
+  step X 14023 1                  # 1: the key-in bar's variants and value
+  step T 1 22515                  # 2: the value typed there
+  step A 0 0                      # 3: on to the points
+  step E 100 22500                # 4 (input 3): the points
+  step X 14023 2                  # 5: to the variant's inputs
+  step E 1 22505 next=16          # 6 (input 5)
+  step A 0 0                      # 7: not used
+  step A 0 0                      # 8: not used
+  step E 1 22505 next=16          # 9 (input 8)
+  step A 0 0                      # 10: not used
+  step A 0 0                      # 11: not used
+  step E 1 22505 next=16          # 12 (input 11)
+  step A 0 0                      # 13: not used
+  step A 0 0                      # 14: not used
+  step E 1 22505 next=16          # 15 (input 14)
+end

@@ -1,0 +1,36 @@
+#include "programs/vekmain/GradingHost.h"
+
+#include "platform/ui/App.h"
+#include "platform/ui/Window.h"
+#include "studio/VekView.h"
+
+namespace {
+
+// The view the controller was last bound to: the one whose painter the routine used.
+CVekView* ControllerView() {
+  CVekView* view = CVekView::ReplyTarget().GetView();
+  return view != nullptr && view->GetSafeHwnd() != nullptr ? view : nullptr;
+}
+
+}  // namespace
+
+bool CStudioGradingHost::AskYesNo(const char* text) {
+  CWnd* main = AfxGetMainWnd();
+  return main != nullptr && main->MessageBox(text, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CStudioGradingHost::ShowMessage(const char* text) {
+  if (CWnd* main = AfxGetMainWnd()) main->MessageBox(text, nullptr, MB_OK);
+}
+
+void CStudioGradingHost::RedrawView() {
+  if (CVekView* view = ControllerView()) view->InvalidateRect(nullptr, TRUE);
+}
+
+void CStudioGradingHost::PostRefresh() {
+  if (CVekView* view = ControllerView()) view->PostMessage(kRefreshAfterGrading, 0, 0);
+}
+
+void CStudioGradingHost::FocusMainWindow() {
+  if (CWnd* main = AfxGetMainWnd()) main->SetFocus();
+}

@@ -1,0 +1,64 @@
+// The amounts of a move formula and the tidying of formulas after values were put in.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/grading/RuleText.h"
+
+namespace {
+
+TEST(RuleText, ExtractMoveArgumentTakesEitherAmountOrLeavesTheTextAlone) {
+  struct Row {
+    const char* text;
+    int part;
+    int16_t result;
+    const char* after;
+  };
+  const Row rows[] = {
+      {"P3=mov(P3,a,b)", 0, 0, "a"},
+      {"P3=mov(P3,a,b)", 1, 0, "b"},
+      {"P3=mov(P3,-x(P7),y(P7))", 0, 0, "-x(P7)"},
+      {"P3=mov(P3,-x(P7),y(P7))", 1, 0, "y(P7)"},
+      {"P3=0,0", 1, 1, "P3=0,0"},            // one comma only
+      {"P3=0,0", 0, 1, "P3=0,0"},
+      {"P3=mov(P3,1,2", 1, 1, "P3=mov(P3,1,2"},  // no closing bracket
+      {"", 0, 1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.text) + " part " + std::to_string(row.part));
+    std::string text = row.text;
+    EXPECT_EQ(ExtractMoveArgument(row.part, text), row.result);
+    EXPECT_EQ(text, row.after);
+  }
+}
+
+TEST(RuleText, NormaliseTouchesUnaryMinusesOnlyAndBracketsLongNegativeTerms) {
+  struct Row {
+    const char* in;
+    const char* out;
+  };
+  const Row rows[] = {
+      {"P3=mov(P3,--(1+D2),0)", "P3=mov(P3,1+D2,0)"},
+      {"P3=mov(P3,-0.5,1)", "P3=mov(P3,-0.5,1)"},      // not a whole 0
+      {"P3=mov(P3,-0,1)", "P3=mov(P3,0,1)"},
+      {"P3=mov(P3,1,-05)", "P3=mov(P3,1,-05)"},        // 0 followed by a digit
+      {"P3=mov(P3,--1.5,2)", "P3=mov(P3,1.5,2)"},
+      // A minus between two operands is a subtraction: "2-0" stays, "3--2" adds.
+      {"P3=mov(P3,2-0,1)", "P3=mov(P3,2-0,1)"},
+      {"P3=mov(P3,3--2,1)", "P3=mov(P3,3+2,1)"},
+      {"P3=mov(P3,3--(1+2),1)", "P3=mov(P3,3+(1+2),1)"},
+      {"P3=mov(P3,1,-1.25+D2)", "P3=mov(P3,1,(-1.25+D2))"},
+      {"P3=mov(P3,1,-1.25)", "P3=mov(P3,1,-1.25)"},    // four characters: no brackets
+      {"P3=mov(P3,1,-D2+0.25)", "P3=mov(P3,1,-D2+0.25)"},
+      {"P3=mov(P3,0,-y(P7))", "P3=mov(P3,0,-y(P7))"},
+      {"", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.in);
+    std::string text = row.in;
+    EXPECT_EQ(NormaliseRuleText(text), 0);
+    EXPECT_EQ(text, row.out);
+  }
+}
+
+}  // namespace
