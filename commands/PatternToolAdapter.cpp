@@ -19,6 +19,9 @@ int32_t CPatternToolAdapter::Run(PatternOperation op, CDesignController& c, cons
     case PatternOperation::kNotchOperation: return m_tool.MakeNotchByKind(c, call.mode, call.refs);
     case PatternOperation::kEditNotches: return m_tool.ModifyNotches(c, call.mode, call.refs);
     case PatternOperation::kDeleteNotches: return m_tool.DeleteNotches(c, call.refs);
+    case PatternOperation::kMakeDart: return m_tool.MakeDart(c, call.record, call.refs);
+    case PatternOperation::kMakeDartVariant: return m_tool.MakeDart(c, call.record, call.refs, true);
+    case PatternOperation::kDartEachSize: return m_tool.AddDartFoldLine(c, call.refs);
     default: break;
   }
   c.Note("the pattern tool's construction " + std::to_string(static_cast<int>(op)) +

@@ -1,0 +1,159 @@
+// The dart constructions' shared steps: points and lines by plain coordinates, the
+// elements they insert and delete, the reshaped end of an element, the mark point
+// and the notches at the leg feet.
+#include "tools/pattern/DartSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "control/CommandTool.h"
+#include "control/DesignController.h"
+#include "control/ToolGeometry.h"
+#include "draw/DevicePainter.h"
+#include "formula/PatternModel.h"
+#include "pattern/Shape.h"
+#include "tools/draw/DrawSizes.h"
+#include "tools/pattern/NotchSupport.h"
+
+namespace dart {
+
+namespace {
+
+constexpr int kBlendPoints = 7;
+constexpr uint32_t kMarkPointFlag = 0x8000;
+constexpr int16_t kCircleMarker = 99;
+// The notch at a leg foot: both marks of style 2, 0.6 deep and 0.2 wide, directed by
+// the vector the construction gives (mode 4).
+constexpr int16_t kFootMarkStyle = 2;
+constexpr int16_t kGivenDirection = 4;
+constexpr float kFootDepth = 0.6f;
+constexpr float kFootWidth = 0.2f;
+
+}  // namespace
+
+CGeoRef Part(const CGeoRef& r, uint16_t k) { return g_geometry.GetComponents(r, k, k); }
+
+CGeoRef Point(FPoint p) { return g_geometry.MakePoint(&p.x, &p.y); }
+
+CGeoRef Line(FPoint a, FPoint b) { return g_geometry.MakeLineXY(&a.x, &a.y, &b.x, &b.y); }
+
+CGeoRef Pair(const CGeoRef& a, const CGeoRef& b) {
+  const CGeoRef list[2] = {a, b};
+  return g_geometry.MakeCompositeFromArray(list, 2);
+}
+
+bool PointOf(const CGeoRef& r, FPoint* p) { return !r.IsEmpty() && ExpandPoint(r, p); }
+
+float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool PointAlong(const CGeoRef& e, float t, FPoint from, FPoint* out) {
+  if (e.IsEmpty()) return false;
+  return PointOf(g_geometry.PointAtDistance(e, &t, Point(from)), out);
+}
+
+bool OtherEnd(const CGeoRef& e, FPoint from, FPoint* out) { return PointAlong(e, g_geometry.GetLength(e), from, out); }
+
+bool Crossing(const CGeoRef& a, const CGeoRef& b, FPoint near, FPoint* out) {
+  if (a.IsEmpty() || b.IsEmpty()) return false;
+  return PointOf(g_geometry.Intersect(a, b, Point(near)), out);
+}
+
+CGeoRef SubElement(const CGeoRef& e, FPoint a, FPoint b) {
+  const CGeoRef pa = Point(a), pb = Point(b);
+  return g_geometry.GetSubElement(e, pa, pa, pb, pb);
+}
+
+int32_t IdOf(const CGeoRef& r) { return TaggedId(r); }
+
+CGeoRef Insert(CDesignController& c, const CGeoRef& made, const std::vector<int32_t>& masters) {
+  CIntArray m, numbers;
+  for (int32_t number : masters) {
+    m.Add(number);
+    numbers.Add(0);
+  }
+  return g_geometry.AddComponentsToPattern(m, &c, made, numbers);
+}
+
+void Delete(CDesignController& c, int32_t id) {
+  if (id != 0 && c.GetModel() != nullptr)
+    c.GetModel()->DeleteElementCascade(IsCurrentPieceShown(&c) ? c.GetPainter() : nullptr, id);
+}
+
+CGeoRef ReshapeEnd(const CGeoRef& e, FPoint end, FPoint blend, FPoint moved, bool asOne) {
+  std::vector<FPoint> line = ComponentVertices(g_geometry, e);
+  if (line.size() < 2) return {};
+  if (Dist(line.front(), end) < Dist(line.back(), end)) std::reverse(line.begin(), line.end());
+  const PolylineFoot foot = FootOnPolyline(line, blend);
+  const FPoint a = line[foot.segment], b = line[foot.segment + 1];
+  const float seg = Dist(a, b);
+  const FPoint dir = seg > 0 ? FPoint{(b.x - a.x) / seg, (b.y - a.y) / seg} : FPoint{0, 0};
+  // A quadratic blend: it leaves the kept part along its direction and ends at the
+  // moved end.
+  const float reach = Dist(foot.foot, moved) / 2;
+  const FPoint k{foot.foot.x + dir.x * reach, foot.foot.y + dir.y * reach};
+  std::vector<float> points;
+  if (asOne && Dist(line.front(), foot.foot) > 0.001f) {
+    points.push_back(line.front().x);
+    points.push_back(line.front().y);
+  }
+  for (int i = 0; i < kBlendPoints; ++i) {
+    const float t = static_cast<float>(i) / (kBlendPoints - 1), u = 1 - t;
+    points.push_back(u * u * foot.foot.x + 2 * u * t * k.x + t * t * moved.x);
+    points.push_back(u * u * foot.foot.y + 2 * u * t * k.y + t * t * moved.y);
+  }
+  const CGeoRef curve = g_geometry.MakeCurve(points.data(), static_cast<int16_t>(points.size() / 2));
+  if (asOne || Dist(line.front(), foot.foot) <= 0.001f) return g_geometry.MakeCompositeFromArray(&curve, 1);
+  return Pair(SubElement(e, line.front(), foot.foot), curve);
+}
+
+CGeoRef InsertMarkPoint(CDesignController& c, FPoint p, float size) {
+  CPatternModel* model = c.GetModel();
+  if (model == nullptr) return {};
+  CShape shape;
+  const float at[2] = {p.x, p.y};
+  if (shape.SetGeometry(kGeomPoint, at, nullptr) != 0) return {};
+  model->ApplyCurrentLineStyle(shape);
+  shape.SetFlags(shape.GetFlags() | kMarkPointFlag);
+  shape.m_markKind = kCircleMarker;
+  shape.m_markSize = size;
+  const int32_t id =
+      model->InsertElement(0, 0, PackElementId(g_drawState.GetCurrentLayer(), g_drawState.GetCurrentSize(), 0), shape);
+  if (id <= 0) return {};
+  DrawShapeModeInView(&c, shape, kDrawNormal, c.GetPatternData());
+  return Point(p);
+}
+
+void NotchAtFoot(CCommandTool& tool, CDesignController& c, const CGeoRef& part, FPoint foot, FPoint apex) {
+  std::array<uint8_t, Mark37Rec::kSize> notch{};
+  RecSetI16(notch.data(), Mark37Rec::kSetMarker, 1);
+  RecSetI16(notch.data(), Mark37Rec::kArm1, kFootMarkStyle);
+  RecSetI16(notch.data(), Mark37Rec::kArm2, kFootMarkStyle);
+  RecSetI16(notch.data(), Mark37Rec::kMode, kGivenDirection);
+  RecSetF32(notch.data(), Mark37Rec::kLength1, kFootDepth);
+  RecSetF32(notch.data(), Mark37Rec::kLength2, kFootDepth);
+  RecSetF32(notch.data(), NotchRec::kOutlineWidth, kFootWidth);
+  RecSetF32(notch.data(), NotchRec::kCutWidth, kFootWidth);
+  RecSetF32(notch.data(), Mark37Rec::kAnchor, foot.x);
+  RecSetF32(notch.data(), Mark37Rec::kAnchor + 4, foot.y);
+  RecSetF32(notch.data(), Mark37Rec::kV1, apex.x - foot.x);
+  RecSetF32(notch.data(), Mark37Rec::kV1 + 4, apex.y - foot.y);
+  // The foot is one end of the part: the notch stands at distance 0 from it.
+  CGeoRef r1, r2;
+  FPoint first{}, second{};
+  g_geometry.GetEndPoints(part, &r1, &r2, &first, &second);
+  RecSetI16(notch.data(), Mark37Rec::kEnd, static_cast<int16_t>(Dist(first, foot) <= Dist(second, foot) ? 1 : 2));
+  RecSetF32(notch.data(), Mark37Rec::kDistance, 0.0f);
+  const CGeoRef side = Point(apex);
+  PlaceNotches(tool, c, false, g_geometry.MakeCompositeFromArray(&part, 1), g_geometry.MakeCompositeFromArray(&side, 1),
+               notch.data(), {0.0f});
+}
+
+LayerScope::LayerScope() : m_layer(g_drawState.GetCurrentLayer()) {}
+LayerScope::~LayerScope() { g_drawState.SetCurrentLayer(m_layer); }
+
+}  // namespace dart
