@@ -211,7 +211,7 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
       float width = EvalText(c, widthText, extended);
       if (construction == 1) {
         BuildDartInPlace(c, o, &t, &centre, &width, markPair, x);
-        if (IdOf(t) == outlineId) continue;  // refused: nothing changed
+        if (IdOf(centre) == centreId) continue;  // refused: nothing changed
         ++built;
         if (extended && RecI16(record, kMirror) != 0) MirrorLegs(c, centre, markPair[1]);
       }

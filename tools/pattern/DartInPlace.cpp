@@ -3,6 +3,7 @@
 // options the legs trued or curved, ordered with a fold line, a mark point, notches.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
@@ -67,13 +68,21 @@ CGeoRef CPatternToolCore::BuildDartInPlace(CDesignController& c, const DartOptio
 
   // The outline element replaced by its two parts (its notches follow them), the
   // centre line by the legs; both start at the apex.
-  const CGeoRef parts = ReplaceElement(c, 1, outlineId, Pair(SubElement(a, s, pa), SubElement(b, pb, e)));
-  if (CGeometryEngine::GetComponentCount(parts) < 2) return {};
+  // A part as long as half the width leaves nothing on its side: it stands as the
+  // point at the leg's foot.
+  const bool emptyA = Dist(s, pa) < kAtEnd, emptyB = Dist(pb, e) < kAtEnd;
+  std::vector<CGeoRef> kept;
+  if (!emptyA) kept.push_back(SubElement(a, s, pa));
+  if (!emptyB) kept.push_back(SubElement(b, pb, e));
+  const CGeoRef parts =
+      ReplaceElement(c, 1, outlineId, g_geometry.MakeCompositeFromArray(kept.data(), static_cast<int16_t>(kept.size())));
+  if (CGeometryEngine::GetComponentCount(parts) < kept.size()) return {};
   const int32_t centreNumber = GetElementIdNumber(centreId);
   const CGeoRef legs = Insert(c, Pair(Line(q, pa), Line(q, pb)), {centreNumber, centreNumber});
-  if (CGeometryEngine::GetComponentCount(legs) < 2) return {};
   Delete(c, centreId);
-  CGeoRef a2 = Part(parts, 1), b2 = Part(parts, 2), l1 = Part(legs, 1), l2 = Part(legs, 2);
+  CGeoRef a2 = emptyA ? Point(pa) : Part(parts, 1);
+  CGeoRef b2 = emptyB ? Point(pb) : Part(parts, emptyA ? 1 : 2);
+  CGeoRef l1 = Part(legs, 1), l2 = Part(legs, 2);
 
   // Truing: the shorter leg lengthened along itself to the other's length, the
   // outline part at its foot blended onto the new foot.
@@ -91,7 +100,7 @@ CGeoRef CPatternToolCore::BuildDartInPlace(CDesignController& c, const DartOptio
       const float partLength = g_geometry.GetLength(partGeometry);
       const float k = std::min(g_geometry.GetLength(centre), kBlendShare * partLength);
       FPoint blend{};
-      if (PointAlong(partGeometry, partLength - k, farEnd, &blend)) {
+      if (IdOf(part) != 0 && PointAlong(partGeometry, partLength - k, farEnd, &blend)) {
         const CGeoRef reshaped = ReshapeEnd(partGeometry, foot, blend, moved, false);
         const CGeoRef got = ReplaceElement(c, 1, IdOf(part), reshaped);
         const uint16_t n = CGeometryEngine::GetComponentCount(got);
@@ -156,8 +165,8 @@ CGeoRef CPatternToolCore::BuildDartInPlace(CDesignController& c, const DartOptio
   }
 
   if (o.notches == 2) {
-    NotchAtFoot(*this, c, a2, pa, q);
-    NotchAtFoot(*this, c, b2, pb, q);
+    if (IdOf(a2) != 0) NotchAtFoot(*this, c, a2, pa, q);
+    if (IdOf(b2) != 0) NotchAtFoot(*this, c, b2, pb, q);
   }
   *t = newT;
   *cl = newC;
