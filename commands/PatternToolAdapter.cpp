@@ -22,6 +22,7 @@ int32_t CPatternToolAdapter::Run(PatternOperation op, CDesignController& c, cons
     case PatternOperation::kMakeDart: return m_tool.MakeDart(c, call.record, call.refs);
     case PatternOperation::kMakeDartVariant: return m_tool.MakeDart(c, call.record, call.refs, true);
     case PatternOperation::kDartEachSize: return m_tool.AddDartFoldLine(c, call.refs);
+    case PatternOperation::kReshapeDart: return m_tool.MakePivotDart(c, call.refs);
     default: break;
   }
   c.Note("the pattern tool's construction " + std::to_string(static_cast<int>(op)) +

@@ -234,4 +234,43 @@ TEST_F(DartCommandsTest, NothingBuiltIsAFailure) {
   }
 }
 
+// A dart pivoted at the corner (10, 12) of two shoulder lines toward the apex
+// (10, 2), width 2: each line keeps its far end and its length, its end at the corner
+// moving onto the centre line's parallel 1 off it; legs from the apex to the moved
+// ends, in every size; one undo gives back the pattern's bytes.
+TEST_F(DartCommandsTest, PivotDartKeepsTheLinesLengths) {
+  for (int32_t piece : pieces) {
+    sized.Place(1, piece, 1, *LineGeom(0, 10, 10, 12));
+    sized.Place(2, piece, 1, *LineGeom(10, 12, 20, 10));
+  }
+  const std::string before = PatternBytes(sized);
+  driver->Start(11249);
+  driver->Click(10, 12);
+  driver->Click(10, 2);
+  driver->Type("2");
+  Finish();
+  EXPECT_FALSE(driver->RanAway());
+  const float rise = 10 + std::sqrt(104.0f - 81.0f);
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    int legs = 0;
+    for (const Line& l : Lines(piece)) {
+      if (l.number <= 2) {
+        EXPECT_NEAR(l.Length(), std::sqrt(104.0f), kTol) << "line " << l.number;
+        const FPoint moved = l.number == 1 ? l.b : l.a;
+        EXPECT_NEAR(moved.x, l.number == 1 ? 9 : 11, kTol);
+        EXPECT_NEAR(moved.y, rise, kTol);
+        continue;
+      }
+      ++legs;
+      EXPECT_NEAR(l.a.x, 10, kTol);
+      EXPECT_NEAR(l.a.y, 2, kTol);
+      EXPECT_NEAR(std::fabs(l.b.x - 10), 1, kTol);
+      EXPECT_NEAR(l.b.y, rise, kTol);
+    }
+    EXPECT_EQ(legs, 2);
+  }
+  EXPECT_TRUE(OneUndoGivesBack(sized, before));
+}
+
 }  // namespace

@@ -105,3 +105,11 @@ command 11210 DartFoldLine
   history -2
   step D 100 22161                # 1: the dart's two legs
 end
+
+command 11249 PivotDart
+  name 22153
+  group 4 1 16
+  history -2
+  step P 2 22162                  # 1: the dart's position on the outline, then its apex
+  step T 1 22163                  # 2: the width
+end

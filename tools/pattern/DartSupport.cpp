@@ -16,6 +16,7 @@
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
+#include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/pattern/NotchSupport.h"
@@ -69,6 +70,10 @@ CGeoRef SubElement(const CGeoRef& e, FPoint a, FPoint b) {
 }
 
 int32_t IdOf(const CGeoRef& r) { return TaggedId(r); }
+
+CGeoRef Tag(CDesignController& c, int32_t id, FPoint p) {
+  return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(c.GetPatternData()), id, nullptr);
+}
 
 CGeoRef Insert(CDesignController& c, const CGeoRef& made, const std::vector<int32_t>& masters) {
   CIntArray m, numbers;

@@ -30,6 +30,8 @@ bool OtherEnd(const CGeoRef& e, FPoint from, FPoint* out);
 bool Crossing(const CGeoRef& a, const CGeoRef& b, FPoint near, FPoint* out);
 // The part of e between two points on it.
 CGeoRef SubElement(const CGeoRef& e, FPoint a, FPoint b);
+// A tag naming element `id` of the pattern and carrying p.
+CGeoRef Tag(CDesignController& c, int32_t id, FPoint p);
 // The packed id a tagged reference names (its first component); 0 for none.
 int32_t IdOf(const CGeoRef& r);
 

@@ -135,6 +135,11 @@ class CPatternTool : public CPatternToolCore {
   int16_t MakeDart(CDesignController& c, const uint8_t* record, CGeoRef* refs, bool extended = false);
   // The fold line of each picked dart in every size. 0.
   int16_t AddDartFoldLine(CDesignController& c, CGeoRef* refs);
+  // A dart of typed width (slot 1) opened at the outline point toward the apex (slot
+  // 0's two points): the two elements meeting there keep their far ends and the
+  // distance to them; mirrored copies by the symmetry reference. 1 when a size lacks
+  // the two points (the sizes before keep their darts).
+  int16_t MakePivotDart(CDesignController& c, CGeoRef* refs);
 
   static constexpr size_t kNotchRecordSize = 4878;
 

@@ -12,7 +12,6 @@
 #include "control/DesignController.h"
 #include "formula/PatternModel.h"
 #include "geometry/EngineModelPort.h"
-#include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/pattern/DartSupport.h"
@@ -58,11 +57,6 @@ void RewriteLeg(CDesignController& c, int32_t id, FPoint a, FPoint b) {
   if (shape.SetGeometry(kGeomLine, ends, nullptr) != 0) return;
   c.GetModel()->UpdateElement(kUpdateGeometry, id, shape);
   DrawShapeModeInView(&c, shape, 0, c.GetPatternData());
-}
-
-// A tag naming element id of the pattern, carrying p.
-CGeoRef TagOf(CDesignController& c, int32_t id, FPoint p) {
-  return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(c.GetPatternData()), id, nullptr);
 }
 
 // The path elements of the current size, other than `own`, that meet p: they pass
@@ -233,7 +227,7 @@ CGeoRef CPatternToolCore::MakeDartFoldLine(CDesignController& c, CGeoRef dart, C
     const std::vector<int32_t> met = MeetingAt(c, IdOf(legs[k]), outer);
     // Exactly one other element at the leg's end: a corner there holds two.
     if (met.size() != 1) return {};
-    beyond[k] = TagOf(c, met[0], outer);
+    beyond[k] = Tag(c, met[0], outer);
   }
   return BuildTuckFold(c, kDartTuck, legs[0], beyond[0], legs[1], beyond[1], 0.0f, 0.0f, centre);
 }
