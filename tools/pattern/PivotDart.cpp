@@ -27,6 +27,7 @@ using namespace dart;
 
 constexpr float kAxisReach = 10.0f;     // mirror lines through a point run this far
 constexpr float kFlatAxis = 0.001f;     // an axis whose ends differ less is scaled by distance
+constexpr float kNearPosition = 0.01f;  // a crossing farther from P is not the joint
 constexpr int16_t kMarkAcross = 21;     // a point mirrors about its horizontal line
 constexpr int16_t kMarkBothAxes = 20;   // about both, in turn
 
@@ -117,8 +118,10 @@ bool PivotOne(CPatternTool& tool, CDesignController& c, FPoint p, FPoint q, floa
   if (at.size() != 2) return false;
   FPoint moved[2], fixed[2], near[2];
   const CGeoRef e1 = g_geometry.CloneElement(Tag(c, at[0], p)), e2 = g_geometry.CloneElement(Tag(c, at[1], p));
-  FPoint k{};
-  if (!Crossing(e1, e2, p, &k)) return false;
+  // Where the two meet near P; two parts of one straight element (or elements that
+  // meet nowhere near P) meet at P itself.
+  FPoint k = p;
+  if (Crossing(e1, e2, p, &k) && Dist(k, p) > kNearPosition) k = p;
   const CGeoRef centre = Line(p, q);
   for (int i = 0; i < 2; ++i) {
     CGeoRef r1, r2;
