@@ -273,4 +273,55 @@ TEST_F(DartCommandsTest, PivotDartKeepsTheLinesLengths) {
   EXPECT_TRUE(OneUndoGivesBack(sized, before));
 }
 
+// The variant draws its centre lines first when asked: 5 long from the first point
+// toward the second, or upright on the element the first point was picked on toward
+// the second; the dart is then made on them in every size. With the mirror word the
+// legs get copies mirrored about the line through their feet.
+TEST_F(DartCommandsTest, VariantDrawsTheCentreLinesFirst) {
+  struct Row {
+    const char* what;
+    bool perpendicular, mirror;
+    FPoint second;
+  } rows[] = {
+      {"toward the second point", false, false, {8, 9}},
+      {"upright on the edge", true, false, {6, 3}},
+      {"mirrored legs", false, true, {8, 9}},
+  };
+  for (int32_t piece : pieces) sized.Place(1, piece, 1, *LineGeom(0, 0, 20, 0));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<uint8_t> record = DartRecord("2");
+    RecSetI16(record.data(), 284, 1);
+    RecSetI16(record.data(), 274, row.perpendicular ? 1 : 0);
+    RecSetI16(record.data(), 286, row.mirror ? 1 : 0);
+    const FPoint first{8, 0};
+    CGeoRef points[2] = {
+        g_geometry.MakeTaggedPoint(1, &first, &first, 0, GetPatternHandle(&sized), PackElementId(1, pieces[0], 0),
+                                   nullptr),
+        g_geometry.MakePoint(&row.second.x, &row.second.y)};
+    CGeoRef refs[20];
+    refs[2] = g_geometry.MakeCompositeFromArray(points, 2);
+    ToolCall call;
+    call.refs = refs;
+    call.record = record.data();
+    g_drawState.SetCurrentSize(static_cast<int16_t>(pieces[0]));
+    ASSERT_EQ(PatternToolPort().Run(PatternOperation::kMakeDartVariant, driver->Controller(), call), 0);
+    for (int32_t piece : pieces) {
+      int legs = 0, mirrored = 0;
+      for (const Line& l : Lines(piece)) {
+        if (std::fabs(l.a.y) < kTol && std::fabs(l.b.y) < kTol) continue;
+        const bool up = l.a.y > 0;
+        ++(up ? legs : mirrored);
+        EXPECT_NEAR(l.a.x, 8, kTol);
+        EXPECT_NEAR(l.a.y, up ? 5 : -5, kTol);
+        EXPECT_NEAR(std::fabs(l.b.x - 8), 1, kTol);
+      }
+      EXPECT_EQ(legs, 2) << piece;
+      EXPECT_EQ(mirrored, row.mirror ? 2 : 0) << piece;
+    }
+    ASSERT_TRUE(sized.CanUndo() || sized.GetPendingRecordCount() > 0);
+    sized.RollbackPending(0, 0);
+  }
+}
+
 }  // namespace

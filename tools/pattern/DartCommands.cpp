@@ -109,11 +109,11 @@ static int16_t MakeDartLines(CDesignController& c, bool perpendicular, const CGe
     const float length = EvalText(c, text, true);
     FPoint p1{}, p2{};
     CGeoRef line;
-    if (CGeometryEngine::GetComponentCount(pick) >= 2 && PointOf(Part(pick, 1), &p1) && PointOf(Part(pick, 2), &p2)) {
+    if (CGeometryEngine::GetComponentCount(pick) >= 2 && PickedPoint(Part(pick, 1), &p1) && PickedPoint(Part(pick, 2), &p2)) {
       if (!perpendicular) {
         const float d = Dist(p1, p2);
         if (d > 0) line = Line(p1, {p1.x + (p2.x - p1.x) * length / d, p1.y + (p2.y - p1.y) * length / d});
-      } else if (const int32_t number = SnappedElement(c, Part(pick, 1)); number != 0) {
+      } else if (const int32_t number = GetElementIdNumber(IdOf(Part(pick, 1))); number != 0) {
         CShape shape;
         if (c.GetElement(PackElementId(number, piece, 0), shape) != 0 && shape.GetType() > 0) {
           // The direction of the element where P1 lies, turned a quarter.

@@ -50,6 +50,8 @@ CGeoRef Pair(const CGeoRef& a, const CGeoRef& b) {
 
 bool PointOf(const CGeoRef& r, FPoint* p) { return !r.IsEmpty() && ExpandPoint(r, p); }
 
+bool PickedPoint(const CGeoRef& r, FPoint* p) { return !r.IsEmpty() && PointOf(g_geometry.GetStartPoint(r), p); }
+
 float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool PointAlong(const CGeoRef& e, float t, FPoint from, FPoint* out) {

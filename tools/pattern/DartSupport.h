@@ -21,6 +21,8 @@ CGeoRef Line(FPoint a, FPoint b);
 CGeoRef Pair(const CGeoRef& a, const CGeoRef& b);
 // The point a reference expands to; false when it is none.
 bool PointOf(const CGeoRef& r, FPoint* p);
+// The point a pick stands for: a plain point, or the point a tag carries.
+bool PickedPoint(const CGeoRef& r, FPoint* p);
 float Dist(FPoint a, FPoint b);
 // The point of e at distance t from its end nearer `from`; false when there is none.
 bool PointAlong(const CGeoRef& e, float t, FPoint from, FPoint* out);

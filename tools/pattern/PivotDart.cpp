@@ -154,8 +154,8 @@ int16_t CPatternTool::MakePivotDart(CDesignController& c, CGeoRef* refs) {
     const int32_t piece = sizes.Enter(i);
     const CGeoRef picks = PieceInput(refs[0], i);
     FPoint p{}, q{};
-    if (CGeometryEngine::GetComponentCount(picks) != 2 || !PointOf(Part(picks, 1), &p) ||
-        !PointOf(Part(picks, 2), &q))
+    if (CGeometryEngine::GetComponentCount(picks) != 2 || !PickedPoint(Part(picks, 1), &p) ||
+        !PickedPoint(Part(picks, 2), &q))
       return 1;
     const float w = g_geometry.EvalTextValue(&c, 6, PieceInput(refs[1], i));
     PivotOne(*this, c, p, q, w);
