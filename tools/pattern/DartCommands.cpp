@@ -176,6 +176,7 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
   const float markPair[2] = {RecF32(record, kMarkDistance), RecF32(record, kMarkSize)};
   const std::string widthText = RecordText(record, kWidth);
   const int lineSlot = (extended ? 3 : 2) + (construction == 2 ? 1 : 0);
+  const int fixedSlot = extended ? 6 : 5;
 
   CPatternData* data = c.GetPatternData();
   int built = 0;
@@ -189,6 +190,8 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
       stopped = true;
       break;
     }
+    FPoint fixed{};
+    if (construction == 2) PickedPoint(Part(PieceInput(refs[fixedSlot], i), 1), &fixed);
     for (uint16_t j = 1; j <= n; ++j) {
       CGeoRef centre = Part(lines, j);
       const int32_t centreId = IdOf(centre);
@@ -214,6 +217,9 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
         if (IdOf(centre) == centreId) continue;  // refused: nothing changed
         ++built;
         if (extended && RecI16(record, kMirror) != 0) MirrorLegs(c, centre, markPair[1]);
+      } else {
+        BuildSpreadDart(c, o, &t, &centre, fixed, &width, markPair, x);
+        if (IdOf(Part(centre, 1)) != centreId) ++built;
       }
     }
     sizes.Leave();

@@ -9,6 +9,7 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "control/CommandTool.h"
@@ -16,6 +17,7 @@
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
+#include "geometry/EngineModelPort.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -116,6 +118,52 @@ CGeoRef ReshapeEnd(const CGeoRef& e, FPoint end, FPoint blend, FPoint moved, boo
   const CGeoRef curve = g_geometry.MakeCurve(points.data(), static_cast<int16_t>(points.size() / 2));
   if (asOne || Dist(line.front(), foot.foot) <= 0.001f) return g_geometry.MakeCompositeFromArray(&curve, 1);
   return Pair(SubElement(e, line.front(), foot.foot), curve);
+}
+
+bool MapElement(CDesignController& c, int32_t id, const std::function<FPoint(FPoint)>& f) {
+  CShape shape;
+  if (id == 0 || c.GetElement(id, shape) == 0) return false;
+  int16_t type = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return false;
+  int n = 0;
+  if (type == kGeomLine) n = 2;
+  if ((type == kGeomSmoothCurve || type == kGeomPolyline) && second) n = *static_cast<const int16_t*>(second.get());
+  if (n < 2) return false;
+  float* q = points.get();
+  for (int k = 0; k < n; ++k) {
+    const FPoint m = f({q[2 * k], q[2 * k + 1]});
+    q[2 * k] = m.x;
+    q[2 * k + 1] = m.y;
+  }
+  DrawShapeModeInView(&c, shape, kDrawErase, c.GetPatternData());
+  if (shape.SetGeometry(type, q, second.get()) != 0) return false;
+  DrawShapeModeInView(&c, shape, kDrawNormal, c.GetPatternData());
+  return c.GetModel()->UpdateElement(kUpdateGeometry, id, shape) != 0;
+}
+
+bool StretchElement(CDesignController& c, int32_t id, FPoint fixed, FPoint from, FPoint to) {
+  constexpr float kFlatAxis = 0.001f;
+  const float oldDistance = Dist(fixed, from);
+  const float ratio = oldDistance > 0 ? Dist(fixed, to) / oldDistance : 1.0f;
+  const auto axis = [&](float v, float f, float a, float b) {
+    return std::fabs(a - f) < kFlatAxis ? f + (v - f) * ratio : f + (v - f) * (b - f) / (a - f);
+  };
+  const bool flatX = std::fabs(from.x - fixed.x) < kFlatAxis, flatY = std::fabs(from.y - fixed.y) < kFlatAxis;
+  if ((flatX && std::fabs(to.x - from.x) >= kFlatAxis) || (flatY && std::fabs(to.y - from.y) >= kFlatAxis)) {
+    // An element upright or level that must move across itself: no scale of one axis
+    // can take its end there, so it is turned and scaled about the fixed end.
+    const float ux = from.x - fixed.x, uy = from.y - fixed.y, vx = to.x - fixed.x, vy = to.y - fixed.y;
+    const float d = ux * ux + uy * uy;
+    if (d <= 0) return false;
+    const float re = (vx * ux + vy * uy) / d, im = (vy * ux - vx * uy) / d;
+    return MapElement(c, id, [&](FPoint p) {
+      const float x = p.x - fixed.x, y = p.y - fixed.y;
+      return FPoint{fixed.x + x * re - y * im, fixed.y + x * im + y * re};
+    });
+  }
+  return MapElement(c, id, [&](FPoint p) { return FPoint{axis(p.x, fixed.x, from.x, to.x), axis(p.y, fixed.y, from.y, to.y)}; });
 }
 
 CGeoRef InsertMarkPoint(CDesignController& c, FPoint p, float size) {

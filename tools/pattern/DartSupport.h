@@ -4,6 +4,7 @@
 // mode back on every path. Centimetres, y up.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/FPoint.h"
@@ -49,6 +50,15 @@ void Delete(CDesignController& c, int32_t id);
 // `asOne` gives one curve for the whole (the start kept as a control point); else a
 // composite of the kept part (when longer than 0.001) and the curve.
 CGeoRef ReshapeEnd(const CGeoRef& e, FPoint end, FPoint blend, FPoint moved, bool asOne);
+// The stored points of a line, curve or polyline element carried through f and
+// written back through the model (erased and drawn when shown); false for other
+// kinds or a missing element.
+bool MapElement(CDesignController& c, int32_t id, const std::function<FPoint(FPoint)>& f);
+// The element carried so that `fixed` stays and `from` goes to `to`: each axis by the
+// linear map of the two ends' values, or, where they nearly agree on that axis, by
+// the ratio of the new to the old distance between the ends; an element that is
+// level or upright and must move across itself is turned and scaled about `fixed`.
+bool StretchElement(CDesignController& c, int32_t id, FPoint fixed, FPoint from, FPoint to);
 // A point element (style 99, a circle of `size`) inserted at p in the current size
 // and layer, drawn when shown. Its plain point reference.
 CGeoRef InsertMarkPoint(CDesignController& c, FPoint p, float size);

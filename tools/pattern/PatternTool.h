@@ -117,6 +117,12 @@ class CPatternToolCore : public CPatternToolBase {
   // the apex and its marker size.
   CGeoRef BuildDartInPlace(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, const float* w,
                            const float markPair[2], FPoint x);
+  // The dart built in place, then its outline parts stretched back to the lengths the
+  // dart took (exactly so for straight parts) and the neighbours at the element's
+  // ends following: both ends (two-way) or the end away from the fixed-side point s.
+  // T and C as BuildDartInPlace leaves them. 0.
+  int16_t BuildSpreadDart(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, FPoint s,
+                          const float* w, const float markPair[2], FPoint x);
   // The fold line of a dart (two legs) whose legs each meet one other element at
   // their outer ends; empty when the dart does not qualify. The centre line's tag
   // through *centre.

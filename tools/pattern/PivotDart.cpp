@@ -9,12 +9,9 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
-#include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
-#include "geometry/EngineModelPort.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -26,7 +23,6 @@ namespace {
 using namespace dart;
 
 constexpr float kAxisReach = 10.0f;     // mirror lines through a point run this far
-constexpr float kFlatAxis = 0.001f;     // an axis whose ends differ less is scaled by distance
 constexpr float kNearPosition = 0.01f;  // a crossing farther from P is not the joint
 constexpr int16_t kMarkAcross = 21;     // a point mirrors about its horizontal line
 constexpr int16_t kMarkBothAxes = 20;   // about both, in turn
@@ -70,37 +66,6 @@ std::vector<int32_t> ElementsAt(CDesignController& c, FPoint p) {
   return out;
 }
 
-// The element's stored points carried so that `fixed` stays and `from` goes to `to`:
-// each axis by the linear map of the ends' values, or by the ratio of the new to the
-// old end distance where the ends' values nearly agree on that axis. Lines, curves
-// and polylines.
-bool TurnElement(CDesignController& c, int32_t id, FPoint fixed, FPoint from, FPoint to) {
-  CShape shape;
-  if (c.GetElement(id, shape) == 0) return false;
-  int16_t type = 0;
-  HeapBlock<float> points;
-  HeapBlock<void> second;
-  if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return false;
-  int n = 0;
-  if (type == kGeomLine) n = 2;
-  if ((type == kGeomSmoothCurve || type == kGeomPolyline) && second) n = *static_cast<const int16_t*>(second.get());
-  if (n < 2) return false;
-  const float oldDistance = Dist(fixed, from);
-  const float ratio = oldDistance > 0 ? Dist(fixed, to) / oldDistance : 1.0f;
-  const auto axis = [&](float v, float f, float a, float b) {
-    return std::fabs(a - f) < kFlatAxis ? f + (v - f) * ratio : f + (v - f) * (b - f) / (a - f);
-  };
-  float* q = points.get();
-  for (int k = 0; k < n; ++k) {
-    q[2 * k] = axis(q[2 * k], fixed.x, from.x, to.x);
-    q[2 * k + 1] = axis(q[2 * k + 1], fixed.y, from.y, to.y);
-  }
-  DrawShapeModeInView(&c, shape, kDrawErase, c.GetPatternData());
-  if (shape.SetGeometry(type, q, second.get()) != 0) return false;
-  DrawShapeModeInView(&c, shape, kDrawNormal, c.GetPatternData());
-  return c.GetModel()->UpdateElement(kUpdateGeometry, id, shape) != 0;
-}
-
 // One dart at P toward Q in the current size; false when the pattern has no two
 // elements meeting at P, or a moved end cannot be placed.
 bool PivotOne(CPatternTool& tool, CDesignController& c, FPoint p, FPoint q, float w) {
@@ -140,8 +105,8 @@ bool PivotOne(CPatternTool& tool, CDesignController& c, FPoint p, FPoint q, floa
     if (!Crossing(circle, offset, p, &moved[i])) return false;
   }
   Insert(c, Pair(Line(q, moved[0]), Line(q, moved[1])), {0, 0});
-  TurnElement(c, at[0], fixed[0], near[0], moved[0]);
-  TurnElement(c, at[1], fixed[1], near[1], moved[1]);
+  StretchElement(c, at[0], fixed[0], near[0], moved[0]);
+  StretchElement(c, at[1], fixed[1], near[1], moved[1]);
   return true;
 }
 

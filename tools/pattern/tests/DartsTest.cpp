@@ -265,4 +265,48 @@ TEST_F(DartsTest, TuckMarksFollowTheStitchedLength) {
   }
 }
 
+// Spreading on the edge (0, 0)-(20, 0) between two uprights, a dart 2 wide at 8: the
+// parts get their lengths 8 and 12 back. Two-way both uprights' feet follow; one-way
+// the end on the fixed side's point stays (the far end when the point is as near to
+// both), and the dart, its parts and the other upright move with the rest.
+TEST_F(DartsTest, SpreadingGivesThePartsTheirLengthsBack) {
+  struct Row {
+    const char* what;
+    int16_t spreading, direction;
+    FPoint fixed;
+    float left, right;  // the feet of the uprights afterwards (x, on y = 0)
+    float apex;
+  } rows[] = {
+      {"two-way, level", 2, 1, {0, 0}, -1, 21, 8},
+      {"two-way, along the edge", 2, 3, {0, 0}, -1, 21, 8},
+      {"one-way, fixed at the start", 1, 1, {-5, 5}, 0, 22, 9},
+      {"one-way, equally near: the far end stays", 1, 1, {10, 3}, -2, 20, 7},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    data.ClearContents();
+    Line(1, 0, 0, 20, 0);
+    Line(2, 8, 5, 8, 0);
+    Line(3, 0, 10, 0, 0);
+    Line(4, 20, 0, 20, 10);
+    t = Tag(1, {8, 0});
+    cl = Tag(2, {8, 5});
+    DartOptions o;
+    o.spreading = row.spreading;
+    o.direction = row.direction;
+    float w = 2;
+    const float none[2] = {0, 1};
+    EXPECT_EQ(tool.BuildSpreadDart(C(), o, &t, &cl, row.fixed, &w, none, {8, 0}), 0);
+    for (uint16_t k : {1, 2}) {
+      const std::vector<FPoint> part = Ends(IdOf(t, k));
+      ASSERT_EQ(part.size(), 2u);
+      EXPECT_NEAR(Dist(part[0], part[1]), k == 1 ? 8 : 12, kTol) << "part " << k;
+    }
+    EXPECT_NEAR(Ends(Id(3))[1].x, row.left, kTol);
+    EXPECT_NEAR(Ends(Id(3))[0].y, 10, kTol) << "the upright's top stays";
+    EXPECT_NEAR(Ends(Id(4))[0].x, row.right, kTol);
+    EXPECT_NEAR(Ends(IdOf(cl, 1))[0].x, row.apex, kTol) << "the apex";
+  }
+}
+
 }  // namespace
