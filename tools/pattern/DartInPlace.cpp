@@ -88,7 +88,15 @@ CGeoRef CPatternToolCore::BuildDartInPlace(CDesignController& c, const DartOptio
   // outline part at its foot blended onto the new foot.
   if (o.type != 1 || o.truing != 1) {
     const float len1 = g_geometry.GetLength(l1), len2 = g_geometry.GetLength(l2);
-    if (std::fabs(len1 - len2) > kEqualLegs) {
+    if (std::fabs(len1 - len2) <= kEqualLegs) {
+      // Legs as long as each other: the seam across the dart is made smooth.
+      CGeoRef block[3] = {Pair(a2, b2), Pair(l1, l2), Point(q)};
+      SmoothNewDartSeam(c, block);
+      a2 = Part(block[0], 1);
+      b2 = Part(block[0], 2);
+      l1 = Part(block[1], 1);
+      l2 = Part(block[1], 2);
+    } else {
       const bool first = len1 < len2;
       CGeoRef& leg = first ? l1 : l2;
       CGeoRef& part = first ? a2 : b2;

@@ -123,6 +123,11 @@ class CPatternToolCore : public CPatternToolBase {
   // T and C as BuildDartInPlace leaves them. 0.
   int16_t BuildSpreadDart(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, FPoint s,
                           const float* w, const float markPair[2], FPoint x);
+  // The seam across a new dart made smooth: record holds the seam (its two parts at
+  // the dart), the legs and the apex; the dart is closed, the seam replaced by a
+  // smooth curve through nine points and cut again at the legs, the dart opened
+  // again. The first two references become the new seam parts and legs. 0.
+  int16_t SmoothNewDartSeam(CDesignController& c, CGeoRef record[3]);
   // The fold line of a dart (two legs) whose legs each meet one other element at
   // their outer ends; empty when the dart does not qualify. The centre line's tag
   // through *centre.

@@ -28,11 +28,13 @@ class DartsTest : public PatternFixture {
     g_geometry.GetTagPoint(g_geometry.GetComponents(r, k, k), &owner, &id);
     return id;
   }
-  // The element's two stored ends (a line's, or a curve's first and last control point).
+  // The element's two ends as it runs (a trimmed curve's along its course).
   std::vector<FPoint> Ends(int32_t id) {
-    const std::vector<float> p = PointsOf(id);
-    if (p.size() < 4) return {};
-    return {{p[0], p[1]}, {p[p.size() - 2], p[p.size() - 1]}};
+    CShape shape;
+    if (id == 0 || C().GetElement(id, shape) == 0 || shape.GetType() <= 0) return {};
+    const std::vector<FPoint> v = ComponentVertices(g_geometry, g_geometry.MakeElementFromShape(shape));
+    if (v.size() < 2) return {};
+    return {v.front(), v.back()};
   }
   int Count(int16_t type) {
     int n = 0;
@@ -166,10 +168,17 @@ TEST_F(DartsTest, CurvedLegsLeaveTheCommitModeAsItWas) {
       EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
       const std::vector<FPoint> e = Ends(IdOf(cl, k));
       ASSERT_EQ(e.size(), 2u);
+      // Equal legs: the seam across the dart is made smooth first, which moves the
+      // feet a little along the legs.
       const FPoint foot{k == 1 ? 7.0f : 9.0f, 0};
       const FPoint a = type == 2 ? foot : FPoint{8, 5}, b = type == 2 ? FPoint{8, 5} : foot;
-      EXPECT_LT(Dist(e[0], a), kTol);
-      EXPECT_LT(Dist(e[1], b), kTol);
+      EXPECT_LT(Dist(e[0], a), type == 2 ? 0.1f : kTol);
+      EXPECT_LT(Dist(e[1], b), type == 3 ? 0.1f : kTol);
+      // Each leg still ends on its outline part.
+      const std::vector<FPoint> part = Ends(IdOf(t, k));
+      ASSERT_EQ(part.size(), 2u);
+      const FPoint legFoot = type == 2 ? e[0] : e[1];
+      EXPECT_LT(std::min(Dist(part[0], legFoot), Dist(part[1], legFoot)), kTol);
     }
   }
 }
@@ -307,6 +316,37 @@ TEST_F(DartsTest, SpreadingGivesThePartsTheirLengthsBack) {
     EXPECT_NEAR(Ends(Id(4))[0].x, row.right, kTol);
     EXPECT_NEAR(Ends(IdOf(cl, 1))[0].x, row.apex, kTol) << "the apex";
   }
+}
+
+// Straight legs trued that are as long as each other: the seam across the dart is
+// made smooth: each side becomes a curve, the legs end on it, still equally long, and
+// the seam's far ends stay.
+TEST_F(DartsTest, EqualLegsGetASmoothSeam) {
+  Line(1, 0, 0, 20, 0);
+  Line(2, 8, 5, 8, 0);
+  t = Tag(1, {8, 0});
+  cl = Tag(2, {8, 5});
+  DartOptions o;
+  o.truing = 2;
+  float w = 2;
+  const float none[2] = {0, 1};
+  tool.BuildDartInPlace(C(), o, &t, &cl, &w, none, {8, 0});
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(t), 2);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(cl), 2);
+  float legLength[2] = {};
+  for (uint16_t k : {1, 2}) {
+    CShape shape;
+    ASSERT_NE(C().GetElement(IdOf(t, k), shape), 0);
+    EXPECT_EQ(shape.GetType(), kGeomSmoothCurve) << "seam part " << k;
+    const std::vector<FPoint> leg = Ends(IdOf(cl, k)), part = Ends(IdOf(t, k));
+    ASSERT_EQ(leg.size(), 2u);
+    ASSERT_EQ(part.size(), 2u);
+    legLength[k - 1] = Dist(leg[0], leg[1]);
+    EXPECT_LT(std::min(Dist(part[0], leg[1]), Dist(part[1], leg[1])), kTol) << "leg " << k << " ends on its part";
+    const FPoint far = k == 1 ? FPoint{0, 0} : FPoint{20, 0};
+    EXPECT_LT(std::min(Dist(part[0], far), Dist(part[1], far)), kTol) << "the seam's far end stays";
+  }
+  EXPECT_NEAR(legLength[0], legLength[1], 0.01f);
 }
 
 }  // namespace
