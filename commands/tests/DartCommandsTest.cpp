@@ -324,4 +324,32 @@ TEST_F(DartCommandsTest, VariantDrawsTheCentreLinesFirst) {
   }
 }
 
+// The fold line of a dart made by the dart command: the two legs picked, in every size
+// the folded outline between them (two parts below the edge) and the centre line from
+// the fold up to the apex; one undo gives back the pattern's bytes.
+TEST_F(DartCommandsTest, FoldLineOfADartInEverySize) {
+  EdgeAndCentre(pieces);
+  RunDart(11206, DartRecord("2"));
+  const std::string before = PatternBytes(sized);
+  const size_t lines = Lines(pieces[0]).size();
+  driver->Start(11210);
+  driver->Click(7.4f, 2);
+  driver->Click(8.6f, 2);
+  driver->RightClick(8.6f, 2);
+  Finish();
+  EXPECT_FALSE(driver->RanAway());
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    int below = 0, centre = 0;
+    for (const Line& l : Lines(piece)) {
+      if (l.a.y < -kTol || l.b.y < -kTol) ++below;
+      if (std::fabs(l.a.x - 8) < kTol && std::fabs(l.b.x - 8) < kTol) ++centre;
+    }
+    EXPECT_EQ(Lines(piece).size(), lines + 3);
+    EXPECT_EQ(below, 3) << "two folded parts and the centre line reach below the edge";
+    EXPECT_EQ(centre, 1);
+  }
+  EXPECT_TRUE(OneUndoGivesBack(sized, before));
+}
+
 }  // namespace

@@ -57,14 +57,9 @@ float EvalText(CDesignController& c, const std::string& text, bool displayUnit) 
 // The outline element a centre line's end lies inside (not at a corner): the first
 // path element of the size through the point, other than the centre line itself.
 int32_t OutlineAt(CDesignController& c, int32_t centreId, FPoint p) {
-  CPatternModel* model = c.GetModel();
-  const int32_t piece = g_drawState.GetCurrentSize();
-  CIntArray numbers;
-  model->CollectElementsAtPoint(piece, centreId, p, numbers, 0.0f);
-  for (int i = 0; i < numbers.GetSize(); ++i) {
-    const int32_t id = PackElementId(numbers.GetAt(i), piece, 0);
+  for (int32_t id : PathsThrough(c, centreId, p)) {
     CShape shape;
-    if (id == centreId || model->GetElement(id, shape) == 0 || !IsPathKind(shape.GetType())) continue;
+    c.GetElement(id, shape);
     const CGeoRef e = g_geometry.MakeElementFromShape(shape);
     CGeoRef r1, r2;
     FPoint s{}, t{};

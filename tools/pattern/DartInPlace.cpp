@@ -9,6 +9,7 @@
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
+#include "control/ToolGeometry.h"
 #include "formula/PatternModel.h"
 #include "tools/pattern/DartSupport.h"
 #include "tools/pattern/PatternTool.h"
@@ -143,6 +144,35 @@ CGeoRef CPatternToolCore::BuildDartInPlace(CDesignController& c, const DartOptio
     const CGeoRef one = shaped(pa), two = shaped(pb);
     if (!one.IsEmpty()) l1 = ReplaceLeg(c, l1, Part(one, 1));
     if (!two.IsEmpty()) l2 = ReplaceLeg(c, l2, Part(two, 1));
+  }
+
+  // A curved centre line lends the legs its shape: the curve laid onto each leg so
+  // that its apex end lands on the apex and its other end on the leg's foot.
+  CExpansion shape;
+  g_geometry.Expand(centre, shape);
+  if (shape.kind == kGeomSmoothCurve && shape.HasArrays()) {
+    const std::vector<FPoint> course = ComponentVertices(g_geometry, centre);
+    const int16_t n = shape.CountWord();
+    if (course.size() >= 2 && n >= 2) {
+      const bool apexFirst = Dist(course.front(), q) <= Dist(course.back(), q);
+      const FPoint from = apexFirst ? course.front() : course.back(), to = apexFirst ? course.back() : course.front();
+      const auto laid = [&](FPoint foot) {
+        // The similarity that takes from -> q and to -> foot.
+        const float ux = to.x - from.x, uy = to.y - from.y, vx = foot.x - q.x, vy = foot.y - q.y;
+        const float d = ux * ux + uy * uy;
+        std::vector<float> points;
+        for (int16_t k = 0; k < n && d > 0; ++k) {
+          const float x0 = shape.points[2 * k] - from.x, y0 = shape.points[2 * k + 1] - from.y;
+          const float re = (vx * ux + vy * uy) / d, im = (vy * ux - vx * uy) / d;
+          points.push_back(q.x + x0 * re - y0 * im);
+          points.push_back(q.y + x0 * im + y0 * re);
+        }
+        return g_geometry.MakeCurve(points.data(), static_cast<int16_t>(points.size() / 2));
+      };
+      FPoint foot{};
+      if (OtherEnd(l1, q, &foot)) l1 = ReplaceLeg(c, l1, laid(foot));
+      if (OtherEnd(l2, q, &foot)) l2 = ReplaceLeg(c, l2, laid(foot));
+    }
   }
 
   // Order and fold line.

@@ -22,20 +22,6 @@ constexpr float kNearer = 0.00001f;  // squared distances closer than this count
 constexpr float kAtEnd = 0.001f;
 constexpr float kGuide = 10.0f;      // the guide line's length
 
-// The path elements of the current size other than `own` through p.
-std::vector<int32_t> Through(CDesignController& c, int32_t own, FPoint p) {
-  std::vector<int32_t> out;
-  const int32_t piece = g_drawState.GetCurrentSize();
-  CIntArray numbers;
-  c.GetModel()->CollectElementsAtPoint(piece, own, p, numbers, 0.0f);
-  for (int i = 0; i < numbers.GetSize(); ++i) {
-    CShape shape;
-    const int32_t id = PackElementId(numbers.GetAt(i), piece, 0);
-    if (id != own && c.GetElement(id, shape) != 0 && IsPathKind(shape.GetType())) out.push_back(id);
-  }
-  return out;
-}
-
 // A neighbour's end at `at` moved to `to`, its other end staying.
 void StretchAt(CDesignController& c, int32_t id, FPoint at, FPoint to) {
   CShape shape;
@@ -70,7 +56,7 @@ int16_t CPatternToolCore::BuildSpreadDart(CDesignController& c, const DartOption
   if (!Crossing(outline, g_geometry.CloneElement(Part(*cl, 1)), x, &p)) return 0;
   const float ls = g_geometry.GetLength(SubElement(outline, s, p));
   const float le = g_geometry.GetLength(SubElement(outline, p, e));
-  const std::vector<int32_t> atN = Through(c, outlineId, n), atF = Through(c, outlineId, f);
+  const std::vector<int32_t> atN = PathsThrough(c, outlineId, n), atF = PathsThrough(c, outlineId, f);
 
   DartOptions inPlace = o;
   inPlace.order = 1;
@@ -167,7 +153,7 @@ int16_t CPatternToolCore::BuildSpreadDart(CDesignController& c, const DartOption
     const FPoint feet[2] = {foot1, foot2};
     const int32_t legIds[2] = {IdOf(leg1), IdOf(leg2)};
     for (int k = 0; k < 2; ++k) {
-      const std::vector<int32_t> there = Through(c, legIds[k], feet[k]);
+      const std::vector<int32_t> there = PathsThrough(c, legIds[k], feet[k]);
       if (!there.empty()) NotchAtFoot(*this, c, Tag(c, there[0], feet[k]), feet[k], apex);
     }
   }

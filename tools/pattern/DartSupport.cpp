@@ -75,6 +75,20 @@ CGeoRef SubElement(const CGeoRef& e, FPoint a, FPoint b) {
 
 int32_t IdOf(const CGeoRef& r) { return TaggedId(r); }
 
+std::vector<int32_t> PathsThrough(CDesignController& c, int32_t excluded, FPoint p) {
+  std::vector<int32_t> out;
+  if (c.GetModel() == nullptr) return out;
+  const int32_t piece = g_drawState.GetCurrentSize();
+  CIntArray numbers;
+  c.GetModel()->CollectElementsAtPoint(piece, excluded, p, numbers, 0.0f);
+  for (int i = 0; i < numbers.GetSize(); ++i) {
+    CShape shape;
+    const int32_t id = PackElementId(numbers.GetAt(i), piece, 0);
+    if (id != excluded && c.GetElement(id, shape) != 0 && IsPathKind(shape.GetType())) out.push_back(id);
+  }
+  return out;
+}
+
 CGeoRef Tag(CDesignController& c, int32_t id, FPoint p) {
   return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(c.GetPatternData()), id, nullptr);
 }

@@ -35,6 +35,9 @@ bool Crossing(const CGeoRef& a, const CGeoRef& b, FPoint near, FPoint* out);
 CGeoRef SubElement(const CGeoRef& e, FPoint a, FPoint b);
 // A tag naming element `id` of the pattern and carrying p.
 CGeoRef Tag(CDesignController& c, int32_t id, FPoint p);
+// The path elements (lines to polylines) of the current size through p, other than
+// `excluded`, as packed ids in the pattern's order.
+std::vector<int32_t> PathsThrough(CDesignController& c, int32_t excluded, FPoint p);
 // The packed id a tagged reference names (its first component); 0 for none.
 int32_t IdOf(const CGeoRef& r);
 

@@ -52,24 +52,10 @@ std::vector<Axis> SymmetryAxes(CDesignController& c, int32_t piece) {
   return {up};
 }
 
-// The path elements of the current size through p.
-std::vector<int32_t> ElementsAt(CDesignController& c, FPoint p) {
-  std::vector<int32_t> out;
-  const int32_t piece = g_drawState.GetCurrentSize();
-  CIntArray numbers;
-  c.GetModel()->CollectElementsAtPoint(piece, 0, p, numbers, 0.0f);
-  for (int i = 0; i < numbers.GetSize(); ++i) {
-    CShape shape;
-    const int32_t id = PackElementId(numbers.GetAt(i), piece, 0);
-    if (c.GetElement(id, shape) != 0 && IsPathKind(shape.GetType())) out.push_back(id);
-  }
-  return out;
-}
-
 // One dart at P toward Q in the current size; false when the pattern has no two
 // elements meeting at P, or a moved end cannot be placed.
 bool PivotOne(CPatternTool& tool, CDesignController& c, FPoint p, FPoint q, float w) {
-  std::vector<int32_t> at = ElementsAt(c, p);
+  std::vector<int32_t> at = PathsThrough(c, 0, p);
   if (at.size() == 1) {
     // P inside one element: the element is cut there first.
     const CGeoRef e = g_geometry.CloneElement(Tag(c, at[0], p));

@@ -63,15 +63,9 @@ void RewriteLeg(CDesignController& c, int32_t id, FPoint a, FPoint b) {
 // through it and one of their first two stored points lies within kMeets of it.
 std::vector<int32_t> MeetingAt(CDesignController& c, int32_t own, FPoint p) {
   std::vector<int32_t> out;
-  CPatternModel* model = c.GetModel();
-  if (model == nullptr) return out;
-  const int32_t piece = g_drawState.GetCurrentSize();
-  CIntArray numbers;
-  model->CollectElementsAtPoint(piece, own, p, numbers, 0.0f);
-  for (int i = 0; i < numbers.GetSize(); ++i) {
-    const int32_t id = PackElementId(numbers.GetAt(i), piece, 0);
+  for (int32_t id : PathsThrough(c, own, p)) {
     CShape shape;
-    if (id == own || model->GetElement(id, shape) == 0 || !IsPathKind(shape.GetType())) continue;
+    c.GetElement(id, shape);
     int16_t type = 0;
     HeapBlock<float> points;
     HeapBlock<void> second;

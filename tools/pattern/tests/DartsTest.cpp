@@ -349,4 +349,34 @@ TEST_F(DartsTest, EqualLegsGetASmoothSeam) {
   EXPECT_NEAR(legLength[0], legLength[1], 0.01f);
 }
 
+// A curved centre line lends the legs its shape: each leg becomes a curve from the
+// apex to its foot, bowing to the side the centre line bows to.
+TEST_F(DartsTest, CurvedCentreLineBendsTheLegs) {
+  Line(1, 0, 0, 20, 0);
+  Points(2, kGeomSmoothCurve, {{8, 5}, {8.6f, 2.5f}, {8, 0}});
+  t = Tag(1, {8, 0});
+  cl = Tag(2, {8, 5});
+  DartOptions o;
+  float w = 2;
+  const float none[2] = {0, 1};
+  tool.BuildDartInPlace(C(), o, &t, &cl, &w, none, {8, 0});
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(cl), 2);
+  for (uint16_t k : {1, 2}) {
+    SCOPED_TRACE(k);
+    CShape shape;
+    ASSERT_NE(C().GetElement(IdOf(cl, k), shape), 0);
+    EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
+    const std::vector<FPoint> e = Ends(IdOf(cl, k));
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_LT(Dist(e[0], {8, 5}), kTol);
+    EXPECT_LT(Dist(e[1], {k == 1 ? 7.0f : 9.0f, 0}), kTol);
+    // Its middle control point lies on the same side of its chord as the centre line's.
+    const std::vector<float> p = PointsOf(IdOf(cl, k));
+    ASSERT_GE(p.size(), 6u);
+    const FPoint mid{p[2], p[3]};
+    const float cross = (e[1].x - e[0].x) * (mid.y - e[0].y) - (e[1].y - e[0].y) * (mid.x - e[0].x);
+    EXPECT_GT(cross, 0.1f) << "a straight leg";
+  }
+}
+
 }  // namespace
