@@ -123,3 +123,41 @@ command 11213 MoveDartToLines
   step D 1 22267                  # 4: the edge the lines end on
   step D 30 22269                 # 5: the lines the dart opens along
 end
+
+# Dart commands of the pattern tool (group 4, first 1, second the construction). The
+# dialog writes the dart settings first; the centre lines are picked in the size
+# shown and each size takes its own element of the same number. A centre line opens
+# the outline element its outer end (else its inner end) lies inside.
+command 11206 DartAtCentreLines
+  name 22150
+  group 4 1 1
+  history -2
+  step L 11206 0                  # 1: the dart settings
+  step A 0 0                      # 2: (not used)
+  step D 100 22160                # 3: the dart centre lines
+end
+
+command 11250 Dart
+  name 22151
+  group 4 1 17
+  history -2
+  step L 11250 0                  # 1: the dart settings (width in the display unit)
+  step A 0 0                      # 2, 3: (not used: the centre lines drawn first
+  step A 0 0                      #        take two points here)
+  step D 100 22160                # 4: the dart centre lines
+end
+
+command 11210 DartFoldLine
+  name 22152
+  group 4 1 3
+  history -2
+  step D 100 22161                # 1: the dart's two legs
+end
+
+command 11249 PivotDart
+  name 22153
+  group 4 1 16
+  history -2
+  step P 2 22162                  # 1: the dart's position on the outline, then its apex
+  step T 1 22163                  # 2: the width
+end

@@ -77,6 +77,19 @@ class CPatternToolBase : public CCommandTool {
   int16_t TransformCutSide(CDesignController& c, FPoint pivot, FPoint target, const float* angle, CGeoRef set,
                            CGeoRef cut, FPoint side, FPoint start, int16_t mode);
 
+  // The near and the far end (point references) of a chain of elements relative to
+  // the reference point, the far end found by walking the chain from the near one. 1
+  // (outputs untouched) for an empty chain.
+  static int16_t GetChainEnds(CGeoRef chain, CGeoRef ref, CGeoRef* nearEnd, CGeoRef* farEnd);
+
+  // The tuck between two legs, each with the outline element beyond its outer end:
+  // kind 2 (dart) trues the legs to a common length, kind 4 (pleat) shortens them to
+  // the stitched length with slanted marks every `interval`; both fold the outline
+  // between the legs and draw the centre line. The composite of what it inserted;
+  // the centre line's tag also through *centre when given.
+  CGeoRef BuildTuckFold(CDesignController& c, int16_t kind, CGeoRef leg1, CGeoRef outline1, CGeoRef leg2,
+                        CGeoRef outline2, float stitched, float interval, CGeoRef* centre = nullptr);
+
   // After TransformCutSide: tagged references to the moved and the kept elements,
   // valid until the command's pool mark is popped.
   CGeoRef m_movedRefs;
@@ -117,8 +130,21 @@ struct CDartMoveRecord {
   CGeoRef elements[kMaxEntries + 1] = {};
 };
 
+// The options of one dart as the dart settings record gives them.
+struct DartOptions {
+  int16_t type = 1;       // 1 straight legs, 2 curved inward, 3 curved outward
+  int16_t truing = 1;     // 2: legs trued to equal length (types 2 and 3 always)
+  int16_t order = 1;      // 1 no fold line; 2 fold line, start side first; 3 end side first
+  int16_t mark = 1;       // other than 1: a mark point on the dart's centre
+  int16_t keep = 2;       // 1: the legs are removed afterwards
+  int16_t notches = 1;    // 2: a notch at each leg foot
+  int16_t spreading = 1;  // 2 two-way, else one-way
+  int16_t direction = 1;  // 1 horizontal, 2 vertical, 3 along the element
+};
+
 class CPatternToolCore : public CPatternToolBase {
  public:
+<<<<<<< HEAD
   // The ratio move for the current size from its record. 0 when moved; 1 (record and
   // pattern as they were) when it could not be.
   int16_t MoveDartByRatio(CDesignController& c, CGeoRef outline);
@@ -132,6 +158,31 @@ class CPatternToolCore : public CPatternToolBase {
   // The pleats' side of each pleat line: 1, -1, 0, or the line's kind; the first
   // entry carries the side of the line being built.
   std::vector<int16_t> m_sideTable;
+=======
+  // One dart cut into the outline element T names (T carries the dart point) at the
+  // centre line C, of width *w, opening near x. On success T becomes the two new
+  // outline parts and C the two legs (and the mark point's reference), in the
+  // order's sequence; the result is the fold line's (empty without one, and on
+  // refusal, when T and C stay as they were). markPair: the mark's distance from
+  // the apex and its marker size.
+  CGeoRef BuildDartInPlace(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, const float* w,
+                           const float markPair[2], FPoint x);
+  // The dart built in place, then its outline parts stretched back to the lengths the
+  // dart took (exactly so for straight parts) and the neighbours at the element's
+  // ends following: both ends (two-way) or the end away from the fixed-side point s.
+  // T and C as BuildDartInPlace leaves them. 0.
+  int16_t BuildSpreadDart(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, FPoint s,
+                          const float* w, const float markPair[2], FPoint x);
+  // The seam across a new dart made smooth: record holds the seam (its two parts at
+  // the dart), the legs and the apex; the dart is closed, the seam replaced by a
+  // smooth curve through nine points and cut again at the legs, the dart opened
+  // again. The first two references become the new seam parts and legs. 0.
+  int16_t SmoothNewDartSeam(CDesignController& c, CGeoRef record[3]);
+  // The fold line of a dart (two legs) whose legs each meet one other element at
+  // their outer ends; empty when the dart does not qualify. The centre line's tag
+  // through *centre.
+  CGeoRef MakeDartFoldLine(CDesignController& c, CGeoRef dart, CGeoRef* centre = nullptr);
+>>>>>>> dart52
 };
 
 class CPatternTool : public CPatternToolCore {
@@ -151,6 +202,21 @@ class CPatternTool : public CPatternToolCore {
   int16_t MoveDart(CDesignController& c, int16_t mode, CGeoRef* refs);
 
   static constexpr int kMaxDistances = 10;
+  static constexpr size_t kDartRecordSize = 310;
+
+  // Darts from the 310-byte settings record at the picked centre lines, in every size
+  // ("$$11206", "$$11248"; "$$11250" with `extended`: the width in the display unit,
+  // the centre lines drawn first when asked, mirrored legs). 1 when nothing was built
+  // or a size had no centre line (the sizes before are then taken back).
+  int16_t MakeDart(CDesignController& c, const uint8_t* record, CGeoRef* refs, bool extended = false);
+  // The fold line of each picked dart in every size. 0.
+  int16_t AddDartFoldLine(CDesignController& c, CGeoRef* refs);
+  // A dart of typed width (slot 1) opened at the outline point toward the apex (slot
+  // 0's two points): the two elements meeting there keep their far ends and the
+  // distance to them; mirrored copies by the symmetry reference. 1 when a size lacks
+  // the two points (the sizes before keep their darts).
+  int16_t MakePivotDart(CDesignController& c, CGeoRef* refs);
+
   static constexpr size_t kNotchRecordSize = 4878;
 
   // Element notch matching (mode 1, "$$11601") and sleeve notch matching (mode 3,
