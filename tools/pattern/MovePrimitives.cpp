@@ -29,34 +29,6 @@ std::vector<std::vector<FPoint>> Courses(CGeoRef r) {
   return out;
 }
 
-// The two ends of a chain of components seen from a reference point: the near end is
-// the free end of the first component (for a single one, its end nearer the point),
-// the far end is reached by walking every component to its other end. false for an
-// empty chain.
-bool ChainEndsFrom(CGeoRef chain, FPoint ref, FPoint* nearEnd, FPoint* farEnd) {
-  const std::vector<std::vector<FPoint>> parts = Courses(chain);
-  if (parts.empty()) return false;
-  const std::vector<FPoint>& first = parts.front();
-  FPoint a = first.front(), b = first.back();
-  if (parts.size() == 1) {
-    if (Dist(a, ref) > Dist(b, ref)) std::swap(a, b);
-  } else {
-    // The first component's end that meets the second is its far side.
-    const std::vector<FPoint>& second = parts[1];
-    const float meetA = std::min(Dist(a, second.front()), Dist(a, second.back()));
-    const float meetB = std::min(Dist(b, second.front()), Dist(b, second.back()));
-    if (meetA < meetB) std::swap(a, b);
-  }
-  FPoint at = b;
-  for (size_t k = 1; k < parts.size(); ++k) {
-    const FPoint s = parts[k].front(), e = parts[k].back();
-    at = Dist(s, at) <= Dist(e, at) ? e : s;
-  }
-  *nearEnd = a;
-  *farEnd = at;
-  return true;
-}
-
 // The angle (degrees) whose chord over `radius` is `chord`, signed as the chord.
 float ChordAngle(float chord, float radius) {
   if (radius <= 0) return 0;
@@ -95,7 +67,13 @@ int16_t CPatternToolBase::ComputeMoveTransform(int16_t type, CGeoRef a, CGeoRef 
   const FPoint pb = PointOfRef(b);
   const FPoint pc = PointOfRef(c);
   FPoint s{}, u{};
-  const bool chain = ChainEndsFrom(a, pb, &s, &u);
+  FPoint at = pb;
+  CGeoRef nearEnd, farEnd;
+  const bool chain = GetChainEnds(a, g_geometry.MakePoint(&at.x, &at.y), &nearEnd, &farEnd) == 0;
+  if (chain) {
+    s = g_geometry.PointOf(nearEnd);
+    u = g_geometry.PointOf(farEnd);
+  }
   switch (type) {
     case 1: {
       FPoint p, q;
