@@ -33,7 +33,7 @@ void TypeInto(HWND dlg, int id, const char* text) {
   uitest::Type(text);
 }
 
-// A click, a right click or a click with Ctrl at a world point.
+// A click or a right click at a world point.
 struct Input {
   char kind;  // 'P', 'R'
   float x, y;
@@ -125,6 +125,14 @@ TEST_F(DialogCommandsTest, TheDialogAnsweredByHandGivesThePatternOfItsRecord) {
   // Lines B (0, 6)-(8, 6) and C (6, 4)-(6, 12) for the notch: C crosses the outline B.
   const std::vector<std::pair<int32_t, std::vector<Input>>> lines = {{10203, {{'P', 0, 6}, {'P', 8, 14}}},
                                                                       {10204, {{'P', 6, 4}, {'P', 8, 12}}}};
+  const auto trapezoidAnswer = [](const char* t, const char* b, const char* h) {
+    return [=](HWND dlg) {
+      TypeInto(dlg, 1008, t);
+      TypeInto(dlg, 1009, b);
+      TypeInto(dlg, 1010, h);
+      Click(GetDlgItem(dlg, IDOK));
+    };
+  };
   const auto notchAnswer = [](const char* depth, const char* width) {
     return [=](HWND dlg) {
       Click(GetDlgItem(dlg, 1227));  // the first set's third shape
@@ -136,22 +144,10 @@ TEST_F(DialogCommandsTest, TheDialogAnsweredByHandGivesThePatternOfItsRecord) {
   };
   const Row rows[] = {
       {"trapezoid, widths and a negative height typed", 10226, kUnitCM, TrapezoidRecord("6", "14", "-4", 7),
-       [](HWND dlg) {
-         TypeInto(dlg, 1008, "6");
-         TypeInto(dlg, 1009, "14");
-         TypeInto(dlg, 1010, "-4");
-         Click(GetDlgItem(dlg, IDOK));
-       },
-       true, {}, {{'P', 10, 10}}},
+       trapezoidAnswer("6", "14", "-4"), true, {}, {{'P', 10, 10}}},
       // The texts go to the tool as typed: it converts them in the display unit.
       {"trapezoid in millimetres, a product for the height", 10226, kUnitMM, TrapezoidRecord("60", "140", "4*10", 7),
-       [](HWND dlg) {
-         TypeInto(dlg, 1008, "60");
-         TypeInto(dlg, 1009, "140");
-         TypeInto(dlg, 1010, "4*10");
-         Click(GetDlgItem(dlg, IDOK));
-       },
-       true, {}, {{'P', 10, 10}}},
+       trapezoidAnswer("60", "140", "4*10"), true, {}, {{'P', 10, 10}}},
       {"trapezoid cancelled after typing", 10226, kUnitCM, TrapezoidRecord("6", "14", "-4", 8),
        [](HWND dlg) {
          TypeInto(dlg, 1008, "6");
