@@ -229,7 +229,16 @@ TEST_F(DrawGroupRealToolTest, TheLastEntriesDrawTheDrawToolsFigures) {
     SCOPED_TRACE(piece);
     EXPECT_EQ(LineEnds(piece), expected);
   }
+  // Without their records the trapezoid and the triangle draw nothing and end the
+  // command (6), rather than insert a figure of zero sizes and count as done.
   std::remove(CParRecord::PathOf(10226).c_str());
+  std::remove(CParRecord::PathOf(10229).c_str());
+  refs[1] = refs[3] = JoinedPoints({{0, 0}, {0, 0}, {0, 0}});
+  for (int16_t second : {24, 27}) {
+    SCOPED_TRACE(second);
+    EXPECT_EQ(Run(second), 6);
+    for (int32_t piece : Sizes()) EXPECT_EQ(LineEnds(piece), expected) << "nothing added in " << piece;
+  }
   // The piece fill without its dialog's record changes nothing and says so (6); the
   // picture without a file dialog to choose its file is "nothing done" (2), noted.
   std::remove(CParRecord::PathOf(10220).c_str());

@@ -2,19 +2,26 @@
 // a line drawn from the Draw menu, then moved and flipped by commands chosen from the
 // Edit menu with the mouse, the elements picked and the points given by clicks in the
 // view. A picture of the screen after each (pictures/studio_edit_*.png). A square of
-// lines made a piece with seam allowance from the Tools menu the same way.
+// lines made a piece with seam allowance from the Tools menu the same way, and the
+// trapezoid and the cut notch with their dialogs shown over the pattern.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/UnitSetting.h"
+#include "control/ToolGeometry.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
+#include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
 
 namespace {
@@ -24,11 +31,32 @@ using namespace vk_studio_test;
 // The Draw and Edit menus' places on the bar, and the commands taken from them.
 constexpr UINT kDrawMenu = 1, kEditMenu = 2;
 constexpr UINT kToolsMenu = 7;
+constexpr UINT kNotchMenu = 6;
+constexpr UINT kTrapezoid = 10226, kCutNotch = 11805;
 constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kMoveToPoint = 10407, kFlipHorizontal = 10412;
 constexpr UINT kSeamPiece = 11802;
 
 struct Segment {
   float x1, y1, x2, y2;
+};
+
+// A step dialog met while the studio runs a command: its picture taken once it is
+// painted over the pattern, `fill` given what a user types, then OK.
+struct DialogShot {
+  std::string server, path;
+  int control = 0;  // a control only the expected dialog has
+  std::function<void(HWND)> fill;
+  int opened = 0;
+  bool expected = false, written = false;
+  static void Take(HWND dlg, void* context) {
+    auto* shot = static_cast<DialogShot*>(context);
+    ++shot->opened;
+    shot->expected = ::GetDlgItem(dlg, shot->control) != nullptr;
+    if (shot->fill) shot->fill(dlg);
+    uitest::PumpFor(500);
+    shot->written = uitest::WriteScreenPng(shot->server, shot->path);
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  }
 };
 
 class EditCommandsX11Test : public ViewCommandsX11 {
@@ -191,6 +219,81 @@ TEST_F(EditCommandsX11Test, APieceWithSeamAllowanceFromTheToolsMenu) {
     EXPECT_EQ(shape.GetLinkKind(), kLinkAttach) << "line " << line << " has its seam definition";
   }
 
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+// The trapezoid from the Draw menu: its dialog shows first, over the pattern, takes
+// the widths and the height, and the click that follows places the figure (four lines,
+// the near edge as wide as typed). The cut notch from the notch menu: line C picked
+// as the one crossing the outline B, B picked, its dialog shows over the lines and OK
+// puts the notch where C crosses B.
+TEST_F(EditCommandsX11Test, TrapezoidAndCutNotchDialogsFromTheirMenus) {
+  VK_STUDIO_ON_XVFB(server);
+  const int16_t unit = g_unitSetting.GetUnit();
+  g_unitSetting.SetUnit(kUnitCM);
+  const float x0 = m_x0, ym = m_ym, u = m_unit;
+  char t[32], b[32], h[32];
+  std::snprintf(t, sizeof t, "%.2f", 0.3 * u);
+  std::snprintf(b, sizeof b, "%.2f", 0.6 * u);
+  std::snprintf(h, sizeof h, "%.2f", 0.4 * u);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+
+  DialogShot trapezoid{m_server, m_pictures + "/studio_dialog_trapezoid.png", 1010, [&](HWND dlg) {
+                         ::SetWindowText(::GetDlgItem(dlg, 1008), t);
+                         ::SetWindowText(::GetDlgItem(dlg, 1009), b);
+                         ::SetWindowText(::GetDlgItem(dlg, 1010), h);
+                       }};
+  const int32_t first = style->GetMaxElementNumber() + 1;
+  SetModalDialogHook(&DialogShot::Take, &trapezoid);
+  const bool chosen = FromMenu(kDrawMenu, kTrapezoid);
+  SetModalDialogHook(nullptr, nullptr);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(trapezoid.opened, 1);
+  EXPECT_TRUE(trapezoid.expected) << "the trapezoid's own dialog";
+  EXPECT_TRUE(trapezoid.written);
+  const FPoint at{x0 + 0.5f * u, ym - 0.6f * u};
+  ASSERT_TRUE(Click(at.x, at.y));
+  ASSERT_TRUE(Shot("5_trapezoid"));
+  std::vector<Segment> made;
+  for (int32_t n = first; n <= style->GetMaxElementNumber(); ++n) made.push_back(Ends(n));
+  ASSERT_EQ(made.size(), 4u) << "four lines";
+  const float wide = std::strtof(b, nullptr);
+  const bool nearEdge = std::any_of(made.begin(), made.end(), [&](const Segment& s) {
+    return std::fabs(s.y1 - at.y) < 2 * m_pixel && std::fabs(s.y2 - at.y) < 2 * m_pixel &&
+           std::fabs(std::fabs(s.x2 - s.x1) - wide) < 1e-3f;
+  });
+  EXPECT_TRUE(nearEdge) << "the near edge through the clicked point, " << b << " wide";
+
+  // B, the outline, and C crossing it.
+  const float by = ym + 0.9f * u, cx = x0 + 0.4f * u;
+  ASSERT_GT(Line({x0, by, x0 + 0.8f * u, by}), 0);
+  ASSERT_GT(Line({cx, ym + 0.6f * u, cx, ym + 1.2f * u}), 0);
+  const int32_t last = style->GetMaxElementNumber();
+  ASSERT_TRUE(FromMenu(kNotchMenu, kCutNotch));
+  ASSERT_TRUE(Click(cx, ym + 1.1f * u));
+  ASSERT_TRUE(Click(x0 + 0.9f * u, ym + 1.4f * u, 3));
+  DialogShot notch{m_server, m_pictures + "/studio_dialog_notch.png", 1227, {}};
+  SetModalDialogHook(&DialogShot::Take, &notch);
+  const bool picked = Click(x0 + 0.1f * u, by);
+  SetModalDialogHook(nullptr, nullptr);
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(notch.opened, 1);
+  EXPECT_TRUE(notch.expected) << "the notch dialog";
+  EXPECT_TRUE(notch.written);
+  ASSERT_TRUE(Shot("6_cut_notch"));
+  // The notch stands where C crosses B.
+  bool atCrossing = false;
+  for (int32_t n = last + 1; n <= style->GetMaxElementNumber(); ++n) {
+    CShape shape;
+    MarkShape mark;
+    if (style->GetElementShape(PackElementId(n, style->GetMasterPiece(), 0), shape) != 0 && mark.Read(shape))
+      atCrossing = atCrossing || std::hypot(mark.Anchor().x - cx, mark.Anchor().y - by) < 2 * m_pixel;
+  }
+  EXPECT_TRUE(atCrossing) << "a notch where C crosses B";
+
+  g_unitSetting.SetUnit(unit);
   EndStudio();
   ShutDownDisplay();
   InitDisplay(DisplayKind::kHeadless);
