@@ -15,11 +15,7 @@
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
 #include "platform/ui/DialogManager.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "programs/vekmain/tests/StudioFixture.h"
-#include "testkit/OutsideTool.h"
-// Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
 
 namespace {
 
@@ -27,61 +23,19 @@ using namespace vk_studio_test;
 
 constexpr UINT kDrawMenu = 1, kNotchesMenu = 6, kVerticalLine = 10204, kDart = 11250;
 
-struct MenuPick {
-  std::string server;
-  HWND frame = nullptr;
-  UINT menu = 0;
-  UINT command = 0;
-  bool clicked = false;
-} g_pick;
-
-void ClickItem(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(g_pick.frame, id);
-  HMENU popup = ::GetSubMenu(::GetMenu(g_pick.frame), static_cast<int>(g_pick.menu));
-  for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-    if (::GetMenuItemID(popup, i) == g_pick.command) {
-      g_pick.clicked = uitest::RunTool(g_pick.server, "mousemove " + uitest::ItemAt(g_pick.frame, popup, static_cast<UINT>(i)) + " click 1");
-      return;
-    }
-}
-
 struct Segment {
   FPoint a, b;
 };
 
 float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-class DartCommandsX11Test : public StudioTest {
+class DartCommandsX11Test : public ViewCommandsX11 {
  public:
   void End() { EndStudio(); }
 
  protected:
-  CVekView* View() const {
-    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
-    return child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
-  }
-  std::string At(FPoint p) {
-    int px = 0, py = 0;
-    View()->GetPainter().WorldToView(p.x, p.y, &px, &py);
-    return uitest::At(View()->m_hWnd, px, py);
-  }
-  bool Click(FPoint p, int button = 1) {
-    const bool ok = uitest::RunTool(m_server, "mousemove " + At(p) + " click " + std::to_string(button));
-    uitest::PumpFor(600);
-    return ok;
-  }
-  bool FromMenu(UINT menu, UINT command) {
-    CRect bar;
-    if (!GetMenuItemRect(Frame()->m_hWnd, ::GetMenu(Frame()->m_hWnd), menu, &bar)) return false;
-    g_pick = MenuPick{m_server, Frame()->m_hWnd, menu, command, false};
-    ::SetTimer(Frame()->m_hWnd, 77, 800, &ClickItem);
-    const CPoint c = bar.CenterPoint();
-    if (!uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1"))
-      return false;
-    uitest::PumpFor(4000, [] { return g_pick.clicked; });
-    uitest::PumpFor(800);
-    return g_pick.clicked;
-  }
+  using ViewCommandsX11::Click;
+  bool Click(FPoint p, int button = 1) { return ViewCommandsX11::Click(p.x, p.y, button); }
   bool Shot(const std::string& name) {
     View()->Invalidate();
     uitest::PumpFor(500);
@@ -113,7 +67,7 @@ class DartCommandsX11Test : public StudioTest {
     }
     return out;
   }
-  std::string m_server, m_pictures;
+  std::string m_pictures;
 };
 
 // The dialog's settings taken as they open (the dialog's own start values: straight
