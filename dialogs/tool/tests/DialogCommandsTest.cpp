@@ -16,6 +16,7 @@
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "dialogs/tool/AmountDlgs.h"
+#include "dialogs/tool/DartDlgs.h"
 #include "dialogs/tool/NotchDlgs.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
 #include "formula/ParametricPattern.h"
@@ -111,6 +112,18 @@ std::vector<uint8_t> NotchRecord() {
   return r;
 }
 
+// The dart dialog's first-use settings (straight legs built in place and then removed,
+// width "2", length "5") with the width typed; closed with OK.
+std::vector<uint8_t> DartRecord(const char* width) {
+  std::vector<uint8_t> r(CDartDlg::kRecordSize, 0);
+  for (size_t at = 0; at <= 16; at += 2) RecSetI16(r.data(), at, 1);
+  std::memcpy(r.data() + CDartDlg::kFormula1, width, std::strlen(width));
+  std::memcpy(r.data() + CDartDlg::kFormula2, "5", 1);
+  RecSetF32(r.data(), CDartDlg::kLength1009, 1.0f);
+  RecSetI16(r.data(), 308, 7);
+  return r;
+}
+
 TEST_F(DialogCommandsTest, TheDialogAnsweredByHandGivesThePatternOfItsRecord) {
   struct Row {
     const char* what;
@@ -142,7 +155,16 @@ TEST_F(DialogCommandsTest, TheDialogAnsweredByHandGivesThePatternOfItsRecord) {
       Click(GetDlgItem(dlg, IDOK));
     };
   };
+  // The edge D (0, 6)-(8, 6) and the dart's centre line E (4, 11)-(4, 6) ending on it.
+  const std::vector<std::pair<int32_t, std::vector<Input>>> dartLines = {{10203, {{'P', 0, 6}, {'P', 8, 14}}},
+                                                                          {10204, {{'P', 4, 11}, {'P', 5, 6}}}};
   const Row rows[] = {
+      {"dart, its width typed", 11250, kUnitCM, DartRecord("1.5"),
+       [](HWND dlg) {
+         TypeInto(dlg, 2322, "1.5");
+         Click(GetDlgItem(dlg, IDOK));
+       },
+       true, dartLines, {{'P', 4, 10}, {'R', 4, 10}}},
       {"trapezoid, widths and a negative height typed", 10226, kUnitCM, TrapezoidRecord("6", "14", "-4", 7),
        trapezoidAnswer("6", "14", "-4"), true, {}, {{'P', 10, 10}}},
       // The texts go to the tool as typed: it converts them in the display unit.
