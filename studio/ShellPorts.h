@@ -8,6 +8,7 @@
 
 #include "platform/core/String.h"
 
+class CInputController;
 struct PatternDesignInfo;
 
 // The main frame's services.
@@ -23,6 +24,11 @@ class CMainFramePort {
   virtual void RefreshKeyInBar() {}
   // The key-in bar's inner panel laid out again after a child frame changed size.
   virtual void LayoutKeyInBar() {}
+  // Whether the frame's switch that shows the sleeve relations (command 10828) is on.
+  virtual bool ShowsSleeveRelations() const { return false; }
+  // The sleeve relations drawn through the controller, which the pattern view has
+  // bound to its pattern and painter.
+  virtual void DrawSleeveRelations(CInputController& /*controller*/) {}
 };
 
 // One entry of the size choice: the piece table entry's name, its check mark, and

@@ -134,6 +134,8 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   bool IsWheelZoomOff() const override { return m_zoomWindowOn != 0; }
   void RefreshKeyInBar() override { m_keyInBar.Refresh(); }
   void LayoutKeyInBar() override { m_keyInBar.FitListToBar(); }
+  bool ShowsSleeveRelations() const override;
+  void DrawSleeveRelations(CInputController& controller) override;
 
   // ---- message handlers
   int OnCreate(LPCREATESTRUCT cs);
