@@ -3,6 +3,7 @@
 #include "tools/curve/CurveEditTool.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include "base/ElementGeom.h"
@@ -10,6 +11,7 @@
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "control/DesignController.h"
+#include "control/ToolGeometry.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
@@ -186,6 +188,48 @@ Chain BuildChain(CDesignController& c, const CGeoRef& picks, int k, int32_t piec
   return chain;
 }
 
+// The distance along a polyline to the foot nearest p.
+float AlongPolyline(const std::vector<FPoint>& course, const FPoint& p) {
+  float best = INFINITY, at = 0, walked = 0;
+  for (size_t i = 0; i + 1 < course.size(); ++i) {
+    const FPoint a = course[i], b = course[i + 1];
+    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy, l = std::sqrt(l2);
+    const float t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0;
+    const float d = Dist(p, {a.x + t * dx, a.y + t * dy});
+    if (d < best) best = d, at = walked + t * l;
+    walked += l;
+  }
+  return at;
+}
+
+// How far along the chain each pick ends (the last: the chain's length), measured
+// on the curve through the row of `n` points the chain offers, the row as it is
+// before editing. The merged curve is made through a row the same way, so both
+// lengths come from courses of one fineness; a pick's own course is coarser, and its
+// length taken there would put the cut off the junction by the difference.
+std::vector<float> JunctionDistances(const Chain& chain, size_t n) {
+  std::vector<float> own;
+  float summed = 0;
+  for (const CGeoRef& part : chain.parts) own.push_back(summed += g_geometry.GetLength(part));
+  const std::vector<FPoint> offered = DivisionPoints(chain.joined, static_cast<int>(n));
+  if (offered.size() < 2 || chain.parts.size() < 2) return own;
+  const std::vector<FPoint> course = ComponentVertices(g_geometry, g_geometry.MakeCurveFromPoints(RowRef(offered)));
+  std::vector<float> along;
+  for (size_t j = 0; j + 1 < chain.parts.size(); ++j) {
+    const CGeoRef& part = chain.parts[j];
+    const FPoint end = AlongFromStart(part, g_geometry.GetLength(part));
+    along.push_back(AlongPolyline(course, {end.x + chain.offsets[j].x, end.y + chain.offsets[j].y}));
+  }
+  float length = 0;
+  for (size_t i = 0; i + 1 < course.size(); ++i) length += Dist(course[i], course[i + 1]);
+  along.push_back(length);
+  // A junction out of order (a chain that folds back on itself) leaves the picks'
+  // own lengths to place the cuts.
+  for (size_t j = 0; j < along.size(); ++j)
+    if (!(along[j] > (j == 0 ? 0 : along[j - 1]))) return own;
+  return along;
+}
+
 }  // namespace
 
 void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const CGeoRef& count) {
@@ -257,15 +301,12 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
     } else {
       // Each pick takes its share of the new curve, in proportion to its length,
       // moved back to where it lies.
-      float total = 0;
-      std::vector<float> lengths;
-      for (const CGeoRef& part : chain.parts) total += lengths.emplace_back(g_geometry.GetLength(part));
+      const std::vector<float> ends = JunctionDistances(chain, row.size());
+      const float total = ends.back();
       const float lc = g_geometry.GetLength(curve);
-      float before = 0;
       for (size_t j = 0; j < chain.ids.size() && total > 0; ++j) {
-        const float d0 = before * lc / total;
-        before += lengths[j];
-        const float d1 = j + 1 == chain.ids.size() ? lc : before * lc / total;
+        const float d0 = j == 0 ? 0 : ends[j - 1] * lc / total;
+        const float d1 = j + 1 == chain.ids.size() ? lc : ends[j] * lc / total;
         CGeoRef share = RowCurvePart(curve, row, d0, d1);
         if (share.IsEmpty()) continue;
         const FPoint o = chain.offsets[j];

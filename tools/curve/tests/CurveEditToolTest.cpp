@@ -3,6 +3,7 @@
 // the shape transfer, and the curve library's files and names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -57,16 +58,32 @@ TEST_F(MergeTest, MergingAndSplittingBackKeepsLengthAndJunction) {
     const CGeoRef chain = Many({Geometry(first), Geometry(second)});
     refs[5] = RowRef(DivisionPoints(chain, 100));
     ASSERT_EQ(RowPoints(refs[5]).size(), 100u);
+    // Where the merged curve passes the old junction: the foot of m on it, found on a
+    // fine division of it.
+    const std::vector<FPoint> merged = DivisionPoints(g_geometry.MakeCurveFromPoints(refs[5]), 1000);
+    FPoint foot = merged.front();
+    for (size_t i = 0; i + 1 < merged.size(); ++i) {
+      const FPoint a = merged[i], d{merged[i + 1].x - a.x, merged[i + 1].y - a.y};
+      const float l2 = d.x * d.x + d.y * d.y;
+      const float t = l2 > 0 ? std::clamp(((m.x - a.x) * d.x + (m.y - a.y) * d.y) / l2, 0.0f, 1.0f) : 0;
+      const FPoint q{a.x + t * d.x, a.y + t * d.y};
+      if (Dist(q, m) < Dist(foot, m)) foot = q;
+    }
     ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 13), 0);
     const CGeoRef g1 = Geometry(first), g2 = Geometry(second);
     const float after = g_geometry.GetLength(g1) + g_geometry.GetLength(g2);
     EXPECT_NEAR(after, before, before * 0.001f);
     const FPoint end1 = AlongFromStart(g1, g_geometry.GetLength(g1)), start2 = AlongFromStart(g2, 0);
     EXPECT_LT(Dist(end1, start2), 0.01f);
-    // The picks' lengths are measured on their coarse level-3 course, the merged
-    // curve's on a fine one: the proportional cut lands within about 0.02 of the old
-    // junction on curves bent this much (within 0.01 on gentle ones).
-    EXPECT_LT(Dist(end1, m), 0.025f) << "the junction moved";
+    // The cut lands where the merged curve passes the old junction. Caught: the picks
+    // measured on their own coarser course against the merged curve's fine one put
+    // it up to 0.0035 away from there.
+    EXPECT_LT(Dist(end1, foot), 0.001f) << "the cut is not at the old junction";
+    // So the junction stays within 0.01, except where the curve through the row
+    // itself passes farther from it: the picks' courses turn sharply at the junction,
+    // and the curve through evenly spaced points rounds the turn off (by up to about
+    // 0.02 on these curves).
+    EXPECT_LT(Dist(end1, m), std::max(0.01f, Dist(foot, m) + 0.002f)) << "the junction moved";
   }
 }
 
