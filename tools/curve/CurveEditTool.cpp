@@ -12,11 +12,14 @@
 #include "base/GeomKernel.h"
 #include "control/DesignController.h"
 #include "control/ToolGeometry.h"
+#include "formula/ParamPatternModel.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/piece/SeamElements.h"
+#include "tools/piece/SeamLinks.h"
 
 CCurveEditTool g_curveEditTool;
 
@@ -130,6 +133,55 @@ bool WriteGeometry(CDesignController& c, int32_t id, const CGeoRef& g) {
   if (shown) c.DrawShapeInView(shape, kEraseColour);
   if (shown) c.DrawShapeInView(changed, kOwnColour);
   c.UpdateElement(kUpdateGeometry, id, changed);
+  return true;
+}
+
+namespace {
+
+// The link's two ends exchanged, as the element now runs the other way: widths,
+// neighbours, corner types and their values change ends, the allowance keeps its
+// side of the piece (so the side word turns), and both ends are to be built again.
+void MirrorEdgeLink(CSeamEdgeLink& link) {
+  for (int end = 0; end < 2; ++end) link.buildState[end] = kSeamBuildAll;
+  std::swap(link.width[0], link.width[1]);
+  std::swap(link.neighbour[0], link.neighbour[1]);
+  std::swap(link.cornerType[0], link.cornerType[1]);
+  std::swap(link.param1[0], link.param1[1]);
+  std::swap(link.second[0], link.second[1]);
+  link.offsetSide = static_cast<int16_t>(-link.offsetSide);
+}
+
+}  // namespace
+
+bool WriteShare(CDesignController& c, int32_t id, const CGeoRef& g) {
+  FPoint oldStart, oldEnd;
+  const bool hadEnds = c.GetModel() != nullptr && ElementEnds(*c.GetModel(), id, &oldStart, &oldEnd);
+  if (!WriteGeometry(c, id, g)) return false;
+  CGeoRef r1, r2;
+  FPoint start, end;
+  g_geometry.GetEndPoints(g, &r1, &r2, &start, &end);
+  const bool reversed =
+      hadEnds && Dist(start, oldEnd) + Dist(end, oldStart) < Dist(start, oldStart) + Dist(end, oldEnd);
+  CShape shape;
+  CSeamEdgeLink link;
+  if (!reversed || c.GetElement(id, shape) == 0 || !ReadEdgeLinkOf(shape, link)) return true;
+  MirrorEdgeLink(link);
+  WriteEdgeLink(*c.GetModel(), id, shape, link);
+  // What depends on the edge (its notches, symbols, fills) is written again, so the
+  // model and the view follow the turned link.
+  auto* param = dynamic_cast<CParamPatternModel*>(c.GetModel());
+  if (param == nullptr) return true;
+  CIntArray related;
+  param->CollectRelatedElements(kRelatedAll, id, related);
+  const bool shown = c.IsCurrentPieceShown();
+  for (int i = 0; i < related.GetSize(); ++i) {
+    const int32_t other = PackElementId(related.GetAt(i), GetElementIdPiece(id), 0);
+    CShape r;
+    if (other == id || c.GetElement(other, r) == 0 || r.GetType() < 0) continue;
+    if (shown) c.DrawShapeInView(r, kEraseColour);
+    c.UpdateElement(kUpdateGeomData, other, r);
+    if (shown) c.DrawShapeInView(r, kOwnColour);
+  }
   return true;
 }
 
@@ -311,7 +363,7 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
         if (share.IsEmpty()) continue;
         const FPoint o = chain.offsets[j];
         if (o.x != 0 || o.y != 0) g_geometry.MoveElementInPlace(o.x, o.y, 0, 0, &share);
-        WriteGeometry(c, chain.ids[j], share);
+        WriteShare(c, chain.ids[j], share);
       }
     }
     sizes.Leave();

@@ -19,6 +19,8 @@
 #include "formula/CurveSet.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "tools/curve/tests/CurveFixture.h"
+#include "tools/piece/SeamElements.h"
+#include "tools/piece/SeamLinks.h"
 
 namespace {
 
@@ -495,6 +497,68 @@ TEST_F(CornerTest, AnUneditedRowGivesBothCurvesBack) {
     ExpectNear(m.front(), {20, 20}, 2e-3f);
     ExpectNear(m.back(), row.curveEnd, 2e-3f);
     number += 4;
+  }
+}
+
+// The join writes the fixed curve back running from its old end towards the corner,
+// and the moving one as it ran: the fixed curve's seam-edge link is mirrored with it
+// (ends exchanged, side turned, both ends to build), the moving one's keeps its ends.
+TEST_F(CornerTest, APartNowRunningTheOtherWayHasItsSeamLinkMirrored) {
+  Sizes(1);
+  Line(1, 0, {20, 20}, {10, 20});
+  Line(2, 0, {20, 20}, {20, 10});
+  Line(3, 0, {0, 0}, {10, 0});
+  Line(4, 0, {0, 0}, {0, -10});
+  CSeamEdgeLink given;
+  given.offsetSide = 1;
+  given.neighbour[0] = 11, given.neighbour[1] = 12;
+  given.width[0] = 1.0f, given.width[1] = 2.5f;
+  given.cornerType[0] = 3, given.cornerType[1] = -5;
+  given.param1[0] = 0.5f, given.param1[1] = 0.75f;
+  given.second[0] = 7, given.second[1] = 9;
+  for (int32_t n : {1, 3}) {
+    CShape shape;
+    ASSERT_NE(C().GetElement(Id(n), shape), 0);
+    given.ownNumber = n;
+    ASSERT_TRUE(WriteEdgeLink(*C().GetModel(), Id(n), shape, given));
+  }
+  refs[0] = Pick(1, {20, 19});
+  refs[1] = Pick(2, {21, 20});
+  refs[2] = Pick(3, {1, 0});
+  refs[3] = Pick(4, {0, -1});
+  refs[4] = Text("0");
+  refs[9] = Many({Pt({10, 0}), Pt({5, 0}), Pt({0, 0}), Pt({-5, 0}), Pt({-10, 0})});
+  ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 23), 0);
+  ASSERT_GE(Points(3).size(), 2u);
+  ExpectNear(Points(3).front(), {10, 0}, 2e-3f);
+
+  struct Row {
+    const char* name;
+    int32_t number;
+    bool mirrored;
+  };
+  const Row rows[] = {{"fixed, turned round", 3, true}, {"moving, as it ran", 1, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CShape shape;
+    CSeamEdgeLink got;
+    ASSERT_NE(C().GetElement(Id(row.number), shape), 0);
+    ASSERT_TRUE(ReadEdgeLinkOf(shape, got));
+    const int a = row.mirrored ? 1 : 0, b = 1 - a;
+    EXPECT_EQ(got.offsetSide, row.mirrored ? -1 : 1);
+    EXPECT_EQ(got.neighbour[0], given.neighbour[a]);
+    EXPECT_EQ(got.neighbour[1], given.neighbour[b]);
+    EXPECT_EQ(got.width[0], given.width[a]);
+    EXPECT_EQ(got.width[1], given.width[b]);
+    EXPECT_EQ(got.cornerType[0], given.cornerType[a]);
+    EXPECT_EQ(got.cornerType[1], given.cornerType[b]);
+    EXPECT_EQ(got.param1[0], given.param1[a]);
+    EXPECT_EQ(got.param1[1], given.param1[b]);
+    EXPECT_EQ(got.second[0], given.second[a]);
+    EXPECT_EQ(got.second[1], given.second[b]);
+    // A new course is built again at both ends either way.
+    EXPECT_EQ(got.buildState[0], kSeamBuildAll);
+    EXPECT_EQ(got.buildState[1], kSeamBuildAll);
   }
 }
 
