@@ -282,6 +282,39 @@ std::vector<float> JunctionDistances(const Chain& chain, size_t n) {
   return along;
 }
 
+// Where another element of the piece passes through the junction of picks j and
+// j + 1 (as pick j lies), cut j goes where the new curve, moved back into pick j's
+// place, crosses the first such element; a crossing that is no point, or one that
+// would not lie between the cuts beside it, leaves the proportional cut.
+void CutAtCrossings(CDesignController& c, int32_t piece, const Chain& chain, const CGeoRef& curve,
+                    std::vector<float>& cuts) {
+  const std::vector<FPoint> course = ComponentVertices(g_geometry, curve);
+  for (size_t j = 0; j + 1 < chain.ids.size(); ++j) {
+    const CGeoRef& part = chain.parts[j];
+    const FPoint junction = AlongFromStart(part, g_geometry.GetLength(part));
+    CIntArray at;
+    c.CollectElementsAtPoint(piece, 0, junction, at, 0);
+    int32_t other = 0;
+    for (int i = 0; i < at.GetSize() && other == 0; ++i) {
+      const int32_t n = at.GetAt(i);
+      if (std::none_of(chain.ids.begin(), chain.ids.end(), [n](int32_t id) { return GetElementIdNumber(id) == n; }))
+        other = n;
+    }
+    CShape shape;
+    if (other == 0 || c.GetElement(PackElementId(other, piece, 0), shape) == 0 || shape.GetType() < 0) continue;
+    const FPoint o = chain.offsets[j];
+    CGeoRef back = g_geometry.CloneElement(curve);
+    if (o.x != 0 || o.y != 0) g_geometry.MoveElementInPlace(o.x, o.y, 0, 0, &back);
+    FPoint x;
+    if (!ExpandPoint(g_geometry.Intersect(back, g_geometry.MakeElementFromShape(shape),
+                                          g_geometry.MakePoint(&junction.x, &junction.y)),
+                     &x))
+      continue;
+    const float d = AlongPolyline(course, {x.x + o.x, x.y + o.y});
+    if (d > (j == 0 ? 0 : cuts[j - 1]) && d < cuts[j + 1]) cuts[j] = d;
+  }
+}
+
 }  // namespace
 
 void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const CGeoRef& count) {
@@ -356,9 +389,16 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
       const std::vector<float> ends = JunctionDistances(chain, row.size());
       const float total = ends.back();
       const float lc = g_geometry.GetLength(curve);
-      for (size_t j = 0; j < chain.ids.size() && total > 0; ++j) {
-        const float d0 = j == 0 ? 0 : ends[j - 1] * lc / total;
-        const float d1 = j + 1 == chain.ids.size() ? lc : ends[j] * lc / total;
+      if (!(total > 0)) {
+        sizes.Leave();
+        continue;
+      }
+      std::vector<float> cuts;
+      for (size_t j = 0; j < chain.ids.size(); ++j) cuts.push_back(j + 1 == chain.ids.size() ? lc : ends[j] * lc / total);
+      CutAtCrossings(c, piece, chain, curve, cuts);
+      for (size_t j = 0; j < chain.ids.size(); ++j) {
+        const float d0 = j == 0 ? 0 : cuts[j - 1];
+        const float d1 = cuts[j];
         CGeoRef share = RowCurvePart(curve, row, d0, d1);
         if (share.IsEmpty()) continue;
         const FPoint o = chain.offsets[j];

@@ -14,6 +14,7 @@
 #include "pattern/Shape.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "programs/vekmain/tests/StudioX11Input.h"
 #include "testkit/OutsideTool.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
@@ -83,18 +84,7 @@ class EditCommandsX11Test : public StudioTest {
     return g_pick.clicked;
   }
   // A name typed in the status bar's input edit and Enter.
-  bool Typed(const std::string& text) {
-    CRect edit;
-    Frame()->m_inputEdit.GetWindowRect(&edit);
-    const CPoint c = edit.CenterPoint();
-    const bool ok = uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1");
-    uitest::PumpFor(500);
-    const bool typed = ok && uitest::RunTool(m_server, "type --delay 30 " + text);
-    uitest::PumpFor(500);
-    const bool entered = typed && uitest::RunTool(m_server, "key Return");
-    uitest::PumpFor(800);
-    return entered;
-  }
+  bool Typed(const std::string& text) { return TypeIntoInputEdit(m_server, *Frame(), text); }
   // A level or upright line drawn as the user draws it, from the Draw menu (the
   // construction history keeps it): its start clicked, then a point level with its
   // end (or above it); its number.

@@ -16,6 +16,7 @@
 #include "pattern/Shape.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "programs/vekmain/tests/StudioX11Input.h"
 #include "testkit/OutsideTool.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
@@ -95,18 +96,7 @@ class SleeveRelationX11Test : public StudioTest {
     return g_pick.clicked;
   }
   // A text typed in the status bar's input edit and Enter.
-  bool Typed(const std::string& text) {
-    CRect edit;
-    Frame()->m_inputEdit.GetWindowRect(&edit);
-    const CPoint c = edit.CenterPoint();
-    const bool ok = uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1");
-    uitest::PumpFor(500);
-    const bool typed = ok && uitest::RunTool(m_server, "type --delay 30 " + text);
-    uitest::PumpFor(500);
-    const bool entered = typed && uitest::RunTool(m_server, "key Return");
-    uitest::PumpFor(800);
-    return entered;
-  }
+  bool Typed(const std::string& text) { return TypeIntoInputEdit(m_server, *Frame(), text); }
   // The view painted afresh (the studio in this process has no idle time) and the
   // screen written; its pixels.
   std::vector<uint32_t> Shot(const std::string& name) {

@@ -48,12 +48,15 @@ TEST_F(MergeTest, MergingAndSplittingBackKeepsLengthAndJunction) {
     const int32_t first = 10 + 2 * round, second = first + 1;
     const float l1 = reach(rng), l2 = reach(rng);
     // Smooth across the junction: the control points beside it on one line through
-    // it, each a third of the shorter curve's reach away.
-    const FPoint a{0, 0}, m{l1, bend(rng)}, b{l1 + l2, bend(rng)};
+    // it, each a third of the shorter curve's reach away. Each round 10 above the
+    // last, so that no other curve passes through its junction (the cut would go
+    // to the crossing).
+    const float y0 = 10.0f * static_cast<float>(round);
+    const FPoint a{0, y0}, m{l1, y0 + bend(rng)}, b{l1 + l2, y0 + bend(rng)};
     const float slope = bend(rng) * 0.3f, h = std::min(l1, l2) / 3 / std::hypot(1.0f, slope);
     const FPoint before1{m.x - h, m.y - h * slope}, after1{m.x + h, m.y + h * slope};
-    Curve(first, 0, {a, {l1 * 0.25f, bend(rng)}, before1, m});
-    Curve(second, 0, {m, after1, {l1 + l2 * 0.75f, bend(rng)}, b});
+    Curve(first, 0, {a, {l1 * 0.25f, y0 + bend(rng)}, before1, m});
+    Curve(second, 0, {m, after1, {l1 + l2 * 0.75f, y0 + bend(rng)}, b});
     const float before = g_geometry.GetLength(Geometry(first)) + g_geometry.GetLength(Geometry(second));
     refs[0] = Many({Pick(first, a), Pick(second, b)});
     // The row the offer would give: evenly along the chain.
@@ -104,6 +107,39 @@ TEST_F(MergeTest, AJoinedPartGoesBackToItsOwnPlace) {
   // Moved back by the offset (10, -5) the join gave it.
   ExpectNear(AlongFromStart(g2, 0), {21, 5}, 0.01f);
   ExpectNear(AlongFromStart(g2, g_geometry.GetLength(g2)), {54, 5}, 0.01f);
+}
+
+// The join by moves with another element through the junction: the cut goes where
+// the edited curve, back in the first line's place, crosses that element (a line
+// through the old junction, upright or slanting), not at the proportional 11.
+TEST_F(MergeTest, AnElementThroughTheJunctionPlacesTheCut) {
+  struct Row {
+    const char* name;
+    FPoint a, b;  // the element through (10, 0)
+    float cut;    // where the first line now ends
+  };
+  static const Row kRows[] = {{"upright", {10, -3}, {10, 3}, 10},
+                              {"slanting", {8, -2}, {12, 2}, 10},
+                              {"none", {30, -3}, {30, 3}, 11}};
+  Sizes(1);
+  float y = 0;  // each row's lines lie 100 above the last's
+  int32_t n = 1;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    Line(n, 0, {0, y}, {10, y});
+    Line(n + 1, 0, {20, y + 5}, {50, y + 5});
+    Line(n + 2, 0, {row.a.x, y + row.a.y}, {row.b.x, y + row.b.y});
+    refs[0] = Many({Pick(n, {0, y}), Pick(n + 1, {50, y + 5})});
+    refs[5] = Many({Pt({0, y}), Pt({22, y}), Pt({44, y})});
+    ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 13), 0);
+    const CGeoRef g1 = Geometry(n), g2 = Geometry(n + 1);
+    ExpectNear(AlongFromStart(g1, g_geometry.GetLength(g1)), {row.cut, y}, 0.01f);
+    // The second line starts at the same cut, moved back by the offset (10, 5).
+    ExpectNear(AlongFromStart(g2, 0), {row.cut + 10, y + 5}, 0.01f);
+    ExpectNear(AlongFromStart(g2, g_geometry.GetLength(g2)), {54, y + 5}, 0.01f);
+    y += 100;
+    n += 3;
+  }
 }
 
 // ---- squaring
@@ -459,7 +495,18 @@ namespace {
 
 // ---- merging across a corner
 
-class CornerTest : public CurveFixture {};
+class CornerTest : public CurveFixture {
+ protected:
+  // The moving piece's curve 1 and seam 2 meeting at (20, 20), the fixed piece's
+  // curve 3 and seam 4 at (0, 0), the alignment distance left at its default.
+  void PickCorner() {
+    refs[0] = Pick(1, {20, 19});
+    refs[1] = Pick(2, {21, 20});
+    refs[2] = Pick(3, {1, 0});
+    refs[3] = Pick(4, {0, -1});
+    refs[4] = Text("0");
+  }
+};
 
 // Left as offered, the row gives each piece its curve back: the fixed one up to its
 // seam (now running towards the corner), the moving one turned and moved back into
@@ -522,11 +569,7 @@ TEST_F(CornerTest, APartNowRunningTheOtherWayHasItsSeamLinkMirrored) {
     given.ownNumber = n;
     ASSERT_TRUE(WriteEdgeLink(*C().GetModel(), Id(n), shape, given));
   }
-  refs[0] = Pick(1, {20, 19});
-  refs[1] = Pick(2, {21, 20});
-  refs[2] = Pick(3, {1, 0});
-  refs[3] = Pick(4, {0, -1});
-  refs[4] = Text("0");
+  PickCorner();
   refs[9] = Many({Pt({10, 0}), Pt({5, 0}), Pt({0, 0}), Pt({-5, 0}), Pt({-10, 0})});
   ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 23), 0);
   ASSERT_GE(Points(3).size(), 2u);
@@ -570,11 +613,7 @@ TEST_F(CornerTest, AnEditedRowBendsTheFixedCurve) {
   Line(2, 0, {20, 20}, {30, 20});
   Line(3, 0, {0, 0}, {10, 0});
   Line(4, 0, {0, 0}, {0, -10});
-  refs[0] = Pick(1, {20, 19});
-  refs[1] = Pick(2, {21, 20});
-  refs[2] = Pick(3, {1, 0});
-  refs[3] = Pick(4, {0, -1});
-  refs[4] = Text("0");
+  PickCorner();
   refs[9] = Many({Pt({10, 0}), Pt({5, 1}), Pt({0, 0}), Pt({-5, 0}), Pt({-10, 0})});
   ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 23), 0);
   const std::vector<FPoint> f = Points(3);
