@@ -1,5 +1,8 @@
 #include "formula/ParametricPattern.h"
 
+#include <memory>
+#include <utility>
+
 #include "base/FileStream.h"
 #include "base/StreamIO.h"
 
@@ -10,9 +13,14 @@ CNamedFormulaList* GetNamedFormulas(CPatternData* data) {
   return &static_cast<CParametricPattern*>(data)->GetNamedFormulaList();
 }
 
-CSleeveRelationList* GetSleeveRelations(CPatternData* data) {
+CParametricPattern* AsParametricPattern(CPatternData* data) {
   if (data == nullptr || !data->IsKindOf(RUNTIME_CLASS(CParametricPattern))) return nullptr;
-  return &static_cast<CParametricPattern*>(data)->GetSleeveRelations();
+  return static_cast<CParametricPattern*>(data);
+}
+
+const CSleeveRelationList* GetSleeveRelations(const CPatternData* data) {
+  if (data == nullptr || !data->IsKindOf(RUNTIME_CLASS(CParametricPattern))) return nullptr;
+  return &static_cast<const CParametricPattern*>(data)->GetSleeveRelations();
 }
 
 int16_t CParametricPattern::Redo() {
@@ -33,6 +41,46 @@ int16_t CParametricPattern::CommitJournalStep(int16_t flag) {
 int16_t CParametricPattern::RollbackPending(int32_t value, int16_t flag) {
   if (flag == 0) m_steps.DiscardPending();
   return CPatternData::RollbackPending(value, flag);
+}
+
+bool CParametricPattern::AddSleeveRelation(const CSleeveRelation& relation) {
+  CSleeveRelationList changed = m_sleeveRelations;
+  if (!changed.Add(relation)) return false;
+  auto record = IsRecording() ? std::make_unique<CSleeveRelationsRecord>() : nullptr;
+  if (record) record->m_list = m_sleeveRelations;
+  m_sleeveRelations = std::move(changed);
+  AddJournalRecord(std::move(record));
+  return true;
+}
+
+int CParametricPattern::RemoveSleeveRelations(int32_t number) {
+  CSleeveRelationList changed = m_sleeveRelations;
+  const int removed = changed.RemoveNaming(number);
+  if (removed == 0) return 0;
+  auto record = IsRecording() ? std::make_unique<CSleeveRelationsRecord>() : nullptr;
+  if (record) record->m_list = m_sleeveRelations;
+  m_sleeveRelations = std::move(changed);
+  AddJournalRecord(std::move(record));
+  return removed;
+}
+
+namespace {
+
+// Undo and redo alike: the pattern's list and the record's change places.
+bool ExchangeOwnRecord(CJournalRecord& record, CSleeveRelationList& list) {
+  if (record.m_code != kSleeveRelationsReplaced) return false;
+  std::swap(list, static_cast<CSleeveRelationsRecord&>(record).m_list);
+  return true;
+}
+
+}  // namespace
+
+int16_t CParametricPattern::ApplyForward(CJournalRecord& record) {
+  return ExchangeOwnRecord(record, m_sleeveRelations) ? 0 : CPatternData::ApplyForward(record);
+}
+
+int16_t CParametricPattern::ApplyBackward(CJournalRecord& record) {
+  return ExchangeOwnRecord(record, m_sleeveRelations) ? 0 : CPatternData::ApplyBackward(record);
 }
 
 bool CParametricPattern::CanRedo() const { return m_steps.CanRedo() && CPatternData::CanRedo(); }

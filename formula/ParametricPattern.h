@@ -1,7 +1,7 @@
 // CParametricPattern: the pattern data container with the construction history
-// that belongs to it (the step list, the parametric links and the named formulas),
-// which its undo and redo move with the journal and its file carries after the
-// container's sections.
+// that belongs to it (the step list, the parametric links, the named formulas and
+// the sleeve relations), which its undo and redo move with the journal and its file
+// carries after the container's sections.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +10,8 @@
 #include "formula/ParamLinkList.h"
 #include "formula/SleeveRelations.h"
 #include "formula/StepList.h"
+#include "pattern/JournalCodes.h"
+#include "pattern/JournalRecord.h"
 #include "pattern/PatternData.h"
 
 class CParametricPattern : public CPatternData {
@@ -27,6 +29,9 @@ class CParametricPattern : public CPatternData {
   int16_t RollbackPending(int32_t value, int16_t flag) override;
   bool CanRedo() const override;
   bool CanUndo() const override;
+  // Its own records (kSleeveRelationsReplaced) here, the container's to the base.
+  int16_t ApplyForward(CJournalRecord& record) override;
+  int16_t ApplyBackward(CJournalRecord& record) override;
 
   // ---- the pattern file: the container's stream, then the step list, the named
   // formulas, the links and the sleeve relations (a file that ends before the
@@ -54,6 +59,12 @@ class CParametricPattern : public CPatternData {
   const CParamLinkList& GetLinkList() const { return m_links; }
   CSleeveRelationList& GetSleeveRelations() { return m_sleeveRelations; }
   const CSleeveRelationList& GetSleeveRelations() const { return m_sleeveRelations; }
+  // The relation list changed as a journalled step, so that undo and redo move it
+  // with the elements: a copy appended (false, nothing changed or journalled, when
+  // the list refuses it), every relation naming the element number removed (how
+  // many went; none journals nothing).
+  bool AddSleeveRelation(const CSleeveRelation& relation);
+  int RemoveSleeveRelations(int32_t number);
   CNamedFormulaList& GetNamedFormulaList() { return m_namedFormulas; }
   const CNamedFormulaList& GetNamedFormulaList() const { return m_namedFormulas; }
 
@@ -73,5 +84,19 @@ class CParametricPattern : public CPatternData {
   CReadError m_historyError;
 };
 
+// The journal code of the records the parametric pattern applies itself, outside the
+// container's list (pattern/JournalCodes.h): the sleeve relation list was replaced;
+// undo and redo both exchange the list with the record's copy.
+inline constexpr int32_t kSleeveRelationsReplaced = 1001;
+static_assert(journal::IndexOf(kSleeveRelationsReplaced) < 0, "a code of the container's list");
+
+class CSleeveRelationsRecord final : public CJournalRecord {
+ public:
+  CSleeveRelationsRecord() : CJournalRecord(kSleeveRelationsReplaced) {}
+  CSleeveRelationList m_list;  // the list the pattern does not hold now
+};
+
+// The parametric pattern behind a container; null for a plain one.
+CParametricPattern* AsParametricPattern(CPatternData* data);
 // The sleeve relations of a pattern that keeps them; null for a plain container.
-CSleeveRelationList* GetSleeveRelations(CPatternData* data);
+const CSleeveRelationList* GetSleeveRelations(const CPatternData* data);

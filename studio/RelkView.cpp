@@ -11,6 +11,7 @@
 #include "base/ParFile.h"
 #include "control/InputController.h"
 #include "formula/CommandScript.h"
+#include "formula/PatternModel.h"
 #include "formula/StepStack.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/NamedValues.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
+#include "studio/ShellPorts.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
 #include "studio/ViewTool.h"
@@ -117,8 +119,9 @@ void CRelkView::OnDraw(CDC* dc) {
   const int32_t current = style->GetPieceTable().GetCurrentPiece();
   if (style->GetPieceTable().IsPieceShown(current) && style->GetPieceTable().IsPieceChecked(current))
     style->DrawSpecialElements(&m_painter, 0);
-  // The running command's feedback, wiped by this paint, is shown again.
   CInputController& c = Controller();
+  DrawSleeveRelations(c, style);
+  // The running command's feedback, wiped by this paint, is shown again.
   CCommandScript* script = c.GetCurrentScript();
   if (script != nullptr && c.GetPainter() == &m_painter) {
     if (script->m_feedbackMode == 0) c.RedrawFeedback(1);
@@ -134,6 +137,21 @@ void CRelkView::OnDraw(CDC* dc) {
     if (script->GetCommandId() == kCommandJoiningCurve) DrawUncommitted(c, c.m_resultRef, -2);
   }
   m_painter.AttachDC(held);
+}
+
+void CRelkView::DrawSleeveRelations(CInputController& c, CStyleFile* style) {
+  CMainFramePort* frame = GetMainFramePort();
+  if (frame == nullptr || !frame->ShowsSleeveRelations() || c.GetModel() == nullptr) return;
+  // The tool draws through the controller: bound to this view for the drawing, and
+  // given back to the view and pattern it served, so that a running command's
+  // feedback goes on where it was.
+  CElementPainter* heldPainter = c.GetPainter();
+  CPatternData* heldData = c.GetModel()->GetPatternData();
+  c.GetModel()->SetPatternData(style);
+  c.SetPainter(&m_painter);
+  frame->DrawSleeveRelations(c);
+  c.SetPainter(heldPainter);
+  c.GetModel()->SetPatternData(heldData);
 }
 
 void CRelkView::InitStyleView() {

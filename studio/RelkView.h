@@ -102,6 +102,9 @@ class CRelkView : public CVekView {
                        bool updateSteps);
   // The user's context menu at the click; false when its file does not open.
   bool ShowContextMenu(CPoint p);
+  // After the pattern, while the frame's switch is on: the style's sleeve relations,
+  // drawn by the frame's port through the controller bound to this view.
+  void DrawSleeveRelations(CInputController& c, CStyleFile* style);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -8,6 +8,7 @@
 
 #include "platform/core/String.h"
 
+class CInputController;
 struct PatternDesignInfo;
 
 // The main frame's services.
@@ -25,6 +26,11 @@ class CMainFramePort {
   virtual void LayoutKeyInBar() {}
   // The switch of the move-amount labels in the grading view (command 14818): 0 or 1.
   virtual int16_t ShowsMoveAmounts() const { return 0; }
+  // Whether the frame's switch that shows the sleeve relations (command 10828) is on.
+  virtual bool ShowsSleeveRelations() const { return false; }
+  // The sleeve relations drawn through the controller, which the pattern view has
+  // bound to its pattern and painter.
+  virtual void DrawSleeveRelations(CInputController& /*controller*/) {}
 };
 
 // One entry of the size choice: the piece table entry's name, its check mark, and

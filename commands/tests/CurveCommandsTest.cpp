@@ -89,6 +89,24 @@ class CurveCommandsTest : public SizedCommandsTest {
     Run(10203, {{'P', 8, 6}, {'P', 16, 14}});
     Finish();
   }
+  // The bodice with its two lines and C (0, 20)-(10, 20) below them.
+  void BodiceWithCapLine(CParametricPattern& data) {
+    ASSERT_NO_FATAL_FAILURE(BodiceWithTwoLines(data));
+    Run(10203, {{'P', 0, 20}, {'P', 10, 24}});
+    Finish();
+  }
+  // 10823 with the two lines picked as the armhole (the first near its start, the
+  // second near its end) and C as the sleeve cap, the dialog closed with OK and the
+  // cap's option given.
+  void RelateArmholeAndCap(uint8_t capOption) {
+    std::vector<uint8_t> record(10, 0);
+    record[4] = capOption;
+    record[8] = 7;
+    driver->AnswerDialog(10823, record);
+    Run(10823, {{'P', 2, 6}, {'P', 15, 6}, {'R', 15, 6}, {'P', 5, 20}, {'R', 5, 20}});
+    EXPECT_FALSE(driver->RanAway());
+    Finish();
+  }
   // The row the running command offers in its input slot (1-based).
   std::vector<FPoint> OfferedRow(int slot) {
     CCommandScript* script = driver->Controller().GetCurrentScript();
@@ -298,17 +316,9 @@ TEST_F(CurveCommandsTest, ASleeveRelationSurvivesSaveAndReload) {
   ScopedProgramFolder folder(TempProgramFolder::kEmpty);
   ASSERT_TRUE(folder.Ok());
   CParametricPattern data;
-  ASSERT_NO_FATAL_FAILURE(BodiceWithTwoLines(data));
-  Run(10203, {{'P', 0, 20}, {'P', 10, 24}});
-  Finish();
+  ASSERT_NO_FATAL_FAILURE(BodiceWithCapLine(data));
   const int before = data.GetSleeveRelations().GetCount();
-  std::vector<uint8_t> record(10, 0);
-  record[4] = 1;  // the cap's option
-  record[8] = 7;
-  driver->AnswerDialog(10823, record);
-  Run(10823, {{'P', 2, 6}, {'P', 15, 6}, {'R', 15, 6}, {'P', 5, 20}, {'R', 5, 20}});
-  EXPECT_FALSE(driver->RanAway());
-  Finish();
+  RelateArmholeAndCap(1);
   ASSERT_EQ(data.GetSleeveRelations().GetCount(), before + 1);
   const CSleeveRelation made = *data.GetSleeveRelations().GetAt(before);
   EXPECT_EQ(made.armhole.count, 2);
@@ -332,6 +342,47 @@ TEST_F(CurveCommandsTest, ASleeveRelationSurvivesSaveAndReload) {
   Run(10829, {{'P', 5, 20}, {'R', 5, 20}});
   Finish();
   EXPECT_EQ(data.GetSleeveRelations().GetCount(), before);
+}
+
+// Establishing and releasing a relation are undone and redone with the journal's
+// steps, like the element changes around them: the whole file's bytes (relations
+// included) come back each way.
+TEST_F(CurveCommandsTest, RelationsAreUndoneAndRedoneWithTheJournal) {
+  ScopedProgramFolder folder(TempProgramFolder::kEmpty);
+  ASSERT_TRUE(folder.Ok());
+  CParametricPattern data;
+  ASSERT_NO_FATAL_FAILURE(BodiceWithCapLine(data));
+  const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.Write(out); }); };
+  const int count = data.GetSleeveRelations().GetCount();
+  const std::string none = bytes();
+  RelateArmholeAndCap(0);
+  ASSERT_EQ(data.GetSleeveRelations().GetCount(), count + 1);
+  const std::string kept = bytes();
+  Run(10829, {{'P', 12, 6}, {'R', 12, 6}});
+  Finish();
+  ASSERT_EQ(data.GetSleeveRelations().GetCount(), count);
+  const std::string released = bytes();
+  ASSERT_NE(released, kept);
+
+  struct Row {
+    const char* name;
+    bool redo;
+    const std::string* want;
+    int relations;
+  };
+  const Row rows[] = {
+      {"release undone", false, &kept, count + 1},
+      {"relation undone", false, &none, count},
+      {"relation redone", true, &kept, count + 1},
+      {"release redone", true, &released, count},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(row.redo ? data.CanRedo() : data.CanUndo());
+    row.redo ? data.Redo() : data.Undo();
+    EXPECT_EQ(data.GetSleeveRelations().GetCount(), row.relations);
+    EXPECT_TRUE(bytes() == *row.want) << "the file's bytes differ";
+  }
 }
 
 // Each command once on the sample bodice: the pattern changes and one undo gives its

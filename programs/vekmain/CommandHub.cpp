@@ -175,4 +175,5 @@ void CMainFrame::OnUpdateToolCommand(CCmdUI* ui) {
   // Switches shared by several module menus show their state in whichever is up.
   if (ui->m_nID == kCommandKeyInBarSwitch) ui->SetCheck(g_sysAttr.m_words[kWordKeyInBarShown] == 1 ? 1 : 0);
   else if (ui->m_nID == kCommandUserToolBarsSwitch) ui->SetCheck(g_userToolBarsShown == 1 ? 1 : 0);
+  else if (ui->m_nID == kCommandSleeveRelationsSwitch) ui->SetCheck(g_showSleeveRelation == 1 ? 1 : 0);
 }

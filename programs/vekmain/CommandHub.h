@@ -22,6 +22,7 @@ enum : uint32_t {
   kCommandGradeStepB = 14203,      // key-in bar's saved state
   kCommandKeyInBarSwitch = 16084,  // switches whose menu items carry a check mark
   kCommandUserToolBarsSwitch = 10003,
+  kCommandSleeveRelationsSwitch = 10828,
 };
 
 // Stage one: no view needed. `ends`: the call stops after the action.

@@ -14,6 +14,7 @@
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
+#include "tools/curve/CurveEditTool.h"
 
 int16_t g_userToolBarsShown = 0;
 int16_t g_showSleeveRelation = 0;
@@ -66,6 +67,12 @@ void ToggleUserToolBars(CMainFrame& frame) {
 }
 
 void FlipSleeveRelation() { g_showSleeveRelation = Flipped(g_showSleeveRelation); }
+
+bool CMainFrame::ShowsSleeveRelations() const { return g_showSleeveRelation == 1; }
+
+void CMainFrame::DrawSleeveRelations(CInputController& controller) {
+  if (auto* design = dynamic_cast<CDesignController*>(&controller)) g_curveEditTool.DrawSleeveRelations(*design);
+}
 
 void FlipMoveAmounts(CMainFrame& frame, CVekView& view) {
   frame.m_showMoveAmounts = static_cast<int16_t>(1 - frame.m_showMoveAmounts);

@@ -135,6 +135,8 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   void RefreshKeyInBar() override { m_keyInBar.Refresh(); }
   void LayoutKeyInBar() override { m_keyInBar.FitListToBar(); }
   int16_t ShowsMoveAmounts() const override { return m_showMoveAmounts; }
+  bool ShowsSleeveRelations() const override;
+  void DrawSleeveRelations(CInputController& controller) override;
 
   // ---- message handlers
   int OnCreate(LPCREATESTRUCT cs);

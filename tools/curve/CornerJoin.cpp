@@ -128,12 +128,12 @@ int16_t CCurveEditTool::JoinAtCorner(CDesignController& c, CGeoRef* refs, int16_
       continue;
     }
     // The fixed piece's curve: from the row's start to the fixed seam.
-    WriteGeometry(c, corner.fixed, RowCurvePart(curve, row, 0, DistanceOn(curve, x4)));
+    WriteShare(c, corner.fixed, RowCurvePart(curve, row, 0, DistanceOn(curve, x4)));
     // The moving piece's curve: from the placed seam on, turned and moved back.
     CGeoRef moving = RowCurvePart(curve, row, DistanceOn(curve, x2), lc);
     Turn(&moving, corner.p1, corner.angle);
     g_geometry.MoveElementInPlace(corner.p1.x, corner.p1.y, corner.p2.x, corner.p2.y, &moving);
-    WriteGeometry(c, corner.moving, moving);
+    WriteShare(c, corner.moving, moving);
     sizes.Leave();
   }
   return 0;

@@ -3,6 +3,7 @@
 #include "tools/curve/CurveEditTool.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include "base/ElementGeom.h"
@@ -10,11 +11,15 @@
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "control/DesignController.h"
+#include "control/ToolGeometry.h"
+#include "formula/ParamPatternModel.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/piece/SeamElements.h"
+#include "tools/piece/SeamLinks.h"
 
 CCurveEditTool g_curveEditTool;
 
@@ -131,6 +136,55 @@ bool WriteGeometry(CDesignController& c, int32_t id, const CGeoRef& g) {
   return true;
 }
 
+namespace {
+
+// The link's two ends exchanged, as the element now runs the other way: widths,
+// neighbours, corner types and their values change ends, the allowance keeps its
+// side of the piece (so the side word turns), and both ends are to be built again.
+void MirrorEdgeLink(CSeamEdgeLink& link) {
+  for (int end = 0; end < 2; ++end) link.buildState[end] = kSeamBuildAll;
+  std::swap(link.width[0], link.width[1]);
+  std::swap(link.neighbour[0], link.neighbour[1]);
+  std::swap(link.cornerType[0], link.cornerType[1]);
+  std::swap(link.param1[0], link.param1[1]);
+  std::swap(link.second[0], link.second[1]);
+  link.offsetSide = static_cast<int16_t>(-link.offsetSide);
+}
+
+}  // namespace
+
+bool WriteShare(CDesignController& c, int32_t id, const CGeoRef& g) {
+  FPoint oldStart, oldEnd;
+  const bool hadEnds = c.GetModel() != nullptr && ElementEnds(*c.GetModel(), id, &oldStart, &oldEnd);
+  if (!WriteGeometry(c, id, g)) return false;
+  CGeoRef r1, r2;
+  FPoint start, end;
+  g_geometry.GetEndPoints(g, &r1, &r2, &start, &end);
+  const bool reversed =
+      hadEnds && Dist(start, oldEnd) + Dist(end, oldStart) < Dist(start, oldStart) + Dist(end, oldEnd);
+  CShape shape;
+  CSeamEdgeLink link;
+  if (!reversed || c.GetElement(id, shape) == 0 || !ReadEdgeLinkOf(shape, link)) return true;
+  MirrorEdgeLink(link);
+  WriteEdgeLink(*c.GetModel(), id, shape, link);
+  // What depends on the edge (its notches, symbols, fills) is written again, so the
+  // model and the view follow the turned link.
+  auto* param = dynamic_cast<CParamPatternModel*>(c.GetModel());
+  if (param == nullptr) return true;
+  CIntArray related;
+  param->CollectRelatedElements(kRelatedAll, id, related);
+  const bool shown = c.IsCurrentPieceShown();
+  for (int i = 0; i < related.GetSize(); ++i) {
+    const int32_t other = PackElementId(related.GetAt(i), GetElementIdPiece(id), 0);
+    CShape r;
+    if (other == id || c.GetElement(other, r) == 0 || r.GetType() < 0) continue;
+    if (shown) c.DrawShapeInView(r, kEraseColour);
+    c.UpdateElement(kUpdateGeomData, other, r);
+    if (shown) c.DrawShapeInView(r, kOwnColour);
+  }
+  return true;
+}
+
 void FitPoints(const FPoint& a, const FPoint& b, const FPoint& c, const FPoint& d, std::vector<FPoint>& points) {
   if (points.empty()) return;
   const int16_t count = static_cast<int16_t>(points.size());
@@ -184,6 +238,81 @@ Chain BuildChain(CDesignController& c, const CGeoRef& picks, int k, int32_t piec
   if (copies.empty()) return {};
   chain.joined = g_geometry.MakeCompositeFromArray(copies.data(), static_cast<int16_t>(copies.size()));
   return chain;
+}
+
+// The distance along a polyline to the foot nearest p.
+float AlongPolyline(const std::vector<FPoint>& course, const FPoint& p) {
+  float best = INFINITY, at = 0, walked = 0;
+  for (size_t i = 0; i + 1 < course.size(); ++i) {
+    const FPoint a = course[i], b = course[i + 1];
+    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy, l = std::sqrt(l2);
+    const float t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0;
+    const float d = Dist(p, {a.x + t * dx, a.y + t * dy});
+    if (d < best) best = d, at = walked + t * l;
+    walked += l;
+  }
+  return at;
+}
+
+// How far along the chain each pick ends (the last: the chain's length), measured
+// on the curve through the row of `n` points the chain offers, the row as it is
+// before editing. The merged curve is made through a row the same way, so both
+// lengths come from courses of one fineness; a pick's own course is coarser, and its
+// length taken there would put the cut off the junction by the difference.
+std::vector<float> JunctionDistances(const Chain& chain, size_t n) {
+  std::vector<float> own;
+  float summed = 0;
+  for (const CGeoRef& part : chain.parts) own.push_back(summed += g_geometry.GetLength(part));
+  const std::vector<FPoint> offered = DivisionPoints(chain.joined, static_cast<int>(n));
+  if (offered.size() < 2 || chain.parts.size() < 2) return own;
+  const std::vector<FPoint> course = ComponentVertices(g_geometry, g_geometry.MakeCurveFromPoints(RowRef(offered)));
+  std::vector<float> along;
+  for (size_t j = 0; j + 1 < chain.parts.size(); ++j) {
+    const CGeoRef& part = chain.parts[j];
+    const FPoint end = AlongFromStart(part, g_geometry.GetLength(part));
+    along.push_back(AlongPolyline(course, {end.x + chain.offsets[j].x, end.y + chain.offsets[j].y}));
+  }
+  float length = 0;
+  for (size_t i = 0; i + 1 < course.size(); ++i) length += Dist(course[i], course[i + 1]);
+  along.push_back(length);
+  // A junction out of order (a chain that folds back on itself) leaves the picks'
+  // own lengths to place the cuts.
+  for (size_t j = 0; j < along.size(); ++j)
+    if (!(along[j] > (j == 0 ? 0 : along[j - 1]))) return own;
+  return along;
+}
+
+// Where another element of the piece passes through the junction of picks j and
+// j + 1 (as pick j lies), cut j goes where the new curve, moved back into pick j's
+// place, crosses the first such element; a crossing that is no point, or one that
+// would not lie between the cuts beside it, leaves the proportional cut.
+void CutAtCrossings(CDesignController& c, int32_t piece, const Chain& chain, const CGeoRef& curve,
+                    std::vector<float>& cuts) {
+  const std::vector<FPoint> course = ComponentVertices(g_geometry, curve);
+  for (size_t j = 0; j + 1 < chain.ids.size(); ++j) {
+    const CGeoRef& part = chain.parts[j];
+    const FPoint junction = AlongFromStart(part, g_geometry.GetLength(part));
+    CIntArray at;
+    c.CollectElementsAtPoint(piece, 0, junction, at, 0);
+    int32_t other = 0;
+    for (int i = 0; i < at.GetSize() && other == 0; ++i) {
+      const int32_t n = at.GetAt(i);
+      if (std::none_of(chain.ids.begin(), chain.ids.end(), [n](int32_t id) { return GetElementIdNumber(id) == n; }))
+        other = n;
+    }
+    CShape shape;
+    if (other == 0 || c.GetElement(PackElementId(other, piece, 0), shape) == 0 || shape.GetType() < 0) continue;
+    const FPoint o = chain.offsets[j];
+    CGeoRef back = g_geometry.CloneElement(curve);
+    if (o.x != 0 || o.y != 0) g_geometry.MoveElementInPlace(o.x, o.y, 0, 0, &back);
+    FPoint x;
+    if (!ExpandPoint(g_geometry.Intersect(back, g_geometry.MakeElementFromShape(shape),
+                                          g_geometry.MakePoint(&junction.x, &junction.y)),
+                     &x))
+      continue;
+    const float d = AlongPolyline(course, {x.x + o.x, x.y + o.y});
+    if (d > (j == 0 ? 0 : cuts[j - 1]) && d < cuts[j + 1]) cuts[j] = d;
+  }
 }
 
 }  // namespace
@@ -257,20 +386,24 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
     } else {
       // Each pick takes its share of the new curve, in proportion to its length,
       // moved back to where it lies.
-      float total = 0;
-      std::vector<float> lengths;
-      for (const CGeoRef& part : chain.parts) total += lengths.emplace_back(g_geometry.GetLength(part));
+      const std::vector<float> ends = JunctionDistances(chain, row.size());
+      const float total = ends.back();
       const float lc = g_geometry.GetLength(curve);
-      float before = 0;
-      for (size_t j = 0; j < chain.ids.size() && total > 0; ++j) {
-        const float d0 = before * lc / total;
-        before += lengths[j];
-        const float d1 = j + 1 == chain.ids.size() ? lc : before * lc / total;
+      if (!(total > 0)) {
+        sizes.Leave();
+        continue;
+      }
+      std::vector<float> cuts;
+      for (size_t j = 0; j < chain.ids.size(); ++j) cuts.push_back(j + 1 == chain.ids.size() ? lc : ends[j] * lc / total);
+      CutAtCrossings(c, piece, chain, curve, cuts);
+      for (size_t j = 0; j < chain.ids.size(); ++j) {
+        const float d0 = j == 0 ? 0 : cuts[j - 1];
+        const float d1 = cuts[j];
         CGeoRef share = RowCurvePart(curve, row, d0, d1);
         if (share.IsEmpty()) continue;
         const FPoint o = chain.offsets[j];
         if (o.x != 0 || o.y != 0) g_geometry.MoveElementInPlace(o.x, o.y, 0, 0, &share);
-        WriteGeometry(c, chain.ids[j], share);
+        WriteShare(c, chain.ids[j], share);
       }
     }
     sizes.Leave();

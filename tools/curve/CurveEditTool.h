@@ -141,6 +141,11 @@ void EraseRow(CDesignController& c);
 // drawn, handed to the model as a geometry change). False, nothing changed, when it
 // is missing or empty or G has no geometry the shape takes.
 bool WriteGeometry(CDesignController& c, int32_t id, const CGeoRef& g);
+// A merge's share written into element `id` as WriteGeometry does; when the share
+// runs from the element's old end to its old start, the element's seam-edge link is
+// mirrored to match (ends exchanged, side turned, both ends built again) and the
+// elements related to it are handed to the model again. False as WriteGeometry.
+bool WriteShare(CDesignController& c, int32_t id, const CGeoRef& g);
 // Points fitted from the segment a-b onto c-d (turned, scaled about a, moved to c).
 void FitPoints(const FPoint& a, const FPoint& b, const FPoint& c, const FPoint& d, std::vector<FPoint>& points);
 // Whether a typed entry name is a plain file name for the Curve folder: not empty,

@@ -80,8 +80,8 @@ int32_t CurrentPiece(CDesignController& c) {
 int16_t CCurveEditTool::AddSleeveRelation(CDesignController& c, CGeoRef* refs) {
   CParRecord record(kRelationRecord);
   if (!record.Read(kRelationDialog)) return 1;
-  CSleeveRelationList* list = GetSleeveRelations(c.GetPatternData());
-  if (list == nullptr) {
+  CParametricPattern* pattern = AsParametricPattern(c.GetPatternData());
+  if (pattern == nullptr) {
     c.Note("this pattern keeps no sleeve relations: nothing done");
     return 1;
   }
@@ -98,7 +98,7 @@ int16_t CCurveEditTool::AddSleeveRelation(CDesignController& c, CGeoRef* refs) {
   relation.armholeOption = record.Word(0);
   relation.capOption = record.Word(4);
   relation.capGroup = record.Word(2);
-  list->Add(relation);
+  pattern->AddSleeveRelation(relation);
   sizes.Leave();
   return 0;
 }
@@ -115,8 +115,8 @@ int16_t CCurveEditTool::DrawSleeveRelations(CDesignController& c) {
 }
 
 int16_t CCurveEditTool::RemoveSleeveRelations(CDesignController& c, CGeoRef picked) {
-  CSleeveRelationList* list = GetSleeveRelations(c.GetPatternData());
-  if (list == nullptr) return 0;
+  CParametricPattern* pattern = AsParametricPattern(c.GetPatternData());
+  if (pattern == nullptr) return 0;
   CDrawSizeLoop sizes(c, false);
   for (int k = 1; k <= sizes.Count(); ++k) {
     sizes.Enter(k);
@@ -126,7 +126,7 @@ int16_t CCurveEditTool::RemoveSleeveRelations(CDesignController& c, CGeoRef pick
       CPatternData* owner = nullptr;
       int32_t id = 0;
       const CGeoRef one = g_geometry.GetComponents(picks, static_cast<uint16_t>(j), static_cast<uint16_t>(j));
-      if (g_geometry.GetTagPoint(one, &owner, &id) != 0 && id != 0) list->RemoveNaming(GetElementIdNumber(id));
+      if (g_geometry.GetTagPoint(one, &owner, &id) != 0 && id != 0) pattern->RemoveSleeveRelations(GetElementIdNumber(id));
     }
     sizes.Leave();
   }

@@ -7,6 +7,7 @@
 
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "programs/vekmain/tests/StudioX11Input.h"
 #include "testkit/OutsideTool.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
@@ -21,6 +22,7 @@ struct MenuPick {
   UINT command = 0;
   bool clicked = false;
   std::string shot;  // where the screen with the menu open goes; empty for none
+  bool checked = false;  // the item's check mark while the menu was open
 };
 inline MenuPick g_menuPick;
 
@@ -30,6 +32,7 @@ inline void ClickMenuPickItem(HWND, UINT, UINT_PTR id, DWORD) {
   for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
     if (::GetMenuItemID(popup, i) == g_menuPick.command) {
       if (!g_menuPick.shot.empty()) uitest::WriteScreenPng(g_menuPick.server, g_menuPick.shot);
+      g_menuPick.checked = (::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0;
       g_menuPick.clicked = uitest::RunTool(
           g_menuPick.server, "mousemove " + uitest::ItemAt(g_menuPick.frame, popup, static_cast<UINT>(i)) + " click 1");
       return;
@@ -68,18 +71,7 @@ class ViewCommandsX11 : public StudioTest {
     return g_menuPick.clicked;
   }
   // Text typed in the status bar's input edit and Enter.
-  bool Typed(const std::string& text) {
-    CRect edit;
-    Frame()->m_inputEdit.GetWindowRect(&edit);
-    const CPoint c = edit.CenterPoint();
-    const bool ok = uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1");
-    uitest::PumpFor(500);
-    const bool typed = ok && uitest::RunTool(m_server, "type --delay 30 " + text);
-    uitest::PumpFor(500);
-    const bool entered = typed && uitest::RunTool(m_server, "key Return");
-    uitest::PumpFor(800);
-    return entered;
-  }
+  bool Typed(const std::string& text) { return TypeIntoInputEdit(m_server, *Frame(), text); }
 
   std::string m_server;
 };

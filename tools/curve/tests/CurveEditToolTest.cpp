@@ -3,6 +3,7 @@
 // the shape transfer, and the curve library's files and names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include "formula/CurveSet.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "tools/curve/tests/CurveFixture.h"
+#include "tools/piece/SeamElements.h"
+#include "tools/piece/SeamLinks.h"
 
 namespace {
 
@@ -45,28 +48,47 @@ TEST_F(MergeTest, MergingAndSplittingBackKeepsLengthAndJunction) {
     const int32_t first = 10 + 2 * round, second = first + 1;
     const float l1 = reach(rng), l2 = reach(rng);
     // Smooth across the junction: the control points beside it on one line through
-    // it, each a third of the shorter curve's reach away.
-    const FPoint a{0, 0}, m{l1, bend(rng)}, b{l1 + l2, bend(rng)};
+    // it, each a third of the shorter curve's reach away. Each round 10 above the
+    // last, so that no other curve passes through its junction (the cut would go
+    // to the crossing).
+    const float y0 = 10.0f * static_cast<float>(round);
+    const FPoint a{0, y0}, m{l1, y0 + bend(rng)}, b{l1 + l2, y0 + bend(rng)};
     const float slope = bend(rng) * 0.3f, h = std::min(l1, l2) / 3 / std::hypot(1.0f, slope);
     const FPoint before1{m.x - h, m.y - h * slope}, after1{m.x + h, m.y + h * slope};
-    Curve(first, 0, {a, {l1 * 0.25f, bend(rng)}, before1, m});
-    Curve(second, 0, {m, after1, {l1 + l2 * 0.75f, bend(rng)}, b});
+    Curve(first, 0, {a, {l1 * 0.25f, y0 + bend(rng)}, before1, m});
+    Curve(second, 0, {m, after1, {l1 + l2 * 0.75f, y0 + bend(rng)}, b});
     const float before = g_geometry.GetLength(Geometry(first)) + g_geometry.GetLength(Geometry(second));
     refs[0] = Many({Pick(first, a), Pick(second, b)});
     // The row the offer would give: evenly along the chain.
     const CGeoRef chain = Many({Geometry(first), Geometry(second)});
     refs[5] = RowRef(DivisionPoints(chain, 100));
     ASSERT_EQ(RowPoints(refs[5]).size(), 100u);
+    // Where the merged curve passes the old junction: the foot of m on it, found on a
+    // fine division of it.
+    const std::vector<FPoint> merged = DivisionPoints(g_geometry.MakeCurveFromPoints(refs[5]), 1000);
+    FPoint foot = merged.front();
+    for (size_t i = 0; i + 1 < merged.size(); ++i) {
+      const FPoint a = merged[i], d{merged[i + 1].x - a.x, merged[i + 1].y - a.y};
+      const float l2 = d.x * d.x + d.y * d.y;
+      const float t = l2 > 0 ? std::clamp(((m.x - a.x) * d.x + (m.y - a.y) * d.y) / l2, 0.0f, 1.0f) : 0;
+      const FPoint q{a.x + t * d.x, a.y + t * d.y};
+      if (Dist(q, m) < Dist(foot, m)) foot = q;
+    }
     ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 13), 0);
     const CGeoRef g1 = Geometry(first), g2 = Geometry(second);
     const float after = g_geometry.GetLength(g1) + g_geometry.GetLength(g2);
     EXPECT_NEAR(after, before, before * 0.001f);
     const FPoint end1 = AlongFromStart(g1, g_geometry.GetLength(g1)), start2 = AlongFromStart(g2, 0);
     EXPECT_LT(Dist(end1, start2), 0.01f);
-    // The picks' lengths are measured on their coarse level-3 course, the merged
-    // curve's on a fine one: the proportional cut lands within about 0.02 of the old
-    // junction on curves bent this much (within 0.01 on gentle ones).
-    EXPECT_LT(Dist(end1, m), 0.025f) << "the junction moved";
+    // The cut lands where the merged curve passes the old junction. Caught: the picks
+    // measured on their own coarser course against the merged curve's fine one put
+    // it up to 0.0035 away from there.
+    EXPECT_LT(Dist(end1, foot), 0.001f) << "the cut is not at the old junction";
+    // So the junction stays within 0.01, except where the curve through the row
+    // itself passes farther from it: the picks' courses turn sharply at the junction,
+    // and the curve through evenly spaced points rounds the turn off (by up to about
+    // 0.02 on these curves).
+    EXPECT_LT(Dist(end1, m), std::max(0.01f, Dist(foot, m) + 0.002f)) << "the junction moved";
   }
 }
 
@@ -85,6 +107,39 @@ TEST_F(MergeTest, AJoinedPartGoesBackToItsOwnPlace) {
   // Moved back by the offset (10, -5) the join gave it.
   ExpectNear(AlongFromStart(g2, 0), {21, 5}, 0.01f);
   ExpectNear(AlongFromStart(g2, g_geometry.GetLength(g2)), {54, 5}, 0.01f);
+}
+
+// The join by moves with another element through the junction: the cut goes where
+// the edited curve, back in the first line's place, crosses that element (a line
+// through the old junction, upright or slanting), not at the proportional 11.
+TEST_F(MergeTest, AnElementThroughTheJunctionPlacesTheCut) {
+  struct Row {
+    const char* name;
+    FPoint a, b;  // the element through (10, 0)
+    float cut;    // where the first line now ends
+  };
+  static const Row kRows[] = {{"upright", {10, -3}, {10, 3}, 10},
+                              {"slanting", {8, -2}, {12, 2}, 10},
+                              {"none", {30, -3}, {30, 3}, 11}};
+  Sizes(1);
+  float y = 0;  // each row's lines lie 100 above the last's
+  int32_t n = 1;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    Line(n, 0, {0, y}, {10, y});
+    Line(n + 1, 0, {20, y + 5}, {50, y + 5});
+    Line(n + 2, 0, {row.a.x, y + row.a.y}, {row.b.x, y + row.b.y});
+    refs[0] = Many({Pick(n, {0, y}), Pick(n + 1, {50, y + 5})});
+    refs[5] = Many({Pt({0, y}), Pt({22, y}), Pt({44, y})});
+    ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 13), 0);
+    const CGeoRef g1 = Geometry(n), g2 = Geometry(n + 1);
+    ExpectNear(AlongFromStart(g1, g_geometry.GetLength(g1)), {row.cut, y}, 0.01f);
+    // The second line starts at the same cut, moved back by the offset (10, 5).
+    ExpectNear(AlongFromStart(g2, 0), {row.cut + 10, y + 5}, 0.01f);
+    ExpectNear(AlongFromStart(g2, g_geometry.GetLength(g2)), {54, y + 5}, 0.01f);
+    y += 100;
+    n += 3;
+  }
 }
 
 // ---- squaring
@@ -440,7 +495,18 @@ namespace {
 
 // ---- merging across a corner
 
-class CornerTest : public CurveFixture {};
+class CornerTest : public CurveFixture {
+ protected:
+  // The moving piece's curve 1 and seam 2 meeting at (20, 20), the fixed piece's
+  // curve 3 and seam 4 at (0, 0), the alignment distance left at its default.
+  void PickCorner() {
+    refs[0] = Pick(1, {20, 19});
+    refs[1] = Pick(2, {21, 20});
+    refs[2] = Pick(3, {1, 0});
+    refs[3] = Pick(4, {0, -1});
+    refs[4] = Text("0");
+  }
+};
 
 // Left as offered, the row gives each piece its curve back: the fixed one up to its
 // seam (now running towards the corner), the moving one turned and moved back into
@@ -481,6 +547,64 @@ TEST_F(CornerTest, AnUneditedRowGivesBothCurvesBack) {
   }
 }
 
+// The join writes the fixed curve back running from its old end towards the corner,
+// and the moving one as it ran: the fixed curve's seam-edge link is mirrored with it
+// (ends exchanged, side turned, both ends to build), the moving one's keeps its ends.
+TEST_F(CornerTest, APartNowRunningTheOtherWayHasItsSeamLinkMirrored) {
+  Sizes(1);
+  Line(1, 0, {20, 20}, {10, 20});
+  Line(2, 0, {20, 20}, {20, 10});
+  Line(3, 0, {0, 0}, {10, 0});
+  Line(4, 0, {0, 0}, {0, -10});
+  CSeamEdgeLink given;
+  given.offsetSide = 1;
+  given.neighbour[0] = 11, given.neighbour[1] = 12;
+  given.width[0] = 1.0f, given.width[1] = 2.5f;
+  given.cornerType[0] = 3, given.cornerType[1] = -5;
+  given.param1[0] = 0.5f, given.param1[1] = 0.75f;
+  given.second[0] = 7, given.second[1] = 9;
+  for (int32_t n : {1, 3}) {
+    CShape shape;
+    ASSERT_NE(C().GetElement(Id(n), shape), 0);
+    given.ownNumber = n;
+    ASSERT_TRUE(WriteEdgeLink(*C().GetModel(), Id(n), shape, given));
+  }
+  PickCorner();
+  refs[9] = Many({Pt({10, 0}), Pt({5, 0}), Pt({0, 0}), Pt({-5, 0}), Pt({-10, 0})});
+  ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 23), 0);
+  ASSERT_GE(Points(3).size(), 2u);
+  ExpectNear(Points(3).front(), {10, 0}, 2e-3f);
+
+  struct Row {
+    const char* name;
+    int32_t number;
+    bool mirrored;
+  };
+  const Row rows[] = {{"fixed, turned round", 3, true}, {"moving, as it ran", 1, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CShape shape;
+    CSeamEdgeLink got;
+    ASSERT_NE(C().GetElement(Id(row.number), shape), 0);
+    ASSERT_TRUE(ReadEdgeLinkOf(shape, got));
+    const int a = row.mirrored ? 1 : 0, b = 1 - a;
+    EXPECT_EQ(got.offsetSide, row.mirrored ? -1 : 1);
+    EXPECT_EQ(got.neighbour[0], given.neighbour[a]);
+    EXPECT_EQ(got.neighbour[1], given.neighbour[b]);
+    EXPECT_EQ(got.width[0], given.width[a]);
+    EXPECT_EQ(got.width[1], given.width[b]);
+    EXPECT_EQ(got.cornerType[0], given.cornerType[a]);
+    EXPECT_EQ(got.cornerType[1], given.cornerType[b]);
+    EXPECT_EQ(got.param1[0], given.param1[a]);
+    EXPECT_EQ(got.param1[1], given.param1[b]);
+    EXPECT_EQ(got.second[0], given.second[a]);
+    EXPECT_EQ(got.second[1], given.second[b]);
+    // A new course is built again at both ends either way.
+    EXPECT_EQ(got.buildState[0], kSeamBuildAll);
+    EXPECT_EQ(got.buildState[1], kSeamBuildAll);
+  }
+}
+
 // A row point dragged off the fixed curve's middle bends that curve; the moving curve
 // keeps its ends.
 TEST_F(CornerTest, AnEditedRowBendsTheFixedCurve) {
@@ -489,11 +613,7 @@ TEST_F(CornerTest, AnEditedRowBendsTheFixedCurve) {
   Line(2, 0, {20, 20}, {30, 20});
   Line(3, 0, {0, 0}, {10, 0});
   Line(4, 0, {0, 0}, {0, -10});
-  refs[0] = Pick(1, {20, 19});
-  refs[1] = Pick(2, {21, 20});
-  refs[2] = Pick(3, {1, 0});
-  refs[3] = Pick(4, {0, -1});
-  refs[4] = Text("0");
+  PickCorner();
   refs[9] = Many({Pt({10, 0}), Pt({5, 1}), Pt({0, 0}), Pt({-5, 0}), Pt({-10, 0})});
   ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 23), 0);
   const std::vector<FPoint> f = Points(3);

@@ -1,9 +1,11 @@
 // The curve commands drawn before (left) and after (right) into
 // pictures/curve_<name>.png beside the tools' build folder: two curves merged by
 // moves with a row point dragged, a curve squared to a line (the offered row ringed
-// on the left), and a reference curve copied onto lines. Curve ends are ringed.
+// on the left), a reference curve copied onto lines, and a piece of a board curve
+// placed between two points. Curve ends are ringed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +128,41 @@ TEST_F(CurvePictures, SimilarCurves) {
   }
   Draw(1, w);
   Save("similar");
+}
+
+// The board curve (top) with two points picked near it; the piece between their feet
+// placed between two target points below (joined by a line for reference).
+TEST_F(CurvePictures, BoardPiecePlacedBetweenTwoPoints) {
+  Sizes(1);
+  const std::vector<FPoint> board = {{0, 8}, {4, 12}, {8, 13}, {12, 11}, {16, 7}};
+  Curve(1, 0, board);
+  const FPoint t1{2, 0}, t2{12, 2};
+  Line(2, 0, t1, t2);
+  const FPoint p1{3.5f, 12}, p2{12.5f, 11.5f};
+  const WorldRect w{-2, -4, 18, 16};
+  Draw(0, w, {p1, p2, t1, t2});
+  std::vector<CGeoRef> row;
+  for (const FPoint& q : board) row.push_back(Pt(q));
+  refs[0] = Many({Pt(p1), Pt(p2)});
+  refs[1] = Many(row);
+  refs[2] = Many({Pt(t1), Pt(t2)});
+  ASSERT_EQ(g_curveEditTool.CurveBoard(C(), 10, refs), 0);
+  const std::vector<int32_t> made = CurvesFrom(3);
+  ASSERT_EQ(made.size(), 1u) << "one piece placed";
+  // The piece's course (its control points may run on past a trim) ends on the
+  // targets, and the board's bulge comes along: it stands off its chord on the
+  // board's side.
+  const CGeoRef piece = Geometry(made[0]);
+  const std::vector<FPoint> course = DivisionPoints(piece, 21);
+  ASSERT_EQ(course.size(), 21u);
+  ExpectNear(course.front(), t1, 2e-3f);
+  ExpectNear(course.back(), t2, 2e-3f);
+  float off = 0;
+  for (const FPoint& q : course)
+    off = std::max(off, ((t2.x - t1.x) * (q.y - t1.y) - (t2.y - t1.y) * (q.x - t1.x)) / std::hypot(t2.x - t1.x, t2.y - t1.y));
+  EXPECT_GT(off, 1.0f);
+  Draw(1, w);
+  Save("board_placement");
 }
 
 }  // namespace
