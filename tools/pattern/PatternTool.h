@@ -144,7 +144,6 @@ struct DartOptions {
 
 class CPatternToolCore : public CPatternToolBase {
  public:
-<<<<<<< HEAD
   // The ratio move for the current size from its record. 0 when moved; 1 (record and
   // pattern as they were) when it could not be.
   int16_t MoveDartByRatio(CDesignController& c, CGeoRef outline);
@@ -158,7 +157,6 @@ class CPatternToolCore : public CPatternToolBase {
   // The pleats' side of each pleat line: 1, -1, 0, or the line's kind; the first
   // entry carries the side of the line being built.
   std::vector<int16_t> m_sideTable;
-=======
   // One dart cut into the outline element T names (T carries the dart point) at the
   // centre line C, of width *w, opening near x. On success T becomes the two new
   // outline parts and C the two legs (and the mark point's reference), in the
@@ -182,7 +180,6 @@ class CPatternToolCore : public CPatternToolBase {
   // their outer ends; empty when the dart does not qualify. The centre line's tag
   // through *centre.
   CGeoRef MakeDartFoldLine(CDesignController& c, CGeoRef dart, CGeoRef* centre = nullptr);
->>>>>>> dart52
 };
 
 class CPatternTool : public CPatternToolCore {
