@@ -51,7 +51,7 @@ bool ShortenFromStart(CDesignController& c, CGeoRef element, float length) {
 // The "$$11201" record.
 namespace PleatRec {
 constexpr size_t kSize = 418;
-constexpr size_t kMode = 0, kPieces = 2, kUpper = 4, kLower = 196, kText = 64;
+constexpr size_t kPieces = 2, kUpper = 4, kLower = 196, kText = 64;  // the mode at 0 is the group's
 constexpr size_t kMarksOff = 388, kMarkCount = 392, kFirstMark = 396, kMarkStep = 400;
 constexpr size_t kNotches = 404, kNotchDepth = 406, kNotchWidth = 410, kNotchShape = 414;
 }  // namespace PleatRec
