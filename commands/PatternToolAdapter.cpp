@@ -19,6 +19,13 @@ int32_t CPatternToolAdapter::Run(PatternOperation op, CDesignController& c, cons
     case PatternOperation::kNotchOperation: return m_tool.MakeNotchByKind(c, call.mode, call.refs);
     case PatternOperation::kEditNotches: return m_tool.ModifyNotches(c, call.mode, call.refs);
     case PatternOperation::kDeleteNotches: return m_tool.DeleteNotches(c, call.refs);
+    case PatternOperation::kMakeCollar:
+    case PatternOperation::kConvertSleeve: {
+      const CGeoRef made = op == PatternOperation::kMakeCollar ? m_tool.MakeCollar(c, call.mode, call.refs)
+                                                               : m_tool.ConvertSleeve(c, call.mode, call.refs);
+      if (call.result != nullptr) *call.result = made;
+      return 0;
+    }
     default: break;
   }
   c.Note("the pattern tool's construction " + std::to_string(static_cast<int>(op)) +

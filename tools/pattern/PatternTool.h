@@ -111,6 +111,23 @@ class CPatternTool : public CPatternToolCore {
   // shown checked size; 1 (record untouched) for an empty pick.
   int16_t LoadNotchModifyRecord(CDesignController& c, CGeoRef picked, uint8_t* record);
 
+  // The tailored collar with its lapel on a front ("$$11281", 486 bytes): refs[0] the
+  // shoulder line from the side neck point, refs[1] the centre-front line, refs[2] the
+  // level point. Mode 1: one component per size of the loop, an empty one where the
+  // size cannot be built; mode 0: the preview elements of the first size. Empty when
+  // the parameter file is missing.
+  CGeoRef MakeCollar(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // The two-piece sleeve from the halves of a one-piece sleeve's cap ("$$11282", 242
+  // bytes): refs[0] and refs[1] the halves meeting at the cap top, refs[2] where the
+  // new cap top goes. Results as MakeCollar's.
+  CGeoRef ConvertSleeve(CDesignController& c, int16_t mode, CGeoRef* refs);
+  static constexpr size_t kCollarRecordSize = 486;
+  static constexpr size_t kSleeveRecordSize = 242;
+  // Length text `index` of a record of 24-byte texts, in centimetres.
+  static float DraftLength(const uint8_t* texts, int index);
+  // Input `input` for size i of the loop: a picked element as piece `pieceId` has it.
+  static CGeoRef SizeInput(CDesignController& c, const CGeoRef& input, int i, int32_t pieceId);
+
   // The distance list of a "$$11601"/"$$11604" record for the current size (column
   // `column` of the size table): running sums, with the ends added.
   std::vector<float> NotchDistances(CDesignController& c, const uint8_t* record, int column);
