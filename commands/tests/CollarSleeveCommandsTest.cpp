@@ -7,6 +7,7 @@
 // picture of each.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -200,27 +201,32 @@ class CollarSleeveCommandsTest : public SizedCommandsTest {
     *neck = {p[0], p[1]};
     *along = {(p[2] - p[0]) / length, (p[3] - p[1]) / length};
   }
-  // The one-piece cap of three sizes: two lines from the cap top (10, 20) down to
-  // (10 -+ w, 5), w 16, 17, 18.
-  static std::vector<int32_t> ThreeCaps(TestPattern& data) {
+  // The one-piece cap of three sizes: element 1 from the cap top (10, 20) down to
+  // (10 + w, 5), element 2 down to (10 - w, 5); w 16, 17, 18. With `path`, the halves
+  // run as one path from the -x end over the cap top.
+  static std::vector<int32_t> ThreeCaps(TestPattern& data, bool path = false) {
     const std::vector<int32_t> ids = ThreeSizesOf(data);
     for (int k = 0; k < 3; ++k) {
       const float w = 16.0f + static_cast<float>(k);
-      data.Place(1, ids[static_cast<size_t>(k)], 1, *LineGeom(10, 20, 10 - w, 5));
-      data.Place(2, ids[static_cast<size_t>(k)], 1, *LineGeom(10, 20, 10 + w, 5));
+      const int32_t piece = ids[static_cast<size_t>(k)];
+      data.Place(1, piece, 1, *LineGeom(10, 20, 10 + w, 5));
+      data.Place(2, piece, 1, path ? *LineGeom(10 - w, 5, 10, 20) : *LineGeom(10, 20, 10 - w, 5));
     }
     return ids;
   }
   static constexpr FPoint kCapTop{24, 22};  // where the two-piece sleeve's cap top goes
+  // The halves picked as the construction takes them: the first on the +x side.
   static void DraftSleeve(DraftRun& run, const std::vector<uint8_t>& record) {
     run.driver.AnswerDialog(11282, record);
-    run.Run(11282, {{'P', 3, 12.5f}, {'P', 17, 12.5f}, {'P', kCapTop.x, kCapTop.y}});
+    run.Run(11282, {{'P', 17, 12.5f}, {'P', 3, 12.5f}, {'P', kCapTop.x, kCapTop.y}});
   }
-  // A pick of element `number` of the front's sample size, as a click leaves it.
-  CGeoRef Pick(CPatternData& data, int32_t number, FPoint at) {
-    const CGeoRef t = g_geometry.MakeTaggedPoint(1, &at, &at, 0, GetPatternHandle(&data), PackElementId(number, kFrontMaster, 0), nullptr);
+  // A pick of element `number` of the piece, as a click leaves it.
+  static CGeoRef Pick(CPatternData& data, int32_t number, int32_t piece, FPoint at) {
+    const CGeoRef t =
+        g_geometry.MakeTaggedPoint(1, &at, &at, 0, GetPatternHandle(&data), PackElementId(number, piece, 0), nullptr);
     return g_geometry.MakeCompositeFromArray(&t, 1);
   }
+  static CGeoRef Point(FPoint p) { return g_geometry.MakePoint(&p.x, &p.y); }
 };
 
 // The default collar on the sample front: every front size gets the same elements
@@ -348,8 +354,8 @@ TEST_F(CollarSleeveCommandsTest, Measure9PartsTheSecondSeamsAtTheElbow) {
     EXPECT_EQ(made.size(), static_cast<size_t>(kSleeveElements));
     if (made.size() != static_cast<size_t>(kSleeveElements)) return 0.0f;
     const float elbow = kCapTop.y - 56 + 23.5f;
-    const float top = CrossingAtLevel(run, made[kTopSeam2].number, piece, elbow, kCapTop.x + 8);
-    const float under = CrossingAtLevel(run, made[kUnderSeam2].number, piece, elbow, kCapTop.x + 8);
+    const float top = CrossingAtLevel(run, made[kTopSeam2].number, piece, elbow, kCapTop.x - 8);
+    const float under = CrossingAtLevel(run, made[kUnderSeam2].number, piece, elbow, kCapTop.x - 8);
     return under - top;
   };
   const float none = gap("0");
@@ -359,6 +365,120 @@ TEST_F(CollarSleeveCommandsTest, Measure9PartsTheSecondSeamsAtTheElbow) {
     const float wider = gap(std::to_string(apart).c_str()) - none;
     EXPECT_GT(wider, 1.5f * apart);
     EXPECT_LT(wider, 2 * apart);
+  }
+}
+
+// Halves that run as one path from the -x end (the second starting right of the first)
+// are mirrored before the construction and the sleeve mirrored back: the sleeve is the
+// mirror image, about the centre line, of the one from the same cap picked the other
+// way round.
+TEST_F(CollarSleeveCommandsTest, HalvesPickedTheOtherWayRoundGiveTheMirrorImage) {
+  const auto boxes = [&](bool path, FPoint first, FPoint second) {
+    TestPattern data;
+    const int32_t piece = ThreeCaps(data, path)[0];
+    DraftRun run(data, table);
+    const int32_t max = data.GetMaxElementNumber();
+    run.driver.AnswerDialog(11282, SleeveRecord());
+    run.Run(11282, {{'P', first.x, first.y}, {'P', second.x, second.y}, {'P', kCapTop.x, kCapTop.y}});
+    std::vector<std::array<float, 4>> out;
+    for (const Made& m : run.Of(piece, max)) {
+      std::array<float, 4> box = {1e9f, 1e9f, -1e9f, -1e9f};
+      for (FPoint p : m.points) {
+        box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x), std::max(box[3], p.y)};
+      }
+      out.push_back(box);
+    }
+    return out;
+  };
+  const auto plain = boxes(false, {17, 12.5f}, {3, 12.5f});
+  const auto flipped = boxes(true, {3, 12.5f}, {17, 12.5f});
+  ASSERT_EQ(plain.size(), static_cast<size_t>(kSleeveElements));
+  ASSERT_EQ(flipped.size(), plain.size());
+  for (size_t k = 0; k < plain.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(flipped[k][0], 2 * kCapTop.x - plain[k][2], 0.01f);
+    EXPECT_NEAR(flipped[k][2], 2 * kCapTop.x - plain[k][0], 0.01f);
+    EXPECT_NEAR(flipped[k][1], plain[k][1], 0.01f);
+    EXPECT_NEAR(flipped[k][3], plain[k][3], 0.01f);
+  }
+}
+
+// A size whose cuff cannot be drafted (the hem line of measure 3 cannot meet the line
+// from the second fold line's cap point at a right angle) makes nothing, and the
+// sizes after it still get their own sleeves; a cuff too wide for every size makes
+// nothing at all.
+TEST_F(CollarSleeveCommandsTest, ASleeveWhoseCuffCannotBeDraftedIsSkipped) {
+  {
+    // M's cap is 50 high and 10 wide: its second fold line's cap point lies 7.8 from
+    // the hem point, closer than the cuff width of 13.
+    pieces = ThreeCaps(sized);
+    sized.FindElement(1)->FindInstance(pieces[1])->SetGeometry(kGeomLine, std::array<float, 4>{10, 20, 15, -30}.data(), nullptr);
+    sized.FindElement(2)->FindInstance(pieces[1])->SetGeometry(kGeomLine, std::array<float, 4>{10, 20, 5, -30}.data(), nullptr);
+    DraftRun run(sized, table);
+    const int32_t max = sized.GetMaxElementNumber();
+    DraftSleeve(run, SleeveRecord());
+    EXPECT_TRUE(run.Of(pieces[1], max).empty());
+    const float elbow = kCapTop.y - 56 + 23.5f;
+    for (int k : {0, 2}) {
+      SCOPED_TRACE(k);
+      const std::vector<Made> made = run.Of(pieces[static_cast<size_t>(k)], max);
+      ASSERT_EQ(made.size(), static_cast<size_t>(kSleeveElements));
+      const float w = 16.0f + static_cast<float>(k);
+      EXPECT_TRUE(HasEnd(made[kTopElbow], {kCapTop.x - w, elbow}) && HasEnd(made[kTopElbow], {kCapTop.x + w, elbow}))
+          << "the size's own cap";
+    }
+  }
+  TestPattern data;
+  const std::vector<int32_t> ids = ThreeCaps(data);
+  DraftRun run(data, table);
+  const int32_t max = data.GetMaxElementNumber();
+  DraftSleeve(run, SleeveRecord({{2, "60"}}));
+  for (int32_t piece : ids) EXPECT_TRUE(run.Of(piece, max).empty()) << piece;
+}
+
+// The dialogs' preview (mode 0) drafts the first size only and changes no pattern: the
+// collar's lapel point, worn lapel, flat front and the collar piece with its edges as
+// straight chains; the sleeve's elements as the command makes them. Without their
+// parameter files both commands make nothing.
+TEST_F(CollarSleeveCommandsTest, PreviewsAndMissingParameterFiles) {
+  TestPattern front;
+  SampleFront(front);
+  DraftRun collarRun(front, table);
+  CGeoRef collarRefs[20] = {Pick(front, kShoulder, kFrontMaster, {48.8f, 42}),
+                            Pick(front, kCentreFront, kFrontMaster, {kCentreX, 18}), Point({kCentreX, 0})};
+  pieces = ThreeCaps(sized);
+  DraftRun sleeveRun(sized, table);
+  CGeoRef sleeveRefs[20] = {Pick(sized, 1, pieces[0], {17, 12.5f}), Pick(sized, 2, pieces[0], {3, 12.5f}),
+                            Point(kCapTop)};
+  const std::string frontBefore = PatternBytes(front), sleeveBefore = PatternBytes(sized);
+  CParRecord collar(CPatternTool::kCollarRecordSize), sleeve(CPatternTool::kSleeveRecordSize);
+  collar.Bytes() = CollarRecord({}, 0, 2);
+  sleeve.Bytes() = SleeveRecord();
+  ASSERT_TRUE(collar.Write(11281));
+  ASSERT_TRUE(sleeve.Write(11282));
+
+  const CGeoRef preview = g_patternTool.MakeCollar(collarRun.driver.Controller(), 0, collarRefs);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(preview), 20) << "L; 5 worn; 5 flat; 6 chain lines and 3 edges";
+  int curves = 0;
+  for (uint16_t k = 1; k <= 20; ++k) {
+    CExpansion x;
+    g_geometry.Expand(g_geometry.GetComponents(preview, k, k), x);
+    curves += x.kind == kGeomSmoothCurve ? 1 : 0;
+    if (k == 1) {
+      EXPECT_EQ(x.kind, kGeomPoint);
+    }
+  }
+  EXPECT_EQ(curves, 2) << "only the lapel edge, twice: the chains stay straight";
+  const CGeoRef sleevePreview = g_patternTool.ConvertSleeve(sleeveRun.driver.Controller(), 0, sleeveRefs);
+  EXPECT_EQ(CGeometryEngine::GetComponentCount(sleevePreview), kSleeveElements);
+  EXPECT_TRUE(PatternBytes(front) == frontBefore && PatternBytes(sized) == sleeveBefore) << "a preview changes nothing";
+
+  std::remove(CParRecord::PathOf(11281).c_str());
+  std::remove(CParRecord::PathOf(11282).c_str());
+  for (int16_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    EXPECT_TRUE(g_patternTool.MakeCollar(collarRun.driver.Controller(), mode, collarRefs).IsEmpty());
+    EXPECT_TRUE(g_patternTool.ConvertSleeve(sleeveRun.driver.Controller(), mode, sleeveRefs).IsEmpty());
   }
 }
 

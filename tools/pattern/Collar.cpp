@@ -34,7 +34,7 @@ enum CollarText : int {
   kNeckOffset, kBow, kBowAt, kNotch1, kNotch2, kNotch3, kPeak1, kPeak2, kPeak3, kPeak4, kPeak5,
 };
 
-CGeoRef BuildCollar(bool preview, const CParRecord& record, CGeoRef shoulder, CGeoRef centreFront, CGeoRef level);
+CGeoRef BuildCollar(bool preview, const CParRecord& record, const CGeoRef* inputs);
 
 }  // namespace
 
@@ -44,26 +44,24 @@ float CPatternTool::DraftLength(const uint8_t* record, int index) {
   return g_unitSetting.ParseLength(text);
 }
 
-CGeoRef CPatternTool::SizeInput(CDesignController& c, const CGeoRef& input, int i, int32_t pieceId) {
-  return PieceElement(c, input, i, 1, pieceId);
-}
-
-CGeoRef CPatternTool::MakeCollar(CDesignController& c, int16_t mode, CGeoRef* refs) {
-  CParRecord record(kCollarRecordSize);
-  if (refs == nullptr || !record.Read(kCollarFile)) return {};
+CGeoRef CPatternTool::DraftInSizes(CDesignController& c, int16_t mode, int32_t file, size_t size, CGeoRef* refs,
+                                   SizeDraft draft) {
+  CParRecord record(size);
+  if (refs == nullptr || !record.Read(file)) return {};
   const bool preview = mode == 0;
   CGeoRef result;
   CDrawSizeLoop sizes(c, true);
   const int count = preview ? std::min(1, sizes.Count()) : sizes.Count();
   for (int i = 1; i <= count; ++i) {
     const int32_t piece = sizes.Enter(i);
-    DraftBuilder b;
-    const CGeoRef shoulder = b.Need(SizeInput(c, refs[0], i, piece));
-    const CGeoRef centreFront = b.Need(SizeInput(c, refs[1], i, piece));
-    const CGeoRef level = b.Need(SizeInput(c, refs[2], i, piece));
-    CGeoRef made;
-    if (!b.failed) made = BuildCollar(preview, record, shoulder, centreFront, level);
-    // A size that cannot be built keeps an empty place, so that the later sizes'
+    CGeoRef inputs[3];
+    bool all = true;
+    for (int k = 0; k < 3; ++k) {
+      inputs[k] = PieceElement(c, refs[k], i, 1, piece);
+      all = all && inputs[k].kind != kRefEmpty;
+    }
+    const CGeoRef made = all ? draft(preview, record, inputs) : CGeoRef{};
+    // A size that cannot be drafted keeps an empty place, so that the later sizes'
     // elements still go into their own sizes.
     if (preview)
       result = made;
@@ -74,9 +72,14 @@ CGeoRef CPatternTool::MakeCollar(CDesignController& c, int16_t mode, CGeoRef* re
   return result;
 }
 
+CGeoRef CPatternTool::MakeCollar(CDesignController& c, int16_t mode, CGeoRef* refs) {
+  return DraftInSizes(c, mode, kCollarFile, kCollarRecordSize, refs, BuildCollar);
+}
+
 namespace {
 
-CGeoRef BuildCollar(bool preview, const CParRecord& record, CGeoRef shoulder, CGeoRef centreFront, CGeoRef level) {
+CGeoRef BuildCollar(bool preview, const CParRecord& record, const CGeoRef* inputs) {
+  const CGeoRef shoulder = inputs[0], centreFront = inputs[1], level = inputs[2];
   const uint8_t* texts = record.Bytes().data() + kTexts;
   const auto m = [&](int k) { return CPatternTool::DraftLength(texts, k); };
   const int16_t kind = record.Word(kLapelKind);

@@ -16,6 +16,7 @@
 #include "geometry/GeometryEngine.h"
 
 class CDesignController;
+class CParRecord;
 class CShape;
 
 // A box as four floats: xmin, ymin, xmax, ymax.
@@ -125,8 +126,13 @@ class CPatternTool : public CPatternToolCore {
   static constexpr size_t kSleeveRecordSize = 242;
   // Length text `index` of a record of 24-byte texts, in centimetres.
   static float DraftLength(const uint8_t* texts, int index);
-  // Input `input` for size i of the loop: a picked element as piece `pieceId` has it.
-  static CGeoRef SizeInput(CDesignController& c, const CGeoRef& input, int i, int32_t pieceId);
+  // A draft of three inputs (picked elements as each size has them) from a record.
+  using SizeDraft = CGeoRef (*)(bool preview, const CParRecord& record, const CGeoRef* inputs);
+  // The draft in every size of the loop, one component each (empty where the draft
+  // fails, so that later sizes keep their places); mode 0 the first size's elements
+  // alone. Empty when record `file` of `size` bytes cannot be read.
+  static CGeoRef DraftInSizes(CDesignController& c, int16_t mode, int32_t file, size_t size, CGeoRef* refs,
+                              SizeDraft draft);
 
   // The distance list of a "$$11601"/"$$11604" record for the current size (column
   // `column` of the size table): running sums, with the ends added.

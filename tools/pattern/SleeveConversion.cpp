@@ -3,16 +3,13 @@
 // each half's outer end), the middle parts kept for the top sleeve and the outer parts
 // turned over the fold lines for the under sleeve, then the seams down to the elbow
 // and the slanted hem, the vent on the second seam and the reference lines.
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
 
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
 #include "control/ParamBranches.h"
-#include "tools/draw/DrawSizes.h"
 #include "tools/pattern/DraftBuilder.h"
 #include "tools/pattern/PatternTool.h"
 
@@ -32,7 +29,9 @@ CGeoRef Chain(std::initializer_list<CGeoRef> parts) {
   return g_geometry.MakeCompositeFromArray(parts.begin(), static_cast<int16_t>(parts.size()));
 }
 
-CGeoRef BuildSleeve(const CParRecord& record, CGeoRef first, CGeoRef second, CGeoRef top) {
+// The same in the preview and in the command.
+CGeoRef BuildSleeve(bool, const CParRecord& record, const CGeoRef* inputs) {
+  const CGeoRef first = inputs[0], second = inputs[1], top = inputs[2];
   const auto m = [&](int k) { return CPatternTool::DraftLength(record.Bytes().data(), k); };
   DraftBuilder b;
   CExpansion tx;
@@ -158,27 +157,5 @@ CGeoRef BuildSleeve(const CParRecord& record, CGeoRef first, CGeoRef second, CGe
 }  // namespace
 
 CGeoRef CPatternTool::ConvertSleeve(CDesignController& c, int16_t mode, CGeoRef* refs) {
-  CParRecord record(kSleeveRecordSize);
-  if (refs == nullptr || !record.Read(kSleeveFile)) return {};
-  const bool preview = mode == 0;
-  CGeoRef result;
-  CDrawSizeLoop sizes(c, true);
-  const int count = preview ? std::min(1, sizes.Count()) : sizes.Count();
-  for (int i = 1; i <= count; ++i) {
-    const int32_t piece = sizes.Enter(i);
-    const CGeoRef first = SizeInput(c, refs[0], i, piece);
-    const CGeoRef second = SizeInput(c, refs[1], i, piece);
-    const CGeoRef top = SizeInput(c, refs[2], i, piece);
-    CGeoRef made;
-    if (first.kind != kRefEmpty && second.kind != kRefEmpty && top.kind != kRefEmpty)
-      made = BuildSleeve(record, first, second, top);
-    // A size whose sleeve cannot be drafted (a cut beside the cap, a cuff that does
-    // not fit) keeps an empty place, so that later sizes go into their own.
-    if (preview)
-      result = made;
-    else
-      result = g_geometry.JoinElements(result, &made, 1);
-    sizes.Leave();
-  }
-  return result;
+  return DraftInSizes(c, mode, kSleeveFile, kSleeveRecordSize, refs, BuildSleeve);
 }
