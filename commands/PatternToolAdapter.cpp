@@ -25,6 +25,13 @@ int32_t CPatternToolAdapter::Run(PatternOperation op, CDesignController& c, cons
     case PatternOperation::kMakeDartVariant: return m_tool.MakeDart(c, call.record, call.refs, true);
     case PatternOperation::kDartEachSize: return m_tool.AddDartFoldLine(c, call.refs);
     case PatternOperation::kReshapeDart: return m_tool.MakePivotDart(c, call.refs);
+    case PatternOperation::kMakeCollar:
+    case PatternOperation::kConvertSleeve: {
+      const CGeoRef made = op == PatternOperation::kMakeCollar ? m_tool.MakeCollar(c, call.mode, call.refs)
+                                                               : m_tool.ConvertSleeve(c, call.mode, call.refs);
+      if (call.result != nullptr) *call.result = made;
+      return 0;
+    }
     default: break;
   }
   c.Note("the pattern tool's construction " + std::to_string(static_cast<int>(op)) +

@@ -161,3 +161,28 @@ command 11249 PivotDart
   step P 2 22162                  # 1: the dart's position on the outline, then its apex
   step T 1 22163                  # 2: the width
 end
+
+# Collar and sleeve conversion (group 4, first 1, types 19 and 20). The picks come
+# first so that the dialog's preview can draft from them; the dialog's record is read
+# by the tool ("$$11281", "$$11282") and its step fills the fourth input, which the
+# tool does not use. Both draft in every size the command applies to. Texts 22600 to
+# 22607.
+command 11281 Collar
+  name 22600
+  group 4 1 19
+  history -2
+  step D 1 22602                  # 1: the shoulder line, drawn from the side neck point
+  step D 1 22603                  # 2: the centre-front line
+  step P 1 22604                  # 3: the level point the break point is measured from
+  step L 11281 0                  # 4: the collar's measures and its lapel
+end
+
+command 11282 ConvertSleeve
+  name 22601
+  group 4 1 20
+  history -2
+  step D 1 22605                  # 1: the first half of the sleeve cap
+  step D 1 22606                  # 2: the second half, meeting the first at the cap top
+  step P 1 22607                  # 3: where the new sleeve's cap top goes
+  step L 11282 0                  # 4: the sleeve's measures
+end

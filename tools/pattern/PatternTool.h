@@ -17,6 +17,7 @@
 
 class CDesignController;
 class CElementPainter;
+class CParRecord;
 class CShape;
 
 // A box as four floats: xmin, ymin, xmax, ymax.
@@ -237,6 +238,28 @@ class CPatternTool : public CPatternToolCore {
   // The notch modify record filled from the notches on the picked element, for every
   // shown checked size; 1 (record untouched) for an empty pick.
   int16_t LoadNotchModifyRecord(CDesignController& c, CGeoRef picked, uint8_t* record);
+
+  // The tailored collar with its lapel on a front ("$$11281", 486 bytes): refs[0] the
+  // shoulder line from the side neck point, refs[1] the centre-front line, refs[2] the
+  // level point. Mode 1: one component per size of the loop, an empty one where the
+  // size cannot be built; mode 0: the preview elements of the first size. Empty when
+  // the parameter file is missing.
+  CGeoRef MakeCollar(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // The two-piece sleeve from the halves of a one-piece sleeve's cap ("$$11282", 242
+  // bytes): refs[0] and refs[1] the halves meeting at the cap top, refs[2] where the
+  // new cap top goes. Results as MakeCollar's.
+  CGeoRef ConvertSleeve(CDesignController& c, int16_t mode, CGeoRef* refs);
+  static constexpr size_t kCollarRecordSize = 486;
+  static constexpr size_t kSleeveRecordSize = 242;
+  // Length text `index` of a record of 24-byte texts, in centimetres.
+  static float DraftLength(const uint8_t* texts, int index);
+  // A draft of three inputs (picked elements as each size has them) from a record.
+  using SizeDraft = CGeoRef (*)(bool preview, const CParRecord& record, const CGeoRef* inputs);
+  // The draft in every size of the loop, one component each (empty where the draft
+  // fails, so that later sizes keep their places); mode 0 the first size's elements
+  // alone. Empty when record `file` of `size` bytes cannot be read.
+  static CGeoRef DraftInSizes(CDesignController& c, int16_t mode, int32_t file, size_t size, CGeoRef* refs,
+                              SizeDraft draft);
 
   // The distance list of a "$$11601"/"$$11604" record for the current size (column
   // `column` of the size table): running sums, with the ends added.
