@@ -120,6 +120,58 @@ TEST_F(PleatDartCommandsTest, OpenPleatCutsTheFoldLinesAndMarksThemInEverySize) 
   }
 }
 
+// Sleeve cap pleat: each leg picked with the outline element beyond its outer end is
+// folded as a tuck stitched to 4 with a mark every 1: the drawn legs give way to
+// shortened ones, the outline between them is folded in two parts, four marks and the
+// centre line come, the same in every size under the same numbers, and one undo gives
+// back the bytes; a stitched length below 0.01 leaves the elements as they were.
+TEST_F(PleatDartCommandsTest, SleeveCapPleatFoldsTheLegsAsATuckInEverySize) {
+  struct Row {
+    const char* name;
+    const char* length;
+    bool built;
+  };
+  const Row rows[] = {{"stitched 4, marks every 1", "4", true}, {"nothing stitched", "0.005", false}};
+  for (int32_t piece : pieces) {
+    Line(1, piece, {0, 0}, {8, 0});
+    Line(2, piece, {8, 0}, {9, 6});
+    Line(3, piece, {10, 0}, {9, 6});
+    Line(4, piece, {10, 0}, {20, 0});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string before = PatternBytes(sized);
+    run->driver.Start(11235);
+    run->driver.Type(row.length);
+    run->driver.Type("1");
+    run->driver.Click(8.5f, 3);
+    run->driver.Click(4, 0);
+    run->driver.Click(9.5f, 3);
+    run->driver.Click(15, 0);
+    run->Finish();
+    EXPECT_FALSE(run->driver.RanAway());
+    std::vector<int32_t> first;
+    for (int32_t piece : pieces) {
+      SCOPED_TRACE(piece);
+      std::vector<int32_t> numbers;  // the lines and curves
+      for (int32_t n = 1; n <= sized.GetMaxElementNumber(); ++n) {
+        CShape shape;
+        if (C().GetElement(PackElementId(n, piece, 0), shape) != 0 &&
+            (shape.GetType() == kGeomLine || shape.GetType() == kGeomSmoothCurve))
+          numbers.push_back(n);
+      }
+      const bool legKept = std::find(numbers.begin(), numbers.end(), 2) != numbers.end();
+      EXPECT_EQ(legKept, !row.built) << "the drawn leg";
+      // The four drawn, the outline's two folded parts and four marks, two shortened
+      // legs for the drawn ones, and the centre line.
+      EXPECT_EQ(numbers.size(), row.built ? 4u + 2u + 4u + 1u : 4u);
+      if (piece == pieces[0]) first = numbers;
+      EXPECT_EQ(numbers, first);  // the same element numbers in every size
+    }
+    if (row.built) EXPECT_TRUE(OneUndoGivesBack(sized, before));
+  }
+}
+
 // Move dart by equal division: a top-edge dart of width 4 (legs from the apex
 // (10, 10) to (12, 20) and (8, 20)) goes to the side edge x = w along a first line at
 // y 10, over two division lines; the part picked to move is the side edge, the top

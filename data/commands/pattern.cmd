@@ -92,6 +92,16 @@ command 11201 Pleat
   step P 1 22272                  # 6: the side that stays; the other opens
 end
 
+command 11235 SleeveCapPleat
+  name 22254
+  group 4 1 7
+  history -2
+  step T 1 22260                  # 1: the stitched length
+  step T 1 22261                  # 2: the interval between the slanted marks
+  step D 2 22273                  # 3: the first leg, then the outline element beyond it
+  step D 2 22274                  # 4: the second leg, then the outline element beyond it
+end
+
 command 11236 OpenPleat
   name 22250
   group 4 1 8

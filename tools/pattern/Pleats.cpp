@@ -278,8 +278,15 @@ int16_t CPatternTool::MakePleat(CDesignController& c, int16_t mode, CGeoRef* ref
     const CGeoRef first = PieceTags(c, refs[2], i, piece);
     const CGeoRef second = PieceTags(c, refs[3], i, piece);
     if (mode == 4) {
-      // The dart-like pleat folds the two legs as a tuck; the tuck construction is
-      // not part of this tool yet, so the size is passed over.
+      // The dart-like pleat: each leg with the outline element beyond it, folded as
+      // a tuck stitched to the length with marks every interval.
+      if (length >= kSmallestValue && interval >= kSmallestValue && CGeometryEngine::GetComponentCount(first) == 2 &&
+          CGeometryEngine::GetComponentCount(second) == 2) {
+        BuildTuckFold(c, 4, g_geometry.GetComponents(first, 1, 1), g_geometry.GetComponents(first, 2, 2),
+                      g_geometry.GetComponents(second, 1, 1), g_geometry.GetComponents(second, 2, 2), length,
+                      interval);
+        result = 0;
+      }
       sizes.Leave();
       continue;
     }
