@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr float kTol = 2e-3f;
-
 struct Placed {
   FPoint at;
   FPoint direction;
