@@ -168,7 +168,9 @@ TEST_F(PleatDartCommandsTest, SleeveCapPleatFoldsTheLegsAsATuckInEverySize) {
       if (piece == pieces[0]) first = numbers;
       EXPECT_EQ(numbers, first);  // the same element numbers in every size
     }
-    if (row.built) EXPECT_TRUE(OneUndoGivesBack(sized, before));
+    if (row.built) {
+      EXPECT_TRUE(OneUndoGivesBack(sized, before));
+    }
   }
 }
 

@@ -275,7 +275,9 @@ TEST_F(TextCommandsTest, TheStepBeforePlacingChoosesTheInputAndShowsWhatIsPlaced
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->m_currentStep, row.step);
     EXPECT_EQ(!script->m_element.IsEmpty(), row.shown);
-    if (row.shown) EXPECT_EQ(script->m_feedbackMode, kFeedbackElementMove);
+    if (row.shown) {
+      EXPECT_EQ(script->m_feedbackMode, kFeedbackElementMove);
+    }
     run.Finish();
   }
 }

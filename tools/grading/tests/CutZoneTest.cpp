@@ -74,7 +74,9 @@ TEST(CutZones, LinesAreClippedToTheBandWithTheirCutPointsInOrder) {
     SCOPED_TRACE(row.what);
     CutZone zone = row.zone;
     CGradingTool::ClipCutZone(kBox, zone);
-    if (row.expected == nullptr) EXPECT_EQ(zone.kind, -1) << Text(zone);
+    if (row.expected == nullptr) {
+      EXPECT_EQ(zone.kind, -1) << Text(zone);
+    }
     else EXPECT_EQ(Text(zone), row.expected);
   }
 }

@@ -58,7 +58,9 @@ TEST_F(MoveTransformTest, AxisMovesAndTheShortestMove) {
     EXPECT_NEAR(to.x, row.to.x, kTol);
     EXPECT_NEAR(to.y, row.to.y, kTol);
     EXPECT_EQ(tool.m_turnAngle, 0.0f);  // set to 0 before anything else
-    if (row.result == 0) EXPECT_EQ(from, (FPoint{0, 0}));
+    if (row.result == 0) {
+      EXPECT_EQ(from, (FPoint{0, 0}));
+    }
   }
 }
 
