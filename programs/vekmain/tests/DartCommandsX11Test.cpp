@@ -67,7 +67,6 @@ class DartCommandsX11Test : public ViewCommandsX11 {
     }
     return out;
   }
-  std::string m_pictures;
 };
 
 // The dialog's settings taken as they open (the dialog's own start values: straight
@@ -88,17 +87,7 @@ void ShootAndConfirm(HWND dlg, void*) {
 // the Notches menu, its dialog confirmed with its start values, the centre line picked
 // and the picking ended with the right button: the shoulder opens 2 wide at it.
 TEST_F(DartCommandsX11Test, DartFromTheMenuInTheRunningStudio) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
-  VK_SKIP_WITHOUT_TOOL("xdotool");
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  m_server = server.Name();
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-  ShutDownDisplay();
-  ScopedEnv display("DISPLAY", server.Name());
-  unsetenv("VK_DISPLAY");
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+  VK_STUDIO_XVFB(server);
   // The studio ends before its X server goes, on every path.
   struct Ending {
     DartCommandsX11Test* test;

@@ -115,7 +115,6 @@ class EditCommandsX11Test : public ViewCommandsX11 {
     m_unit = w * 0.7f;
     return w > 0;
   }
-  std::string m_pictures;
   float m_pixel = 0;  // a pixel of the view in centimetres
   float m_x0 = 0, m_ym = 0, m_unit = 0;
 };
@@ -123,23 +122,9 @@ class EditCommandsX11Test : public ViewCommandsX11 {
 // The studio on a private X server with the bodice open, zoomed out once: the free
 // band on the bodice's left kept (its left x, middle height and a figure's unit). The
 // test is skipped without the tools and fails without the studio.
-#define VK_STUDIO_ON_XVFB(server)                                                                      \
-  VK_SKIP_WITHOUT_TOOL("Xvfb");                                                                        \
-  VK_SKIP_WITHOUT_TOOL("xdotool");                                                                     \
-  uitest::Xvfb server("1280x1024x24");                                                                 \
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";                                          \
-  m_server = server.Name();                                                                            \
-  m_pictures = fs::current_path().string() + "/pictures";                                              \
-  fs::create_directories(m_pictures);                                                                  \
-  ShutDownDisplay();                                                                                   \
-  ScopedEnv display("DISPLAY", server.Name());                                                         \
-  unsetenv("VK_DISPLAY");                                                                              \
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display"; \
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));                                            \
-  uitest::PumpFor(1500);                                                                               \
-  ASSERT_NE(View(), nullptr);                                                                          \
-  ASSERT_NE(ActiveDoc(), nullptr);                                                                     \
-  ASSERT_TRUE(Typed("ZO"));                                                                            \
+#define VK_STUDIO_ON_XVFB(server)   \
+  VK_BODICE_STUDIO_ON_XVFB(server); \
+  ASSERT_TRUE(Typed("ZO"));          \
   ASSERT_TRUE(FreeBand())
 
 TEST_F(EditCommandsX11Test, MoveAndFlipFromTheEditMenuInTheRunningStudio) {

@@ -75,26 +75,11 @@ class PleatCommandX11Test : public ViewCommandsX11 {
     uitest::PumpFor(500);
     return uitest::WriteScreenPng(m_server, m_pictures + "/studio_pleat_" + name + ".png");
   }
-  std::string m_pictures;
   float m_pixel = 0;
 };
 
 TEST_F(PleatCommandX11Test, OpenPleatFromThePatternMenuInTheRunningStudio) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
-  VK_SKIP_WITHOUT_TOOL("xdotool");
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  m_server = server.Name();
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-  ShutDownDisplay();
-  ScopedEnv display("DISPLAY", server.Name());
-  unsetenv("VK_DISPLAY");
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1500);
-  ASSERT_NE(View(), nullptr);
-  ASSERT_NE(ActiveDoc(), nullptr);
+  VK_BODICE_STUDIO_ON_XVFB(server);
 
   // Zoomed out once: the fold lines go into the free band left of the bodice.
   ASSERT_TRUE(Typed("ZO"));

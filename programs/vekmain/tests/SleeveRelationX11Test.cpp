@@ -65,26 +65,11 @@ class SleeveRelationX11Test : public ViewCommandsX11 {
     const std::string path = m_pictures + "/studio_sleeve_relation_" + name + ".png";
     return uitest::WriteScreenPng(m_server, path) ? Pixels(path) : std::vector<uint32_t>{};
   }
-  std::string m_pictures;
 };
 
 TEST_F(SleeveRelationX11Test, TheViewShowsRelationsWhileTheSwitchIsOn) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
-  VK_SKIP_WITHOUT_TOOL("xdotool");
   constexpr int kScreenWidth = 1280;
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  m_server = server.Name();
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-  ShutDownDisplay();
-  ScopedEnv display("DISPLAY", server.Name());
-  unsetenv("VK_DISPLAY");
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1500);
-  ASSERT_NE(View(), nullptr);
-  ASSERT_NE(ActiveDoc(), nullptr);
+  VK_BODICE_STUDIO_ON_XVFB(server);
 
   // Zoomed out once: the bodice fills the middle half; an armhole of two curves
   // (back and front, meeting at the underarm) and a sleeve cap go into the free band

@@ -15,9 +15,7 @@
 #include "base/RecordLayout.h"
 #include "control/ParamBranches.h"
 #include "pattern/Shape.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "programs/vekmain/tests/StudioFixture.h"
-#include "testkit/OutsideTool.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
 #include "tools/text/TextTool.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
@@ -29,71 +27,17 @@ using namespace vk_studio_test;
 constexpr UINT kConstructMenu = 5;
 constexpr UINT kTextInput = 11001;
 
-struct MenuPick {
-  std::string server;
-  HWND frame = nullptr;
-  UINT menu = 0;
-  UINT command = 0;
-  bool clicked = false;
-} g_pick;
-
-void ClickItem(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(g_pick.frame, id);
-  HMENU popup = ::GetSubMenu(::GetMenu(g_pick.frame), static_cast<int>(g_pick.menu));
-  for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-    if (::GetMenuItemID(popup, i) == g_pick.command) {
-      g_pick.clicked = uitest::RunTool(g_pick.server, "mousemove " + uitest::ItemAt(g_pick.frame, popup, static_cast<UINT>(i)) + " click 1");
-      return;
-    }
-}
-
-class TextCommandX11Test : public StudioTest {
+class TextCommandX11Test : public ViewCommandsX11 {
  protected:
-  CVekView* View() const {
-    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
-    return child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
-  }
-  std::string At(float x, float y) {
-    int px = 0, py = 0;
-    View()->GetPainter().WorldToView(x, y, &px, &py);
-    return uitest::At(View()->m_hWnd, px, py);
-  }
-  bool FromMenu(UINT menu, UINT command) {
-    CRect bar;
-    if (!GetMenuItemRect(Frame()->m_hWnd, ::GetMenu(Frame()->m_hWnd), menu, &bar)) return false;
-    g_pick = MenuPick{m_server, Frame()->m_hWnd, menu, command, false};
-    ::SetTimer(Frame()->m_hWnd, 77, 800, &ClickItem);
-    const CPoint c = bar.CenterPoint();
-    if (!uitest::RunTool(m_server, "mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1"))
-      return false;
-    uitest::PumpFor(4000, [] { return g_pick.clicked; });
-    uitest::PumpFor(800);
-    return g_pick.clicked;
-  }
   bool Shot(const std::string& name, bool repaint) {
     if (repaint) View()->Invalidate();
     uitest::PumpFor(500);
     return uitest::WriteScreenPng(m_server, m_pictures + "/studio_text_" + name + ".png");
   }
-  std::string m_server, m_pictures;
 };
 
 TEST_F(TextCommandX11Test, ATextPlacedFromTheConstructMenuInTheRunningStudio) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
-  VK_SKIP_WITHOUT_TOOL("xdotool");
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  m_server = server.Name();
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-  ShutDownDisplay();
-  ScopedEnv display("DISPLAY", server.Name());
-  unsetenv("VK_DISPLAY");
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1500);
-  ASSERT_NE(View(), nullptr);
-  ASSERT_NE(ActiveDoc(), nullptr);
+  VK_BODICE_STUDIO_ON_XVFB(server);
 
   // What the text dialog leaves when confirmed: "FRONT", 2 cm high, centred.
   CParRecord dialog(TextParams::kSize);

@@ -3,6 +3,7 @@
 // view, and text typed in the status bar's input edit. For the command tests that
 // start the studio under X11.
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "platform/ui/tests/X11Kit.h"
@@ -74,6 +75,30 @@ class ViewCommandsX11 : public StudioTest {
   bool Typed(const std::string& text) { return TypeIntoInputEdit(m_server, *Frame(), text); }
 
   std::string m_server;
+  std::string m_pictures;  // where the screen pictures go
 };
 
 }  // namespace vk_studio_test
+
+// A private X server for the test's studio, the pictures' folder made and the display
+// pointed at the server; skipped without the tools or the X11 display.
+#define VK_STUDIO_XVFB(server)                                                                         \
+  VK_SKIP_WITHOUT_TOOL("Xvfb");                                                                        \
+  VK_SKIP_WITHOUT_TOOL("xdotool");                                                                     \
+  uitest::Xvfb server("1280x1024x24");                                                                 \
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";                                          \
+  m_server = server.Name();                                                                            \
+  m_pictures = std::filesystem::current_path().string() + "/pictures";                                 \
+  std::filesystem::create_directories(m_pictures);                                                     \
+  ShutDownDisplay();                                                                                   \
+  ScopedEnv display("DISPLAY", server.Name());                                                         \
+  unsetenv("VK_DISPLAY");                                                                              \
+  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display"
+
+// The same with the studio started on the sample bodice, its view active.
+#define VK_BODICE_STUDIO_ON_XVFB(server)                                                               \
+  VK_STUDIO_XVFB(server);                                                                              \
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));                                            \
+  uitest::PumpFor(1500);                                                                               \
+  ASSERT_NE(View(), nullptr);                                                                          \
+  ASSERT_NE(ActiveDoc(), nullptr)
