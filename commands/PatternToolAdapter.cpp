@@ -25,6 +25,9 @@ int32_t CPatternToolAdapter::Run(PatternOperation op, CDesignController& c, cons
     case PatternOperation::kMakeDartVariant: return m_tool.MakeDart(c, call.record, call.refs, true);
     case PatternOperation::kDartEachSize: return m_tool.AddDartFoldLine(c, call.refs);
     case PatternOperation::kReshapeDart: return m_tool.MakePivotDart(c, call.refs);
+    case PatternOperation::kSplitPiece: return m_tool.SplitGroup(c, call.refs);
+    case PatternOperation::kSplitByValues: return m_tool.SplitOpen(c, call.refs);
+    case PatternOperation::kSpreadPiece: return m_tool.Spread(c, call.mode, call.refs);
     case PatternOperation::kMakeCollar:
     case PatternOperation::kConvertSleeve: {
       const CGeoRef made = op == PatternOperation::kMakeCollar ? m_tool.MakeCollar(c, call.mode, call.refs)

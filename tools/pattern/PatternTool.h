@@ -9,6 +9,7 @@
 // counter-clockwise.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/FPoint.h"
@@ -260,6 +261,63 @@ class CPatternTool : public CPatternToolCore {
   // alone. Empty when record `file` of `size` bytes cannot be read.
   static CGeoRef DraftInSizes(CDesignController& c, int16_t mode, int32_t file, size_t size, CGeoRef* refs,
                               SizeDraft draft);
+
+  // One size's inputs of a split: the elements to split, the cut element (the cut
+  // line; the two guide lines of variant 3; the picked cut lines of variant 4), the
+  // point whose side opens, the two-point move or angle element (split (O) modes 1
+  // and 6), the number of cut lines between the guide lines and the two values' signs.
+  struct SplitInput {
+    CGeoRef elements;
+    CGeoRef cuts;
+    CGeoRef side;
+    CGeoRef pair;
+    int16_t count = 0;
+    float factors[2] = {1, 1};
+  };
+  // Split (O) ("$$11251", modes 1 to 6) and split (G) ("$$11227", cut lines between
+  // two guide lines or picked) in every size. 0 when every size was split; 1 when a
+  // size could not be, and then no size keeps a change.
+  int16_t SplitOpen(CDesignController& c, CGeoRef* refs);
+  int16_t SplitGroup(CDesignController& c, CGeoRef* refs);
+  // One size's split: variant 1 one cut line, 3 `count` cut lines laid evenly between
+  // the guide lines (added to the pattern), 4 the picked cut lines; each cut opens with
+  // the move type of ComputeMoveTransform from the value texts (lengths in the
+  // display unit, angles in plain degrees), later cuts on what the earlier ones
+  // moved. 1 when it stopped; nothing is changed when the inputs are refused.
+  int16_t SplitAlongCuts(CDesignController& c, int16_t variant, int16_t moveType, const SplitInput& in,
+                         const std::string& first, const std::string& second);
+  // The piece-attribute elements (type 36) among the elements deleted with what
+  // hangs on them: an opened piece gets new ones.
+  void DeletePieceInfo(CDesignController& c, CGeoRef elements);
+
+  // The spread picks of the current size: mode 0 resets them (the lists made anew at
+  // the first size of the size list), 1 and 2 add a batch: the elements picked in
+  // slot mode + 2, each with the parameter element of slot mode + 3. 0.
+  int16_t AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // The slash-and-spread in every size: mode 1 keeps the base line's length, mode 2
+  // the distance of its far end from the edge line. refs: the elements, the base
+  // line, (mode 2) the edge line, then batches of slash lines and their amount. 0
+  // when every size was spread; 1 when one could not be, and then no size is.
+  int16_t Spread(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // One size of the spread (target piece i of the loop, its id `piece`) from the
+  // current size's picks. 1, the pattern unchanged, when the inputs are refused or the
+  // strips do not converge.
+  int16_t SpreadSize(CDesignController& c, int16_t mode, CGeoRef* refs, int i, int32_t piece);
+  // A slash line of the spread with its amount and where it crosses the base line.
+  struct SlashLine {
+    CGeoRef line;
+    float amount = 0;
+    float key = 0;
+  };
+  // The slash lines sorted by their crossing with the base line from the end nearer
+  // `ref`; *nearEnd and *farEnd the base line's ends. 1 (ends unset) when a slash
+  // line does not meet the base line.
+  static int16_t OrderSlashLines(CGeoRef base, FPoint ref, std::vector<SlashLine>& lines, FPoint* nearEnd,
+                                 FPoint* farEnd);
+  // Per size of the size list (its order): the slash lines picked so far, and a
+  // composite of the amount element of each.
+  std::vector<CGeoRef> m_spreadPicks;
+  std::vector<CGeoRef> m_spreadParams;
 
   // The distance list of a "$$11601"/"$$11604" record for the current size (column
   // `column` of the size table): running sums, with the ends added.
