@@ -196,3 +196,90 @@ command 11282 ConvertSleeve
   step P 1 22607                  # 3: where the new sleeve's cap top goes
   step L 11282 0                  # 4: the sleeve's measures
 end
+
+# Splits and spreads (group 4, first 1: split (G) 12, spreads 13 and 14, split (O)
+# 18). Each opens the piece in every size the command applies to; values are typed
+# in the dialogs as texts (lengths in the display unit, angles in degrees) and each
+# size evaluates them. A spread takes up to eight batches of slash lines, each
+# with the amount they open by; the right button alone on a batch spreads. Texts
+# 22700 to 22715.
+command 11227 Split
+  name 22700
+  group 4 1 12
+  history -2
+  step L 11227 0                  # 1: the kind, the way the cuts open and their values
+  step X 11227 1                  # 2: kind 1 goes on at 3, kind 2 at 5 (the turn by two points at 8)
+  step D 100 22704                # 3: kind 1: the elements to split
+  step D 2 22709 next=12          # 4: kind 1: the two guide lines the cut lines are laid between
+  step D 100 22704                # 5: kind 2: the elements to split
+  step D 30 22710                 # 6: kind 2: the cut lines
+  step X 11227 2 next=12 alt=11   # 7: one cut line asks for the side that opens
+  step D 100 22704                # 8: the turn by two points: the elements to split
+  step D 30 22710                 # 9: the cut lines
+  step P 2 22708                  # 10: the two points of the turn
+  step P 1 22706                  # 11: the side that opens
+end
+
+command 11251 SplitByValues
+  name 22701
+  group 4 1 18
+  history -2
+  step D 100 22704                # 1: the elements to split
+  step D 1 22705                  # 2: the cut line, picked near the end it turns about
+  step P 1 22706                  # 3: the side that opens
+  step L 11251 0                  # 4: the way it opens and its values
+  step X 11251 0 alt=8            # 5: mode 1 takes a move, mode 6 two points, the others nothing more
+  step P 2 22707 next=8           # 6: mode 1: the move, from its first point to its second
+  step P 2 22708                  # 7: mode 6: the two points of the turn
+end
+
+command 11204 SpreadBothSides
+  name 22702
+  group 4 1 13
+  history -2
+  step D 100 22711                # 1: the elements to spread
+  step D 1 22712                  # 2: the base line, picked near the end that stays
+  step A 0 0                      # 3: (not used)
+  step D 30 22714 alt=20          # 4: slash lines of batch 1
+  step T 1 22715                  # 5: the amount they open by
+  step D 30 22714 alt=20          # 6: slash lines of batch 2
+  step T 1 22715                  # 7: the amount they open by
+  step D 30 22714 alt=20          # 8: slash lines of batch 3
+  step T 1 22715                  # 9: the amount they open by
+  step D 30 22714 alt=20          # 10: slash lines of batch 4
+  step T 1 22715                  # 11: the amount they open by
+  step D 30 22714 alt=20          # 12: slash lines of batch 5
+  step T 1 22715                  # 13: the amount they open by
+  step D 30 22714 alt=20          # 14: slash lines of batch 6
+  step T 1 22715                  # 15: the amount they open by
+  step D 30 22714 alt=20          # 16: slash lines of batch 7
+  step T 1 22715                  # 17: the amount they open by
+  step D 30 22714 alt=20          # 18: slash lines of batch 8
+  step T 1 22715                  # 19: the amount they open by
+end
+
+command 11205 SpreadOneSide
+  name 22703
+  group 4 1 14
+  history -2
+  step D 100 22711                # 1: the elements to spread
+  step D 1 22712                  # 2: the base line, picked near the end that stays
+  step D 1 22713                  # 3: the edge line the first strip keeps to
+  step A 0 0                      # 4: (not used)
+  step D 30 22714 alt=21          # 5: slash lines of batch 1
+  step T 1 22715                  # 6: the amount they open by
+  step D 30 22714 alt=21          # 7: slash lines of batch 2
+  step T 1 22715                  # 8: the amount they open by
+  step D 30 22714 alt=21          # 9: slash lines of batch 3
+  step T 1 22715                  # 10: the amount they open by
+  step D 30 22714 alt=21          # 11: slash lines of batch 4
+  step T 1 22715                  # 12: the amount they open by
+  step D 30 22714 alt=21          # 13: slash lines of batch 5
+  step T 1 22715                  # 14: the amount they open by
+  step D 30 22714 alt=21          # 15: slash lines of batch 6
+  step T 1 22715                  # 16: the amount they open by
+  step D 30 22714 alt=21          # 17: slash lines of batch 7
+  step T 1 22715                  # 18: the amount they open by
+  step D 30 22714 alt=21          # 19: slash lines of batch 8
+  step T 1 22715                  # 20: the amount they open by
+end

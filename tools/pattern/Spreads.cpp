@@ -29,7 +29,8 @@ constexpr float kTolerance = 0.01f;      // the measure is back; a slash line (t
 constexpr int kMostSteps = 200;
 constexpr float kTurnShare = 0.33333334f;
 constexpr float kSameEnd = 0.005f;       // an end of the base line this near is that end
-constexpr int kBatches = 8;              // slash-line batches the command's steps offer
+constexpr int kBatches = 8;
+constexpr float kOnLine = 0.01f;         // a crossing this near an element lies on it              // slash-line batches the command's steps offer
 
 CGeoRef PointRef(FPoint p) { return g_geometry.MakePoint(&p.x, &p.y); }
 CGeoRef Part(CGeoRef r, uint16_t k) { return g_geometry.GetComponents(r, k, k); }
@@ -57,10 +58,20 @@ FPoint OtherEnd(CGeoRef e, FPoint from) {
   return Gap(v.front(), from) <= Gap(v.back(), from) ? v.back() : v.front();
 }
 
-// Where e meets the base line (nearest `ref`); false when it does not.
+// Whether p lies on the element's course.
+bool OnCourse(CGeoRef e, FPoint p) {
+  const std::vector<FPoint> v = ComponentVertices(g_geometry, e);
+  return v.size() >= 2 && FootOnPolyline(v, p).distance <= kOnLine;
+}
+
+// Where e meets the base line (nearest `ref`), on both of them; false when they do
+// not meet (their lines' crossing beyond either is none).
 bool Crossing(CGeoRef base, CGeoRef e, FPoint ref, FPoint* at) {
-  const CGeoRef x = g_geometry.Intersect(e, base, PointRef(ref));
-  return ExpandPoint(x, at);
+  FPoint x;
+  if (!ExpandPoint(g_geometry.Intersect(e, base, PointRef(ref)), &x) || !OnCourse(e, x) || !OnCourse(base, x))
+    return false;
+  *at = x;
+  return true;
 }
 
 // The position of the drawing state's current size in the command's size list.
@@ -290,7 +301,7 @@ int16_t CPatternTool::SpreadSize(CDesignController& c, int16_t mode, CGeoRef* re
   const FPoint e0 = Same(first.front(), x0) ? first.back() : first.front();
   for (const SlashLine& line : lines) {
     FPoint x;
-    Crossing(base, line.line, middle, &x);
+    if (!Crossing(base, line.line, middle, &x)) return 1;
     const FPoint baseEnd = EndNearer(line.line, x);
     setup.baseEnds.push_back(baseEnd);
     setup.farEnds.push_back(OtherEnd(line.line, baseEnd));

@@ -1,0 +1,283 @@
+// The splits and spreads as the command table has them, through the headless driver
+// with the program's pattern tool, on a panel drafted in three sizes (20, 22 and 24
+// wide): split (G) with one picked cut line moving the way its direction says, a
+// small value too; split (O) in every size, and a size it cannot split taking back
+// the others; the spreads on both sides and on one side with batches of slash lines;
+// one undo giving back the pattern's bytes; and a picture of a spread panel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "commands/PatternToolAdapter.h"
+#include "commands/tests/SizedCommands.h"
+#include "control/ParamBranches.h"
+#include "draw/DevicePainter.h"
+#include "pattern/Shape.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
+
+namespace {
+
+constexpr float kTol = 2e-3f;
+constexpr float kHeight = 20;
+
+void Text(std::vector<uint8_t>& r, size_t at, const char* text) { std::memcpy(r.data() + at, text, std::strlen(text)); }
+
+// The split (G) dialog's record: kind 2 (picked cut lines), sub-mode 1 (a straight
+// move) in `direction` by `value`.
+std::vector<uint8_t> GroupRecord(int16_t direction, const char* value) {
+  std::vector<uint8_t> r(1308, 0);
+  RecSetI16(r.data(), 0, 2);
+  RecSetI16(r.data(), 2, 1);
+  RecSetI16(r.data(), 4, direction);
+  Text(r, 26 + 64 * 5, value);
+  RecSetI16(r.data(), 1306, 7);
+  return r;
+}
+
+// The split (O) dialog's record: mode 2, `distance` at right angles to the cut line.
+std::vector<uint8_t> OpenRecord(const char* distance) {
+  std::vector<uint8_t> r(792, 0);
+  RecSetI16(r.data(), 0, 2);
+  Text(r, 66, distance);
+  RecSetI16(r.data(), 790, 7);  // confirmed
+  return r;
+}
+
+class SplitSpreadCommandsTest : public SizedCommandsTest {
+ protected:
+  void SetUp() override {
+    SizedCommandsTest::SetUp();
+    ThreeSizes();
+    run = std::make_unique<CSizedCommandRun>(sized, table);
+    run->groups.Tools().pattern = &PatternToolPort();
+    C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  }
+  void TearDown() override {
+    C().SetStepFamily(ActionFamily::kRecordBranch, nullptr);
+    run.reset();
+    for (int32_t file : {11227, 11251}) std::remove(CParRecord::PathOf(file).c_str());
+    SizedCommandsTest::TearDown();
+  }
+  CDesignController& C() { return run->driver.Controller(); }
+  static float Width(size_t s) { return 20.0f + 2.0f * static_cast<float>(s); }
+  void Line(int32_t number, int32_t piece, FPoint a, FPoint b) { sized.Place(number, piece, 1, *LineGeom(a.x, a.y, b.x, b.y)); }
+  // Each size's panel: hem 1, right side 2, waist 3 (from the right), left side 4, and
+  // its vertical lines at the given x (numbers 7 on), in every size but `skip`.
+  void Panels(const std::vector<float>& xs, int skip = -1) {
+    for (size_t s = 0; s < pieces.size(); ++s) {
+      const float w = Width(s);
+      Line(1, pieces[s], {0, 0}, {w, 0});
+      Line(2, pieces[s], {w, 0}, {w, kHeight});
+      Line(3, pieces[s], {w, kHeight}, {0, kHeight});
+      Line(4, pieces[s], {0, kHeight}, {0, 0});
+      if (static_cast<int>(s) == skip) continue;
+      for (size_t k = 0; k < xs.size(); ++k) Line(7 + static_cast<int32_t>(k), pieces[s], {xs[k], 0}, {xs[k], kHeight});
+    }
+  }
+  std::vector<FPoint> Ends(int32_t number, int32_t piece) {
+    CShape shape;
+    if (C().GetElement(PackElementId(number, piece, 0), shape) == 0 || shape.GetType() != kGeomLine) return {};
+    int16_t type = 0;
+    HeapBlock<float> p;
+    HeapBlock<void> second;
+    if (shape.CopyPoints(&type, p.out(), second.out()) != 0 || !p) return {};
+    return {{p.get()[0], p.get()[1]}, {p.get()[2], p.get()[3]}};
+  }
+  // The element numbers of a size's lines.
+  std::vector<int32_t> Numbers(int32_t piece) {
+    std::vector<int32_t> out;
+    for (int32_t n = 1; n <= sized.GetMaxElementNumber(); ++n)
+      if (!Ends(n, piece).empty()) out.push_back(n);
+    return out;
+  }
+  // Every size's elements with their points.
+  std::string Drawn() {
+    std::string out;
+    for (int32_t piece : pieces)
+      for (int32_t n = 1; n <= sized.GetMaxElementNumber(); ++n) {
+        CShape shape;
+        if (C().GetElement(PackElementId(n, piece, 0), shape) == 0 || shape.GetType() <= 0) continue;
+        out += std::to_string(piece) + "/" + std::to_string(n) + ":";
+        for (const FPoint& p : Ends(n, piece)) out += std::to_string(p.x) + "," + std::to_string(p.y) + ";";
+      }
+    return out;
+  }
+  // The four sides picked in the shown size, then the right button.
+  void PickPanel(const std::vector<FPoint>& more = {}) {
+    for (const FPoint& p : more) run->driver.Click(p.x, p.y);
+    run->driver.Click(3, 0);
+    run->driver.Click(20, 15);
+    run->driver.Click(3, kHeight);
+    run->driver.Click(0, 15);
+    run->driver.RightClick(30, 24);
+  }
+
+  std::unique_ptr<CSizedCommandRun> run;
+  CRecordBranchSteps branches;
+};
+
+// Split (G), one picked cut line, a straight move: the part right of the cut line
+// moves by the value in the direction the record gives, in every size, 0.05 up
+// included (the value's sign decides, as with several cut lines). One undo gives
+// back the bytes.
+TEST_F(SplitSpreadCommandsTest, SplitWithOneCutLineMovesTheWayItsDirectionSaysInEverySize) {
+  struct Row {
+    const char* name;
+    int16_t direction;
+    const char* value;
+    FPoint by;
+  };
+  const Row rows[] = {{"up 0.05", 1, "0.05", {0, 0.05f}},
+                      {"down 0.05", 2, "0.05", {0, -0.05f}},
+                      {"left 1.5", 3, "1.5", {-1.5f, 0}}};
+  Panels({10});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string before = PatternBytes(sized);
+    run->driver.AnswerDialog(11227, GroupRecord(row.direction, row.value));
+    run->driver.Start(11227);
+    PickPanel();
+    run->driver.Click(10, 15);  // the cut line
+    run->driver.RightClick(30, 24);
+    run->driver.Click(15, 10);  // the side that opens
+    run->Finish();
+    EXPECT_FALSE(run->driver.RanAway());
+    for (size_t s = 0; s < pieces.size(); ++s) {
+      SCOPED_TRACE(s);
+      const std::vector<FPoint> right = Ends(2, pieces[s]);
+      ASSERT_EQ(right.size(), 2u);
+      EXPECT_NEAR(right[0].x, Width(s) + row.by.x, kTol);
+      EXPECT_NEAR(right[0].y, row.by.y, kTol);
+      EXPECT_NEAR(right[1].y, kHeight + row.by.y, kTol);
+      const std::vector<FPoint> left = Ends(4, pieces[s]);
+      ASSERT_EQ(left.size(), 2u);
+      EXPECT_NEAR(left[1].y, 0, kTol);
+      EXPECT_EQ(Numbers(pieces[s]), Numbers(pieces[0]));  // the same elements in every size
+    }
+    EXPECT_TRUE(OneUndoGivesBack(sized, before));
+  }
+}
+
+// Split (O) at right angles by 2 in every size; when a size lacks the cut line the
+// command fails and no size keeps a change, so the sizes and the history agree.
+TEST_F(SplitSpreadCommandsTest, SplitByValuesOpensEverySizeOrNone) {
+  struct Row {
+    const char* name;
+    int skip;
+    bool done;
+  };
+  const Row rows[] = {{"every size", -1, true}, {"the last size lacks the cut line", 2, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sized.Clear();
+    ThreeSizes();
+    run = std::make_unique<CSizedCommandRun>(sized, table);
+    run->groups.Tools().pattern = &PatternToolPort();
+    C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    Panels({10}, row.skip);
+    const std::string before = PatternBytes(sized);
+    const std::string drawn = Drawn();
+    run->driver.AnswerDialog(11251, OpenRecord("2"));
+    run->driver.Start(11251);
+    PickPanel();
+    run->driver.Click(10, 0.5f);  // the cut line, near the end it turns about
+    run->driver.Click(15, 10);    // the side that opens
+    run->Finish();
+    EXPECT_FALSE(run->driver.RanAway());
+    if (!row.done) {
+      // (A failed command leaves its trace in the history, not in the elements.)
+      EXPECT_EQ(Drawn(), drawn);
+      continue;
+    }
+    for (size_t s = 0; s < pieces.size(); ++s) {
+      SCOPED_TRACE(s);
+      const std::vector<FPoint> right = Ends(2, pieces[s]);
+      ASSERT_EQ(right.size(), 2u);
+      EXPECT_NEAR(right[0].x, Width(s) + 2, kTol);
+      EXPECT_NEAR(Ends(4, pieces[s])[0].x, 0, kTol);
+    }
+    EXPECT_TRUE(OneUndoGivesBack(sized, before));
+  }
+}
+
+// The pattern drawn for `piece` into pictures/<name>.png, world x0..x1, y0..y1.
+void Picture(CPatternData& data, int32_t piece, const WorldRect& w, const std::string& name) {
+  auto device = std::make_shared<CRasterDevice>(800, 800, RGB(255, 255, 255));
+  CDC dc(device);
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  painter.SetPattern(&data, nullptr);
+  const DeviceRect d{0, 0, 800, 800};
+  painter.SetMapping(0, &d, &w);
+  painter.m_currentSize = piece;
+  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
+  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(device->WritePng((folder / (name + ".png")).string()));
+}
+
+// The spreads, two batches of slash lines (x 7 with 2, x 14 with 1) under the waist as
+// base line picked near its left end: on both sides the left side keeps its top at
+// N. Every size is spread under the same numbers, the slash lines picked with the
+// piece bound the strips (the last one only as its moved copies), and one undo gives
+// back the bytes.
+TEST_F(SplitSpreadCommandsTest, SpreadsOpenEverySizeAlongBatchesOfSlashLines) {
+  struct Row {
+    const char* name;
+    int32_t command;
+    bool edge;
+  };
+  const Row rows[] = {{"on both sides", 11204, false}, {"on one side", 11205, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sized.Clear();
+    ThreeSizes();
+    run = std::make_unique<CSizedCommandRun>(sized, table);
+    run->groups.Tools().pattern = &PatternToolPort();
+    Panels({7, 14});
+    const std::string before = PatternBytes(sized);
+    run->driver.Start(row.command);
+    PickPanel({{7, 5}, {14, 5}});  // the slash lines go with the piece
+    run->driver.Click(1, kHeight);  // the waist, near the end that stays
+    if (row.edge) run->driver.Click(0, 15);
+    run->driver.Click(7, 10);
+    run->driver.RightClick(30, 24);
+    run->driver.Type("2");
+    run->driver.Click(14, 10);
+    run->driver.RightClick(30, 24);
+    run->driver.Type("1");
+    run->driver.RightClick(30, 24);  // no more batches: spread
+    run->Finish();
+    EXPECT_FALSE(run->driver.RanAway());
+    for (size_t s = 0; s < pieces.size(); ++s) {
+      SCOPED_TRACE(s);
+      EXPECT_TRUE(Ends(8, pieces[s]).empty());  // the last slash line
+      const std::vector<FPoint> first = Ends(7, pieces[s]);  // the first moved with the strip beyond it
+      ASSERT_EQ(first.size(), 2u);
+      EXPECT_GT(std::fabs(first[0].x - 7) + std::fabs(first[1].x - 7), 0.1f);
+      EXPECT_EQ(Numbers(pieces[s]), Numbers(pieces[0]));
+      EXPECT_GT(Numbers(pieces[s]).size(), 10u);
+      if (!row.edge) {
+        const std::vector<FPoint> left = Ends(4, pieces[s]);
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_NEAR(left[0].x, 0, 0.01f);
+        EXPECT_NEAR(left[0].y, kHeight, 0.01f);
+      }
+    }
+    if (!row.edge) Picture(sized, pieces[1], WorldRect{-4, -10, 30, 24}, "pattern_spread_panel");
+    EXPECT_TRUE(OneUndoGivesBack(sized, before));
+  }
+}
+
+}  // namespace
