@@ -124,22 +124,6 @@ class DraftRun {
 
 bool Near(FPoint a, FPoint b, float tol = kTol) { return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol; }
 
-// The pattern drawn for `piece` into pictures/<name>.png, the world window w.
-void Picture(CPatternData& data, int32_t piece, const WorldRect& w, const std::string& name) {
-  auto device = std::make_shared<CRasterDevice>(800, 800, RGB(255, 255, 255));
-  CDC dc(device);
-  CDevicePainter painter;
-  painter.AttachDC(&dc);
-  painter.SetPattern(&data, nullptr);
-  const DeviceRect d{0, 0, 800, 800};
-  painter.SetMapping(0, &d, &w);
-  painter.m_currentSize = piece;
-  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
-  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(device->WritePng((folder / (name + ".png")).string()));
-}
-
 float Length(const Made& line) { return std::hypot(line.points[1].x - line.points[0].x, line.points[1].y - line.points[0].y); }
 bool HasEnd(const Made& line, FPoint p) { return Near(line.points.front(), p) || Near(line.points.back(), p); }
 

@@ -1,13 +1,15 @@
 // Commands of the authored table run through the headless driver on a pattern of
 // several sizes drafted together: the driver with the program's command groups and
 // draw tool, the draw menu's axis lines, and a fixture of three sizes (S the master)
-// over the table the build compiled.
+// over the table the build compiled; and a picture of a drafted piece.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
+#include "draw/DevicePainter.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
@@ -34,6 +39,22 @@ inline ::testing::AssertionResult ReadSample(CPatternData& data, const char* nam
   in.Close();
   if (read != 0) return ::testing::AssertionFailure() << name << " does not read";
   return ::testing::AssertionSuccess();
+}
+
+// The pattern drawn for `piece` into pictures/<name>.png, the world window w.
+inline void Picture(CPatternData& data, int32_t piece, const WorldRect& w, const std::string& name) {
+  auto device = std::make_shared<CRasterDevice>(800, 800, RGB(255, 255, 255));
+  CDC dc(device);
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  painter.SetPattern(&data, nullptr);
+  const DeviceRect d{0, 0, 800, 800};
+  painter.SetMapping(0, &d, &w);
+  painter.m_currentSize = piece;
+  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
+  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(device->WritePng((folder / (name + ".png")).string()));
 }
 
 // A command changed the pattern from `before`, and one undo gives those bytes back.

@@ -211,22 +211,6 @@ TEST_F(SplitSpreadCommandsTest, SplitByValuesOpensEverySizeOrNone) {
   }
 }
 
-// The pattern drawn for `piece` into pictures/<name>.png, world x0..x1, y0..y1.
-void Picture(CPatternData& data, int32_t piece, const WorldRect& w, const std::string& name) {
-  auto device = std::make_shared<CRasterDevice>(800, 800, RGB(255, 255, 255));
-  CDC dc(device);
-  CDevicePainter painter;
-  painter.AttachDC(&dc);
-  painter.SetPattern(&data, nullptr);
-  const DeviceRect d{0, 0, 800, 800};
-  painter.SetMapping(0, &d, &w);
-  painter.m_currentSize = piece;
-  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
-  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "pictures";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(device->WritePng((folder / (name + ".png")).string()));
-}
-
 // The spreads, two batches of slash lines (x 7 with 2, x 14 with 1) under the waist as
 // base line picked near its left end: on both sides the left side keeps its top at
 // N. Every size is spread under the same numbers, the slash lines picked with the

@@ -66,6 +66,17 @@ class SplitsTest : public PatternFixture {
       if (!Ends(n).empty()) out.push_back(Ends(n));
     return out;
   }
+  // The panel's right side (20, 0)-(20, 30) turned by `degrees` about the pivot, then
+  // moved by `by`.
+  void ExpectRightSideMoved(FPoint pivot, float degrees, FPoint by) {
+    const std::vector<FPoint> right = Ends(2);
+    ASSERT_EQ(right.size(), 2u);
+    const FPoint expected[2] = {Moved({20, 0}, pivot, degrees, by), Moved({20, 30}, pivot, degrees, by)};
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(right[static_cast<size_t>(k)].x, expected[k].x, kTol);
+      EXPECT_NEAR(right[static_cast<size_t>(k)].y, expected[k].y, kTol);
+    }
+  }
   std::string Bytes() {
     return std::to_string(data.GetMaxElementNumber()) + ":" + [&] {
       std::string s;
@@ -127,14 +138,7 @@ TEST_F(SplitsTest, SplitOpenMovesThePartBeyondTheCutLineInEachWay) {
     refs[5] = Pair({0, 0}, {1, 2});
     refs[6] = Pair({10, 10}, {15, 10});
     ASSERT_EQ(g_patternTool.SplitOpen(C(), refs), 0);
-    const std::vector<FPoint> right = Ends(2);
-    ASSERT_EQ(right.size(), 2u);
-    const FPoint a = Moved({20, 0}, row.pivot, row.degrees, row.by);
-    const FPoint b = Moved({20, 30}, row.pivot, row.degrees, row.by);
-    EXPECT_NEAR(right[0].x, a.x, kTol);
-    EXPECT_NEAR(right[0].y, a.y, kTol);
-    EXPECT_NEAR(right[1].x, b.x, kTol);
-    EXPECT_NEAR(right[1].y, b.y, kTol);
+    ExpectRightSideMoved(row.pivot, row.degrees, row.by);
     const std::vector<FPoint> left = Ends(4);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_NEAR(left[0].x, 0, kTol);
@@ -335,14 +339,7 @@ TEST_F(SplitsTest, PickedCutLinesMoveTheWayTheDirectionSays) {
     refs[9] = Pair({10, 10}, {15, 10});
     refs[10] = PointAt(15, 15);
     ASSERT_EQ(g_patternTool.SplitGroup(C(), refs), 0);
-    const std::vector<FPoint> right = Ends(2);
-    ASSERT_EQ(right.size(), 2u);
-    const FPoint a = Moved({20, 0}, row.pivot, row.degrees, row.by);
-    const FPoint b = Moved({20, 30}, row.pivot, row.degrees, row.by);
-    EXPECT_NEAR(right[0].x, a.x, kTol);
-    EXPECT_NEAR(right[0].y, a.y, kTol);
-    EXPECT_NEAR(right[1].x, b.x, kTol);
-    EXPECT_NEAR(right[1].y, b.y, kTol);
+    ExpectRightSideMoved(row.pivot, row.degrees, row.by);
     EXPECT_NEAR(Ends(4)[0].x, 0, kTol);
   }
 }
