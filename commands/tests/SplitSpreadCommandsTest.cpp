@@ -6,10 +6,12 @@
 // one undo giving back the pattern's bytes; and a picture of a spread panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "control/ToolGeometry.h"
+#include "pattern/PatternHandle.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
@@ -262,6 +266,113 @@ TEST_F(SplitSpreadCommandsTest, SpreadsOpenEverySizeAlongBatchesOfSlashLines) {
     if (!row.edge) Picture(sized, pieces[1], WorldRect{-4, -10, 30, 24}, "pattern_spread_panel");
     EXPECT_TRUE(OneUndoGivesBack(sized, before));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The slash-and-spread on the sample skirt's front in its sample size: a base line
+// drawn across at the hip and two slash lines from below the hem up to it, spread 3
+// each on both sides; the part above the hip stays, the strips below open at the
+// hem. A picture of the piece before and after.
+TEST_F(SizedCommandsTest, SlashAndSpreadOnTheSampleSkirtFront) {
+  TestPattern skirt;
+  ASSERT_TRUE(ReadSample(skirt, "Skirt.pac"));
+  constexpr int32_t kFront = 8;  // the sample's front in its sample size
+  CString name;
+  skirt.GetPieceTable().GetPieceName(kFront, name);
+  ASSERT_EQ(std::string(name), "Front");
+  skirt.GetPieceTable().SetCurrentPiece(kFront);
+  skirt.SetMasterPiece(kFront);
+  g_sysAttr.m_words[kWordApplyChecked] = 0;
+  CCommandDriver driver(skirt, table);
+  CIntArray sizes;
+  driver.Controller().GetApplySizes(sizes);
+  driver.Controller().SetSizeList(sizes);
+  g_drawState.SetCurrentSize(static_cast<int16_t>(kFront));
+
+  // The piece's elements and the box of their courses.
+  std::vector<int32_t> numbers;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int32_t n = 1; n <= skirt.GetMaxElementNumber(); ++n) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(n, kFront, 0), shape) == 0 || shape.GetType() <= 0) continue;
+    numbers.push_back(n);
+    const int16_t type = shape.GetType();
+    if (type != kGeomLine && type != kGeomSmoothCurve && type != kGeomPolyline) continue;
+    for (const FPoint& p : ShapeVertices(shape)) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+  }
+  ASSERT_GT(x1 - x0, 20);
+  const int32_t base = skirt.GetMaxElementNumber() + 1;
+  const float hip = y1 - 22;
+  skirt.Place(base, kFront, 1, *LineGeom(x0 - 0.5f, hip, x1 + 0.5f, hip));
+  const float at[2] = {x0 + (x1 - x0) * 0.35f, x0 + (x1 - x0) * 0.65f};
+  for (int k = 0; k < 2; ++k) {
+    skirt.Place(base + 1 + k, kFront, 1, *LineGeom(at[k], y0 - 0.5f, at[k], hip));
+    numbers.push_back(base + 1 + k);
+  }
+  const WorldRect window{x0 - 12, y0 - 12, x1 + 18, y1 + 18};
+  Picture(skirt, kFront, window, "pattern_spread_skirt_0_before");
+
+  const auto tag = [&](int32_t number, FPoint p) {
+    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&skirt), PackElementId(number, kFront, 0), nullptr);
+  };
+  CGeoRef refs[20];
+  std::vector<CGeoRef> all;
+  for (int32_t n : numbers) all.push_back(tag(n, {0, 0}));
+  refs[0] = g_geometry.MakeCompositeFromArray(all.data(), static_cast<int16_t>(all.size()));
+  const CGeoRef baseTag = tag(base, {x0, hip});
+  refs[1] = g_geometry.MakeCompositeFromArray(&baseTag, 1);
+  for (int k = 0; k < 2; ++k) {
+    const CGeoRef slash = tag(base + 1 + k, {at[k], y0});
+    refs[3 + 2 * k] = g_geometry.MakeCompositeFromArray(&slash, 1);
+    refs[4 + 2 * k] = g_geometry.MakeText("3", 1);
+  }
+  // The path elements' courses; those wholly above the hip, by number.
+  const auto Course = [&](int32_t n) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(n, kFront, 0), shape) == 0) return std::vector<FPoint>{};
+    const int16_t type = shape.GetType();
+    if (type != kGeomLine && type != kGeomSmoothCurve && type != kGeomPolyline) return std::vector<FPoint>{};
+    return ShapeVertices(shape);
+  };
+  std::map<int32_t, std::vector<FPoint>> above;
+  for (int32_t n = 1; n <= skirt.GetMaxElementNumber(); ++n) {
+    const std::vector<FPoint> v = Course(n);
+    if (!v.empty() && std::all_of(v.begin(), v.end(), [&](const FPoint& p) { return p.y > hip + 0.01f; })) above[n] = v;
+  }
+  ASSERT_GE(above.size(), 2u);  // the waist and the upper side seam at least
+  const std::string before = PatternBytes(skirt);
+  ToolCall call;
+  call.refs = refs;
+  call.mode = 1;
+  ASSERT_EQ(PatternToolPort().Run(PatternOperation::kSpreadPiece, driver.Controller(), call), 0);
+  Picture(skirt, kFront, window, "pattern_spread_skirt_1_after");
+
+  // Above the hip nothing moved; below it the hem spread out past both old corners.
+  float left = 1e9f, right = -1e9f;
+  for (int32_t n = 1; n <= skirt.GetMaxElementNumber(); ++n) {
+    const std::vector<FPoint> now = Course(n);
+    const auto was = above.find(n);
+    if (was != above.end()) {
+      EXPECT_EQ(now.size(), was->second.size()) << n;
+      for (size_t k = 0; k < now.size() && k < was->second.size(); ++k) {
+        EXPECT_NEAR(now[k].x, was->second[k].x, kTol) << n;
+        EXPECT_NEAR(now[k].y, was->second[k].y, kTol) << n;
+      }
+    }
+    for (const FPoint& p : now) {
+      if (p.y < hip - 5) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+      }
+    }
+  }
+  EXPECT_GT(right - left, x1 - x0 + 2);
+  EXPECT_FALSE(PatternBytes(skirt) == before);
 }
 
 }  // namespace
