@@ -115,6 +115,7 @@ TEST_F(DartStepCommandsTest, RatioMoveFromItsMenuMovesTheDartInEverySize) {
   d.RightClick(30, 30);
   d.Click(9.5f, 15);  // the dart's first leg, then its second
   d.Click(10.5f, 15);
+  d.RightClick(30, 30);
   d.Type("1");
   d.RightClick(30, 30);  // no more darts
   d.Click(16, 16);       // the slash line

@@ -221,7 +221,8 @@ command 11211 MoveDartByRatio
   group 4 1 4
   history -2
   step D 100 22264 next=8         # 1: the outline of the piece
-  step D 2 22806 alt=5            # 2: a dart's legs; the right button goes on to the slash lines
+  step D 100 22806 alt=5          # 2: a dart's two legs, then the right button; the right
+                                  #    button alone goes on to the slash lines
   step T 1 22807                  # 3: the dart's ratio
   step X 11211 2 next=2 alt=2     # 4: the dart taken in every size, then the next one
   step D 1 22808 alt=9            # 5: a slash line; the right button moves the darts
