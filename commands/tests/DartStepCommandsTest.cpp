@@ -297,3 +297,54 @@ TEST_F(DartStepCommandsTest, DartWithSpreadingFromItsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dart on a drawn centre line from its menu: the settings' length 5 from the foot
+// (8, 0) on the edge (0, 0)-(20, 0) toward (8, 9) gives the centre line to (8, 5), and
+// the dart 2 wide on it opens the edge into parts of 7 and 11 with legs from the apex
+// (8, 5) to (7, 0) and (9, 0), in every size under the same numbers; one undo gives
+// back the bytes.
+TEST_F(DartStepCommandsTest, DartOnADrawnCentreLineFromItsMenu) {
+  for (int32_t piece : pieces) Line(1, piece, {0, 0}, {20, 0});
+  std::vector<uint8_t> record(CPatternTool::kDartRecordSize, 0);
+  const int16_t words[9] = {1, 1, 1, 1, 1, 1, 2, 1, 1};  // built in place, legs kept
+  for (size_t k = 0; k < 9; ++k) RecSetI16(record.data(), 2 * k, words[k]);
+  std::memcpy(record.data() + 18, "2", 1);
+  std::memcpy(record.data() + 146, "5", 1);
+  RecSetF32(record.data(), 276, 1.0f);
+  RecSetI16(record.data(), 308, 7);
+  const std::string before = PatternBytes(sized);
+  CCommandDriver& d = run->driver;
+  d.AnswerDialog(11248, record);
+  d.Start(11248);
+  d.Click(8, 0);
+  d.Click(8, 9);
+  run->Finish();
+  EXPECT_FALSE(d.RanAway());
+  std::vector<int32_t> first;
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    const std::vector<Element> now = Elements(piece);
+    std::vector<float> parts;
+    std::vector<FPoint> feet;
+    for (const Element& e : now) {
+      if (std::fabs(e.Front().y) < kTol && std::fabs(e.Back().y) < kTol) parts.push_back(Gap(e.Front(), e.Back()));
+      if (Gap(e.Front(), {8, 5}) < kTol) feet.push_back(e.Back());
+      if (Gap(e.Back(), {8, 5}) < kTol) feet.push_back(e.Front());
+    }
+    std::sort(parts.begin(), parts.end());
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_NEAR(parts[0], 7, kTol);
+    EXPECT_NEAR(parts[1], 11, kTol);
+    ASSERT_EQ(feet.size(), 2u);
+    std::sort(feet.begin(), feet.end(), [](FPoint a, FPoint b) { return a.x < b.x; });
+    EXPECT_NEAR(Gap(feet[0], {7, 0}), 0, kTol);
+    EXPECT_NEAR(Gap(feet[1], {9, 0}), 0, kTol);
+    if (piece == pieces[0]) first = Numbers(now);
+    EXPECT_EQ(Numbers(now), first);
+  }
+  EXPECT_TRUE(OneUndoGivesBack(sized, before));
+}
+
+}  // namespace

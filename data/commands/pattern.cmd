@@ -200,9 +200,11 @@ command 11282 ConvertSleeve
   step L 11282 0                  # 4: the sleeve's measures
 end
 
-# Dart smoothing and the ratio dart move (group 4, first 1, types 2 and 4). Their
+# Dart smoothing and the ratio dart move (group 4, first 1, types 2 and 4): their
 # execute steps work through the pattern tool's step port in every size the command
-# applies to. Texts 22800 to 22812.
+# applies to. The dart on a drawn centre line (type 15): the line is drawn from the two
+# points at the settings' length in every size, then the dart made on it. Texts 22800
+# to 22812.
 command 11214 SmoothDarts
   name 22800
   group 4 1 2
@@ -229,4 +231,14 @@ command 11211 MoveDartByRatio
   step T 1 22809                  # 6: the slash line's ratio
   step X 11211 3 next=5 alt=5     # 7: the slash line taken in every size, then the next one
   step X 11211 1 next=2           # 8: the picks start afresh in every size
+end
+
+command 11248 DartOnDrawnLine
+  name 22811
+  group 4 1 15
+  history -2
+  step L 11248 0                  # 1: the dart settings (the centre line's length)
+  step P 2 22812                  # 2: the centre line's foot on the outline, then toward its apex
+  step X 11248 1                  # 3: one-way spreading: step 4; else done
+  step P 1 22810                  # 4: a point on the side that stays
 end

@@ -9,6 +9,7 @@
 // counter-clockwise.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/FPoint.h"
@@ -219,6 +220,11 @@ class CPatternTool : public CPatternToolCore {
   // the centre lines drawn first when asked, mirrored legs). 1 when nothing was built
   // or a size had no centre line (the sizes before are then taken back).
   int16_t MakeDart(CDesignController& c, const uint8_t* record, CGeoRef* refs, bool extended = false);
+  // The dart centre lines drawn first, one per size: a line of the typed length (the
+  // display unit) from the first picked point toward the second, or upright on the
+  // element the first point was picked on and ending there. 1 when no size has one.
+  static int16_t MakeDartLines(CDesignController& c, bool perpendicular, const CGeoRef& points,
+                               const std::string& text, CGeoRef* out);
   // The fold line of each picked dart in every size. 0.
   int16_t AddDartFoldLine(CDesignController& c, CGeoRef* refs);
   // A dart of typed width (slot 1) opened at the outline point toward the apex (slot
