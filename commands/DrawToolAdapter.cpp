@@ -10,6 +10,7 @@
 #include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
+#include "tools/pattern/PatternTool.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/text/TextTool.h"
 
@@ -19,13 +20,6 @@ constexpr int16_t kNothingMade = 1;
 constexpr int kStretchStep = 10852;
 
 }  // namespace
-
-const char* CDrawToolAdapter::Missing(DrawOperation op) const {
-  switch (op) {
-    case DrawOperation::kBuildDartLines: return "dart lines";
-    default: return nullptr;
-  }
-}
 
 CDrawToolAdapter::CDrawToolAdapter(CDrawTool& tool) : m_tool(tool) {}
 
@@ -58,6 +52,11 @@ int16_t CDrawToolAdapter::Run(DrawOperation op, CDesignController& c, const Tool
     case DrawOperation::kFillPiece: return m_tool.FillPiece(c, refs);
     case DrawOperation::kInsertPicture: return m_tool.InsertPicture(c, call.text, refs);
     case DrawOperation::kPlaceScaled: return m_tool.CopyRegion(c, refs, call.factor);
+    // The dart's centre lines from the points of the command's second input; the dart
+    // command makes its dart on them.
+    case DrawOperation::kBuildDartLines:
+      if (refs == nullptr || result == nullptr) return kNothingMade;
+      return CPatternTool::MakeDartLines(c, call.mode == 1, refs[1], call.text != nullptr ? call.text : "", result);
     default: break;
   }
   // Not built yet: nothing drawn, and the note says why.

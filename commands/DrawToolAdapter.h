@@ -12,7 +12,6 @@ class CDrawToolAdapter : public CDrawToolPort {
   explicit CDrawToolAdapter(CDrawTool& tool);
   int16_t Run(DrawOperation op, CDesignController& controller, const ToolCall& call) override;
   void ClearFillReference() override;
-  const char* Missing(DrawOperation op) const override;
 
  private:
   CDrawTool& m_tool;

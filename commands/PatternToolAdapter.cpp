@@ -21,6 +21,7 @@ int32_t CPatternToolAdapter::Run(PatternOperation op, CDesignController& c, cons
     case PatternOperation::kDeleteNotches: return m_tool.DeleteNotches(c, call.refs);
     case PatternOperation::kMakePleat: return m_tool.MakePleat(c, call.mode, call.refs);
     case PatternOperation::kMoveDart: return m_tool.MoveDart(c, call.mode, call.refs);
+    case PatternOperation::kSmoothDart: return m_tool.SmoothDarts(c, call.refs);
     case PatternOperation::kMakeDart: return m_tool.MakeDart(c, call.record, call.refs);
     case PatternOperation::kMakeDartVariant: return m_tool.MakeDart(c, call.record, call.refs, true);
     case PatternOperation::kDartEachSize: return m_tool.AddDartFoldLine(c, call.refs);

@@ -143,8 +143,11 @@ command 11206 DartAtCentreLines
   group 4 1 1
   history -2
   step L 11206 0                  # 1: the dart settings
-  step A 0 0                      # 2: (not used)
-  step D 100 22160                # 3: the dart centre lines
+  step X 11206 1                  # 2: built in place: step 3; with spreading: step 4
+  step D 100 22160 next=7         # 3: the dart centre lines, then done
+  step D 100 22160                # 4: the dart centre lines (spreading)
+  step X 11206 2                  # 5: one-way spreading: step 6; two-way: done
+  step P 1 22810                  # 6: a point on the side that stays
 end
 
 command 11250 Dart
@@ -282,4 +285,47 @@ command 11205 SpreadOneSide
   step T 1 22715                  # 18: the amount they open by
   step D 30 22714 alt=21          # 19: slash lines of batch 8
   step T 1 22715                  # 20: the amount they open by
+end
+
+# Dart smoothing and the ratio dart move (group 4, first 1, types 2 and 4): their
+# execute steps work through the pattern tool's step port in every size the command
+# applies to. The dart on a drawn centre line (type 15): the line is drawn from the two
+# points at the settings' length in every size, then the dart made on it. Texts 22800
+# to 22812.
+command 11214 SmoothDarts
+  name 22800
+  group 4 1 2
+  history -2
+  step D 100 22803                # 1: the seam parts in seam order, then the right button
+  step X 11214 1                  # 2: the darts closed and shown
+  step T 1 22804                  # 3: how many points the smooth seam goes through
+  step X 11214 2                  # 4: the smooth seam shown, kept as this step's input
+  step A 0 0                      # 5: (not used)
+  step A 0 0                      # 6: (not used)
+  step P 30 22805 alt=8           # 7: points the seam should follow, or the right
+end                               #    button to take it as shown
+
+command 11211 MoveDartByRatio
+  name 22801
+  group 4 1 4
+  history -2
+  step D 100 22264 next=8         # 1: the outline of the piece
+  step D 100 22806 alt=5          # 2: a dart's two legs, then the right button; the right
+                                  #    button alone goes on to the slash lines
+  step T 1 22807                  # 3: the dart's ratio
+  step X 11211 2 next=2 alt=2     # 4: the dart taken in every size, then the next one
+  step D 1 22808 alt=9            # 5: a slash line; the right button moves the darts
+  step T 1 22809                  # 6: the slash line's ratio
+  step X 11211 3 next=5 alt=5     # 7: the slash line taken in every size, then the next one
+  step X 11211 1 next=2           # 8: the picks start afresh in every size
+end
+
+command 11248 DartOnDrawnLine
+  name 22811
+  group 4 1 15
+  history -2
+  step L 11248 0                  # 1: the dart settings (the centre line's length)
+  step P 2 22812                  # 2: the centre line's foot on the outline, then toward its apex
+  step X 11248 1                  # 3: one-way spreading: step 4; else done
+  step P 1 22810                  # 4: a point on the side that stays
 end

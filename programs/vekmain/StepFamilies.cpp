@@ -5,6 +5,7 @@
 #include "control/DesignController.h"
 #include "control/KeyInSteps.h"
 #include "control/ParamBranches.h"
+#include "commands/PatternStepsPort.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/TextToolAdapter.h"
 #include "control/StepConstructions.h"
@@ -36,7 +37,7 @@ CStudioStepFamilies::CStudioStepFamilies() {
   m_owned.push_back(std::make_unique<CSeamAllowanceSteps>(&g_seamStepsPort));
   m_owned.push_back(std::make_unique<CSpecialMirrorSteps>());
   m_owned.push_back(std::make_unique<CProjectionTagSteps>());
-  m_owned.push_back(std::make_unique<CPatternPerSizeSteps>());
+  m_owned.push_back(std::make_unique<CPatternPerSizeSteps>(&PatternStepsPort()));
   m_owned.push_back(std::make_unique<CGradingDirectionSteps>(nullptr, nullptr));
   m_owned.push_back(std::make_unique<CSpecialPointMoveSteps>());
   m_owned.push_back(std::make_unique<CJoiningCurveSteps>());

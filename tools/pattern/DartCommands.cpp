@@ -93,8 +93,8 @@ void MirrorLegs(CDesignController& c, const CGeoRef& legs, float markSize) {
 // The centre lines drawn first: in every size a line of the typed length, from the
 // first picked point toward the second, or upright on the element the first point
 // was picked on, ending at that point. The lines one per size; 1 when none was made.
-static int16_t MakeDartLines(CDesignController& c, bool perpendicular, const CGeoRef& points, const std::string& text,
-                             CGeoRef* out) {
+int16_t CPatternTool::MakeDartLines(CDesignController& c, bool perpendicular, const CGeoRef& points,
+                                   const std::string& text, CGeoRef* out) {
   std::vector<CGeoRef> lines;
   int made = 0;
   CDrawSizeLoop sizes(c, false);

@@ -178,6 +178,14 @@ class CPatternToolCore : public CPatternToolBase {
   // smooth curve through nine points and cut again at the legs, the dart opened
   // again. The first two references become the new seam parts and legs. 0.
   int16_t SmoothNewDartSeam(CDesignController& c, CGeoRef record[3]);
+  // The seam across the darts between its picked parts made smooth, for the current
+  // size: picks[0] the seam parts in seam order (at most kMaxSmoothDarts darts between
+  // them), picks[2] the point count (3 at least). Step 1 closes the darts and shows
+  // them, step 2 shows the smooth seam and gives it through *curve, step 3 builds it
+  // (a smooth curve in *curve lends it its shape): the parts and legs replaced. 0, or
+  // 1 with nothing changed.
+  static constexpr int kMaxSmoothDarts = 4;
+  int16_t SmoothDartSeam(CDesignController& c, int16_t step, CGeoRef* picks, CGeoRef* curve);
   // The fold line of a dart (two legs) whose legs each meet one other element at
   // their outer ends; empty when the dart does not qualify. The centre line's tag
   // through *centre.
@@ -199,6 +207,10 @@ class CPatternTool : public CPatternToolCore {
   // The dart moves for every size: mode 1 by ratio, 3 by equal division, 4 to given
   // lines. 0 when at least one size moved.
   int16_t MoveDart(CDesignController& c, int16_t mode, CGeoRef* refs);
+  // The dart smoothing in every size: slot 1 the seam parts, slot 3 the point count,
+  // slot 7 the adjusted seam's points (used when three or more). 1 when a size cannot
+  // be smoothed (the sizes before are then taken back).
+  int16_t SmoothDarts(CDesignController& c, CGeoRef* refs);
 
   static constexpr int kMaxDistances = 10;
   static constexpr size_t kDartRecordSize = 310;
@@ -208,6 +220,11 @@ class CPatternTool : public CPatternToolCore {
   // the centre lines drawn first when asked, mirrored legs). 1 when nothing was built
   // or a size had no centre line (the sizes before are then taken back).
   int16_t MakeDart(CDesignController& c, const uint8_t* record, CGeoRef* refs, bool extended = false);
+  // The dart centre lines drawn first, one per size: a line of the typed length (the
+  // display unit) from the first picked point toward the second, or upright on the
+  // element the first point was picked on and ending there. 1 when no size has one.
+  static int16_t MakeDartLines(CDesignController& c, bool perpendicular, const CGeoRef& points,
+                               const std::string& text, CGeoRef* out);
   // The fold line of each picked dart in every size. 0.
   int16_t AddDartFoldLine(CDesignController& c, CGeoRef* refs);
   // A dart of typed width (slot 1) opened at the outline point toward the apex (slot

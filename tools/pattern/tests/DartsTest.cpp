@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "control/ToolGeometry.h"
+#include "tools/pattern/DartSupport.h"
 #include "tools/pattern/tests/PatternFixture.h"
 
 namespace {
@@ -376,6 +378,74 @@ TEST_F(DartsTest, CurvedCentreLineBendsTheLegs) {
     const FPoint mid{p[2], p[3]};
     const float cross = (e[1].x - e[0].x) * (mid.y - e[0].y) - (e[1].y - e[0].y) * (mid.x - e[0].x);
     EXPECT_GT(cross, 0.1f) << "a straight leg";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Property: a dart of width w built in place with truing, on random straight and
+// curved edges at random points and apexes, closes again when the side of its second
+// leg is turned about the apex until that leg lies on the first: the second foot lands
+// on the first within 0.01, and the outline part at each foot ends there, so the
+// closed outline runs on without a gap.
+TEST_F(DartsTest, ADartBuiltInPlaceClosesAgainAboutItsApex) {
+  std::mt19937 random(52);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int round = 0; round < 60; ++round) {
+    const bool curved = round % 2 == 1;
+    const float bulge = curved ? -3 + 6 * unit(random) : 0;
+    const float at = 6 + 8 * unit(random);
+    const FPoint apex{at - 2 + 4 * unit(random), 4 + 6 * unit(random)};
+    const float w = 0.5f + 2.5f * unit(random);
+    SCOPED_TRACE(::testing::Message() << "round " << round << (curved ? " curved" : " straight") << " bulge " << bulge
+                                      << " at " << at << " apex " << apex.x << "," << apex.y << " w " << w);
+    data.ClearContents();
+    if (curved) {
+      Points(1, kGeomSmoothCurve, {{0, 0}, {10, bulge}, {20, 0}});
+    } else {
+      Line(1, 0, 0, 20, 0);
+    }
+    CShape edgeShape;
+    ASSERT_NE(C().GetElement(Id(1), edgeShape), 0);
+    const CGeoRef edge = g_geometry.MakeElementFromShape(edgeShape);
+    // The centre line from the apex down through the edge, ended where it crosses.
+    FPoint x{};
+    ASSERT_TRUE(dart::Crossing(edge, dart::Line(apex, {at, -10}), {at, 0}, &x));
+    Line(2, apex.x, apex.y, x.x, x.y);
+    t = Tag(1, x);
+    cl = Tag(2, apex);
+    DartOptions o;
+    o.truing = 2;
+    const float none[2] = {0, 1};
+    tool.BuildDartInPlace(C(), o, &t, &cl, &w, none, x);
+    ASSERT_NE(IdOf(cl, 1), Id(2)) << "no dart built";
+    const std::vector<FPoint> a = Ends(IdOf(cl, 1)), b = Ends(IdOf(cl, 2));
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    const FPoint footA = Dist(a[0], apex) < Dist(a[1], apex) ? a[1] : a[0];
+    const FPoint footB = Dist(b[0], apex) < Dist(b[1], apex) ? b[1] : b[0];
+    // Turned about the apex by the angle between the legs.
+    const float turn = std::atan2(footA.y - apex.y, footA.x - apex.x) - std::atan2(footB.y - apex.y, footB.x - apex.x);
+    const auto closed = [&](FPoint p) {
+      const float dx = p.x - apex.x, dy = p.y - apex.y;
+      return FPoint{apex.x + dx * std::cos(turn) - dy * std::sin(turn), apex.y + dx * std::sin(turn) + dy * std::cos(turn)};
+    };
+    EXPECT_LT(Dist(closed(footB), footA), 0.01f);
+    // Each foot is an end of an outline part; the part at the second foot, turned with
+    // it, meets the part at the first.
+    int atA = 0, atB = 0;
+    for (uint16_t k : {1, 2}) {
+      const std::vector<FPoint> part = Ends(IdOf(t, k));
+      ASSERT_EQ(part.size(), 2u);
+      if (std::min(Dist(part[0], footA), Dist(part[1], footA)) < 0.01f) ++atA;
+      if (std::min(Dist(closed(part[0]), footA), Dist(closed(part[1]), footA)) < 0.01f &&
+          std::min(Dist(part[0], footB), Dist(part[1], footB)) < 0.01f)
+        ++atB;
+    }
+    EXPECT_EQ(atA, 1);
+    EXPECT_EQ(atB, 1);
   }
 }
 

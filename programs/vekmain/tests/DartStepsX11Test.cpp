@@ -1,0 +1,191 @@
+// The dart smoothing and the ratio dart move in the studio shown on a private Xvfb,
+// driven as a person would: the lines drawn from the Draw menu beside the sample
+// bodice, the command chosen from its menu with the mouse, the elements picked in the
+// view and the values typed in the status bar. Their steps go through the pattern
+// tool's step port the program registers. Pictures of the screen at each stage
+// (pictures/studio_dartsteps_*.png).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "control/ToolGeometry.h"
+#include "pattern/PieceElement.h"
+#include "pattern/Shape.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
+
+namespace {
+
+using namespace vk_studio_test;
+
+constexpr UINT kDrawMenu = 1, kHorizontalLine = 10203, kVerticalLine = 10204, kSmoothDarts = 11214, kMoveDartByRatio = 11211;
+
+float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+class DartStepsX11Test : public ViewCommandsX11 {
+ protected:
+  using ViewCommandsX11::Click;
+  bool Click(FPoint p, int button = 1) { return ViewCommandsX11::Click(p.x, p.y, button); }
+  // A picture of the screen; the view drawn again first unless the step's feedback,
+  // which a repaint wipes, is to show.
+  bool Shot(const std::string& name, bool repaint = true) {
+    if (repaint) View()->Invalidate();
+    uitest::PumpFor(500);
+    return uitest::WriteScreenPng(m_server, m_pictures + "/studio_dartsteps_" + name + ".png");
+  }
+  // The popup of the menu bar that holds the command.
+  int MenuOf(UINT command) {
+    HMENU bar = ::GetMenu(Frame()->m_hWnd);
+    for (int m = 0; m < ::GetMenuItemCount(bar); ++m) {
+      HMENU popup = ::GetSubMenu(bar, m);
+      for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
+        if (::GetMenuItemID(popup, i) == command) return m;
+    }
+    return -1;
+  }
+  bool FromItsMenu(UINT command) {
+    const int menu = MenuOf(command);
+    return menu >= 0 && FromMenu(static_cast<UINT>(menu), command);
+  }
+  // The courses of the master piece's lines and curves drawn after element `after`.
+  std::vector<std::pair<int32_t, std::vector<FPoint>>> Drawn(int32_t after) {
+    CStyleFile* style = ActiveDoc()->GetStyle();
+    std::vector<std::pair<int32_t, std::vector<FPoint>>> out;
+    for (int32_t n = after + 1; n <= style->GetMaxElementNumber(); ++n) {
+      CShape shape;
+      if (style->GetElementShape(PackElementId(n, style->GetMasterPiece(), 0), shape) == 0 ||
+          (shape.GetType() != kGeomLine && shape.GetType() != kGeomSmoothCurve))
+        continue;
+      out.push_back({n, ShapeVertices(shape)});
+    }
+    return out;
+  }
+  // A line drawn from the Draw menu (level or upright, from a to the level of b), then
+  // set exactly onto a and b (a click lands on a whole pixel, beside them); its
+  // number, 0 when none was drawn.
+  int32_t DrawLine(FPoint a, FPoint b) {
+    CStyleFile* style = ActiveDoc()->GetStyle();
+    const int32_t before = style->GetMaxElementNumber();
+    const UINT command = std::fabs(b.x - a.x) > std::fabs(b.y - a.y) ? kHorizontalLine : kVerticalLine;
+    if (!FromMenu(kDrawMenu, command) || !Click(a) || !Click(b)) return 0;
+    const int32_t made = style->GetMaxElementNumber();
+    if (made <= before) return 0;
+    const int32_t piece = style->GetMasterPiece();
+    CPieceElement* drawn = style->FindPieceElement(piece, PackElementId(made, piece, 0));
+    const float exact[4] = {a.x, a.y, b.x, b.y};
+    if (drawn == nullptr || drawn->SetGeometry(kGeomLine, exact, nullptr) != 0) return 0;
+    return made;
+  }
+  // The free band left of the bodice after one zoom out: its lower left corner and a
+  // unit that fits 30 units across it.
+  void Band() {
+    ASSERT_TRUE(Typed("ZO"));
+    CRect client;
+    View()->GetClientRect(&client);
+    float left = 0, top = 0, right = 0, bottom = 0;
+    View()->GetPainter().ViewToWorld(client.left, client.bottom, &left, &bottom);
+    View()->GetPainter().ViewToWorld(client.right, client.top, &right, &top);
+    m_unit = (right - left) / 4 / 30;
+    m_origin = {left + 2 * m_unit, (top + bottom) / 2 - 10 * m_unit};
+  }
+  FPoint P(float x, float y) const { return {m_origin.x + x * m_unit, m_origin.y + y * m_unit}; }
+
+  FPoint m_origin;
+  float m_unit = 1;
+};
+
+// A waist seam of three parts across two darts of equal legs, smoothed with 9 points:
+// the closed darts shown after the seam is picked, the smooth seam after the count is
+// typed, then the right button builds it: three smooth pieces from the seam's start to
+// its end and new legs whose feet are the pieces' ends, equally long in each dart.
+TEST_F(DartStepsX11Test, DartSmoothingFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint seam[3][2] = {{P(0, 20), P(7, 20)}, {P(9, 20), P(15, 20)}, {P(17, 20), P(24, 20)}};
+  const FPoint apex[2] = {P(8, 10), P(16, 10)};
+  for (const auto& part : seam) ASSERT_GT(DrawLine(part[0], part[1]), 0);
+  for (int f = 0; f < 2; ++f) {
+    ASSERT_GT(DrawLine(seam[f][1], apex[f]), 0);
+    ASSERT_GT(DrawLine(apex[f], seam[f + 1][0]), 0);
+  }
+  ASSERT_TRUE(Shot("0_seam"));
+
+  ASSERT_TRUE(FromItsMenu(kSmoothDarts)) << "dart smoothing is on no menu";
+  for (const auto& part : seam) ASSERT_TRUE(Click({(part[0].x + part[1].x) / 2, part[0].y}));
+  ASSERT_TRUE(Click(P(12, 0), 3));
+  ASSERT_TRUE(Shot("1_closed", false));
+  ASSERT_TRUE(Typed("9"));
+  ASSERT_TRUE(Shot("2_smooth_seam", false));
+  ASSERT_TRUE(Click(P(12, 0), 3));
+  ASSERT_TRUE(Shot("3_built"));
+
+  std::vector<std::vector<FPoint>> pieces, legs;
+  for (const auto& [n, v] : Drawn(after)) (v.size() > 2 ? pieces : legs).push_back(v);
+  ASSERT_EQ(pieces.size(), 3u);
+  ASSERT_EQ(legs.size(), 4u);
+  for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(f);
+    std::vector<FPoint> feet;
+    for (const std::vector<FPoint>& leg : legs)
+      if (Dist(leg.front(), apex[f]) < 1e-3f) feet.push_back(leg.back());
+      else if (Dist(leg.back(), apex[f]) < 1e-3f) feet.push_back(leg.front());
+    ASSERT_EQ(feet.size(), 2u);
+    EXPECT_NEAR(Dist(apex[f], feet[0]), Dist(apex[f], feet[1]), 0.01f);
+    for (const FPoint& foot : feet) {
+      bool onPiece = false;
+      for (const std::vector<FPoint>& piece : pieces)
+        onPiece = onPiece || std::min(Dist(piece.front(), foot), Dist(piece.back(), foot)) < 0.01f;
+      EXPECT_TRUE(onPiece);
+    }
+  }
+  EndStudio();
+  ShutDownDisplay();
+}
+
+// A piece with a dart 2 wide in its top edge and a slash line beside it: the ratio
+// dart move from its menu with the outline picked, the dart at ratio 1 and the slash
+// line at ratio 1. The dart's first leg goes and the slash line opens.
+TEST_F(DartStepsX11Test, RatioDartMoveFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint outline[5][2] = {{P(0, 0), P(20, 0)}, {P(20, 0), P(20, 20)}, {P(20, 20), P(11, 20)},
+                                {P(9, 20), P(0, 20)}, {P(0, 20), P(0, 0)}};
+  int32_t numbers[8] = {};
+  for (int k = 0; k < 5; ++k) numbers[k] = DrawLine(outline[k][0], outline[k][1]);
+  numbers[5] = DrawLine(P(9, 20), P(10, 10));
+  numbers[6] = DrawLine(P(10, 10), P(11, 20));
+  numbers[7] = DrawLine(P(16, 20), P(16, 12));
+  for (int32_t n : numbers) ASSERT_GT(n, 0);
+  ASSERT_TRUE(Shot("4_dart_and_slash"));
+
+  ASSERT_TRUE(FromItsMenu(kMoveDartByRatio)) << "the ratio dart move is on no menu";
+  for (const FPoint p : {P(5, 0), P(20, 10), P(13, 20), P(5, 20), P(0, 10), P(9.5f, 15), P(10.5f, 15), P(16, 16)})
+    ASSERT_TRUE(Click(p));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Click(P(9.5f, 15)));
+  ASSERT_TRUE(Click(P(10.5f, 15)));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Typed("1"));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Click(P(16, 16)));
+  ASSERT_TRUE(Typed("1"));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Shot("5_moved"));
+
+  bool firstLeg = false, secondLeg = false;
+  for (const auto& [n, v] : Drawn(after)) {
+    firstLeg = firstLeg || n == numbers[5];
+    secondLeg = secondLeg || n == numbers[6];
+  }
+  EXPECT_FALSE(firstLeg) << "the closed dart's first leg stays";
+  EXPECT_TRUE(secondLeg);
+  EndStudio();
+  ShutDownDisplay();
+}
+
+}  // namespace
