@@ -1,0 +1,412 @@
+// Graded layers: the displacement one cut line gives a point, the smooth spread of a
+// curve, and the graded-layer command over the three-size scene: a second square on
+// layer 2 of the base piece only, carried into M and L and graded there by a cut line
+// and by point rules; the graded-piece file, the piece filter, the window, undo.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/FileBytes.h"
+#include "control/GradedLayerList.h"
+#include "formula/GradedGeometry.h"
+#include "formula/GradingFormula.h"
+#include "formula/PatternModel.h"
+#include "tools/grading/GradingTool.h"
+#include "tools/grading/tests/GradingScene.h"
+
+namespace {
+
+CutZone Zone(int16_t kind, std::vector<FPoint> line, std::vector<FPoint> cuts) {
+  CutZone z;
+  z.kind = kind;
+  z.pointCount = static_cast<int16_t>(line.size());
+  for (size_t k = 0; k < line.size(); ++k) z.points[k] = line[k];
+  z.cutCount = static_cast<int16_t>(cuts.size());
+  for (size_t k = 0; k < cuts.size(); ++k) z.positions[k] = cuts[k];
+  return z;
+}
+
+TEST(SpreadPoint, OnlyTheMovingSideMovesByTheAmountInterpolatedAlongTheLine) {
+  // A vertical line x = 5 from (5, 0) to (5, 10), amounts 1 at the bottom and 3 at the
+  // top; the fixed point lies left of it.
+  const CutZone vertical = Zone(0, {{5, 0}, {5, 10}}, {{5, 0}, {5, 10}});
+  // A horizontal line y = 5 along +x: its left side is above.
+  const CutZone horizontal = Zone(1, {{0, 5}, {10, 5}}, {{0, 5}, {10, 5}});
+  // An oblique line from (0, 0) to (10, 10): moves to its left, across the line.
+  const CutZone oblique = Zone(2, {{0, 0}, {10, 10}}, {{0, 0}, {10, 10}});
+  const CutZone shortOblique = Zone(2, {{0, 0}, {10, 10}}, {{0, 0}, {0.3f, 0.3f}});
+  const float amounts[CutZone::kMaxPoints] = {1, 3};
+  struct Row {
+    const char* what;
+    const CutZone* zone;
+    FPoint p, fixed;
+    int16_t mode;
+    float factor;
+    int16_t result;
+    float dx, dy;
+  };
+  // At (2, 8) the oblique amount is 1 + 2 |Q1P| / |Q1Q2| = 1 + 2 sqrt(68 / 200), split
+  // on the two axes.
+  const float h = (1 + 2 * std::sqrt(68.0f / 200.0f)) * std::sqrt(0.5f);
+  const Row rows[] = {
+      {"level with the middle: the mean of the ends", &vertical, {8, 5}, {0, 0}, 0, 1, 0, 2, 0},
+      {"at the top", &vertical, {8, 10}, {0, 0}, 0, 1, 0, 3, 0},
+      {"on the line: no move", &vertical, {5, 5}, {0, 0}, 0, 1, 1, 0, 0},
+      {"on the fixed side: no move", &vertical, {2, 5}, {0, 0}, 0, 1, 1, 0, 0},
+      {"fixed point on the other side: the left side moves away", &vertical, {2, 5}, {9, 0}, 0, 1, 0, -2, 0},
+      {"just beyond the last cut point: extrapolated", &vertical, {8, 10.005f}, {0, 0}, 0, 1, 0, 3.001f, 0},
+      {"farther beyond: no amount", &vertical, {8, 10.5f}, {0, 0}, 0, 1, 0, 0, 0},
+      {"mode 1 moves the fixed side too, by the factor", &vertical, {2, 5}, {0, 0}, 1, 0.5f, 0, -1, 0},
+      {"horizontal line: the side above moves up", &horizontal, {5, 8}, {0, 0}, 0, 1, 0, 0, 2},
+      {"oblique: to the left of its direction", &oblique, {2, 8}, {10, 0}, 0, 1, 0, -h, h},
+      {"oblique cut points too close: no move", &shortOblique, {2, 8}, {10, 0}, 0, 1, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    float dx = -99, dy = -99;
+    EXPECT_EQ(CGradingTool::SpreadPoint(row.p, *row.zone, amounts, row.fixed, row.mode, row.factor, &dx, &dy),
+              row.result);
+    EXPECT_NEAR(dx, row.dx, 1e-4);
+    EXPECT_NEAR(dy, row.dy, 1e-4);
+  }
+}
+
+TEST(SpreadCurve, ACurveMovesRigidlyOnTheMovingSideAndBlendsWhereItCrosses) {
+  const CutZone zone = Zone(0, {{5, -10}, {5, 10}}, {{5, -10}, {5, 10}});
+  const std::vector<std::vector<float>> amounts = {std::vector<float>(CutZone::kMaxPoints, 2.0f)};
+  const FPoint fixed{-1, -1};
+  const std::vector<const CutZone*> zones = {&zone};
+
+  std::vector<FPoint> beyond = {{6, 0}, {7, 1}, {8, 0}};
+  CGradingTool::SpreadCurve(beyond, zones, amounts, fixed);
+  EXPECT_NEAR(beyond[1].y, 1, 1e-5) << "moved along x only";
+  EXPECT_NEAR(beyond[0].x, 8, 1e-5);
+  EXPECT_NEAR(beyond[2].x, 10, 1e-5);
+
+  std::vector<FPoint> before = {{1, 0}, {2, 1}, {3, 0}};
+  CGradingTool::SpreadCurve(before, zones, amounts, fixed);
+  EXPECT_NEAR(before[1].x, 2, 0) << "wholly on the fixed side";
+
+  // Crossing once, from the fixed side out: the fixed end stays, the far end takes
+  // the whole amount, the points near the crossing a share between.
+  std::vector<FPoint> across = {{1, 0}, {3, 0.5f}, {4.9f, 1}, {5.1f, 1}, {7, 0.5f}, {9, 0}};
+  const std::vector<FPoint> start = across;
+  CGradingTool::SpreadCurve(across, zones, amounts, fixed);
+  EXPECT_NEAR(across.front().x, start.front().x, 1e-5);
+  EXPECT_NEAR(across.back().x, start.back().x + 2, 1e-5);
+  for (size_t j = 1; j + 1 < across.size(); ++j) {
+    SCOPED_TRACE(j);
+    const float moved = across[j].x - start[j].x;
+    EXPECT_GE(moved, -1e-5);
+    EXPECT_LE(moved, 2 + 1e-5);
+    if (j > 1) {
+      EXPECT_GE(moved, across[j - 1].x - start[j - 1].x - 1e-5) << "the share grows towards the moving end";
+    }
+  }
+  const float atCrossing = (across[2].x - start[2].x + across[3].x - start[3].x) / 2;
+  EXPECT_NEAR(atCrossing, 1, 0.35) << "about half the amount where it crosses";
+
+  // Crossing twice with both ends on the fixed side: the point farthest out takes the
+  // whole amount, both ends none.
+  std::vector<FPoint> bump = {{1, 0}, {4, 1}, {6, 2}, {8, 3}, {6, 4}, {4, 5}, {1, 6}};
+  const std::vector<FPoint> bumpStart = bump;
+  CGradingTool::SpreadCurve(bump, zones, amounts, fixed);
+  EXPECT_NEAR(bump.front().x, bumpStart.front().x, 1e-5);
+  EXPECT_NEAR(bump.back().x, bumpStart.back().x, 1e-5);
+  EXPECT_NEAR(bump[3].x, bumpStart[3].x + 2, 1e-5);
+}
+
+class GradedLayerTest : public GradingScene {
+ protected:
+  static constexpr int32_t kLayer = 2;
+  // The second square, left edge at x = 20, right edge x = 30 split at (30, 5).
+  static constexpr FPoint kCorners[5] = {{20, 0}, {30, 0}, {30, 5}, {30, 10}, {20, 10}};
+
+  GradedLayerTest() {
+    for (int16_t w : {65, 66, 67, 68}) m_saved.push_back(g_sysAttr.m_words[w]);
+    SetWords(1, 0, 0, 0);
+    for (int k = 0; k < 5; ++k) {
+      CShape line;
+      MakeLine(line, kCorners[k].x, kCorners[k].y, kCorners[(k + 1) % 5].x, kCorners[(k + 1) % 5].y);
+      data.AddElement(s, kLayer, 11 + k, line);
+    }
+    data.GetWorkingLayers().RemoveAll();
+    data.GetWorkingLayers().Add(kLayer);
+    std::remove(ParPath("$$GrdedLayer").c_str());
+    tool.m_formula = &g_patternFormula;
+  }
+  ~GradedLayerTest() override {
+    int k = 0;
+    for (int16_t w : {65, 66, 67, 68}) g_sysAttr.m_words[w] = m_saved[static_cast<size_t>(k++)];
+    std::remove(ParPath("$$GrdedLayer").c_str());
+  }
+  static void SetWords(int16_t cuts, int16_t rules, int16_t fresh, int16_t plain) {
+    g_sysAttr.m_words[65] = cuts;
+    g_sysAttr.m_words[66] = rules;
+    g_sysAttr.m_words[67] = fresh;
+    g_sysAttr.m_words[68] = plain;
+  }
+  // A vertical cut line through the square at x = 25 whose end amounts are a column
+  // of per-size values: S, M, L.
+  void CutLine(std::vector<float> bottom, std::vector<float> top) {
+    CSpecialElementEdit& edit = data.GetSpecialElementEdit();
+    const float chain[4] = {25, -5, 25, 15};
+    const int32_t number = edit.AddSpecialElement(0, chain, 2);
+    char name[80] = {};
+    ASSERT_EQ(edit.AddCutPoint(number, 25, -5, 3, bottom.data(), name), 0);
+    ASSERT_EQ(edit.AddCutPoint(number, 25, 15, 3, top.data(), name), 0);
+  }
+  int32_t PointOf(float x, float y) { return data.GetPoints().FindPointAt(s, x, y); }
+  // Where the base point at (x, y) lies in the piece; (-99, -99) when it has none.
+  FPoint In(int32_t piece, float x, float y) {
+    FPoint p{-99, -99};
+    int32_t mapped = 0;
+    data.GetPoints().MapPointToPiece(s, PointOf(x, y), piece, &mapped, &p.x, &p.y);
+    return p;
+  }
+  ElementPoints Element(int32_t piece, int32_t number) {
+    CShape shape;
+    ElementPoints e;
+    if (data.GetElementShape(PackElementId(number, piece, 0), shape) != 0) ReadElementPoints(shape, &e);
+    return e;
+  }
+  void Grade(int16_t sub = 2, CGeoRef* refs = nullptr) {
+    CGeoRef none[20];
+    tool.RunGradingType(Controller(), 4, sub, refs != nullptr ? refs : none);
+  }
+  std::vector<int32_t> GradedList() {
+    std::vector<int32_t> ids;
+    ReadGradedLayerList(ids);
+    return ids;
+  }
+  CGeoRef Clicks(std::vector<FPoint> points) {
+    std::vector<CGeoRef> list;
+    for (const FPoint& p : points) list.push_back(g_geometry.MakePoint(&p.x, &p.y));
+    return g_geometry.MakeCompositeFromArray(list.data(), static_cast<int16_t>(list.size()));
+  }
+
+  CGradingTool tool{&host};
+
+ private:
+  std::vector<int16_t> m_saved;
+};
+
+TEST_F(GradedLayerTest, ACutLineSpreadsTheLayerInEverySizeAndOneUndoGivesEverySizeBack) {
+  CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
+  data.CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(data);
+  Grade();
+  struct Row {
+    int32_t piece;
+    FPoint corner, middle, top, left;
+  };
+  const Row rows[] = {
+      {s, {30, 0}, {30, 5}, {30, 10}, {20, 10}},
+      {m, {30.5f, 0}, {31, 5}, {31.5f, 10}, {20, 10}},
+      {l, {31, 0}, {32, 5}, {33, 10}, {20, 10}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.piece);
+    for (auto [at, expected] : {std::pair{kCorners[1], row.corner}, {kCorners[2], row.middle},
+                                {kCorners[3], row.top}, {kCorners[4], row.left}}) {
+      const FPoint p = In(row.piece, at.x, at.y);
+      EXPECT_NEAR(p.x, expected.x, 1e-4);
+      EXPECT_NEAR(p.y, expected.y, 1e-4);
+    }
+    // The lines follow their points: the lower right one runs between the moved ends.
+    const ElementPoints right = Element(row.piece, 12);
+    ASSERT_EQ(right.count, 2);
+    EXPECT_NEAR(right.First().x, row.corner.x, 1e-4);
+    EXPECT_NEAR(right.Last().x, row.middle.x, 1e-4);
+    EXPECT_NEAR(right.Last().y, 5, 1e-4);
+  }
+  EXPECT_EQ(GradedList(), (std::vector<int32_t>{m, l}));
+  EXPECT_EQ(host.refreshes, 1);
+
+  data.CommitJournalStep(0);
+  ASSERT_TRUE(data.CanUndo());
+  data.Undo();
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+}
+
+TEST_F(GradedLayerTest, TheFirstSizeValueIsTheSameAfterTheRun) {
+  // The run switches the pattern's grading-run state through this value; a stored
+  // value must come back as it was, not as 0.
+  data.GetDesignInfo().m_sizeValues[0] = 2.5f;
+  CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
+  Grade();
+  EXPECT_EQ(data.GetDesignInfo().m_sizeValues[0], 2.5f);
+  EXPECT_FALSE(data.IsGradingRun() && data.GetDesignInfo().m_sizeValues[0] == 0);
+  data.GetDesignInfo().m_sizeValues[0] = 0;
+  Grade();
+  EXPECT_FALSE(data.IsGradingRun());
+}
+
+TEST_F(GradedLayerTest, ThePieceFilterAndTheShownLayersChooseWhatIsGraded) {
+  CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
+  struct Row {
+    const char* what;
+    std::vector<int32_t> filter;
+    bool shown;
+    std::vector<int32_t> graded;
+  };
+  const Row rows[] = {
+      {"every main piece", {}, true, {m, l}},
+      {"only the checked one", {l}, true, {l}},
+      {"no shown layer: nothing, the file with count 0", {}, false, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    data.SetExtraIds(static_cast<int>(row.filter.size()), row.filter.data());
+    data.GetWorkingLayers().RemoveAll();
+    if (row.shown) data.GetWorkingLayers().Add(kLayer);
+    std::remove(ParPath("$$GrdedLayer").c_str());
+    Grade();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(ParPath("$$GrdedLayer").c_str(), bytes, false));
+    ASSERT_EQ(bytes.size(), 4 + 4 * row.graded.size());
+    EXPECT_EQ(GradedList(), row.graded);
+  }
+}
+
+TEST_F(GradedLayerTest, TheWindowChoosesTheLayersItMeetsWhicheverWayItIsDragged) {
+  CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
+  struct Row {
+    const char* what;
+    FPoint a, b;
+    bool graded;
+    float middleX;  // the L point of (30, 5): the cut line spreads only inside the window
+  };
+  const Row rows[] = {
+      {"around the square", {15, -5}, {35, 15}, true, 32},
+      {"dragged the other way", {35, 15}, {15, -5}, true, 32},
+      {"only touching its edge, the cut line outside", {30, 2}, {40, 4}, true, 30},
+      {"beside it", {31, 2}, {40, 4}, false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::remove(ParPath("$$GrdedLayer").c_str());
+    SetWords(1, 0, 1, 0);  // a fresh copy every time
+    CGeoRef refs[20];
+    refs[0] = Clicks({row.a, row.b});
+    refs[1] = Clicks({{-1, -1}});
+    Grade(3, refs);
+    EXPECT_EQ(GradedList(), row.graded ? (std::vector<int32_t>{m, l}) : std::vector<int32_t>{});
+    if (row.graded) {
+      EXPECT_NEAR(In(l, 30, 5).x, row.middleX, 1e-4);
+    }
+  }
+}
+
+TEST_F(GradedLayerTest, PointRulesRunAfterThePointsTheyReferToUnlessThePlainOrderIsChosen) {
+  SetWords(0, 1, 1, 0);
+  ClearGrading();
+  // Grade point 1 (the top left corner) follows grade point 2's x shift; its rule is
+  // written first. Grade point 2 (the top right corner) moves by 1.5.
+  const int32_t follower = PointOf(20, 10), leader = PointOf(30, 10);
+  GradePoints({follower, leader});
+  SetRule(1, 30, "P1=mov(P1,X(P2),0)");
+  SetRule(2, 2, "P2=mov(P2,1.5,0)");
+  struct Row {
+    int16_t plain;
+    float followerX;
+  };
+  for (const Row& row : {Row{0, 21.5f}, Row{1, 20}}) {
+    SCOPED_TRACE(row.plain);
+    SetWords(0, 1, 1, row.plain);
+    Grade();
+    for (int32_t piece : {m, l}) {
+      EXPECT_NEAR(In(piece, 30, 10).x, 31.5f, 1e-4);
+      EXPECT_NEAR(In(piece, 20, 10).x, row.followerX, 1e-4);
+      const ElementPoints top = Element(piece, 14);  // from (30, 10) to (20, 10)
+      ASSERT_EQ(top.count, 2);
+      EXPECT_NEAR(top.First().x, 31.5f, 1e-4);
+      EXPECT_NEAR(top.Last().x, row.followerX, 1e-4);
+    }
+  }
+}
+
+TEST_F(GradedLayerTest, RandomRulesGradedBackByTheirNegationsGiveTheLayerBack) {
+  // Word 67 = 0: the second run starts from the first run's result in every size.
+  std::mt19937 random(55);
+  std::uniform_real_distribution<float> amount(-3, 3);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    ClearGrading();
+    SetWords(0, 1, 0, 0);
+    std::vector<std::pair<float, float>> moves;
+    for (int k = 0; k < 5; ++k) {
+      ASSERT_GE(Grading().AddGradePoint(PointOf(kCorners[k].x, kCorners[k].y)), 1);
+      moves.emplace_back(amount(random), amount(random));
+    }
+    auto rules = [&](float sign) {
+      for (int k = 0; k < 5; ++k) {
+        char text[80];
+        std::snprintf(text, sizeof text, "P%d=mov(P%d,%.4f,%.4f)", k + 1, k + 1, sign * moves[k].first,
+                      sign * moves[k].second);
+        CIntArray pieces;
+        pieces.Add(s);
+        Grading().SetGradeRules(k + 1, 0, pieces, 2, text, 0);
+      }
+    };
+    if (round == 0) Grade();  // the sizes' own copies of the layer, no rule yet
+    std::vector<std::vector<FPoint>> original;
+    for (int32_t piece : {m, l}) {
+      std::vector<FPoint> points;
+      for (const FPoint& c : kCorners) points.push_back(In(piece, c.x, c.y));
+      original.push_back(points);
+    }
+    rules(1);
+    Grade();
+    EXPECT_NEAR(In(l, kCorners[0].x, kCorners[0].y).x, original[1][0].x + moves[0].first, 1e-3);
+    rules(-1);
+    Grade();
+    int p = 0;
+    for (int32_t piece : {m, l}) {
+      for (int k = 0; k < 5; ++k) {
+        const FPoint now = In(piece, kCorners[k].x, kCorners[k].y);
+        EXPECT_NEAR(now.x, original[static_cast<size_t>(p)][static_cast<size_t>(k)].x, 1e-4);
+        EXPECT_NEAR(now.y, original[static_cast<size_t>(p)][static_cast<size_t>(k)].y, 1e-4);
+      }
+      // Each line runs from corner k to corner k + 1 again.
+      for (int k = 0; k < 5; ++k) {
+        const ElementPoints line = Element(piece, 11 + k);
+        ASSERT_EQ(line.count, 2);
+        const FPoint& from = original[static_cast<size_t>(p)][static_cast<size_t>(k)];
+        const FPoint& to = original[static_cast<size_t>(p)][static_cast<size_t>((k + 1) % 5)];
+        EXPECT_NEAR(line.First().x, from.x, 1e-4);
+        EXPECT_NEAR(line.First().y, from.y, 1e-4);
+        EXPECT_NEAR(line.Last().x, to.x, 1e-4);
+        EXPECT_NEAR(line.Last().y, to.y, 1e-4);
+      }
+      ++p;
+    }
+  }
+}
+
+TEST_F(GradedLayerTest, StepGradingRunsTheGradedLayersOfThePointsThatGotARule) {
+  SetWords(0, 1, 1, 0);
+  ClearGrading();
+  WriteStepGrading(1);
+  WritePointRule("1,2");
+  CGeoRef refs[20];
+  const FPoint corner{30, 10};
+  refs[0] = g_geometry.MakeTaggedPoint(1, &corner, &corner, 0, -1, PointOf(30, 10), nullptr);
+  host.refreshes = 0;
+  tool.RunGradingType(Controller(), 1, 2, refs);
+  for (int32_t piece : {m, l}) {
+    SCOPED_TRACE(piece);
+    const FPoint p = In(piece, 30, 10);
+    EXPECT_NEAR(p.x, 31, 1e-4);
+    EXPECT_NEAR(p.y, 12, 1e-4);
+  }
+  EXPECT_EQ(GradedList(), (std::vector<int32_t>{m, l}));
+  EXPECT_EQ(host.refreshes, 1);
+}
+
+}  // namespace
