@@ -281,7 +281,7 @@ end
 # carried into the other sizes and graded there by cut lines, point rules and the
 # rebuild of their elements. One undo step for the whole command.
 # Texts 23000 to 23001 (names) and 23010 to 23011 (prompts).
-command 14202 GradeLayers
+command 14202 GradeStep
   name 23000
   group 8 4 2
   history -2
@@ -289,7 +289,7 @@ end
 
 # The shown layers whose box meets the window; the side of every cut line that holds
 # the fixed point stays.
-command 14203 GradeLayersByFixedPoint
+command 14203 GradePiece
   name 23001
   group 8 4 3
   history -2

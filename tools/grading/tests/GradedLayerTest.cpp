@@ -16,6 +16,7 @@
 #include "formula/GradedGeometry.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
+#include "pattern/PieceTable.h"
 #include "tools/grading/GradingTool.h"
 #include "tools/grading/tests/GradingScene.h"
 
@@ -387,6 +388,33 @@ TEST_F(GradedLayerTest, RandomRulesGradedBackByTheirNegationsGiveTheLayerBack) {
       ++p;
     }
   }
+}
+
+TEST_F(GradedLayerTest, InGradingKindOneEachMainPieceGradesItsSizePiecesByItsOwnRules) {
+  // A size piece of S holding content of its own on the layer, and rules of kind 1:
+  // one for S's pieces, one for M's.
+  CPieceTable& table = data.GetPieceTable();
+  const int32_t child = table.GetLastPieceId() + 1;
+  ASSERT_EQ(table.AddNameRecord(child, s, 2), 0);
+  table.SetSizeRange(2, 1);
+  CShape own;
+  MakeLine(own, 50, 50, 60, 50);
+  ASSERT_NE(data.AddElement(child, kLayer, 11, own), 0);
+  g_sysAttr.m_words[kWordKind] = 1;
+  SetWords(1, 0, 0, 0);  // the rules run and the copy is fresh whatever 66 and 67 say
+  ClearGrading();
+  GradePoints({PointOf(30, 10), PointOf(20, 10)});
+  SetRule(1, 2, "P1=mov(P1,1,0.5)", 1, s);
+  SetRule(2, 2, "P2=mov(P2,4,4)", 1, m);
+  Grade();
+  EXPECT_EQ(GradedList(), (std::vector<int32_t>{child}));
+  const FPoint ruled = In(child, 30, 10), other = In(child, 20, 10);
+  EXPECT_NEAR(ruled.x, 31, 1e-4);
+  EXPECT_NEAR(ruled.y, 10.5f, 1e-4);
+  EXPECT_NEAR(other.x, 20, 1e-4) << "M's rule is not for S's sizes";
+  EXPECT_NEAR(other.y, 10, 1e-4);
+  EXPECT_EQ(data.GetPoints().FindPointAt(child, 60, 50), -1) << "the size's own content was replaced";
+  EXPECT_EQ(table.GetCurrentPiece(), s);
 }
 
 TEST_F(GradedLayerTest, StepGradingRunsTheGradedLayersOfThePointsThatGotARule) {
