@@ -62,11 +62,13 @@ int16_t CGradingTool::RunGradingType(CDesignController& c, int16_t type, int16_t
     case 4:
       GradeLayerCommand(c, sub, refs);
       break;
+    case 5:
+      CheckAndAlignCommand(c, sub, refs);
+      break;
     case 2:
     case 3:
-    case 5:
     case 6:
-      // Cut lines, element rules, checks and reference grading come
+      // Cut lines, element rules and reference grading come
       // with their own routines; until then the command does nothing.
       c.Note("grading type " + std::to_string(type) + " is not available: nothing done");
       break;

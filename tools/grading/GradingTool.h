@@ -161,6 +161,11 @@ class CGradingTool {
   };
   const LayerMoves& GetLayerMoves() const { return m_moves; }
 
+  // ---- checks (type 5). Sub-operation 2 aligns every other size of the working size
+  // list on the base piece by the centres of the boxes of the picked layer (input 0:
+  // one pick per size, in list order). 0.
+  int16_t CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+
   // The layers whose points got or lost a rule in this command.
   const CIntArray& GetLayerList() const { return m_layers; }
 
@@ -183,6 +188,7 @@ class CGradingTool {
   // pieces on the layers; false when none of them has one.
   bool FixedPointOfLayers(const CPatternData& data, const CIntArray& layers);
   void GradeTarget(CDesignController& c, CPatternData& data, const CIntArray& layers, int32_t target);
+  void AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks);
 
   CGradingHost* m_host;
   CIntArray m_layers;

@@ -12,6 +12,7 @@
 
 #include "base/ElementId.h"
 #include "base/FileBytes.h"
+#include "pattern/PatternHandle.h"
 #include "control/GradedLayerList.h"
 #include "formula/GradedGeometry.h"
 #include "formula/GradingFormula.h"
@@ -435,6 +436,44 @@ TEST_F(GradedLayerTest, StepGradingRunsTheGradedLayersOfThePointsThatGotARule) {
   }
   EXPECT_EQ(GradedList(), (std::vector<int32_t>{m, l}));
   EXPECT_EQ(host.refreshes, 1);
+}
+
+
+TEST_F(GradedLayerTest, CentreAlignmentStacksEverySizeOnTheBaseBoxCentreAndOneUndoTakesItBack) {
+  CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
+  Grade();
+  const int16_t apply = g_sysAttr.m_words[61];
+  g_sysAttr.m_words[61] = 1;  // the working size list holds every checked size
+  // A pick of the lower right line in every size of the list, in list order.
+  CIntArray sizes;
+  Controller().GetApplySizes(sizes);
+  ASSERT_EQ(sizes.GetSize(), 3);
+  std::vector<CGeoRef> picks;
+  for (int i = 0; i < sizes.GetSize(); ++i) {
+    const FPoint at{30, 2};
+    picks.push_back(g_geometry.MakeTaggedPoint(1, &at, &at, 1, GetPatternHandle(&data),
+                                               PackElementId(12, sizes.GetAt(i), 0), ""));
+  }
+  CGeoRef refs[20];
+  refs[0] = g_geometry.MakeCompositeFromArray(picks.data(), static_cast<int16_t>(picks.size()));
+  data.CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(data);
+  host.redraws = 0;
+  tool.RunGradingType(Controller(), 5, 2, refs);
+  g_sysAttr.m_words[61] = apply;
+  for (int32_t piece : {s, m, l}) {
+    SCOPED_TRACE(piece);
+    CBoundBox box;
+    FPoint centre;
+    ASSERT_EQ(data.GetLayerPieceBounds(piece, kLayer, box), 0);
+    ASSERT_EQ(box.GetCenter(&centre), 0);
+    EXPECT_NEAR(centre.x, 25, 1e-4);
+    EXPECT_NEAR(centre.y, 5, 1e-4);
+  }
+  EXPECT_EQ(host.redraws, 1);
+  data.CommitJournalStep(0);
+  data.Undo();
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
 }
 
 }  // namespace
