@@ -161,7 +161,9 @@ class CGradingTool {
   };
   const LayerMoves& GetLayerMoves() const { return m_moves; }
 
-  // ---- checks (type 5). Sub-operation 2 aligns every other size of the working size
+  // ---- checks (type 5). Sub-operation 1 aligns every other size on the base by the
+  // mode of "$$14301" (17 when it cannot be read or names no mode, nothing moved);
+  // sub-operation 2 aligns every other size of the working size
   // list on the base piece by the centres of the boxes of the picked layer (input 0:
   // one pick per size, in list order). 0.
   int16_t CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
@@ -189,6 +191,12 @@ class CGradingTool {
   bool FixedPointOfLayers(const CPatternData& data, const CIntArray& layers);
   void GradeTarget(CDesignController& c, CPatternData& data, const CIntArray& layers, int32_t target);
   void AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks);
+  int16_t AlignSizes(CDesignController& c, CPatternData& data, CGeoRef* refs);
+  // Component i of a per-size pick: its place in the size, the same point in the base
+  // (its tag evaluated there) and, when asked, the layer in the size of the element
+  // its tag names. false when one of them cannot be had.
+  bool AlignedPoint(CDesignController& c, const CGeoRef& input, int i, int32_t size, int32_t base, FPoint* inSize,
+                    FPoint* inBase, int32_t* layer);
 
   CGradingHost* m_host;
   CIntArray m_layers;

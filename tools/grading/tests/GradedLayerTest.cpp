@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -474,6 +475,108 @@ TEST_F(GradedLayerTest, CentreAlignmentStacksEverySizeOnTheBaseBoxCentreAndOneUn
   data.CommitJournalStep(0);
   data.Undo();
   EXPECT_TRUE(PatternStreamBytes(data) == before);
+}
+
+
+class SizeAlignmentTest : public GradedLayerTest {
+ protected:
+  SizeAlignmentTest() {
+    m_apply = g_sysAttr.m_words[61];
+    g_sysAttr.m_words[61] = 1;  // the working size list holds every checked size
+    std::remove(ParPath("$$14301").c_str());
+  }
+  ~SizeAlignmentTest() override {
+    g_sysAttr.m_words[61] = m_apply;
+    std::remove(ParPath("$$14301").c_str());
+  }
+  static void WriteMode(int32_t direction, int32_t reference) {
+    int32_t first = 0;
+    uint8_t record[10] = {};
+    std::memcpy(record + 2, &direction, 4);
+    std::memcpy(record + 6, &reference, 4);
+    ASSERT_EQ(ReadWriteParFile(2, ParPath("$$14301").c_str(), &first, 1, record, 10, 1, nullptr, 0), 0);
+  }
+  // The pick of one point in every size of the working size list: its place there
+  // (the point of S at (x, y) carried into the size) and the tag that rebuilds it.
+  CGeoRef PerSize(float x, float y, const char* tag) {
+    CIntArray sizes;
+    Controller().GetApplySizes(sizes);
+    std::vector<CGeoRef> picks;
+    for (int i = 0; i < sizes.GetSize(); ++i) {
+      const FPoint at = In(sizes.GetAt(i), x, y);
+      char field[80] = {};
+      std::snprintf(field, sizeof field, "%s", tag);
+      picks.push_back(g_geometry.MakeTaggedPoint(2, &at, &at, 0, GetPatternHandle(&data), 0, field));
+    }
+    return g_geometry.MakeCompositeFromArray(picks.data(), static_cast<int16_t>(picks.size()));
+  }
+  int16_t Align(CGeoRef* refs) { return tool.CheckAndAlignCommand(Controller(), 1, refs); }
+
+ private:
+  int16_t m_apply = 0;
+};
+
+TEST_F(SizeAlignmentTest, SelfPointAlignmentPutsEverySizesPointOnTheBaseAndNoModeMovesNothing) {
+  CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
+  Grade();
+  ASSERT_NEAR(In(l, 30, 0).x, 31, 1e-4);
+  CGeoRef refs[20];
+  refs[1] = PerSize(30, 0, "END(E12,1,0.000)");  // the lower right corner
+
+  data.CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(data);
+  struct Row {
+    const char* what;
+    int32_t direction, reference;  // -1: no file
+  };
+  for (const Row& row : {Row{"no file", -1, -1}, Row{"no such direction", 2, 0}, Row{"no such reference", 0, 5}}) {
+    SCOPED_TRACE(row.what);
+    std::remove(ParPath("$$14301").c_str());
+    if (row.direction >= 0) WriteMode(row.direction, row.reference);
+    EXPECT_EQ(Align(refs), 17);
+    EXPECT_TRUE(PatternStreamBytes(data) == before);
+  }
+
+  WriteMode(0, 0);
+  EXPECT_EQ(Align(refs), 0);
+  for (int32_t piece : {m, l}) {
+    SCOPED_TRACE(piece);
+    const FPoint p = In(piece, 30, 0);
+    EXPECT_NEAR(p.x, 30, 1e-4);
+    EXPECT_NEAR(p.y, 0, 1e-4);
+  }
+  // The whole layer moved with it: L's middle point keeps its 1 beyond the corner.
+  EXPECT_NEAR(In(l, 30, 5).x, 31, 1e-4);
+  EXPECT_EQ(g_drawState.GetCurrentSize(), static_cast<int16_t>(s)) << "the working size is given back";
+  data.CommitJournalStep(0);
+  data.Undo();
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+}
+
+TEST_F(SizeAlignmentTest, ReferencePointAlignmentKeepsTheBaseOffsetFromAReferenceThatMoved) {
+  // L's square on layer 1 (the reference) lies 2 further right than in the base; the
+  // layer to align is copied unchanged into every size.
+  Grade();
+  CIntArray square;
+  square.Add(1);
+  const FPoint by{2, 0};
+  ASSERT_EQ(data.TransformLayers(nullptr, 2, by, by, l, square), 0);
+  WriteMode(0, 1);
+  CGeoRef refs[20];
+  refs[2] = PerSize(30, 0, "END(E12,1,0.000)");
+  refs[3] = PerSize(0, 0, "END(E1,1,0.000)");
+  ASSERT_NEAR(In(l, 0, 0).x, 2, 1e-4);
+  EXPECT_EQ(Align(refs), 0);
+  struct Row {
+    int32_t piece;
+    float x;
+  };
+  // The base and M, whose reference did not move, stay put; L follows its reference.
+  for (const Row& row : {Row{s, 30}, Row{m, 30}, Row{l, 32}}) {
+    SCOPED_TRACE(row.piece);
+    EXPECT_NEAR(In(row.piece, 30, 0).x, row.x, 1e-4);
+    EXPECT_NEAR(In(row.piece, 30, 0).y, 0, 1e-4);
+  }
 }
 
 }  // namespace
