@@ -68,6 +68,26 @@ class WorkingSizeScope {
   int16_t m_size;
 };
 
+// The per-size loop: every size of the working size list in turn (its position from
+// 1) made the working size with its size values loaded, the base passed over when
+// asked; `work` answers false to stop. The working size comes back afterwards.
+template <class Work>
+void ForEachWorkingSize(CDesignController& c, CPatternData& data, CPatternFormula& f, bool skipBase, Work work) {
+  const int32_t base = data.GetPieceTable().GetCurrentPiece();
+  WorkingSizeScope keep(c, f);
+  CIntArray sizes;
+  c.GetApplySizes(sizes);
+  data.ResetRenumberMap();
+  for (int i = 1; i <= sizes.GetSize(); ++i) {
+    const int32_t size = sizes.GetAt(i - 1);
+    g_drawState.SetCurrentSize(static_cast<int16_t>(size));
+    f.LoadSizeValues(c.GetModel(), size);
+    if (skipBase && size == base) continue;
+    if (!work(i, size)) break;
+    data.ResetRenumberMarks();
+  }
+}
+
 }  // namespace
 
 int16_t CGradingTool::CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs) {
@@ -91,23 +111,15 @@ int16_t CGradingTool::CheckAndAlignCommand(CDesignController& c, int16_t sub, CG
 }
 
 void CGradingTool::AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks) {
-  CPatternFormula& f = Evaluator();
   const int32_t base = data.GetPieceTable().GetCurrentPiece();
-  WorkingSizeScope keep(c, f);
-  CIntArray sizes;
-  c.GetApplySizes(sizes);
-  data.ResetRenumberMap();
   const uint16_t picked = CGeometryEngine::GetComponentCount(picks);
-  for (int i = 1; i <= sizes.GetSize(); ++i) {
-    const int32_t size = sizes.GetAt(i - 1);
-    g_drawState.SetCurrentSize(static_cast<int16_t>(size));
-    f.LoadSizeValues(c.GetModel(), size);
-    if (size == base || i > picked) continue;
+  ForEachWorkingSize(c, data, Evaluator(), true, [&](int i, int32_t size) {
     CPatternData* owner = nullptr;
     int32_t id = 0;
-    if (g_geometry.GetTagPoint(g_geometry.GetComponents(picks, static_cast<uint16_t>(i), static_cast<uint16_t>(i)),
-                               &owner, &id) == 0)
-      continue;
+    if (i > picked || g_geometry.GetTagPoint(g_geometry.GetComponents(picks, static_cast<uint16_t>(i),
+                                                                      static_cast<uint16_t>(i)),
+                                             &owner, &id) == 0)
+      return true;
     const int32_t layer = data.GetElementLayer(GetElementIdPiece(id), id);
     CBoundBox baseBox, sizeBox;
     FPoint to, from;
@@ -115,12 +127,12 @@ void CGradingTool::AlignSizeCentres(CDesignController& c, CPatternData& data, co
     if (layer < 1 || data.GetLayerPieceBounds(base, layer, baseBox) != 0 ||
         data.GetLayerPieceBounds(size, layer, sizeBox) != 0 || baseBox.GetCenter(&to) != 0 ||
         sizeBox.GetCenter(&from) != 0)
-      continue;
+      return true;
     CIntArray layers;
     layers.Add(layer);
     data.TransformLayers(c.GetPainter(), kMoveFromTo, from, to, size, layers);
-    data.ResetRenumberMarks();
-  }
+    return true;
+  });
   if (m_host != nullptr) m_host->RedrawView();
 }
 
@@ -161,57 +173,47 @@ int16_t CGradingTool::AlignSizes(CDesignController& c, CPatternData& data, CGeoR
   int32_t direction = 0, reference = 0;
   if (!ReadAlignmentMode(&direction, &reference)) return kUnknownAlignment;
   if ((direction != 0 && direction != 1) || (reference != 0 && reference != 1)) return kUnknownAlignment;
-  CPatternFormula& f = Evaluator();
   const int32_t base = data.GetPieceTable().GetCurrentPiece();
-  {
-    WorkingSizeScope keep(c, f);
-    CIntArray sizes;
-    c.GetApplySizes(sizes);
-    data.ResetRenumberMap();
-    for (int i = 1; i <= sizes.GetSize(); ++i) {
-      const int32_t size = sizes.GetAt(i - 1);
-      g_drawState.SetCurrentSize(static_cast<int16_t>(size));
-      f.LoadSizeValues(c.GetModel(), size);
-      if (reference == 0 && size == base) continue;
-      CIntArray layers;
-      int32_t moved = 0, other = 0;
-      FPoint p, b, p2, b2, q, cq, q2, c2;
-      if (reference == 0 && direction == 0) {
-        if (!AlignedPoint(c, refs[1], i, size, base, &p, &b, &moved)) break;
-        layers.Add(moved);
-        data.TransformLayers(c.GetPainter(), kMoveFromTo, p, b, size, layers);
-      } else if (reference == 0) {
-        if (!AlignedPoint(c, refs[4], i, size, base, &p, &b, &moved) ||
-            !AlignedPoint(c, refs[5], i, size, base, &p2, &b2, nullptr))
-          break;
-        layers.Add(moved);
-        const FPoint turn{AngleOf(b, b2) - AngleOf(p, p2), 0};
-        data.TransformLayers(c.GetPainter(), kRotateAbout, turn, p, size, layers);
-        data.TransformLayers(c.GetPainter(), kMoveFromTo, p, b, size, layers);
-      } else if (direction == 0) {
-        if (!AlignedPoint(c, refs[2], i, size, base, &p, &b, &moved) ||
-            !AlignedPoint(c, refs[3], i, size, base, &q, &cq, &other) || other == moved)
-          break;
-        layers.Add(moved);
-        // P takes the place that keeps its offset from the reference as in the base.
-        const FPoint v = Minus(Minus(q, cq), Minus(p, b));
-        data.TransformLayers(c.GetPainter(), kMoveBy, v, v, size, layers);
-      } else {
-        if (!AlignedPoint(c, refs[6], i, size, base, &p, &b, &moved) ||
-            !AlignedPoint(c, refs[7], i, size, base, &p2, &b2, nullptr) ||
-            !AlignedPoint(c, refs[8], i, size, base, &q, &cq, &other) ||
-            !AlignedPoint(c, refs[9], i, size, base, &q2, &c2, nullptr) || other == moved)
-          break;
-        layers.Add(moved);
-        const float aP = AngleOf(p, p2), aB = AngleOf(b, b2), aQ = AngleOf(q, q2), aC = AngleOf(cq, c2);
-        const FPoint turn{size == base ? aQ - aP : (aQ - aC) - (aP - aB), 0};
-        data.TransformLayers(c.GetPainter(), kRotateAbout, turn, p, size, layers);
-        const FPoint v = Minus(Minus(q, cq), Minus(p, b));
-        data.TransformLayers(c.GetPainter(), kMoveBy, v, v, size, layers);
-      }
-      data.ResetRenumberMarks();
+  // The reference modes align the base too (on its own reference).
+  ForEachWorkingSize(c, data, Evaluator(), reference == 0, [&](int i, int32_t size) {
+    CIntArray layers;
+    int32_t moved = 0, other = 0;
+    FPoint p, b, p2, b2, q, cq, q2, c2;
+    if (reference == 0 && direction == 0) {
+      if (!AlignedPoint(c, refs[1], i, size, base, &p, &b, &moved)) return false;
+      layers.Add(moved);
+      data.TransformLayers(c.GetPainter(), kMoveFromTo, p, b, size, layers);
+    } else if (reference == 0) {
+      if (!AlignedPoint(c, refs[4], i, size, base, &p, &b, &moved) ||
+          !AlignedPoint(c, refs[5], i, size, base, &p2, &b2, nullptr))
+        return false;
+      layers.Add(moved);
+      const FPoint turn{AngleOf(b, b2) - AngleOf(p, p2), 0};
+      data.TransformLayers(c.GetPainter(), kRotateAbout, turn, p, size, layers);
+      data.TransformLayers(c.GetPainter(), kMoveFromTo, p, b, size, layers);
+    } else if (direction == 0) {
+      if (!AlignedPoint(c, refs[2], i, size, base, &p, &b, &moved) ||
+          !AlignedPoint(c, refs[3], i, size, base, &q, &cq, &other) || other == moved)
+        return false;
+      layers.Add(moved);
+      // P takes the place that keeps its offset from the reference as in the base.
+      const FPoint v = Minus(Minus(q, cq), Minus(p, b));
+      data.TransformLayers(c.GetPainter(), kMoveBy, v, v, size, layers);
+    } else {
+      if (!AlignedPoint(c, refs[6], i, size, base, &p, &b, &moved) ||
+          !AlignedPoint(c, refs[7], i, size, base, &p2, &b2, nullptr) ||
+          !AlignedPoint(c, refs[8], i, size, base, &q, &cq, &other) ||
+          !AlignedPoint(c, refs[9], i, size, base, &q2, &c2, nullptr) || other == moved)
+        return false;
+      layers.Add(moved);
+      const float aP = AngleOf(p, p2), aB = AngleOf(b, b2), aQ = AngleOf(q, q2), aC = AngleOf(cq, c2);
+      const FPoint turn{size == base ? aQ - aP : (aQ - aC) - (aP - aB), 0};
+      data.TransformLayers(c.GetPainter(), kRotateAbout, turn, p, size, layers);
+      const FPoint v = Minus(Minus(q, cq), Minus(p, b));
+      data.TransformLayers(c.GetPainter(), kMoveBy, v, v, size, layers);
     }
-  }
+    return true;
+  });
   if (m_host != nullptr) m_host->RedrawView();
   return 0;
 }
