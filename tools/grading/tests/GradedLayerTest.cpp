@@ -579,4 +579,33 @@ TEST_F(SizeAlignmentTest, ReferencePointAlignmentKeepsTheBaseOffsetFromAReferenc
   }
 }
 
+
+TEST_F(SizeAlignmentTest, ReferenceDirectionAlignmentFollowsAReferenceThatMovedAndLeavesTheOthers) {
+  // As above, with directions: P1 to P2 up the layer's right edge, Q1 to Q2 along the
+  // square's bottom edge; L's square lies 2 further right, nothing is turned.
+  Grade();
+  CIntArray square;
+  square.Add(1);
+  const FPoint by{2, 0};
+  ASSERT_EQ(data.TransformLayers(nullptr, 2, by, by, l, square), 0);
+  WriteMode(1, 1);
+  CGeoRef refs[20];
+  refs[6] = PerSize(30, 0, "END(E12,1,0.000)");
+  refs[7] = PerSize(30, 5, "END(E13,1,0.000)");
+  refs[8] = PerSize(0, 0, "END(E1,1,0.000)");
+  refs[9] = PerSize(10, 0, "END(E2,1,0.000)");
+  EXPECT_EQ(Align(refs), 0);
+  struct Row {
+    int32_t piece;
+    float x;
+  };
+  for (const Row& row : {Row{s, 30}, Row{m, 30}, Row{l, 32}}) {
+    SCOPED_TRACE(row.piece);
+    for (float y : {0.0f, 10.0f}) {
+      EXPECT_NEAR(In(row.piece, 30, y).x, row.x, 1e-4);
+      EXPECT_NEAR(In(row.piece, 30, y).y, y, 1e-4);
+    }
+  }
+}
+
 }  // namespace
