@@ -4,6 +4,7 @@
 // centres of a layer's boxes.
 #include <string>
 
+#include <cmath>
 #include <cstring>
 
 #include "base/BoundBox.h"
@@ -17,7 +18,13 @@
 #include "formula/GradingFormula.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/PatternModel.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
 #include "pattern/PatternData.h"
+#include "pattern/PatternGrading.h"
+#include "pattern/PatternPoints.h"
+#include "pattern/PieceElement.h"
+#include "pattern/ShapeGroup.h"
 #include "pattern/PieceTable.h"
 #include "tools/grading/GradingTool.h"
 
@@ -28,6 +35,8 @@ constexpr int16_t kMoveBy = 2;
 constexpr int16_t kRotateAbout = 3;
 constexpr int16_t kUnknownAlignment = 17;
 constexpr int kTagRoom = 256;
+constexpr float kSamePoint = 0.005f;     // a point of the piece this near is the same point
+constexpr float kDeleteReach = 5.0f;     // how far from the pick a point on a curve is deleted
 
 // The alignment mode of "$$14301": direction 0 point, 1 direction; reference 0 self,
 // 1 another layer. false when the file cannot be read.
@@ -99,6 +108,12 @@ int16_t CGradingTool::CheckAndAlignCommand(CDesignController& c, int16_t sub, CG
       return AlignSizes(c, *data, refs);
     case 2:
       AlignSizeCentres(c, *data, refs[0]);
+      return 0;
+    case 5:
+      AddPointOnCurve(c, *data, refs[0]);
+      return 0;
+    case 6:
+      DeletePointOnCurve(c, *data, refs[0]);
       return 0;
     case 0:
     case 4:
@@ -216,4 +231,62 @@ int16_t CGradingTool::AlignSizes(CDesignController& c, CPatternData& data, CGeoR
   });
   if (m_host != nullptr) m_host->RedrawView();
   return 0;
+}
+
+void CGradingTool::AddPointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick) {
+  const auto* param = dynamic_cast<const CParamPatternModel*>(c.GetModel());
+  if (param == nullptr || CGeometryEngine::GetComponentCount(pick) < 1) return;
+  const CGeoRef first = g_geometry.GetComponents(pick, 1, 1);
+  int32_t numbers[2] = {};
+  const int16_t parsed = param->ParseElementTag(&c, first, numbers);
+  if (parsed != 1 && parsed != 2) return;
+  // At an intersection the second element is the one taken.
+  const int32_t element = GetElementIdNumber(parsed == 2 ? numbers[1] : numbers[0]);
+  const int32_t base = data.GetPieceTable().GetCurrentPiece();
+  const CPieceElement* curve = data.FindPieceElement(base, element);
+  if (curve == nullptr || curve->GetType() != kGeomSmoothCurve) return;
+  CExpansion x;
+  g_geometry.Expand(first, x);
+  if (!x.HasArrays()) return;
+  const FPoint p = x.First();
+  if (!curve->HitTest(p, 0) || data.GetPoints().FindPointAt(base, p.x, p.y) > 0) return;
+  data.GetPoints().AddAttachedPoint(p.x, p.y, element);
+  if (m_host != nullptr) m_host->RedrawView();
+}
+
+void CGradingTool::DeletePointOnCurve(CDesignController& /*c*/, CPatternData& data, const CGeoRef& pick) {
+  if (CGeometryEngine::GetComponentCount(pick) < 1) return;
+  CExpansion x;
+  g_geometry.Expand(g_geometry.GetComponents(pick, 1, 1), x);
+  if (!x.HasArrays()) return;
+  const FPoint p = x.First();
+  const CBoundBox window(p.x - kDeleteReach, p.y - kDeleteReach, p.x + kDeleteReach, p.y + kDeleteReach);
+  const int32_t base = data.GetPieceTable().GetCurrentPiece();
+  CIntArray layers;
+  data.GetPieceLayerNumbers(base, layers);
+  float best = kDeleteReach;
+  int32_t nearest = 0;
+  for (int l = 0; l < layers.GetSize(); ++l) {
+    CBoundBox box;
+    if (data.GetLayerPieceBounds(base, layers.GetAt(l), box) != 0 || !box.Intersects(window)) continue;
+    CShapeRefList shapes;
+    data.GetLayerPieceElements(base, layers.GetAt(l), shapes);
+    for (int i = 0; i < shapes.GetSize(); ++i) {
+      const CShape* shape = shapes.GetAt(i);
+      if (shape == nullptr || shape->GetType() != kGeomSmoothCurve) continue;
+      int32_t* ids = nullptr;
+      float* coords = nullptr;
+      const int n = data.GetPoints().GetElementAttachedPoints(base, GetElementIdNumber(shape->m_id), &ids, &coords);
+      for (int k = 0; k < n; ++k) {
+        const float d = std::hypot(coords[2 * k] - p.x, coords[2 * k + 1] - p.y);
+        if (d < best) best = d, nearest = ids[k];
+      }
+      FreeMem(ids);
+      FreeMem(coords);
+    }
+  }
+  // A point with grading stays.
+  if (nearest == 0 || data.GetGrading().FindGradePoint(nearest) > 0) return;
+  data.GetPoints().RemoveAttachedPoint(nearest);
+  if (m_host != nullptr) m_host->RedrawView();
 }

@@ -163,7 +163,9 @@ class CGradingTool {
 
   // ---- checks (type 5). Sub-operation 1 aligns every other size on the base by the
   // mode of "$$14301" (17 when it cannot be read or names no mode, nothing moved);
-  // sub-operation 2 aligns every other size of the working size
+  // sub-operations 5 and 6 add an attached point where a curve of the base was
+  // picked and delete the one nearest the pick (not a grade point); sub-operation 2
+  // aligns every other size of the working size
   // list on the base piece by the centres of the boxes of the picked layer (input 0:
   // one pick per size, in list order). 0.
   int16_t CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
@@ -192,6 +194,8 @@ class CGradingTool {
   void GradeTarget(CDesignController& c, CPatternData& data, const CIntArray& layers, int32_t target);
   void AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks);
   int16_t AlignSizes(CDesignController& c, CPatternData& data, CGeoRef* refs);
+  void AddPointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick);
+  void DeletePointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick);
   // Component i of a per-size pick: its place in the size, the same point in the base
   // (its tag evaluated there) and, when asked, the layer in the size of the element
   // its tag names. false when one of them cannot be had.

@@ -13,6 +13,7 @@
 
 #include "base/ElementId.h"
 #include "base/FileBytes.h"
+#include "base/Memory.h"
 #include "pattern/PatternHandle.h"
 #include "control/GradedLayerList.h"
 #include "formula/GradedGeometry.h"
@@ -606,6 +607,75 @@ TEST_F(SizeAlignmentTest, ReferenceDirectionAlignmentFollowsAReferenceThatMovedA
       EXPECT_NEAR(In(row.piece, 30, y).y, y, 1e-4);
     }
   }
+}
+
+
+class PointsOnCurvesTest : public GradedLayerTest {
+ protected:
+  static constexpr int32_t kCurve = 30;
+  PointsOnCurvesTest() {
+    const ElementPoints e = MakeCurvePoints({{40, 0}, {45, 5}, {50, 0}});
+    CShape curve;
+    int16_t count = e.count;
+    EXPECT_EQ(curve.SetGeometry(kGeomSmoothCurve, e.floats.data(), &count), 0);
+    EXPECT_NE(data.AddElement(s, kLayer, kCurve, curve), 0);
+  }
+  int16_t Run(int16_t sub, FPoint at, const char* tag) {
+    char field[80] = {};
+    std::snprintf(field, sizeof field, "%s", tag);
+    CGeoRef refs[20];
+    refs[0] = g_geometry.MakeTaggedPoint(2, &at, &at, 0, GetPatternHandle(&data), 0, field);
+    return tool.CheckAndAlignCommand(Controller(), sub, refs);
+  }
+  std::vector<int32_t> OnCurve() {
+    int32_t* ids = nullptr;
+    float* coords = nullptr;
+    const int n = data.GetPoints().GetElementAttachedPoints(s, kCurve, &ids, &coords);
+    std::vector<int32_t> out(ids, ids + std::max(n, 0));
+    FreeMem(ids);
+    FreeMem(coords);
+    return out;
+  }
+};
+
+TEST_F(PointsOnCurvesTest, APointIsAddedOnlyOnACurveAwayFromThePiecesPoints) {
+  struct Row {
+    const char* what;
+    FPoint at;
+    const char* tag;
+    size_t points;
+  };
+  const Row rows[] = {
+      {"a line takes no point", {30, 2}, "END(E12,1,2.000)", 0},
+      {"at the curve's end point: already a point", {40, 0}, "END(E30,1,0.000)", 0},
+      {"off the curve", {45, 7}, "END(E30,1,5.000)", 0},
+      {"on the curve", {45, 5}, "END(E30,1,5.000)", 1},
+  };
+  data.CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(data);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(Run(5, row.at, row.tag), 0);
+    EXPECT_EQ(OnCurve().size(), row.points);
+  }
+  data.CommitJournalStep(0);
+  data.Undo();
+  EXPECT_TRUE(PatternStreamBytes(data) == before);
+}
+
+TEST_F(PointsOnCurvesTest, TheNearestPointWithinReachGoesUnlessItHasGrading) {
+  ASSERT_EQ(Run(5, {45, 5}, "END(E30,1,5.000)"), 0);
+  ASSERT_EQ(OnCurve().size(), 1u);
+  const int32_t point = OnCurve().front();
+  Run(6, {45, 10.5f}, "");  // 5.5 away
+  EXPECT_EQ(OnCurve().size(), 1u);
+  ClearGrading();
+  GradePoints({point});
+  Run(6, {45, 6}, "");
+  EXPECT_EQ(OnCurve().size(), 1u) << "a grade point stays";
+  ClearGrading();
+  Run(6, {45, 6}, "");
+  EXPECT_TRUE(OnCurve().empty());
 }
 
 }  // namespace
