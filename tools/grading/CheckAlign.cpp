@@ -27,6 +27,7 @@
 #include "pattern/ShapeGroup.h"
 #include "pattern/PieceTable.h"
 #include "tools/grading/GradingTool.h"
+#include "tools/grading/LayerCurvePoints.h"
 
 namespace {
 
@@ -269,20 +270,9 @@ void CGradingTool::DeletePointOnCurve(CDesignController& /*c*/, CPatternData& da
   for (int l = 0; l < layers.GetSize(); ++l) {
     CBoundBox box;
     if (data.GetLayerPieceBounds(base, layers.GetAt(l), box) != 0 || !box.Intersects(window)) continue;
-    CShapeRefList shapes;
-    data.GetLayerPieceElements(base, layers.GetAt(l), shapes);
-    for (int i = 0; i < shapes.GetSize(); ++i) {
-      const CShape* shape = shapes.GetAt(i);
-      if (shape == nullptr || shape->GetType() != kGeomSmoothCurve) continue;
-      int32_t* ids = nullptr;
-      float* coords = nullptr;
-      const int n = data.GetPoints().GetElementAttachedPoints(base, GetElementIdNumber(shape->m_id), &ids, &coords);
-      for (int k = 0; k < n; ++k) {
-        const float d = std::hypot(coords[2 * k] - p.x, coords[2 * k + 1] - p.y);
-        if (d < best) best = d, nearest = ids[k];
-      }
-      FreeMem(ids);
-      FreeMem(coords);
+    for (const CurvePoint& point : LayerCurvePoints(data, base, layers.GetAt(l))) {
+      const float d = std::hypot(point.position.x - p.x, point.position.y - p.y);
+      if (d < best) best = d, nearest = point.id;
     }
   }
   // A point with grading stays.

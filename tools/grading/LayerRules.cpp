@@ -26,6 +26,7 @@
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
 #include "tools/grading/GradingTool.h"
+#include "tools/grading/LayerCurvePoints.h"
 
 namespace {
 
@@ -79,18 +80,7 @@ std::vector<int32_t> LayerPoints(const CPatternData& data, int32_t base, int32_t
   CIntArray points;
   data.GetPoints().GetPointEntries(base, layer, points);
   for (int i = 0; i < points.GetSize(); ++i) out.push_back(points.GetAt(i));
-  CShapeRefList shapes;
-  data.GetLayerPieceElements(base, layer, shapes);
-  for (int i = 0; i < shapes.GetSize(); ++i) {
-    const CShape* shape = shapes.GetAt(i);
-    if (shape == nullptr || shape->GetType() != kGeomSmoothCurve) continue;
-    int32_t* ids = nullptr;
-    float* coords = nullptr;
-    const int n = data.GetPoints().GetElementAttachedPoints(base, GetElementIdNumber(shape->m_id), &ids, &coords);
-    for (int k = 0; k < n; ++k) out.push_back(ids[k]);
-    FreeMem(ids);
-    FreeMem(coords);
-  }
+  for (const CurvePoint& point : LayerCurvePoints(data, base, layer)) out.push_back(point.id);
   return out;
 }
 
