@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSpan.h"
+#include "base/FileBytes.h"
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
@@ -264,6 +266,135 @@ TEST_F(GradingCommandsTest, TheChosenVariantTakesItsInputsAndItsOperation) {
     EXPECT_NE(table.find("3: " + std::string(row.rule)), std::string::npos) << table;
     EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
+}
+
+// The graded-layer commands: a second square on layer 2 of S alone (its right edge
+// split at (30, 5)) and a kind-0 cut line at x = 25 whose end amounts are 1 and 3 in
+// L (0.5 and 1.5 in M).
+class GradedLayerCommandsTest : public GradingCommandsTest {
+ protected:
+  void SetUp() override {
+    GradingCommandsTest::SetUp();
+    for (int16_t w : {65, 66, 67}) m_words.push_back(g_sysAttr.m_words[w]);
+    const FPoint p[5] = {{20, 0}, {30, 0}, {30, 5}, {30, 10}, {20, 10}};
+    for (int k = 0; k < 5; ++k) {
+      CShape line;
+      MakeLine(line, p[k].x, p[k].y, p[(k + 1) % 5].x, p[(k + 1) % 5].y);
+      sized.AddElement(pieces[0], 2, 11 + k, line);
+    }
+    CSpecialElementEdit& edit = sized.GetSpecialElementEdit();
+    const float chain[4] = {25, -5, 25, 15};
+    const int32_t number = edit.AddSpecialElement(0, chain, 2);
+    const float bottom[3] = {0, 0.5f, 1}, top[3] = {0, 1.5f, 3};
+    char name[80] = {};
+    edit.AddCutPoint(number, 25, -5, 3, bottom, name);
+    edit.AddCutPoint(number, 25, 15, 3, top, name);
+    sized.CommitJournalStep(0);
+    std::remove(ParPath("$$GrdedLayer").c_str());
+    std::remove(ParPath("$$StepGrd").c_str());
+  }
+  void TearDown() override {
+    int k = 0;
+    for (int16_t w : {65, 66, 67}) g_sysAttr.m_words[w] = m_words[static_cast<size_t>(k++)];
+    std::remove(ParPath("$$GrdedLayer").c_str());
+    std::remove(ParPath("$$StepGrd").c_str());
+    GradingCommandsTest::TearDown();
+  }
+  static void Words(int16_t cuts, int16_t rules) {
+    g_sysAttr.m_words[65] = cuts;
+    g_sysAttr.m_words[66] = rules;
+    g_sysAttr.m_words[67] = 0;
+  }
+  // Where the point of S at (x, y) lies in the piece.
+  static FPoint In(CPatternData& data, int32_t piece, float x, float y) {
+    FPoint p{-99, -99};
+    int32_t mapped = 0;
+    data.GetPoints().MapPointToPiece(data.GetPieceTable().GetCurrentPiece(),
+                                     data.GetPoints().FindPointAt(data.GetPieceTable().GetCurrentPiece(), x, y),
+                                     piece, &mapped, &p.x, &p.y);
+    return p;
+  }
+  static std::vector<uint8_t> GradedFile() {
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(ParPath("$$GrdedLayer").c_str(), bytes, false);
+    return bytes;
+  }
+  static std::vector<uint8_t> FileOf(std::vector<int32_t> ids) {
+    CByteWriter w;
+    w.WriteI32(static_cast<int32_t>(ids.size()));
+    for (int32_t id : ids) w.WriteI32(id);
+    return std::vector<uint8_t>(w.Data(), w.Data() + w.Size());
+  }
+
+ private:
+  std::vector<int16_t> m_words;
+};
+
+TEST_F(GradedLayerCommandsTest, TheLayerIsSpreadInEverySizeListedAndTakenBackByOneUndo) {
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+    float cornerM;  // the M point of (30, 10)
+  };
+  // In the layer's own box the line's ends sit at y = 0 and 10; in the window at -5
+  // and 15, where the amounts hold.
+  const Row rows[] = {
+      {14202, {}, 31.5f},
+      {14203, {{'P', 15, -5}, {'P', 35, 15}, {'P', -1, -1}}, 31.25f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    Words(1, 0);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    data.GetWorkingLayers().Add(2);
+    Run run(data, table, adapter);
+    const std::string before = PatternBytes(data);
+    host.refreshes = 0;
+    run.driver.Start(row.command);
+    Feed(run.driver, row.inputs);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_EQ(host.refreshes, 1);
+    const FPoint middle = In(data, pieces[2], 30, 5), corner = In(data, pieces[1], 30, 10);
+    EXPECT_NEAR(middle.x, 32, 1e-4) << "L: half way between the amounts 1 and 3";
+    EXPECT_NEAR(corner.x, row.cornerM, 1e-4);
+    EXPECT_NEAR(In(data, pieces[2], 20, 5).x, -99, 0) << "no point there";
+    EXPECT_NEAR(In(data, pieces[2], 20, 10).x, 20, 1e-4) << "the fixed side stays";
+    EXPECT_EQ(GradedFile(), FileOf({pieces[1], pieces[2]}));
+
+    TestPattern reread;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(data, reread));
+    EXPECT_NEAR(In(reread, pieces[2], 30, 5).x, 32, 1e-4);
+
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+  }
+}
+
+TEST_F(GradedLayerCommandsTest, WithStepGradingAPointRuleMovesTheLayerInEverySizeAndTheViewRefreshesAfter) {
+  Words(0, 1);
+  ASSERT_EQ(ReadWriteParFile(2, ParPath("$$StepGrd").c_str(), nullptr, 0, nullptr, 0, 0,
+                             std::vector<int16_t>{1}.data(), 1), 0);
+  TestPattern data;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+  data.GetWorkingLayers().Add(2);
+  WritePointRule("1.5,0.8");
+  Run run(data, table, adapter);
+  const std::string before = PatternBytes(data);
+  host.refreshes = 0;
+  run.driver.Start(14002);
+  Feed(run.driver, {{'P', 30, 10}, {'R', 30, 10}, {'T', 0, 0, "1.5,0.8"}});
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  EXPECT_EQ(host.refreshes, 1);
+  for (size_t k : {1u, 2u}) {
+    SCOPED_TRACE(k);
+    const FPoint p = In(data, pieces[k], 30, 10);
+    EXPECT_NEAR(p.x, 31.5f, 1e-4);
+    EXPECT_NEAR(p.y, 10.8f, 1e-4);
+  }
+  EXPECT_EQ(GradedFile(), FileOf({pieces[1], pieces[2]}));
+  EXPECT_TRUE(OneUndoGivesBack(data, before));
 }
 
 }  // namespace

@@ -276,3 +276,23 @@ command 14023 LengthControlPoint
   step A 0 0                      # 14: not used
   step E 1 22505 next=16          # 15 (input 14)
 end
+
+# Graded layers (group 8, grading type 4): the shown layers of the current piece
+# carried into the other sizes and graded there by cut lines, point rules and the
+# rebuild of their elements. One undo step for the whole command.
+# Texts 23000 to 23001 (names) and 23010 to 23011 (prompts).
+command 14202 GradeStep
+  name 23000
+  group 8 4 2
+  history -2
+end
+
+# The shown layers whose box meets the window; the side of every cut line that holds
+# the fixed point stays.
+command 14203 GradePiece
+  name 23001
+  group 8 4 3
+  history -2
+  step P 2 23010                  # 1: the window's two corners
+  step P 1 23011                  # 2: the fixed point
+end

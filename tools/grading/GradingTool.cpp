@@ -59,12 +59,16 @@ int16_t CGradingTool::RunGradingType(CDesignController& c, int16_t type, int16_t
     case 1:
       PointRuleCommand(c, sub, refs);
       break;
+    case 4:
+      GradeLayerCommand(c, sub, refs);
+      break;
+    case 5:
+      CheckAndAlignCommand(c, sub, refs);
+      break;
     case 2:
     case 3:
-    case 4:
-    case 5:
     case 6:
-      // Cut lines, element rules, graded layers, checks and reference grading come
+      // Cut lines, element rules and reference grading come
       // with their own routines; until then the command does nothing.
       c.Note("grading type " + std::to_string(type) + " is not available: nothing done");
       break;
@@ -98,11 +102,10 @@ void CGradingTool::RunStepGrading(CDesignController& c) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return;
-  // The graded layer pass over this run's layers comes with the graded layer routine;
-  // the grading mode word is set around where it runs.
-  if (m_formula != nullptr) m_formula->SetGradingMode(2);
-  c.Note("the graded layer pass is not available: the layers were not regraded");
-  if (m_formula != nullptr) m_formula->SetGradingMode(1);
+  // The graded layers of the points this command gave rules, without a window.
+  Evaluator().SetGradingMode(2);
+  GradeLayers(c, m_layers, nullptr);
+  Evaluator().SetGradingMode(1);
   data->SetChangeFlag(1);
   c.RegradeGradedLayers();
   if (m_host != nullptr) m_host->PostRefresh();

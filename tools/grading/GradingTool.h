@@ -117,6 +117,59 @@ class CGradingTool {
   const CutZone* GetCutZone(int index) const;
   const CutZoneSpan* GetLayerZones(int layerIndex) const;
 
+  // ---- graded layers (type 4): the content of layers of the base piece carried
+  // into the other sizes and moved there by cut lines, point rules and the rebuild
+  // of its elements from their moved points.
+  // Sub-operation 2: every shown layer of the current piece; 3: the shown layers
+  // whose box meets the window of input 0 (its last two points), input 1 the fixed
+  // point. 0.
+  int16_t GradeLayerCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  // Grades the layers (empty: the shown layers of the current piece) into every
+  // target piece of the grading kind and writes "$$GrdedLayer" with the pieces
+  // graded; window (xmin, ymin, xmax, ymax) or null. 0.
+  int16_t GradeLayers(CDesignController& c, const CIntArray& layers, const float* window);
+  // The graded-layer passes over one target piece (the current piece the base).
+  int16_t SpreadLayerByCutLines(CDesignController& c, const CIntArray& layers, int32_t target);
+  int16_t ApplyLayerPointRules(CDesignController& c, const CIntArray& layers, int32_t target);
+  int16_t RebuildLayerElements(CDesignController& c, const CIntArray& layers, int32_t target);
+  // The displacement of p by one zone with its amounts (cut point order). Mode 0:
+  // only a point on the other side of the zone's line from the fixed point moves,
+  // and 1 (no move) is returned for a point on the fixed side or on the line; mode 1:
+  // every point moves by the displacement times the factor. Otherwise 0.
+  static int16_t SpreadPoint(const FPoint& p, const CutZone& zone, const float* amounts, const FPoint& fixed,
+                             int16_t mode, float factor, float* dx, float* dy);
+  // A curve's points spread by the zones (their amounts in cut point order): each
+  // point takes a share of the spread that changes smoothly where the curve crosses a
+  // zone's line; the zones' displacements add up, each from the unspread points.
+  static void SpreadCurve(std::vector<FPoint>& points, const std::vector<const CutZone*>& zones,
+                          const std::vector<std::vector<float>>& amounts, const FPoint& fixed);
+  // "$$GrdedLayer": the count and the piece ids. false when it could not be written.
+  static bool WriteGradedPieceList(const std::vector<int32_t>& ids);
+
+  // What the graded-layer passes of one run moved, read by the element rebuild.
+  struct LayerMoves {
+    CIntArray spreadCurves;     // element numbers of curves spread by cut lines
+    CIntArray regradedCurves;   // element numbers of curves rebuilt from their points
+    CIntArray rulePoints;       // base point numbers moved by point rules
+    CIntArray cutPoints;        // base point numbers moved by cut lines
+    void Clear() {
+      spreadCurves.RemoveAll();
+      regradedCurves.RemoveAll();
+      rulePoints.RemoveAll();
+      cutPoints.RemoveAll();
+    }
+  };
+  const LayerMoves& GetLayerMoves() const { return m_moves; }
+
+  // ---- checks (type 5). Sub-operation 1 aligns every other size on the base by the
+  // mode of "$$14301" (17 when it cannot be read or names no mode, nothing moved);
+  // sub-operations 5 and 6 add an attached point where a curve of the base was
+  // picked and delete the one nearest the pick (not a grade point); sub-operation 2
+  // aligns every other size of the working size
+  // list on the base piece by the centres of the boxes of the picked layer (input 0:
+  // one pick per size, in list order). 0.
+  int16_t CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+
   // The layers whose points got or lost a rule in this command.
   const CIntArray& GetLayerList() const { return m_layers; }
 
@@ -134,8 +187,24 @@ class CGradingTool {
   void AddLayerOfPoint(const CPatternData& data, int32_t point);
   int16_t CollectZones(CDesignController& c, const CIntArray& layers, const float* window);
 
+  CPatternFormula& Evaluator() const;
+  // The fixed point 0.1 left of and below the boxes of the current piece's layer
+  // pieces on the layers; false when none of them has one.
+  bool FixedPointOfLayers(const CPatternData& data, const CIntArray& layers);
+  void GradeTarget(CDesignController& c, CPatternData& data, const CIntArray& layers, int32_t target);
+  void AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks);
+  int16_t AlignSizes(CDesignController& c, CPatternData& data, CGeoRef* refs);
+  void AddPointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick);
+  void DeletePointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick);
+  // Component i of a per-size pick: its place in the size, the same point in the base
+  // (its tag evaluated there) and, when asked, the layer in the size of the element
+  // its tag names. false when one of them cannot be had.
+  bool AlignedPoint(CDesignController& c, const CGeoRef& input, int i, int32_t size, int32_t base, FPoint* inSize,
+                    FPoint* inBase, int32_t* layer);
+
   CGradingHost* m_host;
   CIntArray m_layers;
+  LayerMoves m_moves;
   std::vector<CutZone> m_zones;
   int32_t m_zoneCount = 0;
   std::vector<CutZoneSpan> m_zoneIndex;

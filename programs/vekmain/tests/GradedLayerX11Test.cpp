@@ -1,0 +1,114 @@
+// The graded-layer command in the running studio's grading window on a private Xvfb:
+// a copy of the bodice's outline on a layer of its own in the base size, a vertical
+// cut line through it, and 14202 chosen from the grading menu with the mouse. Pictures
+// of the screen with the menu open and after (pictures/studio_grading_layer_*.png).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/BoundBox.h"
+#include "base/SysAttr.h"
+#include "control/GradedLayerList.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceTable.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
+
+namespace {
+
+using namespace vk_studio_test;
+
+constexpr UINT kGradeLayers = 14202;
+constexpr UINT kGradingModule = 16087;
+
+class GradedLayerX11Test : public ViewCommandsX11 {
+ public:
+  void Close() {
+    EndStudio();
+    ShutDownDisplay();
+    InitDisplay(DisplayKind::kHeadless);
+  }
+
+ protected:
+  // The popup of the menu bar that holds the command; -1 for none.
+  int MenuOf(UINT command) {
+    HMENU bar = ::GetMenu(Frame()->m_hWnd);
+    for (int m = 0; bar != nullptr && m < ::GetMenuItemCount(bar); ++m) {
+      HMENU popup = ::GetSubMenu(bar, m);
+      for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
+        if (::GetMenuItemID(popup, i) == command) return m;
+    }
+    return -1;
+  }
+  void Shot(const char* name) {
+    uitest::PumpFor(600);
+    EXPECT_TRUE(uitest::WriteScreenPng(m_server, m_pictures + "/" + name)) << name;
+  }
+};
+
+TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSizes) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  uitest::Xvfb server("1280x1024x24");
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  m_server = server.Name();
+  ShutDownDisplay();
+  ScopedEnv display("DISPLAY", server.Name());
+  unsetenv("VK_DISPLAY");
+  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+  const int16_t saved[3] = {g_sysAttr.m_words[65], g_sysAttr.m_words[66], g_sysAttr.m_words[67]};
+  struct Closing {
+    GradedLayerX11Test* test;
+    const int16_t* saved;
+    ~Closing() {
+      for (int k = 0; k < 3; ++k) g_sysAttr.m_words[65 + k] = saved[k];
+      test->Close();
+    }
+  } closing{this, saved};
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  uitest::PumpFor(1000);
+  m_pictures = fs::current_path().string() + "/pictures";
+  fs::create_directories(m_pictures);
+  Frame()->SendMessage(WM_COMMAND, kGradingModule, 0);
+  uitest::PumpFor(800);
+
+  // The outline copied onto a new layer of the base size only, the only layer shown,
+  // and a vertical cut line through its middle whose amount grows by 1 a size.
+  CPatternData* data = g_designController.GetPatternData();
+  ASSERT_NE(data, nullptr);
+  const int32_t current = data->GetPieceTable().GetCurrentPiece();
+  const int32_t copy = data->CopyLayer(current, 1);
+  ASSERT_GT(copy, 1);
+  CBoundBox box;
+  ASSERT_EQ(data->GetLayerPieceBounds(current, copy, box), 0);
+  data->GetWorkingLayers().RemoveAll();
+  data->GetWorkingLayers().Add(copy);
+  const float x = (box.xmin + box.xmax) / 2;
+  const float chain[4] = {x, box.ymin - 5, x, box.ymax + 5};
+  CSpecialElementEdit& edit = data->GetSpecialElementEdit();
+  const int32_t line = edit.AddSpecialElement(0, chain, 2);
+  std::vector<float> amounts;
+  for (int k = 0; k < data->GetPieceTable().GetPieceCount(); ++k) amounts.push_back(static_cast<float>(k));
+  char name[80] = {};
+  ASSERT_EQ(edit.AddCutPoint(line, chain[0], chain[1], static_cast<int>(amounts.size()), amounts.data(), name), 0);
+  ASSERT_EQ(edit.AddCutPoint(line, chain[2], chain[3], static_cast<int>(amounts.size()), amounts.data(), name), 0);
+  data->CommitJournalStep(0);
+  g_sysAttr.m_words[65] = 1;
+  g_sysAttr.m_words[66] = 0;
+  g_sysAttr.m_words[67] = 1;
+
+  const int menu = MenuOf(kGradeLayers);
+  ASSERT_GE(menu, 0) << "the grading menu holds the command";
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(menu), kGradeLayers, m_pictures + "/studio_grading_layer_menu.png"));
+  uitest::PumpFor(1000);
+  Shot("studio_grading_layer_after.png");
+  std::vector<int32_t> graded;
+  ASSERT_TRUE(ReadGradedLayerList(graded));
+  EXPECT_FALSE(graded.empty());
+  for (int32_t piece : graded) {
+    CBoundBox there;
+    EXPECT_EQ(data->GetLayerPieceBounds(piece, copy, there), 0) << piece;
+  }
+}
+
+}  // namespace
