@@ -60,12 +60,18 @@ int16_t CGradingTool::RunGradingType(CDesignController& c, int16_t type, int16_t
       PointRuleCommand(c, sub, refs);
       break;
     case 2:
+      CutLineCommand(c, sub, refs);
+      break;
     case 3:
+      ElementRuleCommand(c, sub, refs);
+      break;
+    case 6:
+      ReferenceGradingCommand(c, sub, refs);
+      break;
     case 4:
     case 5:
-    case 6:
-      // Cut lines, element rules, graded layers, checks and reference grading come
-      // with their own routines; until then the command does nothing.
+      // Graded layers and checks come with their own routines; until then the
+      // command does nothing.
       c.Note("grading type " + std::to_string(type) + " is not available: nothing done");
       break;
     default:
