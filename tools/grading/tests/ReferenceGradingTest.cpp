@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/ElementId.h"
+#include "draw/DevicePainter.h"
 #include "pattern/PatternGrading.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 #include "pattern/PatternPoints.h"
 #include "tools/grading/ReferenceGrading.h"
 #include "tools/grading/tests/GradingScene.h"
@@ -209,6 +214,76 @@ TEST_F(ReferenceGradingTest, LayerPiecesOnlyNamedOnBothSidesCorrespond) {
   // Sub-operation 1 only shows the reference window.
   Run(1, refs);
   EXPECT_EQ(refHost.shown, 1);
+}
+
+// A picture of the current pattern's nest of sizes after the reference grading: the
+// reference's two cut lines stretched onto the base size with their amounts, and the
+// corner whose movements were copied as a move rule, labelled.
+TEST_F(ReferenceGradingTest, PictureOfANestWithCopiedCutLinesAndAPointRule) {
+  // The target's sizes 10, 12 and 14 wide; the reference's 8, 9 and 10 by twice that.
+  AddRectangle(data, m, 1, 1, 12, 12);
+  AddRectangle(data, l, 1, 1, 14, 14);
+  for (int k = 0; k < 3; ++k) AddRectangle(reference, ref[k], 1, 1, 8.0f + k, 16.0f + 2 * k);
+  CSpecialElementEdit& re = reference.GetSpecialElementEdit();
+  char a[] = "1", b[] = "0.5", name[81] = {};
+  const float across[4] = {4, -3, 4, 19}, up[4] = {-3, 8, 11, 8};
+  for (const float* chain : {across, up}) {
+    const int32_t n = re.AddSpecialElement(chain == across ? 0 : 1, chain, 2);
+    re.AddCutPoint(n, chain[0], chain[1], 0, nullptr, a);
+    re.AddCutPoint(n, chain[2], chain[3], 0, nullptr, b);
+  }
+  const float values[3] = {0, 0.4f, 0.8f};
+  re.AddCutPoint(re.GetSpecialElementNumber(0), 4, 8, 3, values, name);
+  CPatternGrading& rg = reference.GetGrading();
+  ASSERT_EQ(rg.AddGradePoint(3), 1);
+  CIntArray pieces;
+  pieces.Add(ref[0]);
+  rg.SetGradeRules(1, 0, pieces, 2, "P1=mov(P1,D1,D2)", 0);
+
+  CGeoRef refs[20];
+  const FPoint onReference{4, 0}, onTarget{5, 0};
+  refs[1] = g_geometry.MakeTaggedPoint(1, &onReference, &onReference, 0, 0, PackElementId(1, ref[0], 0), nullptr);
+  refs[3] = g_geometry.MakeTaggedPoint(1, &onTarget, &onTarget, 0, 0, PackElementId(1, s, 0), nullptr);
+  Run(3, refs);
+  refs[0] = Pick(3);
+  const FPoint corner{8, 16};
+  refs[4] = g_geometry.MakeTaggedPoint(1, &corner, &corner, 0, -1, 3, nullptr);
+  Run(7, refs);
+  ASSERT_EQ(data.GetSpecialElementEdit().GetSpecialElementCount(), 2);
+  EXPECT_EQ(RuleOfPoint(3), "2:P1=mov(P1,D1,D2)");
+
+  auto device = std::make_shared<CRasterDevice>(800, 800, RGB(255, 255, 255));
+  CDC dc(device);
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  painter.SetPattern(&data, nullptr);
+  const DeviceRect d{0, 0, 800, 800};
+  const WorldRect w{-5, -5, 19, 19};
+  painter.SetMapping(0, &d, &w);
+  painter.m_currentSize = s;
+  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 1), 0);
+  auto digest = [&device]() {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < 800; ++y)
+      for (int x = 0; x < 800; ++x) h = (h ^ device->PixelAt(x, y)) * 1099511628211ull;
+    return h;
+  };
+  const uint64_t piecesOnly = digest();
+  const int16_t module = g_sysAttr.m_words[kWordModule];
+  g_sysAttr.m_words[kWordModule] = 1;  // the grading module shows cut lines and labels
+  int16_t saved[3];
+  for (int k = 0; k < 3; ++k) {
+    saved[k] = g_sysAttr.m_words[546 + k];
+    g_sysAttr.m_words[546 + k] = 1;
+  }
+  data.DrawSpecialElements(&painter, 0);
+  data.DrawGradePoints(&painter, 0);
+  EXPECT_NE(digest(), piecesOnly) << "the cut lines and the grade point are drawn";
+  for (int k = 0; k < 3; ++k) g_sysAttr.m_words[546 + k] = saved[k];
+  g_sysAttr.m_words[kWordModule] = module;
+  const std::filesystem::path folder = std::filesystem::current_path() / "pictures";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(device->WritePng((folder / "grading_reference_cut_lines.png").string()));
 }
 
 }  // namespace
