@@ -16,6 +16,7 @@
 class CDesignController;
 class CPatternData;
 class CPatternFormula;
+class CSpecialElementEdit;
 
 // The windows the grading routines use (the grading view and the main window; a test
 // answers them itself). Without one, questions answer No and nothing is shown.
@@ -115,6 +116,9 @@ class CGradingTool {
   // The same with one window (xmin, ymin, xmax, ymax) for every layer. 0.
   int16_t CollectCutZonesInWindow(CDesignController& c, const CIntArray& layers, const float window[4]);
   void FreeCutZones();
+  // Cut line `number` as a zone record, not yet clipped; false when it cannot be read,
+  // holds more than 20 points or has fewer than 2 cut points.
+  static bool ReadCutZone(const CSpecialElementEdit& special, int32_t number, CutZone& zone);
   // Orients the zone and clips it to the box (xmin, ymin, xmax, ymax) by its kind.
   static void ClipCutZone(const float box[4], CutZone& zone);
   int32_t GetCutZoneCount() const { return m_zoneCount; }

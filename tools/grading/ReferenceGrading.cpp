@@ -176,25 +176,10 @@ void CopyCutLinesFromReference(CPatternData& target, int32_t targetLayer, const 
   if (!WidenedBox(reference, reference.GetPieceTable().GetCurrentPiece(), referenceLayer, s)) return;
   std::vector<CutZone> zones;
   for (int i = 0; i < special.GetSpecialElementCount(); ++i) {
-    const int32_t number = special.GetSpecialElementNumber(i);
-    int16_t n = 0;
-    float chain[2 * CutZone::kMaxPoints] = {};
-    if (number <= 0 || special.GetSpecialElementPoints(number, &n, chain) != 0 || n < 2 || n > CutZone::kMaxPoints)
-      continue;
-    FPoint points[CutZone::kMaxPoints];
-    for (int k = 0; k < n; ++k) points[k] = {chain[2 * k], chain[2 * k + 1]};
-    if (!PolylineMeetsRing(points, n, s) || special.GetCutPointCount(number) < 2) continue;
     CutZone zone;
-    zone.pointCount = n;
-    std::copy(points, points + n, zone.points);
-    zone.kind = special.GetSpecialElementTag(number);
-    zone.cutCount = static_cast<int16_t>(std::min(special.GetCutPointCount(number), CutZone::kMaxPoints));
-    for (int k = 0; k < zone.cutCount; ++k) {
-      char name[CutZone::kTextRoom] = {};
-      special.GetCutPoint(number, k + 1, &zone.positions[k].x, &zone.positions[k].y, &zone.columns[k], name);
-      name[CutZone::kTextRoom - 1] = 0;
-      std::memcpy(zone.texts[k], name, CutZone::kTextRoom);
-    }
+    if (!CGradingTool::ReadCutZone(special, special.GetSpecialElementNumber(i), zone) || zone.pointCount < 2 ||
+        !PolylineMeetsRing(zone.points, zone.pointCount, s))
+      continue;
     CGradingTool::ClipCutZone(s, zone);
     if (zone.kind != -1) zones.push_back(zone);
   }

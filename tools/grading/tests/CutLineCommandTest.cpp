@@ -12,6 +12,7 @@
 #include "pattern/PatternData.h"
 #include "pattern/SpecialElements.h"
 #include "platform/gdi/DrawDevice.h"
+#include "tools/grading/GradingInputs.h"
 #include "tools/grading/GradingTool.h"
 #include "tools/grading/tests/GradingScene.h"
 
@@ -321,6 +322,42 @@ TEST_F(CutLineCommandTest, DeletingLinesAndEveryLineIsUndone) {
   data.CommitJournalStep(0);
   data.Undo();
   EXPECT_EQ(Edit().GetSpecialElementCount(), 2);
+}
+
+TEST_F(CutLineCommandTest, AmountFilesOutsideTheirRangesAreRefused) {
+  struct Row {
+    const char* what;
+    int16_t words[3];
+    int wanted;
+    bool read;
+  };
+  const Row rows[] = {
+      {"two texts", {2, 0, 0}, 2, true},
+      {"one amount of three values", {1, 1, 3}, 1, true},
+      {"a count other than wanted", {2, 0, 0}, 1, false},
+      {"form 2", {1, 2, 3}, 1, false},
+      {"no values per amount", {1, 1, 0}, 1, false},
+      {"a negative number of values", {1, 1, -4}, 1, false},
+      {"more values than any piece table holds", {2, 1, 30000}, 2, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    int16_t words[3] = {row.words[0], row.words[1], row.words[2]};
+    ASSERT_EQ(ReadWriteParFile(2, ParPath("$$CutLine1").c_str(), nullptr, 0, nullptr, 0, 0, words, 3), 0);
+    // A second file shorter than the first says: what is missing reads as zeros.
+    char text[80] = "7";
+    ASSERT_EQ(ReadWriteParFile(2, ParPath("$$CutLine2").c_str(), nullptr, 0, text, 80, 1, nullptr, 0), 0);
+    std::vector<CutAmount> amounts;
+    EXPECT_EQ(ReadCutAmounts(row.wanted, amounts), row.read);
+    if (row.read) {
+      ASSERT_EQ(amounts.size(), static_cast<size_t>(row.wanted));
+      EXPECT_EQ(amounts[0].values.size(), static_cast<size_t>(row.words[1] == 1 ? row.words[2] : 0));
+    }
+  }
+  // Without the first file nothing is read.
+  std::remove(ParPath("$$CutLine1").c_str());
+  std::vector<CutAmount> amounts;
+  EXPECT_FALSE(ReadCutAmounts(1, amounts));
 }
 
 }  // namespace
