@@ -1,6 +1,6 @@
 // A cut line entered in the running studio's grading window on a private Xvfb, as a
 // person would: the grading module chosen, the horizontal cut line taken from the
-// Rule points menu with the mouse, its points clicked across the bodice and a right
+// Cut lines menu with the mouse, its points clicked across the bodice and a right
 // click to end. Pictures of the screen before and after
 // (pictures/studio_grading_cut_line_*.png).
 #include <gtest/gtest.h>
