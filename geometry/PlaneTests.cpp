@@ -28,6 +28,10 @@ double DirectionTo(const FPoint& p, const FPoint& v) {
 }  // namespace
 
 int16_t PointInPolygonByAngles(const FPoint& p, const FPoint* points, int count) {
+  return PointInPolygonByAnglesWithin(p, points, count, kOnEdgeTolerance);
+}
+
+int16_t PointInPolygonByAnglesWithin(const FPoint& p, const FPoint* points, int count, double onEdgeTolerance) {
   if (count <= 3) return 0;
   if (AtVertex(p, points[0])) return 2;
   const double first = DirectionTo(p, points[0]);
@@ -38,7 +42,7 @@ int16_t PointInPolygonByAngles(const FPoint& p, const FPoint* points, int count)
     // The closing entry stands for the first vertex.
     const double current = i == count - 1 ? first : DirectionTo(p, points[i]);
     double d = current - previous;
-    if (std::fabs(std::fabs(d) - kHalfTurn) < kOnEdgeTolerance) return 2;
+    if (std::fabs(std::fabs(d) - kHalfTurn) < onEdgeTolerance) return 2;
     if (d < -kHalfTurn) d += kFullTurn;
     if (d > kHalfTurn) d -= kFullTurn;
     sum += d;

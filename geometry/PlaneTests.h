@@ -12,6 +12,9 @@
 // y, or in line between the two ends of an edge). Sums the turns of the direction
 // from p to each vertex; three points or fewer answer 0.
 int16_t PointInPolygonByAngles(const FPoint& p, const FPoint* points, int count);
+// The same walk with the tolerance (radians) by which the directions to an edge's two
+// ends may differ from a half turn for p to count as on that edge.
+int16_t PointInPolygonByAnglesWithin(const FPoint& p, const FPoint* points, int count, double onEdgeTolerance);
 
 // The direction from a to b in radians, 0 to 2 pi; nearly vertical pairs (dx within
 // 0.00001) give pi / 2 upwards and 3 pi / 2 downwards.

@@ -398,3 +398,156 @@ TEST_F(GradedLayerCommandsTest, WithStepGradingAPointRuleMovesTheLayerInEverySiz
 }
 
 }  // namespace
+
+namespace {
+
+// "$$CutLine1" and "$$CutLine2" with amounts as texts, and "$$ElementRule".
+void WriteCutTexts(std::vector<std::string> texts) {
+  int16_t words[3] = {static_cast<int16_t>(texts.size()), 0, 0};
+  ASSERT_EQ(ReadWriteParFile(2, ParPath("$$CutLine1").c_str(), nullptr, 0, nullptr, 0, 0, words, 3), 0);
+  std::vector<char> records(80 * texts.size());
+  for (size_t k = 0; k < texts.size(); ++k) std::snprintf(&records[80 * k], 80, "%s", texts[k].c_str());
+  ASSERT_EQ(ReadWriteParFile(2, ParPath("$$CutLine2").c_str(), nullptr, 0, records.data(), 80,
+                             static_cast<int16_t>(texts.size()), nullptr, 0),
+            0);
+}
+void WriteElementRule(const char* amounts, int16_t mode) {
+  char records[160] = {};
+  std::snprintf(records, 80, "%s", amounts);
+  int16_t words[12] = {};
+  words[10] = mode;
+  ASSERT_EQ(ReadWriteParFile(2, ParPath("$$ElementRule").c_str(), nullptr, 0, records, 80, 2, words, 12), 0);
+}
+
+// Cut lines with their cut points and the element rules, as "number: (x,y)... [text@(x,y)...]; ".
+std::string CutLinesAndRules(const CPatternData& data) {
+  const CSpecialElementEdit& e = data.GetSpecialElementEdit();
+  std::string out;
+  char one[256];
+  for (int i = 0; i < e.GetSpecialElementCount(); ++i) {
+    const int32_t n = e.GetSpecialElementNumber(i);
+    float raw[40] = {};
+    int16_t count = 0;
+    e.GetSpecialElementPoints(n, &count, raw);
+    std::snprintf(one, sizeof one, "%X k%d:", static_cast<unsigned>(n), e.GetSpecialElementTag(n));
+    out += one;
+    for (int k = 0; k < count; ++k) {
+      std::snprintf(one, sizeof one, " (%g,%g)", raw[2 * k], raw[2 * k + 1]);
+      out += one;
+    }
+    for (int k = 1; k <= e.GetCutPointCount(n); ++k) {
+      float x = 0, y = 0;
+      int32_t column = 0;
+      char name[81] = {};
+      e.GetCutPoint(n, k, &x, &y, &column, name);
+      std::snprintf(one, sizeof one, " %s@(%g,%g)", name, x, y);
+      out += one;
+    }
+    out += "; ";
+  }
+  const CPatternGrading& g = data.GetGrading();
+  for (int i = 0; i < g.GetElementRuleCount(); ++i) {
+    uint8_t texts[kElementRuleDataSize] = {};
+    int16_t mode = 0, side = 0, end = 0;
+    int32_t r1 = 0, r2 = 0;
+    const int32_t key = g.GetElementRuleKey(i);
+    g.GetElementRule(key, texts, &mode, &side, &end, &r1, &r2);
+    std::snprintf(one, sizeof one, "rule %d %.80s|%.80s %d %d %d; ", key, reinterpret_cast<char*>(texts),
+                  reinterpret_cast<char*>(texts + 80), mode, side, end);
+    out += one;
+  }
+  return out;
+}
+
+TEST_F(GradingCommandsTest, CutLineAndElementRuleCommandsRunOnceEachAndOneUndoGivesBackTheBytes) {
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+    std::vector<std::string> amounts;  // "$$CutLine2"'s texts
+    int prepared;                      // cut points the line across y = 5 holds first (-1: no line)
+    const char* expected;              // the cut lines and rules afterwards
+  };
+  const Input typed{'T', 0, 0, "go"}, endPick{'R', 20, 20};
+  const Row rows[] = {
+      {14101, {{'P', 2, 3}, {'P', 8, 3}, {'R', 8, 3}}, {}, -1, "FFFFE k0: (2,3) (8,3); "},
+      {14102, {{'P', 3, 2}, {'P', 3, 8}, {'R', 3, 8}}, {}, -1, "FFFFE k1: (3,2) (3,8); "},
+      {14103, {{'P', 2, 2}, {'P', 8, 7}, {'P', 9, 9}, {'R', 9, 9}}, {}, -1, "FFFFE k2: (2,2) (8,7) (9,9); "},
+      {14105, {{'P', 2, 5}, endPick, typed}, {"1", "2"}, 0, "FFFFE k1: (-2,5) (12,5) 1@(-2,5) 2@(12,5); "},
+      {14110, {{'P', 4, 5}, endPick, typed}, {"3"}, 2, "FFFFE k1: (-2,5) (12,5) a@(-2,5) b@(12,5) 3@(4,5); "},
+      {14106, {{'P', 5, 5}, typed}, {"4"}, 3, "FFFFE k1: (-2,5) (12,5) a@(-2,5) b@(12,5) 4@(5,5); "},
+      {14108, {{'P', 5, 5}}, {}, 3, "FFFFE k1: (-2,5) (12,5) a@(-2,5) b@(12,5); "},
+      {14109, {{'P', 5, 5}}, {}, 3, "FFFFE k1: (-2,5) (12,5); "},
+      {14113, {{'P', 5, 5}, endPick}, {}, 3, ""},
+      {14107, {}, {}, 3, ""},
+      {14114, {{'P', 4, 5}, endPick, {'P', 7, 1}, typed}, {"5"}, 2,
+       "FFFFE k1: (-2,5) (12,5) a@(-2,5) b@(12,5) 5@(7,5); "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    if (row.prepared >= 0) {
+      // A kind-1 line across the square at y = 5, with its end amounts and one between.
+      const float chain[4] = {-2, 5, 12, 5};
+      const int32_t n = data.GetSpecialElementEdit().AddSpecialElement(1, chain, 2);
+      char a[] = "a", b[] = "b", m[] = "m";
+      if (row.prepared >= 1) data.GetSpecialElementEdit().AddCutPoint(n, -2, 5, 0, nullptr, a);
+      if (row.prepared >= 2) data.GetSpecialElementEdit().AddCutPoint(n, 12, 5, 0, nullptr, b);
+      if (row.prepared >= 3) data.GetSpecialElementEdit().AddCutPoint(n, 5, 5, 0, nullptr, m);
+      data.CommitJournalStep(0);
+    }
+    if (!row.amounts.empty()) WriteCutTexts(row.amounts);
+    Run run(data, table, adapter);
+    const std::string before = PatternBytes(data);
+    run.driver.Start(row.command);
+    Feed(run.driver, row.inputs);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_EQ(CutLinesAndRules(data), row.expected);
+
+    TestPattern reread;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(data, reread));
+    EXPECT_EQ(CutLinesAndRules(reread), row.expected);
+    EXPECT_TRUE(OneUndoGivesBack(data, before)) << CutLinesAndRules(data);
+  }
+  std::remove(ParPath("$$CutLine1").c_str());
+  std::remove(ParPath("$$CutLine2").c_str());
+}
+
+TEST_F(GradingCommandsTest, ElementRuleCommandsSetAndDeleteRules) {
+  CChoosingBar bar;
+  CKeyInSteps steps(&bar);
+  TestPattern data;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+  Run run(data, table, adapter);
+  run.driver.Controller().SetStepFamily(ActionFamily::kGradingKeyIn, &steps);
+  bar.variant = 1;
+  WriteElementRule("1.5,-0.5", 1);
+  std::string before = PatternBytes(data);
+  // The element (the bottom line, element 1), the side above it, no reference.
+  run.driver.Start(14701);
+  run.driver.Type("1.5,-0.5");
+  Feed(run.driver, {{'P', 4, 0}, {'P', 5, 3}, {'R', 20, 20}});
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  EXPECT_EQ(CutLinesAndRules(data), "rule 1 1.5|-0.5 1 1 0; ");
+  TestPattern reread;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(data, reread));
+  EXPECT_EQ(CutLinesAndRules(reread), "rule 1 1.5|-0.5 1 1 0; ");
+  EXPECT_TRUE(OneUndoGivesBack(data, before));
+
+  for (int32_t command : {14705, 14706}) {
+    SCOPED_TRACE(command);
+    data.GetGrading().SetElementRule(1, nullptr, 1, 1, 0, 0, 0);
+    data.CommitJournalStep(0);
+    before = PatternBytes(data);
+    run.driver.Start(command);
+    Feed(run.driver, {{'P', 4, 0}, {'R', 20, 20}});
+    run.Finish();
+    EXPECT_EQ(CutLinesAndRules(data), "");
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+  }
+  std::remove(ParPath("$$ElementRule").c_str());
+}
+
+}  // namespace

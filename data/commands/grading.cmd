@@ -296,3 +296,121 @@ command 14203 GradePiece
   step P 2 23010                  # 1: the window's two corners
   step P 1 23011                  # 2: the fixed point
 end
+
+# ---- Cut lines (group 8, grading type 2) and element rules (type 3). The amounts come
+# from "$$CutLine1"/"$$CutLine2" and the rule from "$$ElementRule", which the key-in bar
+# writes at its apply. Texts 22910 to 22923 (names) and 22940 to 22951 (prompts).
+command 14101 HorizontalCutLine
+  name 22910
+  group 8 2 1
+  history -2
+  step P 20 22940                 # 1: the line's points
+end
+
+command 14102 VerticalCutLine
+  name 22911
+  group 8 2 2
+  history -2
+  step P 20 22940
+end
+
+command 14103 ObliqueCutLine
+  name 22912
+  group 8 2 3
+  history -2
+  step P 20 22940
+end
+
+command 14105 CutLineEndAmounts
+  name 22913
+  group 8 2 5
+  history -2
+  step E 100 22941                # 1: the lines, each picked nearer the end of the first amount
+  step X 14105 0                  # 2: the key-in bar's two amounts
+  step T 1 22942                  # 3: the amounts
+end
+
+command 14110 CutAmountAtPlaces
+  name 22914
+  group 8 2 6
+  history -2
+  step E 100 22943                # 1: a place on each line
+  step X 14110 0
+  step T 1 22944
+end
+
+command 14106 ChangeCutAmount
+  name 22915
+  group 8 2 7
+  history -2
+  step E 1 22945                  # 1: the amount's place
+  step X 14106 0                  # 2: measured into the key-in bar, then its amount
+  step T 1 22944
+end
+
+command 14108 DeleteCutAmount
+  name 22916
+  group 8 2 8
+  history -2
+  step E 1 22945
+end
+
+command 14109 DeleteCutLineAmounts
+  name 22917
+  group 8 2 9
+  history -2
+  step E 1 22947
+end
+
+command 14113 DeleteCutLines
+  name 22918
+  group 8 2 12
+  history -2
+  step E 100 22941
+end
+
+command 14107 DeleteAllCutLines
+  name 22919
+  group 8 2 13
+  history -2
+  step A 0 0
+end
+
+command 14114 CutAmountOnLines
+  name 22920
+  group 8 2 14
+  history -2
+  step E 100 22941                # 1: the lines
+  step P 1 22946                  # 2: the one place
+  step X 14114 0
+  step T 1 22944
+end
+
+# The element rule: the key-in bar's variant (mode) and amounts first, then the element
+# (input 3), the side (input 4) and up to two reference elements (inputs 5 and 6).
+command 14701 ElementRule
+  name 22921
+  group 8 3 1
+  history -2
+  step X 14701 1                  # 1: the key-in bar's mode and amounts
+  step T 1 22944                  # 2: the amounts typed there
+  step A 0 0                      # 3: on to the element
+  step E 1 22948                  # 4 (input 3): the element
+  step P 1 22949                  # 5 (input 4): the side
+  step E 1 22950 alt=8            # 6 (input 5): a reference element, or done
+  step E 1 22950 alt=8            # 7 (input 6): a second one, or done
+end
+
+command 14705 DeleteElementRules
+  name 22922
+  group 8 3 5
+  history -2
+  step E 100 22951
+end
+
+command 14706 DeleteAllElementRules
+  name 22923
+  group 8 3 6
+  history -2
+  step A 0 0
+end

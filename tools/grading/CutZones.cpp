@@ -245,6 +245,26 @@ const CutZoneSpan* CGradingTool::GetLayerZones(int layerIndex) const {
              : nullptr;
 }
 
+bool CGradingTool::ReadCutZone(const CSpecialElementEdit& special, int32_t number, CutZone& zone) {
+  int16_t n = 0;
+  float chain[2 * CutZone::kMaxPoints] = {};
+  if (number <= 0 || special.GetSpecialElementPoints(number, &n, chain) != 0 || n < 1 || n > CutZone::kMaxPoints ||
+      special.GetCutPointCount(number) < 2)
+    return false;
+  zone = CutZone{};
+  zone.pointCount = n;
+  for (int k = 0; k < n; ++k) zone.points[k] = FPoint{chain[2 * k], chain[2 * k + 1]};
+  zone.kind = special.GetSpecialElementTag(number);
+  zone.cutCount = static_cast<int16_t>(std::min(special.GetCutPointCount(number), CutZone::kMaxPoints));
+  for (int k = 0; k < zone.cutCount; ++k) {
+    char name[CutZone::kTextRoom] = {};
+    special.GetCutPoint(number, k + 1, &zone.positions[k].x, &zone.positions[k].y, &zone.columns[k], name);
+    name[CutZone::kTextRoom - 1] = 0;
+    std::memcpy(zone.texts[k], name, CutZone::kTextRoom);
+  }
+  return true;
+}
+
 int16_t CGradingTool::CollectCutZones(CDesignController& c, const CIntArray& layers) {
   return CollectZones(c, layers, nullptr);
 }
@@ -278,26 +298,11 @@ int16_t CGradingTool::CollectZones(CDesignController& c, const CIntArray& layers
       box[3] = std::max(bounds.ymin, bounds.ymax);
     }
     for (int i = 0; i < special.GetSpecialElementCount(); ++i) {
-      const int32_t number = special.GetSpecialElementNumber(i);
-      int16_t n = 0;
-      float chain[2 * CutZone::kMaxPoints] = {};
-      if (number <= 0 || special.GetSpecialElementPoints(number, &n, chain) != 0 || n < 1 ||
-          n > CutZone::kMaxPoints || special.GetCutPointCount(number) < 2)
-        continue;
-      const auto* points = reinterpret_cast<const FPoint*>(chain);
-      if (!PolylineMeetsBox(points, n, box)) continue;
+      CutZone read;
+      if (!ReadCutZone(special, special.GetSpecialElementNumber(i), read)) continue;
+      if (!PolylineMeetsBox(read.points, read.pointCount, box)) continue;
       if (m_zones.size() == m_zones.capacity()) m_zones.reserve(2 * m_zones.capacity());
-      CutZone& zone = m_zones.emplace_back();
-      zone.pointCount = n;
-      std::copy(points, points + n, zone.points);
-      zone.kind = special.GetSpecialElementTag(number);
-      zone.cutCount = static_cast<int16_t>(std::min(special.GetCutPointCount(number), CutZone::kMaxPoints));
-      for (int k = 0; k < zone.cutCount; ++k) {
-        char name[CutZone::kTextRoom] = {};
-        special.GetCutPoint(number, k + 1, &zone.positions[k].x, &zone.positions[k].y, &zone.columns[k], name);
-        name[CutZone::kTextRoom - 1] = 0;
-        std::memcpy(zone.texts[k], name, CutZone::kTextRoom);
-      }
+      CutZone& zone = m_zones.emplace_back(read);
       ClipCutZone(box, zone);
       ++m_zoneCount;
       ++span.count;

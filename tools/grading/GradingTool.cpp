@@ -66,11 +66,13 @@ int16_t CGradingTool::RunGradingType(CDesignController& c, int16_t type, int16_t
       CheckAndAlignCommand(c, sub, refs);
       break;
     case 2:
+      CutLineCommand(c, sub, refs);
+      break;
     case 3:
+      ElementRuleCommand(c, sub, refs);
+      break;
     case 6:
-      // Cut lines, element rules and reference grading come
-      // with their own routines; until then the command does nothing.
-      c.Note("grading type " + std::to_string(type) + " is not available: nothing done");
+      ReferenceGradingCommand(c, sub, refs);
       break;
     default:
       break;

@@ -16,6 +16,7 @@
 class CDesignController;
 class CPatternData;
 class CPatternFormula;
+class CSpecialElementEdit;
 
 // The windows the grading routines use (the grading view and the main window; a test
 // answers them itself). Without one, questions answer No and nothing is shown.
@@ -33,6 +34,10 @@ class CGradingHost {
   virtual void PostRefresh() = 0;
   // The keyboard focus given to the application's main window.
   virtual void FocusMainWindow() = 0;
+  // The pattern of the main frame's reference window; null when none is open.
+  virtual const CPatternData* GetReferencePattern() { return nullptr; }
+  // The reference window shown in its normal state.
+  virtual void ShowReferenceWindow() {}
 };
 
 // WM_USER + 399: the grading view refreshes the frame's size tabs.
@@ -111,6 +116,9 @@ class CGradingTool {
   // The same with one window (xmin, ymin, xmax, ymax) for every layer. 0.
   int16_t CollectCutZonesInWindow(CDesignController& c, const CIntArray& layers, const float window[4]);
   void FreeCutZones();
+  // Cut line `number` as a zone record, not yet clipped; false when it cannot be read,
+  // holds more than 20 points or has fewer than 2 cut points.
+  static bool ReadCutZone(const CSpecialElementEdit& special, int32_t number, CutZone& zone);
   // Orients the zone and clips it to the box (xmin, ymin, xmax, ymax) by its kind.
   static void ClipCutZone(const float box[4], CutZone& zone);
   int32_t GetCutZoneCount() const { return m_zoneCount; }
@@ -169,6 +177,28 @@ class CGradingTool {
   // list on the base piece by the centres of the boxes of the picked layer (input 0:
   // one pick per size, in list order). 0.
   int16_t CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  // ---- cut lines (type 2), element rules (type 3), reference grading (type 6)
+  // Sub-operations 1 to 14: enter, reshape, move, copy and delete cut lines, set,
+  // change and delete their amounts. 0.
+  int16_t CutLineCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  // Sub-operation 5 deletes the picked elements' rules, 6 every rule, any other sets
+  // the rule of input 3 from "$$ElementRule". 0.
+  int16_t ElementRuleCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  // "$$ElementRule": record 0 split at its first comma into the two amounts, word 10
+  // the mode; false when the file is missing.
+  struct ElementRuleSettings {
+    std::string a, b;
+    int16_t mode = 0;
+  };
+  static bool ReadElementRuleSettings(ElementRuleSettings* out);
+  // Sub-operations 1 to 7 carry grading from the reference pattern (the host's). 0.
+  int16_t ReferenceGradingCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  // The source point's movements over the source's sizes, laid over the target's
+  // sizes, as a move rule of a new grade point for the target point. The buffers hold
+  // 2 x count floats each (x values, then y values).
+  void CopyPointGrading(CDesignController& c, CPatternData& target, int32_t targetPoint, const CPatternData& source,
+                        int32_t sourcePoint, int16_t append, float* targetValues, int targetCount, int targetBase,
+                        float* sourceValues, int sourceCount, int sourceBase);
 
   // The layers whose points got or lost a rule in this command.
   const CIntArray& GetLayerList() const { return m_layers; }
@@ -186,6 +216,8 @@ class CGradingTool {
   void Tell(const std::string& text);
   void AddLayerOfPoint(const CPatternData& data, int32_t point);
   int16_t CollectZones(CDesignController& c, const CIntArray& layers, const float* window);
+  void CopyPickedReferenceLines(CDesignController& c, CPatternData& target, const CPatternData& reference,
+                                const CGeoRef& input);
 
   CPatternFormula& Evaluator() const;
   // The fixed point 0.1 left of and below the boxes of the current piece's layer

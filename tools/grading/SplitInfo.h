@@ -1,0 +1,40 @@
+// Piece split information: a piece outline cut into parts by lines drawn on a layer,
+// the parts measured and listed in reading order. Also the point-in-polygon test the
+// cutting uses. Centimetres, y up. A part or outline is a closed ring: its first point
+// is repeated at its end.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "base/FPoint.h"
+
+class CPatternData;
+
+using PointList = std::vector<FPoint>;
+
+// 0 outside, 1 inside, 2 on the outline (within 0.01 of it, at a vertex, or in line
+// between an edge's two ends). Three points or fewer answer 0.
+int16_t PointInPolygon(const FPoint& p, const FPoint* points, int count);
+
+// One cut of the part by the line: 0 with the new parts (those of area above 0.1) and
+// the line's pieces before and after the cut; 1 when the line does not cross the part
+// twice.
+int16_t CutPolygonByPolyline(const PointList& part, const PointList& line, std::vector<PointList>& parts,
+                             std::vector<PointList>& leftovers);
+// Lines that reach into the part from its boundary, joined end to end (through lines
+// wholly inside it) into one cut: 0 with the new parts (and `lines` given back what is
+// left of them), 1 when no such cut can be made (`lines` unchanged).
+int16_t JoinPartialCuts(const PointList& part, std::vector<PointList>& lines, std::vector<PointList>& parts);
+// The outline cut by every line, in turn, until nothing cuts any more.
+std::vector<PointList> SplitPolygonsByLines(const PointList& outline, std::vector<PointList> lines);
+// The parts in reading order: the highest first, parts less than 1 apart in height
+// left to right.
+void OrderPartsForReading(std::vector<PointList>& parts);
+// The area of a closed ring (positive).
+float RingArea(const PointList& ring);
+
+// The cutting lines the split elements of a layer piece make (lines, arcs, curves and
+// polylines; points closer than 0.1 to the previous one left out), then the outline
+// split by them into parts.
+int16_t SplitPieceOutline(const CPatternData& data, int32_t layer, int32_t piece, const PointList& outline,
+                          const int32_t* elements, int elementCount, std::vector<PointList>& parts);
