@@ -1,0 +1,63 @@
+// What the library control and dialog tests share: the headless display, a private
+// program folder with the default texts, and an owner window that logs the messages
+// its controls send.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/TextTable.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Wnd.h"
+#include "platform/ui/tests/DialogKit.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace libtest {
+
+// One message a control sent to its owner.
+struct Sent {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// A top-level window that records every WM_USER and WM_APP message it receives.
+class OwnerWindow : public CWnd {
+ public:
+  bool Open(const CRect& r = CRect(100, 100, 500, 400)) {
+    return CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, r, nullptr, 0) != FALSE;
+  }
+  ~OwnerWindow() override {
+    if (m_hWnd) DestroyWindow();
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message >= WM_USER && message < 0xC000) {
+      sent.push_back({message, wParam, lParam});
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<Sent> Of(UINT message) const {
+    std::vector<Sent> out;
+    for (const Sent& s : sent) {
+      if (s.message == message) out.push_back(s);
+    }
+    return out;
+  }
+  std::vector<Sent> sent;
+};
+
+class ControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDisplay(DisplayKind::kHeadless);
+    ASSERT_TRUE(folder.Ok());
+    g_textTable.Reload();
+    ASSERT_TRUE(owner.Open());
+  }
+  ScopedProgramFolder folder{TempProgramFolder::kDefaultFiles};
+  OwnerWindow owner;
+};
+
+}  // namespace libtest
