@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class OwnerWindow : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message >= WM_USER && message < 0xC000) {
       sent.push_back({message, wParam, lParam});
+      if (answer) return answer(message, wParam, lParam);
       return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -46,6 +48,8 @@ class OwnerWindow : public CWnd {
     return out;
   }
   std::vector<Sent> sent;
+  // Answers the logged messages when set.
+  std::function<LRESULT(UINT, WPARAM, LPARAM)> answer;
 };
 
 class ControlTest : public ::testing::Test {
