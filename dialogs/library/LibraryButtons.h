@@ -23,7 +23,7 @@ class CLibraryToggleButton : public CButton {
   static constexpr size_t kSymbolSize = 35952;
   static constexpr size_t kLineStyleSize = 352;
   // Where the 16-byte entries and their count lie in each payload.
-  static constexpr size_t kSymbolCountAt = 16;
+  static constexpr size_t kSymbolCountAt = 18;
   static constexpr size_t kSymbolEntriesAt = 35872;
   static constexpr size_t kLineStyleCountAt = 4;
   static constexpr size_t kLineStyleEntriesAt = 16;
