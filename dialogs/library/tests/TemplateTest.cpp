@@ -1,0 +1,53 @@
+// The library dialogs' templates: every control the code names is there, inside the
+// dialog, overlapping no other, and every text number is in the text table.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/TextTable.h"
+#include "platform/ui/DialogTemplate.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace {
+
+TEST(LibraryTemplateTest, ControlsAreThereInsideAndApartWithKnownTexts) {
+  ScopedProgramFolder folder{TempProgramFolder::kDefaultFiles};
+  ASSERT_TRUE(folder.Ok());
+  g_textTable.Reload();
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  struct Row {
+    int id;
+    std::vector<int> controls;
+    std::vector<int> texts;  // set by the code
+  };
+  const Row rows[] = {{147, {1, 1034, 1036, 1047, 2358, 2377}, {18131, 905, 816, 526, 904, 511}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    CDialogTemplate t;
+    CTemplateError e;
+    ASSERT_TRUE(LoadDialogTemplate(r.id, &t, &e)) << e.line << ": " << e.message.GetString();
+    for (int id : r.controls) EXPECT_NE(t.Item(id), nullptr) << "control " << id;
+    const CRect dialog(0, 0, t.size.cx, t.size.cy);
+    for (size_t i = 0; i < t.items.size(); ++i) {
+      const CDialogItemTemplate& a = t.items[i];
+      CRect inside;
+      inside.IntersectRect(&a.rect, &dialog);
+      EXPECT_EQ(inside, a.rect) << "control " << a.id << " leaves the dialog";
+      for (size_t j = i + 1; j < t.items.size(); ++j) {
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(&a.rect, &t.items[j].rect)) << a.id << " overlaps " << t.items[j].id;
+      }
+    }
+    std::vector<int> texts = r.texts;
+    if (t.captionNumber >= 0) texts.push_back(t.captionNumber);
+    for (const auto& item : t.items) {
+      if (item.textNumber >= 0) texts.push_back(item.textNumber);
+    }
+    for (int number : texts) {
+      char text[256] = {};
+      EXPECT_EQ(g_textTable.Query(1, number, text), 0) << "text " << number;
+    }
+  }
+}
+
+}  // namespace
