@@ -1,0 +1,74 @@
+// The library commands in the studio shown on a private Xvfb, chosen from the
+// Construct menu with the mouse as a person would: the text library dialog opens over
+// the sample with the Text folder's libraries, a picture of the screen is taken
+// (pictures/studio_text_library.png), and its OK writes the command's record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dialogs/tool/ToolDialog.h"
+#include "platform/ui/DialogManager.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
+// Last: Xlib's macros.
+#include "platform/ui/tests/X11Screen.h"
+
+namespace {
+
+using namespace vk_studio_test;
+
+constexpr UINT kConstructMenu = 5;
+constexpr UINT kTextLibrary = 11009;
+
+// A text library of three texts in its file form: the count, then 64-byte entries.
+std::string ThreeTexts() {
+  std::string bytes("\x03\x00", 2);
+  for (const char* t : {"FRONT", "BACK", "SLEEVE"}) {
+    std::string entry(64, '\0');
+    entry.replace(0, std::strlen(t), t);
+    bytes += entry;
+  }
+  return bytes;
+}
+
+struct Shot {
+  std::string server, path;
+  bool written = false;
+  int opened = 0;
+};
+
+void TakeAndConfirm(HWND dlg, void* context) {
+  auto* shot = static_cast<Shot*>(context);
+  ++shot->opened;
+  uitest::PumpFor(600);
+  shot->written = uitest::WriteScreenPng(shot->server, shot->path);
+  ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+class LibraryCommandsX11Test : public ViewCommandsX11 {};
+
+TEST_F(LibraryCommandsX11Test, TheTextLibraryFromTheConstructMenu) {
+  ASSERT_TRUE(m_folder.Write("Text/Labels.czl", ThreeTexts()));
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Shot shot{m_server, m_pictures + "/studio_text_library.png"};
+  SetModalDialogHook(&TakeAndConfirm, &shot);
+  ASSERT_TRUE(FromMenu(kConstructMenu, kTextLibrary));
+  uitest::PumpFor(500);
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(shot.opened, 1);
+  EXPECT_TRUE(shot.written);
+  // OK recorded the library it showed, with the exit word 7.
+  std::ifstream in(ToolRecordPath("11009"), std::ios::binary);
+  std::vector<uint8_t> record(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(record.size(), 262u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Text/Labels.czl"));
+  EXPECT_EQ(record[260], 7);
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+}  // namespace
