@@ -170,3 +170,11 @@ std::vector<HTREEITEM> CShellFolderTree::GetFileChildren(HTREEITEM item) {
   }
   return out;
 }
+
+HTREEITEM CShellFolderTree::FindFileChild(HTREEITEM item, const char* path) {
+  for (HTREEITEM child : GetFileChildren(item)) {
+    const ItemData* data = DataOf(child);
+    if (path == nullptr || path[0] == 0 || data->path == path) return child;
+  }
+  return nullptr;
+}

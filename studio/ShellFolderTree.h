@@ -40,6 +40,9 @@ class CShellFolderTree : public CTreeCtrl {
   BOOL IsRootItem(HTREEITEM item) const;
   // The file items right below `item` in tree order (its children enumerated first).
   std::vector<HTREEITEM> GetFileChildren(HTREEITEM item);
+  // The first file item below `item` whose path is `path` (any file when empty);
+  // null when none.
+  HTREEITEM FindFileChild(HTREEITEM item, const char* path);
   // Enumerates an item's children when it has none yet.
   void ExpandItem(HTREEITEM item);
 

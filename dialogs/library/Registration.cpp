@@ -2,24 +2,32 @@
 #include "dialogs/library/Registration.h"
 
 #include "dialogs/library/TextLibDlg.h"
+#include "dialogs/library/TextTableDlg.h"
 #include "dialogs/tool/ToolDialog.h"
 
 namespace {
 
-// The text library dialog as a command's step dialog: its mode from the command.
-class CTextLibStep : public CStepDialog {
+// A library dialog as a command's step dialog: its mode from the command.
+template <class D>
+class CLibraryStep : public CStepDialog {
  public:
-  explicit CTextLibStep(int32_t mode) { m_dialog.m_mode = mode; }
+  explicit CLibraryStep(int32_t mode) { m_dialog.m_mode = mode; }
   int DoModal() override { return static_cast<int>(m_dialog.DoModal()); }
 
  private:
-  CTextLibDlg m_dialog;
+  D m_dialog;
 };
+
+template <class D>
+void Register() {
+  RegisterStepDialog(D::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
+    return std::make_unique<CLibraryStep<D>>(spec.mode);
+  });
+}
 
 }  // namespace
 
 void RegisterLibraryDialogs() {
-  RegisterStepDialog(CTextLibDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
-    return std::make_unique<CTextLibStep>(spec.mode);
-  });
+  Register<CTextLibDlg>();
+  Register<CTextTableDlg>();
 }

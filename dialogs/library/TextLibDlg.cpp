@@ -81,16 +81,13 @@ BOOL CTextLibDlg::OnInitDialog() {
 
 bool CTextLibDlg::OpenFirstMatch(const std::string& want) {
   HTREEITEM selected = m_tree.GetSelectedItem();
-  if (!selected) return false;
-  for (HTREEITEM child : m_tree.GetFileChildren(selected)) {
-    CString path;
-    m_tree.GetItemPath(child, path);
-    if (!want.empty() && want != path.GetString()) continue;
-    m_tree.SelectItem(child);
-    OpenLibrary(LibraryPath(path.GetString()));
-    return true;
-  }
-  return false;
+  HTREEITEM child = selected ? m_tree.FindFileChild(selected, want.c_str()) : nullptr;
+  if (!child) return false;
+  CString path;
+  m_tree.GetItemPath(child, path);
+  m_tree.SelectItem(child);
+  OpenLibrary(LibraryPath(path.GetString()));
+  return true;
 }
 
 void CTextLibDlg::OpenLibrary(const std::string& path) {

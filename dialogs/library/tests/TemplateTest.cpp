@@ -20,7 +20,11 @@ TEST(LibraryTemplateTest, ControlsAreThereInsideAndApartWithKnownTexts) {
     std::vector<int> controls;
     std::vector<int> texts;  // set by the code
   };
-  const Row rows[] = {{147, {1, 1034, 1036, 1047, 2358, 2377}, {18131, 905, 816, 526, 904, 511}}};
+  const Row rows[] = {
+      {147, {1, 1034, 1036, 1047, 2358, 2377}, {18131, 905, 816, 526, 904, 511}},
+      {149, {1, 2, 1034, 405, 321, 322, 406, 323, 324, 404, 510, 1060, 1061, 1047, 2377, 2358},
+       {18141, 901, 902, 817, 18142, 18143, 18144, 18145, 18146, 18147, 18148, 18149, 18150, 904, 526, 18151, 824}},
+  };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.id);
     CDialogTemplate t;
@@ -34,6 +38,8 @@ TEST(LibraryTemplateTest, ControlsAreThereInsideAndApartWithKnownTexts) {
       inside.IntersectRect(&a.rect, &dialog);
       EXPECT_EQ(inside, a.rect) << "control " << a.id << " leaves the dialog";
       for (size_t j = i + 1; j < t.items.size(); ++j) {
+        // A group box frames the buttons of its group.
+        if (a.kind == "groupbox" || t.items[j].kind == "groupbox") continue;
         CRect both;
         EXPECT_FALSE(both.IntersectRect(&a.rect, &t.items[j].rect)) << a.id << " overlaps " << t.items[j].id;
       }

@@ -22,6 +22,20 @@ using namespace vk_studio_test;
 
 constexpr UINT kConstructMenu = 5;
 constexpr UINT kTextLibrary = 11009;
+constexpr UINT kTextTable = 11010;
+
+// A text table of two rows in its file form (1151 bytes).
+std::string TwoRows() {
+  std::string b(1151, '\0');
+  b.replace(16, 6, "SIZE &");
+  b.replace(16 + 33, 5, "STYLE");
+  const float h = 1.5f;
+  std::memcpy(&b[544], &h, 4);
+  std::memcpy(&b[548], &h, 4);
+  b.replace(608, 1, "M");
+  b[0] = b[1] = 1;
+  return b;
+}
 
 // A text library of three texts in its file form: the count, then 64-byte entries.
 std::string ThreeTexts() {
@@ -66,6 +80,27 @@ TEST_F(LibraryCommandsX11Test, TheTextLibraryFromTheConstructMenu) {
   ASSERT_EQ(record.size(), 262u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Text/Labels.czl"));
   EXPECT_EQ(record[260], 7);
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+TEST_F(LibraryCommandsX11Test, TheTextTableFromTheConstructMenu) {
+  ASSERT_TRUE(m_folder.Write("Text/Label.wzf", TwoRows()));
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Shot shot{m_server, m_pictures + "/studio_text_table.png"};
+  SetModalDialogHook(&TakeAndConfirm, &shot);
+  ASSERT_TRUE(FromMenu(kConstructMenu, kTextTable));
+  uitest::PumpFor(500);
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(shot.opened, 1);
+  EXPECT_TRUE(shot.written);
+  std::ifstream in(ToolRecordPath("11010"), std::ios::binary);
+  std::vector<uint8_t> record(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(record.size(), 4u + 1409u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Text/Label.wzf"));
+  EXPECT_EQ(record[260], 7);
+
   EndStudio();
   ShutDownDisplay();
   InitDisplay(DisplayKind::kHeadless);
