@@ -2,10 +2,9 @@
 #include "dialogs/library/TextLibDlg.h"
 
 #include <cstring>
-#include <filesystem>
 
 #include "base/Folders.h"
-#include "base/ParFile.h"
+#include "dialogs/library/LibraryFolder.h"
 #include "dialogs/library/CellEditors.h"
 #include "dialogs/tool/LibraryNameDlg.h"
 #include "platform/ui/DialogTemplate.h"
@@ -49,9 +48,7 @@ void CTextLibDlg::OnLButtonDown(UINT, CPoint) { m_list.SetFocus(); }
 CTextLibDlg::CTextLibDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 std::string CTextLibDlg::LibraryPath(const std::string& name) const {
-  char path[kPathBufferSize] = {};
-  BuildFilePath(name.c_str(), g_folders.Path(CDataFolders::kText), ".czl", path);
-  return path;
+  return LibraryFilePath(name, g_folders.Path(CDataFolders::kText), ".czl");
 }
 
 BOOL CTextLibDlg::OnInitDialog() {
@@ -66,11 +63,7 @@ BOOL CTextLibDlg::OnInitDialog() {
   SetDlgItemText(kNew, AfxLoadText(904).GetString());
   if (m_mode == kModePicker) GetDlgItem(kNew)->ShowWindow(SW_HIDE);
 
-  m_tree.AddFilter(".czl");
-  std::error_code ec;
-  const char* textFolder = g_folders.Path(CDataFolders::kText);
-  if (std::filesystem::is_directory(textFolder, ec)) m_tree.AddRoot(textFolder, 1);
-  m_tree.Fill();
+  FillLibraryTree(m_tree, g_folders.Path(CDataFolders::kText), ".czl");
 
   if (!m_record.Read(kRecordName)) m_record.Clear();
   m_current = m_record.Text(0, kPathField);

@@ -3,10 +3,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 #include "base/Folders.h"
-#include "base/ParFile.h"
+#include "dialogs/library/LibraryFolder.h"
 #include "base/UnitSetting.h"
 #include "dialogs/tool/LibraryNameDlg.h"
 #include "platform/ui/DialogTemplate.h"
@@ -59,9 +58,7 @@ END_MESSAGE_MAP()
 CTextTableDlg::CTextTableDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 std::string CTextTableDlg::TablePath(const std::string& name) const {
-  char path[kPathBufferSize] = {};
-  BuildFilePath(name.c_str(), g_folders.Path(CDataFolders::kText), ".wzf", path);
-  return path;
+  return LibraryFilePath(name, g_folders.Path(CDataFolders::kText), ".wzf");
 }
 
 BOOL CTextTableDlg::OnInitDialog() {
@@ -72,11 +69,7 @@ BOOL CTextTableDlg::OnInitDialog() {
   SetWindowText(AfxLoadText(18141).GetString());
   for (const Label& l : kLabels) SetDlgItemText(l.id, AfxLoadText(l.text).GetString());
 
-  m_tree.AddFilter(".wzf");
-  std::error_code ec;
-  const char* textFolder = g_folders.Path(CDataFolders::kText);
-  if (std::filesystem::is_directory(textFolder, ec)) m_tree.AddRoot(textFolder, 1);
-  m_tree.Fill();
+  FillLibraryTree(m_tree, g_folders.Path(CDataFolders::kText), ".wzf");
 
   if (!m_record.Read(kRecordName)) m_record.Clear();
   m_current = m_record.Text(TextTableSettings::kName, TextTableSettings::kNameRoom);

@@ -4,7 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,20 @@
 #include "testkit/ScopedProgramFolder.h"
 
 namespace libtest {
+
+// The program's text table as the dialogs' text source.
+inline bool TableText(int number, CString* out) {
+  char text[128];
+  if (g_textTable.Query(1, number, text) != 0) return false;
+  *out = text;
+  return true;
+}
+
+// A file's bytes, empty when it is missing.
+inline std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
 
 // One message a control sent to its owner.
 struct Sent {

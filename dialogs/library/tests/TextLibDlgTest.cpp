@@ -20,17 +20,8 @@ using uitest::PumpDialogs;
 
 namespace {
 
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
-std::vector<uint8_t> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using libtest::Bytes;
+using libtest::TableText;
 
 class TextLibDlgTest : public libtest::ControlTest {
  protected:

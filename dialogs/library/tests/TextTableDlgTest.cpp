@@ -22,17 +22,8 @@ namespace {
 
 namespace F = TextTableFile;
 
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
-std::vector<uint8_t> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using libtest::Bytes;
+using libtest::TableText;
 
 // A table: row 0 "SIZE &" / "M" 1.2 cm; row 1 with no first text but a second text
 // and a height; centred, over an area, frame on, spacing 0.5.

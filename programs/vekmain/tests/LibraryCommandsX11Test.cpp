@@ -62,48 +62,47 @@ void TakeAndConfirm(HWND dlg, void* context) {
   ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
 }
 
-class LibraryCommandsX11Test : public ViewCommandsX11 {};
+class LibraryCommandsX11Test : public ViewCommandsX11 {
+ protected:
+  // The command chosen from the Construct menu of the studio on the sample; its
+  // dialog pictured and confirmed. The record its OK wrote.
+  std::vector<uint8_t> ConfirmFromMenu(UINT command, const std::string& picture) {
+    Shot shot{m_server, m_pictures + "/" + picture};
+    SetModalDialogHook(&TakeAndConfirm, &shot);
+    EXPECT_TRUE(FromMenu(kConstructMenu, command));
+    uitest::PumpFor(500);
+    SetModalDialogHook(nullptr, nullptr);
+    EXPECT_EQ(shot.opened, 1);
+    EXPECT_TRUE(shot.written);
+    std::ifstream in(ToolRecordPath(std::to_string(command).c_str()), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  void End() {
+    EndStudio();
+    ShutDownDisplay();
+    InitDisplay(DisplayKind::kHeadless);
+  }
+};
 
 TEST_F(LibraryCommandsX11Test, TheTextLibraryFromTheConstructMenu) {
   ASSERT_TRUE(m_folder.Write("Text/Labels.czl", ThreeTexts()));
   VK_BODICE_STUDIO_ON_XVFB(server);
-  Shot shot{m_server, m_pictures + "/studio_text_library.png"};
-  SetModalDialogHook(&TakeAndConfirm, &shot);
-  ASSERT_TRUE(FromMenu(kConstructMenu, kTextLibrary));
-  uitest::PumpFor(500);
-  SetModalDialogHook(nullptr, nullptr);
-  EXPECT_EQ(shot.opened, 1);
-  EXPECT_TRUE(shot.written);
   // OK recorded the library it showed, with the exit word 7.
-  std::ifstream in(ToolRecordPath("11009"), std::ios::binary);
-  std::vector<uint8_t> record(std::istreambuf_iterator<char>(in), {});
-  ASSERT_EQ(record.size(), 262u);
+  const std::vector<uint8_t> record = ConfirmFromMenu(kTextLibrary, "studio_text_library.png");
+  ASSERT_EQ(record.size(), 4u + 258u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Text/Labels.czl"));
   EXPECT_EQ(record[260], 7);
-  EndStudio();
-  ShutDownDisplay();
-  InitDisplay(DisplayKind::kHeadless);
+  End();
 }
 
 TEST_F(LibraryCommandsX11Test, TheTextTableFromTheConstructMenu) {
   ASSERT_TRUE(m_folder.Write("Text/Label.wzf", TwoRows()));
   VK_BODICE_STUDIO_ON_XVFB(server);
-  Shot shot{m_server, m_pictures + "/studio_text_table.png"};
-  SetModalDialogHook(&TakeAndConfirm, &shot);
-  ASSERT_TRUE(FromMenu(kConstructMenu, kTextTable));
-  uitest::PumpFor(500);
-  SetModalDialogHook(nullptr, nullptr);
-  EXPECT_EQ(shot.opened, 1);
-  EXPECT_TRUE(shot.written);
-  std::ifstream in(ToolRecordPath("11010"), std::ios::binary);
-  std::vector<uint8_t> record(std::istreambuf_iterator<char>(in), {});
+  const std::vector<uint8_t> record = ConfirmFromMenu(kTextTable, "studio_text_table.png");
   ASSERT_EQ(record.size(), 4u + 1409u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Text/Label.wzf"));
   EXPECT_EQ(record[260], 7);
-
-  EndStudio();
-  ShutDownDisplay();
-  InitDisplay(DisplayKind::kHeadless);
+  End();
 }
 
 }  // namespace
