@@ -1,6 +1,7 @@
 // The library dialogs this folder makes, by template, added to the step-dialog factory.
 #include "dialogs/library/Registration.h"
 
+#include "dialogs/library/SymbolLibDlg.h"
 #include "dialogs/library/TextLibDlg.h"
 #include "dialogs/library/TextTableDlg.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -30,4 +31,5 @@ void Register() {
 void RegisterLibraryDialogs() {
   Register<CTextLibDlg>();
   Register<CTextTableDlg>();
+  Register<CSymbolLibDlg>();
 }

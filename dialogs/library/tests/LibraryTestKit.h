@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/TextTable.h"
+#include "draw/SymbolLibrary.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/tests/DialogKit.h"
@@ -25,6 +27,22 @@ inline bool TableText(int number, CString* out) {
   if (g_textTable.Query(1, number, text) != 0) return false;
   *out = text;
   return true;
+}
+
+// A system symbol file of strokes (record kinds 1 and 2 make a plus; the count of
+// strokes and their length vary the picture).
+inline std::string StrokeSymbolFile(float length, int strokes = 2) {
+  CSymbolItem s;
+  s.m_kind = CSymbolItem::kKindSystem;
+  s.m_count = static_cast<int16_t>(strokes);
+  for (int i = 0; i < strokes; ++i) {
+    const int16_t kind = static_cast<int16_t>(i % 2 + 1);
+    const float a = length / static_cast<float>(i / 2 + 1);
+    std::memcpy(s.m_records[i], &kind, 2);
+    std::memcpy(s.m_records[i] + 4, &a, 4);
+  }
+  std::vector<uint8_t> bytes = s.ToBytes();
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // A file's bytes, empty when it is missing.

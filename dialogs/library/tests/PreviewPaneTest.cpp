@@ -28,21 +28,6 @@ class PaneOwner : public libtest::OwnerWindow, public CLibraryPaneOwner {
   CLibraryPreviewPane* selected = nullptr;
 };
 
-// A system symbol of two strokes (a plus) as its file.
-std::string PlusSymbolFile() {
-  CSymbolItem s;
-  s.m_kind = CSymbolItem::kKindSystem;
-  s.m_count = 2;
-  for (int i = 0; i < 2; ++i) {
-    const int16_t kind = static_cast<int16_t>(i + 1);
-    const float length = 1.6f;
-    std::memcpy(s.m_records[i], &kind, 2);
-    std::memcpy(s.m_records[i] + 4, &length, 4);
-  }
-  std::vector<uint8_t> bytes = s.ToBytes();
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // A line style of a solid centre line and a zigzag beside it.
 std::string LineStyleFile() {
   uint8_t data[CDashPattern::kDataSize] = {};
@@ -107,7 +92,7 @@ class PreviewPaneTest : public ControlTest {
 };
 
 TEST_F(PreviewPaneTest, EachKindDrawsItsItemOnBlack) {
-  ASSERT_TRUE(folder.Write("Symbol/SysDef/Plus.sdf", PlusSymbolFile()));
+  ASSERT_TRUE(folder.Write("Symbol/SysDef/Plus.sdf", libtest::StrokeSymbolFile(1.6f)));
   ASSERT_TRUE(folder.Write("Line/SysDef/Zig.ldf", LineStyleFile()));
   ASSERT_TRUE(folder.Write("Image/Meterial/Green.bmp", BmpFile(0, 200, 0)));
   const std::string root = folder.Path();
