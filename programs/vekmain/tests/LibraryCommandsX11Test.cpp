@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dialogs/tool/ToolDialog.h"
+#include "draw/SymbolLibrary.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
 // Last: Xlib's macros.
@@ -23,6 +24,22 @@ using namespace vk_studio_test;
 constexpr UINT kConstructMenu = 5;
 constexpr UINT kTextLibrary = 11009;
 constexpr UINT kTextTable = 11010;
+constexpr UINT kInputMark = 11109;
+
+// A system symbol of strokes in its file form (version 4): a plus and more.
+std::string StrokeSymbol(float length, int strokes) {
+  CSymbolItem s;
+  s.m_kind = CSymbolItem::kKindSystem;
+  s.m_count = static_cast<int16_t>(strokes);
+  for (int i = 0; i < strokes; ++i) {
+    const int16_t kind = static_cast<int16_t>(i % 2 + 1);
+    const float a = length / static_cast<float>(i / 2 + 1);
+    std::memcpy(s.m_records[i], &kind, 2);
+    std::memcpy(s.m_records[i] + 4, &a, 4);
+  }
+  std::vector<uint8_t> bytes = s.ToBytes();
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // A text table of two rows in its file form (1151 bytes).
 std::string TwoRows() {
@@ -50,6 +67,7 @@ std::string ThreeTexts() {
 
 struct Shot {
   std::string server, path;
+  int button = IDOK;
   bool written = false;
   int opened = 0;
 };
@@ -59,15 +77,15 @@ void TakeAndConfirm(HWND dlg, void* context) {
   ++shot->opened;
   uitest::PumpFor(600);
   shot->written = uitest::WriteScreenPng(shot->server, shot->path);
-  ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  ::SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(shot->button), 0);
 }
 
 class LibraryCommandsX11Test : public ViewCommandsX11 {
  protected:
   // The command chosen from the Construct menu of the studio on the sample; its
   // dialog pictured and confirmed. The record its OK wrote.
-  std::vector<uint8_t> ConfirmFromMenu(UINT command, const std::string& picture) {
-    Shot shot{m_server, m_pictures + "/" + picture};
+  std::vector<uint8_t> ConfirmFromMenu(UINT command, const std::string& picture, int button = IDOK) {
+    Shot shot{m_server, m_pictures + "/" + picture, button};
     SetModalDialogHook(&TakeAndConfirm, &shot);
     EXPECT_TRUE(FromMenu(kConstructMenu, command));
     uitest::PumpFor(500);
@@ -102,6 +120,18 @@ TEST_F(LibraryCommandsX11Test, TheTextTableFromTheConstructMenu) {
   ASSERT_EQ(record.size(), 4u + 1409u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Text/Label.wzf"));
   EXPECT_EQ(record[260], 7);
+  End();
+}
+
+TEST_F(LibraryCommandsX11Test, TheSymbolLibraryOfTheInputMarkFromTheConstructMenu) {
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(m_folder.Write("Symbol/SysDef/Mark" + std::to_string(i) + ".sdf", StrokeSymbol(0.8f + 0.1f * i, 2 + i % 3)));
+  }
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  // Cancelled: the record is written with 8 and the command ends.
+  const std::vector<uint8_t> record = ConfirmFromMenu(kInputMark, "studio_symbol_library.png", IDCANCEL);
+  ASSERT_EQ(record.size(), 4u + 458u);
+  EXPECT_EQ(record[4 + 456], 8);
   End();
 }
 
