@@ -51,6 +51,15 @@ command 11009 TextLibrary
   step L 11009 0                  # 1: the text library dialog
 end
 
+# The picked elements become a user symbol in the registration dialog, which saves it.
+command 11101 RegisterSymbol
+  name 23111
+  group none
+  history 0
+  step E 100 23102                # 1: the symbol's elements; right click ends
+  step L 11101 0                  # 2: origin, direction and kind, and the save
+end
+
 # Step 2: a table laid out by area asks for the box (3), one by height for its
 # centres (4), shown at the cursor.
 command 11010 TextTable

@@ -2,6 +2,7 @@
 #include "dialogs/library/Registration.h"
 
 #include "dialogs/library/SymbolLibDlg.h"
+#include "dialogs/library/SymbolRegisterDlg.h"
 #include "dialogs/library/TextLibDlg.h"
 #include "dialogs/library/TextTableDlg.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -32,4 +33,5 @@ void RegisterLibraryDialogs() {
   Register<CTextLibDlg>();
   Register<CTextTableDlg>();
   Register<CSymbolLibDlg>();
+  Register<CSymbolRegisterDlg>();
 }
