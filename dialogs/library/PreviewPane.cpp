@@ -144,6 +144,10 @@ void CLibraryPreviewPane::Draw(CDC* dc) {
       m_userLineType.GetMotifBounds(box);
       const WorldRect world{box[0], box[1], box[2], box[3]};
       painter.SetMapping(0, &device, &world);
+      // Stepped along its own extent: drawn along no path it would show nothing.
+      const float path[4] = {box[0], 0, box[2], 0};
+      const int16_t two = 2;
+      m_userLineType.SetPath(2, path, &two);
       painter.SetCurrentColour(2);
       m_userLineType.Draw(painter);
       painter.SetCurrentColour(3);
