@@ -141,6 +141,22 @@ TEST_F(PreviewPaneTest, EachKindDrawsItsItemOnBlack) {
   EXPECT_TRUE(WriteWindowPng(owner.m_hWnd, png.c_str()));
 }
 
+TEST_F(PreviewPaneTest, AUserLineTypeIsSteppedAlongItsExtent) {
+  auto pane = Pane(CLibraryPreviewPane::kUserLineType);
+  PumpDialogs();
+  EXPECT_EQ(Count(pane->m_hWnd, Lit, true), 0);  // no elements: black
+  LineTypePrimitive zig;
+  zig.type = 8;
+  zig.count = 3;
+  zig.points = {{0, 0}, {1, 1}, {2, 0}};
+  zig.period = 2;
+  zig.top = 1;
+  pane->m_userLineType.SetMotif({zig}, FPoint{0, 0}, FPoint{2, 0});
+  pane->Invalidate();
+  PumpDialogs();
+  EXPECT_GT(Count(pane->m_hWnd, Lit, true), 0);
+}
+
 TEST_F(PreviewPaneTest, APaneOfNoKindPaintsNothingAtAll) {
   auto pane = Pane(CLibraryPreviewPane::kNothing);
   pane->SetSelected(1);
