@@ -43,6 +43,23 @@ command 11006 RearrangeText
   step P 2 22365                  # 2: the box's two corners
 end
 
+# The text libraries are edited and saved by their dialog; nothing follows it.
+command 11009 TextLibrary
+  name 23100
+  group none
+  history 0
+  step L 11009 0                  # 1: the text library dialog
+end
+
+# The picked elements become a user symbol in the registration dialog, which saves it.
+command 11101 RegisterSymbol
+  name 23111
+  group none
+  history 0
+  step E 100 23102                # 1: the symbol's elements; right click ends
+  step L 11101 0                  # 2: origin, direction and kind, and the save
+end
+
 # Step 2: a table laid out by area asks for the box (3), one by height for its
 # centres (4), shown at the cursor.
 command 11010 TextTable

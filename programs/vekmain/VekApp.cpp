@@ -23,6 +23,7 @@
 #include "commands/TextToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
+#include "dialogs/library/Registration.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "draw/LineStyleSet.h"
 #include "exchange/DxfImport.h"
@@ -242,6 +243,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().grading = &GradingToolPort();
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
+  RegisterLibraryDialogs();
   frame->ShowModuleMenu(nullptr);
 
   CCommandLineInfo info;

@@ -1,0 +1,37 @@
+// The library dialogs this folder makes, by template, added to the step-dialog factory.
+#include "dialogs/library/Registration.h"
+
+#include "dialogs/library/SymbolLibDlg.h"
+#include "dialogs/library/SymbolRegisterDlg.h"
+#include "dialogs/library/TextLibDlg.h"
+#include "dialogs/library/TextTableDlg.h"
+#include "dialogs/tool/ToolDialog.h"
+
+namespace {
+
+// A library dialog as a command's step dialog: its mode from the command.
+template <class D>
+class CLibraryStep : public CStepDialog {
+ public:
+  explicit CLibraryStep(int32_t mode) { m_dialog.m_mode = mode; }
+  int DoModal() override { return static_cast<int>(m_dialog.DoModal()); }
+
+ private:
+  D m_dialog;
+};
+
+template <class D>
+void Register() {
+  RegisterStepDialog(D::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
+    return std::make_unique<CLibraryStep<D>>(spec.mode);
+  });
+}
+
+}  // namespace
+
+void RegisterLibraryDialogs() {
+  Register<CTextLibDlg>();
+  Register<CTextTableDlg>();
+  Register<CSymbolLibDlg>();
+  Register<CSymbolRegisterDlg>();
+}

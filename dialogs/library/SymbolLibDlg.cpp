@@ -1,0 +1,285 @@
+// The symbol library dialog; see SymbolLibDlg.h.
+#include "dialogs/library/SymbolLibDlg.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/Folders.h"
+#include "base/UnitSetting.h"
+#include "dialogs/library/LibraryFolder.h"
+#include "draw/SymbolLibrary.h"
+#include "platform/ui/DialogTemplate.h"
+
+namespace {
+
+namespace R = SymbolLibRecord;
+constexpr int kTitle = 1120;
+constexpr int kLengthText = 64;
+constexpr DWORD kEditLabels = 0x200;
+constexpr int kHeightColumn = 23101;  // the one size of a symbol sized by its height
+
+struct Label {
+  int id;
+  int text;
+};
+constexpr Label kLabels[] = {{1032, 18181}, {1033, 18182}, {2384, 18183}, {1034, 534}, {1035, 535}, {1036, 536},
+                             {2387, 18184}, {1037, 18185}, {1038, 18186}, {IDOK, 901}, {IDCANCEL, 902}};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Length(float centimetres) {
+  char text[kLengthText] = {};
+  g_unitSetting.FormatDisplayLength(&centimetres, text);
+  return text;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CSymbolLibDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CSymbolLibDlg, CDialog)
+  ON_COMMAND_RANGE(CSymbolLibDlg::kSystem, CSymbolLibDlg::kUser, OnLibraryRadioId)
+  ON_COMMAND_RANGE(CSymbolLibDlg::kPlacement0, CSymbolLibDlg::kList1, OnOptionRadioId)
+  ON_WM_HSCROLL()
+  ON_MESSAGE(WM_SHELLTREE_PATH, OnTreePath)
+END_MESSAGE_MAP()
+
+CSymbolLibDlg::CSymbolLibDlg(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CSymbolLibDlg::OnLibraryRadioId(UINT) { OnLibraryRadio(); }
+void CSymbolLibDlg::OnOptionRadioId(UINT) { OnOptionRadio(); }
+
+BOOL CSymbolLibDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (int i = 0; i < kPanes; ++i) m_panes[i].SubclassDlgItem(static_cast<UINT>(kFirstPane + i), this);
+  m_scroll.SubclassDlgItem(kScroll, this);
+  m_tree.SubclassDlgItem(kTree, this);
+  m_list.SubclassDlgItem(kList, this);
+  m_list.ModifyStyle(0, kEditLabels);
+  SetDialogFont(this, m_font, 13);
+  // The caption is the menu's text up to its first "(".
+  std::string title = AfxLoadText(kTitle).GetString();
+  if (size_t cut = title.find('('); cut != std::string::npos) title.resize(cut);
+  SetWindowText(title.c_str());
+  for (const Label& l : kLabels) SetDlgItemText(l.id, AfxLoadText(l.text).GetString());
+
+  if (!m_record.Read(RecordName().c_str())) {
+    m_record.Clear();
+    for (int i = 0; i < R::kRows; ++i) m_record.SetFloat(R::kSizes + 4 * i, 1.0f);
+  }
+  m_chosen = m_record.Text(R::kPath, R::kPathRoom);
+  GetDlgItem(kSystem)->ShowWindow(SW_SHOW);
+  GetDlgItem(kUser)->ShowWindow(SW_SHOW);
+  LoadLibrary();
+  ShowOptions();
+  return TRUE;
+}
+
+void CSymbolLibDlg::LoadLibrary() {
+  const bool user = Library() != 0;
+  m_folder = std::string(g_folders.Path(CDataFolders::kSymbol)) + (user ? "/UserDef" : "/SysDef");
+  m_tree.Reset();
+  FillLibraryTree(m_tree, m_folder.c_str(), user ? ".sym" : ".sdf");
+  ListFiles(m_tree.GetSelectedItem());
+  // The page of the chosen file; a choice not in this folder gives way to the first.
+  int page = 0;
+  const std::string chosenName = Lower(m_chosen.substr(m_chosen.find_last_of("/\\") + 1));
+  auto at = std::find_if(m_files.begin(), m_files.end(), [&](const std::string& f) { return Lower(f) == chosenName; });
+  if (at != m_files.end() && !m_chosen.empty()) {
+    page = static_cast<int>(at - m_files.begin()) / kPanes;
+  } else {
+    m_chosen = m_files.empty() ? std::string() : m_folder + "/" + m_files.front();
+  }
+  ShowPage(page);
+}
+
+void CSymbolLibDlg::ListFiles(HTREEITEM parent) {
+  m_files.clear();
+  if (!parent) return;
+  for (HTREEITEM child : m_tree.GetFileChildren(parent)) {
+    CString path;
+    m_tree.GetItemPath(child, path);
+    std::string p = path.GetString();
+    m_files.push_back(p.substr(p.find_last_of("/\\") + 1));
+    if (p == m_chosen) m_tree.SelectItem(child);
+  }
+}
+
+void CSymbolLibDlg::ShowPage(int page) {
+  const bool user = Library() != 0;
+  m_page = page;
+  for (int i = 0; i < kPanes; ++i) {
+    CLibraryPreviewPane& pane = m_panes[i];
+    pane.SetKind(user ? CLibraryPreviewPane::kUserSymbol : CLibraryPreviewPane::kSystemSymbol);
+    pane.SetOwnerKind(CLibraryPreviewPane::kOwnerSymbolLibrary);
+    pane.ClearContent();
+    const size_t at = static_cast<size_t>(page * kPanes + i);
+    std::string name = at < m_files.size() ? m_files[at] : std::string();
+    std::string path = name.empty() ? std::string() : m_folder + "/" + name;
+    pane.SetPath(path.c_str());
+    if (!name.empty()) {
+      if (user) {
+        pane.m_symbol.SetName(path.c_str());
+        pane.m_symbol.LoadSymbolLibrary(CSymbolItem::kKindUser);
+      } else {
+        pane.LoadContent();
+      }
+    }
+    // An empty slot shows no caption: the last page's leftovers would name files
+    // that are not there.
+    SetDlgItemText(kFirstCaption + i, name.substr(0, name.find('.')).c_str());
+    pane.Invalidate();
+  }
+  // Pages of eight: exactly eight files make one page, not two.
+  m_lastPage = m_files.empty() ? 0 : static_cast<int>((m_files.size() - 1) / kPanes);
+  m_scroll.SetScrollRange(0, m_lastPage);
+  m_scroll.SetScrollPos(m_page);
+  MarkChosen();
+}
+
+void CSymbolLibDlg::MarkChosen() {
+  for (CLibraryPreviewPane& pane : m_panes) {
+    pane.SetSelected(!m_chosen.empty() && m_chosen == pane.GetPath().GetString() ? 1 : 0);
+    pane.Invalidate();
+  }
+}
+
+void CSymbolLibDlg::ShowOptions() {
+  const int16_t library = Library();
+  const int16_t placement = m_record.Word(R::kPlacement);
+  const int16_t listKind = m_record.Word(R::kListKind);
+  CheckRadioButton(kSystem, kUser, library == 2 ? kUser : kSystem + library);
+  CheckRadioButton(kPlacement0, kPlacement2, kPlacement0 + placement);
+  CheckRadioButton(kList0, kList1, kList0 + listKind);
+
+  m_list.DeleteAllItems();
+  while (m_list.DeleteColumn(0)) {
+  }
+  const int16_t count = m_record.Word(R::kCount);
+  if (library == 2 || placement == 0) {
+    m_list.InsertColumn(0, AfxLoadText(library == 2 ? kHeightColumn : 18187).GetString(), LVCFMT_LEFT, 172);
+    for (int i = 0; i < R::kRows; ++i) m_list.InsertItem(i, i == 0 ? Length(m_record.Float(R::kSizes)).c_str() : "");
+  } else if (listKind == 0) {
+    m_list.InsertColumn(0, "", LVCFMT_LEFT, 24);
+    m_list.InsertColumn(1, AfxLoadText(18184).GetString(), LVCFMT_LEFT, 74);
+    m_list.InsertColumn(2, AfxLoadText(18187).GetString(), LVCFMT_LEFT, 76);
+    for (int i = 0; i < R::kRows; ++i) {
+      m_list.InsertItem(i, std::to_string(i + 1).c_str());
+      if (i < count) {
+        m_list.SetItemText(i, 1, Length(m_record.Float(R::kPositions + 4 * i)).c_str());
+        m_list.SetItemText(i, 2, Length(m_record.Float(R::kSizes + 4 * i)).c_str());
+      }
+    }
+  } else {
+    m_list.InsertColumn(0, AfxLoadText(18188).GetString(), LVCFMT_LEFT, 90);
+    m_list.InsertColumn(1, AfxLoadText(18187).GetString(), LVCFMT_LEFT, 98);
+    m_list.InsertItem(0, count > 0 ? std::to_string(count).c_str() : "");
+    if (count > 0) m_list.SetItemText(0, 1, Length(m_record.Float(R::kSizes)).c_str());
+  }
+  for (int i = 0; i < m_list.GetItemCount(); ++i) m_list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+
+  auto enable = [&](int id, bool on) { GetDlgItem(id)->EnableWindow(on && m_mode != 2); };
+  if (library == 2) {
+    for (int id : {kPlacementGroup, 1034, 1035, 1036, 1037, kListGroup, 1038}) enable(id, false);
+    m_record.SetWord(R::kPlacement, 1);
+    CheckRadioButton(kPlacement0, kPlacement2, 1035);
+  } else {
+    for (int id : {kPlacementGroup, 1034, 1035, 1036}) enable(id, true);
+    for (int id : {kListGroup, 1037, 1038}) enable(id, placement != 0);
+  }
+}
+
+void CSymbolLibDlg::ReadControls() {
+  const int16_t library = Library();
+  const int16_t placement = m_record.Word(R::kPlacement);
+  const int16_t listKind = m_record.Word(R::kListKind);
+  auto cell = [&](int row, int column) { return m_list.GetItemText(row, column); };
+  if (library == 2 || placement == 0) {
+    m_record.SetFloat(R::kSizes, g_unitSetting.ParseLength(cell(0, 0).GetString()));
+  } else if (listKind == 0) {
+    for (int i = 0; i < R::kRows && i < m_list.GetItemCount(); ++i) {
+      m_record.SetFloat(R::kPositions + 4 * i, g_unitSetting.ParseLength(cell(i, 1).GetString()));
+      m_record.SetFloat(R::kSizes + 4 * i, g_unitSetting.ParseLength(cell(i, 2).GetString()));
+    }
+  } else {
+    m_record.SetWord(R::kCount, static_cast<int16_t>(CUnitSetting::ParseInteger(cell(0, 0).GetString())));
+    m_record.SetFloat(R::kSizes, g_unitSetting.ParseLength(cell(0, 1).GetString()));
+  }
+  int16_t chosenLibrary = IsDlgButtonChecked(kUser) ? 1 : 0;
+  m_record.SetWord(R::kPlacement, static_cast<int16_t>(std::max(0, GetCheckedRadioButton(kPlacement0, kPlacement2) - kPlacement0)));
+  m_record.SetWord(R::kListKind, static_cast<int16_t>(std::max(0, GetCheckedRadioButton(kList0, kList1) - kList0)));
+  m_record.SetText(R::kPath, R::kPathRoom, m_chosen.c_str());
+  if (chosenLibrary == 1 && !m_chosen.empty()) {
+    CSymbolItem symbol;
+    symbol.SetName(m_chosen.c_str());
+    if (symbol.LoadSymbolLibrary(CSymbolItem::kKindUser) == 0 && symbol.m_kind == CSymbolItem::kKindByHeight) chosenLibrary = 2;
+  }
+  m_record.SetWord(R::kLibrary, chosenLibrary);
+}
+
+void CSymbolLibDlg::OnLibraryRadio() {
+  ReadControls();
+  m_chosen = m_record.Text(R::kPath, R::kPathRoom);
+  LoadLibrary();
+  ReadControls();  // the library word follows the chosen symbol's kind
+  ShowOptions();
+}
+
+void CSymbolLibDlg::OnOptionRadio() {
+  ReadControls();
+  ShowOptions();
+}
+
+void CSymbolLibDlg::OnHScroll(UINT code, UINT, CScrollBar*) {
+  int page = m_page;
+  if (code == SB_LINELEFT || code == SB_PAGELEFT) page = std::max(0, page - 1);
+  else if (code == SB_LINERIGHT || code == SB_PAGERIGHT) page = std::min(m_lastPage, page + 1);
+  ReadControls();
+  ShowPage(page);  // the chosen file stays chosen whichever page shows
+  ShowOptions();
+}
+
+void CSymbolLibDlg::SelectPane(CLibraryPreviewPane* pane) {
+  ReadControls();
+  for (CLibraryPreviewPane& p : m_panes) {
+    p.SetSelected(&p == pane ? 1 : 0);
+    p.Invalidate();
+  }
+  ShowOptions();
+}
+
+LRESULT CSymbolLibDlg::OnTreePath(WPARAM kind, LPARAM lParam) {
+  const std::string path = lParam ? reinterpret_cast<const char*>(lParam) : "";
+  if (kind == kShellTreeFile) {
+    m_chosen = path;
+    const size_t slash = path.find_last_of("/\\");
+    m_folder = path.substr(0, slash);
+    m_files.assign(1, path.substr(slash + 1));
+    ShowPage(0);
+  } else {
+    m_folder = path;
+    while (m_folder.size() > 1 && (m_folder.back() == '/' || m_folder.back() == '\\')) m_folder.pop_back();
+    ListFiles(m_tree.GetSelectedItem());
+    m_chosen = m_files.empty() ? std::string() : m_folder + "/" + m_files.front();
+    ShowPage(0);
+  }
+  ReadControls();
+  ShowOptions();
+  return 0;
+}
+
+void CSymbolLibDlg::OnOK() {
+  ReadControls();
+  m_record.SetWord(R::kResult, kExitOk);
+  m_record.Write(RecordName().c_str());
+  EndDialog(IDOK);
+}
+
+void CSymbolLibDlg::OnCancel() {
+  m_record.SetWord(R::kResult, kExitCancel);
+  m_record.Write(RecordName().c_str());
+  EndDialog(IDCANCEL);
+}

@@ -1,0 +1,64 @@
+// The library dialogs' templates: every control the code names is there, inside the
+// dialog, overlapping no other, and every text number is in the text table.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/TextTable.h"
+#include "platform/ui/DialogTemplate.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace {
+
+TEST(LibraryTemplateTest, ControlsAreThereInsideAndApartWithKnownTexts) {
+  ScopedProgramFolder folder{TempProgramFolder::kDefaultFiles};
+  ASSERT_TRUE(folder.Ok());
+  g_textTable.Reload();
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  struct Row {
+    int id;
+    std::vector<int> controls;
+    std::vector<int> texts;  // set by the code
+  };
+  const Row rows[] = {
+      {147, {1, 1034, 1036, 1047, 2358, 2377}, {18131, 905, 816, 526, 904, 511}},
+      {149, {1, 2, 1034, 405, 321, 322, 406, 323, 324, 404, 510, 1060, 1061, 1047, 2377, 2358},
+       {18141, 901, 902, 817, 18142, 18143, 18144, 18145, 18146, 18147, 18148, 18149, 18150, 904, 526, 18151, 824}},
+      {1061, {1, 2, 1001, 2215, 2385, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 2384, 2387, 1008, 1009, 1010, 1011,
+              1012, 1013, 1014, 1015, 2376, 2377, 2378, 2379, 2380, 2381, 2382, 2383},
+       {1120, 18181, 18182, 18183, 534, 535, 536, 18184, 18185, 18186, 18187, 18188, 23101, 901, 902}},
+      {1060, {1, 1065, 1062, 1063, 1064, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 2388},
+       {18171, 18172, 18173, 18174, 18175, 18176, 23103, 23104, 23105, 23106, 23107, 23108, 23109, 23110, 901}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    CDialogTemplate t;
+    CTemplateError e;
+    ASSERT_TRUE(LoadDialogTemplate(r.id, &t, &e)) << e.line << ": " << e.message.GetString();
+    for (int id : r.controls) EXPECT_NE(t.Item(id), nullptr) << "control " << id;
+    const CRect dialog(0, 0, t.size.cx, t.size.cy);
+    for (size_t i = 0; i < t.items.size(); ++i) {
+      const CDialogItemTemplate& a = t.items[i];
+      CRect inside;
+      inside.IntersectRect(&a.rect, &dialog);
+      EXPECT_EQ(inside, a.rect) << "control " << a.id << " leaves the dialog";
+      for (size_t j = i + 1; j < t.items.size(); ++j) {
+        // A group box frames the buttons of its group.
+        if (a.kind == "groupbox" || t.items[j].kind == "groupbox") continue;
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(&a.rect, &t.items[j].rect)) << a.id << " overlaps " << t.items[j].id;
+      }
+    }
+    std::vector<int> texts = r.texts;
+    if (t.captionNumber >= 0) texts.push_back(t.captionNumber);
+    for (const auto& item : t.items) {
+      if (item.textNumber >= 0) texts.push_back(item.textNumber);
+    }
+    for (int number : texts) {
+      char text[256] = {};
+      EXPECT_EQ(g_textTable.Query(1, number, text), 0) << "text " << number;
+    }
+  }
+}
+
+}  // namespace

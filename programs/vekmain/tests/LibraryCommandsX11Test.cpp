@@ -1,0 +1,138 @@
+// The library commands in the studio shown on a private Xvfb, chosen from the
+// Construct menu with the mouse as a person would: the text library dialog opens over
+// the sample with the Text folder's libraries, a picture of the screen is taken
+// (pictures/studio_text_library.png), and its OK writes the command's record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dialogs/tool/ToolDialog.h"
+#include "draw/SymbolLibrary.h"
+#include "platform/ui/DialogManager.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
+// Last: Xlib's macros.
+#include "platform/ui/tests/X11Screen.h"
+
+namespace {
+
+using namespace vk_studio_test;
+
+constexpr UINT kConstructMenu = 5;
+constexpr UINT kTextLibrary = 11009;
+constexpr UINT kTextTable = 11010;
+constexpr UINT kInputMark = 11109;
+
+// A system symbol of strokes in its file form (version 4): a plus and more.
+std::string StrokeSymbol(float length, int strokes) {
+  CSymbolItem s;
+  s.m_kind = CSymbolItem::kKindSystem;
+  s.m_count = static_cast<int16_t>(strokes);
+  for (int i = 0; i < strokes; ++i) {
+    const int16_t kind = static_cast<int16_t>(i % 2 + 1);
+    const float a = length / static_cast<float>(i / 2 + 1);
+    std::memcpy(s.m_records[i], &kind, 2);
+    std::memcpy(s.m_records[i] + 4, &a, 4);
+  }
+  std::vector<uint8_t> bytes = s.ToBytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A text table of two rows in its file form (1151 bytes).
+std::string TwoRows() {
+  std::string b(1151, '\0');
+  b.replace(16, 6, "SIZE &");
+  b.replace(16 + 33, 5, "STYLE");
+  const float h = 1.5f;
+  std::memcpy(&b[544], &h, 4);
+  std::memcpy(&b[548], &h, 4);
+  b.replace(608, 1, "M");
+  b[0] = b[1] = 1;
+  return b;
+}
+
+// A text library of three texts in its file form: the count, then 64-byte entries.
+std::string ThreeTexts() {
+  std::string bytes("\x03\x00", 2);
+  for (const char* t : {"FRONT", "BACK", "SLEEVE"}) {
+    std::string entry(64, '\0');
+    entry.replace(0, std::strlen(t), t);
+    bytes += entry;
+  }
+  return bytes;
+}
+
+struct Shot {
+  std::string server, path;
+  int button = IDOK;
+  bool written = false;
+  int opened = 0;
+};
+
+void TakeAndConfirm(HWND dlg, void* context) {
+  auto* shot = static_cast<Shot*>(context);
+  ++shot->opened;
+  uitest::PumpFor(600);
+  shot->written = uitest::WriteScreenPng(shot->server, shot->path);
+  ::SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(shot->button), 0);
+}
+
+class LibraryCommandsX11Test : public ViewCommandsX11 {
+ protected:
+  // The command chosen from the Construct menu of the studio on the sample; its
+  // dialog pictured and confirmed. The record its OK wrote.
+  std::vector<uint8_t> ConfirmFromMenu(UINT command, const std::string& picture, int button = IDOK) {
+    Shot shot{m_server, m_pictures + "/" + picture, button};
+    SetModalDialogHook(&TakeAndConfirm, &shot);
+    EXPECT_TRUE(FromMenu(kConstructMenu, command));
+    uitest::PumpFor(500);
+    SetModalDialogHook(nullptr, nullptr);
+    EXPECT_EQ(shot.opened, 1);
+    EXPECT_TRUE(shot.written);
+    std::ifstream in(ToolRecordPath(std::to_string(command).c_str()), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  void End() {
+    EndStudio();
+    ShutDownDisplay();
+    InitDisplay(DisplayKind::kHeadless);
+  }
+};
+
+TEST_F(LibraryCommandsX11Test, TheTextLibraryFromTheConstructMenu) {
+  ASSERT_TRUE(m_folder.Write("Text/Labels.czl", ThreeTexts()));
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  // OK recorded the library it showed, with the exit word 7.
+  const std::vector<uint8_t> record = ConfirmFromMenu(kTextLibrary, "studio_text_library.png");
+  ASSERT_EQ(record.size(), 4u + 258u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Text/Labels.czl"));
+  EXPECT_EQ(record[260], 7);
+  End();
+}
+
+TEST_F(LibraryCommandsX11Test, TheTextTableFromTheConstructMenu) {
+  ASSERT_TRUE(m_folder.Write("Text/Label.wzf", TwoRows()));
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  const std::vector<uint8_t> record = ConfirmFromMenu(kTextTable, "studio_text_table.png");
+  ASSERT_EQ(record.size(), 4u + 1409u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Text/Label.wzf"));
+  EXPECT_EQ(record[260], 7);
+  End();
+}
+
+TEST_F(LibraryCommandsX11Test, TheSymbolLibraryOfTheInputMarkFromTheConstructMenu) {
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(m_folder.Write("Symbol/SysDef/Mark" + std::to_string(i) + ".sdf", StrokeSymbol(0.8f + 0.1f * i, 2 + i % 3)));
+  }
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  // Cancelled: the record is written with 8 and the command ends.
+  const std::vector<uint8_t> record = ConfirmFromMenu(kInputMark, "studio_symbol_library.png", IDCANCEL);
+  ASSERT_EQ(record.size(), 4u + 458u);
+  EXPECT_EQ(record[4 + 456], 8);
+  End();
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// CShellFolderTree: a tree of the file system below one or more root folders, showing
+// sub-folders always and a file only when its extension is in the filter list; a
+// mouse click on an item tells the parent its path and whether it is a file.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "platform/ui/Controls.h"
+
+// To the parent (SendMessage): lParam the clicked item's path (NUL-terminated, good
+// during the call only), wParam kShellTreeFile for a file, kShellTreeFolder for a
+// folder or root, read from the item itself rather than guessed from the path.
+inline constexpr UINT WM_SHELLTREE_PATH = WM_USER + 100;
+inline constexpr WPARAM kShellTreeFolder = 0;
+inline constexpr WPARAM kShellTreeFile = 1;
+
+class CShellFolderTree : public CTreeCtrl {
+ public:
+  CShellFolderTree() = default;
+  ~CShellFolderTree() override = default;
+
+  void AddRoot(const char* path, uint8_t expand);
+  // An extension with its dot (".sym"), compared without regard to case.
+  void AddFilter(const char* extension);
+  // Builds the root items, expands those marked so and selects the first.
+  void Fill();
+  // Rebuilt from the same roots (the first expanded); the parent then gets the first
+  // root's path.
+  void Refresh();
+  // Empties the tree and its roots and filters.
+  void Reset();
+  // The item's path: a root's as it was added, else its file-system path. Its length,
+  // 0 for no item.
+  int GetItemPath(HTREEITEM item, CString& out) const;
+  CString GetClickedPath() const { return m_clickedPath; }
+  BOOL IsFileItem(HTREEITEM item) const;
+  BOOL IsRootItem(HTREEITEM item) const;
+  // The file items right below `item` in tree order (its children enumerated first).
+  std::vector<HTREEITEM> GetFileChildren(HTREEITEM item);
+  // The first file item below `item` whose path is `path` (any file when empty);
+  // null when none.
+  HTREEITEM FindFileChild(HTREEITEM item, const char* path);
+  // Enumerates an item's children when it has none yet.
+  void ExpandItem(HTREEITEM item);
+
+  void OnItemExpanding(NMHDR* nm, LRESULT* result);
+  void OnClick(NMHDR* nm, LRESULT* result);
+
+ private:
+  struct ItemData {
+    std::string path;
+    bool folder = false;
+    bool root = false;
+    bool enumerated = false;
+  };
+  HTREEITEM Insert(HTREEITEM parent, const std::string& name, const ItemData& data);
+  bool Shown(const std::string& name) const;
+  void SendPath(const std::string& path, WPARAM kind);
+  const ItemData* DataOf(HTREEITEM item) const;
+
+  CString m_clickedPath;
+  std::vector<std::string> m_roots;
+  std::vector<std::string> m_filters;
+  std::vector<uint8_t> m_expand;
+  std::vector<HTREEITEM> m_rootItems;
+  std::map<HTREEITEM, ItemData> m_items;
+
+  DECLARE_MESSAGE_MAP()
+};
