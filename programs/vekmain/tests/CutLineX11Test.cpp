@@ -18,15 +18,6 @@ constexpr UINT kSwitchToGrading = 16087, kHorizontalCutLine = 14101;
 
 class CutLineX11Test : public ViewCommandsX11 {
  protected:
-  int MenuOf(UINT command) {
-    HMENU bar = ::GetMenu(Frame()->m_hWnd);
-    for (int m = 0; m < ::GetMenuItemCount(bar); ++m) {
-      HMENU popup = ::GetSubMenu(bar, m);
-      for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-        if (::GetMenuItemID(popup, i) == command) return m;
-    }
-    return -1;
-  }
   bool Shot(const std::string& name) {
     View()->Invalidate();
     uitest::PumpFor(500);

@@ -37,15 +37,6 @@ class DartStepsX11Test : public ViewCommandsX11 {
     return uitest::WriteScreenPng(m_server, m_pictures + "/studio_dartsteps_" + name + ".png");
   }
   // The popup of the menu bar that holds the command.
-  int MenuOf(UINT command) {
-    HMENU bar = ::GetMenu(Frame()->m_hWnd);
-    for (int m = 0; m < ::GetMenuItemCount(bar); ++m) {
-      HMENU popup = ::GetSubMenu(bar, m);
-      for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-        if (::GetMenuItemID(popup, i) == command) return m;
-    }
-    return -1;
-  }
   bool FromItsMenu(UINT command) {
     const int menu = MenuOf(command);
     return menu >= 0 && FromMenu(static_cast<UINT>(menu), command);

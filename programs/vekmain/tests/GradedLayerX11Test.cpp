@@ -31,15 +31,6 @@ class GradedLayerX11Test : public ViewCommandsX11 {
 
  protected:
   // The popup of the menu bar that holds the command; -1 for none.
-  int MenuOf(UINT command) {
-    HMENU bar = ::GetMenu(Frame()->m_hWnd);
-    for (int m = 0; bar != nullptr && m < ::GetMenuItemCount(bar); ++m) {
-      HMENU popup = ::GetSubMenu(bar, m);
-      for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-        if (::GetMenuItemID(popup, i) == command) return m;
-    }
-    return -1;
-  }
   void Shot(const char* name) {
     uitest::PumpFor(600);
     EXPECT_TRUE(uitest::WriteScreenPng(m_server, m_pictures + "/" + name)) << name;

@@ -30,16 +30,6 @@ struct Segment {
 
 class PleatCommandX11Test : public ViewCommandsX11 {
  protected:
-  // The popup of the menu bar that holds the command.
-  int MenuOf(UINT command) {
-    HMENU bar = ::GetMenu(Frame()->m_hWnd);
-    for (int m = 0; m < ::GetMenuItemCount(bar); ++m) {
-      HMENU popup = ::GetSubMenu(bar, m);
-      for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-        if (::GetMenuItemID(popup, i) == command) return m;
-    }
-    return -1;
-  }
   // The master piece's lines by number.
   std::vector<std::pair<int32_t, Segment>> Lines() {
     CStyleFile* style = ActiveDoc()->GetStyle();

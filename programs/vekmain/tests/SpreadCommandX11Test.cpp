@@ -29,15 +29,6 @@ struct Segment {
 
 class SpreadCommandX11Test : public ViewCommandsX11 {
  protected:
-  int MenuOf(UINT command) {
-    HMENU bar = ::GetMenu(Frame()->m_hWnd);
-    for (int m = 0; m < ::GetMenuItemCount(bar); ++m) {
-      HMENU popup = ::GetSubMenu(bar, m);
-      for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
-        if (::GetMenuItemID(popup, i) == command) return m;
-    }
-    return -1;
-  }
   std::vector<std::pair<int32_t, Segment>> Lines() {
     CStyleFile* style = ActiveDoc()->GetStyle();
     std::vector<std::pair<int32_t, Segment>> out;

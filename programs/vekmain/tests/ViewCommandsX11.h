@@ -57,6 +57,16 @@ class ViewCommandsX11 : public StudioTest {
     uitest::PumpFor(600);
     return ok;
   }
+  // The position on the menu bar of the menu that holds the command; -1 for none.
+  int MenuOf(UINT command) {
+    HMENU bar = ::GetMenu(Frame()->m_hWnd);
+    for (int m = 0; bar != nullptr && m < ::GetMenuItemCount(bar); ++m) {
+      HMENU popup = ::GetSubMenu(bar, m);
+      for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i)
+        if (::GetMenuItemID(popup, i) == command) return m;
+    }
+    return -1;
+  }
   // A menu of the bar opened with the mouse, the command's item clicked once it shows
   // (the screen with the menu open written to `shot` when one is named).
   bool FromMenu(UINT menu, UINT command, const std::string& shot = "") {
