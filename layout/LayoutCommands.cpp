@@ -26,6 +26,24 @@ void MirrorAboutRefLine(CLayoutPiece& piece) {
   piece.Mirror(3, &a, b);
 }
 
+// A placed piece taken through a recorded move: the record's flips about its own line
+// (each toggling the piece's flag), the turn from line `from` to line `to` and the
+// shift between their midpoints. The move is its own inverse with the lines swapped.
+void ReplayMove(CLayoutPiece& piece, const PlacedPieceRecord& record, const LayoutRefLine& from,
+                const LayoutRefLine& to) {
+  piece.m_available = 0;
+  if (record.flip1 != 0) {
+    MirrorAboutRefLine(piece);
+    piece.m_flip1 ^= 1;
+  }
+  if (record.flip2 != 0) {
+    MirrorAboutRefLine(piece);
+    piece.m_flip2 ^= 1;
+  }
+  piece.Rotate(TurnBetween(from, to), piece.GetRefLineCenter());
+  piece.Move(from.Center(), to.Center());
+}
+
 void PutU32(uint8_t* at, uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -209,17 +227,7 @@ int CMovePiecesCommand::Execute() {
       const PlacedPieceRecord& record = m_records[i];
       CLayoutPiece* piece = view->GetPlacedAt(view->FindPlaced(record.sourceColumn, record.sourcePosition));
       if (piece == nullptr) continue;
-      piece->m_available = 0;
-      if (record.flip1 != 0) {
-        MirrorAboutRefLine(*piece);
-        piece->m_flip1 ^= 1;
-      }
-      if (record.flip2 != 0) {
-        MirrorAboutRefLine(*piece);
-        piece->m_flip2 ^= 1;
-      }
-      piece->Rotate(TurnBetween(record.line1, record.line2), piece->GetRefLineCenter());
-      piece->Move(record.line1.Center(), record.line2.Center());
+      ReplayMove(*piece, record, record.line1, record.line2);
       Draw(piece);
     }
   }
@@ -239,17 +247,7 @@ int CMovePiecesCommand::Unexecute() {
     CBoundBox box;
     piece->GetBoundingBox(box);
     update.Union(box);
-    piece->m_available = 0;
-    if (record.flip1 != 0) {
-      MirrorAboutRefLine(*piece);
-      piece->m_flip1 ^= 1;
-    }
-    if (record.flip2 != 0) {
-      MirrorAboutRefLine(*piece);
-      piece->m_flip2 ^= 1;
-    }
-    piece->Rotate(TurnBetween(record.line2, record.line1), piece->GetRefLineCenter());
-    piece->Move(record.line2.Center(), record.line1.Center());
+    ReplayMove(*piece, record, record.line2, record.line1);
     Draw(piece);
   }
   if (m_records.GetSize() > 0 && !update.IsEmpty()) view->InvalidateWorldBox(update, 1);

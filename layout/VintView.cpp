@@ -51,6 +51,9 @@ BEGIN_MESSAGE_MAP(CVintView, CVekView)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageDown, OnUpdatePageDown)
   ON_COMMAND(CVintView::kCommandDeleteAll, OnDeleteAll)
   ON_COMMAND(CVintView::kCommandAddFile, OnAddFile)
+  ON_COMMAND(CVintView::kCommandToPlotter, OnToPlotter)
+  ON_COMMAND(CVintView::kCommandPlotPreview, OnPlotPreview)
+  ON_UPDATE_COMMAND_UI(CVintView::kCommandPlotPreview, OnUpdatePlotPreview)
 END_MESSAGE_MAP()
 
 namespace {

@@ -15,6 +15,9 @@
 
 class CBrowView;
 class CDocCommandHistory;
+class CPlotter;
+struct PlotOutputSettings;
+struct PlotPage;
 class CPatternData;
 class CViewTool;
 
@@ -38,6 +41,8 @@ class CVintView : public CVekView {
   static constexpr UINT kCommandPageDown = 25001;
   static constexpr UINT kCommandDeleteAll = 16023;
   static constexpr UINT kCommandAddFile = 32825;
+  static constexpr UINT kCommandToPlotter = 16033;
+  static constexpr UINT kCommandPlotPreview = 32822;
 
   CVintView();
   ~CVintView() override;
@@ -81,6 +86,29 @@ class CVintView : public CVekView {
   int GetAddedPatternCount() const { return static_cast<int>(m_addedPatterns.size()); }
   CPatternData* GetAddedPattern(int index) const;
 
+  // ---- plotting (VintPlot.cpp)
+  // Copies of the placed pieces in placing order; each remembers its pattern.
+  std::vector<std::unique_ptr<CLayoutPiece>> BuildPieceSet() const;
+  // The largest x of the placed pieces (0 for none): what the output dialog shows.
+  float GetUsedLength() const;
+  // The plot file path in the current plotter's spool folder: "<name>.plt" for a
+  // typed name (refused, empty, when it could leave the folder), else named after the
+  // style, the computer and the time; never the name of a file that exists. Empty
+  // without a current plotter.
+  std::string MakePlotFileName(const char* fileName);
+  // The pieces on the tiles written to `path` with the program's plot options; true
+  // when the writer succeeded and the file is there.
+  bool WritePlotFile(const std::vector<std::unique_ptr<CLayoutPiece>>& pieces, const std::vector<PlotPage>& tiles,
+                     const CPlotter& plotter, const char* path);
+  // To Plotter with the output dialog's answers and a file name (may be empty):
+  // files in the spool folder, or raw jobs to the chosen printer, with copies. 0
+  // done; 1 refused (no pieces, no plotter, a bad name) or a write failed, with the
+  // message shown. The files written, in order, into `written` when given.
+  int PlotLayout(const PlotOutputSettings& settings, const char* fileName, std::vector<std::string>* written = nullptr);
+  // Plot preview on or off: the plot written to a work file, read back as shapes and
+  // shown instead of the pieces. 0 done, 1 when it could not be made.
+  int TogglePlotPreview();
+
   // The world box onto the window, normalised, grown by `pixels`, invalidated with
   // erasing; nothing without a window or for an empty box.
   void InvalidateWorldBox(const CBoundBox& box, int pixels);
@@ -112,6 +140,9 @@ class CVintView : public CVekView {
   void OnUpdatePageDown(CCmdUI* ui);
   void OnDeleteAll();
   void OnAddFile();
+  void OnToPlotter();
+  void OnPlotPreview();
+  void OnUpdatePlotPreview(CCmdUI* ui);
 
   std::string m_layoutFilePath;
   CLayerChoiceList m_layerChoices;
