@@ -6,7 +6,11 @@
 
 #include "base/GeomKernel.h"
 #include "base/TextTable.h"
+#include "layout/LayoutAddTool.h"
 #include "layout/VintView.h"
+#include "base/FileBytes.h"
+#include "base/Folders.h"
+#include "base/ParFile.h"
 #include "pattern/Layer.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -18,6 +22,7 @@
 IMPLEMENT_DYNCREATE(CBrowView, CView)
 
 BEGIN_MESSAGE_MAP(CBrowView, CView)
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -46,9 +51,20 @@ void SortAscending(CIntArray& numbers) {
   std::sort(numbers.GetData(), numbers.GetData() + numbers.GetSize());
 }
 
+// The layout's mark settings in the Par folder.
+std::string LayoutSettingsPath() {
+  char path[kPathBufferSize];
+  BuildFilePath("$$14502", g_folders.Path(CDataFolders::kPar), ".par", path);
+  return path;
+}
+
 }  // namespace
 
-CBrowView::CBrowView() = default;
+CBrowView::CBrowView() {
+  // The mark settings' first byte: carry a whole column at a click.
+  std::vector<uint8_t> bytes;
+  if (ReadWholeFile(LayoutSettingsPath().c_str(), bytes, false) && !bytes.empty()) m_onNet = bytes[0];
+}
 CBrowView::~CBrowView() = default;
 
 CLayoutPieceList* CBrowView::GetList(int index) const {
@@ -360,4 +376,25 @@ void CBrowView::DrawColumn(CDC* dc, int index, int cell) {
   dc->SetTextColor(RGB(0, 255, 0));
   dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
   dc->TextOut(r.right - 5, r.bottom - 3, piece->m_name.GetString(), piece->m_name.GetLength());
+}
+
+int CBrowView::CellAt(CPoint p) {
+  for (int cell = 0; cell < kColumnsPerPage; ++cell)
+    if (GetColumnRect(cell).PtInRect(p)) return cell;
+  return -1;
+}
+
+void CBrowView::OnLButtonDown(UINT flags, CPoint p) {
+  const int cell = CellAt(p);
+  if (cell >= 0 && m_firstColumn + cell < GetListCount() && m_layoutView != nullptr) {
+    CLayoutAddTool* current = m_layoutView->GetAddTool();
+    // Pieces in hand: the click waits until they are put down or given back.
+    if (current == nullptr || current->GetState() != 1) {
+      m_operationColumn = m_firstColumn + cell;
+      m_layoutView->SetAddTool(std::make_unique<CLayoutAddTool>(m_layoutView));
+      const int32_t point[2] = {p.x, p.y};
+      m_layoutView->GetAddTool()->OnLButtonDown(flags, point);
+    }
+  }
+  CView::OnLButtonDown(flags, p);
 }

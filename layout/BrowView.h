@@ -57,6 +57,18 @@ class CBrowView : public CView {
   void PageLeft();
   void PageRight();
   int GetLeftmostColumn() const { return m_firstColumn; }
+  // The browse list the last click chose; -1 before any.
+  int GetOperationColumn() const { return m_operationColumn; }
+  void SetOperationColumn(int column) { m_operationColumn = column; }
+  // 1: a click carries every chosen piece of a column, else only its last one. From
+  // byte 0 of "$$14502.par" (0 without the file).
+  int16_t GetOnNet() const { return m_onNet; }
+  void SetOnNet(int16_t onNet) { m_onNet = onNet; }
+  // The cell under a client point, -1 outside the cells.
+  int CellAt(CPoint p);
+  // A left click: the add operation starts on the clicked column unless pieces are
+  // being carried already.
+  void OnLButtonDown(UINT flags, CPoint p);
   int GetColumnsPerPage() const { return kColumnsPerPage; }
 
  private:
@@ -73,6 +85,8 @@ class CBrowView : public CView {
   CVintView* m_layoutView = nullptr;    // not owned
   CPatternData* m_currentStyle = nullptr;  // not owned
   int m_firstColumn = 0;
+  int m_operationColumn = -1;
+  int16_t m_onNet = 0;
   std::vector<std::unique_ptr<CLayoutPieceList>> m_lists;
 
   DECLARE_MESSAGE_MAP()

@@ -14,6 +14,7 @@
 #include "exchange/DxfImport.h"
 #include "exchange/HpglImport.h"
 #include "layout/BrowView.h"
+#include "layout/LayoutAddTool.h"
 #include "layout/LayoutCommands.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
@@ -329,7 +330,7 @@ void CVintView::InvalidateWorldBox(const CBoundBox& box, int pixels) {
   InvalidateRect(&rect, TRUE);
 }
 
-void CVintView::SetAddTool(std::unique_ptr<CViewTool> tool) { m_addTool = std::move(tool); }
+void CVintView::SetAddTool(std::unique_ptr<CLayoutAddTool> tool) { m_addTool = std::move(tool); }
 
 void CVintView::EndOperation() { m_addTool.reset(); }
 
@@ -500,7 +501,10 @@ void CVintView::OnMButtonUp(UINT flags, CPoint p) {
 void CVintView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   CSmoothDrawingOff smooth;
   // The add tool takes the keys while it carries pieces (turning, flipping).
-  if (m_addTool != nullptr) return;
+  if (m_addTool != nullptr) {
+    m_addTool->OnKeyDown(key);
+    return;
+  }
   switch (key) {
     case VK_PRIOR: OnPageUp(); return;
     case VK_NEXT: OnPageDown(); return;

@@ -14,6 +14,7 @@
 #include "studio/VekView.h"
 
 class CBrowView;
+class CLayoutAddTool;
 class CDocCommandHistory;
 class CPlotter;
 struct PlotOutputSettings;
@@ -114,8 +115,8 @@ class CVintView : public CVekView {
   void InvalidateWorldBox(const CBoundBox& box, int pixels);
 
   // The add operation under way (from the browse strip), owned; null for none.
-  void SetAddTool(std::unique_ptr<CViewTool> tool);
-  CViewTool* GetAddTool() const { return m_addTool.get(); }
+  void SetAddTool(std::unique_ptr<CLayoutAddTool> tool);
+  CLayoutAddTool* GetAddTool() const { return m_addTool.get(); }
   // Ends the add operation under way, if any.
   void EndOperation();
 
@@ -165,7 +166,7 @@ class CVintView : public CVekView {
 
  private:
   CBrowView* m_browView = nullptr;
-  std::unique_ptr<CViewTool> m_addTool;
+  std::unique_ptr<CLayoutAddTool> m_addTool;
   std::vector<std::unique_ptr<CLayoutPiece>> m_placed;
   std::vector<std::unique_ptr<CPatternData>> m_addedPatterns;
 

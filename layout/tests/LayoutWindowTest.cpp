@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "layout/BrowView.h"
+#include "layout/LayoutAddTool.h"
 #include "layout/LayoutCommands.h"
 #include "layout/VintDoc.h"
 #include "layout/VintView.h"
@@ -76,32 +77,44 @@ TEST_F(LayoutWindowTest, SampleStyleOnTheSheetWithItsStrip) {
   EXPECT_GE(x0, CVintView::kMargin);
   EXPECT_LT(x0, 4 * CVintView::kMargin);
 
-  // Three pieces of the first column carried onto the sheet, as the add operation does.
-  CLayoutPieceList* column = browse->GetList(0);
-  auto* held = new CLayoutPieceList;
-  auto* add = new CAddPiecesCommand(kLayoutAdd, "Add", view, held);
-  float x = 20;
-  for (int p = 0; p < column->GetCount() && p < 3; ++p) {
-    CLayoutPiece* source = column->GetAt(p);
-    auto* piece = new CLayoutPiece;
-    piece->CopyFrom(*source);
-    CBoundBox box;
-    piece->GetBoundingBox(box);
-    piece->Move({box.xmin, box.ymin}, {x, 10});
-    x += box.GetWidth() + 5;
-    held->Add(piece);
-    PlacedPieceRecord record;
-    record.sourceColumn = 0;
-    record.sourcePosition = p;
-    record.line1 = source->m_refLine;
-    add->AddRecord(record);
-    source->m_available = 0;
-  }
-  ASSERT_EQ(view->GetHistory()->Execute(add, 1), 1);
-  ASSERT_GT(view->GetPlacedCount(), 0);
+  // The first column's pieces carried onto the sheet: a click on the column, the
+  // pointer over the sheet, a quarter turn, a click to put them down.
+  browse->SetOnNet(1);
+  const CRect cell = browse->GetColumnRect(0);
+  browse->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+  ASSERT_NE(view->GetAddTool(), nullptr);
+  const int carried = view->GetAddTool()->GetPieces()->GetCount();
+  ASSERT_GT(carried, 0);
+  int px = 0, py = 0;
+  view->GetPainter().WorldToView(100, 60, &px, &py);
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+  view->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
+  EXPECT_EQ(view->GetAddTool(), nullptr);
+  ASSERT_EQ(view->GetPlacedCount(), carried);
+  EXPECT_EQ(view->GetHistory()->GetUndoCount(), 1);
+  const CBoundBox placed = [&] {
+    CBoundBox all;
+    for (int i = 0; i < view->GetPlacedCount(); ++i) {
+      CBoundBox one;
+      view->GetPlacedAt(i)->GetBoundingBox(one);
+      all.Union(one);
+    }
+    return all;
+  }();
+  EXPECT_NEAR((placed.xmin + placed.xmax) / 2, 100, 1);
+  EXPECT_NEAR((placed.ymin + placed.ymax) / 2, 60, 1);
   Pump();
   // The whole window as it shows: strip, sheet, pieces, bars.
   EXPECT_TRUE(WriteWindowPng(frame->GetSafeHwnd(), PicturePath("layout_window.png").c_str()));
+  // And its plot preview: the plot read back, drawn instead of the pieces.
+  view->SendMessage(WM_COMMAND, CVintView::kCommandPlotPreview, 0);
+  if (view->m_previewMode == 1) {
+    Pump();
+    EXPECT_TRUE(WriteWindowPng(frame->GetSafeHwnd(), PicturePath("layout_preview.png").c_str()));
+    view->SendMessage(WM_COMMAND, CVintView::kCommandPlotPreview, 0);
+  }
+  EXPECT_EQ(view->m_previewMode, 0);
 }
 
 TEST_F(LayoutWindowTest, MinimisedPaneKeepsItsMapping) {
