@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.22)
 set(VK_LAYERS
   platform/core platform/sys platform/gdi platform/ui
   base pattern geometry draw formula marker devices exchange
-  control tools commands studio
+  control tools commands studio layout
   PROGRAMS)
 set(VK_PROGRAM_FOLDERS programs grading plotlayout filemgr dialogs digitizer markerapp
     import printmgr)

@@ -47,19 +47,18 @@ int DrawLayoutShapes(CElementPainter& painter, bool darkBackground, const CShape
   return drawn;
 }
 
-void CDocCommand::DrawGroup(CShapeGroup* group, int16_t mode) {
-  if (group == nullptr || m_target == nullptr) return;
-  auto* view = static_cast<CVekView*>(m_target);
+void DrawLayoutPiece(CVekView* view, CShapeGroup* group, int16_t mode) {
+  if (group == nullptr || view == nullptr) return;
   CDevicePainter& painter = view->GetPainter();
   const auto* piece = dynamic_cast<const CLayoutPiece*>(group);
-  CPatternData* pattern = piece != nullptr ? piece->m_sourcePattern : nullptr;
+  CPatternData* pattern = piece != nullptr ? piece->m_style : nullptr;
   painter.SetPattern(pattern, nullptr);
   if (pattern != nullptr) {
     const CPieceTable& pieces = pattern->GetPieceTable();
     int32_t size = pieces.GetCurrentPiece();
     for (int i = 1; i <= pieces.GetPieceCount(); ++i) {
       CString name;
-      if (pieces.GetPieceNameAt(i, name) == 0 && name == piece->m_pieceName) {
+      if (pieces.GetPieceNameAt(i, name) == 0 && name == piece->m_name) {
         size = pieces.GetPieceIdAt(i);
         painter.SetCurrentSize(static_cast<int16_t>(size));
         break;
@@ -72,6 +71,10 @@ void CDocCommand::DrawGroup(CShapeGroup* group, int16_t mode) {
   if (attach) painter.AttachWindow(view);
   DrawLayoutShapes(painter, view->m_darkBackground != 0, *group, mode, pattern);
   if (attach) painter.DetachWindow(view);
+}
+
+void CDocCommand::DrawGroup(CShapeGroup* group, int16_t mode) {
+  DrawLayoutPiece(static_cast<CVekView*>(m_target), group, mode);
 }
 
 int CDocCommand::DrawGroups(const CObArray* groups, int16_t mode) {

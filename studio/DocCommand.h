@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "pattern/ShapeGroup.h"
+#include "studio/LayoutPiece.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 
@@ -15,19 +16,16 @@ class CObArray;
 class CPatternData;
 class CVekView;
 
-// A layout piece: a piece's drawing laid out on the plot layout, which remembers the
-// pattern it came from (not owned) and the name of its piece there.
-class CLayoutPiece : public CShapeGroup {
- public:
-  CPatternData* m_sourcePattern = nullptr;
-  CString m_pieceName;
-};
-
 // The shapes of a group in the pen modes of a layout drawing mode (1 the pieces
 // themselves, 2 and 3 their outlines without texts, piece information or marks, in
 // the view's highlight or plain pens); the number of shapes drawn.
 int DrawLayoutShapes(CElementPainter& painter, bool darkBackground, const CShapeGroup& group, int16_t mode,
                      CPatternData* pattern);
+// A group (a layout piece, or a plain group) drawn with the view's painter in a mode
+// of DrawLayoutShapes, the current size being the piece's entry in its source
+// pattern (the pattern's current piece when its name is not there). Into the
+// painter's context when it has one, else at once into the view's window.
+void DrawLayoutPiece(CVekView* view, CShapeGroup* group, int16_t mode);
 
 class CDocCommand : public CObject {
   DECLARE_DYNAMIC(CDocCommand)

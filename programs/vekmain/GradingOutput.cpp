@@ -12,7 +12,7 @@
 #include "base/SysAttr.h"
 #include "devices/Plotter.h"
 #include "devices/RawPrint.h"
-#include "dialogs/plot/PlotOutputSettings.h"
+#include "layout/PlotOutputSettings.h"
 #include "draw/DevicePainter.h"
 #include "draw/FlattenParts.h"
 #include "pattern/LayerPiece.h"
@@ -22,7 +22,7 @@
 #include "pattern/PieceTable.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/Files.h"
-#include "programs/vekmain/PlotFiles.h"
+#include "layout/PlotFiles.h"
 #include "studio/DrawingOption.h"
 #include "studio/StyleFile.h"
 

@@ -6,7 +6,7 @@
 #include "base/Folders.h"
 #include "devices/DevManager.h"
 #include "dialogs/plot/PlotFileNameDlg.h"
-#include "dialogs/plot/PlotOutputSettings.h"
+#include "layout/PlotOutputSettings.h"
 #include "draw/ViewTransform.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Print.h"

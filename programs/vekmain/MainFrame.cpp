@@ -20,7 +20,7 @@
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/FloatFrame.h"
 #include "programs/vekmain/HandOver.h"
-#include "programs/vekmain/PlotFiles.h"
+#include "layout/PlotFiles.h"
 #include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/PieceTabs.h"

@@ -41,6 +41,10 @@
 #include "platform/ui/Window.h"
 #include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
+#include "dialogs/plot/PlotFileNameDlg.h"
+#include "layout/LayoutPorts.h"
+#include "layout/VintDoc.h"
+#include "layout/VintView.h"
 #include "studio/RelkDoc.h"
 #include "studio/RelkView.h"
 #include "studio/SamoDoc.h"
@@ -64,6 +68,14 @@ BEGIN_MESSAGE_MAP(CVekApp, CWinApp)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The plot layout asks a plot file's name through the plot dialogs.
+bool AskPlotFileNameDialog(CWnd* parent, CString* name) {
+  CPlotFileNameDlg dialog(parent);
+  if (dialog.DoModal() != IDOK) return false;
+  *name = dialog.GetText();
+  return true;
+}
 
 constexpr int kTextSize = 128;
 constexpr int kValueSize = 260;
@@ -210,14 +222,16 @@ BOOL CVekApp::InitInstance() {
                             {kGradingResource, "\nGrading", &m_pGradingTemplate},
                             {kPlotResource, "\nLayout", &m_pPlotTemplate}};
   for (const Module& m : modules) {
-    // The pattern design and grading modules have their own windows; the others the
-    // bases, until theirs come.
+    // The pattern design, grading and plot layout modules have their own windows; the
+    // others the bases, until theirs come.
     const bool pattern = m.member == &m_pPatternTemplate;
     const bool grading = m.member == &m_pGradingTemplate;
+    const bool plot = m.member == &m_pPlotTemplate;
     auto* t = new CMultiDocTemplate(
-        m.resource, pattern ? RUNTIME_CLASS(CRelkDoc) : grading ? RUNTIME_CLASS(CSamoDoc) : RUNTIME_CLASS(CVekDoc),
-        pattern ? RUNTIME_CLASS(CRelkFrame) : grading ? RUNTIME_CLASS(CSamoFrame) : RUNTIME_CLASS(CVekFrame),
-        pattern ? RUNTIME_CLASS(CRelkView) : grading ? RUNTIME_CLASS(CSamoView) : RUNTIME_CLASS(CVekView));
+        m.resource,
+        pattern ? RUNTIME_CLASS(CRelkDoc) : grading ? RUNTIME_CLASS(CSamoDoc) : plot ? RUNTIME_CLASS(CVintDoc) : RUNTIME_CLASS(CVekDoc),
+        pattern ? RUNTIME_CLASS(CRelkFrame) : grading ? RUNTIME_CLASS(CSamoFrame) : plot ? RUNTIME_CLASS(CVintFrame) : RUNTIME_CLASS(CVekFrame),
+        pattern ? RUNTIME_CLASS(CRelkView) : grading ? RUNTIME_CLASS(CSamoView) : plot ? RUNTIME_CLASS(CVintView) : RUNTIME_CLASS(CVekView));
     t->m_strDocStrings = m.name;  // no extension: no template is preferred by a file's name
     AddDocTemplate(t);
     *m.member = t;
@@ -244,6 +258,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   RegisterLibraryDialogs();
+  SetPlotFileNameAsker(&AskPlotFileNameDialog);
   frame->ShowModuleMenu(nullptr);
 
   CCommandLineInfo info;

@@ -117,8 +117,8 @@ TEST_F(LayoutDrawViewTest, TheGroupIsDrawnInItsPiecesSize) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CLayoutPiece piece;
-    piece.m_sourcePattern = style;
-    piece.m_pieceName = row.pieceName;
+    piece.m_style = style;
+    piece.m_name = row.pieceName;
     g_drawState.SetCurrentSize(-1);
     command.DrawGroup(&piece, 1);
     EXPECT_EQ(g_drawState.GetCurrentSize(), row.size);
@@ -126,8 +126,8 @@ TEST_F(LayoutDrawViewTest, TheGroupIsDrawnInItsPiecesSize) {
   }
   // The list form draws each and counts them; no list, nothing.
   CLayoutPiece a, b;
-  a.m_sourcePattern = b.m_sourcePattern = style;
-  b.m_pieceName = other;
+  a.m_style = b.m_style = style;
+  b.m_name = other;
   CObArray list;
   list.Add(&a);
   list.Add(&b);

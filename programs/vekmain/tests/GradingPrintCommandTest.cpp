@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialogs/plot/PlotFileNameDlg.h"
-#include "dialogs/plot/PlotOutputSettings.h"
+#include "layout/PlotOutputSettings.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/GradingPrintCommand.h"
 #include "programs/vekmain/tests/StudioFixture.h"

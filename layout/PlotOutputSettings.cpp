@@ -1,6 +1,7 @@
 // The plot output settings file; see PlotOutputSettings.h.
-#include "dialogs/plot/PlotOutputSettings.h"
+#include "layout/PlotOutputSettings.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/ByteSpan.h"
@@ -48,4 +49,36 @@ bool WritePlotOutputSettings(const char* path, const PlotOutputSettings& s) {
   w.WriteF32(s.scale);
   w.WriteI16(s.askName);
   return path != nullptr && SaveBytes(path, w);
+}
+
+void ParsePageList(const std::string& text, int maxPage, std::vector<int>* pages) {
+  pages->clear();
+  const std::string list = text.substr(0, std::min<size_t>(text.size(), PlotOutputSettings::kPageListLimit));
+  auto number = [](const std::string& piece) {
+    // The leading number, 0 without one; kept within int.
+    long long v = 0;
+    size_t i = 0;
+    while (i < piece.size() && piece[i] == ' ') ++i;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '-' || piece[i] == '+')) negative = piece[i++] == '-';
+    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9' && v < 1000000000LL; ++i) v = v * 10 + (piece[i] - '0');
+    return static_cast<int>(negative ? -v : v);
+  };
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = list.find_first_of(" ,", start);
+    const std::string piece = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!piece.empty()) {
+      const size_t dash = piece.find('-', 1);
+      if (dash != std::string::npos) {
+        const int first = std::max(number(piece.substr(0, dash)), 0);
+        const int last = std::min(number(piece.substr(dash + 1)), maxPage);
+        for (int n = first; n <= last; ++n) pages->push_back(n);
+      } else {
+        pages->push_back(number(piece));
+      }
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
 }

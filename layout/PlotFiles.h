@@ -6,6 +6,8 @@
 
 #include "platform/core/String.h"
 
+class CHpglWriter;
+class CPatternData;
 class CPlotter;
 class CShapeGroup;
 class CStyleFile;
@@ -27,3 +29,6 @@ CString PlotComputerName();
 // the file is there, else 0.
 int PlotTiles(CStyleFile* style, const std::vector<CShapeGroup*>& groups, const std::vector<PlotPage>& tiles,
               const CPlotter& plotter, const char* path);
+// The same with the caller's writer (one that knows each group's pattern).
+int PlotTiles(CHpglWriter& writer, CPatternData* style, const std::vector<CShapeGroup*>& groups,
+              const std::vector<PlotPage>& tiles, const CPlotter& plotter, const char* path);

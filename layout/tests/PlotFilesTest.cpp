@@ -8,7 +8,7 @@
 #include "devices/Plotter.h"
 #include "devices/tests/PlotTestKit.h"
 #include "platform/sys/MessageBox.h"
-#include "programs/vekmain/PlotFiles.h"
+#include "layout/PlotFiles.h"
 #include "studio/StyleFile.h"
 #include "testkit/ScopedProgramFolder.h"
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct PlotOutputSettings {
   static constexpr size_t kPlotterNameBytes = 260;
@@ -38,3 +39,11 @@ bool ReadPlotOutputSettings(const char* path, PlotOutputSettings* out);
 // The record in file order, kFixedBytes plus the page list's length; false when the
 // file could not be written (the old one then stays).
 bool WritePlotOutputSettings(const char* path, const PlotOutputSettings& settings);
+
+// The page numbers of a page list such as "1,3,5-8", split at spaces and commas, in
+// the order written with duplicates kept: a piece with "-" is a range (none when it
+// runs downward), any other piece one number (0 when it is not a number). Numbers and
+// range runs from at least 0 to at most `maxPage`, so a typed "1-2000000000" lists
+// no more pages than there are (single numbers stay as written; the plot skips those
+// out of range); a text longer than kPageListLimit is read to that length.
+void ParsePageList(const std::string& text, int maxPage, std::vector<int>* pages);

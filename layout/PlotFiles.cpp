@@ -1,4 +1,4 @@
-#include "programs/vekmain/PlotFiles.h"
+#include "layout/PlotFiles.h"
 
 #include <unistd.h>
 
@@ -48,6 +48,11 @@ CString PlotComputerName() {
 int PlotTiles(CStyleFile* style, const std::vector<CShapeGroup*>& groups, const std::vector<PlotPage>& tiles,
               const CPlotter& plotter, const char* path) {
   CHpglWriter writer;
+  return PlotTiles(writer, style, groups, tiles, plotter, path);
+}
+
+int PlotTiles(CHpglWriter& writer, CPatternData* style, const std::vector<CShapeGroup*>& groups,
+              const std::vector<PlotPage>& tiles, const CPlotter& plotter, const char* path) {
   LoadPlotOptions(writer.m_options);  // a missing file leaves the writer's defaults
   AdjustOptionsForPlotter(writer.m_options, plotter);
   writer.SetPattern(style, nullptr);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/plot/PlotOutputSettings.h"
+#include "layout/PlotOutputSettings.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {

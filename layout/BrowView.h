@@ -1,0 +1,93 @@
+// CBrowView: the browse strip above the plot sheet. It builds one browse list
+// (column) per part of a style: one per layer other than 1, then the loose elements of
+// layer 1 grouped by position, each list holding one CLayoutPiece per size, and one
+// CLayerChoice per pattern in the layout view's list. Columns show ten to a page; a
+// column is redrawn whenever one of its pieces is placed or taken back.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "layout/LayoutLists.h"
+#include "platform/ui/View.h"
+
+class CPatternData;
+class CVintView;
+
+class CBrowView : public CView {
+  DECLARE_DYNCREATE(CBrowView)
+
+ public:
+  static constexpr int kColumnsPerPage = 10;
+  // Loose element boxes grow by this on each side before they are grouped (cm).
+  static constexpr float kLooseMargin = 0.5f;
+
+  CBrowView();
+  ~CBrowView() override;
+
+  void OnDraw(CDC* dc) override;
+
+  // The layout view whose layer-choice list this view fills; not owned.
+  void SetLayoutView(CVintView* view) { m_layoutView = view; }
+  CVintView* GetLayoutView() const { return m_layoutView; }
+  void SetCurrentStyle(CPatternData* style) { m_currentStyle = style; }
+  CPatternData* GetCurrentStyle() const { return m_currentStyle; }
+
+  // Empties the browse lists and the layer choices and builds both from the current
+  // style: a column per layer (other than 1) in order of first appearance over the
+  // checked sizes, then the loose elements.
+  void LoadCurrentStyle();
+  // Appends the columns and the layer choice of a further pattern.
+  void AddPattern(CPatternData* pattern);
+  // Groups layer 1's shapes of every size by position into further columns and adds
+  // their piece numbers to the choice's present ones.
+  void SplitLooseElements(CPatternData* pattern, CLayerChoice* choice);
+
+  int GetListCount() const { return static_cast<int>(m_lists.size()); }
+  CLayoutPieceList* GetList(int index) const;  // null out of range
+  // The piece at a position of a list; null when either is out of range.
+  CLayoutPiece* GetPiece(int column, int position) const;
+  // Every piece of every list available again.
+  void SetAllAvailable();
+
+  // The cell's rectangle: ten equal cells across the client, clamped to 0..9.
+  CRect GetColumnRect(int cell);
+  // Repaints the column of a browse list when it is on the page shown.
+  void RedrawColumn(int index);
+  void PageLeft();
+  void PageRight();
+  int GetLeftmostColumn() const { return m_firstColumn; }
+  // The browse list the last click chose; -1 before any.
+  int GetOperationColumn() const { return m_operationColumn; }
+  void SetOperationColumn(int column) { m_operationColumn = column; }
+  // 1: a click carries every chosen piece of a column, else only its last one. From
+  // byte 0 of "$$14502.par" (0 without the file).
+  int16_t GetOnNet() const { return m_onNet; }
+  void SetOnNet(int16_t onNet) { m_onNet = onNet; }
+  // The cell under a client point, -1 outside the cells.
+  int CellAt(CPoint p);
+  // A left click: the add operation starts on the clicked column unless pieces are
+  // being carried already.
+  void OnLButtonDown(UINT flags, CPoint p);
+  int GetColumnsPerPage() const { return kColumnsPerPage; }
+
+ private:
+  // Appends the layer choice of a pattern with its display name; `count` numbers
+  // an unnamed one.
+  CLayerChoice* AddChoice(CPatternData* pattern, bool numbered);
+  // A column per layer number; `strict` (the current style) also asks the layer
+  // pieces for a box and shapes when making pieces.
+  void BuildLayerColumns(CPatternData* pattern, CLayerChoice* choice, bool strict);
+  // The last available, chosen piece of a list, which its column shows; null for none.
+  CLayoutPiece* ShownPiece(const CLayoutPieceList& list) const;
+  void DrawColumn(CDC* dc, int index, int cell);
+
+  CVintView* m_layoutView = nullptr;    // not owned
+  CPatternData* m_currentStyle = nullptr;  // not owned
+  int m_firstColumn = 0;
+  int m_operationColumn = -1;
+  int16_t m_onNet = 0;
+  std::vector<std::unique_ptr<CLayoutPieceList>> m_lists;
+
+  DECLARE_MESSAGE_MAP()
+};

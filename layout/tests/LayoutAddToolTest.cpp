@@ -1,0 +1,132 @@
+// Carrying pieces from a browse column: what a click takes by the on-net flag, what
+// the size menu takes, mirrors toggling the records' flips, giving the pieces back,
+// and putting them down as one undoable "Add".
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "layout/LayoutAddTool.h"
+#include "layout/tests/LayoutSheetKit.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+struct Carry : LayoutSheetKit {
+  Carry() {
+    pattern.Layer(2);
+    Rectangle(200, 2, 0, 0, 20, 30);
+    browse.LoadCurrentStyle();
+    browse.SetOperationColumn(0);
+    view.m_sheetLength = 600;
+    view.m_sheetWidth = 160;
+  }
+  CLayoutAddTool* Start() {
+    view.SetAddTool(std::make_unique<CLayoutAddTool>(&view));
+    return view.GetAddTool();
+  }
+  std::vector<int> Available() const {
+    std::vector<int> flags;
+    for (int p = 0; p < browse.GetList(0)->GetCount(); ++p) flags.push_back(browse.GetPiece(0, p)->m_available);
+    return flags;
+  }
+  std::vector<int> Positions(const CLayoutAddTool& tool) const {
+    std::vector<int> positions;
+    for (int i = 0; i < tool.GetRecords().GetSize(); ++i) positions.push_back(tool.GetRecords()[i].sourcePosition);
+    return positions;
+  }
+};
+
+TEST(LayoutAddToolTest, AClickTakesByTheOnNetFlag) {
+  struct Row {
+    const char* name;
+    int16_t onNet;
+    std::vector<int> positions;
+    std::vector<int> available;
+  };
+  const Row rows[] = {
+      {"on net: every size", 1, {0, 1, 2}, {0, 0, 0}},
+      {"off: the last size only", 0, {2}, {1, 1, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Carry carry;
+    carry.browse.SetOnNet(row.onNet);
+    CLayoutAddTool* tool = carry.Start();
+    const int32_t at[2] = {10, 10};
+    tool->OnLButtonDown(0, at);
+    ASSERT_EQ(carry.view.GetAddTool(), tool);
+    EXPECT_EQ(tool->GetState(), 1);
+    EXPECT_EQ(carry.Positions(*tool), row.positions);
+    EXPECT_EQ(carry.Available(), row.available);
+  }
+}
+
+TEST(LayoutAddToolTest, NothingToTakeEndsTheClickButNotTheMenu) {
+  Carry carry;
+  for (int p = 0; p < 3; ++p) carry.browse.GetPiece(0, p)->m_available = 0;
+  const int32_t at[2] = {10, 10};
+  carry.Start()->OnLButtonDown(0, at);
+  EXPECT_EQ(carry.view.GetAddTool(), nullptr);
+  CLayoutAddTool* tool = carry.Start();
+  tool->TakePieces(-1);
+  EXPECT_EQ(carry.view.GetAddTool(), tool);
+  EXPECT_EQ(tool->GetState(), 0);
+  // "All Size" takes every available piece whatever the flag; a position only its own.
+  carry.browse.GetPiece(0, 0)->m_available = 1;
+  carry.browse.GetPiece(0, 2)->m_available = 1;
+  tool->TakePieces(-1);
+  EXPECT_EQ(carry.Positions(*tool), (std::vector<int>{0, 2}));
+}
+
+TEST(LayoutAddToolTest, MirrorsToggleTheFlipsAndAGivenBackColumnIsWhole) {
+  Carry carry;
+  carry.browse.SetOnNet(1);
+  CLayoutAddTool* tool = carry.Start();
+  const int32_t at[2] = {10, 10};
+  tool->OnLButtonDown(0, at);
+  const CBoundBox before = tool->GetPieces()->GetBoundingBox();
+  tool->OnKeyDown('X');
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tool->GetRecords()[i].flip2, 1);
+  tool->OnKeyDown('x');
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tool->GetRecords()[i].flip2, 0);
+  tool->OnKeyDown('Z');
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tool->GetRecords()[i].flip1, 1);
+  tool->OnKeyDown('Z');
+  const CBoundBox after = tool->GetPieces()->GetBoundingBox();
+  EXPECT_NEAR(after.xmin, before.xmin, 1e-4);
+  EXPECT_NEAR(after.ymax, before.ymax, 1e-4);
+  tool->OnKeyDown(VK_SPACE);  // turned copies only
+  tool->OnRButtonDown(0, at);
+  EXPECT_EQ(carry.view.GetAddTool(), nullptr);
+  EXPECT_EQ(carry.Available(), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(carry.view.GetPlacedCount(), 0);
+}
+
+TEST(LayoutAddToolTest, PutDownIsOneUndoableAdd) {
+  Carry carry;
+  carry.browse.SetOnNet(1);
+  CLayoutAddTool* tool = carry.Start();
+  const int32_t at[2] = {10, 10};
+  tool->OnLButtonDown(0, at);
+  tool->OnKeyDown(VK_SPACE);
+  // A view outside a document (no history): put down all the same. The window test
+  // puts pieces down through the document's history.
+  ASSERT_EQ(carry.view.GetHistory(), nullptr);
+  const std::vector<FPoint> centres = [&] {
+    std::vector<FPoint> c;
+    for (int i = 0; i < tool->GetPieces()->GetCount(); ++i) c.push_back(tool->GetPieces()->GetAt(i)->GetRefLineCenter());
+    return c;
+  }();
+  tool->OnKeyDown(VK_RETURN);
+  EXPECT_EQ(carry.view.GetAddTool(), nullptr);
+  ASSERT_EQ(carry.view.GetPlacedCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(carry.view.GetPlacedAt(i)->m_sourcePosition, i);
+    EXPECT_EQ(carry.view.GetPlacedAt(i)->m_available, 0);
+    EXPECT_NEAR(carry.view.GetPlacedAt(i)->GetRefLineCenter().x, centres[static_cast<size_t>(i)].x, 1e-4);
+  }
+  EXPECT_EQ(carry.Available(), (std::vector<int>{0, 0, 0}));
+}
+
+}  // namespace
