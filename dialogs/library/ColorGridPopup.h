@@ -35,6 +35,7 @@ class CColorGridPopup : public CWnd {
   // Opens the pop-up at screen point (x, y) for `parent`; the texts may be null (no
   // such cell). TRUE when the window was made; the object then owns itself.
   BOOL Create(CPoint at, COLORREF initial, CWnd* parent, const char* defaultText, const char* customText);
+  using CWnd::Create;
 
   static COLORREF GetColor(int index);
 

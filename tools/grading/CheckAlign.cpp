@@ -36,7 +36,6 @@ constexpr int16_t kMoveBy = 2;
 constexpr int16_t kRotateAbout = 3;
 constexpr int16_t kUnknownAlignment = 17;
 constexpr int kTagRoom = 256;
-constexpr float kSamePoint = 0.005f;     // a point of the piece this near is the same point
 constexpr float kDeleteReach = 5.0f;     // how far from the pick a point on a curve is deleted
 
 // The alignment mode of "$$14301": direction 0 point, 1 direction; reference 0 self,

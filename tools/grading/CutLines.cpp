@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kMaxLinePoints = 20;  // a cut line's record holds no more
-constexpr float kNearCutPoint = 2.0f;
 constexpr float kFlatExtent = 0.01f;  // a segment this flat across the line's axis takes no amount
 constexpr int16_t kErase = -4;
 constexpr int16_t kOwnColour = 0;
