@@ -8,6 +8,7 @@
 #include "formula/CommandScript.h"
 #include "formula/StepStack.h"
 #include "tools/draw/DrawSizes.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/pattern/NotchSupport.h"
 #include "tools/pattern/PatternTool.h"
 
@@ -23,9 +24,28 @@ bool ForEverySize(CDesignController& c) { return SizePosition(c) == 0 && !g_reco
 
 CPatternStepsPort::CPatternStepsPort(CPatternTool& tool) : m_tool(tool) {}
 
-int16_t CPatternStepsPort::Step11204(CDesignController& c, int16_t which, CGeoRef*) {
-  c.Note("the pattern tool's spread picks (" + std::to_string(which) + ") are not available: nothing done");
-  return 1;
+int16_t CPatternStepsPort::Step11204(CDesignController& c, int16_t which, CGeoRef* refs) {
+  if (which < 0 || which > 2 || (which != 0 && refs == nullptr)) return 1;
+  // The batch's slash lines (slot which + 2) with their amount (slot which + 3).
+  const size_t picks = static_cast<size_t>(which) + 2, amount = picks + 1;
+  if (!ForEverySize(c)) return m_tool.AddSpreadPicks(c, which, which != 0 ? refs : nullptr);
+  CDrawSizeLoop sizes(c, false);
+  for (int i = 1; i <= sizes.Count(); ++i) {
+    const int32_t piece = sizes.Enter(i);
+    if (which == 0) {
+      m_tool.AddSpreadPicks(c, 0, nullptr);
+    } else {
+      // Each size's own elements of the numbers picked; the amount text is evaluated
+      // when the spread runs, for the size that is current then.
+      CGeoRef own[kSlots];
+      std::copy(refs, refs + kSlots, own);
+      own[picks] = PieceTags(c, refs[picks], i, piece);
+      own[amount] = PieceInput(refs[amount], i);
+      m_tool.AddSpreadPicks(c, which, own);
+    }
+    sizes.Leave();
+  }
+  return 0;
 }
 
 int16_t CPatternStepsPort::Step11211(CDesignController& c, int16_t, int16_t sub, CGeoRef* refs) {

@@ -392,24 +392,40 @@ TEST_F(CollarSleeveCommandsTest, HalvesPickedTheOtherWayRoundGiveTheMirrorImage)
 // sizes after it still get their own sleeves; a cuff too wide for every size makes
 // nothing at all.
 TEST_F(CollarSleeveCommandsTest, ASleeveWhoseCuffCannotBeDraftedIsSkipped) {
-  {
-    // M's cap is 50 high and 10 wide: its second fold line's cap point lies 7.8 from
-    // the hem point, closer than the cuff width of 13.
-    pieces = ThreeCaps(sized);
-    sized.FindElement(1)->FindInstance(pieces[1])->SetGeometry(kGeomLine, std::array<float, 4>{10, 20, 15, -30}.data(), nullptr);
-    sized.FindElement(2)->FindInstance(pieces[1])->SetGeometry(kGeomLine, std::array<float, 4>{10, 20, 5, -30}.data(), nullptr);
-    DraftRun run(sized, table);
-    const int32_t max = sized.GetMaxElementNumber();
-    DraftSleeve(run, SleeveRecord());
-    EXPECT_TRUE(run.Of(pieces[1], max).empty());
+  // The size that cannot be drafted: the middle one, or the first, which then lends no
+  // element numbers and the two after it still share theirs.
+  for (const size_t bad : {size_t{1}, size_t{0}}) {
+    SCOPED_TRACE(bad);
+    // The bad size's cap is 50 high and 10 wide: its second fold line's cap point
+    // lies 7.8 from the hem point, closer than the cuff width of 13.
+    TestPattern data;
+    const std::vector<int32_t> ids = ThreeCaps(data);
+    data.FindElement(1)->FindInstance(ids[bad])->SetGeometry(kGeomLine, std::array<float, 4>{10, 20, 15, -30}.data(), nullptr);
+    data.FindElement(2)->FindInstance(ids[bad])->SetGeometry(kGeomLine, std::array<float, 4>{10, 20, 5, -30}.data(), nullptr);
+    DraftRun run(data, table);
+    const int32_t max = data.GetMaxElementNumber();
+    if (bad == 0) {
+      // The halves picked where the first size has them.
+      run.driver.AnswerDialog(11282, SleeveRecord());
+      run.Run(11282, {{'P', 10.75f, 12.5f}, {'P', 9.25f, 12.5f}, {'P', kCapTop.x, kCapTop.y}});
+    } else {
+      DraftSleeve(run, SleeveRecord());
+    }
+    EXPECT_TRUE(run.Of(ids[bad], max).empty());
     const float elbow = kCapTop.y - 56 + 23.5f;
-    for (int k : {0, 2}) {
+    std::vector<int32_t> numbers;
+    for (size_t k = 0; k < ids.size(); ++k) {
+      if (k == bad) continue;
       SCOPED_TRACE(k);
-      const std::vector<Made> made = run.Of(pieces[static_cast<size_t>(k)], max);
+      const std::vector<Made> made = run.Of(ids[k], max);
       ASSERT_EQ(made.size(), static_cast<size_t>(kSleeveElements));
       const float w = 16.0f + static_cast<float>(k);
       EXPECT_TRUE(HasEnd(made[kTopElbow], {kCapTop.x - w, elbow}) && HasEnd(made[kTopElbow], {kCapTop.x + w, elbow}))
           << "the size's own cap";
+      std::vector<int32_t> own;
+      for (const Made& m : made) own.push_back(m.number);
+      if (numbers.empty()) numbers = own;
+      EXPECT_EQ(own, numbers) << "the drafted sizes share their element numbers";
     }
   }
   TestPattern data;

@@ -22,13 +22,16 @@
 #include "base/RecordLayout.h"
 #include "control/ToolGeometry.h"
 #include "pattern/PatternHandle.h"
+#include "commands/PatternStepsPort.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
+#include "control/StepConstructions.h"
 #include "draw/DevicePainter.h"
 #include "pattern/Shape.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
+#include "tools/pattern/PatternTool.h"
 
 namespace {
 
@@ -64,11 +67,17 @@ class SplitSpreadCommandsTest : public SizedCommandsTest {
     SizedCommandsTest::SetUp();
     ThreeSizes();
     run = std::make_unique<CSizedCommandRun>(sized, table);
+    Wire();
+  }
+  // The program's pattern tool and the step families its scripts run through.
+  void Wire() {
     run->groups.Tools().pattern = &PatternToolPort();
     C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    C().SetStepFamily(ActionFamily::kPatternPerSize, &perSize);
   }
   void TearDown() override {
     C().SetStepFamily(ActionFamily::kRecordBranch, nullptr);
+    C().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
     run.reset();
     for (int32_t file : {11227, 11251}) std::remove(CParRecord::PathOf(file).c_str());
     SizedCommandsTest::TearDown();
@@ -129,6 +138,7 @@ class SplitSpreadCommandsTest : public SizedCommandsTest {
 
   std::unique_ptr<CSizedCommandRun> run;
   CRecordBranchSteps branches;
+  CPatternPerSizeSteps perSize{&PatternStepsPort()};
 };
 
 // Split (G), one picked cut line, a straight move: the part right of the cut line
@@ -187,8 +197,7 @@ TEST_F(SplitSpreadCommandsTest, SplitByValuesOpensEverySizeOrNone) {
     sized.Clear();
     ThreeSizes();
     run = std::make_unique<CSizedCommandRun>(sized, table);
-    run->groups.Tools().pattern = &PatternToolPort();
-    C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    Wire();
     Panels({10}, row.skip);
     const std::string before = PatternBytes(sized);
     const std::string drawn = Drawn();
@@ -211,6 +220,7 @@ TEST_F(SplitSpreadCommandsTest, SplitByValuesOpensEverySizeOrNone) {
       EXPECT_NEAR(right[0].x, Width(s) + 2, kTol);
       EXPECT_NEAR(Ends(4, pieces[s])[0].x, 0, kTol);
     }
+    Picture(sized, pieces[1], WorldRect{-4, -6, 30, 26}, "pattern_split_panel");
     EXPECT_TRUE(OneUndoGivesBack(sized, before));
   }
 }
@@ -232,7 +242,7 @@ TEST_F(SplitSpreadCommandsTest, SpreadsOpenEverySizeAlongBatchesOfSlashLines) {
     sized.Clear();
     ThreeSizes();
     run = std::make_unique<CSizedCommandRun>(sized, table);
-    run->groups.Tools().pattern = &PatternToolPort();
+    Wire();
     Panels({7, 14});
     const std::string before = PatternBytes(sized);
     run->driver.Start(row.command);
@@ -248,6 +258,21 @@ TEST_F(SplitSpreadCommandsTest, SpreadsOpenEverySizeAlongBatchesOfSlashLines) {
     run->driver.RightClick(30, 24);  // no more batches: spread
     run->Finish();
     EXPECT_FALSE(run->driver.RanAway());
+    // The steps piled each size's batches into the tool's lists: that size's own slash
+    // lines in the order picked, each with its batch's amount.
+    ASSERT_EQ(g_patternTool.m_spreadPicks.size(), pieces.size());
+    ASSERT_EQ(g_patternTool.m_spreadParams.size(), pieces.size());
+    for (size_t s = 0; s < pieces.size(); ++s) {
+      SCOPED_TRACE(s);
+      const CGeoRef picks = g_patternTool.m_spreadPicks[s], amounts = g_patternTool.m_spreadParams[s];
+      ASSERT_EQ(CGeometryEngine::GetComponentCount(picks), 2);
+      ASSERT_EQ(CGeometryEngine::GetComponentCount(amounts), 2);
+      const float amount[2] = {2, 1};
+      for (uint16_t k = 1; k <= 2; ++k) {
+        EXPECT_EQ(TaggedId(g_geometry.GetComponents(picks, k, k)), PackElementId(6 + k, pieces[s], 0));
+        EXPECT_FLOAT_EQ(g_geometry.EvalTextValue(&C(), 6, g_geometry.GetComponents(amounts, k, k)), amount[k - 1]);
+      }
+    }
     for (size_t s = 0; s < pieces.size(); ++s) {
       SCOPED_TRACE(s);
       EXPECT_TRUE(Ends(8, pieces[s]).empty());  // the last slash line
@@ -326,10 +351,14 @@ TEST_F(SizedCommandsTest, SlashAndSpreadOnTheSampleSkirtFront) {
   refs[0] = g_geometry.MakeCompositeFromArray(all.data(), static_cast<int16_t>(all.size()));
   const CGeoRef baseTag = tag(base, {x0, hip});
   refs[1] = g_geometry.MakeCompositeFromArray(&baseTag, 1);
+  // The slash lines, each picked in a batch of its own with the amount 3.
+  ASSERT_EQ(g_patternTool.AddSpreadPicks(driver.Controller(), 0, nullptr), 0);
   for (int k = 0; k < 2; ++k) {
     const CGeoRef slash = tag(base + 1 + k, {at[k], y0});
-    refs[3 + 2 * k] = g_geometry.MakeCompositeFromArray(&slash, 1);
-    refs[4 + 2 * k] = g_geometry.MakeText("3", 1);
+    CGeoRef batch[8];
+    batch[3] = g_geometry.MakeCompositeFromArray(&slash, 1);
+    batch[4] = g_geometry.MakeText("3", 1);
+    ASSERT_EQ(g_patternTool.AddSpreadPicks(driver.Controller(), 1, batch), 0);
   }
   // The path elements' courses; those wholly above the hip, by number.
   const auto Course = [&](int32_t n) {

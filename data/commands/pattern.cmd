@@ -203,9 +203,9 @@ end
 # Splits and spreads (group 4, first 1: split (G) 12, spreads 13 and 14, split (O)
 # 18). Each opens the piece in every size the command applies to; values are typed
 # in the dialogs as texts (lengths in the display unit, angles in degrees) and each
-# size evaluates them. A spread takes up to eight batches of slash lines, each
-# with the amount they open by; the right button alone on a batch spreads. Texts
-# 22700 to 22715.
+# size evaluates them. A spread takes batches of slash lines, each with the amount
+# they open by, into the pattern tool's spread picks of every size; the right button
+# alone on a batch spreads. Texts 22700 to 22715.
 command 11227 Split
   name 22700
   group 4 1 12
@@ -242,23 +242,10 @@ command 11204 SpreadBothSides
   history -2
   step D 100 22711                # 1: the elements to spread
   step D 1 22712                  # 2: the base line, picked near the end that stays
-  step A 0 0                      # 3: (not used)
-  step D 30 22714 alt=20          # 4: slash lines of batch 1
+  step X 11204 1                  # 3: the spread picks start afresh in every size
+  step D 30 22714 alt=7           # 4: a batch of slash lines; the right button alone spreads
   step T 1 22715                  # 5: the amount they open by
-  step D 30 22714 alt=20          # 6: slash lines of batch 2
-  step T 1 22715                  # 7: the amount they open by
-  step D 30 22714 alt=20          # 8: slash lines of batch 3
-  step T 1 22715                  # 9: the amount they open by
-  step D 30 22714 alt=20          # 10: slash lines of batch 4
-  step T 1 22715                  # 11: the amount they open by
-  step D 30 22714 alt=20          # 12: slash lines of batch 5
-  step T 1 22715                  # 13: the amount they open by
-  step D 30 22714 alt=20          # 14: slash lines of batch 6
-  step T 1 22715                  # 15: the amount they open by
-  step D 30 22714 alt=20          # 16: slash lines of batch 7
-  step T 1 22715                  # 17: the amount they open by
-  step D 30 22714 alt=20          # 18: slash lines of batch 8
-  step T 1 22715                  # 19: the amount they open by
+  step X 11204 2 next=4           # 6: the batch taken in every size, then the next one
 end
 
 command 11205 SpreadOneSide
@@ -268,23 +255,10 @@ command 11205 SpreadOneSide
   step D 100 22711                # 1: the elements to spread
   step D 1 22712                  # 2: the base line, picked near the end that stays
   step D 1 22713                  # 3: the edge line the first strip keeps to
-  step A 0 0                      # 4: (not used)
-  step D 30 22714 alt=21          # 5: slash lines of batch 1
+  step X 11205 1                  # 4: the spread picks start afresh in every size
+  step D 30 22714 alt=8           # 5: a batch of slash lines; the right button alone spreads
   step T 1 22715                  # 6: the amount they open by
-  step D 30 22714 alt=21          # 7: slash lines of batch 2
-  step T 1 22715                  # 8: the amount they open by
-  step D 30 22714 alt=21          # 9: slash lines of batch 3
-  step T 1 22715                  # 10: the amount they open by
-  step D 30 22714 alt=21          # 11: slash lines of batch 4
-  step T 1 22715                  # 12: the amount they open by
-  step D 30 22714 alt=21          # 13: slash lines of batch 5
-  step T 1 22715                  # 14: the amount they open by
-  step D 30 22714 alt=21          # 15: slash lines of batch 6
-  step T 1 22715                  # 16: the amount they open by
-  step D 30 22714 alt=21          # 17: slash lines of batch 7
-  step T 1 22715                  # 18: the amount they open by
-  step D 30 22714 alt=21          # 19: slash lines of batch 8
-  step T 1 22715                  # 20: the amount they open by
+  step X 11205 2 next=5           # 7: the batch taken in every size, then the next one
 end
 
 # Dart smoothing and the ratio dart move (group 4, first 1, types 2 and 4): their

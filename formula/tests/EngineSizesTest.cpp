@@ -48,6 +48,26 @@ TEST_F(SizesTest, ThreeSizesGiveThreeInstancesUnderOneNumber) {
   EXPECT_EQ(g_drawState.GetCurrentSize(), sizes[1]) << "the current size comes back";
   EXPECT_EQ(painter.m_currentSize, sizes[1]);
 
+  // A first size that could not be drafted keeps an empty place: nothing goes into it,
+  // and the sizes after it share their numbers all the same.
+  CGeoRef gap;
+  for (const CGeoRef& c : {CGeoRef{}, Line(0, 2, 10, 2), Line(0, 2, 11, 2)}) gap = e.JoinElements(gap, &c, 1);
+  const int32_t before = three.GetMaxElementNumber();
+  const CGeoRef later = e.AddComponentsForSizes(&context, gap);
+  ASSERT_EQ(later.GetCount(), 3);
+  EXPECT_TRUE(At(later, 1).IsEmpty()) << "the first size's place";
+  const int32_t shared = GetElementIdNumber(TagId(At(later, 2)));
+  EXPECT_GT(shared, before);
+  for (int d = 1; d < 3; ++d) {
+    SCOPED_TRACE(d);
+    const int32_t id = TagId(At(later, d + 1));
+    EXPECT_EQ(GetElementIdNumber(id), shared);
+    EXPECT_EQ(GetElementIdPiece(id), sizes[d]);
+  }
+  CShape none;
+  EXPECT_TRUE(model.GetElement(PackElementId(shared, sizes[0], 0), none) == 0 || none.GetType() <= 0);
+  EXPECT_EQ(three.GetMaxElementNumber(), shared) << "one new number for the two sizes";
+
   // A component past the last listed size has nowhere to go.
   context.GetSizeList().RemoveAll();
   context.GetSizeList().Add(sizes[0]);

@@ -313,8 +313,9 @@ class CPatternTool : public CPatternToolCore {
   int16_t AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef* refs);
   // The slash-and-spread in every size: mode 1 keeps the base line's length, mode 2
   // the distance of its far end from the edge line. refs: the elements, the base
-  // line, (mode 2) the edge line, then batches of slash lines and their amount. 0
-  // when every size was spread; 1 when one could not be, and then no size is.
+  // line, (mode 2) the edge line; the slash lines and their amounts are each size's
+  // spread picks (AddSpreadPicks). 0 when every size was spread; 1 when one could not
+  // be, and then no size is.
   int16_t Spread(CDesignController& c, int16_t mode, CGeoRef* refs);
   // One size of the spread (target piece i of the loop, its id `piece`) from the
   // current size's picks. 1, the pattern unchanged, when the inputs are refused or the

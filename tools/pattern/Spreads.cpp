@@ -2,7 +2,8 @@
 // lines' amounts and turned about the slash lines' ends until the base line's length
 // (mode 1) or its far end's distance from the edge line (mode 2) is back; then each
 // strip's motion applied to the piece with the cut-side transform. The spread picks
-// (slash lines, each with its amount) pile up per size of the size list.
+// (slash lines, each with its amount) pile up per size of the size list, batch by
+// batch as the command's steps take them; the spread reads them.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -29,8 +30,7 @@ constexpr float kTolerance = 0.01f;      // the measure is back; a slash line (t
 constexpr int kMostSteps = 200;
 constexpr float kTurnShare = 0.33333334f;
 constexpr float kSameEnd = 0.005f;       // an end of the base line this near is that end
-constexpr int kBatches = 8;
-constexpr float kOnLine = 0.01f;         // a crossing this near an element lies on it              // slash-line batches the command's steps offer
+constexpr float kOnLine = 0.01f;         // a crossing this near an element lies on it
 
 CGeoRef PointRef(FPoint p) { return g_geometry.MakePoint(&p.x, &p.y); }
 CGeoRef Part(CGeoRef r, uint16_t k) { return g_geometry.GetComponents(r, k, k); }
@@ -211,7 +211,7 @@ int16_t CPatternTool::AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef
   }
   if ((mode != 1 && mode != 2) || refs == nullptr || at < 0 || static_cast<size_t>(at) >= m_spreadPicks.size())
     return 0;
-  const CGeoRef picked = refs[mode + 2];
+  const CGeoRef picked = PickedElements(refs[mode + 2]);  // the elements, not the points clicked on them
   const CGeoRef param = g_geometry.GetComponents(refs[mode + 3], 1, 1);
   const uint16_t k = CGeometryEngine::GetComponentCount(picked);
   if (k == 0) return 0;
@@ -231,20 +231,11 @@ int16_t CPatternTool::AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef
 int16_t CPatternTool::Spread(CDesignController& c, int16_t mode, CGeoRef* refs) {
   CPatternModel* model = c.GetModel();
   if (refs == nullptr || model == nullptr || (mode != 1 && mode != 2)) return 1;
-  const int first = mode + 2;  // the first batch's slash lines; its amount follows
   bool failed = false;
   {
     CDrawSizeLoop sizes(c, true);
     for (int i = 1; i <= sizes.Count() && !failed; ++i) {
       const int32_t piece = sizes.Enter(i);
-      // This size's picks, batch by batch, into the tool's lists.
-      AddSpreadPicks(c, 0, nullptr);
-      for (int b = 0; b < kBatches; ++b) {
-        CGeoRef batch[8];
-        batch[mode + 2] = PieceTags(c, refs[first + 2 * b], i, piece);
-        batch[mode + 3] = PieceInput(refs[first + 2 * b + 1], i);
-        AddSpreadPicks(c, mode, batch);
-      }
       failed = SpreadSize(c, mode, refs, i, piece) != 0;
       sizes.Leave();
     }

@@ -50,19 +50,22 @@ class SpreadsTest : public PatternFixture {
     }
     return s;
   }
-  // Mode 1 on the panel: the waist picked near its left end (N there), slash lines in
-  // batches of (numbers, amount).
+  // Mode 1 on the panel: the waist picked near its left end (N there), slash lines
+  // picked in batches of (numbers, amount) as the command's steps take them.
   int16_t SpreadPanel(const std::vector<std::pair<std::vector<int32_t>, const char*>>& batches,
                       const std::vector<int32_t>& elements = {1, 2, 3, 4, 7, 8}) {
+    EXPECT_EQ(g_patternTool.AddSpreadPicks(C(), 0, nullptr), 0);
+    for (const auto& batch : batches) {
+      std::vector<CGeoRef> lines;
+      for (int32_t n : batch.first) lines.push_back(g_geometry.GetComponents(Picked(n, 0, 0), 1, 1));
+      CGeoRef picks[8];
+      picks[3] = g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size()));
+      picks[4] = Amount(batch.second);
+      EXPECT_EQ(g_patternTool.AddSpreadPicks(C(), 1, picks), 0);
+    }
     CGeoRef refs[20];
     refs[0] = Tags(elements);
     refs[1] = Picked(3, 0.5f, 30);
-    for (size_t b = 0; b < batches.size(); ++b) {
-      std::vector<CGeoRef> lines;
-      for (int32_t n : batches[b].first) lines.push_back(g_geometry.GetComponents(Picked(n, 0, 0), 1, 1));
-      refs[3 + 2 * b] = g_geometry.MakeCompositeFromArray(lines.data(), static_cast<int16_t>(lines.size()));
-      refs[4 + 2 * b] = Amount(batches[b].second);
-    }
     return g_patternTool.Spread(C(), 1, refs);
   }
 };
