@@ -150,8 +150,9 @@ std::unique_ptr<CShape> Shape(int16_t type, std::vector<float> points, int16_t c
 // Outlines of every shape kind a chain takes: a group whose two chains are found
 // among a line, an arc, a polyline and curves (one curve loose), and a group with
 // lists of its own naming shapes backwards and a curve it leaves out, drawn with both
-// outlines and cut (mode 1). The file kept under tests/data/ holds the bytes, and
-// each group is left with the box its shapes give it (a stale one replaced).
+// outlines and cut (mode 1). The file kept under tests/data/ holds the bytes, each
+// group is left with the box its shapes give it (a stale one replaced), and hp2xx
+// reads the file (its picture: pictures/plot_chain_kinds.png).
 TEST(GoldenPlotOutlines, EveryChainKindKeepsItsBytesAndItsGroupsBox) {
   std::vector<std::unique_ptr<CShapeGroup>> groups;
   auto found = std::make_unique<CShapeGroup>();
@@ -165,7 +166,7 @@ TEST(GoldenPlotOutlines, EveryChainKindKeepsItsBytesAndItsGroupsBox) {
   auto listed = std::make_unique<CShapeGroup>();
   listed->m_id = 2;
   listed->AddShape(Shape(kGeomLine, {22, 2, 32, 2}, 2));
-  listed->AddShape(Shape(kGeomSmoothCurve, {22, 12, 20, 7, 22, 2, 0, 0}, 3));
+  listed->AddShape(Shape(kGeomSmoothCurve, {22, 2, 20, 7, 22, 12, 0, 0}, 3));
   listed->AddShape(Shape(kGeomPolyline, {32, 2, 34, 7, 32, 12, 22, 12}, 4));
   listed->AddShape(Shape(kGeomSmoothCurve, {25, 5, 27, 8, 30, 6, 0, 0}, 3));
   CIntArray seam, line;
@@ -202,6 +203,13 @@ TEST(GoldenPlotOutlines, EveryChainKindKeepsItsBytesAndItsGroupsBox) {
     EXPECT_EQ(left.xmax, own.xmax) << "group " << g->m_id;
     EXPECT_EQ(left.ymax, own.ymax) << "group " << g->m_id;
   }
+  VK_SKIP_WITHOUT_TOOL("hp2xx");
+  const std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures/plot_chain_kinds.png";
+  std::filesystem::create_directories(std::filesystem::path(png).parent_path());
+  const std::string report = Hp2xx(path, png);
+  SCOPED_TRACE(report);
+  EXPECT_EQ(report.find("exit status"), std::string::npos);
+  EXPECT_NE(report.find("Unexpected event(s):  0"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GoldenPlotTest, ::testing::ValuesIn(kCases),
