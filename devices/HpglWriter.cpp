@@ -1,6 +1,7 @@
 #include "devices/HpglWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -87,11 +88,6 @@ constexpr FPoint kNoPoint{-100000000.0f, -100000000.0f};
 
 FPoint Centre(const CBoundBox& b) { return {(b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2}; }
 
-CBoundBox BoxOf(CShapeGroup& group) {
-  CBoundBox box;
-  group.GetBoundingBox(box);
-  return box;
-}
 
 // Distance between two boxes (0 when they touch).
 float BoxGap(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
@@ -132,105 +128,87 @@ bool SamePoint(const FPoint& a, const FPoint& b) {
   return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint;
 }
 
-// The points of a line, arc, curve or polyline shape in its own direction; empty for
-// other shapes.
-std::vector<FPoint> ShapePoints(const CShape& shape) {
+// The points of a line, arc, curve or polyline shape in its own direction appended to
+// `out`; none for other shapes.
+void AppendShapePoints(const CShape& shape, std::vector<FPoint>* out) {
+  if (shape.GetType() == kGeomLine) {
+    // A line's two points are its ends: read without a copy of its geometry.
+    float ends[4];
+    if (shape.GetPoints(ends) == 2) out->insert(out->end(), {{ends[0], ends[1]}, {ends[2], ends[3]}});
+    return;
+  }
   flatten::ShapeCopy g;
-  std::vector<FPoint> out;
-  if (!g.Load(shape)) return out;
+  if (!g.Load(shape)) return;
   const float* p = g.points.get();
+  const auto* points = reinterpret_cast<const FPoint*>(p);
+  // A curve through `control` (n points and the trim cell after them), smoothed
+  // straight into the answer and cut to what the smoothing gave.
+  const auto smoothed = [out](const FPoint* control, int n) {
+    if (n < 2) {
+      out->insert(out->end(), control, control + std::max(n, 0));
+      return;
+    }
+    const size_t from = out->size();
+    out->resize(from + static_cast<size_t>((n - 1) * 8 + 1));
+    int count = 0;
+    if (SmoothCurve(3, control, n, out->data() + from, &count) != 0) count = 0;
+    out->resize(from + static_cast<size_t>(std::clamp(count, 0, int(out->size() - from))));
+  };
   switch (g.type) {
-    case kGeomLine:
-      out = {{p[0], p[1]}, {p[2], p[3]}};
+    case kGeomPolyline:
+      out->insert(out->end(), points, points + std::max<int>(g.CountWord(), 0));
       break;
-    case kGeomPolyline: {
-      const int n = g.CountWord();
-      out.reserve(static_cast<size_t>(std::max(n, 0)));
-      for (int i = 0; i < n; ++i) out.push_back({p[2 * i], p[2 * i + 1]});
+    case kGeomArc: {
+      ArcRecord arc;
+      arc.cx = p[0];
+      arc.cy = p[1];
+      arc.radius = p[2];
+      arc.startAngle = p[3];
+      arc.endAngle = p[4];
+      FPoint plot[kArcPlotPointsMax];
+      int count = 0;
+      ArcToPlotPoints(arc, plot, &count);
+      smoothed(plot, count);  // the points and the closing trim cell
       break;
     }
-    case kGeomArc:
     case kGeomSmoothCurve: {
-      std::vector<FPoint> control;
-      if (g.type == kGeomArc) {
-        ArcRecord arc;
-        arc.cx = p[0];
-        arc.cy = p[1];
-        arc.radius = p[2];
-        arc.startAngle = p[3];
-        arc.endAngle = p[4];
-        FPoint plot[kArcPlotPointsMax];
-        int count = 0;
-        ArcToPlotPoints(arc, plot, &count);
-        control.assign(plot, plot + count + 1);  // the points and the closing trim cell
-      } else {
-        const int n = g.CountWord();
-        if (n < 1) break;
-        const auto* first = reinterpret_cast<const FPoint*>(p);
-        control.assign(first, first + n + 1);
-      }
-      const int n = static_cast<int>(control.size()) - 1;
-      if (n < 2) {
-        out.assign(control.begin(), control.begin() + std::max(n, 0));
-        break;
-      }
-      // Smoothed straight into the answer, cut to what the smoothing gave.
-      out.resize(static_cast<size_t>((n - 1) * 8 + 1));
-      int count = 0;
-      if (SmoothCurve(3, control.data(), n, out.data(), &count) != 0) count = 0;
-      out.resize(static_cast<size_t>(std::clamp(count, 0, int(out.size()))));
+      const int n = g.CountWord();
+      if (n >= 1) smoothed(points, n);
       break;
     }
     default:
       break;
   }
-  return out;
-}
-
-std::vector<int> ToVector(const CIntArray& a) {
-  std::vector<int> v;
-  for (int i = 0; i < a.GetSize(); ++i) v.push_back(a.GetAt(i));
-  return v;
 }
 
 bool IsChainKind(int16_t type) {
   return type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
 }
 
-// The points of the group's line, arc, curve and polyline shapes by position (none
-// for other shapes): worked out once for every chain sought in the group.
-std::vector<std::vector<FPoint>> ChainPoints(const CShapeGroup& group) {
-  const int n = group.GetShapeCount();
-  std::vector<std::vector<FPoint>> pts(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const CShape* s = group.GetShape(i);
-    if (s != nullptr && IsChainKind(s->GetType())) pts[static_cast<size_t>(i)] = ShapePoints(*s);
-  }
-  return pts;
-}
-
-// The first chain of connected shapes among those not yet used, from their points
-// (ChainPoints), as signed 1-based positions (negative: taken backwards).
-std::vector<int> FindChain(const std::vector<std::vector<FPoint>>& pts, std::vector<bool>& used) {
-  std::vector<int> chain;
-  const int n = static_cast<int>(pts.size());
+// The first chain of connected shapes among those not yet used, from the points of
+// the n shapes (shape i's from points[start[i]] up to points[start[i + 1]]),
+// appended to `chain` as signed 1-based positions (negative: taken backwards).
+void FindChain(const FPoint* points, const size_t* start, int n, std::vector<bool>& used, std::vector<int>* chain) {
+  const auto size = [&](int i) { return start[i + 1] - start[i]; };
+  const auto front = [&](int i) { return points[start[i]]; };
+  const auto back = [&](int i) { return points[start[i + 1] - 1]; };
   int first = -1;
   for (int i = 0; i < n && first < 0; ++i)
-    if (!used[i] && pts[i].size() >= 2) first = i;
-  if (first < 0) return chain;
+    if (!used[i] && size(i) >= 2) first = i;
+  if (first < 0) return;
   used[first] = true;
-  chain.push_back(first + 1);
-  FPoint start = pts[first].front(), end = pts[first].back();
-  for (bool grew = true; grew && !SamePoint(start, end);) {
+  chain->push_back(first + 1);
+  FPoint begin = front(first), end = back(first);
+  for (bool grew = true; grew && !SamePoint(begin, end);) {
     grew = false;
     for (int i = 0; i < n; ++i) {
-      if (used[i] || pts[i].size() < 2) continue;
-      if (SamePoint(pts[i].front(), end)) {
-        end = pts[i].back();
-        chain.push_back(i + 1);
-      } else if (SamePoint(pts[i].back(), end)) {
-        end = pts[i].front();
-        chain.push_back(-(i + 1));
+      if (used[i] || size(i) < 2) continue;
+      if (SamePoint(front(i), end)) {
+        end = back(i);
+        chain->push_back(i + 1);
+      } else if (SamePoint(back(i), end)) {
+        end = front(i);
+        chain->push_back(-(i + 1));
       } else {
         continue;
       }
@@ -239,7 +217,6 @@ std::vector<int> FindChain(const std::vector<std::vector<FPoint>>& pts, std::vec
       break;
     }
   }
-  return chain;
 }
 
 }  // namespace
@@ -301,7 +278,30 @@ CHpglWriter::~CHpglWriter() {
 
 CPatternData* CHpglWriter::PatternOfGroup(const CShapeGroup& /*group*/) { return GetPatternData(); }
 
-void CHpglWriter::AppendNumber(int32_t v) { m_buffer += std::to_string(v); }
+void CHpglWriter::AppendNumber(int32_t v) {
+  char digits[16];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v);
+  m_buffer.append(digits, r.ptr);
+}
+
+void CHpglWriter::AppendPair(int32_t x, int32_t y) {
+  const char* separator = m_plotter->m_separator;
+  const size_t n = std::strlen(separator);
+  char text[64];
+  if (2 * n + 24 > sizeof text) {
+    Append(separator);
+    AppendNumber(x);
+    Append(separator);
+    AppendNumber(y);
+    return;
+  }
+  char* w = text;
+  for (int32_t v : {x, y}) {
+    std::memcpy(w, separator, n);
+    w = std::to_chars(w + n, text + sizeof text, v).ptr;
+  }
+  m_buffer.append(text, w);
+}
 
 void CHpglWriter::Flush() {
   if (m_file != nullptr && !m_buffer.empty()) {
@@ -374,17 +374,15 @@ void CHpglWriter::DrawSegment(const float* start, const float* end) {
     // selection command.
     newStroke = true;
   }
-  int32_t sx = 0, sy = 0, ex = 0, ey = 0;
-  PlotPoint(start[0], start[1], &sx, &sy);
+  int32_t ex = 0, ey = 0;
   PlotPoint(end[0], end[1], &ex, &ey);
   if (!newStroke && SamePoint({start[0], start[1]}, m_lastPoint)) {
-    Append(p.m_separator);
-    AppendNumber(ex);
-    Append(p.m_separator);
-    AppendNumber(ey);
+    AppendPair(ex, ey);
   } else {
     Append(p.m_terminator);
     Append(kLineBreak);
+    int32_t sx = 0, sy = 0;
+    PlotPoint(start[0], start[1], &sx, &sy);
     Append(p.m_cmdPenUp);
     AppendNumber(sx);
     Append(p.m_separator);
@@ -445,8 +443,14 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     CBoundBox layout;
     std::vector<JobGroup> jobGroups;
     jobGroups.reserve(groups.size());
+    m_outlines.clear();
+    m_outlines.reserve(groups.size());
+    m_ids.clear();
+    m_points.clear();
+    m_starts.clear();
     for (CShapeGroup* g : groups) {
-      jobGroups.push_back({g, BoxOf(*g), std::make_shared<GroupOutlines>()});
+      m_outlines.push_back(OutlineLists(*g));
+      jobGroups.push_back({g, BoxOf(*g, m_outlines.back()), jobGroups.size()});
       layout.Union(jobGroups.back().box);
     }
     m_layoutBox[0] = layout.xmin;
@@ -544,6 +548,10 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     SetClipBox(&savedClip.x0);
     EnableClipBox(savedClipMode);
     m_ordered.clear();
+    m_outlines.clear();
+    m_ids.clear();
+    m_points.clear();
+    m_starts.clear();
     m_plotter = nullptr;
     m_cutLineStyle = nullptr;
   }
@@ -623,42 +631,104 @@ void CHpglWriter::DrawFrameEdges(const ::PlotPage& page) {
 
 // ---- groups
 
-void CHpglWriter::OutlineLists(const CShapeGroup& group, GroupOutlines* out) {
-  out->list1 = ToVector(group.m_ids1);
-  out->list2 = ToVector(group.m_ids2);
-  out->points.clear();
-  out->ready = true;
-  if (!out->list1.empty() || !out->list2.empty()) return;
-  std::vector<bool> used(static_cast<size_t>(group.GetShapeCount()), false);
-  out->points = ChainPoints(group);
-  out->list2 = FindChain(out->points, used);
-  out->list1 = FindChain(out->points, used);
+CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(const CShapeGroup& group) {
+  GroupOutlines out;
+  const auto append = [this](const CIntArray& ids) {
+    Span span{m_ids.size(), m_ids.size()};
+    for (int i = 0; i < ids.GetSize(); ++i) m_ids.push_back(ids.GetAt(i));
+    span.to = m_ids.size();
+    return span;
+  };
+  out.list1 = append(group.m_ids1);
+  out.list2 = append(group.m_ids2);
+  const int n = group.GetShapeCount();
+  const bool seek = out.list1.empty() && out.list2.empty();
+  // The shapes whose points a chain takes: those the lists name, or any when sought.
+  m_needed.assign(static_cast<size_t>(n), seek);
+  for (size_t k = out.list1.from; k < out.list2.to; ++k) {
+    const int id = m_ids[k];
+    if (id != 0 && std::abs(id) <= n) m_needed[static_cast<size_t>(std::abs(id) - 1)] = true;
+  }
+  out.shapes = m_starts.size();
+  m_starts.push_back(m_points.size());
+  for (int i = 0; i < n; ++i) {
+    const CShape* s = group.GetShape(i);
+    if (m_needed[static_cast<size_t>(i)] && s != nullptr && (!seek || IsChainKind(s->GetType())))
+      AppendShapePoints(*s, &m_points);
+    m_starts.push_back(m_points.size());
+  }
+  if (!seek) return out;
+  m_needed.assign(static_cast<size_t>(n), false);  // now: taken by a chain
+  const size_t* start = m_starts.data() + out.shapes;
+  out.list2.from = m_ids.size();
+  FindChain(m_points.data(), start, n, m_needed, &m_ids);
+  out.list2.to = out.list1.from = m_ids.size();
+  FindChain(m_points.data(), start, n, m_needed, &m_ids);
+  out.list1.to = m_ids.size();
+  return out;
+}
+
+const FPoint* CHpglWriter::PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const {
+  const size_t from = m_starts[outlines.shapes + shape];
+  *count = m_starts[outlines.shapes + shape + 1] - from;
+  return m_points.data() + from;
+}
+
+CBoundBox CHpglWriter::BoxOf(CShapeGroup& group, const GroupOutlines& outlines) const {
+  // Recomputed as the group's own GetBoundingBox does, into its box: the union of
+  // its shapes' boxes but symbols'. A line's, polyline's or curve's box is that of
+  // the points worked out for its outline (a curve's smoothed as its box is), where
+  // they were; the others' come from the shapes.
+  CBoundBox& box = group.m_box;
+  box.SetEmpty();
+  for (int i = 0; i < group.GetShapeCount(); ++i) {
+    const CShape* shape = group.GetShape(i);
+    const int16_t type = shape->GetType();
+    if (type < 0 || type == kGeomSymbol) continue;
+    float b[4] = {10000, 10000, -10000, -10000};
+    size_t count = 0;
+    const FPoint* points = PointsOf(outlines, static_cast<size_t>(i), &count);
+    if (count > 0 && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
+      CBoundBox own;
+      UpdatePointBounds(2, points, static_cast<int>(count), &own);
+      b[0] = own.xmin;
+      b[1] = own.ymin;
+      b[2] = own.xmax;
+      b[3] = own.ymax;
+    } else if (!shape->GetBoundingBox(b)) {
+      continue;
+    }
+    // A primitive that adds no point leaves the start box inverted.
+    if (b[0] <= b[2] && b[1] <= b[3]) box.Union(CBoundBox(b[0], b[1], b[2], b[3]));
+  }
+  CBoundBox out;
+  out.CopyFrom(box);
+  return out;
 }
 
 bool CHpglWriter::PlotGroup(const JobGroup& job, int pass) {
-  GroupOutlines& outlines = *job.outlines;
-  if (!outlines.ready) OutlineLists(*job.group, &outlines);
+  const GroupOutlines& outlines = m_outlines[job.outlines];
   return pass == 0 ? DrawGroup(*job.group, outlines) : CutGroup(*job.group, outlines);
 }
 
 bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
-  const std::vector<int>& list1 = outlines.list1;
-  const std::vector<int>& list2 = outlines.list2;
+  const Span list1 = outlines.list1, list2 = outlines.list2;
   CPatternData* pattern = PatternOfGroup(group);
   const uint32_t savedMask = g_elementFilter.GetMask();
   if (group.m_id == -1) g_elementFilter.SetBits(0x100000 | 0x8000, 1);
   const bool chain1 = m_options[PlotOption::kDrawOutline1] != 0 && !list1.empty();
   const bool chain2 = m_options[PlotOption::kDrawOutline2] != 0 && !list2.empty();
-  std::vector<bool> listed(static_cast<size_t>(group.GetShapeCount()), false);
+  std::vector<bool>& listed = m_listed;
+  listed.assign(static_cast<size_t>(group.GetShapeCount()), false);
   bool ok = true;
   SelectTool(false);
   for (int which = 1; which <= 2 && ok; ++which) {
-    const std::vector<int>& list = which == 1 ? list1 : list2;
+    const Span list = which == 1 ? list1 : list2;
     // An outline whose chain is drawn below as one polyline is not drawn shape by
     // shape as well: the plotter would draw it twice.
     const bool chained = which == 1 ? chain1 : chain2;
-    for (int id : list) {
-      const int index = std::abs(id) - 1;
+    for (size_t k = list.from; k < list.to; ++k) {
+      const int index = std::abs(m_ids[k]) - 1;
       CShape* shape = group.GetShape(index);
       if (shape == nullptr) {
         ok = false;
@@ -671,9 +741,8 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   }
   for (int which = 1; which <= 2 && ok; ++which) {
     if (!(which == 1 ? chain1 : chain2)) continue;
-    std::vector<PathPoint> path;
-    ok = ChainOutline(group, outlines, which == 1 ? list1 : list2, &path);
-    if (ok) PlotPolyline(path);
+    ok = ChainOutline(group, outlines, which == 1 ? list1 : list2, &m_path);
+    if (ok) PlotPolyline(m_path);
   }
   for (int i = 0; i < group.GetShapeCount() && ok; ++i) {
     if (listed[static_cast<size_t>(i)]) continue;
@@ -695,15 +764,14 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
 bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   const struct {
     int cut, notches;
-    const std::vector<int>* list;
-  } cuts[] = {{PlotOption::kCutOutline1, PlotOption::kCutNotches1, &outlines.list1},
-              {PlotOption::kCutOutline2, PlotOption::kCutNotches2, &outlines.list2}};
+    Span list;
+  } cuts[] = {{PlotOption::kCutOutline1, PlotOption::kCutNotches1, outlines.list1},
+              {PlotOption::kCutOutline2, PlotOption::kCutNotches2, outlines.list2}};
   for (const auto& o : cuts) {
-    if (m_options[o.cut] == 0 || o.list->empty()) continue;
-    std::vector<PathPoint> path;
-    if (!ChainOutline(group, outlines, *o.list, &path)) return false;
-    if (m_options[o.notches] != 0) InsertNotches(group, &path);
-    CutPath(path);
+    if (m_options[o.cut] == 0 || o.list.empty()) continue;
+    if (!ChainOutline(group, outlines, o.list, &m_path)) return false;
+    if (m_options[o.notches] != 0) InsertNotches(group, &m_path);
+    CutPath(m_path);
   }
   if (m_options[PlotOption::kCutMarkedShapes] != 0) {
     CPatternData* pattern = PatternOfGroup(group);
@@ -719,18 +787,20 @@ bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   return true;
 }
 
-bool CHpglWriter::ChainOutline(const CShapeGroup& group, const GroupOutlines& outlines, const std::vector<int>& list,
+bool CHpglWriter::ChainOutline(const CShapeGroup& group, const GroupOutlines& outlines, Span list,
                                std::vector<PathPoint>* path) const {
   path->clear();
-  for (int id : list) {
+  for (size_t k = list.from; k < list.to; ++k) {
+    const int id = m_ids[k];
     const CShape* shape = group.GetShape(std::abs(id) - 1);
     if (id == 0 || shape == nullptr) return false;
-    const auto at = static_cast<size_t>(std::abs(id) - 1);
-    std::vector<FPoint> pts = at < outlines.points.size() ? outlines.points[at] : ShapePoints(*shape);
-    if (pts.empty()) continue;
-    if (id < 0) std::reverse(pts.begin(), pts.end());
-    const size_t from = path->empty() ? 0 : 1;
-    for (size_t k = from; k < pts.size(); ++k) path->push_back({pts[k], path->empty()});
+    size_t count = 0;
+    const FPoint* first = PointsOf(outlines, static_cast<size_t>(std::abs(id) - 1), &count);
+    if (count == 0) continue;
+    // The shape's points, backwards for a negative id; the first after the start
+    // goes on from the last shape's end.
+    for (size_t j = path->empty() ? 0 : 1; j < count; ++j)
+      path->push_back({id < 0 ? first[count - 1 - j] : first[j], path->empty()});
     path->back().corner = true;  // each shape's last point
   }
   return true;
@@ -814,7 +884,8 @@ void CHpglWriter::CutPath(const std::vector<PathPoint>& path) {
   for (size_t k = 1; k < path.size(); ++k) {
     if (!path[k].corner && k + 1 != path.size()) continue;
     // One run from corner to corner, each end stretched by the overstep.
-    std::vector<FPoint> run;
+    std::vector<FPoint>& run = m_run;
+    run.clear();
     for (size_t j = runStart; j <= k; ++j) run.push_back(path[j].p);
     auto stretch = [step](const FPoint& from, FPoint& to) {
       const float len = std::hypot(to.x - from.x, to.y - from.y);

@@ -114,20 +114,25 @@ class CHpglWriter : public CDevicePainter {
     FPoint p;
     bool corner = false;
   };
-  // A group's outline lists and the points of its line, arc, curve and polyline
-  // shapes by position (empty where its own lists left them unneeded), worked out
-  // the first time a page plots the group and kept for its other passes and pages.
+  // A run of the job's ids (m_ids).
+  struct Span {
+    size_t from = 0, to = 0;
+    bool empty() const { return from == to; }
+  };
+  // A group's outline lists (its own, or two chains found among its shapes) and the
+  // points of its line, arc, curve and polyline shapes by position (those its own
+  // lists name, or all when its chains are sought), in the job's stores: worked out
+  // when the job starts and kept for all its passes and pages.
   struct GroupOutlines {
-    bool ready = false;
-    std::vector<int> list1, list2;
-    std::vector<std::vector<FPoint>> points;
+    Span list1, list2;
+    size_t shapes = 0;  // its shapes' first entry in m_starts
   };
   // A group of the job with its box, taken once: the box comes from all the group's
   // shapes, and the pages and the order ask for it many times.
   struct JobGroup {
     CShapeGroup* group = nullptr;
     CBoundBox box;
-    std::shared_ptr<GroupOutlines> outlines;
+    size_t outlines = 0;  // its place in m_outlines
   };
   void SelectTool(bool knife);
   // Groups in plotting order: bands 30 cm wide along x, serpentine.
@@ -138,18 +143,24 @@ class CHpglWriter : public CDevicePainter {
   bool DrawGroup(CShapeGroup& group, const GroupOutlines& outlines);
   bool CutGroup(CShapeGroup& group, const GroupOutlines& outlines);
   // The points of an outline list's shapes chained into one path; false when a listed
-  // shape is missing or has no usable geometry.
-  bool ChainOutline(const CShapeGroup& group, const GroupOutlines& outlines, const std::vector<int>& list,
+  // shape is missing.
+  bool ChainOutline(const CShapeGroup& group, const GroupOutlines& outlines, Span list,
                     std::vector<PathPoint>* path) const;
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   void PlotPolyline(const std::vector<PathPoint>& path);
   void DrawFrameEdges(const ::PlotPage& page);
-  // Outline lists of a group: its own, or two chains found among its shapes (whose
-  // points are then kept too).
-  static void OutlineLists(const CShapeGroup& group, GroupOutlines* out);
+  // A group's outline lists and points, added to the job's stores.
+  GroupOutlines OutlineLists(const CShapeGroup& group);
+  // The points kept for a group's shape at `shape` and their count.
+  const FPoint* PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const;
+  // The group's box recomputed from its shapes (into its own box, as the group's
+  // GetBoundingBox does), from its outline points where it can.
+  CBoundBox BoxOf(CShapeGroup& group, const GroupOutlines& outlines) const;
   void Append(const char* text) { m_buffer += text; }
   void AppendNumber(int32_t v);
+  // The plotter's separator and x, the separator and y, in one append.
+  void AppendPair(int32_t x, int32_t y);
 
   FILE* m_file = nullptr;
   std::string m_buffer;
@@ -165,5 +176,16 @@ class CHpglWriter : public CDevicePainter {
   int32_t m_pageNumber = 0, m_pageCount = 0;
   float m_xUnits = 0, m_yUnits = 0;
   std::vector<JobGroup> m_ordered;
+  std::vector<GroupOutlines> m_outlines;  // by the groups' places in the job
+  // The job's stores of outline lists and of shape points: the points of a group's
+  // shape i run from m_starts[shapes + i] up to m_starts[shapes + i + 1].
+  std::vector<int> m_ids;
+  std::vector<FPoint> m_points;
+  std::vector<size_t> m_starts;
+  // Working lists kept from group to group, so that a group costs no allocation.
+  std::vector<bool> m_needed;
+  std::vector<PathPoint> m_path;
+  std::vector<FPoint> m_run;
+  std::vector<bool> m_listed;
   CIntervalIndex m_orderedAlongX;  // m_ordered's boxes along x, for the groups of a page
 };

@@ -28,37 +28,31 @@ size_t WriteFixedShort(char* out, double value, int decimals) {
   if (decimals > kShortDecimals) return 0;
   const double scaled = std::fabs(value) * kPowers[decimals];
   if (!(scaled < 0x1p52)) return 0;
-  const double whole = std::floor(scaled);
+  // Below 2^52 and not negative, the truncation is the floor and exact as a double.
+  const uint64_t truncated = uint64_t(scaled);
+  const double whole = double(truncated);
   const double frac = scaled - whole;
   if (std::fabs(frac - 0.5) <= std::max(0x1p-52 * scaled, 0x1p-1074) * 2) return 0;
-  uint64_t units = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
-  // Two digits a step, lowest first.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  char digits[24];
-  int n = 0;
-  while (units >= 100) {
-    const size_t pair = size_t(units % 100) * 2;
-    units /= 100;
-    digits[n++] = kPairs[pair + 1];
-    digits[n++] = kPairs[pair];
+  uint64_t units = truncated + (frac > 0.5 ? 1 : 0);
+  // The text is built backwards from the end of `text`, lowest digit first: the
+  // decimals, the point, the whole part (at least "0"), the sign; then it goes to
+  // `out` in one copy of a fixed size (out has kFixedRoom).
+  constexpr size_t kCopied = 32;
+  char text[2 * kCopied];
+  char* const end = text + kCopied;
+  char* first = end;
+  for (int d = 0; d < decimals; ++d) {
+    *--first = char('0' + units % 10);
+    units /= 10;
   }
-  if (units >= 10) {
-    digits[n++] = kPairs[units * 2 + 1];
-    digits[n++] = kPairs[units * 2];
-  } else {
-    digits[n++] = char('0' + units);
-  }
-  while (n <= decimals) digits[n++] = '0';
-  size_t at = 0;
-  if (std::signbit(value)) out[at++] = '-';
-  for (int i = n - 1; i >= 0; --i) {
-    out[at++] = digits[i];
-    if (i == decimals && decimals > 0) out[at++] = '.';
-  }
-  return at;
+  if (decimals > 0) *--first = '.';
+  do {
+    *--first = char('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (std::signbit(value)) *--first = '-';
+  std::memcpy(out, first, kCopied);
+  return size_t(end - first);
 }
 
 size_t WriteFixed(char* out, double value, int decimals) {

@@ -1,5 +1,6 @@
 // The marker file's records of placed pieces and style pieces: the piece's shape
 // group first, then its own fields in record order.
+#include <bit>
 #include <vector>
 
 #include "base/FileStream.h"
@@ -18,6 +19,14 @@ bool ReadPoints(CByteReader& r, CPointArray& points, const char* field) {
   if (n < 0) return r.OutOfRange(field, n, 0, __LINE__);
   if (!r.CheckCount(n, kMaxCount, sizeof(FPoint), field)) return false;
   if (n == 0) return true;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The stored points are already in the array's form: they go from the file's
+    // bytes into the array in one copy (SetData copies bytewise, whatever their
+    // alignment in the file).
+    const uint8_t* stored = r.Take(size_t(n) * sizeof(FPoint), field);
+    if (stored == nullptr) return false;
+    return points.SetData(n, reinterpret_cast<const FPoint*>(stored)) == n || r.OutOfRange(field, n, 0, __LINE__);
+  }
   std::vector<FPoint> held(static_cast<size_t>(n));
   if (!r.ReadF32s(&held[0].x, size_t(n) * 2, field)) return false;
   return points.SetData(n, held.data()) == n || r.OutOfRange(field, n, 0, __LINE__);

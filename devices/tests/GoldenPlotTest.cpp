@@ -136,6 +136,82 @@ TEST(GoldenPlotOrder, ManyGroupsKeepTheirPlottingOrder) {
   }
 }
 
+namespace {
+
+// One shape of `type` from its points (a curve's trim cell included) and count word.
+std::unique_ptr<CShape> Shape(int16_t type, std::vector<float> points, int16_t count) {
+  auto s = std::make_unique<CShape>();
+  s->SetGeometry(type, points.data(), &count);
+  return s;
+}
+
+}  // namespace
+
+// Outlines of every shape kind a chain takes: a group whose two chains are found
+// among a line, an arc, a polyline and curves (one curve loose), and a group with
+// lists of its own naming shapes backwards and a curve it leaves out, drawn with both
+// outlines and cut (mode 1). The file kept under tests/data/ holds the bytes, each
+// group is left with the box its shapes give it (a stale one replaced), and hp2xx
+// reads the file (its picture: pictures/plot_chain_kinds.png).
+TEST(GoldenPlotOutlines, EveryChainKindKeepsItsBytesAndItsGroupsBox) {
+  std::vector<std::unique_ptr<CShapeGroup>> groups;
+  auto found = std::make_unique<CShapeGroup>();
+  found->m_id = 1;
+  found->AddShape(Shape(kGeomLine, {2, 2, 12, 2}, 2));
+  found->AddShape(Shape(kGeomArc, {12, 7, 5, -90, 90}, 1));
+  found->AddShape(Shape(kGeomPolyline, {12, 12, 7, 14, 2, 12}, 3));
+  found->AddShape(Shape(kGeomSmoothCurve, {2, 12, 0.5f, 7, 2, 2, 0, 0}, 3));
+  found->AddShape(Shape(kGeomSmoothCurve, {4, 6, 7, 9, 10, 5, 0, 0}, 3));
+  groups.push_back(std::move(found));
+  auto listed = std::make_unique<CShapeGroup>();
+  listed->m_id = 2;
+  listed->AddShape(Shape(kGeomLine, {22, 2, 32, 2}, 2));
+  listed->AddShape(Shape(kGeomSmoothCurve, {22, 2, 20, 7, 22, 12, 0, 0}, 3));
+  listed->AddShape(Shape(kGeomPolyline, {32, 2, 34, 7, 32, 12, 22, 12}, 4));
+  listed->AddShape(Shape(kGeomSmoothCurve, {25, 5, 27, 8, 30, 6, 0, 0}, 3));
+  CIntArray seam, line;
+  for (int id : {1, 3, -2}) seam.Add(id);
+  line.Add(4);
+  listed->SetIdList(2, seam);
+  listed->SetIdList(1, line);
+  groups.push_back(std::move(listed));
+  for (const auto& g : groups) g->m_box = CBoundBox(0, 0, 1, 1);
+  CPlotter plotter;
+  plotter.m_name = "Plotter";
+  plotter.m_cmdFrame = "";
+  CHpglWriter w;
+  w.m_options[PlotOption::kDrawOutline1] = 1;
+  w.m_options[PlotOption::kDrawOutline2] = 1;
+  w.m_options[PlotOption::kCutOutline2] = 1;
+  w.m_options[PlotOption::kCuttingMode] = 1;
+  TempFolder dir;
+  const std::string path = dir / "chain_kinds.plt";
+  ASSERT_TRUE(w.WritePieces(Pointers(groups), {Page(0, 0, 40, 20)}, plotter, path.c_str()));
+  const std::string text = ReadFile(path);
+  const std::string golden = std::string(VK_TEST_SOURCE_DIR) + "/tests/data/chain_kinds.plt";
+  if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << text;
+  } else {
+    EXPECT_EQ(text, ReadFile(golden));
+  }
+  for (const auto& g : groups) {
+    const CBoundBox left = g->m_box;
+    CBoundBox own;
+    g->GetBoundingBox(own);
+    EXPECT_EQ(left.xmin, own.xmin) << "group " << g->m_id;
+    EXPECT_EQ(left.ymin, own.ymin) << "group " << g->m_id;
+    EXPECT_EQ(left.xmax, own.xmax) << "group " << g->m_id;
+    EXPECT_EQ(left.ymax, own.ymax) << "group " << g->m_id;
+  }
+  VK_SKIP_WITHOUT_TOOL("hp2xx");
+  const std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures/plot_chain_kinds.png";
+  std::filesystem::create_directories(std::filesystem::path(png).parent_path());
+  const std::string report = Hp2xx(path, png);
+  SCOPED_TRACE(report);
+  EXPECT_EQ(report.find("exit status"), std::string::npos);
+  EXPECT_NE(report.find("Unexpected event(s):  0"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, GoldenPlotTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.file).substr(0, std::strlen(info.param.file) - 4); });
 
