@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -25,6 +26,7 @@ using namespace vk_studio_test;
 
 constexpr UINT kDrawMenu = 1, kHorizontalLine = 10203, kVerticalLine = 10204, kSmoothDarts = 11214, kMoveDartByRatio = 11211;
 constexpr UINT kDart = 11250, kPivotDart = 11249, kPointFree = 13111, kPointFoot = 13116;
+constexpr UINT kDartFoldLine = 11210;
 
 float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -316,6 +318,50 @@ TEST_F(DartStepsX11Test, PivotDartFromItsMenuInTheRunningStudio) {
     EXPECT_LT(std::min(Dist(p, apex), Dist(q, apex)), 1e-3f) << "a leg from the apex";
     EXPECT_LT(std::min(Dist(foot, halves[0].second), Dist(foot, halves[1].second)), 1e-3f) << "a leg to a moved end";
   }
+  EndStudio();
+  ShutDownDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+// A dart 2 wide in an edge beside the bodice, its legs from the apex 10 below: the
+// dart fold line from its menu with both legs picked. The fold comes on the side of
+// the edge away from the apex, between the legs' feet, with its centre line down to
+// the apex; the legs are trued to the fold, so they still meet there.
+TEST_F(DartStepsX11Test, DartFoldLineFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint apex = P(10, 10);
+  for (const auto& [a, b] : {std::pair{P(0, 20), P(9, 20)}, std::pair{P(11, 20), P(20, 20)}, std::pair{apex, P(9, 20)},
+                             std::pair{apex, P(11, 20)}})
+    ASSERT_GT(DrawLine(a, b), 0);
+  const int32_t drawn = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  ASSERT_TRUE(Shot("10_dart"));
+
+  ASSERT_TRUE(FromItsMenu(kDartFoldLine)) << "the dart fold line is on no menu";
+  ASSERT_TRUE(Click(P(9.5f, 15)));
+  ASSERT_TRUE(Click(P(10.5f, 15)));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Shot("11_fold_line"));
+
+  int folds = 0, centres = 0;
+  for (const auto& [n, v] : Drawn(after)) {
+    if (n <= drawn) continue;
+    bool above = true, between = true;
+    for (const FPoint& p : v) {
+      above = above && p.y >= P(0, 20).y - 1e-3f;
+      between = between && p.x >= P(8, 0).x && p.x <= P(12, 0).x;  // the trued feet lie a little out
+    }
+    if (above && between) ++folds;
+    if (v.size() == 2 && std::min(Dist(v.front(), apex), Dist(v.back(), apex)) < 1e-3f &&
+        std::fabs(v.front().x - apex.x) < 0.01f && std::fabs(v.back().x - apex.x) < 0.01f)
+      ++centres;
+  }
+  EXPECT_EQ(folds, 2) << "the folded outline between the legs";
+  EXPECT_EQ(centres, 1) << "the centre line down to the apex";
   EndStudio();
   ShutDownDisplay();
 }
