@@ -19,6 +19,7 @@
 #include "base/UnitSetting.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
+#include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
@@ -56,11 +57,14 @@ class DartCommandsTest : public SizedCommandsTest {
     driver = std::make_unique<CCommandDriver>(sized, table);
     groups.Tools().pattern = &PatternToolPort();
     groups.Register(driver->Controller());
+    // The dart's script branches on the settings' construction.
+    driver->Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
     CIntArray sizes;
     driver->Controller().GetApplySizes(sizes);
     driver->Controller().SetSizeList(sizes);
   }
   void TearDown() override {
+    driver->Controller().SetStepFamily(ActionFamily::kRecordBranch, nullptr);
     driver.reset();
     g_unitSetting.SetUnit(m_unit);
     SizedCommandsTest::TearDown();
@@ -107,6 +111,7 @@ class DartCommandsTest : public SizedCommandsTest {
 
   std::unique_ptr<CCommandDriver> driver;
   CCommandGroups groups;
+  CRecordBranchSteps branches;
 
  private:
   int16_t m_unit = kUnitCM;

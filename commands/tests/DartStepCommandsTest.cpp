@@ -348,3 +348,81 @@ TEST_F(DartStepCommandsTest, DartOnADrawnCentreLineFromItsMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dart command of the menu (the variant) takes each construction's picks as its
+// settings lead: the centre lines of the dart built in place, those of the dart with
+// spreading and, for one-way spreading, the point on the side that stays, or first
+// the two points of a centre line it draws at the settings' length. On the edge
+// (0, 0)-(20, 0) between two uprights, a dart 2 wide at 8: built in place the
+// uprights stay and the legs meet at (8, 5); two-way spreading moves both uprights 1
+// out; one-way from the start side the right one 2, with the dart moved 1 along. The
+// sizes share their numbers and one undo gives back the bytes.
+TEST_F(DartStepCommandsTest, DartFromTheMenuTakesEachConstructionsPicks) {
+  struct Row {
+    const char* name;
+    int16_t construction, spreading, drawFirst;
+    float left, right;
+    FPoint apex;
+  };
+  const Row rows[] = {
+      {"built in place", 1, 1, 0, 0, 20, {8, 5}},
+      {"two-way spreading", 2, 2, 0, -1, 21, {8, 5}},
+      {"one-way spreading", 2, 1, 0, 0, 22, {9, 5}},
+      {"centre line drawn first", 1, 1, 1, 0, 20, {8, 5}},
+      {"centre line drawn first, one-way spreading", 2, 1, 1, 0, 22, {9, 5}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sized.ClearContents();
+    for (int32_t piece : pieces) {
+      Line(1, piece, {0, 0}, {20, 0});
+      Line(3, piece, {0, 10}, {0, 0});
+      Line(4, piece, {20, 0}, {20, 10});
+      if (row.drawFirst == 0) Line(2, piece, {8, 5}, {8, 0});
+    }
+    std::vector<uint8_t> record(CPatternTool::kDartRecordSize, 0);
+    const int16_t words[9] = {1, row.construction, row.spreading, 1, 1, 1, 2, 1, 1};  // offsets 0 to 16
+    for (size_t k = 0; k < 9; ++k) RecSetI16(record.data(), 2 * k, words[k]);
+    std::memcpy(record.data() + 18, "2", 1);
+    std::memcpy(record.data() + 146, "5", 1);
+    RecSetF32(record.data(), 276, 1.0f);
+    RecSetI16(record.data(), 284, row.drawFirst);
+    RecSetI16(record.data(), 308, 7);
+    const std::string before = PatternBytes(sized);
+    CCommandDriver& d = run->driver;
+    d.AnswerDialog(11250, record);
+    d.Start(11250);
+    if (row.drawFirst != 0) {
+      d.Click(8, 0);
+      d.Click(8, 9);
+    } else {
+      d.Click(8, 4);
+      d.RightClick(8, 4);
+    }
+    if (row.construction == 2 && row.spreading == 1) d.Click(-5, 5);
+    run->Finish();
+    EXPECT_FALSE(d.RanAway());
+    std::vector<int32_t> first;
+    for (int32_t piece : pieces) {
+      SCOPED_TRACE(piece);
+      const std::vector<Element> now = Elements(piece);
+      const Element* left = Find(now, 3);
+      const Element* right = Find(now, 4);
+      ASSERT_NE(left, nullptr);
+      ASSERT_NE(right, nullptr);
+      EXPECT_NEAR(left->Back().x, row.left, kTol);
+      EXPECT_NEAR(right->Front().x, row.right, kTol);
+      int legs = 0;
+      for (const Element& e : now)
+        if (e.v.size() == 2 && (Gap(e.Front(), row.apex) < kTol || Gap(e.Back(), row.apex) < kTol)) ++legs;
+      EXPECT_EQ(legs, 2) << "the legs from the apex";
+      if (piece == pieces[0]) first = Numbers(now);
+      EXPECT_EQ(Numbers(now), first);
+    }
+    EXPECT_TRUE(OneUndoGivesBack(sized, before));
+  }
+}
+
+}  // namespace

@@ -246,6 +246,85 @@ TEST_F(PleatDartCommandsTest, DartMovedByEqualDivisionClosesInEverySize) {
   EXPECT_TRUE(OneUndoGivesBack(sized, before));
 }
 
+// Move dart to given lines: the dart of the equal-division test, with the two lines
+// that division would draw (from the first leg at a third and two thirds of its length
+// to the side edge) drawn beforehand and picked. In every size the dart closes within
+// the given lines' looser tolerance of 0.5 (the first leg's end near the second's),
+// the outline keeps its length as closely, the part beyond the dart and below the
+// first line stays, the first given line stays while the last, the cut the dart closes
+// along, is taken out like the division move's own, and one undo gives back the bytes.
+TEST_F(PleatDartCommandsTest, DartMovedToGivenLinesClosesInEverySize) {
+  constexpr float kLoose = 0.5f;
+  std::vector<float> outlineBefore;
+  for (size_t s = 0; s < pieces.size(); ++s) {
+    const float w = 20.0f + static_cast<float>(s);
+    Line(1, pieces[s], {0, 0}, {w, 0});
+    Line(2, pieces[s], {w, 0}, {w, 20});
+    Line(3, pieces[s], {w, 20}, {12, 20});
+    Line(4, pieces[s], {8, 20}, {0, 20});
+    Line(5, pieces[s], {0, 20}, {0, 0});
+    Line(6, pieces[s], {10, 10}, {12, 20});
+    Line(7, pieces[s], {10, 10}, {8, 20});
+    Line(8, pieces[s], {10, 10}, {w, 10});
+    Line(9, pieces[s], {10 + 2.0f / 3, 10 + 10.0f / 3}, {w, 10 + 10.0f / 3});
+    Line(10, pieces[s], {10 + 4.0f / 3, 10 + 20.0f / 3}, {w, 10 + 20.0f / 3});
+    outlineBefore.push_back(w + 20 + (w - 12) + 8 + 20);
+  }
+  std::map<size_t, std::vector<Element>> stays;
+  for (size_t s = 0; s < pieces.size(); ++s)
+    for (const Element& e : Lines(pieces[s]))
+      if (e.number == 1 || e.number == 4 || e.number == 5 || e.number == 7) stays[s].push_back(e);
+  const std::string before = PatternBytes(sized);
+  CSizedCommandRun& r = *run;
+  r.driver.Start(11213);
+  for (const FPoint p : {FPoint{20, 5}, FPoint{16, 20}, FPoint{10.5f, 12.5f}}) r.driver.Click(p.x, p.y);
+  r.driver.RightClick(0, 10);
+  r.driver.Click(15, 10);  // the first line
+  r.driver.Click(11, 15);  // the first leg
+  r.driver.Click(9, 15);   // the second leg
+  r.driver.Click(20, 15);  // the edge
+  r.driver.Click(16, 10 + 10.0f / 3);  // the given lines
+  r.driver.Click(16, 10 + 20.0f / 3);
+  r.driver.RightClick(0, 10);
+  r.Finish();
+  EXPECT_FALSE(r.driver.RanAway());
+
+  std::map<int32_t, std::string> origin;
+  for (const Element& e : Lines(pieces[0])) origin[e.number] = e.name;
+  std::vector<int32_t> firstNumbers;
+  for (size_t s = 0; s < pieces.size(); ++s) {
+    SCOPED_TRACE(s);
+    const std::vector<Element> lines = Lines(pieces[s]);
+    float outline = 0;
+    float closest = 1e9f;
+    bool given[2] = {false, false};
+    std::vector<int32_t> numbers;
+    for (const Element& e : lines) {
+      numbers.push_back(e.number);
+      const std::string& from = origin[e.number];
+      if (from == "e1" || from == "e2" || from == "e3" || from == "e4" || from == "e5") outline += e.Length();
+      if (from == "e6")
+        for (const FPoint& p : e.points) closest = std::min(closest, std::hypot(p.x - 8, p.y - 20));
+      if (e.number == 9) given[0] = true;
+      if (e.number == 10) given[1] = true;
+    }
+    EXPECT_LT(closest, kLoose) << "the dart stays open";
+    EXPECT_NEAR(outline, outlineBefore[s], kLoose);
+    EXPECT_TRUE(given[0]) << "the first given line is gone";
+    EXPECT_FALSE(given[1]) << "the last given line stays";
+    for (const Element& kept : stays[s]) {
+      SCOPED_TRACE(kept.name);
+      const auto now = std::find_if(lines.begin(), lines.end(), [&](const Element& e) { return e.number == kept.number; });
+      ASSERT_NE(now, lines.end());
+      EXPECT_EQ(now->points[0], kept.points[0]);
+      EXPECT_EQ(now->points[1], kept.points[1]);
+    }
+    if (s == 0) firstNumbers = numbers;
+    EXPECT_EQ(numbers, firstNumbers);
+  }
+  EXPECT_TRUE(OneUndoGivesBack(sized, before));
+}
+
 // Pleat, as a knife pleat (mode 1) and a box pleat (mode 2, which passes over the
 // order point): a skirt panel of width 20, 22 and 24 opened along the pleat line at
 // x 10 by 2 x 2 in every size, the right part moved 4 across with the same element

@@ -155,9 +155,12 @@ command 11250 Dart
   group 4 1 17
   history -2
   step L 11250 0                  # 1: the dart settings (width in the display unit)
-  step A 0 0                      # 2, 3: (not used: the centre lines drawn first
-  step A 0 0                      #        take two points here)
-  step D 100 22160                # 4: the dart centre lines
+  step X 11250 1                  # 2: centre lines drawn first: step 3; built in place: step 4; with spreading: step 5
+  step P 2 22812 next=6           # 3: the drawn centre line's foot on the outline, then toward its apex
+  step D 100 22160 next=6         # 4: the dart centre lines (built in place)
+  step D 100 22160                # 5: the dart centre lines (with spreading)
+  step X 11250 2                  # 6: one-way spreading: step 7; else done
+  step P 1 22810                  # 7: a point on the side that stays
 end
 
 command 11210 DartFoldLine

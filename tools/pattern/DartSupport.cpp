@@ -17,6 +17,7 @@
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
+#include "geometry/CurveTransfer.h"
 #include "geometry/EngineModelPort.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
@@ -141,18 +142,28 @@ bool MapElement(CDesignController& c, int32_t id, const std::function<FPoint(FPo
   HeapBlock<float> points;
   HeapBlock<void> second;
   if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return false;
-  int n = 0;
+  int16_t n = 0;
   if (type == kGeomLine) n = 2;
   if ((type == kGeomSmoothCurve || type == kGeomPolyline) && second) n = *static_cast<const int16_t*>(second.get());
   if (n < 2) return false;
-  float* q = points.get();
+  std::vector<float> q(points.get(), points.get() + 2 * n);
+  if (type == kGeomSmoothCurve) {
+    // A piece of a curve keeps its course as trim distances along it, which a map of
+    // its points would not carry along: the trim is made part of the points first.
+    CExpansion baked;
+    g_geometry.Expand(BakeCurveTrim(g_geometry.MakeElementFromShape(shape)), baked);
+    if (baked.kind != kGeomSmoothCurve || !baked.HasArrays() || baked.CountWord() < 3) return false;
+    n = baked.CountWord();
+    q.assign(baked.points, baked.points + 2 * n);
+    q.insert(q.end(), {0.0f, 0.0f});  // no trim
+  }
   for (int k = 0; k < n; ++k) {
-    const FPoint m = f({q[2 * k], q[2 * k + 1]});
-    q[2 * k] = m.x;
-    q[2 * k + 1] = m.y;
+    const FPoint m = f({q[2 * static_cast<size_t>(k)], q[2 * static_cast<size_t>(k) + 1]});
+    q[2 * static_cast<size_t>(k)] = m.x;
+    q[2 * static_cast<size_t>(k) + 1] = m.y;
   }
   DrawShapeModeInView(&c, shape, kDrawErase, c.GetPatternData());
-  if (shape.SetGeometry(type, q, second.get()) != 0) return false;
+  if (shape.SetGeometry(type, q.data(), type == kGeomLine ? second.get() : &n) != 0) return false;
   DrawShapeModeInView(&c, shape, kDrawNormal, c.GetPatternData());
   return c.GetModel()->UpdateElement(kUpdateGeometry, id, shape) != 0;
 }

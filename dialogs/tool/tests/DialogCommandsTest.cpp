@@ -60,11 +60,13 @@ class DialogCommandsTest : public ToolDialogTest {
     std::remove(CParRecord::PathOf(dialog).c_str());
     CParametricPattern sample;
     EXPECT_TRUE(ReadSample(sample, "Bodice.pac"));
+    CRecordBranchSteps branches;  // the dart's script branches on its settings
     CCommandDriver driver(sample, table);
     CCommandGroups groups;
     groups.Tools().draw = &DrawToolPort();
     groups.Tools().pattern = &PatternToolPort();
     groups.Register(driver.Controller());
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
     CIntArray sizes;
     driver.Controller().GetApplySizes(sizes);
     driver.Controller().SetSizeList(sizes);

@@ -1,13 +1,15 @@
-// The dart smoothing and the ratio dart move in the studio shown on a private Xvfb,
-// driven as a person would: the lines drawn from the Draw menu beside the sample
-// bodice, the command chosen from its menu with the mouse, the elements picked in the
-// view and the values typed in the status bar. Their steps go through the pattern
-// tool's step port the program registers. Pictures of the screen at each stage
-// (pictures/studio_dartsteps_*.png).
+// The dart smoothing, the ratio dart move, the dart with spreading and the pivot dart
+// in the studio shown on a private Xvfb, driven as a person would: the lines drawn
+// from the Draw menu beside the sample bodice, the command chosen from its menu with
+// the mouse, the elements picked in the view and the values typed in the status bar.
+// Their steps go through the pattern tool's step port the program registers.
+// Pictures of the screen at each stage (pictures/studio_dartsteps_*.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -15,6 +17,7 @@
 #include "control/ToolGeometry.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
+#include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
 
 namespace {
@@ -22,6 +25,8 @@ namespace {
 using namespace vk_studio_test;
 
 constexpr UINT kDrawMenu = 1, kHorizontalLine = 10203, kVerticalLine = 10204, kSmoothDarts = 11214, kMoveDartByRatio = 11211;
+constexpr UINT kDart = 11250, kPivotDart = 11249, kPointFree = 13111, kPointFoot = 13116;
+constexpr UINT kDartFoldLine = 11210;
 
 float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -40,6 +45,12 @@ class DartStepsX11Test : public ViewCommandsX11 {
   bool FromItsMenu(UINT command) {
     const int menu = MenuOf(command);
     return menu >= 0 && FromMenu(static_cast<UINT>(menu), command);
+  }
+  // A point mode chosen while a command waits for a point, as its tool bar button
+  // sends it.
+  void PointMode(UINT command) {
+    ::SendMessage(Frame()->m_hWnd, WM_COMMAND, command, 0);
+    uitest::PumpFor(600);
   }
   // The courses of the master piece's lines and curves drawn after element `after`.
   std::vector<std::pair<int32_t, std::vector<FPoint>>> Drawn(int32_t after) {
@@ -175,6 +186,182 @@ TEST_F(DartStepsX11Test, RatioDartMoveFromItsMenuInTheRunningStudio) {
   }
   EXPECT_FALSE(firstLeg) << "the closed dart's first leg stays";
   EXPECT_TRUE(secondLeg);
+  EndStudio();
+  ShutDownDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+// The dart dialog's spreading box ticked, then OK, as a person answers it.
+int g_dartDialogs = 0;
+void SpreadAndConfirm(HWND dlg, void*) {
+  ++g_dartDialogs;
+  uitest::PumpFor(300);
+  ::SendMessage(::GetDlgItem(dlg, 2029), BM_CLICK, 0, 0);
+  uitest::PumpFor(300);
+  ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+// A panel beside the bodice, its top edge 20 long between two uprights, and a dart
+// centre line up to the edge at 8: the dart command from its menu with the dialog's
+// spreading ticked (one-way, level, width 2, legs removed; the dialog turns truing on,
+// and the equal legs give the seam across the dart its smooth course), the centre
+// line picked, then a point near the left upright for the side that stays. The left
+// end of the edge stays, the edge's two parts get back about their lengths of 8 and
+// 12, and the right upright's top moves level out by about the width; the left
+// upright and the right one's foot are untouched.
+TEST_F(DartStepsX11Test, DartWithSpreadingFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  struct Hook {
+    ~Hook() { SetModalDialogHook(nullptr, nullptr); }
+  } hook;
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const int32_t left = DrawLine(P(0, 5), P(0, 20)), edge = DrawLine(P(0, 20), P(20, 20));
+  const int32_t right = DrawLine(P(20, 20), P(20, 5)), centre = DrawLine(P(8, 12), P(8, 20));
+  for (int32_t n : {left, edge, right, centre}) ASSERT_GT(n, 0);
+  ASSERT_TRUE(Shot("6_panel_and_centre_line"));
+
+  g_dartDialogs = 0;
+  SetModalDialogHook(&SpreadAndConfirm, nullptr);
+  const int32_t built = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  ASSERT_TRUE(FromItsMenu(kDart)) << "the dart is on no menu";
+  EXPECT_EQ(g_dartDialogs, 1);
+  ASSERT_TRUE(Click(P(8, 15)));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Click(P(1, 15)));
+  ASSERT_TRUE(Shot("7_spread"));
+
+  const float width = 2;         // the dialog's start width
+  const float kSmoothed = 0.1f;  // the smoothed parts' courses are a little longer than their chords
+  std::vector<std::vector<FPoint>> parts;
+  bool centreLeft = false;
+  for (const auto& [n, v] : Drawn(after)) {
+    SCOPED_TRACE(n);
+    if (n == centre) centreLeft = true;
+    if (n == left) {
+      EXPECT_LT(Dist(v.front(), P(0, 5)), 1e-3f);
+      EXPECT_LT(Dist(v.back(), P(0, 20)), 1e-3f);
+    }
+    if (n == right) {
+      const FPoint top = v.front().y > v.back().y ? v.front() : v.back();
+      const FPoint foot = v.front().y > v.back().y ? v.back() : v.front();
+      EXPECT_NEAR(top.x, P(20, 20).x + width, kSmoothed) << "the right upright's top";
+      EXPECT_NEAR(top.y, P(20, 20).y, 1e-3f) << "moved level";
+      EXPECT_LT(Dist(foot, P(20, 5)), 1e-3f);
+    }
+    if (n > built) parts.push_back(v);
+  }
+  EXPECT_FALSE(centreLeft) << "the legs and the centre line are removed";
+  ASSERT_EQ(parts.size(), 2u);
+  std::vector<float> lengths;
+  for (const std::vector<FPoint>& v : parts) {
+    float length = 0;
+    for (size_t k = 1; k < v.size(); ++k) length += Dist(v[k - 1], v[k]);
+    lengths.push_back(length);
+  }
+  std::sort(lengths.begin(), lengths.end());
+  EXPECT_NEAR(lengths[0], 8 * m_unit, kSmoothed);
+  EXPECT_NEAR(lengths[1], 12 * m_unit, kSmoothed);
+  bool leftEndStays = false;
+  for (const std::vector<FPoint>& v : parts)
+    leftEndStays = leftEndStays || std::min(Dist(v.front(), P(0, 20)), Dist(v.back(), P(0, 20))) < 1e-3f;
+  EXPECT_TRUE(leftEndStays);
+  EndStudio();
+  ShutDownDisplay();
+}
+
+// A straight edge 20 long beside the bodice: the pivot dart from its menu, its
+// position taken with the foot point mode on the edge near the middle, the apex
+// clicked freely 10 below, the width 2 typed. The edge is cut at the position; its
+// two halves keep their far ends and their lengths (together the edge's 20), their
+// ends at the position move apart by the width, and two legs run from the apex to
+// them.
+TEST_F(DartStepsX11Test, PivotDartFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint a = P(0, 20), b = P(20, 20);
+  const int32_t edge = DrawLine(a, b);
+  ASSERT_GT(edge, 0);
+  ASSERT_TRUE(Shot("8_edge"));
+
+  ASSERT_TRUE(FromItsMenu(kPivotDart)) << "the pivot dart is on no menu";
+  PointMode(kPointFoot);
+  ASSERT_TRUE(Click(P(10, 20)));
+  PointMode(kPointFree);
+  ASSERT_TRUE(Click(P(10, 10)));
+  ASSERT_TRUE(Typed("2"));
+  ASSERT_TRUE(Shot("9_pivot_dart"));
+
+  std::vector<std::vector<FPoint>> lines;
+  for (const auto& [n, v] : Drawn(after))
+    if (v.size() == 2) lines.push_back(v);
+  // The halves: one end at a far end of the edge; the legs: the others.
+  std::vector<std::pair<FPoint, FPoint>> halves;  // far end, moved end
+  std::vector<std::pair<FPoint, FPoint>> legs;
+  for (const std::vector<FPoint>& v : lines) {
+    if (Dist(v.front(), a) < 1e-3f || Dist(v.front(), b) < 1e-3f) halves.push_back({v.front(), v.back()});
+    else if (Dist(v.back(), a) < 1e-3f || Dist(v.back(), b) < 1e-3f) halves.push_back({v.back(), v.front()});
+    else legs.push_back({v.front(), v.back()});
+  }
+  ASSERT_EQ(halves.size(), 2u) << "the edge is not cut in two";
+  ASSERT_EQ(legs.size(), 2u);
+  EXPECT_NEAR(Dist(halves[0].first, halves[0].second) + Dist(halves[1].first, halves[1].second), 20 * m_unit, 0.01f);
+  EXPECT_NEAR(std::fabs(halves[0].second.x - halves[1].second.x), 2, 0.01f) << "the opening";
+  const FPoint apex = Dist(legs[0].first, P(10, 10)) < Dist(legs[0].second, P(10, 10)) ? legs[0].first : legs[0].second;
+  EXPECT_LT(Dist(apex, P(10, 10)), 0.5f * m_unit);
+  for (const auto& [p, q] : legs) {
+    const FPoint foot = Dist(p, apex) < 1e-3f ? q : p;
+    EXPECT_LT(std::min(Dist(p, apex), Dist(q, apex)), 1e-3f) << "a leg from the apex";
+    EXPECT_LT(std::min(Dist(foot, halves[0].second), Dist(foot, halves[1].second)), 1e-3f) << "a leg to a moved end";
+  }
+  EndStudio();
+  ShutDownDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+// A dart 2 wide in an edge beside the bodice, its legs from the apex 10 below: the
+// dart fold line from its menu with both legs picked. The fold comes on the side of
+// the edge away from the apex, between the legs' feet, with its centre line down to
+// the apex; the legs are trued to the fold, so they still meet there.
+TEST_F(DartStepsX11Test, DartFoldLineFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint apex = P(10, 10);
+  for (const auto& [a, b] : {std::pair{P(0, 20), P(9, 20)}, std::pair{P(11, 20), P(20, 20)}, std::pair{apex, P(9, 20)},
+                             std::pair{apex, P(11, 20)}})
+    ASSERT_GT(DrawLine(a, b), 0);
+  const int32_t drawn = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  ASSERT_TRUE(Shot("10_dart"));
+
+  ASSERT_TRUE(FromItsMenu(kDartFoldLine)) << "the dart fold line is on no menu";
+  ASSERT_TRUE(Click(P(9.5f, 15)));
+  ASSERT_TRUE(Click(P(10.5f, 15)));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Shot("11_fold_line"));
+
+  int folds = 0, centres = 0;
+  for (const auto& [n, v] : Drawn(after)) {
+    if (n <= drawn) continue;
+    bool above = true, between = true;
+    for (const FPoint& p : v) {
+      above = above && p.y >= P(0, 20).y - 1e-3f;
+      between = between && p.x >= P(8, 0).x && p.x <= P(12, 0).x;  // the trued feet lie a little out
+    }
+    if (above && between) ++folds;
+    if (v.size() == 2 && std::min(Dist(v.front(), apex), Dist(v.back(), apex)) < 1e-3f &&
+        std::fabs(v.front().x - apex.x) < 0.01f && std::fabs(v.back().x - apex.x) < 0.01f)
+      ++centres;
+  }
+  EXPECT_EQ(folds, 2) << "the folded outline between the legs";
+  EXPECT_EQ(centres, 1) << "the centre line down to the apex";
   EndStudio();
   ShutDownDisplay();
 }

@@ -1,9 +1,12 @@
 // The dart constructions on one piece: chain ends, the dart built in place (refusal
 // at the width's limit, truing, curved legs, order, mark point, notches, legs
-// removed with a fold line) and the tuck fold of darts and pleats.
+// removed with a fold line, closing again about its apex and under the dart move)
+// and the tuck fold of darts and pleats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -279,7 +282,10 @@ TEST_F(DartsTest, TuckMarksFollowTheStitchedLength) {
 // Spreading on the edge (0, 0)-(20, 0) between two uprights, a dart 2 wide at 8: the
 // parts get their lengths 8 and 12 back. Two-way both uprights' feet follow; one-way
 // the end on the fixed side's point stays (the far end when the point is as near to
-// both), and the dart, its parts and the other upright move with the rest.
+// both), and the dart, its parts and the other upright move with the rest. Trued, the
+// equal legs give the parts the smooth seam's curved pieces, which are stretched as
+// well (a piece of a curve keeps its course as trim distances along the curve, which
+// a stretch of its points alone left where they were).
 TEST_F(DartsTest, SpreadingGivesThePartsTheirLengthsBack) {
   struct Row {
     const char* what;
@@ -287,11 +293,13 @@ TEST_F(DartsTest, SpreadingGivesThePartsTheirLengthsBack) {
     FPoint fixed;
     float left, right;  // the feet of the uprights afterwards (x, on y = 0)
     float apex;
+    float tol = kTol;   // a smoothed part's chord is a little shorter than its course
   } rows[] = {
       {"two-way, level", 2, 1, {0, 0}, -1, 21, 8},
       {"two-way, along the edge", 2, 3, {0, 0}, -1, 21, 8},
       {"one-way, fixed at the start", 1, 1, {-5, 5}, 0, 22, 9},
       {"one-way, equally near: the far end stays", 1, 1, {10, 3}, -2, 20, 7},
+      {"one-way, trued: the equal legs' seam made smooth", 1, 1, {-5, 5}, 0, 22, 9, 0.02f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -305,18 +313,19 @@ TEST_F(DartsTest, SpreadingGivesThePartsTheirLengthsBack) {
     DartOptions o;
     o.spreading = row.spreading;
     o.direction = row.direction;
+    if (std::strstr(row.what, "trued") != nullptr) o.truing = 2;
     float w = 2;
     const float none[2] = {0, 1};
     EXPECT_EQ(tool.BuildSpreadDart(C(), o, &t, &cl, row.fixed, &w, none, {8, 0}), 0);
     for (uint16_t k : {1, 2}) {
       const std::vector<FPoint> part = Ends(IdOf(t, k));
       ASSERT_EQ(part.size(), 2u);
-      EXPECT_NEAR(Dist(part[0], part[1]), k == 1 ? 8 : 12, kTol) << "part " << k;
+      EXPECT_NEAR(Dist(part[0], part[1]), k == 1 ? 8 : 12, row.tol) << "part " << k;
     }
-    EXPECT_NEAR(Ends(Id(3))[1].x, row.left, kTol);
+    EXPECT_NEAR(Ends(Id(3))[1].x, row.left, row.tol);
     EXPECT_NEAR(Ends(Id(3))[0].y, 10, kTol) << "the upright's top stays";
-    EXPECT_NEAR(Ends(Id(4))[0].x, row.right, kTol);
-    EXPECT_NEAR(Ends(IdOf(cl, 1))[0].x, row.apex, kTol) << "the apex";
+    EXPECT_NEAR(Ends(Id(4))[0].x, row.right, row.tol);
+    EXPECT_NEAR(Ends(IdOf(cl, 1))[0].x, row.apex, row.tol) << "the apex";
   }
 }
 
@@ -446,6 +455,92 @@ TEST_F(DartsTest, ADartBuiltInPlaceClosesAgainAboutItsApex) {
     }
     EXPECT_EQ(atA, 1);
     EXPECT_EQ(atB, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Property: a dart of width w built in place with truing at a random point of a random
+// straight or curved top edge of a panel, with a random apex, and then moved whole by
+// the ratio dart move (the dart at ratio 0, a slash line from the side seam to the
+// apex at ratio 1) leaves an outline without a gap: the dart closes, and every end of
+// every element left meets another within 0.01, but for the ends at the slash line's
+// opening, which meet within the move's own span tolerance of 0.05.
+TEST_F(DartsTest, ADartBuiltInPlaceAndMovedWholeLeavesTheOutlineClosed) {
+  std::mt19937 random(5211);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const auto text = [](const char* t) { return g_geometry.MakeText(t, static_cast<int16_t>(std::strlen(t))); };
+  for (int round = 0; round < 30; ++round) {
+    const bool curved = round % 2 == 1;
+    const float bulge = curved ? -2 + 4 * unit(random) : 0;
+    const float at = 6 + 4 * unit(random);
+    const FPoint apex{at - 1 + 2 * unit(random), 11 + 3 * unit(random)};
+    const float w = 0.5f + 2.0f * unit(random);
+    const float slashAt = 6 + 4 * unit(random);
+    SCOPED_TRACE(::testing::Message() << "round " << round << (curved ? " curved" : " straight") << " bulge " << bulge
+                                      << " at " << at << " apex " << apex.x << "," << apex.y << " w " << w
+                                      << " slash at " << slashAt);
+    data.ClearContents();
+    Line(1, 0, 0, 20, 0);
+    Line(2, 20, 0, 20, 20);
+    if (curved) {
+      Points(3, kGeomSmoothCurve, {{20, 20}, {10, 20 + bulge}, {0, 20}});
+    } else {
+      Line(3, 20, 20, 0, 20);
+    }
+    Line(4, 0, 20, 0, 0);
+    CShape edgeShape;
+    ASSERT_NE(C().GetElement(Id(3), edgeShape), 0);
+    FPoint x{};
+    ASSERT_TRUE(dart::Crossing(g_geometry.MakeElementFromShape(edgeShape), dart::Line(apex, {at, 30}), {at, 20}, &x));
+    Line(5, apex.x, apex.y, x.x, x.y);
+    t = Tag(3, x);
+    cl = Tag(5, apex);
+    DartOptions trued;
+    trued.truing = 2;
+    tool.BuildDartInPlace(C(), trued, &t, &cl, &w, nullptr, x);
+    ASSERT_NE(IdOf(cl, 1), Id(5)) << "no dart built";
+    // The first leg is the one away from the slash line.
+    int32_t legA = IdOf(cl, 1), legB = IdOf(cl, 2);
+    const auto footX = [&](int32_t leg) {
+      const std::vector<FPoint> e = Ends(leg);
+      return Dist(e[0], apex) < Dist(e[1], apex) ? e[1].x : e[0].x;
+    };
+    if (footX(legA) > footX(legB)) std::swap(legA, legB);
+    const int32_t slash = data.GetMaxElementNumber() + 1;
+    Line(slash, 20, slashAt, apex.x, apex.y);
+
+    CGeoRef none[20];
+    ASSERT_EQ(tool.AddDartMovePick(C(), 1, none), 0);
+    CGeoRef dartPick[20];
+    dartPick[1] = Tags({GetElementIdNumber(legA), GetElementIdNumber(legB)});
+    dartPick[2] = text("0");
+    ASSERT_EQ(tool.AddDartMovePick(C(), 2, dartPick), 0);
+    CGeoRef slashPick[20];
+    slashPick[4] = Tags({slash});
+    slashPick[5] = text("1");
+    ASSERT_EQ(tool.AddDartMovePick(C(), 3, slashPick), 0);
+    std::vector<int32_t> outline;
+    for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n)
+      if (!Ends(Id(n)).empty()) outline.push_back(n);
+    ASSERT_EQ(tool.MoveDartByRatio(C(), Tags(outline)), 0) << "the move did not converge";
+
+    std::vector<FPoint> ends;
+    for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n)
+      for (const FPoint& e : Ends(Id(n))) ends.push_back(e);
+    ASSERT_GE(ends.size(), 12u);
+    // The opening: the slash line's two ends as they lay, its inner one the apex.
+    const FPoint opening[2] = {{20, slashAt}, apex};
+    for (size_t k = 0; k < ends.size(); ++k) {
+      float nearest = 1e9f;
+      for (size_t j = 0; j < ends.size(); ++j)
+        if (j != k) nearest = std::min(nearest, Dist(ends[k], ends[j]));
+      const bool atOpening = Dist(ends[k], opening[0]) < 1 || Dist(ends[k], opening[1]) < 1;
+      EXPECT_LT(nearest, atOpening ? 0.05f : 0.01f) << "a gap at " << ends[k].x << "," << ends[k].y;
+    }
+    EXPECT_FALSE(Exists(legA)) << "the closed dart's first leg stays";
   }
 }
 
