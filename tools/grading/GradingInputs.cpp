@@ -5,8 +5,11 @@
 #include "base/ElementId.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "base/RecordLayout.h"
 #include "control/DesignController.h"
 #include "formula/PatternModel.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PatternData.h"
 
 namespace {
 
@@ -81,4 +84,14 @@ bool ReadCutAmounts(int wanted, std::vector<CutAmount>& out) {
     }
   }
   return true;
+}
+
+std::string LayerPieceName(const CPatternData& data, int32_t piece, int32_t layer) {
+  const CLayerPiece* lp = data.FindLayerPiece(piece, layer);
+  if (lp == nullptr) return "";
+  std::vector<uint8_t> info(CLayerPiece::kPieceInfoSize);
+  lp->GetPieceInfo(info.data());
+  // A foreign pattern's name may fill its field without a terminator: it ends there.
+  const char* name = reinterpret_cast<const char*>(info.data() + PieceRec::kPieceName);
+  return std::string(name, strnlen(name, PieceRec::kNameRoom));
 }
