@@ -316,6 +316,48 @@ TEST_F(ReferencePointRulesTest, AnUncertainCornerIsSettledByTheDirectionOfItsEdg
   }
 }
 
+TEST_F(ReferencePointRulesTest, SidesThatTurnAlikeArePairedSegmentBySegment) {
+  // The reference's lower side steps in and out again: a notch from x = 4 to 7, 1 deep.
+  AddOutline(reference, ref[0], 2, 20, {{0, 0}, {0, 20}, {10, 20}, {10, 0}, {7, 0}, {7, 1}, {4, 1}, {4, 0}});
+  MarkReference({{{0, 0}, 1}, {{10, 0}, 2}, {{10, 20}, 3}, {{0, 20}, 4}, {{4, 0}, 11}, {{4, 1}, 12}, {{7, 1}, 13},
+                 {{7, 0}, 14}});
+  struct Mark {
+    FPoint at;
+    const char* mark;
+  };
+  struct Row {
+    const char* what;
+    int32_t layer;
+    std::vector<FPoint> outline;
+    std::vector<Mark> marks;
+  };
+  const Row rows[] = {
+      // The same notch, 1.2 times as large, with a further vertex on its floor: each
+      // turn pairs with its turn; the extra vertex has no partner.
+      {"turning alike",
+       3,
+       {{100, 0}, {100, 24}, {112, 24}, {112, 0}, {108.4f, 0}, {108.4f, 1.2f}, {106, 1.2f}, {104.8f, 1.2f}, {104.8f, 0}},
+       {{{104.8f, 0}, "11"}, {{104.8f, 1.2f}, "12"}, {{106, 1.2f}, ""}, {{108.4f, 1.2f}, "13"}, {{108.4f, 0}, "14"}}},
+      // A straight lower side: every reference vertex goes to the nearest place, the
+      // first pair of each place gives the rule.
+      {"turning differently",
+       4,
+       {{130, 0}, {130, 24}, {142, 24}, {142, 0}, {138.4f, 0}, {134.8f, 0}},
+       {{{134.8f, 0}, "11"}, {{138.4f, 0}, "13"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    AddOutline(data, s, row.layer, 10 * row.layer, row.outline);
+    CGeoRef refs[20];
+    refs[1] = g_geometry.MakeTaggedPoint(1, &kOrigin, &kOrigin, 0, 0, PackElementId(20, ref[0], 0), nullptr);
+    refs[3] = g_geometry.MakeTaggedPoint(1, &kOrigin, &kOrigin, 0, 0, PackElementId(10 * row.layer, s, 0), nullptr);
+    Run(6, refs);
+    EXPECT_EQ(MarkAt(row.outline[0]), "1");
+    EXPECT_EQ(MarkAt(row.outline[3]), "2");
+    for (const Mark& m : row.marks) EXPECT_EQ(MarkAt(m.at), m.mark) << m.at.x << "," << m.at.y;
+  }
+}
+
 TEST_F(ReferencePointRulesTest, AllCorrespondingLayerPiecesAreGradedByName) {
   AddOutline(reference, ref[0], 2, 20, {{0, 0}, {0, 20}, {10, 20}, {10, 0}});
   AddOutline(data, s, 2, 20, {{100, 0}, {100, 24}, {112, 24}, {112, 0}});
