@@ -26,6 +26,7 @@
 #include "platform/tests/TempFolder.h"
 #include "testkit/InstanceSamples.h"
 #include "tools/grading/GradingTool.h"
+#include "tools/grading/SplitInfo.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ class CAnsweringHost : public CGradingHost {
   void RedrawView() override {}
   void PostRefresh() override { ++refreshes; }
   void FocusMainWindow() override { ++focused; }
+  int RunPartInformationDialog(SplitRecord&) override { return 1; }
+  std::vector<SplitRecord>* GetPartInformationList() override { return &parts; }
   int questions = 0, refreshes = 0, focused = 0;
+  std::vector<SplitRecord> parts;
 };
 
 std::string ParPath(const char* name) {
@@ -662,6 +666,50 @@ TEST_F(GradingCommandsTest, CutLinePointsMoveAndCutLinesMirrorInPlaceOrAsCopies)
     EXPECT_FALSE(run.driver.RanAway());
     EXPECT_EQ(CutLinesAndRules(data), row.expected);
     EXPECT_TRUE(OneUndoGivesBack(data, before)) << CutLinesAndRules(data);
+  }
+}
+
+TEST_F(GradingCommandsTest, PieceSplitInformationOfEverySizeOrOfOnePieceIsKept) {
+  struct Row {
+    int32_t command;
+    size_t pieces;  // the records of sizes kept
+  };
+  for (const Row& row : {Row{14811, 3}, Row{14812, 1}}) {
+    SCOPED_TRACE(row.command);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    // Layer 2 of every size: a rectangle right of the square, its outline list 1, a
+    // line across it at x = 25.
+    for (int32_t piece : pieces) {
+      const FPoint p[4] = {{20, 0}, {30, 0}, {30, 4}, {20, 4}};
+      CIntArray ids;
+      for (int k = 0; k < 4; ++k) {
+        CShape line;
+        MakeLine(line, p[k].x, p[k].y, p[(k + 1) % 4].x, p[(k + 1) % 4].y);
+        data.AddElement(piece, 2, 20 + k, line);
+        ids.Add(20 + k);
+      }
+      CShape across;
+      MakeLine(across, 25, -1, 25, 5);
+      data.AddElement(piece, 2, 30, across);
+      ASSERT_EQ(data.SetLayerPieceList(piece, 2, 1, ids), 0);
+    }
+    data.GetWorkingLayers().RemoveAll();
+    data.GetWorkingLayers().Add(1);
+    data.GetWorkingLayers().Add(2);
+    data.CommitJournalStep(0);
+    host.parts.clear();
+    Run run(data, table, adapter);
+    run.driver.Start(row.command);
+    Feed(run.driver, {{'P', 22, 2}, {'P', 25, 3}, {'R', 40, 40}});
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    ASSERT_EQ(host.parts.size(), 1u);
+    ASSERT_EQ(host.parts[0].pieces.size(), row.pieces);
+    for (const PieceSplitRecord& r : host.parts[0].pieces) {
+      ASSERT_EQ(r.partAreas.size(), 2u);
+      EXPECT_NEAR(r.partAreas[0].first, 20, 1e-3);
+    }
   }
 }
 
