@@ -6,10 +6,12 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/RecordLayout.h"
+#include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "formula/PatternModel.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
+#include "pattern/PieceDrawing.h"
 
 namespace {
 
@@ -95,3 +97,9 @@ std::string LayerPieceName(const CPatternData& data, int32_t piece, int32_t laye
   const char* name = reinterpret_cast<const char*>(info.data() + PieceRec::kPieceName);
   return std::string(name, strnlen(name, PieceRec::kNameRoom));
 }
+
+CGradingKindScope::CGradingKindScope(int16_t kind) : m_saved(g_sysAttr.m_words[piece_drawing::kGradingKindWord]) {
+  g_sysAttr.m_words[piece_drawing::kGradingKindWord] = kind;
+}
+
+CGradingKindScope::~CGradingKindScope() { g_sysAttr.m_words[piece_drawing::kGradingKindWord] = m_saved; }

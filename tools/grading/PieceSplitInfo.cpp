@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <utility>
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"

@@ -16,7 +16,6 @@
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PatternPoints.h"
-#include "pattern/PieceDrawing.h"
 #include "pattern/PieceTable.h"
 #include "tools/grading/GradingInputs.h"
 #include "tools/grading/GradingTexts.h"
@@ -100,19 +99,6 @@ int32_t LayerOfFirstHeld(const CPatternData& data, const CGeoRef& input) {
   return 0;
 }
 
-// Restores system word 69 when the scope ends.
-class CGradingKindScope {
- public:
-  explicit CGradingKindScope(int16_t kind) : m_saved(g_sysAttr.m_words[piece_drawing::kGradingKindWord]) {
-    g_sysAttr.m_words[piece_drawing::kGradingKindWord] = kind;
-  }
-  ~CGradingKindScope() { g_sysAttr.m_words[piece_drawing::kGradingKindWord] = m_saved; }
-  CGradingKindScope(const CGradingKindScope&) = delete;
-  CGradingKindScope& operator=(const CGradingKindScope&) = delete;
-
- private:
-  int16_t m_saved;
-};
 
 // The x and y amounts of a move rule "P3=mov(P3,x,y)": the text after the first comma
 // up to the next, then after that up to the last ")". False when it cannot be taken apart.

@@ -13,9 +13,9 @@
 #include "base/SysAttr.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
-#include "pattern/PieceDrawing.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PieceTable.h"
+#include "tools/grading/GradingInputs.h"
 #include "tools/grading/GradingTool.h"
 #include "tools/grading/ReferenceGrading.h"
 
@@ -218,19 +218,6 @@ int32_t StartPoint(const CPatternData& data, int32_t piece, int32_t id) {
   return id > 0 ? links[0] : links[1];
 }
 
-// Restores system word 69 when the scope ends.
-class CKindZero {
- public:
-  CKindZero() : m_saved(g_sysAttr.m_words[piece_drawing::kGradingKindWord]) {
-    g_sysAttr.m_words[piece_drawing::kGradingKindWord] = 0;
-  }
-  ~CKindZero() { g_sysAttr.m_words[piece_drawing::kGradingKindWord] = m_saved; }
-  CKindZero(const CKindZero&) = delete;
-  CKindZero& operator=(const CKindZero&) = delete;
-
- private:
-  int16_t m_saved;
-};
 
 }  // namespace
 
@@ -288,7 +275,7 @@ void CGradingTool::CopyPointRulesFromReference(CDesignController& c, CPatternDat
   const CPieceTable& rt = reference.GetPieceTable();
   const int tc = tt.GetPieceCount(), rc = rt.GetPieceCount();
   std::vector<float> tv(static_cast<size_t>(2 * tc)), rv(static_cast<size_t>(2 * rc));
-  const CKindZero kind;
+  const CGradingKindScope kind(0);
   for (const Pair& p : pairs) {
     const int32_t point = StartPoint(target, tt.GetCurrentPiece(), p.first);
     const int32_t partner = StartPoint(reference, rt.GetCurrentPiece(), p.second);
