@@ -224,7 +224,9 @@ StepAnswer CSpecialMirrorSteps::RunStep(CDesignController& c, uint16_t action, i
     return Next();
   }
   if (sub != 2) return Unchanged();
-  const CGeoRef element = s->m_element;
+  // The point step before this one ends the script's feedback and takes its element
+  // with it; the result reference still holds the gathered elements.
+  const CGeoRef element = !s->m_element.IsEmpty() ? s->m_element : c.m_resultRef;
   m_port->EraseFeedback(c, element);
   const FPoint centre = CentreOf(element);
   const uint16_t flags = refs != nullptr ? refs[2].GetFlags() : 0;
@@ -355,10 +357,13 @@ StepAnswer CGradingDirectionSteps::RunStep(CDesignController& c, uint16_t action
   if (m_port == nullptr || s == nullptr || refs == nullptr) return Alt();
   const float size = m_port->WorldLength(c, 80);
   const float h = size / 2;
+  // A click on a point also takes the elements that meet there: the first component
+  // that names a grade point is the point.
   FPoint p;
-  if (CGeometryEngine::GetComponentCount(refs[0]) == 0 ||
-      !m_port->GradePoint(g_geometry.GetComponents(refs[0], 1, 1), &p))
-    return Alt();
+  bool found = false;
+  const uint16_t n = CGeometryEngine::GetComponentCount(refs[0]);
+  for (uint16_t k = 1; k <= n && !found; ++k) found = m_port->GradePoint(g_geometry.GetComponents(refs[0], k, k), &p);
+  if (!found) return Alt();
   MarkerLine lines[8];
   if (sub == 1) {
     DirectionMarkerLines(p, size, 0, lines);

@@ -202,7 +202,8 @@ class CMarkerPort {
   virtual void SetRepaintBox(CDesignController& c, FPoint low, FPoint high, int growPixels) = 0;
 };
 
-// The grading direction marker (14003): sub-action 1 draws it at the grade point,
+// The grading direction marker (14003): sub-action 1 draws it at the grade point (the
+// first component of the pick that names one),
 // sub-action 2 turns it toward the pointer and hands the direction to the key-in bar.
 class CGradingDirectionSteps : public CStepFamily {
  public:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ByteSpan.h"
+#include "base/ElementKinds.h"
 #include "base/FileBytes.h"
 #include "base/FileStream.h"
 #include "base/Folders.h"
@@ -18,12 +19,14 @@
 #include "commands/GradingToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/KeyInSteps.h"
+#include "control/StepConstructions.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PieceDrawing.h"
 #include "platform/tests/TempFolder.h"
 #include "testkit/InstanceSamples.h"
 #include "tools/grading/GradingTool.h"
+#include "tools/grading/SplitInfo.h"
 
 namespace {
 
@@ -34,7 +37,10 @@ class CAnsweringHost : public CGradingHost {
   void RedrawView() override {}
   void PostRefresh() override { ++refreshes; }
   void FocusMainWindow() override { ++focused; }
+  int RunPartInformationDialog(SplitRecord&) override { return 1; }
+  std::vector<SplitRecord>* GetPartInformationList() override { return &parts; }
   int questions = 0, refreshes = 0, focused = 0;
+  std::vector<SplitRecord> parts;
 };
 
 std::string ParPath(const char* name) {
@@ -548,6 +554,163 @@ TEST_F(GradingCommandsTest, ElementRuleCommandsSetAndDeleteRules) {
     EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
   std::remove(ParPath("$$ElementRule").c_str());
+}
+
+// The steps' view ports as the tests need them: the pattern's special elements and
+// grade points, nothing drawn; the marker's direction kept.
+class CGradingStepsDouble : public CMarkerPort, public CSpecialPointsPort, public CSpecialElementPort {
+ public:
+  explicit CGradingStepsDouble(CPatternData& data) : m_data(data) {}
+  float WorldLength(CDesignController&, int pixels) override { return 0.05f * static_cast<float>(pixels); }
+  bool GradePoint(const CGeoRef& component, FPoint* p) override {
+    CPatternData* owner = nullptr;
+    int32_t id = 0;
+    const int32_t number = g_geometry.GetTagPoint(component, &owner, &id);
+    return number > 0 && m_data.GetPoints().GetPointCoords(m_data.GetPieceTable().GetCurrentPiece(), number, &p->x,
+                                                           &p->y) == 0;
+  }
+  void StartRubberLine(CDesignController&, FPoint, FPoint) override {}
+  void DrawInverted(CDesignController&, const CGeoRef&) override { ++inverted; }
+  void SetDirection(float radians) override { direction = radians; }
+  void SetRepaintBox(CDesignController&, FPoint, FPoint, int) override {}
+  bool SpecialPoints(int32_t number, std::vector<FPoint>& points) override {
+    int16_t count = 0;
+    float chain[40] = {};
+    if (m_data.GetSpecialElementEdit().GetSpecialElementPoints(number, &count, chain) != 0) return false;
+    points.clear();
+    for (int i = 0; i < count; ++i) points.push_back({chain[2 * i], chain[2 * i + 1]});
+    return true;
+  }
+  void DrawSpecialElement(CDesignController&, int32_t, int16_t) override {}
+  bool CurrentPieceShown(CDesignController&) override { return true; }
+  void DrawStoredCurves(CDesignController&, int16_t) override {}
+  CGeoRef SpecialPolyline(const CGeoRef& component) override {
+    CPatternData* owner = nullptr;
+    int32_t id = 0;
+    std::vector<FPoint> points;
+    if (!SpecialPoints(g_geometry.GetTagPoint(component, &owner, &id), points) || points.size() < 2) return {};
+    const int16_t counts[2] = {static_cast<int16_t>(points.size()), 0};
+    return g_geometry.MakeElement(kGeomPolyline, counts, &points[0].x);
+  }
+  void StartRubberBand(CDesignController&, FPoint, int16_t) override {}
+  void EraseFeedback(CDesignController&, const CGeoRef&) override {}
+  void DrawFeedback(CDesignController&, const CGeoRef&) override {}
+  void MirrorInPlace(const CGeoRef& element, FPoint a, FPoint b) override {
+    g_geometry.MirrorInPlace(element, g_geometry.MakeLineXY(&a.x, &a.y, &b.x, &b.y));
+  }
+  int inverted = 0;
+  float direction = -1;
+
+ private:
+  CPatternData& m_data;
+};
+
+TEST_F(GradingCommandsTest, TheObliqueMoveTakesItsDirectionFromTheMarkerTurnedByTheClick) {
+  TestPattern data;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+  Run run(data, table, adapter);
+  CGradingStepsDouble ports(data);
+  CChoosingBar bar;
+  CGradingDirectionSteps marker(&ports, &bar);
+  run.driver.Controller().SetStepFamily(ActionFamily::kGradingDirection, &marker);
+  // The key-in bar writes the amounts and the direction behind them.
+  WritePointRule("1.5,0.8,0.785");
+  const std::string before = PatternBytes(data);
+  run.driver.Start(14003);
+  // Grade point 3 (10, 10), the direction clicked at the origin: 45 degrees.
+  Feed(run.driver, {{'P', 10, 10}, {'P', 0, 0}, {'T', 0, 0, "go"}});
+  run.Finish();
+  EXPECT_FALSE(run.driver.RanAway());
+  EXPECT_NEAR(ports.direction, 0.7853982f, 1e-4);
+  EXPECT_EQ(ports.inverted, 2);  // drawn at the point, then turned
+  EXPECT_EQ(RuleTable(data), "3: 3 P1=nwr(P1,1.5,0.8,0.785); ");
+  EXPECT_TRUE(OneUndoGivesBack(data, before));
+}
+
+TEST_F(GradingCommandsTest, CutLinePointsMoveAndCutLinesMirrorInPlaceOrAsCopies) {
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+    const char* expected;
+  };
+  const Input endPick{'R', 20, 20};
+  const Row rows[] = {
+      // The line's right end moved up, its amount with it; a right click ends.
+      {14104, {{'P', 5, 5}, {'P', 12, 5}, {'P', 12, 8}, endPick}, "FFFFE k1: (-2,5) (12,8) a@(-2,5) b@(12,8); "},
+      // Mirrored about the vertical through its centre (Ctrl at the click).
+      {14111, {{'P', 5, 5}, endPick, {'C', 5, 5}}, "FFFFE k1: (12,5) (-2,5) a@(12,5) b@(-2,5); "},
+      // Picked with Ctrl: a mirrored copy beside the original.
+      {14111, {{'C', 5, 5}, endPick, {'C', 5, 5}},
+       "FFFFE k1: (-2,5) (12,5) a@(-2,5) b@(12,5); FFFFD k1: (12,5) (-2,5) a@(12,5) b@(-2,5); "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    const float chain[4] = {-2, 5, 12, 5};
+    const int32_t n = data.GetSpecialElementEdit().AddSpecialElement(1, chain, 2);
+    char a[] = "a", b[] = "b";
+    data.GetSpecialElementEdit().AddCutPoint(n, -2, 5, 0, nullptr, a);
+    data.GetSpecialElementEdit().AddCutPoint(n, 12, 5, 0, nullptr, b);
+    data.CommitJournalStep(0);
+    Run run(data, table, adapter);
+    CGradingStepsDouble ports(data);
+    CSpecialPointMoveSteps move(&ports);
+    CSpecialMirrorSteps mirror(&ports);
+    run.driver.Controller().SetStepFamily(ActionFamily::kSpecialPointMove, &move);
+    run.driver.Controller().SetStepFamily(ActionFamily::kSpecialMirror, &mirror);
+    const std::string before = PatternBytes(data);
+    run.driver.Start(row.command);
+    Feed(run.driver, row.inputs);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_EQ(CutLinesAndRules(data), row.expected);
+    EXPECT_TRUE(OneUndoGivesBack(data, before)) << CutLinesAndRules(data);
+  }
+}
+
+TEST_F(GradingCommandsTest, PieceSplitInformationOfEverySizeOrOfOnePieceIsKept) {
+  struct Row {
+    int32_t command;
+    size_t pieces;  // the records of sizes kept
+  };
+  for (const Row& row : {Row{14811, 3}, Row{14812, 1}}) {
+    SCOPED_TRACE(row.command);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    // Layer 2 of every size: a rectangle right of the square, its outline list 1, a
+    // line across it at x = 25.
+    for (int32_t piece : pieces) {
+      const FPoint p[4] = {{20, 0}, {30, 0}, {30, 4}, {20, 4}};
+      CIntArray ids;
+      for (int k = 0; k < 4; ++k) {
+        CShape line;
+        MakeLine(line, p[k].x, p[k].y, p[(k + 1) % 4].x, p[(k + 1) % 4].y);
+        data.AddElement(piece, 2, 20 + k, line);
+        ids.Add(20 + k);
+      }
+      CShape across;
+      MakeLine(across, 25, -1, 25, 5);
+      data.AddElement(piece, 2, 30, across);
+      ASSERT_EQ(data.SetLayerPieceList(piece, 2, 1, ids), 0);
+    }
+    data.GetWorkingLayers().RemoveAll();
+    data.GetWorkingLayers().Add(1);
+    data.GetWorkingLayers().Add(2);
+    data.CommitJournalStep(0);
+    host.parts.clear();
+    Run run(data, table, adapter);
+    run.driver.Start(row.command);
+    Feed(run.driver, {{'P', 22, 2}, {'P', 25, 3}, {'R', 40, 40}});
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    ASSERT_EQ(host.parts.size(), 1u);
+    ASSERT_EQ(host.parts[0].pieces.size(), row.pieces);
+    for (const PieceSplitRecord& r : host.parts[0].pieces) {
+      ASSERT_EQ(r.partAreas.size(), 2u);
+      EXPECT_NEAR(r.partAreas[0].first, 20, 1e-3);
+    }
+  }
 }
 
 }  // namespace

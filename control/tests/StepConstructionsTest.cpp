@@ -474,7 +474,12 @@ TEST_F(StepConstructionsTest, GradingDirectionMarkerFollowsThePointer) {
 
   refs[0] = Points({{10, 20}});
   EXPECT_EQ(steps.RunStep(Controller(), 14003, 1, refs).next, StepNext::kNext);
+  EXPECT_EQ(port.draws, 1);
+  // The click also took an element before the point: the point is found after it.
+  refs[0] = Points({{-1, 0}, {10, 20}});
+  EXPECT_EQ(steps.RunStep(Controller(), 14003, 1, refs).next, StepNext::kNext);
   EXPECT_EQ(port.lines, 8);
+  ExpectNear(port.band.from, FPoint{10, 20});
   ExpectNear(port.band.from, FPoint{10, 20});
   ExpectNear(port.band.to, FPoint{6, 20});  // the shaft's left end, s = 8
   ExpectNear(port.shaft.from, FPoint{6, 20});

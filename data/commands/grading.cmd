@@ -147,6 +147,20 @@ command 14030 TwoPointSymmetricReference
   step E 1 22511                  # 3: its second point
 end
 
+# The oblique move: the grade point, the direction marker drawn there and turned by
+# the click, then the amounts along and across the direction in the key-in bar, which
+# writes them with the direction behind them.
+command 14003 ObliqueMove
+  name 22483
+  group 8 1 3
+  history -2
+  step E 1 22516                  # 1 (input 0): the grade point
+  step X 14003 1                  # 2: the direction marker drawn at it
+  step P 1 22517                  # 3 (input 2): the direction
+  step X 14003 2                  # 4: the marker turned, the key-in bar's rule rows
+  step T 1 22501                  # 5: the amounts x,y
+end
+
 # The point-grading commands whose variant the key-in bar chooses: step 1 shows the
 # variants, the bar's apply writes "$$PointRule" and goes on at step 4 (a text typed
 # into the key-in edit reaches step 3, which goes on to step 4 alike); step 5 branches
@@ -321,6 +335,29 @@ command 14103 ObliqueCutLine
   step P 20 22940
 end
 
+# A cut line's points moved one by one (the stored polyline the line takes at the end).
+command 14104 MoveCutLinePoint
+  name 22924
+  group 8 2 4
+  history -2
+  step E 1 22947                  # 1 (input 0): the cut line
+  step X 14104 1                  # 2: its points kept as the script's polyline
+  step P 1 22952 alt=6            # 3 (input 2): the point to move, or done
+  step P 1 22953                  # 4 (input 3): where it goes
+  step X 14104 2 next=3           # 5: the polyline's nearest point moved there
+end
+
+# Cut lines mirrored in place about their centre; picked with Ctrl, the originals stay.
+command 14111 MirrorCutLines
+  name 22925
+  group 8 2 10
+  history -2
+  step E 100 22941 flags=1        # 1 (input 0): the lines
+  step X 14111 1                  # 2: their outlines drawn from their centre
+  step P 1 22954 flags=3          # 3 (input 2): Ctrl or Shift names the axis
+  step X 14111 2                  # 4: mirrored, the result the new lines
+end
+
 command 14105 CutLineEndAmounts
   name 22913
   group 8 2 5
@@ -413,4 +450,74 @@ command 14706 DeleteAllElementRules
   group 8 3 6
   history -2
   step A 0 0
+end
+
+# ---- Reference grading (group 8, grading type 6): grading carried from the pattern of
+# the reference window; the piece split information. Texts 22960 to 22967 (names) and
+# 22970 to 22975 (prompts). The reference window's buttons start 14802 to 14807.
+command 14801 ReferenceWindow
+  name 22960
+  group 8 6 1
+  history -2
+end
+
+command 14802 ReferenceCutLines
+  name 22961
+  group 8 6 2
+  history -2
+end
+
+command 14803 ReferenceCutLinesOfPiece
+  name 22962
+  group 8 6 3
+  history -2
+  step L -14803 0                 # 1: the reference window shown
+  step E 1 22970                  # 2 (input 1): an element of the reference's piece
+  step A 0 0                      # 3: not used
+  step E 1 22971                  # 4 (input 3): an element of this pattern's piece
+end
+
+command 14805 ReferencePointRules
+  name 22963
+  group 8 6 5
+  history -2
+end
+
+command 14806 ReferencePointRulesOfPiece
+  name 22964
+  group 8 6 6
+  history -2
+  step L -14806 0                 # 1: the reference window shown
+  step E 1 22970                  # 2 (input 1): an element of the reference's piece
+  step A 0 0                      # 3: not used
+  step E 1 22971                  # 4 (input 3): an element of this pattern's piece
+end
+
+command 14807 ReferencePointGrading
+  name 22965
+  group 8 6 7
+  history -2
+  step E 1 22972                  # 1 (input 0): the point to grade
+  step A 0 0                      # 2-4: not used
+  step A 0 0
+  step A 0 0
+  step E 1 22973                  # 5 (input 4): its point in the reference
+end
+
+# Sub-operation 8 measures every piece on the split layer, 9 the first shown piece
+# with one under the click.
+command 14811 PieceSplitInformation
+  name 22966
+  group 8 6 8
+  history -2
+  step P 1 22974                  # 1 (input 0): the click on the split layer
+  step E 100 22975                # 2 (input 1): the split lines
+end
+
+command 14812 PieceSplitInformationOfOne
+  name 22967
+  group 8 6 9
+  history -2
+  step P 1 22974
+  step E 100 22975
 end

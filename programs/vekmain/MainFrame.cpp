@@ -101,7 +101,7 @@ void CMainFrame::RegisterPorts() {
   SetCandidatePickSource(this);
   m_keyInBar.SetHost(&m_keyInLink);
   m_keyInBar.SetNamePort(&m_keyInLink);
-  if (CVekApp* app = GetVekApp()) app->GetStepFamilies().SetKeyInBar(&m_keyInLink);
+  if (CVekApp* app = GetVekApp()) app->GetStepFamilies().SetKeyInBar(&m_keyInLink, &m_keyInBar);
   SetMainFramePort(this);
   SetSaveDialogPort(&m_saveDialogs);
 }

@@ -9,6 +9,7 @@
 #include "commands/PatternToolAdapter.h"
 #include "commands/TextToolAdapter.h"
 #include "control/StepConstructions.h"
+#include "programs/vekmain/GradingStepPorts.h"
 #include "tools/piece/SeamStepsPort.h"
 
 namespace {
@@ -29,17 +30,17 @@ constexpr Serving kServing[] = {
 
 }  // namespace
 
-CStudioStepFamilies::CStudioStepFamilies() {
+CStudioStepFamilies::CStudioStepFamilies() : m_gradingPorts(std::make_unique<CStudioGradingPorts>()) {
   m_owned.push_back(std::make_unique<CRecordBranchSteps>(&SymbolBranchPort()));
   m_owned.push_back(std::make_unique<CCurveLibrarySteps>());
   m_owned.push_back(std::make_unique<CKeyInSteps>());
   m_owned.push_back(std::make_unique<CNotchSteps>(&NotchStepsPort()));
   m_owned.push_back(std::make_unique<CSeamAllowanceSteps>(&g_seamStepsPort));
-  m_owned.push_back(std::make_unique<CSpecialMirrorSteps>());
+  m_owned.push_back(std::make_unique<CSpecialMirrorSteps>(m_gradingPorts.get()));
   m_owned.push_back(std::make_unique<CProjectionTagSteps>());
   m_owned.push_back(std::make_unique<CPatternPerSizeSteps>(&PatternStepsPort()));
-  m_owned.push_back(std::make_unique<CGradingDirectionSteps>(nullptr, nullptr));
-  m_owned.push_back(std::make_unique<CSpecialPointMoveSteps>());
+  m_owned.push_back(std::make_unique<CGradingDirectionSteps>(m_gradingPorts.get(), m_gradingPorts.get()));
+  m_owned.push_back(std::make_unique<CSpecialPointMoveSteps>(m_gradingPorts.get()));
   m_owned.push_back(std::make_unique<CJoiningCurveSteps>());
 }
 
@@ -53,7 +54,8 @@ void CStudioStepFamilies::Unregister(CDesignController& controller) {
   for (const Serving& s : kServing) controller.SetStepFamily(s.family, nullptr);
 }
 
-void CStudioStepFamilies::SetKeyInBar(CKeyInBarPort* bar) {
+void CStudioStepFamilies::SetKeyInBar(CKeyInBarPort* bar, CKeyInBar* keyInBar) {
+  m_gradingPorts->SetBar(bar, keyInBar);
   for (auto& family : m_owned)
     if (auto* keyIn = dynamic_cast<CKeyInSteps*>(family.get())) keyIn->SetBar(bar);
 }

@@ -2,15 +2,18 @@
 // dialogs' records, the key-in bar's steps, notches, seam allowances, special
 // elements, projection tags, the per-size pattern steps, the grading direction
 // marker): made once and handed to the design controller at start-up. The main frame
-// hands the key-in steps its key-in bar; the other windows (the curve library bar, the
-// views' feedback) come later, and until then those families run with their port
-// unset, which does what a missing window would.
+// hands the key-in steps its key-in bar; the grading marker and the special elements'
+// steps work in the controller's view (GradingStepPorts.h); the other windows (the
+// curve library bar, the other views' feedback) come later, and until then those
+// families run with their port unset, which does what a missing window would.
 #pragma once
 #include <memory>
 #include <vector>
 
 class CDesignController;
+class CKeyInBar;
 class CKeyInBarPort;
+class CStudioGradingPorts;
 class CStepFamily;
 
 class CStudioStepFamilies {
@@ -19,9 +22,11 @@ class CStudioStepFamilies {
   ~CStudioStepFamilies();
   void Register(CDesignController& controller);
   void Unregister(CDesignController& controller);
-  // The key-in bar the grading-rule and measuring steps drive (null: none).
-  void SetKeyInBar(CKeyInBarPort* bar);
+  // The key-in bar the grading-rule and measuring steps drive and the bar itself
+  // (null: none).
+  void SetKeyInBar(CKeyInBarPort* bar, CKeyInBar* keyInBar = nullptr);
 
  private:
+  std::unique_ptr<CStudioGradingPorts> m_gradingPorts;
   std::vector<std::unique_ptr<CStepFamily>> m_owned;
 };

@@ -5,8 +5,13 @@
 #include "base/ElementId.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "formula/PatternModel.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceDrawing.h"
 
 namespace {
 
@@ -82,3 +87,19 @@ bool ReadCutAmounts(int wanted, std::vector<CutAmount>& out) {
   }
   return true;
 }
+
+std::string LayerPieceName(const CPatternData& data, int32_t piece, int32_t layer) {
+  const CLayerPiece* lp = data.FindLayerPiece(piece, layer);
+  if (lp == nullptr) return "";
+  std::vector<uint8_t> info(CLayerPiece::kPieceInfoSize);
+  lp->GetPieceInfo(info.data());
+  // A foreign pattern's name may fill its field without a terminator: it ends there.
+  const char* name = reinterpret_cast<const char*>(info.data() + PieceRec::kPieceName);
+  return std::string(name, strnlen(name, PieceRec::kNameRoom));
+}
+
+CGradingKindScope::CGradingKindScope(int16_t kind) : m_saved(g_sysAttr.m_words[piece_drawing::kGradingKindWord]) {
+  g_sysAttr.m_words[piece_drawing::kGradingKindWord] = kind;
+}
+
+CGradingKindScope::~CGradingKindScope() { g_sysAttr.m_words[piece_drawing::kGradingKindWord] = m_saved; }

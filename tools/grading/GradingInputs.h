@@ -27,6 +27,21 @@ int32_t TagNumber(const CGeoRef& ref);
 int32_t TagId(const CGeoRef& ref);
 // The pattern data of the controller's model; null without one.
 CPatternData* GradingPattern(CDesignController& c);
+// The piece name of the layer piece on the layer in the piece (its piece
+// information's name field, bounded to the field); empty when it has none.
+std::string LayerPieceName(const CPatternData& data, int32_t piece, int32_t layer);
+
+// The grading kind (system attribute word 69) set for a scope and restored after it.
+class CGradingKindScope {
+ public:
+  explicit CGradingKindScope(int16_t kind);
+  ~CGradingKindScope();
+  CGradingKindScope(const CGradingKindScope&) = delete;
+  CGradingKindScope& operator=(const CGradingKindScope&) = delete;
+
+ private:
+  int16_t m_saved;
+};
 
 // One cut amount as the pattern data takes it: per-size values (count above 0) or a
 // text (count 0).

@@ -10,6 +10,7 @@ inline constexpr int32_t kTextRulesDiffer = 22453;       // the chosen sizes' ru
 inline constexpr int32_t kTextDeleteAllRules = 22454;    // question: delete every rule
 inline constexpr int32_t kTextCutLineTooLong = 22900;    // a cut line of more than 20 points
 inline constexpr int32_t kTextNoCutLineNumber = 22901;   // no number left for a new cut line
+inline constexpr int32_t kTextReplacePartInfo = 22902;   // question: a part record of that name
 
 // The text of the number; empty when the table has none.
 std::string GradingText(int32_t number);

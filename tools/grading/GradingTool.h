@@ -17,6 +17,7 @@ class CDesignController;
 class CPatternData;
 class CPatternFormula;
 class CSpecialElementEdit;
+struct SplitRecord;
 
 // The windows the grading routines use (the grading view and the main window; a test
 // answers them itself). Without one, questions answer No and nothing is shown.
@@ -38,6 +39,16 @@ class CGradingHost {
   virtual const CPatternData* GetReferencePattern() { return nullptr; }
   // The reference window shown in its normal state.
   virtual void ShowReferenceWindow() {}
+  // The part-information dialog run modally over the split record: 1 OK, 0 any other
+  // close, -1 when the program has no such dialog.
+  virtual int RunPartInformationDialog(SplitRecord& record) {
+    (void)record;
+    return -1;
+  }
+  // The main frame's part-information list; null when there is none.
+  virtual std::vector<SplitRecord>* GetPartInformationList() { return nullptr; }
+  // The part-information list dialog run modally on that list.
+  virtual void RunPartInformationListDialog() {}
 };
 
 // WM_USER + 399: the grading view refreshes the frame's size tabs.
@@ -191,7 +202,8 @@ class CGradingTool {
     int16_t mode = 0;
   };
   static bool ReadElementRuleSettings(ElementRuleSettings* out);
-  // Sub-operations 1 to 7 carry grading from the reference pattern (the host's). 0.
+  // Sub-operations 1 to 7 carry grading from the reference pattern (the host's); 8
+  // and 9 give the piece split information. 0.
   int16_t ReferenceGradingCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
   // The source point's movements over the source's sizes, laid over the target's
   // sizes, as a move rule of a new grade point for the target point. The buffers hold
@@ -199,6 +211,10 @@ class CGradingTool {
   void CopyPointGrading(CDesignController& c, CPatternData& target, int32_t targetPoint, const CPatternData& source,
                         int32_t sourcePoint, int16_t append, float* targetValues, int targetCount, int targetBase,
                         float* sourceValues, int sourceCount, int sourceBase);
+  // The outline vertices of the target's current piece on the layer paired with those
+  // of the reference's (PairOutlineVertices), each given its partner's grading.
+  void CopyPointRulesFromReference(CDesignController& c, CPatternData& target, int32_t targetLayer,
+                                   const CPatternData& reference, int32_t referenceLayer);
 
   // The layers whose points got or lost a rule in this command.
   const CIntArray& GetLayerList() const { return m_layers; }
@@ -218,6 +234,9 @@ class CGradingTool {
   int16_t CollectZones(CDesignController& c, const CIntArray& layers, const float* window);
   void CopyPickedReferenceLines(CDesignController& c, CPatternData& target, const CPatternData& reference,
                                 const CGeoRef& input);
+  // Sub-operations 8 and 9: the split information shown, kept in the part-information
+  // list on OK (9 asks before replacing a record of the same name) and the list shown.
+  void KeepSplitInformation(CDesignController& c, const CPatternData& data, int16_t sub, CGeoRef* refs);
 
   CPatternFormula& Evaluator() const;
   // The fixed point 0.1 left of and below the boxes of the current piece's layer

@@ -11,17 +11,16 @@
 #include "base/ElementId.h"
 #include "base/GeomKernel.h"
 #include "base/Outline.h"
-#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
-#include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PatternPoints.h"
-#include "pattern/PieceDrawing.h"
 #include "pattern/PieceTable.h"
 #include "tools/grading/GradingInputs.h"
+#include "tools/grading/GradingTexts.h"
 #include "tools/grading/GradingTool.h"
+#include "tools/grading/SplitInfo.h"
 
 namespace {
 
@@ -79,17 +78,6 @@ void AddCarriedAmount(CPatternData& target, const CPatternData& reference, int32
                                              name);
 }
 
-// The name of the layer piece on the layer in the piece; empty when it has none.
-std::string LayerPieceName(const CPatternData& data, int32_t piece, int32_t layer) {
-  const CLayerPiece* lp = data.FindLayerPiece(piece, layer);
-  if (lp == nullptr) return "";
-  std::vector<uint8_t> info(CLayerPiece::kPieceInfoSize);
-  lp->GetPieceInfo(info.data());
-  // A foreign pattern's name may fill its field without a terminator: it ends there.
-  const char* name = reinterpret_cast<const char*>(info.data() + PieceRec::kPieceName);
-  return std::string(name, strnlen(name, PieceRec::kNameRoom));
-}
-
 bool SameName(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty() || a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -111,19 +99,6 @@ int32_t LayerOfFirstHeld(const CPatternData& data, const CGeoRef& input) {
   return 0;
 }
 
-// Restores system word 69 when the scope ends.
-class CGradingKindScope {
- public:
-  explicit CGradingKindScope(int16_t kind) : m_saved(g_sysAttr.m_words[piece_drawing::kGradingKindWord]) {
-    g_sysAttr.m_words[piece_drawing::kGradingKindWord] = kind;
-  }
-  ~CGradingKindScope() { g_sysAttr.m_words[piece_drawing::kGradingKindWord] = m_saved; }
-  CGradingKindScope(const CGradingKindScope&) = delete;
-  CGradingKindScope& operator=(const CGradingKindScope&) = delete;
-
- private:
-  int16_t m_saved;
-};
 
 // The x and y amounts of a move rule "P3=mov(P3,x,y)": the text after the first comma
 // up to the next, then after that up to the last ")". False when it cannot be taken apart.
@@ -267,16 +242,15 @@ int16_t CGradingTool::ReferenceGradingCommand(CDesignController& c, int16_t sub,
   }
   if (target == nullptr || refs == nullptr) return 0;
   if (sub == 8 || sub == 9) {
-    // The part-information dialog that shows and keeps the split information is not
-    // built yet; the routine that computes it is (CollectPieceSplitInfo).
-    c.Note("the part-information dialog is not available: nothing done");
+    KeepSplitInformation(c, *target, sub, refs);
     return 0;
   }
   if (reference == nullptr) return 0;
   const int32_t tPiece = target->GetPieceTable().GetCurrentPiece();
   const int32_t rPiece = reference->GetPieceTable().GetCurrentPiece();
   switch (sub) {
-    case 2: {
+    case 2:
+    case 5: {
       CIntArray tLayers, rLayers;
       target->GetPieceLayerNumbers(tPiece, tLayers);
       reference->GetPieceLayerNumbers(rPiece, rLayers);
@@ -284,17 +258,21 @@ int16_t CGradingTool::ReferenceGradingCommand(CDesignController& c, int16_t sub,
         const std::string tName = LayerPieceName(*target, tPiece, tLayers.GetAt(i));
         if (tName.empty()) continue;
         for (int j = 0; j < rLayers.GetSize(); ++j)
-          if (SameName(tName, LayerPieceName(*reference, rPiece, rLayers.GetAt(j))))
-            CopyCutLinesFromReference(*target, tLayers.GetAt(i), *reference, rLayers.GetAt(j));
+          if (SameName(tName, LayerPieceName(*reference, rPiece, rLayers.GetAt(j)))) {
+            if (sub == 2) CopyCutLinesFromReference(*target, tLayers.GetAt(i), *reference, rLayers.GetAt(j));
+            else CopyPointRulesFromReference(c, *target, tLayers.GetAt(i), *reference, rLayers.GetAt(j));
+          }
       }
       break;
     }
-    case 3: {
+    case 3:
+    case 6: {
       const int32_t rLayer = LayerOfFirstHeld(*reference, refs[1]);
       if (rLayer == 0) return 0;
       const int32_t tLayer = LayerOfFirstHeld(*target, refs[3]);
       if (tLayer == 0) return 0;
-      CopyCutLinesFromReference(*target, tLayer, *reference, rLayer);
+      if (sub == 3) CopyCutLinesFromReference(*target, tLayer, *reference, rLayer);
+      else CopyPointRulesFromReference(c, *target, tLayer, *reference, rLayer);
       break;
     }
     case 4:
@@ -312,8 +290,6 @@ int16_t CGradingTool::ReferenceGradingCommand(CDesignController& c, int16_t sub,
       break;
     }
     default:
-      // Copying point rules by pairing outline vertices (5, 6) is not built yet.
-      if (sub == 5 || sub == 6) c.Note("copying point rules from the reference is not available: nothing done");
       return 0;
   }
   if (m_host != nullptr) m_host->RedrawView();
@@ -388,4 +364,25 @@ void CGradingTool::CopyPickedReferenceLines(CDesignController& c, CPatternData& 
       AddCarriedAmount(target, reference, line, placed, column, name);
     }
   }
+}
+
+void CGradingTool::KeepSplitInformation(CDesignController& c, const CPatternData& data, int16_t sub, CGeoRef* refs) {
+  SplitRecord record;
+  CollectPieceSplitInfo(data, refs, record, sub == 9 ? 1 : 0);
+  const int answer = m_host != nullptr ? m_host->RunPartInformationDialog(record) : -1;
+  if (answer < 0) {
+    c.Note("the part-information dialog is not available: the split information is not kept");
+    return;
+  }
+  if (answer != 1) return;
+  std::vector<SplitRecord>* list = m_host->GetPartInformationList();
+  if (list == nullptr) return;
+  auto same = list->end();
+  if (sub == 9 && !record.name.empty())
+    same = std::find_if(list->begin(), list->end(), [&](const SplitRecord& r) { return SameName(r.name, record.name); });
+  if (same != list->end() && Ask(GradingText(kTextReplacePartInfo)))
+    *same = std::move(record);
+  else
+    list->push_back(std::move(record));
+  m_host->RunPartInformationListDialog();
 }

@@ -4,6 +4,8 @@
 // sizes count from 1; the base position is that of a pattern's current piece.
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CPatternData;
 
@@ -17,3 +19,11 @@ void MapSizeValues(float* target, int targetCount, int targetBase, const float* 
 // the target's current piece on `targetLayer`, stored with their amounts.
 void CopyCutLinesFromReference(CPatternData& target, int32_t targetLayer, const CPatternData& reference,
                                int32_t referenceLayer);
+
+// The outline vertices of the layer pieces of both current pieces on their layers,
+// paired by the corners of the pieces' boxes and by their places along the four sides
+// between them: signed outline records (current, reference), each naming the element
+// that starts at the vertex (positive: from its first linked point). Empty when either
+// piece has no layer piece, outline or box there.
+std::vector<std::pair<int32_t, int32_t>> PairOutlineVertices(const CPatternData& target, int32_t targetLayer,
+                                                             const CPatternData& reference, int32_t referenceLayer);

@@ -4,11 +4,15 @@
 // is repeated at its end.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/FPoint.h"
+#include "geometry/GeometryEngine.h"
 
 class CPatternData;
+class CShapeGroup;
 
 using PointList = std::vector<FPoint>;
 
@@ -38,3 +42,37 @@ float RingArea(const PointList& ring);
 // split by them into parts.
 int16_t SplitPieceOutline(const CPatternData& data, int32_t layer, int32_t piece, const PointList& outline,
                           const int32_t* elements, int elementCount, std::vector<PointList>& parts);
+
+// The split information of one piece: the sum of its part areas, a second float (0),
+// the areas of its outlines 1 and 2, its name, each part's area (with a 0 beside it)
+// and points in reading order, and a copy of its shapes on the split layer.
+struct PieceSplitRecord {
+  float partAreaSum = 0;
+  float second = 0;
+  float outline1Area = 0;
+  float outline2Area = 0;
+  std::string pieceName;
+  std::vector<std::pair<float, float>> partAreas;
+  std::vector<PointList> parts;
+  std::shared_ptr<CShapeGroup> group;
+};
+
+// What the part-information dialog shows and keeps: the split layer piece's name, the
+// most parts of any piece, six totals (1: the outline-2 areas, 2: the outline-1 areas,
+// 5: the outline lengths; the others 0), a record per piece in piece-table order and
+// a flag per part, all 0.
+struct SplitRecord {
+  std::string name;
+  int32_t maxPartCount = 0;
+  float totals[6] = {};
+  std::vector<PieceSplitRecord> pieces;
+  std::vector<int32_t> flags;
+};
+
+// Input 0: the click (its first component's first point), input 1: the split lines.
+// onePiece 0: the split layer is the first shown layer from 2 up on which the current
+// piece's layer piece meets the click, every piece with a layer piece there measured;
+// 1: the first shown piece with such a layer, alone. The record is left as it was
+// without a split layer. 0.
+int16_t CollectPieceSplitInfo(const CPatternData& data, const CGeoRef* inputs, SplitRecord& record,
+                              int16_t onePiece);

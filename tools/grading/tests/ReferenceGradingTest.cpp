@@ -43,6 +43,8 @@ TEST(MapSizeValues, BaseOnBaseExtendedByTheEndSteps) {
   }
 }
 
+constexpr FPoint kOrigin{0, 0};
+
 class CReferenceHost : public CTestGradingHost {
  public:
   const CPatternData* GetReferencePattern() override { return reference; }
@@ -214,6 +216,165 @@ TEST_F(ReferenceGradingTest, LayerPiecesOnlyNamedOnBothSidesCorrespond) {
   // Sub-operation 1 only shows the reference window.
   Run(1, refs);
   EXPECT_EQ(refHost.shown, 1);
+}
+
+// A closed outline of lines through the points, elements first, first + 1, ..., made
+// outline list 1 of its layer piece; the points go round clockwise, as outlines run.
+void AddOutline(CPatternData& d, int32_t piece, int32_t layer, int32_t first, const std::vector<FPoint>& p) {
+  CIntArray ids;
+  const size_t n = p.size();
+  for (size_t k = 0; k < n; ++k) {
+    CShape line;
+    MakeLine(line, p[k].x, p[k].y, p[(k + 1) % n].x, p[(k + 1) % n].y);
+    d.AddElement(piece, layer, first + static_cast<int32_t>(k), line);
+    ids.Add(first + static_cast<int32_t>(k));
+  }
+  ASSERT_EQ(d.SetLayerPieceList(piece, layer, 1, ids), 0);
+}
+
+class ReferencePointRulesTest : public ReferenceGradingTest {
+ protected:
+  // Each reference vertex a grade point whose move rule's x amount is its mark.
+  void MarkReference(const std::vector<std::pair<FPoint, int>>& marks) {
+    CPatternGrading& rg = reference.GetGrading();
+    CIntArray pieces;
+    pieces.Add(ref[0]);
+    for (const auto& [at, mark] : marks) {
+      const int32_t point = reference.GetPoints().FindPointAt(ref[0], at.x, at.y);
+      ASSERT_GT(point, 0) << at.x << "," << at.y;
+      const int32_t g = rg.AddGradePoint(point);
+      const std::string text = "P" + std::to_string(g) + "=mov(P" + std::to_string(g) + "," + std::to_string(mark) + ",0)";
+      rg.SetGradeRules(g, 0, pieces, 2, text.c_str(), 0);
+    }
+  }
+  // The mark the target's vertex received ("" for no rule).
+  std::string MarkAt(FPoint at) {
+    const int32_t point = data.GetPoints().FindPointAt(s, at.x, at.y);
+    const std::string rule = RuleOfPoint(point);
+    const size_t comma = rule.find(','), next = rule.find(',', comma + 1);
+    return comma == std::string::npos || next == std::string::npos ? "" : rule.substr(comma + 1, next - comma - 1);
+  }
+};
+
+TEST_F(ReferencePointRulesTest, CornersPairWithCornersAndSideVerticesByTheirPlaceAlongTheSide) {
+  // The reference 10 by 20 with a vertex 0.3 along its lower side; the target 12 by 24
+  // (beside the scene's square) with two there, 0.2 and 0.6 along.
+  AddOutline(reference, ref[0], 2, 20, {{0, 0}, {0, 20}, {10, 20}, {10, 0}, {3, 0}});
+  AddOutline(data, s, 2, 20, {{100, 0}, {100, 24}, {112, 24}, {112, 0}, {107.2f, 0}, {102.4f, 0}});
+  MarkReference({{{0, 0}, 1}, {{3, 0}, 2}, {{10, 0}, 3}, {{10, 20}, 4}, {{0, 20}, 5}});
+  // A vertex that already has a rule keeps it.
+  GradePoints({data.GetPoints().FindPointAt(s, 100, 24)});
+  SetRule(1, 2, "P1=mov(P1,9,9)");
+
+  CGeoRef refs[20];
+  refs[1] = g_geometry.MakeTaggedPoint(1, &kOrigin, &kOrigin, 0, 0, PackElementId(20, ref[0], 0), nullptr);
+  refs[3] = g_geometry.MakeTaggedPoint(1, &kOrigin, &kOrigin, 0, 0, PackElementId(20, s, 0), nullptr);
+  Run(6, refs);
+  struct Row {
+    FPoint at;
+    const char* mark;
+  };
+  const Row rows[] = {{{100, 0}, "1"},  {{102.4f, 0}, "2"}, {{107.2f, 0}, ""},
+                      {{112, 0}, "3"},  {{112, 24}, "4"},   {{100, 24}, "9"}};
+  for (const Row& row : rows) EXPECT_EQ(MarkAt(row.at), row.mark) << row.at.x << "," << row.at.y;
+  EXPECT_EQ(g_sysAttr.m_words[kWordKind], 0);
+  EXPECT_EQ(refHost.redraws, 1);
+}
+
+TEST_F(ReferencePointRulesTest, AnUncertainCornerIsSettledByTheDirectionOfItsEdges) {
+  EXPECT_TRUE(PairOutlineVertices(data, 2, reference, 2).empty()) << "nothing on layer 2 yet";
+  // The reference's lower left corner is sharp; each target's is cut off, its two
+  // vertices there about as near the corner as each other. The cut edge, running from
+  // the vertex on the left side, decides: when it runs more like the reference's edge
+  // into the corner than its edge out of it, the reference's choice moves back one
+  // vertex, to its upper left corner.
+  AddOutline(reference, ref[0], 2, 20, {{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+  MarkReference({{{0, 0}, 1}, {{10, 0}, 2}, {{10, 10}, 3}, {{0, 10}, 4}});
+  struct Row {
+    const char* what;
+    int32_t layer;
+    float x;  // the target's left side
+    FPoint left, low;  // the cut edge from the left side to the lower one
+    const char* leftMark;
+  };
+  const Row rows[] = {
+      {"running more like the edge out of the corner", 3, 100, {100, 1}, {101.2f, 0}, "1"},
+      {"running more like the edge into it", 4, 120, {120, 1.2f}, {121, 0}, "4"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    AddOutline(data, s, row.layer, 10 * row.layer, {row.left, {row.x, 10}, {row.x + 10, 10}, {row.x + 10, 0}, row.low});
+    CGeoRef refs[20];
+    refs[1] = g_geometry.MakeTaggedPoint(1, &kOrigin, &kOrigin, 0, 0, PackElementId(20, ref[0], 0), nullptr);
+    refs[3] = g_geometry.MakeTaggedPoint(1, &kOrigin, &kOrigin, 0, 0, PackElementId(10 * row.layer, s, 0), nullptr);
+    Run(6, refs);
+    EXPECT_EQ(MarkAt(row.left), row.leftMark);
+    EXPECT_EQ(MarkAt(row.low), "");
+    EXPECT_EQ(MarkAt({row.x + 10, 0}), "2");
+    EXPECT_EQ(MarkAt({row.x + 10, 10}), "3");
+    EXPECT_EQ(MarkAt({row.x, 10}), "4");
+  }
+}
+
+TEST_F(ReferencePointRulesTest, SidesThatTurnAlikeArePairedSegmentBySegment) {
+  // The reference's lower side steps in and out again: a notch from x = 4 to 7, 1 deep.
+  AddOutline(reference, ref[0], 2, 20, {{0, 0}, {0, 20}, {10, 20}, {10, 0}, {7, 0}, {7, 1}, {4, 1}, {4, 0}});
+  MarkReference({{{0, 0}, 1}, {{10, 0}, 2}, {{10, 20}, 3}, {{0, 20}, 4}, {{4, 0}, 11}, {{4, 1}, 12}, {{7, 1}, 13},
+                 {{7, 0}, 14}});
+  struct Mark {
+    FPoint at;
+    const char* mark;
+  };
+  struct Row {
+    const char* what;
+    int32_t layer;
+    std::vector<FPoint> outline;
+    std::vector<Mark> marks;
+  };
+  const Row rows[] = {
+      // The same notch, 1.2 times as large, with a further vertex on its floor: each
+      // turn pairs with its turn; the extra vertex has no partner.
+      {"turning alike",
+       3,
+       {{100, 0}, {100, 24}, {112, 24}, {112, 0}, {108.4f, 0}, {108.4f, 1.2f}, {106, 1.2f}, {104.8f, 1.2f}, {104.8f, 0}},
+       {{{104.8f, 0}, "11"}, {{104.8f, 1.2f}, "12"}, {{106, 1.2f}, ""}, {{108.4f, 1.2f}, "13"}, {{108.4f, 0}, "14"}}},
+      // A straight lower side: every reference vertex goes to the nearest place, the
+      // first pair of each place gives the rule.
+      {"turning differently",
+       4,
+       {{130, 0}, {130, 24}, {142, 24}, {142, 0}, {138.4f, 0}, {134.8f, 0}},
+       {{{134.8f, 0}, "11"}, {{138.4f, 0}, "13"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    AddOutline(data, s, row.layer, 10 * row.layer, row.outline);
+    CGeoRef refs[20];
+    refs[1] = g_geometry.MakeTaggedPoint(1, &kOrigin, &kOrigin, 0, 0, PackElementId(20, ref[0], 0), nullptr);
+    refs[3] = g_geometry.MakeTaggedPoint(1, &kOrigin, &kOrigin, 0, 0, PackElementId(10 * row.layer, s, 0), nullptr);
+    Run(6, refs);
+    EXPECT_EQ(MarkAt(row.outline[0]), "1");
+    EXPECT_EQ(MarkAt(row.outline[3]), "2");
+    for (const Mark& m : row.marks) EXPECT_EQ(MarkAt(m.at), m.mark) << m.at.x << "," << m.at.y;
+  }
+}
+
+TEST_F(ReferencePointRulesTest, AllCorrespondingLayerPiecesAreGradedByName) {
+  AddOutline(reference, ref[0], 2, 20, {{0, 0}, {0, 20}, {10, 20}, {10, 0}});
+  AddOutline(data, s, 2, 20, {{100, 0}, {100, 24}, {112, 24}, {112, 0}});
+  MarkReference({{{0, 0}, 1}, {{10, 0}, 2}, {{10, 20}, 3}, {{0, 20}, 4}});
+  CGeoRef refs[20];
+  Run(5, refs);
+  EXPECT_EQ(MarkAt({112, 0}), "") << "no names, no correspondence";
+  CShape info;
+  MakePieceInfo(info, "Back", 105, 10);
+  data.AddElement(s, 2, 30, info);
+  MakePieceInfo(info, "back", 5, 10);
+  reference.AddElement(ref[0], 2, 30, info);
+  Run(5, refs);
+  EXPECT_EQ(MarkAt({100, 0}), "1");
+  EXPECT_EQ(MarkAt({112, 0}), "2");
+  EXPECT_EQ(MarkAt({112, 24}), "3");
+  EXPECT_EQ(MarkAt({100, 24}), "4");
 }
 
 // A picture of the current pattern's nest of sizes after the reference grading: the
