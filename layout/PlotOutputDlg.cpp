@@ -9,6 +9,7 @@
 #include "base/TextTable.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
+#include "layout/DialogFont.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/PrintJob.h"
 #include "platform/ui/CommonDialogs.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kFontHeight = 12;
 constexpr int32_t kTextScale = 15;
 constexpr int32_t kTextNoPages = 81110;
 constexpr int32_t kTextSaveFailed = 23202;
@@ -53,13 +53,7 @@ CPlotOutputDlg::CPlotOutputDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 BOOL CPlotOutputDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  LOGFONT lf{};
-  if (CFont* f = GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = -kFontHeight;
-  if (m_font.CreateFontIndirect(&lf)) {
-    SetFont(&m_font);
-    SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE, FALSE);
-  }
+  SetLayoutDialogFont(this, m_font);
   // The stored answers, or the defaults of a missing file.
   PlotOutputSettings s;
   ReadPlotOutputSettings(PlotOutputSettingsPath().c_str(), &s);

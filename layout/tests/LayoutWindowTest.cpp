@@ -81,12 +81,27 @@ TEST_F(LayoutWindowTest, SampleStyleOnTheSheetWithItsStrip) {
   // pointer over the sheet, a quarter turn, a click to put them down.
   browse->SetOnNet(1);
   const CRect cell = browse->GetColumnRect(0);
+  // The pointer over the column frames it; the click takes what it frames.
+  browse->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+  EXPECT_EQ(browse->GetHotCell(), 0);
+  EXPECT_EQ(CWnd::GetCapture(), browse);
+  // Its timer shows the part's name once.
+  browse->SendMessage(WM_TIMER, CBrowView::kTipTimer, 0);
+  EXPECT_TRUE(browse->GetTip().IsShown());
+  EXPECT_EQ(browse->GetTip().GetText(), browse->TipText(0));
+  Pump();
+  EXPECT_TRUE(WriteWindowPng(frame->GetSafeHwnd(), PicturePath("layout_strip_tip.png").c_str()));
   browse->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
   ASSERT_NE(view->GetAddTool(), nullptr);
   const int carried = view->GetAddTool()->GetPieces()->GetCount();
   ASSERT_GT(carried, 0);
   int px = 0, py = 0;
   view->GetPainter().WorldToView(100, 60, &px, &py);
+  // Leaving the strip lets the mouse go.
+  browse->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.CenterPoint().x, CVintFrame::kBrowseHeight + 40));
+  EXPECT_EQ(browse->GetHotCell(), -1);
+  EXPECT_NE(CWnd::GetCapture(), browse);
+  EXPECT_FALSE(browse->GetTip().IsShown());
   view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
   view->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
@@ -187,8 +202,11 @@ TEST_F(LayoutWindowTest, WheelZoomKeepsThePointAndItsLimits) {
     const WorldRect after = view->GetPainter().GetWorldWindow();
     EXPECT_GT(after.x1, after.x0);
     EXPECT_GT(after.y1, after.y0);
-    if (row.delta > 0) EXPECT_LT(after.x1 - after.x0, before.x1 - before.x0);
-    if (row.delta < 0) EXPECT_GT(after.x1 - after.x0, before.x1 - before.x0);
+    if (row.delta > 0) {
+      EXPECT_LT(after.x1 - after.x0, before.x1 - before.x0);
+    } else {
+      EXPECT_GT(after.x1 - after.x0, before.x1 - before.x0);
+    }
     float px = 0, py = 0;
     view->GetPainter().ViewToWorld(cursor.x, cursor.y, &px, &py);
     const float perPixel = (after.x1 - after.x0) / static_cast<float>(client.Width());
@@ -226,6 +244,63 @@ TEST_F(LayoutWindowTest, DeleteAllAndUndoFromTheMenuCommands) {
   frame->SendMessage(WM_COMMAND, CVintDoc::kCommandUndo, 0);
   EXPECT_EQ(view->GetPlacedCount(), 1);
   EXPECT_EQ(browse->GetPiece(0, 0)->m_available, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The bars' messages reach the frame through the splitter: a line step moves the
+// sheet by a tenth of the pane, a page step by a quarter, once the gesture ends; a
+// dragged thumb moves it at once. None of it is kept for undo.
+TEST_F(LayoutWindowTest, ScrollBarsMoveTheSheetThroughTheSplitter) {
+  CVintView* view = OpenLayout("Skirt.pac");
+  ASSERT_NE(view, nullptr);
+  CVintFrame* frame = FrameOf(view);
+  CRect client;
+  view->GetClientRect(&client);
+  struct Row {
+    const char* name;
+    UINT message;
+    UINT code;
+    int pixels;  // along x for the horizontal bar, along -y (downwards) for the vertical
+  };
+  const Row rows[] = {
+      {"line right", WM_HSCROLL, SB_LINERIGHT, client.Width() / 10},
+      {"page left", WM_HSCROLL, SB_PAGELEFT, -(client.Width() / 4)},
+      {"line down", WM_VSCROLL, SB_LINEDOWN, client.Height() / 10},
+      {"page up", WM_VSCROLL, SB_PAGEUP, -(client.Height() / 4)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const WorldRect before = view->GetPainter().GetWorldWindow();
+    const float perPixel = (before.x1 - before.x0) / static_cast<float>(client.Width());
+    frame->GetSplitter().SendMessage(row.message, MAKEWPARAM(row.code, 0), 0);
+    // Nothing moves until the gesture ends.
+    EXPECT_EQ(view->GetPainter().GetWorldWindow().x0, before.x0);
+    frame->GetSplitter().SendMessage(row.message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    const WorldRect after = view->GetPainter().GetWorldWindow();
+    const float shift = static_cast<float>(row.pixels) * perPixel;
+    if (row.message == WM_HSCROLL) {
+      EXPECT_NEAR(after.x0 - before.x0, shift, perPixel / 2);
+      EXPECT_NEAR(after.y0, before.y0, perPixel / 2);
+    } else {
+      EXPECT_NEAR(before.y0 - after.y0, shift, perPixel / 2);
+      EXPECT_NEAR(after.x0, before.x0, perPixel / 2);
+    }
+  }
+  // A dragged thumb: the sheet follows each step at once, the end changes nothing.
+  CScrollBar& bar = frame->GetHorzBar();
+  const int start = bar.GetScrollPos();
+  const WorldRect before = view->GetPainter().GetWorldWindow();
+  const float perPixel = (before.x1 - before.x0) / static_cast<float>(client.Width());
+  frame->GetSplitter().SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, start + 30), 0);
+  const WorldRect dragged = view->GetPainter().GetWorldWindow();
+  EXPECT_NEAR(dragged.x0 - before.x0, 30 * perPixel, perPixel / 2);
+  EXPECT_EQ(bar.GetScrollPos(), start + 30);
+  frame->GetSplitter().SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+  EXPECT_EQ(view->GetPainter().GetWorldWindow().x0, dragged.x0);
+  EXPECT_EQ(view->GetHistory()->GetUndoCount(), 0);
 }
 
 }  // namespace

@@ -6,13 +6,9 @@
 
 #include <filesystem>
 
-#include "base/TextTable.h"
 #include "layout/PlotOutputDlg.h"
-#include "platform/sys/MessageBox.h"
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/Display.h"
+#include "layout/tests/LayoutDialogTest.h"
 #include "platform/ui/tests/DialogKit.h"
-#include "testkit/ScopedProgramFolder.h"
 
 using uitest::Click;
 using uitest::DialogScript;
@@ -20,37 +16,9 @@ using uitest::Text;
 
 namespace {
 
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
+using layouttest::TextOf;
 
-CString TextOf(int number) {
-  CString text;
-  TableText(number, &text);
-  return text;
-}
-
-class PlotOutputDlgTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    g_textTable.Reload();
-    AfxSetTextSource(&TableText);
-    AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
-  }
-  void TearDown() override {
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(true);
-    AfxSetResourceFolder(nullptr);
-  }
-  ScopedProgramFolder folder{ScopedProgramFolder::kDefaultFiles};
-};
+class PlotOutputDlgTest : public layouttest::LayoutDialogTest {};
 
 TEST_F(PlotOutputDlgTest, ListedPagesAreStoredAndShownNextTime) {
   std::filesystem::remove(PlotOutputSettingsPath());
