@@ -8,6 +8,8 @@
 
 #include "layout/LayoutAddTool.h"
 #include "layout/tests/LayoutSheetKit.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -101,6 +103,30 @@ TEST(LayoutAddToolTest, MirrorsToggleTheFlipsAndAGivenBackColumnIsWhole) {
   EXPECT_EQ(carry.view.GetAddTool(), nullptr);
   EXPECT_EQ(carry.Available(), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(carry.view.GetPlacedCount(), 0);
+}
+
+// Keys pressed before the pieces ever followed the pointer draw no outline: there is
+// none on the screen to take away, and one drawn would stay behind where the pieces
+// lie in the pattern.
+TEST(LayoutAddToolTest, NoOutlineBeforeTheFirstMove) {
+  Carry carry;
+  auto device = std::make_shared<CRecordingDevice>();
+  CDC dc(device);
+  carry.view.GetPainter().AttachDC(&dc);
+  CLayoutAddTool* tool = carry.Start();
+  const int32_t at[2] = {10, 10};
+  tool->OnLButtonDown(0, at);
+  for (UINT key : {static_cast<UINT>(VK_SPACE), static_cast<UINT>('X'), static_cast<UINT>('Z')}) tool->OnKeyDown(key);
+  EXPECT_TRUE(device->CallsNamed("SetROP2").empty());
+  const int32_t over[2] = {300, 200};
+  tool->OnMouseMove(0, over);
+  const size_t drawn = device->CallsNamed("SetROP2").size();
+  EXPECT_GT(drawn, 0u);
+  // From now on each key takes the outline away and draws it anew.
+  tool->OnKeyDown(VK_SPACE);
+  EXPECT_EQ(device->CallsNamed("SetROP2").size(), 3 * drawn);
+  tool->OnKeyDown(VK_DELETE);
+  carry.view.GetPainter().AttachDC(nullptr);
 }
 
 TEST(LayoutAddToolTest, PutDownIsOneUndoableAdd) {
