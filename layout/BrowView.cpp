@@ -113,6 +113,10 @@ void CBrowView::LoadCurrentStyle() {
   m_lists.clear();
   m_layoutView->m_layerChoices.DeleteAll();
   CLayerChoice* choice = AddChoice(m_currentStyle, false);
+  if (m_layoutView->m_importedPending != 0) {
+    BuildImportedColumns(m_currentStyle, choice);
+    return;
+  }
   BuildLayerColumns(m_currentStyle, choice, true);
   SplitLooseElements(m_currentStyle, choice);
   SortAscending(choice->m_present);
@@ -122,10 +126,35 @@ void CBrowView::LoadCurrentStyle() {
 void CBrowView::AddPattern(CPatternData* pattern) {
   if (pattern == nullptr || m_layoutView == nullptr) return;
   CLayerChoice* choice = AddChoice(pattern, true);
+  if (m_layoutView->m_importedPending != 0) {
+    BuildImportedColumns(pattern, choice);
+    return;
+  }
   BuildLayerColumns(pattern, choice, false);
   SplitLooseElements(pattern, choice);
   SortAscending(choice->m_present);
   choice->m_chosen.Copy(choice->m_present);
+}
+
+void CBrowView::BuildImportedColumns(CPatternData* pattern, CLayerChoice* choice) {
+  // One column a group of the plot read in, each holding one piece of it.
+  const CShapeGroupList& groups = m_layoutView->m_importedShapes;
+  for (int g = 0; g < groups.GetSize(); ++g) {
+    const CShapeGroup* group = groups.GetAt(g);
+    if (group == nullptr) continue;
+    auto piece = std::make_unique<CLayoutPiece>();
+    piece->CShapeGroup::CopyFrom(*group);
+    piece->m_pieceNumber = 1;
+    piece->m_available = 1;
+    piece->InitRefLine();
+    piece->m_style = pattern;
+    choice->m_present.AddUnique(1);
+    auto list = std::make_unique<CLayoutPieceList>();
+    list->Add(piece.release());
+    m_lists.push_back(std::move(list));
+  }
+  choice->m_chosen.Copy(choice->m_present);
+  m_layoutView->m_importedPending = 0;
 }
 
 void CBrowView::BuildLayerColumns(CPatternData* pattern, CLayerChoice* choice, bool strict) {

@@ -118,6 +118,9 @@ class CBrowView : public CView {
   // A column per layer number; `strict` (the current style) also asks the layer
   // pieces for a box and shapes when making pieces.
   void BuildLayerColumns(CPatternData* pattern, CLayerChoice* choice, bool strict);
+  // A column per shape group of a plot file read in (the layout view's imported
+  // shapes), the pattern as their style; the view's pending flag is cleared.
+  void BuildImportedColumns(CPatternData* pattern, CLayerChoice* choice);
   // The last available, chosen piece of a list, which its column shows; null for none.
   CLayoutPiece* ShownPiece(const CLayoutPieceList& list) const;
   void DrawColumn(CDC* dc, int index, int cell);

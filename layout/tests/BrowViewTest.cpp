@@ -1,8 +1,10 @@
 // The browse strip's offers: the size menu of a column (available, chosen sizes and
 // "All Size"), what its commands carry, the tip and the name a column shows, paging
-// ten columns at a time, and the names and columns of added patterns.
+// ten columns at a time, the names and columns of added patterns, and Add File.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "layout/LayoutAddTool.h"
 #include "layout/tests/LayoutSheetKit.h"
 #include "pattern/GeomMarks.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/tests/TempFolder.h"
 
 namespace {
 
@@ -169,6 +173,62 @@ TEST(BrowViewTest, AddedPatternsAreNumberedAndKeepEmptyBoxedParts) {
   EXPECT_EQ(boxless->GetAt(0)->m_style, &added.pattern);
   added.browse.LoadCurrentStyle();
   EXPECT_EQ(added.browse.GetListCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Add File: a pattern (".pac" in any case), a DXF or a plot file adds its columns to
+// the strip; a missing file, a damaged one or another kind says so and adds nothing.
+TEST(BrowViewTest, AddFileTakesPatternsAndPlotsAndRefusesTheRest) {
+  TempFolder files;
+  auto write = [](const std::string& path, const char* bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+  write(files / "damaged.pac", "not a pattern at all");
+  write(files / "notes.txt", "IN;");
+  write(files / "outline.plt", "IN;SP1;PU0,0;PD4000,0,4000,2000,0,2000,0,0;PU;");
+  std::filesystem::copy_file(std::string(VK_TEST_PROGRAM_DIR) + "/Data/Skirt.pac", files / "SKIRT.PAC");
+  struct Row {
+    const char* name;
+    std::string path;
+    int result;
+    const char* message;  // a part of the message shown; null for none
+    int columns;          // added to the strip
+  };
+  const Row rows[] = {
+      {"missing", files / "none.pac", 1, "not exist or being used by other program", 0},
+      {"another kind", files / "notes.txt", 1, "file format not be understand", 0},
+      {"damaged", files / "damaged.pac", 1, " faild to open", 0},
+      {"a pattern, in capitals", files / "SKIRT.PAC", 0, nullptr, 2},
+      {"a plot: one column of its strokes", files / "outline.plt", 0, nullptr, 1},
+  };
+  MessageBoxHook::SetEcho(false);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Strip strip;
+    const int columns = strip.browse.GetListCount();
+    MessageBoxHook::Reset();
+    EXPECT_EQ(strip.view.AddPatternFile(row.path.c_str()), row.result);
+    if (row.message != nullptr) {
+      EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find(row.message), std::string::npos)
+          << MessageBoxHook::LastText().GetString();
+    } else {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+    }
+    EXPECT_EQ(strip.browse.GetListCount(), columns + row.columns);
+    EXPECT_EQ(strip.view.GetAddedPatternCount(), row.result == 0 ? 1 : 0);
+    EXPECT_EQ(strip.view.m_layerChoices.GetCount(), row.result == 0 ? 2 : 1);
+    // The plot's shapes became the column: nothing waits any more.
+    EXPECT_EQ(strip.view.m_importedPending, 0);
+    if (row.columns > 0) {
+      const CLayoutPiece* piece = strip.browse.GetPiece(columns, 0);
+      ASSERT_NE(piece, nullptr);
+      EXPECT_EQ(piece->m_style, strip.view.GetAddedPattern(0));
+      EXPECT_EQ(piece->m_available, 1);
+    }
+  }
+  MessageBoxHook::Reset();
+  MessageBoxHook::SetEcho(true);
 }
 
 }  // namespace
