@@ -304,3 +304,53 @@ TEST_F(LayoutWindowTest, ScrollBarsMoveTheSheetThroughTheSplitter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame keeps its 17-pixel bars along the bottom and the right of the sheet with
+// the corner box between them, whatever its size; the wheel does nothing while the
+// middle button pans; in preview a click on the sheet does not reach the add tool.
+TEST_F(LayoutWindowTest, BarsFollowTheFrameAndPreviewKeepsClicksFromTheTools) {
+  CVintView* view = OpenLayout("Skirt.pac");
+  ASSERT_NE(view, nullptr);
+  CVintFrame* frame = FrameOf(view);
+  for (const CSize size : {CSize(900, 560), CSize(640, 420)}) {
+    SCOPED_TRACE(size.cx);
+    frame->MoveWindow(0, 0, size.cx, size.cy);
+    Pump();
+    CRect sheet, horz, vert, corner;
+    view->GetWindowRect(&sheet);
+    frame->GetHorzBar().GetWindowRect(&horz);
+    frame->GetVertBar().GetWindowRect(&vert);
+    frame->GetSplitter().GetDlgItem(CVekFrame::kIdCorner)->GetWindowRect(&corner);
+    EXPECT_EQ(horz.Height(), CVintFrame::kBar);
+    EXPECT_EQ(vert.Width(), CVintFrame::kBar);
+    EXPECT_EQ(horz.top, sheet.bottom);
+    EXPECT_EQ(horz.left, sheet.left);
+    EXPECT_EQ(vert.left, sheet.right);
+    EXPECT_EQ(vert.top, sheet.top);
+    EXPECT_EQ(corner.left, vert.left);
+    EXPECT_EQ(corner.top, horz.top);
+    EXPECT_EQ(corner.Width(), CVintFrame::kBar);
+  }
+  const WorldRect before = view->GetPainter().GetWorldWindow();
+  EXPECT_FALSE(frame->OnMouseWheel(MK_MBUTTON, 120, CPoint(100, 100)));
+  EXPECT_EQ(view->GetPainter().GetWorldWindow().x1, before.x1);
+
+  // A column's pieces in hand, then the preview: a click on the sheet puts nothing down.
+  CBrowView* browse = view->GetBrowView();
+  browse->SetOperationColumn(0);
+  view->SetAddTool(std::make_unique<CLayoutAddTool>(view));
+  view->GetAddTool()->TakePieces(-1);
+  ASSERT_EQ(view->GetAddTool()->GetState(), 1);
+  view->m_previewMode = 1;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+  EXPECT_NE(view->GetAddTool(), nullptr);
+  EXPECT_EQ(view->GetPlacedCount(), 0);
+  view->m_previewMode = 0;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+  EXPECT_EQ(view->GetAddTool(), nullptr);
+  EXPECT_GT(view->GetPlacedCount(), 0);
+}
+
+}  // namespace
