@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "draw/ViewTransform.h"
 #include "layout/LayoutAddTool.h"
 #include "layout/tests/LayoutSheetKit.h"
 #include "platform/gdi/DC.h"
@@ -103,6 +104,51 @@ TEST(LayoutAddToolTest, MirrorsToggleTheFlipsAndAGivenBackColumnIsWhole) {
   EXPECT_EQ(carry.view.GetAddTool(), nullptr);
   EXPECT_EQ(carry.Available(), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(carry.view.GetPlacedCount(), 0);
+}
+
+// The pieces follow the pointer with their centre kept on the sheet: a piece longer
+// than the sheet ends on the sheet's end (the later rule wins), and in y the pieces
+// may hang over the far edge until they have once been wholly on the sheet.
+TEST(LayoutAddToolTest, FollowingThePointerKeepsThePiecesOnTheSheet) {
+  Carry carry;
+  // One world unit (cm) a pixel, y up: device (x, 160 - y).
+  const DeviceRect device{0, 0, 600, 160};
+  const WorldRect world{0, 0, 600, 160};
+  carry.view.GetPainter().SetMapping(0, &device, &world);
+  auto at = [](float x, float y) { return std::vector<int32_t>{static_cast<int32_t>(x), static_cast<int32_t>(160 - y)}; };
+  CLayoutAddTool* tool = carry.Start();
+  tool->OnLButtonDown(0, at(0, 0).data());  // the largest size: 22 x 30
+  ASSERT_EQ(tool->GetState(), 1);
+  struct Step {
+    const char* name;
+    float x, y;              // the pointer
+    float cx, cy;            // where the pieces' centre goes
+  };
+  const Step steps[] = {
+      {"over the far edge before ever being on: hangs over", 300, 158, 300, 158},
+      {"wholly on the sheet once", 300, 100, 300, 100},
+      {"over the far edge again: stops at it", 300, 170, 300, 145},
+      {"past the start in x and below the sheet", -50, -20, 11, 15},
+      {"past the end in x", 700, 80, 589, 80},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    tool->OnMouseMove(0, at(step.x, step.y).data());
+    const FPoint c = tool->GetPieces()->GetCenter();
+    EXPECT_NEAR(c.x, step.cx, 1.01);
+    EXPECT_NEAR(c.y, step.cy, 1.01);
+  }
+  tool->OnKeyDown(VK_DELETE);
+
+  // Longer than the sheet: centred at half its length, then lowered to the end minus it.
+  carry.view.m_sheetLength = 15;
+  tool = carry.Start();
+  tool->OnLButtonDown(0, at(0, 0).data());
+  tool->OnMouseMove(0, at(5, 80).data());
+  const CBoundBox box = tool->GetPieces()->GetBoundingBox();
+  EXPECT_NEAR(box.xmax, 15, 1e-3);
+  EXPECT_LT(box.xmin, 0);
+  tool->OnKeyDown(VK_DELETE);
 }
 
 // Keys pressed before the pieces ever followed the pointer draw no outline: there is
