@@ -1,7 +1,8 @@
 // The plot layout module in the running studio on a private Xvfb, as a person uses
 // it: the module chosen, the pointer resting on a browse column (its tip), two
 // columns carried onto the sheet with the mouse (a quarter turn on the way), the mark
-// setting, the plot preview and To Plotter taken from their menus. Pictures of the
+// setting, the plot preview, To Plotter, Zoom Normal (after the wheel), Delete All and
+// Undo taken from their menus. Pictures of the
 // screen at each step (pictures/studio_layout_*.png).
 #include <gtest/gtest.h>
 
@@ -144,9 +145,34 @@ TEST_F(LayoutModuleX11Test, PiecesCarriedFromTheStripPreviewedAndPlotted) {
   EXPECT_EQ(plot.opened, 1);
   EXPECT_TRUE(plot.written);
 
-  // Undo from the Edit menu takes the last piece back to its column.
+  // The wheel over the sheet zooms in about the pointer; Zoom Normal from the View
+  // menu shows the whole sheet's width again.
+  const WorldRect fitted = view->GetPainter().GetWorldWindow();
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(160, 70)));
+  uitest::PumpFor(400);
+  ASSERT_TRUE(uitest::RunTool(m_server, "click 4 click 4"));
+  uitest::PumpFor(800);
+  const WorldRect zoomed = view->GetPainter().GetWorldWindow();
+  EXPECT_LT(zoomed.x1 - zoomed.x0, fitted.x1 - fitted.x0);
+  ASSERT_TRUE(Shot("wheel_zoom"));
+  const int viewMenu = MenuOf(CVintView::kCommandZoomNormal);
+  ASSERT_GE(viewMenu, 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(viewMenu), CVintView::kCommandZoomNormal));
+  const WorldRect normal = view->GetPainter().GetWorldWindow();
+  EXPECT_GT(normal.x1 - normal.x0, zoomed.x1 - zoomed.x0);
+  EXPECT_LE(normal.y0, 0.0f);
+  EXPECT_GE(normal.y1, view->GetSheetWidth());
+
+  // Delete all from the Layout menu, then undo from the Edit menu twice: the pieces
+  // come back, then the last one goes back to its column.
+  const int layoutMenu = MenuOf(CVintView::kCommandDeleteAll);
+  ASSERT_GE(layoutMenu, 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(layoutMenu), CVintView::kCommandDeleteAll));
+  EXPECT_EQ(view->GetPlacedCount(), 0);
   const int editMenu = MenuOf(57643);
   ASSERT_GE(editMenu, 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(editMenu), 57643));
+  EXPECT_EQ(view->GetPlacedCount(), 2);
   ASSERT_TRUE(FromMenu(static_cast<UINT>(editMenu), 57643));
   EXPECT_EQ(view->GetPlacedCount(), 1);
   std::filesystem::remove(LayoutSettingsPath(), ec);
