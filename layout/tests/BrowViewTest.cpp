@@ -13,6 +13,8 @@
 #include "layout/LayoutAddTool.h"
 #include "layout/tests/LayoutSheetKit.h"
 #include "pattern/GeomMarks.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/TempFolder.h"
 
@@ -113,6 +115,30 @@ TEST(BrowViewTest, TipAndShownNames) {
   };
   const Row rows[] = {{"Waistband", "Waistban"}, {"Skirtfront", "Skirtfro"}, {"Back", "Back"}, {"", ""}};
   for (const Row& row : rows) EXPECT_EQ(CBrowView::ShownName(row.name), row.shown) << row.name;
+}
+
+// A column shows its number, then the part's name (cut to 8 bytes) and the size name of
+// its last available, chosen piece: the next smaller size once the largest is placed,
+// only the number when none is left.
+TEST(BrowViewTest, ColumnShowsItsLastAvailableChosenPiece) {
+  Strip strip;
+  for (int p = 0; p < 3; ++p) strip.browse.GetPiece(0, p)->m_secondName = "Waistband";
+  auto texts = [&] {
+    auto device = std::make_shared<CRecordingDevice>();
+    CDC dc(device);
+    strip.browse.OnDraw(&dc);
+    std::vector<std::string> out;
+    for (const SRecordedCall& call : device->CallsNamed("TextOut")) out.push_back(call.text);
+    return out;
+  };
+  const std::string s0 = strip.SizeName(0), s1 = strip.SizeName(1), s2 = strip.SizeName(2);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1", "Waistban", s2}));
+  strip.browse.GetPiece(0, 2)->m_available = 0;
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1", "Waistban", s1}));
+  strip.view.m_layerChoices.GetAt(0)->m_chosen.RemoveValue(2);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1", "Waistban", s0}));
+  strip.browse.GetPiece(0, 0)->m_available = 0;
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1"}));
 }
 
 TEST(BrowViewTest, PagesTenColumnsAtATime) {
