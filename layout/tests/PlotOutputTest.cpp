@@ -5,6 +5,8 @@
 // jobs of the same pages reaching a private print system byte for byte.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -108,6 +110,16 @@ TEST(PlotOutputTest, PagesAndTheirJoinFlags) {
   EXPECT_TRUE(TileLayout(-10000, -10000, listed).empty());
   EXPECT_TRUE(TileLayout(-10, -10, TileOptions{}).empty());
   EXPECT_EQ(PageColumns(0, 75), 0);
+}
+
+// The work files sit in the program folder under names of this process alone, so two
+// studios (or two test processes) never preview each other's plot.
+TEST(PlotOutputTest, WorkFilesBelongToOneProcess) {
+  char folder[512] = {};
+  GetProgramFolder(folder);
+  const std::string preview = PlotWorkFile("VekPreview");
+  EXPECT_EQ(preview, std::string(folder) + "VekPreview-" + std::to_string(getpid()) + ".plt");
+  EXPECT_NE(PlotWorkFile("VekPlotter"), preview);
 }
 
 TEST(PlotOutputTest, PlainFileNamesOnly) {
@@ -341,9 +353,7 @@ TEST_F(PlotSheetTest, RawJobsReachThePrintQueueByteForByte) {
   int state = 0;
   EXPECT_TRUE(cupsd.DeviceBytes(jobs[3].id, "LayoutTestPlotter", &state) == pages[1]);
   EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << cupsd.Log();
-  char folder[512] = {};
-  GetProgramFolder(folder);
-  EXPECT_FALSE(std::filesystem::exists(std::string(folder) + "VekPlotter.plt"));
+  EXPECT_FALSE(std::filesystem::exists(PlotWorkFile("VekPlotter")));
 }
 
 }  // namespace
