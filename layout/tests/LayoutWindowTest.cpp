@@ -1,6 +1,7 @@
 // The plot layout window headless: a sample style's parts in the browse strip over the
 // sheet, the sheet fitted to the pane (and not when the pane has no size), its page
-// lines, the wheel zoom's limits, and the commands of the view.
+// lines, the wheel zoom's limits, and the commands of the view (the mark setting among
+// them).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +11,18 @@
 #include "layout/BrowView.h"
 #include "layout/LayoutAddTool.h"
 #include "layout/LayoutCommands.h"
+#include "layout/LayoutSettings.h"
+#include "layout/MarkSetDlg.h"
 #include "layout/VintDoc.h"
 #include "layout/VintView.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "studio/tests/StudioWindowKit.h"
+#include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
@@ -351,6 +358,48 @@ TEST_F(LayoutWindowTest, BarsFollowTheFrameAndPreviewKeepsClicksFromTheTools) {
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
   EXPECT_EQ(view->GetAddTool(), nullptr);
   EXPECT_GT(view->GetPlacedCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Mark setting from the view's command: OK hands the dialog's on-net flag to the strip
+// when the settings were saved, and leaves the strip's own when they could not be.
+TEST_F(LayoutWindowTest, MarkSettingReachesTheStripOnlyWhenSaved) {
+  CVintView* view = OpenLayout("Skirt.pac");
+  ASSERT_NE(view, nullptr);
+  CBrowView* browse = view->GetBrowView();
+  ScopedProgramFolder folder{ScopedProgramFolder::kDefaultFiles};
+  ASSERT_TRUE(folder.Ok());
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  struct Row {
+    const char* name;
+    bool writable;
+    int16_t onNet;
+  };
+  const Row rows[] = {{"saved: the strip takes it", true, 1}, {"not saved: the strip keeps its own", false, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    browse->SetOnNet(0);
+    std::error_code ec;
+    std::filesystem::remove_all(LayoutSettingsPath(), ec);
+    if (!row.writable) std::filesystem::create_directory(LayoutSettingsPath());
+    MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDOK);  // the file is missing
+    MessageBoxHook::PushAnswer(IDOK);  // and, when it cannot be written, says so
+    uitest::DialogScript script;
+    script.Then([](HWND dlg) {
+      uitest::Click(::GetDlgItem(dlg, CMarkSetDlg::kOnNet));
+      uitest::Click(::GetDlgItem(dlg, IDOK));
+    });
+    view->SendMessage(WM_COMMAND, CVintView::kCommandMarkSetting, 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(browse->GetOnNet(), row.onNet);
+    std::filesystem::remove_all(LayoutSettingsPath(), ec);
+  }
+  MessageBoxHook::Reset();
+  AfxSetResourceFolder(nullptr);
 }
 
 }  // namespace
