@@ -7,10 +7,8 @@
 #include "base/GeomKernel.h"
 #include "base/TextTable.h"
 #include "layout/LayoutAddTool.h"
+#include "layout/LayoutSettings.h"
 #include "layout/VintView.h"
-#include "base/FileBytes.h"
-#include "base/Folders.h"
-#include "base/ParFile.h"
 #include "pattern/Layer.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -18,17 +16,30 @@
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
 
 IMPLEMENT_DYNCREATE(CBrowView, CView)
 
 BEGIN_MESSAGE_MAP(CBrowView, CView)
   ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
+  ON_WM_SETCURSOR()
+  ON_COMMAND_RANGE(CBrowView::kCommandSizeFirst, CBrowView::kCommandSizeLast, OnSizeCommand)
 END_MESSAGE_MAP()
 
 namespace {
 
 // The display name of an unnamed pattern: this text and a number.
 constexpr int32_t kTextUnnamedPattern = 962;
+constexpr int kFontHeight = 12;
+// The painter's colour of the column pictures.
+constexpr int16_t kPictureColour = 5;
 
 // The pattern's name: the first fixed text of its header.
 CString StyleNameOf(const CPatternData& pattern) {
@@ -51,19 +62,13 @@ void SortAscending(CIntArray& numbers) {
   std::sort(numbers.GetData(), numbers.GetData() + numbers.GetSize());
 }
 
-// The layout's mark settings in the Par folder.
-std::string LayoutSettingsPath() {
-  char path[kPathBufferSize];
-  BuildFilePath("$$14502", g_folders.Path(CDataFolders::kPar), ".par", path);
-  return path;
-}
-
 }  // namespace
 
 CBrowView::CBrowView() {
-  // The mark settings' first byte: carry a whole column at a click.
-  std::vector<uint8_t> bytes;
-  if (ReadWholeFile(LayoutSettingsPath().c_str(), bytes, false) && !bytes.empty()) m_onNet = bytes[0];
+  // The mark settings' on-net flag: carry a whole column at a click.
+  LayoutSettings settings;
+  ReadLayoutSettings(LayoutSettingsPath().c_str(), &settings);
+  m_onNet = settings.onNet;
 }
 CBrowView::~CBrowView() = default;
 
@@ -108,6 +113,10 @@ void CBrowView::LoadCurrentStyle() {
   m_lists.clear();
   m_layoutView->m_layerChoices.DeleteAll();
   CLayerChoice* choice = AddChoice(m_currentStyle, false);
+  if (m_layoutView->m_importedPending != 0) {
+    BuildImportedColumns(m_currentStyle, choice);
+    return;
+  }
   BuildLayerColumns(m_currentStyle, choice, true);
   SplitLooseElements(m_currentStyle, choice);
   SortAscending(choice->m_present);
@@ -117,10 +126,35 @@ void CBrowView::LoadCurrentStyle() {
 void CBrowView::AddPattern(CPatternData* pattern) {
   if (pattern == nullptr || m_layoutView == nullptr) return;
   CLayerChoice* choice = AddChoice(pattern, true);
+  if (m_layoutView->m_importedPending != 0) {
+    BuildImportedColumns(pattern, choice);
+    return;
+  }
   BuildLayerColumns(pattern, choice, false);
   SplitLooseElements(pattern, choice);
   SortAscending(choice->m_present);
   choice->m_chosen.Copy(choice->m_present);
+}
+
+void CBrowView::BuildImportedColumns(CPatternData* pattern, CLayerChoice* choice) {
+  // One column a group of the plot read in, each holding one piece of it.
+  const CShapeGroupList& groups = m_layoutView->m_importedShapes;
+  for (int g = 0; g < groups.GetSize(); ++g) {
+    const CShapeGroup* group = groups.GetAt(g);
+    if (group == nullptr) continue;
+    auto piece = std::make_unique<CLayoutPiece>();
+    piece->CShapeGroup::CopyFrom(*group);
+    piece->m_pieceNumber = 1;
+    piece->m_available = 1;
+    piece->InitRefLine();
+    piece->m_style = pattern;
+    choice->m_present.AddUnique(1);
+    auto list = std::make_unique<CLayoutPieceList>();
+    list->Add(piece.release());
+    m_lists.push_back(std::move(list));
+  }
+  choice->m_chosen.Copy(choice->m_present);
+  m_layoutView->m_importedPending = 0;
 }
 
 void CBrowView::BuildLayerColumns(CPatternData* pattern, CLayerChoice* choice, bool strict) {
@@ -319,16 +353,20 @@ void CBrowView::RedrawColumn(int index) {
   UpdateWindow();
 }
 
+void CBrowView::InvalidateAll() {
+  if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+}
+
 void CBrowView::PageLeft() {
   if (m_firstColumn < kColumnsPerPage) return;
   m_firstColumn -= kColumnsPerPage;
-  if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+  InvalidateAll();
 }
 
 void CBrowView::PageRight() {
   if (m_firstColumn + kColumnsPerPage >= GetListCount()) return;
   m_firstColumn += kColumnsPerPage;
-  if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+  InvalidateAll();
 }
 
 CLayoutPiece* CBrowView::ShownPiece(const CLayoutPieceList& list) const {
@@ -342,10 +380,23 @@ CLayoutPiece* CBrowView::ShownPiece(const CLayoutPieceList& list) const {
   return nullptr;
 }
 
+void CBrowView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  if (m_font.GetSafeHandle() == nullptr) {
+    LOGFONT lf{};
+    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetFont() != nullptr) main->GetFont()->GetLogFont(&lf);
+    lf.lfHeight = -kFontHeight;
+    m_font.CreateFontIndirect(&lf);
+  }
+  if (m_tip.GetSafeHwnd() == nullptr) m_tip.Create(this, &m_font);
+}
+
 void CBrowView::OnDraw(CDC* dc) {
   CRect client;
   GetClientRect(&client);
+  m_columnWidth = static_cast<float>(client.Width()) / kColumnsPerPage;
   dc->FillSolidRect(&client, GetSysColor(COLOR_3DFACE));
+  dc->Draw3dRect(&client, GetSysColor(COLOR_3DHIGHLIGHT), GetSysColor(COLOR_3DSHADOW));
   for (int cell = 1; cell < kColumnsPerPage; ++cell) {
     const CRect r = GetColumnRect(cell);
     dc->MoveTo(r.left, client.top);
@@ -355,10 +406,13 @@ void CBrowView::OnDraw(CDC* dc) {
     DrawColumn(dc, index, cell);
 }
 
+CString CBrowView::ShownName(const CString& name) { return name.GetLength() > kNameBytes ? name.Left(kNameBytes) : name; }
+
 void CBrowView::DrawColumn(CDC* dc, int index, int cell) {
   CRect r = GetColumnRect(cell);
   r.DeflateRect(2, 2);
   dc->FillSolidRect(&r, GetSysColor(COLOR_3DFACE));
+  CFont* oldFont = m_font.GetSafeHandle() != nullptr ? dc->SelectObject(&m_font) : nullptr;
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(RGB(0, 0, 0));
   dc->SetTextAlign(TA_LEFT | TA_TOP);
@@ -366,16 +420,57 @@ void CBrowView::DrawColumn(CDC* dc, int index, int cell) {
   const int n = std::snprintf(number, sizeof number, "%d", index + 1);
   dc->TextOut(r.left + 5, r.top + 3, number, n);
   const CLayoutPieceList* list = GetList(index);
-  const CLayoutPiece* piece = list != nullptr ? ShownPiece(*list) : nullptr;
-  if (piece == nullptr) return;
-  CString name = piece->m_secondName;
-  if (name.GetLength() > 8) name = name.Left(8);
+  CLayoutPiece* piece = list != nullptr ? ShownPiece(*list) : nullptr;
+  if (piece == nullptr) {
+    if (oldFont != nullptr) dc->SelectObject(oldFont);
+    return;
+  }
+  const CString name = ShownName(piece->m_secondName);
+  const int textHeight = dc->GetTextExtent("AB", 2).cy;
   dc->SetTextColor(RGB(255, 0, 0));
   dc->SetTextAlign(TA_LEFT | TA_BOTTOM);
   dc->TextOut(r.left + 5, r.bottom - 3, name.GetString(), name.GetLength());
   dc->SetTextColor(RGB(0, 255, 0));
   dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
   dc->TextOut(r.right - 5, r.bottom - 3, piece->m_name.GetString(), piece->m_name.GetLength());
+  if (oldFont != nullptr) dc->SelectObject(oldFont);
+  dc->SetTextAlign(TA_LEFT | TA_TOP);
+
+  // The piece's picture between the texts, fitted into what is left of the cell.
+  const int side = dc->GetTextExtent("88", 2).cx;
+  CRect picture = r;
+  picture.left += side;
+  picture.right -= side;
+  picture.top += 5;
+  picture.bottom -= textHeight + 3;
+  CBoundBox box;
+  piece->GetBoundingBox(box);
+  if (picture.Width() <= 0 || picture.Height() <= 0 || box.IsEmpty()) return;
+  CPatternData* style = piece->m_style;
+  m_painter.SetPattern(style, nullptr);
+  if (style != nullptr) {
+    const CPieceTable& table = style->GetPieceTable();
+    for (int i = 1; i <= table.GetPieceCount(); ++i) {
+      CString size;
+      if (table.GetPieceNameAt(i, size) == 0 && size == piece->m_name) {
+        m_painter.SetCurrentSize(static_cast<int16_t>(table.GetPieceIdAt(i)));
+        break;
+      }
+    }
+  }
+  CDC* held = m_painter.GetDC();
+  m_painter.AttachDC(dc);
+  const DeviceRect device{picture.left, picture.top, picture.right, picture.bottom};
+  const WorldRect world{box.xmin, box.ymin, box.xmax, box.ymax};
+  m_painter.SetMapping(0, &device, &world);
+  for (int s = 0; s < piece->GetShapeCount(); ++s) {
+    CShape* shape = piece->GetShape(s);
+    if (shape == nullptr) continue;
+    const int16_t type = shape->GetType();
+    if (type == -1 || type == 32 || type == 36) continue;
+    m_painter.DrawShape(shape, kPictureColour, style);
+  }
+  m_painter.AttachDC(held);
 }
 
 int CBrowView::CellAt(CPoint p) {
@@ -384,14 +479,141 @@ int CBrowView::CellAt(CPoint p) {
   return -1;
 }
 
+int CBrowView::HitCell(CPoint p) const {
+  CRect client;
+  GetClientRect(&client);
+  if (p.y < client.top || p.y >= client.bottom) return -1;
+  for (int cell = 0; cell < kColumnsPerPage; ++cell) {
+    const int left = static_cast<int>(static_cast<float>(cell) * m_columnWidth);
+    const int right = static_cast<int>(static_cast<float>(cell + 1) * m_columnWidth);
+    if (p.x >= left && p.x < right) return cell;
+  }
+  return -1;
+}
+
+void CBrowView::DrawHotFrame(CDC* dc) {
+  CPen face(PS_SOLID, 1, GetSysColor(COLOR_3DFACE));
+  CPen blue(PS_SOLID, 1, RGB(0, 0, 255));
+  CPen* oldPen = dc->SelectObject(&face);
+  CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+  for (int cell = 0; cell < kColumnsPerPage; ++cell) {
+    CRect r = GetColumnRect(cell);
+    r.DeflateRect(2, 2);
+    dc->Rectangle(&r);
+  }
+  if (m_hotCell >= 0) {
+    CRect r = GetColumnRect(m_hotCell);
+    r.DeflateRect(2, 2);
+    dc->SelectObject(&blue);
+    dc->Rectangle(&r);
+  }
+  dc->SelectObject(oldPen);
+  if (oldBrush != nullptr) dc->SelectObject(oldBrush);
+}
+
+void CBrowView::OnMouseMove(UINT flags, CPoint p) {
+  m_hotCell = HitCell(p);
+  if (m_hotCell >= 0 && CWnd::GetCapture() != this) SetCapture();
+  if (m_hotCell < 0) {
+    KillTimer(kTipTimer);
+    m_tip.Hide();
+    if (CWnd::GetCapture() == this) ::ReleaseCapture();
+    m_lastHotCell = -1;
+  } else if (m_hotCell != m_lastHotCell) {
+    // A new column: its tip waits for the pointer to rest.
+    KillTimer(kTipTimer);
+    m_tip.Hide();
+    SetTimer(kTipTimer, kTipDelay);
+    m_lastHotCell = m_hotCell;
+  }
+  CClientDC dc(this);
+  DrawHotFrame(&dc);
+  CView::OnMouseMove(flags, p);
+}
+
+CString CBrowView::TipText(int index) const {
+  const CLayoutPieceList* list = GetList(index);
+  if (list == nullptr || list->GetCount() == 0) return CString();
+  const CLayoutPiece* last = list->GetAt(list->GetCount() - 1);
+  return last == nullptr || last->m_secondName.IsEmpty() ? CString("None name") : last->m_secondName;
+}
+
+void CBrowView::OnTimer(UINT_PTR id) {
+  if (id == kTipTimer) {
+    const CString text = m_hotCell >= 0 ? TipText(m_firstColumn + m_hotCell) : CString();
+    if (!text.IsEmpty()) {
+      CPoint at;
+      ::GetCursorPos(&at);
+      ScreenToClient(&at);
+      m_tip.SetText(text);
+      m_tip.Show(CPoint(at.x + 12, at.y + 20));
+    }
+    // Once per column entered.
+    KillTimer(kTipTimer);
+  }
+  CView::OnTimer(id);
+}
+
+BOOL CBrowView::OnSetCursor(CWnd*, UINT, UINT) {
+  ::SetCursor(::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kCursor)));
+  return TRUE;
+}
+
+std::vector<CBrowView::SizeItem> CBrowView::SizeMenu(int index) const {
+  std::vector<SizeItem> items;
+  const CLayoutPieceList* list = GetList(index);
+  if (list == nullptr) return items;
+  // Positions from 512 on would meet the id of "All Size": the menu stops there.
+  const int positions = std::min(list->GetCount(), static_cast<int>(kCommandAllSizes - kCommandSizeFirst));
+  for (int s = 0; s < positions; ++s) {
+    const CLayoutPiece* piece = list->GetAt(s);
+    if (piece == nullptr || piece->m_available == 0) continue;
+    const CLayerChoice* choice = m_layoutView != nullptr ? m_layoutView->m_layerChoices.Find(piece->m_style) : nullptr;
+    if (choice == nullptr || choice->m_chosen.Find(piece->m_pieceNumber) < 0) continue;
+    items.push_back({kCommandSizeFirst + static_cast<UINT>(s), piece->m_name});
+  }
+  if (items.size() > 1) items.push_back({kCommandAllSizes, CString("All Size")});
+  return items;
+}
+
+void CBrowView::OnRButtonDown(UINT flags, CPoint p) {
+  const int cell = HitCell(p);
+  if (cell >= 0 && m_firstColumn + cell < GetListCount()) {
+    m_operationColumn = m_firstColumn + cell;
+    CMenu menu;
+    if (menu.CreatePopupMenu()) {
+      for (const SizeItem& item : SizeMenu(m_operationColumn)) menu.AppendMenu(MF_STRING, item.id, item.text);
+      KillTimer(kTipTimer);
+      m_tip.Hide();
+      CPoint screen = p;
+      ClientToScreen(&screen);
+      menu.TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+      menu.DestroyMenu();
+    }
+  }
+  CView::OnRButtonDown(flags, p);
+}
+
+bool CBrowView::StartAddTool() {
+  if (m_layoutView == nullptr) return false;
+  // Pieces in hand: the click waits until they are put down or given back.
+  CLayoutAddTool* current = m_layoutView->GetAddTool();
+  if (current != nullptr && current->GetState() == 1) return false;
+  m_layoutView->SetAddTool(std::make_unique<CLayoutAddTool>(m_layoutView));
+  return true;
+}
+
+void CBrowView::OnSizeCommand(UINT id) {
+  if (!StartAddTool()) return;
+  m_layoutView->GetAddTool()->TakePieces(id == kCommandAllSizes ? -1 : static_cast<int>(id - kCommandSizeFirst));
+}
+
 void CBrowView::OnLButtonDown(UINT flags, CPoint p) {
-  const int cell = CellAt(p);
-  if (cell >= 0 && m_firstColumn + cell < GetListCount() && m_layoutView != nullptr) {
-    CLayoutAddTool* current = m_layoutView->GetAddTool();
-    // Pieces in hand: the click waits until they are put down or given back.
-    if (current == nullptr || current->GetState() != 1) {
-      m_operationColumn = m_firstColumn + cell;
-      m_layoutView->SetAddTool(std::make_unique<CLayoutAddTool>(m_layoutView));
+  const int cell = m_hotCell;
+  if (cell >= 0 && m_firstColumn + cell < GetListCount()) {
+    const int column = m_firstColumn + cell;
+    if (StartAddTool()) {
+      m_operationColumn = column;
       const int32_t point[2] = {p.x, p.y};
       m_layoutView->GetAddTool()->OnLButtonDown(flags, point);
     }

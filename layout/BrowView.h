@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "draw/DevicePainter.h"
 #include "layout/LayoutLists.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/ui/View.h"
+#include "studio/VekTipWnd.h"
 
 class CPatternData;
 class CVintView;
@@ -21,11 +24,22 @@ class CBrowView : public CView {
   static constexpr int kColumnsPerPage = 10;
   // Loose element boxes grow by this on each side before they are grouped (cm).
   static constexpr float kLooseMargin = 0.5f;
+  // The part's name shows this long after the pointer enters a column (ms).
+  static constexpr UINT_PTR kTipTimer = 1832;
+  static constexpr UINT kTipDelay = 600;
+  // The size menu: a column's position s is this id plus s; "All Size" has its own.
+  static constexpr UINT kCommandSizeFirst = 36864;
+  static constexpr UINT kCommandAllSizes = 37376;
+  static constexpr UINT kCommandSizeLast = 37377;
+  static constexpr int kCursor = 1685;
+  // A column's name shows at most this many bytes.
+  static constexpr int kNameBytes = 8;
 
   CBrowView();
   ~CBrowView() override;
 
   void OnDraw(CDC* dc) override;
+  void OnInitialUpdate() override;
 
   // The layout view whose layer-choice list this view fills; not owned.
   void SetLayoutView(CVintView* view) { m_layoutView = view; }
@@ -70,6 +84,32 @@ class CBrowView : public CView {
   // being carried already.
   void OnLButtonDown(UINT flags, CPoint p);
   int GetColumnsPerPage() const { return kColumnsPerPage; }
+  // Invalidates the whole strip (after the layer choice changed).
+  void InvalidateAll();
+
+  // The pointer: the cell under it is framed in blue and, after a while, the part's
+  // name shows as a tip; the mouse is held while the pointer is over a cell.
+  void OnMouseMove(UINT flags, CPoint p);
+  void OnTimer(UINT_PTR id);
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  // The size menu of the column under a right click.
+  void OnRButtonDown(UINT flags, CPoint p);
+  void OnSizeCommand(UINT id);
+  int GetHotCell() const { return m_hotCell; }
+  CVekTipWnd& GetTip() { return m_tip; }
+  // The size menu of a browse list: one item per available chosen piece (its size
+  // name, the id kCommandSizeFirst + its position), then "All Size" when there are
+  // two or more. Empty for a list beyond the last.
+  struct SizeItem {
+    UINT id;
+    CString text;
+  };
+  std::vector<SizeItem> SizeMenu(int index) const;
+  // The tip of a browse list: the part's name of its last piece, "None name" when it
+  // has none; empty for an empty or missing list.
+  CString TipText(int index) const;
+  // The column's part name as drawn: cut to kNameBytes.
+  static CString ShownName(const CString& name);
 
  private:
   // Appends the layer choice of a pattern with its display name; `count` numbers
@@ -78,15 +118,29 @@ class CBrowView : public CView {
   // A column per layer number; `strict` (the current style) also asks the layer
   // pieces for a box and shapes when making pieces.
   void BuildLayerColumns(CPatternData* pattern, CLayerChoice* choice, bool strict);
+  // A column per shape group of a plot file read in (the layout view's imported
+  // shapes), the pattern as their style; the view's pending flag is cleared.
+  void BuildImportedColumns(CPatternData* pattern, CLayerChoice* choice);
   // The last available, chosen piece of a list, which its column shows; null for none.
   CLayoutPiece* ShownPiece(const CLayoutPieceList& list) const;
   void DrawColumn(CDC* dc, int index, int cell);
+  void DrawHotFrame(CDC* dc);
+  // The cell under a client point by the column width of the last paint; -1 for none.
+  int HitCell(CPoint p) const;
+  // The add operation on the layout view, unless one carries pieces: false then.
+  bool StartAddTool();
 
   CVintView* m_layoutView = nullptr;    // not owned
   CPatternData* m_currentStyle = nullptr;  // not owned
   int m_firstColumn = 0;
   int m_operationColumn = -1;
   int16_t m_onNet = 0;
+  int m_hotCell = -1;
+  int m_lastHotCell = -1;
+  float m_columnWidth = 0;  // of the last paint
+  CFont m_font;
+  CVekTipWnd m_tip;
+  CDevicePainter m_painter;
   std::vector<std::unique_ptr<CLayoutPieceList>> m_lists;
 
   DECLARE_MESSAGE_MAP()

@@ -78,6 +78,9 @@ void CLayoutAddTool::TakePieces(int position) {
 }
 
 void CLayoutAddTool::DrawGhost() {
+  // Until the first move has brought the pieces to the pointer no outline is shown:
+  // keys pressed before it change the pieces without drawing.
+  if (m_firstMove != 0) return;
   CVintView* view = View();
   CDevicePainter& painter = view->GetPainter();
   const bool attach = painter.GetDC() == nullptr && view->GetSafeHwnd() != nullptr;

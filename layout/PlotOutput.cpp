@@ -1,8 +1,13 @@
 #include "layout/PlotOutput.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+
+#include "base/Folders.h"
 
 namespace {
 
@@ -111,4 +116,10 @@ std::string UniquePlotPath(const std::string& path) {
 
 std::string NumberedPlotPath(const std::string& path, int n) {
   return WithoutExtension(path) + "_" + std::to_string(n) + ".plt";
+}
+
+std::string PlotWorkFile(const char* name) {
+  char folder[512] = {};  // GetProgramFolder writes up to 260 bytes
+  GetProgramFolder(folder);
+  return std::string(folder) + name + "-" + std::to_string(static_cast<long>(getpid())) + ".plt";
 }

@@ -49,3 +49,8 @@ std::string UniquePlotPath(const std::string& path);
 
 // "<path without its extension>_<n>.plt".
 std::string NumberedPlotPath(const std::string& path, int n);
+
+// A plot work file in the program folder ("VekPlotter", "VekPreview"): the name, the
+// process id and ".plt" (the writer builds each file under its ".tmp" name first).
+// Two running studios, or two previews at once, never read or delete each other's.
+std::string PlotWorkFile(const char* name);

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/Folders.h"
 #include "base/TextTable.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
+#include "layout/DialogFont.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/PrintJob.h"
 #include "platform/ui/CommonDialogs.h"
@@ -17,7 +19,6 @@
 
 namespace {
 
-constexpr int kFontHeight = 12;
 constexpr int32_t kTextScale = 15;
 constexpr int32_t kTextNoPages = 81110;
 constexpr int32_t kTextSaveFailed = 23202;
@@ -53,13 +54,7 @@ CPlotOutputDlg::CPlotOutputDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 BOOL CPlotOutputDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  LOGFONT lf{};
-  if (CFont* f = GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = -kFontHeight;
-  if (m_font.CreateFontIndirect(&lf)) {
-    SetFont(&m_font);
-    SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE, FALSE);
-  }
+  SetLayoutDialogFont(this, m_font);
   // The stored answers, or the defaults of a missing file.
   PlotOutputSettings s;
   ReadPlotOutputSettings(PlotOutputSettingsPath().c_str(), &s);
@@ -81,15 +76,17 @@ BOOL CPlotOutputDlg::OnInitDialog() {
   GetDlgItem(kAskName)->EnableWindow(s.toFile != 0);
 
   FillPlotterList();
-  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kPlotters));
+  // The list is the template's control: spoken to by messages, not through a wrapper
+  // class it never had.
+  HWND list = ::GetDlgItem(m_hWnd, kPlotters);
   const std::string stored(s.plotterName, strnlen(s.plotterName, sizeof s.plotterName));
   int selected = -1;
   for (size_t i = 0; i < m_shownNames.size(); ++i) {
-    list->AddString(m_shownNames[i].c_str());
+    ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_shownNames[i].c_str()));
     if (m_shownNames[i] == stored) selected = static_cast<int>(i);
   }
   if (selected < 0 && !m_shownNames.empty()) selected = 0;
-  if (selected >= 0) list->SetCurSel(selected);
+  if (selected >= 0) ::SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   m_chosenPlotter = selected >= 0 ? m_shownNames[static_cast<size_t>(selected)].c_str() : "";
   ShowFileControls(IsFilePlotter(m_chosenPlotter));
 
@@ -148,11 +145,14 @@ void CPlotOutputDlg::OnListedPages() {
 void CPlotOutputDlg::OnToFile() { GetDlgItem(kAskName)->EnableWindow(IsDlgButtonChecked(kToFile) != 0); }
 
 void CPlotOutputDlg::OnPlotterChange() {
-  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(kPlotters));
-  const int at = list->GetCurSel();
+  HWND list = ::GetDlgItem(m_hWnd, kPlotters);
+  const auto at = static_cast<int>(::SendMessage(list, CB_GETCURSEL, 0, 0));
   if (at < 0) return;
-  CString name;
-  list->GetLBText(at, name);
+  const auto length = static_cast<int>(::SendMessage(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0));
+  if (length < 0) return;
+  std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+  ::SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.data()));
+  const CString name(text.data());
   g_devManager.SelectPlotterKind(0);
   g_devManager.SetCurrentPlotter(name);
   g_devManager.SaveDeviceFile();

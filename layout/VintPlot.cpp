@@ -52,13 +52,6 @@ std::string StyleBaseName(const CStyleFile* style) {
   return path.stem().string();
 }
 
-// The plot work files in the program folder. They end in ".plt": the writer builds
-// each file under its ".tmp" name first.
-std::string WorkFile(const char* name) {
-  char folder[512] = {};  // GetProgramFolder writes up to 260 bytes
-  GetProgramFolder(folder);
-  return std::string(folder) + name;
-}
 
 // A further copy of a written plot file beside it: copied to a work name, then
 // renamed to a free ".plt" name. False (nothing left behind) when either step fails.
@@ -206,7 +199,7 @@ int CVintView::PlotLayout(const PlotOutputSettings& s, const char* fileName, std
     return 0;
   }
   // Straight to the plotter's printer queue as raw jobs, through one work file.
-  const std::string work = WorkFile("VekPlotter.plt");
+  const std::string work = PlotWorkFile("VekPlotter");
   const std::string printer(s.plotterName, strnlen(s.plotterName, sizeof s.plotterName));
   auto send = [&](const std::vector<PlotPage>& pages, const std::string& name) {
     if (!WritePlotFile(pieces, pages, *plotter, work.c_str())) {
@@ -255,7 +248,7 @@ int CVintView::TogglePlotPreview() {
   options.pageWidth = plotter->m_paperWidth;
   options.clothWidth = plotter->m_clothWidth;
   const std::vector<PlotPage> tiles = used.IsEmpty() ? std::vector<PlotPage>{} : TileLayout(used.xmax, used.ymax, options);
-  const std::string work = WorkFile("VekPreview.plt");
+  const std::string work = PlotWorkFile("VekPreview");
   // An empty sheet previews as an empty sheet.
   const bool written = pieces.empty() || tiles.empty() || WritePlotFile(pieces, tiles, *plotter, work.c_str());
   if (written) {

@@ -16,6 +16,7 @@
 #include "layout/BrowView.h"
 #include "layout/LayoutAddTool.h"
 #include "layout/LayoutCommands.h"
+#include "layout/MarkSetDlg.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
@@ -51,6 +52,7 @@ BEGIN_MESSAGE_MAP(CVintView, CVekView)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageUp, OnUpdatePageUp)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageDown, OnUpdatePageDown)
   ON_COMMAND(CVintView::kCommandDeleteAll, OnDeleteAll)
+  ON_COMMAND(CVintView::kCommandMarkSetting, OnMarkSetting)
   ON_COMMAND(CVintView::kCommandAddFile, OnAddFile)
   ON_COMMAND(CVintView::kCommandToPlotter, OnToPlotter)
   ON_COMMAND(CVintView::kCommandPlotPreview, OnPlotPreview)
@@ -550,3 +552,10 @@ void CVintView::OnDeleteAll() {
     history->Execute(new CDeleteAllPiecesCommand(kLayoutDeleteAll, "Delete", this), 1);
 }
 
+
+void CVintView::OnMarkSetting() {
+  CMarkSetDlg dialog;
+  if (dialog.DoModal() != IDOK) return;
+  // Settings that could not be saved are not taken: the edit tool reads the file.
+  if (!dialog.m_saveFailed && m_browView != nullptr) m_browView->SetOnNet(dialog.m_settings.onNet);
+}

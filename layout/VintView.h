@@ -44,6 +44,7 @@ class CVintView : public CVekView {
   static constexpr UINT kCommandAddFile = 32825;
   static constexpr UINT kCommandToPlotter = 16033;
   static constexpr UINT kCommandPlotPreview = 32822;
+  static constexpr UINT kCommandMarkSetting = 16039;
 
   CVintView();
   ~CVintView() override;
@@ -140,6 +141,8 @@ class CVintView : public CVekView {
   void OnUpdatePageUp(CCmdUI* ui);
   void OnUpdatePageDown(CCmdUI* ui);
   void OnDeleteAll();
+  // The mark set dialog; on OK (and the settings saved) the strip takes its on-net flag.
+  void OnMarkSetting();
   void OnAddFile();
   void OnToPlotter();
   void OnPlotPreview();

@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "draw/ViewTransform.h"
 #include "layout/LayoutAddTool.h"
 #include "layout/tests/LayoutSheetKit.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -101,6 +104,75 @@ TEST(LayoutAddToolTest, MirrorsToggleTheFlipsAndAGivenBackColumnIsWhole) {
   EXPECT_EQ(carry.view.GetAddTool(), nullptr);
   EXPECT_EQ(carry.Available(), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(carry.view.GetPlacedCount(), 0);
+}
+
+// The pieces follow the pointer with their centre kept on the sheet: a piece longer
+// than the sheet ends on the sheet's end (the later rule wins), and in y the pieces
+// may hang over the far edge until they have once been wholly on the sheet.
+TEST(LayoutAddToolTest, FollowingThePointerKeepsThePiecesOnTheSheet) {
+  Carry carry;
+  // One world unit (cm) a pixel, y up: device (x, 160 - y).
+  const DeviceRect device{0, 0, 600, 160};
+  const WorldRect world{0, 0, 600, 160};
+  carry.view.GetPainter().SetMapping(0, &device, &world);
+  auto at = [](float x, float y) { return std::vector<int32_t>{static_cast<int32_t>(x), static_cast<int32_t>(160 - y)}; };
+  CLayoutAddTool* tool = carry.Start();
+  tool->OnLButtonDown(0, at(0, 0).data());  // the largest size: 22 x 30
+  ASSERT_EQ(tool->GetState(), 1);
+  struct Step {
+    const char* name;
+    float x, y;              // the pointer
+    float cx, cy;            // where the pieces' centre goes
+  };
+  const Step steps[] = {
+      {"over the far edge before ever being on: hangs over", 300, 158, 300, 158},
+      {"wholly on the sheet once", 300, 100, 300, 100},
+      {"over the far edge again: stops at it", 300, 170, 300, 145},
+      {"past the start in x and below the sheet", -50, -20, 11, 15},
+      {"past the end in x", 700, 80, 589, 80},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    tool->OnMouseMove(0, at(step.x, step.y).data());
+    const FPoint c = tool->GetPieces()->GetCenter();
+    EXPECT_NEAR(c.x, step.cx, 1.01);
+    EXPECT_NEAR(c.y, step.cy, 1.01);
+  }
+  tool->OnKeyDown(VK_DELETE);
+
+  // Longer than the sheet: centred at half its length, then lowered to the end minus it.
+  carry.view.m_sheetLength = 15;
+  tool = carry.Start();
+  tool->OnLButtonDown(0, at(0, 0).data());
+  tool->OnMouseMove(0, at(5, 80).data());
+  const CBoundBox box = tool->GetPieces()->GetBoundingBox();
+  EXPECT_NEAR(box.xmax, 15, 1e-3);
+  EXPECT_LT(box.xmin, 0);
+  tool->OnKeyDown(VK_DELETE);
+}
+
+// Keys pressed before the pieces ever followed the pointer draw no outline: there is
+// none on the screen to take away, and one drawn would stay behind where the pieces
+// lie in the pattern.
+TEST(LayoutAddToolTest, NoOutlineBeforeTheFirstMove) {
+  Carry carry;
+  auto device = std::make_shared<CRecordingDevice>();
+  CDC dc(device);
+  carry.view.GetPainter().AttachDC(&dc);
+  CLayoutAddTool* tool = carry.Start();
+  const int32_t at[2] = {10, 10};
+  tool->OnLButtonDown(0, at);
+  for (UINT key : {static_cast<UINT>(VK_SPACE), static_cast<UINT>('X'), static_cast<UINT>('Z')}) tool->OnKeyDown(key);
+  EXPECT_TRUE(device->CallsNamed("SetROP2").empty());
+  const int32_t over[2] = {300, 200};
+  tool->OnMouseMove(0, over);
+  const size_t drawn = device->CallsNamed("SetROP2").size();
+  EXPECT_GT(drawn, 0u);
+  // From now on each key takes the outline away and draws it anew.
+  tool->OnKeyDown(VK_SPACE);
+  EXPECT_EQ(device->CallsNamed("SetROP2").size(), 3 * drawn);
+  tool->OnKeyDown(VK_DELETE);
+  carry.view.GetPainter().AttachDC(nullptr);
 }
 
 TEST(LayoutAddToolTest, PutDownIsOneUndoableAdd) {

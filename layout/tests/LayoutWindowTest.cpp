@@ -1,6 +1,7 @@
 // The plot layout window headless: a sample style's parts in the browse strip over the
 // sheet, the sheet fitted to the pane (and not when the pane has no size), its page
-// lines, the wheel zoom's limits, and the commands of the view.
+// lines, the wheel zoom's limits, and the commands of the view (the mark setting among
+// them).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +11,18 @@
 #include "layout/BrowView.h"
 #include "layout/LayoutAddTool.h"
 #include "layout/LayoutCommands.h"
+#include "layout/LayoutSettings.h"
+#include "layout/MarkSetDlg.h"
 #include "layout/VintDoc.h"
 #include "layout/VintView.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "studio/tests/StudioWindowKit.h"
+#include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
@@ -81,12 +88,27 @@ TEST_F(LayoutWindowTest, SampleStyleOnTheSheetWithItsStrip) {
   // pointer over the sheet, a quarter turn, a click to put them down.
   browse->SetOnNet(1);
   const CRect cell = browse->GetColumnRect(0);
+  // The pointer over the column frames it; the click takes what it frames.
+  browse->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+  EXPECT_EQ(browse->GetHotCell(), 0);
+  EXPECT_EQ(CWnd::GetCapture(), browse);
+  // Its timer shows the part's name once.
+  browse->SendMessage(WM_TIMER, CBrowView::kTipTimer, 0);
+  EXPECT_TRUE(browse->GetTip().IsShown());
+  EXPECT_EQ(browse->GetTip().GetText(), browse->TipText(0));
+  Pump();
+  EXPECT_TRUE(WriteWindowPng(frame->GetSafeHwnd(), PicturePath("layout_strip_tip.png").c_str()));
   browse->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
   ASSERT_NE(view->GetAddTool(), nullptr);
   const int carried = view->GetAddTool()->GetPieces()->GetCount();
   ASSERT_GT(carried, 0);
   int px = 0, py = 0;
   view->GetPainter().WorldToView(100, 60, &px, &py);
+  // Leaving the strip lets the mouse go.
+  browse->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.CenterPoint().x, CVintFrame::kBrowseHeight + 40));
+  EXPECT_EQ(browse->GetHotCell(), -1);
+  EXPECT_NE(CWnd::GetCapture(), browse);
+  EXPECT_FALSE(browse->GetTip().IsShown());
   view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
   view->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
@@ -187,8 +209,11 @@ TEST_F(LayoutWindowTest, WheelZoomKeepsThePointAndItsLimits) {
     const WorldRect after = view->GetPainter().GetWorldWindow();
     EXPECT_GT(after.x1, after.x0);
     EXPECT_GT(after.y1, after.y0);
-    if (row.delta > 0) EXPECT_LT(after.x1 - after.x0, before.x1 - before.x0);
-    if (row.delta < 0) EXPECT_GT(after.x1 - after.x0, before.x1 - before.x0);
+    if (row.delta > 0) {
+      EXPECT_LT(after.x1 - after.x0, before.x1 - before.x0);
+    } else {
+      EXPECT_GT(after.x1 - after.x0, before.x1 - before.x0);
+    }
     float px = 0, py = 0;
     view->GetPainter().ViewToWorld(cursor.x, cursor.y, &px, &py);
     const float perPixel = (after.x1 - after.x0) / static_cast<float>(client.Width());
@@ -226,6 +251,155 @@ TEST_F(LayoutWindowTest, DeleteAllAndUndoFromTheMenuCommands) {
   frame->SendMessage(WM_COMMAND, CVintDoc::kCommandUndo, 0);
   EXPECT_EQ(view->GetPlacedCount(), 1);
   EXPECT_EQ(browse->GetPiece(0, 0)->m_available, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The bars' messages reach the frame through the splitter: a line step moves the
+// sheet by a tenth of the pane, a page step by a quarter, once the gesture ends; a
+// dragged thumb moves it at once. None of it is kept for undo.
+TEST_F(LayoutWindowTest, ScrollBarsMoveTheSheetThroughTheSplitter) {
+  CVintView* view = OpenLayout("Skirt.pac");
+  ASSERT_NE(view, nullptr);
+  CVintFrame* frame = FrameOf(view);
+  CRect client;
+  view->GetClientRect(&client);
+  struct Row {
+    const char* name;
+    UINT message;
+    UINT code;
+    int pixels;  // along x for the horizontal bar, along -y (downwards) for the vertical
+  };
+  const Row rows[] = {
+      {"line right", WM_HSCROLL, SB_LINERIGHT, client.Width() / 10},
+      {"page left", WM_HSCROLL, SB_PAGELEFT, -(client.Width() / 4)},
+      {"line down", WM_VSCROLL, SB_LINEDOWN, client.Height() / 10},
+      {"page up", WM_VSCROLL, SB_PAGEUP, -(client.Height() / 4)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const WorldRect before = view->GetPainter().GetWorldWindow();
+    const float perPixel = (before.x1 - before.x0) / static_cast<float>(client.Width());
+    frame->GetSplitter().SendMessage(row.message, MAKEWPARAM(row.code, 0), 0);
+    // Nothing moves until the gesture ends.
+    EXPECT_EQ(view->GetPainter().GetWorldWindow().x0, before.x0);
+    frame->GetSplitter().SendMessage(row.message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    const WorldRect after = view->GetPainter().GetWorldWindow();
+    const float shift = static_cast<float>(row.pixels) * perPixel;
+    if (row.message == WM_HSCROLL) {
+      EXPECT_NEAR(after.x0 - before.x0, shift, perPixel / 2);
+      EXPECT_NEAR(after.y0, before.y0, perPixel / 2);
+    } else {
+      EXPECT_NEAR(before.y0 - after.y0, shift, perPixel / 2);
+      EXPECT_NEAR(after.x0, before.x0, perPixel / 2);
+    }
+  }
+  // A dragged thumb: the sheet follows each step at once, the end changes nothing.
+  CScrollBar& bar = frame->GetHorzBar();
+  const int start = bar.GetScrollPos();
+  const WorldRect before = view->GetPainter().GetWorldWindow();
+  const float perPixel = (before.x1 - before.x0) / static_cast<float>(client.Width());
+  frame->GetSplitter().SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, start + 30), 0);
+  const WorldRect dragged = view->GetPainter().GetWorldWindow();
+  EXPECT_NEAR(dragged.x0 - before.x0, 30 * perPixel, perPixel / 2);
+  EXPECT_EQ(bar.GetScrollPos(), start + 30);
+  frame->GetSplitter().SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+  EXPECT_EQ(view->GetPainter().GetWorldWindow().x0, dragged.x0);
+  EXPECT_EQ(view->GetHistory()->GetUndoCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame keeps its 17-pixel bars along the bottom and the right of the sheet with
+// the corner box between them, whatever its size; the wheel does nothing while the
+// middle button pans; in preview a click on the sheet does not reach the add tool.
+TEST_F(LayoutWindowTest, BarsFollowTheFrameAndPreviewKeepsClicksFromTheTools) {
+  CVintView* view = OpenLayout("Skirt.pac");
+  ASSERT_NE(view, nullptr);
+  CVintFrame* frame = FrameOf(view);
+  for (const CSize size : {CSize(900, 560), CSize(640, 420)}) {
+    SCOPED_TRACE(size.cx);
+    frame->MoveWindow(0, 0, size.cx, size.cy);
+    Pump();
+    CRect sheet, horz, vert, corner;
+    view->GetWindowRect(&sheet);
+    frame->GetHorzBar().GetWindowRect(&horz);
+    frame->GetVertBar().GetWindowRect(&vert);
+    frame->GetSplitter().GetDlgItem(CVekFrame::kIdCorner)->GetWindowRect(&corner);
+    EXPECT_EQ(horz.Height(), CVintFrame::kBar);
+    EXPECT_EQ(vert.Width(), CVintFrame::kBar);
+    EXPECT_EQ(horz.top, sheet.bottom);
+    EXPECT_EQ(horz.left, sheet.left);
+    EXPECT_EQ(vert.left, sheet.right);
+    EXPECT_EQ(vert.top, sheet.top);
+    EXPECT_EQ(corner.left, vert.left);
+    EXPECT_EQ(corner.top, horz.top);
+    EXPECT_EQ(corner.Width(), CVintFrame::kBar);
+  }
+  const WorldRect before = view->GetPainter().GetWorldWindow();
+  EXPECT_FALSE(frame->OnMouseWheel(MK_MBUTTON, 120, CPoint(100, 100)));
+  EXPECT_EQ(view->GetPainter().GetWorldWindow().x1, before.x1);
+
+  // A column's pieces in hand, then the preview: a click on the sheet puts nothing down.
+  CBrowView* browse = view->GetBrowView();
+  browse->SetOperationColumn(0);
+  view->SetAddTool(std::make_unique<CLayoutAddTool>(view));
+  view->GetAddTool()->TakePieces(-1);
+  ASSERT_EQ(view->GetAddTool()->GetState(), 1);
+  view->m_previewMode = 1;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+  EXPECT_NE(view->GetAddTool(), nullptr);
+  EXPECT_EQ(view->GetPlacedCount(), 0);
+  view->m_previewMode = 0;
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+  EXPECT_EQ(view->GetAddTool(), nullptr);
+  EXPECT_GT(view->GetPlacedCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Mark setting from the view's command: OK hands the dialog's on-net flag to the strip
+// when the settings were saved, and leaves the strip's own when they could not be.
+TEST_F(LayoutWindowTest, MarkSettingReachesTheStripOnlyWhenSaved) {
+  CVintView* view = OpenLayout("Skirt.pac");
+  ASSERT_NE(view, nullptr);
+  CBrowView* browse = view->GetBrowView();
+  ScopedProgramFolder folder{ScopedProgramFolder::kDefaultFiles};
+  ASSERT_TRUE(folder.Ok());
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  struct Row {
+    const char* name;
+    bool writable;
+    int16_t onNet;
+  };
+  const Row rows[] = {{"saved: the strip takes it", true, 1}, {"not saved: the strip keeps its own", false, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    browse->SetOnNet(0);
+    std::error_code ec;
+    std::filesystem::remove_all(LayoutSettingsPath(), ec);
+    if (!row.writable) std::filesystem::create_directory(LayoutSettingsPath());
+    MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDOK);  // the file is missing
+    MessageBoxHook::PushAnswer(IDOK);  // and, when it cannot be written, says so
+    uitest::DialogScript script;
+    script.Then([](HWND dlg) {
+      uitest::Click(::GetDlgItem(dlg, CMarkSetDlg::kOnNet));
+      uitest::Click(::GetDlgItem(dlg, IDOK));
+    });
+    view->SendMessage(WM_COMMAND, CVintView::kCommandMarkSetting, 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(browse->GetOnNet(), row.onNet);
+    std::filesystem::remove_all(LayoutSettingsPath(), ec);
+  }
+  MessageBoxHook::Reset();
+  AfxSetResourceFolder(nullptr);
 }
 
 }  // namespace

@@ -1,18 +1,18 @@
 // The plot output dialog headless: the stored answers shown and written back on OK (a
 // page list "1,3,5-8" makes a 299-byte file), copies at least 1, an empty page list or
 // a scale out of range keeping the dialog open, and a settings file that cannot be
-// written said as such while this plot keeps the answers.
+// written said as such while this plot keeps the answers, and the plotter list made
+// from a private print system's queues.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "base/TextTable.h"
+#include "devices/DevManager.h"
+#include "devices/Plotter.h"
 #include "layout/PlotOutputDlg.h"
-#include "platform/sys/MessageBox.h"
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/Display.h"
+#include "layout/tests/LayoutDialogTest.h"
+#include "platform/tests/PrivateCupsd.h"
 #include "platform/ui/tests/DialogKit.h"
-#include "testkit/ScopedProgramFolder.h"
 
 using uitest::Click;
 using uitest::DialogScript;
@@ -20,37 +20,9 @@ using uitest::Text;
 
 namespace {
 
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
+using layouttest::TextOf;
 
-CString TextOf(int number) {
-  CString text;
-  TableText(number, &text);
-  return text;
-}
-
-class PlotOutputDlgTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    g_textTable.Reload();
-    AfxSetTextSource(&TableText);
-    AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
-  }
-  void TearDown() override {
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(true);
-    AfxSetResourceFolder(nullptr);
-  }
-  ScopedProgramFolder folder{ScopedProgramFolder::kDefaultFiles};
-};
+class PlotOutputDlgTest : public layouttest::LayoutDialogTest {};
 
 TEST_F(PlotOutputDlgTest, ListedPagesAreStoredAndShownNextTime) {
   std::filesystem::remove(PlotOutputSettingsPath());
@@ -131,6 +103,64 @@ TEST_F(PlotOutputDlgTest, UnwritableSettingsAreSaidNotTakenAsSaved) {
   EXPECT_EQ(MessageBoxHook::LastText(), TextOf(23202));
   EXPECT_EQ(settings.copies, 3);  // this plot still has the answers
   std::filesystem::remove(PlotOutputSettingsPath());
+}
+
+}  // namespace
+
+namespace {
+
+// The plotter list shows the print queues named after a configured plotter: a stored
+// name no longer shown selects the first, a plotter that does not write files hides
+// the file controls and clears output to a file, and choosing a plotter makes it the
+// current one.
+TEST_F(PlotOutputDlgTest, PlotterListOffersTheConfiguredQueues) {
+  if (access(cupstest::kCupsd, X_OK) != 0) GTEST_SKIP() << cupstest::kCupsd << " is not installed (cups-daemon)";
+  cupstest::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Ready()) << cupstest::kCupsd << " did not start: " << cupsd.Log();
+  for (const char* queue : {"Plotter", "FilePlotter", "Unconfigured"}) ASSERT_TRUE(cupsd.AddRawQueue(queue)) << queue;
+  // Beside the default file's "Plotter", one that writes files.
+  g_devManager.SelectPlotterKind(0);
+  ASSERT_TRUE(g_devManager.LoadDeviceFile());
+  auto* files = new CPlotter;
+  files->m_name = "FilePlotter";
+  files->m_toFile = 1;
+  g_devManager.AddPlotter(files);
+  ASSERT_TRUE(g_devManager.SaveDeviceFile());
+  PlotOutputSettings stored;
+  std::snprintf(stored.plotterName, sizeof stored.plotterName, "%s", "Gone");
+  stored.toFile = 1;
+  ASSERT_TRUE(WritePlotOutputSettings(PlotOutputSettingsPath().c_str(), stored));
+
+  DialogScript script;
+  script.Then([](HWND dlg) {
+    HWND list = ::GetDlgItem(dlg, CPlotOutputDlg::kPlotters);
+    ASSERT_EQ(::SendMessage(list, CB_GETCOUNT, 0, 0), 2);  // not the unconfigured queue
+    EXPECT_EQ(::SendMessage(list, CB_GETCURSEL, 0, 0), 0);
+    auto choose = [&](const char* name) {
+      const LRESULT at = ::SendMessage(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+      ASSERT_GE(at, 0) << name;
+      ::SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+      ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(CPlotOutputDlg::kPlotters, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    };
+    choose("Plotter");
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg, CPlotOutputDlg::kToFile)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dlg, CPlotOutputDlg::kFolder)));
+    EXPECT_EQ(::IsDlgButtonChecked(dlg, CPlotOutputDlg::kToFile), BST_UNCHECKED);
+    EXPECT_EQ(g_devManager.GetCurrentPlotterName(0), "Plotter");
+    choose("FilePlotter");
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dlg, CPlotOutputDlg::kToFile)));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dlg, CPlotOutputDlg::kAskName)));
+    EXPECT_EQ(g_devManager.GetCurrentPlotterName(0), "FilePlotter");
+    Click(::GetDlgItem(dlg, IDOK));
+  });
+  PlotOutputSettings settings;
+  ASSERT_TRUE(RunPlotOutputDialog(nullptr, 0, &settings));
+  EXPECT_TRUE(script.Done());
+  EXPECT_STREQ(settings.plotterName, "FilePlotter");
+  g_devManager.SelectPlotterKind(0);
+  g_devManager.DeletePlotter("FilePlotter");
+  g_devManager.SetCurrentPlotter("Plotter");
+  g_devManager.SaveDeviceFile();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Plotting the layout: pages cut from the pieces' extent with their join flags, page
 // lists, plot file names that stay in the spool folder and never collide, the file
-// plot of a two-page layout with copies, the refusal of an empty sheet, and the
-// preview read back from the plot with the extent hp2xx finds in the same file.
+// plot of a two-page layout with copies, the refusal of an empty sheet, the preview
+// read back from the plot with the extent hp2xx finds in the same file, and the raw
+// jobs of the same pages reaching a private print system byte for byte.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Folders.h"
 #include "base/TextTable.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
@@ -19,6 +23,7 @@
 #include "layout/PlotOutputSettings.h"
 #include "layout/tests/LayoutSheetKit.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/tests/PrivateCupsd.h"
 #include "platform/tests/TempFolder.h"
 #include "testkit/OutsideTool.h"
 
@@ -105,6 +110,16 @@ TEST(PlotOutputTest, PagesAndTheirJoinFlags) {
   EXPECT_TRUE(TileLayout(-10000, -10000, listed).empty());
   EXPECT_TRUE(TileLayout(-10, -10, TileOptions{}).empty());
   EXPECT_EQ(PageColumns(0, 75), 0);
+}
+
+// The work files sit in the program folder under names of this process alone, so two
+// studios (or two test processes) never preview each other's plot.
+TEST(PlotOutputTest, WorkFilesBelongToOneProcess) {
+  char folder[512] = {};
+  GetProgramFolder(folder);
+  const std::string preview = PlotWorkFile("VekPreview");
+  EXPECT_EQ(preview, std::string(folder) + "VekPreview-" + std::to_string(getpid()) + ".plt");
+  EXPECT_NE(PlotWorkFile("VekPlotter"), preview);
 }
 
 TEST(PlotOutputTest, PlainFileNamesOnly) {
@@ -300,6 +315,45 @@ TEST_F(PlotSheetTest, PreviewShowsThePlotReadBackWithHp2xxsExtent) {
   EXPECT_NEAR(plotted.ymin, preview.ymin, 0.05);
   EXPECT_NEAR(plotted.xmax, preview.xmax, 0.05);
   EXPECT_NEAR(plotted.ymax, preview.ymax, 0.05);
+}
+
+}  // namespace
+
+namespace {
+
+// Sent raw instead of written: one job a page (and a copy), named after the style's
+// base name (none here), each carrying the page's plot byte for byte; the work file
+// is gone afterwards.
+TEST_F(PlotSheetTest, RawJobsReachThePrintQueueByteForByte) {
+  if (access(cupstest::kCupsd, X_OK) != 0) GTEST_SKIP() << cupstest::kCupsd << " is not installed (cups-daemon)";
+  cupstest::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Ready()) << cupstest::kCupsd << " did not start: " << cupsd.Log();
+  ASSERT_TRUE(cupsd.AddRawQueue("LayoutTestPlotter")) << cupsLastErrorString();
+  PlaceThree();
+  PlotOutputSettings s;
+  s.toFile = 1;
+  s.filePerPage = 1;
+  ASSERT_EQ(kit.view.PlotLayout(s, "page"), 0);
+  const std::string pages[] = {plottest::ReadFile(spool / "page_1.plt"), plottest::ReadFile(spool / "page_2.plt")};
+  ASSERT_NE(pages[0], pages[1]);
+
+  s.toFile = 0;
+  s.copies = 2;
+  std::snprintf(s.plotterName, sizeof s.plotterName, "%s", "LayoutTestPlotter");
+  MessageBoxHook::Reset();
+  ASSERT_EQ(kit.view.PlotLayout(s, ""), 0) << MessageBoxHook::LastText().GetString();
+  const std::vector<cupstest::Job> jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 4u);
+  const char* names[] = {"_1", "_1_1", "_2", "_2_1"};
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    SCOPED_TRACE(names[j]);
+    EXPECT_EQ(jobs[j].name, names[j]);
+    EXPECT_TRUE(cupsd.Document(jobs[j].id) == pages[j / 2]) << "the job differs from the page's plot";
+  }
+  int state = 0;
+  EXPECT_TRUE(cupsd.DeviceBytes(jobs[3].id, "LayoutTestPlotter", &state) == pages[1]);
+  EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << cupsd.Log();
+  EXPECT_FALSE(std::filesystem::exists(PlotWorkFile("VekPlotter")));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "layout/DialogFont.h"
+
+#include "platform/gdi/GdiObject.h"
+#include "platform/ui/DlgDefs.h"
+#include "platform/ui/Wnd.h"
+
+namespace {
+constexpr int kFontHeight = 12;
+}  // namespace
+
+void SetLayoutDialogFont(CWnd* dialog, CFont& font) {
+  LOGFONT lf{};
+  if (CFont* f = dialog->GetFont()) f->GetLogFont(&lf);
+  lf.lfHeight = -kFontHeight;
+  if (!font.CreateFontIndirect(&lf)) return;
+  dialog->SetFont(&font);
+  dialog->SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE, FALSE);
+}
