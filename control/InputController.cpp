@@ -642,24 +642,14 @@ void CInputController::BeginSizeChange(CHistoryStep* step, int16_t noRollback) {
   data->SetChangeFlag(1);
 }
 
-namespace {
-// A command that ran without an edit: nothing journaled, nothing noted as changed and
-// no construction step to keep. Committing it would still advance the change history
-// the file holds, a step no undo takes back.
-bool ChangedNothing(CPatternData& data) {
-  if (!data.IsJournalEnabled() || data.GetPendingRecordCount() > 0) return false;
-  if (data.GetChangeHistory().GetNotedChanges().GetSize() > 0) return false;
-  const auto* parametric = dynamic_cast<CParametricPattern*>(&data);
-  return parametric == nullptr || parametric->GetStepList().GetPendingCount() == 0;
-}
-}  // namespace
-
 void CInputController::EndSizeChange() {
   CPatternData* data = GetModel() != nullptr ? GetModel()->GetPatternData() : nullptr;
   if (data != nullptr) {
     data->SetChangeFlag(0);
     // Flag 1 keeps the step open (nothing committed) and renumbers as a commit does.
-    const bool commit = !g_recordManager.IsReplaying() && !ChangedNothing(*data);
+    // A command that ran without an edit commits nothing: the stored change history
+    // would still advance by a step no undo takes back.
+    const bool commit = !g_recordManager.IsReplaying() && !HasNothingToCommit(*data);
     data->CommitJournalStep(static_cast<int16_t>(commit ? 0 : 1));
     RestoreShownPieces(GetControllerList());
   }

@@ -6,7 +6,7 @@
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
 #include "formula/GradingFormula.h"
-#include "formula/NamedFormulaList.h"
+#include "formula/ParametricPattern.h"
 #include "pattern/PatternData.h"
 
 namespace {
@@ -55,11 +55,12 @@ std::string LengthTerms(CGeoRef composite) {
   return terms;
 }
 
+// Through the pattern, so that undo takes the new value back with the command.
 int16_t Store(CPatternData* data, CGeoRef nameRef, const std::string& text) {
-  CNamedFormulaList* list = GetNamedFormulas(data);
+  CParametricPattern* pattern = AsParametricPattern(data);
   std::string name;
-  if (list == nullptr || text.empty() || text.size() > kMaxBuiltText || !NameOf(nameRef, &name)) return 0;
-  list->Add(name.c_str(), text.c_str());
+  if (pattern == nullptr || text.empty() || text.size() > kMaxBuiltText || !NameOf(nameRef, &name)) return 0;
+  pattern->AddNamedFormula(name.c_str(), text.c_str());
   return 0;
 }
 

@@ -34,6 +34,9 @@ class CNamedFormulaList : public CObject {
   bool GetAt(int index, const char** name, const char** text) const;
   int GetCount() const { return static_cast<int>(m_items.size()); }
   void Clear() { m_items.clear(); }
+  // The pairs of the other list, in its order (the journal keeps a list this way).
+  void CopyPairsFrom(const CNamedFormulaList& other) { m_items = other.m_items; }
+  void SwapPairs(CNamedFormulaList& other) noexcept { m_items.swap(other.m_items); }
 
   // The named formula section: version, count, then per pair the name and the text
   // (16-bit length and bytes each). Read clears first and keeps the pairs read

@@ -91,7 +91,7 @@ int CParamPatternModel::GetNamedFormulaCount() const {
 
 bool CParamPatternModel::RemoveNamedFormula(const char* name) {
   CParametricPattern* pattern = GetParametricPattern();
-  return pattern != nullptr && pattern->GetNamedFormulaList().RemoveByName(name);
+  return pattern != nullptr && pattern->RemoveNamedFormula(name);
 }
 
 int16_t CParamPatternModel::ParseElementTag(CCommandContext* /*context*/, CGeoRef reference,

@@ -64,23 +64,53 @@ int CParametricPattern::RemoveSleeveRelations(int32_t number) {
   return removed;
 }
 
+int CParametricPattern::AddNamedFormula(const char* name, const char* text) {
+  auto record = IsRecording() ? std::make_unique<CNamedFormulasRecord>() : nullptr;
+  if (record) record->m_list.CopyPairsFrom(m_namedFormulas);
+  const int index = m_namedFormulas.Add(name, text);
+  if (index < 0) return -1;
+  AddJournalRecord(std::move(record));
+  return index;
+}
+
+bool CParametricPattern::RemoveNamedFormula(const char* name) {
+  auto record = IsRecording() ? std::make_unique<CNamedFormulasRecord>() : nullptr;
+  if (record) record->m_list.CopyPairsFrom(m_namedFormulas);
+  if (!m_namedFormulas.RemoveByName(name)) return false;
+  AddJournalRecord(std::move(record));
+  return true;
+}
+
 namespace {
 
 // Undo and redo alike: the pattern's list and the record's change places.
-bool ExchangeOwnRecord(CJournalRecord& record, CSleeveRelationList& list) {
-  if (record.m_code != kSleeveRelationsReplaced) return false;
-  std::swap(list, static_cast<CSleeveRelationsRecord&>(record).m_list);
-  return true;
+bool ExchangeOwnRecord(CJournalRecord& record, CSleeveRelationList& relations, CNamedFormulaList& formulas) {
+  if (record.m_code == kSleeveRelationsReplaced) {
+    std::swap(relations, static_cast<CSleeveRelationsRecord&>(record).m_list);
+    return true;
+  }
+  if (record.m_code == kNamedFormulasReplaced) {
+    formulas.SwapPairs(static_cast<CNamedFormulasRecord&>(record).m_list);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int16_t CParametricPattern::ApplyForward(CJournalRecord& record) {
-  return ExchangeOwnRecord(record, m_sleeveRelations) ? 0 : CPatternData::ApplyForward(record);
+  return ExchangeOwnRecord(record, m_sleeveRelations, m_namedFormulas) ? 0 : CPatternData::ApplyForward(record);
 }
 
 int16_t CParametricPattern::ApplyBackward(CJournalRecord& record) {
-  return ExchangeOwnRecord(record, m_sleeveRelations) ? 0 : CPatternData::ApplyBackward(record);
+  return ExchangeOwnRecord(record, m_sleeveRelations, m_namedFormulas) ? 0 : CPatternData::ApplyBackward(record);
+}
+
+bool HasNothingToCommit(CPatternData& data) {
+  if (!data.IsJournalEnabled() || data.GetPendingRecordCount() > 0) return false;
+  if (data.GetChangeHistory().GetNotedChanges().GetSize() > 0) return false;
+  const CParametricPattern* parametric = AsParametricPattern(&data);
+  return parametric == nullptr || parametric->GetStepList().GetPendingCount() == 0;
 }
 
 bool CParametricPattern::CanRedo() const { return m_steps.CanRedo() && CPatternData::CanRedo(); }

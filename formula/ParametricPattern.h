@@ -29,7 +29,8 @@ class CParametricPattern : public CPatternData {
   int16_t RollbackPending(int32_t value, int16_t flag) override;
   bool CanRedo() const override;
   bool CanUndo() const override;
-  // Its own records (kSleeveRelationsReplaced) here, the container's to the base.
+  // Its own records (kSleeveRelationsReplaced, kNamedFormulasReplaced) here, the
+  // container's to the base.
   int16_t ApplyForward(CJournalRecord& record) override;
   int16_t ApplyBackward(CJournalRecord& record) override;
 
@@ -67,6 +68,11 @@ class CParametricPattern : public CPatternData {
   int RemoveSleeveRelations(int32_t number);
   CNamedFormulaList& GetNamedFormulaList() { return m_namedFormulas; }
   const CNamedFormulaList& GetNamedFormulaList() const { return m_namedFormulas; }
+  // The named formulas changed as a journalled step, as the relations are: a pair
+  // appended (its index; -1, nothing changed or journalled, when the list refuses
+  // it), the first pair of the name removed (false when there is none).
+  int AddNamedFormula(const char* name, const char* text);
+  bool RemoveNamedFormula(const char* name);
 
   // The history and the whole container; the history and the elements (the
   // header, pieces and size table stay).
@@ -84,11 +90,14 @@ class CParametricPattern : public CPatternData {
   CReadError m_historyError;
 };
 
-// The journal code of the records the parametric pattern applies itself, outside the
-// container's list (pattern/JournalCodes.h): the sleeve relation list was replaced;
-// undo and redo both exchange the list with the record's copy.
+// The journal codes of the records the parametric pattern applies itself, outside the
+// container's list (pattern/JournalCodes.h): the sleeve relation list, or the named
+// formula list, was replaced; undo and redo both exchange the list with the record's
+// copy.
 inline constexpr int32_t kSleeveRelationsReplaced = 1001;
+inline constexpr int32_t kNamedFormulasReplaced = 1002;
 static_assert(journal::IndexOf(kSleeveRelationsReplaced) < 0, "a code of the container's list");
+static_assert(journal::IndexOf(kNamedFormulasReplaced) < 0, "a code of the container's list");
 
 class CSleeveRelationsRecord final : public CJournalRecord {
  public:
@@ -96,7 +105,19 @@ class CSleeveRelationsRecord final : public CJournalRecord {
   CSleeveRelationList m_list;  // the list the pattern does not hold now
 };
 
+class CNamedFormulasRecord final : public CJournalRecord {
+ public:
+  CNamedFormulasRecord() : CJournalRecord(kNamedFormulasReplaced) {}
+  CNamedFormulaList m_list;  // the list the pattern does not hold now
+};
+
 // The parametric pattern behind a container; null for a plain one.
 CParametricPattern* AsParametricPattern(CPatternData* data);
 // The sleeve relations of a pattern that keeps them; null for a plain container.
 const CSleeveRelationList* GetSleeveRelations(const CPatternData* data);
+
+// Whether a command's journal step would hold nothing: the journal is kept, no record
+// is pending, no change was noted and no construction step waits to be kept. Such a
+// step is not committed, so that it adds no undo level and no step to the stored
+// change history.
+bool HasNothingToCommit(CPatternData& data);

@@ -432,10 +432,11 @@ int16_t CStepStack::RunCommand(CCommandContext* context, CGeoRef* inputs, int32_
     runner->FinishCommand();
     runner->EndCommandRun();
   } else if (mode != 0 && data != nullptr) {
-    // One undo level for the whole command.
+    // One undo level for the whole command; none for a command that changed nothing
+    // (flag 1 renumbers as a commit does and keeps no step).
     data->RollbackPending(step->GetRecordCount(), 0);
     result = Execute(runner, step->m_version, true, numbers, script->m_pickedFirst, extra, &ran);
-    data->CommitJournalStep(0);
+    data->CommitJournalStep(static_cast<int16_t>(HasNothingToCommit(*data) ? 1 : 0));
   } else {
     result = Execute(runner, step->m_version, true, numbers, script->m_pickedFirst, extra, &ran);
   }

@@ -223,6 +223,8 @@ class CKeyInBar : public CSizingControlBar {
  private:
   friend class CKeyInValueEdit;
   CPatternData* Pattern() const;
+  // The named-value group called for each used name of the measurement.
+  void SaveVariables(const std::vector<MeasureName>& names);
   bool Active() const;
   void LayoutRuleEntry();
   void LayoutVariantButtons();

@@ -18,6 +18,7 @@
 #include "formula/CommandContext.h"
 #include "formula/Formula.h"
 #include "formula/ParamPatternModel.h"
+#include "formula/ParametricPattern.h"
 #include "formula/PatternModel.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/LabeledTable.h"
@@ -601,9 +602,18 @@ int CKeyInBar::CheckVariableName(const char* name) {
 }
 
 void CKeyInBar::OnSaveAsVariables() {
-  if (Pattern() == nullptr || m_namePort == nullptr) return;
+  CPatternData* data = Pattern();
+  if (data == nullptr || m_namePort == nullptr) return;
   std::vector<MeasureName> names;
   if (!m_namePort->AskNames(m_measureMode, &names)) return;
+  // The values saved at once are one undo level, as a command's change is: no command
+  // brackets these calls of the named-value group.
+  data->RollbackPending(0, 0);
+  SaveVariables(names);
+  data->CommitJournalStep(static_cast<int16_t>(HasNothingToCommit(*data) ? 1 : 0));
+}
+
+void CKeyInBar::SaveVariables(const std::vector<MeasureName>& names) {
   static const int16_t kDistanceKinds[3] = {5, 6, 3};
   for (size_t k = 0; k < names.size(); ++k) {
     if (!names[k].used || CheckVariableName(names[k].name) == 0) continue;

@@ -75,11 +75,13 @@ struct Row {
 
 class AuthoredCommandsTest : public ::testing::Test {
  protected:
-  // The pattern's bytes: its elements, pieces and tables as the file keeps them. The
-  // construction history's own bookkeeping (its undo levels, the undone steps kept
-  // for redo) and the named formulas, which the journal does not keep, are left out.
+  // The pattern's bytes: its elements, pieces and tables as the file keeps them, and
+  // its named formulas. The construction history's own bookkeeping (its undo levels,
+  // the undone steps kept for redo) is left out.
   static std::string Bytes(CParametricPattern& data) {
-    return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); });
+    return WrittenToMemory([&](CFileStream& out) {
+      return data.CPatternData::Write(out) != 0 ? 1 : data.GetNamedFormulaList().Write(out);
+    });
   }
   void SetUp() override {
     const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
@@ -135,14 +137,14 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {12216, {}, 12216, Words({2}, 356)},
       {12217, {{'T', "3"}}},
       {12215, {{'E'}}, 12215, Words({1}, 356)},
-      {12218, {{'E'}, {'T', "2"}}},
-      {12219, {{'E'}}},
-      {12220, {{'E'}}},
+      {12203, {{'E'}, {'T', "2"}}},
+      {12805, {{'E'}}},
+      {12804, {{'E'}}},
       {12801, {{'E'}}},
       {12802, {}, 0, {}, 0, true},
       {12803, {{'T', "0.5"}, {'P'}}},
       {12806, {{'P'}}, 12806, Words({0, 0, 1}, 8)},
-      {12700, {{'E'}}},
+      {12701, {{'E'}}},
       {12702, {{'P'}, {'P'}}, 12702, Words({0}, 260), 2},
       {12703, {{'P'}}, 12703, Words({0, 1}, 280), 22},
       {12001, {{'P'}, {'T', "vx"}}},
@@ -197,10 +199,12 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     }
     while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
     const std::string after = Bytes(data);
-    // The commands that change elements did (the settings, the register and the
-    // named values leave the elements as they were).
-    const std::vector<int32_t> changing = {12201, 12215, 12218, 12219, 12220, 12802, 12803,
-                                           12806, 12702, 12703, 13001, 13002};
+    // The commands that change the pattern did: elements, or a named value (the
+    // settings and the register leave it as it was, and so do the rule values: the
+    // clicked point is no grading point).
+    const std::vector<int32_t> changing = {12201, 12215, 12203, 12805, 12804, 12802, 12803, 12806, 12702,
+                                           12703, 12001, 12002, 12003, 12004, 12005, 12006, 12007, 12008,
+                                           12012, 12013, 13001, 13002};
     EXPECT_EQ(after != before, std::find(changing.begin(), changing.end(), row.command) != changing.end());
     if (data.CanUndo() && after != before) data.Undo();
     const std::string undone = Bytes(data);

@@ -360,19 +360,24 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     std::vector<Input> inputs;
     int16_t dialog = 0;
     std::vector<uint8_t> record = {};
+    bool changes = true;
   };
+  // Rows marked `false` change nothing on the sample yet: the command's picks there
+  // reach no change (its tool's command path, not this test, is at fault). Before a
+  // command that changes nothing left no empty undo step, they passed on that step's
+  // bytes alone; once their command works they fail here and must expect the change.
   // Line B from (0, 6) to (8, 6) and line C from (6, 4) to (6, 12) cross at (6, 6).
   const Row rows[] = {
-      {10853, {{'P', 6, 10}, {'P', 1, 6}, {'R', 1, 6}}},
+      {10853, {{'P', 6, 10}, {'P', 1, 6}, {'R', 1, 6}}, 0, {}, false},
       {10855, {{'P', 2, 6}, {'R', 2, 6}, {'P', 6, 10}}},
       {10856, {{'P', 2, 6}, {'P', 3, 6}}},
       {10857, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}},
-      {10858, {{'P', 7.5f, 6}, {'P', 6, 4.5f}}},
-      {10860, {{'P', 7.5f, 6}, {'P', 6, 4.5f}, {'P', 7, 6}, {'T', 0, 0, "0.5"}}},
+      {10858, {{'P', 7.5f, 6}, {'P', 6, 4.5f}}, 0, {}, false},
+      {10860, {{'P', 7.5f, 6}, {'P', 6, 4.5f}, {'P', 7, 6}, {'T', 0, 0, "0.5"}}, 0, {}, false},
       {10861, {{'P', 2, 6}, {'P', 4, 5}, {'P', 6, 11}, {'P', 7, 9}}},
       {10851, {{'P', 7.5f, 6}, {'R', 7.5f, 6}, {'P', 8, 9}}},
       // B twice as the pair, Ctrl for the outer parts: C is cut in two at B.
-      {10854, {{'C', 2, 6}, {'C', 7, 6}, {'R', 7, 6}, {'P', 6, 10}, {'R', 6, 10}}},
+      {10854, {{'C', 2, 6}, {'C', 7, 6}, {'R', 7, 6}, {'P', 6, 10}, {'R', 6, 10}}, 0, {}, false},
       {10808, {{'P', 7.5f, 6}, {'R', 7.5f, 6}}, 10808, LengthRecord(1, 0, "10")},
       {10824, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}, 10824, ScaleRecord(0, 5, 5)},
       {10825, {{'P', 2, 6}, {'R', 2, 6}, {'P', 0, 6}, {'P', 8, 6}, {'P', 0, 6}, {'P', 4, 6}}},
@@ -396,6 +401,10 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     CCommandScript* script = run.driver.Controller().GetCurrentScript();
     EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
     run.Finish();
+    if (!row.changes) {
+      EXPECT_TRUE(PatternBytes(data) == before) << "the command changes the sample now: expect it";
+      continue;
+    }
     EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
 }

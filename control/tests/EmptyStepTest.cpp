@@ -42,9 +42,12 @@ class EmptyStepTest : public ControllerFixture {
   }
 };
 
-TEST_F(EmptyStepTest, ACommandThatChangesNothingLeavesTheBytesAndTheUndo) {
-  Load({{400, Chain("P"), 3, /*historyMode=*/1, 0, 0, /*first=*/0},
-        {401, Chain("P"), 3, /*historyMode=*/1, 0, 0, /*first=*/7}});
+// Recorded in the construction history (1), or bracketed as one journal step (-2).
+class EmptyStepModes : public EmptyStepTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(EmptyStepModes, ACommandThatChangesNothingLeavesTheBytesAndTheUndo) {
+  const int16_t mode = GetParam();
+  Load({{400, Chain("P"), 3, mode, 0, 0, /*first=*/0}, {401, Chain("P"), 3, mode, 0, 0, /*first=*/7}});
   CLineGroup group(s);
   group.data = &data;
   Controller().SetCommandGroup(3, &group);
@@ -63,9 +66,11 @@ TEST_F(EmptyStepTest, ACommandThatChangesNothingLeavesTheBytesAndTheUndo) {
   ASSERT_FALSE(added == fresh);
   Run(400);
   EXPECT_TRUE(Bytes() == added) << "an empty step after a change";
-  for (int undo = 0; undo < 4 && data.CanUndo(); ++undo) data.Undo();
+  data.Undo();
+  EXPECT_TRUE(Bytes() == fresh) << "one undo takes back the change, not an empty step";
   EXPECT_FALSE(data.CanUndo());
-  EXPECT_TRUE(Bytes() == fresh) << "everything undone";
 }
+
+INSTANTIATE_TEST_SUITE_P(HistoryModes, EmptyStepModes, ::testing::Values(int16_t{1}, int16_t{-2}));
 
 }  // namespace

@@ -33,7 +33,7 @@ command 12215 ChangeLineType
   step L 12215 0                  # 2: the line type
 end
 
-command 12218 ChangePenWidth
+command 12203 ChangePenWidth
   name 20705
   group 6 5 7
   history 1
@@ -41,14 +41,14 @@ command 12218 ChangePenWidth
   step Q 1 20602                  # 2: their pen width
 end
 
-command 12219 MarkingOn
+command 12805 MarkingOn
   name 20706
   group 6 5 8
   history 1
   step E 1 20604
 end
 
-command 12220 MarkingOff
+command 12804 MarkingOff
   name 20707
   group 6 5 9
   history 1

@@ -3,7 +3,7 @@
 # point. The pastes are recorded in the construction history, so that each size
 # gets its own placement.
 
-command 12700 PartRegister
+command 12701 PartRegister
   name 20712
   group 6 6 1
   history 0

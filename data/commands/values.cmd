@@ -1,12 +1,13 @@
 # Named values (group 5, first 2): a formula built from picked points or elements,
-# stored under a typed name among the pattern's named formulas (which the journal does
-# not keep: no undo level; history 0, so it also runs inside a waiting command). The
-# picks come first, the name last; the key-in bar then lists the variables.
+# stored under a typed name among the pattern's named formulas. History -1: the new
+# value is one undo level, and the command still runs inside a waiting one (taking
+# the place of another nested command). The picks come first, the name last; the
+# key-in bar then lists the variables.
 
 command 12001 ValueX
   name 20721
   group 5 2 1
-  history 0
+  history -1
   step P 1 20613                  # the point
   step T 1 20614                  # the name
 end
@@ -14,7 +15,7 @@ end
 command 12002 ValueY
   name 20722
   group 5 2 2
-  history 0
+  history -1
   step P 1 20613
   step T 1 20614
 end
@@ -22,7 +23,7 @@ end
 command 12003 ValueDistance
   name 20723
   group 5 2 3
-  history 0
+  history -1
   step P 1 20615                  # the first point
   step P 1 20616                  # the second point
   step T 1 20614
@@ -31,7 +32,7 @@ end
 command 12004 ValueLength
   name 20724
   group 5 2 4
-  history 0
+  history -1
   step E 1 20617                  # the element
   step T 1 20614
 end
@@ -39,7 +40,7 @@ end
 command 12005 ValueDistanceX
   name 20725
   group 5 2 5
-  history 0
+  history -1
   step P 1 20615
   step P 1 20616
   step T 1 20614
@@ -48,7 +49,7 @@ end
 command 12006 ValueDistanceY
   name 20726
   group 5 2 6
-  history 0
+  history -1
   step P 1 20615
   step P 1 20616
   step T 1 20614
@@ -57,7 +58,7 @@ end
 command 12007 ValueAngle
   name 20727
   group 5 2 7
-  history 0
+  history -1
   step P 1 20615
   step P 1 20616
   step T 1 20614
@@ -66,7 +67,7 @@ end
 command 12008 ValueLengthBetween
   name 20728
   group 5 2 8
-  history 0
+  history -1
   step E 1 20617                  # the element
   step P 1 20615                  # the points on it
   step P 1 20616
@@ -76,7 +77,7 @@ end
 command 12010 ValueRuleX
   name 20729
   group 5 2 10
-  history 0
+  history -1
   step P 1 20618                  # the grading point
   step T 1 20614
 end
@@ -84,7 +85,7 @@ end
 command 12011 ValueRuleY
   name 20730
   group 5 2 11
-  history 0
+  history -1
   step P 1 20618
   step T 1 20614
 end
@@ -92,7 +93,7 @@ end
 command 12012 ValueLengthDifference
   name 20731
   group 5 2 12
-  history 0
+  history -1
   step E 1 20617                  # the element whose length counts
   step E 1 20619                  # the element whose length is taken off
   step T 1 20614
@@ -101,7 +102,7 @@ end
 command 12013 ValueLengthSum
   name 20732
   group 5 2 13
-  history 0
+  history -1
   step E 1 20617
   step T 1 20614
 end

@@ -124,6 +124,54 @@ TEST_F(ParamModelFixture, NamedFormulaQueries) {
   EXPECT_EQ(unbound.GetNamedFormula(0, &name, &text), 1);
 }
 
+// A named formula added or removed is one journalled step of the pattern: undo and
+// redo move the list with it; what the list refuses, or a name that is not there,
+// journals nothing, and nothing is journalled while the journal is off.
+TEST_F(ParamModelFixture, NamedFormulasMoveWithUndoAndRedo) {
+  const auto names = [&] {
+    std::string all;
+    const char* name = nullptr;
+    for (int k = 0; model.GetNamedFormula(k, &name, nullptr) == 0; ++k) all += std::string(all.empty() ? "" : ",") + name;
+    return all;
+  };
+  const auto step = [&](auto change) {
+    data.RollbackPending(0, 0);
+    change();
+    data.CommitJournalStep(0);
+  };
+  step([&] { EXPECT_EQ(data.AddNamedFormula("waist", "S1+2"), 0); });
+  step([&] { EXPECT_EQ(data.AddNamedFormula("hip", "DIS(P1, P2)"), 1); });
+  step([&] { EXPECT_TRUE(model.RemoveNamedFormula("waist")); });
+  ASSERT_EQ(names(), "hip");
+
+  // Refused: nothing changes and no record waits to be committed.
+  data.RollbackPending(0, 0);
+  EXPECT_EQ(data.AddNamedFormula("", "1"), -1);
+  EXPECT_EQ(data.AddNamedFormula("neck", std::string(CNamedFormulaList::kTextSize, '1').c_str()), -1);
+  EXPECT_FALSE(model.RemoveNamedFormula("waist"));
+  EXPECT_EQ(data.GetPendingRecordCount(), 0);
+  EXPECT_TRUE(HasNothingToCommit(data));
+
+  const char* expected[] = {"waist,hip", "waist", ""};
+  for (const char* list : expected) {
+    data.Undo();
+    EXPECT_EQ(names(), list) << "undone";
+  }
+  const char* text = nullptr;
+  data.Redo();
+  ASSERT_EQ(model.GetNamedFormula(0, nullptr, &text), 0);
+  EXPECT_STREQ(text, "S1+2");
+  data.Redo();
+  data.Redo();
+  EXPECT_EQ(names(), "hip") << "redone";
+
+  data.EnableJournal(false);
+  data.RollbackPending(0, 0);
+  EXPECT_EQ(data.AddNamedFormula("neck", "3"), 1);
+  EXPECT_EQ(data.GetPendingRecordCount(), 0);
+  data.EnableJournal(true);
+}
+
 }  // namespace
 
 // The edit tools keep their geometry in the step being built, reached through the

@@ -255,6 +255,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().edit = &EditToolPort();
   GradingToolPort().SetHost(&m_gradingHost);
   m_commandGroups.Tools().grading = &GradingToolPort();
+  m_commandGroups.Tools().windows = &m_groupWindows;
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   RegisterLibraryDialogs();

@@ -13,6 +13,7 @@
 #include "platform/ui/Doc.h"
 #include "commands/CommandGroups.h"
 #include "programs/vekmain/GradingHost.h"
+#include "programs/vekmain/GroupWindows.h"
 #include "programs/vekmain/StepFamilies.h"
 
 class CStyleFile;
@@ -86,6 +87,7 @@ class CVekApp : public CWinApp {
   CStudioStepFamilies m_stepFamilies;
   CCommandGroups m_commandGroups;
   CStudioGradingHost m_gradingHost;
+  CStudioGroupWindows m_groupWindows;
   bool m_started = false;  // the shared tables were loaded (ExitInstance saves them)
 
   DECLARE_MESSAGE_MAP()

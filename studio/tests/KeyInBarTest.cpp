@@ -1,8 +1,9 @@
 // The key-in bar in a headless frame over a small pattern: keypad typing into the
 // key-in target, the key-in type's list, the grading-rule entry from typed values to
 // the rule file and the pattern's value column, the variant buttons, the size names,
-// the measurement panel's angle and its saving into the size table, and the layer
-// face: the strip's cells, its scrolling and a click that shows a layer.
+// the measurement panel's angle and its saving into the size table and as variables
+// (one undo level), and the layer face: the strip's cells, its scrolling and a click
+// that shows a layer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -22,6 +24,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
+#include "formula/ParametricPattern.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/PatternHandle.h"
@@ -429,6 +432,50 @@ TEST_F(KeyInBarTest, EachPickedPointSumsTheNamedPointNearestItself) {
   const CGeoRef both = g_geometry.MakeCompositeFromArray(picks, 2);
   m_bar.Measure(7, both, both);
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(m_bar.GetValues().v[0][i], 1001.0f) << i;
+}
+
+// The named-value group as the bar calls it: each call adds one named formula.
+class CountingValues : public CCommandGroup {
+ public:
+  explicit CountingValues(CParametricPattern& pattern) : m_pattern(pattern) {}
+  int16_t RunGroup(CDesignController&, int16_t first, int16_t second, CGeoRef*) override {
+    calls.emplace_back(first, second);
+    m_pattern.AddNamedFormula(("v" + std::to_string(calls.size())).c_str(), "1");
+    return 2;
+  }
+  std::vector<std::pair<int16_t, int16_t>> calls;
+
+ private:
+  CParametricPattern& m_pattern;
+};
+
+// The variables saved from one measurement are one undo level of their own: nothing
+// of them waits in the journal for the next command to take back, and a save of no
+// name leaves no empty level behind.
+TEST_F(KeyInBarTest, VariablesSavedAtOnceAreOneUndoLevel) {
+  CParametricPattern pattern;
+  pattern.GetPieceTable().AddPiece("S");
+  pattern.GetPieceTable().RebuildShownList();
+  pattern.GetPieceTable().SetCurrentPiece(pattern.GetPieceTable().GetMainPieceId(1));
+  g_designController.AttachPatternData(&pattern);
+  CountingValues values(pattern);
+  g_designController.SetCommandGroup(5, &values);
+  m_bar.Measure(4, CGeoRef{}, CGeoRef{});
+  m_names.answer = {{"a", true}, {"b", false}, {"c", true}};
+  Click(CKeyInBar::kIdSaveVariables);
+  EXPECT_EQ(values.calls, (std::vector<std::pair<int16_t, int16_t>>{{2, 4}, {2, 4}}));
+  EXPECT_EQ(pattern.GetPendingRecordCount(), 0);
+  pattern.RollbackPending(0, 0);  // what the next command does first
+  EXPECT_EQ(pattern.GetNamedFormulaList().GetCount(), 2);
+  pattern.Undo();
+  EXPECT_EQ(pattern.GetNamedFormulaList().GetCount(), 0) << "one undo takes both back";
+
+  m_names.answer = {{"d", false}};
+  Click(CKeyInBar::kIdSaveVariables);
+  pattern.Redo();
+  EXPECT_EQ(pattern.GetNamedFormulaList().GetCount(), 2) << "the empty save cut the redo off";
+  g_designController.SetCommandGroup(5, nullptr);
+  g_designController.AttachPatternData(m_pattern.get());
 }
 
 

@@ -4,6 +4,7 @@
 // and what a damaged stored bar leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "base/CommandTable.h"
 #include "base/Folders.h"
+#include "formula/CommandScript.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/CommonDialogs.h"
@@ -259,6 +261,27 @@ TEST_F(MenusTest, EveryScriptedMenuItemsCaptionNamesItsCommand) {
   }
   // The design menu's Draw and Edit items alone are more than this.
   EXPECT_GT(checked, 50);
+}
+
+// The design menu's line attribute, symmetry, part file and marking items start the
+// commands authored for them: an item whose id names no command does nothing.
+TEST_F(MenusTest, TheAttributePartAndMarkingItemsStartTheirCommands) {
+  ASSERT_TRUE(StartStudio());
+  const std::vector<int32_t> dropped(kDesignDroppedList, kDesignDroppedList + kDesignDroppedCount);
+  const SMenuEntry* table = GetMenuTable(MenuTable::kPattern);
+  int checked = 0;
+  for (int i = 0; i < MenuTableSize(table); ++i) {
+    const int32_t id = table[i].item;
+    const bool ours = table[i].place == kMenuCommand &&
+                      ((id >= 12201 && id <= 12220) || (id >= 12700 && id <= 12710) || (id >= 12801 && id <= 12810) ||
+                       (id >= 13001 && id <= 13003));
+    if (!ours || std::find(dropped.begin(), dropped.end(), id) != dropped.end()) continue;
+    ++checked;
+    ScriptCommand record;
+    EXPECT_EQ(CCommandScript::FindCommandRecord(g_commandTable, static_cast<int16_t>(id), &record), 0)
+        << "item " << id << " names no command";
+  }
+  EXPECT_GE(checked, 12);
 }
 
 TEST_F(MenusTest, TheDesignMenuIsTrimmedOrShowsItsOtherTexts) {

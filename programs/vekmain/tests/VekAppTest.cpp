@@ -1,7 +1,7 @@
 // The studio's application on the headless display: start-up, one copy per user, the
 // Attribute.ini settings, File Open by each extension, the auto-saved copies File New
-// reopens, new style names, the files of the command line and of the hand-overs, and
-// the tool tips of commands.
+// reopens, new style names, the files of the command line and of the hand-overs, the
+// command groups' file dialogs, and the tool tips of commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +100,20 @@ TEST_F(StudioTest, StartUpHandsTheGroupsAndDialogsToTheControllerAndExitTakesThe
   EndStudio();
   for (int group : {1, 2, 3, 4, 5, 6, 7, 9, 10}) EXPECT_EQ(g_designController.GetCommandGroup(group), nullptr) << group;
   EXPECT_EQ(g_designController.CreateStepDialog(11201), nullptr);
+}
+
+// The groups' windows are the studio's: the picture's file dialog ends the command
+// when cancelled (6, not the "nothing done" of a missing window), and the name the
+// part register's dialog gives is where the part file is written.
+TEST_F(StudioTest, TheGroupsOpenTheStudiosFileDialogs) {
+  ASSERT_TRUE(StartStudio());
+  CGeoRef refs[20];
+  CommonDialogHook::PushCancel();
+  EXPECT_EQ(g_designController.ExecuteGroup(1, 1, 20, refs), 6);
+  const fs::path part = m_private / "empty.pbu";
+  CommonDialogHook::PushFiles({(m_private / "empty").c_str()});
+  EXPECT_EQ(g_designController.ExecuteGroup(6, 6, 1, refs), 2);
+  EXPECT_TRUE(fs::exists(part)) << "the part file chosen in the dialog";
 }
 
 TEST_F(StudioTest, ASecondCopyLoadsNothingAndEnds) {
