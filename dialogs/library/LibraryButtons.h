@@ -9,6 +9,8 @@
 
 #include "platform/ui/Controls.h"
 
+class CDevicePainter;
+
 // Messages: a toggle button to its strip (wParam kToggleClicked, lParam the button),
 // the strip to its parent (wParam kPayloadReady, lParam the payload, valid during
 // the call only), the hover button to its parent, the notify button to its target.
@@ -17,6 +19,11 @@ inline constexpr WPARAM kToggleClicked = 1026;
 inline constexpr WPARAM kPayloadReady = 1033;
 inline constexpr UINT WM_HOVER_BUTTON_MOVE = WM_USER + 809;
 inline constexpr UINT WM_NOTIFY_BUTTON_UP = WM_USER + 91;
+
+// A button face raised (off) or sunken and darker (on) showing a line-style record's
+// line on a black field inside it, standing in for a picture of the line.
+void PaintLineStyleButton(CWnd* button, CDC& dc, std::unique_ptr<CDevicePainter>& painter, const uint8_t* record,
+                          bool on);
 
 class CLibraryToggleButton : public CButton {
  public:
@@ -35,7 +42,7 @@ class CLibraryToggleButton : public CButton {
   static constexpr int16_t kPayloadLineStyle = 2;
 
   CLibraryToggleButton();
-  ~CLibraryToggleButton() override = default;
+  ~CLibraryToggleButton() override;
 
   void SetState(uint8_t state);
   uint8_t GetState() const { return m_state; }
@@ -57,6 +64,9 @@ class CLibraryToggleButton : public CButton {
   std::vector<uint8_t> m_symbol;     // kSymbolSize bytes, zero at construction
   uint8_t m_lineStyle[kLineStyleSize] = {};
   int16_t m_payloadKind = kPayloadNone;
+
+ private:
+  std::unique_ptr<CDevicePainter> m_painter;  // made at the first paint of a line style
 
   DECLARE_MESSAGE_MAP()
 };
