@@ -194,15 +194,7 @@ LRESULT CLibraryButtonStrip::OnButtonMessage(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-// ---- hover and notify buttons
-
-BEGIN_MESSAGE_MAP(CHoverBitmapButton, CButton)
-  ON_WM_MOUSEMOVE()
-END_MESSAGE_MAP()
-
-void CHoverBitmapButton::OnMouseMove(UINT, CPoint) {
-  if (CWnd* parent = GetParent()) parent->SendMessage(WM_HOVER_BUTTON_MOVE, 0, 0);
-}
+// ---- notify button
 
 BEGIN_MESSAGE_MAP(CNotifyButton, CButton)
   ON_WM_LBUTTONUP()
