@@ -86,7 +86,7 @@ BOOL CFillStyleDlg::OnInitDialog() {
   if (!m_record.Read(RecordName().c_str())) Defaults();
   const int16_t kind = Kind();
   if (kind < 0 || kind > 3) m_record.SetWord(R::kKind, 0);
-  m_chosen = Browses() ? m_record.Text(R::kPath, R::kPathRoom) : std::string();
+  m_pages.chosen = Browses() ? m_record.Text(R::kPath, R::kPathRoom) : std::string();
   ReloadLibrary();
   ShowControls();
   UpdatePreview();
@@ -94,47 +94,30 @@ BOOL CFillStyleDlg::OnInitDialog() {
 }
 
 void CFillStyleDlg::ReloadLibrary() {
-  m_files.clear();
+  const std::string chosen = m_pages.chosen;
+  m_pages.files.clear();
+  m_pages.folder.clear();
   m_tree.Reset();
-  m_folder.clear();
   if (Browses()) {
     const char* filters[] = {".bmp", ".jpg", ".gif", ".tif"};
     if (Kind() == 3) {
-      m_folder = std::string(g_folders.Path(CDataFolders::kImage)) + "/Meterial";
+      m_pages.folder = std::string(g_folders.Path(CDataFolders::kImage)) + "/Meterial";
       for (const char* f : filters) m_tree.AddFilter(f);
-      FillLibraryTree(m_tree, m_folder.c_str(), filters[0]);
+      FillLibraryTree(m_tree, m_pages.folder.c_str(), filters[0]);
     } else {
       const bool user = m_record.Word(R::kLibrary) == 1;
-      m_folder = std::string(g_folders.Path(CDataFolders::kSymbol)) + (user ? "/UserDef" : "/SysDef");
-      FillLibraryTree(m_tree, m_folder.c_str(), user ? ".sym" : ".sdf");
+      m_pages.folder = std::string(g_folders.Path(CDataFolders::kSymbol)) + (user ? "/UserDef" : "/SysDef");
+      FillLibraryTree(m_tree, m_pages.folder.c_str(), user ? ".sym" : ".sdf");
     }
-    ListFiles(m_tree.GetSelectedItem());
+    m_pages.List(m_tree, m_tree.GetSelectedItem(), chosen, true);
   }
   // The stored choice when this folder holds it, else the first file.
-  const bool listed = !m_chosen.empty() && std::any_of(m_files.begin(), m_files.end(), [&](const std::string& f) {
-    return m_folder + "/" + f == m_chosen;
-  });
-  if (!listed) m_chosen = m_files.empty() || !Browses() ? std::string() : m_folder + "/" + m_files.front();
+  m_pages.chosen = !Browses() ? std::string() : (m_pages.Lists(chosen) ? chosen : m_pages.First());
   ShowPage(0);
 }
 
-void CFillStyleDlg::ListFiles(HTREEITEM parent) {
-  m_files.clear();
-  if (!parent) return;
-  for (HTREEITEM child : m_tree.GetFileChildren(parent)) {
-    CString path;
-    m_tree.GetItemPath(child, path);
-    std::string p = path.GetString();
-    m_files.push_back(p.substr(p.find_last_of("/\\") + 1));
-    if (p == m_chosen) {
-      m_tree.SetFocus();
-      m_tree.SelectItem(child);
-    }
-  }
-}
-
 void CFillStyleDlg::ShowPage(int page) {
-  m_page = page;
+  m_pages.page = page;
   const int16_t kind = Kind();
   const bool user = m_record.Word(R::kLibrary) == 1;
   for (int i = 0; i < kPanes; ++i) {
@@ -152,9 +135,8 @@ void CFillStyleDlg::ShowPage(int page) {
     pane.SetKind(kind == 3 ? CLibraryPreviewPane::kPicture
                            : (user ? CLibraryPreviewPane::kUserSymbol : CLibraryPreviewPane::kSystemSymbol));
     pane.ClearContent();
-    const size_t at = static_cast<size_t>(page * kPanes + i);
-    const std::string name = at < m_files.size() ? m_files[at] : std::string();
-    const std::string path = name.empty() ? std::string() : m_folder + "/" + name;
+    const std::string name = m_pages.Name(page, i, kPanes);
+    const std::string path = name.empty() ? std::string() : m_pages.folder + "/" + name;
     pane.SetPath(path.c_str());
     if (!name.empty() && kind == 1) {
       if (user) {
@@ -167,18 +149,8 @@ void CFillStyleDlg::ShowPage(int page) {
     SetDlgItemText(kFirstCaption + i, name.substr(0, name.find('.')).c_str());
     pane.Invalidate();
   }
-  // Pages of six: exactly six files make one page, not one and an empty one.
-  m_lastPage = m_files.empty() ? 0 : static_cast<int>((m_files.size() - 1) / kPanes);
-  m_scroll.SetScrollRange(0, m_lastPage);
-  m_scroll.SetScrollPos(m_page);
+  m_pages.SetPages(kPanes, m_scroll);
   MarkChosen();
-}
-
-void CFillStyleDlg::MarkChosen() {
-  for (CLibraryPreviewPane& pane : m_panes) {
-    pane.SetSelected(!m_chosen.empty() && m_chosen == pane.GetPath().GetString() ? 1 : 0);
-    pane.Invalidate();
-  }
 }
 
 void CFillStyleDlg::ReadControls() {
@@ -209,7 +181,7 @@ void CFillStyleDlg::ReadControls() {
   GetDlgItemText(kExpressionBEdit, text);
   m_record.SetText(R::kExpressionB, R::kExpressionRoom, text.GetString());
   m_record.SetWord(R::kFlag, IsDlgButtonChecked(kFlagBox) ? 1 : 0);
-  m_record.SetText(R::kPath, R::kPathRoom, Browses() ? m_chosen.c_str() : "");
+  m_record.SetText(R::kPath, R::kPathRoom, Browses() ? m_pages.chosen.c_str() : "");
 }
 
 void CFillStyleDlg::ShowControls() {
@@ -245,7 +217,7 @@ void CFillStyleDlg::OnKindRadio(UINT) {
   const int16_t library = m_record.Word(R::kLibrary);
   ReadControls();
   if (Kind() != before || m_record.Word(R::kLibrary) != library) {
-    m_chosen = m_record.Text(R::kPath, R::kPathRoom);
+    m_pages.chosen = m_record.Text(R::kPath, R::kPathRoom);
     ReloadLibrary();
     ReadControls();
   }
@@ -254,10 +226,7 @@ void CFillStyleDlg::OnKindRadio(UINT) {
 }
 
 void CFillStyleDlg::OnHScroll(UINT code, UINT, CScrollBar*) {
-  int page = m_page;
-  if (code == SB_LINELEFT || code == SB_PAGELEFT) page = std::max(0, page - 1);
-  else if (code == SB_LINERIGHT || code == SB_PAGERIGHT) page = std::min(m_lastPage, page + 1);
-  ShowPage(page);  // the chosen file stays chosen whichever page shows
+  ShowPage(m_pages.Scrolled(code));  // the chosen file stays chosen whichever page shows
 }
 
 void CFillStyleDlg::SelectPane(CLibraryPreviewPane* pane) {
@@ -271,19 +240,7 @@ void CFillStyleDlg::SelectPane(CLibraryPreviewPane* pane) {
 
 LRESULT CFillStyleDlg::OnTreePath(WPARAM kind, LPARAM lParam) {
   if (!Browses()) return 0;
-  const std::string path = lParam ? reinterpret_cast<const char*>(lParam) : "";
-  if (kind == kShellTreeFile) {
-    m_chosen = path;
-    const size_t slash = path.find_last_of("/\\");
-    m_folder = path.substr(0, slash);
-    m_files.assign(1, path.substr(slash + 1));
-  } else {
-    m_folder = path;
-    while (m_folder.size() > 1 && (m_folder.back() == '/' || m_folder.back() == '\\')) m_folder.pop_back();
-    m_chosen.clear();
-    ListFiles(m_tree.GetSelectedItem());
-    m_chosen = m_files.empty() ? std::string() : m_folder + "/" + m_files.front();
-  }
+  m_pages.TakeTreePath(m_tree, kind, reinterpret_cast<const char*>(lParam));
   ShowPage(0);
   ReadControls();
   UpdatePreview();

@@ -6,8 +6,8 @@
 // 792-byte record, 7 after OK and 8 after Cancel.
 #pragma once
 #include <string>
-#include <vector>
 
+#include "dialogs/library/LibraryFolder.h"
 #include "dialogs/library/PiecePreview.h"
 #include "dialogs/library/PreviewPane.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -72,7 +72,7 @@ class CFillStyleDlg : public CDialog, public CLibraryPaneOwner {
   LRESULT OnColourChosen(WPARAM colour, LPARAM);
 
   // CLibraryPaneOwner: a pane holding a file was clicked.
-  void SetChosenPath(const char* path) override { m_chosen = path; }
+  void SetChosenPath(const char* path) override { m_pages.chosen = path; }
   void SelectPane(CLibraryPreviewPane* pane) override;
 
   void ShowPage(int page);
@@ -80,9 +80,9 @@ class CFillStyleDlg : public CDialog, public CLibraryPaneOwner {
   void ReadControls();
   void UpdatePreview();
 
-  int GetPage() const { return m_page; }
-  int GetLastPage() const { return m_lastPage; }
-  const std::string& GetChosenPath() const { return m_chosen; }
+  int GetPage() const { return m_pages.page; }
+  int GetLastPage() const { return m_pages.lastPage; }
+  const std::string& GetChosenPath() const { return m_pages.chosen; }
   CLibraryPreviewPane& GetPane(int i) { return m_panes[i]; }
   CShellFolderTree& GetTree() { return m_tree; }
   CPiecePreview& GetPreview() { return m_preview; }
@@ -95,15 +95,10 @@ class CFillStyleDlg : public CDialog, public CLibraryPaneOwner {
   void Defaults();
   // The kind's library in the tree and its root's files; page 0.
   void ReloadLibrary();
-  void ListFiles(HTREEITEM parent);
-  void MarkChosen();
+  void MarkChosen() { m_pages.MarkChosen(m_panes, kPanes); }
   void OpenTable(int edit);
 
-  std::vector<std::string> m_files;  // names without folder, in tree order
-  int m_page = 0;
-  int m_lastPage = 0;
-  std::string m_chosen;
-  std::string m_folder;
+  CLibraryPages m_pages;
   CToolRecord m_record{FillStyleRecord::kSize};
   CLibraryPreviewPane m_panes[kPanes];
   CScrollBar m_scroll;

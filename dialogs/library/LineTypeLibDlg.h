@@ -5,8 +5,8 @@
 // exit word at offset 2, 7 after OK and 8 after Cancel.
 #pragma once
 #include <string>
-#include <vector>
 
+#include "dialogs/library/LibraryFolder.h"
 #include "dialogs/library/PreviewPane.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/ui/Dialog.h"
@@ -46,15 +46,15 @@ class CLineTypeLibDlg : public CDialog, public CLibraryPaneOwner {
   LRESULT OnTreePath(WPARAM kind, LPARAM path);
 
   // CLibraryPaneOwner: a pane holding a file was clicked.
-  void SetChosenPath(const char* path) override { m_chosen = path; }
+  void SetChosenPath(const char* path) override { m_pages.chosen = path; }
   void SelectPane(CLibraryPreviewPane* pane) override;
 
   void ShowPage(int page);
   void ReadControls();
 
-  int GetPage() const { return m_page; }
-  int GetLastPage() const { return m_lastPage; }
-  const std::string& GetChosenPath() const { return m_chosen; }
+  int GetPage() const { return m_pages.page; }
+  int GetLastPage() const { return m_pages.lastPage; }
+  const std::string& GetChosenPath() const { return m_pages.chosen; }
   CLibraryPreviewPane& GetPane(int i) { return m_panes[i]; }
   CShellFolderTree& GetTree() { return m_tree; }
   const CToolRecord& GetRecord() const { return m_record; }
@@ -63,14 +63,9 @@ class CLineTypeLibDlg : public CDialog, public CLibraryPaneOwner {
   bool User() const { return m_record.Word(LineTypeLibRecord::kLibrary) == 1; }
   // The library's tree, its root's files, page 0 and the chosen file marked.
   void LoadLibrary(const std::string& chosen);
-  void ListFiles(HTREEITEM parent, const std::string& chosen);
-  void MarkChosen();
+  void MarkChosen() { m_pages.MarkChosen(m_panes, kPanes); }
 
-  std::vector<std::string> m_files;  // names without folder, in tree order
-  int m_page = 0;
-  int m_lastPage = 0;
-  std::string m_chosen;
-  std::string m_folder;
+  CLibraryPages m_pages;
   CToolRecord m_record{LineTypeLibRecord::kSize};
   CLibraryPreviewPane m_panes[kPanes];
   CScrollBar m_scroll;

@@ -12,6 +12,7 @@
 #include "dialogs/library/ColorGridPopup.h"
 #include "dialogs/library/FillStyleDlg.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
+#include "dialogs/tool/PieceTableDlg.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -256,6 +257,31 @@ TEST_F(FillStyleDlgTest, TheColourKindOpensThePaletteAndTakesItsColour) {
   CToolRecord r(R::kSize);
   ASSERT_TRUE(r.Read("10218"));
   EXPECT_EQ(r.Int(R::kColour), static_cast<int32_t>(RGB(0, 128, 255)));
+}
+
+TEST_F(FillStyleDlgTest, TheTableButtonsOpenTheViewTableAndGiveTheFocusBack) {
+  Store("10218", 0);
+  for (int button : {CFillStyleDlg::kTableA, CFillStyleDlg::kTableB}) {
+    SCOPED_TRACE(button);
+    const int edit = button == CFillStyleDlg::kTableA ? CFillStyleDlg::kExpressionAEdit : CFillStyleDlg::kExpressionBEdit;
+    DialogScript script;
+    bool table = false, focused = false;
+    script.Then([&](HWND dlg) {
+      uitest::Click(GetDlgItem(dlg, button));
+      focused = ::GetFocus() == GetDlgItem(dlg, edit);
+      uitest::Click(GetDlgItem(dlg, IDCANCEL));
+    });
+    script.Then([&](HWND tableDlg) {
+      table = GetDlgItem(tableDlg, CPieceTableDlg::kList) != nullptr;
+      PostMessage(tableDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    CFillStyleDlg d;
+    d.m_mode = 1;
+    d.DoModal();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(table) << "the view table opened";
+    EXPECT_TRUE(focused) << "the focus back on the expression";
+  }
 }
 
 TEST_F(FillStyleDlgTest, TheDialogShowsTheSymbolsInItsPanes) {
