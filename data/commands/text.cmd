@@ -51,6 +51,15 @@ command 11009 TextLibrary
   step L 11009 0                  # 1: the text library dialog
 end
 
+# A line type chosen from the library; its dialog keeps the choice in "$$11108" for the
+# drawing that follows. Nothing else follows it.
+command 11108 LineTypeLibrary
+  name 23112
+  group none
+  history 0
+  step L 11108 0                  # 1: the line-type library dialog
+end
+
 # The picked elements become a user symbol in the registration dialog, which saves it.
 command 11101 RegisterSymbol
   name 23111

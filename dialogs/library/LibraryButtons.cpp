@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dialogs/library/PreviewPane.h"
+#include "draw/DevicePainter.h"
+
 namespace {
 
 constexpr DWORD kToggleStyle = 0x5000000B;  // visible child, owner-drawn push button
@@ -23,7 +26,29 @@ BEGIN_MESSAGE_MAP(CLibraryToggleButton, CButton)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+void PaintLineStyleButton(CWnd* button, CDC& dc, std::unique_ptr<CDevicePainter>& painter, const uint8_t* record,
+                          bool on) {
+  CRect r;
+  button->GetClientRect(&r);
+  dc.FillSolidRect(&r, on ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(COLOR_BTNFACE));
+  if (on) dc.Draw3dRect(&r, RGB(0, 0, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
+  else dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), RGB(0, 0, 0));
+  if (record == nullptr) return;
+  CRect field = r;
+  field.DeflateRect(3, 3);
+  dc.FillSolidRect(&field, RGB(0, 0, 0));
+  CLibraryDrawState state;
+  if (!painter) painter = std::make_unique<CDevicePainter>();
+  painter->m_window = button;
+  painter->AttachDC(&dc);
+  DrawLineStyleLine(*painter, DeviceRect{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1}, record);
+  dc.SelectStockObject(BLACK_PEN);
+  painter->AttachDC(nullptr);
+}
+
 CLibraryToggleButton::CLibraryToggleButton() : m_symbol(kSymbolSize, 0) {}
+
+CLibraryToggleButton::~CLibraryToggleButton() = default;
 
 void CLibraryToggleButton::SetState(uint8_t state) {
   m_state = state;
@@ -50,13 +75,9 @@ void CLibraryToggleButton::OnLButtonDown(UINT flags, CPoint p) {
 
 void CLibraryToggleButton::OnPaint() {
   CPaintDC dc(this);
-  CRect r;
-  GetClientRect(&r);
   // The owning dialog's bitmaps are not drawn here: the state shows as the face
-  // raised (off) or sunken and darker (on).
-  dc.FillSolidRect(&r, m_state ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(COLOR_BTNFACE));
-  if (m_state) dc.Draw3dRect(&r, RGB(0, 0, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
-  else dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), RGB(0, 0, 0));
+  // raised (off) or sunken and darker (on), and a line style as its line.
+  PaintLineStyleButton(this, dc, m_painter, m_payloadKind == kPayloadLineStyle ? m_lineStyle : nullptr, m_state != 0);
 }
 
 // ---- strip
@@ -173,15 +194,7 @@ LRESULT CLibraryButtonStrip::OnButtonMessage(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-// ---- hover and notify buttons
-
-BEGIN_MESSAGE_MAP(CHoverBitmapButton, CButton)
-  ON_WM_MOUSEMOVE()
-END_MESSAGE_MAP()
-
-void CHoverBitmapButton::OnMouseMove(UINT, CPoint) {
-  if (CWnd* parent = GetParent()) parent->SendMessage(WM_HOVER_BUTTON_MOVE, 0, 0);
-}
+// ---- notify button
 
 BEGIN_MESSAGE_MAP(CNotifyButton, CButton)
   ON_WM_LBUTTONUP()

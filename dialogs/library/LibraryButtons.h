@@ -1,7 +1,7 @@
 // The library toggle button (a 31 x 31 button carrying one symbol body or line-style
-// record), the strip that stacks them and keeps one pressed, the hover button that
-// reports moves to its parent, and the notify button that tells a target window of
-// a release.
+// record), the strip that stacks them and keeps one pressed, and the notify button
+// that tells a target window of a release. The hover button that reports moves to its
+// parent is the key-in bar's (studio/KeyInBar.h).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,14 +9,20 @@
 
 #include "platform/ui/Controls.h"
 
+class CDevicePainter;
+
 // Messages: a toggle button to its strip (wParam kToggleClicked, lParam the button),
 // the strip to its parent (wParam kPayloadReady, lParam the payload, valid during
-// the call only), the hover button to its parent, the notify button to its target.
+// the call only), the notify button to its target.
 inline constexpr UINT WM_LIBRARY_BUTTON = WM_USER + 100;
 inline constexpr WPARAM kToggleClicked = 1026;
 inline constexpr WPARAM kPayloadReady = 1033;
-inline constexpr UINT WM_HOVER_BUTTON_MOVE = WM_USER + 809;
 inline constexpr UINT WM_NOTIFY_BUTTON_UP = WM_USER + 91;
+
+// A button face raised (off) or sunken and darker (on) showing a line-style record's
+// line on a black field inside it, standing in for a picture of the line.
+void PaintLineStyleButton(CWnd* button, CDC& dc, std::unique_ptr<CDevicePainter>& painter, const uint8_t* record,
+                          bool on);
 
 class CLibraryToggleButton : public CButton {
  public:
@@ -35,7 +41,7 @@ class CLibraryToggleButton : public CButton {
   static constexpr int16_t kPayloadLineStyle = 2;
 
   CLibraryToggleButton();
-  ~CLibraryToggleButton() override = default;
+  ~CLibraryToggleButton() override;
 
   void SetState(uint8_t state);
   uint8_t GetState() const { return m_state; }
@@ -57,6 +63,9 @@ class CLibraryToggleButton : public CButton {
   std::vector<uint8_t> m_symbol;     // kSymbolSize bytes, zero at construction
   uint8_t m_lineStyle[kLineStyleSize] = {};
   int16_t m_payloadKind = kPayloadNone;
+
+ private:
+  std::unique_ptr<CDevicePainter> m_painter;  // made at the first paint of a line style
 
   DECLARE_MESSAGE_MAP()
 };
@@ -89,12 +98,6 @@ class CLibraryButtonStrip : public CStatic {
   CLibraryToggleButton* MakeButton(uint32_t offId, uint32_t onId, uint32_t controlId, uint8_t state);
   std::vector<std::unique_ptr<CLibraryToggleButton>> m_buttons;
 
-  DECLARE_MESSAGE_MAP()
-};
-
-class CHoverBitmapButton : public CButton {
- public:
-  void OnMouseMove(UINT flags, CPoint p);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -25,6 +25,31 @@ uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8
 
 }  // namespace
 
+CLibraryDrawState::CLibraryDrawState()
+    : m_back(g_elementFilter.GetBackColor()), m_bitWasClear(!g_elementFilter.TestBits(kLibraryItemBit)) {
+  g_elementFilter.SetBackColor(0);
+  if (m_bitWasClear) g_elementFilter.SetBits(kLibraryItemBit, 1);
+}
+
+CLibraryDrawState::~CLibraryDrawState() {
+  g_elementFilter.SetBackColor(m_back);
+  if (m_bitWasClear) g_elementFilter.SetBits(kLibraryItemBit, 0);
+}
+
+void DrawLineStyleLine(CDevicePainter& painter, const DeviceRect& device, const uint8_t* record) {
+  if (static_cast<int16_t>(Word(record + 4)) <= 0) return;
+  const WorldRect world{-1, -1, 1, 1};
+  painter.SetMapping(0, &device, &world);
+  CShape shape;
+  const float line[4] = {-1, 0, 1, 0};
+  const int16_t count = 2;
+  shape.SetGeometry(kGeomLine, line, &count);
+  shape.m_colour = 2;
+  shape.m_lineStyle = kLineStyleOwnDashes;
+  std::memcpy(shape.m_styleData.Mutable(), record, CLibraryPreviewPane::kLineStyleSize);
+  painter.DrawShape(&shape, kDrawPlain, nullptr);
+}
+
 // ---- drawing surface
 
 BEGIN_MESSAGE_MAP(CPreviewEdit, CEdit)
@@ -110,8 +135,7 @@ void CLibraryPreviewPane::OnClick(UINT, int, int) {
 
 void CLibraryPreviewPane::Draw(CDC* dc) {
   if (m_kind == kNothing) return;
-  const uint32_t back = g_elementFilter.GetBackColor();
-  g_elementFilter.SetBackColor(0);
+  CLibraryDrawState state;
   CDevicePainter& painter = *m_painter;
   painter.m_window = this;
   painter.AttachDC(dc);
@@ -119,8 +143,6 @@ void CLibraryPreviewPane::Draw(CDC* dc) {
   GetClientRect(&client);
   dc->FillSolidRect(&client, RGB(0, 0, 0));
   const DeviceRect device{client.left + kInset, client.top + kInset, client.right - kInset, client.bottom - kInset};
-  const bool bitWasClear = !g_elementFilter.TestBits(kLibraryItemBit);
-  if (bitWasClear) g_elementFilter.SetBits(kLibraryItemBit, 1);
   const int32_t colour = painter.GetCurrentColour();
 
   switch (m_kind) {
@@ -167,20 +189,7 @@ void CLibraryPreviewPane::Draw(CDC* dc) {
       painter.DrawSymbolMark(at, nullptr);
       break;
     }
-    case kSystemLineStyle: {
-      if (static_cast<int16_t>(Word(m_lineStyle + 4)) <= 0) break;
-      const WorldRect world{-1, -1, 1, 1};
-      painter.SetMapping(0, &device, &world);
-      CShape shape;
-      const float line[4] = {-1, 0, 1, 0};
-      const int16_t count = 2;
-      shape.SetGeometry(kGeomLine, line, &count);
-      shape.m_colour = 2;
-      shape.m_lineStyle = kLineStyleOwnDashes;
-      std::memcpy(shape.m_styleData.Mutable(), m_lineStyle, kLineStyleSize);
-      painter.DrawShape(&shape, kDrawPlain, nullptr);
-      break;
-    }
+    case kSystemLineStyle: DrawLineStyleLine(painter, device, m_lineStyle); break;
     case kPicture: {
       std::ifstream in(m_path.GetString(), std::ios::binary | std::ios::ate);
       if (!in) break;
@@ -207,6 +216,4 @@ void CLibraryPreviewPane::Draw(CDC* dc) {
   dc->SelectStockObject(BLACK_PEN);
   painter.AttachDC(nullptr);
   if (m_selected) DrawSelectionFrame(dc);
-  g_elementFilter.SetBackColor(back);
-  if (bitWasClear) g_elementFilter.SetBits(kLibraryItemBit, 0);
 }

@@ -10,8 +10,28 @@
 #include "draw/DevicePainter.h"
 #include "draw/LineType.h"
 #include "draw/SymbolLibrary.h"
+#include "draw/ViewTransform.h"
 #include "platform/core/String.h"
 #include "platform/ui/Controls.h"
+
+// While it lives, library items draw as on a dark view: the view background black and
+// the library item filter bit set; both as they were after.
+class CLibraryDrawState {
+ public:
+  CLibraryDrawState();
+  ~CLibraryDrawState();
+  CLibraryDrawState(const CLibraryDrawState&) = delete;
+  CLibraryDrawState& operator=(const CLibraryDrawState&) = delete;
+
+ private:
+  uint32_t m_back;
+  bool m_bitWasClear;
+};
+
+// A 352-byte line-style record drawn along a level line across the device rectangle
+// (the world two centimetres each way), in the colour of drawn elements; nothing for
+// a record without elements.
+void DrawLineStyleLine(CDevicePainter& painter, const DeviceRect& device, const uint8_t* record);
 
 class CPreviewEdit : public CEdit {
  public:

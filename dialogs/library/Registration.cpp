@@ -1,6 +1,8 @@
 // The library dialogs this folder makes, by template, added to the step-dialog factory.
 #include "dialogs/library/Registration.h"
 
+#include "dialogs/library/FillStyleDlg.h"
+#include "dialogs/library/LineTypeLibDlg.h"
 #include "dialogs/library/SymbolLibDlg.h"
 #include "dialogs/library/SymbolRegisterDlg.h"
 #include "dialogs/library/TextLibDlg.h"
@@ -34,4 +36,6 @@ void RegisterLibraryDialogs() {
   Register<CTextTableDlg>();
   Register<CSymbolLibDlg>();
   Register<CSymbolRegisterDlg>();
+  Register<CLineTypeLibDlg>();
+  Register<CFillStyleDlg>();
 }

@@ -70,7 +70,7 @@ BOOL CSymbolLibDlg::OnInitDialog() {
     m_record.Clear();
     for (int i = 0; i < R::kRows; ++i) m_record.SetFloat(R::kSizes + 4 * i, 1.0f);
   }
-  m_chosen = m_record.Text(R::kPath, R::kPathRoom);
+  m_pages.chosen = m_record.Text(R::kPath, R::kPathRoom);
   GetDlgItem(kSystem)->ShowWindow(SW_SHOW);
   GetDlgItem(kUser)->ShowWindow(SW_SHOW);
   LoadLibrary();
@@ -80,45 +80,34 @@ BOOL CSymbolLibDlg::OnInitDialog() {
 
 void CSymbolLibDlg::LoadLibrary() {
   const bool user = Library() != 0;
-  m_folder = std::string(g_folders.Path(CDataFolders::kSymbol)) + (user ? "/UserDef" : "/SysDef");
+  m_pages.folder = std::string(g_folders.Path(CDataFolders::kSymbol)) + (user ? "/UserDef" : "/SysDef");
   m_tree.Reset();
-  FillLibraryTree(m_tree, m_folder.c_str(), user ? ".sym" : ".sdf");
-  ListFiles(m_tree.GetSelectedItem());
+  FillLibraryTree(m_tree, m_pages.folder.c_str(), user ? ".sym" : ".sdf");
+  m_pages.List(m_tree, m_tree.GetSelectedItem(), m_pages.chosen, false);
   // The page of the chosen file; a choice not in this folder gives way to the first.
   int page = 0;
-  const std::string chosenName = Lower(m_chosen.substr(m_chosen.find_last_of("/\\") + 1));
-  auto at = std::find_if(m_files.begin(), m_files.end(), [&](const std::string& f) { return Lower(f) == chosenName; });
-  if (at != m_files.end() && !m_chosen.empty()) {
-    page = static_cast<int>(at - m_files.begin()) / kPanes;
+  const std::string& chosen = m_pages.chosen;
+  const std::string chosenName = Lower(chosen.substr(chosen.find_last_of("/\\") + 1));
+  auto at = std::find_if(m_pages.files.begin(), m_pages.files.end(),
+                         [&](const std::string& f) { return Lower(f) == chosenName; });
+  if (at != m_pages.files.end() && !chosen.empty()) {
+    page = static_cast<int>(at - m_pages.files.begin()) / kPanes;
   } else {
-    m_chosen = m_files.empty() ? std::string() : m_folder + "/" + m_files.front();
+    m_pages.chosen = m_pages.First();
   }
   ShowPage(page);
 }
 
-void CSymbolLibDlg::ListFiles(HTREEITEM parent) {
-  m_files.clear();
-  if (!parent) return;
-  for (HTREEITEM child : m_tree.GetFileChildren(parent)) {
-    CString path;
-    m_tree.GetItemPath(child, path);
-    std::string p = path.GetString();
-    m_files.push_back(p.substr(p.find_last_of("/\\") + 1));
-    if (p == m_chosen) m_tree.SelectItem(child);
-  }
-}
-
 void CSymbolLibDlg::ShowPage(int page) {
   const bool user = Library() != 0;
-  m_page = page;
+  m_pages.page = page;
   for (int i = 0; i < kPanes; ++i) {
     CLibraryPreviewPane& pane = m_panes[i];
     pane.SetKind(user ? CLibraryPreviewPane::kUserSymbol : CLibraryPreviewPane::kSystemSymbol);
     pane.SetOwnerKind(CLibraryPreviewPane::kOwnerSymbolLibrary);
     pane.ClearContent();
-    const size_t at = static_cast<size_t>(page * kPanes + i);
-    std::string name = at < m_files.size() ? m_files[at] : std::string();
-    std::string path = name.empty() ? std::string() : m_folder + "/" + name;
+    const std::string name = m_pages.Name(page, i, kPanes);
+    const std::string path = name.empty() ? std::string() : m_pages.folder + "/" + name;
     pane.SetPath(path.c_str());
     if (!name.empty()) {
       if (user) {
@@ -134,17 +123,8 @@ void CSymbolLibDlg::ShowPage(int page) {
     pane.Invalidate();
   }
   // Pages of eight: exactly eight files make one page, not two.
-  m_lastPage = m_files.empty() ? 0 : static_cast<int>((m_files.size() - 1) / kPanes);
-  m_scroll.SetScrollRange(0, m_lastPage);
-  m_scroll.SetScrollPos(m_page);
+  m_pages.SetPages(kPanes, m_scroll);
   MarkChosen();
-}
-
-void CSymbolLibDlg::MarkChosen() {
-  for (CLibraryPreviewPane& pane : m_panes) {
-    pane.SetSelected(!m_chosen.empty() && m_chosen == pane.GetPath().GetString() ? 1 : 0);
-    pane.Invalidate();
-  }
 }
 
 void CSymbolLibDlg::ShowOptions() {
@@ -211,10 +191,10 @@ void CSymbolLibDlg::ReadControls() {
   int16_t chosenLibrary = IsDlgButtonChecked(kUser) ? 1 : 0;
   m_record.SetWord(R::kPlacement, static_cast<int16_t>(std::max(0, GetCheckedRadioButton(kPlacement0, kPlacement2) - kPlacement0)));
   m_record.SetWord(R::kListKind, static_cast<int16_t>(std::max(0, GetCheckedRadioButton(kList0, kList1) - kList0)));
-  m_record.SetText(R::kPath, R::kPathRoom, m_chosen.c_str());
-  if (chosenLibrary == 1 && !m_chosen.empty()) {
+  m_record.SetText(R::kPath, R::kPathRoom, m_pages.chosen.c_str());
+  if (chosenLibrary == 1 && !m_pages.chosen.empty()) {
     CSymbolItem symbol;
-    symbol.SetName(m_chosen.c_str());
+    symbol.SetName(m_pages.chosen.c_str());
     if (symbol.LoadSymbolLibrary(CSymbolItem::kKindUser) == 0 && symbol.m_kind == CSymbolItem::kKindByHeight) chosenLibrary = 2;
   }
   m_record.SetWord(R::kLibrary, chosenLibrary);
@@ -222,7 +202,7 @@ void CSymbolLibDlg::ReadControls() {
 
 void CSymbolLibDlg::OnLibraryRadio() {
   ReadControls();
-  m_chosen = m_record.Text(R::kPath, R::kPathRoom);
+  m_pages.chosen = m_record.Text(R::kPath, R::kPathRoom);
   LoadLibrary();
   ReadControls();  // the library word follows the chosen symbol's kind
   ShowOptions();
@@ -234,9 +214,7 @@ void CSymbolLibDlg::OnOptionRadio() {
 }
 
 void CSymbolLibDlg::OnHScroll(UINT code, UINT, CScrollBar*) {
-  int page = m_page;
-  if (code == SB_LINELEFT || code == SB_PAGELEFT) page = std::max(0, page - 1);
-  else if (code == SB_LINERIGHT || code == SB_PAGERIGHT) page = std::min(m_lastPage, page + 1);
+  const int page = m_pages.Scrolled(code);
   ReadControls();
   ShowPage(page);  // the chosen file stays chosen whichever page shows
   ShowOptions();
@@ -252,20 +230,8 @@ void CSymbolLibDlg::SelectPane(CLibraryPreviewPane* pane) {
 }
 
 LRESULT CSymbolLibDlg::OnTreePath(WPARAM kind, LPARAM lParam) {
-  const std::string path = lParam ? reinterpret_cast<const char*>(lParam) : "";
-  if (kind == kShellTreeFile) {
-    m_chosen = path;
-    const size_t slash = path.find_last_of("/\\");
-    m_folder = path.substr(0, slash);
-    m_files.assign(1, path.substr(slash + 1));
-    ShowPage(0);
-  } else {
-    m_folder = path;
-    while (m_folder.size() > 1 && (m_folder.back() == '/' || m_folder.back() == '\\')) m_folder.pop_back();
-    ListFiles(m_tree.GetSelectedItem());
-    m_chosen = m_files.empty() ? std::string() : m_folder + "/" + m_files.front();
-    ShowPage(0);
-  }
+  m_pages.TakeTreePath(m_tree, kind, reinterpret_cast<const char*>(lParam));
+  ShowPage(0);
   ReadControls();
   ShowOptions();
   return 0;

@@ -5,9 +5,9 @@
 // "$$11107": 458 bytes, the exit word 7 after OK and 8 after Cancel.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "dialogs/library/EditableListCtrl.h"
+#include "dialogs/library/LibraryFolder.h"
 #include "dialogs/library/PreviewPane.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/ui/Dialog.h"
@@ -58,16 +58,16 @@ class CSymbolLibDlg : public CDialog, public CLibraryPaneOwner {
   LRESULT OnTreePath(WPARAM kind, LPARAM path);
 
   // CLibraryPaneOwner: a pane holding a file was clicked.
-  void SetChosenPath(const char* path) override { m_chosen = path; }
+  void SetChosenPath(const char* path) override { m_pages.chosen = path; }
   void SelectPane(CLibraryPreviewPane* pane) override;
 
   void ShowPage(int page);
   void ShowOptions();
   void ReadControls();
 
-  int GetPage() const { return m_page; }
-  int GetLastPage() const { return m_lastPage; }
-  const std::string& GetChosenPath() const { return m_chosen; }
+  int GetPage() const { return m_pages.page; }
+  int GetLastPage() const { return m_pages.lastPage; }
+  const std::string& GetChosenPath() const { return m_pages.chosen; }
   CLibraryPreviewPane& GetPane(int i) { return m_panes[i]; }
   CEditableListCtrl& GetList() { return m_list; }
   CShellFolderTree& GetTree() { return m_tree; }
@@ -78,14 +78,9 @@ class CSymbolLibDlg : public CDialog, public CLibraryPaneOwner {
   int16_t Library() const { return m_record.Word(SymbolLibRecord::kLibrary); }
   // The library's tree and file list, the page of the chosen file shown.
   void LoadLibrary();
-  void ListFiles(HTREEITEM parent);
-  void MarkChosen();
+  void MarkChosen() { m_pages.MarkChosen(m_panes, kPanes); }
 
-  std::vector<std::string> m_files;  // names without folder, in tree order
-  int m_page = 0;
-  int m_lastPage = 0;
-  std::string m_chosen;
-  std::string m_folder;
+  CLibraryPages m_pages;
   CToolRecord m_record{SymbolLibRecord::kSize};
   CLibraryPreviewPane m_panes[kPanes];
   CScrollBar m_scroll;

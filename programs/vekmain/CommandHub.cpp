@@ -64,6 +64,7 @@ void Kind39Row(CMainFrame&, CVekView& v, uint32_t) { FlipKind39Lines(v); }
 void PointLabelsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradePointLabels(v); }
 void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialElements(v); }
 void UserToolBarsRow(CMainFrame& f, CVekView&, uint32_t) { ToggleUserToolBars(f); }
+void LineStyleLibraryRow(CMainFrame& f, CVekView&, uint32_t) { OpenLineStyleLibrary(f); }
 
 constexpr HubStageTwoRow kStageTwo[] = {
     {10003, UserToolBarsRow},
@@ -90,7 +91,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14819, GradingPrintRow},
     {16071, UnbuiltViewRow},
     {16082, UnbuiltViewRow},
-    {16083, UnbuiltViewRow},
+    {16083, LineStyleLibraryRow},
     {16084, KeyInBarRow},
     {18011, Kind39Row},
     {18012, PointLabelsRow},

@@ -2,6 +2,7 @@
 
 #include "devices/DigitizerPages.h"
 #include "devices/PlotterPages.h"
+#include "dialogs/library/LineStyleLibDlg.h"
 #include "dialogs/tool/MaterialDlg.h"
 #include "dialogs/tool/PieceTableDlg.h"
 #include "platform/sys/MessageBox.h"
@@ -26,7 +27,6 @@ constexpr UnbuiltRow kUnbuilt[] = {
     {14819, "Grading print and plot"},
     {16071, "The grading rule table"},
     {16082, "The system definition library"},
-    {16083, "The line-style library"},
     {16093, "The Customize sheet"},
     {16094, "The system settings sheet"},
     {16103, "The command file dialog"},
@@ -87,6 +87,11 @@ void OpenSettingsSheet(CMainFrame& frame, uint32_t id) {
     default:
       break;
   }
+}
+
+void OpenLineStyleLibrary(CMainFrame& frame) {
+  CLineStyleLibDlg dialog(&frame);
+  dialog.DoModal();
 }
 
 void RunDocumentCommand(CMainFrame& frame, CVekView& view, uint32_t id) {

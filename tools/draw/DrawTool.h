@@ -14,6 +14,8 @@
 
 class CDesignController;
 
+class CShapeGroup;
+
 class CDrawTool : public CCommandTool {
  public:
   CDrawTool() = default;
@@ -114,6 +116,13 @@ class CDrawTool : public CCommandTool {
   // fill's file cannot be read, or a chain has no member; a piece whose elements do
   // not chain gets none.
   int16_t FillArea(int16_t variant, CDesignController& c, CGeoRef* refs);
+  // What the fill dialog's preview shows: the fill the area fill (10218) or the piece
+  // fill (10220) would make with the dialog's record (792 bytes) in the current size,
+  // its code the kind's plus 10, after the shapes of its boundary, into `out`. 0; 1
+  // when there is no boundary, or the fill could not be made (a picture that cannot
+  // be read): `out` then holds the boundary alone, or nothing.
+  int16_t BuildFillPreview(int16_t command, CDesignController& c, const uint8_t* record, const CGeoRef* refs,
+                           CShapeGroup& out);
   // Entry 19: the fill named by input 1 takes the settings of "$$10220" (its boundary
   // list stays), its reference input 2's tag text (not for a colour). An element that
   // is no fill is left alone. 1 when the record is missing (nothing changes), else 0.

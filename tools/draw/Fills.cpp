@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
+#include "pattern/ShapeGroup.h"
 #include "platform/gdi/ImageDecode.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -121,23 +123,20 @@ struct FillSettings {
 
 enum class SettingsRead { kDone, kNoRecord, kNoPicture };
 
-// `zeroed`: a missing record reads as zeros (the fill keeps its boundary then).
-SettingsRead ReadFillSettings(CDesignController& c, int32_t file, FillSettings* s) {
-  CParRecord record(FillDialog::kSize);
-  if (!record.Read(file)) return SettingsRead::kNoRecord;
-  const uint8_t* r = record.Bytes().data();
+// The settings of the fill dialog's record (its 792 bytes).
+SettingsRead FillSettingsOf(CDesignController& c, const uint8_t* r, FillSettings* s) {
   uint8_t* f = s->fields.data();
-  const int16_t type = record.Word(FillDialog::kType);
-  const int16_t source = record.Word(FillDialog::kSource);
+  const int16_t type = RecI16(r, FillDialog::kType);
+  const int16_t source = RecI16(r, FillDialog::kSource);
   s->kind = type;
   if (type == kTypeSymbol) s->kind = static_cast<int16_t>(source + 1);
   if (type == kTypeColour) s->kind = kKindColour;
   if (type == kTypePicture) s->kind = kKindPicture;
   RecSetI16(f, FillRec::kStyle, s->kind);
-  RecSetI16(f, FillRec::kSpacingMode, record.Word(FillDialog::kOption));
+  RecSetI16(f, FillRec::kSpacingMode, RecI16(r, FillDialog::kOption));
   RecSetI32(f, FillRec::kRotation, 0);
-  RecSetF32(f, FillRec::kAngles, record.Float(FillDialog::kValue1));
-  RecSetF32(f, FillRec::kAngles + 4, record.Float(FillDialog::kValue2));
+  RecSetF32(f, FillRec::kAngles, RecF32(r, FillDialog::kValue1));
+  RecSetF32(f, FillRec::kAngles + 4, RecF32(r, FillDialog::kValue2));
   PutText(f, FillRec::kFamilyText0, SpacingText(c, TextAt(r, FillDialog::kSpacing1, 256)), FillRec::kTextRoom);
   PutText(f, FillRec::kFamilyText1, SpacingText(c, TextAt(r, FillDialog::kSpacing2, 256)), FillRec::kTextRoom);
   const std::string name = TextAt(r, FillDialog::kName, FillDialog::kNameRoom);
@@ -150,13 +149,20 @@ SettingsRead ReadFillSettings(CDesignController& c, int32_t file, FillSettings* 
       PutSymbolBody(symbol, f + FillRec::kSymbol);
     }
   } else if (type == kTypeColour) {
-    RecSetI32(f, FillRec::kColour, record.Int(FillDialog::kColour));
+    RecSetI32(f, FillRec::kColour, RecI32(r, FillDialog::kColour));
   } else if (type == kTypePicture) {
-    RecSetF32(f, FillRec::kScale, record.Float(FillDialog::kPictureValue));
+    RecSetF32(f, FillRec::kScale, RecF32(r, FillDialog::kPictureValue));
     if (!ReadWholeFile(name, &s->picture)) return SettingsRead::kNoPicture;
     RecSetI32(f, FillRec::kTailSize, static_cast<int32_t>(s->picture.size()));
   }
   return SettingsRead::kDone;
+}
+
+// The settings of the command's record; a missing record is kNoRecord.
+SettingsRead ReadFillSettings(CDesignController& c, int32_t file, FillSettings* s) {
+  CParRecord record(FillDialog::kSize);
+  if (!record.Read(file)) return SettingsRead::kNoRecord;
+  return FillSettingsOf(c, record.Bytes().data(), s);
 }
 
 // The settings written over a fill's data from its kind on; its boundary list, the
@@ -182,6 +188,72 @@ std::vector<int32_t> ChainNumbers(const int32_t* ids, int n) {
 
 }  // namespace
 
+namespace {
+
+// Outcome of making a fill over a region.
+enum class FillMade { kMade, kNoChain, kFailed };
+
+// The fill of the settings over the region of `parts` in the current size: the chain
+// started from the start formula's point when there is one, its boundary numbers, the
+// reference point `placed`'s (its tag text kept) or the outline's first point; the
+// fill computed. The chained boundary through `boundary` and `count`.
+FillMade FillOverRegion(CDesignController& c, const FillSettings& settings, const CGeoRef& parts,
+                        const CGeoRef& placed, const std::string& start, CShape& shape, CGeoRef* boundary,
+                        int* count) {
+  HeapBlock<int32_t> ids;
+  int n = g_geometry.ChainComponents(1, nullptr, parts, boundary, ids.out());
+  if (n < 2) return FillMade::kNoChain;
+  std::vector<uint8_t> rec = WithSettings(nullptr, settings);
+  RecSetI16(rec.data(), FillRec::kSetMarker, 1);
+  RecSetI16(rec.data(), FillRec::kBoundarySource, 0);
+  if (!start.empty() && c.HasEvaluator()) {
+    // The chain starts from the point the formula gives inside the outline's box.
+    const CBoundBox box = g_geometry.GetBounds(*boundary);
+    const float frame[6] = {box.xmin, box.ymin, box.xmin, box.ymin, box.xmax, box.ymax};
+    c.SetEvaluatorFrame(frame);
+    c.EvaluateText(start.c_str(), static_cast<int>(start.size()), kLengthClass);
+    const FPoint seed = c.EvaluatorPoint();
+    n = g_geometry.ChainComponents(2, &seed, parts, boundary, ids.out());
+    if (n < 2) n = g_geometry.ChainComponents(1, nullptr, parts, boundary, ids.out());
+    if (n < 2) return FillMade::kNoChain;
+    PutText(rec.data(), FillRec::kSeedText, start, FillRec::kTextRoom);
+  }
+  *count = n;
+  const std::vector<int32_t> numbers = ChainNumbers(ids.get(), n);
+  if (numbers.empty() || numbers.size() > FillRec::kMaxIds) return FillMade::kFailed;
+  RecSetI16(rec.data(), FillRec::kIdCount, static_cast<int16_t>(numbers.size()));
+  for (size_t k = 0; k < numbers.size(); ++k) RecSetI32(rec.data(), FillRec::kIds + 4 * k, numbers[k]);
+  // The reference point: the tag's own text when one was placed, else the outline's
+  // first point.
+  FPoint reference{};
+  if (CGeometryEngine::GetComponentCount(placed) > 0) {
+    PutText(rec.data(), FillRec::kAnchorText, TagTextOf(placed), FillRec::kTextRoom);
+    reference = PointOfRef(g_geometry.GetComponents(placed, 1, 1));
+  } else {
+    CPointArray outline;
+    g_geometry.GetOutlinePoints(*boundary, ids.get(), &outline);
+    if (outline.GetSize() > 0) reference = outline[0];
+  }
+  const float point[2] = {reference.x, reference.y};
+  if (shape.SetGeometry(kGeomFill, point, rec.data()) != 0) return FillMade::kFailed;
+  g_geometry.RecomputeFill(&c, shape);
+  return FillMade::kMade;
+}
+
+// The boundary's components as shapes of the group.
+void AddBoundaryShapes(const CGeoRef& boundary, int count, CShapeGroup& out) {
+  for (int k = 1; k <= count; ++k) {
+    auto part = std::make_unique<CShape>();
+    const uint16_t at = static_cast<uint16_t>(k);
+    if (g_geometry.StoreIntoShape(g_geometry.GetComponents(boundary, at, at), *part) == 0) {
+      part->m_colour = 2;
+      out.AddShape(std::move(part));
+    }
+  }
+}
+
+}  // namespace
+
 int16_t CDrawTool::FillArea(int16_t /*variant*/, CDesignController& c, CGeoRef* refs) {
   FillSettings settings;
   // Without a confirmed dialog there are no settings; an unreadable picture file
@@ -193,59 +265,66 @@ int16_t CDrawTool::FillArea(int16_t /*variant*/, CDesignController& c, CGeoRef* 
     const int32_t piece = sizes.Enter(i);
     const CGeoRef parts = RegionTags(c, PieceInput(refs[1], i), piece);
     CGeoRef boundary;
-    HeapBlock<int32_t> ids;
-    int n = g_geometry.ChainComponents(1, nullptr, parts, &boundary, ids.out());
-    if (n < 2) {
+    CShape shape;
+    int n = 0;
+    const FillMade made = FillOverRegion(c, settings, parts, PieceInput(refs[5], i), TagTextOf(PieceInput(refs[9], i)),
+                                         shape, &boundary, &n);
+    if (made == FillMade::kFailed) return 1;
+    if (made == FillMade::kNoChain) {
       sizes.Leave();
       continue;
     }
-    std::vector<uint8_t> rec = WithSettings(nullptr, settings);
-    RecSetI16(rec.data(), FillRec::kSetMarker, 1);
-    RecSetI16(rec.data(), FillRec::kBoundarySource, 0);
-    const std::string start = TagTextOf(PieceInput(refs[9], i));
-    if (!start.empty() && c.HasEvaluator()) {
-      // The chain starts from the point the formula gives inside the outline's box.
-      const CBoundBox box = g_geometry.GetBounds(boundary);
-      const float frame[6] = {box.xmin, box.ymin, box.xmin, box.ymin, box.xmax, box.ymax};
-      c.SetEvaluatorFrame(frame);
-      c.EvaluateText(start.c_str(), static_cast<int>(start.size()), kLengthClass);
-      const FPoint seed = c.EvaluatorPoint();
-      n = g_geometry.ChainComponents(2, &seed, parts, &boundary, ids.out());
-      if (n < 2) n = g_geometry.ChainComponents(1, nullptr, parts, &boundary, ids.out());
-      if (n < 2) {
-        sizes.Leave();
-        continue;
-      }
-      PutText(rec.data(), FillRec::kSeedText, start, FillRec::kTextRoom);
-    }
-    const std::vector<int32_t> numbers = ChainNumbers(ids.get(), n);
-    if (numbers.empty() || numbers.size() > FillRec::kMaxIds) return 1;
-    RecSetI16(rec.data(), FillRec::kIdCount, static_cast<int16_t>(numbers.size()));
-    for (size_t k = 0; k < numbers.size(); ++k) RecSetI32(rec.data(), FillRec::kIds + 4 * k, numbers[k]);
-    // The reference point: the tag's own text when one was placed, else the outline's
-    // first point.
-    FPoint reference{};
-    const CGeoRef placed = PieceInput(refs[5], i);
-    const std::string referenceText = TagTextOf(placed);
-    if (CGeometryEngine::GetComponentCount(placed) > 0) {
-      PutText(rec.data(), FillRec::kAnchorText, referenceText, FillRec::kTextRoom);
-      reference = PointOfRef(g_geometry.GetComponents(placed, 1, 1));
-    } else {
-      CPointArray outline;
-      g_geometry.GetOutlinePoints(boundary, ids.get(), &outline);
-      if (outline.GetSize() > 0) reference = outline[0];
-    }
-    const float point[2] = {reference.x, reference.y};
-    CShape shape;
-    if (shape.SetGeometry(kGeomFill, point, rec.data()) != 0) return 1;
-    g_geometry.RecomputeFill(&c, shape);
     c.ApplyCurrentLineStyle(shape);
-    const int32_t made = c.InsertElement(0, number, PackElementId(g_drawState.GetCurrentLayer(), piece, 0), shape);
-    if (made < 1) return 1;
-    if (number == 0) number = GetElementIdNumber(made);
+    const int32_t inserted = c.InsertElement(0, number, PackElementId(g_drawState.GetCurrentLayer(), piece, 0), shape);
+    if (inserted < 1) return 1;
+    if (number == 0) number = GetElementIdNumber(inserted);
     if (c.GetPainter() != nullptr && c.IsCurrentPieceShown()) c.GetPainter()->DrawShape(&shape, 0, c.GetPatternData());
     sizes.Leave();
   }
+  return 0;
+}
+
+int16_t CDrawTool::BuildFillPreview(int16_t command, CDesignController& c, const uint8_t* record,
+                                    const CGeoRef* refs, CShapeGroup& out) {
+  FillSettings settings;
+  const SettingsRead read = FillSettingsOf(c, record, &settings);
+  // The preview's own fill codes: the kind's plus 10.
+  RecSetI16(settings.fields.data(), FillRec::kStyle, static_cast<int16_t>(settings.kind + 10));
+  const int32_t piece = g_drawState.GetCurrentSize();
+  CGeoRef parts;
+  CGeoRef placed;
+  if (command == 10220) {
+    // The picked fill's boundary elements, by number.
+    CShape old;
+    int32_t id = 0;
+    PieceElement(c, refs[0], 1, 1, piece, &id);
+    HeapBlock<float> points;
+    HeapBlock<void> block;
+    int16_t type = 0;
+    if (id == 0 || c.GetElement(id, old) == 0 || old.GetType() != kGeomFill ||
+        old.CopyPoints(&type, points.out(), block.out()) != 0 || !block)
+      return 1;
+    const auto* rec = static_cast<const uint8_t*>(block.get());
+    std::vector<int32_t> numbers;
+    for (int k = 0; k < FillIdCount(rec); ++k) numbers.push_back(RecI32(rec, FillRec::kIds + 4 * static_cast<size_t>(k)));
+    parts = NumberTags(c, numbers, piece);
+    placed = refs[1];
+  } else {
+    parts = RegionTags(c, PieceInput(refs[1], 1), piece);
+    placed = PieceInput(refs[5], 1);
+  }
+  CGeoRef boundary;
+  int n = 0;
+  auto fill = std::make_unique<CShape>();
+  // The boundary alone when the picture cannot be read.
+  FillSettings none;
+  const FillMade made = FillOverRegion(c, read == SettingsRead::kDone ? settings : none, parts, placed,
+                                       std::string(), *fill, &boundary, &n);
+  if (made == FillMade::kNoChain) return 1;
+  AddBoundaryShapes(boundary, n, out);
+  if (made != FillMade::kMade || read != SettingsRead::kDone) return 1;
+  fill->m_colour = 2;
+  out.AddShape(std::move(fill));
   return 0;
 }
 

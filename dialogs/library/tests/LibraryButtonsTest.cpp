@@ -8,6 +8,7 @@
 #include "dialogs/library/LibraryButtons.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "platform/ui/Input.h"
+#include "studio/KeyInBar.h"
 
 using libtest::ControlTest;
 using uitest::PumpDialogs;
@@ -144,7 +145,7 @@ TEST_F(LibraryButtonsTest, HoverAndNotifyButtonsTellTheirWindows) {
   owner.sent.clear();
   hover.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));  // also with a button held
   hover.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
-  EXPECT_EQ(owner.Of(WM_HOVER_BUTTON_MOVE).size(), 2u);
+  EXPECT_EQ(owner.Of(CHoverBitmapButton::kHoverMessage).size(), 2u);
 
   libtest::OwnerWindow target;
   ASSERT_TRUE(target.Open(CRect(600, 100, 700, 200)));

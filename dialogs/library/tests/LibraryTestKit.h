@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "base/TextTable.h"
+#include "draw/DashPattern.h"
+#include "draw/LineType.h"
 #include "draw/SymbolLibrary.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "studio/ShellFolderTree.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace libtest {
@@ -45,10 +48,50 @@ inline std::string StrokeSymbolFile(float length, int strokes = 2) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A line style of a solid centre line and a zigzag beside it; the zigzag's unit
+// length varies the picture.
+inline std::string LineStyleFile(float unit = 0.2f) {
+  uint8_t data[CDashPattern::kDataSize] = {};
+  data[4] = 2;
+  CDashPattern::StoreComponent(data, 0, DashComponent{kDashSolid, 0, 0, 0});
+  CDashPattern::StoreComponent(data, 1, DashComponent{kDashZigzag, 0.3f, unit, 0.15f});
+  return std::string(reinterpret_cast<const char*>(data), sizeof data);
+}
+
+// A user line type of one zigzag polyline over a baseline of `period`, in its file form.
+inline std::string ZigLineTypeFile(float period = 2.0f) {
+  CLineTypeItem item;
+  LineTypePrimitive zig;
+  zig.type = 8;
+  zig.count = 3;
+  zig.points = {{0, 0}, {period / 2, period / 2}, {period, 0}};
+  zig.period = period;
+  zig.top = period / 2;
+  item.SetMotif({zig}, FPoint{0, 0}, FPoint{period, 0});
+  std::vector<uint8_t> bytes = item.ToBytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // A file's bytes, empty when it is missing.
 inline std::vector<uint8_t> Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A click on a tree item's label, as a user chooses it.
+inline void ClickTreeLabel(CShellFolderTree& tree, HTREEITEM item) {
+  RECT r{};
+  *reinterpret_cast<HTREEITEM*>(&r) = item;
+  ASSERT_TRUE(tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+  uitest::ClickAt(tree.m_hWnd, r.left + 6, (r.top + r.bottom) / 2);
+}
+
+// The file item of that name right below the tree's root; null when there is none.
+inline HTREEITEM TreeFile(CShellFolderTree& tree, const char* name) {
+  for (HTREEITEM c : tree.GetFileChildren(tree.GetRootItem())) {
+    if (tree.GetItemText(c) == name) return c;
+  }
+  return nullptr;
 }
 
 // One message a control sent to its owner.

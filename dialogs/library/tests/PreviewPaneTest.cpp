@@ -15,6 +15,7 @@
 #include "platform/ui/Picture.h"
 
 using libtest::ControlTest;
+using libtest::LineStyleFile;
 using uitest::PumpDialogs;
 
 namespace {
@@ -28,14 +29,6 @@ class PaneOwner : public libtest::OwnerWindow, public CLibraryPaneOwner {
   CLibraryPreviewPane* selected = nullptr;
 };
 
-// A line style of a solid centre line and a zigzag beside it.
-std::string LineStyleFile() {
-  uint8_t data[CDashPattern::kDataSize] = {};
-  data[4] = 2;
-  CDashPattern::StoreComponent(data, 0, DashComponent{kDashSolid, 0, 0, 0});
-  CDashPattern::StoreComponent(data, 1, DashComponent{kDashZigzag, 0.3f, 0.2f, 0.15f});
-  return std::string(reinterpret_cast<const char*>(data), sizeof data);
-}
 
 // A 4 x 4 picture, all one colour (BGR bytes), as a 24-bit BMP file.
 std::string BmpFile(uint8_t b, uint8_t g, uint8_t r) {

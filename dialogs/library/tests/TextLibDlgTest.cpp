@@ -21,7 +21,9 @@ using uitest::PumpDialogs;
 namespace {
 
 using libtest::Bytes;
+using libtest::ClickTreeLabel;
 using libtest::TableText;
+using libtest::TreeFile;
 
 class TextLibDlgTest : public libtest::ControlTest {
  protected:
@@ -47,18 +49,6 @@ class TextLibDlgTest : public libtest::ControlTest {
       out.emplace_back(text);
     }
     return out;
-  }
-  static void ClickTreeLabel(CShellFolderTree& tree, HTREEITEM item) {
-    RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = item;
-    ASSERT_TRUE(tree.SendMessage(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
-    uitest::ClickAt(tree.m_hWnd, r.left + 6, (r.top + r.bottom) / 2);
-  }
-  static HTREEITEM TreeFile(CShellFolderTree& tree, const char* name) {
-    for (HTREEITEM c : tree.GetFileChildren(tree.GetRootItem())) {
-      if (tree.GetItemText(c) == name) return c;
-    }
-    return nullptr;
   }
   // Types into a list cell as a user does: a click on it, the text, Enter.
   static void EditCell(CEditableListCtrl& list, int row, const char* text) {

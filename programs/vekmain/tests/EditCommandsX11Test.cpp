@@ -2,8 +2,10 @@
 // a line drawn from the Draw menu, then moved and flipped by commands chosen from the
 // Edit menu with the mouse, the elements picked and the points given by clicks in the
 // view. A picture of the screen after each (pictures/studio_edit_*.png). A square of
-// lines made a piece with seam allowance from the Tools menu the same way, and the
-// trapezoid and the cut notch with their dialogs shown over the pattern.
+// lines made a piece with seam allowance from the Tools menu the same way, the
+// trapezoid and the cut notch with their dialogs shown over the pattern, and a square
+// filled by the area fill with its style dialog previewing the fill, and a square
+// registered as a user symbol with its dialog showing it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +14,20 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/UnitSetting.h"
 #include "control/ToolGeometry.h"
+#include "dialogs/tool/ToolDialog.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
 #include "platform/ui/DialogManager.h"
+#include "platform/ui/Picture.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
 
 namespace {
@@ -35,6 +41,10 @@ constexpr UINT kNotchMenu = 6;
 constexpr UINT kTrapezoid = 10226, kCutNotch = 11805;
 constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kMoveToPoint = 10407, kFlipHorizontal = 10412;
 constexpr UINT kSeamPiece = 11802;
+constexpr UINT kAreaFill = 10218;
+constexpr int kFillPreview = 6499;  // only the fill style dialog has it
+constexpr UINT kRegisterSymbol = 11101;
+constexpr int kSymbolPreview = 1065;  // only the symbol registration dialog has it
 
 struct Segment {
   float x1, y1, x2, y2;
@@ -279,6 +289,91 @@ TEST_F(EditCommandsX11Test, TrapezoidAndCutNotchDialogsFromTheirMenus) {
   EXPECT_TRUE(atCrossing) << "a notch where C crosses B";
 
   g_unitSetting.SetUnit(unit);
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+// The area fill from its menu: a square of four lines drawn in the free band, its
+// sides clicked, the right button; the fill style dialog shows over the pattern with
+// its preview of the hatch on the square (a preview that draws nothing is a fault),
+// and OK puts the fill in.
+TEST_F(EditCommandsX11Test, AnAreaFillShowsItsStyleDialogWithThePreview) {
+  VK_STUDIO_ON_XVFB(server);
+  const float x0 = m_x0, y0 = m_ym, a = 0.8f * m_unit;
+  const Segment sides[4] = {
+      {x0, y0, x0 + a, y0}, {x0 + a, y0, x0 + a, y0 + a}, {x0, y0 + a, x0 + a, y0 + a}, {x0, y0, x0, y0 + a}};
+  for (const Segment& side : sides) ASSERT_GT(Line(side), 0);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  const int32_t last = style->GetMaxElementNumber();
+  int lit = 0;
+  DialogShot fill{m_server, m_pictures + "/studio_fill_style.png", kFillPreview, [&](HWND dlg) {
+                    uitest::PumpFor(400);
+                    int w = 0, h = 0;
+                    std::vector<DWORD> px = GetWindowPixels(::GetDlgItem(dlg, kFillPreview), &w, &h);
+                    for (DWORD c : px) lit += c != 0 ? 1 : 0;
+                  }};
+  SetModalDialogHook(&DialogShot::Take, &fill);
+  const int menu = MenuOf(kAreaFill);
+  ASSERT_GE(menu, 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(menu), kAreaFill));
+  for (const Segment& side : sides) ASSERT_TRUE(Click((side.x1 + side.x2) / 2, (side.y1 + side.y2) / 2));
+  ASSERT_TRUE(Click(x0 + a / 2, y0 + a / 2, 3));
+  uitest::PumpFor(800);
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(fill.opened, 1);
+  EXPECT_TRUE(fill.expected) << "the fill style dialog";
+  EXPECT_TRUE(fill.written);
+  EXPECT_GT(lit, 0) << "the preview shows the square and its fill";
+  ASSERT_TRUE(Shot("7_area_fill"));
+  int fills = 0;
+  for (int32_t n = last + 1; n <= style->GetMaxElementNumber(); ++n) {
+    CShape shape;
+    if (style->GetElementShape(PackElementId(n, style->GetMasterPiece(), 0), shape) != 0)
+      fills += shape.GetType() == kGeomFill ? 1 : 0;
+  }
+  EXPECT_EQ(fills, 1) << "OK put the fill in";
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+// The symbol registration from its menu: the four sides of a square picked, the right
+// button; the registration dialog shows the square as the symbol over the pattern, and
+// its Cancel writes 8 and ends the command.
+TEST_F(EditCommandsX11Test, ASquareRegisteredAsASymbolShowsInItsDialog) {
+  VK_STUDIO_ON_XVFB(server);
+  const float x0 = m_x0, y0 = m_ym, a = 0.6f * m_unit;
+  const Segment sides[4] = {
+      {x0, y0, x0 + a, y0}, {x0 + a, y0, x0 + a, y0 + a}, {x0, y0 + a, x0 + a, y0 + a}, {x0, y0, x0, y0 + a}};
+  for (const Segment& side : sides) ASSERT_GT(Line(side), 0);
+  DialogShot shot{m_server, m_pictures + "/studio_symbol_register.png", kSymbolPreview, nullptr};
+  struct Cancelled {
+    DialogShot* shot;
+    static void Take(HWND dlg, void* context) {
+      auto* c = static_cast<Cancelled*>(context);
+      ++c->shot->opened;
+      c->shot->expected = ::GetDlgItem(dlg, c->shot->control) != nullptr;
+      uitest::PumpFor(500);
+      c->shot->written = uitest::WriteScreenPng(c->shot->server, c->shot->path);
+      ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    }
+  } cancelled{&shot};
+  SetModalDialogHook(&Cancelled::Take, &cancelled);
+  const int menu = MenuOf(kRegisterSymbol);
+  ASSERT_GE(menu, 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(menu), kRegisterSymbol));
+  for (const Segment& side : sides) ASSERT_TRUE(Click((side.x1 + side.x2) / 2, (side.y1 + side.y2) / 2));
+  ASSERT_TRUE(Click(x0 + a / 2, y0 + a / 2, 3));
+  uitest::PumpFor(800);
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(shot.opened, 1);
+  EXPECT_TRUE(shot.expected) << "the symbol registration dialog";
+  EXPECT_TRUE(shot.written);
+  std::ifstream in(ToolRecordPath("11101"), std::ios::binary);
+  const std::vector<uint8_t> record((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(record.size(), 4u + 12u);
+  EXPECT_EQ(record[4 + 10], 8);
   EndStudio();
   ShutDownDisplay();
   InitDisplay(DisplayKind::kHeadless);

@@ -1,7 +1,7 @@
 // The library commands in the studio shown on a private Xvfb, chosen from the
-// Construct menu with the mouse as a person would: the text library dialog opens over
-// the sample with the Text folder's libraries, a picture of the screen is taken
-// (pictures/studio_text_library.png), and its OK writes the command's record.
+// Construct menu with the mouse as a person would: each library dialog opens over the
+// sample with its folder's libraries, a picture of the screen is taken
+// (pictures/studio_*.png), and its OK or Cancel writes the command's record.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,8 @@
 #include <string>
 
 #include "dialogs/tool/ToolDialog.h"
+#include "dialogs/library/LineStyleLibDlg.h"
+#include "draw/DashPattern.h"
 #include "draw/SymbolLibrary.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
@@ -25,6 +27,8 @@ constexpr UINT kConstructMenu = 5;
 constexpr UINT kTextLibrary = 11009;
 constexpr UINT kTextTable = 11010;
 constexpr UINT kInputMark = 11109;
+constexpr UINT kLineTypeLibrary = 11108;
+constexpr UINT kLineStyleLibrary = 16083;
 
 // A system symbol of strokes in its file form (version 4): a plus and more.
 std::string StrokeSymbol(float length, int strokes) {
@@ -65,6 +69,15 @@ std::string ThreeTexts() {
   return bytes;
 }
 
+// A line style of a solid centre line and a zigzag of the unit beside it (352 bytes).
+std::string ZigzagStyle(float unit) {
+  uint8_t data[CDashPattern::kDataSize] = {};
+  data[4] = 2;
+  CDashPattern::StoreComponent(data, 0, DashComponent{kDashSolid, 0, 0, 0});
+  CDashPattern::StoreComponent(data, 1, DashComponent{kDashZigzag, 0.3f, unit, 0.15f});
+  return std::string(reinterpret_cast<const char*>(data), sizeof data);
+}
+
 struct Shot {
   std::string server, path;
   int button = IDOK;
@@ -78,6 +91,26 @@ void TakeAndConfirm(HWND dlg, void* context) {
   uitest::PumpFor(600);
   shot->written = uitest::WriteScreenPng(shot->server, shot->path);
   ::SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(shot->button), 0);
+}
+
+// The line-style library composed as a user does: three kinds appended with ">>",
+// the composite selected, the screen pictured, then OK.
+void ComposeAndClose(HWND dlg, void* context) {
+  auto* shot = static_cast<Shot*>(context);
+  ++shot->opened;
+  auto click = [&](int id) {
+    ::SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, id)));
+  };
+  for (int kind : {2, 5, 9}) {
+    click(CLineStyleLibDlg::kFirstKind + kind - 1);
+    click(CLineStyleLibDlg::kAppend);
+  }
+  auto* d = static_cast<CLineStyleLibDlg*>(CWnd::FromHandlePermanent(dlg));
+  if (d != nullptr && d->GetStrip().GetButton(0) != nullptr)
+    d->GetStrip().SendMessage(WM_LIBRARY_BUTTON, kToggleClicked, reinterpret_cast<LPARAM>(d->GetStrip().GetButton(0)));
+  uitest::PumpFor(600);
+  shot->written = uitest::WriteScreenPng(shot->server, shot->path);
+  ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
 }
 
 class LibraryCommandsX11Test : public ViewCommandsX11 {
@@ -132,6 +165,29 @@ TEST_F(LibraryCommandsX11Test, TheSymbolLibraryOfTheInputMarkFromTheConstructMen
   const std::vector<uint8_t> record = ConfirmFromMenu(kInputMark, "studio_symbol_library.png", IDCANCEL);
   ASSERT_EQ(record.size(), 4u + 458u);
   EXPECT_EQ(record[4 + 456], 8);
+  End();
+}
+
+TEST_F(LibraryCommandsX11Test, TheLineTypeLibraryFromTheConstructMenu) {
+  for (int i = 0; i < 7; ++i)
+    ASSERT_TRUE(m_folder.Write("Line/SysDef/Style" + std::to_string(i) + ".ldf", ZigzagStyle(0.12f + 0.04f * i)));
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  const std::vector<uint8_t> record = ConfirmFromMenu(kLineTypeLibrary, "studio_line_type_library.png");
+  ASSERT_EQ(record.size(), 4u + 260u);
+  EXPECT_EQ(record[4 + 2], 7);  // the exit word at offset 2
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 8)), std::string(m_folder / "Line/SysDef/Style0.ldf"));
+  End();
+}
+
+TEST_F(LibraryCommandsX11Test, TheLineStyleLibraryFromTheConstructMenu) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Shot shot{m_server, m_pictures + "/studio_line_style_library.png"};
+  SetModalDialogHook(&ComposeAndClose, &shot);
+  EXPECT_TRUE(FromMenu(kConstructMenu, kLineStyleLibrary));
+  uitest::PumpFor(500);
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(shot.opened, 1);  // the dialog, not the note that it is not built
+  EXPECT_TRUE(shot.written);
   End();
 }
 

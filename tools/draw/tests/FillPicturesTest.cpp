@@ -3,6 +3,7 @@
 // pictures/draw_fills.png and pictures/draw_region_transfer.png beside the tools'
 // build folder; and how the fill dialog's spacings are stored.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "draw/DevicePainter.h"
 #include "draw/SymbolLibrary.h"
 #include "platform/gdi/DC.h"
+#include "pattern/ShapeGroup.h"
 #include "platform/gdi/DrawDevice.h"
 #include "testkit/ImageBytes.h"
 #include "tools/draw/tests/DrawFixture.h"
@@ -128,6 +130,48 @@ TEST_F(FillPictures, ColourHatchSymbolAndPicture) {
 
 // A spacing typed as a plain number counts in the display unit and is stored in
 // centimetres; one holding a formula is stored as typed.
+// What the fill dialog previews: the region's four sides and the fill it would make
+// (its code the kind's plus 10), with nothing put into the pattern; a picture that
+// cannot be read leaves the sides alone, and without a region there is nothing.
+TEST_F(FillPictures, ThePreviewShowsTheBoundaryAndTheFillWithoutInsertingIt) {
+  Square(1, 0, 0);
+  const size_t before = ElementsOf(pieces[0]).size();
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> record;
+    bool region;
+    int16_t result;
+    int shapes;
+    int16_t code;  // the fill's, when one is made
+  };
+  const Row rows[] = {
+      {"a hatch", FillRecord(0, 0, "", 45, 0, "1*1", "", 0), true, 0, 5, 10},
+      {"a colour", FillRecord(2, 0, "", 0, 0, "", "", 0x00FF00), true, 0, 5, 13},
+      {"a picture that is not there", FillRecord(3, 0, "/no/such/picture.bmp", 0, 0, "", "", 0), true, 1, 4, 0},
+      {"no region", FillRecord(0, 0, "", 45, 0, "1*1", "", 0), false, 1, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    CGeoRef refs[20];
+    if (r.region) refs[1] = Tags({1, 2, 3, 4});
+    CShapeGroup group;
+    EXPECT_EQ(g_drawTool.BuildFillPreview(10218, C(), r.record.data(), refs, group), r.result);
+    ASSERT_EQ(group.GetShapeCount(), r.shapes);
+    for (int k = 0; k < std::min(4, r.shapes); ++k) EXPECT_EQ(group.GetShape(k)->GetType(), kGeomLine) << k;
+    if (r.code != 0) {
+      CShape* fill = group.GetShape(4);
+      ASSERT_EQ(fill->GetType(), kGeomFill);
+      int16_t type = 0;
+      HeapBlock<void> block;
+      ASSERT_EQ(fill->GetGeomData(&type, block.out()), 0);
+      const auto* rec = static_cast<const uint8_t*>(block.get());
+      EXPECT_EQ(RecI16(rec, FillRec::kStyle), r.code);
+      EXPECT_EQ(RecI16(rec, FillRec::kIdCount), 4);
+    }
+  }
+  EXPECT_EQ(ElementsOf(pieces[0]).size(), before);
+}
+
 TEST_F(FillPictures, SpacingsAreStoredInCentimetresUnlessAFormula) {
   const int16_t unit = g_unitSetting.GetUnit();
   g_unitSetting.SetUnit(0);  // millimetres
