@@ -1,7 +1,8 @@
 // Grade-point information (grading type 5, sub-operation 3): what the move-point
 // information dialog left in "$$14302", "$$14302_1" and "$$14302_2" done to one grade
 // point. Action 1 turns the per-size places of the point into a move rule over two new
-// value columns; action 2 makes the rule records edited there the point's rules.
+// value columns of the current grading kind, the rule of that kind; action 2 makes the
+// rule records edited there the point's rules.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -117,7 +118,9 @@ void CGradingTool::GradePointInformation(CDesignController& c, CPatternData& dat
     rule.code = kMoveByTwoValues;
     std::snprintf(rule.text, sizeof rule.text, "P%d=mov(P%d,D%d,D%d)", t, t, cx, cy);
     rule.stamp = order;
-    grading.ReplaceGradeRules(t, 0, &rule, 1);
+    // The rule goes to the kind whose value table took the columns.
+    const int16_t kind = g_sysAttr.m_words[kWordKind] == 1 ? int16_t{1} : int16_t{0};
+    grading.ReplaceGradeRules(t, kind, &rule, 1);
     return;
   }
   if (action == 2) {

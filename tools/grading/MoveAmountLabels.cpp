@@ -54,14 +54,14 @@ bool PointIn(const CPatternData& data, int32_t base, int32_t point, int32_t piec
   return points.MapPointToPiece(base, point, piece, &mapped, &out->x, &out->y) == 0;
 }
 
-// The picked points of an input: the tag point of each component (ids above 0).
+// The picked points of an input (the point picker's picks; the elements a click on a
+// point also takes are passed over), ids above 0.
 std::vector<int32_t> PickedIds(const CGeoRef& input) {
   std::vector<int32_t> out;
-  const uint16_t n = CGeometryEngine::GetComponentCount(input);
-  for (uint16_t k = 1; k <= n; ++k) {
+  for (const CGeoRef& one : PickedPoints(input)) {
     CPatternData* owner = nullptr;
     int32_t element = 0;
-    const int32_t id = g_geometry.GetTagPoint(InputComponent(input, k), &owner, &element);
+    const int32_t id = g_geometry.GetTagPoint(one, &owner, &element);
     if (id > 0) out.push_back(id);
   }
   return out;

@@ -262,6 +262,15 @@ TEST_F(CheckCommandsTest, TheMoveRuleOfAPointComesFromItsPlaceInEverySize) {
   data.CommitJournalStep(0);
   data.Undo();
   EXPECT_TRUE(PatternStreamBytes(data) == before) << "the grade point, the columns and the rule go with undo";
+
+  // In grading kind 1 the columns go to kind 1's table and so does the rule.
+  g_sysAttr.m_words[kWordKind] = 1;
+  writePoint(0);
+  Run(3, none);
+  const int32_t again = Grading().FindGradePoint(corner);
+  ASSERT_GE(again, 1);
+  EXPECT_EQ(Grading().GetGradeRuleCount(again, 0), 0);
+  EXPECT_EQ(Grading().GetGradeRuleCount(again, 1), 1);
 }
 
 TEST_F(CheckCommandsTest, EditedRuleRecordsBecomeThePointsRulesOfBothKinds) {

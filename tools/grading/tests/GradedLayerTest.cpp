@@ -715,6 +715,31 @@ TEST_F(SizeAlignmentTest, SelfPointAlignmentPutsEverySizesPointOnTheBaseAndNoMod
   EXPECT_TRUE(PatternStreamBytes(data) == before);
 }
 
+TEST_F(SizeAlignmentTest, SelfDirectionAlignmentTurnsEachSizeAboutItsPointOntoTheBaseDirection) {
+  // The cut line leans L's lower right edge: (31, 0) to (32, 5); the base's runs
+  // straight up from (30, 0). Aligned on that point and direction it stands upright
+  // on (30, 0) with its own length.
+  CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
+  Grade();
+  WriteMode(1, 0);
+  CGeoRef refs[20];
+  refs[5] = PerSize(30, 0, "END(E12,1,0.000)");
+  refs[6] = PerSize(30, 5, "END(E13,1,0.000)");
+  EXPECT_EQ(Align(refs), 0);
+  struct Row {
+    int32_t piece;
+    float length;  // of the edge from (30, 0) to (30, 5) in the size
+  };
+  for (const Row& row : {Row{m, std::sqrt(25.25f)}, Row{l, std::sqrt(26.0f)}}) {
+    SCOPED_TRACE(row.piece);
+    const FPoint p1 = In(row.piece, 30, 0), p2 = In(row.piece, 30, 5);
+    EXPECT_NEAR(p1.x, 30, 1e-3);
+    EXPECT_NEAR(p1.y, 0, 1e-3);
+    EXPECT_NEAR(p2.x, 30, 1e-3);
+    EXPECT_NEAR(p2.y, row.length, 1e-3);
+  }
+}
+
 TEST_F(SizeAlignmentTest, ReferencePointAlignmentKeepsTheBaseOffsetFromAReferenceThatMoved) {
   // L's square on layer 1 (the reference) lies 2 further right than in the base; the
   // layer to align is copied unchanged into every size.
