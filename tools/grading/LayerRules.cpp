@@ -204,6 +204,8 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
   if (data == nullptr) return 0;
   const int32_t base = data->GetPieceTable().GetCurrentPiece();
   const CPatternPoints& points = data->GetPoints();
+  // The curves re-graded are this target's: every target bends its own copies.
+  m_moves.regradedCurves.RemoveAll();
   // A point's place in the base and in the target (the base place without one).
   const auto places = [&](int32_t point, FPoint* from, FPoint* to) {
     if (points.GetPointCoords(base, point, &from->x, &from->y) != 0) return false;

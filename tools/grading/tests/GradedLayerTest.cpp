@@ -824,6 +824,22 @@ class PointsOnCurvesTest : public GradedLayerTest {
   }
 };
 
+TEST_F(PointsOnCurvesTest, ACurveWhoseEndMovedByARuleFollowsItInEverySize) {
+  SetWords(0, 1, 1, 0);
+  ClearGrading();
+  GradePoints({PointOf(50, 0)});
+  SetRule(1, 2, "P1=mov(P1,1,0.5)");
+  Grade();
+  for (int32_t piece : {m, l}) {
+    SCOPED_TRACE(piece);
+    const ElementPoints curve = Element(piece, kCurve);
+    ASSERT_GE(curve.count, 2);
+    EXPECT_NEAR(curve.First().x, 40, 1e-4);
+    EXPECT_NEAR(curve.Last().x, 51, 1e-4);
+    EXPECT_NEAR(curve.Last().y, 0.5f, 1e-4);
+  }
+}
+
 TEST_F(PointsOnCurvesTest, APointIsAddedOnlyOnACurveAwayFromThePiecesPoints) {
   struct Row {
     const char* what;
