@@ -1,6 +1,7 @@
 #include "pattern/IdBuffer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CIdBuffer, CObject)
@@ -31,4 +32,12 @@ void CIdBuffer::RemoveAll() {
   m_block.shrink_to_fit();
   m_count = 0;
   m_capacity = 0;
+}
+
+std::vector<uint8_t> CIdBuffer::Exchange(const std::vector<uint8_t>& records) {
+  const size_t size = static_cast<size_t>(m_recordSize);
+  std::vector<uint8_t> old(m_block.begin(), m_block.begin() + static_cast<std::ptrdiff_t>(size * static_cast<size_t>(m_count)));
+  RemoveAll();
+  for (size_t at = 0; at + size <= records.size(); at += size) Add(&records[at]);
+  return old;
 }

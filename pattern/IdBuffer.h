@@ -28,6 +28,9 @@ class CIdBuffer : public CObject {
   uint8_t* GetAt(int index);
   const uint8_t* GetAt(int index) const;
   void RemoveAll();         // frees the block
+  // The records as one block (count x record size bytes) put in place of the held
+  // ones, which come back the same way; a partial record at the end is dropped.
+  std::vector<uint8_t> Exchange(const std::vector<uint8_t>& records);
 
  private:
   int m_recordSize;

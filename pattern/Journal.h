@@ -465,6 +465,14 @@ class CJournalRecordOp127 final : public CJournalRecord {
   std::vector<std::vector<GradeRule>> m_rules;
 };
 
+// The move-amount labels were replaced; the record keeps the other list (its records
+// one after the other).
+class CJournalRecordOp141 final : public CJournalRecord {
+ public:
+  CJournalRecordOp141() : CJournalRecord(journal::kGradingLabelsReplaced) {}
+  std::vector<uint8_t> m_labels;
+};
+
 // The grading change counter was set; the record keeps the other value.
 class CJournalRecordOp128 final : public CJournalRecord {
  public:

@@ -437,6 +437,12 @@ JOURNAL_HANDLER(kGradeCounterSet) {
     return kJournalApplied;
   });
 }
+JOURNAL_HANDLER(kGradingLabelsReplaced) {
+  return WithRecord<CJournalRecordOp141>(record, [&](CJournalRecordOp141& rec) {
+    rec.m_labels = data.GetGradingLabels().Exchange(rec.m_labels);
+    return kJournalApplied;
+  });
+}
 JOURNAL_HANDLER(kGradeKeyChanged) {
   return WithRecord<CJournalRecordOp129>(record, [&](CJournalRecordOp129& rec) {
     return data.GetGradeRules().SetKey(rec.m_index, forward ? rec.m_newKey : rec.m_oldKey);

@@ -64,6 +64,8 @@
   X(kElementRuleAdded, 131, "an element rule was added", "undo takes it out into the record, redo puts it back")      \
   X(kElementRuleReplaced, 132, "an element rule's fields were replaced", "both exchange the fields")                  \
   X(kElementRuleRemoved, 133, "an element rule was removed", "undo puts it back in place, redo takes it out")         \
+  X(kGradingLabelsReplaced, 141, "the list of move-amount labels was replaced",                                     \
+    "both exchange the list with the record's")                                                                       \
   X(kPieceDataRemoved, 151, "all data of a piece was taken out",                                                      \
     "undo puts its instances, layer pieces and points back in place, redo takes them out")
 

@@ -46,6 +46,20 @@ void CPatternGrading::GetGradePointCoords(int position, float* x, float* y) cons
   }
 }
 
+std::vector<uint8_t> CPatternGrading::GetGradingLabelRecords() const {
+  CIdBuffer& labels = m_data.GetGradingLabels();
+  std::vector<uint8_t> out;
+  for (int i = 0; i < labels.GetCount(); ++i) out.insert(out.end(), labels.GetAt(i), labels.GetAt(i) + kGradingLabelSize);
+  return out;
+}
+
+void CPatternGrading::ReplaceGradingLabels(const std::vector<uint8_t>& records) {
+  if (records == GetGradingLabelRecords()) return;
+  auto record = std::make_unique<CJournalRecordOp141>();
+  record->m_labels = m_data.GetGradingLabels().Exchange(records);
+  m_data.AddJournalRecord(std::move(record));
+}
+
 void CPatternGrading::SetGradeChangeCounter(int32_t value) {
   auto record = std::make_unique<CJournalRecordOp128>();
   record->m_counter = m_data.GetGradeRules().GetChangeCounter();

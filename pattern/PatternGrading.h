@@ -4,6 +4,7 @@
 // change goes into the container's journal.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/Containers.h"
 #include "pattern/GradeRuleTable.h"
@@ -64,6 +65,12 @@ class CPatternGrading {
   int AddElementRuleColumn(int n, const float* values);
   int GetElementRuleCount() const;
   int32_t GetElementRuleKey(int index) const;  // 0-based; 0 out of range
+
+  // ---- move-amount labels
+  // The label list replaced by these records (each kGradingLabelSize bytes, one after
+  // the other), journalled; nothing when they are the same.
+  void ReplaceGradingLabels(const std::vector<uint8_t>& records);
+  std::vector<uint8_t> GetGradingLabelRecords() const;
 
   // ---- the named rules' values
   void GetNamedRuleValueTable(CLabeledTable& out) const;

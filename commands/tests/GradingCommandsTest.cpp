@@ -5,7 +5,10 @@
 // before the command. Every authored command runs once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,11 +18,14 @@
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/GradingToolAdapter.h"
+#include "commands/TextToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/KeyInSteps.h"
 #include "control/StepConstructions.h"
+#include "control/ParamBranches.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PieceDrawing.h"
@@ -401,6 +407,102 @@ TEST_F(GradedLayerCommandsTest, WithStepGradingAPointRuleMovesTheLayerInEverySiz
   }
   EXPECT_EQ(GradedFile(), FileOf({pieces[1], pieces[2]}));
   EXPECT_TRUE(OneUndoGivesBack(data, before));
+}
+
+// The checks after the layer is graded: move amounts shown at a picked point and
+// deleted again, the layer's outline linked to a copy of itself in every size and
+// unlinked, each from its authored script and taken back by one undo; the alignment's
+// script led by its dialog's mode to the picks of that mode; the layer hidden.
+TEST_F(GradedLayerCommandsTest, TheCheckCommandsRunFromTheTableAndOneUndoGivesBack) {
+  Words(1, 0);
+  TestPattern data;
+  ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+  data.GetWorkingLayers().Add(2);
+  Run run(data, table, adapter);
+  run.driver.Start(14202);
+  run.Finish();
+  data.CommitJournalStep(0);
+  ASSERT_NEAR(In(data, pieces[1], 30, 10).x, 31.5f, 1e-4);
+
+  auto labels = [&] {
+    std::string out;
+    const CIdBuffer& list = data.GetGradingLabels();
+    for (int i = 0; i < list.GetCount(); ++i) {
+      const uint8_t* r = list.GetAt(i);
+      out += std::to_string(RecI16(r, 4)) + " " + reinterpret_cast<const char*>(r + 14) + " " +
+             reinterpret_cast<const char*>(r + 94) + "; ";
+    }
+    return out;
+  };
+  auto linked = [&] {
+    CIntArray copies;
+    data.GetLayerPieceIdList(pieces[2], 2, 2, copies);
+    return copies.GetSize();
+  };
+  char alignPath[kPathBufferSize];
+  BuildFilePath("$$14301", g_folders.Path(CDataFolders::kPar), ".par", alignPath);
+  struct Row {
+    int32_t command;
+    std::vector<Input> inputs;
+    std::function<bool()> done;
+  };
+  const Input around[2] = {{'P', 15, -5}, {'P', 35, 15}};
+  const Row rows[] = {
+      {14815, {{'P', 30, 10}, {'R', 30, 10}}, [&] { return labels() == "4 1.50 0.00; "; }},
+      {14822, {around[0], around[1]}, [&] { return linked() == 5; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    const std::string before = PatternBytes(data);
+    run.driver.Start(row.command);
+    Feed(run.driver, row.inputs);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_TRUE(row.done()) << labels() << " links " << linked();
+    const std::string after = PatternBytes(data);
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+    data.Redo();
+    EXPECT_TRUE(PatternBytes(data) == after);
+  }
+  // The alignment dialog's mode leads the script to the picks of that mode, through
+  // the program's record branches.
+  CRecordBranchSteps branches(&SymbolBranchPort());
+  run.driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  struct Mode {
+    int32_t direction, reference;
+    int16_t step;  // 0-based: its input
+  };
+  for (const Mode& mode : {Mode{0, 0, 2}, Mode{0, 1, 3}, Mode{1, 0, 5}, Mode{1, 1, 7}}) {
+    SCOPED_TRACE(std::to_string(mode.direction) + "," + std::to_string(mode.reference));
+    // The dialog closed with OK on the mode.
+    std::vector<uint8_t> record(10, 0);
+    record[0] = 7;
+    std::memcpy(record.data() + 2, &mode.direction, 4);
+    std::memcpy(record.data() + 6, &mode.reference, 4);
+    run.driver.AnswerDialog(14301, record);
+    run.driver.Start(14301);
+    const CCommandScript* script = run.driver.Controller().GetCurrentScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->m_currentStep, mode.step);
+    run.Finish();
+  }
+  std::remove(alignPath);
+  // The labels of the picked point go; the links and lists come off again.
+  for (const Row& row : {Row{14816, {{'P', 30, 10}, {'R', 30, 10}}, [&] { return labels().empty(); }},
+                         Row{14821, {around[0], around[1]}, [&] { return linked() == 0; }}}) {
+    SCOPED_TRACE(row.command);
+    const std::string before = PatternBytes(data);
+    run.driver.Start(row.command);
+    Feed(run.driver, row.inputs);
+    run.Finish();
+    EXPECT_TRUE(row.done());
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+  }
+  // Hiding the layer changes only what is shown.
+  run.driver.Start(14308);
+  Feed(run.driver, {around[0], around[1]});
+  run.Finish();
+  EXPECT_EQ(data.GetWorkingLayers().Find(2), -1);
 }
 
 }  // namespace

@@ -311,6 +311,117 @@ command 14203 GradePiece
   step P 1 23011                  # 2: the fixed point
 end
 
+# ---- Checks of the graded sizes (group 8, grading type 5). A pick for alignment is
+# taken in every size of the working size list, one component a size. Texts 23020 to
+# 23031 (names) and 23050 to 23063 (prompts).
+
+# The alignment dialog's mode ("$$14301") chooses the picks: step 3 for a point of
+# the size itself, 4 and 5 for a point and a reference point on another layer, 6 and
+# 7 for a point and a direction, 8 to 11 for a point and a direction with a reference
+# direction on another layer. Each pick is the input of its step.
+command 14301 AlignSizes
+  name 23020
+  group 8 5 1
+  history -2
+  step L 14301 0                  # 1: the alignment dialog
+  step X 14301 0                  # 2: on to the picks of its mode
+  step E 1 23050 next=12          # 3 (input 2): the point
+  step E 1 23051                  # 4 (input 3): the point on the layer that moves
+  step E 1 23052 next=12          # 5 (input 4): the reference point
+  step E 1 23050                  # 6 (input 5): the point
+  step E 1 23053 next=12          # 7 (input 6): the direction's second point
+  step E 1 23051                  # 8 (input 7): the point on the layer that moves
+  step E 1 23053                  # 9 (input 8): the direction's second point
+  step E 1 23052                  # 10 (input 9): the reference point
+  step E 1 23054                  # 11 (input 10): the reference direction's second point
+end
+
+command 14304 AlignSizesByCentres
+  name 23021
+  group 8 5 2
+  history -2
+  step E 1 23055                  # 1: an element of the layer
+end
+
+command 14305 AddPointOnCurve
+  name 23022
+  group 8 5 5
+  history -2
+  step E 1 23056
+end
+
+command 14306 DeletePointOnCurve
+  name 23023
+  group 8 5 6
+  history -2
+  step P 1 23057
+end
+
+command 14308 HideLayersInWindow
+  name 23024
+  group 8 5 7
+  history -2
+  step P 2 23058                  # 1: the window's two corners
+end
+
+# The move-point information dialog shows the point in every size and writes what
+# the user chose ("$$14302_1") with the per-size places or the edited rule records.
+command 14302 GradePointInformation
+  name 23025
+  group 8 5 3
+  history -2
+  step E 1 23059                  # 1: the grade point
+  step X 14302 0                  # 2: the point into "$$14302"
+  step L 14302 0                  # 3: the move-point information dialog
+end
+
+command 14815 ShowMoveAmounts
+  name 23026
+  group 8 5 8
+  history -2
+  step E 100 23060
+end
+
+command 14816 DeleteMoveAmounts
+  name 23027
+  group 8 5 9
+  history -2
+  step E 100 23061
+end
+
+# The label nearest the click and its new texts ("$$14820") from tool dialog 207.
+command 14820 ChangeMoveAmount
+  name 23028
+  group 8 5 10
+  history -2
+  step P 1 23062                  # 1: near the label
+  step X 14820 0                  # 2: the label's texts into "$$14820"
+  step L 14820 0                  # 3: the texts edited
+end
+
+# The outline links of the layers a window over the base piece touches, in every
+# piece: removed, or made for a layer piece without outline lists.
+command 14821 RemoveOutlineLinks
+  name 23029
+  group 8 5 11
+  history -2
+  step P 2 23063
+end
+
+command 14822 LinkOutlineToCopy
+  name 23030
+  group 8 5 12
+  history -2
+  step P 2 23063
+end
+
+command 14823 LinkTwoOutlines
+  name 23031
+  group 8 5 13
+  history -2
+  step P 2 23063
+end
+
 # ---- Cut lines (group 8, grading type 2) and element rules (type 3). The amounts come
 # from "$$CutLine1"/"$$CutLine2" and the rule from "$$ElementRule", which the key-in bar
 # writes at its apply. Texts 22910 to 22923 (names) and 22940 to 22951 (prompts).

@@ -4,11 +4,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/ElementId.h"
 #include "pattern/AttachedPointTable.h"
 #include "pattern/Journal.h"
 #include "pattern/JournalApply.h"
+#include "pattern/PatternGrading.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/SpecialElements.h"
 #include "testkit/GeomSamples.h"
@@ -644,6 +646,19 @@ TEST(JournalApply, EveryCodeUndoesAndRedoesExactly) {
          r->m_newKey = 8;
          t.grades.SetKey(2, 8);
          t.Journal(std::move(r));
+       }},
+      {"141 move-amount labels replaced",
+       [](Fixture& t) {
+         // One label becomes two others.
+         uint8_t label[kGradingLabelSize] = {6};
+         std::vector<uint8_t> records(label, label + kGradingLabelSize);
+         label[0] = 7;
+         records.insert(records.end(), label, label + kGradingLabelSize);
+         t.data.GetGrading().ReplaceGradingLabels(records);
+       },
+       [](Fixture& t) {
+         const uint8_t label[kGradingLabelSize] = {5};
+         t.data.GetGradingLabels().Add(label);
        }},
       {"131 element rule added",
        [](Fixture& t) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
+#include "studio/ShellPorts.h"
 #include "studio/VekView.h"
 
 namespace {
@@ -29,6 +30,10 @@ void CStudioGradingHost::RedrawView() {
 
 void CStudioGradingHost::PostRefresh() {
   if (CVekView* view = ControllerView()) view->PostMessage(kRefreshAfterGrading, 0, 0);
+}
+
+void CStudioGradingHost::RedrawLayerList() {
+  if (auto* frame = dynamic_cast<CMainFramePort*>(AfxGetMainWnd())) frame->RefreshKeyInBar();
 }
 
 void CStudioGradingHost::FocusMainWindow() {

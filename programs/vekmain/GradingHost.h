@@ -11,4 +11,5 @@ class CStudioGradingHost : public CGradingHost {
   void RedrawView() override;
   void PostRefresh() override;
   void FocusMainWindow() override;
+  void RedrawLayerList() override;
 };

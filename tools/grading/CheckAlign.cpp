@@ -1,10 +1,13 @@
-// Grading type 5, the checks of the graded nest: so far the alignment of every other
-// size of the working size list on the base piece, by a point, a point and a
-// direction, a reference point or direction on another layer ("$$14301"), or by the
-// centres of a layer's boxes.
-#include <string>
-
+// Grading type 5, the checks of the graded nest: the alignment of every other size of
+// the working size list on the base piece, by a point, a point and a direction, a
+// reference point or direction on another layer ("$$14301"), or by the centres of a
+// layer's boxes; points added on curves and deleted; the layers a window touches
+// hidden. The picks of the alignment sit at the inputs of the script steps that
+// "$$14301" leads to: 2 self point, 3 and 4 reference point, 5 and 6 self direction,
+// 7 to 10 reference direction.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstring>
 
 #include "base/BoundBox.h"
@@ -99,6 +102,39 @@ void ForEachWorkingSize(CDesignController& c, CPatternData& data, CPatternFormul
 
 }  // namespace
 
+namespace {
+
+// The box spanned by the first points of the input's last two components.
+bool WindowOfInput(const CGeoRef& input, CBoundBox* window) {
+  const uint16_t d = CGeometryEngine::GetComponentCount(input);
+  if (d < 2) return false;
+  FPoint corner[2];
+  for (int k = 0; k < 2; ++k) {
+    CExpansion x;
+    const uint16_t at = static_cast<uint16_t>(d - 1 + k);
+    g_geometry.Expand(g_geometry.GetComponents(input, at, at), x);
+    if (!x.HasArrays()) return false;
+    corner[k] = x.First();
+  }
+  *window = CBoundBox(std::min(corner[0].x, corner[1].x), std::min(corner[0].y, corner[1].y),
+                      std::max(corner[0].x, corner[1].x), std::max(corner[0].y, corner[1].y));
+  return true;
+}
+
+// The layers of the piece whose layer piece's box meets the window, each once.
+CIntArray LayersInWindow(const CPatternData& data, int32_t piece, const CBoundBox& window) {
+  CIntArray numbers, out;
+  data.GetPieceLayerNumbers(piece, numbers);
+  for (int i = 0; i < numbers.GetSize(); ++i) {
+    CBoundBox box;
+    if (data.GetLayerPieceBounds(piece, numbers.GetAt(i), box) != 0 || !box.Intersects(window)) continue;
+    if (out.Find(numbers.GetAt(i)) < 0) out.Add(numbers.GetAt(i));
+  }
+  return out;
+}
+
+}  // namespace
+
 int16_t CGradingTool::CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
@@ -109,20 +145,49 @@ int16_t CGradingTool::CheckAndAlignCommand(CDesignController& c, int16_t sub, CG
     case 2:
       AlignSizeCentres(c, *data, refs[0]);
       return 0;
+    case 3:
+      GradePointInformation(c, *data);
+      return 0;
     case 5:
       AddPointOnCurve(c, *data, refs[0]);
       return 0;
     case 6:
       DeletePointOnCurve(c, *data, refs[0]);
       return 0;
-    case 0:
-    case 4:
+    case 7:
+      HideWindowLayers(*data, refs[0]);
       return 0;
+    case 8:
+      MakeMoveAmountLabels(c, *data, refs[0]);
+      return 0;
+    case 9:
+      DeleteMoveAmountLabels(*data, refs[0]);
+      return 0;
+    case 10:
+      ChangeMoveAmountLabel(*data);
+      return 0;
+    case 11:
+    case 12:
+    case 13: {
+      CBoundBox window;
+      if (WindowOfInput(refs[0], &window))
+        LinkWindowOutlines(*data, sub, LayersInWindow(*data, data->GetPieceTable().GetCurrentPiece(), window));
+      return 0;
+    }
     default:
-      if (sub >= 1 && sub <= 13)
-        c.Note("check sub-operation " + std::to_string(sub) + " is not available: nothing done");
       return 0;
   }
+}
+
+void CGradingTool::HideWindowLayers(CPatternData& data, const CGeoRef& input) {
+  CBoundBox window;
+  if (!WindowOfInput(input, &window)) return;
+  const CIntArray touched = LayersInWindow(data, data.GetPieceTable().GetCurrentPiece(), window);
+  int removed = 0;
+  for (int i = 0; i < touched.GetSize(); ++i) removed += data.GetWorkingLayers().RemoveValue(touched.GetAt(i));
+  if (removed == 0 || m_host == nullptr) return;
+  m_host->RedrawLayerList();
+  m_host->RedrawView();
 }
 
 void CGradingTool::AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks) {
@@ -195,30 +260,30 @@ int16_t CGradingTool::AlignSizes(CDesignController& c, CPatternData& data, CGeoR
     int32_t moved = 0, other = 0;
     FPoint p, b, p2, b2, q, cq, q2, c2;
     if (reference == 0 && direction == 0) {
-      if (!AlignedPoint(c, refs[1], i, size, base, &p, &b, &moved)) return false;
+      if (!AlignedPoint(c, refs[2], i, size, base, &p, &b, &moved)) return false;
       layers.Add(moved);
       data.TransformLayers(c.GetPainter(), kMoveFromTo, p, b, size, layers);
     } else if (reference == 0) {
-      if (!AlignedPoint(c, refs[4], i, size, base, &p, &b, &moved) ||
-          !AlignedPoint(c, refs[5], i, size, base, &p2, &b2, nullptr))
+      if (!AlignedPoint(c, refs[5], i, size, base, &p, &b, &moved) ||
+          !AlignedPoint(c, refs[6], i, size, base, &p2, &b2, nullptr))
         return false;
       layers.Add(moved);
       const FPoint turn{AngleOf(b, b2) - AngleOf(p, p2), 0};
       data.TransformLayers(c.GetPainter(), kRotateAbout, turn, p, size, layers);
       data.TransformLayers(c.GetPainter(), kMoveFromTo, p, b, size, layers);
     } else if (direction == 0) {
-      if (!AlignedPoint(c, refs[2], i, size, base, &p, &b, &moved) ||
-          !AlignedPoint(c, refs[3], i, size, base, &q, &cq, &other) || other == moved)
+      if (!AlignedPoint(c, refs[3], i, size, base, &p, &b, &moved) ||
+          !AlignedPoint(c, refs[4], i, size, base, &q, &cq, &other) || other == moved)
         return false;
       layers.Add(moved);
       // P takes the place that keeps its offset from the reference as in the base.
       const FPoint v = Minus(Minus(q, cq), Minus(p, b));
       data.TransformLayers(c.GetPainter(), kMoveBy, v, v, size, layers);
     } else {
-      if (!AlignedPoint(c, refs[6], i, size, base, &p, &b, &moved) ||
-          !AlignedPoint(c, refs[7], i, size, base, &p2, &b2, nullptr) ||
-          !AlignedPoint(c, refs[8], i, size, base, &q, &cq, &other) ||
-          !AlignedPoint(c, refs[9], i, size, base, &q2, &c2, nullptr) || other == moved)
+      if (!AlignedPoint(c, refs[7], i, size, base, &p, &b, &moved) ||
+          !AlignedPoint(c, refs[8], i, size, base, &p2, &b2, nullptr) ||
+          !AlignedPoint(c, refs[9], i, size, base, &q, &cq, &other) ||
+          !AlignedPoint(c, refs[10], i, size, base, &q2, &c2, nullptr) || other == moved)
         return false;
       layers.Add(moved);
       const float aP = AngleOf(p, p2), aB = AngleOf(b, b2), aQ = AngleOf(q, q2), aC = AngleOf(cq, c2);

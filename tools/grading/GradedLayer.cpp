@@ -1,7 +1,8 @@
 // Grading type 4: graded layers. The content of chosen layers of each base piece is
 // copied into its target pieces and moved there with the grading the pattern holds:
-// the cut lines crossing the layer, the point rules of its grade points and the
-// rebuild of its elements from their moved points. The pieces graded are listed in
+// the cut lines crossing the layer, the point rules of its grade points, the rebuild
+// of its elements from their moved points (marks measured again along their hosts)
+// and, in grading kind 0, the element rules of its elements. The pieces graded are listed in
 // "$$GrdedLayer" for the design controller's later regrading.
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,9 @@ void CGradingTool::GradeTarget(CDesignController& c, CPatternData& data, const C
     ApplyLayerPointRules(c, layers, target);
   }
   RebuildLayerElements(c, layers, target);
+  f.LoadValueTable(&c, target, 2);
+  UpdateLayerMarks(c, target);
+  ApplyLayerElementRules(c, layers, target);
 }
 
 int16_t CGradingTool::GradeLayers(CDesignController& c, const CIntArray& given, const float* window) {
@@ -227,6 +231,9 @@ int16_t CGradingTool::GradeLayers(CDesignController& c, const CIntArray& given, 
           f.BindGrading(&c, target);
           f.LoadValueTable(&c, target, 3);
           ApplyLayerPointRules(c, layers, target);
+          // The mark update runs before the rebuild here, over the marks of no
+          // rebuild yet: kind 1 measures no mark again.
+          UpdateLayerMarks(c, target);
           RebuildLayerElements(c, layers, target);
           table.SetCurrentPiece(current);
           graded.push_back(target);

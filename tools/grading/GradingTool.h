@@ -49,6 +49,8 @@ class CGradingHost {
   virtual std::vector<SplitRecord>* GetPartInformationList() { return nullptr; }
   // The part-information list dialog run modally on that list.
   virtual void RunPartInformationListDialog() {}
+  // The key-in bar's layer list drawn again (the shown layers changed).
+  virtual void RedrawLayerList() {}
 };
 
 // WM_USER + 399: the grading view refreshes the frame's size tabs.
@@ -151,6 +153,14 @@ class CGradingTool {
   int16_t SpreadLayerByCutLines(CDesignController& c, const CIntArray& layers, int32_t target);
   int16_t ApplyLayerPointRules(CDesignController& c, const CIntArray& layers, int32_t target);
   int16_t RebuildLayerElements(CDesignController& c, const CIntArray& layers, int32_t target);
+  // The marks the rebuild moved (the mark list) measured again along their hosts in
+  // the target, from the host's start; a mark off its host keeps its distance.
+  int16_t UpdateLayerMarks(CDesignController& c, int32_t target);
+  // The element rules of the layers' elements applied in the target: each ruled
+  // element offset and lengthened between the target's reference elements, the
+  // references fitted to it, unsupported ones cut back to the outline, neighbours
+  // fitted.
+  int16_t ApplyLayerElementRules(CDesignController& c, const CIntArray& layers, int32_t target);
   // The displacement of p by one zone with its amounts (cut point order). Mode 0:
   // only a point on the other side of the zone's line from the fixed point moves,
   // and 1 (no move) is returned for a point on the fixed side or on the line; mode 1:
@@ -182,11 +192,14 @@ class CGradingTool {
 
   // ---- checks (type 5). Sub-operation 1 aligns every other size on the base by the
   // mode of "$$14301" (17 when it cannot be read or names no mode, nothing moved);
-  // sub-operations 5 and 6 add an attached point where a curve of the base was
-  // picked and delete the one nearest the pick (not a grade point); sub-operation 2
-  // aligns every other size of the working size
-  // list on the base piece by the centres of the boxes of the picked layer (input 0:
-  // one pick per size, in list order). 0.
+  // 2 aligns them by the centres of the boxes of the picked layer (input 0: one pick
+  // per size, in list order); 3 writes a point's move rule from "$$14302" to
+  // "$$14302_2"; 5 and 6 add an attached point where a curve of the base was picked
+  // and delete the one nearest the pick (not a grade point); 7 hides the layers a
+  // window touches; 8 to 10 make, delete and retype move-amount labels; 11 removes
+  // the outline links of the layers a window touches, in every piece, 12 links each
+  // of their single outlines to a new copy of itself and 13 their two outlines to
+  // each other. 0.
   int16_t CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
   // ---- cut lines (type 2), element rules (type 3), reference grading (type 6)
   // Sub-operations 1 to 14: enter, reshape, move, copy and delete cut lines, set,
@@ -246,6 +259,13 @@ class CGradingTool {
   void AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks);
   int16_t AlignSizes(CDesignController& c, CPatternData& data, CGeoRef* refs);
   void AddPointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick);
+  void HideWindowLayers(CPatternData& data, const CGeoRef& input);
+  void GradePointInformation(CDesignController& c, CPatternData& data);
+  void MakeMoveAmountLabels(CDesignController& c, CPatternData& data, const CGeoRef& picks);
+  void DeleteMoveAmountLabels(CPatternData& data, const CGeoRef& picks);
+  void ChangeMoveAmountLabel(CPatternData& data);
+  // Sub-operations 11 to 13 over the layers in every piece of the table.
+  void LinkWindowOutlines(CPatternData& data, int16_t sub, const CIntArray& layers);
   void DeletePointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick);
   // Component i of a per-size pick: its place in the size, the same point in the base
   // (its tag evaluated there) and, when asked, the layer in the size of the element
@@ -260,6 +280,18 @@ class CGradingTool {
   int32_t m_zoneCount = 0;
   std::vector<CutZoneSpan> m_zoneIndex;
 };
+
+// The direction code of a move-amount label for a movement: 1 to 8 round the compass
+// (3 for +x +y, 5 for +x -y, 7 for -x -y, 1 for -x +y), 0 when both components lie
+// within 0.01 of none.
+int16_t MoveDirectionCode(float dx, float dy);
+
+// The closed outline of the layer piece linked to a copy of itself (outline list 2 the
+// copies), or its two outlines linked to each other (list 1 the second one found, list
+// 2 the first), the marks of the first moved onto the second. Nothing when the
+// outlines cannot be chained. 0.
+int16_t LinkSingleOutline(CPatternData& data, int32_t piece, int32_t layer);
+int16_t LinkOutlinePair(CPatternData& data, int32_t piece, int32_t layer);
 
 // The points the point picker took in an input, one by one: its tagged points that
 // name a point of the point table (a click on a point also takes the elements there).

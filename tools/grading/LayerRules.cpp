@@ -11,6 +11,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "formula/GradedGeometry.h"
@@ -203,6 +204,8 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
   if (data == nullptr) return 0;
   const int32_t base = data->GetPieceTable().GetCurrentPiece();
   const CPatternPoints& points = data->GetPoints();
+  // The curves re-graded are this target's: every target bends its own copies.
+  m_moves.regradedCurves.RemoveAll();
   // A point's place in the base and in the target (the base place without one).
   const auto places = [&](int32_t point, FPoint* from, FPoint* to) {
     if (points.GetPointCoords(base, point, &from->x, &from->y) != 0) return false;
@@ -220,7 +223,7 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
       const int16_t type = shape->GetType();
       const int32_t number = GetElementIdNumber(shape->m_id);
       const int32_t id = PackElementId(number, target, 0);
-      if (type == kGeomPieceInfo || type == kGeomTwoArmMark || type < 0) continue;
+      if (type == kGeomPieceInfo || type < 0) continue;
       if (m_moves.regradedCurves.Find(number) >= 0) continue;
       int32_t ends[2] = {};
       const int n = std::clamp(data->GetElementLinks(base, number, &ends[0], &ends[1]), 0, 2);
@@ -261,10 +264,64 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
                                    : TransformElementGeometry(5, 2, &from[0].x, &from[1].x, &to[0].x, &to[1].x,
                                                               copyType, copy.get(), second.get());
       if (moved != 0) continue;
+      if (type == kGeomTwoArmMark) {
+        // A mark stands where its point went, on the target's instances of its host
+        // and second element; its distance along the host is measured afterwards.
+        if (!second) continue;
+        auto* record = static_cast<uint8_t*>(second.get());
+        RecSetF32(record, Mark37Rec::kAnchor, copy.get()[0]);
+        RecSetF32(record, Mark37Rec::kAnchor + 4, copy.get()[1]);
+        for (size_t field : {Mark37Rec::kId1, Mark37Rec::kId2}) {
+          const int32_t number = GetElementIdNumber(RecI32(record, field));
+          if (number != 0) RecSetI32(record, field, PackElementId(number, target, 0));
+        }
+        if (m_marks.Find(number) < 0) m_marks.Add(number);
+      }
       CShape out;
       if (out.SetGeometry(copyType, copy.get(), second.get()) != 0) continue;
       model->UpdateElement(kUpdateGeometry, id, out);
     }
+  }
+  return 0;
+}
+
+int16_t CGradingTool::UpdateLayerMarks(CDesignController& c, int32_t target) {
+  CPatternModel* model = c.GetModel();
+  if (model == nullptr) return 0;
+  for (int i = 0; i < m_marks.GetSize(); ++i) {
+    const int32_t id = PackElementId(m_marks.GetAt(i), target, 0);
+    CShape mark, host;
+    if (model->GetElement(id, mark) == 0 || mark.GetType() != kGeomTwoArmMark) continue;
+    const auto* data = static_cast<const uint8_t*>(mark.GetGeomDataPtr());
+    if (data == nullptr) continue;
+    std::vector<uint8_t> record(data, data + Mark37Rec::kSize);
+    const int32_t hostId = PackElementId(GetElementIdNumber(RecI32(record.data(), Mark37Rec::kId1)), target, 0);
+    const FPoint at{RecF32(record.data(), Mark37Rec::kAnchor), RecF32(record.data(), Mark37Rec::kAnchor + 4)};
+    // A mark whose place is no longer on its host keeps its distance.
+    if (model->GetElement(hostId, host) == 0 || !host.HitTest(at, 0)) continue;
+    CPoolScope pool(g_geometry);
+    const CGeoRef e = g_geometry.MakeElementFromShape(host);
+    if (e.GetKind() == kRefEmpty) continue;
+    CGeoRef start, end;
+    FPoint s, t;
+    g_geometry.GetEndPoints(e, &start, &end, &s, &t);
+    const CGeoRef p = g_geometry.MakePoint(&at.x, &at.y);
+    const bool fromStart = RecI16(record.data(), Mark37Rec::kEnd) == 1;
+    const CGeoRef part = fromStart ? g_geometry.GetSubElement(e, start, start, p, p)
+                                   : g_geometry.GetSubElement(e, p, p, end, end);
+    if (part.GetKind() == kRefEmpty) continue;
+    const float length = g_geometry.GetLength(part);
+    // Measured from the host's start from now on.
+    const float distance = fromStart ? length : g_geometry.GetLength(e) - length;
+    RecSetF32(record.data(), Mark37Rec::kDistance, distance);
+    RecSetI16(record.data(), Mark37Rec::kEnd, 1);
+    int16_t type = 0;
+    HeapBlock<float> points;
+    HeapBlock<void> old;
+    if (mark.CopyPoints(&type, points.out(), old.out()) != 0 || !points) continue;
+    CShape out;
+    if (out.SetGeometry(kGeomTwoArmMark, points.get(), record.data()) != 0) continue;
+    model->UpdateElement(kUpdateGeomData, id, out);
   }
   return 0;
 }

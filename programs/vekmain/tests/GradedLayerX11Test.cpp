@@ -2,6 +2,8 @@
 // a copy of the bodice's outline on a layer of its own in the base size, a vertical
 // cut line through it, and 14202 chosen from the grading menu with the mouse. Pictures
 // of the screen with the menu open and after (pictures/studio_grading_layer_*.png).
+// Then the move-amount command taken from the checks menu, a click at the outline's
+// lower right corner and the right button (pictures/studio_grading_move_amounts*.png).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +22,8 @@ using namespace vk_studio_test;
 
 constexpr UINT kGradeLayers = 14202;
 constexpr UINT kGradingModule = 16087;
+constexpr UINT kMoveAmounts = 14815;
+constexpr UINT kShowMoveAmounts = 14818;
 
 class GradedLayerX11Test : public ViewCommandsX11 {
  public:
@@ -70,6 +74,11 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   const int32_t current = data->GetPieceTable().GetCurrentPiece();
   const int32_t copy = data->CopyLayer(current, 1);
   ASSERT_GT(copy, 1);
+  // Beside the outline, so that a click on one of its points finds that point.
+  CIntArray moved;
+  moved.Add(copy);
+  const FPoint aside{40, 0};
+  ASSERT_EQ(data->TransformLayers(nullptr, 2, aside, aside, current, moved), 0);
   CBoundBox box;
   ASSERT_EQ(data->GetLayerPieceBounds(current, copy, box), 0);
   data->GetWorkingLayers().RemoveAll();
@@ -100,6 +109,23 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
     CBoundBox there;
     EXPECT_EQ(data->GetLayerPieceBounds(piece, copy, there), 0) << piece;
   }
+
+  // The move amounts taken from the checks menu: the command waits for points and
+  // ends at the right button.
+  data->GetWorkingLayers().Add(1);
+  CBoundBox outline;
+  ASSERT_EQ(data->GetLayerPieceBounds(current, 1, outline), 0);
+  Frame()->SendMessage(WM_COMMAND, kShowMoveAmounts, 0);  // the labels drawn
+  const int checks = MenuOf(kMoveAmounts);
+  ASSERT_GE(checks, 0) << "the grading menu holds the move amounts";
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(checks), kMoveAmounts, m_pictures + "/studio_grading_move_amounts_menu.png"));
+  uitest::PumpFor(600);
+  ASSERT_NE(g_designController.GetCurrentScript(), nullptr) << "the command runs";
+  Click(outline.xmax, outline.ymin);
+  Click(outline.xmax, outline.ymin, 3);
+  uitest::PumpFor(1000);
+  Shot("studio_grading_move_amounts.png");
+  EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the right button ends it";
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "base/ElementId.h"
+#include "base/RecordLayout.h"
+#include "pattern/ElementRuleTable.h"
+#include "pattern/PatternGrading.h"
 #include "base/FileBytes.h"
 #include "base/Memory.h"
 #include "pattern/PatternHandle.h"
@@ -441,6 +444,164 @@ TEST_F(GradedLayerTest, StepGradingRunsTheGradedLayersOfThePointsThatGotARule) {
 }
 
 
+TEST_F(GradedLayerTest, ARuledEdgeIsOffsetAndLengthenedBetweenItsReferencesWhichFollowIt) {
+  // The left edge (15, from (20, 10) down to (20, 0)) between the top (14) and the
+  // bottom (11): offset by A to the side of the rule, lengthened by B about its
+  // middle; the references' touching ends follow its new ends.
+  SetWords(0, 0, 1, 0);
+  struct Row {
+    const char* what;
+    const char* a;
+    const char* b;
+    int16_t side;
+    float top, bottom;  // y of the rebuilt edge's ends
+  };
+  const Row rows[] = {
+      {"no amounts: the base length, centred", "0", "0", 2, 10, 0},
+      {"offset to the right, 2 longer", "1", "2", 2, 11, -1},
+      {"offset to the left, 2 longer", "1", "2", 1, 11, -1},
+      {"shorter by a formula", "1", "0-4", 2, 8, 2},
+  };
+  float xs[2] = {};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    uint8_t texts[kElementRuleDataSize] = {};
+    std::snprintf(reinterpret_cast<char*>(texts), 80, "%s", row.a);
+    std::snprintf(reinterpret_cast<char*>(texts + 80), 80, "%s", row.b);
+    ASSERT_EQ(data.GetGrading().SetElementRule(15, texts, 1, row.side, 0, 14, 11), 0);
+    Grade();
+    for (int32_t piece : {m, l}) {
+      SCOPED_TRACE(piece);
+      const ElementPoints edge = Element(piece, 15);
+      ASSERT_EQ(edge.count, 2);
+      EXPECT_NEAR(edge.First().x, edge.Last().x, 1e-4) << "still upright";
+      EXPECT_NEAR(edge.First().y, row.top, 1e-4);
+      EXPECT_NEAR(edge.Last().y, row.bottom, 1e-4);
+      const float x = edge.First().x;
+      EXPECT_NEAR(std::fabs(x - 20), std::strcmp(row.a, "0") == 0 ? 0 : 1, 1e-4);
+      if (std::strcmp(row.a, "0") != 0 && std::strcmp(row.b, "2") == 0) xs[row.side - 1] = x;
+      // The top runs on to the edge's new upper end, the bottom from its lower end.
+      const ElementPoints top = Element(piece, 14), bottom = Element(piece, 11);
+      EXPECT_NEAR(top.Last().x, x, 1e-4);
+      EXPECT_NEAR(top.Last().y, row.top, 1e-4);
+      EXPECT_NEAR(top.First().x, 30, 1e-4);
+      EXPECT_NEAR(bottom.First().x, x, 1e-4);
+      EXPECT_NEAR(bottom.First().y, row.bottom, 1e-4);
+      const FPoint corner = In(piece, 20, 10);
+      EXPECT_NEAR(corner.x, x, 1e-4) << "the end point moved with it";
+      EXPECT_NEAR(corner.y, row.top, 1e-4);
+    }
+  }
+  EXPECT_NEAR(xs[0] + xs[1], 40, 1e-4) << "side 1 and side 2 offset to opposite sides";
+  // The base keeps its edge.
+  EXPECT_NEAR(Element(s, 15).First().x, 20, 1e-4);
+  EXPECT_NEAR(Element(s, 15).First().y, 10, 1e-4);
+}
+
+TEST_F(GradedLayerTest, ARuledEdgeGrowsFromOneEndInItsSecondMode) {
+  SetWords(0, 0, 1, 0);
+  uint8_t texts[kElementRuleDataSize] = {};
+  std::snprintf(reinterpret_cast<char*>(texts), 80, "0");
+  std::snprintf(reinterpret_cast<char*>(texts + 80), 80, "3");
+  struct Row {
+    int16_t end;
+    float top, bottom;
+  };
+  for (const Row& row : {Row{1, 10, -3}, Row{2, 13, 0}}) {
+    SCOPED_TRACE(row.end);
+    ASSERT_EQ(data.GetGrading().SetElementRule(15, texts, 2, 2, row.end, 14, 11), 0);
+    Grade();
+    const ElementPoints edge = Element(l, 15);
+    ASSERT_EQ(edge.count, 2);
+    EXPECT_NEAR(edge.First().y, row.top, 1e-4);
+    EXPECT_NEAR(edge.Last().y, row.bottom, 1e-4);
+    EXPECT_NEAR(Element(l, 11).First().y, row.bottom, 1e-4);
+    EXPECT_NEAR(Element(l, 14).Last().y, row.top, 1e-4);
+  }
+}
+
+TEST_F(GradedLayerTest, ARuledLineJoinedAtACurvesMiddleIsCutBackToTheOutline) {
+  // On layer 3 of the base: the outline square 41 to 44 (40..50 by 0..10), a curve 45
+  // whose middle point (45, 4) is where the ruled line 46 starts, running up to
+  // (45, 12) beyond the outline, where the line 47 meets it end to end.
+  data.GetWorkingLayers().RemoveAll();
+  data.GetWorkingLayers().Add(3);
+  SetWords(0, 0, 1, 0);
+  const FPoint square[4] = {{40, 0}, {50, 0}, {50, 10}, {40, 10}};
+  for (int k = 0; k < 4; ++k) {
+    CShape line;
+    MakeLine(line, square[k].x, square[k].y, square[(k + 1) % 4].x, square[(k + 1) % 4].y);
+    ASSERT_NE(data.AddElement(s, 3, 41 + k, line), 0);
+  }
+  const ElementPoints c = MakeCurvePoints({{42, 2}, {45, 4}, {48, 2}});
+  CShape curve, ruled, top;
+  int16_t count = c.count;
+  ASSERT_EQ(curve.SetGeometry(kGeomSmoothCurve, c.floats.data(), &count), 0);
+  ASSERT_NE(data.AddElement(s, 3, 45, curve), 0);
+  MakeLine(ruled, 45, 4, 45, 12);
+  ASSERT_NE(data.AddElement(s, 3, 46, ruled), 0);
+  MakeLine(top, 45, 12, 55, 12);
+  ASSERT_NE(data.AddElement(s, 3, 47, top), 0);
+  uint8_t texts[kElementRuleDataSize] = {};
+  std::snprintf(reinterpret_cast<char*>(texts), 80, "0");
+  std::snprintf(reinterpret_cast<char*>(texts + 80), 80, "0");
+  ASSERT_EQ(data.GetGrading().SetElementRule(46, texts, 1, 2, 0, 45, 47), 0);
+  Grade();
+  const ElementPoints line = Element(l, 46);
+  ASSERT_EQ(line.count, 2);
+  EXPECT_NEAR(line.First().x, 45, 1e-3);
+  EXPECT_NEAR(line.First().y, 4, 1e-2) << "it still starts on the curve";
+  EXPECT_NEAR(line.Last().y, 10, 1e-3) << "cut back where it leaves the outline";
+  const ElementPoints other = Element(l, 47);
+  EXPECT_NEAR(other.First().y, 12, 1e-4) << "the line at the far end is not fitted to a cut element";
+}
+
+TEST_F(GradedLayerTest, AMarkMovedByItsPointIsMeasuredAgainFromItsHostsStart) {
+  // A mark on the bottom edge (11, from (20, 0) to (30, 0)) at (25, 0), measured 5
+  // from the host's end; its point gets a rule.
+  uint8_t record[Mark37Rec::kSize] = {};
+  RecSetF32(record, Mark37Rec::kAnchor, 25);
+  RecSetI32(record, Mark37Rec::kId1, PackElementId(11, s, 0));
+  RecSetI16(record, Mark37Rec::kEnd, 2);
+  RecSetF32(record, Mark37Rec::kDistance, 5);
+  const float at[2] = {25, 0};
+  CShape mark;
+  ASSERT_EQ(mark.SetGeometry(kGeomTwoArmMark, at, record), 0);
+  ASSERT_NE(data.AddElement(s, kLayer, 16, mark), 0);
+  const int32_t point = PointOf(25, 0);
+  ASSERT_GT(point, 0) << "the mark stands on a point of its own";
+  struct Row {
+    const char* rule;
+    FPoint place;
+    int16_t end;
+    float distance;
+  };
+  const Row rows[] = {
+      {"P1=mov(P1,1,0)", {26, 0}, 1, 6},     // along the host: from the start now
+      {"P1=mov(P1,0,1)", {25, 1}, 2, 5},     // off the host: the old distance
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.rule);
+    SetWords(0, 1, 1, 0);
+    ClearGrading();
+    GradePoints({point});
+    SetRule(1, 2, row.rule);
+    Grade();
+    for (int32_t piece : {m, l}) {
+      SCOPED_TRACE(piece);
+      CShape moved;
+      ASSERT_NE(data.GetElementShape(PackElementId(16, piece, 0), moved), 0);
+      const auto* r = static_cast<const uint8_t*>(moved.GetGeomDataPtr());
+      ASSERT_NE(r, nullptr);
+      EXPECT_NEAR(RecF32(r, Mark37Rec::kAnchor), row.place.x, 1e-4);
+      EXPECT_NEAR(RecF32(r, Mark37Rec::kAnchor + 4), row.place.y, 1e-4);
+      EXPECT_EQ(RecI32(r, Mark37Rec::kId1), PackElementId(11, piece, 0)) << "the host in the size";
+      EXPECT_EQ(RecI16(r, Mark37Rec::kEnd), row.end);
+      EXPECT_NEAR(RecF32(r, Mark37Rec::kDistance), row.distance, 1e-4);
+    }
+  }
+}
+
 TEST_F(GradedLayerTest, CentreAlignmentStacksEverySizeOnTheBaseBoxCentreAndOneUndoTakesItBack) {
   CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
   Grade();
@@ -522,7 +683,7 @@ TEST_F(SizeAlignmentTest, SelfPointAlignmentPutsEverySizesPointOnTheBaseAndNoMod
   Grade();
   ASSERT_NEAR(In(l, 30, 0).x, 31, 1e-4);
   CGeoRef refs[20];
-  refs[1] = PerSize(30, 0, "END(E12,1,0.000)");  // the lower right corner
+  refs[2] = PerSize(30, 0, "END(E12,1,0.000)");  // the lower right corner, at its step's input
 
   data.CommitJournalStep(0);
   const std::string before = PatternStreamBytes(data);
@@ -554,6 +715,31 @@ TEST_F(SizeAlignmentTest, SelfPointAlignmentPutsEverySizesPointOnTheBaseAndNoMod
   EXPECT_TRUE(PatternStreamBytes(data) == before);
 }
 
+TEST_F(SizeAlignmentTest, SelfDirectionAlignmentTurnsEachSizeAboutItsPointOntoTheBaseDirection) {
+  // The cut line leans L's lower right edge: (31, 0) to (32, 5); the base's runs
+  // straight up from (30, 0). Aligned on that point and direction it stands upright
+  // on (30, 0) with its own length.
+  CutLine({0, 0.5f, 1}, {0, 1.5f, 3});
+  Grade();
+  WriteMode(1, 0);
+  CGeoRef refs[20];
+  refs[5] = PerSize(30, 0, "END(E12,1,0.000)");
+  refs[6] = PerSize(30, 5, "END(E13,1,0.000)");
+  EXPECT_EQ(Align(refs), 0);
+  struct Row {
+    int32_t piece;
+    float length;  // of the edge from (30, 0) to (30, 5) in the size
+  };
+  for (const Row& row : {Row{m, std::sqrt(25.25f)}, Row{l, std::sqrt(26.0f)}}) {
+    SCOPED_TRACE(row.piece);
+    const FPoint p1 = In(row.piece, 30, 0), p2 = In(row.piece, 30, 5);
+    EXPECT_NEAR(p1.x, 30, 1e-3);
+    EXPECT_NEAR(p1.y, 0, 1e-3);
+    EXPECT_NEAR(p2.x, 30, 1e-3);
+    EXPECT_NEAR(p2.y, row.length, 1e-3);
+  }
+}
+
 TEST_F(SizeAlignmentTest, ReferencePointAlignmentKeepsTheBaseOffsetFromAReferenceThatMoved) {
   // L's square on layer 1 (the reference) lies 2 further right than in the base; the
   // layer to align is copied unchanged into every size.
@@ -564,8 +750,8 @@ TEST_F(SizeAlignmentTest, ReferencePointAlignmentKeepsTheBaseOffsetFromAReferenc
   ASSERT_EQ(data.TransformLayers(nullptr, 2, by, by, l, square), 0);
   WriteMode(0, 1);
   CGeoRef refs[20];
-  refs[2] = PerSize(30, 0, "END(E12,1,0.000)");
-  refs[3] = PerSize(0, 0, "END(E1,1,0.000)");
+  refs[3] = PerSize(30, 0, "END(E12,1,0.000)");
+  refs[4] = PerSize(0, 0, "END(E1,1,0.000)");
   ASSERT_NEAR(In(l, 0, 0).x, 2, 1e-4);
   EXPECT_EQ(Align(refs), 0);
   struct Row {
@@ -591,10 +777,10 @@ TEST_F(SizeAlignmentTest, ReferenceDirectionAlignmentFollowsAReferenceThatMovedA
   ASSERT_EQ(data.TransformLayers(nullptr, 2, by, by, l, square), 0);
   WriteMode(1, 1);
   CGeoRef refs[20];
-  refs[6] = PerSize(30, 0, "END(E12,1,0.000)");
-  refs[7] = PerSize(30, 5, "END(E13,1,0.000)");
-  refs[8] = PerSize(0, 0, "END(E1,1,0.000)");
-  refs[9] = PerSize(10, 0, "END(E2,1,0.000)");
+  refs[7] = PerSize(30, 0, "END(E12,1,0.000)");
+  refs[8] = PerSize(30, 5, "END(E13,1,0.000)");
+  refs[9] = PerSize(0, 0, "END(E1,1,0.000)");
+  refs[10] = PerSize(10, 0, "END(E2,1,0.000)");
   EXPECT_EQ(Align(refs), 0);
   struct Row {
     int32_t piece;
@@ -637,6 +823,22 @@ class PointsOnCurvesTest : public GradedLayerTest {
     return out;
   }
 };
+
+TEST_F(PointsOnCurvesTest, ACurveWhoseEndMovedByARuleFollowsItInEverySize) {
+  SetWords(0, 1, 1, 0);
+  ClearGrading();
+  GradePoints({PointOf(50, 0)});
+  SetRule(1, 2, "P1=mov(P1,1,0.5)");
+  Grade();
+  for (int32_t piece : {m, l}) {
+    SCOPED_TRACE(piece);
+    const ElementPoints curve = Element(piece, kCurve);
+    ASSERT_GE(curve.count, 2);
+    EXPECT_NEAR(curve.First().x, 40, 1e-4);
+    EXPECT_NEAR(curve.Last().x, 51, 1e-4);
+    EXPECT_NEAR(curve.Last().y, 0.5f, 1e-4);
+  }
+}
 
 TEST_F(PointsOnCurvesTest, APointIsAddedOnlyOnACurveAwayFromThePiecesPoints) {
   struct Row {
