@@ -368,7 +368,7 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   // bytes alone; once their command works they fail here and must expect the change.
   // Line B from (0, 6) to (8, 6) and line C from (6, 4) to (6, 12) cross at (6, 6).
   const Row rows[] = {
-      {10853, {{'P', 6, 10}, {'P', 1, 6}, {'R', 1, 6}}, 0, {}, false},
+      {10853, {{'P', 6, 10}, {'P', 1, 6}, {'R', 1, 6}}},
       {10855, {{'P', 2, 6}, {'R', 2, 6}, {'P', 6, 10}}},
       {10856, {{'P', 2, 6}, {'P', 3, 6}}},
       {10857, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}},

@@ -148,7 +148,7 @@ int16_t CModifyTool::MakeCorners(CDesignController& c, int16_t mode, CGeoRef* re
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);
     CornerPair picked;
-    const CGeoRef picks = PieceSlot(refs[0], k, piece);
+    const CGeoRef picks = ElementSlot(refs[0], k, piece);
     if (mode == 3) {
       const CGeoRef first = g_geometry.GetComponents(picks, 1, 1);
       const CGeoRef second = g_geometry.GetComponents(PieceSlot(refs[2], k, piece), 1, 1);

@@ -29,13 +29,29 @@ CGeoRef PieceSlot(const CGeoRef& input, int k, int32_t pieceId) {
   for (int i = 1; i <= n; ++i) {
     CGeoRef c = g_geometry.GetComponents(input, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
     const int32_t id = c.kind == kRefTagged ? PickedId(c) : 0;
-    if (id != 0 && GetElementIdPiece(id) != pieceId) {
+    // A numbered point belongs to no piece: it keeps its own id.
+    if (id != 0 && GetElementIdPiece(id) != 0 && GetElementIdPiece(id) != pieceId) {
       const FPoint p = PickPoint(c);
       c = g_geometry.MakeTaggedPoint(1, &p, &p, 0, c.aux, PackElementId(GetElementIdNumber(id), pieceId, 0), nullptr);
     }
     out.push_back(c);
   }
   if (input.kind != kRefComposite) return out.front();
+  return g_geometry.MakeCompositeFromArray(out.data(), static_cast<int16_t>(out.size()));
+}
+
+CGeoRef ElementSlot(const CGeoRef& input, int k, int32_t pieceId) {
+  const CGeoRef slot = PieceSlot(input, k, pieceId);
+  const int n = CGeometryEngine::GetComponentCount(slot);
+  std::vector<CGeoRef> out;
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef c = g_geometry.GetComponents(slot, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    // A numbered point's id has no piece part; an element pick's always has one.
+    if (c.kind == kRefTagged && GetElementIdPiece(PickedId(c)) == 0) continue;
+    out.push_back(c);
+  }
+  if (out.empty()) return {};
+  if (out.size() == 1) return out.front();
   return g_geometry.MakeCompositeFromArray(out.data(), static_cast<int16_t>(out.size()));
 }
 

@@ -112,8 +112,14 @@ extern CModifyTool g_modifyTool;
 
 // What an input holds for target piece k (1-based) of the given id: a joined input's
 // component k; otherwise the input as picked in the current piece, each pick made
-// to name the element of the same number in that piece, at the same point.
+// to name the element of the same number in that piece, at the same point (a
+// numbered point belongs to no piece and keeps its id).
 CGeoRef PieceSlot(const CGeoRef& input, int k, int32_t pieceId);
+// The element picks of an element step's input for target piece k, as PieceSlot
+// gives them, without the numbered points a pick brings along: a line whose ends are
+// numbered points is picked together with the point of its nearer end. Empty when no
+// element is picked.
+CGeoRef ElementSlot(const CGeoRef& input, int k, int32_t pieceId);
 // The packed element id a pick names; 0 for none.
 int32_t PickedId(const CGeoRef& pick);
 // The point a pick was made at (its tag's point); (0, 0) for none.

@@ -9,8 +9,8 @@ int16_t CModifyTool::TrimElements(CDesignController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);
-    const CGeoRef cutters = PieceSlot(refs[0], k, piece);
-    const CGeoRef picks = PieceSlot(refs[1], k, piece);
+    const CGeoRef cutters = ElementSlot(refs[0], k, piece);
+    const CGeoRef picks = ElementSlot(refs[1], k, piece);
     const CGeoRef references = PieceSlot(refs[3], k, piece);
     CExpansion x;
     g_geometry.Expand(g_geometry.GetComponents(cutters, 1, 1), x);

@@ -14,8 +14,8 @@ int16_t CModifyTool::TrimBetweenBoundaries(CDesignController& c, CGeoRef* refs) 
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);
-    const CGeoRef set = PieceSlot(refs[0], k, piece);
-    const CGeoRef picks = PieceSlot(refs[1], k, piece);
+    const CGeoRef set = ElementSlot(refs[0], k, piece);
+    const CGeoRef picks = ElementSlot(refs[1], k, piece);
     const int nb = CGeometryEngine::GetComponentCount(set);
     const int n = CGeometryEngine::GetComponentCount(picks);
     if (nb == 0 || nb % 2 != 0 || n == 0) return 1;

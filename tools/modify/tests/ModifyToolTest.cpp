@@ -191,6 +191,42 @@ TEST_F(ModifyToolTest, SharpCornerExtendsOrCutsBackToTheCrossing) {
   EXPECT_EQ(g_modifyTool.MakeCorners(C(), 1, one), 1);
 }
 
+// Where the ends of elements are numbered points, an element pick brings the point of
+// the element's nearer end along: a tag whose id is the point's number, without a
+// piece part. The commands take the elements and pass those points over, and a
+// point is never taken for the element that has its number in the piece.
+TEST_F(ModifyToolTest, NumberedPointsThatComeWithPicksAreNotTakenForElements) {
+  const auto point = [](int32_t number, float x, float y) {
+    const FPoint p{x, y};
+    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, -1, number, nullptr);
+  };
+  // Trim: element 18 crosses the cutter as well, and point 18 comes with the cutter.
+  Line(1, 0, 0, 10, 0);
+  Line(2, 6, -2, 6, 2);
+  Line(18, 0, -1, 10, -1);
+  CGeoRef trim[5] = {Many({Pick(2, 6, 1), point(18, 6, 2)}), Many({Pick(1, 2, 0), point(19, 0, 0)}), {}, {}, {}};
+  EXPECT_EQ(g_modifyTool.TrimElements(C(), trim), 0);
+  EXPECT_TRUE(HasLine({6, 0, 10, 0})) << LinesText();
+  EXPECT_TRUE(Has(18) && HasLine({0, -1, 10, -1})) << LinesText();
+  // Sharp corner: two elements, each with its point, are the two picks.
+  Line(30, 0, 10, 4, 10);
+  Line(31, 5, 11, 5, 16);
+  CGeoRef corner[5] = {Many({Pick(30, 3.5f, 10), point(40, 4, 10), Pick(31, 5, 11.5f), point(41, 5, 11)}), {}, {}, {},
+                       {}};
+  EXPECT_EQ(g_modifyTool.MakeCorners(C(), 1, corner), 0);
+  EXPECT_TRUE(HasLine({0, 10, 5, 10})) << LinesText();
+  EXPECT_TRUE(HasLine({5, 10, 5, 16})) << LinesText();
+  // Trim between: two boundaries with their points make one pair.
+  Line(50, 0, 20, 10, 20);
+  Line(51, 3, 18, 3, 22);
+  Line(52, 7, 18, 7, 22);
+  CGeoRef between[5] = {Many({Pick(51, 3, 21), point(60, 3, 22), Pick(52, 7, 21), point(61, 7, 22)}),
+                        Many({Pick(50, 5, 20), point(62, 10, 20)}), {}, {}, {}};
+  EXPECT_EQ(g_modifyTool.TrimBetweenBoundaries(C(), between), 0);
+  EXPECT_TRUE(HasLine({3, 20, 7, 20})) << LinesText();
+  EXPECT_FALSE(Has(50));
+}
+
 TEST_F(ModifyToolTest, FilletAtDistanceOneIsAQuarterCircleCurve) {
   Line(1, 0, 0, 5, 0);
   Line(2, 0, 5, 0, 0);
