@@ -85,7 +85,7 @@ void MouseMove(int x, int y) {
   if (w) QueueInput(w, WM_MOUSEMOVE, MouseFlags(), ClientPoint(w, p), p, 0);
 }
 
-void MouseButton(Button button, bool down, int x, int y) {
+void MouseButton(Button button, bool down, int x, int y, bool secondOfDouble) {
   static const UINT kVk[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
   static const UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
   std::lock_guard<std::mutex> lk(S().m);
@@ -99,7 +99,7 @@ void MouseButton(Button button, bool down, int x, int y) {
   ThreadQueue* q = QueueOf(w->threadId);
   if (down && q) {
     bool dbl = (w->cls->wc.style & CS_DBLCLKS) && q->clickHwnd == w->handle && q->clickMsg == msg &&
-               now - q->clickTime <= GetDoubleClickTime() && std::abs(p.x - q->clickPt.x) <= 2 &&
+               (secondOfDouble || now - q->clickTime <= GetDoubleClickTime()) && std::abs(p.x - q->clickPt.x) <= 2 &&
                std::abs(p.y - q->clickPt.y) <= 2;
     if (dbl) {
       msg = kDown[button] + 2;  // the ...DBLCLK message

@@ -9,7 +9,9 @@
 namespace UiInput {
 enum Button { kLeft = 0, kRight = 1, kMiddle = 2 };
 void MouseMove(int screenX, int screenY);
-void MouseButton(Button button, bool down, int screenX, int screenY);
+// A press or release; `secondOfDouble` makes a press the second click of a double click
+// whatever time has passed since the first (input scripted on a slow machine).
+void MouseButton(Button button, bool down, int screenX, int screenY, bool secondOfDouble = false);
 void MouseWheel(int delta, int screenX, int screenY);
 // A key going down or up; `chars` are the bytes the press types (null: the key's own
 // character on a US layout, if any).

@@ -76,7 +76,13 @@ void Click(HWND h) {
 
 void DoubleClickAt(HWND h, int x, int y) {
   ClickAt(h, x, y);
-  ClickAt(h, x, y);
+  // The second press is the double click however long the first one took to handle.
+  POINT p{x, y};
+  ClientToScreen(h, &p);
+  UiInput::MouseButton(UiInput::kLeft, true, p.x, p.y, true);
+  PumpDialogs();
+  UiInput::MouseButton(UiInput::kLeft, false, p.x, p.y);
+  PumpDialogs();
 }
 
 int FocusId() {
