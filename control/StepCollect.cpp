@@ -101,6 +101,8 @@ CStepInput& CInputController::StepInputFor(CCommandScript& script, const ScriptS
   const bool point = step.code == kKindP || step.code == kKindN;
   entry.type = point ? (step.code == kKindN ? int16_t{16} : int16_t{2}) : int16_t{1};
   entry.needed = Abs16(step.value);
+  // A D step takes so many elements; other element steps count what a click gives.
+  entry.elementsOnly = step.code == kKindD;
   entry.feedbackFlag = static_cast<int16_t>(StepMode(step) != 0 ? -1 : 0);
   m_stepInput.m_currentEntry = 0;
   m_stepInput.m_pickMode = EnginePickMode(script.m_pickMode);
@@ -156,7 +158,12 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
   script->m_device[index][1] = y;
   int32_t device[2] = {x, y};
   CStepInput& input = StepInputFor(*script, *step);
-  const uint16_t before = CGeometryEngine::GetComponentCount(script->m_picked);
+  const bool elements = step->code == kKindD;
+  // A D step counts the elements picked, not the points a click brings along.
+  const auto count = [&](CGeoRef r) {
+    return elements ? CountStepPicks(r) : static_cast<int>(CGeometryEngine::GetComponentCount(r));
+  };
+  const int before = count(script->m_picked);
   if (step->code == kKindP || step->code == kKindN) {
     if (step->code == kKindP && index == 1 && script->m_feedbackMode != 0) DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_device[index]);
     script->m_picked = PointForStep(this, input, device);
@@ -170,7 +177,7 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
     return 0;
   }
   script->m_inputIndex = input.m_clickIndex;
-  const uint16_t after = CGeometryEngine::GetComponentCount(script->m_picked);
+  const int after = count(script->m_picked);
   if (after > before) script->m_stepInputs = static_cast<int16_t>(script->m_stepInputs + (after - before));
   g_statusText.Compose(2, 3, script->m_stepInputs, nullptr, nullptr, nullptr);
   script->m_picked.flags = static_cast<uint16_t>(script->m_picked.flags | script->m_modifier);

@@ -452,6 +452,19 @@ void FollowChain(CCommandContext* context, CStepInput& script, CGeoRef picked) {
 
 }  // namespace
 
+int CountStepPicks(CGeoRef result) {
+  const uint16_t n = CGeometryEngine::GetComponentCount(result);
+  int elements = 0;
+  for (uint16_t i = 1; i <= n; ++i) {
+    CPatternData* pattern = nullptr;
+    int32_t id = 0;
+    const CGeoRef c = g_geometry.GetComponents(result, i, i);
+    // A numbered point's or a special element's tag names no piece.
+    if (c.kind != kRefTagged || (g_geometry.GetTagPoint(c, &pattern, &id) != 0 && GetElementIdPiece(id) != 0)) ++elements;
+  }
+  return elements > 0 ? elements : n;
+}
+
 CGeoRef PickForStep(CCommandContext* context, CStepInput& script, int32_t* device) {
   CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
   CElementPainter* painter = context != nullptr ? context->GetPainter() : nullptr;
@@ -460,7 +473,12 @@ CGeoRef PickForStep(CCommandContext* context, CStepInput& script, int32_t* devic
   const int32_t handle = GetPatternHandle(data);
   const int index = script.m_clickIndex == 1 ? 1 : 0;
   script.m_clickPoints[index] = ToWorld(*painter, device);
-  if (CGeometryEngine::GetComponentCount(script.m_stepResult) >= script.NeededCount()) return script.m_stepResult;
+  const StepEntry* entry = script.CurrentEntry();
+  const bool elementsOnly = entry != nullptr && entry->elementsOnly;
+  const auto picks = [&](CGeoRef r) {
+    return elementsOnly ? CountStepPicks(r) : static_cast<int>(CGeometryEngine::GetComponentCount(r));
+  };
+  if (picks(script.m_stepResult) >= script.NeededCount()) return script.m_stepResult;
 
   const FPoint click0 = script.m_clickPoints[0];
   switch (script.m_pickMode) {
@@ -573,7 +591,7 @@ CGeoRef PickForStep(CCommandContext* context, CStepInput& script, int32_t* devic
       kept.push_back(c);
     }
     script.m_stepResult = Gather(kept, handle);
-    script.m_stepCount = static_cast<int16_t>(kept.size());
+    script.m_stepCount = static_cast<int16_t>(picks(script.m_stepResult));
   }
   return script.m_stepResult;
 }

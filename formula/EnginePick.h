@@ -38,6 +38,10 @@ void DrawTaggedElements(CElementPainter* painter, CGeoRef reference, int16_t col
 // nearest, box (two clicks), the layer piece under the cursor, a chain from the
 // picked element, the outline round the click. The step result, each element once.
 CGeoRef PickForStep(CCommandContext* context, CStepInput& script, int32_t* device);
+// How many picks a step of elements (an entry marked elementsOnly) holds: the elements
+// its result names. A click on an element also brings the numbered points and special
+// elements in the aperture; those count only where the result names no element at all.
+int CountStepPicks(CGeoRef result);
 // The point step (entry types 2 to 5, 14 and 16) for a click at *device, or for the
 // typed x and y texts when *device is (-999, -999): a tagged point snapped as the
 // script's snap mode says, added to the step result; *device receives where the next

@@ -17,6 +17,7 @@ struct StepEntry {
   int16_t needed = 0;        // how many components the step takes: the magnitude counts
   int16_t feedbackFlag = 0;  // 0 the points taken as a polyline, above 0 the rubber band, below none
   int16_t categoryMask = 0;  // 0 all; above 0 these selection categories; below 0 all but these
+  bool elementsOnly = false;  // needed counts the elements named, not the points a click brings
 };
 
 class CStepInput {

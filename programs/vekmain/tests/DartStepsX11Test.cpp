@@ -367,3 +367,60 @@ TEST_F(DartStepsX11Test, DartFoldLineFromItsMenuInTheRunningStudio) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr UINT kMoveDartByDivision = 11212;
+
+// A square panel with a dart 4 wide in its top edge (legs from the apex (10, 10) to
+// (12, 20) and (8, 20)) and a first line from the apex to the right edge: the dart
+// moved there by equal division from its menu, over two lines, the part picked to
+// move being the right edge, the top edge beside the first leg and that leg. The lines
+// drawn leave numbered points at their ends, which the clicks bring along. The dart
+// closes (the moved top edge and first leg meet the second leg's foot), the part left
+// of the dart and the bottom stay as drawn, and nothing is left beside the dart.
+TEST_F(DartStepsX11Test, DartMovedByEqualDivisionFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint apex = P(10, 10), foot = P(8, 20);
+  const FPoint drawn[8][2] = {{P(0, 0), P(20, 0)},  {P(20, 0), P(20, 20)}, {P(20, 20), P(12, 20)}, {P(8, 20), P(0, 20)},
+                              {P(0, 20), P(0, 0)},  {apex, P(12, 20)},     {apex, foot},            {apex, P(20, 10)}};
+  int32_t numbers[8] = {};
+  for (int k = 0; k < 8; ++k) ASSERT_GT(numbers[k] = DrawLine(drawn[k][0], drawn[k][1]), 0);
+  ASSERT_TRUE(Shot("12_dart_and_first_line"));
+
+  ASSERT_TRUE(FromItsMenu(kMoveDartByDivision)) << "the equal-division dart move is on no menu";
+  for (const FPoint p : {P(20, 5), P(16, 20), P(10.5f, 12.5f)}) ASSERT_TRUE(Click(p));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Click(P(15, 10)));  // the first line
+  ASSERT_TRUE(Click(P(11, 15)));  // the first leg
+  ASSERT_TRUE(Click(P(9, 15)));   // the second leg
+  ASSERT_TRUE(Click(P(20, 15)));  // the edge
+  ASSERT_TRUE(Typed("2"));
+  ASSERT_TRUE(Shot("13_divided"));
+
+  const auto isDrawn = [&](int k, int32_t n) { return n == numbers[k]; };
+  int atFoot = 0;
+  for (const auto& [n, v] : Drawn(after)) {
+    SCOPED_TRACE(n);
+    for (int k : {0, 3, 4, 6})
+      if (isDrawn(k, n)) {
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_LT(Dist(v.front(), drawn[k][0]), 1e-3f) << "a part that stays";
+        EXPECT_LT(Dist(v.back(), drawn[k][1]), 1e-3f) << "a part that stays";
+      }
+    if (isDrawn(0, n) || isDrawn(3, n) || isDrawn(4, n) || isDrawn(6, n)) continue;
+    bool leftOfDart = true;
+    for (const FPoint& p : v) leftOfDart = leftOfDart && p.x < foot.x - 0.01f;
+    EXPECT_FALSE(leftOfDart) << "a piece left beside the dart";
+    // The moved top edge and the moved first leg's last piece end on the second
+    // leg's foot.
+    if (std::min(Dist(v.front(), foot), Dist(v.back(), foot)) < 0.05f) ++atFoot;
+  }
+  EXPECT_EQ(atFoot, 2) << "the dart is not closed";
+  EndStudio();
+  ShutDownDisplay();
+}
+
+}  // namespace
