@@ -117,39 +117,31 @@ void CFillStyleDlg::ReloadLibrary() {
 }
 
 void CFillStyleDlg::ShowPage(int page) {
-  m_pages.page = page;
   const int16_t kind = Kind();
   const bool user = m_record.Word(R::kLibrary) == 1;
-  for (int i = 0; i < kPanes; ++i) {
-    CLibraryPreviewPane& pane = m_panes[i];
-    pane.ClearContent();
-    if (!Browses()) {
+  if (!Browses()) {
+    m_pages.page = page;
+    for (int i = 0; i < kPanes; ++i) {
+      CLibraryPreviewPane& pane = m_panes[i];
+      pane.ClearContent();
       pane.SetKind(CLibraryPreviewPane::kNothing);
       pane.SetPath("");
       pane.SetSelected(0);
       SetDlgItemText(kFirstCaption + i, "");
       pane.Invalidate();
-      continue;
     }
-    pane.SetOwnerKind(CLibraryPreviewPane::kOwnerFillStyle);
-    pane.SetKind(kind == 3 ? CLibraryPreviewPane::kPicture
-                           : (user ? CLibraryPreviewPane::kUserSymbol : CLibraryPreviewPane::kSystemSymbol));
-    pane.ClearContent();
-    const std::string name = m_pages.Name(page, i, kPanes);
-    const std::string path = name.empty() ? std::string() : m_pages.folder + "/" + name;
-    pane.SetPath(path.c_str());
-    if (!name.empty() && kind == 1) {
-      if (user) {
-        pane.m_symbol.SetName(path.c_str());
-        pane.m_symbol.LoadSymbolLibrary(CSymbolItem::kKindUser);
-      } else {
-        pane.LoadContent();
-      }
-    }
-    SetDlgItemText(kFirstCaption + i, name.substr(0, name.find('.')).c_str());
-    pane.Invalidate();
+    m_pages.SetPages(kPanes, m_scroll);
+  } else {
+    // A picture pane draws from its path alone; a symbol fill's pane reads the symbol.
+    m_pages.ShowPage(page, m_panes, kPanes,
+                     kind == 3 ? CLibraryPreviewPane::kPicture
+                               : (user ? CLibraryPreviewPane::kUserSymbol : CLibraryPreviewPane::kSystemSymbol),
+                     CLibraryPreviewPane::kOwnerFillStyle, *this, kFirstCaption,
+                     [kind, user](CLibraryPreviewPane& pane, const std::string& path) {
+                       if (kind == 1) LoadSymbolPane(pane, path, user);
+                     },
+                     m_scroll);
   }
-  m_pages.SetPages(kPanes, m_scroll);
   MarkChosen();
 }
 

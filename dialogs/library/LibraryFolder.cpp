@@ -21,6 +21,15 @@ std::string LibraryFilePath(const std::string& name, const char* folder, const c
   return path;
 }
 
+void LoadSymbolPane(CLibraryPreviewPane& pane, const std::string& path, bool user) {
+  if (user) {
+    pane.m_symbol.SetName(path.c_str());
+    pane.m_symbol.LoadSymbolLibrary(CSymbolItem::kKindUser);
+  } else {
+    pane.LoadContent();
+  }
+}
+
 void CLibraryPages::List(CShellFolderTree& tree, HTREEITEM parent, const std::string& select, bool focus) {
   files.clear();
   if (!parent) return;
@@ -70,6 +79,24 @@ void CLibraryPages::SetPages(int perPage, CScrollBar& bar) {
   lastPage = files.empty() ? 0 : static_cast<int>((files.size() - 1) / static_cast<size_t>(perPage));
   bar.SetScrollRange(0, lastPage);
   bar.SetScrollPos(page);
+}
+
+void CLibraryPages::ShowPage(int p, CLibraryPreviewPane* panes, int count, int16_t kind, int16_t ownerKind,
+                             CWnd& dialog, int firstCaption, const PaneLoader& load, CScrollBar& bar) {
+  page = p;
+  for (int i = 0; i < count; ++i) {
+    CLibraryPreviewPane& pane = panes[i];
+    pane.SetKind(kind);
+    pane.SetOwnerKind(ownerKind);
+    pane.ClearContent();
+    const std::string name = Name(p, i, count);
+    const std::string path = name.empty() ? std::string() : folder + "/" + name;
+    pane.SetPath(path.c_str());
+    if (!name.empty()) load(pane, path);
+    dialog.SetDlgItemText(firstCaption + i, name.substr(0, name.find('.')).c_str());
+    pane.Invalidate();
+  }
+  SetPages(count, bar);
 }
 
 void CLibraryPages::MarkChosen(CLibraryPreviewPane* panes, int count) const {

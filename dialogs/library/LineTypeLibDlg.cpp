@@ -61,28 +61,18 @@ void CLineTypeLibDlg::LoadLibrary(const std::string& chosen) {
 
 void CLineTypeLibDlg::ShowPage(int page) {
   const bool user = User();
-  m_pages.page = page;
-  for (int i = 0; i < kPanes; ++i) {
-    CLibraryPreviewPane& pane = m_panes[i];
-    pane.SetKind(user ? CLibraryPreviewPane::kUserLineType : CLibraryPreviewPane::kSystemLineStyle);
-    pane.SetOwnerKind(CLibraryPreviewPane::kOwnerLineTypeLibrary);
-    pane.ClearContent();
-    const std::string name = m_pages.Name(page, i, kPanes);
-    const std::string path = name.empty() ? std::string() : m_pages.folder + "/" + name;
-    pane.SetPath(path.c_str());
-    if (!name.empty()) {
-      if (user) {
-        pane.m_userLineType.SetName(path.c_str());
-        pane.m_userLineType.Load();  // a file that cannot be read leaves the pane empty
-      } else {
-        pane.LoadContent();
-      }
-    }
-    // An empty slot has no caption: it would name a file that is not there.
-    SetDlgItemText(kFirstCaption + i, name.substr(0, name.find('.')).c_str());
-    pane.Invalidate();
-  }
-  m_pages.SetPages(kPanes, m_scroll);
+  m_pages.ShowPage(page, m_panes, kPanes,
+                   user ? CLibraryPreviewPane::kUserLineType : CLibraryPreviewPane::kSystemLineStyle,
+                   CLibraryPreviewPane::kOwnerLineTypeLibrary, *this, kFirstCaption,
+                   [user](CLibraryPreviewPane& pane, const std::string& path) {
+                     if (user) {
+                       pane.m_userLineType.SetName(path.c_str());
+                       pane.m_userLineType.Load();  // a file that cannot be read leaves the pane empty
+                     } else {
+                       pane.LoadContent();
+                     }
+                   },
+                   m_scroll);
 }
 
 void CLineTypeLibDlg::ReadControls() {

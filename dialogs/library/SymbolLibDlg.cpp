@@ -100,30 +100,11 @@ void CSymbolLibDlg::LoadLibrary() {
 
 void CSymbolLibDlg::ShowPage(int page) {
   const bool user = Library() != 0;
-  m_pages.page = page;
-  for (int i = 0; i < kPanes; ++i) {
-    CLibraryPreviewPane& pane = m_panes[i];
-    pane.SetKind(user ? CLibraryPreviewPane::kUserSymbol : CLibraryPreviewPane::kSystemSymbol);
-    pane.SetOwnerKind(CLibraryPreviewPane::kOwnerSymbolLibrary);
-    pane.ClearContent();
-    const std::string name = m_pages.Name(page, i, kPanes);
-    const std::string path = name.empty() ? std::string() : m_pages.folder + "/" + name;
-    pane.SetPath(path.c_str());
-    if (!name.empty()) {
-      if (user) {
-        pane.m_symbol.SetName(path.c_str());
-        pane.m_symbol.LoadSymbolLibrary(CSymbolItem::kKindUser);
-      } else {
-        pane.LoadContent();
-      }
-    }
-    // An empty slot shows no caption: the last page's leftovers would name files
-    // that are not there.
-    SetDlgItemText(kFirstCaption + i, name.substr(0, name.find('.')).c_str());
-    pane.Invalidate();
-  }
-  // Pages of eight: exactly eight files make one page, not two.
-  m_pages.SetPages(kPanes, m_scroll);
+  m_pages.ShowPage(page, m_panes, kPanes,
+                   user ? CLibraryPreviewPane::kUserSymbol : CLibraryPreviewPane::kSystemSymbol,
+                   CLibraryPreviewPane::kOwnerSymbolLibrary, *this, kFirstCaption,
+                   [user](CLibraryPreviewPane& pane, const std::string& path) { LoadSymbolPane(pane, path, user); },
+                   m_scroll);
   MarkChosen();
 }
 
