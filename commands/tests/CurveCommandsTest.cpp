@@ -107,14 +107,18 @@ class CurveCommandsTest : public SizedCommandsTest {
     EXPECT_FALSE(driver->RanAway());
     Finish();
   }
-  // The row the running command offers in its input slot (1-based).
+  // The row the running command offers in its input slot (1-based); a moved point
+  // is the clicked point itself, with its tag.
   std::vector<FPoint> OfferedRow(int slot) {
     CCommandScript* script = driver->Controller().GetCurrentScript();
     if (script == nullptr) return {};
     const CGeoRef row = script->m_pickedFirst[slot - 1];
     std::vector<FPoint> out;
-    for (int i = 1; i <= CGeometryEngine::GetComponentCount(row); ++i)
-      out.push_back(g_geometry.PointOf(g_geometry.GetComponents(row, static_cast<uint16_t>(i), static_cast<uint16_t>(i))));
+    for (int i = 1; i <= CGeometryEngine::GetComponentCount(row); ++i) {
+      CExpansion x;
+      g_geometry.Expand(g_geometry.GetComponents(row, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), x);
+      out.push_back(x.kind == kGeomPoint && x.HasArrays() ? x.First() : FPoint{});
+    }
     return out;
   }
 
