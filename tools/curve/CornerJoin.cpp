@@ -1,8 +1,9 @@
 // Merging two curves that lie on different pieces and meet other curves at a corner
 // (10835, 10837): the moving piece's corner is moved onto the fixed piece's and
 // turned so that the seams meeting there lie on each other; the two curves then run
-// on as one, and the edited row is cut back at the seams into both pieces; the
-// elements that met a curve's end that moved follow it.
+// on as one, and the edited row is cut back at the seams into both pieces, each size
+// turned as the offer's join table holds it; the elements that met a curve's end
+// that moved follow it.
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -57,7 +58,10 @@ struct Corner {
   CGeoRef chain;                   // input 3, then input 1 moved and turned
 };
 
-bool BuildCorner(CDesignController& c, CGeoRef* refs, int k, int32_t piece, Corner* out) {
+// With `turn` the moving piece is turned by it (degrees) instead of by its own seams'
+// alignment.
+bool BuildCorner(CDesignController& c, CGeoRef* refs, int k, int32_t piece, Corner* out,
+                 const float* turn = nullptr) {
   CGeoRef in[4];
   int32_t ids[4] = {};
   for (int j = 0; j < 4; ++j) {
@@ -77,7 +81,7 @@ bool BuildCorner(CDesignController& c, CGeoRef* refs, int k, int32_t piece, Corn
   r.placedSeam = Moved(in[1], r.p2, r.p1);
   r.fixedSeam = in[3];
   const FPoint q2 = Along(r.placedSeam, d, p1), q4 = Along(g_geometry.CloneElement(in[3]), d, p1);
-  r.angle = Degrees(r.p1, q2) - Degrees(r.p1, q4);
+  r.angle = turn != nullptr ? *turn : Degrees(r.p1, q2) - Degrees(r.p1, q4);
   Turn(&curve, r.p1, -r.angle);
   Turn(&r.placedSeam, r.p1, -r.angle);
   const CGeoRef parts[2] = {g_geometry.CloneElement(in[2]), curve};
@@ -130,6 +134,8 @@ void MoveNeighbours(CDesignController& c, int32_t piece, const OldEnds& old) {
   }
 }
 
+bool Near(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y) < kEndMoved; }
+
 float DistanceOn(const CGeoRef& curve, const FPoint& p) {
   return g_geometry.DistanceAlongElement(curve, g_geometry.GetStartPoint(curve), g_geometry.MakePoint(&p.x, &p.y));
 }
@@ -155,6 +161,11 @@ int16_t CCurveEditTool::JoinAtCorner(CDesignController& c, CGeoRef* refs, int16_
       g_geometry.SetCommitMode(saved);
     }
     if (step == 4) return 0;
+    JoinRecord record;
+    record.start = corner.p2;
+    record.offset = {corner.p1.x - corner.p2.x, corner.p1.y - corner.p2.y};
+    record.angle = corner.angle;
+    StoreJoinTable({record});
     OfferRowAlong(c, slots.row, corner.chain, PieceInput(refs[mode / 10 == 2 ? 5 : 6], 1));
     return 0;
   }
@@ -168,6 +179,15 @@ int16_t CCurveEditTool::JoinAtCorner(CDesignController& c, CGeoRef* refs, int16_
     Corner corner;
     // A size whose corners do not meet is passed over.
     if (row.size() < 2 || !BuildCorner(c, refs, k, piece, &corner)) {
+      sizes.Leave();
+      continue;
+    }
+    // The turn the offer stored for this piece, when the table holds its record: one
+    // whose corner and move are this size's (a record past the table holds neither).
+    CCurveEditTool::JoinRecord stored;
+    const FPoint move{corner.p1.x - corner.p2.x, corner.p1.y - corner.p2.y};
+    if (ReadJoinRecord(k - 1, &stored) && Near(stored.start, corner.p2) && Near(stored.offset, move) &&
+        stored.angle != corner.angle && !BuildCorner(c, refs, k, piece, &corner, &stored.angle)) {
       sizes.Leave();
       continue;
     }

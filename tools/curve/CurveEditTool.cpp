@@ -406,6 +406,22 @@ CGeoRef RowCurvePart(const CGeoRef& curve, const std::vector<FPoint>& row, float
   return g_geometry.MakeCurveFromPoints(RowRef(points));
 }
 
+void CCurveEditTool::StoreJoinTable(const std::vector<JoinRecord>& records) {
+  constexpr int16_t kAppend = 3;
+  int32_t first = 0;
+  std::vector<JoinRecord> cells = records;
+  if (!cells.empty())
+    g_geometry.PoolAccess(kAppend, &first, 1, cells.data(), static_cast<uint16_t>(2 * cells.size()));
+  m_joinTable = first;
+}
+
+bool CCurveEditTool::ReadJoinRecord(int index, JoinRecord* out) const {
+  constexpr int16_t kRead = 1;
+  if (m_joinTable <= 0 || index < 0) return false;
+  int32_t at = m_joinTable;
+  return g_geometry.PoolAccess(kRead, &at, static_cast<int16_t>(1 + 2 * index), out, 2) == 2 * 16;
+}
+
 int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode) {
   const int command = mode / 10, step = mode % 10;
   if (command > 1) return JoinAtCorner(c, refs, mode);
@@ -418,6 +434,15 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
   if (step == 1) {
     const int32_t piece = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
     const Chain chain = BuildChain(c, refs[0], 1, piece, move);
+    if (move) {
+      // Each part's start and what it was moved by.
+      std::vector<JoinRecord> table(chain.parts.size());
+      for (size_t j = 0; j < chain.parts.size(); ++j) {
+        table[j].start = AlongFromStart(chain.parts[j], 0);
+        table[j].offset = chain.offsets[j];
+      }
+      StoreJoinTable(table);
+    }
     OfferRowAlong(c, slots.row, chain.joined, PieceInput(refs[1], 1));
     return 0;
   }

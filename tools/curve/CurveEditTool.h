@@ -38,7 +38,9 @@ class CCurveEditTool : public CCommandTool {
   // onto the target, 3 writes the row back: one pick takes the row's geometry, several
   // are replaced by one element (mode 3) or each takes its share of the row, cut in
   // proportion to the picks' lengths (mode 13). Later sizes fit the row to their own
-  // chain's ends and to the points its tags place (FitRowToAnchors). Tens 2 and 3 are the joins at a corner (JoinAtCorner). Always 0.
+  // chain's ends and to the points its tags place (FitRowToAnchors). Units 1 of tens
+  // 1 to 3 also leave the join table (m_joinTable). Tens 2 and 3 are the joins at a
+  // corner (JoinAtCorner). Always 0.
   int16_t MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode);
   // Modes 21-23 and 31-34: input 1 the moving piece's curve, 2 its seam at the corner,
   // 3 and 4 the fixed piece's; input 5 the distance along the seams that aligns them
@@ -106,6 +108,22 @@ class CCurveEditTool : public CCommandTool {
   // Entry 17: every relation naming one of the picked curves removed, the rest
   // closing up. 0.
   int16_t RemoveSleeveRelations(CDesignController& c, CGeoRef picked);
+
+  // One record of the join table: two pool cells.
+  struct JoinRecord {
+    FPoint start;      // the part's start point (a corner join: the moving corner)
+    FPoint offset;     // what the part was moved by
+    float angle = 0;   // a corner join's turn after the move, degrees
+    float unused[3] = {};
+  };
+  static_assert(sizeof(JoinRecord) == 32, "a join record is two pool cells");
+  // The pool index of the join table the last offer made: one record per part of
+  // the joined chain, as the current piece had it; 0 before any.
+  int32_t m_joinTable = 0;
+  // The table's records appended to the pool, m_joinTable their first cell.
+  void StoreJoinTable(const std::vector<JoinRecord>& records);
+  // Record `index` (0-based) of the table; false when there is no table.
+  bool ReadJoinRecord(int index, JoinRecord* out) const;
 };
 
 extern CCurveEditTool g_curveEditTool;

@@ -692,6 +692,43 @@ TEST_F(CornerTest, AnEditedRowBendsTheFixedCurve) {
   ExpectNear(m.back(), {20, 10}, 5e-3f);
 }
 
+// The offer leaves its join in the table: for a join by moves each part's start and
+// what it was moved by, for a corner join the moving corner, its move onto the fixed
+// one and the turn that lays the seams on each other.
+TEST_F(CornerTest, TheOfferKeepsItsJoinInTheTable) {
+  Sizes(1);
+  Line(1, 0, {20, 20}, {20, 10});
+  Line(2, 0, {20, 20}, {30, 20});
+  Line(3, 0, {0, 0}, {10, 0});
+  Line(4, 0, {0, 0}, {0, -10});
+  Line(5, 0, {0, 30}, {10, 30});
+  Line(6, 0, {20, 35}, {50, 35});
+  ASSERT_NE(Running(10835), nullptr);
+  PickCorner();
+  refs[5] = Text("5");
+  ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 21), 0);
+  CCurveEditTool::JoinRecord r;
+  ASSERT_TRUE(g_curveEditTool.ReadJoinRecord(0, &r));
+  ExpectNear(r.start, {20, 20}, 1e-4f);
+  ExpectNear(r.offset, {-20, -20}, 1e-4f);
+  // The seam (0, 0)-(10, 0) once moved turned a quarter onto (0, 0)-(0, -10).
+  EXPECT_NEAR(r.angle, 90, 1e-3f);
+
+  CGeoRef moves[20];
+  moves[0] = Many({Pick(5, {0, 30}), Pick(6, {50, 35})});
+  moves[1] = Text("3");
+  ASSERT_EQ(g_curveEditTool.MergeCurves(C(), moves, 11), 0);
+  const struct {
+    FPoint start, offset;
+  } want[] = {{{0, 30}, {0, 0}}, {{20, 35}, {-10, -5}}};
+  for (int j = 0; j < 2; ++j) {
+    SCOPED_TRACE("part " + std::to_string(j + 1));
+    ASSERT_TRUE(g_curveEditTool.ReadJoinRecord(j, &r));
+    ExpectNear(r.start, want[j].start, 1e-4f);
+    ExpectNear(r.offset, want[j].offset, 1e-4f);
+  }
+}
+
 // Where the edited row moves a curve's free end, the elements that met that end
 // follow it, their other ends staying; an element that met neither end is left. The
 // fixed curve 3's end (10, 0) dragged to (12, 1); the moving curve 1's end (20, 10),
