@@ -1,6 +1,6 @@
 // The curve commands as the command table has them, run through the headless driver
 // with the program's draw and curve tools: the merge's cut in every size of a pattern
-// of three, the rows a line offers, similar curves and a library entry registered and
+// of three and a snapped row point followed in every size, the rows a line offers, similar curves and a library entry registered and
 // placed, and each command once on the sample bodice, one undo giving back its bytes.
 #include <gtest/gtest.h>
 
@@ -107,14 +107,18 @@ class CurveCommandsTest : public SizedCommandsTest {
     EXPECT_FALSE(driver->RanAway());
     Finish();
   }
-  // The row the running command offers in its input slot (1-based).
+  // The row the running command offers in its input slot (1-based); a moved point
+  // is the clicked point itself, with its tag.
   std::vector<FPoint> OfferedRow(int slot) {
     CCommandScript* script = driver->Controller().GetCurrentScript();
     if (script == nullptr) return {};
     const CGeoRef row = script->m_pickedFirst[slot - 1];
     std::vector<FPoint> out;
-    for (int i = 1; i <= CGeometryEngine::GetComponentCount(row); ++i)
-      out.push_back(g_geometry.PointOf(g_geometry.GetComponents(row, static_cast<uint16_t>(i), static_cast<uint16_t>(i))));
+    for (int i = 1; i <= CGeometryEngine::GetComponentCount(row); ++i) {
+      CExpansion x;
+      g_geometry.Expand(g_geometry.GetComponents(row, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), x);
+      out.push_back(x.kind == kGeomPoint && x.HasArrays() ? x.First() : FPoint{});
+    }
     return out;
   }
 
@@ -165,6 +169,40 @@ TEST_F(CurveCommandsTest, JoinMergeCutsInProportionInEverySize) {
     const std::vector<FPoint> f = Points(1, pieces[k]);
     ASSERT_EQ(f.size(), 2u);
     ExpectNear(f[1], at(10, d), 2e-3f);
+  }
+}
+
+// A row point moved with the middle snap onto line 5: in every size the merged curve
+// passes that size's middle of line 5 (the point's tag names it), not the place the
+// chain's ends alone would carry it to.
+TEST_F(CurveCommandsTest, ARowPointSnappedToAMiddleFollowsItInEverySize) {
+  ThreeSizes();
+  // Size k: lines of 8 + k and 16 + k end to end along y = 0, line 5 at y = 8 with
+  // its middle at 5 + 2k.
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const float f = static_cast<float>(k);
+    sized.Place(1, pieces[k], 1, *LineGeom(0, 0, 8 + f, 0));
+    sized.Place(2, pieces[k], 1, *LineGeom(8 + f, 0, 24 + 2 * f, 0));
+    sized.Place(5, pieces[k], 1, *LineGeom(0, 8, 10 + 4 * f, 8));
+  }
+  MakeDriver(sized);
+  Run(10822, {{'P', 4, 0}, {'P', 20, 0}, {'R', 20, 0}, {'T', 0, 0, "5"}});
+  ASSERT_EQ(OfferedRow(6).size(), 5u);
+  // The row's middle point (12, 0) picked, then the middle snap and a click on line 5.
+  Run(0, {{'P', 12, 0}});
+  Run(13114, {});
+  Run(0, {{'P', 3, 8}});
+  ExpectNear(OfferedRow(6)[2], {5, 8}, 1e-3f);
+  Run(0, {{'R', 5, 8}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE("size " + std::to_string(k));
+    const FPoint middle{5 + 2 * static_cast<float>(k), 8};
+    bool through = false;
+    for (int32_t n : {1, 2})
+      for (const FPoint& p : Points(n, pieces[k])) through = through || std::hypot(p.x - middle.x, p.y - middle.y) < 2e-3f;
+    EXPECT_TRUE(through) << "no control point at line 5's middle";
   }
 }
 

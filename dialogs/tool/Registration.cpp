@@ -6,6 +6,7 @@
 #include "dialogs/tool/LengthDlgs.h"
 #include "dialogs/tool/NotchDlgs.h"
 #include "dialogs/tool/PleatDlg.h"
+#include "dialogs/tool/SleeveArmholeDlg.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "dialogs/tool/VariablePointDlg.h"
 
@@ -27,5 +28,6 @@ void RegisterToolDialogs() {
   RegisterStepDialog(CVariablePointDlg::IDD, MakerOf<CVariablePointDlg>());
   RegisterStepDialog(CColourChangeDlg::IDD, MakerOf<CColourChangeDlg>());
   RegisterStepDialog(CStepChoiceDlg::IDD, MakerOf<CStepChoiceDlg>());
+  RegisterStepDialog(CSleeveArmholeDlg::IDD, MakerOf<CSleeveArmholeDlg>());
   g_designController.SetDialogFactory(&StepDialogFactory());
 }

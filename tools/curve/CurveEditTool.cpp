@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "base/ElementGeom.h"
 #include "base/ElementId.h"
@@ -14,6 +15,7 @@
 #include "control/ToolGeometry.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/CommandScript.h"
+#include "formula/RecordSupport.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -83,14 +85,17 @@ CGeoRef RowRef(const std::vector<FPoint>& points) {
   return refs.empty() ? CGeoRef{} : g_geometry.MakeCompositeFromArray(refs.data(), static_cast<int16_t>(refs.size()));
 }
 
-void OfferRow(CDesignController& c, int slot, const std::vector<FPoint>& points) {
+void OfferRow(CDesignController& c, int slot, const std::vector<FPoint>& points) { OfferRowOf(c, slot, RowRef(points)); }
+
+void OfferRowOf(CDesignController& c, int slot, const CGeoRef& row) {
   CCommandScript* script = c.GetCurrentScript();
   if (script == nullptr || slot < 1 || slot > CCommandScript::kPickedRoom) return;
   CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
   // The records are drawn inverting: drawing the old offer again takes it off.
   if (painter != nullptr && script->GetShapeCount() > 0) script->DrawShapes(painter, 0);
   script->FreeShapes();
-  script->m_pickedFirst[slot - 1] = RowRef(points);
+  script->m_pickedFirst[slot - 1] = row;
+  const std::vector<FPoint> points = RowPoints(row);
   if (points.size() < 2 || script->SetShape(kGeomPolyline, static_cast<int16_t>(points.size()), points.data()) != 0)
     return;
   if (painter != nullptr) script->DrawShapes(painter, 1);
@@ -103,13 +108,24 @@ bool MoveRowPoint(CDesignController& c, const RowSlots& slots) {
   if (!ExpandPoint(g_geometry.GetComponents(script->m_pickedFirst[slots.pick - 1], 1, 1), &from) ||
       !ExpandPoint(g_geometry.GetComponents(script->m_pickedFirst[slots.target - 1], 1, 1), &to))
     return false;
-  std::vector<FPoint> row = RowPoints(script->m_pickedFirst[slots.row - 1]);
+  // The row's own references are kept, so that a point placed by a snap (on an end,
+  // a middle, a crossing) keeps the tag that names what it was placed on.
+  const CGeoRef offered = script->m_pickedFirst[slots.row - 1];
+  std::vector<CGeoRef> row;
+  std::vector<FPoint> at;
+  for (int i = 1; i <= CGeometryEngine::GetComponentCount(offered); ++i) {
+    const CGeoRef r = g_geometry.GetComponents(offered, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    FPoint p;
+    if (!ExpandPoint(r, &p)) continue;
+    row.push_back(r);
+    at.push_back(p);
+  }
   if (row.empty()) return false;
   size_t nearest = 0;
-  for (size_t i = 1; i < row.size(); ++i)
-    if (Dist(row[i], from) < Dist(row[nearest], from)) nearest = i;
-  row[nearest] = to;
-  OfferRow(c, slots.row, row);
+  for (size_t i = 1; i < at.size(); ++i)
+    if (Dist(at[i], from) < Dist(at[nearest], from)) nearest = i;
+  row[nearest] = g_geometry.GetComponents(script->m_pickedFirst[slots.target - 1], 1, 1);
+  OfferRowOf(c, slots.row, g_geometry.MakeCompositeFromArray(row.data(), static_cast<int16_t>(row.size())));
   return true;
 }
 
@@ -324,13 +340,56 @@ void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const C
   OfferRow(c, slot, DivisionPoints(chain, n));
 }
 
-std::vector<FPoint> FitRowToChain(const std::vector<FPoint>& row, const CGeoRef& chain) {
+namespace {
+
+// Whether a point's tag places it by a formula on other elements, so that it follows
+// them in every size.
+bool IsAnchorText(const char* text) {
+  static const char* const kPlacing[] = {"END", "MID", "INT", "PRJ", "RAT"};
+  return std::any_of(std::begin(kPlacing), std::end(kPlacing),
+                     [text](const char* f) { return std::strncmp(text, f, 3) == 0; });
+}
+
+}  // namespace
+
+std::vector<FPoint> FitRowToAnchors(CDesignController& c, const CGeoRef& row, const CGeoRef& chain) {
+  std::vector<FPoint> points;
+  std::vector<std::pair<size_t, FPoint>> anchors;
+  const int n = CGeometryEngine::GetComponentCount(row);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef r = g_geometry.GetComponents(row, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    FPoint p;
+    if (!ExpandPoint(r, &p)) continue;
+    points.push_back(p);
+    char text[256] = {};  // GetTagText writes up to 255 bytes and a terminator
+    if (i == 1 || i == n) continue;
+    g_geometry.GetTagText(r, text);
+    if (!IsAnchorText(text)) continue;
+    // Evaluated for the size now current; a text naming an element this size lacks
+    // anchors nothing.
+    bool lost = false;
+    const FPoint there = record::EvaluatePoint(&c, text, &lost);
+    if (!lost) anchors.push_back({points.size() - 1, there});
+  }
   const std::vector<FPoint> ends = DivisionPoints(chain, 2);
-  if (row.size() < 2 || ends.size() != 2) return row;
-  std::vector<FPoint> fitted = row;
-  FitPoints(row.front(), row.back(), ends[0], ends[1], fitted);
-  fitted.front() = ends[0];
-  fitted.back() = ends[1];
+  if (points.size() < 2 || ends.size() != 2) return points;
+  anchors.insert(anchors.begin(), {0, ends[0]});
+  anchors.push_back({points.size() - 1, ends[1]});
+  std::vector<FPoint> fitted = points;
+  for (size_t a = 0; a + 1 < anchors.size(); ++a) {
+    const auto [i, to0] = anchors[a];
+    const auto [j, to1] = anchors[a + 1];
+    std::vector<FPoint> stretch(points.begin() + static_cast<long>(i), points.begin() + static_cast<long>(j) + 1);
+    if (Dist(points[i], points[j]) > 1e-6f) {
+      FitPoints(points[i], points[j], to0, to1, stretch);
+    } else {
+      // A stretch that closes on itself can only be carried along.
+      for (FPoint& p : stretch) p = {p.x + to0.x - points[i].x, p.y + to0.y - points[i].y};
+    }
+    std::copy(stretch.begin(), stretch.end(), fitted.begin() + static_cast<long>(i));
+    fitted[i] = to0;
+    fitted[j] = to1;
+  }
   return fitted;
 }
 
@@ -347,6 +406,22 @@ CGeoRef RowCurvePart(const CGeoRef& curve, const std::vector<FPoint>& row, float
   return g_geometry.MakeCurveFromPoints(RowRef(points));
 }
 
+void CCurveEditTool::StoreJoinTable(const std::vector<JoinRecord>& records) {
+  constexpr int16_t kAppend = 3;
+  int32_t first = 0;
+  std::vector<JoinRecord> cells = records;
+  if (!cells.empty())
+    g_geometry.PoolAccess(kAppend, &first, 1, cells.data(), static_cast<uint16_t>(2 * cells.size()));
+  m_joinTable = first;
+}
+
+bool CCurveEditTool::ReadJoinRecord(int index, JoinRecord* out) const {
+  constexpr int16_t kRead = 1;
+  if (m_joinTable <= 0 || index < 0) return false;
+  int32_t at = m_joinTable;
+  return g_geometry.PoolAccess(kRead, &at, static_cast<int16_t>(1 + 2 * index), out, 2) == 2 * 16;
+}
+
 int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode) {
   const int command = mode / 10, step = mode % 10;
   if (command > 1) return JoinAtCorner(c, refs, mode);
@@ -359,6 +434,15 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
   if (step == 1) {
     const int32_t piece = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
     const Chain chain = BuildChain(c, refs[0], 1, piece, move);
+    if (move) {
+      // Each part's start and what it was moved by.
+      std::vector<JoinRecord> table(chain.parts.size());
+      for (size_t j = 0; j < chain.parts.size(); ++j) {
+        table[j].start = AlongFromStart(chain.parts[j], 0);
+        table[j].offset = chain.offsets[j];
+      }
+      StoreJoinTable(table);
+    }
     OfferRowAlong(c, slots.row, chain.joined, PieceInput(refs[1], 1));
     return 0;
   }
@@ -368,13 +452,14 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);
-    std::vector<FPoint> row = RowPoints(PieceInput(refs[slots.row - 1], k));
+    const CGeoRef edited = PieceInput(refs[slots.row - 1], k);
+    std::vector<FPoint> row = RowPoints(edited);
     const Chain chain = BuildChain(c, refs[0], k, piece, move);
     if (row.size() < 2 || chain.ids.empty()) {
       sizes.Leave();
       continue;
     }
-    if (move && k > 1) row = FitRowToChain(row, chain.joined);
+    if (move && k > 1) row = FitRowToAnchors(c, edited, chain.joined);
     const CGeoRef curve = g_geometry.MakeCurveFromPoints(RowRef(row));
     if (chain.ids.size() == 1) {
       WriteGeometry(c, chain.ids[0], curve);

@@ -37,8 +37,10 @@ class CCurveEditTool : public CCommandTool {
   // count of points evenly along the chain, 2 moves the row point nearest the pick
   // onto the target, 3 writes the row back: one pick takes the row's geometry, several
   // are replaced by one element (mode 3) or each takes its share of the row, cut in
-  // proportion to the picks' lengths (mode 13). Later sizes fit the row between their
-  // own chain's ends. Tens 2 and 3 are the joins at a corner (JoinAtCorner). Always 0.
+  // proportion to the picks' lengths (mode 13). Later sizes fit the row to their own
+  // chain's ends and to the points its tags place (FitRowToAnchors). Units 1 of tens
+  // 1 to 3 also leave the join table (m_joinTable). Tens 2 and 3 are the joins at a
+  // corner (JoinAtCorner). Always 0.
   int16_t MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode);
   // Modes 21-23 and 31-34: input 1 the moving piece's curve, 2 its seam at the corner,
   // 3 and 4 the fixed piece's; input 5 the distance along the seams that aligns them
@@ -106,6 +108,22 @@ class CCurveEditTool : public CCommandTool {
   // Entry 17: every relation naming one of the picked curves removed, the rest
   // closing up. 0.
   int16_t RemoveSleeveRelations(CDesignController& c, CGeoRef picked);
+
+  // One record of the join table: two pool cells.
+  struct JoinRecord {
+    FPoint start;      // the part's start point (a corner join: the moving corner)
+    FPoint offset;     // what the part was moved by
+    float angle = 0;   // a corner join's turn after the move, degrees
+    float unused[3] = {};
+  };
+  static_assert(sizeof(JoinRecord) == 32, "a join record is two pool cells");
+  // The pool index of the join table the last offer made: one record per part of
+  // the joined chain, as the current piece had it; 0 before any.
+  int32_t m_joinTable = 0;
+  // The table's records appended to the pool, m_joinTable their first cell.
+  void StoreJoinTable(const std::vector<JoinRecord>& records);
+  // Record `index` (0-based) of the table; false when there is no table.
+  bool ReadJoinRecord(int index, JoinRecord* out) const;
 };
 
 extern CCurveEditTool g_curveEditTool;
@@ -122,15 +140,20 @@ CGeoRef RowRef(const std::vector<FPoint>& points);
 // The row offered to the user: the script's feedback record 0 and the row input
 // slot, drawn inverting when the current piece is shown (the previous offer erased).
 void OfferRow(CDesignController& c, int slot, const std::vector<FPoint>& points);
-// The row point nearest the pick input's point moved onto the target input's point;
-// the row slot and the feedback record follow. False when either point is missing.
+// The same with the row's own point references (their tags kept).
+void OfferRowOf(CDesignController& c, int slot, const CGeoRef& row);
+// The row point nearest the pick input's point replaced by the target input's point
+// (with its tag); the row slot and the feedback record follow. False when either point is missing.
 bool MoveRowPoint(CDesignController& c, const RowSlots& slots);
 // The row of `count` input's number of points (three or more) along the chain
 // offered in the slot; nothing for fewer.
 void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const CGeoRef& count);
-// The row fitted between a chain's free ends: its first point onto the chain's
-// start, its last onto its end, the points between turned and scaled with them.
-std::vector<FPoint> FitRowToChain(const std::vector<FPoint>& row, const CGeoRef& chain);
+// The edited row fitted to the current size: its first point onto the chain's start,
+// its last onto its end, and every point between whose tag places it on other
+// elements (END, MID, INT, PRJ, RAT) onto where its tag puts it in this size; the
+// points between two such anchors are turned and scaled with them. A tag naming an
+// element the size lacks anchors nothing.
+std::vector<FPoint> FitRowToAnchors(CDesignController& c, const CGeoRef& row, const CGeoRef& chain);
 // The part of the curve through the row from distance d0 to d1 along it: the line or
 // curve through the two cut points and the row points between them, so that parts
 // cut from one curve share their cut points exactly.

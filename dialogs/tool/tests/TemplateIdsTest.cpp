@@ -51,6 +51,7 @@ TEST(TemplateIdsTest, EveryControlTheCodeNamesIsInItsTemplate) {
       {1644, Join({Range(1032, 1037), {1008, 1009, 2272, 2273, 2274, 2275, 1, 2}})},
       {1606, {2030, 1, 2}},
       {199, Join({Range(1032, 1038), {1, 2}})},
+      {1661, {2351, 2352, 2354, 2355, 2357, 2358, 1032, 1033, 1, 2}},
       {5628, Join({Range(1032, 1036), Range(1008, 1017), Range(2431, 2440), {1, 2}})},
   };
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

@@ -2,9 +2,12 @@
 // relabelled by choice, values kept per kind or mode, and what Cancel keeps.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "dialogs/tool/DartDlgs.h"
 #include "dialogs/tool/LengthDlgs.h"
 #include "dialogs/tool/NotchDlgs.h"
+#include "dialogs/tool/SleeveArmholeDlg.h"
 #include "dialogs/tool/VariablePointDlg.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
 
@@ -193,4 +196,39 @@ TEST_F(ToolDialogTest, LengthModifyCancelKeepsTheChoicesAsOpenedAndTheSwitchedFo
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()) + 4 + 6), "[W]");  // stored by the switch
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()) + 4 + 86), "2");
   EXPECT_EQ(b[4 + 326], kExitCancel);
+}
+
+// The relation dialog opens on a new file with the first radio of every group; OK
+// keeps every choice. A click in the first or third group keeps the choices as they
+// then stand, and Cancel writes those, not what was chosen after the click.
+TEST_F(ToolDialogTest, SleeveArmholeChoicesKeptByOkAndByTheLastClickOnCancel) {
+  struct Row {
+    const char* name;
+    int button;
+    int16_t want[4];  // the words at 0, 2, 4 and 6
+  };
+  // Each run chooses the second radio of group 2 (2355), then clicks 2352 in group 1,
+  // then chooses 1033 in group 4 and 2358 in group 3 without a click.
+  const Row rows[] = {{"OK", IDOK, {1, 1, 1, 1}}, {"Cancel", IDCANCEL, {1, 1, 0, 0}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::remove(ToolRecordPath("10823").c_str());
+    Drive<CSleeveArmholeDlg>(0, [&](HWND dlg) {
+      for (int id : {2351, 2354, 2357, 1032}) EXPECT_EQ(IsDlgButtonChecked(dlg, id), BST_CHECKED) << id;
+      CheckRadioButton(dlg, 2354, 2355, 2355);
+      Choose(dlg, 2351, 2352, 2352);
+      CheckRadioButton(dlg, 1032, 1033, 1033);
+      CheckRadioButton(dlg, 2357, 2358, 2358);
+      Click(GetDlgItem(dlg, row.button));
+    });
+    const std::vector<uint8_t> b = FileBytes("10823");
+    ASSERT_EQ(b.size(), 14u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b[4 + 2 * i], row.want[i]) << "word " << 2 * i;
+    EXPECT_EQ(b[4 + 8], row.button == IDOK ? kExitOk : kExitCancel);
+  }
+  // The next opening shows the file as the last run left it.
+  Drive<CSleeveArmholeDlg>(0, [](HWND dlg) {
+    for (int id : {2352, 2355, 2357, 1032}) EXPECT_EQ(IsDlgButtonChecked(dlg, id), BST_CHECKED) << id;
+    Click(GetDlgItem(dlg, IDCANCEL));
+  });
 }

@@ -13,6 +13,7 @@
 #include "dialogs/tool/LengthDlgs.h"
 #include "dialogs/tool/MaterialDlg.h"
 #include "dialogs/tool/NotchDlgs.h"
+#include "dialogs/tool/SleeveArmholeDlg.h"
 #include "dialogs/tool/VariablePointDlg.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
 
@@ -98,6 +99,8 @@ TEST_F(ToolDialogTest, OkAndCancelWriteTheRecordWithItsSizeAndExitFlag) {
       {"scale 16091", &RunOf<CScaleDlg, 3>, "16091", 108, {{2, 'f', 5, nullptr}}},
       {"variable point", &RunOf<CVariablePointDlg>, "12901", 774, {{4, 't', 0, "1.0"}, {644, 't', 0, "1.0"}}},
       {"step choice", &RunOf<CStepChoiceDlg>, "12806", 8, {{0, 'w', 1, nullptr}, {2, 'w', 1, nullptr}, {4, 'w', 0, nullptr}}},
+      {"sleeve cap and armhole", &RunOf<CSleeveArmholeDlg>, "10823", 10,
+       {{0, 'w', 0, nullptr}, {2, 'w', 0, nullptr}, {4, 'w', 0, nullptr}, {6, 'w', 0, nullptr}}},
   };
   for (const Row& row : rows) {
     for (int button : {IDOK, IDCANCEL}) {
@@ -140,7 +143,7 @@ TEST_F(ToolDialogTest, TheControllerAnswersMissingFilesAndPanels) {
 
 TEST_F(ToolDialogTest, TheFactoryMakesEachRegisteredDialog) {
   for (int16_t number : {11201, 11206, 11227, 11251, 11805, 11801, 11804, 10229, 10226, 10405, 14820, 10808, 10836,
-                         10824, 12901, 12201, 12806}) {
+                         10824, 12901, 12201, 12806, 10823}) {
     SCOPED_TRACE(number);
     EXPECT_NE(g_designController.CreateStepDialog(number), nullptr);
   }

@@ -15,6 +15,7 @@
 #include "dialogs/tool/MaterialDlg.h"
 #include "dialogs/tool/LibraryNameDlg.h"
 #include "dialogs/tool/NotchDlgs.h"
+#include "dialogs/tool/SleeveArmholeDlg.h"
 #include "dialogs/tool/VariablePointDlg.h"
 #include "dialogs/tool/tests/PickerPattern.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
@@ -86,6 +87,8 @@ TEST(ToolDialogsX11Test, EveryDialogOnTheScreen) {
       {"tool_variable_point", Make<CVariablePointDlg>(), CVariablePointDlg::IDD, {}},
       {"tool_colour", Make<CColourChangeDlg>(), CColourChangeDlg::IDD, [&](HWND d) { click(CColourChangeDlg::kFirstCell + 4)(d); }},
       {"tool_step_choice", Make<CStepChoiceDlg>(), CStepChoiceDlg::IDD, {}},
+      {"tool_sleeve_armhole", Make<CSleeveArmholeDlg>(), CSleeveArmholeDlg::IDD,
+       [&](HWND d) { CheckRadioButton(d, 2354, 2355, 2355); click(2355)(d); CheckRadioButton(d, 1032, 1033, 1033); click(1033)(d); }},
       {"tool_picker", [] { return std::make_unique<CPieceTableDlg>(); }, CPieceTableDlg::IDD, {}},
       {"tool_picker_variables", [] { return std::make_unique<CPieceTableDlg>(); }, CPieceTableDlg::IDD,
        [&](HWND d) { CheckRadioButton(d, 1032, 1033, 1033); click(1033)(d); }},

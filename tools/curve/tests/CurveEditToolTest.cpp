@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,6 +140,70 @@ TEST_F(MergeTest, AnElementThroughTheJunctionPlacesTheCut) {
     ExpectNear(AlongFromStart(g2, g_geometry.GetLength(g2)), {54, y + 5}, 0.01f);
     y += 100;
     n += 3;
+  }
+}
+
+// The join by moves in two sizes, its row point placed by a snap onto the middle of
+// line 5: in the later size that point goes to line 5's middle there, and a fixed
+// point between it and the chain's end moves with that stretch only. Without the
+// snap's tag the row is fitted by the chain's ends alone.
+TEST_F(MergeTest, ALaterSizeFollowsThePointsTheRowWasSnappedTo) {
+  struct Row {
+    const char* name;
+    int32_t first;  // the two lines' numbers, first and first + 1
+    bool snapped;   // the middle point placed by a snap onto line 5's middle
+    FPoint middle;  // where the row's middle point lies in size M
+  };
+  static const Row kRows[] = {{"snapped to a middle", 1, true, {15, 5}}, {"placed freely", 11, false, {12, 6}}};
+  Sizes(2);
+  // S: lines 10 and 30 end to end, line 5's middle at (10, 5); M: 12 and 36, (15, 5).
+  const float s[2] = {10, 12}, five[2] = {20, 30};
+  for (size_t z = 0; z < 2; ++z) {
+    Line(5, z, {0, 5}, {five[z], 5});
+    for (const Row& row : kRows) {
+      Line(row.first, z, {0, 0}, {s[z], 0});
+      Line(row.first + 1, z, {s[z], 0}, {4 * s[z], 0});
+    }
+  }
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const int32_t n = row.first;
+    ASSERT_NE(Running(10822), nullptr);
+    CCommandScript* script = C().GetCurrentScript();
+    refs[0] = Many({Pick(n, {0, 0}), Pick(n + 1, {40, 0})});
+    // The offered row (a point the history fixed among them), and its middle point
+    // dragged onto line 5's middle.
+    const FPoint fix{25, 1}, mid{10, 5};
+    const CGeoRef fixed = g_geometry.MakeTaggedPoint(2, &fix, &fix, 0, GetPatternHandle(&data), 0, "FIX(25.0000,1.0000)");
+    script->m_pickedFirst[5] = Many({Pt({0, 0}), Pt({5, 2}), Pt({20, 0}), fixed, Pt({40, 0})});
+    script->m_pickedFirst[3] = Pt({20, 0});
+    script->m_pickedFirst[4] =
+        row.snapped ? g_geometry.MakeTaggedPoint(2, &mid, &mid, 0, GetPatternHandle(&data), 0, "MID(E5,1,0)") : Pt(mid);
+    ASSERT_EQ(g_curveEditTool.MergeCurves(C(), script->m_pickedFirst, 12), 0);
+    refs[5] = script->m_pickedFirst[5];
+    ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 13), 0);
+    // Size M's two lines, now the shares of the fitted curve, as fine courses.
+    const std::vector<std::vector<FPoint>> courses = {DivisionPoints(Geometry(n, 1), 400),
+                                                      DivisionPoints(Geometry(n + 1, 1), 400)};
+    const auto nearest = [&](const FPoint& p) {
+      float best = INFINITY;
+      for (const std::vector<FPoint>& course : courses)
+        for (size_t i = 0; i + 1 < course.size(); ++i) {
+          const FPoint a = course[i], d{course[i + 1].x - a.x, course[i + 1].y - a.y};
+          const float l2 = d.x * d.x + d.y * d.y;
+          const float t = l2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2, 0.0f, 1.0f) : 0;
+          best = std::min(best, Dist(p, {a.x + t * d.x, a.y + t * d.y}));
+        }
+      return best;
+    };
+    EXPECT_LT(nearest(row.middle), 0.01f) << "the middle point is not where this size puts it";
+    // The fixed point (25, 1), carried by the stretch from the middle point to the
+    // end: the similarity taking (10, 5)-(40, 0) onto the middle's place-(48, 0).
+    const std::complex<float> a{10, 5}, b{40, 0}, c{row.middle.x, row.middle.y}, d{48, 0};
+    const std::complex<float> carried = c + (std::complex<float>{fix.x, fix.y} - a) * (d - c) / (b - a);
+    EXPECT_LT(nearest({carried.real(), carried.imag()}), 0.01f) << "the fixed point left its stretch";
+    ExpectNear(courses[0].front(), {0, 0}, 0.01f);
+    ExpectNear(courses[1].back(), {48, 0}, 0.01f);
   }
 }
 
@@ -625,6 +690,79 @@ TEST_F(CornerTest, AnEditedRowBendsTheFixedCurve) {
   ASSERT_GE(m.size(), 2u);
   ExpectNear(m.front(), {20, 20}, 5e-3f);
   ExpectNear(m.back(), {20, 10}, 5e-3f);
+}
+
+// The offer leaves its join in the table: for a join by moves each part's start and
+// what it was moved by, for a corner join the moving corner, its move onto the fixed
+// one and the turn that lays the seams on each other.
+TEST_F(CornerTest, TheOfferKeepsItsJoinInTheTable) {
+  Sizes(1);
+  Line(1, 0, {20, 20}, {20, 10});
+  Line(2, 0, {20, 20}, {30, 20});
+  Line(3, 0, {0, 0}, {10, 0});
+  Line(4, 0, {0, 0}, {0, -10});
+  Line(5, 0, {0, 30}, {10, 30});
+  Line(6, 0, {20, 35}, {50, 35});
+  ASSERT_NE(Running(10835), nullptr);
+  PickCorner();
+  refs[5] = Text("5");
+  ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 21), 0);
+  CCurveEditTool::JoinRecord r;
+  ASSERT_TRUE(g_curveEditTool.ReadJoinRecord(0, &r));
+  ExpectNear(r.start, {20, 20}, 1e-4f);
+  ExpectNear(r.offset, {-20, -20}, 1e-4f);
+  // The seam (0, 0)-(10, 0) once moved turned a quarter onto (0, 0)-(0, -10).
+  EXPECT_NEAR(r.angle, 90, 1e-3f);
+
+  CGeoRef moves[20];
+  moves[0] = Many({Pick(5, {0, 30}), Pick(6, {50, 35})});
+  moves[1] = Text("3");
+  ASSERT_EQ(g_curveEditTool.MergeCurves(C(), moves, 11), 0);
+  const struct {
+    FPoint start, offset;
+  } want[] = {{{0, 30}, {0, 0}}, {{20, 35}, {-10, -5}}};
+  for (int j = 0; j < 2; ++j) {
+    SCOPED_TRACE("part " + std::to_string(j + 1));
+    ASSERT_TRUE(g_curveEditTool.ReadJoinRecord(j, &r));
+    ExpectNear(r.start, want[j].start, 1e-4f);
+    ExpectNear(r.offset, want[j].offset, 1e-4f);
+  }
+}
+
+// Where the edited row moves a curve's free end, the elements that met that end
+// follow it, their other ends staying; an element that met neither end is left. The
+// fixed curve 3's end (10, 0) dragged to (12, 1); the moving curve 1's end (20, 10),
+// at (-10, 0) in the joined chain, dragged to (-10, 2), which is (18, 10) back in
+// its own piece.
+TEST_F(CornerTest, ElementsMeetingAMovedEndFollowIt) {
+  Sizes(1);
+  Line(1, 0, {20, 20}, {20, 10});
+  Line(2, 0, {20, 20}, {30, 20});
+  Line(3, 0, {0, 0}, {10, 0});
+  Line(4, 0, {0, 0}, {0, -10});
+  Line(6, 0, {10, -10}, {10, 0});  // meets the fixed curve's free end
+  Line(7, 0, {20, 10}, {30, 10});  // meets the moving curve's free end
+  Line(8, 0, {5, -5}, {5, -10});   // meets neither
+  PickCorner();
+  refs[9] = Many({Pt({12, 1}), Pt({5, 0}), Pt({0, 0}), Pt({-5, 0}), Pt({-10, 2})});
+  ASSERT_EQ(g_curveEditTool.MergeCurves(C(), refs, 23), 0);
+  ExpectNear(Points(3).front(), {12, 1}, 5e-3f);
+  ExpectNear(Points(1).back(), {18, 10}, 5e-3f);
+  struct Row {
+    const char* name;
+    int32_t number;
+    FPoint start, end;
+  };
+  const Row rows[] = {{"fixed side's neighbour", 6, {10, -10}, {12, 1}},
+                      {"moving side's neighbour", 7, {18, 10}, {30, 10}},
+                      {"away from both", 8, {5, -5}, {5, -10}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<FPoint> p = Points(row.number);
+    ASSERT_EQ(p.size(), 2u);
+    ExpectNear(p[0], row.start, 5e-3f);
+    ExpectNear(p[1], row.end, 5e-3f);
+  }
 }
 
 }  // namespace
