@@ -16,6 +16,7 @@
 #include "layout/BrowView.h"
 #include "layout/LayoutAddTool.h"
 #include "layout/LayoutEditTool.h"
+#include "layout/SelectLayerDlg.h"
 #include "layout/LayoutCommands.h"
 #include "layout/MarkSetDlg.h"
 #include "pattern/PatternData.h"
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(CVintView, CVekView)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageDown, OnUpdatePageDown)
   ON_COMMAND(CVintView::kCommandDeleteAll, OnDeleteAll)
   ON_COMMAND(CVintView::kCommandMarkSetting, OnMarkSetting)
+  ON_COMMAND(CVintView::kCommandSelectLayers, OnSelectLayers)
   ON_COMMAND(CVintView::kCommandAddFile, OnAddFile)
   ON_COMMAND(CVintView::kCommandToPlotter, OnToPlotter)
   ON_COMMAND(CVintView::kCommandPlotPreview, OnPlotPreview)
@@ -626,6 +628,30 @@ void CVintView::OnDeleteAll() {
     history->Execute(new CDeleteAllPiecesCommand(kLayoutDeleteAll, "Delete", this), 1);
 }
 
+
+namespace {
+
+std::unique_ptr<CLayerChoice> CopyOf(const CLayerChoice& choice) {
+  auto copy = std::make_unique<CLayerChoice>();
+  copy->m_pattern = choice.m_pattern;
+  copy->m_name = choice.m_name;
+  copy->m_present.Copy(choice.m_present);
+  copy->m_chosen.Copy(choice.m_chosen);
+  return copy;
+}
+
+}  // namespace
+
+void CVintView::OnSelectLayers() {
+  CSelectLayerDlg dialog;
+  for (int i = 0; i < m_layerChoices.GetCount(); ++i)
+    if (const CLayerChoice* choice = m_layerChoices.GetAt(i)) dialog.m_choices.Add(CopyOf(*choice));
+  if (dialog.DoModal() != IDOK) return;
+  m_layerChoices.DeleteAll();
+  for (int i = 0; i < dialog.m_choices.GetCount(); ++i) m_layerChoices.Add(CopyOf(*dialog.m_choices.GetAt(i)));
+  // The strip shows only chosen pieces.
+  if (m_browView != nullptr && m_browView->GetSafeHwnd() != nullptr) m_browView->Invalidate(TRUE);
+}
 
 void CVintView::OnMarkSetting() {
   CMarkSetDlg dialog;

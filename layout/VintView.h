@@ -46,6 +46,7 @@ class CVintView : public CVekView {
   static constexpr UINT kCommandToPlotter = 16033;
   static constexpr UINT kCommandPlotPreview = 32822;
   static constexpr UINT kCommandMarkSetting = 16039;
+  static constexpr UINT kCommandSelectLayers = 32845;
 
   CVintView();
   ~CVintView() override;
@@ -164,6 +165,9 @@ class CVintView : public CVekView {
   void OnDeleteAll();
   // The mark set dialog; on OK (and the settings saved) the strip takes its on-net flag.
   void OnMarkSetting();
+  // The select layers dialog on copies of the layer choices; on OK the view takes
+  // them and the strip shows only the chosen pieces.
+  void OnSelectLayers();
   void OnAddFile();
   void OnToPlotter();
   void OnPlotPreview();
