@@ -152,7 +152,7 @@ void CLayoutAddTool::Cancel(bool drawAway) {
   if (drawAway) {
     DrawGhost();
   } else {
-    view->InvalidateWorldBox(m_pieces->GetBoundingBox(), 2);
+    view->InvalidateWorldBox(m_pieces->GetBoundingBox(), CVintView::kPieceMargin);
   }
   CBrowView* browse = view->GetBrowView();
   for (int i = 0; i < m_records.GetSize() && browse != nullptr; ++i) {

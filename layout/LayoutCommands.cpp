@@ -145,7 +145,7 @@ int CAddPiecesCommand::Unexecute() {
     update.Union(box);
     view->DeletePlacedAt(at);
   }
-  if (!update.IsEmpty()) view->InvalidateWorldBox(update, 1);
+  if (!update.IsEmpty()) view->InvalidateWorldBox(update, CVintView::kPieceMargin);
   if (m_records.GetSize() > 0) RedrawColumn(m_records[m_records.GetSize() - 1].sourceColumn);
   return 1;
 }
@@ -201,7 +201,7 @@ int CMovePiecesCommand::Unexecute() {
     ReplayMove(*piece, record, record.line2, record.line1);
     Draw(piece);
   }
-  if (m_records.GetSize() > 0 && !update.IsEmpty()) view->InvalidateWorldBox(update, 1);
+  if (m_records.GetSize() > 0 && !update.IsEmpty()) view->InvalidateWorldBox(update, CVintView::kPieceMargin);
   return 1;
 }
 
@@ -222,7 +222,7 @@ int CDeletePiecesCommand::Execute() {
       DrawLayoutPieceList(view, m_selection, 2);
       dc->SetROP2(old);
     }
-    if (!m_box.IsEmpty()) view->InvalidateWorldBox(m_box, 1);
+    if (!m_box.IsEmpty()) view->InvalidateWorldBox(m_box, CVintView::kPieceMargin);
     for (int i = 0; i < m_records.GetSize(); ++i) {
       PlacedPieceRecord& record = m_records[i];
       const int at = view->FindPlaced(record.sourceColumn, record.sourcePosition);
@@ -258,7 +258,7 @@ int CDeletePiecesCommand::Execute() {
     }
     RedrawColumn(record.sourceColumn);
   }
-  if (!update.IsEmpty()) view->InvalidateWorldBox(update, 1);
+  if (!update.IsEmpty()) view->InvalidateWorldBox(update, CVintView::kPieceMargin);
   return 1;
 }
 

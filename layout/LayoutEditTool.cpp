@@ -195,7 +195,7 @@ void CLayoutEditTool::OnLButtonDown(UINT flags, const int32_t* point) {
     Grab(p);
     if (!m_selectionBox.ContainsPoint(p, 0.001f)) {
       Drop();
-      view->InvalidateWorldBox(m_selectionBox, 2);
+      view->InvalidateWorldBox(m_selectionBox, CVintView::kPieceMargin);
       ClearSelection();
     }
     m_state = m_selection->GetCount() > 0 ? kHeld : kIdle;
@@ -259,7 +259,7 @@ void CLayoutEditTool::OnMouseMove(UINT flags, const int32_t* point) {
 void CLayoutEditTool::OnRButtonDown(UINT, const int32_t*) {
   if (m_state != kHeld && m_state != kCarried) return;
   CVintView* view = View();
-  view->InvalidateWorldBox(m_selection->GetBoundingBox(), 2);
+  view->InvalidateWorldBox(m_selection->GetBoundingBox(), CVintView::kPieceMargin);
   for (int i = 0; i < m_placements.GetSize(); ++i) {
     CLayoutPiece* placed = view->GetPlacedAt(view->FindPlaced(m_placements[i].sourceColumn, m_placements[i].sourcePosition));
     if (placed == nullptr) continue;

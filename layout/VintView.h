@@ -29,6 +29,9 @@ class CVintView : public CVekView {
  public:
   // Blank border kept around the sheet in the window (pixels).
   static constexpr int kMargin = 10;
+  // How far a piece's drawing reaches past its box (its outlines are several pixels
+  // wide): what a repaint of the place a piece left takes in.
+  static constexpr int kPieceMargin = 8;
 
   // Commands of the view.
   static constexpr UINT kCommandViewFirst = 27000;
