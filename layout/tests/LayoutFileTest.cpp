@@ -191,6 +191,19 @@ TEST_F(LayoutFileTest, SaveAndSaveAsOfTheLayoutDocument) {
     EXPECT_FALSE(written);
     EXPECT_EQ(FileBytes(upper), before);
   }
+  // A name taken by a folder: the whole file is written beside it and cannot take
+  // its place; said, and nothing of it is left behind.
+  const std::string taken = Path("taken.out");
+  std::filesystem::create_directory(taken);
+  const auto entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(m_folder.Path()), std::filesystem::directory_iterator());
+  };
+  const auto count = entries();
+  MessageBoxHook::Reset();
+  EXPECT_FALSE(view->WriteLayoutFile(taken.c_str()));
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find(" faild to open"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(taken));
+  EXPECT_EQ(entries(), count);
 }
 
 // ---- the reader alone, over bytes

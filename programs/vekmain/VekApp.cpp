@@ -403,8 +403,9 @@ int CVekApp::ShowStyle(CStyleFile* style, const char* path) {
   const CString ext = Extension(path);
   const bool layoutFile = ext.CompareNoCase(".out") == 0;
   if (ext.CompareNoCase(".pac") == 0 || layoutFile) doc->SetPathName(path, TRUE);
-  // A layout file is no pattern file of the style: a pattern save must not go into it.
-  if (!layoutFile) style->SetPath(path);
+  // A layout file is no pattern file of the style: a pattern save must not go into it
+  // (reading it gave the style its path).
+  style->SetPath(layoutFile ? "" : path);
   if (ext.CompareNoCase(".pa_") == 0) style->SetModified(1);
   g_styleRegistry.AddRef(style);
   auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
