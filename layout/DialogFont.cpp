@@ -4,14 +4,10 @@
 #include "platform/ui/DlgDefs.h"
 #include "platform/ui/Wnd.h"
 
-namespace {
-constexpr int kFontHeight = 12;
-}  // namespace
-
-void SetLayoutDialogFont(CWnd* dialog, CFont& font) {
+void SetLayoutDialogFont(CWnd* dialog, CFont& font, int height) {
   LOGFONT lf{};
   if (CFont* f = dialog->GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = -kFontHeight;
+  lf.lfHeight = height;
   if (!font.CreateFontIndirect(&lf)) return;
   dialog->SetFont(&font);
   dialog->SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE, FALSE);

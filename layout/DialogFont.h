@@ -6,5 +6,6 @@ class CFont;
 class CWnd;
 
 // Creates `font` for the dialog and hands it to its controls; nothing when it cannot
-// be made.
-void SetLayoutDialogFont(CWnd* dialog, CFont& font);
+// be made. `height` is a font height as LOGFONT takes it: negative for the
+// character's height (the module's 12 pixels), positive for the cell's.
+void SetLayoutDialogFont(CWnd* dialog, CFont& font, int height = -12);

@@ -152,7 +152,7 @@ void CLayoutAddTool::Cancel(bool drawAway) {
   if (drawAway) {
     DrawGhost();
   } else {
-    view->InvalidateWorldBox(m_pieces->GetBoundingBox(), 2);
+    view->InvalidateWorldBox(m_pieces->GetBoundingBox(), CVintView::kPieceMargin);
   }
   CBrowView* browse = view->GetBrowView();
   for (int i = 0; i < m_records.GetSize() && browse != nullptr; ++i) {
@@ -188,22 +188,12 @@ void CLayoutAddTool::Flip(bool vertical) {
 }
 
 void CLayoutAddTool::Nudge(int dx, int dy) {
-  CVintView* view = View();
-  const CBoundBox box = m_pieces->GetBoundingBox();
   const FPoint c = m_pieces->GetCenter();
-  int px = 0, py = 0;
-  view->GetPainter().WorldToView(c.x, c.y, &px, &py);
   FPoint q;
-  view->GetPainter().ViewToWorld(px + dx, py + dy, &q.x, &q.y);
-  const float mx = q.x - c.x, my = q.y - c.y;
-  const bool inside = (dx < 0 && box.xmin + mx > 0) || (dx > 0 && box.xmax + mx < view->GetSheetLength()) ||
-                      (dy < 0 && box.ymax + my < view->GetSheetWidth()) || (dy > 0 && box.ymin + my > 0);
-  if (!inside) return;
-  POINT cursor;
-  if (::GetCursorPos(&cursor)) ::SetCursorPos(cursor.x + dx, cursor.y + dy);
+  if (!View()->NudgeTarget(m_pieces->GetBoundingBox(), c, dx, dy, &q)) return;
   DrawGhost();
   m_pieces->MoveAll(c, q);
-  m_last = {m_last.x + mx, m_last.y + my};
+  m_last = {m_last.x + q.x - c.x, m_last.y + q.y - c.y};
   DrawGhost();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/BoundBox.h"
+#include "layout/PlacedPieceRecord.h"
 #include "studio/DocCommand.h"
 #include "studio/LayoutPiece.h"
 
@@ -16,28 +17,13 @@ class CBrowView;
 class CLayoutPieceList;
 class CVintView;
 
-// The placed-piece record: 46 bytes, byte-packed, as the layout file stores it.
-struct PlacedPieceRecord {
-  static constexpr size_t kBytes = 46;
-  int32_t sourceColumn = 0;
-  int32_t sourcePosition = 0;
-  uint8_t flip1 = 0;
-  uint8_t flip2 = 0;
-  float scale = 1.0f;
-  LayoutRefLine line1;
-  LayoutRefLine line2;
-};
-// The record in its stored byte order (little-endian), and back; false when fewer than
-// kBytes are given.
-void PackPlacedPieceRecord(const PlacedPieceRecord& record, uint8_t out[PlacedPieceRecord::kBytes]);
-bool UnpackPlacedPieceRecord(const uint8_t* bytes, size_t size, PlacedPieceRecord* out);
-
 class CLayoutRecordArray : public CObject {
  public:
   void Add(const PlacedPieceRecord& record) { m_records.push_back(record); }
   int GetSize() const { return static_cast<int>(m_records.size()); }
   PlacedPieceRecord& operator[](int index) { return m_records[static_cast<size_t>(index)]; }
   const PlacedPieceRecord& operator[](int index) const { return m_records[static_cast<size_t>(index)]; }
+  void RemoveAt(int index) { m_records.erase(m_records.begin() + index); }
   void RemoveAll() { m_records.clear(); }
 
  private:

@@ -5,20 +5,66 @@
 
 #include "layout/BrowView.h"
 #include "layout/VintView.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Window.h"
+#include "studio/StyleFile.h"
 #include "studio/DocCommand.h"
 #include "studio/ViewCommands.h"
 
 IMPLEMENT_DYNCREATE(CVintDoc, CVekDoc)
 BEGIN_MESSAGE_MAP(CVintDoc, CVekDoc)
-  ON_COMMAND(kCommandSave, OnFileSave)
-  ON_COMMAND(kCommandSaveAs, OnFileSaveAs)
+  ON_COMMAND(kCommandSave, CVintDoc::OnFileSave)
+  ON_COMMAND(kCommandSaveAs, CVintDoc::OnFileSaveAs)
   ON_COMMAND(kCommandSaveToFolder, OnStyleSaveAs)
   ON_COMMAND(CVintDoc::kCommandUndo, OnEditUndo)
   ON_COMMAND(CVintDoc::kCommandRedo, OnEditRedo)
   ON_UPDATE_COMMAND_UI(CVintDoc::kCommandUndo, OnUpdateEditUndo)
   ON_UPDATE_COMMAND_UI(CVintDoc::kCommandRedo, OnUpdateEditRedo)
 END_MESSAGE_MAP()
+
+namespace {
+
+bool IsLayoutPath(const CString& path) {
+  const int n = path.GetLength();
+  return n >= 4 && path.Right(4).CompareNoCase(".out") == 0;
+}
+
+}  // namespace
+
+CVintView* CVintDoc::GetLayoutView() const {
+  for (size_t i = 0; GetView(i) != nullptr; ++i)
+    if (auto* view = dynamic_cast<CVintView*>(GetView(i))) return view;
+  return nullptr;
+}
+
+void CVintDoc::OnFileSave() {
+  const CString path = GetPathName();
+  if (!IsLayoutPath(path)) {
+    OnFileSaveAs();
+    return;
+  }
+  // A failed write has said so itself.
+  if (CVintView* view = GetLayoutView()) view->WriteLayoutFile(path);
+}
+
+void CVintDoc::OnFileSaveAs() {
+  CStyleFile* style = GetStyle();
+  if (style == nullptr) return;
+  const CString initial = style->GetPath();
+  CFileDialog dialog(FALSE, "pac", initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "OUT Files(*.out)|*.out|PAC Files(*.pac)|*.pac||");
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName();
+  if (path.IsEmpty()) return;
+  if (IsLayoutPath(path)) {
+    CVintView* view = GetLayoutView();
+    if (view == nullptr) return;
+    view->WriteLayoutFile(path);
+  } else {
+    if (!ConfirmOverwrite(path) || !WriteStyle(path)) return;
+  }
+  TakeSavedPath(path);
+}
 
 void CVintDoc::OnEditUndo() { GetCommandHistory().Undo(1); }
 void CVintDoc::OnEditRedo() { GetCommandHistory().Redo(1); }

@@ -21,6 +21,15 @@ class CVintDoc : public CVekDoc {
   CVintDoc() = default;
   ~CVintDoc() override = default;
 
+  // Save: a layout file path (".out", any case) is written again; any other path, or
+  // none, goes to Save As.
+  void OnFileSave();
+  // Save As: a layout file (".out") or the style's pattern file (".pac"), by the
+  // chosen name's extension; the document then carries the chosen path.
+  void OnFileSaveAs();
+  // The layout view of this document's window; null without one.
+  CVintView* GetLayoutView() const;
+
   void OnEditUndo();
   void OnEditRedo();
   void OnUpdateEditUndo(CCmdUI* ui);

@@ -15,6 +15,8 @@
 #include "exchange/HpglImport.h"
 #include "layout/BrowView.h"
 #include "layout/LayoutAddTool.h"
+#include "layout/LayoutEditTool.h"
+#include "layout/SelectLayerDlg.h"
 #include "layout/LayoutCommands.h"
 #include "layout/MarkSetDlg.h"
 #include "pattern/PatternData.h"
@@ -53,6 +55,7 @@ BEGIN_MESSAGE_MAP(CVintView, CVekView)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageDown, OnUpdatePageDown)
   ON_COMMAND(CVintView::kCommandDeleteAll, OnDeleteAll)
   ON_COMMAND(CVintView::kCommandMarkSetting, OnMarkSetting)
+  ON_COMMAND(CVintView::kCommandSelectLayers, OnSelectLayers)
   ON_COMMAND(CVintView::kCommandAddFile, OnAddFile)
   ON_COMMAND(CVintView::kCommandToPlotter, OnToPlotter)
   ON_COMMAND(CVintView::kCommandPlotPreview, OnPlotPreview)
@@ -81,9 +84,12 @@ CString Text(int32_t number) {
 
 }  // namespace
 
-CVintView::CVintView() { m_extent = CBoundBox(0, 0, m_sheetLength, m_sheetWidth); }
+CVintView::CVintView() : m_editTool(std::make_unique<CLayoutEditTool>(this)) {
+  m_extent = CBoundBox(0, 0, m_sheetLength, m_sheetWidth);
+}
 CVintView::~CVintView() {
   m_addTool.reset();
+  m_editTool.reset();
   m_placed.clear();
   m_layerChoices.DeleteAll();
 }
@@ -117,6 +123,11 @@ void CVintView::InitStyleView() {
   m_browView->SetCurrentStyle(style);
   m_browView->SetLayoutView(this);
   m_browView->LoadCurrentStyle();
+  // A layout opened from its file: read once, over the style's lists.
+  if (!m_layoutFileRead && !m_layoutFilePath.empty()) {
+    m_layoutFileRead = true;
+    ReadLayoutFile();
+  }
   if (m_browView->GetSafeHwnd() != nullptr) m_browView->Invalidate(TRUE);
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
@@ -336,6 +347,24 @@ void CVintView::SetAddTool(std::unique_ptr<CLayoutAddTool> tool) { m_addTool = s
 
 void CVintView::EndOperation() { m_addTool.reset(); }
 
+void CVintView::SetEditTool(std::unique_ptr<CLayoutEditTool> tool) { m_editTool = std::move(tool); }
+
+bool CVintView::NudgeTarget(const CBoundBox& box, const FPoint& c, int dx, int dy, FPoint* to) const {
+  int px = 0, py = 0;
+  m_painter.WorldToView(c.x, c.y, &px, &py);
+  FPoint q;
+  m_painter.ViewToWorld(px + dx, py + dy, &q.x, &q.y);
+  const float mx = q.x - c.x, my = q.y - c.y;
+  const bool inside = (dx < 0 && box.xmin + mx > 0) || (dx > 0 && box.xmax + mx < m_sheetLength) ||
+                      (dy < 0 && box.ymax + my < m_sheetWidth) || (dy > 0 && box.ymin + my > 0);
+  if (!inside) return false;
+  // The pointer follows the pieces.
+  POINT cursor;
+  if (::GetCursorPos(&cursor)) ::SetCursorPos(cursor.x + dx, cursor.y + dy);
+  *to = q;
+  return true;
+}
+
 CDocCommandHistory* CVintView::GetHistory() const {
   CVekDoc* doc = GetVekDoc();
   return doc != nullptr ? &doc->GetCommandHistory() : nullptr;
@@ -345,6 +374,11 @@ CDocCommandHistory* CVintView::GetHistory() const {
 
 CPatternData* CVintView::GetAddedPattern(int index) const {
   return index >= 0 && index < GetAddedPatternCount() ? m_addedPatterns[static_cast<size_t>(index)].get() : nullptr;
+}
+
+const CShapeGroupList* CVintView::GetAddedPlot(int index) const {
+  return index >= 0 && index < static_cast<int>(m_addedPlots.size()) ? m_addedPlots[static_cast<size_t>(index)].get()
+                                                                      : nullptr;
 }
 
 int CVintView::AddPatternFile(const char* path) {
@@ -369,7 +403,14 @@ int CVintView::AddPatternFile(const char* path) {
   } else if (extension == ".plt") {
     CPltImporter importer;
     done = importer.ReadFile(path, m_importedShapes, 1);
-    if (done) m_importedPending = 1;
+    if (done) {
+      m_importedPending = 1;
+      // The plot's container holds one empty piece, so that the layout file can
+      // store it; its columns come from the strokes.
+      const int32_t piece = pattern->AddPiece("");
+      pattern->GetPieceTable().SetPieceChecked(piece, 1);
+      pattern->GetPieceTable().SetCurrentPiece(piece);
+    }
   } else {
     AfxMessageBox("file format not be understand", MB_OK);
     return 1;
@@ -381,6 +422,17 @@ int CVintView::AddPatternFile(const char* path) {
   }
   CPatternData* added = pattern.get();
   m_addedPatterns.push_back(std::move(pattern));
+  std::unique_ptr<CShapeGroupList> plot;
+  if (m_importedPending != 0) {
+    // Kept for the layout file: the strip's columns are made from these strokes.
+    plot = std::make_unique<CShapeGroupList>();
+    for (int g = 0; g < m_importedShapes.GetSize(); ++g) {
+      auto group = std::make_unique<CShapeGroup>();
+      group->CopyFrom(*m_importedShapes.GetAt(g));
+      plot->Add(std::move(group));
+    }
+  }
+  m_addedPlots.push_back(std::move(plot));
   if (m_browView != nullptr) {
     m_browView->AddPattern(added);
     if (m_browView->GetSafeHwnd() != nullptr) m_browView->Invalidate(TRUE);
@@ -408,6 +460,10 @@ void CVintView::OnLButtonDown(UINT flags, CPoint p) {
     m_addTool->OnLButtonDown(flags, point);
     return;
   }
+  if (m_previewMode == 0 && m_editTool != nullptr) {
+    m_editTool->OnLButtonDown(flags, point);
+    return;
+  }
   CView::OnLButtonDown(flags, p);
 }
 
@@ -417,6 +473,8 @@ void CVintView::OnLButtonUp(UINT flags, CPoint p) {
     m_viewTool->OnLButtonUp(flags, point);
   } else if (m_addTool != nullptr) {
     m_addTool->OnLButtonUp(flags, point);
+  } else if (m_editTool != nullptr) {
+    m_editTool->OnLButtonUp(flags, point);
   } else {
     CView::OnLButtonUp(flags, p);
   }
@@ -433,6 +491,8 @@ void CVintView::OnMouseMove(UINT flags, CPoint p) {
     m_viewTool->OnMouseMove(flags, point);
   } else if (m_addTool != nullptr) {
     m_addTool->OnMouseMove(flags, point);
+  } else if (m_editTool != nullptr) {
+    m_editTool->OnMouseMove(flags, point);
   } else {
     CView::OnMouseMove(flags, p);
   }
@@ -447,6 +507,10 @@ BOOL CVintView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
     m_addTool->OnSetCursor(window, hitTest, message);
     return TRUE;
   }
+  if (m_editTool != nullptr) {
+    m_editTool->OnSetCursor(window, hitTest, message);
+    return TRUE;
+  }
   return CView::OnSetCursor(window, hitTest, message);
 }
 
@@ -458,6 +522,11 @@ void CVintView::OnRButtonDown(UINT flags, CPoint p) {
   }
   if (m_addTool != nullptr) {
     m_addTool->OnRButtonDown(flags, point);
+    return;
+  }
+  // The edit tool takes the right button only while it holds pieces.
+  if (m_editTool != nullptr && m_editTool->GetState() != 0) {
+    m_editTool->OnRButtonDown(flags, point);
     return;
   }
   ShowContextMenu(p);
@@ -507,12 +576,19 @@ void CVintView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     m_addTool->OnKeyDown(key);
     return;
   }
-  switch (key) {
-    case VK_PRIOR: OnPageUp(); return;
-    case VK_NEXT: OnPageDown(); return;
-    case VK_END: SetViewTool(std::make_unique<CZoomOutTool>(this)); SetViewTool(nullptr); return;
-    case VK_HOME: Invalidate(TRUE); return;
-    default: break;
+  // Paging and the view keys rest while the edit tool holds pieces.
+  if (m_editTool == nullptr || m_editTool->GetState() == 0) {
+    switch (key) {
+      case VK_PRIOR: OnPageUp(); return;
+      case VK_NEXT: OnPageDown(); return;
+      case VK_END: SetViewTool(std::make_unique<CZoomOutTool>(this)); SetViewTool(nullptr); return;
+      case VK_HOME: Invalidate(TRUE); return;
+      default: break;
+    }
+  }
+  if (m_editTool != nullptr) {
+    m_editTool->OnKeyDown(key);
+    return;
   }
   CView::OnKeyDown(key, repeat, flags);
 }
@@ -552,6 +628,30 @@ void CVintView::OnDeleteAll() {
     history->Execute(new CDeleteAllPiecesCommand(kLayoutDeleteAll, "Delete", this), 1);
 }
 
+
+namespace {
+
+std::unique_ptr<CLayerChoice> CopyOf(const CLayerChoice& choice) {
+  auto copy = std::make_unique<CLayerChoice>();
+  copy->m_pattern = choice.m_pattern;
+  copy->m_name = choice.m_name;
+  copy->m_present.Copy(choice.m_present);
+  copy->m_chosen.Copy(choice.m_chosen);
+  return copy;
+}
+
+}  // namespace
+
+void CVintView::OnSelectLayers() {
+  CSelectLayerDlg dialog;
+  for (int i = 0; i < m_layerChoices.GetCount(); ++i)
+    if (const CLayerChoice* choice = m_layerChoices.GetAt(i)) dialog.m_choices.Add(CopyOf(*choice));
+  if (dialog.DoModal() != IDOK) return;
+  m_layerChoices.DeleteAll();
+  for (int i = 0; i < dialog.m_choices.GetCount(); ++i) m_layerChoices.Add(CopyOf(*dialog.m_choices.GetAt(i)));
+  // The strip shows only chosen pieces.
+  if (m_browView != nullptr && m_browView->GetSafeHwnd() != nullptr) m_browView->Invalidate(TRUE);
+}
 
 void CVintView::OnMarkSetting() {
   CMarkSetDlg dialog;

@@ -15,6 +15,7 @@
 
 class CBrowView;
 class CLayoutAddTool;
+class CLayoutEditTool;
 class CDocCommandHistory;
 class CPlotter;
 struct PlotOutputSettings;
@@ -28,6 +29,9 @@ class CVintView : public CVekView {
  public:
   // Blank border kept around the sheet in the window (pixels).
   static constexpr int kMargin = 10;
+  // How far a piece's drawing reaches past its box (its outlines are several pixels
+  // wide): what a repaint of the place a piece left takes in.
+  static constexpr int kPieceMargin = 8;
 
   // Commands of the view.
   static constexpr UINT kCommandViewFirst = 27000;
@@ -45,6 +49,7 @@ class CVintView : public CVekView {
   static constexpr UINT kCommandToPlotter = 16033;
   static constexpr UINT kCommandPlotPreview = 32822;
   static constexpr UINT kCommandMarkSetting = 16039;
+  static constexpr UINT kCommandSelectLayers = 32845;
 
   CVintView();
   ~CVintView() override;
@@ -87,6 +92,19 @@ class CVintView : public CVekView {
   int AddPatternFile(const char* path);
   int GetAddedPatternCount() const { return static_cast<int>(m_addedPatterns.size()); }
   CPatternData* GetAddedPattern(int index) const;
+  // The strokes an added plot file brought (null for other patterns).
+  const CShapeGroupList* GetAddedPlot(int index) const;
+
+  // ---- the layout file (VintLayoutFile.cpp)
+  // The style's pattern file, the added patterns and their plot strokes, the placed
+  // pieces and the layer choices to `path`, through a temporary file that replaces
+  // it only when everything was written; the style's own path and change counters
+  // stay. False, with "<path>\n faild to open" shown, when it could not be written.
+  bool WriteLayoutFile(const char* path);
+  // Once the strip holds the style's lists: the layout sections of the file named by
+  // the layout-file path (".out", any case) into the view. A damaged file gives what
+  // was complete before the damage; nothing is said.
+  void ReadLayoutFile();
 
   // ---- plotting (VintPlot.cpp)
   // Copies of the placed pieces in placing order; each remembers its pattern.
@@ -120,6 +138,13 @@ class CVintView : public CVekView {
   CLayoutAddTool* GetAddTool() const { return m_addTool.get(); }
   // Ends the add operation under way, if any.
   void EndOperation();
+  // The standing tool that selects, carries and deletes placed pieces, owned; made
+  // with the view.
+  void SetEditTool(std::unique_ptr<CLayoutEditTool> tool);
+  CLayoutEditTool* GetEditTool() const { return m_editTool.get(); }
+  // Where pieces of union box `box` and centre `centre` go when nudged one pixel by
+  // (dx, dy): false when that would take the box over the sheet's edge on that side.
+  bool NudgeTarget(const CBoundBox& box, const FPoint& centre, int dx, int dy, FPoint* to) const;
 
   CDocCommandHistory* GetHistory() const;
   // The sheet with its shadow, page lines and outline into the context.
@@ -143,6 +168,9 @@ class CVintView : public CVekView {
   void OnDeleteAll();
   // The mark set dialog; on OK (and the settings saved) the strip takes its on-net flag.
   void OnMarkSetting();
+  // The select layers dialog on copies of the layer choices; on OK the view takes
+  // them and the strip shows only the chosen pieces.
+  void OnSelectLayers();
   void OnAddFile();
   void OnToPlotter();
   void OnPlotPreview();
@@ -170,8 +198,12 @@ class CVintView : public CVekView {
  private:
   CBrowView* m_browView = nullptr;
   std::unique_ptr<CLayoutAddTool> m_addTool;
+  std::unique_ptr<CLayoutEditTool> m_editTool;
   std::vector<std::unique_ptr<CLayoutPiece>> m_placed;
   std::vector<std::unique_ptr<CPatternData>> m_addedPatterns;
+  // Parallel to m_addedPatterns: the strokes of a plot file, else null.
+  std::vector<std::unique_ptr<CShapeGroupList>> m_addedPlots;
+  bool m_layoutFileRead = false;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -401,8 +401,11 @@ int CVekApp::ShowStyle(CStyleFile* style, const char* path) {
   }
   doc->SetStyle(style);
   const CString ext = Extension(path);
-  if (ext.CompareNoCase(".pac") == 0) doc->SetPathName(path, TRUE);
-  style->SetPath(path);
+  const bool layoutFile = ext.CompareNoCase(".out") == 0;
+  if (ext.CompareNoCase(".pac") == 0 || layoutFile) doc->SetPathName(path, TRUE);
+  // A layout file is no pattern file of the style: a pattern save must not go into it
+  // (reading it gave the style its path).
+  style->SetPath(layoutFile ? "" : path);
   if (ext.CompareNoCase(".pa_") == 0) style->SetModified(1);
   g_styleRegistry.AddRef(style);
   auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -414,6 +417,7 @@ int CVekApp::ShowStyle(CStyleFile* style, const char* path) {
   auto* view = dynamic_cast<CVekView*>(child->GetActiveView());
   if (view == nullptr) return 0;
   frame->RecalcLayout();
+  if (auto* layout = dynamic_cast<CVintView*>(view); layout != nullptr && layoutFile) layout->m_layoutFilePath = path;
   view->InitStyleView();
   view->FitToClient();
   CString title;

@@ -11,6 +11,7 @@
 
 #include "layout/BrowView.h"
 #include "layout/LayoutAddTool.h"
+#include "layout/LayoutEditTool.h"
 #include "layout/LayoutSettings.h"
 #include "layout/MarkSetDlg.h"
 #include "layout/VintView.h"
@@ -176,6 +177,86 @@ TEST_F(LayoutModuleX11Test, PiecesCarriedFromTheStripPreviewedAndPlotted) {
   ASSERT_TRUE(FromMenu(static_cast<UINT>(editMenu), 57643));
   EXPECT_EQ(view->GetPlacedCount(), 1);
   std::filesystem::remove(LayoutSettingsPath(), ec);
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+// A placed piece picked with the mouse, carried and put down, deleted with the Delete
+// key, and both undone from the Edit menu; then the select layers dialog from its menu.
+TEST_F(LayoutModuleX11Test, PlacedPieceSelectedMovedAndDeleted) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  std::error_code ec;
+  std::filesystem::remove(LayoutSettingsPath(), ec);
+  Frame()->SendMessage(WM_COMMAND, kSwitchToLayout, 0);
+  uitest::PumpFor(1500);
+  CVintView* view = Layout();
+  ASSERT_NE(view, nullptr) << "the plot layout window is not active";
+  ASSERT_TRUE(PointAtCell(0));
+  ASSERT_TRUE(uitest::RunTool(m_server, "click 1"));
+  uitest::PumpFor(500);
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(40, 40)));
+  uitest::PumpFor(300);
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(60, 60)));
+  uitest::PumpFor(500);
+  ASSERT_TRUE(Click(60, 60));
+  ASSERT_EQ(view->GetPlacedCount(), 1);
+  CLayoutEditTool* tool = view->GetEditTool();
+  ASSERT_NE(tool, nullptr);
+  CLayoutPiece* piece = view->GetPlacedAt(0);
+  // The middle of a piece's box, which a turn of the selection keeps.
+  auto middle = [](CLayoutPiece* p) {
+    CBoundBox box;
+    p->GetBoundingBox(box);
+    return FPoint{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  };
+  const FPoint start = middle(piece);
+
+  // Picked, carried 80 cm along, turned a quarter, put down.
+  ASSERT_TRUE(Click(60, 60));
+  EXPECT_EQ(tool->GetState(), CLayoutEditTool::kHeld);
+  EXPECT_EQ(piece->m_available, 1);
+  ASSERT_TRUE(Shot("edit_held"));
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(100, 60)));
+  uitest::PumpFor(300);
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(140, 60)));
+  uitest::PumpFor(500);
+  EXPECT_EQ(tool->GetState(), CLayoutEditTool::kCarried);
+  ASSERT_TRUE(uitest::RunTool(m_server, "key space"));
+  uitest::PumpFor(400);
+  ASSERT_TRUE(Shot("edit_carried"));
+  ASSERT_TRUE(Click(140, 60));
+  EXPECT_EQ(tool->GetState(), CLayoutEditTool::kIdle);
+  const FPoint moved = middle(piece);
+  EXPECT_NEAR(moved.x - start.x, 80, 2);
+  EXPECT_NEAR(moved.y - start.y, 0, 2);
+  const int undos = view->GetHistory()->GetUndoCount();
+  ASSERT_TRUE(Shot("edit_moved"));
+
+  // Deleted with the key: back in its column.
+  ASSERT_TRUE(Click(140, 60));
+  ASSERT_TRUE(uitest::RunTool(m_server, "key Delete"));
+  uitest::PumpFor(500);
+  EXPECT_EQ(view->GetPlacedCount(), 0);
+  EXPECT_EQ(view->GetHistory()->GetUndoCount(), undos + 1);
+  EXPECT_EQ(view->GetBrowView()->GetPiece(0, view->GetBrowView()->GetList(0)->GetCount() - 1)->m_available, 1);
+  ASSERT_TRUE(Shot("edit_deleted"));
+
+  // Undo twice from the Edit menu: back on the sheet, then back where it started.
+  const int editMenu = MenuOf(57643);
+  ASSERT_GE(editMenu, 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(editMenu), 57643));
+  ASSERT_EQ(view->GetPlacedCount(), 1);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(editMenu), 57643));
+  const FPoint back = middle(view->GetPlacedAt(0));
+  EXPECT_NEAR(back.x, start.x, 1e-2);
+  EXPECT_NEAR(back.y, start.y, 1e-2);
+  ASSERT_TRUE(Shot("edit_undone"));
+
+  // Select Layers from the Option menu: the dialog over the layout, cancelled.
+  const DialogShot layers = FromMenuWithDialog(CVintView::kCommandSelectLayers, "select_layers", false);
+  EXPECT_EQ(layers.opened, 1);
+  EXPECT_TRUE(layers.written);
   EndStudio();
   ShutDownDisplay();
   InitDisplay(DisplayKind::kHeadless);

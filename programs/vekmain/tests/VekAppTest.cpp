@@ -189,12 +189,13 @@ TEST_F(StudioTest, FileOpenTakesEachKindByItsExtension) {
     bool modified;       // a hand-over copy must be saved under a name of its own
     bool pathIsFile;     // the document carries the file's path (and recent list)
     const char* message;  // the start of the message shown, or null
+    bool styleTakesPath = true;  // a layout file is no pattern file of the style
   };
   const Row rows[] = {
       {"pattern file", "Data/Bodice.pac", 1, false, true, nullptr},
       {"pattern file in capitals", "Data/copy.PAC", 1, false, true, nullptr},
       {"hand-over pattern", "Data/handed.pa_", 1, true, false, nullptr},
-      {"layout file", "Data/layout.out", 1, false, false, nullptr},
+      {"layout file", "Data/layout.out", 1, false, true, nullptr, false},
       {"drawing", "Data/drawing.dxf", 1, false, false, nullptr},
       {"plot file", "Data/plot.plt", 1, false, false, nullptr},
       {"other kind", "Data/notes.txt", 0, false, false, "file format not be understand"},
@@ -224,14 +225,15 @@ TEST_F(StudioTest, FileOpenTakesEachKindByItsExtension) {
     CStyleFile* style = doc->GetStyle();
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(g_styleRegistry.GetRefCount(style), 1);
-    EXPECT_STREQ(style->GetPath(), path.c_str());
+    EXPECT_STREQ(style->GetPath(), row.styleTakesPath ? path.c_str() : "");
     EXPECT_EQ(style->IsModified(), row.modified);
     EXPECT_EQ(doc->GetPathName() == path.c_str(), row.pathIsFile);
     EXPECT_NE(doc->GetTitle().Find(path.c_str()), -1);
   }
-  // The pattern files opened are the first recent files.
-  EXPECT_STREQ((*m_app->m_pRecentFileList)[0], (m_folder / "Data/copy.PAC").c_str());
-  EXPECT_STREQ((*m_app->m_pRecentFileList)[1], (m_folder / "Data/Bodice.pac").c_str());
+  // The pattern and layout files opened are the first recent files.
+  EXPECT_STREQ((*m_app->m_pRecentFileList)[0], (m_folder / "Data/layout.out").c_str());
+  EXPECT_STREQ((*m_app->m_pRecentFileList)[1], (m_folder / "Data/copy.PAC").c_str());
+  EXPECT_STREQ((*m_app->m_pRecentFileList)[2], (m_folder / "Data/Bodice.pac").c_str());
 }
 
 // A style opened while another window is maximised comes up maximised at once, with
