@@ -187,6 +187,7 @@ TEST_F(AttrSheetTest, PrecisionThatIsNoResolutionIsRefusedAndNothingWritten) {
     WriteIni("[Unit]\nType=CM\nPrecision=100\n");
     const std::string before = FileText(AttributeIniPath());
     MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDOK);
     units.SetUnit(kUnitCM);
     units.SetResolution(100);
     const INT_PTR result = Run([&](HWND dlg, CFontPage& page) {
@@ -194,7 +195,7 @@ TEST_F(AttrSheetTest, PrecisionThatIsNoResolutionIsRefusedAndNothingWritten) {
       SetDlgItemText(page.m_hWnd, CFontPage::kPrecision, r.text);
       Press(dlg, IDOK);
       // A refusal keeps the sheet open.
-      if (IsWindow(dlg)) Press(dlg, IDCANCEL);
+      if (MessageBoxHook::ShownCount() > 0) Press(dlg, IDCANCEL);
     });
     EXPECT_EQ(result, r.accepted ? IDOK : IDCANCEL);
     EXPECT_EQ(MessageBoxHook::ShownCount(), r.accepted ? 0 : 1);

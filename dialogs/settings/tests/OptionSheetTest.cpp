@@ -226,14 +226,19 @@ TEST_F(OptionSheetTest, ColourIsStoredAtOnceAndKeptOnCancelButDefaultIsNoColour)
     EXPECT_EQ(show.Swatch(2)->GetSwatchColor(), old);
     EXPECT_FALSE(IsWindowVisible(show.Swatch(1)->m_hWnd));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(show.m_hWnd, 1227)));
+    // Each button opens the pop-up, which holds the mouse until it closes: Escape
+    // closes it, and what the pop-up would send is sent as it sends it.
     uitest::Click(GetDlgItem(show.m_hWnd, 1228));
     EXPECT_EQ(show.m_currentSwatch, 2);
+    uitest::Press(VK_ESCAPE);
+    EXPECT_EQ(block.GetInt(643), static_cast<int32_t>(old));  // the cancel changes nothing
     show.SendMessage(WM_COLORGRID_CHOSEN, 0x00FF00, 0);
     EXPECT_EQ(block.GetInt(643), 0x00FF00);
     EXPECT_EQ(show.Swatch(2)->GetSwatchColor(), 0x00FF00u);
     // The pop-up's default cell: the word keeps its colour.
     uitest::Click(GetDlgItem(show.m_hWnd, 1230));
     EXPECT_EQ(show.m_currentSwatch, 7);
+    uitest::Press(VK_ESCAPE);
     show.SendMessage(WM_COLORGRID_CHOSEN, kColorGridDefault, 0);
     EXPECT_EQ(block.GetInt(653), static_cast<int32_t>(old));
     PumpDialogs();
@@ -284,14 +289,14 @@ TEST_F(OptionSheetTest, PiecePageLengthFieldFollowsItsChoice) {
     EXPECT_TRUE(Checked(part, 2323));
     EXPECT_TRUE(Checked(part, 2340));
     EXPECT_EQ(uitest::Text(part.m_hWnd, 2332), AfxLoadText(806));
-    EXPECT_EQ(Shown(part.m_hWnd, 2333), "15.00");
-    EXPECT_EQ(Shown(part.m_hWnd, 2331), "20.00");
+    EXPECT_EQ(Shown(part.m_hWnd, 2333), "15");
+    EXPECT_EQ(Shown(part.m_hWnd, 2331), "20");
     // The ratio choice reads the same text as a plain number.
     uitest::Click(GetDlgItem(part.m_hWnd, 2339));
     EXPECT_EQ(block.m_words[12], 1);
     EXPECT_FLOAT_EQ(block.GetValue(15), 15.0f);
     EXPECT_EQ(uitest::Text(part.m_hWnd, 2332), AfxLoadText(836));
-    EXPECT_EQ(Shown(part.m_hWnd, 2333), "15.00");
+    EXPECT_EQ(Shown(part.m_hWnd, 2333), "15");
     // No length choice hides the field.
     uitest::Click(GetDlgItem(part.m_hWnd, 2338));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(part.m_hWnd, 2333)));
@@ -325,7 +330,7 @@ TEST_F(OptionSheetTest, GeneralPageWritesItsWords) {
     EXPECT_TRUE(Checked(general, 2029));
     EXPECT_TRUE(Checked(general, 1033));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(general.m_hWnd, 1032)));
-    EXPECT_EQ(Shown(general.m_hWnd, 1008), "0.50");
+    EXPECT_EQ(Shown(general.m_hWnd, 1008), "0.5");
     uitest::Click(GetDlgItem(general.m_hWnd, 2029));
     uitest::Click(GetDlgItem(general.m_hWnd, 2035));
     SetDlgItemText(general.m_hWnd, 1009, "1.25");

@@ -3,14 +3,17 @@
 // (pictures/settings_*.png), and a switch clicked with xdotool reaching its word.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
+#include "dialogs/settings/AttrSheet.h"
 #include "dialogs/settings/OptionPages.h"
 #include "dialogs/settings/OptionSheet.h"
+#include "draw/PlotFont.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Picture.h"
@@ -124,6 +127,34 @@ TEST(SettingsX11Test, EverySheetAndPageOnTheScreen) {
     PumpFor(500);
     EXPECT_TRUE(WriteWindowPng(sheet.m_hWnd, Shot("settings_layout_display.png").c_str()));
     sheet.DestroyWindow();
+  }
+  // ---- the system settings sheet, inches chosen with the mouse
+  {
+    ASSERT_TRUE(folder.Write("Attribute.ini", "[Unit]\nType=CM\nPrecision=100\n[Line]\nBackColor=1\n"));
+    for (const auto& [key, face] : {std::pair{"SysFont", "Sans"}, std::pair{"OutFont", "Serif"}}) {
+      LOGFONT lf{};
+      lf.lfHeight = -13;
+      std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+      uint8_t bytes[kLogFontBytes];
+      StoreLogFont(lf, bytes);
+      ASSERT_TRUE(WriteProfileStruct("Font", key, bytes, sizeof bytes, AttributeIniPath().GetString()));
+    }
+    CAttrSheet sheet("");
+    CFontPage page(units, filter);
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create());
+    PumpFor(300);
+    const CString title = AfxLoadText(CAttrSheet::kTitle);
+    ASSERT_TRUE(RunTool(server.Name(), std::string("search --sync --onlyvisible --name '") + title.GetString() + "'"));
+    HWND inch = GetDlgItem(page.m_hWnd, CFontPage::kInch);
+    ASSERT_TRUE(ClickUntil(server.Name(), Middle(inch), [&] { return page.IsDlgButtonChecked(CFontPage::kInch) == BST_CHECKED; }));
+    PumpFor(300);
+    EXPECT_EQ(Text(page.m_hWnd, CFontPage::kOutFace), "Serif");
+    EXPECT_TRUE(WriteWindowPng(sheet.m_hWnd, Shot("settings_system.png").c_str()));
+    ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
+    PumpFor(200);
+    EXPECT_EQ(units.GetUnit(), kUnitInch);
+    if (sheet.m_hWnd) sheet.DestroyWindow();
   }
 }
 

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace vk_studio_test;
+
 class SettingsSheetsTest : public StudioTest {
  protected:
   void Command(uint32_t id) { Frame()->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); }
