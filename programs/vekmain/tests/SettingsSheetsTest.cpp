@@ -43,6 +43,12 @@ TEST_F(SettingsSheetsTest, EachModuleOpensItsOptionSheet) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     if (r.module != 0) Command(r.module);
+    // The menu item is usable before it is chosen.
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenu(popup, MF_STRING, r.command, "item");
+    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_EQ(::GetMenuState(popup, r.command, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    ::DestroyMenu(popup);
     bool seen = false;
     uitest::DialogScript script;
     script.Then([&](HWND dlg) {
