@@ -1,7 +1,8 @@
 // The piece, grading and general pages of the option sheet.
 #include "dialogs/settings/OptionPages.h"
 
-#include <initializer_list>
+#include <iterator>
+#include <span>
 
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
@@ -57,14 +58,15 @@ void WordFromCheck(CWnd* page, int id, CSysAttrBlock& block, int16_t word) {
 
 // Checks the button when it is one of the group's; a word outside the group's values
 // checks none (the group's id range also holds the next group's box).
-void CheckChoice(CWnd* page, std::initializer_list<int> group, int button) {
+void CheckChoice(CWnd* page, std::span<const int> group, int button) {
   for (int id : group)
-    if (id == button) page->CheckRadioButton(*group.begin(), *(group.end() - 1), button);
+    if (id == button) page->CheckRadioButton(group.front(), group.back(), button);
 }
 
-constexpr std::initializer_list<int> kArrowButtons = {2317, 2318, 2319, 2320, 2323, 2324};
-constexpr std::initializer_list<int> kDirectionButtons = {2325, 2326, 2328, 2329};
-constexpr std::initializer_list<int> kLengthButtons = {2338, 2339, 2340};
+constexpr int kArrowButtons[] = {2317, 2318, 2319, 2320, 2323, 2324};
+constexpr int kDirectionButtons[] = {2325, 2326, 2328, 2329};
+constexpr int kLengthButtons[] = {2338, 2339, 2340};
+constexpr int kSaveButtons[] = {1032, 1033};
 
 // ---- the piece page's controls
 
@@ -230,7 +232,7 @@ BOOL COptionGeneral::OnInitDialog() {
     SetDlgItemText(r.id, r.word <= 1 ? TextBeforeBracket(text.GetString()).GetString() : text.GetString());
     CheckFromWord(this, r.id, m_block, r.word);
   }
-  CheckChoice(this, {1032, 1033}, 1032 + m_block.m_words[kWordSaveChoice]);
+  CheckChoice(this, kSaveButtons, 1032 + m_block.m_words[kWordSaveChoice]);
   ShowLength(this, kEditWord2, m_block, 2, m_units);
   ShowLength(this, kEditWord4, m_block, 4, m_units);
   return TRUE;
