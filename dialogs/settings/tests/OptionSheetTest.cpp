@@ -346,6 +346,25 @@ TEST_F(OptionSheetTest, GeneralPageWritesItsWords) {
   EXPECT_EQ(FileWords()[752], 1);
 }
 
+// The program folder's default block: OK without a change keeps lines, arcs, curves
+// and texts shown in every module (switch words that disagree with the masks would
+// hide them).
+TEST_F(OptionSheetTest, OkOnTheDefaultBlockKeepsEveryModuleShowingItsElements) {
+  block.Load();
+  const uint32_t shown[] = {0x100000, 0x800, 0x1000, 0x8000};
+  for (int16_t mode = 1; mode <= 3; ++mode) {
+    SCOPED_TRACE(mode);
+    block.m_words[kWordModule] = static_cast<int16_t>(mode - 1);
+    filter.TakeMasks();
+    COptionSheet sheet("", &owner);
+    COptionShow show(block, filter);
+    show.m_mode = mode;
+    sheet.AddPageWithTitle(&show, "Display");
+    Run(sheet, [&](HWND dlg) { Press(dlg, IDOK); });
+    for (uint32_t bit : shown) EXPECT_EQ(filter.TestBits(bit), 1) << std::hex << bit;
+  }
+}
+
 TEST(OptionTextTest, DialogNamesAreCutAtTheirBracket) {
   struct Row {
     const char* text;
