@@ -39,7 +39,7 @@ constexpr HubStageOneRow kStageOne[] = {
     {16091, StartProgramRow, true},
     {16092, StartProgramRow, true},
     {16093, UnbuiltRow, false},
-    {16094, UnbuiltRow, false},
+    {16094, SheetRow, false},
     {16095, SheetRow, false},
     {16096, SheetRow, false},
     {16098, SwitchModuleRow, true},
@@ -64,6 +64,7 @@ void Kind39Row(CMainFrame&, CVekView& v, uint32_t) { FlipKind39Lines(v); }
 void PointLabelsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradePointLabels(v); }
 void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialElements(v); }
 void UserToolBarsRow(CMainFrame& f, CVekView&, uint32_t) { ToggleUserToolBars(f); }
+void OptionSheetRow(CMainFrame& f, CVekView& v, uint32_t id) { OpenOptionSheet(f, v, id); }
 void LineStyleLibraryRow(CMainFrame& f, CVekView&, uint32_t) { OpenLineStyleLibrary(f); }
 
 constexpr HubStageTwoRow kStageTwo[] = {
@@ -74,7 +75,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {10504, SizeTableCommand},
     {12111, RedrawRow},
     {12113, PreviousViewRow},
-    {12604, UnbuiltViewRow},
+    {12604, OptionSheetRow},
     {13080, UnbuiltViewRow},
     {13081, DocumentRow},
     {13082, DocumentRow},
@@ -83,7 +84,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14205, StepGradingRow},
     {14307, UnbuiltViewRow},
     {14309, UnbuiltViewRow},
-    {14401, UnbuiltViewRow},
+    {14401, OptionSheetRow},
     {14813, UnbuiltViewRow},
     {14814, UnbuiltViewRow},
     {14817, UnbuiltViewRow},
@@ -170,6 +171,8 @@ void CMainFrame::OnToolCommand(UINT id) {
   }
   HandToController(*this, *view, id, true);
 }
+
+void CMainFrame::OnLayoutShowSetting() { OpenLayoutDisplayOptions(*this); }
 
 void CMainFrame::OnUpdateToolCommand(CCmdUI* ui) {
   ui->Enable(ToolCommandAvailable(*this, ui->m_nID) ? TRUE : FALSE);

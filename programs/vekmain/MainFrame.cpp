@@ -48,6 +48,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_REGISTERED_MESSAGE(g_msgDigitizerReturn, OnDigitizerReturn)
   ON_REGISTERED_MESSAGE(g_msgImportReturn, OnImportReturn)
   ON_COMMAND_RANGE(10001, 19999, OnToolCommand)
+  ON_COMMAND(CMainFrame::kCommandLayoutShowSetting, OnLayoutShowSetting)
   ON_UPDATE_COMMAND_UI_RANGE(10001, 19999, OnUpdateToolCommand)
 END_MESSAGE_MAP()
 

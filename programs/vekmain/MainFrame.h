@@ -50,6 +50,8 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   static constexpr UINT kPanePosition = 60003;
   static constexpr int kStatusMinHeight = 22;
   static constexpr UINT kKeyInBarId = 125;
+  // The plot layout's show settings, which its view leaves to the frame.
+  static constexpr UINT kCommandLayoutShowSetting = 32823;
   static constexpr int kInputFontHeight = 13;
   // A tool tip's buffer: its text and the terminator.
   static constexpr int kTipBuffer = 80;
@@ -153,6 +155,7 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // Enables a menu item or button of that range only when something carries it out:
   // the hub, the active window, or the controller with a script for it.
   void OnUpdateToolCommand(CCmdUI* ui);
+  void OnLayoutShowSetting();
   // The key-in bar shown or hidden unless it already is.
   void ShowKeyInBarAs(bool show);
 

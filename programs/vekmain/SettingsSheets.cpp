@@ -1,14 +1,25 @@
 #include "programs/vekmain/SettingsSheets.h"
 
+#include <memory>
+#include <vector>
+
 #include "devices/DigitizerPages.h"
 #include "devices/PlotterPages.h"
 #include "dialogs/library/LineStyleLibDlg.h"
+#include "dialogs/settings/AttrSheet.h"
+#include "dialogs/settings/OptionPages.h"
+#include "dialogs/settings/OptionSheet.h"
 #include "dialogs/tool/MaterialDlg.h"
 #include "dialogs/tool/PieceTableDlg.h"
+#include "layout/BrowView.h"
+#include "layout/VintView.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
 #include "programs/vekmain/MainFrame.h"
 #include "studio/VekDoc.h"
 #include "studio/VekView.h"
+
+extern CFont g_sysFont;
 
 namespace {
 
@@ -18,17 +29,14 @@ struct UnbuiltRow {
 };
 // What the command would open; each comes with its own subsystem.
 constexpr UnbuiltRow kUnbuilt[] = {
-    {12604, "The pattern options sheet"},
     {12981, "The prototype dialog"},
     {13080, "The pattern's material table"},
-    {14401, "The grading options sheet"},
     {14813, "The part information dialog"},
     {14814, "The LIS rule dialog"},
     {14819, "Grading print and plot"},
     {16071, "The grading rule table"},
     {16082, "The system definition library"},
     {16093, "The Customize sheet"},
-    {16094, "The system settings sheet"},
     {16103, "The command file dialog"},
 };
 
@@ -54,6 +62,17 @@ void OpenSettingsSheet(CMainFrame& frame, uint32_t id) {
       CMaterialDlg dialog(&frame);
       dialog.m_mode = 0;
       dialog.DoModal();
+      break;
+    }
+    case 16094: {
+      // The caption's string is not in the studio's table: the sheet sets its title.
+      CAttrSheet sheet("");
+      CFontPage page;
+      page.m_sysFontTarget = &g_sysFont;
+      sheet.AddPage(&page);
+      sheet.DoModal();
+      // The views show the new unit and background at once.
+      if (frame.m_hWnd != nullptr) frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       break;
     }
     case 16095: {
@@ -87,6 +106,59 @@ void OpenSettingsSheet(CMainFrame& frame, uint32_t id) {
     default:
       break;
   }
+}
+
+namespace {
+
+struct OptionPageRow {
+  std::unique_ptr<CPropertyPage> page;
+  int title;
+};
+
+// Runs the sheet over its pages; IDOK or IDCANCEL. The pages leave the sheet before
+// they go.
+INT_PTR RunOptionSheet(CWnd* parent, int title, std::vector<OptionPageRow>& pages) {
+  auto sheet = std::make_unique<COptionSheet>("", parent);
+  sheet->SetTitle(AfxLoadText(title).GetString());
+  for (OptionPageRow& row : pages) sheet->AddPageWithTitle(row.page.get(), AfxLoadText(row.title).GetString());
+  const INT_PTR result = sheet->DoModal();
+  while (sheet->GetPageCount() > 0) sheet->RemovePage(0);
+  return result;
+}
+
+std::unique_ptr<COptionShow> DisplayPage(int16_t mode) {
+  auto page = std::make_unique<COptionShow>();
+  page->m_mode = mode;
+  return page;
+}
+
+}  // namespace
+
+void OpenOptionSheet(CMainFrame& frame, CVekView& view, uint32_t id) {
+  std::vector<OptionPageRow> pages;
+  if (id == 12604) {
+    pages.push_back({DisplayPage(COptionShow::kModePattern), 18502});
+    pages.push_back({std::make_unique<COptionPart>(), 18503});
+    pages.push_back({std::make_unique<COptionGeneral>(), 18512});
+  } else if (id == 14401) {
+    pages.push_back({DisplayPage(COptionShow::kModeGrading), 18502});
+    pages.push_back({std::make_unique<COptionGrading>(), 38055});
+  } else {
+    return;
+  }
+  if (RunOptionSheet(&frame, 18501, pages) == IDOK && view.m_hWnd != nullptr) view.InvalidateRect(nullptr, TRUE);
+}
+
+void OpenLayoutDisplayOptions(CMainFrame& frame) {
+  CMDIChildWnd* child = frame.MDIGetActive();
+  auto* view = child != nullptr ? dynamic_cast<CVintView*>(child->GetActiveView()) : nullptr;
+  if (view == nullptr) return;
+  std::vector<OptionPageRow> pages;
+  pages.push_back({DisplayPage(COptionShow::kModeLayout), 18502});
+  if (RunOptionSheet(view, 50042, pages) != IDOK) return;
+  if (view->m_hWnd != nullptr) view->InvalidateRect(nullptr, TRUE);
+  if (CBrowView* browse = view->GetBrowView(); browse != nullptr && browse->m_hWnd != nullptr)
+    browse->InvalidateRect(nullptr, TRUE);
 }
 
 void OpenLineStyleLibrary(CMainFrame& frame) {

@@ -9,6 +9,7 @@
 
 #include "base/Folders.h"
 #include "base/SysAttr.h"
+#include "dialogs/settings/AttrSheet.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Message.h"
@@ -44,23 +45,6 @@ void WriteInt(const char* section, const char* key, int value, const std::string
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
   WritePrivateProfileString(section, key, text, ini.c_str());
-}
-
-// As GetPrivateProfileStruct reads it: two hexadecimal digits a byte, then the low
-// eight bits of the bytes' sum.
-void WriteStruct(const char* section, const char* key, const unsigned char* bytes, size_t size, const std::string& ini) {
-  std::string hex;
-  hex.reserve(size * 2 + 2);
-  unsigned sum = 0;
-  char digits[3];
-  for (size_t i = 0; i < size; ++i) {
-    std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-    hex += digits;
-    sum += bytes[i];
-  }
-  std::snprintf(digits, sizeof digits, "%02X", sum & 0xFF);
-  hex += digits;
-  WritePrivateProfileString(section, key, hex.c_str(), ini.c_str());
 }
 
 void PutLE32(unsigned char* p, uint32_t v) {
@@ -343,7 +327,7 @@ void CMainFrame::SaveToolBars() {
       bar->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(j), reinterpret_cast<LPARAM>(&b));
       ButtonToRecord(b, records.data() + static_cast<size_t>(j) * kButtonRecordBytes);
     }
-    WriteStruct(section, "ButtonInfo", records.data(), records.size(), ini);
+    WriteProfileStruct(section, "ButtonInfo", records.data(), static_cast<UINT>(records.size()), ini.c_str());
   }
   WriteInt(kToolBarsSection, "Count", n, ini);
 }

@@ -1,0 +1,75 @@
+// CAttrSheet, the system settings sheet, and CFontPage, its one page: the system and
+// output fonts, the display unit with its precision and the view background, kept in
+// Attribute.ini of the program folder and applied to the running studio at once.
+#pragma once
+#include <cstdint>
+
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/LogFont.h"
+#include "platform/ui/PropertySheet.h"
+
+class CUnitSetting;
+class CElementFilter;
+
+class CAttrSheet : public CPropertySheet {
+ public:
+  static constexpr int kTabText = 50041;
+  static constexpr int kTitle = 20021;
+  CAttrSheet(const char* caption, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+
+ private:
+  CFont m_font;
+};
+
+class CFontPage : public CPropertyPage {
+  DECLARE_DYNAMIC(CFontPage)
+ public:
+  enum { IDD = 156 };
+  static constexpr int kSysFace = 2201, kOutFace = 2202, kChooseSys = 2203, kChooseOut = 1226;
+  static constexpr int kMM = 2004, kCM = 2005, kInch = 2006, kJog = 2007;
+  static constexpr int kPrecision = 2009;
+  static constexpr int kWhite = 1118, kBlack = 1117;
+  // Shown when the precision is refused.
+  static constexpr int kTextBadPrecision = 20024;
+
+  // Over g_unitSetting and g_elementFilter.
+  CFontPage();
+  CFontPage(CUnitSetting& units, CElementFilter& filter);
+
+  // The font that the dialogs of the studio take, made again from the system font on
+  // Apply (none: nothing to remake).
+  CFont* m_sysFontTarget = nullptr;
+
+  BOOL OnInitDialog() override;
+  // Writes Attribute.ini and sets the running program; FALSE, with a message and
+  // nothing written, for a precision that is no resolution the display can show.
+  BOOL OnApply() override;
+  void OnChooseSysFont();
+  void OnChooseOutFont();
+
+  const LOGFONT& SysFont() const { return m_sysFont; }
+  const LOGFONT& OutFont() const { return m_outFont; }
+  // How many times Apply rebuilt the plot font file (tests).
+  int m_plotFontBuilds = 0;
+
+ private:
+  void ChooseFont(LOGFONT& font, int label);
+
+  CUnitSetting& m_units;
+  CElementFilter& m_filter;
+  CFont m_font;
+  LOGFONT m_outFont{};
+  LOGFONT m_sysFont{};
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// A precision text's resolution, or 0 when the display cannot use it: a power of ten
+// from 1 to 10000, or for inches also a fraction's denominator (2 to 32767).
+int PrecisionFromText(const char* text, int unit);
+// Writes a structure as GetPrivateProfileStruct reads it: its bytes in hexadecimal and
+// a checksum byte (the low eight bits of their sum).
+BOOL WriteProfileStruct(const char* section, const char* key, const void* data, UINT size, const char* file);
+// The path of Attribute.ini in the program folder.
+CString AttributeIniPath();
