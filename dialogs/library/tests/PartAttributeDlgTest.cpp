@@ -167,7 +167,9 @@ TEST_F(PartAttributeDlgTest, FieldsKeepTheirSignsAndTheirMeaningThroughTheContro
     real(D::kRowValues + 4, 2.5f);
     ASSERT_TRUE(r.Write("11233"));
     Run(D::kModeMake, IDOK, [&](HWND dlg) {
-      if (c.kind < 0) EXPECT_TRUE(Checked(dlg, 2042));
+      if (c.kind < 0) {
+        EXPECT_TRUE(Checked(dlg, 2042));
+      }
       EXPECT_TRUE(Checked(dlg, 2361 + std::abs(c.kind)));
       EXPECT_FALSE(Shown(dlg, 1008)) << "no length definition: no value";
       CheckDlgButton(dlg, 2042, c.otherEnd ? BST_CHECKED : BST_UNCHECKED);
