@@ -25,6 +25,7 @@
 #include "dialogs/library/PartAttributeDlg.h"
 #include "dialogs/library/Registration.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
+#include "dialogs/library/tests/PieceSquares.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "pattern/Shape.h"
 #include "platform/sys/MessageBox.h"
@@ -219,77 +220,19 @@ TEST_F(PartAttributeDlgTest, TheLengthValueFollowsItsDefinition) {
 
 // ---- the attribute change through the command driver
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class PartAttributeCommandTest : public PartAttributeDlgTest {
  protected:
   void SetUp() override {
     PartAttributeDlgTest::SetUp();
-    const std::vector<uint8_t> commands = ReadFile(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3");
-    ASSERT_FALSE(commands.empty());
-    table.LoadBytes(&commands, nullptr);
-    m_size = g_drawState.GetCurrentSize();
-    data.GetPieceTable().AddPiece("M");
-    piece = data.GetPieceTable().GetPieceIdAt(1);
-    data.GetPieceTable().SetPieceChecked(piece, 1);
-    data.GetPieceTable().RebuildShownList();
-    data.GetPieceTable().SetCurrentPiece(piece);
-    data.SetMasterPiece(piece);
-    g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
-    driver = std::make_unique<CCommandDriver>(data, table);
-    groups.Tools().pieces = &PieceToolPort();
-    groups.Register(driver->Controller());
-    CIntArray sizes;
-    driver->Controller().GetApplySizes(sizes);
-    driver->Controller().SetSizeList(sizes);
-    RegisterToolDialogs();
-    RegisterLibraryDialogs();
-    driver->Controller().SetDialogFactory(&StepDialogFactory());
+    ASSERT_TRUE(squares.Open());
   }
   void TearDown() override {
-    driver.reset();
-    g_drawState.SetCurrentSize(m_size);
+    squares.Close();
     PartAttributeDlgTest::TearDown();
   }
-  // Square k (side 10 at x = 12k) of four lines on layer k + 2, with an attribute
-  // element (number 10k + 9) named `name` with a note, unless `name` is null.
-  void Square(int k, const char* name) {
-    const float x = 12.0f * static_cast<float>(k);
-    const int32_t layer = k + 2, n = 10 * k;
-    data.Place(n + 1, piece, layer, *LineGeom(x, 0, x + 10, 0));
-    data.Place(n + 2, piece, layer, *LineGeom(x + 10, 0, x + 10, 10));
-    data.Place(n + 3, piece, layer, *LineGeom(x + 10, 10, x, 10));
-    data.Place(n + 4, piece, layer, *LineGeom(x, 10, x, 0));
-    CIntArray outline;
-    for (int32_t i : {1, 2, 3, 4}) outline.Add(n + i);
-    data.SetLayerPieceList(piece, layer, 1, outline);
-    if (name == nullptr) return;
-    uint8_t block[PieceRec::kSize] = {};
-    std::strcpy(reinterpret_cast<char*>(block + PieceRec::kPieceName), name);
-    std::strcpy(reinterpret_cast<char*>(block + PieceRec::kText), "note");
-    const int16_t horizontal = 1;
-    std::memcpy(block + PieceRec::kDirection, &horizontal, 2);
-    const float height = 1.0f;
-    std::memcpy(block + PieceRec::kLength2, &height, 4);
-    const float points[6] = {x, 5, x + 10, 5, x + 9, 5};
-    CShape info;
-    ASSERT_EQ(info.SetGeometry(kGeomPieceInfo, points, block), 0);
-    data.Place(n + 9, piece, layer, info);
-  }
-  void Commit() {
-    data.CommitJournalStep(0);
-    data.SetChangeFlag(1);
-  }
-  // The attribute block of square k's attribute element.
-  std::vector<uint8_t> Block(int k) {
-    CShape shape;
-    if (driver->Controller().GetModel()->GetElement(PackElementId(10 * k + 9, piece, 0), shape) == 0) return {};
-    const auto* p = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
-    return p != nullptr ? std::vector<uint8_t>(p, p + PieceRec::kSize) : std::vector<uint8_t>{};
-  }
+  void Square(int k, const char* name) { squares.Square(k, name); }
+  void Commit() { squares.Commit(); }
+  std::vector<uint8_t> Block(int k) { return squares.Block(k); }
   static std::string TextOf(const std::vector<uint8_t>& b, size_t at) {
     return at < b.size() ? std::string(reinterpret_cast<const char*>(b.data() + at)) : "";
   }
@@ -298,29 +241,16 @@ class PartAttributeCommandTest : public PartAttributeDlgTest {
     if (at + 4 <= b.size()) std::memcpy(&f, b.data() + at, 4);
     return f;
   }
-  // 12207 with a click on the bottom line of each square in `squares`, the dialog
-  // answered by `step` and closed with `button`.
-  void Change(const std::vector<int>& squares, int button, const std::function<void(HWND)>& step) {
-    DialogScript script;
-    script.Then([&](HWND dlg) {
+  void Change(const std::vector<int>& picked, int button, const std::function<void(HWND)>& step) {
+    squares.Change(picked, [&](HWND dlg) {
       step(dlg);
       Click(GetDlgItem(dlg, button));
     });
-    driver->Start(12207);
-    for (int k : squares) driver->Click(12.0f * static_cast<float>(k) + 4, 0);
-    driver->RightClick(4, 0);
-    driver->RightClick(4, 0);
-    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
-    EXPECT_TRUE(script.Done());
-    EXPECT_FALSE(driver->RanAway());
   }
 
-  CCommandTable table;
-  TestPattern data;
-  int32_t piece = 0;
-  int16_t m_size = 0;
-  std::unique_ptr<CCommandDriver> driver;
-  CCommandGroups groups;
+  PieceSquares squares;
+  std::unique_ptr<CCommandDriver>& driver = squares.driver;
+  int32_t& piece = squares.piece;
 };
 
 TEST_F(PartAttributeCommandTest, OnePieceShowsItsAttributesAndTakesANewName) {

@@ -1,7 +1,8 @@
 // The piece attribute dialog as a real window under a private Xvfb, leaving its
 // pictures under the build folder (dialogs/pictures/<name>.png): the piece copy
-// placement's mode with two material rows and its options, and the piece making's
-// mode with the grain length given as a length.
+// placement's mode with two material rows and its options, the piece making's mode
+// with the grain length given as a length, and the attribute change of three picked
+// pieces with its apply switches, the height switched on.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "base/UnitSetting.h"
 #include "dialogs/library/PartAttributeDlg.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
+#include "dialogs/library/tests/PieceSquares.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
@@ -81,6 +83,18 @@ TEST(PartAttributeDlgX11Test, TheDialogOnTheScreen) {
     EXPECT_TRUE(WriteWindowPng(d.m_hWnd, Shot(c.name).c_str()));
     d.DestroyWindow();
   }
+  PieceSquares squares;
+  ASSERT_TRUE(squares.Open());
+  for (int k = 0; k < 3; ++k) squares.Square(k, "P");
+  squares.Commit();
+  squares.Change({0, 1, 2}, [](HWND dlg) {
+    CheckDlgButton(dlg, 2036, BST_CHECKED);
+    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(2036, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, 2036)));
+    PumpFor(400);
+    EXPECT_TRUE(WriteWindowPng(dlg, Shot("piece_attributes_three_pieces").c_str()));
+    SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  squares.Close();
   AfxSetTextSource(nullptr);
   AfxSetResourceFolder(nullptr);
 }
