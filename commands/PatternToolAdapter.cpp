@@ -58,7 +58,7 @@ void CNotchStepsPort::ApplyNotchRecord(CDesignController& c, const CGeoRef& firs
 }
 
 bool CNotchStepsPort::LocateCorner(const CGeoRef&, int32_t*, int*) { return false; }
-int32_t CNotchStepsPort::FurtherElement(CDesignController&) { return 0; }
+int32_t CNotchStepsPort::FurtherElement(CDesignController&, const CGeoRef&) { return 0; }
 void CNotchStepsPort::FinishSeamAllowance(CDesignController&, const CornerTables&) {}
 
 CPatternToolOps& PatternToolPort() {

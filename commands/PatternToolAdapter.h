@@ -26,7 +26,7 @@ class CNotchStepsPort : public CConstructionPort {
   float Length(const CGeoRef& r) override;
   void ApplyNotchRecord(CDesignController& c, const CGeoRef& first, CParRecord& record) override;
   bool LocateCorner(const CGeoRef& corner, int32_t* element, int* side) override;
-  int32_t FurtherElement(CDesignController& c) override;
+  int32_t FurtherElement(CDesignController& c, const CGeoRef& reference) override;
   void FinishSeamAllowance(CDesignController& c, const CornerTables& corners) override;
 
  private:

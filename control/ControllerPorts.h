@@ -55,6 +55,7 @@ struct StepDialogSpec {
   int16_t resource = 0;
   int32_t mode = 0;
   int16_t commandField = 0;  // the curve library's command field, else 0
+  CDesignController* controller = nullptr;  // whose command asks (its pattern and picks)
 };
 
 // Makes the dialogs of the subsystems above; null when that dialog is not available.

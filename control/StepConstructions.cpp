@@ -35,6 +35,8 @@ StepAnswer Unchanged() { return {StepNext::kUnchanged, 0}; }
 constexpr size_t kNotchRecord = 4878;
 constexpr size_t kSleeveRecord = 220;
 constexpr size_t kCornerRecord = 86;
+// The seam allowance script's step that picks a kind-12 corner's reference edge.
+constexpr int kReferenceEdgeStep = 8;
 constexpr int16_t kTextPickInSize = 10287;  // an element missing in a size: pick it there
 
 bool HasComponents(const CGeoRef* refs, int index) {
@@ -180,7 +182,8 @@ StepAnswer CSeamAllowanceSteps::RunStep(CDesignController& c, uint16_t action, i
     int side = 0;
     const CGeoRef corner = g_geometry.GetComponents(refs[5], static_cast<uint16_t>(i), static_cast<uint16_t>(i));
     if (!m_port->LocateCorner(corner, &element, &side)) continue;
-    const int32_t further = record.Word(0) == 12 ? m_port->FurtherElement(c) : 0;
+    const int32_t further =
+        record.Word(0) == 12 ? m_port->FurtherElement(c, refs[kReferenceEdgeStep]) : 0;
     if (!SetCornerEntry(m_corners, side, element, record, further))
       c.Note("seam allowance: corner of element " + std::to_string(element) + " not kept (kind " +
              std::to_string(record.Word(0)) + ")");

@@ -55,8 +55,9 @@ class CConstructionPort {
   // The edge and side (0 start, 1 end) of the outline a corner point belongs to;
   // false when it lies on none.
   virtual bool LocateCorner(const CGeoRef& corner, int32_t* element, int* side) = 0;
-  // The further element of a kind-12 corner.
-  virtual int32_t FurtherElement(CDesignController& c) = 0;
+  // The further element of a kind-12 corner: the element of the reference edge the
+  // script picked for it (0 when none).
+  virtual int32_t FurtherElement(CDesignController& c, const CGeoRef& reference) = 0;
   // The piece tool applies the allowance with its corner tables and finishes the piece.
   virtual void FinishSeamAllowance(CDesignController& c, const CornerTables& corners) = 0;
   // The edge of the chained outline a picked point lies on (its element number and

@@ -179,6 +179,7 @@ std::unique_ptr<CStepDialog> CDesignController::CreateStepDialog(int16_t number)
   spec.resource = maker->resource;
   spec.mode = maker->mode;
   spec.commandField = maker->commandField;
+  spec.controller = this;
   std::unique_ptr<CStepDialog> dialog = m_dialogs->MakeStepDialog(spec);
   if (dialog == nullptr) Note("dialog " + std::to_string(number) + " is not available");
   return dialog;

@@ -290,9 +290,16 @@ TEST_F(SeamCommandsTest, WidthsByText) {
 // The piece with seam allowance (11802) from picks on the base drawing: in every size
 // a new layer with a boundary of the four edges from the smallest number, and an
 // attribute element named after the size; made again from picks on that layer, the
-// piece keeps its layer and its one attribute element.
+// piece keeps its layer and its one attribute element. The attributes start with the
+// system's grain length and text height.
 TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
   Squares();
+  int16_t words[5] = {};
+  std::memcpy(words, g_sysAttr.m_words + 12, sizeof words);
+  const float height = 0.6f, length = 4.5f;
+  g_sysAttr.m_words[12] = 2;
+  g_sysAttr.SetValue(&height, 13);
+  g_sysAttr.SetValue(&length, 15);
   for (size_t k = 0; k < pieces.size(); ++k) {
     g_pieceTool.ResetSeamState(nullptr);
     ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
@@ -325,7 +332,11 @@ TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
     uint8_t info[CLayerPiece::kPieceInfoSize] = {};
     data.FindLayerPiece(pieces[k], layer)->GetPieceInfo(info);
     EXPECT_STREQ(reinterpret_cast<const char*>(info + PieceRec::kPieceName), k == 0 ? "S" : k == 1 ? "M" : "L");
+    EXPECT_EQ(RecI16(info, PieceRec::kLengthRule), 2);
+    EXPECT_FLOAT_EQ(RecF32(info, PieceRec::kLength), 4.5f);
+    EXPECT_FLOAT_EQ(RecF32(info, PieceRec::kLength2), 0.6f);
   }
+  std::memcpy(g_sysAttr.m_words + 12, words, sizeof words);
   makePiece();
   for (size_t k = 0; k < pieces.size(); ++k) {
     SCOPED_TRACE(k);
@@ -405,7 +416,7 @@ std::vector<uint8_t> AttributeRecord(const std::vector<int16_t>& modes, int16_t 
   const int16_t ok = 7;
   std::memcpy(r.data() + 25116, &ok, 2);
   for (size_t k = 0; k < modes.size(); ++k) {
-    uint8_t* b = r.data() + 1184 + 1194 * k;
+    uint8_t* b = r.data() + 1196 + 1194 * k;
     std::memcpy(b + PieceRec::kGrainType, &grainType, 2);
     std::memcpy(b + PieceRec::kLengthRule, &placement, 2);
     std::memcpy(b + PieceRec::kLength, &value, 4);

@@ -29,7 +29,13 @@ class CConstructionDouble : public CConstructionPort {
     *side = p.y > 0 ? 1 : 0;
     return true;
   }
-  int32_t FurtherElement(CDesignController&) override { return 77; }
+  // The reference edge's element: its first point's x.
+  int32_t FurtherElement(CDesignController&, const CGeoRef& reference) override {
+    if (CGeometryEngine::GetComponentCount(reference) == 0) return 0;
+    CExpansion x;
+    g_geometry.Expand(g_geometry.GetComponents(reference, 1, 1), x);
+    return static_cast<int32_t>(x.First().x);
+  }
   void FinishSeamAllowance(CDesignController&, const CornerTables& corners) override { finished.push_back(corners); }
   // Edges by the point's y: y = element number, running from (0, y) to (10, y).
   bool EdgeAt(const CGeoRef& point, int32_t* element, FPoint* start, FPoint* end) override {
@@ -250,6 +256,16 @@ TEST_F(StepConstructionsTest, SeamAllowanceCornersFromTheRecord) {
   EXPECT_EQ(port.finished[1].side[0][0].kind, 4);
   ASSERT_FALSE(Controller().GetNotes().empty());
   EXPECT_NE(Controller().GetNotes().back().find("kind 40"), std::string::npos);
+  // Kind 12 takes the edge its reference step picked, negated by the switch.
+  refs[5] = Points({{3, 0}});
+  refs[8] = Points({{46, 0}});
+  for (const int16_t mirrored : {0, 1}) {
+    ASSERT_TRUE(CornerRecord(12, mirrored).Write(11801));
+    EXPECT_EQ(seam.RunStep(Controller(), 11801, 4, refs).next, StepNext::kNext);
+    ASSERT_FALSE(port.finished.back().side[0].empty());
+    EXPECT_EQ(port.finished.back().side[0][0].kind, 12);
+    EXPECT_EQ(port.finished.back().side[0][0].further, mirrored ? -46 : 46);
+  }
 }
 
 }  // namespace

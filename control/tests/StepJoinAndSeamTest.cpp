@@ -180,7 +180,7 @@ class CSeamDouble : public CConstructionPort {
   float Length(const CGeoRef&) override { return 0; }
   void ApplyNotchRecord(CDesignController&, const CGeoRef&, CParRecord&) override {}
   bool LocateCorner(const CGeoRef&, int32_t*, int*) override { return false; }
-  int32_t FurtherElement(CDesignController&) override { return 0; }
+  int32_t FurtherElement(CDesignController&, const CGeoRef&) override { return 0; }
   void FinishSeamAllowance(CDesignController&, const CornerTables&) override {}
   // Edges by the point's y: y = element number, running from (0, y) to (10, y).
   bool EdgeAt(const CGeoRef& point, int32_t* element, FPoint* start, FPoint* end) override {

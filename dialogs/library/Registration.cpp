@@ -3,6 +3,7 @@
 
 #include "dialogs/library/FillStyleDlg.h"
 #include "dialogs/library/LineTypeLibDlg.h"
+#include "dialogs/library/PartAttributeDlg.h"
 #include "dialogs/library/SymbolLibDlg.h"
 #include "dialogs/library/SymbolRegisterDlg.h"
 #include "dialogs/library/TextLibDlg.h"
@@ -38,4 +39,11 @@ void RegisterLibraryDialogs() {
   Register<CSymbolRegisterDlg>();
   Register<CLineTypeLibDlg>();
   Register<CFillStyleDlg>();
+  // The piece attribute dialog works on the pattern and the picks of the controller
+  // whose command opened it.
+  RegisterStepDialog(CPartAttributeDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
+    auto step = std::make_unique<CStepDialogOf<CPartAttributeDlg>>(spec.mode);
+    step->Dialog().m_controller = spec.controller;
+    return step;
+  });
 }

@@ -26,7 +26,9 @@
 namespace {
 
 constexpr size_t kRecordSize = 25118;
-constexpr size_t kFirstBlock = 1184;
+// The dialog's record: the block it shows (1194 bytes), the number of piece blocks,
+// then a block per piece.
+constexpr size_t kFirstBlock = 1196;
 constexpr size_t kBlockStride = 1194;
 constexpr int kBlocks = 20;
 constexpr float kHalfLength = 100.0f;

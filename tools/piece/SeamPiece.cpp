@@ -12,6 +12,7 @@
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
 #include "base/RecordLayout.h"
+#include "base/SysAttr.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
 #include "platform/core/String.h"
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr int16_t kNoAllowance = 13;
+// System attribute words and entries a new piece's attributes start from.
+constexpr int16_t kWordLengthRule = 12;
+constexpr int16_t kEntryTextHeight = 13;  // a float over words 13 and 14
+constexpr int16_t kEntryGrainLength = 15;
 
 int32_t Pick(const CGeoRef& picks, int i) {
   CPatternData* data = nullptr;
@@ -82,6 +87,11 @@ void CPieceTool::MakeSeamPiece(CDesignController& c, CGeoRef* block) {
   CString name;
   if (CPatternData* data = c.GetPatternData()) data->GetPieceTable().GetPieceName(size, name);
   std::strncpy(reinterpret_cast<char*>(info + PieceRec::kPieceName), name.GetString(), PieceRec::kMaxName);
+  // The grain length and the text height a new piece starts with, where the piece
+  // attribute dialog shows them: the length's definition and value, the height.
+  RecSetI16(info, PieceRec::kLengthRule, g_sysAttr.m_words[kWordLengthRule]);
+  RecSetF32(info, PieceRec::kLength, g_sysAttr.GetValue(kEntryGrainLength));
+  RecSetF32(info, PieceRec::kLength2, g_sysAttr.GetValue(kEntryTextHeight));
   AddPieceInfo(c, *piece, info, block[1], block[2]);
 }
 

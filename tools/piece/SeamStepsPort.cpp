@@ -56,7 +56,14 @@ bool CSeamStepsPort::LocateCorner(const CGeoRef& corner, int32_t* element, int* 
   return false;
 }
 
-int32_t CSeamStepsPort::FurtherElement(CDesignController&) { return 0; }
+int32_t CSeamStepsPort::FurtherElement(CDesignController&, const CGeoRef& reference) {
+  // The element of the first pick: its number, as the corner records keep it.
+  if (CGeometryEngine::GetComponentCount(reference) == 0) return 0;
+  CPatternData* pattern = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(g_geometry.GetComponents(reference, 1, 1), &pattern, &id);
+  return id == 0 ? 0 : GetElementIdNumber(id);
+}
 
 void CSeamStepsPort::FinishSeamAllowance(CDesignController& c, const CornerTables& corners) {
   m_controller = &c;

@@ -14,7 +14,7 @@ class CSeamStepsPort : public CConstructionPort {
   bool LocateCorner(const CGeoRef& corner, int32_t* element, int* side) override;
   // The reference element of a type-12 corner is picked in the view, which this
   // port has no access to: none (type 12 is not built).
-  int32_t FurtherElement(CDesignController& c) override;
+  int32_t FurtherElement(CDesignController& c, const CGeoRef& reference) override;
   // The corner tables become the tool's corner records; then the allowance (mode 1).
   void FinishSeamAllowance(CDesignController& c, const CornerTables& corners) override;
   bool EdgeAt(const CGeoRef& point, int32_t* element, FPoint* start, FPoint* end) override;

@@ -34,7 +34,7 @@ class PieceAttributes : public PieceFixture {
   }
   void Settings(int pieces, int16_t mode) {
     CParRecord record(25118);
-    for (int k = 0; k < pieces; ++k) record.SetWord(1184 + 1194 * static_cast<size_t>(k) + PieceRec::kDirection, mode);
+    for (int k = 0; k < pieces; ++k) record.SetWord(1196 + 1194 * static_cast<size_t>(k) + PieceRec::kDirection, mode);
     ASSERT_TRUE(record.Write(CPieceTool::kAttributeCommand, 0));
   }
   CGeoRef Picks(const std::vector<int32_t>& numbers) {

@@ -106,4 +106,37 @@ TEST_F(SeamCommand, CornersClickedAfterTheWidthsGetTheDialogsShape) {
   }
 }
 
+// A type-12 corner takes the edge picked at the step after the dialog as its
+// reference (the top edge, element 3), negated when the dialog's mirror box was set.
+TEST_F(SeamCommand, ATypeTwelveCornerTakesThePickedReferenceEdge) {
+  Square();
+  for (const int16_t mirrored : {0, 1}) {
+    SCOPED_TRACE(mirrored);
+    g_pieceTool.ResetSeamState(nullptr);
+    std::vector<uint8_t> record(CPieceTool::kCornerRecordSize, 0);
+    const int16_t type = 12, ok = 7;
+    const float value = 1.5f;
+    std::memcpy(record.data(), &type, 2);
+    std::memcpy(record.data() + 4 * type - 2, &value, 4);
+    std::memcpy(record.data() + 82, &mirrored, 2);
+    std::memcpy(record.data() + 84, &ok, 2);
+    driver->AnswerDialog(11801, record);
+    driver->Start(11801);
+    for (const FPoint& p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
+    driver->RightClick(20, 20);
+    driver->Click(0, 2);
+    driver->RightClick(20, 20);
+    driver->Type("1");
+    driver->Click(10, 0);
+    driver->RightClick(20, 20);
+    driver->Click(5, 10);  // the reference edge
+    EXPECT_FALSE(driver->RanAway());
+    EXPECT_EQ(C().GetCurrentScript(), nullptr) << "the command is complete";
+    ASSERT_EQ(g_pieceTool.m_cornerEdges[0].GetSize() + g_pieceTool.m_cornerEdges[1].GetSize(), 1);
+    const int side = g_pieceTool.m_cornerEdges[0].GetSize() == 1 ? 0 : 1;
+    EXPECT_EQ(g_pieceTool.m_cornerTypes[side][0], 12);
+    EXPECT_EQ(g_pieceTool.m_cornerRefElements[side][0], mirrored != 0 ? -3 : 3);
+  }
+}
+
 }  // namespace
