@@ -1,5 +1,6 @@
 // The tool dialogs this folder makes, by template, handed to the design controller.
 #include "control/DesignController.h"
+#include "dialogs/tool/AlignDlg.h"
 #include "dialogs/tool/AmountDlgs.h"
 #include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/DartDlgs.h"
@@ -27,5 +28,6 @@ void RegisterToolDialogs() {
   RegisterStepDialog(CVariablePointDlg::IDD, MakerOf<CVariablePointDlg>());
   RegisterStepDialog(CColourChangeDlg::IDD, MakerOf<CColourChangeDlg>());
   RegisterStepDialog(CStepChoiceDlg::IDD, MakerOf<CStepChoiceDlg>());
+  RegisterStepDialog(CAlignDlg::IDD, MakerOf<CAlignDlg>());
   g_designController.SetDialogFactory(&StepDialogFactory());
 }
