@@ -75,6 +75,9 @@ struct ActionHandler {
 std::span<const ActionHandler> ActionCodeHandlers();
 // The codes whose steps also run off the base size and while the history replays.
 bool RunsPerSize(uint16_t code);
+// The size a pass or a command works in: the drawing state, the painter and the
+// evaluator follow it.
+void FollowSize(CCommandContext* context, int32_t size);
 
 // The parameter record of a dialog number that GetDialogResult reads.
 struct DialogAnswer {
@@ -148,6 +151,10 @@ class CDesignController : public CInputController {
 
  private:
   StepAnswer RunToolStep(ActionFamily family, uint16_t action, int16_t subAction, CGeoRef* refs);
+  // The command's picks (20 references) taken again in every applied size into
+  // `perSize`: component k of a slot is what its picks give in the k-th size. False
+  // when they come in that form already (a history step's command, a replay).
+  bool PicksInEverySize(const CGeoRef* refs, CGeoRef* perSize);
   bool ArrowsOnResult(int32_t key);
   bool ArrowsOnRotation(int32_t key);
   bool ArrowsOnPointChain(int32_t key);

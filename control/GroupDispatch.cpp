@@ -5,7 +5,16 @@
 // it afterwards.
 #include "control/DesignController.h"
 
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "base/ElementKinds.h"
+#include "base/SysAttr.h"
+#include "formula/CommandScript.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/RecordSupport.h"
+#include "formula/StepStack.h"
 
 namespace {
 
@@ -13,7 +22,60 @@ constexpr int16_t kGroupKeepsCells = 7;
 constexpr int16_t kNothingDone = 2;
 constexpr int16_t kStepGroupNone = 999;
 
+// The group work that takes each pick as the picked point in every size of the
+// working size list (component k: the point in the k-th size), the form in which a
+// history step hands its picks over: the grading checks that stack every other size
+// on the base by a point, a direction or the layer's box. These commands keep no
+// history step of their own, so their picks are taken again here in every size.
+struct PerSizePicks {
+  int16_t group, first, secondLow, secondHigh;
+};
+constexpr PerSizePicks kPerSizePicks[] = {{8, 5, 1, 2}};
+
+bool TakesPicksPerSize(int16_t group, int16_t first, int16_t second) {
+  for (const PerSizePicks& p : kPerSizePicks)
+    if (p.group == group && p.first == first && second >= p.secondLow && second <= p.secondHigh) return true;
+  return false;
+}
+
 }  // namespace
+
+bool CDesignController::PicksInEverySize(const CGeoRef* refs, CGeoRef* perSize) {
+  const CCommandScript* script = GetCurrentScript();
+  if (refs == nullptr || script == nullptr || script->GetCommand().words[kWordHistoryMode] > 0 ||
+      g_recordManager.IsReplaying())
+    return false;
+  CIntArray sizes;
+  GetApplySizes(sizes);
+  const int16_t saved = g_drawState.GetCurrentSize();
+  for (int16_t slot = 0; slot < CCommandScript::kPickedRoom; ++slot) {
+    perSize[slot] = refs[slot];
+    const uint16_t n = CGeometryEngine::GetComponentCount(refs[slot]);
+    if (n == 0 || sizes.GetSize() == 0) continue;
+    // Picked elements are found again by their numbers, picked points by the texts
+    // that construct them, as the history's records do.
+    std::unique_ptr<CConstructionRecord> again;
+    if (g_geometry.GetComponents(refs[slot], 1, 1).GetKind() == kRefTagged) {
+      auto elements = std::make_unique<CElementPickRecord>();
+      elements->Capture(this, refs[slot], slot);
+      again = std::move(elements);
+    } else {
+      auto points = std::make_unique<CPointRecord>();
+      std::vector<CRecordText> texts;
+      for (uint16_t j = 1; j <= n; ++j) texts.push_back(record::TagText(g_geometry.GetComponents(refs[slot], j, j)));
+      points->SetTexts(texts);
+      again = std::move(points);
+    }
+    std::vector<CGeoRef> each;
+    for (int k = 0; k < sizes.GetSize(); ++k) {
+      FollowSize(this, sizes.GetAt(k));
+      each.push_back(again->Evaluate(this));
+    }
+    perSize[slot] = g_geometry.MakeCompositeFromArray(each.data(), static_cast<int16_t>(each.size()));
+  }
+  FollowSize(this, saved);
+  return true;
+}
 
 void CDesignController::SetCommandGroup(int group, CCommandGroup* routine) {
   if (group >= 1 && group <= kGroupCount) m_groups[group] = routine;
@@ -31,6 +93,9 @@ int16_t CDesignController::ExecuteGroup(int16_t group, int16_t first, int16_t se
       Note("command group " + std::to_string(group) + " is not available");
       return kNothingDone;
     }
+    CGeoRef perSize[CCommandScript::kPickedRoom];
+    if (TakesPicksPerSize(group, first, second) && PicksInEverySize(refs, perSize))
+      return routine->RunGroup(*this, first, second, perSize);
     return routine->RunGroup(*this, first, second, refs);
   };
   if (group == kGroupKeepsCells) return run();

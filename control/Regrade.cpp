@@ -22,6 +22,12 @@
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
 
+void FollowSize(CCommandContext* context, int32_t size) {
+  g_drawState.SetCurrentSize(static_cast<int16_t>(size));
+  if (CElementPainter* painter = context->GetPainter()) painter->m_currentSize = static_cast<int16_t>(size);
+  BindEvaluatorSize(context, size);
+}
+
 namespace {
 
 constexpr int16_t kUpdateRecomputed = 6;
@@ -54,13 +60,6 @@ NotchFields ReadNotch(const CShape& s) {
   }
   FreeMem(block);
   return f;
-}
-
-// The size the passes work in: the drawing state, the painter and the evaluator.
-void FollowSize(CCommandContext* context, int32_t size) {
-  g_drawState.SetCurrentSize(static_cast<int16_t>(size));
-  if (CElementPainter* painter = context->GetPainter()) painter->m_currentSize = static_cast<int16_t>(size);
-  BindEvaluatorSize(context, size);
 }
 
 // The current size as it was, given back on every path.

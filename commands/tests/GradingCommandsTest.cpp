@@ -468,11 +468,21 @@ TEST_F(GradedLayerCommandsTest, TheCheckCommandsRunFromTheTableAndOneUndoGivesBa
   // the program's record branches.
   CRecordBranchSteps branches(&SymbolBranchPort());
   run.driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  // The picks are in the base; the controller hands each over as the point in every
+  // size. Every mode here puts the graded corner (30, 10) of M and L back on the base's
+  // (the reference point on the ungraded layer 1 stays put in every size).
   struct Mode {
     int32_t direction, reference;
     int16_t step;  // 0-based: its input
+    std::vector<Input> picks;
   };
-  for (const Mode& mode : {Mode{0, 0, 2}, Mode{0, 1, 3}, Mode{1, 0, 5}, Mode{1, 1, 7}}) {
+  const Mode modes[] = {
+      {0, 0, 2, {{'P', 30, 10}}},
+      {0, 1, 3, {{'P', 30, 10}, {'P', 10, 10}}},
+      {1, 0, 5, {{'P', 30, 10}, {'P', 20, 10}}},
+      {1, 1, 7, {{'P', 30, 10}, {'P', 20, 10}, {'P', 10, 10}, {'P', 0, 10}}},
+  };
+  for (const Mode& mode : modes) {
     SCOPED_TRACE(std::to_string(mode.direction) + "," + std::to_string(mode.reference));
     // The dialog closed with OK on the mode.
     std::vector<uint8_t> record(10, 0);
@@ -480,13 +490,38 @@ TEST_F(GradedLayerCommandsTest, TheCheckCommandsRunFromTheTableAndOneUndoGivesBa
     std::memcpy(record.data() + 2, &mode.direction, 4);
     std::memcpy(record.data() + 6, &mode.reference, 4);
     run.driver.AnswerDialog(14301, record);
+    const std::string before = PatternBytes(data);
     run.driver.Start(14301);
     const CCommandScript* script = run.driver.Controller().GetCurrentScript();
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->m_currentStep, mode.step);
+    Feed(run.driver, mode.picks);
     run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    for (size_t k : {1u, 2u}) {
+      SCOPED_TRACE(k);
+      const FPoint p = In(data, pieces[k], 30, 10);
+      EXPECT_NEAR(p.x, 30, 1e-4);
+      EXPECT_NEAR(p.y, 10, 1e-4);
+    }
+    EXPECT_NEAR(In(data, pieces[2], 10, 10).x, 10, 1e-4) << "the reference layer stays";
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
   std::remove(alignPath);
+  // By the centres of the layer's boxes: L's layer, 3 wider to the right at the top,
+  // moves left by half of that, and not up or down.
+  {
+    const std::string before = PatternBytes(data);
+    const float right = In(data, pieces[2], 30, 10).x;
+    ASSERT_NEAR(right, 33, 1e-4);
+    run.driver.Start(14304);
+    Feed(run.driver, {{'P', 30, 10}});
+    run.Finish();
+    EXPECT_NEAR(In(data, pieces[2], 20, 10).x, 18.5f, 1e-4);
+    EXPECT_NEAR(In(data, pieces[2], 30, 10).x, 31.5f, 1e-4);
+    EXPECT_NEAR(In(data, pieces[2], 30, 10).y, 10, 1e-4);
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+  }
   // The labels of the picked point go; the links and lists come off again.
   for (const Row& row : {Row{14816, {{'P', 30, 10}, {'R', 30, 10}}, [&] { return labels().empty(); }},
                          Row{14821, {around[0], around[1]}, [&] { return linked() == 0; }}}) {

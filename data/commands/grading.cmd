@@ -318,22 +318,24 @@ end
 # The alignment dialog's mode ("$$14301") chooses the picks: step 3 for a point of
 # the size itself, 4 and 5 for a point and a reference point on another layer, 6 and
 # 7 for a point and a direction, 8 to 11 for a point and a direction with a reference
-# direction on another layer. Each pick is the input of its step.
+# direction on another layer. Each pick is the input of its step, a point at the end
+# of an element nearest the click (point mode 2), so that it is found again in
+# every size.
 command 14301 AlignSizes
   name 23020
   group 8 5 1
   history -2
   step L 14301 0                  # 1: the alignment dialog
   step X 14301 0                  # 2: on to the picks of its mode
-  step E 1 23050 next=12          # 3 (input 2): the point
-  step E 1 23051                  # 4 (input 3): the point on the layer that moves
-  step E 1 23052 next=12          # 5 (input 4): the reference point
-  step E 1 23050                  # 6 (input 5): the point
-  step E 1 23053 next=12          # 7 (input 6): the direction's second point
-  step E 1 23051                  # 8 (input 7): the point on the layer that moves
-  step E 1 23053                  # 9 (input 8): the direction's second point
-  step E 1 23052                  # 10 (input 9): the reference point
-  step E 1 23054                  # 11 (input 10): the reference direction's second point
+  step P 1 23050 mode=2 next=12   # 3 (input 2): the point
+  step P 1 23051 mode=2           # 4 (input 3): the point on the layer that moves
+  step P 1 23052 mode=2 next=12   # 5 (input 4): the reference point
+  step P 1 23050 mode=2           # 6 (input 5): the point
+  step P 1 23053 mode=2 next=12   # 7 (input 6): the direction's second point
+  step P 1 23051 mode=2           # 8 (input 7): the point on the layer that moves
+  step P 1 23053 mode=2           # 9 (input 8): the direction's second point
+  step P 1 23052 mode=2           # 10 (input 9): the reference point
+  step P 1 23054 mode=2           # 11 (input 10): the reference direction's second point
 end
 
 command 14304 AlignSizesByCentres

@@ -1,5 +1,6 @@
 // The tool dialogs this folder makes, by template, handed to the design controller.
 #include "control/DesignController.h"
+#include "dialogs/tool/AlignDlg.h"
 #include "dialogs/tool/AmountDlgs.h"
 #include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/DartDlgs.h"
@@ -29,5 +30,6 @@ void RegisterToolDialogs() {
   RegisterStepDialog(CColourChangeDlg::IDD, MakerOf<CColourChangeDlg>());
   RegisterStepDialog(CStepChoiceDlg::IDD, MakerOf<CStepChoiceDlg>());
   RegisterStepDialog(CSleeveArmholeDlg::IDD, MakerOf<CSleeveArmholeDlg>());
+  RegisterStepDialog(CAlignDlg::IDD, MakerOf<CAlignDlg>());
   g_designController.SetDialogFactory(&StepDialogFactory());
 }

@@ -28,7 +28,7 @@ std::string ToolRecordPath(const char* name);
 // the file's; the accessors read and write little-endian fields at byte offsets.
 class CToolRecord {
  public:
-  explicit CToolRecord(size_t size) : m_bytes(size, 0) {}
+  explicit CToolRecord(size_t size) : m_bytes(size, 0), m_exitAt(size >= 2 ? size - 2 : 0) {}
   size_t Size() const { return m_bytes.size(); }
   uint8_t* Data() { return m_bytes.data(); }
   const uint8_t* Data() const { return m_bytes.data(); }
@@ -44,8 +44,10 @@ class CToolRecord {
   std::string Text(size_t offset, size_t width) const;
   void SetText(size_t offset, size_t width, const char* text);
 
-  int16_t ExitFlag() const { return Word(Size() - 2); }
-  void SetExitFlag(int16_t flag) { SetWord(Size() - 2, flag); }
+  int16_t ExitFlag() const { return Word(m_exitAt); }
+  void SetExitFlag(int16_t flag) { SetWord(m_exitAt, flag); }
+  // A record that keeps its exit flag elsewhere than in its last word.
+  void SetExitOffset(size_t offset) { m_exitAt = offset; }
 
   // Reads "$$<name>.par" (one int, this record): false when the file is missing or
   // shorter than the record, and the record is then all zero. The int's value is
@@ -56,6 +58,7 @@ class CToolRecord {
 
  private:
   std::vector<uint8_t> m_bytes;
+  size_t m_exitAt;
 };
 
 // Makes `font` from the dialog's font at `height` and sets it on the dialog and on

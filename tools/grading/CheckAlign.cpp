@@ -196,10 +196,10 @@ void CGradingTool::AlignSizeCentres(CDesignController& c, CPatternData& data, co
   ForEachWorkingSize(c, data, Evaluator(), true, [&](int i, int32_t size) {
     CPatternData* owner = nullptr;
     int32_t id = 0;
-    if (i > picked || g_geometry.GetTagPoint(g_geometry.GetComponents(picks, static_cast<uint16_t>(i),
-                                                                      static_cast<uint16_t>(i)),
-                                             &owner, &id) == 0)
-      return true;
+    // The size's pick may hold several elements (a click where two meet): the first
+    // names the layer.
+    const CGeoRef inSize = g_geometry.GetComponents(picks, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    if (i > picked || g_geometry.GetTagPoint(g_geometry.GetComponents(inSize, 1, 1), &owner, &id) == 0) return true;
     const int32_t layer = data.GetElementLayer(GetElementIdPiece(id), id);
     CBoundBox baseBox, sizeBox;
     FPoint to, from;

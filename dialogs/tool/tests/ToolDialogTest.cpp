@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/ArcChords.h"
+#include "dialogs/tool/AlignDlg.h"
 #include "dialogs/tool/AmountDlgs.h"
 #include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/DartDlgs.h"
@@ -238,6 +239,54 @@ TEST_F(ToolDialogTest, MoveAmountEditsAreLimitedAndCancelWritesIdZero) {
   ASSERT_TRUE(CMoveAmountDlg::ReadFile(&x, &y, &id));
   EXPECT_EQ(id, 0);
   EXPECT_EQ(g_designController.GetDialogResult(14820, 0), kExitCancel);
+}
+
+// The alignment keeps its exit flag first: OK stores what is chosen, Cancel the
+// choices stored before (both 0 when none were), whatever was clicked.
+TEST_F(ToolDialogTest, AlignmentStoresItsChoicesAfterOkAndKeepsTheStoredOnesOnCancel) {
+  auto intAt = [](const std::vector<uint8_t>& b, size_t at) {
+    int32_t v = -1;
+    if (at + 4 <= b.size()) std::memcpy(&v, b.data() + at, 4);
+    return v;
+  };
+  struct Row {
+    const char* what;
+    bool stored;  // a file with direction and reference before
+    int button;
+    int16_t exit;
+    int32_t kind, reference;
+  };
+  const Row rows[] = {
+      {"first use, OK", false, IDOK, kExitOk, 1, 1},
+      {"first use, Cancel", false, IDCANCEL, kExitCancel, 0, 0},
+      {"stored, OK", true, IDOK, kExitOk, 1, 1},
+      {"stored, Cancel", true, IDCANCEL, kExitCancel, 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::remove(ToolRecordPath("14301").c_str());
+    if (row.stored) {
+      CToolRecord r(CAlignDlg::kRecordSize);
+      r.SetInt(CAlignDlg::kKind, 1);
+      r.SetInt(CAlignDlg::kReference, 1);
+      ASSERT_TRUE(r.Write("14301"));
+    }
+    RunDialog<CAlignDlg>(0, row.button, [&](HWND dlg) {
+      EXPECT_EQ(IsDlgButtonChecked(dlg, row.stored ? 1033 : 1032), BST_CHECKED);
+      EXPECT_EQ(IsDlgButtonChecked(dlg, row.stored ? 1035 : 1034), BST_CHECKED);
+      // The direction and the reference chosen (again, for a stored pair).
+      Click(GetDlgItem(dlg, 1033));
+      Click(GetDlgItem(dlg, 1035));
+    });
+    const std::vector<uint8_t> bytes = FileBytes("14301");
+    ASSERT_EQ(bytes.size(), 14u);
+    EXPECT_EQ(FloatAt(bytes, 0), 10.0f);
+    EXPECT_EQ(WordAt(bytes, 4), row.exit);
+    EXPECT_EQ(intAt(bytes, 6), row.kind);
+    EXPECT_EQ(intAt(bytes, 10), row.reference);
+    EXPECT_EQ(g_designController.GetDialogResult(14301, 0), row.exit);
+  }
+  std::remove(ToolRecordPath("14301").c_str());
 }
 
 TEST_F(ToolDialogTest, VariablePointConvertsAnOldRecordInTheDisplayUnit) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/tool/AlignDlg.h"
 #include "dialogs/tool/AmountDlgs.h"
 #include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/DartDlgs.h"
@@ -80,6 +81,7 @@ TEST(ToolDialogsX11Test, EveryDialogOnTheScreen) {
       {"tool_trapezoid", Make<CTrapezoidDlg>(), CTrapezoidDlg::IDD, {}},
       {"tool_rotate_move", Make<CRotateMoveDlg>(), CRotateMoveDlg::IDD, {}},
       {"tool_move_amount", Make<CMoveAmountDlg>(), CMoveAmountDlg::IDD, {}},
+      {"tool_align", Make<CAlignDlg>(), CAlignDlg::IDD, [&](HWND d) { CheckRadioButton(d, 1034, 1035, 1035); click(1035)(d); }},
       {"tool_length_mode1", Make<CLengthModifyDlg>(), CLengthModifyDlg::IDD, [&](HWND d) { CheckRadioButton(d, 2301, 2302, 2302); click(2302)(d); CheckRadioButton(d, 1101, 1103, 1103); click(1103)(d); }},
       {"tool_horizontal", Make<CHorzCorrectionDlg>(), CHorzCorrectionDlg::IDD, {}},
       {"tool_scale_mode1", Make<CScaleDlg>(1), CScaleDlg::IDD, {}},

@@ -3,17 +3,23 @@
 // cut line through it, and 14202 chosen from the grading menu with the mouse. Pictures
 // of the screen with the menu open and after (pictures/studio_grading_layer_*.png).
 // Then the move-amount command taken from the checks menu, a click at the outline's
-// lower right corner and the right button (pictures/studio_grading_move_amounts*.png).
+// lower right corner and the right button (pictures/studio_grading_move_amounts*.png),
+// and the alignment taken from the same menu through its dialog
+// (pictures/studio_grading_align_*.png).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/BoundBox.h"
+#include "base/Folders.h"
+#include "base/ParFile.h"
 #include "base/SysAttr.h"
 #include "control/GradedLayerList.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
+#include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
 
 namespace {
@@ -24,6 +30,20 @@ constexpr UINT kGradeLayers = 14202;
 constexpr UINT kGradingModule = 16087;
 constexpr UINT kMoveAmounts = 14815;
 constexpr UINT kShowMoveAmounts = 14818;
+constexpr UINT kAlignSizes = 14301;
+
+// The alignment dialog as it opens: a picture of the screen, then OK on what it shows.
+struct DialogShot {
+  std::string server, path;
+  int opened = 0;
+} g_dialog;
+
+void ShootAndConfirm(HWND dlg, void*) {
+  ++g_dialog.opened;
+  uitest::PumpFor(500);
+  uitest::WriteScreenPng(g_dialog.server, g_dialog.path);
+  ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
 
 class GradedLayerX11Test : public ViewCommandsX11 {
  public:
@@ -57,6 +77,7 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
     const int16_t* saved;
     ~Closing() {
       for (int k = 0; k < 3; ++k) g_sysAttr.m_words[65 + k] = saved[k];
+      SetModalDialogHook(nullptr, nullptr);
       test->Close();
     }
   } closing{this, saved};
@@ -125,6 +146,27 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   Click(outline.xmax, outline.ymin, 3);
   uitest::PumpFor(1000);
   Shot("studio_grading_move_amounts.png");
+  EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the right button ends it";
+
+  // The alignment from the grading menu: its dialog opens (a picture of the screen
+  // with it), OK on its first choices (by a point, on the size's own point) leads the
+  // script to the pick of that point, and the right button ends the command.
+  char alignPath[kPathBufferSize];
+  BuildFilePath("$$14301", g_folders.Path(CDataFolders::kPar), ".par", alignPath);
+  std::remove(alignPath);
+  g_dialog = DialogShot{m_server, m_pictures + "/studio_grading_align_dialog.png", 0};
+  SetModalDialogHook(&ShootAndConfirm, nullptr);
+  const int align = MenuOf(kAlignSizes);
+  ASSERT_GE(align, 0) << "the grading menu holds the alignment";
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(align), kAlignSizes, m_pictures + "/studio_grading_align_menu.png"));
+  uitest::PumpFor(800);
+  EXPECT_EQ(g_dialog.opened, 1);
+  const CCommandScript* script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr) << "the command waits for the point";
+  EXPECT_EQ(script->m_currentStep, 2) << "the self-point pick";
+  Click(outline.xmax, outline.ymin, 3);
+  uitest::PumpFor(800);
+  Shot("studio_grading_align_after.png");
   EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the right button ends it";
 }
 
