@@ -6,6 +6,7 @@
 #include "control/ParamBranches.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
+#include "tools/draw/DrawSizes.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int16_t CConstructionGroup::RunGroup(CDesignController& c, int16_t first, int16_
       lines.result = &legs;
       if (static_cast<int16_t>(m_tools.draw->Run(DrawOperation::kBuildDartLines, c, lines)) != 0)
         return GroupResult::kFailed;
-      const CGeoRef made = g_geometry.AddComponentsForSizes(&c, legs);
+      const CGeoRef made = AddComponentsForApplySizes(c, legs);
       CGeoRef dart[20];
       dart[2] = made;
       dart[3] = made;
@@ -86,7 +87,7 @@ int16_t CConstructionGroup::RunGroup(CDesignController& c, int16_t first, int16_
       CGeoRef made;
       call.result = &made;
       run(second == 19 ? PatternOperation::kMakeCollar : PatternOperation::kConvertSleeve, 1);
-      g_geometry.AddComponentsForSizes(&c, made);
+      AddComponentsForApplySizes(c, made);
       return GroupResult::kDone;
     }
     default: return GroupResult::kDone;

@@ -314,6 +314,9 @@ TEST_F(DartStepCommandsTest, DartOnADrawnCentreLineFromItsMenu) {
   std::memcpy(record.data() + 146, "5", 1);
   RecSetF32(record.data(), 276, 1.0f);
   RecSetI16(record.data(), 308, 7);
+  // As in the running studio, a live command keeps no size list: the drawn line goes
+  // into the sizes the command applies to.
+  C().SetSizeList(CIntArray{});
   const std::string before = PatternBytes(sized);
   CCommandDriver& d = run->driver;
   d.AnswerDialog(11248, record);
@@ -390,6 +393,7 @@ TEST_F(DartStepCommandsTest, DartFromTheMenuTakesEachConstructionsPicks) {
     RecSetF32(record.data(), 276, 1.0f);
     RecSetI16(record.data(), 284, row.drawFirst);
     RecSetI16(record.data(), 308, 7);
+    C().SetSizeList(CIntArray{});  // live, as in the running studio
     const std::string before = PatternBytes(sized);
     CCommandDriver& d = run->driver;
     d.AnswerDialog(11250, record);

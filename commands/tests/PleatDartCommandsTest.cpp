@@ -228,6 +228,7 @@ void DartByDivisionTest::MoveAndCheck(bool points, const DivisionClicks& clicks)
     for (size_t s = 0; s < pieces.size(); ++s)
       for (const Element& e : Lines(pieces[s]))
         if (e.number == 1 || e.number == 4 || e.number == 5 || e.number == 7) stays[s].push_back(e);
+    sized.CommitJournalStep(0);  // the points and links set above are the drawing's step, not the move's
     const std::string before = PatternBytes(sized);
     CSizedCommandRun& r = *run;
     r.driver.Start(11212);
@@ -275,8 +276,7 @@ void DartByDivisionTest::MoveAndCheck(bool points, const DivisionClicks& clicks)
       if (s == 0) firstNumbers = numbers;
       EXPECT_EQ(numbers, firstNumbers);
     }
-    // With numbered points the undo does not yet give back the bytes (left open).
-    if (!points) EXPECT_TRUE(OneUndoGivesBack(sized, before));
+    EXPECT_TRUE(OneUndoGivesBack(sized, before));
   }
 }
 

@@ -99,6 +99,16 @@ void CDrawSizeLoop::Leave() {
   if (CPatternData* data = m_controller.GetPatternData()) data->ResetRenumberMarks();
 }
 
+CGeoRef AddComponentsForApplySizes(CDesignController& c, const CGeoRef& e) {
+  CIntArray kept, targets;
+  kept.Copy(c.GetSizeList());
+  c.GetApplySizes(targets);
+  c.SetSizeList(targets);
+  const CGeoRef made = g_geometry.AddComponentsForSizes(&c, e);
+  c.SetSizeList(kept);
+  return made;
+}
+
 void CDrawSizeLoop::Follow(int32_t pieceId) {
   g_drawState.SetCurrentSize(static_cast<int16_t>(pieceId));
   if (CElementPainter* painter = m_controller.GetPainter()) painter->m_currentSize = pieceId;

@@ -148,7 +148,7 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
     CGeoRef lines;
     if (MakeDartLines(c, RecI16(record, kPerpendicular) == 1, refs[2], RecordText(record, kLength), &lines) != 0)
       return 1;
-    const CGeoRef made = g_geometry.AddComponentsForSizes(&c, lines);
+    const CGeoRef made = AddComponentsForApplySizes(c, lines);
     std::array<CGeoRef, kSlots> again{};
     again[3] = made;
     again[4] = made;

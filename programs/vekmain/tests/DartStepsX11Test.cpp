@@ -1,8 +1,9 @@
-// The dart smoothing, the ratio dart move, the dart with spreading and the pivot dart
-// in the studio shown on a private Xvfb, driven as a person would: the lines drawn
-// from the Draw menu beside the sample bodice, the command chosen from its menu with
-// the mouse, the elements picked in the view and the values typed in the status bar.
-// Their steps go through the pattern tool's step port the program registers.
+// The dart smoothing, the dart moves, the darts, the pivot dart, the dart fold line and
+// the pleats in the studio shown on a private Xvfb, driven as a person would: the lines
+// drawn from the Draw menu beside the sample bodice, the command chosen from its menu
+// with the mouse, a dialog answered, the elements picked in the view and the values
+// typed in the status bar. Their steps go through the pattern tool's step port the
+// program registers.
 // Pictures of the screen at each stage (pictures/studio_dartsteps_*.png).
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "pattern/Shape.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "testkit/HistoryBytes.h"
 
 namespace {
 
@@ -94,6 +96,11 @@ class DartStepsX11Test : public ViewCommandsX11 {
     m_origin = {left + 2 * m_unit, (top + bottom) / 2 - 10 * m_unit};
   }
   FPoint P(float x, float y) const { return {m_origin.x + x * m_unit, m_origin.y + y * m_unit}; }
+  // The bytes the pattern's own stream writer gives.
+  std::string Bytes() {
+    CStyleFile* style = ActiveDoc()->GetStyle();
+    return WrittenToMemory([&](CFileStream& out) { return style->CPatternData::Write(out); });
+  }
 
   FPoint m_origin;
   float m_unit = 1;
@@ -370,7 +377,7 @@ TEST_F(DartStepsX11Test, DartFoldLineFromItsMenuInTheRunningStudio) {
 
 namespace {
 
-constexpr UINT kMoveDartByDivision = 11212;
+constexpr UINT kMoveDartByDivision = 11212, kUndo = 10401;
 
 // A square panel with a dart 4 wide in its top edge (legs from the apex (10, 10) to
 // (12, 20) and (8, 20)) and a first line from the apex to the right edge: the dart
@@ -390,6 +397,7 @@ TEST_F(DartStepsX11Test, DartMovedByEqualDivisionFromItsMenuInTheRunningStudio) 
   for (int k = 0; k < 8; ++k) ASSERT_GT(numbers[k] = DrawLine(drawn[k][0], drawn[k][1]), 0);
   ASSERT_TRUE(Shot("12_dart_and_first_line"));
 
+  const std::string drawnBytes = Bytes();
   ASSERT_TRUE(FromItsMenu(kMoveDartByDivision)) << "the equal-division dart move is on no menu";
   for (const FPoint p : {P(20, 5), P(16, 20), P(10.5f, 12.5f)}) ASSERT_TRUE(Click(p));
   ASSERT_TRUE(Click(P(25, 25), 3));
@@ -419,6 +427,260 @@ TEST_F(DartStepsX11Test, DartMovedByEqualDivisionFromItsMenuInTheRunningStudio) 
     if (std::min(Dist(v.front(), foot), Dist(v.back(), foot)) < 0.05f) ++atFoot;
   }
   EXPECT_EQ(atFoot, 2) << "the dart is not closed";
+  // The lines' numbered points and their links come back with one undo from its menu.
+  ASSERT_TRUE(FromItsMenu(kUndo)) << "undo is on no menu";
+  EXPECT_TRUE(Bytes() == drawnBytes) << "one undo does not give back the pattern";
+  EndStudio();
+  ShutDownDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kMoveDartToLines = 11213, kSleeveCapPleat = 11235, kPleat = 11201;
+
+// The panel of the equal-division test with the two lines that division would draw
+// (from the first leg at a third and two thirds of its length to the right edge)
+// drawn beforehand: the dart moved to them from its menu, the given lines picked after
+// the edge and ended with the right button. The dart closes within the given lines'
+// tolerance of 0.5, the part left of the dart and the bottom stay as drawn, the first
+// given line stays and the last, along which the dart closes, is gone; one undo gives
+// back the pattern.
+TEST_F(DartStepsX11Test, DartMovedToGivenLinesFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint apex = P(10, 10), foot = P(8, 20);
+  const FPoint drawn[10][2] = {{P(0, 0), P(20, 0)},
+                               {P(20, 0), P(20, 20)},
+                               {P(20, 20), P(12, 20)},
+                               {P(8, 20), P(0, 20)},
+                               {P(0, 20), P(0, 0)},
+                               {apex, P(12, 20)},
+                               {apex, foot},
+                               {apex, P(20, 10)},
+                               {P(10 + 2.0f / 3, 10 + 10.0f / 3), P(20, 10 + 10.0f / 3)},
+                               {P(10 + 4.0f / 3, 10 + 20.0f / 3), P(20, 10 + 20.0f / 3)}};
+  int32_t numbers[10] = {};
+  for (int k = 0; k < 10; ++k) ASSERT_GT(numbers[k] = DrawLine(drawn[k][0], drawn[k][1]), 0);
+  ASSERT_TRUE(Shot("14_dart_and_given_lines"));
+
+  const std::string drawnBytes = Bytes();
+  ASSERT_TRUE(FromItsMenu(kMoveDartToLines)) << "the dart move to given lines is on no menu";
+  for (const FPoint p : {P(20, 5), P(16, 20), P(10.5f, 12.5f)}) ASSERT_TRUE(Click(p));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Click(P(15, 10)));  // the first line
+  ASSERT_TRUE(Click(P(11, 15)));  // the first leg
+  ASSERT_TRUE(Click(P(9, 15)));   // the second leg
+  ASSERT_TRUE(Click(P(20, 15)));  // the edge
+  ASSERT_TRUE(Click(P(16, 10 + 10.0f / 3)));  // the given lines
+  ASSERT_TRUE(Click(P(16, 10 + 20.0f / 3)));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Shot("15_moved_to_lines"));
+
+  constexpr float kLoose = 0.5f;
+  float closest = 1e9f;
+  bool given[2] = {false, false};
+  for (const auto& [n, v] : Drawn(after)) {
+    SCOPED_TRACE(n);
+    bool stays = false;
+    for (int k : {0, 3, 4, 6})
+      if (n == numbers[k]) {
+        stays = true;
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_LT(Dist(v.front(), drawn[k][0]), 1e-3f) << "a part that stays";
+        EXPECT_LT(Dist(v.back(), drawn[k][1]), 1e-3f) << "a part that stays";
+      }
+    if (n == numbers[8]) given[0] = true;
+    if (n == numbers[9]) given[1] = true;
+    if (stays) continue;
+    bool leftOfDart = true;
+    for (const FPoint& p : v) leftOfDart = leftOfDart && p.x < foot.x - 0.01f;
+    EXPECT_FALSE(leftOfDart) << "a piece left beside the dart";
+    closest = std::min({closest, Dist(v.front(), foot), Dist(v.back(), foot)});
+  }
+  EXPECT_LT(closest, kLoose) << "the dart stays open";
+  EXPECT_TRUE(given[0]) << "the first given line is gone";
+  EXPECT_FALSE(given[1]) << "the last given line stays";
+  ASSERT_TRUE(FromItsMenu(kUndo));
+  EXPECT_TRUE(Bytes() == drawnBytes) << "one undo does not give back the pattern";
+  EndStudio();
+  ShutDownDisplay();
+}
+
+// The dart dialog with "centre line drawn first" and the legs kept ticked (the rest
+// as it starts: built in place, width 2, centre line length 5), then OK: the centre
+// line's foot taken on the edge with the foot point mode and a point toward the apex
+// clicked freely. The command draws the centre line 5 long from the foot and builds
+// the dart on it: the edge cut open 2 wide about the foot, two legs from the apex 5
+// below the edge to the opening's ends, the uprights untouched. A live command keeps
+// no size list of its own: the drawn line must go into the sizes it applies to.
+TEST_F(DartStepsX11Test, DartOnACentreLineDrawnFirstFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  struct Hook {
+    ~Hook() { SetModalDialogHook(nullptr, nullptr); }
+  } hook;
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const int32_t left = DrawLine(P(0, 5), P(0, 20)), edge = DrawLine(P(0, 20), P(20, 20));
+  const int32_t right = DrawLine(P(20, 20), P(20, 5));
+  for (int32_t n : {left, edge, right}) ASSERT_GT(n, 0);
+  ASSERT_TRUE(Shot("16_panel"));
+
+  g_dartDialogs = 0;
+  SetModalDialogHook(
+      [](HWND dlg, void*) {
+        ++g_dartDialogs;
+        uitest::PumpFor(300);
+        ::SendMessage(::GetDlgItem(dlg, 2039), BM_CLICK, 0, 0);  // centre line drawn first
+        ::SendMessage(::GetDlgItem(dlg, 2032), BM_CLICK, 0, 0);  // the legs kept
+        uitest::PumpFor(300);
+        ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+      },
+      nullptr);
+  ASSERT_TRUE(FromItsMenu(kDart));
+  EXPECT_EQ(g_dartDialogs, 1);
+  PointMode(kPointFoot);
+  ASSERT_TRUE(Click(P(8, 20)));
+  PointMode(kPointFree);
+  ASSERT_TRUE(Click(P(8, 12)));
+  ASSERT_TRUE(Shot("17_dart_on_drawn_line"));
+
+  const float width = 2, length = 5;  // the dialog's start values
+  const float edgeY = P(0, 20).y;
+  std::vector<std::vector<FPoint>> parts, others;
+  for (const auto& [n, v] : Drawn(after)) {
+    SCOPED_TRACE(n);
+    if (n == left || n == right) {
+      const FPoint a = n == left ? P(0, 5) : P(20, 20), b = n == left ? P(0, 20) : P(20, 5);
+      EXPECT_LT(Dist(v.front(), a), 1e-3f) << "an upright moved";
+      EXPECT_LT(Dist(v.back(), b), 1e-3f) << "an upright moved";
+    } else if (std::fabs(v.front().y - edgeY) < 1e-3f && std::fabs(v.back().y - edgeY) < 1e-3f) {
+      parts.push_back(v);
+    } else {
+      others.push_back(v);
+    }
+  }
+  ASSERT_EQ(parts.size(), 2u) << "the edge is not cut in two";
+  std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.front().x < b.front().x; });
+  const float gapFrom = std::max(parts[0].front().x, parts[0].back().x);
+  const float gapTo = std::min(parts[1].front().x, parts[1].back().x);
+  EXPECT_NEAR(gapTo - gapFrom, width, 0.01f) << "the dart's width";
+  // The foot point mode puts the foot on the edge under the click, within a pixel.
+  const FPoint foot{(gapFrom + gapTo) / 2, edgeY}, apex{foot.x, edgeY - length};
+  EXPECT_NEAR(foot.x, P(8, 20).x, 0.25f);
+  int legs = 0;
+  for (const std::vector<FPoint>& v : others) {
+    if (v.size() != 2 || std::min(Dist(v.front(), apex), Dist(v.back(), apex)) > 0.01f) continue;
+    const FPoint end = Dist(v.front(), apex) < Dist(v.back(), apex) ? v.back() : v.front();
+    const bool atFoot = std::min(Dist(end, {gapFrom, edgeY}), Dist(end, {gapTo, edgeY})) < 0.01f;
+    EXPECT_TRUE(atFoot) << "a leg from the apex ends beside the opening";
+    legs += atFoot ? 1 : 0;
+  }
+  EXPECT_EQ(legs, 2) << "the legs from the apex 5 below the edge";
+  EndStudio();
+  ShutDownDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+// A sleeve cap with a tuck: the cap line in two parts and two legs rising to a point
+// 6 above, 2 apart at the cap. The sleeve cap pleat from its menu, stitched 4 with a
+// mark every 1, each leg picked with the cap part beyond its outer end. The drawn
+// legs give way to shortened ones, the cap between them is folded in two parts, four
+// marks and the centre line come: eleven lines and curves where there were four.
+TEST_F(DartStepsX11Test, SleeveCapPleatFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint top = P(9, 16);
+  int32_t numbers[4] = {};
+  const FPoint drawn[4][2] = {{P(0, 10), P(8, 10)}, {P(8, 10), top}, {P(10, 10), top}, {P(10, 10), P(20, 10)}};
+  for (int k = 0; k < 4; ++k) ASSERT_GT(numbers[k] = DrawLine(drawn[k][0], drawn[k][1]), 0);
+  ASSERT_TRUE(Shot("18_sleeve_cap_tuck"));
+
+  ASSERT_TRUE(FromItsMenu(kSleeveCapPleat)) << "the sleeve cap pleat is on no menu";
+  ASSERT_TRUE(Typed("4"));
+  ASSERT_TRUE(Typed("1"));
+  ASSERT_TRUE(Click(P(8.5f, 13)));
+  ASSERT_TRUE(Click(P(4, 10)));
+  ASSERT_TRUE(Click(P(9.5f, 13)));
+  ASSERT_TRUE(Click(P(15, 10)));
+  ASSERT_TRUE(Shot("19_sleeve_cap_pleat"));
+
+  int count = 0;
+  bool legsKept = false;
+  for (const auto& [n, v] : Drawn(after)) {
+    ++count;
+    legsKept = legsKept || n == numbers[1] || n == numbers[2];
+  }
+  EXPECT_FALSE(legsKept) << "the drawn legs stay";
+  EXPECT_EQ(count, 11);
+  EndStudio();
+  ShutDownDisplay();
+}
+
+// The pleat dialog answered as a person would: a knife pleat of two pieces (as it
+// starts), every amount 2, no slanted marks, OK. A panel 20 by 20 with a pleat line
+// upright at 10: its outline picked and ended with the right button, the pleat line
+// likewise, the order point right of the line and the point of the side that stays
+// left of it. Each piece opens the panel twice by its amount, so the right part moves
+// 8 across; the left edge stays.
+int g_pleatDialogs = 0;
+void KnifePleatOfTwos(HWND dlg, void*) {
+  ++g_pleatDialogs;
+  uitest::PumpFor(300);
+  for (int id = 595; id <= 600; ++id) ::SetDlgItemText(dlg, id, "2");
+  ::SendMessage(::GetDlgItem(dlg, 271), BM_CLICK, 0, 0);  // no slanted marks
+  uitest::PumpFor(300);
+  ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(DartStepsX11Test, PleatWithItsDialogFromItsMenuInTheRunningStudio) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  struct Hook {
+    ~Hook() { SetModalDialogHook(nullptr, nullptr); }
+  } hook;
+  Band();
+  const int32_t after = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  const FPoint drawn[5][2] = {{P(0, 0), P(20, 0)},   {P(20, 0), P(20, 20)}, {P(20, 20), P(0, 20)},
+                              {P(0, 20), P(0, 0)},   {P(10, 0), P(10, 20)}};
+  int32_t numbers[5] = {};
+  for (int k = 0; k < 5; ++k) ASSERT_GT(numbers[k] = DrawLine(drawn[k][0], drawn[k][1]), 0);
+  ASSERT_TRUE(Shot("20_panel_and_pleat_line"));
+
+  g_pleatDialogs = 0;
+  SetModalDialogHook(&KnifePleatOfTwos, nullptr);
+  ASSERT_TRUE(FromItsMenu(kPleat)) << "the pleat is on no menu";
+  EXPECT_EQ(g_pleatDialogs, 1);
+  for (const FPoint p : {P(5, 0), P(20, 10), P(5, 20), P(0, 10)}) ASSERT_TRUE(Click(p));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Click(P(10, 2)));
+  ASSERT_TRUE(Click(P(25, 25), 3));
+  ASSERT_TRUE(Click(P(15, 10)));  // the order of the pleat pieces
+  ASSERT_TRUE(Click(P(5, 10)));   // the side that stays
+  ASSERT_TRUE(Shot("21_pleat"));
+
+  bool rightSeen = false;
+  int count = 0;
+  for (const auto& [n, v] : Drawn(after)) {
+    SCOPED_TRACE(n);
+    ++count;
+    if (n == numbers[1]) {
+      rightSeen = true;
+      EXPECT_NEAR(v.front().x, P(20, 0).x + 8, 1e-3f) << "the right edge moved across";
+      EXPECT_NEAR(v.back().x, P(20, 0).x + 8, 1e-3f) << "the right edge moved across";
+    }
+    if (n == numbers[3]) {
+      EXPECT_LT(Dist(v.front(), drawn[3][0]), 1e-3f) << "the left edge stays";
+      EXPECT_LT(Dist(v.back(), drawn[3][1]), 1e-3f) << "the left edge stays";
+    }
+  }
+  EXPECT_TRUE(rightSeen);
+  EXPECT_GT(count, 5) << "no folds came";
   EndStudio();
   ShutDownDisplay();
 }
