@@ -21,10 +21,12 @@
 #include "base/ElementKinds.h"
 #include "base/FileStream.h"
 #include "base/ParFile.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/EditToolAdapter.h"
+#include "control/ControllerMessages.h"
 #include "control/ParamBranches.h"
 #include "draw/ShapeBlockFile.h"
 #include "formula/ParametricPattern.h"
@@ -213,6 +215,102 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
   }
   std::remove(CParRecord::PathOf(10405).c_str());
+}
+
+// The placed copy from its script on the sample: a line picked, the turn step passed
+// with the keys of the row, the copy placed at a click. The copy is one drawing block
+// in piece 999 with the line's middle at the click, flipped as the keys asked (each
+// press flips once more); one undo takes it back.
+TEST_F(AuthoredCommandsTest, APlacedCopyGoesWhereItIsClickedFlippedAsTheKeysAsk) {
+  struct Row {
+    const char* name;
+    std::vector<int32_t> keys;  // pressed at the turn step
+    int16_t leftRight, upDown;  // the record's flips afterwards
+    bool rightClick = false;    // the turn step passed over with the right button
+  };
+  const Row rows[] = {
+      {"no key", {}, 0, 0},
+      {"the turn passed over", {}, 0, 0, true},
+      {"Shift flips left to right", {kKeyShift}, 1, 0},
+      {"Ctrl flips upside down", {kKeyControl}, 0, 1},
+      {"Shift twice is no flip", {kKeyShift, kKeyShift}, 0, 0},
+      {"Shift, then Ctrl", {kKeyShift, kKeyControl}, 1, 1},
+  };
+  const FPoint target{20, 10};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data));
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Register(driver.Controller());
+    CRecordBranchSteps branches;
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    FPoint middle;
+    ASSERT_TRUE(FindLine(data, driver, &middle));
+    float ends[4] = {};
+    for (int32_t n = 1; n < 500 && ends[0] == 0 && ends[2] == 0; ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0 ||
+          shape.GetType() != kGeomLine)
+        continue;
+      float p[4] = {};
+      shape.GetPoints(p);
+      if (std::fabs((p[0] + p[2]) / 2 - middle.x) < 1e-4f && std::fabs((p[1] + p[3]) / 2 - middle.y) < 1e-4f)
+        std::copy(p, p + 4, ends);
+    }
+    const std::string before = Bytes(data);
+    driver.Start(13003);
+    driver.Click(middle.x, middle.y);
+    driver.RightClick(middle.x, middle.y);
+    for (int32_t key : row.keys) {
+      driver.Press(key);
+      driver.Release(key);
+    }
+    if (row.rightClick) {
+      driver.RightClick(middle.x + 3, middle.y + 3);
+    } else {
+      driver.Click(middle.x + 3, middle.y + 3);  // the turn step: no drag in the driver, no turn
+    }
+    driver.Click(target.x, target.y);
+    EXPECT_FALSE(driver.RanAway());
+    const CCommandScript* script = driver.Controller().GetCurrentScript();
+    EXPECT_EQ(script == nullptr ? 0 : script->m_currentStep, 0) << "the command waits at its first step again";
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    CParRecord record(10);
+    ASSERT_TRUE(record.Read(13003));
+    EXPECT_EQ(record.Word(0), row.leftRight);
+    EXPECT_EQ(record.Word(2), row.upDown);
+    // The copy's ends: the line's half length either side of the click, flipped.
+    float hx = (ends[2] - ends[0]) / 2, hy = (ends[3] - ends[1]) / 2;
+    if (row.leftRight != 0) hx = -hx;
+    if (row.upDown != 0) hy = -hy;
+    std::vector<std::array<float, 4>> blocks;
+    for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, 999, 0), shape) == 0 || shape.GetType() != kGeomDrawBlock)
+        continue;
+      EXPECT_EQ(shape.GetFlags() & 0x808000u, 0x808000u);
+      const auto* bytes = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
+      int32_t count = 0;
+      std::memcpy(&count, bytes + DrawBlock::kCount, 4);
+      for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* sub = bytes + DrawBlock::kHeaderSize + static_cast<size_t>(i) * DrawBlock::kSubSize;
+        std::array<float, 4> g{};
+        std::memcpy(g.data(), sub + DrawBlock::kSubGeometry, sizeof g);
+        blocks.push_back(g);
+      }
+    }
+    ASSERT_EQ(blocks.size(), 1u) << "one part: the line";
+    EXPECT_NEAR(blocks[0][0], target.x - hx, 1e-3f);
+    EXPECT_NEAR(blocks[0][1], target.y - hy, 1e-3f);
+    EXPECT_NEAR(blocks[0][2], target.x + hx, 1e-3f);
+    EXPECT_NEAR(blocks[0][3], target.y + hy, 1e-3f);
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes(data) == before) << "one undo takes the copy back";
+  }
+  std::remove(CParRecord::PathOf(13003).c_str());
 }
 
 // The style's history remembers a pasted part's file name only when something was
