@@ -60,7 +60,7 @@ std::vector<uint8_t> Words(std::initializer_list<int16_t> words, size_t size) {
 // beside it, a typed text.
 struct Input {
   Input(char k, const char* t = "") : kind(k), text(t) {}
-  char kind;  // 'E' the line, 'P' a point, 'T' typed
+  char kind;  // 'E' the line, 'P' a point, 'G' a graded point, 'T' typed
   const char* text;
 };
 
@@ -157,8 +157,8 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {12006, {{'P'}, {'P'}, {'T', "vdy"}}},
       {12007, {{'P'}, {'P'}, {'T', "va"}}},
       {12008, {{'E'}, {'P'}, {'P'}, {'T', "vlp"}}},
-      {12010, {{'P'}, {'T', "vrx"}}},
-      {12011, {{'P'}, {'T', "vry"}}},
+      {12010, {{'G'}, {'T', "vrx"}}},
+      {12011, {{'G'}, {'T', "vry"}}},
       {12012, {{'E'}, {'E'}, {'T', "vld"}}},
       {12013, {{'E'}, {'T', "vls"}}},
       {13001, {{'E'}, {'T', "1"}}},
@@ -182,6 +182,20 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       ASSERT_NE(driver.Controller().m_symmetryRef, 0);
       while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
     }
+    // The sample has no grading points: for the rule values each point of the base size
+    // becomes one, in number order, and the first inside the driver's view is clicked.
+    FPoint graded{-100, -100};
+    int32_t gradedNumber = 0;
+    const bool grades = std::any_of(row.inputs.begin(), row.inputs.end(), [](const Input& i) { return i.kind == 'G'; });
+    const int32_t master = data.GetMasterPiece();
+    for (int32_t n = 1; grades && n <= data.GetPointTable().GetPointCount(master); ++n) {
+      ASSERT_EQ(data.GetGrading().AddGradePoint(n), n);
+      float x = 0, y = 0;
+      if (gradedNumber == 0 && data.GetPointTable().GetPointCoords(master, n, &x, &y) == 0 && x > -4 && x < 34 &&
+          y > -4 && y < 24)
+        graded = {x, y}, gradedNumber = n;
+    }
+    if (grades) data.CommitJournalStep(0);
     const std::string before = Bytes(data);
     std::vector<uint8_t> record = row.record;
     if (row.pathAt != 0) std::memcpy(record.data() + row.pathAt, part.c_str(), part.size());
@@ -191,6 +205,10 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     for (const Input& input : row.inputs) {
       if (input.kind == 'E') driver.Click(line.x, line.y);
       if (input.kind == 'P') driver.Click(line.x + 1.0f + static_cast<float>(clicks++), line.y + 3.0f);
+      if (input.kind == 'G') {
+        ASSERT_GT(graded.x, -99) << "the sample has a graded point in view";
+        driver.Click(graded.x, graded.y);
+      }
       if (input.kind == 'T') driver.Type(input.text);
     }
     EXPECT_FALSE(driver.RanAway());
@@ -202,12 +220,19 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
     const std::string after = Bytes(data);
     // The commands that change the pattern did: elements, or a named value (the
-    // settings and the register leave it as it was, and so do the rule values: the
-    // clicked point is no grading point).
+    // settings and the register leave it as it was).
     const std::vector<int32_t> changing = {12201, 12215, 12203, 12805, 12804, 12802, 12803, 12806, 12702,
                                            12703, 12001, 12002, 12003, 12004, 12005, 12006, 12007, 12008,
-                                           12012, 12013, 13001, 13002};
+                                           12010, 12011, 12012, 12013, 13001, 13002};
     EXPECT_EQ(after != before, std::find(changing.begin(), changing.end(), row.command) != changing.end());
+    if (grades) {
+      // The value names the clicked point's grading point.
+      const char *name = nullptr, *text = nullptr;
+      const CNamedFormulaList& values = data.GetNamedFormulaList();
+      ASSERT_TRUE(values.GetCount() > 0 && values.GetAt(values.GetCount() - 1, &name, &text));
+      EXPECT_EQ(std::string(text),
+                std::string(row.command == 12010 ? "RX(P" : "RY(P") + std::to_string(gradedNumber) + ")");
+    }
     if (data.CanUndo() && after != before) data.Undo();
     const std::string undone = Bytes(data);
     size_t at = 0;
