@@ -338,6 +338,44 @@ TEST_F(AuthoredCommandsTest, APlacedCopyGoesWhereItIsClickedFlippedAsTheKeysAsk)
   std::remove(CParRecord::PathOf(13003).c_str());
 }
 
+// The mode switches as the table has them, each started while delete elements waits
+// for its picks on the sample: the waiting command takes the pick or point mode and
+// locks it; the switch to the pick mode the switch itself has (nearest, 0) changes
+// nothing. Nothing of the pattern changes.
+TEST_F(AuthoredCommandsTest, ModeSwitchesSetTheWaitingCommandsMode) {
+  struct Row {
+    int32_t command;
+    int16_t pickMode, pointMode;  // -1: as the waiting step has it
+    int16_t lock;
+  };
+  const Row rows[] = {
+      {13101, -1, -1, 0}, {13102, 1, -1, 1}, {13103, 2, -1, 1}, {13104, 3, -1, 1}, {13105, 4, -1, 1},
+      {13106, 5, -1, 1},  {13111, -1, 0, 2}, {13113, -1, 2, 2}, {13114, -1, 3, 2}, {13115, -1, 4, 2},
+      {13116, -1, 5, 2},  {13117, -1, 6, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data));
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Register(driver.Controller());
+    const std::string before = Bytes(data);
+    driver.Start(10403);
+    CCommandScript* waiting = driver.Controller().GetCurrentScript();
+    ASSERT_NE(waiting, nullptr);
+    const int16_t pick = waiting->m_pickMode, point = waiting->m_pointMode;
+    driver.Start(row.command);
+    ASSERT_EQ(driver.Controller().GetCurrentScript(), waiting) << "the switch ended, the command waits on";
+    EXPECT_EQ(waiting->m_pickMode, row.pickMode < 0 ? pick : row.pickMode);
+    EXPECT_EQ(waiting->m_pointMode, row.pointMode < 0 ? point : row.pointMode);
+    EXPECT_EQ(waiting->m_modeLock, row.lock);
+    EXPECT_EQ(waiting->m_currentStep, 0);
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    EXPECT_TRUE(Bytes(data) == before);
+  }
+}
+
 // The style's history remembers a pasted part's file name only when something was
 // pasted from it.
 TEST_F(AuthoredCommandsTest, APastedPartIsRememberedByItsNameOnlyWhenPasted) {
@@ -970,7 +1008,7 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
   struct EditRow {
     int32_t command;
     // E the line, R a right click, P a point beside it, T "1" and X "x1y1" typed, M the
-    // point mode that takes an element's middle
+    // point mode that takes an element's middle, I the sample's piece attribute element
     const char* inputs;
     bool changes;
     bool everySize = false;  // every size of the sample checked, the command applying to them all
@@ -981,6 +1019,8 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
       {10413, "ERP", true},      {10414, "ERPP", true},    {10418, "ERE", false},   {10419, "EREP", true},
       {10420, "EREP", true},     {10424, "ERME", true, true}, {10405, "ERPPPPP", true}, {10406, "ERPPP", true},
       {10404, "PPPP", false},
+      // The sample's piece names no grain direction: straightening leaves it as it is.
+      {10422, "I", false},
   };
   // The points clicked in turn beside the line: the centre, from and to of a turn
   // by a quarter; two lines and the click that lays the elements along the second.
@@ -1012,6 +1052,20 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
       if (*at == 'T') driver.Type("1");
       if (*at == 'X') driver.Type("x1y1");
       if (*at == 'M') driver.Start(13114);
+      if (*at == 'I') {
+        // The middle of the grain line of the sample's piece attribute element.
+        bool found = false;
+        for (int32_t n = 1; n <= data.GetMaxElementNumber() && !found; ++n) {
+          CShape shape;
+          float p[6] = {};
+          if (driver.Controller().GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0 ||
+              shape.GetType() != kGeomPieceInfo || shape.GetPoints(p) < 2)
+            continue;
+          driver.Click((p[0] + p[2]) / 2, (p[1] + p[3]) / 2);
+          found = true;
+        }
+        ASSERT_TRUE(found) << "the sample has a piece attribute element";
+      }
     }
     EXPECT_FALSE(driver.RanAway());
     const CCommandScript* script = driver.Controller().GetCurrentScript();
