@@ -180,6 +180,9 @@ inline int16_t StepMode(const ScriptStep& s) { return s.Param(2); }
 inline int16_t StepNextField(const ScriptStep& s) { return s.Param(3); }
 inline int16_t StepAltField(const ScriptStep& s) { return s.Param(4); }
 inline int16_t StepKeyJumps(const ScriptStep& s) { return s.Param(5); }
+// The selection categories an element step's clicks take (0: every element), as the
+// engine's pick reads its entry's category mask.
+inline int16_t StepPickCategories(const ScriptStep& s) { return s.Param(7); }
 // The command record's words as a script keeps them.
 enum : int {
   kWordId = 0, kWordFollowUp = 1, kWordGroup = 2, kWordFirst = 3, kWordSecond = 4, kWordHistoryMode = 5,

@@ -103,6 +103,7 @@ CStepInput& CInputController::StepInputFor(CCommandScript& script, const ScriptS
   entry.needed = Abs16(step.value);
   // A D step takes so many elements; other element steps count what a click gives.
   entry.elementsOnly = step.code == kKindD;
+  if (IsElementKind(step.code)) entry.categoryMask = StepPickCategories(step);
   entry.feedbackFlag = static_cast<int16_t>(StepMode(step) != 0 ? -1 : 0);
   m_stepInput.m_currentEntry = 0;
   m_stepInput.m_pickMode = EnginePickMode(script.m_pickMode);

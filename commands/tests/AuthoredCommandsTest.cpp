@@ -21,10 +21,12 @@
 #include "base/ElementKinds.h"
 #include "base/FileStream.h"
 #include "base/ParFile.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/EditToolAdapter.h"
+#include "control/ControllerMessages.h"
 #include "control/ParamBranches.h"
 #include "draw/ShapeBlockFile.h"
 #include "formula/ParametricPattern.h"
@@ -58,7 +60,7 @@ std::vector<uint8_t> Words(std::initializer_list<int16_t> words, size_t size) {
 // beside it, a typed text.
 struct Input {
   Input(char k, const char* t = "") : kind(k), text(t) {}
-  char kind;  // 'E' the line, 'P' a point, 'T' typed
+  char kind;  // 'E' the line, 'P' a point, 'G' a graded point, 'T' typed
   const char* text;
 };
 
@@ -155,8 +157,8 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {12006, {{'P'}, {'P'}, {'T', "vdy"}}},
       {12007, {{'P'}, {'P'}, {'T', "va"}}},
       {12008, {{'E'}, {'P'}, {'P'}, {'T', "vlp"}}},
-      {12010, {{'P'}, {'T', "vrx"}}},
-      {12011, {{'P'}, {'T', "vry"}}},
+      {12010, {{'G'}, {'T', "vrx"}}},
+      {12011, {{'G'}, {'T', "vry"}}},
       {12012, {{'E'}, {'E'}, {'T', "vld"}}},
       {12013, {{'E'}, {'T', "vls"}}},
       {13001, {{'E'}, {'T', "1"}}},
@@ -180,6 +182,20 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       ASSERT_NE(driver.Controller().m_symmetryRef, 0);
       while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
     }
+    // The sample has no grading points: for the rule values each point of the base size
+    // becomes one, in number order, and the first inside the driver's view is clicked.
+    FPoint graded{-100, -100};
+    int32_t gradedNumber = 0;
+    const bool grades = std::any_of(row.inputs.begin(), row.inputs.end(), [](const Input& i) { return i.kind == 'G'; });
+    const int32_t master = data.GetMasterPiece();
+    for (int32_t n = 1; grades && n <= data.GetPointTable().GetPointCount(master); ++n) {
+      ASSERT_EQ(data.GetGrading().AddGradePoint(n), n);
+      float x = 0, y = 0;
+      if (gradedNumber == 0 && data.GetPointTable().GetPointCoords(master, n, &x, &y) == 0 && x > -4 && x < 34 &&
+          y > -4 && y < 24)
+        graded = {x, y}, gradedNumber = n;
+    }
+    if (grades) data.CommitJournalStep(0);
     const std::string before = Bytes(data);
     std::vector<uint8_t> record = row.record;
     if (row.pathAt != 0) std::memcpy(record.data() + row.pathAt, part.c_str(), part.size());
@@ -189,6 +205,10 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     for (const Input& input : row.inputs) {
       if (input.kind == 'E') driver.Click(line.x, line.y);
       if (input.kind == 'P') driver.Click(line.x + 1.0f + static_cast<float>(clicks++), line.y + 3.0f);
+      if (input.kind == 'G') {
+        ASSERT_GT(graded.x, -99) << "the sample has a graded point in view";
+        driver.Click(graded.x, graded.y);
+      }
       if (input.kind == 'T') driver.Type(input.text);
     }
     EXPECT_FALSE(driver.RanAway());
@@ -200,12 +220,19 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
     const std::string after = Bytes(data);
     // The commands that change the pattern did: elements, or a named value (the
-    // settings and the register leave it as it was, and so do the rule values: the
-    // clicked point is no grading point).
+    // settings and the register leave it as it was).
     const std::vector<int32_t> changing = {12201, 12215, 12203, 12805, 12804, 12802, 12803, 12806, 12702,
                                            12703, 12001, 12002, 12003, 12004, 12005, 12006, 12007, 12008,
-                                           12012, 12013, 13001, 13002};
+                                           12010, 12011, 12012, 12013, 13001, 13002};
     EXPECT_EQ(after != before, std::find(changing.begin(), changing.end(), row.command) != changing.end());
+    if (grades) {
+      // The value names the clicked point's grading point.
+      const char *name = nullptr, *text = nullptr;
+      const CNamedFormulaList& values = data.GetNamedFormulaList();
+      ASSERT_TRUE(values.GetCount() > 0 && values.GetAt(values.GetCount() - 1, &name, &text));
+      EXPECT_EQ(std::string(text),
+                std::string(row.command == 12010 ? "RX(P" : "RY(P") + std::to_string(gradedNumber) + ")");
+    }
     if (data.CanUndo() && after != before) data.Undo();
     const std::string undone = Bytes(data);
     size_t at = 0;
@@ -213,6 +240,140 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_TRUE(undone == before) << "the bytes differ from offset " << at;
   }
   std::remove(CParRecord::PathOf(10405).c_str());
+}
+
+// The placed copy from its script on the sample: a line picked, the turn step passed
+// with the keys of the row, the copy placed at a click. The copy is one drawing block
+// in piece 999 with the line's middle at the click, flipped as the keys asked (each
+// press flips once more); one undo takes it back.
+TEST_F(AuthoredCommandsTest, APlacedCopyGoesWhereItIsClickedFlippedAsTheKeysAsk) {
+  struct Row {
+    const char* name;
+    std::vector<int32_t> keys;  // pressed at the turn step
+    int16_t leftRight, upDown;  // the record's flips afterwards
+    bool rightClick = false;    // the turn step passed over with the right button
+  };
+  const Row rows[] = {
+      {"no key", {}, 0, 0},
+      {"the turn passed over", {}, 0, 0, true},
+      {"Shift flips left to right", {kKeyShift}, 1, 0},
+      {"Ctrl flips upside down", {kKeyControl}, 0, 1},
+      {"Shift twice is no flip", {kKeyShift, kKeyShift}, 0, 0},
+      {"Shift, then Ctrl", {kKeyShift, kKeyControl}, 1, 1},
+  };
+  const FPoint target{20, 10};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data));
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Register(driver.Controller());
+    CRecordBranchSteps branches;
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    FPoint middle;
+    ASSERT_TRUE(FindLine(data, driver, &middle));
+    float ends[4] = {};
+    for (int32_t n = 1; n < 500 && ends[0] == 0 && ends[2] == 0; ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0 ||
+          shape.GetType() != kGeomLine)
+        continue;
+      float p[4] = {};
+      shape.GetPoints(p);
+      if (std::fabs((p[0] + p[2]) / 2 - middle.x) < 1e-4f && std::fabs((p[1] + p[3]) / 2 - middle.y) < 1e-4f)
+        std::copy(p, p + 4, ends);
+    }
+    const std::string before = Bytes(data);
+    driver.Start(13003);
+    driver.Click(middle.x, middle.y);
+    driver.RightClick(middle.x, middle.y);
+    for (int32_t key : row.keys) {
+      driver.Press(key);
+      driver.Release(key);
+    }
+    if (row.rightClick) {
+      driver.RightClick(middle.x + 3, middle.y + 3);
+    } else {
+      driver.Click(middle.x + 3, middle.y + 3);  // the turn step: no drag in the driver, no turn
+    }
+    driver.Click(target.x, target.y);
+    EXPECT_FALSE(driver.RanAway());
+    const CCommandScript* script = driver.Controller().GetCurrentScript();
+    EXPECT_EQ(script == nullptr ? 0 : script->m_currentStep, 0) << "the command waits at its first step again";
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    CParRecord record(10);
+    ASSERT_TRUE(record.Read(13003));
+    EXPECT_EQ(record.Word(0), row.leftRight);
+    EXPECT_EQ(record.Word(2), row.upDown);
+    // The copy's ends: the line's half length either side of the click, flipped.
+    float hx = (ends[2] - ends[0]) / 2, hy = (ends[3] - ends[1]) / 2;
+    if (row.leftRight != 0) hx = -hx;
+    if (row.upDown != 0) hy = -hy;
+    std::vector<std::array<float, 4>> blocks;
+    for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, 999, 0), shape) == 0 || shape.GetType() != kGeomDrawBlock)
+        continue;
+      EXPECT_EQ(shape.GetFlags() & 0x808000u, 0x808000u);
+      const auto* bytes = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
+      int32_t count = 0;
+      std::memcpy(&count, bytes + DrawBlock::kCount, 4);
+      for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* sub = bytes + DrawBlock::kHeaderSize + static_cast<size_t>(i) * DrawBlock::kSubSize;
+        std::array<float, 4> g{};
+        std::memcpy(g.data(), sub + DrawBlock::kSubGeometry, sizeof g);
+        blocks.push_back(g);
+      }
+    }
+    ASSERT_EQ(blocks.size(), 1u) << "one part: the line";
+    EXPECT_NEAR(blocks[0][0], target.x - hx, 1e-3f);
+    EXPECT_NEAR(blocks[0][1], target.y - hy, 1e-3f);
+    EXPECT_NEAR(blocks[0][2], target.x + hx, 1e-3f);
+    EXPECT_NEAR(blocks[0][3], target.y + hy, 1e-3f);
+    ASSERT_TRUE(data.CanUndo());
+    data.Undo();
+    EXPECT_TRUE(Bytes(data) == before) << "one undo takes the copy back";
+  }
+  std::remove(CParRecord::PathOf(13003).c_str());
+}
+
+// The mode switches as the table has them, each started while delete elements waits
+// for its picks on the sample: the waiting command takes the pick or point mode and
+// locks it; the switch to the pick mode the switch itself has (nearest, 0) changes
+// nothing. Nothing of the pattern changes.
+TEST_F(AuthoredCommandsTest, ModeSwitchesSetTheWaitingCommandsMode) {
+  struct Row {
+    int32_t command;
+    int16_t pickMode, pointMode;  // -1: as the waiting step has it
+    int16_t lock;
+  };
+  const Row rows[] = {
+      {13101, -1, -1, 0}, {13102, 1, -1, 1}, {13103, 2, -1, 1}, {13104, 3, -1, 1}, {13105, 4, -1, 1},
+      {13106, 5, -1, 1},  {13111, -1, 0, 2}, {13113, -1, 2, 2}, {13114, -1, 3, 2}, {13115, -1, 4, 2},
+      {13116, -1, 5, 2},  {13117, -1, 6, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern data;
+    ASSERT_TRUE(ReadSample(data));
+    CCommandDriver driver(data, table);
+    CCommandGroups groups;
+    groups.Register(driver.Controller());
+    const std::string before = Bytes(data);
+    driver.Start(10403);
+    CCommandScript* waiting = driver.Controller().GetCurrentScript();
+    ASSERT_NE(waiting, nullptr);
+    const int16_t pick = waiting->m_pickMode, point = waiting->m_pointMode;
+    driver.Start(row.command);
+    ASSERT_EQ(driver.Controller().GetCurrentScript(), waiting) << "the switch ended, the command waits on";
+    EXPECT_EQ(waiting->m_pickMode, row.pickMode < 0 ? pick : row.pickMode);
+    EXPECT_EQ(waiting->m_pointMode, row.pointMode < 0 ? point : row.pointMode);
+    EXPECT_EQ(waiting->m_modeLock, row.lock);
+    EXPECT_EQ(waiting->m_currentStep, 0);
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    EXPECT_TRUE(Bytes(data) == before);
+  }
 }
 
 // The style's history remembers a pasted part's file name only when something was
@@ -847,7 +1008,7 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
   struct EditRow {
     int32_t command;
     // E the line, R a right click, P a point beside it, T "1" and X "x1y1" typed, M the
-    // point mode that takes an element's middle
+    // point mode that takes an element's middle, I the sample's piece attribute element
     const char* inputs;
     bool changes;
     bool everySize = false;  // every size of the sample checked, the command applying to them all
@@ -858,6 +1019,8 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
       {10413, "ERP", true},      {10414, "ERPP", true},    {10418, "ERE", false},   {10419, "EREP", true},
       {10420, "EREP", true},     {10424, "ERME", true, true}, {10405, "ERPPPPP", true}, {10406, "ERPPP", true},
       {10404, "PPPP", false},
+      // The sample's piece names no grain direction: straightening leaves it as it is.
+      {10422, "I", false},
   };
   // The points clicked in turn beside the line: the centre, from and to of a turn
   // by a quarter; two lines and the click that lays the elements along the second.
@@ -889,6 +1052,20 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
       if (*at == 'T') driver.Type("1");
       if (*at == 'X') driver.Type("x1y1");
       if (*at == 'M') driver.Start(13114);
+      if (*at == 'I') {
+        // The middle of the grain line of the sample's piece attribute element.
+        bool found = false;
+        for (int32_t n = 1; n <= data.GetMaxElementNumber() && !found; ++n) {
+          CShape shape;
+          float p[6] = {};
+          if (driver.Controller().GetElement(PackElementId(n, data.GetMasterPiece(), 0), shape) == 0 ||
+              shape.GetType() != kGeomPieceInfo || shape.GetPoints(p) < 2)
+            continue;
+          driver.Click((p[0] + p[2]) / 2, (p[1] + p[3]) / 2);
+          found = true;
+        }
+        ASSERT_TRUE(found) << "the sample has a piece attribute element";
+      }
     }
     EXPECT_FALSE(driver.RanAway());
     const CCommandScript* script = driver.Controller().GetCurrentScript();

@@ -430,6 +430,7 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     int32_t command;
     std::vector<Input> inputs;
     bool changes = true;
+    bool curve = false;  // a smooth curve through (0, 16), (4, 19), (8, 16) drawn first
   };
   // Rows marked `false` change nothing on the sample yet: the command's picks there
   // reach no change (its tool's command path, not this test, is at fault). Before a
@@ -440,14 +441,33 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10813, {{'P', 2, 6}, {'P', 4, 6}, {'P', 4, 8}, {'R', 4, 8}}},
       {10821, {{'P', 2, 6}, {'P', 12, 6}, {'R', 12, 6}, {'T', 0, 0, "5"}, {'P', 8, 6}, {'P', 8, 8}, {'R', 8, 8}}},
       {10822, {{'P', 2, 6}, {'P', 12, 6}, {'R', 12, 6}, {'T', 0, 0, "5"}, {'P', 8, 6}, {'P', 8, 8}, {'R', 8, 8}}},
-      {21691, {{'P', 2, 6}, {'P', 0, 12}, {'P', 8, 12}}, false},
+      // The curve's shape between (20, 12) and (28, 12): a new curve from one to the other.
+      {21691, {{'P', 4, 19}, {'P', 20, 12}, {'P', 28, 12}}, true, true},
       {21692, {{'P', 2, 6}, {'P', 4, 9}, {'P', 0, 10}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
     ASSERT_NO_FATAL_FAILURE(BodiceWithTwoLines(data));
+    if (row.curve) {
+      Run(10208, {{'P', 0, 16}, {'P', 4, 19}, {'P', 8, 16}, {'R', 8, 16}});
+      Finish();
+    }
     const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
+    const auto curvesBetween = [&](FPoint a, FPoint b) {
+      int found = 0;
+      for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+        if (Type(n, data.GetMasterPiece()) != kGeomSmoothCurve) continue;
+        const std::vector<FPoint> p = Points(n, data.GetMasterPiece());
+        if (p.size() >= 2 && std::hypot(p.front().x - a.x, p.front().y - a.y) < 1e-3f &&
+            std::hypot(p.back().x - b.x, p.back().y - b.y) < 1e-3f)
+          ++found;
+      }
+      return found;
+    };
+    if (row.curve) {
+      ASSERT_EQ(curvesBetween({0, 16}, {8, 16}), 1) << "the reference curve is drawn";
+    }
     const std::string before = bytes();
     Run(row.command, row.inputs);
     EXPECT_FALSE(driver->RanAway());
@@ -460,6 +480,9 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       continue;
     }
     EXPECT_TRUE(after != before) << "the command changed nothing";
+    if (row.command == 21691) {
+      EXPECT_EQ(curvesBetween({20, 12}, {28, 12}), 1) << "the similar curve between the two points";
+    }
     ASSERT_TRUE(data.CanUndo());
     data.Undo();
     const std::string undone = bytes();

@@ -361,12 +361,15 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     int16_t dialog = 0;
     std::vector<uint8_t> record = {};
     bool changes = true;
+    std::vector<Seg> more = {};   // horizontal lines drawn beside B and C
+    std::vector<Seg> after = {};  // lines the change leaves in the base size
   };
   // Rows marked `false` change nothing on the sample yet: the command's picks there
   // reach no change (its tool's command path, not this test, is at fault). Before a
   // command that changes nothing left no empty undo step, they passed on that step's
   // bytes alone; once their command works they fail here and must expect the change.
   // Line B from (0, 6) to (8, 6) and line C from (6, 4) to (6, 12) cross at (6, 6).
+  const Seg lineD{0, 10, 8, 10};  // a second boundary for C, crossing it at (6, 10)
   const Row rows[] = {
       {10853, {{'P', 6, 10}, {'P', 1, 6}, {'R', 1, 6}}},
       {10855, {{'P', 2, 6}, {'R', 2, 6}, {'P', 6, 10}}},
@@ -376,8 +379,11 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10860, {{'P', 7.5f, 6}, {'P', 6, 4.5f}, {'P', 7, 6}, {'T', 0, 0, "0.5"}}},
       {10861, {{'P', 2, 6}, {'P', 4, 5}, {'P', 6, 11}, {'P', 7, 9}}},
       {10851, {{'P', 7.5f, 6}, {'R', 7.5f, 6}, {'P', 8, 9}}},
-      // B twice as the pair, Ctrl for the outer parts: C is cut in two at B.
-      {10854, {{'C', 2, 6}, {'C', 7, 6}, {'R', 7, 6}, {'P', 6, 10}, {'R', 6, 10}}, 0, {}, false},
+      // B and D as the pair: C keeps its part between them; with Ctrl, the parts outside.
+      {10854, {{'P', 2, 6}, {'P', 2, 10}, {'R', 2, 10}, {'P', 6, 8}, {'R', 6, 8}}, 0, {}, true, {lineD},
+       {{6, 6, 6, 10}}},
+      {10854, {{'C', 2, 6}, {'C', 2, 10}, {'R', 2, 10}, {'P', 6, 8}, {'R', 6, 8}}, 0, {}, true, {lineD},
+       {{6, 4, 6, 6}, {6, 10, 6, 12}}},
       {10808, {{'P', 7.5f, 6}, {'R', 7.5f, 6}}, 10808, LengthRecord(1, 0, "10")},
       {10824, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}, 10824, ScaleRecord(0, 5, 5)},
       {10825, {{'P', 2, 6}, {'R', 2, 6}, {'P', 0, 6}, {'P', 8, 6}, {'P', 0, 6}, {'P', 4, 6}}},
@@ -391,8 +397,10 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     ModifyCommands run(data, table);
     run.Draw(10203, {0, 6}, {8, 14});
     run.Draw(10204, {6, 4}, {8, 12});
+    for (const Seg& s : row.more) run.Draw(10203, {s.x1, s.y1}, {s.x2, s.y2 + 8});
     const int32_t master = data.GetMasterPiece();
     ASSERT_TRUE(run.HasLine(master, {0, 6, 8, 6}) && run.HasLine(master, {6, 4, 6, 12})) << run.Text(master);
+    for (const Seg& s : row.more) ASSERT_TRUE(run.HasLine(master, s)) << run.Text(master);
     const std::string before = PatternBytes(data);
     if (row.dialog != 0) run.driver.AnswerDialog(row.dialog, row.record);
     run.driver.Start(row.command);
@@ -404,6 +412,10 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     if (!row.changes) {
       EXPECT_TRUE(PatternBytes(data) == before) << "the command changes the sample now: expect it";
       continue;
+    }
+    for (const Seg& s : row.after) EXPECT_TRUE(run.HasLine(master, s)) << run.Text(master);
+    if (!row.after.empty()) {
+      EXPECT_FALSE(run.HasLine(master, {6, 4, 6, 12})) << "C is trimmed";
     }
     EXPECT_TRUE(OneUndoGivesBack(data, before));
   }

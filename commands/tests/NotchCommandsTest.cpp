@@ -475,8 +475,8 @@ TEST_F(NotchCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {11604, {{'P', 1, 6}}, 11604, modify},
       {11611, {{'P', 1, 6}, {'P', 3, 8}, {'P', 2, 6.5f}}, 11611, MarksRecord()},
       {11805, {{'P', 6, 10}, {'R', 6, 10}, {'P', 1, 6}}, 11805, MarksRecord()},
-      {11608, {{'P', 5, 6.5f}, {'R', 5, 6.5f}}, 11608, replace, false},
-      {11610, {{'P', 5, 6.5f}, {'R', 5, 6.5f}}, 0, {}, false},
+      {11608, {{'P', 5, 6.5f}, {'R', 5, 6.5f}}, 11608, replace},
+      {11610, {{'P', 5, 6.5f}, {'R', 5, 6.5f}}, 0, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
@@ -531,6 +531,19 @@ TEST_F(NotchCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       continue;
     }
     EXPECT_TRUE(after != before) << "the command changed nothing";
+    if (row.command == 11608 || row.command == 11610) {
+      // The click on the notch took the notch, not B beneath it.
+      std::vector<int16_t> outlineStyles;
+      for (int32_t n = 1; n <= sample.GetMaxElementNumber(); ++n) {
+        CShape shape;
+        MarkShape mark;
+        if (run.Controller().GetElement(PackElementId(n, sample.GetMasterPiece(), 0), shape) != 0 && mark.Read(shape) &&
+            std::fabs(mark.Anchor().x - 5) < kTol && std::fabs(mark.Anchor().y - 6) < kTol)
+          outlineStyles.push_back(RecI16(mark.Bytes(), Mark37Rec::kArm1));
+      }
+      // Replaced: the outline mark takes style 2 of the record (stored one up).
+      EXPECT_TRUE(row.command == 11610 ? outlineStyles.empty() : outlineStyles == std::vector<int16_t>{3});
+    }
     ASSERT_TRUE(sample.CanUndo());
     sample.Undo();
     EXPECT_TRUE(bytes() == before);

@@ -96,6 +96,15 @@ class PieceCommands : public CSizedCommandRun {
   int32_t LayerOf(int32_t number, int32_t piece) {
     return driver.Pattern().GetElementLayer(piece, number);
   }
+  // The number of the line whose middle is `mid`; 0 for none.
+  int32_t NumberAt(int32_t piece, FPoint mid) {
+    for (int32_t n = 1; n <= driver.Pattern().GetMaxElementNumber(); ++n) {
+      if (TypeOf(n, piece) != kGeomLine) continue;
+      const Ends e = EndsOf(n, piece);
+      if (std::fabs((e.a.x + e.b.x) / 2 - mid.x) < kTol && std::fabs((e.a.y + e.b.y) / 2 - mid.y) < kTol) return n;
+    }
+    return 0;
+  }
   CIntArray Boundary(int32_t piece, int32_t layer) {
     CIntArray list;
     driver.Pattern().GetLayerPieceIdList(piece, layer, 1, list);
@@ -457,17 +466,17 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     int32_t command;
     std::vector<FPoint> picks;
     bool piece;
-    bool changes = true;
+    bool moved = false;  // the piece moved 30 to the right in every size after it was made
   };
-  // Rows marked `false` change nothing on the sample yet: the command's picks there
-  // reach no change (its tool's command path, not this test, is at fault). Before a
-  // command that changes nothing left no empty undo step, they passed on that step's
-  // bytes alone; once their command works they fail here and must expect the change.
-  // (The marks of a piece just made may already be the positions recorded.)
+  // The square lies beside the bodice, from (20, 5) to (30, 15), so that its edges
+  // meet none of the bodice's lines. A piece just made holds its present position as
+  // the recorded one: marking it then changes nothing, so the mark row moves the piece
+  // first.
+  const std::vector<FPoint> edges = {{25, 5}, {20, 10}, {30, 10}, {25, 15}};
   const Row rows[] = {
-      {kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}}, false},
-      {kToBase, {{5, 0}}, true},
-      {kMark, {}, true, false},
+      {kMakePiece, edges, false},
+      {kToBase, {{25, 5}}, true},
+      {kMark, {}, true, true},
       {kExtract, {}, false},
   };
   for (const Row& row : rows) {
@@ -475,14 +484,29 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     CParametricPattern data;
     ASSERT_TRUE(ReadSample(data, "Bodice.pac"));
     PieceCommands run(data, table);
-    run.Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    run.Polygon({{20, 5}, {30, 5}, {30, 15}, {20, 15}});
     if (row.piece) {
-      run.Pick(kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+      run.Pick(kMakePiece, edges);
       run.Finish();
+      const int32_t layer = run.LayerOf(run.NumberAt(data.GetMasterPiece(), {25, 5}), data.GetMasterPiece());
+      ASSERT_GT(layer, 1);
+      ASSERT_EQ(run.OfType(data.GetMasterPiece(), layer, kGeomPieceInfo).size(), 1u) << "the square is a piece";
+    }
+    if (row.moved) {
+      CIntArray sizes;
+      run.driver.Controller().GetApplySizes(sizes);
+      for (int i = 0; i < sizes.GetSize(); ++i) {
+        CIntArray layers;
+        for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n)
+          if (const int32_t layer = run.LayerOf(n, sizes.GetAt(i)); layer > 1) layers.AddUnique(layer);
+        ASSERT_GT(layers.GetSize(), 0);
+        ASSERT_EQ(data.TransformLayers(nullptr, 2, {30, 0}, {0, 0}, sizes.GetAt(i), layers), 0);
+      }
+      data.CommitJournalStep(0);
     }
     const std::string before = PatternBytes(data);
     if (row.command == kExtract) {
-      run.Pick(kExtract, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+      run.Pick(kExtract, edges);
       run.driver.RightClick(30, 20);
     } else if (row.picks.empty()) {
       run.driver.Start(row.command);
@@ -491,10 +515,6 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     }
     run.Finish();
     EXPECT_FALSE(run.driver.RanAway());
-    if (!row.changes) {
-      EXPECT_TRUE(PatternBytes(data) == before) << "the command changes the sample now: expect it";
-      continue;
-    }
     EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
 }

@@ -632,9 +632,12 @@ TEST_F(TextCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     int32_t dialog;
     std::vector<uint8_t> record;
     std::vector<Input> inputs;
+    bool textFirst = false;  // "FRONT" placed at (2, 2) first
   };
   const Row rows[] = {
       {11001, 11001, TextDialog(0, "FRONT", 1), {{'P', 2, 2}, {'R', 2, 2}}},
+      // "FRONT" re-arranged into the box (1, 20)-(11, 22).
+      {11006, 0, {}, {{'P', 2, 2}, {'P', 1, 20}, {'P', 11, 22}}, true},
       {11001, 11001, TextDialog(2, "Fold", 0.8f), {{'P', 2, 2}, {'P', 4, 4}, {'P', 6, 4}}},
       {11010, 11010, settings, {{'P', 3, 3}, {'R', 3, 3}}},
       {11109, 11109, SymbolDialog(1, 1, 1, 4, "cross", {0.4f}), {{'P', 1, 1}, {'P', 7, 1}}},
@@ -644,7 +647,12 @@ TEST_F(TextCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     CParametricPattern data;
     ASSERT_TRUE(ReadSample(data, "Bodice.pac"));
     TextCommands run(data, table);
-    run.driver.AnswerDialog(static_cast<int16_t>(row.dialog), row.record);
+    if (row.textFirst) {
+      run.driver.AnswerDialog(11001, TextDialog(0, "FRONT", 1));
+      run.Run(11001, {{'P', 2, 2}, {'R', 2, 2}});
+      run.Finish();
+    }
+    if (row.dialog != 0) run.driver.AnswerDialog(static_cast<int16_t>(row.dialog), row.record);
     const std::string before = PatternBytes(data);
     run.Run(row.command, row.inputs);
     EXPECT_TRUE(OneUndoGivesBack(data, before));

@@ -1,6 +1,7 @@
 # Modification commands (group 2, first 2): the modify tool changes the picked
 # elements in every size the command applies to, replacing each by its new pieces
-# and repeating the change on its symmetry partners. An input a command does not use
+# and repeating the change on its symmetry partners. The commands that no menu lists
+# are started by their short names in the key-in edit. An input a command does not use
 # is passed over (A), so that every input keeps its place. A step that takes several
 # elements ends with the right button.
 
@@ -8,6 +9,7 @@ command 10853 Trim
   name 20881
   group 2 2 3
   history -2
+  short TR
   step D 1 20861                  # 1: the cutting element
   step D 100 20862                # 2: the elements to trim, each picked on the part that goes
 end
@@ -16,6 +18,7 @@ command 10855 SplitAtCrossing
   name 20882
   group 2 2 5
   history -2
+  short SPX
   step D 100 20863                # 1: the elements to split
   step D 1 20861                  # 2: the cutting element
 end
@@ -24,6 +27,7 @@ command 10856 SplitAtPoint
   name 20883
   group 2 2 6
   history -2
+  short SPT
   step D 1 20864                  # 1: the element to split
   step P 1 20865                  # 2: where it is split
 end
@@ -32,6 +36,7 @@ command 10857 CutAtCrossings
   name 20884
   group 2 2 7
   history -2
+  short CUT
   step D 100 20866                # 1: the elements cut at their crossings with each other
 end
 
@@ -39,6 +44,7 @@ command 10858 SharpCorner
   name 20885
   group 2 2 8
   history -2
+  short SHC
   step D 2 20867                  # 1: the two elements, each near the end that meets the other
 end
 
@@ -46,6 +52,7 @@ command 10860 Fillet
   name 20886
   group 2 2 10
   history -2
+  short FIL
   step D 2 20867                  # 1: the two elements
   step P 1 20868                  # 2: where the fillet touches the first one at distance 0
   step A 0 0                      # 3, 4: not used
@@ -57,6 +64,7 @@ command 10861 CurvedCorner
   name 20887
   group 2 2 11
   history -2
+  short CVC
   step D 1 20870                  # 1: the first element
   step P 1 20871                  # 2: the cutting line's first point
   step D 1 20872                  # 3: the second element
@@ -79,6 +87,7 @@ command 10852 StretchWindow
   name 21767
   group 2 2 2
   history -2
+  short STR
   step D 100 21764                # 1: the elements
   step A 0 0                      # 2: the displacement, from step 4
   step P 2 21765                  # 3: the window's two corners
@@ -90,6 +99,7 @@ command 10854 TrimBetweenBoundaries
   name 21411
   group 2 2 4
   history -2
+  short TRB
   step D 100 21402 flags=1        # 1: the boundaries in pairs; Ctrl keeps the parts outside the pairs
   step D 100 21403                # 2: the elements to trim
 end
@@ -108,6 +118,7 @@ command 10865 LengthFromText
   name 21415
   group 2 2 15
   history -2
+  short LTX
   step D 1 21408                  # 1: the text holding the two amounts, "A/B"
   step D 100 21407                # 2: the elements, each near the end that changes by A
 end
@@ -138,5 +149,6 @@ command 10866 MergeSizeVariants
   name 21416
   group 2 2 14
   history -2
+  short MSV
   step D 100 21409                # 1: the element to keep first, then its variants
 end

@@ -65,7 +65,7 @@ command 11608 ReplaceNotchMarks
   name 21907
   group 6 1 7
   history -2
-  step D 100 21922                # 1: the notches
+  step D 100 21922 p9=8           # 1: the notches (only two-arm marks are picked)
   step L 11608 0                  # 2: the marks
 end
 
@@ -73,7 +73,7 @@ command 11610 DeleteNotches
   name 21908
   group 6 1 8
   history -2
-  step D 100 21922                # 1: the notches
+  step D 100 21922 p9=8           # 1: the notches (only two-arm marks are picked)
 end
 
 # Pleats and dart moves (group 4, first 1, second the construction). Each builds in

@@ -40,7 +40,11 @@ std::vector<int32_t> IdsAtCurrentSize(const CGeoRef& slot) {
   g_geometry.GetTagIds(slot, tagged);
   std::vector<int32_t> ids;
   for (int i = 0; i < tagged.GetSize(); ++i) {
-    const int32_t number = GetElementIdNumber(Magnitude(tagged.GetAt(i)));
+    const int32_t id = Magnitude(tagged.GetAt(i));
+    // The numbered point a click brings along with a line names no piece: it is no
+    // element, and the element that happens to carry its number is not picked.
+    if (GetElementIdPiece(id) == 0) continue;
+    const int32_t number = GetElementIdNumber(id);
     if (number > 0) ids.push_back(PackElementId(number, CurrentSizeId(), 0));
   }
   return ids;

@@ -38,7 +38,7 @@ using namespace vk_studio_test;
 constexpr UINT kDrawMenu = 1, kEditMenu = 2;
 constexpr UINT kToolsMenu = 7;
 constexpr UINT kNotchMenu = 6;
-constexpr UINT kTrapezoid = 10226, kCutNotch = 11805;
+constexpr UINT kTrapezoid = 10226, kCutNotch = 11805, kDeleteNotches = 11610;
 constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kMoveToPoint = 10407, kFlipHorizontal = 10412;
 constexpr UINT kSeamPiece = 11802;
 constexpr UINT kAreaFill = 10218;
@@ -289,6 +289,83 @@ TEST_F(EditCommandsX11Test, TrapezoidAndCutNotchDialogsFromTheirMenus) {
   EXPECT_TRUE(atCrossing) << "a notch where C crosses B";
 
   g_unitSetting.SetUnit(unit);
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+// Trim between boundaries, started by its short name in the key-in edit (no menu
+// lists it): B and D picked as the pair, the right button, C picked between them, the
+// right button; C keeps its part between B and D. Then a cut notch where C2 crosses
+// B2 (as above), and delete notches from the notch menu: a click on the notch, where
+// both lines pass too, takes the notch alone, and the right button deletes it.
+TEST_F(EditCommandsX11Test, TrimBetweenBoundariesAndDeleteNotchesInTheRunningStudio) {
+  VK_STUDIO_ON_XVFB(server);
+  const float x0 = m_x0, ym = m_ym, u = m_unit;
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  const int32_t size = style->GetMasterPiece();
+  const float by = ym - 0.6f * u, dy = ym - 0.2f * u, cx = x0 + 0.4f * u;
+  ASSERT_GT(Line({x0, by, x0 + 0.8f * u, by}), 0);
+  ASSERT_GT(Line({x0, dy, x0 + 0.8f * u, dy}), 0);
+  const int32_t c = Line({cx, ym - 0.8f * u, cx, ym});
+  ASSERT_GT(c, 0);
+  ASSERT_TRUE(Shot("8_boundaries"));
+  ASSERT_TRUE(Typed("TRB"));
+  ASSERT_TRUE(Click(x0 + 0.1f * u, by));
+  ASSERT_TRUE(Click(x0 + 0.1f * u, dy));
+  ASSERT_TRUE(Click(x0 + 0.7f * u, ym - 0.4f * u, 3));
+  ASSERT_TRUE(Click(cx, ym - 0.4f * u));
+  ASSERT_TRUE(Click(x0 + 0.7f * u, ym - 0.4f * u, 3));
+  ASSERT_TRUE(Shot("9_trimmed_between"));
+  bool between = false, whole = false;
+  for (int32_t n = 1; n <= style->GetMaxElementNumber(); ++n) {
+    const Segment e = Ends(n);
+    if (std::fabs(e.x1 - cx) > 2 * m_pixel || std::fabs(e.x2 - cx) > 2 * m_pixel) continue;
+    const float lo = std::min(e.y1, e.y2), hi = std::max(e.y1, e.y2);
+    between = between || (std::fabs(lo - by) < 2 * m_pixel && std::fabs(hi - dy) < 2 * m_pixel);
+    whole = whole || (std::fabs(lo - (ym - 0.8f * u)) < 2 * m_pixel && std::fabs(hi - ym) < 2 * m_pixel);
+  }
+  EXPECT_TRUE(between) << "C keeps its part between B and D";
+  EXPECT_FALSE(whole) << "C is trimmed";
+
+  // B2, the outline, and C2 crossing it; the cut notch where they cross.
+  const float b2 = ym + 0.9f * u;
+  const int32_t outline = Line({x0, b2, x0 + 0.8f * u, b2});
+  const int32_t across = Line({cx, ym + 0.6f * u, cx, ym + 1.2f * u});
+  ASSERT_GT(outline, 0);
+  ASSERT_GT(across, 0);
+  const int32_t last = style->GetMaxElementNumber();
+  ASSERT_TRUE(FromMenu(kNotchMenu, kCutNotch));
+  ASSERT_TRUE(Click(cx, ym + 1.1f * u));
+  ASSERT_TRUE(Click(x0 + 0.9f * u, ym + 1.4f * u, 3));
+  DialogShot notch{m_server, m_pictures + "/studio_dialog_notch_2.png", 1227, {}};
+  SetModalDialogHook(&DialogShot::Take, &notch);
+  const bool picked = Click(x0 + 0.1f * u, b2);
+  SetModalDialogHook(nullptr, nullptr);
+  ASSERT_TRUE(picked);
+  ASSERT_EQ(notch.opened, 1);
+  const auto notches = [&] {
+    int count = 0;
+    for (int32_t n = last + 1; n <= style->GetMaxElementNumber(); ++n) {
+      CShape shape;
+      MarkShape mark;
+      if (style->GetElementShape(PackElementId(n, size, 0), shape) != 0 && mark.Read(shape) &&
+          std::hypot(mark.Anchor().x - cx, mark.Anchor().y - b2) < 2 * m_pixel)
+        ++count;
+    }
+    return count;
+  };
+  ASSERT_EQ(notches(), 1) << "a notch where C2 crosses B2";
+  ASSERT_TRUE(Shot("10_notch"));
+  ASSERT_TRUE(FromMenu(kNotchMenu, kDeleteNotches));
+  ASSERT_TRUE(Click(cx, b2));
+  ASSERT_TRUE(Click(x0 + 0.9f * u, ym + 1.4f * u, 3));
+  ASSERT_TRUE(Shot("11_notch_deleted"));
+  EXPECT_EQ(notches(), 0) << "the notch is deleted";
+  for (const int32_t line : {outline, across}) {
+    const Segment e = Ends(line);
+    EXPECT_GT(std::hypot(e.x2 - e.x1, e.y2 - e.y1), 0.5f * u) << "line " << line << " stays";
+  }
   EndStudio();
   ShutDownDisplay();
   InitDisplay(DisplayKind::kHeadless);
