@@ -15,6 +15,7 @@
 #include "draw/LineStyleSet.h"
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
+#include "tools/draw/DrawSizes.h"
 
 namespace {
 
@@ -376,7 +377,8 @@ int16_t CAttributeGroup::SetSymmetryReference(CDesignController& c, CGeoRef* ref
     call.refs = refs + 3;  // the points of slot 3
     call.result = &line;
     if (m_tools.draw->Run(DrawOperation::kMakeLineFromPoints, c, call) != 0) return GroupResult::kDone;
-    const CGeoRef made = g_geometry.AddComponentsForSizes(&c, line);
+    // Into the command's sizes: a live command keeps no size list of its own.
+    const CGeoRef made = AddComponentsForApplySizes(c, line);
     CPatternData* data = nullptr;
     int32_t id = 0;
     g_geometry.GetTagPoint(g_geometry.GetComponents(made, 1, 1), &data, &id);

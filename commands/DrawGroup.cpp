@@ -13,6 +13,7 @@
 #include "control/ParamBranches.h"
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
+#include "tools/draw/DrawSizes.h"
 
 namespace {
 
@@ -148,12 +149,7 @@ int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   // Component i goes into the command's i-th target size: the list the history
   // gave when replaying, else the sizes the command applies to now (a live command
   // has no list of its own, and would insert nothing).
-  CIntArray kept, targets;
-  kept.Copy(c.GetSizeList());
-  c.GetApplySizes(targets);
-  c.SetSizeList(targets);
-  result = g_geometry.AddComponentsForSizes(&c, result);
-  c.SetSizeList(kept);
+  result = AddComponentsForApplySizes(c, result);
   if (c.m_symmetryRef != 0) MirrorAboutReference(c, result);
   return GroupResult::kDone;
 }

@@ -30,6 +30,9 @@ bool CopyDataFiles(const fs::path& source, const fs::path& target) {
                (status.permissions() & fs::perms::others_exec) == fs::perms::none) {
       fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
     }
+    // A file gone since the listing was a running program's temporary (a plot file
+    // on its way to the printer queue, say): it is no data, and its absence no fault.
+    if (ec == std::errc::no_such_file_or_directory) ec.clear();
     if (ec) return false;
   }
   return true;

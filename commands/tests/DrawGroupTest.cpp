@@ -94,6 +94,32 @@ TEST_F(DrawGroupTest, AMirrorLineGivesOneCopyAndOtherPointMarksNone) {
   EXPECT_EQ(NumbersOfType(m, 2).size(), 4u);  // one more line, no copy
 }
 
+// The symmetry reference made as a line through two points goes into every size in a
+// live command too, which keeps no size list of its own.
+TEST_F(DrawGroupTest, ASymmetryLineThroughTwoPointsIsMadeInEverySizeOfALiveCommand) {
+  CParRecord record(8);
+  record.SetWord(0, 1);  // a line through two points
+  record.SetWord(6, 7);
+  ASSERT_TRUE(record.Write(12806));
+  CGeoRef attributeRefs[20];
+  attributeRefs[3] = refs[0];
+  attributeRefs[4] = refs[1];
+  Controller().SetSizeList(CIntArray{});
+  EXPECT_EQ(Controller().ExecuteGroup(6, 5, 13, attributeRefs), 2);
+  const int32_t made = Controller().m_symmetryRef;
+  ASSERT_GT(made, 0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CShape line;
+    ASSERT_TRUE(Shape(made, Sizes()[i], line));
+    ASSERT_EQ(line.GetType(), 2);
+    float p[4] = {};
+    line.GetPoints(p);
+    EXPECT_FLOAT_EQ(p[2], 4.0f + static_cast<float>(i));  // the size's own second point
+  }
+  std::remove(CParRecord::PathOf(12806).c_str());
+}
+
 TEST_F(DrawGroupTest, FailuresEndTheCommandWithSixAndInsertNothing) {
   struct Row {
     const char* name;

@@ -161,11 +161,6 @@ int16_t CDimensionTool::MarkPointDistance(CDesignController& c, CGeoRef* refs) {
   if (placements.empty()) return 0;
   // The placement points go in once per target piece, as the draw commands' results do.
   const CGeoRef joined = g_geometry.JoinElements(CGeoRef{}, placements.data(), static_cast<int16_t>(placements.size()));
-  CIntArray kept, targets;
-  kept.Copy(c.GetSizeList());
-  c.GetApplySizes(targets);
-  c.SetSizeList(targets);
-  g_geometry.AddComponentsForSizes(&c, joined);
-  c.SetSizeList(kept);
+  AddComponentsForApplySizes(c, joined);
   return 0;
 }

@@ -38,10 +38,12 @@ int32_t SnappedElement(CDesignController& c, const CGeoRef& point);
 CGeoRef AxisLine(CDesignController& c, int16_t variant, const CGeoRef& p, const CGeoRef& q, int32_t number,
                  int32_t pieceId);
 
-// The components of `e` inserted into the pattern, component i into the command's
-// i-th target size: the list the history gives when replaying, else the sizes the
-// command applies to now (a live command keeps no size list of its own, and would
-// insert nothing). The controller's size list is as it was afterwards.
+// The components of `e` inserted into the pattern, component i into size sizes[i];
+// the controller's size list is as it was afterwards.
+CGeoRef AddComponentsForSizeList(CDesignController& c, const CIntArray& sizes, const CGeoRef& e);
+// The same into the command's target sizes: the list the history gives when
+// replaying, else the sizes the command applies to now (a live command keeps no size
+// list of its own, and would insert nothing).
 CGeoRef AddComponentsForApplySizes(CDesignController& c, const CGeoRef& e);
 
 class CDrawSizeLoop {

@@ -99,14 +99,19 @@ void CDrawSizeLoop::Leave() {
   if (CPatternData* data = m_controller.GetPatternData()) data->ResetRenumberMarks();
 }
 
-CGeoRef AddComponentsForApplySizes(CDesignController& c, const CGeoRef& e) {
-  CIntArray kept, targets;
+CGeoRef AddComponentsForSizeList(CDesignController& c, const CIntArray& sizes, const CGeoRef& e) {
+  CIntArray kept;
   kept.Copy(c.GetSizeList());
-  c.GetApplySizes(targets);
-  c.SetSizeList(targets);
+  c.SetSizeList(sizes);
   const CGeoRef made = g_geometry.AddComponentsForSizes(&c, e);
   c.SetSizeList(kept);
   return made;
+}
+
+CGeoRef AddComponentsForApplySizes(CDesignController& c, const CGeoRef& e) {
+  CIntArray targets;
+  c.GetApplySizes(targets);
+  return AddComponentsForSizeList(c, targets, e);
 }
 
 void CDrawSizeLoop::Follow(int32_t pieceId) {

@@ -95,11 +95,7 @@ void InsertMadePerSize(CDesignController& c, const std::vector<std::pair<int32_t
     joined = g_geometry.JoinElements(joined, &element, 1);
   }
   if (sizes.GetSize() == 0) return;
-  CIntArray kept;
-  kept.Copy(c.GetSizeList());
-  c.SetSizeList(sizes);
-  g_geometry.AddComponentsForSizes(&c, joined);
-  c.SetSizeList(kept);
+  AddComponentsForSizeList(c, sizes, joined);
 }
 
 int32_t LayerOfPoints(CDesignController& c, const CGeoRef& points) {
