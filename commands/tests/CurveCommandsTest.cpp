@@ -4,7 +4,6 @@
 // placed, and each command once on the sample bodice, one undo giving back its bytes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -434,7 +433,6 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     bool changes = true;
     bool curve = false;  // a smooth curve through (0, 16), (4, 19), (8, 16) drawn first
     const char* board = nullptr;  // the board file the command writes; the pattern keeps its bytes
-    bool bent = false;  // the curve's middle raised to (4, 21) in the current size only
   };
   // Rows marked `false` change nothing on the sample yet: the command's picks there
   // reach no change (its tool's command path, not this test, is at fault). Before a
@@ -472,27 +470,6 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       }
       return 0;
     };
-    const auto highest = [&](int32_t piece) {
-      float top = -1e9f;
-      for (FPoint p : Points(curveNumber(piece), piece)) top = std::max(top, p.y);
-      return top;
-    };
-    CIntArray sizes;
-    driver->Controller().GetApplySizes(sizes);
-    if (row.bent) {
-      ASSERT_GT(sizes.GetSize(), 1) << "the sample has sizes to carry to";
-      const int32_t master = data.GetMasterPiece(), n = curveNumber(master);
-      ASSERT_GT(n, 0);
-      CShape shape;
-      ASSERT_NE(driver->Controller().GetElement(PackElementId(n, master, 0), shape), 0);
-      const FPoint cells[4] = {{0, 16}, {4, 21}, {8, 16}, {0, 0}};
-      const int16_t count = 3;
-      ASSERT_EQ(shape.SetGeometry(kGeomSmoothCurve, &cells[0].x, &count), 0);
-      ASSERT_EQ(data.ModifyElement(master, PackElementId(n, master, 0), shape), 0);
-      data.CommitJournalStep(0);
-      for (int i = 0; i < sizes.GetSize(); ++i)
-        if (sizes.GetAt(i) != master) ASSERT_LT(highest(sizes.GetAt(i)), 19.5f) << "the other sizes keep (4, 19)";
-    }
     const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
     const auto curvesBetween = [&](FPoint a, FPoint b) {
       int found = 0;
@@ -537,16 +514,6 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_TRUE(after != before) << "the command changed nothing";
     if (row.command == 21691) {
       EXPECT_EQ(curvesBetween({20, 12}, {28, 12}), 1) << "the similar curve between the two points";
-    }
-    if (row.bent) {
-      for (int i = 0; i < sizes.GetSize(); ++i) {
-        SCOPED_TRACE(sizes.GetAt(i));
-        EXPECT_NEAR(highest(sizes.GetAt(i)), 21, 0.2f) << "the curve rises to the bent one's top";
-        const std::vector<FPoint> p = Points(curveNumber(sizes.GetAt(i)), sizes.GetAt(i));
-        ASSERT_GE(p.size(), 2u);
-        EXPECT_NEAR(std::hypot(p.front().x, p.front().y - 16), 0, 1e-3f) << "its own start";
-        EXPECT_NEAR(std::hypot(p.back().x - 8, p.back().y - 16), 0, 1e-3f) << "its own end";
-      }
     }
     ASSERT_TRUE(data.CanUndo());
     data.Undo();
