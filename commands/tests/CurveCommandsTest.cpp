@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,7 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     std::vector<Input> inputs;
     bool changes = true;
     bool curve = false;  // a smooth curve through (0, 16), (4, 19), (8, 16) drawn first
+    const char* board = nullptr;  // the board file the command writes; the pattern keeps its bytes
   };
   // Rows marked `false` change nothing on the sample yet: the command's picks there
   // reach no change (its tool's command path, not this test, is at fault). Before a
@@ -444,15 +446,30 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       // The curve's shape between (20, 12) and (28, 12): a new curve from one to the other.
       {21691, {{'P', 4, 19}, {'P', 20, 12}, {'P', 28, 12}}, true, true},
       {21692, {{'P', 2, 6}, {'P', 4, 9}, {'P', 0, 10}}},
+      {10602, {{'P', 4, 19}, {'T', 0, 0, "yoke"}}, false, true, "yoke"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
+    std::optional<ScopedProgramFolder> folder;
+    if (row.board != nullptr) {
+      folder.emplace(TempProgramFolder::kEmpty);
+      ASSERT_TRUE(folder->Ok());
+    }
     CParametricPattern data;
     ASSERT_NO_FATAL_FAILURE(BodiceWithTwoLines(data));
     if (row.curve) {
       Run(10208, {{'P', 0, 16}, {'P', 4, 19}, {'P', 8, 16}, {'R', 8, 16}});
       Finish();
     }
+    // The number of the curve drawn from (0, 16); 0 for none.
+    const auto curveNumber = [&](int32_t piece) {
+      for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+        if (Type(n, piece) != kGeomSmoothCurve) continue;
+        const std::vector<FPoint> p = Points(n, piece);
+        if (!p.empty() && std::hypot(p.front().x, p.front().y - 16) < 1e-3f) return n;
+      }
+      return 0;
+    };
     const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
     const auto curvesBetween = [&](FPoint a, FPoint b) {
       int found = 0;
@@ -475,6 +492,21 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_TRUE(script == nullptr || script->m_currentStep == 0) << "the command waits inside its steps";
     Finish();
     const std::string after = bytes();
+    if (row.board != nullptr) {
+      EXPECT_TRUE(after == before) << "the board curve goes into its file only";
+      CCurveSet set;
+      ASSERT_EQ(set.ReadCurveFile(row.board, kCurveFileCrb), 0) << set.LastError().Describe();
+      ASSERT_EQ(set.Stored().count, 1);
+      ASSERT_EQ(set.Stored().curves.size(), 1u);
+      const std::vector<FPoint> drawn = Points(curveNumber(data.GetMasterPiece()), data.GetMasterPiece());
+      ASSERT_EQ(static_cast<size_t>(set.Stored().points), drawn.size());
+      ASSERT_GE(set.Stored().curves[0].size(), drawn.size());
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_NEAR(set.Stored().curves[0][i].x, drawn[i].x, 1e-3f) << i;
+        EXPECT_NEAR(set.Stored().curves[0][i].y, drawn[i].y, 1e-3f) << i;
+      }
+      continue;
+    }
     if (!row.changes) {
       EXPECT_TRUE(after == before) << "the command changes the sample now: expect it";
       continue;

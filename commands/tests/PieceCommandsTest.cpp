@@ -24,6 +24,7 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
+#include "commands/ModifyToolAdapter.h"
 #include "commands/PieceToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
@@ -52,12 +53,26 @@ struct Ends {
   FPoint a, b;
 };
 
+constexpr int32_t kShrinkage = 16085, kRemoveShrinkage = 16097;
+
+// The shrinkage dialog's record: percentages across and along, no shrink groups,
+// closed with OK.
+std::vector<uint8_t> ShrinkRecord(float h, float v) {
+  std::vector<uint8_t> r(108, 0);
+  RecSetF32(r.data(), 2, h);
+  RecSetF32(r.data(), 22, v);
+  RecSetI16(r.data(), 106, 7);
+  return r;
+}
+
 // Runs commands of the authored table on a pattern with the program's tools.
 class PieceCommands : public CSizedCommandRun {
  public:
   PieceCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().pieces = &PieceToolPort();
+    groups.Tools().modify = &ModifyToolPort();
     driver.Controller().SetToolSteps(&ToolStepsPort());
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
   }
   // The outline from p[0] round to p[0] again, one line a side, in all sizes.
   void Polygon(const std::vector<FPoint>& p) {
@@ -146,6 +161,8 @@ class PieceCommands : public CSizedCommandRun {
     }
     return ::testing::AssertionSuccess();
   }
+
+  CRecordBranchSteps branches;
 };
 
 // Saved, read back and saved again: the same bytes.
@@ -171,6 +188,7 @@ class PieceCommandsTest : public SizedCommandsTest {
     g_sysAttr.SetValue(&w, kSeamWidthWord);
     std::remove(CParRecord::PathOf(11246).c_str());
     std::remove(CParRecord::PathOf(11233).c_str());
+    std::remove(CParRecord::PathOf(16085).c_str());
   }
   void TearDown() override {
     SizedCommandsTest::TearDown();
@@ -467,6 +485,7 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     std::vector<FPoint> picks;
     bool piece;
     bool moved = false;  // the piece moved 30 to the right in every size after it was made
+    bool shrunk = false;  // the piece enlarged 10 % by the shrinkage command after it was made
   };
   // The square lies beside the bodice, from (20, 5) to (30, 15), so that its edges
   // meet none of the bodice's lines. A piece just made holds its present position as
@@ -478,6 +497,8 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {kToBase, {{25, 5}}, true},
       {kMark, {}, true, true},
       {kExtract, {}, false},
+      // The piece's sides and its attribute element picked: the shrinkage comes off.
+      {kRemoveShrinkage, edges, true, false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
@@ -504,17 +525,64 @@ TEST_F(PieceCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       }
       data.CommitJournalStep(0);
     }
+    const int32_t master = data.GetMasterPiece();
+    std::vector<FPoint> picks = row.picks;
+    std::vector<Ends> made;
+    std::vector<int32_t> sides;
+    int32_t info = 0;
+    if (row.shrunk) {
+      const int32_t layer = run.LayerOf(run.NumberAt(master, {25, 5}), master);
+      const std::vector<int32_t> infos = run.OfType(master, layer, kGeomPieceInfo);
+      ASSERT_EQ(infos.size(), 1u);
+      info = infos[0];
+      const Ends grain = run.EndsOf(info, master);
+      picks.push_back({(grain.a.x + grain.b.x) / 2, (grain.a.y + grain.b.y) / 2});
+      for (FPoint p : edges) {
+        sides.push_back(run.NumberAt(master, p));
+        ASSERT_NE(sides.back(), 0);
+        made.push_back(run.EndsOf(sides.back(), master));
+      }
+      run.driver.AnswerDialog(kShrinkage, ShrinkRecord(10, 10));
+      run.Pick(kShrinkage, picks);
+      run.Finish();
+      ASSERT_FALSE(run.driver.RanAway());
+      ASSERT_EQ(run.NumberAt(master, {25, 5}), 0) << "the shrinkage moved the square's top";
+      // The sides picked again where the shrinkage put them.
+      picks.clear();
+      for (int32_t n : sides) {
+        const Ends e = run.EndsOf(n, master);
+        picks.push_back({(e.a.x + e.b.x) / 2, (e.a.y + e.b.y) / 2});
+      }
+      const Ends moved = run.EndsOf(info, master);
+      picks.push_back({(moved.a.x + moved.b.x) / 2, (moved.a.y + moved.b.y) / 2});
+    }
     const std::string before = PatternBytes(data);
     if (row.command == kExtract) {
       run.Pick(kExtract, edges);
       run.driver.RightClick(30, 20);
-    } else if (row.picks.empty()) {
+    } else if (picks.empty()) {
       run.driver.Start(row.command);
     } else {
-      run.Pick(row.command, row.picks);
+      run.Pick(row.command, picks);
     }
     run.Finish();
     EXPECT_FALSE(run.driver.RanAway());
+    if (row.shrunk) {
+      for (size_t i = 0; i < edges.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Ends now = run.EndsOf(sides[i], master);
+        EXPECT_NEAR(std::hypot(now.a.x - made[i].a.x, now.a.y - made[i].a.y), 0, kTol) << "the side is back";
+        EXPECT_NEAR(std::hypot(now.b.x - made[i].b.x, now.b.y - made[i].b.y), 0, kTol) << "the side is back";
+      }
+      CShape shape;
+      int16_t type = 0;
+      HeapBlock<void> block;
+      ASSERT_NE(run.driver.Controller().GetElement(PackElementId(info, master, 0), shape), 0);
+      ASSERT_EQ(shape.GetGeomData(&type, block.out()), 0);
+      ASSERT_TRUE(block);
+      EXPECT_EQ(RecF32(static_cast<const uint8_t*>(block.get()), PieceRec::kValue534), 0.0f) << "no shrinkage recorded";
+      EXPECT_EQ(RecF32(static_cast<const uint8_t*>(block.get()), PieceRec::kValue538), 0.0f) << "no shrinkage recorded";
+    }
     EXPECT_TRUE(OneUndoGivesBack(data, before));
   }
 }
