@@ -293,11 +293,16 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
         data->RollbackPending(0, 0);
         break;
       }
-      float q[4] = {};
-      other.GetPoints(q);
+      // The course goes from the picked curve's ends onto this size's own ends.
+      const std::vector<FPoint> own = ControlPoints(other);
+      if (own.size() < 2) {
+        data->RollbackPending(0, 0);
+        break;
+      }
       std::vector<FPoint> fitted = shape;
       ToolCall fit;
-      const float ends[8] = {control[0].x, control[0].y, control[1].x, control[1].y, q[0], q[1], q[2], q[3]};
+      const float ends[8] = {control.front().x, control.front().y, control.back().x, control.back().y,
+                             own.front().x,     own.front().y,     own.back().x,     own.back().y};
       fit.ends = ends;
       fit.points = &fitted;
       if (m_tools.curve->Run(EditOperation::kFitCurveToShape, c, fit) != 0) {

@@ -23,7 +23,10 @@ class CTools : public CEditToolsPort, public CPieceOpsPort {
     edits.push_back({static_cast<int>(op), call.mode});
     if (call.refs != nullptr) std::copy(call.refs, call.refs + 3, slots);
     if (call.record != nullptr) record.assign(call.record, call.record + 108);
-    if (op == EditOperation::kFitCurveToShape) fitted = call.points->size();
+    if (op == EditOperation::kFitCurveToShape) {
+      fitted = call.points->size();
+      ends.assign(call.ends, call.ends + 8);
+    }
     return answer;
   }
   int32_t Run(PieceOperation op, CDesignController& c, const ToolCall& call) override {
@@ -50,6 +53,7 @@ class CTools : public CEditToolsPort, public CPieceOpsPort {
   int32_t answer = 0;
   int failAt = -1;  // the call (1-based) that fails
   size_t fitted = 0;
+  std::vector<float> ends;
 };
 
 class EditGroupTest : public GroupFixture {
@@ -299,9 +303,14 @@ TEST_F(EditGroupTest, ACurvesShapeIsCarriedToTheOtherSizesOrToNone) {
   EXPECT_EQ(PointCount(shape), 3);  // taken back: the size keeps its three points
   EXPECT_GT(tools.fitted, 40u);     // about 2.3 long in steps of 0.05
 
-  for (int32_t piece : Sizes()) data.Place(21, piece, 1, kGeomSmoothCurve, curve, &three);
+  for (int32_t piece : {s, m}) data.Place(21, piece, 1, kGeomSmoothCurve, curve, &three);
+  // The last size's curve lies elsewhere: its course is fitted from the picked
+  // curve's ends onto its own ends, not onto its first two points.
+  const float shifted[] = {0.5f, 1, 1.5f, 1.5f, 2.5f, 1, /* trim */ 0, 0};
+  data.Place(21, l, 1, kGeomSmoothCurve, shifted, &three);
   refs[0] = Picks({21}, s);
   EXPECT_EQ(Run(3, 21), 2);
+  EXPECT_EQ(tools.ends, (std::vector<float>{0, 0, 2, 0, 0.5f, 1, 2.5f, 1}));
   for (int32_t piece : {m, l}) {
     ASSERT_TRUE(Shape(21, piece, shape));
     EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
