@@ -9,6 +9,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
 #include "base/TextTable.h"
 #include "commands/CommandGroups.h"
@@ -206,17 +207,40 @@ int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* 
     case 13: return run(EditOperation::kTransformElements, 9);
     case 14: return run(EditOperation::kReworkRelatedElements);
     case 15: {
-      // The element's own texts, "first/second", from an earlier length change.
+      // The element's own texts, "first/second", from an earlier length change. A
+      // picked text element gives its text instead (the size's own, else the one
+      // picked), since the tag of a pick holds only the element's number, no amount.
       const CGeoRef element = g_geometry.GetComponents(g_geometry.GetComponents(refs[0], 1, 1), 1, 1);
+      CPatternData* owner = nullptr;
+      int32_t id = 0;
+      g_geometry.GetTagPoint(element, &owner, &id);
+      const auto textOf = [&](int32_t piece, std::string* out) {
+        CShape shape;
+        if (id == 0 || !ReadLiveShape(c, PackElementId(GetElementIdNumber(id), piece, 0), shape) ||
+            shape.GetType() != kGeomText || shape.GetGeomDataPtr() == nullptr)
+          return false;
+        const auto* rec = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
+        out->assign(reinterpret_cast<const char*>(rec + TextRec::kText),
+                    RecTextLen(rec, TextRec::kText, TextRec::kMaxText));
+        return true;
+      };
+      std::string picked;
+      const bool pickedText =
+          c.GetPatternData() != nullptr && textOf(c.GetPatternData()->GetPieceTable().GetCurrentPiece(), &picked);
       refs[2] = refs[1];
       std::vector<std::string> firsts, seconds;
       {
         CSizeLoop sizes(c);
         for (int k = 0; k < sizes.Count(); ++k) {
-          sizes.Enter(k);
-          char tag[256] = {};
-          g_geometry.GetTagText(element, tag);
-          const std::string both(tag, strnlen(tag, sizeof tag));
+          const int32_t piece = sizes.Enter(k);
+          std::string both;
+          if (!pickedText) {
+            char tag[256] = {};
+            g_geometry.GetTagText(element, tag);
+            both.assign(tag, strnlen(tag, sizeof tag));
+          } else if (!textOf(piece, &both)) {
+            both = picked;
+          }
           const size_t cut = both.find('/');
           const std::string a = both.substr(0, cut), b = cut == std::string::npos ? "" : both.substr(cut + 1);
           firsts.push_back(ValueText(c, a.c_str(), a.size()));

@@ -524,4 +524,57 @@ TEST_F(CurveCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   }
 }
 
+// On the sample with all its sizes applying: the base size's curve raised in the
+// middle, the other sizes' curve takes its course between its own ends in one undo.
+TEST_F(CurveCommandsTest, ACurvesShapeIsCarriedOverTheSamplesSizes) {
+  g_sysAttr.m_words[kWordApplyChecked] = 1;
+  CParametricPattern data;
+  ASSERT_NO_FATAL_FAILURE(BodiceWithTwoLines(data));
+  Run(10208, {{'P', 0, 16}, {'P', 4, 19}, {'P', 8, 16}, {'R', 8, 16}});
+  Finish();
+  const int32_t master = data.GetMasterPiece();
+  CIntArray sizes;
+  driver->Controller().GetApplySizes(sizes);
+  ASSERT_GT(sizes.GetSize(), 1) << "the sample's sizes apply besides the base size";
+  int32_t curve = 0;
+  for (int32_t n = 1; n <= data.GetMaxElementNumber() && curve == 0; ++n)
+    if (Type(n, master) == kGeomSmoothCurve && Points(n, master).size() == 3) curve = n;
+  ASSERT_NE(curve, 0);
+  for (int i = 0; i < sizes.GetSize(); ++i) ASSERT_EQ(Points(curve, sizes.GetAt(i)).size(), 3u) << "drawn in every size";
+  // The base size alone is raised to (4, 21).
+  CShape raised;
+  ASSERT_NE(driver->Controller().GetElement(PackElementId(curve, master, 0), raised), 0);
+  const float points[] = {0, 16, 4, 21, 8, 16, /* trim */ 0, 0};
+  const int16_t three = 3;
+  ASSERT_EQ(raised.SetGeometry(kGeomSmoothCurve, points, &three), 0);
+  ASSERT_EQ(data.ModifyElement(master, PackElementId(curve, master, 0), raised), 0);
+  data.CommitJournalStep(0);
+  const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return data.CPatternData::Write(out); }); };
+  const std::string before = bytes();
+  Run(10842, {{'P', 4, 21}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+  for (int i = 0; i < sizes.GetSize(); ++i) {
+    const int32_t piece = sizes.GetAt(i);
+    SCOPED_TRACE(piece);
+    const std::vector<FPoint> p = Points(curve, piece);
+    if (piece == master) {
+      EXPECT_EQ(p.size(), 3u) << "the picked size keeps its own";
+      continue;
+    }
+    ASSERT_GT(p.size(), 3u);
+    ExpectNear(p.front(), {0, 16}, 2e-3f);
+    ExpectNear(p.back(), {8, 16}, 2e-3f);
+    FPoint top = p.front();
+    for (const FPoint& q : p) {
+      EXPECT_TRUE(q.x > -0.1f && q.x < 8.1f && q.y > 15.9f && q.y < 21.1f) << "(" << q.x << ", " << q.y << ")";
+      if (q.y > top.y) top = q;
+    }
+    ExpectNear(top, {4, 21}, 0.1f);
+  }
+  ASSERT_TRUE(data.CanUndo());
+  data.Undo();
+  EXPECT_TRUE(bytes() == before);
+}
+
 }  // namespace

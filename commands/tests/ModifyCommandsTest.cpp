@@ -23,6 +23,7 @@
 #include "commands/CommandGroups.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
+#include "commands/TextToolAdapter.h"
 #include "control/ParamBranches.h"
 #include "commands/tests/SizedCommands.h"
 #include "formula/Formula.h"
@@ -32,6 +33,7 @@
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
+#include "tools/text/tests/TextRecords.h"
 
 namespace {
 
@@ -70,7 +72,18 @@ class ModifyCommands : public CSizedCommandRun {
  public:
   ModifyCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().modify = &ModifyToolPort();
+    groups.Tools().text = &TextToolPort();
+    groups.Register(driver.Controller());  // the text group takes its tool when registered
     driver.Controller().SetToolSteps(&ToolStepsPort());
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  }
+  // The text put in at p, 1 high, through the text command's points.
+  void PutText(const char* text, FPoint p) {
+    driver.AnswerDialog(11001, TextDialog(0, text, 1));
+    driver.Start(11001);
+    driver.Click(p.x, p.y);
+    driver.RightClick(p.x, p.y);
+    Finish();
   }
   // The piece's lines by element number.
   std::vector<std::pair<int32_t, Seg>> Numbered(int32_t piece) {
@@ -116,9 +129,25 @@ class ModifyCommands : public CSizedCommandRun {
         return n;
     return 0;
   }
+
+  CRecordBranchSteps branches;  // as the program registers them
 };
 
-class ModifyCommandsTest : public SizedCommandsTest {};
+class ModifyCommandsTest : public SizedCommandsTest {
+ protected:
+  // The sample checks every size of its three pieces; a command applies to the checked
+  // ones, so the sizes of the other pieces are unchecked, as a pattern maker checks the
+  // sizes of the piece being drafted.
+  static void CheckOnlyTheBaseSizesOwnPiece(CPatternData& data) {
+    CPieceTable& table = data.GetPieceTable();
+    const int32_t master = data.GetMasterPiece();
+    const int32_t own = table.GetPieceParent(master) > 0 ? table.GetPieceParent(master) : master;
+    for (int position = 1; position <= table.GetPieceCount(); ++position) {
+      const int32_t piece = table.GetPieceIdAt(position);
+      if (piece != own && table.GetPieceParent(piece) != own) table.SetPieceChecked(piece, 0);
+    }
+  }
+};
 
 // Each size has its own copy of a figure, shifted right by half a unit a size, so
 // that every size is cut on its own geometry.
@@ -363,6 +392,9 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     bool changes = true;
     std::vector<Seg> more = {};   // horizontal lines drawn beside B and C
     std::vector<Seg> after = {};  // lines the change leaves in the base size
+    const char* text = nullptr;   // a text put in at (2, 2), clear of B and C, first
+    std::vector<Seg> gone = {};   // lines the change takes from the base size
+    bool variants = false;        // every size of the sample applies; B stays in the current size only
   };
   // Rows marked `false` change nothing on the sample yet: the command's picks there
   // reach no change (its tool's command path, not this test, is at fault). Before a
@@ -389,18 +421,39 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       {10825, {{'P', 2, 6}, {'R', 2, 6}, {'P', 0, 6}, {'P', 8, 6}, {'P', 0, 6}, {'P', 4, 6}}},
       // B's right end (8, 6) inside the window moves 2 right.
       {10852, {{'P', 2, 6}, {'R', 2, 6}, {'P', 7, 5}, {'P', 9, 7}, {'P', 20, 20}, {'P', 22, 20}}},
+      // The text "2/1": B picked near its right end grows 2 there and 1 at its left end.
+      {10865, {{'P', 2, 2}, {'P', 7.5f, 6}, {'R', 7.5f, 6}}, 0, {}, true, {}, {{-1, 6, 10, 6}}, "2/1",
+       {{0, 6, 8, 6}}},
+      // B picked to keep, then C, its variant: the other sizes hold C under B's number.
+      {10866, {{'P', 2, 6}, {'P', 6, 10}, {'R', 6, 10}}, 0, {}, true, {}, {}, nullptr, {}, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     CParametricPattern data;
     ASSERT_TRUE(ReadSample(data, "Bodice.pac"));
+    g_sysAttr.m_words[kWordApplyChecked] = row.variants ? 1 : 0;
+    if (row.variants) CheckOnlyTheBaseSizesOwnPiece(data);
     ModifyCommands run(data, table);
     run.Draw(10203, {0, 6}, {8, 14});
     run.Draw(10204, {6, 4}, {8, 12});
     for (const Seg& s : row.more) run.Draw(10203, {s.x1, s.y1}, {s.x2, s.y2 + 8});
+    if (row.text != nullptr) run.PutText(row.text, {2, 2});
     const int32_t master = data.GetMasterPiece();
     ASSERT_TRUE(run.HasLine(master, {0, 6, 8, 6}) && run.HasLine(master, {6, 4, 6, 12})) << run.Text(master);
     for (const Seg& s : row.more) ASSERT_TRUE(run.HasLine(master, s)) << run.Text(master);
+    const int32_t b = run.NumberOf(master, {0, 6, 8, 6}), c = run.NumberOf(master, {6, 4, 6, 12});
+    CIntArray sizes;
+    run.driver.Controller().GetApplySizes(sizes);
+    if (row.variants) {
+      ASSERT_GT(sizes.GetSize(), 1) << "the sample's sizes apply besides the current one";
+      ASSERT_TRUE(b != 0 && c != 0);
+      for (int i = 0; i < sizes.GetSize(); ++i) {
+        const int32_t piece = sizes.GetAt(i);
+        ASSERT_EQ(run.NumberOf(piece, {6, 4, 6, 12}), c) << "C is drawn in every size";
+        if (piece != master) ASSERT_EQ(data.DeleteElement(piece, b), 0);
+      }
+      data.CommitJournalStep(0);
+    }
     const std::string before = PatternBytes(data);
     if (row.dialog != 0) run.driver.AnswerDialog(row.dialog, row.record);
     run.driver.Start(row.command);
@@ -414,7 +467,18 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       continue;
     }
     for (const Seg& s : row.after) EXPECT_TRUE(run.HasLine(master, s)) << run.Text(master);
-    if (!row.after.empty()) {
+    for (const Seg& s : row.gone) EXPECT_FALSE(run.HasLine(master, s)) << run.Text(master);
+    if (row.variants) {
+      for (int i = 0; i < sizes.GetSize(); ++i) {
+        const int32_t piece = sizes.GetAt(i);
+        SCOPED_TRACE(piece);
+        const bool current = piece == master;
+        EXPECT_EQ(run.NumberOf(piece, {6, 4, 6, 12}), current ? c : b) << run.Text(piece);
+        EXPECT_EQ(run.Has(c, piece), current) << "C's own number is gone where it was merged";
+        if (current) EXPECT_EQ(run.NumberOf(piece, {0, 6, 8, 6}), b) << "the current size keeps B";
+      }
+    }
+    if (row.command == 10854) {
       EXPECT_FALSE(run.HasLine(master, {6, 4, 6, 12})) << "C is trimmed";
     }
     EXPECT_TRUE(OneUndoGivesBack(data, before));
