@@ -305,6 +305,9 @@ TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
     ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
   }
   data.CommitJournalStep(0);
+  // As in the studio between commands: no change tracking on, nothing noted.
+  data.GetChangedElements().RemoveAll();
+  data.SetChangeFlag(0);
   const auto makePiece = [&] {
     driver->Start(11802);
     for (const FPoint& p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
@@ -336,6 +339,12 @@ TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
     EXPECT_FLOAT_EQ(RecF32(info, PieceRec::kLength), 4.5f);
     EXPECT_FLOAT_EQ(RecF32(info, PieceRec::kLength2), 0.6f);
   }
+  // The seam lines are there at once, in every size, without a later grading pass.
+  for (size_t k = 0; k < pieces.size(); ++k)
+    for (int32_t n = 1; n <= 4; ++n) {
+      Seg seam;
+      EXPECT_TRUE(Ends(k, EdgeLink(k, n).seamLine, &seam)) << "size " << k << ", edge " << n;
+    }
   std::memcpy(g_sysAttr.m_words + 12, words, sizeof words);
   makePiece();
   for (size_t k = 0; k < pieces.size(); ++k) {
@@ -552,12 +561,12 @@ TEST_F(SeamCommandsTest, EachCommandUndoesInOneStep) {
     const std::string after = Bytes();
     EXPECT_TRUE(after != before) << "the command changed nothing";
     if (row.command == 11802) {
-      // Every edge of the piece: its seam definition pending, no seam line yet.
+      // Every edge of the piece: its seam line grown at once, nothing left pending.
       for (size_t k = 0; k < pieces.size(); ++k)
         for (int32_t n = 1; n <= 4; ++n) {
           const CSeamEdgeLink link = EdgeLink(k, n);
-          EXPECT_EQ(link.seamLine, 0) << k << " " << n;
-          EXPECT_EQ(link.buildState[0] + link.buildState[1], 2 * kSeamBuildAll) << k << " " << n;
+          EXPECT_NE(link.seamLine, 0) << k << " " << n;
+          EXPECT_EQ(link.buildState[0] + link.buildState[1], 0) << k << " " << n;
           EXPECT_FLOAT_EQ(link.width[0], kWidth);
         }
     }

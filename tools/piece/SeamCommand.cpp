@@ -178,35 +178,55 @@ int16_t CPieceTool::SeamCommand(CDesignController& c, int16_t entry, CGeoRef* re
   if (refs == nullptr || c.GetModel() == nullptr) return 0;
   CornerSettings corner;
   if (entry == 3 && !ReadCornerSettings(corner)) return 0;
-  SeamSizes sizes(c);
-  const int n = sizes.Count();
-  for (int k = 0; k < n; ++k) {
-    sizes.Enter(k);
-    switch (entry) {
-      case 1:
-        LoadSeamState(k);
-        {
-          CGeoRef block[3] = {SizedPicks(SizePart(refs[0], k)), SizedPicks(SizePart(refs[1], k)), SizedPicks(SizePart(refs[2], k))};
-          MakeSeamPiece(c, block);
+  // A piece made anew has seam definitions but no seam lines yet: its edges are noted
+  // as changed while it is made, and the grading pass after the sizes grows the seam
+  // lines in every size at once, inside the command's own undo step, rather than at
+  // the next recorded command. The later seam commands leave their rebuild states to
+  // the next grading pass, as before.
+  CPatternData* data = c.GetModel()->GetPatternData();
+  const bool grow = entry == 1 && data != nullptr;
+  const bool tracking = grow && data->HasChanges();
+  if (grow && !tracking) {
+    data->GetChangedElements().RemoveAll();
+    data->SetChangeFlag(1);
+  }
+  {
+    SeamSizes sizes(c);
+    const int n = sizes.Count();
+    for (int k = 0; k < n; ++k) {
+      sizes.Enter(k);
+      switch (entry) {
+        case 1:
+          LoadSeamState(k);
+          {
+            CGeoRef block[3] = {SizedPicks(SizePart(refs[0], k)), SizedPicks(SizePart(refs[1], k)), SizedPicks(SizePart(refs[2], k))};
+            MakeSeamPiece(c, block);
+          }
+          break;
+        case 2: WidthsFromText(c, SizedPicks(SizePart(refs[0], k)), SizedPicks(SizePart(refs[1], k))); break;
+        case 3: ChangeCorners(c, corner.type, corner.value, corner.mirrored, SizedPicks(SizePart(refs[0], k)),
+                              SizedPicks(SizePart(refs[3], k))); break;
+        case 4: g_geometry.DeleteComponentRange(&c, SizedPicks(SizePart(refs[0], k)), 0, 0); break;
+        case 5: {
+          CGeoRef block[4] = {SizedPicks(SizePart(refs[0], k)), SizedPicks(SizePart(refs[2], k)), SizedPicks(SizePart(refs[4], k)),
+                              SizedPicks(SizePart(refs[5], k))};
+          ChangeSeamWidths(c, block);
+          break;
         }
-        break;
-      case 2: WidthsFromText(c, SizedPicks(SizePart(refs[0], k)), SizedPicks(SizePart(refs[1], k))); break;
-      case 3: ChangeCorners(c, corner.type, corner.value, corner.mirrored, SizedPicks(SizePart(refs[0], k)),
-                            SizedPicks(SizePart(refs[3], k))); break;
-      case 4: g_geometry.DeleteComponentRange(&c, SizedPicks(SizePart(refs[0], k)), 0, 0); break;
-      case 5: {
-        CGeoRef block[4] = {SizedPicks(SizePart(refs[0], k)), SizedPicks(SizePart(refs[2], k)), SizedPicks(SizePart(refs[4], k)),
-                            SizedPicks(SizePart(refs[5], k))};
-        ChangeSeamWidths(c, block);
-        break;
+        // The labels are drawn once, for the picks as made (in the master piece).
+        case 6:
+          if (k == 0) DrawSeamWidthLabels(c, refs[0]);
+          break;
+        default: break;
       }
-      // The labels are drawn once, for the picks as made (in the master piece).
-      case 6:
-        if (k == 0) DrawSeamWidthLabels(c, refs[0]);
-        break;
-      default: break;
+      sizes.Leave();
     }
-    sizes.Leave();
+  }
+  if (grow) c.RebuildSizeList();
+  // Outside a command that tracks its changes, tracking ends with the pass.
+  if (grow && !tracking) {
+    data->GetChangedElements().RemoveAll();
+    data->SetChangeFlag(0);
   }
   return 0;
 }

@@ -20,6 +20,7 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/Memory.h"
 #include "base/UnitSetting.h"
 #include "control/ToolGeometry.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Picture.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "tools/piece/SeamLinks.h"
 
 namespace {
 
@@ -212,6 +214,16 @@ TEST_F(EditCommandsX11Test, APieceWithSeamAllowanceFromTheToolsMenu) {
     ASSERT_NE(style->GetElementShape(PackElementId(line, size, 0), shape), 0);
     EXPECT_EQ(style->GetElementLayer(size, line), layer);
     EXPECT_EQ(shape.GetLinkKind(), kLinkAttach) << "line " << line << " has its seam definition";
+    // Its seam line is on the view at once, not only after a later command.
+    HeapBlock<void> record;
+    CSeamEdgeLink link;
+    if (shape.GetLink(record.out()) == kLinkAttach && record)
+      link.Read(static_cast<const uint8_t*>(record.get()), CSeamEdgeLink::kSize);
+    CShape seam;
+    EXPECT_NE(link.seamLine, 0) << "line " << line << " width " << link.width[0] << " states " << link.buildState[0] << link.buildState[1];
+    EXPECT_TRUE(link.seamLine != 0 && style->GetElementShape(PackElementId(link.seamLine, size, 0), seam) != 0 &&
+                seam.GetType() > 0)
+        << "line " << line << ": seam line " << link.seamLine;
   }
 
   EndStudio();
