@@ -1,15 +1,19 @@
 // Shaped seam corners on a five-sided piece, and a picture of every corner type
 // at one vertex: build/tools/pictures/piece_seam_corners.png (the piece in black,
-// its seam outline in red, the corner pieces in blue; one panel per type).
+// its seam outline in red, the corner pieces in blue; one panel per type); and the
+// same on the sample bodice's back: build/tools/pictures/bodice_seam_corners.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/FileStream.h"
 #include "draw/DevicePainter.h"
+#include "formula/ParametricPattern.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 #include "platform/gdi/GdiObject.h"
@@ -269,6 +273,165 @@ TEST_F(SeamCorners, Picture) {
   const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "tools" / "pictures";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(device->WritePng((folder / "piece_seam_corners.png").string()));
+}
+
+// The outline of the sample bodice's back at its base size, clockwise, as the
+// vertices of its edges (curves as their stored points), and where each of its own
+// edges starts in that list.
+bool BodiceBack(std::vector<FPoint>* points, std::vector<size_t>* starts) {
+  CParametricPattern sample;
+  CFileStream in;
+  if (!in.Open((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac").c_str(), 0, false)) return false;
+  const bool read = sample.Read(in) == 0;
+  in.Close();
+  if (!read) return false;
+  const int32_t master = sample.GetMasterPiece();
+  // The outline's edges come first, end to end, until one ends where the first began.
+  for (int32_t n = 1; n < 100; ++n) {
+    CShape shape;
+    if (sample.GetElementShape(PackElementId(n, master, 0), shape) == 0) return false;
+    int16_t type = 0;
+    HeapBlock<float> p;
+    HeapBlock<void> second;
+    if (shape.CopyPoints(&type, p.out(), second.out()) != 0) return false;
+    const int count = type == kGeomLine ? 2 : type == kGeomPolyline ? *static_cast<const int16_t*>(second.get()) : 0;
+    if (count < 2) return false;
+    const FPoint first{p.get()[0], p.get()[1]};
+    if (!points->empty() && std::hypot(first.x - points->back().x, first.y - points->back().y) > 1e-3f) return false;
+    if (!points->empty()) points->pop_back();
+    starts->push_back(points->size());
+    // A curve keeps at most eight of its points, so the outline stays within the
+    // seam state's hundred edges.
+    const int step = std::max(1, (count - 1 + 6) / 7);
+    for (int i = 0; i < count; i += step) points->push_back({p.get()[2 * i], p.get()[2 * i + 1]});
+    if ((count - 1) % step != 0) points->push_back({p.get()[2 * (count - 1)], p.get()[2 * (count - 1) + 1]});
+    if (points->size() > 3 && std::hypot(points->back().x - points->front().x, points->back().y - points->front().y) < 1e-3f) {
+      points->pop_back();
+      break;
+    }
+  }
+  // Clockwise (the allowance of mode 1 lies outside): the shoelace area negative.
+  double area = 0;
+  for (size_t i = 0; i < points->size(); ++i) {
+    const FPoint& a = (*points)[i];
+    const FPoint& b = (*points)[(i + 1) % points->size()];
+    area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  if (area > 0) {
+    const size_t n = points->size();
+    std::reverse(points->begin() + 1, points->end());
+    for (size_t& k : *starts) k = (n - k) % n;
+    std::sort(starts->begin(), starts->end());
+  }
+  return points->size() >= 3 && points->size() <= 100;
+}
+
+TEST_F(SeamCorners, EveryTypeOnTheSampleBodice) {
+  std::vector<FPoint> back;
+  std::vector<size_t> starts;
+  ASSERT_TRUE(BodiceBack(&back, &starts));
+  const size_t n = back.size();
+  // The corner: the start of one of the back's own edges with the interior angle
+  // nearest a right angle, and no more (type 15 builds only there).
+  const auto angle = [&](size_t v) {
+    const FPoint& p = back[(v + n - 1) % n];
+    const FPoint& q = back[(v + 1) % n];
+    const FPoint& o = back[v];
+    const double a = std::atan2(p.y - o.y, p.x - o.x), b = std::atan2(q.y - o.y, q.x - o.x);
+    double d = std::fabs(a - b) * 180 / M_PI;
+    return d > 180 ? 360 - d : d;
+  };
+  size_t corner = starts[0];
+  for (size_t v : starts)
+    if (angle(v) <= 90.5 && (angle(corner) > 90.5 || angle(v) > angle(corner))) corner = v;
+  ASSERT_LE(angle(corner), 90.5) << "the back has a corner of a right angle or less";
+  const int32_t edge = static_cast<int32_t>(corner + 1);  // the edge that starts there
+  const int32_t reference = static_cast<int32_t>((corner + 2) % n + 1);
+  float minX = back[0].x, maxX = back[0].x, minY = back[0].y, maxY = back[0].y;
+  for (const FPoint& p : back) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const float side = std::max(maxX - minX, maxY - minY) + 6;
+  const FPoint at = back[corner];
+  const std::vector<TypeRow> rows = {{0, 0, 0},     {2, 1.5f, 0},  {3, 0, 1},      {4, 1, 0.8f},   {5, 30, 0},
+                                     {6, 0, 0},     {7, 0, 0},     {8, 1.5f, 135}, {9, 1.5f, 180}, {10, 1.5f, 0},
+                                     {11, 0.5f, 0}, {12, 1.5f, 0}, {13, 0, 0},     {14, 1.5f, 1},  {15, 1.5f, 0}};
+  auto device = std::make_shared<CRasterDevice>(4 * kCell, 4 * kCell, RGB(255, 255, 255));
+  CDC dc(device);
+  CPen black(PS_SOLID, 1, RGB(0, 0, 0)), red(PS_SOLID, 2, RGB(220, 0, 0)), blue(PS_SOLID, 3, RGB(0, 0, 230));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TypeRow& row = rows[i];
+    SCOPED_TRACE(row.type);
+    Outline(back);
+    if (row.type == 12) {
+      std::vector<int32_t> edges;
+      for (int32_t k = 1; k <= static_cast<int32_t>(n); ++k) edges.push_back(m_base + k);
+      g_pieceTool.InitSeamEdgeLinks(C(), edges);
+      for (int32_t number : edges) {
+        CShape shape;
+        ASSERT_NE(C().GetElement(Id(number), shape), 0);
+        g_pieceTool.RegradeSeam(1, C(), shape);
+        C().GetModel()->UpdateElement(kUpdateLink, Id(number), shape);
+      }
+      g_pieceTool.m_cornerRefElements[0][0] = Edge(reference);
+    }
+    if (row.type == 13) {
+      g_pieceTool.m_noSeamEdges.Add(Edge(edge));  // the edge without allowance
+    } else if (row.type != 0) {
+      g_pieceTool.m_cornerEdges[0].Add(Edge(edge));
+      g_pieceTool.m_cornerTypes[0][0] = row.type;
+      g_pieceTool.m_cornerParams[0][0][0] = row.first;
+      g_pieceTool.m_cornerParams[0][0][1] = row.second;
+    }
+    ASSERT_EQ(g_pieceTool.ApplySeamAllowance(1, C()), 0);
+    ASSERT_GT(CGeometryEngine::GetComponentCount(g_pieceTool.m_seamOutline), 0);
+    // Types 6 and 7 change the seam lines' meeting, not a piece; type 8's upright cut
+    // through a point of the upright centre-back edge never meets its seam line.
+    if (row.type != 0 && row.type != 13 && row.type != 6 && row.type != 7)
+      EXPECT_EQ(g_pieceTool.m_cornerShapes[0][0].IsEmpty(), row.type == 8) << "a corner piece is built";
+    CDevicePainter painter;
+    painter.AttachDC(&dc);
+    const int cx = static_cast<int>(i % 4) * kCell, cy = static_cast<int>(i / 4) * kCell;
+    const DeviceRect d{cx, cy, cx + kCell, cy + kCell};
+    dc.SelectClipRgn(nullptr);
+    dc.IntersectClipRect(cx, cy, cx + kCell, cy + kCell);
+    // The plain one shows the whole back; each type the corner, 12 cm across.
+    const WorldRect w = row.type == 0 ? WorldRect{minX - 3, minY - 3, minX - 3 + side, minY - 3 + side}
+                                      : WorldRect{at.x - 6, at.y - 6, at.x + 6, at.y + 6};
+    painter.SetMapping(0, &d, &w);
+    auto line = [&](const FPoint& a, const FPoint& b, CPen& pen) {
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      painter.WorldToView(a.x, a.y, &x1, &y1);
+      painter.WorldToView(b.x, b.y, &x2, &y2);
+      dc.SelectObject(&pen);
+      dc.MoveTo(x1, y1);
+      dc.LineTo(x2, y2);
+    };
+    for (size_t k = 0; k < n; ++k) line(back[k], back[(k + 1) % n], black);
+    auto course = [&](const CGeoRef& e, CPen& pen) {
+      const int32_t sense = 1;
+      CPointArray points;
+      g_geometry.GetOutlinePoints(g_geometry.MakeCompositeFromArray(&e, 1), &sense, &points);
+      for (int k = 1; k < points.GetSize(); ++k) line(points[k - 1], points[k], pen);
+    };
+    for (int k = 1; k <= CGeometryEngine::GetComponentCount(g_pieceTool.m_seamOutline); ++k) course(Component(k), red);
+    const CGeoRef shape = g_pieceTool.m_cornerShapes[0][0];
+    for (int k = 1; k <= CGeometryEngine::GetComponentCount(shape); ++k)
+      course(g_geometry.GetComponents(shape, static_cast<uint16_t>(k), static_cast<uint16_t>(k)), blue);
+    dc.SelectObject(&black);
+    const std::string label = row.type == 0 ? "bodice back" : "type " + std::to_string(row.type);
+    dc.TextOut(cx + 8, cy + 8, label.c_str());
+    dc.SelectClipRgn(nullptr);
+    for (const auto& [a, b] : {std::pair{FPoint{0, 0}, FPoint{1, 0}}, std::pair{FPoint{0, 0}, FPoint{0, 1}}}) {
+      dc.SelectObject(&black);
+      dc.MoveTo(cx + static_cast<int>(a.x) * (kCell - 1), cy + static_cast<int>(a.y) * (kCell - 1));
+      dc.LineTo(cx + static_cast<int>(b.x) * (kCell - 1), cy + static_cast<int>(b.y) * (kCell - 1));
+    }
+  }
+  const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "tools" / "pictures";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(device->WritePng((folder / "bodice_seam_corners.png").string()));
 }
 
 }  // namespace
