@@ -138,6 +138,8 @@ TEST_F(ToolDialogTest, TheDialogShowsTheSizesAndMovesThePointAtFullPrecision) {
   uitest::DialogScript script;
   script.Then([&](HWND d) {
     EXPECT_EQ(uitest::Text(d, CMovePointInfoDlg::kFirstName), "36");
+    EXPECT_EQ(uitest::Text(d, CMovePointInfoDlg::kFirstCell), "3.333");  // rounded for display only
+    EXPECT_EQ(uitest::Text(d, CMovePointInfoDlg::kFirstCell + 2), "-0.667");
     EXPECT_EQ(uitest::Text(d, CMovePointInfoDlg::kFirstName + 3), "");  // unchecked
     EXPECT_EQ(uitest::Text(d, CMovePointInfoDlg::kFirstCell + 5 * 2 + 2), "");  // the base: no offset
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, CMovePointInfoDlg::kFirstCell + 5 * 2 + 2)));
