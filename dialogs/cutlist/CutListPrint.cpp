@@ -1,6 +1,8 @@
 // The printed cut list; see CutListPrint.h.
 #include "dialogs/cutlist/CutListPrint.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 #include "dialogs/cutlist/CutList.h"

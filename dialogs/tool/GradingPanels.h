@@ -4,6 +4,7 @@
 // "$$PointRule"; and the angle rotation point window (dialog 202), twelve choices of
 // the rotation's signs and a copy flag, kept at once in "$$14020".
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -155,3 +155,26 @@ TEST_F(ToolDialogTest, TheDialogShowsTheSizesAndMovesThePointAtFullPrecision) {
   EXPECT_EQ(f[1], 1.0f / 7);
   EXPECT_EQ(f[8], 14.0f / 3);
 }
+
+// Edited values: a column changed by more than 0.005 becomes a new value column of the
+// rule's kind, whose number the rule text takes; an unchanged one keeps its number.
+TEST(MovePointInfo, EditedValuesBecomeNewColumnsInTheRuleText) {
+  TestPattern pattern;
+  pattern.GetPieceTable().AddPiece("A");
+  pattern.GetPieceTable().AddPiece("B");
+  CMovePointInfo info;
+  info.data = &pattern;
+  MovePointRule rule;
+  rule.SetText("P1=mov(P1,D7,D8)");
+  rule.columns = RuleColumns(rule.Text());
+  rule.values = {{1, 2}, {0, 0}};
+  info.rules[0].push_back(rule);
+  // Within 0.005: nothing replaced.
+  EXPECT_FALSE(info.TakeEditedValues(0, 0, {{1.004f, 2}, {0, 0}}));
+  EXPECT_EQ(info.rules[0][0].Text(), "P1=mov(P1,D7,D8)");
+  ASSERT_TRUE(info.TakeEditedValues(0, 0, {{1, 2.5f}, {0, 0}}));
+  const int column = info.rules[0][0].columns[0];
+  EXPECT_EQ(info.rules[0][0].Text(), "P1=mov(P1,D" + std::to_string(column) + ",D8)");
+  EXPECT_FLOAT_EQ(pattern.GetGradeRules().GetValueTable(0).GetCell(2, column), 2.5f);
+  EXPECT_FALSE(info.TakeEditedValues(0, 3, {}));  // no such rule
+}
