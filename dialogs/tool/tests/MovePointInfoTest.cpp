@@ -131,6 +131,8 @@ TEST_F(ToolDialogTest, MovingThePointWritesTwoFloatsASizeAndNoMoveWhereThePointI
 // The dialog as the user runs it: the rows show the sizes, calculating with nothing
 // typed changes no place, and Move writes the places as they were.
 TEST_F(ToolDialogTest, TheDialogShowsTheSizesAndMovesThePointAtFullPrecision) {
+  // The command's dialog step gets this dialog from the step-dialog factory.
+  EXPECT_NE(dynamic_cast<CStepDialogOf<CMovePointInfoDlg>*>(g_designController.CreateStepDialog(14302).get()), nullptr);
   TestPattern pattern;
   CMovePointInfoDlg dlg;
   dlg.m_info = FiveSizes(false);
