@@ -541,6 +541,8 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
       m_pKeyInTarget = nullptr;
       m_keyInBar.SetGradingCommand(0);
       m_keyInBar.Refresh();
+      // The point rule window goes with the command that showed it.
+      if (m_pointRuleWnd.m_hWnd != nullptr) m_pointRuleWnd.ShowWindow(SW_HIDE);
       FocusInput();
       break;
     case kInputKeyUp:
