@@ -5,6 +5,7 @@
 #include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/DartDlgs.h"
 #include "dialogs/tool/LengthDlgs.h"
+#include "dialogs/tool/MovePointInfoDlg.h"
 #include "dialogs/tool/NotchDlgs.h"
 #include "dialogs/tool/PleatDlg.h"
 #include "dialogs/tool/SleeveArmholeDlg.h"
@@ -31,5 +32,6 @@ void RegisterToolDialogs() {
   RegisterStepDialog(CStepChoiceDlg::IDD, MakerOf<CStepChoiceDlg>());
   RegisterStepDialog(CSleeveArmholeDlg::IDD, MakerOf<CSleeveArmholeDlg>());
   RegisterStepDialog(CAlignDlg::IDD, MakerOf<CAlignDlg>());
+  RegisterStepDialog(CMovePointInfoDlg::IDD, MakerOf<CMovePointInfoDlg>());
   g_designController.SetDialogFactory(&StepDialogFactory());
 }

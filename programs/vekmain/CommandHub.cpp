@@ -3,6 +3,7 @@
 #include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
+#include "dialogs/cutlist/CutListDlg.h"
 #include "formula/CommandScript.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingPrintCommand.h"
@@ -66,6 +67,11 @@ void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialEl
 void UserToolBarsRow(CMainFrame& f, CVekView&, uint32_t) { ToggleUserToolBars(f); }
 void OptionSheetRow(CMainFrame& f, CVekView& v, uint32_t id) { OpenOptionSheet(f, v, id); }
 void LineStyleLibraryRow(CMainFrame& f, CVekView&, uint32_t) { OpenLineStyleLibrary(f); }
+// The cut list of the controller's pattern: modal, without a parent.
+void CutListRow(CMainFrame&, CVekView&, uint32_t) {
+  CCutListDlg dialog;
+  dialog.DoModal();
+}
 
 constexpr HubStageTwoRow kStageTwo[] = {
     {10003, UserToolBarsRow},
@@ -86,7 +92,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14309, UnbuiltViewRow},
     {14401, OptionSheetRow},
     {14813, UnbuiltViewRow},
-    {14814, UnbuiltViewRow},
+    {14814, CutListRow},
     {14817, UnbuiltViewRow},
     {14818, MoveAmountsRow},
     {14819, GradingPrintRow},
@@ -159,6 +165,7 @@ void HandToController(CMainFrame& frame, CVekView& view, uint32_t id, bool fullH
 }
 
 void CMainFrame::OnToolCommand(UINT id) {
+  if (id != kCommandPointRulePanel && m_pointRuleWnd.m_hWnd != nullptr) m_pointRuleWnd.ShowWindow(SW_HIDE);
   if (const HubStageOneRow* row = Find(HubStageOne(), id)) {
     row->action(*this, id);
     if (row->ends) return;

@@ -12,6 +12,8 @@
 #include "control/ControllerMessages.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
+#include "formula/PatternModel.h"
+#include "programs/vekmain/CommandHub.h"
 #include "devices/HpglWriter.h"
 #include "devices/Plotter.h"
 #include "platform/sys/MessageBox.h"
@@ -140,7 +142,20 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   // around a bar that is about to go.
   ShowControlBar(&m_keyInBar, FALSE, FALSE);
   RestoreBarLayout();
+  // The grading commands' windows, hidden until their commands show them.
+  m_pointRuleWnd.Create(this);
+  m_angleRotationWnd.Create(this);
   return 0;
+}
+
+void CMainFrame::ShowPanel(int16_t number) {
+  if (number == -kCommandPointRulePanel && m_pointRuleWnd.m_hWnd != nullptr) {
+    CPatternModel* model = g_designController.GetModel();
+    m_pointRuleWnd.SetPattern(model != nullptr ? model->GetPatternData() : nullptr);
+    m_pointRuleWnd.ShowWindow(SW_SHOW);
+  } else if (number == -14007 && m_angleRotationWnd.m_hWnd != nullptr) {
+    m_angleRotationWnd.ShowWindow(SW_SHOW);
+  }
 }
 
 void CMainFrame::OnDestroy() {
@@ -526,6 +541,8 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
       m_pKeyInTarget = nullptr;
       m_keyInBar.SetGradingCommand(0);
       m_keyInBar.Refresh();
+      // The point rule window goes with the command that showed it.
+      if (m_pointRuleWnd.m_hWnd != nullptr) m_pointRuleWnd.ShowWindow(SW_HIDE);
       FocusInput();
       break;
     case kInputKeyUp:

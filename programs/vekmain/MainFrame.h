@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/ControllerPorts.h"
+#include "dialogs/tool/GradingPanels.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ImageList.h"
@@ -126,6 +127,9 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // ---- CFramePort (the controller)
   void ShowMessage(const char* text) override;
   void ShowKeyInBar() override;
+  // The point rule window (-14024, on the controller's pattern) and the rotation point
+  // window (-14007).
+  void ShowPanel(int16_t number) override;
   bool IsControlDown() const override;
   void SetKeyInText(const char* text) override;
   // ---- CCandidatePickSource (the tools' questions): the active pattern view's pick
@@ -169,6 +173,8 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   std::vector<CFrameToolBar*> m_toolBars;  // frame-owned bars delete themselves with their windows
   CCommandImages m_toolImages;             // the images of the bars' commands
   CStatusBar m_wndStatusBar;
+  CPointRuleWnd m_pointRuleWnd;
+  CAngleRotationWnd m_angleRotationWnd;
   // Command id to text number (the menu builder fills it).
   std::map<int, int> m_commandTexts;
   int16_t m_savedKeyInBarShown = 0;

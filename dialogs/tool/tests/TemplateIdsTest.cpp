@@ -53,6 +53,10 @@ TEST(TemplateIdsTest, EveryControlTheCodeNamesIsInItsTemplate) {
       {199, Join({Range(1032, 1038), {1, 2}})},
       {1661, {2351, 2352, 2354, 2355, 2357, 2358, 1032, 1033, 1, 2}},
       {5628, Join({Range(1032, 1036), Range(1008, 1017), Range(2431, 2440), {1, 2}})},
+      {163, {1032, 1033, 1034, 1035, 1, 2}},
+      {5652, Join({Range(1265, 1333), {1336, 1337, 1008, 1058, 1338, 1339, 1, 2}})},
+      {5635, Join({Range(2301, 2322), {1001, 1, 2}})},
+      {202, Join({Range(1689, 1700), {1979}})},
   };
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   for (const Row& row : rows) {

@@ -1,0 +1,155 @@
+// The cut list built from a pattern's piece attribute blocks (counts, material
+// slots, order), its ".lis" file written, read and written again byte for byte, and
+// damaged files refused without a partial list.
+#include <gtest/gtest.h>
+
+#include "dialogs/cutlist/tests/CutListKit.h"
+
+using namespace cutlisttest;
+
+namespace {
+
+struct Built {
+  std::string piece;
+  int material;
+  std::string counts;
+};
+
+std::vector<Built> Items(const CCutList& list) {
+  std::vector<Built> out;
+  for (int i = 0; i < list.ItemCount(); ++i) {
+    const CCutListItem& it = *list.Item(i);
+    out.push_back({it.m_pieceName.GetString(), it.m_material, CutCountText(it.m_plain, it.m_mirrored)});
+  }
+  return out;
+}
+
+bool operator==(const Built& a, const Built& b) {
+  return a.piece == b.piece && a.material == b.material && a.counts == b.counts;
+}
+void PrintTo(const Built& b, std::ostream* os) { *os << b.piece << "/" << b.material << "/" << b.counts; }
+
+}  // namespace
+
+TEST(CutList, QuantitiesBecomePlainAndMirroredCounts) {
+  const struct {
+    int16_t quantity;
+    const char* shown;
+  } rows[] = {{3, "3"}, {1, "1"}, {-1, "1"}, {-2, "1+1"}, {-3, "2+1"}, {-4, "2+2"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.quantity);
+    int32_t plain = 0, mirrored = 0;
+    CutCountsOfQuantity(row.quantity, &plain, &mirrored);
+    EXPECT_EQ(CutCountText(plain, mirrored), row.shown);
+  }
+  EXPECT_EQ(CutCountText(0, 0), "");
+  EXPECT_EQ(CutCountText(0, 2), "2");
+}
+
+TEST(CutList, BuildingTakesTheMaterialsInUseInOrderAndSortsStably) {
+  CutPattern p;
+  p.data.GetNamedValues().Add({"Lining", 1});
+  p.data.GetNamedValues().Add({"Unused", 2});
+  p.Piece(2, "Front", {{"Shell", 2}, {"Lining", -3}});
+  p.Piece(3, "Back", {{"Shell", 0}, {"", 4}, {"Lining", 1}});  // quantity 0 and no name: nothing
+  p.Piece(4, "Collar", {{"Shell", -4}, {"Shell", 1}});         // the same material twice: two items
+  CCutList list;
+  ASSERT_TRUE(BuildCutList(p.data, " cut", list));
+  EXPECT_EQ(list.m_title, CString("M cut"));
+  EXPECT_EQ(list.m_materials[0], CString("Lining"));  // the pattern's names first
+  EXPECT_EQ(list.m_materials[1], CString("Shell"));
+  EXPECT_EQ(list.m_materials[2], CString(""));
+  EXPECT_EQ(Items(list), (std::vector<Built>{{"Front", 0, "2+1"}, {"Back", 0, "1"}, {"Front", 1, "2"},
+                                             {"Collar", 1, "2+2"}, {"Collar", 1, "1"}}));
+  EXPECT_EQ(list.m_counts[0].items, 2);
+  EXPECT_EQ(list.m_counts[0].pieces, 4);
+  EXPECT_EQ(list.m_counts[1].pieces, 7);
+  EXPECT_EQ(list.Item(0)->m_shapes.GetShapeCount(), 2);  // the layer piece's shapes
+
+  // No size shown: the list stays as it was.
+  p.data.GetPieceTable().SetPieceShown(p.size, 0);
+  EXPECT_FALSE(BuildCutList(p.data, "", list));
+  EXPECT_EQ(list.ItemCount(), 5);
+}
+
+// Twelve materials: each keeps its own slot and name, none is put under the tenth's.
+TEST(CutList, EveryMaterialKeepsItsOwnSlotPastTheTen) {
+  CutPattern p;
+  Entries first, second;
+  for (int m = 1; m <= 10; ++m) first.push_back({"M" + std::to_string(m), 1});
+  for (int m = 11; m <= 12; ++m) second.push_back({"M" + std::to_string(m), 2});
+  p.Piece(2, "A", first);
+  p.Piece(3, "B", second);
+  CCutList list;
+  ASSERT_TRUE(BuildCutList(p.data, "", list));
+  ASSERT_EQ(list.SlotCount(), 12);
+  const CCutListItem& last = *list.Item(list.ItemCount() - 1);
+  EXPECT_EQ(list.m_materials[static_cast<size_t>(last.m_material)], CString("M12"));
+  EXPECT_EQ(list.m_counts[10].pieces, 2);
+  EXPECT_TRUE(list.InUse(11));
+
+  // The file keeps them: the two past the ten follow the ten names.
+  const std::string bytes = Bytes(list);
+  CFileStream in;
+  ASSERT_TRUE(in.OpenBytes(bytes.data(), bytes.size()));
+  CCutList back;
+  ASSERT_EQ(back.Read(in), 0);
+  EXPECT_EQ(back.SlotCount(), 12);
+  EXPECT_EQ(back.m_materials[11], CString("M12"));
+  EXPECT_EQ(Bytes(back), bytes);
+}
+
+TEST(CutList, AFileReadsBackToTheSameBytes) {
+  CutPattern p;
+  p.Piece(2, "Front", {{"Shell", -3}}, "on fold");
+  p.Piece(3, "Back", {{"Lining", 2}});
+  CCutList list;
+  ASSERT_TRUE(BuildCutList(p.data, " M", list));
+  list.Item(1)->m_remark = "edited";
+  const std::string bytes = Bytes(list);
+  ASSERT_NE(bytes, "<failed>");
+  CFileStream in;
+  ASSERT_TRUE(in.OpenBytes(bytes.data(), bytes.size()));
+  CCutList back;
+  ASSERT_EQ(back.Read(in), 0);
+  back.CountMaterials();
+  EXPECT_EQ(Items(back), Items(list));
+  EXPECT_EQ(back.Item(1)->m_remark, CString("edited"));
+  EXPECT_EQ(back.Item(0)->m_shapes.GetShapeCount(), 2);
+  EXPECT_EQ(back.m_counts[0].pieces, list.m_counts[0].pieces);
+  EXPECT_EQ(Bytes(back), bytes);
+
+  // An empty list: the three leading numbers, the title, a count of 0, ten names.
+  CCutList empty;
+  empty.m_title = "T";
+  empty.m_materials[9] = "Ten";
+  const std::string e = Bytes(empty);
+  EXPECT_EQ(e.size(), 12u + 5 + 4 + 9 * 4 + 4 + 3);
+  CFileStream ein;
+  ASSERT_TRUE(ein.OpenBytes(e.data(), e.size()));
+  ASSERT_EQ(back.Read(ein), 0);
+  EXPECT_EQ(back.ItemCount(), 0);
+  EXPECT_EQ(back.m_title, CString("T"));
+  EXPECT_EQ(back.m_materials[9], CString("Ten"));
+}
+
+TEST(CutList, ADamagedItemLeavesAnEmptyList) {
+  CutPattern p;
+  p.Piece(2, "Front", {{"Shell", 1}});
+  p.Piece(3, "Back", {{"Shell", 1}});
+  CCutList list;
+  ASSERT_TRUE(BuildCutList(p.data, "", list));
+  const std::string bytes = Bytes(list);
+  // Cut inside the second item, and a count larger than the file can hold.
+  std::string cut = bytes.substr(0, bytes.size() - 60);
+  std::string huge = bytes;
+  const size_t countAt = 12 + 4 + static_cast<size_t>(list.m_title.GetLength());
+  huge[countAt + 3] = 0x7f;
+  for (const std::string* damaged : {&cut, &huge}) {
+    CFileStream in;
+    ASSERT_TRUE(in.OpenBytes(damaged->data(), damaged->size()));
+    CCutList back;
+    EXPECT_EQ(back.Read(in), 1);
+    EXPECT_EQ(back.ItemCount(), 0);
+  }
+}
