@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/FPoint.h"
+#include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
