@@ -181,3 +181,4 @@ TEST(PartInfoTest, BadFilesAreRefusedAndLeaveAnEmptySheet) {
 }
 
 }  // namespace
+
