@@ -58,6 +58,7 @@ class CPartInfoSheetTable : public CPartInfoTable {
   CPartInfoSheet* Sheet() const override { return m_sheet; }
   void PaintSheetRows(CDC& dc) override;
   bool SheetRowsClick(CPoint point) override;
+  int PreviewNumber() const override { return m_groupNumber + 1; }
 
  private:
   CPartInfoSheet* m_sheet = nullptr;

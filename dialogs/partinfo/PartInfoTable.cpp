@@ -165,7 +165,7 @@ void CPartInfoTable::DrawPreview(CDC& dc) {
   const CPartInfoPiece* piece = m_group ? m_group->Piece(m_piece) : nullptr;
   if (piece == nullptr) return;
   const COLORREF oldText = dc.SetTextColor(back != 0 ? RGB(0, 0, 0) : RGB(255, 255, 255));
-  dc.TextOut(area.left + 1, area.top + 1, Num("%.0f", m_piece + 1.0));
+  dc.TextOut(area.left + 1, area.top + 1, Num("%.0f", double(PreviewNumber())));
   CShapeGroup& shapes = const_cast<CShapeGroup&>(piece->m_shapes);
   CBoundBox box;
   shapes.GetBoundingBox(box);
@@ -303,9 +303,9 @@ bool CPartInfoTable::BeginCellEdit(int16_t target) {
     CRect cell = TargetRect(target);
     ClientToScreen(&cell);
     if (CWnd* parent = m_editor->GetParent()) parent->ScreenToClient(&cell);
-    m_editor->MoveWindow(cell.left, cell.top, cell.Width(), cell.Height());
+    // Over the table, which comes before it among the dialog's windows.
+    ::SetWindowPos(m_editor->m_hWnd, HWND_TOP, cell.left, cell.top, cell.Width(), cell.Height(), SWP_SHOWWINDOW);
     m_editor->SetWindowText(text);
-    m_editor->ShowWindow(SW_SHOW);
     m_editor->SetFocus();
     m_editor->SetSel(0, -1);
   }

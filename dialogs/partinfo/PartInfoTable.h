@@ -95,6 +95,8 @@ class CPartInfoTable : public CStatic {
   virtual CPartInfoSheet* Sheet() const { return nullptr; }
   virtual void PaintSheetRows(CDC&) {}
   virtual bool SheetRowsClick(CPoint) { return false; }
+  // The number written in the preview's corner: the piece's in the group table.
+  virtual int PreviewNumber() const { return m_piece + 1; }
   // The group in view, its piece and offsets reset and the scroll bars set.
   void ResetView(CPartInfoGroup* group);
   void FramedText(CDC& dc, const CRect& cell, const CString& text);

@@ -21,7 +21,7 @@ CPieceOrderDlg::CPieceOrderDlg(const std::vector<CString>& names, CWnd* parent)
 
 CString CPieceOrderDlg::Line(int i) const {
   CString line;
-  line.Format("%d\t%s", m_ranks[size_t(i)], m_names[size_t(i)].GetString());
+  line.Format("%d.  %s", m_ranks[size_t(i)], m_names[size_t(i)].GetString());
   return line;
 }
 

@@ -3,6 +3,7 @@
 #include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
+#include "dialogs/partinfo/PartInfoCommand.h"
 #include "formula/CommandScript.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingPrintCommand.h"
@@ -11,6 +12,7 @@
 #include "programs/vekmain/NewStyle.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/SizeTableCommand.h"
+#include "programs/vekmain/VekApp.h"
 #include "studio/VekView.h"
 
 namespace {
@@ -66,6 +68,9 @@ void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialEl
 void UserToolBarsRow(CMainFrame& f, CVekView&, uint32_t) { ToggleUserToolBars(f); }
 void OptionSheetRow(CMainFrame& f, CVekView& v, uint32_t id) { OpenOptionSheet(f, v, id); }
 void LineStyleLibraryRow(CMainFrame& f, CVekView&, uint32_t) { OpenLineStyleLibrary(f); }
+void PartInfoSheetRow(CMainFrame& f, CVekView&, uint32_t) {
+  if (CVekApp* app = GetVekApp()) RunPartInfoSheetDialog(&f, app->GradingHost().PartInfoSheet());
+}
 
 constexpr HubStageTwoRow kStageTwo[] = {
     {10003, UserToolBarsRow},
@@ -85,7 +90,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14307, UnbuiltViewRow},
     {14309, UnbuiltViewRow},
     {14401, OptionSheetRow},
-    {14813, UnbuiltViewRow},
+    {14813, PartInfoSheetRow},
     {14814, UnbuiltViewRow},
     {14817, UnbuiltViewRow},
     {14818, MoveAmountsRow},
