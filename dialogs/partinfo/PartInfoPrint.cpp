@@ -146,25 +146,7 @@ void CPartInfoSheetTable::PrintGroup(CDC& dc, const PartInfoPrintBlock& block, i
       const int16_t type = shape->GetType();
       if (type > 0 && type != kGeomPieceInfo && type != kGeomText) painter.DrawShape(shape, 0, nullptr);
     }
-    for (size_t j = 0; j < first->m_regions.size(); ++j) {
-      const std::vector<FPoint>& region = first->m_regions[j];
-      if (region.empty()) continue;
-      std::vector<float> points;
-      for (const FPoint& p : region) points.insert(points.end(), {p.x, p.y});
-      const int16_t count = static_cast<int16_t>(std::min<size_t>(region.size(), 32767));
-      painter.DrawPrimitive(kGeomPolyline, points.data(), &count);
-      CBoundBox rb;
-      CalcElementBounds(kGeomPolyline, points.data(), &count, &rb);
-      int32_t ax, ay, bx, by;
-      float wx = rb.xmin, wy = rb.ymin;
-      painter.Convert(1, &wx, &wy, &ax, &ay);
-      wx = rb.xmax, wy = rb.ymax;
-      painter.Convert(1, &wx, &wy, &bx, &by);
-      CRect label(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
-      CString n;
-      n.Format("%d", int(j + 1));
-      dc.DrawText(n, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
+    DrawRegions(dc, *first);
     painter.AttachDC(nullptr);
     g_elementFilter.SetBackColor(back);
   }

@@ -180,26 +180,31 @@ void CPartInfoTable::DrawPreview(CDC& dc) {
       CShape* shape = shapes.GetShape(i);
       if (shape != nullptr && shape->GetType() > 0) painter.DrawShape(shape, 0, nullptr);
     }
-    for (size_t r = 0; r < piece->m_regions.size(); ++r) {
-      const std::vector<FPoint>& region = piece->m_regions[r];
-      if (region.empty()) continue;
-      std::vector<float> points;
-      for (const FPoint& p : region) points.insert(points.end(), {p.x, p.y});
-      const int16_t count = static_cast<int16_t>(std::min<size_t>(region.size(), 32767));
-      painter.DrawPrimitive(kGeomPolyline, points.data(), &count);
-      CBoundBox rb;
-      CalcElementBounds(kGeomPolyline, points.data(), &count, &rb);
-      int32_t x0, y0, x1, y1;
-      float wx = rb.xmin, wy = rb.ymin;
-      painter.Convert(1, &wx, &wy, &x0, &y0);
-      wx = rb.xmax, wy = rb.ymax;
-      painter.Convert(1, &wx, &wy, &x1, &y1);
-      CRect label(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
-      dc.DrawText(Num("%.0f", double(r + 1)), &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
+    DrawRegions(dc, *piece);
     painter.AttachDC(nullptr);
   }
   dc.SetTextColor(oldText);
+}
+
+void CPartInfoTable::DrawRegions(CDC& dc, const CPartInfoPiece& piece) {
+  CDevicePainter& painter = *m_painter;
+  for (size_t r = 0; r < piece.m_regions.size(); ++r) {
+    const std::vector<FPoint>& region = piece.m_regions[r];
+    if (region.empty()) continue;
+    std::vector<float> points;
+    for (const FPoint& p : region) points.insert(points.end(), {p.x, p.y});
+    const int16_t count = static_cast<int16_t>(std::min<size_t>(region.size(), 32767));
+    painter.DrawPrimitive(kGeomPolyline, points.data(), &count);
+    CBoundBox rb;
+    CalcElementBounds(kGeomPolyline, points.data(), &count, &rb);
+    int32_t x0, y0, x1, y1;
+    float wx = rb.xmin, wy = rb.ymin;
+    painter.Convert(1, &wx, &wy, &x0, &y0);
+    wx = rb.xmax, wy = rb.ymax;
+    painter.Convert(1, &wx, &wy, &x1, &y1);
+    CRect label(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    dc.DrawText(Num("%.0f", double(r + 1)), &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
 }
 
 void CPartInfoTable::DrawGroupRows(CDC& dc) {

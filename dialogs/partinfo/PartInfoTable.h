@@ -13,6 +13,7 @@
 
 class CDevicePainter;
 class CPartInfoGroup;
+class CPartInfoPiece;
 class CPartInfoSheet;
 
 // Messages the cell editor posts to its parent.
@@ -101,6 +102,9 @@ class CPartInfoTable : public CStatic {
   void ResetView(CPartInfoGroup* group);
   void FramedText(CDC& dc, const CRect& cell, const CString& text);
   void DrawPreview(CDC& dc);
+  // The piece's region outlines, each with its number in the middle of its box,
+  // through the painter as it is mapped and bound.
+  void DrawRegions(CDC& dc, const CPartInfoPiece& piece);
   void DrawGroupRows(CDC& dc);
   void DrawPieceGrid(CDC& dc);
   void Repaint(const CRect& area);

@@ -260,6 +260,36 @@ TEST_F(PartInfoDlgTest, TheSheetIsSavedUnderANewNameAndOpenedAgain) {
   });
   dlg.DoModal();
   EXPECT_EQ(sheet.GroupCount(), 1);
+
+  // Saving over that file asks first: No keeps the file, Yes replaces it.
+  sheet.m_name = "Summer";
+  CPartInfoSheetDlg again;
+  again.m_sheet = &sheet;
+  uitest::DialogScript over;
+  auto choose = [&](int answer) {
+    return [&, answer](HWND h) {
+      SetDlgItemText(h, kIdFileName, path.c_str());
+      MessageBoxHook::PushAnswer(answer);
+      const int asked = MessageBoxHook::ShownCount();
+      SendMessage(h, WM_COMMAND, IDOK, 0);
+      EXPECT_EQ(MessageBoxHook::ShownCount(), asked + 1);
+      if (answer == IDNO) SendMessage(h, WM_COMMAND, IDCANCEL, 0);  // still open: given up
+    };
+  };
+  over.Then([&](HWND h) {
+        SendMessage(h, WM_COMMAND, CPartInfoSheetDlg::kSave, 0);
+        CPartInfoSheet onDisk;
+        ASSERT_EQ(ReadPartInfoFile(path.c_str(), onDisk), 0);
+        EXPECT_EQ(onDisk.m_name, CString("Spring"));
+        SendMessage(h, WM_COMMAND, CPartInfoSheetDlg::kSave, 0);
+        ASSERT_EQ(ReadPartInfoFile(path.c_str(), onDisk), 0);
+        EXPECT_EQ(onDisk.m_name, CString("Summer"));
+        SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+      })
+      .Then(choose(IDNO))
+      .Then(choose(IDYES));
+  again.DoModal();
+  EXPECT_TRUE(over.Done());
 }
 
 TEST_F(PartInfoDlgTest, ACommandsGroupIsAddedOrMergedIntoTheSheet) {
