@@ -4,6 +4,7 @@
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
 #include "dialogs/cutlist/CutListDlg.h"
+#include "dialogs/partinfo/PartInfoCommand.h"
 #include "formula/CommandScript.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingPrintCommand.h"
@@ -12,6 +13,7 @@
 #include "programs/vekmain/NewStyle.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/SizeTableCommand.h"
+#include "programs/vekmain/VekApp.h"
 #include "studio/VekView.h"
 
 namespace {
@@ -72,6 +74,9 @@ void CutListRow(CMainFrame&, CVekView&, uint32_t) {
   CCutListDlg dialog;
   dialog.DoModal();
 }
+void PartInfoSheetRow(CMainFrame& f, CVekView&, uint32_t) {
+  if (CVekApp* app = GetVekApp()) RunPartInfoSheetDialog(&f, app->GradingHost().PartInfoSheet());
+}
 
 constexpr HubStageTwoRow kStageTwo[] = {
     {10003, UserToolBarsRow},
@@ -91,7 +96,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14307, UnbuiltViewRow},
     {14309, UnbuiltViewRow},
     {14401, OptionSheetRow},
-    {14813, UnbuiltViewRow},
+    {14813, PartInfoSheetRow},
     {14814, CutListRow},
     {14817, UnbuiltViewRow},
     {14818, MoveAmountsRow},

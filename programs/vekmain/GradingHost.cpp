@@ -1,5 +1,6 @@
 #include "programs/vekmain/GradingHost.h"
 
+#include "dialogs/partinfo/PartInfoCommand.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
 #include "studio/ShellPorts.h"
@@ -38,4 +39,9 @@ void CStudioGradingHost::RedrawLayerList() {
 
 void CStudioGradingHost::FocusMainWindow() {
   if (CWnd* main = AfxGetMainWnd()) main->SetFocus();
+}
+
+int CStudioGradingHost::KeepPartInformation(const SplitRecord& record, bool askMerge) {
+  return RunPartInfoCommand(AfxGetMainWnd(), record, askMerge, m_partInfoSheet,
+                            [this](const char* text) { return AskYesNo(text); });
 }

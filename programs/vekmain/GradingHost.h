@@ -1,7 +1,9 @@
 // The windows the grading routines use in the studio: message boxes over the main
 // window, the grading view the controller draws through (redrawn, or sent the refresh
-// after grading as a posted message), and the main window's keyboard focus.
+// after grading as a posted message), the main window's keyboard focus, and the part
+// information sheet the part information commands fill (kept while the program runs).
 #pragma once
+#include "dialogs/partinfo/PartInfo.h"
 #include "tools/grading/GradingTool.h"
 
 class CStudioGradingHost : public CGradingHost {
@@ -12,4 +14,9 @@ class CStudioGradingHost : public CGradingHost {
   void PostRefresh() override;
   void FocusMainWindow() override;
   void RedrawLayerList() override;
+  int KeepPartInformation(const SplitRecord& record, bool askMerge) override;
+  CPartInfoSheet& PartInfoSheet() { return m_partInfoSheet; }
+
+ private:
+  CPartInfoSheet m_partInfoSheet;
 };

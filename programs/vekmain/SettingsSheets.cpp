@@ -31,7 +31,6 @@ struct UnbuiltRow {
 constexpr UnbuiltRow kUnbuilt[] = {
     {12981, "The prototype dialog"},
     {13080, "The pattern's material table"},
-    {14813, "The part information dialog"},
     {14819, "Grading print and plot"},
     {16071, "The grading rule table"},
     {16082, "The system definition library"},

@@ -78,6 +78,8 @@ class CVekApp : public CWinApp {
   // key-in bar).
   CStudioStepFamilies& GetStepFamilies() { return m_stepFamilies; }
 
+  CStudioGradingHost& GradingHost() { return m_gradingHost; }
+
  private:
   // The window a newly read style goes into (steps after the read); 1 or 0.
   int ShowStyle(CStyleFile* style, const char* path);

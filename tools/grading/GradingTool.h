@@ -45,6 +45,15 @@ class CGradingHost {
     (void)record;
     return -1;
   }
+  // The measured group kept by the program's own part information dialogs: shown,
+  // on OK added to (with `askMerge`, merged into a same-named group of) the grading
+  // window's sheet, the sheet then shown. 1 OK, 0 any other close; -1 when the
+  // program has no such dialogs (the record dialog and list below serve then).
+  virtual int KeepPartInformation(const SplitRecord& record, bool askMerge) {
+    (void)record;
+    (void)askMerge;
+    return -1;
+  }
   // The main frame's part-information list; null when there is none.
   virtual std::vector<SplitRecord>* GetPartInformationList() { return nullptr; }
   // The part-information list dialog run modally on that list.

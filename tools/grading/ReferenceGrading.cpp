@@ -369,6 +369,7 @@ void CGradingTool::CopyPickedReferenceLines(CDesignController& c, CPatternData& 
 void CGradingTool::KeepSplitInformation(CDesignController& c, const CPatternData& data, int16_t sub, CGeoRef* refs) {
   SplitRecord record;
   CollectPieceSplitInfo(data, refs, record, sub == 9 ? 1 : 0);
+  if (m_host != nullptr && m_host->KeepPartInformation(record, sub == 9) >= 0) return;
   const int answer = m_host != nullptr ? m_host->RunPartInformationDialog(record) : -1;
   if (answer < 0) {
     c.Note("the part-information dialog is not available: the split information is not kept");

@@ -15,6 +15,7 @@
 #include "base/TextTable.h"
 #include "control/ControllerMessages.h"
 #include "control/DesignController.h"
+#include "dialogs/partinfo/PartInfoSheetDlg.h"
 #include "platform/sys/MessageBox.h"
 #include "pattern/JournalStep.h"
 #include "programs/vekmain/CommandHub.h"
@@ -22,6 +23,7 @@
 #include "programs/vekmain/ModuleSwitches.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "studio/VekFrame.h"
 #include "studio/ViewCommands.h"
 #include "studio/tests/ShellDoubles.h"
@@ -150,7 +152,7 @@ TEST_F(CommandHubTest, MenuItemsAreEnabledOnlyWhereSomethingCarriesThemOut) {
   const Row rows[] = {{12951, true},  {12952, true},  {12953, true},  {12111, true},  {12113, true},
                       {16084, true},  {10003, true},  {10401, true},  {10402, true},  {14818, true},
                       {16086, true},  {16099, true},  {10203, true},  {12114, true},  {10101, false},
-                      {12981, false}, {14813, false}, {10504, true}, {16051, true}};
+                      {12981, false}, {14813, true}, {10504, true}, {16051, true}};
   for (const Row& row : rows) ::AppendMenu(popup, MF_STRING, row.id, "item");
   Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
   for (const Row& row : rows) {
@@ -498,3 +500,30 @@ TEST_F(CommandHubTest, UndoAndRedoTakeOneJournalStepAndNothingWhenThereIsNone) {
 }
 
 }  // namespace
+
+// The part information sheet opens from its menu on the sheet the program keeps, so
+// what it showed is there the next time.
+TEST_F(CommandHubTest, ThePartInformationSheetOpensOnTheProgramsSheet) {
+  ASSERT_TRUE(StartStudio());
+  OpenBodice();
+  CPartInfoSheet& kept = m_app->GradingHost().PartInfoSheet();
+  kept.Clear();
+  kept.m_groups.push_back(std::make_unique<CPartInfoGroup>());
+  kept.m_groups.back()->m_name = "Front";
+  int shown = 0;
+  uitest::DialogScript script;
+  auto check = [&](HWND dlg) {
+    auto* sheet = dynamic_cast<CPartInfoSheetDlg*>(CWnd::FromHandlePermanent(dlg));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->m_sheet, &kept);
+    EXPECT_EQ(sheet->Table().CurrentGroup(), kept.Group(0));
+    ++shown;
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  };
+  script.Then(check).Then(check);
+  Command(14813);
+  Command(14813);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(kept.GroupCount(), 1);
+  kept.Clear();
+}

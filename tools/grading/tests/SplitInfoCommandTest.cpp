@@ -160,6 +160,28 @@ TEST_F(SplitInfoCommandTest, TheRecordIsKeptOnOkAndOnePieceAsksBeforeReplacingIt
   EXPECT_EQ(splitHost.list[1].pieces.size(), 3u);
 }
 
+// A program with its own part information dialogs is handed the measured record,
+// told whether to offer a merge; the record dialog and list are not used then.
+TEST_F(SplitInfoCommandTest, AProgramWithItsOwnDialogsKeepsTheRecordItself) {
+  struct CKeepingHost : CSplitHost {
+    int KeepPartInformation(const SplitRecord& record, bool askMerge) override {
+      kept.emplace_back(record.pieces.size(), askMerge);
+      return 1;
+    }
+    std::vector<std::pair<size_t, bool>> kept;
+  } host;
+  CGeoRef refs[20];
+  for (int16_t sub : {8, 9}) {
+    Inputs({5, 2}, refs);
+    CGradingTool tool(&host);
+    tool.RunGradingType(Controller(), 6, sub, refs);
+  }
+  EXPECT_EQ(host.kept, (std::vector<std::pair<size_t, bool>>{{3, false}, {1, true}}));
+  EXPECT_TRUE(host.shown.empty());
+  EXPECT_TRUE(host.list.empty());
+  EXPECT_EQ(host.listShown, 0);
+}
+
 TEST_F(SplitInfoCommandTest, WithoutTheDialogNothingIsKept) {
   CTestGradingHost plain;  // no part-information dialog
   CGeoRef refs[20];
