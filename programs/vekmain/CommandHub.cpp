@@ -3,6 +3,7 @@
 #include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
+#include "dialogs/grading/RuleTableDlg.h"
 #include "formula/CommandScript.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingPrintCommand.h"
@@ -11,6 +12,7 @@
 #include "programs/vekmain/NewStyle.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/SizeTableCommand.h"
+#include "studio/StyleFile.h"
 #include "studio/VekView.h"
 
 namespace {
@@ -66,6 +68,10 @@ void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialEl
 void UserToolBarsRow(CMainFrame& f, CVekView&, uint32_t) { ToggleUserToolBars(f); }
 void OptionSheetRow(CMainFrame& f, CVekView& v, uint32_t id) { OpenOptionSheet(f, v, id); }
 void LineStyleLibraryRow(CMainFrame& f, CVekView&, uint32_t) { OpenLineStyleLibrary(f); }
+// The grading rule table of the active window's pattern.
+void RuleTableRow(CMainFrame& f, CVekView& v, uint32_t) {
+  if (CStyleFile* style = v.GetStyle()) RunRuleTableDialog(*style, nullptr, &f);
+}
 
 constexpr HubStageTwoRow kStageTwo[] = {
     {10003, UserToolBarsRow},
@@ -90,7 +96,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14817, UnbuiltViewRow},
     {14818, MoveAmountsRow},
     {14819, GradingPrintRow},
-    {16071, UnbuiltViewRow},
+    {16071, RuleTableRow},
     {16082, UnbuiltViewRow},
     {16083, LineStyleLibraryRow},
     {16084, KeyInBarRow},

@@ -1,5 +1,6 @@
 #include "programs/vekmain/GradingHost.h"
 
+#include "dialogs/grading/RuleTableDlg.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
 #include "studio/ShellPorts.h"
@@ -38,4 +39,8 @@ void CStudioGradingHost::RedrawLayerList() {
 
 void CStudioGradingHost::FocusMainWindow() {
   if (CWnd* main = AfxGetMainWnd()) main->SetFocus();
+}
+
+void CStudioGradingHost::RunPointRuleTable(CPatternData& data, const float* places) {
+  RunRuleTableDialog(data, places, AfxGetMainWnd());
 }

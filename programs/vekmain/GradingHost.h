@@ -12,4 +12,7 @@ class CStudioGradingHost : public CGradingHost {
   void PostRefresh() override;
   void FocusMainWindow() override;
   void RedrawLayerList() override;
+  void RunPointRuleTable(CPatternData& data, const float* places) override;
+  const CPatternData* GetReferencePattern() override;
+  void ShowReferenceWindow() override;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "programs/vekmain/DisplaySwitches.h"
+#include "dialogs/grading/ReferenceWnd.h"
 #include "programs/vekmain/FloatFrame.h"
 #include "programs/vekmain/HandOver.h"
 #include "layout/PlotFiles.h"
@@ -140,6 +141,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   // around a bar that is about to go.
   ShowControlBar(&m_keyInBar, FALSE, FALSE);
   RestoreBarLayout();
+  CreateReferenceWindow();
   return 0;
 }
 
@@ -147,6 +149,7 @@ void CMainFrame::OnDestroy() {
   // Every view goes with the frame: the controller must not keep one's painter.
   g_designController.SetPainter(nullptr);
   g_designController.AttachPatternData(nullptr);
+  if (m_referenceWnd != nullptr && m_referenceWnd->m_hWnd != nullptr) m_referenceWnd->DestroyWindow();
   CMDIFrameWnd::OnDestroy();
 }
 

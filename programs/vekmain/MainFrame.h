@@ -27,6 +27,7 @@
 
 class CDocTemplate;
 class CFrameToolBar;
+class CReferenceWnd;
 struct SMenuEntry;
 class CStyleFile;
 class CVekView;
@@ -128,6 +129,12 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   void ShowKeyInBar() override;
   bool IsControlDown() const override;
   void SetKeyInText(const char* text) override;
+  // The reference window for -14803 and -14806 (ReferencePanel.cpp).
+  void ShowPanel(int16_t number) override;
+  // The reference window, made hidden with the frame (ReferencePanel.cpp); null
+  // before the frame's window is made.
+  void CreateReferenceWindow();
+  CReferenceWnd* GetReferenceWnd() const { return m_referenceWnd.get(); }
   // ---- CCandidatePickSource (the tools' questions): the active pattern view's pick
   // loop; null without one.
   CPickPort* CandidatePicks() override;
@@ -191,6 +198,7 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // so that its layer button and a grading command's rule entry can change it.
   HWND m_lastActiveChild = nullptr;
   CStudioSaveDialogs m_saveDialogs{this};
+  std::unique_ptr<CReferenceWnd> m_referenceWnd;
   DECLARE_MESSAGE_MAP()
 };
 
