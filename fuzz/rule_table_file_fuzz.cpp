@@ -21,7 +21,8 @@ std::vector<uint8_t> Written(const CLabeledTable& t, int32_t base) {
   CFileStream out;
   out.OpenMemory();
   if (WriteRuleTable(out, t, base) != 0) return {};
-  return out.Writer()->Bytes();
+  const auto bytes = out.Writer()->Bytes();
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 int Parse(const uint8_t* data, size_t size, int32_t* base, CLabeledTable& t) {

@@ -96,6 +96,7 @@ void CDrawingWnd::OnPaint() {
     const int16_t size = painter.GetCurrentSize();
     for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
       const int id = pieces.GetShownPieceId(i);
+      if (!pieces.IsPieceShown(id)) continue;
       CShapeRefList elements;
       m_pattern->GetPieceElements(id, elements);
       painter.SetCurrentSize(static_cast<int16_t>(id));
@@ -177,6 +178,9 @@ int CReferenceWnd::Create(const RECT& rect, CWnd* parent) {
   }
   m_rect = CRect(left, top, left + w, top + h);
   if (!CDialog::Create(IDD, parent)) return 0;
+  // Made hidden: nothing is stored until the window has been shown.
+  ShowWindow(SW_HIDE);
+  m_created = true;
   m_drawing.SubclassDlgItem(kDrawing, this);
   m_drawing.SetPattern(m_reference.get());
   SetDialogFont(this, m_font, 12);
@@ -216,6 +220,7 @@ void CReferenceWnd::StorePosition() {
 
 void CReferenceWnd::OnShowWindow(BOOL show, UINT status) {
   CDialog::OnShowWindow(show, status);
+  if (!m_created) return;
   if (show) {
     Layout();
     m_drawing.FitView();
@@ -253,11 +258,13 @@ int CReferenceWnd::OpenReferencePattern(const std::string& chosen) {
   }
   in.Close();
   CPieceTable& pieces = m_reference->GetPieceTable();
-  for (int i = 1; i <= pieces.GetPieceCount(); ++i) pieces.SetPieceShown(pieces.GetPieceIdAt(i), 0);
   const int current = pieces.GetCurrentPiece();
-  pieces.SetPieceShown(current, 1);
   pieces.SetPieceChecked(current, 1);
-  pieces.RebuildShownList();
+  bool listed = false;
+  for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) listed = listed || pieces.GetShownPieceId(i) == current;
+  if (!listed) pieces.RebuildShownList();
+  for (int i = 1; i <= pieces.GetPieceCount(); ++i) pieces.SetPieceShown(pieces.GetPieceIdAt(i), 0);
+  pieces.SetPieceShown(current, 1);
   m_reference->SetMasterPiece(current);
   CIntArray used;
   m_reference->GetUsedLayerNumbers(used);

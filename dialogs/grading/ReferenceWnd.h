@@ -84,5 +84,6 @@ class CReferenceWnd : public CDialog {
   CFont m_font;
   CRect m_rect;
   bool m_loaded = false;
+  bool m_created = false;
   DECLARE_MESSAGE_MAP()
 };

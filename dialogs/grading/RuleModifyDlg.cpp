@@ -29,10 +29,9 @@ BOOL CRuleModifyDlg::OnInitDialog() {
   }
   m_first = 0;
   m_largest = std::max(m_rows - kShownRows, 0);
-  if (auto* bar = static_cast<CScrollBar*>(GetDlgItem(kScrollBar))) {
-    bar->SetScrollRange(0, m_largest);
-    bar->SetScrollPos(0);
-  }
+  m_bar.SubclassDlgItem(kScrollBar, this);
+  m_bar.SetScrollRange(0, m_largest);
+  m_bar.SetScrollPos(0);
   Fill();
   SetWindowText(AfxLoadText(38061).GetString());
   if (CWnd* ok = GetDlgItem(IDOK)) ok->SetWindowText(AfxLoadText(901).GetString());
@@ -86,7 +85,7 @@ void CRuleModifyDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     default: break;
   }
   p = std::clamp(p, 0, m_largest);
-  if (auto* b = static_cast<CScrollBar*>(GetDlgItem(kScrollBar))) b->SetScrollPos(p);
+  m_bar.SetScrollPos(p);
   if (p != m_first) {
     m_first = p;
     Fill();

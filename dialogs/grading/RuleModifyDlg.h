@@ -44,6 +44,7 @@ class CRuleModifyDlg : public CDialog {
   void ReadBack();
   int m_first = 0;
   int m_largest = 0;
+  CScrollBar m_bar;
   CFont m_font;
   DECLARE_MESSAGE_MAP()
 };

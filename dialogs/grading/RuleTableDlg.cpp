@@ -575,9 +575,14 @@ void CRuleTableDlg::OnLButtonDown(UINT flags, CPoint p) {
   CDialog::OnLButtonDown(flags, p);
 }
 
-void CRuleTableDlg::ShowContextMenu(CPoint client) {
-  if (client.y < kTop) return;
+bool CRuleTableDlg::PrepareRuleMenu(CPoint client) {
+  if (client.y < kTop) return false;
   m_menuRow = (client.y - kTop) / 40 + 1;
+  return true;
+}
+
+void CRuleTableDlg::ShowContextMenu(CPoint client) {
+  if (!PrepareRuleMenu(client)) return;
   CMenu menu;
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, kMenuInsert, Text(38116).c_str());

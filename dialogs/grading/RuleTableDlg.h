@@ -101,6 +101,9 @@ class CRuleTableDlg : public CDialog {
   LRESULT OnCellMove(WPARAM key, LPARAM);
   LRESULT OnCellContextMenu(WPARAM, LPARAM screenPoint);
   LRESULT OnCellEnter(WPARAM, LPARAM);
+  // Records the rule row under a right click at a client point for the menu's
+  // commands; false above the grid (no menu).
+  bool PrepareRuleMenu(CPoint client);
   // The rule row under the last context menu (1-based, visible).
   int MenuRuleRow() const { return m_menuRow; }
 

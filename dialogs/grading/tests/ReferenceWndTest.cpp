@@ -95,8 +95,11 @@ TEST_F(ReferenceWndTest, PatternsOpenByNameWithTheExtensionAddedAndShowWhole) {
   ASSERT_EQ(w.OpenReferencePattern(base), 0);
   EXPECT_TRUE(w.HasPattern());
   CStyleFile& ref = w.GetReferencePattern();
-  EXPECT_EQ(ref.GetPieceTable().GetShownPieceCount(), 1);
-  EXPECT_EQ(ref.GetPieceTable().GetShownPieceId(1), ref.GetPieceTable().GetCurrentPiece());
+  const CPieceTable& pieces = ref.GetPieceTable();
+  int shown = 0;
+  for (int i = 1; i <= pieces.GetPieceCount(); ++i) shown += pieces.IsPieceShown(pieces.GetPieceIdAt(i)) ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(pieces.IsPieceShown(pieces.GetCurrentPiece()));
   EXPECT_EQ(ref.GetMasterPiece(), ref.GetPieceTable().GetCurrentPiece());
   EXPECT_GT(ref.GetWorkingLayers().GetSize(), 0);
   const WorldRect fitted = w.GetDrawingWnd().GetWorldWindow();

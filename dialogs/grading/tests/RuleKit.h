@@ -49,12 +49,15 @@ inline std::vector<float> Column(const CLabeledTable& t, int column) {
   return out;
 }
 
+// The table's stream record without its two capacities (a writer's allocation, not
+// part of what the table holds).
 inline std::string TableBytes(const CLabeledTable& t) {
   CFileStream out;
   out.OpenMemory();
   if (t.Write(out) != 0) return "<failed>";
   const auto bytes = out.Writer()->Bytes();
-  return std::string(bytes.begin(), bytes.end());
+  std::string s(bytes.begin(), bytes.end());
+  return s.size() >= 12 ? s.erase(4, 8) : s;
 }
 
 }  // namespace ruletest

@@ -105,3 +105,25 @@ TEST_F(RuleModifyDlgTest, FewRowsDoNotScrollAndCancelReadsNothing) {
   EXPECT_EQ(values[0], 8.0f);
   EXPECT_EQ(values[1], 1.0f);
 }
+
+// Every control the grading dialogs' code looks up is in its authored template.
+TEST_F(RuleModifyDlgTest, TheTemplatesHoldEveryControlTheCodeNames) {
+  struct Row {
+    int id;
+    std::vector<int> controls;
+  };
+  std::vector<int> modify = {1009, 1057, 1, 2};
+  for (int id = 1011; id <= 1015; ++id) modify.push_back(id);
+  for (int id = 1017; id <= 1056; ++id) modify.push_back(id);
+  for (int id = 1058; id <= 1065; ++id) modify.push_back(id);
+  const Row rows[] = {{143, modify},
+                      {5634, {1750, 1090, 2388, 1093, 1094, 1095, 1096, 1240, 1, 2}},
+                      {168, {1098, 1225, 1226, 1227, 1228, 1229, 1230, 1, 2}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    CDialogTemplate t;
+    CTemplateError e;
+    ASSERT_TRUE(LoadDialogTemplate(row.id, &t, &e)) << "line " << e.line << ": " << e.message.GetString();
+    for (int id : row.controls) EXPECT_NE(t.Item(id), nullptr) << "control " << id;
+  }
+}

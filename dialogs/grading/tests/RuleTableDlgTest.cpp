@@ -268,7 +268,8 @@ TEST_F(RuleTableDlgTest, NamesAreUniqueWithoutRegardToCaseAndCutToTwentyBytes) {
                    second = Dlg(h).CellText(2, -1);
                    third = Dlg(h).CellText(4, -1);
                    Button(h, IDCANCEL);
-                 }}),
+                 },
+                 [](HWND box) { uitest::Press(VK_RETURN); }}),
             IDCANCEL);
   EXPECT_EQ(kind, CRuleTableDlg::kEditName);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
@@ -348,13 +349,16 @@ TEST_F(RuleTableDlgTest, TheRuleMenuInsertsAndDeletes) {
   SetRules({{"A", {1, 1, 1, 1, 1}, {}}, {"B", {2, 2, 2, 2, 2}, {}}});
   ASSERT_EQ(Run({[&](HWND h) {
                    CRuleTableDlg& d = Dlg(h);
-                   d.OnRButtonDown(0, CPoint(60, 42 + 40 + 5));  // on B
+                   // The menu's commands as its items send them, after a right click.
+                   const auto command = [&](UINT id) { ::SendMessage(h, WM_COMMAND, id, 0); };
+                   EXPECT_FALSE(d.PrepareRuleMenu(CPoint(60, 30)));  // above the grid: no menu
+                   ASSERT_TRUE(d.PrepareRuleMenu(CPoint(60, 42 + 40 + 5)));  // on B
                    EXPECT_EQ(d.MenuRuleRow(), 2);
-                   d.OnRuleMenu(CRuleTableDlg::kMenuInsert);     // a new rule before B
+                   command(CRuleTableDlg::kMenuInsert);     // a new rule before B
                    EXPECT_EQ(d.CellText(4, -1), "B");
-                   d.OnRuleMenu(CRuleTableDlg::kMenuDelete);     // and gone again
-                   d.OnRButtonDown(0, CPoint(60, 52));
-                   d.OnRuleMenu(CRuleTableDlg::kMenuDelete);     // A deleted
+                   command(CRuleTableDlg::kMenuDelete);     // and gone again
+                   d.PrepareRuleMenu(CPoint(60, 52));
+                   command(CRuleTableDlg::kMenuDelete);     // A deleted
                    EXPECT_EQ(d.CellText(0, -1), "B");
                    Button(h, IDOK);
                  }}),

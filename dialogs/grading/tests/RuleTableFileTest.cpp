@@ -22,7 +22,8 @@ std::vector<uint8_t> FileBytes(const CLabeledTable& t, int32_t base) {
   CFileStream out;
   out.OpenMemory();
   EXPECT_EQ(WriteRuleTable(out, t, base), 0);
-  return out.Writer()->Bytes();
+  const auto bytes = out.Writer()->Bytes();
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 int32_t I32At(const std::vector<uint8_t>& b, size_t at) {
@@ -101,7 +102,7 @@ TEST(RuleTableFileTest, AReadFileIsFittedOntoTheSizesOfThePattern) {
     std::vector<float> want;
   } cases[] = {
       // The file's third row on the fifth; missing rows continue the outermost step.
-      {"bases meet", {1, 2, 3, 4, 5}, 3, 8, 5, {0, 0, 1, 2, 3, 4, 5, 6}},
+      {"bases meet", {1, 2, 3, 4, 5}, 3, 8, 5, {-1, 0, 1, 2, 3, 4, 5, 6}},
       {"fewer sizes drop the rows without a partner", {1, 2, 3, 4, 5}, 3, 3, 2, {2, 3, 4}},
       // The file's base is its first row: lower sizes go one first step down each.
       {"base first", {10, 12, 15}, 1, 5, 3, {6, 8, 10, 12, 15}},
