@@ -200,7 +200,7 @@ void CReferenceWnd::Layout() {
   // The client area the frame leaves: the window less caption and borders.
   const int cw = client.Width(), ch = client.Height();
   (void)window;
-  m_drawing.MoveWindow(2, 2, cw - 4, ch - 54);
+  m_drawing.MoveWindow(2, 2, cw - 2, ch - 54);
   const int b = (cw - 10) / 4;
   const int upper = ch - 52, lower = ch - 26;
   const int xs[4] = {2, b + 4, 2 * b + 6, 3 * b + 8};

@@ -12,6 +12,7 @@
 #include "base/UnitSetting.h"
 #include "dialogs/grading/RuleModifyDlg.h"
 #include "dialogs/grading/RuleTableDlg.h"
+#include "dialogs/grading/ReferenceWnd.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
@@ -108,6 +109,15 @@ TEST(GradingDialogsX11Test, TheRuleDialogsWithTheSampleBodicesSizes) {
   PumpFor(300);
   EXPECT_TRUE(WriteWindowPng(modify.m_hWnd, Shot("grading_rule_modify").c_str()));
   modify.DestroyWindow();
+
+  // The reference window holding the bodice, at its first place on a 1024 x 768 screen.
+  CReferenceWnd reference;
+  ASSERT_EQ(reference.Create(CRect(0, 0, 341, 384), nullptr), 1);
+  reference.ShowWindow(SW_SHOWNORMAL);
+  ASSERT_EQ(reference.OpenReferencePattern(std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice"), 0);
+  PumpFor(300);
+  EXPECT_TRUE(WriteWindowPng(reference.m_hWnd, Shot("grading_reference_window").c_str()));
+  reference.DestroyWindow();
   AfxSetTextSource(nullptr);
   AfxSetResourceFolder(nullptr);
 }

@@ -63,7 +63,7 @@ TEST_F(ReferenceWndTest, TheFirstPlaceAndThePlaceKeptWhenHidden) {
     w.GetClientRect(&client);
     ::GetWindowRect(::GetDlgItem(w.m_hWnd, CReferenceWnd::kDrawing), &drawing);
     ::GetWindowRect(::GetDlgItem(w.m_hWnd, IDCANCEL), &cancel);
-    EXPECT_EQ(drawing.Width(), client.Width() - 4);
+    EXPECT_EQ(drawing.Width(), client.Width() - 2);
     EXPECT_EQ(drawing.Height(), client.Height() - 54);
     EXPECT_EQ(cancel.Height(), 24);
     w.MoveWindow(100, 120, 341, 384);
