@@ -1,0 +1,89 @@
+// The grading rule table command (16071) on the headless studio over the sample
+// bodice, driven through the dialog, undone from the Edit menu; the reference window
+// the main frame makes hidden and shows for the reference commands.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "base/FileStream.h"
+#include "control/ControllerPorts.h"
+#include "dialogs/grading/ReferenceWnd.h"
+#include "dialogs/grading/RuleTableDlg.h"
+#include "pattern/PieceTable.h"
+#include "platform/ui/tests/DialogKit.h"
+#include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/tests/StudioFixture.h"
+#include "studio/StyleFile.h"
+#include "studio/VekView.h"
+
+namespace {
+
+using namespace vk_studio_test;
+
+std::string TableBytes(const CLabeledTable& t) {
+  CFileStream out;
+  out.OpenMemory();
+  if (t.Write(out) != 0) return "<failed>";
+  const auto bytes = out.Writer()->Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class RuleTableCommandTest : public StudioTest {
+ protected:
+  void Command(uint32_t id) { Frame()->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  CStyleFile* Style() const {
+    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
+    CVekView* view = child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+    return view ? view->GetStyle() : nullptr;
+  }
+  // The text put into the in-place editor over a cell (simulated keys go to the
+  // focus window, which an earlier studio of the process can still hold).
+  static void TypeInto(CRuleTableDlg& d, int16_t kind, int16_t index, const char* text) {
+    d.SetEdit(kind, index);
+    d.BeginCellEdit();
+    ::SetWindowText(::GetDlgItem(d.m_hWnd, CRuleTableDlg::kEditor), text);
+    EXPECT_EQ(d.EndCellEdit(), 0) << text;
+  }
+};
+
+}  // namespace
+
+TEST_F(RuleTableCommandTest, ARuleGradedInTheTableIsThePatternsAndUndoTakesItBack) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  CStyleFile* style = Style();
+  ASSERT_NE(style, nullptr);
+  const std::string before = TableBytes(style->GetNamedRules().GetTable());
+  const CPieceTable& pieces = style->GetPieceTable();
+  const int base = pieces.GetPieceIndex(pieces.GetCurrentPiece());
+  ASSERT_GE(base, 1);
+  uitest::DialogScript script;
+  script.Then([&](HWND h) {
+    auto& d = *static_cast<CRuleTableDlg*>(CWnd::FromHandle(h));
+    TypeInto(d, CRuleTableDlg::kEditName, 0, "Bust");
+    TypeInto(d, CRuleTableDlg::kEditPendingX, 0, "0.5");
+    ::SendMessage(h, WM_COMMAND, CRuleTableDlg::kDiff, 0);
+    ::SendMessage(h, WM_COMMAND, IDOK, 0);
+  });
+  Command(16071);
+  ASSERT_TRUE(script.Done());
+  const CLabeledTable& rules = style->GetNamedRules().GetTable();
+  int rows = 0, columns = 0;
+  rules.GetSize(&rows, &columns);
+  EXPECT_EQ(columns, 2);
+  EXPECT_EQ(rows, pieces.GetPieceCount());
+  for (int r = 1; r <= rows; ++r) EXPECT_NEAR(rules.GetCell(r, 1), 0.5f * static_cast<float>(r - base), 1e-5) << r;
+  Command(10401);  // Edit, Undo
+  EXPECT_EQ(TableBytes(style->GetNamedRules().GetTable()), before);
+}
+
+TEST_F(RuleTableCommandTest, TheReferenceWindowIsMadeHiddenAndShownForTheReferenceCommands) {
+  ASSERT_TRUE(StartStudio());
+  CReferenceWnd* reference = Frame()->GetReferenceWnd();
+  ASSERT_NE(reference, nullptr);
+  EXPECT_FALSE(::IsWindowVisible(reference->m_hWnd));
+  static_cast<CFramePort*>(Frame())->ShowPanel(-14806);
+  EXPECT_TRUE(::IsWindowVisible(reference->m_hWnd));
+  reference->OnCancel();
+  EXPECT_FALSE(::IsWindowVisible(reference->m_hWnd));
+}
