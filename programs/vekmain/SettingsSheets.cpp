@@ -34,7 +34,6 @@ constexpr UnbuiltRow kUnbuilt[] = {
     {14813, "The part information dialog"},
     {14814, "The LIS rule dialog"},
     {14819, "Grading print and plot"},
-    {16071, "The grading rule table"},
     {16082, "The system definition library"},
     {16093, "The Customize sheet"},
     {16103, "The command file dialog"},
