@@ -12,7 +12,9 @@
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "control/ControllerMessages.h"
 #include "control/DesignController.h"
+#include "formula/CommandScript.h"
 #include "draw/DevicePainter.h"
 #include "base/SysAttr.h"
 #include "pattern/PatternBounds.h"
@@ -113,8 +115,34 @@ void CDrawingWnd::DeviceToWorld(CPoint p, float* x, float* y) const {
   m_painter->Convert(0, x, y, &dx, &dy);
 }
 
+namespace {
+
+// The commands whose picks are taken in the reference pattern.
+bool PicksInReference() {
+  const CCommandScript* script = g_designController.GetCurrentScript();
+  if (script == nullptr) return false;
+  const int16_t id = script->GetCommandId();
+  return id == 14803 || id == 14804 || id == 14806 || id == 14807;
+}
+
+}  // namespace
+
 void CDrawingWnd::OnLButtonDown(UINT flags, CPoint p) {
-  (void)flags;
+  if (m_pattern != nullptr && PicksInReference()) {
+    // The click goes to the design controller, bound for it to the reference pattern
+    // and to this window's view; its own pattern and painter are put back after.
+    CPatternData* pattern = g_designController.GetPatternData();
+    CElementPainter* painter = g_designController.GetPainter();
+    CRect client;
+    GetClientRect(&client);
+    m_painter->RestoreMapping(DeviceRect{client.left, client.top, client.right, client.bottom}, m_world);
+    g_designController.SetPainter(m_painter.get());
+    g_designController.AttachPatternData(m_pattern);
+    g_designController.OnViewMessage(kInputLButton, static_cast<intptr_t>(flags), PackPoint(p.x, p.y));
+    g_designController.SetPainter(painter);
+    g_designController.AttachPatternData(pattern);
+    return;
+  }
   m_dragging = true;
   m_dragFrom = p;
   SetCapture();
@@ -289,5 +317,12 @@ void CReferenceWnd::OnCancel() {
 }
 
 void CReferenceWnd::OnCommandButton(UINT id) {
-  g_designController.OnViewMessage(kStartCommand, static_cast<intptr_t>(kFirstCommand + (id - kFirstButton)), 0);
+  const UINT command = static_cast<UINT>(kFirstCommand) + (id - kFirstButton);
+  // In the studio the frame starts it as a chosen menu command, so the controller is
+  // bound to the active pattern window first; without a frame it goes straight in.
+  if (CWnd* parent = GetParent()) {
+    parent->SendMessage(WM_COMMAND, command, 0);
+    return;
+  }
+  g_designController.OnViewMessage(kStartCommand, static_cast<intptr_t>(command), 0);
 }

@@ -18,7 +18,9 @@ class CPatternData;
 class CStyleFile;
 
 // The pattern drawing control: a pattern drawn through a view whose world window the
-// wheel zooms about the pointer and a left drag pans (centimetres, y up).
+// wheel zooms about the pointer and a left drag pans (centimetres, y up). While a
+// reference command (14803, 14804, 14806, 14807) runs, a left click is a pick of the
+// design controller in this pattern instead.
 class CDrawingWnd : public CWnd {
  public:
   CDrawingWnd();
@@ -29,6 +31,7 @@ class CDrawingWnd : public CWnd {
   // elements) mapped onto the client rectangle; the mapped window becomes current.
   void FitView();
   const WorldRect& GetWorldWindow() const { return m_world; }
+  CDevicePainter& GetPainter() { return *m_painter; }
 
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);

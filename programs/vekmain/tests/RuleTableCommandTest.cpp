@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "base/FileStream.h"
 #include "control/ControllerPorts.h"
+#include "control/DesignController.h"
+#include "formula/CommandScript.h"
+#include "pattern/ShapeGroup.h"
+#include "pattern/Shape.h"
 #include "dialogs/grading/ReferenceWnd.h"
 #include "dialogs/grading/RuleTableDlg.h"
 #include "pattern/PieceTable.h"
@@ -86,4 +91,38 @@ TEST_F(RuleTableCommandTest, TheReferenceWindowIsMadeHiddenAndShownForTheReferen
   EXPECT_TRUE(::IsWindowVisible(reference->m_hWnd));
   reference->OnCancel();
   EXPECT_FALSE(::IsWindowVisible(reference->m_hWnd));
+}
+
+TEST_F(RuleTableCommandTest, AReferenceCommandTakesItsPickInTheReferenceWindow) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  CReferenceWnd* reference = Frame()->GetReferenceWnd();
+  ASSERT_NE(reference, nullptr);
+  ASSERT_EQ(reference->OpenReferencePattern(m_folder / "Data/Bodice"), 0);
+  // The window's button starts the cut lines of a piece; its first step shows the window.
+  reference->SendMessage(WM_COMMAND, CReferenceWnd::kFirstButton + 1, 0);
+  uitest::PumpDialogs();
+  const CCommandScript* script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  ASSERT_EQ(script->GetCommandId(), 14803);
+  EXPECT_TRUE(::IsWindowVisible(reference->m_hWnd));
+  const int16_t step = script->m_currentStep;
+  // A click on a point of the reference's current size, where the window shows it.
+  CStyleFile& ref = reference->GetReferencePattern();
+  CShapeRefList elements;
+  ASSERT_GT(ref.GetPieceElements(ref.GetPieceTable().GetCurrentPiece(), elements), 0);
+  std::vector<float> points(8192);
+  ASSERT_GT(elements.GetAt(0)->GetPoints(points.data()), 0);
+  CDrawingWnd& drawing = reference->GetDrawingWnd();
+  drawing.GetPainter().RestoreMapping(drawing.GetPainter().GetDeviceRect(), drawing.GetWorldWindow());
+  float x = points[0], y = points[1];
+  int32_t dx = 0, dy = 0;
+  drawing.GetPainter().Convert(1, &x, &y, &dx, &dy);
+  drawing.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(dx, dy));
+  drawing.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(dx, dy));
+  uitest::PumpDialogs();
+  script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  EXPECT_GT(script->m_currentStep, step) << "the pick in the reference was not taken";
+  // The controller is the active window's again.
+  EXPECT_EQ(g_designController.GetPatternData(), static_cast<CPatternData*>(Style()));
 }
