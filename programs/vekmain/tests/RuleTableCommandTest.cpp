@@ -83,7 +83,7 @@ TEST_F(RuleTableCommandTest, ARuleGradedInTheTableIsThePatternsAndUndoTakesItBac
 }
 
 TEST_F(RuleTableCommandTest, TheReferenceWindowIsMadeHiddenAndShownForTheReferenceCommands) {
-  ASSERT_TRUE(StartStudio());
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
   CReferenceWnd* reference = Frame()->GetReferenceWnd();
   ASSERT_NE(reference, nullptr);
   EXPECT_FALSE(::IsWindowVisible(reference->m_hWnd));
@@ -91,6 +91,10 @@ TEST_F(RuleTableCommandTest, TheReferenceWindowIsMadeHiddenAndShownForTheReferen
   EXPECT_TRUE(::IsWindowVisible(reference->m_hWnd));
   reference->OnCancel();
   EXPECT_FALSE(::IsWindowVisible(reference->m_hWnd));
+  // The grading engine's command that shows it.
+  Command(14801);
+  uitest::PumpDialogs();
+  EXPECT_TRUE(::IsWindowVisible(reference->m_hWnd));
 }
 
 TEST_F(RuleTableCommandTest, AReferenceCommandTakesItsPickInTheReferenceWindow) {
