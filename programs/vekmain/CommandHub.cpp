@@ -5,6 +5,7 @@
 #include "control/InputController.h"
 #include "dialogs/cutlist/CutListDlg.h"
 #include "dialogs/partinfo/PartInfoCommand.h"
+#include "dialogs/grading/RuleTableDlg.h"
 #include "formula/CommandScript.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingPrintCommand.h"
@@ -14,6 +15,7 @@
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/SizeTableCommand.h"
 #include "programs/vekmain/VekApp.h"
+#include "studio/StyleFile.h"
 #include "studio/VekView.h"
 
 namespace {
@@ -77,6 +79,10 @@ void CutListRow(CMainFrame&, CVekView&, uint32_t) {
 void PartInfoSheetRow(CMainFrame& f, CVekView&, uint32_t) {
   if (CVekApp* app = GetVekApp()) RunPartInfoSheetDialog(&f, app->GradingHost().PartInfoSheet());
 }
+// The grading rule table of the active window's pattern.
+void RuleTableRow(CMainFrame& f, CVekView& v, uint32_t) {
+  if (CStyleFile* style = v.GetStyle()) RunRuleTableDialog(*style, nullptr, &f);
+}
 
 constexpr HubStageTwoRow kStageTwo[] = {
     {10003, UserToolBarsRow},
@@ -101,7 +107,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14817, UnbuiltViewRow},
     {14818, MoveAmountsRow},
     {14819, GradingPrintRow},
-    {16071, UnbuiltViewRow},
+    {16071, RuleTableRow},
     {16082, UnbuiltViewRow},
     {16083, LineStyleLibraryRow},
     {16084, KeyInBarRow},

@@ -1,6 +1,7 @@
 #include "programs/vekmain/GradingHost.h"
 
 #include "dialogs/partinfo/PartInfoCommand.h"
+#include "dialogs/grading/RuleTableDlg.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
 #include "studio/ShellPorts.h"
@@ -44,4 +45,7 @@ void CStudioGradingHost::FocusMainWindow() {
 int CStudioGradingHost::KeepPartInformation(const SplitRecord& record, bool askMerge) {
   return RunPartInfoCommand(AfxGetMainWnd(), record, askMerge, m_partInfoSheet,
                             [this](const char* text) { return AskYesNo(text); });
+}
+void CStudioGradingHost::RunPointRuleTable(CPatternData& data, const float* places) {
+  RunRuleTableDialog(data, places, AfxGetMainWnd());
 }

@@ -16,6 +16,9 @@ class CStudioGradingHost : public CGradingHost {
   void RedrawLayerList() override;
   int KeepPartInformation(const SplitRecord& record, bool askMerge) override;
   CPartInfoSheet& PartInfoSheet() { return m_partInfoSheet; }
+  void RunPointRuleTable(CPatternData& data, const float* places) override;
+  const CPatternData* GetReferencePattern() override;
+  void ShowReferenceWindow() override;
 
  private:
   CPartInfoSheet m_partInfoSheet;

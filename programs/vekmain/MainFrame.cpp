@@ -20,6 +20,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "programs/vekmain/DisplaySwitches.h"
+#include "dialogs/grading/ReferenceWnd.h"
 #include "programs/vekmain/FloatFrame.h"
 #include "programs/vekmain/HandOver.h"
 #include "layout/PlotFiles.h"
@@ -145,6 +146,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   // The grading commands' windows, hidden until their commands show them.
   m_pointRuleWnd.Create(this);
   m_angleRotationWnd.Create(this);
+  CreateReferenceWindow();
   return 0;
 }
 
@@ -155,6 +157,8 @@ void CMainFrame::ShowPanel(int16_t number) {
     m_pointRuleWnd.ShowWindow(SW_SHOW);
   } else if (number == -14007 && m_angleRotationWnd.m_hWnd != nullptr) {
     m_angleRotationWnd.ShowWindow(SW_SHOW);
+  } else if ((number == -14803 || number == -14806) && m_referenceWnd != nullptr) {
+    m_referenceWnd->ShowWindow(SW_SHOWNORMAL);
   }
 }
 
@@ -162,6 +166,7 @@ void CMainFrame::OnDestroy() {
   // Every view goes with the frame: the controller must not keep one's painter.
   g_designController.SetPainter(nullptr);
   g_designController.AttachPatternData(nullptr);
+  if (m_referenceWnd != nullptr && m_referenceWnd->m_hWnd != nullptr) m_referenceWnd->DestroyWindow();
   CMDIFrameWnd::OnDestroy();
 }
 

@@ -28,6 +28,7 @@
 
 class CDocTemplate;
 class CFrameToolBar;
+class CReferenceWnd;
 struct SMenuEntry;
 class CStyleFile;
 class CVekView;
@@ -127,11 +128,15 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // ---- CFramePort (the controller)
   void ShowMessage(const char* text) override;
   void ShowKeyInBar() override;
-  // The point rule window (-14024, on the controller's pattern) and the rotation point
-  // window (-14007).
+  // The point rule window (-14024, on the controller's pattern), the rotation point
+  // window (-14007) and the reference window (-14803, -14806).
   void ShowPanel(int16_t number) override;
   bool IsControlDown() const override;
   void SetKeyInText(const char* text) override;
+  // The reference window, made hidden with the frame (ReferencePanel.cpp); null
+  // before the frame's window is made.
+  void CreateReferenceWindow();
+  CReferenceWnd* GetReferenceWnd() const { return m_referenceWnd.get(); }
   // ---- CCandidatePickSource (the tools' questions): the active pattern view's pick
   // loop; null without one.
   CPickPort* CandidatePicks() override;
@@ -197,6 +202,7 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // so that its layer button and a grading command's rule entry can change it.
   HWND m_lastActiveChild = nullptr;
   CStudioSaveDialogs m_saveDialogs{this};
+  std::unique_ptr<CReferenceWnd> m_referenceWnd;
   DECLARE_MESSAGE_MAP()
 };
 

@@ -32,7 +32,6 @@ constexpr UnbuiltRow kUnbuilt[] = {
     {12981, "The prototype dialog"},
     {13080, "The pattern's material table"},
     {14819, "Grading print and plot"},
-    {16071, "The grading rule table"},
     {16082, "The system definition library"},
     {16093, "The Customize sheet"},
     {16103, "The command file dialog"},

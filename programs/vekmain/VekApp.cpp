@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/CommandTable.h"
 #include "base/Folders.h"
@@ -25,6 +26,10 @@
 #include "devices/DevManager.h"
 #include "dialogs/library/Registration.h"
 #include "dialogs/tool/ToolDialog.h"
+#include "dialogs/grading/RuleModifyDlg.h"
+#include "dialogs/grading/RuleTableDlg.h"
+#include "dialogs/tool/GradingPanels.h"
+#include "dialogs/tool/MovePointInfoDlg.h"
 #include "draw/LineStyleSet.h"
 #include "exchange/DxfImport.h"
 #include "exchange/HpglImport.h"
@@ -68,6 +73,32 @@ BEGIN_MESSAGE_MAP(CVekApp, CWinApp)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The move-point dialog edits a rule's value columns in the rule value dialog, and
+// Enter in the point rule window opens the grading rule table on its pattern.
+void ConnectGradingDialogs() {
+  SetRuleValueEditor([](const std::string& text, const std::vector<std::string>& rows, int,
+                        std::vector<std::vector<float>>& values) {
+    CRuleModifyDlg dialog(AfxGetMainWnd());
+    std::strncpy(dialog.m_ruleText, text.c_str(), CRuleModifyDlg::kRuleTextSize - 1);
+    const size_t n = rows.size();
+    std::vector<float> flat(CRuleModifyDlg::kColumns * n, 0.0f);
+    for (size_t c = 0; c < values.size() && c < static_cast<size_t>(CRuleModifyDlg::kColumns); ++c) {
+      dialog.m_columns[c] = static_cast<int32_t>(c + 1);
+      for (size_t j = 0; j < n && j < values[c].size(); ++j) flat[c * n + j] = values[c][j];
+    }
+    dialog.m_rows = static_cast<int32_t>(n);
+    dialog.m_values = flat.data();
+    dialog.m_rowNames = rows;
+    if (dialog.DoModal() != IDOK) return false;
+    for (size_t c = 0; c < values.size() && c < static_cast<size_t>(CRuleModifyDlg::kColumns); ++c)
+      for (size_t j = 0; j < n && j < values[c].size(); ++j) values[c][j] = flat[c * n + j];
+    return true;
+  });
+  CPointRuleWnd::SetRuleTableOpener(
+      [](CPatternData& pattern) { return RunRuleTableDialog(pattern, nullptr, AfxGetMainWnd()) == IDOK; });
+}
+
 
 // The plot layout asks a plot file's name through the plot dialogs.
 bool AskPlotFileNameDialog(CWnd* parent, CString* name) {
@@ -259,6 +290,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   RegisterLibraryDialogs();
+  ConnectGradingDialogs();
   SetPlotFileNameAsker(&AskPlotFileNameDialog);
   frame->ShowModuleMenu(nullptr);
 

@@ -141,6 +141,14 @@ void CGradingTool::GradePointInformation(CDesignController& c, CPatternData& dat
     grading.ReplaceGradeRules(t, 0, a > 0 ? rules.data() : nullptr, a);
     grading.ReplaceGradeRules(t, 1, b > 0 ? rules.data() + a : nullptr, b);
   }
-  // Actions 3 and 4 show the movements in the size table editor and in the grading
-  // rule table dialog; those dialogs are the studio's, not the grading tool's.
+  // Action 4 shows the point's places in the grading rule table dialog, which makes a
+  // rule of them there; the dialog is the studio's (the host's). Action 3, the size
+  // table editor, is not shown from here yet.
+  if (action == 4) {
+    const int n = table.GetPieceCount();
+    if (n <= 0 || m_host == nullptr) return;
+    std::vector<float> pairs;
+    for (const FPoint& p : ReadPlaces(n)) pairs.insert(pairs.end(), {p.x, p.y});
+    m_host->RunPointRuleTable(data, pairs.data());
+  }
 }

@@ -60,6 +60,12 @@ class CGradingHost {
   virtual void RunPartInformationListDialog() {}
   // The key-in bar's layer list drawn again (the shown layers changed).
   virtual void RedrawLayerList() {}
+  // The grading rule table dialog run modally in point mode on the pattern, with the
+  // point's (x, y) in every size in piece table order.
+  virtual void RunPointRuleTable(CPatternData& data, const float* places) {
+    (void)data;
+    (void)places;
+  }
 };
 
 // WM_USER + 399: the grading view refreshes the frame's size tabs.

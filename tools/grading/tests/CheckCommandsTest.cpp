@@ -273,6 +273,26 @@ TEST_F(CheckCommandsTest, TheMoveRuleOfAPointComesFromItsPlaceInEverySize) {
   EXPECT_EQ(Grading().GetGradeRuleCount(again, 1), 1);
 }
 
+TEST_F(CheckCommandsTest, ThePlacesGoToTheRuleTableInPointModeAndNothingChangesHere) {
+  const float places[6] = {10, 10, 11.5f, 10.25f, 13, 9};
+  std::vector<int32_t> raw(6);
+  std::memcpy(raw.data(), places, sizeof places);
+  ASSERT_EQ(ReadWriteParFile(2, ParPath("$$14302_2").c_str(), raw.data(), 6, nullptr, 0, 0, nullptr, 0), 0);
+  for (int16_t action : {3, 4}) {
+    SCOPED_TRACE(action);
+    int16_t words[5] = {action, 0, 0, 0, 0};
+    ASSERT_EQ(ReadWriteParFile(2, ParPath("$$14302_1").c_str(), nullptr, 0, nullptr, 0, 0, words, 5), 0);
+    data.CommitJournalStep(0);
+    const std::string before = PatternStreamBytes(data);
+    CGeoRef none[20];
+    Run(3, none);
+    EXPECT_EQ(PatternStreamBytes(data), before);
+  }
+  // Only action 4 opens the rule table, with the point's place in every size.
+  EXPECT_EQ(host.pointRuleTables, 1);
+  EXPECT_EQ(host.pointRuleTable, std::vector<float>(places, places + 6));
+}
+
 TEST_F(CheckCommandsTest, EditedRuleRecordsBecomeThePointsRulesOfBothKinds) {
   ClearGrading();
   const int32_t corner = PointAt(10, 10);

@@ -15,6 +15,7 @@
 #include "base/SysAttr.h"
 #include "control/tests/ControllerFixture.h"
 #include "pattern/GradeRuleTable.h"
+#include "pattern/PieceTable.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PatternPoints.h"
 #include "pattern/PieceDrawing.h"
@@ -31,8 +32,14 @@ class CTestGradingHost : public CGradingHost {
   void RedrawView() override { ++redraws; }
   void PostRefresh() override { ++refreshes; }
   void FocusMainWindow() override { ++focused; }
+  void RunPointRuleTable(CPatternData& data, const float* places) override {
+    pointRuleTable.assign(places, places + 2 * data.GetPieceTable().GetPieceCount());
+    ++pointRuleTables;
+  }
 
   bool yes = false;
+  std::vector<float> pointRuleTable;  // the places the last point-mode rule table got
+  int pointRuleTables = 0;
   std::vector<std::string> questions, messages;
   int redraws = 0, refreshes = 0, focused = 0;
 };
