@@ -24,6 +24,7 @@
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
 #include "dialogs/library/Registration.h"
+#include "dialogs/player/Registration.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "draw/LineStyleSet.h"
 #include "exchange/DxfImport.h"
@@ -259,6 +260,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   RegisterLibraryDialogs();
+  RegisterPlayerDialogs();
   SetPlotFileNameAsker(&AskPlotFileNameDialog);
   frame->ShowModuleMenu(nullptr);
 

@@ -1,0 +1,291 @@
+// The construction-step player over a pattern file of fifteen recorded steps: where
+// each command leaves the position and which steps it replays, Go To, saving, the
+// hand-over file, the controller given back after every replay, and Apply on a
+// dialog input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/CommandTable.h"
+#include "base/TextTable.h"
+#include "control/DesignController.h"
+#include "dialogs/player/StepPlayerDlg.h"
+#include "dialogs/tool/ToolDialog.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/HistoryStep.h"
+#include "formula/ParametricPattern.h"
+#include "formula/ToolParamRecord.h"
+#include "pattern/PieceTable.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
+#include "studio/StyleFile.h"
+#include "testkit/CommandDriver.h"
+#include "testkit/CommandFileBytes.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace {
+
+constexpr int kSteps = 15;
+constexpr int16_t kFirstCommand = 8101;
+constexpr int16_t kDialogCommand = 8201;  // the step with a dialog input
+
+// Records the first parameter of every command it runs: the step's number.
+class CReplayedGroup : public CCommandGroup {
+ public:
+  int16_t RunGroup(CDesignController&, int16_t first, int16_t, CGeoRef*) override {
+    ran.push_back(first);
+    return 0;
+  }
+  std::vector<int16_t> ran;
+};
+
+std::vector<int16_t> Steps(int first, int last) {
+  std::vector<int16_t> out;
+  for (int k = first; k <= last; ++k) out.push_back(static_cast<int16_t>(k));
+  return out;
+}
+
+class StepPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.Ok());
+    AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(false);
+    CommandFileBytes bytes(kSteps);
+    for (int k = 0; k < kSteps; ++k) {
+      const uint16_t words[9] = {0, 3, static_cast<uint16_t>(k + 1), 0, 1, 0, 0, 0, 0};
+      bytes.Record(1, static_cast<uint16_t>(kFirstCommand + k), words, "P");
+    }
+    g_commandTable.LoadBytes(&bytes.Bytes(), nullptr);
+    driver = std::make_unique<CCommandDriver>(live, table);
+    driver->Controller().SetCommandGroup(3, &group);
+    path = folder.Path() + "/Data/coat.pac";
+    WritePattern(path, kSteps);
+  }
+  void TearDown() override {
+    player.reset();
+    driver.reset();
+    g_commandTable.Free();
+    MessageBoxHook::Reset();
+    AfxSetResourceFolder(nullptr);
+  }
+
+  // A pattern of one size with `steps` recorded steps, commands 8101 on.
+  static void WritePattern(const std::string& file, int steps, bool withDialogStep = false) {
+    CStyleFile style;
+    style.GetPieceTable().AddPiece("S");
+    const int32_t size = style.GetPieceTable().GetPieceIdAt(1);
+    style.GetPieceTable().SetPieceChecked(size, 1);
+    style.GetPieceTable().RebuildShownList();
+    style.GetPieceTable().SetCurrentPiece(size);
+    style.SetMasterPiece(size);
+    for (int k = 0; k < steps; ++k) {
+      CHistoryStep step;
+      step.m_commandId = static_cast<int16_t>(kFirstCommand + k);
+      step.m_masterPiece = static_cast<int16_t>(size);
+      if (withDialogStep && k == 0) {
+        step.m_commandId = kDialogCommand;
+        auto param = std::make_unique<CToolParamRecord>();
+        param->SetBlock(kDialogCommand, {1, 2, 3, 4, kExitOk, 0});
+        step.AddRecord(std::move(param));
+      }
+      step.AddRecord(std::make_unique<CStepEndRecord>());
+      style.GetStepList().AddCommittedCopy(step);
+    }
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    ASSERT_EQ(style.SaveFile(file.c_str()), 0);
+  }
+
+  CStepPlayerDlg& Player() {
+    if (!player) {
+      player = std::make_unique<CStepPlayerDlg>();
+      player->SetController(&driver->Controller());
+      player->m_handOverFolder = (folder.Path() + "/Par").c_str();
+      EXPECT_TRUE(player->Create(CStepPlayerDlg::IDD));
+    }
+    return *player;
+  }
+
+  ScopedProgramFolder folder{TempProgramFolder::kDefaultFiles};
+  CParametricPattern live;  // what the studio's views had bound the controller to
+  CCommandTable table;
+  CReplayedGroup group;
+  std::unique_ptr<CCommandDriver> driver;
+  std::unique_ptr<CStepPlayerDlg> player;
+  std::string path;
+};
+
+TEST_F(StepPlayerTest, EachCommandMovesThePositionAndReplaysItsSteps) {
+  struct Row {
+    const char* name;
+    UINT command;
+    int goTo;  // for Go To
+    std::vector<int16_t> ran;
+    int position;
+    int refusedWith;  // the message's text number, 0 when it acted
+  };
+  const Row rows[] = {
+      {"forward one", CStepPlayerDlg::kForward, 0, {1}, 2, 0},
+      {"forward ten", CStepPlayerDlg::kForwardFast, 0, Steps(2, 11), 12, 0},
+      {"forward ten with four left", CStepPlayerDlg::kForwardFast, 0, Steps(12, 15), 16, 0},
+      {"forward past the end", CStepPlayerDlg::kForward, 0, {}, 16, 19008},
+      {"back one rebuilds to the one before", CStepPlayerDlg::kBack, 0, Steps(1, 14), 15, 0},
+      {"back ten", CStepPlayerDlg::kBackFast, 0, Steps(1, 4), 5, 0},
+      {"back to the head", CStepPlayerDlg::kBackToHead, 0, {}, 1, 0},
+      {"back at the first step", CStepPlayerDlg::kBackFast, 0, {}, 1, 19014},
+      {"go to ahead", CStepPlayerDlg::kGoTo, 7, Steps(1, 7), 8, 0},
+      {"go to the last one run rebuilds", CStepPlayerDlg::kGoTo, 7, Steps(1, 7), 8, 0},
+      {"go to before rebuilds from the first", CStepPlayerDlg::kGoTo, 3, Steps(1, 3), 4, 0},
+      {"go to below the first step", CStepPlayerDlg::kGoTo, 0, {}, 4, 19014},
+      {"go to past the end", CStepPlayerDlg::kGoTo, 16, {}, 4, 19008},
+      {"forward to the end", CStepPlayerDlg::kForwardToEnd, 0, Steps(4, 15), 16, 0},
+  };
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  EXPECT_EQ(Player().Position(), 1);
+  EXPECT_EQ(Player().FirstStep(), 1);
+  EXPECT_EQ(Player().StepCount(), kSteps);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    group.ran.clear();
+    MessageBoxHook::Reset();
+    if (row.command == CStepPlayerDlg::kGoTo) Player().GoTo(row.goTo);
+    else Player().RunCommand(row.command);
+    EXPECT_EQ(group.ran, row.ran);
+    EXPECT_EQ(Player().Position(), row.position);
+    if (row.refusedWith != 0) {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+      EXPECT_STREQ(MessageBoxHook::LastText().GetString(), AfxLoadText(row.refusedWith).GetString());
+    } else {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+    }
+    // The shown step is the one at the position (none past the end).
+    EXPECT_EQ(Player().ShownStep(), Player().Copy()->GetStepList().GetStep(row.position - 1));
+    EXPECT_EQ(Player().Copy()->GetStepList().GetTotalCount(), kSteps);  // stepping keeps the history
+  }
+}
+
+// The studio's views share the controller: a replay must leave it bound to what it
+// was bound to, not to the player's copy, which dies with the dialog.
+TEST_F(StepPlayerTest, TheControllerIsGivenBackAfterEveryReplay) {
+  CDesignController& c = driver->Controller();
+  CElementPainter* painter = c.GetPainter();
+  ASSERT_EQ(c.GetModel()->GetPatternData(), &live);
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  EXPECT_EQ(c.GetModel()->GetPatternData(), &live);
+  for (UINT command : {CStepPlayerDlg::kForwardFast, CStepPlayerDlg::kBack, CStepPlayerDlg::kBackToHead}) {
+    Player().RunCommand(command);
+    EXPECT_EQ(c.GetModel()->GetPatternData(), &live) << command;
+    EXPECT_EQ(c.GetPainter(), painter) << command;
+  }
+}
+
+TEST_F(StepPlayerTest, AFileThatCannotBeOpenedLeavesTheCopyAndItsPath) {
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().RunCommand(CStepPlayerDlg::kForward);
+  CStyleFile* copy = Player().Copy();
+  const std::string damaged = folder.Path() + "/Data/damaged.pac";
+  std::ofstream(damaged, std::ios::binary) << "not a pattern";
+  struct Row {
+    const char* name;
+    std::string file;
+    bool message;
+  };
+  const Row rows[] = {
+      {"missing", folder.Path() + "/Data/none.pac", true},
+      {"another kind", folder.Path() + "/Data/notes.txt", false},
+      {"damaged", damaged, true},
+  };
+  std::ofstream(folder.Path() + "/Data/notes.txt") << "x";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDNO);  // the damaged file is not kept
+    MessageBoxHook::PushAnswer(IDOK);
+    EXPECT_FALSE(Player().OpenPattern(row.file.c_str()));
+    EXPECT_EQ(Player().Copy(), copy);
+    EXPECT_STREQ(Player().Path().GetString(), path.c_str());  // a later Save still goes to the old file
+    EXPECT_EQ(Player().Position(), 2);
+    EXPECT_EQ(MessageBoxHook::ShownCount() > 0, row.message);
+  }
+}
+
+TEST_F(StepPlayerTest, SaveKeepsTheStepsRunAndSaysWhenItFails) {
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().GoTo(5);
+  ASSERT_EQ(Player().Position(), 6);
+  MessageBoxHook::PushAnswer(IDNO);
+  EXPECT_FALSE(Player().SaveTo(path.c_str()));  // answered No: nothing written
+  EXPECT_EQ(Player().StepCount(), kSteps);
+  const std::string blocked = folder.Path() + "/Data/coat.pac/in.pac";  // under a file
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDYES);
+  EXPECT_FALSE(Player().SaveTo(blocked.c_str()));
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("faild to save"), std::string::npos);
+  EXPECT_STREQ(Player().Path().GetString(), path.c_str());
+  const std::string other = folder.Path() + "/Data/five.pac";
+  EXPECT_TRUE(Player().SaveTo(other.c_str(), false));
+  CStyleFile saved;
+  ASSERT_EQ(saved.Load(driver->Controller(), other.c_str()), 1);
+  EXPECT_EQ(saved.GetStepList().GetTotalCount(), 5);
+  driver->Controller().AttachPatternData(&live);
+}
+
+TEST_F(StepPlayerTest, ReturnWritesTheFirstFreeHandOverName) {
+  for (const char* expected : {"Pat0.pa_", "Pat1.pa_"}) {
+    SCOPED_TRACE(expected);
+    player.reset();
+    ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+    Player().GoTo(4);
+    ASSERT_TRUE(Player().HandOver());
+    EXPECT_EQ(Player().m_handOver, 1);
+    const std::string written = folder.Path() + "/Par/" + expected;
+    EXPECT_STREQ(Player().m_handOverPath.GetString(), written.c_str());
+    CStyleFile handed;
+    ASSERT_EQ(handed.Load(driver->Controller(), written.c_str()), 1);
+    EXPECT_EQ(handed.GetStepList().GetTotalCount(), 4);  // the steps not run are left out
+    driver->Controller().AttachPatternData(&live);
+  }
+}
+
+TEST_F(StepPlayerTest, ApplyTakesADialogRecordOnlyWhenItsDialogConfirmed) {
+  WritePattern(path, 3, true);
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().ShowStep(1);
+  ASSERT_NE(Player().ShownStep(), nullptr);
+  auto* param = static_cast<CToolParamRecord*>(Player().ShownStep()->GetRecord(0));
+  char file[256] = {};
+  CToolParamRecord::BuildToolParamPath(kDialogCommand, file);
+  struct Row {
+    const char* name;
+    int16_t exit;
+    std::vector<uint8_t> block;  // what the step holds afterwards
+  };
+  const Row rows[] = {
+      {"a cancelled record is not the step's", kExitCancel, {1, 2, 3, 4, kExitOk, 0}},
+      {"a confirmed record is taken", kExitOk, {9, 9, 9, 9, kExitOk, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CToolRecord record(6);
+    for (size_t i = 0; i < 4; ++i) record.Data()[i] = 9;
+    record.SetExitFlag(row.exit);
+    ASSERT_TRUE(record.Write(std::to_string(kDialogCommand).c_str()));
+    Player().OnApplyInput();
+    EXPECT_EQ(param->GetBlock(), row.block);
+  }
+  (void)file;
+}
+
+TEST(StepPlayerTipTest, TheTipIsTheShortPartOfTheCommandText) {
+  EXPECT_STREQ(CStepPlayerDlg::TipText("Forward one step\\nForward").GetString(), "Forward");
+  EXPECT_STREQ(CStepPlayerDlg::TipText("Go to (Ctrl+G)").GetString(), "Go to ");
+  EXPECT_STREQ(CStepPlayerDlg::TipText("Open").GetString(), "Open");
+  EXPECT_STREQ(CStepPlayerDlg::TipText(nullptr).GetString(), "");
+}
+
+}  // namespace
