@@ -19,7 +19,10 @@
 #include "pattern/PieceOutline.h"
 #include "pattern/PieceTable.h"
 #include "pattern/ShapeGroup.h"
+#include "draw/DevicePainter.h"
+#include "pattern/Shape.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Print.h"
 
 namespace {
 
@@ -191,7 +194,6 @@ BOOL CPieceInfoDlg::OnInitDialog() {
   SetDlgItemText(IDOK, AfxLoadText(kTextPrint));
   SetDlgItemText(IDCANCEL, AfxLoadText(kTextClose));
   ::MoveWindow(::GetDlgItem(m_hWnd, IDOK), 550, 498, 100, 24, TRUE);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
   ::MoveWindow(::GetDlgItem(m_hWnd, IDCANCEL), 680, 498, 100, 24, TRUE);
   ::MoveWindow(::GetDlgItem(m_hWnd, kScroll), 5, 465, 800, 20, TRUE);
   for (int q = 0; q < 3; ++q) {
@@ -337,4 +339,120 @@ void CPieceInfoDlg::OnCancel() {
   m_rows.clear();
   m_shown.clear();
   CDialog::OnCancel();
+}
+
+// ---- printing
+
+void CPieceInfoDlg::OnPrint() {
+  CPrintDialog chooser(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+                       this);
+  if (chooser.DoModal() != IDOK || chooser.GetPrinterDC() == nullptr) return;
+  CDC* dc = CDC::FromHandle(chooser.GetPrinterDC());
+  if (dc == nullptr) return;
+  if (dc->StartDoc("Relk") <= 0) {
+    DeleteDC(chooser.GetPrinterDC());
+    return;
+  }
+  // Printed on white, with the labels of the screen left out.
+  const uint32_t back = g_elementFilter.GetBackColor();
+  const int16_t word = g_sysAttr.m_words[752];
+  g_elementFilter.SetBackColor(0xFFFFFF);
+  g_sysAttr.m_words[752] = 0;
+  if (PrintPages(*dc)) dc->EndDoc();
+  else dc->AbortDoc();
+  g_elementFilter.SetBackColor(back);
+  g_sysAttr.m_words[752] = word;
+  DeleteDC(dc->GetSafeHdc());
+}
+
+bool CPieceInfoDlg::PrintPages(CDC& dc) {
+  const int width = dc.GetDeviceCaps(HORZRES), height = dc.GetDeviceCaps(VERTRES);
+  const int column = width / 10, unit = height / 18;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(0);
+  const COLORREF line = GetSysColor(COLOR_BTNTEXT);
+  const auto frame = [&](int columns) {
+    CPen pen(PS_SOLID, 3, line);
+    CPen* old = dc.SelectObject(&pen);
+    const int w = (column * columns) / 10 * 10, h = (unit * 18) / 18 * 18;
+    const POINT p[5] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+    dc.Polyline(p, 5);
+    dc.SelectObject(old);
+  };
+  const size_t n = m_shown.size();
+  for (size_t i = 0; i <= n; ++i) {
+    const int slot = static_cast<int>(i % 9);
+    if (slot == 0) {
+      if (i > 0) {
+        frame(10);
+        if (dc.EndPage() <= 0) return false;
+      }
+      if (dc.StartPage() <= 0) return false;
+      PrintColumn(dc, 0, column, unit, nullptr, true);
+    }
+    const int x = column * (slot + 1);
+    PrintColumn(dc, x, column, unit, i < n ? m_shown[i] : nullptr, false);
+    if (i == n) {
+      frame(slot + 2);
+      if (dc.EndPage() <= 0) return false;
+    }
+  }
+  return true;
+}
+
+// One printed column: the row heads, a piece (row) or the totals (no row).
+void CPieceInfoDlg::PrintColumn(CDC& dc, int x, int width, int unit, const CPieceInfoRow* row, bool header) {
+  const COLORREF line = GetSysColor(COLOR_BTNTEXT);
+  int y = 0;
+  const auto cell = [&](int rows, const CString& text) {
+    CRect r(x, y, x + width, y + rows * unit);
+    dc.Draw3dRect(&r, line, line);
+    dc.DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    y += rows * unit;
+    return r;
+  };
+  char text[32];
+  const auto number = [&](float v) {
+    std::snprintf(text, sizeof text, "%7.3f", v);
+    return CString(text);
+  };
+  if (header) {
+    for (int k = 0; k < 11; ++k)
+      cell(k == 0 ? 3 : (k >= 4 && k <= 8 ? 2 : 1), kRowHeaders[k] != 0 ? AfxLoadText(kRowHeaders[k]) : CString());
+    return;
+  }
+  if (row == nullptr) {
+    cell(3, AfxLoadText(kTextTotal));
+    for (int q = 0; q < 3; ++q) cell(1, CellText(kTextIds + 11 * 8 + q));
+    for (int k = 0; k < 10; ++k) cell(1, number(m_totals[k]));
+    cell(1, "");
+    cell(1, "");
+    return;
+  }
+  const CPatternModel* model = g_designController.GetModel();
+  const CLayerPiece* piece = model != nullptr ? model->FindLayerPiece(row->pieceId, row->layer) : nullptr;
+  const CRect picture = cell(3, "");
+  uint8_t block[CLayerPiece::kPieceInfoSize] = {};
+  if (piece != nullptr) {
+    piece->GetPieceInfo(block);
+    CShapeGroup group;
+    piece->ToShapeGroup(group);
+    const CBoundBox box = piece->GetBox();
+    CDevicePainter painter;
+    painter.AttachDC(&dc);
+    const DeviceRect device{picture.left + 50, picture.top + 50, picture.right - 50, picture.bottom - 50};
+    const WorldRect world{box.xmin, box.ymin, box.xmax, box.ymax};
+    painter.SetMapping(0, &device, &world);
+    for (int k = group.GetShapeCount() - 1; k >= 0; --k) {
+      CShape shape;
+      if (group.GetShapeCopy(k, shape) == 0) painter.DrawShape(&shape, 1, nullptr);
+    }
+    painter.AttachDC(nullptr);
+  }
+  cell(1, BlockText(block, PieceRec::kPieceName, PieceRec::kNameRoom).c_str());
+  cell(1, BlockText(block, PieceRec::kSizeName, PieceRec::kNameRoom).c_str());
+  cell(1, row->material.c_str());
+  for (int k = 0; k < 10; ++k) cell(1, number(DisplayValue(k, row->values[k])));
+  cell(1, number(row->values[10]));
+  cell(1, number(row->values[11]));
 }

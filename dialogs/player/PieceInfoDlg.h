@@ -62,7 +62,12 @@ class CPieceInfoDlg : public CDialog {
 
   BOOL OnInitDialog() override;
   void OnCancel() override;
-  void OnOK() override {}  // the print button: printing is not offered here
+  void OnOK() override { OnPrint(); }  // the print button
+  // The filtered columns on the chosen printer, nine a page beside the row heads, the
+  // totals after the last; nothing without a printer.
+  void OnPrint();
+  // Draws the pages on a context whose document is started: false when a page failed.
+  bool PrintPages(CDC& dc);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnFilterChange(UINT id);
 
@@ -76,6 +81,7 @@ class CPieceInfoDlg : public CDialog {
 
  private:
   CString CellText(int id) const;
+  void PrintColumn(CDC& dc, int x, int width, int unit, const CPieceInfoRow* row, bool header);
   CFont m_font;
   std::unique_ptr<CPiecePreview> m_previews[9];
   std::vector<std::unique_ptr<CLabelStatic>> m_cells;

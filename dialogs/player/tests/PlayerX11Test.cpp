@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "base/CommandTable.h"
+#include "base/ElementKinds.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
@@ -14,18 +16,37 @@
 #include "dialogs/player/StepPlayerDlg.h"
 #include "dialogs/tool/OrderDlg.h"
 #include "dialogs/tool/SizeSelectDlg.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/HistoryStep.h"
 #include "formula/PatternModel.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "studio/StyleFile.h"
+#include "pattern/Shape.h"
+#include "testkit/CommandFileBytes.h"
 #include "testkit/OutsideTool.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
 using namespace uitest;
+
+// Each step draws the line from the origin to (12, step - 1) into the master piece.
+class CFanGroup : public CCommandGroup {
+ public:
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t, CGeoRef*) override {
+    CPatternData* data = c.GetModel() != nullptr ? c.GetModel()->GetPatternData() : nullptr;
+    if (data == nullptr) return 0;
+    CShape line;
+    const float xy[4] = {0, 0, 12, static_cast<float>(first - 1)};
+    const int16_t two = 2;
+    line.SetGeometry(kGeomLine, xy, &two);
+    data->AddElement(data->GetMasterPiece(), 1, 100 + first, line);
+    return 0;
+  }
+};
 
 std::string Shot(const std::string& name) {
   const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
@@ -51,9 +72,54 @@ TEST(PlayerX11Test, ThePlayerAndTheOtherDialogsOnTheScreen) {
   g_textTable.Reload();
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   g_unitSetting.SetUnit(kUnitCM);
-  g_commandTable.Load();
 
-  // A sample pattern with its history, replayed half way and to the end.
+  // A pattern of one size whose twelve recorded steps each draw one line of a fan,
+  // replayed half way and to the end.
+  constexpr int kSteps = 12;
+  CommandFileBytes bytes(kSteps);
+  for (int k = 0; k < kSteps; ++k) {
+    const uint16_t words[9] = {0, 3, static_cast<uint16_t>(k + 1), 0, 1, 0, 0, 0, 0};
+    bytes.Record(32403, static_cast<uint16_t>(8101 + k), words, "P");
+  }
+  g_commandTable.LoadBytes(&bytes.Bytes(), nullptr);
+  CFanGroup fan;
+  g_designController.SetCommandGroup(3, &fan);
+  const std::string fanPath = folder.Path() + "/Data/fan.pac";
+  {
+    CStyleFile style;
+    style.GetPieceTable().AddPiece("M");
+    const int32_t size = style.GetPieceTable().GetPieceIdAt(1);
+    style.GetPieceTable().SetPieceChecked(size, 1);
+    style.GetPieceTable().RebuildShownList();
+    style.GetPieceTable().SetCurrentPiece(size);
+    style.SetMasterPiece(size);
+    for (int k = 0; k < kSteps; ++k) {
+      CHistoryStep step;
+      step.m_commandId = static_cast<int16_t>(8101 + k);
+      step.m_masterPiece = static_cast<int16_t>(size);
+      auto point = std::make_unique<CPointRecord>();
+      point->SetTexts({std::string("0,0"), "12," + std::to_string(k)});
+      step.AddRecord(std::move(point));
+      step.AddRecord(std::make_unique<CStepEndRecord>());
+      style.GetStepList().AddCommittedCopy(step);
+    }
+    std::filesystem::create_directories(folder.Path() + "/Data");
+    ASSERT_EQ(style.SaveFile(fanPath.c_str()), 0);
+  }
+  {
+    CStepPlayerDlg player;
+    ASSERT_TRUE(player.Create(CStepPlayerDlg::IDD));
+    ASSERT_TRUE(player.OpenPattern(fanPath.c_str()));
+    ASSERT_EQ(player.StepCount(), kSteps);
+    player.GoTo(kSteps / 2);
+    Picture(player, "player_half");
+    player.RunCommand(CStepPlayerDlg::kForwardToEnd);
+    Picture(player, "player_end");
+    player.DestroyWindow();
+  }
+  g_designController.SetCommandGroup(3, nullptr);
+  g_commandTable.Free();
+
   std::string sample;
   for (const auto& e : std::filesystem::directory_iterator(std::string(VK_TEST_PROGRAM_DIR) + "/Data")) {
     if (e.path().extension() == ".pac") {
@@ -62,21 +128,6 @@ TEST(PlayerX11Test, ThePlayerAndTheOtherDialogsOnTheScreen) {
     }
   }
   ASSERT_FALSE(sample.empty()) << "no sample pattern in the program folder";
-  {
-    CStepPlayerDlg player;
-    ASSERT_TRUE(player.Create(CStepPlayerDlg::IDD));
-    ASSERT_TRUE(player.OpenPattern(sample.c_str()));
-    // The built samples may carry no history: the player then shows the copy as
-    // loaded and refuses to step.
-    if (player.StepCount() > 1) {
-      player.GoTo(player.StepCount() / 2);
-      Picture(player, "player_half");
-      player.RunCommand(CStepPlayerDlg::kForwardToEnd);
-    }
-    Picture(player, "player_end");
-    player.DestroyWindow();
-  }
-
   CStyleFile style;
   ASSERT_EQ(style.Load(g_designController, sample.c_str()), 1);
   g_designController.AttachPatternData(&style);
@@ -103,6 +154,5 @@ TEST(PlayerX11Test, ThePlayerAndTheOtherDialogsOnTheScreen) {
     order.DestroyWindow();
   }
   g_designController.AttachPatternData(nullptr);
-  g_commandTable.Free();
   AfxSetResourceFolder(nullptr);
 }
