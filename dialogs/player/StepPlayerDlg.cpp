@@ -14,6 +14,8 @@
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
 #include "control/InputController.h"
+#include "dialogs/size/SizeTableDlg.h"
+#include "dialogs/size/SizeTableModel.h"
 #include "dialogs/tool/LibraryNameDlg.h"
 #include "dialogs/tool/SizeSelectDlg.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -349,6 +351,7 @@ void CStepPlayerDlg::RunCommand(UINT id) {
       return;
     case kExit: EndDialog(IDOK); return;
     case kSizes: OnSizes(); return;
+    case kSizeTable: OnSizeTable(); return;
     case kForward:
       if (!NeedSizes() || PastEnd()) return;
       {
@@ -674,4 +677,57 @@ void CStepPlayerDlg::OnSizes() {
   for (int i = 0; i < select.m_result.GetSize(); ++i) m_sizeList.AddUnique(select.m_result.GetAt(i));
   m_preview.SetPieceIds(m_sizeList);
   Refresh();
+}
+
+bool CStepPlayerDlg::OnSizeTable() {
+  CPieceTable& pieces = m_copy->GetPieceTable();
+  const int filter = pieces.GetPieceFilter();
+  if (filter == 1) pieces.SetPieceFilter(0);
+  CSizeTableDlg editor(this);
+  editor.m_patternMode = 1;
+  editor.m_saveOnOK = 0;  // the edit is the copy's, never the editor's last table
+  editor.m_model.LoadFromPattern(*m_copy);
+  std::vector<std::pair<int32_t, bool>> old;
+  for (int i = 1; i <= pieces.GetPieceCount(); ++i) {
+    const int32_t id = pieces.GetPieceIdAt(i);
+    old.emplace_back(id, pieces.IsPieceChecked(id));
+  }
+  CLabeledTable oldSizes;
+  m_copy->GetSizeTable(oldSizes);
+  if (editor.DoModal() != IDOK) {
+    pieces.SetPieceFilter(filter);
+    return false;
+  }
+  TakeSizeTable(editor.m_model, oldSizes, old);
+  m_copy->GetPieceTable().SetPieceFilter(filter);
+  CPieceTable& rebuilt = m_copy->GetPieceTable();
+  for (int i = 1; i <= rebuilt.GetShownPieceCount(); ++i) rebuilt.SetPieceShown(rebuilt.GetShownPieceId(i), 1);
+  Refresh();
+  return true;
+}
+
+void CStepPlayerDlg::TakeSizeTable(CSizeTableModel& model, const CLabeledTable& oldSizes,
+                                   const std::vector<std::pair<int32_t, bool>>& oldSizesShown) {
+  CLabeledTable sizes;
+  model.GetSizeTable(sizes);
+  for (size_t i = 0; i < oldSizesShown.size(); ++i) {
+    const auto [id, wasShown] = oldSizesShown[i];
+    const int k = model.RecordOfId(id);
+    if (k < 0) {
+      m_copy->RemovePieceData(id);
+      continue;
+    }
+    const CSizeRecord& r = model.data.records[static_cast<size_t>(k)];
+    if (r.shown != 1 || r.parentId > 0) continue;
+    if (!wasShown || SizeMeasuresChanged(oldSizes, static_cast<int>(i) + 1, sizes, k + 1)) m_copy->RemovePieceData(id);
+  }
+  CPieceTable rebuilt;
+  std::vector<int32_t> checked;
+  BuildPieceTableFromSizes(model, sizes, model.data.colours, rebuilt, checked);
+  rebuilt.SetCurrentPiece(model.data.currentSizeId);
+  // The sub-size count lives in the copy's own piece table: a setting of the studio's
+  // is not the copy's to change.
+  m_copy->SetTables(rebuilt, sizes, model.companions[0], model.companions[1], model.companions[2], model.companions[3],
+                    model.companions[4]);
+  m_copy->SetExtraIds(static_cast<int>(checked.size()), checked.data());
 }

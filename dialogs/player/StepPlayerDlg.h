@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@
 class CElementPainter;
 class CHistoryStep;
 class CInputController;
+class CLabeledTable;
+class CSizeTableModel;
 class CPatternData;
 class CStyleFile;
 
@@ -77,6 +80,13 @@ class CStepPlayerDlg : public CDialog {
   void OnApplyInput();
   void OnInputListDblClk();
   void OnSizes();
+  // Edits the copy's size table: its pieces are rebuilt from the edited sizes, and a
+  // size whose measures changed, that was shown anew or that went loses its drawing,
+  // which the next replay makes again. Only the copy changes. False after Cancel.
+  bool OnSizeTable();
+  // The edit after the editor closed with OK (the editor's model and table), for tests.
+  void TakeSizeTable(CSizeTableModel& model, const CLabeledTable& oldSizes,
+                     const std::vector<std::pair<int32_t, bool>>& oldSizesShown);
 
   // The controller the player drives (g_designController unless set, for tests).
   void SetController(CInputController* controller) { m_controller = controller; }

@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "base/CommandTable.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
 #include "base/TextTable.h"
 #include "control/DesignController.h"
 #include "dialogs/player/StepPlayerDlg.h"
+#include "dialogs/size/SizeTableModel.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "formula/ConstructionRecords.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
 #include "formula/ToolParamRecord.h"
 #include "pattern/PieceTable.h"
+#include "pattern/Shape.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
 #include "studio/StyleFile.h"
@@ -279,6 +283,58 @@ TEST_F(StepPlayerTest, ApplyTakesADialogRecordOnlyWhenItsDialogConfirmed) {
     EXPECT_EQ(param->GetBlock(), row.block);
   }
   (void)file;
+}
+
+// A measure of a shown size that moved by more than a hundredth drops that size's
+// drawing from the copy (the next replay makes it again); a smaller change keeps it.
+TEST_F(StepPlayerTest, ASizeTableEditDropsTheDrawingOfSizesWhoseMeasuresChanged) {
+  struct Row {
+    const char* name;
+    float chest;  // S's new chest
+    bool kept;
+  };
+  const Row rows[] = {{"by 0.005: kept", 80.005f, true}, {"by 0.02: dropped", 80.02f, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      CStyleFile style;
+      for (const char* name : {"S", "M"}) style.GetPieceTable().AddPiece(name);
+      const int32_t s = style.GetPieceTable().GetPieceIdAt(1), m = style.GetPieceTable().GetPieceIdAt(2);
+      for (int32_t id : {s, m}) style.GetPieceTable().SetPieceChecked(id, 1);
+      style.GetPieceTable().RebuildShownList();
+      style.GetPieceTable().SetCurrentPiece(s);
+      style.SetMasterPiece(s);
+      CLabeledTable& t = style.GetSizeTable();
+      t.Reset(2, 1, 64, 64);
+      t.SetRowLabel(1, 1, "S");
+      t.SetRowLabel(2, 1, "M");
+      t.SetColumnLabel(1, 1, "Chest");
+      t.SetCell(1, 1, 80);
+      t.SetCell(2, 1, 84);
+      CShape line;
+      const float xy[4] = {0, 0, 5, 0};
+      const int16_t two = 2;
+      line.SetGeometry(kGeomLine, xy, &two);
+      for (int32_t id : {s, m}) style.AddElement(id, 1, 1, line);
+      ASSERT_EQ(style.SaveFile(path.c_str()), 0);
+    }
+    player.reset();
+    ASSERT_TRUE(Player().OpenPattern(path.c_str(), true));
+    CStyleFile& copy = *Player().Copy();
+    const int32_t s = copy.GetPieceTable().GetPieceIdAt(1), m = copy.GetPieceTable().GetPieceIdAt(2);
+    CShape shape;
+    ASSERT_NE(copy.GetElementShape(PackElementId(1, s, 0), shape), 0);
+    std::vector<std::pair<int32_t, bool>> old = {{s, true}, {m, true}};
+    CLabeledTable before;
+    copy.GetSizeTable(before);
+    CSizeTableModel model;
+    model.LoadFromPattern(copy);
+    model.data.table.SetCell(1, 1, row.chest);
+    Player().TakeSizeTable(model, before, old);
+    EXPECT_EQ(copy.GetElementShape(PackElementId(1, s, 0), shape) != 0, row.kept);
+    EXPECT_NE(copy.GetElementShape(PackElementId(1, m, 0), shape), 0);  // M's measures did not move
+    EXPECT_NEAR(copy.GetSizeTable().GetCell(1, 1), row.chest, 1e-4);
+  }
 }
 
 TEST(StepPlayerTipTest, TheTipIsTheShortPartOfTheCommandText) {
