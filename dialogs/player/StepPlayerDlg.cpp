@@ -25,7 +25,9 @@
 #include "formula/HistoryStep.h"
 #include "formula/PatternModel.h"
 #include "formula/ToolParamRecord.h"
+#include "base/SysAttr.h"
 #include "pattern/PieceTable.h"
+#include "pattern/Shape.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
@@ -52,6 +54,7 @@ constexpr int kTextCaption = 19015;
 constexpr int kTextReplace = 40902;
 constexpr int kHandOverNames = 10000;
 constexpr int kMaxRowText = 255;
+constexpr int16_t kHighlightColour = 3;
 
 // The menu table: popup position or 99999, command or 99999, text number.
 constexpr int32_t kNone = 99999;
@@ -170,6 +173,38 @@ class CStepPlayerDlg::Binding {
   CIntArray m_sizes;
 };
 
+BEGIN_MESSAGE_MAP(CStepPreview, CPiecePreview)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CStepPreview::Highlight(const CGeoRef& element) {
+  m_highlight = element;
+  if (m_hWnd != nullptr) InvalidateRect(nullptr, TRUE);
+}
+
+void CStepPreview::OnPaint() {
+  CPiecePreview::OnPaint();
+  const uint16_t n = CGeometryEngine::GetComponentCount(m_highlight);
+  if (n == 0 || GetShownBox().IsEmpty()) return;
+  CClientDC dc(this);
+  CDevicePainter& painter = GetPainter();
+  painter.m_window = this;
+  painter.AttachDC(&dc);
+  CRect client;
+  GetClientRect(&client);
+  const CBoundBox& box = GetShownBox();
+  const DeviceRect device{client.left, client.top, client.right, client.bottom};
+  const WorldRect world{box.xmin, box.ymin, box.xmax, box.ymax};
+  painter.SetMapping(0, &device, &world);
+  for (uint16_t k = 1; k <= n; ++k) {
+    CShape shape;
+    if (g_geometry.StoreIntoShape(g_geometry.GetComponents(m_highlight, k, k), shape) != 0) continue;
+    shape.m_colour = kHighlightColour;
+    painter.DrawShape(&shape, 2, nullptr);
+  }
+  painter.AttachDC(nullptr);
+}
+
 IMPLEMENT_DYNAMIC(CStepPlayerDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CStepPlayerDlg, CDialog)
@@ -177,6 +212,8 @@ BEGIN_MESSAGE_MAP(CStepPlayerDlg, CDialog)
   ON_BN_CLICKED(CStepPlayerDlg::kApply, OnApplyInput)
   ON_CBN_SELCHANGE(CStepPlayerDlg::kInputCombo, OnInputSelChange)
   ON_NOTIFY(NM_DBLCLK, CStepPlayerDlg::kInputList, OnListDblClk)
+  ON_NOTIFY(NM_CLICK, CStepPlayerDlg::kInputList, OnListClick)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
 END_MESSAGE_MAP()
 
 CStepPlayerDlg::CStepPlayerDlg(CWnd* parent)
@@ -195,12 +232,7 @@ void CStepPlayerDlg::MakeToolBar() {
   static const UINT kButtons[] = {kOpen, kBackToHead, kBackFast, kBack, kForward, kForwardFast,
                                   kForwardToEnd, 0, kGoTo, 0, kStepBox};
   if (!m_toolBar.CreateEx(this) || !m_toolBar.SetButtons(kButtons, static_cast<int>(std::size(kButtons)))) return;
-  for (int i = 0; i < m_toolBar.GetCount(); ++i) {
-    const UINT id = m_toolBar.GetItemID(i);
-    if (id == 0 || id == kStepBox) continue;
-    const auto tip = m_tips.find(id);
-    if (tip != m_tips.end()) m_toolBar.SetButtonText(i, TipText(Text(tip->second).GetString()).GetString());
-  }
+  m_toolBar.SetOwner(this);
   const int box = m_toolBar.CommandToIndex(kStepBox);
   m_toolBar.SetButtonInfo(box, kStepBox, TBBS_SEPARATOR, 60);
   CRect bar;
@@ -270,6 +302,8 @@ void CStepPlayerDlg::OnCancel() { CDialog::OnCancel(); }
 int CStepPlayerDlg::StepTotal() const { return m_copy->GetStepList().GetTotalCount(); }
 
 void CStepPlayerDlg::Refresh() {
+  // The pool behind a highlighted element does not outlive a replay.
+  m_preview.Highlight(CGeoRef{});
   if (m_preview.m_hWnd != nullptr) m_preview.InvalidateRect(nullptr, TRUE);
 }
 
@@ -557,6 +591,7 @@ void CStepPlayerDlg::ShowStep(int n) {
 void CStepPlayerDlg::FillInputList(int input) {
   CListCtrl* list = static_cast<CListCtrl*>(GetDlgItem(kInputList));
   if (list == nullptr) return;
+  m_preview.Highlight(CGeoRef{});
   list->DeleteColumn(0);
   list->DeleteAllItems();
   CRect r;
@@ -620,6 +655,48 @@ void CStepPlayerDlg::OnApplyInput() {
 void CStepPlayerDlg::OnListDblClk(NMHDR*, LRESULT* result) {
   OnInputListDblClk();
   if (result != nullptr) *result = 0;
+}
+
+BOOL CStepPlayerDlg::OnToolTipNeedText(UINT, NMHDR* hdr, LRESULT* result) {
+  auto* tt = reinterpret_cast<TOOLTIPTEXTA*>(hdr);
+  if (result != nullptr) *result = 0;
+  const auto tip = m_tips.find(static_cast<UINT>(hdr->idFrom));
+  if (tip == m_tips.end()) return TRUE;
+  const CString text = TipText(Text(tip->second).GetString());
+  std::snprintf(tt->szText, sizeof tt->szText, "%s", text.GetString());
+  tt->lpszText = tt->szText;
+  return TRUE;
+}
+
+void CStepPlayerDlg::OnListClick(NMHDR*, LRESULT* result) {
+  OnInputListClick();
+  if (result != nullptr) *result = 0;
+}
+
+void CStepPlayerDlg::OnInputListClick() {
+  CListCtrl* list = static_cast<CListCtrl*>(GetDlgItem(kInputList));
+  const CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kInputCombo));
+  if (list == nullptr || combo == nullptr || m_shownStep == nullptr) return;
+  const int input = combo->GetCurSel();
+  if (input < 0 || input >= m_shownStep->GetRecordCount()) return;
+  CConstructionRecord* record = m_shownStep->GetRecord(static_cast<int16_t>(input));
+  const int16_t kind = record->GetTypeCode();
+  if (kind != kRecordPoint && kind != kRecordAuxPoint && kind != kRecordElementPick) return;
+  // The record is resolved in the master size of the copy; the drawing state's size
+  // is given back after.
+  const int16_t size = g_drawState.GetCurrentSize();
+  g_drawState.SetCurrentSize(static_cast<int16_t>(m_copy->GetMasterPiece()));
+  CGeoRef picked{};
+  {
+    Binding bind(*this);
+    const CGeoRef all = record->Evaluate(m_controller);
+    for (int r = list->GetNextItem(-1, LVNI_SELECTED); r >= 0; r = list->GetNextItem(r, LVNI_SELECTED)) {
+      const uint16_t k = static_cast<uint16_t>(r + 1);
+      if (k <= CGeometryEngine::GetComponentCount(all)) picked = g_geometry.GetComponents(all, k, k);
+    }
+  }
+  g_drawState.SetCurrentSize(size);
+  m_preview.Highlight(picked);
 }
 
 void CStepPlayerDlg::OnInputListDblClk() {

@@ -18,6 +18,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "geometry/GeometryEngine.h"
 #include "platform/ui/ToolBar.h"
 
 class CElementPainter;
@@ -27,6 +28,20 @@ class CLabeledTable;
 class CSizeTableModel;
 class CPatternData;
 class CStyleFile;
+
+// The player's preview: the copy's chosen sizes, and over them the element of the
+// clicked input rows in the highlight colour.
+class CStepPreview : public CPiecePreview {
+ public:
+  // Replaces the highlighted element (an empty reference: none) and repaints.
+  void Highlight(const CGeoRef& element);
+  const CGeoRef& Highlighted() const { return m_highlight; }
+  void OnPaint();
+
+ private:
+  CGeoRef m_highlight{};
+  DECLARE_MESSAGE_MAP()
+};
 
 class CStepPlayerDlg : public CDialog {
   DECLARE_DYNAMIC(CStepPlayerDlg)
@@ -59,6 +74,10 @@ class CStepPlayerDlg : public CDialog {
   void OnCancel() override;
   void OnCommandRange(UINT id) { RunCommand(id); }
   void OnListDblClk(NMHDR* hdr, LRESULT* result);
+  void OnListClick(NMHDR* hdr, LRESULT* result);
+  BOOL OnToolTipNeedText(UINT id, NMHDR* hdr, LRESULT* result);
+  // The elements the selected rows of a point or pick input stand for, highlighted.
+  void OnInputListClick();
 
   // The commands, each as its menu item runs it (the ids above).
   void RunCommand(UINT id);
@@ -100,7 +119,7 @@ class CStepPlayerDlg : public CDialog {
   CStyleFile* Copy() const { return m_copy.get(); }
   const CIntArray& SizeList() const { return m_sizeList; }
   CHistoryStep* ShownStep() const { return m_shownStep; }
-  CPiecePreview& Preview() { return m_preview; }
+  CStepPreview& Preview() { return m_preview; }
 
  private:
   // Binds the controller to the copy, its preview's painter and the size list, and
@@ -121,7 +140,7 @@ class CStepPlayerDlg : public CDialog {
   CString m_path;
   CEdit m_stepBox;
   CFont m_font;
-  CPiecePreview m_preview;
+  CStepPreview m_preview;
   CToolBar m_toolBar;
   std::unique_ptr<CStyleFile> m_copy;
   CIntArray m_sizeList;
