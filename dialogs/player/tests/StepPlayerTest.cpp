@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@
 #include "control/DesignController.h"
 #include "dialogs/player/StepPlayerDlg.h"
 #include "dialogs/size/SizeTableModel.h"
+#include "dialogs/tool/ColourDlgs.h"
 #include "dialogs/tool/ToolDialog.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "formula/ConstructionRecords.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
@@ -80,7 +83,9 @@ class StepPlayerTest : public ::testing::Test {
   }
 
   // A pattern of one size with `steps` recorded steps, commands 8101 on.
-  static void WritePattern(const std::string& file, int steps, bool withDialogStep = false) {
+  static void WritePattern(const std::string& file, int steps, bool withDialogStep = false,
+                           int16_t dialogCommand = kDialogCommand,
+                           const std::vector<uint8_t>& dialogBlock = {1, 2, 3, 4, kExitOk, 0}) {
     CStyleFile style;
     style.GetPieceTable().AddPiece("S");
     const int32_t size = style.GetPieceTable().GetPieceIdAt(1);
@@ -93,9 +98,9 @@ class StepPlayerTest : public ::testing::Test {
       step.m_commandId = static_cast<int16_t>(kFirstCommand + k);
       step.m_masterPiece = static_cast<int16_t>(size);
       if (withDialogStep && k == 0) {
-        step.m_commandId = kDialogCommand;
+        step.m_commandId = dialogCommand;
         auto param = std::make_unique<CToolParamRecord>();
-        param->SetBlock(kDialogCommand, {1, 2, 3, 4, kExitOk, 0});
+        param->SetBlock(dialogCommand, dialogBlock);
         step.AddRecord(std::move(param));
       }
       step.AddRecord(std::make_unique<CStepEndRecord>());
@@ -334,6 +339,56 @@ TEST_F(StepPlayerTest, ASizeTableEditDropsTheDrawingOfSizesWhoseMeasuresChanged)
     EXPECT_EQ(copy.GetElementShape(PackElementId(1, s, 0), shape) != 0, row.kept);
     EXPECT_NE(copy.GetElementShape(PackElementId(1, m, 0), shape), 0);  // M's measures did not move
     EXPECT_NEAR(copy.GetSizeTable().GetCell(1, 1), row.chest, 1e-4);
+  }
+}
+
+// A double click opens the tool's dialog on the step's values through the tool's own
+// file: that file holds the user's last settings, and must be the same afterwards.
+TEST_F(StepPlayerTest, ADoubleClickOpensTheToolDialogAndGivesTheToolsFileBack) {
+  constexpr int16_t kColour = 12201;  // the colour dialog, a record of four bytes
+  RegisterToolDialogs();
+  driver->Controller().SetDialogFactory(&StepDialogFactory());
+  g_textTable.Reload();
+  struct Row {
+    const char* name;
+    UINT answer;
+    std::vector<uint8_t> applied;  // the step's block after Apply
+  };
+  const Row rows[] = {
+      {"OK: Apply takes what the dialog wrote", IDOK, {7, 0, kExitOk, 0}},
+      {"Cancel: Apply keeps the step's values", IDCANCEL, {5, 0, kExitOk, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WritePattern(path, 2, true, kColour, {5, 0, kExitOk, 0});
+    player.reset();
+    ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+    Player().ShowStep(1);
+    // The user's own settings: colour 9, last closed with Cancel.
+    CToolRecord user(CColourChangeDlg::kRecordSize);
+    user.SetWord(0, 9);
+    user.SetExitFlag(kExitCancel);
+    ASSERT_TRUE(user.Write("12201"));
+    std::ifstream before(ToolRecordPath("12201"), std::ios::binary);
+    const std::string userBytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    int shownColour = -1;
+    uitest::DialogScript script;
+    script.Then([&](HWND dlg) {
+      CToolRecord shown(CColourChangeDlg::kRecordSize);
+      shown.Read("12201");
+      shownColour = shown.Word(0);
+      // Colour 7 chosen, then the answer.
+      ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(CColourChangeDlg::kFirstCell + 6, STN_CLICKED), 0);
+      ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(row.answer, BN_CLICKED), 0);
+    });
+    Player().OnInputListDblClk();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(shownColour, 5);  // the dialog opened on the step's values
+    std::ifstream after(ToolRecordPath("12201"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), userBytes);
+    Player().OnApplyInput();
+    auto* param = static_cast<CToolParamRecord*>(Player().ShownStep()->GetRecord(0));
+    EXPECT_EQ(param->GetBlock(), row.applied);
   }
 }
 
