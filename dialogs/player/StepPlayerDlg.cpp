@@ -219,7 +219,10 @@ END_MESSAGE_MAP()
 CStepPlayerDlg::CStepPlayerDlg(CWnd* parent)
     : CDialog(IDD, parent), m_copy(std::make_unique<CStyleFile>()), m_controller(&g_designController) {}
 
-CStepPlayerDlg::~CStepPlayerDlg() = default;
+CStepPlayerDlg::~CStepPlayerDlg() {
+  if (m_combo.m_hWnd != nullptr) m_combo.Detach();
+  if (m_list.m_hWnd != nullptr) m_list.Detach();
+}
 
 CString CStepPlayerDlg::TipText(const char* text) {
   const std::string t = text != nullptr ? text : "";
@@ -259,6 +262,8 @@ void CStepPlayerDlg::MakeToolBar() {
 
 BOOL CStepPlayerDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_combo.Attach(::GetDlgItem(m_hWnd, kInputCombo));
+  m_list.Attach(::GetDlgItem(m_hWnd, kInputList));
   // The menu bar, labelled from the table; the commands' texts are the bar's tips.
   CMenu menu;
   if (menu.LoadMenu(kMenu)) {
@@ -545,7 +550,7 @@ void CStepPlayerDlg::ShowStep(int n) {
   if (m_stepBox.m_hWnd != nullptr) m_stepBox.SetWindowText(number);
   m_shownStep = m_copy->GetStepList().GetStep(n - 1);
   m_dialogValues.clear();
-  CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kInputCombo));
+  CComboBox* combo = (m_combo.m_hWnd != nullptr ? &m_combo : nullptr);
   if (combo != nullptr) combo->ResetContent();
   if (m_shownStep == nullptr) {
     SetDlgItemText(kCommandName, "");
@@ -589,7 +594,7 @@ void CStepPlayerDlg::ShowStep(int n) {
 }
 
 void CStepPlayerDlg::FillInputList(int input) {
-  CListCtrl* list = static_cast<CListCtrl*>(GetDlgItem(kInputList));
+  CListCtrl* list = (m_list.m_hWnd != nullptr ? &m_list : nullptr);
   if (list == nullptr) return;
   m_preview.Highlight(CGeoRef{});
   list->DeleteColumn(0);
@@ -606,13 +611,13 @@ void CStepPlayerDlg::FillInputList(int input) {
 }
 
 void CStepPlayerDlg::OnInputSelChange() {
-  const CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kInputCombo));
+  const CComboBox* combo = (m_combo.m_hWnd != nullptr ? &m_combo : nullptr);
   FillInputList(combo != nullptr ? combo->GetCurSel() : -1);
 }
 
 void CStepPlayerDlg::OnApplyInput() {
-  CListCtrl* list = static_cast<CListCtrl*>(GetDlgItem(kInputList));
-  const CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kInputCombo));
+  CListCtrl* list = (m_list.m_hWnd != nullptr ? &m_list : nullptr);
+  const CComboBox* combo = (m_combo.m_hWnd != nullptr ? &m_combo : nullptr);
   if (list == nullptr || combo == nullptr || m_shownStep == nullptr) return;
   if (list->GetNextItem(-1, LVNI_SELECTED) < 0) return;
   const int input = combo->GetCurSel();
@@ -674,8 +679,8 @@ void CStepPlayerDlg::OnListClick(NMHDR*, LRESULT* result) {
 }
 
 void CStepPlayerDlg::OnInputListClick() {
-  CListCtrl* list = static_cast<CListCtrl*>(GetDlgItem(kInputList));
-  const CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kInputCombo));
+  CListCtrl* list = (m_list.m_hWnd != nullptr ? &m_list : nullptr);
+  const CComboBox* combo = (m_combo.m_hWnd != nullptr ? &m_combo : nullptr);
   if (list == nullptr || combo == nullptr || m_shownStep == nullptr) return;
   const int input = combo->GetCurSel();
   if (input < 0 || input >= m_shownStep->GetRecordCount()) return;
@@ -700,8 +705,8 @@ void CStepPlayerDlg::OnInputListClick() {
 }
 
 void CStepPlayerDlg::OnInputListDblClk() {
-  CListCtrl* list = static_cast<CListCtrl*>(GetDlgItem(kInputList));
-  const CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(kInputCombo));
+  CListCtrl* list = (m_list.m_hWnd != nullptr ? &m_list : nullptr);
+  const CComboBox* combo = (m_combo.m_hWnd != nullptr ? &m_combo : nullptr);
   if (list == nullptr || combo == nullptr || m_shownStep == nullptr) return;
   const int input = combo->GetCurSel();
   if (input < 0 || input >= m_shownStep->GetRecordCount()) return;

@@ -139,6 +139,8 @@ class CStepPlayerDlg : public CDialog {
   int32_t m_stepCount = 0;  // nothing to run before the first Open
   CString m_path;
   CEdit m_stepBox;
+  CComboBox m_combo;
+  CListCtrl m_list;
   CFont m_font;
   CStepPreview m_preview;
   CToolBar m_toolBar;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CommandTable.h"
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "base/UnitSetting.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/DesignController.h"
+#include "formula/PatternModel.h"
 #include "dialogs/tool/OrderDlg.h"
 #include "dialogs/tool/SizeSelectDlg.h"
 #include "pattern/PatternData.h"

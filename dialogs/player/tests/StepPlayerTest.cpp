@@ -50,6 +50,12 @@ class CReplayedGroup : public CCommandGroup {
   std::vector<int16_t> ran;
 };
 
+std::string TextOf(int number) {
+  char text[512] = {};
+  g_textTable.Query(1, number, text);
+  return text;
+}
+
 std::vector<int16_t> Steps(int first, int last) {
   std::vector<int16_t> out;
   for (int k = first; k <= last; ++k) out.push_back(static_cast<int16_t>(k));
@@ -63,6 +69,7 @@ class StepPlayerTest : public ::testing::Test {
     AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);
+    g_textTable.Reload();
     CommandFileBytes bytes(kSteps);
     for (int k = 0; k < kSteps; ++k) {
       const uint16_t words[9] = {0, 3, static_cast<uint16_t>(k + 1), 0, 1, 0, 0, 0, 0};
@@ -168,7 +175,7 @@ TEST_F(StepPlayerTest, EachCommandMovesThePositionAndReplaysItsSteps) {
     EXPECT_EQ(Player().Position(), row.position);
     if (row.refusedWith != 0) {
       EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
-      EXPECT_STREQ(MessageBoxHook::LastText().GetString(), AfxLoadText(row.refusedWith).GetString());
+      EXPECT_STREQ(MessageBoxHook::LastText().GetString(), TextOf(row.refusedWith).c_str());
     } else {
       EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
     }
@@ -310,10 +317,10 @@ TEST_F(StepPlayerTest, ASizeTableEditDropsTheDrawingOfSizesWhoseMeasuresChanged)
       style.GetPieceTable().SetCurrentPiece(s);
       style.SetMasterPiece(s);
       CLabeledTable& t = style.GetSizeTable();
-      t.Reset(2, 1, 64, 64);
-      t.SetRowLabel(1, 1, "S");
-      t.SetRowLabel(2, 1, "M");
-      t.SetColumnLabel(1, 1, "Chest");
+      t.Clear();
+      t.AppendColumn(5, "Chest");
+      t.AppendRow(1, "S");
+      t.AppendRow(1, "M");
       t.SetCell(1, 1, 80);
       t.SetCell(2, 1, 84);
       CShape line;
