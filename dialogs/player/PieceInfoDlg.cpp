@@ -34,8 +34,8 @@ constexpr int kTextPrint = 913;
 constexpr int kRowHeaders[11] = {0, 820, 821, 822, 513, 514, 545, 546, 547, 18412, 18413};
 constexpr int kPreviewIds = 6470;
 constexpr int kHeaderIds = 6450;
-constexpr int kTextIds = 6300;
-constexpr int kValueIds = 6350;
+constexpr int TextId(int column, int j) { return CPieceInfoDlg::TextId(column, j); }
+constexpr int ValueId(int column, int j) { return CPieceInfoDlg::ValueId(column, j); }
 constexpr int kRowTop[12] = {5, 105, 129, 153, 177, 225, 273, 321, 369, 417, 441, 465};
 constexpr size_t kMaterialCountAt = PieceRec::kItemCount;
 constexpr size_t kMaterialNamesAt = PieceRec::kItemNames;
@@ -169,9 +169,11 @@ BOOL CPieceInfoDlg::OnInitDialog() {
     AfxCreateControl(c.get(), WC_STATIC, "", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER, r, this,
                      static_cast<UINT>(id), WS_EX_STATICEDGE);
     c->m_alignment = 2;
+    c->m_border = 1;
     c->SetBackColor(CLabelStatic::kPlainBack);
     c->SetText(text);
     c->SetFont(&m_font);
+    m_cellById[id] = c.get();
     m_cells.push_back(std::move(c));
   };
   for (int row = 0; row <= 10; ++row)
@@ -183,12 +185,12 @@ BOOL CPieceInfoDlg::OnInitDialog() {
     AfxCreateControl(m_previews[q].get(), WC_STATIC, "", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_CENTER,
                      CRect(x, kRowTop[0], x + 80, kRowTop[1]), this, static_cast<UINT>(kPreviewIds + q), WS_EX_STATICEDGE);
     if (q == 8) m_previews[q]->SetText(AfxLoadText(kTextTotal).GetString());
-    for (int j = 0; j < 3; ++j) cell(kTextIds + 11 * q + j, CRect(x, kRowTop[1 + j], x + 80, kRowTop[2 + j]), "");
+    for (int j = 0; j < 3; ++j) cell(TextId(q, j), CRect(x, kRowTop[1 + j], x + 80, kRowTop[2 + j]), "");
     for (int j = 0; j < 12; ++j) {
       if (q == 8 && j >= 10) break;
       const int row = j < 10 ? 4 + j / 2 : 9 + (j - 10);
       const int top = j < 10 ? kRowTop[row] + (j % 2) * 24 : kRowTop[row];
-      cell(kValueIds + 11 * q + j, CRect(x, top, x + 80, top + 24), "");
+      cell(ValueId(q, j), CRect(x, top, x + 80, top + 24), "");
     }
   }
   SetDlgItemText(IDOK, AfxLoadText(kTextPrint));
@@ -196,17 +198,18 @@ BOOL CPieceInfoDlg::OnInitDialog() {
   ::MoveWindow(::GetDlgItem(m_hWnd, IDOK), 550, 498, 100, 24, TRUE);
   ::MoveWindow(::GetDlgItem(m_hWnd, IDCANCEL), 680, 498, 100, 24, TRUE);
   ::MoveWindow(::GetDlgItem(m_hWnd, kScroll), 5, 465, 800, 20, TRUE);
+  // The filters take the places of the totals column's text cells, which stay hidden
+  // and keep the filters' texts for printing.
   for (int q = 0; q < 3; ++q) {
-    const HWND label = ::GetDlgItem(m_hWnd, kTextIds + 11 * 8 + q);
-    CRect r;
-    ::GetWindowRect(label, &r);
-    ScreenToClient(&r);
-    ::ShowWindow(label, SW_HIDE);
-    ::MoveWindow(::GetDlgItem(m_hWnd, kNameFilter + q), r.left, r.top, r.Width(), r.Height() + 125, TRUE);
+    ::ShowWindow(::GetDlgItem(m_hWnd, TextId(8, q)), SW_HIDE);
+    const int x = 85 + 80 * 8;
+    ::MoveWindow(::GetDlgItem(m_hWnd, kNameFilter + q), x, kRowTop[1 + q], 80, kRowTop[2 + q] - kRowTop[1 + q] + 125, TRUE);
+    ::SendMessage(::GetDlgItem(m_hWnd, kNameFilter + q), WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject), TRUE);
   }
   CollectRows();
   ShowColumns();
   CenterWindow();
+  InvalidateRect(nullptr, TRUE);
   return TRUE;
 }
 
@@ -217,7 +220,7 @@ void CPieceInfoDlg::CollectRows() {
   for (int q = 0; q < 3; ++q) {
     ::SendMessage(::GetDlgItem(m_hWnd, kNameFilter + q), CB_RESETCONTENT, 0, 0);
     ::SendMessage(::GetDlgItem(m_hWnd, kNameFilter + q), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(all.GetString()));
-    SetDlgItemText(kTextIds + 11 * 8 + q, all);
+    SetCell(TextId(8, q), all.GetString());
   }
   const auto add = [&](int combo, const std::string& text) {
     ::SendMessage(::GetDlgItem(m_hWnd, combo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -263,8 +266,8 @@ void CPieceInfoDlg::ShowColumns() {
   const CPatternModel* model = g_designController.GetModel();
   for (int q = 0; q < kColumns; ++q) {
     m_previews[q]->ClearShapeGroups();
-    for (int j = 0; j < 3; ++j) SetDlgItemText(kTextIds + 11 * q + j, "");
-    for (int j = 0; j < 12; ++j) SetDlgItemText(kValueIds + 11 * q + j, "");
+    for (int j = 0; j < 3; ++j) SetCell(TextId(q, j), "");
+    for (int j = 0; j < 12; ++j) SetCell(ValueId(q, j), "");
   }
   m_shown = model != nullptr ? FilterRows(*model, m_rows, m_filter, m_totals) : std::vector<const CPieceInfoRow*>{};
   char text[32];
@@ -279,17 +282,17 @@ void CPieceInfoDlg::ShowColumns() {
     m_previews[q]->AddShapeGroup(group);
     uint8_t block[CLayerPiece::kPieceInfoSize] = {};
     piece->GetPieceInfo(block);
-    SetDlgItemText(kTextIds + 11 * q, BlockText(block, PieceRec::kPieceName, PieceRec::kNameRoom).c_str());
-    SetDlgItemText(kTextIds + 11 * q + 1, BlockText(block, PieceRec::kSizeName, PieceRec::kNameRoom).c_str());
-    SetDlgItemText(kTextIds + 11 * q + 2, row.material.c_str());
+    SetCell(TextId(q, 0), BlockText(block, PieceRec::kPieceName, PieceRec::kNameRoom).c_str());
+    SetCell(TextId(q, 1), BlockText(block, PieceRec::kSizeName, PieceRec::kNameRoom).c_str());
+    SetCell(TextId(q, 2), row.material.c_str());
     for (int j = 0; j < 12; ++j) {
       std::snprintf(text, sizeof text, "%7.3f", j < 10 ? DisplayValue(j, row.values[j]) : row.values[j]);
-      SetDlgItemText(kValueIds + 11 * q + j, text);
+      SetCell(ValueId(q, j), text);
     }
   }
   for (int j = 0; j < 10; ++j) {
     std::snprintf(text, sizeof text, "%7.3f", m_totals[j]);
-    SetDlgItemText(kValueIds + 11 * 8 + j, text);
+    SetCell(ValueId(8, j), text);
   }
 }
 
@@ -315,9 +318,16 @@ void CPieceInfoDlg::OnHScroll(UINT code, UINT pos, CScrollBar*) {
 }
 
 CString CPieceInfoDlg::CellText(int id) const {
+  const auto cell = m_cellById.find(id);
+  if (cell != m_cellById.end()) return cell->second->m_text;
   CString text;
   GetDlgItemText(id, text);
   return text;
+}
+
+void CPieceInfoDlg::SetCell(int id, const char* text) {
+  const auto cell = m_cellById.find(id);
+  if (cell != m_cellById.end()) cell->second->SetText(text);
 }
 
 void CPieceInfoDlg::OnFilterChange(UINT id) {
@@ -331,7 +341,7 @@ void CPieceInfoDlg::OnFilterChange(UINT id) {
     if (k > 0) ::SendMessage(::GetDlgItem(m_hWnd, static_cast<int>(id)), CB_GETLBTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(buffer));
     m_filter.material = buffer;
   }
-  SetDlgItemText(kTextIds + 11 * 8 + q, k > 0 ? CellText(static_cast<int>(id)) : AfxLoadText(kTextAll));
+  SetCell(TextId(8, q), (k > 0 ? CellText(static_cast<int>(id)) : AfxLoadText(kTextAll)).GetString());
   ShowColumns();
 }
 
@@ -423,7 +433,7 @@ void CPieceInfoDlg::PrintColumn(CDC& dc, int x, int width, int unit, const CPiec
   }
   if (row == nullptr) {
     cell(3, AfxLoadText(kTextTotal));
-    for (int q = 0; q < 3; ++q) cell(1, CellText(kTextIds + 11 * 8 + q));
+    for (int q = 0; q < 3; ++q) cell(1, CellText(TextId(8, q)));
     for (int k = 0; k < 10; ++k) cell(1, number(m_totals[k]));
     cell(1, "");
     cell(1, "");

@@ -5,6 +5,7 @@
 // several materials has one column per material; the totals count it once.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ class CPieceInfoDlg : public CDialog {
   static constexpr int kColumns = 8;
   static constexpr int kScroll = 2065;
   static constexpr int kNameFilter = 2066, kSizeFilter = 2067, kMaterialFilter = 2068;
+  // Three text cells (name, size, material) and twelve value cells a column, column 8
+  // the totals; every cell has an id of its own.
+  static constexpr int TextId(int column, int j) { return 6300 + 3 * column + j; }
+  static constexpr int ValueId(int column, int j) { return 6500 + 12 * column + j; }
 
   explicit CPieceInfoDlg(CWnd* parent = nullptr);
   ~CPieceInfoDlg() override;
@@ -76,15 +81,19 @@ class CPieceInfoDlg : public CDialog {
   const std::vector<CPieceInfoRow>& Rows() const { return m_rows; }
   const std::vector<const CPieceInfoRow*>& Shown() const { return m_shown; }
   const float* Totals() const { return m_totals; }
+  // The text a cell shows, by its id.
+  CString CellText(int id) const;
   int32_t m_firstColumn = 0;
   int32_t m_largestFirstColumn = 0;
 
  private:
-  CString CellText(int id) const;
+  // A cell's text, by its control id (the cells paint their own text).
+  void SetCell(int id, const char* text);
   void PrintColumn(CDC& dc, int x, int width, int unit, const CPieceInfoRow* row, bool header);
   CFont m_font;
   std::unique_ptr<CPiecePreview> m_previews[9];
   std::vector<std::unique_ptr<CLabelStatic>> m_cells;
+  std::map<int, CLabelStatic*> m_cellById;
   std::vector<CPieceInfoRow> m_rows;
   std::vector<const CPieceInfoRow*> m_shown;
   std::vector<int32_t> m_sizeIds;  // the size filter's entries after "all"

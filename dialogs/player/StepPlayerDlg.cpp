@@ -238,21 +238,29 @@ void CStepPlayerDlg::MakeToolBar() {
   m_toolBar.SetOwner(this);
   const int box = m_toolBar.CommandToIndex(kStepBox);
   m_toolBar.SetButtonInfo(box, kStepBox, TBBS_SEPARATOR, 60);
-  CRect bar;
-  GetClientRect(&bar);
+  // The bar goes below the menu strip; the dialog's controls below both.
+  CRect client;
+  GetClientRect(&client);
+  const HWND strip = ::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_MENUBAR));
+  int top = 0;
+  if (strip != nullptr) {
+    CRect r;
+    ::GetWindowRect(strip, &r);
+    top = r.Height();
+  }
   const CSize size = m_toolBar.CalcFixedLayout(FALSE, TRUE);
-  m_toolBar.MoveWindow(0, 0, bar.Width(), size.cy);
-  // The other controls move down by the bar's height.
+  m_toolBar.MoveWindow(0, top, client.Width(), size.cy);
+  const int down = top + size.cy;
   for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    if (child == m_toolBar.m_hWnd) continue;
+    if (child == m_toolBar.m_hWnd || child == strip) continue;
     CRect r;
     ::GetWindowRect(child, &r);
     ScreenToClient(&r);
-    ::MoveWindow(child, r.left, r.top + size.cy, r.Width(), r.Height(), TRUE);
+    ::MoveWindow(child, r.left, r.top + down, r.Width(), r.Height(), TRUE);
   }
   CRect window;
   GetWindowRect(&window);
-  MoveWindow(window.left, window.top, window.Width(), window.Height() + size.cy);
+  MoveWindow(window.left, window.top, window.Width(), window.Height() + down);
   CRect item;
   m_toolBar.GetItemRect(box, &item);
   item.top += 4;

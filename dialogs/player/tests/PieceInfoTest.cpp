@@ -13,53 +13,14 @@
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
 #include "dialogs/player/PieceInfoDlg.h"
+#include "formula/PatternModel.h"
+#include "platform/ui/DialogTemplate.h"
+#include "dialogs/player/tests/TwoMaterials.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/PatternSamples.h"
 
 namespace {
-
-struct TwoMaterials {
-  TwoMaterials() {
-    data.GetPieceTable().AddPiece("M");
-    piece = data.GetPieceTable().GetPieceIdAt(1);
-    data.GetPieceTable().SetPieceChecked(piece, 1);
-    data.GetPieceTable().RebuildShownList();
-    data.GetPieceTable().SetCurrentPiece(piece);
-    data.SetMasterPiece(piece);
-    Box(0, 2, 10, 10, {"Wool", "Lining"}, 1.5f);
-    Box(1, 3, 4, 5, {}, 0);
-    Box(2, 1, 3, 3, {"Wool"}, 0);  // on layer 1: never listed
-    driver = std::make_unique<CCommandDriver>(data, table);
-  }
-  // A w x h box of four lines at x = 20k on the layer, with an attribute element
-  // naming the materials and value 10.
-  void Box(int k, int32_t layer, float w, float h, const std::vector<const char*>& materials, float value10) {
-    const float x = 20.0f * static_cast<float>(k);
-    const int32_t n = 10 * k;
-    data.Place(n + 1, piece, layer, *LineGeom(x, 0, x + w, 0));
-    data.Place(n + 2, piece, layer, *LineGeom(x + w, 0, x + w, h));
-    data.Place(n + 3, piece, layer, *LineGeom(x + w, h, x, h));
-    data.Place(n + 4, piece, layer, *LineGeom(x, h, x, 0));
-    CIntArray outline;
-    for (int32_t i : {1, 2, 3, 4}) outline.Add(n + i);
-    data.SetLayerPieceList(piece, layer, 1, outline);
-    uint8_t block[PieceRec::kSize] = {};
-    std::strcpy(reinterpret_cast<char*>(block + PieceRec::kPieceName), ("P" + std::to_string(k)).c_str());
-    RecSetI16(block, PieceRec::kItemCount, static_cast<int16_t>(materials.size()));
-    for (size_t m = 0; m < materials.size(); ++m)
-      std::strcpy(reinterpret_cast<char*>(block + PieceRec::kItemNames + m * PieceRec::kNameRoom), materials[m]);
-    RecSetF32(block, PieceRec::kValue534, value10);
-    const float points[6] = {x + 1, 1, x + 2, 1, x + 1, 2};
-    CShape info;
-    ASSERT_EQ(info.SetGeometry(kGeomPieceInfo, points, block), 0);
-    data.Place(n + 9, piece, layer, info);
-  }
-  CCommandTable table;
-  TestPattern data;
-  int32_t piece = 0;
-  std::unique_ptr<CCommandDriver> driver;
-};
 
 TEST(PieceInfoTest, APieceOfTwoMaterialsHasTwoColumnsButCountsOnceInTheTotals) {
   TwoMaterials p;
@@ -99,6 +60,35 @@ TEST(PieceInfoTest, APieceOfTwoMaterialsHasTwoColumnsButCountsOnceInTheTotals) {
     EXPECT_NEAR(totals[6], c.perimeter, 1e-3);
     EXPECT_NEAR(totals[8], c.area, 1e-3);
   }
+}
+
+// What the table shows in its cells, and the material filter's columns and totals.
+TEST(PieceInfoTest, TheCellsShowEachColumnAndTheFilterNarrowsThem) {
+  TwoMaterials p;
+  g_unitSetting.SetUnit(kUnitCM);
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  CPatternData* before = g_designController.GetModel()->GetPatternData();
+  g_designController.AttachPatternData(&p.data);
+  CPieceInfoDlg d;
+  ASSERT_TRUE(d.Create(CPieceInfoDlg::IDD));
+  const auto text = [&](int id) { return std::string(d.CellText(id).GetString()); };
+  EXPECT_EQ(text(CPieceInfoDlg::TextId(0, 2)), "Wool");
+  EXPECT_EQ(text(CPieceInfoDlg::TextId(1, 2)), "Lining");
+  EXPECT_EQ(text(CPieceInfoDlg::TextId(2, 0)), "P1");
+  EXPECT_EQ(text(CPieceInfoDlg::ValueId(0, 6)), " 40.000");  // perimeter of the first outline
+  EXPECT_EQ(text(CPieceInfoDlg::ValueId(2, 0)), "  4.000");
+  EXPECT_EQ(text(CPieceInfoDlg::ValueId(3, 0)), "");         // no fourth piece
+  EXPECT_EQ(text(CPieceInfoDlg::ValueId(8, 6)), " 58.000");  // the square once
+  EXPECT_EQ(d.m_largestFirstColumn, 12);
+  // "Lining" is the material filter's third entry, after "all" and "Wool".
+  ::SendMessage(::GetDlgItem(d.m_hWnd, CPieceInfoDlg::kMaterialFilter), CB_SETCURSEL, 2, 0);
+  d.OnFilterChange(CPieceInfoDlg::kMaterialFilter);
+  EXPECT_EQ(text(CPieceInfoDlg::TextId(0, 2)), "Lining");
+  EXPECT_EQ(text(CPieceInfoDlg::TextId(1, 0)), "");
+  EXPECT_EQ(text(CPieceInfoDlg::ValueId(8, 6)), " 40.000");
+  d.DestroyWindow();
+  g_designController.AttachPatternData(before);
+  AfxSetResourceFolder(nullptr);
 }
 
 TEST(PieceInfoTest, AreasPassTwiceThroughTheDisplayUnit) {

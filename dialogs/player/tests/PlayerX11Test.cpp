@@ -9,13 +9,16 @@
 
 #include "base/CommandTable.h"
 #include "base/ElementKinds.h"
+#include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
 #include "dialogs/player/PieceInfoDlg.h"
 #include "dialogs/player/StepPlayerDlg.h"
+#include "dialogs/player/tests/TwoMaterials.h"
 #include "dialogs/tool/OrderDlg.h"
 #include "dialogs/tool/SizeSelectDlg.h"
+#include "dialogs/tool/tests/ToolDialogKit.h"
 #include "formula/ConstructionRecords.h"
 #include "formula/HistoryStep.h"
 #include "formula/PatternModel.h"
@@ -70,6 +73,7 @@ TEST(PlayerX11Test, ThePlayerAndTheOtherDialogsOnTheScreen) {
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
   g_textTable.Reload();
+  AfxSetTextSource(&tooltest::TableText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   g_unitSetting.SetUnit(kUnitCM);
 
@@ -132,10 +136,20 @@ TEST(PlayerX11Test, ThePlayerAndTheOtherDialogsOnTheScreen) {
   ASSERT_EQ(style.Load(g_designController, sample.c_str()), 1);
   g_designController.AttachPatternData(&style);
   {
+    // Two pieces, one of two materials: three columns; then the material filter.
+    TwoMaterials pieces;
+    g_designController.AttachPatternData(&pieces.data);
+    const int16_t size = g_drawState.GetCurrentSize();
+    g_drawState.SetCurrentSize(static_cast<int16_t>(pieces.piece));
     CPieceInfoDlg info;
     ASSERT_TRUE(info.Create(CPieceInfoDlg::IDD));
     Picture(info, "piece_info");
+    ::SendMessage(::GetDlgItem(info.m_hWnd, CPieceInfoDlg::kMaterialFilter), CB_SETCURSEL, 2, 0);
+    info.OnFilterChange(CPieceInfoDlg::kMaterialFilter);
+    Picture(info, "piece_info_lining");
     info.DestroyWindow();
+    g_drawState.SetCurrentSize(size);
+    g_designController.AttachPatternData(&style);
   }
   {
     CSizeSelectDlg sizes;
@@ -154,5 +168,6 @@ TEST(PlayerX11Test, ThePlayerAndTheOtherDialogsOnTheScreen) {
     order.DestroyWindow();
   }
   g_designController.AttachPatternData(nullptr);
+  AfxSetTextSource(nullptr);
   AfxSetResourceFolder(nullptr);
 }
