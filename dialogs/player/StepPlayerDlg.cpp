@@ -400,30 +400,16 @@ void CStepPlayerDlg::RunCommand(UINT id) {
     case kSizes: OnSizes(); return;
     case kSizeTable: OnSizeTable(); return;
     case kForward:
-      if (!NeedSizes() || PastEnd()) return;
-      {
-        Binding bind(*this);
-        Replay(c, c);
-      }
-      m_position = c + 1;
-      break;
     case kForwardFast:
+    case kForwardToEnd: {
       if (!NeedSizes() || PastEnd()) return;
-      {
-        Binding bind(*this);
-        const int e = std::min(c + kFastSteps, n + 1);
-        Replay(c, e - 1);
-        m_position = e;
-      }
+      // The step after the last one run: one, ten (no further than the end) or all on.
+      const int e = id == kForward ? c + 1 : id == kForwardFast ? std::min(c + kFastSteps, n + 1) : n + 1;
+      Binding bind(*this);
+      Replay(c, e - 1);
+      m_position = e;
       break;
-    case kForwardToEnd:
-      if (!NeedSizes() || PastEnd()) return;
-      {
-        Binding bind(*this);
-        Replay(c, n);
-      }
-      m_position = n + 1;
-      break;
+    }
     case kBack:
     case kBackFast:
       if (!NeedSizes()) return;

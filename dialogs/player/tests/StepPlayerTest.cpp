@@ -185,6 +185,27 @@ TEST_F(StepPlayerTest, EachCommandMovesThePositionAndReplaysItsSteps) {
   }
 }
 
+TEST_F(StepPlayerTest, DeleteTakesTheStepAtThePositionAfterItsQuestion) {
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().GoTo(2);  // position 3
+  MessageBoxHook::PushAnswer(IDNO);
+  Player().RunCommand(CStepPlayerDlg::kDeleteCurrent);
+  EXPECT_EQ(Player().StepCount(), kSteps);
+  MessageBoxHook::PushAnswer(IDYES);
+  Player().RunCommand(CStepPlayerDlg::kDeleteCurrent);
+  EXPECT_EQ(Player().StepCount(), kSteps - 1);
+  ASSERT_NE(Player().ShownStep(), nullptr);
+  EXPECT_EQ(Player().ShownStep()->m_commandId, kFirstCommand + 3);  // the one that followed
+  MessageBoxHook::PushAnswer(IDYES);
+  Player().RunCommand(CStepPlayerDlg::kDeleteToEnd);
+  EXPECT_EQ(Player().StepCount(), 2);
+  EXPECT_EQ(Player().ShownStep(), nullptr);
+  MessageBoxHook::Reset();
+  Player().RunCommand(CStepPlayerDlg::kDeleteCurrent);  // past the end now
+  EXPECT_STREQ(MessageBoxHook::LastText().GetString(), TextOf(19008).c_str());
+  EXPECT_EQ(Player().StepCount(), 2);
+}
+
 // The studio's views share the controller: a replay must leave it bound to what it
 // was bound to, not to the player's copy, which dies with the dialog.
 TEST_F(StepPlayerTest, TheControllerIsGivenBackAfterEveryReplay) {
