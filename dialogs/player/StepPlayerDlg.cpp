@@ -393,6 +393,9 @@ void CStepPlayerDlg::RunCommand(UINT id) {
       return;
     }
     case kReturn:
+      // The steps not yet run are left out of the returned copy: asked first, as Save
+      // asks, so that No keeps the player open with them.
+      if (c <= n && !Ask(kTextSaveBefore)) return;
       HandOver();
       EndDialog(IDOK);
       return;

@@ -65,6 +65,15 @@ TEST(PieceInfoTest, APieceOfTwoMaterialsHasTwoColumnsButCountsOnceInTheTotals) {
 // What the table shows in its cells, and the material filter's columns and totals.
 TEST(PieceInfoTest, TheCellsShowEachColumnAndTheFilterNarrowsThem) {
   TwoMaterials p;
+  // Two more sizes, one without a name and "L" with a box of its own (shown last).
+  const int32_t medium = p.piece;
+  p.data.GetPieceTable().AddPiece("");
+  const int32_t large = p.data.GetPieceTable().AddPiece("L");
+  for (int i = 1; i <= 3; ++i) p.data.GetPieceTable().SetPieceChecked(p.data.GetPieceTable().GetPieceIdAt(i), 1);
+  p.data.GetPieceTable().RebuildShownList();
+  p.piece = large;
+  p.Box(3, 2, 6, 6, {}, 0);
+  p.piece = medium;
   g_unitSetting.SetUnit(kUnitCM);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   CPatternData* before = g_designController.GetModel()->GetPatternData();
@@ -77,9 +86,18 @@ TEST(PieceInfoTest, TheCellsShowEachColumnAndTheFilterNarrowsThem) {
   EXPECT_EQ(text(CPieceInfoDlg::TextId(2, 0)), "P1");
   EXPECT_EQ(text(CPieceInfoDlg::ValueId(0, 6)), " 40.000");  // perimeter of the first outline
   EXPECT_EQ(text(CPieceInfoDlg::ValueId(2, 0)), "  4.000");
-  EXPECT_EQ(text(CPieceInfoDlg::ValueId(3, 0)), "");         // no fourth piece
-  EXPECT_EQ(text(CPieceInfoDlg::ValueId(8, 6)), " 58.000");  // the square once
+  EXPECT_EQ(text(CPieceInfoDlg::ValueId(3, 0)), "  6.000");  // L's box
+  EXPECT_EQ(text(CPieceInfoDlg::ValueId(4, 0)), "");         // no fifth piece
+  EXPECT_EQ(text(CPieceInfoDlg::ValueId(8, 6)), " 82.000");  // the square once, 18 and 24
   EXPECT_EQ(d.m_largestFirstColumn, 12);
+  // The size filter lists "M" and "L" (the size without a name is left out); its
+  // second entry is L, whose one box is what remains.
+  ::SendMessage(::GetDlgItem(d.m_hWnd, CPieceInfoDlg::kSizeFilter), CB_SETCURSEL, 2, 0);
+  d.OnFilterChange(CPieceInfoDlg::kSizeFilter);
+  ASSERT_EQ(d.Shown().size(), 1u);
+  EXPECT_EQ(d.Shown()[0]->pieceId, large);
+  ::SendMessage(::GetDlgItem(d.m_hWnd, CPieceInfoDlg::kSizeFilter), CB_SETCURSEL, 0, 0);
+  d.OnFilterChange(CPieceInfoDlg::kSizeFilter);
   // "Lining" is the material filter's third entry, after "all" and "Wool".
   ::SendMessage(::GetDlgItem(d.m_hWnd, CPieceInfoDlg::kMaterialFilter), CB_SETCURSEL, 2, 0);
   d.OnFilterChange(CPieceInfoDlg::kMaterialFilter);

@@ -14,6 +14,7 @@
 #include "base/CommandTable.h"
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "control/DesignController.h"
 #include "dialogs/player/StepPlayerDlg.h"
@@ -272,6 +273,23 @@ TEST_F(StepPlayerTest, SaveKeepsTheStepsRunAndSaysWhenItFails) {
   driver->Controller().AttachPatternData(&live);
 }
 
+// Return leaves the steps not yet run out of the copy: only after the question.
+TEST_F(StepPlayerTest, ReturnAsksBeforeLeavingStepsOutAndSaysWhenTheCopyWasNotWritten) {
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().GoTo(4);
+  MessageBoxHook::PushAnswer(IDNO);
+  Player().RunCommand(CStepPlayerDlg::kReturn);
+  EXPECT_EQ(Player().m_handOver, 0);
+  EXPECT_TRUE(::IsWindow(Player().m_hWnd));  // still open
+  EXPECT_EQ(Player().StepCount(), kSteps);
+  // A hand-over folder that cannot take the file: told, nothing handed over.
+  Player().m_handOverFolder = (folder.Path() + "/Data/coat.pac").c_str();  // a file, not a folder
+  MessageBoxHook::Reset();
+  EXPECT_FALSE(Player().HandOver());
+  EXPECT_EQ(Player().m_handOver, 0);
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("faild to save"), std::string::npos);
+}
+
 TEST_F(StepPlayerTest, ReturnWritesTheFirstFreeHandOverName) {
   for (const char* expected : {"Pat0.pa_", "Pat1.pa_"}) {
     SCOPED_TRACE(expected);
@@ -363,7 +381,9 @@ TEST_F(StepPlayerTest, ASizeTableEditDropsTheDrawingOfSizesWhoseMeasuresChanged)
     CSizeTableModel model;
     model.LoadFromPattern(copy);
     model.data.table.SetCell(1, 1, row.chest);
+    g_sysAttr.m_words[69] = 1;
     Player().TakeSizeTable(model, before, old);
+    EXPECT_EQ(g_sysAttr.m_words[69], 1);  // the studio's setting is not the copy's
     EXPECT_EQ(copy.GetElementShape(PackElementId(1, s, 0), shape) != 0, row.kept);
     EXPECT_NE(copy.GetElementShape(PackElementId(1, m, 0), shape), 0);  // M's measures did not move
     EXPECT_NEAR(copy.GetSizeTable().GetCell(1, 1), row.chest, 1e-4);
