@@ -363,23 +363,40 @@ void CPieceInfoDlg::OnPrint() {
     DeleteDC(chooser.GetPrinterDC());
     return;
   }
-  // Printed on white, with the labels of the screen left out.
-  const uint32_t back = g_elementFilter.GetBackColor();
-  const int16_t word = g_sysAttr.m_words[752];
-  g_elementFilter.SetBackColor(0xFFFFFF);
-  g_sysAttr.m_words[752] = 0;
   if (PrintPages(*dc)) dc->EndDoc();
   else dc->AbortDoc();
-  g_elementFilter.SetBackColor(back);
-  g_sysAttr.m_words[752] = word;
   DeleteDC(dc->GetSafeHdc());
 }
 
 bool CPieceInfoDlg::PrintPages(CDC& dc) {
+  // Printed on white, with the labels of the screen left out; both given back after.
+  const uint32_t back = g_elementFilter.GetBackColor();
+  const int16_t word = g_sysAttr.m_words[752];
+  g_elementFilter.SetBackColor(0xFFFFFF);
+  g_sysAttr.m_words[752] = 0;
+  const bool printed = PrintAllPages(dc);
+  g_elementFilter.SetBackColor(back);
+  g_sysAttr.m_words[752] = word;
+  return printed;
+}
+
+bool CPieceInfoDlg::PrintAllPages(CDC& dc) {
   const int width = dc.GetDeviceCaps(HORZRES), height = dc.GetDeviceCaps(VERTRES);
   const int column = width / 10, unit = height / 18;
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(0);
+  // Texts as high as a third of a row, whatever the printer's resolution.
+  LOGFONT lf{};
+  m_font.GetLogFont(&lf);
+  lf.lfHeight = -std::max(unit / 3, 1);
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* oldFont = dc.SelectObject(&font);
+  struct Restore {
+    CDC& dc;
+    CFont* font;
+    ~Restore() { dc.SelectObject(font); }
+  } restore{dc, oldFont};
   const COLORREF line = GetSysColor(COLOR_BTNTEXT);
   const auto frame = [&](int columns) {
     CPen pen(PS_SOLID, 3, line);

@@ -89,6 +89,7 @@ class CPieceInfoDlg : public CDialog {
  private:
   // A cell's text, by its control id (the cells paint their own text).
   void SetCell(int id, const char* text);
+  bool PrintAllPages(CDC& dc);
   void PrintColumn(CDC& dc, int x, int width, int unit, const CPieceInfoRow* row, bool header);
   CFont m_font;
   std::unique_ptr<CPiecePreview> m_previews[9];

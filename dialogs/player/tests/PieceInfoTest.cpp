@@ -10,12 +10,17 @@
 #include "base/CommandTable.h"
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
+#include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "control/DesignController.h"
 #include "dialogs/player/PieceInfoDlg.h"
 #include "formula/PatternModel.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
+#include "platform/ui/Print.h"
 #include "platform/ui/DialogTemplate.h"
 #include "dialogs/player/tests/TwoMaterials.h"
+#include "dialogs/tool/tests/ToolDialogKit.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/PatternSamples.h"
@@ -105,6 +110,34 @@ TEST(PieceInfoTest, TheCellsShowEachColumnAndTheFilterNarrowsThem) {
   EXPECT_EQ(text(CPieceInfoDlg::TextId(1, 0)), "");
   EXPECT_EQ(text(CPieceInfoDlg::ValueId(8, 6)), " 40.000");
   d.DestroyWindow();
+  g_designController.AttachPatternData(before);
+  AfxSetResourceFolder(nullptr);
+}
+
+// Eighteen columns print as two pages of nine beside the row heads and a third with
+// the heads and the totals alone.
+TEST(PieceInfoTest, EighteenColumnsPrintOnThreePages) {
+  TwoMaterials p;
+  for (int k = 3; k < 18; ++k) p.Box(k, k + 2, 3, 3, {}, 0);  // 3 + 15 columns
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  AfxSetTextSource(&tooltest::TableText);
+  CPatternData* before = g_designController.GetModel()->GetPatternData();
+  g_designController.AttachPatternData(&p.data);
+  CPieceInfoDlg d;
+  ASSERT_TRUE(d.Create(CPieceInfoDlg::IDD));
+  ASSERT_EQ(d.Shown().size(), 18u);
+  const uint32_t back = g_elementFilter.GetBackColor();
+  const std::string pdf = std::string(VK_TEST_PROGRAM_DIR) + "/../piece_info_print.pdf";
+  auto device = std::make_shared<CDocumentDevice>(pdf, 210.0, 297.0, kPrintDpi);
+  ASSERT_TRUE(device->IsValid());
+  CDC dc;
+  dc.AttachDevice(device);
+  EXPECT_TRUE(d.PrintPages(dc));
+  EXPECT_EQ(device->PageCount(), 3);
+  EXPECT_TRUE(device->Close());
+  EXPECT_EQ(g_elementFilter.GetBackColor(), back);  // the screen's colour back
+  d.DestroyWindow();
+  AfxSetTextSource(nullptr);
   g_designController.AttachPatternData(before);
   AfxSetResourceFolder(nullptr);
 }
