@@ -187,3 +187,13 @@ command 12207 PieceAttributes
   step R 0 0                      # 3: (none)
   step P 2 21866 alt=5            # 4: grain mode 0: the grain line's two points
 end
+
+# The piece information table: the dialog only reads the pattern and writes no
+# record, so the command ends when it closes.
+command 11242 PieceInformation
+  name 32403
+  group none
+  history 0
+  history-kind 1
+  step L 11242 0                  # the table
+end

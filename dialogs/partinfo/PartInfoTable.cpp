@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <numeric>
 
 #include "base/BoundBox.h"
 #include "base/ElementGeom.h"
@@ -11,6 +10,7 @@
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "dialogs/partinfo/PartInfo.h"
+#include "dialogs/tool/OrderDlg.h"
 #include "draw/DevicePainter.h"
 #include "pattern/Shape.h"
 #include "platform/ui/Menu.h"
@@ -528,9 +528,11 @@ void CPartInfoTable::OnMenuCommand(UINT command) {
   }
 }
 
-std::vector<int> OrderByRanks(const std::vector<int>& ranks) {
-  std::vector<int> order(ranks.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ranks[size_t(a)] < ranks[size_t(b)]; });
+std::vector<int> RunOrderDialog(CWnd* parent, const std::vector<CString>& names) {
+  COrderDlg dialog(parent);
+  for (const CString& name : names) dialog.m_names.Add(name);
+  std::vector<int> order;
+  if (dialog.DoModal() == IDOK) order.assign(dialog.m_order.begin(), dialog.m_order.end());
+  dialog.Release();
   return order;
 }

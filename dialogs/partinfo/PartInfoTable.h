@@ -133,8 +133,7 @@ class CPartInfoTable : public CStatic {
   DECLARE_MESSAGE_MAP()
 };
 
-// The order dialog's answer as the tables use it: for each new place, the index of
-// the entry to put there; entries sorted by rank, equal ranks keeping their order.
-std::vector<int> OrderByRanks(const std::vector<int>& ranks);
-// Shows the order dialog over `names`; the new order, or empty on Cancel.
+// Shows the order dialog over `names`: for each new place, the index of the entry to
+// put there (entries sorted by the numbers typed, equal numbers keeping their order);
+// empty on Cancel.
 std::vector<int> RunOrderDialog(CWnd* parent, const std::vector<CString>& names);

@@ -1,6 +1,7 @@
 #include "dialogs/size/SizeTableModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -619,3 +620,40 @@ void CSizeTableModel::NewTable() {
   selection.clear();
   extras.clear();
 }
+
+namespace {
+// Measures that moved by more than this count as changed. The cells are floats: a
+// typed change of exactly a hundredth reads as up to a few millionths more, which
+// the slack keeps from counting.
+constexpr float kMeasureTolerance = 0.01f;
+constexpr float kFloatSlack = 5e-5f;
+
+}  // namespace
+
+void BuildPieceTableFromSizes(const CSizeTableModel& model, const CLabeledTable& sizes,
+                              const std::vector<uint32_t>& colours, CPieceTable& pieces,
+                              std::vector<int32_t>& checkedIds) {
+  const auto& records = model.data.records;
+  pieces.Clear();
+  pieces.Reserve(static_cast<int>(records.size()));
+  checkedIds.clear();
+  for (size_t k = 0; k < records.size(); ++k) {
+    const CSizeRecord& r = records[k];
+    pieces.AddNameRecord(r.sizeId, r.parentId, r.subSizeNumber);
+    pieces.SetPieceName(r.sizeId, RowLabelText(sizes, static_cast<int>(k) + 1).c_str());
+    pieces.SetPieceChecked(r.sizeId, r.shown == 1 ? 1 : 0);
+    if (r.shown == 1) checkedIds.push_back(r.sizeId);
+    pieces.SetPieceShown(r.sizeId, 0);
+    // Rows added in the editor have no colour passed in: they take black.
+    pieces.SetPieceColor(r.sizeId, k < colours.size() ? static_cast<int32_t>(colours[k]) : 0);
+  }
+  pieces.SetSizeRange(model.data.subSizeCount, model.data.masterSubSize);
+}
+
+bool SizeMeasuresChanged(const CLabeledTable& before, int oldRow, const CLabeledTable& after, int newRow) {
+  const int columns = Columns(before);
+  for (int c = 1; c <= columns; ++c)
+    if (std::fabs(before.GetCell(oldRow, c) - after.GetCell(newRow, c)) > kMeasureTolerance + kFloatSlack) return true;
+  return false;
+}
+

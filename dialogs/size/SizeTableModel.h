@@ -14,6 +14,8 @@
 #include "pattern/LabeledTable.h"
 #include "pattern/SizeFile.h"
 
+class CPieceTable;
+
 class CPatternData;
 
 // Texts compared as the editor compares names: ASCII letters in either case, the
@@ -112,3 +114,15 @@ class CSizeTableModel {
   CLabeledTable m_original;  // the pattern's size table as handed over
   bool m_hasOriginal = false;
 };
+
+// One piece per size record of `model`, in order: its id, parent and size number,
+// the name of the table's row at the same position, checked as the record is, not
+// shown, the colour of the same position (black past `colours`). The ids of the
+// checked sizes go into `checkedIds`, in order.
+void BuildPieceTableFromSizes(const CSizeTableModel& model, const CLabeledTable& sizes,
+                              const std::vector<uint32_t>& colours, CPieceTable& pieces,
+                              std::vector<int32_t>& checkedIds);
+
+// Whether any measure of old row `oldRow` moved by more than a hundredth in new row
+// `newRow`, over the old table's columns.
+bool SizeMeasuresChanged(const CLabeledTable& before, int oldRow, const CLabeledTable& after, int newRow);

@@ -16,6 +16,7 @@
 #include "programs/vekmain/SizeTableCommand.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
+#include "programs/vekmain/StepPlayerCommand.h"
 #include "studio/VekView.h"
 
 namespace {
@@ -27,13 +28,14 @@ void LanguageRow(CMainFrame& f, uint32_t) { SwitchLanguage(f); }
 void SleeveRow(CMainFrame&, uint32_t) { FlipSleeveRelation(); }
 void SheetRow(CMainFrame& f, uint32_t id) { OpenSettingsSheet(f, id); }
 void UnbuiltRow(CMainFrame&, uint32_t id) { ShowUnbuiltDialog(id); }
+void StepPlayerRow(CMainFrame& f, uint32_t) { RunStepPlayer(f); }
 
 constexpr HubStageOneRow kStageOne[] = {
     {10828, SleeveRow, false},
     {12951, HelpRow, false},
     {12952, HelpRow, false},
     {12953, HelpRow, false},
-    {12981, UnbuiltRow, false},
+    {12981, StepPlayerRow, false},
     {16051, NewStyleCommand, true},
     {16062, SheetRow, false},
     {16086, SwitchModuleRow, true},

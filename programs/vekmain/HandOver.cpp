@@ -45,6 +45,13 @@ int HandOverDigitized(const StyleOpener& open) {
   return opened;
 }
 
+int HandOverReplayed(const char* path, const StyleOpener& open) {
+  if (path == nullptr || *path == 0) return 0;
+  const int opened = open(path);
+  if (opened == 1) DeleteFile(path);
+  return opened;
+}
+
 int HandOverImported(const StyleOpener& open) {
   const std::string ini = ProgramFile("Main.ini");
   char value[kValueSize] = {};

@@ -20,6 +20,10 @@ int HandOverDigitized(const StyleOpener& open);
 // end, so nothing is opened twice. The number of files opened.
 int HandOverImported(const StyleOpener& open);
 
+// The copy the construction-step player returned: opened, and deleted once it is
+// open (a copy that did not open stays on disk). The result of the open.
+int HandOverReplayed(const char* path, const StyleOpener& open);
+
 // The registered messages' names.
 inline constexpr const char* kDigitizerReturnName = "{082D4DBF-DDAB-407e-BA93-BBAC6E921865}";
 inline constexpr const char* kImportReturnName = "{9FDF0C60-B366-4027-8CD2-087BEEB19A96}";

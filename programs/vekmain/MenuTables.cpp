@@ -215,7 +215,7 @@ const SMenuEntry kPlotLayoutTable[] = {
 const int32_t kDesignTrimList[kDesignTrimCount] = {10418, 10405, 10407, 10409, 10410, 10411, 10413, 10836,
                                                    10201, 10203, 10204, 10208, 10206, 10206, 10207};
 const int32_t kDesignRemovalList[kDesignRemovalCount] = {12803, 11206, 11248, 10835};
-const int32_t kDesignDroppedList[kDesignDroppedCount] = {12981, 13001, 13002, 13003};
+const int32_t kDesignDroppedList[kDesignDroppedCount] = {13001, 13002, 13003};
 
 const SMenuEntry* GetMenuTable(MenuTable table) {
   switch (table) {

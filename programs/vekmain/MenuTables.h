@@ -29,8 +29,9 @@ inline constexpr int kDesignTrimCount = 15;
 inline constexpr int kDesignRemovalCount = 4;
 extern const int32_t kDesignTrimList[kDesignTrimCount];
 extern const int32_t kDesignRemovalList[kDesignRemovalCount];
-// Commands the pattern design menu always goes without.
-inline constexpr int kDesignDroppedCount = 4;
+// Commands the pattern design menu always goes without. The construction-step player
+// (12981) stays: its File menu item is how the studio reaches it.
+inline constexpr int kDesignDroppedCount = 3;
 extern const int32_t kDesignDroppedList[kDesignDroppedCount];
 
 // 1: the pattern design menu goes without the items of the trim list.

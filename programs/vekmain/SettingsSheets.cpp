@@ -29,7 +29,6 @@ struct UnbuiltRow {
 };
 // What the command would open; each comes with its own subsystem.
 constexpr UnbuiltRow kUnbuilt[] = {
-    {12981, "The prototype dialog"},
     {13080, "The pattern's material table"},
     {14819, "Grading print and plot"},
     {16082, "The system definition library"},

@@ -24,12 +24,6 @@
 
 namespace {
 
-// Measures that moved by more than this count as changed. The cells are floats: a
-// typed change of exactly a hundredth reads as up to a few millionths more, which
-// the slack keeps from counting.
-constexpr float kMeasureTolerance = 0.01f;
-constexpr float kFloatSlack = 5e-5f;
-
 int TableRows(const CLabeledTable& t) {
   int rows = 0;
   t.GetSize(&rows, nullptr);
@@ -56,15 +50,6 @@ struct OldEntry {
   bool checked;
   int row;  // of the old size table
 };
-
-// Whether any measure of old row `oldRow` moved by more than the tolerance in new
-// row `newRow`, over the old table's columns.
-bool MeasuresChanged(const CLabeledTable& before, int oldRow, const CLabeledTable& after, int newRow) {
-  const int columns = TableColumns(before);
-  for (int c = 1; c <= columns; ++c)
-    if (std::fabs(before.GetCell(oldRow, c) - after.GetCell(newRow, c)) > kMeasureTolerance + kFloatSlack) return true;
-  return false;
-}
 
 // The stored bytes of a table, to see whether the editor changed it.
 std::string Bytes(const CLabeledTable& t) {
@@ -93,26 +78,6 @@ EditorResult ResultOf(CSizeTableModel& model, const CLabeledTable& sizes) {
 }
 
 }  // namespace
-
-void BuildPieceTableFromSizes(const CSizeTableModel& model, const CLabeledTable& sizes,
-                              const std::vector<uint32_t>& colours, CPieceTable& pieces,
-                              std::vector<int32_t>& checkedIds) {
-  const auto& records = model.data.records;
-  pieces.Clear();
-  pieces.Reserve(static_cast<int>(records.size()));
-  checkedIds.clear();
-  for (size_t k = 0; k < records.size(); ++k) {
-    const CSizeRecord& r = records[k];
-    pieces.AddNameRecord(r.sizeId, r.parentId, r.subSizeNumber);
-    pieces.SetPieceName(r.sizeId, RowLabelText(sizes, static_cast<int>(k) + 1).c_str());
-    pieces.SetPieceChecked(r.sizeId, r.shown == 1 ? 1 : 0);
-    if (r.shown == 1) checkedIds.push_back(r.sizeId);
-    pieces.SetPieceShown(r.sizeId, 0);
-    // Rows added in the editor have no colour passed in: they take black.
-    pieces.SetPieceColor(r.sizeId, k < colours.size() ? static_cast<int32_t>(colours[k]) : 0);
-  }
-  pieces.SetSizeRange(model.data.subSizeCount, model.data.masterSubSize);
-}
 
 void AppendSizeTableStep(CStyleFile& style, bool committed) {
   auto* model = dynamic_cast<CParamPatternModel*>(g_designController.GetModel());
@@ -192,7 +157,7 @@ void RunSizeTableCommand(CMainFrame& frame, CVekView& view) {
     if (!design) continue;
     const CSizeRecord& r = model.data.records[static_cast<size_t>(k)];
     if (r.shown != 1 || r.parentId > 0) continue;
-    if (!e.checked || MeasuresChanged(oldSizes, e.row, sizes, k + 1)) {
+    if (!e.checked || SizeMeasuresChanged(oldSizes, e.row, sizes, k + 1)) {
       changed.AddUnique(e.id);
       style->RemovePieceData(e.id);
     }

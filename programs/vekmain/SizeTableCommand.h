@@ -6,20 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "dialogs/size/SizeTableModel.h"
+
 class CMainFrame;
 class CVekView;
 class CStyleFile;
 class CPieceTable;
 class CLabeledTable;
 class CSizeTableModel;
-
-// One piece per size record of `model`, in order: its id, parent and size number,
-// the name of the table's row at the same position, checked as the record is, not
-// shown, the colour of the same position (black past `colours`). The ids of the
-// checked sizes go into `checkedIds`, in order.
-void BuildPieceTableFromSizes(const CSizeTableModel& model, const CLabeledTable& sizes,
-                              const std::vector<uint32_t>& colours, CPieceTable& pieces,
-                              std::vector<int32_t>& checkedIds);
 
 // The design controller's current construction step becomes a size-table step with
 // the size-table row of the style's master piece; a copy goes into the style's step

@@ -25,6 +25,7 @@
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
 #include "dialogs/library/Registration.h"
+#include "dialogs/player/Registration.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "dialogs/grading/RuleModifyDlg.h"
 #include "dialogs/grading/RuleTableDlg.h"
@@ -291,6 +292,7 @@ BOOL CVekApp::InitInstance() {
   RegisterToolDialogs();
   RegisterLibraryDialogs();
   ConnectGradingDialogs();
+  RegisterPlayerDialogs();
   SetPlotFileNameAsker(&AskPlotFileNameDialog);
   frame->ShowModuleMenu(nullptr);
 

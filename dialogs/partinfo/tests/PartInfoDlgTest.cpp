@@ -12,7 +12,7 @@
 #include "dialogs/partinfo/PartInfoCommand.h"
 #include "dialogs/partinfo/PartInfoDlg.h"
 #include "dialogs/partinfo/PartInfoSheetDlg.h"
-#include "dialogs/partinfo/PieceOrderDlg.h"
+#include "dialogs/tool/OrderDlg.h"
 #include "dialogs/partinfo/tests/PartInfoSamples.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
@@ -156,13 +156,7 @@ TEST_F(PartInfoDlgTest, ManyFactorsScrollAndPiecesAreShownDeletedAndReordered) {
         SendMessage(small.m_hWnd, WM_COMMAND, IDCANCEL, 0);
       })
       .Then([&](HWND h) {
-        for (int i = 0; i < 3; ++i) {
-          SendDlgItemMessage(h, CPieceOrderDlg::kList, LB_SETCURSEL, i, 0);
-          SendMessage(h, WM_COMMAND, MAKEWPARAM(CPieceOrderDlg::kList, LBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(GetDlgItem(h, CPieceOrderDlg::kList)));
-          uitest::Click(GetDlgItem(h, CPieceOrderDlg::kRank));
-          SetDlgItemText(h, CPieceOrderDlg::kRank, i == 0 ? "3" : i == 1 ? "1" : "2");
-        }
+        for (int i = 0; i < 3; ++i) SetDlgItemText(h, COrderDlg::kNumberIds[i], i == 0 ? "3" : i == 1 ? "1" : "2");
         SendMessage(h, WM_COMMAND, IDOK, 0);
       });
   small.DoModal();
@@ -171,7 +165,6 @@ TEST_F(PartInfoDlgTest, ManyFactorsScrollAndPiecesAreShownDeletedAndReordered) {
   EXPECT_EQ(small.m_group.Piece(0)->m_name, CString("P-2"));
   EXPECT_EQ(small.m_group.Piece(1)->m_name, CString("P-3"));
   EXPECT_EQ(small.m_group.Piece(2)->m_name, CString("P-1"));
-  EXPECT_EQ(OrderByRanks({2, 1, 2, 1}), (std::vector<int>{1, 3, 0, 2}));
 }
 
 TEST_F(PartInfoDlgTest, TheSheetFactorSpreadsOnlyWhenTyped) {

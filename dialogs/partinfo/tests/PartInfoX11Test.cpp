@@ -13,7 +13,7 @@
 #include "dialogs/partinfo/PartInfoCommand.h"
 #include "dialogs/partinfo/PartInfoDlg.h"
 #include "dialogs/partinfo/PartInfoSheetDlg.h"
-#include "dialogs/partinfo/PieceOrderDlg.h"
+#include "dialogs/tool/OrderDlg.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceOutline.h"
 #include "platform/ui/DialogTemplate.h"
@@ -150,8 +150,9 @@ TEST(PartInfoX11Test, TheDialogsOverTheSampleBodice) {
   // The order dialog over the sizes' names.
   std::vector<CString> names;
   for (const PieceSplitRecord& r : front.pieces) names.push_back(r.pieceName.c_str());
-  CPieceOrderDlg order(names);
-  ASSERT_TRUE(order.Create(CPieceOrderDlg::IDD));
+  COrderDlg order;
+  for (const CString& name : names) order.m_names.Add(name);
+  ASSERT_TRUE(order.Create(COrderDlg::IDD));
   order.ShowWindow(SW_SHOW);
   PumpFor(300);
   EXPECT_TRUE(WriteWindowPng(order.m_hWnd, Shot("part_info_order").c_str()));

@@ -152,7 +152,7 @@ TEST_F(CommandHubTest, MenuItemsAreEnabledOnlyWhereSomethingCarriesThemOut) {
   const Row rows[] = {{12951, true},  {12952, true},  {12953, true},  {12111, true},  {12113, true},
                       {16084, true},  {10003, true},  {10401, true},  {10402, true},  {14818, true},
                       {16086, true},  {16099, true},  {10203, true},  {12114, true},  {10101, false},
-                      {12981, false}, {14813, true}, {10504, true}, {16051, true}};
+                      {12981, true}, {14813, true}, {10504, true}, {16051, true}};
   for (const Row& row : rows) ::AppendMenu(popup, MF_STRING, row.id, "item");
   Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
   for (const Row& row : rows) {

@@ -108,3 +108,18 @@ TEST(HandOverTest, PathsWrittenWithTheOtherSeparatorAreFound) {
 }
 
 }  // namespace
+
+TEST(HandOverTest, TheReplayedCopyGoesOnlyAfterItOpened) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the open fails: the copy stays" : "opened: the copy goes");
+    ScopedProgramFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    ASSERT_TRUE(folder.Write("Par/Pat0.pa_", "replayed"));
+    Opener opener;
+    if (fails) opener.failing.insert("Par/Pat0.pa_");
+    const std::string path = folder.Path() + "/Par/Pat0.pa_";
+    EXPECT_EQ(HandOverReplayed(path.c_str(), opener.Fn(folder.Path())), fails ? 0 : 1);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"Par/Pat0.pa_"});
+    EXPECT_EQ(folder.Has("Par/Pat0.pa_"), fails);
+  }
+}

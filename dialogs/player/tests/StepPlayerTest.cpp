@@ -1,0 +1,450 @@
+// The construction-step player over a pattern file of fifteen recorded steps: where
+// each command leaves the position and which steps it replays, Go To, saving, the
+// hand-over file, the controller given back after every replay, and Apply on a
+// dialog input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/CommandTable.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/SysAttr.h"
+#include "base/TextTable.h"
+#include "control/DesignController.h"
+#include "dialogs/player/StepPlayerDlg.h"
+#include "dialogs/size/SizeTableModel.h"
+#include "dialogs/tool/ColourDlgs.h"
+#include "dialogs/tool/ToolDialog.h"
+#include "platform/ui/tests/DialogKit.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/HistoryStep.h"
+#include "formula/ParametricPattern.h"
+#include "formula/ToolParamRecord.h"
+#include "pattern/PieceTable.h"
+#include "pattern/Shape.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
+#include "studio/StyleFile.h"
+#include "testkit/CommandDriver.h"
+#include "testkit/CommandFileBytes.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace {
+
+constexpr int kSteps = 15;
+constexpr int16_t kFirstCommand = 8101;
+constexpr int16_t kDialogCommand = 8201;  // the step with a dialog input
+
+// Records the first parameter of every command it runs: the step's number.
+class CReplayedGroup : public CCommandGroup {
+ public:
+  int16_t RunGroup(CDesignController&, int16_t first, int16_t, CGeoRef*) override {
+    ran.push_back(first);
+    return 0;
+  }
+  std::vector<int16_t> ran;
+};
+
+std::string TextOf(int number) {
+  char text[512] = {};
+  g_textTable.Query(1, number, text);
+  return text;
+}
+
+std::vector<int16_t> Steps(int first, int last) {
+  std::vector<int16_t> out;
+  for (int k = first; k <= last; ++k) out.push_back(static_cast<int16_t>(k));
+  return out;
+}
+
+class StepPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.Ok());
+    AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+    MessageBoxHook::Reset();
+    MessageBoxHook::SetEcho(false);
+    g_textTable.Reload();
+    CommandFileBytes bytes(kSteps);
+    for (int k = 0; k < kSteps; ++k) {
+      const uint16_t words[9] = {0, 3, static_cast<uint16_t>(k + 1), 0, 1, 0, 0, 0, 0};
+      bytes.Record(1, static_cast<uint16_t>(kFirstCommand + k), words, "P");
+    }
+    g_commandTable.LoadBytes(&bytes.Bytes(), nullptr);
+    driver = std::make_unique<CCommandDriver>(live, table);
+    driver->Controller().SetCommandGroup(3, &group);
+    path = folder.Path() + "/Data/coat.pac";
+    WritePattern(path, kSteps);
+  }
+  void TearDown() override {
+    player.reset();
+    driver.reset();
+    g_commandTable.Free();
+    MessageBoxHook::Reset();
+    AfxSetResourceFolder(nullptr);
+  }
+
+  // A pattern of one size with `steps` recorded steps, commands 8101 on.
+  static void WritePattern(const std::string& file, int steps, bool withDialogStep = false,
+                           int16_t dialogCommand = kDialogCommand,
+                           const std::vector<uint8_t>& dialogBlock = {1, 2, 3, 4, kExitOk, 0}) {
+    CStyleFile style;
+    style.GetPieceTable().AddPiece("S");
+    const int32_t size = style.GetPieceTable().GetPieceIdAt(1);
+    style.GetPieceTable().SetPieceChecked(size, 1);
+    style.GetPieceTable().RebuildShownList();
+    style.GetPieceTable().SetCurrentPiece(size);
+    style.SetMasterPiece(size);
+    for (int k = 0; k < steps; ++k) {
+      CHistoryStep step;
+      step.m_commandId = static_cast<int16_t>(kFirstCommand + k);
+      step.m_masterPiece = static_cast<int16_t>(size);
+      if (withDialogStep && k == 0) {
+        step.m_commandId = dialogCommand;
+        auto param = std::make_unique<CToolParamRecord>();
+        param->SetBlock(dialogCommand, dialogBlock);
+        step.AddRecord(std::move(param));
+      }
+      step.AddRecord(std::make_unique<CStepEndRecord>());
+      style.GetStepList().AddCommittedCopy(step);
+    }
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    ASSERT_EQ(style.SaveFile(file.c_str()), 0);
+  }
+
+  CStepPlayerDlg& Player() {
+    if (!player) {
+      player = std::make_unique<CStepPlayerDlg>();
+      player->SetController(&driver->Controller());
+      player->m_handOverFolder = (folder.Path() + "/Par").c_str();
+      EXPECT_TRUE(player->Create(CStepPlayerDlg::IDD));
+    }
+    return *player;
+  }
+
+  ScopedProgramFolder folder{TempProgramFolder::kDefaultFiles};
+  CParametricPattern live;  // what the studio's views had bound the controller to
+  CCommandTable table;
+  CReplayedGroup group;
+  std::unique_ptr<CCommandDriver> driver;
+  std::unique_ptr<CStepPlayerDlg> player;
+  std::string path;
+};
+
+TEST_F(StepPlayerTest, EachCommandMovesThePositionAndReplaysItsSteps) {
+  struct Row {
+    const char* name;
+    UINT command;
+    int goTo;  // for Go To
+    std::vector<int16_t> ran;
+    int position;
+    int refusedWith;  // the message's text number, 0 when it acted
+  };
+  const Row rows[] = {
+      {"forward one", CStepPlayerDlg::kForward, 0, {1}, 2, 0},
+      {"forward ten", CStepPlayerDlg::kForwardFast, 0, Steps(2, 11), 12, 0},
+      {"forward ten with four left", CStepPlayerDlg::kForwardFast, 0, Steps(12, 15), 16, 0},
+      {"forward past the end", CStepPlayerDlg::kForward, 0, {}, 16, 19008},
+      {"back one rebuilds to the one before", CStepPlayerDlg::kBack, 0, Steps(1, 14), 15, 0},
+      {"back ten", CStepPlayerDlg::kBackFast, 0, Steps(1, 4), 5, 0},
+      {"back to the head", CStepPlayerDlg::kBackToHead, 0, {}, 1, 0},
+      {"back at the first step", CStepPlayerDlg::kBackFast, 0, {}, 1, 19014},
+      {"go to ahead", CStepPlayerDlg::kGoTo, 7, Steps(1, 7), 8, 0},
+      {"go to the last one run rebuilds", CStepPlayerDlg::kGoTo, 7, Steps(1, 7), 8, 0},
+      {"go to before rebuilds from the first", CStepPlayerDlg::kGoTo, 3, Steps(1, 3), 4, 0},
+      {"go to below the first step", CStepPlayerDlg::kGoTo, 0, {}, 4, 19014},
+      {"go to past the end", CStepPlayerDlg::kGoTo, 16, {}, 4, 19008},
+      {"forward to the end", CStepPlayerDlg::kForwardToEnd, 0, Steps(4, 15), 16, 0},
+  };
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  EXPECT_EQ(Player().Position(), 1);
+  EXPECT_EQ(Player().FirstStep(), 1);
+  EXPECT_EQ(Player().StepCount(), kSteps);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    group.ran.clear();
+    MessageBoxHook::Reset();
+    if (row.command == CStepPlayerDlg::kGoTo) Player().GoTo(row.goTo);
+    else Player().RunCommand(row.command);
+    EXPECT_EQ(group.ran, row.ran);
+    EXPECT_EQ(Player().Position(), row.position);
+    if (row.refusedWith != 0) {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+      EXPECT_STREQ(MessageBoxHook::LastText().GetString(), TextOf(row.refusedWith).c_str());
+    } else {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+    }
+    // The shown step is the one at the position (none past the end).
+    EXPECT_EQ(Player().ShownStep(), Player().Copy()->GetStepList().GetStep(row.position - 1));
+    EXPECT_EQ(Player().Copy()->GetStepList().GetTotalCount(), kSteps);  // stepping keeps the history
+  }
+}
+
+TEST_F(StepPlayerTest, DeleteTakesTheStepAtThePositionAfterItsQuestion) {
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().GoTo(2);  // position 3
+  MessageBoxHook::PushAnswer(IDNO);
+  Player().RunCommand(CStepPlayerDlg::kDeleteCurrent);
+  EXPECT_EQ(Player().StepCount(), kSteps);
+  MessageBoxHook::PushAnswer(IDYES);
+  Player().RunCommand(CStepPlayerDlg::kDeleteCurrent);
+  EXPECT_EQ(Player().StepCount(), kSteps - 1);
+  ASSERT_NE(Player().ShownStep(), nullptr);
+  EXPECT_EQ(Player().ShownStep()->m_commandId, kFirstCommand + 3);  // the one that followed
+  MessageBoxHook::PushAnswer(IDYES);
+  Player().RunCommand(CStepPlayerDlg::kDeleteToEnd);
+  EXPECT_EQ(Player().StepCount(), 2);
+  EXPECT_EQ(Player().ShownStep(), nullptr);
+  MessageBoxHook::Reset();
+  Player().RunCommand(CStepPlayerDlg::kDeleteCurrent);  // past the end now
+  EXPECT_STREQ(MessageBoxHook::LastText().GetString(), TextOf(19008).c_str());
+  EXPECT_EQ(Player().StepCount(), 2);
+}
+
+// The studio's views share the controller: a replay must leave it bound to what it
+// was bound to, not to the player's copy, which dies with the dialog.
+TEST_F(StepPlayerTest, TheControllerIsGivenBackAfterEveryReplay) {
+  CDesignController& c = driver->Controller();
+  CElementPainter* painter = c.GetPainter();
+  ASSERT_EQ(c.GetModel()->GetPatternData(), &live);
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  EXPECT_EQ(c.GetModel()->GetPatternData(), &live);
+  for (UINT command : {CStepPlayerDlg::kForwardFast, CStepPlayerDlg::kBack, CStepPlayerDlg::kBackToHead}) {
+    Player().RunCommand(command);
+    EXPECT_EQ(c.GetModel()->GetPatternData(), &live) << command;
+    EXPECT_EQ(c.GetPainter(), painter) << command;
+  }
+}
+
+TEST_F(StepPlayerTest, AFileThatCannotBeOpenedLeavesTheCopyAndItsPath) {
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().RunCommand(CStepPlayerDlg::kForward);
+  CStyleFile* copy = Player().Copy();
+  const std::string damaged = folder.Path() + "/Data/damaged.pac";
+  std::ofstream(damaged, std::ios::binary) << "not a pattern";
+  struct Row {
+    const char* name;
+    std::string file;
+    bool message;
+  };
+  const Row rows[] = {
+      {"missing", folder.Path() + "/Data/none.pac", true},
+      {"another kind", folder.Path() + "/Data/notes.txt", false},
+      {"damaged", damaged, true},
+  };
+  std::ofstream(folder.Path() + "/Data/notes.txt") << "x";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDNO);  // the damaged file is not kept
+    MessageBoxHook::PushAnswer(IDOK);
+    EXPECT_FALSE(Player().OpenPattern(row.file.c_str()));
+    EXPECT_EQ(Player().Copy(), copy);
+    EXPECT_STREQ(Player().Path().GetString(), path.c_str());  // a later Save still goes to the old file
+    EXPECT_EQ(Player().Position(), 2);
+    EXPECT_EQ(MessageBoxHook::ShownCount() > 0, row.message);
+  }
+}
+
+TEST_F(StepPlayerTest, SaveKeepsTheStepsRunAndSaysWhenItFails) {
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().GoTo(5);
+  ASSERT_EQ(Player().Position(), 6);
+  MessageBoxHook::PushAnswer(IDNO);
+  EXPECT_FALSE(Player().SaveTo(path.c_str()));  // answered No: nothing written
+  EXPECT_EQ(Player().StepCount(), kSteps);
+  const std::string blocked = folder.Path() + "/Data/coat.pac/in.pac";  // under a file
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDYES);
+  EXPECT_FALSE(Player().SaveTo(blocked.c_str()));
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("faild to save"), std::string::npos);
+  EXPECT_STREQ(Player().Path().GetString(), path.c_str());
+  const std::string other = folder.Path() + "/Data/five.pac";
+  EXPECT_TRUE(Player().SaveTo(other.c_str(), false));
+  CStyleFile saved;
+  ASSERT_EQ(saved.Load(driver->Controller(), other.c_str()), 1);
+  EXPECT_EQ(saved.GetStepList().GetTotalCount(), 5);
+  driver->Controller().AttachPatternData(&live);
+}
+
+// Return leaves the steps not yet run out of the copy: only after the question.
+TEST_F(StepPlayerTest, ReturnAsksBeforeLeavingStepsOutAndSaysWhenTheCopyWasNotWritten) {
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().GoTo(4);
+  MessageBoxHook::PushAnswer(IDNO);
+  Player().RunCommand(CStepPlayerDlg::kReturn);
+  EXPECT_EQ(Player().m_handOver, 0);
+  EXPECT_TRUE(::IsWindow(Player().m_hWnd));  // still open
+  EXPECT_EQ(Player().StepCount(), kSteps);
+  // A hand-over folder that cannot take the file: told, nothing handed over.
+  Player().m_handOverFolder = (folder.Path() + "/Data/coat.pac").c_str();  // a file, not a folder
+  MessageBoxHook::Reset();
+  EXPECT_FALSE(Player().HandOver());
+  EXPECT_EQ(Player().m_handOver, 0);
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("faild to save"), std::string::npos);
+}
+
+TEST_F(StepPlayerTest, ReturnWritesTheFirstFreeHandOverName) {
+  for (const char* expected : {"Pat0.pa_", "Pat1.pa_"}) {
+    SCOPED_TRACE(expected);
+    player.reset();
+    ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+    Player().GoTo(4);
+    ASSERT_TRUE(Player().HandOver());
+    EXPECT_EQ(Player().m_handOver, 1);
+    const std::string written = folder.Path() + "/Par/" + expected;
+    EXPECT_STREQ(Player().m_handOverPath.GetString(), written.c_str());
+    CStyleFile handed;
+    ASSERT_EQ(handed.Load(driver->Controller(), written.c_str()), 1);
+    EXPECT_EQ(handed.GetStepList().GetTotalCount(), 4);  // the steps not run are left out
+    driver->Controller().AttachPatternData(&live);
+  }
+}
+
+TEST_F(StepPlayerTest, ApplyTakesADialogRecordOnlyWhenItsDialogConfirmed) {
+  WritePattern(path, 3, true);
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().ShowStep(1);
+  ASSERT_NE(Player().ShownStep(), nullptr);
+  auto* param = static_cast<CToolParamRecord*>(Player().ShownStep()->GetRecord(0));
+  char file[256] = {};
+  CToolParamRecord::BuildToolParamPath(kDialogCommand, file);
+  struct Row {
+    const char* name;
+    int16_t exit;
+    std::vector<uint8_t> block;  // what the step holds afterwards
+  };
+  const Row rows[] = {
+      {"a cancelled record is not the step's", kExitCancel, {1, 2, 3, 4, kExitOk, 0}},
+      {"a confirmed record is taken", kExitOk, {9, 9, 9, 9, kExitOk, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CToolRecord record(6);
+    for (size_t i = 0; i < 4; ++i) record.Data()[i] = 9;
+    record.SetExitFlag(row.exit);
+    ASSERT_TRUE(record.Write(std::to_string(kDialogCommand).c_str()));
+    Player().OnApplyInput();
+    EXPECT_EQ(param->GetBlock(), row.block);
+  }
+  (void)file;
+}
+
+// A measure of a shown size that moved by more than a hundredth drops that size's
+// drawing from the copy (the next replay makes it again); a smaller change keeps it.
+TEST_F(StepPlayerTest, ASizeTableEditDropsTheDrawingOfSizesWhoseMeasuresChanged) {
+  struct Row {
+    const char* name;
+    float chest;  // S's new chest
+    bool kept;
+  };
+  const Row rows[] = {{"by 0.005: kept", 80.005f, true}, {"by 0.02: dropped", 80.02f, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      CStyleFile style;
+      for (const char* name : {"S", "M"}) style.GetPieceTable().AddPiece(name);
+      const int32_t s = style.GetPieceTable().GetPieceIdAt(1), m = style.GetPieceTable().GetPieceIdAt(2);
+      for (int32_t id : {s, m}) style.GetPieceTable().SetPieceChecked(id, 1);
+      style.GetPieceTable().RebuildShownList();
+      style.GetPieceTable().SetCurrentPiece(s);
+      style.SetMasterPiece(s);
+      CLabeledTable& t = style.GetSizeTable();
+      t.Clear();
+      t.AppendColumn(5, "Chest");
+      t.AppendRow(1, "S");
+      t.AppendRow(1, "M");
+      t.SetCell(1, 1, 80);
+      t.SetCell(2, 1, 84);
+      CShape line;
+      const float xy[4] = {0, 0, 5, 0};
+      const int16_t two = 2;
+      line.SetGeometry(kGeomLine, xy, &two);
+      for (int32_t id : {s, m}) style.AddElement(id, 1, 1, line);
+      ASSERT_EQ(style.SaveFile(path.c_str()), 0);
+    }
+    player.reset();
+    ASSERT_TRUE(Player().OpenPattern(path.c_str(), true));
+    CStyleFile& copy = *Player().Copy();
+    const int32_t s = copy.GetPieceTable().GetPieceIdAt(1), m = copy.GetPieceTable().GetPieceIdAt(2);
+    CShape shape;
+    ASSERT_NE(copy.GetElementShape(PackElementId(1, s, 0), shape), 0);
+    std::vector<std::pair<int32_t, bool>> old = {{s, true}, {m, true}};
+    CLabeledTable before;
+    copy.GetSizeTable(before);
+    CSizeTableModel model;
+    model.LoadFromPattern(copy);
+    model.data.table.SetCell(1, 1, row.chest);
+    g_sysAttr.m_words[69] = 1;
+    Player().TakeSizeTable(model, before, old);
+    EXPECT_EQ(g_sysAttr.m_words[69], 1);  // the studio's setting is not the copy's
+    EXPECT_EQ(copy.GetElementShape(PackElementId(1, s, 0), shape) != 0, row.kept);
+    EXPECT_NE(copy.GetElementShape(PackElementId(1, m, 0), shape), 0);  // M's measures did not move
+    EXPECT_NEAR(copy.GetSizeTable().GetCell(1, 1), row.chest, 1e-4);
+  }
+}
+
+// A double click opens the tool's dialog on the step's values through the tool's own
+// file: that file holds the user's last settings, and must be the same afterwards.
+TEST_F(StepPlayerTest, ADoubleClickOpensTheToolDialogAndGivesTheToolsFileBack) {
+  constexpr int16_t kColour = 12201;  // the colour dialog, a record of four bytes
+  RegisterToolDialogs();
+  driver->Controller().SetDialogFactory(&StepDialogFactory());
+  g_textTable.Reload();
+  struct Row {
+    const char* name;
+    UINT answer;
+    std::vector<uint8_t> applied;  // the step's block after Apply
+  };
+  const Row rows[] = {
+      {"OK: Apply takes what the dialog wrote", IDOK, {7, 0, kExitOk, 0}},
+      {"Cancel: Apply keeps the step's values", IDCANCEL, {5, 0, kExitOk, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WritePattern(path, 2, true, kColour, {5, 0, kExitOk, 0});
+    player.reset();
+    ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+    Player().ShowStep(1);
+    // The user's own settings: colour 9, last closed with Cancel.
+    CToolRecord user(CColourChangeDlg::kRecordSize);
+    user.SetWord(0, 9);
+    user.SetExitFlag(kExitCancel);
+    ASSERT_TRUE(user.Write("12201"));
+    std::ifstream before(ToolRecordPath("12201"), std::ios::binary);
+    const std::string userBytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    int shownColour = -1;
+    uitest::DialogScript script;
+    script.Then([&](HWND dlg) {
+      CToolRecord shown(CColourChangeDlg::kRecordSize);
+      shown.Read("12201");
+      shownColour = shown.Word(0);
+      // Colour 7 chosen, then the answer.
+      ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(CColourChangeDlg::kFirstCell + 6, STN_CLICKED), 0);
+      ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(row.answer, BN_CLICKED), 0);
+    });
+    Player().OnInputListDblClk();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(shownColour, 5);  // the dialog opened on the step's values
+    std::ifstream after(ToolRecordPath("12201"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), userBytes);
+    Player().OnApplyInput();
+    auto* param = static_cast<CToolParamRecord*>(Player().ShownStep()->GetRecord(0));
+    EXPECT_EQ(param->GetBlock(), row.applied);
+  }
+}
+
+TEST(StepPlayerTipTest, TheTipIsTheShortPartOfTheCommandText) {
+  EXPECT_STREQ(CStepPlayerDlg::TipText("Forward one step\\nForward").GetString(), "Forward");
+  EXPECT_STREQ(CStepPlayerDlg::TipText("Go to (Ctrl+G)").GetString(), "Go to ");
+  EXPECT_STREQ(CStepPlayerDlg::TipText("Open").GetString(), "Open");
+  EXPECT_STREQ(CStepPlayerDlg::TipText(nullptr).GetString(), "");
+}
+
+}  // namespace
