@@ -94,12 +94,12 @@ void ResizeDialogClient(CWnd* dialog, int clientWidth, int clientHeight) {
   ::SetWindowPos(dialog->m_hWnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-CString MainIniPath() { return CString(g_folders.Path(CDataFolders::kProgram)) + "/Main.ini"; }
-CString AttributeIniPath() { return CString(g_folders.Path(CDataFolders::kProgram)) + "/Attribute.ini"; }
+CString ProgramMainIni() { return CString(g_folders.Path(CDataFolders::kProgram)) + "/Main.ini"; }
+CString ProgramAttributeIni() { return CString(g_folders.Path(CDataFolders::kProgram)) + "/Attribute.ini"; }
 
 CString RememberedFolder(bool parent) {
   char value[260] = {};
-  GetPrivateProfileString("LastOpened", "PacFile", "", value, sizeof value, MainIniPath());
+  GetPrivateProfileString("LastOpened", "PacFile", "", value, sizeof value, ProgramMainIni());
   CString folder(value);
   if (parent) {
     const int cut = std::max(folder.ReverseFind('/'), folder.ReverseFind('\\'));
@@ -111,7 +111,7 @@ CString RememberedFolder(bool parent) {
 
 void RememberFolder(const char* folder) {
   if (folder == nullptr || !FolderExists(folder)) return;
-  WritePrivateProfileString("LastOpened", "PacFile", folder, MainIniPath());
+  WritePrivateProfileString("LastOpened", "PacFile", folder, ProgramMainIni());
 }
 
 void MakeDialogFont(CFont* font, const CFont* systemFont, int height, int weight) {

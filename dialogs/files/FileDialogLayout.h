@@ -45,8 +45,8 @@ CString RememberedFolder(bool parent);
 // Remembers the folder the user worked in (only an existing one).
 void RememberFolder(const char* folder);
 // The program folder's settings files.
-CString MainIniPath();
-CString AttributeIniPath();
+CString ProgramMainIni();
+CString ProgramAttributeIni();
 
 // The dialogs' font: the studio's interface font (or the default face) at `height`.
 void MakeDialogFont(CFont* font, const CFont* systemFont, int height, int weight = 0);

@@ -242,7 +242,7 @@ void CPathView::LoadEntries() {
     if (Exists(path)) m_entries.push_back(Entry(icon, name, path));
   };
   add(0, AfxLoadText(81700), g_folders.Path(CDataFolders::kProgram));
-  const CString ini = AttributeIniPath();
+  const CString ini = ProgramAttributeIni();
   const int projects = static_cast<int>(GetPrivateProfileInt("Project", "Count", 0, ini));
   for (int i = 1; i <= projects && i <= kMaxFavorites; ++i) {
     char key[32], path[260] = {};

@@ -25,7 +25,7 @@ CString BoxText(CWnd* dialog, int id) {
 
 void ReadText(const char* key, char* field, size_t size) {
   char value[260] = {};
-  GetPrivateProfileString("DesignInfo", key, "", value, sizeof value, AttributeIniPath());
+  GetPrivateProfileString("DesignInfo", key, "", value, sizeof value, ProgramAttributeIni());
   CutTextAtCharacter(value, size - 1, field);
 }
 
@@ -49,7 +49,7 @@ StyleInfoRecord ReadDesignDefaults() {
   StyleInfoRecord r;
   ReadText("Style", r.style, sizeof r.style);
   ReadText("Author", r.author, sizeof r.author);
-  r.season = static_cast<int16_t>(GetPrivateProfileInt("DesignInfo", "Season", 0, AttributeIniPath()));
+  r.season = static_cast<int16_t>(GetPrivateProfileInt("DesignInfo", "Season", 0, ProgramAttributeIni()));
   ReadText("Sort", r.sort, sizeof r.sort);
   ReadText("Note", r.note, sizeof r.note);
   return r;
@@ -91,7 +91,7 @@ bool BuildStyleRecord(CWnd* dialog, const char* path, StyleInfoRecord* record) {
 }
 
 void WriteDesignDefaults(const StyleInfoRecord& r) {
-  const CString ini = AttributeIniPath();
+  const CString ini = ProgramAttributeIni();
   WritePrivateProfileString("DesignInfo", "Style", r.style, ini);
   WritePrivateProfileString("DesignInfo", "Author", r.author, ini);
   char season[16];

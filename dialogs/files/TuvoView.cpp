@@ -134,7 +134,7 @@ END_MESSAGE_MAP()
 
 CTuvoView::CTuvoView() : m_painter(std::make_unique<CDevicePainter>()) {
   char value[32] = {};
-  GetPrivateProfileString("Line", "BackColor", "16777215", value, sizeof value, AttributeIniPath());
+  GetPrivateProfileString("Line", "BackColor", "16777215", value, sizeof value, ProgramAttributeIni());
   // A colour that is not zero gives the black ground, zero the white one.
   m_background = std::atol(value) != 0 ? 0 : 0xFFFFFF;
 }
