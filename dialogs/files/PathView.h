@@ -16,6 +16,7 @@
 class CPagerWnd : public CWnd {
   DECLARE_DYNAMIC(CPagerWnd)
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
   void SetChild(CWnd* child) { m_child = child; RecalcSize(); }
   void SetChildSize(int width, int height) { m_childWidth = width; m_childHeight = height; RecalcSize(); }
@@ -68,6 +69,7 @@ class CPathView : public CWnd {
   CPathView();
   ~CPathView() override;
 
+  using CWnd::Create;
   BOOL Create(CWnd* parent, const CRect& rect, UINT id);
   // The entries: from "$$14607.par" (those whose folders exist), else the built-in
   // ones (also only those that exist).

@@ -51,7 +51,9 @@ TEST(FilesTemplateTest, ControlsAreThereInsideAndApartWithKnownTexts) {
       CRect inside;
       inside.IntersectRect(&a.rect, &dialog);
       EXPECT_EQ(inside, a.rect) << "control " << a.id << " leaves the dialog";
-      if (a.textNumber >= 0) EXPECT_TRUE(Known(a.textNumber)) << "text " << a.textNumber;
+      if (a.textNumber >= 0) {
+        EXPECT_TRUE(Known(a.textNumber)) << "text " << a.textNumber;
+      }
       for (size_t j = i + 1; j < t.items.size(); ++j) {
         // A group box frames its rows; a combo box's height is its opened list.
         if (a.kind == "groupbox" || t.items[j].kind == "groupbox" || a.kind == "combobox" || t.items[j].kind == "combobox")
