@@ -276,6 +276,8 @@ void CTuvoView::ShowFolder(CDC* dc, const char* folder) {
 void CTuvoView::DrawMarkerLayers(CDC* dc, CMarkerFile* marker, const CRect& area, bool large) {
   CPen pen(PS_SOLID, 1, m_background == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0));
   CPen* old = dc->SelectObject(&pen);
+  const COLORREF oldText = dc->SetTextColor(m_background == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
   int used = 0;
   for (int i = 0; i < marker->GetLayerCount(); ++i) {
     CMarkerLayer* l = marker->GetLayer(i);
@@ -323,6 +325,8 @@ void CTuvoView::DrawMarkerLayers(CDC* dc, CMarkerFile* marker, const CRect& area
       if (device.size() >= 2) dc->Polyline(device.data(), static_cast<int>(device.size()));
     }
   }
+  dc->SetBkMode(oldMode);
+  dc->SetTextColor(oldText);
   dc->SelectObject(old);
 }
 
@@ -350,7 +354,7 @@ void CTuvoView::DrawThumbnail(CDC* dc, CRect cell, const char* path, bool showNa
   g_elementFilter.SetBackColor(back);
   if (showName) {
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(m_background == 0 ? RGB(0, 0, 0) : RGB(0, 0, 0));
+    dc->SetTextColor(RGB(0, 0, 0));  // under the cell, on the white thumbnail area
     CRect name((cell.left + cell.right) / 2 - 150, cell.bottom + 22 - 8, (cell.left + cell.right) / 2 + 150,
                cell.bottom + 22 + 8);
     dc->DrawText(NameOf(p), &name, DT_CENTER | DT_SINGLELINE | DT_VCENTER);

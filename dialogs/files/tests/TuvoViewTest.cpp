@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "dialogs/files/TuvoView.h"
+#include "marker/MarkerFile.h"
+#include "testkit/MarkerSamples.h"
 #include "dialogs/files/tests/FilesTestKit.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Picture.h"
@@ -105,6 +107,44 @@ TEST_F(TuvoViewTest, AFileThatCannotBeReadIsAnEmptyCellWithoutAMessage) {
   EXPECT_EQ(view->m_fileCount, 2);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
   EXPECT_EQ(view->ReadCount(), 2);
+  view->DestroyWindow();
+  owner.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A marker saved as ".pxm" in lower case: its thumbnail is drawn and its details row
+// is made (the extension is not compared in its case).
+TEST_F(TuvoViewTest, AMarkerInLowerCaseGetsItsThumbnailAndItsDetails) {
+  CMarkerFile marker;
+  BuildSampleMarker(marker);
+  ASSERT_TRUE(folder.Write("Markers/keep", ""));
+  const std::string path = folder / "Markers/order.pxm";
+  ASSERT_EQ(marker.SaveFile(path.c_str()), 0);
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0));
+  auto* view = new CTuvoView;
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &owner, 1));
+  view->OnInitialUpdate();
+  view->SetShownFolder((folder / "Markers").c_str());
+  uitest::PumpDialogs();
+  ASSERT_EQ(view->m_shownFiles.size(), 1u);
+  int w = 0, h = 0;
+  const std::vector<DWORD> px = GetWindowPixels(view->m_hWnd, &w, &h);
+  int dark = 0;
+  const CRect cell = view->m_shownRects[0];
+  for (int y = cell.top + 25; y < cell.bottom - 15 && y < h; ++y)
+    for (int x = cell.left + 10; x < cell.right - 10 && x < w; ++x) dark += px[static_cast<size_t>(y * w + x)] != 0xFFFFFF;
+  EXPECT_GT(dark, 50);  // the placed pieces' outlines
+  view->SetShownFile(path.c_str(), 5);
+  uitest::PumpDialogs();
+  ASSERT_EQ(view->m_details.GetItemCount(), 1);
+  EXPECT_EQ(view->m_details.GetItemText(0, 0), "order.pxm");
+  EXPECT_EQ(view->m_details.GetItemText(0, 2), "Spring order 17");
+  EXPECT_EQ(view->m_details.GetItemText(0, 7), CString(path.c_str()));
+  EXPECT_TRUE(WriteWindowPng(view->m_hWnd, (std::string(VK_TEST_PROGRAM_DIR) + "/../files_view_marker.png").c_str()));
   view->DestroyWindow();
   owner.DestroyWindow();
 }
