@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -135,7 +136,8 @@ std::vector<std::pair<int, std::vector<int>>> CommonDialogControlIds() {
   std::vector<int> colour = {kIdRed, kIdRedSpin, kIdGreen, kIdGreenSpin, kIdBlue, kIdBlueSpin, kIdColorPreview, IDOK, IDCANCEL};
   for (int id = kIdSwatchFirst; id <= kIdSwatchLast; ++id) colour.push_back(id);
   return {
-      {kFileDialogTemplate, {kIdFileFolder, kIdFileList, kIdFileName, kIdFileType, IDOK, IDCANCEL}},
+      {kFileDialogTemplate, {kIdFileFolder, kIdFileList, kIdFileName, kIdFileType, kIdFileFolderLabel, kIdFileNameLabel,
+                             kIdFileTypeLabel, IDOK, IDCANCEL}},
       {kFolderDialogTemplate, {kIdFolderTitle, kIdFolderTree, kIdFolderStatus, IDOK, IDCANCEL}},
       {kColorDialogTemplate, colour},
       {kFontDialogTemplate, {kIdFontFace, kIdFontStyle, kIdFontSize, kIdFontSample, IDOK, IDCANCEL}},
@@ -194,7 +196,16 @@ INT_PTR CFileDialog::DoModal() {
       m_folder = fs::current_path(ec).string().c_str();
     }
   }
+  if (m_ofn.lpstrFilter != nullptr) {
+    m_filters.clear();
+    for (const char* p = m_ofn.lpstrFilter; *p != '\0';) {
+      const char* patterns = p + std::strlen(p) + 1;
+      m_filters.emplace_back(CString(p), CString(patterns));
+      p = patterns + std::strlen(patterns) + 1;
+    }
+  }
   m_chosen.clear();
+  m_picked.Empty();
   Answer a;
   if (TakeAnswer(kFiles, &a)) {
     if (a.kind == kCancel) return IDCANCEL;
@@ -202,6 +213,20 @@ INT_PTR CFileDialog::DoModal() {
     return m_chosen.empty() ? IDCANCEL : IDOK;
   }
   if (!AfxCanShowDialogs()) return IDCANCEL;
+  if ((m_ofn.Flags & OFN_ENABLETEMPLATE) && m_ofn.lpTemplateName != 0) {
+    // The child template's controls join the dialog's own at their own places.
+    CDialogTemplate merged, child;
+    CTemplateError error;
+    if (!LoadDialogTemplate(kFileDialogTemplate, &merged, &error) ||
+        !LoadDialogTemplate(m_ofn.lpTemplateName, &child, &error)) {
+      std::fprintf(stderr, "file dialog: %s (line %d)\n", error.message.GetString(), error.line);
+      return -1;
+    }
+    merged.size.cx = std::max(merged.size.cx, child.size.cx);
+    merged.size.cy = std::max(merged.size.cy, child.size.cy);
+    for (const CDialogItemTemplate& item : child.items) merged.items.push_back(item);
+    InitModalIndirect(merged, m_pParentWnd);
+  }
   return CDialog::DoModal();
 }
 
@@ -217,7 +242,35 @@ BOOL CFileDialog::OnInitDialog() {
   SetDlgItemText(kIdFileName, m_initialName);
   Fill();
   ::GotoDlgCtrl(m_hWnd, ::GetDlgItem(m_hWnd, kIdFileName));
+  OnInitDone();
   return FALSE;
+}
+
+std::vector<CString> CFileDialog::GetSelectedNames(bool folders) const {
+  std::vector<CString> names;
+  HWND list = ::GetDlgItem(m_hWnd, kIdFileList);
+  if (list == nullptr) return names;
+  const int n = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+  const bool several = (::GetWindowLong(list, GWL_STYLE) & LBS_EXTENDEDSEL) != 0;
+  const int current = static_cast<int>(::SendMessage(list, LB_GETCURSEL, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    const bool selected = several ? ::SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 : i == current;
+    if (!selected) continue;
+    const CString t = ListText(list, i);
+    if (t == "..") continue;
+    const bool folder = t.Left(1) == "[";
+    if (folder != folders) continue;
+    names.push_back(folder ? t.Mid(1, t.GetLength() - 2) : t);
+  }
+  return names;
+}
+
+void CFileDialog::ShowFolder(const char* folder) {
+  std::error_code ec;
+  if (folder == nullptr || !fs::is_directory(folder, ec)) return;
+  m_folder = fs::weakly_canonical(folder, ec).string().c_str();
+  SetDlgItemText(kIdFileName, "");
+  Fill();
 }
 
 // Lists the folder: ".." (not at the root), the sub-folders as "[name]", then the
@@ -245,9 +298,14 @@ void CFileDialog::Fill() {
     ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
   }
   for (const std::string& f : files) ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
+  m_picked.Empty();
+  OnFolderChange();
 }
 
-void CFileDialog::OnFilterChange() { Fill(); }
+void CFileDialog::OnFilterChange() {
+  Fill();
+  OnTypeChange();
+}
 
 void CFileDialog::OnListSelChange() {
   HWND list = ::GetDlgItem(m_hWnd, kIdFileList);
@@ -263,6 +321,14 @@ void CFileDialog::OnListSelChange() {
   }
   if (picked == 1) names = names.Mid(1, names.GetLength() - 2);  // one name goes without quotes
   if (picked) SetDlgItemText(kIdFileName, names);
+  const int current = static_cast<int>(::SendMessage(list, LB_GETCURSEL, 0, 0));
+  m_picked.Empty();
+  if (current >= 0) {
+    CString t = ListText(list, current);
+    if (t.Left(1) == "[") t = t.Mid(1, t.GetLength() - 2);
+    if (t != "..") m_picked = m_folder == "/" ? "/" + t : m_folder + "/" + t;
+  }
+  OnFileNameChange();
 }
 
 void CFileDialog::OnListDblClk() {
@@ -275,7 +341,7 @@ void CFileDialog::OnListDblClk() {
   } else if (t.Left(1) == "[") {
     Accept(t.Mid(1, t.GetLength() - 2));
   } else if (Accept(t)) {
-    EndDialog(IDOK);
+    Confirm();
   }
 }
 
@@ -284,7 +350,17 @@ void CFileDialog::OnOK() {
   GetDlgItemText(kIdFileName, typed);
   typed.Trim();
   if (typed.IsEmpty()) return;
-  if (Accept(typed)) EndDialog(IDOK);
+  if (Accept(typed)) Confirm();
+}
+
+// The files taken: the dialog built on this one may still refuse them.
+bool CFileDialog::Confirm() {
+  if (OnFileNameOK()) {
+    m_chosen.clear();
+    return false;
+  }
+  EndDialog(IDOK);
+  return true;
 }
 
 // Takes what the user typed or picked: a folder is entered; files are checked (an
@@ -333,7 +409,16 @@ bool CFileDialog::Accept(const CString& typed) {
   return true;
 }
 
-CString CFileDialog::GetPathName() const { return m_chosen.empty() ? CString() : m_chosen.front(); }
+CString CFileDialog::GetPathName() const {
+  if (!m_chosen.empty()) return m_chosen.front();
+  if (m_hWnd == nullptr) return CString();
+  if (!m_picked.IsEmpty()) return m_picked;
+  CString typed;
+  const_cast<CFileDialog*>(this)->GetDlgItemText(kIdFileName, typed);
+  typed.Trim();
+  if (typed.IsEmpty() || typed.Find('"') >= 0) return CString();
+  return typed.Left(1) == "/" ? typed : (m_folder == "/" ? "/" + typed : m_folder + "/" + typed);
+}
 CString CFileDialog::GetFileName() const {
   CString p = GetPathName();
   return p.Mid(p.ReverseFind('/') + 1);
@@ -349,6 +434,7 @@ CString CFileDialog::GetFileTitle() const {
   return dot < 0 ? n : n.Left(dot);
 }
 CString CFileDialog::GetFolderPath() const {
+  if (m_hWnd != nullptr) return m_folder;
   CString p = GetPathName();
   int slash = p.ReverseFind('/');
   return slash <= 0 ? CString(slash == 0 ? "/" : "") : p.Left(slash);

@@ -13,17 +13,27 @@ inline constexpr DWORD OFN_READONLY = 0x1;
 inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;
 inline constexpr DWORD OFN_HIDEREADONLY = 0x4;
 inline constexpr DWORD OFN_NOCHANGEDIR = 0x8;
+inline constexpr DWORD OFN_ENABLEHOOK = 0x20;      // the dialog's notifications reach the object
+inline constexpr DWORD OFN_ENABLETEMPLATE = 0x40;  // lpTemplateName's controls join the dialog
 inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x200;
 inline constexpr DWORD OFN_PATHMUSTEXIST = 0x800;
 inline constexpr DWORD OFN_FILEMUSTEXIST = 0x1000;
 inline constexpr DWORD OFN_EXPLORER = 0x80000;
 
 struct OPENFILENAME {
+  DWORD lStructSize = 76;  // 88 asks for the places bar; the dialog looks the same either way
   DWORD Flags = 0;
   DWORD nFilterIndex = 1;        // 1-based, as callers store it
   const char* lpstrInitialDir = nullptr;
   const char* lpstrTitle = nullptr;
   const char* lpstrDefExt = nullptr;
+  // Pairs of name and patterns, each zero-terminated, the list ended by a second
+  // zero ("PAC Files(*.pac)\0*.pac\0\0"); when set it replaces the constructor's filter.
+  const char* lpstrFilter = nullptr;
+  // With OFN_ENABLETEMPLATE: the child template whose controls are added to the
+  // dialog at their own places (dialog units); the dialog takes the larger of the two
+  // sizes, and OnInitDone arranges the whole.
+  int lpTemplateName = 0;
 };
 
 using POSITION = void*;
@@ -37,16 +47,38 @@ class CFileDialog : public CDialog {
                        CWnd* parent = nullptr);
   INT_PTR DoModal() override;
 
-  CString GetPathName() const;   // the first chosen file's full path
+  // While the dialog is open: the entry last picked in the list (a folder too), else
+  // the shown folder and the typed name. Afterwards: the first chosen file's full path.
+  CString GetPathName() const;
   CString GetFileName() const;   // with extension, without folder
   CString GetFileExt() const;    // without the dot
   CString GetFileTitle() const;  // without folder and extension
+  // While the dialog is open, the folder it shows; afterwards the chosen file's folder.
   CString GetFolderPath() const;
   // Several chosen files (OFN_ALLOWMULTISELECT).
   POSITION GetStartPosition() const;
   CString GetNextPathName(POSITION& pos) const;
 
   OPENFILENAME m_ofn;
+
+  // What a dialog built on this one hears of the user's work, as the system's
+  // explorer-style dialog tells its hook:
+  // - the controls are made and the first folder is listed;
+  virtual void OnInitDone() {}
+  // - the pick in the list changed;
+  virtual void OnFileNameChange() {}
+  // - another folder is listed;
+  virtual void OnFolderChange() {}
+  // - another file type is chosen;
+  virtual void OnTypeChange() {}
+  // - the user confirmed files (OK, Enter or a double-click): nonzero keeps the
+  //   dialog open, refusing them.
+  virtual BOOL OnFileNameOK() { return FALSE; }
+  // The names of the list's selected entries: the folders' (without brackets) or the
+  // files', in list order.
+  std::vector<CString> GetSelectedNames(bool folders) const;
+  // Lists another folder, as a click on it would.
+  void ShowFolder(const char* folder);
 
   // Dialog handling (public for the message map).
   BOOL OnInitDialog() override;
@@ -57,7 +89,9 @@ class CFileDialog : public CDialog {
 
  private:
   bool Accept(const CString& typed);
+  bool Confirm();
   void Fill();
+  CString m_picked;  // the list entry last picked, as a full path
   CString WithDefaultExt(const CString& path) const;
   BOOL m_open;
   CString m_defExt;
@@ -183,6 +217,7 @@ enum : int {
   kColorDialogTemplate = 64102,
   kFontDialogTemplate = 64103,
   kIdFileFolder = 1100, kIdFileList = 1101, kIdFileName = 1102, kIdFileType = 1103,
+  kIdFileFolderLabel = 1104, kIdFileNameLabel = 1105, kIdFileTypeLabel = 1106,
   kIdFolderTitle = 1110, kIdFolderTree = 1111, kIdFolderStatus = 1112,
   kIdSwatchFirst = 1120, kIdSwatchLast = 1135,
   kIdRed = 1140, kIdRedSpin = 1141, kIdGreen = 1142, kIdGreenSpin = 1143, kIdBlue = 1144, kIdBlueSpin = 1145,

@@ -265,9 +265,12 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       }
       if (nCode == CN_COMMAND) {
         if (info != nullptr) return TRUE;  // asked whether it is handled
-        if (nID == ID_FILE_SAVE) doc->SaveStyle();
-        else if (nID == ID_FILE_SAVE_AS) doc->SaveStyleAs();
-        else doc->SaveToStyleFolder();
+        int saved = 0;
+        if (nID == ID_FILE_SAVE) saved = doc->SaveStyle();
+        else if (nID == ID_FILE_SAVE_AS) saved = doc->SaveStyleAs();
+        else saved = doc->SaveToStyleFolder();
+        // The style information of the dialog joins the index once the file is there.
+        m_saveDialogs.StyleWritten(saved == 1 ? doc->GetPathName().GetString() : nullptr);
         return TRUE;
       }
     }
@@ -484,13 +487,14 @@ bool CMainFrame::TakeTypedCommand(CVekView* view) {
       if (CVekApp* app = GetVekApp()) app->OnFileOpen();
       break;
     case CVekDoc::kCommandSave:
-      if (doc != nullptr) doc->SaveStyle();
+      if (doc != nullptr) m_saveDialogs.StyleWritten(doc->SaveStyle() == 1 ? doc->GetPathName().GetString() : nullptr);
       break;
     case CVekDoc::kCommandSaveAs:
-      if (doc != nullptr) doc->SaveStyleAs();
+      if (doc != nullptr) m_saveDialogs.StyleWritten(doc->SaveStyleAs() == 1 ? doc->GetPathName().GetString() : nullptr);
       break;
     case CVekDoc::kCommandSaveToFolder:
-      if (doc != nullptr) doc->SaveToStyleFolder();
+      if (doc != nullptr)
+        m_saveDialogs.StyleWritten(doc->SaveToStyleFolder() == 1 ? doc->GetPathName().GetString() : nullptr);
       break;
     default: {
       // A command the windows take goes to them; the others (the drafting commands)

@@ -1,33 +1,57 @@
 #include "programs/vekmain/SaveDialogs.h"
 
+#include <cstring>
+
+#include "dialogs/files/SaveFileDlg.h"
+#include "dialogs/files/StyleDialog.h"
+#include "dialogs/files/StyleInfoFields.h"
+#include "pattern/DesignInfo.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Wnd.h"
 #include "studio/SaveSizeDlg.h"
 
-bool CStudioSaveDialogs::ChooseStyleFolder(const char* defaultName, CString* folder, PatternDesignInfo*) {
-  (void)defaultName;
-  char name[260] = {};
-  BROWSEINFO browse;
-  browse.hwndOwner = m_owner != nullptr ? m_owner->m_hWnd : nullptr;
-  browse.pszDisplayName = name;
-  browse.ulFlags = BIF_RETURNONLYFSDIRS;
-  LPITEMIDLIST chosen = SHBrowseForFolder(&browse);
-  if (chosen == nullptr) return false;
-  char path[260] = {};
-  const bool ok = SHGetPathFromIDList(chosen, path);
-  CoTaskMemFree(chosen);
-  if (!ok || folder == nullptr) return false;
-  *folder = path;
+extern CFont g_sysFont;
+
+void CStudioSaveDialogs::Keep(const StyleInfoRecord& record, PatternDesignInfo* info) {
+  m_pending = record;
+  m_hasPending = true;
+  if (info == nullptr) return;
+  // The style takes the texts and the season; its own path and sizes stay.
+  std::memcpy(info->m_styleName, record.style, sizeof info->m_styleName);
+  std::memcpy(info->m_author, record.author, sizeof info->m_author);
+  info->m_season = record.season;
+  std::memcpy(info->m_sort, record.sort, sizeof info->m_sort);
+  std::memcpy(info->m_note, record.note, sizeof info->m_note);
+}
+
+bool CStudioSaveDialogs::ChooseStyleFolder(const char* defaultName, CString* folder, PatternDesignInfo* info) {
+  m_hasPending = false;
+  CStyleDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, nullptr, m_owner);
+  dialog.m_currentPath = defaultName != nullptr ? defaultName : "";
+  dialog.m_pSysFont = &g_sysFont;
+  if (dialog.DoModal() != IDOK) return false;
+  if (folder != nullptr) *folder = dialog.GetStylePath();
+  if (dialog.HasStyleInfo()) Keep(*dialog.GetStyleInfo(), info);
   return true;
 }
 
-bool CStudioSaveDialogs::ChooseSaveFile(const char* defaultName, CString* path, int* fileType, PatternDesignInfo*) {
+bool CStudioSaveDialogs::ChooseSaveFile(const char* defaultName, CString* path, int* fileType, PatternDesignInfo* info) {
+  (void)defaultName;
+  m_hasPending = false;
   // The document asks its own overwrite question.
-  CFileDialog dialog(FALSE, "pac", defaultName, OFN_HIDEREADONLY, "PAC Files(*.pac)|*.pac||", m_owner);
+  CSaveFileDlg dialog(FALSE, "pac", nullptr, OFN_HIDEREADONLY, "PAC Files(*.pac)|*.pac||", m_owner);
+  dialog.m_pSysFont = &g_sysFont;
   if (dialog.DoModal() != IDOK) return false;
   if (path != nullptr) *path = dialog.GetPathName();
   if (fileType != nullptr) *fileType = static_cast<int>(dialog.m_ofn.nFilterIndex);
+  if (dialog.HasStyleInfo()) Keep(*dialog.GetStyleInfo(), info);
   return true;
+}
+
+void CStudioSaveDialogs::StyleWritten(const char* path) {
+  const bool pending = m_hasPending;
+  m_hasPending = false;
+  if (pending && path != nullptr && CompareTextNoCase(m_pending.path, path) == 0) AppendToStyleIndex(m_pending);
 }
 
 bool CStudioSaveDialogs::ChooseSizes(std::vector<SizeChoice>* entries) {

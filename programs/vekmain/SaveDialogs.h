@@ -1,11 +1,12 @@
-// The save dialogs the document bases ask for, over the platform's common dialogs:
-// the file to save to (a pattern file) and the folder a style goes into. The style
-// information fields and the size choice come with the file module's own dialogs;
-// until then the information stays as the style has it and the size choice is
-// cancelled.
+// The save dialogs the document bases ask for: the save dialog with the style
+// information of the file saved, the style folder dialog, and the size choice. The
+// style information a dialog kept joins the style index once the frame's save
+// handler has seen the document write the file (StyleWritten).
 #pragma once
+#include "dialogs/files/InfoDB.h"
 #include "studio/ShellPorts.h"
 
+class CFont;
 class CWnd;
 
 class CStudioSaveDialogs : public CSaveDialogPort {
@@ -15,7 +16,13 @@ class CStudioSaveDialogs : public CSaveDialogPort {
   bool ChooseStyleFolder(const char* defaultName, CString* folder, PatternDesignInfo* info) override;
   bool ChooseSaveFile(const char* defaultName, CString* path, int* fileType, PatternDesignInfo* info) override;
   bool ChooseSizes(std::vector<SizeChoice>* entries) override;
+  // After a save command: the path the document wrote (null when it wrote nothing).
+  // The record kept for that path goes into the index; any other is dropped.
+  void StyleWritten(const char* path);
 
  private:
+  void Keep(const StyleInfoRecord& record, PatternDesignInfo* info);
   CWnd* m_owner;
+  StyleInfoRecord m_pending;  // the record of the file the last dialog chose
+  bool m_hasPending = false;
 };

@@ -24,6 +24,7 @@
 #include "commands/TextToolAdapter.h"
 #include "control/DesignController.h"
 #include "devices/DevManager.h"
+#include "dialogs/files/PatternOpenDlg.h"
 #include "dialogs/library/Registration.h"
 #include "dialogs/player/Registration.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -525,9 +526,12 @@ void CVekApp::OnAppAbout() {
 
 void CVekApp::OnFileOpen() {
   const bool plot = m_pCurrentTemplate != nullptr && m_pCurrentTemplate == m_pPlotTemplate;
-  const char* filter = plot ? "PAC Files(*.pac)|*.pac|PLT Files(*.plt)|*.plt|OUT Files(*.out)|*.out||"
-                            : "PAC Files(*.pac)|*.pac||";
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, m_pMainWnd);
+  static const char kPlotFilter[] = "PAC Files(*.pac)\0*.pac\0PLT Files(*.plt)\0*.plt\0OUT Files(*.out)\0*.out\0";
+  static const char kPatternFilter[] = "PAC Files(*.pac)\0*.pac\0";
+  CPatternOpenDlg dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, m_pMainWnd);
+  dialog.m_ofn.lpstrFilter = plot ? kPlotFilter : kPatternFilter;
+  dialog.m_pSysFont = &g_sysFont;
   if (dialog.DoModal() != IDOK) return;
-  OpenStyleFile(dialog.GetPathName(), 0);
+  // The check box's choice: a pattern without its construction steps.
+  OpenStyleFile(dialog.GetPathName(), static_cast<uint16_t>(dialog.m_openWithoutHistory));
 }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -20,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/FileStream.h"
+#include "dialogs/files/QuietRead.h"
+#include "formula/ParametricPattern.h"
+#include "pattern/DesignInfo.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Display.h"
@@ -304,6 +309,10 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   ASSERT_TRUE(f.Ok());
   const std::string sample = ReadAll(f.data / kSample);
   ASSERT_FALSE(sample.empty());
+  // The save dialog refuses a save without a style name and an author; it starts
+  // from the last save's, which these stand for.
+  WritePrivateProfileString("DesignInfo", "Style", "Bodice", (f.data / "Attribute.ini").c_str());
+  WritePrivateProfileString("DesignInfo", "Author", "Studio test", (f.data / "Attribute.ini").c_str());
   const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
   ASSERT_GT(studio, 0);
   Reaper reaper{studio};
@@ -391,7 +400,20 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
   reaper.pid = -1;
 
-  EXPECT_EQ(ReadAll(saved), sample) << "the saved file is not the sample";
+  // The saved file is the sample with the save dialog's style information.
+  CParametricPattern original, copy;
+  ASSERT_TRUE(ReadPatternQuietly((f.data / kSample).c_str(), &original, false));
+  ASSERT_TRUE(ReadPatternQuietly(saved.c_str(), &copy, false)) << "the saved file does not read";
+  EXPECT_STREQ(copy.GetDesignInfo().m_styleName, "Bodice");
+  EXPECT_STREQ(copy.GetDesignInfo().m_author, "Studio test");
+  EXPECT_EQ(copy.GetElementCount(), original.GetElementCount());
+  EXPECT_EQ(copy.GetPieceTable().GetPieceCount(), original.GetPieceTable().GetPieceCount());
+  std::memcpy(&copy.GetDesignInfo(), &original.GetDesignInfo(), sizeof(PatternDesignInfo));
+  CFileStream out;
+  out.OpenMemory();
+  ASSERT_EQ(copy.Write(out), 0);
+  const auto bytes = out.Writer()->Bytes();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), sample) << "apart from its style information the saved file is not the sample";
 }
 
 // The studio's window on the sample up, and a moment for it to draw; a failure
