@@ -46,7 +46,7 @@ constexpr HubStageOneRow kStageOne[] = {
     {16099, LanguageRow, true},
     {16101, SheetRow, false},
     {16102, SheetRow, false},
-    {16103, UnbuiltRow, false},
+    {16103, SheetRow, false},
 };
 
 void UnbuiltViewRow(CMainFrame&, CVekView&, uint32_t id) { ShowUnbuiltDialog(id); }
