@@ -66,6 +66,7 @@ void SpecialElementsRow(CMainFrame&, CVekView& v, uint32_t) { FlipGradeSpecialEl
 void UserToolBarsRow(CMainFrame& f, CVekView&, uint32_t) { ToggleUserToolBars(f); }
 void OptionSheetRow(CMainFrame& f, CVekView& v, uint32_t id) { OpenOptionSheet(f, v, id); }
 void LineStyleLibraryRow(CMainFrame& f, CVekView&, uint32_t) { OpenLineStyleLibrary(f); }
+void SymbolDefinitionRow(CMainFrame& f, CVekView&, uint32_t) { OpenSymbolDefinition(f); }
 
 constexpr HubStageTwoRow kStageTwo[] = {
     {10003, UserToolBarsRow},
@@ -91,7 +92,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14818, MoveAmountsRow},
     {14819, GradingPrintRow},
     {16071, UnbuiltViewRow},
-    {16082, UnbuiltViewRow},
+    {16082, SymbolDefinitionRow},
     {16083, LineStyleLibraryRow},
     {16084, KeyInBarRow},
     {18011, Kind39Row},

@@ -11,6 +11,7 @@
 #include "dialogs/settings/OptionSheet.h"
 #include "base/CommandTable.h"
 #include "dialogs/system/CommandKeyDlg.h"
+#include "dialogs/system/SymbolDefDlg.h"
 #include "dialogs/system/SystemBackupDlg.h"
 #include "dialogs/tool/MaterialDlg.h"
 #include "dialogs/tool/PieceTableDlg.h"
@@ -39,7 +40,6 @@ constexpr UnbuiltRow kUnbuilt[] = {
     {14814, "The LIS rule dialog"},
     {14819, "Grading print and plot"},
     {16071, "The grading rule table"},
-    {16082, "The system definition library"},
     {16093, "The Customize sheet"},
 };
 
@@ -196,6 +196,11 @@ void OpenLayoutDisplayOptions(CMainFrame& frame) {
   if (view->m_hWnd != nullptr) view->InvalidateRect(nullptr, TRUE);
   if (CBrowView* browse = view->GetBrowView(); browse != nullptr && browse->m_hWnd != nullptr)
     browse->InvalidateRect(nullptr, TRUE);
+}
+
+void OpenSymbolDefinition(CMainFrame& frame) {
+  CSymbolDefDlg dialog(&frame);
+  dialog.DoModal();
 }
 
 void OpenLineStyleLibrary(CMainFrame& frame) {

@@ -12,6 +12,7 @@
 #include "base/TextTable.h"
 #include "dialogs/system/CommandKeyDlg.h"
 #include "dialogs/system/KeyInTextDlg.h"
+#include "dialogs/system/SymbolDefDlg.h"
 #include "dialogs/system/SystemBackupDlg.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -84,6 +85,18 @@ TEST(SystemDialogsX11Test, EachDialogAsAWindow) {
   keys.m_table = &g_commandTable;
   Picture(keys, "system_command_keys");
   keys.DestroyWindow();
+
+  // The symbol definition with two parts, the second current.
+  CSymbolDefDlg symbol;
+  ASSERT_TRUE(symbol.Create(CSymbolDefDlg::IDD));
+  symbol.ShowWindow(SW_SHOW);
+  symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kFirstKind + 4, BN_CLICKED), 0);
+  symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kAdd, BN_CLICKED), 0);
+  symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kFirstKind + 10, BN_CLICKED), 0);
+  symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kAdd, BN_CLICKED), 0);
+  PumpFor(300);
+  EXPECT_TRUE(WriteWindowPng(symbol.m_hWnd, Shot("system_symbol_definition").c_str()));
+  symbol.DestroyWindow();
 
   CKeyInTextDlg text;
   text.SetMode(1);
