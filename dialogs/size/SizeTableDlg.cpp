@@ -100,6 +100,9 @@ BEGIN_MESSAGE_MAP(CSizeTableDlg, CDialog)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_COMMAND_RANGE(36865, 36874, OnSizeCommand)
+  ON_BN_CLICKED(32768, OnImportText)
+  ON_BN_CLICKED(32769, OnExportText)
+  ON_BN_CLICKED(32775, OnPrintTable)
   ON_BN_CLICKED(32770, OnOpenSizeFile)
   ON_BN_CLICKED(32771, OnSaveSizeFile)
   ON_BN_CLICKED(32772, OnGradeByStep)
@@ -225,10 +228,6 @@ void CSizeTableDlg::CreateGrid() {
     m_buttons[k].Create(Text(kButtonTexts[k]).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                         CRect(126 + 62 * k, 462, 188 + 62 * k, 482), this, kFromText + static_cast<UINT>(k));
   }
-  // Text exchange and printing are not built yet: their buttons
-  // show, greyed.
-  for (UINT id : {kFromText, kToText, kPrint})
-    m_buttons[id - kFromText].EnableWindow(FALSE);
   if (m_patternMode == 0)
     m_buttons[9].Create(Text(909).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(64, 462, 126, 482), this,
                         kNewTable);

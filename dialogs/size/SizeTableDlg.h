@@ -29,6 +29,7 @@ class CCellEdit : public CEdit {
 };
 
 class CSizeNameLibDlg;
+struct SizeTextLayout;
 
 class CSizeTableDlg : public CDialog {
   DECLARE_DYNAMIC(CSizeTableDlg)
@@ -113,6 +114,12 @@ class CSizeTableDlg : public CDialog {
   LRESULT OnLibraryNames(WPARAM entry, LPARAM);
   LRESULT OnSendMeasureNames(WPARAM, LPARAM);
   void OnDestroy();
+  // Text exchange and printing (SizeTextCommands.cpp, SizeTablePrint.cpp).
+  void OnImportText();
+  void OnExportText();
+  // The import once the file is read: 0 taken, 1 refused (the table stays as it was).
+  int ImportText(const std::vector<uint8_t>& bytes, const SizeTextLayout& layout);
+  void OnPrintTable();
   CSizeNameLibDlg* Library() { return m_library.get(); }
 
  protected:

@@ -53,7 +53,7 @@ constexpr HubStageOneRow kStageOne[] = {
     {16099, LanguageRow, true},
     {16101, SheetRow, false},
     {16102, SheetRow, false},
-    {16103, UnbuiltRow, false},
+    {16103, SheetRow, false},
 };
 
 void UnbuiltViewRow(CMainFrame&, CVekView&, uint32_t id) { ShowUnbuiltDialog(id); }
@@ -85,6 +85,7 @@ void PartInfoSheetRow(CMainFrame& f, CVekView&, uint32_t) {
 void RuleTableRow(CMainFrame& f, CVekView& v, uint32_t) {
   if (CStyleFile* style = v.GetStyle()) RunRuleTableDialog(*style, nullptr, &f);
 }
+void SymbolDefinitionRow(CMainFrame& f, CVekView&, uint32_t) { OpenSymbolDefinition(f); }
 
 constexpr HubStageTwoRow kStageTwo[] = {
     {10003, UserToolBarsRow},
@@ -110,7 +111,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {14818, MoveAmountsRow},
     {14819, GradingPrintRow},
     {16071, RuleTableRow},
-    {16082, UnbuiltViewRow},
+    {16082, SymbolDefinitionRow},
     {16083, LineStyleLibraryRow},
     {16084, KeyInBarRow},
     {18011, Kind39Row},

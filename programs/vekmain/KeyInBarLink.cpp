@@ -3,7 +3,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 #include "programs/vekmain/MainFrame.h"
-#include "programs/vekmain/MeasureNameDlg.h"
+#include "dialogs/system/KeyInTextDlg.h"
 
 CEdit* CFrameKeyInLink::GetStatusInput() { return m_frame.m_inputEdit.m_hWnd != nullptr ? &m_frame.m_inputEdit : nullptr; }
 
@@ -41,12 +41,17 @@ void CFrameKeyInLink::CheckMenuItem(int32_t command) {
 }
 
 bool CFrameKeyInLink::AskNames(int16_t mode, std::vector<MeasureName>* names) {
-  CMeasureNameDialog dialog(&m_frame);
-  dialog.m_mode = mode;
+  CKeyInTextDlg dialog(&m_frame);
+  dialog.SetMode(mode);
   if (dialog.DoModal() != IDOK) return false;
   if (names == nullptr) return true;
   names->clear();
-  const int count = mode == 1 ? CMeasureNameDialog::kNames : 1;
-  for (int k = 0; k < count; ++k) names->push_back(MeasureName{dialog.m_names[k], dialog.m_use[k]});
+  const int count = mode == 1 ? CKeyInTextDlg::kRows : 1;
+  for (int k = 0; k < count; ++k) {
+    CString name = dialog.m_texts[k];
+    name.Trim();
+    // A row in use without a text saves nothing under it.
+    names->push_back(MeasureName{name, dialog.m_flags[k] == 1 && !name.IsEmpty()});
+  }
   return true;
 }

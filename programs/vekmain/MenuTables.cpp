@@ -22,7 +22,8 @@ const SMenuEntry kMainScreenTable[] = {
 // Files and projects (menu 1104).
 const SMenuEntry kFilesTable[] = {
     {0, kMenuPopup, 8101},
-    {kMenuCommand, 14081, 8102}, {kMenuCommand, 16052, 8103}, {kMenuCommand, 16098, 8002},
+    {kMenuCommand, 14081, 8102}, {kMenuCommand, 16052, 8103}, {kMenuCommand, 16062, 32520},
+    {kMenuCommand, 16098, 8002},
     {kMenuCommand, 16086, 1012}, {kMenuCommand, 16087, 1013}, {kMenuCommand, 16088, 1014},
     {kMenuCommand, 16089, 1019}, {kMenuCommand, 16091, 1020}, {kMenuCommand, 16092, 1043},
     {kMenuCommand, 57665, 1015},

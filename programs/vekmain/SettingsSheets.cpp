@@ -9,6 +9,10 @@
 #include "dialogs/settings/AttrSheet.h"
 #include "dialogs/settings/OptionPages.h"
 #include "dialogs/settings/OptionSheet.h"
+#include "base/CommandTable.h"
+#include "dialogs/system/CommandKeyDlg.h"
+#include "dialogs/system/SymbolDefDlg.h"
+#include "dialogs/system/SystemBackupDlg.h"
 #include "dialogs/tool/MaterialDlg.h"
 #include "dialogs/tool/PieceTableDlg.h"
 #include "layout/BrowView.h"
@@ -16,6 +20,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
 #include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/MenuTables.h"
 #include "studio/VekDoc.h"
 #include "studio/VekView.h"
 
@@ -31,9 +36,7 @@ struct UnbuiltRow {
 constexpr UnbuiltRow kUnbuilt[] = {
     {13080, "The pattern's material table"},
     {14819, "Grading print and plot"},
-    {16082, "The system definition library"},
     {16093, "The Customize sheet"},
-    {16103, "The command file dialog"},
 };
 
 }  // namespace
@@ -52,9 +55,43 @@ void ShowUnbuiltDialog(uint32_t id) {
   AfxMessageBox(text, MB_OK);
 }
 
+// The command items of a module's menu, in menu order: (command id, text number).
+std::vector<std::pair<int32_t, int32_t>> MenuCommands(MenuTable which) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  const SMenuEntry* table = GetMenuTable(which);
+  for (int i = 0, n = MenuTableSize(table); i < n; ++i)
+    if (table[i].place == kMenuCommand) out.emplace_back(table[i].item, table[i].text);
+  return out;
+}
+
+// The backup options, then the backup into the folder they name.
+void RunSystemBackup(CMainFrame& frame) {
+  CBackupOptionsDlg options(&frame);
+  if (options.DoModal() != IDOK) return;
+  CSystemBackupDlg backup(&frame);
+  backup.m_target = options.m_target;
+  backup.m_settings = options.m_groups[0];
+  backup.m_libraries = options.m_groups[1];
+  backup.m_devices = options.m_groups[2];
+  backup.DoModal();
+}
+
 void OpenSettingsSheet(CMainFrame& frame, uint32_t id) {
   switch (id) {
+    case 16103: {
+      CCommandKeyDlg dialog(&frame);
+      dialog.m_table = &g_commandTable;
+      dialog.m_menus[0] = MenuCommands(MenuTable::kPattern);
+      dialog.m_menus[1] = MenuCommands(MenuTable::kGrading);
+      dialog.DoModal();
+      break;
+    }
     case 16062: {
+      // In the files-and-projects module the command is the system backup.
+      if (frame.ModuleOf(frame.MDIGetActive()) == StudioModule::kFiles) {
+        RunSystemBackup(frame);
+        break;
+      }
       CMaterialDlg dialog(&frame);
       dialog.m_mode = 0;
       dialog.DoModal();
@@ -155,6 +192,11 @@ void OpenLayoutDisplayOptions(CMainFrame& frame) {
   if (view->m_hWnd != nullptr) view->InvalidateRect(nullptr, TRUE);
   if (CBrowView* browse = view->GetBrowView(); browse != nullptr && browse->m_hWnd != nullptr)
     browse->InvalidateRect(nullptr, TRUE);
+}
+
+void OpenSymbolDefinition(CMainFrame& frame) {
+  CSymbolDefDlg dialog(&frame);
+  dialog.DoModal();
 }
 
 void OpenLineStyleLibrary(CMainFrame& frame) {

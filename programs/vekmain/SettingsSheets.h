@@ -7,8 +7,9 @@
 class CMainFrame;
 class CVekView;
 
-// Stage one: 16062 material dialog (the system's materials), 16095 digitizer sheet,
-// 16096 plotter sheet, 16101 and 16102 the piece view table in its two modes.
+// Stage one: 16062 material dialog (the system's materials; in the files-and-projects
+// module the system backup), 16095 digitizer sheet, 16096 plotter sheet, 16101 and
+// 16102 the piece view table in its two modes, 16103 the command keys.
 void OpenSettingsSheet(CMainFrame& frame, uint32_t id);
 // Stage two: 12604 the pattern design options, 14401 the grading options; OK redraws
 // the view.
@@ -16,6 +17,8 @@ void OpenOptionSheet(CMainFrame& frame, CVekView& view, uint32_t id);
 // 32823 of the plot layout window: its display options; OK redraws the sheet view and
 // the browse strip beside it.
 void OpenLayoutDisplayOptions(CMainFrame& frame);
+// Stage two: 16082 the symbol definition, which saves its symbols itself.
+void OpenSymbolDefinition(CMainFrame& frame);
 // Stage two: 16083 the line-style library, whose result is not read.
 void OpenLineStyleLibrary(CMainFrame& frame);
 // Stage two: 13081 the style saved size by size, 13082 by fabric (nothing).

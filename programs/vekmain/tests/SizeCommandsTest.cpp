@@ -332,9 +332,9 @@ TEST_F(SizeTableCommandTest, ARemovedSizeTakesItsDataAnUncheckedOneKeepsItAndNew
 }
 
 
-// The names a measurement is saved under, asked in the studio's dialog: two points
-// give four names, each used only when checked and named; the others one name.
-TEST_F(StudioTest, TheMeasureNameDialogGivesTheNamesToUse) {
+// The names a measurement is saved under, asked in the key-in text dialog: two points
+// give four names, each used only when ticked and named; the others one name.
+TEST_F(StudioTest, TheKeyInTextDialogGivesTheNamesToUse) {
   ASSERT_TRUE(StartStudio());
   CMainFrame* frame = Frame();
   ASSERT_NE(frame, nullptr);
@@ -346,7 +346,7 @@ TEST_F(StudioTest, TheMeasureNameDialogGivesTheNamesToUse) {
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 2029 + k))) << k;
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 2049 + k))) << k;
       }
-      EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 2033)));
+      for (int k : {2029, 2030, 2032}) ::CheckDlgButton(h, k, BST_CHECKED);
       ::SetWindowText(::GetDlgItem(h, 2049), " Across ");
       ::SetWindowText(::GetDlgItem(h, 2050), "Down");
       ::CheckDlgButton(h, 2030, BST_UNCHECKED);  // named but not wanted
@@ -360,21 +360,20 @@ TEST_F(StudioTest, TheMeasureNameDialogGivesTheNamesToUse) {
   const struct {
     const char* name;
     bool used;
-  } expected[4] = {{"Across", true}, {"Down", false}, {"", false}, {"Seam", true}};
+  } expected[4] = {{"Across", true}, {"", false}, {"", false}, {"Seam", true}};
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(names[static_cast<size_t>(k)].name, expected[k].name);
     EXPECT_EQ(names[static_cast<size_t>(k)].used, expected[k].used);
   }
 
-  // Two groups: one name under its own label; Cancel gives nothing.
+  // Two groups: one name on its row; Cancel gives nothing.
   uitest::DialogScript script;
   script.Then([](HWND h) {
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 2029)));
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 2049)));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(h, 2050)));
-    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, 2033)));
-    EXPECT_EQ(uitest::Text(h, 2033), "Length of both groups");
+    EXPECT_EQ(uitest::Text(h, 2055), "Both groups...");
     ::SendMessage(h, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_FALSE(frame->m_keyInLink.AskNames(3, &names));

@@ -1,0 +1,107 @@
+// The system dialogs as windows under a private Xvfb with their pictures
+// (dialogs/pictures/system_*.png): the backup options, the backup after a run, the
+// command keys and the key-in text dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/CommandTable.h"
+#include "base/Folders.h"
+#include "base/TextTable.h"
+#include "dialogs/system/CommandKeyDlg.h"
+#include "dialogs/system/KeyInTextDlg.h"
+#include "dialogs/system/SymbolDefDlg.h"
+#include "dialogs/system/SystemBackupDlg.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/tests/X11Kit.h"
+#include "testkit/OutsideTool.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace {
+
+using namespace uitest;
+
+std::string Shot(const std::string& name) {
+  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
+  std::filesystem::create_directories(dir);
+  return dir + "/" + name + ".png";
+}
+
+bool TableText(int number, CString* out) {
+  char text[256];
+  if (g_textTable.Query(1, number, text) != 0) return false;
+  *out = text;
+  return true;
+}
+
+template <typename Dialog>
+void Picture(Dialog& dlg, const char* name) {
+  ASSERT_TRUE(dlg.Create(Dialog::IDD));
+  dlg.ShowWindow(SW_SHOW);
+  PumpFor(300);
+  EXPECT_TRUE(WriteWindowPng(dlg.m_hWnd, Shot(name).c_str()));
+}
+
+}  // namespace
+
+TEST(SystemDialogsX11Test, EachDialogAsAWindow) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
+  ASSERT_TRUE(folder.Ok());
+  Xvfb server;
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  g_textTable.Reload();
+  AfxSetTextSource(&TableText);
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  MessageBoxHook::SetEcho(false);
+
+  CBackupOptionsDlg options;
+  options.m_target = "/home/studio/backups";
+  Picture(options, "system_backup_options");
+  options.DestroyWindow();
+
+  // The backup dialog after a run into a fresh folder.
+  const std::string target = std::string(g_folders.Path(CDataFolders::kProgram)) + "/../backups";
+  std::filesystem::create_directories(target);
+  CSystemBackupDlg backup;
+  backup.m_target = target.c_str();
+  backup.m_settings = FALSE;
+  backup.m_libraries = FALSE;
+  Picture(backup, "system_backup_question");
+  backup.SendMessage(WM_COMMAND, IDOK, 0);
+  PumpFor(300);
+  EXPECT_TRUE(WriteWindowPng(backup.m_hWnd, Shot("system_backup_done").c_str()));
+  backup.DestroyWindow();
+
+  // The command keys of the studio's own key file.
+  g_commandTable.Load();
+  CCommandKeyDlg keys;
+  keys.m_table = &g_commandTable;
+  Picture(keys, "system_command_keys");
+  keys.DestroyWindow();
+
+  // The symbol definition with two parts, the second current.
+  CSymbolDefDlg symbol;
+  ASSERT_TRUE(symbol.Create(CSymbolDefDlg::IDD));
+  symbol.ShowWindow(SW_SHOW);
+  symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kFirstKind + 4, BN_CLICKED), 0);
+  symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kAdd, BN_CLICKED), 0);
+  symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kFirstKind + 10, BN_CLICKED), 0);
+  symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kAdd, BN_CLICKED), 0);
+  PumpFor(300);
+  EXPECT_TRUE(WriteWindowPng(symbol.m_hWnd, Shot("system_symbol_definition").c_str()));
+  symbol.DestroyWindow();
+
+  CKeyInTextDlg text;
+  text.SetMode(1);
+  Picture(text, "system_key_in_text");
+  text.DestroyWindow();
+  AfxSetTextSource(nullptr);
+  AfxSetResourceFolder(nullptr);
+}
