@@ -11,75 +11,22 @@
 #include <vector>
 
 #include "FileBenchKit.h"
-#include "base/ElementKinds.h"
-#include "devices/HpglWriter.h"
-#include "devices/Plotter.h"
-#include "pattern/Shape.h"
-#include "pattern/ShapeGroup.h"
+#include "PlotLayouts.h"
 
 namespace {
 
-constexpr int kAcross = 12;
-constexpr float kPieceLength = 12, kPieceWidth = 10, kPitchX = 14, kPitchY = 13, kPageLength = 100;
+using plotlayouts::PlotJob;
 
-std::unique_ptr<CShape> Shape(int16_t type, std::vector<float> points, int16_t count) {
-  auto s = std::make_unique<CShape>();
-  s->SetGeometry(type, points.data(), &count);
-  return s;
+PlotJob MakeMarker(int pieces) {
+  PlotJob job;
+  plotlayouts::MakeBenchMarker(pieces, &job);
+  return job;
 }
 
-struct Marker {
-  std::vector<std::unique_ptr<CShapeGroup>> groups;
-  std::vector<CShapeGroup*> pointers;
-  std::vector<PlotPage> pages;
-};
-
-Marker MakeMarker(int pieces) {
-  Marker m;
-  float length = 0;
-  for (int i = 0; i < pieces; ++i) {
-    const float x = 1 + kPitchX * static_cast<float>(i / kAcross), y = 1 + kPitchY * static_cast<float>(i % kAcross);
-    auto g = std::make_unique<CShapeGroup>();
-    g->m_id = i + 1;
-    // An octagon-like outline of eight lines, and a curve inside it.
-    const float px[8] = {x + 2, x + kPieceLength - 2, x + kPieceLength, x + kPieceLength,
-                         x + kPieceLength - 2, x + 2, x, x};
-    const float py[8] = {y, y, y + 2, y + kPieceWidth - 2, y + kPieceWidth, y + kPieceWidth, y + kPieceWidth - 2, y + 2};
-    for (int k = 0; k < 8; ++k)
-      g->AddShape(Shape(kGeomLine, {px[k], py[k], px[(k + 1) % 8], py[(k + 1) % 8]}, 2));
-    g->AddShape(Shape(kGeomSmoothCurve, {x + 3, y + 5, x + 6, y + 7, x + 9, y + 4, 0, 0}, 3));
-    CBoundBox box;
-    g->GetBoundingBox(box);
-    length = std::max(length, x + kPieceLength + 1);
-    m.pointers.push_back(g.get());
-    m.groups.push_back(std::move(g));
-  }
-  for (float x = 0; x < length; x += kPageLength) {
-    PlotPage page;
-    page.xmin = x;
-    page.xmax = x + kPageLength;
-    page.ymin = 0;
-    page.ymax = 160;
-    m.pages.push_back(page);
-  }
-  return m;
-}
-
-CPlotter Plotter() {
-  CPlotter p;
-  p.m_name = "Plotter";
-  p.m_cmdFrame = "";  // continuous pages
-  return p;
-}
-
-bool WriteMarker(const Marker& m, const std::string& path) {
-  CHpglWriter w;
-  w.m_options[PlotOption::kDrawOutline2] = 1;
-  return w.WritePieces(m.pointers, m.pages, Plotter(), path.c_str());
-}
+bool WriteMarker(const PlotJob& m, const std::string& path) { return m.Write(path.c_str()); }
 
 void BM_PlotWriter(benchmark::State& state) {
-  const Marker m = MakeMarker(static_cast<int>(state.range(0)));
+  const PlotJob m = MakeMarker(static_cast<int>(state.range(0)));
   const std::string path = TempPath("vk_bench_plot.plt");
   for (auto _ : state) {
     // The writer renames its finished job onto the name and never over a file.

@@ -1,7 +1,6 @@
 #include "devices/HpglWriter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -187,35 +186,41 @@ bool IsChainKind(int16_t type) {
 
 // The first chain of connected shapes among those not yet used, from the points of
 // the n shapes (shape i's from points[start[i]] up to points[start[i + 1]]),
-// appended to `chain` as signed 1-based positions (negative: taken backwards).
-void FindChain(const FPoint* points, const size_t* start, int n, std::vector<bool>& used, std::vector<int>* chain) {
-  const auto size = [&](int i) { return start[i + 1] - start[i]; };
+// appended to `chain` as signed 1-based positions (negative: taken backwards). Each
+// step takes the first shape in order, of those still open, that goes on from the
+// chain's end; `open` is working room for the open shapes' positions.
+void FindChain(const FPoint* points, const size_t* start, int n, std::vector<bool>& used, std::vector<int>* chain,
+               std::vector<int>* open) {
   const auto front = [&](int i) { return points[start[i]]; };
   const auto back = [&](int i) { return points[start[i + 1] - 1]; };
-  int first = -1;
-  for (int i = 0; i < n && first < 0; ++i)
-    if (!used[i] && size(i) >= 2) first = i;
-  if (first < 0) return;
-  used[first] = true;
+  open->clear();
+  for (int i = 0; i < n; ++i)
+    if (!used[static_cast<size_t>(i)] && start[i + 1] - start[i] >= 2) open->push_back(i);
+  if (open->empty()) return;
+  const int first = open->front();
+  open->erase(open->begin());
+  used[static_cast<size_t>(first)] = true;
   chain->push_back(first + 1);
-  FPoint begin = front(first), end = back(first);
-  for (bool grew = true; grew && !SamePoint(begin, end);) {
-    grew = false;
-    for (int i = 0; i < n; ++i) {
-      if (used[i] || size(i) < 2) continue;
+  const FPoint begin = front(first);
+  FPoint end = back(first);
+  while (!SamePoint(begin, end)) {
+    size_t k = 0;
+    for (; k < open->size(); ++k) {
+      const int i = (*open)[k];
       if (SamePoint(front(i), end)) {
         end = back(i);
         chain->push_back(i + 1);
-      } else if (SamePoint(back(i), end)) {
+        break;
+      }
+      if (SamePoint(back(i), end)) {
         end = front(i);
         chain->push_back(-(i + 1));
-      } else {
-        continue;
+        break;
       }
-      used[i] = true;
-      grew = true;
-      break;
     }
+    if (k == open->size()) break;
+    used[static_cast<size_t>((*open)[k])] = true;
+    open->erase(open->begin() + static_cast<std::ptrdiff_t>(k));
   }
 }
 
@@ -278,36 +283,74 @@ CHpglWriter::~CHpglWriter() {
 
 CPatternData* CHpglWriter::PatternOfGroup(const CShapeGroup& /*group*/) { return GetPatternData(); }
 
+namespace {
+
+// The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
+// end of what was written (at most 11 characters). Two digits at a time, from the
+// last.
+char* WriteDecimal(char* w, int32_t v) {
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  uint32_t u = static_cast<uint32_t>(v);
+  if (v < 0) {
+    *w++ = '-';
+    u = 0u - u;
+  }
+  int digits = 1;
+  for (uint32_t bound = 10; digits < 10 && u >= bound; bound *= 10) ++digits;
+  char* const end = w + digits;
+  char* d = end;
+  for (; u >= 100; u /= 100) {
+    d -= 2;
+    std::memcpy(d, kPairs + 2 * (u % 100), 2);
+  }
+  if (u >= 10)
+    std::memcpy(d - 2, kPairs + 2 * u, 2);
+  else
+    d[-1] = static_cast<char>('0' + u);
+  return end;
+}
+
+}  // namespace
+
+char* CHpglWriter::Room(size_t n) {
+  if (m_capacity - m_used < n) {
+    const size_t capacity = std::max({m_capacity * 2, m_used + n, size_t{4096}});
+    auto text = std::make_unique<char[]>(capacity);
+    if (m_used > 0) std::memcpy(text.get(), m_text.get(), m_used);
+    m_text = std::move(text);
+    m_capacity = capacity;
+  }
+  return m_text.get() + m_used;
+}
+
 void CHpglWriter::AppendNumber(int32_t v) {
-  char digits[16];
-  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v);
-  m_buffer.append(digits, r.ptr);
+  char* w = Room(11);
+  m_used += static_cast<size_t>(WriteDecimal(w, v) - w);
 }
 
 void CHpglWriter::AppendPair(int32_t x, int32_t y) {
   const char* separator = m_plotter->m_separator;
-  const size_t n = std::strlen(separator);
-  char text[64];
-  if (2 * n + 24 > sizeof text) {
-    Append(separator);
-    AppendNumber(x);
-    Append(separator);
-    AppendNumber(y);
-    return;
-  }
-  char* w = text;
+  const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
+  char* const start = Room(2 * n + 22);
+  char* w = start;
   for (int32_t v : {x, y}) {
-    std::memcpy(w, separator, n);
-    w = std::to_chars(w + n, text + sizeof text, v).ptr;
+    if (n == 1)
+      *w = *separator;
+    else
+      std::memcpy(w, separator, n);
+    w = WriteDecimal(w + n, v);
   }
-  m_buffer.append(text, w);
+  m_used += static_cast<size_t>(w - start);
 }
 
 void CHpglWriter::Flush() {
-  if (m_file != nullptr && !m_buffer.empty()) {
-    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size()) m_writeFailed = true;
+  if (m_file != nullptr && m_used > 0) {
+    if (std::fwrite(m_text.get(), 1, m_used, m_file) != m_used) m_writeFailed = true;
   }
-  m_buffer.clear();
+  m_used = 0;
 }
 
 void CHpglWriter::SelectTool(bool knife) {
@@ -435,7 +478,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     return false;
   }
   m_writeFailed = false;
-  m_buffer.clear();
+  m_used = 0;
   bool ok = true;
   {
     CJobFilterScope filter(m_options);
@@ -479,7 +522,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     EnableClipBox(-1);
 
     Append(plotter.m_cmdInit);
-    if (m_buffer.size() >= 2 && m_buffer.compare(m_buffer.size() - 2, 2, "PS") == 0) {
+    if (m_used >= 2 && std::memcmp(m_text.get() + m_used - 2, "PS", 2) == 0) {
       const float length = layout.xmax - layout.xmin, height = layout.ymax - layout.ymin;
       const float along = m_rotated != 0 ? height : length, across = m_rotated != 0 ? length : height;
       AppendNumber(static_cast<int32_t>(std::max(along, across + 3) * m_xUnits));
@@ -544,7 +587,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
       Append(plotter.m_terminator);
       Flush();
     }
-    m_buffer.clear();
+    m_used = 0;
     SetClipBox(&savedClip.x0);
     EnableClipBox(savedClipMode);
     m_ordered.clear();
@@ -661,9 +704,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(const CShapeGroup& group) {
   m_needed.assign(static_cast<size_t>(n), false);  // now: taken by a chain
   const size_t* start = m_starts.data() + out.shapes;
   out.list2.from = m_ids.size();
-  FindChain(m_points.data(), start, n, m_needed, &m_ids);
+  FindChain(m_points.data(), start, n, m_needed, &m_ids, &m_open);
   out.list2.to = out.list1.from = m_ids.size();
-  FindChain(m_points.data(), start, n, m_needed, &m_ids);
+  FindChain(m_points.data(), start, n, m_needed, &m_ids, &m_open);
   out.list1.to = m_ids.size();
   return out;
 }
@@ -678,28 +721,44 @@ CBoundBox CHpglWriter::BoxOf(CShapeGroup& group, const GroupOutlines& outlines) 
   // Recomputed as the group's own GetBoundingBox does, into its box: the union of
   // its shapes' boxes but symbols'. A line's, polyline's or curve's box is that of
   // the points worked out for its outline (a curve's smoothed as its box is), where
-  // they were; the others' come from the shapes.
+  // they were; the others' come from the shapes. The points' boxes are taken here as
+  // UpdatePointBounds and CBoundBox::Union take them (the same comparisons, so NaN
+  // points and values beyond the start box fall as they do there).
   CBoundBox& box = group.m_box;
   box.SetEmpty();
-  for (int i = 0; i < group.GetShapeCount(); ++i) {
+  const int n = group.GetShapeCount();
+  const size_t* starts = m_starts.data() + outlines.shapes;
+  for (int i = 0; i < n; ++i) {
     const CShape* shape = group.GetShape(i);
     const int16_t type = shape->GetType();
     if (type < 0 || type == kGeomSymbol) continue;
     float b[4] = {10000, 10000, -10000, -10000};
-    size_t count = 0;
-    const FPoint* points = PointsOf(outlines, static_cast<size_t>(i), &count);
-    if (count > 0 && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
-      CBoundBox own;
-      UpdatePointBounds(2, points, static_cast<int>(count), &own);
-      b[0] = own.xmin;
-      b[1] = own.ymin;
-      b[2] = own.xmax;
-      b[3] = own.ymax;
+    const size_t from = starts[i], to = starts[i + 1];
+    if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
+      b[0] = b[1] = 99999;
+      b[2] = b[3] = -99999;
+      for (const FPoint* p = m_points.data() + from, *end = m_points.data() + to; p < end; ++p) {
+        b[0] = std::min(b[0], p->x);
+        b[1] = std::min(b[1], p->y);
+        b[2] = std::max(b[2], p->x);
+        b[3] = std::max(b[3], p->y);
+      }
     } else if (!shape->GetBoundingBox(b)) {
       continue;
     }
     // A primitive that adds no point leaves the start box inverted.
-    if (b[0] <= b[2] && b[1] <= b[3]) box.Union(CBoundBox(b[0], b[1], b[2], b[3]));
+    if (!(b[0] <= b[2] && b[1] <= b[3])) continue;
+    if (box.IsEmpty()) {
+      box.xmin = b[0];
+      box.ymin = b[1];
+      box.xmax = b[2];
+      box.ymax = b[3];
+      continue;
+    }
+    if (b[0] < box.xmin) box.xmin = b[0];
+    if (b[1] < box.ymin) box.ymin = b[1];
+    if (b[2] > box.xmax) box.xmax = b[2];
+    if (b[3] > box.ymax) box.ymax = b[3];
   }
   CBoundBox out;
   out.CopyFrom(box);

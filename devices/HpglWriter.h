@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,13 +158,23 @@ class CHpglWriter : public CDevicePainter {
   // The group's box recomputed from its shapes (into its own box, as the group's
   // GetBoundingBox does), from its outline points where it can.
   CBoundBox BoxOf(CShapeGroup& group, const GroupOutlines& outlines) const;
-  void Append(const char* text) { m_buffer += text; }
+  // Room for `n` more bytes at the end of the commands not yet written (the
+  // buffer grows as needed); the caller counts what it writes there in m_used.
+  char* Room(size_t n);
+  void Append(const char* text, size_t n) {
+    std::memcpy(Room(n), text, n);
+    m_used += n;
+  }
+  void Append(const char* text) { Append(text, std::strlen(text)); }
+  void Append(const CString& text) { Append(text, static_cast<size_t>(text.GetLength())); }
   void AppendNumber(int32_t v);
   // The plotter's separator and x, the separator and y, in one append.
   void AppendPair(int32_t x, int32_t y);
 
   FILE* m_file = nullptr;
-  std::string m_buffer;
+  // The commands not yet written to the file: m_text's first m_used bytes.
+  std::unique_ptr<char[]> m_text;
+  size_t m_used = 0, m_capacity = 0;
   const CPlotter* m_plotter = nullptr;
   bool m_frameMode = false;
   bool m_knifeCurrent = false;
@@ -184,6 +195,7 @@ class CHpglWriter : public CDevicePainter {
   std::vector<size_t> m_starts;
   // Working lists kept from group to group, so that a group costs no allocation.
   std::vector<bool> m_needed;
+  std::vector<int> m_open;
   std::vector<PathPoint> m_path;
   std::vector<FPoint> m_run;
   std::vector<bool> m_listed;

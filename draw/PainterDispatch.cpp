@@ -50,8 +50,14 @@ bool CDevicePainter::PassesFilter(const CShape& shape) {
 
 int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
+  const int16_t type = shape->GetType();
+  // A line, arc or curve the filter hides, with no marks to draw, draws nothing: no
+  // style is prepared for it (a plot passes over many such).
+  if ((type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) &&
+      g_elementFilter.TestBits(kFilterLineMarksAny) == 0 && !PassesFilter(*shape))
+    return kClassNothing;
   CStyleBracket bracket(*this, shape, mode);
-  switch (shape->GetType()) {
+  switch (type) {
     case kGeomPieceInfo:
       return PassesFilter(*shape) ? DrawPieceInfo(shape, mode, pattern) : kClassNothing;
     case kGeomTwoArmMark:

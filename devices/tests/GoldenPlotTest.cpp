@@ -212,6 +212,55 @@ TEST(GoldenPlotOutlines, EveryChainKindKeepsItsBytesAndItsGroupsBox) {
   EXPECT_NE(report.find("Unexpected event(s):  0"), std::string::npos);
 }
 
+// Lines, arcs and curves plain, attached (38) and of an outline (39), with a point and
+// a polyline, drawn shape by shape where the job's kind words show them and passed
+// over where they hide them: plain kinds shown and linked ones hidden, then the
+// other way round. Each file kept under tests/data/ holds the bytes (the shown
+// shapes' strokes in their order, nothing of the hidden ones).
+TEST(GoldenPlotKinds, ShownAndHiddenKindsKeepTheirBytes) {
+  struct Row {
+    const char* file;
+    int word;  // the kind word turned on
+  };
+  const Row rows[] = {{"kinds_plain_shown.plt", 2}, {"kinds_outline_shown.plt", 4}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    for (int k = 0; k < 2; ++k) {
+      const float x = 3.0f + 16.0f * static_cast<float>(k);
+      auto g = std::make_unique<CShapeGroup>();
+      g->m_id = k + 1;
+      g->AddShape(Shape(kGeomLine, {x, 2, x + 10, 2}, 2));
+      g->AddShape(Shape(kGeomArc, {x + 10, 7, 5, -90, 90}, 1));
+      g->AddShape(Shape(kGeomSmoothCurve, {x + 10, 12, x + 5, 14, x, 12, 0, 0}, 3));
+      g->AddShape(Shape(kGeomLine, {x, 12, x, 2}, 2));
+      g->GetShape(3)->SetLinkKind(kLinkOutline);
+      g->AddShape(Shape(kGeomSmoothCurve, {x + 2, 5, x + 5, 8, x + 8, 5, 0, 0}, 3));
+      g->GetShape(4)->SetLinkKind(k == 0 ? kLinkAttach : kLinkOutline);
+      g->AddShape(Shape(kGeomLine, {x + 2, 9, x + 8, 9}, 2));
+      g->GetShape(5)->SetLinkKind(kLinkAttach);
+      g->AddShape(Shape(kGeomPolyline, {x + 3, 3, x + 4, 4, x + 3, 5}, 3));
+      g->AddShape(Shape(kGeomPoint, {x + 6, 3}, 1));
+      groups.push_back(std::move(g));
+    }
+    CPlotter plotter;
+    plotter.m_name = "Plotter";
+    plotter.m_cmdFrame = "";
+    CHpglWriter w;
+    w.m_options[row.word] = 1;
+    TempFolder dir;
+    const std::string path = dir / row.file;
+    ASSERT_TRUE(w.WritePieces(Pointers(groups), {Page(0, 0, 40, 20)}, plotter, path.c_str()));
+    const std::string text = ReadFile(path);
+    const std::string golden = std::string(VK_TEST_SOURCE_DIR) + "/tests/data/" + row.file;
+    if (std::getenv("VK_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream(golden, std::ios::binary) << text;
+    } else {
+      EXPECT_EQ(text, ReadFile(golden));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, GoldenPlotTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.file).substr(0, std::strlen(info.param.file) - 4); });
 

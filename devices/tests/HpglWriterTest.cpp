@@ -122,6 +122,10 @@ TEST_F(HpglWriterTest, StrokesUnitsAndOffsets) {
        {{0, 0, 100, 100}},
        [](CPlotter& p, CHpglWriter&) { p.m_cmdInit = "INPS"; },
        "INPS41200,40800;LT;SP1;"},
+      {"a separator of two characters between every number of a stroke",
+       {{0, 0, 1, 0}, {1, 0, 2, 0}},
+       [](CPlotter& p, CHpglWriter&) { p.m_separator = ", "; },
+       ";\r\nPU0, 0;PD400, 0, 800, 0;PU4000, 0;"},
       {"end feed and other words",
        {{0, 0, 10, 10}},
        [](CPlotter& p, CHpglWriter&) {
