@@ -636,7 +636,7 @@ void CInputController::BeginSizeChange(CHistoryStep* step, int16_t noRollback) {
   if (data == nullptr) return;
   SaveShownPieces(GetControllerList());
   data->GetPieceTable().SetPieceShown(data->GetMasterPiece(), 1);
-  data->GetChangedElements().RemoveAll();
+  data->ClearChangeLists();
   if (noRollback == 0 && step != nullptr)
     data->RollbackPending(step->GetRecordCount(), static_cast<int16_t>(g_recordManager.IsReplaying() ? 1 : 0));
   data->SetChangeFlag(1);

@@ -375,7 +375,6 @@ int16_t CDesignController::UpdateGradedLayerDependents() {
       FollowSize(this, first.size);
       for (int i = 0; i < changed.GetSize(); ++i) first.Related(kRelatedAll, changed.GetAt(i), related[size_t(i)]);
     }
-    CIntArray carried;  // packed ids of the changed elements carried into a piece
     for (int32_t piece : ids) {
       if (piece == current || !IsOtherCheckedSize(piece)) continue;
       Pass pass{*this, *data, *model, m_regrade, piece};
@@ -389,13 +388,17 @@ int16_t CDesignController::UpdateGradedLayerDependents() {
           CShape s;
           if (!pass.Read(r, s)) continue;
           pass.RefreshDependent(r, s, sized);
-          AddOnce(carried, pass.Id(changed.GetAt(i)));
+          data->NoteCarriedElement(pass.Id(changed.GetAt(i)));
         }
       }
       data->SetChangeFlag(1);
       for (int k = 0; k < sized.GetSize(); ++k) pass.Reevaluate(sized.GetAt(k));
       data->ResetRenumberMarks();
     }
+    // The second change list holds what this pass carried and what the graded-layer
+    // pass listed before it.
+    CIntArray carried;
+    carried.Copy(data->GetCarriedElements());
     CIntArray layerPieces;
     for (int e = 0; e < carried.GetSize(); ++e) {
       const int32_t id = carried.GetAt(e);

@@ -11,6 +11,7 @@
 #include "base/BoundBox.h"
 #include "base/ElementId.h"
 #include "base/GeomKernel.h"
+#include "base/GeomMath.h"
 #include "base/Memory.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
@@ -99,6 +100,37 @@ CGeoRef Gather(const std::vector<CGeoRef>& items, int32_t handle) {
   int32_t first = 0;
   if (g_geometry.PoolAccess(3, &first, 1, const_cast<CGeoRef*>(items.data()), n) == 0 || first == 0) return CGeoRef{};
   return CGeometryEngine::MakeRef(kKindComposite, handle, n, first);
+}
+
+// How far the click lies from the shape, for the nearest pick: the foot of the
+// perpendicular from the click on its geometry; a polyline, which has no
+// perpendicular in the engine, by its nearest point, an end included. False when
+// there is no foot.
+bool DistanceToShape(const CShape& shape, CGeoRef click, const FPoint& at, float* d) {
+  if (shape.GetType() == kGeomPolyline) {
+    int16_t type = 0;
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points || !second) return false;
+    int16_t n = 0;
+    std::memcpy(&n, second.get(), sizeof n);
+    if (n < 1) return false;
+    const auto* p = reinterpret_cast<const FPoint*>(points.get());
+    double best = geom::Dist(p[0], at);
+    for (int i = 0; i + 1 < n; ++i) {
+      const double dx = static_cast<double>(p[i + 1].x) - p[i].x, dy = static_cast<double>(p[i + 1].y) - p[i].y;
+      const double length2 = dx * dx + dy * dy;
+      const double t = length2 > 0 ? std::clamp(((at.x - p[i].x) * dx + (at.y - p[i].y) * dy) / length2, 0.0, 1.0) : 0.0;
+      best = std::min(best, geom::Dist(FPoint{static_cast<float>(p[i].x + t * dx), static_cast<float>(p[i].y + t * dy)}, at));
+    }
+    *d = static_cast<float>(best);
+    return true;
+  }
+  const CGeoRef element = g_geometry.MakeElementFromShape(shape);
+  const CGeoRef foot = g_geometry.ProjectPoint(element, click, click);
+  if (foot.kind != kGeomPoint) return false;
+  *d = g_geometry.PointDistance(click, foot);
+  return true;
 }
 
 CPatternData* DataOf(const CCommandContext* context) {
@@ -252,11 +284,9 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
       painter->EnableClipBox(0);
       painter->DrawElements(instance, kColourPicked, data);
     } else {
-      // Nearest: the foot of the click on the geometry the test used.
-      const CGeoRef element = g_geometry.MakeElementFromShape(shape);
-      const CGeoRef foot = g_geometry.ProjectPoint(element, click, click);
-      if (foot.kind != kGeomPoint) continue;
-      const float d = g_geometry.PointDistance(click, foot);
+      // Nearest: how far the click lies from the geometry the test used.
+      float d = 0;
+      if (!DistanceToShape(shape, click, pick, &d)) continue;
       if (d >= best) continue;
       const CGeoRef tagged = TagFor(handle, id, pick, device, viewFlag);
       if (taken.empty()) {

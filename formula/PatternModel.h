@@ -125,6 +125,9 @@ class CPatternModel : public CObject {
   // The same for a complete shape with its attributes: its geometry part replaces
   // the whole stored shape.
   int32_t UpdateElementFromHolder(int16_t flags, int32_t id, CShape& holder);
+  // A kind-38 link of the shape gets both build states reset (3: to be built again)
+  // and is written back (link record update); other shapes are left.
+  void ResetAttachLink(int32_t id, CShape& shape);
 
   // ---- deletion
   // Deletes the element and what depends on it, erasing them with the painter (null:
@@ -180,8 +183,6 @@ class CPatternModel : public CObject {
   // transformed with the container's kind and points.
   int16_t TransformSelection(CElementPainter* painter, int32_t pieceId, const CIntArray& numbers, int16_t kind,
                              const FPoint& p, const FPoint& q, bool layersOneByOne);
-  // A kind-38 link of the shape gets both build states reset and is stored again.
-  void ResetAttachLink(int32_t id, CShape& shape);
   void NoteChanged(int32_t number);
   struct Cascade;  // what one delete cascade carries from element to element
   int32_t DeleteCascade(CElementPainter* painter, int32_t id, Cascade& cascade);

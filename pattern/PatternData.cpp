@@ -50,7 +50,7 @@ void CPatternData::ClearContents() {
   m_renumberMap.Clear();
   m_attachedPoints.Clear();
   m_changeFlag = 0;
-  m_notedElements.RemoveAll();
+  ClearChangeLists();
   m_toolList.RemoveAll();
   m_autoAttach = 1;
 }

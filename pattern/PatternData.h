@@ -251,7 +251,17 @@ class CPatternData : public CObject {
   int16_t CopyElements(int32_t pieceId, CIntArray& numbers, int32_t layer);
   int16_t SetChangeFlag(int16_t value) { return m_changeFlag = value; }
   bool HasChanges() const { return m_changeFlag != 0; }
+  // The first change list: numbers of the elements changed since the last grading pass.
   CIntArray& GetChangedElements() { return m_notedElements; }
+  // The second change list: packed ids (element number and piece) of the changed
+  // elements a graded-layer pass carried into a size piece, each once.
+  const CIntArray& GetCarriedElements() const { return m_carriedElements; }
+  void NoteCarriedElement(int32_t packedId) { m_carriedElements.AddUnique(packedId); }
+  // Both change lists emptied.
+  void ClearChangeLists() {
+    m_notedElements.RemoveAll();
+    m_carriedElements.RemoveAll();
+  }
   // Draws one instance in a colour code (-4 erases) and marks its points: mode 1
   // end points, 2 end points and curve control points, 3 control points only.
   // 0, or 1 when the element or its instance is missing or a curve's control points
@@ -439,6 +449,7 @@ class CPatternData : public CObject {
   PatternDesignInfo m_info;
   int16_t m_changeFlag = 0;  // 1 while the editing model tracks changes
   CIntArray m_notedElements;
+  CIntArray m_carriedElements;
   CIntArray m_toolList;
   CIntArray m_usedLayers;
   CIntArray m_workingLayers;

@@ -88,6 +88,33 @@ TEST_F(EnginePickTest, NearestAndBoxModes) {
   }
 }
 
+// Outlines read from pattern files are polylines, which the nearest pick measures by
+// their nearest point (the engine drops no perpendicular on them): along a segment,
+// at a bend, just beyond an end, and against a line that lies nearer.
+TEST_F(EnginePickTest, NearestTakesAPolylineUnderTheCursor) {
+  const float course[6] = {40, 0, 45, 0, 50, 5};
+  Put(s, 4, kGeomPolyline, course, 3);
+  Line(s, 5, 40, 0.6f, 45, 0.6f);
+  struct Row {
+    const char* name;
+    FPoint at;
+    std::vector<int32_t> numbers;
+  } rows[] = {
+      {"on its first segment", {42, -0.2f}, {4}},
+      {"at its bend", {45.1f, -0.1f}, {4}},
+      {"just beyond its last point", {50.1f, 5.2f}, {4}},
+      {"the line lies nearer", {42, 0.35f}, {5}},
+      {"beyond the aperture", {47, 0.5f}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Picked p = Pick(0, {row.at});
+    std::vector<int32_t> ids;
+    for (int32_t n : row.numbers) ids.push_back(Id(n));
+    EXPECT_EQ(p.ids, ids);
+  }
+}
+
 TEST_F(EnginePickTest, TheTaggedPointCarriesThePickAndTheDevicePoint) {
   Lines();
   painter.m_viewFlag = 1;

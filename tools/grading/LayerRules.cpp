@@ -224,7 +224,18 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
       const int32_t number = GetElementIdNumber(shape->m_id);
       const int32_t id = PackElementId(number, target, 0);
       if (type == kGeomPieceInfo || type < 0) continue;
-      if (m_moves.regradedCurves.Find(number) >= 0) continue;
+      if (m_moves.regradedCurves.Find(number) >= 0) {
+        // A curve re-evaluated already whose shape follows its hosts: its ends are
+        // built again in the target, and the dependents' pass is told of it.
+        CShape now;
+        if (type != kGeomSmoothCurve || model->GetElement(id, now) == 0 || now.GetLinkKind() != kLinkAttach) continue;
+        model->ResetAttachLink(id, now);
+        if (data->GetChangeFlag() == 1) {
+          data->GetChangedElements().AddUnique(number);
+          data->NoteCarriedElement(id);
+        }
+        continue;
+      }
       int32_t ends[2] = {};
       const int n = std::clamp(data->GetElementLinks(base, number, &ends[0], &ends[1]), 0, 2);
 

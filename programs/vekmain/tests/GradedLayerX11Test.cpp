@@ -4,15 +4,17 @@
 // of the screen with the menu open and after (pictures/studio_grading_layer_*.png).
 // Then the move-amount command taken from the checks menu, a click at the outline's
 // lower right corner and the right button (pictures/studio_grading_move_amounts*.png),
-// and the alignment taken from the same menu through its dialog
-// (pictures/studio_grading_align_*.png).
+// and the alignment taken from the same menu through its dialog and a click on the
+// copy's corner (pictures/studio_grading_align_*.png).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/BoundBox.h"
+#include "base/ElementId.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/SysAttr.h"
@@ -150,7 +152,38 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
 
   // The alignment from the grading menu: its dialog opens (a picture of the screen
   // with it), OK on its first choices (by a point, on the size's own point) leads the
-  // script to the pick of that point, and the right button ends the command.
+  // script to the pick of that point; a click on the copy's lower right corner in the
+  // base picks the copy's element there and the command runs.
+  // The corner: the end point of a copy's element lowest and farthest right.
+  int32_t corner = -1;
+  FPoint at{};
+  {
+    CShapeRefList shapes;
+    data->GetLayerPieceElements(current, copy, shapes);
+    for (int i = 0; i < shapes.GetSize(); ++i) {
+      int32_t ends[2] = {};
+      const int n = data->GetElementLinks(current, GetElementIdNumber(shapes.GetAt(i)->m_id), &ends[0], &ends[1]);
+      for (int k = 0; k < n && k < 2; ++k) {
+        FPoint p;
+        if (data->GetPoints().GetPointCoords(current, ends[k], &p.x, &p.y) != 0) continue;
+        if (corner < 0 || p.x - p.y > at.x - at.y) {
+          corner = ends[k];
+          at = p;
+        }
+      }
+    }
+  }
+  ASSERT_GT(corner, 0) << "the copy's elements end at points";
+  const auto cornerIn = [&](int32_t piece) {
+    FPoint p{-999, -999};
+    int32_t mapped = 0;
+    data->GetPoints().MapPointToPiece(current, corner, piece, &mapped, &p.x, &p.y);
+    return p;
+  };
+  bool spread = false;  // a size whose corner the grading moved off the base's
+  for (int32_t piece : graded)
+    if (piece != current && std::fabs(cornerIn(piece).x - at.x) > 0.5f) spread = true;
+  ASSERT_TRUE(spread) << "the cut line moved the corner in some size";
   char alignPath[kPathBufferSize];
   BuildFilePath("$$14301", g_folders.Path(CDataFolders::kPar), ".par", alignPath);
   std::remove(alignPath);
@@ -164,10 +197,14 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   const CCommandScript* script = g_designController.GetCurrentScript();
   ASSERT_NE(script, nullptr) << "the command waits for the point";
   EXPECT_EQ(script->m_currentStep, 2) << "the self-point pick";
-  Click(outline.xmax, outline.ymin, 3);
-  uitest::PumpFor(800);
+  Click(at.x, at.y);
+  uitest::PumpFor(1000);
   Shot("studio_grading_align_after.png");
-  EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the right button ends it";
+  // The click picked the copy's element there (its end point the step's point), so
+  // the command ran to its end without the right button.
+  EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the pick ended the command";
+  if (g_designController.GetCurrentScript() != nullptr) Click(at.x, at.y, 3);
+  uitest::PumpFor(600);
 }
 
 }  // namespace

@@ -840,6 +840,59 @@ TEST_F(PointsOnCurvesTest, ACurveWhoseEndMovedByARuleFollowsItInEverySize) {
   }
 }
 
+// A curve the pass meets again in a target after re-grading it there (its layer is
+// handed twice): one that follows its hosts (kind-38 link) has both ends set to be
+// built again and, while changes are recorded, is listed for the dependents' pass
+// with its id in the size; a plain curve, or one met while nothing is recorded, is not.
+TEST_F(PointsOnCurvesTest, ACurveThatFollowsItsHostsMetAgainIsListedForTheDependentsPass) {
+  struct Row {
+    const char* what;
+    bool attached;
+    int16_t recording;
+    bool listed;
+  };
+  const Row rows[] = {
+      {"plain, recording", false, 1, false},
+      {"attached, recording", true, 1, true},
+      {"attached, not recording", true, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // The base's curve has no link at first; then it follows the bottom edge.
+    uint8_t link[LinkRec::kSize38] = {};
+    RecSetI32(link, LinkRec::kId1, PackElementId(11, s, 0));
+    if (row.attached && data.AddElementLink(s, PackElementId(kCurve, s, 0), kLinkAttach, link) != 0) {
+      ASSERT_EQ(data.SetElementLink(s, PackElementId(kCurve, s, 0), kLinkAttach, link), 0);
+    }
+    SetWords(0, 1, 1, 0);
+    ClearGrading();
+    GradePoints({PointOf(50, 0)});
+    SetRule(1, 2, "P1=mov(P1,1,0.5)");
+    data.ClearChangeLists();
+    data.SetChangeFlag(row.recording);
+    CIntArray twice;
+    twice.Add(kLayer);
+    twice.Add(kLayer);
+    EXPECT_EQ(tool.GradeLayers(Controller(), twice, nullptr), 0);
+    data.SetChangeFlag(0);
+    for (int32_t piece : {m, l}) {
+      SCOPED_TRACE(piece);
+      const int32_t id = PackElementId(kCurve, piece, 0);
+      EXPECT_EQ(data.GetCarriedElements().Find(id) >= 0, row.listed);
+      EXPECT_NEAR(Element(piece, kCurve).Last().x, 51, 1e-4) << "re-graded once, on the first meeting";
+      if (!row.attached) continue;
+      CShape graded;
+      ASSERT_NE(data.GetElementShape(id, graded), 0);
+      HeapBlock<void> record;
+      ASSERT_EQ(graded.GetLink(record.out()), kLinkAttach);
+      EXPECT_EQ(RecI16(static_cast<const uint8_t*>(record.get()), LinkRec::kStartValue), 3);
+      EXPECT_EQ(RecI16(static_cast<const uint8_t*>(record.get()), LinkRec::kEndValue), 3);
+    }
+    EXPECT_EQ(data.GetChangedElements().Find(kCurve) >= 0, row.recording == 1);
+    data.ClearChangeLists();
+  }
+}
+
 TEST_F(PointsOnCurvesTest, APointIsAddedOnlyOnACurveAwayFromThePiecesPoints) {
   struct Row {
     const char* what;
