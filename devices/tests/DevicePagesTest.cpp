@@ -20,6 +20,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 using namespace uitest;
@@ -28,13 +29,6 @@ using namespace DigitizerFields;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 CString TextOf(int number) { return AfxLoadText(number); }
 
@@ -68,7 +62,7 @@ class DevicePagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDisplay(DisplayKind::kHeadless);
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ProgramText);
     ASSERT_TRUE(folder.Ok());
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

@@ -20,19 +20,13 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/ScopedProgramFolder.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/OutsideTool.h"
 
 namespace {
 
 using namespace uitest;
 using namespace DigitizerFields;
-
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 std::string Shot(const char* name) {
   const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures";
@@ -48,7 +42,7 @@ TEST(DeviceSheetsX11Test, SheetsOnTheScreenWithTheKeyTestRunning) {
   Xvfb server;
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
-  AfxSetTextSource(&TableText);
+  AfxSetTextSource(&ProgramText);
   MessageBoxHook::Reset();
   MessageBoxHook::SetEcho(false);
 

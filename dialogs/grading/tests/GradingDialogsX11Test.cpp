@@ -20,6 +20,7 @@
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
 #include "testkit/PatternSamples.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -32,13 +33,6 @@ std::string Shot(const std::string& name) {
   return dir + "/" + name + ".png";
 }
 
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
 }  // namespace
 
 TEST(GradingDialogsX11Test, TheRuleDialogsWithTheSampleBodicesSizes) {
@@ -49,7 +43,7 @@ TEST(GradingDialogsX11Test, TheRuleDialogsWithTheSampleBodicesSizes) {
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
   g_textTable.Reload();
-  AfxSetTextSource(&TableText);
+  AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   g_unitSetting.SetUnit(kUnitCM);
 

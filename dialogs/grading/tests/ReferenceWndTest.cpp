@@ -14,16 +14,10 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "studio/StyleFile.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
-
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 class ReferenceWndTest : public ::testing::Test {
  protected:
@@ -31,7 +25,7 @@ class ReferenceWndTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     g_textTable.Reload();
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ProgramText);
     AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

@@ -12,22 +12,16 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "testkit/ProgramTexts.h"
 
 namespace {
-
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 class RuleModifyDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDisplay(DisplayKind::kHeadless);
     g_textTable.Reload();
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ProgramText);
     AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
     m_unit = g_unitSetting.GetUnit();
     g_unitSetting.SetUnit(kUnitCM);

@@ -23,6 +23,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 using ruletest::Column;
@@ -32,13 +33,6 @@ using ruletest::TableBytes;
 
 namespace {
 
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
 constexpr int16_t kWordStepDisplay = 8;
 
 class RuleTableDlgTest : public ::testing::Test {
@@ -47,7 +41,7 @@ class RuleTableDlgTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     g_textTable.Reload();
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ProgramText);
     AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

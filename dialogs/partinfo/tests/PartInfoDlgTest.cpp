@@ -20,6 +20,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "platform/tests/TempFolder.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "tools/grading/SplitInfo.h"
 
@@ -28,20 +29,13 @@ namespace {
 using namespace partinfotest;
 using T = CPartInfoTable;
 
-bool TableText(int number, CString* out) {
-  char text[256];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
 class PartInfoDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     g_textTable.Reload();
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ProgramText);
     AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

@@ -19,6 +19,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -69,13 +70,6 @@ TEST(PartInfoPrintTest, GroupsArePutOnPagesByTheRowsTheyNeed) {
   }
 }
 
-bool TableText(int number, CString* out) {
-  char text[256];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
 int PdfPages(const std::string& pdf) {
   int pages = 0;
   for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
@@ -89,7 +83,7 @@ TEST(PartInfoPrintTest, ThirtyPiecesOfThreeGroupsPrintOnTwoPdfPages) {
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
   g_textTable.Reload();
-  AfxSetTextSource(&TableText);
+  AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   g_unitSetting.SetUnit(kUnitCM);
   TempFolder runtime;

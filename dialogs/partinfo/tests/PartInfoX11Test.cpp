@@ -22,6 +22,7 @@
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
 #include "testkit/PatternSamples.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "tools/grading/SplitInfo.h"
 
@@ -33,13 +34,6 @@ std::string Shot(const std::string& name) {
   const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
   std::filesystem::create_directories(dir);
   return dir + "/" + name + ".png";
-}
-
-bool TableText(int number, CString* out) {
-  char text[256];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
 }
 
 // The record of the pieces of layer 1 in every size whose piece name starts with
@@ -92,7 +86,7 @@ TEST(PartInfoX11Test, TheDialogsOverTheSampleBodice) {
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
   g_textTable.Reload();
-  AfxSetTextSource(&TableText);
+  AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   g_unitSetting.SetUnit(kUnitCM);
 

@@ -19,18 +19,12 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
 using namespace uitest;
-
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 std::string Shot(const char* name) {
   const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures";
@@ -47,7 +41,7 @@ TEST(SettingsX11Test, EverySheetAndPageOnTheScreen) {
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
   g_textTable.Reload();
-  AfxSetTextSource(&TableText);
+  AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
 
   CSysAttrBlock block;

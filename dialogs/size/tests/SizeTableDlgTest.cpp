@@ -20,19 +20,13 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "testkit/PatternSamples.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
 using sizetest::Companion;
 using sizetest::TableBytes;
-
-bool TableText(int number, CString* out) {
-  char text[128];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 // Sizes S and M, each with a sub size (count 2, master 1), lengths that the display
 // unit rounds, and a graded kind-1 table.
@@ -59,7 +53,7 @@ class SizeTableDlgTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     g_textTable.Reload();
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ProgramText);
     AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

@@ -19,6 +19,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -31,13 +32,6 @@ std::string Shot(const std::string& name) {
   return dir + "/" + name + ".png";
 }
 
-bool TableText(int number, CString* out) {
-  char text[256];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
 }  // namespace
 
 TEST(SizeTextX11Test, TheTextFileDialogItsOptionsAndAPrintedPage) {
@@ -48,7 +42,7 @@ TEST(SizeTextX11Test, TheTextFileDialogItsOptionsAndAPrintedPage) {
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
   g_textTable.Reload();
-  AfxSetTextSource(&TableText);
+  AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
 
   CSizeTextFileDlg files(FALSE, nullptr, nullptr, 0, "Text File(*.txt)|*.txt||");

@@ -12,16 +12,10 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
-
-bool TableText(int number, CString* out) {
-  char text[256];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 class SymbolDefDlgTest : public ::testing::Test {
  protected:
@@ -29,7 +23,7 @@ class SymbolDefDlgTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     g_textTable.Reload();
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ProgramText);
     AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

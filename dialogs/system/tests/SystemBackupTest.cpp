@@ -13,19 +13,13 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "platform/tests/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool TableText(int number, CString* out) {
-  char text[256];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 void Put(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -54,7 +48,7 @@ class SystemBackupTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     g_textTable.Reload();
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ProgramText);
     AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

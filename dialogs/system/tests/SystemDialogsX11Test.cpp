@@ -20,6 +20,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "testkit/OutsideTool.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -30,13 +31,6 @@ std::string Shot(const std::string& name) {
   const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
   std::filesystem::create_directories(dir);
   return dir + "/" + name + ".png";
-}
-
-bool TableText(int number, CString* out) {
-  char text[256];
-  if (g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
 }
 
 template <typename Dialog>
@@ -57,7 +51,7 @@ TEST(SystemDialogsX11Test, EachDialogAsAWindow) {
   ASSERT_TRUE(server.Ok()) << "no X server could be started";
   if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
   g_textTable.Reload();
-  AfxSetTextSource(&TableText);
+  AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   MessageBoxHook::SetEcho(false);
 
