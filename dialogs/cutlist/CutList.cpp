@@ -66,6 +66,12 @@ int CCutListItem::Read(CFileStream& stream) {
   r.I32(&m_plain, "plain count");
   r.I32(&m_mirrored, "mirrored count");
   if (!r.Ok()) return 1;
+  // A piece is cut a few times, never a negative or unbounded number of times; the
+  // bound keeps every material's sum of pieces within its count.
+  if (m_plain < 0 || m_mirrored < 0 || m_plain > kMaxCutCount || m_mirrored > kMaxCutCount) {
+    r.Fail("cut count");
+    return 1;
+  }
   return m_shapes.Read(stream) != 0 ? 1 : 0;
 }
 

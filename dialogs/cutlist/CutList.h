@@ -18,6 +18,7 @@ class CPatternData;
 inline constexpr int32_t kMaxCutListText = 65536;
 inline constexpr int32_t kMaxCutListItems = 100000;
 inline constexpr int32_t kMaxCutListMaterials = 4096;
+inline constexpr int32_t kMaxCutCount = 10000;  // times one item is cut, plain or mirrored
 
 // One piece in one material.
 class CCutListItem : public CObject {

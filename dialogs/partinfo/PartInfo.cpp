@@ -243,7 +243,12 @@ int CPartInfoGroup::Read(CFileStream& stream) {
     Clear();
     return -1;
   }
-  for (const auto& piece : m_pieces) m_totalLength += piece->m_length;
+  // A piece's length is added into the total once: held there from now on, so that a
+  // sheet saved and read again does not add it a second time.
+  for (const auto& piece : m_pieces) {
+    m_totalLength += piece->m_length;
+    piece->m_length = 0;
+  }
   Total(true);
   return 0;
 }

@@ -240,6 +240,7 @@ int ParseSizeText(const uint8_t* bytes, size_t size, const SizeTextLayout& layou
       break;
     }
     const uint8_t c = bytes[i++];
+    if (c == 0) continue;  // a text file holds no NUL: a stray one is passed over
     if (inQuotes) {
       if (c == '"') {
         if (i < size && bytes[i] == '"') {

@@ -145,7 +145,13 @@ TEST(CutList, ADamagedItemLeavesAnEmptyList) {
   std::string huge = bytes;
   const size_t countAt = 12 + 4 + static_cast<size_t>(list.m_title.GetLength());
   huge[countAt + 3] = 0x7f;
-  for (const std::string* damaged : {&cut, &huge}) {
+  // Cut counts that no quantity gives: negative, or so many that a material's sum of
+  // pieces would overflow.
+  list.Item(0)->m_plain = -1;
+  std::string negative = Bytes(list);
+  list.Item(0)->m_plain = 0x60000000;
+  std::string many = Bytes(list);
+  for (const std::string* damaged : {&cut, &huge, &negative, &many}) {
     CFileStream in;
     ASSERT_TRUE(in.OpenBytes(damaged->data(), damaged->size()));
     CCutList back;

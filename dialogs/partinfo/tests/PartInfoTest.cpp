@@ -99,6 +99,12 @@ TEST(PartInfoTest, AReadAddsThePiecesLengthsToTheStoredTotalLength) {
   CPartInfoSheet back;
   ASSERT_EQ(ReadPartInfoBytes(bytes.data(), bytes.size(), back), 0);
   EXPECT_FLOAT_EQ(back.Group(0)->m_totalLength, 12.5f);
+  // Saved and read again, the length is not added a second time.
+  const std::vector<uint8_t> saved = PartInfoBytes(back);
+  CPartInfoSheet again;
+  ASSERT_EQ(ReadPartInfoBytes(saved.data(), saved.size(), again), 0);
+  EXPECT_FLOAT_EQ(again.Group(0)->m_totalLength, 12.5f);
+  EXPECT_EQ(PartInfoBytes(again), saved);
 }
 
 TEST(PartInfoTest, RegionsPastTheFactorsWeighNothing) {

@@ -167,6 +167,14 @@ TEST_F(SizeTextTest, NamesWithSeparatorsAndQuotesComeBackWhole) {
   CLabeledTable back, none;
   ASSERT_EQ(Parse(text, kAll, none, back), 0);
   EXPECT_EQ(Describe(back), Describe(table));
+  // A stray NUL in a file is passed over: the name reads whole and writes back alike.
+  const std::string stray = std::string(",,S\0m,M\nchest,,8\0" "8,90\n", 22);
+  CLabeledTable read;
+  ASSERT_EQ(Parse(stray, kAll, none, read), 0);
+  CLabeledTable again;
+  ASSERT_EQ(Parse(BuildSizeText(read, kAll, 1.0), kAll, none, again), 0);
+  EXPECT_EQ(Describe(again), Describe(read));
+  EXPECT_NE(Describe(read).find("Sm"), std::string::npos) << Describe(read);
 }
 
 TEST_F(SizeTextTest, FieldsArePlacedByTheirPlace) {
