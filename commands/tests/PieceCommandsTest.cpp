@@ -73,6 +73,10 @@ class PieceCommands : public CSizedCommandRun {
     groups.Tools().modify = &ModifyToolPort();
     driver.Controller().SetToolSteps(&ToolStepsPort());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    // The piece dialog of a new piece confirmed as it opens: an empty record.
+    std::vector<uint8_t> confirmed(25118, 0);
+    confirmed[25116] = 7;
+    driver.AnswerDialog(11233, confirmed);
   }
   // The outline from p[0] round to p[0] again, one line a side, in all sizes.
   void Polygon(const std::vector<FPoint>& p) {
@@ -619,8 +623,7 @@ void PlaceCopyTest::PlaceAndCheck(bool flip, float textX) {
     CParRecord settings(25118);
     settings.SetWord(25082, 1);  // texts come along
     settings.SetWord(25084, 1);  // the copy is made a piece
-    settings.SetWord(26, 1);     // its grain line across,
-    settings.SetWord(34, 1);     // asking for nothing
+    settings.SetWord(34, 1);     // its grain line across, asking for nothing
     ASSERT_TRUE(settings.Write(kPlace));
     const std::string before = PatternBytes(sized);
 
@@ -765,8 +768,7 @@ TEST_F(PieceCommandsTest, APlacedCopyAsksForWhatItsOptionsNeed) {
     CParRecord settings(25118);
     settings.SetWord(25084, 1);  // made a piece
     settings.SetWord(25086, row.unfolded);
-    settings.SetWord(26, row.mode);  // the grain line kind
-    settings.SetWord(34, row.mode);  // what the command asks for it
+    settings.SetWord(34, row.mode);  // the grain line's direction
     ASSERT_TRUE(settings.Write(kPlace));
 
     ASSERT_EQ(run.driver.Start(kPlace), 0);

@@ -56,6 +56,7 @@ command 11233 MakePiece
   group 2 5 1
   history -2
   step D 100 21801                # 1: the outline elements of one or more pieces
+  step L 11233 0                  # 2: the piece's attributes
 end
 
 # A copy of a picked outline and of the elements picked inside it, the inner ones
@@ -90,9 +91,9 @@ command 11246 PlacePieceCopy
   step X 11246 3 alt=2            # 4: closed in every size, dragged; else picked again
   step P 1 21811 flags=3          # 5: where the copy goes (Ctrl, Shift: flip)
   step X 11246 4 alt=5            # 6: a flip shown, then the copy placed
-  step X 11246 5 alt=0            # 7: sources kept (12) or not (13)
-  step A 0 0                      # 8 to 11: not used
-  step A 0 0
+  step L 11246 0                  # 7: the piece's attributes and the options
+  step X 11246 5 alt=0            # 8: sources kept (12) or not (13)
+  step A 0 0                      # 9 to 11: not used
   step A 0 0
   step A 0 0
   step X 11246 6 alt=0            # 12: sources kept; unfolded (14) or not (15)

@@ -278,7 +278,8 @@ int CPieceTool::ExtractPiece(int16_t type, int16_t kind, CDesignController& c, C
 
 int32_t CPieceTool::AddPieceInfo(CDesignController& c, CLayerPiece& piece, uint8_t* block, CGeoRef first,
                                  CGeoRef second) {
-  int16_t grain = RecI16(block, PieceRec::kGrainType);
+  // The grain line's direction (the block's kind word holds its arrows).
+  int16_t grain = RecI16(block, PieceRec::kDirection);
   CGeoRef element;
   if (grain == 0) {
     // Two placement points give the grain line, one in each input or both in the
