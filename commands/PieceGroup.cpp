@@ -84,11 +84,11 @@ CGeoRef PickSlot(const CSizeLoop& sizes, CGeoRef slot, int k) {
 bool FillPlacement(CDesignController& c, const CSizeLoop& sizes, int k, const CGeoRef* refs, int16_t mode,
                    const int slots[5], CGeoRef block[kBlockEntries], FrameRatios& ratios) {
   if (mode == 0) {
-    block[1] = sizes.Component(refs[slots[0]], k);
+    block[1] = PickSlot(sizes, refs[slots[0]], k);
   } else if (mode == 5 || mode == 6) {
     const int at = mode == 5 ? 1 : 3;
-    block[1] = sizes.Component(refs[slots[at]], k);
-    block[2] = sizes.Component(refs[slots[at + 1]], k);
+    block[1] = PickSlot(sizes, refs[slots[at]], k);
+    block[2] = PickSlot(sizes, refs[slots[at + 1]], k);
     return PlaceOnFrame(c, block[1], &block[2], ratios);
   }
   return true;

@@ -73,6 +73,10 @@ class PieceCommands : public CSizedCommandRun {
     groups.Tools().modify = &ModifyToolPort();
     driver.Controller().SetToolSteps(&ToolStepsPort());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    // The piece dialog of a new piece confirmed as it opens: an empty record.
+    std::vector<uint8_t> confirmed(25118, 0);
+    confirmed[25116] = 7;
+    driver.AnswerDialog(11233, confirmed);
   }
   // The outline from p[0] round to p[0] again, one line a side, in all sizes.
   void Polygon(const std::vector<FPoint>& p) {
@@ -619,6 +623,7 @@ void PlaceCopyTest::PlaceAndCheck(bool flip, float textX) {
     CParRecord settings(25118);
     settings.SetWord(25082, 1);  // texts come along
     settings.SetWord(25084, 1);  // the copy is made a piece
+    settings.SetWord(34, 1);     // its grain line across, asking for nothing
     ASSERT_TRUE(settings.Write(kPlace));
     const std::string before = PatternBytes(sized);
 
@@ -730,6 +735,75 @@ TEST_F(PieceCommandsTest, APlacedCopyWhoseOutlineOpensInASizeIsPickedAgain) {
   EXPECT_EQ(run.driver.Controller().GetCurrentScript(), nullptr) << "nothing picked ends the command";
   EXPECT_EQ(sized.GetMaxElementNumber(), most) << "nothing was made";
   EXPECT_EQ(PatternBytes(sized), before);
+}
+
+// The dialog's options steer what the piece copy asks after the placing click: a copy
+// made a piece asks for what its grain line mode needs (mode 0 two points, mode 5 an
+// element to run along, mode 6 one to run square to; mode 1 nothing), and an unfolded
+// piece first asks for its fold line (a side of the source, which the copy is
+// unfolded about before it moves). The 12 x 8 rectangle is placed with its centre at
+// (30, 10); the grain line of the copy in every size shows which input it took.
+TEST_F(PieceCommandsTest, APlacedCopyAsksForWhatItsOptionsNeed) {
+  const struct {
+    const char* what;
+    int16_t mode, unfolded;
+    std::vector<FPoint> input;  // clicks after the placing click
+    bool vertical;              // the grain line's direction
+    float xmax;                 // the copy's right side
+  } rows[] = {
+      {"mode 1: across, nothing asked", 1, 0, {}, false, 36},
+      {"mode 0: by two points", 0, 0, {{30, 7}, {30, 13}}, true, 36},
+      {"mode 5: along the picked upright side", 5, 0, {{12, 4}}, true, 36},
+      {"mode 6: square to the picked bottom side", 6, 0, {{6, 0}}, true, 36},
+      {"unfolded about the source's right side", 1, 1, {{12, 4}}, false, 48},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TestPattern data;
+    const std::vector<int32_t> sizes = ThreeSizesOf(data);
+    PieceCommands run(data, table);
+    run.Polygon({{0, 0}, {12, 0}, {12, 8}, {0, 8}});
+    data.CommitJournalStep(0);
+    const int32_t drawn = data.GetMaxElementNumber();
+    CParRecord settings(25118);
+    settings.SetWord(25084, 1);  // made a piece
+    settings.SetWord(25086, row.unfolded);
+    settings.SetWord(34, row.mode);  // the grain line's direction
+    ASSERT_TRUE(settings.Write(kPlace));
+
+    ASSERT_EQ(run.driver.Start(kPlace), 0);
+    for (const FPoint& at : std::vector<FPoint>{{6, 0}, {12, 4}, {6, 8}, {0, 4}}) run.driver.Click(at.x, at.y);
+    run.driver.RightClick(0, 4);
+    run.driver.RightClick(0, 4);  // no further outline
+    run.driver.Click(30, 10);
+    for (const FPoint& at : row.input) {
+      ASSERT_NE(run.driver.Controller().GetCurrentScript(), nullptr) << "the command asks for more";
+      run.driver.Click(at.x, at.y);
+    }
+    if (row.mode == 5 || row.mode == 6 || row.unfolded == 1) run.driver.RightClick(0, 0);
+    EXPECT_EQ(run.driver.Controller().GetCurrentScript(), nullptr) << "nothing more is asked";
+    EXPECT_FALSE(run.driver.RanAway());
+    for (int32_t piece : sizes) {
+      SCOPED_TRACE(piece);
+      const std::vector<int32_t> lines = run.Made(piece, drawn, kGeomLine);
+      ASSERT_FALSE(lines.empty()) << "the copy is made";
+      const int32_t layer = run.LayerOf(lines[0], piece);
+      float xmax = -1e9f;
+      for (int32_t n : lines) xmax = std::max({xmax, run.EndsOf(n, piece).a.x, run.EndsOf(n, piece).b.x});
+      EXPECT_NEAR(xmax, row.xmax, kTol);
+      const std::vector<int32_t> info = run.OfType(piece, layer, kGeomPieceInfo);
+      ASSERT_EQ(info.size(), 1u);
+      const Ends grain = run.EndsOf(info[0], piece);
+      if (row.vertical) {
+        EXPECT_NEAR(grain.a.x, grain.b.x, kTol) << "upright";
+        EXPECT_GT(std::fabs(grain.b.y - grain.a.y), 1);
+      } else {
+        EXPECT_NEAR(grain.a.y, grain.b.y, kTol) << "across";
+        EXPECT_GT(std::fabs(grain.b.x - grain.a.x), 1);
+      }
+    }
+    std::remove(CParRecord::PathOf(kPlace).c_str());
+  }
 }
 
 }  // namespace

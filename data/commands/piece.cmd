@@ -56,6 +56,7 @@ command 11233 MakePiece
   group 2 5 1
   history -2
   step D 100 21801                # 1: the outline elements of one or more pieces
+  step L 11233 0                  # 2: the piece's attributes
 end
 
 # A copy of a picked outline and of the elements picked inside it, the inner ones
@@ -77,6 +78,9 @@ end
 # (each may take several picks until it closes); the right button ends the picking.
 # The copy follows the pointer; a click with Ctrl flips it about the vertical line
 # through the click, with Shift about the horizontal one, a plain click places it.
+# The options of the command's dialog lead on: a piece unfolded at a fold line asks
+# for that line, and a copy made a piece asks for what its grain line mode needs
+# (mode 0 two points, mode 5 an element to run along, mode 6 one to run square to).
 command 11246 PlacePieceCopy
   name 21809
   group 2 5 2
@@ -87,7 +91,19 @@ command 11246 PlacePieceCopy
   step X 11246 3 alt=2            # 4: closed in every size, dragged; else picked again
   step P 1 21811 flags=3          # 5: where the copy goes (Ctrl, Shift: flip)
   step X 11246 4 alt=5            # 6: a flip shown, then the copy placed
-  step X 11246 7 alt=0            # 7: what lies inside comes along
+  step L 11246 0                  # 7: the piece's attributes and the options
+  step X 11246 5 alt=0            # 8: sources kept (12) or not (13)
+  step A 0 0                      # 9 to 11: not used
+  step A 0 0
+  step A 0 0
+  step X 11246 6 alt=0            # 12: sources kept; unfolded (14) or not (15)
+  step X 11246 6 alt=0            # 13: otherwise; the same way on
+  step D 100 33500                # 14: the fold line
+  step X 11246 7 alt=0 next=20    # 15: what lies inside comes along; grain input
+  step P 2 21866 next=20          # 16: grain mode 0: the grain line's two points
+  step D 100 33501 next=20        # 17: grain mode 5: the element it runs along
+  step A 0 0                      # 18: not used
+  step D 100 33502 next=20        # 19: grain mode 6: the element it runs square to
 end
 
 # A piece split along lines drawn across it: every region the lines and the outline

@@ -278,12 +278,17 @@ int CPieceTool::ExtractPiece(int16_t type, int16_t kind, CDesignController& c, C
 
 int32_t CPieceTool::AddPieceInfo(CDesignController& c, CLayerPiece& piece, uint8_t* block, CGeoRef first,
                                  CGeoRef second) {
-  int16_t grain = RecI16(block, PieceRec::kGrainType);
+  // The grain line's direction (the block's kind word holds its arrows).
+  int16_t grain = RecI16(block, PieceRec::kDirection);
   CGeoRef element;
   if (grain == 0) {
-    // Two placement points give the grain line; without them it runs across the piece.
+    // Two placement points give the grain line, one in each input or both in the
+    // first (as a two-point step gives them); without them it runs across the piece.
     if (!first.IsEmpty() && !second.IsEmpty()) {
       const CGeoRef both[2] = {g_geometry.GetComponents(first, 1, 1), g_geometry.GetComponents(second, 1, 1)};
+      element = g_geometry.MakeCompositeFromArray(both, 2);
+    } else if (CGeometryEngine::GetComponentCount(first) >= 2) {
+      const CGeoRef both[2] = {g_geometry.GetComponents(first, 1, 1), g_geometry.GetComponents(first, 2, 2)};
       element = g_geometry.MakeCompositeFromArray(both, 2);
     } else {
       grain = 1;

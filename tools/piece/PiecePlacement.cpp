@@ -29,6 +29,13 @@ constexpr int32_t kTextNotClosed = 21814;
 constexpr size_t kSettingsRecord = 25118;
 constexpr size_t kNotchesTaken = 25080;  // notches come along (and must lie inside)
 constexpr size_t kTextsTaken = 25082;    // texts and symbols the same
+constexpr size_t kSourcesKept = 25078;   // the picked outlines stay where they are
+constexpr size_t kMadePiece = 25084;     // the copy is made a piece with a grain line
+constexpr size_t kUnfolded = 25086;      // the piece is unfolded about a picked line
+constexpr size_t kGrainMode = 34;        // the current block's grain line mode
+// Script steps (from 0) the options lead to.
+constexpr int16_t kStepKept = 11, kStepMoved = 12, kStepFoldLine = 13, kStepNoFold = 14;
+constexpr int16_t kStepGrainPoints = 15, kStepGrainAlong = 16, kStepGrainSquare = 18;
 constexpr int kOutlineSlot = 1, kPlaceSlot = 4;
 constexpr float kBoxGrowth = 0.5f;
 constexpr uint16_t kFlipFlags = 3;  // 1 about the vertical line, 2 about the horizontal one
@@ -169,9 +176,35 @@ int16_t CPieceTool::PlacePieceCopy(CDesignController& c, CGeoRef* refs) {
       script->m_nextStep = alternative;
       break;
     }
-    case 7:
-      if (!FinishPlacement(c, *script, refs)) script->m_nextStep = alternative;
+    case 5:
+    case 6: {
+      CParRecord settings(kSettingsRecord);
+      if (!settings.Read(kPlaceCommand)) {
+        script->m_nextStep = alternative;
+      } else if (step->promptNumber == 5) {
+        script->m_nextStep = settings.Word(kSourcesKept) == 1 ? kStepKept : kStepMoved;
+      } else {
+        script->m_nextStep = settings.Word(kUnfolded) == 1 ? kStepFoldLine : kStepNoFold;
+      }
       break;
+    }
+    case 7: {
+      if (!FinishPlacement(c, *script, refs)) {
+        script->m_nextStep = alternative;
+        break;
+      }
+      // The grain line's input when the copy is made a piece; a mode that needs none
+      // goes on as the script says (a step that repeated would never end).
+      CParRecord settings(kSettingsRecord);
+      if (!settings.Read(kPlaceCommand) || settings.Word(kMadePiece) != 1) break;
+      switch (settings.Word(kGrainMode)) {
+        case 0: script->m_nextStep = kStepGrainPoints; break;
+        case 5: script->m_nextStep = kStepGrainAlong; break;
+        case 6: script->m_nextStep = kStepGrainSquare; break;
+        default: break;
+      }
+      break;
+    }
     default:
       break;
   }

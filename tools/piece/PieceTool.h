@@ -193,7 +193,13 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // lines, arcs, curves, polylines, attribute elements, fills, pictures, blocks or
   // seam lines; notches only with the option at byte 25080 of "$$11246", texts and
   // symbols with the one at 25082; its flags are the flips; no settings file: the
-  // alternative step. Another command: nothing. 0.
+  // alternative step. 5 and 6 choose the way on by the options of "$$11246": 5 step
+  // 11 when the sources are kept (byte 25078), else 12; 6 step 13 (the fold line)
+  // when the piece unfolds (25086), else 14; after 7 a copy made a piece (25084)
+  // takes its grain line's input at step 15 (two points, grain mode 0), 16 (an
+  // element to run along, mode 5) or 18 (one to run square to, mode 6); other modes
+  // need none and the script goes on as written. Steps count from 0 here. Another
+  // command: nothing. 0.
   int16_t PlacePieceCopy(CDesignController& c, CGeoRef* refs);
   void ResetPlacement();
   int m_placedOutlines = 0;

@@ -43,6 +43,8 @@ constexpr UINT kNotchMenu = 6;
 constexpr UINT kTrapezoid = 10226, kCutNotch = 11805, kDeleteNotches = 11610;
 constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kMoveToPoint = 10407, kFlipHorizontal = 10412;
 constexpr UINT kSeamPiece = 11802;
+constexpr UINT kPieceCopy = 11246;
+constexpr int kUnfoldOption = 2038;  // only the piece attribute dialog has it
 constexpr UINT kAreaFill = 10218;
 constexpr int kFillPreview = 6499;  // only the fill style dialog has it
 constexpr UINT kRegisterSymbol = 11101;
@@ -225,6 +227,57 @@ TEST_F(EditCommandsX11Test, APieceWithSeamAllowanceFromTheToolsMenu) {
                 seam.GetType() > 0)
         << "line " << line << ": seam line " << link.seamLine;
   }
+
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+// The piece copy from the Tools menu with its dialog asking for a new piece unfolded
+// at a fold line, grain across: the square's sides picked, the right button twice
+// (no further outline), the copy placed to the right, the square's right side picked
+// as the fold line and the right button. The copy is a piece twice as wide as the
+// square, lying where it was placed.
+TEST_F(EditCommandsX11Test, APieceCopyUnfoldedAtAFoldLineFromTheToolsMenu) {
+  VK_STUDIO_ON_XVFB(server);
+  const float x0 = m_x0, y0 = m_ym, a = 0.3f * m_unit;
+  const Segment sides[4] = {
+      {x0, y0, x0 + a, y0}, {x0 + a, y0, x0 + a, y0 + a}, {x0, y0 + a, x0 + a, y0 + a}, {x0, y0, x0, y0 + a}};
+  for (const Segment& side : sides) ASSERT_GT(Line(side), 0);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  const int32_t size = style->GetMasterPiece();
+  const int32_t drawn = style->GetMaxElementNumber();
+
+  DialogShot dialog{m_server, m_pictures + "/studio_dialog_piece_copy.png", kUnfoldOption, [](HWND dlg) {
+                      for (int id : {2037, 2038}) ::SendMessage(::GetDlgItem(dlg, id), BM_SETCHECK, BST_CHECKED, 0);
+                      for (int id = 2371; id <= 2377; ++id)  // the grain line across: nothing asked for it
+                        ::SendMessage(::GetDlgItem(dlg, id), BM_SETCHECK, id == 2372 ? BST_CHECKED : BST_UNCHECKED, 0);
+                    }};
+  SetModalDialogHook(&DialogShot::Take, &dialog);
+  bool ran = FromMenu(kToolsMenu, kPieceCopy);
+  for (const Segment& side : sides) ran = ran && Click((side.x1 + side.x2) / 2, (side.y1 + side.y2) / 2);
+  ran = ran && Click(x0 + a / 2, y0 + a / 2, 3) && Click(x0 + a / 2, y0 + a / 2, 3);
+  const FPoint at{x0 + 2.2f * a, y0 + a / 2};
+  ran = ran && Click(at.x, at.y) && Click(x0 + a, y0 + a / 2) && Click(at.x, at.y, 3);
+  SetModalDialogHook(nullptr, nullptr);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(dialog.opened, 1);
+  EXPECT_TRUE(dialog.expected) << "the piece attribute dialog";
+  EXPECT_TRUE(dialog.written);
+  ASSERT_TRUE(Shot("9_piece_copy_unfolded"));
+
+  float xmin = 1e9f, xmax = -1e9f;
+  int32_t layer = 0;
+  for (int32_t n = drawn + 1; n <= style->GetMaxElementNumber(); ++n) {
+    const Segment s = Ends(n);
+    if (s.x1 == 0 && s.x2 == 0 && s.y1 == 0 && s.y2 == 0) continue;
+    xmin = std::min({xmin, s.x1, s.x2});
+    xmax = std::max({xmax, s.x1, s.x2});
+    layer = style->GetElementLayer(size, n);
+  }
+  EXPECT_GT(layer, 1) << "the copy is a piece of its own";
+  EXPECT_NEAR(xmax - xmin, 2 * a, 4 * m_pixel) << "unfolded: twice the square";
+  EXPECT_NEAR(xmin, at.x - a / 2, 4 * m_pixel) << "where it was placed";
 
   EndStudio();
   ShutDownDisplay();
