@@ -1,6 +1,7 @@
 // The bar along the bottom of a module window in the studio on a private Xvfb, with
 // the sample bodice open, driven with xdotool and photographed (pictures/framebar_*):
-// a click on a size tab picks only it, Ctrl+click adds another, the all-sizes button
+// a click on a size tab picks only it, Ctrl+click adds another, the Left and Right
+// keys step the pick with wrapping, the all-sizes button
 // picks every tab again, and dragging the splitter bar moves the border between the
 // tabs and the scroll bar.
 #include <gtest/gtest.h>
@@ -93,6 +94,22 @@ TEST_F(FrameBarX11Test, SizeTabsButtonsAndSplitterUnderThePointer) {
   for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) shown += pieces.IsPieceShown(pieces.GetShownPieceId(i)) ? 1 : 0;
   EXPECT_EQ(shown, 2);
   Shot("framebar_ctrl_click.png");
+
+  // The Left key in the status-bar input steps from the last picked tab, then wraps
+  // from the first to the last; Right wraps back to the first.
+  const std::string none(static_cast<size_t>(strip.GetCount()), '0');
+  auto only = [&](int i) { return none.substr(0, static_cast<size_t>(i)) + "1" + none.substr(static_cast<size_t>(i) + 1); };
+  Frame()->FocusInput();
+  uitest::PumpFor(300);
+  EXPECT_TRUE(uitest::RunTool(m_server, "key Left"));
+  uitest::PumpFor(2000, [&] { return Picked(strip) == only(0); });
+  EXPECT_EQ(Picked(strip), only(0));
+  EXPECT_TRUE(uitest::RunTool(m_server, "key Left"));
+  uitest::PumpFor(2000, [&] { return Picked(strip) == only(strip.GetCount() - 1); });
+  EXPECT_EQ(Picked(strip), only(strip.GetCount() - 1));
+  EXPECT_TRUE(uitest::RunTool(m_server, "key Right"));
+  uitest::PumpFor(2000, [&] { return Picked(strip) == only(0); });
+  EXPECT_EQ(Picked(strip), only(0));
 
   // The splitter dragged 150 pixels to the right widens the tab strip as much.
   const HWND splitter = ::GetDlgItem(frame->m_hWnd, CVekFrame::kIdSplitter);
