@@ -11,6 +11,8 @@
 #include "base/SysAttr.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Picture.h"
@@ -233,6 +235,22 @@ TEST_F(SizeTabStripTest, TheSplitterMovesTheBorderWithinItsLimits) {
   strip.MoveWindow(57, H - 16, 150, 16);
   splitter.Attach(&strip, &bar);
   EXPECT_EQ(rectOf(splitter).left, 57 + 150);
+
+  // Over the bar the pointer is the split cursor; elsewhere the bar leaves it alone.
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  const HCURSOR split = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(CPaneSplitterBar::kCursorSplit));
+  ASSERT_NE(split, nullptr);
+  CPoint over(1, 5);
+  splitter.ClientToScreen(&over);
+  ::SetCursorPos(over.x, over.y);  // the window under the pointer hears WM_SETCURSOR
+  Pump();
+  EXPECT_EQ(::GetCursor(), split);
+  CPoint away(-20, 5);
+  splitter.ClientToScreen(&away);
+  ::SetCursorPos(away.x, away.y);
+  Pump();
+  EXPECT_NE(::GetCursor(), split);
+  AfxSetResourceFolder("");
 }
 
 TEST_F(SizeTabStripTest, BarButtonsReportEveryButtonUp) {
