@@ -28,11 +28,6 @@ BEGIN_MESSAGE_MAP(CKeyInValueEdit, CEdit)
   ON_CONTROL_REFLECT(EN_SETFOCUS, OnSetFocusReflect)
 END_MESSAGE_MAP()
 
-IMPLEMENT_DYNAMIC(CKeyInList, CListCtrl)
-BEGIN_MESSAGE_MAP(CKeyInList, CListCtrl)
-  ON_WM_LBUTTONDOWN()
-END_MESSAGE_MAP()
-
 IMPLEMENT_DYNAMIC(CHoverBitmapButton, CButton)
 BEGIN_MESSAGE_MAP(CHoverBitmapButton, CButton)
   ON_WM_MOUSEMOVE()
@@ -158,11 +153,6 @@ void CKeyInValueEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
 void CKeyInValueEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   if (ch == '\r' || ch == '\n' || ch == 27) return;  // Enter applied at key down; Escape does nothing
   CEdit::OnChar(ch, repeat, flags);
-}
-
-void CKeyInList::OnLButtonDown(UINT flags, CPoint p) {
-  CListCtrl::OnLButtonDown(flags, p);
-  if (m_bar != nullptr) m_bar->OnListClick(p);
 }
 
 void CHoverBitmapButton::OnMouseMove(UINT flags, CPoint p) {
@@ -448,26 +438,10 @@ void CKeyInBar::OnLButtonDown(UINT flags, CPoint p) {
 
 // ---- the list
 
-void CKeyInBar::OnListClick(CPoint p) {
-  const int16_t type = KeyInType();
-  if (type != 1 && type != 2) return;
-  int row = -1;
-  for (int i = 0, n = m_list.GetItemCount(); i < n && row < 0; ++i) {
-    CRect r;
-    if (::SendMessage(m_list.m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) != 0 &&
-        p.y >= r.top && p.y < r.bottom)
-      row = i;
-  }
-  int column = -1;
-  for (int c = 0, left = 0; c < m_listColumns && column < 0; ++c) {
-    const int right = left + m_list.GetColumnWidth(c);
-    if (p.x >= left && p.x < right) column = c;
-    left = right;
-  }
-  if (KeyInListEntry(type, m_command > 0, row, column) < 0) return;
-  const CString name = m_list.GetItemText(row, KeyInListNameColumn(type, column));
-  if (name.IsEmpty()) return;  // a cell past the last entry
-  TypeIntoTarget("[" + std::string(name.GetString()) + "]");
+CWnd* CKeyInBar::GetTokenTarget() const {
+  CWnd* target = m_host != nullptr ? m_host->GetKeyInTarget() : nullptr;
+  if (target == nullptr && m_host != nullptr) target = m_host->GetStatusInput();
+  return target;
 }
 
 void CKeyInBar::ClearList() {

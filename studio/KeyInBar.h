@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/SizingBar.h"
 #include "studio/KeyInEntry.h"
+#include "studio/KeyInTokenList.h"
 #include "studio/LayerStrip.h"
 #include "studio/VekTipWnd.h"
 
@@ -63,19 +64,6 @@ class CKeyInValueEdit : public CEdit {
   void OnKeyDown(UINT ch, UINT repeat, UINT flags);
   void OnChar(UINT ch, UINT repeat, UINT flags);
   void OnSetFocusReflect();
-  DECLARE_MESSAGE_MAP()
-
- private:
-  CKeyInBar* m_bar = nullptr;
-};
-
-// The bar's list: in the size-table and variables types a left click types the entry
-// under the pointer, as "[name]", into the key-in target.
-class CKeyInList : public CListCtrl {
-  DECLARE_DYNAMIC(CKeyInList)
- public:
-  void Attach(CKeyInBar* bar) { m_bar = bar; }
-  void OnLButtonDown(UINT flags, CPoint p);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -144,8 +132,6 @@ class CKeyInBar : public CSizingControlBar {
   // A click on the strip's cell of a layer the view does not show adds it to the
   // shown layers.
   void OnLButtonDown(UINT flags, CPoint p);
-  // A click at `p` (list client) on the list: its entry typed as "[name]".
-  void OnListClick(CPoint p);
 
   // ---- the grading-rule entry
   // The grading command the controller runs (0 none), set before BeginRuleInput.
@@ -198,7 +184,11 @@ class CKeyInBar : public CSizingControlBar {
   int16_t GetRuleKind() const { return m_ruleKind; }
   int GetListColumnCount() const { return m_listColumns; }
   const int16_t* GetVariantChoices() const { return m_choices; }
-  CKeyInList& GetList() { return m_list; }
+  CKeyInTokenList& GetList() { return m_list; }
+  // What the token list reads: a running command's list holds one token less a row,
+  // and the tokens go to the key-in target (the status-bar input without one).
+  bool IsNarrowList() const { return m_command > 0; }
+  CWnd* GetTokenTarget() const;
   CKeyInValueEdit& GetValueEdit(int k) { return m_edits[k]; }
   CButton& GetRuleCheck(int c) { return m_checks[c]; }
   CButton& GetRuleButton(int q) { return m_ruleButtons[q]; }
@@ -273,7 +263,7 @@ class CKeyInBar : public CSizingControlBar {
   float m_extra = 0;
   int16_t m_choices[kVariantSlots] = {};
   CRect m_repaintRect;
-  CKeyInList m_list;
+  CKeyInTokenList m_list;
   CWnd* m_currentEdit = nullptr;
   CFont m_font;
   CButton m_keys[kKeys];

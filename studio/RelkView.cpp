@@ -162,8 +162,8 @@ void CRelkView::InitStyleView() {
   CVekFrame* frame = main != nullptr ? dynamic_cast<CVekFrame*>(main->MDIGetActive()) : GetVekFrame();
   if (frame == nullptr) frame = GetVekFrame();
   if (frame != nullptr) {
-    CPieceTabStrip& strip = frame->GetTabStrip();
-    strip.RemoveAll();
+    CSizeTabStrip& strip = frame->GetTabStrip();
+    strip.RemoveAllTabs();
     const int currentPosition = pieces.GetCurrentShownIndex();
     for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
       const int32_t id = pieces.GetShownPieceId(i);
@@ -172,15 +172,14 @@ void CRelkView::InitStyleView() {
         continue;
       }
       pieces.SetPieceShown(id, 1);
-      PieceTabItem item;
-      pieces.GetShownPieceName(i, item.name);
+      CSizeTab item;
+      pieces.GetShownPieceName(i, item.text);
       int32_t colour = 0;
       pieces.GetShownPieceColor(i, &colour);
       item.colour = static_cast<COLORREF>(colour);
-      item.shown = 1;
-      item.current = i == currentPosition ? 1 : 0;
-      if (strip.GetSafeHwnd() != nullptr) strip.AddTab(item);
-      else strip.m_items.push_back(item);
+      item.selected = 1;
+      item.marked = i == currentPosition ? 1 : 0;
+      strip.AddTab(item);
     }
     if (strip.GetSafeHwnd() != nullptr) strip.Invalidate();
   }

@@ -25,8 +25,8 @@ BEGIN_MESSAGE_MAP(CVekFrame, CMDIChildWnd)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_MOUSEWHEEL()
-  ON_MESSAGE(WM_PIECE_TAB, OnPieceTab)
-  ON_MESSAGE(WM_TAB_BUTTON, OnTabButton)
+  ON_MESSAGE(WM_SIZE_TAB, OnSizeTab)
+  ON_MESSAGE(WM_BAR_BUTTON, OnBarButton)
 END_MESSAGE_MAP()
 
 CVekFrame::CVekFrame() = default;
@@ -45,18 +45,18 @@ int CVekFrame::OnCreate(LPCREATESTRUCT cs) {
     bar->SetScrollRange(0, kInitialRange, FALSE);
     bar->SetScrollPos(bar == &m_horzBar ? m_initialHorz : m_initialVert, FALSE);
   }
-  const int w = CTabButton::kWidth;
+  const int w = CBarButton::kWidth;
   const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
-  if (!m_tabLeft.Create("TABLEFT", CTabButton::Glyph::kLeft, buttonStyle, CRect(0, 0, w, kBarSize), this, kIdTabLeft))
+  if (!m_tabLeft.Create("TABLEFT", CBarButton::Picture::kLeft, buttonStyle, CRect(0, 0, w, kBarSize), this, kIdTabLeft))
     return -1;
-  if (!m_tabAll.Create("TABALL", CTabButton::Glyph::kAll, buttonStyle, CRect(w, 0, 2 * w, kBarSize), this, kIdTabAll))
+  if (!m_tabAll.Create("TABALL", CBarButton::Picture::kAll, buttonStyle, CRect(w, 0, 2 * w, kBarSize), this, kIdTabAll))
     return -1;
-  if (!m_tabRight.Create("TABRIGHT", CTabButton::Glyph::kRight, buttonStyle, CRect(2 * w, 0, 3 * w, kBarSize), this,
+  if (!m_tabRight.Create("TABRIGHT", CBarButton::Picture::kRight, buttonStyle, CRect(2 * w, 0, 3 * w, kBarSize), this,
                          kIdTabRight))
     return -1;
   if (!m_tabStrip.Create(WS_CHILD | WS_VISIBLE, none, this, kIdTabStrip)) return -1;
-  if (!m_gripper.Create(none, this, kIdGripper)) return -1;
-  m_gripper.Attach(&m_tabStrip, &m_horzBar);
+  if (!m_splitter.Create(WS_VISIBLE, none, this, kIdSplitter)) return -1;
+  m_splitter.Attach(&m_tabStrip, &m_horzBar);
   CRect client;
   GetClientRect(&client);
   LayoutChildren(client.Width(), client.Height());
@@ -78,18 +78,18 @@ void CVekFrame::OnSize(UINT type, int cx, int cy) {
 
 void CVekFrame::LayoutChildren(int cx, int cy) {
   const int bar = kBarSize;
-  const int w = CTabButton::kWidth;
+  const int w = CBarButton::kWidth;
   if (CView* view = GetActiveView(); view != nullptr && view->GetSafeHwnd() != nullptr)
     view->MoveWindow(0, 0, std::max(0, cx - bar), std::max(0, cy - bar));
   if (m_tabStrip.GetSafeHwnd() == nullptr) return;  // still being made
-  m_tabStrip.SetBarHeight(bar);
+  m_tabStrip.SetTabHeight(bar);
   const int top = cy - bar;
   if (m_tabLeft.GetSafeHwnd() != nullptr) m_tabLeft.MoveWindow(0, top, w, bar);
   if (m_tabAll.GetSafeHwnd() != nullptr) m_tabAll.MoveWindow(w, top, w, bar);
   if (m_tabRight.GetSafeHwnd() != nullptr) m_tabRight.MoveWindow(2 * w, top, w, bar);
   m_tabStrip.MoveWindow(3 * w, top, std::max(0, cx / 2 - 3 * w), bar);
-  if (m_gripper.GetSafeHwnd() != nullptr) m_gripper.Place();
   if (m_horzBar.GetSafeHwnd() != nullptr) m_horzBar.MoveWindow(cx / 2 + 3, top, std::max(0, cx - bar - (cx / 2 + 3)), bar);
+  if (m_splitter.GetSafeHwnd() != nullptr) m_splitter.Attach(&m_tabStrip, &m_horzBar);
   if (m_vertBar.GetSafeHwnd() != nullptr) m_vertBar.MoveWindow(cx - bar, 0, bar, std::max(0, cy - bar));
   if (m_corner.GetSafeHwnd() != nullptr) m_corner.MoveWindow(cx - bar, cy - bar, bar, bar);
 }
@@ -255,9 +255,9 @@ BOOL CVekFrame::WheelZoom(CVekView& view, short delta, CPoint cursor) {
   return result;
 }
 
-// ---- piece tabs
+// ---- size tabs
 
-LRESULT CVekFrame::OnTabButton(WPARAM wp, LPARAM lp) {
+LRESULT CVekFrame::OnBarButton(WPARAM wp, LPARAM lp) {
   (void)lp;
   switch (static_cast<UINT>(wp)) {
     case kIdTabLeft: m_tabStrip.ScrollLeft(); break;
@@ -268,7 +268,7 @@ LRESULT CVekFrame::OnTabButton(WPARAM wp, LPARAM lp) {
   return 0;
 }
 
-LRESULT CVekFrame::OnPieceTab(WPARAM wp, LPARAM lp) {
+LRESULT CVekFrame::OnSizeTab(WPARAM wp, LPARAM lp) {
   (void)wp;
   (void)lp;
   ApplyTabMarks(false);
@@ -276,7 +276,7 @@ LRESULT CVekFrame::OnPieceTab(WPARAM wp, LPARAM lp) {
 }
 
 void CVekFrame::SelectAllTabs() {
-  m_tabStrip.SelectAll();
+  m_tabStrip.SelectAllTabs();
   ApplyTabMarks(true);
   if (m_tabStrip.GetSafeHwnd() != nullptr) m_tabStrip.Invalidate();
 }
@@ -294,7 +294,7 @@ void CVekFrame::ApplyTabMarks(bool allTabs) {
       continue;
     }
     if (!pieces.IsPieceChecked(id)) continue;
-    const uint8_t shown = tab < m_tabStrip.GetCount() ? m_tabStrip.GetItem(tab).shown : 0;
+    const uint8_t shown = tab < m_tabStrip.GetCount() ? m_tabStrip.GetTab(tab).selected : 0;
     pieces.SetPieceShown(id, shown != 0 ? 1 : 0);
     ++tab;
   }

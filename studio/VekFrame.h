@@ -8,7 +8,7 @@
 #include "base/BoundBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
-#include "studio/PieceTabs.h"
+#include "studio/SizeTabStrip.h"
 
 class CVekView;
 
@@ -24,7 +24,7 @@ class CVekFrame : public CMDIChildWnd {
   static constexpr UINT kIdTabAll = 37124;
   static constexpr UINT kIdTabRight = 37125;
   static constexpr UINT kIdTabStrip = 37126;
-  static constexpr UINT kIdGripper = 37127;
+  static constexpr UINT kIdSplitter = 37127;
   // The thickness of the bars and of the tab row.
   static constexpr int kBarSize = 16;
   // The bars' range and position until the view's first fit sets them.
@@ -49,7 +49,7 @@ class CVekFrame : public CMDIChildWnd {
 
   CScrollBar& GetHorzBar() { return m_horzBar; }
   CScrollBar& GetVertBar() { return m_vertBar; }
-  CPieceTabStrip& GetTabStrip() { return m_tabStrip; }
+  CSizeTabStrip& GetTabStrip() { return m_tabStrip; }
   // The active view when it is one of the studio's.
   CVekView* GetVekView() const;
 
@@ -62,16 +62,16 @@ class CVekFrame : public CMDIChildWnd {
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   BOOL OnMouseWheel(UINT flags, short delta, CPoint p);
-  LRESULT OnPieceTab(WPARAM wp, LPARAM lp);
-  LRESULT OnTabButton(WPARAM wp, LPARAM lp);
+  LRESULT OnSizeTab(WPARAM wp, LPARAM lp);
+  LRESULT OnBarButton(WPARAM wp, LPARAM lp);
 
   int32_t m_initialHorz = 500;
   int32_t m_initialVert = 500;
-  CTabButton m_tabLeft;
-  CTabButton m_tabRight;
-  CTabButton m_tabAll;
-  CPieceTabStrip m_tabStrip;
-  CTabGripper m_gripper;
+  CBarButton m_tabLeft;
+  CBarButton m_tabRight;
+  CBarButton m_tabAll;
+  CSizeTabStrip m_tabStrip;
+  CPaneSplitterBar m_splitter;
   CScrollBar m_vertBar;
   CScrollBar m_horzBar;
   CStatic m_corner;

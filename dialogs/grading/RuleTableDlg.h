@@ -134,7 +134,7 @@ class CRuleTableDlg : public CDialog {
   Cell m_markers[2 * kRuleRows], m_names[2 * kRuleRows], m_pendingCells[2 * kRuleRows];
   Cell m_values[2 * kRuleRows][kSizeColumns];
   CScrollBar m_hbar, m_vbar;
-  CCellEdit m_edit;
+  CCellNavEdit m_edit;
   CFont m_font;
   DECLARE_MESSAGE_MAP()
 };

@@ -70,7 +70,7 @@ class CSizeNameLibDlg : public CDialog {
   int m_anchor = -1;
   int m_editRow = -1, m_editColumn = -1;
   std::string m_cells[kRows + 1][3];
-  CCellEdit m_edit;
+  CCellNavEdit m_edit;
   CFont m_font;
   DECLARE_MESSAGE_MAP()
 };

@@ -44,50 +44,6 @@ bool In(CPoint p, int l, int t, int r, int b) { return p.x >= l && p.x < r && p.
 
 }  // namespace
 
-// ---- the in-place editor
-
-IMPLEMENT_DYNAMIC(CCellEdit, CEdit)
-
-BEGIN_MESSAGE_MAP(CCellEdit, CEdit)
-  ON_WM_KEYDOWN()
-  ON_WM_CHAR()
-  ON_WM_RBUTTONDOWN()
-  ON_WM_GETDLGCODE()
-END_MESSAGE_MAP()
-
-// A right click in the editor asks the dialog for the cell's menu (screen point).
-void CCellEdit::OnRButtonDown(UINT flags, CPoint p) {
-  (void)flags;
-  ClientToScreen(&p);
-  if (HWND parent = ::GetParent(m_hWnd))
-    ::PostMessage(parent, CSizeTableDlg::kCellMenu, 0, MAKELPARAM(p.x, p.y));
-}
-
-// Enter ends the edit (the key-down posts it): it never puts a line break in a cell.
-void CCellEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
-  if (ch == '\r' || ch == '\n') return;
-  CEdit::OnChar(ch, repeat, flags);
-}
-
-void CCellEdit::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  int move = 0;
-  switch (key) {
-    case VK_LEFT: move = 1; break;
-    case VK_UP: move = 2; break;
-    case VK_RIGHT: move = 3; break;
-    case VK_DOWN: move = 4; break;
-    case VK_RETURN:
-      if (HWND parent = ::GetParent(m_hWnd)) ::PostMessage(parent, CSizeTableDlg::kCellEnter, 0, 0);
-      return;
-    default: break;
-  }
-  if (move != 0) {
-    if (HWND parent = ::GetParent(m_hWnd)) ::PostMessage(parent, CSizeTableDlg::kCellKey, static_cast<WPARAM>(move), 0);
-    return;
-  }
-  CEdit::OnKeyDown(key, repeat, flags);
-}
-
 // ---- the dialog
 
 IMPLEMENT_DYNAMIC(CSizeTableDlg, CDialog)
@@ -109,7 +65,7 @@ BEGIN_MESSAGE_MAP(CSizeTableDlg, CDialog)
   ON_BN_CLICKED(32773, OnGradeByOffset)
   ON_BN_CLICKED(32776, OnSubSizes)
   ON_BN_CLICKED(32777, OnNewTable)
-  ON_CBN_SELCHANGE(1201, OnViewSelect)
+  ON_MESSAGE(WM_USER + 90, OnViewChange)
   ON_MESSAGE(WM_USER + 97, OnCellKey)
   ON_MESSAGE(WM_USER + 99, OnCellEnter)
   ON_BN_CLICKED(32774, OnShowNameLibrary)

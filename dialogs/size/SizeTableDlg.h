@@ -11,22 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/controls/GridEditControls.h"
 #include "dialogs/size/SizeTableModel.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
-
-// The in-place editor: arrow keys and Enter go to the parent as WM_USER+97 (wParam 1
-// left, 2 up, 3 right, 4 down) and WM_USER+99.
-class CCellEdit : public CEdit {
-  DECLARE_DYNAMIC(CCellEdit)
- public:
-  void OnKeyDown(UINT key, UINT repeat, UINT flags);
-  void OnChar(UINT ch, UINT repeat, UINT flags);
-  void OnRButtonDown(UINT flags, CPoint p);
-  UINT OnGetDlgCode() { return 0x0004 | 0x0001 | 0x0002; }  // all keys, arrows, tab
-  DECLARE_MESSAGE_MAP()
-};
 
 class CSizeNameLibDlg;
 struct SizeTextLayout;
@@ -108,6 +97,10 @@ class CSizeTableDlg : public CDialog {
   void OnNewTable();
   void OnSubSizes();
   void OnViewSelect();
+  LRESULT OnViewChange(WPARAM, LPARAM) {
+    OnViewSelect();
+    return 0;
+  }
   LRESULT OnCellKey(WPARAM key, LPARAM);
   LRESULT OnCellEnter(WPARAM, LPARAM);
   void OnShowNameLibrary();
@@ -146,10 +139,10 @@ class CSizeTableDlg : public CDialog {
   CButton m_shown[kColumns];
   CButton m_buttons[10];
   CStatic m_corner[3];
-  CComboBox m_viewList;
+  CChangeNotifyCombo m_viewList;  // a new choice comes as WM_USER+90
   CButton m_option;
   CScrollBar m_hbar, m_vbar;
-  CCellEdit m_edit;
+  CCellNavEdit m_edit;  // arrows, Enter and the right button come back as posts
   CFont m_font;
   std::unique_ptr<CSizeNameLibDlg> m_library;
   int m_editKind = 0, m_editIndex = 0;

@@ -135,7 +135,8 @@ BOOL CSubSizeNamesDlg::OnInitDialog() {
       CButton* box = m_boxes.emplace_back(std::make_unique<CButton>()).get();
       box->Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
                   CRect(82 * i + 2, 20 * j + 2, 82 * i + 22, 20 * j + 22), this, static_cast<UINT>(BoxId(i, j)));
-      CEdit* edit = m_edits.emplace_back(std::make_unique<CEdit>()).get();
+      // The name fields post their arrow keys and Enter to the dialog.
+      CEdit* edit = m_edits.emplace_back(std::make_unique<CArrowKeyEdit>()).get();
       edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
                    CRect(82 * i + 22, 20 * j + 2, 82 * i + 84, 20 * j + 22), this, static_cast<UINT>(EditId(i, j)));
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/controls/GridEditControls.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"

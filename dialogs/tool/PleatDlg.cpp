@@ -1,6 +1,8 @@
 // The pleat dialog; see PleatDlg.h.
 #include "dialogs/tool/PleatDlg.h"
 
+#include <algorithm>
+
 #include "platform/ui/DialogTemplate.h"
 
 namespace {
@@ -63,7 +65,15 @@ void CPleatDlg::Show() {
   CheckDlgButton(2029, m_record.Word(kNotchOn) != 0 ? BST_CHECKED : BST_UNCHECKED);
   ShowLength(1011, m_record.Float(kNotch1));
   ShowLength(1012, m_record.Float(kNotch2));
-  if (HWND picture = ::GetDlgItem(m_hWnd, 251)) ::InvalidateRect(picture, nullptr, true);
+  // The kind's picture (bitmaps 148 to 150), the old one gone with the whole dialog
+  // repainted.
+  if (m_picture.m_hWnd == nullptr && ::GetDlgItem(m_hWnd, kPicture) != nullptr) m_picture.SubclassDlgItem(kPicture, this);
+  if (m_picture.m_hWnd != nullptr) {
+    m_picture.SetImages(1, kFirstPictureBitmap + std::clamp<int>(kind, 1, 3) - 1, kPictureWidth);
+    m_picture.SetPicked(0);
+    m_picture.Invalidate();
+  }
+  if (m_hWnd != nullptr) Invalidate();
 }
 
 void CPleatDlg::ReadControls() {
@@ -107,36 +117,5 @@ void CPleatDlg::OnAmountFocus() {
 }
 
 void CPleatDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
-  if (m_shapes.Owns(id)) {
-    m_shapes.Draw(dis);
-    return;
-  }
-  if (id != 251) return;
-  // The pleat of the kind seen from the edge: knife (one fold), box (two folds
-  // turned outwards) and inverted (two folds turned inwards).
-  CDC* dc = CDC::FromHandle(dis->hDC);
-  CRect box(dis->rcItem);
-  dc->FillSolidRect(&box, RGB(255, 255, 255));
-  CPen pen(PS_SOLID, 2, RGB(0, 0, 160));
-  CPen* old = dc->SelectObject(&pen);
-  const int y = (box.top + box.bottom) / 2, h = box.Height() / 4, x0 = box.left + 4, x1 = box.right - 4;
-  const int w = (x1 - x0) / 6;
-  switch (std::clamp<int>(m_record.Word(kKind), 1, 3)) {
-    case 1: {
-      const POINT knife[] = {{x0, y}, {x0 + 3 * w, y}, {x0 + w, y + h}, {x1, y + h}};
-      dc->Polyline(knife, 4);
-      break;
-    }
-    case 2: {
-      const POINT boxPleat[] = {{x0, y + h}, {x0 + 2 * w, y + h}, {x0 + w, y - h}, {x0 + 5 * w, y - h}, {x0 + 4 * w, y + h}, {x1, y + h}};
-      dc->Polyline(boxPleat, 6);
-      break;
-    }
-    default: {
-      const POINT inverted[] = {{x0, y - h}, {x0 + 3 * w, y - h}, {x0 + w, y + h}, {x0 + 5 * w, y + h}, {x0 + 3 * w, y - h}, {x1, y - h}};
-      dc->Polyline(inverted, 6);
-      break;
-    }
-  }
-  dc->SelectObject(old);
+  if (m_shapes.Owns(id)) m_shapes.Draw(dis);
 }

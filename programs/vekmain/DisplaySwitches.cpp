@@ -118,20 +118,20 @@ void UndoJournalStep(CVekView& view, bool redo) {
 }
 
 void RebuildPieceTabs(CVekFrame& frame, CStyleFile& style) {
-  CPieceTabStrip& strip = frame.GetTabStrip();
-  strip.RemoveAll();
+  CSizeTabStrip& strip = frame.GetTabStrip();
+  strip.RemoveAllTabs();
   CPieceTable& pieces = style.GetPieceTable();
   const int current = pieces.GetCurrentShownIndex();
   for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
-    PieceTabItem item;
+    CSizeTab item;
     const int id = pieces.GetShownPieceId(i);
-    pieces.GetShownPieceName(i, item.name);
+    pieces.GetShownPieceName(i, item.text);
     int32_t colour = 0;
     pieces.GetShownPieceColor(i, &colour);
     item.colour = static_cast<COLORREF>(colour);
     pieces.SetPieceShown(id, 1);
-    item.shown = 1;
-    item.current = i == current ? 1 : 0;
+    item.selected = 1;
+    item.marked = i == current ? 1 : 0;
     strip.AddTab(item);
   }
   if (strip.GetSafeHwnd() != nullptr) strip.Invalidate();

@@ -26,7 +26,7 @@
 #include "layout/PlotFiles.h"
 #include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
-#include "studio/PieceTabs.h"
+#include "studio/SizeTabStrip.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
@@ -138,6 +138,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (LoadToolBars() == 0 && CreateDefaultToolBars() == -1) return -1;
   DockControlBar(&m_keyInBar, AFX_IDW_DOCKBAR_BOTTOM);
   m_keyInBar.CreateControls(&g_sysFont);
+  CSizeTabStrip::SetSystemFont(&g_sysFont);
   DockToolBars();
   // Hidden at once, not at idle time: a window opened before then would be laid out
   // around a bar that is about to go.
@@ -559,7 +560,7 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
       break;
     case kMovePieceTab:
       if (script == nullptr) {
-        if (CVekFrame* frame = view->GetVekFrame()) frame->GetTabStrip().MoveSelection(static_cast<int>(argument));
+        if (CVekFrame* frame = view->GetVekFrame()) frame->GetTabStrip().StepSelection(static_cast<UINT>(argument));
       }
       break;
     default:

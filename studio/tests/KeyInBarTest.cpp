@@ -479,17 +479,45 @@ TEST_F(KeyInBarTest, VariablesSavedAtOnceAreOneUndoLevel) {
 }
 
 
+// The token goes in at the caret's character, so a double-byte character before it
+// stays whole, and the caret lands behind the closing bracket.
+TEST(KeyInTokenInsert, TheTokenGoesInAtTheCaretCharacter) {
+  struct Case {
+    const char* text;
+    int start, end;
+    const char* after;
+    int caret;
+  } cases[] = {
+      {"", 0, 0, "[Bust]", 6},
+      {"2*", 2, 2, "2*[Bust]", 8},
+      {"\xB3\xA4", 0, 0, "[Bust]\xB3\xA4", 6},
+      {"\xB3\xA4+", 1, 1, "\xB3\xA4[Bust]+", 7},
+      {"\xB3\xA4\xBF\xED", 2, 2, "\xB3\xA4\xBF\xED[Bust]", 8},
+      {"1+2", 1, 2, "1[Bust]2", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    const KeyInTokenInsert r = InsertKeyInToken(c.text, c.start, c.end, "Bust");
+    EXPECT_EQ(r.text, c.after);
+    EXPECT_EQ(r.caret, c.caret);
+  }
+}
+
 TEST_F(KeyInBarTest, AClickOnAListEntryTypesItsNameInBrackets) {
   MakeSizes(2);
   CLabeledTable& table = m_pattern->GetSizeTable();
   table.Clear();
   for (const char* size : {"S", "M", "L", "XL"}) table.AppendRow(static_cast<int>(std::strlen(size)), size);
   for (const char* label : {"Bust", "Waist", "Hip", "Back", "Neck"}) table.AppendColumn(static_cast<int>(std::strlen(label)), label);
-  CKeyInList& list = m_bar.GetList();
-  // A click at a cell (list client): its row's rectangle, x from the list's left.
+  CKeyInTokenList& list = m_bar.GetList();
+  // A click at a cell (list client): its row's rectangle, x from the list's left. The
+  // list reads the pointer, so it is put there first.
   auto clickCell = [&](int row, int x) {
     CRect r;
     ASSERT_NE(::SendMessage(list.m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)), 0);
+    CPoint at(x, r.top + 2);
+    list.ClientToScreen(&at);
+    ::SetCursorPos(at.x, at.y);
     list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.top + 2));
     list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, r.top + 2));
   };

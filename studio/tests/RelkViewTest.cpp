@@ -657,12 +657,12 @@ TEST_F(RelkViewTest, InitStyleViewFillsTheTabsAndFitsThePattern) {
   ASSERT_GT(checked, 0);
   ShowWindow(view, 30);
   view->InitStyleView();
-  CPieceTabStrip& strip = view->GetVekFrame()->GetTabStrip();
+  CSizeTabStrip& strip = view->GetVekFrame()->GetTabStrip();
   ASSERT_EQ(strip.GetCount(), checked);
   int current = 0;
   for (int i = 0; i < strip.GetCount(); ++i) {
-    EXPECT_EQ(strip.GetItem(i).shown, 1);
-    current += strip.GetItem(i).current;
+    EXPECT_EQ(strip.GetTab(i).selected, 1);
+    current += strip.GetTab(i).marked;
   }
   EXPECT_LE(current, 1);
   EXPECT_GT(WindowOf(view).Width(), 30.0f);

@@ -96,14 +96,16 @@ TEST_F(SamoViewTest, TheRefreshAfterGradingTurnsEverySizeTabOn) {
   CSamoView* view = Open();
   ASSERT_NE(view, nullptr);
   view->InitStyleView();
-  CPieceTabStrip& strip = view->GetVekFrame()->GetTabStrip();
+  CSizeTabStrip& strip = view->GetVekFrame()->GetTabStrip();
   ASSERT_GT(strip.GetCount(), 2);
   CPieceTable& pieces = view->GetStyle()->GetPieceTable();
-  for (int i = 1; i < strip.GetCount(); ++i) strip.m_items[static_cast<size_t>(i)].shown = 0;
+  // A plain click on the first tab leaves only it picked.
+  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(strip.GetTabHeight() / 4 + strip.GetTabWidth() / 2, 4));
+  ASSERT_EQ(strip.GetTab(1).selected, 0);
   pieces.SetPieceShown(pieces.GetShownPieceId(2), 0);
   view->PostMessage(CSamoView::kMessageRefresh, 0, 0);
   Pump();
-  for (int i = 0; i < strip.GetCount(); ++i) EXPECT_EQ(strip.GetItem(i).shown, 1) << "tab " << i;
+  for (int i = 0; i < strip.GetCount(); ++i) EXPECT_EQ(strip.GetTab(i).selected, 1) << "tab " << i;
   for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
     const int32_t id = pieces.GetShownPieceId(i);
     if (pieces.IsPieceChecked(id)) {

@@ -22,6 +22,12 @@
 
 namespace {
 
+// The middle of tab i's click zone (tabs counted from the first shown).
+int TabMiddle(const CSizeTabStrip& strip, int i) {
+  const int span = strip.GetTabWidth() + strip.GetTabHeight() / 2 - 1;
+  return strip.GetTabHeight() / 4 + (i - strip.GetFirst()) * span + span / 2;
+}
+
 class VekViewTest : public StudioWindowTest {
  protected:
   ShowEverything m_display;
@@ -369,8 +375,8 @@ TEST_F(VekViewTest, PieceTabsShowAndHidePieces) {
   CPieceTable& pieces = doc->GetStyle()->GetPieceTable();
   // One tab per checked piece of the shown list, as the module views fill them.
   std::vector<int32_t> tabbed;
-  CPieceTabStrip& strip = frame->GetTabStrip();
-  strip.RemoveAll();
+  CSizeTabStrip& strip = frame->GetTabStrip();
+  strip.RemoveAllTabs();
   for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
     const int32_t id = pieces.GetShownPieceId(i);
     if (!pieces.IsPieceChecked(id)) continue;
@@ -380,34 +386,32 @@ TEST_F(VekViewTest, PieceTabsShowAndHidePieces) {
     tabbed.push_back(id);
   }
   ASSERT_GE(tabbed.size(), 2u);
-  // The whole window with its tab row, buttons, gripper and bars, for a person to see.
+  // The whole window with its tab row, buttons, splitter and bars, for a person to see.
   std::filesystem::create_directories("pictures");
   Pump();
   EXPECT_TRUE(WriteWindowPng(frame->GetSafeHwnd(), "pictures/frame_tabs.png"));
   // A click on the second tab shows only its piece.
-  const CRect second = strip.GetTabRect(1);
-  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(second.left + 2, second.top + 2));
+  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(TabMiddle(strip, 1), 4));
   for (size_t t = 0; t < tabbed.size(); ++t) EXPECT_EQ(pieces.IsPieceShown(tabbed[t]), t == 1) << t;
   EXPECT_EQ(m_framePort.refreshes, 1);
   // Ctrl+click adds the first; the right arrow moves the single mark on, wrapping.
-  const CRect first = strip.GetTabRect(0);
-  strip.SendMessage(WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(first.left + 2, first.top + 2));
+  strip.SendMessage(WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(TabMiddle(strip, 0), 4));
   EXPECT_TRUE(pieces.IsPieceShown(tabbed[0]));
   EXPECT_TRUE(pieces.IsPieceShown(tabbed[1]));
-  strip.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  strip.StepSelection(VK_RIGHT);
   for (size_t t = 0; t < tabbed.size(); ++t) EXPECT_EQ(pieces.IsPieceShown(tabbed[t]), t == 1) << t;
-  strip.SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-  strip.SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+  strip.StepSelection(VK_LEFT);
+  strip.StepSelection(VK_LEFT);
   for (size_t t = 0; t < tabbed.size(); ++t)
     EXPECT_EQ(pieces.IsPieceShown(tabbed[t]), t == tabbed.size() - 1) << t;  // wrapped
   // The all-tabs button shows every one again.
-  frame->SendMessage(WM_TAB_BUTTON, CVekFrame::kIdTabAll, 0);
+  frame->SendMessage(WM_BAR_BUTTON, CVekFrame::kIdTabAll, 0);
   for (int32_t id : tabbed) EXPECT_TRUE(pieces.IsPieceShown(id)) << id;
   // The scroll buttons move the first tab shown.
-  frame->SendMessage(WM_TAB_BUTTON, CVekFrame::kIdTabRight, 0);
-  EXPECT_EQ(strip.GetFirstVisible(), 1);
-  frame->SendMessage(WM_TAB_BUTTON, CVekFrame::kIdTabLeft, 0);
-  EXPECT_EQ(strip.GetFirstVisible(), 0);
+  frame->SendMessage(WM_BAR_BUTTON, CVekFrame::kIdTabRight, 0);
+  EXPECT_EQ(strip.GetFirst(), 1);
+  frame->SendMessage(WM_BAR_BUTTON, CVekFrame::kIdTabLeft, 0);
+  EXPECT_EQ(strip.GetFirst(), 0);
 }
 
 // Piece 999 never takes a tab after a click and is hidden; marking every tab shows it
@@ -427,22 +431,20 @@ TEST_F(VekViewTest, PieceNineHundredNinetyNine) {
   pieces.SetPieceFilter(0);
   pieces.RebuildShownList();
   ASSERT_EQ(pieces.GetShownPieceCount(), 3);
-  CPieceTabStrip& strip = frame->GetTabStrip();
-  strip.RemoveAll();
+  CSizeTabStrip& strip = frame->GetTabStrip();
+  strip.RemoveAllTabs();
   for (const char* name : {"one", "two", "nine"}) strip.AddTab({name, 1, 0, 0});
   frame->SelectAllTabs();
   EXPECT_TRUE(pieces.IsPieceShown(1));
   EXPECT_TRUE(pieces.IsPieceShown(2));
   EXPECT_TRUE(pieces.IsPieceShown(CVekFrame::kHiddenPieceId));
   // A click on the last tab: 999 takes no tab, so the mark falls on no piece.
-  const CRect last = strip.GetTabRect(2);
-  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(last.left + 2, last.top + 2));
+  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(TabMiddle(strip, 2), 4));
   EXPECT_FALSE(pieces.IsPieceShown(1));
   EXPECT_FALSE(pieces.IsPieceShown(2));
   EXPECT_FALSE(pieces.IsPieceShown(CVekFrame::kHiddenPieceId));
   // A click on the second tab shows piece 2 only.
-  const CRect second = strip.GetTabRect(1);
-  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(second.left + 2, second.top + 2));
+  strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(TabMiddle(strip, 1), 4));
   EXPECT_FALSE(pieces.IsPieceShown(1));
   EXPECT_TRUE(pieces.IsPieceShown(2));
   EXPECT_FALSE(pieces.IsPieceShown(CVekFrame::kHiddenPieceId));

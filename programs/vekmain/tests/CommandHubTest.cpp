@@ -451,16 +451,16 @@ TEST_F(CommandHubTest, RebuiltPieceTabsMarkTheCurrentPiece) {
   CPieceTable& pieces = style->GetPieceTable();
   ASSERT_GT(pieces.GetShownPieceCount(), 1);
   RebuildPieceTabs(*frame, *style);
-  CPieceTabStrip& strip = frame->GetTabStrip();
+  CSizeTabStrip& strip = frame->GetTabStrip();
   ASSERT_EQ(strip.GetCount(), pieces.GetShownPieceCount());
   const int current = pieces.GetCurrentShownIndex();
   for (int i = 0; i < strip.GetCount(); ++i) {
     SCOPED_TRACE(i);
     CString name;
     pieces.GetShownPieceName(i + 1, name);
-    EXPECT_EQ(std::string(strip.GetItem(i).name), std::string(name));
-    EXPECT_EQ(strip.GetItem(i).shown, 1);
-    EXPECT_EQ(strip.GetItem(i).current, i + 1 == current ? 1 : 0);
+    EXPECT_EQ(std::string(strip.GetTab(i).text), std::string(name));
+    EXPECT_EQ(strip.GetTab(i).selected, 1);
+    EXPECT_EQ(strip.GetTab(i).marked, i + 1 == current ? 1 : 0);
   }
 }
 
