@@ -17,6 +17,7 @@
 #include "layout/LayoutAddTool.h"
 #include "layout/LayoutEditTool.h"
 #include "layout/SelectLayerDlg.h"
+#include "layout/LayoutAutoCommands.h"
 #include "layout/LayoutCommands.h"
 #include "layout/MarkSetDlg.h"
 #include "pattern/PatternData.h"
@@ -54,6 +55,9 @@ BEGIN_MESSAGE_MAP(CVintView, CVekView)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageUp, OnUpdatePageUp)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageDown, OnUpdatePageDown)
   ON_COMMAND(CVintView::kCommandDeleteAll, OnDeleteAll)
+  ON_COMMAND(CVintView::kCommandAutoMark, OnAutoMark)
+  ON_COMMAND(CVintView::kCommandAutoBigMark, OnAutoBigMark)
+  ON_COMMAND(CVintView::kCommandAutoRefMark, OnAutoRefMark)
   ON_COMMAND(CVintView::kCommandMarkSetting, OnMarkSetting)
   ON_COMMAND(CVintView::kCommandSelectLayers, OnSelectLayers)
   ON_COMMAND(CVintView::kCommandAddFile, OnAddFile)
@@ -626,6 +630,24 @@ void CVintView::OnUpdatePageDown(CCmdUI* ui) {
 void CVintView::OnDeleteAll() {
   if (CDocCommandHistory* history = GetHistory())
     history->Execute(new CDeleteAllPiecesCommand(kLayoutDeleteAll, "Delete", this), 1);
+}
+
+void CVintView::OnAutoMark() {
+  EndOperation();
+  if (m_editTool) m_editTool->ClearSelection();
+  if (CDocCommandHistory* history = GetHistory()) history->Execute(new CAutoMarkCommand(this), 1);
+}
+
+void CVintView::OnAutoBigMark() {
+  EndOperation();
+  if (m_editTool) m_editTool->ClearSelection();
+  if (CDocCommandHistory* history = GetHistory()) history->Execute(new CAutoBigMarkCommand(this), 1);
+}
+
+void CVintView::OnAutoRefMark() {
+  EndOperation();
+  if (m_editTool) m_editTool->ClearSelection();
+  if (CDocCommandHistory* history = GetHistory()) history->Execute(new CAutoRefMarkCommand(this), 1);
 }
 
 

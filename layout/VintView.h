@@ -50,6 +50,9 @@ class CVintView : public CVekView {
   static constexpr UINT kCommandPlotPreview = 32822;
   static constexpr UINT kCommandMarkSetting = 16039;
   static constexpr UINT kCommandSelectLayers = 32845;
+  static constexpr UINT kCommandAutoMark = 16035;
+  static constexpr UINT kCommandAutoBigMark = 16036;
+  static constexpr UINT kCommandAutoRefMark = 16037;
 
   CVintView();
   ~CVintView() override;
@@ -166,6 +169,11 @@ class CVintView : public CVekView {
   void OnUpdatePageUp(CCmdUI* ui);
   void OnUpdatePageDown(CCmdUI* ui);
   void OnDeleteAll();
+  // The automatic layouts, each recorded in the document's history when it changed
+  // the sheet.
+  void OnAutoMark();
+  void OnAutoBigMark();
+  void OnAutoRefMark();
   // The mark set dialog; on OK (and the settings saved) the strip takes its on-net flag.
   void OnMarkSetting();
   // The select layers dialog on copies of the layer choices; on OK the view takes
