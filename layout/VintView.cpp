@@ -17,6 +17,7 @@
 #include "layout/LayoutAddTool.h"
 #include "layout/LayoutEditTool.h"
 #include "layout/SelectLayerDlg.h"
+#include "layout/CutPlotOptionDlg.h"
 #include "layout/LayoutAutoCommands.h"
 #include "layout/LayoutCommands.h"
 #include "layout/MarkSetDlg.h"
@@ -59,6 +60,7 @@ BEGIN_MESSAGE_MAP(CVintView, CVekView)
   ON_COMMAND(CVintView::kCommandAutoBigMark, OnAutoBigMark)
   ON_COMMAND(CVintView::kCommandAutoRefMark, OnAutoRefMark)
   ON_COMMAND(CVintView::kCommandMarkSetting, OnMarkSetting)
+  ON_COMMAND(CVintView::kCommandOutputSetting, OnOutputSetting)
   ON_COMMAND(CVintView::kCommandSelectLayers, OnSelectLayers)
   ON_COMMAND(CVintView::kCommandAddFile, OnAddFile)
   ON_COMMAND(CVintView::kCommandToPlotter, OnToPlotter)
@@ -630,6 +632,11 @@ void CVintView::OnUpdatePageDown(CCmdUI* ui) {
 void CVintView::OnDeleteAll() {
   if (CDocCommandHistory* history = GetHistory())
     history->Execute(new CDeleteAllPiecesCommand(kLayoutDeleteAll, "Delete", this), 1);
+}
+
+void CVintView::OnOutputSetting() {
+  CCutPlotOptionDlg dialog(this);
+  dialog.DoModal();
 }
 
 void CVintView::OnAutoMark() {

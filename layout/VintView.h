@@ -53,6 +53,7 @@ class CVintView : public CVekView {
   static constexpr UINT kCommandAutoMark = 16035;
   static constexpr UINT kCommandAutoBigMark = 16036;
   static constexpr UINT kCommandAutoRefMark = 16037;
+  static constexpr UINT kCommandOutputSetting = 16040;
 
   CVintView();
   ~CVintView() override;
@@ -176,6 +177,8 @@ class CVintView : public CVekView {
   void OnAutoRefMark();
   // The mark set dialog; on OK (and the settings saved) the strip takes its on-net flag.
   void OnMarkSetting();
+  // The cut and plot options dialog; nothing else follows its OK or Cancel.
+  void OnOutputSetting();
   // The select layers dialog on copies of the layer choices; on OK the view takes
   // them and the strip shows only the chosen pieces.
   void OnSelectLayers();
