@@ -1,6 +1,7 @@
 // The arrangement engine; see LayoutArranger.h.
 #include "layout/LayoutArranger.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "layout/LayoutSettings.h"
@@ -131,6 +132,11 @@ void CLayoutArranger::FillArea(CBoundBox area) {
   }
 }
 
+void CLayoutArranger::Drop(CLayoutBox* item) {
+  const auto at = std::find(m_pending.begin(), m_pending.end(), item);
+  if (at != m_pending.end()) m_pending.erase(at);
+}
+
 int CLayoutArranger::PlaceInColumn(int pending) {
   const CLayoutBox& item = *m_pending[static_cast<size_t>(pending)];
   const float freeWidth = m_work.xmax - m_work.xmin, freeHeight = m_work.ymax - m_work.ymin;
@@ -153,9 +159,10 @@ bool CLayoutArranger::ArrangeStrips() {
   m_work.xmax = m_work.xmin + m_pending[static_cast<size_t>(widest)]->Width();
   while (!m_pending.empty()) {
     const bool fresh = m_columnFresh;
+    CLayoutBox* item = m_pending[static_cast<size_t>(widest)];
     if (PlaceInColumn(widest) == 0) {
       // Too high for a whole column: it can never be placed.
-      if (fresh) m_pending.erase(m_pending.begin() + widest);
+      if (fresh) Drop(item);
       const int next = FindWidest();
       if (next < 0) break;
       const float width = m_pending[static_cast<size_t>(next)]->Width();
@@ -180,9 +187,8 @@ bool CLayoutArranger::ArrangePages() {
     m_columnFresh = true;
   };
   // Drops the widest item after it failed a column of the whole width opened for it.
-  auto dropWhenFresh = [this](bool fresh, int index) {
-    if (fresh && m_work.ymin == m_sheet.ymin && m_work.ymax == m_sheet.ymax)
-      m_pending.erase(m_pending.begin() + index);
+  auto dropWhenFresh = [this](bool fresh, CLayoutBox* item) {
+    if (fresh && m_work.ymin == m_sheet.ymin && m_work.ymax == m_sheet.ymax) Drop(item);
   };
 
   int c = FindWidest();
@@ -191,8 +197,9 @@ bool CLayoutArranger::ArrangePages() {
   // Items a page long or longer: columns spanning whole pages.
   while (c >= 0 && r >= page) {
     const bool fresh = m_columnFresh;
+    CLayoutBox* item = m_pending[static_cast<size_t>(c)];
     if (PlaceInColumn(c) == 0) {
-      dropWhenFresh(fresh, c);
+      dropWhenFresh(fresh, item);
       const int next = FindWidest();
       if (next < 0) break;
       r = m_pending[static_cast<size_t>(next)]->Width();
@@ -227,8 +234,9 @@ bool CLayoutArranger::ArrangePages() {
   c = FindWidest();
   while (c >= 0) {
     const bool fresh = m_columnFresh;
+    CLayoutBox* item = m_pending[static_cast<size_t>(c)];
     if (PlaceInColumn(c) == 0) {
-      dropWhenFresh(fresh, c);
+      dropWhenFresh(fresh, item);
       openColumn(m_work.xmax, m_work.xmax + page, m_sheet.ymin, m_sheet.ymax);
     }
     c = FindWidest();

@@ -60,6 +60,8 @@ class CLayoutArranger : public CObject {
   // filled with what fits). An item that fails a column opened for it never fits and
   // leaves the pending list.
   int PlaceInColumn(int pending);
+  // Takes the item off the pending list: it is left out of the results.
+  void Drop(CLayoutBox* item);
 
   uint8_t m_rotation = 0;
   float m_halfHorizontal = 0.0f;

@@ -19,6 +19,7 @@
 #include "layout/SelectLayerDlg.h"
 #include "layout/CutPlotOptionDlg.h"
 #include "layout/LayoutAutoCommands.h"
+#include "layout/PlotterSettingDlg.h"
 #include "layout/LayoutCommands.h"
 #include "layout/MarkSetDlg.h"
 #include "pattern/PatternData.h"
@@ -61,6 +62,9 @@ BEGIN_MESSAGE_MAP(CVintView, CVekView)
   ON_COMMAND(CVintView::kCommandAutoRefMark, OnAutoRefMark)
   ON_COMMAND(CVintView::kCommandMarkSetting, OnMarkSetting)
   ON_COMMAND(CVintView::kCommandOutputSetting, OnOutputSetting)
+  ON_COMMAND(CVintView::kCommandPlotterSetting, OnPlotterSetting)
+  ON_COMMAND(CVintView::kCommandPrint, OnPrint)
+  ON_COMMAND(CVintView::kCommandPrintDirect, OnPrintDirect)
   ON_COMMAND(CVintView::kCommandSelectLayers, OnSelectLayers)
   ON_COMMAND(CVintView::kCommandAddFile, OnAddFile)
   ON_COMMAND(CVintView::kCommandToPlotter, OnToPlotter)
@@ -637,6 +641,14 @@ void CVintView::OnDeleteAll() {
 void CVintView::OnOutputSetting() {
   CCutPlotOptionDlg dialog(this);
   dialog.DoModal();
+}
+
+void CVintView::OnPlotterSetting() {
+  CPlotterSettingDlg dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  if (!LoadPlotterSheet()) return;
+  OnViewCommand(kCommandZoomNormal);
+  Invalidate(TRUE);
 }
 
 void CVintView::OnAutoMark() {

@@ -99,7 +99,7 @@ TEST(LayoutArrangerTest, WhereBoxesGo) {
       {"pages: the pages of a long column above its box", true, CBoundBox(0, 0, 600, 160),
        {{100, 100}, {70, 50}, {70, 50}}, {{0, {0, 0}}, {1, {0, 100}}, {2, {75, 100}}}, {}},
       {"pages: higher than the sheet is left out", true, CBoundBox(0, 0, 600, 50),
-       {{80, 60}, {20, 10}, {30, 51}}, {{1, {150, 0}}}, {}},
+       {{80, 60}, {20, 10}, {30, 51}}, {{1, {0, 0}}}, {}},
   };
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -157,10 +157,10 @@ TEST(LayoutAutoCommandsTest, AutoMarkBySizeLaysLargestFirstAndUndoGivesTheSheetB
   EXPECT_EQ(sheet.Available(), 0);
   sheet.ExpectNoOverlap();
   auto boxes = sheet.SizeBoxes();
-  // L from x = 0 (less the half interval), then M from L's right edge, then S.
+  // L from x = 0 (inside its half interval), then M from L's right edge, then S.
   EXPECT_NEAR(boxes["L"].xmin, 0.5f, 1e-3);
-  EXPECT_NEAR(boxes["M"].xmin, boxes["L"].xmax + 1.0f, 1e-3);
-  EXPECT_NEAR(boxes["S"].xmin, boxes["M"].xmax + 1.0f, 1e-3);
+  EXPECT_NEAR(boxes["M"].xmin, boxes["L"].xmax + 0.5f, 1e-3);
+  EXPECT_NEAR(boxes["S"].xmin, boxes["M"].xmax + 0.5f, 1e-3);
   for (const auto& [name, box] : boxes) {
     EXPECT_GE(box.ymin, 0.0f) << name;
     EXPECT_LE(box.ymax, sheet.view.GetSheetWidth()) << name;

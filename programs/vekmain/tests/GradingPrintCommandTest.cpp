@@ -11,6 +11,7 @@
 
 #include "dialogs/plot/PlotFileNameDlg.h"
 #include "layout/PlotOutputSettings.h"
+#include "layout/PrintSelectDlg.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/GradingPrintCommand.h"
 #include "programs/vekmain/tests/StudioFixture.h"
@@ -61,8 +62,8 @@ void AnswerSelection(HWND dlg, void* context) {
   }
   ++a->shown;
   CWnd* w = CWnd::FromHandle(dlg);
-  w->CheckRadioButton(CPrintSelectionDlg::kIdScreen, CPrintSelectionDlg::kIdPlot, CPrintSelectionDlg::kIdScreen + a->kind);
-  w->SetDlgItemText(CPrintSelectionDlg::kIdPlotScale, a->plotScale);
+  w->CheckRadioButton(CPrintSelectGDlg::kMode0, CPrintSelectGDlg::kMode2, CPrintSelectGDlg::kMode0 + a->kind);
+  w->SetDlgItemText(CPrintSelectGDlg::kScale2, a->plotScale);
   ::SendMessage(dlg, WM_COMMAND, a->button, 0);
 }
 
