@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int32_t kTextSaveFailed = 23203;
-constexpr int32_t kTextMaterials = 822, kTextCount = 840;
+constexpr int32_t kTextFabric = 33318, kTextCount = 840;
 
 }  // namespace
 
@@ -101,7 +101,7 @@ BOOL CCutPlotOptionDlg::OnInitDialog() {
 
 void CCutPlotOptionDlg::Relabel() {
   // The template carries the single texts; the quantity box joins two.
-  const CString label = AfxLoadText(kTextMaterials) + "/" + AfxLoadText(kTextCount);
+  const CString label = AfxLoadText(kTextFabric) + "/" + AfxLoadText(kTextCount);
   SetDlgItemText(kQuantity, label.GetString());
 }
 

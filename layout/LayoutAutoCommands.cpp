@@ -107,10 +107,19 @@ std::vector<CLayoutPiece*> CAutoLayoutCommand::Collect(const LayoutSettings& set
   return collected;
 }
 
+void CAutoLayoutCommand::NoteKept(const LayoutSettings& settings) {
+  CVintView* view = View();
+  m_kept.clear();
+  for (int i = 0; i < view->GetPlacedCount(); ++i) {
+    CLayoutPiece* piece = view->GetPlacedAt(i);
+    if (piece != nullptr && !PieceFitsLayout(BoxOf(*piece), settings, view->GetSheetWidth(), view->GetPageWidth()))
+      m_kept.emplace_back(piece->m_sourceColumn, piece->m_sourcePosition);
+  }
+}
+
 void CAutoLayoutCommand::ReplaceSheet(const LayoutSettings& settings, const std::vector<CLayoutPiece*>& collected) {
   CVintView* view = View();
   m_records.RemoveAll();
-  m_kept.clear();
   for (int i = 0; i < view->GetPlacedCount();) {
     CLayoutPiece* piece = view->GetPlacedAt(i);
     if (piece == nullptr) {
@@ -118,7 +127,6 @@ void CAutoLayoutCommand::ReplaceSheet(const LayoutSettings& settings, const std:
       continue;
     }
     if (!PieceFitsLayout(BoxOf(*piece), settings, view->GetSheetWidth(), view->GetPageWidth())) {
-      m_kept.emplace_back(piece->m_sourceColumn, piece->m_sourcePosition);
       ++i;
       continue;
     }
@@ -189,6 +197,7 @@ int CAutoMarkCommand::Execute() {
   if (view == nullptr) return 0;
   const LayoutSettings settings = ReadSettings();
   const int mode = settings.GroupingMode();
+  NoteKept(settings);
   const std::vector<CLayoutPiece*> pieces = Collect(settings, nullptr);
   if (pieces.empty()) return 0;
   ReplaceSheet(settings, pieces);
@@ -229,6 +238,7 @@ int CAutoBigMarkCommand::Execute() {
   CVintView* view = View();
   if (view == nullptr) return 0;
   const LayoutSettings settings = ReadSettings();
+  NoteKept(settings);
   std::vector<CLayoutPiece*> pieces;
   for (const CString& size : SizesLastFirst()) {
     pieces = Collect(settings, &size);

@@ -36,8 +36,11 @@ class CAutoLayoutCommand : public CLayoutCommand {
   // unavailable) and scaled by the layout scale; `size` (may be null) names the one
   // size taken. Nothing is put on the sheet.
   std::vector<CLayoutPiece*> Collect(const LayoutSettings& settings, const CString* size);
-  // Records and deletes the sheet's pieces that fit; those that do not stay, and are
-  // remembered so that undo leaves them. Then the collected pieces join the sheet.
+  // Remembers the sources of the sheet's pieces that do not fit: they stay on the
+  // sheet, are not laid again, and undo leaves them.
+  void NoteKept(const LayoutSettings& settings);
+  // Records and deletes the sheet's pieces that fit; those that do not stay. Then the
+  // collected pieces join the sheet.
   void ReplaceSheet(const LayoutSettings& settings, const std::vector<CLayoutPiece*>& collected);
   // The size names of the browse view's style, last entry first.
   std::vector<CString> SizesLastFirst() const;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/FileBytes.h"
+#include "devices/HpglWriter.h"
+#include "devices/Plotter.h"
 #include "layout/CutPlotOptionDlg.h"
 #include "layout/tests/LayoutDialogTest.h"
 #include "platform/ui/tests/DialogKit.h"
@@ -44,7 +46,7 @@ TEST_F(CutPlotOptionDlgTest, DefaultsAndTheCutBoxesSteerTheirNeighbours) {
       const int id = CCutPlotOptionDlg::kWordControls[static_cast<size_t>(i)];
       if (id != 0) EXPECT_EQ(::IsDlgButtonChecked(dlg, id), defaults[static_cast<size_t>(i)] != 0 ? 1u : 0u) << i;
     }
-    EXPECT_EQ(Text(dlg, CCutPlotOptionDlg::kQuantity), layouttest::TextOf(822) + "/" + layouttest::TextOf(840));
+    EXPECT_EQ(Text(dlg, CCutPlotOptionDlg::kQuantity), layouttest::TextOf(33318) + "/" + layouttest::TextOf(840));
     EXPECT_EQ(::IsDlgButtonChecked(dlg, CCutPlotOptionDlg::kInwards), BST_CHECKED);
     EXPECT_EQ(::IsDlgButtonChecked(dlg, CCutPlotOptionDlg::kPageByPage), BST_CHECKED);
     const int radios[] = {CCutPlotOptionDlg::kPieceByPiece, CCutPlotOptionDlg::kPageByPage,
@@ -99,6 +101,29 @@ TEST_F(CutPlotOptionDlgTest, DefaultsAndTheCutBoxesSteerTheirNeighbours) {
     EXPECT_EQ(Stored(), words);
   }
   EXPECT_TRUE(script.Done());
+}
+
+// Only the net line cut, on a plotter that cuts with its pen: the writer plots the
+// net line and cuts nothing.
+TEST_F(CutPlotOptionDlgTest, ANetCutOnAPenPlotterBecomesItsPlot) {
+  DialogScript script;
+  script.Then([](HWND dlg) {
+    Click(::GetDlgItem(dlg, 2397));  // the net line's plot box off
+    Click(::GetDlgItem(dlg, CCutPlotOptionDlg::kCutNet));
+    Click(::GetDlgItem(dlg, IDOK));
+  });
+  CCutPlotOptionDlg dialog;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(script.Done());
+  int16_t words[PlotOption::kCount] = {};
+  ASSERT_EQ(LoadPlotOptions(words), 0);
+  EXPECT_EQ(words[1], 0);
+  EXPECT_EQ(words[15], 1);
+  CPlotter pen;
+  pen.m_cmdSelectKnife = pen.m_cmdSelectPen;
+  AdjustOptionsForPlotter(words, pen);
+  EXPECT_EQ(words[1], 1);
+  for (int i = 13; i <= 17; ++i) EXPECT_EQ(words[i], 0) << i;
 }
 
 TEST_F(CutPlotOptionDlgTest, AFileThatCannotBeWrittenIsSaidAndTheDialogStays) {

@@ -237,21 +237,29 @@ TEST(LayoutAutoCommandsTest, NothingToLayKeepsTheSheetAndPiecesThatDoNotFitStay)
   ExpectSame(sheet.Snapshot(), before);
   EXPECT_EQ(sheet.Available(), 8);
 
-  // A sheet 25 wide: the 30 high parts do not fit. One of them placed by hand stays
-  // where it is through the layout and its undo, and is not laid a second time.
+  // A sheet 25 wide: the 30 high parts do not fit, nor does a 15 x 25 part turned by
+  // 30 degrees, whose source would. Both placed by hand stay where they are through
+  // the layout and its undo, and neither is laid a second time.
   Sheet narrow;
   narrow.view.m_sheetWidth = 25;
   Sheet::Settings(0, 0, 0);
-  CLayoutPiece* tall = narrow.Place(0, 2, 0, {500, 15});
-  const LayoutRefLine tallLine = tall->m_refLine;
+  const LayoutRefLine tall = narrow.Place(0, 2, 0, {500, 15})->m_refLine;
+  const LayoutRefLine turned = narrow.Place(2, 0, 30, {560, 15})->m_refLine;
   ASSERT_EQ(narrow.history.Execute(new CAutoMarkCommand(&narrow.view), 1), 1);
   ASSERT_EQ(narrow.view.GetPlacedCount(), 7);
-  EXPECT_EQ(narrow.view.GetPlacedAt(0)->m_refLine, tallLine);
-  for (int i = 1; i < 7; ++i) EXPECT_NE(narrow.view.GetPlacedAt(i)->m_sourceColumn, 0);
+  EXPECT_EQ(narrow.view.GetPlacedAt(0)->m_refLine, tall);
+  EXPECT_EQ(narrow.view.GetPlacedAt(1)->m_refLine, turned);
+  for (int i = 2; i < 7; ++i) {
+    const CLayoutPiece* p = narrow.view.GetPlacedAt(i);
+    EXPECT_NE(p->m_sourceColumn, 0);
+    EXPECT_FALSE(p->m_sourceColumn == 2 && p->m_sourcePosition == 0) << "laid twice";
+  }
   ASSERT_EQ(narrow.history.Undo(1), 1);
-  ASSERT_EQ(narrow.view.GetPlacedCount(), 1);
-  EXPECT_EQ(narrow.view.GetPlacedAt(0)->m_refLine, tallLine);
+  ASSERT_EQ(narrow.view.GetPlacedCount(), 2);
+  EXPECT_EQ(narrow.view.GetPlacedAt(0)->m_refLine, tall);
+  EXPECT_EQ(narrow.view.GetPlacedAt(1)->m_refLine, turned);
   EXPECT_EQ(narrow.browse.GetPiece(0, 2)->m_available, 0);
+  EXPECT_EQ(narrow.browse.GetPiece(2, 0)->m_available, 0);
 }
 
 TEST(LayoutAutoCommandsTest, AutoRefMarkCopiesTheSizeLaidByHand) {

@@ -62,12 +62,14 @@ TEST_F(LayoutPrintTest, PagesAtAScaleOrFittedAndTheDisplayGivenBack) {
   EXPECT_EQ(MessageBoxHook::LastText(), AfxLoadText(33301));
   EXPECT_TRUE(cupsd.Jobs().empty());
 
-  // Two pieces, the layout's right edge at 50 cm.
-  Place(view, 0, 0, 0, 0, {15, 25});
+  // Two pieces, one above the other, the layout's right edge at 50 cm.
+  CLayoutPiece* low = Place(view, 0, 0, 0, 0, {15, 25});
+  CBoundBox lowBox;
+  low->GetBoundingBox(lowBox);
   CLayoutPiece* right = Place(view, 1, 0, 0, 90, {40, 25});
   CBoundBox box;
   right->GetBoundingBox(box);
-  right->Move({box.xmax, box.ymin}, {50, 2});
+  right->Move({box.xmax, box.ymin}, {50, lowBox.ymax + 2});
   CBoundBox all;
   for (int i = 0; i < view->GetPlacedCount(); ++i) {
     CBoundBox one;

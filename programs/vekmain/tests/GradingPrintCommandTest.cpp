@@ -54,7 +54,8 @@ struct Answer {
 
 void AnswerSelection(HWND dlg, void* context) {
   auto* a = static_cast<Answer*>(context);
-  if (::GetDlgItem(dlg, CPlotFileNameDlg::kName) != nullptr) {
+  // Both dialogs have an edit 1008; only the print scale has the third mode.
+  if (::GetDlgItem(dlg, CPrintSelectGDlg::kMode2) == nullptr && ::GetDlgItem(dlg, CPlotFileNameDlg::kName) != nullptr) {
     ++a->namesShown;
     ::SetWindowText(::GetDlgItem(dlg, CPlotFileNameDlg::kName), a->name);
     ::SendMessage(dlg, WM_COMMAND, a->nameButton, 0);
