@@ -78,7 +78,6 @@ struct Sheet : LayoutSheetKit {
     int32_t column, position;
     uint8_t flip1, flip2;
     LayoutRefLine line;
-    friend bool operator==(const Placed&, const Placed&) = default;
   };
   std::vector<Placed> Snapshot() const {
     std::vector<Placed> all;
