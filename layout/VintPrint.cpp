@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int32_t kTextNothingToPrint = 33301;
+constexpr int32_t kTextTooManyPages = 33302;
+constexpr double kMaxPrintPages = 32767;
 constexpr COLORREF kPrintBackground = 0xFFFFFF;
 constexpr int kFitPixels = 5;          // pixels round the fitted layout
 constexpr float kFrameInset = 0.01f;   // cm inside the page's window
@@ -108,8 +110,12 @@ int CVintView::BeginPrinting(CDC& dc) {
   if (m_pagesAcross == 0 && m_pagesDown == 0) {
     const double width = dc.GetDeviceCaps(HORZSIZE), height = dc.GetDeviceCaps(VERTSIZE);
     const double right = std::max(m_layoutBox.xmin, m_layoutBox.xmax), top = std::max(m_layoutBox.ymin, m_layoutBox.ymax);
-    m_pagesAcross = static_cast<int16_t>(std::trunc(right * 10 * m_printScale / width) + 1);
-    m_pagesDown = static_cast<int16_t>(std::trunc(top * 10 * m_printScale / height) + 1);
+    const double across = std::trunc(right * 10 * m_printScale / width) + 1;
+    const double down = std::trunc(top * 10 * m_printScale / height) + 1;
+    // More pages than a print can number: none.
+    if (!(across >= 1 && down >= 1 && across * down <= kMaxPrintPages)) return 0;
+    m_pagesAcross = static_cast<int16_t>(across);
+    m_pagesDown = static_cast<int16_t>(down);
   }
   return m_pagesAcross * m_pagesDown;
 }
@@ -183,6 +189,11 @@ int CVintView::PrintLayout(bool direct) {
   CDC* dc = CDC::FromHandle(handle);
   if (dc == nullptr) return 2;
   const int pages = BeginPrinting(*dc);
+  if (pages <= 0) {
+    DeleteDC(handle);
+    AfxMessageBox(AfxLoadText(kTextTooManyPages).GetString(), MB_OK | MB_ICONEXCLAMATION);
+    return 1;
+  }
   bool ok = dc->StartDoc("Vint") > 0;
   for (int page = 1; ok && page <= pages; ++page) {
     ok = dc->StartPage() > 0;

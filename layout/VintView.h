@@ -141,14 +141,14 @@ class CVintView : public CVekView {
   // empty layout (said) or Cancel; else the print mode and scale are taken.
   bool PreparePrinting();
   // Pages across and down in mode 1 from the printer's page size (once per print);
-  // the number of pages to print.
+  // the number of pages to print, 0 when more than 32767 would be needed.
   int BeginPrinting(CDC& dc);
   // Page `page` (from 1) of the printout into the printer context, with the kinds
   // the output setting asks for; the page's frame only when not previewing. The
   // element filter, the display words and the background are given back after.
   void PrintPage(CDC& dc, int page, bool preview);
   // Print (or Print Direct, on the default printer without asking): 0 printed, 1
-  // refused or cancelled, 2 the printer failed.
+  // refused (said) or cancelled, 2 the printer failed.
   int PrintLayout(bool direct);
   void OnPrint() { PrintLayout(false); }
   void OnPrintDirect() { PrintLayout(true); }

@@ -1,7 +1,8 @@
 // Printing the layout in a layout window on the Skirt sample to a private print queue:
 // an empty layout refused, the layout at a scale over pages counted from the sheet's
 // origin (twice the scale, about twice the pages), fitted on one page, the element
-// filter and display words given back after; the pages turned into pictures.
+// filter and display words given back after, more pages than a print can number
+// refused; the pages turned into pictures.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -132,6 +133,14 @@ TEST_F(LayoutPrintTest, PagesAtAScaleOrFittedAndTheDisplayGivenBack) {
       EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
   }
+  // So many pages that a print cannot number them: said, nothing printed.
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDOK);
+  AnswerScale(script, 1, "1000");
+  PrintDialogHook::PushPrinter("Paper", 1);
+  EXPECT_EQ(view->PrintLayout(false), 1);
+  EXPECT_EQ(MessageBoxHook::LastText(), AfxLoadText(33302));
+  EXPECT_EQ(cupsd.Jobs().size(), jobs);
   // The printer chooser cancelled: nothing printed.
   AnswerScale(script, 0, "1");
   PrintDialogHook::PushCancel();
