@@ -17,6 +17,9 @@
 #include "layout/LayoutAddTool.h"
 #include "layout/LayoutEditTool.h"
 #include "layout/SelectLayerDlg.h"
+#include "layout/CutPlotOptionDlg.h"
+#include "layout/LayoutAutoCommands.h"
+#include "layout/PlotterSettingDlg.h"
 #include "layout/LayoutCommands.h"
 #include "layout/MarkSetDlg.h"
 #include "pattern/PatternData.h"
@@ -54,7 +57,14 @@ BEGIN_MESSAGE_MAP(CVintView, CVekView)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageUp, OnUpdatePageUp)
   ON_UPDATE_COMMAND_UI(CVintView::kCommandPageDown, OnUpdatePageDown)
   ON_COMMAND(CVintView::kCommandDeleteAll, OnDeleteAll)
+  ON_COMMAND(CVintView::kCommandAutoMark, OnAutoMark)
+  ON_COMMAND(CVintView::kCommandAutoBigMark, OnAutoBigMark)
+  ON_COMMAND(CVintView::kCommandAutoRefMark, OnAutoRefMark)
   ON_COMMAND(CVintView::kCommandMarkSetting, OnMarkSetting)
+  ON_COMMAND(CVintView::kCommandOutputSetting, OnOutputSetting)
+  ON_COMMAND(CVintView::kCommandPlotterSetting, OnPlotterSetting)
+  ON_COMMAND(CVintView::kCommandPrint, OnPrint)
+  ON_COMMAND(CVintView::kCommandPrintDirect, OnPrintDirect)
   ON_COMMAND(CVintView::kCommandSelectLayers, OnSelectLayers)
   ON_COMMAND(CVintView::kCommandAddFile, OnAddFile)
   ON_COMMAND(CVintView::kCommandToPlotter, OnToPlotter)
@@ -626,6 +636,37 @@ void CVintView::OnUpdatePageDown(CCmdUI* ui) {
 void CVintView::OnDeleteAll() {
   if (CDocCommandHistory* history = GetHistory())
     history->Execute(new CDeleteAllPiecesCommand(kLayoutDeleteAll, "Delete", this), 1);
+}
+
+void CVintView::OnOutputSetting() {
+  CCutPlotOptionDlg dialog(this);
+  dialog.DoModal();
+}
+
+void CVintView::OnPlotterSetting() {
+  CPlotterSettingDlg dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  if (!LoadPlotterSheet()) return;
+  OnViewCommand(kCommandZoomNormal);
+  Invalidate(TRUE);
+}
+
+void CVintView::OnAutoMark() {
+  EndOperation();
+  if (m_editTool) m_editTool->ClearSelection();
+  if (CDocCommandHistory* history = GetHistory()) history->Execute(new CAutoMarkCommand(this), 1);
+}
+
+void CVintView::OnAutoBigMark() {
+  EndOperation();
+  if (m_editTool) m_editTool->ClearSelection();
+  if (CDocCommandHistory* history = GetHistory()) history->Execute(new CAutoBigMarkCommand(this), 1);
+}
+
+void CVintView::OnAutoRefMark() {
+  EndOperation();
+  if (m_editTool) m_editTool->ClearSelection();
+  if (CDocCommandHistory* history = GetHistory()) history->Execute(new CAutoRefMarkCommand(this), 1);
 }
 
 

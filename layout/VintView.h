@@ -50,6 +50,13 @@ class CVintView : public CVekView {
   static constexpr UINT kCommandPlotPreview = 32822;
   static constexpr UINT kCommandMarkSetting = 16039;
   static constexpr UINT kCommandSelectLayers = 32845;
+  static constexpr UINT kCommandAutoMark = 16035;
+  static constexpr UINT kCommandAutoBigMark = 16036;
+  static constexpr UINT kCommandAutoRefMark = 16037;
+  static constexpr UINT kCommandOutputSetting = 16040;
+  static constexpr UINT kCommandPlotterSetting = 13052;
+  static constexpr UINT kCommandPrint = 57607;
+  static constexpr UINT kCommandPrintDirect = 57608;
 
   CVintView();
   ~CVintView() override;
@@ -129,6 +136,29 @@ class CVintView : public CVekView {
   // shown instead of the pieces. 0 done, 1 when it could not be made.
   int TogglePlotPreview();
 
+  // ---- printing (VintPrint.cpp)
+  // The layout box from the placed pieces and the print scale dialog: false for an
+  // empty layout (said) or Cancel; else the print mode and scale are taken.
+  bool PreparePrinting();
+  // Pages across and down in mode 1 from the printer's page size (once per print);
+  // the number of pages to print, 0 when more than 32767 would be needed.
+  int BeginPrinting(CDC& dc);
+  // Page `page` (from 1) of the printout into the printer context, with the kinds
+  // the output setting asks for; the page's frame only when not previewing. The
+  // element filter, the display words and the background are given back after.
+  void PrintPage(CDC& dc, int page, bool preview);
+  // Print (or Print Direct, on the default printer without asking): 0 printed, 1
+  // refused (said) or cancelled, 2 the printer failed.
+  int PrintLayout(bool direct);
+  void OnPrint() { PrintLayout(false); }
+  void OnPrintDirect() { PrintLayout(true); }
+
+  int16_t m_printMode = 0;     // 0 the layout fitted to a page, 1 at the scale over pages
+  float m_printScale = 1.0f;
+  int16_t m_pagesAcross = 0;
+  int16_t m_pagesDown = 0;
+  CBoundBox m_layoutBox;
+
   // The world box onto the window, normalised, grown by `pixels`, invalidated with
   // erasing; nothing without a window or for an empty box.
   void InvalidateWorldBox(const CBoundBox& box, int pixels);
@@ -166,8 +196,18 @@ class CVintView : public CVekView {
   void OnUpdatePageUp(CCmdUI* ui);
   void OnUpdatePageDown(CCmdUI* ui);
   void OnDeleteAll();
+  // The automatic layouts, each recorded in the document's history when it changed
+  // the sheet.
+  void OnAutoMark();
+  void OnAutoBigMark();
+  void OnAutoRefMark();
   // The mark set dialog; on OK (and the settings saved) the strip takes its on-net flag.
   void OnMarkSetting();
+  // The cut and plot options dialog; nothing else follows its OK or Cancel.
+  void OnOutputSetting();
+  // The plotter setting dialog; after OK the sheet and pages take the current
+  // plotter's values and the view zooms to normal.
+  void OnPlotterSetting();
   // The select layers dialog on copies of the layer choices; on OK the view takes
   // them and the strip shows only the chosen pieces.
   void OnSelectLayers();

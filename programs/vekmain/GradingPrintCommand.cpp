@@ -7,6 +7,7 @@
 #include "devices/DevManager.h"
 #include "dialogs/plot/PlotFileNameDlg.h"
 #include "layout/PlotOutputSettings.h"
+#include "layout/PrintSelectDlg.h"
 #include "draw/ViewTransform.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Print.h"
@@ -17,17 +18,10 @@
 #include "studio/StyleFile.h"
 #include "studio/VekView.h"
 
-IMPLEMENT_DYNAMIC(CPrintSelectionDlg, CDialog)
-
 namespace {
 
 // The printer chooser's flags of the grading prints.
 constexpr DWORD kPrintFlags = 0x14000C;
-
-float ScaleOf(const CString& text) {
-  const float v = static_cast<float>(std::atof(text));
-  return v > 0 ? v : 1.0f;
-}
 
 // The printer chosen, its document started; null (nothing started) otherwise.
 CDC* StartPrint(CWnd& owner) {
@@ -45,36 +39,13 @@ CDC* StartPrint(CWnd& owner) {
 
 }  // namespace
 
-CPrintSelectionDlg::CPrintSelectionDlg(CWnd* parent) : CDialog(IDD, parent) {}
-
-BOOL CPrintSelectionDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  CheckRadioButton(kIdScreen, kIdPlot, kIdScreen + m_kind);
-  CString scale;
-  scale.Format("%g", static_cast<double>(m_printScale));
-  SetDlgItemText(kIdPrintScale, scale);
-  scale.Format("%g", static_cast<double>(m_plotScale));
-  SetDlgItemText(kIdPlotScale, scale);
-  return TRUE;
-}
-
-void CPrintSelectionDlg::OnOK() {
-  m_kind = IsDlgButtonChecked(kIdPlot) ? 2 : IsDlgButtonChecked(kIdTiled) ? 1 : 0;
-  CString text;
-  GetDlgItemText(kIdPrintScale, text);
-  m_printScale = ScaleOf(text);
-  GetDlgItemText(kIdPlotScale, text);
-  m_plotScale = ScaleOf(text);
-  CDialog::OnOK();
-}
-
 void RunGradingPrintAndPlot(CMainFrame& frame, CVekView& view) {
   CStyleFile* style = view.GetStyle();
   if (style == nullptr) return;
-  CPrintSelectionDlg selection(&frame);
+  CPrintSelectGDlg selection(&frame);
   if (selection.DoModal() != IDOK) return;
   const int16_t moves = frame.m_showMoveAmounts;
-  if (selection.m_kind == 2) {
+  if (selection.m_mode == 2) {
     g_devManager.SelectPlotterKind(0);
     if (!g_devManager.LoadDeviceFile()) return;
     GradingPlotContext context;
@@ -88,14 +59,14 @@ void RunGradingPrintAndPlot(CMainFrame& frame, CVekView& view) {
     context.programFolder = g_folders.Path(CDataFolders::kProgram);
     context.gradePointLabels = g_gradePointLabels;
     context.showMoveAmounts = moves;
-    PlotGrading(*style, g_devManager.GetCurrentPlotter(), selection.m_plotScale, ReadGradingPlotOptions(PlotOutputSettingsPath().c_str()), context,
+    PlotGrading(*style, g_devManager.GetCurrentPlotter(), selection.m_scale2, ReadGradingPlotOptions(PlotOutputSettingsPath().c_str()), context,
                 nullptr);
     return;
   }
   CDC* dc = StartPrint(frame);
   if (dc == nullptr) return;
   bool ok = true;
-  if (selection.m_kind == 0) {
+  if (selection.m_mode == 0) {
     // The view's window: its client corners (1, height - 1) and (width - 1, 1).
     CRect client;
     view.GetClientRect(&client);
@@ -105,7 +76,7 @@ void RunGradingPrintAndPlot(CMainFrame& frame, CVekView& view) {
     const WorldRect window{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
     ok = PrintGradingScreen(*dc, *style, window, moves);
   } else {
-    ok = PrintGradingTiles(*dc, *style, selection.m_printScale, moves);
+    ok = PrintGradingTiles(*dc, *style, selection.m_scale1, moves);
   }
   if (ok)
     dc->EndDoc();

@@ -11,6 +11,7 @@
 
 #include "dialogs/plot/PlotFileNameDlg.h"
 #include "layout/PlotOutputSettings.h"
+#include "layout/PrintSelectDlg.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/GradingPrintCommand.h"
 #include "programs/vekmain/tests/StudioFixture.h"
@@ -53,7 +54,8 @@ struct Answer {
 
 void AnswerSelection(HWND dlg, void* context) {
   auto* a = static_cast<Answer*>(context);
-  if (::GetDlgItem(dlg, CPlotFileNameDlg::kName) != nullptr) {
+  // Both dialogs have an edit 1008; only the print scale has the third mode.
+  if (::GetDlgItem(dlg, CPrintSelectGDlg::kMode2) == nullptr && ::GetDlgItem(dlg, CPlotFileNameDlg::kName) != nullptr) {
     ++a->namesShown;
     ::SetWindowText(::GetDlgItem(dlg, CPlotFileNameDlg::kName), a->name);
     ::SendMessage(dlg, WM_COMMAND, a->nameButton, 0);
@@ -61,8 +63,8 @@ void AnswerSelection(HWND dlg, void* context) {
   }
   ++a->shown;
   CWnd* w = CWnd::FromHandle(dlg);
-  w->CheckRadioButton(CPrintSelectionDlg::kIdScreen, CPrintSelectionDlg::kIdPlot, CPrintSelectionDlg::kIdScreen + a->kind);
-  w->SetDlgItemText(CPrintSelectionDlg::kIdPlotScale, a->plotScale);
+  w->CheckRadioButton(CPrintSelectGDlg::kMode0, CPrintSelectGDlg::kMode2, CPrintSelectGDlg::kMode0 + a->kind);
+  w->SetDlgItemText(CPrintSelectGDlg::kScale2, a->plotScale);
   ::SendMessage(dlg, WM_COMMAND, a->button, 0);
 }
 

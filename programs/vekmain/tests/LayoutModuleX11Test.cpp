@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "layout/BrowView.h"
+#include "layout/CutPlotOptionDlg.h"
 #include "layout/LayoutAddTool.h"
 #include "layout/LayoutEditTool.h"
 #include "layout/LayoutSettings.h"
 #include "layout/MarkSetDlg.h"
+#include "layout/PlotterSettingDlg.h"
+#include "layout/PrintSelectDlg.h"
 #include "layout/VintView.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
@@ -44,6 +48,22 @@ void ShootDialog(HWND dlg, void* context) {
   }
 }
 
+// A dialog shot, then answered by `answer`.
+struct AnsweredShot {
+  std::string server, path;
+  std::function<void(HWND)> answer;
+  int opened = 0;
+  bool written = false;
+};
+
+void ShootAndAnswer(HWND dlg, void* context) {
+  auto* shot = static_cast<AnsweredShot*>(context);
+  ++shot->opened;
+  uitest::PumpFor(600);
+  shot->written = uitest::WriteScreenPng(shot->server, shot->path);
+  shot->answer(dlg);
+}
+
 class LayoutModuleX11Test : public ViewCommandsX11 {
  protected:
   CVintView* Layout() const { return dynamic_cast<CVintView*>(View()); }
@@ -63,6 +83,17 @@ class LayoutModuleX11Test : public ViewCommandsX11 {
   DialogShot FromMenuWithDialog(UINT command, const std::string& name, bool ok) {
     DialogShot shot{m_server, m_pictures + "/studio_layout_" + name + ".png", 0, false, ok};
     SetModalDialogHook(&ShootDialog, &shot);
+    const int menu = MenuOf(command);
+    EXPECT_GE(menu, 0) << "no menu holds " << command;
+    if (menu >= 0) {
+      EXPECT_TRUE(FromMenu(static_cast<UINT>(menu), command));
+    }
+    SetModalDialogHook(nullptr, nullptr);
+    return shot;
+  }
+  AnsweredShot FromMenuAnswered(UINT command, const std::string& name, std::function<void(HWND)> answer) {
+    AnsweredShot shot{m_server, m_pictures + "/studio_layout_" + name + ".png", std::move(answer)};
+    SetModalDialogHook(&ShootAndAnswer, &shot);
     const int menu = MenuOf(command);
     EXPECT_GE(menu, 0) << "no menu holds " << command;
     if (menu >= 0) {
@@ -257,6 +288,65 @@ TEST_F(LayoutModuleX11Test, PlacedPieceSelectedMovedAndDeleted) {
   const DialogShot layers = FromMenuWithDialog(CVintView::kCommandSelectLayers, "select_layers", false);
   EXPECT_EQ(layers.opened, 1);
   EXPECT_TRUE(layers.written);
+  EndStudio();
+  ShutDownDisplay();
+  InitDisplay(DisplayKind::kHeadless);
+}
+
+// The automatic layouts from the Layout menu over the sample, one undone from the Edit
+// menu; the output setting, the plotter setting (a paper length of 100 cm, the page
+// lines every 100 cm after OK) and the print scale dialog from their menus.
+TEST_F(LayoutModuleX11Test, AutomaticLayoutsAndTheOutputDialogs) {
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  std::error_code ec;
+  std::filesystem::remove(LayoutSettingsPath(), ec);
+  Frame()->SendMessage(WM_COMMAND, kSwitchToLayout, 0);
+  uitest::PumpFor(1500);
+  CVintView* view = Layout();
+  ASSERT_NE(view, nullptr) << "the plot layout window is not active";
+  CBrowView* strip = view->GetBrowView();
+  int chosen = 0;
+  for (int c = 0; c < strip->GetListCount(); ++c) chosen += strip->GetList(c)->GetCount();
+  ASSERT_GT(chosen, 0);
+
+  const int layoutMenu = MenuOf(CVintView::kCommandAutoMark);
+  ASSERT_GE(layoutMenu, 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(layoutMenu), CVintView::kCommandAutoMark));
+  EXPECT_GT(view->GetPlacedCount(), 0);
+  EXPECT_LE(view->GetPlacedCount(), chosen);
+  for (int i = 0; i < view->GetPlacedCount(); ++i) {
+    CBoundBox box;
+    view->GetPlacedAt(i)->GetBoundingBox(box);
+    EXPECT_GE(box.ymin, -0.01f);
+    EXPECT_LE(box.ymax, view->GetSheetWidth() + 0.01f);
+  }
+  ASSERT_TRUE(Shot("auto_mark"));
+  const int editMenu = MenuOf(57643);
+  ASSERT_GE(editMenu, 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(editMenu), 57643));
+  EXPECT_EQ(view->GetPlacedCount(), 0);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(layoutMenu), CVintView::kCommandAutoBigMark));
+  EXPECT_GT(view->GetPlacedCount(), 0);
+  ASSERT_TRUE(Shot("auto_big_mark"));
+
+  const AnsweredShot output = FromMenuAnswered(CVintView::kCommandOutputSetting, "output_setting",
+                                               [](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_EQ(output.opened, 1);
+  EXPECT_TRUE(output.written);
+
+  const AnsweredShot plotter = FromMenuAnswered(CVintView::kCommandPlotterSetting, "plotter_setting", [](HWND dlg) {
+    ::SetWindowText(::GetDlgItem(dlg, CPlotterSettingDlg::kPaperLength), "100");
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(plotter.opened, 1);
+  EXPECT_FLOAT_EQ(view->GetPageLength(), 100.0f);
+  ASSERT_TRUE(Shot("page_lines_100"));
+
+  const AnsweredShot print = FromMenuAnswered(CVintView::kCommandPrint, "print_scale",
+                                              [](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_EQ(print.opened, 1);
+  EXPECT_TRUE(print.written);
+  std::filesystem::remove(LayoutSettingsPath(), ec);
   EndStudio();
   ShutDownDisplay();
   InitDisplay(DisplayKind::kHeadless);
