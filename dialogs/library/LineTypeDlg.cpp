@@ -169,7 +169,12 @@ void CLineTypeListCtrl::DrawSample(CDC* dc, const Entry& e, const CRect& box) {
   painter.SetCurrentColour(2);
   const DeviceRect device{box.left + 4, box.top + 2, box.right - 4, box.bottom - 2};
   if (e.kind == 3 && !m_styles[at].empty()) {
-    DrawLineStyleLine(painter, device, m_styles[at].data());
+    // The style's sample spans a square; square after square along the row.
+    const int side = device.bottom - device.top;
+    for (int x = device.left; side > 0 && x + side <= device.right; x += side) {
+      const DeviceRect square{x, device.top, x + side, device.bottom};
+      DrawLineStyleLine(painter, square, m_styles[at].data());
+    }
   } else if (e.kind == 4 && m_userTypes[at] && m_userTypes[at]->GetPrimitiveCount() > 0) {
     CLineTypeItem& item = *m_userTypes[at];
     float b[4];
@@ -238,7 +243,7 @@ BOOL CLineTypeRegisterDlg::OnInitDialog() {
   struct Label {
     int id, text;
   };
-  for (const Label& l : {Label{2339, 18212}, Label{1175, 513}, Label{1177, 514}, Label{IDOK, 901}, Label{IDCANCEL, 902}})
+  for (const Label& l : {Label{2339, 18212}, Label{1175, 513}, Label{1177, 33022}, Label{IDOK, 901}, Label{IDCANCEL, 902}})
     SetDlgItemText(l.id, AfxLoadText(l.text).GetString());
   SetDlgItemText(kWidth, "");
   SetDlgItemText(kHeight, "");
