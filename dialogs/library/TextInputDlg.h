@@ -24,12 +24,12 @@ class CTextInputDlg : public CToolDialog {
   static constexpr size_t kRecordSize = 29634;
   static constexpr size_t kBlockSize = 288;
   static constexpr int kMaxPicked = 100;
-  enum : size_t {
-    kKind = 0, kFind = 2, kReplacement = 258, kTextRoom = 256, kBlock = 514, kPickCount = 802, kPicked = 804,
-    kSwitches = 29604, kSwitchBytes = 20, kFactor = 29624, kAngleFromMouse = 29628,
-  };
+  static constexpr size_t kKind = 0, kFind = 2, kReplacement = 258, kTextRoom = 256, kBlock = 514, kPickCount = 802,
+                          kPicked = 804, kSwitches = 29604, kSwitchBytes = 20, kFactor = 29624,
+                          kAngleFromMouse = 29628;
   // Offsets in a text block.
-  enum : size_t { kOption = 2, kAlign1 = 4, kAlign2 = 6, kAngle = 8, kAddedAngle = 12, kHeight = 16, kText = 32 };
+  static constexpr size_t kOption = 2, kAlign1 = 4, kAlign2 = 6, kAngle = 8, kAddedAngle = 12, kHeight = 16,
+                          kText = 32;
   static constexpr int kModeInput = 1, kModeModify = 2, kModeReplace = 3;
 
   CTextInputDlg();
