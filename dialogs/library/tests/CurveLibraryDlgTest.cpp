@@ -2,7 +2,8 @@
 // fill (the last never empty, every file reachable), the choice through clicks,
 // double clicks, paging and the kind switch, the record after OK and Cancel (golden
 // bytes), deleting a file (asked, checked, the choice of it dropped), the four
-// commands' settings through the step-dialog factory, and the cells' drawing.
+// commands' settings through the step-dialog factory, and the cells' drawing of a
+// curve file and of a part package.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,12 +11,14 @@
 #include <functional>
 
 #include "base/ByteSpan.h"
+#include "base/ElementKinds.h"
 #include "base/Folders.h"
 #include "control/DesignController.h"
 #include "dialogs/library/CurveLibraryDlg.h"
 #include "dialogs/library/Registration.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "dialogs/tool/ToolDialog.h"
+#include "pattern/Shape.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Picture.h"
@@ -277,6 +280,38 @@ TEST_F(CurveLibraryDlgTest, ACellDrawsItsCurvesOnBlackAndItsFrameRed) {
     const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(WriteWindowPng(d.GetCell(0).m_hWnd, (dir + "/curve_library_cell.png").c_str()));
+  });
+}
+
+// A package cell (the parts paste dialog's kind) draws the shapes of its package and
+// names the package file.
+TEST_F(CurveLibraryDlgTest, APackageCellDrawsItsShapes) {
+  const std::string pbu = folder / "Pbu/Sleeve.pbu";
+  {
+    CShapeFile file;
+    for (const float y : {0.0f, 5.0f}) {
+      auto line = std::make_unique<CShape>();
+      const float ends[4] = {0, y, 10, 5 - y};
+      const int16_t two = 2;
+      ASSERT_EQ(line->SetGeometry(kGeomLine, ends, &two), 0);
+      file.Add(std::move(line));
+    }
+    ASSERT_EQ(file.Save(pbu.c_str()), 0);
+  }
+  MakeFiles(1);
+  Run(IDCANCEL, [&](D& d) {
+    CCurveCell& cell = d.GetCell(1);
+    cell.SetKind(CCurveCell::kPackage);
+    cell.SetName((folder / "Pbu/Sleeve").c_str());
+    EXPECT_EQ(cell.FilePath(), pbu);
+    ASSERT_EQ(cell.m_shapes.Load(pbu.c_str()), 0);
+    cell.Invalidate();
+    uitest::PumpDialogs();
+    int w = 0, h = 0;
+    std::vector<DWORD> px = GetWindowPixels(cell.m_hWnd, &w, &h);
+    int lit = 0;
+    for (DWORD p : px) lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 40);  // two crossing lines
   });
 }
 
