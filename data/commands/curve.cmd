@@ -182,3 +182,11 @@ command 10829 ReleaseSleeveCapRelations
   history -2
   step D 100 21663                # 1: the curves whose relations go
 end
+
+# The curve library browsed: its files seen, either kind, and deleted; nothing follows.
+command 10603 CurveLibrary
+  name 33002
+  group none
+  history 0
+  step L 10603 0                  # 1: the curve library dialog
+end

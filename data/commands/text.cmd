@@ -111,3 +111,15 @@ command 11107 ReplaceSymbols
   step E 100 22373                # 1: the symbols
   step L 11107 0                  # 2: the symbol they become
 end
+
+# A user line type from two picks: the straight line whose length is the repeat and
+# whose start is the origin, then the elements of the motif; the registration dialog
+# scales and saves it.
+command 11103 RegisterLineType
+  name 33013
+  group none
+  history 0
+  step E 1 33014                  # 1: the line giving the repeat
+  step E 100 33015                # 2: the elements of the line type; right click ends
+  step L 11103 0                  # 3: its name and size, and the save
+end

@@ -281,7 +281,9 @@ void CPartAttributeDlg::Show() {
     float value = r.Float(kRowValues + 4 * static_cast<size_t>(i));
     char shown[kLengthTextSize] = {};
     if (value >= 0) {
-      g_unitSetting.FormatLengthAsIs(&value, shown);
+      // A length, shown in the display unit as it is read back: the value stays what
+      // was typed however often the dialog is confirmed.
+      g_unitSetting.FormatDisplayLength(&value, shown);
       m_rows.SetItemText(i, 2, shown);
     } else {
       m_rows.SetItemText(i, 2, AfxLoadText(kTextNone).GetString());
@@ -404,6 +406,21 @@ void CPartAttributeDlg::OnChoice(UINT /*id*/) {
   Show();
 }
 
+void CPartAttributeDlg::OnOK() {
+  if (m_materialsChanged) {
+    CPatternModel* model = Controller().GetModel();
+    if (CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr) {
+      CNamedValueList& table = data->GetNamedValues();
+      while (table.GetCount() < kMaterials) table.Add(CNamedValue{"", static_cast<int32_t>(kWhite)});
+      for (int k = 0; k < kMaterials; ++k) {
+        table.SetName(k, m_materials[static_cast<size_t>(k)].name.c_str());
+        table.SetValue(k, m_materials[static_cast<size_t>(k)].colour);
+      }
+    }
+  }
+  CToolDialog::OnOK();
+}
+
 void CPartAttributeDlg::OnCancel() {
   // Cancel shows the dialog again next time.
   if (m_mode == kModePlace) g_sysAttr.m_words[kWordShowPlace] = 1;
@@ -416,7 +433,17 @@ void CPartAttributeDlg::OnMaterials() {
   CPatternModel* model = Controller().GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return;
-  CNamedValueList& table = data->GetNamedValues();
+  // The table as this dialog holds it: the pattern's, or what an earlier run of the
+  // material dialog left.
+  if (!m_materialsChanged) {
+    const CNamedValueList& stored = data->GetNamedValues();
+    m_materials.clear();
+    for (int k = 0; k < stored.GetCount() && k < kMaterials; ++k) {
+      char name[CNamedValueList::kNameChars + 1] = {};
+      stored.GetName(k, name);
+      m_materials.push_back({name, stored.GetValue(k)});
+    }
+  }
   CMaterialDlg materials(this);
   materials.m_mode = 1;
   const int rows = std::clamp<int>(m_record.Word(kRows), 0, kMaxRows);
@@ -424,21 +451,21 @@ void CPartAttributeDlg::OnMaterials() {
     char name[CNamedValueList::kNameChars + 1] = {};
     const int g = k / CMaterialDlg::kRows, i = k % CMaterialDlg::kRows;
     materials.m_colours[g][i] = kWhite;
-    if (k >= table.GetCount()) continue;
-    table.GetName(k, name);
+    if (k >= static_cast<int>(m_materials.size())) continue;
+    std::strncpy(name, m_materials[static_cast<size_t>(k)].name.c_str(), CNamedValueList::kNameChars);
     std::memcpy(materials.m_names[g][i], name, CMaterialDlg::kNameBytes - 1);
-    materials.m_colours[g][i] = static_cast<uint32_t>(table.GetValue(k));
+    materials.m_colours[g][i] = static_cast<uint32_t>(m_materials[static_cast<size_t>(k)].colour);
     for (int row = 0; row < rows && name[0] != 0; ++row)
       if (m_record.Text(kRowNames + kNameRoom * static_cast<size_t>(row), kNameRoom) == name) materials.m_chosen[g][i] = 1;
   }
   if (materials.DoModal() != IDOK) return;
-  // The pattern's table always holds the 50 entries the dialog shows.
-  while (table.GetCount() < kMaterials) table.Add(CNamedValue{"", static_cast<int32_t>(kWhite)});
+  // The table always holds the 50 entries the dialog shows; the pattern takes it on OK.
+  m_materials.resize(kMaterials, Material{"", static_cast<int32_t>(kWhite)});
   for (int k = 0; k < kMaterials; ++k) {
     const int g = k / CMaterialDlg::kRows, i = k % CMaterialDlg::kRows;
-    table.SetName(k, materials.m_names[g][i]);
-    table.SetValue(k, static_cast<int32_t>(materials.m_colours[g][i]));
+    m_materials[static_cast<size_t>(k)] = {materials.m_names[g][i], static_cast<int32_t>(materials.m_colours[g][i])};
   }
+  m_materialsChanged = true;
   // A piece holds ten materials: the first ten chosen.
   const int chosen = std::min(materials.m_chosenCount, kMaxRows);
   m_record.SetWord(kRows, static_cast<int16_t>(chosen));

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/library/EditableListCtrl.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -55,6 +56,7 @@ class CPartAttributeDlg : public CToolDialog {
   int FocusedEdit() const { return m_focused; }
 
   BOOL OnInitDialog() override;
+  void OnOK() override;
   void OnCancel() override;
 
  protected:
@@ -81,5 +83,13 @@ class CPartAttributeDlg : public CToolDialog {
   CListBox m_texts;
   CTextLibrary m_library;
   int m_focused = 1521;
+  // The material table as the material dialog last left it: the pattern takes it on
+  // OK only, so a cancelled dialog changes no pattern data.
+  struct Material {
+    std::string name;
+    int32_t colour;
+  };
+  std::vector<Material> m_materials;
+  bool m_materialsChanged = false;
   DECLARE_MESSAGE_MAP()
 };

@@ -1,11 +1,14 @@
 // The library dialogs this folder makes, by template, added to the step-dialog factory.
 #include "dialogs/library/Registration.h"
 
+#include "dialogs/library/CurveLibraryDlg.h"
 #include "dialogs/library/FillStyleDlg.h"
+#include "dialogs/library/LineTypeDlg.h"
 #include "dialogs/library/LineTypeLibDlg.h"
 #include "dialogs/library/PartAttributeDlg.h"
 #include "dialogs/library/SymbolLibDlg.h"
 #include "dialogs/library/SymbolRegisterDlg.h"
+#include "dialogs/library/TextInputDlg.h"
 #include "dialogs/library/TextLibDlg.h"
 #include "dialogs/library/TextTableDlg.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -16,8 +19,11 @@ namespace {
 template <class D>
 class CLibraryStep : public CStepDialog {
  public:
-  explicit CLibraryStep(int32_t mode) { m_dialog.m_mode = mode; }
+  explicit CLibraryStep(int32_t mode) {
+    if constexpr (requires { m_dialog.m_mode; }) m_dialog.m_mode = mode;
+  }
   int DoModal() override { return static_cast<int>(m_dialog.DoModal()); }
+  D& Dialog() { return m_dialog; }
 
  private:
   D m_dialog;
@@ -39,11 +45,26 @@ void RegisterLibraryDialogs() {
   Register<CSymbolRegisterDlg>();
   Register<CLineTypeLibDlg>();
   Register<CFillStyleDlg>();
+  Register<CLineTypeRegisterDlg>();
+  Register<CLineTypeChangeDlg>();
   // The piece attribute dialog works on the pattern and the picks of the controller
   // whose command opened it.
   RegisterStepDialog(CPartAttributeDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
     auto step = std::make_unique<CStepDialogOf<CPartAttributeDlg>>(spec.mode);
     step->Dialog().m_controller = spec.controller;
+    return step;
+  });
+  // The text dialog collects the picked texts of the controller whose command opened it.
+  RegisterStepDialog(CTextInputDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
+    auto step = std::make_unique<CStepDialogOf<CTextInputDlg>>(spec.mode);
+    step->Dialog().m_controller = spec.controller;
+    return step;
+  });
+  // The curve library takes its command and its file kind from the factory.
+  RegisterStepDialog(CCurveLibraryDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
+    auto step = std::make_unique<CLibraryStep<CCurveLibraryDlg>>(0);
+    step->Dialog().m_command = spec.commandField;
+    step->Dialog().m_kind = static_cast<int16_t>(spec.mode);
     return step;
   });
 }

@@ -27,6 +27,7 @@
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "dialogs/library/tests/PieceSquares.h"
 #include "dialogs/tool/ToolDialog.h"
+#include "pattern/NamedValues.h"
 #include "pattern/Shape.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -198,6 +199,28 @@ TEST_F(PartAttributeDlgTest, FieldsKeepTheirSignsAndTheirMeaningThroughTheContro
   }
 }
 
+// A row's value is a length: shown and read in the display unit, so confirming the
+// dialog again and again in millimetres keeps what was typed.
+TEST_F(PartAttributeDlgTest, ARowValueTypedInMillimetresStaysThroughEveryOk) {
+  g_unitSetting.SetUnit(kUnitMM);
+  CToolRecord r(D::kRecordSize);
+  uint8_t* b = r.Data() + D::kFirstBlock;
+  const int16_t one = 1;
+  std::memcpy(b + D::kRows, &one, 2);
+  std::strcpy(reinterpret_cast<char*>(b + D::kRowNames), "Cotton");
+  ASSERT_TRUE(r.Write("11233"));
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    Run(D::kModeMake, IDOK, [&](HWND dlg) {
+      CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(dlg, 2382)));
+      ASSERT_EQ(list->GetItemCount(), 1);
+      if (run == 0) list->SetItemText(0, 2, "29");
+      else EXPECT_EQ(std::string(list->GetItemText(0, 2).GetString()), "29");
+    });
+    EXPECT_NEAR(Stored("11233").Float(D::kRowValues), 2.9f, 1e-5);
+  }
+}
+
 // A definition chosen anew reads the value in that definition's form: a ratio as it
 // is, a length in the display unit.
 TEST_F(PartAttributeDlgTest, TheLengthValueFollowsItsDefinition) {
@@ -299,6 +322,43 @@ TEST_F(PartAttributeCommandTest, ThreePiecesTakeOnlyWhatASwitchApplies) {
     EXPECT_NEAR(FloatOf(b, PieceRec::kLength2), 2.5f, 1e-5);
     EXPECT_EQ(TextOf(b, PieceRec::kText), "note");
   }
+}
+
+// The material dialog's table reaches the pattern with the attribute dialog's OK only.
+TEST_F(PartAttributeCommandTest, TheMaterialTableChangesWithTheDialogsOkOnly) {
+  Square(0, "Back");
+  Commit();
+  CNamedValueList& table = driver->Controller().GetModel()->GetPatternData()->GetNamedValues();
+  const int before = table.GetCount();
+  for (int button : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(button);
+    DialogScript script;
+    script.Then([&](HWND dlg) {
+      Click(GetDlgItem(dlg, 1525));
+      EXPECT_EQ(table.GetCount(), before) << "nothing written while the attribute dialog is open";
+      Click(GetDlgItem(dlg, button));
+    });
+    script.Then([](HWND materials) {
+      SetDlgItemText(materials, 1008, "Cotton");
+      Click(GetDlgItem(materials, IDOK));
+    });
+    driver->Start(12207);
+    driver->Click(4, 0);
+    driver->RightClick(4, 0);
+    driver->RightClick(4, 0);
+    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+    EXPECT_TRUE(script.Done());
+    if (button == IDCANCEL) {
+      char now[CNamedValueList::kNameChars + 1] = {};
+      table.GetName(0, now);
+      EXPECT_EQ(table.GetCount(), before);
+      EXPECT_STRNE(now, "Cotton");
+    }
+  }
+  ASSERT_EQ(table.GetCount(), 50);
+  char name[CNamedValueList::kNameChars + 1] = {};
+  table.GetName(0, name);
+  EXPECT_STREQ(name, "Cotton");
 }
 
 TEST_F(PartAttributeCommandTest, PicksWithoutAPieceEndTheCommandWithTheMessage) {

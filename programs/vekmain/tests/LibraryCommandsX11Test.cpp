@@ -1,5 +1,6 @@
 // The library commands in the studio shown on a private Xvfb, chosen from the
-// Construct menu with the mouse as a person would: each library dialog opens over the
+// Construct menu (the curve library from the Curves menu, the line type of new
+// elements from its own) with the mouse as a person would: each library dialog opens over the
 // sample with its folder's libraries, a picture of the screen is taken
 // (pictures/studio_*.png), and its OK or Cancel writes the command's record.
 #include <gtest/gtest.h>
@@ -10,10 +11,12 @@
 #include <iterator>
 #include <string>
 
+#include "base/ByteSpan.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "dialogs/library/LineStyleLibDlg.h"
 #include "draw/DashPattern.h"
 #include "draw/SymbolLibrary.h"
+#include "formula/CurveSet.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
 // Last: Xlib's macros.
@@ -29,6 +32,25 @@ constexpr UINT kTextTable = 11010;
 constexpr UINT kInputMark = 11109;
 constexpr UINT kLineTypeLibrary = 11108;
 constexpr UINT kLineStyleLibrary = 16083;
+constexpr UINT kCurvesMenu = 4;
+constexpr UINT kCurveLibrary = 10603;
+constexpr UINT kLineKindMenu = 9;
+constexpr UINT kCurrentLineType = 12216;
+
+// A family of three arcs between (0, 0) and (10, 0), `rise` apart, in its ".crv" form.
+std::string ArcFamily(float rise) {
+  CCurveFamily f;
+  f.count = 3;
+  f.points = 3;
+  f.end = {10, 0};
+  f.reference = {5, 1};
+  for (int k = 0; k < 3; ++k) f.curves.push_back({{0, 0}, {5, rise * static_cast<float>(k + 1)}, {10, 0}, {0, 0}});
+  CCurveSet set;
+  set.SetStored(f);
+  CByteWriter w;
+  set.SerializeCurveFile(w, kCurveFileCrv);
+  return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
+}
 
 // A system symbol of strokes in its file form (version 4): a plus and more.
 std::string StrokeSymbol(float length, int strokes) {
@@ -117,10 +139,11 @@ class LibraryCommandsX11Test : public ViewCommandsX11 {
  protected:
   // The command chosen from the Construct menu of the studio on the sample; its
   // dialog pictured and confirmed. The record its OK wrote.
-  std::vector<uint8_t> ConfirmFromMenu(UINT command, const std::string& picture, int button = IDOK) {
+  std::vector<uint8_t> ConfirmFromMenu(UINT command, const std::string& picture, int button = IDOK,
+                                       UINT menu = kConstructMenu) {
     Shot shot{m_server, m_pictures + "/" + picture, button};
     SetModalDialogHook(&TakeAndConfirm, &shot);
-    EXPECT_TRUE(FromMenu(kConstructMenu, command));
+    EXPECT_TRUE(FromMenu(menu, command));
     uitest::PumpFor(500);
     SetModalDialogHook(nullptr, nullptr);
     EXPECT_EQ(shot.opened, 1);
@@ -176,6 +199,31 @@ TEST_F(LibraryCommandsX11Test, TheLineTypeLibraryFromTheConstructMenu) {
   ASSERT_EQ(record.size(), 4u + 260u);
   EXPECT_EQ(record[4 + 2], 7);  // the exit word at offset 2
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 8)), std::string(m_folder / "Line/SysDef/Style0.ldf"));
+  End();
+}
+
+TEST_F(LibraryCommandsX11Test, TheCurveLibraryFromTheCurvesMenu) {
+  for (int i = 0; i < 8; ++i)
+    ASSERT_TRUE(m_folder.Write("Curve/Family" + std::to_string(i) + ".crv", ArcFamily(0.5f + 0.25f * i)));
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  // OK at once: the first file, chosen when the dialog opened, with 7.
+  const std::vector<uint8_t> record = ConfirmFromMenu(kCurveLibrary, "studio_curve_library.png", IDOK, kCurvesMenu);
+  ASSERT_EQ(record.size(), 4u + 258u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 4)), std::string(m_folder / "Curve/Family0.crv"));
+  EXPECT_EQ(record[4 + 256], 7);
+  End();
+}
+
+TEST_F(LibraryCommandsX11Test, TheLineTypeOfNewElementsFromItsMenu) {
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(m_folder.Write("Line/SysDef/Style" + std::to_string(i) + ".ldf", ZigzagStyle(0.12f + 0.04f * i)));
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  // No record before: the solid line, kept by OK with 7.
+  std::remove(ToolRecordPath("12216").c_str());
+  const std::vector<uint8_t> record = ConfirmFromMenu(kCurrentLineType, "studio_line_type_change.png", IDOK, kLineKindMenu);
+  ASSERT_EQ(record.size(), 4u + 356u);
+  EXPECT_EQ(record[4], 0);
+  EXPECT_EQ(record[4 + 354], 7);
   End();
 }
 

@@ -1,8 +1,8 @@
 // The text input command in the studio shown on a private Xvfb, driven as a person
-// would: chosen from the Construct menu with the mouse, the text (as the text dialog
-// leaves it) shown at the cursor, placed by a click on the bodice and the placing ended
-// by a right click. Pictures of the screen with the text following the cursor and
-// after it was placed (pictures/studio_text_*.png).
+// would: chosen from the Construct menu with the mouse, its text dialog shown over
+// the bodice and confirmed, the text shown at the cursor, placed by a click on the
+// bodice and the placing ended by a right click. Pictures of the dialog, of the text
+// following the cursor and after it was placed (pictures/studio_text_*.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "control/ParamBranches.h"
+#include "platform/ui/DialogManager.h"
 #include "pattern/Shape.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
 #include "tools/text/TextTool.h"
@@ -33,6 +34,19 @@ class TextCommandX11Test : public ViewCommandsX11 {
     if (repaint) View()->Invalidate();
     uitest::PumpFor(500);
     return uitest::WriteScreenPng(m_server, m_pictures + "/studio_text_" + name + ".png");
+  }
+  // The text dialog the command opens: its picture over the bodice, then its OK.
+  struct DialogShot {
+    std::string server, path;
+    int opened = 0;
+    bool written = false;
+  };
+  static void ShootAndConfirm(HWND dlg, void* context) {
+    auto* shot = static_cast<DialogShot*>(context);
+    ++shot->opened;
+    uitest::PumpFor(500);
+    shot->written = uitest::WriteScreenPng(shot->server, shot->path);
+    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
   }
 };
 
@@ -58,9 +72,15 @@ TEST_F(TextCommandX11Test, ATextPlacedFromTheConstructMenuInTheRunningStudio) {
   CStyleFile* style = ActiveDoc()->GetStyle();
   const int32_t before = style->GetMaxElementNumber();
 
+  // The dialog shows what the record holds; its OK keeps it.
+  DialogShot dialogShot{m_server, m_pictures + "/studio_text_dialog.png"};
+  SetModalDialogHook(&ShootAndConfirm, &dialogShot);
   ASSERT_TRUE(FromMenu(kConstructMenu, kTextInput));
   ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x, y)));
   uitest::PumpFor(800);
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(dialogShot.opened, 1);
+  EXPECT_TRUE(dialogShot.written);
   ASSERT_TRUE(Shot("0_following", false));
   ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x, y) + " click 1"));
   uitest::PumpFor(800);

@@ -1,0 +1,142 @@
+// The line type dialogs. CLineTypeRegisterDlg (dialog 1133, command 11103) makes a
+// user line type from the command's two picks (a straight line giving the repeat and
+// the origin, then the elements of the motif), scales it to a width and height and
+// saves it as a ".lin" file in the Line folder's UserDef. CLineTypeChangeDlg (dialog
+// 139) lists the built-in line kinds, the system (".ldf") and the user (".lin") line
+// types, and keeps the chosen one in "$$12215" (mode 1: change the picked elements)
+// or "$$12216" (mode 2: the line type of new elements).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dialogs/library/CurveLibraryDlg.h"
+#include "dialogs/tool/ToolDialog.h"
+#include "draw/LineType.h"
+#include "platform/ui/Dialog.h"
+
+// The change dialog's record, byte offsets of its 356 bytes.
+namespace LineTypeChoiceRecord {
+constexpr size_t kKind = 0;    // 0 solid, 1 dashed, 2 dash-dot, 3 from a file
+constexpr size_t kStyle = 2;   // 352 bytes: a system line style's whole file
+constexpr size_t kStyleSize = 352;
+constexpr size_t kPath = 98;   // 256 bytes inside the style area: the chosen file
+constexpr size_t kPathRoom = 256;
+constexpr size_t kExit = 354;
+constexpr size_t kSize = 356;
+}  // namespace LineTypeChoiceRecord
+
+// A preview cell drawing a user line type's motif scaled to fit, on black.
+class CLineTypePreviewCell : public CPreviewCell {
+ public:
+  CLineTypePreviewCell();
+  ~CLineTypePreviewCell() override;
+  void OnCellDraw(CDC* dc) override;
+  CLineTypeItem m_lineType;
+
+ private:
+  std::unique_ptr<CDevicePainter> m_painter;
+};
+
+// A list of line types drawn by itself: a heading, then one row per entry with its
+// name and a sample of the line, the current row highlighted. A click makes a row
+// current and sends WM_USER+96 with its index to the parent.
+class CLineTypeListCtrl : public CPreviewCell {
+ public:
+  static constexpr UINT kChosenMessage = WM_USER + 96;
+  static constexpr int kRowHeight = 18;
+  struct Entry {
+    int16_t kind;      // 0 solid, 1 dashed, 2 dash-dot, 3 ".ldf", 4 ".lin"
+    std::string path;  // the file of kinds 3 and 4
+  };
+
+  CLineTypeListCtrl();
+  ~CLineTypeListCtrl() override;
+
+  void SetColumns(const std::string& name, int nameWidth, const std::string& sample, int sampleWidth);
+  void AddEntry(int16_t kind, const std::string& path);
+  int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
+  // Null for an index that names no entry.
+  const Entry* GetEntry(int index) const;
+  int GetCurSel() const { return m_current; }
+  void SetCurSel(int index);
+  // The name a row shows: texts 201 to 203, or the file's name without folder and
+  // extension.
+  std::string EntryName(int index) const;
+
+  void OnCellDraw(CDC* dc) override;
+  void OnCellLeftButtonDown(UINT flags, CPoint point) override;
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+
+ private:
+  int VisibleRows() const;
+  void DrawSample(CDC* dc, const Entry& e, const CRect& box);
+
+  std::vector<Entry> m_entries;
+  std::vector<std::unique_ptr<CLineTypeItem>> m_userTypes;  // by entry, kind 4 only
+  std::vector<std::vector<uint8_t>> m_styles;               // by entry, kind 3 only
+  std::string m_nameTitle, m_sampleTitle;
+  int m_nameWidth = 80, m_sampleWidth = 300;
+  int m_current = 0;
+  int m_top = 0;
+  std::unique_ptr<CDevicePainter> m_painter;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+class CLineTypeRegisterDlg : public CDialog {
+  DECLARE_DYNAMIC(CLineTypeRegisterDlg)
+ public:
+  static constexpr UINT IDD = 1133;
+  static constexpr int kPreview = 1065, kName = 2338, kWidth = 1176, kHeight = 1178;
+
+  explicit CLineTypeRegisterDlg(CWnd* parent = nullptr);
+  int32_t m_mode = 0;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  CLineTypePreviewCell& GetPreview() { return m_preview; }
+
+ private:
+  void Close(int16_t flag, int result);
+
+  CLineTypePreviewCell m_preview;
+  CString m_name;
+  CFont m_font;
+};
+
+class CLineTypeChangeDlg : public CDialog {
+  DECLARE_DYNAMIC(CLineTypeChangeDlg)
+ public:
+  static constexpr UINT IDD = 139;
+  static constexpr int kList = 1109, kCurrent = 1108, kLabel = 1107;
+  static constexpr int32_t kModeChange = 1, kModeCurrent = 2;
+
+  explicit CLineTypeChangeDlg(CWnd* parent = nullptr);
+
+  int32_t m_mode = kModeChange;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  LRESULT OnChosen(WPARAM index, LPARAM);
+
+  CLineTypeListCtrl& GetList() { return m_list; }
+  const CToolRecord& GetRecord() const { return m_record; }
+  std::string RecordName() const { return m_mode == kModeCurrent ? "12216" : "12215"; }
+
+ private:
+  void ShowCurrent(int index);
+
+  CFont m_font;
+  CToolRecord m_record{LineTypeChoiceRecord::kSize};
+  CLineTypeListCtrl m_list;
+  // The stored file is listed no more (deleted): until another entry is chosen, OK
+  // keeps the stored choice rather than put the first entry in its place.
+  bool m_storedUnlisted = false;
+  bool m_chose = false;
+
+  DECLARE_MESSAGE_MAP()
+};
