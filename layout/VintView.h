@@ -57,6 +57,7 @@ class CVintView : public CVekView {
   static constexpr UINT kCommandPlotterSetting = 13052;
   static constexpr UINT kCommandPrint = 57607;
   static constexpr UINT kCommandPrintDirect = 57608;
+  static constexpr UINT kCommandPrintPreview = 57609;
 
   CVintView();
   ~CVintView() override;
@@ -150,8 +151,15 @@ class CVintView : public CVekView {
   // Print (or Print Direct, on the default printer without asking): 0 printed, 1
   // refused (said) or cancelled, 2 the printer failed.
   int PrintLayout(bool direct);
+  // Print Preview: the pages as they would print (without their frames) in the
+  // framework's preview; its Print prints them with the same choices. 0 shown (and
+  // printed when asked), 1 refused (said) or cancelled, 2 the printer failed.
+  int PreviewLayout();
   void OnPrint() { PrintLayout(false); }
   void OnPrintDirect() { PrintLayout(true); }
+  void OnPrintPreview() { PreviewLayout(); }
+  // The pages of the prepared print on the chosen (or default) printer.
+  int PrintPages(bool direct);
 
   int16_t m_printMode = 0;     // 0 the layout fitted to a page, 1 at the scale over pages
   float m_printScale = 1.0f;

@@ -18,6 +18,7 @@
 #include "layout/MarkSetDlg.h"
 #include "layout/PlotterSettingDlg.h"
 #include "layout/PrintSelectDlg.h"
+#include "platform/ui/PrintPreview.h"
 #include "layout/VintView.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
@@ -346,6 +347,45 @@ TEST_F(LayoutModuleX11Test, AutomaticLayoutsAndTheOutputDialogs) {
                                               [](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
   EXPECT_EQ(print.opened, 1);
   EXPECT_TRUE(print.written);
+
+  // Print Preview at scale 1: the print scale dialog, then the preview of its pages,
+  // stepped to the second page and closed.
+  struct Preview {
+    std::string server, path;
+    int dialogs = 0;
+    std::string first, second;
+    bool written = false;
+  } preview{m_server, m_pictures + "/studio_layout_print_preview.png"};
+  SetModalDialogHook(
+      [](HWND dlg, void* context) {
+        auto* p = static_cast<Preview*>(context);
+        ++p->dialogs;
+        uitest::PumpFor(600);
+        if (::GetDlgItem(dlg, CPrintPreviewDlg::kSheet) == nullptr) {
+          ::CheckRadioButton(dlg, CPrintSelectDlg::kFit, CPrintSelectDlg::kAtScale, CPrintSelectDlg::kAtScale);
+          ::SendMessage(dlg, WM_COMMAND, CPrintSelectDlg::kAtScale, 0);
+          ::SetWindowText(::GetDlgItem(dlg, CPrintSelectDlg::kScale), "1");
+          ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+          return;
+        }
+        char text[64] = {};
+        ::GetWindowText(::GetDlgItem(dlg, CPrintPreviewDlg::kPageText), text, sizeof text);
+        p->first = text;
+        ::SendMessage(dlg, WM_COMMAND, CPrintPreviewDlg::kNext, 0);
+        uitest::PumpFor(600);
+        ::GetWindowText(::GetDlgItem(dlg, CPrintPreviewDlg::kPageText), text, sizeof text);
+        p->second = text;
+        p->written = uitest::WriteScreenPng(p->server, p->path);
+        ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+      },
+      &preview);
+  EXPECT_TRUE(FromMenu(static_cast<UINT>(MenuOf(CVintView::kCommandPrintPreview)), CVintView::kCommandPrintPreview));
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(preview.dialogs, 2) << "the print scale dialog, then the preview";
+  EXPECT_EQ(preview.first.rfind("Page 1 of ", 0), 0u) << preview.first;
+  EXPECT_NE(preview.first, "Page 1 of 1") << "a layout at its own size takes several pages";
+  EXPECT_EQ(preview.second.rfind("Page 2 of ", 0), 0u) << preview.second;
+  EXPECT_TRUE(preview.written);
   std::filesystem::remove(LayoutSettingsPath(), ec);
   EndStudio();
   ShutDownDisplay();
