@@ -27,6 +27,7 @@
 using namespace tooltest;
 using uitest::Click;
 using uitest::DialogScript;
+using uitest::Text;
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(PatternToolDialogsTest, OkAndCancelWriteEachRecordWithItsFirstUseValues) 
       {"notches 11604", [](int b) { RunDialog<CElementNotchDlg>(2, b); }, "11604", 4878, {{16, 'f', 1, nullptr}}},
       {"sleeve notches", [](int b) { RunDialog<CSleeveNotchDlg>(0, b); }, "11603", 220,
        {{4, 'f', 0.5f, nullptr}, {8, 'f', 0.5f, nullptr}, {12, 'f', 1, nullptr}, {16, 'f', 1, nullptr}}},
-      {"measure display 12401", [](int b) { RunDialog<CMeasureDisplayDlg>(1, b); }, "12401", 298, {{12, 'w', 2, nullptr}}},
+      {"measure display 12401", [](int b) { RunDialog<CMeasureDisplayDlg>(1, b); }, "12401", 298, {{10, 'w', 0, nullptr}, {14, 'w', 0, nullptr}}},
       {"measure display 12416", [](int b) { RunDialog<CMeasureDisplayDlg>(2, b); }, "12416", 298, {{10, 'w', 0, nullptr}}},
       {"sleeve conversion", [](int b) { RunDialog<CSleeveConvertDlg>(0, b); }, "11282", 242,
        {{0, 't', 0, "56"}, {24, 't', 0, "23.5"}, {216, 't', 0, "8.5"}}},
@@ -130,9 +131,13 @@ TEST_F(PatternToolDialogsTest, OkAndCancelWriteEachRecordWithItsFirstUseValues) 
       EXPECT_EQ(WordAt(b, 4 + row.size - 2), button == IDOK ? kExitOk : kExitCancel);
       for (const Field& f : row.defaults) {
         SCOPED_TRACE("offset " + std::to_string(f.offset));
-        if (f.kind == 'w') EXPECT_EQ(WordAt(b, 4 + f.offset), static_cast<int16_t>(f.number));
-        if (f.kind == 'f') EXPECT_FLOAT_EQ(FloatAt(b, 4 + f.offset), f.number);
-        if (f.kind == 't') EXPECT_EQ(TextAt(b, 4 + f.offset), f.text);
+        if (f.kind == 'w') {
+          EXPECT_EQ(WordAt(b, 4 + f.offset), static_cast<int16_t>(f.number));
+        } else if (f.kind == 'f') {
+          EXPECT_FLOAT_EQ(FloatAt(b, 4 + f.offset), f.number);
+        } else {
+          EXPECT_EQ(TextAt(b, 4 + f.offset), f.text);
+        }
       }
     }
   }
@@ -190,7 +195,7 @@ TEST_F(PatternToolDialogsTest, PackagesArePagedByTwelveAndTheStoredOneIsChosen) 
     RunDialog<CPartsPasteDlg>(4, IDCANCEL, [&](HWND dlg, CPartsPasteDlg& d) {
       EXPECT_EQ(d.LastPage(), row.lastPage);
       int low = -1, high = -1;
-      GetScrollRange(GetDlgItem(dlg, CPartsPasteDlg::kScroll), SB_CTL, &low, &high);
+      SendMessage(GetDlgItem(dlg, CPartsPasteDlg::kScroll), SBM_GETRANGE, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
       EXPECT_EQ(high, row.lastPage);
       // Scrolled past the end: the last page, whose cells hold the rest of the list.
       for (int i = 0; i < 5; ++i) SendMessage(dlg, WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(GetDlgItem(dlg, 1001)));
@@ -245,6 +250,13 @@ TEST_F(PatternToolDialogsTest, MeasureDisplayPacksTheCountAndClearsWhatTheSecond
     for (size_t at : {0, 8, 12, 24}) EXPECT_EQ(WordAt(b, 4 + at), row.mode == 1 ? 1 : 0) << at;
     EXPECT_EQ(WordAt(b, 4 + 14), 0) << "unused bytes are written as zero";
   }
+  // A new file's 2 at offset 12 is handed to the two-state box, which shows it checked;
+  // Cancel keeps the 2, OK stores what the box showed.
+  std::remove(ToolRecordPath("12401").c_str());
+  RunDialog<CMeasureDisplayDlg>(1, IDCANCEL, [](HWND dlg, CMeasureDisplayDlg&) { EXPECT_EQ(IsDlgButtonChecked(dlg, 2035), BST_CHECKED); });
+  EXPECT_EQ(WordAt(FileBytes("12401"), 4 + 12), 2);
+  RunDialog<CMeasureDisplayDlg>(1, IDOK);
+  EXPECT_EQ(WordAt(FileBytes("12401"), 4 + 12), 1);
   // Cancel after changes leaves the file's settings.
   const std::vector<uint8_t> before = FileBytes("12416");
   RunDialog<CMeasureDisplayDlg>(2, IDCANCEL, [](HWND dlg, CMeasureDisplayDlg&) { CheckDlgButton(dlg, 2030, BST_UNCHECKED); });
@@ -462,4 +474,64 @@ TEST_F(PatternToolDialogsTest, CollarAndSleeveThroughTheirDialogsGiveThePatternO
     EXPECT_TRUE(a == b) << "the dialog's answer and the record give different patterns";
   }
   g_sysAttr.m_words[scenes::kWordApplyChecked] = apply;
+}
+
+// Each template holds every control its code names, inside the dialog and apart from
+// the others, and every text the template or the code shows is in the text table.
+TEST_F(PatternToolDialogsTest, TemplatesHoldTheirControlsApartWithKnownTexts) {
+  const auto range = [](int first, int last) {
+    std::vector<int> out;
+    for (int id = first; id <= last; ++id) out.push_back(id);
+    return out;
+  };
+  const auto join = [](std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  struct Row {
+    int id;
+    std::vector<int> controls;
+    std::vector<int> texts;  // set by the code
+  };
+  const Row rows[] = {
+      {1639, join({range(1008, 1019), range(2376, 2387), {1001, 2215, 1032, 1033, 2029, 1, 2}}), {1010, 18051, 18052, 18053}},
+      {206, {1008, 1009, 1010, 1011, 2322, 2323, 2324, 2325, 2329, 1, 2}, {13004, 13005, 811, 812, 509, 510}},
+      {1625, join({range(1032, 1038), range(1225, 1232), range(1008, 1011), range(2322, 2325), range(2029, 2033),
+                   {2358, 2382, 2374, 2375, 2376, 2377, 1, 2}}),
+       {18231, 501, 12, 503, 502, 504, 505, 506, 507, 508, 18232, 18233, 18234, 18235, 18236, 18237, 18238, 18239, 18256}},
+      {1081, join({range(591, 638), range(1001, 1021), range(1225, 1232), range(274, 278), {1032, 1033, 2374, 2375, 2376, 2377, 1, 2}}),
+       join({range(18241, 18255), {503, 509, 510, 18232, 18233, 18234}})},
+      {1626, join({range(2029, 2039), {1008, 1009, 1143, 2322, 2323, 2324, 1, 2}}),
+       {18461, 873, 540, 541, 542, 849, 866, 806, 881, 882, 18463, 13, 18462, 516, 50027, 201, 202, 203}},
+      {216, join({range(1008, 1017), {1147, 1225, 1, 2}}), {18281, 903}},
+      {205, join({range(1008, 1027), {1032, 1033, 2029, 1147, 1225, 1, 2}}), {18282, 18283, 18284, 18285, 903}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    CDialogTemplate t;
+    CTemplateError e;
+    ASSERT_TRUE(LoadDialogTemplate(r.id, &t, &e)) << e.line << ": " << e.message.GetString();
+    for (int id : r.controls) EXPECT_NE(t.Item(id), nullptr) << "control " << id;
+    const CRect dialog(0, 0, t.size.cx, t.size.cy);
+    for (size_t i = 0; i < t.items.size(); ++i) {
+      const CDialogItemTemplate& a = t.items[i];
+      CRect inside;
+      inside.IntersectRect(&a.rect, &dialog);
+      EXPECT_EQ(inside, a.rect) << "control " << a.id << " leaves the dialog";
+      for (size_t j = i + 1; j < t.items.size(); ++j) {
+        if (a.kind == "groupbox" || t.items[j].kind == "groupbox") continue;
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(&a.rect, &t.items[j].rect)) << a.id << " overlaps " << t.items[j].id;
+      }
+    }
+    std::vector<int> texts = r.texts;
+    if (t.captionNumber >= 0) texts.push_back(t.captionNumber);
+    for (const auto& item : t.items)
+      if (item.textNumber >= 0) texts.push_back(item.textNumber);
+    for (int number : texts) {
+      char text[256] = {};
+      EXPECT_EQ(g_textTable.Query(1, number, text), 0) << "text " << number;
+    }
+  }
 }
