@@ -116,12 +116,38 @@ TEST(PatternToolDialogsX11Test, EveryDialogOnTheScreen) {
     d->DestroyWindow();
   }
 
-  // The sleeve and the collar over their commands' picks: the dialog opens at the
-  // command's dialog step with its preview; a changed dimension is applied and shown.
+  // The notch list over the sample bodice: a distance per checked size, and the size
+  // table's measures to refer to.
   std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
   const std::vector<uint8_t> commands((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CCommandTable table;
   table.LoadBytes(&commands, nullptr);
+  {
+    scenes::Scene bodice;
+    ASSERT_TRUE(scenes::CollarScene(bodice, table));
+    CToolRecord notches(CElementNotchDlg::kRecordSize);
+    notches.SetWord(CElementNotchDlg::kOn1, 1);
+    notches.SetFloat(CElementNotchDlg::kSize11, 1.0f);
+    notches.SetFloat(CElementNotchDlg::kSize12, 0.5f);
+    notches.SetWord(CElementNotchDlg::kInputMode, 1);
+    notches.SetWord(CElementNotchDlg::kRowsInUse, 3);
+    for (int k = 0; k < 5; ++k) {
+      notches.SetFloat(CElementNotchDlg::DistanceAt(0, k), 2.0f + 0.5f * static_cast<float>(k));
+      notches.SetFloat(CElementNotchDlg::DistanceAt(2, k), 4.0f);
+    }
+    notches.Write("11601");
+    CElementNotchDlg d;
+    d.m_mode = 1;
+    d.m_controller = &bodice.driver->Controller();
+    ASSERT_TRUE(d.Create(CElementNotchDlg::IDD));
+    d.ShowWindow(SW_SHOW);
+    PumpFor(400);
+    EXPECT_TRUE(WriteWindowPng(d.m_hWnd, Shot("tool_element_notch_sizes").c_str()));
+    d.DestroyWindow();
+  }
+
+  // The sleeve and the collar over their commands' picks: the dialog opens at the
+  // command's dialog step with its preview; a changed dimension is applied and shown.
   struct Scene {
     const char* name;
     bool (*scene)(scenes::Scene&, const CCommandTable&);
