@@ -535,3 +535,103 @@ TEST_F(PatternToolDialogsTest, TemplatesHoldTheirControlsApartWithKnownTexts) {
     }
   }
 }
+
+namespace {
+
+// A pattern of `count` checked sizes (S1, S2, ...) with the driver over it; the first
+// size is current.
+struct SizedPattern {
+  TestPattern pattern;
+  CCommandTable table;
+  std::unique_ptr<CCommandDriver> driver;
+  std::vector<int32_t> ids;
+  explicit SizedPattern(int count) {
+    for (int i = 1; i <= count; ++i) pattern.GetPieceTable().AddPiece(("S" + std::to_string(i)).c_str());
+    for (int i = 1; i <= count; ++i) {
+      ids.push_back(pattern.GetPieceTable().GetPieceIdAt(i));
+      pattern.GetPieceTable().SetPieceChecked(ids.back(), 1);
+    }
+    pattern.GetPieceTable().RebuildShownList();
+    pattern.GetPieceTable().SetCurrentPiece(ids[0]);
+    pattern.SetMasterPiece(ids[0]);
+    driver = std::make_unique<CCommandDriver>(pattern, table);
+    g_drawState.SetCurrentSize(static_cast<int16_t>(ids[0]));
+  }
+};
+
+void SetCell(HWND dlg, int row, int column, const char* text) {
+  LVITEM item{};
+  item.iSubItem = column;
+  item.pszText = const_cast<char*>(text);
+  SendMessage(GetDlgItem(dlg, CElementNotchDlg::kNotchList), LVM_SETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+CString Cell(HWND dlg, int row, int column) {
+  char text[128] = {};
+  LVITEM item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessage(GetDlgItem(dlg, CElementNotchDlg::kNotchList), LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+}  // namespace
+
+// Formulas typed for every size show, in number mode, as each size's value; back in
+// formula mode the typed formulas are there again.
+TEST_F(PatternToolDialogsTest, NotchFormulasShowPerSizeInNumberModeAndComeBack) {
+  SizedPattern sizes(3);
+  std::remove(ToolRecordPath("11604").c_str());
+  CElementNotchDlg d;
+  d.m_mode = 2;
+  d.m_controller = &sizes.driver->Controller();
+  DialogScript script;
+  script.Then([&](HWND dlg) {
+    EXPECT_EQ(d.CheckedSizes().size(), 3u);
+    SetCell(dlg, 0, 1, "1.5+1");
+    SetCell(dlg, 1, 1, "2");
+    CheckRadioButton(dlg, 1032, 1033, 1033);
+    Press(dlg, 1033);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(Cell(dlg, 0, k), "2.5") << "size " << k;
+      EXPECT_EQ(Cell(dlg, 1, k), "2") << "size " << k;
+    }
+    SetCell(dlg, 1, 2, "3");  // the second size's second distance changed by number
+    CheckRadioButton(dlg, 1032, 1033, 1032);
+    Press(dlg, 1032);
+    EXPECT_EQ(Cell(dlg, 0, 1), "1.5+1");
+    EXPECT_EQ(Cell(dlg, 1, 1), "2");
+    Click(GetDlgItem(dlg, IDCANCEL));
+  });
+  d.DoModal();
+  const std::vector<uint8_t> b = FileBytes("11604");
+  EXPECT_EQ(WordAt(b, 4 + CElementNotchDlg::kRowsInUse), 2);
+  EXPECT_EQ(WordAt(b, 4 + CElementNotchDlg::kInputMode), 0);
+  EXPECT_EQ(TextAt(b, 4 + CElementNotchDlg::kFormulas), "1.5+1");
+}
+
+// A row keeps room for 100 sizes: with more checked, the sizes past the hundredth get
+// no column, and nothing is written into the next row's distances.
+TEST_F(PatternToolDialogsTest, NotchDistancesStayInTheirRowWithMoreThanAHundredSizes) {
+  SizedPattern sizes(103);
+  CToolRecord record(CElementNotchDlg::kRecordSize);
+  record.SetWord(CElementNotchDlg::kInputMode, 1);
+  record.SetWord(CElementNotchDlg::kRowsInUse, 1);
+  record.SetFloat(CElementNotchDlg::DistanceAt(1, 0), 0);
+  ASSERT_TRUE(record.Write("11601"));
+  CElementNotchDlg d;
+  d.m_mode = 1;
+  d.m_controller = &sizes.driver->Controller();
+  DialogScript script;
+  script.Then([&](HWND dlg) {
+    EXPECT_EQ(d.CheckedSizes().size(), static_cast<size_t>(CElementNotchDlg::kMostSizes));
+    for (int k = 1; k <= 103; ++k) SetCell(dlg, 0, k, "7");
+    Click(GetDlgItem(dlg, IDOK));
+  });
+  d.DoModal();
+  const std::vector<uint8_t> b = FileBytes("11601");
+  EXPECT_FLOAT_EQ(FloatAt(b, 4 + CElementNotchDlg::DistanceAt(0, 99)), 7.0f);
+  for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(FloatAt(b, 4 + CElementNotchDlg::DistanceAt(1, k)), 0.0f) << k;
+  EXPECT_EQ(WordAt(b, 4 + CElementNotchDlg::kRowsInUse), 1);
+}
