@@ -27,6 +27,7 @@
 #include "dialogs/files/PatternOpenDlg.h"
 #include "dialogs/library/Registration.h"
 #include "dialogs/player/Registration.h"
+#include "dialogs/tool/PatternToolDialogs.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "dialogs/grading/RuleModifyDlg.h"
 #include "dialogs/grading/RuleTableDlg.h"
@@ -291,6 +292,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().windows = &m_groupWindows;
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
+  RegisterPatternToolDialogs();
   RegisterLibraryDialogs();
   ConnectGradingDialogs();
   RegisterPlayerDialogs();
