@@ -84,8 +84,10 @@ BOOL CContextPage::OnInitDialog() {
   MakeFontOfHeight(this, m_font, kPageFontHeight);
   m_first = m_module == 0 ? kPatternMenu : kGradingMenu;
   m_second = m_module == 0 ? 0 : kPatternMenu;
-  CListBox* menus = List(kMenus);
-  if (menus == nullptr || List(kCommands) == nullptr || List(kContext) == nullptr) return FALSE;
+  if (!m_menus.SubclassDlgItem(kMenus, this) || !m_commands.SubclassDlgItem(kCommands, this) ||
+      !m_context.SubclassDlgItem(kContext, this))
+    return FALSE;
+  CListBox* menus = &m_menus;
   m_firstCount = 0;
   for (UINT resource : {m_first, m_second}) {
     if (resource == 0) continue;
@@ -154,7 +156,7 @@ void CContextPage::LoadFile() {
 std::vector<ContextMenuEntry> CContextPage::Entries() const {
   std::vector<ContextMenuEntry> out;
   const CListBox* context = List(kContext);
-  if (context == nullptr) return out;
+  if (context->m_hWnd == nullptr) return out;
   for (int i = 0, n = context->GetCount(); i < n; ++i) {
     ContextMenuEntry e;
     context->GetText(i, e.text);

@@ -55,13 +55,14 @@ class CContextPage : public CPropertyPage {
  private:
   void FillCommands(int menu);
   void LoadFile();
-  CListBox* List(int id) { return static_cast<CListBox*>(GetDlgItem(id)); }
-  const CListBox* List(int id) const { return static_cast<const CListBox*>(GetDlgItem(id)); }
+  CListBox* List(int id) { return id == kMenus ? &m_menus : id == kCommands ? &m_commands : &m_context; }
+  const CListBox* List(int id) const { return id == kMenus ? &m_menus : id == kCommands ? &m_commands : &m_context; }
   void Move(int by);
 
   UINT m_first = kPatternMenu;
   UINT m_second = 0;
   int m_firstCount = 0;
   CFont m_font;
+  CListBox m_menus, m_commands, m_context;
   DECLARE_MESSAGE_MAP()
 };

@@ -27,8 +27,6 @@ constexpr TextRow kDxfTexts[] = {
 };
 constexpr TextRow kPltTexts[] = {{2209, 20031}, {2207, 20044}, {2208, 20045}};
 constexpr int kNotchButtons[] = {CDxfPage::kNotchT, CDxfPage::kNotchO, CDxfPage::kNotchU, CDxfPage::kNotchV};
-// Notch type by button, in the order above.
-constexpr int16_t kNotchOfButton[] = {2, 1, 4, 3};
 
 void SetTexts(CWnd* page, const TextRow* rows, size_t count, CFont* font) {
   for (size_t i = 0; i < count; ++i) {
@@ -87,9 +85,9 @@ BOOL CDxfPage::OnInitDialog() {
   OnCustomSize();
   CheckDlgButton(kAttributeTexts, r.attributeTexts != 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kAnnotationTexts, r.annotationTexts != 0 ? BST_CHECKED : BST_UNCHECKED);
-  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kDensity))) {
-    if (combo->GetCount() == 0)
-      for (const char* item : {"0", "1", "2", "3"}) combo->AddString(item);
+  if (m_density.m_hWnd != nullptr || m_density.SubclassDlgItem(kDensity, this)) {
+    if (m_density.GetCount() == 0)
+      for (const char* item : {"0", "1", "2", "3"}) m_density.AddString(item);
   }
   char density[16];
   std::snprintf(density, sizeof density, "%d", r.density);
@@ -123,12 +121,10 @@ BOOL CDxfPage::OnApply() {
       r.arrowType = type;
       break;
     }
-  r.notchType = 4;
-  for (size_t i = 0; i < 3; ++i)
-    if (IsDlgButtonChecked(kNotchButtons[i]) == BST_CHECKED) {
-      r.notchType = kNotchOfButton[i];
-      break;
-    }
+  r.notchType = IsDlgButtonChecked(kNotchO) == BST_CHECKED   ? 1
+                : IsDlgButtonChecked(kNotchT) == BST_CHECKED ? 2
+                : IsDlgButtonChecked(kNotchV) == BST_CHECKED ? 3
+                                                             : 4;
   r.customNotchSize = IsDlgButtonChecked(kCustomSize) == BST_CHECKED ? 1 : 0;
   r.attributeTexts = IsDlgButtonChecked(kAttributeTexts) == BST_CHECKED ? 1 : 0;
   r.annotationTexts = IsDlgButtonChecked(kAnnotationTexts) == BST_CHECKED ? 1 : 0;

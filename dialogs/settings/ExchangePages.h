@@ -8,6 +8,7 @@
 
 #include "dialogs/settings/ExchangeRecords.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/PropertySheet.h"
 
 class CDxfPage : public CPropertyPage {
@@ -27,6 +28,7 @@ class CDxfPage : public CPropertyPage {
 
  private:
   CFont m_font;
+  CComboBox m_density;
   DECLARE_MESSAGE_MAP()
 };
 

@@ -20,7 +20,7 @@ CLanguageDlg::CLanguageDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 BOOL CLanguageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  auto* list = static_cast<CListBox*>(GetDlgItem(kList));
+  CListBox* list = m_list.SubclassDlgItem(kList, this) ? &m_list : nullptr;
   if (MakeFontOfHeight(this, m_font, 13)) {
     SetFont(&m_font);
     for (int id : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), kList})
@@ -36,8 +36,7 @@ BOOL CLanguageDlg::OnInitDialog() {
 }
 
 void CLanguageDlg::OnOK() {
-  auto* list = static_cast<CListBox*>(GetDlgItem(kList));
-  m_index = static_cast<int16_t>(list != nullptr ? list->GetCurSel() : -1);
+  m_index = static_cast<int16_t>(m_list.m_hWnd != nullptr ? m_list.GetCurSel() : -1);
   int16_t index = m_index;
   ReadWriteParFile(2, LanguageIndexFile(), nullptr, 0, nullptr, 0, 0, &index, 1);
   EndDialog(IDOK);

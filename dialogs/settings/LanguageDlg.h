@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/gdi/GdiObject.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
 inline constexpr int kLanguageCount = 5;
@@ -28,4 +29,5 @@ class CLanguageDlg : public CDialog {
 
  private:
   CFont m_font;
+  CListBox m_list;
 };

@@ -78,7 +78,7 @@ BEGIN_MESSAGE_MAP(CToolBarPage, CPropertyPage)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONUP()
   ON_BN_CLICKED(CToolBarPage::kLargeIcons, OnLargeIcons)
-  ON_BN_CLICKED(CToolBarPage::kReset, OnReset)
+  ON_BN_CLICKED(CToolBarPage::kReset, OnResetLayout)
 END_MESSAGE_MAP()
 
 CToolBarPage::CToolBarPage(CMainFrame& frame) : CPropertyPage(IDD), m_frame(frame) {}
@@ -463,7 +463,7 @@ void CToolBarPage::OnLargeIcons() {
   TakeCapture();
 }
 
-void CToolBarPage::OnReset() {
+void CToolBarPage::OnResetLayout() {
   CString text = AfxLoadText(kTextReset);
   text += "\n";
   text += AfxLoadText(kTextResetAsk);

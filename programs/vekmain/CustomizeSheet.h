@@ -46,7 +46,7 @@ class CToolBarPage : public CPropertyPage {
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
   void OnLargeIcons();
-  void OnReset();
+  void OnResetLayout();
 
   // The drag by screen points, as the mouse handlers pass them on.
   void Press(CPoint screen);

@@ -135,9 +135,12 @@ class CustomizeSheetTest : public SettingsSheetsTest {
     uitest::DialogScript script;
     script.Then([&](HWND dlg) {
       auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(dlg));
-      ASSERT_NE(sheet, nullptr);
-      auto* page = dynamic_cast<CToolBarPage*>(sheet->GetPage(0));
-      ASSERT_NE(page, nullptr);
+      auto* page = sheet != nullptr ? dynamic_cast<CToolBarPage*>(sheet->GetPage(0)) : nullptr;
+      if (sheet == nullptr || page == nullptr) {
+        ADD_FAILURE() << "not the customise sheet: " << uitest::Text(dlg, 0).GetString();
+        ::PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
       EXPECT_EQ(Frame()->m_pToolBarPage, page);
       step(*sheet, *page);
       ::SendMessage(dlg, WM_COMMAND, static_cast<WPARAM>(close), 0);
@@ -180,7 +183,7 @@ TEST_F(CustomizeSheetTest, TheSheetHasItsTitleTabsAndThePagesOfTheModule) {
     EXPECT_NE(sheet.GetDlgItem(ID_APPLY_NOW), nullptr);
     EXPECT_EQ(page.m_mode, kToolBarPattern);
     // Every button of the pattern design resource; the second row starts at 16.
-    EXPECT_EQ(page.m_poolCount, 80);
+    EXPECT_EQ(page.m_poolCount, 90);  // 80 buttons and 10 separators
     const CRect first = page.PoolHitRect(0), second = page.PoolHitRect(16), last = page.PoolHitRect(19);
     EXPECT_EQ(first.TopLeft(), CPoint(62, 42));
     EXPECT_EQ(second.left, first.left);
@@ -295,10 +298,10 @@ TEST_F(CustomizeSheetTest, LargeIconsAndTheResetAreWrittenToMainIni) {
     EXPECT_EQ(Ini("ToolBars", "LargeIcon"), "0");
     for (CFrameToolBar* bar : Frame()->GetToolBarList()) EXPECT_EQ(bar->m_largeIcons, 0);
     MessageBoxHook::PushAnswer(IDNO);
-    page.OnReset();
+    page.OnResetLayout();
     EXPECT_EQ(Ini("ToolBars", "ResetAll"), "<none>");
     MessageBoxHook::PushAnswer(IDYES);
-    page.OnReset();
+    page.OnResetLayout();
     EXPECT_EQ(Ini("ToolBars", "ResetAll"), "1");
     EXPECT_EQ(Ini("ToolBars", "LargeIcon"), "1");
     EXPECT_EQ(::GetCapture(), page.m_hWnd);
