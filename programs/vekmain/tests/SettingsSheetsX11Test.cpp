@@ -88,10 +88,11 @@ std::vector<UINT> BarCommands(CToolBar* bar) {
   return out;
 }
 
-std::string ScreenAt(CToolBar* bar, int index) {
+// The middle of a button, or a point in its left half (a drop there goes before it).
+std::string ScreenAt(CToolBar* bar, int index, bool leftHalf = false) {
   CRect r;
   bar->GetItemRect(index, &r);
-  return uitest::At(bar->m_hWnd, r.CenterPoint().x, r.CenterPoint().y);
+  return uitest::At(bar->m_hWnd, leftHalf ? r.left + r.Width() / 4 : r.CenterPoint().x, r.CenterPoint().y);
 }
 
 struct Drag {
@@ -115,7 +116,7 @@ void DragAndConfirm(HWND dlg, void* context) {
   uitest::PumpFor(400);
   uitest::RunTool(drag->server, "mousemove " + ScreenAt(drag->to, 1));
   uitest::PumpFor(400);
-  uitest::RunTool(drag->server, "mousemove " + ScreenAt(drag->to, 0));
+  uitest::RunTool(drag->server, "mousemove " + ScreenAt(drag->to, 0, true));
   uitest::PumpFor(400);
   if (uitest::WriteScreenPng(drag->server, drag->pictures + "/studio_customize_dragging.png")) ++drag->shots;
   uitest::RunTool(drag->server, "mouseup 1");
@@ -135,6 +136,8 @@ void DragAndConfirm(HWND dlg, void* context) {
 
 TEST_F(SettingsSheetsX11Test, AButtonDraggedBetweenTwoBarsIsSavedAndRestored) {
   VK_BODICE_STUDIO_ON_XVFB(server);
+  Frame()->OnIdleBars();
+  uitest::PumpFor(500);
   std::vector<CFrameToolBar*> bars;
   for (CFrameToolBar* bar : Frame()->GetToolBarList())
     if (bar->GetMode() == kToolBarPattern && bar->IsWindowVisible()) bars.push_back(bar);
@@ -177,7 +180,10 @@ void TakeAndCancel(HWND dlg, void* context) {
 }
 
 TEST_F(SettingsSheetsX11Test, TheLanguageDialogFromItsMenu) {
-  VK_BODICE_STUDIO_ON_XVFB(server);
+  // On the main screen, whose settings menu holds the command.
+  VK_STUDIO_XVFB(server);
+  ASSERT_TRUE(StartStudio());
+  uitest::PumpFor(1500);
   Shot shot{m_server, m_pictures + "/studio_language.png"};
   SetModalDialogHook(&TakeAndCancel, &shot);
   const int menu = MenuOf(16099);
