@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "base/BoundBox.h"
 #include "base/Containers.h"
 #include "base/FileStream.h"
 #include "base/Folders.h"
@@ -30,7 +29,6 @@
 
 namespace {
 
-constexpr float kFitMargin = 10.0f;
 constexpr UINT kStartCommand = WM_USER + 1;
 constexpr int kButtonTexts[CReferenceWnd::kButtons] = {38134, 38135, 38136, 38137, 38138, 38139};
 
@@ -46,137 +44,6 @@ std::string WithPac(const std::string& path) {
 }
 
 }  // namespace
-
-// ---- the drawing control
-
-BEGIN_MESSAGE_MAP(CDrawingWnd, CWnd)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_LBUTTONUP()
-  ON_WM_MOUSEMOVE()
-  ON_WM_MOUSEWHEEL()
-END_MESSAGE_MAP()
-
-CDrawingWnd::CDrawingWnd() : m_painter(std::make_unique<CDevicePainter>()) {}
-CDrawingWnd::~CDrawingWnd() = default;
-
-void CDrawingWnd::FitView() {
-  CBoundBox box;
-  if (m_pattern != nullptr) GetPatternBounds(&box, m_pattern, 0, nullptr);
-  WorldRect world{0, 0, 160, 120};
-  if (m_pattern != nullptr && !box.IsEmpty())
-    world = {box.xmin - kFitMargin, box.ymin - kFitMargin, box.xmax + kFitMargin, box.ymax + kFitMargin};
-  CRect client;
-  if (m_hWnd != nullptr) GetClientRect(&client);
-  const DeviceRect device{client.left, client.top, client.right, client.bottom};
-  m_painter->SetMapping(0, &device, &world);
-  m_world = m_painter->GetWorldWindow();
-  if (m_hWnd != nullptr) InvalidateRect(nullptr, TRUE);
-}
-
-BOOL CDrawingWnd::OnEraseBkgnd(CDC* dc) {
-  (void)dc;
-  return TRUE;
-}
-
-void CDrawingWnd::OnPaint() {
-  CPaintDC dc(this);
-  const uint32_t back = g_elementFilter.GetBackColor();
-  g_elementFilter.SetBackColor(0);
-  CDevicePainter& painter = *m_painter;
-  painter.m_window = this;
-  painter.AttachDC(&dc);
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, RGB(0, 0, 0));
-  const DeviceRect device{client.left, client.top, client.right, client.bottom};
-  painter.RestoreMapping(device, m_world);
-  if (m_pattern != nullptr) {
-    painter.SetPattern(m_pattern, nullptr);
-    const CPieceTable& pieces = m_pattern->GetPieceTable();
-    const int16_t size = painter.GetCurrentSize();
-    for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
-      const int id = pieces.GetShownPieceId(i);
-      if (!pieces.IsPieceShown(id)) continue;
-      CShapeRefList elements;
-      m_pattern->GetPieceElements(id, elements);
-      painter.SetCurrentSize(static_cast<int16_t>(id));
-      for (int k = 0; k < elements.GetSize(); ++k) painter.DrawElements(elements.GetAt(k), 0, m_pattern);
-    }
-    painter.SetCurrentSize(size);
-  }
-  painter.AttachDC(nullptr);
-  g_elementFilter.SetBackColor(back);
-}
-
-void CDrawingWnd::DeviceToWorld(CPoint p, float* x, float* y) const {
-  int32_t dx = p.x, dy = p.y;
-  m_painter->Convert(0, x, y, &dx, &dy);
-}
-
-namespace {
-
-// The commands whose picks are taken in the reference pattern.
-bool PicksInReference() {
-  const CCommandScript* script = g_designController.GetCurrentScript();
-  if (script == nullptr) return false;
-  const int16_t id = script->GetCommandId();
-  return id == 14803 || id == 14804 || id == 14806 || id == 14807;
-}
-
-}  // namespace
-
-void CDrawingWnd::OnLButtonDown(UINT flags, CPoint p) {
-  if (m_pattern != nullptr && PicksInReference()) {
-    // The click goes to the design controller, bound for it to the reference pattern
-    // and to this window's view; its own pattern and painter are put back after.
-    CPatternData* pattern = g_designController.GetPatternData();
-    CElementPainter* painter = g_designController.GetPainter();
-    CRect client;
-    GetClientRect(&client);
-    m_painter->RestoreMapping(DeviceRect{client.left, client.top, client.right, client.bottom}, m_world);
-    g_designController.SetPainter(m_painter.get());
-    g_designController.AttachPatternData(m_pattern);
-    g_designController.OnViewMessage(kInputLButton, static_cast<intptr_t>(flags), PackPoint(p.x, p.y));
-    g_designController.SetPainter(painter);
-    g_designController.AttachPatternData(pattern);
-    return;
-  }
-  m_dragging = true;
-  m_dragFrom = p;
-  SetCapture();
-}
-
-void CDrawingWnd::OnLButtonUp(UINT flags, CPoint p) {
-  (void)flags;
-  (void)p;
-  if (m_dragging) ReleaseCapture();
-  m_dragging = false;
-}
-
-void CDrawingWnd::OnMouseMove(UINT flags, CPoint p) {
-  if (!m_dragging || (flags & MK_LBUTTON) == 0) return;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  DeviceToWorld(m_dragFrom, &x0, &y0);
-  DeviceToWorld(p, &x1, &y1);
-  m_world.x0 -= x1 - x0, m_world.x1 -= x1 - x0;
-  m_world.y0 -= y1 - y0, m_world.y1 -= y1 - y0;
-  m_dragFrom = p;
-  InvalidateRect(nullptr, TRUE);
-}
-
-BOOL CDrawingWnd::OnMouseWheel(UINT flags, short delta, CPoint p) {
-  (void)flags;
-  // The point under the pointer stays; each notch zooms by a quarter.
-  ScreenToClient(&p);
-  float x = 0, y = 0;
-  DeviceToWorld(p, &x, &y);
-  const float f = delta > 0 ? 0.8f : 1.25f;
-  m_world = {x + (m_world.x0 - x) * f, y + (m_world.y0 - y) * f, x + (m_world.x1 - x) * f, y + (m_world.y1 - y) * f};
-  InvalidateRect(nullptr, TRUE);
-  return TRUE;
-}
 
 // ---- the window
 

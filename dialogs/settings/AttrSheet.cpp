@@ -40,13 +40,7 @@ constexpr UnitRow kUnits[] = {{CFontPage::kMM, "MM", kUnitMM},
                               {CFontPage::kInch, "Inch", kUnitInch},
                               {CFontPage::kJog, "Jog", kUnitJog}};
 
-void MakeFont(CWnd* wnd, CFont& font) {
-  if (font.GetSafeHandle() != nullptr) return;
-  LOGFONT lf{};
-  if (CFont* f = wnd->GetFont()) f->GetLogFont(&lf);
-  lf.lfHeight = kFontHeight;
-  font.CreateFontIndirect(&lf);
-}
+void MakeFont(CWnd* wnd, CFont& font) { MakeFontOfHeight(wnd, font, kFontHeight); }
 
 void ReadFont(const char* key, LOGFONT* out, const char* ini) {
   uint8_t bytes[kLogFontBytes] = {};
@@ -61,6 +55,14 @@ void WriteFont(const char* key, const LOGFONT& font, const char* ini) {
 }
 
 }  // namespace
+
+bool MakeFontOfHeight(CWnd* wnd, CFont& font, int height) {
+  if (font.GetSafeHandle() != nullptr) return true;
+  LOGFONT lf{};
+  if (CFont* f = wnd->GetFont()) f->GetLogFont(&lf);
+  lf.lfHeight = height;
+  return font.CreateFontIndirect(&lf) != FALSE;
+}
 
 CString AttributeIniPath() {
   return CString(g_folders.Path(CDataFolders::kProgram)) + "/Attribute.ini";

@@ -71,5 +71,8 @@ int PrecisionFromText(const char* text, int unit);
 // Writes a structure as GetPrivateProfileStruct reads it: its bytes in hexadecimal and
 // a checksum byte (the low eight bits of their sum).
 BOOL WriteProfileStruct(const char* section, const char* key, const void* data, UINT size, const char* file);
+// `font` made once from the window's font with another height (negative: pixels of
+// the characters, positive: of the cells); false when it cannot be made.
+bool MakeFontOfHeight(CWnd* wnd, CFont& font, int height);
 // The path of Attribute.ini in the program folder.
 CString AttributeIniPath();

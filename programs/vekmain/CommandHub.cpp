@@ -7,6 +7,7 @@
 #include "dialogs/partinfo/PartInfoCommand.h"
 #include "dialogs/grading/RuleTableDlg.h"
 #include "formula/CommandScript.h"
+#include "programs/vekmain/CustomizeSheet.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingPrintCommand.h"
 #include "programs/vekmain/MainFrame.h"
@@ -29,6 +30,7 @@ void SleeveRow(CMainFrame&, uint32_t) { FlipSleeveRelation(); }
 void SheetRow(CMainFrame& f, uint32_t id) { OpenSettingsSheet(f, id); }
 void UnbuiltRow(CMainFrame&, uint32_t id) { ShowUnbuiltDialog(id); }
 void StepPlayerRow(CMainFrame& f, uint32_t) { RunStepPlayer(f); }
+void CustomizeRow(CMainFrame& f, uint32_t) { OpenCustomizeSheet(f); }
 
 constexpr HubStageOneRow kStageOne[] = {
     {10828, SleeveRow, false},
@@ -45,7 +47,7 @@ constexpr HubStageOneRow kStageOne[] = {
     {16090, SwitchModuleRow, true},
     {16091, StartProgramRow, true},
     {16092, StartProgramRow, true},
-    {16093, UnbuiltRow, false},
+    {16093, CustomizeRow, false},
     {16094, SheetRow, false},
     {16095, SheetRow, false},
     {16096, SheetRow, false},

@@ -28,6 +28,7 @@
 
 class CDocTemplate;
 class CFrameToolBar;
+class CPropertyPage;
 class CReferenceWnd;
 struct SMenuEntry;
 class CStyleFile;
@@ -109,6 +110,10 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   // Shows the bars of the current module and hides the others.
   void ShowModuleToolBars();
   std::vector<CFrameToolBar*>& GetToolBarList() { return m_toolBars; }
+  const CCommandImages& GetToolImages() const { return m_toolImages; }
+  // The customise sheet's pages while it runs (null otherwise).
+  CPropertyPage* m_pToolBarPage = nullptr;
+  CPropertyPage* m_pContextPage = nullptr;
   CFrameToolBar* FindToolBar(int16_t mode) const;
   // The bars of `mode` in list order into `out` (room for every bar); their count.
   int CollectToolBars(int16_t mode, CFrameToolBar** out) const;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "dialogs/settings/FrameHelpers.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolBar.h"
@@ -181,17 +182,9 @@ int CMDIFrame::IconOf(UINT command) const {
   return it == m_iconMap.end() ? -1 : it->second;
 }
 
-COLORREF CMDIFrame::DarkenColor(COLORREF c, double x) {
-  if (!(x > 0 && x <= 1)) return c;
-  auto channel = [x](BYTE v) { return static_cast<BYTE>(v - x * v); };
-  return RGB(channel(GetRValue(c)), channel(GetGValue(c)), channel(GetBValue(c)));
-}
+COLORREF CMDIFrame::DarkenColor(COLORREF c, double x) { return ::DarkenColor(c, x); }
 
-COLORREF CMDIFrame::LightenColor(COLORREF c, double x) {
-  if (!(x > 0 && x <= 1)) return c;
-  auto channel = [x](BYTE v) { return static_cast<BYTE>(v + x * (255 - v)); };
-  return RGB(channel(GetRValue(c)), channel(GetGValue(c)), channel(GetBValue(c)));
-}
+COLORREF CMDIFrame::LightenColor(COLORREF c, double x) { return ::LightenColor(c, x); }
 
 void CMDIFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
   CMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);

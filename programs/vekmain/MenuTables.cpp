@@ -12,7 +12,7 @@ const SMenuEntry kMainScreenTable[] = {
     {kMenuCommand, 16091, 1020}, {kMenuCommand, 16092, 1043}, {kMenuCommand, 57665, 1015},
     {1, kMenuPopup, 8021},
     {kMenuCommand, 16094, 8022}, {kMenuCommand, 16095, 8023}, {kMenuCommand, 16096, 8024},
-    {kMenuCommand, 16062, 8025}, {kMenuCommand, 16103, 8026},
+    {kMenuCommand, 16062, 8025}, {kMenuCommand, 16103, 8026}, {kMenuCommand, 16099, 33100},
     {2, kMenuPopup, 1231},
     {kMenuCommand, 12951, 1234}, {kMenuCommand, 57664, 1232}, {kMenuCommand, 12952, 1235},
     {kMenuCommand, 12953, 1236},

@@ -5,6 +5,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/TextTable.h"
+#include "dialogs/settings/LanguageDlg.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Process.h"
@@ -52,14 +53,7 @@ void OpenWithDesktop(const std::string& target) {
   SpawnProgram({opener, target});
 }
 
-constexpr const char* kLanguageExtensions[] = {".chs", ".tra", ".eng", ".kra", ".jpn"};
-constexpr int16_t kLanguageCount = 5;
-
-std::string LanguageIndexPath() {
-  char path[kPathBufferSize];
-  BuildFilePath("$$LanSet", g_folders.Path(CDataFolders::kPar), ".par", path);
-  return path;
-}
+std::string LanguageIndexPath() { return static_cast<const char*>(LanguageIndexFile()); }
 
 LanguageChooser g_languageChooser = nullptr;
 
@@ -145,7 +139,7 @@ bool ApplyLanguage(CMainFrame& frame, int16_t index, int16_t previous) {
     return false;
   }
   // The studio's text table keeps its name's case on disk ("vekstr.edt").
-  const std::string source = InProgramFolder("Vekstr", kLanguageExtensions[index]);
+  const std::string source = InProgramFolder("Vekstr", kLanguageFileExtensions[index]);
   const std::string target = InProgramFolder("Vekstr", ".edt");
   const CString from = ResolvePathNoCase(source.c_str());
   const CString to = ResolvePathNoCase(target.c_str());

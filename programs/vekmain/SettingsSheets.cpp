@@ -7,6 +7,7 @@
 #include "devices/PlotterPages.h"
 #include "dialogs/library/LineStyleLibDlg.h"
 #include "dialogs/settings/AttrSheet.h"
+#include "dialogs/settings/LanguageDlg.h"
 #include "dialogs/settings/OptionPages.h"
 #include "dialogs/settings/OptionSheet.h"
 #include "base/CommandTable.h"
@@ -18,6 +19,7 @@
 #include "layout/BrowView.h"
 #include "layout/VintView.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/ui/App.h"
 #include "platform/ui/DialogTemplate.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/MenuTables.h"
@@ -36,7 +38,6 @@ struct UnbuiltRow {
 constexpr UnbuiltRow kUnbuilt[] = {
     {13080, "The pattern's material table"},
     {14819, "Grading print and plot"},
-    {16093, "The Customize sheet"},
 };
 
 }  // namespace
@@ -192,6 +193,13 @@ void OpenLayoutDisplayOptions(CMainFrame& frame) {
   if (view->m_hWnd != nullptr) view->InvalidateRect(nullptr, TRUE);
   if (CBrowView* browse = view->GetBrowView(); browse != nullptr && browse->m_hWnd != nullptr)
     browse->InvalidateRect(nullptr, TRUE);
+}
+
+bool ChooseLanguage(int16_t* index) {
+  CLanguageDlg dialog(AfxGetMainWnd());
+  if (dialog.DoModal() != IDOK) return false;
+  *index = dialog.m_index;
+  return true;
 }
 
 void OpenSymbolDefinition(CMainFrame& frame) {

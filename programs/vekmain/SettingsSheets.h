@@ -17,6 +17,9 @@ void OpenOptionSheet(CMainFrame& frame, CVekView& view, uint32_t id);
 // 32823 of the plot layout window: its display options; OK redraws the sheet view and
 // the browse strip beside it.
 void OpenLayoutDisplayOptions(CMainFrame& frame);
+// 16099: the language dialog; false for Cancel, else the chosen index (-1 for none),
+// which the dialog has stored.
+bool ChooseLanguage(int16_t* index);
 // Stage two: 16082 the symbol definition, which saves its symbols itself.
 void OpenSymbolDefinition(CMainFrame& frame);
 // Stage two: 16083 the line-style library, whose result is not read.

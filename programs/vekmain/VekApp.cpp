@@ -49,6 +49,8 @@
 #include "platform/ui/Window.h"
 #include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/ModuleSwitches.h"
+#include "programs/vekmain/SettingsSheets.h"
 #include "dialogs/plot/PlotFileNameDlg.h"
 #include "layout/LayoutPorts.h"
 #include "layout/VintDoc.h"
@@ -297,6 +299,7 @@ BOOL CVekApp::InitInstance() {
   ConnectGradingDialogs();
   RegisterPlayerDialogs();
   SetPlotFileNameAsker(&AskPlotFileNameDialog);
+  SetLanguageChooser(&ChooseLanguage);
   frame->ShowModuleMenu(nullptr);
 
   CCommandLineInfo info;

@@ -2,6 +2,7 @@
 // the layout when shown, and reference patterns opened by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "base/ParFile.h"
 #include "base/TextTable.h"
 #include "dialogs/grading/ReferenceWnd.h"
+#include "draw/DevicePainter.h"
 #include "pattern/PieceTable.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -111,5 +113,83 @@ TEST_F(ReferenceWndTest, PatternsOpenByNameWithTheExtensionAddedAndShowWhole) {
   EXPECT_EQ(w.OpenReferencePattern(junk), 3);
   EXPECT_FALSE(w.HasPattern());
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  w.DestroyWindow();
+}
+
+// The preview window's own view: zoom out about the centre, the wheel about the
+// pointer (0.9 and 1.1 are not inverse), a pan drag, the zoom box with its least
+// size, and the right button ending the box; nothing without a pattern.
+TEST_F(ReferenceWndTest, ThePreviewZoomsPansAndDrawsZoomBoxesInItsOwnView) {
+  const std::string sample = std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac";
+  CReferenceWnd w;
+  ASSERT_EQ(w.Create(CRect(0, 0, 341, 384), nullptr), 1);
+  w.ShowWindow(SW_SHOWNORMAL);
+  CPatternPreviewWnd& v = w.GetDrawingWnd();
+  auto same = [](const WorldRect& a, const WorldRect& b) {
+    return std::abs(a.x0 - b.x0) < 1e-3 && std::abs(a.y0 - b.y0) < 1e-3 && std::abs(a.x1 - b.x1) < 1e-3 &&
+           std::abs(a.y1 - b.y1) < 1e-3;
+  };
+  // No pattern: the menu's commands and the mouse change nothing.
+  v.SetPattern(nullptr);
+  v.SetWorldWindow({0, 0, 10, 10});
+  v.OnZoomCommand(CPatternPreviewWnd::kZoomOut);
+  v.OnButtonDown(MK_LBUTTON, 5, 5);
+  EXPECT_TRUE(same(v.GetWorldWindow(), {0, 0, 10, 10}));
+  EXPECT_EQ(v.m_state, CPatternPreviewWnd::kIdle);
+
+  ASSERT_EQ(w.OpenReferencePattern(sample), 0);
+  // A square window over a square world: the mapping is not widened.
+  v.MoveWindow(2, 2, 200, 200);
+  v.SetWorldWindow({0, 0, 10, 10});
+  v.OnZoomCommand(CPatternPreviewWnd::kZoomOut);
+  EXPECT_TRUE(same(v.GetWorldWindow(), {-5, -5, 15, 15}));
+
+  v.SetWorldWindow({0, 0, 100, 100});
+  const CPoint at(50, 80);
+  float px = 0, py = 0;
+  int32_t dx = at.x, dy = at.y;
+  v.GetPainter().Convert(0, &px, &py, &dx, &dy);
+  for (short delta : {120, 120, -120, -120}) v.OnWheel(0, delta, at);
+  const WorldRect& zoomed = v.GetWorldWindow();
+  EXPECT_NEAR(zoomed.x0 - px, (0 - px) * 0.9801f, 1e-2);
+  EXPECT_NEAR(zoomed.x1 - px, (100 - px) * 0.9801f, 1e-2);
+  EXPECT_NEAR(zoomed.y0 - py, (0 - py) * 0.9801f, 1e-2);
+  EXPECT_NEAR(zoomed.y1 - py, (100 - py) * 0.9801f, 1e-2);
+
+  // A pan drag of 20 pixels moves the window by 10 units (half a unit a pixel).
+  v.SetWorldWindow({0, 0, 100, 100});
+  v.OnButtonDown(MK_LBUTTON, 100, 100);
+  EXPECT_EQ(v.m_state, CPatternPreviewWnd::kPanState);
+  v.OnMove(MK_LBUTTON, 120, 100);
+  v.OnButtonUp(0, 120, 100);
+  EXPECT_EQ(v.m_state, CPatternPreviewWnd::kIdle);
+  EXPECT_NEAR(v.GetWorldWindow().x0, -10, 1e-3);
+  EXPECT_NEAR(v.GetWorldWindow().x1, 90, 1e-3);
+  EXPECT_NEAR(v.GetWorldWindow().y1 - v.GetWorldWindow().y0, 100, 1e-3);
+
+  // A box one pixel wide is half a unit: it is widened to one.
+  v.SetWorldWindow({0, 0, 100, 100});
+  v.OnZoomCommand(CPatternPreviewWnd::kZoomBox);
+  v.OnButtonDown(MK_LBUTTON, 10, 10);
+  EXPECT_EQ(v.m_step, 1);
+  v.OnMove(MK_LBUTTON, 11, 11);
+  EXPECT_EQ(v.m_step, 2);
+  v.OnButtonDown(MK_LBUTTON, 11, 11);
+  EXPECT_NEAR(v.GetWorldWindow().x1 - v.GetWorldWindow().x0, 1, 1e-3);
+  EXPECT_NEAR(v.GetWorldWindow().y1 - v.GetWorldWindow().y0, 1, 1e-3);
+  // The zoom box stays on: the next two clicks make another box.
+  EXPECT_EQ(v.m_state, CPatternPreviewWnd::kZoomBoxState);
+  EXPECT_EQ(v.m_step, 0);
+  v.OnButtonDown(MK_LBUTTON, 20, 20);
+  v.OnMove(MK_LBUTTON, 60, 60);
+  // A right click on a drawn box takes the box away; a second ends the zoom box.
+  v.OnRightButton(MK_RBUTTON, 60, 60);
+  EXPECT_EQ(v.m_state, CPatternPreviewWnd::kZoomBoxState);
+  EXPECT_EQ(v.m_step, 0);
+  v.OnRightButton(MK_RBUTTON, 60, 60);
+  EXPECT_EQ(v.m_state, CPatternPreviewWnd::kIdle);
+  // The whole pattern: its bounds widened by 10.
+  v.OnZoomCommand(CPatternPreviewWnd::kWholePattern);
+  EXPECT_GT(v.GetWorldWindow().x1 - v.GetWorldWindow().x0, 20.0f);
   w.DestroyWindow();
 }

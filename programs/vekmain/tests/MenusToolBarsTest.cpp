@@ -142,7 +142,8 @@ TEST_F(MenusTest, EveryModulesMenuIsRelabelledFromItsWholeTable) {
     UINT resource;
     int entries;
   };
-  const Row rows[] = {{MenuTable::kMainScreen, CVekApp::kMainFrameResource, 21},
+  // The main screen's settings menu ends with the language item.
+  const Row rows[] = {{MenuTable::kMainScreen, CVekApp::kMainFrameResource, 22},
                       {MenuTable::kFiles, CVekApp::kFilesResource, 21},
                       {MenuTable::kPlot, CVekApp::kPlotResource, 52},
                       {MenuTable::kPattern, CVekApp::kPatternResource, 225},

@@ -116,7 +116,7 @@ TEST_F(RuleTableCommandTest, AReferenceCommandTakesItsPickInTheReferenceWindow) 
   ASSERT_GT(ref.GetPieceElements(ref.GetPieceTable().GetCurrentPiece(), elements), 0);
   std::vector<float> points(8192);
   ASSERT_GT(elements.GetAt(0)->GetPoints(points.data()), 0);
-  CDrawingWnd& drawing = reference->GetDrawingWnd();
+  CPatternPreviewWnd& drawing = reference->GetDrawingWnd();
   drawing.GetPainter().RestoreMapping(drawing.GetPainter().GetDeviceRect(), drawing.GetWorldWindow());
   float x = points[0], y = points[1];
   int32_t dx = 0, dy = 0;
