@@ -143,7 +143,7 @@ TEST_F(MenusTest, EveryModulesMenuIsRelabelledFromItsWholeTable) {
     int entries;
   };
   const Row rows[] = {{MenuTable::kMainScreen, CVekApp::kMainFrameResource, 21},
-                      {MenuTable::kFiles, CVekApp::kFilesResource, 21},
+                      {MenuTable::kFiles, CVekApp::kFilesResource, 22},
                       {MenuTable::kPlot, CVekApp::kPlotResource, 52},
                       {MenuTable::kPattern, CVekApp::kPatternResource, 225},
                       {MenuTable::kGrading, CVekApp::kGradingResource, 110}};
