@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sys/Places.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -86,6 +88,7 @@ void CShellFolderTree::ExpandItem(HTREEITEM item) {
     bool isFolder = d->is_directory(kind);
     std::string name = d->path().filename().string();
     if (!isFolder && !Shown(name)) continue;
+    if (m_chooser && (!isFolder || name.empty() || name[0] == '.')) continue;
     entries.push_back({name, d->path().string(), isFolder});
   }
   std::sort(entries.begin(), entries.end(), Before);
@@ -112,11 +115,51 @@ void CShellFolderTree::SendPath(const std::string& path, WPARAM kind) {
   }
 }
 
+void CShellFolderTree::EnableParentOk(bool on) {
+  CWnd* parent = GetParent();
+  if (CWnd* ok = parent != nullptr ? parent->GetDlgItem(IDOK) : nullptr) ok->EnableWindow(on ? TRUE : FALSE);
+}
+
+void CShellFolderTree::FillRoot(const char* rootLabel, const char* homeLabel, const char* fileSystemLabel) {
+  EnableParentOk(false);
+  DeleteAllItems();
+  m_items.clear();
+  m_rootItems.clear();
+  m_chooser = true;
+  m_path.Empty();
+  HTREEITEM root = Insert(TVI_ROOT, rootLabel != nullptr ? rootLabel : "", ItemData{"", false, true, true});
+  if (root == nullptr) return;
+  m_rootItems.push_back(root);
+  for (const Place& place : DesktopPlaces(homeLabel != nullptr ? homeLabel : "", fileSystemLabel != nullptr ? fileSystemLabel : "/")) {
+    HTREEITEM item = Insert(root, place.label, ItemData{place.path, true, false, false});
+    // Looked into one level ahead, so that only a place with sub-folders shows a button.
+    if (item != nullptr) ExpandItem(item);
+  }
+  Expand(root, TVE_EXPAND);
+  SelectItem(root);
+}
+
 void CShellFolderTree::OnClick(NMHDR*, LRESULT* result) {
   *result = 0;
   HTREEITEM item = GetSelectedItem();  // the tree selects the clicked item first
   const ItemData* data = DataOf(item);
   if (!data) return;
+  if (m_chooser) {
+    ExpandItem(item);
+    for (HTREEITEM c = GetChildItem(item); c; c = GetNextSiblingItem(c)) ExpandItem(c);
+    m_path.Empty();
+    if (!data->folder) {
+      EnableParentOk(false);
+      return;
+    }
+    m_path = data->path.c_str();
+    if (CWnd* parent = GetParent()) {
+      const std::string copy = data->path;
+      parent->SendMessage(WM_SHELLTREE_FOLDER, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+    }
+    EnableParentOk(true);
+    return;
+  }
   ExpandItem(item);
   for (HTREEITEM c = GetChildItem(item); c; c = GetNextSiblingItem(c)) ExpandItem(c);
   if (data->root) {

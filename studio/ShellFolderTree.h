@@ -16,6 +16,9 @@
 inline constexpr UINT WM_SHELLTREE_PATH = WM_USER + 100;
 inline constexpr WPARAM kShellTreeFolder = 0;
 inline constexpr WPARAM kShellTreeFile = 1;
+// What a tree filled by FillRoot sends its parent for a click on a file-system folder
+// (wParam 0, lParam the path, good during the call only).
+inline constexpr UINT WM_SHELLTREE_FOLDER = WM_USER + 222;
 
 class CShellFolderTree : public CTreeCtrl {
  public:
@@ -27,6 +30,15 @@ class CShellFolderTree : public CTreeCtrl {
   void AddFilter(const char* extension);
   // Builds the root items, expands those marked so and selects the first.
   void Fill();
+  // The folder chooser's tree: a root item `rootLabel` (not a folder itself) over the
+  // desktop's places (home, the user's folders, mounted volumes, the file system's
+  // root), open and selected; folders only, hidden (dot) folders left out. The
+  // parent's OK (control 1) is disabled now, and enabled by a click on a folder
+  // (which sends WM_SHELLTREE_FOLDER with its path and keeps it in m_path) or
+  // disabled again by a click on the root.
+  void FillRoot(const char* rootLabel, const char* homeLabel, const char* fileSystemLabel);
+  // The last clicked folder of a FillRoot tree; empty after a click on the root.
+  CString m_path;
   // Rebuilt from the same roots (the first expanded); the parent then gets the first
   // root's path.
   void Refresh();
@@ -60,6 +72,7 @@ class CShellFolderTree : public CTreeCtrl {
   bool Shown(const std::string& name) const;
   void SendPath(const std::string& path, WPARAM kind);
   const ItemData* DataOf(HTREEITEM item) const;
+  void EnableParentOk(bool on);
 
   CString m_clickedPath;
   std::vector<std::string> m_roots;
@@ -67,6 +80,7 @@ class CShellFolderTree : public CTreeCtrl {
   std::vector<uint8_t> m_expand;
   std::vector<HTREEITEM> m_rootItems;
   std::map<HTREEITEM, ItemData> m_items;
+  bool m_chooser = false;  // filled by FillRoot
 
   DECLARE_MESSAGE_MAP()
 };

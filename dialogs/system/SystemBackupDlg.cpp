@@ -48,23 +48,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The projects of Attribute.ini [Project]: "Count", then "Data1" .. "Data<Count>",
-// empty entries skipped.
-std::vector<std::string> Projects(const std::string& ini) {
-  char text[260] = {};
-  GetPrivateProfileString("Project", "Count", "0", text, sizeof text, ini.c_str());
-  const int count = std::atoi(text);
-  std::vector<std::string> out;
-  for (int i = 1; i <= count && i <= 10000; ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "Data%d", i);
-    char value[260] = {};
-    GetPrivateProfileString("Project", key, "", value, sizeof value, ini.c_str());
-    if (value[0] != '\0') out.push_back(Clean(value));
-  }
-  return out;
-}
-
 // The same folder or one inside it, letters compared without case.
 bool SameOrInside(const std::string& inner, const std::string& outer) {
   const std::string a = Lower(inner), b = Lower(outer);
@@ -80,6 +63,41 @@ std::string Absolute(const std::string& path) {
 }
 
 }  // namespace
+
+// The projects of Attribute.ini [Project]: "Count", then "Data1" .. "Data<Count>",
+// empty entries skipped.
+std::vector<std::string> ReadProjectList(const std::string& ini) {
+  char text[260] = {};
+  GetPrivateProfileString("Project", "Count", "0", text, sizeof text, ini.c_str());
+  const int count = std::atoi(text);
+  std::vector<std::string> out;
+  for (int i = 1; i <= count && i <= 10000; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "Data%d", i);
+    char value[260] = {};
+    GetPrivateProfileString("Project", key, "", value, sizeof value, ini.c_str());
+    if (value[0] != '\0') out.push_back(Clean(value));
+  }
+  return out;
+}
+
+std::vector<std::string> BackupProjectNames(const std::vector<std::string>& projects) {
+  std::map<std::string, int> names;
+  for (const std::string& p : projects) ++names[Lower(LastName(p))];
+  std::vector<std::string> out;
+  for (const std::string& p : projects) {
+    std::string name = LastName(p);
+    if (names[Lower(name)] > 1) {
+      // Two projects of one last name: each under its whole path.
+      name = p;
+      std::replace(name.begin(), name.end(), '/', '_');
+      std::replace(name.begin(), name.end(), ':', '_');
+      name.erase(0, name.find_first_not_of('_'));
+    }
+    out.push_back(name);
+  }
+  return out;
+}
 
 std::string BackupFolderName(const std::tm& t) {
   char name[96];
@@ -99,20 +117,9 @@ BackupPlan PlanBackup(const std::string& backup, bool settings, bool libraries, 
     file("Attribute.ini");
     folder(Join(program, "ProtoType"), "ProtoType");
     folder(Join(program, "Data"), "Data");
-    const std::vector<std::string> projects = Projects(Join(program, "Attribute.ini"));
-    std::map<std::string, int> names;
-    for (const std::string& p : projects) ++names[Lower(LastName(p))];
-    for (const std::string& p : projects) {
-      std::string name = LastName(p);
-      if (names[Lower(name)] > 1) {
-        // Two projects of one last name: each under its whole path.
-        name = p;
-        std::replace(name.begin(), name.end(), '/', '_');
-        std::replace(name.begin(), name.end(), ':', '_');
-        name.erase(0, name.find_first_not_of('_'));
-      }
-      folder(p, name);
-    }
+    const std::vector<std::string> projects = ReadProjectList(Join(program, "Attribute.ini"));
+    const std::vector<std::string> names = BackupProjectNames(projects);
+    for (size_t i = 0; i < projects.size(); ++i) folder(projects[i], names[i]);
   }
   if (libraries) {
     file("InfoDB.dat");
@@ -204,35 +211,4 @@ void CSystemBackupDlg::OnOK() {
     text += CString("\n") + m_failed[i].c_str();
   if (m_failed.size() > static_cast<size_t>(kShownFailures)) text += "\n...";
   AfxMessageBox(text, MB_ICONSTOP);
-}
-
-// ---- the options asked first
-
-IMPLEMENT_DYNAMIC(CBackupOptionsDlg, CDialog)
-BEGIN_MESSAGE_MAP(CBackupOptionsDlg, CDialog)
-END_MESSAGE_MAP()
-
-CBackupOptionsDlg::CBackupOptionsDlg(CWnd* parent) : CDialog(IDD, parent) {}
-
-BOOL CBackupOptionsDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  SetDialogFont(this, m_font, 13);
-  SetWindowText(AfxLoadText(81000).GetString());
-  SetDlgItemText(kTargetLabel, AfxLoadText(81001));
-  SetDlgItemText(kGroupsLabel, AfxLoadText(81002));
-  SetDlgItemText(kTarget, m_target);
-  for (int k = 0; k < 3; ++k) {
-    SetDlgItemText(kFirstGroup + k, AfxLoadText(80036 + k));
-    CheckDlgButton(kFirstGroup + k, BST_CHECKED);
-  }
-  SetDlgItemText(IDOK, AfxLoadText(901).GetString());
-  SetDlgItemText(IDCANCEL, AfxLoadText(902).GetString());
-  return TRUE;
-}
-
-void CBackupOptionsDlg::OnOK() {
-  GetDlgItemText(kTarget, m_target);
-  m_target.Trim();
-  for (int k = 0; k < 3; ++k) m_groups[k] = IsDlgButtonChecked(kFirstGroup + k) == BST_CHECKED;
-  CDialog::OnOK();
 }

@@ -1,7 +1,7 @@
 // CSystemBackupDlg (dialog 194): copies the settings, the pattern folders and the
 // projects, the libraries and the device files into a new time-stamped folder under
 // the target folder the caller sets, and says what could not be copied.
-// CBackupOptionsDlg (dialog 1651) asks for that target and the three groups first.
+// The backup dialog (1651, dialogs/project) asks for that target and the groups first.
 #pragma once
 #include <ctime>
 #include <functional>
@@ -25,6 +25,13 @@ struct BackupPlan {
 // when another project has the same last name, of its full path with the separators
 // turned into '_', so that no two projects share a folder.
 BackupPlan PlanBackup(const std::string& backupFolder, bool settings, bool libraries, bool devices);
+// The projects listed in an Attribute.ini's [Project] ("Count", "Data1" ...), empty
+// entries passed over, separators '/', no trailing one.
+std::vector<std::string> ReadProjectList(const std::string& ini);
+// The backup folder's sub-folder of each project, in list order: its last name, or,
+// when another project has the same last name, its full path with the separators
+// turned into '_'.
+std::vector<std::string> BackupProjectNames(const std::vector<std::string>& projects);
 // The folder name of a backup started at `t`.
 std::string BackupFolderName(const std::tm& t);
 // Whether `target` is one of the folders the plan copies or lies inside one.
@@ -48,24 +55,6 @@ class CSystemBackupDlg : public CDialog {
   // After OK: the backup folder ("" when none was made) and what was not copied.
   std::string m_backupFolder;
   std::vector<std::string> m_failed;
-
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-
- private:
-  CFont m_font;
-  DECLARE_MESSAGE_MAP()
-};
-
-class CBackupOptionsDlg : public CDialog {
-  DECLARE_DYNAMIC(CBackupOptionsDlg)
- public:
-  static constexpr UINT IDD = 1651;
-  enum : int { kTargetLabel = 1000, kGroupsLabel = 1001, kTarget = 1002, kFirstGroup = 2300 };
-  explicit CBackupOptionsDlg(CWnd* parent = nullptr);
-  // After OK: the target folder and the three groups.
-  CString m_target;
-  BOOL m_groups[3] = {TRUE, TRUE, TRUE};
 
   BOOL OnInitDialog() override;
   void OnOK() override;

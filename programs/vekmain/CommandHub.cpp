@@ -40,6 +40,7 @@ constexpr HubStageOneRow kStageOne[] = {
     {12981, StepPlayerRow, false},
     {16051, NewStyleCommand, true},
     {16062, SheetRow, false},
+    {16063, SheetRow, false},
     {16086, SwitchModuleRow, true},
     {16087, SwitchModuleRow, true},
     {16088, SwitchModuleRow, true},

@@ -23,6 +23,7 @@ const SMenuEntry kMainScreenTable[] = {
 const SMenuEntry kFilesTable[] = {
     {0, kMenuPopup, 8101},
     {kMenuCommand, 14081, 8102}, {kMenuCommand, 16052, 8103}, {kMenuCommand, 16062, 32520},
+    {kMenuCommand, 16063, 32820},
     {kMenuCommand, 16098, 8002},
     {kMenuCommand, 16086, 1012}, {kMenuCommand, 16087, 1013}, {kMenuCommand, 16088, 1014},
     {kMenuCommand, 16089, 1019}, {kMenuCommand, 16091, 1020}, {kMenuCommand, 16092, 1043},

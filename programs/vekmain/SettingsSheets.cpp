@@ -11,6 +11,8 @@
 #include "dialogs/settings/OptionPages.h"
 #include "dialogs/settings/OptionSheet.h"
 #include "base/CommandTable.h"
+#include "dialogs/project/DatabaseDialogs.h"
+#include "dialogs/project/SystemRestore.h"
 #include "dialogs/system/CommandKeyDlg.h"
 #include "dialogs/system/SymbolDefDlg.h"
 #include "dialogs/system/SystemBackupDlg.h"
@@ -65,15 +67,15 @@ std::vector<std::pair<int32_t, int32_t>> MenuCommands(MenuTable which) {
   return out;
 }
 
-// The backup options, then the backup into the folder they name.
+// The backup dialog, then the backup into the folder it names.
 void RunSystemBackup(CMainFrame& frame) {
-  CBackupOptionsDlg options(&frame);
+  CBackupDlg options(&frame);
   if (options.DoModal() != IDOK) return;
   CSystemBackupDlg backup(&frame);
-  backup.m_target = options.m_target;
-  backup.m_settings = options.m_groups[0];
-  backup.m_libraries = options.m_groups[1];
-  backup.m_devices = options.m_groups[2];
+  backup.m_target = options.m_chosenFolder;
+  backup.m_settings = options.m_userData;
+  backup.m_libraries = options.m_systemParams;
+  backup.m_devices = options.m_deviceSettings;
   backup.DoModal();
 }
 
@@ -98,6 +100,10 @@ void OpenSettingsSheet(CMainFrame& frame, uint32_t id) {
       dialog.DoModal();
       break;
     }
+    case 16063:
+      // The backup's files copied back; the studio is then to be started again.
+      RunSystemRestore(&frame);
+      break;
     case 16094: {
       // The caption's string is not in the studio's table: the sheet sets its title.
       CAttrSheet sheet("");

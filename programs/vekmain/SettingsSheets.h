@@ -8,7 +8,7 @@ class CMainFrame;
 class CVekView;
 
 // Stage one: 16062 material dialog (the system's materials; in the files-and-projects
-// module the system backup), 16095 digitizer sheet, 16096 plotter sheet, 16101 and
+// module the system backup), 16063 the system restore, 16095 digitizer sheet, 16096 plotter sheet, 16101 and
 // 16102 the piece view table in its two modes, 16103 the command keys.
 void OpenSettingsSheet(CMainFrame& frame, uint32_t id);
 // Stage two: 12604 the pattern design options, 14401 the grading options; OK redraws

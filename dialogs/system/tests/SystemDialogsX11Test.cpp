@@ -1,5 +1,5 @@
 // The system dialogs as windows under a private Xvfb with their pictures
-// (dialogs/pictures/system_*.png): the backup options, the backup after a run, the
+// (dialogs/pictures/system_*.png): the backup after a run, the
 // command keys and the key-in text dialog.
 #include <gtest/gtest.h>
 
@@ -54,11 +54,6 @@ TEST(SystemDialogsX11Test, EachDialogAsAWindow) {
   AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
   MessageBoxHook::SetEcho(false);
-
-  CBackupOptionsDlg options;
-  options.m_target = "/home/studio/backups";
-  Picture(options, "system_backup_options");
-  options.DestroyWindow();
 
   // The backup dialog after a run into a fresh folder.
   const std::string target = std::string(g_folders.Path(CDataFolders::kProgram)) + "/../backups";

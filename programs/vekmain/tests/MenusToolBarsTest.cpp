@@ -144,7 +144,7 @@ TEST_F(MenusTest, EveryModulesMenuIsRelabelledFromItsWholeTable) {
   };
   // The main screen's settings menu ends with the language item.
   const Row rows[] = {{MenuTable::kMainScreen, CVekApp::kMainFrameResource, 22},
-                      {MenuTable::kFiles, CVekApp::kFilesResource, 21},
+                      {MenuTable::kFiles, CVekApp::kFilesResource, 22},
                       {MenuTable::kPlot, CVekApp::kPlotResource, 52},
                       {MenuTable::kPattern, CVekApp::kPatternResource, 225},
                       {MenuTable::kGrading, CVekApp::kGradingResource, 110}};
