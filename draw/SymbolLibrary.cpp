@@ -13,8 +13,10 @@
 #include "base/FileBytes.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
 #include "draw/DevicePainter.h"
+#include "draw/FlattenShape.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
 
@@ -280,15 +282,41 @@ int16_t CSymbolItem::Save() {
   return 0;
 }
 
+void CSymbolItem::SystemParts(CShapeFlattener& flattener) const {
+  flattener.Reset();
+  if (m_kind != kKindSystem) return;
+  // The placed-symbol record of this body, placed at the origin: the mark records
+  // draw as they do wherever a symbol shape places them.
+  std::vector<uint8_t> record(SymbolRec::kSize, 0);
+  uint8_t* r = record.data();
+  RecSetI16(r, SymbolRec::kSetMarker, m_value);
+  RecSetF32(r, SymbolRec::kVector, m_origin[0]);
+  RecSetF32(r, SymbolRec::kVector + 4, m_origin[1]);
+  RecSetF32(r, SymbolRec::kSizeValue, m_scale);
+  r[SymbolRec::kStyle] = m_kind;
+  std::memcpy(r + SymbolRec::kOption15, m_attributes, sizeof m_attributes);
+  RecSetI16(r, SymbolRec::kCount, m_count);
+  std::memcpy(r + SymbolRec::kMarks, m_records, sizeof m_records);
+  const float origin[2] = {0, 0};
+  flattener.FlattenSymbol(origin, r, nullptr);
+}
+
 int16_t CSymbolItem::Draw(CDevicePainter& painter) {
   const int16_t savedMark = painter.GetMarkKind(), savedStyle = painter.GetLineStyleCode();
   painter.SetMarkKind(1);
   painter.SetLineStyleCode(0);
   CPartTally tally(painter.GetHitTestMode());
-  const int n = m_kind == kKindSystem ? 0 : std::clamp<int>(m_count, 0, kMaxPrimitives);
-  for (int i = 0; i < n; ++i) {
-    const COutputPrimitive& p = m_primitives[i];
-    if (tally.Add(painter.DrawPrimitiveByType(p.kind, p.values, p.block))) break;
+  if (m_kind == kKindSystem) {
+    CShapeFlattener parts;
+    SystemParts(parts);
+    for (const COutputPrimitive& p : parts.GetPrimitives())
+      if (tally.Add(painter.DrawPrimitiveByType(PrimitiveGeometryKind(p.kind), p.values, p.block))) break;
+  } else {
+    const int n = std::clamp<int>(m_count, 0, kMaxPrimitives);
+    for (int i = 0; i < n; ++i) {
+      const COutputPrimitive& p = m_primitives[i];
+      if (tally.Add(painter.DrawPrimitiveByType(p.kind, p.values, p.block))) break;
+    }
   }
   painter.SetMarkKind(savedMark);
   painter.SetLineStyleCode(savedStyle);
@@ -325,7 +353,13 @@ int16_t CSymbolItem::BuildFromGeometry(const CGeoRef& composite) {
 
 CBoundBox CSymbolItem::GetBounds() const {
   CBoundBox box;
-  const int n = m_kind == kKindSystem ? 0 : std::clamp<int>(m_count, 0, kMaxPrimitives);
+  if (m_kind == kKindSystem) {
+    CShapeFlattener parts;
+    SystemParts(parts);
+    for (const COutputPrimitive& p : parts.GetPrimitives()) AddPrimitiveBounds(p, box);
+    return box;
+  }
+  const int n = std::clamp<int>(m_count, 0, kMaxPrimitives);
   for (int i = 0; i < n; ++i) AddPrimitiveBounds(m_primitives[i], box);
   return box;
 }

@@ -15,6 +15,7 @@
 #include "draw/OutputPrimitive.h"
 
 struct CGeoRef;
+class CShapeFlattener;
 
 // The versions of a symbol file, oldest first.
 namespace SymbolFileVersion {
@@ -64,7 +65,8 @@ class CSymbolItem : public CLibraryItem, public CSymbolData {
   // kind): 0 written, 1 when it cannot be.
   int16_t Save() override;
   // Every primitive drawn plain (mark kind 1, solid), combined as the painter combines
-  // parts and stopped early as its hit-test mode asks.
+  // parts and stopped early as its hit-test mode asks; a system symbol's marks are
+  // drawn placed at the origin, as a symbol shape places them.
   int16_t Draw(CDevicePainter& painter) override;
 
   // Parses a symbol file's bytes into this item: 0, or 1 with the item unchanged and
@@ -74,6 +76,9 @@ class CSymbolItem : public CLibraryItem, public CSymbolData {
   // The version 4 form.
   std::vector<uint8_t> ToBytes() const;
   const CReadError& GetReadError() const { return m_readError; }
+  // The lines and arcs of a system symbol's marks placed at the origin (none for
+  // other kinds) into `flattener`, emptied first.
+  void SystemParts(CShapeFlattener& flattener) const;
 
   // Fills the primitives from the components of a composite whose tagged points name
   // elements of their pattern's master piece: 0, or 1 when components were refused

@@ -81,6 +81,9 @@ class CElementPickRecord : public CConstructionRecord {
   void Toggle() { m_count = static_cast<int16_t>(-m_count); }
   const CRecordText& GetText(int i) const { return m_texts[static_cast<size_t>(i)]; }
   int GetTextCount() const { return static_cast<int>(m_texts.size()); }
+  // Replaces the "number,side" texts (cut to kMaxTexts, each to kMaxTextLength); a
+  // switched-off record stays off.
+  void SetTexts(const std::vector<CRecordText>& texts);
 
  private:
   int16_t m_count = 0;
@@ -112,6 +115,8 @@ class CTextInputRecord : public CConstructionRecord {
   void SetNumeric(int16_t numeric) { m_numeric = numeric; }
   int16_t GetCount() const { return static_cast<int16_t>(m_texts.size()); }
   const CRecordText& GetText(int i) const { return m_texts[static_cast<size_t>(i)]; }
+  // Replaces the typed texts (cut to kMaxTexts, each to kMaxTypedTextLength).
+  void SetTexts(const std::vector<CRecordText>& texts);
 
  private:
   int16_t m_numeric = 0;
@@ -210,6 +215,10 @@ class CTwoPointRecord : public CConstructionRecord {
   const CRecordText& GetText(int i) const { return m_text[i]; }
   const FPoint& GetPoint(int i) const { return m_point[i]; }
   const std::vector<int32_t>& GetElements() const { return m_elements; }
+  // The two points as these point texts (each cut to kMaxTextLength). A record kept
+  // as fractions of its elements' box is kept as texts from then on, unless both
+  // texts are the ones it has.
+  void SetTexts(const CRecordText& first, const CRecordText& second);
 
  private:
   CRecordText m_text[2];

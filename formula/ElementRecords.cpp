@@ -126,6 +126,17 @@ int16_t CElementPickRecord::Write(CByteWriter& writer) const {
   return 0;
 }
 
+void CElementPickRecord::SetTexts(const std::vector<CRecordText>& texts) {
+  const bool off = m_count < 0;
+  m_texts.clear();
+  for (const CRecordText& text : texts) {
+    if (m_texts.size() >= static_cast<size_t>(kMaxTexts)) break;
+    m_texts.push_back(record::Bounded(text));
+  }
+  const auto n = static_cast<int16_t>(m_texts.size());
+  m_count = off ? static_cast<int16_t>(-n) : n;
+}
+
 void CElementPickRecord::Copy(const CConstructionRecord& other) {
   if (&other == this) return;
   Clear();
@@ -233,6 +244,14 @@ int16_t CTextInputRecord::Write(CByteWriter& writer) const {
   writer.WriteI16(m_numeric);
   record::WriteTexts(writer, m_texts, kMaxTypedTextLength);
   return 0;
+}
+
+void CTextInputRecord::SetTexts(const std::vector<CRecordText>& texts) {
+  m_texts.clear();
+  for (const CRecordText& text : texts) {
+    if (m_texts.size() >= static_cast<size_t>(kMaxTexts)) break;
+    m_texts.push_back(record::Bounded(text, kMaxTypedTextLength));
+  }
 }
 
 void CTextInputRecord::Copy(const CConstructionRecord& other) {

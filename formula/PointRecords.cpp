@@ -19,16 +19,6 @@ using record::HasPrefix;
 
 namespace {
 
-
-
-CRecordText Bounded(const CRecordText& text) {
-  if (!text || text->empty()) return std::nullopt;
-  CRecordText out = text;
-  if (out->size() > static_cast<size_t>(CConstructionRecord::kMaxTextLength))
-    out->resize(static_cast<size_t>(CConstructionRecord::kMaxTextLength));
-  return out;
-}
-
 // Every "PRE" of the text becomes "FIX".
 std::string PreToFix(std::string text) {
   for (size_t at = text.find("PRE"); at != std::string::npos; at = text.find("PRE", at + 3)) text.replace(at, 3, "FIX");
@@ -48,7 +38,7 @@ void CPointRecord::SetTexts(const std::vector<CRecordText>& texts) {
   m_texts.clear();
   for (const CRecordText& text : texts) {
     if (m_texts.size() >= static_cast<size_t>(kMaxTexts)) break;
-    m_texts.push_back(Bounded(text));
+    m_texts.push_back(record::Bounded(text));
   }
 }
 
@@ -225,6 +215,15 @@ int16_t CTwoPointRecord::Write(CByteWriter& writer) const {
   const float xy[4] = {m_point[0].x, m_point[0].y, m_point[1].x, m_point[1].y};
   writer.WriteF32s(xy, 4);
   return 0;
+}
+
+void CTwoPointRecord::SetTexts(const CRecordText& first, const CRecordText& second) {
+  const CRecordText texts[2] = {record::Bounded(first), record::Bounded(second)};
+  if (texts[0] == m_text[0] && texts[1] == m_text[1]) return;
+  m_text[0] = texts[0];
+  m_text[1] = texts[1];
+  m_elements.clear();
+  m_point[0] = m_point[1] = FPoint{};
 }
 
 void CTwoPointRecord::Copy(const CConstructionRecord& other) {

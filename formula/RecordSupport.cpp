@@ -39,6 +39,13 @@ void WriteTexts(CByteWriter& writer, const std::vector<CRecordText>& texts, int3
   for (const CRecordText& text : texts) WriteRecordText(writer, text, textLimit);
 }
 
+CRecordText Bounded(const CRecordText& text, int32_t limit) {
+  if (!text || text->empty()) return std::nullopt;
+  CRecordText out = text;
+  if (out->size() > static_cast<size_t>(limit)) out->resize(static_cast<size_t>(limit));
+  return out;
+}
+
 FPoint Sub(const FPoint& a, const FPoint& b) { return {a.x - b.x, a.y - b.y}; }
 FPoint Add(const FPoint& a, const FPoint& b) { return {a.x + b.x, a.y + b.y}; }
 float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }

@@ -21,6 +21,9 @@ bool ReadTexts(CByteReader& reader, int32_t limit, std::vector<CRecordText>& tex
 void WriteTexts(CByteWriter& writer, const std::vector<CRecordText>& texts,
                 int32_t textLimit = CConstructionRecord::kMaxTextLength);
 
+// A text as a setter keeps it: an empty one absent, a longer one cut to `limit`.
+CRecordText Bounded(const CRecordText& text, int32_t limit = CConstructionRecord::kMaxTextLength);
+
 // The first three characters of a text decide how a point text is rebuilt.
 bool HasPrefix(const CRecordText& text, const char* prefix);
 bool HasPrefix(const char* text, const char* prefix);

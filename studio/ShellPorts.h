@@ -55,6 +55,12 @@ class CSaveDialogPort {
   virtual bool ChooseSaveFile(const char* defaultName, CString* path, int* fileType, PatternDesignInfo* info) = 0;
   // The size choice: the checks of the enabled entries come back.
   virtual bool ChooseSizes(std::vector<SizeChoice>* entries) = 0;
+  // After a save: the path written (null when nothing was). The style information
+  // the last dialog kept for that path joins the style index; then it is dropped.
+  virtual void StyleWritten(const char* path) { (void)path; }
+  // Save by size wrote one size's file: the information the save dialog kept joins
+  // the index as that file's record and stays kept for the next size's file.
+  virtual void SizeFileWritten(const char* path) { (void)path; }
 };
 
 // The ports the bases use; null when unset.

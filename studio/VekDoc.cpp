@@ -196,7 +196,10 @@ BOOL CVekDoc::SaveModified() {
         if (!EndsWithPac(path)) {
           CString target;
           // Cancelled, declined or failed: the document stays open with its edits.
-          if (SaveThroughStyleFolder(nullptr, &target) != 1) return FALSE;
+          const int saved = SaveThroughStyleFolder(nullptr, &target);
+          if (CSaveDialogPort* dialogs = GetSaveDialogPort())
+            dialogs->StyleWritten(saved == 1 ? target.GetString() : nullptr);
+          if (saved != 1) return FALSE;
         } else {
           if (!ConfirmOverwrite(path)) return FALSE;
           // A failed save keeps the document open: closing now would lose the
@@ -269,9 +272,11 @@ int CVekDoc::SaveBySize() {
     if (!ConfirmOverwrite(path)) continue;  // No skips this file only
     if (m_pStyle->SaveVariant(path, ids[static_cast<size_t>(i - 1)]) == 1) {
       ++written;
+      dialogs->SizeFileWritten(path);
     } else {
       ShowSaveFailure(path);
     }
   }
+  dialogs->StyleWritten(nullptr);
   return written;
 }

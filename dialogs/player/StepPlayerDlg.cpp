@@ -108,8 +108,8 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   return static_cast<bool>(out);
 }
 
-// The texts a list row shows for a record, in order; `editable` says whether Apply
-// writes them back.
+// The rows the list shows for a record, in order: its texts, which Apply writes back,
+// or the one row of a dialog input.
 std::vector<std::string> RowsOf(const CConstructionRecord& record) {
   std::vector<std::string> rows;
   const auto add = [&](const CRecordText& t) { rows.push_back(t ? *t : std::string()); };
@@ -621,13 +621,33 @@ void CStepPlayerDlg::OnApplyInput() {
   if (input < 0 || input >= m_shownStep->GetRecordCount()) return;
   CConstructionRecord* record = m_shownStep->GetRecord(static_cast<int16_t>(input));
   const auto rowText = [&](int r) { return std::string(list->GetItemText(r, 0).GetString()).substr(0, kMaxRowText); };
+  // The rows as the record's texts, as many as it had.
+  const auto rowTexts = [&](int count) {
+    std::vector<CRecordText> texts;
+    for (int r = 0; r < count && r < list->GetItemCount(); ++r) texts.emplace_back(rowText(r));
+    return texts;
+  };
   switch (record->GetTypeCode()) {
     case kRecordPoint:
     case kRecordAuxPoint: {
       auto* point = static_cast<CPointRecord*>(record);
-      std::vector<CRecordText> texts;
-      for (int r = 0; r < point->GetCount() && r < list->GetItemCount(); ++r) texts.emplace_back(rowText(r));
-      point->SetTexts(texts);
+      point->SetTexts(rowTexts(point->GetCount()));
+      break;
+    }
+    case kRecordElementPick: {
+      auto* pick = static_cast<CElementPickRecord*>(record);
+      pick->SetTexts(rowTexts(pick->GetTextCount()));
+      break;
+    }
+    case kRecordTextInput: {
+      auto* typed = static_cast<CTextInputRecord*>(record);
+      typed->SetTexts(rowTexts(typed->GetCount()));
+      break;
+    }
+    case kRecordTwoPoint: {
+      auto* two = static_cast<CTwoPointRecord*>(record);
+      const std::vector<CRecordText> texts = rowTexts(2);
+      if (texts.size() == 2) two->SetTexts(texts[0], texts[1]);
       break;
     }
     case kRecordToolParam: {
@@ -649,7 +669,6 @@ void CStepPlayerDlg::OnApplyInput() {
       break;
     }
     default:
-      // The other kinds' texts are kept as the history recorded them.
       break;
   }
 }

@@ -51,6 +51,14 @@ double LeadingNumber(const std::string& field) {
   return std::isfinite(v) ? v : 0;
 }
 
+// A measure's name or second text as its label keeps it: the label's line feed parts
+// the two, so a line end a quoted field held becomes a space.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (IsLineEnd(static_cast<uint8_t>(c))) c = ' ';
+  return text;
+}
+
 // A field as the file writes it: quoted when it holds a separator, a line end or a
 // quote, or when it starts with a quote.
 std::string Field(const std::string& text) {
@@ -102,13 +110,13 @@ class CSizeTextReader {
     if (m > kMaxTextMeasures) return Fail(SizeTextError::kTooManyMeasures);
     // Each line's labels go to its own column, even after a line that had none.
     if (m_x == 0 && m_layout.name) {
-      m_pending = text;
-      return LabelColumn(m, text);
+      m_pending = OneLine(text);
+      return LabelColumn(m, m_pending);
     }
     // A measure without a second text has its name alone as label, as the editor keeps it.
-    if (m_x == 0 && m_layout.second) return LabelColumn(m, text.empty() ? text : "\n" + text);
+    if (m_x == 0 && m_layout.second) return LabelColumn(m, text.empty() ? text : "\n" + OneLine(text));
     if (m_x == 1 && m_layout.name && m_layout.second)
-      return LabelColumn(m, text.empty() ? m_pending : m_pending + "\n" + text);
+      return LabelColumn(m, text.empty() ? m_pending : m_pending + "\n" + OneLine(text));
     const int s = m_x - labels + 1;
     while (Columns() < m)
       if (m_out.AppendColumn(0, nullptr) != 0) return NoMemory();
@@ -232,9 +240,15 @@ int ParseSizeText(const uint8_t* bytes, size_t size, const SizeTextLayout& layou
   CSizeTextReader reader(layout, cmPerUnit, out, error);
   std::string field;
   bool quoted = false, inQuotes = false;
+  int quoteLine = 0;  // where the open quote began
   size_t i = 0;
   for (;;) {
     if (i >= size) {
+      // The rest of the file in one field is no field the file meant.
+      if (inQuotes) {
+        if (error != nullptr) *error = {SizeTextError::kUnclosedQuote, quoteLine};
+        return 1;
+      }
       // A file that ends with its line end has nothing more to give.
       if ((!field.empty() || quoted || !reader.AtLineStart()) && !reader.Take(field)) return 1;
       break;
@@ -257,6 +271,7 @@ int ParseSizeText(const uint8_t* bytes, size_t size, const SizeTextLayout& layou
     }
     if (c == '"' && field.empty() && !quoted) {
       quoted = inQuotes = true;
+      quoteLine = reader.Line();
       continue;
     }
     if (!IsSeparator(c) && !IsLineEnd(c)) {

@@ -52,6 +52,7 @@ struct SizeTextError {
     kTooManyMeasures,  // 6000 measure lines
     kFieldTooLong,     // a name of 300 bytes
     kNoMemory,         // the table could not grow
+    kUnclosedQuote,    // a quote the file does not close (the line where it opened)
   };
   Kind kind = kNone;
   int line = 0;
@@ -60,7 +61,9 @@ struct SizeTextError {
 // Reads the text into `out`: without the size header the table keeps the sizes of
 // `current` (rows and names) and gets new measures; with it, the file names the
 // sizes. A field that starts with '"' runs to the closing quote ("" inside is one
-// quote), so names may hold separators. Values are the leading decimal number of
+// quote), so names may hold separators; a quote the file never closes refuses it. A
+// measure's name or second text reads a line end in quotes as a space (its label
+// keeps one line feed, between the two). Values are the leading decimal number of
 // their field (0 when there is none). An empty last line adds nothing. 0 done; 1
 // refused with *error filled and `out` not to be used.
 int ParseSizeText(const uint8_t* bytes, size_t size, const SizeTextLayout& layout, const CLabeledTable& current,

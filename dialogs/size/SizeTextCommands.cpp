@@ -27,6 +27,7 @@ int RefusalText(SizeTextError::Kind kind) {
     case SizeTextError::kTooManySizes: return 32500;     // "... more sizes than a size table holds."
     case SizeTextError::kTooManyMeasures: return 32501;  // "... more measures than a size table holds."
     case SizeTextError::kFieldTooLong: return 32502;     // "... a field longer than 255 bytes."
+    case SizeTextError::kUnclosedQuote: return 33400;    // "... a quote is not closed."
     default: return 32503;                               // "... not enough memory for its table."
   }
 }

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "base/ByteSpan.h"
+#include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "dialogs/tool/LibraryNameDlg.h"
 #include "dialogs/tool/ToolDialog.h"
+#include "draw/DevicePainter.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -195,6 +197,45 @@ BEGIN_MESSAGE_MAP(CSymbolDefDlg, CDialog)
   ON_MESSAGE(WM_USER + 100, OnPartClicked)
 END_MESSAGE_MAP()
 
+// ---- preview
+
+CSymbolDefPreview::CSymbolDefPreview() : m_painter(std::make_unique<CDevicePainter>()) {}
+CSymbolDefPreview::~CSymbolDefPreview() = default;
+
+void CSymbolDefPreview::Show(const CSymbolData& record) {
+  static_cast<CSymbolData&>(m_symbol) = record;
+  if (m_hWnd != nullptr) InvalidateRect(nullptr, TRUE);
+}
+
+void CSymbolDefPreview::Draw(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, RGB(0, 0, 0));
+  const CBoundBox b = m_symbol.GetBounds();
+  if (b.IsEmpty()) return;
+  CDevicePainter& painter = *m_painter;
+  painter.m_window = this;
+  painter.AttachDC(dc);
+  // A square world about the symbol's centre, twice its larger side (a line has no
+  // height), shown in the largest square of the client.
+  const float side = std::max({b.xmax - b.xmin, b.ymax - b.ymin, 0.01f});
+  const float cx = (b.xmin + b.xmax) / 2, cy = (b.ymin + b.ymax) / 2;
+  const int half = std::min(client.Width(), client.Height()) / 2;
+  const CPoint mid = client.CenterPoint();
+  const DeviceRect device{mid.x - half, mid.y - half, mid.x + half, mid.y + half};
+  const WorldRect world{cx - side, cy - side, cx + side, cy + side};
+  painter.SetMapping(0, &device, &world);
+  const uint32_t back = g_elementFilter.GetBackColor();
+  g_elementFilter.SetBackColor(0);
+  painter.SetCurrentColour(2);
+  m_symbol.Draw(painter);
+  g_elementFilter.SetBackColor(back);
+  dc->SelectStockObject(BLACK_PEN);
+  painter.AttachDC(nullptr);  // the paint context goes with the paint
+}
+
+// ---- dialog
+
 CSymbolDefDlg::CSymbolDefDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 BOOL CSymbolDefDlg::OnInitDialog() {
@@ -214,6 +255,7 @@ BOOL CSymbolDefDlg::OnInitDialog() {
     SetDlgItemText(kFirstKind + k, label);
   }
   m_kind = 0;
+  m_preview.SubclassDlgItem(kPreview, this);
   m_bar.Attach(this, kPartBar);
   CSymbolData whole;
   whole.m_scale = 1.0f;
@@ -253,6 +295,8 @@ void CSymbolDefDlg::Refresh() {
     SetDlgItemText(kFirstEdit + 2, Length(e.params[2]).c_str());
   }
   if (CWnd* apply = GetDlgItem(kApply)) apply->EnableWindow(part && e.kind >= 1 && e.kind <= 14);
+  // The current part, or the whole symbol, in the preview.
+  m_preview.Show(part ? m_bar.Record(current) : CSymbolData{});
 }
 
 void CSymbolDefDlg::OnKind(UINT id) {

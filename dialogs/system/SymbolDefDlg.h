@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/library/PreviewPane.h"
 #include "draw/SymbolLibrary.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+
+class CDevicePainter;
 
 // One primitive entry of a system symbol's 16-byte records.
 struct SymbolEntry {
@@ -61,6 +64,21 @@ class CSymbolPartBar : public CWnd {
   int m_current = -1;
 };
 
+// The preview: the shown record drawn white on black, centred, its larger side half
+// the preview's.
+class CSymbolDefPreview : public CPreviewEdit {
+ public:
+  CSymbolDefPreview();
+  ~CSymbolDefPreview() override;
+  void Show(const CSymbolData& record);
+  void Draw(CDC* dc) override;
+  const CSymbolItem& Shown() const { return m_symbol; }
+
+ private:
+  CSymbolItem m_symbol;
+  std::unique_ptr<CDevicePainter> m_painter;
+};
+
 class CSymbolDefDlg : public CDialog {
   DECLARE_DYNAMIC(CSymbolDefDlg)
  public:
@@ -83,12 +101,14 @@ class CSymbolDefDlg : public CDialog {
 
   int SelectedKind() const { return m_kind; }  // 0 to 13
   CSymbolPartBar& GetPartBar() { return m_bar; }
+  CSymbolDefPreview& GetPreview() { return m_preview; }
   // The saved file of the last save ("" before one).
   const std::string& SavedPath() const { return m_saved; }
 
  private:
   void Refresh();
   CSymbolPartBar m_bar;
+  CSymbolDefPreview m_preview;
   CFont m_font;
   int m_kind = 0;
   std::string m_saved;

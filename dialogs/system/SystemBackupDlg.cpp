@@ -11,6 +11,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
+#include "platform/sys/SysError.h"
 #include "platform/ui/DialogTemplate.h"
 
 namespace {
@@ -176,7 +177,11 @@ void CSystemBackupDlg::OnOK() {
     return;
   }
   if (!FolderExists(backup.c_str()) && !CreateDirectory(backup.c_str())) {
-    AfxMessageBox(AfxLoadText(kTextNoFolder), MB_ICONSTOP);
+    // Which folder and why: a target that cannot be written is told as such.
+    const CString reason = GetSystemErrorText(GetLastError());
+    CString text;
+    text.Format("%s\n%s\n%s", AfxLoadText(kTextNoFolder).GetString(), backup.c_str(), reason.GetString());
+    AfxMessageBox(text, MB_ICONSTOP);
     return;
   }
   m_backupFolder = backup;

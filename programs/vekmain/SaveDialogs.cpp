@@ -54,6 +54,12 @@ void CStudioSaveDialogs::StyleWritten(const char* path) {
   if (pending && path != nullptr && CompareTextNoCase(m_pending.path, path) == 0) AppendToStyleIndex(m_pending);
 }
 
+void CStudioSaveDialogs::SizeFileWritten(const char* path) {
+  if (!m_hasPending || path == nullptr) return;
+  StyleInfoRecord record = m_pending;
+  if (SetRecordPath(&record, path)) AppendToStyleIndex(record);
+}
+
 bool CStudioSaveDialogs::ChooseSizes(std::vector<SizeChoice>* entries) {
   if (entries == nullptr) return false;
   CSaveSizeDlg dialog(m_owner);

@@ -16,9 +16,11 @@ class CStudioSaveDialogs : public CSaveDialogPort {
   bool ChooseStyleFolder(const char* defaultName, CString* folder, PatternDesignInfo* info) override;
   bool ChooseSaveFile(const char* defaultName, CString* path, int* fileType, PatternDesignInfo* info) override;
   bool ChooseSizes(std::vector<SizeChoice>* entries) override;
-  // After a save command: the path the document wrote (null when it wrote nothing).
-  // The record kept for that path goes into the index; any other is dropped.
-  void StyleWritten(const char* path);
+  // After a save: the path the document wrote (null when it wrote nothing). The
+  // record kept for that path goes into the index; any other is dropped.
+  void StyleWritten(const char* path) override;
+  // One size's file of save by size: the kept record, under that file's path.
+  void SizeFileWritten(const char* path) override;
 
  private:
   void Keep(const StyleInfoRecord& record, PatternDesignInfo* info);

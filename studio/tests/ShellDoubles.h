@@ -85,6 +85,10 @@ class ScriptedSaveDialogs : public CSaveDialogPort {
     for (size_t i = 0; i < entries->size(); ++i) (*entries)[i].checked = i < checks.size() && checks[i];
     return true;
   }
+  // What the document said it wrote: "size:" and the path of a size's file, the
+  // path of another save, "-" for nothing written.
+  void StyleWritten(const char* path) override { written.push_back(path != nullptr ? path : "-"); }
+  void SizeFileWritten(const char* path) override { written.push_back(std::string("size:") + path); }
   std::string folderAnswer;
   std::string fileAnswer;
   int fileType_ = kSaveTypePattern;
@@ -92,4 +96,5 @@ class ScriptedSaveDialogs : public CSaveDialogPort {
   std::vector<bool> checks;
   std::vector<SizeChoice> offered;
   std::vector<std::string> calls;
+  std::vector<std::string> written;
 };

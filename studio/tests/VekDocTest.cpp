@@ -97,15 +97,17 @@ TEST_F(VekDocTest, CloseQuestion) {
     BOOL closes;
     bool written;                // the style was saved somewhere
     int boxes;
+    std::vector<std::string> told;  // what the save dialogs heard was written
   };
+  const std::string coat = m_folder / "Coat/Coat.pac";
   const Row rows[] = {
-      {"unchanged closes without a question", false, "a.pac", {}, "", TRUE, false, 0},
-      {"Cancel stops the close", true, "a.pac", {IDCANCEL}, "", FALSE, false, 1},
-      {"No closes without saving", true, "a.pac", {IDNO}, "", TRUE, false, 1},
-      {"Yes, overwrite Yes saves and closes", true, "a.pac", {IDYES, IDYES}, "", TRUE, true, 2},
-      {"Yes, overwrite No keeps it open", true, "a.pac", {IDYES, IDNO}, "", FALSE, false, 2},
-      {"Yes on a foreign file asks for a style folder", true, "a.dxf", {IDYES}, "Coat", TRUE, true, 1},
-      {"cancelling the style folder keeps it open", true, "a.dxf", {IDYES}, "", FALSE, false, 1},
+      {"unchanged closes without a question", false, "a.pac", {}, "", TRUE, false, 0, {}},
+      {"Cancel stops the close", true, "a.pac", {IDCANCEL}, "", FALSE, false, 1, {}},
+      {"No closes without saving", true, "a.pac", {IDNO}, "", TRUE, false, 1, {}},
+      {"Yes, overwrite Yes saves and closes", true, "a.pac", {IDYES, IDYES}, "", TRUE, true, 2, {}},
+      {"Yes, overwrite No keeps it open", true, "a.pac", {IDYES, IDNO}, "", FALSE, false, 2, {}},
+      {"Yes on a foreign file asks for a style folder", true, "a.dxf", {IDYES}, "Coat", TRUE, true, 1, {coat}},
+      {"cancelling the style folder keeps it open", true, "a.dxf", {IDYES}, "", FALSE, false, 1, {"-"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -128,6 +130,7 @@ TEST_F(VekDocTest, CloseQuestion) {
     const bool written = std::filesystem::last_write_time(path) != old || Exists(m_folder / "Coat/Coat.pac");
     EXPECT_EQ(written, row.written);
     EXPECT_EQ(doc->GetStyle()->IsModified(), row.modified && !row.written);
+    EXPECT_EQ(m_dialogs.written, row.told);
     doc->GetStyle()->SetModified(0);
     doc->OnCloseDocument();
   }
@@ -279,12 +282,14 @@ TEST_F(VekDocTest, SaveBySizeWritesTheCheckedEntries) {
     const char* base;          // the save file answer
     std::vector<int> answers;
     std::vector<int> written;  // entry numbers whose files exist afterwards
+    std::vector<std::string> told;  // what the save dialogs heard was written
   };
   const Row rows[] = {
-      {"entries 1 and 3", {true, false, true}, "p/coat.pac", {}, {1, 3}},
-      {"a base without .pac", {false, true}, "p/coat", {}, {2}},
-      {"No to one overwrite skips that file only", {true, true}, "p/coat.PAC", {IDNO}, {2}},
-      {"choice cancelled", {}, "p/coat.pac", {}, {}},
+      {"entries 1 and 3", {true, false, true}, "p/coat.pac", {}, {1, 3}, {"size:p/coat_1.pac", "size:p/coat_3.pac", "-"}},
+      {"a base without .pac", {false, true}, "p/coat", {}, {2}, {"size:p/coat_2.pac", "-"}},
+      {"No to one overwrite skips that file only", {true, true}, "p/coat.PAC", {IDNO}, {2},
+       {"size:p/coat_2.pac", "-"}},
+      {"choice cancelled", {}, "p/coat.pac", {}, {}, {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -309,6 +314,10 @@ TEST_F(VekDocTest, SaveBySizeWritesTheCheckedEntries) {
       EXPECT_EQ(Exists(file), expected) << file;
     }
     EXPECT_EQ(std::string(doc->GetPathName().GetString()), path);  // the document keeps its path
+    // Each file written once under its own path, then the dialog's information dropped.
+    std::vector<std::string> told;
+    for (const std::string& t : row.told) told.push_back(t == "-" ? t : "size:" + m_folder / t.substr(5));
+    EXPECT_EQ(m_dialogs.written, told);
   }
   // One written size reads back as a style of that one size.
   m_dialogs = ScriptedSaveDialogs();

@@ -4,6 +4,7 @@
 // dialog input.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
@@ -24,6 +25,8 @@
 #include "platform/ui/tests/DialogKit.h"
 #include "formula/ConstructionRecords.h"
 #include "formula/HistoryStep.h"
+#include "formula/RecordSupport.h"
+#include "geometry/GeometryEngine.h"
 #include "formula/ParametricPattern.h"
 #include "formula/ToolParamRecord.h"
 #include "pattern/PieceTable.h"
@@ -41,14 +44,57 @@ constexpr int kSteps = 15;
 constexpr int16_t kFirstCommand = 8101;
 constexpr int16_t kDialogCommand = 8201;  // the step with a dialog input
 
-// Records the first parameter of every command it runs: the step's number.
+// Records the first parameter of every command it runs (the step's number). The
+// second step's command, when asked, draws two lines in the bound pattern, and the
+// third's keeps what the replay gave its first three inputs: the typed text, the
+// point taken on the picked element (its start or end), and the two points.
 class CReplayedGroup : public CCommandGroup {
  public:
-  int16_t RunGroup(CDesignController&, int16_t first, int16_t, CGeoRef*) override {
+  int16_t RunGroup(CDesignController& c, int16_t first, int16_t, CGeoRef* refs) override {
     ran.push_back(first);
+    if (!withInputs) return 0;
+    CPatternData* data = c.GetModel() != nullptr ? c.GetModel()->GetPatternData() : nullptr;
+    if (first == 2 && data != nullptr) {
+      const float lines[2][4] = {{0, 0, 10, 0}, {0, 5, 8, 9}};
+      for (int n = 1; n <= 2; ++n) {
+        CShape line;
+        line.SetGeometry(kGeomLine, lines[n - 1], nullptr);
+        data->AddElement(data->GetMasterPiece(), 1, n, line);
+      }
+    }
+    if (first == 3 && refs != nullptr) inputs = Describe(refs);
     return 0;
   }
+  static std::string Describe(const CGeoRef* refs) {
+    std::string out;
+    const auto point = [&](CGeoRef c) {
+      FPoint p{};
+      record::PointOf(c, &p);
+      char text[64];
+      std::snprintf(text, sizeof text, "(%g,%g)", p.x, p.y);
+      out += text;
+    };
+    // The points of an input, the components of a nested composite in turn.
+    const auto points = [&](CGeoRef r, auto& self, int depth) -> void {
+      const uint16_t n = CGeometryEngine::GetComponentCount(r);
+      if (r.GetKind() % 100 != kRefComposite || depth > 2) {  // 59 and 159
+        point(r);
+        return;
+      }
+      for (uint16_t i = 1; i <= n; ++i) self(record::Component(r, i), self, depth + 1);
+    };
+    char typed[256] = {};
+    int16_t length = 0;
+    if (g_geometry.GetText(record::Component(refs[0], 1), typed, &length) > 0) out += std::string(typed, length);
+    out += " ";
+    points(refs[1], points, 0);
+    out += " ";
+    points(refs[2], points, 0);
+    return out;
+  }
+  bool withInputs = false;
   std::vector<int16_t> ran;
+  std::string inputs;
 };
 
 std::string TextOf(int number) {
@@ -90,17 +136,23 @@ class StepPlayerTest : public ::testing::Test {
     AfxSetResourceFolder(nullptr);
   }
 
-  // A pattern of one size with `steps` recorded steps, commands 8101 on.
-  static void WritePattern(const std::string& file, int steps, bool withDialogStep = false,
-                           int16_t dialogCommand = kDialogCommand,
-                           const std::vector<uint8_t>& dialogBlock = {1, 2, 3, 4, kExitOk, 0}) {
-    CStyleFile style;
+  // The style's one size "S", checked, current and master; its id.
+  static int32_t OneSize(CStyleFile& style) {
     style.GetPieceTable().AddPiece("S");
     const int32_t size = style.GetPieceTable().GetPieceIdAt(1);
     style.GetPieceTable().SetPieceChecked(size, 1);
     style.GetPieceTable().RebuildShownList();
     style.GetPieceTable().SetCurrentPiece(size);
     style.SetMasterPiece(size);
+    return size;
+  }
+
+  // A pattern of one size with `steps` recorded steps, commands 8101 on.
+  static void WritePattern(const std::string& file, int steps, bool withDialogStep = false,
+                           int16_t dialogCommand = kDialogCommand,
+                           const std::vector<uint8_t>& dialogBlock = {1, 2, 3, 4, kExitOk, 0}) {
+    CStyleFile style;
+    const int32_t size = OneSize(style);
     for (int k = 0; k < steps; ++k) {
       CHistoryStep step;
       step.m_commandId = static_cast<int16_t>(kFirstCommand + k);
@@ -334,6 +386,73 @@ TEST_F(StepPlayerTest, ApplyTakesADialogRecordOnlyWhenItsDialogConfirmed) {
     EXPECT_EQ(param->GetBlock(), row.block);
   }
   (void)file;
+}
+
+// A typed text, a pick and two points edited in the list: Apply writes each back into
+// the copy's history and the next replay of the step gives the command the new inputs.
+TEST_F(StepPlayerTest, ApplyWritesTypedPickedAndTwoPointInputsThatTheReplayThenTakes) {
+  group.withInputs = true;
+  {
+    CStyleFile style;
+    const int32_t size = OneSize(style);
+    // Step 1 does nothing of note, step 2 draws the lines, step 3 takes the inputs.
+    for (int k = 0; k < 3; ++k) {
+      CHistoryStep step;
+      step.m_commandId = static_cast<int16_t>(kFirstCommand + k);
+      step.m_masterPiece = static_cast<int16_t>(size);
+      if (k == 2) {
+        auto typed = std::make_unique<CTextInputRecord>();
+        typed->SetArgumentIndex(0);
+        typed->SetTexts({std::string("Front")});
+        auto pick = std::make_unique<CElementPickRecord>();
+        pick->SetArgumentIndex(1);
+        pick->SetTexts({std::string("1,1")});
+        auto two = std::make_unique<CTwoPointRecord>();
+        two->SetArgumentIndex(2);
+        two->SetTexts(std::string("FIX(0,0)"), std::string("FIX(12,6)"));
+        step.AddRecord(std::move(typed));
+        step.AddRecord(std::move(pick));
+        step.AddRecord(std::move(two));
+      }
+      auto end = std::make_unique<CStepEndRecord>();
+      end->SetArgumentIndex(3);  // an argument of its own, as a recorded step has
+      step.AddRecord(std::move(end));
+      style.GetStepList().AddCommittedCopy(step);
+    }
+    ASSERT_EQ(style.SaveFile(path.c_str()), 0);
+  }
+  ASSERT_TRUE(Player().OpenPattern(path.c_str()));
+  Player().RunCommand(CStepPlayerDlg::kForwardToEnd);
+  EXPECT_EQ(group.inputs, "Front (0,0) (0,0)(12,6)");
+  // Back to the third step; each input's rows edited and applied.
+  Player().RunCommand(CStepPlayerDlg::kBack);
+  ASSERT_EQ(Player().Position(), 3);
+  ASSERT_NE(Player().ShownStep(), nullptr);
+  const HWND dlg = Player().m_hWnd;
+  const auto apply = [&](int input, const std::vector<std::string>& rows) {
+    ::SendDlgItemMessage(dlg, CStepPlayerDlg::kInputCombo, CB_SETCURSEL, static_cast<WPARAM>(input), 0);
+    Player().OnInputSelChange();
+    ASSERT_EQ(::SendDlgItemMessage(dlg, CStepPlayerDlg::kInputList, LVM_GETITEMCOUNT, 0, 0),
+              static_cast<LRESULT>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+      LVITEM item{};
+      item.iSubItem = 0;
+      item.pszText = const_cast<char*>(rows[r].c_str());
+      ::SendDlgItemMessage(dlg, CStepPlayerDlg::kInputList, LVM_SETITEMTEXT, r, reinterpret_cast<LPARAM>(&item));
+    }
+    Player().OnApplyInput();
+  };
+  apply(0, {"Back"});
+  apply(1, {"2,2"});
+  apply(2, {"FIX(3,4)", "FIX(12,6)"});
+  const CHistoryStep& step = *Player().ShownStep();
+  EXPECT_EQ(static_cast<const CTextInputRecord*>(step.GetRecord(0))->GetText(0), CRecordText("Back"));
+  EXPECT_EQ(static_cast<const CElementPickRecord*>(step.GetRecord(1))->GetText(0), CRecordText("2,2"));
+  EXPECT_EQ(static_cast<const CTwoPointRecord*>(step.GetRecord(2))->GetText(0), CRecordText("FIX(3,4)"));
+  // Nothing runs on Apply; the next replay takes the new inputs.
+  group.inputs.clear();
+  Player().RunCommand(CStepPlayerDlg::kForward);
+  EXPECT_EQ(group.inputs, "Back (8,9) (3,4)(12,6)");
 }
 
 // A measure of a shown size that moved by more than a hundredth drops that size's

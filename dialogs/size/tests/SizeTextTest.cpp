@@ -177,6 +177,55 @@ TEST_F(SizeTextTest, NamesWithSeparatorsAndQuotesComeBackWhole) {
   EXPECT_NE(Describe(read).find("Sm"), std::string::npos) << Describe(read);
 }
 
+// A line end in a quoted measure name or second text reads as a space, since the
+// label's own line feed parts the two; each such file writes back what it read. A
+// quote that is never closed refuses the file at the line it opened on.
+TEST_F(SizeTextTest, QuotedLineEndsInMeasureLabelsAndAnOpenQuote) {
+  struct Row {
+    const char* name;
+    std::string text;
+    const char* table;
+  };
+  const Row rows[] = {
+      {"a name ending in a line feed", ",,S\n\"chest\n\",,88\n", "S; chest =88"},
+      {"a line feed inside the second text", ",,S\n\"chest\",\"B\nC\",88\n", "S; chest/B C=88"},
+      {"CR LF inside the name", ",,S\n\"ch\r\nest\",B,88\n", "S; ch  est/B=88"},
+      {"size names keep theirs", ",,\"S\n1\"\nchest,,88\n", "S\n1; chest=88"},
+  };
+  CLabeledTable none;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CLabeledTable read, again;
+    ASSERT_EQ(Parse(row.text, kAll, none, read), 0);
+    EXPECT_EQ(Describe(read), row.table);
+    ASSERT_EQ(Parse(BuildSizeText(read, kAll, 1.0), kAll, none, again), 0);
+    EXPECT_EQ(Describe(again), Describe(read));
+  }
+  // The fuzzer's input: control bytes in a quoted header field, then a measure line
+  // whose quote runs to the end of the file.
+  const std::string open = std::string(
+      ",\"S\x01\x00\x00\x01\xe8" "e-st,\x00\x00\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\",M\n\"che\x00" "7(4\n", 48);
+  struct Refused {
+    const char* name;
+    std::string text;
+    int line;
+  };
+  const Refused refused[] = {
+      {"the fuzzer's input", open, 2},
+      {"a quote opened on the first line", ",\"S,M\nchest,,88\n", 1},
+      {"at the very end", ",,S\nchest,,88,\"", 2},
+  };
+  for (const Refused& row : refused) {
+    SCOPED_TRACE(row.name);
+    CLabeledTable out;
+    SizeTextError error;
+    EXPECT_EQ(Parse(row.text, kAll, none, out, 1.0, &error), 1);
+    EXPECT_EQ(error.kind, SizeTextError::kUnclosedQuote);
+    EXPECT_EQ(error.line, row.line);
+  }
+}
+
 TEST_F(SizeTextTest, FieldsArePlacedByTheirPlace) {
   CLabeledTable current;  // the editor's sizes, kept without the size header
   ChestAndWaist(current);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/Folders.h"
 #include "base/TextTable.h"
@@ -11,6 +13,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -76,6 +79,68 @@ TEST(SymbolRecordTest, EachKindStartsWithItsFlagHeaderAndParameters) {
     EXPECT_EQ(e.flag, row.flag);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(e.params[i], row.params[i]) << i;
   }
+}
+
+// Each kind's mark is drawn where a placed symbol puts it, about the origin: the box
+// of what the symbol draws, for kinds of lines, a circle and an arc, and for a whole
+// symbol of two parts.
+TEST(SymbolRecordTest, ASystemSymbolDrawsItsMarksAboutTheOrigin) {
+  struct Row {
+    const char* name;
+    std::vector<int> kinds;
+    float box[4];  // xmin, ymin, xmax, ymax
+  };
+  const Row rows[] = {
+      {"kind 1, a level line as long as the first parameter", {1}, {-0.5f, 0, 0.5f, 0}},
+      {"kind 2, an upright line", {2}, {0, -0.5f, 0, 0.5f}},
+      {"kind 5, a stem and its bar", {5}, {-0.2f, 0, 0.2f, 1}},
+      {"kind 9, a circle", {9}, {-0.5f, -0.5f, 0.5f, 0.5f}},
+      {"kind 10, a half circle", {10}, {-0.5f, 0, 0.5f, 0.5f}},
+      {"kind 13, a line and its end bar", {13}, {0, -0.2f, 1, 0.2f}},
+      {"kinds 5 and 13 together", {5, 13}, {-0.2f, -0.2f, 1, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CSymbolItem item;
+    static_cast<CSymbolData&>(item) = MakePrimitiveRecord(row.kinds[0]);
+    for (size_t k = 1; k < row.kinds.size(); ++k) {
+      const CSymbolData more = MakePrimitiveRecord(row.kinds[k]);
+      SetSymbolEntry(item, item.m_count++, GetSymbolEntry(more, 0));
+    }
+    const CBoundBox b = item.GetBounds();
+    ASSERT_FALSE(b.IsEmpty());
+    EXPECT_NEAR(b.xmin, row.box[0], 1e-4);
+    EXPECT_NEAR(b.ymin, row.box[1], 1e-4);
+    EXPECT_NEAR(b.xmax, row.box[2], 1e-4);
+    EXPECT_NEAR(b.ymax, row.box[3], 1e-4);
+  }
+}
+
+// The preview shows the current part, or the whole symbol when its button is current:
+// nothing lit before a part is added; a circle and a stem with its bar afterwards.
+TEST_F(SymbolDefDlgTest, ThePreviewDrawsTheShownSymbol) {
+  CSymbolDefDlg dlg;
+  ASSERT_TRUE(dlg.Create(CSymbolDefDlg::IDD));
+  dlg.ShowWindow(SW_SHOW);
+  const HWND preview = dlg.GetPreview().m_hWnd;
+  ASSERT_NE(preview, nullptr);
+  const auto lit = [&] {
+    uitest::PumpDialogs();
+    int w = 0, h = 0, n = 0;
+    for (DWORD p : GetWindowPixels(preview, &w, &h)) n += p != RGB(0, 0, 0) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(lit(), 0);
+  AddKind(dlg.m_hWnd, 9);
+  const int circle = lit();
+  EXPECT_GT(circle, 100);
+  AddKind(dlg.m_hWnd, 5);
+  EXPECT_GT(lit(), 20);
+  dlg.SendMessage(WM_COMMAND, CSymbolPartBar::kFirstId, 0);  // the whole symbol
+  EXPECT_EQ(dlg.GetPreview().Shown().m_count, 2);
+  EXPECT_GT(lit(), 100);
+  EXPECT_TRUE(WriteWindowPng(dlg.m_hWnd, (std::string(VK_TEST_PROGRAM_DIR) + "/../symbol_definition.png").c_str()));
+  dlg.DestroyWindow();
 }
 
 TEST_F(SymbolDefDlgTest, PartsAddedRemovedAppliedAndSaved) {

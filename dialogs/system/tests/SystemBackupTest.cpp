@@ -135,9 +135,40 @@ TEST_F(SystemBackupTest, FailuresAreSaidAndNothingPassesForDone) {
     MessageBoxHook::PushAnswer(IDOK);
     bool okEnabled = false;
     RunBackup(dlg, file, &okEnabled);
-    EXPECT_EQ(MessageBoxHook::LastText(), "The backup folder could not be made.");
+    const std::string told = MessageBoxHook::LastText().GetString();
+    EXPECT_EQ(told.rfind("The backup folder could not be made.\n" + (file / "VekBackup_2026-3-7_12-5-9").string() + "\n", 0),
+              0u)
+        << told;
     EXPECT_TRUE(dlg.m_backupFolder.empty());
     EXPECT_TRUE(okEnabled);  // nothing changed: it may be tried again
+  }
+  {
+    SCOPED_TRACE("a target folder that cannot be written: which and why, nothing touched");
+    MessageBoxHook::Reset();
+    // A folder without write permission; one who may write anyway (root) meets a
+    // folder where the system lets nobody make one.
+    fs::path locked = target / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    if (fs::create_directory(locked / "probe")) {
+      fs::remove(locked / "probe");
+      locked = "/sys";
+    }
+    const std::string before = Read(program / "Device.drv");
+    CSystemBackupDlg dlg;
+    MessageBoxHook::PushAnswer(IDOK);
+    bool okEnabled = false;
+    RunBackup(dlg, locked, &okEnabled);
+    const std::string told = MessageBoxHook::LastText().GetString();
+    const std::string backup = (locked / "VekBackup_2026-3-7_12-5-9").string();
+    EXPECT_EQ(told.rfind("The backup folder could not be made.\n" + backup + "\n", 0), 0u) << told;
+    EXPECT_GT(told.size(), std::string("The backup folder could not be made.\n\n").size() + backup.size());
+    EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+    EXPECT_TRUE(dlg.m_backupFolder.empty());
+    EXPECT_TRUE(okEnabled);
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(Read(program / "Device.drv"), before);
+    fs::permissions(target / "locked", fs::perms::owner_all);
   }
   {
     SCOPED_TRACE("a file that cannot be written in the backup: reported, the rest copied");

@@ -75,7 +75,7 @@ TEST(SystemDialogsX11Test, EachDialogAsAWindow) {
   Picture(keys, "system_command_keys");
   keys.DestroyWindow();
 
-  // The symbol definition with two parts, the second current.
+  // The symbol definition with two parts, the second current, then the whole symbol.
   CSymbolDefDlg symbol;
   ASSERT_TRUE(symbol.Create(CSymbolDefDlg::IDD));
   symbol.ShowWindow(SW_SHOW);
@@ -85,6 +85,9 @@ TEST(SystemDialogsX11Test, EachDialogAsAWindow) {
   symbol.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolDefDlg::kAdd, BN_CLICKED), 0);
   PumpFor(300);
   EXPECT_TRUE(WriteWindowPng(symbol.m_hWnd, Shot("system_symbol_definition").c_str()));
+  symbol.SendMessage(WM_COMMAND, CSymbolPartBar::kFirstId, 0);
+  PumpFor(300);
+  EXPECT_TRUE(WriteWindowPng(symbol.m_hWnd, Shot("system_symbol_definition_whole").c_str()));
   symbol.DestroyWindow();
 
   CKeyInTextDlg text;
