@@ -49,6 +49,10 @@
 #include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
 #include "dialogs/plot/PlotFileNameDlg.h"
+#include "dialogs/files/TuvoView.h"
+#include "files/ExplorFrame.h"
+#include "files/ProjectView.h"
+#include "files/TuvoDoc.h"
 #include "layout/LayoutPorts.h"
 #include "layout/VintDoc.h"
 #include "layout/VintView.h"
@@ -103,6 +107,12 @@ void ConnectGradingDialogs() {
 
 
 // The plot layout asks a plot file's name through the plot dialogs.
+// A double click in the files module's tree or file view opens the file as File
+// Open would, with the history.
+void OpenFromFilesModule(const char* path) {
+  if (CVekApp* app = GetVekApp()) app->OpenStyleFile(path, 0);
+}
+
 bool AskPlotFileNameDialog(CWnd* parent, CString* name) {
   CPlotFileNameDlg dialog(parent);
   if (dialog.DoModal() != IDOK) return false;
@@ -260,11 +270,12 @@ BOOL CVekApp::InitInstance() {
     const bool pattern = m.member == &m_pPatternTemplate;
     const bool grading = m.member == &m_pGradingTemplate;
     const bool plot = m.member == &m_pPlotTemplate;
+    const bool files = m.member == &m_pFilesTemplate;
     auto* t = new CMultiDocTemplate(
         m.resource,
-        pattern ? RUNTIME_CLASS(CRelkDoc) : grading ? RUNTIME_CLASS(CSamoDoc) : plot ? RUNTIME_CLASS(CVintDoc) : RUNTIME_CLASS(CVekDoc),
-        pattern ? RUNTIME_CLASS(CRelkFrame) : grading ? RUNTIME_CLASS(CSamoFrame) : plot ? RUNTIME_CLASS(CVintFrame) : RUNTIME_CLASS(CVekFrame),
-        pattern ? RUNTIME_CLASS(CRelkView) : grading ? RUNTIME_CLASS(CSamoView) : plot ? RUNTIME_CLASS(CVintView) : RUNTIME_CLASS(CVekView));
+        pattern ? RUNTIME_CLASS(CRelkDoc) : grading ? RUNTIME_CLASS(CSamoDoc) : plot ? RUNTIME_CLASS(CVintDoc) : files ? RUNTIME_CLASS(CTuvoDoc) : RUNTIME_CLASS(CVekDoc),
+        pattern ? RUNTIME_CLASS(CRelkFrame) : grading ? RUNTIME_CLASS(CSamoFrame) : plot ? RUNTIME_CLASS(CVintFrame) : files ? RUNTIME_CLASS(CTuvoFrame) : RUNTIME_CLASS(CVekFrame),
+        pattern ? RUNTIME_CLASS(CRelkView) : grading ? RUNTIME_CLASS(CSamoView) : plot ? RUNTIME_CLASS(CVintView) : files ? RUNTIME_CLASS(CTuvoView) : RUNTIME_CLASS(CVekView));
     t->m_strDocStrings = m.name;  // no extension: no template is preferred by a file's name
     AddDocTemplate(t);
     *m.member = t;
@@ -295,6 +306,9 @@ BOOL CVekApp::InitInstance() {
   ConnectGradingDialogs();
   RegisterPlayerDialogs();
   SetPlotFileNameAsker(&AskPlotFileNameDialog);
+  SetFileViewOpener(&OpenFromFilesModule);
+  SetProjectFileOpener(&OpenFromFilesModule);
+  SetModuleSystemFont(&g_sysFont);
   frame->ShowModuleMenu(nullptr);
 
   CCommandLineInfo info;
