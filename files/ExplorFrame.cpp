@@ -209,7 +209,17 @@ LRESULT CTabWnd::OnLayout(WPARAM, LPARAM) {
 }
 
 LRESULT CTabWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-  if (!m_layoutBusy) PostMessage(WM_TABWND_LAYOUT);
+  if (m_layoutBusy) return 0;
+  // Laid out again only when the frame's free area moved: a layout posted on every
+  // idle turn would keep the message loop from ever being idle.
+  CWnd* frame = GetParent();
+  if (frame == nullptr || frame->GetSafeHwnd() == nullptr) return 0;
+  CRect area, now;
+  RepositionBars(frame, 0, 0xFFFF, AFX_IDW_PANE_FIRST, TRUE, &area);
+  GetWindowRect(&now);
+  frame->ScreenToClient(&now);
+  const bool moved = area.left != now.left || area.top != now.top || area.right != now.right || area.bottom != now.bottom;
+  if (moved) PostMessage(WM_TABWND_LAYOUT);
   return 0;
 }
 

@@ -41,6 +41,7 @@ class CTabWnd : public CWnd {
   };
 
   CTabWnd();
+  using CWnd::Create;
   ~CTabWnd() override;
 
   BOOL Create(DWORD style, CWnd* parent, UINT id);

@@ -109,7 +109,7 @@ void SetProjectDialogPorts(const ProjectDialogPorts& ports) { g_ports = ports; }
 const ProjectDialogPorts& GetProjectDialogPorts() { return g_ports; }
 void SetProjectFileOpener(ProjectFileOpener opener) { g_opener = opener; }
 
-CString AttributeIniPath() {
+CString ProjectListFile() {
   char path[kPathBufferSize];
   BuildFilePath("Attribute", g_folders.Path(CDataFolders::kProgram), ".ini", path);
   return path;
@@ -183,6 +183,16 @@ BEGIN_MESSAGE_MAP(CProjectView, CTreeViewEx)
   ON_COMMAND(16062, OnBackup)
   ON_COMMAND(16063, OnRestore)
   ON_COMMAND(32843, OnCompressMail)
+  ON_COMMAND(13066, OnCopy)
+  ON_COMMAND(16065, OnCut)
+  ON_COMMAND(32771, OnPaste)
+  ON_COMMAND(13063, OnImportPatterns)
+  ON_COMMAND(16068, OnImportDxf)
+  ON_COMMAND(16017, OnImportFolders)
+  ON_COMMAND(16064, OnExport)
+  ON_NOTIFY_REFLECT(TVN_BEGINDRAG, OnBeginDrag)
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
   ON_COMMAND(13067, OnNothing)
   ON_COMMAND(13068, OnNothing)
   ON_COMMAND(13069, OnNothing)
@@ -223,7 +233,7 @@ void CProjectView::OnDestroy() {
 void CProjectView::WriteProjectListWhole() const {
   std::vector<CString> all = m_projectPaths;
   all.insert(all.end(), m_unavailablePaths.begin(), m_unavailablePaths.end());
-  WriteProjectList(AttributeIniPath(), all);
+  WriteProjectList(ProjectListFile(), all);
 }
 
 namespace {
@@ -248,13 +258,12 @@ void CProjectView::RebuildTree() {
   m_projectItems.clear();
   m_unavailablePaths.clear();
   m_rememberedItems.clear();
-  m_copyPending = m_cutPending = 0;
   m_rootItem = Insert(tree, AfxLoadText(kTextRoot), kImageRoot, kImageRoot, TVI_ROOT, TVI_LAST);
   m_protoTypeItem = Insert(tree, AfxLoadText(kTextProtoType), kImageTop, kImageTop, m_rootItem, TVI_LAST);
   m_dxfItem = Insert(tree, "DXF", kImageTop, kImageTop, m_rootItem, TVI_LAST);
   FillFolder(m_protoTypeItem, g_folders.Path(CDataFolders::kProtoType));
   HTREEITEM after = m_protoTypeItem;
-  for (const CString& path : ReadProjectList(AttributeIniPath())) {
+  for (const CString& path : ReadProjectList(ProjectListFile())) {
     if (path.IsEmpty()) continue;
     if (!PathExists(path)) {
       // A folder that is away (an unmounted disk) stays listed.
@@ -522,7 +531,7 @@ void CProjectView::OnKeyDown(UINT key, UINT, UINT) {
 // ---- project and folder commands
 
 void CProjectView::AddProject(const char* path) {
-  AppendProject(AttributeIniPath(), path);
+  AppendProject(ProjectListFile(), path);
   RebuildTree();
   GetTreeCtrl().Expand(m_rootItem, TVE_EXPAND);
 }

@@ -13,6 +13,8 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/ImageList.h"
 
+class CInfoDB;
+
 // To the module frame: show a folder (lParam its path) or a file (wParam its branch's
 // kind, lParam its path).
 inline constexpr UINT WM_FILES_SHOWFOLDER = WM_USER + 80;
@@ -49,7 +51,7 @@ std::vector<CString> ReadProjectList(const char* iniPath);
 void WriteProjectList(const char* iniPath, const std::vector<CString>& paths);
 void AppendProject(const char* iniPath, const char* path);
 // The program folder's Attribute.ini.
-CString AttributeIniPath();
+CString ProjectListFile();
 
 // The properties dialog's type text by the path's extension, and the path's time.
 CString PropertiesTypeText(const char* path);
@@ -110,6 +112,25 @@ class CProjectView : public CTreeViewEx {
   void OnRestore();
   void OnCompressMail();
   void OnNothing() {}
+  // Carrying files and folders (ProjectTransfer.cpp).
+  void OnCopy();
+  void OnCut();
+  void OnPaste();
+  void OnBeginDrag(NMHDR* nm, LRESULT* result);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnImportPatterns();
+  void OnImportDxf();
+  void OnImportFolders();
+  void OnExport();
+  bool CopyFileConfirm(const char* source, const char* destination, bool replace);
+  void MoveItemToFolder(HTREEITEM item, HTREEITEM folderItem);
+  // Appends index records of the pattern files at or below `path`, each with the
+  // style information read from the file; a file that cannot be read is passed over.
+  static void IndexPatternFiles(const char* path, CInfoDB& index);
+  // The items under a drag, and the drop (for a drop made without the mouse).
+  bool StartDrag();
+  void Drop(HTREEITEM target);
 
   // Adds a project to Attribute.ini's list and rebuilds the tree (the module frame's
   // commands use it too).
@@ -130,6 +151,8 @@ class CProjectView : public CTreeViewEx {
   int32_t m_copyPending = 0;
   int32_t m_cutPending = 0;
   std::vector<HTREEITEM> m_rememberedItems;
+  // What copy and cut remembered, by path: items may be gone by the paste.
+  std::vector<CString> m_rememberedPaths;
   CFont m_font;
 
  private:

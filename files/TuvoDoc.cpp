@@ -85,7 +85,7 @@ void CTuvoFrame::OnNewProject() {
   }
   if (!ports.newProject(this, &path) || path.IsEmpty()) return;
   if (m_projectView != nullptr) m_projectView->AddProject(path);
-  else AppendProject(AttributeIniPath(), path);
+  else AppendProject(ProjectListFile(), path);
 }
 
 void CTuvoFrame::OnAddProject() {
@@ -97,5 +97,5 @@ void CTuvoFrame::OnAddProject() {
   }
   if (!ports.chooseProjectFolder(this, &path) || path.IsEmpty()) return;
   if (m_projectView != nullptr) m_projectView->AddProject(path);
-  else AppendProject(AttributeIniPath(), path);
+  else AppendProject(ProjectListFile(), path);
 }

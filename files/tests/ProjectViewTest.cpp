@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/files/FilePreview.h"
 #include "dialogs/files/InfoDB.h"
 #include "dialogs/files/tests/FilesTestKit.h"
 #include "files/ProjectView.h"
@@ -313,6 +314,148 @@ TEST_F(ProjectViewTest, PropertiesTextsAndTheContextMenuOfEachKind) {
     EXPECT_EQ(ids, (std::vector<UINT>{16012, 13066, 16065, 32771, 16010, import, 16064, 16066, 32841, 178, 32838, 32843}));
   }
   (void)tree;
+}
+
+}  // namespace
+
+namespace {
+
+class TransferTest : public ProjectViewTest {
+ protected:
+  void Select(std::initializer_list<HTREEITEM> items) {
+    CMultiSelTreeCtrl& tree = view->GetTreeCtrl();
+    tree.SelectAll(FALSE);
+    for (HTREEITEM item : items) {
+      tree.Expand(tree.GetParentItem(item), TVE_EXPAND);
+      tree.SetItemState(item, TVIS_SELECTED, TVIS_SELECTED);
+    }
+    tree.SelectItem(*items.begin());
+  }
+  void Caret(HTREEITEM item) {
+    CMultiSelTreeCtrl& tree = view->GetTreeCtrl();
+    tree.SelectAll(FALSE);
+    tree.SelectItem(item);
+  }
+};
+
+TEST_F(TransferTest, CutAndPasteMoveFilesAndTheirRecordsAndCopyDuplicatesAFolder) {
+  ASSERT_TRUE(folder.Write("ProtoType/A/a.pac", "a"));
+  ASSERT_TRUE(folder.Write("ProtoType/A/b.pac", "b"));
+  ASSERT_TRUE(folder.Write("ProtoType/A/gone.pac", "g"));
+  ASSERT_TRUE(folder.Write("ProtoType/Spring/Coat/c.pac", "c"));
+  Dir("ProtoType/B");
+  for (const char* f : {"ProtoType/A/a.pac", "ProtoType/A/b.pac", "ProtoType/Spring/Coat/c.pac"}) Record(folder / f);
+  Open();
+  HTREEITEM proto = view->m_protoTypeItem, a = Child(proto, "A"), b = Child(proto, "B");
+  Select({Child(a, "a.pac"), Child(a, "b.pac"), Child(a, "gone.pac")});
+  view->SendMessage(WM_COMMAND, 16065, 0);
+  // One of them goes outside the program, and the tree is read again, before the paste.
+  fs::remove(folder / "ProtoType/A/gone.pac");
+  view->RebuildTree();
+  proto = view->m_protoTypeItem;
+  a = Child(proto, "A");
+  b = Child(proto, "B");
+  // A paste onto a file does nothing.
+  Caret(Child(a, "a.pac"));
+  view->SendMessage(WM_COMMAND, 32771, 0);
+  EXPECT_TRUE(fs::exists(folder / "ProtoType/A/a.pac"));
+  Caret(b);
+  view->SendMessage(WM_COMMAND, 32771, 0);
+  EXPECT_TRUE(Labels(a).empty());
+  EXPECT_EQ(Labels(b), (std::vector<std::string>{"a.pac", "b.pac"}));
+  EXPECT_TRUE(fs::exists(folder / "ProtoType/B/b.pac"));
+  EXPECT_FALSE(fs::exists(folder / "ProtoType/A/a.pac"));
+  EXPECT_EQ(Records(), (std::vector<std::string>{folder / "ProtoType/B/a.pac", folder / "ProtoType/B/b.pac",
+                                                 folder / "ProtoType/Spring/Coat/c.pac"}));
+  // A second paste has nothing pending.
+  view->SendMessage(WM_COMMAND, 32771, 0);
+  EXPECT_EQ(Labels(b).size(), 2u);
+
+  Select({Child(proto, "Spring")});
+  view->SendMessage(WM_COMMAND, 13066, 0);
+  Caret(b);
+  view->SendMessage(WM_COMMAND, 32771, 0);
+  EXPECT_TRUE(fs::exists(folder / "ProtoType/B/Spring/Coat/c.pac"));
+  EXPECT_TRUE(fs::exists(folder / "ProtoType/Spring/Coat/c.pac"));
+  EXPECT_EQ(Labels(b), (std::vector<std::string>{"Spring", "a.pac", "b.pac"}));
+  const std::vector<std::string> records = Records();
+  EXPECT_EQ(std::count(records.begin(), records.end(), folder / "ProtoType/B/Spring/Coat/c.pac"), 1);
+  EXPECT_EQ(records.size(), 4u);
+}
+
+TEST_F(TransferTest, DropsMoveWithinATopFolderAndBetweenProjectsOnly) {
+  ASSERT_TRUE(folder.Write("ProtoType/p.pac", "p"));
+  ASSERT_TRUE(folder.Write("ProtoType/In/keep.pac", "k"));
+  ASSERT_TRUE(folder.Write("P1/Shirts/s.pac", "s"));
+  Dir("P2/Box");
+  WriteProjectList((folder / "Attribute.ini").c_str(), {CString((folder / "P1").c_str()), CString((folder / "P2").c_str())});
+  Record(folder / "P1/Shirts/s.pac");
+  Open();
+  HTREEITEM proto = view->m_protoTypeItem;
+  HTREEITEM p1 = view->m_projectItems[0], p2 = view->m_projectItems[1];
+  // From ProtoType onto a project's folder: nothing moves.
+  Select({Child(proto, "p.pac")});
+  ASSERT_TRUE(view->StartDrag());
+  view->Drop(Child(p2, "Box"));
+  EXPECT_TRUE(fs::exists(folder / "ProtoType/p.pac"));
+  // A selection whose first item lies in the target already: nothing at all moves.
+  Select({Child(Child(proto, "In"), "keep.pac"), Child(proto, "p.pac")});
+  ASSERT_TRUE(view->StartDrag());
+  view->Drop(Child(proto, "In"));
+  EXPECT_TRUE(fs::exists(folder / "ProtoType/p.pac"));
+  // Top folders are never dragged.
+  Select({proto});
+  EXPECT_FALSE(view->StartDrag());
+  // From one project onto the other's folder, with the mouse: the folder and its record move.
+  CMultiSelTreeCtrl& tree = view->GetTreeCtrl();
+  HTREEITEM shirts = Child(p1, "Shirts");
+  HTREEITEM box = Child(p2, "Box");
+  tree.Expand(p2, TVE_EXPAND);
+  Caret(shirts);
+  CRect from, to;
+  ASSERT_TRUE(tree.GetItemRect(shirts, &from, TRUE));
+  ASSERT_TRUE(tree.GetItemRect(box, &to, TRUE));
+  const CPoint f = from.CenterPoint(), t = to.CenterPoint();
+  ::PostMessage(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(f.x + 30, f.y));
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(f.x, f.y));
+  EXPECT_EQ(view->m_dragging, 1);
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(t.x, t.y));
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(view->SendMessage(TVM_GETNEXTITEM, TVGN_DROPHILITE, 0)), box);
+  view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(t.x, t.y));
+  EXPECT_EQ(view->m_dragging, 0);
+  EXPECT_TRUE(fs::exists(folder / "P2/Box/Shirts/s.pac"));
+  EXPECT_EQ(Labels(p1), std::vector<std::string>{});
+  EXPECT_EQ(Labels(box), (std::vector<std::string>{"Shirts"}));
+  EXPECT_EQ(Records(), (std::vector<std::string>{folder / "P2/Box/Shirts/s.pac"}));
+}
+
+TEST_F(TransferTest, ACopyOverAFileAsksAndTheIndexReadsEachPatternsOwnInformation) {
+  ASSERT_TRUE(folder.Write("from/a.pac", "new"));
+  ASSERT_TRUE(folder.Write("to/a.pac", "old"));
+  Open();
+  const std::string from = folder / "from/a.pac", to = folder / "to/a.pac";
+  MessageBoxHook::PushAnswer(IDNO);
+  EXPECT_FALSE(view->CopyFileConfirm(from.c_str(), to.c_str(), false));
+  EXPECT_EQ(ReadText(to), "old");
+  MessageBoxHook::PushAnswer(IDYES);
+  EXPECT_FALSE(view->CopyFileConfirm(from.c_str(), to.c_str(), false));
+  EXPECT_EQ(ReadText(to), "new");
+  EXPECT_TRUE(view->CopyFileConfirm(from.c_str(), (folder / "to/b.pac").c_str(), false));
+
+  // A short file among real patterns is passed over; the walk goes on past it.
+  const std::string samples = std::string(VK_TEST_PROGRAM_DIR) + "/Data/";
+  ASSERT_TRUE(folder.Write("imp/0short.pac", "too short"));
+  fs::create_directories(folder / "imp/sub");
+  ASSERT_TRUE(CopyFile((samples + "Skirt.pac").c_str(), (folder / "imp/Skirt.pac").c_str(), false));
+  ASSERT_TRUE(CopyFile((samples + "Bodice.pac").c_str(), (folder / "imp/sub/Bodice.PAC").c_str(), false));
+  CInfoDB index;
+  CProjectView::IndexPatternFiles((folder / "imp").c_str(), index);
+  ASSERT_EQ(index.GetCount(), 2);
+  EXPECT_EQ(std::string(index.GetAt(0)->path), folder / "imp/Skirt.pac");
+  EXPECT_EQ(std::string(index.GetAt(1)->path), folder / "imp/sub/Bodice.PAC");
+  CFilePreview preview;
+  ASSERT_TRUE(preview.Load((folder / "imp/Skirt.pac").c_str(), CFilePreview::kPattern));
+  EXPECT_STREQ(index.GetAt(0)->style, preview.Info().style);
 }
 
 }  // namespace
