@@ -1,7 +1,7 @@
 // The files and projects module in the running studio on a private Xvfb: chosen from
 // the pattern window's menu, a folder of samples clicked in the project tree and
-// shown as thumbnails, then a file clicked and a second one added with Ctrl held,
-// each step pictured on the screen (pictures/studio_files_module_*.png).
+// shown as thumbnails, then a file clicked and a second one added with Ctrl held, the
+// two dragged onto another folder, each step pictured on the screen (pictures/studio_files_module_*.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +44,7 @@ class FilesModuleX11Test : public ViewCommandsX11 {
 TEST_F(FilesModuleX11Test, TheProjectTreeShowsAFolderAndAFileAndSelectsTwo) {
   namespace fs = std::filesystem;
   fs::create_directories(m_folder / "ProtoType/Spring");
+  fs::create_directories(m_folder / "ProtoType/Summer");
   for (const char* name : {"Bodice.pac", "Skirt.pac", "Trouser.pac"})
     fs::copy_file(m_folder / ("Data/" + std::string(name)), m_folder / ("ProtoType/Spring/" + std::string(name)));
   VK_BODICE_STUDIO_ON_XVFB(server);
@@ -73,6 +74,26 @@ TEST_F(FilesModuleX11Test, TheProjectTreeShowsAFolderAndAFileAndSelectsTwo) {
   ASSERT_TRUE(ClickItem(tree, Child(tree, spring, "Trouser.pac"), true));
   EXPECT_EQ(ctrl.GetSelectedCount(), 2u);
   ASSERT_TRUE(Shot("selection"));
+
+  // The two dragged with the mouse onto the Summer folder: they move there.
+  CRect from, to;
+  ASSERT_TRUE(ctrl.GetItemRect(Child(tree, spring, "Skirt.pac"), &from, TRUE));
+  ASSERT_TRUE(ctrl.GetItemRect(Child(tree, tree->m_protoTypeItem, "Summer"), &to, TRUE));
+  const CPoint f = from.CenterPoint(), t = to.CenterPoint();
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + uitest::At(tree->m_hWnd, f.x, f.y) + " mousedown 1 sleep 0.2 mousemove " +
+                                            uitest::At(tree->m_hWnd, f.x + 12, f.y + 4) + " sleep 0.2 mousemove " +
+                                            uitest::At(tree->m_hWnd, t.x, t.y - 2) + " sleep 0.2 mousemove " +
+                                            uitest::At(tree->m_hWnd, t.x, t.y)));
+  uitest::PumpFor(600);
+  EXPECT_EQ(tree->m_dragging, 1);
+  ASSERT_TRUE(Shot("drag"));
+  ASSERT_TRUE(uitest::RunTool(m_server, "mouseup 1"));
+  uitest::PumpFor(800);
+  EXPECT_EQ(tree->m_dragging, 0);
+  EXPECT_TRUE(fs::exists(m_folder / "ProtoType/Summer/Skirt.pac"));
+  EXPECT_TRUE(fs::exists(m_folder / "ProtoType/Summer/Trouser.pac"));
+  EXPECT_TRUE(fs::exists(m_folder / "ProtoType/Spring/Bodice.pac"));
+  ASSERT_TRUE(Shot("dropped"));
   EndStudio();
   ShutDownDisplay();
   InitDisplay(DisplayKind::kHeadless);
