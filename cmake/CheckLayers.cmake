@@ -9,7 +9,7 @@ set(VK_LAYERS
   base pattern geometry draw formula marker devices exchange
   control tools commands studio layout
   PROGRAMS)
-set(VK_PROGRAM_FOLDERS programs grading plotlayout filemgr dialogs digitizer markerapp
+set(VK_PROGRAM_FOLDERS programs grading plotlayout filemgr dialogs files digitizer markerapp
     import printmgr)
 # base uses platform/core and platform/sys only.
 set(VK_LAYER_LIMIT_base platform/sys)

@@ -268,6 +268,17 @@ bool CInfoDB::RelocatePath(const char* oldPath, const char* newPath) {
   return Save();
 }
 
+int CInfoDB::RemovePath(const char* path) {
+  if (!Load()) return -1;
+  const size_t before = m_records.size();
+  std::erase_if(m_records, [&](const std::unique_ptr<StyleInfoRecord>& r) {
+    return PathIsInside(FieldText(r->path, sizeof r->path).c_str(), path);
+  });
+  const int removed = static_cast<int>(before - m_records.size());
+  if (removed > 0 && !Save()) return -1;
+  return removed;
+}
+
 bool CInfoDB::CopyPath(const char* sourcePath, const char* targetFolder) {
   if (!Load()) return false;
   const std::string target = WithoutTrailingSeparator(targetFolder);

@@ -86,6 +86,10 @@ class CInfoDB {
   // After a file or folder was copied into `targetFolder`: a record is appended for
   // each copy of a recorded file, and the index is saved. False as RelocatePath.
   bool CopyPath(const char* sourcePath, const char* targetFolder);
+  // After a file or folder was deleted: its records (every record inside a folder)
+  // are removed and the index saved. The number removed; -1 when the index could
+  // not be read or written (then nothing is changed on disk).
+  int RemovePath(const char* path);
 
   // The program folder's InfoDB.dat.
   static void DefaultPath(char out[260]);

@@ -6,6 +6,8 @@
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/ControlKit.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/TreeDefs.h"
 
 namespace vkui {
 namespace {
@@ -399,6 +401,8 @@ class CListViewControl : public CControl {
 };
 
 // ---------------------------------------------------------------- tree view
+LRESULT TreeEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+
 class CTreeViewControl : public CControl {
  public:
   using CControl::CControl;
@@ -408,9 +412,15 @@ class CTreeViewControl : public CControl {
     Node* parent = nullptr;
     std::vector<Node*> kids;
     bool expanded = false;
+    UINT state = 0;  // TVIS_SELECTED kept per item: several may carry it
+    int image = 0;
+    int selectedImage = 0;
   };
   UINT DlgCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   int RowHeight() const { return LineHeight() + 4; }
+  // The label's left edge beyond the indent: after the button, and the icon when
+  // there is an image list.
+  int LabelOffset() const { return m_images ? 36 : 18; }
 
   LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override {
     switch (msg) {
@@ -424,7 +434,12 @@ class CTreeViewControl : public CControl {
         n->parent = parent;
         if (ins->item.mask & TVIF_TEXT) n->text = ins->item.pszText;
         if (ins->item.mask & TVIF_PARAM) n->param = ins->item.lParam;
-        if (ins->item.mask & TVIF_STATE) n->expanded = (ins->item.state & ins->item.stateMask & TVIS_EXPANDED) != 0;
+        if (ins->item.mask & TVIF_STATE) {
+          n->expanded = (ins->item.state & ins->item.stateMask & TVIS_EXPANDED) != 0;
+          n->state = ins->item.state & ins->item.stateMask & ~TVIS_EXPANDED;
+        }
+        if (ins->item.mask & TVIF_IMAGE) n->image = ins->item.iImage;
+        if (ins->item.mask & TVIF_SELECTEDIMAGE) n->selectedImage = ins->item.iSelectedImage;
         auto& kids = parent->kids;
         auto at = kids.end();
         if (ins->hInsertAfter == TVI_FIRST) {
@@ -442,6 +457,7 @@ class CTreeViewControl : public CControl {
       }
       case TVM_DELETEITEM: {
         auto item = reinterpret_cast<HTREEITEM>(lp);
+        EndEdit(true);
         if (item == TVI_ROOT || !item) {
           while (!m_root.kids.empty()) Delete(m_root.kids.front());
         } else if (Node* n = NodeOf(item)) {
@@ -460,9 +476,7 @@ class CTreeViewControl : public CControl {
         auto rows = Visible();
         for (size_t i = 0; i < rows.size(); ++i) {
           if (rows[i].first != n) continue;
-          int y = 2 + static_cast<int>(i) * RowHeight();
-          int x = rows[i].second * 16;
-          *r = wp ? CRect(x + 18, y, x + 22 + TextWidth(n->text), y + RowHeight()) : CRect(0, y, Client().right, y + RowHeight());
+          *r = wp ? LabelRect(rows, i) : CRect(0, RowTop(i), Client().right, RowTop(i) + RowHeight());
           return TRUE;
         }
         return FALSE;
@@ -479,6 +493,7 @@ class CTreeViewControl : public CControl {
         switch (wp) {
           case TVGN_ROOT: r = m_root.kids.empty() ? nullptr : m_root.kids.front(); break;
           case TVGN_CARET: r = m_sel; break;
+          case TVGN_DROPHILITE: r = m_drop; break;
           case TVGN_CHILD: r = n && !n->kids.empty() ? n->kids.front() : (!n && !lp && !m_root.kids.empty() ? m_root.kids.front() : nullptr); break;
           case TVGN_PARENT: r = n && n->parent != &m_root ? n->parent : nullptr; break;
           case TVGN_NEXT:
@@ -490,13 +505,31 @@ class CTreeViewControl : public CControl {
             if (wp == TVGN_PREVIOUS && it != sib.begin()) r = *(it - 1);
             break;
           }
+          case TVGN_FIRSTVISIBLE: r = m_root.kids.empty() ? nullptr : m_root.kids.front(); break;
+          case TVGN_NEXTVISIBLE:
+          case TVGN_PREVIOUSVISIBLE: {
+            if (!n) break;
+            auto rows = Visible();
+            for (size_t i = 0; i < rows.size(); ++i) {
+              if (rows[i].first != n) continue;
+              if (wp == TVGN_NEXTVISIBLE && i + 1 < rows.size()) r = rows[i + 1].first;
+              if (wp == TVGN_PREVIOUSVISIBLE && i > 0) r = rows[i - 1].first;
+              break;
+            }
+            break;
+          }
           default: break;
         }
         return reinterpret_cast<LRESULT>(r);
       }
       case TVM_SELECTITEM: {
-        if (wp != TVGN_CARET) return FALSE;
         Node* n = NodeOf(reinterpret_cast<HTREEITEM>(lp));
+        if (wp == TVGN_DROPHILITE) {
+          m_drop = n;
+          Redraw();
+          return TRUE;
+        }
+        if (wp != TVGN_CARET) return FALSE;
         return Select(n, TVC_UNKNOWN) ? TRUE : FALSE;
       }
       case TVM_GETITEM:
@@ -507,32 +540,71 @@ class CTreeViewControl : public CControl {
         if (msg == TVM_SETITEM) {
           if (it->mask & TVIF_TEXT) n->text = it->pszText;
           if (it->mask & TVIF_PARAM) n->param = it->lParam;
+          if (it->mask & TVIF_IMAGE) n->image = it->iImage;
+          if (it->mask & TVIF_SELECTEDIMAGE) n->selectedImage = it->iSelectedImage;
+          if (it->mask & TVIF_STATE) {
+            // Set directly: no selection notification, the caret stays where it is.
+            const UINT bits = it->stateMask & ~TVIS_EXPANDED;
+            n->state = (n->state & ~bits) | (it->state & bits);
+          }
           Redraw();
         } else {
           if (it->mask & TVIF_TEXT) CopyOut(n->text, it->pszText, it->cchTextMax);
           if (it->mask & TVIF_PARAM) it->lParam = n->param;
-          if (it->mask & TVIF_STATE) {
-            it->state = ((n == m_sel) ? TVIS_SELECTED : 0) | (n->expanded ? TVIS_EXPANDED : 0);
-          }
+          if (it->mask & TVIF_STATE) it->state = StateOf(n);
+          if (it->mask & TVIF_IMAGE) it->iImage = n->image;
+          if (it->mask & TVIF_SELECTEDIMAGE) it->iSelectedImage = n->selectedImage;
           it->cChildren = n->kids.empty() ? 0 : 1;
         }
         return TRUE;
       }
+      case TVM_SETIMAGELIST: {
+        CImageList* old = m_images;
+        if (wp == TVSIL_NORMAL) m_images = reinterpret_cast<CImageList*>(lp);
+        Redraw();
+        return reinterpret_cast<LRESULT>(old);
+      }
+      case TVM_HITTEST: {
+        auto* info = reinterpret_cast<TVHITTESTINFO*>(lp);
+        if (!info) return 0;
+        info->hItem = nullptr;
+        info->flags = HitTest(info->pt, &info->hItem);
+        return reinterpret_cast<LRESULT>(info->hItem);
+      }
+      case TVM_SORTCHILDRENCB: {
+        auto* sort = reinterpret_cast<const TVSORTCB*>(lp);
+        if (!sort || !sort->lpfnCompare) return FALSE;
+        Node* parent = (sort->hParent == TVI_ROOT || !sort->hParent) ? &m_root : NodeOf(sort->hParent);
+        if (!parent) return FALSE;
+        std::stable_sort(parent->kids.begin(), parent->kids.end(), [&](Node* a, Node* b) {
+          return sort->lpfnCompare(a->param, b->param, sort->lParam) < 0;
+        });
+        Redraw();
+        return TRUE;
+      }
+      case TVM_EDITLABEL: return reinterpret_cast<LRESULT>(BeginEdit(NodeOf(reinterpret_cast<HTREEITEM>(lp))));
+      case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(m_edit);
+      case TVM_ENDEDITLABELNOW: return EndEdit(wp != 0) ? TRUE : FALSE;
+      case WM_DESTROY:
+        // The edit box goes with the window, unasked.
+        m_edit = nullptr;
+        m_editing = nullptr;
+        return CControl::Proc(msg, wp, lp);
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK: {
+        EndEdit(false);
         SetFocus(m_hwnd);
         auto rows = Visible();
         CPoint p(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         int at = (p.y - 2) / RowHeight();
-        if (at < 0 || at >= static_cast<int>(rows.size())) return 0;
+        if (p.y < 2 || at < 0 || at >= static_cast<int>(rows.size())) return 0;
         Node* n = rows[static_cast<size_t>(at)].first;
         int indent = rows[static_cast<size_t>(at)].second * 16;
         if (msg == WM_LBUTTONDBLCLK || (p.x >= indent && p.x < indent + 16 && !n->kids.empty())) {
+          NMHDR nm{};
+          // A handled double click (nonzero) neither expands nor collapses.
+          if (msg == WM_LBUTTONDBLCLK && NotifyNm(&nm, NM_DBLCLK)) return 0;
           Expand(n, !n->expanded);
-          if (msg == WM_LBUTTONDBLCLK) {
-            NMHDR nm{};
-            NotifyNm(&nm, NM_DBLCLK);
-          }
           return 0;
         }
         Select(n, TVC_BYMOUSE);
@@ -579,7 +651,7 @@ class CTreeViewControl : public CControl {
     bool buttons = (Style() & TVS_HASBUTTONS) != 0;
     for (size_t i = 0; i < rows.size(); ++i) {
       Node* n = rows[i].first;
-      int y = 2 + static_cast<int>(i) * RowHeight();
+      int y = RowTop(i);
       int x = rows[i].second * 16;
       if (buttons && !n->kids.empty()) {
         CRect box(x + 4, y + RowHeight() / 2 - 4, x + 13, y + RowHeight() / 2 + 5);
@@ -589,17 +661,98 @@ class CTreeViewControl : public CControl {
         dc.FillSolidRect(box.left + 2, cy, 5, 1, GetSysColor(COLOR_WINDOWTEXT));
         if (!n->expanded) dc.FillSolidRect(box.left + 4, box.top + 2, 1, 5, GetSysColor(COLOR_WINDOWTEXT));
       }
-      CRect tr(x + 18, y, x + 22 + TextWidth(n->text), y + RowHeight());
-      bool sel = n == m_sel;
-      if (sel) dc.FillSolidRect(&tr, HasFocus() ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE));
-      dc.SetTextColor(sel && HasFocus() ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+      if (m_images) {
+        const int image = n == m_sel ? n->selectedImage : n->image;
+        m_images->Draw(&dc, image, CPoint(x + 18, y + (RowHeight() - m_images->GetImageSize().cy) / 2), ILD_TRANSPARENT);
+      }
+      CRect tr = LabelRect(rows, i);
+      bool sel = (StateOf(n) & TVIS_SELECTED) != 0 || n == m_drop;
+      bool shown = sel && (HasFocus() || (Style() & TVS_SHOWSELALWAYS) || n == m_sel);
+      if (shown) dc.FillSolidRect(&tr, HasFocus() ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE));
+      dc.SetTextColor(shown && HasFocus() ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+      if (n == m_sel && HasFocus()) dc.DrawFocusRect(&tr);
       tr.left += 2;
       dc.DrawText(n->text, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if ((Style() & WS_BORDER) || (GetWindowLongPtr(m_hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) DrawSunken(dc, client);
   }
 
+  // The edit box's keys: Enter takes the text, Escape cancels.
+  WNDPROC m_editProc = nullptr;
+  bool IsEditBox(HWND h) const { return h != nullptr && h == m_edit; }
+  bool EndEdit(bool cancel) {
+    if (!m_edit) return false;
+    HWND edit = m_edit;
+    Node* n = m_editing;
+    m_edit = nullptr;
+    m_editing = nullptr;
+    CString text = GetWindowTextString(edit);
+    NMTVDISPINFO info{};
+    info.item = ItemOf(n);
+    info.item.mask |= TVIF_TEXT;
+    info.item.pszText = cancel ? nullptr : text.GetBuffer(0);
+    LRESULT take = n ? NotifyNm(&info.hdr, TVN_ENDLABELEDIT) : 0;
+    if (take && !cancel && n && NodeOf(reinterpret_cast<HTREEITEM>(n))) n->text = text;
+    DestroyWindow(edit);
+    Redraw();
+    return true;
+  }
+
  private:
+  int RowTop(size_t row) const { return 2 + static_cast<int>(row) * RowHeight(); }
+  CRect LabelRect(const std::vector<std::pair<Node*, int>>& rows, size_t i) const {
+    int x = rows[i].second * 16 + LabelOffset();
+    int y = RowTop(i);
+    return CRect(x, y, x + 4 + TextWidth(rows[i].first->text), y + RowHeight());
+  }
+  UINT HitTest(POINT pt, HTREEITEM* item) const {
+    CRect client = Client();
+    UINT where = 0;
+    if (pt.x < client.left) where |= TVHT_TOLEFT;
+    if (pt.x >= client.right) where |= TVHT_TORIGHT;
+    if (pt.y < client.top) where |= TVHT_ABOVE;
+    if (pt.y >= client.bottom) where |= TVHT_BELOW;
+    if (where) return where;
+    auto rows = Visible();
+    int at = pt.y < 2 ? -1 : (pt.y - 2) / RowHeight();
+    if (at < 0 || at >= static_cast<int>(rows.size())) return TVHT_NOWHERE;
+    Node* n = rows[static_cast<size_t>(at)].first;
+    *item = reinterpret_cast<HTREEITEM>(n);
+    int indent = rows[static_cast<size_t>(at)].second * 16;
+    CRect label = LabelRect(rows, static_cast<size_t>(at));
+    if (pt.x < indent) return TVHT_ONITEMINDENT;
+    if (pt.x < indent + 16) return n->kids.empty() ? TVHT_ONITEMINDENT : TVHT_ONITEMBUTTON;
+    if (pt.x < indent + 18) return TVHT_ONITEMINDENT;
+    if (m_images && pt.x < label.left) return TVHT_ONITEMICON;
+    if (pt.x < label.left) return TVHT_ONITEMINDENT;
+    if (pt.x < label.right) return TVHT_ONITEMLABEL;
+    return TVHT_ONITEMRIGHT;
+  }
+  HWND BeginEdit(Node* n) {
+    if (!n) return nullptr;
+    EndEdit(false);
+    // The item is shown to be edited.
+    for (Node* p = n->parent; p && p != &m_root; p = p->parent) p->expanded = true;
+    NMTVDISPINFO info{};
+    info.item = ItemOf(n);
+    if (NotifyNm(&info.hdr, TVN_BEGINLABELEDIT)) return nullptr;
+    auto rows = Visible();
+    CRect r;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].first == n) r = LabelRect(rows, i);
+    }
+    if (r.IsRectEmpty()) return nullptr;
+    r.right = std::max(r.right + 40, r.left + 80);
+    HWND edit = CreateWindowEx(0, WC_EDIT, n->text, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left, r.top,
+                               r.Width(), r.Height(), m_hwnd, 0, nullptr);
+    if (!edit) return nullptr;
+    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), 0);
+    m_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TreeEditProc)));
+    m_edit = edit;
+    m_editing = n;
+    SetFocus(edit);
+    return edit;
+  }
   Node* NodeOf(HTREEITEM h) const {
     auto it = m_nodes.find(reinterpret_cast<Node*>(h));
     return it == m_nodes.end() ? nullptr : it->first;
@@ -618,13 +771,14 @@ class CTreeViewControl : public CControl {
     }
     return out;
   }
+  UINT StateOf(Node* n) const { return n->state | (n->expanded ? TVIS_EXPANDED : 0) | (n == m_drop ? TVIS_DROPHILITED : 0); }
   TVITEM ItemOf(Node* n) const {
     TVITEM it{};
     if (!n) return it;
     it.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
     it.hItem = reinterpret_cast<HTREEITEM>(n);
     it.lParam = n->param;
-    it.state = (n->expanded ? TVIS_EXPANDED : 0) | (n == m_sel ? TVIS_SELECTED : 0);
+    it.state = StateOf(n);
     return it;
   }
   // TVN_ITEMEXPANDING may refuse; TVN_ITEMEXPANDED follows.
@@ -651,6 +805,7 @@ class CTreeViewControl : public CControl {
     return false;
   }
   // TVN_SELCHANGING may refuse; TVN_SELCHANGED follows with the old and new items.
+  // The caret carries the selected state; leaving it clears the old caret's.
   bool Select(Node* n, UINT action) {
     if (n == m_sel) return true;
     NMTREEVIEW nm{};
@@ -658,7 +813,9 @@ class CTreeViewControl : public CControl {
     nm.itemOld = ItemOf(m_sel);
     nm.itemNew = ItemOf(n);
     if (NotifyNm(&nm.hdr, TVN_SELCHANGING)) return false;
+    if (m_sel) m_sel->state &= ~TVIS_SELECTED;
     m_sel = n;
+    if (n) n->state |= TVIS_SELECTED;
     for (Node* p = n ? n->parent : nullptr; p && p != &m_root; p = p->parent) p->expanded = true;
     Redraw();
     NMTREEVIEW done = nm;
@@ -671,12 +828,32 @@ class CTreeViewControl : public CControl {
     auto& sib = n->parent->kids;
     sib.erase(std::find(sib.begin(), sib.end(), n));
     if (m_sel == n) m_sel = nullptr;
+    if (m_drop == n) m_drop = nullptr;
     m_nodes.erase(n);
   }
   Node m_root;
   Node* m_sel = nullptr;
+  Node* m_drop = nullptr;
+  Node* m_editing = nullptr;
+  HWND m_edit = nullptr;
+  CImageList* m_images = nullptr;
   std::map<Node*, std::unique_ptr<Node>> m_nodes;
 };
+
+LRESULT TreeEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* tree = ControlAs<CTreeViewControl>(GetParent(h));
+  WNDPROC base = tree ? tree->m_editProc : nullptr;
+  if (tree && msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_ESCAPE)) {
+    tree->EndEdit(wp == VK_ESCAPE);
+    return 0;
+  }
+  if (tree && msg == WM_KILLFOCUS && tree->IsEditBox(h) && base) {
+    LRESULT r = CallWindowProc(base, h, msg, wp, lp);
+    tree->EndEdit(false);
+    return r;
+  }
+  return base ? CallWindowProc(base, h, msg, wp, lp) : DefWindowProc(h, msg, wp, lp);
+}
 
 // ---------------------------------------------------------------- tool tips
 constexpr UINT_PTR kTipTimer = 1;

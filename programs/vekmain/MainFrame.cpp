@@ -381,7 +381,10 @@ void CMainFrame::SwitchModule(CDocTemplate* module) {
     for (size_t i = 0; i < module->GetDocumentCount(); ++i) {
       CDocument* doc = module->GetDocument(i);
       if (CView* view = doc->GetView(0)) {
-        if (CFrameWnd* f = view->GetParentFrame()) {
+        // The module's views may sit in frames of their own inside its child frame.
+        CFrameWnd* f = view->GetParentFrame();
+        while (f != nullptr && dynamic_cast<CMDIChildWnd*>(f) == nullptr) f = f->GetParentFrame();
+        if (f != nullptr) {
           MDIActivate(f);
           return;
         }

@@ -52,6 +52,10 @@
 #include "programs/vekmain/ModuleSwitches.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "dialogs/plot/PlotFileNameDlg.h"
+#include "dialogs/files/TuvoView.h"
+#include "files/ExplorFrame.h"
+#include "files/ProjectView.h"
+#include "files/TuvoDoc.h"
 #include "layout/LayoutPorts.h"
 #include "layout/VintDoc.h"
 #include "layout/VintView.h"
@@ -106,6 +110,12 @@ void ConnectGradingDialogs() {
 
 
 // The plot layout asks a plot file's name through the plot dialogs.
+// A double click in the files module's tree or file view opens the file as File
+// Open would, with the history.
+void OpenFromFilesModule(const char* path) {
+  if (CVekApp* app = GetVekApp()) app->OpenStyleFile(path, 0);
+}
+
 bool AskPlotFileNameDialog(CWnd* parent, CString* name) {
   CPlotFileNameDlg dialog(parent);
   if (dialog.DoModal() != IDOK) return false;
@@ -263,11 +273,12 @@ BOOL CVekApp::InitInstance() {
     const bool pattern = m.member == &m_pPatternTemplate;
     const bool grading = m.member == &m_pGradingTemplate;
     const bool plot = m.member == &m_pPlotTemplate;
+    const bool files = m.member == &m_pFilesTemplate;
     auto* t = new CMultiDocTemplate(
         m.resource,
-        pattern ? RUNTIME_CLASS(CRelkDoc) : grading ? RUNTIME_CLASS(CSamoDoc) : plot ? RUNTIME_CLASS(CVintDoc) : RUNTIME_CLASS(CVekDoc),
-        pattern ? RUNTIME_CLASS(CRelkFrame) : grading ? RUNTIME_CLASS(CSamoFrame) : plot ? RUNTIME_CLASS(CVintFrame) : RUNTIME_CLASS(CVekFrame),
-        pattern ? RUNTIME_CLASS(CRelkView) : grading ? RUNTIME_CLASS(CSamoView) : plot ? RUNTIME_CLASS(CVintView) : RUNTIME_CLASS(CVekView));
+        pattern ? RUNTIME_CLASS(CRelkDoc) : grading ? RUNTIME_CLASS(CSamoDoc) : plot ? RUNTIME_CLASS(CVintDoc) : files ? RUNTIME_CLASS(CTuvoDoc) : RUNTIME_CLASS(CVekDoc),
+        pattern ? RUNTIME_CLASS(CRelkFrame) : grading ? RUNTIME_CLASS(CSamoFrame) : plot ? RUNTIME_CLASS(CVintFrame) : files ? RUNTIME_CLASS(CTuvoFrame) : RUNTIME_CLASS(CVekFrame),
+        pattern ? RUNTIME_CLASS(CRelkView) : grading ? RUNTIME_CLASS(CSamoView) : plot ? RUNTIME_CLASS(CVintView) : files ? RUNTIME_CLASS(CTuvoView) : RUNTIME_CLASS(CVekView));
     t->m_strDocStrings = m.name;  // no extension: no template is preferred by a file's name
     AddDocTemplate(t);
     *m.member = t;
@@ -300,6 +311,9 @@ BOOL CVekApp::InitInstance() {
   RegisterPlayerDialogs();
   SetPlotFileNameAsker(&AskPlotFileNameDialog);
   SetLanguageChooser(&ChooseLanguage);
+  SetFileViewOpener(&OpenFromFilesModule);
+  SetProjectFileOpener(&OpenFromFilesModule);
+  SetModuleSystemFont(&g_sysFont);
   frame->ShowModuleMenu(nullptr);
 
   CCommandLineInfo info;
