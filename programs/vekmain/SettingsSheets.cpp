@@ -68,7 +68,7 @@ std::vector<std::pair<int32_t, int32_t>> MenuCommands(MenuTable which) {
 }
 
 // The backup dialog, then the backup into the folder it names.
-void RunSystemBackup(CMainFrame& frame) {
+void RunSystemBackup(CWnd& frame) {
   CBackupDlg options(&frame);
   if (options.DoModal() != IDOK) return;
   CSystemBackupDlg backup(&frame);

@@ -6,11 +6,14 @@
 
 class CMainFrame;
 class CVekView;
+class CWnd;
 
 // Stage one: 16062 material dialog (the system's materials; in the files-and-projects
 // module the system backup), 16063 the system restore, 16095 digitizer sheet, 16096 plotter sheet, 16101 and
 // 16102 the piece view table in its two modes, 16103 the command keys.
 void OpenSettingsSheet(CMainFrame& frame, uint32_t id);
+// The backup dialog, then the backup into the folder it names.
+void RunSystemBackup(CWnd& parent);
 // Stage two: 12604 the pattern design options, 14401 the grading options; OK redraws
 // the view.
 void OpenOptionSheet(CMainFrame& frame, CVekView& view, uint32_t id);

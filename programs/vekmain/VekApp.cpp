@@ -55,6 +55,10 @@
 #include "dialogs/files/TuvoView.h"
 #include "files/ExplorFrame.h"
 #include "files/ProjectView.h"
+#include "dialogs/project/CompressMail.h"
+#include "dialogs/project/DatabaseDialogs.h"
+#include "dialogs/project/FileSearch.h"
+#include "dialogs/project/SystemRestore.h"
 #include "files/TuvoDoc.h"
 #include "layout/LayoutPorts.h"
 #include "layout/VintDoc.h"
@@ -109,13 +113,61 @@ void ConnectGradingDialogs() {
 }
 
 
-// The plot layout asks a plot file's name through the plot dialogs.
 // A double click in the files module's tree or file view opens the file as File
 // Open would, with the history.
 void OpenFromFilesModule(const char* path) {
   if (CVekApp* app = GetVekApp()) app->OpenStyleFile(path, 0);
 }
 
+// The files module that holds a window of the project tree.
+CTuvoFrame* FilesModuleOf(CWnd* wnd) {
+  for (CWnd* w = wnd; w != nullptr; w = w->GetParent())
+    if (auto* frame = dynamic_cast<CTuvoFrame*>(w)) return frame;
+  return nullptr;
+}
+
+// The project tree's dialogs: projects made, listed and deleted, the search into the
+// file view's details list, backup, restore and compress and mail.
+void ConnectProjectDialogs() {
+  ProjectDialogPorts ports;
+  ports.newProject = [](CWnd* parent, CString* path) {
+    CNewDatabaseDlg dialog(parent);
+    if (dialog.DoModal() != IDOK) return false;
+    *path = dialog.m_baseFolder + dialog.m_databaseName;
+    return true;
+  };
+  ports.chooseProjectFolder = [](CWnd* parent, CString* path) {
+    CFolderBrowseDlg dialog(parent);
+    if (dialog.DoModal() != IDOK) return false;
+    *path = dialog.m_chosenFolder;
+    return true;
+  };
+  ports.confirmDeleteProject = [](CWnd* parent, const char* question, bool* deleteFiles) {
+    CDeleteDatabaseDlg dialog(parent);
+    dialog.m_message = question;
+    if (dialog.DoModal() != IDOK) return false;
+    *deleteFiles = dialog.m_deleteFiles != 0;
+    return true;
+  };
+  ports.search = [](CWnd* parent, const char* folder) {
+    CTuvoFrame* frame = FilesModuleOf(parent);
+    RunFileSearch(parent, folder, [frame]() -> CListCtrl* {
+      CTuvoView* view = frame != nullptr ? frame->GetFileView() : nullptr;
+      return view != nullptr ? &view->m_details : nullptr;
+    });
+  };
+  ports.backup = [](CWnd* parent) { RunSystemBackup(*parent); };
+  ports.restore = [](CWnd* parent) {
+    if (!RunSystemRestore(parent)) return;
+    if (auto* tree = dynamic_cast<CProjectView*>(parent)) tree->RebuildTree();
+  };
+  ports.compressMail = [](CWnd* parent, const std::vector<CString>& paths) {
+    for (const CString& path : paths) CompressAndMail(parent, path, LastComponent(path));
+  };
+  SetProjectDialogPorts(ports);
+}
+
+// The plot layout asks a plot file's name through the plot dialogs.
 bool AskPlotFileNameDialog(CWnd* parent, CString* name) {
   CPlotFileNameDlg dialog(parent);
   if (dialog.DoModal() != IDOK) return false;
@@ -313,6 +365,7 @@ BOOL CVekApp::InitInstance() {
   SetLanguageChooser(&ChooseLanguage);
   SetFileViewOpener(&OpenFromFilesModule);
   SetProjectFileOpener(&OpenFromFilesModule);
+  ConnectProjectDialogs();
   SetModuleSystemFont(&g_sysFont);
   frame->ShowModuleMenu(nullptr);
 
