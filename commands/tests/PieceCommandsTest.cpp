@@ -190,6 +190,11 @@ class PieceCommandsTest : public SizedCommandsTest {
     m_width = g_sysAttr.GetValue(kSeamWidthWord);
     const float w = 1.0f;
     g_sysAttr.SetValue(&w, kSeamWidthWord);
+    // The piece dialogs answered by their stored records, as after "do not show".
+    for (int word : {0, 1}) {
+      m_dialogShown[word] = g_sysAttr.m_words[word];
+      g_sysAttr.m_words[word] = 0;
+    }
     std::remove(CParRecord::PathOf(11246).c_str());
     std::remove(CParRecord::PathOf(11233).c_str());
     std::remove(CParRecord::PathOf(16085).c_str());
@@ -197,11 +202,13 @@ class PieceCommandsTest : public SizedCommandsTest {
   void TearDown() override {
     SizedCommandsTest::TearDown();
     g_sysAttr.SetValue(&m_width, kSeamWidthWord);
+    for (int word : {0, 1}) g_sysAttr.m_words[word] = m_dialogShown[word];
     std::remove(CParRecord::PathOf(11246).c_str());
     std::remove(CParRecord::PathOf(11233).c_str());
   }
  private:
   float m_width = 0;
+  int16_t m_dialogShown[2] = {};
 };
 
 // A 10 x 10 square of four lines made a piece: in every size the same new layer, a

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "dialogs/files/TuvoView.h"
+#include "dialogs/project/FileSearch.h"
+#include "platform/ui/DialogManager.h"
 #include "files/ProjectView.h"
 #include "files/TuvoDoc.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
@@ -94,6 +96,32 @@ TEST_F(FilesModuleX11Test, TheProjectTreeShowsAFolderAndAFileAndSelectsTwo) {
   EXPECT_TRUE(fs::exists(m_folder / "ProtoType/Summer/Trouser.pac"));
   EXPECT_TRUE(fs::exists(m_folder / "ProtoType/Spring/Bodice.pac"));
   ASSERT_TRUE(Shot("dropped"));
+
+  // The search from the tree on the ProtoType folder: "trou" finds the moved Trouser
+  // pattern, and its row goes to the file view's details list.
+  ASSERT_TRUE(ClickItem(tree, tree->m_protoTypeItem));
+  struct Search {
+    std::string server, path;
+    int opened = 0;
+    bool written = false;
+  } search{m_server, m_pictures + "/studio_files_module_search.png"};
+  SetModalDialogHook(
+      [](HWND dlg, void* context) {
+        auto* s = static_cast<Search*>(context);
+        ++s->opened;
+        ::SetWindowText(::GetDlgItem(dlg, CFileSearchDlg::kName), "trou");
+        ::SendMessage(dlg, WM_COMMAND, CFileSearchDlg::kStart, 0);
+        uitest::PumpFor(800);
+        s->written = uitest::WriteScreenPng(s->server, s->path);
+        ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+      },
+      &search);
+  tree->SendMessage(WM_COMMAND, 178, 0);
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(search.opened, 1) << "the search dialog";
+  EXPECT_TRUE(search.written);
+  ASSERT_EQ(files->m_details.GetItemCount(), 1);
+  EXPECT_EQ(files->m_details.GetItemText(0, 0), "Trouser.pac");
   EndStudio();
   ShutDownDisplay();
   InitDisplay(DisplayKind::kHeadless);
