@@ -148,7 +148,8 @@ TEST_F(PatternToolDialogsTest, OkAndCancelWriteEachRecordWithItsFirstUseValues) 
 
 TEST_F(PatternToolDialogsTest, SleeveAndCollarWriteTheirDefaultsWhenTheyOpenAndKeepAnAppliedChangeOnCancel) {
   std::remove(ToolRecordPath("11282").c_str());
-  RunDialog<CSleeveConvertDlg>(0, IDCANCEL, [](HWND, CSleeveConvertDlg&) {
+  RunDialog<CSleeveConvertDlg>(0, IDCANCEL, [](HWND, CSleeveConvertDlg& d) {
+    EXPECT_TRUE(d.Picture().HasImages()) << "the picture numbering the dimensions";
     const std::vector<uint8_t> b = FileBytes("11282");
     ASSERT_EQ(b.size(), 4u + 242u) << "written at once, before any button";
     EXPECT_EQ(WordAt(b, 4 + 240), 0);
@@ -167,7 +168,8 @@ TEST_F(PatternToolDialogsTest, SleeveAndCollarWriteTheirDefaultsWhenTheyOpenAndK
 
   // The collar's option: checked and OK stores 2, and the next opening shows it.
   std::remove(ToolRecordPath("11281").c_str());
-  RunDialog<CCollarDlg>(0, IDOK, [](HWND dlg, CCollarDlg&) {
+  RunDialog<CCollarDlg>(0, IDOK, [](HWND dlg, CCollarDlg& d) {
+    EXPECT_TRUE(d.Picture().HasImages()) << "the picture numbering the dimensions";
     EXPECT_EQ(IsDlgButtonChecked(dlg, 1032), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dlg, 2029), BST_UNCHECKED);
     CheckDlgButton(dlg, 2029, BST_CHECKED);
