@@ -1,8 +1,9 @@
 // The tool dialogs with pattern access: their records after OK and Cancel, first-use
-// values, the package pages of the parts paste, the measure display's packed count and
-// its second mode, the notch list's rows in use and end notches, the sleeve notches'
-// derived rows, the collar's option, and the collar and sleeve commands answered
-// through their dialogs against the same commands answered with written records.
+// values, the package pages of the parts paste and a package deleted from its cell, the
+// measure display's packed count and its second mode, the notch list's rows in use, end
+// notches and its references over the sample, the sleeve notches' derived rows, the
+// collar's option, and the collar and sleeve commands answered through their dialogs
+// against the same commands answered with written records.
 #include <gtest/gtest.h>
 
 #include <cstdio>
