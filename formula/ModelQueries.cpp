@@ -182,6 +182,25 @@ float CPatternModel::GetSizeTableValue(int column, int row) const {
   return table.GetCell(row, column + 1);
 }
 
+int CPatternModel::GetSizeTableRow(int32_t pieceId) const {
+  if (m_data == nullptr) return 0;
+  const CPieceTable& pieces = m_data->GetPieceTable();
+  const int position = pieces.GetPieceIndex(pieceId);
+  if (position == 0) return 0;
+  CLabeledTable table;
+  m_data->GetSizeTable(table);
+  int rows = 0;
+  table.GetSize(&rows, nullptr);
+  if (rows >= pieces.GetPieceCount()) return position;
+  // Several garment pieces share the rows of their sizes: the second piece's sizes
+  // would otherwise read past the table.
+  const int parent = pieces.GetPieceParent(pieceId);
+  const int main = parent >= 1 ? parent : pieceId;
+  for (int k = 1; k <= pieces.GetPieceFamilyCount(main); ++k)
+    if (pieces.GetPieceFamilyMember(main, k) == pieceId) return k;
+  return position;
+}
+
 // ---- elements and points
 
 int CPatternModel::GetPieceElements(int32_t pieceId, CShapeRefList& list) const {

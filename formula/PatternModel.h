@@ -96,6 +96,10 @@ class CPatternModel : public CObject {
   void GetSizeColumnLabel(int index, char* buffer) const;
   void GetSizeColumnSubLabel(int index, char* buffer) const;
   float GetSizeTableValue(int column, int row) const;
+  // The size-table row of a piece: its position in the piece table when the table has a
+  // row per entry; in a table of a row per size, its place among its main piece's
+  // sizes (which stand in size order). 0 for a piece that is not in the table.
+  int GetSizeTableRow(int32_t pieceId) const;
   int GetPieceElements(int32_t pieceId, CShapeRefList& list) const;
   int GetPieceElementsOnLayer(int32_t pieceId, int32_t layer, CShapeRefList& list) const;
   // As CollectElementsAtPoint at numbered point `number`, tolerance 0; 0 without it.

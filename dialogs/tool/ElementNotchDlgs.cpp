@@ -167,7 +167,7 @@ void CElementNotchDlg::FillReferences() {
   if (model == nullptr || model->GetPatternData() == nullptr) return;
   const int32_t current = model->GetCurrentPiece();
   if (!named) {
-    const int position = model->GetPatternData()->GetPieceTable().GetPieceIndex(current);
+    const int position = model->GetSizeTableRow(current);
     for (int r = 0; r < model->GetSizeCount(); ++r) {
       char label[128] = {}, second[128] = {};
       model->GetSizeColumnLabel(r, label);

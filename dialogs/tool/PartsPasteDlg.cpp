@@ -3,14 +3,11 @@
 
 #include "base/Folders.h"
 #include "base/SysAttr.h"
-#include "draw/DevicePainter.h"
-#include "pattern/Shape.h"
 #include "platform/ui/DialogTemplate.h"
 
 namespace {
 
 constexpr int kTextCommand = 1010;  // the parts paste command's menu text
-constexpr int16_t kDrawPlain = 2;
 
 struct Label {
   int id;
@@ -20,54 +17,6 @@ constexpr Label kPasteLabels[] = {{1032, 18051}, {1033, 18052}, {2029, 18053}};
 constexpr Label kMarginLabels[] = {{2322, 13005}, {2323, 811}, {2324, 812}, {2325, 509}, {2329, 510}};
 
 }  // namespace
-
-// ---- a package cell
-
-CPackageCell::CPackageCell() : m_painter(std::make_unique<CDevicePainter>()) {}
-
-CPackageCell::~CPackageCell() = default;
-
-void CPackageCell::SetName(const std::string& path) {
-  m_name = path;
-  m_shapes.DeleteAll();
-  if (!path.empty() && m_shapes.Load(path.c_str()) != 0) m_shapes.DeleteAll();
-}
-
-void CPackageCell::Clear() {
-  m_name.clear();
-  m_shapes.DeleteAll();
-}
-
-void CPackageCell::Draw(CDC* dc) {
-  CLibraryDrawState dark;
-  CDevicePainter& painter = *m_painter;
-  painter.m_window = this;
-  painter.AttachDC(dc);
-  CRect client;
-  GetClientRect(&client);
-  dc->FillSolidRect(&client, RGB(0, 0, 0));
-  const CBoundBox box = m_shapes.GetBounds();
-  if (!box.IsEmpty()) {
-    constexpr int kInset = 4;
-    const DeviceRect device{client.left + kInset, client.top + kInset, client.right - kInset, client.bottom - kInset};
-    const WorldRect world{box.xmin, box.ymin, box.xmax, box.ymax};
-    painter.SetMapping(0, &device, &world);
-    for (int i = 0; i < m_shapes.GetSize(); ++i) {
-      CShape* shape = m_shapes.GetAt(i);
-      if (shape != nullptr) painter.DrawShape(shape, kDrawPlain, nullptr);
-    }
-  }
-  painter.AttachDC(nullptr);
-  if (m_selected) DrawSelectionFrame(dc);
-}
-
-void CPackageCell::OnClick(UINT, int, int) {
-  if (m_owner != nullptr && !m_name.empty()) m_owner->MarkSelection(this);
-}
-
-void CPackageCell::OnDoubleClick(UINT, int, int) {
-  if (m_owner != nullptr && !m_name.empty()) m_owner->AcceptPath(m_name);
-}
 
 // ---- parts paste dialog
 
@@ -83,7 +32,7 @@ CPartsPasteDlg::CPartsPasteDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAs
 BOOL CPartsPasteDlg::OnInitDialog() {
   for (int i = 0; i < kCells; ++i) {
     m_cells[i].SubclassDlgItem(static_cast<UINT>(kFirstCell + i), this);
-    m_cells[i].SetOwner(this);
+    m_cells[i].SetKind(CCurveCell::kPackage);
   }
   m_scroll.SubclassDlgItem(kScroll, this);
   m_tree.SubclassDlgItem(kTree, this);
@@ -98,10 +47,7 @@ BOOL CPartsPasteDlg::OnInitDialog() {
 
 void CPartsPasteDlg::Show() {
   const std::string stored = m_record.Text(kPath, kPathRoom);
-  m_pages.folder = g_folders.Path(CDataFolders::kPbu);
-  m_tree.Reset();
-  FillLibraryTree(m_tree, m_pages.folder.c_str(), ".pbu");
-  m_pages.List(m_tree, m_tree.GetSelectedItem(), stored, true);
+  ListPbuFolder(stored, true);
   FillPage(0);
   CheckRadio(1032, 1033, m_record.Word(kOption) == 1 ? 1 : 0);
   CheckDlgButton(2029, m_record.Word(kSwitch) != 0 ? BST_CHECKED : BST_UNCHECKED);
@@ -109,43 +55,66 @@ void CPartsPasteDlg::Show() {
   MarkChosen();
 }
 
+void CPartsPasteDlg::ListPbuFolder(const std::string& select, bool focus) {
+  m_pages.folder = g_folders.Path(CDataFolders::kPbu);
+  m_tree.Reset();
+  FillLibraryTree(m_tree, m_pages.folder.c_str(), ".pbu");
+  m_pages.List(m_tree, m_tree.GetSelectedItem(), select, focus);
+}
+
 void CPartsPasteDlg::FillPage(int page) {
   // A package that is not on the list (past its end) leaves its cell empty and
   // unnamed, so no cell offers a file that is not there.
   m_pages.page = page;
   for (int i = 0; i < kCells; ++i) {
+    CCurveCell& cell = m_cells[i];
     const std::string name = m_pages.Name(page, i, kCells);
-    if (name.empty()) {
-      m_cells[i].Clear();
-    } else {
-      m_cells[i].SetName(m_pages.folder + "/" + name);
-    }
+    cell.SetKind(CCurveCell::kPackage);
+    cell.SetName(name.empty() ? "" : (m_pages.folder + "/" + name).c_str());
+    // A package that does not read shows an empty preview.
+    cell.m_shapes.DeleteAll();
+    if (!name.empty() && cell.m_shapes.Load(cell.GetName().c_str()) != 0) cell.m_shapes.DeleteAll();
     SetDlgItemText(kFirstLabel + i, name.substr(0, name.find('.')).c_str());
-    if (m_cells[i].m_hWnd != nullptr) m_cells[i].Invalidate();
+    if (cell.m_hWnd != nullptr) cell.Invalidate();
   }
   // Exactly twelve packages are one page: the bar offers no empty second page.
   m_pages.SetPages(kCells, m_scroll);
 }
 
 void CPartsPasteDlg::MarkChosen() {
-  for (CPackageCell& cell : m_cells) {
-    cell.SetSelected(!m_pages.chosen.empty() && cell.Name() == m_pages.chosen);
+  for (CCurveCell& cell : m_cells) {
+    cell.SetSelected(!m_pages.chosen.empty() && cell.FilePath() == m_pages.chosen);
     if (cell.m_hWnd != nullptr) cell.Invalidate();
   }
 }
 
-void CPartsPasteDlg::MarkSelection(CPackageCell* cell) {
-  m_pages.chosen = cell->Name();
-  MarkChosen();
+void CPartsPasteDlg::MarkSelection(CCurveCell* cell) {
+  for (CCurveCell& c : m_cells) {
+    c.SetSelected(&c == cell);
+    c.DrawSelectionFrame(&c == cell);
+  }
 }
+
+void CPartsPasteDlg::SetChosenPath(const std::string& path) { m_pages.chosen = path; }
 
 void CPartsPasteDlg::AcceptPath(const std::string& path) {
   m_pages.chosen = path;
   OnOK();
 }
 
+void CPartsPasteDlg::FileDeleted(const std::string& path) {
+  // A choice of the package just deleted would hand the paste tool a file that is gone.
+  if (m_pages.chosen == path) m_pages.chosen.clear();
+  ListPbuFolder(m_pages.chosen, false);
+  FillPage(0);
+  MarkChosen();
+}
+
 LRESULT CPartsPasteDlg::OnTreePath(WPARAM kind, LPARAM path) {
-  for (CPackageCell& cell : m_cells) cell.Clear();
+  for (CCurveCell& cell : m_cells) {
+    cell.SetName("");
+    cell.m_shapes.DeleteAll();
+  }
   const std::string previous = m_pages.chosen;
   m_pages.TakeTreePath(m_tree, kind, reinterpret_cast<const char*>(path));
   FillPage(0);

@@ -6,43 +6,14 @@
 #pragma once
 #include <string>
 
+#include "dialogs/library/CurveLibraryDlg.h"
 #include "dialogs/library/LibraryFolder.h"
-#include "dialogs/library/PreviewPane.h"
 #include "dialogs/tool/ToolDialog.h"
-#include "draw/ShapeBlockFile.h"
 #include "studio/ShellFolderTree.h"
 
-class CPartsPasteDlg;
-
-// One package slot: the package's shapes fitted on black, framed red when it holds
-// the dialog's chosen package; a click chooses it, a double click chooses and accepts.
-class CPackageCell : public CPreviewEdit {
- public:
-  CPackageCell();
-  ~CPackageCell() override;
-  void SetOwner(CPartsPasteDlg* owner) { m_owner = owner; }
-  // The package's full path ("" for an empty slot) and its shapes read from it; a
-  // package that does not read shows an empty preview.
-  void SetName(const std::string& path);
-  const std::string& Name() const { return m_name; }
-  void Clear();
-  void SetSelected(bool on) { m_selected = on; }
-  bool IsSelected() const { return m_selected; }
-  const CShapeFile& Shapes() const { return m_shapes; }
-
-  void Draw(CDC* dc) override;
-  void OnClick(UINT flags, int x, int y) override;
-  void OnDoubleClick(UINT flags, int x, int y) override;
-
- private:
-  CPartsPasteDlg* m_owner = nullptr;
-  std::string m_name;
-  CShapeFile m_shapes;
-  std::unique_ptr<CDevicePainter> m_painter;
-  bool m_selected = false;
-};
-
-class CPartsPasteDlg : public CToolDialog {
+// The twelve cells are curve cells of the package kind: a click chooses a package, a
+// double click chooses and accepts it, the cell's menu deletes its package file.
+class CPartsPasteDlg : public CToolDialog, public CCurveCellOwner {
   DECLARE_DYNAMIC(CPartsPasteDlg)
  public:
   static constexpr UINT IDD = 1639;
@@ -58,14 +29,18 @@ class CPartsPasteDlg : public CToolDialog {
   CPartsPasteDlg();
   std::string RecordName() const override { return "12703"; }
 
-  // The cells' calls: the clicked cell alone framed and its package chosen; a package
-  // chosen and the dialog closed as OK.
-  void MarkSelection(CPackageCell* cell);
-  void AcceptPath(const std::string& path);
+  // The cells' calls: the clicked cell alone framed, its package the chosen one; a
+  // package chosen and the dialog closed as OK; after a package file was deleted, the
+  // Pbu folder listed again from page 0.
+  void MarkSelection(CCurveCell* cell) override;
+  void SetChosenPath(const std::string& path) override;
+  void AcceptPath(const std::string& path) override;
+  void FileDeleted(const std::string& path) override;
 
   // What the dialog shows, for its callers and tests.
   const CLibraryPages& Pages() const { return m_pages; }
-  const CPackageCell& Cell(int i) const { return m_cells[i]; }
+  CCurveCell& Cell(int i) { return m_cells[i]; }
+  const std::string& ChosenPath() const { return m_pages.chosen; }
   int LastPage() const { return m_pages.lastPage; }
 
  protected:
@@ -73,12 +48,14 @@ class CPartsPasteDlg : public CToolDialog {
   int CaptionText() const override { return 0; }
   void Show() override;
   void ReadControls() override;
+  // The packages of the Pbu folder in the tree and the list; `select` is selected there.
+  void ListPbuFolder(const std::string& select, bool focus);
   void FillPage(int page);
   void MarkChosen();
   LRESULT OnTreePath(WPARAM kind, LPARAM path);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
 
-  CPackageCell m_cells[kCells];
+  CCurveCell m_cells[kCells];
   CScrollBar m_scroll;
   CShellFolderTree m_tree;
   CLibraryPages m_pages;

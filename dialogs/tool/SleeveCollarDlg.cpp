@@ -54,14 +54,16 @@ BEGIN_MESSAGE_MAP(CConstructionDlg, CToolDialog)
   ON_BN_CLICKED(1225, Redraw)
 END_MESSAGE_MAP()
 
-CConstructionDlg::CConstructionDlg(UINT idd, size_t recordSize, PreviewConstruction build)
-    : CToolDialog(idd, recordSize, CancelKind::kAsStored), m_build(build) {}
+CConstructionDlg::CConstructionDlg(UINT idd, size_t recordSize, PreviewConstruction build, int pictureBitmap)
+    : CToolDialog(idd, recordSize, CancelKind::kAsStored), m_pictureBitmap(pictureBitmap), m_build(build) {}
 
 CConstructionDlg::~CConstructionDlg() { RestorePainter(); }
 
 BOOL CConstructionDlg::OnInitDialog() {
   if (m_controller == nullptr) m_controller = &g_designController;
   m_preview.SubclassDlgItem(kPreview, this);
+  if (::GetDlgItem(m_hWnd, kPicture) != nullptr && m_picture.SubclassDlgItem(kPicture, this))
+    m_picture.SetImages(1, m_pictureBitmap, kPictureWidth);
   m_savedPainter = m_controller->GetPainter();
   m_painterSaved = true;
   CToolDialog::OnInitDialog();
@@ -128,7 +130,7 @@ void CConstructionDlg::OnCancel() {
 
 IMPLEMENT_DYNAMIC(CSleeveConvertDlg, CConstructionDlg)
 
-CSleeveConvertDlg::CSleeveConvertDlg() : CConstructionDlg(IDD, kRecordSize, &SleevePreview) {}
+CSleeveConvertDlg::CSleeveConvertDlg() : CConstructionDlg(IDD, kRecordSize, &SleevePreview, 217) {}
 
 void CSleeveConvertDlg::SetDefaults() {
   for (int i = 0; i < kDimensions; ++i) m_record.SetText(kTextRoom * static_cast<size_t>(i), kTextRoom, kSleeveDefaults[i]);
@@ -161,7 +163,7 @@ bool CSleeveConvertDlg::PreviewBoxOf(CGeoRef* refs, float box[4]) {
 
 IMPLEMENT_DYNAMIC(CCollarDlg, CConstructionDlg)
 
-CCollarDlg::CCollarDlg() : CConstructionDlg(IDD, kRecordSize, &CollarPreview) {}
+CCollarDlg::CCollarDlg() : CConstructionDlg(IDD, kRecordSize, &CollarPreview, 218) {}
 
 void CCollarDlg::SetDefaults() {
   m_record.SetWord(kOption, 1);

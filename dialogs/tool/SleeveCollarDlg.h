@@ -4,11 +4,13 @@
 // lengths in the display unit by the construction. While the command's script runs,
 // each shows a preview of its construction drawn into the static 1147 by running
 // that construction once in preview mode on the current pattern; button 1225 writes
-// the record and draws the preview again.
+// the record and draws the preview again. Beside the fields a picture (bitmap 217 or
+// 218) numbers the dimensions as the labels do.
 #pragma once
 #include <string>
 
 #include "dialogs/library/PiecePreview.h"
+#include "dialogs/tool/PictureStatic.h"
 #include "dialogs/tool/ToolDialog.h"
 
 class CDesignController;
@@ -22,7 +24,9 @@ class CConstructionDlg : public CToolDialog {
   DECLARE_DYNAMIC(CConstructionDlg)
  public:
   static constexpr size_t kTextRoom = 24;
-  CConstructionDlg(UINT idd, size_t recordSize, PreviewConstruction build);
+  static constexpr int kPicture = 2340;  // the static holding the numbered picture
+  static constexpr int kPictureWidth = 120;
+  CConstructionDlg(UINT idd, size_t recordSize, PreviewConstruction build, int pictureBitmap);
   ~CConstructionDlg() override;
 
   // The controller whose script and pattern the preview uses (the factory sets it).
@@ -31,6 +35,7 @@ class CConstructionDlg : public CToolDialog {
   // The world box the last preview showed (x min, y min, x max, y max).
   const float* PreviewBox() const { return m_box; }
   bool HasPreview() const { return m_drawn; }
+  const CPictureStatic& Picture() const { return m_picture; }
   // Button 1225: fields read, the record written as it is, the preview drawn again.
   void Redraw();
 
@@ -47,6 +52,8 @@ class CConstructionDlg : public CToolDialog {
   void RestorePainter();
 
   CPiecePreview m_preview;
+  CPictureStatic m_picture;
+  int m_pictureBitmap = 0;
   PreviewConstruction m_build;
   CElementPainter* m_savedPainter = nullptr;
   bool m_painterSaved = false;

@@ -53,6 +53,38 @@ TEST(ModelQueriesTest, SizeColumnLabelsAndCells) {
   EXPECT_EQ(model.GetSizeTableValue(5, 2), 0);
 }
 
+// Two garment pieces in three sizes (entries Back 1-3, Front 4-6, each main piece at
+// the second size): a table with a row per entry goes by position, one with a row per
+// size by the piece's place among its sizes.
+TEST(ModelQueriesTest, SizeTableRowOfAPiece) {
+  TestPattern data;
+  CPatternModel model;
+  EXPECT_EQ(model.GetSizeTableRow(1), 0);  // no pattern data
+  model.SetPatternData(&data);
+  CPieceTable& pieces = data.GetPieceTable();
+  pieces.SetSizeRange(3, 2);
+  const int back = pieces.AddPiece("Back"), front = pieces.AddPiece("Front");
+  ASSERT_EQ(pieces.GetPieceCount(), 6);
+  ASSERT_EQ(pieces.GetPieceIndex(front), 5);
+  struct Row {
+    int tableRows;
+    int position;
+    int row;
+  };
+  const Row rows[] = {{6, 1, 1}, {6, 2, 2}, {6, 5, 5}, {6, 6, 6}, {7, 4, 4},
+                      {3, 1, 1}, {3, 2, 2}, {3, 4, 1}, {3, 5, 2}, {3, 6, 3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.tableRows) + " rows, piece at " + std::to_string(row.position));
+    CLabeledTable& table = data.SizeTable();
+    ASSERT_EQ(table.Reset(0, 0, 8, 8), 0);
+    table.AppendColumn(4, "Bust");
+    for (int r = 0; r < row.tableRows; ++r) table.AppendRow(1, "S");
+    EXPECT_EQ(model.GetSizeTableRow(pieces.GetPieceIdAt(row.position)), row.row);
+  }
+  EXPECT_EQ(pieces.GetPieceIdAt(2), back);
+  EXPECT_EQ(model.GetSizeTableRow(99), 0);
+}
+
 struct PickFixture {
   PickFixture() {
     data.GetPieceTable().AddPiece("S");

@@ -9,7 +9,8 @@
 #include "platform/core/String.h"
 
 // Limits of an image text, checked before anything is kept.
-inline constexpr int kMaxToolImageSide = 64;
+// A side holds a tool-bar button and the larger pictures of dialogs.
+inline constexpr int kMaxToolImageSide = 192;
 inline constexpr int kMaxToolImages = 1024;
 
 struct SToolImage {

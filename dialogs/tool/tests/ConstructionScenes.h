@@ -2,6 +2,9 @@
 // driver with the program's command groups and pattern tool, a view over the part the
 // construction works on, and the picks each command takes before its dialog.
 #pragma once
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "commands/PatternToolAdapter.h"
@@ -14,6 +17,15 @@ constexpr int32_t kFrontMaster = 8;  // the sample bodice's front in its sample 
 constexpr int32_t kShoulder = 16;
 constexpr float kCentreX = 61.0076f;
 constexpr int16_t kWordApplyChecked = 61;
+
+// The program's command table, as the studio loads it; false when it does not read.
+inline bool LoadProgramCommands(CCommandTable& table) {
+  std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
+  const std::vector<uint8_t> commands((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (commands.empty()) return false;
+  table.LoadBytes(&commands, nullptr);
+  return true;
+}
 
 struct Scene {
   TestPattern pattern;

@@ -1,16 +1,19 @@
 // The tool dialogs with pattern access: their records after OK and Cancel, first-use
-// values, the package pages of the parts paste, the measure display's packed count and
-// its second mode, the notch list's rows in use and end notches, the sleeve notches'
-// derived rows, the collar's option, and the collar and sleeve commands answered
-// through their dialogs against the same commands answered with written records.
+// values, the package pages of the parts paste and a package deleted from its cell, the
+// measure display's packed count and its second mode, the notch list's rows in use, end
+// notches and its references over the sample, the sleeve notches' derived rows, the
+// collar's option, and the collar and sleeve commands answered through their dialogs
+// against the same commands answered with written records.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "base/UnitSetting.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "dialogs/tool/ElementNotchDlgs.h"
@@ -21,6 +24,7 @@
 #include "dialogs/tool/tests/ConstructionScenes.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
 #include "formula/ParametricPattern.h"
+#include "pattern/LabeledTable.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
 
@@ -145,7 +149,8 @@ TEST_F(PatternToolDialogsTest, OkAndCancelWriteEachRecordWithItsFirstUseValues) 
 
 TEST_F(PatternToolDialogsTest, SleeveAndCollarWriteTheirDefaultsWhenTheyOpenAndKeepAnAppliedChangeOnCancel) {
   std::remove(ToolRecordPath("11282").c_str());
-  RunDialog<CSleeveConvertDlg>(0, IDCANCEL, [](HWND, CSleeveConvertDlg&) {
+  RunDialog<CSleeveConvertDlg>(0, IDCANCEL, [](HWND, CSleeveConvertDlg& d) {
+    EXPECT_TRUE(d.Picture().HasImages()) << "the picture numbering the dimensions";
     const std::vector<uint8_t> b = FileBytes("11282");
     ASSERT_EQ(b.size(), 4u + 242u) << "written at once, before any button";
     EXPECT_EQ(WordAt(b, 4 + 240), 0);
@@ -164,7 +169,8 @@ TEST_F(PatternToolDialogsTest, SleeveAndCollarWriteTheirDefaultsWhenTheyOpenAndK
 
   // The collar's option: checked and OK stores 2, and the next opening shows it.
   std::remove(ToolRecordPath("11281").c_str());
-  RunDialog<CCollarDlg>(0, IDOK, [](HWND dlg, CCollarDlg&) {
+  RunDialog<CCollarDlg>(0, IDOK, [](HWND dlg, CCollarDlg& d) {
+    EXPECT_TRUE(d.Picture().HasImages()) << "the picture numbering the dimensions";
     EXPECT_EQ(IsDlgButtonChecked(dlg, 1032), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dlg, 2029), BST_UNCHECKED);
     CheckDlgButton(dlg, 2029, BST_CHECKED);
@@ -200,7 +206,7 @@ TEST_F(PatternToolDialogsTest, PackagesArePagedByTwelveAndTheStoredOneIsChosen) 
       // Scrolled past the end: the last page, whose cells hold the rest of the list.
       for (int i = 0; i < 5; ++i) SendMessage(dlg, WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(GetDlgItem(dlg, 1001)));
       const int shown = row.packages - 12 * row.lastPage;
-      for (int i = 0; i < CPartsPasteDlg::kCells; ++i) EXPECT_EQ(d.Cell(i).Name().empty(), i >= shown) << "cell " << i;
+      for (int i = 0; i < CPartsPasteDlg::kCells; ++i) EXPECT_EQ(d.Cell(i).GetName().empty(), i >= shown) << "cell " << i;
     });
   }
   // The stored package: framed on opening; a double click on another accepts that one.
@@ -213,7 +219,7 @@ TEST_F(PatternToolDialogsTest, PackagesArePagedByTwelveAndTheStoredOneIsChosen) 
     EXPECT_TRUE(d.Cell(2).IsSelected());
     EXPECT_FALSE(d.Cell(0).IsSelected());
     EXPECT_EQ(IsDlgButtonChecked(dlg, 2029), BST_CHECKED);
-    EXPECT_EQ(d.Cell(2).Shapes().GetSize(), 3) << "the preview holds the package's shapes";
+    EXPECT_EQ(d.Cell(2).m_shapes.GetSize(), 3) << "the preview holds the package's shapes";
     EXPECT_EQ(Text(dlg, CPartsPasteDlg::kFirstLabel + 2), "P102");
     uitest::DoubleClickAt(d.Cell(5).m_hWnd, 5, 5);
   });
@@ -221,6 +227,47 @@ TEST_F(PatternToolDialogsTest, PackagesArePagedByTwelveAndTheStoredOneIsChosen) 
   EXPECT_EQ(TextAt(b, 4 + 22), folder + "/P105.pbu");
   EXPECT_EQ(WordAt(b, 4 + 278), kExitOk);
   EXPECT_EQ(WordAt(b, 4 + 2), 1);
+}
+
+TEST_F(PatternToolDialogsTest, APackageCellChoosesAndDeletesItsPackage) {
+  const std::string folder = g_folders.Path(CDataFolders::kPbu);
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+  for (int i = 0; i < 14; ++i) WritePackage(folder + "/P" + std::to_string(100 + i) + ".pbu", 1);
+  RunDialog<CPartsPasteDlg>(4, IDOK, [&](HWND, CPartsPasteDlg& d) {
+    for (int i = 0; i < CPartsPasteDlg::kCells; ++i) EXPECT_EQ(d.Cell(i).GetKind(), CCurveCell::kPackage) << "cell " << i;
+    // A click chooses the cell's package and frames it alone.
+    uitest::Click(d.Cell(3).m_hWnd);
+    EXPECT_EQ(d.ChosenPath(), folder + "/P103.pbu");
+    for (int i = 0; i < CPartsPasteDlg::kCells; ++i) EXPECT_EQ(d.Cell(i).IsSelected(), i == 3) << "cell " << i;
+    // The cell's delete asks first: No keeps the file.
+    MessageBoxHook::PushAnswer(IDNO);
+    d.Cell(1).SendMessage(WM_COMMAND, CPreviewCell::kCellCommand, 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/P101.pbu"));
+    // Yes removes another package: the folder is listed again from page 0 and the
+    // choice stays framed in its new place.
+    SendMessage(d.m_hWnd, WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(GetDlgItem(d.m_hWnd, 1001)));
+    ASSERT_EQ(d.Pages().page, 1);
+    MessageBoxHook::PushAnswer(IDYES);
+    d.Cell(1).SendMessage(WM_COMMAND, CPreviewCell::kCellCommand, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/P113.pbu"));
+    EXPECT_EQ(d.Pages().page, 0);
+    EXPECT_EQ(d.Pages().files.size(), 13u);
+    EXPECT_EQ(d.LastPage(), 1);
+    EXPECT_TRUE(d.Cell(3).IsSelected());
+    // The chosen package deleted: nothing is chosen, so OK hands the tool no lost file.
+    MessageBoxHook::PushAnswer(IDYES);
+    d.Cell(3).SendMessage(WM_COMMAND, CPreviewCell::kCellCommand, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/P103.pbu"));
+    EXPECT_EQ(d.ChosenPath(), "");
+    EXPECT_EQ(d.Pages().files.size(), 12u);
+    EXPECT_EQ(d.LastPage(), 0);
+    EXPECT_EQ(d.Cell(3).GetName(), folder + "/P104.pbu");
+    for (int i = 0; i < CPartsPasteDlg::kCells; ++i) EXPECT_FALSE(d.Cell(i).IsSelected()) << "cell " << i;
+  });
+  const std::vector<uint8_t> b = FileBytes("12703");
+  EXPECT_EQ(TextAt(b, 4 + 22), "");
+  EXPECT_EQ(WordAt(b, 4 + 278), kExitOk);
 }
 
 TEST_F(PatternToolDialogsTest, MeasureDisplayPacksTheCountAndClearsWhatTheSecondCommandDoesNotUse) {
@@ -404,11 +451,8 @@ std::vector<uint8_t> ConstructionRecord(size_t size, const std::vector<std::pair
 // option checked, the preview drawn by the pattern tool on the way) give the pattern
 // the same commands give with the record written by hand; the preview changes nothing.
 TEST_F(PatternToolDialogsTest, CollarAndSleeveThroughTheirDialogsGiveThePatternOfTheirRecords) {
-  std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
-  const std::vector<uint8_t> commands((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(commands.empty());
   CCommandTable table;
-  table.LoadBytes(&commands, nullptr);
+  ASSERT_TRUE(scenes::LoadProgramCommands(table));
   const int16_t apply = g_sysAttr.m_words[scenes::kWordApplyChecked];
   struct Row {
     const char* name;
@@ -566,15 +610,17 @@ void SetCell(HWND dlg, int row, int column, const char* text) {
   SendMessage(GetDlgItem(dlg, CElementNotchDlg::kNotchList), LVM_SETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-CString Cell(HWND dlg, int row, int column) {
+CString ListText(HWND dlg, int list, int row, int column) {
   char text[128] = {};
   LVITEM item{};
   item.iSubItem = column;
   item.pszText = text;
   item.cchTextMax = sizeof text;
-  SendMessage(GetDlgItem(dlg, CElementNotchDlg::kNotchList), LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  SendMessage(GetDlgItem(dlg, list), LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
   return text;
 }
+
+CString Cell(HWND dlg, int row, int column) { return ListText(dlg, CElementNotchDlg::kNotchList, row, column); }
 
 }  // namespace
 
@@ -634,4 +680,46 @@ TEST_F(PatternToolDialogsTest, NotchDistancesStayInTheirRowWithMoreThanAHundredS
   EXPECT_FLOAT_EQ(FloatAt(b, 4 + CElementNotchDlg::DistanceAt(0, 99)), 7.0f);
   for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(FloatAt(b, 4 + CElementNotchDlg::DistanceAt(1, k)), 0.0f) << k;
   EXPECT_EQ(WordAt(b, 4 + CElementNotchDlg::kRowsInUse), 1);
+}
+
+// The sample bodice holds a back and a front in five sizes over a size table of a row
+// per size: the reference list shows each size's measures for either piece, the
+// front's sizes included.
+TEST_F(PatternToolDialogsTest, NotchReferencesShowTheMeasuresOfTheCurrentPiecesSize) {
+  CCommandTable table;
+  ASSERT_TRUE(scenes::LoadProgramCommands(table));
+  scenes::Scene bodice;
+  ASSERT_TRUE(scenes::CollarScene(bodice, table));
+  const CPieceTable& pieces = bodice.pattern.GetPieceTable();
+  ASSERT_EQ(pieces.GetPieceCount(), 10);
+  CLabeledTable measures;
+  bodice.pattern.GetSizeTable(measures);
+  CToolRecord record(CElementNotchDlg::kRecordSize);
+  record.SetWord(CElementNotchDlg::kReference, 0);
+  for (int position : {1, 3, 5, 6, 8, 10}) {
+    SCOPED_TRACE("piece at " + std::to_string(position));
+    const int size = (position - 1) % 5 + 1;
+    bodice.pattern.GetPieceTable().SetCurrentPiece(pieces.GetPieceIdAt(position));
+    ASSERT_TRUE(record.Write("11601"));
+    CElementNotchDlg d;
+    d.m_mode = 1;
+    d.m_controller = &bodice.driver->Controller();
+    DialogScript script;
+    script.Then([&](HWND dlg) {
+      const int rows = static_cast<int>(SendMessage(GetDlgItem(dlg, CElementNotchDlg::kReferenceList), LVM_GETITEMCOUNT, 0, 0));
+      ASSERT_EQ(rows, 11);
+      EXPECT_EQ(ListText(dlg, CElementNotchDlg::kReferenceList, 0, 0), "Bust");
+      EXPECT_EQ(ListText(dlg, CElementNotchDlg::kReferenceList, 0, 1), "BU");
+      for (int r : {0, 4, 10}) {
+        float value = measures.GetCell(size, r + 1);
+        ASSERT_GT(value, 1.0f);
+        char shown[kLengthTextSize] = {};
+        g_unitSetting.FormatDisplayLength(&value, shown);
+        EXPECT_EQ(std::string(ListText(dlg, CElementNotchDlg::kReferenceList, r, 2).GetString()), std::string(shown)) << "measure " << r;
+      }
+      Click(GetDlgItem(dlg, IDCANCEL));
+    });
+    d.DoModal();
+    EXPECT_TRUE(script.Done());
+  }
 }

@@ -118,10 +118,8 @@ TEST(PatternToolDialogsX11Test, EveryDialogOnTheScreen) {
 
   // The notch list over the sample bodice: a distance per checked size, and the size
   // table's measures to refer to.
-  std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Acommand.cm3", std::ios::binary);
-  const std::vector<uint8_t> commands((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CCommandTable table;
-  table.LoadBytes(&commands, nullptr);
+  ASSERT_TRUE(scenes::LoadProgramCommands(table));
   {
     scenes::Scene bodice;
     ASSERT_TRUE(scenes::CollarScene(bodice, table));

@@ -819,7 +819,7 @@ TEST(ToolImagesTest, ReadsTheAuthoredTextAndRefusesBrokenOnes) {
   const Bad bad[] = {
       {"no size", "colour k 000000\n", 1},
       {"image before size", "image 1 A\n", 1},
-      {"size too big", "size 65 2\n", 1},
+      {"size too big", "size 193 2\n", 1},
       {"size twice", "size 2 2\nsize 2 2\n", 2},
       {"unknown keyword", "size 2 1\npicture 5\n", 2},
       {"colour of two letters", "size 2 1\ncolour kk 000000\n", 2},

@@ -1,8 +1,9 @@
 // The text input command in the studio shown on a private Xvfb, driven as a person
 // would: chosen from the Construct menu with the mouse, its text dialog shown over
 // the bodice and confirmed, the text shown at the cursor, placed by a click on the
-// bodice and the placing ended by a right click. Pictures of the dialog, of the text
-// following the cursor and after it was placed (pictures/studio_text_*.png).
+// bodice and the placing ended by a right click; then the text modification picks it
+// and its dialog lists it. Pictures of the dialog, of the text following the cursor,
+// after it was placed and of the modification's dialog (pictures/studio_text_*.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +27,8 @@ namespace {
 using namespace vk_studio_test;
 
 constexpr UINT kConstructMenu = 5;
-constexpr UINT kTextInput = 11001;
+constexpr UINT kTextInput = 11001, kTextModify = 11004;
+constexpr int kFirstTextEdit = 2307;  // the text of the dialog's first text
 
 class TextCommandX11Test : public ViewCommandsX11 {
  protected:
@@ -40,6 +42,7 @@ class TextCommandX11Test : public ViewCommandsX11 {
     std::string server, path;
     int opened = 0;
     bool written = false;
+    std::string firstText{};  // what the dialog shows of the first text
   };
   static void ShootAndConfirm(HWND dlg, void* context) {
     auto* shot = static_cast<DialogShot*>(context);
@@ -47,6 +50,16 @@ class TextCommandX11Test : public ViewCommandsX11 {
     uitest::PumpFor(500);
     shot->written = uitest::WriteScreenPng(shot->server, shot->path);
     ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+  }
+  static void ShootAndCancel(HWND dlg, void* context) {
+    auto* shot = static_cast<DialogShot*>(context);
+    ++shot->opened;
+    uitest::PumpFor(500);
+    char text[64] = {};
+    ::GetDlgItemText(dlg, kFirstTextEdit, text, sizeof text);
+    shot->firstText = text;
+    shot->written = uitest::WriteScreenPng(shot->server, shot->path);
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
   }
 };
 
@@ -101,6 +114,27 @@ TEST_F(TextCommandX11Test, ATextPlacedFromTheConstructMenuInTheRunningStudio) {
     EXPECT_NEAR(p[1], y, 0.05f * (top - bottom));
   }
   EXPECT_TRUE(found) << "no text \"FRONT\" was placed";
+
+  // The text modified: picked on the bodice and the picking ended with the right
+  // button, the dialog lists it in its second mode; pictured, then cancelled.
+  // The pointer moved first, as a hand moves it: the view lets go of the pointer
+  // it held for the placing.
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x + 1, y + 1)));
+  uitest::PumpFor(300);
+  DialogShot modifyShot{m_server, m_pictures + "/studio_text_modify_dialog.png"};
+  SetModalDialogHook(&ShootAndCancel, &modifyShot);
+  const int modifyMenu = MenuOf(kTextModify);
+  ASSERT_GE(modifyMenu, 0) << "no menu holds the text modification";
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(modifyMenu), kTextModify));
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x, y) + " click 1"));
+  uitest::PumpFor(800);
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x, y) + " click 3"));
+  uitest::PumpFor(1500, [&] { return modifyShot.opened > 0; });
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(modifyShot.opened, 1);
+  EXPECT_TRUE(modifyShot.written);
+  EXPECT_EQ(modifyShot.firstText, "FRONT") << "the picked text is listed";
+  uitest::PumpFor(500);
 
   EndStudio();
   ShutDownDisplay();
