@@ -4,8 +4,9 @@
 // of the screen with the menu open and after (pictures/studio_grading_layer_*.png).
 // Then the move-amount command taken from the checks menu, a click at the outline's
 // lower right corner and the right button (pictures/studio_grading_move_amounts*.png),
-// and the alignment taken from the same menu through its dialog and a click on the
-// copy's corner (pictures/studio_grading_align_*.png).
+// and the alignment of every size on that corner taken from the same menu through its
+// dialog and a click there (pictures/studio_grading_align_*.png: the nest before and
+// after).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +34,28 @@ constexpr UINT kGradingModule = 16087;
 constexpr UINT kMoveAmounts = 14815;
 constexpr UINT kShowMoveAmounts = 14818;
 constexpr UINT kAlignSizes = 14301;
+constexpr int16_t kWordAllSizes = 61;  // the general option page's "all sizes" box
+
+// The end point of an element of the layer in the piece that lies lowest and farthest
+// right (-1 for none), and where it lies.
+int32_t LowerRightCorner(CPatternData& data, int32_t piece, int32_t layer, FPoint* at) {
+  int32_t corner = -1;
+  CShapeRefList shapes;
+  data.GetLayerPieceElements(piece, layer, shapes);
+  for (int i = 0; i < shapes.GetSize(); ++i) {
+    int32_t ends[2] = {};
+    const int n = data.GetElementLinks(piece, GetElementIdNumber(shapes.GetAt(i)->m_id), &ends[0], &ends[1]);
+    for (int k = 0; k < n && k < 2; ++k) {
+      FPoint p;
+      if (data.GetPoints().GetPointCoords(piece, ends[k], &p.x, &p.y) != 0) continue;
+      if (corner < 0 || p.x - p.y > at->x - at->y) {
+        corner = ends[k];
+        *at = p;
+      }
+    }
+  }
+  return corner;
+}
 
 // The alignment dialog as it opens: a picture of the screen, then OK on what it shows.
 struct DialogShot {
@@ -73,12 +96,14 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   ScopedEnv display("DISPLAY", server.Name());
   unsetenv("VK_DISPLAY");
   if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  const int16_t saved[3] = {g_sysAttr.m_words[65], g_sysAttr.m_words[66], g_sysAttr.m_words[67]};
+  const int16_t saved[4] = {g_sysAttr.m_words[65], g_sysAttr.m_words[66], g_sysAttr.m_words[67],
+                            g_sysAttr.m_words[kWordAllSizes]};
   struct Closing {
     GradedLayerX11Test* test;
     const int16_t* saved;
     ~Closing() {
       for (int k = 0; k < 3; ++k) g_sysAttr.m_words[65 + k] = saved[k];
+      g_sysAttr.m_words[kWordAllSizes] = saved[3];
       SetModalDialogHook(nullptr, nullptr);
       test->Close();
     }
@@ -133,57 +158,72 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
     EXPECT_EQ(data->GetLayerPieceBounds(piece, copy, there), 0) << piece;
   }
 
-  // The move amounts taken from the checks menu: the command waits for points and
-  // ends at the right button.
+  // The outline's lower right corner in the base, a point of the bodice's own sizes.
+  FPoint outlineAt{};
+  const int32_t outlineCorner = LowerRightCorner(*data, current, 1, &outlineAt);
+  ASSERT_GT(outlineCorner, 0) << "the outline's elements end at points";
+  const auto placeIn = [&](int32_t point, int32_t piece) {
+    FPoint p{-999, -999};
+    int32_t mapped = 0;
+    if (data->GetPoints().MapPointToPiece(current, point, piece, &mapped, &p.x, &p.y) != 0) return FPoint{-999, -999};
+    return p;
+  };
+
+  // The Back's nest alone in the view (the piece filter on its base): a label stands
+  // where its point lies in the last size shown, which must be one of the Back's.
+  CPieceTable& pieces = data->GetPieceTable();
+  pieces.SetPieceFilter(current);
+  pieces.RebuildShownList();
+  View()->Invalidate();
+  uitest::PumpFor(600);
+
+  // The move amounts taken from the checks menu: a click on the corner labels it with
+  // its movement to the next size, and the right button ends the command.
   data->GetWorkingLayers().Add(1);
-  CBoundBox outline;
-  ASSERT_EQ(data->GetLayerPieceBounds(current, 1, outline), 0);
   Frame()->SendMessage(WM_COMMAND, kShowMoveAmounts, 0);  // the labels drawn
+  const size_t labelsBefore = data->GetGrading().GetGradingLabelRecords().size();
   const int checks = MenuOf(kMoveAmounts);
   ASSERT_GE(checks, 0) << "the grading menu holds the move amounts";
   ASSERT_TRUE(FromMenu(static_cast<UINT>(checks), kMoveAmounts, m_pictures + "/studio_grading_move_amounts_menu.png"));
   uitest::PumpFor(600);
   ASSERT_NE(g_designController.GetCurrentScript(), nullptr) << "the command runs";
-  Click(outline.xmax, outline.ymin);
-  Click(outline.xmax, outline.ymin, 3);
+  Click(outlineAt.x, outlineAt.y);
+  Click(outlineAt.x, outlineAt.y, 3);
   uitest::PumpFor(1000);
   Shot("studio_grading_move_amounts.png");
   EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the right button ends it";
+  EXPECT_GT(data->GetGrading().GetGradingLabelRecords().size(), labelsBefore) << "the corner is labelled";
 
-  // The alignment from the grading menu: its dialog opens (a picture of the screen
-  // with it), OK on its first choices (by a point, on the size's own point) leads the
-  // script to the pick of that point; a click on the copy's lower right corner in the
-  // base picks the copy's element there and the command runs.
-  // The corner: the end point of a copy's element lowest and farthest right.
-  int32_t corner = -1;
+  // The copy's corner: 14202 moved it in a graded piece.
   FPoint at{};
-  {
-    CShapeRefList shapes;
-    data->GetLayerPieceElements(current, copy, shapes);
-    for (int i = 0; i < shapes.GetSize(); ++i) {
-      int32_t ends[2] = {};
-      const int n = data->GetElementLinks(current, GetElementIdNumber(shapes.GetAt(i)->m_id), &ends[0], &ends[1]);
-      for (int k = 0; k < n && k < 2; ++k) {
-        FPoint p;
-        if (data->GetPoints().GetPointCoords(current, ends[k], &p.x, &p.y) != 0) continue;
-        if (corner < 0 || p.x - p.y > at.x - at.y) {
-          corner = ends[k];
-          at = p;
-        }
-      }
-    }
-  }
+  const int32_t corner = LowerRightCorner(*data, current, copy, &at);
   ASSERT_GT(corner, 0) << "the copy's elements end at points";
-  const auto cornerIn = [&](int32_t piece) {
-    FPoint p{-999, -999};
-    int32_t mapped = 0;
-    data->GetPoints().MapPointToPiece(current, corner, piece, &mapped, &p.x, &p.y);
-    return p;
-  };
-  bool spread = false;  // a size whose corner the grading moved off the base's
+  bool spread = false;
   for (int32_t piece : graded)
-    if (piece != current && std::fabs(cornerIn(piece).x - at.x) > 0.5f) spread = true;
-  ASSERT_TRUE(spread) << "the cut line moved the corner in some size";
+    if (piece != current && std::fabs(placeIn(corner, piece).x - at.x) > 0.5f) spread = true;
+  EXPECT_TRUE(spread) << "the cut line moved the copy's corner in some size";
+
+  // The alignment from the grading menu on every checked size (the all-sizes option
+  // on, as its box on the general option page sets it): its dialog opens (a picture
+  // of the screen with it), OK on its first choices (by a point, on the size's own
+  // point) leads the script to the pick of that point; a click on the outline's corner
+  // picks the outline there, and the command runs and puts the corner of every size
+  // that has it on the base's.
+  g_sysAttr.m_words[kWordAllSizes] = 1;
+  CIntArray sizes;
+  g_designController.GetApplySizes(sizes);
+  std::vector<int32_t> withCorner;
+  bool apart = false;
+  for (int k = 0; k < sizes.GetSize(); ++k) {
+    const int32_t piece = sizes.GetAt(k);
+    const FPoint p = placeIn(outlineCorner, piece);
+    if (piece == current || p.x == -999) continue;
+    withCorner.push_back(piece);
+    if (std::hypot(p.x - outlineAt.x, p.y - outlineAt.y) > 0.5f) apart = true;
+  }
+  ASSERT_FALSE(withCorner.empty()) << "the bodice's sizes have the corner";
+  ASSERT_TRUE(apart) << "the sizes' corners lie apart before the alignment";
+  Shot("studio_grading_align_before.png");
   char alignPath[kPathBufferSize];
   BuildFilePath("$$14301", g_folders.Path(CDataFolders::kPar), ".par", alignPath);
   std::remove(alignPath);
@@ -197,13 +237,19 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   const CCommandScript* script = g_designController.GetCurrentScript();
   ASSERT_NE(script, nullptr) << "the command waits for the point";
   EXPECT_EQ(script->m_currentStep, 2) << "the self-point pick";
-  Click(at.x, at.y);
+  Click(outlineAt.x, outlineAt.y);
   uitest::PumpFor(1000);
   Shot("studio_grading_align_after.png");
-  // The click picked the copy's element there (its end point the step's point), so
-  // the command ran to its end without the right button.
   EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the pick ended the command";
-  if (g_designController.GetCurrentScript() != nullptr) Click(at.x, at.y, 3);
+  if (g_designController.GetCurrentScript() != nullptr) Click(outlineAt.x, outlineAt.y, 3);
+  for (int32_t piece : withCorner) {
+    const FPoint p = placeIn(outlineCorner, piece);
+    EXPECT_NEAR(p.x, outlineAt.x, 1e-3) << "size " << piece;
+    EXPECT_NEAR(p.y, outlineAt.y, 1e-3) << "size " << piece;
+  }
+  const FPoint base = placeIn(outlineCorner, current);
+  EXPECT_NEAR(base.x, outlineAt.x, 1e-6) << "the base stays";
+  EXPECT_NEAR(base.y, outlineAt.y, 1e-6) << "the base stays";
   uitest::PumpFor(600);
 }
 
