@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,14 @@
 #include "base/ParFile.h"
 #include "base/SysAttr.h"
 #include "control/GradedLayerList.h"
+#include "dialogs/size/SizeTableDlg.h"
+#include "formula/CommandScript.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "testkit/PatternSamples.h"
+#include "tools/grading/GradingInputs.h"
 
 namespace {
 
@@ -34,6 +39,7 @@ constexpr UINT kGradingModule = 16087;
 constexpr UINT kMoveAmounts = 14815;
 constexpr UINT kShowMoveAmounts = 14818;
 constexpr UINT kAlignSizes = 14301;
+constexpr int16_t kGradingGroup = 8, kChecks = 5, kGradePointInformation = 3;
 constexpr int16_t kWordAllSizes = 61;  // the general option page's "all sizes" box
 
 // The end point of an element of the layer in the piece that lies lowest and farthest
@@ -68,6 +74,27 @@ void ShootAndConfirm(HWND dlg, void*) {
   uitest::PumpFor(500);
   uitest::WriteScreenPng(g_dialog.server, g_dialog.path);
   ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+// The size table editor as the grade-point information opens it: pictured, what its
+// first measure column past the table's own holds read, then cancelled.
+struct InfoDialogs {
+  std::string server, pictures;
+  int opened = 0;
+  std::vector<float> shownColumn;  // the editor's column of x movements, per size
+} g_info;
+
+void ShootAndGoOn(HWND dlg, void*) {
+  ++g_info.opened;
+  uitest::PumpFor(500);
+  uitest::WriteScreenPng(g_info.server, g_info.pictures + "/studio_grading_point_size_table.png");
+  if (auto* editor = dynamic_cast<CSizeTableDlg*>(CWnd::FromHandle(dlg))) {
+    CSizeTableModel& model = editor->m_model;
+    int rows = 0;
+    model.data.table.GetSize(&rows, nullptr);
+    for (int r = 1; r <= rows; ++r) g_info.shownColumn.push_back(model.data.table.GetCell(r, model.initialMeasureCount + 1));
+  }
+  ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
 }
 
 class GradedLayerX11Test : public ViewCommandsX11 {
@@ -251,6 +278,89 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   EXPECT_NEAR(base.x, outlineAt.x, 1e-6) << "the base stays";
   EXPECT_NEAR(base.y, outlineAt.y, 1e-6) << "the base stays";
   uitest::PumpFor(600);
+}
+
+// The grade-point information's action 3 in the studio: with the point and the
+// action left in the parameter files as the move-point information dialog leaves
+// them, the grading step opens the size table editor over the grading view, showing
+// the outline corner's x movement from the base in every size after the measures;
+// Cancel there leaves the pattern as it was.
+TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditor) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  uitest::Xvfb server("1280x1024x24");
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  m_server = server.Name();
+  ShutDownDisplay();
+  ScopedEnv display("DISPLAY", server.Name());
+  unsetenv("VK_DISPLAY");
+  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+  struct Closing {
+    GradedLayerX11Test* test;
+    ~Closing() {
+      SetModalDialogHook(nullptr, nullptr);
+      test->Close();
+    }
+  } closing{this};
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  uitest::PumpFor(1000);
+  m_pictures = fs::current_path().string() + "/pictures";
+  fs::create_directories(m_pictures);
+  Frame()->SendMessage(WM_COMMAND, kGradingModule, 0);
+  uitest::PumpFor(800);
+  CPatternData* data = g_designController.GetPatternData();
+  ASSERT_NE(data, nullptr);
+  const int32_t current = data->GetPieceTable().GetCurrentPiece();
+  FPoint at{};
+  const int32_t corner = LowerRightCorner(*data, current, 1, &at);
+  ASSERT_GT(corner, 0);
+  // The corner's place in every size (the base's where a size has none), and what
+  // the editor should show: its x movement from the base, 0 for a size not checked.
+  const CPieceTable& pieces = data->GetPieceTable();
+  std::vector<int32_t> places;
+  std::vector<float> expected;
+  for (int k = 1; k <= pieces.GetPieceCount(); ++k) {
+    const int32_t id = pieces.GetPieceIdAt(k);
+    FPoint p = at;
+    int32_t mapped = 0;
+    if (id != current && data->GetPoints().MapPointToPiece(current, corner, id, &mapped, &p.x, &p.y) != 0) p = at;
+    int32_t words[2];
+    std::memcpy(words, &p, sizeof words);
+    places.insert(places.end(), words, words + 2);
+    expected.push_back(pieces.IsPieceChecked(id) ? p.x - at.x : 0.0f);
+  }
+  int32_t leading = 0;
+  uint8_t record[20] = {};
+  std::memcpy(record + 8, &corner, 4);
+  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302").c_str(), &leading, 1, record, 20, 1, nullptr, 0), 0);
+  int16_t words[5] = {3, 0, 0, 0, 0};
+  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302_1").c_str(), nullptr, 0, nullptr, 0, 0, words, 5), 0);
+  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302_2").c_str(), places.data(),
+                             static_cast<int16_t>(places.size()), nullptr, 0, 0, nullptr, 0),
+            0);
+  data->CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(*data);
+
+  g_info = InfoDialogs{m_server, m_pictures};
+  SetModalDialogHook(&ShootAndGoOn, nullptr);
+  CGeoRef none[CCommandScript::kPickedRoom];
+  // Bound to the grading view as a command from its menu is.
+  View()->AttachController(true);
+  g_designController.ExecuteGroup(kGradingGroup, kChecks, kGradePointInformation, none);
+  View()->DetachController();
+  uitest::PumpFor(600);
+  EXPECT_EQ(g_info.opened, 1) << "the size table editor";
+  // One row a size of the size table, in piece-table order (the sample's table has a
+  // row for each of the Back's sizes, the first pieces).
+  ASSERT_FALSE(g_info.shownColumn.empty());
+  ASSERT_LE(g_info.shownColumn.size(), expected.size());
+  bool moves = false;
+  for (size_t k = 0; k < g_info.shownColumn.size(); ++k) {
+    EXPECT_NEAR(g_info.shownColumn[k], expected[k], 1e-4) << "size at " << k + 1;
+    moves = moves || std::fabs(expected[k]) > 0.001f;
+  }
+  EXPECT_TRUE(moves) << "the corner moves in some size";
+  EXPECT_TRUE(PatternStreamBytes(*data) == before) << "Cancel in the editor changes nothing";
 }
 
 }  // namespace
