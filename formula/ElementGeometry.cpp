@@ -1,11 +1,14 @@
 #include "formula/ElementGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
+#include "base/GeomMath.h"
+#include "base/Outline.h"
 #include "base/SysAttr.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
@@ -120,6 +123,19 @@ bool PointAlong(const ElementGeometry& e, float distance, const FPoint& from, FP
     case kGeomSmoothCurve: {
       const CGeoRef at = g_geometry.PointAtDistance(e.ref, &distance, PointRef(from));
       return at.GetKind() == kGeomPoint && FirstPoint(at, out);
+    }
+    case kGeomPolyline: {
+      // An outline read from a pattern file: walked along its points from the end
+      // nearer `from`, as a line is, so that a snap near its last point finds that
+      // point and its tag finds it again in every size.
+      CExpansion x;
+      g_geometry.Expand(e.ref, x);
+      const int n = x.CountWord();
+      if (x.points == nullptr || n < 1) return false;
+      const auto* p = reinterpret_cast<const FPoint*>(x.points);
+      std::vector<FPoint> course(p, p + n);
+      if (geom::Dist(from, course.back()) < geom::Dist(from, course.front())) std::reverse(course.begin(), course.end());
+      return PointAtPolylineLength(course.data(), n, distance, out) == 0;
     }
     case kGeomPicture:
     case kGeomDrawBlock: {

@@ -4,7 +4,10 @@
 #include "dialogs/grading/RuleTableDlg.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
+#include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/SizeTableCommand.h"
 #include "studio/ShellPorts.h"
+#include "studio/StyleFile.h"
 #include "studio/VekView.h"
 
 namespace {
@@ -46,6 +49,15 @@ int CStudioGradingHost::KeepPartInformation(const SplitRecord& record, bool askM
   return RunPartInfoCommand(AfxGetMainWnd(), record, askMerge, m_partInfoSheet,
                             [this](const char* text) { return AskYesNo(text); });
 }
+
+void CStudioGradingHost::RunSizeTableWithColumns(CPatternData& data,
+                                                 const std::vector<std::vector<float>>& columns) {
+  CVekView* view = ControllerView();
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  if (view == nullptr || frame == nullptr || static_cast<CPatternData*>(view->GetStyle()) != &data) return;
+  RunSizeTableCommand(*frame, *view, &columns);
+}
+
 void CStudioGradingHost::RunPointRuleTable(CPatternData& data, const float* places) {
   RunRuleTableDialog(data, places, AfxGetMainWnd());
 }

@@ -17,6 +17,7 @@ class CStudioGradingHost : public CGradingHost {
   int KeepPartInformation(const SplitRecord& record, bool askMerge) override;
   CPartInfoSheet& PartInfoSheet() { return m_partInfoSheet; }
   void RunPointRuleTable(CPatternData& data, const float* places) override;
+  void RunSizeTableWithColumns(CPatternData& data, const std::vector<std::vector<float>>& columns) override;
   const CPatternData* GetReferencePattern() override;
   void ShowReferenceWindow() override;
 

@@ -7,6 +7,7 @@
 
 #include "base/Containers.h"
 #include "base/FileStream.h"
+#include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "control/StudioPatternModel.h"
 #include "dialogs/size/SizeTableDlg.h"
@@ -23,6 +24,8 @@
 #include "studio/VekView.h"
 
 namespace {
+
+constexpr int16_t kWordGradingKind = 69;
 
 int TableRows(const CLabeledTable& t) {
   int rows = 0;
@@ -96,7 +99,20 @@ void AppendSizeTableStep(CStyleFile& style, bool committed) {
   else style.GetStepList().AddPendingCopy(*step);
 }
 
-void RunSizeTableCommand(CMainFrame& frame, CVekView& view) {
+// The columns written into the first measure columns past the table's own (the
+// editor pads with empty ones), rows in piece-table order.
+void ShowColumns(CSizeTableModel& model, const std::vector<std::vector<float>>& columns) {
+  const int first = model.initialMeasureCount + 1;
+  const int need = first - 1 + static_cast<int>(columns.size()) - model.MeasureCount();
+  if (need > 0) model.AppendMeasures(need);
+  int rows = 0;
+  model.data.table.GetSize(&rows, nullptr);
+  for (size_t c = 0; c < columns.size(); ++c)
+    for (int r = 1; r <= rows && r <= static_cast<int>(columns[c].size()); ++r)
+      model.data.table.SetCell(r, first + static_cast<int>(c), columns[c][static_cast<size_t>(r - 1)]);
+}
+
+void RunSizeTableCommand(CMainFrame& frame, CVekView& view, const std::vector<std::vector<float>>* columns) {
   CStyleFile* style = view.GetStyle();
   if (style == nullptr) return;
   CPieceTable& oldPieces = style->GetPieceTable();
@@ -106,6 +122,7 @@ void RunSizeTableCommand(CMainFrame& frame, CVekView& view) {
   CSizeTableDlg dialog(&frame);
   dialog.m_patternMode = 1;
   dialog.m_model.LoadFromPattern(*style);
+  if (columns != nullptr) ShowColumns(dialog.m_model, *columns);
   // What it was given, padded as the editor pads it: an OK without a change leaves
   // the style as it is, with no undo step.
   const EditorResult before = ResultOf(dialog.m_model, style->GetSizeTable());
@@ -171,6 +188,7 @@ void RunSizeTableCommand(CMainFrame& frame, CVekView& view) {
   style->SetTables(pieces, sizes, model.companions[0], model.companions[1], model.companions[2],
                    model.companions[3], model.companions[4]);
   style->SetExtraIds(static_cast<int>(checked.size()), checked.data());
+  if (columns != nullptr && model.data.subSizeCount <= 0) g_sysAttr.m_words[kWordGradingKind] = 0;
 
   if (design && changed.GetSize() > 0) {
     view.AttachController(true);

@@ -21,6 +21,9 @@ class CSizeTableModel;
 // the journal step.
 void AppendSizeTableStep(CStyleFile& style, bool committed);
 
-// 10504 on the view's style; nothing without a style.
-void RunSizeTableCommand(CMainFrame& frame, CVekView& view);
+// 10504 on the view's style; nothing without a style. `columns`, when given, are
+// shown after the size table's measures, one value per piece-table position each (a
+// grade point's movements); an OK that leaves the editor without sizes then sets the
+// grading kind to 0.
+void RunSizeTableCommand(CMainFrame& frame, CVekView& view, const std::vector<std::vector<float>>* columns = nullptr);
 void SizeTableCommand(CMainFrame& frame, CVekView& view, uint32_t id);

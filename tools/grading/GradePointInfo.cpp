@@ -2,7 +2,9 @@
 // information dialog left in "$$14302", "$$14302_1" and "$$14302_2" done to one grade
 // point. Action 1 turns the per-size places of the point into a move rule over two new
 // value columns of the current grading kind, the rule of that kind; action 2 makes the
-// rule records edited there the point's rules.
+// rule records edited there the point's rules; actions 3 and 4 show the point's places
+// in the size table editor and in the grading rule table.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -141,9 +143,33 @@ void CGradingTool::GradePointInformation(CDesignController& c, CPatternData& dat
     grading.ReplaceGradeRules(t, 0, a > 0 ? rules.data() : nullptr, a);
     grading.ReplaceGradeRules(t, 1, b > 0 ? rules.data() + a : nullptr, b);
   }
-  // Action 4 shows the point's places in the grading rule table dialog, which makes a
-  // rule of them there; the dialog is the studio's (the host's). Action 3, the size
-  // table editor, is not shown from here yet.
+  // Action 3 shows the point's movements from the base in the size table editor, as
+  // a column of x and one of y after the measures (each only when some checked size
+  // moves by more than 0.001 that way; 0 for a size not checked), where the size table
+  // can be edited. Action 4 shows its places in the grading rule table dialog, which
+  // makes a rule of them there. Both dialogs are the studio's (the host's).
+  if (action == 3) {
+    const int n = table.GetPieceCount();
+    if (n <= 0 || m_host == nullptr) return;
+    const std::vector<FPoint> places = ReadPlaces(n);
+    const int at = table.GetPieceIndex(base);
+    const FPoint from = at >= 1 ? places[static_cast<size_t>(at - 1)] : FPoint{};
+    std::vector<std::vector<float>> columns;
+    for (const bool x : {true, false}) {
+      std::vector<float> column(static_cast<size_t>(n), 0.0f);
+      bool moves = false;
+      for (int k = 1; k <= n; ++k) {
+        if (!table.IsPieceChecked(table.GetPieceIdAt(k))) continue;
+        const FPoint& p = places[static_cast<size_t>(k - 1)];
+        const float d = x ? p.x - from.x : p.y - from.y;
+        column[static_cast<size_t>(k - 1)] = d;
+        if (std::fabs(d) > 0.001f) moves = true;
+      }
+      if (moves) columns.push_back(std::move(column));
+    }
+    m_host->RunSizeTableWithColumns(data, columns);
+    return;
+  }
   if (action == 4) {
     const int n = table.GetPieceCount();
     if (n <= 0 || m_host == nullptr) return;

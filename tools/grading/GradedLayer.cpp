@@ -185,6 +185,7 @@ int16_t CGradingTool::GradeLayers(CDesignController& c, const CIntArray& given, 
   const CIntArray filter = data->GetExtraIds();
   const int16_t kind = g_sysAttr.m_words[kWordKind] == 1 ? int16_t{1} : int16_t{0};
   m_moves.Clear();
+  f.GetChangedElements().RemoveAll();
   std::vector<int32_t> graded;
   f.BuildNamedValueTable(&c);
 

@@ -66,6 +66,12 @@ class CGradingHost {
     (void)data;
     (void)places;
   }
+  // The size table editor run modally on the pattern, with further measure columns
+  // after the size table's own: one value per piece-table position each.
+  virtual void RunSizeTableWithColumns(CPatternData& data, const std::vector<std::vector<float>>& columns) {
+    (void)data;
+    (void)columns;
+  }
 };
 
 // WM_USER + 399: the grading view refreshes the frame's size tabs.
@@ -193,14 +199,25 @@ class CGradingTool {
   // What the graded-layer passes of one run moved, read by the element rebuild.
   struct LayerMoves {
     CIntArray spreadCurves;     // element numbers of curves spread by cut lines
-    CIntArray regradedCurves;   // element numbers of curves rebuilt from their points
+    CIntArray regradedCurves;   // element numbers of curves re-evaluated in regradedTarget
+    int32_t regradedTarget = 0;
     CIntArray rulePoints;       // base point numbers moved by point rules
     CIntArray cutPoints;        // base point numbers moved by cut lines
     void Clear() {
       spreadCurves.RemoveAll();
       regradedCurves.RemoveAll();
+      regradedTarget = 0;
       rulePoints.RemoveAll();
       cutPoints.RemoveAll();
+    }
+    // The curves re-evaluated in the target: each target bends its own copies, so the
+    // list starts empty for every target.
+    CIntArray& RegradedIn(int32_t target) {
+      if (regradedTarget != target) {
+        regradedCurves.RemoveAll();
+        regradedTarget = target;
+      }
+      return regradedCurves;
     }
   };
   const LayerMoves& GetLayerMoves() const { return m_moves; }

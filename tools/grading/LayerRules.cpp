@@ -115,6 +115,12 @@ int16_t CGradingTool::ApplyLayerPointRules(CDesignController& c, const CIntArray
     const CIntArray& assigned = f.GetAssignedPoints();
     for (int k = before; k < assigned.GetSize(); ++k)
       if (m_moves.rulePoints.Find(assigned.GetAt(k)) < 0) m_moves.rulePoints.Add(assigned.GetAt(k));
+    // A curve a rule's operation rebuilt in the target (lengthened through its end
+    // point) is re-evaluated already: the element rebuild leaves its shape.
+    const CIntArray& rebuilt = f.GetChangedElements();
+    CIntArray& regraded = m_moves.RegradedIn(target);
+    for (int k = 0; k < rebuilt.GetSize(); ++k)
+      if (GetElementIdPiece(rebuilt.GetAt(k)) == target) regraded.AddUnique(GetElementIdNumber(rebuilt.GetAt(k)));
   };
 
   if (g_sysAttr.m_words[kWordPlainOrder] == 1) {
@@ -204,8 +210,7 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
   if (data == nullptr) return 0;
   const int32_t base = data->GetPieceTable().GetCurrentPiece();
   const CPatternPoints& points = data->GetPoints();
-  // The curves re-graded are this target's: every target bends its own copies.
-  m_moves.regradedCurves.RemoveAll();
+  CIntArray& regraded = m_moves.RegradedIn(target);
   // A point's place in the base and in the target (the base place without one).
   const auto places = [&](int32_t point, FPoint* from, FPoint* to) {
     if (points.GetPointCoords(base, point, &from->x, &from->y) != 0) return false;
@@ -224,7 +229,7 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
       const int32_t number = GetElementIdNumber(shape->m_id);
       const int32_t id = PackElementId(number, target, 0);
       if (type == kGeomPieceInfo || type < 0) continue;
-      if (m_moves.regradedCurves.Find(number) >= 0) {
+      if (regraded.Find(number) >= 0) {
         // A curve re-evaluated already whose shape follows its hosts: its ends are
         // built again in the target, and the dependents' pass is told of it.
         CShape now;
@@ -257,7 +262,7 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
         int16_t count = bent.count;
         if (out.SetGeometry(kGeomSmoothCurve, bent.floats.data(), &count) != 0) continue;
         model->UpdateElement(kUpdateGeometry, id, out);
-        m_moves.regradedCurves.Add(number);
+        regraded.Add(number);
         continue;
       }
 

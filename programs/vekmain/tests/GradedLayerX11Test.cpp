@@ -4,12 +4,14 @@
 // of the screen with the menu open and after (pictures/studio_grading_layer_*.png).
 // Then the move-amount command taken from the checks menu, a click at the outline's
 // lower right corner and the right button (pictures/studio_grading_move_amounts*.png),
-// and the alignment taken from the same menu through its dialog and a click on the
-// copy's corner (pictures/studio_grading_align_*.png).
+// and the alignment of every size on that corner taken from the same menu through its
+// dialog and a click there (pictures/studio_grading_align_*.png: the nest before and
+// after).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,14 @@
 #include "base/ParFile.h"
 #include "base/SysAttr.h"
 #include "control/GradedLayerList.h"
+#include "dialogs/size/SizeTableDlg.h"
+#include "formula/CommandScript.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "testkit/PatternSamples.h"
+#include "tools/grading/GradingInputs.h"
 
 namespace {
 
@@ -33,6 +39,29 @@ constexpr UINT kGradingModule = 16087;
 constexpr UINT kMoveAmounts = 14815;
 constexpr UINT kShowMoveAmounts = 14818;
 constexpr UINT kAlignSizes = 14301;
+constexpr int16_t kGradingGroup = 8, kChecks = 5, kGradePointInformation = 3;
+constexpr int16_t kWordAllSizes = 61;  // the general option page's "all sizes" box
+
+// The end point of an element of the layer in the piece that lies lowest and farthest
+// right (-1 for none), and where it lies.
+int32_t LowerRightCorner(CPatternData& data, int32_t piece, int32_t layer, FPoint* at) {
+  int32_t corner = -1;
+  CShapeRefList shapes;
+  data.GetLayerPieceElements(piece, layer, shapes);
+  for (int i = 0; i < shapes.GetSize(); ++i) {
+    int32_t ends[2] = {};
+    const int n = data.GetElementLinks(piece, GetElementIdNumber(shapes.GetAt(i)->m_id), &ends[0], &ends[1]);
+    for (int k = 0; k < n && k < 2; ++k) {
+      FPoint p;
+      if (data.GetPoints().GetPointCoords(piece, ends[k], &p.x, &p.y) != 0) continue;
+      if (corner < 0 || p.x - p.y > at->x - at->y) {
+        corner = ends[k];
+        *at = p;
+      }
+    }
+  }
+  return corner;
+}
 
 // The alignment dialog as it opens: a picture of the screen, then OK on what it shows.
 struct DialogShot {
@@ -45,6 +74,27 @@ void ShootAndConfirm(HWND dlg, void*) {
   uitest::PumpFor(500);
   uitest::WriteScreenPng(g_dialog.server, g_dialog.path);
   ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+// The size table editor as the grade-point information opens it: pictured, what its
+// first measure column past the table's own holds read, then cancelled.
+struct InfoDialogs {
+  std::string server, pictures;
+  int opened = 0;
+  std::vector<float> shownColumn;  // the editor's column of x movements, per size
+} g_info;
+
+void ShootAndGoOn(HWND dlg, void*) {
+  ++g_info.opened;
+  uitest::PumpFor(500);
+  uitest::WriteScreenPng(g_info.server, g_info.pictures + "/studio_grading_point_size_table.png");
+  if (auto* editor = dynamic_cast<CSizeTableDlg*>(CWnd::FromHandle(dlg))) {
+    CSizeTableModel& model = editor->m_model;
+    int rows = 0;
+    model.data.table.GetSize(&rows, nullptr);
+    for (int r = 1; r <= rows; ++r) g_info.shownColumn.push_back(model.data.table.GetCell(r, model.initialMeasureCount + 1));
+  }
+  ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
 }
 
 class GradedLayerX11Test : public ViewCommandsX11 {
@@ -73,12 +123,14 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   ScopedEnv display("DISPLAY", server.Name());
   unsetenv("VK_DISPLAY");
   if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  const int16_t saved[3] = {g_sysAttr.m_words[65], g_sysAttr.m_words[66], g_sysAttr.m_words[67]};
+  const int16_t saved[4] = {g_sysAttr.m_words[65], g_sysAttr.m_words[66], g_sysAttr.m_words[67],
+                            g_sysAttr.m_words[kWordAllSizes]};
   struct Closing {
     GradedLayerX11Test* test;
     const int16_t* saved;
     ~Closing() {
       for (int k = 0; k < 3; ++k) g_sysAttr.m_words[65 + k] = saved[k];
+      g_sysAttr.m_words[kWordAllSizes] = saved[3];
       SetModalDialogHook(nullptr, nullptr);
       test->Close();
     }
@@ -133,57 +185,72 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
     EXPECT_EQ(data->GetLayerPieceBounds(piece, copy, there), 0) << piece;
   }
 
-  // The move amounts taken from the checks menu: the command waits for points and
-  // ends at the right button.
+  // The outline's lower right corner in the base, a point of the bodice's own sizes.
+  FPoint outlineAt{};
+  const int32_t outlineCorner = LowerRightCorner(*data, current, 1, &outlineAt);
+  ASSERT_GT(outlineCorner, 0) << "the outline's elements end at points";
+  const auto placeIn = [&](int32_t point, int32_t piece) {
+    FPoint p{-999, -999};
+    int32_t mapped = 0;
+    if (data->GetPoints().MapPointToPiece(current, point, piece, &mapped, &p.x, &p.y) != 0) return FPoint{-999, -999};
+    return p;
+  };
+
+  // The Back's nest alone in the view (the piece filter on its base): a label stands
+  // where its point lies in the last size shown, which must be one of the Back's.
+  CPieceTable& pieces = data->GetPieceTable();
+  pieces.SetPieceFilter(current);
+  pieces.RebuildShownList();
+  View()->Invalidate();
+  uitest::PumpFor(600);
+
+  // The move amounts taken from the checks menu: a click on the corner labels it with
+  // its movement to the next size, and the right button ends the command.
   data->GetWorkingLayers().Add(1);
-  CBoundBox outline;
-  ASSERT_EQ(data->GetLayerPieceBounds(current, 1, outline), 0);
   Frame()->SendMessage(WM_COMMAND, kShowMoveAmounts, 0);  // the labels drawn
+  const size_t labelsBefore = data->GetGrading().GetGradingLabelRecords().size();
   const int checks = MenuOf(kMoveAmounts);
   ASSERT_GE(checks, 0) << "the grading menu holds the move amounts";
   ASSERT_TRUE(FromMenu(static_cast<UINT>(checks), kMoveAmounts, m_pictures + "/studio_grading_move_amounts_menu.png"));
   uitest::PumpFor(600);
   ASSERT_NE(g_designController.GetCurrentScript(), nullptr) << "the command runs";
-  Click(outline.xmax, outline.ymin);
-  Click(outline.xmax, outline.ymin, 3);
+  Click(outlineAt.x, outlineAt.y);
+  Click(outlineAt.x, outlineAt.y, 3);
   uitest::PumpFor(1000);
   Shot("studio_grading_move_amounts.png");
   EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the right button ends it";
+  EXPECT_GT(data->GetGrading().GetGradingLabelRecords().size(), labelsBefore) << "the corner is labelled";
 
-  // The alignment from the grading menu: its dialog opens (a picture of the screen
-  // with it), OK on its first choices (by a point, on the size's own point) leads the
-  // script to the pick of that point; a click on the copy's lower right corner in the
-  // base picks the copy's element there and the command runs.
-  // The corner: the end point of a copy's element lowest and farthest right.
-  int32_t corner = -1;
+  // The copy's corner: 14202 moved it in a graded piece.
   FPoint at{};
-  {
-    CShapeRefList shapes;
-    data->GetLayerPieceElements(current, copy, shapes);
-    for (int i = 0; i < shapes.GetSize(); ++i) {
-      int32_t ends[2] = {};
-      const int n = data->GetElementLinks(current, GetElementIdNumber(shapes.GetAt(i)->m_id), &ends[0], &ends[1]);
-      for (int k = 0; k < n && k < 2; ++k) {
-        FPoint p;
-        if (data->GetPoints().GetPointCoords(current, ends[k], &p.x, &p.y) != 0) continue;
-        if (corner < 0 || p.x - p.y > at.x - at.y) {
-          corner = ends[k];
-          at = p;
-        }
-      }
-    }
-  }
+  const int32_t corner = LowerRightCorner(*data, current, copy, &at);
   ASSERT_GT(corner, 0) << "the copy's elements end at points";
-  const auto cornerIn = [&](int32_t piece) {
-    FPoint p{-999, -999};
-    int32_t mapped = 0;
-    data->GetPoints().MapPointToPiece(current, corner, piece, &mapped, &p.x, &p.y);
-    return p;
-  };
-  bool spread = false;  // a size whose corner the grading moved off the base's
+  bool spread = false;
   for (int32_t piece : graded)
-    if (piece != current && std::fabs(cornerIn(piece).x - at.x) > 0.5f) spread = true;
-  ASSERT_TRUE(spread) << "the cut line moved the corner in some size";
+    if (piece != current && std::fabs(placeIn(corner, piece).x - at.x) > 0.5f) spread = true;
+  EXPECT_TRUE(spread) << "the cut line moved the copy's corner in some size";
+
+  // The alignment from the grading menu on every checked size (the all-sizes option
+  // on, as its box on the general option page sets it): its dialog opens (a picture
+  // of the screen with it), OK on its first choices (by a point, on the size's own
+  // point) leads the script to the pick of that point; a click on the outline's corner
+  // picks the outline there, and the command runs and puts the corner of every size
+  // that has it on the base's.
+  g_sysAttr.m_words[kWordAllSizes] = 1;
+  CIntArray sizes;
+  g_designController.GetApplySizes(sizes);
+  std::vector<int32_t> withCorner;
+  bool apart = false;
+  for (int k = 0; k < sizes.GetSize(); ++k) {
+    const int32_t piece = sizes.GetAt(k);
+    const FPoint p = placeIn(outlineCorner, piece);
+    if (piece == current || p.x == -999) continue;
+    withCorner.push_back(piece);
+    if (std::hypot(p.x - outlineAt.x, p.y - outlineAt.y) > 0.5f) apart = true;
+  }
+  ASSERT_FALSE(withCorner.empty()) << "the bodice's sizes have the corner";
+  ASSERT_TRUE(apart) << "the sizes' corners lie apart before the alignment";
+  Shot("studio_grading_align_before.png");
   char alignPath[kPathBufferSize];
   BuildFilePath("$$14301", g_folders.Path(CDataFolders::kPar), ".par", alignPath);
   std::remove(alignPath);
@@ -197,14 +264,103 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   const CCommandScript* script = g_designController.GetCurrentScript();
   ASSERT_NE(script, nullptr) << "the command waits for the point";
   EXPECT_EQ(script->m_currentStep, 2) << "the self-point pick";
-  Click(at.x, at.y);
+  Click(outlineAt.x, outlineAt.y);
   uitest::PumpFor(1000);
   Shot("studio_grading_align_after.png");
-  // The click picked the copy's element there (its end point the step's point), so
-  // the command ran to its end without the right button.
   EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the pick ended the command";
-  if (g_designController.GetCurrentScript() != nullptr) Click(at.x, at.y, 3);
+  if (g_designController.GetCurrentScript() != nullptr) Click(outlineAt.x, outlineAt.y, 3);
+  for (int32_t piece : withCorner) {
+    const FPoint p = placeIn(outlineCorner, piece);
+    EXPECT_NEAR(p.x, outlineAt.x, 1e-3) << "size " << piece;
+    EXPECT_NEAR(p.y, outlineAt.y, 1e-3) << "size " << piece;
+  }
+  const FPoint base = placeIn(outlineCorner, current);
+  EXPECT_NEAR(base.x, outlineAt.x, 1e-6) << "the base stays";
+  EXPECT_NEAR(base.y, outlineAt.y, 1e-6) << "the base stays";
   uitest::PumpFor(600);
+}
+
+// The grade-point information's action 3 in the studio: with the point and the
+// action left in the parameter files as the move-point information dialog leaves
+// them, the grading step opens the size table editor over the grading view, showing
+// the outline corner's x movement from the base in every size after the measures;
+// Cancel there leaves the pattern as it was.
+TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditor) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  uitest::Xvfb server("1280x1024x24");
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  m_server = server.Name();
+  ShutDownDisplay();
+  ScopedEnv display("DISPLAY", server.Name());
+  unsetenv("VK_DISPLAY");
+  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+  struct Closing {
+    GradedLayerX11Test* test;
+    ~Closing() {
+      SetModalDialogHook(nullptr, nullptr);
+      test->Close();
+    }
+  } closing{this};
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  uitest::PumpFor(1000);
+  m_pictures = fs::current_path().string() + "/pictures";
+  fs::create_directories(m_pictures);
+  Frame()->SendMessage(WM_COMMAND, kGradingModule, 0);
+  uitest::PumpFor(800);
+  CPatternData* data = g_designController.GetPatternData();
+  ASSERT_NE(data, nullptr);
+  const int32_t current = data->GetPieceTable().GetCurrentPiece();
+  FPoint at{};
+  const int32_t corner = LowerRightCorner(*data, current, 1, &at);
+  ASSERT_GT(corner, 0);
+  // The corner's place in every size (the base's where a size has none), and what
+  // the editor should show: its x movement from the base, 0 for a size not checked.
+  const CPieceTable& pieces = data->GetPieceTable();
+  std::vector<int32_t> places;
+  std::vector<float> expected;
+  for (int k = 1; k <= pieces.GetPieceCount(); ++k) {
+    const int32_t id = pieces.GetPieceIdAt(k);
+    FPoint p = at;
+    int32_t mapped = 0;
+    if (id != current && data->GetPoints().MapPointToPiece(current, corner, id, &mapped, &p.x, &p.y) != 0) p = at;
+    int32_t words[2];
+    std::memcpy(words, &p, sizeof words);
+    places.insert(places.end(), words, words + 2);
+    expected.push_back(pieces.IsPieceChecked(id) ? p.x - at.x : 0.0f);
+  }
+  int32_t leading = 0;
+  uint8_t record[20] = {};
+  std::memcpy(record + 8, &corner, 4);
+  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302").c_str(), &leading, 1, record, 20, 1, nullptr, 0), 0);
+  int16_t words[5] = {3, 0, 0, 0, 0};
+  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302_1").c_str(), nullptr, 0, nullptr, 0, 0, words, 5), 0);
+  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302_2").c_str(), places.data(),
+                             static_cast<int16_t>(places.size()), nullptr, 0, 0, nullptr, 0),
+            0);
+  data->CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(*data);
+
+  g_info = InfoDialogs{m_server, m_pictures};
+  SetModalDialogHook(&ShootAndGoOn, nullptr);
+  CGeoRef none[CCommandScript::kPickedRoom];
+  // Bound to the grading view as a command from its menu is.
+  View()->AttachController(true);
+  g_designController.ExecuteGroup(kGradingGroup, kChecks, kGradePointInformation, none);
+  View()->DetachController();
+  uitest::PumpFor(600);
+  EXPECT_EQ(g_info.opened, 1) << "the size table editor";
+  // One row a size of the size table, in piece-table order (the sample's table has a
+  // row for each of the Back's sizes, the first pieces).
+  ASSERT_FALSE(g_info.shownColumn.empty());
+  ASSERT_LE(g_info.shownColumn.size(), expected.size());
+  bool moves = false;
+  for (size_t k = 0; k < g_info.shownColumn.size(); ++k) {
+    EXPECT_NEAR(g_info.shownColumn[k], expected[k], 1e-4) << "size at " << k + 1;
+    moves = moves || std::fabs(expected[k]) > 0.001f;
+  }
+  EXPECT_TRUE(moves) << "the corner moves in some size";
+  EXPECT_TRUE(PatternStreamBytes(*data) == before) << "Cancel in the editor changes nothing";
 }
 
 }  // namespace

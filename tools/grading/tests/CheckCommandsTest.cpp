@@ -291,6 +291,41 @@ TEST_F(CheckCommandsTest, ThePlacesGoToTheRuleTableInPointModeAndNothingChangesH
   // Only action 4 opens the rule table, with the point's place in every size.
   EXPECT_EQ(host.pointRuleTables, 1);
   EXPECT_EQ(host.pointRuleTable, std::vector<float>(places, places + 6));
+  EXPECT_EQ(host.sizeTables, 1) << "action 3 opens the size table editor";
+}
+
+// Action 3: the size table editor gets a column of x and one of y movements from the
+// base (S) per piece-table position, each only when a checked size moves that way by
+// more than 0.001; a size not checked shows 0.
+TEST_F(CheckCommandsTest, TheSizeTableEditorShowsThePointsMovementsAsColumns) {
+  struct Row {
+    const char* what;
+    float places[6];
+    bool lChecked;
+    std::vector<std::vector<float>> columns;
+  };
+  const Row rows[] = {
+      {"both ways", {10, 10, 11.5f, 10.25f, 13, 9}, true, {{0, 1.5f, 3}, {0, 0.25f, -1}}},
+      {"only x", {10, 10, 11.5f, 10, 13, 10.0005f}, true, {{0, 1.5f, 3}}},
+      {"L not checked", {10, 10, 10, 10, 13, 9}, false, {}},
+      {"within 0.001 of the base", {10, 10, 10.0009f, 9.9995f, 10, 10}, true, {}},
+  };
+  int16_t words[5] = {3, 0, 0, 0, 0};
+  ASSERT_EQ(ReadWriteParFile(2, ParPath("$$14302_1").c_str(), nullptr, 0, nullptr, 0, 0, words, 5), 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<int32_t> raw(6);
+    std::memcpy(raw.data(), row.places, sizeof row.places);
+    ASSERT_EQ(ReadWriteParFile(2, ParPath("$$14302_2").c_str(), raw.data(), 6, nullptr, 0, 0, nullptr, 0), 0);
+    data.GetPieceTable().SetPieceChecked(l, row.lChecked ? 1 : 0);
+    const int before = host.sizeTables;
+    CGeoRef none[20];
+    Run(3, none);
+    ASSERT_EQ(host.sizeTables, before + 1);
+    ASSERT_EQ(host.sizeTableColumns.size(), row.columns.size());
+    for (size_t c = 0; c < row.columns.size(); ++c)
+      for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(host.sizeTableColumns[c][k], row.columns[c][k], 1e-5) << c << "," << k;
+  }
 }
 
 TEST_F(CheckCommandsTest, EditedRuleRecordsBecomeThePointsRulesOfBothKinds) {

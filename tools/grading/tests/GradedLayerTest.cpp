@@ -840,6 +840,39 @@ TEST_F(PointsOnCurvesTest, ACurveWhoseEndMovedByARuleFollowsItInEverySize) {
   }
 }
 
+// A rule that lengthens the curve through its end point (ETP) rebuilds it in each size
+// itself: the element rebuild takes it as re-evaluated and does not bend it again
+// onto the moved end, which would lengthen it twice.
+TEST_F(PointsOnCurvesTest, ACurveARuleLengthenedIsLeftAsTheRuleBuiltIt) {
+  CPoolScope pool(g_geometry);
+  const auto measure = [&](int32_t piece, FPoint* end) {
+    CShape shape;
+    if (data.GetElementShape(PackElementId(kCurve, piece, 0), shape) == 0) return -1.0f;
+    const CGeoRef curve = g_geometry.MakeElementFromShape(shape);
+    CGeoRef a, b;
+    FPoint start{};
+    g_geometry.GetEndPoints(curve, &a, &b, &start, end);
+    return g_geometry.GetLength(curve);
+  };
+  FPoint baseEnd{};
+  const float length = measure(s, &baseEnd);
+  ASSERT_GT(length, 10);
+  SetWords(0, 1, 1, 0);
+  ClearGrading();
+  GradePoints({PointOf(50, 0), PointOf(40, 0)});
+  SetRule(1, 2, "P1=ETP(P1,P2,2)");
+  Grade();
+  for (int32_t piece : {m, l}) {
+    SCOPED_TRACE(piece);
+    FPoint end{};
+    EXPECT_NEAR(measure(piece, &end), length + 2, 1e-2);
+    const FPoint moved = In(piece, 50, 0);
+    EXPECT_NEAR(end.x, moved.x, 1e-2);
+    EXPECT_NEAR(end.y, moved.y, 1e-2);
+    EXPECT_GT(std::hypot(moved.x - 50, moved.y), 1) << "the rule moved the end point";
+  }
+}
+
 // A curve the pass meets again in a target after re-grading it there (its layer is
 // handed twice): one that follows its hosts (kind-38 link) has both ends set to be
 // built again and, while changes are recorded, is listed for the dependents' pass

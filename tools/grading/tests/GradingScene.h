@@ -36,10 +36,16 @@ class CTestGradingHost : public CGradingHost {
     pointRuleTable.assign(places, places + 2 * data.GetPieceTable().GetPieceCount());
     ++pointRuleTables;
   }
+  void RunSizeTableWithColumns(CPatternData&, const std::vector<std::vector<float>>& columns) override {
+    sizeTableColumns = columns;
+    ++sizeTables;
+  }
 
   bool yes = false;
   std::vector<float> pointRuleTable;  // the places the last point-mode rule table got
   int pointRuleTables = 0;
+  std::vector<std::vector<float>> sizeTableColumns;  // the columns the last size table got
+  int sizeTables = 0;
   std::vector<std::string> questions, messages;
   int redraws = 0, refreshes = 0, focused = 0;
 };
