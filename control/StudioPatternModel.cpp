@@ -1,5 +1,6 @@
 #include "control/StudioPatternModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,6 +33,18 @@ bool NamesElement(const ParamLinkData& d, int32_t number) {
 // them.
 void BindPainter(CCommandContext* controller, CPatternData* data) {
   if (auto* painter = dynamic_cast<CDevicePainter*>(controller->GetPainter())) painter->SetPattern(data, nullptr);
+}
+
+// The point `position` along the course from its first point (below 0: its last).
+FPoint AlongCourse(const std::vector<FPoint>& line, float position) {
+  if (position < 0) return line.back();
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const FPoint a = line[i], b = line[i + 1];
+    const float l = std::hypot(b.x - a.x, b.y - a.y);
+    if (position <= l && l > 0) return {a.x + (b.x - a.x) * position / l, a.y + (b.y - a.y) * position / l};
+    position -= l;
+  }
+  return line.back();
 }
 
 }  // namespace
@@ -102,7 +115,12 @@ int32_t CStudioPatternModel::PlaceMarksAlongChain(CCommandContext* context, cons
       if (position > length - 0.001f) position = -1;
       RecSetF32(bytes, Mark37Rec::kDistance, position);
       RecSetI16(bytes, Mark37Rec::kEnd, end);
-      const FPoint anchor{points.get()[0], points.get()[1]};
+      // The mark stands where its record now puts it on the host.
+      std::vector<FPoint> from = line;
+      if (end == 2) std::reverse(from.begin(), from.end());
+      const FPoint anchor = AlongCourse(from, position);
+      points.get()[0] = anchor.x;
+      points.get()[1] = anchor.y;
       RecomputeMarkRecord(*this, 1, anchor, bytes);
       RecomputeMarkRecord(*this, 2, anchor, bytes);
       if (mark.SetGeometry(type, points.get(), bytes) != 0) continue;

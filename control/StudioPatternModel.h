@@ -4,6 +4,7 @@
 // temporary base size whose size-table row holds given values.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "formula/ParamPatternModel.h"
 
@@ -33,10 +34,18 @@ class CStudioPatternModel : public CParamPatternModel {
   // from `start` in the current size, at most `count` of them: the k-th placed gets
   // distances[k] less the lengths of the chain elements before its host, stored as
   // 0 within 0.001 of the host's start and as -1 (the far end) within 0.001 of its
-  // end or beyond it, measured from the end the walk enters the host at; its drawn
-  // tip and stroke are recomputed from the host. The number placed.
+  // end or beyond it, measured from the end the walk enters the host at; it is moved
+  // to that place on the host and its tip and stroke are recomputed. The number placed.
   int32_t PlaceMarksAlongChain(CCommandContext* context, const CIntArray& chain, int count, const float* distances,
                                const FPoint& start) override;
+
+  // The shapes standing on the listed elements set again at the places
+  // MeasureAttachedPositions gave (their order): as PlaceMarksAlongChain, every one of
+  // them. The number placed.
+  int32_t RestoreAttachedPositions(CCommandContext* context, const CIntArray& numbers, const FPoint& start,
+                                   const std::vector<float>& positions) {
+    return PlaceMarksAlongChain(context, numbers, static_cast<int>(positions.size()), positions.data(), start);
+  }
 
   // Replays the whole history over a temporary base size named "TMP" whose size-table
   // row holds `values` (one per size-table column), then the sizes of `pieces` other

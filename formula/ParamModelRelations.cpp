@@ -162,6 +162,17 @@ int CParamPatternModel::MeasureMarksAlongChain(CCommandContext* /*context*/, con
   return ::MeasureMarksAlongChain(ReadChain(*this, chain, nullptr), start, distances, capacity);
 }
 
+int CParamPatternModel::MeasureAttachedPositions(const CIntArray& numbers, const FPoint& start,
+                                                 std::vector<float>& positions) {
+  const std::vector<ChainElement> chain = ReadChain(*this, numbers, nullptr);
+  size_t count = 0;
+  for (const ChainElement& e : chain) count += e.marks.size();
+  positions.assign(count, 0.0f);
+  const int measured = ::MeasureMarksAlongChain(chain, start, positions.data(), static_cast<int>(count));
+  positions.resize(static_cast<size_t>(measured));
+  return measured;
+}
+
 int32_t CParamPatternModel::PlaceMarksAlongChain(CCommandContext* context, const CIntArray& chain, int count,
                                                  const float* distances, const FPoint& start) {
   if (distances == nullptr) return 0;

@@ -3,6 +3,7 @@
 // point's tag names, and the layer a new element built from picked points goes on.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "formula/ParamLinkList.h"
 #include "formula/PatternModel.h"
@@ -75,6 +76,11 @@ class CParamPatternModel : public CPatternModel, public CLinkApplier {
   // returns how many it wrote: at most `capacity`, the rest are not measured.
   int MeasureMarksAlongChain(CCommandContext* context, const CIntArray& chain, float* distances, int capacity,
                              const FPoint& start);
+  // The places of the shapes standing on the listed elements (notches and marks,
+  // whose record names their host and a distance along it) in the current size, as
+  // distances from `start` with the elements walked end to end from there, in list
+  // and layer order: `positions` holds them all. Their count.
+  int MeasureAttachedPositions(const CIntArray& numbers, const FPoint& start, std::vector<float>& positions);
   // The chain's marks, in the same order, go to the distances (not clamped to their
   // host), measured from the end the chain enters their host at; after `count`
   // marks the rest stay. The number placed.

@@ -14,9 +14,9 @@
 
 #include "control/ControllerMessages.h"
 #include "control/DesignController.h"
+#include "control/StudioPatternModel.h"
 #include "draw/DevicePainter.h"
 #include "formula/GradingFormula.h"
-#include "formula/ParamPatternModel.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 
@@ -94,7 +94,7 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   void Pump();
 
   CPatternData& m_pattern;
-  CParamPatternModel m_model;
+  CStudioPatternModel m_model;  // the studio's model, as vekmain runs commands on it
   CPatternFormula m_formula;
   CDesignController m_controller;
   std::shared_ptr<CRasterDevice> m_device;

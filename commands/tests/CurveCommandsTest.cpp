@@ -17,11 +17,14 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/FileStream.h"
+#include "base/RecordLayout.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/CurveToolAdapter.h"
 #include "commands/DrawToolAdapter.h"
+#include "commands/PatternToolAdapter.h"
+#include "control/ToolGeometry.h"
 #include "commands/tests/SizedCommands.h"
 #include "formula/CommandScript.h"
 #include "formula/CurveSet.h"
@@ -31,6 +34,7 @@
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
 #include "testkit/ScopedProgramFolder.h"
+#include "tools/pattern/PatternTool.h"
 
 namespace {
 
@@ -170,6 +174,88 @@ TEST_F(CurveCommandsTest, JoinMergeCutsInProportionInEverySize) {
     const std::vector<FPoint> f = Points(1, pieces[k]);
     ASSERT_EQ(f.size(), 2u);
     ExpectNear(f[1], at(10, d), 2e-3f);
+  }
+}
+
+// The distance notches' record (11601): both marks on, widths 0.5, depths 1, the
+// texts chained from the picked end, closed with OK.
+std::vector<uint8_t> NotchRecord(const std::vector<const char*>& texts) {
+  std::vector<uint8_t> r(CPatternTool::kNotchRecordSize, 0);
+  RecSetI16(r.data(), 0, 1);
+  RecSetI16(r.data(), 2, 1);
+  RecSetF32(r.data(), 8, 0.5f);
+  RecSetF32(r.data(), 12, 0.5f);
+  RecSetF32(r.data(), 16, 1.0f);
+  RecSetF32(r.data(), 20, 1.0f);
+  RecSetI16(r.data(), 26, static_cast<int16_t>(texts.size()));
+  for (size_t k = 0; k < texts.size(); ++k) std::memcpy(r.data() + 28 + 80 * k, texts[k], std::strlen(texts[k]));
+  RecSetI16(r.data(), 4828, 1);
+  RecSetI16(r.data(), 4876, 7);
+  return r;
+}
+
+// Lines of 10 and 30 end to end, notches at 8 on the first and at 1 and 5 on the
+// second (11 and 15 from the chain's start), the row's end dragged 4 further: the
+// notches keep their distances from the chain's start along the new lines (8; the
+// second's start, since 11 is where the first now ends; 4), drawn where their
+// records put them. The other sizes keep their lines' lengths, so their notches stay.
+TEST_F(CurveCommandsTest, NotchesKeepTheirDistanceFromTheChainsStartThroughAJoinMerge) {
+  ThreeSizes();
+  const auto at = [](float t, float shift) { return FPoint{-4 + 0.8f * t + shift, -4 + 0.6f * t}; };
+  const auto side = [&](float t) { return FPoint{at(t, 0).x - 1.8f, at(t, 0).y + 2.4f}; };
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const float d = 0.5f * static_cast<float>(k);
+    const FPoint a = at(0, d), b = at(10, d), c = at(40, d);
+    sized.Place(1, pieces[k], 1, *LineGeom(a.x, a.y, b.x, b.y));
+    sized.Place(2, pieces[k], 1, *LineGeom(b.x, b.y, c.x, c.y));
+  }
+  groups.Tools().pattern = &PatternToolPort();
+  MakeDriver(sized);
+  const auto notches = [&](float near, const std::vector<const char*>& texts) {
+    driver->AnswerDialog(11601, NotchRecord(texts));
+    const FPoint pick = at(near, 0), s = side(near);
+    Run(11601, {{'P', pick.x, pick.y}, {'R', pick.x, pick.y}, {'P', s.x, s.y}});
+    Finish();
+  };
+  notches(2, {"8"});
+  notches(13, {"1", "4"});
+  const FPoint p1 = at(5, 0), p2 = at(25, 0), end = at(40, 0), moved = at(44, 0);
+  Run(10822, {{'P', p1.x, p1.y}, {'P', p2.x, p2.y}, {'R', p2.x, p2.y}, {'T', 0, 0, "3"}});
+  Run(0, {{'P', end.x, end.y}, {'P', moved.x, moved.y}, {'R', moved.x, moved.y}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+
+  struct Want {
+    int32_t host;
+    float distance;  // from the host's start
+    float along;     // from the chain's start, in the edited size
+  };
+  const Want wants[] = {{1, 8, 8}, {2, 0, 11}, {2, 4, 15}};
+  const Want kept[] = {{1, 8, 0}, {2, 1, 0}, {2, 5, 0}};
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE("size " + std::to_string(k));
+    struct Found {
+      int32_t host;
+      FPoint anchor;
+      std::vector<uint8_t> record;
+    };
+    std::vector<Found> found;
+    for (int32_t n = 3; n <= sized.GetMaxElementNumber(); ++n) {
+      CShape shape;
+      MarkShape mark;
+      if (driver->Controller().GetElement(PackElementId(n, pieces[k], 0), shape) == 0 || !mark.Read(shape)) continue;
+      found.push_back({GetElementIdNumber(RecI32(mark.Bytes(), Mark37Rec::kId1)), mark.Anchor(),
+                       std::vector<uint8_t>(mark.Bytes(), mark.Bytes() + Mark37Rec::kSize)});
+    }
+    ASSERT_EQ(found.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      const Want& want = k == 0 ? wants[i] : kept[i];
+      const uint8_t* r = found[i].record.data();
+      EXPECT_EQ(found[i].host, want.host) << "notch " << i;
+      EXPECT_EQ(RecI16(r, Mark37Rec::kEnd), 1) << "notch " << i;
+      EXPECT_NEAR(RecF32(r, Mark37Rec::kDistance), want.distance, 2e-3f) << "notch " << i;
+      if (k == 0) ExpectNear(found[i].anchor, at(want.along, 0), 2e-3f);
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// The studio model places the marks along a chain clamped to their hosts and redraws
-// their tips.
+// The studio model places the marks along a chain clamped to their hosts, moves them
+// there and redraws their tips.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -79,10 +79,11 @@ TEST_F(PlaceMarksTest, PositionsAreClampedAndMeasuredFromTheEndTheWalkEnters) {
     float first, second;
     float stored1, stored2;
     int16_t end2;
+    float at1, at2;  // where the marks then stand on the x axis
   } rows[] = {
-      {"inside both", 4, 15, 4, 5, 2},
-      {"at the very start", 0.0005f, 10.0005f, 0, 0, 2},
-      {"at the far end and beyond", 9.9995f, 35, -1, -1, 2},
+      {"inside both", 4, 15, 4, 5, 2, 4, 15},
+      {"at the very start", 0.0005f, 10.0005f, 0, 0, 2, 0, 10},
+      {"at the far end and beyond", 9.9995f, 35, -1, -1, 2, 10, 20},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -96,6 +97,10 @@ TEST_F(PlaceMarksTest, PositionsAreClampedAndMeasuredFromTheEndTheWalkEnters) {
     // The tips are recomputed: left of a line along x is up, of one running back down.
     EXPECT_NEAR(RecF32(m1.data(), Mark37Rec::kV1 + 4), 2, 1e-4);
     EXPECT_NEAR(RecF32(m2.data(), Mark37Rec::kV1 + 4), -2, 1e-4);
+    // Each stands where its record puts it on its host.
+    EXPECT_NEAR(RecF32(m1.data(), Mark37Rec::kAnchor), r.at1, 1e-4);
+    EXPECT_NEAR(RecF32(m2.data(), Mark37Rec::kAnchor), r.at2, 1e-4);
+    EXPECT_NEAR(RecF32(m2.data(), Mark37Rec::kAnchor + 4), 0, 1e-4);
   }
 }
 

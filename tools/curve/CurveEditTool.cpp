@@ -12,6 +12,7 @@
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "control/DesignController.h"
+#include "control/StudioPatternModel.h"
 #include "control/ToolGeometry.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/CommandScript.h"
@@ -331,6 +332,49 @@ void CutAtCrossings(CDesignController& c, int32_t piece, const Chain& chain, con
   }
 }
 
+// The shapes standing on the picks (notches, marks), as distances from the joined
+// chain's start: each pick walked from its stored start, the picks before it adding
+// their lengths.
+struct AttachedPlaces {
+  std::vector<std::vector<float>> along;  // per pick, its shapes' chain distances
+};
+
+AttachedPlaces MeasureAttached(CDesignController& c, const Chain& chain) {
+  AttachedPlaces places;
+  auto* model = dynamic_cast<CStudioPatternModel*>(c.GetModel());
+  if (model == nullptr) return places;
+  float before = 0;
+  for (size_t j = 0; j < chain.ids.size(); ++j) {
+    CIntArray one;
+    one.Add(GetElementIdNumber(chain.ids[j]));
+    std::vector<float> positions;
+    model->MeasureAttachedPositions(one, AlongFromStart(chain.parts[j], 0), positions);
+    for (float& d : positions) d += before;
+    places.along.push_back(std::move(positions));
+    before += g_geometry.GetLength(chain.parts[j]);
+  }
+  return places;
+}
+
+// The shapes set again at the same chain distances along the written picks: each
+// less the new lengths of the picks before its host.
+void RestoreAttached(CDesignController& c, const Chain& chain, const AttachedPlaces& places) {
+  auto* model = dynamic_cast<CStudioPatternModel*>(c.GetModel());
+  if (model == nullptr || places.along.size() != chain.ids.size()) return;
+  float before = 0;
+  for (size_t j = 0; j < chain.ids.size(); ++j) {
+    CShape shape;
+    if (c.GetElement(chain.ids[j], shape) == 0 || shape.GetType() < 0) continue;
+    const CGeoRef written = g_geometry.MakeElementFromShape(shape);
+    std::vector<float> positions = places.along[j];
+    for (float& d : positions) d -= before;
+    CIntArray one;
+    one.Add(GetElementIdNumber(chain.ids[j]));
+    if (!positions.empty()) model->RestoreAttachedPositions(&c, one, AlongFromStart(written, 0), positions);
+    before += g_geometry.GetLength(written);
+  }
+}
+
 }  // namespace
 
 void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const CGeoRef& count) {
@@ -481,6 +525,7 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
       std::vector<float> cuts;
       for (size_t j = 0; j < chain.ids.size(); ++j) cuts.push_back(j + 1 == chain.ids.size() ? lc : ends[j] * lc / total);
       CutAtCrossings(c, piece, chain, curve, cuts);
+      const AttachedPlaces attached = MeasureAttached(c, chain);
       for (size_t j = 0; j < chain.ids.size(); ++j) {
         const float d0 = j == 0 ? 0 : cuts[j - 1];
         const float d1 = cuts[j];
@@ -490,6 +535,7 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
         if (o.x != 0 || o.y != 0) g_geometry.MoveElementInPlace(o.x, o.y, 0, 0, &share);
         WriteShare(c, chain.ids[j], share);
       }
+      RestoreAttached(c, chain, attached);
     }
     sizes.Leave();
   }
