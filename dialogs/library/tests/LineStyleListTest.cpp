@@ -4,6 +4,7 @@
 // nothing for an empty style or an unreadable line type.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
