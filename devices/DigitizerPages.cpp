@@ -118,7 +118,7 @@ BOOL CKeyRows::Create(CWnd* parent, int groupId, int top) {
     // label is 172 pixels wide).
     const int x = r.left + (i < 8 ? 25 : 205);
     const int y = r.top + top + 25 * (i % 8);
-    if (!keys[i].Create(x, y, parent, i)) return FALSE;
+    if (!keys[i].Create(parent, x, y, i)) return FALSE;
     keys[i].SetLabel(AfxLoadText(kTextKeyRowFirst + i).GetString());
   }
   return TRUE;
@@ -135,7 +135,7 @@ void CKeyRows::Set(const int rowKeys[kKeyCount]) {
 bool CKeyRows::OnDeltaPos(LPARAM lParam, LRESULT* result) {
   const auto* nm = reinterpret_cast<const NMUPDOWN*>(lParam);
   if (nm->hdr.code != UDN_DELTAPOS || nm->hdr.idFrom < 200 || nm->hdr.idFrom > 250) return false;
-  const int row = CKeySelector::RowFromControlId(static_cast<int>(nm->hdr.idFrom));
+  const int row = CHexDigitSpin::IndexFromSpinId(static_cast<int>(nm->hdr.idFrom));
   if (row < 0 || row >= kKeyCount) return false;
   keys[row].SetValue(nm->iPos + nm->iDelta);
   *result = 1;  // handled: the up-down does not change itself

@@ -8,7 +8,7 @@
 #include "devices/DigitizerSetup.h"
 #include "devices/SerialReader.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/KeySelector.h"
+#include "platform/ui/HexDigitSpin.h"
 #include "platform/ui/PropertySheet.h"
 
 class CDigitizerSheet : public CPropertySheet {
@@ -23,7 +23,7 @@ class CDigitizerSheet : public CPropertySheet {
 // column (25 pixels in), 8 to 15 in the right (205 pixels in), 25 pixels apart from
 // `top` pixels below the group's top.
 struct CKeyRows {
-  CKeySelector keys[DigitizerFields::kKeyCount];
+  CHexDigitSpin keys[DigitizerFields::kKeyCount];
   BOOL Create(CWnd* parent, int groupId, int top);
   void Get(int rowKeys[DigitizerFields::kKeyCount]) const;
   void Set(const int rowKeys[DigitizerFields::kKeyCount]);

@@ -149,7 +149,7 @@ int CTuvoView::ReadCount() const {
 
 int CTuvoView::OnCreate(LPCREATESTRUCT cs) {
   const int result = CView::OnCreate(cs);
-  m_details.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 0, 0), this, kIdDetails);
+  m_details.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, CRect(0, 0, 0, 0), this, kIdDetails);
   return result;
 }
 

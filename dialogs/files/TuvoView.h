@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/controls/FullRowListCtrl.h"
 #include "dialogs/files/FilePreview.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/View.h"
@@ -75,7 +76,7 @@ class CTuvoView : public CView {
   std::vector<CString> m_shownFiles;
   std::vector<CRect> m_shownRects;
   CRect m_headerBand, m_pictureArea, m_thumbnailArea;
-  CListCtrl m_details;
+  CFullRowListCtrl m_details;
   // How many times a file was read from disk for drawing (what the cache saves).
   int ReadCount() const;
 

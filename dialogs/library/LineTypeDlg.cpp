@@ -21,7 +21,6 @@ namespace {
 
 namespace R = LineTypeChoiceRecord;
 
-constexpr int kTextBuiltIn = 201;  // 201 solid, 202 dashed, 203 dash-dot
 constexpr int kTextAskReplace = 18213, kTextReplaceCaption = 18214, kTextTooSmall = 18215;
 constexpr int kTextNameNeeded = 33010, kTextBadName = 33011, kTextNotSaved = 33012;
 constexpr float kSmallest = 0.1f;
@@ -72,161 +71,6 @@ void CLineTypePreviewCell::OnCellDraw(CDC* dc) {
   painter.SetCurrentColour(colour);
   dc->SelectStockObject(BLACK_PEN);
   painter.AttachDC(nullptr);
-}
-
-// ---- line type list
-
-BEGIN_MESSAGE_MAP(CLineTypeListCtrl, CPreviewEdit)
-  ON_WM_MOUSEWHEEL()
-END_MESSAGE_MAP()
-
-CLineTypeListCtrl::CLineTypeListCtrl() : m_painter(std::make_unique<CDevicePainter>()) {}
-CLineTypeListCtrl::~CLineTypeListCtrl() = default;
-
-void CLineTypeListCtrl::SetColumns(const std::string& name, int nameWidth, const std::string& sample, int sampleWidth) {
-  m_nameTitle = name;
-  m_nameWidth = nameWidth;
-  m_sampleTitle = sample;
-  m_sampleWidth = sampleWidth;
-}
-
-void CLineTypeListCtrl::AddEntry(int16_t kind, const std::string& path) {
-  m_entries.push_back({kind, path});
-  m_userTypes.emplace_back();
-  m_styles.emplace_back();
-  if (kind == 4) {
-    auto item = std::make_unique<CLineTypeItem>();
-    item->SetName(path.c_str());
-    item->Load();  // a file that cannot be read shows no sample
-    m_userTypes.back() = std::move(item);
-  } else if (kind == 3) {
-    m_styles.back().assign(R::kStyleSize, 0);
-    ReadLineDefinition(path.c_str(), m_styles.back().data());
-  }
-  if (m_hWnd) Invalidate();
-}
-
-const CLineTypeListCtrl::Entry* CLineTypeListCtrl::GetEntry(int index) const {
-  return index >= 0 && index < GetEntryCount() ? &m_entries[static_cast<size_t>(index)] : nullptr;
-}
-
-std::string CLineTypeListCtrl::EntryName(int index) const {
-  const Entry* e = GetEntry(index);
-  if (!e) return std::string();
-  if (e->kind >= 0 && e->kind <= 2) return AfxLoadText(kTextBuiltIn + e->kind).GetString();
-  return ShortName(e->path);
-}
-
-int CLineTypeListCtrl::VisibleRows() const {
-  if (!m_hWnd) return 1;
-  CRect r;
-  GetClientRect(&r);
-  return std::max(1, (r.Height() - kRowHeight) / kRowHeight);
-}
-
-void CLineTypeListCtrl::SetCurSel(int index) {
-  if (!GetEntry(index)) return;
-  m_current = index;
-  const int rows = VisibleRows();
-  if (m_current < m_top) m_top = m_current;
-  if (m_current >= m_top + rows) m_top = m_current - rows + 1;
-  if (m_hWnd) Invalidate();
-}
-
-void CLineTypeListCtrl::OnCellLeftButtonDown(UINT, CPoint point) {
-  if (point.y < kRowHeight) return;  // the heading
-  const int index = m_top + (point.y - kRowHeight) / kRowHeight;
-  if (!GetEntry(index)) return;
-  SetCurSel(index);
-  if (CWnd* parent = GetParent()) parent->SendMessage(kChosenMessage, static_cast<WPARAM>(index), 0);
-}
-
-BOOL CLineTypeListCtrl::OnMouseWheel(UINT, short delta, CPoint) {
-  const int most = std::max(0, GetEntryCount() - VisibleRows());
-  m_top = std::clamp(m_top + (delta > 0 ? -1 : 1), 0, most);
-  Invalidate();
-  return TRUE;
-}
-
-void CLineTypeListCtrl::DrawSample(CDC* dc, const Entry& e, const CRect& box) {
-  const size_t at = static_cast<size_t>(&e - m_entries.data());
-  const int y = (box.top + box.bottom) / 2;
-  if (e.kind >= 0 && e.kind <= 2) {
-    static constexpr int kStyles[] = {PS_SOLID, PS_DASH, PS_DASHDOT};
-    CPen pen;
-    pen.CreatePen(kStyles[e.kind], 1, RGB(255, 255, 255));
-    CPen* old = dc->SelectObject(&pen);
-    dc->MoveTo(box.left + 4, y);
-    dc->LineTo(box.right - 4, y);
-    dc->SelectObject(old);
-    return;
-  }
-  CLibraryDrawState state;
-  CDevicePainter& painter = *m_painter;
-  painter.m_window = this;
-  painter.AttachDC(dc);
-  const int32_t colour = painter.GetCurrentColour();
-  painter.SetCurrentColour(2);
-  const DeviceRect device{box.left + 4, box.top + 2, box.right - 4, box.bottom - 2};
-  if (e.kind == 3 && !m_styles[at].empty()) {
-    // The style's sample spans a square; square after square along the row.
-    const int side = device.bottom - device.top;
-    for (int x = device.left; side > 0 && x + side <= device.right; x += side) {
-      const DeviceRect square{x, device.top, x + side, device.bottom};
-      DrawLineStyleLine(painter, square, m_styles[at].data());
-    }
-  } else if (e.kind == 4 && m_userTypes[at] && m_userTypes[at]->GetPrimitiveCount() > 0) {
-    CLineTypeItem& item = *m_userTypes[at];
-    float b[4];
-    item.GetMotifBounds(b);
-    const float h = std::max(b[3] - b[1], 0.01f);
-    // The motif's height fills the row; the row's length takes as many repeats as fit.
-    const float length = h * static_cast<float>(device.right - device.left) / static_cast<float>(device.bottom - device.top);
-    const WorldRect world{b[0], b[1], b[0] + length, b[3]};
-    painter.SetMapping(0, &device, &world);
-    const float path[4] = {b[0], 0, b[0] + length, 0};
-    const int16_t two = 2;
-    item.SetPath(2, path, &two);
-    item.Draw(painter);
-  }
-  painter.SetCurrentColour(colour);
-  dc->SelectStockObject(BLACK_PEN);
-  painter.AttachDC(nullptr);
-}
-
-void CLineTypeListCtrl::OnCellDraw(CDC* dc) {
-  CRect client;
-  GetClientRect(&client);
-  dc->FillSolidRect(&client, RGB(0, 0, 0));
-  const int oldMode = dc->SetBkMode(TRANSPARENT);
-  CFont* oldFont = nullptr;
-  if (CWnd* parent = GetParent()) {
-    if (CFont* f = parent->GetFont()) oldFont = dc->SelectObject(f);
-  }
-  // The heading: both titles centred over their columns.
-  CRect head(client.left, client.top, client.right, client.top + kRowHeight);
-  dc->FillSolidRect(&head, RGB(64, 64, 64));
-  dc->SetTextColor(RGB(255, 255, 255));
-  CRect nameHead(head.left, head.top, head.left + m_nameWidth, head.bottom);
-  CRect sampleHead(nameHead.right, head.top, nameHead.right + m_sampleWidth, head.bottom);
-  dc->DrawText(m_nameTitle.c_str(), -1, &nameHead, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  dc->DrawText(m_sampleTitle.c_str(), -1, &sampleHead, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  const int rows = VisibleRows();
-  for (int r = 0; r < rows; ++r) {
-    const int index = m_top + r;
-    const Entry* e = GetEntry(index);
-    if (!e) break;
-    const int top = client.top + kRowHeight * (r + 1);
-    CRect row(client.left, top, client.right, top + kRowHeight);
-    if (index == m_current) dc->FillSolidRect(&row, RGB(0, 0, 160));
-    CRect name(row.left, row.top, row.left + m_nameWidth, row.bottom);
-    CRect sample(name.right, row.top, std::min<int>(row.right, name.right + m_sampleWidth), row.bottom);
-    dc->SetTextColor(RGB(255, 255, 255));
-    dc->DrawText(EntryName(index).c_str(), -1, &name, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    DrawSample(dc, *e, sample);
-  }
-  if (oldFont) dc->SelectObject(oldFont);
-  dc->SetBkMode(oldMode);
 }
 
 // ---- registration dialog
@@ -324,7 +168,7 @@ void CLineTypeRegisterDlg::OnCancel() { Close(kExitCancel, IDCANCEL); }
 IMPLEMENT_DYNAMIC(CLineTypeChangeDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CLineTypeChangeDlg, CDialog)
-  ON_MESSAGE(CLineTypeListCtrl::kChosenMessage, OnChosen)
+  ON_MESSAGE(CLineStyleList::kPickedMessage, OnChosen)
 END_MESSAGE_MAP()
 
 CLineTypeChangeDlg::CLineTypeChangeDlg(CWnd* parent) : CDialog(IDD, parent) {}
@@ -332,24 +176,31 @@ CLineTypeChangeDlg::CLineTypeChangeDlg(CWnd* parent) : CDialog(IDD, parent) {}
 BOOL CLineTypeChangeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_list.SubclassDlgItem(kList, this);
-  m_list.SetColumns(AfxLoadText(18473).GetString(), 80, AfxLoadText(18476).GetString(), 300);
+  m_list.InsertColumn(0, AfxLoadText(18473), LVCFMT_LEFT, 80);
+  m_list.InsertColumn(1, AfxLoadText(18476), LVCFMT_LEFT, 280);
   if (!m_record.Read(RecordName().c_str())) m_record.Clear();
   m_record.SetExitOffset(R::kExit);
-  for (int16_t k = 0; k <= 2; ++k) m_list.AddEntry(k, std::string());
+  auto add = [&](int16_t kind, const std::string& path) {
+    CLineStyleEntry e;
+    e.kind = kind;
+    std::snprintf(e.path, sizeof e.path, "%s", path.c_str());
+    m_list.AddEntry(e);
+  };
+  for (int16_t k = 0; k <= 2; ++k) add(k, std::string());
   const std::string sys = LineFolder("SysDef"), user = LineFolder("UserDef");
-  for (const std::string& f : ListFolderFiles(sys, ".ldf")) m_list.AddEntry(3, sys + "/" + f);
-  for (const std::string& f : ListFolderFiles(user, ".lin")) m_list.AddEntry(4, user + "/" + f);
+  for (const std::string& f : ListFolderFiles(sys, ".ldf")) add(3, sys + "/" + f);
+  for (const std::string& f : ListFolderFiles(user, ".lin")) add(4, user + "/" + f);
 
   const int16_t kind = m_record.Word(R::kKind);
   if (kind >= 0 && kind <= 2) {
-    m_list.SetCurSel(kind);
+    m_list.m_picked = kind;
     ShowCurrent(kind);
   } else if (kind == 3) {
     const std::string stored = m_record.Text(R::kPath, R::kPathRoom);
     int found = -1;
     for (int i = 3; i < m_list.GetEntryCount() && found < 0; ++i)
       if (Lower(m_list.GetEntry(i)->path) == Lower(stored)) found = i;
-    if (found >= 0) m_list.SetCurSel(found);
+    m_list.m_picked = found;  // a stored file listed no more: no row is shown as picked
     m_storedUnlisted = found < 0;
     SetDlgItemText(kCurrent, ShortName(stored).c_str());
   }
@@ -375,7 +226,7 @@ LRESULT CLineTypeChangeDlg::OnChosen(WPARAM index, LPARAM) {
 
 void CLineTypeChangeDlg::OnOK() {
   if (!(m_storedUnlisted && !m_chose)) {
-    const CLineTypeListCtrl::Entry* e = m_list.GetEntry(m_list.GetCurSel());
+    const CLineStyleEntry* e = m_list.GetEntry(m_list.m_picked);
     if (!e) {
       AfxMessageBox("none line type selected", MB_OK);
       return;
@@ -387,10 +238,10 @@ void CLineTypeChangeDlg::OnOK() {
       if (e->kind == 3) {
         // The whole system line style; a file that cannot be read keeps the area.
         uint8_t style[R::kStyleSize] = {};
-        if (ReadWriteParFile(-1, e->path.c_str(), nullptr, 0, style, static_cast<int16_t>(R::kStyleSize), 1, nullptr, 0) == 0)
+        if (ReadWriteParFile(-1, e->path, nullptr, 0, style, static_cast<int16_t>(R::kStyleSize), 1, nullptr, 0) == 0)
           std::memcpy(m_record.Data() + R::kStyle, style, R::kStyleSize);
       }
-      m_record.SetText(R::kPath, R::kPathRoom, e->path.c_str());
+      m_record.SetText(R::kPath, R::kPathRoom, e->path);
     }
   }
   m_record.SetExitFlag(kExitOk);

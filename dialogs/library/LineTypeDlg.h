@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/library/CurveLibraryDlg.h"
+#include "dialogs/library/LineStyleList.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "draw/LineType.h"
 #include "platform/ui/Dialog.h"
@@ -36,52 +37,6 @@ class CLineTypePreviewCell : public CPreviewCell {
 
  private:
   std::unique_ptr<CDevicePainter> m_painter;
-};
-
-// A list of line types drawn by itself: a heading, then one row per entry with its
-// name and a sample of the line, the current row highlighted. A click makes a row
-// current and sends WM_USER+96 with its index to the parent.
-class CLineTypeListCtrl : public CPreviewCell {
- public:
-  static constexpr UINT kChosenMessage = WM_USER + 96;
-  static constexpr int kRowHeight = 18;
-  struct Entry {
-    int16_t kind;      // 0 solid, 1 dashed, 2 dash-dot, 3 ".ldf", 4 ".lin"
-    std::string path;  // the file of kinds 3 and 4
-  };
-
-  CLineTypeListCtrl();
-  ~CLineTypeListCtrl() override;
-
-  void SetColumns(const std::string& name, int nameWidth, const std::string& sample, int sampleWidth);
-  void AddEntry(int16_t kind, const std::string& path);
-  int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
-  // Null for an index that names no entry.
-  const Entry* GetEntry(int index) const;
-  int GetCurSel() const { return m_current; }
-  void SetCurSel(int index);
-  // The name a row shows: texts 201 to 203, or the file's name without folder and
-  // extension.
-  std::string EntryName(int index) const;
-
-  void OnCellDraw(CDC* dc) override;
-  void OnCellLeftButtonDown(UINT flags, CPoint point) override;
-  BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
-
- private:
-  int VisibleRows() const;
-  void DrawSample(CDC* dc, const Entry& e, const CRect& box);
-
-  std::vector<Entry> m_entries;
-  std::vector<std::unique_ptr<CLineTypeItem>> m_userTypes;  // by entry, kind 4 only
-  std::vector<std::vector<uint8_t>> m_styles;               // by entry, kind 3 only
-  std::string m_nameTitle, m_sampleTitle;
-  int m_nameWidth = 80, m_sampleWidth = 300;
-  int m_current = 0;
-  int m_top = 0;
-  std::unique_ptr<CDevicePainter> m_painter;
-
-  DECLARE_MESSAGE_MAP()
 };
 
 class CLineTypeRegisterDlg : public CDialog {
@@ -123,7 +78,7 @@ class CLineTypeChangeDlg : public CDialog {
   void OnCancel() override;
   LRESULT OnChosen(WPARAM index, LPARAM);
 
-  CLineTypeListCtrl& GetList() { return m_list; }
+  CLineStyleList& GetList() { return m_list; }
   const CToolRecord& GetRecord() const { return m_record; }
   std::string RecordName() const { return m_mode == kModeCurrent ? "12216" : "12215"; }
 
@@ -132,7 +87,7 @@ class CLineTypeChangeDlg : public CDialog {
 
   CFont m_font;
   CToolRecord m_record{LineTypeChoiceRecord::kSize};
-  CLineTypeListCtrl m_list;
+  CLineStyleList m_list;
   // The stored file is listed no more (deleted): until another entry is chosen, OK
   // keeps the stored choice rather than put the first entry in its place.
   bool m_storedUnlisted = false;

@@ -172,11 +172,13 @@ class CListViewControl : public CControl {
   struct Column {
     CString text;
     int width;
+    int format;
   };
   struct Row {
     std::vector<CString> cells;
     LPARAM param = 0;
     UINT state = 0;
+    int image = 0;
   };
   int Count() const { return static_cast<int>(m_rows.size()); }
   bool Valid(int i) const { return i >= 0 && i < Count(); }
@@ -192,7 +194,8 @@ class CListViewControl : public CControl {
         if (!c) return -1;
         index = std::clamp(index, 0, static_cast<int>(m_columns.size()));
         m_columns.insert(m_columns.begin() + index,
-                         Column{(c->mask & LVCF_TEXT) ? CString(c->pszText) : CString(), (c->mask & LVCF_WIDTH) ? c->cx : 80});
+                         Column{(c->mask & LVCF_TEXT) ? CString(c->pszText) : CString(), (c->mask & LVCF_WIDTH) ? c->cx : 80,
+                                (c->mask & LVCF_FMT) ? c->fmt : LVCFMT_LEFT});
         for (Row& r : m_rows) {
           if (static_cast<int>(r.cells.size()) > index) r.cells.insert(r.cells.begin() + index, CString());
         }
@@ -209,6 +212,32 @@ class CListViewControl : public CControl {
         return TRUE;
       case LVM_GETCOLUMNWIDTH:
         return index >= 0 && index < static_cast<int>(m_columns.size()) ? m_columns[static_cast<size_t>(index)].width : 0;
+      case LVM_GETCOLUMN: {
+        auto* c = reinterpret_cast<LVCOLUMN*>(lp);
+        if (!c || index < 0 || index >= static_cast<int>(m_columns.size())) return FALSE;
+        const Column& col = m_columns[static_cast<size_t>(index)];
+        if (c->mask & LVCF_FMT) c->fmt = col.format;
+        if (c->mask & LVCF_WIDTH) c->cx = col.width;
+        if (c->mask & LVCF_TEXT) CopyOut(col.text, c->pszText, c->cchTextMax);
+        return TRUE;
+      }
+      case LVM_SETIMAGELIST: {
+        if (index < LVSIL_NORMAL || index > LVSIL_STATE) return 0;
+        HIMAGELIST old = m_imageLists[index];
+        m_imageLists[index] = reinterpret_cast<HIMAGELIST>(lp);
+        Redraw();
+        return reinterpret_cast<LRESULT>(old);
+      }
+      case LVM_GETIMAGELIST:
+        return index >= LVSIL_NORMAL && index <= LVSIL_STATE ? reinterpret_cast<LRESULT>(m_imageLists[index]) : 0;
+      case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        const DWORD old = m_exStyle;
+        const DWORD mask = wp ? static_cast<DWORD>(wp) : ~DWORD{0};
+        m_exStyle = (m_exStyle & ~mask) | (static_cast<DWORD>(lp) & mask);
+        Redraw();
+        return static_cast<LRESULT>(old);
+      }
+      case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(m_exStyle);
       case LVM_INSERTITEM: {
         auto* it = reinterpret_cast<const LVITEM*>(lp);
         if (!it) return -1;
@@ -218,6 +247,7 @@ class CListViewControl : public CControl {
         if (it->mask & LVIF_TEXT) r.cells[0] = it->pszText;
         if (it->mask & LVIF_PARAM) r.param = it->lParam;
         if (it->mask & LVIF_STATE) r.state = it->state & it->stateMask;
+        if (it->mask & LVIF_IMAGE) r.image = it->iImage;
         m_rows.insert(m_rows.begin() + at, r);
         Redraw();
         return at;
@@ -231,11 +261,13 @@ class CListViewControl : public CControl {
           if (it->mask & LVIF_TEXT) Cell(r, it->iSubItem) = it->pszText;
           if (it->mask & LVIF_PARAM) r.param = it->lParam;
           if (it->mask & LVIF_STATE) r.state = (r.state & ~it->stateMask) | (it->state & it->stateMask);
+          if (it->mask & LVIF_IMAGE) r.image = it->iImage;
           Redraw();
         } else {
           if (it->mask & LVIF_TEXT) CopyOut(Cell(r, it->iSubItem), it->pszText, it->cchTextMax);
           if (it->mask & LVIF_PARAM) it->lParam = r.param;
           if (it->mask & LVIF_STATE) it->state = r.state & it->stateMask;
+          if (it->mask & LVIF_IMAGE) it->iImage = r.image;
         }
         return TRUE;
       }
@@ -264,8 +296,8 @@ class CListViewControl : public CControl {
       case LVM_GETITEMCOUNT: return Count();
       case LVM_GETITEMRECT: {
         if (!Valid(index) || !lp) return FALSE;
-        int y = HeaderHeight() + (index - m_top) * RowHeight();
-        *reinterpret_cast<RECT*>(lp) = CRect(0, y, Client().right, y + RowHeight());
+        auto* r = reinterpret_cast<RECT*>(lp);
+        *r = ItemRect(index, r->left);
         return TRUE;
       }
       case LVM_GETSELECTEDCOUNT:
@@ -273,7 +305,10 @@ class CListViewControl : public CControl {
       case LVM_GETNEXTITEM: {
         UINT flags = static_cast<UINT>(lp);
         for (int i = index + 1; i < Count(); ++i) {
-          if (!(flags & LVNI_SELECTED) || (m_rows[static_cast<size_t>(i)].state & LVIS_SELECTED)) return i;
+          const UINT state = m_rows[static_cast<size_t>(i)].state;
+          if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED)) continue;
+          if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) continue;
+          return i;
         }
         return -1;
       }
@@ -304,6 +339,15 @@ class CListViewControl : public CControl {
         nm.iItem = at;
         nm.ptAction = p;
         NotifyNm(&nm.hdr, msg == WM_LBUTTONDOWN ? NM_CLICK : msg == WM_RBUTTONDOWN ? NM_RCLICK : NM_DBLCLK);
+        return 0;
+      }
+      case WM_MOUSEWHEEL: {
+        const int rows = std::max(1, (Client().Height() - HeaderHeight()) / RowHeight());
+        const int top = std::clamp(m_top + (static_cast<short>(HIWORD(wp)) > 0 ? -1 : 1), 0, std::max(0, Count() - rows));
+        if (top != m_top) {
+          m_top = top;
+          Redraw();
+        }
         return 0;
       }
       case WM_KEYDOWN: {
@@ -340,10 +384,15 @@ class CListViewControl : public CControl {
       DrawTextIn(dc, c.text, h, DT_LEFT | DT_VCENTER | DT_SINGLELINE, true);
       x += c.width;
     }
+    const bool ownerDrawn = (Style() & LVS_OWNERDRAWFIXED) && (Style() & LVS_TYPEMASK) == LVS_REPORT;
     for (int i = m_top; i < Count(); ++i) {
       int y = HeaderHeight() + (i - m_top) * RowHeight();
       if (y >= client.bottom) break;
       const Row& r = m_rows[static_cast<size_t>(i)];
+      if (ownerDrawn) {
+        DrawByOwner(dc, i);
+        continue;
+      }
       bool sel = (r.state & LVIS_SELECTED) != 0;
       if (sel) {
         CRect row(0, y, std::min<int>(client.right, std::max(x, 40)), y + RowHeight());
@@ -357,10 +406,66 @@ class CListViewControl : public CControl {
         cx += m_columns[c].width;
       }
     }
+    if (m_exStyle & LVS_EX_GRIDLINES) DrawGridLines(dc, client, x);
     if ((Style() & WS_BORDER) || (GetWindowLongPtr(m_hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) DrawSunken(dc, client);
   }
 
  private:
+  int ColumnsWidth() const {
+    int w = 0;
+    for (const Column& c : m_columns) w += c.width;
+    return w;
+  }
+  int ImageWidth(int list) const {
+    const HIMAGELIST images = m_imageLists[list];
+    return images && images->IsCreated() ? images->GetImageSize().cx : 0;
+  }
+  // A row's rectangle as the report view lays it out: the bounds span the columns
+  // (the client's width when there are none), the icon follows the state image at
+  // the start of the first column and the label fills the rest of that column.
+  CRect ItemRect(int index, int code) const {
+    const int y = HeaderHeight() + (index - m_top) * RowHeight();
+    const int right = m_columns.empty() ? Client().right : ColumnsWidth();
+    const int first = m_columns.empty() ? right : m_columns.front().width;
+    const int iconLeft = ImageWidth(LVSIL_STATE);
+    const int iconRight = iconLeft + ImageWidth(LVSIL_SMALL);
+    switch (code) {
+      case LVIR_ICON: return CRect(iconLeft, y, iconRight, y + RowHeight());
+      case LVIR_LABEL: return CRect(iconRight, y, std::max(iconRight, first), y + RowHeight());
+      default: return CRect(0, y, right, y + RowHeight());
+    }
+  }
+  // An owner-drawn row: the parent draws it into the control's context (WM_DRAWITEM
+  // with the row's bounds, its selected and focused state and its item data).
+  void DrawByOwner(CDC& dc, int index) {
+    const Row& r = m_rows[static_cast<size_t>(index)];
+    UINT state = 0;
+    if (r.state & LVIS_SELECTED) state |= ODS_SELECTED;
+    if ((r.state & LVIS_FOCUSED) && HasFocus()) state |= ODS_FOCUS;
+    if (!Enabled()) state |= ODS_DISABLED;
+    DRAWITEMSTRUCT dis{ODT_LISTVIEW, static_cast<UINT>(Id()), static_cast<UINT>(index), ODA_DRAWENTIRE, state, m_hwnd,
+                       dc.GetSafeHdc(), ItemRect(index, LVIR_BOUNDS), static_cast<std::uintptr_t>(r.param)};
+    const int saved = dc.SaveDC();
+    if (HWND parent = Parent()) SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(&dis));
+    dc.RestoreDC(saved);
+  }
+  // Light lines under every row shown and at the right edge of every column.
+  void DrawGridLines(CDC& dc, const CRect& client, int columnsRight) {
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
+    CPen* old = dc.SelectObject(&pen);
+    for (int y = HeaderHeight() + RowHeight() - 1; y < client.bottom; y += RowHeight()) {
+      dc.MoveTo(0, y);
+      dc.LineTo(columnsRight, y);
+    }
+    int x = 0;
+    for (const Column& c : m_columns) {
+      x += c.width;
+      dc.MoveTo(x - 1, HeaderHeight());
+      dc.LineTo(x - 1, client.bottom);
+    }
+    dc.SelectObject(old);
+  }
   CString& Cell(Row& r, int sub) {
     if (sub < 0) sub = 0;
     if (static_cast<int>(r.cells.size()) <= sub) r.cells.resize(static_cast<size_t>(sub) + 1);
@@ -398,6 +503,8 @@ class CListViewControl : public CControl {
   std::vector<Column> m_columns;
   std::vector<Row> m_rows;
   int m_top = 0;
+  DWORD m_exStyle = 0;
+  HIMAGELIST m_imageLists[3] = {};  // by LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
 };
 
 // ---------------------------------------------------------------- tree view

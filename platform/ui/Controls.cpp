@@ -118,6 +118,23 @@ std::uintptr_t CListCtrl::GetItemData(int item) const {
   return static_cast<std::uintptr_t>(it.lParam);
 }
 
+BOOL CListCtrl::GetItemRect(int item, LPRECT rect, UINT code) const {
+  if (!rect) return FALSE;
+  rect->left = static_cast<LONG>(code);
+  return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(rect)));
+}
+
+BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_DRAWITEM) {
+    auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+    if (!dis || dis->CtlType != ODT_LISTVIEW) return FALSE;
+    DrawItem(dis);
+    if (result) *result = TRUE;
+    return TRUE;
+  }
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
 BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
   LVITEM it{};
   it.state = state;

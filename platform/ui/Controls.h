@@ -6,6 +6,8 @@
 #include "platform/ui/DlgDefs.h"
 #include "platform/ui/Wnd.h"
 
+class CImageList;
+
 // Makes a control window of `className` for a control object (InitCommonControls first).
 BOOL AfxCreateControl(CWnd* ctl, const char* className, const char* text, DWORD style, const RECT& rect,
                       CWnd* parent, UINT id, DWORD exStyle = 0);
@@ -247,6 +249,24 @@ class CListCtrl : public CWnd {
   BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(LVM_DELETEALLITEMS)); }
   BOOL DeleteColumn(int col) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(col))); }
   int GetColumnWidth(int col) const { return static_cast<int>(::SendMessage(m_hWnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(col), 0)); }
+  BOOL GetColumn(int col, LVCOLUMN* column) const {
+    return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_GETCOLUMN, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(column)));
+  }
+  BOOL GetItem(LVITEM* item) const { return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(item))); }
+  // `code` is LVIR_BOUNDS, LVIR_ICON or LVIR_LABEL.
+  BOOL GetItemRect(int item, LPRECT rect, UINT code) const;
+  CImageList* SetImageList(CImageList* images, int which) {
+    return reinterpret_cast<CImageList*>(SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(images)));
+  }
+  CImageList* GetImageList(int which) const {
+    return reinterpret_cast<CImageList*>(::SendMessage(m_hWnd, LVM_GETIMAGELIST, static_cast<WPARAM>(which), 0));
+  }
+  DWORD SetExtendedStyle(DWORD style) { return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style))); }
+  DWORD GetExtendedStyle() const { return static_cast<DWORD>(::SendMessage(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)); }
+  // An owner-drawn report list (LVS_OWNERDRAWFIXED) draws each row here; the parent's
+  // WM_DRAWITEM comes back to the list that asked for it.
+  virtual void DrawItem(LPDRAWITEMSTRUCT dis) { (void)dis; }
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
 class CTreeCtrl : public CWnd {

@@ -101,6 +101,7 @@ const WordDef kWords[] = {
     {"horz", UDS_HORZ, 0, false},
     {"singlesel", LVS_SINGLESEL, 0, false},
     {"showselalways", LVS_SHOWSELALWAYS, 0, false},
+    {"ownerdrawfixed", LVS_OWNERDRAWFIXED, 0, false},
     {"linesatroot", TVS_LINESATROOT, 0, false},
 };
 

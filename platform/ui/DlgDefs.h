@@ -311,17 +311,38 @@ inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 inline constexpr DWORD LVS_REPORT = 0x1;
 inline constexpr DWORD LVS_SINGLESEL = 0x4;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x8;
+inline constexpr DWORD LVS_TYPEMASK = 0x3;         // the view: LVS_REPORT is the one we draw
+inline constexpr DWORD LVS_OWNERDRAWFIXED = 0x400;  // rows drawn by the owner (WM_DRAWITEM)
+inline constexpr DWORD LVS_EX_GRIDLINES = 0x1;
+inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
 inline constexpr UINT LVIF_TEXT = 0x1;
+inline constexpr UINT LVIF_IMAGE = 0x2;
 inline constexpr UINT LVIF_PARAM = 0x4;
 inline constexpr UINT LVIF_STATE = 0x8;
 inline constexpr UINT LVIS_FOCUSED = 0x1;
 inline constexpr UINT LVIS_SELECTED = 0x2;
+inline constexpr UINT LVIS_DROPHILITED = 0x8;
+inline constexpr UINT LVIS_OVERLAYMASK = 0xF00;
+inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
+// Parts of an item's rectangle (LVM_GETITEMRECT, asked for in the rectangle's left).
+inline constexpr int LVIR_BOUNDS = 0;
+inline constexpr int LVIR_ICON = 1;
+inline constexpr int LVIR_LABEL = 2;
+// Image lists of a list view (LVM_SETIMAGELIST).
+inline constexpr int LVSIL_NORMAL = 0;
+inline constexpr int LVSIL_SMALL = 1;
+inline constexpr int LVSIL_STATE = 2;
 inline constexpr UINT LVNI_ALL = 0x0;
+inline constexpr UINT LVNI_FOCUSED = 0x1;
 inline constexpr UINT LVNI_SELECTED = 0x2;
 inline constexpr UINT LVCF_FMT = 0x1;
 inline constexpr UINT LVCF_WIDTH = 0x2;
 inline constexpr UINT LVCF_TEXT = 0x4;
 inline constexpr int LVCFMT_LEFT = 0;
+inline constexpr int LVCFMT_RIGHT = 1;
+inline constexpr int LVCFMT_CENTER = 2;
+inline constexpr int LVCFMT_JUSTIFYMASK = 0x3;
 struct LVITEM {
   UINT mask;
   int iItem;
@@ -378,6 +399,11 @@ inline constexpr UINT LVM_INSERTITEM = 0x1007;
 inline constexpr UINT LVM_INSERTCOLUMN = 0x101B;
 inline constexpr UINT LVM_DELETECOLUMN = 0x101C;
 inline constexpr UINT LVM_GETCOLUMNWIDTH = 0x101D;
+inline constexpr UINT LVM_GETCOLUMN = 0x1019;
+inline constexpr UINT LVM_GETIMAGELIST = 0x1002;
+inline constexpr UINT LVM_SETIMAGELIST = 0x1003;
+inline constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = 0x1036;  // wParam the bits to change (0: all)
+inline constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = 0x1037;
 inline constexpr UINT LVN_ITEMCHANGING = static_cast<UINT>(-100);
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 inline constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155);
@@ -481,6 +507,7 @@ inline constexpr UINT TTN_POP = static_cast<UINT>(-522);
 // ---- owner drawing
 inline constexpr UINT ODT_BUTTON = 4;
 inline constexpr UINT ODT_STATIC = 5;
+inline constexpr UINT ODT_LISTVIEW = 102;
 inline constexpr UINT ODA_DRAWENTIRE = 0x1;
 inline constexpr UINT ODA_SELECT = 0x2;
 inline constexpr UINT ODA_FOCUS = 0x4;

@@ -92,13 +92,20 @@ COLORREF CImageList::GetPixel(int image, int x, int y) const {
   return p == kClear ? CLR_INVALID : ColorOf(p);
 }
 
-BOOL CImageList::Draw(CDC* dc, int image, POINT pt, UINT) const {
+BOOL CImageList::Draw(CDC* dc, int image, POINT pt, UINT style) const {
   if (!dc || image < 0 || image >= GetImageCount()) return FALSE;
   const auto& img = m_images[static_cast<size_t>(image)];
+  const COLORREF tint = GetSysColor(COLOR_HIGHLIGHT);
+  // A quarter of the highlight colour over each channel (a picked item's image).
+  auto blend = [](uint32_t channel, uint32_t over) { return (channel * 3 + over) / 4; };
   for (int y = 0; y < m_cy; ++y) {
     for (int x = 0; x < m_cx; ++x) {
       uint32_t p = img[static_cast<size_t>(y * m_cx + x)];
-      if (p != kClear) dc->SetPixelV(pt.x + x, pt.y + y, ColorOf(p));
+      if (p == kClear) continue;
+      COLORREF c = ColorOf(p);
+      if (style & ILD_BLEND25)
+        c = RGB(blend(GetRValue(c), GetRValue(tint)), blend(GetGValue(c), GetGValue(tint)), blend(GetBValue(c), GetBValue(tint)));
+      dc->SetPixelV(pt.x + x, pt.y + y, c);
     }
   }
   return TRUE;

@@ -15,6 +15,8 @@ inline constexpr UINT ILC_COLOR24 = 0x0018;
 inline constexpr UINT ILC_COLOR32 = 0x0020;
 inline constexpr UINT ILD_NORMAL = 0x0000;
 inline constexpr UINT ILD_TRANSPARENT = 0x0001;
+inline constexpr UINT ILD_BLEND25 = 0x0002;       // a quarter of the highlight colour over the image
+inline constexpr UINT ILD_OVERLAYMASK = 0x0F00;   // an overlay image's number (1 to 15)
 
 class CImageList {
  public:

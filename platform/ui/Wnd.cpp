@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sys/MessageBox.h"
+#include "platform/ui/DlgDefs.h"
 #include "platform/ui/Frame.h"
 
 namespace {
@@ -193,6 +194,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (!OnNotify(wParam, lParam, &r)) return FALSE;
     if (result) *result = r;
     return TRUE;
+  }
+  if (message == WM_DRAWITEM && lParam) {
+    // An owner-drawn control that draws itself (a list's DrawItem) takes the request back.
+    if (CWnd* child = FromHandlePermanent(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)->hwndItem)) {
+      if (child != this && child->OnChildNotify(message, wParam, lParam, &r)) {
+        if (result) *result = r;
+        return TRUE;
+      }
+    }
   }
   for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {

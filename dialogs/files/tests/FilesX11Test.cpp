@@ -1,6 +1,6 @@
 // The file view on a private Xvfb: the samples folder as a page of thumbnails in a
-// window of its own, pictured from the X server's screen
-// (dialogs/pictures/files_view_samples.png).
+// window of its own, then a sample's details in the list picked, pictured from the X
+// server's screen (dialogs/pictures/files_view_samples.png, files_view_details.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +48,15 @@ TEST(FilesX11Test, TheSamplesFolderAsThumbnailsOnTheScreen) {
   EXPECT_EQ(view->m_fileCount, 3);
   EXPECT_EQ(view->m_shownFiles.size(), 3u);
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), Shot("files_view_samples")));
+  // The first sample's details in the list above the thumbnails, its row picked with
+  // the list focused: the highlight runs to the list's right edge.
+  view->SetShownFile(view->m_shownFiles[0], 5);
+  uitest::PumpFor(300);
+  ASSERT_EQ(view->m_details.GetItemCount(), 1);
+  view->m_details.SetFocus();
+  view->m_details.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  uitest::PumpFor(500);
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), Shot("files_view_details")));
   view->DestroyWindow();
   frame.DestroyWindow();
   AfxSetTextSource(nullptr);

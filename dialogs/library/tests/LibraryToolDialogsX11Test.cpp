@@ -89,7 +89,9 @@ TEST(LibraryToolDialogsX11Test, TheDialogsOnTheScreen) {
     ASSERT_TRUE(change.Create(CLineTypeChangeDlg::IDD));
     change.ShowWindow(SW_SHOW);
     PumpFor(300);
-    ClickAt(change.GetList().m_hWnd, 40, CLineTypeListCtrl::kRowHeight * 6 + 5);
+    CRect row;
+    ASSERT_TRUE(change.GetList().GetItemRect(4, &row, LVIR_BOUNDS));
+    ClickAt(change.GetList().m_hWnd, 40, row.CenterPoint().y);
     PumpFor(300);
     EXPECT_TRUE(WriteWindowPng(change.m_hWnd, Shot("line_type_change").c_str()));
     change.DestroyWindow();

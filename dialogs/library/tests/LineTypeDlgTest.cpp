@@ -64,9 +64,11 @@ class LineTypeDlgTest : public libtest::ControlTest {
     EXPECT_TRUE(script.Done());
     return result;
   }
-  // A click on row `index` of the list (below its heading).
+  // A click inside row `index` of the list.
   static void ClickRow(C& d, int index) {
-    uitest::ClickAt(d.GetList().m_hWnd, 40, CLineTypeListCtrl::kRowHeight * (index + 1) + 5);
+    CRect r;
+    ASSERT_TRUE(d.GetList().GetItemRect(index, &r, LVIR_BOUNDS));
+    uitest::ClickAt(d.GetList().m_hWnd, 40, r.CenterPoint().y);
   }
   static std::vector<uint8_t> Stored(const char* name) { return Bytes(ToolRecordPath(name)); }
   static int16_t WordIn(const std::vector<uint8_t>& b, size_t at) {
@@ -83,7 +85,7 @@ class LineTypeDlgTest : public libtest::ControlTest {
 TEST_F(LineTypeDlgTest, TheListHoldsTheBuiltInKindsThenTheSystemThenTheUserTypes) {
   ASSERT_TRUE(folder.Write("Line/SysDef/Alpha.LDF", libtest::LineStyleFile(0.3f)));
   Run<C>(IDCANCEL, [&](C& d) {
-    CLineTypeListCtrl& list = d.GetList();
+    CLineStyleList& list = d.GetList();
     ASSERT_EQ(list.GetEntryCount(), 6);
     const int16_t kinds[] = {0, 1, 2, 3, 3, 4};
     const char* names[] = {"Solid line", "Dashed line", "Dash-dot line", "Alpha", "Zig", "Wave"};
@@ -94,7 +96,7 @@ TEST_F(LineTypeDlgTest, TheListHoldsTheBuiltInKindsThenTheSystemThenTheUserTypes
     EXPECT_EQ(list.GetEntry(6), nullptr);
     EXPECT_EQ(list.GetEntry(-1), nullptr);
     // No record: the first entry, its name above the list.
-    EXPECT_EQ(list.GetCurSel(), 0);
+    EXPECT_EQ(list.m_picked, 0);
     EXPECT_EQ(uitest::Text(d.m_hWnd, C::kCurrent), "Solid line");
   });
 }
@@ -117,7 +119,7 @@ TEST_F(LineTypeDlgTest, OkStoresTheChosenEntryAndCancelTheRecordAsLoaded) {
   EXPECT_EQ(WordIn(b, R::kExit), kExitOk);
   // A system style: its whole file in the style area, the path over its end.
   Run<C>(IDOK, [&](C& d) {
-    EXPECT_EQ(d.GetList().GetCurSel(), 2);  // the stored choice shown again
+    EXPECT_EQ(d.GetList().m_picked, 2);  // the stored choice shown again
     ClickRow(d, 3);
   });
   b = Stored("12215");
@@ -126,7 +128,7 @@ TEST_F(LineTypeDlgTest, OkStoresTheChosenEntryAndCancelTheRecordAsLoaded) {
   EXPECT_EQ(TextIn(b, R::kPath), ldf);
   // A user type: kind 3, its path; the style area before the path as it was.
   Run<C>(IDOK, [&](C& d) {
-    EXPECT_EQ(d.GetList().GetCurSel(), 3);
+    EXPECT_EQ(d.GetList().m_picked, 3);
     EXPECT_EQ(uitest::Text(d.m_hWnd, C::kCurrent), "Zig");
     ClickRow(d, 4);
   });
@@ -153,7 +155,7 @@ TEST_F(LineTypeDlgTest, AStoredFileDeletedSinceStaysTheChoiceUntilAnotherIsMade)
   std::filesystem::remove(gone);
   const std::vector<uint8_t> before = Stored("12215");
   Run<C>(IDOK, [&](C& d) {
-    EXPECT_EQ(d.GetList().GetCurSel(), 0);
+    EXPECT_EQ(d.GetList().m_picked, -1);  // no listed row is the stored choice
     EXPECT_EQ(uitest::Text(d.m_hWnd, C::kCurrent), "Gone");
   });
   // OK alone leaves the choice as it was (kind 3 and its path), not the solid line.

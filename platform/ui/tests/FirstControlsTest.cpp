@@ -7,7 +7,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Display.h"
-#include "platform/ui/KeySelector.h"
+#include "platform/ui/HexDigitSpin.h"
 #include "platform/ui/NotifyEdit.h"
 #include "platform/ui/tests/DialogKit.h"
 
@@ -79,18 +79,18 @@ TEST_F(FirstControlsTest, NotifyEditReportsEachChangeOnceAndKeepsEnter) {
 // An owner of key selectors answers the up-down's request as the key dialogs do.
 class CKeyDialog : public CDialog {
  public:
-  CKeySelector keys[2];
+  CHexDigitSpin keys[2];
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
-    keys[0].Create(10, 10, this, 0);
-    keys[1].Create(10, 40, this, 1);
+    keys[0].Create(this, 10, 10, 0);
+    keys[1].Create(this, 10, 40, 1);
     keys[1].SetLabel("Key two");
     return TRUE;
   }
   BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override {
     auto* nm = reinterpret_cast<NMUPDOWN*>(lp);
     if (nm->hdr.code == UDN_DELTAPOS && nm->hdr.idFrom >= 200 && nm->hdr.idFrom <= 250) {
-      CKeySelector& k = keys[CKeySelector::RowFromControlId(static_cast<int>(nm->hdr.idFrom))];
+      CHexDigitSpin& k = keys[CHexDigitSpin::IndexFromSpinId(static_cast<int>(nm->hdr.idFrom))];
       k.SetValue(nm->iPos + nm->iDelta);
       *result = 1;  // handled: the up-down does not move itself
       return TRUE;
@@ -99,17 +99,28 @@ class CKeyDialog : public CDialog {
   }
 };
 
-TEST_F(FirstControlsTest, KeySelectorShowsHexWrapsAndFollowsTheUpDown) {
+TEST_F(FirstControlsTest, HexDigitSpinShowsHexWrapsAndFollowsTheUpDown) {
   CKeyDialog dlg;
   ASSERT_TRUE(dlg.CreateIndirect(Template("dialog 921\ncaption \"Keys\"\nsize 200 80\n")));
   SetActiveWindow(dlg.m_hWnd);
-  CKeySelector& k = dlg.keys[1];
+  CHexDigitSpin& k = dlg.keys[1];
   EXPECT_EQ(GetDlgCtrlID(k.m_edit.m_hWnd), 202);
   EXPECT_EQ(GetDlgCtrlID(k.m_spin.m_hWnd), 203);
-  EXPECT_EQ(CKeySelector::RowFromControlId(203), 1);
+  EXPECT_EQ(GetDlgCtrlID(k.m_label.m_hWnd), 0);
+  EXPECT_EQ(CHexDigitSpin::IndexFromSpinId(203), 1);
+  EXPECT_EQ(CHexDigitSpin::IndexFromSpinId(201), 0);
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(k.m_spin.m_hWnd, UDM_GETBUDDY, 0, 0)), k.m_edit.m_hWnd);
   EXPECT_EQ(k.GetValue(), -1);
   EXPECT_EQ(Text(dlg.m_hWnd, 202), "");
+  EXPECT_EQ(GetWindowTextString(dlg.keys[0].m_label.m_hWnd), "1");  // until a label is given
   EXPECT_EQ(GetWindowTextString(k.m_label.m_hWnd), "Key two");
+  {  // the label follows the up-down, as high as the edit
+    CRect up, label;
+    k.m_spin.GetWindowRect(&up);
+    k.m_label.GetWindowRect(&label);
+    EXPECT_EQ(label.left, up.right);
+    EXPECT_EQ(label.Size(), CSize(100, 20));
+  }
   CRect r;
   k.m_edit.GetWindowRect(&r);
   EXPECT_EQ(r.Size(), CSize(50, 20));
