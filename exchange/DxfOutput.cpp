@@ -94,14 +94,29 @@ void CDxfOutput::Line(std::string_view text) {
 
 namespace {
 
+// The lines of the group codes 0 to 999, right-aligned in three columns, each in a
+// cell of 8 bytes (the line's 5 and room).
+constexpr int kTableCodes = 1000;
+constexpr size_t kCodeCell = 8;
+struct CodeLines {
+  char text[kTableCodes * kCodeCell] = {};
+  constexpr CodeLines() {
+    for (int code = 0; code < kTableCodes; ++code) {
+      char* out = text + size_t(code) * kCodeCell;
+      out[0] = code >= 100 ? char('0' + code / 100) : ' ';
+      out[1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
+      out[2] = char('0' + code % 10);
+      out[3] = '\r';
+      out[4] = '\n';
+    }
+  }
+};
+constexpr CodeLines kCodeLines;
+
 // A group code's line, right-aligned in three columns, into `out` (room for 16).
 size_t WriteCode(char* out, int code) {
-  if (code >= 0 && code < 1000) {
-    out[0] = code >= 100 ? char('0' + code / 100) : ' ';
-    out[1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
-    out[2] = char('0' + code % 10);
-    out[3] = '\r';
-    out[4] = '\n';
+  if (code >= 0 && code < kTableCodes) {
+    std::memcpy(out, kCodeLines.text + size_t(code) * kCodeCell, kCodeCell);
     return 5;
   }
   char digits[12];
