@@ -37,6 +37,7 @@
 #include "studio/StyleFile.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/CommandFileBytes.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -460,7 +461,9 @@ TEST_F(StepPlayerTest, ApplyWritesTypedPickedAndTwoPointInputsThatTheReplayThenT
     ::SetDlgItemText(names, CLibraryNameDlg::kName, "Side");
     ::SendMessage(names, WM_COMMAND, IDOK, 0);
   });
+  AfxSetTextSource(&ProgramText);  // the studio's texts, as the name dialog loads them
   Player().OnInputListDblClk();
+  AfxSetTextSource(nullptr);
   EXPECT_TRUE(rename.Done());
   EXPECT_EQ(shownName, "Front");
   EXPECT_EQ(caption, "Rename Input");
