@@ -124,8 +124,12 @@ int16_t CDesignController::GetDialogResult(int16_t number, int16_t /*keepInput*/
   std::vector<uint8_t> record(static_cast<size_t>(row->recordSize));
   // A record that was never written is no choice of the user's (this holds for the
   // line-type change too): the command ends rather than apply an all-zero record.
-  const int16_t answer =
+  int16_t answer =
       ReadRecord(row->fileNumber, record) ? WordAt(record, static_cast<size_t>(row->exitOffset)) : kAnswerCancel;
+  // A dialog closes with OK or Cancel. Any other exit word (a record that no closed
+  // dialog wrote) would leave the script on the dialog step, which then asks again
+  // for ever; the command ends as after Cancel.
+  if (answer != kAnswerOk) answer = kAnswerCancel;
   // A cancelled curve library takes its small tool bar out of the frame.
   if (number == 10606 && answer == kAnswerCancel && GetFramePort() != nullptr) GetFramePort()->HideLibraryToolBar();
   return answer;

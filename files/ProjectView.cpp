@@ -689,16 +689,14 @@ void CProjectView::OnRestore() {
   g_ports.restore(this);
 }
 
+// One archive and one mail, of the first selected item in the tree's order.
 void CProjectView::OnCompressMail() {
   if (g_ports.compressMail == nullptr) return NotConnected();
-  std::vector<HTREEITEM> selected;
-  GetTreeCtrl().GetSelectedList(selected);
-  std::vector<CString> paths;
-  for (HTREEITEM item : selected) {
-    const CString path = GetItemPath(item);
-    if (!path.IsEmpty()) paths.push_back(path);
-  }
-  g_ports.compressMail(this, paths);
+  const HTREEITEM item = GetTreeCtrl().GetFirstSelectedItem();
+  if (item == nullptr) return;
+  const CString path = GetItemPath(item);
+  if (path.IsEmpty()) return;
+  g_ports.compressMail(this, path, GetTreeCtrl().GetItemText(item));
 }
 
 void CProjectView::RemoveIndexEntries(const char* path) {

@@ -35,7 +35,8 @@ struct ProjectDialogPorts {
   void (*search)(CWnd* parent, const char* folder) = nullptr;
   void (*backup)(CWnd* parent) = nullptr;
   void (*restore)(CWnd* parent) = nullptr;
-  void (*compressMail)(CWnd* parent, const std::vector<CString>& paths) = nullptr;
+  // Packs the folder into one archive and mails it; `label` names the attachment.
+  void (*compressMail)(CWnd* parent, const char* folder, const char* label) = nullptr;
 };
 void SetProjectDialogPorts(const ProjectDialogPorts& ports);
 const ProjectDialogPorts& GetProjectDialogPorts();

@@ -13,7 +13,7 @@
 #include "pattern/PatternData.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
-#include "platform/gdi/DrawDevice.h"
+#include "platform/gdi/PaperDevice.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/PrintPreview.h"
 #include "studio/DrawingOption.h"
@@ -24,10 +24,6 @@ namespace {
 constexpr int32_t kTextNothingToPrint = 33301;
 constexpr int32_t kTextTooManyPages = 33302;
 constexpr double kMaxPrintPages = 32767;
-// The printers' A4 paper at 127 dots an inch (whole millimetres, 210 by 297), to count
-// a preview's pages.
-constexpr int kPaperDpi = 127;
-constexpr int kPaperPixels[2] = {1050, 1485};
 constexpr COLORREF kPrintBackground = 0xFFFFFF;
 constexpr int kFitPixels = 5;          // pixels round the fitted layout
 constexpr float kFrameInset = 0.01f;   // cm inside the page's window
@@ -194,8 +190,7 @@ int CVintView::PrintLayout(bool direct) {
 int CVintView::PreviewLayout() {
   if (GetStyle() == nullptr || !PreparePrinting()) return 1;
   // The printers' paper, to count the pages as a print would.
-  auto paper = std::make_shared<CRasterDevice>(kPaperPixels[0], kPaperPixels[1], RGB(255, 255, 255), kPaperDpi);
-  CDC dc(paper);
+  CDC dc(std::make_shared<CPaperDevice>(kPrintPaperWidthMm, kPrintPaperHeightMm, kPrintDpi));
   const int pages = BeginPrinting(dc);
   if (pages <= 0) {
     AfxMessageBox(AfxLoadText(kTextTooManyPages).GetString(), MB_OK | MB_ICONEXCLAMATION);

@@ -84,6 +84,8 @@ TEST_F(StepDialogTest, TheAnswerIsTheExitWordOfTheDialogsFile) {
       {"missing file: as cancelled", 11201, [] {}, 8},
       {"OK at the record's end", 11201, [] { WritePar(11201, 418, 416, 7); }, 7},
       {"Cancel at the record's end", 11201, [] { WritePar(11201, 418, 416, 8); }, 8},
+      {"an exit word of 0 is no answer: ends", 11201, [] { WritePar(11201, 418, 416, 0); }, 8},
+      {"an exit word of 3 is no answer: ends", 14003, [] { WritePar(14002, 2, 0, 3); }, 8},
       {"exit word inside the record", 11010, [] { WritePar(11010, 1409, 256, 7, 8); }, 7},
       {"a short file is no answer: ends", 11201, [] { WritePar(11201, 100, 0, 7); }, 8},
       {"ten numbers share one file", 14003, [] { WritePar(14002, 2, 0, 7); }, 7},
@@ -110,17 +112,21 @@ TEST_F(StepDialogTest, TheAnswerSteersTheScript) {
     const char* name;
     int16_t number;
     int16_t exitWord;      // what the dialog writes; 0: no dialog answers
+    int16_t oldExitWord;   // the exit word of a record already there; 0: no file
     bool ends;
   };
   const Row rows[] = {
-      {"OK goes on at the next step", 11201, 7, false},
-      {"Cancel ends the command", 11201, 8, true},
-      {"a dialog not available and no file ends", 11201, 0, true},
-      {"an unknown number ends", 555, 0, true},
+      {"OK goes on at the next step", 11201, 7, 0, false},
+      {"Cancel ends the command", 11201, 8, 0, true},
+      {"a dialog not available and no file ends", 11201, 0, 0, true},
+      {"an unknown number ends", 555, 0, 0, true},
+      {"a dialog not available and an old record of no answer ends", 11201, 0, 5, true},
+      {"a dialog not available and an old OK record goes on", 11201, 0, 7, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     RemovePar(11201);
+    if (row.oldExitWord != 0) WritePar(11201, 418, 416, row.oldExitWord);
     LoadDialogCommand(row.number);
     if (row.exitWord != 0) {
       std::vector<uint8_t> record(418, 0);

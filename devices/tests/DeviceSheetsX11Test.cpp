@@ -18,7 +18,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/tests/X11Kit.h"
+#include "platform/ui/tests/X11Session.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "testkit/ProgramTexts.h"
 #include "testkit/OutsideTool.h"
@@ -29,19 +29,15 @@ using namespace uitest;
 using namespace DigitizerFields;
 
 std::string Shot(const char* name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name;
+  return PicturePath("pictures", name);
 }
 
 TEST(DeviceSheetsX11Test, SheetsOnTheScreenWithTheKeyTestRunning) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  X11Session server;
+  if (!server.Ready()) return;
   AfxSetTextSource(&ProgramText);
   MessageBoxHook::Reset();
   MessageBoxHook::SetEcho(false);

@@ -20,12 +20,12 @@ struct TextRow {
   int text;
 };
 constexpr TextRow kDxfTexts[] = {
-    {2240, 20031}, {2226, 20032}, {2227, 831},   {2228, 832},   {2229, 833},   {2230, 834},
+    {2240, 33940}, {2226, 20032}, {2227, 831},   {2228, 832},   {2229, 833},   {2230, 834},
     {2231, 835},   {2232, 20033}, {2233, 20034}, {2234, 20035}, {1038, 20036}, {1039, 20037},
     {2235, 20038}, {2029, 20039}, {2236, 806},   {2237, 513},   {2238, 526},   {2030, 20040},
     {2031, 20041}, {2242, 20042}, {2243, 20043},
 };
-constexpr TextRow kPltTexts[] = {{2209, 20031}, {2207, 20044}, {2208, 20045}};
+constexpr TextRow kPltTexts[] = {{2209, 33941}, {2207, 20044}, {2208, 20045}};
 constexpr int kNotchButtons[] = {CDxfPage::kNotchT, CDxfPage::kNotchO, CDxfPage::kNotchU, CDxfPage::kNotchV};
 
 void SetTexts(CWnd* page, const TextRow* rows, size_t count, CFont* font) {

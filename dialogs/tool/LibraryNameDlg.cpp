@@ -30,7 +30,7 @@ constexpr ModeRow kModes[] = {
     {18132, CDataFolders::kText, "", ".czl"},
     {18135, CDataFolders::kText, "", ".wzf"},
     {872, -1, "", ""},
-    {19007, -1, "", ""},
+    {33942, -1, "", ""},
 };
 
 const ModeRow* RowOf(int mode) { return mode >= 1 && mode <= 6 ? &kModes[mode - 1] : nullptr; }

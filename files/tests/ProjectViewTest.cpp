@@ -231,6 +231,45 @@ TEST_F(ProjectViewTest, DeleteMovesTheSelectionToTheTrashAndDropsRecordsOnlyOfWh
   EXPECT_TRUE(fs::exists(trash + "/info/Shirts.2.trashinfo"));
 }
 
+std::vector<std::string> g_mailed;
+void RecordMail(CWnd*, const char* folder, const char* label) { g_mailed.push_back(std::string(folder) + "|" + label); }
+
+// With several items selected there is one archive and one mail: of the first
+// selected item in the tree's order, named by its label.
+TEST_F(ProjectViewTest, CompressAndMailSendsTheFirstSelectedItemOnce) {
+  Dir("ProtoType/Coats");
+  Dir("ProtoType/Shirts");
+  ProjectDialogPorts ports;
+  ports.compressMail = &RecordMail;
+  SetProjectDialogPorts(ports);
+  Open();
+  CMultiSelTreeCtrl& tree = view->GetTreeCtrl();
+  HTREEITEM proto = view->m_protoTypeItem;
+  tree.Expand(proto, TVE_EXPAND);
+  HTREEITEM coats = Child(proto, "Coats"), shirts = Child(proto, "Shirts");
+  ASSERT_NE(coats, nullptr);
+  ASSERT_NE(shirts, nullptr);
+  struct Row {
+    const char* name;
+    std::vector<HTREEITEM> selected;  // in the order the user picked them
+    std::vector<std::string> mailed;
+  };
+  const std::string protoPath = folder / "ProtoType";
+  const Row rows[] = {
+      {"nothing selected: nothing sent", {}, {}},
+      {"two folders picked from below", {shirts, coats}, {protoPath + "/Coats|Coats"}},
+      {"the top folder with one inside", {shirts, proto}, {protoPath + "|" + static_cast<const char*>(tree.GetItemText(proto))}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_mailed.clear();
+    tree.SelectAll(FALSE);
+    for (HTREEITEM item : row.selected) ASSERT_TRUE(tree.SetItemState(item, TVIS_SELECTED, TVIS_SELECTED));
+    view->SendMessage(WM_COMMAND, 32843, 0);
+    EXPECT_EQ(g_mailed, row.mailed);
+  }
+}
+
 TEST_F(ProjectViewTest, NewFolderNumbersPastTheNamesThereAndTheKeysPickTheCommand) {
   Dir("ProtoType/New folder");
   Dir("ProtoType/New folder (2)");

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/DrawDevice.h"
 #include "platform/gdi/GdiData.h"
+#include "platform/gdi/PaperDevice.h"
 #include "platform/gdi/RasterOps.h"
 
 namespace {
@@ -61,14 +62,16 @@ CDocumentDevice::CDocumentDevice(const std::string& path, double widthMm, double
 
 CDocumentDevice::~CDocumentDevice() { Close(); }
 
-int CDocumentDevice::GetDeviceCaps(int index) const {
-  const int w = static_cast<int>(std::lround(m_widthMm / 25.4 * m_dpi));
-  const int h = static_cast<int>(std::lround(m_heightMm / 25.4 * m_dpi));
+int CDocumentDevice::GetDeviceCaps(int index) const { return CPaperDevice::Caps(index, m_widthMm, m_heightMm, m_dpi); }
+
+int CPaperDevice::Caps(int index, double widthMm, double heightMm, int dpi) {
+  const int w = static_cast<int>(std::lround(widthMm / 25.4 * dpi));
+  const int h = static_cast<int>(std::lround(heightMm / 25.4 * dpi));
   switch (index) {
-    case HORZSIZE: return static_cast<int>(std::lround(m_widthMm));
-    case VERTSIZE: return static_cast<int>(std::lround(m_heightMm));
+    case HORZSIZE: return static_cast<int>(std::lround(widthMm));
+    case VERTSIZE: return static_cast<int>(std::lround(heightMm));
     case BITSPIXEL: return 24;
-    default: return CommonCaps(index, w, h, m_dpi, DT_RASPRINTER, 24);
+    default: return CommonCaps(index, w, h, dpi, DT_RASPRINTER, 24);
   }
 }
 

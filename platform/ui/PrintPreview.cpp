@@ -61,22 +61,35 @@ void CPrintPreviewDlg::UpdateControls() {
 }
 
 // The sheet as large as the pane allows at a whole number of dots an inch, so that
-// the page context answers the paper's millimetres as a printer's does.
+// the page context answers the paper's millimetres as a printer's does; null when the
+// pane has no room for it.
+const std::shared_ptr<CRasterDevice>& CPrintPreviewDlg::DrawnPage(CSize pane) {
+  if (m_drawnPage == m_page && m_drawnPane == pane) return m_drawn;
+  m_drawn.reset();
+  m_drawnPage = m_page;
+  m_drawnPane = pane;
+  const double room = std::min((pane.cx - 2 * kSheetMargin) / kPrintPaperWidthMm,
+                               (pane.cy - 2 * kSheetMargin) / kPrintPaperHeightMm);
+  const int dpi = static_cast<int>(std::floor(room * 25.4));
+  if (dpi < 1) return m_drawn;
+  const int width = static_cast<int>(std::lround(kPrintPaperWidthMm * dpi / 25.4));
+  const int height = static_cast<int>(std::lround(kPrintPaperHeightMm * dpi / 25.4));
+  m_drawn = std::make_shared<CRasterDevice>(width, height, RGB(255, 255, 255), dpi);
+  CDC page(m_drawn);
+  if (m_draw) m_draw(page, m_page);
+  return m_drawn;
+}
+
 void CPrintPreviewDlg::CSheet::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, kGround);
   if (m_owner == nullptr) return;
-  const double room = std::min((client.Width() - 2 * kSheetMargin) / kPrintPaperWidthMm,
-                               (client.Height() - 2 * kSheetMargin) / kPrintPaperHeightMm);
-  const int dpi = static_cast<int>(std::floor(room * 25.4));
-  if (dpi < 1) return;
-  const int width = static_cast<int>(std::lround(kPrintPaperWidthMm * dpi / 25.4));
-  const int height = static_cast<int>(std::lround(kPrintPaperHeightMm * dpi / 25.4));
-  auto device = std::make_shared<CRasterDevice>(width, height, RGB(255, 255, 255), dpi);
-  CDC page(device);
-  if (m_owner->m_draw) m_owner->m_draw(page, m_owner->m_page);
+  const std::shared_ptr<CRasterDevice>& drawn = m_owner->DrawnPage(CSize(client.Width(), client.Height()));
+  if (drawn == nullptr) return;
+  const int width = drawn->Width(), height = drawn->Height();
+  CDC page(drawn);
   const int x = (client.Width() - width) / 2, y = (client.Height() - height) / 2;
   dc.BitBlt(x, y, width, height, &page, 0, 0, SRCCOPY);
   CRect edge(x - 1, y - 1, x + width + 1, y + height + 1);

@@ -2,12 +2,16 @@
 // on a white sheet of the printers' paper (A4 upright) scaled into the window, with
 // Print, Next Page, Prev Page and Close. The view draws a page into the context it is
 // given exactly as it draws a printed page; the context answers the paper's size in
-// millimetres and in pixels as a printer context does.
+// millimetres and in pixels as a printer context does. The drawn page is kept until
+// another page is shown or the pane's size changes.
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Controls.h"
+
+class CRasterDevice;
 
 class CPrintPreviewDlg : public CDialog {
   DECLARE_DYNAMIC(CPrintPreviewDlg)
@@ -43,9 +47,15 @@ class CPrintPreviewDlg : public CDialog {
 
  private:
   void UpdateControls();
+  // The page drawn for a pane of the size, drawn again only when the page or the
+  // size differs from the kept one.
+  const std::shared_ptr<CRasterDevice>& DrawnPage(CSize pane);
 
   int m_pages;
   int m_page = 1;
   PageDrawer m_draw;
   CSheet m_sheet;
+  std::shared_ptr<CRasterDevice> m_drawn;  // null: nothing kept
+  int m_drawnPage = 0;
+  CSize m_drawnPane;
 };

@@ -161,9 +161,7 @@ void ConnectProjectDialogs() {
     if (!RunSystemRestore(parent)) return;
     if (auto* tree = dynamic_cast<CProjectView*>(parent)) tree->RebuildTree();
   };
-  ports.compressMail = [](CWnd* parent, const std::vector<CString>& paths) {
-    for (const CString& path : paths) CompressAndMail(parent, path, LastComponent(path));
-  };
+  ports.compressMail = &CompressAndMail;
   SetProjectDialogPorts(ports);
 }
 

@@ -10,28 +10,15 @@
 #include "dialogs/files/TuvoView.h"
 #include "dialogs/files/tests/FilesTestKit.h"
 #include "platform/sys/Files.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "testkit/OutsideTool.h"
+#include "platform/ui/tests/X11Session.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
 
-namespace {
-
-std::string Shot(const std::string& name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
-
-}  // namespace
-
 TEST(FilesX11Test, TheSamplesFolderAsThumbnailsOnTheScreen) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!uitest::UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  uitest::X11Session server("1280x1024x24");
+  if (!server.Ready()) return;
   g_textTable.Reload();
   AfxSetTextSource(&filestest::TableText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
@@ -47,7 +34,7 @@ TEST(FilesX11Test, TheSamplesFolderAsThumbnailsOnTheScreen) {
   uitest::PumpFor(1500);
   EXPECT_EQ(view->m_fileCount, 3);
   EXPECT_EQ(view->m_shownFiles.size(), 3u);
-  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), Shot("files_view_samples")));
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), uitest::Shot("files_view_samples")));
   // The first sample's details in the list above the thumbnails, its row picked with
   // the list focused: the highlight runs to the list's right edge.
   view->SetShownFile(view->m_shownFiles[0], 5);
@@ -56,7 +43,7 @@ TEST(FilesX11Test, TheSamplesFolderAsThumbnailsOnTheScreen) {
   view->m_details.SetFocus();
   view->m_details.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   uitest::PumpFor(500);
-  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), Shot("files_view_details")));
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), uitest::Shot("files_view_details")));
   view->DestroyWindow();
   frame.DestroyWindow();
   AfxSetTextSource(nullptr);

@@ -18,19 +18,12 @@
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "draw/LineStyleSet.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "testkit/OutsideTool.h"
+#include "platform/ui/tests/X11Session.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
 using namespace uitest;
-
-std::string Shot(const std::string& name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
 
 // Families of two to four curves, deeper or flatter, one file each.
 std::string Family(int i) {
@@ -53,12 +46,10 @@ std::string Family(int i) {
 }  // namespace
 
 TEST(LibraryToolDialogsX11Test, TheDialogsOnTheScreen) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  X11Session server;
+  if (!server.Ready()) return;
   g_textTable.Reload();
   AfxSetTextSource(&libtest::TableText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

@@ -15,20 +15,13 @@
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "dialogs/library/tests/PieceSquares.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "testkit/OutsideTool.h"
+#include "platform/ui/tests/X11Session.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
 using namespace uitest;
 using D = CPartAttributeDlg;
-
-std::string Shot(const std::string& name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
 
 // A stored record for `name`: block 0 with a name, two material rows (the second
 // without a value), a note, the grain length definition and arrow kind.
@@ -57,12 +50,10 @@ void Store(const char* name, int16_t definition, int16_t kind) {
 }  // namespace
 
 TEST(PartAttributeDlgX11Test, TheDialogOnTheScreen) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  X11Session server;
+  if (!server.Ready()) return;
   g_textTable.Reload();
   AfxSetTextSource(&libtest::TableText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

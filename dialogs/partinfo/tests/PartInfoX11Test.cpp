@@ -19,8 +19,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "testkit/OutsideTool.h"
+#include "platform/ui/tests/X11Session.h"
 #include "testkit/PatternSamples.h"
 #include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -29,12 +28,6 @@
 namespace {
 
 using namespace uitest;
-
-std::string Shot(const std::string& name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
 
 // The record of the pieces of layer 1 in every size whose piece name starts with
 // `name`: outlines, four regions in reading order, shapes.
@@ -79,12 +72,10 @@ SplitRecord Measure(const CPatternData& data, const char* groupName, int first, 
 }  // namespace
 
 TEST(PartInfoX11Test, TheDialogsOverTheSampleBodice) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  X11Session server;
+  if (!server.Ready()) return;
   g_textTable.Reload();
   AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

@@ -25,11 +25,10 @@
 #include "pattern/PieceTable.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/tests/X11Kit.h"
+#include "platform/ui/tests/X11Session.h"
 #include "studio/StyleFile.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandFileBytes.h"
-#include "testkit/OutsideTool.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -51,12 +50,6 @@ class CFanGroup : public CCommandGroup {
   }
 };
 
-std::string Shot(const std::string& name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
-
 void Picture(CDialog& d, const char* name) {
   d.ShowWindow(SW_SHOW);
   PumpFor(400);
@@ -66,12 +59,10 @@ void Picture(CDialog& d, const char* name) {
 }  // namespace
 
 TEST(PlayerX11Test, ThePlayerAndTheOtherDialogsOnTheScreen) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  X11Session server;
+  if (!server.Ready()) return;
   g_textTable.Reload();
   AfxSetTextSource(&tooltest::TableText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

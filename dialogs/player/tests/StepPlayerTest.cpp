@@ -21,6 +21,7 @@
 #include "dialogs/player/StepPlayerDlg.h"
 #include "dialogs/size/SizeTableModel.h"
 #include "dialogs/tool/ColourDlgs.h"
+#include "dialogs/tool/LibraryNameDlg.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "formula/ConstructionRecords.h"
@@ -36,6 +37,7 @@
 #include "studio/StyleFile.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/CommandFileBytes.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -442,6 +444,36 @@ TEST_F(StepPlayerTest, ApplyWritesTypedPickedAndTwoPointInputsThatTheReplayThenT
     }
     Player().OnApplyInput();
   };
+  // A typed text's row edited through the name dialog, whose caption is its own and
+  // not the Apply button's wording.
+  ::SendDlgItemMessage(dlg, CStepPlayerDlg::kInputCombo, CB_SETCURSEL, 0, 0);
+  Player().OnInputSelChange();
+  LVITEM selected{};
+  selected.stateMask = selected.state = LVIS_SELECTED;
+  ::SendDlgItemMessage(dlg, CStepPlayerDlg::kInputList, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+  std::string caption, shownName;
+  uitest::DialogScript rename;
+  rename.Then([&](HWND names) {
+    char text[128] = {};
+    ::GetWindowText(names, text, sizeof text);
+    caption = text;
+    shownName = uitest::Text(names, CLibraryNameDlg::kName).GetString();
+    ::SetDlgItemText(names, CLibraryNameDlg::kName, "Side");
+    ::SendMessage(names, WM_COMMAND, IDOK, 0);
+  });
+  AfxSetTextSource(&ProgramText);  // the studio's texts, as the name dialog loads them
+  Player().OnInputListDblClk();
+  AfxSetTextSource(nullptr);
+  EXPECT_TRUE(rename.Done());
+  EXPECT_EQ(shownName, "Front");
+  EXPECT_EQ(caption, "Rename Input");
+  EXPECT_EQ(std::string(uitest::Text(dlg, CStepPlayerDlg::kApply).GetString()), "Apply");
+  char row[64] = {};
+  LVITEM item{};
+  item.pszText = row;
+  item.cchTextMax = sizeof row;
+  ::SendDlgItemMessage(dlg, CStepPlayerDlg::kInputList, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_STREQ(row, "Side");
   apply(0, {"Back"});
   apply(1, {"2,2"});
   apply(2, {"FIX(3,4)", "FIX(12,6)"});

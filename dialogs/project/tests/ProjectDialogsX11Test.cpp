@@ -20,9 +20,8 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/tests/X11Kit.h"
+#include "platform/ui/tests/X11Session.h"
 #include "testkit/MarkerSamples.h"
-#include "testkit/OutsideTool.h"
 #include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
@@ -30,12 +29,6 @@ namespace {
 
 using namespace uitest;
 namespace fs = std::filesystem;
-
-std::string Shot(const std::string& name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
-  fs::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
 
 void Picture(CDialog& dlg, UINT id, const char* name) {
   ASSERT_TRUE(dlg.Create(id));
@@ -57,12 +50,10 @@ void Pattern(const std::string& path, const char* style, const char* author, int
 }  // namespace
 
 TEST(ProjectDialogsX11Test, EachDialogAsAWindow) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  X11Session server;
+  if (!server.Ready()) return;
   g_textTable.Reload();
   AfxSetTextSource(&ProgramText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

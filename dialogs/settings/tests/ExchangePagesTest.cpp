@@ -185,6 +185,21 @@ TEST(DxfRecordTest, ShortRecordsKeepTheDefaultsOfWhatTheyLack) {
   EXPECT_EQ(r.notchType, 2);
 }
 
+// Each page's outer group names what the page sets, in words of its own (not the
+// wording of another dialog's button).
+TEST_F(ExchangePagesTest, TheOuterGroupsNameWhatThePagesSet) {
+  CDxfPage dxf;
+  Run(dxf, [&](HWND dlg) {
+    EXPECT_EQ(uitest::Text(dxf.m_hWnd, 2240), "DXF export settings");
+    Press(dlg, IDCANCEL);
+  });
+  CPltPage plt;
+  Run(plt, [&](HWND dlg) {
+    EXPECT_EQ(uitest::Text(plt.m_hWnd, 2209), "PLT import format");
+    Press(dlg, IDCANCEL);
+  });
+}
+
 TEST_F(ExchangePagesTest, ThePltPageWritesTwentyBytesWithOnlyTheFormat) {
   std::vector<uint8_t> stored(20, 0);
   stored[0] = 1;

@@ -18,18 +18,11 @@
 #include "dialogs/tool/tests/ToolDialogKit.h"
 #include "pattern/Shape.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "testkit/OutsideTool.h"
+#include "platform/ui/tests/X11Session.h"
 
 namespace {
 
 using namespace uitest;
-
-std::string Shot(const std::string& name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
 
 void Press(HWND dlg, int id) {
   SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
@@ -57,12 +50,10 @@ void WritePackages(const std::string& folder, int count) {
 }  // namespace
 
 TEST(PatternToolDialogsX11Test, EveryDialogOnTheScreen) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  X11Session server;
+  if (!server.Ready()) return;
   g_textTable.Reload();
   AfxSetTextSource(&tooltest::TableText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

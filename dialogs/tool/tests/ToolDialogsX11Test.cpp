@@ -21,18 +21,11 @@
 #include "dialogs/tool/tests/PickerPattern.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
 #include "platform/ui/Picture.h"
-#include "platform/ui/tests/X11Kit.h"
-#include "testkit/OutsideTool.h"
+#include "platform/ui/tests/X11Session.h"
 
 namespace {
 
 using namespace uitest;
-
-std::string Shot(const std::string& name) {
-  const std::string dir = std::string(VK_TEST_PROGRAM_DIR) + "/../dialogs/pictures";
-  std::filesystem::create_directories(dir);
-  return dir + "/" + name + ".png";
-}
 
 struct Case {
   const char* name;
@@ -53,12 +46,10 @@ std::function<std::unique_ptr<CDialog>()> Make(int32_t mode = 0) {
 }  // namespace
 
 TEST(ToolDialogsX11Test, EveryDialogOnTheScreen) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  if (!UseX11Display(server)) GTEST_SKIP() << "built without the X11 display";
+  X11Session server;
+  if (!server.Ready()) return;
   g_textTable.Reload();
   AfxSetTextSource(&tooltest::TableText);
   AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);

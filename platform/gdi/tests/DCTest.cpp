@@ -4,11 +4,13 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "platform/gdi/GlyphOutline.h"
+#include "platform/gdi/PaperDevice.h"
 #include "platform/gdi/tests/RasterKit.h"
 
 namespace {
@@ -660,6 +662,34 @@ TEST(DCDevices, DocumentWritesPdfPagesOfThePaperSize) {
   EXPECT_EQ(doc->PageCount(), 2);
   EXPECT_EQ(dc.EndDoc(), 1);
   EXPECT_GT(std::filesystem::file_size(path), 500u);
+}
+
+// Paper without pixels answers as the printer's paper of the same size does, and a
+// drawing on it goes nowhere.
+TEST(DCDevices, PaperAnswersThePrintersMillimetresWithoutPixels) {
+  struct Row {
+    double widthMm, heightMm;
+    int dpi;
+    int horzRes, vertRes;
+  };
+  const Row rows[] = {{210, 297, 300, 2480, 3508}, {210, 297, 127, 1050, 1485}, {297, 420.4, 72, 842, 1192}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dpi);
+    CDC paper(std::make_shared<CPaperDevice>(row.widthMm, row.heightMm, row.dpi));
+    EXPECT_EQ(paper.GetDeviceCaps(HORZSIZE), static_cast<int>(std::lround(row.widthMm)));
+    EXPECT_EQ(paper.GetDeviceCaps(VERTSIZE), static_cast<int>(std::lround(row.heightMm)));
+    EXPECT_EQ(paper.GetDeviceCaps(HORZRES), row.horzRes);
+    EXPECT_EQ(paper.GetDeviceCaps(VERTRES), row.vertRes);
+    EXPECT_EQ(paper.GetDeviceCaps(LOGPIXELSY), row.dpi);
+    EXPECT_EQ(paper.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+    const std::string path = OutputPath("dc_document_caps.pdf");
+    auto doc = std::make_shared<CDocumentDevice>(path, row.widthMm, row.heightMm, row.dpi);
+    for (int cap : {HORZSIZE, VERTSIZE, HORZRES, VERTRES, LOGPIXELSX, BITSPIXEL, PHYSICALWIDTH})
+      EXPECT_EQ(paper.GetDeviceCaps(cap), doc->GetDeviceCaps(cap)) << cap;
+    paper.Rectangle(0, 0, 100, 100);
+    EXPECT_EQ(paper.GetPixel(50, 50), CLR_INVALID);
+    EXPECT_EQ(paper.CairoTarget(), nullptr);
+  }
 }
 
 TEST(DCDevices, CairoTargetDrawsInDevicePixelsInsideTheClip) {

@@ -1,6 +1,6 @@
-// Printing: the printer chooser's queued answers, and printer contexts whose pages
-// reach a private print system's raw queue as one PDF job, which pdftoppm turns into
-// pictures under the build folder.
+// Printing: the printer chooser's queued answers, printer contexts whose pages reach
+// a private print system's raw queue as one PDF job, which pdftoppm turns into
+// pictures under the build folder, and the print preview's sheet.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,8 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Print.h"
+#include "platform/ui/PrintPreview.h"
+#include "platform/ui/tests/DialogKit.h"
 
 namespace {
 
@@ -215,6 +217,57 @@ TEST(PrintDialogTemplate, HasTheControlsItsCodeLooksUp) {
     EXPECT_NE(t.Item(id), nullptr) << "control " << id;
   }
   AfxSetResourceFolder(nullptr);
+}
+
+// The preview draws a page once for the pane's size: painting again shows the kept
+// page; another page or another pane size draws anew.
+TEST(PrintPreview, TheDrawnPageIsKeptUntilThePageOrThePaneSizeChanges) {
+  InitDisplay(DisplayKind::kHeadless);
+  AfxSetResourceFolder(VK_TEST_PROGRAM_DIR);
+  struct Drawn {
+    int page, dpi;
+    bool operator==(const Drawn&) const = default;
+  };
+  std::vector<Drawn> drawn;
+  CPrintPreviewDlg preview(3, [&](CDC& dc, int page) {
+    drawn.push_back({page, dc.GetDeviceCaps(LOGPIXELSX)});
+    dc.Rectangle(0, 0, dc.GetDeviceCaps(HORZRES) / 2, dc.GetDeviceCaps(VERTRES) / 2);
+  });
+  // What was drawn after each round of two paints; the dialog closes whatever happens.
+  std::vector<size_t> after;
+  uitest::DialogScript script;
+  script.Then([&](HWND dlg) {
+    HWND sheet = ::GetDlgItem(dlg, CPrintPreviewDlg::kSheet);
+    const auto paint = [&] {
+      for (int i = 0; i < 2 && sheet != nullptr; ++i) {
+        ::InvalidateRect(sheet, nullptr, TRUE);
+        ::UpdateWindow(sheet);
+      }
+      after.push_back(drawn.size());
+    };
+    paint();
+    ::SendMessage(dlg, WM_COMMAND, CPrintPreviewDlg::kNext, 0);
+    paint();
+    CRect pane;
+    if (sheet != nullptr) ::GetClientRect(sheet, &pane);
+    if (sheet != nullptr) ::MoveWindow(sheet, 0, 0, pane.Width() / 2, pane.Height() / 2, TRUE);
+    paint();
+    ::SendMessage(dlg, WM_COMMAND, CPrintPreviewDlg::kPrev, 0);
+    paint();
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(preview.DoModal(), IDCANCEL);
+  EXPECT_TRUE(script.Done());
+  AfxSetResourceFolder(nullptr);
+  EXPECT_EQ(after, (std::vector<size_t>{1, 2, 3, 4})) << "one drawing for each page and pane size";
+  ASSERT_EQ(drawn.size(), 4u);
+  const int firstDpi = drawn[0].dpi;
+  EXPECT_GT(firstDpi, 0);
+  EXPECT_EQ(drawn[0].page, 1);
+  EXPECT_EQ(drawn[1], (Drawn{2, firstDpi}));
+  EXPECT_EQ(drawn[2].page, 2);
+  EXPECT_LT(drawn[2].dpi, firstDpi) << "the smaller pane holds a smaller sheet";
+  EXPECT_EQ(drawn[3], (Drawn{1, drawn[2].dpi}));
 }
 
 }  // namespace
