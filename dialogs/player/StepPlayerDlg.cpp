@@ -596,6 +596,7 @@ void CStepPlayerDlg::FillInputList(int input) {
   m_preview.Highlight(CGeoRef{});
   list->DeleteColumn(0);
   list->DeleteAllItems();
+  list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
   CRect r;
   list->GetClientRect(&r);
   list->InsertColumn(0, "", LVCFMT_LEFT, r.Width());

@@ -80,6 +80,7 @@ void CCommandKeyDlg::FillList() {
   m_list.DeleteAllItems();
   while (m_list.DeleteColumn(0)) {
   }
+  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
   m_list.InsertColumn(0, AfxLoadText(kTextCommandColumn).GetString(), LVCFMT_LEFT, kCommandColumnWidth);
   m_list.InsertColumn(1, AfxLoadText(kTextKeyColumn).GetString(), LVCFMT_LEFT, kKeyColumnWidth);
   const KeyTable* keys = Bindings();

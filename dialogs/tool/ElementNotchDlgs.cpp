@@ -105,6 +105,7 @@ void CElementNotchDlg::Show() {
   const int16_t inUse = std::clamp<int16_t>(m_record.Word(kRowsInUse), 0, kRows);
   m_notches.DeleteAllItems();
   for (; m_notchColumns > 0; --m_notchColumns) m_notches.DeleteColumn(0);
+  m_notches.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
   m_notches.SetReadOnlyColumn(0, TRUE);
   m_notches.InsertColumn(0, AfxLoadText(503).GetString(), kCentred, 56);
   m_notchColumns = 1;
@@ -158,6 +159,7 @@ void CElementNotchDlg::Show() {
 void CElementNotchDlg::FillReferences() {
   m_references.DeleteAllItems();
   for (; m_referenceColumns > 0; --m_referenceColumns) m_references.DeleteColumn(0);
+  m_references.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
   auto* model = dynamic_cast<CParamPatternModel*>(m_controller->GetModel());
   const bool named = m_record.Word(kReference) == 1;
   const int columns[2][3] = {{502, 506, 12}, {507, 508, 0}};

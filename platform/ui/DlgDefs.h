@@ -315,6 +315,7 @@ inline constexpr DWORD LVS_TYPEMASK = 0x3;         // the view: LVS_REPORT is th
 inline constexpr DWORD LVS_OWNERDRAWFIXED = 0x400;  // rows drawn by the owner (WM_DRAWITEM)
 inline constexpr DWORD LVS_EX_GRIDLINES = 0x1;
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
+inline constexpr DWORD LVS_EX_FLATSB = 0x100;  // flat scroll bars: accepted, drawn as ours always are
 inline constexpr UINT LVIF_TEXT = 0x1;
 inline constexpr UINT LVIF_IMAGE = 0x2;
 inline constexpr UINT LVIF_PARAM = 0x4;
