@@ -479,7 +479,7 @@ void CKeyInBar::FillSizeTableList() {
   CPatternData* data = Pattern();
   CPatternModel* model = g_designController.GetModel();
   if (data == nullptr || model == nullptr) return;
-  const int row = data->GetPieceTable().GetPieceIndex(data->GetMasterPiece());
+  const int row = model->GetSizeTableRow(data->GetMasterPiece());
   const int count = model->GetSizeCount();
   for (int k = 0; k < count; ++k) {
     char label[128] = {}, sub[128] = {}, value[kLengthTextSize] = {};

@@ -85,6 +85,7 @@ void CPieceTableDlg::Fill() {
   m_list.DeleteAllItems();
   while (m_list.DeleteColumn(0)) {
   }
+  m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
   CParamPatternModel* model = Model();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return;
@@ -120,8 +121,8 @@ void CPieceTableDlg::Fill() {
       model->GetSizeColumnSubLabel(r, second);
       m_list.InsertItem(r, label);
       m_list.SetItemText(r, 1, second);
-      base = model->GetSizeTableValue(r, pieces.GetPieceIndex(current));
-      for (size_t s = 0; s < n; ++s) m_values[static_cast<size_t>(r) * n + s] = model->GetSizeTableValue(r, pieces.GetPieceIndex(m_sizes[s]));
+      base = model->GetSizeTableValue(r, model->GetSizeTableRow(current));
+      for (size_t s = 0; s < n; ++s) m_values[static_cast<size_t>(r) * n + s] = model->GetSizeTableValue(r, model->GetSizeTableRow(m_sizes[s]));
     } else {
       const char* name = "";
       const char* text = "";
@@ -244,7 +245,6 @@ void CPieceTableDlg::OnVariableToMeasure() {
   if (model->GetNamedFormula(m_hitRow, &name, &text) != 0) return;
   CFormula* formula = g_designController.GetFormula();
   const int16_t saved = g_drawState.GetCurrentSize();
-  const CPieceTable& pieces = data->GetPieceTable();
   for (size_t s = 0; s < m_sizes.size(); ++s) {
     g_drawState.SetCurrentSize(static_cast<int16_t>(m_sizes[s]));
     float value = 0;
@@ -254,7 +254,7 @@ void CPieceTableDlg::OnVariableToMeasure() {
     }
     if (static_cast<size_t>(m_hitRow) * m_sizes.size() + s < m_values.size())
       m_values[static_cast<size_t>(m_hitRow) * m_sizes.size() + s] = value;
-    table.SetCell(pieces.GetPieceIndex(m_sizes[s]), columns, value);  // columns count from 1
+    table.SetCell(model->GetSizeTableRow(m_sizes[s]), columns, value);  // columns count from 1
   }
   g_drawState.SetCurrentSize(saved);
   if (formula != nullptr) formula->BindSize(&g_designController, saved);

@@ -124,6 +124,32 @@ TEST_F(PickerTest, TheVariableViewEvaluatesEachSizeAndItsDifferences) {
   EXPECT_EQ(cells, (std::vector<std::string>{"|2", "|4"}));
 }
 
+// A second garment piece shares the size rows of the first: a table of a row per size
+// gives the back's sizes the rows of their sizes, not rows past the table's end.
+TEST_F(PickerTest, ASecondGarmentPieceReadsTheRowsOfItsSizes) {
+  CPieceTable& pieces = pattern->data.GetPieceTable();
+  pieces.AddPiece("Back");
+  ASSERT_EQ(pieces.GetPieceCount(), 4);
+  for (int k = 3; k <= 4; ++k) {
+    pieces.SetPieceChecked(pieces.GetPieceIdAt(k), 1);
+    pieces.SetPieceShown(pieces.GetPieceIdAt(k), 1);
+  }
+  pieces.RebuildShownList();
+  SetView(0, 0);
+  CPieceTableDlg picker;
+  std::vector<float> values;
+  DialogScript script;
+  script.Then([&](HWND dlg) {
+    auto* self = static_cast<CPieceTableDlg*>(CWnd::FromHandle(dlg));
+    values = self->m_values;
+    EXPECT_EQ(self->m_sizes.size(), 4u);
+    Click(GetDlgItem(dlg, IDOK));
+  });
+  picker.DoModal();
+  // Two measures by the four pieces shown: front 1, front 2, back 1, back 2.
+  EXPECT_EQ(values, (std::vector<float>{40, 44, 40, 44, 60, 62, 60, 62}));
+}
+
 TEST_F(PickerTest, DeleteRemovesOnlyTheClickedVariableAfterAsking) {
   SetView(1, 0);
   CPieceTableDlg picker;  // the viewer: no target field
