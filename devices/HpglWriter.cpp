@@ -19,6 +19,7 @@
 #include "devices/Plotter.h"
 #include "draw/FlattenParts.h"
 #include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
 #include "pattern/ShapeGroup.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
@@ -95,6 +96,12 @@ float BoxGap(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
   return std::hypot(dx, dy);
 }
 
+// Whether BoxGap is 0, without its square root: both distances are 0. Neither can
+// be NaN: the 0 each starts from stays the largest against a NaN.
+bool BoxesTouch(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
+  return std::max({0.0f, bx0 - a.xmax, a.xmin - bx1}) == 0 && std::max({0.0f, by0 - a.ymax, a.ymin - by1}) == 0;
+}
+
 // The band a group plots with: the first band along x its box touches, or, when it
 // touches none (beyond the cloth's width, or left of x 0), the nearest band, the
 // first of equals; -1 without bands. Bands further than two from the box's ends
@@ -110,7 +117,7 @@ int BandOf(const CBoundBox& box, int bands, float width) {
   }
   auto gapTo = [&](int b) { return BoxGap(box, kBandWidth * b, 0, kBandWidth * (b + 1), width); };
   for (int b = from; b <= to; ++b)
-    if (gapTo(b) == 0) return b;
+    if (BoxesTouch(box, kBandWidth * b, 0, kBandWidth * (b + 1), width)) return b;
   int chosen = -1;
   float best = 0;
   for (int b = from; b <= to; ++b) {
@@ -136,10 +143,6 @@ void AppendShapePoints(const CShape& shape, std::vector<FPoint>* out) {
     if (shape.GetPoints(ends) == 2) out->insert(out->end(), {{ends[0], ends[1]}, {ends[2], ends[3]}});
     return;
   }
-  flatten::ShapeCopy g;
-  if (!g.Load(shape)) return;
-  const float* p = g.points.get();
-  const auto* points = reinterpret_cast<const FPoint*>(p);
   // A curve through `control` (n points and the trim cell after them), smoothed
   // straight into the answer and cut to what the smoothing gave.
   const auto smoothed = [out](const FPoint* control, int n) {
@@ -153,6 +156,25 @@ void AppendShapePoints(const CShape& shape, std::vector<FPoint>* out) {
     if (SmoothCurve(3, control, n, out->data() + from, &count) != 0) count = 0;
     out->resize(from + static_cast<size_t>(std::clamp(count, 0, int(out->size() - from))));
   };
+  const int16_t type = shape.GetType();
+  if (type == kGeomPolyline || type == kGeomSmoothCurve) {
+    // A polyline's or a curve's points are read where the shape keeps them.
+    int16_t n = 0;
+    const CShapeGeom* geom = shape.GetGeom();
+    const float* list = geom != nullptr ? geom->GetPointList(&n) : nullptr;
+    if (list != nullptr) {
+      const auto* points = reinterpret_cast<const FPoint*>(list);
+      if (type == kGeomPolyline)
+        out->insert(out->end(), points, points + std::max<int>(n, 0));
+      else if (n >= 1)
+        smoothed(points, n);
+      return;
+    }
+  }
+  flatten::ShapeCopy g;
+  if (!g.Load(shape)) return;
+  const float* p = g.points.get();
+  const auto* points = reinterpret_cast<const FPoint*>(p);
   switch (g.type) {
     case kGeomPolyline:
       out->insert(out->end(), points, points + std::max<int>(g.CountWord(), 0));
@@ -188,8 +210,9 @@ bool IsChainKind(int16_t type) {
 // the n shapes (shape i's from points[start[i]] up to points[start[i + 1]]),
 // appended to `chain` as signed 1-based positions (negative: taken backwards). Each
 // step takes the first shape in order, of those still open, that goes on from the
-// chain's end; `open` is working room for the open shapes' positions.
-void FindChain(const FPoint* points, const size_t* start, int n, std::vector<bool>& used, std::vector<int>* chain,
+// chain's end; `open` is working room for the open shapes' positions (a taken one
+// becomes -1 there, and the scan starts after the taken ones at its front).
+void FindChain(const FPoint* points, const size_t* start, int n, std::vector<uint8_t>& used, std::vector<int>* chain,
                std::vector<int>* open) {
   const auto front = [&](int i) { return points[start[i]]; };
   const auto back = [&](int i) { return points[start[i + 1] - 1]; };
@@ -197,16 +220,19 @@ void FindChain(const FPoint* points, const size_t* start, int n, std::vector<boo
   for (int i = 0; i < n; ++i)
     if (!used[static_cast<size_t>(i)] && start[i + 1] - start[i] >= 2) open->push_back(i);
   if (open->empty()) return;
-  const int first = open->front();
-  open->erase(open->begin());
+  int* const list = open->data();
+  const size_t size = open->size();
+  size_t head = 1;
+  const int first = list[0];
   used[static_cast<size_t>(first)] = true;
   chain->push_back(first + 1);
   const FPoint begin = front(first);
   FPoint end = back(first);
   while (!SamePoint(begin, end)) {
-    size_t k = 0;
-    for (; k < open->size(); ++k) {
-      const int i = (*open)[k];
+    size_t k = head;
+    for (; k < size; ++k) {
+      const int i = list[k];
+      if (i < 0) continue;
       if (SamePoint(front(i), end)) {
         end = back(i);
         chain->push_back(i + 1);
@@ -218,9 +244,10 @@ void FindChain(const FPoint* points, const size_t* start, int n, std::vector<boo
         break;
       }
     }
-    if (k == open->size()) break;
-    used[static_cast<size_t>((*open)[k])] = true;
-    open->erase(open->begin() + static_cast<std::ptrdiff_t>(k));
+    if (k == size) break;
+    used[static_cast<size_t>(list[k])] = true;
+    list[k] = -1;
+    while (head < size && list[head] < 0) ++head;
   }
 }
 
@@ -298,8 +325,10 @@ char* WriteDecimal(char* w, int32_t v) {
     *w++ = '-';
     u = 0u - u;
   }
-  int digits = 1;
-  for (uint32_t bound = 10; digits < 10 && u >= bound; bound *= 10) ++digits;
+  const int digits = u < 10000 ? (u < 100 ? (u < 10 ? 1 : 2) : (u < 1000 ? 3 : 4))
+                   : u < 1000000 ? (u < 100000 ? 5 : 6)
+                   : u < 100000000 ? (u < 10000000 ? 7 : 8)
+                                   : (u < 1000000000 ? 9 : 10);
   char* const end = w + digits;
   char* d = end;
   for (; u >= 100; u /= 100) {
@@ -315,15 +344,12 @@ char* WriteDecimal(char* w, int32_t v) {
 
 }  // namespace
 
-char* CHpglWriter::Room(size_t n) {
-  if (m_capacity - m_used < n) {
-    const size_t capacity = std::max({m_capacity * 2, m_used + n, size_t{4096}});
-    auto text = std::make_unique<char[]>(capacity);
-    if (m_used > 0) std::memcpy(text.get(), m_text.get(), m_used);
-    m_text = std::move(text);
-    m_capacity = capacity;
-  }
-  return m_text.get() + m_used;
+void CHpglWriter::Grow(size_t n) {
+  const size_t capacity = std::max({m_capacity * 2, m_used + n, size_t{4096}});
+  auto text = std::make_unique<char[]>(capacity);
+  if (m_used > 0) std::memcpy(text.get(), m_text.get(), m_used);
+  m_text = std::move(text);
+  m_capacity = capacity;
 }
 
 void CHpglWriter::AppendNumber(int32_t v) {
@@ -382,7 +408,7 @@ void CHpglWriter::WriteHeader() {
   m_toolChanged = false;
 }
 
-void CHpglWriter::PlotPoint(float x, float y, int32_t* px, int32_t* py) const {
+void CHpglWriter::SetPageOffsets() {
   const CPlotter& p = *m_plotter;
   float offX = 0, offY = 0;
   if (p.m_origin == 1) {
@@ -391,6 +417,12 @@ void CHpglWriter::PlotPoint(float x, float y, int32_t* px, int32_t* py) const {
   }
   if (!m_frameMode || m_pageNumber == 1) offX += p.m_paperOffsetX;
   offY += p.m_penOffsetY;
+  m_pageOffset[0] = offX;
+  m_pageOffset[1] = offY;
+}
+
+void CHpglWriter::PlotPoint(float x, float y, int32_t* px, int32_t* py) const {
+  const float offX = m_pageOffset[0], offY = m_pageOffset[1];
   float X = 0, Y = 0;
   if (m_rotated == 0) {
     X = offX + x - m_page.xmin;
@@ -493,7 +525,9 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_starts.clear();
     for (CShapeGroup* g : groups) {
       m_outlines.push_back(OutlineLists(*g));
-      jobGroups.push_back({g, BoxOf(*g, m_outlines.back()), jobGroups.size()});
+      CBoundBox box;
+      box.CopyFrom(g->m_box);
+      jobGroups.push_back({g, box, jobGroups.size()});
       layout.Union(jobGroups.back().box);
     }
     m_layoutBox[0] = layout.xmin;
@@ -540,6 +574,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
       ++m_pageNumber;
       m_page = page;
       m_rotated = page.Rotated() ? 1 : 0;
+      SetPageOffsets();
       if (m_frameMode && m_pageNumber > 1) {
         Append(plotter.m_terminator);
         Append(kLineBreak);
@@ -674,7 +709,47 @@ void CHpglWriter::DrawFrameEdges(const ::PlotPage& page) {
 
 // ---- groups
 
-CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(const CShapeGroup& group) {
+namespace {
+
+// Adds a shape's box to its group's as the group's GetBoundingBox does: the union of
+// its shapes' boxes but symbols'. A line's, polyline's or curve's box is that of the
+// points worked out for its outline (a curve's smoothed as its box is), where there
+// are any; the others' come from the shape. The points' box is taken as
+// UpdatePointBounds and CBoundBox::Union take it (the same comparisons, so NaN points
+// and values beyond the start box fall as they do there).
+void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FPoint* to, CBoundBox& box) {
+  if (type < 0 || type == kGeomSymbol) return;
+  float b[4] = {10000, 10000, -10000, -10000};
+  if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
+    b[0] = b[1] = 99999;
+    b[2] = b[3] = -99999;
+    for (const FPoint* p = from; p < to; ++p) {
+      b[0] = std::min(b[0], p->x);
+      b[1] = std::min(b[1], p->y);
+      b[2] = std::max(b[2], p->x);
+      b[3] = std::max(b[3], p->y);
+    }
+  } else if (!shape.GetBoundingBox(b)) {
+    return;
+  }
+  // A primitive that adds no point leaves the start box inverted.
+  if (!(b[0] <= b[2] && b[1] <= b[3])) return;
+  if (box.IsEmpty()) {
+    box.xmin = b[0];
+    box.ymin = b[1];
+    box.xmax = b[2];
+    box.ymax = b[3];
+    return;
+  }
+  if (b[0] < box.xmin) box.xmin = b[0];
+  if (b[1] < box.ymin) box.ymin = b[1];
+  if (b[2] > box.xmax) box.xmax = b[2];
+  if (b[3] > box.ymax) box.ymax = b[3];
+}
+
+}  // namespace
+
+CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
   GroupOutlines out;
   const auto append = [this](const CIntArray& ids) {
     Span span{m_ids.size(), m_ids.size()};
@@ -685,6 +760,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(const CShapeGroup& group) {
   out.list1 = append(group.m_ids1);
   out.list2 = append(group.m_ids2);
   const int n = group.GetShapeCount();
+  out.count = n;
   const bool seek = out.list1.empty() && out.list2.empty();
   // The shapes whose points a chain takes: those the lists name, or any when sought.
   m_needed.assign(static_cast<size_t>(n), seek);
@@ -692,13 +768,18 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(const CShapeGroup& group) {
     const int id = m_ids[k];
     if (id != 0 && std::abs(id) <= n) m_needed[static_cast<size_t>(std::abs(id) - 1)] = true;
   }
+  // The group's box is recomputed from its shapes on the way, into its own box.
+  CBoundBox& box = group.m_box;
+  box.SetEmpty();
   out.shapes = m_starts.size();
   m_starts.push_back(m_points.size());
   for (int i = 0; i < n; ++i) {
     const CShape* s = group.GetShape(i);
-    if (m_needed[static_cast<size_t>(i)] && s != nullptr && (!seek || IsChainKind(s->GetType())))
-      AppendShapePoints(*s, &m_points);
+    const int16_t type = s->GetType();
+    const size_t from = m_points.size();
+    if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) AppendShapePoints(*s, &m_points);
     m_starts.push_back(m_points.size());
+    AddShapeBox(*s, type, m_points.data() + from, m_points.data() + m_points.size(), box);
   }
   if (!seek) return out;
   m_needed.assign(static_cast<size_t>(n), false);  // now: taken by a chain
@@ -717,54 +798,6 @@ const FPoint* CHpglWriter::PointsOf(const GroupOutlines& outlines, size_t shape,
   return m_points.data() + from;
 }
 
-CBoundBox CHpglWriter::BoxOf(CShapeGroup& group, const GroupOutlines& outlines) const {
-  // Recomputed as the group's own GetBoundingBox does, into its box: the union of
-  // its shapes' boxes but symbols'. A line's, polyline's or curve's box is that of
-  // the points worked out for its outline (a curve's smoothed as its box is), where
-  // they were; the others' come from the shapes. The points' boxes are taken here as
-  // UpdatePointBounds and CBoundBox::Union take them (the same comparisons, so NaN
-  // points and values beyond the start box fall as they do there).
-  CBoundBox& box = group.m_box;
-  box.SetEmpty();
-  const int n = group.GetShapeCount();
-  const size_t* starts = m_starts.data() + outlines.shapes;
-  for (int i = 0; i < n; ++i) {
-    const CShape* shape = group.GetShape(i);
-    const int16_t type = shape->GetType();
-    if (type < 0 || type == kGeomSymbol) continue;
-    float b[4] = {10000, 10000, -10000, -10000};
-    const size_t from = starts[i], to = starts[i + 1];
-    if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
-      b[0] = b[1] = 99999;
-      b[2] = b[3] = -99999;
-      for (const FPoint* p = m_points.data() + from, *end = m_points.data() + to; p < end; ++p) {
-        b[0] = std::min(b[0], p->x);
-        b[1] = std::min(b[1], p->y);
-        b[2] = std::max(b[2], p->x);
-        b[3] = std::max(b[3], p->y);
-      }
-    } else if (!shape->GetBoundingBox(b)) {
-      continue;
-    }
-    // A primitive that adds no point leaves the start box inverted.
-    if (!(b[0] <= b[2] && b[1] <= b[3])) continue;
-    if (box.IsEmpty()) {
-      box.xmin = b[0];
-      box.ymin = b[1];
-      box.xmax = b[2];
-      box.ymax = b[3];
-      continue;
-    }
-    if (b[0] < box.xmin) box.xmin = b[0];
-    if (b[1] < box.ymin) box.ymin = b[1];
-    if (b[2] > box.xmax) box.xmax = b[2];
-    if (b[3] > box.ymax) box.ymax = b[3];
-  }
-  CBoundBox out;
-  out.CopyFrom(box);
-  return out;
-}
-
 bool CHpglWriter::PlotGroup(const JobGroup& job, int pass) {
   const GroupOutlines& outlines = m_outlines[job.outlines];
   return pass == 0 ? DrawGroup(*job.group, outlines) : CutGroup(*job.group, outlines);
@@ -777,7 +810,7 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   if (group.m_id == -1) g_elementFilter.SetBits(0x100000 | 0x8000, 1);
   const bool chain1 = m_options[PlotOption::kDrawOutline1] != 0 && !list1.empty();
   const bool chain2 = m_options[PlotOption::kDrawOutline2] != 0 && !list2.empty();
-  std::vector<bool>& listed = m_listed;
+  std::vector<uint8_t>& listed = m_listed;
   listed.assign(static_cast<size_t>(group.GetShapeCount()), false);
   bool ok = true;
   SelectTool(false);
@@ -788,19 +821,18 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
     const bool chained = which == 1 ? chain1 : chain2;
     for (size_t k = list.from; k < list.to; ++k) {
       const int index = std::abs(m_ids[k]) - 1;
-      CShape* shape = group.GetShape(index);
-      if (shape == nullptr) {
+      if (index < 0 || index >= outlines.count) {  // a listed shape missing
         ok = false;
         break;
       }
       if (listed[static_cast<size_t>(index)]) continue;
       listed[static_cast<size_t>(index)] = true;
-      if (!chained) DrawShape(shape, kDrawNormal, pattern);
+      if (!chained) DrawShape(group.GetShape(index), kDrawNormal, pattern);
     }
   }
   for (int which = 1; which <= 2 && ok; ++which) {
     if (!(which == 1 ? chain1 : chain2)) continue;
-    ok = ChainOutline(group, outlines, which == 1 ? list1 : list2, &m_path);
+    ok = ChainOutline(outlines, which == 1 ? list1 : list2, &m_path);
     if (ok) PlotPolyline(m_path);
   }
   for (int i = 0; i < group.GetShapeCount() && ok; ++i) {
@@ -828,7 +860,7 @@ bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
               {PlotOption::kCutOutline2, PlotOption::kCutNotches2, outlines.list2}};
   for (const auto& o : cuts) {
     if (m_options[o.cut] == 0 || o.list.empty()) continue;
-    if (!ChainOutline(group, outlines, o.list, &m_path)) return false;
+    if (!ChainOutline(outlines, o.list, &m_path)) return false;
     if (m_options[o.notches] != 0) InsertNotches(group, &m_path);
     CutPath(m_path);
   }
@@ -846,13 +878,12 @@ bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   return true;
 }
 
-bool CHpglWriter::ChainOutline(const CShapeGroup& group, const GroupOutlines& outlines, Span list,
+bool CHpglWriter::ChainOutline(const GroupOutlines& outlines, Span list,
                                std::vector<PathPoint>* path) const {
   path->clear();
   for (size_t k = list.from; k < list.to; ++k) {
     const int id = m_ids[k];
-    const CShape* shape = group.GetShape(std::abs(id) - 1);
-    if (id == 0 || shape == nullptr) return false;
+    if (id == 0 || std::abs(id) > outlines.count) return false;  // a listed shape missing
     size_t count = 0;
     const FPoint* first = PointsOf(outlines, static_cast<size_t>(std::abs(id) - 1), &count);
     if (count == 0) continue;

@@ -127,6 +127,7 @@ class CHpglWriter : public CDevicePainter {
   struct GroupOutlines {
     Span list1, list2;
     size_t shapes = 0;  // its shapes' first entry in m_starts
+    int count = 0;      // its shapes
   };
   // A group of the job with its box, taken once: the box comes from all the group's
   // shapes, and the pages and the order ask for it many times.
@@ -136,6 +137,8 @@ class CHpglWriter : public CDevicePainter {
     size_t outlines = 0;  // its place in m_outlines
   };
   void SelectTool(bool knife);
+  // The offsets PlotPoint adds on the current page, worked out when the page starts.
+  void SetPageOffsets();
   // Groups in plotting order: bands 30 cm wide along x, serpentine.
   void OrderGroups(const std::vector<JobGroup>& groups);
   // 0 failure, 1 page empty, 2 page drawn.
@@ -145,22 +148,25 @@ class CHpglWriter : public CDevicePainter {
   bool CutGroup(CShapeGroup& group, const GroupOutlines& outlines);
   // The points of an outline list's shapes chained into one path; false when a listed
   // shape is missing.
-  bool ChainOutline(const CShapeGroup& group, const GroupOutlines& outlines, Span list,
+  bool ChainOutline(const GroupOutlines& outlines, Span list,
                     std::vector<PathPoint>* path) const;
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   void PlotPolyline(const std::vector<PathPoint>& path);
   void DrawFrameEdges(const ::PlotPage& page);
-  // A group's outline lists and points, added to the job's stores.
-  GroupOutlines OutlineLists(const CShapeGroup& group);
+  // A group's outline lists and points, added to the job's stores, and its box
+  // recomputed from its shapes (into its own box, as the group's GetBoundingBox
+  // does), from its outline points where it can.
+  GroupOutlines OutlineLists(CShapeGroup& group);
   // The points kept for a group's shape at `shape` and their count.
   const FPoint* PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const;
-  // The group's box recomputed from its shapes (into its own box, as the group's
-  // GetBoundingBox does), from its outline points where it can.
-  CBoundBox BoxOf(CShapeGroup& group, const GroupOutlines& outlines) const;
   // Room for `n` more bytes at the end of the commands not yet written (the
   // buffer grows as needed); the caller counts what it writes there in m_used.
-  char* Room(size_t n);
+  char* Room(size_t n) {
+    if (m_capacity - m_used < n) Grow(n);
+    return m_text.get() + m_used;
+  }
+  void Grow(size_t n);
   void Append(const char* text, size_t n) {
     std::memcpy(Room(n), text, n);
     m_used += n;
@@ -183,6 +189,7 @@ class CHpglWriter : public CDevicePainter {
   ::PlotPage m_page;
   float m_layoutBox[4] = {};
   float m_xOffset = 0;
+  float m_pageOffset[2] = {};
   FPoint m_lastPoint{-100000000.0f, -100000000.0f};
   int32_t m_pageNumber = 0, m_pageCount = 0;
   float m_xUnits = 0, m_yUnits = 0;
@@ -194,10 +201,10 @@ class CHpglWriter : public CDevicePainter {
   std::vector<FPoint> m_points;
   std::vector<size_t> m_starts;
   // Working lists kept from group to group, so that a group costs no allocation.
-  std::vector<bool> m_needed;
+  std::vector<uint8_t> m_needed;
   std::vector<int> m_open;
   std::vector<PathPoint> m_path;
   std::vector<FPoint> m_run;
-  std::vector<bool> m_listed;
+  std::vector<uint8_t> m_listed;
   CIntervalIndex m_orderedAlongX;  // m_ordered's boxes along x, for the groups of a page
 };

@@ -100,6 +100,10 @@ class CGeomPointList : public CLinkedGeom {
   void Clear() override;
   int16_t SetPoints(const float* points, const void* second) override;
   int16_t CopyPoints(float** points, void** second) const override;
+  const float* GetPointList(int16_t* count) const override {
+    *count = IsValid() ? m_state : 0;
+    return IsValid() ? m_points.data() : nullptr;
+  }
 
  protected:
   CGeomPointList(int16_t type, int16_t minPoints, int extraFloats)

@@ -57,6 +57,12 @@ class CShapeGeom : public CObject {
   // Writes the characteristic points as floats and returns their number.
   virtual int16_t GetPoints(float* out) const;
   virtual int16_t GetType() const { return m_type; }
+  // The points as CopyPoints would copy them, read in place, and their count; null
+  // for a primitive that keeps no point list or is not valid.
+  virtual const float* GetPointList(int16_t* count) const {
+    *count = 0;
+    return nullptr;
+  }
   // Reads the stream record with version (0: the stream's geometry version);
   // 0 done (also for an empty record), 1 failure, 2 record not usable.
   virtual int16_t Read(CFileStream& stream, int version);

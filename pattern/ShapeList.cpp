@@ -7,11 +7,6 @@
 
 CShapeList::~CShapeList() = default;
 
-CShape* CShapeList::GetAt(int index) const {
-  if (index < 0 || index >= GetSize()) return nullptr;
-  return m_shapes[static_cast<size_t>(index)].get();
-}
-
 int CShapeList::Add(std::unique_ptr<CShape> shape) {
   if (!shape) return 0;
   for (const auto& listed : m_shapes)

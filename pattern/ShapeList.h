@@ -17,7 +17,9 @@ class CShapeList : public CObject {
   ~CShapeList() override;
 
   int GetSize() const { return static_cast<int>(m_shapes.size()); }
-  CShape* GetAt(int index) const;  // null when out of range
+  CShape* GetAt(int index) const {  // null when out of range
+    return index < 0 || index >= GetSize() ? nullptr : m_shapes[static_cast<size_t>(index)].get();
+  }
   // 0 when the shape is null or already listed (then it stays the list's); else
   // appends it (the list owns it), 1.
   int Add(std::unique_ptr<CShape> shape);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -338,6 +339,34 @@ TEST(ShapeGeom, CopyPointsThenSetPointsRebuildsAnEqualPrimitive) {
     int16_t kind = original->GetLink(link.out());
     if (original->GetLinkKind() != -1) copy->SetLink(original->GetLinkKind(), kind > 0 ? link.get() : nullptr);
     EXPECT_EQ(Snapshot(*copy), Snapshot(*original));
+  }
+}
+
+// Point lists read in place are what CopyPoints copies: the points, and a curve's
+// trim cell after them; a primitive without a point list, or not valid, has none.
+TEST(ShapeGeom, PointListReadInPlaceIsWhatCopyPointsCopies) {
+  for (const GeomSample& sample : AllSamples()) {
+    SCOPED_TRACE(sample.name);
+    auto g = sample.Make();
+    const bool listed = g->GetType() == kGeomSmoothCurve || g->GetType() == kGeomPolyline;
+    int16_t count = -1;
+    const float* list = g->GetPointList(&count);
+    ASSERT_EQ(list != nullptr, listed);
+    if (!listed) {
+      EXPECT_EQ(count, 0);
+      continue;
+    }
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    ASSERT_EQ(g->CopyPoints(points.out(), second.out()), 0);
+    int16_t copied = 0;
+    std::memcpy(&copied, second.get(), sizeof copied);
+    ASSERT_EQ(count, copied);
+    const size_t floats = 2 * static_cast<size_t>(count) + (g->GetType() == kGeomSmoothCurve ? 2 : 0);
+    EXPECT_EQ(std::memcmp(list, points.get(), floats * sizeof(float)), 0);
+    g->Clear();
+    EXPECT_EQ(g->GetPointList(&count), nullptr);
+    EXPECT_EQ(count, 0);
   }
 }
 
