@@ -4,6 +4,7 @@
 // placed, and each command once on the sample bodice, one undo giving back its bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -21,9 +22,11 @@
 #include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
+#include "commands/CurveBoardPort.h"
 #include "commands/CurveToolAdapter.h"
 #include "commands/DrawToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
+#include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
 #include "commands/tests/SizedCommands.h"
 #include "formula/CommandScript.h"
@@ -431,6 +434,105 @@ TEST_F(CurveCommandsTest, ARegisteredFamilyIsPlacedFromTheLibrary) {
     for (int32_t piece : pieces) EXPECT_EQ(Type(n, piece), kGeomSmoothCurve);
   }
   EXPECT_EQ(made, 1);
+}
+
+// The curve board from its script over an upright line at x = 12: the board file
+// chosen in the dialog lies at the view's centre (15, 10), follows the pointer to
+// (15, 19) and is put down there; its bar's half turn and its piece placement run
+// nested in it. The piece between the board's ends, placed between (0, 0) and
+// (10, 0), is a new curve in every size made of the board's points; the right button
+// ends the board.
+TEST_F(CurveCommandsTest, ACurveBoardPlacementGivesANewCurveOfTheBoardsPoints) {
+  ScopedProgramFolder folder(TempProgramFolder::kEmpty);
+  ASSERT_TRUE(folder.Ok());
+  CCurveFamily family;
+  family.count = 1;
+  family.points = 3;
+  family.start = {0, 0};
+  family.end = {10, 0};
+  family.reference = {5, 5};
+  family.curves = {{{0, 0}, {5, 8}, {10, 0}, {0, 0}}};
+  CCurveSet set;
+  set.SetStored(family);
+  ASSERT_EQ(set.WriteCurveFile("hip", kCurveFileCrb), 0);
+  ThreeSizes();
+  MakeDriver(sized);
+  CCurveLibrarySteps steps(&CurveBoardPort());
+  driver->Controller().SetStepFamily(ActionFamily::kCurveLibrary, &steps);
+  std::vector<uint8_t> record(258, 0);
+  const char name[] = "hip";
+  std::memcpy(record.data(), name, sizeof name);
+  record[256] = 7;
+  driver->AnswerDialog(10606, record);
+
+  const auto board = [&]() {
+    std::vector<FPoint> out;
+    CCommandScript* s = driver->Controller().GetCurrentScript();
+    int16_t kind = 0, count = 0;
+    FPoint* p = nullptr;
+    if (s != nullptr && s->CopyStoredCurve(0, &kind, &count, &p) == 0 && kind == kGeomSmoothCurve)
+      out.assign(p, p + count);
+    FreeMem(p);
+    return out;
+  };
+  const auto expectPoints = [](const std::vector<FPoint>& got, const std::vector<FPoint>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_NEAR(got[i].x, want[i].x, 0.01f) << i;
+      EXPECT_NEAR(got[i].y, want[i].y, 0.01f) << i;
+    }
+  };
+  // The view's pixels: the board is drawn inverting where it was laid and wherever it
+  // was dragged, so that drawing it once more gives back the view with the line it
+  // crosses as it was.
+  const auto pixels = [&]() {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < driver->Raster().Height(); ++y)
+      for (int x = 0; x < driver->Raster().Width(); ++x) out.push_back(driver->Raster().PixelAt(x, y));
+    return out;
+  };
+  Run(10204, {{'P', 12, 0}, {'P', 12, 24}});
+  Finish();
+  const std::vector<COLORREF> empty = pixels();
+  driver->Start(10606);
+  ASSERT_NE(driver->Controller().GetCurrentScript(), nullptr);
+  EXPECT_EQ(driver->Controller().GetCurrentScript()->GetCommandId(), 10606);
+  expectPoints(board(), {{10, 5}, {15, 13}, {20, 5}});
+  // The box of the board's points is centred on the pointer.
+  driver->Move(15, 19);
+  driver->Click(15, 19);
+  expectPoints(board(), {{10, 15}, {15, 23}, {20, 15}});
+  EXPECT_NE(pixels(), empty);
+  CurveBoardPort().DrawStoredCurve(driver->Controller(), false);
+  EXPECT_EQ(pixels(), empty);
+  CurveBoardPort().DrawStoredCurve(driver->Controller(), false);
+  Run(10026, {});
+  ASSERT_NE(driver->Controller().GetCurrentScript(), nullptr);
+  EXPECT_EQ(driver->Controller().GetCurrentScript()->GetCommandId(), 10606);
+  expectPoints(board(), {{20, 23}, {15, 15}, {10, 23}});
+
+  Run(10030, {{'P', 10, 23.5f}, {'P', 20, 23.5f}, {'P', 0, 0}, {'P', 10, 0}});
+  EXPECT_FALSE(driver->RanAway());
+  ASSERT_NE(driver->Controller().GetCurrentScript(), nullptr);
+  EXPECT_EQ(driver->Controller().GetCurrentScript()->GetCommandId(), 10606);
+  int made = 0;
+  for (int32_t n = 1; n < 100; ++n) {
+    if (Type(n, pieces[0]) != kGeomSmoothCurve) continue;
+    ++made;
+    for (int32_t piece : pieces) {
+      ASSERT_EQ(Type(n, piece), kGeomSmoothCurve) << piece;
+      const std::vector<FPoint> placed = Points(n, piece);
+      ASSERT_GE(placed.size(), 3u) << piece;
+      // It runs as the board does, from its start's side.
+      expectPoints({placed.front(), placed.back()}, {{10, 0}, {0, 0}});
+      float lowest = 0;
+      for (const FPoint& p : placed) lowest = std::min(lowest, p.y);
+      EXPECT_NEAR(lowest, -8, 0.01f) << piece;
+    }
+  }
+  EXPECT_EQ(made, 1);
+  driver->RightClick(15, 19);
+  EXPECT_EQ(driver->Controller().GetCurrentScript(), nullptr);
 }
 
 // On the sample bodice: lines A (0, 6)-(8, 6), B (8, 6)-(16, 6) and C (0, 20)-(10, 20)

@@ -190,3 +190,85 @@ command 10603 CurveLibrary
   history 0
   step L 10603 0                  # 1: the curve library dialog
 end
+
+# The curve board: the board curve chosen in the library dialog lies at the view's
+# centre and follows the pointer until a click puts it down; its bar's buttons (the
+# commands below, run nested in this one) turn and mirror it and place pieces of it.
+# A click takes it up again; the right button ends the board and hides its bar.
+command 10606 CurveBoard
+  name 34080
+  group none
+  history -2
+  step X 10606 1                  # 1: the board's bar shown
+  step L 10606 0                  # 2: the board curve, chosen in the library dialog; Cancel ends the command
+  step X 10606 2 alt=7            # 3: laid at the view's centre; no record: done
+  step X 10606 4                  # 4: it follows the pointer
+  step P 1 34091 alt=7            # 5: where it goes; right button: done
+  step P 1 34092 alt=7 next=4     # 6: the bar's buttons work on it; a click takes it up again
+  step X 10606 5                  # 7: the bar hidden
+end
+
+command 10018 BoardTurnHalfLeft
+  name 34081
+  group 2 4 1
+  history 0
+end
+
+command 10019 BoardTurnHalfRight
+  name 34082
+  group 2 4 2
+  history 0
+end
+
+command 10020 BoardTurnFiveLeft
+  name 34083
+  group 2 4 3
+  history 0
+end
+
+command 10021 BoardTurnFiveRight
+  name 34084
+  group 2 4 4
+  history 0
+end
+
+command 10022 BoardTurnEightLeft
+  name 34085
+  group 2 4 5
+  history 0
+end
+
+command 10023 BoardTurnEightRight
+  name 34086
+  group 2 4 6
+  history 0
+end
+
+command 10024 BoardMirrorAcross
+  name 34087
+  group 2 4 7
+  history 0
+end
+
+command 10025 BoardMirrorUpright
+  name 34088
+  group 2 4 8
+  history 0
+end
+
+command 10026 BoardTurnHalfRound
+  name 34089
+  group 2 4 9
+  history 0
+end
+
+# A piece of the board curve between the feet of two points picked near it, fitted
+# between two points of the pattern: a new element in every size.
+command 10030 BoardPiecePlaced
+  name 34090
+  group 2 4 10
+  history -1
+  step P 2 34093                  # 1: the piece's ends, picked near the board curve
+  step A 0 0                      # 2: the board curve's points, which the board holds
+  step P 2 34094                  # 3: the points the piece is placed between
+end

@@ -106,6 +106,7 @@ void CMainFrame::RegisterPorts() {
   m_keyInBar.SetHost(&m_keyInLink);
   m_keyInBar.SetNamePort(&m_keyInLink);
   if (CVekApp* app = GetVekApp()) app->GetStepFamilies().SetKeyInBar(&m_keyInLink, &m_keyInBar);
+  CurveBoardPort().SetBar(this);
   SetMainFramePort(this);
   SetSaveDialogPort(&m_saveDialogs);
 }
@@ -114,6 +115,7 @@ void CMainFrame::UnregisterPorts() {
   if (g_designController.GetFramePort() == this) g_designController.SetFramePort(nullptr);
   if (GetCandidatePickSource() == this) SetCandidatePickSource(nullptr);
   if (CVekApp* app = GetVekApp()) app->GetStepFamilies().SetKeyInBar(nullptr);
+  CurveBoardPort().SetBar(nullptr);
   if (GetMainFramePort() == this) SetMainFramePort(nullptr);
   if (GetSaveDialogPort() == &m_saveDialogs) SetSaveDialogPort(nullptr);
 }
@@ -132,18 +134,31 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   m_keyInBar.SetBarStyle(m_keyInBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
   m_keyInBar.EnableDocking(CBRS_ALIGN_ANY);
+  // The curve board's bar, made hidden.
+  m_wndToolBar.SetImages(&m_toolImages);
+  if (!m_wndToolBar.CreateEx(this, 0, WS_CHILD | CBRS_GRIPPER | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
+                             CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+      !m_wndToolBar.LoadToolBar(kBoardBarResource))
+    return -1;
+  m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
 
   EnableDocking(CBRS_ALIGN_ANY);
   // No stored bars (or a reset): the defaults.
   if (LoadToolBars() == 0 && CreateDefaultToolBars() == -1) return -1;
   DockControlBar(&m_keyInBar, AFX_IDW_DOCKBAR_BOTTOM);
+  DockControlBar(&m_wndToolBar);
   m_keyInBar.CreateControls(&g_sysFont);
   CSizeTabStrip::SetSystemFont(&g_sysFont);
   DockToolBars();
+  // Its images are the module bars' (loaded with them), in the small buttons.
+  m_wndToolBar.SetSizes(CSize(23, 23), m_toolImages.m_images.GetImageSize());
+  m_wndToolBar.SetCommandImages(&m_toolImages);
   // Hidden at once, not at idle time: a window opened before then would be laid out
   // around a bar that is about to go.
   ShowControlBar(&m_keyInBar, FALSE, FALSE);
   RestoreBarLayout();
+  // A stored layout does not bring the board's bar back: only the board shows it.
+  ShowControlBar(&m_wndToolBar, FALSE, FALSE);
   // The grading commands' windows, hidden until their commands show them.
   m_pointRuleWnd.Create(this);
   m_angleRotationWnd.Create(this);
@@ -200,6 +215,20 @@ StudioModule CMainFrame::ModuleOf(CMDIChildWnd* child) const {
 CVekView* CMainFrame::ActiveVekView() const {
   CMDIChildWnd* child = MDIGetActive();
   return child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+}
+
+bool CMainFrame::IsBoardBarVisible() const {
+  return m_wndToolBar.m_hWnd != nullptr && (m_wndToolBar.GetStyle() & WS_VISIBLE) != 0;
+}
+
+void CMainFrame::SetBoardBarVisible(bool visible) {
+  if (m_wndToolBar.m_hWnd == nullptr) return;
+  ShowControlBar(&m_wndToolBar, visible ? TRUE : FALSE, FALSE);
+  RecalcLayout();
+}
+
+void CMainFrame::HideLibraryToolBar() {
+  if (IsBoardBarVisible()) SetBoardBarVisible(false);
 }
 
 void CMainFrame::ShowKeyInBarAs(bool show) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/CurveBoardPort.h"
 #include "control/ControllerPorts.h"
 #include "dialogs/tool/GradingPanels.h"
 #include "platform/gdi/GdiObject.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/ToolBar.h"
 #include "programs/vekmain/KeyInBarLink.h"
 #include "programs/vekmain/SaveDialogs.h"
+#include "programs/vekmain/ToolBars.h"
 #include "studio/KeyInBar.h"
 #include "studio/ShellPorts.h"
 #include "studio/StatusInputEdit.h"
@@ -42,7 +44,11 @@ inline constexpr int16_t kWordActiveModule = 24;   // 0 pattern design, 1 gradin
 // The modules a window belongs to, by its document's template.
 enum class StudioModule : int8_t { kNone = -1, kFiles, kPattern, kGrading, kPlot };
 
-class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort, public CCandidatePickSource {
+class CMainFrame : public CMDIFrameWnd,
+                   public CFramePort,
+                   public CMainFramePort,
+                   public CCandidatePickSource,
+                   public CCurveBoardBar {
   DECLARE_DYNAMIC(CMainFrame)
 
  public:
@@ -53,6 +59,8 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   static constexpr UINT kPanePosition = 60003;
   static constexpr int kStatusMinHeight = 22;
   static constexpr UINT kKeyInBarId = 125;
+  // The tool bar resource of the curve board's bar.
+  static constexpr UINT kBoardBarResource = 145;
   // The plot layout's show settings, which its view leaves to the frame.
   static constexpr UINT kCommandLayoutShowSetting = 32823;
   static constexpr int kInputFontHeight = 13;
@@ -138,6 +146,11 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   void ShowPanel(int16_t number) override;
   bool IsControlDown() const override;
   void SetKeyInText(const char* text) override;
+  // A cancelled board choice: the board's bar goes when it is up.
+  void HideLibraryToolBar() override;
+  // ---- CCurveBoardBar (the curve board's steps)
+  bool IsBoardBarVisible() const override;
+  void SetBoardBarVisible(bool visible) override;
   // The reference window, made hidden with the frame (ReferencePanel.cpp); null
   // before the frame's window is made.
   void CreateReferenceWindow();
@@ -183,6 +196,9 @@ class CMainFrame : public CMDIFrameWnd, public CFramePort, public CMainFramePort
   std::vector<CFrameToolBar*> m_toolBars;  // frame-owned bars delete themselves with their windows
   CCommandImages m_toolImages;             // the images of the bars' commands
   CStatusBar m_wndStatusBar;
+  // The curve board's bar of resource 145: made hidden, shown while the board runs;
+  // not one of the module bars of m_toolBars.
+  CFrameToolBar m_wndToolBar;
   CPointRuleWnd m_pointRuleWnd;
   CAngleRotationWnd m_angleRotationWnd;
   // Command id to text number (the menu builder fills it).

@@ -5,6 +5,7 @@
 #include "control/DesignController.h"
 #include "control/KeyInSteps.h"
 #include "control/ParamBranches.h"
+#include "commands/CurveBoardPort.h"
 #include "commands/PatternStepsPort.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/TextToolAdapter.h"
@@ -32,7 +33,7 @@ constexpr Serving kServing[] = {
 
 CStudioStepFamilies::CStudioStepFamilies() : m_gradingPorts(std::make_unique<CStudioGradingPorts>()) {
   m_owned.push_back(std::make_unique<CRecordBranchSteps>(&SymbolBranchPort()));
-  m_owned.push_back(std::make_unique<CCurveLibrarySteps>());
+  m_owned.push_back(std::make_unique<CCurveLibrarySteps>(&CurveBoardPort()));
   m_owned.push_back(std::make_unique<CKeyInSteps>());
   m_owned.push_back(std::make_unique<CNotchSteps>(&NotchStepsPort()));
   m_owned.push_back(std::make_unique<CSeamAllowanceSteps>(&g_seamStepsPort));

@@ -1,11 +1,12 @@
 // The execute steps' families that the tool framework carries itself (the branches on
 // dialogs' records, the key-in bar's steps, notches, seam allowances, special
 // elements, projection tags, the per-size pattern steps, the grading direction
-// marker): made once and handed to the design controller at start-up. The main frame
-// hands the key-in steps its key-in bar; the grading marker and the special elements'
-// steps work in the controller's view (GradingStepPorts.h); the other windows (the
-// curve library bar, the other views' feedback) come later, and until then those
-// families run with their port unset, which does what a missing window would.
+// marker, the curve library's placements): made once and handed to the design
+// controller at start-up. The main frame hands the key-in steps its key-in bar and the
+// curve board its bar; the grading marker, the special elements' steps and the curve
+// board work in the controller's view (GradingStepPorts.h, commands/CurveBoardPort.h);
+// the families whose windows come later run with their port unset, which does what a
+// missing window would.
 #pragma once
 #include <memory>
 #include <vector>

@@ -7,6 +7,8 @@
 #include "base/Memory.h"
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
+#include "pattern/ElementPainter.h"
+#include "platform/gdi/DC.h"
 #include "tools/curve/CurveEditTool.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -28,6 +30,38 @@ float TurnOf(int16_t entry) {
   }
 }
 
+// The painter's device context draws inverting while the scope lasts.
+class InvertingScope {
+ public:
+  explicit InvertingScope(CElementPainter* painter) : m_dc(painter != nullptr ? painter->GetDeviceContext() : nullptr) {
+    if (m_dc != nullptr) m_rop = m_dc->SetROP2(R2_NOT);
+  }
+  ~InvertingScope() {
+    if (m_dc != nullptr) m_dc->SetROP2(m_rop);
+  }
+  InvertingScope(const InvertingScope&) = delete;
+  InvertingScope& operator=(const InvertingScope&) = delete;
+
+ private:
+  CDC* m_dc;
+  int m_rop = R2_COPYPEN;
+};
+
+// The control points of the board curve the parent script holds, as a chain of
+// points; empty without one.
+CGeoRef BoardCurvePoints(CDesignController& c) {
+  const CCommandScript* board = c.GetParentScript();
+  int16_t kind = 0, count = 0;
+  FPoint* raw = nullptr;
+  if (board == nullptr || board->CopyStoredCurve(0, &kind, &count, &raw) != 0 || raw == nullptr) return CGeoRef{};
+  std::vector<CGeoRef> points;
+  if (kind == kGeomSmoothCurve)
+    for (int i = 0; i < count; ++i) points.push_back(g_geometry.MakePoint(&raw[i].x, &raw[i].y));
+  FreeMem(raw);
+  if (points.size() < 2) return CGeoRef{};
+  return g_geometry.MakeCompositeFromArray(points.data(), static_cast<int16_t>(points.size()));
+}
+
 // The board curve turned or mirrored about its box's centre, in the parent script.
 void TurnBoardCurve(CDesignController& c, int16_t entry) {
   CCommandScript* board = c.GetParentScript();
@@ -40,6 +74,7 @@ void TurnBoardCurve(CDesignController& c, int16_t entry) {
   if (count < 1) return;
   CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
   // Drawn inverting: drawn again, the curve comes off.
+  InvertingScope inverting(painter);
   if (painter != nullptr) board->DrawShapes(painter, 0);
   FPoint lo = points[0], hi = points[0];
   for (int i = 1; i < count; ++i) {
@@ -63,8 +98,10 @@ void TurnBoardCurve(CDesignController& c, int16_t entry) {
 }
 
 // The part of input 2's curve between input 1's two points, fitted between input 3's
-// two points, as a new element in every size.
+// two points, as a new element in every size. A script that leaves input 2 empty (the
+// board's points are no pattern element to pick) takes the board the parent holds.
 void PlaceBoardPiece(CDesignController& c, CGeoRef* refs) {
+  if (refs[1].IsEmpty()) refs[1] = BoardCurvePoints(c);
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     sizes.Enter(k);

@@ -5,18 +5,29 @@
 // (pictures/studio_*.png), and its OK or Cancel writes the command's record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/ByteSpan.h"
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "control/DesignController.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "dialogs/library/LineStyleLibDlg.h"
 #include "draw/DashPattern.h"
 #include "draw/SymbolLibrary.h"
+#include "formula/CommandScript.h"
 #include "formula/CurveSet.h"
+#include "pattern/Shape.h"
+#include "programs/vekmain/MainFrame.h"
+#include "studio/StyleFile.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
 // Last: Xlib's macros.
@@ -34,6 +45,9 @@ constexpr UINT kLineTypeLibrary = 11108;
 constexpr UINT kLineStyleLibrary = 16083;
 constexpr UINT kCurvesMenu = 4;
 constexpr UINT kCurveLibrary = 10603;
+constexpr UINT kCurveBoard = 10606;
+constexpr UINT kBoardHalfRound = 10026;
+constexpr UINT kBoardPiece = 10030;
 constexpr UINT kLineKindMenu = 9;
 constexpr UINT kCurrentLineType = 12216;
 
@@ -49,6 +63,23 @@ std::string ArcFamily(float rise) {
   set.SetStored(f);
   CByteWriter w;
   set.SerializeCurveFile(w, kCurveFileCrv);
+  return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
+}
+
+// A board curve 20 units wide in its ".crb" form; its reference point is its box's
+// centre.
+std::string BoardCurve() {
+  CCurveFamily f;
+  f.count = 1;
+  f.points = 5;
+  f.curves = {{{0, 0}, {4, 5}, {10, 7}, {16, 5}, {20, 0}, {0, 0}}};
+  f.start = {0, 0};
+  f.end = {20, 0};
+  f.reference = {10, 3.5f};
+  CCurveSet set;
+  set.SetStored(f);
+  CByteWriter w;
+  set.SerializeCurveFile(w, kCurveFileCrb);
   return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
 }
 
@@ -236,6 +267,105 @@ TEST_F(LibraryCommandsX11Test, TheLineStyleLibraryFromTheConstructMenu) {
   SetModalDialogHook(nullptr, nullptr);
   EXPECT_EQ(shot.opened, 1);  // the dialog, not the note that it is not built
   EXPECT_TRUE(shot.written);
+  End();
+}
+
+// The curve board from the Curves menu: its dialog lists the board file and OK takes
+// it; the board follows the pointer, is put down left of the bodice, turned half round
+// with its bar's button, and the piece between its ends is placed below it with the
+// bar's placing button (pictures/studio_curve_board_*.png). The right button ends the
+// board and its bar goes.
+TEST_F(LibraryCommandsX11Test, TheCurveBoardFromTheCurvesMenu) {
+  ASSERT_TRUE(m_folder.Write("Curve/Hip.crb", BoardCurve()));
+  VK_BODICE_STUDIO_ON_XVFB(server);
+  ASSERT_TRUE(Typed("ZO"));
+  auto* frame = dynamic_cast<CMainFrame*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->IsBoardBarVisible());
+  Shot shot{m_server, m_pictures + "/studio_curve_board_library.png"};
+  SetModalDialogHook(&TakeAndConfirm, &shot);
+  EXPECT_TRUE(FromMenu(kCurvesMenu, kCurveBoard));
+  uitest::PumpFor(500);
+  SetModalDialogHook(nullptr, nullptr);
+  EXPECT_EQ(shot.opened, 1);
+  CCommandScript* board = g_designController.GetCurrentScript();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->GetCommandId(), kCurveBoard);
+  EXPECT_TRUE(frame->IsBoardBarVisible());
+  const auto boardPoints = [&]() {
+    std::vector<FPoint> out;
+    int16_t kind = 0, count = 0;
+    FPoint* p = nullptr;
+    if (board->CopyStoredCurve(0, &kind, &count, &p) == 0) out.assign(p, p + count);
+    FreeMem(p);
+    return out;
+  };
+
+  // Put down in the free band left of the bodice, its box centred on the click.
+  CRect client;
+  View()->GetClientRect(&client);
+  float left = 0, top = 0, right = 0, bottom = 0;
+  View()->GetPainter().ViewToWorld(client.left, client.bottom, &left, &bottom);
+  View()->GetPainter().ViewToWorld(client.right, client.top, &right, &top);
+  const FPoint at{left + (right - left) * 0.14f, (top + bottom) / 2 + (top - bottom) * 0.15f};
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(at.x + 3, at.y + 3)));
+  uitest::PumpFor(300);
+  ASSERT_TRUE(Click(at.x, at.y));
+  std::vector<FPoint> placed = boardPoints();
+  ASSERT_EQ(placed.size(), 5u);
+  // One pixel of rounding between the click and its world point.
+  const float pixel = std::fabs(right - left) / static_cast<float>(client.Width());
+  EXPECT_NEAR((placed.front().x + placed.back().x) / 2, at.x, 2 * pixel);
+
+  // The bar's buttons, clicked on the screen.
+  const auto press = [&](UINT id) {
+    const int index = frame->m_wndToolBar.CommandToIndex(id);
+    if (index < 0) return false;
+    CRect r;
+    frame->m_wndToolBar.GetItemRect(index, &r);
+    // The pointer first, then the click: the view lets the pointer go when it sees it
+    // leave, and a click sent with the move could still reach the view.
+    const std::string where = uitest::At(frame->m_wndToolBar.m_hWnd, r.CenterPoint().x, r.CenterPoint().y);
+    if (!uitest::RunTool(m_server, "mousemove " + where)) return false;
+    uitest::PumpFor(300);
+    const bool ok = uitest::RunTool(m_server, "click 1");
+    uitest::PumpFor(600);
+    return ok;
+  };
+  ASSERT_TRUE(press(kBoardHalfRound));
+  // Half round about the centre of its points' box.
+  const std::vector<FPoint> turned = boardPoints();
+  ASSERT_EQ(turned.size(), 5u);
+  FPoint lo = placed[0], hi = placed[0];
+  for (const FPoint& p : placed) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  for (size_t i = 0; i < turned.size(); ++i) {
+    EXPECT_NEAR(turned[i].x, lo.x + hi.x - placed[i].x, 0.01f) << i;
+    EXPECT_NEAR(turned[i].y, lo.y + hi.y - placed[i].y, 0.01f) << i;
+  }
+
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  const int32_t before = style->GetMaxElementNumber();
+  ASSERT_TRUE(press(kBoardPiece));
+  const float drop = (top - bottom) * 0.3f;
+  ASSERT_TRUE(Click(turned.front().x, turned.front().y));
+  ASSERT_TRUE(Click(turned.back().x, turned.back().y));
+  ASSERT_TRUE(Click(turned.back().x, turned.back().y - drop));
+  ASSERT_TRUE(Click(turned.front().x, turned.front().y - drop));
+  uitest::PumpFor(600);
+  EXPECT_TRUE(uitest::WriteScreenPng(m_server, m_pictures + "/studio_curve_board_placement.png"));
+  ASSERT_EQ(style->GetMaxElementNumber(), before + 1);
+  CShape shape;
+  const int32_t piece = style->GetPieceTable().GetCurrentPiece();
+  ASSERT_NE(g_designController.GetElement(PackElementId(before + 1, piece, 0), shape), 0);
+  EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
+  EXPECT_EQ(g_designController.GetCurrentScript(), board);
+
+  ASSERT_TRUE(Click(at.x, at.y, 3));
+  EXPECT_EQ(g_designController.GetCurrentScript(), nullptr);
+  EXPECT_FALSE(frame->IsBoardBarVisible());
   End();
 }
 
