@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,16 @@ bool ReadWhole(FILE* file, std::vector<uint8_t>& bytes) {
   }
 }
 
+// A regular file of `size` bytes mapped read-only, or null when it cannot be. Its
+// pages come from the system's file cache as the parse reaches them, so a load
+// holds no copy of the file. Saves replace a file by a rename, so the mapped file
+// keeps its bytes for as long as the stream is open.
+const uint8_t* MapWhole(int fd, size_t size) {
+  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (p == MAP_FAILED) return nullptr;
+  return static_cast<const uint8_t*>(p);
+}
+
 // Writes all of `data` to `fd`, resuming after short writes and signals.
 bool WriteAll(int fd, const uint8_t* data, size_t n) {
   while (n > 0) {
@@ -183,6 +194,9 @@ void CFileStream::Drop() {
     m_file = nullptr;
   }
   m_reading = false;
+  if (m_mapped != nullptr) ::munmap(const_cast<uint8_t*>(m_mapped), m_mappedSize);
+  m_mapped = nullptr;
+  m_mappedSize = 0;
   m_bytes.clear();
   m_bytes.shrink_to_fit();
   m_reader = CByteReader();
@@ -193,7 +207,21 @@ bool CFileStream::Open(const char* path, int type, bool report) {
   Drop();
   if (!OpenInto(m_file, path, type, report)) return false;
   if (type != 0) return true;
-  // Read whole, once: the readers then parse from memory and never ask the system.
+  // Mapped, or else read whole, once: the readers then parse from memory and never
+  // ask the system.
+  struct stat st {};
+  const int fd = ::fileno(m_file);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    m_mapped = MapWhole(fd, static_cast<size_t>(st.st_size));
+    if (m_mapped != nullptr) {
+      m_mappedSize = static_cast<size_t>(st.st_size);
+      std::fclose(m_file);
+      m_file = nullptr;
+      m_reader = CByteReader(m_mapped, m_mappedSize);
+      m_reading = true;
+      return true;
+    }
+  }
   const bool ok = ReadWhole(m_file, m_bytes);
   const int err = errno;
   std::fclose(m_file);
@@ -211,7 +239,10 @@ bool CFileStream::Open(const char* path, int type, bool report) {
 
 std::vector<uint8_t> CFileStream::TakeBytes() {
   std::vector<uint8_t> bytes;
-  if (m_reading) bytes.swap(m_bytes);
+  if (m_mapped != nullptr)
+    bytes.assign(m_mapped, m_mapped + m_mappedSize);
+  else if (m_reading)
+    bytes.swap(m_bytes);
   Drop();
   return bytes;
 }

@@ -1,7 +1,7 @@
 // CFileStream and CTextFileStream: binary and text streams over files.
 // Open types: 0 read, 1 write (truncate), 2 append, 3 read/write, 4 read/write (truncate).
-// Type 0 reads the whole file into memory at the open and parses from that span;
-// a save stream (OpenSave) builds the bytes in memory and writes them at the commit.
+// Type 0 maps a regular file read-only at the open (a pipe, or a file that cannot be
+// mapped, is read whole into memory instead) and parses from that span; a save stream (OpenSave) builds the bytes in memory and writes them at the commit.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -84,7 +84,9 @@ class CFileStream {
   FILE* m_file = nullptr;
   bool m_reading = false;
   bool m_saving = false;
-  std::vector<uint8_t> m_bytes;  // a read stream's whole file
+  std::vector<uint8_t> m_bytes;  // a read stream's whole file, when not mapped
+  const uint8_t* m_mapped = nullptr;  // a read stream's file mapped read-only, or null
+  size_t m_mappedSize = 0;
   CByteReader m_reader;
   CByteWriter m_out;             // a save stream's bytes
   CStreamVersions m_versions;

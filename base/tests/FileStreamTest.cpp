@@ -253,3 +253,36 @@ TEST_F(FileStreamTest, ReadsWholeFilesOfAnySizeAndPipesOfUnknownSize) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(std::string(got.begin(), got.end()), want);
 }
+
+// A read stream goes on reading the file it opened when a save replaces that file or
+// the file is removed: what it parses stays the bytes it was opened on, to the end.
+TEST_F(FileStreamTest, ReadStreamKeepsItsBytesWhenTheFileIsReplacedOrRemoved) {
+  const std::string path = dir / "kept.bin";
+  std::string old(300001, '\0');
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7 % 253);
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "removed" : "replaced");
+    dir.Write("kept.bin", old);
+    CFileStream in;
+    ASSERT_TRUE(in.Open(path.c_str(), 0));
+    std::string got(old.size(), '\0');
+    ASSERT_EQ(in.Read(got.data(), 5), 5);
+    if (remove) {
+      ASSERT_EQ(::unlink(path.c_str()), 0);
+    } else {
+      CFileStream save;
+      ASSERT_TRUE(save.OpenSave(path.c_str()));
+      ASSERT_EQ(save.Write("new", 3), 3);
+      ASSERT_TRUE(save.Close());
+    }
+    EXPECT_EQ(in.BytesRemaining(), static_cast<long>(old.size() - 5));
+    ASSERT_EQ(in.Read(got.data() + 5, static_cast<long>(old.size() - 5)), static_cast<long>(old.size()));
+    EXPECT_EQ(got, old);
+    EXPECT_TRUE(in.Close());
+    if (!remove) {
+      ASSERT_TRUE(in.Open(path.c_str(), 0));
+      const std::vector<uint8_t> now = in.TakeBytes();
+      EXPECT_EQ(std::string(now.begin(), now.end()), "new");
+    }
+  }
+}
