@@ -70,6 +70,15 @@ bool CByteReader::Need(uint64_t n, const char* field) {
   if (!Ok()) return false;
   if (n > Remaining()) return Fail(ReadErrorKind::kTruncated, field, n, Remaining(), 0, m_offset);
   m_fieldStart = m_offset;
+  return !Lost(field);
+}
+
+bool CByteReader::Lost(const char* field) {
+  // The flag is set by a signal handler on this thread, inside the access that
+  // faulted: keep the compiler from moving that access after this look.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (!m_lost->load(std::memory_order_relaxed)) return false;
+  Fail(ReadErrorKind::kDamaged, field, 0, 0, 0, m_fieldStart);
   return true;
 }
 
@@ -88,6 +97,10 @@ bool CByteReader::ReadLE(T& v, const char* field) {
       u = 0;
       for (size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(m_data[m_offset + i]) << (8 * i));
     }
+    if (Lost(field)) {
+      v = T{};
+      return false;
+    }
     v = std::bit_cast<T>(u);
     m_offset += sizeof(T);
     return true;
@@ -96,6 +109,10 @@ bool CByteReader::ReadLE(T& v, const char* field) {
   if (!Need(sizeof(T), field)) return false;
   U u = 0;
   for (size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(m_data[m_offset + i]) << (8 * i));
+  if (Lost(field)) {
+    v = T{};
+    return false;
+  }
   v = std::bit_cast<T>(u);
   m_offset += sizeof(T);
   return true;
@@ -126,6 +143,7 @@ bool CByteReader::ReadF32s(float* out, size_t n, const char* field) {
                                     static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
     }
   }
+  if (Lost(field)) return false;
   m_offset += n * 4;
   return true;
 }
@@ -133,6 +151,7 @@ bool CByteReader::ReadF32s(float* out, size_t n, const char* field) {
 bool CByteReader::ReadBytes(void* out, size_t n, const char* field) {
   if (!Need(n, field)) return false;
   if (n > 0) std::memcpy(out, m_data + m_offset, n);
+  if (Lost(field)) return false;
   m_offset += n;
   return true;
 }
@@ -146,6 +165,15 @@ bool CByteReader::Skip(size_t n, const char* field) {
 const uint8_t* CByteReader::Take(size_t n, const char* field) {
   if (!Need(n, field)) return nullptr;
   const uint8_t* p = m_data + m_offset;
+  // The caller reads these bytes after the call: touch each page of them now, so
+  // that bytes a cut-short file no longer has are refused here.
+  if (m_lost != &kKept && n > 0) {
+    constexpr size_t kPage = 4096;
+    const volatile uint8_t* touch = p;
+    for (size_t at = 0; at < n; at += kPage) (void)touch[at];
+    (void)touch[n - 1];
+    if (Lost(field)) return nullptr;
+  }
   m_offset += n;
   return p;
 }

@@ -1,6 +1,7 @@
 // CByteReader and CByteWriter: little-endian fields over a byte span, with a sticky
 // error that says where a read failed and why; the writer builds bytes in memory.
 #pragma once
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +54,14 @@ class CByteReader {
   bool AtEnd() const { return m_offset == m_size; }
   const uint8_t* Data() const { return m_data; }
 
+  // Ties the reader to a flag that is set when its bytes stop being the file's (a
+  // mapped file cut short by another program while it is read). Once it is set,
+  // the read that saw it and every read after fail as damaged.
+  void WatchForLoss(const std::atomic<bool>* lost) { m_lost = lost != nullptr ? lost : &kKept; }
+
   // Each read transfers the whole field or fails, leaving the value zeroed (the
-  // buffer of ReadBytes untouched) and the offset where it was. After the first
+  // buffer of ReadBytes untouched, unless the bytes were lost while it was filled)
+  // and the offset where it was. After the first
   // failure every further read fails and the first error is kept.
   bool ReadU8(uint8_t& v, const char* field = "");
   bool ReadI8(int8_t& v, const char* field = "");
@@ -63,7 +70,7 @@ class CByteReader {
   bool ReadU32(uint32_t& v, const char* field = "");
   bool ReadI32(int32_t& v, const char* field = "");
   bool ReadF32(float& v, const char* field = "");
-  // n floats in a row into out; on failure out is left as it was.
+  // n floats in a row into out; on failure out is left as it was (but for lost bytes).
   bool ReadF32s(float* out, size_t n, const char* field = "");
   bool ReadF64(double& v, const char* field = "");
   bool ReadBytes(void* out, size_t n, const char* field = "");
@@ -98,8 +105,13 @@ class CByteReader {
   bool Fail(ReadErrorKind kind, const char* field, uint64_t needed, uint64_t available, int line, size_t at);
   template <class T>
   bool ReadLE(T& v, const char* field);
+  // True when the bytes just read may not be the file's; the error is then set.
+  // Asked after the bytes were touched, so a fault in that read is seen by it.
+  bool Lost(const char* field);
 
+  static inline const std::atomic<bool> kKept{false};
   const uint8_t* m_data = nullptr;
+  const std::atomic<bool>* m_lost = &kKept;
   size_t m_size = 0;
   size_t m_offset = 0;
   size_t m_fieldStart = 0;  // where the last field read starts

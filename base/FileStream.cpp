@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "base/ParFile.h"
@@ -73,9 +75,8 @@ long Transfer(FILE* file, long n, Step step) {
 // its descriptor into the vector: no stdio buffer and no chunk copied on. A file
 // that grows while it is read, or whose size the system does not know (a pipe), is
 // read to its end all the same.
-bool ReadWhole(FILE* file, std::vector<uint8_t>& bytes) {
+bool ReadWholeFd(int fd, std::vector<uint8_t>& bytes) {
   constexpr size_t kStep = 1 << 16;
-  const int fd = ::fileno(file);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   bytes.clear();
@@ -97,6 +98,111 @@ bool ReadWhole(FILE* file, std::vector<uint8_t>& bytes) {
     }
     done += static_cast<size_t>(got);
   }
+}
+
+// ---- files mapped for reading, and a file cut short while it is read
+// A read stream maps its file and parses the system's cached pages in place. Our
+// own saves replace a file by a rename, so the mapped bytes stay; but another
+// program may truncate the file in place, and its pages past the new end then
+// fault (SIGBUS) when the parse reaches them. The handler below lays zero pages
+// over the rest of that mapping and marks the stream's bytes lost: the read goes
+// on, its reader refuses what it read from then on as damaged, and the program
+// lives. The live mappings sit in a fixed table of atomics, which is all the
+// handler reads.
+
+struct MappedSpan {
+  std::atomic<bool> taken{false};
+  std::atomic<uintptr_t> begin{0};  // 0 while the slot is being filled or emptied
+  std::atomic<size_t> size{0};      // whole pages
+  std::atomic<bool> lost{false};
+};
+constexpr int kMaxMappedSpans = 64;
+MappedSpan g_mappedSpans[kMaxMappedSpans];
+size_t g_pageSize = 4096;
+struct sigaction g_previousBusAction {};
+
+static_assert(std::atomic<uintptr_t>::is_always_lock_free && std::atomic<size_t>::is_always_lock_free &&
+                  std::atomic<bool>::is_always_lock_free,
+              "the fault handler reads these atomics");
+
+// A fault the handler does not own goes on as it would have without it.
+void PassBusError(int signal, siginfo_t* info, void* context) {
+  const struct sigaction& previous = g_previousBusAction;
+  if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+    previous.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler != nullptr) {
+    previous.sa_handler(signal);
+    return;
+  }
+  // The default action (a fault cannot be ignored): restored, and the signal
+  // raised again, so that it ends the program once this handler returns.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  ::raise(signal);
+}
+
+// Only async-signal-safe work: atomic loads and stores, mmap, sigaction, raise.
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (MappedSpan& span : g_mappedSpans) {
+    const uintptr_t begin = span.begin.load(std::memory_order_acquire);
+    if (begin == 0 || at < begin) continue;
+    const size_t size = span.size.load(std::memory_order_relaxed);
+    if (at - begin >= size) continue;
+    const uintptr_t page = at & ~static_cast<uintptr_t>(g_pageSize - 1);
+    void* zeros = ::mmap(reinterpret_cast<void*>(page), begin + size - page, PROT_READ,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (zeros == MAP_FAILED) break;
+    span.lost.store(true, std::memory_order_relaxed);
+    return;  // the faulting read runs again, now over zeros
+  }
+  PassBusError(signal, info, context);
+}
+
+void InstallBusHandler() {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (page > 0) g_pageSize = static_cast<size_t>(page);
+  struct sigaction action {};
+  action.sa_sigaction = OnBusError;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGBUS, &action, &g_previousBusAction);
+}
+
+// The slot of a new mapping of `size` bytes at `data`, its lost flag cleared; -1
+// when every slot is taken.
+int TakeMappedSpan(const uint8_t* data, size_t size) {
+  static std::once_flag installed;
+  std::call_once(installed, InstallBusHandler);
+  for (int i = 0; i < kMaxMappedSpans; ++i) {
+    MappedSpan& span = g_mappedSpans[i];
+    bool free = false;
+    if (!span.taken.compare_exchange_strong(free, true, std::memory_order_acq_rel)) continue;
+    span.lost.store(false, std::memory_order_relaxed);
+    span.size.store((size + g_pageSize - 1) & ~(g_pageSize - 1), std::memory_order_relaxed);
+    span.begin.store(reinterpret_cast<uintptr_t>(data), std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void GiveBackMappedSpan(int slot) {
+  MappedSpan& span = g_mappedSpans[slot];
+  span.begin.store(0, std::memory_order_release);
+  span.taken.store(false, std::memory_order_release);
+}
+
+// A regular file of `size` bytes mapped read-only, or null when it cannot be. Its
+// pages come from the system's file cache as the parse reaches them, so a load
+// holds no copy of the file.
+const uint8_t* MapWhole(int fd, size_t size) {
+  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (p == MAP_FAILED) return nullptr;
+  return static_cast<const uint8_t*>(p);
 }
 
 // Writes all of `data` to `fd`, resuming after short writes and signals.
@@ -183,6 +289,15 @@ void CFileStream::Drop() {
     m_file = nullptr;
   }
   m_reading = false;
+  if (m_mapped != nullptr) {
+    GiveBackMappedSpan(m_mappedSlot);
+    ::munmap(const_cast<uint8_t*>(m_mapped), m_mappedSize);
+    ::close(m_mappedFd);
+  }
+  m_mapped = nullptr;
+  m_mappedSize = 0;
+  m_mappedSlot = -1;
+  m_mappedFd = -1;
   m_bytes.clear();
   m_bytes.shrink_to_fit();
   m_reader = CByteReader();
@@ -193,8 +308,13 @@ bool CFileStream::Open(const char* path, int type, bool report) {
   Drop();
   if (!OpenInto(m_file, path, type, report)) return false;
   if (type != 0) return true;
-  // Read whole, once: the readers then parse from memory and never ask the system.
-  const bool ok = ReadWhole(m_file, m_bytes);
+  // Mapped, or else read whole, once: the readers then parse from memory and never
+  // ask the system.
+  struct stat st {};
+  const int fd = ::fileno(m_file);
+  const bool mappable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (mappable && MapFile(fd, static_cast<size_t>(st.st_size))) return true;
+  const bool ok = ReadWholeFd(fd, m_bytes);
   const int err = errno;
   std::fclose(m_file);
   m_file = nullptr;
@@ -209,9 +329,49 @@ bool CFileStream::Open(const char* path, int type, bool report) {
   return true;
 }
 
+// Kept open while mapped: the descriptor tells whether the file was cut short.
+bool CFileStream::MapFile(int fd, size_t size) {
+  const uint8_t* mapped = MapWhole(fd, size);
+  if (mapped == nullptr) return false;
+  const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  const int slot = kept >= 0 ? TakeMappedSpan(mapped, size) : -1;
+  if (slot < 0) {
+    if (kept >= 0) ::close(kept);
+    ::munmap(const_cast<uint8_t*>(mapped), size);
+    return false;
+  }
+  std::fclose(m_file);
+  m_file = nullptr;
+  m_mapped = mapped;
+  m_mappedSize = size;
+  m_mappedSlot = slot;
+  m_mappedFd = kept;
+  m_reader = CByteReader(m_mapped, m_mappedSize);
+  m_reader.WatchForLoss(&g_mappedSpans[slot].lost);
+  m_reading = true;
+  return true;
+}
+
+bool CFileStream::ReadIntact() {
+  if (m_mapped == nullptr) return true;
+  // A cut inside the last page raises no fault: its tail simply reads as zeros.
+  struct stat st {};
+  const bool shorter = ::fstat(m_mappedFd, &st) != 0 || st.st_size < 0 ||
+                       static_cast<size_t>(st.st_size) < m_mappedSize;
+  if (!shorter && !g_mappedSpans[m_mappedSlot].lost.load(std::memory_order_relaxed)) return true;
+  m_reader.Damaged("file cut short while it was read", __LINE__, static_cast<uint64_t>(m_mappedSize));
+  return false;
+}
+
 std::vector<uint8_t> CFileStream::TakeBytes() {
   std::vector<uint8_t> bytes;
-  if (m_reading) bytes.swap(m_bytes);
+  if (m_mapped != nullptr) {
+    // Read from the descriptor rather than copied from the pages: the caller gets
+    // the file as it is, as a read stream that is not mapped would give it.
+    if (::lseek(m_mappedFd, 0, SEEK_SET) != 0 || !ReadWholeFd(m_mappedFd, bytes)) bytes.clear();
+  } else if (m_reading) {
+    bytes.swap(m_bytes);
+  }
   Drop();
   return bytes;
 }

@@ -1,7 +1,9 @@
 // CFileStream and CTextFileStream: binary and text streams over files.
 // Open types: 0 read, 1 write (truncate), 2 append, 3 read/write, 4 read/write (truncate).
-// Type 0 reads the whole file into memory at the open and parses from that span;
-// a save stream (OpenSave) builds the bytes in memory and writes them at the commit.
+// Type 0 maps a regular file read-only at the open (a pipe, an empty file or one
+// that cannot be mapped is read whole into memory instead) and parses from that
+// span; a save stream (OpenSave) builds the bytes in memory and writes them at the
+// commit.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +58,14 @@ class CFileStream {
   // otherwise. Its error is the stream's last read error.
   CByteReader* Reader() { return m_reading ? &m_reader : nullptr; }
   const CReadError& LastReadError() const { return m_reader.Error(); }
+  // False when the mapped file of this read stream was cut short by another program
+  // while it was read: what was parsed is not the file, and the reader's error now
+  // says damaged. A whole-file reader asks this after its last field. True for
+  // every other stream.
+  bool ReadIntact();
   // The whole bytes of a read stream, handed over to a parser of its own; the
-  // stream is closed after. Empty when no read stream is open.
+  // stream is closed after. Empty when no read stream is open. A mapped file is
+  // read again from its start, as it is now.
   std::vector<uint8_t> TakeBytes();
   // The bytes of a save stream so far; null otherwise.
   CByteWriter* Writer() { return m_saving ? &m_out : nullptr; }
@@ -81,10 +89,15 @@ class CFileStream {
 
  private:
   void Drop();
+  bool MapFile(int fd, size_t size);  // false, and nothing changed, when it cannot be
   FILE* m_file = nullptr;
   bool m_reading = false;
   bool m_saving = false;
-  std::vector<uint8_t> m_bytes;  // a read stream's whole file
+  std::vector<uint8_t> m_bytes;  // a read stream's whole file, when not mapped
+  const uint8_t* m_mapped = nullptr;  // a read stream's file mapped read-only, or null
+  size_t m_mappedSize = 0;
+  int m_mappedSlot = -1;  // its entry in the table of live mappings
+  int m_mappedFd = -1;    // its file, kept open while mapped
   CByteReader m_reader;
   CByteWriter m_out;             // a save stream's bytes
   CStreamVersions m_versions;

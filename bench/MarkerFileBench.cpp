@@ -137,7 +137,8 @@ void BM_LoadMarker(benchmark::State& state) {
     if (Load(loaded, path) != 0) state.SkipWithError("the load failed");
   }
   const size_t size = ReadAll(path).size();
-  // Measured while the loaded marker is alive: the file's bytes and what was built.
+  // Measured while the loaded marker is alive: what was built, and the file's bytes
+  // where they are read into memory rather than mapped.
   CMarkerFile loaded;
   state.counters["peak_heap_per_file_byte"] = PeakPerFileByte(size, [&] { Load(loaded, path); });
   state.SetComplexityN(n);

@@ -98,8 +98,9 @@ BENCHMARK(BM_SavePattern)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PlainWriteFsync(benchmark::State& state) { RunPlainWriteFsync(state, SavedPattern()); }
 BENCHMARK(BM_PlainWriteFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The heap a load holds at its peak, in bytes: the file's bytes and the objects
-// built from them, measured while both are alive.
+// The heap a load holds at its peak, in bytes: the objects built from the file, and
+// the file's bytes where they are read into memory rather than mapped, measured
+// while the stream is still open.
 long PeakLoadBytes(const std::string& path) {
   const auto inUse = [] {
     const struct mallinfo2 m = ::mallinfo2();

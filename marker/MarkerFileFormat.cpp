@@ -561,7 +561,7 @@ int CMarkerFile::WriteAll(CFileStream& stream) const {
 int CMarkerFile::ReadAll(CFileStream& stream) {
   CMarkerVersions versions;
   if (ReadVersions(stream, versions) || ReadSummary(stream) || ReadStyles(stream, versions) ||
-      ReadLayers(stream, versions))
+      ReadLayers(stream, versions) || !stream.ReadIntact())
     return 1;
   m_sizeHint = MarkerRead::ReaderOf(stream)->Size();
   return 0;

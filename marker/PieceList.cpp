@@ -1,5 +1,6 @@
 #include "marker/PieceList.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "marker/PlacedPiece.h"
@@ -12,30 +13,92 @@ T* CPieceList<T>::GetAt(int index) const {
 }
 
 template <class T>
+size_t CPieceList<T>::HomeSlot(const T* piece) const {
+  // Fibonacci hashing: the high bits of the product mix every bit of the address.
+  const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(piece)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 20) & (m_slots.size() - 1);
+}
+
+template <class T>
+size_t CPieceList<T>::FindSlot(const T* piece) const {
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = HomeSlot(piece);; i = (i + 1) & mask) {
+    if (m_slots[i] == piece) return i;
+    if (m_slots[i] == nullptr) return m_slots.size();
+  }
+}
+
+template <class T>
+void CPieceList<T>::ResizeSlots(size_t count) const {
+  size_t size = 8;
+  while (size / 4 * 3 < count) size *= 2;
+  std::vector<const T*> old(size, nullptr);
+  old.swap(m_slots);
+  m_slotsUsed = 0;
+  for (const T* piece : old)
+    if (piece != nullptr) InsertSlot(piece);
+}
+
+template <class T>
+void CPieceList<T>::InsertSlot(const T* piece) const {
+  if (m_slotsUsed + 1 > m_slots.size() / 4 * 3) ResizeSlots(m_slotsUsed + 1);
+  const size_t mask = m_slots.size() - 1;
+  size_t i = HomeSlot(piece);
+  while (m_slots[i] != nullptr) i = (i + 1) & mask;
+  m_slots[i] = piece;
+  ++m_slotsUsed;
+}
+
+template <class T>
+void CPieceList<T>::EraseSlot(size_t slot) const {
+  // Backward shift: each later entry of the run that may sit in the hole moves
+  // into it, so that no search stops early at a free slot.
+  const size_t mask = m_slots.size() - 1;
+  size_t hole = slot;
+  for (size_t j = (slot + 1) & mask; m_slots[j] != nullptr; j = (j + 1) & mask) {
+    const size_t home = HomeSlot(m_slots[j]);
+    if (((j - home) & mask) >= ((j - hole) & mask)) {
+      m_slots[hole] = m_slots[j];
+      hole = j;
+    }
+  }
+  m_slots[hole] = nullptr;
+  --m_slotsUsed;
+}
+
+template <class T>
 void CPieceList<T>::BuildIndex() const {
-  m_entries.clear();
-  m_entries.reserve(size_t(GetCount()));
+  m_slots.clear();
+  m_slotsUsed = 0;
+  ResizeSlots(size_t(GetCount()));
   for (int i = 0; i < GetCount(); ++i)
-    if (const T* piece = GetAt(i)) ++m_entries[piece];
+    if (const T* piece = GetAt(i)) InsertSlot(piece);
   m_indexed = true;
+}
+
+template <class T>
+void CPieceList<T>::DropIndex() {
+  std::vector<const T*>().swap(m_slots);
+  m_slotsUsed = 0;
+  m_indexed = false;
 }
 
 template <class T>
 void CPieceList<T>::Count(const T* piece, int by) const {
   if (!m_indexed || piece == nullptr) return;
-  if (by > 0) {
-    m_entries[piece] += by;
-    return;
+  for (; by > 0; --by) InsertSlot(piece);
+  for (; by < 0; ++by) {
+    const size_t slot = FindSlot(piece);
+    if (slot == m_slots.size()) return;
+    EraseSlot(slot);
   }
-  const auto it = m_entries.find(piece);
-  if (it != m_entries.end() && (it->second += by) <= 0) m_entries.erase(it);
 }
 
 template <class T>
 bool CPieceList<T>::Contains(const T* piece) const {
   if (piece == nullptr) return false;
   if (!m_indexed) BuildIndex();
-  return m_entries.count(piece) != 0;
+  return FindSlot(piece) != m_slots.size();
 }
 
 template <class T>
@@ -79,8 +142,7 @@ template <class T>
 void CPieceList<T>::RemoveAll() {
   m_pieces.RemoveAll();
   // An empty list needs no index; a selection refilled by appends then builds none.
-  m_entries.clear();
-  m_indexed = false;
+  DropIndex();
 }
 
 template <class T>
@@ -88,8 +150,7 @@ void CPieceList<T>::Copy(const CPieceList& other) {
   if (&other == this) return;
   m_pieces.Copy(other.m_pieces);
   // Built again when first asked: a copy only walked never pays for one.
-  m_entries.clear();
-  m_indexed = false;
+  DropIndex();
 }
 
 template <class T>
@@ -117,7 +178,8 @@ void CPieceList<T>::SwapWith(CPieceList& other) {
   held.Copy(m_pieces);
   m_pieces.Copy(other.m_pieces);
   other.m_pieces.Copy(held);
-  m_entries.swap(other.m_entries);
+  m_slots.swap(other.m_slots);
+  std::swap(m_slotsUsed, other.m_slotsUsed);
   std::swap(m_indexed, other.m_indexed);
 }
 

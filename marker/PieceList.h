@@ -1,14 +1,15 @@
 // CPieceList<T>: an ordered list of piece pointers that does not own them, the common
 // part of the style-piece and placed-piece lists. Scans run in list order and skip
-// null entries. A membership index (how often each piece is in the list) is built
+// null entries. A membership index (a slot for each time a piece is in the list) is built
 // beside the list on the first look-up and kept in step with every change after it,
 // so that adding without duplicates and asking whether a piece is there take
 // constant time however long the list; lists only appended to and walked (the
 // selections) never build it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/core/Collections.h"
 
@@ -41,10 +42,20 @@ class CPieceList : public CObject {
  private:
   void Count(const T* piece, int by) const;
   void BuildIndex() const;
+  void DropIndex();
+  // The index: open addressing with linear probing over a table of a power of two
+  // slots, at most three quarters full, each slot a piece pointer (null: free). A
+  // piece in the list n times fills n slots. Eight bytes a slot keep it small beside
+  // the pieces of a long list.
+  size_t HomeSlot(const T* piece) const;
+  size_t FindSlot(const T* piece) const;  // m_slots.size() when absent
+  void InsertSlot(const T* piece) const;
+  void EraseSlot(size_t slot) const;
+  void ResizeSlots(size_t count) const;  // room for `count`, the entries kept
 
   CObArray m_pieces;
-  // Non-null piece -> its number of entries; valid while m_indexed.
-  mutable std::unordered_map<const T*, int> m_entries;
+  mutable std::vector<const T*> m_slots;  // valid while m_indexed
+  mutable size_t m_slotsUsed = 0;
   mutable bool m_indexed = false;
 };
 

@@ -159,10 +159,11 @@ class CPlacedPiece : public CShapeGroup {
   void TransformGeometry(const CPieceTransform& t, const FPoint& c);
   void RecalcOutlineBox();
 
+  // The plain fields sit together, widest first, so that the record, made once for
+  // every placed piece, has no holes.
   CIntArray m_numbers;
-  int32_t m_spare = 0;
   CPieceKey m_key;
-  uint8_t m_placed = 0;
+  int32_t m_spare = 0;
   int32_t m_serialNumber = 0;
   int32_t m_bedNumber = 0;
   int32_t m_groupNumber = 0;
@@ -172,11 +173,12 @@ class CPlacedPiece : public CShapeGroup {
   int32_t m_pairBase = 0;
   int32_t m_pairMode = 0;
   int32_t m_stylePieceId = 0;
-  int16_t m_regionKind = -1;
   int32_t m_outlineSetting = 0;
+  int16_t m_regionKind = -1;
   int16_t m_state = 0;
   int16_t m_noTurn = -1;
   int16_t m_noFlip = -1;
+  uint8_t m_placed = 0;
   float m_tiltLimit = -1.0f;
   float m_regionBox[4] = {};
   float m_area = 0;

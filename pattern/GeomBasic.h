@@ -39,8 +39,10 @@ class CLinkedGeom : public CShapeGeom {
   bool WriteLink(CRecordWriter& w) const;
 
  private:
-  std::vector<uint8_t> m_link;  // empty when no record is held
+  // The kind first: it fills the tail of the base, so that every linked geometry
+  // (one for most shapes of a file) is eight bytes smaller.
   int16_t m_linkKind = -1;
+  std::vector<uint8_t> m_link;  // empty when no record is held
 };
 
 // A link primitive of a fixed number of floats, given and copied with a fixed

@@ -623,7 +623,8 @@ int16_t CPatternData::Read(CFileStream& stream) {
   m_lastReadError = CReadError();
   PatternStreamVersions ver;
   if (ReadVersionHeader(stream, ver) || ReadInfoBlock(stream, ver) || ReadPiecesSection(stream) ||
-      ReadContentsSection(stream, ver) || m_sizeTable.Read(stream) || m_namedValues.Read(stream)) {
+      ReadContentsSection(stream, ver) || m_sizeTable.Read(stream) || m_namedValues.Read(stream) ||
+      !stream.ReadIntact()) {
     m_lastReadError = FailureOf(stream);
     return 1;
   }

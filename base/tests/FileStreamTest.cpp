@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -252,4 +258,173 @@ TEST_F(FileStreamTest, ReadsWholeFilesOfAnySizeAndPipesOfUnknownSize) {
   ::waitpid(child, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(std::string(got.begin(), got.end()), want);
+}
+
+// A read stream goes on reading the file it opened when a save replaces that file or
+// the file is removed: what it parses stays the bytes it was opened on, to the end.
+TEST_F(FileStreamTest, ReadStreamKeepsItsBytesWhenTheFileIsReplacedOrRemoved) {
+  const std::string path = dir / "kept.bin";
+  std::string old(300001, '\0');
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7 % 253);
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "removed" : "replaced");
+    dir.Write("kept.bin", old);
+    CFileStream in;
+    ASSERT_TRUE(in.Open(path.c_str(), 0));
+    std::string got(old.size(), '\0');
+    ASSERT_EQ(in.Read(got.data(), 5), 5);
+    if (remove) {
+      ASSERT_EQ(::unlink(path.c_str()), 0);
+    } else {
+      CFileStream save;
+      ASSERT_TRUE(save.OpenSave(path.c_str()));
+      ASSERT_EQ(save.Write("new", 3), 3);
+      ASSERT_TRUE(save.Close());
+    }
+    EXPECT_EQ(in.BytesRemaining(), static_cast<long>(old.size() - 5));
+    ASSERT_EQ(in.Read(got.data() + 5, static_cast<long>(old.size() - 5)), static_cast<long>(old.size()));
+    EXPECT_EQ(got, old);
+    EXPECT_TRUE(in.Close());
+    if (!remove) {
+      ASSERT_TRUE(in.Open(path.c_str(), 0));
+      const std::vector<uint8_t> now = in.TakeBytes();
+      EXPECT_EQ(std::string(now.begin(), now.end()), "new");
+    }
+  }
+}
+
+namespace {
+// A file whose every 4-byte word is its own index, so a word read tells where it came
+// from: word i at offset 4i holds i + 1 (never 0, unlike the zeros past a cut).
+std::string CountingWords(size_t words) {
+  std::string bytes(words * 4, '\0');
+  for (size_t i = 0; i < words; ++i) {
+    const uint32_t v = static_cast<uint32_t>(i + 1);
+    std::memcpy(bytes.data() + 4 * i, &v, 4);
+  }
+  return bytes;
+}
+}  // namespace
+
+// Another program cuts the file short in place while it is read: the bytes before
+// the cut read as the file's, the first read that reaches bytes the file no longer
+// has fails as damaged, and the program lives on.
+TEST_F(FileStreamTest, FileCutShortWhileReadIsRefusedAsDamaged) {
+  constexpr size_t kWords = 262144;  // 1 MB
+  constexpr size_t kSize = kWords * 4;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const std::string path = dir / "cut.bin";
+  enum class How { kFields, kTake, kBytes };
+  struct Row {
+    const char* name;
+    long cutTo;  // -1: not cut
+    How how;
+  };
+  const Row rows[] = {
+      {"cut midway, read field by field", 100000, How::kFields},
+      {"cut midway, the rest taken in place", 100000, How::kTake},
+      {"cut midway, the rest read into a buffer", 100000, How::kBytes},
+      {"cut to nothing", 0, How::kFields},
+      {"cut inside the last page (no fault)", static_cast<long>(kSize - 100), How::kFields},
+      {"not cut", -1, How::kFields},
+  };
+  const std::string words = CountingWords(kWords);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Up to the end of the cut's page the system gives zeros without a fault; from
+    // there on nothing may read as good, and the failure is found by then.
+    const size_t bound =
+        row.cutTo < 0 ? kSize : std::max<size_t>((static_cast<size_t>(row.cutTo) + page - 1) / page * page, 4);
+    dir.Write("cut.bin", words);
+    CFileStream in;
+    ASSERT_TRUE(in.Open(path.c_str(), 0));
+    CByteReader* r = in.Reader();
+    ASSERT_NE(r, nullptr);
+    uint32_t first = 0;
+    ASSERT_TRUE(r->ReadU32(first));
+    EXPECT_EQ(first, 1u);
+    if (row.cutTo >= 0) ASSERT_EQ(::truncate(path.c_str(), row.cutTo), 0);
+    if (row.how == How::kTake) {
+      EXPECT_EQ(r->Take(r->Remaining(), "rest"), nullptr);
+    } else if (row.how == How::kBytes) {
+      std::vector<uint8_t> rest(r->Remaining());
+      EXPECT_FALSE(r->ReadBytes(rest.data(), rest.size(), "rest"));
+    } else {
+      // Every word read as good before the cut is the file's own.
+      for (uint32_t v = 0; r->Remaining() >= 4 && r->ReadU32(v, "word");) {
+        const size_t at = r->Offset() - 4;
+        ASSERT_LT(at, bound);
+        if (row.cutTo < 0 || at + 4 <= static_cast<size_t>(row.cutTo)) ASSERT_EQ(v, at / 4 + 1);
+      }
+    }
+    const bool intact = in.ReadIntact();
+    const CReadError& error = in.LastReadError();
+    if (row.cutTo < 0) {
+      EXPECT_TRUE(intact);
+      EXPECT_TRUE(error.Ok()) << error.Describe();
+      EXPECT_EQ(r->Offset(), kSize);
+    } else {
+      EXPECT_FALSE(intact);
+      EXPECT_EQ(error.kind, ReadErrorKind::kDamaged) << error.Describe();
+      EXPECT_LE(error.offset, bound) << error.Describe();
+    }
+    EXPECT_TRUE(in.Close());
+  }
+  // The bytes handed over are the file as it now is, not the zeros of the mapping.
+  dir.Write("cut.bin", words);
+  CFileStream taken;
+  ASSERT_TRUE(taken.Open(path.c_str(), 0));
+  ASSERT_EQ(::truncate(path.c_str(), 10), 0);
+  EXPECT_EQ(taken.TakeBytes(), std::vector<uint8_t>(words.begin(), words.begin() + 10));
+}
+
+// More read streams open at once than the table of live mappings holds: the ones
+// beyond it read their file whole instead, and every one reads the same bytes.
+TEST_F(FileStreamTest, ManyReadStreamsOpenAtOnceAllRead) {
+  const std::string words = CountingWords(2048);
+  dir.Write("many.bin", words);
+  const std::string path = dir / "many.bin";
+  std::vector<std::unique_ptr<CFileStream>> open(100);
+  for (auto& in : open) {
+    in = std::make_unique<CFileStream>();
+    ASSERT_TRUE(in->Open(path.c_str(), 0));
+  }
+  for (auto& in : open) {
+    std::string got(words.size(), '\0');
+    ASSERT_EQ(in->Read(got.data(), static_cast<long>(got.size())), static_cast<long>(got.size()));
+    EXPECT_EQ(got, words);
+    EXPECT_TRUE(in->ReadIntact());
+  }
+}
+
+// A fault that is no read stream's (a mapping of the program's own) still ends the
+// program as it would have: the handler passes it on instead of swallowing it or
+// faulting forever.
+TEST_F(FileStreamTest, FaultOutsideReadStreamsIsPassedOn) {
+  dir.Write("mine.bin", std::string(3 * 4096, 'm'));
+  dir.Write("stream.bin", std::string(3 * 4096, 's'));
+  const std::string mine = dir / "mine.bin";
+  const std::string streamPath = dir / "stream.bin";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    // The report of a handler passed to (the sanitizers' own) is not this test's.
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) ::dup2(quiet, 2);
+    CFileStream in;
+    if (!in.Open(streamPath.c_str(), 0, false)) ::_exit(3);
+    const int fd = ::open(mine.c_str(), O_RDONLY);
+    void* p = ::mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED || ::truncate(mine.c_str(), 0) != 0) ::_exit(4);
+    const volatile char* bytes = static_cast<const char*>(p);
+    (void)bytes[2 * 4096];
+    ::_exit(0);  // the fault was swallowed
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program went on past the fault";
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) > 1) << "the child failed to set up: " << WEXITSTATUS(status);
+  EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the fault was raised again and again";
+  if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), SIGBUS);
 }

@@ -2,6 +2,7 @@
 // full marker in every version form, links after loading, the summary for previews,
 // malformed files refused with the document cleared, and saves that fail safely.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -359,6 +360,34 @@ TEST(MarkerFileFormatTest, MalformedFilesAreRefused) {
     EXPECT_EQ(file.GetStyleCount(), 0);
     EXPECT_EQ(file.GetLayer(0)->GetPieceCount(), 0);
   }
+}
+
+// Another program cuts the file short in place while it is loaded: the load fails as
+// damaged and leaves the document cleared, and the program goes on.
+TEST(MarkerFileFormatTest, FileCutShortWhileLoadedIsRefusedAsDamaged) {
+  TempProgramFolder folder(TempProgramFolder::kEmpty);
+  const std::string path = folder.Path() + "/cut.pxm";
+  CMarkerFile original;
+  BuildSampleMarker(original, 2000);
+  ASSERT_EQ(original.SaveFile(path.c_str()), 0);
+  const size_t size = Saved(original).size();
+  const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+  ASSERT_GT(size, 8 * page);
+  CMarkerFile file;
+  file.Reset();
+  file.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+  CFileStream in;
+  ASSERT_TRUE(in.Open(path.c_str(), 0));
+  int32_t version = 0;
+  ASSERT_TRUE(in.Reader()->ReadI32(version));
+  ASSERT_TRUE(in.Reader()->Seek(0));
+  // At a page's start, so the first byte read past the cut is one the file lacks.
+  ASSERT_EQ(::truncate(path.c_str(), off_t(size / 2 / page * page)), 0);
+  EXPECT_EQ(file.Load(in), 1);
+  EXPECT_EQ(in.LastReadError().kind, ReadErrorKind::kDamaged) << in.LastReadError().Describe();
+  EXPECT_EQ(file.GetLayerCount(), 50);
+  EXPECT_EQ(file.GetStyleCount(), 0);
+  EXPECT_EQ(file.GetLayer(0)->GetPieceCount(), 0);
 }
 
 // Placed-piece keys that cannot be are refused; the style piece's key is taken as is.

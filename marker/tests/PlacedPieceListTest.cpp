@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "marker/PlacedPiece.h"
@@ -120,6 +121,36 @@ TEST(PlacedPieceListTest, MembershipFollowsEveryChange) {
     for (CPlacedPiece* p : pieces) added += list.Add(p);
     EXPECT_EQ(added, missing);
     EXPECT_EQ(list.Add(a) + list.Add(b) + list.Add(c) + list.Add(d), 0);
+  }
+}
+
+// A long list whose index has grown many times and whose entries removals have moved
+// about in it: after a run of seeded appends (nulls and duplicates among them) and
+// removals, the index still answers every piece as a scan of the list does.
+TEST(PlacedPieceListTest, MembershipOfALongListMatchesAScan) {
+  std::vector<std::unique_ptr<CPlacedPiece>> owned;
+  for (int i = 0; i < 600; ++i) owned.push_back(std::make_unique<CPlacedPiece>());
+  CPlacedPieceList list;
+  ASSERT_FALSE(list.Contains(owned[0].get()));  // built while empty, then kept in step
+  std::mt19937 random(38);
+  for (int step = 1; step <= 6000; ++step) {
+    CPlacedPiece* p = owned[random() % owned.size()].get();
+    switch (random() % 8) {
+      case 0: list.Append(nullptr); break;
+      case 1: case 2: case 3: list.Append(p); break;
+      case 4: case 5: list.Remove(p); break;
+      default:
+        if (list.GetCount() > 0) list.RemoveAt(int(random() % unsigned(list.GetCount())));
+    }
+    if (step % 500 != 0) continue;
+    SCOPED_TRACE(step);
+    for (const auto& piece : owned) {
+      int first = -1;
+      for (int i = 0; i < list.GetCount() && first < 0; ++i)
+        if (list.GetAt(i) == piece.get()) first = i;
+      ASSERT_EQ(list.IndexOf(piece.get()), first);
+      ASSERT_EQ(list.Contains(piece.get()), first >= 0);
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -594,6 +595,25 @@ TEST_F(PatternFileTest, TruncatedStreamsFailCleanly) {
     CPatternData data;
     ASSERT_EQ(Load(data, bytes.substr(0, n)), 1);
   }
+}
+
+// Cut short in place by another program while it is read, inside the file's last
+// page: the lost bytes read as zeros without a fault, and the read fails as damaged
+// all the same instead of opening what it parsed.
+TEST_F(PatternFileTest, FileCutShortWhileReadIsRefusedAsDamaged) {
+  TestPattern source;
+  BuildAll(source);
+  const std::string bytes = Save(source, "coat.pac");
+  // The stream ends in two zero bytes (the high half of its last word), which read
+  // the same as the bytes lost: only the file's new size tells.
+  ASSERT_EQ(bytes.substr(bytes.size() - 2), std::string(2, '\0'));
+  const std::string path = m_dir / "coat.pac";
+  CFileStream stream;
+  ASSERT_TRUE(stream.Open(path.c_str(), 0));
+  ASSERT_EQ(::truncate(path.c_str(), off_t(bytes.size() - 2)), 0);
+  TestPattern cut;
+  EXPECT_EQ(cut.Read(stream), 1);
+  EXPECT_EQ(cut.LastReadError().kind, ReadErrorKind::kDamaged) << cut.LastReadError().Describe();
 }
 
 TEST_F(PatternFileTest, MalformedStreamsAreRefused) {
