@@ -6,7 +6,9 @@
 // lower right corner and the right button (pictures/studio_grading_move_amounts*.png),
 // and the alignment of every size on that corner taken from the same menu through its
 // dialog and a click there (pictures/studio_grading_align_*.png: the nest before and
-// after).
+// after). Last the grade-point information from the menu: a window round that corner,
+// the move-point dialog and the size table editor it leads to
+// (pictures/studio_grading_point_*.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "base/SysAttr.h"
 #include "control/GradedLayerList.h"
 #include "dialogs/size/SizeTableDlg.h"
+#include "dialogs/tool/MovePointInfoDlg.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
@@ -39,7 +42,7 @@ constexpr UINT kGradingModule = 16087;
 constexpr UINT kMoveAmounts = 14815;
 constexpr UINT kShowMoveAmounts = 14818;
 constexpr UINT kAlignSizes = 14301;
-constexpr int16_t kGradingGroup = 8, kChecks = 5, kGradePointInformation = 3;
+constexpr UINT kGradePointInformation = 14302;
 constexpr int16_t kWordAllSizes = 61;  // the general option page's "all sizes" box
 
 // The end point of an element of the layer in the piece that lies lowest and farthest
@@ -76,17 +79,29 @@ void ShootAndConfirm(HWND dlg, void*) {
   ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
 }
 
-// The size table editor as the grade-point information opens it: pictured, what its
-// first measure column past the table's own holds read, then cancelled.
+// The grade-point information's dialogs as the command opens them: the move-point
+// information over its window, pictured, the point and its places read, then its size
+// table button; the size table editor that button leads to, pictured, what its first
+// measure column past the table's own holds read, then cancelled.
 struct InfoDialogs {
   std::string server, pictures;
-  int opened = 0;
+  int infoOpened = 0, editorOpened = 0;
+  int32_t point = 0;
+  std::vector<FPoint> places;      // the move-point dialog's place of the point per size
   std::vector<float> shownColumn;  // the editor's column of x movements, per size
 } g_info;
 
 void ShootAndGoOn(HWND dlg, void*) {
-  ++g_info.opened;
   uitest::PumpFor(500);
+  if (auto* info = dynamic_cast<CMovePointInfoDlg*>(CWnd::FromHandle(dlg))) {
+    ++g_info.infoOpened;
+    uitest::WriteScreenPng(g_info.server, g_info.pictures + "/studio_grading_point_info.png");
+    g_info.point = info->m_info.pointId;
+    g_info.places = info->m_info.coords;
+    ::SendMessage(dlg, WM_COMMAND, CMovePointInfoDlg::kToSizeTable, 0);
+    return;
+  }
+  ++g_info.editorOpened;
   uitest::WriteScreenPng(g_info.server, g_info.pictures + "/studio_grading_point_size_table.png");
   if (auto* editor = dynamic_cast<CSizeTableDlg*>(CWnd::FromHandle(dlg))) {
     CSizeTableModel& model = editor->m_model;
@@ -280,12 +295,12 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   uitest::PumpFor(600);
 }
 
-// The grade-point information's action 3 in the studio: with the point and the
-// action left in the parameter files as the move-point information dialog leaves
-// them, the grading step opens the size table editor over the grading view, showing
-// the outline corner's x movement from the base in every size after the measures;
-// Cancel there leaves the pattern as it was.
-TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditor) {
+// The grade-point information from the grading menu: a window of two clicks round
+// the outline's lower right corner opens the move-point information dialog with that
+// point and its place in every size; its size table button opens the size table
+// editor over the grading view, showing the corner's x movement from the base in every
+// size after the measures; Cancel there leaves the pattern as it was.
+TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditorFromTheMenu) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   uitest::Xvfb server("1280x1024x24");
@@ -317,39 +332,61 @@ TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditor) {
   // The corner's place in every size (the base's where a size has none), and what
   // the editor should show: its x movement from the base, 0 for a size not checked.
   const CPieceTable& pieces = data->GetPieceTable();
-  std::vector<int32_t> places;
+  std::vector<FPoint> places;
+  std::vector<bool> found;  // the base and every checked size that has the corner
   std::vector<float> expected;
   for (int k = 1; k <= pieces.GetPieceCount(); ++k) {
     const int32_t id = pieces.GetPieceIdAt(k);
     FPoint p = at;
     int32_t mapped = 0;
-    if (id != current && data->GetPoints().MapPointToPiece(current, corner, id, &mapped, &p.x, &p.y) != 0) p = at;
-    int32_t words[2];
-    std::memcpy(words, &p, sizeof words);
-    places.insert(places.end(), words, words + 2);
+    bool has = id == current;
+    if (id != current) has = data->GetPoints().MapPointToPiece(current, corner, id, &mapped, &p.x, &p.y) == 0;
+    if (!has) p = at;
+    places.push_back(p);
+    found.push_back(has && (id == current || pieces.IsPieceChecked(id)));
     expected.push_back(pieces.IsPieceChecked(id) ? p.x - at.x : 0.0f);
   }
-  int32_t leading = 0;
-  uint8_t record[20] = {};
-  std::memcpy(record + 8, &corner, 4);
-  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302").c_str(), &leading, 1, record, 20, 1, nullptr, 0), 0);
-  int16_t words[5] = {3, 0, 0, 0, 0};
-  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302_1").c_str(), nullptr, 0, nullptr, 0, 0, words, 5), 0);
-  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302_2").c_str(), places.data(),
-                             static_cast<int16_t>(places.size()), nullptr, 0, 0, nullptr, 0),
-            0);
+  for (const char* name : {"$$14302", "$$14302_1", "$$14302_2"}) std::remove(GradingParPath(name).c_str());
+  // The outline's layer among the working layers, as the grading window's layer
+  // choice makes it: only their elements and points can be picked there.
+  if (data->GetWorkingLayers().Find(1) < 0) data->GetWorkingLayers().Add(1);
+  View()->Invalidate();
+  uitest::PumpFor(600);
   data->CommitJournalStep(0);
   const std::string before = PatternStreamBytes(*data);
 
-  g_info = InfoDialogs{m_server, m_pictures};
+  g_info = InfoDialogs{};
+  g_info.server = m_server;
+  g_info.pictures = m_pictures;
   SetModalDialogHook(&ShootAndGoOn, nullptr);
-  CGeoRef none[CCommandScript::kPickedRoom];
-  // Bound to the grading view as a command from its menu is.
-  View()->AttachController(true);
-  g_designController.ExecuteGroup(kGradingGroup, kChecks, kGradePointInformation, none);
-  View()->DetachController();
+  const int menu = MenuOf(kGradePointInformation);
+  ASSERT_GE(menu, 0) << "the grading menu holds the grade-point information";
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(menu), kGradePointInformation,
+                       m_pictures + "/studio_grading_point_info_menu.png"));
   uitest::PumpFor(600);
-  EXPECT_EQ(g_info.opened, 1) << "the size table editor";
+  ASSERT_NE(g_designController.GetCurrentScript(), nullptr) << "the command waits for its window";
+  // Four pixels each way round the corner; the band follows the pointer to the second.
+  const float d = 4 * View()->GetPainter().GetViewScale();
+  ASSERT_TRUE(Click(at.x - d, at.y - d));
+  uitest::PumpFor(400);
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(at.x + d, at.y + d)));
+  Shot("studio_grading_point_window.png");
+  EXPECT_EQ(g_info.infoOpened, 0) << "one corner is not a window";
+  ASSERT_TRUE(Click(at.x + d, at.y + d));
+  uitest::PumpFor(1500, [] { return g_info.editorOpened > 0; });
+  uitest::PumpFor(600);
+  SetModalDialogHook(nullptr, nullptr);
+  if (g_designController.GetCurrentScript() != nullptr) Click(at.x, at.y, 3);
+
+  EXPECT_EQ(g_info.infoOpened, 1) << "the move-point information dialog";
+  EXPECT_EQ(g_info.point, corner) << "the dialog shows the point in the window";
+  ASSERT_EQ(g_info.places.size(), places.size());
+  for (size_t k = 0; k < places.size(); ++k) {
+    if (!found[k]) continue;
+    EXPECT_NEAR(g_info.places[k].x, places[k].x, 1e-4) << "size at " << k + 1;
+    EXPECT_NEAR(g_info.places[k].y, places[k].y, 1e-4) << "size at " << k + 1;
+  }
+  EXPECT_EQ(g_info.editorOpened, 1) << "the size table editor";
   // One row a size of the size table, in piece-table order (the sample's table has a
   // row for each of the Back's sizes, the first pieces).
   ASSERT_FALSE(g_info.shownColumn.empty());
@@ -360,6 +397,7 @@ TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditor) {
     moves = moves || std::fabs(expected[k]) > 0.001f;
   }
   EXPECT_TRUE(moves) << "the corner moves in some size";
+  EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the command ended with the editor";
   EXPECT_TRUE(PatternStreamBytes(*data) == before) << "Cancel in the editor changes nothing";
 }
 
