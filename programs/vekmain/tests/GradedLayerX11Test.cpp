@@ -23,6 +23,7 @@
 #include "base/ParFile.h"
 #include "base/SysAttr.h"
 #include "control/GradedLayerList.h"
+#include "dialogs/grading/RuleTableDlg.h"
 #include "dialogs/size/SizeTableDlg.h"
 #include "dialogs/tool/MovePointInfoDlg.h"
 #include "formula/CommandScript.h"
@@ -80,34 +81,44 @@ void ShootAndConfirm(HWND dlg, void*) {
 }
 
 // The grade-point information's dialogs as the command opens them: the move-point
-// information over its window, pictured, the point and its places read, then its size
-// table button; the size table editor that button leads to, pictured, what its first
-// measure column past the table's own holds read, then cancelled.
+// information over its window, pictured, the point and its places read, then the
+// button under test; the dialog that button leads to, pictured, what it was given
+// read, then cancelled: the size table editor's first measure column past the
+// table's own, or the rule table's point places.
 struct InfoDialogs {
   std::string server, pictures;
-  int infoOpened = 0, editorOpened = 0;
+  UINT button = 0;
+  int infoOpened = 0, editorOpened = 0, ruleTableOpened = 0;
   int32_t point = 0;
   std::vector<FPoint> places;      // the move-point dialog's place of the point per size
   std::vector<float> shownColumn;  // the editor's column of x movements, per size
+  std::vector<FPoint> rulePlaces;  // the rule table's places in point mode, per size
 } g_info;
 
 void ShootAndGoOn(HWND dlg, void*) {
   uitest::PumpFor(500);
-  if (auto* info = dynamic_cast<CMovePointInfoDlg*>(CWnd::FromHandle(dlg))) {
+  const std::string shot = g_info.pictures + "/studio_grading_point_";
+  CWnd* wnd = CWnd::FromHandle(dlg);
+  if (auto* info = dynamic_cast<CMovePointInfoDlg*>(wnd)) {
     ++g_info.infoOpened;
-    uitest::WriteScreenPng(g_info.server, g_info.pictures + "/studio_grading_point_info.png");
+    uitest::WriteScreenPng(g_info.server, shot + "info.png");
     g_info.point = info->m_info.pointId;
     g_info.places = info->m_info.coords;
-    ::SendMessage(dlg, WM_COMMAND, CMovePointInfoDlg::kToSizeTable, 0);
+    ::SendMessage(dlg, WM_COMMAND, g_info.button, 0);
     return;
   }
-  ++g_info.editorOpened;
-  uitest::WriteScreenPng(g_info.server, g_info.pictures + "/studio_grading_point_size_table.png");
-  if (auto* editor = dynamic_cast<CSizeTableDlg*>(CWnd::FromHandle(dlg))) {
+  if (auto* editor = dynamic_cast<CSizeTableDlg*>(wnd)) {
+    ++g_info.editorOpened;
+    uitest::WriteScreenPng(g_info.server, shot + "size_table.png");
     CSizeTableModel& model = editor->m_model;
     int rows = 0;
     model.data.table.GetSize(&rows, nullptr);
     for (int r = 1; r <= rows; ++r) g_info.shownColumn.push_back(model.data.table.GetCell(r, model.initialMeasureCount + 1));
+  } else if (auto* rules = dynamic_cast<CRuleTableDlg*>(wnd)) {
+    ++g_info.ruleTableOpened;
+    uitest::WriteScreenPng(g_info.server, shot + "rule_table.png");
+    for (size_t k = 0; rules->m_points != nullptr && k < g_info.places.size(); ++k)
+      g_info.rulePlaces.push_back(FPoint{rules->m_points[2 * k], rules->m_points[2 * k + 1]});
   }
   ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
 }
@@ -297,10 +308,11 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
 
 // The grade-point information from the grading menu: a window of two clicks round
 // the outline's lower right corner opens the move-point information dialog with that
-// point and its place in every size; its size table button opens the size table
+// point and its place in every size. Its size table button opens the size table
 // editor over the grading view, showing the corner's x movement from the base in every
-// size after the measures; Cancel there leaves the pattern as it was.
-TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditorFromTheMenu) {
+// size after the measures; its rule table button opens the rule table in point mode
+// with the corner's places. Cancel there leaves the pattern as it was.
+TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableAndTheRuleTableFromTheMenu) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   uitest::Xvfb server("1280x1024x24");
@@ -346,7 +358,6 @@ TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditorFromTheM
     found.push_back(has && (id == current || pieces.IsPieceChecked(id)));
     expected.push_back(pieces.IsPieceChecked(id) ? p.x - at.x : 0.0f);
   }
-  for (const char* name : {"$$14302", "$$14302_1", "$$14302_2"}) std::remove(GradingParPath(name).c_str());
   // The outline's layer among the working layers, as the grading window's layer
   // choice makes it: only their elements and points can be picked there.
   if (data->GetWorkingLayers().Find(1) < 0) data->GetWorkingLayers().Add(1);
@@ -354,51 +365,69 @@ TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditorFromTheM
   uitest::PumpFor(600);
   data->CommitJournalStep(0);
   const std::string before = PatternStreamBytes(*data);
-
-  g_info = InfoDialogs{};
-  g_info.server = m_server;
-  g_info.pictures = m_pictures;
-  SetModalDialogHook(&ShootAndGoOn, nullptr);
   const int menu = MenuOf(kGradePointInformation);
   ASSERT_GE(menu, 0) << "the grading menu holds the grade-point information";
-  ASSERT_TRUE(FromMenu(static_cast<UINT>(menu), kGradePointInformation,
-                       m_pictures + "/studio_grading_point_info_menu.png"));
-  uitest::PumpFor(600);
-  ASSERT_NE(g_designController.GetCurrentScript(), nullptr) << "the command waits for its window";
-  // Four pixels each way round the corner; the band follows the pointer to the second.
+  // Four pixels each way round the corner.
   const float d = 4 * View()->GetPainter().GetViewScale();
-  ASSERT_TRUE(Click(at.x - d, at.y - d));
-  uitest::PumpFor(400);
-  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(at.x + d, at.y + d)));
-  Shot("studio_grading_point_window.png");
-  EXPECT_EQ(g_info.infoOpened, 0) << "one corner is not a window";
-  ASSERT_TRUE(Click(at.x + d, at.y + d));
-  uitest::PumpFor(1500, [] { return g_info.editorOpened > 0; });
-  uitest::PumpFor(600);
-  SetModalDialogHook(nullptr, nullptr);
-  if (g_designController.GetCurrentScript() != nullptr) Click(at.x, at.y, 3);
 
-  EXPECT_EQ(g_info.infoOpened, 1) << "the move-point information dialog";
-  EXPECT_EQ(g_info.point, corner) << "the dialog shows the point in the window";
-  ASSERT_EQ(g_info.places.size(), places.size());
-  for (size_t k = 0; k < places.size(); ++k) {
-    if (!found[k]) continue;
-    EXPECT_NEAR(g_info.places[k].x, places[k].x, 1e-4) << "size at " << k + 1;
-    EXPECT_NEAR(g_info.places[k].y, places[k].y, 1e-4) << "size at " << k + 1;
+  for (const UINT button : {CMovePointInfoDlg::kToSizeTable, CMovePointInfoDlg::kToRuleTable}) {
+    SCOPED_TRACE(button);
+    for (const char* name : {"$$14302", "$$14302_1", "$$14302_2"}) std::remove(GradingParPath(name).c_str());
+    g_info = InfoDialogs{};
+    g_info.server = m_server;
+    g_info.pictures = m_pictures;
+    g_info.button = button;
+    SetModalDialogHook(&ShootAndGoOn, nullptr);
+    ASSERT_TRUE(FromMenu(static_cast<UINT>(menu), kGradePointInformation,
+                         m_pictures + "/studio_grading_point_info_menu.png"));
+    uitest::PumpFor(600);
+    ASSERT_NE(g_designController.GetCurrentScript(), nullptr) << "the command waits for its window";
+    // The band follows the pointer from the first corner to the second.
+    ASSERT_TRUE(Click(at.x - d, at.y - d));
+    uitest::PumpFor(400);
+    ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(at.x + d, at.y + d)));
+    Shot("studio_grading_point_window.png");
+    EXPECT_EQ(g_info.infoOpened, 0) << "one corner is not a window";
+    ASSERT_TRUE(Click(at.x + d, at.y + d));
+    uitest::PumpFor(1500, [] { return g_info.editorOpened + g_info.ruleTableOpened > 0; });
+    uitest::PumpFor(600);
+    SetModalDialogHook(nullptr, nullptr);
+    if (g_designController.GetCurrentScript() != nullptr) Click(at.x, at.y, 3);
+
+    EXPECT_EQ(g_info.infoOpened, 1) << "the move-point information dialog";
+    EXPECT_EQ(g_info.point, corner) << "the dialog shows the point in the window";
+    ASSERT_EQ(g_info.places.size(), places.size());
+    for (size_t k = 0; k < places.size(); ++k) {
+      if (!found[k]) continue;
+      EXPECT_NEAR(g_info.places[k].x, places[k].x, 1e-4) << "size at " << k + 1;
+      EXPECT_NEAR(g_info.places[k].y, places[k].y, 1e-4) << "size at " << k + 1;
+    }
+    if (button == CMovePointInfoDlg::kToSizeTable) {
+      EXPECT_EQ(g_info.editorOpened, 1) << "the size table editor";
+      EXPECT_EQ(g_info.ruleTableOpened, 0);
+      // One row a size of the size table, in piece-table order (the sample's table
+      // has a row for each of the Back's sizes, the first pieces).
+      ASSERT_FALSE(g_info.shownColumn.empty());
+      ASSERT_LE(g_info.shownColumn.size(), expected.size());
+      bool moves = false;
+      for (size_t k = 0; k < g_info.shownColumn.size(); ++k) {
+        EXPECT_NEAR(g_info.shownColumn[k], expected[k], 1e-4) << "size at " << k + 1;
+        moves = moves || std::fabs(expected[k]) > 0.001f;
+      }
+      EXPECT_TRUE(moves) << "the corner moves in some size";
+    } else {
+      EXPECT_EQ(g_info.ruleTableOpened, 1) << "the rule table";
+      EXPECT_EQ(g_info.editorOpened, 0);
+      ASSERT_EQ(g_info.rulePlaces.size(), places.size()) << "the rule table in point mode";
+      for (size_t k = 0; k < places.size(); ++k) {
+        if (!found[k]) continue;
+        EXPECT_NEAR(g_info.rulePlaces[k].x, places[k].x, 1e-4) << "size at " << k + 1;
+        EXPECT_NEAR(g_info.rulePlaces[k].y, places[k].y, 1e-4) << "size at " << k + 1;
+      }
+    }
+    EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the command ended with the dialog";
+    EXPECT_TRUE(PatternStreamBytes(*data) == before) << "Cancel there changes nothing";
   }
-  EXPECT_EQ(g_info.editorOpened, 1) << "the size table editor";
-  // One row a size of the size table, in piece-table order (the sample's table has a
-  // row for each of the Back's sizes, the first pieces).
-  ASSERT_FALSE(g_info.shownColumn.empty());
-  ASSERT_LE(g_info.shownColumn.size(), expected.size());
-  bool moves = false;
-  for (size_t k = 0; k < g_info.shownColumn.size(); ++k) {
-    EXPECT_NEAR(g_info.shownColumn[k], expected[k], 1e-4) << "size at " << k + 1;
-    moves = moves || std::fabs(expected[k]) > 0.001f;
-  }
-  EXPECT_TRUE(moves) << "the corner moves in some size";
-  EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the command ended with the editor";
-  EXPECT_TRUE(PatternStreamBytes(*data) == before) << "Cancel in the editor changes nothing";
 }
 
 }  // namespace
