@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/BoundBox.h"
+#include "base/ElementId.h"
 #include "base/Folders.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
@@ -312,8 +313,10 @@ StepAnswer CRecordBranchSteps::Step14302(CDesignController& /*c*/, CGeoRef* refs
     const CGeoRef part = g_geometry.GetComponents(refs[0], static_cast<uint16_t>(i), static_cast<uint16_t>(i));
     CPatternData* pattern = nullptr;
     int32_t element = 0;
+    // A picked element's tag is its element id, which has a piece part; a numbered
+    // point's is its number.
     const int32_t number = g_geometry.GetTagPoint(part, &pattern, &element);
-    if (number > 0) {
+    if (number > 0 && GetElementIdPiece(number) == 0) {
       point = number;
       entry = m_port != nullptr ? m_port->FindGradePoint(number) : -1;
       break;

@@ -99,7 +99,10 @@ CStepInput& CInputController::StepInputFor(CCommandScript& script, const ScriptS
   m_stepInput.m_entries.assign(1, StepEntry{});
   StepEntry& entry = m_stepInput.m_entries[0];
   const bool point = step.code == kKindP || step.code == kKindN;
-  entry.type = point ? (step.code == kKindN ? int16_t{16} : int16_t{2}) : int16_t{1};
+  // A W step is a window: two free corners, then what lies in or across it, the
+  // corners kept after the picks.
+  const bool window = step.code == kKindW;
+  entry.type = point ? (step.code == kKindN ? int16_t{16} : int16_t{2}) : window ? int16_t{4} : int16_t{1};
   entry.needed = Abs16(step.value);
   // A D step takes so many elements; other element steps count what a click gives.
   entry.elementsOnly = step.code == kKindD;
@@ -107,8 +110,9 @@ CStepInput& CInputController::StepInputFor(CCommandScript& script, const ScriptS
   entry.feedbackFlag = static_cast<int16_t>(StepMode(step) != 0 ? -1 : 0);
   m_stepInput.m_currentEntry = 0;
   m_stepInput.m_pickMode = EnginePickMode(script.m_pickMode);
-  m_stepInput.m_snapMode = script.m_pointMode;
+  m_stepInput.m_snapMode = window ? int16_t{0} : script.m_pointMode;
   m_stepInput.m_stepResult = script.m_picked;
+  if (window) m_stepInput.m_stepCount = static_cast<int16_t>(CGeometryEngine::GetComponentCount(script.m_picked));
   m_stepInput.m_clickIndex = script.m_inputIndex;
   m_stepInput.m_feedbackType = script.m_feedbackMode;
   return m_stepInput;
@@ -165,10 +169,12 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
     return elements ? CountStepPicks(r) : static_cast<int>(CGeometryEngine::GetComponentCount(r));
   };
   const int before = count(script->m_picked);
-  if (step->code == kKindP || step->code == kKindN) {
-    if (step->code == kKindP && index == 1 && script->m_feedbackMode != 0) DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_device[index]);
+  if (step->code == kKindP || step->code == kKindN || step->code == kKindW) {
+    if ((step->code == kKindP || step->code == kKindW) && index == 1 && script->m_feedbackMode != 0)
+      DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_device[index]);
     script->m_picked = PointForStep(this, input, device);
-    g_statusText.Compose(2, 2, script->m_pointMode + 7, nullptr, nullptr, nullptr);
+    if (step->code == kKindW) g_statusText.Compose(2, 2, script->m_pickMode, nullptr, nullptr, nullptr);
+    else g_statusText.Compose(2, 2, script->m_pointMode + 7, nullptr, nullptr, nullptr);
   } else if (IsElementKind(step->code)) {
     if (script->m_feedbackMode != 4 && script->m_feedbackMode != 6) script->m_length = 0;
     const CGeoRef picked = PickForStep(this, input, device);

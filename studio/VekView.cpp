@@ -239,7 +239,14 @@ void CVekView::AttachController(bool givePainter) {
   if (givePainter) c.SetPainter(&m_painter);
 }
 
-void CVekView::DetachController() { m_painter.DetachWindow(this); }
+void CVekView::DetachController() {
+  m_painter.DetachWindow(this);
+  // The pointer is held only while a rubber band follows it. A command that ended,
+  // or dropped its band, at a click or a reply lets go here, not at the next move.
+  const CCommandScript* script = Controller().GetCurrentScript();
+  if (m_hWnd != nullptr && ::GetCapture() == m_hWnd && (script == nullptr || script->m_feedbackMode < 1))
+    ::ReleaseCapture();
+}
 
 void CVekView::OnLButtonDown(UINT flags, CPoint p) {
   AttachController(false);
@@ -264,7 +271,6 @@ void CVekView::OnMouseMove(UINT flags, CPoint p) {
   GetClientRect(&client);
   const bool inside = p.x >= client.left && p.x < client.right && p.y >= client.top && p.y < client.bottom;
   if (script == nullptr) {
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     // The pointer's world point in the status line's position part.
     FPoint world;
     m_painter.ViewToWorld(p.x, p.y, &world.x, &world.y);
@@ -280,11 +286,7 @@ void CVekView::OnMouseMove(UINT flags, CPoint p) {
     m_pointerOutside = false;
     c.RestoreFeedbackPoints();
   } else {
-    if (script->m_feedbackMode < 1) {
-      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    } else {
-      SetCapture();
-    }
+    if (script->m_feedbackMode >= 1) SetCapture();
     c.OnViewMessage(kInputMove, 0, PackPoint(p.x, p.y));
   }
   DetachController();

@@ -90,6 +90,7 @@ class CVekView : public CView {
   static CViewReplyTarget& ReplyTarget();
   // The exchange bracket of every handler: the style to the controller, the
   // painter onto the view's context (and, with `givePainter`, to the controller).
+  // The detach also lets go of the pointer once no rubber band follows it.
   void AttachController(bool givePainter);
   void DetachController();
 

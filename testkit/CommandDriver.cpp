@@ -30,6 +30,19 @@ class CAnsweringDialog : public CStepDialog {
   std::vector<uint8_t> m_record;
 };
 
+class CCallingDialog : public CStepDialog {
+ public:
+  explicit CCallingDialog(std::function<void()> answer) : m_answer(std::move(answer)) {}
+  int DoModal() override {
+    m_answer();
+    return 1;
+  }
+  void ShowModeless() override { DoModal(); }
+
+ private:
+  std::function<void()> m_answer;
+};
+
 }  // namespace
 
 CCommandDriver::CCommandDriver(CPatternData& pattern, const CCommandTable& table)
@@ -74,6 +87,10 @@ void CCommandDriver::PostReply(int32_t message, intptr_t parameter) {
 }
 
 std::unique_ptr<CStepDialog> CCommandDriver::MakeStepDialog(const StepDialogSpec& spec) {
+  if (const auto by = m_answerers.find(spec.number); by != m_answerers.end()) {
+    m_shown.push_back(spec.number);
+    return std::make_unique<CCallingDialog>(by->second);
+  }
   const auto it = m_answers.find(spec.number);
   if (it == m_answers.end()) return nullptr;
   m_shown.push_back(spec.number);
@@ -81,6 +98,8 @@ std::unique_ptr<CStepDialog> CCommandDriver::MakeStepDialog(const StepDialogSpec
 }
 
 void CCommandDriver::AnswerDialog(int16_t number, std::vector<uint8_t> record) { m_answers[number] = std::move(record); }
+
+void CCommandDriver::AnswerDialog(int16_t number, std::function<void()> answer) { m_answerers[number] = std::move(answer); }
 
 void CCommandDriver::Send(int32_t message, intptr_t wParam, intptr_t lParam) {
   m_controller.OnViewMessage(message, wParam, lParam);

@@ -6,6 +6,7 @@
 // it in posting order. What was posted and the pattern afterwards are there to read.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   // Dialog `number` answers with this record: shown, it writes the parameter file as
   // the real dialog does (the int block, then the record).
   void AnswerDialog(int16_t number, std::vector<uint8_t> record);
+  // Dialog `number` answers by running `answer` when shown: for a dialog that reads
+  // what the steps before it left and writes files of its own, not one record.
+  void AnswerDialog(int16_t number, std::function<void()> answer);
 
   // Every reply posted since the last ClearReplies, in order.
   const std::vector<Reply>& Replies() const { return m_replies; }
@@ -113,5 +117,6 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   bool m_controlDown = false;  // between Press and Release of Ctrl
   std::string m_keyInText;
   std::map<int16_t, std::vector<uint8_t>> m_answers;
+  std::map<int16_t, std::function<void()>> m_answerers;
   int16_t m_savedSize = 0;
 };

@@ -280,6 +280,106 @@ TEST_F(GradingCommandsTest, TheChosenVariantTakesItsInputsAndItsOperation) {
   }
 }
 
+// The grade-point information: a window of two clicks round a grade point, its
+// number into "$$14302" for the move-point dialog, and the dialog's choice carried
+// out when the command completes. A window with no numbered point in it asks for the
+// window again without the dialog.
+TEST_F(GradingCommandsTest, TheGradePointInformationTakesTheNumberedPointInItsWindow) {
+  // The program's record branches, with the grade points of the pattern run here.
+  class CPatternBranchPort : public CSymbolBranchPort {
+   public:
+    explicit CPatternBranchPort(CPatternData& data) : m_data(data) {}
+    int32_t FindGradePoint(int32_t point) override { return m_data.GetGrading().FindGradePoint(point); }
+
+   private:
+    CPatternData& m_data;
+  };
+  struct Window {
+    FPoint from, to;
+  };
+  struct Row {
+    const char* what;
+    std::vector<Window> misses;  // windows before, which open no dialog
+    Window hit;                  // round point 3 at (10, 10)
+    bool graded;                 // point 3 holds a rule first
+    int32_t entry;               // its grade point as "$$14302" gives it
+  };
+  const Row rows[] = {
+      {"no rule yet", {}, {{9, 9}, {11, 11}}, false, -1},
+      {"its grade point the first, dragged the other way", {}, {{11, 11}, {9, 9}}, true, 1},
+      {"after a window across the right side only: an element, no point", {{{9, 4}, {11, 6}}}, {{9, 9}, {11, 11}},
+       false, -1},
+      {"after a window with nothing inside", {{{15, 15}, {17, 17}}}, {{9, 9}, {11, 11}}, false, -1},
+  };
+  // The dialog as the move-point dialog ends with a move: the point's place in S, M
+  // and L, in piece-table order.
+  const float places[6] = {10, 10, 11, 10.5f, 12, 11};
+  auto window = [](const Window& w) {
+    return std::vector<Input>{{'P', w.from.x, w.from.y}, {'P', w.to.x, w.to.y}};
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TestPattern data;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
+    Run run(data, table, adapter);
+    CPatternBranchPort port(data);
+    CRecordBranchSteps branches(&port);
+    run.driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+    if (row.graded) {
+      WritePointRule("");
+      run.driver.Start(14001);
+      Feed(run.driver, {{'P', 10, 10}, {'R', 10, 10}});
+      run.Finish();
+    }
+    std::remove(ParPath("$$14302").c_str());
+    int32_t seenPoint = 0, seenEntry = 0;
+    run.driver.AnswerDialog(14302, [&] {
+      int32_t leading = 0;
+      uint8_t record[20] = {};
+      if (ReadWriteParFile(-1, ParPath("$$14302").c_str(), &leading, 1, record, 20, 1, nullptr, 0) == 0) {
+        seenPoint = RecI32(record, 8);
+        seenEntry = RecI32(record, 12);
+      }
+      int16_t words[5] = {1, 0, 0, 0, 0};
+      std::vector<int32_t> raw(6);
+      std::memcpy(raw.data(), places, sizeof places);
+      ReadWriteParFile(2, ParPath("$$14302_1").c_str(), nullptr, 0, nullptr, 0, 0, words, 5);
+      ReadWriteParFile(2, ParPath("$$14302_2").c_str(), raw.data(), 6, nullptr, 0, 0, nullptr, 0);
+    });
+    const std::string before = PatternBytes(data);
+    const size_t shown = run.driver.DialogsShown().size();
+    run.driver.Start(14302);
+    for (const Window& miss : row.misses) {
+      Feed(run.driver, window(miss));
+      EXPECT_EQ(run.driver.DialogsShown().size(), shown);
+      const CCommandScript* script = run.driver.Controller().GetCurrentScript();
+      ASSERT_NE(script, nullptr);
+      EXPECT_EQ(script->m_currentStep, 0) << "the window is asked for again";
+      EXPECT_TRUE(PatternBytes(data) == before);
+    }
+    Feed(run.driver, window(row.hit));
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_EQ(run.driver.DialogsShown().size(), shown + 1);
+    EXPECT_EQ(run.driver.Controller().GetCurrentScript(), nullptr) << "the dialog's answer ends the command";
+    run.Finish();
+    EXPECT_EQ(seenPoint, 3);
+    EXPECT_EQ(seenEntry, row.entry);
+    // The move: point 3's one rule moves it by two new value columns, the places'
+    // movements from S.
+    const int32_t gp = data.GetGrading().FindGradePoint(3);
+    ASSERT_GE(gp, 1);
+    const std::string p = "P" + std::to_string(gp);
+    EXPECT_EQ(RuleTable(data), "3: 2 " + p + "=mov(" + p + ",D1,D2); ");
+    const CLabeledTable& values = data.GetGradeRules().GetValueTable(0);
+    EXPECT_NEAR(values.GetCell(2, 1), 1, 1e-5);
+    EXPECT_NEAR(values.GetCell(2, 2), 0.5f, 1e-5);
+    EXPECT_NEAR(values.GetCell(3, 1), 2, 1e-5);
+    EXPECT_NEAR(values.GetCell(3, 2), 1, 1e-5);
+    EXPECT_TRUE(OneUndoGivesBack(data, before));
+  }
+  for (const char* name : {"$$14302", "$$14302_1", "$$14302_2"}) std::remove(ParPath(name).c_str());
+}
+
 // The graded-layer commands: a second square on layer 2 of S alone (its right edge
 // split at (30, 5)) and a kind-0 cut line at x = 25 whose end amounts are 1 and 3 in
 // L (0.5 and 1.5 in M).

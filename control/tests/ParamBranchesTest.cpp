@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ElementId.h"
 #include "base/Folders.h"
 #include "base/Memory.h"
 #include "base/ParFile.h"
@@ -399,6 +400,9 @@ TEST_F(MoveRulePointTest, TheFirstNumberedComponentBeforeTheLastTwoIsWrittenForT
       {"the first numbered of all but the last two", {0, 0, 42, 9, 0}, StepNext::kNext, 42, 3},
       {"a number without a rule entry", {0, 9, 42, 0}, StepNext::kNext, 9, -1},
       {"only the last two numbered", {0, 0, 42, 42}, StepNext::kAlt, 0, 0},
+      // A picked element's tag is its element id, not a point number.
+      {"an element before the point", {PackElementId(5, 1, 0), 42, 0, 0}, StepNext::kNext, 42, 3},
+      {"only elements inside", {PackElementId(5, 1, 0), 0, 0}, StepNext::kAlt, 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

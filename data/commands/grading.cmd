@@ -368,12 +368,15 @@ end
 
 # The move-point information dialog shows the point in every size and writes what
 # the user chose ("$$14302_1") with the per-size places or the edited rule records.
+# The point is taken in a window: its two corners follow what lies in or across it,
+# and the first numbered point before them is the one shown; an empty window, or one
+# with no numbered point, asks for the window again.
 command 14302 GradePointInformation
   name 23025
   group 8 5 3
   history -2
-  step E 1 23059                  # 1: the grade point
-  step X 14302 0                  # 2: the point into "$$14302"
+  step W 2 23059                  # 1: the window round the grade point
+  step X 14302 0 alt=1            # 2: the point into "$$14302"; none: the window again
   step L 14302 0                  # 3: the move-point information dialog
 end
 

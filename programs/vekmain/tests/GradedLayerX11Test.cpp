@@ -6,7 +6,9 @@
 // lower right corner and the right button (pictures/studio_grading_move_amounts*.png),
 // and the alignment of every size on that corner taken from the same menu through its
 // dialog and a click there (pictures/studio_grading_align_*.png: the nest before and
-// after).
+// after). Last the grade-point information from the menu: a window round that corner,
+// the move-point dialog and the size table editor it leads to
+// (pictures/studio_grading_point_*.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +23,9 @@
 #include "base/ParFile.h"
 #include "base/SysAttr.h"
 #include "control/GradedLayerList.h"
+#include "dialogs/grading/RuleTableDlg.h"
 #include "dialogs/size/SizeTableDlg.h"
+#include "dialogs/tool/MovePointInfoDlg.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
@@ -39,7 +43,7 @@ constexpr UINT kGradingModule = 16087;
 constexpr UINT kMoveAmounts = 14815;
 constexpr UINT kShowMoveAmounts = 14818;
 constexpr UINT kAlignSizes = 14301;
-constexpr int16_t kGradingGroup = 8, kChecks = 5, kGradePointInformation = 3;
+constexpr UINT kGradePointInformation = 14302;
 constexpr int16_t kWordAllSizes = 61;  // the general option page's "all sizes" box
 
 // The end point of an element of the layer in the piece that lies lowest and farthest
@@ -76,23 +80,45 @@ void ShootAndConfirm(HWND dlg, void*) {
   ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
 }
 
-// The size table editor as the grade-point information opens it: pictured, what its
-// first measure column past the table's own holds read, then cancelled.
+// The grade-point information's dialogs as the command opens them: the move-point
+// information over its window, pictured, the point and its places read, then the
+// button under test; the dialog that button leads to, pictured, what it was given
+// read, then cancelled: the size table editor's first measure column past the
+// table's own, or the rule table's point places.
 struct InfoDialogs {
   std::string server, pictures;
-  int opened = 0;
+  UINT button = 0;
+  int infoOpened = 0, editorOpened = 0, ruleTableOpened = 0;
+  int32_t point = 0;
+  std::vector<FPoint> places;      // the move-point dialog's place of the point per size
   std::vector<float> shownColumn;  // the editor's column of x movements, per size
+  std::vector<FPoint> rulePlaces;  // the rule table's places in point mode, per size
 } g_info;
 
 void ShootAndGoOn(HWND dlg, void*) {
-  ++g_info.opened;
   uitest::PumpFor(500);
-  uitest::WriteScreenPng(g_info.server, g_info.pictures + "/studio_grading_point_size_table.png");
-  if (auto* editor = dynamic_cast<CSizeTableDlg*>(CWnd::FromHandle(dlg))) {
+  const std::string shot = g_info.pictures + "/studio_grading_point_";
+  CWnd* wnd = CWnd::FromHandle(dlg);
+  if (auto* info = dynamic_cast<CMovePointInfoDlg*>(wnd)) {
+    ++g_info.infoOpened;
+    uitest::WriteScreenPng(g_info.server, shot + "info.png");
+    g_info.point = info->m_info.pointId;
+    g_info.places = info->m_info.coords;
+    ::SendMessage(dlg, WM_COMMAND, g_info.button, 0);
+    return;
+  }
+  if (auto* editor = dynamic_cast<CSizeTableDlg*>(wnd)) {
+    ++g_info.editorOpened;
+    uitest::WriteScreenPng(g_info.server, shot + "size_table.png");
     CSizeTableModel& model = editor->m_model;
     int rows = 0;
     model.data.table.GetSize(&rows, nullptr);
     for (int r = 1; r <= rows; ++r) g_info.shownColumn.push_back(model.data.table.GetCell(r, model.initialMeasureCount + 1));
+  } else if (auto* rules = dynamic_cast<CRuleTableDlg*>(wnd)) {
+    ++g_info.ruleTableOpened;
+    uitest::WriteScreenPng(g_info.server, shot + "rule_table.png");
+    for (size_t k = 0; rules->m_points != nullptr && k < g_info.places.size(); ++k)
+      g_info.rulePlaces.push_back(FPoint{rules->m_points[2 * k], rules->m_points[2 * k + 1]});
   }
   ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
 }
@@ -280,12 +306,13 @@ TEST_F(GradedLayerX11Test, TheGradedLayerCommandSpreadsACopiedOutlineIntoTheSize
   uitest::PumpFor(600);
 }
 
-// The grade-point information's action 3 in the studio: with the point and the
-// action left in the parameter files as the move-point information dialog leaves
-// them, the grading step opens the size table editor over the grading view, showing
-// the outline corner's x movement from the base in every size after the measures;
-// Cancel there leaves the pattern as it was.
-TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditor) {
+// The grade-point information from the grading menu: a window of two clicks round
+// the outline's lower right corner opens the move-point information dialog with that
+// point and its place in every size. Its size table button opens the size table
+// editor over the grading view, showing the corner's x movement from the base in every
+// size after the measures; its rule table button opens the rule table in point mode
+// with the corner's places. Cancel there leaves the pattern as it was.
+TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableAndTheRuleTableFromTheMenu) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   uitest::Xvfb server("1280x1024x24");
@@ -317,50 +344,90 @@ TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableEditor) {
   // The corner's place in every size (the base's where a size has none), and what
   // the editor should show: its x movement from the base, 0 for a size not checked.
   const CPieceTable& pieces = data->GetPieceTable();
-  std::vector<int32_t> places;
+  std::vector<FPoint> places;
+  std::vector<bool> found;  // the base and every checked size that has the corner
   std::vector<float> expected;
   for (int k = 1; k <= pieces.GetPieceCount(); ++k) {
     const int32_t id = pieces.GetPieceIdAt(k);
     FPoint p = at;
     int32_t mapped = 0;
-    if (id != current && data->GetPoints().MapPointToPiece(current, corner, id, &mapped, &p.x, &p.y) != 0) p = at;
-    int32_t words[2];
-    std::memcpy(words, &p, sizeof words);
-    places.insert(places.end(), words, words + 2);
+    bool has = id == current;
+    if (id != current) has = data->GetPoints().MapPointToPiece(current, corner, id, &mapped, &p.x, &p.y) == 0;
+    if (!has) p = at;
+    places.push_back(p);
+    found.push_back(has && (id == current || pieces.IsPieceChecked(id)));
     expected.push_back(pieces.IsPieceChecked(id) ? p.x - at.x : 0.0f);
   }
-  int32_t leading = 0;
-  uint8_t record[20] = {};
-  std::memcpy(record + 8, &corner, 4);
-  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302").c_str(), &leading, 1, record, 20, 1, nullptr, 0), 0);
-  int16_t words[5] = {3, 0, 0, 0, 0};
-  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302_1").c_str(), nullptr, 0, nullptr, 0, 0, words, 5), 0);
-  ASSERT_EQ(ReadWriteParFile(2, GradingParPath("$$14302_2").c_str(), places.data(),
-                             static_cast<int16_t>(places.size()), nullptr, 0, 0, nullptr, 0),
-            0);
+  // The outline's layer among the working layers, as the grading window's layer
+  // choice makes it: only their elements and points can be picked there.
+  if (data->GetWorkingLayers().Find(1) < 0) data->GetWorkingLayers().Add(1);
+  View()->Invalidate();
+  uitest::PumpFor(600);
   data->CommitJournalStep(0);
   const std::string before = PatternStreamBytes(*data);
+  const int menu = MenuOf(kGradePointInformation);
+  ASSERT_GE(menu, 0) << "the grading menu holds the grade-point information";
+  // Four pixels each way round the corner.
+  const float d = 4 * View()->GetPainter().GetViewScale();
 
-  g_info = InfoDialogs{m_server, m_pictures};
-  SetModalDialogHook(&ShootAndGoOn, nullptr);
-  CGeoRef none[CCommandScript::kPickedRoom];
-  // Bound to the grading view as a command from its menu is.
-  View()->AttachController(true);
-  g_designController.ExecuteGroup(kGradingGroup, kChecks, kGradePointInformation, none);
-  View()->DetachController();
-  uitest::PumpFor(600);
-  EXPECT_EQ(g_info.opened, 1) << "the size table editor";
-  // One row a size of the size table, in piece-table order (the sample's table has a
-  // row for each of the Back's sizes, the first pieces).
-  ASSERT_FALSE(g_info.shownColumn.empty());
-  ASSERT_LE(g_info.shownColumn.size(), expected.size());
-  bool moves = false;
-  for (size_t k = 0; k < g_info.shownColumn.size(); ++k) {
-    EXPECT_NEAR(g_info.shownColumn[k], expected[k], 1e-4) << "size at " << k + 1;
-    moves = moves || std::fabs(expected[k]) > 0.001f;
+  for (const UINT button : {CMovePointInfoDlg::kToSizeTable, CMovePointInfoDlg::kToRuleTable}) {
+    SCOPED_TRACE(button);
+    for (const char* name : {"$$14302", "$$14302_1", "$$14302_2"}) std::remove(GradingParPath(name).c_str());
+    g_info = InfoDialogs{};
+    g_info.server = m_server;
+    g_info.pictures = m_pictures;
+    g_info.button = button;
+    SetModalDialogHook(&ShootAndGoOn, nullptr);
+    ASSERT_TRUE(FromMenu(static_cast<UINT>(menu), kGradePointInformation,
+                         m_pictures + "/studio_grading_point_info_menu.png"));
+    uitest::PumpFor(600);
+    ASSERT_NE(g_designController.GetCurrentScript(), nullptr) << "the command waits for its window";
+    // The band follows the pointer from the first corner to the second.
+    ASSERT_TRUE(Click(at.x - d, at.y - d));
+    uitest::PumpFor(400);
+    ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(at.x + d, at.y + d)));
+    Shot("studio_grading_point_window.png");
+    EXPECT_EQ(g_info.infoOpened, 0) << "one corner is not a window";
+    ASSERT_TRUE(Click(at.x + d, at.y + d));
+    uitest::PumpFor(1500, [] { return g_info.editorOpened + g_info.ruleTableOpened > 0; });
+    uitest::PumpFor(600);
+    SetModalDialogHook(nullptr, nullptr);
+    if (g_designController.GetCurrentScript() != nullptr) Click(at.x, at.y, 3);
+
+    EXPECT_EQ(g_info.infoOpened, 1) << "the move-point information dialog";
+    EXPECT_EQ(g_info.point, corner) << "the dialog shows the point in the window";
+    ASSERT_EQ(g_info.places.size(), places.size());
+    for (size_t k = 0; k < places.size(); ++k) {
+      if (!found[k]) continue;
+      EXPECT_NEAR(g_info.places[k].x, places[k].x, 1e-4) << "size at " << k + 1;
+      EXPECT_NEAR(g_info.places[k].y, places[k].y, 1e-4) << "size at " << k + 1;
+    }
+    if (button == CMovePointInfoDlg::kToSizeTable) {
+      EXPECT_EQ(g_info.editorOpened, 1) << "the size table editor";
+      EXPECT_EQ(g_info.ruleTableOpened, 0);
+      // One row a size of the size table, in piece-table order (the sample's table
+      // has a row for each of the Back's sizes, the first pieces).
+      ASSERT_FALSE(g_info.shownColumn.empty());
+      ASSERT_LE(g_info.shownColumn.size(), expected.size());
+      bool moves = false;
+      for (size_t k = 0; k < g_info.shownColumn.size(); ++k) {
+        EXPECT_NEAR(g_info.shownColumn[k], expected[k], 1e-4) << "size at " << k + 1;
+        moves = moves || std::fabs(expected[k]) > 0.001f;
+      }
+      EXPECT_TRUE(moves) << "the corner moves in some size";
+    } else {
+      EXPECT_EQ(g_info.ruleTableOpened, 1) << "the rule table";
+      EXPECT_EQ(g_info.editorOpened, 0);
+      ASSERT_EQ(g_info.rulePlaces.size(), places.size()) << "the rule table in point mode";
+      for (size_t k = 0; k < places.size(); ++k) {
+        if (!found[k]) continue;
+        EXPECT_NEAR(g_info.rulePlaces[k].x, places[k].x, 1e-4) << "size at " << k + 1;
+        EXPECT_NEAR(g_info.rulePlaces[k].y, places[k].y, 1e-4) << "size at " << k + 1;
+      }
+    }
+    EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the command ended with the dialog";
+    EXPECT_TRUE(PatternStreamBytes(*data) == before) << "Cancel there changes nothing";
   }
-  EXPECT_TRUE(moves) << "the corner moves in some size";
-  EXPECT_TRUE(PatternStreamBytes(*data) == before) << "Cancel in the editor changes nothing";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
+#include "control/DesignController.h"
 #include "control/ParamBranches.h"
 #include "platform/ui/DialogManager.h"
 #include "pattern/Shape.h"
@@ -99,6 +100,10 @@ TEST_F(TextCommandX11Test, ATextPlacedFromTheConstructMenuInTheRunningStudio) {
   uitest::PumpFor(800);
   ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x, y) + " click 3"));
   uitest::PumpFor(1000);
+  // The right button ended the command: the view lets go of the pointer it held for
+  // the text following it, with no move of the mouse, so the menu takes the next click.
+  EXPECT_EQ(g_designController.GetCurrentScript(), nullptr);
+  EXPECT_EQ(::GetCapture(), nullptr) << "the view still holds the pointer";
   ASSERT_TRUE(Shot("1_placed", true));
 
   bool found = false;
@@ -115,12 +120,9 @@ TEST_F(TextCommandX11Test, ATextPlacedFromTheConstructMenuInTheRunningStudio) {
   }
   EXPECT_TRUE(found) << "no text \"FRONT\" was placed";
 
-  // The text modified: picked on the bodice and the picking ended with the right
-  // button, the dialog lists it in its second mode; pictured, then cancelled.
-  // The pointer moved first, as a hand moves it: the view lets go of the pointer
-  // it held for the placing.
-  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(x + 1, y + 1)));
-  uitest::PumpFor(300);
+  // The text modified, from the menu at once: picked on the bodice and the picking
+  // ended with the right button, the dialog lists it in its second mode; pictured,
+  // then cancelled.
   DialogShot modifyShot{m_server, m_pictures + "/studio_text_modify_dialog.png"};
   SetModalDialogHook(&ShootAndCancel, &modifyShot);
   const int modifyMenu = MenuOf(kTextModify);
