@@ -33,10 +33,30 @@ struct DigitPairs {
 constexpr DigitPairs kDigitPairs;
 
 // The two lowest digits of `units` put before `first`, and those digits taken off.
-inline char* PutPair(char* first, uint64_t& units) {
+template <class Unsigned>
+char* PutPair(char* first, Unsigned& units) {
   first -= 2;
   std::memcpy(first, kDigitPairs.text + 2 * (units % 100), 2);
   units /= 100;
+  return first;
+}
+
+// `units` of the last of `decimals` places put before `first`, lowest digits first,
+// two at a time: the decimals, the point, the whole part (at least "0").
+template <class Unsigned>
+char* PutFixedDigits(char* first, Unsigned units, int decimals) {
+  int d = decimals;
+  for (; d >= 2; d -= 2) first = PutPair(first, units);
+  if (d == 1) {
+    *--first = char('0' + units % 10);
+    units /= 10;
+  }
+  if (decimals > 0) *--first = '.';
+  while (units >= 100) first = PutPair(first, units);
+  if (units >= 10)
+    first = PutPair(first, units);
+  else
+    *--first = char('0' + units);
   return first;
 }
 
@@ -52,26 +72,15 @@ size_t WriteFixedShort(char* out, double value, int decimals) {
   const int64_t truncated = int64_t(scaled);
   const double frac = scaled - double(truncated);
   if (std::fabs(frac - 0.5) <= std::max(0x1p-52 * scaled, 0x1p-1074) * 2) return 0;
-  uint64_t units = uint64_t(truncated) + (frac > 0.5 ? 1 : 0);
-  // The text is built backwards from the end of `text`, lowest digits first, two at a
-  // time: the decimals, the point, the whole part (at least "0"), the sign; then it
-  // goes to `out` in one copy of a fixed size (out has kFixedRoom).
+  const uint64_t units = uint64_t(truncated) + (frac > 0.5 ? 1 : 0);
+  // The text is built backwards from the end of `text`, then goes to `out` in one
+  // copy of a fixed size (out has kFixedRoom). Most numbers fit 32 bits, whose
+  // digits are cheaper to take.
   constexpr size_t kCopied = 32;
   char text[2 * kCopied];
   char* const end = text + kCopied;
-  char* first = end;
-  int d = decimals;
-  for (; d >= 2; d -= 2) first = PutPair(first, units);
-  if (d == 1) {
-    *--first = char('0' + units % 10);
-    units /= 10;
-  }
-  if (decimals > 0) *--first = '.';
-  while (units >= 100) first = PutPair(first, units);
-  if (units >= 10)
-    first = PutPair(first, units);
-  else
-    *--first = char('0' + units);
+  char* first = units <= UINT32_MAX ? PutFixedDigits(end, uint32_t(units), decimals)
+                                    : PutFixedDigits(end, units, decimals);
   if (std::signbit(value)) *--first = '-';
   std::memcpy(out, first, kCopied);
   return size_t(end - first);
@@ -186,8 +195,16 @@ void CDxfOutput::Group(int code, std::string_view value) {
 void CDxfOutput::Group(int code, int64_t value) {
   char* out = Room(16 + 24);
   size_t at = WriteCode(out, code);
-  const std::to_chars_result r = std::to_chars(out + at, out + at + 22, value);
-  at = size_t(r.ptr - out);
+  // Layers, flags and counts are mostly one or two digits.
+  if (value >= 0 && value < 10) {
+    out[at++] = char('0' + value);
+  } else if (value >= 10 && value < 100) {
+    std::memcpy(out + at, kDigitPairs.text + 2 * value, 2);
+    at += 2;
+  } else {
+    const std::to_chars_result r = std::to_chars(out + at, out + at + 22, value);
+    at = size_t(r.ptr - out);
+  }
   out[at++] = '\r';
   out[at++] = '\n';
   m_size += at;
