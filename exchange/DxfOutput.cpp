@@ -20,6 +20,46 @@ constexpr size_t kFixedRoom = 330;
 constexpr int kShortDecimals = 9;
 constexpr double kPowers[kShortDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
+// The digits of 0 to 99 in pairs.
+struct DigitPairs {
+  char text[200] = {};
+  constexpr DigitPairs() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = char('0' + i / 10);
+      text[2 * i + 1] = char('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
+// The two lowest digits of `units` put before `first`, and those digits taken off.
+template <class Unsigned>
+char* PutPair(char* first, Unsigned& units) {
+  first -= 2;
+  std::memcpy(first, kDigitPairs.text + 2 * (units % 100), 2);
+  units /= 100;
+  return first;
+}
+
+// `units` of the last of `decimals` places put before `first`, lowest digits first,
+// two at a time: the decimals, the point, the whole part (at least "0").
+template <class Unsigned>
+char* PutFixedDigits(char* first, Unsigned units, int decimals) {
+  int d = decimals;
+  for (; d >= 2; d -= 2) first = PutPair(first, units);
+  if (d == 1) {
+    *--first = char('0' + units % 10);
+    units /= 10;
+  }
+  if (decimals > 0) *--first = '.';
+  while (units >= 100) first = PutPair(first, units);
+  if (units >= 10)
+    first = PutPair(first, units);
+  else
+    *--first = char('0' + units);
+  return first;
+}
+
 // The usual coordinate with a few decimals as an integer of units of the last decimal,
 // without the general conversion. Only where the rounding is certain: the scaled value
 // carries an error of at most half its last bit, so one lying within a bit of a half
@@ -29,27 +69,18 @@ size_t WriteFixedShort(char* out, double value, int decimals) {
   const double scaled = std::fabs(value) * kPowers[decimals];
   if (!(scaled < 0x1p52)) return 0;
   // Below 2^52 and not negative, the truncation is the floor and exact as a double.
-  const uint64_t truncated = uint64_t(scaled);
-  const double whole = double(truncated);
-  const double frac = scaled - whole;
+  const int64_t truncated = int64_t(scaled);
+  const double frac = scaled - double(truncated);
   if (std::fabs(frac - 0.5) <= std::max(0x1p-52 * scaled, 0x1p-1074) * 2) return 0;
-  uint64_t units = truncated + (frac > 0.5 ? 1 : 0);
-  // The text is built backwards from the end of `text`, lowest digit first: the
-  // decimals, the point, the whole part (at least "0"), the sign; then it goes to
-  // `out` in one copy of a fixed size (out has kFixedRoom).
+  const uint64_t units = uint64_t(truncated) + (frac > 0.5 ? 1 : 0);
+  // The text is built backwards from the end of `text`, then goes to `out` in one
+  // copy of a fixed size (out has kFixedRoom). Most numbers fit 32 bits, whose
+  // digits are cheaper to take.
   constexpr size_t kCopied = 32;
   char text[2 * kCopied];
   char* const end = text + kCopied;
-  char* first = end;
-  for (int d = 0; d < decimals; ++d) {
-    *--first = char('0' + units % 10);
-    units /= 10;
-  }
-  if (decimals > 0) *--first = '.';
-  do {
-    *--first = char('0' + units % 10);
-    units /= 10;
-  } while (units != 0);
+  char* first = units <= UINT32_MAX ? PutFixedDigits(end, uint32_t(units), decimals)
+                                    : PutFixedDigits(end, units, decimals);
   if (std::signbit(value)) *--first = '-';
   std::memcpy(out, first, kCopied);
   return size_t(end - first);
@@ -77,19 +108,40 @@ std::string FormatFixed(double value, int decimals) {
   return std::string(buf, WriteFixed(buf, value, decimals));
 }
 
-void CDxfOutput::Line(std::string_view text) {
-  text = text.substr(0, std::min(text.size(), text.find('\0')));
-  for (size_t at = 0;;) {
-    const size_t nl = text.find('\n', at);
-    if (nl == std::string_view::npos) {
-      m_text.append(text.substr(at));
-      break;
-    }
-    m_text.append(text.substr(at, nl - at));
-    m_text.append("\r\n");
-    at = nl + 1;
+void CDxfOutput::Reserve(size_t bytes) {
+  if (bytes > m_capacity - m_size) Grow(bytes - m_size);
+}
+
+char* CDxfOutput::Grow(size_t bytes) {
+  const size_t capacity = std::max(m_size + bytes, 2 * m_capacity);
+  std::unique_ptr<char[]> text = std::make_unique_for_overwrite<char[]>(capacity);
+  if (m_size > 0) std::memcpy(text.get(), m_text.get(), m_size);
+  m_text = std::move(text);
+  m_capacity = capacity;
+  return m_text.get() + m_size;
+}
+
+namespace {
+
+// `text` up to a zero byte, each "\n" as CR LF, then CR LF, into `out` (room for twice
+// the text and 2); the bytes written.
+size_t WriteLine(char* out, std::string_view text) {
+  char* at = out;
+  for (const char c : text) {
+    if (c == '\0') break;
+    if (c == '\n') *at++ = '\r';
+    *at++ = c;
   }
-  m_text.append("\r\n");
+  *at++ = '\r';
+  *at++ = '\n';
+  return size_t(at - out);
+}
+
+}  // namespace
+
+void CDxfOutput::Line(std::string_view text) {
+  char* out = Room(2 * text.size() + 2);
+  m_size += WriteLine(out, text);
 }
 
 namespace {
@@ -133,41 +185,44 @@ size_t WriteCode(char* out, int code) {
 
 }  // namespace
 
-// Each group goes in with one append: the code and value lines are put together on
-// the stack first.
-void CDxfOutput::Code(int code) {
-  char buf[16];
-  m_text.append(buf, WriteCode(buf, code));
-}
-
+// Each group is written in place at the end of the text.
 void CDxfOutput::Group(int code, std::string_view value) {
-  Code(code);
-  Line(value);
+  char* out = Room(16 + 2 * value.size() + 2);
+  const size_t at = WriteCode(out, code);
+  m_size += at + WriteLine(out + at, value);
 }
 
 void CDxfOutput::Group(int code, int64_t value) {
-  char buf[16 + 24];
-  size_t at = WriteCode(buf, code);
-  const std::to_chars_result r = std::to_chars(buf + at, buf + sizeof buf, value);
-  at = size_t(r.ptr - buf);
-  buf[at++] = '\r';
-  buf[at++] = '\n';
-  m_text.append(buf, at);
+  char* out = Room(16 + 24);
+  size_t at = WriteCode(out, code);
+  // Layers, flags and counts are mostly one or two digits.
+  if (value >= 0 && value < 10) {
+    out[at++] = char('0' + value);
+  } else if (value >= 10 && value < 100) {
+    std::memcpy(out + at, kDigitPairs.text + 2 * value, 2);
+    at += 2;
+  } else {
+    const std::to_chars_result r = std::to_chars(out + at, out + at + 22, value);
+    at = size_t(r.ptr - out);
+  }
+  out[at++] = '\r';
+  out[at++] = '\n';
+  m_size += at;
 }
 
 void CDxfOutput::Fixed(int code, double value, int decimals) {
-  char buf[16 + kFixedRoom + 2];
-  size_t at = WriteCode(buf, code);
-  at += WriteFixed(buf + at, value, decimals);
-  buf[at++] = '\r';
-  buf[at++] = '\n';
-  m_text.append(buf, at);
+  char* out = Room(16 + kFixedRoom + 2);
+  size_t at = WriteCode(out, code);
+  at += WriteFixed(out + at, value, decimals);
+  out[at++] = '\r';
+  out[at++] = '\n';
+  m_size += at;
 }
 
 bool CDxfOutput::Save(const char* path) const {
   // Straight into the save stream's bytes: the text is copied once.
   CFileStream file;
   if (path == nullptr || path[0] == '\0' || !file.OpenSave(path)) return false;
-  file.Writer()->WriteBytes(m_text.data(), m_text.size());
+  file.Writer()->WriteBytes(m_text.get(), m_size);
   return file.CommitSave();
 }

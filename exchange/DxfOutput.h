@@ -2,7 +2,9 @@
 // written as CR LF, group codes and numbers formatted without printf, and its save in
 // one piece.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,15 +22,19 @@ class CDxfOutput {
   void Fixed(int code, double value, int decimals);
 
   // Room for `bytes` of text, so that a large file is not copied as it grows.
-  void Reserve(size_t bytes) { m_text.reserve(bytes); }
-  const std::string& Text() const { return m_text; }
+  void Reserve(size_t bytes);
+  std::string_view Text() const { return {m_text.get(), m_size}; }
   // Writes the whole text to `path` through a temporary file renamed over it, so a
   // failed export leaves no cut-short file. False when it could not be saved.
   bool Save(const char* path) const;
 
  private:
-  void Code(int code);
-  std::string m_text;
+  // Room for `bytes` more at the end of the text: every group is written there in
+  // place and the size moved on past what was written.
+  char* Room(size_t bytes) { return m_capacity - m_size >= bytes ? m_text.get() + m_size : Grow(bytes); }
+  char* Grow(size_t bytes);
+  std::unique_ptr<char[]> m_text;
+  size_t m_size = 0, m_capacity = 0;
 };
 
 // `value` as "%.<decimals>f" writes it, with std::to_chars; decimals from 0 to 17.

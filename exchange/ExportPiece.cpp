@@ -59,23 +59,53 @@ ExportVertex At(const ExportVertex& model, const FPoint& p) {
   return v;
 }
 
-// Points `t` along E from its start p0, as the engine's PointAtDistance places them; a
-// smooth curve's course is smoothed and measured once for all of a line's vertices.
+// Points `t` along E from its start p0, as the engine's PointAtDistance places them,
+// and E's length as its GetLength gives it; E is expanded once for all of a line's
+// vertices: a line's or an arc's record is kept, a smooth curve's course is smoothed
+// and measured once.
 class CPointsAlong {
  public:
   CPointsAlong(const CGeoRef& e, const CGeoRef& p0) : m_e(e), m_p0(p0) {
     CExpansion x;
     g_geometry.Expand(e, x);
-    if (!x.HasArrays() || x.kind != kGeomSmoothCurve) return;
+    if (!x.HasArrays()) return;
+    if (x.kind != kGeomSmoothCurve && x.kind != kGeomLine && x.kind != kGeomArc) return;
+    // A composite expands as its first component but has no length of its own.
+    const bool composite = e.GetKind() == kRefComposite || e.GetKind() == kRefJoined;
     FPoint ref = x.First();
     CExpansion xr;
     g_geometry.Expand(p0, xr);
     if (xr.kind == kGeomPoint && xr.points != nullptr) ref = xr.First();
-    m_walk.emplace(reinterpret_cast<const FPoint*>(x.points), x.CountWord(), ref);
+    const float* p = x.points;
+    m_kind = x.kind;
+    m_ref = ref;
+    if (x.kind == kGeomLine) m_segment = {p[0], p[1], p[2], p[3], p[4]};
+    if (x.kind == kGeomArc) m_arc = {p[0], p[1], p[2], p[3], p[4]};
+    if (x.kind == kGeomSmoothCurve) m_walk.emplace(reinterpret_cast<const FPoint*>(p), x.CountWord(), ref);
+    if (composite)
+      m_length = 0;
+    else if (x.kind == kGeomLine)
+      m_length = m_segment.length;
+    else if (x.kind == kGeomArc)
+      CalcArcLength(m_arc, &m_length);
+    else
+      m_length = CourseLength(reinterpret_cast<const FPoint*>(p), x.CountWord());
+    m_hasLength = true;
   }
-  // False when there is no such point.
+  float Length() const { return m_hasLength ? m_length : g_geometry.GetLength(m_e); }
+  // False when there is no such point. A line or arc that cannot place it gives the
+  // origin, as the engine does.
   bool At(float t, FPoint* out) const {
-    if (m_walk) return m_walk->PointAt(t, out);
+    if (m_kind == kGeomSmoothCurve) return m_walk->PointAt(t, out);
+    if (m_kind == kGeomLine || m_kind == kGeomArc) {
+      FPoint p{};
+      if (m_kind == kGeomLine)
+        PointAtDistanceFromNearerEnd(m_segment, m_ref, t, &p);
+      else
+        PointOnArcAtDistance(m_arc, m_ref, t, &p);
+      *out = p;
+      return true;
+    }
     const CGeoRef r = g_geometry.PointAtDistance(m_e, &t, m_p0);
     if (r.kind != kGeomPoint) return false;
     *out = g_geometry.PointOf(r);
@@ -84,6 +114,13 @@ class CPointsAlong {
 
  private:
   CGeoRef m_e, m_p0;
+  // The kind read once (0 when the engine is asked each time), with what it needs.
+  int m_kind = 0;
+  bool m_hasLength = false;
+  float m_length = 0;
+  FPoint m_ref;
+  SegmentRecord m_segment;
+  ArcRecord m_arc;
   std::optional<CCourseWalk> m_walk;
 };
 
@@ -125,9 +162,9 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
   s.GetPoints(ends);
   const FPoint p0{ends[0], ends[1]}, p1{ends[2], ends[3]};
   const CGeoRef e = g_geometry.MakeElementFromShape(s);
-  const float length = g_geometry.GetLength(e);
   const CGeoRef p0ref = g_geometry.MakePoint(&p0.x, &p0.y);
   const CPointsAlong along(e, p0ref);
+  const float length = along.Length();
 
   std::vector<Anchor> anchors;
   for (size_t i = notches.size(); i-- > 0;) {

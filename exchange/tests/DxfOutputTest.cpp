@@ -50,6 +50,9 @@ TEST(DxfOutput, FixedNumbersMatchPrintf) {
       {"nines carry", 99999.99995},
       {"nines carry negative", -9.99999},
       {"millimetres of a large pattern", 123456.789},
+      // Four places of these fill 32 bits, and one more unit does not.
+      {"last 32-bit units at four places", 429496.7295},
+      {"first units past 32 bits at four places", 429496.7296},
       {"float max", double(FLT_MAX)},
       {"float min normal", double(FLT_MIN)},
       {"large", 1e20},
@@ -101,6 +104,9 @@ TEST(DxfOutput, GroupsAndLines) {
   out.Group(0, "SECTION");
   out.Group(8, 14);
   out.Group(70, -1);
+  out.Group(66, 9);
+  out.Group(71, 99);
+  out.Group(72, 100);
   out.Group(999, "1,1,,7");
   out.Group(1000, "wide code");
   out.Fixed(10, -0.0, 4);
@@ -108,6 +114,7 @@ TEST(DxfOutput, GroupsAndLines) {
   out.Line(std::string("cut\0here", 8));
   out.Line("");
   EXPECT_EQ(out.Text(),
-            "  0\r\nSECTION\r\n  8\r\n14\r\n 70\r\n-1\r\n999\r\n1,1,,7\r\n1000\r\nwide code\r\n 10\r\n-0.0000\r\n"
+            "  0\r\nSECTION\r\n  8\r\n14\r\n 70\r\n-1\r\n 66\r\n9\r\n 71\r\n99\r\n 72\r\n100\r\n"
+            "999\r\n1,1,,7\r\n1000\r\nwide code\r\n 10\r\n-0.0000\r\n"
             "two\r\nlines\r\ncut\r\n\r\n");
 }
