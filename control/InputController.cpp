@@ -2,6 +2,7 @@
 // command script, and the size lists and size-change bracket of the history.
 #include "control/InputController.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -654,6 +655,28 @@ void CInputController::EndSizeChange() {
     RestoreShownPieces(GetControllerList());
   }
   m_sizeChange = 0;
+}
+
+int16_t CInputController::HandleClick(CCommandContext* context, CGeoRef* args, int16_t argCount) {
+  CCommandScript* script = GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  if (context != this || args == nullptr || argCount <= 0 || step == nullptr || step->code != kKindX) return 0;
+  // The execute steps read up to a script's whole picked list: a shorter array is
+  // handed over through one of that size.
+  CGeoRef room[CCommandScript::kPickedRoom];
+  const int16_t n = argCount < CCommandScript::kPickedRoom ? argCount : int16_t{CCommandScript::kPickedRoom};
+  CGeoRef* refs = argCount >= CCommandScript::kPickedRoom ? args : room;
+  if (refs == room) std::copy(args, args + n, room);
+  // Where the step would go next is the live run's business: the replay goes on
+  // record by record.
+  const int16_t next = script->m_nextStep;
+  const bool outer = m_replayingClick;
+  m_replayingClick = true;
+  const int16_t result = ExecuteStep(refs);
+  m_replayingClick = outer;
+  if (refs == room) std::copy(room, room + n, args);
+  if (CCommandScript* after = GetCurrentScript()) after->m_nextStep = next;
+  return result;
 }
 
 int16_t CInputController::ExecuteCommand(const int16_t numbers[3], CGeoRef* inputs, int32_t /*extra*/) {

@@ -15,13 +15,14 @@
 #include "control/ControllerPorts.h"
 #include "formula/CommandContext.h"
 #include "formula/CommandScript.h"
+#include "formula/HistoryStep.h"
 #include "formula/StepInput.h"
 #include "formula/StepStack.h"
 
 class CCommandTable;
 class CPatternData;
 
-class CInputController : public CCommandContext, public CCommandRunner {
+class CInputController : public CCommandContext, public CCommandRunner, public CClickHandler {
  public:
   // Notes kept of what the controller passed over (the newest last).
   static constexpr size_t kNoteRoom = 64;
@@ -113,6 +114,13 @@ class CInputController : public CCommandContext, public CCommandRunner {
   void RebuildSizeList() override;
   int32_t GetReplayField() const override { return m_sizeChange; }
   void SetReplayField(int32_t value) override { m_sizeChange = static_cast<uint8_t>(value != 0); }
+  // A replayed click: the execute step the history made current runs again on the
+  // step's inputs, as it ran when the command was given; 0 when the current step is
+  // no execute step or the context is not this controller.
+  int16_t HandleClick(CCommandContext* context, CGeoRef* args, int16_t argCount) override;
+  // Whether the running execute step is a replayed click (its inputs come from the
+  // history, one component a size, and the size it runs for is current).
+  bool IsReplayingClick() const { return m_replayingClick; }
 
   CGeoRef m_resultRef;      // cleared at every BeginCommand; the view draws it
   CGeoRef m_candidateRef;   // the snap candidate under the cursor during a point step
@@ -151,6 +159,7 @@ class CInputController : public CCommandContext, public CCommandRunner {
   CFramePort* m_frame = nullptr;
   const CCommandTable* m_table = nullptr;
   uint8_t m_sizeChange = 0;
+  bool m_replayingClick = false;
   bool m_rootMarkPushed = false;  // the pool mark of the running root command
   CStepInput m_stepInput;
   std::unique_ptr<CStepDialog> m_modeless;  // the last modeless panel a step showed

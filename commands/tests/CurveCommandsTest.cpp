@@ -1,11 +1,14 @@
 // The curve commands as the command table has them, run through the headless driver
 // with the program's draw and curve tools: the merge's cut in every size of a pattern
-// of three and a snapped row point followed in every size, the rows a line offers, similar curves and a library entry registered and
-// placed, and each command once on the sample bodice, one undo giving back its bytes.
+// of three and a snapped row point followed in every size, the merge's row kept in its
+// history step and given back for every size, the rows a line offers, similar curves
+// and a library entry registered and placed, and each command once on the sample
+// bodice, one undo giving back its bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -30,13 +33,19 @@
 #include "control/ToolGeometry.h"
 #include "commands/tests/SizedCommands.h"
 #include "formula/CommandScript.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/ConstructionRecords.h"
 #include "formula/CurveSet.h"
+#include "formula/HistoryStep.h"
+#include "formula/StepStack.h"
+#include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
 #include "testkit/ScopedProgramFolder.h"
+#include "tools/curve/CurveEditTool.h"
 #include "tools/pattern/PatternTool.h"
 
 namespace {
@@ -130,6 +139,15 @@ class CurveCommandsTest : public SizedCommandsTest {
     return out;
   }
 
+  // The point record the running command's history step keeps for a row slot.
+  static const CPointRecord* RowRecord(int slot) {
+    const CHistoryStep* step = g_stepStack.GetCurrentStep();
+    for (int16_t i = 0; i < step->GetRecordCount(); ++i)
+      if (step->GetRecord(i)->GetTypeCode() == kRecordPoint && step->GetRecord(i)->GetArgumentIndex() == slot - 1)
+        return dynamic_cast<const CPointRecord*>(step->GetRecord(i));
+    return nullptr;
+  }
+
   std::unique_ptr<CCommandDriver> driver;
   CCommandGroups groups;
 };
@@ -178,6 +196,52 @@ TEST_F(CurveCommandsTest, JoinMergeCutsInProportionInEverySize) {
     ASSERT_EQ(f.size(), 2u);
     ExpectNear(f[1], at(10, d), 2e-3f);
   }
+}
+
+// The join merge keeps its row in the command's history step under the row's input
+// (the sixth): the offered points fixed where they are, the dragged end fixed where
+// it went, the others keeping their texts. Re-evaluated over the sizes, the step's
+// replayed move puts that row, as the first size gives it, into the row's input for
+// each of the three sizes.
+TEST_F(CurveCommandsTest, TheJoinMergeKeepsItsRowInTheHistoryForEverySize) {
+  ThreeSizes();
+  const auto at = [](float t) { return FPoint{-4 + 0.8f * t, -4 + 0.6f * t}; };
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    sized.Place(1, pieces[k], 1, *LineGeom(at(0).x, at(0).y, at(10).x, at(10).y));
+    sized.Place(2, pieces[k], 1, *LineGeom(at(10).x, at(10).y, at(40).x, at(40).y));
+  }
+  MakeDriver(sized);
+  const auto fix = [](const FPoint& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "FIX(%.4f,%.4f)", p.x, p.y);
+    return std::string(text);
+  };
+  const FPoint p1 = at(5), p2 = at(25), end = at(40), moved = at(44);
+  Run(10822, {{'P', p1.x, p1.y}, {'P', p2.x, p2.y}, {'R', p2.x, p2.y}, {'T', 0, 0, "3"}});
+  const CPointRecord* row = RowRecord(6);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->GetCount(), 3);
+  const std::string offered[3] = {fix(at(0)), fix(at(20)), fix(end)};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(row->GetText(i).value_or(""), offered[i]) << i;
+
+  Run(0, {{'P', end.x, end.y}, {'P', moved.x, moved.y}});
+  ASSERT_EQ(RowRecord(6), row);  // the same record, set again
+  EXPECT_EQ(row->GetText(0).value_or(""), offered[0]);
+  EXPECT_EQ(row->GetText(1).value_or(""), offered[1]);
+  EXPECT_EQ(row->GetText(2).value_or(""), fix(moved));
+
+  CGeoRef args[CCommandScript::kPickedRoom];
+  g_stepStack.GetCurrentStep()->ReevaluateOverSizes(&driver->Controller(), args, CCommandScript::kPickedRoom);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(args[5]), 3);
+  for (uint16_t k = 1; k <= 3; ++k) {
+    SCOPED_TRACE("size " + std::to_string(k));
+    const std::vector<FPoint> got = RowPoints(g_geometry.GetComponents(args[5], k, k));
+    ASSERT_EQ(got.size(), 3u);
+    ExpectNear(got[0], at(0), 1e-3f);
+    ExpectNear(got[1], at(20), 1e-3f);
+    ExpectNear(got[2], moved, 1e-3f);
+  }
+  Finish();
 }
 
 // The distance notches' record (11601): both marks on, widths 0.5, depths 1, the
@@ -283,6 +347,9 @@ TEST_F(CurveCommandsTest, ARowPointSnappedToAMiddleFollowsItInEverySize) {
   Run(13114, {});
   Run(0, {{'P', 3, 8}});
   ExpectNear(OfferedRow(6)[2], {5, 8}, 1e-3f);
+  // The history keeps the text that places it.
+  ASSERT_NE(RowRecord(6), nullptr);
+  EXPECT_EQ(RowRecord(6)->GetText(2).value_or("").rfind("MID", 0), 0u) << RowRecord(6)->GetText(2).value_or("");
   Run(0, {{'R', 5, 8}});
   EXPECT_FALSE(driver->RanAway());
   Finish();

@@ -182,6 +182,67 @@ TEST_F(ExecuteStepTest, OffTheBaseSizeOnlyPerSizeStepsRun) {
   }
 }
 
+// A recorded command's click records hand their execute step back to the controller
+// when the command completes: a per-size step runs again once for each size, that
+// size current, told it is a replayed click, on the command's inputs; where the
+// script goes next stays the live run's. A step that does not work per size is not
+// run again.
+TEST_F(ExecuteStepTest, ARecordedCommandsClickRunsItsStepAgainInEverySize) {
+  class CReplayedTools : public CToolsDouble {
+   public:
+    int16_t CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) override {
+      runs.push_back({c.IsReplayingClick(), g_drawState.GetCurrentSize(), refs});
+      return CToolsDouble::CurveStep(c, refs, selector);
+    }
+    int16_t ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) override {
+      runs.push_back({c.IsReplayingClick(), g_drawState.GetCurrentSize(), refs});
+      return CToolsDouble::ExecuteEditStep(mode, c, selector, refs);
+    }
+    struct Run {
+      bool replayed;
+      int32_t size;
+      CGeoRef* refs;
+    };
+    std::vector<Run> runs;
+  };
+  struct Row {
+    int16_t action;
+    bool again;
+  };
+  for (const Row row : {Row{10822, true}, Row{10405, false}}) {
+    SCOPED_TRACE(row.action);
+    std::vector<Step> steps = Chain("XP");
+    steps[0].count = row.action;
+    steps[0].prompt = 1;
+    FixtureCommand command{210, steps};
+    command.historyMode = 1;
+    Load({command});
+    CIntArray sizes;
+    sizes.Add(s);
+    sizes.Add(m);
+    Controller().SetSizeList(sizes);
+    CReplayedTools tools;
+    Controller().SetToolSteps(&tools);
+    driver->Start(210);
+    ASSERT_EQ(tools.runs.size(), 1u);
+    EXPECT_FALSE(tools.runs[0].replayed);
+    ASSERT_NE(Script(), nullptr);
+    driver->Click(3, 4);
+    EXPECT_FALSE(driver->RanAway());
+    if (!row.again) {
+      EXPECT_EQ(tools.runs.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(tools.runs.size(), 3u);
+    for (size_t k = 1; k < 3; ++k) {
+      EXPECT_TRUE(tools.runs[k].replayed);
+      EXPECT_EQ(tools.runs[k].size, sizes.GetAt(static_cast<int>(k - 1)));
+      EXPECT_NE(tools.runs[k].refs, nullptr);
+    }
+    EXPECT_FALSE(Controller().IsReplayingClick());
+  }
+}
+
 TEST_F(ExecuteStepTest, WithoutTheToolsTheStepGoesOnAndSaysSo) {
   Load({{203, ExecuteScript(10405, 1)}});
   driver->Start(203);

@@ -147,13 +147,20 @@ int16_t CCurveEditTool::JoinAtCorner(CDesignController& c, CGeoRef* refs, int16_
   const RowSlots slots = MergeRowSlots(mode);
   const int32_t current = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
   if (step == 2) {
-    MoveRowPoint(c, slots);
+    if (c.IsReplayingClick()) {
+      TakeRecordedRow(c, slots.row, refs);
+    } else if (MoveRowPoint(c, slots)) {
+      RecordRow(c, slots.row);
+    }
     return 0;
   }
+  // A replayed offer leaves the row to its record; only the first size's join is kept.
+  const bool replayed = c.IsReplayingClick();
+  if (replayed && (step == 4 || !InFirstSize(c))) return 0;
   if (step == 1 || step == 4) {
     Corner corner;
     if (!BuildCorner(c, refs, 1, current, &corner)) return 0;
-    if (c.IsCurrentPieceShown()) {
+    if (c.IsCurrentPieceShown() && !replayed) {
       // The join drawn as it would be, nothing stored.
       const int16_t saved = g_geometry.GetCommitMode();
       g_geometry.SetCommitMode(0);
@@ -166,7 +173,9 @@ int16_t CCurveEditTool::JoinAtCorner(CDesignController& c, CGeoRef* refs, int16_
     record.offset = {corner.p1.x - corner.p2.x, corner.p1.y - corner.p2.y};
     record.angle = corner.angle;
     StoreJoinTable({record});
+    if (replayed) return 0;
     OfferRowAlong(c, slots.row, corner.chain, PieceInput(refs[mode / 10 == 2 ? 5 : 6], 1));
+    RecordRow(c, slots.row);
     return 0;
   }
   if (step != 3) return 0;

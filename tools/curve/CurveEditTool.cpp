@@ -4,19 +4,27 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "base/ElementGeom.h"
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
+#include "base/SysAttr.h"
 #include "control/DesignController.h"
 #include "control/StudioPatternModel.h"
 #include "control/ToolGeometry.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/CommandScript.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/HistoryStep.h"
 #include "formula/RecordSupport.h"
+#include "formula/StepStack.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -437,6 +445,91 @@ std::vector<FPoint> FitRowToAnchors(CDesignController& c, const CGeoRef& row, co
   return fitted;
 }
 
+// ---- the row in the command's history
+
+namespace {
+
+// A row point this near a point the record held before takes that point's text again.
+constexpr float kSameRowPoint = 0.001f;
+
+// The last point record of the current history step kept for the row slot; null
+// when there is none.
+CPointRecord* FindRowRecord(int slot) {
+  CHistoryStep* step = g_stepStack.GetCurrentStep();
+  if (step == nullptr) return nullptr;
+  for (int16_t i = static_cast<int16_t>(step->GetRecordCount() - 1); i >= 0; --i) {
+    auto* record = dynamic_cast<CPointRecord*>(step->GetRecord(i));
+    if (record != nullptr && record->GetTypeCode() == kRecordPoint && record->GetArgumentIndex() == slot - 1)
+      return record;
+  }
+  return nullptr;
+}
+
+std::string FixText(const FPoint& p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "FIX(%.4f,%.4f)", p.x, p.y);
+  return text;
+}
+
+}  // namespace
+
+bool InFirstSize(CDesignController& c) { return c.GetSizeList().Find(g_drawState.GetCurrentSize()) <= 0; }
+
+void RecordRow(CDesignController& c, int slot) {
+  CCommandScript* script = c.GetCurrentScript();
+  if (script == nullptr || slot < 1 || slot > CCommandScript::kPickedRoom) return;
+  const CGeoRef row = script->m_pickedFirst[slot - 1];
+  const int n = CGeometryEngine::GetComponentCount(row);
+  // No row (two points or fewer were asked for): nothing is recorded.
+  if (n < 2) return;
+  CPointRecord* record = FindRowRecord(slot);
+  std::vector<std::pair<FPoint, std::string>> earlier;
+  for (int i = 0; record != nullptr && i < record->GetCount(); ++i) {
+    const CRecordText& text = record->GetText(i);
+    if (!text.has_value()) continue;
+    bool lost = false;
+    const FPoint p = record::EvaluatePoint(&c, text->c_str(), &lost);
+    if (!lost) earlier.push_back({p, *text});
+  }
+  std::vector<CRecordText> texts;
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef r = g_geometry.GetComponents(row, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    FPoint p;
+    if (!ExpandPoint(r, &p)) continue;
+    // A point put on other elements by a snap keeps the text that places it there.
+    char tag[256] = {};  // GetTagText writes up to 255 bytes and a terminator
+    g_geometry.GetTagText(r, tag);
+    if (i > 1 && i < n && IsAnchorText(tag)) {
+      texts.emplace_back(tag);
+      continue;
+    }
+    const auto same = std::find_if(earlier.begin(), earlier.end(),
+                                   [&](const auto& e) { return Dist(e.first, p) <= kSameRowPoint; });
+    texts.emplace_back(same != earlier.end() ? same->second : FixText(p));
+  }
+  if (texts.size() < 2) return;
+  if (record == nullptr) {
+    CHistoryStep* step = g_stepStack.GetCurrentStep();
+    if (step == nullptr) return;
+    auto made = std::make_unique<CPointRecord>();
+    made->SetArgumentIndex(static_cast<int16_t>(slot - 1));
+    record = made.get();
+    step->AddRecord(std::move(made));
+  }
+  record->SetTexts(texts);
+}
+
+void CCurveEditTool::TakeRecordedRow(CDesignController& c, int slot, CGeoRef* refs) {
+  if (refs == nullptr || slot < 1 || slot > CCommandScript::kPickedRoom) return;
+  // The row as the first size (the master piece) gives it: the final step fits that
+  // row to every other size's chain, as it fits the row the user edited.
+  if (InFirstSize(c)) {
+    CPointRecord* record = FindRowRecord(slot);
+    m_recordedRow = record != nullptr ? record->Evaluate(&c) : CGeoRef{};
+  }
+  if (!m_recordedRow.IsEmpty()) refs[slot - 1] = g_geometry.JoinElements(refs[slot - 1], &m_recordedRow, 1);
+}
+
 CGeoRef RowCurvePart(const CGeoRef& curve, const std::vector<FPoint>& row, float d0, float d1) {
   const CGeoRef start = g_geometry.GetStartPoint(curve);
   std::vector<FPoint> points{AlongFromStart(curve, d0)};
@@ -471,11 +564,18 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
   if (command > 1) return JoinAtCorner(c, refs, mode);
   const RowSlots slots = MergeRowSlots(mode);
   if (step == 2) {
-    MoveRowPoint(c, slots);
+    if (c.IsReplayingClick()) {
+      TakeRecordedRow(c, slots.row, refs);
+    } else if (MoveRowPoint(c, slots)) {
+      RecordRow(c, slots.row);
+    }
     return 0;
   }
   const bool move = command == 1;
   if (step == 1) {
+    // A replayed offer leaves the row to its record; only the first size's join is kept.
+    const bool replayed = c.IsReplayingClick();
+    if (replayed && !InFirstSize(c)) return 0;
     const int32_t piece = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
     const Chain chain = BuildChain(c, refs[0], 1, piece, move);
     if (move) {
@@ -487,7 +587,9 @@ int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t
       }
       StoreJoinTable(table);
     }
+    if (replayed) return 0;
     OfferRowAlong(c, slots.row, chain.joined, PieceInput(refs[1], 1));
+    RecordRow(c, slots.row);
     return 0;
   }
   if (step != 3) return 0;

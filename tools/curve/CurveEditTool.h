@@ -124,6 +124,11 @@ class CCurveEditTool : public CCommandTool {
   void StoreJoinTable(const std::vector<JoinRecord>& records);
   // Record `index` (0-based) of the table; false when there is no table.
   bool ReadJoinRecord(int index, JoinRecord* out) const;
+
+  // A replayed row step: the row its history record gives, evaluated in the first
+  // size of the size list and joined into the row slot once for every size.
+  void TakeRecordedRow(CDesignController& c, int slot, CGeoRef* refs);
+  CGeoRef m_recordedRow;  // what the first size's evaluation gave
 };
 
 extern CCurveEditTool g_curveEditTool;
@@ -158,6 +163,16 @@ std::vector<FPoint> FitRowToAnchors(CDesignController& c, const CGeoRef& row, co
 // curve through the two cut points and the row points between them, so that parts
 // cut from one curve share their cut points exactly.
 CGeoRef RowCurvePart(const CGeoRef& curve, const std::vector<FPoint>& row, float d0, float d1);
+// The row offered in the slot kept in the command's history: a point record under
+// the slot's step, one text a point. A point between the ends that a snap put on
+// other elements keeps its placing tag; a point within 0.001 of one the record
+// held takes that point's text again; every other point is fixed where it is
+// ("FIX(x,y)"). The record is made at the first offer and set again after every
+// move; a slot holding fewer than two points records nothing.
+void RecordRow(CDesignController& c, int slot);
+// Whether the current size is the first of the command's size list (or in none):
+// where a replayed offer keeps its join and a replayed move evaluates the row.
+bool InFirstSize(CDesignController& c);
 // The offered row taken off the view (before the final step writes the elements).
 void EraseRow(CDesignController& c);
 // The element `id` of the current piece takes geometry G in place (erased, set,
