@@ -18,6 +18,7 @@
 #include "devices/PlotText.h"
 #include "devices/Plotter.h"
 #include "draw/FlattenParts.h"
+#include "pattern/GeomBasic.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/ShapeGroup.h"
@@ -134,13 +135,16 @@ bool SamePoint(const FPoint& a, const FPoint& b) {
   return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint;
 }
 
-// The points of a line, arc, curve or polyline shape in its own direction appended to
-// `out`; none for other shapes.
-void AppendShapePoints(const CShape& shape, std::vector<FPoint>* out) {
-  if (shape.GetType() == kGeomLine) {
+// The points of a line, arc, curve or polyline shape (of that type) in its own
+// direction appended to `out`; none for other shapes.
+void AppendShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out) {
+  if (type == kGeomLine) {
     // A line's two points are its ends: read without a copy of its geometry.
     float ends[4];
-    if (shape.GetPoints(ends) == 2) out->insert(out->end(), {{ends[0], ends[1]}, {ends[2], ends[3]}});
+    if (shape.GetPoints(ends) == 2) {
+      out->push_back({ends[0], ends[1]});
+      out->push_back({ends[2], ends[3]});
+    }
     return;
   }
   // A curve through `control` (n points and the trim cell after them), smoothed
@@ -156,18 +160,25 @@ void AppendShapePoints(const CShape& shape, std::vector<FPoint>* out) {
     if (SmoothCurve(3, control, n, out->data() + from, &count) != 0) count = 0;
     out->resize(from + static_cast<size_t>(std::clamp(count, 0, int(out->size() - from))));
   };
-  const int16_t type = shape.GetType();
-  if (type == kGeomPolyline || type == kGeomSmoothCurve) {
-    // A polyline's or a curve's points are read where the shape keeps them.
+  const CShapeGeom* geom = shape.GetGeom();
+  if (type == kGeomSmoothCurve) {
+    // A curve keeps its smoothed points until its control points change: the same
+    // smoothing at the same level from the same floats.
+    const auto* curve = dynamic_cast<const CGeomCurve*>(geom);
+    if (curve != nullptr && curve->IsValid()) {
+      int count = 0;
+      const FPoint* points = curve->SmoothedPoints(&count);
+      if (points != nullptr) out->insert(out->end(), points, points + count);
+      return;
+    }
+  }
+  if (type == kGeomPolyline) {
+    // A polyline's points are read where the shape keeps them.
     int16_t n = 0;
-    const CShapeGeom* geom = shape.GetGeom();
     const float* list = geom != nullptr ? geom->GetPointList(&n) : nullptr;
     if (list != nullptr) {
       const auto* points = reinterpret_cast<const FPoint*>(list);
-      if (type == kGeomPolyline)
-        out->insert(out->end(), points, points + std::max<int>(n, 0));
-      else if (n >= 1)
-        smoothed(points, n);
+      out->insert(out->end(), points, points + std::max<int>(n, 0));
       return;
     }
   }
@@ -777,7 +788,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
     const CShape* s = group.GetShape(i);
     const int16_t type = s->GetType();
     const size_t from = m_points.size();
-    if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) AppendShapePoints(*s, &m_points);
+    if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) AppendShapePoints(*s, type, &m_points);
     m_starts.push_back(m_points.size());
     AddShapeBox(*s, type, m_points.data() + from, m_points.data() + m_points.size(), box);
   }
@@ -896,8 +907,35 @@ bool CHpglWriter::ChainOutline(const GroupOutlines& outlines, Span list,
   return true;
 }
 
+bool CHpglWriter::PathInside(const std::vector<PathPoint>& path) const {
+  if (path.empty()) return false;
+  float box[4] = {path[0].p.x, path[0].p.y, path[0].p.x, path[0].p.y};
+  for (const PathPoint& q : path) {
+    if (!std::isfinite(q.p.x) || !std::isfinite(q.p.y)) return false;
+    box[0] = std::min(box[0], q.p.x);
+    box[1] = std::min(box[1], q.p.y);
+    box[2] = std::max(box[2], q.p.x);
+    box[3] = std::max(box[3], q.p.y);
+  }
+  // The box's diagonal is inside exactly when every point is: the clip tests each
+  // coordinate against one edge.
+  return ClipSegment(box) == kClassInside;
+}
+
 void CHpglWriter::PlotPolyline(const std::vector<PathPoint>& path) {
   SelectTool(false);
+  if (m_plotter != nullptr && path.size() >= 2 && PathInside(path)) {
+    // No segment is clipped. After the first, each starts where the last one ended
+    // with the tool already selected, so it only adds its end to the stroke.
+    DrawSegment(&path[0].p.x, &path[1].p.x);
+    for (size_t k = 2; k < path.size(); ++k) {
+      int32_t x = 0, y = 0;
+      PlotPoint(path[k].p.x, path[k].p.y, &x, &y);
+      AppendPair(x, y);
+    }
+    m_lastPoint = path.back().p;
+    return;
+  }
   for (size_t k = 1; k < path.size(); ++k) {
     float seg[4] = {path[k - 1].p.x, path[k - 1].p.y, path[k].p.x, path[k].p.y};
     if (ClipSegment(seg) != kClassOutside) DrawSegment(seg, seg + 2);
