@@ -324,8 +324,7 @@ CPatternData* CHpglWriter::PatternOfGroup(const CShapeGroup& /*group*/) { return
 namespace {
 
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
-// end of what was written (at most 11 characters). Two digits at a time, from the
-// last.
+// end of what was written (at most 11 characters), from the last digit back.
 char* WriteDecimal(char* w, int32_t v) {
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -342,9 +341,18 @@ char* WriteDecimal(char* w, int32_t v) {
                                    : (u < 1000000000 ? 9 : 10);
   char* const end = w + digits;
   char* d = end;
-  for (; u >= 100; u /= 100) {
+  // Four digits a step, each as two pairs, then at most one more pair and the first
+  // one or two digits.
+  for (; u >= 10000; u /= 10000) {
+    const uint32_t low = u % 10000;
+    d -= 4;
+    std::memcpy(d, kPairs + 2 * (low / 100), 2);
+    std::memcpy(d + 2, kPairs + 2 * (low % 100), 2);
+  }
+  if (u >= 100) {
     d -= 2;
     std::memcpy(d, kPairs + 2 * (u % 100), 2);
+    u /= 100;
   }
   if (u >= 10)
     std::memcpy(d - 2, kPairs + 2 * u, 2);
