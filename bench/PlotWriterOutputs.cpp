@@ -1,7 +1,8 @@
 // Writes the plot files of the plot writer benchmark's markers and of jobs drawn from
 // seeds into a folder, with the box each job left in every group, so that the files
 // of two builds can be compared byte for byte (cmp -r) before and after a change to
-// the writer. Usage: plot_writer_outputs FOLDER [SEEDS]
+// the writer. Each job is written a second time over the same shapes, and a second
+// file that differs from the first stops the run. Usage: plot_writer_outputs FOLDER [SEEDS]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,10 +11,31 @@
 
 namespace {
 
+std::string ReadAll(const std::string& path) {
+  std::string text;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return "<missing>";
+  char buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+// The job is written twice: the second time over what its shapes kept from the
+// first, which must change no byte.
 bool Save(const plotlayouts::PlotJob& job, const std::string& stem) {
   const std::string plt = stem + ".plt";
   std::remove(plt.c_str());
   const bool ok = job.Write(plt.c_str());
+  const std::string again = stem + ".again.plt";
+  std::remove(again.c_str());
+  const bool okAgain = job.Write(again.c_str());
+  const bool same = okAgain == ok && ReadAll(again) == ReadAll(plt);
+  std::remove(again.c_str());
+  if (!same) {
+    std::fprintf(stderr, "%s: written again, the job gave other bytes\n", plt.c_str());
+    return false;
+  }
   FILE* f = std::fopen((stem + ".boxes").c_str(), "w");
   if (f == nullptr) return false;
   std::fprintf(f, "written %d\n", ok ? 1 : 0);

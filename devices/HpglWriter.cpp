@@ -18,6 +18,7 @@
 #include "devices/PlotText.h"
 #include "devices/Plotter.h"
 #include "draw/FlattenParts.h"
+#include "pattern/GeomBasic.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 #include "pattern/ShapeGroup.h"
@@ -134,13 +135,16 @@ bool SamePoint(const FPoint& a, const FPoint& b) {
   return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint;
 }
 
-// The points of a line, arc, curve or polyline shape in its own direction appended to
-// `out`; none for other shapes.
-void AppendShapePoints(const CShape& shape, std::vector<FPoint>* out) {
-  if (shape.GetType() == kGeomLine) {
+// The points of a line, arc, curve or polyline shape (of that type) in its own
+// direction appended to `out`; none for other shapes.
+void AppendShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out) {
+  if (type == kGeomLine) {
     // A line's two points are its ends: read without a copy of its geometry.
     float ends[4];
-    if (shape.GetPoints(ends) == 2) out->insert(out->end(), {{ends[0], ends[1]}, {ends[2], ends[3]}});
+    if (shape.GetPoints(ends) == 2) {
+      out->push_back({ends[0], ends[1]});
+      out->push_back({ends[2], ends[3]});
+    }
     return;
   }
   // A curve through `control` (n points and the trim cell after them), smoothed
@@ -156,18 +160,25 @@ void AppendShapePoints(const CShape& shape, std::vector<FPoint>* out) {
     if (SmoothCurve(3, control, n, out->data() + from, &count) != 0) count = 0;
     out->resize(from + static_cast<size_t>(std::clamp(count, 0, int(out->size() - from))));
   };
-  const int16_t type = shape.GetType();
-  if (type == kGeomPolyline || type == kGeomSmoothCurve) {
-    // A polyline's or a curve's points are read where the shape keeps them.
+  const CShapeGeom* geom = shape.GetGeom();
+  if (type == kGeomSmoothCurve) {
+    // A curve keeps its smoothed points until its control points change: the same
+    // smoothing at the same level from the same floats.
+    const auto* curve = dynamic_cast<const CGeomCurve*>(geom);
+    if (curve != nullptr && curve->IsValid()) {
+      int count = 0;
+      const FPoint* points = curve->SmoothedPoints(&count);
+      if (points != nullptr) out->insert(out->end(), points, points + count);
+      return;
+    }
+  }
+  if (type == kGeomPolyline) {
+    // A polyline's points are read where the shape keeps them.
     int16_t n = 0;
-    const CShapeGeom* geom = shape.GetGeom();
     const float* list = geom != nullptr ? geom->GetPointList(&n) : nullptr;
     if (list != nullptr) {
       const auto* points = reinterpret_cast<const FPoint*>(list);
-      if (type == kGeomPolyline)
-        out->insert(out->end(), points, points + std::max<int>(n, 0));
-      else if (n >= 1)
-        smoothed(points, n);
+      out->insert(out->end(), points, points + std::max<int>(n, 0));
       return;
     }
   }
@@ -313,8 +324,7 @@ CPatternData* CHpglWriter::PatternOfGroup(const CShapeGroup& /*group*/) { return
 namespace {
 
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
-// end of what was written (at most 11 characters). Two digits at a time, from the
-// last.
+// end of what was written (at most 11 characters), from the last digit back.
 char* WriteDecimal(char* w, int32_t v) {
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -331,9 +341,18 @@ char* WriteDecimal(char* w, int32_t v) {
                                    : (u < 1000000000 ? 9 : 10);
   char* const end = w + digits;
   char* d = end;
-  for (; u >= 100; u /= 100) {
+  // Four digits a step, each as two pairs, then at most one more pair and the first
+  // one or two digits.
+  for (; u >= 10000; u /= 10000) {
+    const uint32_t low = u % 10000;
+    d -= 4;
+    std::memcpy(d, kPairs + 2 * (low / 100), 2);
+    std::memcpy(d + 2, kPairs + 2 * (low % 100), 2);
+  }
+  if (u >= 100) {
     d -= 2;
     std::memcpy(d, kPairs + 2 * (u % 100), 2);
+    u /= 100;
   }
   if (u >= 10)
     std::memcpy(d - 2, kPairs + 2 * u, 2);
@@ -777,7 +796,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
     const CShape* s = group.GetShape(i);
     const int16_t type = s->GetType();
     const size_t from = m_points.size();
-    if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) AppendShapePoints(*s, &m_points);
+    if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) AppendShapePoints(*s, type, &m_points);
     m_starts.push_back(m_points.size());
     AddShapeBox(*s, type, m_points.data() + from, m_points.data() + m_points.size(), box);
   }
@@ -896,8 +915,35 @@ bool CHpglWriter::ChainOutline(const GroupOutlines& outlines, Span list,
   return true;
 }
 
+bool CHpglWriter::PathInside(const std::vector<PathPoint>& path) const {
+  if (path.empty()) return false;
+  float box[4] = {path[0].p.x, path[0].p.y, path[0].p.x, path[0].p.y};
+  for (const PathPoint& q : path) {
+    if (!std::isfinite(q.p.x) || !std::isfinite(q.p.y)) return false;
+    box[0] = std::min(box[0], q.p.x);
+    box[1] = std::min(box[1], q.p.y);
+    box[2] = std::max(box[2], q.p.x);
+    box[3] = std::max(box[3], q.p.y);
+  }
+  // The box's diagonal is inside exactly when every point is: the clip tests each
+  // coordinate against one edge.
+  return ClipSegment(box) == kClassInside;
+}
+
 void CHpglWriter::PlotPolyline(const std::vector<PathPoint>& path) {
   SelectTool(false);
+  if (m_plotter != nullptr && path.size() >= 2 && PathInside(path)) {
+    // No segment is clipped. After the first, each starts where the last one ended
+    // with the tool already selected, so it only adds its end to the stroke.
+    DrawSegment(&path[0].p.x, &path[1].p.x);
+    for (size_t k = 2; k < path.size(); ++k) {
+      int32_t x = 0, y = 0;
+      PlotPoint(path[k].p.x, path[k].p.y, &x, &y);
+      AppendPair(x, y);
+    }
+    m_lastPoint = path.back().p;
+    return;
+  }
   for (size_t k = 1; k < path.size(); ++k) {
     float seg[4] = {path[k - 1].p.x, path[k - 1].p.y, path[k].p.x, path[k].p.y};
     if (ClipSegment(seg) != kClassOutside) DrawSegment(seg, seg + 2);

@@ -152,6 +152,9 @@ class CHpglWriter : public CDevicePainter {
                     std::vector<PathPoint>* path) const;
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
+  // Whether every point of the path is finite and inside the clip region, so that no
+  // segment of it is clipped.
+  bool PathInside(const std::vector<PathPoint>& path) const;
   void PlotPolyline(const std::vector<PathPoint>& path);
   void DrawFrameEdges(const ::PlotPage& page);
   // A group's outline lists and points, added to the job's stores, and its box

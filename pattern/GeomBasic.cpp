@@ -1,5 +1,6 @@
 #include "pattern/GeomBasic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -330,6 +331,39 @@ bool CGeomCurve::Smooth(std::vector<FPoint>* out) const {
   if (SmoothCurve(kSmoothLevel, control, m_state, out->data(), &count) != 0) return false;
   out->resize(size_t(count));
   return count > 0;
+}
+
+void CGeomCurve::Clear() {
+  CGeomPointList::Clear();
+  m_smoothed = {};
+  m_smoothedControls = 0;
+}
+
+const FPoint* CGeomCurve::SmoothedPoints(int* count) const {
+  *count = 0;
+  const int16_t n = IsValid() && m_points.size() >= FloatCount(m_state) ? m_state : 0;
+  if (n == 0) {
+    m_smoothed.clear();
+    return nullptr;
+  }
+  const size_t cells = size_t(n) + 1;  // the control points and the trim cell
+  // The floats are compared bit for bit: a changed sign of zero or a NaN smooths again.
+  const bool kept = m_smoothedControls == n && m_smoothed.size() >= cells &&
+                    std::memcmp(m_smoothed.data(), m_points.data(), cells * sizeof(FPoint)) == 0;
+  if (!kept) {
+    m_smoothed.resize(cells + size_t(n) * kSmoothPointsPerControl);
+    std::memcpy(static_cast<void*>(m_smoothed.data()), m_points.data(), cells * sizeof(FPoint));
+    m_smoothedControls = n;
+    int smoothed = 0;
+    if (SmoothCurve(kSmoothLevel, m_smoothed.data(), n, m_smoothed.data() + cells, &smoothed) != 0) {
+      // Scratch memory could not be had: nothing is kept, the next ask tries again.
+      smoothed = 0;
+      m_smoothedControls = 0;
+    }
+    m_smoothed.resize(cells + size_t(std::max(smoothed, 0)));
+  }
+  *count = static_cast<int>(m_smoothed.size() - cells);
+  return *count > 0 ? m_smoothed.data() + cells : nullptr;
 }
 
 bool CGeomCurve::HitTest(const FPoint& point, float tolerance) const {

@@ -127,13 +127,25 @@ class CGeomCurve : public CGeomPointList {
  public:
   CGeomCurve() : CGeomPointList(kGeomSmoothCurve, 3, 2) {}
   bool IsValid() const override { return m_state > 2; }
+  void Clear() override;
   bool HitTest(const FPoint& point, float tolerance) const override;
   bool GetHitBounds(float tolerance, float box[4]) const override;
   int16_t GetPoints(float* out) const override;
+  // The curve smoothed at level 3 (trimmed), as SmoothCurve gives it from the
+  // control points and trim cell, and their number: none when the curve is not valid
+  // or smoothing fails. Kept with the curve and worked out again only when those
+  // floats have changed, whatever changed them; the points stay valid until the
+  // curve is next changed or asked.
+  const FPoint* SmoothedPoints(int* count) const;
 
  private:
   // The curve smoothed at level 3; false when that fails.
   bool Smooth(std::vector<FPoint>* out) const;
+
+  // What SmoothedPoints keeps: the control floats and trim cell it smoothed (as
+  // m_smoothedControls + 1 cells), then the smoothed points. Empty until asked.
+  mutable std::vector<FPoint> m_smoothed;
+  mutable int16_t m_smoothedControls = 0;
 };
 
 class CGeomPolyline : public CGeomPointList {

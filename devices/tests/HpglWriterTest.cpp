@@ -252,6 +252,63 @@ TEST_F(HpglWriterTest, OutlineIsDrawnOnceWhenBothWordsAreOn) {
   EXPECT_EQ(text, "IN;LT;SP1;;\r\nPU0,0;PD4000,0,4000,4000,0,4000,0,0;PU4000,0;PU4000,0;\r\nPG;");
 }
 
+// A curve plotted once and then changed plots its new geometry: the same text as a
+// fresh copy of the changed group, and not the first plot's. Points the curve kept
+// from the first job must not outlive the change.
+TEST_F(HpglWriterTest, ChangedCurvePlotsItsNewGeometry) {
+  const auto curve = [](float ym) {
+    auto s = std::make_unique<CShape>();
+    const float p[] = {0, 0, 5, ym, 10, 0, 0, 0};
+    const int16_t n = 3;
+    s->SetGeometry(kGeomSmoothCurve, p, &n);
+    return s;
+  };
+  const struct {
+    const char* name;
+    void (*edit)(CShape&);
+  } edits[] = {
+      {"new points in place",
+       [](CShape& s) {
+         const float p[] = {0, 0, 5, 4.5f, 10, 0, 0, 0};
+         const int16_t n = 3;
+         s.SetGeometry(kGeomSmoothCurve, p, &n);
+       }},
+      {"trimmed", [](CShape& s) {
+         const float p[] = {0, 0, 5, 3, 10, 0, 1, 0.5f};
+         const int16_t n = 3;
+         s.SetGeometry(kGeomSmoothCurve, p, &n);
+       }},
+      {"moved", [](CShape& s) { s.Move({0, 0}, {1.25f, 2}); }},
+      {"scaled", [](CShape& s) { s.Scale(1.5f, {5, 0}); }},
+      {"rotated", [](CShape& s) { s.Rotate(20, {10, 0}); }},
+      {"mirrored", [](CShape& s) { s.Mirror(2, {0, 0}, {10, 0}); }},
+      {"moved partly off the page", [](CShape& s) { s.Move({0, 0}, {-3, 0}); }},
+  };
+  CPlotter plotter;
+  const auto plot = [&](const std::vector<std::unique_ptr<CShapeGroup>>& groups, const std::string& name) {
+    CHpglWriter w;
+    w.m_options[PlotOption::kDrawOutline2] = 1;
+    return Run(w, groups, {Page(0, -10, 20, 10)}, plotter, name);
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(std::make_unique<CShapeGroup>());
+    groups[0]->m_id = 1;
+    groups[0]->AddShape(curve(3));
+    groups[0]->AddShape(Line(10, 0, 0, 0));
+    const std::string first = plot(groups, "first.plt");
+    ASSERT_NE(first.find("PD"), std::string::npos);
+    e.edit(*groups[0]->GetShape(0));
+    const std::string changed = plot(groups, "changed.plt");
+    std::vector<std::unique_ptr<CShapeGroup>> copies;
+    copies.push_back(std::make_unique<CShapeGroup>());
+    copies[0]->CopyFrom(*groups[0]);
+    EXPECT_EQ(changed, plot(copies, "copy.plt"));
+    EXPECT_NE(changed, first);
+  }
+}
+
 // Knife words on a plotter without a knife become drawing words.
 TEST(PlotOptions, KnifeWordsTurnIntoDrawingWordsWithoutAKnife) {
   int16_t options[PlotOption::kCount] = {};

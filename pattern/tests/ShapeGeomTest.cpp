@@ -11,6 +11,7 @@
 #include "base/BoundBox.h"
 #include "base/ElementGeom.h"
 #include "base/GeomKernel.h"
+#include "base/SmoothCurve.h"
 
 #include "pattern/GeomBasic.h"
 #include "testkit/GeomSamples.h"
@@ -367,6 +368,79 @@ TEST(ShapeGeom, PointListReadInPlaceIsWhatCopyPointsCopies) {
     g->Clear();
     EXPECT_EQ(g->GetPointList(&count), nullptr);
     EXPECT_EQ(count, 0);
+  }
+}
+
+// A curve keeps its smoothed points between asks, and every change of its control
+// points or trim cell gives the smoothing of the new floats: a kept answer that
+// outlived a change fails here.
+TEST(ShapeGeom, KeptSmoothedPointsFollowEveryChangeOfTheCurve) {
+  const std::vector<float> control = {0, 0, 4, 3, 9, 1, 12, 6, 0, 0};
+  // The smoothing of the curve's current floats, worked out afresh.
+  const auto fresh = [](const CShapeGeom& g) {
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    std::vector<FPoint> out;
+    if (g.CopyPoints(points.out(), second.out()) != 0) return out;
+    int16_t n = 0;
+    std::memcpy(&n, second.get(), sizeof n);
+    out.resize(size_t(n) * 8);
+    int count = 0;
+    if (SmoothCurve(3, reinterpret_cast<const FPoint*>(points.get()), n, out.data(), &count) != 0) count = 0;
+    out.resize(size_t(count));
+    return out;
+  };
+  const auto same = [](const std::vector<FPoint>& a, const std::vector<FPoint>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(FPoint)) == 0);
+  };
+  const struct {
+    const char* name;
+    void (*edit)(CShapeGeom&);
+  } edits[] = {
+      {"new points in place",
+       [](CShapeGeom& g) {
+         const float p[] = {0, 0, 4, 5, 9, 1, 12, 6, 0, 0};
+         const int16_t n = 4;
+         g.SetPoints(p, &n);
+       }},
+      {"new trim cell",
+       [](CShapeGeom& g) {
+         const float p[] = {0, 0, 4, 3, 9, 1, 12, 6, 1.5f, 2};
+         const int16_t n = 4;
+         g.SetPoints(p, &n);
+       }},
+      {"fewer points",
+       [](CShapeGeom& g) {
+         const float p[] = {0, 0, 4, 3, 9, 1, 0, 0};
+         const int16_t n = 3;
+         g.SetPoints(p, &n);
+       }},
+      {"moved", [](CShapeGeom& g) { g.Move({0, 0}, {2.5f, -1}); }},
+      {"scaled", [](CShapeGeom& g) { g.Scale(1.5f, {1, 1}); }},
+      {"rotated", [](CShapeGeom& g) { g.Rotate(30, {3, 2}); }},
+      {"mirrored", [](CShapeGeom& g) { g.Mirror(2, {0, 0}, {0, 1}); }},
+      {"cleared", [](CShapeGeom& g) { g.Clear(); }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    auto g = MakeCounted(kGeomSmoothCurve, control, 4);
+    const auto* curve = dynamic_cast<const CGeomCurve*>(g.get());
+    ASSERT_NE(curve, nullptr);
+    const auto smoothed = [curve] {
+      int count = -1;
+      const FPoint* p = curve->SmoothedPoints(&count);
+      EXPECT_EQ(p == nullptr, count == 0);
+      return p != nullptr ? std::vector<FPoint>(p, p + count) : std::vector<FPoint>();
+    };
+    const std::vector<FPoint> before = smoothed();
+    ASSERT_GT(before.size(), 4u);
+    EXPECT_TRUE(same(before, fresh(*g)));
+    EXPECT_TRUE(same(smoothed(), before));  // asked again: kept
+    e.edit(*g);
+    const std::vector<FPoint> after = smoothed();
+    EXPECT_FALSE(same(after, before));
+    EXPECT_TRUE(same(after, fresh(*g)));
+    if (!g->IsValid()) EXPECT_TRUE(after.empty());
   }
 }
 
