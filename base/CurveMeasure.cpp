@@ -126,9 +126,18 @@ bool CoursePointAtDistance(const FPoint* points, int n, const FPoint& ref, float
 CCourseWalk::CCourseWalk(const FPoint* points, int n, const FPoint& ref) {
   std::vector<FPoint> course = Course(points, n);
   const size_t count = course.size();
+  // Summed from the course's start whichever end the walk starts from, as
+  // MeasureAlongCourse measures it.
+  double total = 0;
+  for (size_t i = 0; i + 1 < count; ++i) {
+    const double length = geom::Dist(course[i], course[i + 1]);
+    if (length > kDegenerate) total += length;
+  }
+  m_length = static_cast<float>(total);
   if (count > 0 && geom::Dist(ref, course.back()) < geom::Dist(ref, course.front()))
     std::reverse(course.begin(), course.end());
   double acc = 0, reachSoFar = -INFINITY;
+  if (count > 1) m_steps.reserve(count - 1);
   for (size_t i = 0; i + 1 < count; ++i) {
     Step s;
     s.a = course[i];

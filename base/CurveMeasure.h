@@ -36,6 +36,8 @@ class CCourseWalk {
  public:
   CCourseWalk(const FPoint* points, int n, const FPoint& ref);
   bool PointAt(float distance, FPoint* out) const;
+  // The course's length, as CourseLength gives it for the same points.
+  float Length() const { return m_length; }
 
  private:
   struct Step {
@@ -49,6 +51,7 @@ class CCourseWalk {
   std::vector<Step> m_steps;
   std::vector<size_t> m_degenerate;  // steps too short to measure, where ends are placed
   bool m_monotone = true;  // false with a non-finite length: walk every step instead
+  float m_length = 0;
 };
 
 // The trim cell (start, end) that makes the curve the part of itself between a and

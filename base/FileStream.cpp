@@ -438,7 +438,7 @@ long CFileStream::Write(const void* data, long n) {
       return -1;
     }
     m_out.WriteBytes(data, static_cast<size_t>(n));
-    return static_cast<long>(m_out.Size());
+    return static_cast<long>(m_writtenThrough + m_out.Size());
   }
   const char* in = static_cast<const char*>(data);
   long r = Transfer(m_file, n, [&](long done, size_t left) {
@@ -469,8 +469,25 @@ bool CFileStream::OpenSave(const char* path) {
   m_savePath = path;
   m_saving = true;
   m_writeFailed = false;
+  m_writtenThrough = 0;
   m_out.Clear();
   return true;
+}
+
+bool CFileStream::WriteThrough(const void* data, size_t n) {
+  if (!m_saving || m_memoryOnly || m_tempFd < 0) return false;
+  if (m_writeFailed) return false;
+  // What the stream holds goes first, so the bytes stay in the order written.
+  if (m_out.Size() > 0) {
+    m_writeFailed = !WriteAll(m_tempFd, m_out.Data(), m_out.Size());
+    m_writtenThrough += m_out.Size();
+    m_out.Clear();
+  }
+  if (!m_writeFailed && n > 0) {
+    m_writeFailed = !WriteAll(m_tempFd, static_cast<const uint8_t*>(data), n);
+    m_writtenThrough += n;
+  }
+  return !m_writeFailed;
 }
 
 bool CFileStream::CommitSave() {
@@ -483,6 +500,7 @@ bool CFileStream::CommitSave() {
   const int err = errno;
   if (!ok) ::unlink(m_tempPath);
   m_saving = false;
+  m_writtenThrough = 0;
   m_out = CByteWriter();
   m_savePath.Empty();
   m_tempPath.Empty();
@@ -497,6 +515,7 @@ void CFileStream::DiscardSave() {
   if (!m_tempPath.IsEmpty()) ::unlink(m_tempPath);
   m_saving = false;
   m_memoryOnly = false;
+  m_writtenThrough = 0;
   m_out = CByteWriter();
   m_savePath.Empty();
   m_tempPath.Empty();

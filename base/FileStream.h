@@ -84,6 +84,12 @@ class CFileStream {
   // Temporaries that earlier saves of `path` left behind (a process killed
   // midway) are removed when their process no longer runs.
   bool OpenSave(const char* path);
+  // For a large save built in pieces, or one whose bytes the caller holds: `n`
+  // bytes of the caller's own go to the temporary file now, after whatever the
+  // stream holds in memory, without a copy. The previous file stays as it was until
+  // the commit. False when the bytes could not be written; the commit then fails
+  // too.
+  bool WriteThrough(const void* data, size_t n);
   bool CommitSave();  // true when `path` now holds what was written
   void DiscardSave();
 
@@ -104,6 +110,7 @@ class CFileStream {
   CString m_savePath;  // target of a save stream, else empty
   CString m_tempPath;
   int m_tempFd = -1;
+  size_t m_writtenThrough = 0;  // bytes of a save already in its temporary file
   bool m_memoryOnly = false;
   bool m_writeFailed = false;
 };

@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr int kCoordinateDecimals = 4;
 // The layer every INSERT is on.
 constexpr int kInsertLayer = 1;
 // A block whose flags say nothing but that it may be referenced.
@@ -11,14 +10,15 @@ constexpr int kBlockFlags = 64;
 
 }  // namespace
 
-void CDxfEntityWriter::Start(std::string_view entity, std::string_view comment) {
-  m_out.Group(0, entity);
+template <size_t N>
+void CDxfEntityWriter::Start(const char (&entity)[N], std::string_view comment) {
+  m_out.Name(0, entity);
   if (!comment.empty()) m_out.Group(999, comment);
 }
 
 void CDxfEntityWriter::Coordinates(int xCode, const FPoint& p) {
-  m_out.Fixed(xCode, p.x, kCoordinateDecimals);
-  m_out.Fixed(xCode + 10, p.y, kCoordinateDecimals);
+  m_out.Coordinate(xCode, p.x);
+  m_out.Coordinate(xCode + 10, p.y);
 }
 
 void CDxfEntityWriter::Text(int layer, const FPoint& at, double height, double angle, std::string_view text,
@@ -29,7 +29,7 @@ void CDxfEntityWriter::Text(int layer, const FPoint& at, double height, double a
   m_out.Fixed(40, height, format.heightDecimals);
   m_out.Fixed(50, angle, format.angleDecimals);
   m_out.Group(1, text);
-  m_out.Group(7, "STANDARD");
+  m_out.Name(7, "STANDARD");
 }
 
 void CDxfEntityWriter::Point(int layer, const FPoint& at, std::string_view comment) {
@@ -59,30 +59,30 @@ void CDxfEntityWriter::Vertex(int layer, const FPoint& at, std::string_view comm
 }
 
 void CDxfEntityWriter::PolylineEnd(int layer) {
-  m_out.Group(0, "SEQEND");
+  m_out.Name(0, "SEQEND");
   m_out.Group(8, layer);
 }
 
 void CDxfEntityWriter::BlockStart(int layer, std::string_view name) {
-  m_out.Group(0, "BLOCK");
+  m_out.Name(0, "BLOCK");
   m_out.Group(8, layer);
   m_out.Group(2, name);
   m_out.Group(70, kBlockFlags);
   Coordinates(10, {0, 0});
 }
 
-void CDxfEntityWriter::BlockEnd() { m_out.Group(0, "ENDBLK"); }
+void CDxfEntityWriter::BlockEnd() { m_out.Name(0, "ENDBLK"); }
 
 void CDxfEntityWriter::Insert(std::string_view name, const FPoint& at) {
-  m_out.Group(0, "INSERT");
+  m_out.Name(0, "INSERT");
   m_out.Group(8, kInsertLayer);
   m_out.Group(2, name);
   Coordinates(10, at);
 }
 
 void CDxfEntityWriter::SectionStart(std::string_view name) {
-  m_out.Group(0, "SECTION");
+  m_out.Name(0, "SECTION");
   m_out.Group(2, name);
 }
 
-void CDxfEntityWriter::SectionEnd() { m_out.Group(0, "ENDSEC"); }
+void CDxfEntityWriter::SectionEnd() { m_out.Name(0, "ENDSEC"); }

@@ -39,7 +39,8 @@ class CDxfEntityWriter {
   void SectionEnd();
 
  private:
-  void Start(std::string_view entity, std::string_view comment);
+  template <size_t N>
+  void Start(const char (&entity)[N], std::string_view comment);
   void Coordinates(int xCode, const FPoint& p);
 
   CDxfOutput& m_out;

@@ -18,6 +18,8 @@ constexpr int kMaxDecimals = 17;
 constexpr size_t kFixedRoom = 330;
 
 constexpr int kShortDecimals = 9;
+// The places of the exports' coordinates, by far the most numbers written.
+constexpr int kCoordinatePlaces = 4;
 constexpr double kPowers[kShortDecimals + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 // The digits of 0 to 99 in pairs.
@@ -60,6 +62,43 @@ char* PutFixedDigits(char* first, Unsigned units, int decimals) {
   return first;
 }
 
+// One or two digits of `n` (below 100) at `at`; past them.
+char* PutSmall(char* at, uint32_t n) {
+  if (n < 10) {
+    *at = char('0' + n);
+    return at + 1;
+  }
+  std::memcpy(at, kDigitPairs.text + 2 * n, 2);
+  return at + 2;
+}
+
+// Four digits of `n` (below 10,000) at `at`; past them.
+char* PutFour(char* at, uint32_t n) {
+  std::memcpy(at, kDigitPairs.text + 2 * (n / 100), 2);
+  std::memcpy(at + 2, kDigitPairs.text + 2 * (n % 100), 2);
+  return at + 4;
+}
+
+// A coordinate's `units` of the fourth place, whole part up to 429,496, written
+// forward with no leading zeros: the count of its digits is known from its size.
+size_t WriteFourPlaces(char* out, uint32_t units, bool negative) {
+  char* at = out;
+  if (negative) *at++ = '-';
+  const uint32_t whole = units / 10000, fraction = units % 10000;
+  if (whole < 100) {
+    at = PutSmall(at, whole);
+  } else if (whole < 10000) {
+    at = PutSmall(at, whole / 100);
+    std::memcpy(at, kDigitPairs.text + 2 * (whole % 100), 2);
+    at += 2;
+  } else {
+    at = PutFour(PutSmall(at, whole / 10000), whole % 10000);
+  }
+  *at++ = '.';
+  at = PutFour(at, fraction);
+  return size_t(at - out);
+}
+
 // The usual coordinate with a few decimals as an integer of units of the last decimal,
 // without the general conversion. Only where the rounding is certain: the scaled value
 // carries an error of at most half its last bit, so one lying within a bit of a half
@@ -73,7 +112,10 @@ size_t WriteFixedShort(char* out, double value, int decimals) {
   const double frac = scaled - double(truncated);
   if (std::fabs(frac - 0.5) <= std::max(0x1p-52 * scaled, 0x1p-1074) * 2) return 0;
   const uint64_t units = uint64_t(truncated) + (frac > 0.5 ? 1 : 0);
-  // The text is built backwards from the end of `text`, then goes to `out` in one
+  // Four places within 32 bits, the usual coordinate, go straight to `out`.
+  if (decimals == kCoordinatePlaces && units <= UINT32_MAX)
+    return WriteFourPlaces(out, uint32_t(units), std::signbit(value));
+  // Other text is built backwards from the end of `text`, then goes to `out` in one
   // copy of a fixed size (out has kFixedRoom). Most numbers fit 32 bits, whose
   // digits are cheaper to take.
   constexpr size_t kCopied = 32;
@@ -192,6 +234,8 @@ void CDxfOutput::Group(int code, std::string_view value) {
   m_size += at + WriteLine(out + at, value);
 }
 
+size_t CDxfOutput::CodeLine(char* out, int code) { return WriteCode(out, code); }
+
 void CDxfOutput::Group(int code, int64_t value) {
   char* out = Room(16 + 24);
   size_t at = WriteCode(out, code);
@@ -219,10 +263,29 @@ void CDxfOutput::Fixed(int code, double value, int decimals) {
   m_size += at;
 }
 
+void CDxfOutput::Coordinate(int code, float value) {
+  // A float times 10,000 is exact as a double (24 bits and 14 bits), so its units
+  // are decided here exactly: the nearer unit, a tie going to the even one, as
+  // printf rounds. Beyond 32 bits of units, and not a number, the general way.
+  const double scaled = std::fabs(double(value)) * kPowers[kCoordinatePlaces];
+  if (!(scaled < double(UINT32_MAX))) {
+    Fixed(code, value, kCoordinatePlaces);
+    return;
+  }
+  char* out = Room(16 + 24);
+  size_t at = WriteCode(out, code);
+  uint32_t units = uint32_t(scaled);
+  const double fraction = scaled - double(units);
+  if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
+  at += WriteFourPlaces(out + at, units, std::signbit(value));
+  out[at++] = '\r';
+  out[at++] = '\n';
+  m_size += at;
+}
+
 bool CDxfOutput::Save(const char* path) const {
-  // Straight into the save stream's bytes: the text is copied once.
+  // From the text itself to the file: it is not copied on the way.
   CFileStream file;
   if (path == nullptr || path[0] == '\0' || !file.OpenSave(path)) return false;
-  file.Writer()->WriteBytes(m_text.get(), m_size);
-  return file.CommitSave();
+  return file.WriteThrough(m_text.get(), m_size) && file.CommitSave();
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,9 +18,23 @@ class CDxfOutput {
   // value on the next line.
   void Group(int code, std::string_view value);
   void Group(int code, int64_t value);
+  // A group whose value is a name of the file's own ("VERTEX", "SEQEND"): one line
+  // without a zero byte, so it is copied as it is, in a copy of a known size.
+  template <size_t N>
+  void Name(int code, const char (&name)[N]) {
+    char* out = Room(16 + N + 1);
+    size_t at = CodeLine(out, code);
+    std::memcpy(out + at, name, N - 1);
+    at += N - 1;
+    out[at] = '\r';
+    out[at + 1] = '\n';
+    m_size += at + 2;
+  }
   // A group whose value is `value` with `decimals` places, the text "%.<decimals>f"
   // gives ("-0.0000" for negative zero, "nan" and "inf" as printf writes them).
   void Fixed(int code, double value, int decimals);
+  // A coordinate: Fixed(code, value, 4), for a float.
+  void Coordinate(int code, float value);
 
   // Room for `bytes` of text, so that a large file is not copied as it grows.
   void Reserve(size_t bytes);
@@ -33,6 +48,9 @@ class CDxfOutput {
   // place and the size moved on past what was written.
   char* Room(size_t bytes) { return m_capacity - m_size >= bytes ? m_text.get() + m_size : Grow(bytes); }
   char* Grow(size_t bytes);
+  // A group code's line, right-aligned in three columns, into `out` (room for 16);
+  // the bytes written.
+  static size_t CodeLine(char* out, int code);
   std::unique_ptr<char[]> m_text;
   size_t m_size = 0, m_capacity = 0;
 };

@@ -41,15 +41,15 @@ std::unique_ptr<CExportLine> LineOfPrimitive(const COutputPrimitive& p) {
   return MakeExportLine(PrimitiveGeometryKind(p.kind), p.values, p.Count());
 }
 
-// The base-line distances c(k) from vertex `from` to each vertex up to `to`.
-std::vector<float> RunningDistances(const CExportVertexArray& v, size_t from, size_t to) {
-  std::vector<float> c(to - from + 1, 0.0f);
+// The base-line distances c(k) from vertex `from` to each vertex up to `to`, into `c`
+// (its room kept from one stretch to the next).
+void RunningDistances(const CExportVertexArray& v, size_t from, size_t to, std::vector<float>& c) {
+  c.assign(to - from + 1, 0.0f);
   for (size_t k = from + 1; k <= to; ++k) {
     float d = 0;
     CalcDistance({v[k - 1].x, v[k - 1].y}, {v[k].x, v[k].y}, &d);
     c[k - from] = c[k - from - 1] + d;
   }
-  return c;
 }
 
 ExportVertex At(const ExportVertex& model, const FPoint& p) {
@@ -62,20 +62,19 @@ ExportVertex At(const ExportVertex& model, const FPoint& p) {
 // Points `t` along E from its start p0, as the engine's PointAtDistance places them,
 // and E's length as its GetLength gives it; E is expanded once for all of a line's
 // vertices: a line's or an arc's record is kept, a smooth curve's course is smoothed
-// and measured once.
+// and measured once. `p0ref` is the point element made of `p0`.
 class CPointsAlong {
  public:
-  CPointsAlong(const CGeoRef& e, const CGeoRef& p0) : m_e(e), m_p0(p0) {
+  CPointsAlong(const CGeoRef& e, const CGeoRef& p0ref, const FPoint& p0) : m_e(e), m_p0(p0ref) {
     CExpansion x;
     g_geometry.Expand(e, x);
     if (!x.HasArrays()) return;
     if (x.kind != kGeomSmoothCurve && x.kind != kGeomLine && x.kind != kGeomArc) return;
     // A composite expands as its first component but has no length of its own.
     const bool composite = e.GetKind() == kRefComposite || e.GetKind() == kRefJoined;
-    FPoint ref = x.First();
-    CExpansion xr;
-    g_geometry.Expand(p0, xr);
-    if (xr.kind == kGeomPoint && xr.points != nullptr) ref = xr.First();
+    // The engine measures from the point element, whose cell holds p0 as it is (from
+    // E's first point when none could be made).
+    const FPoint ref = p0ref.kind == kGeomPoint ? p0 : x.First();
     const float* p = x.points;
     m_kind = x.kind;
     m_ref = ref;
@@ -89,7 +88,7 @@ class CPointsAlong {
     else if (x.kind == kGeomArc)
       CalcArcLength(m_arc, &m_length);
     else
-      m_length = CourseLength(reinterpret_cast<const FPoint*>(p), x.CountWord());
+      m_length = m_walk->Length();
     m_hasLength = true;
   }
   float Length() const { return m_hasLength ? m_length : g_geometry.GetLength(m_e); }
@@ -163,7 +162,7 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
   const FPoint p0{ends[0], ends[1]}, p1{ends[2], ends[3]};
   const CGeoRef e = g_geometry.MakeElementFromShape(s);
   const CGeoRef p0ref = g_geometry.MakePoint(&p0.x, &p0.y);
-  const CPointsAlong along(e, p0ref);
+  const CPointsAlong along(e, p0ref, p0);
   const float length = along.Length();
 
   std::vector<Anchor> anchors;
@@ -194,14 +193,16 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
   const CExportVertexArray& r = base.m_vertices;
   const size_t n = r.size();
   CExportVertexArray& out = line->m_vertices;
+  out.reserve(n);
   out.push_back(At(r[0], p0));
   float start = 0;
   size_t from = 0;
-  const std::vector<float> whole = RunningDistances(r, 0, n - 1);
+  std::vector<float> whole, c;
+  RunningDistances(r, 0, n - 1, whole);
   while (true) {
     size_t to = from + 1;
     while (to < n - 1 && !IsNotchCode(r[to].code)) ++to;
-    const std::vector<float> c = RunningDistances(r, from, to);
+    RunningDistances(r, from, to, c);
     const float stretch = c.back();
     Anchor* anchor = nullptr;
     float target = length;
@@ -258,8 +259,9 @@ std::unique_ptr<CExportLine> ResampleCompanion(const COutputPrimitive& prim, int
   const CGeoRef e = g_geometry.MakeElementFromShape(scratch);
   const float length = g_geometry.GetLength(e);
   const CGeoRef p0ref = g_geometry.MakePoint(&p0.x, &p0.y);
-  const CPointsAlong along(e, p0ref);
-  const std::vector<float> c = RunningDistances(r, 0, r.size() - 1);
+  const CPointsAlong along(e, p0ref, p0);
+  std::vector<float> c;
+  RunningDistances(r, 0, r.size() - 1, c);
   auto line = std::make_unique<CExportLine>();
   line->m_elementNumber = elementNumber;
   line->m_kind = base.m_kind;
@@ -375,12 +377,14 @@ std::unique_ptr<CExportLine> MakeExportLine(int16_t kind, const float* points, i
   switch (kind) {
     case kGeomLine:
       line->m_kind = kExportLineSegment;
+      v.reserve(2);
       put(kVertexTurn, points[0], points[1]);
       put(kVertexTurn, points[2], points[3]);
       break;
     case kGeomArc: {
       line->m_kind = kExportLinePoints;
       const std::vector<FPoint> p = ExportArcPoints(points);
+      v.reserve(p.size());
       for (size_t i = 0; i < p.size(); ++i) put(i == 0 || i + 1 == p.size() ? kVertexTurn : kVertexCurve, p[i].x, p[i].y);
       break;
     }
@@ -393,11 +397,13 @@ std::unique_ptr<CExportLine> MakeExportLine(int16_t kind, const float* points, i
       if (SmoothCurve(kCurveLevel, reinterpret_cast<const FPoint*>(points), count, out.data(), &got) != 0 || got < 1)
         break;
       if (got == 1) out[1] = out[0], got = 2;
+      v.reserve(size_t(got));
       for (int i = 0; i < got; ++i) put(i == 0 || i + 1 == got ? kVertexTurn : kVertexCurve, out[size_t(i)].x, out[size_t(i)].y);
       break;
     }
     case kGeomPolyline:
       line->m_kind = kExportLinePolyline;
+      v.reserve(size_t(std::max(count, 0)));
       for (int i = 0; i < count; ++i) put(kVertexTurn, points[2 * i], points[2 * i + 1]);
       break;
     default:

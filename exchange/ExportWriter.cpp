@@ -319,20 +319,28 @@ bool CExportWriter::AssembleOutline(const CExportPiece& piece, const CIntArray& 
     const int32_t g = ids.GetAt(i);
     const CExportLine* line = piece.m_elementLines.FindByElement(std::abs(g));
     if (line == nullptr) return false;
-    CExportVertexArray v = line->m_vertices;
-    if (g < 0) std::reverse(v.begin(), v.end());
+    // A line taken backwards (a negative id) is read from its end.
+    const CExportVertexArray& v = line->m_vertices;
     if (v.empty()) continue;
+    const bool backwards = g < 0;
     if (i == 0 || out.empty()) {
-      out = v;
+      if (backwards)
+        out.assign(v.rbegin(), v.rend());
+      else
+        out.assign(v.begin(), v.end());
       continue;
     }
     // The junction is the chain's last vertex already: it only passes its notch on.
-    if (v.front().code == kVertexNotchTurn) {
+    const ExportVertex& first = backwards ? v.back() : v.front();
+    if (first.code == kVertexNotchTurn) {
       out.back().code = kVertexNotchTurn;
-      out.back().depth = v.front().depth;
-      out.back().angle = v.front().angle;
+      out.back().depth = first.depth;
+      out.back().angle = first.angle;
     }
-    out.insert(out.end(), v.begin() + 1, v.end());
+    if (backwards)
+      out.insert(out.end(), v.rbegin() + 1, v.rend());
+    else
+      out.insert(out.end(), v.begin() + 1, v.end());
   }
   if (!out.empty() && out.back().code == kVertexNotchTurn) {
     out.front().code = kVertexNotchTurn;

@@ -114,7 +114,8 @@ TEST(CurveMeasure, PartLengthAndPointAtDistanceAgree) {
 
 // The walk over a course smoothed once places every distance where the single call
 // does, bit for bit: before the start, on each segment and its ends, at repeated
-// control points (degenerate segments), on the run-on and beyond it, from either end.
+// control points (degenerate segments), on the run-on and beyond it, from either end;
+// and its length is the single call's, whichever end it walks from.
 TEST(CurveMeasure, CourseWalkPlacesAsTheSingleCall) {
   const std::vector<std::vector<FPoint>> curves = {
       kStraight,
@@ -132,6 +133,8 @@ TEST(CurveMeasure, CourseWalkPlacesAsTheSingleCall) {
       const int n = Count(curves[c]);
       const CCourseWalk walk(pts, n, ref);
       const float length = CourseLength(pts, n);
+      const float walked = walk.Length();
+      EXPECT_EQ(std::memcmp(&walked, &length, sizeof length), 0) << walked << " vs " << length;
       std::vector<float> distances = {-1, -0.001f, 0, 0.0005f, 0.001f, 0.002f, length, length + 1, length + 299.9f,
                                       length + 300.5f, NAN};
       for (int k = 0; k <= 400; ++k) distances.push_back(length * float(k) / 400);

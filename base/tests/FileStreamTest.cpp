@@ -121,6 +121,44 @@ TEST_F(FileStreamTest, SaveReplacesOnlyWhenComplete) {
   EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
 }
 
+// Bytes written through to the temporary keep their order among those the stream
+// holds, and the previous file stays whole until the commit, or for good when the
+// save is dropped.
+TEST_F(FileStreamTest, SaveWrittenThroughKeepsOrderAndThePreviousFile) {
+  const std::string path = dir / "export.dxf";
+  dir.Write("export.dxf", "old contents");
+  {
+    CFileStream s;
+    ASSERT_TRUE(s.OpenSave(path.c_str()));
+    EXPECT_EQ(s.Write("ab", 2), 2);
+    EXPECT_TRUE(s.WriteThrough("cd", 2));
+    EXPECT_EQ(s.Write("ef", 2), 6);
+    EXPECT_TRUE(s.WriteThrough("gh", 2));
+    EXPECT_EQ(dir.Read("export.dxf"), "old contents");
+  }  // dropped after bytes reached the temporary
+  EXPECT_EQ(dir.Read("export.dxf"), "old contents");
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 1u);
+
+  CFileStream s;
+  ASSERT_TRUE(s.OpenSave(path.c_str()));
+  EXPECT_TRUE(s.WriteThrough("", 0));
+  EXPECT_EQ(s.Write("ab", 2), 2);
+  EXPECT_TRUE(s.WriteThrough("cd", 2));
+  EXPECT_EQ(s.Write("ef", 2), 6);
+  EXPECT_TRUE(s.WriteThrough("gh", 2));
+  EXPECT_EQ(s.Write("ij", 2), 10);
+  EXPECT_TRUE(s.CommitSave());
+  EXPECT_EQ(dir.Read("export.dxf"), "abcdefghij");
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 1u);
+
+  // Only a save has a temporary to write through to.
+  EXPECT_FALSE(s.WriteThrough("x", 1));
+  ASSERT_TRUE(s.OpenMemory());
+  EXPECT_FALSE(s.WriteThrough("x", 1));
+  ASSERT_TRUE(s.Open(path.c_str(), 0));
+  EXPECT_FALSE(s.WriteThrough("x", 1));
+}
+
 TEST_F(FileStreamTest, ReadsLinesWhole) {
   struct Row { const char* name; std::string bytes; std::vector<std::string> lines; };
   const std::string longLine(1000, 'q');
