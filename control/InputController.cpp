@@ -490,7 +490,11 @@ void CInputController::EndCommand() {
     m_rootMarkPushed = false;
     return;
   }
-  RestoreFeedbackPoints();
+  // The command below kept its feedback on the screen, drawn inverting, while the
+  // nested one drew and erased its own (a nested command that changes that feedback,
+  // as the board's turns do, erases and draws it itself): only its points come back,
+  // since drawing it again would take it off.
+  RecallFeedbackPoints();
   TakeNestedResult(*below);
   ShowStepPrompt(below, below->m_currentStep, 0);
 }

@@ -15,6 +15,7 @@
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
+#include "platform/gdi/DC.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
 
@@ -69,6 +70,13 @@ void CCommandContext::SaveFeedbackPoints() {
 void CCommandContext::RestoreFeedbackPoints() {
   CCommandScript* script = GetCurrentScript();
   if (script == nullptr || m_painter == nullptr) return;
+  RecallFeedbackPoints();
+  RedrawFeedback(1);
+}
+
+void CCommandContext::RecallFeedbackPoints() {
+  CCommandScript* script = GetCurrentScript();
+  if (script == nullptr || m_painter == nullptr) return;
   int x = 0, y = 0;
   m_painter->WorldToView(script->m_savedAnchor.x, script->m_savedAnchor.y, &x, &y);
   script->m_anchor[0] = x;
@@ -78,7 +86,18 @@ void CCommandContext::RestoreFeedbackPoints() {
   script->m_last[1] = y;
   if (auto* device = dynamic_cast<CDevicePainter*>(m_painter))
     device->m_windowsFontText = device->m_savedTextFlag > 0 ? 1 : 0;
-  RedrawFeedback(1);
+}
+
+void CCommandContext::RedrawShapesAfterPaint() {
+  CDC* dc = m_painter != nullptr ? m_painter->GetDeviceContext() : nullptr;
+  if (dc == nullptr) return;
+  const int rop = dc->SetROP2(R2_NOT);
+  const auto redraw = [&](CCommandScript& script) {
+    if (script.m_feedbackMode == 0 && script.m_suppressed == 0) script.Redraw(this);
+  };
+  if (m_root->GetCommandId() != 0) redraw(*m_root);
+  for (const std::unique_ptr<CCommandScript>& script : m_nested) redraw(*script);
+  dc->SetROP2(rop);
 }
 
 namespace {

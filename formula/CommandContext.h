@@ -71,6 +71,14 @@ class CCommandContext : public CEngineModelPort {
   // kept as world points and put back with the new transform, then redrawn.
   void SaveFeedbackPoints();
   void RestoreFeedbackPoints();
+  // The kept points put back with the present transform, nothing drawn: for a
+  // feedback that stayed on the screen, which drawing again would take off.
+  void RecallFeedbackPoints();
+  // After a paint that wiped the view: the shapes of every running command without
+  // a rubber band, the commands below a nested one included (they keep theirs on the
+  // screen while it runs), drawn inverting as they were drawn, so that drawing them
+  // again takes them off. A band is the view's to draw again.
+  void RedrawShapesAfterPaint();
   // Starts the feedback of the mode; mode 8 drags a copy of the element (its
   // components, at most kDragRoom) from the centre of its box, where the cursor goes.
   void SetFeedbackFromElement(int16_t mode, const int32_t* points, CGeoRef element);

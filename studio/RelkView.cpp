@@ -121,10 +121,12 @@ void CRelkView::OnDraw(CDC* dc) {
     style->DrawSpecialElements(&m_painter, 0);
   CInputController& c = Controller();
   DrawSleeveRelations(c, style);
-  // The running command's feedback, wiped by this paint, is shown again.
+  // The running command's feedback, wiped by this paint, is shown again: the shapes
+  // kept without a band (those of the commands below a nested one as well), and the
+  // band, each drawn inverting as before the paint.
   CCommandScript* script = c.GetCurrentScript();
   if (script != nullptr && c.GetPainter() == &m_painter) {
-    if (script->m_feedbackMode == 0) c.RedrawFeedback(1);
+    c.RedrawShapesAfterPaint();
     script->DrawFeedback(&c, static_cast<int16_t>(-script->m_feedbackMode), script->m_last[0], script->m_last[1]);
     // What is made for the drawing goes with it.
     CPoolScope pool(g_geometry);

@@ -42,6 +42,7 @@
 #include "formula/ParametricPattern.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
+#include "testkit/CurveFamilies.h"
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -512,16 +513,7 @@ TEST_F(CurveCommandsTest, ARegisteredFamilyIsPlacedFromTheLibrary) {
 TEST_F(CurveCommandsTest, ACurveBoardPlacementGivesANewCurveOfTheBoardsPoints) {
   ScopedProgramFolder folder(TempProgramFolder::kEmpty);
   ASSERT_TRUE(folder.Ok());
-  CCurveFamily family;
-  family.count = 1;
-  family.points = 3;
-  family.start = {0, 0};
-  family.end = {10, 0};
-  family.reference = {5, 5};
-  family.curves = {{{0, 0}, {5, 8}, {10, 0}, {0, 0}}};
-  CCurveSet set;
-  set.SetStored(family);
-  ASSERT_EQ(set.WriteCurveFile("hip", kCurveFileCrb), 0);
+  ASSERT_EQ(WriteCurveFamily(OneCurveFamily({{0, 0}, {5, 8}, {10, 0}}, {5, 5}), "hip", kCurveFileCrb), 0);
   ThreeSizes();
   MakeDriver(sized);
   CCurveLibrarySteps steps(&CurveBoardPort());
@@ -549,18 +541,35 @@ TEST_F(CurveCommandsTest, ACurveBoardPlacementGivesANewCurveOfTheBoardsPoints) {
       EXPECT_NEAR(got[i].y, want[i].y, 0.01f) << i;
     }
   };
-  // The view's pixels: the board is drawn inverting where it was laid and wherever it
-  // was dragged, so that drawing it once more gives back the view with the line it
-  // crosses as it was.
+  // The view's pixels: the board is drawn inverting where it was laid, wherever it
+  // was dragged and after every turn, so that drawing it once more gives back the
+  // view with the line it crosses as it was.
   const auto pixels = [&]() {
     std::vector<COLORREF> out;
     for (int y = 0; y < driver->Raster().Height(); ++y)
       for (int x = 0; x < driver->Raster().Width(); ++x) out.push_back(driver->Raster().PixelAt(x, y));
     return out;
   };
+  // A paint: the view cleared and the pattern drawn afresh.
+  const COLORREF background = driver->Raster().PixelAt(0, 0);
+  const auto repaint = [&]() {
+    driver->Painter().GetDC()->FillSolidRect(0, 0, driver->Raster().Width(), driver->Raster().Height(), background);
+    driver->Pattern().DrawPieces(&driver->Painter(), nullptr, 0, 0);
+  };
   Run(10204, {{'P', 12, 0}, {'P', 12, 24}});
   Finish();
+  repaint();
   const std::vector<COLORREF> empty = pixels();
+  // The pixels that differ from the view without the board once the board is drawn
+  // again (and the board put back).
+  const auto strayPixels = [&]() {
+    CurveBoardPort().DrawStoredCurve(driver->Controller(), false);
+    const std::vector<COLORREF> off = pixels();
+    CurveBoardPort().DrawStoredCurve(driver->Controller(), false);
+    int stray = 0;
+    for (size_t i = 0; i < off.size(); ++i) stray += off[i] != empty[i] ? 1 : 0;
+    return stray;
+  };
   driver->Start(10606);
   ASSERT_NE(driver->Controller().GetCurrentScript(), nullptr);
   EXPECT_EQ(driver->Controller().GetCurrentScript()->GetCommandId(), 10606);
@@ -570,13 +579,25 @@ TEST_F(CurveCommandsTest, ACurveBoardPlacementGivesANewCurveOfTheBoardsPoints) {
   driver->Click(15, 19);
   expectPoints(board(), {{10, 15}, {15, 23}, {20, 15}});
   EXPECT_NE(pixels(), empty);
-  CurveBoardPort().DrawStoredCurve(driver->Controller(), false);
-  EXPECT_EQ(pixels(), empty);
-  CurveBoardPort().DrawStoredCurve(driver->Controller(), false);
+  EXPECT_EQ(strayPixels(), 0);
   Run(10026, {});
   ASSERT_NE(driver->Controller().GetCurrentScript(), nullptr);
   EXPECT_EQ(driver->Controller().GetCurrentScript()->GetCommandId(), 10606);
   expectPoints(board(), {{20, 23}, {15, 15}, {10, 23}});
+  // The turn took the board off and drew it turned; the end of the nested command
+  // left it so, crossing the line, drawn once.
+  EXPECT_NE(pixels(), empty);
+  EXPECT_EQ(strayPixels(), 0);
+  // A paint while a nested command waits for its first point draws the board the
+  // command below keeps once more, inverting; the nested command given up, it is
+  // there once.
+  driver->Start(10030);
+  repaint();
+  driver->Controller().RedrawShapesAfterPaint();
+  driver->RightClick(15, 19);
+  ASSERT_NE(driver->Controller().GetCurrentScript(), nullptr);
+  ASSERT_EQ(driver->Controller().GetCurrentScript()->GetCommandId(), 10606);
+  EXPECT_EQ(strayPixels(), 0);
 
   Run(10030, {{'P', 10, 23.5f}, {'P', 20, 23.5f}, {'P', 0, 0}, {'P', 10, 0}});
   EXPECT_FALSE(driver->RanAway());

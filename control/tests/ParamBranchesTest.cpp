@@ -19,6 +19,7 @@
 #include "formula/CurveSet.h"
 #include "control/ParamBranches.h"
 #include "control/tests/ControllerFixture.h"
+#include "testkit/CurveFamilies.h"
 
 namespace {
 
@@ -461,16 +462,7 @@ class CLibraryDouble : public CCurveLibraryPort {
 
 TEST_F(ParamBranchesTest, ALibraryCurveLaidBetweenTwoPointsShowsItsLength) {
   // One straight curve of two points from (0, 0) to (10, 10).
-  CCurveFamily family;
-  family.count = 1;
-  family.points = 2;
-  family.start = {0, 0};
-  family.end = {10, 10};
-  family.reference = {5, 5};
-  family.curves = {{{0, 0}, {10, 10}, {0, 0}}};
-  CCurveSet set;
-  set.SetStored(family);
-  ASSERT_EQ(set.WriteCurveFile("straight", kCurveFileCrv), 0);
+  ASSERT_EQ(WriteCurveFamily(OneCurveFamily({{0, 0}, {10, 10}}, {5, 5}), "straight", kCurveFileCrv), 0);
 
   CLibraryDouble port;
   CCurveLibrarySteps steps(&port);
@@ -505,16 +497,7 @@ TEST_F(ParamBranchesTest, ALibraryCurveLaidBetweenTwoPointsShowsItsLength) {
 
 TEST_F(ParamBranchesTest, ACurveBoardPlacedAtTheViewsCentreAndDragged) {
   // A board of one curve whose reference point is (5, 5).
-  CCurveFamily family;
-  family.count = 1;
-  family.points = 3;
-  family.start = {0, 0};
-  family.end = {10, 0};
-  family.reference = {5, 5};
-  family.curves = {{{0, 0}, {5, 8}, {10, 0}, {0, 0}}};
-  CCurveSet set;
-  set.SetStored(family);
-  ASSERT_EQ(set.WriteCurveFile("board", kCurveFileCrb), 0);
+  ASSERT_EQ(WriteCurveFamily(OneCurveFamily({{0, 0}, {5, 8}, {10, 0}}, {5, 5}), "board", kCurveFileCrb), 0);
   Load({{408, Chain("PPPPPP")}});
   driver->Start(408);
   ASSERT_NE(Script(), nullptr);

@@ -11,23 +11,14 @@
 #include "base/Folders.h"
 #include "base/SmoothCurve.h"
 #include "formula/CurveSet.h"
+#include "testkit/CurveFamilies.h"
 #include "testkit/RecordingPainter.h"
 
 namespace {
 
 // Three curves from (0, 0) to (10, 0) through (5, 2), (5, 4) and (5, 6); the
 // reference point (5, 1) puts the measuring line across the chord at x = 5.
-CCurveFamily ThreeCurves() {
-  CCurveFamily f;
-  f.count = 3;
-  f.points = 3;
-  f.start = {0, 0};
-  f.end = {10, 0};
-  f.reference = {5, 1};
-  for (int k = 0; k < 3; ++k)
-    f.curves.push_back({{0, 0}, {5, 2.0f + 2.0f * static_cast<float>(k)}, {10, 0}, {0, 0}});
-  return f;
-}
+CCurveFamily ThreeCurves() { return ArcFamily(3, 2.0f); }
 
 std::string CurveFolder() { return g_folders.Path(CDataFolders::kCurve); }
 

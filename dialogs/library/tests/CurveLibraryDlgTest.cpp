@@ -22,6 +22,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Picture.h"
+#include "testkit/CurveFamilies.h"
 
 using libtest::Bytes;
 using uitest::DialogScript;
@@ -31,19 +32,7 @@ namespace {
 using D = CCurveLibraryDlg;
 
 // A family of `n` arcs between (0, 0) and (10, 0), the arcs `rise` apart.
-std::string CurveFile(int type, int n = 3, float rise = 2.0f) {
-  CCurveFamily f;
-  f.count = static_cast<int16_t>(n);
-  f.points = 3;
-  f.end = {10, 0};
-  f.reference = {5, 1};
-  for (int k = 0; k < n; ++k) f.curves.push_back({{0, 0}, {5, rise * static_cast<float>(k + 1)}, {10, 0}, {0, 0}});
-  CCurveSet set;
-  set.SetStored(f);
-  CByteWriter w;
-  set.SerializeCurveFile(w, type);
-  return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
-}
+std::string CurveFile(int type, int n = 3, float rise = 2.0f) { return CurveFileBytes(ArcFamily(n, rise), type); }
 
 class CurveLibraryDlgTest : public libtest::ControlTest {
  protected:

@@ -19,6 +19,7 @@
 #include "draw/LineStyleSet.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Session.h"
+#include "testkit/CurveFamilies.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -36,11 +37,7 @@ std::string Family(int i) {
     const float d = (1.0f + static_cast<float>(k)) * (0.6f + 0.2f * static_cast<float>(i % 4));
     f.curves.push_back({{0, 0}, {3, d}, {7, d * 0.8f}, {10, 0}, {0, 0}});
   }
-  CCurveSet set;
-  set.SetStored(f);
-  CByteWriter w;
-  set.SerializeCurveFile(w, 2);
-  return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
+  return CurveFileBytes(f, kCurveFileCrv);
 }
 
 }  // namespace

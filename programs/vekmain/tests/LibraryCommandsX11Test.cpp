@@ -29,7 +29,9 @@
 #include "programs/vekmain/MainFrame.h"
 #include "studio/StyleFile.h"
 #include "platform/ui/DialogManager.h"
+#include "platform/ui/Picture.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "testkit/CurveFamilies.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
 
@@ -52,35 +54,12 @@ constexpr UINT kLineKindMenu = 9;
 constexpr UINT kCurrentLineType = 12216;
 
 // A family of three arcs between (0, 0) and (10, 0), `rise` apart, in its ".crv" form.
-std::string ArcFamily(float rise) {
-  CCurveFamily f;
-  f.count = 3;
-  f.points = 3;
-  f.end = {10, 0};
-  f.reference = {5, 1};
-  for (int k = 0; k < 3; ++k) f.curves.push_back({{0, 0}, {5, rise * static_cast<float>(k + 1)}, {10, 0}, {0, 0}});
-  CCurveSet set;
-  set.SetStored(f);
-  CByteWriter w;
-  set.SerializeCurveFile(w, kCurveFileCrv);
-  return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
-}
+std::string ArcFile(float rise) { return CurveFileBytes(ArcFamily(3, rise), kCurveFileCrv); }
 
 // A board curve 20 units wide in its ".crb" form; its reference point is its box's
 // centre.
 std::string BoardCurve() {
-  CCurveFamily f;
-  f.count = 1;
-  f.points = 5;
-  f.curves = {{{0, 0}, {4, 5}, {10, 7}, {16, 5}, {20, 0}, {0, 0}}};
-  f.start = {0, 0};
-  f.end = {20, 0};
-  f.reference = {10, 3.5f};
-  CCurveSet set;
-  set.SetStored(f);
-  CByteWriter w;
-  set.SerializeCurveFile(w, kCurveFileCrb);
-  return std::string(reinterpret_cast<const char*>(w.Data()), w.Size());
+  return CurveFileBytes(OneCurveFamily({{0, 0}, {4, 5}, {10, 7}, {16, 5}, {20, 0}}, {10, 3.5f}), kCurveFileCrb);
 }
 
 // A system symbol of strokes in its file form (version 4): a plus and more.
@@ -235,7 +214,7 @@ TEST_F(LibraryCommandsX11Test, TheLineTypeLibraryFromTheConstructMenu) {
 
 TEST_F(LibraryCommandsX11Test, TheCurveLibraryFromTheCurvesMenu) {
   for (int i = 0; i < 8; ++i)
-    ASSERT_TRUE(m_folder.Write("Curve/Family" + std::to_string(i) + ".crv", ArcFamily(0.5f + 0.25f * i)));
+    ASSERT_TRUE(m_folder.Write("Curve/Family" + std::to_string(i) + ".crv", ArcFile(0.5f + 0.25f * i)));
   VK_BODICE_STUDIO_ON_XVFB(server);
   // OK at once: the first file, chosen when the dialog opened, with 7.
   const std::vector<uint8_t> record = ConfirmFromMenu(kCurveLibrary, "studio_curve_library.png", IDOK, kCurvesMenu);
@@ -346,14 +325,46 @@ TEST_F(LibraryCommandsX11Test, TheCurveBoardFromTheCurvesMenu) {
     EXPECT_NEAR(turned[i].y, lo.y + hi.y - placed[i].y, 0.01f) << i;
   }
 
+  // Over the bodice at the view's centre, where the board crosses the pattern's
+  // lines: taken up with a click and put down there, turned half round (a nested
+  // command), the view painted again, turned back and put down where it was. The
+  // turn leaves the board drawn once, as a paint draws it.
+  const auto picture = [&]() {
+    int width = 0, height = 0;
+    return GetWindowPixels(View()->m_hWnd, &width, &height);
+  };
+  const auto moveTo = [&](FPoint p) {
+    ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(p.x + 3 * pixel, p.y + 3 * pixel)));
+    uitest::PumpFor(300);
+    ASSERT_TRUE(Click(p.x, p.y));
+  };
+  const FPoint middle{(left + right) / 2, (top + bottom) / 2};
+  ASSERT_TRUE(Click(at.x, at.y));
+  ASSERT_NO_FATAL_FAILURE(moveTo(middle));
+  ASSERT_TRUE(press(kBoardHalfRound));
+  const std::vector<DWORD> turnedThere = picture();
+  EXPECT_TRUE(uitest::WriteScreenPng(m_server, m_pictures + "/studio_curve_board_over_bodice.png"));
+  View()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  uitest::PumpFor(300);
+  EXPECT_TRUE(picture() == turnedThere) << "the board drawn otherwise than a paint draws it";
+  ASSERT_TRUE(press(kBoardHalfRound));
+  ASSERT_TRUE(Click(middle.x, middle.y));
+  ASSERT_NO_FATAL_FAILURE(moveTo(at));
+  const std::vector<FPoint> back = boardPoints();
+  ASSERT_EQ(back.size(), turned.size());
+  for (size_t i = 0; i < back.size(); ++i) {
+    EXPECT_NEAR(back[i].x, turned[i].x, 2 * pixel) << i;
+    EXPECT_NEAR(back[i].y, turned[i].y, 2 * pixel) << i;
+  }
+
   CStyleFile* style = ActiveDoc()->GetStyle();
   const int32_t before = style->GetMaxElementNumber();
   ASSERT_TRUE(press(kBoardPiece));
   const float drop = (top - bottom) * 0.3f;
-  ASSERT_TRUE(Click(turned.front().x, turned.front().y));
-  ASSERT_TRUE(Click(turned.back().x, turned.back().y));
-  ASSERT_TRUE(Click(turned.back().x, turned.back().y - drop));
-  ASSERT_TRUE(Click(turned.front().x, turned.front().y - drop));
+  ASSERT_TRUE(Click(back.front().x, back.front().y));
+  ASSERT_TRUE(Click(back.back().x, back.back().y));
+  ASSERT_TRUE(Click(back.back().x, back.back().y - drop));
+  ASSERT_TRUE(Click(back.front().x, back.front().y - drop));
   uitest::PumpFor(600);
   EXPECT_TRUE(uitest::WriteScreenPng(m_server, m_pictures + "/studio_curve_board_placement.png"));
   ASSERT_EQ(style->GetMaxElementNumber(), before + 1);
