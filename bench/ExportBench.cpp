@@ -1,5 +1,7 @@
 // The AAMA, plain DXF and TIIP exports of generated patterns of 25 to 400 pieces in 3
-// sizes, each beside the machine's own limit: the same bytes written and flushed.
+// sizes, each beside the machine's own limit: the same bytes written and flushed, to
+// as many files as the export writes (the AAMA export's rule file is a second file,
+// with a flush of its own).
 // The machine is shared, so one timed run says more about the neighbours than about
 // the export: each size runs rounds in which an export and a plain write with fsync
 // of its bytes alternate, and reports the minimum and the median of each side, wall
@@ -9,6 +11,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,9 +35,15 @@ GeneratedPattern& Pattern(int pieces) {
   return *p;
 }
 
-std::string PathFor(const char* kind, int pieces) {
-  return TempPath(("vk_bench_export_" + std::string(kind) + "_" + std::to_string(pieces) + ".dxf").c_str());
+std::string PathFor(const char* kind, int pieces, const char* extension = ".dxf") {
+  return TempPath(("vk_bench_export_" + std::string(kind) + "_" + std::to_string(pieces) + extension).c_str());
 }
+
+// One file an export wrote, and where the plain write puts the same bytes.
+struct WrittenFile {
+  std::string plainPath;
+  std::vector<char> bytes;
+};
 
 template <class Writer>
 bool ExportOnce(const std::string& path, int pieces) {
@@ -73,19 +82,31 @@ template <class Writer>
 void RunBesideWriteFsync(benchmark::State& state, const char* kind) {
   const int pieces = int(state.range(0));
   const std::string path = PathFor(kind, pieces);
-  const std::string plainPath = TempPath("vk_bench_plain.bin");
+  const std::string rulePath = PathFor(kind, pieces, ".rul");
+  std::remove(rulePath.c_str());
   // One export first, untimed: the pattern is generated and the bytes to write known.
   if (!ExportOnce<Writer>(path, pieces)) {
     state.SkipWithError("the export failed");
     return;
   }
-  const std::vector<char> bytes = ReadAll(path);
+  std::vector<WrittenFile> files{{TempPath("vk_bench_plain.bin"), ReadAll(path)}};
+  if (FILE* rul = std::fopen(rulePath.c_str(), "rb")) {
+    std::fclose(rul);
+    files.push_back({TempPath("vk_bench_plain.rul"), ReadAll(rulePath)});
+  }
+  size_t byteCount = 0;
+  for (const WrittenFile& f : files) byteCount += f.bytes.size();
+  auto writePlain = [&] {
+    for (const WrittenFile& f : files)
+      if (!WriteAllBytes(f.plainPath, f.bytes, true)) return false;
+    return true;
+  };
   std::vector<double> exportWall, exportCpu, writeWall, writeCpu;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       Timed e, w;
       if (!Time([&] { return ExportOnce<Writer>(path, pieces); }, &e)) state.SkipWithError("the export failed");
-      if (!Time([&] { return WriteAllBytes(plainPath, bytes, true); }, &w)) state.SkipWithError("the write failed");
+      if (!Time(writePlain, &w)) state.SkipWithError("the write failed");
       exportWall.push_back(e.wall);
       exportCpu.push_back(e.cpu);
       writeWall.push_back(w.wall);
@@ -93,7 +114,8 @@ void RunBesideWriteFsync(benchmark::State& state, const char* kind) {
     }
     state.SetIterationTime(Minimum(exportWall));
   }
-  std::remove(plainPath.c_str());
+  for (const WrittenFile& f : files) std::remove(f.plainPath.c_str());
+  std::remove(rulePath.c_str());
   if (exportWall.empty()) return;
   auto ms = [](double s) { return s * 1e3; };
   state.counters["export_min_ms"] = ms(Minimum(exportWall));
@@ -104,7 +126,8 @@ void RunBesideWriteFsync(benchmark::State& state, const char* kind) {
   state.counters["write_cpu_ms"] = ms(Minimum(writeCpu));
   state.counters["ratio_min"] = Minimum(exportWall) / Minimum(writeWall);
   state.counters["ratio_med"] = Median(exportWall) / Median(writeWall);
-  state.counters["MB"] = double(bytes.size()) / 1e6;
+  state.counters["MB"] = double(byteCount) / 1e6;
+  state.counters["files"] = double(files.size());
 }
 
 void BM_ExportAamaBesideWriteFsync(benchmark::State& state) { RunBesideWriteFsync<CAamaWriter>(state, "aama"); }
