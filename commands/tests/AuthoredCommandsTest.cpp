@@ -997,6 +997,38 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
   }
 }
 
+// A recorded move of two picked lines by two points: the command's run re-evaluates
+// its history records into its inputs, so the records must give back both picked
+// lines (by number) and the two points (by their texts).
+TEST_F(AuthoredEditingTest, ARecordedMoveGetsItsPickedLinesBackFromItsRecords) {
+  CParametricPattern data;
+  Start(data);
+  ASSERT_GT(Line(data, 1, 1, 0, 3, 0), 0);
+  ASSERT_GT(Line(data, 2, 1, 5, 3, 5), 0);
+  data.CommitJournalStep(0);
+  CCommandDriver driver(data, table);
+  CCommandGroups groups;
+  groups.Tools().edit = &EditToolPort();
+  groups.Register(driver.Controller());
+  driver.Start(10408);
+  driver.Click(2.8f, 0);
+  driver.Click(1.2f, 5);
+  driver.RightClick(20, 20);
+  driver.Click(10, 10);
+  driver.Click(12, 13);
+  EXPECT_FALSE(driver.RanAway());
+  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  EXPECT_EQ(Ends(driver, 1), (std::vector<float>{3, 3, 5, 3}));
+  EXPECT_EQ(Ends(driver, 2), (std::vector<float>{3, 8, 5, 8}));
+  const CStepList& list = data.GetStepList();
+  ASSERT_EQ(list.GetStepCount(), 1);
+  const CHistoryStep* recorded = list.GetStep(0);
+  ASSERT_GE(recorded->GetRecordCount(), 2);
+  EXPECT_EQ(recorded->GetRecord(0)->GetTypeCode(), kRecordElementPick);
+  EXPECT_EQ(recorded->GetRecord(1)->GetTypeCode(), kRecordPoint);
+}
+
 }  // namespace
 
 namespace {
