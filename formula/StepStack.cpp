@@ -457,6 +457,9 @@ int16_t CStepStack::ReplayStep(CCommandContext* context, CHistoryStep* step) {
   // A command the command table no longer holds leaves a cleared script, whose
   // command numbers would run some other command.
   if (script->GetCommandId() != step->m_commandId) return kCommandNotRun;
+  // The step codes come from the letters as when the command begins: the replayed
+  // clicks hand over to the script's execute steps by their code.
+  TranslateCommandTexts(script);
   int16_t result = kCommandNotRun;
   {
     CDrawStateScope state(context);

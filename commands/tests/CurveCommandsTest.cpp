@@ -363,6 +363,59 @@ TEST_F(CurveCommandsTest, ARowPointSnappedToAMiddleFollowsItInEverySize) {
   }
 }
 
+// The same join merge, its row's middle snapped to line 5's middle, replayed as the
+// step player replays a history onto a pattern in which line 5 is longer: the merged
+// curve passes line 5's new middle and keeps the chain's ends.
+TEST_F(CurveCommandsTest, AReplayedJoinMergeFollowsTheMiddleItsRowPointWasSnappedTo) {
+  const auto draft = [](CParametricPattern& data, float line5) {
+    data.GetPieceTable().AddPiece("S");
+    const int32_t piece = data.GetPieceTable().GetPieceIdAt(1);
+    data.GetPieceTable().SetPieceChecked(piece, 1);
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(piece);
+    data.SetMasterPiece(piece);
+    const float lines[3][5] = {{1, 0, 0, 8, 0}, {2, 8, 0, 24, 0}, {5, 0, 8, line5, 8}};
+    for (const auto& l : lines) {
+      CShape line;
+      line.SetGeometry(kGeomLine, &l[1], nullptr);
+      EXPECT_GT(data.AddElement(piece, 1, static_cast<int32_t>(l[0]), line), 0);
+    }
+    data.CommitJournalStep(0);
+    return piece;
+  };
+  const auto passes = [&](int32_t piece, const FPoint& at) {
+    for (int32_t n : {1, 2})
+      for (const FPoint& p : Points(n, piece))
+        if (std::hypot(p.x - at.x, p.y - at.y) < 2e-3f) return true;
+    return false;
+  };
+  CParametricPattern recorded;
+  const int32_t piece = draft(recorded, 10);
+  MakeDriver(recorded);
+  Run(10822, {{'P', 4, 0}, {'P', 20, 0}, {'R', 20, 0}, {'T', 0, 0, "5"}});
+  Run(0, {{'P', 12, 0}});
+  Run(13114, {});
+  Run(0, {{'P', 3, 8}, {'R', 5, 8}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+  EXPECT_TRUE(passes(piece, {5, 8}));
+  ASSERT_EQ(recorded.GetStepList().GetStepCount(), 1);
+
+  CParametricPattern changed;
+  ASSERT_EQ(draft(changed, 14), piece);
+  changed.GetStepList().AddCommittedCopy(*recorded.GetStepList().GetStep(0));
+  driver.reset();
+  MakeDriver(changed);
+  driver->Controller().ReplaySteps(1, 1);
+  for (const std::string& note : driver->Controller().GetNotes()) ADD_FAILURE() << note;
+  EXPECT_TRUE(passes(piece, {7, 8})) << "no control point at line 5's new middle";
+  const std::vector<FPoint> first = Points(1, piece), second = Points(2, piece);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  ExpectNear(first.front(), {0, 0}, 2e-3f);
+  ExpectNear(second.back(), {24, 0}, 2e-3f);
+}
+
 // A line offers one row point about every 8 units, at least two; one too short to
 // work on cannot be picked, and the command ends.
 TEST_F(CurveCommandsTest, ALineOffersARowByItsLength) {

@@ -29,7 +29,7 @@ end
 command 10821 MergeCurves
   name 21652
   group 2 3 6
-  history -2
+  history 1
   step D 100 21663                # 1: the curves, end to end, in order
   step Q 1 21664                  # 2: the row's point count
   step X 10821 1                  # 3: the row offered
@@ -41,7 +41,7 @@ end
 command 10822 JoinMergeCurves
   name 21653
   group 2 3 7
-  history -2
+  history 1
   step D 100 21663                # 1: the curves in order, each start moved onto the previous end
   step Q 1 21664
   step X 10822 1
@@ -131,7 +131,7 @@ end
 command 10835 CornerMergeCurves
   name 21695
   group 2 3 8
-  history -2
+  history 1
   step D 1 21685                  # 1: the moving piece's curve, picked near the corner
   step D 1 21686                  # 2: its seam at the corner
   step D 1 21687                  # 3: the fixed piece's curve, picked near the corner
@@ -147,7 +147,7 @@ end
 command 10837 CornerMergeCurvesPreviewed
   name 21696
   group 2 3 19
-  history -2
+  history 1
   step D 1 21685
   step D 1 21686
   step D 1 21687
