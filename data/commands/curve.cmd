@@ -26,10 +26,12 @@ command 10814 ModifyLinePoints
   step X 10814 2 next=3
 end
 
+# Not recorded: a replay (and a run off the base size) passes over this merge's
+# execute steps, so its edited row would never reach the final step.
 command 10821 MergeCurves
   name 21652
   group 2 3 6
-  history 1
+  history -2
   step D 100 21663                # 1: the curves, end to end, in order
   step Q 1 21664                  # 2: the row's point count
   step X 10821 1                  # 3: the row offered
