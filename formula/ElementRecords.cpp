@@ -22,6 +22,7 @@
 #include "formula/RecordSupport.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternHandle.h"
+#include "pattern/PatternPoints.h"
 #include "pattern/Shape.h"
 
 IMPLEMENT_DYNAMIC(CElementPickRecord, CConstructionRecord)
@@ -42,6 +43,8 @@ constexpr float kHalfTurn = 3.14159256f;
 // reference pair has: this value, the rebuildable form (the record keeps no flags of
 // its own); anything else, the pool references of earlier files.
 constexpr uint16_t kRebuildablePair = 0x5250;
+// The side digit of a numbered point picked with the elements: it has no ends.
+constexpr int kNumberedPointSide = 0;
 
 
 // The ends of a line, arc, curve or polyline from the shape's own points (an arc's
@@ -83,6 +86,23 @@ bool PickEnds(const CShape& shape, FPoint* start, FPoint* end) {
     }
     default:
       return false;
+  }
+}
+
+// Numbered point `number` of the master piece as it is in the piece: the point at the
+// same end of the same element there, the point itself in the master piece, an
+// attached point where it lies in the piece. False when the piece has none.
+bool NumberedPointIn(const CPatternData& data, int32_t number, int32_t piece, int32_t* out, FPoint* p) {
+  const int32_t master = data.GetMasterPiece();
+  int32_t element = 0;
+  switch (data.GetPoints().MapPointToPiece(master, number, piece, out, &p->x, &p->y)) {
+    case 0:
+      return true;
+    case 2:
+      return data.GetPoints().GetAttachedPoint(piece, number, &p->x, &p->y, &element) == 0;
+    default:
+      *out = number;
+      return piece == master && data.GetPoints().GetPointCoords(piece, number, &p->x, &p->y) == 0;
   }
 }
 
@@ -153,6 +173,7 @@ int16_t CElementPickRecord::Capture(CCommandContext* context, CGeoRef input, int
   m_argumentIndex = ResolveArgumentIndex(context, argumentIndex);
   m_typeCode = kRecordElementPick;
   const int n = std::min<int>(CGeometryEngine::GetComponentCount(input), kMaxTexts);
+  bool afterFreePoint = false;
   for (int i = 1; i <= n; ++i) {
     const CGeoRef c = record::Component(input, i);
     CPatternData* pattern = nullptr;
@@ -160,17 +181,29 @@ int16_t CElementPickRecord::Capture(CCommandContext* context, CGeoRef input, int
     g_geometry.GetTagPoint(c, &pattern, &e);
     FPoint p{};
     const bool hasPoint = record::PointOf(c, &p);
-    int side = 1;
-    if (hasPoint && e > 0) {
+    const bool freePoint = hasPoint && e <= 0;
+    if (e > 0 && GetElementIdPiece(e) != 0) {
+      // The element by its number, with the end the pick lay nearer (the start for a
+      // pick without a point).
+      int side = 1;
       CShape shape;
       FPoint s{}, t{};
-      if (pattern != nullptr && pattern->GetElementShape(e, shape) != 0 && PickEnds(shape, &s, &t) &&
+      if (hasPoint && pattern != nullptr && pattern->GetElementShape(e, shape) != 0 && PickEnds(shape, &s, &t) &&
           record::Distance(s, p) > record::Distance(t, p))
         side = 2;
       m_texts.push_back(record::Format("%d,%d", GetElementIdNumber(e), side));
-    } else {
-      m_texts.push_back(record::Format("%d,1", e));
+    } else if (e > 0) {
+      // A tag that names no piece: a numbered point, found again by its number; a
+      // special element the pick adds beside the elements is not kept.
+      if (e <= kSpecialElementBase) m_texts.push_back(record::Format("%d,%d", e, kNumberedPointSide));
+    } else if (freePoint) {
+      // A point given on the step (typed, or free) keeps its point text. An offset
+      // from a picked element's click is kept where it lies: the click is not kept.
+      CRecordText tag = record::TagText(c);
+      if (!tag || tag->empty() || (record::HasPrefix(tag, "DXY") && !afterFreePoint)) tag = record::PointText("FIX", p);
+      m_texts.push_back(tag);
     }
+    afterFreePoint = freePoint;
   }
   m_count = static_cast<int16_t>(m_texts.size());
   return 0;
@@ -178,6 +211,7 @@ int16_t CElementPickRecord::Capture(CCommandContext* context, CGeoRef input, int
 
 CGeoRef CElementPickRecord::Evaluate(CCommandContext* context) {
   m_result = CGeoRef{};
+  m_lostReference = false;
   if (m_count <= 0) return CConstructionRecord::Evaluate(context);
   CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
@@ -186,15 +220,36 @@ CGeoRef CElementPickRecord::Evaluate(CCommandContext* context) {
   const uint16_t viewFlag = static_cast<uint16_t>(GetPainterViewFlag(context));
   std::vector<CGeoRef> made;
   for (const CRecordText& text : m_texts) {
-    if (!text) continue;
+    if (!text || text->empty()) continue;
+    const char first = (*text)[0];
+    if (first != '-' && (first < '0' || first > '9')) {
+      // A point given on the step: its point text, in the current size.
+      bool lost = false;
+      const FPoint p = record::EvaluatePoint(context, text->c_str(), &lost);
+      m_lostReference = m_lostReference || lost;
+      made.push_back(record::FreeTaggedPoint(context, p, text->c_str()));
+      record::SetBasePoint(context, p);
+      continue;
+    }
     const int32_t number = std::atoi(text->c_str());
     // A number of 0 or below names no element: nothing to pick again.
     if (number < 1 || model == nullptr) continue;
+    const size_t comma = text->find(',');
+    const char side = comma != std::string::npos && comma + 1 < text->size() ? (*text)[comma + 1] : '\0';
+    if (side == '0' + kNumberedPointSide) {
+      // As the pick gives it: the point's number as id and tag, no pattern as owner.
+      int32_t point = 0;
+      FPoint p{};
+      if (data == nullptr || !NumberedPointIn(*data, number, g_drawState.GetCurrentSize(), &point, &p)) continue;
+      const std::string tag = record::Format("%d", point);
+      made.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, -1, point, tag.c_str()));
+      record::SetBasePoint(context, p);
+      continue;
+    }
     const int32_t id = PackElementId(number, g_drawState.GetCurrentSize(), 0);
     CShape shape;
     if (model->GetElement(id, shape) == 0) continue;
-    const size_t comma = text->find(',');
-    const bool start = comma != std::string::npos && comma + 1 < text->size() && (*text)[comma + 1] == '1';
+    const bool start = side == '1';
     FPoint p{};
     const int16_t type = shape.GetType();
     if (!IsTextOrCompoundKind(type)) {
@@ -214,6 +269,7 @@ CGeoRef CElementPickRecord::Evaluate(CCommandContext* context) {
     }
     const std::string tag = record::Format("ELE%d", number);
     made.push_back(g_geometry.MakeTaggedPoint(1, &q, &p, viewFlag, owner, id, tag.c_str()));
+    record::SetBasePoint(context, p);
   }
   if (!made.empty()) m_result = g_geometry.MakeCompositeFromArray(made.data(), static_cast<int16_t>(made.size()));
   return CConstructionRecord::Evaluate(context);

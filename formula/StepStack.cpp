@@ -104,20 +104,26 @@ std::unique_ptr<CConstructionRecord> BaseRecord(CCommandContext* context, int16_
   return record;
 }
 
+// The steps whose input is picked elements; their record keeps element numbers and
+// sides. A P step collects points, kept as point texts.
+bool PicksElements(int16_t code) {
+  return code == kStepDistance || code == kStepElement || code == kStepOrdinate;
+}
+
 // A record of the step codes CreateRecordForInput and RecordInput share; null for an
 // empty pick or point input. Codes outside these give the base record.
 std::unique_ptr<CConstructionRecord> CommonRecord(CCommandContext* context, int16_t code, CGeoRef input,
                                                   int16_t argIndex) {
   switch (code) {
-    case kStepPoint: {
+    case kStepDistance:
+    case kStepElement:
+    case kStepOrdinate: {
       if (input.IsEmpty()) return nullptr;
       auto r = std::make_unique<CElementPickRecord>();
       r->Capture(context, input, argIndex);
       return r;
     }
-    case kStepDistance:
-    case kStepElement:
-    case kStepOrdinate: {
+    case kStepPoint: {
       if (input.IsEmpty()) return nullptr;
       auto r = std::make_unique<CPointRecord>();
       r->Capture(context, input, argIndex);
@@ -217,7 +223,9 @@ void CStepStack::RecordInput(CCommandContext* context) {
   const CGeoRef input = ScriptInput(*script, index);
   std::unique_ptr<CConstructionRecord> record;
   switch (code) {
-    case kStepPoint:
+    case kStepDistance:
+    case kStepElement:
+    case kStepOrdinate:
       // A positive step value picks again into the step's existing pick record.
       if (scriptStep.value > 0) {
         if (auto* pick = dynamic_cast<CElementPickRecord*>(FindLastRecord(index))) {
@@ -301,12 +309,11 @@ int16_t CStepStack::UpdateStepRecords(CCommandContext* context, CGeoRef input, i
   const int16_t code = script->GetStep(argIndex)->code;
   switch (record->GetTypeCode()) {
     case kRecordPoint:
-      if (code == kStepDistance || code == kStepElement || code == kStepOrdinate || code == kStepPointIndex ||
-          code == kStepAuxPoint)
+      if (code == kStepPoint || code == kStepPointIndex || code == kStepAuxPoint)
         static_cast<CPointRecord*>(record)->Capture(context, input, argIndex);
       break;
     case kRecordElementPick:
-      if (code == kStepPoint) static_cast<CElementPickRecord*>(record)->Capture(context, input, argIndex);
+      if (PicksElements(code)) static_cast<CElementPickRecord*>(record)->Capture(context, input, argIndex);
       break;
     case kRecordTextInput:
       if (code == kStepSize || code == kStepQuantity || code == kStepText) {
@@ -450,6 +457,9 @@ int16_t CStepStack::ReplayStep(CCommandContext* context, CHistoryStep* step) {
   // A command the command table no longer holds leaves a cleared script, whose
   // command numbers would run some other command.
   if (script->GetCommandId() != step->m_commandId) return kCommandNotRun;
+  // The step codes come from the letters as when the command begins: the replayed
+  // clicks hand over to the script's execute steps by their code.
+  TranslateCommandTexts(script);
   int16_t result = kCommandNotRun;
   {
     CDrawStateScope state(context);

@@ -997,6 +997,82 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
   }
 }
 
+// A recorded move of two picked lines by two points: the command's run re-evaluates
+// its history records into its inputs, so the records must give back both picked
+// lines (by number) and the two points (by their texts).
+TEST_F(AuthoredEditingTest, ARecordedMoveGetsItsPickedLinesBackFromItsRecords) {
+  CParametricPattern data;
+  Start(data);
+  ASSERT_GT(Line(data, 1, 1, 0, 3, 0), 0);
+  ASSERT_GT(Line(data, 2, 1, 5, 3, 5), 0);
+  data.CommitJournalStep(0);
+  CCommandDriver driver(data, table);
+  CCommandGroups groups;
+  groups.Tools().edit = &EditToolPort();
+  groups.Register(driver.Controller());
+  driver.Start(10408);
+  driver.Click(2.8f, 0);
+  driver.Click(1.2f, 5);
+  driver.RightClick(20, 20);
+  driver.Click(10, 10);
+  driver.Click(12, 13);
+  EXPECT_FALSE(driver.RanAway());
+  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  EXPECT_EQ(Ends(driver, 1), (std::vector<float>{3, 3, 5, 3}));
+  EXPECT_EQ(Ends(driver, 2), (std::vector<float>{3, 8, 5, 8}));
+  const CStepList& list = data.GetStepList();
+  ASSERT_EQ(list.GetStepCount(), 1);
+  const CHistoryStep* recorded = list.GetStep(0);
+  ASSERT_GE(recorded->GetRecordCount(), 2);
+  EXPECT_EQ(recorded->GetRecord(0)->GetTypeCode(), kRecordElementPick);
+  EXPECT_EQ(recorded->GetRecord(1)->GetTypeCode(), kRecordPoint);
+}
+
+// The recorded move replayed, as the step player replays a history, onto a pattern in
+// which the picked line 2 lies elsewhere: the line is found again by its number where
+// it now lies and moved from there.
+TEST_F(AuthoredEditingTest, ARecordedMoveReplaysOntoTheLinesWhereTheyNowLie) {
+  CParametricPattern recorded;
+  Start(recorded);
+  ASSERT_GT(Line(recorded, 1, 1, 0, 3, 0), 0);
+  ASSERT_GT(Line(recorded, 2, 1, 5, 3, 5), 0);
+  recorded.CommitJournalStep(0);
+  CCommandGroups groups;
+  groups.Tools().edit = &EditToolPort();
+  {
+    CCommandDriver driver(recorded, table);
+    groups.Register(driver.Controller());
+    driver.Start(10408);
+    driver.Click(2.8f, 0);
+    driver.Click(1.2f, 5);
+    driver.RightClick(20, 20);
+    driver.Click(10, 10);
+    driver.Click(12, 13);
+    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    ASSERT_EQ(recorded.GetStepList().GetStepCount(), 1);
+  }
+
+  CParametricPattern changed;
+  Start(changed);
+  ASSERT_GT(Line(changed, 1, 1, 0, 3, 0), 0);
+  ASSERT_GT(Line(changed, 2, 1, 7, 5, 7), 0);
+  changed.CommitJournalStep(0);
+  changed.GetStepList().AddCommittedCopy(*recorded.GetStepList().GetStep(0));
+  CCommandDriver driver(changed, table);
+  groups.Register(driver.Controller());
+  // A replay runs in the sizes of the controller's size list, which the step player
+  // sets to the master piece and the checked sizes.
+  CIntArray sizes;
+  driver.Controller().GetApplySizes(sizes);
+  driver.Controller().SetSizeList(sizes);
+  driver.Controller().ReplaySteps(1, 1);
+  for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  EXPECT_EQ(Ends(driver, 1), (std::vector<float>{3, 3, 5, 3}));
+  EXPECT_EQ(Ends(driver, 2), (std::vector<float>{3, 10, 7, 10}));
+  EXPECT_TRUE(g_recordManager.GetStepsWithLostReferences().empty());
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -147,6 +148,33 @@ class CurveCommandsTest : public SizedCommandsTest {
       if (step->GetRecord(i)->GetTypeCode() == kRecordPoint && step->GetRecord(i)->GetArgumentIndex() == slot - 1)
         return dynamic_cast<const CPointRecord*>(step->GetRecord(i));
     return nullptr;
+  }
+
+  // One size S, the master, holding lines {number, x1, y1, x2, y2}, committed; its id.
+  static int32_t OneSizeWithLines(CParametricPattern& data, const std::vector<std::array<float, 5>>& lines) {
+    data.GetPieceTable().AddPiece("S");
+    const int32_t piece = data.GetPieceTable().GetPieceIdAt(1);
+    data.GetPieceTable().SetPieceChecked(piece, 1);
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(piece);
+    data.SetMasterPiece(piece);
+    for (const auto& l : lines) {
+      CShape line;
+      line.SetGeometry(kGeomLine, &l[1], nullptr);
+      EXPECT_GT(data.AddElement(piece, 1, static_cast<int32_t>(l[0]), line), 0);
+    }
+    data.CommitJournalStep(0);
+    return piece;
+  }
+  // The first step of `from`'s history replayed on `onto` as the step player replays
+  // it (the driver made anew over `onto`).
+  void ReplayFirstStep(const CParametricPattern& from, CParametricPattern& onto) {
+    ASSERT_EQ(from.GetStepList().GetStepCount(), 1);
+    onto.GetStepList().AddCommittedCopy(*from.GetStepList().GetStep(0));
+    driver.reset();
+    MakeDriver(onto);
+    driver->Controller().ReplaySteps(1, 1);
+    for (const std::string& note : driver->Controller().GetNotes()) ADD_FAILURE() << note;
   }
 
   std::unique_ptr<CCommandDriver> driver;
@@ -361,6 +389,87 @@ TEST_F(CurveCommandsTest, ARowPointSnappedToAMiddleFollowsItInEverySize) {
     for (int32_t n : {1, 2})
       for (const FPoint& p : Points(n, pieces[k])) through = through || std::hypot(p.x - middle.x, p.y - middle.y) < 2e-3f;
     EXPECT_TRUE(through) << "no control point at line 5's middle";
+  }
+}
+
+// The same join merge, its row's middle snapped to line 5's middle, replayed as the
+// step player replays a history onto a pattern in which line 5 is longer: the merged
+// curve passes line 5's new middle and keeps the chain's ends.
+TEST_F(CurveCommandsTest, AReplayedJoinMergeFollowsTheMiddleItsRowPointWasSnappedTo) {
+  const auto lines = [](float line5) {
+    return std::vector<std::array<float, 5>>{{1, 0, 0, 8, 0}, {2, 8, 0, 24, 0}, {5, 0, 8, line5, 8}};
+  };
+  const auto passes = [&](int32_t piece, const FPoint& at) {
+    for (int32_t n : {1, 2})
+      for (const FPoint& p : Points(n, piece))
+        if (std::hypot(p.x - at.x, p.y - at.y) < 2e-3f) return true;
+    return false;
+  };
+  CParametricPattern recorded;
+  const int32_t piece = OneSizeWithLines(recorded, lines(10));
+  MakeDriver(recorded);
+  Run(10822, {{'P', 4, 0}, {'P', 20, 0}, {'R', 20, 0}, {'T', 0, 0, "5"}});
+  Run(0, {{'P', 12, 0}});
+  Run(13114, {});
+  Run(0, {{'P', 3, 8}, {'R', 5, 8}});
+  EXPECT_FALSE(driver->RanAway());
+  Finish();
+  EXPECT_TRUE(passes(piece, {5, 8}));
+
+  CParametricPattern changed;
+  ASSERT_EQ(OneSizeWithLines(changed, lines(14)), piece);
+  ASSERT_NO_FATAL_FAILURE(ReplayFirstStep(recorded, changed));
+  EXPECT_TRUE(passes(piece, {7, 8})) << "no control point at line 5's new middle";
+  const std::vector<FPoint> first = Points(1, piece), second = Points(2, piece);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  ExpectNear(first.front(), {0, 0}, 2e-3f);
+  ExpectNear(second.back(), {24, 0}, 2e-3f);
+}
+
+// Each recorded merge replayed onto the input it was recorded on gives what its run
+// gave: the history holds everything the merge needs.
+TEST_F(CurveCommandsTest, EachRecordedMergeReplayedOnItsOwnInputGivesWhatItsRunGave) {
+  struct Row {
+    int32_t command;
+    std::vector<std::array<float, 5>> lines;
+    std::vector<Input> inputs;
+  };
+  const std::vector<std::array<float, 5>> chain{{1, 0, 0, 8, 0}, {2, 8, 0, 24, 0}};
+  const std::vector<std::array<float, 5>> corner{
+      {1, 20, 20, 10, 20}, {2, 20, 20, 20, 10}, {3, 0, 0, 10, 0}, {4, 0, 0, 0, -10}};
+  const std::vector<Input> cornerInputs{{'P', 15, 20}, {'P', 20, 15}, {'P', 5, 0}, {'P', 0, -3},
+                                        {'T', 0, 0, "0"}, {'T', 0, 0, "5"}, {'R', 5, 5}};
+  const Row rows[] = {
+      {10822, chain, {{'P', 4, 0}, {'P', 20, 0}, {'R', 20, 0}, {'T', 0, 0, "5"}, {'P', 12, 0}, {'P', 12, 3}, {'R', 12, 3}}},
+      {10835, corner, cornerInputs},
+      {10837, corner, cornerInputs},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    CParametricPattern recorded;
+    const int32_t piece = OneSizeWithLines(recorded, row.lines);
+    MakeDriver(recorded);
+    Run(row.command, row.inputs);
+    EXPECT_FALSE(driver->RanAway());
+    Finish();
+    std::vector<std::vector<FPoint>> run;
+    for (int32_t n = 1; n <= recorded.GetMaxElementNumber(); ++n) run.push_back(Points(n, piece));
+    std::vector<std::vector<FPoint>> drafted;
+    for (const auto& l : row.lines) drafted.push_back({{l[1], l[2]}, {l[3], l[4]}});
+    run.resize(std::max(run.size(), drafted.size()));
+    EXPECT_NE(std::vector<std::vector<FPoint>>(run.begin(), run.begin() + static_cast<long>(drafted.size())), drafted)
+        << "the run changed nothing";
+
+    CParametricPattern again;
+    OneSizeWithLines(again, row.lines);
+    ASSERT_NO_FATAL_FAILURE(ReplayFirstStep(recorded, again));
+    for (int32_t n = 1; n <= static_cast<int32_t>(run.size()); ++n) {
+      SCOPED_TRACE("element " + std::to_string(n));
+      const std::vector<FPoint> replayed = Points(n, piece);
+      ASSERT_EQ(replayed.size(), run[static_cast<size_t>(n - 1)].size());
+      for (size_t i = 0; i < replayed.size(); ++i) ExpectNear(replayed[i], run[static_cast<size_t>(n - 1)][i], 2e-3f);
+    }
   }
 }
 

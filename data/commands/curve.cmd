@@ -26,6 +26,8 @@ command 10814 ModifyLinePoints
   step X 10814 2 next=3
 end
 
+# Not recorded: a replay (and a run off the base size) passes over this merge's
+# execute steps, so its edited row would never reach the final step.
 command 10821 MergeCurves
   name 21652
   group 2 3 6
@@ -41,7 +43,7 @@ end
 command 10822 JoinMergeCurves
   name 21653
   group 2 3 7
-  history -2
+  history 1
   step D 100 21663                # 1: the curves in order, each start moved onto the previous end
   step Q 1 21664
   step X 10822 1
@@ -131,7 +133,7 @@ end
 command 10835 CornerMergeCurves
   name 21695
   group 2 3 8
-  history -2
+  history 1
   step D 1 21685                  # 1: the moving piece's curve, picked near the corner
   step D 1 21686                  # 2: its seam at the corner
   step D 1 21687                  # 3: the fixed piece's curve, picked near the corner
@@ -147,7 +149,7 @@ end
 command 10837 CornerMergeCurvesPreviewed
   name 21696
   group 2 3 19
-  history -2
+  history 1
   step D 1 21685
   step D 1 21686
   step D 1 21687

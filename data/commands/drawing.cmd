@@ -71,7 +71,7 @@ command 10215 AngleLine
   step P 1 20642                  # 3: the point the line ends at
   step Q 1 20643                  # 4: the angle in degrees
   step X 10215 1 next=7           # 5: where the base starts, recorded as input 6
-  step E 1 0                      # 6: that point, for the replay (never asked)
+  step P 1 0                      # 6: that point, for the replay (never asked)
 end
 
 command 10216 DividingLines
@@ -201,7 +201,7 @@ command 10217 AngleBisector
   step E 4 20663                  # 1: the two arms (a click gives the element and the point on it)
   step Q 1 20664                  # 2: the length
   step X 10217 1 next=5           # 3: where the arms start, recorded as input 4
-  step E 2 0                      # 4: those points, for the replay (never asked)
+  step P 2 0                      # 4: those points, for the replay (never asked)
 end
 
 # A chain of points, each shown with the rubber band as it is placed: a right click

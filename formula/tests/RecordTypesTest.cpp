@@ -13,6 +13,7 @@
 #include "base/UnitSetting.h"
 #include "formula/ConstructionRecords.h"
 #include "formula/ElementGeometry.h"
+#include "pattern/PatternData.h"
 #include "formula/tests/KeywordFixture.h"
 
 namespace {
@@ -192,6 +193,47 @@ TEST_F(RecordTypesTest, PickTextsOfMissingOrUnnumberedElementsGiveNothing) {
   const CGeoRef out = read->Evaluate(&context);
   ASSERT_EQ(CGeometryEngine::GetComponentCount(out), 1);
   EXPECT_EQ(TagAt(out, 1), "ELE5");
+}
+
+// An element pick also carries the numbered points at the picked ends (tags that
+// name no piece) and points typed on the step; each comes back as itself.
+TEST_F(RecordTypesTest, NumberedAndTypedPointsOfAPickComeBackAsThemselves) {
+  int32_t startA = 0, endA = 0, startB = 0, endB = 0;
+  ASSERT_EQ(data.GetElementLinks(a, 5, &startA, &endA), 2);
+  ASSERT_EQ(data.GetElementLinks(b, 5, &startB, &endB), 2);
+  const auto numbered = [](int32_t number, float x, float y) {
+    const FPoint p{x, y};
+    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, -1, number, std::to_string(number).c_str());
+  };
+  const CGeoRef input =
+      Chain({Picked(5, 9, 0.2f), numbered(endA, 10, 0), numbered(kSpecialElementBase + 3, 1, 1),
+             Tagged(3, 4, "FIX(3.0000,4.0000)"), Tagged(4, 4, "DXY(0,1,0)"), Picked(8, 5, 4),
+             Tagged(6, 5, "DXY(0,1,1)")});
+  CElementPickRecord r;
+  r.Capture(&context, input, 0);
+  std::vector<std::string> texts;
+  for (int i = 0; i < r.GetTextCount(); ++i) texts.push_back(Text(r.GetText(i)));
+  // The special element is not kept; the offset from E8's click keeps where it lay.
+  EXPECT_EQ(texts, (std::vector<std::string>{"5,2", std::to_string(endA) + ",0", "FIX(3.0000,4.0000)",
+                                             "DXY(0,1,0)", "8,2", "FIX(6.0000,5.0000)"}));
+
+  UseSize(b);
+  const CGeoRef out = RoundTrip(r)->Evaluate(&context);
+  ASSERT_EQ(CGeometryEngine::GetComponentCount(out), 6);
+  ExpectNear(PointAt(out, 1), {12, 0});
+  // The numbered point is the one at E5's end in this size, named as a pick names it.
+  const CGeoRef point = g_geometry.GetComponents(out, 2, 2);
+  CPatternData* owner = &data;
+  int32_t id = 0;
+  EXPECT_EQ(g_geometry.GetTagPoint(point, &owner, &id), endB);
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(TagAt(out, 2), std::to_string(endB));
+  ExpectNear(PointAt(out, 2), {12, 0});
+  ExpectNear(PointAt(out, 3), {3, 4});
+  ExpectNear(PointAt(out, 4), {4, 4});
+  EXPECT_EQ(TagAt(out, 4), "DXY(0,1,0)");
+  ExpectNear(PointAt(out, 5), {6, 5});
+  ExpectNear(PointAt(out, 6), {6, 5});
 }
 
 TEST_F(RecordTypesTest, SwitchedOffPickIsWrittenAndReadSwitchedOff) {

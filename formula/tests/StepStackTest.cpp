@@ -184,8 +184,9 @@ TEST_F(StepStackFixture, RecordInputMakesTheRecordOfTheStepCode) {
     int16_t inputCount;  // the script's input counter
     int16_t type;        // -1: no record
   } cases[] = {
-      {1, false, 0, kRecordElementPick}, {1, true, 0, -1},          {2, false, 0, kRecordPoint},
-      {3, true, 0, -1},                  {5, false, 0, kRecordPoint}, {4, true, 0, kRecordTwoPoint},
+      {1, false, 0, kRecordPoint},       {1, true, 0, -1},          {2, false, 0, kRecordElementPick},
+      {3, true, 0, -1},                  {3, false, 0, kRecordElementPick}, {5, false, 0, kRecordElementPick},
+      {4, true, 0, kRecordTwoPoint},
       {6, false, 0, kRecordTextInput},   {7, true, 0, kRecordTextInput}, {8, false, 0, kRecordTextInput},
       {9, false, 0, kRecordClick},       {10, true, 0, kRecordToolParam}, {13, false, 0, -1},
       {13, false, 2, kRecordPointIndex}, {14, false, 0, -1},          {14, false, 1, kRecordAuxPoint},
@@ -231,7 +232,7 @@ TEST_F(StepStackFixture, PastTheLastScriptStepTheStepIsComplete) {
 TEST_F(StepStackFixture, PositiveStepValueRecapturesThePickOfItsStep) {
   CHistoryStep own;
   stack.SetDefaultStep(&own);
-  CCommandScript* script = Script(10210, {1});
+  CCommandScript* script = Script(10210, {3});
   script->GetStep(0)->value = 1;
   for (int n = 0; n < 3; ++n) {
     script->m_pickedFirst[0] = n == 2 ? CGeoRef() : Point(n, 0);
@@ -250,7 +251,7 @@ TEST_F(StepStackFixture, UpdateStepRecords) {
   // No record yet: one is made, of the step's code.
   for (int16_t a = 0; a < 3; ++a) EXPECT_EQ(stack.UpdateStepRecords(&controller, Point(a, 0), a), 0);
   ASSERT_EQ(own.GetRecordCount(), 3);
-  EXPECT_EQ(own.GetRecord(0)->GetTypeCode(), kRecordPoint);
+  EXPECT_EQ(own.GetRecord(0)->GetTypeCode(), kRecordElementPick);
   EXPECT_EQ(own.GetRecord(1)->GetTypeCode(), kRecordTextInput);
   EXPECT_EQ(own.GetRecord(2)->GetTypeCode(), kRecordBase);
   // Again: captured in place, nothing added.
@@ -307,7 +308,7 @@ TEST_F(StepStackFixture, GetRecordResultIsTheLastRecordOfTheArgument) {
 TEST_F(StepStackFixture, PicksSwitchOffAndOn) {
   CHistoryStep own;
   stack.SetDefaultStep(&own);
-  CCommandScript* script = Script(10210, {1, 1, 1});
+  CCommandScript* script = Script(10210, {2, 2, 2});
   for (int16_t i = 0; i < 3; ++i) {
     script->m_currentStep = i;
     script->m_pickedFirst[i] = Point(i, 0);
