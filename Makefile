@@ -12,10 +12,16 @@ export CCACHE_BASEDIR := $(CURDIR)
 packages:
 	@.ci/ensure-packages
 
+# Line tables are debug information enough for the sanitizers' reports, and keep the
+# linked test programs a fraction of the size full debug information makes them.
+DEBUG_INFO := -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+
 # Configure again whenever the last configure did not finish: a failed one leaves a
-# cache but no build file, and building on that would fail every time.
+# cache but no build file, and building on that would fail every time. The test build
+# compiles the benchmarks too (not run), so that they keep compiling.
 configure: packages
-	@test -f $(BUILD)/build.ninja -o -f $(BUILD)/Makefile || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug
+	@test -f $(BUILD)/build.ninja -o -f $(BUILD)/Makefile || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	  $(DEBUG_INFO) -DVK_BENCH=ON
 
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -29,15 +35,16 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vekmain
 	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 $(BUILD)/program/vekmain
 
-# CI also compiles the fuzz targets (clang with libFuzzer) and the benchmarks (no
-# sanitizers, optimised), each in its own build folder; neither is run here. The fuzz
-# build compiles the tests too, so that they stay clang-clean as well as g++-clean.
+# The fuzz targets (clang with libFuzzer) with the libraries they drive, in their own
+# build folder; CI compiles them (not run), so that clang keeps compiling the readers.
 fuzz: packages
 	@test -f build-fuzz/build.ninja -o -f build-fuzz/Makefile || cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DVK_FUZZ=ON -DVK_TESTS=ON -DVK_SANITIZE=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build build-fuzz -j $(JOBS)
+	  $(DEBUG_INFO) -DVK_FUZZ=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS) --target vk_fuzzers
 
+# The benchmarks for figures: optimised, no sanitizers, each source compiled on its own
+# (as the figures of earlier runs were).
 bench: packages
 	@test -f build-bench/build.ninja -o -f build-bench/Makefile || cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
-	  -DVK_BENCH=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF
+	  -DVK_BENCH=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF -DVK_UNITY=OFF
 	cmake --build build-bench -j $(JOBS)

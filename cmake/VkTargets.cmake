@@ -55,6 +55,12 @@ function(vk_add_test_binary name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} vk_test_main GTest::gmock)
   endif()
   add_dependencies(${name} vk_program_folder)
+  # The test sources themselves are compiled without the sanitizers' checks (the code
+  # under test keeps them, and the program links their run-time): checking the
+  # tests' own code would double what a test build costs and find little.
+  if(VK_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  endif()
   target_compile_definitions(${name} PRIVATE VK_TEST_PROGRAM_DIR="${VK_PROGRAM_DIR}"
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   math(EXPR last "${ARG_SHARDS} - 1")
@@ -89,6 +95,7 @@ function(vk_add_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer ${VK_FUZZ_SANITIZERS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     vk_folder_headers(${name} fuzz PRIVATE)
+    set_property(GLOBAL APPEND PROPERTY VK_FUZZERS ${name})
   endif()
   if(VK_TESTS)
     add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplay.cpp)
