@@ -37,6 +37,12 @@ set(VK_TEST_SHARDS 4 CACHE STRING "CTest shards each test binary runs as")
 # PROGRAM_FOLDER: tests over the shared library, whose main starts each process on a
 # private temporary program folder (VkStartUp) and shuts it down at the end.
 # Tests run with the built program folder as their working directory.
+# Test-kit sources that many test programs list: each compiles once, into a library of
+# its own that those programs link, instead of once into every program.
+set(VK_TEST_KIT_SOURCES
+  ${PROJECT_SOURCE_DIR}/platform/ui/tests/DialogKit.cpp
+  ${PROJECT_SOURCE_DIR}/platform/ui/tests/X11Session.cpp)
+
 function(vk_add_test_binary name)
   cmake_parse_arguments(ARG "PROGRAM_FOLDER" "SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT VK_TESTS)
@@ -45,7 +51,28 @@ function(vk_add_test_binary name)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS ${VK_TEST_SHARDS})
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  set(sources "")
+  set(kits "")
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(path IN_LIST VK_TEST_KIT_SOURCES)
+      get_filename_component(stem ${path} NAME_WE)
+      set(kit vk_test_kit_${stem})
+      if(NOT TARGET ${kit})
+        add_library(${kit} STATIC ${path})
+        target_link_libraries(${kit} PUBLIC vk_ui vk_testkit_base GTest::gmock)
+        target_compile_definitions(${kit} PRIVATE VK_TEST_PROGRAM_DIR="${VK_PROGRAM_DIR}")
+        if(VK_SANITIZE)
+          target_compile_options(${kit} PRIVATE -fno-sanitize=all)
+        endif()
+      endif()
+      list(APPEND kits ${kit})
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${kits})
   # Test binaries sit in the laid-out program folder, so the program folder they
   # see (the folder of the running executable) holds the default data files.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VK_PROGRAM_DIR})
@@ -98,8 +125,12 @@ function(vk_add_fuzz_target name)
     set_property(GLOBAL APPEND PROPERTY VK_FUZZERS ${name})
   endif()
   if(VK_TESTS)
-    add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplay.cpp)
-    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+    # The replay's main compiles once for every target.
+    if(NOT TARGET vk_fuzz_replay_main)
+      add_library(vk_fuzz_replay_main STATIC ${PROJECT_SOURCE_DIR}/fuzz/FuzzReplay.cpp)
+    endif()
+    add_executable(${name}_replay ${ARG_SOURCES})
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS} vk_fuzz_replay_main)
     vk_folder_headers(${name}_replay fuzz PRIVATE)
     add_test(NAME ${name}/replay COMMAND ${name}_replay ${corpus}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
