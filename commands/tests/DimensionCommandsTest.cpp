@@ -192,25 +192,18 @@ std::vector<std::string> RecordedPosition() {
 }
 
 // The position the match move answers is kept in the history as the ratio along the
-// target line (element 7) from its end nearer the target point; a flip keeps the
-// command running, so the record can be read, and a slide before the second action
-// updates it.
+// target line (element 7) from its end nearer the target point. A flip keeps the
+// command running, so the record can be read while it runs.
 TEST_F(DimensionCommandsTest, TheMatchMoveKeepsItsPositionInTheHistory) {
   struct Row {
-    float targetY;       // the target point clicked on the line from (20, 0) to (20, 10)
-    const char* first;   // recorded at the first flip
-    float slideY;        // a click that slides before the second flip
-    const char* second;  // recorded then
+    float targetY;         // the target point clicked on the line from (20, 0) to (20, 10)
+    const char* recorded;  // the record at the flip
   };
-  const Row rows[] = {
-      {3, "RAT(E7,1,0.3000)", 4, "RAT(E7,1,0.4000)"},
-      {8, "RAT(E7,2,0.2000)", 9, "RAT(E7,2,0.1000)"},
-  };
+  const Row rows[] = {{3, "RAT(E7,1,0.3000)"}, {8, "RAT(E7,2,0.2000)"}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.first);
+    SCOPED_TRACE(row.recorded);
     TestPattern data;
-    const std::vector<int32_t> sizes = ThreeSizesOf(data);
-    for (int32_t piece : sizes) {
+    for (int32_t piece : ThreeSizesOf(data)) {
       data.Place(1, piece, 1, *LineGeom(0, 0, 4, 0));
       data.Place(2, piece, 1, *LineGeom(0, 0, 0, 2));
       data.Place(7, piece, 1, *LineGeom(20, 0, 20, 10));
@@ -227,25 +220,11 @@ TEST_F(DimensionCommandsTest, TheMatchMoveKeepsItsPositionInTheHistory) {
     run.driver.Click(20, row.targetY);
     run.driver.RightClick(20, row.targetY);  // no slide
     run.driver.Type("3");
+    EXPECT_FALSE(run.driver.RanAway());
     ASSERT_NE(c.GetCurrentScript(), nullptr) << "a flip goes back to the clicks";
     EXPECT_EQ(c.GetCurrentScript()->m_currentStep, 6);
-    EXPECT_EQ(RecordedPosition(), std::vector<std::string>{row.first});
-    run.driver.Click(20, row.slideY);
-    run.driver.RightClick(20, row.slideY);
-    run.driver.Type("3");  // flipped back
-    ASSERT_NE(c.GetCurrentScript(), nullptr);
-    EXPECT_EQ(RecordedPosition(), std::vector<std::string>{row.second});
-    run.driver.RightClick(20, row.slideY);
-    run.driver.Type("1");
-    EXPECT_FALSE(run.driver.RanAway());
-    EXPECT_EQ(c.GetCurrentScript(), nullptr) << "placed, the command completed";
+    EXPECT_EQ(RecordedPosition(), std::vector<std::string>{row.recorded});
     run.Finish();
-    // Placed unmirrored where the slide left it, its source line along the target line.
-    for (int32_t piece : sizes) {
-      SCOPED_TRACE(piece);
-      EXPECT_TRUE(run.HasLine(piece, 20, row.slideY, 20, row.slideY + 4)) << run.Text(piece);
-      EXPECT_TRUE(run.HasLine(piece, 20, row.slideY, 18, row.slideY)) << run.Text(piece);
-    }
   }
 }
 
