@@ -7,12 +7,15 @@
 #include <string>
 
 #include "base/ElementKinds.h"
+#include "base/TextTable.h"
 #include "control/DesignController.h"
 #include "formula/StepStack.h"
 
 namespace {
 
 using F = ActionFamily;
+
+constexpr int32_t kTextPositionNotRecorded = 34580;  // the match move's position has no step to be kept in
 
 // Sorted by code; a test walks it against the codes the command compiler accepts.
 constexpr ActionHandler kActionHandlers[] = {
@@ -117,11 +120,18 @@ StepAnswer CDesignController::RunToolStep(ActionFamily family, uint16_t action, 
       if (sub == 2) return t.DimensionStep2(*this, refs) == 0 ? Next() : Alt();
       if (sub != 3) return {StepNext::kUnchanged, 0};
       // The tool answers the reference itself (a recorded point with its tag), kept
-      // as it is.
+      // as it is. A script without a step for it cannot keep it in the history: the
+      // command ends there, nothing moved, rather than place a part no replay finds.
       const CGeoRef measured = t.MeasureBox(*this, refs);
       CCommandScript* script = GetCurrentScript();
       script->m_pickedFirst[10] = measured;
-      g_stepStack.UpdateStepRecords(this, measured, 10);
+      if (g_stepStack.UpdateStepRecords(this, measured, 10) != 0) {
+        Note("execute step " + std::to_string(action) + ": the script has no step 11 to record the position in");
+        char text[256] = {};
+        g_textTable.Query(1, kTextPositionNotRecorded, text);
+        if (GetFramePort() != nullptr) GetFramePort()->ShowMessage(text);
+        return {StepNext::kEnd, 0};
+      }
       const int value = static_cast<int>(g_geometry.EvalTextValue(this, 7, refs[8]));
       if (value != 3) return Next();
       t.DimensionStep3(*this, refs);

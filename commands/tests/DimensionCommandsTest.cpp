@@ -25,7 +25,10 @@
 #include "commands/ModifyToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
+#include "formula/StepStack.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
@@ -171,6 +174,57 @@ TEST_F(DimensionCommandsTest, TheMatchMovePlacesThePartAtTheSameRatioInEverySize
     const float y = 3.0f * (k + 1);
     EXPECT_TRUE(run.HasLine(pieces[k], 20, y, 20, y + 4)) << run.Text(pieces[k]);
     EXPECT_TRUE(run.HasLine(pieces[k], 20, y, 18, y)) << run.Text(pieces[k]);
+  }
+}
+
+// The texts of the point record the running command's history step keeps for input
+// 11 (argument 10); none when it keeps no such record.
+std::vector<std::string> RecordedPosition() {
+  std::vector<std::string> texts;
+  const CHistoryStep* step = g_stepStack.GetCurrentStep();
+  for (int16_t k = 0; step != nullptr && k < step->GetRecordCount(); ++k) {
+    const auto* point = dynamic_cast<const CPointRecord*>(step->GetRecord(k));
+    if (point == nullptr || point->GetArgumentIndex() != 10) continue;
+    texts.clear();
+    for (int t = 0; t < point->GetCount(); ++t) texts.push_back(point->GetText(t).value_or(""));
+  }
+  return texts;
+}
+
+// The position the match move answers is kept in the history as the ratio along the
+// target line (element 7) from its end nearer the target point. A flip keeps the
+// command running, so the record can be read while it runs.
+TEST_F(DimensionCommandsTest, TheMatchMoveKeepsItsPositionInTheHistory) {
+  struct Row {
+    float targetY;         // the target point clicked on the line from (20, 0) to (20, 10)
+    const char* recorded;  // the record at the flip
+  };
+  const Row rows[] = {{3, "RAT(E7,1,0.3000)"}, {8, "RAT(E7,2,0.2000)"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.recorded);
+    TestPattern data;
+    for (int32_t piece : ThreeSizesOf(data)) {
+      data.Place(1, piece, 1, *LineGeom(0, 0, 4, 0));
+      data.Place(2, piece, 1, *LineGeom(0, 0, 0, 2));
+      data.Place(7, piece, 1, *LineGeom(20, 0, 20, 10));
+    }
+    DimensionCommands run(data, table);
+    CDesignController& c = run.driver.Controller();
+    run.driver.Start(10417);
+    run.driver.Click(2, 0);
+    run.driver.Click(0, 1);
+    run.driver.RightClick(0, 1);  // the elements
+    run.driver.Click(2, 0);       // the source line
+    run.driver.RightClick(2, 0);  // its start
+    run.driver.Click(20, 5);      // the target line
+    run.driver.Click(20, row.targetY);
+    run.driver.RightClick(20, row.targetY);  // no slide
+    run.driver.Type("3");
+    EXPECT_FALSE(run.driver.RanAway());
+    ASSERT_NE(c.GetCurrentScript(), nullptr) << "a flip goes back to the clicks";
+    EXPECT_EQ(c.GetCurrentScript()->m_currentStep, 6);
+    EXPECT_EQ(RecordedPosition(), std::vector<std::string>{row.recorded});
+    run.Finish();
   }
 }
 

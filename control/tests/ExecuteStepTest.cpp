@@ -325,4 +325,25 @@ TEST_F(DimensionRecordStepTest, TheToolsReferenceBecomesInputElevenAsItIs) {
   }
 }
 
+// A script with no step for input 11 cannot keep the match move's position in the
+// history: the command ends there, noted, instead of flipping or going on to place a
+// part whose position no replay would find.
+TEST_F(DimensionRecordStepTest, APositionTheHistoryRefusesEndsTheCommand) {
+  std::vector<Step> steps = Chain("AAAAAAAAQX");
+  steps[9].count = 10417;
+  steps[9].prompt = 3;
+  steps[9].alternative = 9;
+  Load({{202, steps}});
+  CToolsDouble tools;
+  const FPoint p{2.5f, 1};
+  tools.recorded = g_geometry.MakeTaggedPoint(2, &p, &p, 0, 0, 0, "RAT(E3,1,0.2500)");
+  Controller().SetToolSteps(&tools);
+  driver->Start(202);
+  driver->Type("3");
+  EXPECT_EQ(Script(), nullptr);
+  EXPECT_EQ(std::count(tools.calls.begin(), tools.calls.end(), "dim3"), 0) << "flipped after the refusal";
+  ASSERT_FALSE(Controller().GetNotes().empty());
+  EXPECT_NE(Controller().GetNotes().back().find("no step 11"), std::string::npos) << Controller().GetNotes().back();
+}
+
 }  // namespace

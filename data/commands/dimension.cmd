@@ -49,7 +49,8 @@ end
 
 # The moved part is shown inverted from step 6 on; clicks at step 7 slide the
 # meeting point along the target line, 3 at step 9 flips the part and goes back to
-# the clicks, 1 places it (input 11 is the recorded point).
+# the clicks, 1 places it (input 11 is the recorded point, a ratio along the target
+# line, kept in the history).
 command 10417 MatchMove
   name 21720
   group 2 1 16
@@ -63,5 +64,6 @@ command 10417 MatchMove
   step P 1 21705 alt=8            # 7: a click that slides
   step X 10417 2 next=9 alt=7     # 8: slid, then the next click; without a click on
   step Q 1 21706                  # 9: the action
-  step X 10417 3 next=11 alt=7    # 10: recorded; a flip goes back to the clicks
+  step X 10417 3 next=12 alt=7    # 10: recorded as input 11; a flip goes back to the clicks
+  step P 1 0                      # 11: that point, for the replay (never asked)
 end
