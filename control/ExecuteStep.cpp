@@ -117,7 +117,16 @@ StepAnswer CDesignController::RunToolStep(ActionFamily family, uint16_t action, 
       return AltIf(t.ExecuteEditStep(1, *this, action == 10406 ? static_cast<int16_t>(sub + 3) : sub, refs));
     case F::kDimension: {
       if (sub == 1) return t.DimensionStep1(*this, refs) == 0 ? Next() : Alt();
-      if (sub == 2) return t.DimensionStep2(*this, refs) == 0 ? Next() : Alt();
+      if (sub == 2) {
+        // The execute step works on a copy of the inputs: the click the slide took and
+        // cleared goes from the command's own input 7 too, so that a right click at
+        // the clicks goes on to the action instead of sliding to it again.
+        const bool clicked = !refs[6].IsEmpty();
+        const int16_t slid = t.DimensionStep2(*this, refs);
+        CCommandScript* script = GetCurrentScript();
+        if (clicked && refs[6].IsEmpty() && script != nullptr) script->m_pickedFirst[6] = CGeoRef{};
+        return slid == 0 ? Next() : Alt();
+      }
       if (sub != 3) return {StepNext::kUnchanged, 0};
       // The tool answers the reference itself (a recorded point with its tag), kept
       // as it is. A script without a step for it cannot keep it in the history: the

@@ -177,6 +177,71 @@ TEST_F(DimensionCommandsTest, TheMatchMovePlacesThePartAtTheSameRatioInEverySize
   }
 }
 
+// Clicks at the slide step move the meeting point to each click's foot on the target
+// line, a later click measured again from the first target point; the right click
+// then goes on to the action, a flip first or not. Every size gets the part at the
+// slid ratio, the source line's own point as far along it as the slide.
+TEST_F(DimensionCommandsTest, TheMatchMovePlacesThePartWhereTheClicksSlidIt) {
+  struct Row {
+    const char* name;
+    std::vector<float> slideYs;  // clicks beside the first size's target line
+    bool flip;
+    float ratio;   // of each size's target line, from its start
+    float slide;   // along the source line, from its start
+    float side;    // where the second element's far end lies across the target line
+  };
+  const Row rows[] = {
+      {"one slide", {5}, false, 0.5f, 2, -2},
+      {"two slides", {5, 6}, false, 0.6f, 3, -2},
+      {"a slide back", {8, 4}, false, 0.4f, 1, -2},
+      {"a slide, then a flip", {5}, true, 0.5f, 2, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPattern data;
+    const std::vector<int32_t> sizes = ThreeSizesOf(data);
+    for (size_t k = 0; k < sizes.size(); ++k) {
+      data.Place(1, sizes[k], 1, *LineGeom(0, 0, 4, 0));
+      data.Place(2, sizes[k], 1, *LineGeom(0, 0, 0, 2));
+      data.Place(3, sizes[k], 1, *LineGeom(20, 0, 20, 10.0f * (k + 1)));
+    }
+    DimensionCommands run(data, table);
+    CDesignController& c = run.driver.Controller();
+    run.driver.Start(10417);
+    run.driver.Click(2, 0);
+    run.driver.Click(0, 1);
+    run.driver.RightClick(0, 1);  // the elements
+    run.driver.Click(2, 0);       // the source line
+    run.driver.RightClick(2, 0);  // its start
+    run.driver.Click(20, 5);      // the target line
+    run.driver.Click(20, 3);      // the target point
+    for (float y : row.slideYs) {
+      run.driver.Click(21, y);
+      ASSERT_NE(c.GetCurrentScript(), nullptr);
+      EXPECT_EQ(c.GetCurrentScript()->m_currentStep, 6) << "a slide waits for the next click";
+      EXPECT_NEAR(g_dimensionTool.GetTargetPoint().y, y, kTol);
+    }
+    run.driver.RightClick(21, 5);
+    if (row.flip) {
+      run.driver.Type("3");
+      ASSERT_NE(c.GetCurrentScript(), nullptr);
+      EXPECT_EQ(c.GetCurrentScript()->m_currentStep, 6) << "a flip goes back to the clicks";
+      run.driver.RightClick(21, 5);
+    }
+    ASSERT_NE(c.GetCurrentScript(), nullptr);
+    EXPECT_EQ(c.GetCurrentScript()->m_currentStep, 8) << "the right click goes on to the action";
+    run.driver.Type("1");
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    for (size_t k = 0; k < sizes.size(); ++k) {
+      SCOPED_TRACE(k);
+      const float y = row.ratio * 10.0f * (k + 1), from = y - row.slide;
+      EXPECT_TRUE(run.HasLine(sizes[k], 20, from, 20, from + 4)) << run.Text(sizes[k]);
+      EXPECT_TRUE(run.HasLine(sizes[k], 20, from, 20 + row.side, from)) << run.Text(sizes[k]);
+    }
+  }
+}
+
 // The texts of the point record the running command's history step keeps for input
 // 11 (argument 10); none when it keeps no such record.
 std::vector<std::string> RecordedPosition() {
