@@ -44,7 +44,7 @@ class CViewZoomCommand : public CDocCommand {
  private:
   CVekView* View() const { return static_cast<CVekView*>(m_target); }
 
-  int16_t m_kind;
+  [[maybe_unused]] int16_t m_kind;  // the view change this command stands for
   int32_t m_device[4];
   CBoundBox m_window;
   ViewState m_before;
@@ -71,7 +71,7 @@ class CViewPanCommand : public CDocCommand {
   CVekView* View() const { return static_cast<CVekView*>(m_target); }
   void Scroll(int32_t dx, int32_t dy) const;
 
-  int16_t m_kind;
+  [[maybe_unused]] int16_t m_kind;  // the view change this command stands for
   CBoundBox m_window;
   CBoundBox m_startWindow;
   int32_t m_start[2] = {0, 0};
@@ -101,7 +101,7 @@ class CViewScrollCommand : public CDocCommand {
  private:
   CVekView* View() const { return static_cast<CVekView*>(m_target); }
 
-  int16_t m_kind;
+  [[maybe_unused]] int16_t m_kind;  // the view change this command stands for
   int m_direction;
   int32_t m_start;
   CBoundBox m_startWindow;
@@ -125,7 +125,7 @@ class CViewWheelCommand : public CDocCommand {
  private:
   CVekView* View() const { return static_cast<CVekView*>(m_target); }
 
-  int16_t m_kind;
+  [[maybe_unused]] int16_t m_kind;  // the view change this command stands for
   CBoundBox m_window;
   ViewState m_before;
   int m_zoomIn = 0;

@@ -128,6 +128,9 @@ class CRect : public RECT {
 
   bool operator==(const RECT& r) const { return EqualRect(&r); }
   bool operator!=(const RECT& r) const { return !EqualRect(&r); }
+  // Two CRects compare as rectangles (else C++20 finds the RECT form both ways round).
+  bool operator==(const CRect& r) const { return EqualRect(&r); }
+  bool operator!=(const CRect& r) const { return !EqualRect(&r); }
   CRect& operator+=(POINT p) { OffsetRect(p); return *this; }
   CRect& operator-=(POINT p) { OffsetRect(-p.x, -p.y); return *this; }
   CRect& operator&=(const RECT& r) { IntersectRect(this, &r); return *this; }

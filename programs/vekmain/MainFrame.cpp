@@ -167,7 +167,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CMainFrame::ShowPanel(int16_t number) {
-  if (number == -kCommandPointRulePanel && m_pointRuleWnd.m_hWnd != nullptr) {
+  if (number == -static_cast<int16_t>(kCommandPointRulePanel) && m_pointRuleWnd.m_hWnd != nullptr) {
     CPatternModel* model = g_designController.GetModel();
     m_pointRuleWnd.SetPattern(model != nullptr ? model->GetPatternData() : nullptr);
     m_pointRuleWnd.ShowWindow(SW_SHOW);

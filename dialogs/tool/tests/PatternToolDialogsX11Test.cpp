@@ -77,8 +77,9 @@ TEST(PatternToolDialogsX11Test, EveryDialogOnTheScreen) {
     std::function<void(HWND)> then;
   };
   const auto make = [](auto* tag, int32_t mode) {
-    return [tag, mode]() -> std::unique_ptr<CToolDialog> {
-      auto d = std::make_unique<std::remove_pointer_t<decltype(tag)>>();
+    using Dialog = std::remove_pointer_t<decltype(tag)>;
+    return [mode]() -> std::unique_ptr<CToolDialog> {
+      auto d = std::make_unique<Dialog>();
       d->m_mode = mode;
       return d;
     };
