@@ -22,6 +22,11 @@ foreach(line IN LISTS vk_unity_lines)
   endif()
   math(EXPR vk_unity_group "${vk_unity_group} + 1")
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # g++ takes a source included into a unit for a header, and so warns of every test
+  # fixture in an anonymous namespace that a test derives from; in a unit it means nothing.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   set_source_files_properties(${sources} TARGET_DIRECTORY ${target}
     PROPERTIES UNITY_GROUP unit${vk_unity_group})
 endforeach()

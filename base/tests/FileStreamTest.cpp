@@ -381,7 +381,9 @@ TEST_F(FileStreamTest, FileCutShortWhileReadIsRefusedAsDamaged) {
     uint32_t first = 0;
     ASSERT_TRUE(r->ReadU32(first));
     EXPECT_EQ(first, 1u);
-    if (row.cutTo >= 0) ASSERT_EQ(::truncate(path.c_str(), row.cutTo), 0);
+    if (row.cutTo >= 0) {
+      ASSERT_EQ(::truncate(path.c_str(), row.cutTo), 0);
+    }
     if (row.how == How::kTake) {
       EXPECT_EQ(r->Take(r->Remaining(), "rest"), nullptr);
     } else if (row.how == How::kBytes) {
@@ -392,7 +394,9 @@ TEST_F(FileStreamTest, FileCutShortWhileReadIsRefusedAsDamaged) {
       for (uint32_t v = 0; r->Remaining() >= 4 && r->ReadU32(v, "word");) {
         const size_t at = r->Offset() - 4;
         ASSERT_LT(at, bound);
-        if (row.cutTo < 0 || at + 4 <= static_cast<size_t>(row.cutTo)) ASSERT_EQ(v, at / 4 + 1);
+        if (row.cutTo < 0 || at + 4 <= static_cast<size_t>(row.cutTo)) {
+          ASSERT_EQ(v, at / 4 + 1);
+        }
       }
     }
     const bool intact = in.ReadIntact();
@@ -464,5 +468,7 @@ TEST_F(FileStreamTest, FaultOutsideReadStreamsIsPassedOn) {
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program went on past the fault";
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) > 1) << "the child failed to set up: " << WEXITSTATUS(status);
   EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the fault was raised again and again";
-  if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), SIGBUS);
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(WTERMSIG(status), SIGBUS);
+  }
 }

@@ -450,7 +450,9 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       for (int i = 0; i < sizes.GetSize(); ++i) {
         const int32_t piece = sizes.GetAt(i);
         ASSERT_EQ(run.NumberOf(piece, {6, 4, 6, 12}), c) << "C is drawn in every size";
-        if (piece != master) ASSERT_EQ(data.DeleteElement(piece, b), 0);
+        if (piece != master) {
+          ASSERT_EQ(data.DeleteElement(piece, b), 0);
+        }
       }
       data.CommitJournalStep(0);
     }
@@ -475,7 +477,9 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
         const bool current = piece == master;
         EXPECT_EQ(run.NumberOf(piece, {6, 4, 6, 12}), current ? c : b) << run.Text(piece);
         EXPECT_EQ(run.Has(c, piece), current) << "C's own number is gone where it was merged";
-        if (current) EXPECT_EQ(run.NumberOf(piece, {0, 6, 8, 6}), b) << "the current size keeps B";
+        if (current) {
+          EXPECT_EQ(run.NumberOf(piece, {0, 6, 8, 6}), b) << "the current size keeps B";
+        }
       }
     }
     if (row.command == 10854) {

@@ -261,8 +261,9 @@ void DartByDivisionTest::MoveAndCheck(bool points, const DivisionClicks& clicks)
         if (from == "e6")
           for (const FPoint& p : e.points) closed = closed || std::hypot(p.x - 8, p.y - 20) < 0.05f;
         // Nothing but the parts that stay lies beside the dart, away from the move.
-        if (e.number != 1 && e.number != 4 && e.number != 5 && e.number != 7)
+        if (e.number != 1 && e.number != 4 && e.number != 5 && e.number != 7) {
           EXPECT_FALSE(e.points[0].x < 7.99f && e.points[1].x < 7.99f) << "a piece left beside the dart: " << e.name;
+        }
       }
       EXPECT_TRUE(closed);
       EXPECT_NEAR(outline, outlineBefore[s], 0.05f);

@@ -311,7 +311,7 @@ void CSymbolDefDlg::OnAdd() {
   }
   m_bar.DeselectAll();
   const CSymbolData part = MakePrimitiveRecord(m_kind + 1);
-  char label[8];
+  char label[12];
   std::snprintf(label, sizeof label, "%d", m_kind + 1);
   m_bar.AddButton(label, part);
   m_bar.Recompose();

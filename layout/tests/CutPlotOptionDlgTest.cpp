@@ -44,7 +44,9 @@ TEST_F(CutPlotOptionDlgTest, DefaultsAndTheCutBoxesSteerTheirNeighbours) {
     const CutPlotOptions defaults = DefaultCutPlotOptions();
     for (int i = 0; i < CutPlotOption::kCount; ++i) {
       const int id = CCutPlotOptionDlg::kWordControls[static_cast<size_t>(i)];
-      if (id != 0) EXPECT_EQ(::IsDlgButtonChecked(dlg, id), defaults[static_cast<size_t>(i)] != 0 ? 1u : 0u) << i;
+      if (id != 0) {
+        EXPECT_EQ(::IsDlgButtonChecked(dlg, id), defaults[static_cast<size_t>(i)] != 0 ? 1u : 0u) << i;
+      }
     }
     EXPECT_EQ(Text(dlg, CCutPlotOptionDlg::kQuantity), layouttest::TextOf(33318) + "/" + layouttest::TextOf(840));
     EXPECT_EQ(::IsDlgButtonChecked(dlg, CCutPlotOptionDlg::kInwards), BST_CHECKED);

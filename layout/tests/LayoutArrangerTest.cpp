@@ -118,7 +118,9 @@ TEST(LayoutArrangerTest, WhereBoxesGo) {
       const CLayoutBox* item = arranger.GetResult(i);
       EXPECT_NEAR(item->Width(), c.sizes[static_cast<size_t>(item->id)].w, 1e-4);
       EXPECT_NEAR(item->Height(), c.sizes[static_cast<size_t>(item->id)].h, 1e-4);
-      if (!c.order.empty()) EXPECT_EQ(item->id, c.order[static_cast<size_t>(i)]);
+      if (!c.order.empty()) {
+        EXPECT_EQ(item->id, c.order[static_cast<size_t>(i)]);
+      }
     }
   }
 }

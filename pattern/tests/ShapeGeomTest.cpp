@@ -440,7 +440,9 @@ TEST(ShapeGeom, KeptSmoothedPointsFollowEveryChangeOfTheCurve) {
     const std::vector<FPoint> after = smoothed();
     EXPECT_FALSE(same(after, before));
     EXPECT_TRUE(same(after, fresh(*g)));
-    if (!g->IsValid()) EXPECT_TRUE(after.empty());
+    if (!g->IsValid()) {
+      EXPECT_TRUE(after.empty());
+    }
   }
 }
 

@@ -58,7 +58,9 @@ class SizeTabStripTest : public ::testing::Test {
 
   // A strip of the given names, the i-th picked where `picked` has a 1.
   void Fill(CSizeTabStrip& strip, const std::vector<const char*>& names, const std::string& picked = "") {
-    if (strip.GetSafeHwnd() == nullptr) ASSERT_TRUE(strip.Create(WS_VISIBLE, CRect(60, 150, 560, 166), m_parent, 37126));
+    if (strip.GetSafeHwnd() == nullptr) {
+      ASSERT_TRUE(strip.Create(WS_VISIBLE, CRect(60, 150, 560, 166), m_parent, 37126));
+    }
     strip.SetTabHeight(16);
     strip.RemoveAllTabs();
     for (size_t i = 0; i < names.size(); ++i)

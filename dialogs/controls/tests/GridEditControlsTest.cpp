@@ -147,7 +147,9 @@ TEST_F(GridEditControlsTest, TheArrowKeyEditPostsItsIdWithTheArrows) {
     EXPECT_EQ(PressIn(edit, c.vk, false), c.posts);
     int start = -1, end = -1;
     edit.GetSel(start, end);
-    if (c.vk != VK_PRIOR) EXPECT_EQ(start, 1);
+    if (c.vk != VK_PRIOR) {
+      EXPECT_EQ(start, 1);
+    }
   }
 }
 

@@ -263,7 +263,7 @@ TEST_F(RuleTableDlgTest, NamesAreUniqueWithoutRegardToCaseAndCutToTwentyBytes) {
                    third = Dlg(h).CellText(4, -1);
                    Button(h, IDCANCEL);
                  },
-                 [](HWND box) { uitest::Press(VK_RETURN); }}),
+                 [](HWND) { uitest::Press(VK_RETURN); }}),
             IDCANCEL);
   EXPECT_EQ(kind, CRuleTableDlg::kEditName);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);

@@ -71,7 +71,9 @@ class FileDialogsX11Test : public ViewCommandsX11 {
     SetModalDialogHook(hook, &shot);
     const int menu = MenuOf(command);
     EXPECT_GE(menu, 0) << "no menu holds " << command;
-    if (menu >= 0) EXPECT_TRUE(FromMenu(static_cast<UINT>(menu), command));
+    if (menu >= 0) {
+      EXPECT_TRUE(FromMenu(static_cast<UINT>(menu), command));
+    }
     uitest::PumpFor(1500);
     SetModalDialogHook(nullptr, nullptr);
     return shot;

@@ -22,7 +22,7 @@ struct Shot {
   std::string server, path;
   bool written = false;
   int opened = 0;
-  std::string firstSize;
+  std::string firstSize{};
 };
 
 void TakeAndCancel(HWND dlg, void* context) {

@@ -353,7 +353,7 @@ TEST_F(LayoutModuleX11Test, AutomaticLayoutsAndTheOutputDialogs) {
   struct Preview {
     std::string server, path;
     int dialogs = 0;
-    std::string first, second;
+    std::string first{}, second{};
     bool written = false;
   } preview{m_server, m_pictures + "/studio_layout_print_preview.png"};
   SetModalDialogHook(

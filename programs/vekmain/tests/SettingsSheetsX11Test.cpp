@@ -49,7 +49,9 @@ class SettingsSheetsX11Test : public ViewCommandsX11 {
     SetModalDialogHook(&TakeAndConfirm, &shot);
     const int menu = MenuOf(command);
     EXPECT_GE(menu, 0) << "no menu holds " << command;
-    if (menu >= 0) EXPECT_TRUE(FromMenu(static_cast<UINT>(menu), command));
+    if (menu >= 0) {
+      EXPECT_TRUE(FromMenu(static_cast<UINT>(menu), command));
+    }
     uitest::PumpFor(500);
     SetModalDialogHook(nullptr, nullptr);
     return shot;

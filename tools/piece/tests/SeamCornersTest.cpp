@@ -388,8 +388,9 @@ TEST_F(SeamCorners, EveryTypeOnTheSampleBodice) {
     ASSERT_GT(CGeometryEngine::GetComponentCount(g_pieceTool.m_seamOutline), 0);
     // Types 6 and 7 change the seam lines' meeting, not a piece; type 8's upright cut
     // through a point of the upright centre-back edge never meets its seam line.
-    if (row.type != 0 && row.type != 13 && row.type != 6 && row.type != 7)
+    if (row.type != 0 && row.type != 13 && row.type != 6 && row.type != 7) {
       EXPECT_EQ(g_pieceTool.m_cornerShapes[0][0].IsEmpty(), row.type == 8) << "a corner piece is built";
+    }
     CDevicePainter painter;
     painter.AttachDC(&dc);
     const int cx = static_cast<int>(i % 4) * kCell, cy = static_cast<int>(i / 4) * kCell;
