@@ -88,6 +88,7 @@ function(vk_add_test_binary name)
   if(VK_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=all)
   endif()
+  target_precompile_headers(${name} REUSE_FROM vk_test_pch)
   target_compile_definitions(${name} PRIVATE VK_TEST_PROGRAM_DIR="${VK_PROGRAM_DIR}"
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   math(EXPR last "${ARG_SHARDS} - 1")
