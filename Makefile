@@ -2,6 +2,9 @@
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The studio's tests under Xvfb spend much of their time waiting for the display, so
+# ctest runs twice as many tests as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 # Worktrees and fresh clones share the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 
@@ -16,16 +19,20 @@ packages:
 # linked test programs a fraction of the size full debug information makes them.
 DEBUG_INFO := -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
+# The test build is compiled by clang: with the sanitizers it compiles in half the
+# time g++ takes, and it keeps the whole tree clang-clean, the fuzz targets' compiler.
+COMPILER := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
 # Configure again whenever the last configure did not finish: a failed one leaves a
 # cache but no build file, and building on that would fail every time. The test build
 # compiles the benchmarks too (not run), so that they keep compiling.
 configure: packages
 	@test -f $(BUILD)/build.ninja -o -f $(BUILD)/Makefile || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  $(DEBUG_INFO) -DVK_BENCH=ON
+	  $(COMPILER) $(DEBUG_INFO) -DVK_BENCH=ON
 
 test: configure
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The studio on the desktop's X11 display, from the program folder laid out in the build.
 run: configure
@@ -35,11 +42,12 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vekmain
 	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 $(BUILD)/program/vekmain
 
-# The fuzz targets (clang with libFuzzer) with the libraries they drive, in their own
-# build folder; CI compiles them (not run), so that clang keeps compiling the readers.
+# The fuzz targets (clang with libFuzzer) with the libraries they drive, instrumented
+# for coverage, in their own build folder. The test build compiles every fuzz target's
+# source with clang too (the corpus replays), so CI leaves this build to fuzzing.
 fuzz: packages
 	@test -f build-fuzz/build.ninja -o -f build-fuzz/Makefile || cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  $(DEBUG_INFO) -DVK_FUZZ=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	  $(DEBUG_INFO) -DVK_FUZZ=ON -DVK_TESTS=OFF -DVK_SANITIZE=OFF $(COMPILER)
 	cmake --build build-fuzz -j $(JOBS) --target vk_fuzzers
 
 # The benchmarks for figures: optimised, no sanitizers, each source compiled on its own

@@ -88,6 +88,11 @@ function(vk_add_test_binary name)
   if(VK_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=all)
   endif()
+  # Nor do they carry line tables: a test's failure names its own file and line, and a
+  # sanitizer's report names the test function it passed through; the lines of the
+  # code under test are what a report needs.
+  target_compile_options(${name} PRIVATE -g0)
+  target_precompile_headers(${name} REUSE_FROM vk_test_pch)
   target_compile_definitions(${name} PRIVATE VK_TEST_PROGRAM_DIR="${VK_PROGRAM_DIR}"
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   math(EXPR last "${ARG_SHARDS} - 1")
@@ -97,6 +102,11 @@ function(vk_add_test_binary name)
     set_tests_properties(${name}/${shard} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};${VK_LSAN_ENV}"
       SKIP_RETURN_CODE 77)  # a shard whose outside tool is missing (TestMain.cpp)
+    # The suites that drive windows under Xvfb take the longest: ctest starts them
+    # first, so that no long one is left running alone at the end.
+    if(name MATCHES "_x11_tests$")
+      set_tests_properties(${name}/${shard} PROPERTIES COST 10)
+    endif()
   endforeach()
 endfunction()
 

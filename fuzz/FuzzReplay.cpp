@@ -1,5 +1,5 @@
-// Replays stored inputs through a fuzz target's entry in an ordinary build (gcc, the
-// test sanitizers): every file named, and every file of every folder named, in name
+// Replays stored inputs through a fuzz target's entry in an ordinary build (the test
+// build, its sanitizers): every file named, and every file of every folder named, in name
 // order. A crash, a sanitizer fault or a leak fails the run; the last "replay:" line
 // names the input that did it. A folder without inputs fails too, so that a
 // corpus that went missing cannot pass as replayed.
