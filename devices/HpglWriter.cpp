@@ -488,19 +488,24 @@ void CHpglWriter::DrawSegment(const float* start, const float* end) {
   if (!newStroke && SamePoint({start[0], start[1]}, m_lastPoint)) {
     AppendPair(ex, ey);
   } else {
-    Append(p.m_terminator);
-    Append(kLineBreak);
+    // The pen up to the start and down to the end, in one append.
     int32_t sx = 0, sy = 0;
     PlotPoint(start[0], start[1], &sx, &sy);
-    Append(p.m_cmdPenUp);
-    AppendNumber(sx);
-    Append(p.m_separator);
-    AppendNumber(sy);
-    Append(p.m_terminator);
-    Append(p.m_cmdPenDown);
-    AppendNumber(ex);
-    Append(p.m_separator);
-    AppendNumber(ey);
+    const auto length = [](const CString& text) { return static_cast<size_t>(text.GetLength()); };
+    const size_t terminator = length(p.m_terminator), separator = length(p.m_separator);
+    char* const begin = Room(2 * terminator + 2 + length(p.m_cmdPenUp) + length(p.m_cmdPenDown) + 2 * separator + 44);
+    const auto text = [](char* w, const char* from, size_t n) {
+      std::memcpy(w, from, n);
+      return w + n;
+    };
+    char* w = text(begin, p.m_terminator, terminator);
+    w = text(w, kLineBreak, 2);
+    w = text(w, p.m_cmdPenUp, length(p.m_cmdPenUp));
+    w = WriteDecimal(WriteSeparator(WriteDecimal(w, sx), p.m_separator, separator), sy);
+    w = text(w, p.m_terminator, terminator);
+    w = text(w, p.m_cmdPenDown, length(p.m_cmdPenDown));
+    w = WriteDecimal(WriteSeparator(WriteDecimal(w, ex), p.m_separator, separator), ey);
+    m_used += static_cast<size_t>(w - begin);
   }
   m_lastPoint = {end[0], end[1]};
 }
