@@ -829,14 +829,22 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
   for (int i = 0; i < n; ++i) {
     const CShape* s = group.GetShape(i);
     const int16_t type = s->GetType();
-    PointRun run;
+    PointRun& run = m_runs.emplace_back();
     run.from = m_points.size();
     if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) {
       run.kept = ShapePoints(*s, type, &m_points, &run.count);
       if (run.kept == nullptr) run.count = m_points.size() - run.from;
     }
     const FPoint* points = run.kept != nullptr ? run.kept : m_points.data() + run.from;
-    if (run.count > 0) {
+    if (run.count == 2) {
+      // A line's two ends (or any two points): what the loop below gives for them.
+      const FPoint p = points[0], q = points[1];
+      run.box[0] = std::min(p.x, q.x);
+      run.box[1] = std::min(p.y, q.y);
+      run.box[2] = std::max(p.x, q.x);
+      run.box[3] = std::max(p.y, q.y);
+      run.finite = ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
+    } else if (run.count > 0) {
       float* b = run.box;
       b[0] = b[2] = points[0].x;
       b[1] = b[3] = points[0].y;
@@ -852,7 +860,6 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
       }
       run.finite = zero == 0;
     }
-    m_runs.push_back(run);
     AddShapeBox(*s, type, points, points + run.count, run.box, run.finite, box);
     if (seek) {
       ShapeEnds& e = m_ends[static_cast<size_t>(i)];
