@@ -136,8 +136,10 @@ bool SamePoint(const FPoint& a, const FPoint& b) {
 }
 
 // The points of a line, arc, curve or polyline shape (of that type) in its own
-// direction appended to `out`; none for other shapes.
-void AppendShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out) {
+// direction: those a curve or polyline keeps itself, read where they are (with their
+// count), or else appended to `out` (null returned); none for other shapes.
+const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out, size_t* keptCount) {
+  *keptCount = 0;
   if (type == kGeomLine) {
     // A line's two points are its ends: read without a copy of its geometry.
     float ends[4];
@@ -145,7 +147,7 @@ void AppendShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* o
       out->push_back({ends[0], ends[1]});
       out->push_back({ends[2], ends[3]});
     }
-    return;
+    return nullptr;
   }
   // A curve through `control` (n points and the trim cell after them), smoothed
   // straight into the answer and cut to what the smoothing gave.
@@ -168,8 +170,9 @@ void AppendShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* o
     if (curve != nullptr && curve->IsValid()) {
       int count = 0;
       const FPoint* points = curve->SmoothedPoints(&count);
-      if (points != nullptr) out->insert(out->end(), points, points + count);
-      return;
+      if (points == nullptr) return nullptr;
+      *keptCount = static_cast<size_t>(count);
+      return points;
     }
   }
   if (type == kGeomPolyline) {
@@ -177,13 +180,13 @@ void AppendShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* o
     int16_t n = 0;
     const float* list = geom != nullptr ? geom->GetPointList(&n) : nullptr;
     if (list != nullptr) {
-      const auto* points = reinterpret_cast<const FPoint*>(list);
-      out->insert(out->end(), points, points + std::max<int>(n, 0));
-      return;
+      if (n <= 0) return nullptr;
+      *keptCount = static_cast<size_t>(n);
+      return reinterpret_cast<const FPoint*>(list);
     }
   }
   flatten::ShapeCopy g;
-  if (!g.Load(shape)) return;
+  if (!g.Load(shape)) return nullptr;
   const float* p = g.points.get();
   const auto* points = reinterpret_cast<const FPoint*>(p);
   switch (g.type) {
@@ -211,54 +214,45 @@ void AppendShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* o
     default:
       break;
   }
+  return nullptr;
 }
 
 bool IsChainKind(int16_t type) {
   return type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
 }
 
-// The first chain of connected shapes among those not yet used, from the points of
-// the n shapes (shape i's from points[start[i]] up to points[start[i + 1]]),
-// appended to `chain` as signed 1-based positions (negative: taken backwards). Each
-// step takes the first shape in order, of those still open, that goes on from the
-// chain's end; `open` is working room for the open shapes' positions (a taken one
-// becomes -1 there, and the scan starts after the taken ones at its front).
-void FindChain(const FPoint* points, const size_t* start, int n, std::vector<uint8_t>& used, std::vector<int>* chain,
-               std::vector<int>* open) {
-  const auto front = [&](int i) { return points[start[i]]; };
-  const auto back = [&](int i) { return points[start[i + 1] - 1]; };
-  open->clear();
-  for (int i = 0; i < n; ++i)
-    if (!used[static_cast<size_t>(i)] && start[i + 1] - start[i] >= 2) open->push_back(i);
-  if (open->empty()) return;
-  int* const list = open->data();
-  const size_t size = open->size();
-  size_t head = 1;
-  const int first = list[0];
-  used[static_cast<size_t>(first)] = true;
+// The first chain of connected shapes among those still open in `ends` (the n
+// shapes'), appended to `chain` as signed 1-based positions (negative: taken
+// backwards). Each step takes the first shape in order, of those still open, that
+// goes on from the chain's end, and closes it; the scan starts at the first open one.
+template <class Ends>
+void FindChain(Ends* ends, int n, std::vector<int>* chain) {
+  int head = 0;
+  while (head < n && !ends[head].open) ++head;
+  if (head == n) return;
+  const int first = head;
+  ends[first].open = false;
   chain->push_back(first + 1);
-  const FPoint begin = front(first);
-  FPoint end = back(first);
+  const FPoint begin = ends[first].front;
+  FPoint end = ends[first].back;
   while (!SamePoint(begin, end)) {
-    size_t k = head;
-    for (; k < size; ++k) {
-      const int i = list[k];
-      if (i < 0) continue;
-      if (SamePoint(front(i), end)) {
-        end = back(i);
-        chain->push_back(i + 1);
+    while (head < n && !ends[head].open) ++head;
+    int k = head;
+    for (; k < n; ++k) {
+      if (!ends[k].open) continue;
+      if (SamePoint(ends[k].front, end)) {
+        end = ends[k].back;
+        chain->push_back(k + 1);
         break;
       }
-      if (SamePoint(back(i), end)) {
-        end = front(i);
-        chain->push_back(-(i + 1));
+      if (SamePoint(ends[k].back, end)) {
+        end = ends[k].front;
+        chain->push_back(-(k + 1));
         break;
       }
     }
-    if (k == size) break;
-    used[static_cast<size_t>(list[k])] = true;
-    list[k] = -1;
-    while (head < size && list[head] < 0) ++head;
+    if (k == n) break;
+    ends[k].open = false;
   }
 }
 
@@ -323,42 +317,68 @@ CPatternData* CHpglWriter::PatternOfGroup(const CShapeGroup& /*group*/) { return
 
 namespace {
 
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The two digits of v < 100 at `w`.
+inline void WritePair(char* w, uint32_t v) { std::memcpy(w, kDigitPairs + 2 * v, 2); }
+
+// The digits of v < 100 (one or two) at `w`: the end of them.
+inline char* WriteUpTo2(char* w, uint32_t v) {
+  if (v < 10) {
+    *w = static_cast<char>('0' + v);
+    return w + 1;
+  }
+  WritePair(w, v);
+  return w + 2;
+}
+
+// The digits of v < 10,000 (one to four) at `w`: the end of them.
+inline char* WriteUpTo4(char* w, uint32_t v) {
+  if (v < 100) return WriteUpTo2(w, v);
+  w = WriteUpTo2(w, v / 100);
+  WritePair(w, v % 100);
+  return w + 2;
+}
+
+// The four digits of v < 10,000, leading zeros included, at `w`.
+inline void WriteFour(char* w, uint32_t v) {
+  WritePair(w, v / 100);
+  WritePair(w + 2, v % 100);
+}
+
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
-// end of what was written (at most 11 characters), from the last digit back.
-char* WriteDecimal(char* w, int32_t v) {
-  static const char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+// end of what was written (at most 11 characters). The leading group of up to four
+// (or two) digits, then whole groups of four.
+inline char* WriteDecimal(char* w, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
   if (v < 0) {
     *w++ = '-';
     u = 0u - u;
   }
-  const int digits = u < 10000 ? (u < 100 ? (u < 10 ? 1 : 2) : (u < 1000 ? 3 : 4))
-                   : u < 1000000 ? (u < 100000 ? 5 : 6)
-                   : u < 100000000 ? (u < 10000000 ? 7 : 8)
-                                   : (u < 1000000000 ? 9 : 10);
-  char* const end = w + digits;
-  char* d = end;
-  // Four digits a step, each as two pairs, then at most one more pair and the first
-  // one or two digits.
-  for (; u >= 10000; u /= 10000) {
-    const uint32_t low = u % 10000;
-    d -= 4;
-    std::memcpy(d, kPairs + 2 * (low / 100), 2);
-    std::memcpy(d + 2, kPairs + 2 * (low % 100), 2);
+  if (u < 10000) return WriteUpTo4(w, u);
+  if (u < 100000000) {
+    w = WriteUpTo4(w, u / 10000);
+    WriteFour(w, u % 10000);
+    return w + 4;
   }
-  if (u >= 100) {
-    d -= 2;
-    std::memcpy(d, kPairs + 2 * (u % 100), 2);
-    u /= 100;
+  w = WriteUpTo2(w, u / 100000000);
+  const uint32_t low = u % 100000000;
+  WriteFour(w, low / 10000);
+  WriteFour(w + 4, low % 10000);
+  return w + 8;
+}
+
+// The plotter's separator at `w` (most are one character): the end of it.
+inline char* WriteSeparator(char* w, const char* separator, size_t n) {
+  if (n == 1) {
+    *w = *separator;
+  } else {
+    std::memcpy(w, separator, n);
   }
-  if (u >= 10)
-    std::memcpy(d - 2, kPairs + 2 * u, 2);
-  else
-    d[-1] = static_cast<char>('0' + u);
-  return end;
+  return w + n;
 }
 
 }  // namespace
@@ -380,13 +400,23 @@ void CHpglWriter::AppendPair(int32_t x, int32_t y) {
   const char* separator = m_plotter->m_separator;
   const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
   char* const start = Room(2 * n + 22);
+  char* w = WriteDecimal(WriteSeparator(start, separator, n), x);
+  w = WriteDecimal(WriteSeparator(w, separator, n), y);
+  m_used += static_cast<size_t>(w - start);
+}
+
+void CHpglWriter::AppendStrokePoints(const PathPoint* from, const PathPoint* to) {
+  if (from >= to) return;
+  const char* separator = m_plotter->m_separator;
+  const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
+  const UnitsOnPage units = PageUnits();
+  char* const start = Room(static_cast<size_t>(to - from) * (2 * n + 22));
   char* w = start;
-  for (int32_t v : {x, y}) {
-    if (n == 1)
-      *w = *separator;
-    else
-      std::memcpy(w, separator, n);
-    w = WriteDecimal(w + n, v);
+  for (const PathPoint* q = from; q < to; ++q) {
+    int32_t x = 0, y = 0;
+    units.Apply(q->p.x, q->p.y, &x, &y);
+    w = WriteDecimal(WriteSeparator(w, separator, n), x);
+    w = WriteDecimal(WriteSeparator(w, separator, n), y);
   }
   m_used += static_cast<size_t>(w - start);
 }
@@ -440,21 +470,6 @@ void CHpglWriter::SetPageOffsets() {
   m_pageOffset[1] = offY;
 }
 
-void CHpglWriter::PlotPoint(float x, float y, int32_t* px, int32_t* py) const {
-  const float offX = m_pageOffset[0], offY = m_pageOffset[1];
-  float X = 0, Y = 0;
-  if (m_rotated == 0) {
-    X = offX + x - m_page.xmin;
-    Y = y - m_page.ymin + offY;
-  } else {
-    X = offX + m_page.ymax - y;
-    Y = x - m_page.xmin + offY;
-  }
-  if (!m_frameMode) X += m_xOffset;
-  *px = static_cast<int32_t>(X * m_xUnits);
-  *py = static_cast<int32_t>(Y * m_yUnits);
-}
-
 void CHpglWriter::DrawSegment(const float* start, const float* end) {
   if (m_plotter == nullptr) return;
   const CPlotter& p = *m_plotter;
@@ -473,19 +488,24 @@ void CHpglWriter::DrawSegment(const float* start, const float* end) {
   if (!newStroke && SamePoint({start[0], start[1]}, m_lastPoint)) {
     AppendPair(ex, ey);
   } else {
-    Append(p.m_terminator);
-    Append(kLineBreak);
+    // The pen up to the start and down to the end, in one append.
     int32_t sx = 0, sy = 0;
     PlotPoint(start[0], start[1], &sx, &sy);
-    Append(p.m_cmdPenUp);
-    AppendNumber(sx);
-    Append(p.m_separator);
-    AppendNumber(sy);
-    Append(p.m_terminator);
-    Append(p.m_cmdPenDown);
-    AppendNumber(ex);
-    Append(p.m_separator);
-    AppendNumber(ey);
+    const auto length = [](const CString& text) { return static_cast<size_t>(text.GetLength()); };
+    const size_t terminator = length(p.m_terminator), separator = length(p.m_separator);
+    char* const begin = Room(2 * terminator + 2 + length(p.m_cmdPenUp) + length(p.m_cmdPenDown) + 2 * separator + 44);
+    const auto text = [](char* w, const char* from, size_t n) {
+      std::memcpy(w, from, n);
+      return w + n;
+    };
+    char* w = text(begin, p.m_terminator, terminator);
+    w = text(w, kLineBreak, 2);
+    w = text(w, p.m_cmdPenUp, length(p.m_cmdPenUp));
+    w = WriteDecimal(WriteSeparator(WriteDecimal(w, sx), p.m_separator, separator), sy);
+    w = text(w, p.m_terminator, terminator);
+    w = text(w, p.m_cmdPenDown, length(p.m_cmdPenDown));
+    w = WriteDecimal(WriteSeparator(WriteDecimal(w, ex), p.m_separator, separator), ey);
+    m_used += static_cast<size_t>(w - begin);
   }
   m_lastPoint = {end[0], end[1]};
 }
@@ -541,7 +561,12 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_outlines.reserve(groups.size());
     m_ids.clear();
     m_points.clear();
-    m_starts.clear();
+    m_runs.clear();
+    size_t shapes = 0;
+    for (const CShapeGroup* g : groups) shapes += static_cast<size_t>(std::max(g->GetShapeCount(), 0));
+    m_runs.reserve(shapes);
+    m_points.reserve(2 * shapes);
+    m_ids.reserve(shapes + groups.size());
     for (CShapeGroup* g : groups) {
       m_outlines.push_back(OutlineLists(*g));
       CBoundBox box;
@@ -621,7 +646,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
       // The page end has moved the pen: the next page's first piece starts a stroke
       // of its own, even where it goes on from this page's last one.
       m_lastPoint = kNoPoint;
-      Flush();
+      FlushWhenFull();
     }
     if (ok) {
       Append(plotter.m_terminator);
@@ -648,7 +673,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_outlines.clear();
     m_ids.clear();
     m_points.clear();
-    m_starts.clear();
+    m_runs.clear();
     m_plotter = nullptr;
     m_cutLineStyle = nullptr;
   }
@@ -736,10 +761,19 @@ namespace {
 // are any; the others' come from the shape. The points' box is taken as
 // UpdatePointBounds and CBoundBox::Union take it (the same comparisons, so NaN points
 // and values beyond the start box fall as they do there).
-void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FPoint* to, CBoundBox& box) {
+// `runBox` is the box of the points, taken from the first with the same comparisons,
+// used when every point is finite: from 99999 on, the comparisons keep the same first
+// of equal values.
+void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FPoint* to, const float runBox[4],
+                 bool finite, CBoundBox& box) {
   if (type < 0 || type == kGeomSymbol) return;
   float b[4] = {10000, 10000, -10000, -10000};
-  if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
+  if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve) && finite) {
+    b[0] = std::min(99999.0f, runBox[0]);
+    b[1] = std::min(99999.0f, runBox[1]);
+    b[2] = std::max(-99999.0f, runBox[2]);
+    b[3] = std::max(-99999.0f, runBox[3]);
+  } else if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
     b[0] = b[1] = 99999;
     b[2] = b[3] = -99999;
     for (const FPoint* p = from; p < to; ++p) {
@@ -790,31 +824,65 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
   // The group's box is recomputed from its shapes on the way, into its own box.
   CBoundBox& box = group.m_box;
   box.SetEmpty();
-  out.shapes = m_starts.size();
-  m_starts.push_back(m_points.size());
+  out.shapes = m_runs.size();
+  if (seek) m_ends.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const CShape* s = group.GetShape(i);
     const int16_t type = s->GetType();
-    const size_t from = m_points.size();
-    if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) AppendShapePoints(*s, type, &m_points);
-    m_starts.push_back(m_points.size());
-    AddShapeBox(*s, type, m_points.data() + from, m_points.data() + m_points.size(), box);
+    PointRun& run = m_runs.emplace_back();
+    run.from = m_points.size();
+    if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) {
+      run.kept = ShapePoints(*s, type, &m_points, &run.count);
+      if (run.kept == nullptr) run.count = m_points.size() - run.from;
+    }
+    const FPoint* points = run.kept != nullptr ? run.kept : m_points.data() + run.from;
+    if (run.count == 2) {
+      // A line's two ends (or any two points): what the loop below gives for them.
+      const FPoint p = points[0], q = points[1];
+      run.box[0] = std::min(p.x, q.x);
+      run.box[1] = std::min(p.y, q.y);
+      run.box[2] = std::max(p.x, q.x);
+      run.box[3] = std::max(p.y, q.y);
+      run.finite = ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
+    } else if (run.count > 0) {
+      float* b = run.box;
+      b[0] = b[2] = points[0].x;
+      b[1] = b[3] = points[0].y;
+      // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
+      float zero = 0;
+      for (size_t k = 0; k < run.count; ++k) {
+        const FPoint p = points[k];
+        zero += (p.x - p.x) + (p.y - p.y);
+        b[0] = std::min(b[0], p.x);
+        b[1] = std::min(b[1], p.y);
+        b[2] = std::max(b[2], p.x);
+        b[3] = std::max(b[3], p.y);
+      }
+      run.finite = zero == 0;
+    }
+    AddShapeBox(*s, type, points, points + run.count, run.box, run.finite, box);
+    if (seek) {
+      ShapeEnds& e = m_ends[static_cast<size_t>(i)];
+      e.open = run.count >= 2;
+      if (e.open) {
+        e.front = points[0];
+        e.back = points[run.count - 1];
+      }
+    }
   }
   if (!seek) return out;
-  m_needed.assign(static_cast<size_t>(n), false);  // now: taken by a chain
-  const size_t* start = m_starts.data() + out.shapes;
   out.list2.from = m_ids.size();
-  FindChain(m_points.data(), start, n, m_needed, &m_ids, &m_open);
+  FindChain(m_ends.data(), n, &m_ids);
   out.list2.to = out.list1.from = m_ids.size();
-  FindChain(m_points.data(), start, n, m_needed, &m_ids, &m_open);
+  FindChain(m_ends.data(), n, &m_ids);
   out.list1.to = m_ids.size();
   return out;
 }
 
 const FPoint* CHpglWriter::PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const {
-  const size_t from = m_starts[outlines.shapes + shape];
-  *count = m_starts[outlines.shapes + shape + 1] - from;
-  return m_points.data() + from;
+  const PointRun& run = m_runs[outlines.shapes + shape];
+  *count = run.count;
+  return run.kept != nullptr ? run.kept : m_points.data() + run.from;
 }
 
 bool CHpglWriter::PlotGroup(const JobGroup& job, int pass) {
@@ -851,8 +919,7 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   }
   for (int which = 1; which <= 2 && ok; ++which) {
     if (!(which == 1 ? chain1 : chain2)) continue;
-    ok = ChainOutline(outlines, which == 1 ? list1 : list2, &m_path);
-    if (ok) PlotPolyline(m_path);
+    ok = DrawChain(outlines, which == 1 ? list1 : list2);
   }
   for (int i = 0; i < group.GetShapeCount() && ok; ++i) {
     if (listed[static_cast<size_t>(i)]) continue;
@@ -866,7 +933,7 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
     if (m_options[PlotOption::kCutMarkedShapes] != 0 && (shape->GetFlags() & kFlagKnifeShape) != 0) continue;
     DrawShape(shape, kDrawNormal, pattern);
   }
-  Flush();
+  FlushWhenFull();
   g_elementFilter.SetMask(savedMask);
   return ok;
 }
@@ -892,26 +959,104 @@ bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
       SelectTool(true);
       DrawShape(shape, kDrawCutLine, pattern);
     }
-    Flush();
+    FlushWhenFull();
   }
   return true;
 }
 
-bool CHpglWriter::ChainOutline(const GroupOutlines& outlines, Span list,
-                               std::vector<PathPoint>* path) const {
-  path->clear();
+bool CHpglWriter::ListComplete(const GroupOutlines& outlines, Span list) const {
   for (size_t k = list.from; k < list.to; ++k) {
     const int id = m_ids[k];
-    if (id == 0 || std::abs(id) > outlines.count) return false;  // a listed shape missing
+    if (id == 0 || std::abs(id) > outlines.count) return false;
+  }
+  return true;
+}
+
+template <class Take>
+void CHpglWriter::ForEachChainPoint(const GroupOutlines& outlines, Span list, Take&& take) const {
+  bool started = false;
+  for (size_t k = list.from; k < list.to; ++k) {
+    const int id = m_ids[k];
     size_t count = 0;
     const FPoint* first = PointsOf(outlines, static_cast<size_t>(std::abs(id) - 1), &count);
     if (count == 0) continue;
     // The shape's points, backwards for a negative id; the first after the start
     // goes on from the last shape's end.
-    for (size_t j = path->empty() ? 0 : 1; j < count; ++j)
-      path->push_back({id < 0 ? first[count - 1 - j] : first[j], path->empty()});
-    path->back().corner = true;  // each shape's last point
+    if (!started) {
+      take(id < 0 ? first[count - 1] : first[0], true);
+      started = true;
+    }
+    const size_t last = count - 1;
+    if (id < 0) {
+      for (size_t j = 1; j < count; ++j) take(first[last - j], j == last);
+    } else {
+      for (size_t j = 1; j < count; ++j) take(first[j], j == last);
+    }
   }
+}
+
+bool CHpglWriter::ChainOutline(const GroupOutlines& outlines, Span list,
+                               std::vector<PathPoint>* path) const {
+  path->clear();
+  if (!ListComplete(outlines, list)) return false;  // a listed shape missing
+  ForEachChainPoint(outlines, list, [path](const FPoint& p, bool corner) { path->push_back({p, corner}); });
+  return true;
+}
+
+bool CHpglWriter::DrawChain(const GroupOutlines& outlines, Span list) {
+  // The box of all the listed shapes' points holds the path's: when it lies on the
+  // page with every point finite, no segment is clipped (as PathInside finds).
+  size_t points = 0;
+  bool finite = true, started = false;
+  float box[4] = {0, 0, 0, 0};
+  for (size_t k = list.from; k < list.to; ++k) {
+    const int id = m_ids[k];
+    if (id == 0 || std::abs(id) > outlines.count) return false;  // a listed shape missing
+    const PointRun& run = m_runs[outlines.shapes + static_cast<size_t>(std::abs(id) - 1)];
+    if (run.count == 0) continue;
+    points += started ? run.count - 1 : run.count;
+    finite = finite && run.finite;
+    if (!started) {
+      std::copy(run.box, run.box + 4, box);
+      started = true;
+    } else {
+      box[0] = std::min(box[0], run.box[0]);
+      box[1] = std::min(box[1], run.box[1]);
+      box[2] = std::max(box[2], run.box[2]);
+      box[3] = std::max(box[3], run.box[3]);
+    }
+  }
+  SelectTool(false);
+  if (m_plotter == nullptr || points < 2 || !finite || ClipSegment(box) != kClassInside) {
+    ChainOutline(outlines, list, &m_path);
+    PlotPolyline(m_path);
+    return true;
+  }
+  // The first segment starts the stroke (or goes on with it); each later point only
+  // adds its pair, as PlotPolyline does for a path inside the page.
+  const char* separator = m_plotter->m_separator;
+  const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
+  const UnitsOnPage units = PageUnits();
+  size_t index = 0;
+  FPoint start, last;
+  char* w = nullptr;
+  ForEachChainPoint(outlines, list, [&](const FPoint& p, bool) {
+    if (index >= 2) {
+      int32_t x = 0, y = 0;
+      units.Apply(p.x, p.y, &x, &y);
+      w = WriteDecimal(WriteSeparator(w, separator, n), x);
+      w = WriteDecimal(WriteSeparator(w, separator, n), y);
+    } else if (index == 1) {
+      DrawSegment(&start.x, &p.x);
+      w = Room((points - 2) * (2 * n + 22));
+    } else {
+      start = p;
+    }
+    ++index;
+    last = p;
+  });
+  m_used = static_cast<size_t>(w - m_text.get());
+  m_lastPoint = last;
   return true;
 }
 
@@ -936,11 +1081,7 @@ void CHpglWriter::PlotPolyline(const std::vector<PathPoint>& path) {
     // No segment is clipped. After the first, each starts where the last one ended
     // with the tool already selected, so it only adds its end to the stroke.
     DrawSegment(&path[0].p.x, &path[1].p.x);
-    for (size_t k = 2; k < path.size(); ++k) {
-      int32_t x = 0, y = 0;
-      PlotPoint(path[k].p.x, path[k].p.y, &x, &y);
-      AppendPair(x, y);
-    }
+    AppendStrokePoints(path.data() + 2, path.data() + path.size());
     m_lastPoint = path.back().p;
     return;
   }
@@ -1041,7 +1182,7 @@ void CHpglWriter::CutPath(const std::vector<PathPoint>& path) {
   }
   const float restored[4] = {clip.x0, clip.y0, clip.x1, clip.y1};
   SetClipBox(restored);
-  Flush();
+  FlushWhenFull();
 }
 
 namespace {

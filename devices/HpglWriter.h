@@ -89,6 +89,10 @@ class CHpglWriter : public CDevicePainter {
   void WriteHeader();
   // The commands buffered so far go to the file.
   void Flush();
+  // The commands go to the file once enough of them have gathered.
+  void FlushWhenFull() {
+    if (m_used >= kFlushSize) Flush();
+  }
   // One straight piece, centimetres: a new pen-down stroke, or the current one
   // continued when the piece starts where the last one ended (within 0.01 cm).
   void DrawSegment(const float* start, const float* end);
@@ -98,7 +102,7 @@ class CHpglWriter : public CDevicePainter {
   void DrawTextHook(const float* point, const uint8_t* textRecord) override;
 
   // The plotter units of a layout point on the current page, as written.
-  void PlotPoint(float x, float y, int32_t* px, int32_t* py) const;
+  void PlotPoint(float x, float y, int32_t* px, int32_t* py) const { PageUnits().Apply(x, y, px, py); }
 
   int16_t m_options[PlotOption::kCount] = {};
   int16_t m_nominalSize = 0;   // 1: no scale and no calibration (the test plot)
@@ -122,12 +126,28 @@ class CHpglWriter : public CDevicePainter {
   };
   // A group's outline lists (its own, or two chains found among its shapes) and the
   // points of its line, arc, curve and polyline shapes by position (those its own
-  // lists name, or all when its chains are sought), in the job's stores: worked out
-  // when the job starts and kept for all its passes and pages.
+  // lists name, or all when its chains are sought): worked out when the job starts
+  // and kept for all its passes and pages.
   struct GroupOutlines {
     Span list1, list2;
-    size_t shapes = 0;  // its shapes' first entry in m_starts
+    size_t shapes = 0;  // its shapes' first entry in m_runs
     int count = 0;      // its shapes
+  };
+  // The points of one shape of a job: those the shape keeps itself (a curve's
+  // smoothing, a polyline's list), read where they are, or a run of m_points.
+  struct PointRun {
+    const FPoint* kept = nullptr;
+    size_t from = 0;
+    size_t count = 0;
+    // The box of the points and whether every one is finite (a run of none: not).
+    float box[4] = {};
+    bool finite = false;
+  };
+  // A shape's first and last point, for the chain search; `open` when it has two
+  // points or more.
+  struct ShapeEnds {
+    FPoint front, back;
+    bool open = false;
   };
   // A group of the job with its box, taken once: the box comes from all the group's
   // shapes, and the pages and the order ask for it many times.
@@ -136,6 +156,29 @@ class CHpglWriter : public CDevicePainter {
     CBoundBox box;
     size_t outlines = 0;  // its place in m_outlines
   };
+  // What a layout point's plotter units come from on the current page, taken once
+  // for a run of points.
+  struct UnitsOnPage {
+    float offX, offY, xmin, ymin, ymax, xOffset, xUnits, yUnits;
+    bool rotated, frame;
+    void Apply(float x, float y, int32_t* px, int32_t* py) const {
+      float X = 0, Y = 0;
+      if (!rotated) {
+        X = offX + x - xmin;
+        Y = y - ymin + offY;
+      } else {
+        X = offX + ymax - y;
+        Y = x - xmin + offY;
+      }
+      if (!frame) X += xOffset;
+      *px = static_cast<int32_t>(X * xUnits);
+      *py = static_cast<int32_t>(Y * yUnits);
+    }
+  };
+  UnitsOnPage PageUnits() const {
+    return {m_pageOffset[0], m_pageOffset[1], m_page.xmin, m_page.ymin, m_page.ymax, m_xOffset, m_xUnits, m_yUnits,
+            m_rotated != 0, m_frameMode};
+  }
   void SelectTool(bool knife);
   // The offsets PlotPoint adds on the current page, worked out when the page starts.
   void SetPageOffsets();
@@ -150,12 +193,25 @@ class CHpglWriter : public CDevicePainter {
   // shape is missing.
   bool ChainOutline(const GroupOutlines& outlines, Span list,
                     std::vector<PathPoint>* path) const;
+  // Whether every shape an outline list names is there.
+  bool ListComplete(const GroupOutlines& outlines, Span list) const;
+  // Each point of an outline list's chained path in order, with whether it ends a
+  // shape (or starts the path), given to `take`; the list is complete.
+  template <class Take>
+  void ForEachChainPoint(const GroupOutlines& outlines, Span list, Take&& take) const;
+  // An outline list's chained path drawn as one stroke: written straight from the
+  // shapes' points when the path lies wholly on the page, as PlotPolyline of
+  // ChainOutline's path otherwise. False when a listed shape is missing.
+  bool DrawChain(const GroupOutlines& outlines, Span list);
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   // Whether every point of the path is finite and inside the clip region, so that no
   // segment of it is clipped.
   bool PathInside(const std::vector<PathPoint>& path) const;
   void PlotPolyline(const std::vector<PathPoint>& path);
+  // The points of a stroke that goes on, each as the separator and its two numbers,
+  // written straight into the commands.
+  void AppendStrokePoints(const PathPoint* from, const PathPoint* to);
   void DrawFrameEdges(const ::PlotPage& page);
   // A group's outline lists and points, added to the job's stores, and its box
   // recomputed from its shapes (into its own box, as the group's GetBoundingBox
@@ -180,6 +236,8 @@ class CHpglWriter : public CDevicePainter {
   // The plotter's separator and x, the separator and y, in one append.
   void AppendPair(int32_t x, int32_t y);
 
+  static constexpr size_t kFlushSize = 1 << 16;
+
   FILE* m_file = nullptr;
   // The commands not yet written to the file: m_text's first m_used bytes.
   std::unique_ptr<char[]> m_text;
@@ -199,13 +257,13 @@ class CHpglWriter : public CDevicePainter {
   std::vector<JobGroup> m_ordered;
   std::vector<GroupOutlines> m_outlines;  // by the groups' places in the job
   // The job's stores of outline lists and of shape points: the points of a group's
-  // shape i run from m_starts[shapes + i] up to m_starts[shapes + i + 1].
+  // shape i are m_runs[shapes + i].
   std::vector<int> m_ids;
   std::vector<FPoint> m_points;
-  std::vector<size_t> m_starts;
+  std::vector<PointRun> m_runs;
+  std::vector<ShapeEnds> m_ends;  // the shapes of the group whose chains are sought
   // Working lists kept from group to group, so that a group costs no allocation.
   std::vector<uint8_t> m_needed;
-  std::vector<int> m_open;
   std::vector<PathPoint> m_path;
   std::vector<FPoint> m_run;
   std::vector<uint8_t> m_listed;

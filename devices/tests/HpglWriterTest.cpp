@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -306,6 +308,88 @@ TEST_F(HpglWriterTest, ChangedCurvePlotsItsNewGeometry) {
     copies[0]->CopyFrom(*groups[0]);
     EXPECT_EQ(changed, plot(copies, "copy.plt"));
     EXPECT_NE(changed, first);
+  }
+}
+
+// A polyline of the given points.
+std::unique_ptr<CShape> Polyline(const std::vector<float>& points) {
+  auto s = std::make_unique<CShape>();
+  const auto n = static_cast<int16_t>(points.size() / 2);
+  s->SetGeometry(kGeomPolyline, points.data(), &n);
+  return s;
+}
+
+// The box a job leaves in a group is the one the group's own GetBoundingBox gives, bit
+// for bit, whatever its points: beyond the box a point list starts from, or not finite.
+TEST_F(HpglWriterTest, JobLeavesTheGroupsOwnBoxWhateverItsPoints) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* name;
+    std::vector<float> polyline;
+    bool line;  // with a line of its own after the polyline
+  } rows[] = {
+      {"ordinary", {0, 0, 5, 5, 10, 0}, true},
+      {"beyond 99999 along x", {120000, 1, 130000, 2}, false},
+      {"beyond -99999 along y", {1, -150000, 2, -120000, 3, -130000}, false},
+      {"across the start box", {-200000, 5, 200000, 6}, true},
+      {"a point at infinity", {0, 0, inf, 5, 10, 0}, true},
+      {"a point not a number", {0, 0, nan, 5, 10, 0}, true},
+      {"not a number first", {nan, nan, 3, 4, 10, 0}, false},
+  };
+  CPlotter plotter;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(std::make_unique<CShapeGroup>());
+    groups[0]->m_id = 1;
+    groups[0]->AddShape(Polyline(row.polyline));
+    if (row.line) groups[0]->AddShape(Line(2, 1, 4, 3));
+    groups[0]->m_box = CBoundBox(0, 0, 1, 1);
+    CShapeGroup copy;
+    copy.CopyFrom(*groups[0]);
+    CBoundBox expected;
+    copy.GetBoundingBox(expected);
+    CHpglWriter w;  // nothing drawn: only the group's box is worked out
+    bool ok = false;
+    Run(w, groups, {Page(0, 0, 20, 20)}, plotter, std::string(row.name) + ".plt", &ok);
+    EXPECT_TRUE(ok);
+    const CBoundBox& got = groups[0]->m_box;
+    const float a[4] = {got.xmin, got.ymin, got.xmax, got.ymax};
+    const float b[4] = {expected.xmin, expected.ymin, expected.xmax, expected.ymax};
+    EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << got << " against " << expected;
+  }
+}
+
+// A chained outline with a point that is not finite is plotted segment by segment
+// through the page's clip, as one with a point off the page is.
+TEST_F(HpglWriterTest, OutlineWithAPointNotFiniteIsClippedSegmentBySegment) {
+  const struct {
+    const char* name;
+    float x;
+    const char* text;
+  } rows[] = {
+      // The sides through the point fall outside the page; the others are strokes of
+      // their own.
+      {"at infinity", std::numeric_limits<float>::infinity(),
+       "IN;LT;SP1;;\r\nPU800,800;PD4800,800;\r\nPU4800,4800;PD800,4800,800,800;PU8000,0;PU8000,0;\r\nPG;"},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(),
+       "IN;LT;SP1;;\r\nPU800,800;PD4800,800;\r\nPU4800,4800;PD800,4800,800,800;PU8000,0;PU8000,0;\r\nPG;"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(std::make_unique<CShapeGroup>());
+    groups[0]->m_id = 1;
+    groups[0]->AddShape(Line(2, 2, 12, 2));
+    groups[0]->AddShape(Polyline({12, 2, row.x, 7, 12, 12}));
+    groups[0]->AddShape(Line(12, 12, 2, 12));
+    groups[0]->AddShape(Line(2, 12, 2, 2));
+    CPlotter plotter;
+    CHpglWriter w;
+    w.m_options[PlotOption::kDrawOutline2] = 1;
+    bool ok = false;
+    EXPECT_EQ(Run(w, groups, {Page(0, 0, 20, 20)}, plotter, std::string(row.name) + ".plt", &ok), row.text);
+    EXPECT_TRUE(ok);
   }
 }
 
