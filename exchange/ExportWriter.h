@@ -72,6 +72,9 @@ class CExportWriter {
   void Begin(const char* path, CPatternData* pattern);
   // Ends the file and saves it; false, with the message, when it could not be saved.
   bool Finish(const char* path);
+  // Ends the file and stages it in `file` for a commit together with another file;
+  // false, with the message, when it could not be written.
+  bool FinishInto(CFileStream& file, const char* path);
   // Creates the export pieces, layer by layer (`layersOuter`) or size by size.
   void CollectPieces(bool layersOuter);
   // Prepares a graded piece from its base, or from its own geometry when it has no
