@@ -13,6 +13,10 @@ class CGeomPoint : public CShapeGeom {
   int16_t GetPoints(float* out) const override;
   int16_t SetPoints(const float* points, const void* second) override;
   int16_t CopyPoints(float** points, void** second) const override;
+  const float* GetCountedPoints(int16_t* count) const override {
+    *count = IsValid() ? 1 : 0;
+    return IsValid() ? m_p : nullptr;
+  }
 
  protected:
   float* KernelPoints() override { return m_p; }
@@ -57,6 +61,10 @@ class CFixedLinkedGeom : public CLinkedGeom {
   int16_t CopyPoints(float** points, void** second) const override {
     const int16_t count = Count;
     return IsValid() ? CopyOut(points, m_p, Floats, second, &count, sizeof count) : 1;
+  }
+  const float* GetCountedPoints(int16_t* count) const override {
+    *count = IsValid() ? Count : 0;
+    return IsValid() ? m_p : nullptr;
   }
 
  protected:
