@@ -129,6 +129,12 @@ struct Anchor {
   bool used = false;
 };
 
+// Working room of the graded lines, kept from one line to the next.
+struct DeriveRoom {
+  std::vector<Anchor> anchors;
+  std::vector<float> whole, stretch;
+};
+
 // The point of one side of a notch shape: side 1 its anchor, side 2 the seam point.
 struct NotchSide {
   FPoint p;
@@ -155,7 +161,7 @@ bool ReadNotchSide(const CShape& notch, int side, NotchSide* out) {
 // vertices at the notch anchors found on it, the others in the base's proportions
 // between them.
 std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLine& base, CPieceRefs& notches,
-                                        int side, float tolerance) {
+                                        int side, float tolerance, DeriveRoom& room) {
   CPoolScope scope(g_geometry);
   float ends[4] = {};
   s.GetPoints(ends);
@@ -165,7 +171,8 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
   const CPointsAlong along(e, p0ref, p0);
   const float length = along.Length();
 
-  std::vector<Anchor> anchors;
+  std::vector<Anchor>& anchors = room.anchors;
+  anchors.clear();
   for (size_t i = notches.size(); i-- > 0;) {
     NotchSide n;
     if (!ReadNotchSide(*notches[i], side, &n)) continue;
@@ -197,8 +204,10 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
   out.push_back(At(r[0], p0));
   float start = 0;
   size_t from = 0;
-  std::vector<float> whole, c;
-  RunningDistances(r, 0, n - 1, whole);
+  // The whole line's running distances only when a stretch without its notch needs them.
+  std::vector<float>& whole = room.whole;
+  std::vector<float>& c = room.stretch;
+  whole.clear();
   while (true) {
     size_t to = from + 1;
     while (to < n - 1 && !IsNotchCode(r[to].code)) ++to;
@@ -215,6 +224,7 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
         // No notch on the graded line for this one: keep the base's proportions of
         // what is left, so the following stretches go on from here instead of
         // folding back to the start.
+        if (whole.empty()) RunningDistances(r, 0, n - 1, whole);
         const float left = whole[n - 1] - whole[from];
         target = left > 0 ? start + (length - start) * stretch / left : start;
       }
@@ -539,6 +549,7 @@ int16_t CExportPiece::DeriveFromBase(const CExportPiece& base) {
     if (!Contains(base.m_internalLineIds, m_internalLineIds.GetAt(i))) return 1;
 
   CPieceRefs notches = m_notchShapes;
+  DeriveRoom room;
   // Outline lines first with the seam-side notch points, then the others.
   for (int pass = 0; pass < 2; ++pass) {
     const bool outline = pass == 0;
@@ -548,7 +559,7 @@ int16_t CExportPiece::DeriveFromBase(const CExportPiece& base) {
       // A base line without two points has no ends to place the graded one by.
       if (r == nullptr || r->m_vertices.size() < 2) return 1;
       m_elementLines.Add(DeriveLine(*s, *r, notches, outline ? 2 : 1,
-                                    outline ? kOutlineNotchTolerance : kOtherNotchTolerance));
+                                    outline ? kOutlineNotchTolerance : kOtherNotchTolerance, room));
     }
   }
   CShapeFlattener flattener;
