@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "base/CurveMeasure.h"
@@ -15,6 +16,7 @@
 #include "base/SysAttr.h"
 #include "draw/FlattenShape.h"
 #include "geometry/GeometryEngine.h"
+#include "pattern/GeomBasic.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 
@@ -59,13 +61,26 @@ ExportVertex At(const ExportVertex& model, const FPoint& p) {
   return v;
 }
 
+// The course a curve shape keeps smoothed, when the expansion `x` holds the same
+// control points and trim cell; null otherwise.
+const FPoint* KeptCourse(const CShape& shape, const CExpansion& x, int* count) {
+  const auto* curve = dynamic_cast<const CGeomCurve*>(shape.GetGeom());
+  int16_t n = 0;
+  const float* controls = curve != nullptr ? curve->GetPointList(&n) : nullptr;
+  if (controls == nullptr || n < 1 || n != x.CountWord()) return nullptr;
+  if (std::memcmp(controls, x.points, (size_t(n) + 1) * sizeof(FPoint)) != 0) return nullptr;
+  return curve->SmoothedPoints(count);
+}
+
 // Points `t` along E from its start p0, as the engine's PointAtDistance places them,
 // and E's length as its GetLength gives it; E is expanded once for all of a line's
 // vertices: a line's or an arc's record is kept, a smooth curve's course is smoothed
-// and measured once. `p0ref` is the point element made of `p0`.
+// and measured once (or taken as `shape`, when E was made from it, keeps it).
+// `p0ref` is the point element made of `p0`.
 class CPointsAlong {
  public:
-  CPointsAlong(const CGeoRef& e, const CGeoRef& p0ref, const FPoint& p0) : m_e(e), m_p0(p0ref) {
+  CPointsAlong(const CGeoRef& e, const CGeoRef& p0ref, const FPoint& p0, const CShape* shape = nullptr)
+      : m_e(e), m_p0(p0ref) {
     CExpansion x;
     g_geometry.Expand(e, x);
     if (!x.HasArrays()) return;
@@ -80,7 +95,14 @@ class CPointsAlong {
     m_ref = ref;
     if (x.kind == kGeomLine) m_segment = {p[0], p[1], p[2], p[3], p[4]};
     if (x.kind == kGeomArc) m_arc = {p[0], p[1], p[2], p[3], p[4]};
-    if (x.kind == kGeomSmoothCurve) m_walk.emplace(reinterpret_cast<const FPoint*>(p), x.CountWord(), ref);
+    if (x.kind == kGeomSmoothCurve) {
+      int count = 0;
+      const FPoint* course = shape != nullptr ? KeptCourse(*shape, x, &count) : nullptr;
+      if (course != nullptr)
+        m_walk.emplace(course, size_t(count), ref);
+      else
+        m_walk.emplace(reinterpret_cast<const FPoint*>(p), x.CountWord(), ref);
+    }
     if (composite)
       m_length = 0;
     else if (x.kind == kGeomLine)
@@ -168,7 +190,7 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
   const FPoint p0{ends[0], ends[1]}, p1{ends[2], ends[3]};
   const CGeoRef e = g_geometry.MakeElementFromShape(s);
   const CGeoRef p0ref = g_geometry.MakePoint(&p0.x, &p0.y);
-  const CPointsAlong along(e, p0ref, p0);
+  const CPointsAlong along(e, p0ref, p0, &s);
   const float length = along.Length();
 
   std::vector<Anchor>& anchors = room.anchors;

@@ -324,15 +324,6 @@ bool CGeomPointList::WriteBody(CRecordWriter& w) const {
   return TransferPointList(w, m_state, m_points, m_extraFloats) && WriteLink(w);
 }
 
-bool CGeomCurve::Smooth(std::vector<FPoint>* out) const {
-  out->assign(size_t(m_state) * kSmoothPointsPerControl, FPoint{});
-  int count = 0;
-  const FPoint* control = reinterpret_cast<const FPoint*>(m_points.data());
-  if (SmoothCurve(kSmoothLevel, control, m_state, out->data(), &count) != 0) return false;
-  out->resize(size_t(count));
-  return count > 0;
-}
-
 void CGeomCurve::Clear() {
   CGeomPointList::Clear();
   m_smoothed = {};
@@ -367,30 +358,33 @@ const FPoint* CGeomCurve::SmoothedPoints(int* count) const {
 }
 
 bool CGeomCurve::HitTest(const FPoint& point, float tolerance) const {
-  std::vector<FPoint> smooth;
-  if (!IsValid() || !Smooth(&smooth)) return false;
+  int n = 0;
+  const FPoint* smooth = SmoothedPoints(&n);
+  if (smooth == nullptr) return false;
   const float t = HitTolerance(tolerance);
-  for (size_t i = 0; i + 1 < smooth.size(); ++i)
+  for (int i = 0; i + 1 < n; ++i)
     if (OnChord(smooth[i], smooth[i + 1], point, t)) return true;
   return false;
 }
 
 bool CGeomCurve::GetHitBounds(float tolerance, float box[4]) const {
-  std::vector<FPoint> smooth;
-  if (!IsValid() || !Smooth(&smooth)) return false;
+  int n = 0;
+  const FPoint* smooth = SmoothedPoints(&n);
+  if (smooth == nullptr) return false;
   const float t = HitTolerance(tolerance);
   HitBox hit;
-  for (size_t i = 0; i + 1 < smooth.size(); ++i) hit.AddChord(smooth[i], smooth[i + 1], t);
+  for (int i = 0; i + 1 < n; ++i) hit.AddChord(smooth[i], smooth[i + 1], t);
   return hit.Get(box);
 }
 
 int16_t CGeomCurve::GetPoints(float* out) const {
-  std::vector<FPoint> smooth;
-  if (!IsValid() || !Smooth(&smooth)) return 0;
-  out[0] = smooth.front().x;
-  out[1] = smooth.front().y;
-  out[2] = smooth.back().x;
-  out[3] = smooth.back().y;
+  int n = 0;
+  const FPoint* smooth = SmoothedPoints(&n);
+  if (smooth == nullptr) return 0;
+  out[0] = smooth[0].x;
+  out[1] = smooth[0].y;
+  out[2] = smooth[n - 1].x;
+  out[3] = smooth[n - 1].y;
   return 2;
 }
 

@@ -233,8 +233,12 @@ TEST_F(FileStreamTest, SavesCommittedTogetherReplaceBothOrNeither) {
     }
     EXPECT_EQ(ListFolder(folder.Path().c_str()).size(), before);
     const std::string fold = c.folderAt;
-    if (fold != "a.dat") EXPECT_EQ(folder.Read("a.dat"), c.firstExisted ? "old a" : "<missing>");
-    if (fold != "b.dat") EXPECT_EQ(folder.Read("b.dat"), c.secondExisted ? "old b" : "<missing>");
+    if (fold != "a.dat") {
+      EXPECT_EQ(folder.Read("a.dat"), c.firstExisted ? "old a" : "<missing>");
+    }
+    if (fold != "b.dat") {
+      EXPECT_EQ(folder.Read("b.dat"), c.secondExisted ? "old b" : "<missing>");
+    }
     EXPECT_FALSE(a.Writer() != nullptr || b.Writer() != nullptr);  // both discarded
   }
   // A stream that is no save to a file commits nothing and leaves the others open.
