@@ -137,7 +137,7 @@ bool CAamaWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
   m_boundarySeen.clear();
   for (const CPieceElement* s : piece.m_texts)
     if (!WriteShapeText(kLayerInternal, s)) return false;
-  CExportVertexArray chain;
+  CExportVertexArray& chain = m_chain;
   if (piece.m_cutLineIds.GetSize() > 0) {
     if (!AssembleOutline(piece, piece.m_cutLineIds, chain)) return false;
     WriteChain(kLayerCut, chain);

@@ -164,6 +164,9 @@ class CExportWriter {
   int16_t m_aamaMode;
   CDxfOutput m_out;
   CDxfEntityWriter m_dxf{m_out};
+  // A piece's outline chain as AssembleOutline gives it; its room is kept from one
+  // piece to the next.
+  CExportVertexArray m_chain;
   CExportPieceList m_pieces;
   // The export pieces of each layer in piece-table order, and the layer's sample.
   struct LayerPieces {
