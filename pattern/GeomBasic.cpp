@@ -324,6 +324,15 @@ bool CGeomPointList::WriteBody(CRecordWriter& w) const {
   return TransferPointList(w, m_state, m_points, m_extraFloats) && WriteLink(w);
 }
 
+bool CGeomCurve::Smooth(std::vector<FPoint>* out) const {
+  out->assign(size_t(m_state) * kSmoothPointsPerControl, FPoint{});
+  int count = 0;
+  const FPoint* control = reinterpret_cast<const FPoint*>(m_points.data());
+  if (SmoothCurve(kSmoothLevel, control, m_state, out->data(), &count) != 0) return false;
+  out->resize(size_t(count));
+  return count > 0;
+}
+
 void CGeomCurve::Clear() {
   CGeomPointList::Clear();
   m_smoothed = {};
@@ -358,22 +367,20 @@ const FPoint* CGeomCurve::SmoothedPoints(int* count) const {
 }
 
 bool CGeomCurve::HitTest(const FPoint& point, float tolerance) const {
-  int n = 0;
-  const FPoint* smooth = SmoothedPoints(&n);
-  if (smooth == nullptr) return false;
+  std::vector<FPoint> smooth;
+  if (!IsValid() || !Smooth(&smooth)) return false;
   const float t = HitTolerance(tolerance);
-  for (int i = 0; i + 1 < n; ++i)
+  for (size_t i = 0; i + 1 < smooth.size(); ++i)
     if (OnChord(smooth[i], smooth[i + 1], point, t)) return true;
   return false;
 }
 
 bool CGeomCurve::GetHitBounds(float tolerance, float box[4]) const {
-  int n = 0;
-  const FPoint* smooth = SmoothedPoints(&n);
-  if (smooth == nullptr) return false;
+  std::vector<FPoint> smooth;
+  if (!IsValid() || !Smooth(&smooth)) return false;
   const float t = HitTolerance(tolerance);
   HitBox hit;
-  for (int i = 0; i + 1 < n; ++i) hit.AddChord(smooth[i], smooth[i + 1], t);
+  for (size_t i = 0; i + 1 < smooth.size(); ++i) hit.AddChord(smooth[i], smooth[i + 1], t);
   return hit.Get(box);
 }
 

@@ -147,6 +147,8 @@ class CGeomCurve : public CGeomPointList {
   const FPoint* SmoothedPoints(int* count) const;
 
  private:
+  // The curve smoothed at level 3, not kept; false when that fails.
+  bool Smooth(std::vector<FPoint>* out) const;
   // What SmoothedPoints keeps: the control floats and trim cell it smoothed (as
   // m_smoothedControls + 1 cells), then the smoothed points. Empty until asked.
   mutable std::vector<FPoint> m_smoothed;
