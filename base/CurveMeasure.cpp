@@ -124,8 +124,13 @@ bool CoursePointAtDistance(const FPoint* points, int n, const FPoint& ref, float
 }
 
 CCourseWalk::CCourseWalk(const FPoint* points, int n, const FPoint& ref) {
-  std::vector<FPoint> course = Course(points, n);
-  const size_t count = course.size();
+  const std::vector<FPoint> course = Course(points, n);
+  Walk(course.data(), course.size(), ref);
+}
+
+CCourseWalk::CCourseWalk(const FPoint* course, size_t count, const FPoint& ref) { Walk(course, count, ref); }
+
+void CCourseWalk::Walk(const FPoint* course, size_t count, const FPoint& ref) {
   // Summed from the course's start whichever end the walk starts from, as
   // MeasureAlongCourse measures it.
   double total = 0;
@@ -134,15 +139,16 @@ CCourseWalk::CCourseWalk(const FPoint* points, int n, const FPoint& ref) {
     if (length > kDegenerate) total += length;
   }
   m_length = static_cast<float>(total);
-  if (count > 0 && geom::Dist(ref, course.back()) < geom::Dist(ref, course.front()))
-    std::reverse(course.begin(), course.end());
+  // The walk runs from the end nearer `ref`.
+  const bool backwards = count > 0 && geom::Dist(ref, course[count - 1]) < geom::Dist(ref, course[0]);
+  const auto at = [&](size_t i) -> const FPoint& { return backwards ? course[count - 1 - i] : course[i]; };
   double acc = 0, reachSoFar = -INFINITY;
   if (count > 1) m_steps.reserve(count - 1);
   for (size_t i = 0; i + 1 < count; ++i) {
     Step s;
-    s.a = course[i];
-    MakeSegment(course[i], course[i + 1], &s.seg);
-    const double length = geom::Dist(course[i], course[i + 1]);
+    s.a = at(i);
+    MakeSegment(at(i), at(i + 1), &s.seg);
+    const double length = geom::Dist(at(i), at(i + 1));
     if (i + 2 == count) s.seg.length = static_cast<float>(s.seg.length + kRunOn);
     if (!(length > kDegenerate)) m_degenerate.push_back(i);
     s.acc = acc;

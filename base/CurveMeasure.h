@@ -35,6 +35,9 @@ bool CoursePointAtDistance(const FPoint* points, int n, const FPoint& ref, float
 class CCourseWalk {
  public:
   CCourseWalk(const FPoint* points, int n, const FPoint& ref);
+  // The same walk over the course already smoothed from those points (at level 3,
+  // as SmoothCurve gives it): `count` points from `course`.
+  CCourseWalk(const FPoint* course, size_t count, const FPoint& ref);
   bool PointAt(float distance, FPoint* out) const;
   // The course's length, as CourseLength gives it for the same points.
   float Length() const { return m_length; }
@@ -47,6 +50,7 @@ class CCourseWalk {
     double reachSoFar = 0;  // the largest reach up to it
     FPoint a;
   };
+  void Walk(const FPoint* course, size_t count, const FPoint& ref);
   bool Place(size_t i, double want, FPoint* out) const;
   std::vector<Step> m_steps;
   std::vector<size_t> m_degenerate;  // steps too short to measure, where ends are placed

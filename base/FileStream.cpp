@@ -221,12 +221,18 @@ bool WriteAll(int fd, const uint8_t* data, size_t n) {
 
 // A new file beside `path` that no one else uses, created with the permissions
 // of the file it will replace (or the usual ones for a new file); its descriptor.
+std::atomic<unsigned> g_tempCounter{0};
+
+// The next name "<path>.~<pid>-<n>" for a file of this process beside `path`.
+void NameBeside(const char* path, CString& name) {
+  name.Format("%s.~%ld-%u", path, static_cast<long>(::getpid()), g_tempCounter++);
+}
+
 int CreateTempBeside(const char* path, CString& tempPath) {
-  static std::atomic<unsigned> counter{0};
   struct stat old {};
   const bool replacing = ::stat(path, &old) == 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath.Format("%s.~%ld-%u", path, static_cast<long>(::getpid()), counter++);
+    NameBeside(path, tempPath);
     const int fd = ::open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -237,6 +243,57 @@ int CreateTempBeside(const char* path, CString& tempPath) {
   }
   tempPath.Empty();
   return -1;
+}
+
+// Keeps the file at `path` under a second name beside it, so that it can be put
+// back after `path` was replaced: *keep receives that name, or stays empty when
+// there is no file at `path`. A hard link where the file system has them, else a
+// copy. False, with nothing left behind, when the file could not be kept.
+bool KeepPrevious(const char* path, CString& keep) {
+  keep.Empty();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    NameBeside(path, keep);
+    if (::link(path, keep) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  const int in = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    const bool none = errno == ENOENT;
+    keep.Empty();
+    return none;
+  }
+  const int out = CreateTempBeside(path, keep);
+  bool ok = out >= 0;
+  uint8_t buffer[65536];
+  while (ok) {
+    const ssize_t r = ::read(in, buffer, sizeof buffer);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      ok = r == 0;
+      break;
+    }
+    ok = WriteAll(out, buffer, static_cast<size_t>(r));
+  }
+  ::close(in);
+  if (out >= 0) ok = ::close(out) == 0 && ok;
+  if (!ok) {
+    const int err = errno;
+    if (!keep.IsEmpty()) ::unlink(keep);
+    keep.Empty();
+    errno = err;
+  }
+  return ok;
+}
+
+// Starts writing a file's dirty pages to disk without waiting for them, so that
+// the flush of another file can take these along. Only a hint: nothing is lost
+// where it is not supported.
+void StartWriteBack(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
 }
 
 // The process id in a temporary's name "<name>.~<pid>-<n>" after the prefix
@@ -438,6 +495,7 @@ long CFileStream::Write(const void* data, long n) {
       return -1;
     }
     m_out.WriteBytes(data, static_cast<size_t>(n));
+    if (n > 0) m_flushed = false;
     return static_cast<long>(m_writtenThrough + m_out.Size());
   }
   const char* in = static_cast<const char*>(data);
@@ -469,6 +527,7 @@ bool CFileStream::OpenSave(const char* path) {
   m_savePath = path;
   m_saving = true;
   m_writeFailed = false;
+  m_flushed = false;
   m_writtenThrough = 0;
   m_out.Clear();
   return true;
@@ -482,30 +541,97 @@ bool CFileStream::WriteThrough(const void* data, size_t n) {
     m_writeFailed = !WriteAll(m_tempFd, m_out.Data(), m_out.Size());
     m_writtenThrough += m_out.Size();
     m_out.Clear();
+    m_flushed = false;
   }
   if (!m_writeFailed && n > 0) {
     m_writeFailed = !WriteAll(m_tempFd, static_cast<const uint8_t*>(data), n);
     m_writtenThrough += n;
+    m_flushed = false;
   }
   return !m_writeFailed;
 }
 
+bool CFileStream::FlushSave() {
+  if (!WriteThrough(nullptr, 0)) return false;
+  // The data must be on disk before the name points at it.
+  if (!m_flushed && ::fsync(m_tempFd) != 0) m_writeFailed = true;
+  m_flushed = !m_writeFailed;
+  return m_flushed;
+}
+
 bool CFileStream::CommitSave() {
-  if (!m_saving || m_memoryOnly) return false;
-  // One write; the data must be on disk before the name points at it.
-  bool ok = !m_writeFailed && WriteAll(m_tempFd, m_out.Data(), m_out.Size()) && ::fsync(m_tempFd) == 0;
-  ok = ::close(m_tempFd) == 0 && ok;
-  m_tempFd = -1;
-  if (ok) ok = std::rename(m_tempPath, m_savePath) == 0;
+  CFileStream* self = this;
+  return CommitSaves(&self, 1);
+}
+
+bool CFileStream::CommitSaves(CFileStream* const* saves, size_t n, size_t* failed) {
+  size_t bad = n;
+  const auto fail = [&](size_t i) {
+    if (bad == n) bad = i;
+  };
+  for (size_t i = 0; i < n; ++i)
+    if (saves[i] == nullptr || !saves[i]->m_saving || saves[i]->m_memoryOnly) {
+      // Not a save to a file: nothing is committed, and the others stay as they are.
+      if (failed != nullptr) *failed = i;
+      return false;
+    }
+  // Every temporary written, and its writing to disk started, before the first
+  // flush waits: that flush can then carry the others' data too.
+  for (size_t i = 0; i < n && bad == n; ++i) {
+    if (!saves[i]->WriteThrough(nullptr, 0))
+      fail(i);
+    else if (n > 1 && !saves[i]->m_flushed)
+      StartWriteBack(saves[i]->m_tempFd);
+  }
+  for (size_t i = 0; i < n && bad == n; ++i)
+    if (!saves[i]->FlushSave()) fail(i);
+  for (size_t i = 0; i < n; ++i) {
+    if (saves[i]->m_tempFd >= 0 && ::close(saves[i]->m_tempFd) != 0) fail(i);
+    saves[i]->m_tempFd = -1;
+  }
+  // Each name in turn; a file replaced before a later failure is put back from
+  // the name it was kept under (the last one replaced needs none).
+  std::vector<CString> keeps(n);
+  size_t renamed = 0;
+  while (bad == n && renamed < n) {
+    CFileStream* s = saves[renamed];
+    if (renamed + 1 < n && !KeepPrevious(s->m_savePath, keeps[renamed])) {
+      fail(renamed);
+      break;
+    }
+    if (std::rename(s->m_tempPath, s->m_savePath) != 0) {
+      fail(renamed);
+      break;
+    }
+    ++renamed;
+  }
   const int err = errno;
-  if (!ok) ::unlink(m_tempPath);
-  m_saving = false;
-  m_writtenThrough = 0;
-  m_out = CByteWriter();
-  m_savePath.Empty();
-  m_tempPath.Empty();
+  if (bad != n) {
+    for (size_t i = 0; i < renamed; ++i) {
+      if (keeps[i].IsEmpty()) {
+        ::unlink(saves[i]->m_savePath);  // it was a new file
+      } else {
+        // Should even this fail, the previous file stays under its kept name.
+        (void)std::rename(keeps[i], saves[i]->m_savePath);
+        keeps[i].Empty();
+      }
+    }
+  }
+  for (CString& keep : keeps)
+    if (!keep.IsEmpty()) ::unlink(keep);
+  for (size_t i = 0; i < n; ++i) {
+    CFileStream* s = saves[i];
+    if (bad != n && i >= renamed) ::unlink(s->m_tempPath);  // the ones renamed have none
+    s->m_saving = false;
+    s->m_flushed = false;
+    s->m_writtenThrough = 0;
+    s->m_out = CByteWriter();
+    s->m_savePath.Empty();
+    s->m_tempPath.Empty();
+  }
+  if (failed != nullptr) *failed = bad;
   errno = err;
-  return ok;
+  return bad == n;
 }
 
 void CFileStream::DiscardSave() {
@@ -515,6 +641,7 @@ void CFileStream::DiscardSave() {
   if (!m_tempPath.IsEmpty()) ::unlink(m_tempPath);
   m_saving = false;
   m_memoryOnly = false;
+  m_flushed = false;
   m_writtenThrough = 0;
   m_out = CByteWriter();
   m_savePath.Empty();

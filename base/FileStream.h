@@ -90,8 +90,21 @@ class CFileStream {
   // the commit. False when the bytes could not be written; the commit then fails
   // too.
   bool WriteThrough(const void* data, size_t n);
+  // The flush step of a save, apart from its rename: what the stream holds goes to
+  // the temporary file and the file is flushed to disk; `path` is still the previous
+  // file. False when the bytes could not be written or flushed (the commit then
+  // fails too). Bytes written after it are flushed by the commit.
+  bool FlushSave();
   bool CommitSave();  // true when `path` now holds what was written
   void DiscardSave();
+  // Commits n saves as one: every temporary is written and flushed before any name
+  // changes (their writing to disk starts together, so one flush of the disk serves
+  // them), then each is renamed over its path in turn. A failure at any step leaves
+  // every path with its previous file (a file already replaced is put back, a new
+  // one removed) and discards every save; *failed (when given) then receives the
+  // index of the save that failed. True when every path holds what was written.
+  // The saves are closed either way.
+  static bool CommitSaves(CFileStream* const* saves, size_t n, size_t* failed = nullptr);
 
  private:
   void Drop();
@@ -113,6 +126,7 @@ class CFileStream {
   size_t m_writtenThrough = 0;  // bytes of a save already in its temporary file
   bool m_memoryOnly = false;
   bool m_writeFailed = false;
+  bool m_flushed = false;  // the temporary is on disk as far as written
 };
 
 // Removes the temporaries `<path>.~<pid>-<n>` whose process no longer runs; the

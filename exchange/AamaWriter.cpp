@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/FileStream.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "draw/FlattenShape.h"
@@ -88,13 +89,21 @@ bool CAamaWriter::Write(const char* path, CPatternData* pattern) {
   CollectPieces(true);
   WriteBlocks();
   WriteEntities();
-  if (!Finish(path)) return false;
+  // Both files are written and flushed before either replaces its previous file,
+  // so a failure at any step leaves both previous files as they were.
+  CFileStream dxf, rul;
+  if (!FinishInto(dxf, path)) return false;
   std::string rulePath = path;
   const size_t slash = rulePath.find_last_of("/\\");
   const size_t dot = rulePath.find_last_of('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) rulePath.resize(dot);
   rulePath += ".rul";
-  return WriteRuleFile(rulePath.c_str());
+  if (!WriteRuleFile(rul, rulePath.c_str())) return false;
+  CFileStream* const both[] = {&rul, &dxf};
+  size_t failed = 0;
+  if (CFileStream::CommitSaves(both, 2, &failed)) return true;
+  ShowExportMessage(failed == 0 ? kTextCannotWriteRules : kTextCannotWrite);
+  return false;
 }
 
 void CAamaWriter::WriteBlocks() {
@@ -128,7 +137,7 @@ bool CAamaWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
   m_boundarySeen.clear();
   for (const CPieceElement* s : piece.m_texts)
     if (!WriteShapeText(kLayerInternal, s)) return false;
-  CExportVertexArray chain;
+  CExportVertexArray& chain = m_chain;
   if (piece.m_cutLineIds.GetSize() > 0) {
     if (!AssembleOutline(piece, piece.m_cutLineIds, chain)) return false;
     WriteChain(kLayerCut, chain);
@@ -249,7 +258,7 @@ bool CAamaWriter::WritePoint(int layer, const CShape* shape) {
 
 void CAamaWriter::WriteEntities() { WriteNineLineEntities("VANDRO", "0.01", true); }
 
-bool CAamaWriter::WriteRuleFile(const char* path) {
+bool CAamaWriter::WriteRuleFile(CFileStream& file, const char* path) {
   std::string sizes;
   int count = 0;
   for (int i = 1; i <= m_pattern->GetPieceTable().GetShownPieceCount(); ++i) {
@@ -272,7 +281,7 @@ bool CAamaWriter::WriteRuleFile(const char* path) {
   rul.Line("SAMPLE SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()));
   rul.Line("");
   rul.Line("END");
-  if (!rul.Save(path)) {
+  if (!rul.Stage(file, path)) {
     ShowExportMessage(kTextCannotWriteRules);
     return false;
   }

@@ -39,7 +39,9 @@ class CAamaWriter : public CExportWriter {
   void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) override;
   bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
   void WriteEntities();
-  bool WriteRuleFile(const char* path);
+  // Writes the rule file's text into `file`, a save of `path` left to be committed
+  // with the DXF file; false, with the message, when it could not be written.
+  bool WriteRuleFile(CFileStream& file, const char* path);
 
   void WritePolyline(int layer, bool closed, const CExportVertexArray& vertices);
   void WriteChain(int layer, const CExportVertexArray& vertices);

@@ -284,8 +284,12 @@ void CDxfOutput::Coordinate(int code, float value) {
 }
 
 bool CDxfOutput::Save(const char* path) const {
-  // From the text itself to the file: it is not copied on the way.
   CFileStream file;
+  return Stage(file, path) && file.CommitSave();
+}
+
+bool CDxfOutput::Stage(CFileStream& file, const char* path) const {
+  // From the text itself to the file: it is not copied on the way.
   if (path == nullptr || path[0] == '\0' || !file.OpenSave(path)) return false;
-  return file.WriteThrough(m_text.get(), m_size) && file.CommitSave();
+  return file.WriteThrough(m_text.get(), m_size);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class CFileStream;
+
 class CDxfOutput {
  public:
   // One line of text; a "\n" inside it becomes CR LF too, and the text ends at a zero
@@ -42,6 +44,10 @@ class CDxfOutput {
   // Writes the whole text to `path` through a temporary file renamed over it, so a
   // failed export leaves no cut-short file. False when it could not be saved.
   bool Save(const char* path) const;
+  // The first step of Save, for a file saved together with others: `file` is opened
+  // as a save of `path` and the text written to its temporary file, not committed
+  // (CFileStream::CommitSaves). False when it could not be written.
+  bool Stage(CFileStream& file, const char* path) const;
 
  private:
   // Room for `bytes` more at the end of the text: every group is written there in

@@ -66,7 +66,7 @@ void CDxfWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h) 
 bool CDxfWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) {
   for (const CPieceElement* s : piece.m_texts)
     if (!WriteShapeText(kLayerInternal, s)) return false;
-  CExportVertexArray chain;
+  CExportVertexArray& chain = m_chain;
   if (piece.m_cutLineIds.GetSize() > 0) {
     if (!AssembleOutline(piece, piece.m_cutLineIds, chain)) return false;
     WriteChain(kLayerCut, chain);

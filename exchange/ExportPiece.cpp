@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "base/CurveMeasure.h"
@@ -15,6 +16,7 @@
 #include "base/SysAttr.h"
 #include "draw/FlattenShape.h"
 #include "geometry/GeometryEngine.h"
+#include "pattern/GeomBasic.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 
@@ -59,13 +61,26 @@ ExportVertex At(const ExportVertex& model, const FPoint& p) {
   return v;
 }
 
+// The course a curve shape keeps smoothed, when the expansion `x` holds the same
+// control points and trim cell; null otherwise.
+const FPoint* KeptCourse(const CShape& shape, const CExpansion& x, int* count) {
+  const auto* curve = dynamic_cast<const CGeomCurve*>(shape.GetGeom());
+  int16_t n = 0;
+  const float* controls = curve != nullptr ? curve->GetPointList(&n) : nullptr;
+  if (controls == nullptr || n < 1 || n != x.CountWord()) return nullptr;
+  if (std::memcmp(controls, x.points, (size_t(n) + 1) * sizeof(FPoint)) != 0) return nullptr;
+  return curve->SmoothedPoints(count);
+}
+
 // Points `t` along E from its start p0, as the engine's PointAtDistance places them,
 // and E's length as its GetLength gives it; E is expanded once for all of a line's
 // vertices: a line's or an arc's record is kept, a smooth curve's course is smoothed
-// and measured once. `p0ref` is the point element made of `p0`.
+// and measured once (or taken as `shape`, when E was made from it, keeps it).
+// `p0ref` is the point element made of `p0`.
 class CPointsAlong {
  public:
-  CPointsAlong(const CGeoRef& e, const CGeoRef& p0ref, const FPoint& p0) : m_e(e), m_p0(p0ref) {
+  CPointsAlong(const CGeoRef& e, const CGeoRef& p0ref, const FPoint& p0, const CShape* shape = nullptr)
+      : m_e(e), m_p0(p0ref) {
     CExpansion x;
     g_geometry.Expand(e, x);
     if (!x.HasArrays()) return;
@@ -80,7 +95,14 @@ class CPointsAlong {
     m_ref = ref;
     if (x.kind == kGeomLine) m_segment = {p[0], p[1], p[2], p[3], p[4]};
     if (x.kind == kGeomArc) m_arc = {p[0], p[1], p[2], p[3], p[4]};
-    if (x.kind == kGeomSmoothCurve) m_walk.emplace(reinterpret_cast<const FPoint*>(p), x.CountWord(), ref);
+    if (x.kind == kGeomSmoothCurve) {
+      int count = 0;
+      const FPoint* course = shape != nullptr ? KeptCourse(*shape, x, &count) : nullptr;
+      if (course != nullptr)
+        m_walk.emplace(course, size_t(count), ref);
+      else
+        m_walk.emplace(reinterpret_cast<const FPoint*>(p), x.CountWord(), ref);
+    }
     if (composite)
       m_length = 0;
     else if (x.kind == kGeomLine)
@@ -129,6 +151,12 @@ struct Anchor {
   bool used = false;
 };
 
+// Working room of the graded lines, kept from one line to the next.
+struct DeriveRoom {
+  std::vector<Anchor> anchors;
+  std::vector<float> whole, stretch;
+};
+
 // The point of one side of a notch shape: side 1 its anchor, side 2 the seam point.
 struct NotchSide {
   FPoint p;
@@ -155,17 +183,18 @@ bool ReadNotchSide(const CShape& notch, int side, NotchSide* out) {
 // vertices at the notch anchors found on it, the others in the base's proportions
 // between them.
 std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLine& base, CPieceRefs& notches,
-                                        int side, float tolerance) {
+                                        int side, float tolerance, DeriveRoom& room) {
   CPoolScope scope(g_geometry);
   float ends[4] = {};
   s.GetPoints(ends);
   const FPoint p0{ends[0], ends[1]}, p1{ends[2], ends[3]};
   const CGeoRef e = g_geometry.MakeElementFromShape(s);
   const CGeoRef p0ref = g_geometry.MakePoint(&p0.x, &p0.y);
-  const CPointsAlong along(e, p0ref, p0);
+  const CPointsAlong along(e, p0ref, p0, &s);
   const float length = along.Length();
 
-  std::vector<Anchor> anchors;
+  std::vector<Anchor>& anchors = room.anchors;
+  anchors.clear();
   for (size_t i = notches.size(); i-- > 0;) {
     NotchSide n;
     if (!ReadNotchSide(*notches[i], side, &n)) continue;
@@ -197,8 +226,10 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
   out.push_back(At(r[0], p0));
   float start = 0;
   size_t from = 0;
-  std::vector<float> whole, c;
-  RunningDistances(r, 0, n - 1, whole);
+  // The whole line's running distances only when a stretch without its notch needs them.
+  std::vector<float>& whole = room.whole;
+  std::vector<float>& c = room.stretch;
+  whole.clear();
   while (true) {
     size_t to = from + 1;
     while (to < n - 1 && !IsNotchCode(r[to].code)) ++to;
@@ -215,6 +246,7 @@ std::unique_ptr<CExportLine> DeriveLine(const CPieceElement& s, const CExportLin
         // No notch on the graded line for this one: keep the base's proportions of
         // what is left, so the following stretches go on from here instead of
         // folding back to the start.
+        if (whole.empty()) RunningDistances(r, 0, n - 1, whole);
         const float left = whole[n - 1] - whole[from];
         target = left > 0 ? start + (length - start) * stretch / left : start;
       }
@@ -539,6 +571,7 @@ int16_t CExportPiece::DeriveFromBase(const CExportPiece& base) {
     if (!Contains(base.m_internalLineIds, m_internalLineIds.GetAt(i))) return 1;
 
   CPieceRefs notches = m_notchShapes;
+  DeriveRoom room;
   // Outline lines first with the seam-side notch points, then the others.
   for (int pass = 0; pass < 2; ++pass) {
     const bool outline = pass == 0;
@@ -548,7 +581,7 @@ int16_t CExportPiece::DeriveFromBase(const CExportPiece& base) {
       // A base line without two points has no ends to place the graded one by.
       if (r == nullptr || r->m_vertices.size() < 2) return 1;
       m_elementLines.Add(DeriveLine(*s, *r, notches, outline ? 2 : 1,
-                                    outline ? kOutlineNotchTolerance : kOtherNotchTolerance));
+                                    outline ? kOutlineNotchTolerance : kOtherNotchTolerance, room));
     }
   }
   CShapeFlattener flattener;

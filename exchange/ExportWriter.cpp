@@ -88,6 +88,13 @@ bool CExportWriter::Finish(const char* path) {
   return false;
 }
 
+bool CExportWriter::FinishInto(CFileStream& file, const char* path) {
+  m_out.Group(0, "EOF");
+  if (m_out.Stage(file, path)) return true;
+  ShowExportMessage(kTextCannotWrite);
+  return false;
+}
+
 void CExportWriter::CollectPieces(bool layersOuter) {
   const int layers = m_pattern->GetLayerCount(), sizes = m_pattern->GetPieceTable().GetPieceCount();
   const int outer = layersOuter ? layers : sizes, inner = layersOuter ? sizes : layers;

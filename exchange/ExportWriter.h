@@ -72,6 +72,9 @@ class CExportWriter {
   void Begin(const char* path, CPatternData* pattern);
   // Ends the file and saves it; false, with the message, when it could not be saved.
   bool Finish(const char* path);
+  // Ends the file and stages it in `file` for a commit together with another file;
+  // false, with the message, when it could not be written.
+  bool FinishInto(CFileStream& file, const char* path);
   // Creates the export pieces, layer by layer (`layersOuter`) or size by size.
   void CollectPieces(bool layersOuter);
   // Prepares a graded piece from its base, or from its own geometry when it has no
@@ -161,6 +164,9 @@ class CExportWriter {
   int16_t m_aamaMode;
   CDxfOutput m_out;
   CDxfEntityWriter m_dxf{m_out};
+  // A piece's outline chain as AssembleOutline gives it; its room is kept from one
+  // piece to the next.
+  CExportVertexArray m_chain;
   CExportPieceList m_pieces;
   // The export pieces of each layer in piece-table order, and the layer's sample.
   struct LayerPieces {

@@ -119,7 +119,7 @@ void CTiipWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h)
 }
 
 bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) {
-  CExportVertexArray chain;
+  CExportVertexArray& chain = m_chain;
   if (piece.m_cutLineIds.GetSize() > 0) {
     if (!AssembleOutline(piece, piece.m_cutLineIds, chain)) return false;
     WriteChain(kClassCut, chain);

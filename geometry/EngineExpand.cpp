@@ -24,18 +24,29 @@ void* NewBlock(size_t bytes) {
   return p;
 }
 
-// One count word (room for two, the second 0).
-void* CountWord(int32_t value) {
-  auto* words = static_cast<int16_t*>(NewBlock(4));
-  if (words != nullptr) words[0] = static_cast<int16_t>(value);
-  return words;
-}
+// Where an expansion's arrays come from: the caller's kept room, or fresh blocks.
+class Blocks {
+ public:
+  explicit Blocks(CExpansion* room) : m_room(room) {}
+  void* Counts(size_t bytes) { return m_room != nullptr ? m_room->CountRoom(bytes) : NewBlock(bytes); }
+  float* Points(size_t bytes) {
+    return m_room != nullptr ? m_room->PointRoom(bytes) : static_cast<float*>(NewBlock(bytes));
+  }
+  // One count word (room for two, the second 0).
+  void* CountWord(int32_t value) {
+    auto* words = static_cast<int16_t*>(Counts(4));
+    if (words != nullptr) words[0] = static_cast<int16_t>(value);
+    return words;
+  }
+  float* PointArray(const FPoint* pts, int n) {
+    float* out = Points(sizeof(FPoint) * static_cast<size_t>(n));
+    if (out != nullptr) std::memcpy(out, pts, sizeof(FPoint) * static_cast<size_t>(n));
+    return out;
+  }
 
-float* PointArray(const FPoint* pts, int n) {
-  auto* out = static_cast<float*>(NewBlock(sizeof(FPoint) * static_cast<size_t>(n)));
-  if (out != nullptr) std::memcpy(out, pts, sizeof(FPoint) * static_cast<size_t>(n));
-  return out;
-}
+ private:
+  CExpansion* m_room;
+};
 
 // How far an arc's ends may lie from the points it was made through.
 constexpr double kArcEndSlack = 0.001;
@@ -131,9 +142,48 @@ bool ArcAboutCentre(const ArcCentreCell& c, const FPoint& start, const FPoint& m
 }  // namespace
 
 CExpansion::~CExpansion() {
-  FreeMem(counts);
-  FreeMem(points);
+  DropArrays();
+  FreeMem(m_countHeap);
+  FreeMem(m_pointHeap);
 }
+
+void CExpansion::DropArrays() {
+  if (!Owns(counts)) FreeMem(counts);
+  if (!Owns(points)) FreeMem(points);
+  counts = nullptr;
+  points = nullptr;
+}
+
+namespace {
+
+// Zeroed room of `bytes`: the inline room when it is large enough, else the kept
+// heap block, grown when it is too small.
+template <class T, size_t Inline>
+T* Room(T (&inlineRoom)[Inline], T*& heap, size_t& heapBytes, size_t bytes) {
+  T* at = inlineRoom;
+  if (bytes > sizeof inlineRoom) {
+    if (heapBytes < bytes) {
+      FreeMem(heap);
+      heap = static_cast<T*>(AllocMem(bytes));
+      heapBytes = heap != nullptr ? bytes : 0;
+      if (heap == nullptr) return nullptr;
+    }
+    at = heap;
+  }
+  std::memset(at, 0, bytes);
+  return at;
+}
+
+}  // namespace
+
+void* CExpansion::CountRoom(size_t bytes) {
+  auto* heap = static_cast<unsigned char*>(m_countHeap);
+  unsigned char* at = Room(m_countRoom, heap, m_countHeapBytes, bytes);
+  m_countHeap = heap;
+  return at;
+}
+
+float* CExpansion::PointRoom(size_t bytes) { return Room(m_pointRoom, m_pointHeap, m_pointHeapBytes, bytes); }
 
 FPoint CGeometryEngine::RefPoint(int32_t refCell) {
   return ReadPointCell(ReadRefCell(refCell).poolIndex);
@@ -144,14 +194,26 @@ FPoint CGeometryEngine::RefPoint(int32_t refCell) {
 void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, float** points) {
   *counts = FreeMem(*counts), *counts = nullptr;
   *points = static_cast<float*>(FreeMem(*points)), *points = nullptr;
+  ExpandInto(r, kind, counts, points, nullptr);
+}
+
+void CGeometryEngine::Expand(CGeoRef r, CExpansion& x) {
+  x.DropArrays();
+  ExpandInto(r, &x.kind, &x.counts, &x.points, &x);
+}
+
+void CGeometryEngine::ExpandInto(CGeoRef r, int16_t* kind, void** counts, float** points, CExpansion* room) {
+  // Records of variable size (fills, pictures, draw blocks) always take fresh blocks;
+  // the expansion frees them as it frees arrays handed to it.
+  Blocks kept(room), fresh(nullptr);
   const CGeoRef c = GetComponents(r, 1, 1);
   *kind = c.kind;
   const int32_t at = c.poolIndex;
   switch (c.kind) {
     case kGeomPoint: {
       const FPoint p = ReadPointCell(at);
-      *counts = CountWord(1);
-      *points = PointArray(&p, 1);
+      *counts = kept.CountWord(1);
+      *points = kept.PointArray(&p, 1);
       return;
     }
     case kRefTagged:
@@ -160,15 +222,15 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
     case kRefTaggedNoElement: {
       const FPoint p = ReadPointCell(at);
       *kind = kGeomPoint;
-      *counts = CountWord(1);
-      *points = PointArray(&p, 1);
+      *counts = kept.CountWord(1);
+      *points = kept.PointArray(&p, 1);
       return;
     }
     case kGeomLine: {
       SegmentRecord seg;
       MakeSegment(RefPoint(at), RefPoint(at + 1), &seg);
-      *counts = CountWord(2);
-      *points = static_cast<float*>(NewBlock(sizeof seg));
+      *counts = kept.CountWord(2);
+      *points = kept.Points(sizeof seg);
       if (*points != nullptr) std::memcpy(*points, &seg, sizeof seg);
       return;
     }
@@ -201,26 +263,29 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
         arc.cy = third.y;
         CalcDistance(start, third, &arc.radius);
       }
-      *counts = CountWord(1);
-      *points = static_cast<float*>(NewBlock(sizeof arc));
+      *counts = kept.CountWord(1);
+      *points = kept.Points(sizeof arc);
       if (*points != nullptr) std::memcpy(*points, &arc, sizeof arc);
       return;
     }
     case kGeomSmoothCurve:
     case kGeomPolyline: {
       const int n = c.count;
-      std::vector<FPoint> pts(static_cast<size_t>(n) + 1);
-      for (int i = 0; i < n; ++i) pts[static_cast<size_t>(i)] = RefPoint(at + i);
-      if (c.kind == kGeomSmoothCurve) pts[static_cast<size_t>(n)] = ReadPointCell(at + n);  // trims
-      *counts = CountWord(n);
-      *points = PointArray(pts.data(), c.kind == kGeomSmoothCurve ? n + 1 : n);
+      const bool curve = c.kind == kGeomSmoothCurve;
+      *counts = kept.CountWord(n);
+      *points = kept.Points(sizeof(FPoint) * static_cast<size_t>(curve ? n + 1 : n));
+      if (*points != nullptr) {
+        auto* pts = reinterpret_cast<FPoint*>(*points);
+        for (int i = 0; i < n; ++i) pts[i] = RefPoint(at + i);
+        if (curve) pts[n] = ReadPointCell(at + n);  // trims
+      }
       return;
     }
     case kGeomText: {
       const FPoint p = RefPoint(at);
-      *counts = NewBlock(TextRec::kSize);
+      *counts = kept.Counts(TextRec::kSize);
       if (*counts != nullptr) ReadCells(at + 1, *counts, kTextCells);
-      *points = PointArray(&p, 1);
+      *points = kept.PointArray(&p, 1);
       return;
     }
     case kGeomPieceInfo: {
@@ -229,22 +294,22 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
       ReadCells(ReadRefCell(at).poolIndex, pairs, 2);
       unsigned char block[kPieceBlockCells * 16];
       ReadCells(at + 1, block, kPieceBlockCells);
-      *counts = NewBlock(PieceRec::kSize);
+      *counts = kept.Counts(PieceRec::kSize);
       if (*counts != nullptr) std::memcpy(*counts, block, PieceRec::kSize);
-      *points = static_cast<float*>(NewBlock(24));
+      *points = kept.Points(24);
       if (*points != nullptr) std::memcpy(*points, pairs, 24);
       return;
     }
     case kGeomTwoArmMark: {
       const FPoint p = RefPoint(at);
-      *counts = NewBlock(Mark37Rec::kSize);
+      *counts = kept.Counts(Mark37Rec::kSize);
       if (*counts != nullptr) ReadCells(at + 1, *counts, kMark37Cells);
-      *points = PointArray(&p, 1);
+      *points = kept.PointArray(&p, 1);
       return;
     }
     case kGeomSymbol: {
       const FPoint p = RefPoint(at);
-      auto* rec = static_cast<unsigned char*>(NewBlock(SymbolRec::kSize));
+      auto* rec = static_cast<unsigned char*>(kept.Counts(SymbolRec::kSize));
       if (rec != nullptr) {
         ReadCells(at + 1, rec, kSymbolHeadCells);
         size_t into = 0;
@@ -253,7 +318,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
         ReadCells(at + 1 + kSymbolHeadCells, rec + into, cells);
       }
       *counts = rec;
-      *points = PointArray(&p, 1);
+      *points = kept.PointArray(&p, 1);
       return;
     }
     case kGeomFill: {
@@ -269,7 +334,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
             rec.reset();
         }
       }
-      *points = rec ? PointArray(&p, 1) : nullptr;
+      *points = rec ? fresh.PointArray(&p, 1) : nullptr;
       *counts = rec.release();
       return;
     }
@@ -284,7 +349,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
         ReadCells(at + 4, block + 4, s / 16 + 1);
       }
       *counts = block;
-      *points = block != nullptr ? PointArray(pts, 3) : nullptr;
+      *points = block != nullptr ? fresh.PointArray(pts, 3) : nullptr;
       return;
     }
     case kGeomDrawBlock: {
@@ -300,7 +365,7 @@ void CGeometryEngine::ExpandElement(CGeoRef r, int16_t* kind, void** counts, flo
         ReadCells(at + 3, block + 16, kBlockCells * m);
       }
       *counts = block;
-      *points = block != nullptr ? PointArray(pts, 2) : nullptr;
+      *points = block != nullptr ? fresh.PointArray(pts, 2) : nullptr;
       return;
     }
     default:

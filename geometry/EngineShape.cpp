@@ -8,6 +8,7 @@
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
 
 using namespace EngineRun;
 
@@ -49,6 +50,15 @@ void CGeometryEngine::ExpandTagged(const CGeoRef& tagged, int16_t* kind, void** 
 }
 
 CGeoRef CGeometryEngine::MakeElementFromShape(const CShape& shape) {
+  // The plain primitives are read where the shape keeps them.
+  const CShapeGeom* geom = shape.GetGeom();
+  int16_t count = 0;
+  if (const float* in = geom != nullptr ? geom->GetCountedPoints(&count) : nullptr) {
+    if (geom->GetType() != kGeomLine) return MakeElement(geom->GetType(), &count, in);
+    float v[5];
+    SegmentValues(in, v);
+    return MakeSimpleElement(kGeomLine, v);
+  }
   int16_t type = 0;
   HeapBlock<float> points;
   HeapBlock<void> second;

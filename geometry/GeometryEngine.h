@@ -76,7 +76,12 @@ constexpr int32_t kPoolStep = 65536;   // storage grows in steps of this many by
 constexpr int32_t kDonePointRoom = 1024;
 
 
-// An element's expansion (ExpandElement) whose arrays are freed with it.
+// An element's expansion (CGeometryEngine::Expand), as ExpandElement gives it, whose
+// arrays are freed with it. It keeps its room from one expansion to the next: a
+// small element is expanded into room it holds itself, a larger one into a heap
+// block it keeps and reuses, so one CExpansion used for element after element
+// allocates nothing once its room has grown. `counts` and `points` stay valid until
+// the next Expand into it or its end; arrays a caller puts there are freed as before.
 struct CExpansion {
   int16_t kind = 0;
   void* counts = nullptr;
@@ -88,6 +93,26 @@ struct CExpansion {
   bool HasArrays() const { return counts != nullptr && points != nullptr; }
   FPoint First() const { return points != nullptr ? FPoint{points[0], points[1]} : FPoint{}; }
   int16_t CountWord() const { return counts != nullptr ? *static_cast<const int16_t*>(counts) : 0; }
+
+  // Zeroed room of at least `bytes` for the counts or the points of the next
+  // expansion; null when a larger block cannot be had.
+  void* CountRoom(size_t bytes);
+  float* PointRoom(size_t bytes);
+  // Frees the arrays that are not its own room and empties both pointers.
+  void DropArrays();
+
+ private:
+  bool Owns(const void* p) const {
+    return p == m_countRoom || p == m_pointRoom || p == m_countHeap || p == m_pointHeap;
+  }
+  // A count word, or the smaller records; a point, a line, an arc or a curve of up
+  // to 31 points with its trim cell.
+  alignas(16) unsigned char m_countRoom[16];
+  alignas(16) float m_pointRoom[64];
+  void* m_countHeap = nullptr;
+  size_t m_countHeapBytes = 0;
+  float* m_pointHeap = nullptr;
+  size_t m_pointHeapBytes = 0;
 };
 
 class CGeometryEngine {
@@ -170,7 +195,9 @@ class CGeometryEngine {
   // them with FreeMem) and the reported kind. Arrays stay null when the element has
   // no geometry (a tagged point whose element is missing reports 54).
   void ExpandElement(CGeoRef r, int16_t* kind, void** counts, float** points);
-  void Expand(CGeoRef r, CExpansion& x) { ExpandElement(r, &x.kind, &x.counts, &x.points); }
+  // ExpandElement into x's own room (see CExpansion): the arrays x held before are
+  // gone, as with ExpandElement.
+  void Expand(CGeoRef r, CExpansion& x);
   CGeoRef GetComponents(CGeoRef r, uint16_t from, uint16_t to);
   // Text length + 1 for a plain text, else the kind; buffer of at least 256 bytes.
   int16_t GetText(CGeoRef r, char* buffer, int16_t* length);
@@ -433,6 +460,9 @@ class CGeometryEngine {
   FPoint RefPoint(int32_t refCell);
   // The expansion of a tagged point: its element's current shape in its container.
   void ExpandTagged(const CGeoRef& tagged, int16_t* kind, void** counts, float** points);
+  // The expansion itself, into `room` (null: fresh AllocMem blocks); *counts and
+  // *points are null on entry.
+  void ExpandInto(CGeoRef r, int16_t* kind, void** counts, float** points, CExpansion* room);
   // A composite's component cells (flatten), or the reference itself as one cell.
   void CollectCells(const CGeoRef& r, bool flatten, std::vector<GeoCell>& out);
 

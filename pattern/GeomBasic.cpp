@@ -385,12 +385,13 @@ bool CGeomCurve::GetHitBounds(float tolerance, float box[4]) const {
 }
 
 int16_t CGeomCurve::GetPoints(float* out) const {
-  std::vector<FPoint> smooth;
-  if (!IsValid() || !Smooth(&smooth)) return 0;
-  out[0] = smooth.front().x;
-  out[1] = smooth.front().y;
-  out[2] = smooth.back().x;
-  out[3] = smooth.back().y;
+  int n = 0;
+  const FPoint* smooth = SmoothedPoints(&n);
+  if (smooth == nullptr) return 0;
+  out[0] = smooth[0].x;
+  out[1] = smooth[0].y;
+  out[2] = smooth[n - 1].x;
+  out[3] = smooth[n - 1].y;
   return 2;
 }
 

@@ -13,6 +13,10 @@ class CGeomPoint : public CShapeGeom {
   int16_t GetPoints(float* out) const override;
   int16_t SetPoints(const float* points, const void* second) override;
   int16_t CopyPoints(float** points, void** second) const override;
+  const float* GetCountedPoints(int16_t* count) const override {
+    *count = IsValid() ? 1 : 0;
+    return IsValid() ? m_p : nullptr;
+  }
 
  protected:
   float* KernelPoints() override { return m_p; }
@@ -57,6 +61,10 @@ class CFixedLinkedGeom : public CLinkedGeom {
   int16_t CopyPoints(float** points, void** second) const override {
     const int16_t count = Count;
     return IsValid() ? CopyOut(points, m_p, Floats, second, &count, sizeof count) : 1;
+  }
+  const float* GetCountedPoints(int16_t* count) const override {
+    *count = IsValid() ? Count : 0;
+    return IsValid() ? m_p : nullptr;
   }
 
  protected:
@@ -139,9 +147,8 @@ class CGeomCurve : public CGeomPointList {
   const FPoint* SmoothedPoints(int* count) const;
 
  private:
-  // The curve smoothed at level 3; false when that fails.
+  // The curve smoothed at level 3, not kept; false when that fails.
   bool Smooth(std::vector<FPoint>* out) const;
-
   // What SmoothedPoints keeps: the control floats and trim cell it smoothed (as
   // m_smoothedControls + 1 cells), then the smoothed points. Empty until asked.
   mutable std::vector<FPoint> m_smoothed;

@@ -63,6 +63,10 @@ class CShapeGeom : public CObject {
     *count = 0;
     return nullptr;
   }
+  // The floats CopyPoints would copy, read in place, of a primitive whose second
+  // array is its 16-bit count (point, line, arc, curve, polyline), with that count
+  // in *count; null and 0 for the other primitives and for one not valid.
+  virtual const float* GetCountedPoints(int16_t* count) const { return GetPointList(count); }
   // Reads the stream record with version (0: the stream's geometry version);
   // 0 done (also for an empty record), 1 failure, 2 record not usable.
   virtual int16_t Read(CFileStream& stream, int version);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/SmoothCurve.h"
+
 namespace {
 
 // Control points followed by their trim cell.
@@ -132,9 +134,15 @@ TEST(CurveMeasure, CourseWalkPlacesAsTheSingleCall) {
       const FPoint* pts = curves[c].data();
       const int n = Count(curves[c]);
       const CCourseWalk walk(pts, n, ref);
+      // The same walk over the course smoothed beforehand, as a curve keeps it.
+      std::vector<FPoint> course(size_t(n) * 8 + 1);
+      int count = 0;
+      if (SmoothCurve(3, pts, n, course.data(), &count) != 0) count = 0;
+      const CCourseWalk kept(course.data(), size_t(count), ref);
       const float length = CourseLength(pts, n);
-      const float walked = walk.Length();
+      const float walked = walk.Length(), keptLength = kept.Length();
       EXPECT_EQ(std::memcmp(&walked, &length, sizeof length), 0) << walked << " vs " << length;
+      EXPECT_EQ(std::memcmp(&keptLength, &length, sizeof length), 0) << keptLength << " vs " << length;
       std::vector<float> distances = {-1, -0.001f, 0, 0.0005f, 0.001f, 0.002f, length, length + 1, length + 299.9f,
                                       length + 300.5f, NAN};
       for (int k = 0; k <= 400; ++k) distances.push_back(length * float(k) / 400);
@@ -148,9 +156,13 @@ TEST(CurveMeasure, CourseWalkPlacesAsTheSingleCall) {
         SCOPED_TRACE(d);
         FPoint want{-7, -7}, got{-7, -7};
         const bool placed = CoursePointAtDistance(pts, n, ref, d, &want);
+        FPoint fromKept{-7, -7};
         ASSERT_EQ(walk.PointAt(d, &got), placed);
+        ASSERT_EQ(kept.PointAt(d, &fromKept), placed);
         if (!placed) continue;
         EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << want.x << "," << want.y << " vs " << got.x << "," << got.y;
+        EXPECT_EQ(std::memcmp(&want, &fromKept, sizeof want), 0) << want.x << "," << want.y << " vs " << fromKept.x << ","
+                                                                 << fromKept.y;
       }
     }
   }

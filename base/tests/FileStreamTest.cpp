@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,102 @@ TEST_F(FileStreamTest, SaveWrittenThroughKeepsOrderAndThePreviousFile) {
   EXPECT_FALSE(s.WriteThrough("x", 1));
   ASSERT_TRUE(s.Open(path.c_str(), 0));
   EXPECT_FALSE(s.WriteThrough("x", 1));
+}
+
+// The flush step writes and flushes the temporary but leaves the previous file;
+// bytes written after it still reach the file at the commit.
+TEST_F(FileStreamTest, FlushedSaveKeepsThePreviousFileUntilTheCommit) {
+  const std::string path = dir / "export.dxf";
+  dir.Write("export.dxf", "old contents");
+  CFileStream s;
+  ASSERT_TRUE(s.OpenSave(path.c_str()));
+  s.Write("ab", 2);
+  EXPECT_TRUE(s.WriteThrough("cd", 2));
+  s.Write("ef", 2);
+  EXPECT_TRUE(s.FlushSave());
+  EXPECT_EQ(dir.Read("export.dxf"), "old contents");
+  // The temporary beside it already holds everything written so far.
+  std::string temporary;
+  for (const FileEntry& entry : ListFolder(dir.Path().c_str()))
+    if (std::string(entry.name.GetString()) != "export.dxf") temporary = entry.name.GetString();
+  ASSERT_FALSE(temporary.empty());
+  EXPECT_EQ(dir.Read(temporary), "abcdef");
+  EXPECT_TRUE(s.FlushSave());  // nothing new: still true
+  s.Write("gh", 2);
+  EXPECT_TRUE(s.CommitSave());
+  EXPECT_EQ(dir.Read("export.dxf"), "abcdefgh");
+  EXPECT_EQ(ListFolder(dir.Path().c_str()).size(), 1u);
+  EXPECT_FALSE(s.FlushSave());  // nothing open to flush
+  ASSERT_TRUE(s.OpenMemory());
+  EXPECT_FALSE(s.FlushSave());
+}
+
+// Saves committed together: both replace their files, or, whatever step fails,
+// both previous files stay (a file replaced already is put back, a new one is
+// removed), the failing save is named, and no temporary or kept copy is left.
+TEST_F(FileStreamTest, SavesCommittedTogetherReplaceBothOrNeither) {
+  struct Case {
+    const char* what;
+    bool firstExisted, secondExisted;
+    const char* folderAt;  // the target that is a folder, so that its save fails
+    size_t failed;
+  };
+  const Case cases[] = {
+      {"both replace their files", true, true, nullptr, 2},
+      {"both are new", false, false, nullptr, 2},
+      {"the second cannot replace: the first is put back", true, true, "b.dat", 1},
+      {"the second cannot replace: the new first is removed", false, true, "b.dat", 1},
+      {"the first cannot replace: the second stays", true, true, "a.dat", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    if (c.firstExisted) folder.Write("a.dat", "old a");
+    if (c.secondExisted) folder.Write("b.dat", "old b");
+    if (c.folderAt != nullptr) {
+      std::filesystem::remove(folder / c.folderAt);
+      folder.MakeFolder(c.folderAt);
+    }
+    const size_t before = ListFolder(folder.Path().c_str()).size();
+    CFileStream a, b;
+    ASSERT_TRUE(a.OpenSave((folder / "a.dat").c_str()));
+    ASSERT_TRUE(b.OpenSave((folder / "b.dat").c_str()));
+    a.Write("new a", 5);
+    EXPECT_TRUE(b.WriteThrough("new b", 5));
+    CFileStream* const both[] = {&a, &b};
+    size_t failed = 99;
+    const bool ok = CFileStream::CommitSaves(both, 2, &failed);
+    EXPECT_EQ(ok, c.folderAt == nullptr);
+    EXPECT_EQ(failed, c.failed);
+    if (ok) {
+      EXPECT_EQ(folder.Read("a.dat"), "new a");
+      EXPECT_EQ(folder.Read("b.dat"), "new b");
+      EXPECT_EQ(ListFolder(folder.Path().c_str()).size(), 2u);
+      continue;
+    }
+    EXPECT_EQ(ListFolder(folder.Path().c_str()).size(), before);
+    const std::string fold = c.folderAt;
+    if (fold != "a.dat") {
+      EXPECT_EQ(folder.Read("a.dat"), c.firstExisted ? "old a" : "<missing>");
+    }
+    if (fold != "b.dat") {
+      EXPECT_EQ(folder.Read("b.dat"), c.secondExisted ? "old b" : "<missing>");
+    }
+    EXPECT_FALSE(a.Writer() != nullptr || b.Writer() != nullptr);  // both discarded
+  }
+  // A stream that is no save to a file commits nothing and leaves the others open.
+  CFileStream save, memory;
+  ASSERT_TRUE(save.OpenSave((dir / "c.dat").c_str()));
+  ASSERT_TRUE(memory.OpenMemory());
+  CFileStream* const mixed[] = {&save, &memory};
+  size_t failed = 99;
+  EXPECT_FALSE(CFileStream::CommitSaves(mixed, 2, &failed));
+  EXPECT_EQ(failed, 1u);
+  EXPECT_FALSE(dir.Has("c.dat"));
+  save.Write("c", 1);
+  EXPECT_TRUE(save.CommitSave());
+  EXPECT_EQ(dir.Read("c.dat"), "c");
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
 }
 
 TEST_F(FileStreamTest, ReadsLinesWhole) {

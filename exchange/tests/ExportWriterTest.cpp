@@ -23,6 +23,7 @@
 #include "exchange/TiipWriter.h"
 #include "exchange/tests/ExportFixture.h"
 #include "platform/gdi/ImageDecode.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/TempFolder.h"
 #include "testkit/OutsideTool.h"
@@ -332,15 +333,26 @@ TEST(ExportWriters, FailuresAnswerFalse) {
   EXPECT_FALSE(Export(aama, dir / "missing/style.dxf", &f.pattern));
   EXPECT_EQ(MessageBoxHook::LastText(), "Can't open the file to write");
   EXPECT_FALSE(dir.Has("missing/style.rul"));
-  // The rule file cannot be made: the DXF stays, the export answers false.
+  // The rule file cannot replace its previous one: neither file is replaced, the
+  // export answers false.
+  dir.Write("ruled.dxf", "previous piece file");
   dir.MakeFolder("ruled.rul");
   CAamaWriter second;
   EXPECT_FALSE(Export(second, dir / "ruled.dxf", &f.pattern));
   EXPECT_EQ(MessageBoxHook::LastText(), "Can't write rule file");
-  EXPECT_TRUE(dir.Has("ruled.dxf"));
+  EXPECT_EQ(dir.Read("ruled.dxf"), "previous piece file");
+  // The piece file cannot replace its previous one after the rule file did: the
+  // previous rule file is put back.
+  dir.MakeFolder("held.dxf");
+  dir.Write("held.rul", "previous rules");
+  CAamaWriter third;
+  EXPECT_FALSE(Export(third, dir / "held.dxf", &f.pattern));
+  EXPECT_EQ(MessageBoxHook::LastText(), "Can't open the file to write");
+  EXPECT_EQ(dir.Read("held.rul"), "previous rules");
+  EXPECT_EQ(ListFolder(dir.Path().c_str(), "*.~*").size(), 0u);  // no temporary left
   CDxfWriter plain;
   EXPECT_FALSE(Export(plain, dir / "missing/plain.dxf", &f.pattern));
-  EXPECT_EQ(MessageBoxHook::ShownCount(), 3);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 4);
   MessageBoxHook::Reset();
 }
 

@@ -1,7 +1,12 @@
 // Expansion, components, composites and tags.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "base/Containers.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "testkit/EngineTestKit.h"
 
 namespace {
@@ -48,6 +53,66 @@ TEST_F(ExpandTest, KindsAndArrays) {
   e.Expand(e.JoinElements(CGeoRef{}, nested, 1), x);
   EXPECT_EQ(x.kind, kRefComposite);
   EXPECT_EQ(x.points, nullptr);
+}
+
+// One expansion used for element after element, its room growing, shrinking back to
+// what it holds itself and taking arrays a caller put there, holds each time what
+// a fresh ExpandElement gives, byte for byte.
+TEST_F(ExpandTest, ReusedExpansionHoldsWhatAFreshOneGives) {
+  const auto curve = [&](int n, float dy) {
+    std::vector<float> p;
+    for (int i = 0; i < n; ++i) p.insert(p.end(), {float(i), float(i % 3) + dy});
+    return e.MakeCurve(p.data(), int16_t(n));
+  };
+  const auto polyline = [&](int n) {
+    std::vector<float> p;
+    for (int i = 0; i < n; ++i) p.insert(p.end(), {float(i) * 2, float(i % 2)});
+    const int16_t count = int16_t(n);
+    return e.MakeElement(kGeomPolyline, &count, p.data());
+  };
+  struct Row {
+    const char* what;
+    CGeoRef element;
+    size_t countBytes, pointBytes;
+  };
+  const Row rows[] = {
+      {"a curve larger than the room held inline", curve(40, 0), 4, 41 * 8},
+      {"a point after it", Pt(7, 8), 4, 8},
+      {"a line", Line(0, 0, 3, 4), 4, 20},
+      {"a curve that fits inline", curve(3, 1), 4, 4 * 8},
+      {"a larger curve than any before", curve(90, 2), 4, 91 * 8},
+      {"a curve within the kept block", curve(35, 3), 4, 36 * 8},
+      {"nothing", CGeoRef{}, 0, 0},
+      {"a polyline", polyline(50), 4, 50 * 8},
+      {"an arc", e.MakeArcThroughPoints(Pt(5, 0), Pt(0, 5), Pt(-5, 0)), 4, 20},
+      {"a text", e.MakeText("LABEL", 5), TextRec::kSize, 8},
+      {"a point again", Pt(-1, 2), 4, 8},
+  };
+  CExpansion reused;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.what);
+      if (pass == 1) {
+        // Arrays the caller put there are freed, not kept as room.
+        reused.counts = AllocMem(64);
+        reused.points = static_cast<float*>(AllocMem(64));
+      }
+      e.Expand(row.element, reused);
+      int16_t kind = -1;
+      void* counts = nullptr;
+      float* points = nullptr;
+      e.ExpandElement(row.element, &kind, &counts, &points);
+      EXPECT_EQ(reused.kind, kind);
+      ASSERT_EQ(reused.HasArrays(), row.pointBytes > 0);
+      ASSERT_EQ(counts != nullptr && points != nullptr, row.pointBytes > 0);
+      if (row.pointBytes > 0) {
+        EXPECT_EQ(std::memcmp(reused.counts, counts, row.countBytes), 0);
+        EXPECT_EQ(std::memcmp(reused.points, points, row.pointBytes), 0);
+      }
+      FreeMem(counts);
+      FreeMem(points);
+    }
+  }
 }
 
 TEST_F(ExpandTest, GetComponents) {

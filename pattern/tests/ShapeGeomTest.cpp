@@ -371,6 +371,41 @@ TEST(ShapeGeom, PointListReadInPlaceIsWhatCopyPointsCopies) {
   }
 }
 
+// The counted points read in place are what CopyPoints copies, for every primitive
+// whose second array is its count; the record primitives, and one not valid, have none.
+TEST(ShapeGeom, CountedPointsReadInPlaceAreWhatCopyPointsCopies) {
+  for (const GeomSample& sample : AllSamples()) {
+    SCOPED_TRACE(sample.name);
+    auto g = sample.Make();
+    size_t floats = 0;
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    int16_t copied = 0;
+    const bool copies = g->CopyPoints(points.out(), second.out()) == 0;
+    if (copies && second) std::memcpy(&copied, second.get(), sizeof copied);
+    switch (copies ? g->GetType() : 0) {
+      case kGeomPoint: floats = 2; break;
+      case kGeomLine: floats = 4; break;
+      case kGeomArc: floats = 5; break;
+      case kGeomSmoothCurve: floats = 2 * static_cast<size_t>(copied) + 2; break;
+      case kGeomPolyline: floats = 2 * static_cast<size_t>(copied); break;
+      default: break;
+    }
+    int16_t count = -1;
+    const float* in = g->GetCountedPoints(&count);
+    ASSERT_EQ(in != nullptr, floats > 0);
+    if (floats == 0) {
+      EXPECT_EQ(count, 0);
+      continue;
+    }
+    EXPECT_EQ(count, copied);
+    EXPECT_EQ(std::memcmp(in, points.get(), floats * sizeof(float)), 0);
+    g->Clear();
+    EXPECT_EQ(g->GetCountedPoints(&count), nullptr);
+    EXPECT_EQ(count, 0);
+  }
+}
+
 // A curve keeps its smoothed points between asks, and every change of its control
 // points or trim cell gives the smoothing of the new floats: a kept answer that
 // outlived a change fails here.
