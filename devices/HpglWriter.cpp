@@ -514,7 +514,11 @@ void CHpglWriter::DrawSegment(const float* start, const float* end) {
 
 void CHpglWriter::OrderGroups(const std::vector<JobGroup>& groups) {
   m_ordered.clear();
-  const int bands = 1 + static_cast<int>(m_layoutBox[2] / kBandWidth);
+  // Bands of kBandWidth across the layout. A layout that reaches beyond the windowed
+  // bounds, or not finite, is one band: a band per 30 cm out there would only be empty
+  // lists by the million (and a count past any int).
+  const bool banded = std::fabs(m_layoutBox[2]) < kWindowedBounds;
+  const int bands = banded ? 1 + static_cast<int>(m_layoutBox[2] / kBandWidth) : 1;
   const float width = m_plotter->m_clothWidth;
   std::vector<std::vector<const JobGroup*>> inBand(static_cast<size_t>(std::max(bands, 1)));
   for (const JobGroup& g : groups) inBand[static_cast<size_t>(std::max(BandOf(g.box, bands, width), 0))].push_back(&g);
