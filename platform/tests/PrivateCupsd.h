@@ -91,7 +91,9 @@ class PrivateCupsd {
       return;
     }
     cupsSetServer(m_socket.c_str());
-    for (int i = 0; i < 100 && !m_ready; ++i) {
+    // Waits up to a minute: a loaded machine (tests run at twice the cores) can take
+    // far longer than the usual fraction of a second to start it.
+    for (int i = 0; i < 600 && !m_ready; ++i) {
       if (http_t* http = httpConnect2(m_socket.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr)) {
         httpClose(http);
         m_ready = true;
@@ -165,7 +167,7 @@ class PrivateCupsd {
   // job's last state in *state.
   std::string DeviceBytes(int job, const std::string& queue, int* state) {
     *state = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1200; ++i) {  // a minute at most, for a loaded machine
       ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
       ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
       ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
