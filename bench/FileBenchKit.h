@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-// A file of this process in TMPDIR: two benchmarks run at once never share one.
 inline std::string TempPath(const char* name) {
   const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/" + std::to_string(::getpid()) + "_" + name;
+  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
 }
 
 inline std::vector<char> ReadAll(const std::string& path) {

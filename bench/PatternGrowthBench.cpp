@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "FileBenchKit.h"
 #include "base/ElementId.h"
 #include "base/FileStream.h"
 #include "MarkedLine.h"
@@ -111,7 +110,8 @@ void BM_LoadLayerPiece(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   OnePiecePattern p;
   BuildGrid(p, n);
-  const std::string path = TempPath("vk_bench_growth.pac");
+  const char* dir = std::getenv("TMPDIR");
+  const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/vk_bench_growth.pac";
   if (p.data.SaveFile(path.c_str()) != 0) {
     state.SkipWithError("the save failed");
     return;
