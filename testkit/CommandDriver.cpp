@@ -155,6 +155,10 @@ void CCommandDriver::Press(int32_t key) {
   Send(kInputAdvance, 0, key);
 }
 
+void CCommandDriver::EndCommands() {
+  while (m_controller.GetCurrentScript() != nullptr) m_controller.EndCommand();
+}
+
 void CCommandDriver::Release(int32_t key) {
   if (key == kKeyControl) m_controlDown = false;
   Send(kInputKeyUp, key, 0);

@@ -58,6 +58,8 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   // Shift or Ctrl down and up in the key-in edit.
   void Press(int32_t key);
   void Release(int32_t key);
+  // Ends every running command, the nested ones first, as a cancel of each would.
+  void EndCommands();
   // Dialog `number` answers with this record: shown, it writes the parameter file as
   // the real dialog does (the int block, then the record).
   void AnswerDialog(int16_t number, std::vector<uint8_t> record);

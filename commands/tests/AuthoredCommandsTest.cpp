@@ -180,7 +180,7 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       driver.Start(12806);
       driver.Click(line.x + 2, line.y + 2);
       ASSERT_NE(driver.Controller().m_symmetryRef, 0);
-      while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+      driver.EndCommands();
     }
     // The sample has no grading points: for the rule values each point of the base size
     // becomes one, in number order, and the first inside the driver's view is clicked.
@@ -217,7 +217,7 @@ TEST_F(AuthoredCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     if (script != nullptr) {
       EXPECT_EQ(script->m_currentStep, 0);
     }
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     const std::string after = Bytes(data);
     // The commands that change the pattern did: elements, or a named value (the
     // settings and the register leave it as it was).
@@ -301,7 +301,7 @@ TEST_F(AuthoredCommandsTest, APlacedCopyGoesWhereItIsClickedFlippedAsTheKeysAsk)
     EXPECT_FALSE(driver.RanAway());
     const CCommandScript* script = driver.Controller().GetCurrentScript();
     EXPECT_EQ(script == nullptr ? 0 : script->m_currentStep, 0) << "the command waits at its first step again";
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     CParRecord record(10);
     ASSERT_TRUE(record.Read(13003));
     EXPECT_EQ(record.Word(0), row.leftRight);
@@ -371,7 +371,7 @@ TEST_F(AuthoredCommandsTest, ModeSwitchesSetTheWaitingCommandsMode) {
     EXPECT_EQ(waiting->m_pointMode, row.pointMode < 0 ? point : row.pointMode);
     EXPECT_EQ(waiting->m_modeLock, row.lock);
     EXPECT_EQ(waiting->m_currentStep, 0);
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     EXPECT_TRUE(Bytes(data) == before);
   }
 }
@@ -393,7 +393,7 @@ TEST_F(AuthoredCommandsTest, APastedPartIsRememberedByItsNameOnlyWhenPasted) {
     driver.Start(12702);
     driver.Click(2, 2);
     driver.Click(6, 4);
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
   }
   ASSERT_EQ(data.GetStepList().GetPbuCount(), before + 1);
   EXPECT_STREQ(data.GetStepList().GetPbuName(before), "mark.pbu");
@@ -413,7 +413,7 @@ class AuthoredDrawingTest : public AuthoredCommandsTest {
     driver.Start(10203);
     driver.Click(0, 6);
     driver.Click(8, 14);
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     return true;
   }
   // The number of the base size's line whose middle is `mid` (0: none).
@@ -518,7 +518,7 @@ TEST_F(AuthoredDrawingTest, EachDrawsOnTheSampleAndOneUndoGivesBackItsBytes) {
     EXPECT_FALSE(driver.RanAway());
     EXPECT_EQ(driver.Controller().GetCurrentScript() == nullptr ? 0 : driver.Controller().GetCurrentScript()->m_currentStep, 0)
         << "the command waits inside its steps";
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     const std::vector<int> made = Counts(data, driver);
     if (row.lines >= 0) EXPECT_EQ(made[0] - counted[0], row.lines);
     else EXPECT_GT(made[0], counted[0]);
@@ -634,7 +634,7 @@ TEST_F(AuthoredDrawingTest, ChainAndParallelCommandsDrawInEverySize) {
     EXPECT_FALSE(driver.RanAway());
     CCommandScript* script = driver.Controller().GetCurrentScript();
     EXPECT_EQ(script == nullptr ? 0 : script->m_currentStep, row.waitsAt) << "where the command waits";
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     for (int k = 0; k < targets.GetSize(); ++k) {
       const int32_t piece = targets.GetAt(k);
       SCOPED_TRACE(piece);
@@ -986,7 +986,7 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
       if (step.kind == 'T') driver.Type(step.text);
     }
     EXPECT_FALSE(driver.RanAway());
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
     const std::vector<float> got = Ends(driver, 1);
     ASSERT_EQ(got.size(), 4u);
@@ -1017,7 +1017,7 @@ TEST_F(AuthoredEditingTest, ARecordedMoveGetsItsPickedLinesBackFromItsRecords) {
   driver.Click(10, 10);
   driver.Click(12, 13);
   EXPECT_FALSE(driver.RanAway());
-  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  driver.EndCommands();
   for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
   EXPECT_EQ(Ends(driver, 1), (std::vector<float>{3, 3, 5, 3}));
   EXPECT_EQ(Ends(driver, 2), (std::vector<float>{3, 8, 5, 8}));
@@ -1049,7 +1049,7 @@ TEST_F(AuthoredEditingTest, ARecordedMoveReplaysOntoTheLinesWhereTheyNowLie) {
     driver.RightClick(20, 20);
     driver.Click(10, 10);
     driver.Click(12, 13);
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     ASSERT_EQ(recorded.GetStepList().GetStepCount(), 1);
   }
 
@@ -1146,7 +1146,7 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
     EXPECT_FALSE(driver.RanAway());
     const CCommandScript* script = driver.Controller().GetCurrentScript();
     EXPECT_EQ(script == nullptr ? 0 : script->m_currentStep, 0) << "the command waits inside its steps";
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
     const std::string after = Bytes(data);
     if (row.changes) {
@@ -1224,7 +1224,7 @@ TEST_F(AuthoredEditingTest, CopyingFromAnotherStyleWritesEachSizeByItsPosition) 
   driver.Controller().AttachPatternData(&here);
   driver.Click(10, 5);
   EXPECT_FALSE(driver.RanAway());
-  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  driver.EndCommands();
 
   // M's line (0, 0)-(5, 0) has its centre at (2.5, 0): every size moves by (7.5, 5).
   const struct {
@@ -1291,7 +1291,7 @@ TEST_F(AuthoredEditingTest, ACopiedLinesEndTakesItsRuleUnderItsOwnNumber) {
   driver.Click(2, 0, kMouseControl);
   driver.RightClick(8, 8);
   driver.Type("x0y5");
-  while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+  driver.EndCommands();
   EXPECT_EQ(Ends(driver, 1), (std::vector<float>{1, 0, 3, 0})) << "the picked line stays";
   EXPECT_EQ(Ends(driver, 2), (std::vector<float>{1, 5, 3, 5}));
   int32_t copied[2] = {0, 0};
@@ -1368,7 +1368,7 @@ TEST_F(AuthoredEditingTest, PreviewsShowTheElementsWhereTheCommandWillPutThem) {
     EXPECT_EQ(Ends(driver, 1), (std::vector<float>{1, 0, 3, 0})) << "nothing moves before the last click";
     EXPECT_TRUE(Bytes(data) == before);
     driver.Click(row.last.x, row.last.y);
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
     for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
     if (row.command == 10405) {
       const std::vector<float> got = Ends(driver, 1);

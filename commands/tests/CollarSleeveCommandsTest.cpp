@@ -93,7 +93,7 @@ class DraftRun {
     driver.Start(command);
     Feed(driver, inputs);
     EXPECT_FALSE(driver.RanAway());
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
   }
   // The piece's elements numbered above `after`, by number.
   std::vector<Made> Of(int32_t piece, int32_t after) {

@@ -74,7 +74,7 @@ class CurveCommandsTest : public SizedCommandsTest {
     }
   }
   void Finish() {
-    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+    driver->EndCommands();
   }
   // The element's type and stored points (a curve's control points).
   int16_t Type(int32_t number, int32_t piece) {

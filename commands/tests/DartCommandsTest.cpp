@@ -70,7 +70,7 @@ class DartCommandsTest : public SizedCommandsTest {
     SizedCommandsTest::TearDown();
   }
   void Finish() {
-    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+    driver->EndCommands();
   }
   // The edge (0, 0)-(20, 0) as element 1 and the centre line (8, 5)-(8, 0) as element
   // 2 in the sizes given.

@@ -63,7 +63,7 @@ class DimensionCommands {
     driver.Controller().SetSizeList(sizes);
   }
   void Finish() {
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
   }
   uint32_t Flags(int32_t number, int32_t piece) {
     CShape shape;
@@ -143,24 +143,38 @@ TEST_F(DimensionCommandsTest, MarksAreSetAndClearedInEverySize) {
   }
 }
 
+// The match move's two elements in every size (a line along x from the origin and one
+// up from it) and its target line, element `target`, from (20, 0) up by length(k) in
+// the k-th size.
+template <class Length>
+void PlaceMatchMoveLines(TestPattern& data, const std::vector<int32_t>& sizes, int32_t target, Length length) {
+  for (size_t k = 0; k < sizes.size(); ++k) {
+    data.Place(1, sizes[k], 1, *LineGeom(0, 0, 4, 0));
+    data.Place(2, sizes[k], 1, *LineGeom(0, 0, 0, 2));
+    data.Place(target, sizes[k], 1, *LineGeom(20, 0, 20, length(k)));
+  }
+}
+
+// The match move's clicks up to its target line: the two elements, the source line
+// and its start, then the target line.
+void PickUpToTheTargetLine(CCommandDriver& driver) {
+  driver.Start(10417);
+  driver.Click(2, 0);
+  driver.Click(0, 1);
+  driver.RightClick(0, 1);  // the elements
+  driver.Click(2, 0);       // the source line
+  driver.RightClick(2, 0);  // its start
+  driver.Click(20, 5);      // the target line
+}
+
 // Target lines of 10, 20 and 30 in the three sizes, the target point picked 3 along
 // the first: every size gets the part at 0.3 of its own line, its source line along it.
 TEST_F(DimensionCommandsTest, TheMatchMovePlacesThePartAtTheSameRatioInEverySize) {
   ThreeSizes();
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    sized.Place(1, pieces[k], 1, *LineGeom(0, 0, 4, 0));
-    sized.Place(2, pieces[k], 1, *LineGeom(0, 0, 0, 2));
-    sized.Place(3, pieces[k], 1, *LineGeom(20, 0, 20, 10.0f * (k + 1)));
-  }
+  PlaceMatchMoveLines(sized, pieces, 3, [](size_t k) { return 10.0f * (k + 1); });
   DimensionCommands run(sized, table);
   CDesignController& c = run.driver.Controller();
-  run.driver.Start(10417);
-  run.driver.Click(2, 0);
-  run.driver.Click(0, 1);
-  run.driver.RightClick(0, 1);  // the elements
-  run.driver.Click(2, 0);       // the source line
-  run.driver.RightClick(2, 0);  // its start
-  run.driver.Click(20, 5);      // the target line
+  PickUpToTheTargetLine(run.driver);
   run.driver.Click(20, 3);      // the target point
   ASSERT_NE(c.GetCurrentScript(), nullptr);
   EXPECT_EQ(c.GetCurrentScript()->m_currentStep, 6) << "waiting for a click that slides";
@@ -200,20 +214,10 @@ TEST_F(DimensionCommandsTest, TheMatchMovePlacesThePartWhereTheClicksSlidIt) {
     SCOPED_TRACE(row.name);
     TestPattern data;
     const std::vector<int32_t> sizes = ThreeSizesOf(data);
-    for (size_t k = 0; k < sizes.size(); ++k) {
-      data.Place(1, sizes[k], 1, *LineGeom(0, 0, 4, 0));
-      data.Place(2, sizes[k], 1, *LineGeom(0, 0, 0, 2));
-      data.Place(3, sizes[k], 1, *LineGeom(20, 0, 20, 10.0f * (k + 1)));
-    }
+    PlaceMatchMoveLines(data, sizes, 3, [](size_t k) { return 10.0f * (k + 1); });
     DimensionCommands run(data, table);
     CDesignController& c = run.driver.Controller();
-    run.driver.Start(10417);
-    run.driver.Click(2, 0);
-    run.driver.Click(0, 1);
-    run.driver.RightClick(0, 1);  // the elements
-    run.driver.Click(2, 0);       // the source line
-    run.driver.RightClick(2, 0);  // its start
-    run.driver.Click(20, 5);      // the target line
+    PickUpToTheTargetLine(run.driver);
     run.driver.Click(20, 3);      // the target point
     for (float y : row.slideYs) {
       run.driver.Click(21, y);
@@ -268,20 +272,10 @@ TEST_F(DimensionCommandsTest, TheMatchMoveKeepsItsPositionInTheHistory) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.recorded);
     TestPattern data;
-    for (int32_t piece : ThreeSizesOf(data)) {
-      data.Place(1, piece, 1, *LineGeom(0, 0, 4, 0));
-      data.Place(2, piece, 1, *LineGeom(0, 0, 0, 2));
-      data.Place(7, piece, 1, *LineGeom(20, 0, 20, 10));
-    }
+    PlaceMatchMoveLines(data, ThreeSizesOf(data), 7, [](size_t) { return 10.0f; });
     DimensionCommands run(data, table);
     CDesignController& c = run.driver.Controller();
-    run.driver.Start(10417);
-    run.driver.Click(2, 0);
-    run.driver.Click(0, 1);
-    run.driver.RightClick(0, 1);  // the elements
-    run.driver.Click(2, 0);       // the source line
-    run.driver.RightClick(2, 0);  // its start
-    run.driver.Click(20, 5);      // the target line
+    PickUpToTheTargetLine(run.driver);
     run.driver.Click(20, row.targetY);
     run.driver.RightClick(20, row.targetY);  // no slide
     run.driver.Type("3");

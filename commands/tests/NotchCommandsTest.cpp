@@ -109,7 +109,7 @@ class NotchCommandsTest : public ::testing::Test {
     g_sysAttr.m_words[kWordApplyChecked] = m_apply;
   }
   void Finish() {
-    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+    driver->EndCommands();
   }
   // The notch at 3 from the first end of line 1, (0, 0) to (10, 0), in every size.
   void NotchAtThreeOnALine() {

@@ -111,7 +111,7 @@ class SeamCommandsTest : public ::testing::Test {
     for (int32_t n = 1; n <= 4; ++n) data.GetChangedElements().AddUnique(n);
   }
   void Finish() {
-    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+    driver->EndCommands();
   }
   // The grading pass over the sizes.
   void Regrade() { driver->Controller().RebuildSizeList(); }

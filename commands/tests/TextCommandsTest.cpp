@@ -86,7 +86,7 @@ class TextCommands {
     driver.Controller().SetSizeList(sizes);
   }
   void Finish() {
-    while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+    driver.EndCommands();
   }
   void Run(int32_t command, const std::vector<Input>& inputs) {
     driver.Start(command);

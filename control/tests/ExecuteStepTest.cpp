@@ -289,7 +289,23 @@ TEST(ExecuteStepTable, EachCodeHasOneHandlerInOrder) {
 
 namespace {
 
-class DimensionRecordStepTest : public ControllerFixture {};
+class DimensionRecordStepTest : public ControllerFixture {
+ protected:
+  // Script 202: the step letters given, the tenth the match move's position step
+  // (command 10417, prompt 3) that goes to step `alternative` on a flip.
+  void LoadMatchMove(const char* letters, int16_t alternative) {
+    std::vector<Step> steps = Chain(letters);
+    steps[9].count = 10417;
+    steps[9].prompt = 3;
+    steps[9].alternative = alternative;
+    Load({{202, steps}});
+  }
+  // The tool's answer: a point at (2.5, 1) recorded as a quarter along element 3.
+  static CGeoRef RecordedQuarter() {
+    const FPoint p{2.5f, 1};
+    return g_geometry.MakeTaggedPoint(2, &p, &p, 0, 0, 0, "RAT(E3,1,0.2500)");
+  }
+};
 
 // The match move's third step keeps the reference the tool answers as input 11
 // exactly as answered (a recorded point and its tag), then flips on a typed 3 (3.7
@@ -303,15 +319,9 @@ TEST_F(DimensionRecordStepTest, TheToolsReferenceBecomesInputElevenAsItIs) {
   const Row rows[] = {{"3.7", true, 11}, {"1", false, 10}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.typed);
-    std::vector<Step> steps = Chain("AAAAAAAAQXPP");
-    steps[9].letter = 'X';
-    steps[9].count = 10417;
-    steps[9].prompt = 3;
-    steps[9].alternative = 12;
-    Load({{202, steps}});
+    LoadMatchMove("AAAAAAAAQXPP", 12);
     CToolsDouble tools;
-    const FPoint p{2.5f, 1};
-    tools.recorded = g_geometry.MakeTaggedPoint(2, &p, &p, 0, 0, 0, "RAT(E3,1,0.2500)");
+    tools.recorded = RecordedQuarter();
     tools.recorded.flags = 0xFFFF;
     Controller().SetToolSteps(&tools);
     driver->Start(202);
@@ -329,14 +339,9 @@ TEST_F(DimensionRecordStepTest, TheToolsReferenceBecomesInputElevenAsItIs) {
 // history: the command ends there, noted, instead of flipping or going on to place a
 // part whose position no replay would find.
 TEST_F(DimensionRecordStepTest, APositionTheHistoryRefusesEndsTheCommand) {
-  std::vector<Step> steps = Chain("AAAAAAAAQX");
-  steps[9].count = 10417;
-  steps[9].prompt = 3;
-  steps[9].alternative = 9;
-  Load({{202, steps}});
+  LoadMatchMove("AAAAAAAAQX", 9);
   CToolsDouble tools;
-  const FPoint p{2.5f, 1};
-  tools.recorded = g_geometry.MakeTaggedPoint(2, &p, &p, 0, 0, 0, "RAT(E3,1,0.2500)");
+  tools.recorded = RecordedQuarter();
   Controller().SetToolSteps(&tools);
   driver->Start(202);
   driver->Type("3");

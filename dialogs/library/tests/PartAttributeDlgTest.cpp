@@ -346,7 +346,7 @@ TEST_F(PartAttributeCommandTest, TheMaterialTableChangesWithTheDialogsOkOnly) {
     driver->Click(4, 0);
     driver->RightClick(4, 0);
     driver->RightClick(4, 0);
-    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+    driver->EndCommands();
     EXPECT_TRUE(script.Done());
     if (button == IDCANCEL) {
       char now[CNamedValueList::kNameChars + 1] = {};
@@ -370,7 +370,7 @@ TEST_F(PartAttributeCommandTest, PicksWithoutAPieceEndTheCommandWithTheMessage) 
   driver->Start(12207);
   driver->Click(4, 0);
   driver->RightClick(4, 0);
-  while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+  driver->EndCommands();
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
   EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()),
             "None of the picked elements belongs to a piece with attributes.");

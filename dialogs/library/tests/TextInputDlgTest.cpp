@@ -190,7 +190,7 @@ class TextModifyTest : public TextInputDlgTest {
     for (int k : picked) driver->Click(20.0f * static_cast<float>(k), 5);
     driver->RightClick(0, 5);
     driver->RightClick(0, 5);
-    while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+    driver->EndCommands();
     EXPECT_TRUE(script.Done());
   }
   PieceSquares squares;
@@ -256,7 +256,7 @@ TEST_F(TextModifyTest, PicksWithoutATextEndTheCommandWithTheMessage) {
   driver->Start(11004);
   driver->Click(4, 0);
   driver->RightClick(4, 0);
-  while (driver->Controller().GetCurrentScript() != nullptr) driver->Controller().EndCommand();
+  driver->EndCommands();
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
   EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), "None of the picked elements is a text.");
   EXPECT_EQ(Stored("11004").ExitFlag(), kExitCancel);

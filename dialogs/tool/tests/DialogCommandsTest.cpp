@@ -76,7 +76,7 @@ class DialogCommandsTest : public ToolDialogTest {
         if (input.kind == 'P') driver.Click(input.x, input.y);
         if (input.kind == 'R') driver.RightClick(input.x, input.y);
       }
-      while (driver.Controller().GetCurrentScript() != nullptr) driver.Controller().EndCommand();
+      driver.EndCommands();
     };
     for (const auto& [id, clicks] : setup) feed(id, clicks);
     *before = PatternBytes(sample);
