@@ -997,6 +997,17 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
   }
 }
 
+// The move of the two lines at y = 0 and y = 5: both picked, then moved by the two
+// points (10, 10) and (12, 13).
+void MoveTheTwoLines(CCommandDriver& driver) {
+  driver.Start(10408);
+  driver.Click(2.8f, 0);
+  driver.Click(1.2f, 5);
+  driver.RightClick(20, 20);
+  driver.Click(10, 10);
+  driver.Click(12, 13);
+}
+
 // A recorded move of two picked lines by two points: the command's run re-evaluates
 // its history records into its inputs, so the records must give back both picked
 // lines (by number) and the two points (by their texts).
@@ -1010,12 +1021,7 @@ TEST_F(AuthoredEditingTest, ARecordedMoveGetsItsPickedLinesBackFromItsRecords) {
   CCommandGroups groups;
   groups.Tools().edit = &EditToolPort();
   groups.Register(driver.Controller());
-  driver.Start(10408);
-  driver.Click(2.8f, 0);
-  driver.Click(1.2f, 5);
-  driver.RightClick(20, 20);
-  driver.Click(10, 10);
-  driver.Click(12, 13);
+  MoveTheTwoLines(driver);
   EXPECT_FALSE(driver.RanAway());
   driver.EndCommands();
   for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
@@ -1043,12 +1049,7 @@ TEST_F(AuthoredEditingTest, ARecordedMoveReplaysOntoTheLinesWhereTheyNowLie) {
   {
     CCommandDriver driver(recorded, table);
     groups.Register(driver.Controller());
-    driver.Start(10408);
-    driver.Click(2.8f, 0);
-    driver.Click(1.2f, 5);
-    driver.RightClick(20, 20);
-    driver.Click(10, 10);
-    driver.Click(12, 13);
+    MoveTheTwoLines(driver);
     driver.EndCommands();
     ASSERT_EQ(recorded.GetStepList().GetStepCount(), 1);
   }
