@@ -1,6 +1,7 @@
 #include "marker/PlacedPieceList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "base/BoundBox.h"
@@ -8,12 +9,17 @@
 
 namespace {
 
+// Pair numbers and bases come from files and may lie anywhere in their range: the
+// numbers worked out from them are taken in 64 bits, so that one beyond the range
+// matches no piece instead of wrapping onto another.
+
 // n - 1 for an even n above 0, else n: the odd pair number of the two parts of a cut.
-int32_t OddOf(int32_t n) { return (n % 2 == 0 && n > 0) ? n - 1 : n; }
+int64_t OddOf(int64_t n) { return (n % 2 == 0 && n > 0) ? n - 1 : n; }
 
 // The pair number of the first part cut from `piece`.
-int32_t FirstPartNumber(const CPlacedPiece& piece) {
-  return piece.GetPairMode() == 0 ? piece.GetPairBase() + 2 : piece.GetPairBase();
+int64_t FirstPartNumber(const CPlacedPiece& piece) {
+  const int64_t base = piece.GetPairBase();
+  return piece.GetPairMode() == 0 ? base + 2 : base;
 }
 
 }  // namespace
@@ -39,8 +45,8 @@ CPlacedPiece* CPlacedPieceList::FindBySerialNumber(int32_t serial) const {
 
 CPlacedPiece* CPlacedPieceList::FindPartner(const CPlacedPiece* piece) const {
   if (piece == nullptr) return nullptr;
-  const int32_t n = piece->GetPairNumber();
-  const int32_t wanted = n % 2 == 1 ? n + 1 : n - 1;
+  const int64_t n = piece->GetPairNumber();
+  const int64_t wanted = n % 2 == 1 ? n + 1 : n - 1;
   for (int i = 0; i < GetCount(); ++i) {
     CPlacedPiece* other = GetAt(i);
     if (other && other->GetPairNumber() == wanted) return other;
@@ -50,9 +56,9 @@ CPlacedPiece* CPlacedPieceList::FindPartner(const CPlacedPiece* piece) const {
 
 CPlacedPiece* CPlacedPieceList::FindParent(const CPlacedPiece* piece) const {
   if (piece == nullptr || piece->GetPairMode() <= 0) return nullptr;
-  int32_t b = piece->GetPairNumber();
+  int64_t b = piece->GetPairNumber();
   if (piece->GetPairMode() == 1) b -= 2;
-  const int32_t base = b % 2 != 0 ? b : b - 1;
+  const int64_t base = b % 2 != 0 ? b : b - 1;
   for (int i = 0; i < GetCount(); ++i) {
     CPlacedPiece* other = GetAt(i);
     if (other && other->GetPairBase() == base) return other;
@@ -125,7 +131,7 @@ int CPlacedPieceList::SelectByStylePieceId(int32_t id, CPlacedPieceList& out) co
 void CPlacedPieceList::FindCutParts(const CPlacedPiece* piece, CPlacedPieceList& out) const {
   out.RemoveAll();
   if (piece == nullptr) return;
-  const int32_t f = FirstPartNumber(*piece);
+  const int64_t f = FirstPartNumber(*piece);
   CPlacedPiece* first = nullptr;
   CPlacedPiece* second = nullptr;
   for (int i = 0; i < GetCount() && !(first && second); ++i) {
@@ -142,14 +148,14 @@ int CPlacedPieceList::SelectAncestors(const CPlacedPiece* piece, CPlacedPieceLis
                                       int withoutPartners) const {
   out.RemoveAll();
   if (piece == nullptr || piece->GetPairMode() <= 0) return 0;
-  int32_t a = OddOf(piece->GetPairNumber());
+  int64_t a = OddOf(piece->GetPairNumber());
   for (int level = piece->GetPairMode() - 1; level >= 0; --level) {
     bool ended = false;
     for (int i = 0; i < GetCount() && !ended; ++i) {
       CPlacedPiece* q = GetAt(i);
       if (q == nullptr || q->GetPairMode() != level) continue;
       if (level == 0) {
-        if (q->GetPairBase() + 2 != a) continue;
+        if (int64_t{q->GetPairBase()} + 2 != a) continue;
         out.Add(q);
         ended = true;
       } else {
@@ -172,7 +178,7 @@ int CPlacedPieceList::SelectAncestors(const CPlacedPiece* piece, CPlacedPieceLis
 int CPlacedPieceList::SelectDescendants(const CPlacedPiece* piece, CPlacedPieceList& out) const {
   out.RemoveAll();
   if (piece == nullptr || piece->GetPairBase() <= 0) return 0;
-  const int32_t n = FirstPartNumber(*piece);
+  const int64_t n = FirstPartNumber(*piece);
   CPlacedPieceList leaves;
   SelectCutLeaves(leaves);
   for (int i = 0; i < leaves.GetCount(); ++i) {

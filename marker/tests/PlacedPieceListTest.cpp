@@ -1,6 +1,8 @@
 // Placed-piece lists: adding, selecting, sorting and the cut family walks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -327,6 +329,33 @@ TEST(PlacedPieceListTest, PiecesToSave) {
   odd->SetPlaced(true);
   f.list.SelectPiecesToSave(out);
   EXPECT_EQ(out.IndexOf(odd), -1);
+}
+
+// Pair numbers and bases read from a file may lie at the ends of their range: a number
+// the walks work out beyond it must match no piece, not the piece at the other end.
+TEST(PlacedPieceListTest, CutFamilyWalksAtTheEndsOfTheRangeFindNothingWrapped) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  Pieces f;
+  CPlacedPiece* top = f.Make(1);  // odd: its partner would be kMax + 1
+  top->SetPairNumber(kMax);
+  top->SetPairMode(1);
+  CPlacedPiece* bottom = f.Make(2);  // even: its partner would be kMin - 1
+  bottom->SetPairNumber(kMin);
+  bottom->SetPairMode(1);
+  CPlacedPiece* low = f.Make(3);  // its parent's base would be kMin - 1
+  low->SetPairNumber(kMin + 1);
+  low->SetPairMode(1);
+  CPlacedPiece* root = f.Make(4);  // its first part would be kMax + 2
+  root->SetPairBase(kMax);
+  EXPECT_EQ(f.list.FindPartner(top), nullptr);
+  EXPECT_EQ(f.list.FindPartner(bottom), nullptr);
+  EXPECT_EQ(f.list.FindParent(low), nullptr);
+  CPlacedPieceList out;
+  f.list.FindCutParts(root, out);
+  EXPECT_EQ(out.GetCount(), 0);
+  EXPECT_EQ(f.list.SelectAncestors(low, out, 0), 0);
+  EXPECT_EQ(f.list.SelectDescendants(root, out), 0);
+  EXPECT_EQ(f.list.SelectPiecesToSave(out), 0);
 }
 
 }  // namespace
