@@ -20,18 +20,6 @@ void Add(TestPattern& data, int32_t piece, int32_t number, int16_t type, const f
 
 }  // namespace
 
-[[noreturn]] void FormulaFuzzFault(const char* target, const char* what) {
-  std::fprintf(stderr, "%s: %s\n", target, what);
-  std::abort();
-}
-
-void CheckFormulaResult(const char* target, const CFormula& formula, float value) {
-  const FormulaError e = formula.GetLastError();
-  if (static_cast<int>(e) < 0 || e >= FormulaError::kCount) FormulaFuzzFault(target, "error kind out of range");
-  if (e == FormulaError::kNone && !std::isfinite(value)) FormulaFuzzFault(target, "a value that is no finite number");
-  if (e != FormulaError::kNone && value != 0.0f) FormulaFuzzFault(target, "an error with a value");
-}
-
 const FormulaFuzzPattern& GetFormulaFuzzPattern() {
   // Kept for the process and never destroyed: the pattern handle registry that
   // tagged points reach it through may be gone before static destructors run.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/FormulaFuzzCheck.h"
+
 class CCommandContext;
 class CFormula;
 
@@ -13,8 +15,3 @@ struct FormulaFuzzPattern {
   int32_t sizes[2];
 };
 const FormulaFuzzPattern& GetFormulaFuzzPattern();
-
-// The checks every evaluation passes: an error kind in range, no error with a finite
-// value, an error with the value 0. Aborts with the target's name otherwise.
-void CheckFormulaResult(const char* target, const CFormula& formula, float value);
-[[noreturn]] void FormulaFuzzFault(const char* target, const char* what);

@@ -4,8 +4,9 @@
 // bits 1-2 the mirror mode, bit 3 construction instead of grading, bits 4 and 5 the
 // grading switches, bit 6 the named-value table), the second turns offsets (3
 // degrees a step); the rest is one text per line. Every text ends without a crash or
-// a hang, with either no error and a finite value or an error and 0; the engine's
-// pool marks are balanced and every point of the pattern stays finite.
+// a hang, with a finite value (0 with an error, but for the malformed texts that keep
+// their value); the engine's pool marks are balanced and every point of the pattern
+// stays finite.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
