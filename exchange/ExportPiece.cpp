@@ -168,7 +168,7 @@ bool ReadNotchSide(const CShape& notch, int side, NotchSide* out) {
   if (!g.Load(&notch) || g.type != kGeomTwoArmMark || !g.second) return false;
   const uint8_t* rec = g.Record();
   if (side == 1) {
-    out->p = {g.points.get()[0], g.points.get()[1]};
+    out->p = {g.points[0], g.points[1]};
     out->dir = {RecF32(rec, Mark37Rec::kV1), RecF32(rec, Mark37Rec::kV1 + 4)};
     out->depth = RecF32(rec, Mark37Rec::kLength1);
   } else {
@@ -353,12 +353,32 @@ bool HasCompanions(const CShape& s) {
 
 bool ShapeGeometry::Load(const CShape* shape) {
   if (shape == nullptr) return false;
+  type = shape->GetType();
+  const CShapeGeom* geom = shape->GetGeom();
+  if (geom != nullptr) {
+    if (const float* p = geom->GetCountedPoints(&m_count)) {
+      points = p;
+      second = &m_count;
+      return true;
+    }
+    // The kinds that keep a record beside their points: no caller reads more than
+    // the two points GetPoints shows.
+    if (type == kGeomText || type == kGeomPieceInfo || type == kGeomTwoArmMark || type == kGeomSymbol) {
+      second = shape->GetGeomDataPtr();
+      if (second == nullptr) return false;
+      shape->GetPoints(m_shown);
+      points = m_shown;
+      return true;
+    }
+  }
   float* p = nullptr;
   void* q = nullptr;
   const bool ok = shape->CopyPoints(&type, &p, &q) == 0;
-  points.reset(p);
-  second.reset(q);
-  return ok && points;
+  m_pointsCopy.reset(p);
+  m_secondCopy.reset(q);
+  points = p;
+  second = q;
+  return ok && points != nullptr;
 }
 
 int ShapeGeometry::Count() const { return second ? RecI16(Record(), 0) : 0; }
@@ -533,7 +553,7 @@ void CExportPiece::BuildLines() {
     if (HasCompanions(*s)) AddCompanions(*this, flattener, *s, nullptr);
     ShapeGeometry g;
     if (!g.Load(s)) continue;
-    std::unique_ptr<CExportLine> line = MakeExportLine(g.type, g.points.get(), g.Count());
+    std::unique_ptr<CExportLine> line = MakeExportLine(g.type, g.points, g.Count());
     if (!line) continue;
     line->m_elementNumber = s->m_elementNumber;
     line->m_linkKind = s->GetLinkKind();

@@ -138,26 +138,38 @@ std::string CExportWriter::PieceSizeName(int32_t pieceId) const {
   return OneLine(static_cast<const char*>(name));
 }
 
+namespace {
+
+// The piece information of an export piece, with its grain line; false when it has
+// none, and then a grain line across the middle of its box.
+bool ReadGrain(const CExportPiece& piece, ShapeGeometry& g, FPoint* grain0, FPoint* grain1) {
+  if (g.Load(piece.m_pieceInfo) && g.second && g.type == kGeomPieceInfo) {
+    const float* p = g.points;
+    *grain0 = {p[0], p[1]};
+    *grain1 = {p[2], p[3]};
+    if (RecI16(g.Record(), PieceRec::kGrainType) < 0) std::swap(*grain0, *grain1);
+    return true;
+  }
+  const CBoundBox& box = piece.m_layerPiece->GetBox();
+  const float cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2, w = box.xmax - box.xmin;
+  *grain0 = {cx - w / 4, cy};
+  *grain1 = {cx + w / 4, cy};
+  return false;
+}
+
+}  // namespace
+
 CExportWriter::BlockHead CExportWriter::ReadBlockHead(const CExportPiece& piece) const {
   BlockHead h;
   ShapeGeometry g;
-  if (g.Load(piece.m_pieceInfo) && g.second && g.type == kGeomPieceInfo) {
+  if (ReadGrain(piece, g, &h.grain0, &h.grain1)) {
     const uint8_t* rec = g.Record();
-    const float* p = g.points.get();
-    h.grain0 = {p[0], p[1]};
-    h.grain1 = {p[2], p[3]};
-    if (RecI16(rec, PieceRec::kGrainType) < 0) std::swap(h.grain0, h.grain1);
     h.pieceName = OneLine(FieldText(rec, PieceRec::kPieceName, PieceRec::kNameRoom));
     h.sizeName = OneLine(FieldText(rec, PieceRec::kSizeName, PieceRec::kNameRoom));
     h.category = OneLine(FieldText(rec, PieceRec::kItemNames, PieceRec::kNameRoom));
     h.quantity = std::abs(int(RecI16(rec, PieceRec::kItemNumbers)));
     h.annotation = OneLine(FieldText(rec, PieceRec::kText, PieceRec::kTextRoom));
     h.textHeight = RecF32(rec, PieceRec::kLength2);
-  } else {
-    const CBoundBox& box = piece.m_layerPiece->GetBox();
-    const float cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2, w = box.xmax - box.xmin;
-    h.grain0 = {cx - w / 4, cy};
-    h.grain1 = {cx + w / 4, cy};
   }
   if (h.pieceName.empty()) {
     h.pieceName = m_styleName + "-" + std::to_string(piece.m_layer);
@@ -176,9 +188,8 @@ CExportWriter::LabelPlace CExportWriter::LabelPlaceOf(const CExportPiece& piece,
   const auto at = [&](const CExportPiece* p) { return int(std::find(sizes.begin(), sizes.end(), p) - sizes.begin()); };
   place.band = at(anchor) - at(&piece);
   if (anchor != &piece) {
-    const BlockHead anchorHead = ReadBlockHead(*anchor);
-    place.grain0 = anchorHead.grain0;
-    place.grain1 = anchorHead.grain1;
+    ShapeGeometry g;
+    ReadGrain(*anchor, g, &place.grain0, &place.grain1);
   }
   return place;
 }
@@ -400,7 +411,7 @@ bool CExportWriter::ReadText(const CShape* shape, FPoint* at, float* height, flo
   ShapeGeometry g;
   if (!g.Load(shape) || !g.second || g.type != kGeomText) return false;
   const uint8_t* rec = g.Record();
-  *at = {g.points.get()[0], g.points.get()[1]};
+  *at = {g.points[0], g.points[1]};
   *height = RecF32(rec, TextRec::kHeight);
   // The text is drawn at the sum of both angles; the import keeps the second one.
   *angle = RecF32(rec, TextRec::kAngle) + RecF32(rec, TextRec::kAngle2);

@@ -172,7 +172,7 @@ void CTiipWriter::WriteLine(int lineClass, float x1, float y1, float x2, float y
 bool CTiipWriter::WritePoint(int lineClass, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape)) return false;
-  m_dxf.Point(kEntityLayer, At(g.points.get()[0], g.points.get()[1]), Numbered(lineClass, false));
+  m_dxf.Point(kEntityLayer, At(g.points[0], g.points[1]), Numbered(lineClass, false));
   return true;
 }
 
@@ -206,7 +206,7 @@ void CTiipWriter::WritePolyline(int lineClass, const CShape* shape) {
   if (!g.Load(shape) || g.type != kGeomPolyline) return;
   m_dxf.PolylineStart(kEntityLayer, false, std::to_string(lineClass));
   for (int i = 0; i < g.Count(); ++i)
-    m_dxf.Vertex(kEntityLayer, At(g.points.get()[2 * i], g.points.get()[2 * i + 1]), Numbered(lineClass, false));
+    m_dxf.Vertex(kEntityLayer, At(g.points[2 * i], g.points[2 * i + 1]), Numbered(lineClass, false));
   m_dxf.PolylineEnd(kClassOther);
 }
 
@@ -227,9 +227,9 @@ void CTiipWriter::WriteInternal(const CShape* shape) {
       if (shape->GetPoints(p) == 2) WriteLine(kClassInternal, p[0], p[1], p[2], p[3]);
       break;
     }
-    case kGeomArc: WriteSmoothed(kClassInternal, TiipArcControlPoints(g.points.get()), true); break;
+    case kGeomArc: WriteSmoothed(kClassInternal, TiipArcControlPoints(g.points), true); break;
     case kGeomSmoothCurve: {
-      const float* p = g.points.get();
+      const float* p = g.points;
       std::vector<FPoint> control;
       for (int i = 0; i < g.Count(); ++i) control.push_back({p[2 * i], p[2 * i + 1]});
       WriteSmoothed(kClassInternal, control, false);
