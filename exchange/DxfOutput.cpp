@@ -236,22 +236,56 @@ void CDxfOutput::Group(int code, std::string_view value) {
 
 size_t CDxfOutput::CodeLine(char* out, int code) { return WriteCode(out, code); }
 
-void CDxfOutput::Group(int code, int64_t value) {
-  char* out = Room(16 + 24);
-  size_t at = WriteCode(out, code);
+namespace {
+
+// `value` and its line end at `out` (room for 24); the bytes written.
+size_t PutInteger(char* out, int64_t value) {
+  size_t at = 0;
   // Layers, flags and counts are mostly one or two digits.
   if (value >= 0 && value < 10) {
     out[at++] = char('0' + value);
   } else if (value >= 10 && value < 100) {
-    std::memcpy(out + at, kDigitPairs.text + 2 * value, 2);
-    at += 2;
+    std::memcpy(out, kDigitPairs.text + 2 * value, 2);
+    at = 2;
   } else {
-    const std::to_chars_result r = std::to_chars(out + at, out + at + 22, value);
+    const std::to_chars_result r = std::to_chars(out, out + 22, value);
     at = size_t(r.ptr - out);
   }
   out[at++] = '\r';
   out[at++] = '\n';
-  m_size += at;
+  return at;
+}
+
+// Room a coordinate's value and line end may take.
+constexpr size_t kCoordinateRoom = kFixedRoom + 2;
+
+// A coordinate, as "%.4f" writes the float, and its line end at `out` (room for
+// kCoordinateRoom); the bytes written.
+size_t PutCoordinate(char* out, float value) {
+  // A float times 10,000 is exact as a double (24 bits and 14 bits), so its units
+  // are decided here exactly: the nearer unit, a tie going to the even one, as
+  // printf rounds. Beyond 32 bits of units, and not a number, the general way.
+  const double scaled = std::fabs(double(value)) * kPowers[kCoordinatePlaces];
+  size_t at = 0;
+  if (!(scaled < double(UINT32_MAX))) {
+    at = WriteFixed(out, value, kCoordinatePlaces);
+  } else {
+    uint32_t units = uint32_t(scaled);
+    const double fraction = scaled - double(units);
+    if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
+    at = WriteFourPlaces(out, units, std::signbit(value));
+  }
+  out[at++] = '\r';
+  out[at++] = '\n';
+  return at;
+}
+
+}  // namespace
+
+void CDxfOutput::Group(int code, int64_t value) {
+  char* out = Room(16 + 24);
+  const size_t at = WriteCode(out, code);
+  m_size += at + PutInteger(out + at, value);
 }
 
 void CDxfOutput::Fixed(int code, double value, int decimals) {
@@ -264,22 +298,22 @@ void CDxfOutput::Fixed(int code, double value, int decimals) {
 }
 
 void CDxfOutput::Coordinate(int code, float value) {
-  // A float times 10,000 is exact as a double (24 bits and 14 bits), so its units
-  // are decided here exactly: the nearer unit, a tie going to the even one, as
-  // printf rounds. Beyond 32 bits of units, and not a number, the general way.
-  const double scaled = std::fabs(double(value)) * kPowers[kCoordinatePlaces];
-  if (!(scaled < double(UINT32_MAX))) {
-    Fixed(code, value, kCoordinatePlaces);
-    return;
+  char* out = Room(16 + kCoordinateRoom);
+  const size_t at = WriteCode(out, code);
+  m_size += at + PutCoordinate(out + at, value);
+}
+
+void CDxfOutput::LayerPoints(int layer, int xCode, const float* xy, int count) {
+  // Every line goes straight to its place: one room for all of them.
+  char* out = Room(16 + 24 + size_t(count) * 2 * (16 + kCoordinateRoom));
+  size_t at = WriteCode(out, 8);
+  at += PutInteger(out + at, layer);
+  for (int i = 0; i < count; ++i) {
+    at += WriteCode(out + at, xCode + i);
+    at += PutCoordinate(out + at, xy[2 * i]);
+    at += WriteCode(out + at, xCode + 10 + i);
+    at += PutCoordinate(out + at, xy[2 * i + 1]);
   }
-  char* out = Room(16 + 24);
-  size_t at = WriteCode(out, code);
-  uint32_t units = uint32_t(scaled);
-  const double fraction = scaled - double(units);
-  if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
-  at += WriteFourPlaces(out + at, units, std::signbit(value));
-  out[at++] = '\r';
-  out[at++] = '\n';
   m_size += at;
 }
 
