@@ -151,8 +151,10 @@ struct Anchor {
   bool used = false;
 };
 
-// Working room of the graded lines, kept from one line to the next.
+// Working room of the graded lines, kept from one line to the next: the piece's
+// notches not yet placed, and a line's anchors and running distances.
 struct DeriveRoom {
+  CPieceRefs notches;
   std::vector<Anchor> anchors;
   std::vector<float> whole, stretch;
 };
@@ -590,8 +592,11 @@ int16_t CExportPiece::DeriveFromBase(const CExportPiece& base) {
   for (int i = 0; i < m_internalLineIds.GetSize(); ++i)
     if (!Contains(base.m_internalLineIds, m_internalLineIds.GetAt(i))) return 1;
 
-  CPieceRefs notches = m_notchShapes;
-  DeriveRoom room;
+  // The room is kept from one piece to the next (and one export to the next), so a
+  // graded piece allocates only its lines.
+  thread_local DeriveRoom room;
+  CPieceRefs& notches = room.notches;
+  notches.assign(m_notchShapes.begin(), m_notchShapes.end());
   // Outline lines first with the seam-side notch points, then the others.
   for (int pass = 0; pass < 2; ++pass) {
     const bool outline = pass == 0;

@@ -199,10 +199,13 @@ FPoint CExportWriter::LabelAt(const LabelPlace& place, float d, float bandWidth)
 }
 
 std::string CExportWriter::UniqueBlockName(const std::string& name) {
-  std::string unique = name;
-  for (int k = 2; m_blockNames.count(unique) != 0; ++k) unique = name + "_" + std::to_string(k);
-  m_blockNames.insert(unique);
-  return unique;
+  // The usual name is new: one lookup that also enters it.
+  if (m_blockNames.insert(name).second) return name;
+  std::string unique;
+  for (int k = 2;; ++k) {
+    unique = name + "_" + std::to_string(k);
+    if (m_blockNames.insert(unique).second) return unique;
+  }
 }
 
 void CExportWriter::WritePieceBlocks() {
@@ -218,8 +221,13 @@ void CExportWriter::WritePieceBlocks() {
     WritePieceTexts(piece, head);
     WritePieceGeometry(piece, head.grain0, head.grain1);
     m_dxf.BlockEnd();
+    ReleaseWrittenPiece(piece);
   }
   m_dxf.SectionEnd();
+}
+
+void CExportWriter::ReleaseWrittenPiece(CExportPiece& piece) {
+  if (!piece.m_isBase) piece.DeleteLines();
 }
 
 void CExportWriter::WriteHeaderTexts(const std::string* lines, size_t count, float step) {

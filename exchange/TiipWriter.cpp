@@ -87,6 +87,7 @@ void CTiipWriter::WriteBlocks() {
     CExportPiece& piece = *m_pieces.GetAt(i);
     PreparePiece(piece);
     WritePieceBlock(i + 1, piece);
+    ReleaseWrittenPiece(piece);
   }
   m_dxf.SectionEnd();
 }
