@@ -168,6 +168,20 @@ namespace {
 // `text` up to a zero byte, each "\n" as CR LF, then CR LF, into `out` (room for twice
 // the text and 2); the bytes written.
 size_t WriteLine(char* out, std::string_view text) {
+  // The usual text has no zero byte and no line break: copied whole.
+  if (text.empty()) {
+    out[0] = '\r';
+    out[1] = '\n';
+    return 2;
+  }
+  const char* zero = static_cast<const char*>(std::memchr(text.data(), '\0', text.size()));
+  const size_t n = zero != nullptr ? size_t(zero - text.data()) : text.size();
+  if (std::memchr(text.data(), '\n', n) == nullptr) {
+    std::memcpy(out, text.data(), n);
+    out[n] = '\r';
+    out[n + 1] = '\n';
+    return n + 2;
+  }
   char* at = out;
   for (const char c : text) {
     if (c == '\0') break;

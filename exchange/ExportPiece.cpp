@@ -513,6 +513,8 @@ void CExportPiece::CollectShapes() {
   m_pieceInfo = nullptr;
   if (m_layerPiece == nullptr) return;
 
+  // Most of a piece's shapes are lines: their list grows once.
+  m_lineShapes.reserve(size_t(std::max(m_layerPiece->GetShapeCount(), 0)));
   for (int i = 0; i < m_layerPiece->GetShapeCount(); ++i) {
     CPieceElement* s = m_layerPiece->GetShapeAt(i);
     if (s == nullptr) continue;

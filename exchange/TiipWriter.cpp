@@ -143,16 +143,16 @@ bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
 }
 
 void CTiipWriter::WriteChain(int lineClass, const CExportVertexArray& vertices) {
-  const std::string c = std::to_string(lineClass);
+  const std::string c = std::to_string(lineClass), curve = c + ",2", notchCurve = c + ",2,1";
   m_dxf.PolylineStart(kEntityLayer, false, c);
+  std::string comment;
   for (const ExportVertex& v : vertices) {
     const bool notch = IsNotchCode(v.code);
-    std::string comment;
     switch (v.code) {
       case kVertexTurn:
       case kVertexNotchTurn: comment = Numbered(lineClass, notch); break;
-      case kVertexCurve: comment = c + ",2"; break;
-      case kVertexNotchCurve: comment = c + ",2,1"; break;
+      case kVertexCurve: comment = curve; break;
+      case kVertexNotchCurve: comment = notchCurve; break;
       default: m_out.Group(0, "VERTEX"); continue;
     }
     m_dxf.Vertex(kEntityLayer, At(v.x, v.y), comment);
@@ -180,13 +180,16 @@ bool CTiipWriter::WritePoint(int lineClass, const CShape* shape) {
 void CTiipWriter::WriteSmoothed(int lineClass, const std::vector<FPoint>& control, bool arcHeader) {
   if (control.empty()) return;
   const int level = std::clamp<int>(m_density, 0, kMaxSmoothLevel);
-  std::vector<FPoint> out(std::max<size_t>(1, (control.size() - 1) * (size_t(1) << level) + 1));
+  // The room is kept from one curve to the next.
+  std::vector<FPoint>& out = m_smoothed;
+  out.resize(std::max<size_t>(1, (control.size() - 1) * (size_t(1) << level) + 1));
   // SmoothCurve reads the trim cell after the points: none here.
-  std::vector<FPoint> in = control;
+  std::vector<FPoint>& in = m_smoothIn;
+  in.assign(control.begin(), control.end());
   in.push_back({0, 0});
   int got = 0;
   if (SmoothCurve(level, in.data(), int(control.size()), out.data(), &got) != 0 || got < 1) return;
-  const std::string c = std::to_string(lineClass);
+  const std::string c = std::to_string(lineClass), inner = c + ",2";
   // An arc's polyline names the entity layer before its class layer.
   m_out.Group(0, "POLYLINE");
   m_out.Group(999, c);
@@ -197,7 +200,7 @@ void CTiipWriter::WriteSmoothed(int lineClass, const std::vector<FPoint>& contro
   for (int i = 0; i < std::max(got, 2); ++i) {
     const FPoint& p = out[size_t(std::min(i, got - 1))];
     const bool end = i == 0 || i >= got - 1;
-    m_dxf.Vertex(kEntityLayer, At(p), end ? Numbered(lineClass, false) : c + ",2");
+    m_dxf.Vertex(kEntityLayer, At(p), end ? Numbered(lineClass, false) : inner);
   }
   m_dxf.PolylineEnd(kClassOther);
 }
