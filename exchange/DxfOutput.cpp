@@ -284,9 +284,9 @@ size_t PutCoordinate(char* out, float value) {
   if (!(scaled < double(UINT32_MAX))) {
     at = WriteFixed(out, value, kCoordinatePlaces);
   } else {
-    uint32_t units = uint32_t(scaled);
-    const double fraction = scaled - double(units);
-    if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
+    // Added to 2^52 the units round to the nearest whole one, a tie to the even one,
+    // and come back exactly when 2^52 is taken away again: no branch on the fraction.
+    const uint32_t units = uint32_t((scaled + 0x1p52) - 0x1p52);
     at = WriteFourPlaces(out, units, std::signbit(value));
   }
   out[at++] = '\r';
