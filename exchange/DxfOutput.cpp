@@ -99,6 +99,33 @@ size_t WriteFourPlaces(char* out, uint32_t units, bool negative) {
   return size_t(at - out);
 }
 
+// A height's or angle's `units` of the second place written forward with no leading
+// zeros.
+size_t WriteTwoPlaces(char* out, uint32_t units, bool negative) {
+  char* at = out;
+  if (negative) *at++ = '-';
+  uint32_t whole = units / 100;
+  const uint32_t fraction = units % 100;
+  if (whole < 100) {
+    at = PutSmall(at, whole);
+  } else {
+    // The whole part's digits from its end, then moved to their place.
+    char digits[12];
+    char* first = digits + sizeof digits;
+    while (whole >= 100) first = PutPair(first, whole);
+    if (whole >= 10)
+      first = PutPair(first, whole);
+    else
+      *--first = char('0' + whole);
+    const size_t n = size_t(digits + sizeof digits - first);
+    std::memcpy(at, first, n);
+    at += n;
+  }
+  *at++ = '.';
+  std::memcpy(at, kDigitPairs.text + 2 * fraction, 2);
+  return size_t(at + 2 - out);
+}
+
 // The usual coordinate with a few decimals as an integer of units of the last decimal,
 // without the general conversion. Only where the rounding is certain: the scaled value
 // carries an error of at most half its last bit, so one lying within a bit of a half
@@ -112,9 +139,11 @@ size_t WriteFixedShort(char* out, double value, int decimals) {
   const double frac = scaled - double(truncated);
   if (std::fabs(frac - 0.5) <= std::max(0x1p-52 * scaled, 0x1p-1074) * 2) return 0;
   const uint64_t units = uint64_t(truncated) + (frac > 0.5 ? 1 : 0);
-  // Four places within 32 bits, the usual coordinate, go straight to `out`.
+  // Four places within 32 bits, the usual coordinate, and two, the usual height and
+  // angle, go straight to `out`.
   if (decimals == kCoordinatePlaces && units <= UINT32_MAX)
     return WriteFourPlaces(out, uint32_t(units), std::signbit(value));
+  if (decimals == 2 && units <= UINT32_MAX) return WriteTwoPlaces(out, uint32_t(units), std::signbit(value));
   // Other text is built backwards from the end of `text`, then goes to `out` in one
   // copy of a fixed size (out has kFixedRoom). Most numbers fit 32 bits, whose
   // digits are cheaper to take.

@@ -120,6 +120,9 @@ void CExportWriter::CollectPieces(bool layersOuter) {
     }
   }
   m_out.Reserve(kTextBytesPerPiece * size_t(m_pieces.GetSize()) + m_out.Text().size());
+  // A block and an insert for each piece: the names' table is not rebuilt as it grows.
+  m_blockNames.reserve(size_t(m_pieces.GetSize()));
+  m_inserts.reserve(size_t(m_pieces.GetSize()));
 }
 
 void CExportWriter::PreparePiece(CExportPiece& piece) {
