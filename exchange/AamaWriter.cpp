@@ -35,7 +35,18 @@ namespace {
 constexpr double kCellSize = 2.0 * double(kRuleTolerance);
 constexpr double kMaxCell = 1.0e15;
 
-int64_t CellOf(float v) { return int64_t(std::clamp(std::floor(double(v) / kCellSize), -kMaxCell, kMaxCell)); }
+int64_t CellOf(double v) { return int64_t(std::clamp(std::floor(v / kCellSize), -kMaxCell, kMaxCell)); }
+
+// The cells, among the neighbours of v's own, that a value within the tolerance of v
+// can lie in. The points' test takes the difference in doubles, whose rounding never
+// carries a difference of the tolerance or more below it, and rounding is monotone:
+// such a value lies between v - tolerance and v + tolerance as the doubles round
+// them, and so in the cells of those two bounds or between. Mostly two cells.
+void CellsNear(float v, int64_t* first, int64_t* last) {
+  const int64_t own = CellOf(double(v));
+  *first = std::max(own - 1, CellOf(double(v) - double(kRuleTolerance)));
+  *last = std::min(own + 1, CellOf(double(v) + double(kRuleTolerance)));
+}
 
 uint64_t CellKey(int64_t cx, int64_t cy) { return uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ uint64_t(cy); }
 
@@ -62,10 +73,12 @@ int16_t CAamaWriter::AddRulePoint(float x, float y) {
   // Not a number never coincides with anything: such a point is always new.
   const bool finite = std::isfinite(x) && std::isfinite(y);
   if (finite && m_ruleCellsUsed > 0) {
-    const int64_t cx = CellOf(x), cy = CellOf(y);
+    int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    CellsNear(x, &x0, &x1);
+    CellsNear(y, &y0, &y1);
     size_t best = m_rulePoints.size();
-    for (int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (int64_t k = cy - 1; k <= cy + 1; ++k) {
+    for (int64_t i = x0; i <= x1; ++i)
+      for (int64_t k = y0; k <= y1; ++k) {
         const RuleCell& cell = RuleCellSlot(CellKey(i, k));
         for (int32_t at = cell.last; at >= 0; at = m_ruleCellPrevious[size_t(at)]) {
           const RulePoint& r = m_rulePoints[size_t(at)];
