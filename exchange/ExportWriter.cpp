@@ -260,11 +260,14 @@ void CExportWriter::WriteNineLineEntities(const std::string& product, const char
 }
 
 void CExportWriter::WriteInserts(bool byLayer) {
-  std::vector<BlockInsert> sorted = m_inserts;
+  // The inserts are put in order by reference, their names not copied.
+  std::vector<const BlockInsert*> sorted;
+  sorted.reserve(m_inserts.size());
+  for (const BlockInsert& ins : m_inserts) sorted.push_back(&ins);
   if (byLayer)
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const BlockInsert& a, const BlockInsert& b) { return a.layer < b.layer; });
-  for (const BlockInsert& ins : sorted) m_dxf.Insert(ins.name, {ins.x * m_scale, ins.y * m_scale});
+                     [](const BlockInsert* a, const BlockInsert* b) { return a->layer < b->layer; });
+  for (const BlockInsert* ins : sorted) m_dxf.Insert(ins->name, {ins->x * m_scale, ins->y * m_scale});
 }
 
 void CExportWriter::WritePrimitives(const CShapeFlattener& flattener) {
