@@ -37,13 +37,22 @@ void CDxfEntityWriter::Text(int layer, const FPoint& at, double height, double a
 }
 
 void CDxfEntityWriter::Point(int layer, const FPoint& at, std::string_view comment) {
+  if (comment.empty()) {
+    const float xy[2] = {at.x, at.y};
+    m_out.LayerPoints(layer, 10, xy, 1, "POINT");
+    return;
+  }
   Start("POINT", comment);
   LayerAt(layer, at);
 }
 
 void CDxfEntityWriter::Line(int layer, const FPoint& a, const FPoint& b, std::string_view comment) {
-  Start("LINE", comment);
   const float ends[4] = {a.x, a.y, b.x, b.y};
+  if (comment.empty()) {
+    m_out.LayerPoints(layer, 10, ends, 2, "LINE");
+    return;
+  }
+  Start("LINE", comment);
   m_out.LayerPoints(layer, 10, ends, 2);
 }
 
@@ -55,6 +64,11 @@ void CDxfEntityWriter::PolylineStart(int layer, bool closed, std::string_view co
 }
 
 void CDxfEntityWriter::Vertex(int layer, const FPoint& at, std::string_view comment) {
+  if (comment.empty()) {
+    const float xy[2] = {at.x, at.y};
+    m_out.LayerPoints(layer, 10, xy, 1, "VERTEX");
+    return;
+  }
   Start("VERTEX", comment);
   LayerAt(layer, at);
 }

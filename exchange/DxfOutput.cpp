@@ -346,10 +346,18 @@ void CDxfOutput::Coordinate(int code, float value) {
   m_size += at + PutCoordinate(out + at, value);
 }
 
-void CDxfOutput::LayerPoints(int layer, int xCode, const float* xy, int count) {
+void CDxfOutput::LayerPoints(int layer, int xCode, const float* xy, int count, std::string_view entity) {
   // Every line goes straight to its place: one room for all of them.
-  char* out = Room(16 + 24 + size_t(count) * 2 * (16 + kCoordinateRoom));
-  size_t at = WriteCode(out, 8);
+  char* out = Room(16 + entity.size() + 2 + 16 + 24 + size_t(count) * 2 * (16 + kCoordinateRoom));
+  size_t at = 0;
+  if (!entity.empty()) {
+    at = WriteCode(out, 0);
+    std::memcpy(out + at, entity.data(), entity.size());
+    at += entity.size();
+    out[at++] = '\r';
+    out[at++] = '\n';
+  }
+  at += WriteCode(out + at, 8);
   at += PutInteger(out + at, layer);
   for (int i = 0; i < count; ++i) {
     at += WriteCode(out + at, xCode + i);
