@@ -35,31 +35,75 @@ namespace {
 constexpr double kCellSize = 2.0 * double(kRuleTolerance);
 constexpr double kMaxCell = 1.0e15;
 
-int64_t CellOf(float v) { return int64_t(std::clamp(std::floor(double(v) / kCellSize), -kMaxCell, kMaxCell)); }
+int64_t CellOf(double v) { return int64_t(std::clamp(std::floor(v / kCellSize), -kMaxCell, kMaxCell)); }
+
+// The cells, among the neighbours of v's own, that a value within the tolerance of v
+// can lie in. The points' test takes the difference in doubles, whose rounding never
+// carries a difference of the tolerance or more below it, and rounding is monotone:
+// such a value lies between v - tolerance and v + tolerance as the doubles round
+// them, and so in the cells of those two bounds or between. Mostly two cells.
+void CellsNear(float v, int64_t* first, int64_t* last) {
+  const int64_t own = CellOf(double(v));
+  *first = std::max(own - 1, CellOf(double(v) - double(kRuleTolerance)));
+  *last = std::min(own + 1, CellOf(double(v) + double(kRuleTolerance)));
+}
 
 uint64_t CellKey(int64_t cx, int64_t cy) { return uint64_t(cx) * 0x9E3779B97F4A7C15ull ^ uint64_t(cy); }
 
+// The slot a cell's key starts its probe at, in a table of 2^bits slots.
+size_t FirstSlot(uint64_t key, size_t mask) {
+  key ^= key >> 31;
+  key *= 0xBF58476D1CE4E5B9ull;
+  return size_t(key ^ (key >> 29)) & mask;
+}
+
+constexpr size_t kFirstCellSlots = 1024;
+
 }  // namespace
+
+CAamaWriter::RuleCell& CAamaWriter::RuleCellSlot(uint64_t key) {
+  const size_t mask = m_ruleCells.size() - 1;
+  for (size_t at = FirstSlot(key, mask);; at = (at + 1) & mask) {
+    RuleCell& cell = m_ruleCells[at];
+    if (cell.last < 0 || cell.key == key) return cell;
+  }
+}
 
 int16_t CAamaWriter::AddRulePoint(float x, float y) {
   // Not a number never coincides with anything: such a point is always new.
   const bool finite = std::isfinite(x) && std::isfinite(y);
-  if (finite) {
-    const int64_t cx = CellOf(x), cy = CellOf(y);
+  if (finite && m_ruleCellsUsed > 0) {
+    int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    CellsNear(x, &x0, &x1);
+    CellsNear(y, &y0, &y1);
     size_t best = m_rulePoints.size();
-    for (int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (int64_t k = cy - 1; k <= cy + 1; ++k) {
-        const auto cell = m_ruleCells.find(CellKey(i, k));
-        if (cell == m_ruleCells.end()) continue;
-        for (size_t at : cell->second) {
-          const RulePoint& r = m_rulePoints[at];
-          if (at < best && PointsCoincide(r.x, r.y, x, y, kRuleTolerance)) best = at;
+    for (int64_t i = x0; i <= x1; ++i)
+      for (int64_t k = y0; k <= y1; ++k) {
+        const RuleCell& cell = RuleCellSlot(CellKey(i, k));
+        for (int32_t at = cell.last; at >= 0; at = m_ruleCellPrevious[size_t(at)]) {
+          const RulePoint& r = m_rulePoints[size_t(at)];
+          if (size_t(at) < best && PointsCoincide(r.x, r.y, x, y, kRuleTolerance)) best = size_t(at);
         }
       }
     if (best < m_rulePoints.size()) return m_rulePoints[best].number;
   }
   const int16_t number = int16_t(m_rulePoints.size() + 1);
-  if (finite) m_ruleCells[CellKey(CellOf(x), CellOf(y))].push_back(m_rulePoints.size());
+  int32_t previous = -1;
+  if (finite) {
+    if (2 * (m_ruleCellsUsed + 1) > m_ruleCells.size()) {
+      // Grown to twice its length, every cell in use moved to its slot there.
+      std::vector<RuleCell> old = std::move(m_ruleCells);
+      m_ruleCells.assign(std::max(kFirstCellSlots, 2 * old.size()), RuleCell{});
+      for (const RuleCell& cell : old)
+        if (cell.last >= 0) RuleCellSlot(cell.key) = cell;
+    }
+    RuleCell& cell = RuleCellSlot(CellKey(CellOf(x), CellOf(y)));
+    if (cell.last < 0) ++m_ruleCellsUsed;
+    previous = cell.last;
+    cell.key = CellKey(CellOf(x), CellOf(y));
+    cell.last = int32_t(m_rulePoints.size());
+  }
+  m_ruleCellPrevious.push_back(previous);
   m_rulePoints.push_back({number, x, y});
   return number;
 }
@@ -84,6 +128,8 @@ bool CAamaWriter::Write(const char* path, CPatternData* pattern) {
   Begin(path, pattern);
   m_rulePoints.clear();
   m_ruleCells.clear();
+  m_ruleCellsUsed = 0;
+  m_ruleCellPrevious.clear();
   m_boundaryNumbers.clear();
   m_boundarySeen.clear();
   CollectPieces(true);
@@ -250,7 +296,7 @@ void CAamaWriter::WriteGrainLine(const FPoint& a, const FPoint& b) {
 bool CAamaWriter::WritePoint(int layer, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape)) return false;
-  const float x = g.points.get()[0], y = g.points.get()[1];
+  const float x = g.points[0], y = g.points[1];
   m_dxf.Point(layer, At(x, y));
   if (m_isBase) WriteNumber(kLayerTurn, x, y, AddRulePoint(x, y));
   return true;

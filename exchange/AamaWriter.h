@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,8 +54,18 @@ class CAamaWriter : public CExportWriter {
 
   std::vector<RulePoint> m_rulePoints;
   // The grade points by cell, so that a point finds its number without a search of
-  // every point before it.
-  std::unordered_map<uint64_t, std::vector<size_t>> m_ruleCells;
+  // every point before it: an open table of the cells in use (a power of two long,
+  // at most half full), each naming its last point, and for each point the one
+  // before it in its cell (-1 for none).
+  struct RuleCell {
+    uint64_t key = 0;
+    int32_t last = -1;  // -1: the slot is free
+  };
+  std::vector<RuleCell> m_ruleCells;
+  size_t m_ruleCellsUsed = 0;
+  std::vector<int32_t> m_ruleCellPrevious;
+  // The slot of the cell `key`: the cell's own, or the free one where it would go.
+  RuleCell& RuleCellSlot(uint64_t key);
   // The current cut line's numbers in first-seen order, and the same as a set.
   std::vector<int16_t> m_boundaryNumbers;
   std::unordered_set<int16_t> m_boundarySeen;

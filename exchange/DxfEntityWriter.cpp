@@ -21,11 +21,15 @@ void CDxfEntityWriter::Coordinates(int xCode, const FPoint& p) {
   m_out.Coordinate(xCode + 10, p.y);
 }
 
+void CDxfEntityWriter::LayerAt(int layer, const FPoint& at) {
+  const float xy[2] = {at.x, at.y};
+  m_out.LayerPoints(layer, 10, xy, 1);
+}
+
 void CDxfEntityWriter::Text(int layer, const FPoint& at, double height, double angle, std::string_view text,
                             DxfTextFormat format) {
   Start("TEXT", {});
-  m_out.Group(8, layer);
-  Coordinates(10, at);
+  LayerAt(layer, at);
   m_out.Fixed(40, height, format.heightDecimals);
   m_out.Fixed(50, angle, format.angleDecimals);
   m_out.Group(1, text);
@@ -33,16 +37,23 @@ void CDxfEntityWriter::Text(int layer, const FPoint& at, double height, double a
 }
 
 void CDxfEntityWriter::Point(int layer, const FPoint& at, std::string_view comment) {
+  if (comment.empty()) {
+    const float xy[2] = {at.x, at.y};
+    m_out.LayerPoints(layer, 10, xy, 1, "POINT");
+    return;
+  }
   Start("POINT", comment);
-  m_out.Group(8, layer);
-  Coordinates(10, at);
+  LayerAt(layer, at);
 }
 
 void CDxfEntityWriter::Line(int layer, const FPoint& a, const FPoint& b, std::string_view comment) {
+  const float ends[4] = {a.x, a.y, b.x, b.y};
+  if (comment.empty()) {
+    m_out.LayerPoints(layer, 10, ends, 2, "LINE");
+    return;
+  }
   Start("LINE", comment);
-  m_out.Group(8, layer);
-  Coordinates(10, a);
-  Coordinates(11, b);
+  m_out.LayerPoints(layer, 10, ends, 2);
 }
 
 void CDxfEntityWriter::PolylineStart(int layer, bool closed, std::string_view comment) {
@@ -53,9 +64,13 @@ void CDxfEntityWriter::PolylineStart(int layer, bool closed, std::string_view co
 }
 
 void CDxfEntityWriter::Vertex(int layer, const FPoint& at, std::string_view comment) {
+  if (comment.empty()) {
+    const float xy[2] = {at.x, at.y};
+    m_out.LayerPoints(layer, 10, xy, 1, "VERTEX");
+    return;
+  }
   Start("VERTEX", comment);
-  m_out.Group(8, layer);
-  Coordinates(10, at);
+  LayerAt(layer, at);
 }
 
 void CDxfEntityWriter::PolylineEnd(int layer) {

@@ -42,6 +42,8 @@ class CDxfEntityWriter {
   template <size_t N>
   void Start(const char (&entity)[N], std::string_view comment);
   void Coordinates(int xCode, const FPoint& p);
+  // The layer (8) and the point (10, 20).
+  void LayerAt(int layer, const FPoint& at);
 
   CDxfOutput& m_out;
 };

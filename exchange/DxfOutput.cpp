@@ -99,6 +99,33 @@ size_t WriteFourPlaces(char* out, uint32_t units, bool negative) {
   return size_t(at - out);
 }
 
+// A height's or angle's `units` of the second place written forward with no leading
+// zeros.
+size_t WriteTwoPlaces(char* out, uint32_t units, bool negative) {
+  char* at = out;
+  if (negative) *at++ = '-';
+  uint32_t whole = units / 100;
+  const uint32_t fraction = units % 100;
+  if (whole < 100) {
+    at = PutSmall(at, whole);
+  } else {
+    // The whole part's digits from its end, then moved to their place.
+    char digits[12];
+    char* first = digits + sizeof digits;
+    while (whole >= 100) first = PutPair(first, whole);
+    if (whole >= 10)
+      first = PutPair(first, whole);
+    else
+      *--first = char('0' + whole);
+    const size_t n = size_t(digits + sizeof digits - first);
+    std::memcpy(at, first, n);
+    at += n;
+  }
+  *at++ = '.';
+  std::memcpy(at, kDigitPairs.text + 2 * fraction, 2);
+  return size_t(at + 2 - out);
+}
+
 // The usual coordinate with a few decimals as an integer of units of the last decimal,
 // without the general conversion. Only where the rounding is certain: the scaled value
 // carries an error of at most half its last bit, so one lying within a bit of a half
@@ -112,9 +139,11 @@ size_t WriteFixedShort(char* out, double value, int decimals) {
   const double frac = scaled - double(truncated);
   if (std::fabs(frac - 0.5) <= std::max(0x1p-52 * scaled, 0x1p-1074) * 2) return 0;
   const uint64_t units = uint64_t(truncated) + (frac > 0.5 ? 1 : 0);
-  // Four places within 32 bits, the usual coordinate, go straight to `out`.
+  // Four places within 32 bits, the usual coordinate, and two, the usual height and
+  // angle, go straight to `out`.
   if (decimals == kCoordinatePlaces && units <= UINT32_MAX)
     return WriteFourPlaces(out, uint32_t(units), std::signbit(value));
+  if (decimals == 2 && units <= UINT32_MAX) return WriteTwoPlaces(out, uint32_t(units), std::signbit(value));
   // Other text is built backwards from the end of `text`, then goes to `out` in one
   // copy of a fixed size (out has kFixedRoom). Most numbers fit 32 bits, whose
   // digits are cheaper to take.
@@ -168,6 +197,20 @@ namespace {
 // `text` up to a zero byte, each "\n" as CR LF, then CR LF, into `out` (room for twice
 // the text and 2); the bytes written.
 size_t WriteLine(char* out, std::string_view text) {
+  // The usual text has no zero byte and no line break: copied whole.
+  if (text.empty()) {
+    out[0] = '\r';
+    out[1] = '\n';
+    return 2;
+  }
+  const char* zero = static_cast<const char*>(std::memchr(text.data(), '\0', text.size()));
+  const size_t n = zero != nullptr ? size_t(zero - text.data()) : text.size();
+  if (std::memchr(text.data(), '\n', n) == nullptr) {
+    std::memcpy(out, text.data(), n);
+    out[n] = '\r';
+    out[n + 1] = '\n';
+    return n + 2;
+  }
   char* at = out;
   for (const char c : text) {
     if (c == '\0') break;
@@ -236,22 +279,56 @@ void CDxfOutput::Group(int code, std::string_view value) {
 
 size_t CDxfOutput::CodeLine(char* out, int code) { return WriteCode(out, code); }
 
-void CDxfOutput::Group(int code, int64_t value) {
-  char* out = Room(16 + 24);
-  size_t at = WriteCode(out, code);
+namespace {
+
+// `value` and its line end at `out` (room for 24); the bytes written.
+size_t PutInteger(char* out, int64_t value) {
+  size_t at = 0;
   // Layers, flags and counts are mostly one or two digits.
   if (value >= 0 && value < 10) {
     out[at++] = char('0' + value);
   } else if (value >= 10 && value < 100) {
-    std::memcpy(out + at, kDigitPairs.text + 2 * value, 2);
-    at += 2;
+    std::memcpy(out, kDigitPairs.text + 2 * value, 2);
+    at = 2;
   } else {
-    const std::to_chars_result r = std::to_chars(out + at, out + at + 22, value);
+    const std::to_chars_result r = std::to_chars(out, out + 22, value);
     at = size_t(r.ptr - out);
   }
   out[at++] = '\r';
   out[at++] = '\n';
-  m_size += at;
+  return at;
+}
+
+// Room a coordinate's value and line end may take.
+constexpr size_t kCoordinateRoom = kFixedRoom + 2;
+
+// A coordinate, as "%.4f" writes the float, and its line end at `out` (room for
+// kCoordinateRoom); the bytes written.
+size_t PutCoordinate(char* out, float value) {
+  // A float times 10,000 is exact as a double (24 bits and 14 bits), so its units
+  // are decided here exactly: the nearer unit, a tie going to the even one, as
+  // printf rounds. Beyond 32 bits of units, and not a number, the general way.
+  const double scaled = std::fabs(double(value)) * kPowers[kCoordinatePlaces];
+  size_t at = 0;
+  if (!(scaled < double(UINT32_MAX))) {
+    at = WriteFixed(out, value, kCoordinatePlaces);
+  } else {
+    // Added to 2^52 the units round to the nearest whole one, a tie to the even one,
+    // and come back exactly when 2^52 is taken away again: no branch on the fraction.
+    const uint32_t units = uint32_t((scaled + 0x1p52) - 0x1p52);
+    at = WriteFourPlaces(out, units, std::signbit(value));
+  }
+  out[at++] = '\r';
+  out[at++] = '\n';
+  return at;
+}
+
+}  // namespace
+
+void CDxfOutput::Group(int code, int64_t value) {
+  char* out = Room(16 + 24);
+  const size_t at = WriteCode(out, code);
+  m_size += at + PutInteger(out + at, value);
 }
 
 void CDxfOutput::Fixed(int code, double value, int decimals) {
@@ -264,22 +341,30 @@ void CDxfOutput::Fixed(int code, double value, int decimals) {
 }
 
 void CDxfOutput::Coordinate(int code, float value) {
-  // A float times 10,000 is exact as a double (24 bits and 14 bits), so its units
-  // are decided here exactly: the nearer unit, a tie going to the even one, as
-  // printf rounds. Beyond 32 bits of units, and not a number, the general way.
-  const double scaled = std::fabs(double(value)) * kPowers[kCoordinatePlaces];
-  if (!(scaled < double(UINT32_MAX))) {
-    Fixed(code, value, kCoordinatePlaces);
-    return;
+  char* out = Room(16 + kCoordinateRoom);
+  const size_t at = WriteCode(out, code);
+  m_size += at + PutCoordinate(out + at, value);
+}
+
+void CDxfOutput::LayerPoints(int layer, int xCode, const float* xy, int count, std::string_view entity) {
+  // Every line goes straight to its place: one room for all of them.
+  char* out = Room(16 + entity.size() + 2 + 16 + 24 + size_t(count) * 2 * (16 + kCoordinateRoom));
+  size_t at = 0;
+  if (!entity.empty()) {
+    at = WriteCode(out, 0);
+    std::memcpy(out + at, entity.data(), entity.size());
+    at += entity.size();
+    out[at++] = '\r';
+    out[at++] = '\n';
   }
-  char* out = Room(16 + 24);
-  size_t at = WriteCode(out, code);
-  uint32_t units = uint32_t(scaled);
-  const double fraction = scaled - double(units);
-  if (fraction > 0.5 || (fraction == 0.5 && (units & 1) != 0)) ++units;
-  at += WriteFourPlaces(out + at, units, std::signbit(value));
-  out[at++] = '\r';
-  out[at++] = '\n';
+  at += WriteCode(out + at, 8);
+  at += PutInteger(out + at, layer);
+  for (int i = 0; i < count; ++i) {
+    at += WriteCode(out + at, xCode + i);
+    at += PutCoordinate(out + at, xy[2 * i]);
+    at += WriteCode(out + at, xCode + 10 + i);
+    at += PutCoordinate(out + at, xy[2 * i + 1]);
+  }
   m_size += at;
 }
 

@@ -37,6 +37,10 @@ class CDxfOutput {
   void Fixed(int code, double value, int decimals);
   // A coordinate: Fixed(code, value, 4), for a float.
   void Coordinate(int code, float value);
+  // Group(0, entity) when an entity is named (a name of the file's own, as Name
+  // takes), Group(8, layer), then `count` points of `xy` (x, y pairs) as coordinates:
+  // the i-th point's x with the code xCode + i, its y with xCode + 10 + i.
+  void LayerPoints(int layer, int xCode, const float* xy, int count, std::string_view entity = {});
 
   // Room for `bytes` of text, so that a large file is not copied as it grows.
   void Reserve(size_t bytes);

@@ -159,7 +159,7 @@ bool CDxfWriter::WriteCurve(int layer, const CShape* shape) {
   const int level = std::clamp<int>(m_density, 0, kMaxSmoothLevel);
   std::vector<FPoint> out(size_t(n - 1) * (1u << level) + 1);
   int got = 0;
-  if (SmoothCurve(level, reinterpret_cast<const FPoint*>(g.points.get()), n, out.data(), &got) != 0 || got < 1)
+  if (SmoothCurve(level, reinterpret_cast<const FPoint*>(g.points), n, out.data(), &got) != 0 || got < 1)
     return false;
   WritePolylineOf(layer, false, size_t(got), [&](size_t i) { return out[i]; }, kLayerInternal);
   for (int i = 0; i < got; ++i)
@@ -180,7 +180,7 @@ bool CDxfWriter::WritePolyline(int layer, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape) || g.type != kGeomPolyline) return false;
   const int n = g.Count();
-  const float* p = g.points.get();
+  const float* p = g.points;
   WritePolylineOf(layer, false, size_t(n), [&](size_t i) { return FPoint{p[2 * i], p[2 * i + 1]}; }, kLayerInternal);
   for (int i = 0; i < n; ++i) WritePointAt(kLayerTurn, p[2 * i], p[2 * i + 1]);
   return true;
@@ -189,7 +189,7 @@ bool CDxfWriter::WritePolyline(int layer, const CShape* shape) {
 bool CDxfWriter::WriteArc(int layer, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape) || g.type != kGeomArc) return false;
-  const float* a = g.points.get();
+  const float* a = g.points;
   // Only equal angles (mod 360) are a circle; an arc under a degree stays an arc.
   const bool circle = std::fmod(double(a[4]) - double(a[3]), 360.0) == 0;
   m_out.Group(0, circle ? "CIRCLE" : "ARC");
@@ -208,7 +208,7 @@ bool CDxfWriter::WriteArc(int layer, const CShape* shape) {
 bool CDxfWriter::WritePoint(int layer, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape)) return false;
-  WritePointAt(layer, g.points.get()[0], g.points.get()[1]);
+  WritePointAt(layer, g.points[0], g.points[1]);
   return true;
 }
 

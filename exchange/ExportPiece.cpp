@@ -151,8 +151,10 @@ struct Anchor {
   bool used = false;
 };
 
-// Working room of the graded lines, kept from one line to the next.
+// Working room of the graded lines, kept from one line to the next: the piece's
+// notches not yet placed, and a line's anchors and running distances.
 struct DeriveRoom {
+  CPieceRefs notches;
   std::vector<Anchor> anchors;
   std::vector<float> whole, stretch;
 };
@@ -168,7 +170,7 @@ bool ReadNotchSide(const CShape& notch, int side, NotchSide* out) {
   if (!g.Load(&notch) || g.type != kGeomTwoArmMark || !g.second) return false;
   const uint8_t* rec = g.Record();
   if (side == 1) {
-    out->p = {g.points.get()[0], g.points.get()[1]};
+    out->p = {g.points[0], g.points[1]};
     out->dir = {RecF32(rec, Mark37Rec::kV1), RecF32(rec, Mark37Rec::kV1 + 4)};
     out->depth = RecF32(rec, Mark37Rec::kLength1);
   } else {
@@ -353,12 +355,32 @@ bool HasCompanions(const CShape& s) {
 
 bool ShapeGeometry::Load(const CShape* shape) {
   if (shape == nullptr) return false;
+  type = shape->GetType();
+  const CShapeGeom* geom = shape->GetGeom();
+  if (geom != nullptr) {
+    if (const float* p = geom->GetCountedPoints(&m_count)) {
+      points = p;
+      second = &m_count;
+      return true;
+    }
+    // The kinds that keep a record beside their points: no caller reads more than
+    // the two points GetPoints shows.
+    if (type == kGeomText || type == kGeomPieceInfo || type == kGeomTwoArmMark || type == kGeomSymbol) {
+      second = shape->GetGeomDataPtr();
+      if (second == nullptr) return false;
+      shape->GetPoints(m_shown);
+      points = m_shown;
+      return true;
+    }
+  }
   float* p = nullptr;
   void* q = nullptr;
   const bool ok = shape->CopyPoints(&type, &p, &q) == 0;
-  points.reset(p);
-  second.reset(q);
-  return ok && points;
+  m_pointsCopy.reset(p);
+  m_secondCopy.reset(q);
+  points = p;
+  second = q;
+  return ok && points != nullptr;
 }
 
 int ShapeGeometry::Count() const { return second ? RecI16(Record(), 0) : 0; }
@@ -491,6 +513,8 @@ void CExportPiece::CollectShapes() {
   m_pieceInfo = nullptr;
   if (m_layerPiece == nullptr) return;
 
+  // Most of a piece's shapes are lines: their list grows once.
+  m_lineShapes.reserve(size_t(std::max(m_layerPiece->GetShapeCount(), 0)));
   for (int i = 0; i < m_layerPiece->GetShapeCount(); ++i) {
     CPieceElement* s = m_layerPiece->GetShapeAt(i);
     if (s == nullptr) continue;
@@ -533,7 +557,7 @@ void CExportPiece::BuildLines() {
     if (HasCompanions(*s)) AddCompanions(*this, flattener, *s, nullptr);
     ShapeGeometry g;
     if (!g.Load(s)) continue;
-    std::unique_ptr<CExportLine> line = MakeExportLine(g.type, g.points.get(), g.Count());
+    std::unique_ptr<CExportLine> line = MakeExportLine(g.type, g.points, g.Count());
     if (!line) continue;
     line->m_elementNumber = s->m_elementNumber;
     line->m_linkKind = s->GetLinkKind();
@@ -570,8 +594,11 @@ int16_t CExportPiece::DeriveFromBase(const CExportPiece& base) {
   for (int i = 0; i < m_internalLineIds.GetSize(); ++i)
     if (!Contains(base.m_internalLineIds, m_internalLineIds.GetAt(i))) return 1;
 
-  CPieceRefs notches = m_notchShapes;
-  DeriveRoom room;
+  // The room is kept from one piece to the next (and one export to the next), so a
+  // graded piece allocates only its lines.
+  thread_local DeriveRoom room;
+  CPieceRefs& notches = room.notches;
+  notches.assign(m_notchShapes.begin(), m_notchShapes.end());
   // Outline lines first with the seam-side notch points, then the others.
   for (int pass = 0; pass < 2; ++pass) {
     const bool outline = pass == 0;

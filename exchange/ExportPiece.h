@@ -18,17 +18,25 @@ class CPatternData;
 class CPieceElement;
 class CShape;
 
-// A copy of a shape's geometry: its type, points and second array (a count word or
-// a record), freed with it.
+// A shape's geometry as CopyPoints would give it: its type, points and second array
+// (a count word or a record), read in place where the shape keeps them (the counted
+// kinds, and the first two points of the record kinds), else copied and freed with
+// it. Valid while the shape is unchanged.
 struct ShapeGeometry {
   int16_t type = -1;
-  HeapBlock<float> points;
-  HeapBlock<void> second;
+  const float* points = nullptr;
+  const void* second = nullptr;
   // False for a null shape or one without points.
   bool Load(const CShape* shape);
-  const uint8_t* Record() const { return static_cast<const uint8_t*>(second.get()); }
+  const uint8_t* Record() const { return static_cast<const uint8_t*>(second); }
   // The point count of a curve or polyline (the second array's first word).
   int Count() const;
+
+ private:
+  int16_t m_count = 0;
+  float m_shown[4] = {};
+  HeapBlock<float> m_pointsCopy;
+  HeapBlock<void> m_secondCopy;
 };
 
 // Vertex codes.

@@ -120,6 +120,9 @@ void CExportWriter::CollectPieces(bool layersOuter) {
     }
   }
   m_out.Reserve(kTextBytesPerPiece * size_t(m_pieces.GetSize()) + m_out.Text().size());
+  // A block and an insert for each piece: the names' table is not rebuilt as it grows.
+  m_blockNames.reserve(size_t(m_pieces.GetSize()));
+  m_inserts.reserve(size_t(m_pieces.GetSize()));
 }
 
 void CExportWriter::PreparePiece(CExportPiece& piece) {
@@ -138,26 +141,38 @@ std::string CExportWriter::PieceSizeName(int32_t pieceId) const {
   return OneLine(static_cast<const char*>(name));
 }
 
+namespace {
+
+// The piece information of an export piece, with its grain line; false when it has
+// none, and then a grain line across the middle of its box.
+bool ReadGrain(const CExportPiece& piece, ShapeGeometry& g, FPoint* grain0, FPoint* grain1) {
+  if (g.Load(piece.m_pieceInfo) && g.second && g.type == kGeomPieceInfo) {
+    const float* p = g.points;
+    *grain0 = {p[0], p[1]};
+    *grain1 = {p[2], p[3]};
+    if (RecI16(g.Record(), PieceRec::kGrainType) < 0) std::swap(*grain0, *grain1);
+    return true;
+  }
+  const CBoundBox& box = piece.m_layerPiece->GetBox();
+  const float cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2, w = box.xmax - box.xmin;
+  *grain0 = {cx - w / 4, cy};
+  *grain1 = {cx + w / 4, cy};
+  return false;
+}
+
+}  // namespace
+
 CExportWriter::BlockHead CExportWriter::ReadBlockHead(const CExportPiece& piece) const {
   BlockHead h;
   ShapeGeometry g;
-  if (g.Load(piece.m_pieceInfo) && g.second && g.type == kGeomPieceInfo) {
+  if (ReadGrain(piece, g, &h.grain0, &h.grain1)) {
     const uint8_t* rec = g.Record();
-    const float* p = g.points.get();
-    h.grain0 = {p[0], p[1]};
-    h.grain1 = {p[2], p[3]};
-    if (RecI16(rec, PieceRec::kGrainType) < 0) std::swap(h.grain0, h.grain1);
     h.pieceName = OneLine(FieldText(rec, PieceRec::kPieceName, PieceRec::kNameRoom));
     h.sizeName = OneLine(FieldText(rec, PieceRec::kSizeName, PieceRec::kNameRoom));
     h.category = OneLine(FieldText(rec, PieceRec::kItemNames, PieceRec::kNameRoom));
     h.quantity = std::abs(int(RecI16(rec, PieceRec::kItemNumbers)));
     h.annotation = OneLine(FieldText(rec, PieceRec::kText, PieceRec::kTextRoom));
     h.textHeight = RecF32(rec, PieceRec::kLength2);
-  } else {
-    const CBoundBox& box = piece.m_layerPiece->GetBox();
-    const float cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2, w = box.xmax - box.xmin;
-    h.grain0 = {cx - w / 4, cy};
-    h.grain1 = {cx + w / 4, cy};
   }
   if (h.pieceName.empty()) {
     h.pieceName = m_styleName + "-" + std::to_string(piece.m_layer);
@@ -176,9 +191,8 @@ CExportWriter::LabelPlace CExportWriter::LabelPlaceOf(const CExportPiece& piece,
   const auto at = [&](const CExportPiece* p) { return int(std::find(sizes.begin(), sizes.end(), p) - sizes.begin()); };
   place.band = at(anchor) - at(&piece);
   if (anchor != &piece) {
-    const BlockHead anchorHead = ReadBlockHead(*anchor);
-    place.grain0 = anchorHead.grain0;
-    place.grain1 = anchorHead.grain1;
+    ShapeGeometry g;
+    ReadGrain(*anchor, g, &place.grain0, &place.grain1);
   }
   return place;
 }
@@ -188,10 +202,13 @@ FPoint CExportWriter::LabelAt(const LabelPlace& place, float d, float bandWidth)
 }
 
 std::string CExportWriter::UniqueBlockName(const std::string& name) {
-  std::string unique = name;
-  for (int k = 2; m_blockNames.count(unique) != 0; ++k) unique = name + "_" + std::to_string(k);
-  m_blockNames.insert(unique);
-  return unique;
+  // The usual name is new: one lookup that also enters it.
+  if (m_blockNames.insert(name).second) return name;
+  std::string unique;
+  for (int k = 2;; ++k) {
+    unique = name + "_" + std::to_string(k);
+    if (m_blockNames.insert(unique).second) return unique;
+  }
 }
 
 void CExportWriter::WritePieceBlocks() {
@@ -207,8 +224,13 @@ void CExportWriter::WritePieceBlocks() {
     WritePieceTexts(piece, head);
     WritePieceGeometry(piece, head.grain0, head.grain1);
     m_dxf.BlockEnd();
+    ReleaseWrittenPiece(piece);
   }
   m_dxf.SectionEnd();
+}
+
+void CExportWriter::ReleaseWrittenPiece(CExportPiece& piece) {
+  if (!piece.m_isBase) piece.DeleteLines();
 }
 
 void CExportWriter::WriteHeaderTexts(const std::string* lines, size_t count, float step) {
@@ -238,11 +260,14 @@ void CExportWriter::WriteNineLineEntities(const std::string& product, const char
 }
 
 void CExportWriter::WriteInserts(bool byLayer) {
-  std::vector<BlockInsert> sorted = m_inserts;
+  // The inserts are put in order by reference, their names not copied.
+  std::vector<const BlockInsert*> sorted;
+  sorted.reserve(m_inserts.size());
+  for (const BlockInsert& ins : m_inserts) sorted.push_back(&ins);
   if (byLayer)
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const BlockInsert& a, const BlockInsert& b) { return a.layer < b.layer; });
-  for (const BlockInsert& ins : sorted) m_dxf.Insert(ins.name, {ins.x * m_scale, ins.y * m_scale});
+                     [](const BlockInsert* a, const BlockInsert* b) { return a->layer < b->layer; });
+  for (const BlockInsert* ins : sorted) m_dxf.Insert(ins->name, {ins->x * m_scale, ins->y * m_scale});
 }
 
 void CExportWriter::WritePrimitives(const CShapeFlattener& flattener) {
@@ -400,7 +425,7 @@ bool CExportWriter::ReadText(const CShape* shape, FPoint* at, float* height, flo
   ShapeGeometry g;
   if (!g.Load(shape) || !g.second || g.type != kGeomText) return false;
   const uint8_t* rec = g.Record();
-  *at = {g.points.get()[0], g.points.get()[1]};
+  *at = {g.points[0], g.points[1]};
   *height = RecF32(rec, TextRec::kHeight);
   // The text is drawn at the sum of both angles; the import keeps the second one.
   *angle = RecF32(rec, TextRec::kAngle) + RecF32(rec, TextRec::kAngle2);

@@ -99,6 +99,9 @@ class CExportWriter {
   std::string UniqueBlockName(const std::string& name);
   // Sets the block origin to the piece's lower-left corner and records the insert.
   void StartBlock(const CExportPiece& piece, const std::string& name);
+  // Frees the lines of a graded piece whose block is written: only the sample
+  // size's lines serve another block, and the next piece's lines take their room.
+  static void ReleaseWrittenPiece(CExportPiece& piece);
   // The AAMA and plain DXF BLOCKS section: each piece prepared and written as a
   // block named "<piece>_<size>" holding the writer's texts and geometry.
   void WritePieceBlocks();

@@ -87,6 +87,7 @@ void CTiipWriter::WriteBlocks() {
     CExportPiece& piece = *m_pieces.GetAt(i);
     PreparePiece(piece);
     WritePieceBlock(i + 1, piece);
+    ReleaseWrittenPiece(piece);
   }
   m_dxf.SectionEnd();
 }
@@ -142,16 +143,16 @@ bool CTiipWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
 }
 
 void CTiipWriter::WriteChain(int lineClass, const CExportVertexArray& vertices) {
-  const std::string c = std::to_string(lineClass);
+  const std::string c = std::to_string(lineClass), curve = c + ",2", notchCurve = c + ",2,1";
   m_dxf.PolylineStart(kEntityLayer, false, c);
+  std::string comment;
   for (const ExportVertex& v : vertices) {
     const bool notch = IsNotchCode(v.code);
-    std::string comment;
     switch (v.code) {
       case kVertexTurn:
       case kVertexNotchTurn: comment = Numbered(lineClass, notch); break;
-      case kVertexCurve: comment = c + ",2"; break;
-      case kVertexNotchCurve: comment = c + ",2,1"; break;
+      case kVertexCurve: comment = curve; break;
+      case kVertexNotchCurve: comment = notchCurve; break;
       default: m_out.Group(0, "VERTEX"); continue;
     }
     m_dxf.Vertex(kEntityLayer, At(v.x, v.y), comment);
@@ -172,20 +173,23 @@ void CTiipWriter::WriteLine(int lineClass, float x1, float y1, float x2, float y
 bool CTiipWriter::WritePoint(int lineClass, const CShape* shape) {
   ShapeGeometry g;
   if (!g.Load(shape)) return false;
-  m_dxf.Point(kEntityLayer, At(g.points.get()[0], g.points.get()[1]), Numbered(lineClass, false));
+  m_dxf.Point(kEntityLayer, At(g.points[0], g.points[1]), Numbered(lineClass, false));
   return true;
 }
 
 void CTiipWriter::WriteSmoothed(int lineClass, const std::vector<FPoint>& control, bool arcHeader) {
   if (control.empty()) return;
   const int level = std::clamp<int>(m_density, 0, kMaxSmoothLevel);
-  std::vector<FPoint> out(std::max<size_t>(1, (control.size() - 1) * (size_t(1) << level) + 1));
+  // The room is kept from one curve to the next.
+  std::vector<FPoint>& out = m_smoothed;
+  out.resize(std::max<size_t>(1, (control.size() - 1) * (size_t(1) << level) + 1));
   // SmoothCurve reads the trim cell after the points: none here.
-  std::vector<FPoint> in = control;
+  std::vector<FPoint>& in = m_smoothIn;
+  in.assign(control.begin(), control.end());
   in.push_back({0, 0});
   int got = 0;
   if (SmoothCurve(level, in.data(), int(control.size()), out.data(), &got) != 0 || got < 1) return;
-  const std::string c = std::to_string(lineClass);
+  const std::string c = std::to_string(lineClass), inner = c + ",2";
   // An arc's polyline names the entity layer before its class layer.
   m_out.Group(0, "POLYLINE");
   m_out.Group(999, c);
@@ -196,7 +200,7 @@ void CTiipWriter::WriteSmoothed(int lineClass, const std::vector<FPoint>& contro
   for (int i = 0; i < std::max(got, 2); ++i) {
     const FPoint& p = out[size_t(std::min(i, got - 1))];
     const bool end = i == 0 || i >= got - 1;
-    m_dxf.Vertex(kEntityLayer, At(p), end ? Numbered(lineClass, false) : c + ",2");
+    m_dxf.Vertex(kEntityLayer, At(p), end ? Numbered(lineClass, false) : inner);
   }
   m_dxf.PolylineEnd(kClassOther);
 }
@@ -206,7 +210,7 @@ void CTiipWriter::WritePolyline(int lineClass, const CShape* shape) {
   if (!g.Load(shape) || g.type != kGeomPolyline) return;
   m_dxf.PolylineStart(kEntityLayer, false, std::to_string(lineClass));
   for (int i = 0; i < g.Count(); ++i)
-    m_dxf.Vertex(kEntityLayer, At(g.points.get()[2 * i], g.points.get()[2 * i + 1]), Numbered(lineClass, false));
+    m_dxf.Vertex(kEntityLayer, At(g.points[2 * i], g.points[2 * i + 1]), Numbered(lineClass, false));
   m_dxf.PolylineEnd(kClassOther);
 }
 
@@ -227,9 +231,9 @@ void CTiipWriter::WriteInternal(const CShape* shape) {
       if (shape->GetPoints(p) == 2) WriteLine(kClassInternal, p[0], p[1], p[2], p[3]);
       break;
     }
-    case kGeomArc: WriteSmoothed(kClassInternal, TiipArcControlPoints(g.points.get()), true); break;
+    case kGeomArc: WriteSmoothed(kClassInternal, TiipArcControlPoints(g.points), true); break;
     case kGeomSmoothCurve: {
-      const float* p = g.points.get();
+      const float* p = g.points;
       std::vector<FPoint> control;
       for (int i = 0; i < g.Count(); ++i) control.push_back({p[2 * i], p[2 * i + 1]});
       WriteSmoothed(kClassInternal, control, false);

@@ -42,4 +42,7 @@ class CTiipWriter : public CExportWriter {
   void WriteInternal(const CShape* shape);
 
   int32_t m_pointNumber = 1;
+  // A curve's control points with the trim cell, and its smoothed points: the room
+  // is kept from one curve to the next.
+  std::vector<FPoint> m_smoothIn, m_smoothed;
 };

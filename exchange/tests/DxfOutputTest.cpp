@@ -134,6 +134,30 @@ TEST(DxfOutput, CoordinatesRoundAsPrintf) {
   }
 }
 
+// A layer with its points (and its entity's name) in one place gives the text of the
+// groups one by one, also for values that take the general way (beyond 32 bits of
+// units, not a number) and for a layer past two digits.
+TEST(DxfOutput, LayerPointsAreTheGroupsOneByOne) {
+  const float xy[4] = {-0.0f, 429496.75f, 1e6f, std::numeric_limits<float>::quiet_NaN()};
+  for (const int layer : {8, 14, -3, 123456}) {
+    for (const int count : {1, 2}) {
+      SCOPED_TRACE("layer " + std::to_string(layer) + ", points " + std::to_string(count));
+      CDxfOutput together, apart;
+      together.LayerPoints(layer, 10, xy, count);
+      together.LayerPoints(layer, 10, xy, count, "VERTEX");
+      for (const bool named : {false, true}) {
+        if (named) apart.Name(0, "VERTEX");
+        apart.Group(8, layer);
+        for (int i = 0; i < count; ++i) {
+          apart.Coordinate(10 + i, xy[2 * i]);
+          apart.Coordinate(20 + i, xy[2 * i + 1]);
+        }
+      }
+      EXPECT_EQ(together.Text(), apart.Text());
+    }
+  }
+}
+
 TEST(DxfOutput, GroupsAndLines) {
   CDxfOutput out;
   out.Group(0, "SECTION");

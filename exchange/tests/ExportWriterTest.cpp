@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <random>
 #include <set>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/GeomKernel.h"
 #include "exchange/AamaWriter.h"
 #include "exchange/DxfWriter.h"
 #include "exchange/TiipWriter.h"
@@ -279,6 +282,41 @@ TEST(AamaWriter, BlocksSizesAndGradePoints) {
             "ANSI/AAMA VERSION: 1.0.0\r\nAUTHOR: VANDRO TECHNOLOGY, CHINA\r\nPRODUCT: VANDRO\r\nVERSION: 3.0.1\r\n"
             "CREATOIN DATE: 04-03-2026\r\nCREATOIN TIME: 05:06\r\nUNITS: METRIC\r\nGRADE RULE TABLE: style\r\n"
             "NUMBER OF SIZES: 2\r\nSIZE LIST: S M\r\nSAMPLE SIZE: M\r\n\r\nEND\r\n");
+}
+
+// A grade point takes the number of the first earlier point within the tolerance, as a
+// search of every earlier point finds it: points crowd the cell edges (multiples of
+// 0.01) at about the tolerance from each other, on both sides of zero and far out, so
+// that a cell the lookup skips, or a table that loses a cell as it grows, gives
+// another number.
+TEST(AamaWriter, GradePointsAreNumberedAsASearchOfEveryPointFindsThem) {
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> edge(-40, 40), pick(0, 9);
+  std::uniform_real_distribution<float> near(-0.0075f, 0.0075f), far(-1.0e7f, 1.0e7f);
+  CAamaWriter w;
+  std::vector<RulePoint> seen;
+  auto value = [&] {
+    switch (pick(random)) {
+      case 0: return far(random);
+      case 1: return near(random) * 1e-3f;
+      default: return float(edge(random)) * 0.01f + near(random);
+    }
+  };
+  for (int i = 0; i < 6000; ++i) {
+    float x = value(), y = value();
+    if (i % 500 == 7) x = std::numeric_limits<float>::quiet_NaN();
+    int16_t expected = int16_t(seen.size() + 1);
+    for (const RulePoint& r : seen)
+      if (PointsCoincide(r.x, r.y, x, y, 0.005f)) {
+        expected = r.number;
+        break;
+      }
+    const int16_t got = w.AddRulePoint(x, y);
+    ASSERT_EQ(got, expected) << "point " << i << " at (" << x << ", " << y << ")";
+    if (got == int16_t(seen.size() + 1)) seen.push_back({got, x, y});
+  }
+  EXPECT_EQ(w.GetRulePoints().size(), seen.size());
+  EXPECT_GT(seen.size(), 1000u);  // the cells' table grew past its first size
 }
 
 TEST(AamaWriter, SewLineWithoutCutLineNumbersItsOwnPoints) {
