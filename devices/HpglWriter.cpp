@@ -952,15 +952,40 @@ void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
     PrefetchBytes(m_jobShapes.data() + o.shapes, count * sizeof(CShape*));
     const size_t from = std::min(o.list1.from, o.list2.from), to = std::max(o.list1.to, o.list2.to);
     if (from < to) PrefetchBytes(m_ids.data() + from, (to - from) * sizeof(int));
-  } else if (stage == 2) {
+    return;
+  }
+  if (stage == 2) {
     // The points the job copied for the group's shapes lie together.
     const PointRun& first = m_runs[o.shapes];
     const PointRun& last = m_runs[o.shapes + count - 1];
     const size_t end = last.from + (last.kept == nullptr ? last.count : 0);
     if (first.from < end) PrefetchBytes(m_points.data() + first.from, (end - first.from) * sizeof(FPoint));
-    for (size_t i = 0; i < count; ++i) PrefetchBytes(m_jobShapes[o.shapes + i], sizeof(CShape));
-  } else {
-    for (size_t i = 0; i < count; ++i) PrefetchBytes(m_jobShapes[o.shapes + i]->GetGeom(), kGeomBytes);
+  }
+  // The shapes drawn one by one (stage 2) and their geometry (stage 1): those of an
+  // outline list not drawn as a chain, or every shape when the lists may leave some
+  // out. A chained outline's shapes are not read again.
+  const auto ask = [&](size_t i) {
+    const CShape* shape = m_jobShapes[o.shapes + i];
+    if (stage == 2) {
+      PrefetchBytes(shape, sizeof(CShape));
+    } else {
+      PrefetchBytes(shape->GetGeom(), kGeomBytes);
+    }
+  };
+  if (o.list1.to - o.list1.from + o.list2.to - o.list2.from < count) {
+    for (size_t i = 0; i < count; ++i) ask(i);
+    return;
+  }
+  const struct {
+    int word;
+    Span list;
+  } lists[] = {{PlotOption::kDrawOutline1, o.list1}, {PlotOption::kDrawOutline2, o.list2}};
+  for (const auto& l : lists) {
+    if (m_options[l.word] != 0) continue;
+    for (size_t k = l.list.from; k < l.list.to; ++k) {
+      const size_t index = static_cast<size_t>(std::abs(m_ids[k]));
+      if (index >= 1 && index <= count) ask(index - 1);
+    }
   }
 }
 
