@@ -154,7 +154,7 @@ inline void PrefetchBytes(const void* p, size_t bytes) {
 // its geometry, and how much of a geometry it asks for.
 constexpr size_t kShapeAhead = 12, kGeomAhead = 6;
 // How many groups ahead of the one analysed the job lists the shapes of.
-constexpr size_t kGroupsAhead = 2;
+constexpr size_t kGroupsAhead = 2, kListBatch = 16;
 // The stages of asking ahead for what a group's drawing reads (PrefetchForDrawing).
 constexpr int kDrawStages = 4;
 constexpr size_t kGeomBytes = 128;
@@ -603,11 +603,17 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_ids.reserve(shapes + groups.size());
     size_t listed = 0;  // the groups whose shapes are in m_jobShapes
     for (size_t k = 0; k < groups.size(); ++k) {
-      // The shapes of the groups some places ahead are listed while this one is
-      // worked, so that their reading is under way when OutlineLists asks for them.
-      for (; listed < groups.size() && listed <= k + kGroupsAhead; ++listed) {
-        const CShapeGroup* ahead = groups[listed];
-        for (int i = 0; i < ahead->GetShapeCount(); ++i) m_jobShapes.push_back(ahead->GetShape(i));
+      // The shapes of the groups some places ahead are listed a batch at a time
+      // (their lists are read together, not one after another), the groups of the
+      // batch after asked for meanwhile; so OutlineLists can ask for the shapes
+      // themselves ahead of their use.
+      if (listed < groups.size() && listed <= k + kGroupsAhead) {
+        const size_t to = std::min(groups.size(), listed + kListBatch);
+        for (size_t p = to; p < std::min(groups.size(), to + kListBatch); ++p) PrefetchBytes(groups[p], sizeof(CShapeGroup));
+        for (; listed < to; ++listed) {
+          const CShapeGroup* ahead = groups[listed];
+          for (int i = 0; i < ahead->GetShapeCount(); ++i) m_jobShapes.push_back(ahead->GetShape(i));
+        }
       }
       CShapeGroup* g = groups[k];
       m_outlines.push_back(OutlineLists(*g));
