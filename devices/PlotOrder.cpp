@@ -17,18 +17,23 @@ std::vector<size_t> SelectionSortOrder(const std::vector<float>& keys, bool asce
   if (n < 2) return order;
   const auto better = [ascending](float a, float b) { return ascending ? a < b : a > b; };
   if (n <= kPlainSelectionMax) {
-    // Few keys: the selection sort itself costs less than the tree.
+    // Few keys: the selection sort itself costs less than the tree. The keys move
+    // with their indices.
+    float sorted[kPlainSelectionMax];
+    std::copy(keys.begin(), keys.end(), sorted);
     for (size_t i = 0; i + 1 < n; ++i) {
       size_t best = i;
-      float bestKey = keys[order[i]];
+      float bestKey = sorted[i];
       for (size_t j = i + 1; j < n; ++j) {
-        const float k = keys[order[j]];
-        if (better(k, bestKey)) {
+        if (better(sorted[j], bestKey)) {
           best = j;
-          bestKey = k;
+          bestKey = sorted[j];
         }
       }
-      if (best != i) std::swap(order[i], order[best]);
+      if (best != i) {
+        std::swap(order[i], order[best]);
+        std::swap(sorted[i], sorted[best]);
+      }
     }
     return order;
   }
