@@ -748,9 +748,10 @@ int CHpglWriter::PlotPage(int pass) {
   };
   // Only groups that reach the page's span along x can lie on it (a margin of 1 cm
   // keeps the classification's own tolerance inside); they come in plotting order.
-  std::vector<size_t> near;
+  std::vector<size_t>& near = m_pageNear;
   m_orderedAlongX.Query(m_page.xmin - 1.0f, m_page.xmax + 1.0f, &near);
-  std::vector<const JobGroup*> onPage;
+  std::vector<const JobGroup*>& onPage = m_pageGroups;
+  onPage.clear();
   for (size_t k : near) {
     const int16_t c = classify(m_ordered[k]);
     if (c == kClassInside || c == kClassPartly) onPage.push_back(&m_ordered[k]);
@@ -758,7 +759,9 @@ int CHpglWriter::PlotPage(int pass) {
   if (onPage.empty()) return 1;
   const float firstHalf[4] = {m_page.xmin, m_page.ymin, (m_page.xmin + m_page.xmax) / 2, m_page.ymax};
   SetClipBox(firstHalf);
-  std::vector<const JobGroup*> halves[2];
+  std::vector<const JobGroup*>* halves = m_pageHalves;
+  halves[0].clear();
+  halves[1].clear();
   for (const JobGroup* g : onPage) halves[classify(*g) == kClassOutside ? 1 : 0].push_back(g);
   SetClipBox(pageBox);
   // The first half up by centre, the second down, in the order the selection sort
@@ -766,7 +769,8 @@ int CHpglWriter::PlotPage(int pass) {
   std::vector<const JobGroup*>& order = m_pageOrder;
   order.clear();
   for (int h = 0; h < 2; ++h) {
-    std::vector<float> centres;
+    std::vector<float>& centres = m_pageCentres;
+    centres.clear();
     for (const JobGroup* g : halves[h]) centres.push_back(Centre(g->box).y);
     for (size_t k : SelectionSortOrder(centres, h == 0)) order.push_back(halves[h][k]);
   }
