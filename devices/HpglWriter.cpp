@@ -145,9 +145,11 @@ inline void PrefetchLine(const char* p) {
 // a null `p`).
 inline void PrefetchBytes(const void* p, size_t bytes) {
   if (p == nullptr || bytes == 0) return;
-  const char* const first = static_cast<const char*>(p);
-  const size_t lines = ((reinterpret_cast<uintptr_t>(first) & 63) + bytes + 63) / 64;
-  for (size_t k = 0; k < lines; ++k) PrefetchLine(first + 64 * k);
+  // Every 64 bytes from the first and the last byte: each line the bytes touch.
+  const char* at = static_cast<const char*>(p);
+  const char* const last = at + (bytes - 1);
+  for (; at < last; at += 64) PrefetchLine(at);
+  PrefetchLine(last);
 }
 
 // How far ahead in the job's shapes the analysis asks for a shape's object and for
