@@ -777,25 +777,23 @@ int CHpglWriter::PlotPage(int pass) {
     for (size_t k : SelectionSortOrder(centres, h == 0)) order.push_back(halves[h][k]);
   }
   const int mode = m_options[PlotOption::kCuttingMode];
-  {
-    for (size_t j = 0; j < order.size(); ++j) {
-      // What the groups a few places on will read is asked for in stages, each from
-      // what the stage before brought.
-      for (int stage = 1; stage <= kDrawStages; ++stage)
-        if (j + static_cast<size_t>(stage) < order.size()) PrefetchForDrawing(*order[j + static_cast<size_t>(stage)], stage);
-      const JobGroup* job = order[j];
-      bool ok = true;
-      if (job->id == -1) {
-        if (pass == 0) ok = PlotGroup(*job, 0);
-      } else if (mode == 2) {
-        ok = PlotGroup(*job, 0) && PlotGroup(*job, 1);
-      } else if (mode == 1) {
-        ok = PlotGroup(*job, pass);
-      } else if (pass == 0) {
-        ok = PlotGroup(*job, 0);
-      }
-      if (!ok) return 0;
+  for (size_t j = 0; j < order.size(); ++j) {
+    // What the groups a few places on will read is asked for in stages, each from
+    // what the stage before brought.
+    for (int stage = 1; stage <= kDrawStages; ++stage)
+      if (j + static_cast<size_t>(stage) < order.size()) PrefetchForDrawing(*order[j + static_cast<size_t>(stage)], stage);
+    const JobGroup* job = order[j];
+    bool ok = true;
+    if (job->id == -1) {
+      if (pass == 0) ok = PlotGroup(*job, 0);
+    } else if (mode == 2) {
+      ok = PlotGroup(*job, 0) && PlotGroup(*job, 1);
+    } else if (mode == 1) {
+      ok = PlotGroup(*job, pass);
+    } else if (pass == 0) {
+      ok = PlotGroup(*job, 0);
     }
+    if (!ok) return 0;
   }
   return 2;
 }
