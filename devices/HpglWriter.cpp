@@ -131,6 +131,36 @@ int BandOf(const CBoundBox& box, int bands, float width) {
   return chosen;
 }
 
+// Asks for the cache line holding `p`. On x86 the instruction is written out: the
+// optimiser can drop the builtin's hint as code without effect.
+inline void PrefetchLine(const char* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+// Asks for the cache lines of `bytes` bytes from `p` ahead of their use (nothing for
+// a null `p`).
+inline void PrefetchBytes(const void* p, size_t bytes) {
+  if (p == nullptr || bytes == 0) return;
+  // Every 64 bytes from the first and the last byte: each line the bytes touch.
+  const char* at = static_cast<const char*>(p);
+  const char* const last = at + (bytes - 1);
+  for (; at < last; at += 64) PrefetchLine(at);
+  PrefetchLine(last);
+}
+
+// How far ahead in the job's shapes the analysis asks for a shape's object and for
+// its geometry, and how much of a geometry it asks for.
+constexpr size_t kShapeAhead = 12, kGeomAhead = 6;
+// How many groups ahead of the one analysed the job lists the shapes of.
+constexpr size_t kGroupsAhead = 2, kListBatch = 16;
+// The stages of asking ahead for what a group's drawing reads (PrefetchForDrawing).
+constexpr int kDrawStages = 4;
+constexpr size_t kGeomBytes = 128;
+
 bool SamePoint(const FPoint& a, const FPoint& b) {
   return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint;
 }
@@ -566,16 +596,32 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_ids.clear();
     m_points.clear();
     m_runs.clear();
+    m_jobShapes.clear();
     size_t shapes = 0;
     for (const CShapeGroup* g : groups) shapes += static_cast<size_t>(std::max(g->GetShapeCount(), 0));
+    m_jobShapes.reserve(shapes);
     m_runs.reserve(shapes);
     m_points.reserve(2 * shapes);
     m_ids.reserve(shapes + groups.size());
-    for (CShapeGroup* g : groups) {
+    size_t listed = 0;  // the groups whose shapes are in m_jobShapes
+    for (size_t k = 0; k < groups.size(); ++k) {
+      // The shapes of the groups some places ahead are listed a batch at a time
+      // (their lists are read together, not one after another), the groups of the
+      // batch after asked for meanwhile; so OutlineLists can ask for the shapes
+      // themselves ahead of their use.
+      if (listed < groups.size() && listed <= k + kGroupsAhead) {
+        const size_t to = std::min(groups.size(), listed + kListBatch);
+        for (size_t p = to; p < std::min(groups.size(), to + kListBatch); ++p) PrefetchBytes(groups[p], sizeof(CShapeGroup));
+        for (; listed < to; ++listed) {
+          const CShapeGroup* ahead = groups[listed];
+          for (int i = 0; i < ahead->GetShapeCount(); ++i) m_jobShapes.push_back(ahead->GetShape(i));
+        }
+      }
+      CShapeGroup* g = groups[k];
       m_outlines.push_back(OutlineLists(*g));
       CBoundBox box;
       box.CopyFrom(g->m_box);
-      jobGroups.push_back({g, box, jobGroups.size()});
+      jobGroups.push_back({g, box, jobGroups.size(), g->m_id});
       layout.Union(jobGroups.back().box);
     }
     m_layoutBox[0] = layout.xmin;
@@ -678,6 +724,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_ids.clear();
     m_points.clear();
     m_runs.clear();
+    m_jobShapes.clear();
     m_plotter = nullptr;
     m_cutLineStyle = nullptr;
   }
@@ -703,9 +750,10 @@ int CHpglWriter::PlotPage(int pass) {
   };
   // Only groups that reach the page's span along x can lie on it (a margin of 1 cm
   // keeps the classification's own tolerance inside); they come in plotting order.
-  std::vector<size_t> near;
+  std::vector<size_t>& near = m_pageNear;
   m_orderedAlongX.Query(m_page.xmin - 1.0f, m_page.xmax + 1.0f, &near);
-  std::vector<const JobGroup*> onPage;
+  std::vector<const JobGroup*>& onPage = m_pageGroups;
+  onPage.clear();
   for (size_t k : near) {
     const int16_t c = classify(m_ordered[k]);
     if (c == kClassInside || c == kClassPartly) onPage.push_back(&m_ordered[k]);
@@ -713,32 +761,39 @@ int CHpglWriter::PlotPage(int pass) {
   if (onPage.empty()) return 1;
   const float firstHalf[4] = {m_page.xmin, m_page.ymin, (m_page.xmin + m_page.xmax) / 2, m_page.ymax};
   SetClipBox(firstHalf);
-  std::vector<const JobGroup*> halves[2];
+  std::vector<const JobGroup*>* halves = m_pageHalves;
+  halves[0].clear();
+  halves[1].clear();
   for (const JobGroup* g : onPage) halves[classify(*g) == kClassOutside ? 1 : 0].push_back(g);
   SetClipBox(pageBox);
   // The first half up by centre, the second down, in the order the selection sort
   // that plotters have always used gives (ties included).
-  std::vector<const JobGroup*> first, second;
+  std::vector<const JobGroup*>& order = m_pageOrder;
+  order.clear();
   for (int h = 0; h < 2; ++h) {
-    std::vector<float> centres;
+    std::vector<float>& centres = m_pageCentres;
+    centres.clear();
     for (const JobGroup* g : halves[h]) centres.push_back(Centre(g->box).y);
-    for (size_t k : SelectionSortOrder(centres, h == 0)) (h == 0 ? first : second).push_back(halves[h][k]);
+    for (size_t k : SelectionSortOrder(centres, h == 0)) order.push_back(halves[h][k]);
   }
   const int mode = m_options[PlotOption::kCuttingMode];
-  for (auto* list : {&first, &second}) {
-    for (const JobGroup* job : *list) {
-      bool ok = true;
-      if (job->group->m_id == -1) {
-        if (pass == 0) ok = PlotGroup(*job, 0);
-      } else if (mode == 2) {
-        ok = PlotGroup(*job, 0) && PlotGroup(*job, 1);
-      } else if (mode == 1) {
-        ok = PlotGroup(*job, pass);
-      } else if (pass == 0) {
-        ok = PlotGroup(*job, 0);
-      }
-      if (!ok) return 0;
+  for (size_t j = 0; j < order.size(); ++j) {
+    // What the groups a few places on will read is asked for in stages, each from
+    // what the stage before brought.
+    for (int stage = 1; stage <= kDrawStages; ++stage)
+      if (j + static_cast<size_t>(stage) < order.size()) PrefetchForDrawing(*order[j + static_cast<size_t>(stage)], stage);
+    const JobGroup* job = order[j];
+    bool ok = true;
+    if (job->id == -1) {
+      if (pass == 0) ok = PlotGroup(*job, 0);
+    } else if (mode == 2) {
+      ok = PlotGroup(*job, 0) && PlotGroup(*job, 1);
+    } else if (mode == 1) {
+      ok = PlotGroup(*job, pass);
+    } else if (pass == 0) {
+      ok = PlotGroup(*job, 0);
     }
+    if (!ok) return 0;
   }
   return 2;
 }
@@ -831,7 +886,12 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
   out.shapes = m_runs.size();
   if (seek) m_ends.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    const CShape* s = group.GetShape(i);
+    const size_t at = out.shapes + static_cast<size_t>(i);
+    // The shapes some places ahead are asked for while this one is worked: a shape's
+    // object first, its geometry once the object has come.
+    if (at + kShapeAhead < m_jobShapes.size()) PrefetchBytes(m_jobShapes[at + kShapeAhead], sizeof(CShape));
+    if (at + kGeomAhead < m_jobShapes.size()) PrefetchBytes(m_jobShapes[at + kGeomAhead]->GetGeom(), kGeomBytes);
+    const CShape* s = m_jobShapes[at];
     const int16_t type = s->GetType();
     PointRun& run = m_runs.emplace_back();
     run.from = m_points.size();
@@ -889,20 +949,72 @@ const FPoint* CHpglWriter::PointsOf(const GroupOutlines& outlines, size_t shape,
   return run.kept != nullptr ? run.kept : m_points.data() + run.from;
 }
 
-bool CHpglWriter::PlotGroup(const JobGroup& job, int pass) {
-  const GroupOutlines& outlines = m_outlines[job.outlines];
-  return pass == 0 ? DrawGroup(*job.group, outlines) : CutGroup(*job.group, outlines);
+void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
+  if (stage == 4) {
+    PrefetchBytes(&m_outlines[job.outlines], sizeof(GroupOutlines));
+    return;
+  }
+  const GroupOutlines& o = m_outlines[job.outlines];
+  const size_t count = static_cast<size_t>(std::max(o.count, 0));
+  if (count == 0) return;
+  if (stage == 3) {
+    PrefetchBytes(m_runs.data() + o.shapes, count * sizeof(PointRun));
+    PrefetchBytes(m_jobShapes.data() + o.shapes, count * sizeof(CShape*));
+    const size_t from = std::min(o.list1.from, o.list2.from), to = std::max(o.list1.to, o.list2.to);
+    if (from < to) PrefetchBytes(m_ids.data() + from, (to - from) * sizeof(int));
+    return;
+  }
+  if (stage == 2) {
+    // The points the job copied for the group's shapes lie together.
+    const PointRun& first = m_runs[o.shapes];
+    const PointRun& last = m_runs[o.shapes + count - 1];
+    const size_t end = last.from + (last.kept == nullptr ? last.count : 0);
+    if (first.from < end) PrefetchBytes(m_points.data() + first.from, (end - first.from) * sizeof(FPoint));
+  }
+  // The shapes drawn one by one (stage 2) and their geometry (stage 1): those of an
+  // outline list not drawn as a chain, or every shape when the lists may leave some
+  // out. A chained outline's shapes are not read again.
+  const auto ask = [&](size_t i) {
+    const CShape* shape = m_jobShapes[o.shapes + i];
+    if (stage == 2) {
+      PrefetchBytes(shape, sizeof(CShape));
+    } else {
+      PrefetchBytes(shape->GetGeom(), kGeomBytes);
+    }
+  };
+  if (o.list1.to - o.list1.from + o.list2.to - o.list2.from < count) {
+    for (size_t i = 0; i < count; ++i) ask(i);
+    return;
+  }
+  const struct {
+    int word;
+    Span list;
+  } lists[] = {{PlotOption::kDrawOutline1, o.list1}, {PlotOption::kDrawOutline2, o.list2}};
+  for (const auto& l : lists) {
+    if (m_options[l.word] != 0) continue;
+    for (size_t k = l.list.from; k < l.list.to; ++k) {
+      const size_t index = static_cast<size_t>(std::abs(m_ids[k]));
+      if (index >= 1 && index <= count) ask(index - 1);
+    }
+  }
 }
 
-bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
+bool CHpglWriter::PlotGroup(const JobGroup& job, int pass) {
+  const GroupOutlines& outlines = m_outlines[job.outlines];
+  return pass == 0 ? DrawGroup(job, outlines) : CutGroup(*job.group, outlines);
+}
+
+bool CHpglWriter::DrawGroup(const JobGroup& job, const GroupOutlines& outlines) {
   const Span list1 = outlines.list1, list2 = outlines.list2;
-  CPatternData* pattern = PatternOfGroup(group);
+  // The group's shapes as the job listed them (its own list is not read again).
+  CShape* const* shapes = m_jobShapes.data() + outlines.shapes;
+  CPatternData* pattern = PatternOfGroup(*job.group);
   const uint32_t savedMask = g_elementFilter.GetMask();
-  if (group.m_id == -1) g_elementFilter.SetBits(0x100000 | 0x8000, 1);
+  if (job.id == -1) g_elementFilter.SetBits(0x100000 | 0x8000, 1);
   const bool chain1 = m_options[PlotOption::kDrawOutline1] != 0 && !list1.empty();
   const bool chain2 = m_options[PlotOption::kDrawOutline2] != 0 && !list2.empty();
   std::vector<uint8_t>& listed = m_listed;
-  listed.assign(static_cast<size_t>(group.GetShapeCount()), false);
+  listed.assign(static_cast<size_t>(outlines.count), false);
   bool ok = true;
   SelectTool(false);
   for (int which = 1; which <= 2 && ok; ++which) {
@@ -918,16 +1030,16 @@ bool CHpglWriter::DrawGroup(CShapeGroup& group, const GroupOutlines& outlines) {
       }
       if (listed[static_cast<size_t>(index)]) continue;
       listed[static_cast<size_t>(index)] = true;
-      if (!chained) DrawShape(group.GetShape(index), kDrawNormal, pattern);
+      if (!chained) DrawShape(shapes[index], kDrawNormal, pattern);
     }
   }
   for (int which = 1; which <= 2 && ok; ++which) {
     if (!(which == 1 ? chain1 : chain2)) continue;
     ok = DrawChain(outlines, which == 1 ? list1 : list2);
   }
-  for (int i = 0; i < group.GetShapeCount() && ok; ++i) {
+  for (int i = 0; i < outlines.count && ok; ++i) {
     if (listed[static_cast<size_t>(i)]) continue;
-    CShape* shape = group.GetShape(i);
+    CShape* shape = shapes[i];
     if (shape == nullptr) {
       ok = false;
       break;

@@ -155,6 +155,7 @@ class CHpglWriter : public CDevicePainter {
     CShapeGroup* group = nullptr;
     CBoundBox box;
     size_t outlines = 0;  // its place in m_outlines
+    int32_t id = 0;       // the group's m_id
   };
   // What a layout point's plotter units come from on the current page, taken once
   // for a run of points.
@@ -187,7 +188,10 @@ class CHpglWriter : public CDevicePainter {
   // 0 failure, 1 page empty, 2 page drawn.
   int PlotPage(int pass);
   bool PlotGroup(const JobGroup& job, int pass);
-  bool DrawGroup(CShapeGroup& group, const GroupOutlines& outlines);
+  bool DrawGroup(const JobGroup& job, const GroupOutlines& outlines);
+  // Asks for what drawing a group reads, in stages from 4 (its outline lists' entry)
+  // to 1 (its shapes' geometry), each reading only what the one before asked for.
+  void PrefetchForDrawing(const JobGroup& job, int stage) const;
   bool CutGroup(CShapeGroup& group, const GroupOutlines& outlines);
   // The points of an outline list's shapes chained into one path; false when a listed
   // shape is missing.
@@ -262,10 +266,20 @@ class CHpglWriter : public CDevicePainter {
   std::vector<FPoint> m_points;
   std::vector<PointRun> m_runs;
   std::vector<ShapeEnds> m_ends;  // the shapes of the group whose chains are sought
+  // Every group's shapes in job order, taken once when the job starts: a group's
+  // shape i is m_jobShapes[shapes + i] (GroupOutlines::shapes), so the analysis reads
+  // them ahead of their use and the pages draw them without their group's list.
+  std::vector<CShape*> m_jobShapes;
   // Working lists kept from group to group, so that a group costs no allocation.
   std::vector<uint8_t> m_needed;
   std::vector<PathPoint> m_path;
   std::vector<FPoint> m_run;
   std::vector<uint8_t> m_listed;
+  // A page's groups: those near it along x, those on it, on each half, the centres
+  // of a half, and all in the order drawn.
+  std::vector<size_t> m_pageNear;
+  std::vector<const JobGroup*> m_pageGroups, m_pageHalves[2];
+  std::vector<float> m_pageCentres;
+  std::vector<const JobGroup*> m_pageOrder;
   CIntervalIndex m_orderedAlongX;  // m_ordered's boxes along x, for the groups of a page
 };

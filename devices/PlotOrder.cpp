@@ -5,11 +5,48 @@
 #include <limits>
 #include <numeric>
 
+namespace {
+// Up to this many keys the selection sort runs as it is.
+constexpr size_t kPlainSelectionMax = 64;
+}  // namespace
+
 std::vector<size_t> SelectionSortOrder(const std::vector<float>& keys, bool ascending) {
   const size_t n = keys.size();
   std::vector<size_t> order(n);
   std::iota(order.begin(), order.end(), size_t{0});
   if (n < 2) return order;
+  const auto better = [ascending](float a, float b) { return ascending ? a < b : a > b; };
+  if (n <= kPlainSelectionMax) {
+    // Few keys: the selection sort itself costs less than the tree. The keys move
+    // with their indices.
+    float sorted[kPlainSelectionMax];
+    std::copy(keys.begin(), keys.end(), sorted);
+    for (size_t i = 0; i + 1 < n; ++i) {
+      size_t best = i;
+      float bestKey = sorted[i];
+      for (size_t j = i + 1; j < n; ++j) {
+        if (better(sorted[j], bestKey)) {
+          best = j;
+          bestKey = sorted[j];
+        }
+      }
+      if (best != i) {
+        std::swap(order[i], order[best]);
+        std::swap(sorted[i], sorted[best]);
+      }
+    }
+    return order;
+  }
+  // Keys all different and none NaN: the selection sort's order is the one sorted
+  // order, whatever sort finds it. (A NaN is looked for first: it would leave the
+  // comparison no ordering to sort by.)
+  if (std::none_of(keys.begin(), keys.end(), [](float k) { return std::isnan(k); })) {
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return better(keys[a], keys[b]); });
+    bool distinct = true;
+    for (size_t k = 1; k < n && distinct; ++k) distinct = better(keys[order[k - 1]], keys[order[k]]);
+    if (distinct) return order;
+    std::iota(order.begin(), order.end(), size_t{0});
+  }
   // The sort's scan from position i keeps the first strictly best key; a NaN there
   // is never beaten and a NaN further on never wins. So a NaN counts as the worst
   // key in the tree below, and a NaN at position i keeps its place.
@@ -18,7 +55,6 @@ std::vector<size_t> SelectionSortOrder(const std::vector<float>& keys, bool asce
     const float k = keys[order[position]];
     return std::isnan(k) ? worst : k;
   };
-  auto better = [ascending](float a, float b) { return ascending ? a < b : a > b; };
   // A tournament tree over positions: each node holds the position of the first best
   // key of its span, so joining a left and a right part keeps the left on a tie.
   size_t size = 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -61,6 +62,26 @@ TEST(PlotOrder, SelectionSortOrderIsTheSelectionSorts) {
       for (bool ascending : {true, false}) {
         SCOPED_TRACE("n " + std::to_string(n) + ", " + std::to_string(distinct) + " keys" + (ascending ? " up" : " down"));
         EXPECT_EQ(SelectionSortOrder(keys, ascending), PlainSelectionSort(keys, ascending));
+      }
+    }
+  }
+  // Longer lists without NaN: keys all different (then any sort gives the order), some
+  // equal, or 0 beside -0 (equal, though they differ in their bits).
+  for (size_t n : {65u, 300u, 2000u}) {
+    std::vector<float> keys(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = static_cast<float>(i) * 0.5f - 10.0f;
+    std::shuffle(keys.begin(), keys.end(), random);
+    for (const char* variant : {"different", "some equal", "zero and minus zero"}) {
+      std::vector<float> k = keys;
+      if (variant[0] == 's') {
+        for (size_t i = 7; i < n; i += 7) k[i] = k[i - 3];
+      } else if (variant[0] == 'z') {
+        const size_t zero = static_cast<size_t>(std::find(k.begin(), k.end(), 0.0f) - k.begin());
+        k[(zero + 1) % n] = -0.0f;
+      }
+      for (bool ascending : {true, false}) {
+        SCOPED_TRACE("n " + std::to_string(n) + ", " + variant + (ascending ? " up" : " down"));
+        EXPECT_EQ(SelectionSortOrder(k, ascending), PlainSelectionSort(k, ascending));
       }
     }
   }
