@@ -23,6 +23,11 @@ class CShape;
 // kinds, and the first two points of the record kinds), else copied and freed with
 // it. Valid while the shape is unchanged.
 struct ShapeGeometry {
+  ShapeGeometry() = default;
+  // `points` and `second` may point into the object itself: it stays where it is.
+  ShapeGeometry(const ShapeGeometry&) = delete;
+  ShapeGeometry& operator=(const ShapeGeometry&) = delete;
+
   int16_t type = -1;
   const float* points = nullptr;
   const void* second = nullptr;
