@@ -653,9 +653,9 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     if (m_used >= 2 && std::memcmp(m_text.get() + m_used - 2, "PS", 2) == 0) {
       const float length = layout.xmax - layout.xmin, height = layout.ymax - layout.ymin;
       const float along = m_rotated != 0 ? height : length, across = m_rotated != 0 ? length : height;
-      AppendNumber(static_cast<int32_t>(std::max(along, across + 3) * m_xUnits));
+      AppendNumber(PlotterUnits(std::max(along, across + 3) * m_xUnits));
       Append(plotter.m_separator);
-      AppendNumber(static_cast<int32_t>((across + 2) * m_yUnits));
+      AppendNumber(PlotterUnits((across + 2) * m_yUnits));
     }
     Append(plotter.m_terminator);
     Append(plotter.m_cmdLineType);
@@ -686,9 +686,9 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
       Append(plotter.m_terminator);
       Append(plotter.m_cmdPenUp);
       if (m_frameMode) {
-        AppendNumber(static_cast<int32_t>(length * m_xUnits));
+        AppendNumber(PlotterUnits(length * m_xUnits));
       } else {
-        AppendNumber(static_cast<int32_t>((m_xOffset + length) * m_xUnits));
+        AppendNumber(PlotterUnits((m_xOffset + length) * m_xUnits));
         m_xOffset += length;
       }
       Append(plotter.m_separator);
@@ -702,7 +702,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
       Append(plotter.m_terminator);
       Append(plotter.m_cmdPenUp);
       const float feed = m_frameMode ? plotter.m_endFeed + lastLength : plotter.m_endFeed + m_xOffset;
-      AppendNumber(static_cast<int32_t>(feed * m_xUnits));
+      AppendNumber(PlotterUnits(feed * m_xUnits));
       Append(plotter.m_separator);
       Append("0");
       Append(plotter.m_terminator);

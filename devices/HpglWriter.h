@@ -66,6 +66,14 @@ int16_t LoadPlotOptions(int16_t options[PlotOption::kCount]);
 // that is on turns on its drawing word when that is off, and the cutting words go off.
 void AdjustOptionsForPlotter(int16_t options[PlotOption::kCount], const CPlotter& plotter);
 
+// A length in plotter units as the commands write it: towards zero, and held at the
+// ends of the commands' 32-bit range beyond them (a page or an offset kilometres
+// long); NaN, which no point on a page gives, as the low end.
+inline int32_t PlotterUnits(float units) {
+  if (units >= -2147483648.0f && units < 2147483648.0f) return static_cast<int32_t>(units);
+  return units > 0 ? INT32_MAX : INT32_MIN;
+}
+
 class CHpglWriter : public CDevicePainter {
  public:
   // Shape attribute bit of shapes cut with the knife (word 17).
@@ -172,8 +180,8 @@ class CHpglWriter : public CDevicePainter {
         Y = x - xmin + offY;
       }
       if (!frame) X += xOffset;
-      *px = static_cast<int32_t>(X * xUnits);
-      *py = static_cast<int32_t>(Y * yUnits);
+      *px = PlotterUnits(X * xUnits);
+      *py = PlotterUnits(Y * yUnits);
     }
   };
   UnitsOnPage PageUnits() const {

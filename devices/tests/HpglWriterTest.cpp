@@ -128,6 +128,13 @@ TEST_F(HpglWriterTest, StrokesUnitsAndOffsets) {
        {{0, 0, 1, 0}, {1, 0, 2, 0}},
        [](CPlotter& p, CHpglWriter&) { p.m_separator = ", "; },
        ";\r\nPU0, 0;PD400, 0, 800, 0;PU4000, 0;"},
+      {"numbers beyond the commands' range are held at its ends",
+       {{0, 0, 10, 10}},
+       [](CPlotter& p, CHpglWriter&) {
+         p.m_paperOffsetX = 1e7f;  // 4e9 units along x
+         p.m_penOffsetY = -1e7f;
+       },
+       "PU2147483647,-2147483648;PD2147483647,-2147483648;PU4000,0;"},
       {"end feed and other words",
        {{0, 0, 10, 10}},
        [](CPlotter& p, CHpglWriter&) {
