@@ -69,7 +69,6 @@ void SmoothUntrimmed(int level, const FPoint* points, int n, FPoint* out, int* c
   if (n < 1) return;
   level = ClampLevel(level, n);
   const int step = 1 << level;
-  std::fill(out, out + SmoothCapacity(level, n), FPoint{});
   if (index) index->assign(n, 0);
 
   // merged[a] is set when a dropped point followed kept point a - 1; allocated
@@ -87,7 +86,13 @@ void SmoothUntrimmed(int level, const FPoint* points, int n, FPoint* out, int* c
       if (index) (*index)[i] = k - 1;
     }
   }
+  // The kept points and the refinement write every slot before `total`, except the
+  // inside of the one span when only two points are kept (it stays straight and is
+  // not refined). Those slots, and the ones past `total` that dropped points leave
+  // unused, are set to zero so that every slot of `out` is defined.
   int total = (k - 1) * step + 1;
+  if (k == 2) std::fill(out + 1, out + step, FPoint{});
+  std::fill(out + total, out + SmoothCapacity(level, n), FPoint{});
   if (level != 0 && k != 2)
     for (int h = step; h >= 2; h /= 2) RefinePass(out, total, h);
 
