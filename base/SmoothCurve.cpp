@@ -30,20 +30,28 @@ int ClampLevel(int level, int n) {
   return std::clamp(level, 0, 4);
 }
 
-// One refinement pass: the points h apart gain the points halfway between.
+// One refinement pass: the points h apart gain the points halfway between. A step
+// reads A, B, C and the next B, C, D, so the next step's first half-length d1 (and
+// twice it) is this step's d2, carried over instead of taken again. (Carrying the
+// span's vector and midpoint as well saves nothing under g++ -O3 and changes which
+// NaN a curve through NaN and infinite points gives.)
 void RefinePass(FPoint* out, int count, int h) {
+  if (count <= 2 * h) return;
   FPoint prevQ2{};
+  double d1 = std::max(Length(static_cast<double>(out[h].x) - out[0].x, static_cast<double>(out[h].y) - out[0].y) / 2,
+                       1e-6);
+  double twoD1 = 2 * d1;
   for (int i = 0; i < count - 2 * h; i += h) {
     const FPoint A = out[i], B = out[i + h], C = out[i + 2 * h];
     double abx = static_cast<double>(B.x) - A.x, aby = static_cast<double>(B.y) - A.y;
     double bcx = static_cast<double>(C.x) - B.x, bcy = static_cast<double>(C.y) - B.y;
-    double d1 = std::max(Length(abx, aby) / 2, 1e-6);
     double d2 = std::max(Length(bcx, bcy) / 2, 1e-6);
     double r = std::min(d1, d2) / std::max(d1, d2);
     // Unit directions as (vector) / (2 d): the raised half-lengths keep a repeated
     // point from dividing by zero.
-    double t1x = B.x - d1 * bcx / (2 * d2), t1y = B.y - d1 * bcy / (2 * d2);
-    double t2x = B.x + d2 * abx / (2 * d1), t2y = B.y + d2 * aby / (2 * d1);
+    const double twoD2 = 2 * d2;
+    double t1x = B.x - d1 * bcx / twoD2, t1y = B.y - d1 * bcy / twoD2;
+    double t2x = B.x + d2 * abx / twoD1, t2y = B.y + d2 * aby / twoD1;
     double m1x = (static_cast<double>(A.x) + B.x) / 2, m1y = (static_cast<double>(A.y) + B.y) / 2;
     double m2x = (static_cast<double>(B.x) + C.x) / 2, m2y = (static_cast<double>(B.y) + C.y) / 2;
     double e = Length(m1x - t1x, m1y - t1y) / d1;
@@ -58,6 +66,8 @@ void RefinePass(FPoint* out, int count, int h) {
                                         (static_cast<double>(prevQ2.y) + q1.y) / 2);
     out[i + 3 * h / 2] = q2;
     prevQ2 = q2;
+    d1 = d2;
+    twoD1 = twoD2;
   }
 }
 
@@ -69,7 +79,6 @@ void SmoothUntrimmed(int level, const FPoint* points, int n, FPoint* out, int* c
   if (n < 1) return;
   level = ClampLevel(level, n);
   const int step = 1 << level;
-  std::fill(out, out + SmoothCapacity(level, n), FPoint{});
   if (index) index->assign(n, 0);
 
   // merged[a] is set when a dropped point followed kept point a - 1; allocated
@@ -87,7 +96,13 @@ void SmoothUntrimmed(int level, const FPoint* points, int n, FPoint* out, int* c
       if (index) (*index)[i] = k - 1;
     }
   }
+  // The kept points and the refinement write every slot before `total`, except the
+  // inside of the one span when only two points are kept (it stays straight and is
+  // not refined). Those slots, and the ones past `total` that dropped points leave
+  // unused, are set to zero so that every slot of `out` is defined.
   int total = (k - 1) * step + 1;
+  if (k == 2) std::fill(out + 1, out + step, FPoint{});
+  std::fill(out + total, out + SmoothCapacity(level, n), FPoint{});
   if (level != 0 && k != 2)
     for (int h = step; h >= 2; h /= 2) RefinePass(out, total, h);
 
