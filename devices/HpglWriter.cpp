@@ -166,18 +166,19 @@ bool SamePoint(const FPoint& a, const FPoint& b) {
 }
 
 // The points of a line, arc, curve or polyline shape (of that type) in its own
-// direction: those a curve or polyline keeps itself, read where they are (with their
-// count), or else appended to `out` (null returned); none for other shapes.
+// direction: those a line, curve or polyline keeps itself, read where they are (with
+// their count), or else appended to `out` (null returned); none for other shapes.
 const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out, size_t* keptCount) {
   *keptCount = 0;
+  const CShapeGeom* geom = shape.GetGeom();
   if (type == kGeomLine) {
-    // A line's two points are its ends: read without a copy of its geometry.
-    float ends[4];
-    if (shape.GetPoints(ends) == 2) {
-      out->push_back({ends[0], ends[1]});
-      out->push_back({ends[2], ends[3]});
-    }
-    return nullptr;
+    // A line's two points are its ends, read where the line keeps them (none while
+    // it is not valid).
+    int16_t n = 0;
+    const float* ends = geom != nullptr ? geom->GetCountedPoints(&n) : nullptr;
+    if (ends == nullptr || n != 2) return nullptr;
+    *keptCount = 2;
+    return reinterpret_cast<const FPoint*>(ends);
   }
   // A curve through `control` (n points and the trim cell after them), smoothed
   // straight into the answer and cut to what the smoothing gave.
@@ -192,7 +193,6 @@ const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>
     if (SmoothCurve(3, control, n, out->data() + from, &count) != 0) count = 0;
     out->resize(from + static_cast<size_t>(std::clamp(count, 0, int(out->size() - from))));
   };
-  const CShapeGeom* geom = shape.GetGeom();
   if (type == kGeomSmoothCurve) {
     // A curve keeps its smoothed points until its control points change: the same
     // smoothing at the same level from the same floats.
@@ -412,6 +412,20 @@ inline char* WriteSeparator(char* w, const char* separator, size_t n) {
 }
 
 }  // namespace
+
+// The points from `from` to `to`, each as the separator and its two plotter numbers
+// on the page, written at `w`: the end of them.
+template <class Points>
+char* CHpglWriter::WriteStrokePoints(char* w, Points from, Points to, const UnitsOnPage& units, const char* separator,
+                                     size_t n) {
+  for (; from != to; ++from) {
+    int32_t x = 0, y = 0;
+    units.Apply(from->x, from->y, &x, &y);
+    w = WriteDecimal(WriteSeparator(w, separator, n), x);
+    w = WriteDecimal(WriteSeparator(w, separator, n), y);
+  }
+  return w;
+}
 
 void CHpglWriter::Grow(size_t n) {
   const size_t capacity = std::max({m_capacity * 2, m_used + n, size_t{4096}});
@@ -1149,28 +1163,37 @@ bool CHpglWriter::DrawChain(const GroupOutlines& outlines, Span list) {
     return true;
   }
   // The first segment starts the stroke (or goes on with it); each later point only
-  // adds its pair, as PlotPolyline does for a path inside the page.
+  // adds its pair, as PlotPolyline does for a path inside the page. The points are
+  // read straight from the shapes' runs: the first shape's all, each later one's but
+  // its first (where the last one ended), backwards for a negative id.
   const char* separator = m_plotter->m_separator;
   const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
   const UnitsOnPage units = PageUnits();
-  size_t index = 0;
-  FPoint start, last;
+  FPoint head[2];
+  size_t taken = 0;  // points of the path so far
+  FPoint last;
   char* w = nullptr;
-  ForEachChainPoint(outlines, list, [&](const FPoint& p, bool) {
-    if (index >= 2) {
-      int32_t x = 0, y = 0;
-      units.Apply(p.x, p.y, &x, &y);
-      w = WriteDecimal(WriteSeparator(w, separator, n), x);
-      w = WriteDecimal(WriteSeparator(w, separator, n), y);
-    } else if (index == 1) {
-      DrawSegment(&start.x, &p.x);
+  for (size_t k = list.from; k < list.to; ++k) {
+    const int id = m_ids[k];
+    const PointRun& run = m_runs[outlines.shapes + static_cast<size_t>(std::abs(id) - 1)];
+    const size_t count = run.count;
+    if (count == 0) continue;
+    const FPoint* first = run.kept != nullptr ? run.kept : m_points.data() + run.from;
+    const bool backwards = id < 0;
+    const auto at = [first, count, backwards](size_t j) { return backwards ? first[count - 1 - j] : first[j]; };
+    size_t j = taken == 0 ? 0 : 1;
+    if (j >= count) continue;
+    last = at(count - 1);
+    for (; taken < 2 && j < count; ++j) head[taken++] = at(j);
+    if (taken == 2 && w == nullptr) {
+      DrawSegment(&head[0].x, &head[1].x);
       w = Room((points - 2) * (2 * n + 22));
-    } else {
-      start = p;
     }
-    ++index;
-    last = p;
-  });
+    if (j == count) continue;
+    w = backwards ? WriteStrokePoints(w, std::make_reverse_iterator(first + (count - j)),
+                                      std::make_reverse_iterator(first), units, separator, n)
+                  : WriteStrokePoints(w, first + j, first + count, units, separator, n);
+  }
   m_used = static_cast<size_t>(w - m_text.get());
   m_lastPoint = last;
   return true;

@@ -133,8 +133,8 @@ class CHpglWriter : public CDevicePainter {
     size_t shapes = 0;  // its shapes' first entry in m_runs
     int count = 0;      // its shapes
   };
-  // The points of one shape of a job: those the shape keeps itself (a curve's
-  // smoothing, a polyline's list), read where they are, or a run of m_points.
+  // The points of one shape of a job: those the shape keeps itself (a line's ends,
+  // a curve's smoothing, a polyline's list), read where they are, or a run of m_points.
   struct PointRun {
     const FPoint* kept = nullptr;
     size_t from = 0;
@@ -216,6 +216,11 @@ class CHpglWriter : public CDevicePainter {
   // The points of a stroke that goes on, each as the separator and its two numbers,
   // written straight into the commands.
   void AppendStrokePoints(const PathPoint* from, const PathPoint* to);
+  // The same for a run of a shape's points, in either direction, at `w` with room
+  // enough: the end of what was written.
+  template <class Points>
+  static char* WriteStrokePoints(char* w, Points from, Points to, const UnitsOnPage& units, const char* separator,
+                                 size_t n);
   void DrawFrameEdges(const ::PlotPage& page);
   // A group's outline lists and points, added to the job's stores, and its box
   // recomputed from its shapes (into its own box, as the group's GetBoundingBox
