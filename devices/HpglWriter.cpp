@@ -435,6 +435,22 @@ void CHpglWriter::Grow(size_t n) {
   m_capacity = capacity;
 }
 
+void CHpglWriter::StrokeWords::Set(const CString& words) {
+  n = static_cast<size_t>(words.GetLength());
+  longer = n > kBlock ? words : CString();
+  std::memset(text, 0, kBlock);
+  if (n <= kBlock) std::memcpy(text, words, n);
+}
+
+char* CHpglWriter::StrokeWords::Write(char* w) const {
+  if (n <= kBlock) {
+    std::memcpy(w, text, kBlock);
+  } else {
+    std::memcpy(w, longer, n);
+  }
+  return w + n;
+}
+
 void CHpglWriter::AppendNumber(int32_t v) {
   char* w = Room(11);
   m_used += static_cast<size_t>(WriteDecimal(w, v) - w);
@@ -535,19 +551,11 @@ void CHpglWriter::DrawSegment(const float* start, const float* end) {
     // The pen up to the start and down to the end, in one append.
     int32_t sx = 0, sy = 0;
     PlotPoint(start[0], start[1], &sx, &sy);
-    const auto length = [](const CString& text) { return static_cast<size_t>(text.GetLength()); };
-    const size_t terminator = length(p.m_terminator), separator = length(p.m_separator);
-    char* const begin = Room(2 * terminator + 2 + length(p.m_cmdPenUp) + length(p.m_cmdPenDown) + 2 * separator + 44);
-    const auto text = [](char* w, const char* from, size_t n) {
-      std::memcpy(w, from, n);
-      return w + n;
-    };
-    char* w = text(begin, p.m_terminator, terminator);
-    w = text(w, kLineBreak, 2);
-    w = text(w, p.m_cmdPenUp, length(p.m_cmdPenUp));
+    const size_t separator = static_cast<size_t>(p.m_separator.GetLength());
+    char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock + 2 * separator + 44);
+    char* w = m_penUpWords.Write(begin);
     w = WriteDecimal(WriteSeparator(WriteDecimal(w, sx), p.m_separator, separator), sy);
-    w = text(w, p.m_terminator, terminator);
-    w = text(w, p.m_cmdPenDown, length(p.m_cmdPenDown));
+    w = m_penDownWords.Write(w);
     w = WriteDecimal(WriteSeparator(WriteDecimal(w, ex), p.m_separator, separator), ey);
     m_used += static_cast<size_t>(w - begin);
   }
@@ -602,6 +610,8 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
   {
     CJobFilterScope filter(m_options);
     m_plotter = &plotter;
+    m_penUpWords.Set(plotter.m_terminator + kLineBreak + plotter.m_cmdPenUp);
+    m_penDownWords.Set(plotter.m_terminator + plotter.m_cmdPenDown);
     CBoundBox layout;
     std::vector<JobGroup> jobGroups;
     jobGroups.reserve(groups.size());

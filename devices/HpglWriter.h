@@ -176,6 +176,18 @@ class CHpglWriter : public CDevicePainter {
       *py = static_cast<int32_t>(Y * yUnits);
     }
   };
+  // Words a new stroke writes before its numbers, put together when the job starts.
+  // Most are a few characters: those are copied as one block of kBlock bytes (the
+  // room asked for holds it), the writer counting only their own length.
+  struct StrokeWords {
+    static constexpr size_t kBlock = 16;
+    char text[kBlock] = {};
+    CString longer;  // words longer than the block
+    size_t n = 0;
+    void Set(const CString& words);
+    // The words at `w`, with kBlock bytes of room at least: the end of them.
+    char* Write(char* w) const;
+  };
   UnitsOnPage PageUnits() const {
     return {m_pageOffset[0], m_pageOffset[1], m_page.xmin, m_page.ymin, m_page.ymax, m_xOffset, m_xUnits, m_yUnits,
             m_rotated != 0, m_frameMode};
@@ -263,6 +275,9 @@ class CHpglWriter : public CDevicePainter {
   FPoint m_lastPoint{-100000000.0f, -100000000.0f};
   int32_t m_pageNumber = 0, m_pageCount = 0;
   float m_xUnits = 0, m_yUnits = 0;
+  // The terminator, a line break and the pen-up command before a stroke's start; the
+  // terminator and the pen-down command before its first end.
+  StrokeWords m_penUpWords, m_penDownWords;
   std::vector<JobGroup> m_ordered;
   std::vector<GroupOutlines> m_outlines;  // by the groups' places in the job
   // The job's stores of outline lists and of shape points: the points of a group's
