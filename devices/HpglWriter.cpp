@@ -572,21 +572,43 @@ void CHpglWriter::OrderGroups(const std::vector<JobGroup>& groups) {
   const bool banded = std::fabs(m_layoutBox[2]) < kWindowedBounds;
   const int bands = banded ? 1 + static_cast<int>(m_layoutBox[2] / kBandWidth) : 1;
   const float width = m_plotter->m_clothWidth;
-  std::vector<std::vector<const JobGroup*>> inBand(static_cast<size_t>(std::max(bands, 1)));
-  for (const JobGroup& g : groups) inBand[static_cast<size_t>(std::max(BandOf(g.box, bands, width), 0))].push_back(&g);
-  for (size_t b = 0; b < inBand.size(); ++b) {
-    std::vector<const JobGroup*>& list = inBand[b];
+  // The groups of each band in job order, the bands one after another (a counting
+  // sort by band), then each band's run sorted by centre.
+  const size_t bandCount = static_cast<size_t>(std::max(bands, 1));
+  std::vector<uint32_t>& bandOf = m_bandOf;
+  bandOf.resize(groups.size());
+  std::vector<size_t>& bandStart = m_bandStart;
+  bandStart.assign(bandCount + 1, 0);
+  for (size_t k = 0; k < groups.size(); ++k) {
+    bandOf[k] = static_cast<uint32_t>(std::max(BandOf(groups[k].box, bands, width), 0));
+    ++bandStart[bandOf[k] + 1];
+  }
+  for (size_t b = 0; b < bandCount; ++b) bandStart[b + 1] += bandStart[b];
+  std::vector<const JobGroup*>& inBands = m_inBands;
+  inBands.resize(groups.size());
+  {
+    std::vector<size_t>& next = m_bandNext;
+    next.assign(bandStart.begin(), bandStart.end() - 1);
+    for (size_t k = 0; k < groups.size(); ++k) inBands[next[bandOf[k]]++] = &groups[k];
+  }
+  m_ordered.reserve(groups.size());
+  for (size_t b = 0; b < bandCount; ++b) {
+    const auto from = inBands.begin() + static_cast<std::ptrdiff_t>(bandStart[b]);
+    const auto to = inBands.begin() + static_cast<std::ptrdiff_t>(bandStart[b + 1]);
     const bool up = b % 2 == 0;
-    std::stable_sort(list.begin(), list.end(), [up](const JobGroup* a, const JobGroup* c) {
+    std::stable_sort(from, to, [up](const JobGroup* a, const JobGroup* c) {
       const float ya = Centre(a->box).y, yc = Centre(c->box).y;
       return up ? ya < yc : ya > yc;
     });
-    for (const JobGroup* g : list) m_ordered.push_back(*g);
+    for (auto g = from; g != to; ++g) m_ordered.push_back(**g);
   }
-  std::vector<float> xmin, xmax;
-  for (const JobGroup& g : m_ordered) {
-    xmin.push_back(g.box.xmin);
-    xmax.push_back(g.box.xmax);
+  std::vector<float>& xmin = m_orderedXmin;
+  std::vector<float>& xmax = m_orderedXmax;
+  xmin.resize(m_ordered.size());
+  xmax.resize(m_ordered.size());
+  for (size_t k = 0; k < m_ordered.size(); ++k) {
+    xmin[k] = m_ordered[k].box.xmin;
+    xmax[k] = m_ordered[k].box.xmax;
   }
   m_orderedAlongX.Build(xmin, xmax);
 }
