@@ -442,15 +442,6 @@ void CHpglWriter::StrokeWords::Set(const CString& words) {
   if (n <= kBlock) std::memcpy(text, words, n);
 }
 
-char* CHpglWriter::StrokeWords::Write(char* w) const {
-  if (n <= kBlock) {
-    std::memcpy(w, text, kBlock);
-  } else {
-    std::memcpy(w, longer, n);
-  }
-  return w + n;
-}
-
 void CHpglWriter::AppendNumber(int32_t v) {
   char* w = Room(11);
   m_used += static_cast<size_t>(WriteDecimal(w, v) - w);

@@ -186,7 +186,14 @@ class CHpglWriter : public CDevicePainter {
     size_t n = 0;
     void Set(const CString& words);
     // The words at `w`, with kBlock bytes of room at least: the end of them.
-    char* Write(char* w) const;
+    char* Write(char* w) const {
+      if (n <= kBlock) {
+        std::memcpy(w, text, kBlock);
+      } else {
+        std::memcpy(w, longer, n);
+      }
+      return w + n;
+    }
   };
   UnitsOnPage PageUnits() const {
     return {m_pageOffset[0], m_pageOffset[1], m_page.xmin, m_page.ymin, m_page.ymax, m_xOffset, m_xUnits, m_yUnits,
