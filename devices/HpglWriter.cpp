@@ -946,9 +946,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
       run.box[3] = std::max(p.y, q.y);
       run.finite = ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
     } else if (run.count > 0) {
-      float* b = run.box;
-      b[0] = b[2] = points[0].x;
-      b[1] = b[3] = points[0].y;
+      // Taken in locals: stored into the run at every point, the box would be
+      // written to memory and read back each time.
+      float b[4] = {points[0].x, points[0].y, points[0].x, points[0].y};
       // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
       float zero = 0;
       for (size_t k = 0; k < run.count; ++k) {
@@ -959,6 +959,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
         b[2] = std::max(b[2], p.x);
         b[3] = std::max(b[3], p.y);
       }
+      std::copy(b, b + 4, run.box);
       run.finite = zero == 0;
     }
     AddShapeBox(*s, type, points, points + run.count, run.box, run.finite, box);
