@@ -418,6 +418,20 @@ inline char* WriteSeparator(char* w, const char* separator, size_t n) {
 template <class Points>
 char* CHpglWriter::WriteStrokePoints(char* w, Points from, Points to, const UnitsOnPage& units, const char* separator,
                                      size_t n) {
+  if (n == 1) {
+    // The usual one character, taken once: the writes could change what the
+    // plotter's string holds as far as the compiler knows.
+    const char one = *separator;
+    for (; from != to; ++from) {
+      int32_t x = 0, y = 0;
+      units.Apply(from->x, from->y, &x, &y);
+      *w = one;
+      w = WriteDecimal(w + 1, x);
+      *w = one;
+      w = WriteDecimal(w + 1, y);
+    }
+    return w;
+  }
   for (; from != to; ++from) {
     int32_t x = 0, y = 0;
     units.Apply(from->x, from->y, &x, &y);
@@ -1193,30 +1207,55 @@ bool CHpglWriter::DrawChain(const GroupOutlines& outlines, Span list) {
   const char* separator = m_plotter->m_separator;
   const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
   const UnitsOnPage units = PageUnits();
+  // Read through locals: the commands are written through a char pointer, which
+  // would have the lists' own pointers read again after every character.
+  const int* const ids = m_ids.data();
+  const PointRun* const runs = m_runs.data() + outlines.shapes;
+  const FPoint* const store = m_points.data();
+  const auto pointsOf = [runs, store](int id, size_t* count) {
+    const PointRun& run = runs[static_cast<size_t>(std::abs(id) - 1)];
+    *count = run.count;
+    return run.kept != nullptr ? run.kept : store + run.from;
+  };
+  // Up to the shape that brings the path's second point: its first two points
+  // start the stroke, the rest of that shape's follow.
   FPoint head[2];
   size_t taken = 0;  // points of the path so far
   FPoint last;
   char* w = nullptr;
-  for (size_t k = list.from; k < list.to; ++k) {
-    const int id = m_ids[k];
-    const PointRun& run = m_runs[outlines.shapes + static_cast<size_t>(std::abs(id) - 1)];
-    const size_t count = run.count;
+  size_t k = list.from;
+  for (; k < list.to && w == nullptr; ++k) {
+    const int id = ids[k];
+    size_t count = 0;
+    const FPoint* first = pointsOf(id, &count);
     if (count == 0) continue;
-    const FPoint* first = run.kept != nullptr ? run.kept : m_points.data() + run.from;
     const bool backwards = id < 0;
     const auto at = [first, count, backwards](size_t j) { return backwards ? first[count - 1 - j] : first[j]; };
     size_t j = taken == 0 ? 0 : 1;
     if (j >= count) continue;
     last = at(count - 1);
     for (; taken < 2 && j < count; ++j) head[taken++] = at(j);
-    if (taken == 2 && w == nullptr) {
-      DrawSegment(&head[0].x, &head[1].x);
-      w = Room((points - 2) * (2 * n + 22));
-    }
-    if (j == count) continue;
+    if (taken < 2) continue;
+    DrawSegment(&head[0].x, &head[1].x);
+    w = Room((points - 2) * (2 * n + 22));
     w = backwards ? WriteStrokePoints(w, std::make_reverse_iterator(first + (count - j)),
                                       std::make_reverse_iterator(first), units, separator, n)
                   : WriteStrokePoints(w, first + j, first + count, units, separator, n);
+  }
+  // Each later shape's points but its first.
+  for (; k < list.to; ++k) {
+    const int id = ids[k];
+    size_t count = 0;
+    const FPoint* first = pointsOf(id, &count);
+    if (count < 2) continue;
+    if (id < 0) {
+      w = WriteStrokePoints(w, std::make_reverse_iterator(first + (count - 1)), std::make_reverse_iterator(first),
+                            units, separator, n);
+      last = first[0];
+    } else {
+      w = WriteStrokePoints(w, first + 1, first + count, units, separator, n);
+      last = first[count - 1];
+    }
   }
   m_used = static_cast<size_t>(w - m_text.get());
   m_lastPoint = last;
