@@ -443,7 +443,8 @@ char* CHpglWriter::WriteStrokePoints(char* w, Points from, Points to, const Unit
 
 void CHpglWriter::Grow(size_t n) {
   const size_t capacity = std::max({m_capacity * 2, m_used + n, size_t{4096}});
-  auto text = std::make_unique<char[]>(capacity);
+  // Left uninitialised: every byte is written before it is read.
+  auto text = std::make_unique_for_overwrite<char[]>(capacity);
   if (m_used > 0) std::memcpy(text.get(), m_text.get(), m_used);
   m_text = std::move(text);
   m_capacity = capacity;
@@ -633,6 +634,9 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
   }
   m_writeFailed = false;
   m_used = 0;
+  // The commands gather up to kFlushSize before they go to the file: room for that
+  // and a group more from the start, so that the buffer is not grown step by step.
+  if (m_capacity < 2 * kFlushSize) Grow(2 * kFlushSize);
   bool ok = true;
   {
     CJobFilterScope filter(m_options);
