@@ -999,12 +999,6 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
   return out;
 }
 
-const FPoint* CHpglWriter::PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const {
-  const PointRun& run = m_runs[outlines.shapes + shape];
-  *count = run.count;
-  return run.kept != nullptr ? run.kept : m_points.data() + run.from;
-}
-
 void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
   if (stage == 4) {
     PrefetchBytes(&m_outlines[job.outlines], sizeof(GroupOutlines));

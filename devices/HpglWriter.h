@@ -246,7 +246,11 @@ class CHpglWriter : public CDevicePainter {
   // does), from its outline points where it can.
   GroupOutlines OutlineLists(CShapeGroup& group);
   // The points kept for a group's shape at `shape` and their count.
-  const FPoint* PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const;
+  const FPoint* PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const {
+    const PointRun& run = m_runs[outlines.shapes + shape];
+    *count = run.count;
+    return run.kept != nullptr ? run.kept : m_points.data() + run.from;
+  }
   // Room for `n` more bytes at the end of the commands not yet written (the
   // buffer grows as needed); the caller counts what it writes there in m_used.
   char* Room(size_t n) {
