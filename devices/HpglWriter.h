@@ -133,8 +133,8 @@ class CHpglWriter : public CDevicePainter {
     size_t shapes = 0;  // its shapes' first entry in m_runs
     int count = 0;      // its shapes
   };
-  // The points of one shape of a job: those the shape keeps itself (a line's ends,
-  // a curve's smoothing, a polyline's list), read where they are, or a run of m_points.
+  // The points of one shape of a job: those the shape keeps itself (a curve's
+  // smoothing, a polyline's list), read where they are, or a run of m_points.
   struct PointRun {
     const FPoint* kept = nullptr;
     size_t from = 0;
