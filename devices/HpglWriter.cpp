@@ -171,7 +171,9 @@ bool SamePoint(const FPoint& a, const FPoint& b) {
 const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out, size_t* keptCount) {
   *keptCount = 0;
   if (type == kGeomLine) {
-    // A line's two points are its ends: read without a copy of its geometry.
+    // A line's two points are its ends: read without a copy of its geometry, into
+    // the job's store, where the outline's drawing finds them together with the
+    // other lines' of the group (not in each line's own object).
     float ends[4];
     if (shape.GetPoints(ends) == 2) {
       out->push_back({ends[0], ends[1]});
@@ -413,12 +415,48 @@ inline char* WriteSeparator(char* w, const char* separator, size_t n) {
 
 }  // namespace
 
+// The points from `from` to `to`, each as the separator and its two plotter numbers
+// on the page, written at `w`: the end of them.
+template <class Points>
+char* CHpglWriter::WriteStrokePoints(char* w, Points from, Points to, const UnitsOnPage& units, const char* separator,
+                                     size_t n) {
+  if (n == 1) {
+    // The usual one character, taken once: the writes could change what the
+    // plotter's string holds as far as the compiler knows.
+    const char one = *separator;
+    for (; from != to; ++from) {
+      int32_t x = 0, y = 0;
+      units.Apply(from->x, from->y, &x, &y);
+      *w = one;
+      w = WriteDecimal(w + 1, x);
+      *w = one;
+      w = WriteDecimal(w + 1, y);
+    }
+    return w;
+  }
+  for (; from != to; ++from) {
+    int32_t x = 0, y = 0;
+    units.Apply(from->x, from->y, &x, &y);
+    w = WriteDecimal(WriteSeparator(w, separator, n), x);
+    w = WriteDecimal(WriteSeparator(w, separator, n), y);
+  }
+  return w;
+}
+
 void CHpglWriter::Grow(size_t n) {
   const size_t capacity = std::max({m_capacity * 2, m_used + n, size_t{4096}});
-  auto text = std::make_unique<char[]>(capacity);
+  // Left uninitialised: every byte is written before it is read.
+  auto text = std::make_unique_for_overwrite<char[]>(capacity);
   if (m_used > 0) std::memcpy(text.get(), m_text.get(), m_used);
   m_text = std::move(text);
   m_capacity = capacity;
+}
+
+void CHpglWriter::StrokeWords::Set(const CString& words) {
+  n = static_cast<size_t>(words.GetLength());
+  longer = n > kBlock ? words : CString();
+  std::memset(text, 0, kBlock);
+  if (n <= kBlock) std::memcpy(text, words, n);
 }
 
 void CHpglWriter::AppendNumber(int32_t v) {
@@ -521,19 +559,11 @@ void CHpglWriter::DrawSegment(const float* start, const float* end) {
     // The pen up to the start and down to the end, in one append.
     int32_t sx = 0, sy = 0;
     PlotPoint(start[0], start[1], &sx, &sy);
-    const auto length = [](const CString& text) { return static_cast<size_t>(text.GetLength()); };
-    const size_t terminator = length(p.m_terminator), separator = length(p.m_separator);
-    char* const begin = Room(2 * terminator + 2 + length(p.m_cmdPenUp) + length(p.m_cmdPenDown) + 2 * separator + 44);
-    const auto text = [](char* w, const char* from, size_t n) {
-      std::memcpy(w, from, n);
-      return w + n;
-    };
-    char* w = text(begin, p.m_terminator, terminator);
-    w = text(w, kLineBreak, 2);
-    w = text(w, p.m_cmdPenUp, length(p.m_cmdPenUp));
+    const size_t separator = static_cast<size_t>(p.m_separator.GetLength());
+    char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock + 2 * separator + 44);
+    char* w = m_penUpWords.Write(begin);
     w = WriteDecimal(WriteSeparator(WriteDecimal(w, sx), p.m_separator, separator), sy);
-    w = text(w, p.m_terminator, terminator);
-    w = text(w, p.m_cmdPenDown, length(p.m_cmdPenDown));
+    w = m_penDownWords.Write(w);
     w = WriteDecimal(WriteSeparator(WriteDecimal(w, ex), p.m_separator, separator), ey);
     m_used += static_cast<size_t>(w - begin);
   }
@@ -550,21 +580,43 @@ void CHpglWriter::OrderGroups(const std::vector<JobGroup>& groups) {
   const bool banded = std::fabs(m_layoutBox[2]) < kWindowedBounds;
   const int bands = banded ? 1 + static_cast<int>(m_layoutBox[2] / kBandWidth) : 1;
   const float width = m_plotter->m_clothWidth;
-  std::vector<std::vector<const JobGroup*>> inBand(static_cast<size_t>(std::max(bands, 1)));
-  for (const JobGroup& g : groups) inBand[static_cast<size_t>(std::max(BandOf(g.box, bands, width), 0))].push_back(&g);
-  for (size_t b = 0; b < inBand.size(); ++b) {
-    std::vector<const JobGroup*>& list = inBand[b];
+  // The groups of each band in job order, the bands one after another (a counting
+  // sort by band), then each band's run sorted by centre.
+  const size_t bandCount = static_cast<size_t>(std::max(bands, 1));
+  std::vector<uint32_t>& bandOf = m_bandOf;
+  bandOf.resize(groups.size());
+  std::vector<size_t>& bandStart = m_bandStart;
+  bandStart.assign(bandCount + 1, 0);
+  for (size_t k = 0; k < groups.size(); ++k) {
+    bandOf[k] = static_cast<uint32_t>(std::max(BandOf(groups[k].box, bands, width), 0));
+    ++bandStart[bandOf[k] + 1];
+  }
+  for (size_t b = 0; b < bandCount; ++b) bandStart[b + 1] += bandStart[b];
+  std::vector<const JobGroup*>& inBands = m_inBands;
+  inBands.resize(groups.size());
+  {
+    std::vector<size_t>& next = m_bandNext;
+    next.assign(bandStart.begin(), bandStart.end() - 1);
+    for (size_t k = 0; k < groups.size(); ++k) inBands[next[bandOf[k]]++] = &groups[k];
+  }
+  m_ordered.reserve(groups.size());
+  for (size_t b = 0; b < bandCount; ++b) {
+    const auto from = inBands.begin() + static_cast<std::ptrdiff_t>(bandStart[b]);
+    const auto to = inBands.begin() + static_cast<std::ptrdiff_t>(bandStart[b + 1]);
     const bool up = b % 2 == 0;
-    std::stable_sort(list.begin(), list.end(), [up](const JobGroup* a, const JobGroup* c) {
+    std::stable_sort(from, to, [up](const JobGroup* a, const JobGroup* c) {
       const float ya = Centre(a->box).y, yc = Centre(c->box).y;
       return up ? ya < yc : ya > yc;
     });
-    for (const JobGroup* g : list) m_ordered.push_back(*g);
+    for (auto g = from; g != to; ++g) m_ordered.push_back(**g);
   }
-  std::vector<float> xmin, xmax;
-  for (const JobGroup& g : m_ordered) {
-    xmin.push_back(g.box.xmin);
-    xmax.push_back(g.box.xmax);
+  std::vector<float>& xmin = m_orderedXmin;
+  std::vector<float>& xmax = m_orderedXmax;
+  xmin.resize(m_ordered.size());
+  xmax.resize(m_ordered.size());
+  for (size_t k = 0; k < m_ordered.size(); ++k) {
+    xmin[k] = m_ordered[k].box.xmin;
+    xmax[k] = m_ordered[k].box.xmax;
   }
   m_orderedAlongX.Build(xmin, xmax);
 }
@@ -584,10 +636,15 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
   }
   m_writeFailed = false;
   m_used = 0;
+  // The commands gather up to kFlushSize before they go to the file: room for that
+  // and a group more from the start, so that the buffer is not grown step by step.
+  if (m_capacity < 2 * kFlushSize) Grow(2 * kFlushSize);
   bool ok = true;
   {
     CJobFilterScope filter(m_options);
     m_plotter = &plotter;
+    m_penUpWords.Set(plotter.m_terminator + kLineBreak + plotter.m_cmdPenUp);
+    m_penDownWords.Set(plotter.m_terminator + plotter.m_cmdPenDown);
     CBoundBox layout;
     std::vector<JobGroup> jobGroups;
     jobGroups.reserve(groups.size());
@@ -909,9 +966,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
       run.box[3] = std::max(p.y, q.y);
       run.finite = ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
     } else if (run.count > 0) {
-      float* b = run.box;
-      b[0] = b[2] = points[0].x;
-      b[1] = b[3] = points[0].y;
+      // Taken in locals: stored into the run at every point, the box would be
+      // written to memory and read back each time.
+      float b[4] = {points[0].x, points[0].y, points[0].x, points[0].y};
       // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
       float zero = 0;
       for (size_t k = 0; k < run.count; ++k) {
@@ -922,6 +979,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
         b[2] = std::max(b[2], p.x);
         b[3] = std::max(b[3], p.y);
       }
+      std::copy(b, b + 4, run.box);
       run.finite = zero == 0;
     }
     AddShapeBox(*s, type, points, points + run.count, run.box, run.finite, box);
@@ -941,12 +999,6 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
   FindChain(m_ends.data(), n, &m_ids);
   out.list1.to = m_ids.size();
   return out;
-}
-
-const FPoint* CHpglWriter::PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const {
-  const PointRun& run = m_runs[outlines.shapes + shape];
-  *count = run.count;
-  return run.kept != nullptr ? run.kept : m_points.data() + run.from;
 }
 
 void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
@@ -1149,28 +1201,62 @@ bool CHpglWriter::DrawChain(const GroupOutlines& outlines, Span list) {
     return true;
   }
   // The first segment starts the stroke (or goes on with it); each later point only
-  // adds its pair, as PlotPolyline does for a path inside the page.
+  // adds its pair, as PlotPolyline does for a path inside the page. The points are
+  // read straight from the shapes' runs: the first shape's all, each later one's but
+  // its first (where the last one ended), backwards for a negative id.
   const char* separator = m_plotter->m_separator;
   const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
   const UnitsOnPage units = PageUnits();
-  size_t index = 0;
-  FPoint start, last;
+  // Read through locals: the commands are written through a char pointer, which
+  // would have the lists' own pointers read again after every character.
+  const int* const ids = m_ids.data();
+  const PointRun* const runs = m_runs.data() + outlines.shapes;
+  const FPoint* const store = m_points.data();
+  const auto pointsOf = [runs, store](int id, size_t* count) {
+    const PointRun& run = runs[static_cast<size_t>(std::abs(id) - 1)];
+    *count = run.count;
+    return run.kept != nullptr ? run.kept : store + run.from;
+  };
+  // Up to the shape that brings the path's second point: its first two points
+  // start the stroke, the rest of that shape's follow.
+  FPoint head[2];
+  size_t taken = 0;  // points of the path so far
+  FPoint last;
   char* w = nullptr;
-  ForEachChainPoint(outlines, list, [&](const FPoint& p, bool) {
-    if (index >= 2) {
-      int32_t x = 0, y = 0;
-      units.Apply(p.x, p.y, &x, &y);
-      w = WriteDecimal(WriteSeparator(w, separator, n), x);
-      w = WriteDecimal(WriteSeparator(w, separator, n), y);
-    } else if (index == 1) {
-      DrawSegment(&start.x, &p.x);
-      w = Room((points - 2) * (2 * n + 22));
+  size_t k = list.from;
+  for (; k < list.to && w == nullptr; ++k) {
+    const int id = ids[k];
+    size_t count = 0;
+    const FPoint* first = pointsOf(id, &count);
+    if (count == 0) continue;
+    const bool backwards = id < 0;
+    const auto at = [first, count, backwards](size_t j) { return backwards ? first[count - 1 - j] : first[j]; };
+    size_t j = taken == 0 ? 0 : 1;
+    if (j >= count) continue;
+    last = at(count - 1);
+    for (; taken < 2 && j < count; ++j) head[taken++] = at(j);
+    if (taken < 2) continue;
+    DrawSegment(&head[0].x, &head[1].x);
+    w = Room((points - 2) * (2 * n + 22));
+    w = backwards ? WriteStrokePoints(w, std::make_reverse_iterator(first + (count - j)),
+                                      std::make_reverse_iterator(first), units, separator, n)
+                  : WriteStrokePoints(w, first + j, first + count, units, separator, n);
+  }
+  // Each later shape's points but its first.
+  for (; k < list.to; ++k) {
+    const int id = ids[k];
+    size_t count = 0;
+    const FPoint* first = pointsOf(id, &count);
+    if (count < 2) continue;
+    if (id < 0) {
+      w = WriteStrokePoints(w, std::make_reverse_iterator(first + (count - 1)), std::make_reverse_iterator(first),
+                            units, separator, n);
+      last = first[0];
     } else {
-      start = p;
+      w = WriteStrokePoints(w, first + 1, first + count, units, separator, n);
+      last = first[count - 1];
     }
-    ++index;
-    last = p;
-  });
+  }
   m_used = static_cast<size_t>(w - m_text.get());
   m_lastPoint = last;
   return true;

@@ -184,6 +184,25 @@ class CHpglWriter : public CDevicePainter {
       *py = PlotterUnits(Y * yUnits);
     }
   };
+  // Words a new stroke writes before its numbers, put together when the job starts.
+  // Most are a few characters: those are copied as one block of kBlock bytes (the
+  // room asked for holds it), the writer counting only their own length.
+  struct StrokeWords {
+    static constexpr size_t kBlock = 16;
+    char text[kBlock] = {};
+    CString longer;  // words longer than the block
+    size_t n = 0;
+    void Set(const CString& words);
+    // The words at `w`, with kBlock bytes of room at least: the end of them.
+    char* Write(char* w) const {
+      if (n <= kBlock) {
+        std::memcpy(w, text, kBlock);
+      } else {
+        std::memcpy(w, longer, n);
+      }
+      return w + n;
+    }
+  };
   UnitsOnPage PageUnits() const {
     return {m_pageOffset[0], m_pageOffset[1], m_page.xmin, m_page.ymin, m_page.ymax, m_xOffset, m_xUnits, m_yUnits,
             m_rotated != 0, m_frameMode};
@@ -224,13 +243,22 @@ class CHpglWriter : public CDevicePainter {
   // The points of a stroke that goes on, each as the separator and its two numbers,
   // written straight into the commands.
   void AppendStrokePoints(const PathPoint* from, const PathPoint* to);
+  // The same for a run of a shape's points, in either direction, at `w` with room
+  // enough: the end of what was written.
+  template <class Points>
+  static char* WriteStrokePoints(char* w, Points from, Points to, const UnitsOnPage& units, const char* separator,
+                                 size_t n);
   void DrawFrameEdges(const ::PlotPage& page);
   // A group's outline lists and points, added to the job's stores, and its box
   // recomputed from its shapes (into its own box, as the group's GetBoundingBox
   // does), from its outline points where it can.
   GroupOutlines OutlineLists(CShapeGroup& group);
   // The points kept for a group's shape at `shape` and their count.
-  const FPoint* PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const;
+  const FPoint* PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const {
+    const PointRun& run = m_runs[outlines.shapes + shape];
+    *count = run.count;
+    return run.kept != nullptr ? run.kept : m_points.data() + run.from;
+  }
   // Room for `n` more bytes at the end of the commands not yet written (the
   // buffer grows as needed); the caller counts what it writes there in m_used.
   char* Room(size_t n) {
@@ -266,6 +294,9 @@ class CHpglWriter : public CDevicePainter {
   FPoint m_lastPoint{-100000000.0f, -100000000.0f};
   int32_t m_pageNumber = 0, m_pageCount = 0;
   float m_xUnits = 0, m_yUnits = 0;
+  // The terminator, a line break and the pen-up command before a stroke's start; the
+  // terminator and the pen-down command before its first end.
+  StrokeWords m_penUpWords, m_penDownWords;
   std::vector<JobGroup> m_ordered;
   std::vector<GroupOutlines> m_outlines;  // by the groups' places in the job
   // The job's stores of outline lists and of shape points: the points of a group's
@@ -289,5 +320,11 @@ class CHpglWriter : public CDevicePainter {
   std::vector<const JobGroup*> m_pageGroups, m_pageHalves[2];
   std::vector<float> m_pageCentres;
   std::vector<const JobGroup*> m_pageOrder;
+  // OrderGroups' working lists: each group's band, where each band's groups start
+  // and the next place in it, the groups by band, their boxes' ends along x.
+  std::vector<uint32_t> m_bandOf;
+  std::vector<size_t> m_bandStart, m_bandNext;
+  std::vector<const JobGroup*> m_inBands;
+  std::vector<float> m_orderedXmin, m_orderedXmax;
   CIntervalIndex m_orderedAlongX;  // m_ordered's boxes along x, for the groups of a page
 };

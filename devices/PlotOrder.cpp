@@ -109,24 +109,14 @@ void CIntervalIndex::Build(const std::vector<float>& lo, const std::vector<float
   const size_t n = m_byLo.size();
   m_maxHi.assign(n == 0 ? 0 : 4 * n, -std::numeric_limits<float>::infinity());
   if (n == 0) return;
-  // Built bottom-up over the recursive layout Collect walks.
-  struct Span {
-    size_t node, lo, hi;
-  };
-  std::vector<Span> stack{{1, 0, n - 1}}, post;
-  while (!stack.empty()) {
-    const Span s = stack.back();
-    stack.pop_back();
-    post.push_back(s);
-    if (s.lo == s.hi) continue;
-    const size_t mid = (s.lo + s.hi) / 2;
-    stack.push_back({2 * s.node, s.lo, mid});
-    stack.push_back({2 * s.node + 1, mid + 1, s.hi});
-  }
-  for (auto it = post.rbegin(); it != post.rend(); ++it) {
-    m_maxHi[it->node] = it->lo == it->hi ? m_hi[m_byLo[it->lo]]
-                                         : std::max(m_maxHi[2 * it->node], m_maxHi[2 * it->node + 1]);
-  }
+  Fill(1, 0, n - 1);
+}
+
+float CIntervalIndex::Fill(size_t node, size_t nodeLo, size_t nodeHi) {
+  if (nodeLo == nodeHi) return m_maxHi[node] = m_hi[m_byLo[nodeLo]];
+  const size_t mid = (nodeLo + nodeHi) / 2;
+  const float left = Fill(2 * node, nodeLo, mid);
+  return m_maxHi[node] = std::max(left, Fill(2 * node + 1, mid + 1, nodeHi));
 }
 
 void CIntervalIndex::Collect(size_t node, size_t nodeLo, size_t nodeHi, size_t end, float from,

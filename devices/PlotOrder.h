@@ -24,6 +24,9 @@ class CIntervalIndex {
   size_t Size() const { return m_count; }
 
  private:
+  // The largest hi of the node's span of m_byLo into m_maxHi, below it first, in the
+  // layout Collect walks: that largest hi.
+  float Fill(size_t node, size_t nodeLo, size_t nodeHi);
   void Collect(size_t node, size_t nodeLo, size_t nodeHi, size_t end, float from, std::vector<size_t>* out) const;
 
   size_t m_count = 0;

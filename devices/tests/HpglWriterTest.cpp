@@ -135,6 +135,22 @@ TEST_F(HpglWriterTest, StrokesUnitsAndOffsets) {
          p.m_penOffsetY = -1e7f;
        },
        "PU2147483647,-2147483648;PD2147483647,-2147483648;PU4000,0;"},
+      // A stroke's words are copied as one short block when they fit it: words that
+      // fill it exactly, and words longer than it, must come out whole.
+      {"pen words that fill the short block exactly",
+       {{0, 0, 1, 0}},
+       [](CPlotter& p, CHpglWriter&) {
+         p.m_cmdPenUp = "PUXXXXXXXXXXX";    // 16 with the terminator and the line break
+         p.m_cmdPenDown = "PDXXXXXXXXXXXXX";  // 16 with the terminator
+       },
+       ";\r\nPUXXXXXXXXXXX0,0;PDXXXXXXXXXXXXX400,0;"},
+      {"pen words longer than the short block",
+       {{0, 0, 1, 0}},
+       [](CPlotter& p, CHpglWriter&) {
+         p.m_cmdPenUp = "PENUP-LONGER-THAN-A-BLOCK";
+         p.m_cmdPenDown = "PENDOWN-LONGER-THAN-A-BLOCK";
+       },
+       ";\r\nPENUP-LONGER-THAN-A-BLOCK0,0;PENDOWN-LONGER-THAN-A-BLOCK400,0;"},
       {"end feed and other words",
        {{0, 0, 10, 10}},
        [](CPlotter& p, CHpglWriter&) {
