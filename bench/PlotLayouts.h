@@ -169,7 +169,11 @@ inline void MakeRandomJob(uint32_t seed, int count, PlotJob* job) {
       if (chance(20)) {
         const FPoint& p = corner[static_cast<size_t>(k)];
         const int16_t kinds[] = {1, 3, 4};
-        g->AddShape(Notch(p.x, p.y, kinds[rng() % 3], uniform(-0.5f, 0.5f), uniform(-0.5f, 0.5f), uniform(0.1f, 0.6f)));
+        // Drawn one by one: the order a call's arguments are worked out in is the
+        // compiler's, and every build must make the same job.
+        const int16_t kind = kinds[rng() % 3];
+        const float dx = uniform(-0.5f, 0.5f), dy = uniform(-0.5f, 0.5f), notchWidth = uniform(0.1f, 0.6f);
+        g->AddShape(Notch(p.x, p.y, kind, dx, dy, notchWidth));
       }
     CIntArray inner;
     const int loose = static_cast<int>(rng() % 3);
@@ -198,7 +202,9 @@ inline void MakeRandomJob(uint32_t seed, int count, PlotJob* job) {
     page.xmax = x + step;
     page.ymin = 0;
     page.ymax = width;
-    page.flags = static_cast<uint16_t>((chance(30) ? 1 : 0) | (chance(40) ? (rng() % 16) << 8 : 0));
+    const bool turned = chance(30);
+    const uint32_t edges = chance(40) ? (rng() % 16) << 8 : 0;
+    page.flags = static_cast<uint16_t>((turned ? 1 : 0) | edges);
     job->pages.push_back(page);
     x += step;
   }
