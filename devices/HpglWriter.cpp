@@ -417,16 +417,15 @@ inline char* WriteSeparator(char* w, const char* separator, size_t n) {
 
 // The points from `from` to `to`, each as the separator and its two plotter numbers
 // on the page, written at `w`: the end of them.
-template <class Points>
-char* CHpglWriter::WriteStrokePoints(char* w, Points from, Points to, const UnitsOnPage& units, const char* separator,
-                                     size_t n) {
+char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
+                                     const char* separator, size_t n) {
   if (n == 1) {
     // The usual one character, taken once: the writes could change what the
     // plotter's string holds as far as the compiler knows.
     const char one = *separator;
     for (; from != to; ++from) {
       int32_t x = 0, y = 0;
-      units.Apply(from->x, from->y, &x, &y);
+      units.Apply(from->p.x, from->p.y, &x, &y);
       *w = one;
       w = WriteDecimal(w + 1, x);
       *w = one;
@@ -436,7 +435,7 @@ char* CHpglWriter::WriteStrokePoints(char* w, Points from, Points to, const Unit
   }
   for (; from != to; ++from) {
     int32_t x = 0, y = 0;
-    units.Apply(from->x, from->y, &x, &y);
+    units.Apply(from->p.x, from->p.y, &x, &y);
     w = WriteDecimal(WriteSeparator(w, separator, n), x);
     w = WriteDecimal(WriteSeparator(w, separator, n), y);
   }
@@ -477,16 +476,8 @@ void CHpglWriter::AppendStrokePoints(const PathPoint* from, const PathPoint* to)
   if (from >= to) return;
   const char* separator = m_plotter->m_separator;
   const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
-  const UnitsOnPage units = PageUnits();
   char* const start = Room(static_cast<size_t>(to - from) * (2 * n + 22));
-  char* w = start;
-  for (const PathPoint* q = from; q < to; ++q) {
-    int32_t x = 0, y = 0;
-    units.Apply(q->p.x, q->p.y, &x, &y);
-    w = WriteDecimal(WriteSeparator(w, separator, n), x);
-    w = WriteDecimal(WriteSeparator(w, separator, n), y);
-  }
-  m_used += static_cast<size_t>(w - start);
+  m_used += static_cast<size_t>(WriteStrokePoints(start, from, to, PageUnits(), separator, n) - start);
 }
 
 void CHpglWriter::Flush() {
@@ -651,16 +642,15 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_outlines.clear();
     m_outlines.reserve(groups.size());
     m_ids.clear();
-    m_points.clear();
-    m_runs.clear();
+    m_chain.clear();
     m_jobShapes.clear();
     size_t shapes = 0;
     for (const CShapeGroup* g : groups) shapes += static_cast<size_t>(std::max(g->GetShapeCount(), 0));
     m_jobShapes.reserve(shapes);
-    m_runs.reserve(shapes);
-    m_points.reserve(2 * shapes);
+    m_chain.reserve(shapes + groups.size());
     m_ids.reserve(shapes + groups.size());
     size_t listed = 0;  // the groups whose shapes are in m_jobShapes
+    size_t firstShape = 0;  // the next group's first in m_jobShapes
     for (size_t k = 0; k < groups.size(); ++k) {
       // The shapes of the groups some places ahead are listed a batch at a time
       // (their lists are read together, not one after another), the groups of the
@@ -675,7 +665,8 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
         }
       }
       CShapeGroup* g = groups[k];
-      m_outlines.push_back(OutlineLists(*g));
+      m_outlines.push_back(OutlineLists(*g, firstShape));
+      firstShape += static_cast<size_t>(std::max(m_outlines.back().count, 0));
       CBoundBox box;
       box.CopyFrom(g->m_box);
       jobGroups.push_back({g, box, jobGroups.size(), g->m_id});
@@ -779,6 +770,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_ordered.clear();
     m_outlines.clear();
     m_ids.clear();
+    m_chain.clear();
     m_points.clear();
     m_runs.clear();
     m_jobShapes.clear();
@@ -918,7 +910,7 @@ void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FP
 
 }  // namespace
 
-CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
+CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t shapes) {
   GroupOutlines out;
   const auto append = [this](const CIntArray& ids) {
     Span span{m_ids.size(), m_ids.size()};
@@ -940,7 +932,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
   // The group's box is recomputed from its shapes on the way, into its own box.
   CBoundBox& box = group.m_box;
   box.SetEmpty();
-  out.shapes = m_runs.size();
+  out.shapes = shapes;
+  m_runs.clear();
+  m_points.clear();
   if (seek) m_ends.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const size_t at = out.shapes + static_cast<size_t>(i);
@@ -992,12 +986,18 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group) {
       }
     }
   }
-  if (!seek) return out;
-  out.list2.from = m_ids.size();
-  FindChain(m_ends.data(), n, &m_ids);
-  out.list2.to = out.list1.from = m_ids.size();
-  FindChain(m_ends.data(), n, &m_ids);
-  out.list1.to = m_ids.size();
+  if (seek) {
+    out.list2.from = m_ids.size();
+    FindChain(m_ends.data(), n, &m_ids);
+    out.list2.to = out.list1.from = m_ids.size();
+    FindChain(m_ends.data(), n, &m_ids);
+    out.list1.to = m_ids.size();
+  }
+  // The paths of the lists a pass draws or cuts as one chain.
+  if (!out.list1.empty() && (m_options[PlotOption::kDrawOutline1] != 0 || m_options[PlotOption::kCutOutline1] != 0))
+    out.chain1 = MakeChain(out, out.list1);
+  if (!out.list2.empty() && (m_options[PlotOption::kDrawOutline2] != 0 || m_options[PlotOption::kCutOutline2] != 0))
+    out.chain2 = MakeChain(out, out.list2);
   return out;
 }
 
@@ -1010,18 +1010,15 @@ void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
   const size_t count = static_cast<size_t>(std::max(o.count, 0));
   if (count == 0) return;
   if (stage == 3) {
-    PrefetchBytes(m_runs.data() + o.shapes, count * sizeof(PointRun));
     PrefetchBytes(m_jobShapes.data() + o.shapes, count * sizeof(CShape*));
     const size_t from = std::min(o.list1.from, o.list2.from), to = std::max(o.list1.to, o.list2.to);
     if (from < to) PrefetchBytes(m_ids.data() + from, (to - from) * sizeof(int));
     return;
   }
   if (stage == 2) {
-    // The points the job copied for the group's shapes lie together.
-    const PointRun& first = m_runs[o.shapes];
-    const PointRun& last = m_runs[o.shapes + count - 1];
-    const size_t end = last.from + (last.kept == nullptr ? last.count : 0);
-    if (first.from < end) PrefetchBytes(m_points.data() + first.from, (end - first.from) * sizeof(FPoint));
+    // The group's chained paths lie together.
+    for (const ChainPath* c : {&o.chain1, &o.chain2})
+      if (c->from < c->to) PrefetchBytes(m_chain.data() + c->from, (c->to - c->from) * sizeof(PathPoint));
   }
   // The shapes drawn one by one (stage 2) and their geometry (stage 1): those of an
   // outline list not drawn as a chain, or every shape when the lists may leave some
@@ -1087,7 +1084,7 @@ bool CHpglWriter::DrawGroup(const JobGroup& job, const GroupOutlines& outlines) 
   }
   for (int which = 1; which <= 2 && ok; ++which) {
     if (!(which == 1 ? chain1 : chain2)) continue;
-    ok = DrawChain(outlines, which == 1 ? list1 : list2);
+    ok = DrawChain(which == 1 ? outlines.chain1 : outlines.chain2);
   }
   for (int i = 0; i < outlines.count && ok; ++i) {
     if (listed[static_cast<size_t>(i)]) continue;
@@ -1110,11 +1107,12 @@ bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   const struct {
     int cut, notches;
     Span list;
-  } cuts[] = {{PlotOption::kCutOutline1, PlotOption::kCutNotches1, outlines.list1},
-              {PlotOption::kCutOutline2, PlotOption::kCutNotches2, outlines.list2}};
+    const ChainPath& chain;
+  } cuts[] = {{PlotOption::kCutOutline1, PlotOption::kCutNotches1, outlines.list1, outlines.chain1},
+              {PlotOption::kCutOutline2, PlotOption::kCutNotches2, outlines.list2, outlines.chain2}};
   for (const auto& o : cuts) {
     if (m_options[o.cut] == 0 || o.list.empty()) continue;
-    if (!ChainOutline(outlines, o.list, &m_path)) return false;
+    if (!ChainOutline(o.chain, &m_path)) return false;
     if (m_options[o.notches] != 0) InsertNotches(group, &m_path);
     CutPath(m_path);
   }
@@ -1132,21 +1130,13 @@ bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   return true;
 }
 
-bool CHpglWriter::ListComplete(const GroupOutlines& outlines, Span list) const {
-  for (size_t k = list.from; k < list.to; ++k) {
-    const int id = m_ids[k];
-    if (id == 0 || std::abs(id) > outlines.count) return false;
-  }
-  return true;
-}
-
 template <class Take>
-void CHpglWriter::ForEachChainPoint(const GroupOutlines& outlines, Span list, Take&& take) const {
+void CHpglWriter::ForEachChainPoint(Span list, Take&& take) const {
   bool started = false;
   for (size_t k = list.from; k < list.to; ++k) {
     const int id = m_ids[k];
     size_t count = 0;
-    const FPoint* first = PointsOf(outlines, static_cast<size_t>(std::abs(id) - 1), &count);
+    const FPoint* first = PointsOf(static_cast<size_t>(std::abs(id) - 1), &count);
     if (count == 0) continue;
     // The shape's points, backwards for a negative id; the first after the start
     // goes on from the last shape's end.
@@ -1163,134 +1153,70 @@ void CHpglWriter::ForEachChainPoint(const GroupOutlines& outlines, Span list, Ta
   }
 }
 
-bool CHpglWriter::ChainOutline(const GroupOutlines& outlines, Span list,
-                               std::vector<PathPoint>* path) const {
-  path->clear();
-  if (!ListComplete(outlines, list)) return false;  // a listed shape missing
-  ForEachChainPoint(outlines, list, [path](const FPoint& p, bool corner) { path->push_back({p, corner}); });
-  return true;
-}
-
-bool CHpglWriter::DrawChain(const GroupOutlines& outlines, Span list) {
-  // The box of all the listed shapes' points holds the path's: when it lies on the
-  // page with every point finite, no segment is clipped (as PathInside finds).
+CHpglWriter::ChainPath CHpglWriter::MakeChain(const GroupOutlines& outlines, Span list) {
+  ChainPath chain;
+  chain.from = chain.to = m_chain.size();
+  // The path's length first (the first shape's points, each later one's but its
+  // first), so that its points are written in place.
   size_t points = 0;
-  bool finite = true, started = false;
-  float box[4] = {0, 0, 0, 0};
   for (size_t k = list.from; k < list.to; ++k) {
     const int id = m_ids[k];
-    if (id == 0 || std::abs(id) > outlines.count) return false;  // a listed shape missing
-    const PointRun& run = m_runs[outlines.shapes + static_cast<size_t>(std::abs(id) - 1)];
-    if (run.count == 0) continue;
-    points += started ? run.count - 1 : run.count;
-    finite = finite && run.finite;
-    if (!started) {
-      std::copy(run.box, run.box + 4, box);
-      started = true;
-    } else {
-      box[0] = std::min(box[0], run.box[0]);
-      box[1] = std::min(box[1], run.box[1]);
-      box[2] = std::max(box[2], run.box[2]);
-      box[3] = std::max(box[3], run.box[3]);
-    }
+    if (id == 0 || std::abs(id) > outlines.count) return chain;  // a listed shape missing
+    const size_t count = m_runs[static_cast<size_t>(std::abs(id) - 1)].count;
+    if (count > 0) points += points == 0 ? count : count - 1;
   }
-  SelectTool(false);
-  if (m_plotter == nullptr || points < 2 || !finite || ClipSegment(box) != kClassInside) {
-    ChainOutline(outlines, list, &m_path);
-    PlotPolyline(m_path);
-    return true;
+  chain.complete = true;
+  if (points == 0) return chain;
+  m_chain.resize(chain.from + points);
+  PathPoint* w = m_chain.data() + chain.from;
+  ForEachChainPoint(list, [&w](const FPoint& p, bool corner) { *w++ = {p, corner}; });
+  chain.to = m_chain.size();
+  // The path's box and whether every point is finite: when the box lies on a page,
+  // no segment of the path is clipped there.
+  const PathPoint* path = m_chain.data() + chain.from;
+  float box[4] = {path[0].p.x, path[0].p.y, path[0].p.x, path[0].p.y};
+  float zero = 0;  // x - x: 0 for a finite x, NaN otherwise, and a NaN stays in the sum
+  for (size_t k = 0; k < points; ++k) {
+    const FPoint q = path[k].p;
+    zero += (q.x - q.x) + (q.y - q.y);
+    box[0] = std::min(box[0], q.x);
+    box[1] = std::min(box[1], q.y);
+    box[2] = std::max(box[2], q.x);
+    box[3] = std::max(box[3], q.y);
   }
-  // The first segment starts the stroke (or goes on with it); each later point only
-  // adds its pair, as PlotPolyline does for a path inside the page. The points are
-  // read straight from the shapes' runs: the first shape's all, each later one's but
-  // its first (where the last one ended), backwards for a negative id.
-  const char* separator = m_plotter->m_separator;
-  const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
-  const UnitsOnPage units = PageUnits();
-  // Read through locals: the commands are written through a char pointer, which
-  // would have the lists' own pointers read again after every character.
-  const int* const ids = m_ids.data();
-  const PointRun* const runs = m_runs.data() + outlines.shapes;
-  const FPoint* const store = m_points.data();
-  const auto pointsOf = [runs, store](int id, size_t* count) {
-    const PointRun& run = runs[static_cast<size_t>(std::abs(id) - 1)];
-    *count = run.count;
-    return run.kept != nullptr ? run.kept : store + run.from;
-  };
-  // Up to the shape that brings the path's second point: its first two points
-  // start the stroke, the rest of that shape's follow.
-  FPoint head[2];
-  size_t taken = 0;  // points of the path so far
-  FPoint last;
-  char* w = nullptr;
-  size_t k = list.from;
-  for (; k < list.to && w == nullptr; ++k) {
-    const int id = ids[k];
-    size_t count = 0;
-    const FPoint* first = pointsOf(id, &count);
-    if (count == 0) continue;
-    const bool backwards = id < 0;
-    const auto at = [first, count, backwards](size_t j) { return backwards ? first[count - 1 - j] : first[j]; };
-    size_t j = taken == 0 ? 0 : 1;
-    if (j >= count) continue;
-    last = at(count - 1);
-    for (; taken < 2 && j < count; ++j) head[taken++] = at(j);
-    if (taken < 2) continue;
-    DrawSegment(&head[0].x, &head[1].x);
-    w = Room((points - 2) * (2 * n + 22));
-    w = backwards ? WriteStrokePoints(w, std::make_reverse_iterator(first + (count - j)),
-                                      std::make_reverse_iterator(first), units, separator, n)
-                  : WriteStrokePoints(w, first + j, first + count, units, separator, n);
-  }
-  // Each later shape's points but its first.
-  for (; k < list.to; ++k) {
-    const int id = ids[k];
-    size_t count = 0;
-    const FPoint* first = pointsOf(id, &count);
-    if (count < 2) continue;
-    if (id < 0) {
-      w = WriteStrokePoints(w, std::make_reverse_iterator(first + (count - 1)), std::make_reverse_iterator(first),
-                            units, separator, n);
-      last = first[0];
-    } else {
-      w = WriteStrokePoints(w, first + 1, first + count, units, separator, n);
-      last = first[count - 1];
-    }
-  }
-  m_used = static_cast<size_t>(w - m_text.get());
-  m_lastPoint = last;
+  std::copy(box, box + 4, chain.box);
+  chain.finite = zero == 0;
+  return chain;
+}
+
+bool CHpglWriter::ChainOutline(const ChainPath& chain, std::vector<PathPoint>* path) const {
+  path->clear();
+  if (!chain.complete) return false;  // a listed shape missing
+  path->assign(m_chain.begin() + static_cast<std::ptrdiff_t>(chain.from),
+               m_chain.begin() + static_cast<std::ptrdiff_t>(chain.to));
   return true;
 }
 
-bool CHpglWriter::PathInside(const std::vector<PathPoint>& path) const {
-  if (path.empty()) return false;
-  float box[4] = {path[0].p.x, path[0].p.y, path[0].p.x, path[0].p.y};
-  for (const PathPoint& q : path) {
-    if (!std::isfinite(q.p.x) || !std::isfinite(q.p.y)) return false;
-    box[0] = std::min(box[0], q.p.x);
-    box[1] = std::min(box[1], q.p.y);
-    box[2] = std::max(box[2], q.p.x);
-    box[3] = std::max(box[3], q.p.y);
-  }
-  // The box's diagonal is inside exactly when every point is: the clip tests each
-  // coordinate against one edge.
-  return ClipSegment(box) == kClassInside;
-}
-
-void CHpglWriter::PlotPolyline(const std::vector<PathPoint>& path) {
+bool CHpglWriter::DrawChain(const ChainPath& chain) {
+  if (!chain.complete) return false;  // a listed shape missing
   SelectTool(false);
-  if (m_plotter != nullptr && path.size() >= 2 && PathInside(path)) {
+  const PathPoint* const path = m_chain.data() + chain.from;
+  const size_t n = chain.to - chain.from;
+  float box[4];
+  std::copy(chain.box, chain.box + 4, box);
+  if (m_plotter != nullptr && n >= 2 && chain.finite && ClipSegment(box) == kClassInside) {
     // No segment is clipped. After the first, each starts where the last one ended
     // with the tool already selected, so it only adds its end to the stroke.
     DrawSegment(&path[0].p.x, &path[1].p.x);
-    AppendStrokePoints(path.data() + 2, path.data() + path.size());
-    m_lastPoint = path.back().p;
-    return;
+    AppendStrokePoints(path + 2, path + n);
+    m_lastPoint = path[n - 1].p;
+    return true;
   }
-  for (size_t k = 1; k < path.size(); ++k) {
+  for (size_t k = 1; k < n; ++k) {
     float seg[4] = {path[k - 1].p.x, path[k - 1].p.y, path[k].p.x, path[k].p.y};
     if (ClipSegment(seg) != kClassOutside) DrawSegment(seg, seg + 2);
   }
+  return true;
 }
 
 void CHpglWriter::InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const {

@@ -132,17 +132,25 @@ class CHpglWriter : public CDevicePainter {
     size_t from = 0, to = 0;
     bool empty() const { return from == to; }
   };
+  // An outline list's shapes chained into one path (ChainOutline's), with the box of
+  // its points and whether every one is finite: a run of m_chain.
+  struct ChainPath {
+    size_t from = 0, to = 0;
+    float box[4] = {};
+    bool finite = false;
+    bool complete = false;  // every shape the list names is there
+  };
   // A group's outline lists (its own, or two chains found among its shapes) and the
-  // points of its line, arc, curve and polyline shapes by position (those its own
-  // lists name, or all when its chains are sought): worked out when the job starts
+  // paths of those a pass draws or cuts as one chain: worked out when the job starts
   // and kept for all its passes and pages.
   struct GroupOutlines {
     Span list1, list2;
-    size_t shapes = 0;  // its shapes' first entry in m_runs
+    ChainPath chain1, chain2;
+    size_t shapes = 0;  // its shapes' first entry in m_jobShapes
     int count = 0;      // its shapes
   };
-  // The points of one shape of a job: those the shape keeps itself (a curve's
-  // smoothing, a polyline's list), read where they are, or a run of m_points.
+  // The points of one shape of the group analysed: those the shape keeps itself (a
+  // curve's smoothing, a polyline's list), read where they are, or a run of m_points.
   struct PointRun {
     const FPoint* kept = nullptr;
     size_t from = 0;
@@ -220,42 +228,36 @@ class CHpglWriter : public CDevicePainter {
   // to 1 (its shapes' geometry), each reading only what the one before asked for.
   void PrefetchForDrawing(const JobGroup& job, int stage) const;
   bool CutGroup(CShapeGroup& group, const GroupOutlines& outlines);
-  // The points of an outline list's shapes chained into one path; false when a listed
-  // shape is missing.
-  bool ChainOutline(const GroupOutlines& outlines, Span list,
-                    std::vector<PathPoint>* path) const;
-  // Whether every shape an outline list names is there.
-  bool ListComplete(const GroupOutlines& outlines, Span list) const;
+  // An outline list's chained path (the group's chain worked out for it) into `path`;
+  // false when a listed shape is missing.
+  bool ChainOutline(const ChainPath& chain, std::vector<PathPoint>* path) const;
   // Each point of an outline list's chained path in order, with whether it ends a
-  // shape (or starts the path), given to `take`; the list is complete.
+  // shape (or starts the path), given to `take`; the list is complete and the group's
+  // points are those of m_runs.
   template <class Take>
-  void ForEachChainPoint(const GroupOutlines& outlines, Span list, Take&& take) const;
-  // An outline list's chained path drawn as one stroke: written straight from the
-  // shapes' points when the path lies wholly on the page, as PlotPolyline of
-  // ChainOutline's path otherwise. False when a listed shape is missing.
-  bool DrawChain(const GroupOutlines& outlines, Span list);
+  void ForEachChainPoint(Span list, Take&& take) const;
+  // The chained path of an outline list, from the group's points, added to m_chain.
+  ChainPath MakeChain(const GroupOutlines& outlines, Span list);
+  // An outline list's chained path drawn as one stroke, clipped to the page where it
+  // leaves it. False when a listed shape is missing.
+  bool DrawChain(const ChainPath& chain);
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
-  // Whether every point of the path is finite and inside the clip region, so that no
-  // segment of it is clipped.
-  bool PathInside(const std::vector<PathPoint>& path) const;
-  void PlotPolyline(const std::vector<PathPoint>& path);
   // The points of a stroke that goes on, each as the separator and its two numbers,
   // written straight into the commands.
   void AppendStrokePoints(const PathPoint* from, const PathPoint* to);
-  // The same for a run of a shape's points, in either direction, at `w` with room
-  // enough: the end of what was written.
-  template <class Points>
-  static char* WriteStrokePoints(char* w, Points from, Points to, const UnitsOnPage& units, const char* separator,
-                                 size_t n);
+  // The same at `w` with room enough: the end of what was written.
+  static char* WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
+                                 const char* separator, size_t n);
   void DrawFrameEdges(const ::PlotPage& page);
-  // A group's outline lists and points, added to the job's stores, and its box
+  // A group's outline lists and chained paths, added to the job's stores, and its box
   // recomputed from its shapes (into its own box, as the group's GetBoundingBox
-  // does), from its outline points where it can.
-  GroupOutlines OutlineLists(CShapeGroup& group);
-  // The points kept for a group's shape at `shape` and their count.
-  const FPoint* PointsOf(const GroupOutlines& outlines, size_t shape, size_t* count) const {
-    const PointRun& run = m_runs[outlines.shapes + shape];
+  // does), from its outline points where it can. Its shapes are those of m_jobShapes
+  // from `shapes`.
+  GroupOutlines OutlineLists(CShapeGroup& group, size_t shapes);
+  // The points kept for the analysed group's shape at `shape` and their count.
+  const FPoint* PointsOf(size_t shape, size_t* count) const {
+    const PointRun& run = m_runs[shape];
     *count = run.count;
     return run.kept != nullptr ? run.kept : m_points.data() + run.from;
   }
@@ -299,9 +301,10 @@ class CHpglWriter : public CDevicePainter {
   StrokeWords m_penUpWords, m_penDownWords;
   std::vector<JobGroup> m_ordered;
   std::vector<GroupOutlines> m_outlines;  // by the groups' places in the job
-  // The job's stores of outline lists and of shape points: the points of a group's
-  // shape i are m_runs[shapes + i].
+  // The job's stores of outline lists and of chained paths.
   std::vector<int> m_ids;
+  std::vector<PathPoint> m_chain;
+  // The points of the group analysed: its shape i's are m_runs[i].
   std::vector<FPoint> m_points;
   std::vector<PointRun> m_runs;
   std::vector<ShapeEnds> m_ends;  // the shapes of the group whose chains are sought
