@@ -170,16 +170,14 @@ bool SamePoint(const FPoint& a, const FPoint& b) {
 // count), or else appended to `out` (null returned); none for other shapes.
 const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out, size_t* keptCount) {
   *keptCount = 0;
+  const CShapeGeom* geom = shape.GetGeom();
   if (type == kGeomLine) {
-    // A line's two points are its ends: read without a copy of its geometry, into
-    // the job's store, where the outline's drawing finds them together with the
-    // other lines' of the group (not in each line's own object).
-    float ends[4];
-    if (shape.GetPoints(ends) == 2) {
-      out->push_back({ends[0], ends[1]});
-      out->push_back({ends[2], ends[3]});
-    }
-    return nullptr;
+    // A line's two points are its ends, read where the line keeps them.
+    int16_t n = 0;
+    const float* ends = geom != nullptr ? geom->GetCountedPoints(&n) : nullptr;
+    if (ends == nullptr || n != 2) return nullptr;
+    *keptCount = 2;
+    return reinterpret_cast<const FPoint*>(ends);
   }
   // A curve through `control` (n points and the trim cell after them), smoothed
   // straight into the answer and cut to what the smoothing gave.
@@ -194,7 +192,6 @@ const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>
     if (SmoothCurve(3, control, n, out->data() + from, &count) != 0) count = 0;
     out->resize(from + static_cast<size_t>(std::clamp(count, 0, int(out->size() - from))));
   };
-  const CShapeGeom* geom = shape.GetGeom();
   if (type == kGeomSmoothCurve) {
     // A curve keeps its smoothed points until its control points change: the same
     // smoothing at the same level from the same floats.
