@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "base/BoundBox.h"
 #include "base/ElementKinds.h"
@@ -1166,21 +1167,21 @@ CHpglWriter::ChainPath CHpglWriter::MakeChain(const GroupOutlines& outlines, Spa
   if (points == 0) return chain;
   m_chain.resize(chain.from + points);
   PathPoint* w = m_chain.data() + chain.from;
-  ForEachChainPoint(list, [&w](const FPoint& p, bool corner) { *w++ = {p, corner}; });
-  chain.to = m_chain.size();
-  // The path's box and whether every point is finite: when the box lies on a page,
-  // no segment of the path is clipped there.
-  const PathPoint* path = m_chain.data() + chain.from;
-  float box[4] = {path[0].p.x, path[0].p.y, path[0].p.x, path[0].p.y};
+  // The path's box and whether every point is finite, on the way: when the box lies
+  // on a page, no segment of the path is clipped there. (A box of finite points only
+  // is used, so it may start from the infinities.)
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  float box[4] = {kInf, kInf, -kInf, -kInf};
   float zero = 0;  // x - x: 0 for a finite x, NaN otherwise, and a NaN stays in the sum
-  for (size_t k = 0; k < points; ++k) {
-    const FPoint q = path[k].p;
-    zero += (q.x - q.x) + (q.y - q.y);
-    box[0] = std::min(box[0], q.x);
-    box[1] = std::min(box[1], q.y);
-    box[2] = std::max(box[2], q.x);
-    box[3] = std::max(box[3], q.y);
-  }
+  ForEachChainPoint(list, [&](const FPoint& p, bool corner) {
+    *w++ = {p, corner};
+    zero += (p.x - p.x) + (p.y - p.y);
+    box[0] = std::min(box[0], p.x);
+    box[1] = std::min(box[1], p.y);
+    box[2] = std::max(box[2], p.x);
+    box[3] = std::max(box[3], p.y);
+  });
+  chain.to = m_chain.size();
   std::copy(box, box + 4, chain.box);
   chain.finite = zero == 0;
   return chain;
