@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 #include <limits>
 
 #include "base/BoundBox.h"
@@ -166,11 +167,21 @@ bool SamePoint(const FPoint& a, const FPoint& b) {
   return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint;
 }
 
+// The box of a shape's points as the analysis takes it, and whether every one is
+// finite, where the shape keeps them with its points.
+struct KeptBox {
+  float box[4];
+  bool finite = false;
+  bool known = false;
+};
+
 // The points of a line, arc, curve or polyline shape (of that type) in its own
 // direction: those a curve or polyline keeps itself, read where they are (with their
 // count), or else appended to `out` (null returned); none for other shapes.
-const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out, size_t* keptCount) {
+const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out, size_t* keptCount,
+                          KeptBox* keptBox) {
   *keptCount = 0;
+  keptBox->known = false;
   const CShapeGeom* geom = shape.GetGeom();
   if (type == kGeomLine) {
     // A line's two points are its ends, read where the line keeps them.
@@ -196,12 +207,16 @@ const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>
   if (type == kGeomSmoothCurve) {
     // A curve keeps its smoothed points until its control points change: the same
     // smoothing at the same level from the same floats.
-    const auto* curve = dynamic_cast<const CGeomCurve*>(geom);
+    // (Of that class exactly: the test costs a comparison, where a cast would search
+    // the class tree.)
+    const auto* curve =
+        geom != nullptr && typeid(*geom) == typeid(CGeomCurve) ? static_cast<const CGeomCurve*>(geom) : nullptr;
     if (curve != nullptr && curve->IsValid()) {
       int count = 0;
-      const FPoint* points = curve->SmoothedPoints(&count);
+      const FPoint* points = curve->SmoothedPoints(&count, keptBox->box, &keptBox->finite);
       if (points == nullptr) return nullptr;
       *keptCount = static_cast<size_t>(count);
+      keptBox->known = true;
       return points;
     }
   }
@@ -944,12 +959,17 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     const int16_t type = s->GetType();
     PointRun& run = m_runs.emplace_back();
     run.from = m_points.size();
+    KeptBox kept;
     if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) {
-      run.kept = ShapePoints(*s, type, &m_points, &run.count);
+      run.kept = ShapePoints(*s, type, &m_points, &run.count, &kept);
       if (run.kept == nullptr) run.count = m_points.size() - run.from;
     }
     const FPoint* points = run.kept != nullptr ? run.kept : m_points.data() + run.from;
-    if (run.count == 2) {
+    if (kept.known) {
+      // A curve's, kept with its smoothing: what the loop below gives for them.
+      std::copy(kept.box, kept.box + 4, run.box);
+      run.finite = kept.finite;
+    } else if (run.count == 2) {
       // A line's two ends (or any two points): what the loop below gives for them.
       const FPoint p = points[0], q = points[1];
       run.box[0] = std::min(p.x, q.x);

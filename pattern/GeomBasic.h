@@ -145,6 +145,10 @@ class CGeomCurve : public CGeomPointList {
   // floats have changed, whatever changed them; the points stay valid until the
   // curve is next changed or asked.
   const FPoint* SmoothedPoints(int* count) const;
+  // The same, with the box of the smoothed points (from the first, each then taken
+  // by std::min and std::max in order) and whether every one is finite, kept with
+  // them; the box is left as it is when there are none.
+  const FPoint* SmoothedPoints(int* count, float box[4], bool* finite) const;
 
  private:
   // The curve smoothed at level 3, not kept; false when that fails.
@@ -153,6 +157,8 @@ class CGeomCurve : public CGeomPointList {
   // m_smoothedControls + 1 cells), then the smoothed points. Empty until asked.
   mutable std::vector<FPoint> m_smoothed;
   mutable int16_t m_smoothedControls = 0;
+  mutable bool m_smoothedFinite = false;
+  mutable float m_smoothedBox[4] = {};
 };
 
 class CGeomPolyline : public CGeomPointList {

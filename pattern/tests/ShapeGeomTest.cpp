@@ -2,8 +2,10 @@
 // records, transforms and bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -455,6 +457,12 @@ TEST(ShapeGeom, KeptSmoothedPointsFollowEveryChangeOfTheCurve) {
       {"rotated", [](CShapeGeom& g) { g.Rotate(30, {3, 2}); }},
       {"mirrored", [](CShapeGeom& g) { g.Mirror(2, {0, 0}, {0, 1}); }},
       {"cleared", [](CShapeGeom& g) { g.Clear(); }},
+      {"a point at infinity",
+       [](CShapeGeom& g) {
+         const float p[] = {0, 0, std::numeric_limits<float>::infinity(), 3, 9, 1, 12, 6, 0, 0};
+         const int16_t n = 4;
+         g.SetPoints(p, &n);
+       }},
   };
   for (const auto& e : edits) {
     SCOPED_TRACE(e.name);
@@ -465,6 +473,27 @@ TEST(ShapeGeom, KeptSmoothedPointsFollowEveryChangeOfTheCurve) {
       int count = -1;
       const FPoint* p = curve->SmoothedPoints(&count);
       EXPECT_EQ(p == nullptr, count == 0);
+      // The box kept with the points is theirs, bit for bit, and so is its finiteness.
+      float box[4] = {1, 2, 3, 4};
+      bool finite = true;
+      int boxCount = -1;
+      EXPECT_EQ(curve->SmoothedPoints(&boxCount, box, &finite), p);
+      EXPECT_EQ(boxCount, count);
+      if (p != nullptr) {
+        float want[4] = {p[0].x, p[0].y, p[0].x, p[0].y};
+        bool allFinite = true;
+        for (int k = 0; k < count; ++k) {
+          want[0] = std::min(want[0], p[k].x);
+          want[1] = std::min(want[1], p[k].y);
+          want[2] = std::max(want[2], p[k].x);
+          want[3] = std::max(want[3], p[k].y);
+          allFinite = allFinite && std::isfinite(p[k].x) && std::isfinite(p[k].y);
+        }
+        EXPECT_EQ(finite, allFinite);
+        if (allFinite) EXPECT_EQ(std::memcmp(box, want, sizeof box), 0);
+      } else {
+        EXPECT_FALSE(finite);
+      }
       return p != nullptr ? std::vector<FPoint>(p, p + count) : std::vector<FPoint>();
     };
     const std::vector<FPoint> before = smoothed();
