@@ -936,8 +936,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   const int n = group.GetShapeCount();
   out.count = n;
   const bool seek = out.list1.empty() && out.list2.empty();
-  // The shapes whose points a chain takes: those the lists name, or any when sought.
-  m_needed.assign(static_cast<size_t>(n), seek);
+  // The shapes whose points a chain takes: those the lists name, or any of a chain's
+  // kind when sought.
+  if (!seek) m_needed.assign(static_cast<size_t>(n), false);
   for (size_t k = out.list1.from; k < out.list2.to; ++k) {
     const int id = m_ids[k];
     if (id != 0 && std::abs(id) <= n) m_needed[static_cast<size_t>(std::abs(id) - 1)] = true;
@@ -949,6 +950,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   m_runs.clear();
   m_points.clear();
   if (seek) m_ends.resize(static_cast<size_t>(n));
+  m_runs.resize(static_cast<size_t>(std::max(n, 0)));
   for (int i = 0; i < n; ++i) {
     const size_t at = out.shapes + static_cast<size_t>(i);
     // The shapes some places ahead are asked for while this one is worked: a shape's
@@ -957,29 +959,30 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     if (at + kGeomAhead < m_jobShapes.size()) PrefetchBytes(m_jobShapes[at + kGeomAhead]->GetGeom(), kGeomBytes);
     const CShape* s = m_jobShapes[at];
     const int16_t type = s->GetType();
-    PointRun& run = m_runs.emplace_back();
-    run.from = m_points.size();
+    PointRun& run = m_runs[static_cast<size_t>(i)];
+    run = {nullptr, m_points.size(), 0};
     KeptBox kept;
-    if (m_needed[static_cast<size_t>(i)] && (!seek || IsChainKind(type))) {
+    if (seek ? IsChainKind(type) : m_needed[static_cast<size_t>(i)] != 0) {
       run.kept = ShapePoints(*s, type, &m_points, &run.count, &kept);
       if (run.kept == nullptr) run.count = m_points.size() - run.from;
     }
     const FPoint* points = run.kept != nullptr ? run.kept : m_points.data() + run.from;
+    // The box of the points and whether every one is finite (a run of none: not).
+    float runBox[4] = {};
+    bool finite = false;
     if (kept.known) {
       // A curve's, kept with its smoothing: what the loop below gives for them.
-      std::copy(kept.box, kept.box + 4, run.box);
-      run.finite = kept.finite;
+      std::copy(kept.box, kept.box + 4, runBox);
+      finite = kept.finite;
     } else if (run.count == 2) {
       // A line's two ends (or any two points): what the loop below gives for them.
       const FPoint p = points[0], q = points[1];
-      run.box[0] = std::min(p.x, q.x);
-      run.box[1] = std::min(p.y, q.y);
-      run.box[2] = std::max(p.x, q.x);
-      run.box[3] = std::max(p.y, q.y);
-      run.finite = ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
+      runBox[0] = std::min(p.x, q.x);
+      runBox[1] = std::min(p.y, q.y);
+      runBox[2] = std::max(p.x, q.x);
+      runBox[3] = std::max(p.y, q.y);
+      finite = ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
     } else if (run.count > 0) {
-      // Taken in locals: stored into the run at every point, the box would be
-      // written to memory and read back each time.
       float b[4] = {points[0].x, points[0].y, points[0].x, points[0].y};
       // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
       float zero = 0;
@@ -991,10 +994,10 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
         b[2] = std::max(b[2], p.x);
         b[3] = std::max(b[3], p.y);
       }
-      std::copy(b, b + 4, run.box);
-      run.finite = zero == 0;
+      std::copy(b, b + 4, runBox);
+      finite = zero == 0;
     }
-    AddShapeBox(*s, type, points, points + run.count, run.box, run.finite, box);
+    AddShapeBox(*s, type, points, points + run.count, runBox, finite, box);
     if (seek) {
       ShapeEnds& e = m_ends[static_cast<size_t>(i)];
       e.open = run.count >= 2;

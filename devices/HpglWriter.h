@@ -155,9 +155,6 @@ class CHpglWriter : public CDevicePainter {
     const FPoint* kept = nullptr;
     size_t from = 0;
     size_t count = 0;
-    // The box of the points and whether every one is finite (a run of none: not).
-    float box[4] = {};
-    bool finite = false;
   };
   // A shape's first and last point, for the chain search; `open` when it has two
   // points or more.
