@@ -30,15 +30,23 @@ std::string TempOf(const std::string& path) { return WithoutExtension(path) + ".
 
 }  // namespace
 
-int PageColumns(float usedX, float pageLength) {
-  if (pageLength <= 0) return 0;
-  return static_cast<int>(std::trunc((pageLength - kPageSlack + usedX) / pageLength));
+namespace {
+
+// The whole pages of `length` up to `used` (a box ending less than kPageSlack beyond a
+// border opens no further page): 0 for a count no int holds (not finite, or more
+// pages than 2^31 either way), which no plot could take.
+int PageCount(float used, float length) {
+  if (length <= 0) return 0;
+  const float pages = std::trunc((length - kPageSlack + used) / length);
+  if (!(pages > -2147483648.0f && pages < 2147483648.0f)) return 0;
+  return static_cast<int>(pages);
 }
 
-int PageRows(float usedY, float pageWidth) {
-  if (pageWidth <= 0) return 0;
-  return static_cast<int>(std::trunc((pageWidth - kPageSlack + usedY) / pageWidth));
-}
+}  // namespace
+
+int PageColumns(float usedX, float pageLength) { return PageCount(usedX, pageLength); }
+
+int PageRows(float usedY, float pageWidth) { return PageCount(usedY, pageWidth); }
 
 std::vector<PlotPage> TileLayout(float usedX, float usedY, const TileOptions& o) {
   std::vector<PlotPage> pages;

@@ -29,7 +29,7 @@ enum : uint16_t {
 };
 
 // The page columns and rows for pieces reaching to x and y: a box ending less than
-// 0.1 beyond a page border opens no further page.
+// 0.1 beyond a page border opens no further page. 0 where no int holds the count.
 int PageColumns(float usedX, float pageLength);
 int PageRows(float usedY, float pageWidth);
 

@@ -1,5 +1,8 @@
 // The plot layout's plotting: To Plotter and the plot preview (CVintView).
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -162,7 +165,9 @@ int CVintView::PlotLayout(const PlotOutputSettings& s, const char* fileName, std
   options.dashLines = s.dashLines != 0;
   options.paperMode = s.paperMode != 0;
   if (options.listedPages) {
-    const int count = PageColumns(used.xmax, options.pageLength) * PageRows(used.ymax, options.pageWidth);
+    // The product in 64 bits: two counts an int holds can make one it does not.
+    const int64_t pages = int64_t{PageColumns(used.xmax, options.pageLength)} * PageRows(used.ymax, options.pageWidth);
+    const int count = static_cast<int>(std::clamp<int64_t>(pages, INT_MIN, INT_MAX));
     ParsePageList(s.pageList, count, &options.pages);
   }
   const std::vector<PlotPage> tiles = TileLayout(used.xmax, used.ymax, options);

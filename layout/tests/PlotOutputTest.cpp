@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <set>
 #include <string>
@@ -110,6 +111,19 @@ TEST(PlotOutputTest, PagesAndTheirJoinFlags) {
   EXPECT_TRUE(TileLayout(-10000, -10000, listed).empty());
   EXPECT_TRUE(TileLayout(-10, -10, TileOptions{}).empty());
   EXPECT_EQ(PageColumns(0, 75), 0);
+  // Counts no int holds are none: a layout kilometres long on centimetre pages, ends
+  // not finite.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float used, length;
+    int pages;
+  } counts[] = {{150, 75, 2}, {150.2f, 75, 3}, {1e30f, 75, 0}, {-1e30f, 75, 0}, {7e10f, 1, 0},
+                {2e9f, 1, 2000000000}, {inf, 75, 0}, {nan, 75, 0}, {100, nan, 0}};
+  for (const auto& c : counts) {
+    SCOPED_TRACE(c.used);
+    EXPECT_EQ(PageColumns(c.used, c.length), c.pages);
+    EXPECT_EQ(PageRows(c.used, c.length), c.pages);
+  }
 }
 
 // The work files sit in the program folder under names of this process alone, so two
