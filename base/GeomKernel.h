@@ -9,6 +9,8 @@
 // pointers, and each function states what it writes when it fails.
 // Arithmetic is done in double on the float inputs; results are stored as floats.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 
@@ -70,6 +72,23 @@ bool PointsCoincide(float x1, float y1, float x2, float y2, float tolerance);
 // extends by the points; mode 1 extends only. Modes 1 and 2 with a count below 1
 // change nothing.
 void UpdatePointBounds(int mode, const FPoint* points, int count, CBoundBox* box);
+// The box (xmin, ymin, xmax, ymax) of n >= 1 points: from the first, each point then
+// taken by std::min and std::max in order. Whether every point is finite.
+inline bool PointRunBox(const FPoint* points, size_t n, float box[4]) {
+  float b[4] = {points[0].x, points[0].y, points[0].x, points[0].y};
+  // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
+  float zero = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const FPoint p = points[k];
+    zero += (p.x - p.x) + (p.y - p.y);
+    b[0] = std::min(b[0], p.x);
+    b[1] = std::min(b[1], p.y);
+    b[2] = std::max(b[2], p.x);
+    b[3] = std::max(b[3], p.y);
+  }
+  for (int i = 0; i < 4; ++i) box[i] = b[i];
+  return zero == 0;
+}
 int16_t SortFloatsAscending(float* values, int count);
 // Shoelace area of the open list (pass a closed outline with its first point
 // repeated). Orientation 1 counter-clockwise, -1 clockwise, 0 below 3 points.

@@ -983,19 +983,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
       runBox[3] = std::max(p.y, q.y);
       finite = ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
     } else if (run.count > 0) {
-      float b[4] = {points[0].x, points[0].y, points[0].x, points[0].y};
-      // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
-      float zero = 0;
-      for (size_t k = 0; k < run.count; ++k) {
-        const FPoint p = points[k];
-        zero += (p.x - p.x) + (p.y - p.y);
-        b[0] = std::min(b[0], p.x);
-        b[1] = std::min(b[1], p.y);
-        b[2] = std::max(b[2], p.x);
-        b[3] = std::max(b[3], p.y);
-      }
-      std::copy(b, b + 4, runBox);
-      finite = zero == 0;
+      finite = PointRunBox(points, run.count, runBox);
     }
     AddShapeBox(*s, type, points, points + run.count, runBox, finite, box);
     if (seek) {

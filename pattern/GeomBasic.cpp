@@ -361,22 +361,7 @@ const FPoint* CGeomCurve::SmoothedPoints(int* count) const {
       m_smoothedControls = 0;
     }
     m_smoothed.resize(cells + size_t(std::max(smoothed, 0)));
-    if (smoothed > 0) {
-      const FPoint* points = m_smoothed.data() + cells;
-      float b[4] = {points[0].x, points[0].y, points[0].x, points[0].y};
-      // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
-      float zero = 0;
-      for (int k = 0; k < smoothed; ++k) {
-        const FPoint p = points[k];
-        zero += (p.x - p.x) + (p.y - p.y);
-        b[0] = std::min(b[0], p.x);
-        b[1] = std::min(b[1], p.y);
-        b[2] = std::max(b[2], p.x);
-        b[3] = std::max(b[3], p.y);
-      }
-      std::copy(b, b + 4, m_smoothedBox);
-      m_smoothedFinite = zero == 0;
-    }
+    if (smoothed > 0) m_smoothedFinite = PointRunBox(m_smoothed.data() + cells, size_t(smoothed), m_smoothedBox);
   }
   *count = static_cast<int>(m_smoothed.size() - cells);
   return *count > 0 ? m_smoothed.data() + cells : nullptr;
