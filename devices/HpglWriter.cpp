@@ -472,14 +472,6 @@ void CHpglWriter::AppendPair(int32_t x, int32_t y) {
   m_used += static_cast<size_t>(w - start);
 }
 
-void CHpglWriter::AppendStrokePoints(const PathPoint* from, const PathPoint* to) {
-  if (from >= to) return;
-  const char* separator = m_plotter->m_separator;
-  const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
-  char* const start = Room(static_cast<size_t>(to - from) * (2 * n + 22));
-  m_used += static_cast<size_t>(WriteStrokePoints(start, from, to, PageUnits(), separator, n) - start);
-}
-
 void CHpglWriter::Flush() {
   if (m_file != nullptr && m_used > 0) {
     if (std::fwrite(m_text.get(), 1, m_used, m_file) != m_used) m_writeFailed = true;
@@ -1205,18 +1197,63 @@ bool CHpglWriter::DrawChain(const ChainPath& chain) {
   float box[4];
   std::copy(chain.box, chain.box + 4, box);
   if (m_plotter != nullptr && n >= 2 && chain.finite && ClipSegment(box) == kClassInside) {
-    // No segment is clipped. After the first, each starts where the last one ended
-    // with the tool already selected, so it only adds its end to the stroke.
-    DrawSegment(&path[0].p.x, &path[1].p.x);
-    AppendStrokePoints(path + 2, path + n);
-    m_lastPoint = path[n - 1].p;
+    DrawRun(path, path + n);  // no segment is clipped
     return true;
   }
+  if (m_plotter == nullptr) return true;
+  // Segment by segment, but a run of segments the clip leaves whole is drawn as one,
+  // as its segments would be one after another.
+  size_t run = n;  // the first point of the run of whole segments, n for none
   for (size_t k = 1; k < n; ++k) {
     float seg[4] = {path[k - 1].p.x, path[k - 1].p.y, path[k].p.x, path[k].p.y};
-    if (ClipSegment(seg) != kClassOutside) DrawSegment(seg, seg + 2);
+    const int16_t c = ClipSegment(seg);
+    if (c == kClassInside) {
+      if (run == n) run = k - 1;
+      continue;
+    }
+    if (run != n) DrawRun(path + run, path + k);
+    run = n;
+    if (c != kClassOutside) DrawSegment(seg, seg + 2);
   }
+  if (run != n) DrawRun(path + run, path + n);
   return true;
+}
+
+void CHpglWriter::DrawRun(const PathPoint* from, const PathPoint* to) {
+  const CPlotter& p = *m_plotter;
+  // As DrawSegment for the first segment: a tool selection pending comes first and
+  // starts a new stroke.
+  bool newStroke = false;
+  if (m_toolChanged) {
+    Append(p.m_terminator);
+    Append(kLineBreak);
+    Append(m_knifeCurrent ? p.m_cmdSelectKnife : p.m_cmdSelectPen);
+    m_toolChanged = false;
+    newStroke = true;
+  }
+  if (!newStroke && !SamePoint(from[0].p, m_lastPoint)) newStroke = true;
+  // The whole run in one append: the pen up to its start and down to its second
+  // point when it starts a stroke, then the separator and the numbers of each point.
+  const char* separator = p.m_separator;
+  const size_t n = static_cast<size_t>(p.m_separator.GetLength());
+  char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock +
+                           static_cast<size_t>(to - from) * (2 * n + 22));
+  const UnitsOnPage units = PageUnits();
+  char* w = begin;
+  const PathPoint* next = from + 1;
+  if (newStroke) {
+    int32_t x = 0, y = 0;
+    units.Apply(from[0].p.x, from[0].p.y, &x, &y);
+    w = m_penUpWords.Write(w);
+    w = WriteDecimal(WriteSeparator(WriteDecimal(w, x), separator, n), y);
+    units.Apply(from[1].p.x, from[1].p.y, &x, &y);
+    w = m_penDownWords.Write(w);
+    w = WriteDecimal(WriteSeparator(WriteDecimal(w, x), separator, n), y);
+    next = from + 2;
+  }
+  w = WriteStrokePoints(w, next, to, units, separator, n);
+  m_used += static_cast<size_t>(w - begin);
+  m_lastPoint = to[-1].p;
 }
 
 void CHpglWriter::InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const {

@@ -241,12 +241,16 @@ class CHpglWriter : public CDevicePainter {
   // An outline list's chained path drawn as one stroke, clipped to the page where it
   // leaves it. False when a listed shape is missing.
   bool DrawChain(const ChainPath& chain);
+  // The segments between the points of a run of two or more, none of them clipped,
+  // drawn as DrawSegment draws them one after another: the first starts a stroke or
+  // goes on with the last one; each later one starts where the one before ended with
+  // the tool already selected, so it only adds its end to the stroke. The plotter
+  // is set.
+  void DrawRun(const PathPoint* from, const PathPoint* to);
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   // The points of a stroke that goes on, each as the separator and its two numbers,
-  // written straight into the commands.
-  void AppendStrokePoints(const PathPoint* from, const PathPoint* to);
-  // The same at `w` with room enough: the end of what was written.
+  // written at `w` with room enough: the end of what was written.
   static char* WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
                                  const char* separator, size_t n);
   void DrawFrameEdges(const ::PlotPage& page);

@@ -397,6 +397,12 @@ TEST_F(HpglWriterTest, OutlineWithAPointNotFiniteIsClippedSegmentBySegment) {
        "IN;LT;SP1;;\r\nPU800,800;PD4800,800;\r\nPU4800,4800;PD800,4800,800,800;PU8000,0;PU8000,0;\r\nPG;"},
       {"not a number", std::numeric_limits<float>::quiet_NaN(),
        "IN;LT;SP1;;\r\nPU800,800;PD4800,800;\r\nPU4800,4800;PD800,4800,800,800;PU8000,0;PU8000,0;\r\nPG;"},
+      // The sides through the point are cut at the page's edge: the first goes on
+      // from the side before it, the second starts a stroke that the sides after it
+      // go on with.
+      {"off the page", 30,
+       "IN;LT;SP1;;\r\nPU800,800;PD4800,800,8000,1688;\r\nPU8000,3911;PD4800,4800,800,4800,800,800;PU8000,0;PU8000,0;"
+       "\r\nPG;"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
