@@ -1,6 +1,7 @@
 #include "devices/HpglWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -1054,8 +1055,36 @@ bool CHpglWriter::DrawGroup(const JobGroup& job, const GroupOutlines& outlines) 
   if (job.id == -1) g_elementFilter.SetBits(0x100000 | 0x8000, 1);
   const bool chain1 = m_options[PlotOption::kDrawOutline1] != 0 && !list1.empty();
   const bool chain2 = m_options[PlotOption::kDrawOutline2] != 0 && !list2.empty();
+  // The shapes an outline list names: the bits of one word for a group of up to 64
+  // shapes (most are), a list of flags for a larger one.
+  const int count = outlines.count;
+  const bool small = count <= 64;
+  uint64_t listedBits = 0;
   std::vector<uint8_t>& listed = m_listed;
-  listed.assign(static_cast<size_t>(outlines.count), false);
+  if (!small) listed.assign(static_cast<size_t>(count), false);
+  // Whether shape i was not listed before, marking it listed.
+  const auto takeListed = [&](int i) {
+    if (small) {
+      const uint64_t bit = uint64_t{1} << i;
+      const bool fresh = (listedBits & bit) == 0;
+      listedBits |= bit;
+      return fresh;
+    }
+    const bool fresh = !listed[static_cast<size_t>(i)];
+    listed[static_cast<size_t>(i)] = true;
+    return fresh;
+  };
+  // The first shape from `i` on that no list names (`count` when there is none).
+  const auto nextUnlisted = [&](int i) {
+    if (i >= count) return count;
+    if (small) {
+      const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+      const uint64_t rest = ~listedBits & all & (~uint64_t{0} << i);
+      return rest == 0 ? count : std::countr_zero(rest);
+    }
+    while (i < count && listed[static_cast<size_t>(i)]) ++i;
+    return i;
+  };
   bool ok = true;
   SelectTool(false);
   for (int which = 1; which <= 2 && ok; ++which) {
@@ -1065,21 +1094,18 @@ bool CHpglWriter::DrawGroup(const JobGroup& job, const GroupOutlines& outlines) 
     const bool chained = which == 1 ? chain1 : chain2;
     for (size_t k = list.from; k < list.to; ++k) {
       const int index = std::abs(m_ids[k]) - 1;
-      if (index < 0 || index >= outlines.count) {  // a listed shape missing
+      if (index < 0 || index >= count) {  // a listed shape missing
         ok = false;
         break;
       }
-      if (listed[static_cast<size_t>(index)]) continue;
-      listed[static_cast<size_t>(index)] = true;
-      if (!chained) DrawShape(shapes[index], kDrawNormal, pattern);
+      if (takeListed(index) && !chained) DrawShape(shapes[index], kDrawNormal, pattern);
     }
   }
   for (int which = 1; which <= 2 && ok; ++which) {
     if (!(which == 1 ? chain1 : chain2)) continue;
     ok = DrawChain(which == 1 ? outlines.chain1 : outlines.chain2);
   }
-  for (int i = 0; i < outlines.count && ok; ++i) {
-    if (listed[static_cast<size_t>(i)]) continue;
+  for (int i = nextUnlisted(0); i < count && ok; i = nextUnlisted(i + 1)) {
     CShape* shape = shapes[i];
     if (shape == nullptr) {
       ok = false;

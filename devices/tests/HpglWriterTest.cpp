@@ -2,6 +2,7 @@
 // order, pen and knife passes, the temporary file and its hand-over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -595,6 +596,42 @@ TEST(HpglWriterPages, LinesAcrossPageEndsAreDrawnOnEveryPage) {
     EXPECT_NEAR(along[1], 60 * 400, 2);
     EXPECT_NEAR(along[2], 30 * 400, 2);
     EXPECT_NEAR(total, 140 * 400, 4);
+  }
+}
+
+// The shapes an outline list names are drawn in its order, each once, before the
+// group's other shapes in theirs: groups of 64 shapes and more, the list naming
+// shapes on both sides of the 64th, one of them twice.
+TEST(HpglWriterGroups, ListedShapesFirstEachOnceThenTheRest) {
+  for (const int count : {64, 65, 130}) {
+    SCOPED_TRACE(count);
+    // Line k along y = 1 + 0.1 k cm: 40 units above the one before, none touching it.
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(std::make_unique<CShapeGroup>());
+    CShapeGroup& g = *groups[0];
+    g.m_id = 1;
+    for (int k = 0; k < count; ++k) {
+      const float y = 1 + 0.1f * static_cast<float>(k);
+      g.AddShape(Line(1, y, 5, y));
+    }
+    CIntArray list;
+    for (int id : {2, count, 64, -1, 64}) list.Add(id);
+    g.SetIdList(1, list);
+    CBoundBox box;
+    g.GetBoundingBox(box);
+    std::vector<int> expected = {1, count - 1, 63, 0};
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());  // 64 shapes: the last is the 64th
+    for (int k = 0; k < count; ++k)
+      if (std::find(expected.begin(), expected.end(), k) == expected.end()) expected.push_back(k);
+    CPlotter plotter;
+    CHpglWriter w;
+    w.m_options[2] = 1;  // plain lines, drawn one by one: no outline is chained
+    TempFolder dir;
+    ASSERT_TRUE(w.WritePieces(Pointers(groups), {Page(0, 0, 20, 20)}, plotter, (dir / "listed.plt").c_str()));
+    std::vector<int> drawn;
+    for (const Stroke& s : PenDownStrokes(ReadFile(dir / "listed.plt")))
+      drawn.push_back(static_cast<int>(std::lround((s.y0 - 400) / 40.0)));
+    EXPECT_EQ(drawn, expected);
   }
 }
 
