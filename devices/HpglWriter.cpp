@@ -1092,6 +1092,11 @@ bool CHpglWriter::DrawGroup(const JobGroup& job, const GroupOutlines& outlines) 
     // An outline whose chain is drawn below as one polyline is not drawn shape by
     // shape as well: the plotter would draw it twice.
     const bool chained = which == 1 ? chain1 : chain2;
+    if (chained && small && (which == 1 ? outlines.chain1 : outlines.chain2).complete) {
+      // Its chain found every shape it names there: they are only marked.
+      for (size_t k = list.from; k < list.to; ++k) listedBits |= uint64_t{1} << (std::abs(m_ids[k]) - 1);
+      continue;
+    }
     for (size_t k = list.from; k < list.to; ++k) {
       const int index = std::abs(m_ids[k]) - 1;
       if (index < 0 || index >= count) {  // a listed shape missing
