@@ -70,7 +70,8 @@ void AdjustOptionsForPlotter(int16_t options[PlotOption::kCount], const CPlotter
 // ends of the commands' 32-bit range beyond them (a page or an offset kilometres
 // long); NaN, which no point on a page gives, as the low end.
 inline int32_t PlotterUnits(float units) {
-  if (units >= -2147483648.0f && units < 2147483648.0f) return static_cast<int32_t>(units);
+  if (units >= -2147483648.0f && units < 2147483648.0f) [[likely]]
+    return static_cast<int32_t>(units);
   return units > 0 ? INT32_MAX : INT32_MIN;
 }
 
