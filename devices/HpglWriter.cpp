@@ -158,8 +158,6 @@ inline void PrefetchBytes(const void* p, size_t bytes) {
 constexpr size_t kShapeAhead = 12, kGeomAhead = 6;
 // How many groups ahead of the one analysed the job lists the shapes of.
 constexpr size_t kGroupsAhead = 2, kListBatch = 16;
-// The stages of asking ahead for what a group's drawing reads (PrefetchForDrawing).
-constexpr int kDrawStages = 4;
 constexpr size_t kGeomBytes = 128;
 
 bool SamePoint(const FPoint& a, const FPoint& b) {
@@ -822,8 +820,11 @@ int CHpglWriter::PlotPage(int pass) {
   for (size_t j = 0; j < order.size(); ++j) {
     // What the groups a few places on will read is asked for in stages, each from
     // what the stage before brought.
-    for (int stage = 1; stage <= kDrawStages; ++stage)
-      if (j + static_cast<size_t>(stage) < order.size()) PrefetchForDrawing(*order[j + static_cast<size_t>(stage)], stage);
+    const size_t after = order.size() - j - 1;  // the groups drawn after this one
+    if (after >= 1) PrefetchForDrawing<1>(*order[j + 1]);
+    if (after >= 2) PrefetchForDrawing<2>(*order[j + 2]);
+    if (after >= 3) PrefetchForDrawing<3>(*order[j + 3]);
+    if (after >= 4) PrefetchForDrawing<4>(*order[j + 4]);
     const JobGroup* job = order[j];
     bool ok = true;
     if (job->id == -1) {
@@ -994,21 +995,22 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   return out;
 }
 
-void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
-  if (stage == 4) {
+template <int stage>
+void CHpglWriter::PrefetchForDrawing(const JobGroup& job) const {
+  if constexpr (stage == 4) {
     PrefetchBytes(&m_outlines[job.outlines], sizeof(GroupOutlines));
     return;
   }
   const GroupOutlines& o = m_outlines[job.outlines];
   const size_t count = static_cast<size_t>(std::max(o.count, 0));
   if (count == 0) return;
-  if (stage == 3) {
+  if constexpr (stage == 3) {
     PrefetchBytes(m_jobShapes.data() + o.shapes, count * sizeof(CShape*));
     const size_t from = std::min(o.list1.from, o.list2.from), to = std::max(o.list1.to, o.list2.to);
     if (from < to) PrefetchBytes(m_ids.data() + from, (to - from) * sizeof(int));
     return;
   }
-  if (stage == 2) {
+  if constexpr (stage == 2) {
     // The group's chained paths lie together.
     for (const ChainPath* c : {&o.chain1, &o.chain2})
       if (c->from < c->to) PrefetchBytes(m_chain.data() + c->from, (c->to - c->from) * sizeof(PathPoint));
@@ -1018,7 +1020,7 @@ void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
   // out. A chained outline's shapes are not read again.
   const auto ask = [&](size_t i) {
     const CShape* shape = m_jobShapes[o.shapes + i];
-    if (stage == 2) {
+    if constexpr (stage == 2) {
       PrefetchBytes(shape, sizeof(CShape));
     } else {
       PrefetchBytes(shape->GetGeom(), kGeomBytes);

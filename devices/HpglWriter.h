@@ -227,7 +227,8 @@ class CHpglWriter : public CDevicePainter {
   bool DrawGroup(const JobGroup& job, const GroupOutlines& outlines);
   // Asks for what drawing a group reads, in stages from 4 (its outline lists' entry)
   // to 1 (its shapes' geometry), each reading only what the one before asked for.
-  void PrefetchForDrawing(const JobGroup& job, int stage) const;
+  template <int stage>
+  void PrefetchForDrawing(const JobGroup& job) const;
   bool CutGroup(CShapeGroup& group, const GroupOutlines& outlines);
   // An outline list's chained path (the group's chain worked out for it) into `path`;
   // false when a listed shape is missing.
