@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "base/BoundBox.h"
 #include "base/ElementKinds.h"
@@ -414,6 +417,32 @@ inline char* WriteSeparator(char* w, const char* separator, size_t n) {
 
 }  // namespace
 
+#if defined(__x86_64__)
+// UnitsOnPage::Apply on a page that is not turned, for x and y at once: each number
+// takes the same operations in the same order (a difference as the sum with the
+// negated value, which is the same float; where Apply adds nothing a 0 is added,
+// which can only make -0 of 0, truncated to 0 either way), and numbers beyond the
+// commands' range are held at its ends as PlotterUnits holds them.
+struct CHpglWriter::PairUnits {
+  __m128 first, second, third, scale;
+  explicit PairUnits(const UnitsOnPage& u)
+      : first(_mm_setr_ps(u.offX, -u.ymin, 0, 0)),
+        second(_mm_setr_ps(-u.xmin, u.offY, 0, 0)),
+        third(_mm_setr_ps(u.frame ? 0.0f : u.xOffset, 0, 0, 0)),
+        scale(_mm_setr_ps(u.xUnits, u.yUnits, 0, 0)) {}
+  void Apply(const FPoint& p, int32_t* px, int32_t* py) const {
+    __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
+    v = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(v, first), second), third), scale);
+    // Truncated; the conversion gives INT32_MIN for NaN and for numbers beyond either
+    // end, and those at 2^31 or above become INT32_MAX.
+    const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
+    const int64_t both = _mm_cvtsi128_si64(_mm_xor_si128(_mm_cvttps_epi32(v), high));
+    *px = static_cast<int32_t>(both);
+    *py = static_cast<int32_t>(both >> 32);
+  }
+};
+#endif
+
 // The points from `from` to `to`, each as the separator and its two plotter numbers
 // on the page, written at `w`: the end of them.
 char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
@@ -422,13 +451,27 @@ char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathP
     // The usual one character, taken once: the writes could change what the
     // plotter's string holds as far as the compiler knows.
     const char one = *separator;
-    for (; from != to; ++from) {
-      int32_t x = 0, y = 0;
-      units.Apply(from->p.x, from->p.y, &x, &y);
+    const auto write = [&w, one](int32_t x, int32_t y) {
       *w = one;
       w = WriteDecimal(w + 1, x);
       *w = one;
       w = WriteDecimal(w + 1, y);
+    };
+#if defined(__x86_64__)
+    if (!units.rotated) {
+      const PairUnits pair(units);
+      for (; from != to; ++from) {
+        int32_t x = 0, y = 0;
+        pair.Apply(from->p, &x, &y);
+        write(x, y);
+      }
+      return w;
+    }
+#endif
+    for (; from != to; ++from) {
+      int32_t x = 0, y = 0;
+      units.Apply(from->p.x, from->p.y, &x, &y);
+      write(x, y);
     }
     return w;
   }

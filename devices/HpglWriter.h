@@ -212,6 +212,7 @@ class CHpglWriter : public CDevicePainter {
       return w + n;
     }
   };
+  struct PairUnits;  // UnitsOnPage for x and y at once, on machines with the instructions for it
   UnitsOnPage PageUnits() const {
     return {m_pageOffset[0], m_pageOffset[1], m_page.xmin, m_page.ymin, m_page.ymax, m_xOffset, m_xUnits, m_yUnits,
             m_rotated != 0, m_frameMode};

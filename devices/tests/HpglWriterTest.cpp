@@ -177,6 +177,37 @@ TEST_F(HpglWriterTest, StrokesUnitsAndOffsets) {
   }
 }
 
+// The numbers of a chained outline's points, each axis on its own: held at the ends
+// of the commands' range beyond them, whichever point of the stroke they belong to.
+TEST_F(HpglWriterTest, OutlineNumbersBeyondTheRangeAreHeldAtItsEnds) {
+  struct Row {
+    const char* name;
+    float offsetX, offsetY;  // the paper's along x, the pen's along y (cm)
+    const char* stroke;
+  };
+  const Row rows[] = {
+      {"x beyond its top end", 1e7f, 0,
+       "PU2147483647,0;PD2147483647,0,2147483647,4000,2147483647,4000,2147483647,0;"},
+      {"y beyond its low end", 0, -1e7f,
+       "PU0,-2147483648;PD4000,-2147483648,4000,-2147483648,0,-2147483648,0,-2147483648;"},
+      {"both, one beyond each end", 1e7f, -1e7f,
+       "PU2147483647,-2147483648;PD2147483647,-2147483648,2147483647,-2147483648,2147483647,-2147483648,"
+       "2147483647,-2147483648;"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(Square(0, 0, 10));
+    CPlotter plotter;
+    plotter.m_paperOffsetX = row.offsetX;
+    plotter.m_penOffsetY = row.offsetY;
+    CHpglWriter w;
+    w.m_options[PlotOption::kDrawOutline2] = 1;
+    const std::string text = Run(w, groups, {Page(0, 0, 10, 10)}, plotter, std::string(row.name) + ".plt");
+    EXPECT_NE(text.find(row.stroke), std::string::npos) << text;
+  }
+}
+
 // A cut line (code 999) runs with the plotter's cut and link lengths: knife strokes of
 // the cut length with the pen lifted over each link.
 TEST_F(HpglWriterTest, CutLinesTakeThePlottersCutAndLinkLengths) {
