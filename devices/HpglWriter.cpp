@@ -1,10 +1,14 @@
 #include "devices/HpglWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
-#include <typeinfo>
 #include <limits>
+#include <typeinfo>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "base/BoundBox.h"
 #include "base/ElementKinds.h"
@@ -159,8 +163,6 @@ inline void PrefetchBytes(const void* p, size_t bytes) {
 constexpr size_t kShapeAhead = 12, kGeomAhead = 6;
 // How many groups ahead of the one analysed the job lists the shapes of.
 constexpr size_t kGroupsAhead = 2, kListBatch = 16;
-// The stages of asking ahead for what a group's drawing reads (PrefetchForDrawing).
-constexpr int kDrawStages = 4;
 constexpr size_t kGeomBytes = 128;
 
 bool SamePoint(const FPoint& a, const FPoint& b) {
@@ -428,6 +430,32 @@ inline char* WriteSeparator(char* w, const char* separator, size_t n) {
 
 }  // namespace
 
+#if defined(__x86_64__)
+// UnitsOnPage::Apply on a page that is not turned, for x and y at once: each number
+// takes the same operations in the same order (a difference as the sum with the
+// negated value, which is the same float; where Apply adds nothing a 0 is added,
+// which can only make -0 of 0, truncated to 0 either way), and numbers beyond the
+// commands' range are held at its ends as PlotterUnits holds them.
+struct CHpglWriter::PairUnits {
+  __m128 first, second, third, scale;
+  explicit PairUnits(const UnitsOnPage& u)
+      : first(_mm_setr_ps(u.offX, -u.ymin, 0, 0)),
+        second(_mm_setr_ps(-u.xmin, u.offY, 0, 0)),
+        third(_mm_setr_ps(u.frame ? 0.0f : u.xOffset, 0, 0, 0)),
+        scale(_mm_setr_ps(u.xUnits, u.yUnits, 0, 0)) {}
+  void Apply(const FPoint& p, int32_t* px, int32_t* py) const {
+    __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
+    v = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(v, first), second), third), scale);
+    // Truncated; the conversion gives INT32_MIN for NaN and for numbers beyond either
+    // end, and those at 2^31 or above become INT32_MAX.
+    const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
+    const int64_t both = _mm_cvtsi128_si64(_mm_xor_si128(_mm_cvttps_epi32(v), high));
+    *px = static_cast<int32_t>(both);
+    *py = static_cast<int32_t>(both >> 32);
+  }
+};
+#endif
+
 // The points from `from` to `to`, each as the separator and its two plotter numbers
 // on the page, written at `w`: the end of them.
 char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
@@ -436,13 +464,27 @@ char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathP
     // The usual one character, taken once: the writes could change what the
     // plotter's string holds as far as the compiler knows.
     const char one = *separator;
-    for (; from != to; ++from) {
-      int32_t x = 0, y = 0;
-      units.Apply(from->p.x, from->p.y, &x, &y);
+    const auto write = [&w, one](int32_t x, int32_t y) {
       *w = one;
       w = WriteDecimal(w + 1, x);
       *w = one;
       w = WriteDecimal(w + 1, y);
+    };
+#if defined(__x86_64__)
+    if (!units.rotated) {
+      const PairUnits pair(units);
+      for (; from != to; ++from) {
+        int32_t x = 0, y = 0;
+        pair.Apply(from->p, &x, &y);
+        write(x, y);
+      }
+      return w;
+    }
+#endif
+    for (; from != to; ++from) {
+      int32_t x = 0, y = 0;
+      units.Apply(from->p.x, from->p.y, &x, &y);
+      write(x, y);
     }
     return w;
   }
@@ -483,14 +525,6 @@ void CHpglWriter::AppendPair(int32_t x, int32_t y) {
   char* w = WriteDecimal(WriteSeparator(start, separator, n), x);
   w = WriteDecimal(WriteSeparator(w, separator, n), y);
   m_used += static_cast<size_t>(w - start);
-}
-
-void CHpglWriter::AppendStrokePoints(const PathPoint* from, const PathPoint* to) {
-  if (from >= to) return;
-  const char* separator = m_plotter->m_separator;
-  const size_t n = static_cast<size_t>(m_plotter->m_separator.GetLength());
-  char* const start = Room(static_cast<size_t>(to - from) * (2 * n + 22));
-  m_used += static_cast<size_t>(WriteStrokePoints(start, from, to, PageUnits(), separator, n) - start);
 }
 
 void CHpglWriter::Flush() {
@@ -842,8 +876,11 @@ int CHpglWriter::PlotPage(int pass) {
   for (size_t j = 0; j < order.size(); ++j) {
     // What the groups a few places on will read is asked for in stages, each from
     // what the stage before brought.
-    for (int stage = 1; stage <= kDrawStages; ++stage)
-      if (j + static_cast<size_t>(stage) < order.size()) PrefetchForDrawing(*order[j + static_cast<size_t>(stage)], stage);
+    const size_t after = order.size() - j - 1;  // the groups drawn after this one
+    if (after >= 1) PrefetchForDrawing<1>(*order[j + 1]);
+    if (after >= 2) PrefetchForDrawing<2>(*order[j + 2]);
+    if (after >= 3) PrefetchForDrawing<3>(*order[j + 3]);
+    if (after >= 4) PrefetchForDrawing<4>(*order[j + 4]);
     const JobGroup* job = order[j];
     bool ok = true;
     if (job->id == -1) {
@@ -1010,21 +1047,22 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   return out;
 }
 
-void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
-  if (stage == 4) {
+template <int stage>
+void CHpglWriter::PrefetchForDrawing(const JobGroup& job) const {
+  if constexpr (stage == 4) {
     PrefetchBytes(&m_outlines[job.outlines], sizeof(GroupOutlines));
     return;
   }
   const GroupOutlines& o = m_outlines[job.outlines];
   const size_t count = static_cast<size_t>(std::max(o.count, 0));
   if (count == 0) return;
-  if (stage == 3) {
+  if constexpr (stage == 3) {
     PrefetchBytes(m_jobShapes.data() + o.shapes, count * sizeof(CShape*));
     const size_t from = std::min(o.list1.from, o.list2.from), to = std::max(o.list1.to, o.list2.to);
     if (from < to) PrefetchBytes(m_ids.data() + from, (to - from) * sizeof(int));
     return;
   }
-  if (stage == 2) {
+  if constexpr (stage == 2) {
     // The group's chained paths lie together.
     for (const ChainPath* c : {&o.chain1, &o.chain2})
       if (c->from < c->to) PrefetchBytes(m_chain.data() + c->from, (c->to - c->from) * sizeof(PathPoint));
@@ -1034,7 +1072,7 @@ void CHpglWriter::PrefetchForDrawing(const JobGroup& job, int stage) const {
   // out. A chained outline's shapes are not read again.
   const auto ask = [&](size_t i) {
     const CShape* shape = m_jobShapes[o.shapes + i];
-    if (stage == 2) {
+    if constexpr (stage == 2) {
       PrefetchBytes(shape, sizeof(CShape));
     } else {
       PrefetchBytes(shape->GetGeom(), kGeomBytes);
@@ -1071,8 +1109,36 @@ bool CHpglWriter::DrawGroup(const JobGroup& job, const GroupOutlines& outlines) 
   if (job.id == -1) g_elementFilter.SetBits(0x100000 | 0x8000, 1);
   const bool chain1 = m_options[PlotOption::kDrawOutline1] != 0 && !list1.empty();
   const bool chain2 = m_options[PlotOption::kDrawOutline2] != 0 && !list2.empty();
+  // The shapes an outline list names: the bits of one word for a group of up to 64
+  // shapes (most are), a list of flags for a larger one.
+  const int count = outlines.count;
+  const bool small = count <= 64;
+  uint64_t listedBits = 0;
   std::vector<uint8_t>& listed = m_listed;
-  listed.assign(static_cast<size_t>(outlines.count), false);
+  if (!small) listed.assign(static_cast<size_t>(count), false);
+  // Whether shape i was not listed before, marking it listed.
+  const auto takeListed = [&](int i) {
+    if (small) {
+      const uint64_t bit = uint64_t{1} << i;
+      const bool fresh = (listedBits & bit) == 0;
+      listedBits |= bit;
+      return fresh;
+    }
+    const bool fresh = !listed[static_cast<size_t>(i)];
+    listed[static_cast<size_t>(i)] = true;
+    return fresh;
+  };
+  // The first shape from `i` on that no list names (`count` when there is none).
+  const auto nextUnlisted = [&](int i) {
+    if (i >= count) return count;
+    if (small) {
+      const uint64_t all = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+      const uint64_t rest = ~listedBits & all & (~uint64_t{0} << i);
+      return rest == 0 ? count : std::countr_zero(rest);
+    }
+    while (i < count && listed[static_cast<size_t>(i)]) ++i;
+    return i;
+  };
   bool ok = true;
   SelectTool(false);
   for (int which = 1; which <= 2 && ok; ++which) {
@@ -1080,23 +1146,25 @@ bool CHpglWriter::DrawGroup(const JobGroup& job, const GroupOutlines& outlines) 
     // An outline whose chain is drawn below as one polyline is not drawn shape by
     // shape as well: the plotter would draw it twice.
     const bool chained = which == 1 ? chain1 : chain2;
+    if (chained && small && (which == 1 ? outlines.chain1 : outlines.chain2).complete) {
+      // Its chain found every shape it names there: they are only marked.
+      for (size_t k = list.from; k < list.to; ++k) listedBits |= uint64_t{1} << (std::abs(m_ids[k]) - 1);
+      continue;
+    }
     for (size_t k = list.from; k < list.to; ++k) {
       const int index = std::abs(m_ids[k]) - 1;
-      if (index < 0 || index >= outlines.count) {  // a listed shape missing
+      if (index < 0 || index >= count) {  // a listed shape missing
         ok = false;
         break;
       }
-      if (listed[static_cast<size_t>(index)]) continue;
-      listed[static_cast<size_t>(index)] = true;
-      if (!chained) DrawShape(shapes[index], kDrawNormal, pattern);
+      if (takeListed(index) && !chained) DrawShape(shapes[index], kDrawNormal, pattern);
     }
   }
   for (int which = 1; which <= 2 && ok; ++which) {
     if (!(which == 1 ? chain1 : chain2)) continue;
     ok = DrawChain(which == 1 ? outlines.chain1 : outlines.chain2);
   }
-  for (int i = 0; i < outlines.count && ok; ++i) {
-    if (listed[static_cast<size_t>(i)]) continue;
+  for (int i = nextUnlisted(0); i < count && ok; i = nextUnlisted(i + 1)) {
     CShape* shape = shapes[i];
     if (shape == nullptr) {
       ok = false;
@@ -1214,18 +1282,63 @@ bool CHpglWriter::DrawChain(const ChainPath& chain) {
   float box[4];
   std::copy(chain.box, chain.box + 4, box);
   if (m_plotter != nullptr && n >= 2 && chain.finite && ClipSegment(box) == kClassInside) {
-    // No segment is clipped. After the first, each starts where the last one ended
-    // with the tool already selected, so it only adds its end to the stroke.
-    DrawSegment(&path[0].p.x, &path[1].p.x);
-    AppendStrokePoints(path + 2, path + n);
-    m_lastPoint = path[n - 1].p;
+    DrawRun(path, path + n);  // no segment is clipped
     return true;
   }
+  if (m_plotter == nullptr) return true;
+  // Segment by segment, but a run of segments the clip leaves whole is drawn as one,
+  // as its segments would be one after another.
+  size_t run = n;  // the first point of the run of whole segments, n for none
   for (size_t k = 1; k < n; ++k) {
     float seg[4] = {path[k - 1].p.x, path[k - 1].p.y, path[k].p.x, path[k].p.y};
-    if (ClipSegment(seg) != kClassOutside) DrawSegment(seg, seg + 2);
+    const int16_t c = ClipSegment(seg);
+    if (c == kClassInside) {
+      if (run == n) run = k - 1;
+      continue;
+    }
+    if (run != n) DrawRun(path + run, path + k);
+    run = n;
+    if (c != kClassOutside) DrawSegment(seg, seg + 2);
   }
+  if (run != n) DrawRun(path + run, path + n);
   return true;
+}
+
+void CHpglWriter::DrawRun(const PathPoint* from, const PathPoint* to) {
+  const CPlotter& p = *m_plotter;
+  // As DrawSegment for the first segment: a tool selection pending comes first and
+  // starts a new stroke.
+  bool newStroke = false;
+  if (m_toolChanged) {
+    Append(p.m_terminator);
+    Append(kLineBreak);
+    Append(m_knifeCurrent ? p.m_cmdSelectKnife : p.m_cmdSelectPen);
+    m_toolChanged = false;
+    newStroke = true;
+  }
+  if (!newStroke && !SamePoint(from[0].p, m_lastPoint)) newStroke = true;
+  // The whole run in one append: the pen up to its start and down to its second
+  // point when it starts a stroke, then the separator and the numbers of each point.
+  const char* separator = p.m_separator;
+  const size_t n = static_cast<size_t>(p.m_separator.GetLength());
+  char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock +
+                           static_cast<size_t>(to - from) * (2 * n + 22));
+  const UnitsOnPage units = PageUnits();
+  char* w = begin;
+  const PathPoint* next = from + 1;
+  if (newStroke) {
+    int32_t x = 0, y = 0;
+    units.Apply(from[0].p.x, from[0].p.y, &x, &y);
+    w = m_penUpWords.Write(w);
+    w = WriteDecimal(WriteSeparator(WriteDecimal(w, x), separator, n), y);
+    units.Apply(from[1].p.x, from[1].p.y, &x, &y);
+    w = m_penDownWords.Write(w);
+    w = WriteDecimal(WriteSeparator(WriteDecimal(w, x), separator, n), y);
+    next = from + 2;
+  }
+  w = WriteStrokePoints(w, next, to, units, separator, n);
+  m_used += static_cast<size_t>(w - begin);
+  m_lastPoint = to[-1].p;
 }
 
 void CHpglWriter::InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const {

@@ -70,7 +70,8 @@ void AdjustOptionsForPlotter(int16_t options[PlotOption::kCount], const CPlotter
 // ends of the commands' 32-bit range beyond them (a page or an offset kilometres
 // long); NaN, which no point on a page gives, as the low end.
 inline int32_t PlotterUnits(float units) {
-  if (units >= -2147483648.0f && units < 2147483648.0f) return static_cast<int32_t>(units);
+  if (units >= -2147483648.0f && units < 2147483648.0f) [[likely]]
+    return static_cast<int32_t>(units);
   return units > 0 ? INT32_MAX : INT32_MIN;
 }
 
@@ -208,6 +209,7 @@ class CHpglWriter : public CDevicePainter {
       return w + n;
     }
   };
+  struct PairUnits;  // UnitsOnPage for x and y at once, on machines with the instructions for it
   UnitsOnPage PageUnits() const {
     return {m_pageOffset[0], m_pageOffset[1], m_page.xmin, m_page.ymin, m_page.ymax, m_xOffset, m_xUnits, m_yUnits,
             m_rotated != 0, m_frameMode};
@@ -223,7 +225,8 @@ class CHpglWriter : public CDevicePainter {
   bool DrawGroup(const JobGroup& job, const GroupOutlines& outlines);
   // Asks for what drawing a group reads, in stages from 4 (its outline lists' entry)
   // to 1 (its shapes' geometry), each reading only what the one before asked for.
-  void PrefetchForDrawing(const JobGroup& job, int stage) const;
+  template <int stage>
+  void PrefetchForDrawing(const JobGroup& job) const;
   bool CutGroup(CShapeGroup& group, const GroupOutlines& outlines);
   // An outline list's chained path (the group's chain worked out for it) into `path`;
   // false when a listed shape is missing.
@@ -238,12 +241,16 @@ class CHpglWriter : public CDevicePainter {
   // An outline list's chained path drawn as one stroke, clipped to the page where it
   // leaves it. False when a listed shape is missing.
   bool DrawChain(const ChainPath& chain);
+  // The segments between the points of a run of two or more, none of them clipped,
+  // drawn as DrawSegment draws them one after another: the first starts a stroke or
+  // goes on with the last one; each later one starts where the one before ended with
+  // the tool already selected, so it only adds its end to the stroke. The plotter
+  // is set.
+  void DrawRun(const PathPoint* from, const PathPoint* to);
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   // The points of a stroke that goes on, each as the separator and its two numbers,
-  // written straight into the commands.
-  void AppendStrokePoints(const PathPoint* from, const PathPoint* to);
-  // The same at `w` with room enough: the end of what was written.
+  // written at `w` with room enough: the end of what was written.
   static char* WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
                                  const char* separator, size_t n);
   void DrawFrameEdges(const ::PlotPage& page);

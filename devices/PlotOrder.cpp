@@ -1,6 +1,8 @@
 #include "devices/PlotOrder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -16,9 +18,32 @@ std::vector<size_t> SelectionSortOrder(const std::vector<float>& keys, bool asce
   std::iota(order.begin(), order.end(), size_t{0});
   if (n < 2) return order;
   const auto better = [ascending](float a, float b) { return ascending ? a < b : a > b; };
+  if (n <= kPlainSelectionMax && std::none_of(keys.begin(), keys.end(), [](float k) { return std::isnan(k); })) {
+    // Few keys and none NaN: the selection sort itself, on integers that order as
+    // the keys do (better is smaller, and keys that compare equal, -0 and 0 among
+    // them, are equal integers). Each step's first best key is then the first
+    // place of the smallest integer, found in two plain passes.
+    int32_t sorted[kPlainSelectionMax];
+    for (size_t k = 0; k < n; ++k) {
+      const int32_t bits = std::bit_cast<int32_t>(keys[k] + 0.0f);  // -0 becomes 0
+      const int32_t ordered = bits ^ ((bits >> 31) & 0x7FFFFFFF);
+      sorted[k] = ascending ? ordered : ~ordered;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+      int32_t least = sorted[i];
+      for (size_t j = i + 1; j < n; ++j) least = std::min(least, sorted[j]);
+      size_t best = i;
+      while (sorted[best] != least) ++best;
+      if (best != i) {
+        std::swap(order[i], order[best]);
+        std::swap(sorted[i], sorted[best]);
+      }
+    }
+    return order;
+  }
   if (n <= kPlainSelectionMax) {
-    // Few keys: the selection sort itself costs less than the tree. The keys move
-    // with their indices.
+    // Few keys, some NaN: the selection sort itself costs less than the tree. The
+    // keys move with their indices.
     float sorted[kPlainSelectionMax];
     std::copy(keys.begin(), keys.end(), sorted);
     for (size_t i = 0; i + 1 < n; ++i) {

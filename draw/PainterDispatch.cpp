@@ -52,10 +52,14 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
   if (shape == nullptr) return kClassNothing;
   const int16_t type = shape->GetType();
   // A line, arc or curve the filter hides, with no marks to draw, draws nothing: no
-  // style is prepared for it (a plot passes over many such).
-  if ((type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) &&
-      g_elementFilter.TestBits(kFilterLineMarksAny) == 0 && !PassesFilter(*shape))
-    return kClassNothing;
+  // style is prepared for it (a plot passes over many such). The filter's mask is
+  // read once for both tests, and the kind's bit is PassesFilter's for these types.
+  if (type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) {
+    const uint32_t mask = g_elementFilter.GetMask();
+    if ((mask & kFilterLineMarksAny) == 0 &&
+        (mask & static_cast<uint32_t>(GetElementFilterBit(type, shape->GetLinkKind()))) == 0)
+      return kClassNothing;
+  }
   CStyleBracket bracket(*this, shape, mode);
   switch (type) {
     case kGeomPieceInfo:

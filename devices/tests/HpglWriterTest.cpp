@@ -2,6 +2,7 @@
 // order, pen and knife passes, the temporary file and its hand-over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -173,6 +174,37 @@ TEST_F(HpglWriterTest, StrokesUnitsAndOffsets) {
     const std::string text = Run(w, groups, {Page(0, 0, 10, 10)}, plotter, std::string(row.name) + ".plt", &ok);
     EXPECT_TRUE(ok);
     EXPECT_NE(text.find(row.expected), std::string::npos) << text;
+  }
+}
+
+// The numbers of a chained outline's points, each axis on its own: held at the ends
+// of the commands' range beyond them, whichever point of the stroke they belong to.
+TEST_F(HpglWriterTest, OutlineNumbersBeyondTheRangeAreHeldAtItsEnds) {
+  struct Row {
+    const char* name;
+    float offsetX, offsetY;  // the paper's along x, the pen's along y (cm)
+    const char* stroke;
+  };
+  const Row rows[] = {
+      {"x beyond its top end", 1e7f, 0,
+       "PU2147483647,0;PD2147483647,0,2147483647,4000,2147483647,4000,2147483647,0;"},
+      {"y beyond its low end", 0, -1e7f,
+       "PU0,-2147483648;PD4000,-2147483648,4000,-2147483648,0,-2147483648,0,-2147483648;"},
+      {"both, one beyond each end", 1e7f, -1e7f,
+       "PU2147483647,-2147483648;PD2147483647,-2147483648,2147483647,-2147483648,2147483647,-2147483648,"
+       "2147483647,-2147483648;"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(Square(0, 0, 10));
+    CPlotter plotter;
+    plotter.m_paperOffsetX = row.offsetX;
+    plotter.m_penOffsetY = row.offsetY;
+    CHpglWriter w;
+    w.m_options[PlotOption::kDrawOutline2] = 1;
+    const std::string text = Run(w, groups, {Page(0, 0, 10, 10)}, plotter, std::string(row.name) + ".plt");
+    EXPECT_NE(text.find(row.stroke), std::string::npos) << text;
   }
 }
 
@@ -397,6 +429,12 @@ TEST_F(HpglWriterTest, OutlineWithAPointNotFiniteIsClippedSegmentBySegment) {
        "IN;LT;SP1;;\r\nPU800,800;PD4800,800;\r\nPU4800,4800;PD800,4800,800,800;PU8000,0;PU8000,0;\r\nPG;"},
       {"not a number", std::numeric_limits<float>::quiet_NaN(),
        "IN;LT;SP1;;\r\nPU800,800;PD4800,800;\r\nPU4800,4800;PD800,4800,800,800;PU8000,0;PU8000,0;\r\nPG;"},
+      // The sides through the point are cut at the page's edge: the first goes on
+      // from the side before it, the second starts a stroke that the sides after it
+      // go on with.
+      {"off the page", 30,
+       "IN;LT;SP1;;\r\nPU800,800;PD4800,800,8000,1688;\r\nPU8000,3911;PD4800,4800,800,4800,800,800;PU8000,0;PU8000,0;"
+       "\r\nPG;"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -589,6 +627,42 @@ TEST(HpglWriterPages, LinesAcrossPageEndsAreDrawnOnEveryPage) {
     EXPECT_NEAR(along[1], 60 * 400, 2);
     EXPECT_NEAR(along[2], 30 * 400, 2);
     EXPECT_NEAR(total, 140 * 400, 4);
+  }
+}
+
+// The shapes an outline list names are drawn in its order, each once, before the
+// group's other shapes in theirs: groups of 64 shapes and more, the list naming
+// shapes on both sides of the 64th, one of them twice.
+TEST(HpglWriterGroups, ListedShapesFirstEachOnceThenTheRest) {
+  for (const int count : {64, 65, 130}) {
+    SCOPED_TRACE(count);
+    // Line k along y = 1 + 0.1 k cm: 40 units above the one before, none touching it.
+    std::vector<std::unique_ptr<CShapeGroup>> groups;
+    groups.push_back(std::make_unique<CShapeGroup>());
+    CShapeGroup& g = *groups[0];
+    g.m_id = 1;
+    for (int k = 0; k < count; ++k) {
+      const float y = 1 + 0.1f * static_cast<float>(k);
+      g.AddShape(Line(1, y, 5, y));
+    }
+    CIntArray list;
+    for (int id : {2, count, 64, -1, 64}) list.Add(id);
+    g.SetIdList(1, list);
+    CBoundBox box;
+    g.GetBoundingBox(box);
+    std::vector<int> expected = {1, count - 1, 63, 0};
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());  // 64 shapes: the last is the 64th
+    for (int k = 0; k < count; ++k)
+      if (std::find(expected.begin(), expected.end(), k) == expected.end()) expected.push_back(k);
+    CPlotter plotter;
+    CHpglWriter w;
+    w.m_options[2] = 1;  // plain lines, drawn one by one: no outline is chained
+    TempFolder dir;
+    ASSERT_TRUE(w.WritePieces(Pointers(groups), {Page(0, 0, 20, 20)}, plotter, (dir / "listed.plt").c_str()));
+    std::vector<int> drawn;
+    for (const Stroke& s : PenDownStrokes(ReadFile(dir / "listed.plt")))
+      drawn.push_back(static_cast<int>(std::lround((s.y0 - 400) / 40.0)));
+    EXPECT_EQ(drawn, expected);
   }
 }
 

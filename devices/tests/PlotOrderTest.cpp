@@ -44,6 +44,7 @@ TEST(PlotOrder, SelectionSortOrderIsTheSelectionSorts) {
       {"NaN first stays", {nan, 3, 1, 2}},
       {"NaN later never wins", {3, nan, 1, nan, 2}},
       {"infinities and NaN", {inf, nan, inf, -inf, nan, -inf, 0}},
+      {"negative ties, infinities, 0 and -0", {-1, -inf, -2, -1, inf, -0.0f, 0, -inf, -2, 0, -0.0f}},
   };
   for (const Row& row : rows) {
     for (bool ascending : {true, false}) {
@@ -65,9 +66,9 @@ TEST(PlotOrder, SelectionSortOrderIsTheSelectionSorts) {
       }
     }
   }
-  // Longer lists without NaN: keys all different (then any sort gives the order), some
-  // equal, or 0 beside -0 (equal, though they differ in their bits).
-  for (size_t n : {65u, 300u, 2000u}) {
+  // Lists without NaN, few keys and many: keys all different (then any sort gives the
+  // order), some equal, or 0 beside -0 (equal, though they differ in their bits).
+  for (size_t n : {9u, 48u, 64u, 65u, 300u, 2000u}) {
     std::vector<float> keys(n);
     for (size_t i = 0; i < n; ++i) keys[i] = static_cast<float>(i) * 0.5f - 10.0f;
     std::shuffle(keys.begin(), keys.end(), random);
