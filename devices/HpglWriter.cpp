@@ -576,19 +576,20 @@ void CHpglWriter::SetPageOffsets() {
   m_pageOffset[1] = offY;
 }
 
+void CHpglWriter::WriteToolSelection() {
+  const CPlotter& p = *m_plotter;
+  Append(p.m_terminator);
+  Append(kLineBreak);
+  Append(m_knifeCurrent ? p.m_cmdSelectKnife : p.m_cmdSelectPen);
+  m_toolChanged = false;
+}
+
 void CHpglWriter::DrawSegment(const float* start, const float* end) {
   if (m_plotter == nullptr) return;
   const CPlotter& p = *m_plotter;
-  bool newStroke = false;
-  if (m_toolChanged) {
-    Append(p.m_terminator);
-    Append(kLineBreak);
-    Append(m_knifeCurrent ? p.m_cmdSelectKnife : p.m_cmdSelectPen);
-    m_toolChanged = false;
-    // A stroke never goes on across a tool selection: its numbers would follow the
-    // selection command.
-    newStroke = true;
-  }
+  // A stroke never goes on across a tool selection: its numbers would follow the
+  // selection command.
+  const bool newStroke = WritePendingTool();
   int32_t ex = 0, ey = 0;
   PlotPoint(end[0], end[1], &ex, &ey);
   if (!newStroke && SamePoint({start[0], start[1]}, m_lastPoint)) {
@@ -1308,15 +1309,7 @@ void CHpglWriter::DrawRun(const PathPoint* from, const PathPoint* to) {
   const CPlotter& p = *m_plotter;
   // As DrawSegment for the first segment: a tool selection pending comes first and
   // starts a new stroke.
-  bool newStroke = false;
-  if (m_toolChanged) {
-    Append(p.m_terminator);
-    Append(kLineBreak);
-    Append(m_knifeCurrent ? p.m_cmdSelectKnife : p.m_cmdSelectPen);
-    m_toolChanged = false;
-    newStroke = true;
-  }
-  if (!newStroke && !SamePoint(from[0].p, m_lastPoint)) newStroke = true;
+  const bool newStroke = WritePendingTool() || !SamePoint(from[0].p, m_lastPoint);
   // The whole run in one append: the pen up to its start and down to its second
   // point when it starts a stroke, then the separator and the numbers of each point.
   const char* separator = p.m_separator;

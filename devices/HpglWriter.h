@@ -215,6 +215,14 @@ class CHpglWriter : public CDevicePainter {
             m_rotated != 0, m_frameMode};
   }
   void SelectTool(bool knife);
+  // The tool selection still pending written out (the plotter is set): true when
+  // there was one.
+  bool WritePendingTool() {
+    if (!m_toolChanged) return false;
+    WriteToolSelection();
+    return true;
+  }
+  void WriteToolSelection();
   // The offsets PlotPoint adds on the current page, worked out when the page starts.
   void SetPageOffsets();
   // Groups in plotting order: bands 30 cm wide along x, serpentine.
