@@ -584,6 +584,14 @@ void CHpglWriter::WriteToolSelection() {
   m_toolChanged = false;
 }
 
+char* CHpglWriter::WriteStrokeStart(char* w, int32_t sx, int32_t sy, int32_t ex, int32_t ey, const char* separator,
+                                    size_t n) const {
+  w = m_penUpWords.Write(w);
+  w = WriteDecimal(WriteSeparator(WriteDecimal(w, sx), separator, n), sy);
+  w = m_penDownWords.Write(w);
+  return WriteDecimal(WriteSeparator(WriteDecimal(w, ex), separator, n), ey);
+}
+
 void CHpglWriter::DrawSegment(const float* start, const float* end) {
   if (m_plotter == nullptr) return;
   const CPlotter& p = *m_plotter;
@@ -600,10 +608,7 @@ void CHpglWriter::DrawSegment(const float* start, const float* end) {
     PlotPoint(start[0], start[1], &sx, &sy);
     const size_t separator = static_cast<size_t>(p.m_separator.GetLength());
     char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock + 2 * separator + 44);
-    char* w = m_penUpWords.Write(begin);
-    w = WriteDecimal(WriteSeparator(WriteDecimal(w, sx), p.m_separator, separator), sy);
-    w = m_penDownWords.Write(w);
-    w = WriteDecimal(WriteSeparator(WriteDecimal(w, ex), p.m_separator, separator), ey);
+    char* const w = WriteStrokeStart(begin, sx, sy, ex, ey, p.m_separator, separator);
     m_used += static_cast<size_t>(w - begin);
   }
   m_lastPoint = {end[0], end[1]};
@@ -985,10 +990,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   CBoundBox& box = group.m_box;
   box.SetEmpty();
   out.shapes = shapes;
-  m_runs.clear();
   m_points.clear();
   if (seek) m_ends.resize(static_cast<size_t>(n));
-  m_runs.resize(static_cast<size_t>(std::max(n, 0)));
+  m_runs.resize(static_cast<size_t>(std::max(n, 0)));  // each set below
   for (int i = 0; i < n; ++i) {
     const size_t at = out.shapes + static_cast<size_t>(i);
     // The shapes some places ahead are asked for while this one is worked: a shape's
@@ -1320,13 +1324,10 @@ void CHpglWriter::DrawRun(const PathPoint* from, const PathPoint* to) {
   char* w = begin;
   const PathPoint* next = from + 1;
   if (newStroke) {
-    int32_t x = 0, y = 0;
-    units.Apply(from[0].p.x, from[0].p.y, &x, &y);
-    w = m_penUpWords.Write(w);
-    w = WriteDecimal(WriteSeparator(WriteDecimal(w, x), separator, n), y);
-    units.Apply(from[1].p.x, from[1].p.y, &x, &y);
-    w = m_penDownWords.Write(w);
-    w = WriteDecimal(WriteSeparator(WriteDecimal(w, x), separator, n), y);
+    int32_t sx = 0, sy = 0, ex = 0, ey = 0;
+    units.Apply(from[0].p.x, from[0].p.y, &sx, &sy);
+    units.Apply(from[1].p.x, from[1].p.y, &ex, &ey);
+    w = WriteStrokeStart(w, sx, sy, ex, ey, separator, n);
     next = from + 2;
   }
   w = WriteStrokePoints(w, next, to, units, separator, n);

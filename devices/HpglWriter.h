@@ -223,6 +223,10 @@ class CHpglWriter : public CDevicePainter {
     return true;
   }
   void WriteToolSelection();
+  // A new stroke at `w` (room enough): the pen up to (sx, sy) and down to (ex, ey),
+  // plotter units. The end of what was written.
+  char* WriteStrokeStart(char* w, int32_t sx, int32_t sy, int32_t ex, int32_t ey, const char* separator,
+                         size_t n) const;
   // The offsets PlotPoint adds on the current page, worked out when the page starts.
   void SetPageOffsets();
   // Groups in plotting order: bands 30 cm wide along x, serpentine.

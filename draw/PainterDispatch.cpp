@@ -29,10 +29,9 @@ uint32_t KindFilterBits(int16_t type) {
     default: return 0;
   }
 }
-}  // namespace
 
-bool CDevicePainter::PassesFilter(const CShape& shape) {
-  const int16_t type = shape.GetType();
+// Whether the filter's mask lets a shape of `type` be drawn.
+bool MaskPasses(const CShape& shape, int16_t type, uint32_t mask) {
   switch (type) {
     case kGeomPoint:
     case kGeomPolyline:
@@ -40,12 +39,17 @@ bool CDevicePainter::PassesFilter(const CShape& shape) {
     case kGeomLine:
     case kGeomArc:
     case kGeomSmoothCurve:
-      return g_elementFilter.TestBits(static_cast<uint32_t>(GetElementFilterBit(type, shape.GetLinkKind()))) != 0;
+      return (mask & static_cast<uint32_t>(GetElementFilterBit(type, shape.GetLinkKind()))) != 0;
     default: {
       const uint32_t bits = KindFilterBits(type);
-      return bits != 0 && g_elementFilter.TestBits(bits) != 0;
+      return bits != 0 && (mask & bits) != 0;
     }
   }
+}
+}  // namespace
+
+bool CDevicePainter::PassesFilter(const CShape& shape) {
+  return MaskPasses(shape, shape.GetType(), g_elementFilter.GetMask());
 }
 
 int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pattern) {
@@ -53,12 +57,10 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
   const int16_t type = shape->GetType();
   // A line, arc or curve the filter hides, with no marks to draw, draws nothing: no
   // style is prepared for it (a plot passes over many such). The filter's mask is
-  // read once for both tests, and the kind's bit is PassesFilter's for these types.
+  // read once for both tests.
   if (type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) {
     const uint32_t mask = g_elementFilter.GetMask();
-    if ((mask & kFilterLineMarksAny) == 0 &&
-        (mask & static_cast<uint32_t>(GetElementFilterBit(type, shape->GetLinkKind()))) == 0)
-      return kClassNothing;
+    if ((mask & kFilterLineMarksAny) == 0 && !MaskPasses(*shape, type, mask)) return kClassNothing;
   }
   CStyleBracket bracket(*this, shape, mode);
   switch (type) {
