@@ -85,7 +85,7 @@ void MouseMove(int x, int y) {
   if (w) QueueInput(w, WM_MOUSEMOVE, MouseFlags(), ClientPoint(w, p), p, 0);
 }
 
-void MouseButton(Button button, bool down, int x, int y, bool secondOfDouble) {
+void MouseButton(Button button, bool down, int x, int y, Press press) {
   static const UINT kVk[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
   static const UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
   std::lock_guard<std::mutex> lk(S().m);
@@ -98,9 +98,9 @@ void MouseButton(Button button, bool down, int x, int y, bool secondOfDouble) {
   DWORD now = GetTickCount();
   ThreadQueue* q = QueueOf(w->threadId);
   if (down && q) {
-    bool dbl = (w->cls->wc.style & CS_DBLCLKS) && q->clickHwnd == w->handle && q->clickMsg == msg &&
-               (secondOfDouble || now - q->clickTime <= GetDoubleClickTime()) && std::abs(p.x - q->clickPt.x) <= 2 &&
-               std::abs(p.y - q->clickPt.y) <= 2;
+    bool dbl = press != kSinglePress && (w->cls->wc.style & CS_DBLCLKS) && q->clickHwnd == w->handle &&
+               q->clickMsg == msg && (press == kSecondOfDouble || now - q->clickTime <= GetDoubleClickTime()) &&
+               std::abs(p.x - q->clickPt.x) <= 2 && std::abs(p.y - q->clickPt.y) <= 2;
     if (dbl) {
       msg = kDown[button] + 2;  // the ...DBLCLK message
       q->clickHwnd = nullptr;

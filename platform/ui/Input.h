@@ -9,9 +9,12 @@
 namespace UiInput {
 enum Button { kLeft = 0, kRight = 1, kMiddle = 2 };
 void MouseMove(int screenX, int screenY);
-// A press or release; `secondOfDouble` makes a press the second click of a double click
-// whatever time has passed since the first (input scripted on a slow machine).
-void MouseButton(Button button, bool down, int screenX, int screenY, bool secondOfDouble = false);
+// What makes a press a double click: the time since the last press at the same place
+// (as a display gives it), always the second of a double click, or never one, whatever
+// time has passed (input scripted on a slow or a fast machine).
+enum Press { kTimedPress = 0, kSecondOfDouble = 1, kSinglePress = 2 };
+// A press or release.
+void MouseButton(Button button, bool down, int screenX, int screenY, Press press = kTimedPress);
 void MouseWheel(int delta, int screenX, int screenY);
 // A key going down or up; `chars` are the bytes the press types (null: the key's own
 // character on a US layout, if any).

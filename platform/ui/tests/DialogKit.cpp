@@ -62,7 +62,9 @@ void ClickAt(HWND h, int x, int y) {
   POINT p{x, y};
   ClientToScreen(h, &p);
   UiInput::MouseMove(p.x, p.y);
-  UiInput::MouseButton(UiInput::kLeft, true, p.x, p.y);
+  // A click of its own: never the second of a double click, however soon after the
+  // last one at the same place (a double click is DoubleClickAt's).
+  UiInput::MouseButton(UiInput::kLeft, true, p.x, p.y, UiInput::kSinglePress);
   PumpDialogs();
   UiInput::MouseButton(UiInput::kLeft, false, p.x, p.y);
   PumpDialogs();
@@ -79,7 +81,7 @@ void DoubleClickAt(HWND h, int x, int y) {
   // The second press is the double click however long the first one took to handle.
   POINT p{x, y};
   ClientToScreen(h, &p);
-  UiInput::MouseButton(UiInput::kLeft, true, p.x, p.y, true);
+  UiInput::MouseButton(UiInput::kLeft, true, p.x, p.y, UiInput::kSecondOfDouble);
   PumpDialogs();
   UiInput::MouseButton(UiInput::kLeft, false, p.x, p.y);
   PumpDialogs();
