@@ -93,9 +93,12 @@ TEST_F(ProjectTest, TheArchiveGoesToXdgEmailFromAPrivateFolder) {
   TempFolder work, bin;
   const std::string folder = work / "Spring coats";
   Put(folder + "/a.pac", "a");
-  // A stand-in for the desktop's xdg-email that writes down its arguments.
+  // A stand-in for the desktop's xdg-email that writes down its arguments, and moves
+  // them to the name looked for only once they are all written: the test reads the
+  // file as soon as it is there.
   const std::string log = work / "args.txt";
-  Put(bin / "xdg-email", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log + "'\n");
+  Put(bin / "xdg-email", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log + ".part' && /bin/mv '" +
+                             log + ".part' '" + log + "'\n");
   fs::permissions(bin / "xdg-email", fs::perms::owner_all);
   const char* was = std::getenv("PATH");
   const std::string path = was != nullptr ? was : "";
