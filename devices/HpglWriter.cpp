@@ -186,10 +186,18 @@ const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>
   keptBox->known = false;
   const CShapeGeom* geom = shape.GetGeom();
   if (type == kGeomLine) {
-    // A line's two points are its ends, read where the line keeps them.
-    int16_t n = 0;
-    const float* ends = geom != nullptr ? geom->GetCountedPoints(&n) : nullptr;
-    if (ends == nullptr || n != 2) return nullptr;
+    // A line's two points are its ends, read where the line keeps them (a line of
+    // that class exactly: read at once).
+    if (geom == nullptr) return nullptr;
+    const float* ends = nullptr;
+    if (typeid(*geom) == typeid(CGeomLine)) {
+      ends = static_cast<const CGeomLine*>(geom)->ValidEnds();
+    } else {
+      int16_t n = 0;
+      ends = geom->GetCountedPoints(&n);
+      if (n != 2) ends = nullptr;
+    }
+    if (ends == nullptr) return nullptr;
     *keptCount = 2;
     return reinterpret_cast<const FPoint*>(ends);
   }
@@ -928,10 +936,55 @@ namespace {
 // `runBox` is the box of the points, taken from the first with the same comparisons,
 // used when every point is finite: from 99999 on, the comparisons keep the same first
 // of equal values.
+// What PointRunBox gives for two points (four floats in a row): their box, and
+// whether both are finite.
+bool TwoPointBox(const FPoint* points, float box[4]) {
+#if defined(__x86_64__)
+  // minps and maxps give their second operand unless the first is strictly smaller
+  // or larger: std::min(p, q) and std::max(p, q) with the swapped points first.
+  const __m128 v = _mm_loadu_ps(&points[0].x);
+  const __m128 swapped = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2));
+  _mm_storeu_ps(box, _mm_movelh_ps(_mm_min_ps(swapped, v), _mm_max_ps(swapped, v)));
+  // x - x is 0 for a finite x, NaN otherwise.
+  return _mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(v, v), _mm_setzero_ps())) == 0xF;
+#else
+  const FPoint p = points[0], q = points[1];
+  box[0] = std::min(p.x, q.x);
+  box[1] = std::min(p.y, q.y);
+  box[2] = std::max(p.x, q.x);
+  box[3] = std::max(p.y, q.y);
+  return ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
+#endif
+}
+
 void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FPoint* to, const float runBox[4],
                  bool finite, CBoundBox& box) {
   if (type < 0 || type == kGeomSymbol) return;
   float b[4] = {10000, 10000, -10000, -10000};
+#if defined(__x86_64__)
+  if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve) && finite) {
+    // What the lines below give, the four numbers at once: minps and maxps give
+    // their second operand unless the first is strictly smaller or larger, as the
+    // comparisons below take the box's number unless the shape's is.
+    const __m128 r = _mm_loadu_ps(runBox);
+    const __m128 lo = _mm_min_ps(r, _mm_set1_ps(99999.0f)), hi = _mm_max_ps(r, _mm_set1_ps(-99999.0f));
+    const __m128 shape = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 2, 1, 0));
+    const __m128 across = _mm_shuffle_ps(shape, shape, _MM_SHUFFLE(1, 0, 3, 2));
+    if ((_mm_movemask_ps(_mm_cmple_ps(shape, across)) & 3) != 3) return;
+    __m128 out = shape;
+    if (!box.IsEmpty()) {
+      const __m128 old = _mm_setr_ps(box.xmin, box.ymin, box.xmax, box.ymax);
+      out = _mm_shuffle_ps(_mm_min_ps(shape, old), _mm_max_ps(shape, old), _MM_SHUFFLE(3, 2, 1, 0));
+    }
+    alignas(16) float u[4];
+    _mm_store_ps(u, out);
+    box.xmin = u[0];
+    box.ymin = u[1];
+    box.xmax = u[2];
+    box.ymax = u[3];
+    return;
+  }
+#endif
   if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve) && finite) {
     b[0] = std::min(99999.0f, runBox[0]);
     b[1] = std::min(99999.0f, runBox[1]);
@@ -1000,7 +1053,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     if (at + kShapeAhead < m_jobShapes.size()) PrefetchBytes(m_jobShapes[at + kShapeAhead], sizeof(CShape));
     if (at + kGeomAhead < m_jobShapes.size()) PrefetchBytes(m_jobShapes[at + kGeomAhead]->GetGeom(), kGeomBytes);
     const CShape* s = m_jobShapes[at];
-    const int16_t type = s->GetType();
+    // The shape's type is its primitive's (-1 without one), read from it.
+    const CShapeGeom* geom = s->GetGeom();
+    const int16_t type = geom != nullptr ? geom->GetType() : -1;
     PointRun& run = m_runs[static_cast<size_t>(i)];
     run = {nullptr, m_points.size(), 0};
     KeptBox kept;
@@ -1018,12 +1073,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
       finite = kept.finite;
     } else if (run.count == 2) {
       // A line's two ends (or any two points): what the loop below gives for them.
-      const FPoint p = points[0], q = points[1];
-      runBox[0] = std::min(p.x, q.x);
-      runBox[1] = std::min(p.y, q.y);
-      runBox[2] = std::max(p.x, q.x);
-      runBox[3] = std::max(p.y, q.y);
-      finite = ((p.x - p.x) + (p.y - p.y)) + ((q.x - q.x) + (q.y - q.y)) == 0;
+      finite = TwoPointBox(points, runBox);
     } else if (run.count > 0) {
       finite = PointRunBox(points, run.count, runBox);
     }

@@ -84,6 +84,9 @@ class CGeomLine : public CFixedLinkedGeom<4, 2, 2> {
  public:
   CGeomLine() : CFixedLinkedGeom(kGeomLine) {}
   bool IsValid() const override { return m_state == 2; }
+  // Its ends (x1, y1, x2, y2) read in place, null when it is not valid: what
+  // GetCountedPoints gives a line, without the calls through the class table.
+  const float* ValidEnds() const { return m_state == 2 ? m_p : nullptr; }
   bool HitTest(const FPoint& point, float tolerance) const override;
   bool GetHitBounds(float tolerance, float box[4]) const override;
   int16_t GetPoints(float* out) const override;

@@ -105,7 +105,9 @@ class CShape : public CObject {
   // Deletes the primitive, clears the flag word and the cache; id, attributes and
   // name stay.
   virtual void Clear();
-  virtual int16_t GetType() const;  // -1 without a primitive
+  // -1 without a primitive. The primitive's type always: no shape class answers
+  // otherwise, so that a caller may read it from the primitive itself.
+  virtual int16_t GetType() const final;
   // Makes or changes the primitive: a changed type keeps the link and the flag word.
   // 1 for a type without a primitive class (nothing changes) or refused geometry.
   virtual int16_t SetGeometry(int16_t type, const float* points, const void* second);

@@ -56,7 +56,9 @@ class CShapeGeom : public CObject {
   virtual bool GetBoundingBox(float box[4]) const;
   // Writes the characteristic points as floats and returns their number.
   virtual int16_t GetPoints(float* out) const;
-  virtual int16_t GetType() const { return m_type; }
+  // The type it was made as: no primitive answers otherwise, so that the call costs
+  // a read.
+  virtual int16_t GetType() const final { return m_type; }
   // The points as CopyPoints would copy them, read in place, and their count; null
   // for a primitive that keeps no point list or is not valid.
   virtual const float* GetPointList(int16_t* count) const {
