@@ -703,12 +703,12 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_outlines.clear();
     m_outlines.reserve(groups.size());
     m_ids.clear();
-    m_chain.clear();
+    m_chainUsed = 0;
     m_jobShapes.clear();
     size_t shapes = 0;
     for (const CShapeGroup* g : groups) shapes += static_cast<size_t>(std::max(g->GetShapeCount(), 0));
     m_jobShapes.reserve(shapes);
-    m_chain.reserve(shapes + groups.size());
+    if (m_chain.size() < shapes + groups.size()) m_chain.resize(shapes + groups.size());
     m_ids.reserve(shapes + groups.size());
     size_t listed = 0;  // the groups whose shapes are in m_jobShapes
     size_t firstShape = 0;  // the next group's first in m_jobShapes
@@ -832,6 +832,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_outlines.clear();
     m_ids.clear();
     m_chain.clear();
+    m_chainUsed = 0;
     m_points.clear();
     m_runs.clear();
     m_jobShapes.clear();
@@ -957,52 +958,9 @@ bool TwoPointBox(const FPoint* points, float box[4]) {
 #endif
 }
 
-void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FPoint* to, const float runBox[4],
-                 bool finite, CBoundBox& box) {
-  if (type < 0 || type == kGeomSymbol) return;
-  float b[4] = {10000, 10000, -10000, -10000};
-#if defined(__x86_64__)
-  if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve) && finite) {
-    // What the lines below give, the four numbers at once: minps and maxps give
-    // their second operand unless the first is strictly smaller or larger, as the
-    // comparisons below take the box's number unless the shape's is.
-    const __m128 r = _mm_loadu_ps(runBox);
-    const __m128 lo = _mm_min_ps(r, _mm_set1_ps(99999.0f)), hi = _mm_max_ps(r, _mm_set1_ps(-99999.0f));
-    const __m128 shape = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 2, 1, 0));
-    const __m128 across = _mm_shuffle_ps(shape, shape, _MM_SHUFFLE(1, 0, 3, 2));
-    if ((_mm_movemask_ps(_mm_cmple_ps(shape, across)) & 3) != 3) return;
-    __m128 out = shape;
-    if (!box.IsEmpty()) {
-      const __m128 old = _mm_setr_ps(box.xmin, box.ymin, box.xmax, box.ymax);
-      out = _mm_shuffle_ps(_mm_min_ps(shape, old), _mm_max_ps(shape, old), _MM_SHUFFLE(3, 2, 1, 0));
-    }
-    alignas(16) float u[4];
-    _mm_store_ps(u, out);
-    box.xmin = u[0];
-    box.ymin = u[1];
-    box.xmax = u[2];
-    box.ymax = u[3];
-    return;
-  }
-#endif
-  if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve) && finite) {
-    b[0] = std::min(99999.0f, runBox[0]);
-    b[1] = std::min(99999.0f, runBox[1]);
-    b[2] = std::max(-99999.0f, runBox[2]);
-    b[3] = std::max(-99999.0f, runBox[3]);
-  } else if (from < to && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
-    b[0] = b[1] = 99999;
-    b[2] = b[3] = -99999;
-    for (const FPoint* p = from; p < to; ++p) {
-      b[0] = std::min(b[0], p->x);
-      b[1] = std::min(b[1], p->y);
-      b[2] = std::max(b[2], p->x);
-      b[3] = std::max(b[3], p->y);
-    }
-  } else if (!shape.GetBoundingBox(b)) {
-    return;
-  }
-  // A primitive that adds no point leaves the start box inverted.
+// A shape's box `b` (xmin, ymin, xmax, ymax) added to `box`, unless it is inverted (a
+// primitive that adds no point leaves the start box so) or not a number.
+void AddBox(const float b[4], CBoundBox& box) {
   if (!(b[0] <= b[2] && b[1] <= b[3])) return;
   if (box.IsEmpty()) {
     box.xmin = b[0];
@@ -1015,6 +973,60 @@ void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FP
   if (b[1] < box.ymin) box.ymin = b[1];
   if (b[2] > box.xmax) box.xmax = b[2];
   if (b[3] > box.ymax) box.ymax = b[3];
+}
+
+// The box of a line's, polyline's or curve's points, every one finite, added to
+// `box` as AddShapeBox adds it: held within 99999 either way.
+void AddPointBox(const float runBox[4], CBoundBox& box) {
+#if defined(__x86_64__)
+  // The four numbers at once: minps and maxps give their second operand unless the
+  // first is strictly smaller or larger, as std::min, std::max and AddBox take their
+  // first or the box's number unless the other is.
+  const __m128 r = _mm_loadu_ps(runBox);
+  const __m128 lo = _mm_min_ps(r, _mm_set1_ps(99999.0f)), hi = _mm_max_ps(r, _mm_set1_ps(-99999.0f));
+  const __m128 shape = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 2, 1, 0));
+  const __m128 across = _mm_shuffle_ps(shape, shape, _MM_SHUFFLE(1, 0, 3, 2));
+  if ((_mm_movemask_ps(_mm_cmple_ps(shape, across)) & 3) != 3) return;
+  __m128 out = shape;
+  if (!box.IsEmpty()) {
+    const __m128 old = _mm_setr_ps(box.xmin, box.ymin, box.xmax, box.ymax);
+    out = _mm_shuffle_ps(_mm_min_ps(shape, old), _mm_max_ps(shape, old), _MM_SHUFFLE(3, 2, 1, 0));
+  }
+  alignas(16) float u[4];
+  _mm_store_ps(u, out);
+  box.xmin = u[0];
+  box.ymin = u[1];
+  box.xmax = u[2];
+  box.ymax = u[3];
+#else
+  const float b[4] = {std::min(99999.0f, runBox[0]), std::min(99999.0f, runBox[1]), std::max(-99999.0f, runBox[2]),
+                      std::max(-99999.0f, runBox[3])};
+  AddBox(b, box);
+#endif
+}
+
+void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FPoint* to, const float runBox[4],
+                 bool finite, CBoundBox& box) {
+  if (type < 0 || type == kGeomSymbol) return;
+  const bool pointKind = type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve;
+  if (from < to && pointKind && finite) {
+    AddPointBox(runBox, box);
+    return;
+  }
+  float b[4] = {10000, 10000, -10000, -10000};
+  if (from < to && pointKind) {
+    b[0] = b[1] = 99999;
+    b[2] = b[3] = -99999;
+    for (const FPoint* p = from; p < to; ++p) {
+      b[0] = std::min(b[0], p->x);
+      b[1] = std::min(b[1], p->y);
+      b[2] = std::max(b[2], p->x);
+      b[3] = std::max(b[3], p->y);
+    }
+  } else if (!shape.GetBoundingBox(b)) {
+    return;
+  }
+  AddBox(b, box);
 }
 
 }  // namespace
@@ -1057,6 +1069,22 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     const CShapeGeom* geom = s->GetGeom();
     const int16_t type = geom != nullptr ? geom->GetType() : -1;
     PointRun& run = m_runs[static_cast<size_t>(i)];
+    // A line of that class, the usual shape, at once: its ends read in place, their
+    // box and its share of the group's box (as the steps below take them).
+    if (type == kGeomLine && (seek || m_needed[static_cast<size_t>(i)] != 0) && typeid(*geom) == typeid(CGeomLine)) {
+      const auto* ends = reinterpret_cast<const FPoint*>(static_cast<const CGeomLine*>(geom)->ValidEnds());
+      if (ends != nullptr) {
+        run = {ends, m_points.size(), 2};
+        float runBox[4];
+        if (TwoPointBox(ends, runBox)) {
+          AddPointBox(runBox, box);
+        } else {
+          AddShapeBox(*s, type, ends, ends + 2, runBox, false, box);
+        }
+        if (seek) m_ends[static_cast<size_t>(i)] = {ends[0], ends[1], true};
+        continue;
+      }
+    }
     run = {nullptr, m_points.size(), 0};
     KeptBox kept;
     if (seek ? IsChainKind(type) : m_needed[static_cast<size_t>(i)] != 0) {
@@ -1262,62 +1290,99 @@ bool CHpglWriter::CutGroup(CShapeGroup& group, const GroupOutlines& outlines) {
   return true;
 }
 
-template <class Take>
-void CHpglWriter::ForEachChainPoint(Span list, Take&& take) const {
-  bool started = false;
-  for (size_t k = list.from; k < list.to; ++k) {
-    const int id = m_ids[k];
-    size_t count = 0;
-    const FPoint* first = PointsOf(static_cast<size_t>(std::abs(id) - 1), &count);
-    if (count == 0) continue;
-    // The shape's points, backwards for a negative id; the first after the start
-    // goes on from the last shape's end.
-    if (!started) {
-      take(id < 0 ? first[count - 1] : first[0], true);
-      started = true;
-    }
-    const size_t last = count - 1;
-    if (id < 0) {
-      for (size_t j = 1; j < count; ++j) take(first[last - j], j == last);
-    } else {
-      for (size_t j = 1; j < count; ++j) take(first[j], j == last);
-    }
+namespace {
+
+// The box of a run of points taken one by one, from the infinities, as std::min and
+// std::max take it point by point, and whether every point was finite.
+struct PointsBox {
+#if defined(__x86_64__)
+  // x and y at once: minps and maxps give their second operand unless the first is
+  // strictly smaller or larger, as std::min(box, p) and std::max(box, p) keep the
+  // box's number unless the point's is.
+  __m128 lo = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  __m128 hi = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+  __m128 zero = _mm_setzero_ps();  // x - x: 0 for a finite x, NaN otherwise, kept by the sum
+  void Add(const FPoint& p) {
+    const __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
+    lo = _mm_min_ps(v, lo);
+    hi = _mm_max_ps(v, hi);
+    zero = _mm_add_ps(zero, _mm_sub_ps(v, v));
   }
-}
+  bool Get(float box[4]) const {
+    alignas(16) float b[4];
+    _mm_store_ps(b, _mm_movelh_ps(lo, hi));
+    std::copy(b, b + 4, box);
+    return (_mm_movemask_ps(_mm_cmpeq_ps(zero, _mm_setzero_ps())) & 3) == 3;
+  }
+#else
+  float b[4] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+  float zero = 0;  // x - x: 0 for a finite x, NaN otherwise, and a NaN stays in the sum
+  void Add(const FPoint& p) {
+    zero += (p.x - p.x) + (p.y - p.y);
+    b[0] = std::min(b[0], p.x);
+    b[1] = std::min(b[1], p.y);
+    b[2] = std::max(b[2], p.x);
+    b[3] = std::max(b[3], p.y);
+  }
+  bool Get(float box[4]) const {
+    std::copy(b, b + 4, box);
+    return zero == 0;
+  }
+#endif
+};
+
+}  // namespace
 
 CHpglWriter::ChainPath CHpglWriter::MakeChain(const GroupOutlines& outlines, Span list) {
   ChainPath chain;
-  chain.from = chain.to = m_chain.size();
-  // The path's length first (the first shape's points, each later one's but its
-  // first), so that its points are written in place.
-  size_t points = 0;
+  chain.from = chain.to = m_chainUsed;
+  // The path's length first (its shapes' points, each but the first shape's less its
+  // first point), so that its points are written in place.
+  size_t points = 0, shapes = 0;
   for (size_t k = list.from; k < list.to; ++k) {
     const int id = m_ids[k];
     if (id == 0 || std::abs(id) > outlines.count) return chain;  // a listed shape missing
     const size_t count = m_runs[static_cast<size_t>(std::abs(id) - 1)].count;
-    if (count > 0) points += points == 0 ? count : count - 1;
+    points += count;
+    shapes += count != 0 ? 1 : 0;
   }
   chain.complete = true;
   if (points == 0) return chain;
-  m_chain.resize(chain.from + points);
+  points -= shapes - 1;
+  // The store grows by at least half (what it had is kept); it is mostly as large
+  // as the job's shapes ask from the start.
+  chain.to = chain.from + points;
+  if (m_chain.size() < chain.to) m_chain.resize(std::max(chain.to, m_chain.size() + m_chain.size() / 2));
+  m_chainUsed = chain.to;
   PathPoint* w = m_chain.data() + chain.from;
   // The path's box and whether every point is finite, on the way: when the box lies
   // on a page, no segment of the path is clipped there. (A box of finite points only
   // is used, so it may start from the infinities.)
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  float box[4] = {kInf, kInf, -kInf, -kInf};
-  float zero = 0;  // x - x: 0 for a finite x, NaN otherwise, and a NaN stays in the sum
-  ForEachChainPoint(list, [&](const FPoint& p, bool corner) {
-    *w++ = {p, corner};
-    zero += (p.x - p.x) + (p.y - p.y);
-    box[0] = std::min(box[0], p.x);
-    box[1] = std::min(box[1], p.y);
-    box[2] = std::max(box[2], p.x);
-    box[3] = std::max(box[3], p.y);
-  });
-  chain.to = m_chain.size();
-  std::copy(box, box + 4, chain.box);
-  chain.finite = zero == 0;
+  PointsBox box;
+  bool started = false;
+  for (size_t k = list.from; k < list.to; ++k) {
+    const int id = m_ids[k];
+    const PointRun& run = m_runs[static_cast<size_t>(std::abs(id) - 1)];
+    const size_t count = run.count;
+    if (count == 0) continue;
+    // The shape's points, backwards for a negative id; the first after the start
+    // goes on from the last shape's end, and each shape's last ends a shape.
+    const FPoint* first = run.kept != nullptr ? run.kept : m_points.data() + run.from;
+    const std::ptrdiff_t step = id < 0 ? -1 : 1;
+    const FPoint* p = id < 0 ? first + (count - 1) : first;
+    if (!started) {
+      *w++ = {*p, true};
+      box.Add(*p);
+      started = true;
+    }
+    for (size_t j = 1; j < count; ++j) {
+      p += step;
+      *w++ = {*p, j == count - 1};
+      box.Add(*p);
+    }
+  }
+  chain.finite = box.Get(chain.box);
   return chain;
 }
 

@@ -243,11 +243,6 @@ class CHpglWriter : public CDevicePainter {
   // An outline list's chained path (the group's chain worked out for it) into `path`;
   // false when a listed shape is missing.
   bool ChainOutline(const ChainPath& chain, std::vector<PathPoint>* path) const;
-  // Each point of an outline list's chained path in order, with whether it ends a
-  // shape (or starts the path), given to `take`; the list is complete and the group's
-  // points are those of m_runs.
-  template <class Take>
-  void ForEachChainPoint(Span list, Take&& take) const;
   // The chained path of an outline list, from the group's points, added to m_chain.
   ChainPath MakeChain(const GroupOutlines& outlines, Span list);
   // An outline list's chained path drawn as one stroke, clipped to the page where it
@@ -271,12 +266,6 @@ class CHpglWriter : public CDevicePainter {
   // does), from its outline points where it can. Its shapes are those of m_jobShapes
   // from `shapes`.
   GroupOutlines OutlineLists(CShapeGroup& group, size_t shapes);
-  // The points kept for the analysed group's shape at `shape` and their count.
-  const FPoint* PointsOf(size_t shape, size_t* count) const {
-    const PointRun& run = m_runs[shape];
-    *count = run.count;
-    return run.kept != nullptr ? run.kept : m_points.data() + run.from;
-  }
   // Room for `n` more bytes at the end of the commands not yet written (the
   // buffer grows as needed); the caller counts what it writes there in m_used.
   char* Room(size_t n) {
@@ -319,7 +308,8 @@ class CHpglWriter : public CDevicePainter {
   std::vector<GroupOutlines> m_outlines;  // by the groups' places in the job
   // The job's stores of outline lists and of chained paths.
   std::vector<int> m_ids;
-  std::vector<PathPoint> m_chain;
+  std::vector<PathPoint> m_chain;  // its first m_chainUsed are the job's
+  size_t m_chainUsed = 0;
   // The points of the group analysed: its shape i's are m_runs[i].
   std::vector<FPoint> m_points;
   std::vector<PointRun> m_runs;
