@@ -1029,6 +1029,65 @@ void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FP
   AddBox(b, box);
 }
 
+// A group's box while its shapes are added to it: a line's at once (on x86-64 the
+// box is held in registers meanwhile), any other shape's with AddShapeBox between
+// Store and Load.
+class GroupBox {
+ public:
+  explicit GroupBox(CBoundBox& box) : m_box(box) { Load(); }
+#if defined(__x86_64__)
+  void Load() {
+    m_lo = _mm_setr_ps(m_box.xmin, m_box.ymin, 0, 0);
+    m_hi = _mm_setr_ps(m_box.xmax, m_box.ymax, 0, 0);
+    m_empty = m_box.IsEmpty();
+  }
+  void Store() const {
+    alignas(16) float lo[4], hi[4];
+    _mm_store_ps(lo, m_lo);
+    _mm_store_ps(hi, m_hi);
+    m_box.xmin = lo[0];
+    m_box.ymin = lo[1];
+    m_box.xmax = hi[0];
+    m_box.ymax = hi[1];
+  }
+  // A line's two points (four floats in a row) as TwoPointBox and AddPointBox add
+  // them; false, adding nothing, when one is not finite.
+  bool AddLine(const FPoint* ends) {
+    const __m128 v = _mm_loadu_ps(&ends[0].x);
+    if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(v, v), _mm_setzero_ps())) != 0xF) return false;
+    const __m128 swapped = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m128 lo = _mm_min_ps(_mm_min_ps(swapped, v), _mm_set1_ps(99999.0f));
+    const __m128 hi = _mm_max_ps(_mm_max_ps(swapped, v), _mm_set1_ps(-99999.0f));
+    if ((_mm_movemask_ps(_mm_cmple_ps(lo, hi)) & 3) != 3) return true;
+    if (m_empty) {
+      m_lo = lo;
+      m_hi = hi;
+      m_empty = false;
+    } else {
+      m_lo = _mm_min_ps(lo, m_lo);
+      m_hi = _mm_max_ps(hi, m_hi);
+    }
+    return true;
+  }
+
+ private:
+  __m128 m_lo, m_hi;  // xmin, ymin and xmax, ymax in their first two places
+  bool m_empty = true;
+#else
+  void Load() {}
+  void Store() const {}
+  bool AddLine(const FPoint* ends) {
+    float runBox[4];
+    if (!TwoPointBox(ends, runBox)) return false;
+    AddPointBox(runBox, m_box);
+    return true;
+  }
+
+ private:
+#endif
+  CBoundBox& m_box;
+};
+
 }  // namespace
 
 CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t shapes) {
@@ -1058,13 +1117,17 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   m_points.clear();
   if (seek) m_ends.resize(static_cast<size_t>(n));
   m_runs.resize(static_cast<size_t>(std::max(n, 0)));  // each set below
+  GroupBox growing(box);
+  size_t groupPoints = 0;  // the points of all its shapes
+  CShape* const* const jobShapes = m_jobShapes.data();
+  const size_t jobShapeCount = m_jobShapes.size();
   for (int i = 0; i < n; ++i) {
     const size_t at = out.shapes + static_cast<size_t>(i);
     // The shapes some places ahead are asked for while this one is worked: a shape's
     // object first, its geometry once the object has come.
-    if (at + kShapeAhead < m_jobShapes.size()) PrefetchBytes(m_jobShapes[at + kShapeAhead], sizeof(CShape));
-    if (at + kGeomAhead < m_jobShapes.size()) PrefetchBytes(m_jobShapes[at + kGeomAhead]->GetGeom(), kGeomBytes);
-    const CShape* s = m_jobShapes[at];
+    if (at + kShapeAhead < jobShapeCount) PrefetchBytes(jobShapes[at + kShapeAhead], sizeof(CShape));
+    if (at + kGeomAhead < jobShapeCount) PrefetchBytes(jobShapes[at + kGeomAhead]->GetGeom(), kGeomBytes);
+    const CShape* s = jobShapes[at];
     // The shape's type is its primitive's (-1 without one), read from it.
     const CShapeGeom* geom = s->GetGeom();
     const int16_t type = geom != nullptr ? geom->GetType() : -1;
@@ -1075,11 +1138,12 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
       const auto* ends = reinterpret_cast<const FPoint*>(static_cast<const CGeomLine*>(geom)->ValidEnds());
       if (ends != nullptr) {
         run = {ends, m_points.size(), 2};
-        float runBox[4];
-        if (TwoPointBox(ends, runBox)) {
-          AddPointBox(runBox, box);
-        } else {
-          AddShapeBox(*s, type, ends, ends + 2, runBox, false, box);
+        groupPoints += 2;
+        if (!growing.AddLine(ends)) {
+          growing.Store();
+          const float none[4] = {};
+          AddShapeBox(*s, type, ends, ends + 2, none, false, box);
+          growing.Load();
         }
         if (seek) m_ends[static_cast<size_t>(i)] = {ends[0], ends[1], true};
         continue;
@@ -1092,6 +1156,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
       if (run.kept == nullptr) run.count = m_points.size() - run.from;
     }
     const FPoint* points = run.kept != nullptr ? run.kept : m_points.data() + run.from;
+    groupPoints += run.count;
     // The box of the points and whether every one is finite (a run of none: not).
     float runBox[4] = {};
     bool finite = false;
@@ -1105,7 +1170,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     } else if (run.count > 0) {
       finite = PointRunBox(points, run.count, runBox);
     }
+    growing.Store();
     AddShapeBox(*s, type, points, points + run.count, runBox, finite, box);
+    growing.Load();
     if (seek) {
       ShapeEnds& e = m_ends[static_cast<size_t>(i)];
       e.open = run.count >= 2;
@@ -1115,6 +1182,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
       }
     }
   }
+  growing.Store();
   if (seek) {
     out.list2.from = m_ids.size();
     FindChain(m_ends.data(), n, &m_ids);
@@ -1124,9 +1192,9 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   }
   // The paths of the lists a pass draws or cuts as one chain.
   if (!out.list1.empty() && (m_options[PlotOption::kDrawOutline1] != 0 || m_options[PlotOption::kCutOutline1] != 0))
-    out.chain1 = MakeChain(out, out.list1);
+    out.chain1 = MakeChain(out, out.list1, seek ? groupPoints : 0);
   if (!out.list2.empty() && (m_options[PlotOption::kDrawOutline2] != 0 || m_options[PlotOption::kCutOutline2] != 0))
-    out.chain2 = MakeChain(out, out.list2);
+    out.chain2 = MakeChain(out, out.list2, seek ? groupPoints : 0);
   return out;
 }
 
@@ -1334,28 +1402,32 @@ struct PointsBox {
 
 }  // namespace
 
-CHpglWriter::ChainPath CHpglWriter::MakeChain(const GroupOutlines& outlines, Span list) {
+CHpglWriter::ChainPath CHpglWriter::MakeChain(const GroupOutlines& outlines, Span list, size_t most) {
   ChainPath chain;
   chain.from = chain.to = m_chainUsed;
-  // The path's length first (its shapes' points, each but the first shape's less its
-  // first point), so that its points are written in place.
-  size_t points = 0, shapes = 0;
-  for (size_t k = list.from; k < list.to; ++k) {
-    const int id = m_ids[k];
-    if (id == 0 || std::abs(id) > outlines.count) return chain;  // a listed shape missing
-    const size_t count = m_runs[static_cast<size_t>(std::abs(id) - 1)].count;
-    points += count;
-    shapes += count != 0 ? 1 : 0;
+  size_t points = most;
+  if (most == 0) {
+    // The path's length first (its shapes' points, each but the first shape's less
+    // its first point), so that its points are written in place.
+    size_t shapes = 0;
+    for (size_t k = list.from; k < list.to; ++k) {
+      const int id = m_ids[k];
+      if (id == 0 || std::abs(id) > outlines.count) return chain;  // a listed shape missing
+      const size_t count = m_runs[static_cast<size_t>(std::abs(id) - 1)].count;
+      points += count;
+      shapes += count != 0 ? 1 : 0;
+    }
+    chain.complete = true;
+    if (points == 0) return chain;
+    points -= shapes - 1;
   }
   chain.complete = true;
-  if (points == 0) return chain;
-  points -= shapes - 1;
   // The store grows by at least half (what it had is kept); it is mostly as large
   // as the job's shapes ask from the start.
-  chain.to = chain.from + points;
-  if (m_chain.size() < chain.to) m_chain.resize(std::max(chain.to, m_chain.size() + m_chain.size() / 2));
-  m_chainUsed = chain.to;
-  PathPoint* w = m_chain.data() + chain.from;
+  if (m_chain.size() < chain.from + points)
+    m_chain.resize(std::max(chain.from + points, m_chain.size() + m_chain.size() / 2));
+  PathPoint* const start = m_chain.data() + chain.from;
+  PathPoint* w = start;
   // The path's box and whether every point is finite, on the way: when the box lies
   // on a page, no segment of the path is clipped there. (A box of finite points only
   // is used, so it may start from the infinities.)
@@ -1382,6 +1454,9 @@ CHpglWriter::ChainPath CHpglWriter::MakeChain(const GroupOutlines& outlines, Spa
       box.Add(*p);
     }
   }
+  if (w == start) return chain;
+  chain.to = chain.from + static_cast<size_t>(w - start);
+  m_chainUsed = chain.to;
   chain.finite = box.Get(chain.box);
   return chain;
 }

@@ -244,7 +244,10 @@ class CHpglWriter : public CDevicePainter {
   // false when a listed shape is missing.
   bool ChainOutline(const ChainPath& chain, std::vector<PathPoint>* path) const;
   // The chained path of an outline list, from the group's points, added to m_chain.
-  ChainPath MakeChain(const GroupOutlines& outlines, Span list);
+  // `most`: for a chain the search found (each shape in it once, none missing), the
+  // points of all the group's shapes, as many as it can have or more; 0 for an
+  // outline list of the group's own, whose path is counted first.
+  ChainPath MakeChain(const GroupOutlines& outlines, Span list, size_t most);
   // An outline list's chained path drawn as one stroke, clipped to the page where it
   // leaves it. False when a listed shape is missing.
   bool DrawChain(const ChainPath& chain);
