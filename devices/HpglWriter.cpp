@@ -277,22 +277,24 @@ bool IsChainKind(int16_t type) {
 }
 
 // The first chain of connected shapes among those still open in `ends` (the n
-// shapes'), appended to `chain` as signed 1-based positions (negative: taken
-// backwards). Each step takes the first shape in order, of those still open, that
-// goes on from the chain's end, and closes it; the scan starts at the first open one.
+// shapes'; none before `*head` is, and `*head` is moved on over those closed),
+// appended to `chain` as signed 1-based positions (negative: taken backwards). Each
+// step takes the first shape in order, of those still open, that goes on from the
+// chain's end, and closes it; the scan starts at the first open one.
 template <class Ends>
-void FindChain(Ends* ends, int n, std::vector<int>* chain) {
-  int head = 0;
-  while (head < n && !ends[head].open) ++head;
-  if (head == n) return;
-  const int first = head;
+void FindChain(Ends* ends, int n, int* head, std::vector<int>* chain) {
+  int h = *head;
+  while (h < n && !ends[h].open) ++h;
+  *head = h;
+  if (h == n) return;
+  const int first = h;
   ends[first].open = false;
   chain->push_back(first + 1);
   const FPoint begin = ends[first].front;
   FPoint end = ends[first].back;
   while (!SamePoint(begin, end)) {
-    while (head < n && !ends[head].open) ++head;
-    int k = head;
+    while (h < n && !ends[h].open) ++h;
+    int k = h;
     for (; k < n; ++k) {
       if (!ends[k].open) continue;
       if (SamePoint(ends[k].front, end)) {
@@ -308,7 +310,9 @@ void FindChain(Ends* ends, int n, std::vector<int>* chain) {
     }
     if (k == n) break;
     ends[k].open = false;
+    if (k == h) ++h;  // the first open one taken: the next may be
   }
+  *head = h;
 }
 
 }  // namespace
@@ -1121,6 +1125,8 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   size_t groupPoints = 0;  // the points of all its shapes
   CShape* const* const jobShapes = m_jobShapes.data();
   const size_t jobShapeCount = m_jobShapes.size();
+  PointRun* const runs = m_runs.data();
+  ShapeEnds* const endsOf = m_ends.data();
   for (int i = 0; i < n; ++i) {
     const size_t at = out.shapes + static_cast<size_t>(i);
     // The shapes some places ahead are asked for while this one is worked: a shape's
@@ -1131,7 +1137,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     // The shape's type is its primitive's (-1 without one), read from it.
     const CShapeGeom* geom = s->GetGeom();
     const int16_t type = geom != nullptr ? geom->GetType() : -1;
-    PointRun& run = m_runs[static_cast<size_t>(i)];
+    PointRun& run = runs[i];
     // A line of that class, the usual shape, at once: its ends read in place, their
     // box and its share of the group's box (as the steps below take them).
     if (type == kGeomLine && (seek || m_needed[static_cast<size_t>(i)] != 0) && typeid(*geom) == typeid(CGeomLine)) {
@@ -1145,7 +1151,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
           AddShapeBox(*s, type, ends, ends + 2, none, false, box);
           growing.Load();
         }
-        if (seek) m_ends[static_cast<size_t>(i)] = {ends[0], ends[1], true};
+        if (seek) endsOf[i] = {ends[0], ends[1], true};
         continue;
       }
     }
@@ -1174,7 +1180,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     AddShapeBox(*s, type, points, points + run.count, runBox, finite, box);
     growing.Load();
     if (seek) {
-      ShapeEnds& e = m_ends[static_cast<size_t>(i)];
+      ShapeEnds& e = endsOf[i];
       e.open = run.count >= 2;
       if (e.open) {
         e.front = points[0];
@@ -1185,9 +1191,10 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
   growing.Store();
   if (seek) {
     out.list2.from = m_ids.size();
-    FindChain(m_ends.data(), n, &m_ids);
+    int head = 0;
+    FindChain(m_ends.data(), n, &head, &m_ids);
     out.list2.to = out.list1.from = m_ids.size();
-    FindChain(m_ends.data(), n, &m_ids);
+    FindChain(m_ends.data(), n, &head, &m_ids);
     out.list1.to = m_ids.size();
   }
   // The paths of the lists a pass draws or cuts as one chain.
