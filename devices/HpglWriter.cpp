@@ -1060,9 +1060,23 @@ class GroupBox {
     const __m128 v = _mm_loadu_ps(&ends[0].x);
     if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(v, v), _mm_setzero_ps())) != 0xF) return false;
     const __m128 swapped = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2));
-    const __m128 lo = _mm_min_ps(_mm_min_ps(swapped, v), _mm_set1_ps(99999.0f));
-    const __m128 hi = _mm_max_ps(_mm_max_ps(swapped, v), _mm_set1_ps(-99999.0f));
-    if ((_mm_movemask_ps(_mm_cmple_ps(lo, hi)) & 3) != 3) return true;
+    Add(_mm_min_ps(swapped, v), _mm_max_ps(swapped, v));
+    return true;
+  }
+  // The box of a line's, polyline's or curve's points, every one finite, as
+  // AddPointBox adds it.
+  void AddPoints(const float runBox[4]) {
+    const __m128 r = _mm_loadu_ps(runBox);
+    Add(r, _mm_movehl_ps(r, r));
+  }
+
+ private:
+  // The box whose xmin, ymin are the first two of `lo` and xmax, ymax those of `hi`,
+  // held within 99999 either way, as AddPointBox adds it.
+  void Add(__m128 lo, __m128 hi) {
+    lo = _mm_min_ps(lo, _mm_set1_ps(99999.0f));
+    hi = _mm_max_ps(hi, _mm_set1_ps(-99999.0f));
+    if ((_mm_movemask_ps(_mm_cmple_ps(lo, hi)) & 3) != 3) return;
     if (m_empty) {
       m_lo = lo;
       m_hi = hi;
@@ -1071,10 +1085,8 @@ class GroupBox {
       m_lo = _mm_min_ps(lo, m_lo);
       m_hi = _mm_max_ps(hi, m_hi);
     }
-    return true;
   }
 
- private:
   __m128 m_lo, m_hi;  // xmin, ymin and xmax, ymax in their first two places
   bool m_empty = true;
 #else
@@ -1086,6 +1098,7 @@ class GroupBox {
     AddPointBox(runBox, m_box);
     return true;
   }
+  void AddPoints(const float runBox[4]) { AddPointBox(runBox, m_box); }
 
  private:
 #endif
@@ -1176,9 +1189,13 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     } else if (run.count > 0) {
       finite = PointRunBox(points, run.count, runBox);
     }
-    growing.Store();
-    AddShapeBox(*s, type, points, points + run.count, runBox, finite, box);
-    growing.Load();
+    if (run.count > 0 && finite && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
+      growing.AddPoints(runBox);  // as AddShapeBox adds it
+    } else {
+      growing.Store();
+      AddShapeBox(*s, type, points, points + run.count, runBox, finite, box);
+      growing.Load();
+    }
     if (seek) {
       ShapeEnds& e = endsOf[i];
       e.open = run.count >= 2;
