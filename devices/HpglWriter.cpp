@@ -1456,22 +1456,32 @@ CHpglWriter::ChainPath CHpglWriter::MakeChain(const GroupOutlines& outlines, Spa
   // on a page, no segment of the path is clipped there. (A box of finite points only
   // is used, so it may start from the infinities.)
   PointsBox box;
+  const int* const ids = m_ids.data();
+  const PointRun* const runs = m_runs.data();
+  const FPoint* const runPoints = m_points.data();
   bool started = false;
   for (size_t k = list.from; k < list.to; ++k) {
-    const int id = m_ids[k];
-    const PointRun& run = m_runs[static_cast<size_t>(std::abs(id) - 1)];
+    const int id = ids[k];
+    const PointRun& run = runs[std::abs(id) - 1];
     const size_t count = run.count;
     if (count == 0) continue;
     // The shape's points, backwards for a negative id; the first after the start
     // goes on from the last shape's end, and each shape's last ends a shape.
-    const FPoint* first = run.kept != nullptr ? run.kept : m_points.data() + run.from;
-    const std::ptrdiff_t step = id < 0 ? -1 : 1;
-    const FPoint* p = id < 0 ? first + (count - 1) : first;
+    const FPoint* first = run.kept != nullptr ? run.kept : runPoints + run.from;
     if (!started) {
-      *w++ = {*p, true};
-      box.Add(*p);
+      const FPoint& p = id < 0 ? first[count - 1] : first[0];
+      *w++ = {p, true};
+      box.Add(p);
       started = true;
     }
+    if (count == 2) {  // a line's (mostly): its other end
+      const FPoint& p = id < 0 ? first[0] : first[1];
+      *w++ = {p, true};
+      box.Add(p);
+      continue;
+    }
+    const std::ptrdiff_t step = id < 0 ? -1 : 1;
+    const FPoint* p = id < 0 ? first + (count - 1) : first;
     for (size_t j = 1; j < count; ++j) {
       p += step;
       *w++ = {*p, j == count - 1};
