@@ -679,6 +679,80 @@ void CHpglWriter::OrderGroups(const std::vector<JobGroup>& groups) {
 
 // ---- the job
 
+struct CHpglWriter::KeptStores {
+  std::unique_ptr<char[]> text;
+  size_t capacity = 0;
+  std::vector<JobGroup> jobGroups, ordered;
+  std::vector<GroupOutlines> outlines;
+  std::vector<int> ids;
+  std::vector<PathPoint> chain, path;
+  std::vector<FPoint> points, run;
+  std::vector<PointRun> runs;
+  std::vector<ShapeEnds> ends;
+  std::vector<CShape*> jobShapes;
+  std::vector<uint8_t> needed, listed;
+  std::vector<size_t> pageNear, bandStart, bandNext;
+  std::vector<const JobGroup*> pageGroups, pageHalves[2], pageOrder, inBands;
+  std::vector<float> pageCentres, orderedXmin, orderedXmax;
+  std::vector<uint32_t> bandOf;
+  CIntervalIndex orderedAlongX;
+};
+
+void CHpglWriter::TradeStores(KeptStores& kept) {
+  m_text.swap(kept.text);
+  std::swap(m_capacity, kept.capacity);
+  m_jobGroups.swap(kept.jobGroups);
+  m_ordered.swap(kept.ordered);
+  m_outlines.swap(kept.outlines);
+  m_ids.swap(kept.ids);
+  m_chain.swap(kept.chain);
+  m_path.swap(kept.path);
+  m_points.swap(kept.points);
+  m_run.swap(kept.run);
+  m_runs.swap(kept.runs);
+  m_ends.swap(kept.ends);
+  m_jobShapes.swap(kept.jobShapes);
+  m_needed.swap(kept.needed);
+  m_listed.swap(kept.listed);
+  m_pageNear.swap(kept.pageNear);
+  m_bandStart.swap(kept.bandStart);
+  m_bandNext.swap(kept.bandNext);
+  m_pageGroups.swap(kept.pageGroups);
+  m_pageHalves[0].swap(kept.pageHalves[0]);
+  m_pageHalves[1].swap(kept.pageHalves[1]);
+  m_pageOrder.swap(kept.pageOrder);
+  m_inBands.swap(kept.inBands);
+  m_pageCentres.swap(kept.pageCentres);
+  m_orderedXmin.swap(kept.orderedXmin);
+  m_orderedXmax.swap(kept.orderedXmax);
+  m_bandOf.swap(kept.bandOf);
+  std::swap(m_orderedAlongX, kept.orderedAlongX);
+}
+
+// A job's hold on the stores its thread kept from the last job, given back when the
+// job ends; those of a job of very many shapes are let go then instead.
+class CHpglWriter::KeptStoresScope {
+ public:
+  explicit KeptStoresScope(CHpglWriter& writer) : m_writer(writer) { m_writer.TradeStores(Kept()); }
+  ~KeptStoresScope() {
+    if (m_writer.m_jobShapes.capacity() > kKeptShapesMost) return;  // the writer frees them
+    m_writer.m_used = 0;
+    m_writer.m_chainUsed = 0;
+    m_writer.TradeStores(Kept());
+  }
+  KeptStoresScope(const KeptStoresScope&) = delete;
+  KeptStoresScope& operator=(const KeptStoresScope&) = delete;
+
+ private:
+  // About 50 bytes a shape in all.
+  static constexpr size_t kKeptShapesMost = size_t{1} << 18;
+  static KeptStores& Kept() {
+    static thread_local KeptStores kept;
+    return kept;
+  }
+  CHpglWriter& m_writer;
+};
+
 bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std::vector<::PlotPage>& pages,
                               const CPlotter& plotter, const char* fileName) {
   if (groups.empty() || fileName == nullptr) return false;
@@ -690,6 +764,7 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     AfxMessageBox("Failed to create plt file!");
     return false;
   }
+  KeptStoresScope keptStores(*this);
   m_writeFailed = false;
   m_used = 0;
   // The commands gather up to kFlushSize before they go to the file: room for that
@@ -702,7 +777,8 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
     m_penUpWords.Set(plotter.m_terminator + kLineBreak + plotter.m_cmdPenUp);
     m_penDownWords.Set(plotter.m_terminator + plotter.m_cmdPenDown);
     CBoundBox layout;
-    std::vector<JobGroup> jobGroups;
+    std::vector<JobGroup>& jobGroups = m_jobGroups;
+    jobGroups.clear();
     jobGroups.reserve(groups.size());
     m_outlines.clear();
     m_outlines.reserve(groups.size());

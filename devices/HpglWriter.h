@@ -276,6 +276,13 @@ class CHpglWriter : public CDevicePainter {
     return m_text.get() + m_used;
   }
   void Grow(size_t n);
+  // The job's working stores (the buffer of commands too), kept on the thread from
+  // one job to the next with their memory: memory had anew from the system costs a
+  // fault for every page the job touches, about as long as the job's work.
+  struct KeptStores;
+  class KeptStoresScope;
+  // This writer's stores and `kept` change places.
+  void TradeStores(KeptStores& kept);
   void Append(const char* text, size_t n) {
     std::memcpy(Room(n), text, n);
     m_used += n;
@@ -307,6 +314,7 @@ class CHpglWriter : public CDevicePainter {
   // The terminator, a line break and the pen-up command before a stroke's start; the
   // terminator and the pen-down command before its first end.
   StrokeWords m_penUpWords, m_penDownWords;
+  std::vector<JobGroup> m_jobGroups;  // in job order
   std::vector<JobGroup> m_ordered;
   std::vector<GroupOutlines> m_outlines;  // by the groups' places in the job
   // The job's stores of outline lists and of chained paths.
