@@ -22,21 +22,27 @@ std::vector<size_t> SelectionSortOrder(const std::vector<float>& keys, bool asce
     // Few keys and none NaN: the selection sort itself, on integers that order as
     // the keys do (better is smaller, and keys that compare equal, -0 and 0 among
     // them, are equal integers). Each step's first best key is then the first
-    // place of the smallest integer, found in two plain passes.
+    // place of the smallest integer.
     int32_t sorted[kPlainSelectionMax];
     for (size_t k = 0; k < n; ++k) {
       const int32_t bits = std::bit_cast<int32_t>(keys[k] + 0.0f);  // -0 becomes 0
       const int32_t ordered = bits ^ ((bits >> 31) & 0x7FFFFFFF);
       sorted[k] = ascending ? ordered : ~ordered;
     }
-    for (size_t i = 0; i + 1 < n; ++i) {
+    for (size_t i = 0; i + 1 < n;) {
       int32_t least = sorted[i];
       for (size_t j = i + 1; j < n; ++j) least = std::min(least, sorted[j]);
-      size_t best = i;
-      while (sorted[best] != least) ++best;
-      if (best != i) {
-        std::swap(order[i], order[best]);
-        std::swap(sorted[i], sorted[best]);
+      // The steps that follow take the places of `least` one after another, until
+      // none is left: each step's first place of it lies after the last step's,
+      // which now holds the key swapped out of the step's position (a larger one),
+      // so one pass finds them all.
+      for (size_t at = i; at < n; ++at) {
+        if (sorted[at] != least) continue;
+        if (at != i) {
+          std::swap(order[i], order[at]);
+          std::swap(sorted[i], sorted[at]);
+        }
+        ++i;
       }
     }
     return order;

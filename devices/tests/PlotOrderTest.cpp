@@ -53,16 +53,19 @@ TEST(PlotOrder, SelectionSortOrderIsTheSelectionSorts) {
     }
   }
   // Generated lists of few distinct keys, so that most keys tie, of sizes around the
-  // tree's powers of two.
+  // tree's powers of two, with a NaN among them and without.
   std::mt19937 random(7);
   for (size_t n : {2u, 3u, 7u, 8u, 9u, 31u, 64u, 65u, 300u}) {
-    for (int distinct : {2, 5, 1000}) {
+    for (int distinct : {2, 5, 12, 1000}) {
       std::vector<float> keys(n);
       for (float& k : keys) k = static_cast<float>(random() % static_cast<unsigned>(distinct));
-      if (n > 5) keys[n / 2] = nan;
-      for (bool ascending : {true, false}) {
-        SCOPED_TRACE("n " + std::to_string(n) + ", " + std::to_string(distinct) + " keys" + (ascending ? " up" : " down"));
-        EXPECT_EQ(SelectionSortOrder(keys, ascending), PlainSelectionSort(keys, ascending));
+      for (const bool withNaN : {false, true}) {
+        if (withNaN && n > 5) keys[n / 2] = nan;
+        for (bool ascending : {true, false}) {
+          SCOPED_TRACE("n " + std::to_string(n) + ", " + std::to_string(distinct) + " keys" + (withNaN ? ", NaN" : "") +
+                       (ascending ? " up" : " down"));
+          EXPECT_EQ(SelectionSortOrder(keys, ascending), PlainSelectionSort(keys, ascending));
+        }
       }
     }
   }
