@@ -396,20 +396,58 @@ inline void WriteFour(char* w, uint32_t v) {
   WritePair(w + 2, v % 100);
 }
 
+// The four digits of every v < 10,000, leading zeros included, each as the word whose
+// bytes in memory are the digits in order (on a machine that keeps the low byte first).
+struct FourDigitTable {
+  uint32_t text[10000] = {};
+  constexpr FourDigitTable() {
+    for (uint32_t v = 0; v < 10000; ++v)
+      text[v] = ('0' + v / 1000) | ('0' + v / 100 % 10) << 8 | ('0' + v / 10 % 10) << 16 | ('0' + v % 10) << 24;
+  }
+};
+constexpr FourDigitTable kFourDigits;
+
+// The bits of a table word's leading zero digits (0, 8, 16 or 24): all but the last
+// digit can be one.
+inline uint32_t LeadingZeroBits(uint32_t text) {
+  return static_cast<uint32_t>(std::countr_zero((text ^ 0x30303030u) | 0x01000000u)) & ~7u;
+}
+
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
-// end of what was written (at most 11 characters). The leading group of up to four
-// (or two) digits, then whole groups of four.
+// end of what was written (at most 11 characters, and no more than 11 bytes from `w`
+// are written). Below 10^8 the digits of each group of four come from the table,
+// those of the leading group moved down over its leading zeros, and the whole number
+// is written as one word; beyond, the leading group of up to two digits, then whole
+// groups of four.
 inline char* WriteDecimal(char* w, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
   if (v < 0) {
     *w++ = '-';
     u = 0u - u;
   }
-  if (u < 10000) return WriteUpTo4(w, u);
-  if (u < 100000000) {
-    w = WriteUpTo4(w, u / 10000);
-    WriteFour(w, u % 10000);
-    return w + 4;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (u < 10000) {
+      const uint32_t text = kFourDigits.text[u];
+      const uint32_t skip = LeadingZeroBits(text);
+      const uint32_t digits = text >> skip;
+      std::memcpy(w, &digits, 4);
+      return w + 4 - skip / 8;
+    }
+    if (u < 100000000) {
+      const uint32_t high = u / 10000;
+      const uint32_t head = kFourDigits.text[high];
+      const uint32_t skip = LeadingZeroBits(head);
+      const uint64_t digits = (head >> skip) | (uint64_t{kFourDigits.text[u - high * 10000]} << (32 - skip));
+      std::memcpy(w, &digits, 8);
+      return w + 8 - skip / 8;
+    }
+  } else {
+    if (u < 10000) return WriteUpTo4(w, u);
+    if (u < 100000000) {
+      w = WriteUpTo4(w, u / 10000);
+      WriteFour(w, u % 10000);
+      return w + 4;
+    }
   }
   w = WriteUpTo2(w, u / 100000000);
   const uint32_t low = u % 100000000;
