@@ -1125,17 +1125,14 @@ void CHpglWriter::PrefetchForDrawing(const JobGroup& job) const {
     for (size_t i = 0; i < count; ++i) ask(i);
     return;
   }
-  const struct {
-    int word;
-    Span list;
-  } lists[] = {{PlotOption::kDrawOutline1, o.list1}, {PlotOption::kDrawOutline2, o.list2}};
-  for (const auto& l : lists) {
-    if (m_options[l.word] != 0) continue;
-    for (size_t k = l.list.from; k < l.list.to; ++k) {
+  const auto askList = [&](Span list) {
+    for (size_t k = list.from; k < list.to; ++k) {
       const size_t index = static_cast<size_t>(std::abs(m_ids[k]));
       if (index >= 1 && index <= count) ask(index - 1);
     }
-  }
+  };
+  if (m_options[PlotOption::kDrawOutline1] == 0) askList(o.list1);
+  if (m_options[PlotOption::kDrawOutline2] == 0) askList(o.list2);
 }
 
 bool CHpglWriter::PlotGroup(const JobGroup& job, int pass) {
