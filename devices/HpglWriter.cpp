@@ -1319,9 +1319,7 @@ bool CHpglWriter::DrawChain(const ChainPath& chain) {
   SelectTool(false);
   const PathPoint* const path = m_chain.data() + chain.from;
   const size_t n = chain.to - chain.from;
-  float box[4];
-  std::copy(chain.box, chain.box + 4, box);
-  if (m_plotter != nullptr && n >= 2 && chain.finite && ClipSegment(box) == kClassInside) {
+  if (m_plotter != nullptr && n >= 2 && chain.finite && BoxWithin(chain.box)) {
     DrawRun(path, path + n);  // no segment is clipped
     return true;
   }

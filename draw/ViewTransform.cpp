@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-constexpr float kEdge = 0.00001f;  // boxes and segments within this of an edge count as inside
+constexpr float kEdge = CViewTransform::kEdgeTolerance;  // boxes and segments within this of an edge count as inside
 // Cohen-Sutherland settles a proper region in a few moves per end; past this many
 // rounds float rounding is walking an end along a corner and the segment is dropped.
 constexpr int kMaxClipRounds = 16;

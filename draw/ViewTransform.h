@@ -49,6 +49,20 @@ class CViewTransform {
   int16_t ClassifyBox(const float box[4]) const;
   // Cohen-Sutherland: 0 wholly inside (unchanged), 1 clipped in place, 2 outside.
   int16_t ClipSegment(float seg[4]) const;
+  // Whether a box of finite bounds (xmin, ymin, xmax, ymax, each minimum at most its
+  // maximum) lies wholly inside the region as ClipSegment takes it: ClipSegment
+  // leaves the segment between its corners, and so every segment in the box, whole.
+  bool BoxWithin(const float box[4]) const {
+    const WorldRect& r = Region();
+    const float left = r.x0 - kEdgeTolerance, bottom = r.y0 - kEdgeTolerance;
+    const float right = r.x1 + kEdgeTolerance, top = r.y1 + kEdgeTolerance;
+    if (r.x0 > right || r.y0 > top) return false;  // a disordered region has no inside
+    // A box's least corner lies within the far edges when its greatest does, and
+    // its greatest within the near edges when its least does.
+    return !(box[0] < left) && !(box[1] < bottom) && !(box[2] > right) && !(box[3] > top);
+  }
+  // Geometry within this of the region's edges counts as inside.
+  static constexpr float kEdgeTolerance = 0.00001f;
   void GetCenterWorld(float* x, float* y) const;
 
   float GetScale() const { return m_scale; }
