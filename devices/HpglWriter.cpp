@@ -1325,11 +1325,17 @@ bool CHpglWriter::DrawChain(const ChainPath& chain) {
   }
   if (m_plotter == nullptr) return true;
   // Segment by segment, but a run of segments the clip leaves whole is drawn as one,
-  // as its segments would be one after another.
+  // as its segments would be one after another. On a path of finite points a segment
+  // whose ends both lie on the page is one of those without the clip.
+  const PointTest page = InsideTest();
+  const bool quick = chain.finite && n >= 1;
+  bool lastOn = quick && page.Within(path[0].p.x, path[0].p.y);
   size_t run = n;  // the first point of the run of whole segments, n for none
   for (size_t k = 1; k < n; ++k) {
+    const bool on = quick && page.Within(path[k].p.x, path[k].p.y);
     float seg[4] = {path[k - 1].p.x, path[k - 1].p.y, path[k].p.x, path[k].p.y};
-    const int16_t c = ClipSegment(seg);
+    const int16_t c = lastOn && on ? kClassInside : ClipSegment(seg);
+    lastOn = on;
     if (c == kClassInside) {
       if (run == n) run = k - 1;
       continue;

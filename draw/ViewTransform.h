@@ -53,16 +53,28 @@ class CViewTransform {
   // maximum) lies wholly inside the region as ClipSegment takes it: ClipSegment
   // leaves the segment between its corners, and so every segment in the box, whole.
   bool BoxWithin(const float box[4]) const {
-    const WorldRect& r = Region();
-    const float left = r.x0 - kEdgeTolerance, bottom = r.y0 - kEdgeTolerance;
-    const float right = r.x1 + kEdgeTolerance, top = r.y1 + kEdgeTolerance;
-    if (r.x0 > right || r.y0 > top) return false;  // a disordered region has no inside
+    const PointTest t = InsideTest();
     // A box's least corner lies within the far edges when its greatest does, and
     // its greatest within the near edges when its least does.
-    return !(box[0] < left) && !(box[1] < bottom) && !(box[2] > right) && !(box[3] > top);
+    return t.ordered && !(box[0] < t.left) && !(box[1] < t.bottom) && !(box[2] > t.right) && !(box[3] > t.top);
   }
   // Geometry within this of the region's edges counts as inside.
   static constexpr float kEdgeTolerance = 0.00001f;
+  // The region's edges moved out by the tolerance, taken once for many finite points:
+  // a segment between two points within them is one ClipSegment leaves whole.
+  struct PointTest {
+    float left, bottom, right, top;
+    bool ordered;  // false for a disordered region, which has no inside
+    bool Within(float x, float y) const {
+      return ordered && !(x < left) && !(x > right) && !(y < bottom) && !(y > top);
+    }
+  };
+  PointTest InsideTest() const {
+    const WorldRect& r = Region();
+    PointTest t{r.x0 - kEdgeTolerance, r.y0 - kEdgeTolerance, r.x1 + kEdgeTolerance, r.y1 + kEdgeTolerance, false};
+    t.ordered = !(r.x0 > t.right || r.y0 > t.top);
+    return t;
+  }
   void GetCenterWorld(float* x, float* y) const;
 
   float GetScale() const { return m_scale; }
