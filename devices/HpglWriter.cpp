@@ -495,43 +495,63 @@ struct CHpglWriter::PairUnits {
 #endif
 
 // The points from `from` to `to`, each as the separator and its two plotter numbers
-// on the page, written at `w`: the end of them.
+// on the page, written at `w`: the end of them. With `start`, the first two begin a
+// stroke: each after its words (`start`'s, then `down`'s), without the separator
+// before x.
 char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
-                                     const char* separator, size_t n) {
+                                     const char* separator, size_t n, const StrokeWords* start,
+                                     const StrokeWords* down) {
+  // Each way of converting points writes them as `points` does; the stroke's first two
+  // are peeled off.
+  const auto points = [&](auto&& convert, auto&& point, auto&& first) {
+    int32_t x = 0, y = 0;
+    if (start != nullptr) {
+      convert(from[0], &x, &y);
+      first(*start, x, y);
+      convert(from[1], &x, &y);
+      first(*down, x, y);
+      from += 2;
+    }
+    for (; from != to; ++from) {
+      convert(*from, &x, &y);
+      point(x, y);
+    }
+  };
+  const auto apply = [&units](const PathPoint& q, int32_t* x, int32_t* y) { units.Apply(q.p.x, q.p.y, x, y); };
   if (n == 1) {
     // The usual one character, taken once: the writes could change what the
     // plotter's string holds as far as the compiler knows.
     const char one = *separator;
-    const auto write = [&w, one](int32_t x, int32_t y) {
+    const auto point = [&w, one](int32_t x, int32_t y) {
       *w = one;
       w = WriteDecimal(w + 1, x);
+      *w = one;
+      w = WriteDecimal(w + 1, y);
+    };
+    const auto first = [&w, one](const StrokeWords& words, int32_t x, int32_t y) {
+      w = WriteDecimal(words.Write(w), x);
       *w = one;
       w = WriteDecimal(w + 1, y);
     };
 #if defined(__x86_64__)
     if (!units.rotated) {
       const PairUnits pair(units);
-      for (; from != to; ++from) {
-        int32_t x = 0, y = 0;
-        pair.Apply(from->p, &x, &y);
-        write(x, y);
-      }
+      points([&pair](const PathPoint& q, int32_t* x, int32_t* y) { pair.Apply(q.p, x, y); }, point, first);
       return w;
     }
 #endif
-    for (; from != to; ++from) {
-      int32_t x = 0, y = 0;
-      units.Apply(from->p.x, from->p.y, &x, &y);
-      write(x, y);
-    }
+    points(apply, point, first);
     return w;
   }
-  for (; from != to; ++from) {
-    int32_t x = 0, y = 0;
-    units.Apply(from->p.x, from->p.y, &x, &y);
-    w = WriteDecimal(WriteSeparator(w, separator, n), x);
-    w = WriteDecimal(WriteSeparator(w, separator, n), y);
-  }
+  points(
+      apply,
+      [&](int32_t x, int32_t y) {
+        w = WriteDecimal(WriteSeparator(w, separator, n), x);
+        w = WriteDecimal(WriteSeparator(w, separator, n), y);
+      },
+      [&](const StrokeWords& words, int32_t x, int32_t y) {
+        w = WriteDecimal(WriteSeparator(WriteDecimal(words.Write(w), x), separator, n), y);
+      });
   return w;
 }
 
@@ -1360,16 +1380,8 @@ void CHpglWriter::DrawRun(const PathPoint* from, const PathPoint* to) {
   char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock +
                            static_cast<size_t>(to - from) * (2 * n + 22));
   const UnitsOnPage units = PageUnits();
-  char* w = begin;
-  const PathPoint* next = from + 1;
-  if (newStroke) {
-    int32_t sx = 0, sy = 0, ex = 0, ey = 0;
-    units.Apply(from[0].p.x, from[0].p.y, &sx, &sy);
-    units.Apply(from[1].p.x, from[1].p.y, &ex, &ey);
-    w = WriteStrokeStart(w, sx, sy, ex, ey, separator, n);
-    next = from + 2;
-  }
-  w = WriteStrokePoints(w, next, to, units, separator, n);
+  char* const w = newStroke ? WriteStrokePoints(begin, from, to, units, separator, n, &m_penUpWords, &m_penDownWords)
+                            : WriteStrokePoints(begin, from + 1, to, units, separator, n);
   m_used += static_cast<size_t>(w - begin);
   m_lastPoint = to[-1].p;
 }

@@ -262,9 +262,12 @@ class CHpglWriter : public CDevicePainter {
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   // The points of a stroke that goes on, each as the separator and its two numbers,
-  // written at `w` with room enough: the end of what was written.
+  // written at `w` with room enough: the end of what was written. With `start` (and
+  // `down`), the first two points (two at least) begin a new stroke as
+  // WriteStrokeStart writes them.
   static char* WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
-                                 const char* separator, size_t n);
+                                 const char* separator, size_t n, const StrokeWords* start = nullptr,
+                                 const StrokeWords* down = nullptr);
   void DrawFrameEdges(const ::PlotPage& page);
   // A group's outline lists and chained paths, added to the job's stores, and its box
   // recomputed from its shapes (into its own box, as the group's GetBoundingBox
