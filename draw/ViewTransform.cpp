@@ -87,15 +87,6 @@ void CViewTransform::Convert(int16_t mode, float* x, float* y, int32_t* dx, int3
 
 void CViewTransform::SetClipBox(const float box[4]) { m_clip = {box[0], box[1], box[2], box[3]}; }
 
-int16_t CViewTransform::ClassifyBox(const float box[4]) const {
-  const WorldRect& r = Region();
-  if (box[0] > r.x1 + kEdge || box[2] < r.x0 - kEdge || box[1] > r.y1 + kEdge || box[3] < r.y0 - kEdge)
-    return kClassOutside;
-  if (box[0] < r.x0 - kEdge || box[2] > r.x1 + kEdge || box[1] < r.y0 - kEdge || box[3] > r.y1 + kEdge)
-    return kClassPartly;
-  return kClassInside;
-}
-
 int16_t CViewTransform::ClipSegment(float seg[4]) const {
   const WorldRect& r = Region();
   // Taken once: the ends moved below are not the region, though they could be as far

@@ -46,7 +46,15 @@ class CViewTransform {
   // 2 at the first part not wholly outside, 3 never early).
   void EnableClipBox(int16_t mode) { m_hitTestMode = mode; }
   // 0 inside, 1 partly, 2 outside the region (clip box while the mode is not 0).
-  int16_t ClassifyBox(const float box[4]) const;
+  // Here, as the plot writer and the hit tests ask it for many boxes.
+  int16_t ClassifyBox(const float box[4]) const {
+    const WorldRect& r = Region();
+    const float left = r.x0 - kEdgeTolerance, bottom = r.y0 - kEdgeTolerance;
+    const float right = r.x1 + kEdgeTolerance, top = r.y1 + kEdgeTolerance;
+    if (box[0] > right || box[2] < left || box[1] > top || box[3] < bottom) return kClassOutside;
+    if (box[0] < left || box[2] > right || box[1] < bottom || box[3] > top) return kClassPartly;
+    return kClassInside;
+  }
   // Cohen-Sutherland: 0 wholly inside (unchanged), 1 clipped in place, 2 outside.
   int16_t ClipSegment(float seg[4]) const;
   // Whether a box of finite bounds (xmin, ymin, xmax, ymax, each minimum at most its
