@@ -694,23 +694,24 @@ void CHpglWriter::OrderGroups(const std::vector<JobGroup>& groups) {
     ++bandStart[bandOf[k] + 1];
   }
   for (size_t b = 0; b < bandCount; ++b) bandStart[b + 1] += bandStart[b];
-  std::vector<const JobGroup*>& inBands = m_inBands;
+  // Each group with its centre's y, taken once for the sort's many comparisons.
+  std::vector<BandEntry>& inBands = m_inBands;
   inBands.resize(groups.size());
   {
     std::vector<size_t>& next = m_bandNext;
     next.assign(bandStart.begin(), bandStart.end() - 1);
-    for (size_t k = 0; k < groups.size(); ++k) inBands[next[bandOf[k]]++] = &groups[k];
+    for (size_t k = 0; k < groups.size(); ++k) inBands[next[bandOf[k]]++] = {Centre(groups[k].box).y, &groups[k]};
   }
   m_ordered.reserve(groups.size());
   for (size_t b = 0; b < bandCount; ++b) {
     const auto from = inBands.begin() + static_cast<std::ptrdiff_t>(bandStart[b]);
     const auto to = inBands.begin() + static_cast<std::ptrdiff_t>(bandStart[b + 1]);
-    const bool up = b % 2 == 0;
-    std::stable_sort(from, to, [up](const JobGroup* a, const JobGroup* c) {
-      const float ya = Centre(a->box).y, yc = Centre(c->box).y;
-      return up ? ya < yc : ya > yc;
-    });
-    for (auto g = from; g != to; ++g) m_ordered.push_back(**g);
+    if (b % 2 == 0) {
+      std::stable_sort(from, to, [](const BandEntry& a, const BandEntry& c) { return a.y < c.y; });
+    } else {
+      std::stable_sort(from, to, [](const BandEntry& a, const BandEntry& c) { return a.y > c.y; });
+    }
+    for (auto g = from; g != to; ++g) m_ordered.push_back(*g->group);
   }
   std::vector<float>& xmin = m_orderedXmin;
   std::vector<float>& xmax = m_orderedXmax;

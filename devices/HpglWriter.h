@@ -343,10 +343,15 @@ class CHpglWriter : public CDevicePainter {
   std::vector<float> m_pageCentres;
   std::vector<const JobGroup*> m_pageOrder;
   // OrderGroups' working lists: each group's band, where each band's groups start
-  // and the next place in it, the groups by band, their boxes' ends along x.
+  // and the next place in it, the groups by band with their centres' y, their
+  // boxes' ends along x.
   std::vector<uint32_t> m_bandOf;
   std::vector<size_t> m_bandStart, m_bandNext;
-  std::vector<const JobGroup*> m_inBands;
+  struct BandEntry {
+    float y;  // the centre's
+    const JobGroup* group;
+  };
+  std::vector<BandEntry> m_inBands;
   std::vector<float> m_orderedXmin, m_orderedXmax;
   CIntervalIndex m_orderedAlongX;  // m_ordered's boxes along x, for the groups of a page
 };
