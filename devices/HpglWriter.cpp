@@ -103,12 +103,6 @@ float BoxGap(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
   return std::hypot(dx, dy);
 }
 
-// Whether BoxGap is 0, without its square root: both distances are 0. Neither can
-// be NaN: the 0 each starts from stays the largest against a NaN.
-bool BoxesTouch(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
-  return std::max({0.0f, bx0 - a.xmax, a.xmin - bx1}) == 0 && std::max({0.0f, by0 - a.ymax, a.ymin - by1}) == 0;
-}
-
 // The band a group plots with: the first band along x its box touches, or, when it
 // touches none (beyond the cloth's width, or left of x 0), the nearest band, the
 // first of equals; -1 without bands. Bands further than two from the box's ends
@@ -119,12 +113,23 @@ int BandOf(const CBoundBox& box, int bands, float width) {
   int from = 0, to = bands - 1;
   const float dy = std::max({0.0f, 0.0f - box.ymax, box.ymin - width});
   if (std::fabs(box.xmin) < kWindowedBounds && std::fabs(box.xmax) < kWindowedBounds && dy < kWindowedGap) {
-    from = std::clamp(static_cast<int>(std::floor(box.xmin / kBandWidth)) - 2, 0, bands - 1);
-    to = std::clamp(static_cast<int>(std::floor(box.xmax / kBandWidth)) + 2, 0, bands - 1);
+    // The floor of a finite quotient well inside the int range: the truncated one,
+    // less one where truncation went up.
+    const auto floorOf = [](float v) {
+      const int t = static_cast<int>(v);
+      return static_cast<float>(t) > v ? t - 1 : t;
+    };
+    from = std::clamp(floorOf(box.xmin / kBandWidth) - 2, 0, bands - 1);
+    to = std::clamp(floorOf(box.xmax / kBandWidth) + 2, 0, bands - 1);
   }
   auto gapTo = [&](int b) { return BoxGap(box, kBandWidth * b, 0, kBandWidth * (b + 1), width); };
-  for (int b = from; b <= to; ++b)
-    if (BoxesTouch(box, kBandWidth * b, 0, kBandWidth * (b + 1), width)) return b;
+  // Whether BoxGap is 0, without its square root: both distances are 0. Neither can
+  // be NaN: the 0 each starts from stays the largest against a NaN. Every band spans
+  // the cloth's width, so the distance across (dy) is every band's.
+  if (dy == 0) {
+    for (int b = from; b <= to; ++b)
+      if (std::max({0.0f, kBandWidth * b - box.xmax, box.xmin - kBandWidth * (b + 1)}) == 0) return b;
+  }
   int chosen = -1;
   float best = 0;
   for (int b = from; b <= to; ++b) {
