@@ -420,10 +420,9 @@ inline uint32_t LeadingZeroBits(uint32_t text) {
 
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
 // end of what was written (at most 11 characters, and no more than 11 bytes from `w`
-// are written). Below 10^8 the digits of each group of four come from the table,
-// those of the leading group moved down over its leading zeros, and the whole number
-// is written as one word; beyond, the leading group of up to two digits, then whole
-// groups of four.
+// are written). Below 10^8 the digits of each group of four come from the table as
+// one word, those of the leading group moved down over its leading zeros; beyond,
+// the leading group of up to two digits, then whole groups of four.
 inline char* WriteDecimal(char* w, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
   if (v < 0) {
@@ -442,9 +441,11 @@ inline char* WriteDecimal(char* w, int32_t v) {
       const uint32_t high = u / 10000;
       const uint32_t head = kFourDigits.text[high];
       const uint32_t skip = LeadingZeroBits(head);
-      const uint64_t digits = (head >> skip) | (uint64_t{kFourDigits.text[u - high * 10000]} << (32 - skip));
-      std::memcpy(w, &digits, 8);
-      return w + 8 - skip / 8;
+      const uint32_t lead = head >> skip;
+      std::memcpy(w, &lead, 4);
+      w += 4 - skip / 8;
+      std::memcpy(w, &kFourDigits.text[u - high * 10000], 4);
+      return w + 4;
     }
   } else {
     if (u < 10000) return WriteUpTo4(w, u);
