@@ -103,12 +103,6 @@ float BoxGap(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
   return std::hypot(dx, dy);
 }
 
-// Whether BoxGap is 0, without its square root: both distances are 0. Neither can
-// be NaN: the 0 each starts from stays the largest against a NaN.
-bool BoxesTouch(const CBoundBox& a, float bx0, float by0, float bx1, float by1) {
-  return std::max({0.0f, bx0 - a.xmax, a.xmin - bx1}) == 0 && std::max({0.0f, by0 - a.ymax, a.ymin - by1}) == 0;
-}
-
 // The band a group plots with: the first band along x its box touches, or, when it
 // touches none (beyond the cloth's width, or left of x 0), the nearest band, the
 // first of equals; -1 without bands. Bands further than two from the box's ends
@@ -119,12 +113,23 @@ int BandOf(const CBoundBox& box, int bands, float width) {
   int from = 0, to = bands - 1;
   const float dy = std::max({0.0f, 0.0f - box.ymax, box.ymin - width});
   if (std::fabs(box.xmin) < kWindowedBounds && std::fabs(box.xmax) < kWindowedBounds && dy < kWindowedGap) {
-    from = std::clamp(static_cast<int>(std::floor(box.xmin / kBandWidth)) - 2, 0, bands - 1);
-    to = std::clamp(static_cast<int>(std::floor(box.xmax / kBandWidth)) + 2, 0, bands - 1);
+    // The floor of a finite quotient well inside the int range: the truncated one,
+    // less one where truncation went up.
+    const auto floorOf = [](float v) {
+      const int t = static_cast<int>(v);
+      return static_cast<float>(t) > v ? t - 1 : t;
+    };
+    from = std::clamp(floorOf(box.xmin / kBandWidth) - 2, 0, bands - 1);
+    to = std::clamp(floorOf(box.xmax / kBandWidth) + 2, 0, bands - 1);
   }
   auto gapTo = [&](int b) { return BoxGap(box, kBandWidth * b, 0, kBandWidth * (b + 1), width); };
-  for (int b = from; b <= to; ++b)
-    if (BoxesTouch(box, kBandWidth * b, 0, kBandWidth * (b + 1), width)) return b;
+  // Whether BoxGap is 0, without its square root: both distances are 0. Neither can
+  // be NaN: the 0 each starts from stays the largest against a NaN. Every band spans
+  // the cloth's width, so the distance across (dy) is every band's.
+  if (dy == 0) {
+    for (int b = from; b <= to; ++b)
+      if (std::max({0.0f, kBandWidth * b - box.xmax, box.xmin - kBandWidth * (b + 1)}) == 0) return b;
+  }
   int chosen = -1;
   float best = 0;
   for (int b = from; b <= to; ++b) {
@@ -408,20 +413,59 @@ inline void WriteFour(char* w, uint32_t v) {
   WritePair(w + 2, v % 100);
 }
 
+// The four digits of every v < 10,000, leading zeros included, each as the word whose
+// bytes in memory are the digits in order (on a machine that keeps the low byte first).
+struct FourDigitTable {
+  uint32_t text[10000] = {};
+  constexpr FourDigitTable() {
+    for (uint32_t v = 0; v < 10000; ++v)
+      text[v] = ('0' + v / 1000) | ('0' + v / 100 % 10) << 8 | ('0' + v / 10 % 10) << 16 | ('0' + v % 10) << 24;
+  }
+};
+constexpr FourDigitTable kFourDigits;
+
+// The bits of a table word's leading zero digits (0, 8, 16 or 24): all but the last
+// digit can be one.
+inline uint32_t LeadingZeroBits(uint32_t text) {
+  return static_cast<uint32_t>(std::countr_zero((text ^ 0x30303030u) | 0x01000000u)) & ~7u;
+}
+
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
-// end of what was written (at most 11 characters). The leading group of up to four
-// (or two) digits, then whole groups of four.
+// end of what was written (at most 11 characters, and no more than 11 bytes from `w`
+// are written). Below 10^8 the digits of each group of four come from the table as
+// one word, those of the leading group moved down over its leading zeros; beyond,
+// the leading group of up to two digits, then whole groups of four.
 inline char* WriteDecimal(char* w, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
   if (v < 0) {
     *w++ = '-';
     u = 0u - u;
   }
-  if (u < 10000) return WriteUpTo4(w, u);
-  if (u < 100000000) {
-    w = WriteUpTo4(w, u / 10000);
-    WriteFour(w, u % 10000);
-    return w + 4;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (u < 10000) {
+      const uint32_t text = kFourDigits.text[u];
+      const uint32_t skip = LeadingZeroBits(text);
+      const uint32_t digits = text >> skip;
+      std::memcpy(w, &digits, 4);
+      return w + 4 - skip / 8;
+    }
+    if (u < 100000000) {
+      const uint32_t high = u / 10000;
+      const uint32_t head = kFourDigits.text[high];
+      const uint32_t skip = LeadingZeroBits(head);
+      const uint32_t lead = head >> skip;
+      std::memcpy(w, &lead, 4);
+      w += 4 - skip / 8;
+      std::memcpy(w, &kFourDigits.text[u - high * 10000], 4);
+      return w + 4;
+    }
+  } else {
+    if (u < 10000) return WriteUpTo4(w, u);
+    if (u < 100000000) {
+      w = WriteUpTo4(w, u / 10000);
+      WriteFour(w, u % 10000);
+      return w + 4;
+    }
   }
   w = WriteUpTo2(w, u / 100000000);
   const uint32_t low = u % 100000000;
@@ -469,43 +513,63 @@ struct CHpglWriter::PairUnits {
 #endif
 
 // The points from `from` to `to`, each as the separator and its two plotter numbers
-// on the page, written at `w`: the end of them.
+// on the page, written at `w`: the end of them. With `start`, the first two begin a
+// stroke: each after its words (`start`'s, then `down`'s), without the separator
+// before x.
 char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
-                                     const char* separator, size_t n) {
+                                     const char* separator, size_t n, const StrokeWords* start,
+                                     const StrokeWords* down) {
+  // Each way of converting points writes them as `points` does; the stroke's first two
+  // are peeled off.
+  const auto points = [&](auto&& convert, auto&& point, auto&& first) {
+    int32_t x = 0, y = 0;
+    if (start != nullptr) {
+      convert(from[0], &x, &y);
+      first(*start, x, y);
+      convert(from[1], &x, &y);
+      first(*down, x, y);
+      from += 2;
+    }
+    for (; from != to; ++from) {
+      convert(*from, &x, &y);
+      point(x, y);
+    }
+  };
+  const auto apply = [&units](const PathPoint& q, int32_t* x, int32_t* y) { units.Apply(q.p.x, q.p.y, x, y); };
   if (n == 1) {
     // The usual one character, taken once: the writes could change what the
     // plotter's string holds as far as the compiler knows.
     const char one = *separator;
-    const auto write = [&w, one](int32_t x, int32_t y) {
+    const auto point = [&w, one](int32_t x, int32_t y) {
       *w = one;
       w = WriteDecimal(w + 1, x);
+      *w = one;
+      w = WriteDecimal(w + 1, y);
+    };
+    const auto first = [&w, one](const StrokeWords& words, int32_t x, int32_t y) {
+      w = WriteDecimal(words.Write(w), x);
       *w = one;
       w = WriteDecimal(w + 1, y);
     };
 #if defined(__x86_64__)
     if (!units.rotated) {
       const PairUnits pair(units);
-      for (; from != to; ++from) {
-        int32_t x = 0, y = 0;
-        pair.Apply(from->p, &x, &y);
-        write(x, y);
-      }
+      points([&pair](const PathPoint& q, int32_t* x, int32_t* y) { pair.Apply(q.p, x, y); }, point, first);
       return w;
     }
 #endif
-    for (; from != to; ++from) {
-      int32_t x = 0, y = 0;
-      units.Apply(from->p.x, from->p.y, &x, &y);
-      write(x, y);
-    }
+    points(apply, point, first);
     return w;
   }
-  for (; from != to; ++from) {
-    int32_t x = 0, y = 0;
-    units.Apply(from->p.x, from->p.y, &x, &y);
-    w = WriteDecimal(WriteSeparator(w, separator, n), x);
-    w = WriteDecimal(WriteSeparator(w, separator, n), y);
-  }
+  points(
+      apply,
+      [&](int32_t x, int32_t y) {
+        w = WriteDecimal(WriteSeparator(w, separator, n), x);
+        w = WriteDecimal(WriteSeparator(w, separator, n), y);
+      },
+      [&](const StrokeWords& words, int32_t x, int32_t y) {
+        w = WriteDecimal(WriteSeparator(WriteDecimal(words.Write(w), x), separator, n), y);
+      });
   return w;
 }
 
@@ -648,23 +712,24 @@ void CHpglWriter::OrderGroups(const std::vector<JobGroup>& groups) {
     ++bandStart[bandOf[k] + 1];
   }
   for (size_t b = 0; b < bandCount; ++b) bandStart[b + 1] += bandStart[b];
-  std::vector<const JobGroup*>& inBands = m_inBands;
+  // Each group with its centre's y, taken once for the sort's many comparisons.
+  std::vector<BandEntry>& inBands = m_inBands;
   inBands.resize(groups.size());
   {
     std::vector<size_t>& next = m_bandNext;
     next.assign(bandStart.begin(), bandStart.end() - 1);
-    for (size_t k = 0; k < groups.size(); ++k) inBands[next[bandOf[k]]++] = &groups[k];
+    for (size_t k = 0; k < groups.size(); ++k) inBands[next[bandOf[k]]++] = {Centre(groups[k].box).y, &groups[k]};
   }
   m_ordered.reserve(groups.size());
   for (size_t b = 0; b < bandCount; ++b) {
     const auto from = inBands.begin() + static_cast<std::ptrdiff_t>(bandStart[b]);
     const auto to = inBands.begin() + static_cast<std::ptrdiff_t>(bandStart[b + 1]);
-    const bool up = b % 2 == 0;
-    std::stable_sort(from, to, [up](const JobGroup* a, const JobGroup* c) {
-      const float ya = Centre(a->box).y, yc = Centre(c->box).y;
-      return up ? ya < yc : ya > yc;
-    });
-    for (auto g = from; g != to; ++g) m_ordered.push_back(**g);
+    if (b % 2 == 0) {
+      std::stable_sort(from, to, [](const BandEntry& a, const BandEntry& c) { return a.y < c.y; });
+    } else {
+      std::stable_sort(from, to, [](const BandEntry& a, const BandEntry& c) { return a.y > c.y; });
+    }
+    for (auto g = from; g != to; ++g) m_ordered.push_back(*g->group);
   }
   std::vector<float>& xmin = m_orderedXmin;
   std::vector<float>& xmax = m_orderedXmax;
@@ -1333,17 +1398,14 @@ void CHpglWriter::PrefetchForDrawing(const JobGroup& job) const {
     for (size_t i = 0; i < count; ++i) ask(i);
     return;
   }
-  const struct {
-    int word;
-    Span list;
-  } lists[] = {{PlotOption::kDrawOutline1, o.list1}, {PlotOption::kDrawOutline2, o.list2}};
-  for (const auto& l : lists) {
-    if (m_options[l.word] != 0) continue;
-    for (size_t k = l.list.from; k < l.list.to; ++k) {
+  const auto askList = [&](Span list) {
+    for (size_t k = list.from; k < list.to; ++k) {
       const size_t index = static_cast<size_t>(std::abs(m_ids[k]));
       if (index >= 1 && index <= count) ask(index - 1);
     }
-  }
+  };
+  if (m_options[PlotOption::kDrawOutline1] == 0) askList(o.list1);
+  if (m_options[PlotOption::kDrawOutline2] == 0) askList(o.list2);
 }
 
 bool CHpglWriter::PlotGroup(const JobGroup& job, int pass) {
@@ -1584,19 +1646,23 @@ bool CHpglWriter::DrawChain(const ChainPath& chain) {
   SelectTool(false);
   const PathPoint* const path = m_chain.data() + chain.from;
   const size_t n = chain.to - chain.from;
-  float box[4];
-  std::copy(chain.box, chain.box + 4, box);
-  if (m_plotter != nullptr && n >= 2 && chain.finite && ClipSegment(box) == kClassInside) {
+  if (m_plotter != nullptr && n >= 2 && chain.finite && BoxWithin(chain.box)) {
     DrawRun(path, path + n);  // no segment is clipped
     return true;
   }
   if (m_plotter == nullptr) return true;
   // Segment by segment, but a run of segments the clip leaves whole is drawn as one,
-  // as its segments would be one after another.
+  // as its segments would be one after another. On a path of finite points a segment
+  // whose ends both lie on the page is one of those without the clip.
+  const PointTest page = InsideTest();
+  const bool quick = chain.finite && n >= 1;
+  bool lastOn = quick && page.Within(path[0].p.x, path[0].p.y);
   size_t run = n;  // the first point of the run of whole segments, n for none
   for (size_t k = 1; k < n; ++k) {
+    const bool on = quick && page.Within(path[k].p.x, path[k].p.y);
     float seg[4] = {path[k - 1].p.x, path[k - 1].p.y, path[k].p.x, path[k].p.y};
-    const int16_t c = ClipSegment(seg);
+    const int16_t c = lastOn && on ? kClassInside : ClipSegment(seg);
+    lastOn = on;
     if (c == kClassInside) {
       if (run == n) run = k - 1;
       continue;
@@ -1621,16 +1687,8 @@ void CHpglWriter::DrawRun(const PathPoint* from, const PathPoint* to) {
   char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock +
                            static_cast<size_t>(to - from) * (2 * n + 22));
   const UnitsOnPage units = PageUnits();
-  char* w = begin;
-  const PathPoint* next = from + 1;
-  if (newStroke) {
-    int32_t sx = 0, sy = 0, ex = 0, ey = 0;
-    units.Apply(from[0].p.x, from[0].p.y, &sx, &sy);
-    units.Apply(from[1].p.x, from[1].p.y, &ex, &ey);
-    w = WriteStrokeStart(w, sx, sy, ex, ey, separator, n);
-    next = from + 2;
-  }
-  w = WriteStrokePoints(w, next, to, units, separator, n);
+  char* const w = newStroke ? WriteStrokePoints(begin, from, to, units, separator, n, &m_penUpWords, &m_penDownWords)
+                            : WriteStrokePoints(begin, from + 1, to, units, separator, n);
   m_used += static_cast<size_t>(w - begin);
   m_lastPoint = to[-1].p;
 }

@@ -260,9 +260,12 @@ class CHpglWriter : public CDevicePainter {
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   // The points of a stroke that goes on, each as the separator and its two numbers,
-  // written at `w` with room enough: the end of what was written.
+  // written at `w` with room enough: the end of what was written. With `start` (and
+  // `down`), the first two points (two at least) begin a new stroke as
+  // WriteStrokeStart writes them.
   static char* WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
-                                 const char* separator, size_t n);
+                                 const char* separator, size_t n, const StrokeWords* start = nullptr,
+                                 const StrokeWords* down = nullptr);
   void DrawFrameEdges(const ::PlotPage& page);
   // A group's outline lists and chained paths, added to the job's stores, and its box
   // recomputed from its shapes (into its own box, as the group's GetBoundingBox
@@ -341,10 +344,15 @@ class CHpglWriter : public CDevicePainter {
   std::vector<float> m_pageCentres;
   std::vector<const JobGroup*> m_pageOrder;
   // OrderGroups' working lists: each group's band, where each band's groups start
-  // and the next place in it, the groups by band, their boxes' ends along x.
+  // and the next place in it, the groups by band with their centres' y, their
+  // boxes' ends along x.
   std::vector<uint32_t> m_bandOf;
   std::vector<size_t> m_bandStart, m_bandNext;
-  std::vector<const JobGroup*> m_inBands;
+  struct BandEntry {
+    float y;  // the centre's
+    const JobGroup* group;
+  };
+  std::vector<BandEntry> m_inBands;
   std::vector<float> m_orderedXmin, m_orderedXmax;
   CIntervalIndex m_orderedAlongX;  // m_ordered's boxes along x, for the groups of a page
 };

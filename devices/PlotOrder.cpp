@@ -22,21 +22,27 @@ std::vector<size_t> SelectionSortOrder(const std::vector<float>& keys, bool asce
     // Few keys and none NaN: the selection sort itself, on integers that order as
     // the keys do (better is smaller, and keys that compare equal, -0 and 0 among
     // them, are equal integers). Each step's first best key is then the first
-    // place of the smallest integer, found in two plain passes.
+    // place of the smallest integer.
     int32_t sorted[kPlainSelectionMax];
     for (size_t k = 0; k < n; ++k) {
       const int32_t bits = std::bit_cast<int32_t>(keys[k] + 0.0f);  // -0 becomes 0
       const int32_t ordered = bits ^ ((bits >> 31) & 0x7FFFFFFF);
       sorted[k] = ascending ? ordered : ~ordered;
     }
-    for (size_t i = 0; i + 1 < n; ++i) {
+    for (size_t i = 0; i + 1 < n;) {
       int32_t least = sorted[i];
       for (size_t j = i + 1; j < n; ++j) least = std::min(least, sorted[j]);
-      size_t best = i;
-      while (sorted[best] != least) ++best;
-      if (best != i) {
-        std::swap(order[i], order[best]);
-        std::swap(sorted[i], sorted[best]);
+      // The steps that follow take the places of `least` one after another, until
+      // none is left: each step's first place of it lies after the last step's,
+      // which now holds the key swapped out of the step's position (a larger one),
+      // so one pass finds them all.
+      for (size_t at = i; at < n; ++at) {
+        if (sorted[at] != least) continue;
+        if (at != i) {
+          std::swap(order[i], order[at]);
+          std::swap(sorted[i], sorted[at]);
+        }
+        ++i;
       }
     }
     return order;
@@ -124,36 +130,19 @@ void CIntervalIndex::Build(const std::vector<float>& lo, const std::vector<float
   m_count = std::min(lo.size(), hi.size());
   m_lo.assign(lo.begin(), lo.begin() + static_cast<std::ptrdiff_t>(m_count));
   m_hi.assign(hi.begin(), hi.begin() + static_cast<std::ptrdiff_t>(m_count));
-  m_byLo.clear();
-  m_always.clear();
-  for (size_t i = 0; i < m_count; ++i)
-    (std::isnan(lo[i]) || std::isnan(hi[i]) ? m_always : m_byLo).push_back(i);
-  std::stable_sort(m_byLo.begin(), m_byLo.end(), [&lo](size_t a, size_t b) { return lo[a] < lo[b]; });
-  m_sortedLo.resize(m_byLo.size());
-  for (size_t k = 0; k < m_byLo.size(); ++k) m_sortedLo[k] = lo[m_byLo[k]];
-  const size_t n = m_byLo.size();
-  m_maxHi.assign(n == 0 ? 0 : 4 * n, -std::numeric_limits<float>::infinity());
-  if (n == 0) return;
-  Fill(1, 0, n - 1);
-}
-
-float CIntervalIndex::Fill(size_t node, size_t nodeLo, size_t nodeHi) {
-  if (nodeLo == nodeHi) return m_maxHi[node] = m_hi[m_byLo[nodeLo]];
-  const size_t mid = (nodeLo + nodeHi) / 2;
-  const float left = Fill(2 * node, nodeLo, mid);
-  return m_maxHi[node] = std::max(left, Fill(2 * node + 1, mid + 1, nodeHi));
-}
-
-void CIntervalIndex::Collect(size_t node, size_t nodeLo, size_t nodeHi, size_t end, float from,
-                             std::vector<size_t>* out) const {
-  if (nodeLo >= end || m_maxHi[node] < from) return;
-  if (nodeLo == nodeHi) {
-    out->push_back(m_byLo[nodeLo]);
-    return;
+  const size_t blocks = (m_count + kBlock - 1) / kBlock;
+  m_blockLo.resize(blocks);
+  m_blockHi.resize(blocks);
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (size_t b = 0; b < blocks; ++b) {
+    float least = kInf, most = -kInf;
+    for (size_t i = b * kBlock; i < std::min(m_count, (b + 1) * kBlock); ++i) {
+      least = std::isnan(m_lo[i]) ? -kInf : std::min(least, m_lo[i]);
+      most = std::isnan(m_hi[i]) ? kInf : std::max(most, m_hi[i]);
+    }
+    m_blockLo[b] = least;
+    m_blockHi[b] = most;
   }
-  const size_t mid = (nodeLo + nodeHi) / 2;
-  Collect(2 * node, nodeLo, mid, end, from, out);
-  Collect(2 * node + 1, mid + 1, nodeHi, end, from, out);
 }
 
 void CIntervalIndex::Query(float from, float to, std::vector<size_t>* out) const {
@@ -163,12 +152,17 @@ void CIntervalIndex::Query(float from, float to, std::vector<size_t>* out) const
     std::iota(out->begin(), out->end(), size_t{0});
     return;
   }
-  // Those starting at or before `to` are a prefix of the order by lo; of them the
-  // tree of largest ends passes over every part that ends before `from`.
-  const size_t end = static_cast<size_t>(std::upper_bound(m_sortedLo.begin(), m_sortedLo.end(), to) - m_sortedLo.begin());
-  if (end > 0) Collect(1, 0, m_byLo.size() - 1, end, from, out);
-  // With one bound NaN the other still decides, as in the comparisons above.
-  for (size_t i : m_always)
-    if (!(m_lo[i] > to) && !(m_hi[i] < from)) out->push_back(i);
-  std::sort(out->begin(), out->end());
+  for (size_t b = 0; b < m_blockLo.size(); ++b) {
+    if (m_blockLo[b] > to || m_blockHi[b] < from) continue;
+    const size_t first = b * kBlock, end = std::min(m_count, first + kBlock);
+    // Every index written, the count moved on only for those in.
+    const size_t at = out->size();
+    out->resize(at + (end - first));
+    size_t* w = out->data() + at;
+    for (size_t i = first; i < end; ++i) {
+      *w = i;
+      w += static_cast<size_t>(!(m_lo[i] > to)) & static_cast<size_t>(!(m_hi[i] < from));
+    }
+    out->resize(static_cast<size_t>(w - out->data()));
+  }
 }

@@ -1,6 +1,6 @@
-// What the plot writer orders and finds groups with, each in n log n: the order a
-// selection sort by one key gives (kept because plotters have always shown it, ties
-// included), and the intervals along one axis that reach into a range.
+// What the plot writer orders and finds groups with: the order a selection sort by
+// one key gives (kept because plotters have always shown it, ties included), in
+// n log n, and the intervals along one axis that reach into a range.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -24,15 +24,13 @@ class CIntervalIndex {
   size_t Size() const { return m_count; }
 
  private:
-  // The largest hi of the node's span of m_byLo into m_maxHi, below it first, in the
-  // layout Collect walks: that largest hi.
-  float Fill(size_t node, size_t nodeLo, size_t nodeHi);
-  void Collect(size_t node, size_t nodeLo, size_t nodeHi, size_t end, float from, std::vector<size_t>* out) const;
-
+  // The intervals are looked at in blocks of kBlock in their own order, each block
+  // with the smallest lo and the largest hi of its intervals (a NaN bound counting as
+  // the infinity that keeps the block in): a block that starts after a range or ends
+  // before it is passed over whole. Intervals given roughly in order along the axis
+  // (a plot's groups are, by band) leave few blocks to look into.
+  static constexpr size_t kBlock = 32;
   size_t m_count = 0;
-  std::vector<size_t> m_byLo;    // intervals without NaN, by lo ascending
-  std::vector<float> m_sortedLo;  // their lo values
-  std::vector<float> m_maxHi;     // segment tree of the largest hi over m_byLo
-  std::vector<size_t> m_always;   // intervals with a NaN bound
   std::vector<float> m_lo, m_hi;
+  std::vector<float> m_blockLo, m_blockHi;
 };

@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-constexpr float kEdge = 0.00001f;  // boxes and segments within this of an edge count as inside
+constexpr float kEdge = CViewTransform::kEdgeTolerance;  // boxes and segments within this of an edge count as inside
 // Cohen-Sutherland settles a proper region in a few moves per end; past this many
 // rounds float rounding is walking an end along a corner and the segment is dropped.
 constexpr int kMaxClipRounds = 16;
@@ -18,12 +18,19 @@ int32_t Truncate(float v) {
   return static_cast<int32_t>(v);
 }
 
-int OutCode(float x, float y, const WorldRect& r) {
+// The region's edges moved out by the tolerance: a point beyond one is outside.
+struct OuterEdges {
+  float left, bottom, right, top;
+  explicit OuterEdges(const WorldRect& r)
+      : left(r.x0 - kEdge), bottom(r.y0 - kEdge), right(r.x1 + kEdge), top(r.y1 + kEdge) {}
+};
+
+int OutCode(float x, float y, const OuterEdges& e) {
   int code = 0;
-  if (x < r.x0 - kEdge) code = 1;
-  if (x > r.x1 + kEdge) code = 2;
-  if (y < r.y0 - kEdge) code += 4;
-  if (y > r.y1 + kEdge) code += 8;
+  if (x < e.left) code = 1;
+  if (x > e.right) code = 2;
+  if (y < e.bottom) code += 4;
+  if (y > e.top) code += 8;
   return code;
 }
 }  // namespace
@@ -80,25 +87,19 @@ void CViewTransform::Convert(int16_t mode, float* x, float* y, int32_t* dx, int3
 
 void CViewTransform::SetClipBox(const float box[4]) { m_clip = {box[0], box[1], box[2], box[3]}; }
 
-int16_t CViewTransform::ClassifyBox(const float box[4]) const {
-  const WorldRect& r = Region();
-  if (box[0] > r.x1 + kEdge || box[2] < r.x0 - kEdge || box[1] > r.y1 + kEdge || box[3] < r.y0 - kEdge)
-    return kClassOutside;
-  if (box[0] < r.x0 - kEdge || box[2] > r.x1 + kEdge || box[1] < r.y0 - kEdge || box[3] > r.y1 + kEdge)
-    return kClassPartly;
-  return kClassInside;
-}
-
 int16_t CViewTransform::ClipSegment(float seg[4]) const {
   const WorldRect& r = Region();
+  // Taken once: the ends moved below are not the region, though they could be as far
+  // as the compiler knows.
+  const OuterEdges edges(r);
   // A disordered region has no inside; left alone an end could take both codes of
   // one axis, which no edge move clears, and the loop would never end.
-  if (r.x0 > r.x1 + kEdge || r.y0 > r.y1 + kEdge) return kClassOutside;
+  if (r.x0 > edges.right || r.y0 > edges.top) return kClassOutside;
   // A point that is not finite has no place: NaN takes no out code and would be
   // drawn from the device's corner, an infinite end clips into NaN. Its segment goes.
-  for (int k = 0; k < 4; ++k)
-    if (!std::isfinite(seg[k])) return kClassOutside;
-  int code[2] = {OutCode(seg[0], seg[1], r), OutCode(seg[2], seg[3], r)};
+  // (v - v is 0 for a finite v and NaN otherwise, and a NaN stays in the sum.)
+  if (!((seg[0] - seg[0]) + (seg[1] - seg[1]) + (seg[2] - seg[2]) + (seg[3] - seg[3]) == 0)) return kClassOutside;
+  int code[2] = {OutCode(seg[0], seg[1], edges), OutCode(seg[2], seg[3], edges)};
   bool moved = false;
   for (int round = 0; round < kMaxClipRounds; ++round) {
     if (code[0] == 0 && code[1] == 0) return moved ? kClassPartly : kClassInside;
@@ -118,7 +119,7 @@ int16_t CViewTransform::ClipSegment(float seg[4]) const {
       y = edge;
     }
     moved = true;
-    code[k] = OutCode(x, y, r);
+    code[k] = OutCode(x, y, edges);
   }
   return kClassOutside;
 }

@@ -46,9 +46,43 @@ class CViewTransform {
   // 2 at the first part not wholly outside, 3 never early).
   void EnableClipBox(int16_t mode) { m_hitTestMode = mode; }
   // 0 inside, 1 partly, 2 outside the region (clip box while the mode is not 0).
-  int16_t ClassifyBox(const float box[4]) const;
+  // Here, as the plot writer and the hit tests ask it for many boxes.
+  int16_t ClassifyBox(const float box[4]) const {
+    const WorldRect& r = Region();
+    const float left = r.x0 - kEdgeTolerance, bottom = r.y0 - kEdgeTolerance;
+    const float right = r.x1 + kEdgeTolerance, top = r.y1 + kEdgeTolerance;
+    if (box[0] > right || box[2] < left || box[1] > top || box[3] < bottom) return kClassOutside;
+    if (box[0] < left || box[2] > right || box[1] < bottom || box[3] > top) return kClassPartly;
+    return kClassInside;
+  }
   // Cohen-Sutherland: 0 wholly inside (unchanged), 1 clipped in place, 2 outside.
   int16_t ClipSegment(float seg[4]) const;
+  // Whether a box of finite bounds (xmin, ymin, xmax, ymax, each minimum at most its
+  // maximum) lies wholly inside the region as ClipSegment takes it: ClipSegment
+  // leaves the segment between its corners, and so every segment in the box, whole.
+  bool BoxWithin(const float box[4]) const {
+    const PointTest t = InsideTest();
+    // A box's least corner lies within the far edges when its greatest does, and
+    // its greatest within the near edges when its least does.
+    return t.ordered && !(box[0] < t.left) && !(box[1] < t.bottom) && !(box[2] > t.right) && !(box[3] > t.top);
+  }
+  // Geometry within this of the region's edges counts as inside.
+  static constexpr float kEdgeTolerance = 0.00001f;
+  // The region's edges moved out by the tolerance, taken once for many finite points:
+  // a segment between two points within them is one ClipSegment leaves whole.
+  struct PointTest {
+    float left, bottom, right, top;
+    bool ordered;  // false for a disordered region, which has no inside
+    bool Within(float x, float y) const {
+      return ordered && !(x < left) && !(x > right) && !(y < bottom) && !(y > top);
+    }
+  };
+  PointTest InsideTest() const {
+    const WorldRect& r = Region();
+    PointTest t{r.x0 - kEdgeTolerance, r.y0 - kEdgeTolerance, r.x1 + kEdgeTolerance, r.y1 + kEdgeTolerance, false};
+    t.ordered = !(r.x0 > t.right || r.y0 > t.top);
+    return t;
+  }
   void GetCenterWorld(float* x, float* y) const;
 
   float GetScale() const { return m_scale; }

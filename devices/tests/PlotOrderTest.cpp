@@ -53,16 +53,19 @@ TEST(PlotOrder, SelectionSortOrderIsTheSelectionSorts) {
     }
   }
   // Generated lists of few distinct keys, so that most keys tie, of sizes around the
-  // tree's powers of two.
+  // tree's powers of two, with a NaN among them and without.
   std::mt19937 random(7);
   for (size_t n : {2u, 3u, 7u, 8u, 9u, 31u, 64u, 65u, 300u}) {
-    for (int distinct : {2, 5, 1000}) {
+    for (int distinct : {2, 5, 12, 1000}) {
       std::vector<float> keys(n);
       for (float& k : keys) k = static_cast<float>(random() % static_cast<unsigned>(distinct));
-      if (n > 5) keys[n / 2] = nan;
-      for (bool ascending : {true, false}) {
-        SCOPED_TRACE("n " + std::to_string(n) + ", " + std::to_string(distinct) + " keys" + (ascending ? " up" : " down"));
-        EXPECT_EQ(SelectionSortOrder(keys, ascending), PlainSelectionSort(keys, ascending));
+      for (const bool withNaN : {false, true}) {
+        if (withNaN && n > 5) keys[n / 2] = nan;
+        for (bool ascending : {true, false}) {
+          SCOPED_TRACE("n " + std::to_string(n) + ", " + std::to_string(distinct) + " keys" + (withNaN ? ", NaN" : "") +
+                       (ascending ? " up" : " down"));
+          EXPECT_EQ(SelectionSortOrder(keys, ascending), PlainSelectionSort(keys, ascending));
+        }
       }
     }
   }
@@ -92,34 +95,40 @@ TEST(PlotOrder, IntervalIndexFindsWhatAScanFinds) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   std::mt19937 random(11);
   std::uniform_real_distribution<float> at(-50, 250), length(0, 40);
-  std::vector<float> lo, hi;
-  for (int i = 0; i < 400; ++i) {
-    const float a = at(random);
-    lo.push_back(a);
-    hi.push_back(a + length(random));
-  }
-  // A NaN bound puts nothing outside (no comparison with it is true), so the other
-  // bound alone decides; infinite bounds compare as any other.
-  lo[5] = nan;
-  lo[7] = hi[7] = nan;
-  hi[9] = inf;
-  lo[13] = -inf;
-  CIntervalIndex index;
-  index.Build(lo, hi);
-  EXPECT_EQ(index.Size(), lo.size());
-  struct Range {
-    float from, to;
-  };
-  const Range ranges[] = {{0, 60}, {60, 120}, {-100, -60}, {300, 400}, {10, 10}, {-inf, 5}, {nan, 1}};
-  for (const Range& r : ranges) {
-    SCOPED_TRACE(std::to_string(r.from) + " to " + std::to_string(r.to));
-    std::vector<size_t> expected;
-    const bool every = std::isnan(r.from) || std::isnan(r.to);
-    for (size_t i = 0; i < lo.size(); ++i)
-      if (every || !(lo[i] > r.to || hi[i] < r.from)) expected.push_back(i);
-    std::vector<size_t> found;
-    index.Query(r.from, r.to, &found);
-    EXPECT_EQ(found, expected);
+  // Intervals anywhere, and intervals roughly in order along the axis (as a plot's
+  // groups come, band by band), with a few long ones among them.
+  for (const bool inOrder : {false, true}) {
+    SCOPED_TRACE(inOrder ? "in order" : "anywhere");
+    std::vector<float> lo, hi;
+    for (int i = 0; i < 400; ++i) {
+      const float a = inOrder ? -50 + 0.75f * static_cast<float>(i) + length(random) / 4 : at(random);
+      lo.push_back(a);
+      hi.push_back(a + (inOrder && i % 97 == 3 ? 120 : length(random)));
+    }
+    // A NaN bound puts nothing outside (no comparison with it is true), so the other
+    // bound alone decides; infinite bounds compare as any other.
+    lo[5] = nan;
+    lo[7] = hi[7] = nan;
+    hi[9] = inf;
+    lo[13] = -inf;
+    hi[300] = nan;
+    CIntervalIndex index;
+    index.Build(lo, hi);
+    EXPECT_EQ(index.Size(), lo.size());
+    struct Range {
+      float from, to;
+    };
+    const Range ranges[] = {{0, 60}, {60, 120}, {-100, -60}, {300, 400}, {10, 10}, {-inf, 5}, {nan, 1}, {200, 210}};
+    for (const Range& r : ranges) {
+      SCOPED_TRACE(std::to_string(r.from) + " to " + std::to_string(r.to));
+      std::vector<size_t> expected;
+      const bool every = std::isnan(r.from) || std::isnan(r.to);
+      for (size_t i = 0; i < lo.size(); ++i)
+        if (every || !(lo[i] > r.to || hi[i] < r.from)) expected.push_back(i);
+      std::vector<size_t> found{7, 8};  // what it held goes
+      index.Query(r.from, r.to, &found);
+      EXPECT_EQ(found, expected);
+    }
   }
   CIntervalIndex none;
   none.Build({}, {});

@@ -191,4 +191,34 @@ TEST(ViewTransform, ClipSegmentEndsOnADisorderedClipBox) {
   }
 }
 
+// The quick tests of a box, and of a segment's two ends, against the region give
+// ClipSegment's verdict on the segment between the box's corners or the ends,
+// whatever the region: boxes and ends on and just past its edges (the tolerance), a
+// region disordered by less than the tolerance or more, a region with a NaN edge.
+TEST(ViewTransform, QuickInsideTestsAreClipSegmentsVerdict) {
+  const float e = CViewTransform::kEdgeTolerance, nan = std::nanf("");
+  const float regions[][4] = {{0, 0, 10, 10}, {-3, 2, 4, 2}, {5, 0, 5 - e / 2, 10}, {5, 0, 4, 10}, {0, nan, 10, 10}};
+  // Box bounds along each axis: well inside, on an edge, just within and just past
+  // the tolerance, outside.
+  const float at[] = {-1, -e * 2, -e / 2, 0, 2, 4, 4 + e / 2, 5, 9.5f, 10, 10 + e / 2, 10 + e * 2, 12};
+  CViewTransform t;
+  t.EnableClipBox(-1);
+  for (const auto& region : regions) {
+    t.SetClipBox(region);
+    for (float x0 : at)
+      for (float x1 : at)
+        for (float y0 : {-1.0f, 0.0f, 2.0f, 10.0f + e / 2})
+          for (float y1 : {2.0f, 10.0f, 10.0f + e * 2}) {
+            SCOPED_TRACE(::testing::Message() << "region " << region[0] << " " << region[1] << " " << region[2] << " "
+                                              << region[3] << ", ends " << x0 << " " << y0 << " " << x1 << " " << y1);
+            const float box[4] = {x0, y0, x1, y1};
+            float seg[4] = {x0, y0, x1, y1};
+            const bool whole = t.ClipSegment(seg) == kClassInside;
+            const CViewTransform::PointTest ends = t.InsideTest();
+            EXPECT_EQ(ends.Within(x0, y0) && ends.Within(x1, y1), whole);
+            if (x0 <= x1 && y0 <= y1) EXPECT_EQ(t.BoxWithin(box), whole);
+          }
+  }
+}
+
 }  // namespace
