@@ -757,7 +757,8 @@ struct CHpglWriter::KeptStores {
   std::vector<CShape*> jobShapes;
   std::vector<uint8_t> needed, listed;
   std::vector<size_t> pageNear, bandStart, bandNext;
-  std::vector<const JobGroup*> pageGroups, pageHalves[2], pageOrder, inBands;
+  std::vector<const JobGroup*> pageGroups, pageHalves[2], pageOrder;
+  std::vector<BandEntry> inBands;
   std::vector<float> pageCentres, orderedXmin, orderedXmax;
   std::vector<uint32_t> bandOf;
   CIntervalIndex orderedAlongX;
