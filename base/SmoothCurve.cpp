@@ -100,6 +100,9 @@ inline __m128d Load(const FPoint& p) {
 inline void Store(FPoint& p, __m128d v) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(&p), _mm_castps_si128(_mm_cvtpd_ps(v)));
 }
+inline void StoreFloats(FPoint& p, __m128 v) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&p), _mm_castps_si128(v));
+}
 // The point rounded to floats, as doubles again.
 inline __m128d Round(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
 // The vector's length in both lanes, its squares added y + x (x + y when `xFirst`).
@@ -118,14 +121,17 @@ inline __m128d HalfLength(__m128d v, bool xFirst) {
 void RefinePassPaired(FPoint* out, int count, int h) {
   using namespace paired;
   const __m128d half = _mm_set1_pd(0.5);
-  __m128d prevQ2 = _mm_setzero_pd();
   const __m128d a = Load(out[0]);
   __m128d b = Load(out[h]);
   __m128d ab = _mm_sub_pd(b, a);
   __m128d m1 = _mm_mul_pd(Add(a, b), half);
   __m128d d1 = HalfLength(ab, true);
   __m128d twoD1 = _mm_add_pd(d1, d1);
-  for (int i = 0; i < count - 2 * h; i += h) {
+  // One step over A, B and C = out[i + 2h]: q1 (not rounded) and q2 (rounded to
+  // floats, and as doubles again); then B and C become the next step's A and B.
+  __m128d q1, q2;
+  __m128 q2f;
+  const auto step = [&](int i) {
     const __m128d c = Load(out[i + 2 * h]);
     const __m128d bc = _mm_sub_pd(c, b);
     const __m128d d2 = HalfLength(bc, false);
@@ -141,16 +147,25 @@ void RefinePassPaired(FPoint* out, int count, int h) {
     const __m128d wMinus = _mm_sub_pd(w, s), wPlus = Add(w, s);
     const bool shorter = _mm_cvtsd_f64(d2) <= _mm_cvtsd_f64(d1);
     const __m128d w1 = shorter ? wMinus : wPlus, w2 = shorter ? wPlus : wMinus;
-    const __m128d q1 = Add(Mul(_mm_sub_pd(t1, m1), w1), m1);
-    const __m128d q2 = Round(Add(Mul(_mm_sub_pd(t2, m2), w2), m2));
-    Store(out[i + h / 2], i == 0 ? q1 : _mm_mul_pd(Add(prevQ2, Round(q1)), half));
-    Store(out[i + 3 * h / 2], q2);
-    prevQ2 = q2;
+    q1 = Add(Mul(_mm_sub_pd(t1, m1), w1), m1);
+    q2f = _mm_cvtpd_ps(Add(Mul(_mm_sub_pd(t2, m2), w2), m2));
+    q2 = _mm_cvtps_pd(q2f);
     b = c;
     ab = bc;
     m1 = m2;
     d1 = d2;
     twoD1 = twoD2;
+  };
+  // The first step's q1 is the first new point; each later one is the midpoint of
+  // its q1 and the step before's q2.
+  step(0);
+  Store(out[h / 2], q1);
+  StoreFloats(out[3 * h / 2], q2f);
+  for (int i = h; i < count - 2 * h; i += h) {
+    const __m128d prevQ2 = q2;
+    step(i);
+    Store(out[i + h / 2], _mm_mul_pd(Add(prevQ2, Round(q1)), half));
+    StoreFloats(out[i + 3 * h / 2], q2f);
   }
 }
 #endif
