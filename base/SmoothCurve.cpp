@@ -38,7 +38,7 @@ int ClampLevel(int level, int n) {
 // twice it) is this step's d2, carried over instead of taken again. (Carrying the
 // span's vector and midpoint as well saves nothing under g++ -O3 and changes which
 // NaN a curve through NaN and infinite points gives.)
-[[maybe_unused]] void RefinePassPlain(FPoint* out, int count, int h) {
+void RefinePassPlain(FPoint* out, int count, int h) {
   FPoint prevQ2{};
   double d1 = std::max(Length(static_cast<double>(out[h].x) - out[0].x, static_cast<double>(out[h].y) - out[0].y) / 2,
                        1e-6);
@@ -118,7 +118,8 @@ inline __m128d HalfLength(__m128d v, bool xFirst) {
 
 }  // namespace paired
 
-void RefinePassPaired(FPoint* out, int count, int h) {
+// Inlined where it is used, as RefinePass below is.
+[[gnu::always_inline]] inline void RefinePassPaired(FPoint* out, int count, int h) {
   using namespace paired;
   const __m128d half = _mm_set1_pd(0.5);
   const __m128d a = Load(out[0]);
@@ -170,7 +171,9 @@ void RefinePassPaired(FPoint* out, int count, int h) {
 }
 #endif
 
-void RefinePass(FPoint* out, int count, int h) {
+// The pass the smoothing takes on this machine. Kept within the smoothing, which then
+// loads the pass's constants once for all passes (about 25 fewer instructions a pass).
+[[gnu::always_inline]] inline void RefinePass(FPoint* out, int count, int h) {
   if (count <= 2 * h) return;
 #if defined(__x86_64__)
   RefinePassPaired(out, count, h);
@@ -366,6 +369,14 @@ void NormalLine(const FPoint& from, const FPoint& to, bool left, FPoint line[2])
 }
 
 }  // namespace
+
+void RefineSmoothPass(FPoint* out, int count, int h, bool plain) {
+  if (plain) {
+    if (count > 2 * h) RefinePassPlain(out, count, h);
+  } else {
+    RefinePass(out, count, h);
+  }
+}
 
 int16_t SmoothCurve(int level, const FPoint* points, int n, FPoint* out, int* count) {
   *count = 0;
