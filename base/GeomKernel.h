@@ -13,6 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "base/BoundBox.h"
 #include "base/ElementKinds.h"
@@ -75,6 +78,23 @@ void UpdatePointBounds(int mode, const FPoint* points, int count, CBoundBox* box
 // The box (xmin, ymin, xmax, ymax) of n >= 1 points: from the first, each point then
 // taken by std::min and std::max in order. Whether every point is finite.
 inline bool PointRunBox(const FPoint* points, size_t n, float box[4]) {
+#if defined(__x86_64__)
+  // x and y at once: _mm_min_ps(p, b) is p < b ? p : b, which is std::min(b, p), and
+  // _mm_max_ps(p, b) is std::max(b, p). Each lane's sum of x - x stays 0 only while
+  // every number is finite, as the one sum below does.
+  const auto load = [](const FPoint& p) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
+  };
+  __m128 lo = load(points[0]), hi = lo, zeroes = _mm_setzero_ps();
+  for (size_t k = 0; k < n; ++k) {
+    const __m128 p = load(points[k]);
+    zeroes = _mm_add_ps(zeroes, _mm_sub_ps(p, p));
+    lo = _mm_min_ps(p, lo);
+    hi = _mm_max_ps(p, hi);
+  }
+  _mm_storeu_ps(box, _mm_movelh_ps(lo, hi));
+  return (_mm_movemask_ps(_mm_cmpeq_ps(zeroes, _mm_setzero_ps())) & 3) == 3;
+#else
   float b[4] = {points[0].x, points[0].y, points[0].x, points[0].y};
   // x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
   float zero = 0;
@@ -88,6 +108,7 @@ inline bool PointRunBox(const FPoint* points, size_t n, float box[4]) {
   }
   for (int i = 0; i < 4; ++i) box[i] = b[i];
   return zero == 0;
+#endif
 }
 int16_t SortFloatsAscending(float* values, int count);
 // Shoelace area of the open list (pass a closed outline with its first point

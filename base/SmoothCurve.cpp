@@ -6,6 +6,9 @@
 #include <cmath>
 #include <new>
 #include <vector>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
@@ -35,8 +38,7 @@ int ClampLevel(int level, int n) {
 // twice it) is this step's d2, carried over instead of taken again. (Carrying the
 // span's vector and midpoint as well saves nothing under g++ -O3 and changes which
 // NaN a curve through NaN and infinite points gives.)
-void RefinePass(FPoint* out, int count, int h) {
-  if (count <= 2 * h) return;
+void RefinePassPlain(FPoint* out, int count, int h) {
   FPoint prevQ2{};
   double d1 = std::max(Length(static_cast<double>(out[h].x) - out[0].x, static_cast<double>(out[h].y) - out[0].y) / 2,
                        1e-6);
@@ -69,6 +71,115 @@ void RefinePass(FPoint* out, int count, int h) {
     d1 = d2;
     twoD1 = twoD2;
   }
+}
+
+#if defined(__x86_64__)
+// RefinePassPlain for x and y at once, each lane of a register one coordinate. Every
+// number takes the same operations in the same order as there; the values that are
+// one number per step (the half-lengths, the ratio, the weights) are kept in both
+// lanes alike. A sum or product of two numbers that can both be NaN gives the first
+// one's NaN, and the compiler takes them in whichever order suits it: those are
+// written in assembly (Add, Mul), their operands in the order the plain pass is
+// compiled to (a length's squares y first, but x first for the first span of a
+// pass; a product the vector first; a sum the point last; a midpoint the earlier
+// point first), so that even the sign of a NaN comes out the same.
+namespace paired {
+
+// a + b and a * b, a the first operand.
+inline __m128d Add(__m128d a, __m128d b) {
+  asm("addpd {%1, %0|%0, %1}" : "+x"(a) : "x"(b));
+  return a;
+}
+inline __m128d Mul(__m128d a, __m128d b) {
+  asm("mulpd {%1, %0|%0, %1}" : "+x"(a) : "x"(b));
+  return a;
+}
+inline __m128d Load(const FPoint& p) {
+  return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p))));
+}
+inline void Store(FPoint& p, __m128d v) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&p), _mm_castps_si128(_mm_cvtpd_ps(v)));
+}
+inline void StoreFloats(FPoint& p, __m128 v) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&p), _mm_castps_si128(v));
+}
+// The point rounded to floats, as doubles again.
+inline __m128d Round(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+// The vector's length in both lanes, its squares added y + x (x + y when `xFirst`).
+inline __m128d Length(__m128d v, bool xFirst) {
+  const __m128d sq = _mm_mul_pd(v, v);
+  const __m128d x = _mm_unpacklo_pd(sq, sq), y = _mm_unpackhi_pd(sq, sq);
+  return _mm_sqrt_pd(xFirst ? Add(x, y) : Add(y, x));
+}
+// std::max(half the vector's length, 1e-6).
+inline __m128d HalfLength(__m128d v, bool xFirst) {
+  return _mm_max_pd(_mm_set1_pd(1e-6), _mm_mul_pd(Length(v, xFirst), _mm_set1_pd(0.5)));
+}
+
+}  // namespace paired
+
+// Inlined where it is used, as RefinePass below is.
+[[gnu::always_inline]] inline void RefinePassPaired(FPoint* out, int count, int h) {
+  using namespace paired;
+  const __m128d half = _mm_set1_pd(0.5);
+  const __m128d a = Load(out[0]);
+  __m128d b = Load(out[h]);
+  __m128d ab = _mm_sub_pd(b, a);
+  __m128d m1 = _mm_mul_pd(Add(a, b), half);
+  __m128d d1 = HalfLength(ab, true);
+  __m128d twoD1 = _mm_add_pd(d1, d1);
+  // One step over A, B and C = out[i + 2h]: q1 (not rounded) and q2 (rounded to
+  // floats, and as doubles again); then B and C become the next step's A and B.
+  __m128d q1, q2;
+  __m128 q2f;
+  const auto step = [&](int i) {
+    const __m128d c = Load(out[i + 2 * h]);
+    const __m128d bc = _mm_sub_pd(c, b);
+    const __m128d d2 = HalfLength(bc, false);
+    const __m128d r = _mm_div_pd(_mm_min_pd(d2, d1), _mm_max_pd(d2, d1));
+    const __m128d twoD2 = _mm_add_pd(d2, d2);
+    const __m128d t1 = _mm_sub_pd(b, _mm_div_pd(Mul(bc, d1), twoD2));
+    const __m128d t2 = Add(_mm_div_pd(Mul(ab, d2), twoD1), b);
+    const __m128d m2 = _mm_mul_pd(Add(b, c), half);
+    const __m128d e = _mm_div_pd(Length(_mm_sub_pd(m1, t1), false), d1);
+    __m128d w = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(e, e), _mm_set1_pd(0.055)), _mm_set1_pd(0.25));
+    w = _mm_add_pd(Mul(_mm_sub_pd(w, _mm_set1_pd(0.28)), r), _mm_set1_pd(0.28));
+    const __m128d s = _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(1), r), _mm_set1_pd(0.14));
+    const __m128d wMinus = _mm_sub_pd(w, s), wPlus = Add(w, s);
+    const bool shorter = _mm_cvtsd_f64(d2) <= _mm_cvtsd_f64(d1);
+    const __m128d w1 = shorter ? wMinus : wPlus, w2 = shorter ? wPlus : wMinus;
+    q1 = Add(Mul(_mm_sub_pd(t1, m1), w1), m1);
+    q2f = _mm_cvtpd_ps(Add(Mul(_mm_sub_pd(t2, m2), w2), m2));
+    q2 = _mm_cvtps_pd(q2f);
+    b = c;
+    ab = bc;
+    m1 = m2;
+    d1 = d2;
+    twoD1 = twoD2;
+  };
+  // The first step's q1 is the first new point; each later one is the midpoint of
+  // its q1 and the step before's q2.
+  step(0);
+  Store(out[h / 2], q1);
+  StoreFloats(out[3 * h / 2], q2f);
+  for (int i = h; i < count - 2 * h; i += h) {
+    const __m128d prevQ2 = q2;
+    step(i);
+    Store(out[i + h / 2], _mm_mul_pd(Add(prevQ2, Round(q1)), half));
+    StoreFloats(out[i + 3 * h / 2], q2f);
+  }
+}
+#endif
+
+// The pass the smoothing takes on this machine. Kept within the smoothing, which then
+// loads the pass's constants once for all passes (about 25 fewer instructions a pass).
+[[gnu::always_inline]] inline void RefinePass(FPoint* out, int count, int h) {
+  if (count <= 2 * h) return;
+#if defined(__x86_64__)
+  RefinePassPaired(out, count, h);
+#else
+  RefinePassPlain(out, count, h);
+#endif
 }
 
 // The subdivision without trimming. When `index` is given it receives, for every
@@ -258,6 +369,14 @@ void NormalLine(const FPoint& from, const FPoint& to, bool left, FPoint line[2])
 }
 
 }  // namespace
+
+void RefineSmoothPass(FPoint* out, int count, int h, bool plain) {
+  if (plain) {
+    if (count > 2 * h) RefinePassPlain(out, count, h);
+  } else {
+    RefinePass(out, count, h);
+  }
+}
 
 int16_t SmoothCurve(int level, const FPoint* points, int n, FPoint* out, int* count) {
   *count = 0;

@@ -22,6 +22,12 @@ constexpr int kMaxCurveCrossings = 1024;
 // Returns 0, or 1 with count 0 when scratch memory cannot be had.
 int16_t SmoothCurve(int level, const FPoint* points, int n, FPoint* out, int* count);
 
+// One refinement pass of the subdivision: of `count` points, those h apart (h even)
+// gain the points halfway between. On x86-64 the pass works out x and y at once,
+// giving the same bits as the plain pass (`plain`) that other machines use; the
+// smoothing above takes the machine's pass, tests hold the two against each other.
+void RefineSmoothPass(FPoint* out, int count, int h, bool plain);
+
 // Length of the level-3 smoothed (and trimmed) polyline; *n is the number of control
 // points on entry and the number of smoothed points on return.
 int16_t CalcSmoothCurveLength(const FPoint* points, int* n, float* length);

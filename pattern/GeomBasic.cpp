@@ -335,7 +335,9 @@ bool CGeomCurve::Smooth(std::vector<FPoint>* out) const {
 
 void CGeomCurve::Clear() {
   CGeomPointList::Clear();
-  m_smoothed = {};
+  m_smoothed.reset();
+  m_smoothedCapacity = 0;
+  m_smoothedCount = 0;
   m_smoothedControls = 0;
 }
 
@@ -343,28 +345,36 @@ const FPoint* CGeomCurve::SmoothedPoints(int* count) const {
   *count = 0;
   const int16_t n = IsValid() && m_points.size() >= FloatCount(m_state) ? m_state : 0;
   if (n == 0) {
-    m_smoothed.clear();
+    m_smoothedControls = 0;
+    m_smoothedCount = 0;
     return nullptr;
   }
   const size_t cells = size_t(n) + 1;  // the control points and the trim cell
   // The floats are compared bit for bit: a changed sign of zero or a NaN smooths again.
-  const bool kept = m_smoothedControls == n && m_smoothed.size() >= cells &&
-                    std::memcmp(m_smoothed.data(), m_points.data(), cells * sizeof(FPoint)) == 0;
+  const bool kept = m_smoothedControls == n &&
+                    std::memcmp(m_smoothed.get(), m_points.data(), cells * sizeof(FPoint)) == 0;
   if (!kept) {
-    m_smoothed.resize(cells + size_t(n) * kSmoothPointsPerControl);
-    std::memcpy(static_cast<void*>(m_smoothed.data()), m_points.data(), cells * sizeof(FPoint));
-    m_smoothedControls = n;
-    int smoothed = 0;
-    if (SmoothCurve(kSmoothLevel, m_smoothed.data(), n, m_smoothed.data() + cells, &smoothed) != 0) {
-      // Scratch memory could not be had: nothing is kept, the next ask tries again.
-      smoothed = 0;
-      m_smoothedControls = 0;
+    m_smoothedControls = 0;
+    m_smoothedCount = 0;
+    // The cells are not set when they are had: each is written before it is read
+    // (the copy below, and the smoothing writes every point it counts).
+    const size_t need = cells + size_t(n) * kSmoothPointsPerControl;
+    if (m_smoothedCapacity < need) {
+      m_smoothed.reset(static_cast<FPoint*>(::operator new(need * sizeof(FPoint))));
+      m_smoothedCapacity = static_cast<uint32_t>(need);
     }
-    m_smoothed.resize(cells + size_t(std::max(smoothed, 0)));
-    if (smoothed > 0) m_smoothedFinite = PointRunBox(m_smoothed.data() + cells, size_t(smoothed), m_smoothedBox);
+    FPoint* const store = m_smoothed.get();
+    std::memcpy(static_cast<void*>(store), m_points.data(), cells * sizeof(FPoint));
+    int smoothed = 0;
+    // When scratch memory cannot be had nothing is kept: the next ask tries again.
+    if (SmoothCurve(kSmoothLevel, store, n, store + cells, &smoothed) == 0) {
+      m_smoothedControls = n;
+      m_smoothedCount = std::max(smoothed, 0);
+      if (smoothed > 0) m_smoothedFinite = PointRunBox(store + cells, size_t(smoothed), m_smoothedBox);
+    }
   }
-  *count = static_cast<int>(m_smoothed.size() - cells);
-  return *count > 0 ? m_smoothed.data() + cells : nullptr;
+  *count = m_smoothedCount;
+  return *count > 0 ? m_smoothed.get() + cells : nullptr;
 }
 
 const FPoint* CGeomCurve::SmoothedPoints(int* count, float box[4], bool* finite) const {

@@ -1,6 +1,8 @@
 // The plain primitives: point, linked line, arc, smooth curve, polyline; the empty placeholder.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "pattern/ShapeGeom.h"
@@ -156,9 +158,17 @@ class CGeomCurve : public CGeomPointList {
  private:
   // The curve smoothed at level 3, not kept; false when that fails.
   bool Smooth(std::vector<FPoint>* out) const;
+  // Frees what SmoothedPoints keeps.
+  struct FreeCells {
+    void operator()(FPoint* p) const { ::operator delete(p); }
+  };
   // What SmoothedPoints keeps: the control floats and trim cell it smoothed (as
-  // m_smoothedControls + 1 cells), then the smoothed points. Empty until asked.
-  mutable std::vector<FPoint> m_smoothed;
+  // m_smoothedControls + 1 cells), then m_smoothedCount smoothed points, in
+  // m_smoothedCapacity cells that are not set before they are written. Nothing is
+  // kept while m_smoothedControls is 0.
+  mutable std::unique_ptr<FPoint, FreeCells> m_smoothed;
+  mutable uint32_t m_smoothedCapacity = 0;
+  mutable int32_t m_smoothedCount = 0;
   mutable int16_t m_smoothedControls = 0;
   mutable bool m_smoothedFinite = false;
   mutable float m_smoothedBox[4] = {};

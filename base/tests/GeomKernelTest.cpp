@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -151,6 +154,41 @@ TEST(GeomPoints, BoundsAndBoxOverlap) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(ClassifyBoxOverlap(r.a, r.b), r.want);
+  }
+}
+
+// PointRunBox against its definition, bit for bit: from the first point, each one
+// then taken by std::min and std::max in order, so that a NaN at the start stays,
+// a later one is passed over and of two equal zeros the first seen is kept.
+TEST(GeomPoints, PointRunBoxTakesEachPointInOrder) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row { const char* name; std::vector<FPoint> points; };
+  const Row rows[] = {
+      {"one point", {{2, -7}}},
+      {"spread", {{1, 2}, {-3, 5}, {4, -1}, {0.5f, 0.25f}}},
+      {"NaN first, then the other NaN", {{nan, -nan}, {-nan, nan}, {2, 3}}},
+      {"NaN later", {{1, 2}, {nan, -nan}, {-1, 5}}},
+      {"zeros of both signs", {{0.0f, -0.0f}, {-0.0f, 0.0f}, {0.0f, -0.0f}}},
+      {"infinities", {{1, 1}, {inf, -inf}, {-inf, inf}}},
+      {"huge", {{3e38f, -3e38f}, {-3e38f, 3e38f}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::vector<FPoint>& p = r.points;
+    float want[4] = {p[0].x, p[0].y, p[0].x, p[0].y};
+    bool finite = true;
+    for (const FPoint& q : p) {
+      want[0] = std::min(want[0], q.x);
+      want[1] = std::min(want[1], q.y);
+      want[2] = std::max(want[2], q.x);
+      want[3] = std::max(want[3], q.y);
+      finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+    }
+    float box[4] = {9, 9, 9, 9};
+    EXPECT_EQ(PointRunBox(p.data(), p.size(), box), finite);
+    EXPECT_EQ(std::memcmp(box, want, sizeof box), 0)
+        << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
   }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "base/GeomKernel.h"
@@ -99,6 +103,51 @@ TEST(SmoothCurve, SubdivisionValues) {
   auto line = Smooth(Curve({{0, 0}, {5, 0}, {10, 0}}));
   ASSERT_EQ(line.size(), 17u);
   for (size_t i = 0; i < line.size(); ++i) ExpectPoint(line[i], 0.625f * i, 0);
+}
+
+// The pass this machine uses against the plain one, on points of every sort: the
+// same bits for every point (a NaN may carry another sign, as a build of the plain
+// pass with another compiler may give it), for every spacing of the pass.
+TEST(SmoothCurve, PassesAgreeBitForBit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  uint64_t state = 12345;
+  const auto unit = [&state] {  // in [0, 1)
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<float>(state >> 40) * 0x1.0p-24f;
+  };
+  struct Kind { const char* name; float scale; float odd; };  // odd: a point's chance of a NaN or infinity
+  const Kind kinds[] = {
+      {"ordinary", 100, 0}, {"tiny", 1e-30f, 0}, {"huge", 3e37f, 0}, {"with NaN and infinities", 50, 0.15f},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    for (int h : {2, 4, 8, 16}) {
+      for (int spans : {2, 3, 7}) {
+        const int count = spans * h + 1;
+        std::vector<FPoint> plain(count);
+        for (int i = 0; i < count; i += h) {
+          FPoint& p = plain[i];
+          p = {(unit() - 0.5f) * k.scale, (unit() - 0.5f) * k.scale};
+          if (i > 0 && unit() < 0.2f) p = plain[i - h];  // a repeated point
+          if (unit() < k.odd) p.x = unit() < 0.5f ? nan : -inf;
+          if (unit() < k.odd) p.y = unit() < 0.5f ? -nan : inf;
+        }
+        std::vector<FPoint> fast = plain;
+        RefineSmoothPass(plain.data(), count, h, true);
+        RefineSmoothPass(fast.data(), count, h, false);
+        for (int i = 0; i < count; ++i) {
+          for (const auto& [a, b] : {std::pair{plain[i].x, fast[i].x}, std::pair{plain[i].y, fast[i].y}}) {
+            uint32_t wa, wb;
+            std::memcpy(&wa, &a, 4);
+            std::memcpy(&wb, &b, 4);
+            EXPECT_TRUE(wa == wb || (std::isnan(a) && std::isnan(b)))
+                << "h " << h << " spans " << spans << " point " << i << ": " << std::hex << wa << " " << wb;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(SmoothCurve, CloseControlPointsMerge) {

@@ -452,6 +452,12 @@ TEST(ShapeGeom, KeptSmoothedPointsFollowEveryChangeOfTheCurve) {
          const int16_t n = 3;
          g.SetPoints(p, &n);
        }},
+      {"more points",
+       [](CShapeGeom& g) {
+         const float p[] = {0, 0, 4, 3, 9, 1, 12, 6, 15, 2, 19, 8, 0, 0};
+         const int16_t n = 6;
+         g.SetPoints(p, &n);
+       }},
       {"moved", [](CShapeGeom& g) { g.Move({0, 0}, {2.5f, -1}); }},
       {"scaled", [](CShapeGeom& g) { g.Scale(1.5f, {1, 1}); }},
       {"rotated", [](CShapeGeom& g) { g.Rotate(30, {3, 2}); }},
