@@ -11,6 +11,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "base/Folders.h"
 #include "base/RecordLayout.h"
@@ -307,6 +308,34 @@ TEST_F(HpglWriterTest, OutlineIsDrawnOnceWhenBothWordsAreOn) {
   w.m_options[2] = 1;  // plain lines: the square's own kind
   const std::string text = Run(w, groups, {Page(0, 0, 10, 10)}, plotter);
   EXPECT_EQ(text, "IN;LT;SP1;;\r\nPU0,0;PD4000,0,4000,4000,0,4000,0,0;PU4000,0;PU4000,0;\r\nPG;");
+}
+
+// A job's working stores stay with its thread for the next job: a job after a larger
+// one (more groups, pages and points) writes what it writes on a thread of its own,
+// and the larger one again what it wrote first.
+TEST_F(HpglWriterTest, JobAfterALargerOneWritesWhatItWritesAlone) {
+  std::vector<std::unique_ptr<CShapeGroup>> large, small;
+  for (int i = 0; i < 300; ++i) large.push_back(Square(static_cast<float>(i % 30) * 12, static_cast<float>(i / 30) * 12, 10, i + 1));
+  for (int i = 0; i < 3; ++i) small.push_back(Square(static_cast<float>(i) * 7 + 1, 2, 5, i + 1));
+  const std::vector<PlotPage> largePages = {Page(0, 0, 120, 120), Page(120, 0, 240, 120), Page(240, 0, 360, 120)};
+  const std::vector<PlotPage> smallPages = {Page(0, 0, 30, 30)};
+  CPlotter plotter;
+  const auto job = [&](const std::vector<std::unique_ptr<CShapeGroup>>& groups, const std::vector<PlotPage>& pages,
+                       const std::string& name) {
+    CHpglWriter w;
+    w.m_options[PlotOption::kDrawOutline2] = 1;
+    w.m_options[PlotOption::kCutOutline2] = 1;
+    return Run(w, groups, pages, plotter, name);
+  };
+  std::string alone;
+  std::thread([&] { alone = job(small, smallPages, "alone.plt"); }).join();
+  const std::string largeFirst = job(large, largePages, "large1.plt");
+  const std::string after = job(small, smallPages, "after.plt");
+  const std::string largeAgain = job(large, largePages, "large2.plt");
+  ASSERT_NE(alone, "<missing>");
+  EXPECT_GT(largeFirst.size(), 10 * alone.size());
+  EXPECT_EQ(after, alone);
+  EXPECT_EQ(largeAgain, largeFirst);
 }
 
 // A curve plotted once and then changed plots its new geometry: the same text as a
