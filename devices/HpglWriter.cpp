@@ -1074,15 +1074,6 @@ void CHpglWriter::DrawFrameEdges(const ::PlotPage& page) {
 
 namespace {
 
-// Adds a shape's box to its group's as the group's GetBoundingBox does: the union of
-// its shapes' boxes but symbols'. A line's, polyline's or curve's box is that of the
-// points worked out for its outline (a curve's smoothed as its box is), where there
-// are any; the others' come from the shape. The points' box is taken as
-// UpdatePointBounds and CBoundBox::Union take it (the same comparisons, so NaN points
-// and values beyond the start box fall as they do there).
-// `runBox` is the box of the points, taken from the first with the same comparisons,
-// used when every point is finite: from 99999 on, the comparisons keep the same first
-// of equal values.
 // What PointRunBox gives for two points (four floats in a row): their box, and
 // whether both are finite.
 bool TwoPointBox(const FPoint* points, float box[4]) {
@@ -1121,44 +1112,18 @@ void AddBox(const float b[4], CBoundBox& box) {
   if (b[3] > box.ymax) box.ymax = b[3];
 }
 
-// The box of a line's, polyline's or curve's points, every one finite, added to
-// `box` as AddShapeBox adds it: held within 99999 either way.
-void AddPointBox(const float runBox[4], CBoundBox& box) {
-#if defined(__x86_64__)
-  // The four numbers at once: minps and maxps give their second operand unless the
-  // first is strictly smaller or larger, as std::min, std::max and AddBox take their
-  // first or the box's number unless the other is.
-  const __m128 r = _mm_loadu_ps(runBox);
-  const __m128 lo = _mm_min_ps(r, _mm_set1_ps(99999.0f)), hi = _mm_max_ps(r, _mm_set1_ps(-99999.0f));
-  const __m128 shape = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 2, 1, 0));
-  const __m128 across = _mm_shuffle_ps(shape, shape, _MM_SHUFFLE(1, 0, 3, 2));
-  if ((_mm_movemask_ps(_mm_cmple_ps(shape, across)) & 3) != 3) return;
-  __m128 out = shape;
-  if (!box.IsEmpty()) {
-    const __m128 old = _mm_setr_ps(box.xmin, box.ymin, box.xmax, box.ymax);
-    out = _mm_shuffle_ps(_mm_min_ps(shape, old), _mm_max_ps(shape, old), _MM_SHUFFLE(3, 2, 1, 0));
-  }
-  alignas(16) float u[4];
-  _mm_store_ps(u, out);
-  box.xmin = u[0];
-  box.ymin = u[1];
-  box.xmax = u[2];
-  box.ymax = u[3];
-#else
-  const float b[4] = {std::min(99999.0f, runBox[0]), std::min(99999.0f, runBox[1]), std::max(-99999.0f, runBox[2]),
-                      std::max(-99999.0f, runBox[3])};
-  AddBox(b, box);
-#endif
-}
+// Adds a shape's box to its group's as the group's GetBoundingBox does: the union of
+// its shapes' boxes but symbols'. A line's, polyline's or curve's box is that of the
+// points worked out for its outline (a curve's smoothed as its box is), where there
+// are any; the others' come from the shape. The points' box is taken as
+// UpdatePointBounds and CBoundBox::Union take it (the same comparisons, so NaN points
+// and values beyond the start box fall as they do there). The box of such points
+// when every one is finite is GroupBox's to add, which gives the same.
+bool IsPointKind(int16_t type) { return type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve; }
 
-void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FPoint* to, const float runBox[4],
-                 bool finite, CBoundBox& box) {
+void AddShapeBox(const CShape& shape, int16_t type, const FPoint* from, const FPoint* to, CBoundBox& box) {
   if (type < 0 || type == kGeomSymbol) return;
-  const bool pointKind = type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve;
-  if (from < to && pointKind && finite) {
-    AddPointBox(runBox, box);
-    return;
-  }
+  const bool pointKind = IsPointKind(type);
   float b[4] = {10000, 10000, -10000, -10000};
   if (from < to && pointKind) {
     b[0] = b[1] = 99999;
@@ -1196,8 +1161,8 @@ class GroupBox {
     m_box.xmax = hi[0];
     m_box.ymax = hi[1];
   }
-  // A line's two points (four floats in a row) as TwoPointBox and AddPointBox add
-  // them; false, adding nothing, when one is not finite.
+  // A line's two points (four floats in a row), as AddPoints adds their box; false,
+  // adding nothing, when one is not finite.
   bool AddLine(const FPoint* ends) {
     const __m128 v = _mm_loadu_ps(&ends[0].x);
     if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(v, v), _mm_setzero_ps())) != 0xF) return false;
@@ -1205,8 +1170,8 @@ class GroupBox {
     Add(_mm_min_ps(swapped, v), _mm_max_ps(swapped, v));
     return true;
   }
-  // The box of a line's, polyline's or curve's points, every one finite, as
-  // AddPointBox adds it.
+  // The box of a line's, polyline's or curve's points, every one finite, held within
+  // 99999 either way.
   void AddPoints(const float runBox[4]) {
     const __m128 r = _mm_loadu_ps(runBox);
     Add(r, _mm_movehl_ps(r, r));
@@ -1214,7 +1179,9 @@ class GroupBox {
 
  private:
   // The box whose xmin, ymin are the first two of `lo` and xmax, ymax those of `hi`,
-  // held within 99999 either way, as AddPointBox adds it.
+  // as AddPoints adds it: minps and maxps give their second operand unless the first
+  // is strictly smaller or larger, as std::min, std::max and AddBox take their first
+  // or the box's number unless the other is.
   void Add(__m128 lo, __m128 hi) {
     lo = _mm_min_ps(lo, _mm_set1_ps(99999.0f));
     hi = _mm_max_ps(hi, _mm_set1_ps(-99999.0f));
@@ -1237,10 +1204,14 @@ class GroupBox {
   bool AddLine(const FPoint* ends) {
     float runBox[4];
     if (!TwoPointBox(ends, runBox)) return false;
-    AddPointBox(runBox, m_box);
+    AddPoints(runBox);
     return true;
   }
-  void AddPoints(const float runBox[4]) { AddPointBox(runBox, m_box); }
+  void AddPoints(const float runBox[4]) {
+    const float b[4] = {std::min(99999.0f, runBox[0]), std::min(99999.0f, runBox[1]),
+                        std::max(-99999.0f, runBox[2]), std::max(-99999.0f, runBox[3])};
+    AddBox(b, m_box);
+  }
 
  private:
 #endif
@@ -1302,8 +1273,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
         groupPoints += 2;
         if (!growing.AddLine(ends)) {
           growing.Store();
-          const float none[4] = {};
-          AddShapeBox(*s, type, ends, ends + 2, none, false, box);
+          AddShapeBox(*s, type, ends, ends + 2, box);
           growing.Load();
         }
         if (seek) endsOf[i] = {ends[0], ends[1], true};
@@ -1331,11 +1301,11 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     } else if (run.count > 0) {
       finite = PointRunBox(points, run.count, runBox);
     }
-    if (run.count > 0 && finite && (type == kGeomLine || type == kGeomPolyline || type == kGeomSmoothCurve)) {
-      growing.AddPoints(runBox);  // as AddShapeBox adds it
+    if (run.count > 0 && finite && IsPointKind(type)) {
+      growing.AddPoints(runBox);
     } else {
       growing.Store();
-      AddShapeBox(*s, type, points, points + run.count, runBox, finite, box);
+      AddShapeBox(*s, type, points, points + run.count, box);
       growing.Load();
     }
     if (seek) {
