@@ -13,6 +13,7 @@
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
 #include "base/PolylineCrossings.h"
+#include "base/SmoothLanes.h"
 
 namespace {
 
@@ -169,6 +170,45 @@ inline __m128d HalfLength(__m128d v, bool xFirst) {
     StoreFloats(out[i + 3 * h / 2], q2f);
   }
 }
+
+// Two curves in the lanes of SSE2 registers, for RefinePassLanes.
+struct TwoLanes {
+  using D = __m128d;
+  using F = __m128;  // the low two floats
+  static D Set(double v) { return _mm_set1_pd(v); }
+  static void Load(float* const* curves, int index, D* x, D* y) {
+    const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(curves[0] + 2 * index)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(curves[1] + 2 * index)));
+    const __m128 xy = _mm_shuffle_ps(_mm_castsi128_ps(both), _mm_castsi128_ps(both), _MM_SHUFFLE(3, 1, 2, 0));
+    *x = _mm_cvtps_pd(xy);
+    *y = _mm_cvtps_pd(_mm_movehl_ps(xy, xy));
+  }
+  static void StoreFloats(float* const* curves, int index, F x, F y) {
+    const __m128 xy = _mm_unpacklo_ps(x, y);
+    _mm_storel_pi(reinterpret_cast<__m64*>(curves[0] + 2 * index), xy);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(curves[1] + 2 * index), xy);
+  }
+  static F ToFloats(D v) { return _mm_cvtpd_ps(v); }
+  static D ToDoubles(F v) { return _mm_cvtps_pd(v); }
+  static D Add(D a, D b) { return paired::Add(a, b); }
+  static D Mul(D a, D b) { return paired::Mul(a, b); }
+  static D Plus(D a, D b) { return _mm_add_pd(a, b); }
+  static D Times(D a, D b) { return _mm_mul_pd(a, b); }
+  static D Sub(D a, D b) { return _mm_sub_pd(a, b); }
+  static D Div(D a, D b) { return _mm_div_pd(a, b); }
+  static D Sqrt(D a) { return _mm_sqrt_pd(a); }
+  static D Min(D a, D b) { return _mm_min_pd(a, b); }
+  static D Max(D a, D b) { return _mm_max_pd(a, b); }
+  static D LessOrEqual(D a, D b) { return _mm_cmple_pd(a, b); }
+  static D Choose(D mask, D yes, D no) { return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no)); }
+};
+
+// Whether this machine runs the four-curve pass (AVX, and the system keeps its
+// registers).
+bool HasFourLanes() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
 #endif
 
 // The pass the smoothing takes on this machine. Kept within the smoothing, which then
@@ -181,6 +221,10 @@ inline __m128d HalfLength(__m128d v, bool xFirst) {
   RefinePassPlain(out, count, h);
 #endif
 }
+
+// Whether the subdivision keeps control point i: the first, and each at least 0.02
+// from its predecessor.
+bool KeptPoint(const FPoint* points, int i) { return i == 0 || Dist(points[i], points[i - 1]) >= 0.02; }
 
 // The subdivision without trimming. When `index` is given it receives, for every
 // control point, the output index of the point it was kept as or merged into.
@@ -197,7 +241,7 @@ void SmoothUntrimmed(int level, const FPoint* points, int n, FPoint* out, int* c
   std::vector<char> merged;
   int k = 0;
   for (int i = 0; i < n; ++i) {
-    if (i == 0 || Dist(points[i], points[i - 1]) >= 0.02) {
+    if (KeptPoint(points, i)) {
       out[k * step] = points[i];
       if (index) (*index)[i] = k;
       ++k;
@@ -378,21 +422,90 @@ void RefineSmoothPass(FPoint* out, int count, int h, bool plain) {
   }
 }
 
+namespace {
+
+// The curve's trim cell applied to its `count` smoothed points in `out`: 0, or 1 with
+// count 0 when scratch memory cannot be had.
+int16_t ApplyTrim(const FPoint* points, int n, FPoint* out, int* count) {
+  if (!IsTrimmed(points[n])) return 0;
+  try {
+    std::vector<FPoint> scratch;
+    TrimPolyline(out, count, points[n].x, points[n].y, scratch);
+  } catch (const std::bad_alloc&) {
+    *count = 0;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int16_t SmoothCurve(int level, const FPoint* points, int n, FPoint* out, int* count) {
   *count = 0;
   if (n < 1) return 0;
   if (n > INT_MAX / 16) return 1;
   try {
     SmoothUntrimmed(level, points, n, out, count, nullptr);
-    if (IsTrimmed(points[n])) {
-      std::vector<FPoint> scratch;
-      TrimPolyline(out, count, points[n].x, points[n].y, scratch);
-    }
   } catch (const std::bad_alloc&) {
     *count = 0;
     return 1;
   }
-  return 0;
+  return ApplyTrim(points, n, out, count);
+}
+
+void SmoothCurves(int level, int n, const FPoint* const* points, FPoint* const* out, int* counts,
+                  int16_t* results, int m, int most) {
+  int c = 0;
+#if defined(__x86_64__)
+  // Curves whose control points are all kept are refined side by side, four or two
+  // at a time (the steps of one curve wait on each other, those of others do not);
+  // the others, and those left over, are smoothed alone.
+  const int used = ClampLevel(level, n);  // 0 below three points
+  const int lanes = most >= 4 && HasFourLanes() ? 4 : std::min(most, 2);
+  if (used != 0 && n <= INT_MAX / 16 && lanes >= 2) {
+    const int step = 1 << used, total = (n - 1) * step + 1;
+    const auto keepsAll = [n](const FPoint* p) {
+      for (int i = 1; i < n; ++i)
+        if (!KeptPoint(p, i)) return false;
+      return true;
+    };
+    // The curves to work out together; one whose points are not all kept is
+    // smoothed alone at once.
+    float* batch[4];
+    int members[4];
+    int size = 0;
+    const auto refine = [&] {
+      if (size == 4) {
+        smoothlanes::RefineFourCurves(batch, total, step);
+      } else if (size >= 2) {
+        smoothlanes::RefineLanes<TwoLanes>(batch, total, step);
+      }
+      if (size % 2 == 1) {  // the last one alone
+        FPoint* const alone = out[members[size - 1]];
+        for (int h = step; h >= 2; h /= 2) RefinePass(alone, total, h);
+      }
+      for (int k = 0; k < size; ++k) {
+        const int j = members[k];
+        counts[j] = total;
+        results[j] = ApplyTrim(points[j], n, out[j], &counts[j]);
+      }
+      size = 0;
+    };
+    for (; c < m; ++c) {
+      if (!keepsAll(points[c])) {
+        results[c] = SmoothCurve(level, points[c], n, out[c], &counts[c]);
+        continue;
+      }
+      for (int i = 0; i < n; ++i) out[c][i * step] = points[c][i];
+      batch[size] = reinterpret_cast<float*>(out[c]);
+      members[size++] = c;
+      if (size == lanes) refine();
+    }
+    refine();
+    return;
+  }
+#endif
+  for (; c < m; ++c) results[c] = SmoothCurve(level, points[c], n, out[c], &counts[c]);
 }
 
 int16_t CalcSmoothCurveLength(const FPoint* points, int* n, float* length) {

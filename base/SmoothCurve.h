@@ -22,6 +22,14 @@ constexpr int kMaxCurveCrossings = 1024;
 // Returns 0, or 1 with count 0 when scratch memory cannot be had.
 int16_t SmoothCurve(int level, const FPoint* points, int n, FPoint* out, int* count);
 
+// SmoothCurve for m curves of n control points each (each followed by its trim
+// cell): curve c from points[c] into out[c], its count into counts[c] and what
+// SmoothCurve returns into results[c]; each gets the very points SmoothCurve gives
+// it. On x86-64 curves whose control points are all kept are worked out side by side,
+// up to `most` at a time: four with AVX, else two.
+void SmoothCurves(int level, int n, const FPoint* const* points, FPoint* const* out, int* counts,
+                  int16_t* results, int m, int most = 4);
+
 // One refinement pass of the subdivision: of `count` points, those h apart (h even)
 // gain the points halfway between. On x86-64 the pass works out x and y at once,
 // giving the same bits as the plain pass (`plain`) that other machines use; the

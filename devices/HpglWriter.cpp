@@ -170,6 +170,26 @@ constexpr size_t kShapeAhead = 12, kGeomAhead = 6;
 constexpr size_t kGroupsAhead = 2, kListBatch = 16;
 constexpr size_t kGeomBytes = 128;
 
+// How many of the shapes after a curve to be smoothed are searched for others to
+// smooth with it, and how many curves are smoothed together at most.
+constexpr size_t kCurveSearch = 40;
+constexpr int kCurvesTogether = 4;
+
+// The curve's smoothing with that of the next curves
+// among the `ahead` shapes from `next` on that have to be (as their points would be
+// asked for later): curves smoothed side by side take far less time than one by one.
+void SmoothWithNext(const CGeomCurve& curve, CShape* const* next, size_t ahead) {
+  const CGeomCurve* curves[kCurvesTogether] = {&curve};
+  int count = 1;
+  for (size_t j = 0; j < std::min(ahead, kCurveSearch) && count < kCurvesTogether; ++j) {
+    const CShapeGeom* g = next[j]->GetGeom();
+    if (g != nullptr && g->GetType() == kGeomSmoothCurve && typeid(*g) == typeid(CGeomCurve) &&
+        !static_cast<const CGeomCurve*>(g)->SmoothingKept())
+      curves[count++] = static_cast<const CGeomCurve*>(g);
+  }
+  CGeomCurve::KeepSmoothed(curves, count);
+}
+
 bool SamePoint(const FPoint& a, const FPoint& b) {
   return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint;
 }
@@ -184,9 +204,11 @@ struct KeptBox {
 
 // The points of a line, arc, curve or polyline shape (of that type) in its own
 // direction: those a curve or polyline keeps itself, read where they are (with their
-// count), or else appended to `out` (null returned); none for other shapes.
+// count), or else appended to `out` (null returned); none for other shapes. A curve
+// that has to be smoothed is smoothed with those to be among the `ahead` shapes from
+// `next` on.
 const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>* out, size_t* keptCount,
-                          KeptBox* keptBox) {
+                          KeptBox* keptBox, CShape* const* next, size_t ahead) {
   *keptCount = 0;
   keptBox->known = false;
   const CShapeGeom* geom = shape.GetGeom();
@@ -228,7 +250,11 @@ const FPoint* ShapePoints(const CShape& shape, int16_t type, std::vector<FPoint>
         geom != nullptr && typeid(*geom) == typeid(CGeomCurve) ? static_cast<const CGeomCurve*>(geom) : nullptr;
     if (curve != nullptr && curve->IsValid()) {
       int count = 0;
-      const FPoint* points = curve->SmoothedPoints(&count, keptBox->box, &keptBox->finite);
+      const FPoint* points = nullptr;
+      if (!curve->SmoothedPointsKept(&points, &count, keptBox->box, &keptBox->finite)) {
+        SmoothWithNext(*curve, next, ahead);
+        points = curve->SmoothedPoints(&count, keptBox->box, &keptBox->finite);
+      }
       if (points == nullptr) return nullptr;
       *keptCount = static_cast<size_t>(count);
       keptBox->known = true;
@@ -1283,7 +1309,7 @@ CHpglWriter::GroupOutlines CHpglWriter::OutlineLists(CShapeGroup& group, size_t 
     run = {nullptr, m_points.size(), 0};
     KeptBox kept;
     if (seek ? IsChainKind(type) : m_needed[static_cast<size_t>(i)] != 0) {
-      run.kept = ShapePoints(*s, type, &m_points, &run.count, &kept);
+      run.kept = ShapePoints(*s, type, &m_points, &run.count, &kept, jobShapes + at + 1, jobShapeCount - at - 1);
       if (run.kept == nullptr) run.count = m_points.size() - run.from;
     }
     const FPoint* points = run.kept != nullptr ? run.kept : m_points.data() + run.from;

@@ -341,44 +341,91 @@ void CGeomCurve::Clear() {
   m_smoothedControls = 0;
 }
 
+FPoint* CGeomCurve::StartSmoothing(int16_t n) const {
+  m_smoothedControls = 0;
+  m_smoothedCount = 0;
+  const size_t cells = size_t(n) + 1;  // the control points and the trim cell
+  // The cells are not set when they are had: each is written before it is read
+  // (the copy below, and the smoothing writes every point it counts).
+  const size_t need = cells + size_t(n) * kSmoothPointsPerControl;
+  if (m_smoothedCapacity < need) {
+    m_smoothed.reset(static_cast<FPoint*>(::operator new(need * sizeof(FPoint))));
+    m_smoothedCapacity = static_cast<uint32_t>(need);
+  }
+  FPoint* const store = m_smoothed.get();
+  std::memcpy(static_cast<void*>(store), m_points.data(), cells * sizeof(FPoint));
+  return store;
+}
+
+void CGeomCurve::EndSmoothing(int16_t n, int16_t result, int smoothed) const {
+  // When scratch memory cannot be had nothing is kept: the next ask tries again.
+  if (result != 0) return;
+  m_smoothedControls = n;
+  m_smoothedCount = std::max(smoothed, 0);
+  if (smoothed > 0) m_smoothedFinite = PointRunBox(m_smoothed.get() + n + 1, size_t(smoothed), m_smoothedBox);
+}
+
 const FPoint* CGeomCurve::SmoothedPoints(int* count) const {
   *count = 0;
-  const int16_t n = IsValid() && m_points.size() >= FloatCount(m_state) ? m_state : 0;
+  const int16_t n = ControlsToSmooth();
   if (n == 0) {
     m_smoothedControls = 0;
     m_smoothedCount = 0;
     return nullptr;
   }
-  const size_t cells = size_t(n) + 1;  // the control points and the trim cell
-  // The floats are compared bit for bit: a changed sign of zero or a NaN smooths again.
-  const bool kept = m_smoothedControls == n &&
-                    std::memcmp(m_smoothed.get(), m_points.data(), cells * sizeof(FPoint)) == 0;
-  if (!kept) {
-    m_smoothedControls = 0;
-    m_smoothedCount = 0;
-    // The cells are not set when they are had: each is written before it is read
-    // (the copy below, and the smoothing writes every point it counts).
-    const size_t need = cells + size_t(n) * kSmoothPointsPerControl;
-    if (m_smoothedCapacity < need) {
-      m_smoothed.reset(static_cast<FPoint*>(::operator new(need * sizeof(FPoint))));
-      m_smoothedCapacity = static_cast<uint32_t>(need);
-    }
-    FPoint* const store = m_smoothed.get();
-    std::memcpy(static_cast<void*>(store), m_points.data(), cells * sizeof(FPoint));
+  if (!KeptFrom(n)) {
+    FPoint* const store = StartSmoothing(n);
     int smoothed = 0;
-    // When scratch memory cannot be had nothing is kept: the next ask tries again.
-    if (SmoothCurve(kSmoothLevel, store, n, store + cells, &smoothed) == 0) {
-      m_smoothedControls = n;
-      m_smoothedCount = std::max(smoothed, 0);
-      if (smoothed > 0) m_smoothedFinite = PointRunBox(store + cells, size_t(smoothed), m_smoothedBox);
-    }
+    const int16_t result = SmoothCurve(kSmoothLevel, store, n, store + n + 1, &smoothed);
+    EndSmoothing(n, result, smoothed);
   }
   *count = m_smoothedCount;
-  return *count > 0 ? m_smoothed.get() + cells : nullptr;
+  return *count > 0 ? m_smoothed.get() + n + 1 : nullptr;
+}
+
+bool CGeomCurve::SmoothingKept() const {
+  const int16_t n = ControlsToSmooth();
+  return n == 0 ? m_smoothedControls == 0 : KeptFrom(n);
+}
+
+void CGeomCurve::KeepSmoothed(const CGeomCurve* const* curves, int count) {
+  // Those to smooth, by their number of control points; each run of one number is
+  // smoothed in one call, a few at a time.
+  constexpr int kAtOnce = 8;
+  for (int from = 0; from < count;) {
+    const CGeomCurve* batch[kAtOnce];
+    const FPoint* in[kAtOnce];
+    FPoint* out[kAtOnce];
+    int16_t n = 0;
+    int m = 0;
+    for (; from < count && m < kAtOnce; ++from) {
+      const CGeomCurve* c = curves[from];
+      const int16_t controls = c->ControlsToSmooth();
+      if (controls == 0) {
+        int none;
+        c->SmoothedPoints(&none);  // forgets what it kept
+        continue;
+      }
+      if (c->KeptFrom(controls)) continue;
+      if (m > 0 && controls != n) break;
+      n = controls;
+      FPoint* const store = c->StartSmoothing(n);
+      batch[m] = c;
+      in[m] = store;
+      out[m] = store + n + 1;
+      ++m;
+    }
+    int counts[kAtOnce];
+    int16_t results[kAtOnce];
+    SmoothCurves(kSmoothLevel, n, in, out, counts, results, m);
+    for (int k = 0; k < m; ++k) batch[k]->EndSmoothing(n, results[k], counts[k]);
+  }
 }
 
 const FPoint* CGeomCurve::SmoothedPoints(int* count, float box[4], bool* finite) const {
-  const FPoint* points = SmoothedPoints(count);
+  const FPoint* points = nullptr;
+  if (SmoothedPointsKept(&points, count, box, finite)) return points;
+  points = SmoothedPoints(count);
   *finite = false;
   if (points == nullptr) return nullptr;
   std::copy(m_smoothedBox, m_smoothedBox + 4, box);

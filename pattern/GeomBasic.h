@@ -1,6 +1,7 @@
 // The plain primitives: point, linked line, arc, smooth curve, polyline; the empty placeholder.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -136,7 +137,7 @@ class CGeomPointList : public CLinkedGeom {
   int m_extraFloats;
 };
 
-class CGeomCurve : public CGeomPointList {
+class CGeomCurve final : public CGeomPointList {
  public:
   CGeomCurve() : CGeomPointList(kGeomSmoothCurve, 3, 2) {}
   bool IsValid() const override { return m_state > 2; }
@@ -154,10 +155,65 @@ class CGeomCurve : public CGeomPointList {
   // by std::min and std::max in order) and whether every one is finite, kept with
   // them; the box is left as it is when there are none.
   const FPoint* SmoothedPoints(int* count, float box[4], bool* finite) const;
+  // Whether SmoothedPoints would answer from what the curve keeps, without smoothing.
+  bool SmoothingKept() const;
+  // The answer of SmoothedPoints with the box, when the curve is valid and keeps it:
+  // false (nothing set) otherwise.
+  bool SmoothedPointsKept(const FPoint** points, int* count, float box[4], bool* finite) const {
+    const int16_t n = ControlsToSmooth();
+    if (n == 0 || !KeptFrom(n)) return false;
+    *count = m_smoothedCount;
+    *points = m_smoothedCount > 0 ? m_smoothed.get() + n + 1 : nullptr;
+    *finite = false;
+    if (*points != nullptr) {
+      std::memcpy(box, m_smoothedBox, sizeof m_smoothedBox);
+      *finite = m_smoothedFinite;
+    }
+    return true;
+  }
+  // What SmoothedPoints keeps, brought up to date for each of `count` curves at once
+  // (those of the same number of control points smoothed side by side), as asking
+  // each for its points would.
+  static void KeepSmoothed(const CGeomCurve* const* curves, int count);
 
  private:
   // The curve smoothed at level 3, not kept; false when that fails.
   bool Smooth(std::vector<FPoint>* out) const;
+  // The control points SmoothedPoints smooths: none when the curve is not valid.
+  int16_t ControlsToSmooth() const { return IsValid() && m_points.size() >= FloatCount(m_state) ? m_state : 0; }
+  // Whether what is kept was smoothed from the curve's n control points (n > 0) and
+  // trim cell as they are now. The floats are compared bit for bit (a changed sign of
+  // zero or a NaN smooths again), in place, two points at a time: a call to memcmp
+  // takes longer than the few points of a usual curve.
+  bool KeptFrom(int16_t n) const {
+    if (m_smoothedControls != n) return false;
+    const auto* kept = reinterpret_cast<const unsigned char*>(m_smoothed.get());
+    const auto* now = reinterpret_cast<const unsigned char*>(m_points.data());
+    const size_t bytes = (size_t(n) + 1) * sizeof(FPoint);
+    uint64_t differ = 0;
+    size_t k = 0;
+    for (; k + 16 <= bytes; k += 16) {
+      uint64_t a[2], b[2];
+      std::memcpy(a, kept + k, 16);
+      std::memcpy(b, now + k, 16);
+      differ = (a[0] ^ b[0]) | (a[1] ^ b[1]);
+      if (differ != 0) return false;
+    }
+    if (k < bytes) {
+      uint64_t a, b;
+      std::memcpy(&a, kept + k, 8);
+      std::memcpy(&b, now + k, 8);
+      differ = a ^ b;
+    }
+    return differ == 0;
+  }
+  // Forgets what is kept and copies the n control points and trim cell to be
+  // smoothed into the cells, which then have room for the smoothed points after
+  // them; returns the cells.
+  FPoint* StartSmoothing(int16_t n) const;
+  // Keeps the `smoothed` points written after the cells, when `result` (what
+  // SmoothCurve returned) is 0.
+  void EndSmoothing(int16_t n, int16_t result, int smoothed) const;
   // Frees what SmoothedPoints keeps.
   struct FreeCells {
     void operator()(FPoint* p) const { ::operator delete(p); }

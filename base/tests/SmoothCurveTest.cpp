@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -105,17 +106,22 @@ TEST(SmoothCurve, SubdivisionValues) {
   for (size_t i = 0; i < line.size(); ++i) ExpectPoint(line[i], 0.625f * i, 0);
 }
 
+// Numbers in [0, 1), the same from the same seed.
+struct UnitDraws {
+  uint64_t state;
+  float operator()() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<float>(state >> 40) * 0x1.0p-24f;
+  }
+};
+
 // The pass this machine uses against the plain one, on points of every sort: the
 // same bits for every point (a NaN may carry another sign, as a build of the plain
 // pass with another compiler may give it), for every spacing of the pass.
 TEST(SmoothCurve, PassesAgreeBitForBit) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  uint64_t state = 12345;
-  const auto unit = [&state] {  // in [0, 1)
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<float>(state >> 40) * 0x1.0p-24f;
-  };
+  UnitDraws unit{12345};
   struct Kind { const char* name; float scale; float odd; };  // odd: a point's chance of a NaN or infinity
   const Kind kinds[] = {
       {"ordinary", 100, 0}, {"tiny", 1e-30f, 0}, {"huge", 3e37f, 0}, {"with NaN and infinities", 50, 0.15f},
@@ -143,6 +149,62 @@ TEST(SmoothCurve, PassesAgreeBitForBit) {
             std::memcpy(&wb, &b, 4);
             EXPECT_TRUE(wa == wb || (std::isnan(a) && std::isnan(b)))
                 << "h " << h << " spans " << spans << " point " << i << ": " << std::hex << wa << " " << wb;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Curves smoothed side by side against each smoothed alone, bit for bit (a NaN's sign
+// too: both come from the same build): curves of every sort, some with close control
+// points (which are smoothed alone), some trimmed, an odd number of them, at every
+// level and for counts from one control point up.
+TEST(SmoothCurve, CurvesSmoothedTogetherMatchEachAlone) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  UnitDraws unit{777};
+  struct Kind { const char* name; float scale; float odd; float close; float trimmed; };
+  const Kind kinds[] = {
+      {"ordinary", 100, 0, 0, 0},        {"trimmed", 100, 0, 0, 0.5f},
+      {"tiny", 1e-30f, 0, 0, 0},         {"huge", 3e37f, 0, 0, 0.3f},
+      {"close points", 100, 0, 0.2f, 0.3f}, {"with NaN and infinities", 50, 0.1f, 0, 0.2f},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    for (int level : {0, 1, 3, 4, 7}) {
+      for (int n : {1, 2, 3, 4, 7, 20}) {
+        constexpr int kCurves = 7;
+        std::vector<std::vector<FPoint>> curves(kCurves);
+        for (auto& c : curves) {
+          for (int i = 0; i < n; ++i) {
+            FPoint p{(unit() - 0.5f) * k.scale, (unit() - 0.5f) * k.scale};
+            if (i > 0 && unit() < k.close) p = {c.back().x + 0.01f, c.back().y};
+            if (unit() < k.odd) p.x = unit() < 0.5f ? nan : -inf;
+            if (unit() < k.odd) p.y = unit() < 0.5f ? -nan : inf;
+            c.push_back(p);
+          }
+          c.push_back(unit() < k.trimmed ? FPoint{unit() * k.scale / 4, unit() * k.scale} : FPoint{0, 0});
+        }
+        const size_t room = static_cast<size_t>(n) * 16 + 1;
+        std::vector<std::vector<FPoint>> alone(kCurves, std::vector<FPoint>(room)), together = alone;
+        std::vector<const FPoint*> in;
+        std::vector<FPoint*> out;
+        int counts[kCurves];
+        int16_t results[kCurves];
+        for (int c = 0; c < kCurves; ++c) {
+          in.push_back(curves[c].data());
+          out.push_back(together[c].data());
+        }
+        for (int most : {4, 2}) {  // four at once where the machine can, and two
+          for (auto& t : together) std::fill(t.begin(), t.end(), FPoint{-99, -99});
+          SmoothCurves(level, n, in.data(), out.data(), counts, results, kCurves, most);
+          for (int c = 0; c < kCurves; ++c) {
+            int count = -1;
+            ASSERT_EQ(SmoothCurve(level, curves[c].data(), n, alone[c].data(), &count), results[c]);
+            ASSERT_EQ(counts[c], count) << "level " << level << " n " << n << " curve " << c;
+            EXPECT_EQ(std::memcmp(alone[c].data(), together[c].data(), static_cast<size_t>(count) * sizeof(FPoint)), 0)
+                << "most " << most << " level " << level << " n " << n << " curve " << c;
           }
         }
       }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -408,28 +409,30 @@ TEST(ShapeGeom, CountedPointsReadInPlaceAreWhatCopyPointsCopies) {
   }
 }
 
+// The smoothing of a curve's current floats, worked out afresh.
+std::vector<FPoint> FreshSmoothing(const CShapeGeom& g) {
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  std::vector<FPoint> out;
+  if (g.CopyPoints(points.out(), second.out()) != 0) return out;
+  int16_t n = 0;
+  std::memcpy(&n, second.get(), sizeof n);
+  out.resize(size_t(n) * 8);
+  int count = 0;
+  if (SmoothCurve(3, reinterpret_cast<const FPoint*>(points.get()), n, out.data(), &count) != 0) count = 0;
+  out.resize(size_t(count));
+  return out;
+}
+
+bool SamePoints(const std::vector<FPoint>& a, const std::vector<FPoint>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(FPoint)) == 0);
+}
+
 // A curve keeps its smoothed points between asks, and every change of its control
 // points or trim cell gives the smoothing of the new floats: a kept answer that
 // outlived a change fails here.
 TEST(ShapeGeom, KeptSmoothedPointsFollowEveryChangeOfTheCurve) {
   const std::vector<float> control = {0, 0, 4, 3, 9, 1, 12, 6, 0, 0};
-  // The smoothing of the curve's current floats, worked out afresh.
-  const auto fresh = [](const CShapeGeom& g) {
-    HeapBlock<float> points;
-    HeapBlock<void> second;
-    std::vector<FPoint> out;
-    if (g.CopyPoints(points.out(), second.out()) != 0) return out;
-    int16_t n = 0;
-    std::memcpy(&n, second.get(), sizeof n);
-    out.resize(size_t(n) * 8);
-    int count = 0;
-    if (SmoothCurve(3, reinterpret_cast<const FPoint*>(points.get()), n, out.data(), &count) != 0) count = 0;
-    out.resize(size_t(count));
-    return out;
-  };
-  const auto same = [](const std::vector<FPoint>& a, const std::vector<FPoint>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(FPoint)) == 0);
-  };
   const struct {
     const char* name;
     void (*edit)(CShapeGeom&);
@@ -504,14 +507,54 @@ TEST(ShapeGeom, KeptSmoothedPointsFollowEveryChangeOfTheCurve) {
     };
     const std::vector<FPoint> before = smoothed();
     ASSERT_GT(before.size(), 4u);
-    EXPECT_TRUE(same(before, fresh(*g)));
-    EXPECT_TRUE(same(smoothed(), before));  // asked again: kept
+    EXPECT_TRUE(SamePoints(before, FreshSmoothing(*g)));
+    EXPECT_TRUE(SamePoints(smoothed(), before));  // asked again: kept
     e.edit(*g);
     const std::vector<FPoint> after = smoothed();
-    EXPECT_FALSE(same(after, before));
-    EXPECT_TRUE(same(after, fresh(*g)));
+    EXPECT_FALSE(SamePoints(after, before));
+    EXPECT_TRUE(SamePoints(after, FreshSmoothing(*g)));
     if (!g->IsValid()) {
       EXPECT_TRUE(after.empty());
+    }
+  }
+}
+
+// Curves brought up to date together keep what each keeps when asked alone: curves
+// of three and of four points mixed (runs of each), one kept already, one kept and
+// then changed, one not valid, one with close points, one trimmed, one twice.
+TEST(ShapeGeom, CurvesSmoothedTogetherKeepWhatEachKeepsAlone) {
+  const std::vector<std::pair<std::vector<float>, int16_t>> shapes = {
+      {{0, 0, 4, 3, 9, 1, 12, 6, 0, 0}, 4},   {{1, 0, 5, 3, 9, 2, 13, 6, 0, 0}, 4},
+      {{0, 0, 4, 3, 9, 1, 0, 0}, 3},          {{2, 2, 4, 3, 9, 9, 0, 0}, 3},
+      {{0, 0, 4, 3, 9, 1, 12, 6, 0, 0}, 4},   {{0, 0, 0.01f, 0, 9, 1, 12, 6, 0, 0}, 4},
+      {{0, 0, 4, 3, 9, 1, 12, 6, 1.5f, 8}, 4}, {{3, 1, 4, 3, 9, 1, 0, 0}, 3},
+      {{7, 0, 4, 3, 9, 1, 12, 6, 0, 0}, 4},
+  };
+  std::vector<std::unique_ptr<CShapeGeom>> geoms;
+  std::vector<const CGeomCurve*> curves;
+  for (const auto& [points, n] : shapes) {
+    geoms.push_back(MakeCounted(kGeomSmoothCurve, points, n));
+    curves.push_back(dynamic_cast<const CGeomCurve*>(geoms.back().get()));
+    ASSERT_NE(curves.back(), nullptr);
+  }
+  int count = 0;
+  curves[1]->SmoothedPoints(&count);  // kept already
+  curves[4]->SmoothedPoints(&count);  // kept, then changed
+  geoms[4]->Move({0, 0}, {1, 1});
+  geoms[7]->Clear();                  // not valid
+  curves.push_back(curves[0]);        // the same curve twice
+  EXPECT_TRUE(curves[1]->SmoothingKept());
+  EXPECT_FALSE(curves[4]->SmoothingKept());
+  EXPECT_FALSE(curves[0]->SmoothingKept());
+  CGeomCurve::KeepSmoothed(curves.data(), static_cast<int>(curves.size()));
+  for (size_t k = 0; k < curves.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(curves[k]->SmoothingKept());
+    const FPoint* p = curves[k]->SmoothedPoints(&count);
+    EXPECT_TRUE(SamePoints(p != nullptr ? std::vector<FPoint>(p, p + count) : std::vector<FPoint>(),
+                           FreshSmoothing(*curves[k])));
+    if (k != 7) {
+      EXPECT_GT(count, 4);
     }
   }
 }
