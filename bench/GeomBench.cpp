@@ -40,6 +40,27 @@ void BM_SmoothCurveLevel3(benchmark::State& state) {
 }
 BENCHMARK(BM_SmoothCurveLevel3)->Arg(4)->Arg(20)->Arg(200);
 
+// The same curves smoothed side by side, up to range(1) at a time (4: with AVX where
+// the machine has it), as a plot job smooths the curves it meets first.
+void BM_SmoothCurvesTogetherLevel3(benchmark::State& state) {
+  const int curves = 1000, points = static_cast<int>(state.range(0)), most = static_cast<int>(state.range(1));
+  std::vector<FPoint> all = MakeCurves(curves, points);
+  std::vector<std::vector<FPoint>> out(4, std::vector<FPoint>(points * 8));
+  FPoint* outs[4] = {out[0].data(), out[1].data(), out[2].data(), out[3].data()};
+  for (auto _ : state) {
+    for (int c = 0; c < curves; c += 4) {
+      const FPoint* in[4];
+      for (int k = 0; k < 4; ++k) in[k] = &all[(c + k) * (points + 1)];
+      int counts[4];
+      int16_t results[4];
+      SmoothCurves(3, points, in, outs, counts, results, 4, most);
+      benchmark::DoNotOptimize(out[3].data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * curves);
+}
+BENCHMARK(BM_SmoothCurvesTogetherLevel3)->ArgsProduct({{4, 20, 200}, {2, 4}});
+
 void BM_IntersectSegments(benchmark::State& state) {
   const int pairs = 100000;
   std::mt19937 rng(11);
