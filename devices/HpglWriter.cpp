@@ -450,17 +450,35 @@ struct FourDigitTable {
 };
 constexpr FourDigitTable kFourDigits;
 
-// The bits of a table word's leading zero digits (0, 8, 16 or 24): all but the last
-// digit can be one.
-inline uint32_t LeadingZeroBits(uint32_t text) {
-  return static_cast<uint32_t>(std::countr_zero((text ^ 0x30303030u) | 0x01000000u)) & ~7u;
+// The digits of every v < 10,000 without leading zeros (one at least), as the word
+// whose low 32 bits hold them in order in memory and whose high bits their count: a
+// leading group is written by one store and the count added, with nothing worked out.
+struct LeadDigitTable {
+  uint64_t text[10000] = {};
+  constexpr LeadDigitTable() {
+    for (uint32_t v = 0; v < 10000; ++v) {
+      const uint32_t length = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+      const uint32_t digits = kFourDigits.text[v] >> (8 * (4 - length));
+      text[v] = digits | uint64_t{length} << 32;
+    }
+  }
+};
+constexpr LeadDigitTable kLeadDigits;
+
+// The leading group of up to four digits of v < 10,000 at `w` (four bytes are written):
+// the end of its digits.
+inline char* WriteLead(char* w, uint32_t v) {
+  const uint64_t lead = kLeadDigits.text[v];
+  const uint32_t digits = static_cast<uint32_t>(lead);
+  std::memcpy(w, &digits, 4);
+  return w + (lead >> 32);
 }
 
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
 // end of what was written (at most 11 characters, and no more than 11 bytes from `w`
-// are written). Below 10^8 the digits of each group of four come from the table as
-// one word, those of the leading group moved down over its leading zeros; beyond,
-// the leading group of up to two digits, then whole groups of four.
+// are written). The leading group of up to four digits comes from the table of those
+// with their count, each later group of four from the table of four digits, each as
+// one word.
 inline char* WriteDecimal(char* w, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
   if (v < 0) {
@@ -468,23 +486,20 @@ inline char* WriteDecimal(char* w, int32_t v) {
     u = 0u - u;
   }
   if constexpr (std::endian::native == std::endian::little) {
-    if (u < 10000) {
-      const uint32_t text = kFourDigits.text[u];
-      const uint32_t skip = LeadingZeroBits(text);
-      const uint32_t digits = text >> skip;
-      std::memcpy(w, &digits, 4);
-      return w + 4 - skip / 8;
-    }
+    if (u < 10000) return WriteLead(w, u);
     if (u < 100000000) {
       const uint32_t high = u / 10000;
-      const uint32_t head = kFourDigits.text[high];
-      const uint32_t skip = LeadingZeroBits(head);
-      const uint32_t lead = head >> skip;
-      std::memcpy(w, &lead, 4);
-      w += 4 - skip / 8;
+      w = WriteLead(w, high);
       std::memcpy(w, &kFourDigits.text[u - high * 10000], 4);
       return w + 4;
     }
+    const uint32_t high = u / 100000000;
+    const uint32_t low = u - high * 100000000;
+    const uint32_t middle = low / 10000;
+    w = WriteLead(w, high);
+    std::memcpy(w, &kFourDigits.text[middle], 4);
+    std::memcpy(w + 4, &kFourDigits.text[low - middle * 10000], 4);
+    return w + 8;
   } else {
     if (u < 10000) return WriteUpTo4(w, u);
     if (u < 100000000) {
