@@ -474,6 +474,14 @@ inline char* WriteLead(char* w, uint32_t v) {
   return w + (lead >> 32);
 }
 
+// The digits of 10,000 <= u < 10^8 at `w` (eight bytes are written): the end of them.
+inline char* WriteFiveToEight(char* w, uint32_t u) {
+  const uint32_t high = u / 10000;
+  w = WriteLead(w, high);
+  std::memcpy(w, &kFourDigits.text[u - high * 10000], 4);
+  return w + 4;
+}
+
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
 // end of what was written (at most 11 characters, and no more than 11 bytes from `w`
 // are written). The leading group of up to four digits comes from the table of those
@@ -481,18 +489,17 @@ inline char* WriteLead(char* w, uint32_t v) {
 // one word.
 inline char* WriteDecimal(char* w, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Most plot numbers: five to eight digits, no sign, told by one comparison.
+    if (u - 10000 < 100000000 - 10000) return WriteFiveToEight(w, u);
+  }
   if (v < 0) {
     *w++ = '-';
     u = 0u - u;
   }
   if constexpr (std::endian::native == std::endian::little) {
     if (u < 10000) return WriteLead(w, u);
-    if (u < 100000000) {
-      const uint32_t high = u / 10000;
-      w = WriteLead(w, high);
-      std::memcpy(w, &kFourDigits.text[u - high * 10000], 4);
-      return w + 4;
-    }
+    if (u < 100000000) return WriteFiveToEight(w, u);
     const uint32_t high = u / 100000000;
     const uint32_t low = u - high * 100000000;
     const uint32_t middle = low / 10000;
