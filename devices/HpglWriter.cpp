@@ -534,30 +534,29 @@ inline char* WriteSeparator(char* w, const char* separator, size_t n) {
 
 }  // namespace
 
-#if defined(__x86_64__)
 // UnitsOnPage::Apply on a page that is not turned, for x and y at once: each number
 // takes the same operations in the same order (a difference as the sum with the
 // negated value, which is the same float; where Apply adds nothing a 0 is added,
 // which can only make -0 of 0, truncated to 0 either way), and numbers beyond the
 // commands' range are held at its ends as PlotterUnits holds them.
-struct CHpglWriter::PairUnits {
-  __m128 first, second, third, scale;
-  explicit PairUnits(const UnitsOnPage& u)
-      : first(_mm_setr_ps(u.offX, -u.ymin, 0, 0)),
-        second(_mm_setr_ps(-u.xmin, u.offY, 0, 0)),
-        third(_mm_setr_ps(u.frame ? 0.0f : u.xOffset, 0, 0, 0)),
-        scale(_mm_setr_ps(u.xUnits, u.yUnits, 0, 0)) {}
-  void Apply(const FPoint& p, int32_t* px, int32_t* py) const {
-    __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
-    v = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(v, first), second), third), scale);
-    // Truncated; the conversion gives INT32_MIN for NaN and for numbers beyond either
-    // end, and those at 2^31 or above become INT32_MAX.
-    const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
-    const int64_t both = _mm_cvtsi128_si64(_mm_xor_si128(_mm_cvttps_epi32(v), high));
-    *px = static_cast<int32_t>(both);
-    *py = static_cast<int32_t>(both >> 32);
-  }
-};
+CHpglWriter::PairUnits::PairUnits(const UnitsOnPage& u)
+    : first{u.offX, -u.ymin, 0, 0},
+      second{-u.xmin, u.offY, 0, 0},
+      third{u.frame ? 0.0f : u.xOffset, 0, 0, 0},
+      scale{u.xUnits, u.yUnits, 0, 0} {}
+
+#if defined(__x86_64__)
+inline void CHpglWriter::PairUnits::Apply(const FPoint& p, int32_t* px, int32_t* py) const {
+  __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
+  v = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(v, _mm_load_ps(first)), _mm_load_ps(second)), _mm_load_ps(third)),
+                 _mm_load_ps(scale));
+  // Truncated; the conversion gives INT32_MIN for NaN and for numbers beyond either
+  // end, and those at 2^31 or above become INT32_MAX.
+  const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
+  const int64_t both = _mm_cvtsi128_si64(_mm_xor_si128(_mm_cvttps_epi32(v), high));
+  *px = static_cast<int32_t>(both);
+  *py = static_cast<int32_t>(both >> 32);
+}
 #endif
 
 // The points from `from` to `to`, each as the separator and its two plotter numbers
@@ -565,8 +564,8 @@ struct CHpglWriter::PairUnits {
 // stroke: each after its words (`start`'s, then `down`'s), without the separator
 // before x.
 char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
-                                     const char* separator, size_t n, const StrokeWords* start,
-                                     const StrokeWords* down) {
+                                     [[maybe_unused]] const PairUnits& pair, const char* separator, size_t n,
+                                     const StrokeWords* start, const StrokeWords* down) {
   // Each way of converting points writes them as `points` does; the stroke's first two
   // are peeled off.
   const auto points = [&](auto&& convert, auto&& point, auto&& first) {
@@ -601,7 +600,6 @@ char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathP
     };
 #if defined(__x86_64__)
     if (!units.rotated) {
-      const PairUnits pair(units);
       points([&pair](const PathPoint& q, int32_t* x, int32_t* y) { pair.Apply(q.p, x, y); }, point, first);
       return w;
     }
@@ -1047,6 +1045,8 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
 // ---- pages
 
 int CHpglWriter::PlotPage(int pass) {
+  m_runUnits = PageUnits();
+  m_runPairs = PairUnits(m_runUnits);
   const float pageBox[4] = {m_page.xmin, m_page.ymin, m_page.xmax, m_page.ymax};
   SetClipBox(pageBox);
   auto classify = [this](const JobGroup& g) {
@@ -1705,9 +1705,9 @@ void CHpglWriter::DrawRun(const PathPoint* from, const PathPoint* to) {
   const size_t n = static_cast<size_t>(p.m_separator.GetLength());
   char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock +
                            static_cast<size_t>(to - from) * (2 * n + 22));
-  const UnitsOnPage units = PageUnits();
-  char* const w = newStroke ? WriteStrokePoints(begin, from, to, units, separator, n, &m_penUpWords, &m_penDownWords)
-                            : WriteStrokePoints(begin, from + 1, to, units, separator, n);
+  char* const w = newStroke ? WriteStrokePoints(begin, from, to, m_runUnits, m_runPairs, separator, n, &m_penUpWords,
+                                                &m_penDownWords)
+                            : WriteStrokePoints(begin, from + 1, to, m_runUnits, m_runPairs, separator, n);
   m_used += static_cast<size_t>(w - begin);
   m_lastPoint = to[-1].p;
 }
