@@ -803,7 +803,7 @@ struct CHpglWriter::KeptStores {
   std::vector<CShape*> jobShapes;
   std::vector<uint8_t> needed, listed;
   std::vector<size_t> pageNear, bandStart, bandNext;
-  std::vector<const JobGroup*> pageGroups, pageHalves[2], pageOrder;
+  std::vector<const JobGroup*> pageHalves[2], pageOrder;
   std::vector<BandEntry> inBands;
   std::vector<float> pageCentres, orderedXmin, orderedXmax;
   std::vector<uint32_t> bandOf;
@@ -829,7 +829,6 @@ void CHpglWriter::TradeStores(KeptStores& kept) {
   m_pageNear.swap(kept.pageNear);
   m_bandStart.swap(kept.bandStart);
   m_bandNext.swap(kept.bandNext);
-  m_pageGroups.swap(kept.pageGroups);
   m_pageHalves[0].swap(kept.pageHalves[0]);
   m_pageHalves[1].swap(kept.pageHalves[1]);
   m_pageOrder.swap(kept.pageOrder);
@@ -1048,29 +1047,27 @@ int CHpglWriter::PlotPage(int pass) {
   m_runUnits = PageUnits();
   m_runPairs = PairUnits(m_runUnits);
   const float pageBox[4] = {m_page.xmin, m_page.ymin, m_page.xmax, m_page.ymax};
-  SetClipBox(pageBox);
-  auto classify = [this](const JobGroup& g) {
-    const float box[4] = {g.box.xmin, g.box.ymin, g.box.xmax, g.box.ymax};
-    return ClassifyBox(box);
-  };
-  // Only groups that reach the page's span along x can lie on it (a margin of 1 cm
-  // keeps the classification's own tolerance inside); they come in plotting order.
-  std::vector<size_t>& near = m_pageNear;
-  m_orderedAlongX.Query(m_page.xmin - 1.0f, m_page.xmax + 1.0f, &near);
-  std::vector<const JobGroup*>& onPage = m_pageGroups;
-  onPage.clear();
-  for (size_t k : near) {
-    const int16_t c = classify(m_ordered[k]);
-    if (c == kClassInside || c == kClassPartly) onPage.push_back(&m_ordered[k]);
-  }
-  if (onPage.empty()) return 1;
+  // The page's classification and its first half's, each taken once for all groups.
   const float firstHalf[4] = {m_page.xmin, m_page.ymin, (m_page.xmin + m_page.xmax) / 2, m_page.ymax};
   SetClipBox(firstHalf);
+  const BoxClassifier half = BoxTest();
+  SetClipBox(pageBox);
+  const BoxClassifier page = BoxTest();
+  // Only groups that reach the page's span along x can lie on it (a margin of 1 cm
+  // keeps the classification's own tolerance inside); they come in plotting order,
+  // each of those on the page to the list of its half.
+  std::vector<size_t>& near = m_pageNear;
+  m_orderedAlongX.Query(m_page.xmin - 1.0f, m_page.xmax + 1.0f, &near);
   std::vector<const JobGroup*>* halves = m_pageHalves;
   halves[0].clear();
   halves[1].clear();
-  for (const JobGroup* g : onPage) halves[classify(*g) == kClassOutside ? 1 : 0].push_back(g);
-  SetClipBox(pageBox);
+  for (size_t k : near) {
+    const JobGroup& g = m_ordered[k];
+    const float box[4] = {g.box.xmin, g.box.ymin, g.box.xmax, g.box.ymax};
+    const int16_t c = page.Classify(box);
+    if (c == kClassInside || c == kClassPartly) halves[half.Classify(box) == kClassOutside ? 1 : 0].push_back(&g);
+  }
+  if (halves[0].empty() && halves[1].empty()) return 1;
   // The first half up by centre, the second down, in the order the selection sort
   // that plotters have always used gives (ties included).
   std::vector<const JobGroup*>& order = m_pageOrder;

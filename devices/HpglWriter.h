@@ -348,10 +348,10 @@ class CHpglWriter : public CDevicePainter {
   std::vector<PathPoint> m_path;
   std::vector<FPoint> m_run;
   std::vector<uint8_t> m_listed;
-  // A page's groups: those near it along x, those on it, on each half, the centres
-  // of a half, and all in the order drawn.
+  // A page's groups: those near it along x, those on it by half, the centres of a
+  // half, and all in the order drawn.
   std::vector<size_t> m_pageNear;
-  std::vector<const JobGroup*> m_pageGroups, m_pageHalves[2];
+  std::vector<const JobGroup*> m_pageHalves[2];
   std::vector<float> m_pageCentres;
   std::vector<const JobGroup*> m_pageOrder;
   // OrderGroups' working lists: each group's band, where each band's groups start
