@@ -98,17 +98,6 @@ void CElementFilter::PutMasks() {
   for (int i = 0; i < 4; ++i) m_block.SetValue(&m_masks[i], kWordFilterMask[i]);
 }
 
-// Word 24 may be changed at any time by its owners; a value outside 0..3 reads as
-// module 0 rather than reaching past the four masks.
-int CElementFilter::Module() const {
-  const int module = m_block.m_words[kWordModule];
-  return module >= 0 && module <= 3 ? module : 0;
-}
-
-uint32_t CElementFilter::GetMask() const { return m_masks[Module()]; }
-
-void CElementFilter::SetMask(uint32_t mask) { m_masks[Module()] = mask; }
-
 void CElementFilter::SetBits(uint32_t bits, int on) {
   if (on)
     m_masks[Module()] |= bits;

@@ -61,8 +61,10 @@ class CElementFilter {
   CElementFilter(const CElementFilter&) = delete;
   CElementFilter& operator=(const CElementFilter&) = delete;
 
-  uint32_t GetMask() const;
-  void SetMask(uint32_t mask);
+  // Inline: the plot writer and the painter read and set the mask for every group
+  // and shape drawn.
+  uint32_t GetMask() const { return m_masks[Module()]; }
+  void SetMask(uint32_t mask) { m_masks[Module()] = mask; }
   void SetBits(uint32_t bits, int on);
   int TestBits(uint32_t bits) const;  // 1 when any of the bits is set
   void SaveMask();
@@ -72,7 +74,12 @@ class CElementFilter {
   void SetBackColor(uint32_t colour) { m_backColor = colour; }
 
  private:
-  int Module() const;
+  // Word 24 may be changed at any time by its owners; a value outside 0..3 reads as
+  // module 0 rather than reaching past the four masks.
+  int Module() const {
+    const int module = m_block.m_words[kWordModule];
+    return module >= 0 && module <= 3 ? module : 0;
+  }
 
   CSysAttrBlock& m_block;
   uint32_t m_masks[4] = {};

@@ -450,41 +450,63 @@ struct FourDigitTable {
 };
 constexpr FourDigitTable kFourDigits;
 
-// The bits of a table word's leading zero digits (0, 8, 16 or 24): all but the last
-// digit can be one.
-inline uint32_t LeadingZeroBits(uint32_t text) {
-  return static_cast<uint32_t>(std::countr_zero((text ^ 0x30303030u) | 0x01000000u)) & ~7u;
+// The digits of every v < 10,000 without leading zeros (one at least), as the word
+// whose low 32 bits hold them in order in memory and whose high bits their count: a
+// leading group is written by one store and the count added, with nothing worked out.
+struct LeadDigitTable {
+  uint64_t text[10000] = {};
+  constexpr LeadDigitTable() {
+    for (uint32_t v = 0; v < 10000; ++v) {
+      const uint32_t length = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+      const uint32_t digits = kFourDigits.text[v] >> (8 * (4 - length));
+      text[v] = digits | uint64_t{length} << 32;
+    }
+  }
+};
+constexpr LeadDigitTable kLeadDigits;
+
+// The leading group of up to four digits of v < 10,000 at `w` (four bytes are written):
+// the end of its digits.
+inline char* WriteLead(char* w, uint32_t v) {
+  const uint64_t lead = kLeadDigits.text[v];
+  const uint32_t digits = static_cast<uint32_t>(lead);
+  std::memcpy(w, &digits, 4);
+  return w + (lead >> 32);
+}
+
+// The digits of 10,000 <= u < 10^8 at `w` (eight bytes are written): the end of them.
+inline char* WriteFiveToEight(char* w, uint32_t u) {
+  const uint32_t high = u / 10000;
+  w = WriteLead(w, high);
+  std::memcpy(w, &kFourDigits.text[u - high * 10000], 4);
+  return w + 4;
 }
 
 // The decimal digits of v as to_chars writes them (a minus sign first), at `w`: the
 // end of what was written (at most 11 characters, and no more than 11 bytes from `w`
-// are written). Below 10^8 the digits of each group of four come from the table as
-// one word, those of the leading group moved down over its leading zeros; beyond,
-// the leading group of up to two digits, then whole groups of four.
+// are written). The leading group of up to four digits comes from the table of those
+// with their count, each later group of four from the table of four digits, each as
+// one word.
 inline char* WriteDecimal(char* w, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
+  if constexpr (std::endian::native == std::endian::little) {
+    // Most plot numbers: five to eight digits, no sign, told by one comparison.
+    if (u - 10000 < 100000000 - 10000) return WriteFiveToEight(w, u);
+  }
   if (v < 0) {
     *w++ = '-';
     u = 0u - u;
   }
   if constexpr (std::endian::native == std::endian::little) {
-    if (u < 10000) {
-      const uint32_t text = kFourDigits.text[u];
-      const uint32_t skip = LeadingZeroBits(text);
-      const uint32_t digits = text >> skip;
-      std::memcpy(w, &digits, 4);
-      return w + 4 - skip / 8;
-    }
-    if (u < 100000000) {
-      const uint32_t high = u / 10000;
-      const uint32_t head = kFourDigits.text[high];
-      const uint32_t skip = LeadingZeroBits(head);
-      const uint32_t lead = head >> skip;
-      std::memcpy(w, &lead, 4);
-      w += 4 - skip / 8;
-      std::memcpy(w, &kFourDigits.text[u - high * 10000], 4);
-      return w + 4;
-    }
+    if (u < 10000) return WriteLead(w, u);
+    if (u < 100000000) return WriteFiveToEight(w, u);
+    const uint32_t high = u / 100000000;
+    const uint32_t low = u - high * 100000000;
+    const uint32_t middle = low / 10000;
+    w = WriteLead(w, high);
+    std::memcpy(w, &kFourDigits.text[middle], 4);
+    std::memcpy(w + 4, &kFourDigits.text[low - middle * 10000], 4);
+    return w + 8;
   } else {
     if (u < 10000) return WriteUpTo4(w, u);
     if (u < 100000000) {
@@ -512,30 +534,29 @@ inline char* WriteSeparator(char* w, const char* separator, size_t n) {
 
 }  // namespace
 
-#if defined(__x86_64__)
 // UnitsOnPage::Apply on a page that is not turned, for x and y at once: each number
 // takes the same operations in the same order (a difference as the sum with the
 // negated value, which is the same float; where Apply adds nothing a 0 is added,
 // which can only make -0 of 0, truncated to 0 either way), and numbers beyond the
 // commands' range are held at its ends as PlotterUnits holds them.
-struct CHpglWriter::PairUnits {
-  __m128 first, second, third, scale;
-  explicit PairUnits(const UnitsOnPage& u)
-      : first(_mm_setr_ps(u.offX, -u.ymin, 0, 0)),
-        second(_mm_setr_ps(-u.xmin, u.offY, 0, 0)),
-        third(_mm_setr_ps(u.frame ? 0.0f : u.xOffset, 0, 0, 0)),
-        scale(_mm_setr_ps(u.xUnits, u.yUnits, 0, 0)) {}
-  void Apply(const FPoint& p, int32_t* px, int32_t* py) const {
-    __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
-    v = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(v, first), second), third), scale);
-    // Truncated; the conversion gives INT32_MIN for NaN and for numbers beyond either
-    // end, and those at 2^31 or above become INT32_MAX.
-    const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
-    const int64_t both = _mm_cvtsi128_si64(_mm_xor_si128(_mm_cvttps_epi32(v), high));
-    *px = static_cast<int32_t>(both);
-    *py = static_cast<int32_t>(both >> 32);
-  }
-};
+CHpglWriter::PairUnits::PairUnits(const UnitsOnPage& u)
+    : first{u.offX, -u.ymin, 0, 0},
+      second{-u.xmin, u.offY, 0, 0},
+      third{u.frame ? 0.0f : u.xOffset, 0, 0, 0},
+      scale{u.xUnits, u.yUnits, 0, 0} {}
+
+#if defined(__x86_64__)
+inline void CHpglWriter::PairUnits::Apply(const FPoint& p, int32_t* px, int32_t* py) const {
+  __m128 v = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p)));
+  v = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(v, _mm_load_ps(first)), _mm_load_ps(second)), _mm_load_ps(third)),
+                 _mm_load_ps(scale));
+  // Truncated; the conversion gives INT32_MIN for NaN and for numbers beyond either
+  // end, and those at 2^31 or above become INT32_MAX.
+  const __m128i high = _mm_castps_si128(_mm_cmpge_ps(v, _mm_set1_ps(2147483648.0f)));
+  const int64_t both = _mm_cvtsi128_si64(_mm_xor_si128(_mm_cvttps_epi32(v), high));
+  *px = static_cast<int32_t>(both);
+  *py = static_cast<int32_t>(both >> 32);
+}
 #endif
 
 // The points from `from` to `to`, each as the separator and its two plotter numbers
@@ -543,8 +564,8 @@ struct CHpglWriter::PairUnits {
 // stroke: each after its words (`start`'s, then `down`'s), without the separator
 // before x.
 char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
-                                     const char* separator, size_t n, const StrokeWords* start,
-                                     const StrokeWords* down) {
+                                     [[maybe_unused]] const PairUnits& pair, const char* separator, size_t n,
+                                     const StrokeWords* start, const StrokeWords* down) {
   // Each way of converting points writes them as `points` does; the stroke's first two
   // are peeled off.
   const auto points = [&](auto&& convert, auto&& point, auto&& first) {
@@ -579,7 +600,6 @@ char* CHpglWriter::WriteStrokePoints(char* w, const PathPoint* from, const PathP
     };
 #if defined(__x86_64__)
     if (!units.rotated) {
-      const PairUnits pair(units);
       points([&pair](const PathPoint& q, int32_t* x, int32_t* y) { pair.Apply(q.p, x, y); }, point, first);
       return w;
     }
@@ -783,7 +803,7 @@ struct CHpglWriter::KeptStores {
   std::vector<CShape*> jobShapes;
   std::vector<uint8_t> needed, listed;
   std::vector<size_t> pageNear, bandStart, bandNext;
-  std::vector<const JobGroup*> pageGroups, pageHalves[2], pageOrder;
+  std::vector<const JobGroup*> pageHalves[2], pageOrder;
   std::vector<BandEntry> inBands;
   std::vector<float> pageCentres, orderedXmin, orderedXmax;
   std::vector<uint32_t> bandOf;
@@ -809,7 +829,6 @@ void CHpglWriter::TradeStores(KeptStores& kept) {
   m_pageNear.swap(kept.pageNear);
   m_bandStart.swap(kept.bandStart);
   m_bandNext.swap(kept.bandNext);
-  m_pageGroups.swap(kept.pageGroups);
   m_pageHalves[0].swap(kept.pageHalves[0]);
   m_pageHalves[1].swap(kept.pageHalves[1]);
   m_pageOrder.swap(kept.pageOrder);
@@ -1025,30 +1044,30 @@ bool CHpglWriter::WritePieces(const std::vector<CShapeGroup*>& groups, const std
 // ---- pages
 
 int CHpglWriter::PlotPage(int pass) {
+  m_runUnits = PageUnits();
+  m_runPairs = PairUnits(m_runUnits);
   const float pageBox[4] = {m_page.xmin, m_page.ymin, m_page.xmax, m_page.ymax};
-  SetClipBox(pageBox);
-  auto classify = [this](const JobGroup& g) {
-    const float box[4] = {g.box.xmin, g.box.ymin, g.box.xmax, g.box.ymax};
-    return ClassifyBox(box);
-  };
-  // Only groups that reach the page's span along x can lie on it (a margin of 1 cm
-  // keeps the classification's own tolerance inside); they come in plotting order.
-  std::vector<size_t>& near = m_pageNear;
-  m_orderedAlongX.Query(m_page.xmin - 1.0f, m_page.xmax + 1.0f, &near);
-  std::vector<const JobGroup*>& onPage = m_pageGroups;
-  onPage.clear();
-  for (size_t k : near) {
-    const int16_t c = classify(m_ordered[k]);
-    if (c == kClassInside || c == kClassPartly) onPage.push_back(&m_ordered[k]);
-  }
-  if (onPage.empty()) return 1;
+  // The page's classification and its first half's, each taken once for all groups.
   const float firstHalf[4] = {m_page.xmin, m_page.ymin, (m_page.xmin + m_page.xmax) / 2, m_page.ymax};
   SetClipBox(firstHalf);
+  const BoxClassifier half = BoxTest();
+  SetClipBox(pageBox);
+  const BoxClassifier page = BoxTest();
+  // Only groups that reach the page's span along x can lie on it (a margin of 1 cm
+  // keeps the classification's own tolerance inside); they come in plotting order,
+  // each of those on the page to the list of its half.
+  std::vector<size_t>& near = m_pageNear;
+  m_orderedAlongX.Query(m_page.xmin - 1.0f, m_page.xmax + 1.0f, &near);
   std::vector<const JobGroup*>* halves = m_pageHalves;
   halves[0].clear();
   halves[1].clear();
-  for (const JobGroup* g : onPage) halves[classify(*g) == kClassOutside ? 1 : 0].push_back(g);
-  SetClipBox(pageBox);
+  for (size_t k : near) {
+    const JobGroup& g = m_ordered[k];
+    const float box[4] = {g.box.xmin, g.box.ymin, g.box.xmax, g.box.ymax};
+    const int16_t c = page.Classify(box);
+    if (c == kClassInside || c == kClassPartly) halves[half.Classify(box) == kClassOutside ? 1 : 0].push_back(&g);
+  }
+  if (halves[0].empty() && halves[1].empty()) return 1;
   // The first half up by centre, the second down, in the order the selection sort
   // that plotters have always used gives (ties included).
   std::vector<const JobGroup*>& order = m_pageOrder;
@@ -1683,9 +1702,9 @@ void CHpglWriter::DrawRun(const PathPoint* from, const PathPoint* to) {
   const size_t n = static_cast<size_t>(p.m_separator.GetLength());
   char* const begin = Room(m_penUpWords.n + m_penDownWords.n + 2 * StrokeWords::kBlock +
                            static_cast<size_t>(to - from) * (2 * n + 22));
-  const UnitsOnPage units = PageUnits();
-  char* const w = newStroke ? WriteStrokePoints(begin, from, to, units, separator, n, &m_penUpWords, &m_penDownWords)
-                            : WriteStrokePoints(begin, from + 1, to, units, separator, n);
+  char* const w = newStroke ? WriteStrokePoints(begin, from, to, m_runUnits, m_runPairs, separator, n, &m_penUpWords,
+                                                &m_penDownWords)
+                            : WriteStrokePoints(begin, from + 1, to, m_runUnits, m_runPairs, separator, n);
   m_used += static_cast<size_t>(w - begin);
   m_lastPoint = to[-1].p;
 }

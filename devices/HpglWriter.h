@@ -209,7 +209,14 @@ class CHpglWriter : public CDevicePainter {
       return w + n;
     }
   };
-  struct PairUnits;  // UnitsOnPage for x and y at once, on machines with the instructions for it
+  // UnitsOnPage for x and y at once, on machines with the instructions for it: the
+  // numbers each operation takes, for x and y in the first two of each four.
+  struct PairUnits {
+    alignas(16) float first[4] = {}, second[4] = {}, third[4] = {}, scale[4] = {};
+    PairUnits() = default;
+    explicit PairUnits(const UnitsOnPage& u);
+    void Apply(const FPoint& p, int32_t* px, int32_t* py) const;
+  };
   UnitsOnPage PageUnits() const {
     return {m_pageOffset[0], m_pageOffset[1], m_page.xmin, m_page.ymin, m_page.ymax, m_xOffset, m_xUnits, m_yUnits,
             m_rotated != 0, m_frameMode};
@@ -255,17 +262,17 @@ class CHpglWriter : public CDevicePainter {
   // drawn as DrawSegment draws them one after another: the first starts a stroke or
   // goes on with the last one; each later one starts where the one before ended with
   // the tool already selected, so it only adds its end to the stroke. The plotter
-  // is set.
+  // is set, and the page's units taken (m_runUnits, by PlotPage).
   void DrawRun(const PathPoint* from, const PathPoint* to);
   void InsertNotches(const CShapeGroup& group, std::vector<PathPoint>* path) const;
   void CutPath(const std::vector<PathPoint>& path);
   // The points of a stroke that goes on, each as the separator and its two numbers,
-  // written at `w` with room enough: the end of what was written. With `start` (and
-  // `down`), the first two points (two at least) begin a new stroke as
-  // WriteStrokeStart writes them.
+  // written at `w` with room enough: the end of what was written. `pair` is `units`
+  // as PairUnits (a page not turned goes by it). With `start` (and `down`), the first
+  // two points (two at least) begin a new stroke as WriteStrokeStart writes them.
   static char* WriteStrokePoints(char* w, const PathPoint* from, const PathPoint* to, const UnitsOnPage& units,
-                                 const char* separator, size_t n, const StrokeWords* start = nullptr,
-                                 const StrokeWords* down = nullptr);
+                                 const PairUnits& pair, const char* separator, size_t n,
+                                 const StrokeWords* start = nullptr, const StrokeWords* down = nullptr);
   void DrawFrameEdges(const ::PlotPage& page);
   // A group's outline lists and chained paths, added to the job's stores, and its box
   // recomputed from its shapes (into its own box, as the group's GetBoundingBox
@@ -317,6 +324,10 @@ class CHpglWriter : public CDevicePainter {
   // The terminator, a line break and the pen-up command before a stroke's start; the
   // terminator and the pen-down command before its first end.
   StrokeWords m_penUpWords, m_penDownWords;
+  // The current page's units, in both forms, taken when a pass over it starts: its
+  // runs of points read them from here.
+  UnitsOnPage m_runUnits{};
+  PairUnits m_runPairs;
   std::vector<JobGroup> m_jobGroups;  // in job order
   std::vector<JobGroup> m_ordered;
   std::vector<GroupOutlines> m_outlines;  // by the groups' places in the job
@@ -337,10 +348,10 @@ class CHpglWriter : public CDevicePainter {
   std::vector<PathPoint> m_path;
   std::vector<FPoint> m_run;
   std::vector<uint8_t> m_listed;
-  // A page's groups: those near it along x, those on it, on each half, the centres
-  // of a half, and all in the order drawn.
+  // A page's groups: those near it along x, those on it by half, the centres of a
+  // half, and all in the order drawn.
   std::vector<size_t> m_pageNear;
-  std::vector<const JobGroup*> m_pageGroups, m_pageHalves[2];
+  std::vector<const JobGroup*> m_pageHalves[2];
   std::vector<float> m_pageCentres;
   std::vector<const JobGroup*> m_pageOrder;
   // OrderGroups' working lists: each group's band, where each band's groups start

@@ -47,13 +47,20 @@ class CViewTransform {
   void EnableClipBox(int16_t mode) { m_hitTestMode = mode; }
   // 0 inside, 1 partly, 2 outside the region (clip box while the mode is not 0).
   // Here, as the plot writer and the hit tests ask it for many boxes.
-  int16_t ClassifyBox(const float box[4]) const {
+  int16_t ClassifyBox(const float box[4]) const { return BoxTest().Classify(box); }
+  // The region's edges moved out by the tolerance, taken once for many boxes:
+  // ClassifyBox for each.
+  struct BoxClassifier {
+    float left, bottom, right, top;
+    int16_t Classify(const float box[4]) const {
+      if (box[0] > right || box[2] < left || box[1] > top || box[3] < bottom) return kClassOutside;
+      if (box[0] < left || box[2] > right || box[1] < bottom || box[3] > top) return kClassPartly;
+      return kClassInside;
+    }
+  };
+  BoxClassifier BoxTest() const {
     const WorldRect& r = Region();
-    const float left = r.x0 - kEdgeTolerance, bottom = r.y0 - kEdgeTolerance;
-    const float right = r.x1 + kEdgeTolerance, top = r.y1 + kEdgeTolerance;
-    if (box[0] > right || box[2] < left || box[1] > top || box[3] < bottom) return kClassOutside;
-    if (box[0] < left || box[2] > right || box[1] < bottom || box[3] > top) return kClassPartly;
-    return kClassInside;
+    return {r.x0 - kEdgeTolerance, r.y0 - kEdgeTolerance, r.x1 + kEdgeTolerance, r.y1 + kEdgeTolerance};
   }
   // Cohen-Sutherland: 0 wholly inside (unchanged), 1 clipped in place, 2 outside.
   int16_t ClipSegment(float seg[4]) const;
