@@ -301,9 +301,11 @@ void CMarkBuilder::Dimension(int i) {
 
 void CMarkBuilder::LinkValues() {
   if (!Asked(kMarkLinkValues, kFilterLineMarks6) || m_shape.GetLinkKind() != kLinkAttach) return;
-  void* block = nullptr;
-  if (m_shape.GetLink(&block) != 0 || block == nullptr) return;
-  const auto* rec = static_cast<const uint8_t*>(block);
+  // The link record comes as a copy of our own (freed with the block); GetLink gives
+  // the kind when there is one.
+  HeapBlock<void> block;
+  if (m_shape.GetLink(block.out()) != kLinkAttach || !block) return;
+  const auto* rec = static_cast<const uint8_t*>(block.get());
   const int16_t side = RecI16(rec, LinkRec::kSide);
   const float s = RecF32(rec, LinkRec::kStartLength);
   const float e = RecF32(rec, LinkRec::kEndLength);

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr uint32_t kLength = 0x1, kLengthText = 0x2, kWidth = 0x4, kHeight = 0x8, kChord = 0x10;
-constexpr uint32_t kThirds = 0x40, kFirstEndA = 0x10000, kDivideBackward = 0x40000, kStyledCopy = 0x200000;
+constexpr uint32_t kLinkValues = 0x200, kThirds = 0x40, kFirstEndA = 0x10000, kDivideBackward = 0x40000, kStyledCopy = 0x200000;
 
 // The mark parts collected for a shape: each part's kind, first point and, for
 // texts, the text, height and angle.
@@ -123,6 +123,45 @@ TEST(ShapeMarks, DimensionsFollowTheMeasuresAndTheFilter) {
     g_elementFilter.SetMask(0xFFFFFFFF & ~c.filterOff);
     auto shape = Line(c.line[0], c.line[1], c.line[2], c.line[3], c.flags);
     EXPECT_EQ(static_cast<int>(TextsOf(f.Collect(*shape)).size()), c.texts);
+  }
+}
+
+// A line with a link record shows its values along it: both ends' when they differ,
+// one in the middle when they are equal, none when both are nought; a line without a
+// record shows none.
+TEST(ShapeMarks, LinkValuesAlongALine) {
+  MarksFixture f;
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  struct Row {
+    const char* name;
+    bool record;
+    float first, second;
+    size_t texts;
+  } rows[] = {
+      {"two values", true, 1.0f, 1.5f, 2},
+      {"equal values", true, 1.0f, 1.0f, 1},
+      {"nothing to show", true, 0.0f, 0.0f, 0},
+      {"no record", false, 1.0f, 1.5f, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto line = Line(0, 0, 10, 0, kLinkValues | kFirstEndA);
+    if (row.record) {
+      uint8_t link[LinkRec::kSize38] = {};
+      RecSetF32(link, LinkRec::kStartLength, row.first);
+      RecSetF32(link, LinkRec::kEndLength, row.second);
+      line->SetLink(kLinkAttach, link);
+    } else {
+      line->SetLinkKind(kLinkAttach);
+    }
+    const std::vector<CollectedPart> texts = TextsOf(f.Collect(*line));
+    ASSERT_EQ(texts.size(), row.texts);
+    if (row.texts == 2) {
+      EXPECT_NEAR(texts[0].x, 0.5f, 1e-3);  // half a centimetre in from each end
+      EXPECT_NEAR(texts[1].x, 9.5f, 1e-3);
+    } else if (row.texts == 1) {
+      EXPECT_NEAR(texts[0].x, 5.0f, 1e-3);
+    }
   }
 }
 
