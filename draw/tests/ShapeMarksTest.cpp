@@ -324,6 +324,13 @@ TEST(ShapeMarks, Picture) {
   std::vector<std::unique_ptr<CShape>> shapes;
   shapes.push_back(Line(0, 0, 20, 12, kWidth | kHeight | kChord | kLength | kFirstEndA));
   shapes.push_back(Line(30, 4, 55, 4, kLengthText | 0x80 | kFirstEndA));
+  // A linked line with its link values at its ends.
+  auto linked = Line(30, 28, 55, 28, kLinkValues | kFirstEndA);
+  uint8_t link[LinkRec::kSize38] = {};
+  RecSetF32(link, LinkRec::kStartLength, 1.25f);
+  RecSetF32(link, LinkRec::kEndLength, 2.5f);
+  linked->SetLink(kLinkAttach, link);
+  shapes.push_back(std::move(linked));
   auto arc = MakeShape(kGeomArc, {42, 16, 8, 20, 160});
   arc->SetFlags(kLength | 0x20 | kFirstEndA);
   shapes.push_back(std::move(arc));
