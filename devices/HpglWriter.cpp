@@ -175,9 +175,9 @@ constexpr size_t kGeomBytes = 128;
 constexpr size_t kCurveSearch = 40;
 constexpr int kCurvesTogether = 4;
 
-// The curve's smoothing with that of the next curves
-// among the `ahead` shapes from `next` on that have to be (as their points would be
-// asked for later): curves smoothed side by side take far less time than one by one.
+// The curve's smoothing with that of the next curves among the `ahead` shapes from
+// `next` on that have to be smoothed (as their points would be asked for later):
+// curves smoothed side by side take far less time than one by one.
 void SmoothWithNext(const CGeomCurve& curve, CShape* const* next, size_t ahead) {
   const CGeomCurve* curves[kCurvesTogether] = {&curve};
   int count = 1;

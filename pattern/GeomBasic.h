@@ -190,22 +190,18 @@ class CGeomCurve final : public CGeomPointList {
     const auto* kept = reinterpret_cast<const unsigned char*>(m_smoothed.get());
     const auto* now = reinterpret_cast<const unsigned char*>(m_points.data());
     const size_t bytes = (size_t(n) + 1) * sizeof(FPoint);
-    uint64_t differ = 0;
     size_t k = 0;
     for (; k + 16 <= bytes; k += 16) {
       uint64_t a[2], b[2];
       std::memcpy(a, kept + k, 16);
       std::memcpy(b, now + k, 16);
-      differ = (a[0] ^ b[0]) | (a[1] ^ b[1]);
-      if (differ != 0) return false;
+      if (((a[0] ^ b[0]) | (a[1] ^ b[1])) != 0) return false;
     }
-    if (k < bytes) {
-      uint64_t a, b;
-      std::memcpy(&a, kept + k, 8);
-      std::memcpy(&b, now + k, 8);
-      differ = a ^ b;
-    }
-    return differ == 0;
+    if (k == bytes) return true;
+    uint64_t a, b;  // the last point
+    std::memcpy(&a, kept + k, 8);
+    std::memcpy(&b, now + k, 8);
+    return a == b;
   }
   // Forgets what is kept and copies the n control points and trim cell to be
   // smoothed into the cells, which then have room for the smoothed points after
