@@ -21,7 +21,8 @@ int CheckItems(const std::vector<CMenuTemplateItem>& items, int depth) {
     if (it.kind == CMenuTemplateItem::kItem && (it.id < 1 || it.id > 65535)) Fault("command id out of range");
     if (it.text.GetLength() > kMaxMenuText) Fault("text past the limit");
     if (it.kind != CMenuTemplateItem::kPopup && !it.items.empty()) Fault("items under a non-popup");
-    count += CheckItems(it.items, depth + 1);
+    // A popup's items lie one level deeper (those of the deepest popup allowed too).
+    if (it.kind == CMenuTemplateItem::kPopup) count += CheckItems(it.items, depth + 1);
   }
   return count;
 }
