@@ -22,9 +22,10 @@ constexpr double kNothingLeft = 0.001;      // a segment rest this short is done
 constexpr float kArcSizePerCmOnPlot = 30;   // arcs are cut for the plotter's resolution
 constexpr float kArcSizeOnScreen = 3;       // times the radius in device pixels
 constexpr float kMostArcSize = 65536;
-// Periods one path is stepped through at most: a pattern finer than this could not
+// Phases one path is stepped through at most (a dash style has two a period, a
+// dash-dot style two more for each of its dots): a pattern finer than this could not
 // be seen, and the number of its pieces would have no bound.
-constexpr double kMostPeriods = 100000;
+constexpr double kMostPhases = 200000;
 // Lines of a style file that are read at most.
 constexpr size_t kStyleLineRoom = 255;
 
@@ -100,7 +101,7 @@ void StepDashPhases(const DashPhases& phases, const std::vector<FPoint>& points,
   if (points.size() < 2) return;
   double total = 0;
   for (size_t i = 1; i < points.size(); ++i) total += Distance(points[i - 1], points[i]);
-  if (!phases.Usable() || total / phases.Period() > kMostPeriods) {
+  if (!phases.Usable() || total / phases.Period() * phases.Count() > kMostPhases) {
     EmitWhole(points, emit);
     return;
   }

@@ -45,7 +45,8 @@ std::vector<FPoint> DashPathPoints(int16_t kind, const float* values, const void
 // each drawn piece and answers true to skip the rest of that segment. A dash style
 // whose dash and gap are longer than the path draws the path as one dash (a piece a
 // segment); a style that cannot be stepped, or one so fine that a path would take
-// more than a bounded number of periods, draws each segment whole.
+// more than a bounded number of phases (dashes, dots and gaps), draws each segment
+// whole.
 using DashPieceFn = std::function<bool(const FPoint& a, const FPoint& b, bool isDot)>;
 void StepDashPhases(const DashPhases& phases, const std::vector<FPoint>& points, const DashPieceFn& emit);
 
