@@ -95,7 +95,7 @@ TEST(DashStyles, StylesThatCannotBeSteppedDrawTheirPathWhole) {
       {"dash-dot without dots", 1, 1, 0.2f, 0, true},
       {"dash-dot with a dot of 0", 1, 1, 0, 1, true},
       {"so fine that a walk would not end", 1e-9f, 1e-9f, 0, 0, false},
-      // Few periods, but a thousand dots in each: two million pieces.
+      // Few periods, but a thousand dots in each: a million pieces.
       {"so many dots that a walk would not end", 1e-5f, 1e-5f, 1e-5f, 1000, true},
   };
   for (const Row& row : rows) {
