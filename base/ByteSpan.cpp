@@ -86,8 +86,8 @@ template <class T>
 bool CByteReader::ReadLE(T& v, const char* field) {
   using U = std::conditional_t<sizeof(T) == 1, uint8_t,
             std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
-  // Files are read field by field: the usual case, the whole field there and no
-  // failure before, is checked and read in place without a call.
+  // ReadField has read the usual case in place where it can; what comes here is a
+  // field on a big-endian machine, a field whose bytes were lost, or one that fails.
   if (m_error.Ok() && sizeof(T) <= m_size - m_offset) {
     m_fieldStart = m_offset;
     U u;
@@ -118,14 +118,14 @@ bool CByteReader::ReadLE(T& v, const char* field) {
   return true;
 }
 
-bool CByteReader::ReadU8(uint8_t& v, const char* field) { return ReadLE(v, field); }
-bool CByteReader::ReadI8(int8_t& v, const char* field) { return ReadLE(v, field); }
-bool CByteReader::ReadU16(uint16_t& v, const char* field) { return ReadLE(v, field); }
-bool CByteReader::ReadI16(int16_t& v, const char* field) { return ReadLE(v, field); }
-bool CByteReader::ReadU32(uint32_t& v, const char* field) { return ReadLE(v, field); }
-bool CByteReader::ReadI32(int32_t& v, const char* field) { return ReadLE(v, field); }
-bool CByteReader::ReadF32(float& v, const char* field) { return ReadLE(v, field); }
-bool CByteReader::ReadF64(double& v, const char* field) { return ReadLE(v, field); }
+template bool CByteReader::ReadLE(uint8_t&, const char*);
+template bool CByteReader::ReadLE(int8_t&, const char*);
+template bool CByteReader::ReadLE(uint16_t&, const char*);
+template bool CByteReader::ReadLE(int16_t&, const char*);
+template bool CByteReader::ReadLE(uint32_t&, const char*);
+template bool CByteReader::ReadLE(int32_t&, const char*);
+template bool CByteReader::ReadLE(float&, const char*);
+template bool CByteReader::ReadLE(double&, const char*);
 
 bool CByteReader::ReadF32s(float* out, size_t n, const char* field) {
   if (!Ok()) return false;

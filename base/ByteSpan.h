@@ -63,16 +63,16 @@ class CByteReader {
   // buffer of ReadBytes untouched, unless the bytes were lost while it was filled)
   // and the offset where it was. After the first
   // failure every further read fails and the first error is kept.
-  bool ReadU8(uint8_t& v, const char* field = "");
-  bool ReadI8(int8_t& v, const char* field = "");
-  bool ReadU16(uint16_t& v, const char* field = "");
-  bool ReadI16(int16_t& v, const char* field = "");
-  bool ReadU32(uint32_t& v, const char* field = "");
-  bool ReadI32(int32_t& v, const char* field = "");
-  bool ReadF32(float& v, const char* field = "");
+  bool ReadU8(uint8_t& v, const char* field = "") { return ReadField(v, field); }
+  bool ReadI8(int8_t& v, const char* field = "") { return ReadField(v, field); }
+  bool ReadU16(uint16_t& v, const char* field = "") { return ReadField(v, field); }
+  bool ReadI16(int16_t& v, const char* field = "") { return ReadField(v, field); }
+  bool ReadU32(uint32_t& v, const char* field = "") { return ReadField(v, field); }
+  bool ReadI32(int32_t& v, const char* field = "") { return ReadField(v, field); }
+  bool ReadF32(float& v, const char* field = "") { return ReadField(v, field); }
   // n floats in a row into out; on failure out is left as it was (but for lost bytes).
   bool ReadF32s(float* out, size_t n, const char* field = "");
-  bool ReadF64(double& v, const char* field = "");
+  bool ReadF64(double& v, const char* field = "") { return ReadField(v, field); }
   bool ReadBytes(void* out, size_t n, const char* field = "");
   bool Skip(size_t n, const char* field = "");
   // The next n bytes in place (null on failure); they stay valid with the span.
@@ -103,6 +103,27 @@ class CByteReader {
 
  private:
   bool Fail(ReadErrorKind kind, const char* field, uint64_t needed, uint64_t available, int line, size_t at);
+  // A field read as files are read, field by field: the usual case (the whole field
+  // there, no failure before, the bytes still the file's) in place where it is
+  // called; any other through ReadLE, which reads it the same way or records why not.
+  template <class T>
+  bool ReadField(T& v, const char* field) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (m_error.Ok() && sizeof(T) <= m_size - m_offset) {
+        T read;
+        std::memcpy(&read, m_data + m_offset, sizeof(T));
+        // As Lost: the bytes are touched before the flag is looked at.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (!m_lost->load(std::memory_order_relaxed)) {
+          v = read;
+          m_fieldStart = m_offset;
+          m_offset += sizeof(T);
+          return true;
+        }
+      }
+    }
+    return ReadLE(v, field);
+  }
   template <class T>
   bool ReadLE(T& v, const char* field);
   // True when the bytes just read may not be the file's; the error is then set.
