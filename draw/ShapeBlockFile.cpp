@@ -44,11 +44,12 @@ int16_t CShapeFile::Read(CFileStream& stream) {
   if (m_formatVersion < ShapeBlockFormat::kFirst || m_formatVersion > ShapeBlockFormat::kCurrent) return 1;
   if (m_count < 0 || m_count > kMaxShapes || m_count > stream.BytesRemaining() / 2) return 1;
   const int version = ShapeVersionOf(m_formatVersion);
+  Reserve(m_count);
   for (int32_t i = 0; i < m_count; ++i) {
     auto shape = std::make_unique<CShape>();
     // A record that does not read leaves the stream where it failed: the rest is lost.
     if (shape->Read(stream, version) != 0) return 1;
-    Add(std::move(shape));
+    AddNew(std::move(shape));
   }
   return 0;
 }

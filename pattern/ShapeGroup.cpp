@@ -1,6 +1,8 @@
 // Shape reference lists, shape groups with their record, and group lists.
 #include "pattern/ShapeGroup.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -68,12 +70,15 @@ void CShapeGroup::CopyFrom(const CShapeGroup& source) {
   Clear();
   m_autoUpdate = 0;
   m_id = source.m_id;
+  // Every copy is new: none is looked for among those taken, and the box is worked out
+  // once at the end (automatic update is off meanwhile).
+  m_shapes.Reserve(source.GetShapeCount());
   for (int i = 0; i < source.GetShapeCount(); ++i) {
     const CShape* shape = source.GetShape(i);
     if (shape == nullptr) continue;
     auto copy = std::make_unique<CShape>();
     copy->CopyFrom(*shape);
-    AddShape(std::move(copy));
+    m_shapes.AddNew(std::move(copy));
   }
   m_name = source.m_name;
   m_secondName = source.m_secondName;
@@ -268,17 +273,28 @@ int CShapeGroup::ReadRecord(CFileStream& stream, bool fillItems) {
     return 1;
   int16_t count;
   if (!r.I16(&count) || count < 0) return 1;
+  // Each shape read is new to the group: it is appended without being looked for,
+  // and the box (with automatic update on) is worked out once for all of them, also
+  // when a later record fails, as adding them one by one would leave it.
+  // (Room for no more records than the bytes left could hold.)
+  m_shapes.Reserve(GetShapeCount() + static_cast<int>(std::min<int64_t>(count, r.Remaining() / 2)));
+  bool added = false;
+  const auto done = [this, &added](int result) {
+    if (added) Changed();
+    return result;
+  };
   for (int i = 0; i < count; ++i) {
     auto shape = std::make_unique<CShape>();
-    if (shape->Read(stream, 0) != 0) return 1;
+    if (shape->Read(stream, 0) != 0) return done(1);
     if (fillItems && IsFillShape(*shape)) {
       CRecordReader items(stream);
-      if (!ReadFillItems(items, *shape)) return 1;
+      if (!ReadFillItems(items, *shape)) return done(1);
     }
     if (!shape->IsValid()) continue;  // written empty: dropped
-    AddShape(std::move(shape));
+    m_shapes.AddNew(std::move(shape));
+    added = true;
   }
-  return 0;
+  return done(0);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,14 @@ int CShapeList::Add(std::unique_ptr<CShape> shape) {
   return 1;
 }
 
+void CShapeList::AddNew(std::unique_ptr<CShape> shape) {
+  if (shape) m_shapes.push_back(std::move(shape));
+}
+
+void CShapeList::Reserve(int n) {
+  if (n > 0) m_shapes.reserve(static_cast<size_t>(n));
+}
+
 void CShapeList::DeleteAll() { m_shapes.clear(); }
 
 int CShapeList::MoveAll(const FPoint& from, const FPoint& to) {

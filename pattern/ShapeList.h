@@ -23,6 +23,12 @@ class CShapeList : public CObject {
   // 0 when the shape is null or already listed (then it stays the list's); else
   // appends it (the list owns it), 1.
   int Add(std::unique_ptr<CShape> shape);
+  // Appends a shape made for this list, which no list holds (the list owns it;
+  // nothing for null). Unlike Add it does not look for the shape among those listed,
+  // so a list filled from a file or from a copy takes each shape in constant time.
+  void AddNew(std::unique_ptr<CShape> shape);
+  // Room for n shapes in all, so that a list of a known size is not grown step by step.
+  void Reserve(int n);
   // Deletes every shape and empties the list.
   void DeleteAll();
 

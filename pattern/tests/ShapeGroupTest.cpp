@@ -190,6 +190,30 @@ TEST_F(ShapeGroupRecord, MalformedRecordsAreRefused) {
   EXPECT_EQ(Values(kept.m_ids2), std::vector<int32_t>({9}));
 }
 
+// The shapes read before a record that fails stay in the group, and a group that
+// updates its box has theirs; one that does not keeps the box of the record.
+TEST_F(ShapeGroupRecord, ShapesReadBeforeAFailingRecordStayWithTheirBox) {
+  CShapeGroup group;
+  group.m_box = CBoundBox(-50, -50, 50, 50);
+  group.AddShape(NewLine(0, 0, 4, 0));
+  group.AddShape(NewLine(0, 0, 0, 3));
+  group.AddShape(NewLine(0, 0, 9, 9));
+  std::string bytes = Write(group, false);
+  bytes.resize(bytes.size() - 4);  // the last line loses its end
+  for (const uint8_t update : {uint8_t{1}, uint8_t{0}}) {
+    SCOPED_TRACE(int(update));
+    CShapeGroup back;
+    back.m_autoUpdate = update;
+    EXPECT_EQ(Read(bytes, back, false), 1);
+    EXPECT_EQ(back.GetShapeCount(), 2);
+    if (update != 0) {
+      ExpectBox(back.m_box, 0, 0, 4, 3);
+    } else {
+      ExpectBox(back.m_box, -50, -50, 50, 50);
+    }
+  }
+}
+
 TEST_F(ShapeGroupRecord, TruncatedRecordsFail) {
   CShapeGroup group;
   MakePiece(group);
