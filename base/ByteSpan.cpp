@@ -86,25 +86,9 @@ template <class T>
 bool CByteReader::ReadLE(T& v, const char* field) {
   using U = std::conditional_t<sizeof(T) == 1, uint8_t,
             std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
-  // ReadField has read the usual case in place where it can; what comes here is a
-  // field on a big-endian machine, a field whose bytes were lost, or one that fails.
-  if (m_error.Ok() && sizeof(T) <= m_size - m_offset) {
-    m_fieldStart = m_offset;
-    U u;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&u, m_data + m_offset, sizeof(T));
-    } else {
-      u = 0;
-      for (size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(m_data[m_offset + i]) << (8 * i));
-    }
-    if (Lost(field)) {
-      v = T{};
-      return false;
-    }
-    v = std::bit_cast<T>(u);
-    m_offset += sizeof(T);
-    return true;
-  }
+  // ReadField has read the usual case in place; what comes here is a field on a
+  // big-endian machine, one whose bytes were lost (Need sees the flag), or one that
+  // fails. Each is read byte by byte or refused with its reason.
   v = T{};
   if (!Need(sizeof(T), field)) return false;
   U u = 0;
