@@ -10,8 +10,8 @@
 
 #include "base/BoundBox.h"
 #include "layout/PlacedPieceRecord.h"
-#include "studio/DocCommand.h"
-#include "studio/LayoutPiece.h"
+#include "shell/DocCommand.h"
+#include "layout/LayoutPiece.h"
 
 class CBrowView;
 class CLayoutPieceList;

@@ -7,7 +7,8 @@
 #include "platform/gdi/DC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Window.h"
-#include "studio/DocCommand.h"
+#include "layout/LayoutLists.h"
+#include "shell/DocCommand.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Window.h"
 #include "studio/StyleFile.h"
-#include "studio/DocCommand.h"
+#include "shell/DocCommand.h"
 #include "studio/ViewCommands.h"
 
 IMPLEMENT_DYNCREATE(CVintDoc, CVekDoc)

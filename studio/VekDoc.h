@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/ui/Doc.h"
-#include "studio/DocCommand.h"
+#include "shell/DocCommand.h"
 
 class CStyleFile;
 struct PatternDesignInfo;

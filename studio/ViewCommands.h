@@ -6,7 +6,7 @@
 
 #include "base/BoundBox.h"
 #include "platform/ui/DlgDefs.h"
-#include "studio/DocCommand.h"
+#include "shell/DocCommand.h"
 
 class CVekView;
 

@@ -1,4 +1,4 @@
-#include "studio/LayoutPiece.h"
+#include "layout/LayoutPiece.h"
 
 #include <cmath>
 #include <cstring>

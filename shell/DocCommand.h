@@ -6,26 +6,8 @@
 #include <deque>
 #include <memory>
 
-#include "pattern/ShapeGroup.h"
-#include "studio/LayoutPiece.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
-
-class CElementPainter;
-class CObArray;
-class CPatternData;
-class CVekView;
-
-// The shapes of a group in the pen modes of a layout drawing mode (1 the pieces
-// themselves, 2 and 3 their outlines without texts, piece information or marks, in
-// the view's highlight or plain pens); the number of shapes drawn.
-int DrawLayoutShapes(CElementPainter& painter, bool darkBackground, const CShapeGroup& group, int16_t mode,
-                     CPatternData* pattern);
-// A group (a layout piece, or a plain group) drawn with the view's painter in a mode
-// of DrawLayoutShapes, the current size being the piece's entry in its source
-// pattern (the pattern's current piece when its name is not there). Into the
-// painter's context when it has one, else at once into the view's window.
-void DrawLayoutPiece(CVekView* view, CShapeGroup* group, int16_t mode);
 
 class CDocCommand : public CObject {
   DECLARE_DYNAMIC(CDocCommand)
@@ -45,13 +27,6 @@ class CDocCommand : public CObject {
 
   const CString& GetName() const { return m_name; }
   void* GetTarget() const { return m_target; }
-
-  // The layout commands show the pieces they change on their target, which is then
-  // the view: a group (a layout piece, or a plain group) drawn with the view's
-  // painter, the current size being its piece in its source pattern.
-  void DrawGroup(CShapeGroup* group, int16_t mode);
-  // Every group of the list in order; the list's count (0 for none).
-  int DrawGroups(const CObArray* groups, int16_t mode);
 
  protected:
   void* m_target = nullptr;

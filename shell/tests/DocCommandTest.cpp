@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "studio/DocCommand.h"
+#include "shell/DocCommand.h"
 
 namespace {
 

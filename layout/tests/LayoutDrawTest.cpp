@@ -10,8 +10,7 @@
 #include "base/SysAttr.h"
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
-#include "platform/core/Collections.h"
-#include "studio/DocCommand.h"
+#include "layout/LayoutLists.h"
 #include "studio/tests/StudioWindowKit.h"
 #include "testkit/GeomSamples.h"
 #include "testkit/RecordingPainter.h"
@@ -82,14 +81,6 @@ TEST(LayoutDrawTest, ShapesAndPensByMode) {
 
 using LayoutDrawViewTest = StudioWindowTest;
 
-// A command of the layout kind acting on a view, only for its drawing.
-class DrawingCommand : public CDocCommand {
- public:
-  explicit DrawingCommand(CVekView* view) : CDocCommand("Move", view) {}
-  int Execute() override { return 1; }
-  int Unexecute() override { return 1; }
-};
-
 TEST_F(LayoutDrawViewTest, TheGroupIsDrawnInItsPiecesSize) {
   CVekDoc* doc = OpenStyle(SamplePath("Bodice.pac"));
   ASSERT_NE(doc, nullptr);
@@ -104,7 +95,6 @@ TEST_F(LayoutDrawViewTest, TheGroupIsDrawnInItsPiecesSize) {
   ASSERT_LE(at, pieces.GetPieceCount());
   ASSERT_NE(pieces.GetPieceIdAt(at), pieces.GetCurrentPiece());
   const int32_t otherId = pieces.GetPieceIdAt(at);
-  DrawingCommand command(view);
   struct Row {
     const char* name;
     const char* pieceName;
@@ -120,22 +110,25 @@ TEST_F(LayoutDrawViewTest, TheGroupIsDrawnInItsPiecesSize) {
     piece.m_style = style;
     piece.m_name = row.pieceName;
     g_drawState.SetCurrentSize(-1);
-    command.DrawGroup(&piece, 1);
+    DrawLayoutPiece(view, &piece, 1);
     EXPECT_EQ(g_drawState.GetCurrentSize(), row.size);
     EXPECT_EQ(view->GetPainter().GetPatternData(), style);
   }
-  // The list form draws each and counts them; no list, nothing.
-  CLayoutPiece a, b;
-  a.m_style = b.m_style = style;
-  b.m_name = other;
-  CObArray list;
-  list.Add(&a);
-  list.Add(&b);
+  // The list form draws each in order; no list or no piece, nothing.
+  CLayoutPieceList list;
+  for (const CString& name : {first, other}) {
+    auto* piece = new CLayoutPiece;
+    piece->m_style = style;
+    piece->m_name = name;
+    list.Add(piece);
+  }
   g_drawState.SetCurrentSize(-1);
-  EXPECT_EQ(command.DrawGroups(&list, 2), 2);
+  DrawLayoutPieceList(view, &list, 2);
   EXPECT_EQ(g_drawState.GetCurrentSize(), otherId);  // the last one's
-  EXPECT_EQ(command.DrawGroups(nullptr, 2), 0);
-  command.DrawGroup(nullptr, 1);  // nothing happens
+  g_drawState.SetCurrentSize(-1);
+  DrawLayoutPieceList(view, nullptr, 2);
+  DrawLayoutPiece(view, nullptr, 1);
+  EXPECT_EQ(g_drawState.GetCurrentSize(), -1);
 }
 
 }  // namespace
