@@ -8,7 +8,7 @@
 
 #include "platform/ui/Mdi.h"
 #include "studio/VekDoc.h"
-#include "studio/ViewSwitchSplitter.h"
+#include "shell/ViewSwitchSplitter.h"
 
 class CProjectView;
 class CTuvoView;

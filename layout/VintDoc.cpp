@@ -9,7 +9,7 @@
 #include "platform/ui/Window.h"
 #include "studio/StyleFile.h"
 #include "shell/DocCommand.h"
-#include "studio/ViewCommands.h"
+#include "shell/ViewCommands.h"
 
 IMPLEMENT_DYNCREATE(CVintDoc, CVekDoc)
 BEGIN_MESSAGE_MAP(CVintDoc, CVekDoc)

@@ -37,7 +37,7 @@
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
-#include "studio/ViewTool.h"
+#include "shell/ViewTool.h"
 
 IMPLEMENT_DYNCREATE(CVintView, CVekView)
 

@@ -1,25 +1,18 @@
-#include "studio/VekFrame.h"
+#include "shell/ShellFrame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "base/SysAttr.h"
-#include "control/InputController.h"
-#include "formula/CommandScript.h"
-#include "formula/Formula.h"
-#include "formula/HistoryStep.h"
-#include "formula/StepStack.h"
+#include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/Window.h"
-#include "studio/ShellPorts.h"
-#include "studio/StyleFile.h"
-#include "studio/VekDoc.h"
-#include "studio/VekView.h"
+#include "shell/ShellView.h"
+#include "shell/ViewDocument.h"
 
-IMPLEMENT_DYNCREATE(CVekFrame, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CShellFrame, CMDIChildWnd)
 
-BEGIN_MESSAGE_MAP(CVekFrame, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(CShellFrame, CMDIChildWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_HSCROLL()
@@ -29,12 +22,12 @@ BEGIN_MESSAGE_MAP(CVekFrame, CMDIChildWnd)
   ON_MESSAGE(WM_BAR_BUTTON, OnBarButton)
 END_MESSAGE_MAP()
 
-CVekFrame::CVekFrame() = default;
-CVekFrame::~CVekFrame() = default;
+CShellFrame::CShellFrame() = default;
+CShellFrame::~CShellFrame() = default;
 
-CVekView* CVekFrame::GetVekView() const { return dynamic_cast<CVekView*>(GetActiveView()); }
+CShellView* CShellFrame::GetShellView() const { return dynamic_cast<CShellView*>(GetActiveView()); }
 
-int CVekFrame::OnCreate(LPCREATESTRUCT cs) {
+int CShellFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CMDIChildWnd::OnCreate(cs) == -1) return -1;
   const CRect none(0, 0, 0, 0);
   if (!m_horzBar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, none, this, kIdHorzBar)) return -1;
@@ -63,20 +56,20 @@ int CVekFrame::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
-void CVekFrame::RecalcLayout(BOOL notify) {
+void CShellFrame::RecalcLayout(BOOL notify) {
   CMDIChildWnd::RecalcLayout(notify);
   CRect client;
   GetClientRect(&client);
   LayoutChildren(client.Width(), client.Height());
 }
 
-void CVekFrame::OnSize(UINT type, int cx, int cy) {
+void CShellFrame::OnSize(UINT type, int cx, int cy) {
   CMDIChildWnd::OnSize(type, cx, cy);
   LayoutChildren(cx, cy);
-  if (CMainFramePort* frame = GetMainFramePort()) frame->LayoutKeyInBar();
+  AfterResize();
 }
 
-void CVekFrame::LayoutChildren(int cx, int cy) {
+void CShellFrame::LayoutChildren(int cx, int cy) {
   const int bar = kBarSize;
   const int w = CBarButton::kWidth;
   if (CView* view = GetActiveView(); view != nullptr && view->GetSafeHwnd() != nullptr)
@@ -96,18 +89,18 @@ void CVekFrame::LayoutChildren(int cx, int cy) {
 
 // ---- scroll bars
 
-void CVekFrame::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+void CShellFrame::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   (void)bar;
   OnScroll(0, code, pos);
 }
 
-void CVekFrame::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+void CShellFrame::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
   (void)bar;
   OnScroll(1, code, pos);
 }
 
-void CVekFrame::OnScroll(int direction, UINT code, UINT pos) {
-  CVekView* view = GetVekView();
+void CShellFrame::OnScroll(int direction, UINT code, UINT pos) {
+  CShellView* view = GetShellView();
   if (view == nullptr) return;
   CScrollBar& bar = direction == 0 ? m_horzBar : m_vertBar;
   if (m_scrolling == 0) {
@@ -157,7 +150,7 @@ void CVekFrame::OnScroll(int direction, UINT code, UINT pos) {
       break;
     }
     case SB_ENDSCROLL: {
-      CVekDoc* doc = view->GetVekDoc();
+      CViewDocument* doc = view->GetViewDocument();
       auto* command = new CViewScrollCommand(kViewCommandScroll, "Scroll", view, direction, m_scrollStart,
                                              m_startWindow, m_scrollDelta);
       command->SetMode(m_scrollMode);
@@ -175,32 +168,24 @@ void CVekFrame::OnScroll(int direction, UINT code, UINT pos) {
 
 // ---- wheel zoom
 
-BOOL CVekFrame::ForwardMouseWheel(UINT flags, short delta, int x, int y) {
+BOOL CShellFrame::ForwardMouseWheel(UINT flags, short delta, int x, int y) {
   return OnMouseWheel(flags, delta, CPoint(x, y));
 }
 
-BOOL CVekFrame::OnMouseWheel(UINT flags, short delta, CPoint p) {
+BOOL CShellFrame::OnMouseWheel(UINT flags, short delta, CPoint p) {
   if ((flags & MK_MBUTTON) != 0) return FALSE;
-  if (CMainFramePort* frame = GetMainFramePort(); frame != nullptr && frame->IsWheelZoomOff()) return FALSE;
-  CVekView* view = GetVekView();
+  if (IsWheelZoomOff()) return FALSE;
+  CShellView* view = GetShellView();
   if (view == nullptr) return FALSE;
   CPoint cursor = p;
   view->ScreenToClient(&cursor);
   return WheelZoom(*view, delta, cursor);
 }
 
-BOOL CVekFrame::WheelZoom(CVekView& view, short delta, CPoint cursor) {
+BOOL CShellFrame::WheelZoom(CShellView& view, short delta, CPoint cursor) {
   const auto d = static_cast<int16_t>(delta / 2);
-  CInputController& controller = CVekView::Controller();
   CDevicePainter& painter = view.GetPainter();
-  view.AttachController(true);
-  // A command's rubber band waits in world units while the mapping changes.
-  CCommandScript* script = controller.GetCurrentScript();
-  const bool band = script != nullptr && script->m_feedbackMode >= 1;
-  if (band) {
-    script->DrawFeedback(&controller, static_cast<int16_t>(-script->m_feedbackMode), cursor.x, cursor.y);
-    controller.SaveFeedbackPoints();
-  }
+  const bool held = view.BeginMappingChange(cursor.x, cursor.y);
   CRect client;
   view.GetClientRect(&client);
   const int width = client.Width();
@@ -214,7 +199,7 @@ BOOL CVekFrame::WheelZoom(CVekView& view, short delta, CPoint cursor) {
   } else {
     // The point under the pointer comes to the centre, and so does the pointer.
     painter.ViewToWorld(cursor.x, cursor.y, &px, &py);
-    if (band) script->m_savedLast = FPoint{px, py};
+    if (held) view.MoveHeldPoint(px, py);
     CPoint screen = centre;
     view.ClientToScreen(&screen);
     ::SetCursorPos(screen.x, screen.y);
@@ -244,20 +229,19 @@ BOOL CVekFrame::WheelZoom(CVekView& view, short delta, CPoint cursor) {
       const CBoundBox next(px - newWidth / 2, py - newHeight / 2, px + newWidth / 2, py + newHeight / 2);
       auto* command = new CViewWheelCommand(kViewCommandWheel, "Wheel", &view, next);
       command->SetZoomIn(d >= 1 ? 1 : 0);
-      if (CVekDoc* doc = view.GetVekDoc()) doc->GetCommandHistory().Execute(command, 0);
+      if (CViewDocument* doc = view.GetViewDocument()) doc->GetCommandHistory().Execute(command, 0);
       else delete command;
       result = TRUE;
     }
   }
-  if (band) controller.RestoreFeedbackPoints();
-  view.DetachController();
+  view.EndMappingChange(held);
   if (result) view.Invalidate();
   return result;
 }
 
 // ---- size tabs
 
-LRESULT CVekFrame::OnBarButton(WPARAM wp, LPARAM lp) {
+LRESULT CShellFrame::OnBarButton(WPARAM wp, LPARAM lp) {
   (void)lp;
   switch (static_cast<UINT>(wp)) {
     case kIdTabLeft: m_tabStrip.ScrollLeft(); break;
@@ -268,24 +252,24 @@ LRESULT CVekFrame::OnBarButton(WPARAM wp, LPARAM lp) {
   return 0;
 }
 
-LRESULT CVekFrame::OnSizeTab(WPARAM wp, LPARAM lp) {
+LRESULT CShellFrame::OnSizeTab(WPARAM wp, LPARAM lp) {
   (void)wp;
   (void)lp;
   ApplyTabMarks(false);
   return 0;
 }
 
-void CVekFrame::SelectAllTabs() {
+void CShellFrame::SelectAllTabs() {
   m_tabStrip.SelectAllTabs();
   ApplyTabMarks(true);
   if (m_tabStrip.GetSafeHwnd() != nullptr) m_tabStrip.Invalidate();
 }
 
-void CVekFrame::ApplyTabMarks(bool allTabs) {
-  CVekView* view = GetVekView();
-  CStyleFile* style = view != nullptr ? view->GetStyle() : nullptr;
-  if (style == nullptr) return;
-  CPieceTable& pieces = style->GetPieceTable();
+void CShellFrame::ApplyTabMarks(bool allTabs) {
+  CShellView* view = GetShellView();
+  CPatternData* pattern = view != nullptr ? view->GetPattern() : nullptr;
+  if (pattern == nullptr) return;
+  CPieceTable& pieces = pattern->GetPieceTable();
   int tab = 0;
   for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
     const int32_t id = pieces.GetShownPieceId(i);
@@ -299,14 +283,5 @@ void CVekFrame::ApplyTabMarks(bool allTabs) {
     ++tab;
   }
   view->Invalidate();
-  // The current step, size and evaluator follow the master piece.
-  const int32_t master = style->GetMasterPiece();
-  if (CHistoryStep* step = g_stepStack.GetCurrentStep()) {
-    step->m_masterPiece = static_cast<int16_t>(master);
-    step->m_recordedOnMaster = pieces.GetCurrentPiece() == master ? 1 : 0;
-  }
-  g_drawState.SetCurrentSize(static_cast<int16_t>(master));
-  CInputController& controller = CVekView::Controller();
-  if (CFormula* formula = controller.GetFormula()) formula->BindSize(&controller, master);
-  if (CMainFramePort* frame = GetMainFramePort()) frame->RefreshKeyInBar();
+  AfterTabMarks(*pattern);
 }

@@ -1,4 +1,4 @@
-// CVekFrame: the child frame base of the studio's module windows. Around the view it
+// CShellFrame: the child frame base of a program's module windows. Around the view it
 // puts a row of piece tabs with its three buttons and gripper, two scroll bars and a
 // corner box, and turns scroll gestures and the mouse wheel into view commands run
 // through the document's history.
@@ -8,12 +8,13 @@
 #include "base/BoundBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
-#include "studio/SizeTabStrip.h"
+#include "shell/SizeTabStrip.h"
 
-class CVekView;
+class CPatternData;
+class CShellView;
 
-class CVekFrame : public CMDIChildWnd {
-  DECLARE_DYNCREATE(CVekFrame)
+class CShellFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(CShellFrame)
 
  public:
   // Control ids of the frame's children.
@@ -38,8 +39,8 @@ class CVekFrame : public CMDIChildWnd {
   // Zooming out stops when it would span fewer.
   static constexpr int64_t kMinPatternPixels = 50;
 
-  CVekFrame();
-  ~CVekFrame() override;
+  CShellFrame();
+  ~CShellFrame() override;
 
   // Every tab marked shown, the pieces shown to match, and the view redrawn.
   void SelectAllTabs();
@@ -50,8 +51,8 @@ class CVekFrame : public CMDIChildWnd {
   CScrollBar& GetHorzBar() { return m_horzBar; }
   CScrollBar& GetVertBar() { return m_vertBar; }
   CSizeTabStrip& GetTabStrip() { return m_tabStrip; }
-  // The active view when it is one of the studio's.
-  CVekView* GetVekView() const;
+  // The active view when it is a shell view.
+  CShellView* GetShellView() const;
 
   // The view and the bottom row around it, after the frame's own layout.
   void RecalcLayout(BOOL notify = TRUE) override;
@@ -81,14 +82,24 @@ class CVekFrame : public CMDIChildWnd {
   int32_t m_scrollStart = 0;  // the bar's position when the gesture began
   CBoundBox m_startWindow;    // the view's world window when it began
 
+ protected:
+  // ---- what a program's subclass adds
+  // After the frame laid out its children for a new size.
+  virtual void AfterResize() {}
+  // Whether the program's switch that turns the wheel zoom off is on.
+  virtual bool IsWheelZoomOff() const { return false; }
+  // After the tabs' shown marks went onto the pattern's pieces and the view was
+  // asked to redraw.
+  virtual void AfterTabMarks(CPatternData& pattern) { (void)pattern; }
+
  private:
   void OnScroll(int direction, UINT code, UINT pos);
   void LayoutChildren(int cx, int cy);
   // The wheel's zoom step; the point in client coordinates of the view.
-  BOOL WheelZoom(CVekView& view, short delta, CPoint cursor);
-  // After the shown marks changed: the pieces shown as the tabs say, then the
-  // current piece, size, evaluator and key-in bar follow. allTabs: piece 999 is
-  // treated like any other.
+  BOOL WheelZoom(CShellView& view, short delta, CPoint cursor);
+  // After the shown marks changed: the pieces shown as the tabs say, then what the
+  // subclass makes follow (AfterTabMarks). allTabs: piece 999 is treated like any
+  // other.
   void ApplyTabMarks(bool allTabs);
 
   DECLARE_MESSAGE_MAP()

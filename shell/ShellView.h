@@ -1,60 +1,46 @@
-// CVekView: the view base of the studio's module windows. It draws the style through
-// its element painter and view transform, hands its mouse input to the input
-// controller and carries out the controller's replies, refits the whole pattern when
-// its size changes (unless a command runs), and keeps the state of the last zoom.
+// CShellView: the view base of a program's module windows. It draws the document's
+// pattern through its element painter and view transform, refits the whole pattern
+// when its size changes (unless a command runs), keeps the state of the last zoom for
+// the previous view, and holds the current view tool. What a program's commands make
+// of the view's input sits in its subclass, which the hooks below call.
 #pragma once
 #include <cstdint>
 #include <memory>
 
 #include "base/BoundBox.h"
-#include "control/ControllerPorts.h"
 #include "draw/DevicePainter.h"
 #include "platform/ui/View.h"
-#include "studio/ViewCommands.h"
+#include "shell/ViewCommands.h"
 
-class CInputController;
-class CStyleFile;
-class CVekDoc;
-class CVekFrame;
+class CPatternData;
+class CShellFrame;
+class CViewDocument;
 class CViewTool;
 
-// How the controller answers the view it was last bound to: each reply posted to that
-// view's window. One for all views, living as long as the program, so that the
-// controller never holds a port of a view that is gone.
-class CViewReplyTarget : public CViewReplyPort {
- public:
-  void SetView(CVekView* view) { m_view = view; }
-  CVekView* GetView() const { return m_view; }
-  void PostReply(int32_t message, intptr_t parameter) override;
-  void Redraw() override;
-
- private:
-  CVekView* m_view = nullptr;  // not owned; null once it goes
-};
-
-class CVekView : public CView {
-  DECLARE_DYNCREATE(CVekView)
+class CShellView : public CView {
+  DECLARE_DYNCREATE(CShellView)
 
  public:
   // The world margin around the pattern when the view fits it.
   static constexpr float kFitMargin = 10.0f;
 
-  CVekView();
-  ~CVekView() override;
+  CShellView();
+  ~CShellView() override;
 
   BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
               UINT nID, CCreateContext* context) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  // Draws every shown and checked piece of the style.
+  // Draws every shown and checked piece of the pattern.
   void OnDraw(CDC* dc) override;
   // After a style was loaded or a module window opened on it; the module views fill
   // their piece tabs and fit the pattern.
   virtual void InitStyleView() {}
 
-  CStyleFile* GetStyle() const;
-  CVekDoc* GetVekDoc() const;
-  // The child frame around the view when it is the studio's.
-  CVekFrame* GetVekFrame() const;
+  // The document when it is a view document, and the pattern it shows (or null).
+  CViewDocument* GetViewDocument() const;
+  CPatternData* GetPattern() const;
+  // The child frame around the view when it is a shell frame.
+  CShellFrame* GetShellFrame() const;
   // The whole pattern fitted onto the window as it is now, as a resize fits it (not a
   // command: nothing to undo); a window opened at its final size has no resize.
   void FitToClient();
@@ -83,27 +69,27 @@ class CVekView : public CView {
   // proportion to the window's offset in the extent).
   void UpdateScrollBars();
 
-  // ---- the controller the view talks to (g_designController unless set)
-  static void SetController(CInputController* controller);
-  static CInputController& Controller();
-  // The port the controller answers every view through.
-  static CViewReplyTarget& ReplyTarget();
-  // The exchange bracket of every handler: the style to the controller, the
-  // painter onto the view's context (and, with `givePainter`, to the controller).
-  // The detach also lets go of the pointer once no rubber band follows it.
-  void AttachController(bool givePainter);
-  void DetachController();
+  // ---- what a program's subclass adds to the view's behaviour
+  // Whether a command runs: a resize then keeps the user's view.
+  virtual bool IsCommandRunning() const { return false; }
+  // The mapping is about to change under the pointer at client point (x, y) (a pan
+  // drag, a wheel step): the painter goes onto the view's window. A subclass whose
+  // commands draw rubber bands keeps them in world units meanwhile and answers true.
+  virtual bool BeginMappingChange(int x, int y);
+  // The world point a held rubber band follows when the pointer is moved with it.
+  virtual void MoveHeldPoint(float x, float y) {
+    (void)x;
+    (void)y;
+  }
+  // The change is done: held bands back, the painter off the window.
+  virtual void EndMappingChange(bool held);
 
   // The view drawn into its window's picture and written as PNG, as the window
   // shows it; false when the view has no window or the file fails.
   bool WritePicture(const char* path);
 
-  // ---- message handlers (module views call these from their own)
-  void OnLButtonDown(UINT flags, CPoint p);
-  void OnRButtonDown(UINT flags, CPoint p);
-  void OnMouseMove(UINT flags, CPoint p);
+  // ---- message handlers
   void OnSize(UINT type, int cx, int cy);
-  LRESULT OnInputReply(WPARAM wp, LPARAM lp);
 
   int16_t m_darkBackground = 0;      // the element filter's background is not white
   CDevicePainter m_painter;
@@ -112,7 +98,6 @@ class CVekView : public CView {
   uint8_t m_sizeLocked = 0;          // resized while a command ran: no more refits
   int16_t m_previousSaved = 0;       // the previous view below was recorded
   ViewState m_previous;
-  bool m_pointerOutside = false;     // a command's pointer left the view
 
  protected:
   // The pattern's bounds, grown by the margin, onto the whole client rectangle.

@@ -1,4 +1,4 @@
-#include "studio/SizeTabStrip.h"
+#include "shell/SizeTabStrip.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "studio/VekTipWnd.h"
+#include "shell/VekTipWnd.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/LogFont.h"

@@ -1,7 +1,7 @@
-#include "studio/ViewCommands.h"
+#include "shell/ViewCommands.h"
 
-#include "studio/VekFrame.h"
-#include "studio/VekView.h"
+#include "shell/ShellFrame.h"
+#include "shell/ShellView.h"
 
 IMPLEMENT_DYNAMIC(CViewZoomCommand, CDocCommand)
 IMPLEMENT_DYNAMIC(CViewPanCommand, CDocCommand)
@@ -12,14 +12,14 @@ namespace {
 
 // World units a device pixel spans: the window's width over the device width, used
 // for both directions.
-float WorldPerPixel(const CVekView& view) {
+float WorldPerPixel(const CShellView& view) {
   const DeviceRect& d = view.GetPainter().GetDeviceRect();
   const WorldRect& w = view.GetPainter().GetWorldWindow();
   const int width = d.right - d.left;
   return width != 0 ? (w.x1 - w.x0) / static_cast<float>(width) : 0.0f;
 }
 
-void MapWindow(CVekView& view, const DeviceRect& device, const CBoundBox& window) {
+void MapWindow(CShellView& view, const DeviceRect& device, const CBoundBox& window) {
   const WorldRect w{window.xmin, window.ymin, window.xmax, window.ymax};
   view.GetPainter().SetMapping(0, &device, &w);
 }
@@ -28,7 +28,7 @@ void MapWindow(CVekView& view, const DeviceRect& device, const CBoundBox& window
 
 // ---- zoom
 
-CViewZoomCommand::CViewZoomCommand(int16_t kind, const char* name, CVekView* view, const int32_t device[4],
+CViewZoomCommand::CViewZoomCommand(int16_t kind, const char* name, CShellView* view, const int32_t device[4],
                                    const CBoundBox& window)
     : CDocCommand(name, view), m_kind(kind), m_window(window) {
   for (int i = 0; i < 4; ++i) m_device[i] = device[i];
@@ -39,7 +39,7 @@ CViewZoomCommand::CViewZoomCommand(int16_t kind, const char* name, CVekView* vie
 }
 
 int CViewZoomCommand::Execute() {
-  CVekView* view = View();
+  CShellView* view = View();
   if (view == nullptr) return 0;
   MapWindow(*view, DeviceRect{m_device[0], m_device[1], m_device[2], m_device[3]}, m_window);
   view->UpdateScrollBars();
@@ -55,7 +55,7 @@ int CViewZoomCommand::Unexecute() {
 
 // ---- pan
 
-CViewPanCommand::CViewPanCommand(int16_t kind, const char* name, CVekView* view, const CBoundBox& window)
+CViewPanCommand::CViewPanCommand(int16_t kind, const char* name, CShellView* view, const CBoundBox& window)
     : CDocCommand(name, view), m_kind(kind), m_window(window) {
   if (view != nullptr) {
     const WorldRect& w = view->GetPainter().GetWorldWindow();
@@ -73,12 +73,12 @@ void CViewPanCommand::SetPoints(const int32_t start[2], const int32_t end[2], co
 }
 
 void CViewPanCommand::Scroll(int32_t dx, int32_t dy) const {
-  CVekView* view = View();
+  CShellView* view = View();
   if (view->GetSafeHwnd() != nullptr && (dx != 0 || dy != 0)) ::ScrollWindow(view->GetSafeHwnd(), dx, dy, nullptr, nullptr);
 }
 
 int CViewPanCommand::Execute() {
-  CVekView* view = View();
+  CShellView* view = View();
   if (view == nullptr) return 0;
   MapWindow(*view, view->GetPainter().GetDeviceRect(), m_window);
   view->UpdateScrollBars();
@@ -90,7 +90,7 @@ int CViewPanCommand::Execute() {
 }
 
 int CViewPanCommand::Unexecute() {
-  CVekView* view = View();
+  CShellView* view = View();
   if (view == nullptr) return 0;
   // The start window was the view's own: taken back as it was, not widened again.
   const DeviceRect device = view->GetPainter().GetDeviceRect();
@@ -102,7 +102,7 @@ int CViewPanCommand::Unexecute() {
 
 // ---- scroll
 
-CViewScrollCommand::CViewScrollCommand(int16_t kind, const char* name, CVekView* view, int direction, int32_t start,
+CViewScrollCommand::CViewScrollCommand(int16_t kind, const char* name, CShellView* view, int direction, int32_t start,
                                        const CBoundBox& startWindow, int32_t delta)
     : CDocCommand(name, view),
       m_kind(kind),
@@ -112,11 +112,11 @@ CViewScrollCommand::CViewScrollCommand(int16_t kind, const char* name, CVekView*
       m_delta(delta) {}
 
 int CViewScrollCommand::Execute() {
-  CVekView* view = View();
+  CShellView* view = View();
   if (view == nullptr) return 0;
   // A thumb drag was shown live while it went on: nothing is left to do.
   if (m_mode == kModeThumb) return 1;
-  CVekFrame* frame = view->GetVekFrame();
+  CShellFrame* frame = view->GetShellFrame();
   const float step = static_cast<float>(m_delta) * WorldPerPixel(*view);
   CBoundBox window = m_startWindow;
   if (m_direction == 0) {
@@ -141,10 +141,10 @@ int CViewScrollCommand::Execute() {
 }
 
 int CViewScrollCommand::Unexecute() {
-  CVekView* view = View();
+  CShellView* view = View();
   if (view == nullptr) return 0;
   MapWindow(*view, view->GetPainter().GetDeviceRect(), m_startWindow);
-  if (CVekFrame* frame = view->GetVekFrame()) {
+  if (CShellFrame* frame = view->GetShellFrame()) {
     CScrollBar& bar = m_direction == 0 ? frame->GetHorzBar() : frame->GetVertBar();
     if (bar.GetSafeHwnd() != nullptr) bar.SetScrollPos(m_start);
   }
@@ -154,7 +154,7 @@ int CViewScrollCommand::Unexecute() {
 
 // ---- wheel
 
-CViewWheelCommand::CViewWheelCommand(int16_t kind, const char* name, CVekView* view, const CBoundBox& window)
+CViewWheelCommand::CViewWheelCommand(int16_t kind, const char* name, CShellView* view, const CBoundBox& window)
     : CDocCommand(name, view), m_kind(kind), m_window(window) {
   if (view != nullptr) {
     m_before = view->CaptureState();
@@ -163,7 +163,7 @@ CViewWheelCommand::CViewWheelCommand(int16_t kind, const char* name, CVekView* v
 }
 
 int CViewWheelCommand::Execute() {
-  CVekView* view = View();
+  CShellView* view = View();
   if (view == nullptr) return 0;
   MapWindow(*view, view->GetPainter().GetDeviceRect(), m_window);
   view->UpdateScrollBars();

@@ -8,7 +8,7 @@
 #include "platform/ui/DlgDefs.h"
 #include "shell/DocCommand.h"
 
-class CVekView;
+class CShellView;
 
 // What a view shows: its device rectangle, world window and both frame scroll bars.
 struct ViewState {
@@ -36,13 +36,13 @@ class CViewZoomCommand : public CDocCommand {
  public:
   // device: left, top, right, bottom. The view's state before it is kept in the
   // view (its previous view) and in the command.
-  CViewZoomCommand(int16_t kind, const char* name, CVekView* view, const int32_t device[4], const CBoundBox& window);
+  CViewZoomCommand(int16_t kind, const char* name, CShellView* view, const int32_t device[4], const CBoundBox& window);
 
   int Execute() override;
   int Unexecute() override;
 
  private:
-  CVekView* View() const { return static_cast<CVekView*>(m_target); }
+  CShellView* View() const { return static_cast<CShellView*>(m_target); }
 
   [[maybe_unused]] int16_t m_kind;  // the view change this command stands for
   int32_t m_device[4];
@@ -59,7 +59,7 @@ class CViewPanCommand : public CDocCommand {
  public:
   // window: the final world window. The view's window now (the drag's start) is kept
   // for undo, and the view's state is recorded as its previous view.
-  CViewPanCommand(int16_t kind, const char* name, CVekView* view, const CBoundBox& window);
+  CViewPanCommand(int16_t kind, const char* name, CShellView* view, const CBoundBox& window);
   // Client points of the drag: where it began, where it ended, and the last point the
   // live pan showed.
   void SetPoints(const int32_t start[2], const int32_t end[2], const int32_t last[2]);
@@ -68,7 +68,7 @@ class CViewPanCommand : public CDocCommand {
   int Unexecute() override;
 
  private:
-  CVekView* View() const { return static_cast<CVekView*>(m_target); }
+  CShellView* View() const { return static_cast<CShellView*>(m_target); }
   void Scroll(int32_t dx, int32_t dy) const;
 
   [[maybe_unused]] int16_t m_kind;  // the view change this command stands for
@@ -90,7 +90,7 @@ class CViewScrollCommand : public CDocCommand {
 
   // direction 0 horizontal, 1 vertical; start: the bar's position and the view's
   // world window when the gesture began; delta: the pixels to move.
-  CViewScrollCommand(int16_t kind, const char* name, CVekView* view, int direction, int32_t start,
+  CViewScrollCommand(int16_t kind, const char* name, CShellView* view, int direction, int32_t start,
                      const CBoundBox& startWindow, int32_t delta);
   void SetMode(int32_t mode) { m_mode = mode; }
   int32_t GetMode() const { return m_mode; }
@@ -99,7 +99,7 @@ class CViewScrollCommand : public CDocCommand {
   int Unexecute() override;
 
  private:
-  CVekView* View() const { return static_cast<CVekView*>(m_target); }
+  CShellView* View() const { return static_cast<CShellView*>(m_target); }
 
   [[maybe_unused]] int16_t m_kind;  // the view change this command stands for
   int m_direction;
@@ -115,7 +115,7 @@ class CViewWheelCommand : public CDocCommand {
  public:
   // window: the world window the step shows. The view's state before it is kept
   // in the view (its previous view) and in the command.
-  CViewWheelCommand(int16_t kind, const char* name, CVekView* view, const CBoundBox& window);
+  CViewWheelCommand(int16_t kind, const char* name, CShellView* view, const CBoundBox& window);
   void SetZoomIn(int flag) { m_zoomIn = flag != 0 ? 1 : 0; }
   int GetZoomIn() const { return m_zoomIn; }
 
@@ -123,7 +123,7 @@ class CViewWheelCommand : public CDocCommand {
   int Unexecute() override;
 
  private:
-  CVekView* View() const { return static_cast<CVekView*>(m_target); }
+  CShellView* View() const { return static_cast<CShellView*>(m_target); }
 
   [[maybe_unused]] int16_t m_kind;  // the view change this command stands for
   CBoundBox m_window;

@@ -1,4 +1,4 @@
-#include "studio/ViewSwitchSplitter.h"
+#include "shell/ViewSwitchSplitter.h"
 
 IMPLEMENT_DYNAMIC(CViewSwitchSplitter, CSplitterWnd)
 

@@ -1,17 +1,14 @@
-#include "studio/ViewTool.h"
+#include "shell/ViewTool.h"
 
 #include <algorithm>
 
-#include "control/InputController.h"
-#include "formula/CommandScript.h"
 #include "pattern/PatternBounds.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
-#include "studio/StyleFile.h"
-#include "studio/VekDoc.h"
-#include "studio/VekView.h"
+#include "shell/ShellView.h"
+#include "shell/ViewDocument.h"
 
 IMPLEMENT_DYNAMIC(CViewTool, CObject)
 
@@ -21,7 +18,7 @@ void CViewTool::Finish() {
 }
 
 void CViewTool::RunZoom(int16_t kind, const char* name, const int32_t device[4], const CBoundBox& window) {
-  CVekDoc* doc = m_view->GetVekDoc();
+  CViewDocument* doc = m_view->GetViewDocument();
   if (doc == nullptr) return;
   doc->GetCommandHistory().Execute(new CViewZoomCommand(kind, name, m_view, device, window), 0);
 }
@@ -45,7 +42,7 @@ void CViewTool::ShowCursor(int light, int dark) const {
 
 // ---- refresh
 
-CRefreshViewTool::CRefreshViewTool(CVekView* view) : CViewTool(view, kToolRefresh) {
+CRefreshViewTool::CRefreshViewTool(CShellView* view) : CViewTool(view, kToolRefresh) {
   ClientRect(m_rect);
   CBoundBox window;
   ToWorld(m_rect[0], m_rect[3], &window.xmin, &window.ymin);
@@ -122,7 +119,7 @@ BOOL CZoomWindowTool::OnSetCursor(CWnd*, UINT, UINT) {
 
 // ---- zoom out, zoom to the pattern
 
-CZoomOutTool::CZoomOutTool(CVekView* view) : CViewTool(view, kToolZoomOut) {
+CZoomOutTool::CZoomOutTool(CShellView* view) : CViewTool(view, kToolZoomOut) {
   const WorldRect& w = view->GetPainter().GetWorldWindow();
   const float halfWidth = (w.x1 - w.x0) / 2, halfHeight = (w.y1 - w.y0) / 2;
   const CBoundBox window(w.x0 - halfWidth, w.y0 - halfHeight, w.x1 + halfWidth, w.y1 + halfHeight);
@@ -131,13 +128,13 @@ CZoomOutTool::CZoomOutTool(CVekView* view) : CViewTool(view, kToolZoomOut) {
   RunZoom(kViewCommandZoomOut, "Zoom Out", device, window);
 }
 
-CZoomPatternTool::CZoomPatternTool(CVekView* view, int mode, const CIntArray* layers)
+CZoomPatternTool::CZoomPatternTool(CShellView* view, int mode, const CIntArray* layers)
     : CViewTool(view, kToolZoomPattern) {
-  CStyleFile* style = view->GetStyle();
-  if (style == nullptr || view->GetSafeHwnd() == nullptr) return;
+  CPatternData* pattern = view->GetPattern();
+  if (pattern == nullptr || view->GetSafeHwnd() == nullptr) return;
   CBoundBox box;
-  GetPatternBounds(&box, style, mode, layers);
-  const float m = CVekView::kFitMargin;
+  GetPatternBounds(&box, pattern, mode, layers);
+  const float m = CShellView::kFitMargin;
   box = CBoundBox(box.xmin - m, box.ymin - m, box.xmax + m, box.ymax + m);
   view->m_extent = box;
   int32_t client[4];
@@ -147,7 +144,7 @@ CZoomPatternTool::CZoomPatternTool(CVekView* view, int mode, const CIntArray* la
 
 // ---- the layout views' fits
 
-CFitExtentTool::CFitExtentTool(CVekView* view, int32_t margin) : CViewTool(view, kToolFitExtent) {
+CFitExtentTool::CFitExtentTool(CShellView* view, int32_t margin) : CViewTool(view, kToolFitExtent) {
   int32_t client[4];
   ClientRect(client);
   const DeviceRect inner{client[0] + margin, client[1] + margin, client[2] - margin, client[3] - margin};
@@ -160,7 +157,7 @@ CFitExtentTool::CFitExtentTool(CVekView* view, int32_t margin) : CViewTool(view,
   RunZoom(kViewCommandZoomAll, "Zoom All", client, window);
 }
 
-CZoomNormalTool::CZoomNormalTool(CVekView* view, int32_t margin) : CViewTool(view, kToolZoomNormal) {
+CZoomNormalTool::CZoomNormalTool(CShellView* view, int32_t margin) : CViewTool(view, kToolZoomNormal) {
   int32_t client[4];
   ClientRect(client);
   const int32_t inner[4] = {client[0] + margin, client[1] + margin, client[2] - margin, client[3] - margin};
@@ -194,16 +191,8 @@ void CPanTool::OnLButtonDown(UINT, const int32_t* point) {
 
 void CPanTool::OnMouseMove(UINT, const int32_t* point) {
   if (m_state != 1) return;
-  CInputController& c = CVekView::Controller();
   CDevicePainter& painter = m_view->GetPainter();
-  m_view->AttachController(true);
-  // A command's rubber band waits in world units while the mapping changes.
-  CCommandScript* script = c.GetCurrentScript();
-  const bool band = script != nullptr && script->m_feedbackMode >= 1;
-  if (band) {
-    script->DrawFeedback(&c, static_cast<int16_t>(-script->m_feedbackMode), point[0], point[1]);
-    c.SaveFeedbackPoints();
-  }
+  const bool held = m_view->BeginMappingChange(point[0], point[1]);
   if (m_view->GetSafeHwnd() != nullptr)
     ::ScrollWindow(m_view->GetSafeHwnd(), point[0] - m_lastPoint[0], point[1] - m_lastPoint[1], nullptr, nullptr);
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -215,8 +204,7 @@ void CPanTool::OnMouseMove(UINT, const int32_t* point) {
   painter.SetMapping(0, &device, &moved);
   m_lastPoint[0] = point[0];
   m_lastPoint[1] = point[1];
-  if (band) c.RestoreFeedbackPoints();
-  m_view->DetachController();
+  m_view->EndMappingChange(held);
   m_view->UpdateScrollBars();
 }
 
@@ -233,10 +221,10 @@ void CPanTool::OnLButtonUp(UINT, const int32_t* point) {
   auto* pan = new CViewPanCommand(kViewCommandPan, "Pan", m_view, final);
   pan->SetPoints(m_startPoint, point, m_lastPoint);
   m_state = 0;
-  if (CVekDoc* doc = m_view->GetVekDoc()) doc->GetCommandHistory().Execute(pan, 1);
+  if (CViewDocument* doc = m_view->GetViewDocument()) doc->GetCommandHistory().Execute(pan, 1);
   else delete pan;
   if (m_stays) return;
-  CVekView* view = m_view;
+  CShellView* view = m_view;
   Finish();
   ::SetCursor(::LoadCursor(AfxGetInstanceHandle(),
                            MAKEINTRESOURCE(view->m_darkBackground != 0 ? kCursorArrowDark : kCursorArrowLight)));

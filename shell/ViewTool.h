@@ -10,9 +10,9 @@
 #include "base/Containers.h"
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
-#include "studio/ViewCommands.h"
+#include "shell/ViewCommands.h"
 
-class CVekView;
+class CShellView;
 class CWnd;
 
 // Tool kinds, as GetKind answers them.
@@ -38,8 +38,8 @@ class CViewTool : public CObject {
   DECLARE_DYNAMIC(CViewTool)
 
  public:
-  CViewTool(CVekView* view, int16_t kind) : m_view(view), m_kind(kind) {}
-  explicit CViewTool(CVekView* view) : CViewTool(view, 0) {}
+  CViewTool(CShellView* view, int16_t kind) : m_view(view), m_kind(kind) {}
+  explicit CViewTool(CShellView* view) : CViewTool(view, 0) {}
   ~CViewTool() override = default;
   CViewTool(const CViewTool&) = delete;
   CViewTool& operator=(const CViewTool&) = delete;
@@ -68,14 +68,14 @@ class CViewTool : public CObject {
 
   int32_t m_state = 0;  // 0 idle, 1 dragging or first corner placed
   int32_t m_lastPoint[2] = {0, 0};
-  CVekView* m_view;  // not owned
+  CShellView* m_view;  // not owned
   int16_t m_kind;
 };
 
 // The current window shown again: scroll bars and previous view brought up to date.
 class CRefreshViewTool : public CViewTool {
  public:
-  explicit CRefreshViewTool(CVekView* view);
+  explicit CRefreshViewTool(CShellView* view);
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
 
  private:
@@ -85,7 +85,7 @@ class CRefreshViewTool : public CViewTool {
 // Two clicks give a window that then fills the view; the tool stays for the next.
 class CZoomWindowTool : public CViewTool {
  public:
-  explicit CZoomWindowTool(CVekView* view) : CViewTool(view, kToolZoomWindow) {}
+  explicit CZoomWindowTool(CShellView* view) : CViewTool(view, kToolZoomWindow) {}
   void OnLButtonDown(UINT flags, const int32_t* point) override;
   void OnMouseMove(UINT flags, const int32_t* point) override;
   void OnRButtonDown(UINT flags, const int32_t* point) override;
@@ -101,26 +101,26 @@ class CZoomWindowTool : public CViewTool {
 // Twice the window, about the same centre.
 class CZoomOutTool : public CViewTool {
  public:
-  explicit CZoomOutTool(CVekView* view);
+  explicit CZoomOutTool(CShellView* view);
 };
 
 // The whole pattern, grown by the fit margin, becomes the view's extent and is shown.
 class CZoomPatternTool : public CViewTool {
  public:
   // mode 1 takes only the elements on the listed layers (the pattern's bounds' mode).
-  explicit CZoomPatternTool(CVekView* view, int mode = 0, const CIntArray* layers = nullptr);
+  explicit CZoomPatternTool(CShellView* view, int mode = 0, const CIntArray* layers = nullptr);
 };
 
 // The layout views: the extent fitted inside a margin of `margin` pixels.
 class CFitExtentTool : public CViewTool {
  public:
-  CFitExtentTool(CVekView* view, int32_t margin);
+  CFitExtentTool(CShellView* view, int32_t margin);
 };
 
 // The layout views: the extent at its own aspect ratio inside the margin.
 class CZoomNormalTool : public CViewTool {
  public:
-  CZoomNormalTool(CVekView* view, int32_t margin);
+  CZoomNormalTool(CShellView* view, int32_t margin);
 };
 
 // A drag moves the view with the pointer; the whole drag is one recorded "Pan".
@@ -128,7 +128,7 @@ class CZoomNormalTool : public CViewTool {
 // pan (`stays`) waits for the next.
 class CPanTool : public CViewTool {
  public:
-  explicit CPanTool(CVekView* view, bool stays = false) : CViewTool(view, kToolPan), m_stays(stays) {}
+  explicit CPanTool(CShellView* view, bool stays = false) : CViewTool(view, kToolPan), m_stays(stays) {}
   void OnLButtonDown(UINT flags, const int32_t* point) override;
   void OnLButtonUp(UINT flags, const int32_t* point) override;
   void OnMouseMove(UINT flags, const int32_t* point) override;

@@ -17,7 +17,7 @@
 #include "studio/KeyInEntry.h"
 #include "studio/KeyInTokenList.h"
 #include "studio/LayerStrip.h"
-#include "studio/VekTipWnd.h"
+#include "shell/VekTipWnd.h"
 
 class CKeyInBar;
 class CPatternData;

@@ -23,7 +23,7 @@
 #include "studio/ShellPorts.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
-#include "studio/ViewTool.h"
+#include "shell/ViewTool.h"
 
 IMPLEMENT_DYNCREATE(CRelkView, CVekView)
 

@@ -8,7 +8,7 @@
 #include "dialogs/files/FavoriteFile.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
-#include "studio/VekTipWnd.h"
+#include "shell/VekTipWnd.h"
 
 class CListBoxEx : public CListBox {
   DECLARE_DYNAMIC(CListBoxEx)

@@ -1,8 +1,8 @@
 // CVekMiniFrameWnd, the frame the main frame's bars float in; the tip window the
-// shell shares with the key-in bar lives with the bar (studio/VekTipWnd.h).
+// shell shares with the key-in bar lives with the bar (shell/VekTipWnd.h).
 #pragma once
 #include "platform/ui/ControlBar.h"
-#include "studio/VekTipWnd.h"
+#include "shell/VekTipWnd.h"
 
 class CVekMiniFrameWnd : public CMiniDockFrameWnd {
   DECLARE_DYNCREATE(CVekMiniFrameWnd)

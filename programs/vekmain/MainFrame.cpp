@@ -26,7 +26,7 @@
 #include "layout/PlotFiles.h"
 #include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
-#include "studio/SizeTabStrip.h"
+#include "shell/SizeTabStrip.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
-#include "studio/SizeTabStrip.h"
+#include "shell/SizeTabStrip.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "studio/ViewSwitchSplitter.h"
+#include "shell/ViewSwitchSplitter.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "platform/ui/Window.h"
 #include "studio/RelkDoc.h"
 #include "studio/RelkView.h"
-#include "studio/ViewTool.h"
+#include "shell/ViewTool.h"
 #include "studio/tests/ShowEverything.h"
 #include "studio/tests/StudioWindowKit.h"
 

@@ -25,7 +25,7 @@
 #include "programs/vekmain/tests/StudioFixture.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "studio/VekFrame.h"
-#include "studio/ViewCommands.h"
+#include "shell/ViewCommands.h"
 #include "studio/tests/ShellDoubles.h"
 
 namespace {

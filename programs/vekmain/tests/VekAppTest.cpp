@@ -43,7 +43,7 @@
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekView.h"
-#include "studio/ViewTool.h"
+#include "shell/ViewTool.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "testkit/TempProgramFolder.h"
 
