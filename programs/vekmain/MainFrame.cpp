@@ -21,7 +21,7 @@
 #include "platform/ui/Message.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "dialogs/grading/ReferenceWnd.h"
-#include "programs/vekmain/FloatFrame.h"
+#include "shell/FloatFrame.h"
 #include "programs/vekmain/HandOver.h"
 #include "layout/PlotFiles.h"
 #include "programs/vekmain/ToolBars.h"

@@ -26,7 +26,7 @@
 #include "platform/gdi/DrawDevice.h"
 #include "platform/ui/Controls.h"
 #include "programs/vekmain/DisplaySwitches.h"
-#include "programs/vekmain/FloatFrame.h"
+#include "shell/FloatFrame.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/MdiBackground.h"
 #include "programs/vekmain/MenuTables.h"

@@ -1,4 +1,4 @@
-#include "programs/vekmain/FloatFrame.h"
+#include "shell/FloatFrame.h"
 
 IMPLEMENT_DYNCREATE(CVekMiniFrameWnd, CMiniDockFrameWnd)
 

@@ -1,5 +1,5 @@
 // CVekMiniFrameWnd, the frame the main frame's bars float in; the tip window the
-// shell shares with the key-in bar lives with the bar (shell/VekTipWnd.h).
+// shell shares with the key-in bar sits beside it (VekTipWnd.h).
 #pragma once
 #include "platform/ui/ControlBar.h"
 #include "shell/VekTipWnd.h"
