@@ -10,7 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/ToolBar.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 
 class CMainFrame;
 

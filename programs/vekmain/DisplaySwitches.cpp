@@ -9,7 +9,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"
 #include "programs/vekmain/MainFrame.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"

@@ -24,7 +24,7 @@
 #include "shell/FloatFrame.h"
 #include "programs/vekmain/HandOver.h"
 #include "layout/PlotFiles.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 #include "programs/vekmain/VekApp.h"
 #include "shell/SizeTabStrip.h"
 #include "studio/StyleFile.h"

@@ -22,7 +22,7 @@
 #include "platform/ui/ToolBar.h"
 #include "programs/vekmain/KeyInBarLink.h"
 #include "programs/vekmain/SaveDialogs.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 #include "studio/KeyInBar.h"
 #include "studio/ShellPorts.h"
 #include "studio/StatusInputEdit.h"
@@ -48,7 +48,8 @@ class CMainFrame : public CMDIFrameWnd,
                    public CFramePort,
                    public CMainFramePort,
                    public CCandidatePickSource,
-                   public CCurveBoardBar {
+                   public CCurveBoardBar,
+                   public CToolBarOwner {
   DECLARE_DYNAMIC(CMainFrame)
 
  public:
@@ -126,7 +127,7 @@ class CMainFrame : public CMDIFrameWnd,
   // The bars of `mode` in list order into `out` (room for every bar); their count.
   int CollectToolBars(int16_t mode, CFrameToolBar** out) const;
   // A bar whose window goes leaves the list.
-  void ForgetToolBar(CFrameToolBar* bar);
+  void ForgetToolBar(CFrameToolBar* bar) override;
 
   // The one-line input edit over the third status pane (after the window is shown).
   void CreateInputEdit();

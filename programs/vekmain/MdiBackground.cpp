@@ -10,7 +10,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolBar.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 
 IMPLEMENT_DYNAMIC(CMDIClient, CWnd)
 IMPLEMENT_DYNAMIC(CMDIFrame, CMDIFrameWnd)

@@ -5,7 +5,7 @@
 #include "platform/ui/Menu.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/MenuTables.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 #include "programs/vekmain/VekApp.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "programs/vekmain/MdiBackground.h"
 #include "programs/vekmain/MenuTables.h"
 #include "programs/vekmain/ModuleSwitches.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
 #include "testkit/TempProgramFolder.h"

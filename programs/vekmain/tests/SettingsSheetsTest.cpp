@@ -19,7 +19,7 @@
 #include "platform/ui/tests/DialogKit.h"
 #include "programs/vekmain/CustomizeSheet.h"
 #include "programs/vekmain/MainFrame.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "platform/ui/Message.h"
 #include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/MainFrame.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
 #include "studio/VekView.h"

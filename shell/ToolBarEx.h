@@ -1,4 +1,4 @@
-// The main frame's tool bars: CToolBarEx, the flat bar with a gripper that wraps its
+// A program's tool bars: CToolBarEx, the flat bar with a gripper that wraps its
 // buttons into rows, and CFrameToolBar, a bar that knows its module (its mode) and
 // takes its images for it. A bar's buttons come from a tool bar resource, readable
 // text in the resource folder ("Toolbar/<id>.tbr"):
@@ -7,8 +7,8 @@
 //   button 10201          ; a command id
 //   separator
 //
-// The frame's side (building, storing in Main.ini, showing per module) is in
-// ToolBars.cpp as members of CMainFrame.
+// The frame's side (building, storing in Main.ini, showing per module) is the
+// program's own (the studio's in programs/vekmain/ToolBars.cpp).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -44,7 +44,14 @@ bool ParseToolBarResource(const char* text, size_t size, SToolBarResource* out, 
 void ButtonToRecord(const TBBUTTON& button, unsigned char* record);
 TBBUTTON RecordToButton(const unsigned char* record);
 
-class CMainFrame;
+class CFrameToolBar;
+
+// The frame that keeps a list of its bars: told when one of them goes.
+class CToolBarOwner {
+ public:
+  virtual ~CToolBarOwner() = default;
+  virtual void ForgetToolBar(CFrameToolBar* bar) = 0;
+};
 
 class CToolBarEx : public CToolBar {
   DECLARE_DYNAMIC(CToolBarEx)
@@ -56,6 +63,12 @@ class CToolBarEx : public CToolBar {
 class CFrameToolBar : public CToolBarEx {
   DECLARE_DYNAMIC(CFrameToolBar)
  public:
+  // Button and image sizes by the icon size.
+  static constexpr int kLargeButton = 29;
+  static constexpr int kLargeImage = 22;
+  static constexpr int kSmallButton = 23;
+  static constexpr int kSmallImage = 16;
+
   CFrameToolBar();
   ~CFrameToolBar() override;
 
@@ -80,7 +93,7 @@ class CFrameToolBar : public CToolBarEx {
   int16_t m_mode = 0;
   int m_imageWidth = 22;
   int m_imageHeight = 22;
-  CMainFrame* m_pFrame = nullptr;  // the frame whose list holds the bar
+  CToolBarOwner* m_pFrame = nullptr;  // the frame whose list holds the bar
 
  private:
   const CCommandImages* m_pCommandImages = nullptr;
