@@ -28,7 +28,7 @@
 #include "programs/vekmain/DisplaySwitches.h"
 #include "shell/FloatFrame.h"
 #include "programs/vekmain/MainFrame.h"
-#include "programs/vekmain/MdiBackground.h"
+#include "shell/MdiBackground.h"
 #include "programs/vekmain/MenuTables.h"
 #include "programs/vekmain/ModuleSwitches.h"
 #include "shell/ToolBarEx.h"

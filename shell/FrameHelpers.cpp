@@ -1,5 +1,5 @@
 // Colour helpers and the folder browser's callback.
-#include "dialogs/settings/FrameHelpers.h"
+#include "shell/FrameHelpers.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/ui/Window.h"

@@ -1,4 +1,4 @@
-#include "programs/vekmain/MdiBackground.h"
+#include "shell/MdiBackground.h"
 
 #include <vector>
 
@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "dialogs/settings/FrameHelpers.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolBar.h"
+#include "shell/FrameHelpers.h"
 #include "shell/ToolBarEx.h"
 
 IMPLEMENT_DYNAMIC(CMDIClient, CWnd)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/settings/FrameHelpers.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Display.h"
+#include "shell/FrameHelpers.h"
 
 namespace {
 
