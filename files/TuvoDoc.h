@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "platform/ui/Mdi.h"
-#include "studio/VekDoc.h"
 #include "shell/ViewSwitchSplitter.h"
+#include "studio/VekDoc.h"
 
 class CProjectView;
 class CTuvoView;

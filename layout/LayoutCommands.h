@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/BoundBox.h"
+#include "layout/LayoutPiece.h"
 #include "layout/PlacedPieceRecord.h"
 #include "shell/DocCommand.h"
-#include "layout/LayoutPiece.h"
 
 class CBrowView;
 class CLayoutPieceList;

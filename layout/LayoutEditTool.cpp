@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "layout/LayoutLists.h"
 #include "layout/LayoutSettings.h"
 #include "layout/VintView.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Window.h"
-#include "layout/LayoutLists.h"
 #include "shell/DocCommand.h"
 
 namespace {

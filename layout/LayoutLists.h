@@ -9,9 +9,9 @@
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"
+#include "layout/LayoutPiece.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
-#include "layout/LayoutPiece.h"
 
 class CElementPainter;
 class CPatternData;

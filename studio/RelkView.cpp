@@ -6,8 +6,8 @@
 
 #include "base/ByteSpan.h"
 #include "base/FileBytes.h"
-#include "base/GeomKernel.h"
 #include "base/Folders.h"
+#include "base/GeomKernel.h"
 #include "base/ParFile.h"
 #include "control/InputController.h"
 #include "formula/CommandScript.h"
@@ -20,10 +20,10 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
+#include "shell/ViewTool.h"
 #include "studio/ShellPorts.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
-#include "shell/ViewTool.h"
 
 IMPLEMENT_DYNCREATE(CRelkView, CVekView)
 

@@ -8,9 +8,9 @@
 
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
+#include "layout/LayoutLists.h"
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
-#include "layout/LayoutLists.h"
 #include "studio/tests/StudioWindowKit.h"
 #include "testkit/GeomSamples.h"
 #include "testkit/RecordingPainter.h"

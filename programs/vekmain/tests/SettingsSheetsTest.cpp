@@ -19,8 +19,8 @@
 #include "platform/ui/tests/DialogKit.h"
 #include "programs/vekmain/CustomizeSheet.h"
 #include "programs/vekmain/MainFrame.h"
-#include "shell/ToolBarEx.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "shell/ToolBarEx.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dialogs/files/FileDialogLayout.h"
+#include "shell/FileDialogLayout.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/files/FavoriteFile.h"
-#include "dialogs/files/ListBoxEx.h"
 #include "platform/ui/Dialog.h"
+#include "shell/FavoriteFile.h"
+#include "shell/ListBoxEx.h"
 
 // A window that scrolls one child taller than itself, with a button of `buttonSize`
 // pixels at each end while there is more to see that way.

@@ -1,9 +1,9 @@
-#include "dialogs/files/ListBoxEx.h"
+#include "shell/ListBoxEx.h"
 
-#include "dialogs/files/FileDialogLayout.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Menu.h"
+#include "shell/FileDialogLayout.h"
 
 IMPLEMENT_DYNAMIC(CListBoxEx, CListBox)
 BEGIN_MESSAGE_MAP(CListBoxEx, CListBox)

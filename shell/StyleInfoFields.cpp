@@ -1,16 +1,16 @@
-#include "dialogs/files/StyleInfoFields.h"
+#include "shell/StyleInfoFields.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "dialogs/files/FileDialogLayout.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Wnd.h"
+#include "shell/FileDialogLayout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "dialogs/files/InfoDB.h"
+#include "shell/InfoDB.h"
 
 class CWnd;
 

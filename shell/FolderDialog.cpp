@@ -1,4 +1,4 @@
-#include "dialogs/files/FolderDialog.h"
+#include "shell/FolderDialog.h"
 
 IMPLEMENT_DYNAMIC(CFileDialogEx, CFileDialog)
 IMPLEMENT_DYNAMIC(CFolderDialog, CFileDialogEx)

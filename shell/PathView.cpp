@@ -1,17 +1,17 @@
-#include "dialogs/files/PathView.h"
+#include "shell/PathView.h"
 
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 #include "base/Folders.h"
-#include "dialogs/files/FileDialogLayout.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/FileDialogLayout.h"
 
 namespace {
 

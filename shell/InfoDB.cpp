@@ -1,4 +1,4 @@
-#include "dialogs/files/InfoDB.h"
+#include "shell/InfoDB.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

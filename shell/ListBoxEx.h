@@ -5,9 +5,9 @@
 // commands go to the owner as message 1625 (code, selection); the list box draws its
 // items itself.
 #pragma once
-#include "dialogs/files/FavoriteFile.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
+#include "shell/FavoriteFile.h"
 #include "shell/VekTipWnd.h"
 
 class CListBoxEx : public CListBox {

@@ -1,4 +1,4 @@
-#include "dialogs/files/FavoriteFile.h"
+#include "shell/FavoriteFile.h"
 
 #include <cstdio>
 
