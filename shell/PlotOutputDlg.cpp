@@ -1,4 +1,4 @@
-#include "layout/PlotOutputDlg.h"
+#include "shell/PlotOutputDlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,12 +10,12 @@
 #include "base/TextTable.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
-#include "layout/DialogFont.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/PrintJob.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/DialogFont.h"
 
 namespace {
 

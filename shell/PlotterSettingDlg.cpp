@@ -1,4 +1,4 @@
-#include "layout/PlotterSettingDlg.h"
+#include "shell/PlotterSettingDlg.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,10 +6,10 @@
 
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
-#include "layout/DialogFont.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/DialogFont.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The plot output settings file; see PlotOutputSettings.h.
-#include "layout/PlotOutputSettings.h"
+#include "shell/PlotOutputSettings.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "layout/DialogFont.h"
+#include "shell/DialogFont.h"
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/DlgDefs.h"

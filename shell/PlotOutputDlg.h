@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "layout/PlotOutputSettings.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Dialog.h"
+#include "shell/PlotOutputSettings.h"
 
 class CPlotOutputDlg : public CDialog {
   DECLARE_DYNAMIC(CPlotOutputDlg)
