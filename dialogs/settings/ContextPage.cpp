@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/TextTable.h"
-#include "dialogs/settings/AttrSheet.h"
 #include "platform/sys/Files.h"
+#include "shell/AttrSheet.h"
 
 namespace {
 

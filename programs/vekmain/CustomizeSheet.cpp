@@ -8,7 +8,6 @@
 
 #include "base/Folders.h"
 #include "base/TextTable.h"
-#include "dialogs/settings/AttrSheet.h"
 #include "dialogs/settings/ContextPage.h"
 #include "dialogs/settings/ExchangePages.h"
 #include "platform/gdi/DC.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Cursor.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
+#include "shell/AttrSheet.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "base/Folders.h"
 #include "base/SysAttr.h"
-#include "dialogs/settings/AttrSheet.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Message.h"
 #include "programs/vekmain/VekApp.h"
+#include "shell/AttrSheet.h"
 #include "shell/ToolBarEx.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "dialogs/settings/AttrSheet.h"
 #include "dialogs/settings/ContextPage.h"
 #include "dialogs/settings/OptionSheet.h"
 #include "platform/sys/MessageBox.h"
@@ -20,6 +19,7 @@
 #include "programs/vekmain/CustomizeSheet.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "shell/AttrSheet.h"
 #include "shell/ToolBarEx.h"
 
 namespace {

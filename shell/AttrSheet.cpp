@@ -1,5 +1,5 @@
 // The system settings sheet and its fonts, unit and background page.
-#include "dialogs/settings/AttrSheet.h"
+#include "shell/AttrSheet.h"
 
 #include <cstdio>
 #include <cstdlib>
