@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/sys/Profile.h"
-#include "programs/vekmain/HandOver.h"
+#include "shell/HandOver.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {

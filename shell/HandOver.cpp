@@ -1,4 +1,4 @@
-#include "programs/vekmain/HandOver.h"
+#include "shell/HandOver.h"
 
 #include <cstdio>
 #include <cstdlib>
