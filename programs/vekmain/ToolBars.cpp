@@ -241,3 +241,11 @@ void CMainFrame::RestoreBarLayout() {
   ShowKeyInBarAs((mode == kToolBarPattern || mode == kToolBarGrading) && g_sysAttr.m_words[kWordKeyInBarShown] == 1);
   RecalcLayout();
 }
+
+int16_t CMainFrame::CustomizedMode() const {
+  return ModuleOf(MDIGetActive()) == StudioModule::kPattern ? kToolBarPattern : kToolBarGrading;
+}
+
+UINT CMainFrame::PoolResource(int16_t mode) const {
+  return mode == kToolBarPattern ? CVekApp::kPatternResource : CVekApp::kGradingResource;
+}

@@ -1,5 +1,5 @@
 // The customise sheet and its tool-bar page.
-#include "programs/vekmain/CustomizeSheet.h"
+#include "shell/CustomizeSheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,14 +8,11 @@
 
 #include "base/Folders.h"
 #include "base/TextTable.h"
-#include "dialogs/settings/ContextPage.h"
-#include "dialogs/settings/ExchangePages.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Cursor.h"
-#include "programs/vekmain/MainFrame.h"
-#include "programs/vekmain/VekApp.h"
+#include "platform/ui/Frame.h"
 #include "shell/AttrSheet.h"
 
 namespace {
@@ -27,10 +24,6 @@ constexpr DWORD kPoolStyle = 0x50402834;
 constexpr UINT kFirstNewBarId = 31136;
 
 std::string MainIni() { return std::string(g_folders.Path(CDataFolders::kProgram)) + "/Main.ini"; }
-
-UINT ResourceOfMode(int16_t mode) {
-  return mode == kToolBarPattern ? CVekApp::kPatternResource : CVekApp::kGradingResource;
-}
 
 int ButtonCount(CToolBar& bar) { return static_cast<int>(bar.SendMessage(TB_BUTTONCOUNT, 0, 0)); }
 
@@ -81,7 +74,7 @@ BEGIN_MESSAGE_MAP(CToolBarPage, CPropertyPage)
   ON_BN_CLICKED(CToolBarPage::kReset, OnResetLayout)
 END_MESSAGE_MAP()
 
-CToolBarPage::CToolBarPage(CMainFrame& frame) : CPropertyPage(IDD), m_frame(frame) {}
+CToolBarPage::CToolBarPage(CToolBarHost& frame) : CPropertyPage(IDD), m_frame(frame) {}
 
 CToolBarPage::~CToolBarPage() {
   if (m_pool != nullptr) {
@@ -93,14 +86,14 @@ CToolBarPage::~CToolBarPage() {
 BOOL CToolBarPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   MakeFontOfHeight(this, m_font, kFontHeight);
-  m_mode = m_frame.ModuleOf(m_frame.MDIGetActive()) == StudioModule::kPattern ? kToolBarPattern : kToolBarGrading;
+  m_mode = m_frame.CustomizedMode();
   m_largeIcons = GetPrivateProfileInt("ToolBars", "LargeIcon", 0, MainIni().c_str()) != 0 ? 1 : 0;
   CheckDlgButton(kLargeIcons, m_largeIcons != 0 ? BST_CHECKED : BST_UNCHECKED);
   m_pool = new CFrameToolBar;
   m_pool->SetImages(&m_frame.GetToolImages());
   // The page paints the pool's buttons itself: the bar holds them and stays hidden.
   if (!m_pool->CreateEx(this, 0, kPoolStyle & ~WS_VISIBLE, CRect(0, 0, 0, 0), kPoolId) ||
-      !m_pool->LoadToolBar(ResourceOfMode(m_mode))) {
+      !m_pool->LoadToolBar(m_frame.PoolResource(m_mode))) {
     return -1;
   }
   m_pool->m_largeIcons = 0;
@@ -341,7 +334,7 @@ void CToolBarPage::LayOut(CFrameToolBar* bar) {
     if (CFrameWnd* mini = bar->GetParentFrame()) mini->RecalcLayout();
   } else {
     bar->Invalidate();
-    m_frame.RecalcLayout();
+    m_frame.ToolBarFrame().RecalcLayout();
   }
 }
 
@@ -350,15 +343,15 @@ void CToolBarPage::CloseEmptyBar(CFrameToolBar* bar) {
   bar->m_frameOwned = 1;
   if (bar->IsFloating()) {
     CFrameWnd* mini = bar->GetParentFrame();
-    if (mini != nullptr && mini != &m_frame) {
+    if (mini != nullptr && mini != &m_frame.ToolBarFrame()) {
       mini->ShowWindow(SW_HIDE);
       mini->DestroyWindow();
-      m_frame.RecalcLayout();
+      m_frame.ToolBarFrame().RecalcLayout();
       return;
     }
   }
   bar->DestroyWindow();
-  m_frame.RecalcLayout();
+  m_frame.ToolBarFrame().RecalcLayout();
 }
 
 void CToolBarPage::MakeNewBar(CPoint screen) {
@@ -369,19 +362,20 @@ void CToolBarPage::MakeNewBar(CPoint screen) {
   bar->m_pFrame = &m_frame;
   bar->SetImages(&m_frame.GetToolImages());
   const UINT id = kFirstNewBarId + static_cast<UINT>(m_frame.GetToolBarList().size());
-  if (!bar->CreateEx(&m_frame, 0, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC |
-                                      CBRS_ALIGN_TOP, CRect(0, 0, 0, 0), id)) {
+  const DWORD style =
+      WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC | CBRS_ALIGN_TOP;
+  if (!bar->CreateEx(&m_frame.ToolBarFrame(), 0, style, CRect(0, 0, 0, 0), id)) {
     delete bar;
     return;
   }
   m_frame.GetToolBarList().push_back(bar);
-  if (!bar->LoadToolBar(ResourceOfMode(m_mode))) {
+  if (!bar->LoadToolBar(m_frame.PoolResource(m_mode))) {
     bar->DestroyWindow();
     return;
   }
   bar->SetMode(m_mode);
   bar->EnableDocking(CBRS_ALIGN_ANY);
-  m_frame.DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+  m_frame.ToolBarFrame().DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
   bar->RemoveAllButtons();
   TBBUTTON b = m_dragged;
   bar->SendMessage(TB_INSERTBUTTON, 0, reinterpret_cast<LPARAM>(&b));
@@ -399,11 +393,11 @@ void CToolBarPage::MakeNewBar(CPoint screen) {
     const CSize size = at.Size();
     if (horz) at = CRect(screen.x - size.cx / 2, r.top, screen.x - size.cx / 2 + size.cx, r.top + size.cy);
     else at = CRect(r.left, screen.y - size.cy / 2, r.left + size.cx, screen.y - size.cy / 2 + size.cy);
-    m_frame.DockControlBar(bar, static_cast<UINT>(dock->GetDlgCtrlID()), &at);
-    m_frame.RecalcLayout();
+    m_frame.ToolBarFrame().DockControlBar(bar, static_cast<UINT>(dock->GetDlgCtrlID()), &at);
+    m_frame.ToolBarFrame().RecalcLayout();
     return;
   }
-  m_frame.FloatControlBar(bar, screen, CBRS_ALIGN_TOP);
+  m_frame.ToolBarFrame().FloatControlBar(bar, screen, CBRS_ALIGN_TOP);
 }
 
 void CToolBarPage::Release(CPoint screen) {
@@ -458,7 +452,7 @@ void CToolBarPage::OnLargeIcons() {
     bar->m_largeIcons = m_largeIcons != 0 ? 1 : 0;
     bar->SetMode(bar->GetMode());
   }
-  m_frame.RecalcLayout();
+  m_frame.ToolBarFrame().RecalcLayout();
   WritePrivateProfileString("ToolBars", "LargeIcon", m_largeIcons != 0 ? "1" : "0", MainIni().c_str());
   TakeCapture();
 }
@@ -473,26 +467,4 @@ void CToolBarPage::OnResetLayout() {
     WritePrivateProfileString("ToolBars", "ResetAll", "1", ini.c_str());
   }
   TakeCapture();
-}
-
-// ---- the command
-
-void OpenCustomizeSheet(CMainFrame& frame) {
-  CCustomizeSheet sheet("Customize", &frame);
-  auto toolBars = std::make_unique<CToolBarPage>(frame);
-  auto context = std::make_unique<CContextPage>();
-  context->m_module = frame.ModuleOf(frame.MDIGetActive()) == StudioModule::kPattern ? 0 : 1;
-  context->m_relabel = [&frame](CMenu& menu, int which) { frame.BuildMenus(&menu, which); };
-  CDxfPage dxf;
-  CPltPage plt;
-  frame.m_pToolBarPage = toolBars.get();
-  frame.m_pContextPage = context.get();
-  sheet.AddPage(toolBars.get());
-  sheet.AddPage(context.get());
-  sheet.AddPage(&dxf);
-  sheet.AddPage(&plt);
-  sheet.DoModal();
-  while (sheet.GetPageCount() > 0) sheet.RemovePage(0);
-  frame.m_pToolBarPage = nullptr;
-  frame.m_pContextPage = nullptr;
 }

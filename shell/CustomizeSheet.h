@@ -1,10 +1,11 @@
-// The customise sheet (command 16093): CToolBarPage, where the module tool bars of the
-// main frame are built by dragging buttons (from the page's pool onto a bar, from one
+// The customise sheet: CToolBarPage, where the module tool bars of a main frame are
+// built by dragging buttons (from the page's pool onto a bar, from one
 // place on a bar to another, from a bar back onto the page, or onto free space for a
 // new bar), and the context-menu page. Changes to the bars happen at once; Apply and
 // OK write the layout to Main.ini, from which the next start builds the bars.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Controls.h"
@@ -12,7 +13,25 @@
 #include "platform/ui/ToolBar.h"
 #include "shell/ToolBarEx.h"
 
-class CMainFrame;
+class CFrameWnd;
+
+// What the tool-bar page needs of the frame whose bars it edits.
+class CToolBarHost : public CToolBarOwner {
+ public:
+  // The frame the bars dock in and float from.
+  virtual CFrameWnd& ToolBarFrame() = 0;
+  // The module whose bars the page edits (kToolBar...), and the tool bar resource
+  // whose buttons its pool offers.
+  virtual int16_t CustomizedMode() const = 0;
+  virtual UINT PoolResource(int16_t mode) const = 0;
+  virtual const CCommandImages& GetToolImages() const = 0;
+  // The frame's bars; a bar the page makes joins the list.
+  virtual std::vector<CFrameToolBar*>& GetToolBarList() = 0;
+  // The bars' layout written for the next start.
+  virtual void SaveToolBars() = 0;
+  // The tip of a command; false when it has none.
+  virtual bool GetCommandTip(UINT id, CString& tip) const = 0;
+};
 
 class CCustomizeSheet : public CPropertySheet {
  public:
@@ -34,7 +53,7 @@ class CToolBarPage : public CPropertyPage {
   static constexpr int kDragCursor = 166;
   static constexpr int kTextDuplicate = 81406, kTextReset = 81404, kTextResetAsk = 81405;
 
-  explicit CToolBarPage(CMainFrame& frame);
+  explicit CToolBarPage(CToolBarHost& frame);
   ~CToolBarPage() override;
 
   BOOL OnInitDialog() override;
@@ -84,7 +103,7 @@ class CToolBarPage : public CPropertyPage {
   void TakeCapture();
   bool OnPage(HWND window) const;
 
-  CMainFrame& m_frame;
+  CToolBarHost& m_frame;
   CFrameToolBar* m_markBar = nullptr;
   CRect m_mark;
   bool m_moving = false;
@@ -93,7 +112,3 @@ class CToolBarPage : public CPropertyPage {
   CFont m_font;
   DECLARE_MESSAGE_MAP()
 };
-
-// Runs the sheet over the frame: the tool-bar and context-menu pages of the current
-// module, then the DXF export and plotter-file import pages.
-void OpenCustomizeSheet(CMainFrame& frame);

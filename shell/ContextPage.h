@@ -12,7 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PropertySheet.h"
-#include "studio/RelkView.h"
+#include "shell/ContextMenuFile.h"
 
 // The file's bytes for the entries: a 32-bit count, then per entry its id and its text
 // in a 260-byte field (cut to 259 bytes and a terminator).

@@ -1,5 +1,5 @@
 // The context-menu page of the customise sheet.
-#include "dialogs/settings/ContextPage.h"
+#include "shell/ContextPage.h"
 
 #include <algorithm>
 #include <cstring>
