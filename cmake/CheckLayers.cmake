@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.22)
 # it); tests/ folders are not scanned (their links say what they may use).
 set(VK_LAYERS
   platform/core platform/sys platform/gdi platform/ui
-  base pattern geometry draw formula marker devices exchange
+  base pattern geometry draw formula marker devices exchange shell
   control tools commands studio layout
   PROGRAMS)
 set(VK_PROGRAM_FOLDERS programs grading plotlayout filemgr dialogs files digitizer markerapp

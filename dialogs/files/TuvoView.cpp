@@ -11,7 +11,6 @@
 #include "base/FileStream.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "dialogs/files/FileDialogLayout.h"
 #include "draw/DevicePainter.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
@@ -24,6 +23,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/FileDialogLayout.h"
 
 namespace {
 
