@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "base/GeomKernel.h"
@@ -11,20 +10,8 @@
 namespace {
 
 constexpr double kOnSegmentTolerance = 0.005;
-// A few float steps at a coordinate's magnitude: how far a point computed to lie on
-// an edge may land from it.
-constexpr double kRoundingSpan = 4 * std::numeric_limits<float>::epsilon();
 
 double Dist(double x1, double y1, double x2, double y2) { return geom::Length(x2 - x1, y2 - y1); }
-
-// Distance from (x, y) to the segment a-b (to a when the segment has no length).
-double DistanceToSegment(const FPoint& a, const FPoint& b, double x, double y) {
-  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-  const double len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return Dist(a.x + t * dx, a.y + t * dy, x, y);
-}
 
 }  // namespace
 
@@ -38,33 +25,6 @@ int TestPointOnSegment(const FPoint& p1, const FPoint& p2, float x, float y) {
 
 bool PenPointsCoincide(const PenRecord& a, const PenRecord& b, float tolerance) {
   return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
-}
-
-bool IsPointInPolygon(const FPoint* points, int count, float x, float y) {
-  // On an edge or a vertex: the distance to the edge against the on-segment tolerance,
-  // or against the rounding of the coordinates where they are too large for it. The
-  // law of cosines alone gives -0.9999999999999998 for a point exactly on a sloped edge.
-  for (int i = 0; i + 1 < count; ++i) {
-    const double scale = std::max({std::fabs(double(x)), std::fabs(double(y)), std::fabs(double(points[i].x)),
-                                   std::fabs(double(points[i].y)), std::fabs(double(points[i + 1].x)),
-                                   std::fabs(double(points[i + 1].y))});
-    const double tolerance = std::max(kOnSegmentTolerance, kRoundingSpan * scale);
-    if (DistanceToSegment(points[i], points[i + 1], x, y) <= tolerance) return true;
-  }
-  double sum = 0;
-  for (int i = 0; i + 1 < count; ++i) {
-    double ux = points[i].x - double(x), uy = points[i].y - double(y);
-    double vx = points[i + 1].x - double(x), vy = points[i + 1].y - double(y);
-    double a2 = ux * ux + uy * uy, b2 = vx * vx + vy * vy;
-    double cx = points[i + 1].x - double(points[i].x), cy = points[i + 1].y - double(points[i].y);
-    double cosine = (a2 + b2 - (cx * cx + cy * cy)) / (2 * std::sqrt(a2) * std::sqrt(b2));
-    // Away from every edge the point may still lie on the line of an edge, outside its
-    // vertices, or the edge may have no length: the edge subtends no angle.
-    if (cosine >= 1) continue;
-    double angle = std::acos(std::max(cosine, -1.0));
-    sum += (ux * vy - uy * vx >= 0) ? -angle : angle;
-  }
-  return std::fabs(sum) >= geom::kPi;
 }
 
 float CalcDistanceXY(float x1, float y1, float x2, float y2) {

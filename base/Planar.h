@@ -1,12 +1,14 @@
-// Planar routines of the exchange formats, plotting and the views: point-on-segment
-// and point-in-polygon tests, points beside a line or on a bisector, arcs as plot
-// points and the nearest segment of a pen-record polyline.
+// Planar routines of the exchange formats, plotting and the views: the point-on-segment
+// test, points beside a line or on a bisector, arcs as plot points and the nearest
+// segment of a pen-record polyline. Their point-in-polygon test is IsPointInPolygon of
+// the point-in-polygon family.
 // Centimetres, y up, angles in degrees counter-clockwise; "left" of a direction is
 // its counter-clockwise side.
 #pragma once
 #include <cstdint>
 
 #include "base/FPoint.h"
+#include "base/PointInPolygon.h"  // IsPointInPolygon
 
 struct ArcRecord;
 
@@ -25,12 +27,6 @@ int TestPointOnSegment(const FPoint& p1, const FPoint& p2, float x, float y);
 
 // True when both coordinates differ by at most the tolerance.
 bool PenPointsCoincide(const PenRecord& a, const PenRecord& b, float tolerance);
-
-// Whether (x, y) lies inside the polygon points[0..count) (a closed polygon repeats
-// its first point at the end) or on one of its edges or vertices: within 0.005 of an
-// edge, or within a few float steps of the coordinates' size where that is more. A
-// point on the line of an edge but beyond that distance from its vertices is not on it.
-bool IsPointInPolygon(const FPoint* points, int count, float x, float y);
 
 float CalcDistanceXY(float x1, float y1, float x2, float y2);
 

@@ -5,9 +5,9 @@
 # CheckLinks.cmake (the folder libraries' link edges); also usable with cmake -P.
 #
 # A folder that does not exist yet is simply not met. A sub-folder named here is ranked
-# on its own, apart from its parent: the file-dialog kit and the grid controls it shows
-# are bound for the shared floor, so they may not reach the plot layout or the other
-# dialogs.
+# on its own, apart from its parent: the file dialogs and the grid controls they show
+# stand on the shell's file-dialog kit and studio/ only, free of the plot layout and of
+# the other dialogs, so that they can follow the kit down.
 set(VK_HOUSE SHARED DRAFTING STUDIO MARKER DIGITIZER IMPORT PRINT)
 
 set(VK_HOUSE_SHARED

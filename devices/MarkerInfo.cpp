@@ -13,6 +13,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "draw/FlattenParts.h"
+#include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
@@ -92,25 +93,25 @@ void BuildMarkerInfoLines(const CMarkerFile* /*file*/, const char* fileText, CMa
   if (layer == nullptr) return;
 
   CPlacedPieceList inside, outside, offBed;
-  layer->SplitPiecesByWidth(inside, outside, -1);
-  layer->SelectPieces(CPlacedPiece::kCritOnBed, 0, offBed, 1);
+  CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, -1);
+  CLayerQueries(*layer).SelectPieces(CPlacedPiece::kCritOnBed, 0, offBed, 1);
   const int insideCount = inside.GetCount();
   const int unplaced = outside.GetCount() + offBed.GetCount();
   if (insideCount == 0) return;
 
   const bool oneBed = bed >= 1;
   const float width = layer->GetWidth();
-  float length = layer->GetUsedLength();
-  float utilization = layer->GetUtilization();
+  float length = layer->Beds().GetUsedLength();
+  float utilization = layer->Beds().GetUtilization();
   int pieces = 0;
   if (oneBed) {
-    pieces = layer->CountPiecesOnBed(bed);
-    length = layer->GetBedsLength(1, &bed);
-    utilization = layer->GetBedUtilization(bed);
+    pieces = CLayerQueries(*layer).CountPiecesOnBed(bed);
+    length = layer->Beds().GetBedsLength(1, &bed);
+    utilization = layer->Beds().GetBedUtilization(bed);
   }
   float sets = layer->GetSetCount();
   if (sets < 1) sets = 1;
-  const float perSet = layer->GetUsedLength() / sets;
+  const float perSet = layer->Beds().GetUsedLength() / sets;
 
   // The marker's path as this system writes paths: one read from a file made on
   // Windows may carry backslashes.

@@ -14,6 +14,7 @@
 #include "base/SysAttr.h"
 #include "devices/PieceLabels.h"
 #include "draw/FlattenShape.h"
+#include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
@@ -207,7 +208,7 @@ void BuildPlacedPieceGroups(const CMarkerFile& file, const PlotContentOptions& o
   extent[0] = extent[1] = extent[2] = extent[3] = 0;
   if (layer == nullptr) return;
   CPlacedPieceList inside, outside;
-  layer->SplitPiecesByWidth(inside, outside, bed);
+  CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, bed);
   CPatternData scratch;
   CShapeFlattener flattener;
 

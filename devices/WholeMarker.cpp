@@ -15,6 +15,7 @@
 #include "devices/MarkerInfo.h"
 #include "devices/PlacedPiecePlot.h"
 #include "draw/DevicePainter.h"
+#include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/MarkerStyle.h"
@@ -67,7 +68,7 @@ void AddShape(CShapeGroup& group, std::unique_ptr<CShape> shape) {
 void BuildLengthMarkGroup(const CMarkerLayer& layer, int32_t bed, float length, CShapeGroup& group) {
   const float width = layer.GetWidth();
   const bool parallelogram = layer.GetFabricShape() != 0;
-  const float skew = layer.GetSkewOffset();
+  const float skew = layer.Beds().GetSkewOffset();
   const float angle = parallelogram ? layer.GetSkewAngle() + 180.0f : -90.0f;
   for (int i = 1; i <= layer.GetLengthMarkCount(); ++i) {
     int32_t kind = 0;
@@ -214,11 +215,11 @@ bool BuildWholeMarkerGroups(CMarkerFile& file, const char* fileText, int16_t lay
   CMarkerLayer* layer = file.GetCurrentLayer();
   if (layer == nullptr) return false;
   CPlacedPieceList inside, outside;
-  layer->SplitPiecesByWidth(inside, outside, bedSelection);
+  CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, bedSelection);
   if (inside.GetCount() == 0) return false;
 
   const bool parallelogram = layer->GetFabricShape() != 0;
-  const float skew = layer->GetSkewOffset();
+  const float skew = layer->Beds().GetSkewOffset();
   const float width = layer->GetWidth();
 
   out.DeleteAll();
@@ -239,7 +240,7 @@ bool BuildWholeMarkerGroups(CMarkerFile& file, const char* fileText, int16_t lay
       bedGroups.DeleteAll();
       continue;
     }
-    const float length = layer->GetBedsLength(1, &bed);
+    const float length = layer->Beds().GetBedsLength(1, &bed);
     auto frame = std::make_unique<CShapeGroup>();
     BuildFabricOutlineGroup(length, width, parallelogram, skew, *frame);
     std::unique_ptr<CShapeGroup> marks;
@@ -274,7 +275,7 @@ bool BuildWholeMarkerGroups(CMarkerFile& file, const char* fileText, int16_t lay
     BuildMarkerInfoLines(&file, fileText, layer, 0, lines);
     auto table = std::make_unique<CShapeGroup>();
     // The table spans the whole drawing, every bed of it.
-    const float used = layer->GetUsedLength();
+    const float used = layer->Beds().GetUsedLength();
     float box[4];
     float limit;
     if (layout == 1) {

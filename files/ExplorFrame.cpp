@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "dialogs/files/InfoDB.h"
 #include "files/ProjectView.h"
 #include "files/TuvoDoc.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/ResourceText.h"
 #include "platform/ui/Window.h"
+#include "shell/InfoDB.h"
 
 namespace {
 

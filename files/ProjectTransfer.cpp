@@ -8,13 +8,13 @@
 
 #include "base/Folders.h"
 #include "dialogs/files/FilePreview.h"
-#include "dialogs/files/FolderDialog.h"
-#include "dialogs/files/InfoDB.h"
 #include "files/ProjectView.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/ResourceText.h"
 #include "platform/ui/Window.h"
+#include "shell/FolderDialog.h"
+#include "shell/InfoDB.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,6 @@
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
-#include "dialogs/files/InfoDB.h"
 #include "files/ExplorFrame.h"
 #include "files/Trash.h"
 #include "platform/sys/Files.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/ResourceText.h"
 #include "platform/ui/Window.h"
+#include "shell/InfoDB.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "platform/ui/Mdi.h"
+#include "shell/ViewSwitchSplitter.h"
 #include "studio/VekDoc.h"
-#include "studio/ViewSwitchSplitter.h"
 
 class CProjectView;
 class CTuvoView;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/FileBytes.h"
-#include "dialogs/files/FavoriteFile.h"
-#include "dialogs/files/InfoDB.h"
 #include "fuzz/FuzzStartUp.h"
 #include "platform/sys/Files.h"
+#include "shell/FavoriteFile.h"
+#include "shell/InfoDB.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "layout/LayoutLists.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/View.h"
-#include "studio/VekTipWnd.h"
+#include "shell/VekTipWnd.h"
 
 class CPatternData;
 class CVintView;

@@ -6,9 +6,9 @@
 #include "base/FileBytes.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
-#include "layout/DialogFont.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/DialogFont.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "base/FPoint.h"
 #include "layout/LayoutCommands.h"
 #include "layout/LayoutLists.h"
-#include "studio/ViewTool.h"
+#include "shell/ViewTool.h"
 
 class CVintView;
 

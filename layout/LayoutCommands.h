@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/BoundBox.h"
+#include "layout/LayoutPiece.h"
 #include "layout/PlacedPieceRecord.h"
-#include "studio/DocCommand.h"
-#include "studio/LayoutPiece.h"
+#include "shell/DocCommand.h"
 
 class CBrowView;
 class CLayoutPieceList;

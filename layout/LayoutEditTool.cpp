@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "layout/LayoutLists.h"
 #include "layout/LayoutSettings.h"
 #include "layout/VintView.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Window.h"
-#include "studio/DocCommand.h"
+#include "shell/DocCommand.h"
 
 namespace {
 

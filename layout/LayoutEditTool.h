@@ -13,7 +13,7 @@
 #include "base/FPoint.h"
 #include "layout/LayoutCommands.h"
 #include "layout/LayoutLists.h"
-#include "studio/ViewTool.h"
+#include "shell/ViewTool.h"
 
 class CVintView;
 

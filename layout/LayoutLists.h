@@ -1,7 +1,7 @@
 // The plot layout's lists: CLayoutPieceList (owned layout pieces: a browse-view column,
 // or the pieces an interactive operation holds), CLayerChoice (one pattern taking part
 // in the layout, with its present and chosen piece numbers) and CLayerChoiceList; and
-// drawing a list of layout pieces on a view.
+// drawing layout pieces on a view.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,11 +9,13 @@
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"
+#include "layout/LayoutPiece.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
-#include "studio/LayoutPiece.h"
 
+class CElementPainter;
 class CPatternData;
+class CShapeGroup;
 class CVekView;
 
 class CLayoutPieceList : public CObject {
@@ -71,5 +73,15 @@ class CLayerChoiceList : public CObject {
   std::vector<std::unique_ptr<CLayerChoice>> m_choices;
 };
 
-// DrawLayoutPiece (studio/DocCommand.h) for every piece of the list in order.
+// The shapes of a group in the pen modes of a layout drawing mode (1 the pieces
+// themselves, 2 and 3 their outlines without texts, piece information or marks, in
+// the view's highlight or plain pens); the number of shapes drawn.
+int DrawLayoutShapes(CElementPainter& painter, bool darkBackground, const CShapeGroup& group, int16_t mode,
+                     CPatternData* pattern);
+// A group (a layout piece, or a plain group) drawn with the view's painter in a mode
+// of DrawLayoutShapes, the current size being the piece's entry in its source
+// pattern (the pattern's current piece when its name is not there). Into the
+// painter's context when it has one, else at once into the view's window.
+void DrawLayoutPiece(CVekView* view, CShapeGroup* group, int16_t mode);
+// DrawLayoutPiece for every piece of the list in order.
 void DrawLayoutPieceList(CVekView* view, const CLayoutPieceList* list, int16_t mode);

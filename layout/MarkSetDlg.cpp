@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "layout/DialogFont.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/DialogFont.h"
 
 namespace {
 

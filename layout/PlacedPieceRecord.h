@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "studio/LayoutPiece.h"
+#include "layout/LayoutPiece.h"
 
 // 46 bytes, byte-packed, as the layout file stores it.
 struct PlacedPieceRecord {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "layout/DialogFont.h"
 #include "pattern/PatternData.h"
 #include "platform/ui/Controls.h"
+#include "shell/DialogFont.h"
 
 namespace {
 

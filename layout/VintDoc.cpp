@@ -7,9 +7,9 @@
 #include "layout/VintView.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Window.h"
+#include "shell/DocCommand.h"
+#include "shell/ViewCommands.h"
 #include "studio/StyleFile.h"
-#include "studio/DocCommand.h"
-#include "studio/ViewCommands.h"
 
 IMPLEMENT_DYNCREATE(CVintDoc, CVekDoc)
 BEGIN_MESSAGE_MAP(CVintDoc, CVekDoc)

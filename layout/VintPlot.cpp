@@ -18,10 +18,10 @@
 #include "layout/LayoutPorts.h"
 #include "layout/PlotFiles.h"
 #include "layout/PlotOutput.h"
-#include "layout/PlotOutputDlg.h"
-#include "layout/PlotOutputSettings.h"
 #include "layout/VintView.h"
 #include "platform/sys/MessageBox.h"
+#include "shell/PlotOutputDlg.h"
+#include "shell/PlotOutputSettings.h"
 #include "studio/StyleFile.h"
 
 namespace {

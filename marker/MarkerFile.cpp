@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
@@ -247,7 +248,7 @@ int CMarkerFile::SelectPieces(int criterion, int32_t value, CPlacedPieceList& li
   CPlacedPieceList found;
   for (int i = 0; i < kMaxLayers; ++i)
     if (const CMarkerLayer* layer = GetLayer(i)) {
-      layer->SelectPieces(criterion, value, found, matching);
+      CLayerQueries(*layer).SelectPieces(criterion, value, found, matching);
       list.AddAll(found);
     }
   return list.GetCount();

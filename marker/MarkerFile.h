@@ -83,7 +83,7 @@ class CMarkerFile : public CObject {
   // cut (pair number not 0), else by piece and size number.
   void LinkPieces();
 
-  // Every layer's pieces that the criterion selects (CMarkerLayer::SelectPieces),
+  // Every layer's pieces that the criterion selects (CLayerQueries::SelectPieces),
   // each once; the list's count.
   int SelectPieces(int criterion, int32_t value, CPlacedPieceList& list, int matching) const;
   void RebuildAllMatchRecords();

@@ -226,11 +226,11 @@ int CMarkerLayer::Write(CFileStream& stream) const {
   out.I32(m_fabricOption);
   out.F32(m_skewAngle);
   out.I32(m_bedCount);
-  out.F32s(m_bedFabricLength, kMaxBeds);
-  out.F32s(m_bedUtilization, kMaxBeds);
-  out.F32s(m_bedUsedLength, kMaxBeds);
-  out.F32s(m_bedUsedArea, kMaxBeds);
-  for (float v : {m_length, m_utilization, m_usedLength, m_usedArea, m_width}) out.F32(v);
+  out.F32s(m_beds.m_bedFabricLength, kMaxBeds);
+  out.F32s(m_beds.m_bedUtilization, kMaxBeds);
+  out.F32s(m_beds.m_bedUsedLength, kMaxBeds);
+  out.F32s(m_beds.m_bedUsedArea, kMaxBeds);
+  for (float v : {m_length, m_beds.m_utilization, m_beds.m_usedLength, m_beds.m_usedArea, m_width}) out.F32(v);
   out.I32(m_groupCounter);
   m_shrinkage.Write(out);
   CPlacedPieceList pieces;
@@ -263,11 +263,11 @@ int CMarkerLayer::Read(CFileStream& stream, const CMarkerVersions& versions) {
     return 1;
   }
   m_bedCount = beds;
-  r->ReadF32s(m_bedFabricLength, kMaxBeds, "bed fabric lengths");
-  r->ReadF32s(m_bedUtilization, kMaxBeds, "bed utilizations");
-  r->ReadF32s(m_bedUsedLength, kMaxBeds, "bed used lengths");
-  r->ReadF32s(m_bedUsedArea, kMaxBeds, "bed used areas");
-  for (float* v : {&m_length, &m_utilization, &m_usedLength, &m_usedArea, &m_width})
+  r->ReadF32s(m_beds.m_bedFabricLength, kMaxBeds, "bed fabric lengths");
+  r->ReadF32s(m_beds.m_bedUtilization, kMaxBeds, "bed utilizations");
+  r->ReadF32s(m_beds.m_bedUsedLength, kMaxBeds, "bed used lengths");
+  r->ReadF32s(m_beds.m_bedUsedArea, kMaxBeds, "bed used areas");
+  for (float* v : {&m_length, &m_beds.m_utilization, &m_beds.m_usedLength, &m_beds.m_usedArea, &m_width})
     r->ReadF32(*v, "fabric totals");
   r->ReadI32(m_groupCounter, "group counter");
   if (!r->Ok() || !m_shrinkage.Read(*r)) return 1;
@@ -374,13 +374,13 @@ int CMarkerFile::WriteSummary(CFileStream& stream) const {
   for (int i = 0; i < GetStyleCount(); ++i) out.FixedText(GetStyle(i)->GetStyleName(), kStyleNameBytes);
   std::vector<const CMarkerLayer*> used;
   for (int i = 0; i < GetLayerCount(); ++i)
-    if (GetLayer(i)->GetUtilization() > 0.0f) used.push_back(GetLayer(i));
+    if (GetLayer(i)->Beds().GetUtilization() > 0.0f) used.push_back(GetLayer(i));
   out.I32(static_cast<int32_t>(used.size()));
   if (!used.empty()) {
     const int32_t width = SummaryNameWidth(*this);
     out.I32(width);
     for (const CMarkerLayer* layer : used) {
-      out.F32(layer->GetUtilization());
+      out.F32(layer->Beds().GetUtilization());
       CString name;
       layer->GetName(name);
       if (width > 0) out.FixedText(name.GetString(), size_t(width));

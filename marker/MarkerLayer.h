@@ -1,7 +1,9 @@
 // CMarkerLayer: one marker of a marker file: a fabric (shape, width, length) divided
 // into 1 to 10 beds, the pieces placed on it, the lines and marks drawn along it, the
-// match records of its pieces and the undo history of its edits; with the
-// measurements of used length, used area and utilization per bed and in total.
+// match records of its pieces and the undo history of its edits. The beds with their
+// measurements (used length, used area and utilization per bed and in total) and the
+// fabric's outline are its CLayerBeds (Beds()); what it answers about its pieces is
+// CLayerQueries (LayerQueries.h).
 // Marker coordinates: x along the fabric from its start at 0, y across it from 0 to
 // the width; centimetres, degrees.
 #pragma once
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "base/Containers.h"
+#include "marker/LayerBeds.h"
 #include "marker/LayerParts.h"
 #include "marker/MarkerAction.h"
 #include "marker/PieceValues.h"
@@ -30,9 +33,9 @@ struct CMarkerVersions;
 
 class CMarkerLayer : public CObject {
  public:
-  static constexpr int kMaxBeds = 10;
+  static constexpr int kMaxBeds = CLayerBeds::kMaxBeds;
   static constexpr int kMaxSteps = 100;       // undo steps kept
-  static constexpr float kMaxLength = 10000.0f;  // the longest marker the tools work in
+  static constexpr float kMaxLength = CLayerBeds::kMaxLength;
 
   CMarkerLayer();
   CMarkerLayer(const CMarkerLayer&) = delete;
@@ -40,7 +43,8 @@ class CMarkerLayer : public CObject {
   ~CMarkerLayer() override;
 
   // Deletes pieces, match records, polylines, length marks, the number list and the
-  // history, and zeroes the measurements; the fabric settings and texts stay.
+  // history, and zeroes the measurements; the fabric settings (the bed fabric lengths
+  // among them) and texts stay.
   void Clear();
 
   // ---- fields
@@ -78,12 +82,6 @@ class CMarkerLayer : public CObject {
   int BuildDescription(CString& text);
   const CString& GetFourthText() const { return m_fourthText; }
   void SetFourthText(const CString& text) { m_fourthText = text; }
-  void SetUsedLength(float v) { m_usedLength = v; }
-  void SetUtilization(float v) { m_utilization = v; }
-  void SetUsedArea(float a);  // also recomputes the stored utilization
-  float GetStoredUsedLength() const { return m_usedLength; }
-  float GetStoredUsedArea() const { return m_usedArea; }
-  float GetStoredUtilization() const { return m_utilization; }
   int GetShrinkage(int32_t* mode, float* first, float* second) const {
     return m_shrinkage.Get(mode, first, second);
   }
@@ -101,60 +99,9 @@ class CMarkerLayer : public CObject {
   CMatchRecordList& GetMatchRecords() { return m_matchRecords; }
   CIntArray& GetNumberList() { return m_numbers; }
 
-  // ---- per bed (beds 1..10)
-  float GetBedUtilization(int n) const;  // 0 outside 1..10
-  float GetBedArea(int n) const;
-  float GetBedLength(int n) const;
-  int SetBedArea(int n, float a);        // 1 outside 1..10; else 0, utilization recomputed
-  int SetBedLength(int n, float v);      // n, or -1 outside 1..10
-  float GetBedFabricLength(int n) const; // one bed: the fabric length whatever n
-  int SetBedFabricLength(int n, float v);  // n, or -1 outside 1..10
-  // The beds 1..bed count whose utilization or used length is above 0, ascending.
-  int GetUsedBeds(CIntArray& list) const;
-
-  // ---- measurements
-  void RecalcBed(int n);
-  void RecalcStatistics();
-  float GetSkewedBedLength(int n) const;
-  float GetUsedLength() const;  // live sums over beds 1..bed count
-  float GetUsedArea() const;
-  float GetUtilization() const;
-  // Totals over the listed beds (each bed number 1..10, a bed listed twice counts
-  // twice), or over beds 1..bed count without a list.
-  float GetBedsLength(int count, const int32_t* beds) const;
-  float GetBedsArea(int count, const int32_t* beds) const;
-  float GetBedsUtilization(int count, const int32_t* beds) const;
-  float RecalcTotalsForBeds(int count, const int32_t* beds);  // stores them; the utilization
-
-  // ---- fabric geometry
-  float GetSkewOffset() const;  // the upper edge's shift against the lower edge
-  bool IsRectangular() const { return m_skewAngle == 90.0f; }
-  void GetFabricOutline(FPoint points[5], int16_t* count) const;
-  void GetFabricExtent(float box[4]) const;
-  // width, the longest marker (10000) and the used length of bed n (of all beds when
-  // n is below 0 or above 10).
-  void GetFabricLimits(int n, float record[3]) const;
-
-  // ---- piece queries (the counts take placed pieces only)
-  int SelectPieces(int criterion, int32_t value, CPlacedPieceList& list, int matching) const;
-  int16_t CountPiecesOnBeds() const;
-  int16_t CountPiecesOffBeds() const;
-  int16_t CountPiecesOnBed(int32_t bed) const;
-  int16_t CountPiecesNotOnBed(int32_t bed) const;
-  // Pieces on a bed whose box does not meet (0, 0)-(used length, width).
-  int16_t CountPiecesOutsideUsedArea() const;
-  // The placed pieces linked to the style piece; 0 for none or a null style piece.
-  int FindPiecesOfStylePiece(const CStylePiece* stylePiece, CPlacedPieceList& list) const;
-  // Of the candidates of `state` (0 placed beside the beds, 1 on a bed, 2 all
-  // placed), those linked to the style piece, of that side, whose set has that flag.
-  int FindPiecesOfSet(const CStylePiece* stylePiece, int32_t side, int32_t setFlag, CPlacedPieceList& list,
-                      int state) const;
-  // Placed pieces on a bed: those across the fabric band go to `outside`, those in
-  // it to `inside` when `bed` is below 1 or theirs; the sum of both counts.
-  int SplitPiecesByWidth(CPlacedPieceList& inside, CPlacedPieceList& outside, int32_t bed) const;
-  // The furthest x reach of the other pieces inside the band on `bed`; 0 when the
-  // piece is not on that bed.
-  float GetBedLengthWithout(const CPlacedPiece* piece, int32_t bed) const;
+  // ---- beds, measurements and the fabric's outline
+  CLayerBeds& Beds() { return m_beds; }
+  const CLayerBeds& Beds() const { return m_beds; }
 
   // ---- plaid and stripe match records
   // The value of the first enabled record of that key: 0, or 1 when there is none.
@@ -217,12 +164,10 @@ class CMarkerLayer : public CObject {
   void UndoAction(CLayerAction* action);
 
  private:
-  bool InBand(const CPlacedPiece& piece) const;
   // Marks the records each piece's grid points use (first enabled match of a key).
   void MarkMatchRecords(const CPlacedPiece& piece, std::vector<char>& marks, char value) const;
   void ReleaseMatches(const CPlacedPieceList& given);
   void ReleaseRecord(int index);
-  float SumOverBeds(int count, const int32_t* beds, const float* values) const;
   int32_t StepEnd(int step) const { return step <= 0 ? 0 : m_stepEnds[step - 1]; }
   void MergePendingTransforms();
   int Record(std::unique_ptr<CMarkerAction> action);
@@ -237,14 +182,8 @@ class CMarkerLayer : public CObject {
   int32_t m_fabricOption = 0;
   float m_skewAngle = 90.0f;
   int32_t m_bedCount = 1;
-  float m_bedFabricLength[kMaxBeds] = {};
-  float m_bedUtilization[kMaxBeds] = {};
-  float m_bedUsedLength[kMaxBeds] = {};
-  float m_bedUsedArea[kMaxBeds] = {};
+  CLayerBeds m_beds{*this};  // the bed tables and the stored totals
   float m_length = 0;
-  float m_utilization = 0;
-  float m_usedLength = 0;
-  float m_usedArea = 0;
   float m_width = 0;
   int32_t m_groupCounter = 0;
   CShrinkage m_shrinkage;

@@ -14,10 +14,10 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/SizingBar.h"
+#include "shell/VekTipWnd.h"
 #include "studio/KeyInEntry.h"
 #include "studio/KeyInTokenList.h"
 #include "studio/LayerStrip.h"
-#include "studio/VekTipWnd.h"
 
 class CKeyInBar;
 class CPatternData;

@@ -1,9 +1,9 @@
 #include "studio/SamoView.h"
 
+#include "shell/ViewTool.h"
 #include "studio/ShellPorts.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
-#include "studio/ViewTool.h"
 
 IMPLEMENT_DYNCREATE(CSamoView, CRelkView)
 

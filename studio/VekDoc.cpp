@@ -61,6 +61,8 @@ void ShowSaveFailure(const char* path) {
 
 CVekDoc::CVekDoc() = default;
 
+CPatternData* CVekDoc::GetViewPattern() const { return m_pStyle; }
+
 CVekDoc::~CVekDoc() {
   m_commandHistory.ClearAll();
   // The registry frees the style once no document shows it; the controller must

@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "platform/ui/Doc.h"
-#include "studio/DocCommand.h"
+#include "shell/DocCommand.h"
+#include "shell/ViewDocument.h"
 
 class CStyleFile;
 struct PatternDesignInfo;
 
-class CVekDoc : public CDocument {
+class CVekDoc : public CDocument, public CViewDocument {
   DECLARE_DYNCREATE(CVekDoc)
 
  public:
@@ -37,7 +38,8 @@ class CVekDoc : public CDocument {
   // No counting here: whoever opens a document adds the registry reference.
   void SetStyle(CStyleFile* style) { m_pStyle = style; }
   CStyleFile* GetStyle() const { return m_pStyle; }
-  CDocCommandHistory& GetCommandHistory() { return m_commandHistory; }
+  CDocCommandHistory& GetCommandHistory() override { return m_commandHistory; }
+  CPatternData* GetViewPattern() const override;
 
   // ---- message handlers (module documents map the commands to them)
   void OnFileSave() { SaveStyle(); }

@@ -1,95 +1,25 @@
-// CVekFrame: the child frame base of the studio's module windows. Around the view it
-// puts a row of piece tabs with its three buttons and gripper, two scroll bars and a
-// corner box, and turns scroll gestures and the mouse wheel into view commands run
-// through the document's history.
+// CVekFrame: the child frame base of the studio's module windows. On the shell's
+// child frame it lays the main frame's key-in bar out again after a resize, leaves
+// the wheel alone while the main frame's switch says so, and after the size tabs
+// changed brings the current step, size, evaluator and key-in bar to the master piece.
 #pragma once
-#include <cstdint>
 
-#include "base/BoundBox.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Frame.h"
-#include "studio/SizeTabStrip.h"
+#include "shell/ShellFrame.h"
 
 class CVekView;
 
-class CVekFrame : public CMDIChildWnd {
+class CVekFrame : public CShellFrame {
   DECLARE_DYNCREATE(CVekFrame)
 
  public:
-  // Control ids of the frame's children.
-  static constexpr UINT kIdHorzBar = 37120;
-  static constexpr UINT kIdVertBar = 37121;
-  static constexpr UINT kIdCorner = 37122;
-  static constexpr UINT kIdTabLeft = 37123;
-  static constexpr UINT kIdTabAll = 37124;
-  static constexpr UINT kIdTabRight = 37125;
-  static constexpr UINT kIdTabStrip = 37126;
-  static constexpr UINT kIdSplitter = 37127;
-  // The thickness of the bars and of the tab row.
-  static constexpr int kBarSize = 16;
-  // The bars' range and position until the view's first fit sets them.
-  static constexpr int kInitialRange = 1500;
-  // The piece that never takes a tab after a click.
-  static constexpr int32_t kHiddenPieceId = 999;
-  // The frame's switch that turns the wheel zoom off.
-  static constexpr UINT kCommandWheelOff = 12114;
-  // Zooming in stops before the whole pattern would span more pixels than this.
-  static constexpr int64_t kMaxPatternPixels = 2147482647;
-  // Zooming out stops when it would span fewer.
-  static constexpr int64_t kMinPatternPixels = 50;
-
   CVekFrame();
   ~CVekFrame() override;
 
-  // Every tab marked shown, the pieces shown to match, and the view redrawn.
-  void SelectAllTabs();
-  // The wheel as the status-bar input edit passes it on (point in screen
-  // coordinates, as the wheel message carries it).
-  BOOL ForwardMouseWheel(UINT flags, short delta, int x, int y);
-
-  CScrollBar& GetHorzBar() { return m_horzBar; }
-  CScrollBar& GetVertBar() { return m_vertBar; }
-  CSizeTabStrip& GetTabStrip() { return m_tabStrip; }
   // The active view when it is one of the studio's.
   CVekView* GetVekView() const;
 
-  // The view and the bottom row around it, after the frame's own layout.
-  void RecalcLayout(BOOL notify = TRUE) override;
-
-  // ---- message handlers
-  int OnCreate(LPCREATESTRUCT cs);
-  void OnSize(UINT type, int cx, int cy);
-  void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
-  void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
-  BOOL OnMouseWheel(UINT flags, short delta, CPoint p);
-  LRESULT OnSizeTab(WPARAM wp, LPARAM lp);
-  LRESULT OnBarButton(WPARAM wp, LPARAM lp);
-
-  int32_t m_initialHorz = 500;
-  int32_t m_initialVert = 500;
-  CBarButton m_tabLeft;
-  CBarButton m_tabRight;
-  CBarButton m_tabAll;
-  CSizeTabStrip m_tabStrip;
-  CPaneSplitterBar m_splitter;
-  CScrollBar m_vertBar;
-  CScrollBar m_horzBar;
-  CStatic m_corner;
-  uint8_t m_scrolling = 0;    // 1 from the first message of a gesture to its end
-  int32_t m_scrollMode = -1;  // -1 line and page moves, 5 once the thumb was dragged
-  int32_t m_scrollDelta = 0;  // the pending move in pixels
-  int32_t m_scrollStart = 0;  // the bar's position when the gesture began
-  CBoundBox m_startWindow;    // the view's world window when it began
-
- private:
-  void OnScroll(int direction, UINT code, UINT pos);
-  void LayoutChildren(int cx, int cy);
-  // The wheel's zoom step; the point in client coordinates of the view.
-  BOOL WheelZoom(CVekView& view, short delta, CPoint cursor);
-  // After the shown marks changed: the pieces shown as the tabs say, then the
-  // current piece, size, evaluator and key-in bar follow. allTabs: piece 999 is
-  // treated like any other.
-  void ApplyTabMarks(bool allTabs);
-
-  DECLARE_MESSAGE_MAP()
+ protected:
+  void AfterResize() override;
+  bool IsWheelZoomOff() const override;
+  void AfterTabMarks(CPatternData& pattern) override;
 };

@@ -147,8 +147,8 @@ void BuildSampleMarker(CMarkerFile& file, int extraPlaced) {
   layer.SetDescription(CString("Shirt01:S*2;L*1;"));
   layer.SetInUse(1);
   layer.SetBedCount(2);
-  layer.SetBedFabricLength(1, 600);
-  layer.SetBedFabricLength(2, 400);
+  layer.Beds().SetBedFabricLength(1, 600);
+  layer.Beds().SetBedFabricLength(2, 400);
   int32_t serial = 0;
   Place(layer, 1, 1, 1, ++serial, 1, 0, 0);
   Place(layer, 1, 2, 1, ++serial, 1, 25, 0);
@@ -171,12 +171,12 @@ void BuildSampleMarker(CMarkerFile& file, int extraPlaced) {
     if (part[0] == 7) p->SetPlaced(false);
   }
   file.SetLastSerialNumber(serial);
-  layer.SetBedLength(1, 80);
-  layer.SetBedArea(1, 5000);
-  layer.SetBedLength(2, 90);
-  layer.SetBedArea(2, 6000);
-  layer.SetUsedLength(layer.GetUsedLength());
-  layer.SetUsedArea(layer.GetUsedArea());
+  layer.Beds().SetBedLength(1, 80);
+  layer.Beds().SetBedArea(1, 5000);
+  layer.Beds().SetBedLength(2, 90);
+  layer.Beds().SetBedArea(2, 6000);
+  layer.Beds().SetUsedLength(layer.Beds().GetUsedLength());
+  layer.Beds().SetUsedArea(layer.Beds().GetUsedArea());
   layer.SetSetCount(3);
   layer.SetGroupCounter(2);
 

@@ -38,7 +38,7 @@ struct CountedMarker : PlotMarker {
     Place(0, 160, 10, 180, 1);
     Place(20, 155, 30, 170, 1);
     Place(-40, 0, -30, 20, 0);
-    layer->RecalcStatistics();
+    layer->Beds().RecalcStatistics();
   }
 };
 
@@ -64,7 +64,7 @@ TEST_F(MarkerInfo, LinesInOrderForTheWholeLayer) {
   m.layer->SetNote(CString("rush"));
   m.layer->SetSetCount(4);
   m.layer->SetShrinkage(1, 2.0f, 3.5f);
-  const float used = m.layer->GetUsedLength();
+  const float used = m.layer->Beds().GetUsedLength();
   ASSERT_GT(used, 0);
   CStringArray lines;
   BuildMarkerInfoLines(&m.file, "/srv/m1.pxm", m.layer, 0, lines, 2026, 1, 5);
@@ -76,7 +76,7 @@ TEST_F(MarkerInfo, LinesInOrderForTheWholeLayer) {
   v = 150;
   g_unitSetting.FormatDisplayLength(&v, widthText);
   char utilization[32];
-  std::snprintf(utilization, sizeof utilization, "Utilization:%5.1f%%", m.layer->GetUtilization() * 100.0);
+  std::snprintf(utilization, sizeof utilization, "Utilization:%5.1f%%", m.layer->Beds().GetUtilization() * 100.0);
   const std::vector<std::string> expected = {
       "/srv/m1.pxm;ST01:",  // the description: no size has sets in the layer
       "2026/ 1/ 5",            // a January date pads its month
@@ -109,7 +109,7 @@ TEST_F(MarkerInfo, NoSetsAndNoShrinkageAndANewMarker) {
   ASSERT_GT(lines.GetSize(), 0);
   EXPECT_EQ(lines.GetAt(0).GetString()[0], ';') << "a new marker's first line begins with the description";
   char perSet[kLengthTextSize];
-  float used = m.layer->GetUsedLength();
+  float used = m.layer->Beds().GetUsedLength();
   g_unitSetting.FormatDisplayLength(&used, perSet);
   EXPECT_EQ(LineOf(lines, "Length per set"), std::string("Length per set:") + perSet);
 }

@@ -82,8 +82,8 @@ void AddLengthMark(CMarkerLayer& layer, int32_t bed, float position, const char*
 struct TwoBeds : PlotMarker {
   TwoBeds() : PlotMarker(150) {
     layer->SetBedCount(2);
-    layer->SetBedLength(1, 300);
-    layer->SetBedLength(2, 250);
+    layer->Beds().SetBedLength(1, 300);
+    layer->Beds().SetBedLength(2, 250);
     Place(0, 10, 280, 60, 1);
     Place(0, 20, 240, 80, 2);
   }
@@ -125,9 +125,9 @@ TEST(WholeMarker, TwoBedsAreLaidOneAfterTheOther) {
 TEST(WholeMarker, BedsWithoutPiecesTakeNoRoomAndASelectionStartsAtZero) {
   PlotMarker m(150);
   m.layer->SetBedCount(3);
-  m.layer->SetBedLength(1, 200);
-  m.layer->SetBedLength(2, 90);  // no pieces on it
-  m.layer->SetBedLength(3, 120);
+  m.layer->Beds().SetBedLength(1, 200);
+  m.layer->Beds().SetBedLength(2, 90);  // no pieces on it
+  m.layer->Beds().SetBedLength(3, 120);
   m.Place(0, 10, 180, 60, 1);
   m.Place(5, 10, 100, 60, 3);
   {
@@ -149,9 +149,9 @@ TEST(WholeMarker, ABedReachingNoFurtherThanOneCentimetreIsLeftOutWithItsPieces) 
   // not turn up moved along with bed 3.
   PlotMarker m(150);
   m.layer->SetBedCount(3);
-  m.layer->SetBedLength(1, 200);
-  m.layer->SetBedLength(2, 0.8f);
-  m.layer->SetBedLength(3, 100);
+  m.layer->Beds().SetBedLength(1, 200);
+  m.layer->Beds().SetBedLength(2, 0.8f);
+  m.layer->Beds().SetBedLength(3, 100);
   m.Place(0, 10, 150, 60, 1);
   m.Place(0, 10, 0.8f, 11, 2);
   m.Place(0, 20, 90, 60, 3);
@@ -180,7 +180,7 @@ TEST(WholeMarker, NothingToDrawLeavesOrClearsTheExtent) {
   }
   {
     PlotMarker m(150);
-    m.layer->SetBedLength(1, 0.5f);
+    m.layer->Beds().SetBedLength(1, 0.5f);
     m.Place(0, 10, 0.5f, 20, 1);  // only left of x = 1
     Built b(m.file, OutlineOptions());
     EXPECT_FALSE(b.ok);
@@ -192,8 +192,8 @@ TEST(WholeMarker, NothingToDrawLeavesOrClearsTheExtent) {
 TEST(WholeMarker, LengthMarksOfTheirBedOnARectangle) {
   PlotMarker m(150);
   m.layer->SetBedCount(2);
-  m.layer->SetBedLength(1, 200);
-  m.layer->SetBedLength(2, 100);
+  m.layer->Beds().SetBedLength(1, 200);
+  m.layer->Beds().SetBedLength(2, 100);
   m.Place(0, 10, 190, 60, 1);
   m.Place(0, 10, 90, 60, 2);
   AddLengthMark(*m.layer, 1, 100, "A", "B");
@@ -238,7 +238,7 @@ TEST(WholeMarker, ParallelogramFabricLeansItsFrameAndMarks) {
   PlotMarker m(150);
   m.layer->SetFabricShape(1);
   m.layer->SetSkewAngle(60);
-  m.layer->SetBedLength(1, 200);
+  m.layer->Beds().SetBedLength(1, 200);
   m.Place(0, 10, 190, 60, 1);
   AddLengthMark(*m.layer, 1, 100, "A", "");
   Built b(m.file, OutlineOptions(true));
@@ -353,7 +353,7 @@ TEST(WholeMarker, PieceInformationIsDrawnWithItsStylesDocumentAndSize) {
   // seam line and a piece-information shape, and is named after its size as the
   // marker program names it. A second style piece names no size of the style.
   PlotMarker m(150);
-  m.layer->SetBedLength(1, 100);
+  m.layer->Beds().SetBedLength(1, 100);
   CStylePiece* stylePiece = m.style->GetPiece(1);
   stylePiece->m_name = "M";
   AddSeamShapes(*stylePiece, {{10, 10}, {60, 10}, {60, 50}, {10, 50}});
@@ -405,10 +405,10 @@ TEST(WholeMarkerPicture, ThreePiecesOnTwoBedsWithMarksAndTable) {
   AddOutlineShapes(*m.Place(0, 5, 45, 36, 2), {{0, 5}, {45, 5}, {45, 30}, {22, 36}, {0, 30}});
   // The beds' used lengths and areas are measured from the pieces, as the marker
   // program does after laying them: 58 and 45 long, 494 + 390 and 1260 in area.
-  m.layer->RecalcStatistics();
-  ASSERT_NEAR(m.layer->GetBedLength(1), 58, 1e-3);
-  ASSERT_NEAR(m.layer->GetBedLength(2), 45, 1e-3);
-  EXPECT_NEAR(m.layer->GetUtilization(), (494.0 + 390.0 + 1260.0) / (40.0 * (58 + 45)), 1e-5);
+  m.layer->Beds().RecalcStatistics();
+  ASSERT_NEAR(m.layer->Beds().GetBedLength(1), 58, 1e-3);
+  ASSERT_NEAR(m.layer->Beds().GetBedLength(2), 45, 1e-3);
+  EXPECT_NEAR(m.layer->Beds().GetUtilization(), (494.0 + 390.0 + 1260.0) / (40.0 * (58 + 45)), 1e-5);
   CStringArray lines;
   BuildMarkerInfoLines(&m.file, "M1", m.layer, 0, lines, 2026, 12, 17);
   bool shown = false;

@@ -8,10 +8,10 @@
 #include <ctime>
 #include <memory>
 
-#include "dialogs/files/InfoDB.h"
 #include "pattern/ShapeGroup.h"
 #include "platform/core/Rect.h"
 #include "platform/core/String.h"
+#include "shell/InfoDB.h"
 #include "studio/StyleFile.h"
 
 class CDevicePainter;

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "base/SysAttr.h"
-#include "dialogs/files/FileDialogLayout.h"
-#include "dialogs/files/PathView.h"
 #include "draw/DevicePainter.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/FileDialogLayout.h"
+#include "shell/PathView.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "dialogs/files/FileDialogLayout.h"
-#include "dialogs/files/PathView.h"
-#include "dialogs/files/StyleInfoFields.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/FileDialogLayout.h"
+#include "shell/PathView.h"
+#include "shell/StyleInfoFields.h"
 
 namespace {
 

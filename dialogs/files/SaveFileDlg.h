@@ -6,8 +6,8 @@
 #pragma once
 #include <memory>
 
-#include "dialogs/files/InfoDB.h"
 #include "platform/ui/CommonDialogs.h"
+#include "shell/InfoDB.h"
 
 class CPathView;
 

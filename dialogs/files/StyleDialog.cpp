@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "dialogs/files/FileDialogLayout.h"
-#include "dialogs/files/PathView.h"
 #include "dialogs/files/QuietRead.h"
-#include "dialogs/files/StyleInfoFields.h"
 #include "formula/ParametricPattern.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/FileDialogLayout.h"
+#include "shell/PathView.h"
+#include "shell/StyleInfoFields.h"
 
 namespace {
 

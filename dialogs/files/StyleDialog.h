@@ -7,9 +7,9 @@
 #pragma once
 #include <memory>
 
-#include "dialogs/files/InfoDB.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/NotifyEdit.h"
+#include "shell/InfoDB.h"
 
 class CPathView;
 class CStyleDialog;

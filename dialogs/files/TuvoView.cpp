@@ -11,8 +11,8 @@
 #include "base/FileStream.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "dialogs/files/FileDialogLayout.h"
 #include "draw/DevicePainter.h"
+#include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
@@ -23,6 +23,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/FileDialogLayout.h"
 
 namespace {
 
@@ -281,12 +282,12 @@ void CTuvoView::DrawMarkerLayers(CDC* dc, CMarkerFile* marker, const CRect& area
   int used = 0;
   for (int i = 0; i < marker->GetLayerCount(); ++i) {
     CMarkerLayer* l = marker->GetLayer(i);
-    if (l != nullptr && l->IsInUse() && l->GetUtilization() > 0) ++used;
+    if (l != nullptr && l->IsInUse() && l->Beds().GetUtilization() > 0) ++used;
   }
   int k = 0;
   for (int i = 0; i < marker->GetLayerCount(); ++i) {
     CMarkerLayer* layer = marker->GetLayer(i);
-    if (layer == nullptr || !layer->IsInUse() || layer->GetUtilization() <= 0) continue;
+    if (layer == nullptr || !layer->IsInUse() || layer->Beds().GetUtilization() <= 0) continue;
     CRect cell = area;
     if (!large) {
       cell.left += 5, cell.top += 20, cell.right -= 5, cell.bottom -= 10;
@@ -303,9 +304,10 @@ void CTuvoView::DrawMarkerLayers(CDC* dc, CMarkerFile* marker, const CRect& area
       cell.DeflateRect(5, 20, 5, 5);
     }
     ++k;
-    const LayerMapping map(cell, layer->GetUsedLength(), layer->GetWidth());
+    const float usedLength = layer->Beds().GetUsedLength();
+    const LayerMapping map(cell, usedLength, layer->GetWidth());
     if (large) {
-      const POINT box[5] = {map(0, 0), map(layer->GetUsedLength(), 0), map(layer->GetUsedLength(), layer->GetWidth()),
+      const POINT box[5] = {map(0, 0), map(usedLength, 0), map(usedLength, layer->GetWidth()),
                             map(0, layer->GetWidth()), map(0, 0)};
       dc->Polyline(box, 5);
       CString name;
@@ -314,7 +316,7 @@ void CTuvoView::DrawMarkerLayers(CDC* dc, CMarkerFile* marker, const CRect& area
       dc->DrawText(name, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     CPlacedPieceList inside, outside;
-    if (layer->SplitPiecesByWidth(inside, outside, -1000) <= 0) break;  // ends the marker's drawing
+    if (CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, -1000) <= 0) break;  // ends the marker's drawing
     for (int p = 0; p < inside.GetCount(); ++p) {
       const CPlacedPiece* piece = inside.GetAt(p);
       if (piece == nullptr) continue;

@@ -8,8 +8,8 @@
 
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "dialogs/settings/AttrSheet.h"
 #include "platform/sys/Files.h"
+#include "shell/AttrSheet.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
-#include "dialogs/settings/AttrSheet.h"
 #include "platform/ui/Controls.h"
+#include "shell/AttrSheet.h"
 
 const char kLanguageNames[kLanguageCount][32] = {"Simplify Chinese", "Traditinal Chinese", "English", "Korean",
                                                  "Japanese"};

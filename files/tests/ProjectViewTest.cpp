@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "dialogs/files/FilePreview.h"
-#include "dialogs/files/InfoDB.h"
 #include "dialogs/files/tests/FilesTestKit.h"
 #include "files/ProjectView.h"
 #include "files/Trash.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "shell/InfoDB.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "layout/LayoutAutoCommands.h"
 #include "layout/LayoutSettings.h"
 #include "layout/tests/LayoutSheetKit.h"
-#include "studio/DocCommand.h"
+#include "shell/DocCommand.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "layout/tests/LayoutWindowKit.h"
 #include "platform/gdi/DrawDevice.h"
 #include "platform/ui/Picture.h"
-#include "studio/DocCommand.h"
+#include "shell/DocCommand.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "base/ElementKinds.h"
 #include "layout/LayoutLists.h"
+#include "layout/LayoutPiece.h"
 #include "pattern/Shape.h"
-#include "studio/LayoutPiece.h"
 #include "testkit/GeomSamples.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
-#include "layout/PlotOutputDlg.h"
 #include "layout/tests/LayoutDialogTest.h"
 #include "platform/tests/PrivateCupsd.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "shell/PlotOutputDlg.h"
 
 using uitest::Click;
 using uitest::DialogScript;

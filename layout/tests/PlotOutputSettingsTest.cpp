@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/PlotOutputSettings.h"
+#include "shell/PlotOutputSettings.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {

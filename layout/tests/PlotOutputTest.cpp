@@ -21,11 +21,11 @@
 #include "devices/Plotter.h"
 #include "devices/tests/PlotTestKit.h"
 #include "layout/PlotOutput.h"
-#include "layout/PlotOutputSettings.h"
 #include "layout/tests/LayoutSheetKit.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/PrivateCupsd.h"
 #include "platform/tests/TempFolder.h"
+#include "shell/PlotOutputSettings.h"
 #include "testkit/OutsideTool.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
-#include "layout/PlotterSettingDlg.h"
 #include "layout/tests/LayoutDialogTest.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "shell/PlotterSettingDlg.h"
 
 using uitest::Click;
 using uitest::DialogScript;

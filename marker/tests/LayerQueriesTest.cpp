@@ -8,6 +8,7 @@
 
 #include "base/Memory.h"
 #include "marker/LayerAction.h"
+#include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
@@ -67,36 +68,36 @@ TEST_F(LayerFixture, CountsAndTheFabricBand) {
   CPlacedPiece* bed2 = Add(2, 40, 10);
   CPlacedPiece* beside = Add(0, 60, 10);
   Add(1, 80, 10, false);  // not placed: counted by none
-  EXPECT_EQ(m_layer->CountPiecesOnBeds(), 3);
-  EXPECT_EQ(m_layer->CountPiecesOffBeds(), 1);
-  EXPECT_EQ(m_layer->CountPiecesOnBed(1), 2);
+  EXPECT_EQ(CLayerQueries(*m_layer).CountPiecesOnBeds(), 3);
+  EXPECT_EQ(CLayerQueries(*m_layer).CountPiecesOffBeds(), 1);
+  EXPECT_EQ(CLayerQueries(*m_layer).CountPiecesOnBed(1), 2);
   for (int bed : {1, 2, 3}) {
     SCOPED_TRACE(bed);
     // The piece beside the beds is "not on" every bed.
-    EXPECT_EQ(m_layer->CountPiecesNotOnBed(bed), 4 - m_layer->CountPiecesOnBed(bed));
+    EXPECT_EQ(CLayerQueries(*m_layer).CountPiecesNotOnBed(bed), 4 - CLayerQueries(*m_layer).CountPiecesOnBed(bed));
   }
   CPlacedPieceList inside, outside;
-  EXPECT_EQ(m_layer->SplitPiecesByWidth(inside, outside, 2), 2);
+  EXPECT_EQ(CLayerQueries(*m_layer).SplitPiecesByWidth(inside, outside, 2), 2);
   EXPECT_EQ(inside.GetCount(), 1);
   EXPECT_EQ(inside.GetAt(0), bed2);  // bed 1's piece in the band: in neither list
   EXPECT_EQ(outside.GetAt(0), beyond);
-  EXPECT_EQ(m_layer->SplitPiecesByWidth(inside, outside, -1), 3);
+  EXPECT_EQ(CLayerQueries(*m_layer).SplitPiecesByWidth(inside, outside, -1), 3);
   EXPECT_EQ(inside.IndexOf(beside), -1);
   EXPECT_EQ(inside.IndexOf(bed1), 0);
   // The furthest reach on bed 1 without bed1 itself: the piece beyond the width is
   // not inside, so nothing is left.
-  EXPECT_EQ(m_layer->GetBedLengthWithout(bed1, 1), 0.0f);
+  EXPECT_EQ(CLayerQueries(*m_layer).GetBedLengthWithout(bed1, 1), 0.0f);
   Add(1, 30, 50);
-  EXPECT_EQ(m_layer->GetBedLengthWithout(bed1, 1), 40.0f);
-  EXPECT_EQ(m_layer->GetBedLengthWithout(bed1, 2), 0.0f);  // bed1 is not on bed 2
+  EXPECT_EQ(CLayerQueries(*m_layer).GetBedLengthWithout(bed1, 1), 40.0f);
+  EXPECT_EQ(CLayerQueries(*m_layer).GetBedLengthWithout(bed1, 2), 0.0f);  // bed1 is not on bed 2
 }
 
 TEST_F(LayerFixture, PiecesOutsideTheUsedArea) {
-  m_layer->SetBedLength(1, 50);
+  m_layer->Beds().SetBedLength(1, 50);
   Add(1, 0, 0);
   Add(1, 70, 0);  // beyond the used length
   Add(0, 90, 0);  // beside the beds: not counted
-  EXPECT_EQ(m_layer->CountPiecesOutsideUsedArea(), 1);
+  EXPECT_EQ(CLayerQueries(*m_layer).CountPiecesOutsideUsedArea(), 1);
 }
 
 TEST_F(LayerFixture, PiecesOfAStylePieceAndOfASet) {
@@ -114,8 +115,8 @@ TEST_F(LayerFixture, PiecesOfAStylePieceAndOfASet) {
   normal->SetStylePiece(&template_);
   reversed->SetStylePiece(&template_);
   CPlacedPieceList list;
-  EXPECT_EQ(m_layer->FindPiecesOfStylePiece(&template_, list), 2);
-  EXPECT_EQ(m_layer->FindPiecesOfStylePiece(nullptr, list), 0);
+  EXPECT_EQ(CLayerQueries(*m_layer).FindPiecesOfStylePiece(&template_, list), 2);
+  EXPECT_EQ(CLayerQueries(*m_layer).FindPiecesOfStylePiece(nullptr, list), 0);
   struct Row {
     int32_t flag;
     int state;
@@ -125,13 +126,13 @@ TEST_F(LayerFixture, PiecesOfAStylePieceAndOfASet) {
                       {1, 0, reversed}, {0, 0, nullptr},  {0, 3, nullptr}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.flag) + " in state " + std::to_string(row.state));
-    const int n = m_layer->FindPiecesOfSet(&template_, 1, row.flag, list, row.state);
+    const int n = CLayerQueries(*m_layer).FindPiecesOfSet(&template_, 1, row.flag, list, row.state);
     EXPECT_EQ(n, row.expected ? 1 : 0);
     if (row.expected) {
       EXPECT_EQ(list.GetAt(0), row.expected);
     }
   }
-  EXPECT_EQ(m_layer->FindPiecesOfSet(&template_, 2, 0, list, 2), 0);  // other side
+  EXPECT_EQ(CLayerQueries(*m_layer).FindPiecesOfSet(&template_, 2, 0, list, 2), 0);  // other side
   (void)other;
 }
 

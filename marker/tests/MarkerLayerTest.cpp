@@ -24,14 +24,14 @@ TEST(MarkerLayerTest, NewLayerDefaults) {
   EXPECT_EQ(layer.GetBedCount(), 1);
   EXPECT_EQ(layer.GetSkewAngle(), 90.0f);
   EXPECT_EQ(layer.GetLayerNumber(), -1);
-  EXPECT_TRUE(layer.IsRectangular());
-  layer.RecalcStatistics();
-  EXPECT_EQ(layer.GetUsedLength(), 0);
-  EXPECT_EQ(layer.GetUsedArea(), 0);
-  EXPECT_EQ(layer.GetUtilization(), 0);
+  EXPECT_TRUE(layer.Beds().IsRectangular());
+  layer.Beds().RecalcStatistics();
+  EXPECT_EQ(layer.Beds().GetUsedLength(), 0);
+  EXPECT_EQ(layer.Beds().GetUsedArea(), 0);
+  EXPECT_EQ(layer.Beds().GetUtilization(), 0);
   CIntArray beds;
   beds.Add(7);
-  EXPECT_EQ(layer.GetUsedBeds(beds), 0);
+  EXPECT_EQ(layer.Beds().GetUsedBeds(beds), 0);
   EXPECT_EQ(beds.GetSize(), 0);
   int32_t mode;
   float a, b;
@@ -58,10 +58,10 @@ TEST(MarkerLayerTest, RectangularFabricUsedAreaHalvesPiecesOnAnEdge) {
     CMarkerLayer layer;
     layer.SetWidth(150);
     layer.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(0, row.y0, 5, row.y1)));
-    layer.RecalcStatistics();
-    EXPECT_NEAR(layer.GetBedArea(1), row.area, 1e-3);
-    EXPECT_NEAR(layer.GetBedLength(1), row.length, 1e-5);
-    EXPECT_NEAR(layer.GetStoredUsedArea(), row.area, 1e-3);
+    layer.Beds().RecalcStatistics();
+    EXPECT_NEAR(layer.Beds().GetBedArea(1), row.area, 1e-3);
+    EXPECT_NEAR(layer.Beds().GetBedLength(1), row.length, 1e-5);
+    EXPECT_NEAR(layer.Beds().GetStoredUsedArea(), row.area, 1e-3);
   }
 }
 
@@ -74,18 +74,18 @@ TEST(MarkerLayerTest, TwoBedsAddTheirLengths) {
   CPlacedPiece* unplaced = RectPiece(0, 0, 900, 10, 1);
   unplaced->SetPlaced(false);  // does not lengthen bed 1
   layer.AddPiece(std::unique_ptr<CPlacedPiece>(unplaced));
-  layer.SetBedFabricLength(2, 800);
-  layer.RecalcStatistics();
-  EXPECT_EQ(layer.GetBedLength(1), 300);
-  EXPECT_EQ(layer.GetBedLength(2), 200);
-  EXPECT_EQ(layer.GetUsedLength(), 500);
-  EXPECT_EQ(layer.GetStoredUsedLength(), 500);
-  EXPECT_FLOAT_EQ(layer.GetUtilization(), 2000.0f / (500.0f * 150.0f));
-  EXPECT_FLOAT_EQ(layer.GetStoredUtilization(), 2000.0f / (500.0f * 150.0f));
+  layer.Beds().SetBedFabricLength(2, 800);
+  layer.Beds().RecalcStatistics();
+  EXPECT_EQ(layer.Beds().GetBedLength(1), 300);
+  EXPECT_EQ(layer.Beds().GetBedLength(2), 200);
+  EXPECT_EQ(layer.Beds().GetUsedLength(), 500);
+  EXPECT_EQ(layer.Beds().GetStoredUsedLength(), 500);
+  EXPECT_FLOAT_EQ(layer.Beds().GetUtilization(), 2000.0f / (500.0f * 150.0f));
+  EXPECT_FLOAT_EQ(layer.Beds().GetStoredUtilization(), 2000.0f / (500.0f * 150.0f));
   // The bed fabric lengths are settings: recalculating keeps them.
-  EXPECT_EQ(layer.GetBedFabricLength(2), 800);
+  EXPECT_EQ(layer.Beds().GetBedFabricLength(2), 800);
   CIntArray used;
-  EXPECT_EQ(layer.GetUsedBeds(used), 2);
+  EXPECT_EQ(layer.Beds().GetUsedBeds(used), 2);
 
   // Bed lists: the listed beds whenever a list is given, all beds without one.
   const int32_t both[] = {1, 2}, second[] = {2}, twice[] = {2, 2}, bad[] = {0, 11, 2};
@@ -102,17 +102,19 @@ TEST(MarkerLayerTest, TwoBedsAddTheirLengths) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(layer.GetBedsLength(row.count, row.beds), row.length);
-    EXPECT_FLOAT_EQ(layer.GetBedsUtilization(row.count, row.beds),
-                    layer.GetBedsArea(row.count, row.beds) / row.length / 150.0f);
+    EXPECT_EQ(layer.Beds().GetBedsLength(row.count, row.beds), row.length);
+    EXPECT_FLOAT_EQ(layer.Beds().GetBedsUtilization(row.count, row.beds),
+                    layer.Beds().GetBedsArea(row.count, row.beds) / row.length / 150.0f);
   }
-  EXPECT_FLOAT_EQ(layer.RecalcTotalsForBeds(1, second), 1000.0f / (200.0f * 150.0f));
-  EXPECT_EQ(layer.GetStoredUsedLength(), 200);
+  EXPECT_FLOAT_EQ(layer.Beds().RecalcTotalsForBeds(1, second), 1000.0f / (200.0f * 150.0f));
+  EXPECT_EQ(layer.Beds().GetStoredUsedLength(), 200);
 
   layer.Clear();
   EXPECT_EQ(layer.GetPieceCount(), 0);
-  EXPECT_EQ(layer.GetUsedLength(), 0);
-  EXPECT_EQ(layer.GetBedFabricLength(2), 800);
+  EXPECT_EQ(layer.Beds().GetUsedLength(), 0);
+  EXPECT_EQ(layer.Beds().GetStoredUsedLength(), 0);
+  EXPECT_EQ(layer.Beds().GetStoredUtilization(), 0);
+  EXPECT_EQ(layer.Beds().GetBedFabricLength(2), 800);
   EXPECT_EQ(layer.GetBedCount(), 2);
 }
 
@@ -129,13 +131,13 @@ TEST(MarkerLayerTest, ParallelogramUsedLength) {
     layer.SetFabricShape(1);
     layer.SetSkewAngle(row.angle);
     layer.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(100, 0, 200, 50)));
-    layer.RecalcStatistics();
-    EXPECT_NEAR(layer.GetBedLength(1), row.length, 0.01);
-    EXPECT_NEAR(layer.GetBedArea(1), 5000, 1e-2);  // no half rule on a parallelogram
+    layer.Beds().RecalcStatistics();
+    EXPECT_NEAR(layer.Beds().GetBedLength(1), row.length, 0.01);
+    EXPECT_NEAR(layer.Beds().GetBedArea(1), 5000, 1e-2);  // no half rule on a parallelogram
   }
   CMarkerLayer rect;
   rect.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(100, 0, 200, 50)));
-  EXPECT_EQ(rect.GetSkewedBedLength(1), 0);  // not a parallelogram
+  EXPECT_EQ(rect.Beds().GetSkewedBedLength(1), 0);  // not a parallelogram
 }
 
 TEST(MarkerLayerTest, FabricOutlineAndExtent) {
@@ -158,14 +160,14 @@ TEST(MarkerLayerTest, FabricOutlineAndExtent) {
     layer.SetSkewAngle(row.angle);
     FPoint points[5];
     int16_t count = 0;
-    layer.GetFabricOutline(points, &count);
+    layer.Beds().GetFabricOutline(points, &count);
     ASSERT_EQ(count, 5);
     for (int i = 0; i < 5; ++i) {
       EXPECT_NEAR(points[i].x, row.points[size_t(i)].x, 1e-3) << i;
       EXPECT_NEAR(points[i].y, row.points[size_t(i)].y, 1e-3) << i;
     }
     float box[4];
-    layer.GetFabricExtent(box);
+    layer.Beds().GetFabricExtent(box);
     EXPECT_NEAR(box[2], row.xmax, 1e-3);
     EXPECT_EQ(box[3], 100);
   }
@@ -177,40 +179,40 @@ TEST(MarkerLayerTest, BedAccessorsCheckTheirRangeAndDivisionsAreGuarded) {
   EXPECT_EQ(layer.SetBedCount(0), 1);
   EXPECT_EQ(layer.SetBedCount(11), 1);
   EXPECT_EQ(layer.GetBedCount(), 1);
-  EXPECT_EQ(layer.GetBedFabricLength(7), 640);  // one bed: the fabric length
+  EXPECT_EQ(layer.Beds().GetBedFabricLength(7), 640);  // one bed: the fabric length
   for (int bad : {0, -1, 11}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(layer.SetBedArea(bad, 5), 1);
-    EXPECT_EQ(layer.SetBedLength(bad, 5), -1);
-    EXPECT_EQ(layer.SetBedFabricLength(bad, 5), -1);
-    EXPECT_EQ(layer.GetBedArea(bad), 0);
-    EXPECT_EQ(layer.GetBedLength(bad), 0);
-    EXPECT_EQ(layer.GetBedUtilization(bad), 0);
+    EXPECT_EQ(layer.Beds().SetBedArea(bad, 5), 1);
+    EXPECT_EQ(layer.Beds().SetBedLength(bad, 5), -1);
+    EXPECT_EQ(layer.Beds().SetBedFabricLength(bad, 5), -1);
+    EXPECT_EQ(layer.Beds().GetBedArea(bad), 0);
+    EXPECT_EQ(layer.Beds().GetBedLength(bad), 0);
+    EXPECT_EQ(layer.Beds().GetBedUtilization(bad), 0);
   }
   layer.SetBedCount(3);
-  EXPECT_EQ(layer.GetBedFabricLength(11), 0);
+  EXPECT_EQ(layer.Beds().GetBedFabricLength(11), 0);
   // Width 0 and used length 0: the utilization stays 0 instead of dividing.
-  layer.SetUsedArea(500);
-  EXPECT_EQ(layer.GetStoredUtilization(), 0);
-  EXPECT_EQ(layer.SetBedArea(2, 500), 0);
-  EXPECT_EQ(layer.GetBedUtilization(2), 0);
+  layer.Beds().SetUsedArea(500);
+  EXPECT_EQ(layer.Beds().GetStoredUtilization(), 0);
+  EXPECT_EQ(layer.Beds().SetBedArea(2, 500), 0);
+  EXPECT_EQ(layer.Beds().GetBedUtilization(2), 0);
   layer.SetWidth(100);
-  EXPECT_EQ(layer.SetBedLength(2, 50), 2);
-  layer.SetBedArea(2, 500);
-  EXPECT_FLOAT_EQ(layer.GetBedUtilization(2), 0.1f);
-  layer.SetBedArea(2, 0.01f);  // not above 0.01
-  EXPECT_EQ(layer.GetBedUtilization(2), 0);
-  layer.SetUsedLength(50);
-  layer.SetUsedArea(1000);
-  EXPECT_FLOAT_EQ(layer.GetStoredUtilization(), 0.2f);
+  EXPECT_EQ(layer.Beds().SetBedLength(2, 50), 2);
+  layer.Beds().SetBedArea(2, 500);
+  EXPECT_FLOAT_EQ(layer.Beds().GetBedUtilization(2), 0.1f);
+  layer.Beds().SetBedArea(2, 0.01f);  // not above 0.01
+  EXPECT_EQ(layer.Beds().GetBedUtilization(2), 0);
+  layer.Beds().SetUsedLength(50);
+  layer.Beds().SetUsedArea(1000);
+  EXPECT_FLOAT_EQ(layer.Beds().GetStoredUtilization(), 0.2f);
   float limits[3];
-  layer.GetFabricLimits(2, limits);
+  layer.Beds().GetFabricLimits(2, limits);
   EXPECT_EQ(limits[0], 100);
   EXPECT_EQ(limits[1], 10000);
   EXPECT_EQ(limits[2], 50);
-  layer.GetFabricLimits(0, limits);
+  layer.Beds().GetFabricLimits(0, limits);
   EXPECT_EQ(limits[2], 0);
-  layer.GetFabricLimits(-1, limits);
+  layer.Beds().GetFabricLimits(-1, limits);
   EXPECT_EQ(limits[2], 50);
 }
 
@@ -218,10 +220,10 @@ TEST(MarkerLayerTest, TinyUsedAreaGivesNoUtilization) {
   CMarkerLayer layer;
   layer.SetWidth(100);
   layer.AddPiece(std::unique_ptr<CPlacedPiece>(RectPiece(10, 10, 10.05f, 10.1f)));  // area 0.005
-  layer.RecalcStatistics();
-  EXPECT_GT(layer.GetUsedLength(), 0);
-  EXPECT_EQ(layer.GetUtilization(), 0);
-  EXPECT_EQ(layer.GetStoredUtilization(), 0);
+  layer.Beds().RecalcStatistics();
+  EXPECT_GT(layer.Beds().GetUsedLength(), 0);
+  EXPECT_EQ(layer.Beds().GetUtilization(), 0);
+  EXPECT_EQ(layer.Beds().GetStoredUtilization(), 0);
 }
 
 }  // namespace

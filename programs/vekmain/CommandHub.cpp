@@ -4,10 +4,10 @@
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
 #include "dialogs/cutlist/CutListDlg.h"
-#include "dialogs/partinfo/PartInfoCommand.h"
 #include "dialogs/grading/RuleTableDlg.h"
+#include "dialogs/partinfo/PartInfoCommand.h"
 #include "formula/CommandScript.h"
-#include "programs/vekmain/CustomizeSheet.h"
+#include "programs/vekmain/CustomizeCommand.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingPrintCommand.h"
 #include "programs/vekmain/MainFrame.h"
@@ -15,9 +15,9 @@
 #include "programs/vekmain/NewStyle.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/SizeTableCommand.h"
+#include "programs/vekmain/StepPlayerCommand.h"
 #include "programs/vekmain/VekApp.h"
 #include "studio/StyleFile.h"
-#include "programs/vekmain/StepPlayerCommand.h"
 #include "studio/VekView.h"
 
 namespace {

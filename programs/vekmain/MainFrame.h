@@ -22,7 +22,8 @@
 #include "platform/ui/ToolBar.h"
 #include "programs/vekmain/KeyInBarLink.h"
 #include "programs/vekmain/SaveDialogs.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/CustomizeSheet.h"
+#include "shell/ToolBarEx.h"
 #include "studio/KeyInBar.h"
 #include "studio/ShellPorts.h"
 #include "studio/StatusInputEdit.h"
@@ -48,7 +49,8 @@ class CMainFrame : public CMDIFrameWnd,
                    public CFramePort,
                    public CMainFramePort,
                    public CCandidatePickSource,
-                   public CCurveBoardBar {
+                   public CCurveBoardBar,
+                   public CToolBarHost {
   DECLARE_DYNAMIC(CMainFrame)
 
  public:
@@ -112,13 +114,13 @@ class CMainFrame : public CMDIFrameWnd,
   // The eight default bars in place of every bar; -1 when one cannot be made.
   int CreateDefaultToolBars();
   // The pattern design and grading bars into Main.ini.
-  void SaveToolBars();
+  void SaveToolBars() override;
   // The stored bar state, then the current module's bars and the key-in bar.
   void RestoreBarLayout();
   // Shows the bars of the current module and hides the others.
   void ShowModuleToolBars();
-  std::vector<CFrameToolBar*>& GetToolBarList() { return m_toolBars; }
-  const CCommandImages& GetToolImages() const { return m_toolImages; }
+  std::vector<CFrameToolBar*>& GetToolBarList() override { return m_toolBars; }
+  const CCommandImages& GetToolImages() const override { return m_toolImages; }
   // The customise sheet's pages while it runs (null otherwise).
   CPropertyPage* m_pToolBarPage = nullptr;
   CPropertyPage* m_pContextPage = nullptr;
@@ -126,13 +128,18 @@ class CMainFrame : public CMDIFrameWnd,
   // The bars of `mode` in list order into `out` (room for every bar); their count.
   int CollectToolBars(int16_t mode, CFrameToolBar** out) const;
   // A bar whose window goes leaves the list.
-  void ForgetToolBar(CFrameToolBar* bar);
+  void ForgetToolBar(CFrameToolBar* bar) override;
+  // The customise sheet's tool-bar page: the frame itself, the pattern design bars
+  // unless the grading module is active, and its module resource.
+  CFrameWnd& ToolBarFrame() override { return *this; }
+  int16_t CustomizedMode() const override;
+  UINT PoolResource(int16_t mode) const override;
 
   // The one-line input edit over the third status pane (after the window is shown).
   void CreateInputEdit();
   // The command's tool tip (the part after "\n", else before "(", else the whole
   // text); false when the command has no text.
-  bool GetCommandTip(UINT id, CString& tip) const;
+  bool GetCommandTip(UINT id, CString& tip) const override;
 
   // A plot file's path in the current plotter's spool folder; empty (with text 50900)
   // when no plotter is chosen.

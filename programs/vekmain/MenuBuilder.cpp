@@ -5,8 +5,8 @@
 #include "platform/ui/Menu.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/MenuTables.h"
-#include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/VekApp.h"
+#include "shell/ToolBarEx.h"
 
 namespace {
 

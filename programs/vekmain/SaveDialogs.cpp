@@ -4,10 +4,10 @@
 
 #include "dialogs/files/SaveFileDlg.h"
 #include "dialogs/files/StyleDialog.h"
-#include "dialogs/files/StyleInfoFields.h"
 #include "pattern/DesignInfo.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Wnd.h"
+#include "shell/StyleInfoFields.h"
 #include "studio/SaveSizeDlg.h"
 
 extern CFont g_sysFont;

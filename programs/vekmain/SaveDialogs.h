@@ -3,7 +3,7 @@
 // style information a dialog kept joins the style index once the frame's save
 // handler has seen the document write the file (StyleWritten).
 #pragma once
-#include "dialogs/files/InfoDB.h"
+#include "shell/InfoDB.h"
 #include "studio/ShellPorts.h"
 
 class CFont;

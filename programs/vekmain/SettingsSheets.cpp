@@ -3,16 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "base/CommandTable.h"
 #include "devices/DigitizerPages.h"
 #include "devices/PlotterPages.h"
 #include "dialogs/library/LineStyleLibDlg.h"
-#include "dialogs/settings/AttrSheet.h"
+#include "dialogs/project/DatabaseDialogs.h"
+#include "dialogs/project/SystemRestore.h"
 #include "dialogs/settings/LanguageDlg.h"
 #include "dialogs/settings/OptionPages.h"
 #include "dialogs/settings/OptionSheet.h"
-#include "base/CommandTable.h"
-#include "dialogs/project/DatabaseDialogs.h"
-#include "dialogs/project/SystemRestore.h"
 #include "dialogs/system/CommandKeyDlg.h"
 #include "dialogs/system/SymbolDefDlg.h"
 #include "dialogs/system/SystemBackupDlg.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/MenuTables.h"
+#include "shell/AttrSheet.h"
 #include "studio/VekDoc.h"
 #include "studio/VekView.h"
 

@@ -2,9 +2,9 @@
 #include "programs/vekmain/StepPlayerCommand.h"
 
 #include "dialogs/player/StepPlayerDlg.h"
-#include "programs/vekmain/HandOver.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
+#include "shell/HandOver.h"
 
 void RunStepPlayer(CMainFrame& frame) {
   CStepPlayerDlg player(&frame);

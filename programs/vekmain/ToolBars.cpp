@@ -1,4 +1,5 @@
-#include "programs/vekmain/ToolBars.h"
+// The main frame's side of its tool bars: building, storing in Main.ini, showing per module.
+#include "programs/vekmain/MainFrame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,15 +10,12 @@
 
 #include "base/Folders.h"
 #include "base/SysAttr.h"
-#include "dialogs/settings/AttrSheet.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Message.h"
-#include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
-
-IMPLEMENT_DYNAMIC(CToolBarEx, CToolBar)
-IMPLEMENT_DYNAMIC(CFrameToolBar, CToolBarEx)
+#include "shell/AttrSheet.h"
+#include "shell/ToolBarEx.h"
 
 namespace {
 
@@ -26,12 +24,6 @@ constexpr const char* kBarStateName = "Control Bar States";
 constexpr const char* kBarStateSummary = "Control Bar States-Summary";
 // The stored bars take control ids from the pattern design resource's on.
 constexpr UINT kFirstStoredBarId = 31136;
-
-// Button and image sizes by the icon size.
-constexpr int kLargeButton = 29;
-constexpr int kLargeImage = 22;
-constexpr int kSmallButton = 23;
-constexpr int kSmallImage = 16;
 
 std::string MainIni() { return std::string(g_folders.Path(CDataFolders::kProgram)) + "/Main.ini"; }
 
@@ -47,129 +39,7 @@ void WriteInt(const char* section, const char* key, int value, const std::string
   WritePrivateProfileString(section, key, text, ini.c_str());
 }
 
-void PutLE32(unsigned char* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-uint32_t GetLE32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
 }  // namespace
-
-// ---- tool bar resources
-
-bool ParseToolBarResource(const char* text, size_t size, SToolBarResource* out, int* errorLine, CString* reason) {
-  SToolBarResource r;
-  auto fail = [&](int line, const char* why) {
-    if (errorLine != nullptr) *errorLine = line;
-    if (reason != nullptr) *reason = why;
-    return false;
-  };
-  if (size > static_cast<size_t>(kMaxToolBarBytes)) return fail(0, "the resource is too large");
-  std::istringstream in(std::string(text, size));
-  std::string line;
-  int number = 0;
-  bool named = false;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t comment = line.find(';');
-    if (comment != std::string::npos) line.erase(comment);
-    std::istringstream words(line);
-    std::string word;
-    if (!(words >> word)) continue;
-    long value = 0;
-    std::string extra;
-    if (word == "toolbar") {
-      if (named || !(words >> value) || value <= 0 || value > 0xFFFF) return fail(number, "toolbar wants one id, first");
-      r.id = static_cast<int>(value);
-      named = true;
-    } else if (word == "button") {
-      if (!named) return fail(number, "a button before the toolbar line");
-      if (!(words >> value) || value <= 0 || value > 0xFFFF) return fail(number, "a button wants a command id 1 to 65535");
-      r.buttons.push_back(static_cast<UINT>(value));
-    } else if (word == "separator") {
-      if (!named) return fail(number, "a separator before the toolbar line");
-      r.buttons.push_back(0);
-    } else {
-      return fail(number, "unknown word");
-    }
-    if (words >> extra) return fail(number, "more words than the line takes");
-    if (static_cast<int>(r.buttons.size()) > kMaxToolBarButtons) return fail(number, "too many buttons");
-  }
-  if (!named) return fail(number, "no toolbar line");
-  *out = std::move(r);
-  return true;
-}
-
-void ButtonToRecord(const TBBUTTON& b, unsigned char* record) {
-  PutLE32(record, static_cast<uint32_t>(b.iBitmap));
-  PutLE32(record + 4, static_cast<uint32_t>(b.idCommand));
-  record[8] = b.fsState;
-  record[9] = b.fsStyle;
-  record[10] = record[11] = 0;
-  PutLE32(record + 12, static_cast<uint32_t>(b.dwData));
-  PutLE32(record + 16, static_cast<uint32_t>(b.iString));
-}
-
-TBBUTTON RecordToButton(const unsigned char* record) {
-  TBBUTTON b{};
-  b.iBitmap = static_cast<int32_t>(GetLE32(record));
-  b.idCommand = static_cast<int32_t>(GetLE32(record + 4));
-  b.fsState = record[8];
-  b.fsStyle = record[9];
-  b.dwData = GetLE32(record + 12);
-  b.iString = static_cast<int32_t>(GetLE32(record + 16));
-  return b;
-}
-
-// ---- CFrameToolBar
-
-CFrameToolBar::CFrameToolBar() = default;
-
-CFrameToolBar::~CFrameToolBar() = default;
-
-BOOL CFrameToolBar::LoadToolBar(UINT id) {
-  CString path;
-  path.Format("%s/Toolbar/%u.tbr", static_cast<const char*>(AfxGetResourceFolder()), id);
-  std::ifstream in(static_cast<const char*>(path), std::ios::binary);
-  if (!in) return FALSE;
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  SToolBarResource r;
-  if (!ParseToolBarResource(text.data(), text.size(), &r, nullptr, nullptr) || r.id != static_cast<int>(id)) return FALSE;
-  return SetButtons(r.buttons.data(), static_cast<int>(r.buttons.size()));
-}
-
-void CFrameToolBar::SetMode(int16_t mode) {
-  m_mode = mode;
-  if (mode < kToolBarMain || mode > kToolBarPlot) return;
-  const int button = m_largeIcons != 0 ? kLargeButton : kSmallButton;
-  m_imageWidth = m_imageHeight = m_largeIcons != 0 ? kLargeImage : kSmallImage;
-  // The authored images have one size; a large bar shows them in its larger buttons.
-  const CSize image = m_pCommandImages != nullptr ? m_pCommandImages->m_images.GetImageSize() : CSize(16, 16);
-  SetSizes(CSize(button, button), image);
-  SetCommandImages(m_pCommandImages);
-}
-
-void CFrameToolBar::RemoveAllButtons() {
-  while (GetCount() > 0) SendMessage(TB_DELETEBUTTON, 0, 0);
-}
-
-void CFrameToolBar::DrawImage(CDC* dc, int index, CPoint point) const {
-  if (m_pCommandImages != nullptr) m_pCommandImages->m_images.Draw(dc, index, point, ILD_NORMAL);
-}
-
-LRESULT CFrameToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    if (m_pFrame != nullptr) m_pFrame->ForgetToolBar(this);
-  }
-  return CToolBarEx::WindowProc(message, wParam, lParam);
-}
-
-void CFrameToolBar::PostNcDestroy() {
-  if (m_frameOwned != 0) delete this;
-}
 
 // ---- the frame's bars
 
@@ -333,8 +203,8 @@ void CMainFrame::SaveToolBars() {
 }
 
 void CMainFrame::DockToolBars() {
-  m_toolImages.Load((std::string(g_folders.Path(CDataFolders::kProgram)) + "/Bitmap/ToolImages").c_str(), kSmallImage,
-                    kSmallImage);
+  m_toolImages.Load((std::string(g_folders.Path(CDataFolders::kProgram)) + "/Bitmap/ToolImages").c_str(), CFrameToolBar::kSmallImage,
+                    CFrameToolBar::kSmallImage);
   for (CFrameToolBar* bar : m_toolBars) {
     bar->SetMode(bar->GetMode());
     bar->EnableDocking(CBRS_ALIGN_ANY);
@@ -370,4 +240,12 @@ void CMainFrame::RestoreBarLayout() {
   const int16_t mode = CurrentToolBarMode();
   ShowKeyInBarAs((mode == kToolBarPattern || mode == kToolBarGrading) && g_sysAttr.m_words[kWordKeyInBarShown] == 1);
   RecalcLayout();
+}
+
+int16_t CMainFrame::CustomizedMode() const {
+  return ModuleOf(MDIGetActive()) == StudioModule::kPattern ? kToolBarPattern : kToolBarGrading;
+}
+
+UINT CMainFrame::PoolResource(int16_t mode) const {
+  return mode == kToolBarPattern ? CVekApp::kPatternResource : CVekApp::kGradingResource;
 }

@@ -287,12 +287,7 @@ BOOL CVekApp::InitInstance() {
   // One studio per user: two would overwrite each other's settings at exit. A first
   // copy that is still starting has no window to bring forward yet, so the second
   // keeps asking for a while and ends either way.
-  bool existed = false;
-  if (m_instance.Open(kInstanceName, &existed) && existed) {
-    BringForwardOtherInstance(kInstanceName, m_waitForFirstMs, 100);
-    m_instance.Close();
-    return FALSE;
-  }
+  if (!m_instance.Claim(kInstanceName, m_waitForFirstMs)) return FALSE;
   StartProcessLink();
 
   if (!VkStartUp(folder)) return FALSE;
@@ -382,7 +377,7 @@ BOOL CVekApp::InitInstance() {
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   frame->UpdateWindow();
   frame->CreateInputEdit();
-  SetProp(frame->m_hWnd, kInstanceName, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(m_instanceTag)));
+  m_instance.MarkMainWindow(frame->m_hWnd, m_instanceTag);
   return TRUE;
 }
 
@@ -399,9 +394,9 @@ int CVekApp::ExitInstance() {
     g_designController.SetDialogFactory(nullptr);
     m_started = false;
   }
-  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) RemoveProp(m_pMainWnd->m_hWnd, kInstanceName);
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
   StopProcessLink();
-  m_instance.Close();
+  m_instance.Release();
   return CWinApp::ExitInstance();
 }
 

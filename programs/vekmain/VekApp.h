@@ -8,13 +8,13 @@
 #include <cstdint>
 
 #include "platform/gdi/LogFont.h"
-#include "platform/sys/NamedLock.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Doc.h"
 #include "commands/CommandGroups.h"
 #include "programs/vekmain/GradingHost.h"
 #include "programs/vekmain/GroupWindows.h"
 #include "programs/vekmain/StepFamilies.h"
+#include "shell/SingleInstance.h"
 
 class CStyleFile;
 
@@ -85,7 +85,7 @@ class CVekApp : public CWinApp {
   int ShowStyle(CStyleFile* style, const char* path);
   CMultiDocTemplate* ModuleTemplate(int* titleText) const;
 
-  CNamedLock m_instance;
+  CSingleInstance m_instance;
   CStudioStepFamilies m_stepFamilies;
   CCommandGroups m_commandGroups;
   CStudioGradingHost m_gradingHost;

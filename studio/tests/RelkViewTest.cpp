@@ -25,9 +25,9 @@
 #include "pattern/PieceTable.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
+#include "shell/ViewTool.h"
 #include "studio/RelkDoc.h"
 #include "studio/RelkView.h"
-#include "studio/ViewTool.h"
 #include "studio/tests/ShowEverything.h"
 #include "studio/tests/StudioWindowKit.h"
 

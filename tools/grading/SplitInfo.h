@@ -1,6 +1,6 @@
 // Piece split information: a piece outline cut into parts by lines drawn on a layer,
-// the parts measured and listed in reading order. Also the point-in-polygon test the
-// cutting uses. Centimetres, y up. A part or outline is a closed ring: its first point
+// the parts measured and listed in reading order (inside or not by PointInPolygon of
+// the plane tests). Centimetres, y up. A part or outline is a closed ring: its first point
 // is repeated at its end.
 #pragma once
 #include <cstdint>
@@ -10,15 +10,12 @@
 
 #include "base/FPoint.h"
 #include "geometry/GeometryEngine.h"
+#include "geometry/PlaneTests.h"
 
 class CPatternData;
 class CShapeGroup;
 
 using PointList = std::vector<FPoint>;
-
-// 0 outside, 1 inside, 2 on the outline (within 0.01 of it, at a vertex, or in line
-// between an edge's two ends). Three points or fewer answer 0.
-int16_t PointInPolygon(const FPoint& p, const FPoint* points, int count);
 
 // One cut of the part by the line: 0 with the new parts (those of area above 0.1) and
 // the line's pieces before and after the cut; 1 when the line does not cross the part

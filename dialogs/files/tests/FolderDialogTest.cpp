@@ -1,8 +1,8 @@
 // The folder picker: the names of the picked folders go into the name box (several
 // in quotes, each followed by a space) and OK or Enter alike give back the folder
 // shown and the names.
-#include "dialogs/files/FolderDialog.h"
 #include "dialogs/files/tests/FilesTestKit.h"
+#include "shell/FolderDialog.h"
 
 using uitest::DialogScript;
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "dialogs/files/InfoDB.h"
+#include "shell/InfoDB.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "base/Folders.h"
-#include "dialogs/files/FavoriteFile.h"
-#include "dialogs/files/FileDialogLayout.h"
-#include "dialogs/files/PathView.h"
 #include "dialogs/files/tests/FilesTestKit.h"
+#include "shell/FavoriteFile.h"
+#include "shell/FileDialogLayout.h"
+#include "shell/PathView.h"
 
 using uitest::DialogScript;
 

@@ -4,10 +4,10 @@
 // InfoDB.dat only once the caller has written the file.
 #include <cstring>
 
-#include "dialogs/files/InfoDB.h"
 #include "dialogs/files/SaveFileDlg.h"
-#include "dialogs/files/StyleInfoFields.h"
 #include "dialogs/files/tests/FilesTestKit.h"
+#include "shell/InfoDB.h"
+#include "shell/StyleInfoFields.h"
 
 using filestest::TypeInto;
 using uitest::Click;

@@ -2,12 +2,12 @@
 // name follows the name typed or the folder picked, Enter in the name box saves into a
 // new folder (a file of that name is refused, an existing folder is asked about), and
 // the path bar's message only lists its folder.
-#include "dialogs/files/FileDialogLayout.h"
-#include "dialogs/files/InfoDB.h"
 #include "dialogs/files/StyleDialog.h"
-#include "dialogs/files/StyleInfoFields.h"
 #include "dialogs/files/tests/FilesTestKit.h"
 #include "platform/sys/Files.h"
+#include "shell/FileDialogLayout.h"
+#include "shell/InfoDB.h"
+#include "shell/StyleInfoFields.h"
 
 using filestest::TypeInto;
 using uitest::DialogScript;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "base/TextTable.h"
-#include "dialogs/files/FileDialogLayout.h"
-#include "dialogs/files/PathView.h"
 #include "dialogs/files/PatternOpenDlg.h"
-#include "dialogs/files/StyleInfoFields.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/FileDialogLayout.h"
+#include "shell/PathView.h"
+#include "shell/StyleInfoFields.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {

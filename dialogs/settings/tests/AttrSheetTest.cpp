@@ -12,11 +12,11 @@
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
-#include "dialogs/settings/AttrSheet.h"
 #include "draw/PlotFont.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/AttrSheet.h"
 
 using uitest::DialogScript;
 

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "dialogs/library/tests/LibraryTestKit.h"
-#include "dialogs/settings/ContextPage.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/ContextPage.h"
 
 using uitest::DialogScript;
 

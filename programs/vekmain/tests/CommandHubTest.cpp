@@ -16,17 +16,17 @@
 #include "control/ControllerMessages.h"
 #include "control/DesignController.h"
 #include "dialogs/partinfo/PartInfoSheetDlg.h"
-#include "platform/sys/MessageBox.h"
 #include "pattern/JournalStep.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "programs/vekmain/CommandHub.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/ModuleSwitches.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/tests/StudioFixture.h"
-#include "platform/ui/tests/DialogKit.h"
-#include "studio/VekFrame.h"
-#include "studio/ViewCommands.h"
+#include "shell/ViewCommands.h"
 #include "studio/tests/ShellDoubles.h"
+#include "studio/VekFrame.h"
 
 namespace {
 

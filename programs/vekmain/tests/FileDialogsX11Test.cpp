@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "dialogs/files/InfoDB.h"
 #include "dialogs/files/PatternOpenDlg.h"
 #include "dialogs/files/SaveFileDlg.h"
-#include "dialogs/files/StyleInfoFields.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "shell/InfoDB.h"
+#include "shell/StyleInfoFields.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "dialogs/plot/PlotFileNameDlg.h"
-#include "layout/PlotOutputSettings.h"
 #include "layout/PrintSelectDlg.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/GradingPrintCommand.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "shell/PlotOutputSettings.h"
 
 namespace {
 

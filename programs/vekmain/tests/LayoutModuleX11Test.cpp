@@ -16,12 +16,12 @@
 #include "layout/LayoutEditTool.h"
 #include "layout/LayoutSettings.h"
 #include "layout/MarkSetDlg.h"
-#include "layout/PlotterSettingDlg.h"
 #include "layout/PrintSelectDlg.h"
-#include "platform/ui/PrintPreview.h"
 #include "layout/VintView.h"
 #include "platform/ui/DialogManager.h"
+#include "platform/ui/PrintPreview.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "shell/PlotterSettingDlg.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // and nothing after the save has ended.
 #include <string>
 
-#include "dialogs/files/InfoDB.h"
 #include "dialogs/files/SaveFileDlg.h"
-#include "dialogs/files/StyleInfoFields.h"
 #include "dialogs/files/tests/FilesTestKit.h"
 #include "pattern/DesignInfo.h"
 #include "programs/vekmain/SaveDialogs.h"
+#include "shell/InfoDB.h"
+#include "shell/StyleInfoFields.h"
 
 namespace {
 

@@ -10,17 +10,17 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "dialogs/settings/AttrSheet.h"
-#include "dialogs/settings/ContextPage.h"
 #include "dialogs/settings/OptionSheet.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/tests/DialogKit.h"
-#include "programs/vekmain/CustomizeSheet.h"
 #include "programs/vekmain/MainFrame.h"
-#include "programs/vekmain/ToolBars.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "shell/AttrSheet.h"
+#include "shell/ContextPage.h"
+#include "shell/CustomizeSheet.h"
+#include "shell/ToolBarEx.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "base/SysAttr.h"
 #include "dialogs/settings/OptionSheet.h"
 #include "platform/sys/Profile.h"
-#include "programs/vekmain/CustomizeSheet.h"
-#include "programs/vekmain/MainFrame.h"
 #include "platform/ui/DialogManager.h"
+#include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "shell/CustomizeSheet.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
 

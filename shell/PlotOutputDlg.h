@@ -1,0 +1,60 @@
+// CPlotOutputDlg (dialog 5654): which plotter, which pages, how many copies, output to
+// a file (asking a name), a file per page, paper mode and dash lines between pages;
+// kept between runs in "$$14605.par" (PlotOutputSettings.h).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/gdi/GdiObject.h"
+#include "platform/ui/Dialog.h"
+#include "shell/PlotOutputSettings.h"
+
+class CPlotOutputDlg : public CDialog {
+  DECLARE_DYNAMIC(CPlotOutputDlg)
+
+ public:
+  static constexpr UINT IDD = 5654;
+  enum : int {
+    kOnePerPage = 1099, kToFile = 1103, kAskName = 1104, kSpin = 1105, kPaperMode = 1107, kCopies = 1109,
+    kDashLines = 1111, kScale = 1112, kScaleLabel = 1113, kFolder = 1119, kPlotters = 2406, kPageList = 1061,
+    kAllPages = 1059, kListedPages = 1060,
+  };
+
+  explicit CPlotOutputDlg(CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  // The largest x of the placed pieces, which the scale label shows.
+  float m_usedLength = 0;
+  // The answers after OK, as the file stores them (the plot turns the page list into
+  // page numbers bounded by its page count).
+  PlotOutputSettings m_settings;
+  CString GetChosenPlotter() const { return m_chosenPlotter; }
+  // True when the stored settings could not be written on OK: the answers still
+  // hold for this plot, and the user has been told.
+  bool m_saveFailed = false;
+
+  // The printer queues named after a configured plotter.
+  void FillPlotterList();
+  bool IsFilePlotter(const char* name) const;
+
+  void OnAllPages();
+  void OnListedPages();
+  void OnToFile();
+  void OnPlotterChange();
+  // The current plotter's output folder chosen in the folder browser.
+  void OnPrintPath();
+
+ private:
+  void ShowFileControls(bool show);
+
+  std::vector<std::string> m_shownNames;
+  CString m_chosenPlotter;
+  CFont m_font;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// The dialog run for the plot layout: the answers into *out; false for Cancel.
+class CWnd;
+bool RunPlotOutputDialog(CWnd* parent, float usedLength, PlotOutputSettings* out);

@@ -1,0 +1,100 @@
+// A program's tool bars: CToolBarEx, the flat bar with a gripper that wraps its
+// buttons into rows, and CFrameToolBar, a bar that knows its module (its mode) and
+// takes its images for it. A bar's buttons come from a tool bar resource, readable
+// text in the resource folder ("Toolbar/<id>.tbr"):
+//
+//   toolbar 31136
+//   button 10201          ; a command id
+//   separator
+//
+// The frame's side (building, storing in Main.ini, showing per module) is the
+// program's own (the studio's in programs/vekmain/ToolBars.cpp).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ToolBar.h"
+
+// The module a bar belongs to.
+inline constexpr int16_t kToolBarMain = 0;     // the main screen (no module window)
+inline constexpr int16_t kToolBarFiles = 1;    // files and projects
+inline constexpr int16_t kToolBarPattern = 2;  // pattern design (stored in Main.ini)
+inline constexpr int16_t kToolBarGrading = 3;  // grading (stored in Main.ini)
+inline constexpr int16_t kToolBarPlot = 4;     // plot layout
+
+// Limits of a tool bar resource and of a stored bar, checked before anything is kept.
+inline constexpr int kMaxToolBarButtons = 512;
+inline constexpr int kMaxToolBarBytes = 64 * 1024;
+inline constexpr int kMaxStoredToolBars = 64;
+// Bytes of one stored button record (image, command, state, style, two reserved,
+// application data, string index; little-endian).
+inline constexpr int kButtonRecordBytes = 20;
+
+// A tool bar resource: its buttons in order, 0 a separator.
+struct SToolBarResource {
+  int id = 0;
+  std::vector<UINT> buttons;
+};
+// Parses a resource's text; false with the line and reason for one that breaks a rule
+// (unknown word, a command id out of 1..65535, more than kMaxToolBarButtons buttons).
+bool ParseToolBarResource(const char* text, size_t size, SToolBarResource* out, int* errorLine, CString* reason);
+
+// The 20-byte record of a button and back.
+void ButtonToRecord(const TBBUTTON& button, unsigned char* record);
+TBBUTTON RecordToButton(const unsigned char* record);
+
+class CFrameToolBar;
+
+// The frame that keeps a list of its bars: told when one of them goes.
+class CToolBarOwner {
+ public:
+  virtual ~CToolBarOwner() = default;
+  virtual void ForgetToolBar(CFrameToolBar* bar) = 0;
+};
+
+class CToolBarEx : public CToolBar {
+  DECLARE_DYNAMIC(CToolBarEx)
+ public:
+  // The size the layout gives the button at `index`.
+  virtual CSize GetItemSize(int index) const { return ButtonSize(index); }
+};
+
+class CFrameToolBar : public CToolBarEx {
+  DECLARE_DYNAMIC(CFrameToolBar)
+ public:
+  // Button and image sizes by the icon size.
+  static constexpr int kLargeButton = 29;
+  static constexpr int kLargeImage = 22;
+  static constexpr int kSmallButton = 23;
+  static constexpr int kSmallImage = 16;
+
+  CFrameToolBar();
+  ~CFrameToolBar() override;
+
+  // The buttons of the resource `id`; FALSE when it is missing or damaged.
+  BOOL LoadToolBar(UINT id);
+  // The module, the button and image sizes by the icon size, and the images of the
+  // bar's commands; a mode outside 0..4 changes nothing else.
+  void SetMode(int16_t mode);
+  int16_t GetMode() const { return m_mode; }
+  void RemoveAllButtons();
+  // The images the bar's commands take (the frame's; not owned).
+  void SetImages(const CCommandImages* images) { m_pCommandImages = images; }
+  // Draws the image of `index` of the normal images at `point`.
+  void DrawImage(CDC* dc, int index, CPoint point) const;
+
+  // A frame-owned bar leaves the frame's list when its window goes, and is deleted.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
+
+  uint8_t m_largeIcons = 1;
+  uint8_t m_frameOwned = 0;
+  int16_t m_mode = 0;
+  int m_imageWidth = 22;
+  int m_imageHeight = 22;
+  CToolBarOwner* m_pFrame = nullptr;  // the frame whose list holds the bar
+
+ private:
+  const CCommandImages* m_pCommandImages = nullptr;
+};
