@@ -289,8 +289,4 @@ void CMarkerLayer::GetFabricLimits(int n, float record[3]) const {
 
 // ---- undo history
 
-void CMarkerLayer::ClearHistory() {
-  m_pending.RemoveAll();
-  m_history.RemoveAll();
-  m_stepCount = m_currentStep = 0;
-}
+void CMarkerLayer::ClearHistory() { m_steps.Clear(); }
