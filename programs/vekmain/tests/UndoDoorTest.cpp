@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/FileStream.h"
 #include "base/StatusText.h"
 #include "control/ControllerMessages.h"
 #include "control/DesignController.h"
@@ -22,18 +21,11 @@
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
+#include "testkit/PatternSamples.h"
 
 namespace {
 
 using namespace vk_studio_test;
-
-std::string StyleBytes(CStyleFile& style) {
-  CFileStream out;
-  out.OpenMemory();
-  if (style.Write(out) != 0) return "<failed>";
-  const auto bytes = out.Writer()->Bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // A tab as the strip shows it: its text, colour and whether selected and marked.
 std::vector<std::string> Tabs(const CSizeTabStrip& strip) {
@@ -74,7 +66,7 @@ TEST_F(UndoDoorTest, MenuAndTypedNamesUndoAPieceTableChangeAlike) {
   // Every checked size shown, as an undo of the piece table leaves them.
   style->GetPieceTable().RebuildShownList();
   RebuildPieceTabs(*child, *style);
-  const std::string bytesBefore = StyleBytes(*style);
+  const std::string bytesBefore = PatternStreamBytes(*style);
   const std::vector<std::string> tabsBefore = Tabs(child->GetTabStrip());
   ASSERT_FALSE(tabsBefore.empty());
 
@@ -97,8 +89,6 @@ TEST_F(UndoDoorTest, MenuAndTypedNamesUndoAPieceTableChangeAlike) {
          Pump();
        }},
   };
-  std::vector<std::string> bytesAfter;
-  std::vector<std::vector<std::string>> tabsAfter;
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     // A piece added and checked as one step, its tab made as the command shows it.
@@ -112,17 +102,14 @@ TEST_F(UndoDoorTest, MenuAndTypedNamesUndoAPieceTableChangeAlike) {
     }
     RebuildPieceTabs(*child, *style);
     ASSERT_NE(Tabs(child->GetTabStrip()), tabsBefore);
+    ASSERT_TRUE(PatternStreamBytes(*style) != bytesBefore);
     ASSERT_TRUE(style->CanUndo());
     way.undo();
     while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
     EXPECT_FALSE(style->CanUndo()) << "one step undone";
-    EXPECT_TRUE(StyleBytes(*style) == bytesBefore);
+    // Each way gives back the bytes and the tabs from before the step, so all give
+    // the same.
+    EXPECT_TRUE(PatternStreamBytes(*style) == bytesBefore);
     EXPECT_EQ(Tabs(child->GetTabStrip()), tabsBefore);
-    bytesAfter.push_back(StyleBytes(*style));
-    tabsAfter.push_back(Tabs(child->GetTabStrip()));
-  }
-  for (size_t i = 1; i < bytesAfter.size(); ++i) {
-    EXPECT_TRUE(bytesAfter[i] == bytesAfter[0]) << ways[i].name;
-    EXPECT_EQ(tabsAfter[i], tabsAfter[0]) << ways[i].name;
   }
 }
