@@ -32,17 +32,6 @@
 #include "platform/core/String.h"
 
 class CBoundBox;
-class CPatternData;
-
-// Hears every commit call of a pattern, after the commit is done: the program's work
-// that follows a change (counting it, saving a copy) happens here, never in a commit.
-class CJournalObserver {
- public:
-  virtual ~CJournalObserver() = default;
-  // stepClosed: the call closed a step (flag 0), not only restarted the renumbering.
-  virtual void OnJournalCommit(CPatternData& data, bool stepClosed) = 0;
-};
-
 class CElement;
 class CElementPainter;
 class CFileStream;
@@ -53,7 +42,17 @@ class CRefList;
 class CShape;
 class CShapeGroup;
 class CShapeRefList;
+class CPatternData;
 struct PatternStreamVersions;
+
+// Hears every commit call of a pattern, after the commit is done: the program's work
+// that follows a change (counting it, saving a copy) happens here, never in a commit.
+class CJournalObserver {
+ public:
+  virtual ~CJournalObserver() = default;
+  // stepClosed: the call closed a step (flag 0), not only restarted the renumbering.
+  virtual void OnJournalCommit(CPatternData& data, bool stepClosed) = 0;
+};
 
 // Versions of the pattern data stream; each line is what that version changed.
 namespace PatternVersion {

@@ -1,8 +1,9 @@
 // CStyleFile: one garment style open in the studio: the parametric pattern with the
 // path of its file and two change counters; its auto-saver, an observer of its
 // journal's commits, saves a copy beside its file every fifth committed change and
-// lists the copy in Main.ini [AutoSave], so that a crash loses at most four changes. CStyleRegistry (g_styleRegistry): every open
-// style, owned, with the number of documents that show each.
+// lists the copy in Main.ini [AutoSave], so that a crash loses at most four changes.
+// CStyleRegistry (g_styleRegistry): every open style, owned, with the number of
+// documents that show each.
 #pragma once
 #include <cstdint>
 #include <memory>
