@@ -18,8 +18,10 @@
 #include "control/DesignController.h"
 #include "control/ParamBranches.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
+#include "pattern/UndoDoor.h"
 
 namespace {
 
@@ -98,8 +100,8 @@ int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
 int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs) {
   CPatternData* data = c.GetPatternData();
   if (second == 1 || second == 2) {
-    if (data != nullptr && second == 1 && data->CanUndo()) data->Undo();
-    if (data != nullptr && second == 2 && data->CanRedo()) data->Redo();
+    // Through the program's undo door, as the menu item and its tool-bar button go.
+    if (data != nullptr) TakeUndoStep(*data, second == 2);
     return GroupResult::kDone;
   }
   if (second == 15) {
@@ -306,21 +308,23 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
   const std::vector<FPoint> shape = Resample(smooth);
   {
     CSizeLoop sizes(c);
+    // A size that cannot take the course stops the carry; what the sizes before took
+    // is taken back, so the sizes stay alike.
+    CJournalStep carry(data, CJournalStep::Open::kJoin);
+    bool carried = true;
     for (int k = 0; k < sizes.Count(); ++k) {
       const int32_t piece = sizes.Enter(k);
       if (piece == current) continue;
       CShape other;
       const int32_t otherId = PackElementId(GetElementIdNumber(id), piece, 0);
       if (!ReadLiveShape(c, otherId, other) || other.GetType() != kGeomSmoothCurve) {
-        // A size whose element is no curve stops the carry; what the sizes before
-        // took is taken back, so the sizes stay alike.
-        data->RollbackPending(0, 0);
+        carried = false;  // its element is no curve
         break;
       }
       // The course goes from the picked curve's ends onto this size's own ends.
       const std::vector<FPoint> own = ControlPoints(other);
       if (own.size() < 2) {
-        data->RollbackPending(0, 0);
+        carried = false;
         break;
       }
       std::vector<FPoint> fitted = shape;
@@ -330,7 +334,7 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
       fit.ends = ends;
       fit.points = &fitted;
       if (m_tools.curve->Run(EditOperation::kFitCurveToShape, c, fit) != 0) {
-        data->RollbackPending(0, 0);
+        carried = false;
         break;
       }
       // The size's curve keeps its own trim cell after the fitted points.
@@ -340,6 +344,7 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
         data->ModifyElement(piece, otherId, other);
       sizes.Leave();
     }
+    if (carried) carry.Keep();
   }
   if (m_tools.windows != nullptr) m_tools.windows->RedrawView();
   return GroupResult::kDone;

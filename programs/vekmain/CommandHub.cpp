@@ -129,12 +129,6 @@ const Row* Find(std::span<const Row> rows, uint32_t id) {
   return nullptr;
 }
 
-// The view the hub's second stage and the controller act on, or null.
-CVekView* ActiveHubView(CMainFrame& frame) {
-  CMDIChildWnd* child = frame.MDIGetActive();
-  return child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
-}
-
 // Whether choosing `id` now does something: a row of the hub with its own action, a
 // handler of the active window, or a command script the controller can begin.
 bool ToolCommandAvailable(CMainFrame& frame, uint32_t id) {
@@ -156,6 +150,11 @@ bool ToolCommandAvailable(CMainFrame& frame, uint32_t id) {
 }  // namespace
 
 std::span<const HubStageOneRow> HubStageOne() { return kStageOne; }
+
+CVekView* ActiveHubView(CMainFrame& frame) {
+  CMDIChildWnd* child = frame.MDIGetActive();
+  return child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+}
 std::span<const HubStageTwoRow> HubStageTwo() { return kStageTwo; }
 
 void HandToController(CMainFrame& frame, CVekView& view, uint32_t id, bool fullHandOff) {

@@ -38,6 +38,9 @@ struct HubStageTwoRow {
 };
 std::span<const HubStageOneRow> HubStageOne();
 std::span<const HubStageTwoRow> HubStageTwo();
+// The view the hub's second stage and the controller act on: the active child
+// window's active view, or null.
+CVekView* ActiveHubView(CMainFrame& frame);
 
 // The default of stage two: the view's painter, style and window go to the view's
 // controller, which begins the command. `fullHandOff` false (14202, 14203) leaves out

@@ -14,6 +14,7 @@
 #include "formula/HistoryStep.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/StepStack.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PieceTable.h"
 #include "pattern/SizeFile.h"
 #include "platform/sys/MessageBox.h"
@@ -159,7 +160,7 @@ void RunSizeTableCommand(CMainFrame& frame, CVekView& view, const std::vector<st
     AfxMessageBox("The pieces of this style are not its sizes: the size table was not changed.", MB_OK);
     return;
   }
-  style->RollbackPending(0, 0);
+  CJournalStep step(*style);
   CIntArray changed;
   const bool design = frame.ModuleOf(view.GetVekFrame()) == StudioModule::kPattern;
   // Entries whose data no longer fits their sizes are emptied; regenerating them
@@ -198,7 +199,7 @@ void RunSizeTableCommand(CMainFrame& frame, CVekView& view, const std::vector<st
     view.Invalidate();
     AppendSizeTableStep(*style, false);
   }
-  style->CommitJournalStep(0);
+  step.Commit();
   style->GetPieceTable().SetPieceFilter(filter);
   if (CVekFrame* child = view.GetVekFrame()) RebuildPieceTabs(*child, *style);
 }

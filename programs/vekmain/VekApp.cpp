@@ -240,7 +240,9 @@ CString ShellText(int number) {
 
 CVekApp::CVekApp() : CWinApp("Vekora") {}
 
-CVekApp::~CVekApp() = default;
+CVekApp::~CVekApp() {
+  if (GetUndoDoorListener() == &m_undoDoor) SetUndoDoorListener(nullptr);
+}
 
 void CVekApp::ApplyAttributeSettings() {
   const std::string ini = ProgramFile("Attribute.ini");
@@ -348,6 +350,7 @@ BOOL CVekApp::InitInstance() {
   GradingToolPort().SetHost(&m_gradingHost);
   m_commandGroups.Tools().grading = &GradingToolPort();
   m_commandGroups.Tools().windows = &m_groupWindows;
+  SetUndoDoorListener(&m_undoDoor);
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   RegisterPatternToolDialogs();
@@ -392,6 +395,7 @@ int CVekApp::ExitInstance() {
     m_commandGroups.Unregister(g_designController);
     g_designController.SetToolSteps(nullptr);
     g_designController.SetDialogFactory(nullptr);
+    if (GetUndoDoorListener() == &m_undoDoor) SetUndoDoorListener(nullptr);
     m_started = false;
   }
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);

@@ -11,6 +11,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Doc.h"
 #include "commands/CommandGroups.h"
+#include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingHost.h"
 #include "programs/vekmain/GroupWindows.h"
 #include "programs/vekmain/StepFamilies.h"
@@ -90,6 +91,7 @@ class CVekApp : public CWinApp {
   CCommandGroups m_commandGroups;
   CStudioGradingHost m_gradingHost;
   CStudioGroupWindows m_groupWindows;
+  CStudioUndoDoor m_undoDoor;
   bool m_started = false;  // the shared tables were loaded (ExitInstance saves them)
 
   DECLARE_MESSAGE_MAP()

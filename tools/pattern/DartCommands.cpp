@@ -16,6 +16,7 @@
 #include "control/ToolGeometry.h"
 #include "formula/Formula.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
@@ -177,6 +178,9 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
   int built = 0;
   bool stopped = false;
   CDrawSizeLoop sizes(c, true);
+  // The sizes before one without a centre line keep nothing, so that the sizes and
+  // the command's history agree.
+  CJournalStep command(data, CJournalStep::Open::kJoin);
   for (int i = 1; i <= sizes.Count() && !stopped; ++i) {
     const int32_t piece = sizes.Enter(i);
     const CGeoRef lines = PieceTags(c, refs[lineSlot], i, piece);
@@ -219,11 +223,7 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
     }
     sizes.Leave();
   }
-  if (stopped) {
-    // The sizes before the one without a centre line keep nothing, so that the sizes
-    // and the command's history agree.
-    if (built > 0 && data != nullptr) data->RollbackPending(0, 0);
-    return 1;
-  }
+  if (!stopped || built == 0) command.Keep();
+  if (stopped) return 1;
   return built > 0 ? 0 : 1;
 }

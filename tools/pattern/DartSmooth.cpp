@@ -11,6 +11,7 @@
 #include "control/ToolGeometry.h"
 #include "geometry/CurveTransfer.h"
 #include "pattern/ElementPainter.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -405,6 +406,9 @@ int16_t CPatternToolCore::SmoothDartSeam(CDesignController& c, int16_t step, CGe
 int16_t CPatternTool::SmoothDarts(CDesignController& c, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 1;
   CPatternData* data = c.GetPatternData();
+  // The sizes smoothed before one that could not be keep nothing, so that the sizes
+  // and the command's history agree.
+  CJournalStep command(data, CJournalStep::Open::kJoin);
   int built = 0;
   bool failed = false;
   {
@@ -425,11 +429,6 @@ int16_t CPatternTool::SmoothDarts(CDesignController& c, CGeoRef* refs) {
       sizes.Leave();
     }
   }
-  if (failed) {
-    // The sizes smoothed before the one that could not be keep nothing, so that the
-    // sizes and the command's history agree.
-    if (built > 0 && data != nullptr) data->RollbackPending(0, 0);
-    return 1;
-  }
-  return 0;
+  if (!failed || built == 0) command.Keep();
+  return failed ? 1 : 0;
 }

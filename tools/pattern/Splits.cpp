@@ -15,6 +15,7 @@
 #include "control/ToolGeometry.h"
 #include "formula/Formula.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -104,6 +105,7 @@ std::string PlainNumber(float v) {
 // taken back, so that the sizes and the history agree.
 template <class SizeSplit>
 int16_t SplitInSizes(CDesignController& c, SizeSplit split) {
+  CJournalStep command(c.GetPatternData(), CJournalStep::Open::kJoin);
   bool failed = false;
   {
     CDrawSizeLoop sizes(c, true);
@@ -113,8 +115,10 @@ int16_t SplitInSizes(CDesignController& c, SizeSplit split) {
       sizes.Leave();
     }
   }
-  if (!failed) return 0;
-  if (CPatternData* data = c.GetPatternData()) data->RollbackPending(0, 0);
+  if (!failed) {
+    command.Keep();
+    return 0;
+  }
   return 1;
 }
 

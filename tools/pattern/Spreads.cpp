@@ -15,6 +15,7 @@
 #include "control/DesignController.h"
 #include "control/ToolGeometry.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -231,6 +232,8 @@ int16_t CPatternTool::AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef
 int16_t CPatternTool::Spread(CDesignController& c, int16_t mode, CGeoRef* refs) {
   CPatternModel* model = c.GetModel();
   if (refs == nullptr || model == nullptr || (mode != 1 && mode != 2)) return 1;
+  // A size that cannot be spread takes back the sizes before it.
+  CJournalStep command(c.GetPatternData(), CJournalStep::Open::kJoin);
   bool failed = false;
   {
     CDrawSizeLoop sizes(c, true);
@@ -240,9 +243,10 @@ int16_t CPatternTool::Spread(CDesignController& c, int16_t mode, CGeoRef* refs) 
       sizes.Leave();
     }
   }
-  if (!failed) return 0;
-  // A size that cannot be spread takes back the sizes before it.
-  if (CPatternData* data = c.GetPatternData()) data->RollbackPending(0, 0);
+  if (!failed) {
+    command.Keep();
+    return 0;
+  }
   return 1;
 }
 
