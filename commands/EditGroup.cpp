@@ -265,11 +265,11 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
     call.word = word;
     return m_tools.curve->Run(op, c, call);
   };
-  if (second <= 2) return ToolOutcome(run(EditOperation::kCurveStep10813, second, 5));
+  if (second <= 2) return ToolOutcome(run(EditOperation::kModifyCurvePoints, second, 5));
   if (second <= 4) return ToolOutcome(run(EditOperation::kFitTemplate, static_cast<int16_t>(second - 2)));
   if (second == 5) return ToolOutcome(run(EditOperation::kInsertCurvePoints));
-  if (second <= 8) return ToolOutcome(run(EditOperation::kCurveStep, static_cast<int16_t>(3 + 10 * (second - 6))));
-  if (second == 9) return ToolOutcome(static_cast<int16_t>(run(EditOperation::kCurveStepB, 13)));
+  if (second <= 8) return ToolOutcome(run(EditOperation::kMergeCurves, static_cast<int16_t>(3 + 10 * (second - 6))));
+  if (second == 9) return ToolOutcome(static_cast<int16_t>(run(EditOperation::kSquareCurveToLine, 13)));
   if (second <= 14) return ToolOutcome(run(EditOperation::kCurveLibraryOperation, second));
   if (second == 15) {
     const int32_t made = run(EditOperation::kMakeSleeveRelation);
@@ -283,7 +283,7 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
     call.refs = nullptr;
     return ToolOutcome(run(EditOperation::kClearSleeveRelation));
   }
-  if (second == 19) return ToolOutcome(run(EditOperation::kCurveStep, 33));
+  if (second == 19) return ToolOutcome(run(EditOperation::kMergeCurves, 33));
 
   // 21: the picked curve's shape carried to the other sizes.
   CPatternData* data = c.GetPatternData();

@@ -12,7 +12,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
 #include "pattern/GradeRuleTable.h"
@@ -79,14 +79,14 @@ int DistinctPieces(const std::vector<Rule>& rules) {
 
 }  // namespace
 
-int16_t CGradingTool::ApplyOperationTemplate(CDesignController& c, int16_t op, CGeoRef* args, int16_t kind) {
+int16_t CGradingTool::ApplyOperationTemplate(CToolController& c, int16_t op, CGeoRef* args, int16_t kind) {
   const char* pattern = GetGradingRuleTemplate(op);
   if (pattern == nullptr) return 0;
   WriteRuleFormula(c, op, pattern, static_cast<int>(std::strlen(pattern)), args, kind);
   return 0;
 }
 
-int16_t CGradingTool::WriteRuleFormula(CDesignController& c, int16_t op, const char* pattern, int length,
+int16_t CGradingTool::WriteRuleFormula(CToolController& c, int16_t op, const char* pattern, int length,
                                        CGeoRef* args, int16_t kind) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
@@ -246,7 +246,7 @@ int16_t CGradingTool::WriteRuleFormula(CDesignController& c, int16_t op, const c
   return 0;
 }
 
-int16_t CGradingTool::SubstituteReferenceValues(CDesignController& c, int16_t* op, int16_t kind, std::string& work,
+int16_t CGradingTool::SubstituteReferenceValues(CToolController& c, int16_t* op, int16_t kind, std::string& work,
                                                 int16_t several, const CIntArray& pieces) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
@@ -301,7 +301,7 @@ int16_t CGradingTool::SubstituteReferenceValues(CDesignController& c, int16_t* o
   return kRefused;
 }
 
-void CGradingTool::CompleteBetweenPoints(CDesignController& c, int32_t gradePoint, int16_t kind) {
+void CGradingTool::CompleteBetweenPoints(CToolController& c, int32_t gradePoint, int16_t kind) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return;

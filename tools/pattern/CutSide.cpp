@@ -12,7 +12,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
@@ -165,7 +165,7 @@ void FileOnce(std::vector<int32_t>& list, int32_t id) {
   if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
 }
 
-CGeoRef TaggedRefs(CDesignController& c, const std::vector<int32_t>& ids) {
+CGeoRef TaggedRefs(CToolController& c, const std::vector<int32_t>& ids) {
   std::vector<CGeoRef> tags;
   CPatternData* data = c.GetPatternData();
   for (int32_t id : ids) {
@@ -189,7 +189,7 @@ CIntArray AsArray(const std::vector<int32_t>& ids) {
 
 }  // namespace
 
-int16_t CPatternToolBase::TransformCutSide(CDesignController& c, FPoint pivot, FPoint target, const float* angle,
+int16_t CPatternToolBase::TransformCutSide(CToolController& c, FPoint pivot, FPoint target, const float* angle,
                                            CGeoRef set, CGeoRef cut, FPoint side, FPoint start, int16_t mode) {
   CPatternModel* model = c.GetModel();
   m_movedRefs = CGeoRef{};

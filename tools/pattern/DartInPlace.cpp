@@ -8,7 +8,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "formula/PatternModel.h"
 #include "tools/pattern/DartSupport.h"
@@ -31,7 +31,7 @@ FPoint Toward(FPoint from, FPoint to, float t) {
 FPoint Lerp(FPoint a, FPoint b, float f) { return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}; }
 
 // The leg (a tag) replaced by `made`, under the leg's own number; the new tag.
-CGeoRef ReplaceLeg(CDesignController& c, const CGeoRef& leg, const CGeoRef& made) {
+CGeoRef ReplaceLeg(CToolController& c, const CGeoRef& leg, const CGeoRef& made) {
   const int32_t id = IdOf(leg);
   const CGeoRef got = Insert(c, g_geometry.MakeCompositeFromArray(&made, 1), {GetElementIdNumber(id)});
   if (CGeometryEngine::GetComponentCount(got) == 0) return leg;
@@ -41,7 +41,7 @@ CGeoRef ReplaceLeg(CDesignController& c, const CGeoRef& leg, const CGeoRef& made
 
 }  // namespace
 
-CGeoRef CPatternToolCore::BuildDartInPlace(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl,
+CGeoRef CPatternToolCore::BuildDartInPlace(CToolController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl,
                                            const float* w, const float markPair[2], FPoint x) {
   CPatternModel* model = c.GetModel();
   const int32_t outlineId = IdOf(*t), centreId = IdOf(*cl);

@@ -12,7 +12,7 @@
 #include "base/SysAttr.h"
 #include "control/ParamBranches.h"
 #include "pattern/PatternHandle.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
@@ -30,7 +30,7 @@ constexpr int16_t kLengthClass = 6;      // a typed length: numbers count in the
 
 // The part of a pattern element from its start to `length` along it, written back
 // into the element. false when the cut leaves nothing.
-bool ShortenFromStart(CDesignController& c, CGeoRef element, float length) {
+bool ShortenFromStart(CToolController& c, CGeoRef element, float length) {
   const int32_t id = TaggedId(element);
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0) return false;
@@ -100,7 +100,7 @@ FPoint Along(CGeoRef e, float d, FPoint from) {
 }
 
 // The elements of the current piece other than `self` that pass through p, as tags.
-std::vector<CGeoRef> ElementsThrough(CDesignController& c, int32_t self, FPoint p) {
+std::vector<CGeoRef> ElementsThrough(CToolController& c, int32_t self, FPoint p) {
   std::vector<CGeoRef> out;
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return out;
@@ -138,7 +138,7 @@ struct PleatAmounts {
   float upper[3] = {};
   float lower[3] = {};
 };
-PleatAmounts EvaluateAmounts(CDesignController& c, int16_t mode, const CParRecord& r) {
+PleatAmounts EvaluateAmounts(CToolController& c, int16_t mode, const CParRecord& r) {
   PleatAmounts a;
   const int16_t choice = r.Word(PleatRec::kPieces);
   const auto text = [&](size_t at) {
@@ -162,7 +162,7 @@ PleatAmounts EvaluateAmounts(CDesignController& c, int16_t mode, const CParRecor
 
 // The notches where the folded parts end: at every end of a part that does not meet
 // its pair's other part on the fold.
-void PlaceFoldNotches(CPatternTool& tool, CDesignController& c, const CParRecord& r, const CGeoRef& firstFolds,
+void PlaceFoldNotches(CPatternTool& tool, CToolController& c, const CParRecord& r, const CGeoRef& firstFolds,
                       const CGeoRef& secondFolds) {
   const uint16_t parts = CGeometryEngine::GetComponentCount(firstFolds);
   if (r.Word(PleatRec::kNotches) != 1 || parts < 2) return;
@@ -218,7 +218,7 @@ void PlaceFoldNotches(CPatternTool& tool, CDesignController& c, const CParRecord
   }
 }
 
-int16_t OpenPleats(CPatternTool& tool, CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t OpenPleats(CPatternTool& tool, CToolController& c, int16_t mode, CGeoRef* refs) {
   int16_t result = 1;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
@@ -265,7 +265,7 @@ int16_t OpenPleats(CPatternTool& tool, CDesignController& c, int16_t mode, CGeoR
 
 }  // namespace
 
-int16_t CPatternTool::MakePleat(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::MakePleat(CToolController& c, int16_t mode, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 1;
   if (mode >= 1 && mode <= 3) return OpenPleats(*this, c, mode, refs);
   if (mode != 4 && mode != 5) return 1;
@@ -330,7 +330,7 @@ int16_t CPatternTool::MakePleat(CDesignController& c, int16_t mode, CGeoRef* ref
   return result;
 }
 
-int16_t CPatternTool::BuildPleatOnLine(CDesignController& c, int16_t mode, CGeoRef* block) {
+int16_t CPatternTool::BuildPleatOnLine(CToolController& c, int16_t mode, CGeoRef* block) {
   CParRecord record(PleatRec::kSize);
   record.Read(11201);
   const CGeoRef line = block[1];
