@@ -1,4 +1,4 @@
-// CDesignController (g_designController): the studio's input controller for
+// CDesignController: the studio's input controller for
 // pattern design and grading. It fills the input controller's empty operations:
 // the work of execute steps, the dialogs of dialog steps and their answers, the
 // ten command groups that carry a finished command out, and the arrow keys that
@@ -154,4 +154,3 @@ class CDesignController : public CToolController {
   CPlacementPreviewPort* m_preview = nullptr;
 };
 
-extern CDesignController g_designController;

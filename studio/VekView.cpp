@@ -6,7 +6,7 @@
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternBounds.h"
 #include "platform/gdi/DC.h"

@@ -23,7 +23,7 @@
 #include "base/StatusText.h"
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "formula/CommandScript.h"
 #include "devices/Plotter.h"
