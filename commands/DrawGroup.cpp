@@ -44,23 +44,7 @@ constexpr DrawRow kDrawRows[] = {
     {R::kTrapezoid, DrawOperation::kDrawTrapezoid, 0},     {R::kConnectingLines, DrawOperation::kDrawConnectingLines, 0},
     {R::kWaveLine, DrawOperation::kDrawWaveLine, 0},       {R::kTriangle, DrawOperation::kDrawTriangle, 0},
 };
-// Every drawing row has its operation here.
-constexpr bool EveryDrawRowBound() {
-  for (const CommandRows::CommandRow& r : CommandRows::kRows) {
-    if (r.group != 1) continue;
-    bool bound = false;
-    for (const DrawRow& d : kDrawRows) bound = bound || d.row == r.row;
-    if (!bound) return false;
-  }
-  return true;
-}
-static_assert(EveryDrawRowBound());
-
-const DrawRow* DrawRowOf(R row) {
-  for (const DrawRow& d : kDrawRows)
-    if (d.row == row) return &d;
-  return nullptr;
-}
+static_assert(BindsEveryRow(1, kDrawRows));
 
 // The scale of a placement: the dialog's factor once it was answered. A record that
 // cannot be read, or a factor of 0, would collapse the placement: 1.0 then.
@@ -130,7 +114,7 @@ void MirrorAboutReference(CDesignController& c, CGeoRef result) {
 
 int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
   const CommandRows::CommandRow* named = CommandRows::FindRow(1, first, second);
-  const DrawRow* bound = named != nullptr ? DrawRowOf(named->row) : nullptr;
+  const DrawRow* bound = named != nullptr ? BindingOf(named->row, kDrawRows) : nullptr;
   if (bound == nullptr) return GroupResult::kDrawFailed;
   if (!Present(c, m_tools.draw, "draw tool")) return GroupResult::kDone;
   const DrawRow& row = *bound;

@@ -108,6 +108,7 @@
   ROW(ValueDistanceY, 5, 2, 6, 6, "named values: a distance along y") \
   ROW(ValueAngle, 5, 2, 7, 7, "named values: an angle") \
   ROW(ValueLengthBetween, 5, 2, 8, 8, "named values: a point at a length") \
+  ROW(ShowVariables, 5, 2, 9, 9, "named values: none built, the variables shown") \
   ROW(ValueRuleX, 5, 2, 10, 10, "named values: a rule's x") \
   ROW(ValueRuleY, 5, 2, 11, 11, "named values: a rule's y") \
   ROW(ValueLengthDifference, 5, 2, 12, 12, "named values: a length difference") \

@@ -117,8 +117,6 @@ TEST(CommandSource, RefusesEachFaultNamingFileAndLine) {
        {"a.cmd:3: no command group handles group 4, first 1, second 9"}},
       {"point mode below the captions", {{"a.cmd", "command 10001 A\n  name 20101\n  group 10 2 6\n  history 0\nend\n"}},
        {"a.cmd:3: no command group handles group 10, first 2, second 6"}},
-      {"named value with nothing to do", {{"a.cmd", "command 10001 A\n  name 20101\n  group 5 2 9\n  history 0\nend\n"}},
-       {"a.cmd:3: no command group handles group 5, first 2, second 9"}},
       {"operation of another row",
        {{"a.cmd", "command 10001 A\n  name 20101\n  group 1 1 3\n  operation Circle\n  history 0\nend\n"}},
        {"a.cmd:4: operation Circle is group 1, first 1, seconds 5 to 7, not the group line's 1 1 3 (Line)"}},
