@@ -190,7 +190,6 @@ int16_t ChangeLength(ModifyCall& mod) {
 
 // Elements scaled by the zoom and shrink record's method and factors.
 int16_t Scale(ModifyCall& mod) {
-  CDesignController& c = mod.c;
   CGeoRef* refs = mod.refs;
   CParRecord record(108);
   if (!record.Read(10824)) return GroupResult::kFailed;
@@ -198,7 +197,7 @@ int16_t Scale(ModifyCall& mod) {
   int16_t code = 2;
   if (m >= 0 && m <= 3) {
     CIntArray list;
-    c.GetApplySizes(list);
+    mod.c.GetApplySizes(list);
     refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(m)), list.GetSize());
     refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(m)), list.GetSize());
     static constexpr int16_t kCodes[4] = {4, 5, 1, 3};
