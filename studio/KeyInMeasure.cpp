@@ -14,7 +14,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/CommandContext.h"
 #include "formula/Formula.h"
 #include "formula/ParamPatternModel.h"

@@ -4,7 +4,7 @@
 #include "base/ParFile.h"
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "control/StudioPatternModel.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"

@@ -10,7 +10,7 @@
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "devices/HpglWriter.h"
 #include "devices/Plotter.h"

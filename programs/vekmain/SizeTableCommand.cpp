@@ -8,7 +8,7 @@
 #include "base/Containers.h"
 #include "base/FileStream.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "control/StudioPatternModel.h"
 #include "dialogs/size/SizeTableDlg.h"
 #include "formula/HistoryStep.h"

@@ -22,7 +22,7 @@
 #include "commands/PieceSeamAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "commands/TextToolAdapter.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "dialogs/files/PatternOpenDlg.h"
 #include "dialogs/library/Registration.h"

@@ -12,7 +12,7 @@
 #include "pattern/Shape.h"
 #include "base/GeomKernel.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "formula/PatternModel.h"
 #include "pattern/JournalStep.h"
@@ -76,7 +76,7 @@ bool Crossing(CGeoRef base, CGeoRef e, FPoint ref, FPoint* at) {
 }
 
 // The position of the drawing state's current size in the command's size list.
-int PositionInSizeList(CDesignController& c, int* count) {
+int PositionInSizeList(CToolController& c, int* count) {
   CIntArray sizes;
   c.GetApplySizes(sizes);
   *count = sizes.GetSize();
@@ -196,7 +196,7 @@ int16_t CPatternTool::OrderSlashLines(CGeoRef base, FPoint ref, std::vector<Slas
   return 0;
 }
 
-int16_t CPatternTool::AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::AddSpreadPicks(CToolController& c, int16_t mode, CGeoRef* refs) {
   int count = 0;
   const int at = PositionInSizeList(c, &count);
   if (mode == 0) {
@@ -229,7 +229,7 @@ int16_t CPatternTool::AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef
   return 0;
 }
 
-int16_t CPatternTool::Spread(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::Spread(CToolController& c, int16_t mode, CGeoRef* refs) {
   CPatternModel* model = c.GetModel();
   if (refs == nullptr || model == nullptr || (mode != 1 && mode != 2)) return 1;
   // A size that cannot be spread takes back the sizes before it.
@@ -250,7 +250,7 @@ int16_t CPatternTool::Spread(CDesignController& c, int16_t mode, CGeoRef* refs) 
   return 1;
 }
 
-int16_t CPatternTool::SpreadSize(CDesignController& c, int16_t mode, CGeoRef* refs, int i, int32_t piece) {
+int16_t CPatternTool::SpreadSize(CToolController& c, int16_t mode, CGeoRef* refs, int i, int32_t piece) {
   int count = 0;
   const int at = PositionInSizeList(c, &count);
   if (at < 0 || static_cast<size_t>(at) >= m_spreadPicks.size()) return 1;

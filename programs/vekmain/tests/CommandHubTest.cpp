@@ -14,7 +14,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/partinfo/PartInfoSheetDlg.h"
 #include "pattern/JournalStep.h"
 #include "platform/sys/MessageBox.h"

@@ -23,7 +23,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
 #include "formula/CommandScript.h"
