@@ -259,8 +259,8 @@ int CVekDoc::SaveBySize() {
   if (!dialogs->ChooseSizes(&entries)) return 0;
   PatternDesignInfo info = m_pStyle->GetDesignInfo();
   CString base;
-  int type = kSaveTypePattern;
-  if (!dialogs->ChooseSaveFile(m_pStyle->GetPath(), &base, &type, &info) || base.IsEmpty()) return 0;
+  // Each size is saved as a pattern file: no export type is offered.
+  if (!dialogs->ChooseSaveFile(m_pStyle->GetPath(), &base, nullptr, &info) || base.IsEmpty()) return 0;
   if (EndsWithPac(base)) base = base.Left(base.GetLength() - 4);
   TakeStyleInformation(info);
   int written = 0;
