@@ -489,6 +489,29 @@ TEST_F(StudioTest, ModulesFollowTheActiveWindowAndSwitchOnTheSameStyle) {
   EXPECT_EQ(m_app->m_pCurrentTemplate, nullptr);
 }
 
+// A changed style open in three module windows: exit asks about it once, naming it,
+// and Cancel keeps every window.
+TEST_F(StudioTest, ExitAsksOnceAboutAStyleOpenInSeveralWindows) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  frame->SwitchModule(m_app->m_pGradingTemplate);
+  frame->SwitchModule(m_app->m_pPlotTemplate);
+  ASSERT_EQ(OpenDocuments(), 3u);
+  style->SetModified(1);
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDCANCEL);
+  EXPECT_FALSE(m_app->SaveAllModified());
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_NE(std::string(MessageBoxHook::LastText()).find("Bodice"), std::string::npos) << MessageBoxHook::LastText().GetString();
+  EXPECT_EQ(OpenDocuments(), 3u);
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDNO);
+  EXPECT_TRUE(m_app->SaveAllModified());
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+}
+
 TEST_F(StudioTest, TheControllerKeepsNoPainterOfAClosedWindow) {
   // The controller is a global that outlives every window: after the frame with its
   // views is gone, the next studio's first open must not reach the old painter.
