@@ -47,6 +47,7 @@
 #include "testkit/ScopedProgramFolder.h"
 #include "testkit/TempProgramFolder.h"
 
+#include "platform/ui/Menu.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 
 namespace {
@@ -510,6 +511,40 @@ TEST_F(StudioTest, ExitAsksOnceAboutAStyleOpenInSeveralWindows) {
   MessageBoxHook::PushAnswer(IDNO);
   EXPECT_TRUE(m_app->SaveAllModified());
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+}
+
+// The File menu's recent-file item: greyed with its own text while the list is empty;
+// with files listed, one numbered item a file, and choosing one opens it.
+TEST_F(StudioTest, RecentFilesAreListedInTheFileMenuAndOpenWhenChosen) {
+  ASSERT_TRUE(StartStudio());
+  auto popupAfterUpdate = [&](HMENU popup) {
+    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    std::vector<std::string> items;
+    for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+      const UINT id = ::GetMenuItemID(popup, i);
+      items.push_back(std::to_string(id) + ((::GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) ? " grey " : " ") +
+                      std::string(GetMenuStringOf(popup, static_cast<UINT>(i), MF_BYPOSITION)));
+    }
+    return items;
+  };
+  HMENU popup = ::CreatePopupMenu();
+  ::AppendMenu(popup, MF_STRING, 16051, "New style");
+  ::AppendMenu(popup, MF_STRING, ID_FILE_MRU_FILE1, "Recent file");
+  ::AppendMenu(popup, MF_STRING, 57665, "Exit");
+  const std::string mru = std::to_string(ID_FILE_MRU_FILE1), second = std::to_string(ID_FILE_MRU_FILE1 + 1);
+  EXPECT_EQ(popupAfterUpdate(popup), (std::vector<std::string>{"16051 New style", mru + " grey Recent file", "57665 Exit"}));
+
+  const std::string bodice = m_folder / "Data/Bodice.pac", skirt = m_folder / "Data/Skirt.pac";
+  m_app->AddToRecentFileList(bodice.c_str());
+  m_app->AddToRecentFileList(skirt.c_str());
+  EXPECT_EQ(popupAfterUpdate(popup), (std::vector<std::string>{"16051 New style", mru + " &1 " + skirt,
+                                                              second + " &2 " + bodice, "57665 Exit"}));
+  // Opened again: the list is not doubled.
+  EXPECT_EQ(popupAfterUpdate(popup).size(), 4u);
+  ::DestroyMenu(popup);
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+  ASSERT_EQ(OpenDocuments(), 1u);
+  EXPECT_EQ(std::string(ActiveDoc()->GetStyle()->GetPath()), bodice);
 }
 
 TEST_F(StudioTest, TheControllerKeepsNoPainterOfAClosedWindow) {
