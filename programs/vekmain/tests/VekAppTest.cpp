@@ -547,6 +547,31 @@ TEST_F(StudioTest, RecentFilesAreListedInTheFileMenuAndOpenWhenChosen) {
   EXPECT_EQ(std::string(ActiveDoc()->GetStyle()->GetPath()), bodice);
 }
 
+// The grading window of a style with no layer picked shows its first layer that holds
+// elements, says how to show more, and its View menu zooms.
+TEST_F(StudioTest, GradingShowsTheBaseLayerAndSaysHowToAddOthers) {
+  ASSERT_TRUE(StartStudio());
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  ASSERT_EQ(style->GetWorkingLayers().GetSize(), 0);
+  CIntArray used;
+  ASSERT_GT(style->GetUsedLayerNumbers(used), 0);
+  used.SortAscending();
+  Frame()->SwitchModule(m_app->m_pGradingTemplate);
+  ASSERT_EQ(style->GetWorkingLayers().GetSize(), 1);
+  EXPECT_EQ(style->GetWorkingLayers().GetAt(0), used.GetAt(0));
+  EXPECT_NE(std::string(g_statusText.m_prompt).find("layer strip"), std::string::npos) << g_statusText.m_prompt;
+  HMENU bar = ::GetMenu(Frame()->m_hWnd);
+  for (UINT zoom : {12101u, 12102u, 12111u, 12112u, 12113u}) {
+    SCOPED_TRACE(zoom);
+    EXPECT_NE(::GetMenuState(bar, zoom, MF_BYCOMMAND), static_cast<UINT>(-1));
+  }
+  // A layer picked already is kept as it is.
+  Frame()->SwitchModule(m_app->m_pPatternTemplate);
+  Frame()->SwitchModule(m_app->m_pGradingTemplate);
+  EXPECT_EQ(style->GetWorkingLayers().GetSize(), 1);
+}
+
 TEST_F(StudioTest, TheControllerKeepsNoPainterOfAClosedWindow) {
   // The controller is a global that outlives every window: after the frame with its
   // views is gone, the next studio's first open must not reach the old painter.
