@@ -55,7 +55,7 @@ bool OpenWithDesktop(const std::string& target) {
 
 void SayHelpMissing(const std::string& what) {
   const std::string text = "Help is not available here: " + what +
-                           ". The README beside the program describes the studio and its commands.";
+                           ". README.md of the Vekora sources describes the studio and its commands.";
   AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "base/StatusText.h"
@@ -54,33 +55,49 @@ class FrameBarX11Test : public StudioTest {
     ::GetWindowRect(h, &r);
     return r.right - r.left;
   }
+  // The studio on a private X server with the sample bodice, its window maximised;
+  // the test is skipped or failed when that cannot be had (see Ready).
+  void StartOnX11() {
+    VK_SKIP_WITHOUT_TOOL("Xvfb");
+    VK_SKIP_WITHOUT_TOOL("xdotool");
+    m_x = std::make_unique<uitest::Xvfb>("1280x1024x24");
+    ASSERT_TRUE(m_x->Ok()) << "no X server could be started";
+    m_server = m_x->Name();
+    ShutDownDisplay();
+    m_display = std::make_unique<ScopedEnv>("DISPLAY", m_server);
+    unsetenv("VK_DISPLAY");
+    m_onX11 = true;
+    if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+    ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+    uitest::PumpFor(1000);
+    m_pictures = fs::current_path().string() + "/pictures";
+    fs::create_directories(m_pictures);
+    auto* frame = dynamic_cast<CVekFrame*>(Frame()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    frame->MDIMaximize();
+    uitest::PumpFor(600);
+  }
+  bool Ready() const { return !HasFatalFailure() && !IsSkipped(); }
+  // The studio and the display go before the server does, however the test ends.
+  void TearDown() override {
+    if (m_onX11) Close();
+    m_display.reset();
+    m_x.reset();
+    StudioTest::TearDown();
+  }
   std::string m_server;
   std::string m_pictures;
+
+ private:
+  std::unique_ptr<uitest::Xvfb> m_x;
+  std::unique_ptr<ScopedEnv> m_display;
+  bool m_onX11 = false;
 };
 
 TEST_F(FrameBarX11Test, SizeTabsButtonsAndSplitterUnderThePointer) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
-  VK_SKIP_WITHOUT_TOOL("xdotool");
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  m_server = server.Name();
-  ShutDownDisplay();
-  ScopedEnv display("DISPLAY", server.Name());
-  unsetenv("VK_DISPLAY");
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  struct Closing {
-    FrameBarX11Test* test;
-    ~Closing() { test->Close(); }
-  } closing{this};
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1000);
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-
+  StartOnX11();
+  if (!Ready()) return;
   auto* frame = dynamic_cast<CVekFrame*>(Frame()->MDIGetActive());
-  ASSERT_NE(frame, nullptr);
-  frame->MDIMaximize();
-  uitest::PumpFor(600);
   CSizeTabStrip& strip = frame->GetTabStrip();
   ASSERT_GE(strip.GetCount(), 3);
   CPieceTable& pieces = frame->GetVekView()->GetStyle()->GetPieceTable();
@@ -159,27 +176,9 @@ int TextPixelsOnScreen(const std::string& server, CMainFrame& frame, int i) {
 }
 
 TEST_F(FrameBarX11Test, TheStatusBarShowsThePromptToolLineAndPositionDuringACommand) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
-  VK_SKIP_WITHOUT_TOOL("xdotool");
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  m_server = server.Name();
-  ShutDownDisplay();
-  ScopedEnv display("DISPLAY", server.Name());
-  unsetenv("VK_DISPLAY");
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  struct Closing {
-    FrameBarX11Test* test;
-    ~Closing() { test->Close(); }
-  } closing{this};
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1000);
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
+  StartOnX11();
+  if (!Ready()) return;
   auto* child = dynamic_cast<CVekFrame*>(Frame()->MDIGetActive());
-  ASSERT_NE(child, nullptr);
-  child->MDIMaximize();
-  uitest::PumpFor(600);
   CMainFrame& frame = *Frame();
   CStatusBar& bar = frame.m_wndStatusBar;
   const int prompt = bar.CommandToIndex(CMainFrame::kPanePrompt);

@@ -17,16 +17,20 @@ namespace {
 
 using filestest::TypeInto;
 
-class SaveDialogsTest : public filestest::FilesTest {};
+class SaveDialogsTest : public filestest::FilesTest {
+ protected:
+  // The style information the dialog needs and a file name, then OK.
+  static void ConfirmAs(HWND dlg, const char* name) {
+    TypeInto(dlg, kIdInfoStyle, "Coat 7");
+    TypeInto(dlg, kIdInfoAuthor, "Ann");
+    TypeInto(dlg, kIdFileName, name);
+    uitest::Click(GetDlgItem(dlg, IDOK));
+  }
+};
 
 TEST_F(SaveDialogsTest, EachSizeFileWrittenGetsOneRecordOfTheKeptInformation) {
   uitest::DialogScript script;
-  script.Then([](HWND dlg) {
-    TypeInto(dlg, kIdInfoStyle, "Coat 7");
-    TypeInto(dlg, kIdInfoAuthor, "Ann");
-    TypeInto(dlg, kIdFileName, "coat");
-    uitest::Click(GetDlgItem(dlg, IDOK));
-  });
+  script.Then([](HWND dlg) { ConfirmAs(dlg, "coat"); });
   CStudioSaveDialogs dialogs;
   CString base;
   int type = 0;
@@ -74,10 +78,7 @@ TEST_F(SaveDialogsTest, SaveAsOffersTheExportsAndTheChosenTypesExtension) {
       }
       ::SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(row.type - 1), 0);
       ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(kIdFileType, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-      TypeInto(dlg, kIdInfoStyle, "Coat 7");
-      TypeInto(dlg, kIdInfoAuthor, "Ann");
-      TypeInto(dlg, kIdFileName, "coat");
-      uitest::Click(GetDlgItem(dlg, IDOK));
+      ConfirmAs(dlg, "coat");
     });
     CStudioSaveDialogs dialogs;
     CString path;
