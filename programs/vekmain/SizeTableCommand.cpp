@@ -192,9 +192,16 @@ void RunSizeTableCommand(CMainFrame& frame, CVekView& view, const std::vector<st
   if (columns != nullptr && model.data.subSizeCount <= 0) g_sysAttr.m_words[kWordGradingKind] = 0;
 
   if (design && changed.GetSize() > 0) {
+    // The replay reads a base value for every column of the new table: the base
+    // entry's old measures, and the new base row's for the columns the edit added.
+    std::vector<char> newNames;
+    std::vector<float> baseValues;
+    MasterSizeRow(*style, newNames, baseValues);
+    const size_t kept = std::min(static_cast<size_t>(std::max(TableColumns(oldSizes), 0)), baseValues.size());
+    std::copy_n(baseRow.begin(), kept, baseValues.begin());
     view.AttachController(true);
     g_patternModel.ReplayWithSizeValues(&g_designController, style->GetPieceTable().GetCurrentPiece(), changed,
-                                        baseRow.data());
+                                        baseValues.data());
     view.DetachController();
     view.Invalidate();
     AppendSizeTableStep(*style, false);

@@ -32,6 +32,7 @@ class CVekApp : public CWinApp {
   static constexpr UINT kGradingResource = 130;
   static constexpr UINT kPlotResource = 131;
   static constexpr int kRecentFiles = 4;
+  static constexpr int kTextRecentFile = 1018;  // the recent-file item's own text
 
   CVekApp();
   ~CVekApp() override;
@@ -39,6 +40,8 @@ class CVekApp : public CWinApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
+  // The File menu's recent-file item: the profile's files, each an item that opens it.
+  void UpdateRecentFileMenu(CCmdUI* ui);
 
   // A pattern file (".pac", ".pa_", ".out"), a drawing (".dxf") or a plot file
   // (".plt") opened as a new style in a window of the current module. 1 opened; 0

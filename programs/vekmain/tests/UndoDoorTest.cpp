@@ -17,7 +17,7 @@
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/tests/StudioFixture.h"
-#include "studio/SizeTabStrip.h"
+#include "shell/SizeTabStrip.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
