@@ -79,7 +79,7 @@ struct Work {
 
 // One cascade as a command runs it: tagged, then committed. False when it failed.
 bool Cascade(MarkedLine& m, Work& work) {
-  growth::OpenTaggedStep(m.p);
+  CJournalStep step(m.p.data, growth::kCommandTag);
   g_allocations = g_allocatedBytes = 0;
   g_counting = true;
   const Clock::time_point from = Clock::now();
@@ -89,7 +89,7 @@ bool Cascade(MarkedLine& m, Work& work) {
   work.allocations = g_allocations;
   work.bytes = g_allocatedBytes;
   work.records = m.p.data.GetPendingRecordCount();
-  m.p.data.CommitJournalStep(0);
+  step.Commit();
   return done;
 }
 
@@ -141,16 +141,16 @@ bool Outline(int e) {
   RecSetI32(rec, LinkRec::kId2, 1);
   for (int k = 0; k < e; ++k) p.data.FindPieceElement(p.piece, k + 1)->SetLink(kLinkAttach, rec);
   p.data.FindLayerPiece(p.piece, growth::kLayer)->SetIdList(2, ids);
-  p.data.CommitJournalStep(0);
+  CJournalStep(p.data, CJournalStep::Open::kJoin).Commit();
   double best = 1e30;
   for (int r = 0; r < kRuns; ++r) {
-    growth::OpenTaggedStep(p);
+    CJournalStep step(p.data, growth::kCommandTag);
     const Clock::time_point from = Clock::now();
     p.model.DeleteElementCascade(nullptr, PackElementId(1, p.piece, 0));
     best = std::min(best, Seconds(from));
     for (int k = 0; k < e; ++k)
       if (p.data.FindPieceElement(p.piece, k + 1) != nullptr) return false;
-    p.data.CommitJournalStep(0);
+    step.Commit();
     p.data.Undo();
   }
   std::printf("%7d %12.1f\n", e, best * 1e9 / e);
@@ -179,7 +179,7 @@ bool UndoInsertions(int n) {
     growth::GridLine(shape, k);
     if (p.model.InsertElement(0, 0, PackElementId(growth::kLayer, p.piece, 0), shape) < 1) return false;
   }
-  p.data.CommitJournalStep(0);
+  CJournalStep(p.data, CJournalStep::Open::kJoin).Commit();
   g_counting = false;
   const long blocks = g_allocations;
   const long heapBytes = g_allocatedBytes;

@@ -6,6 +6,7 @@
 
 #include "base/RecordLayout.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
@@ -66,13 +67,13 @@ inline int32_t AddMarkedLine(OnePiecePattern& p, int d) {
     MakeMark(shape, static_cast<float>(k) + 0.5f, line);
     p.data.AddElement(p.piece, kLayer, k + 2, shape);
   }
-  p.data.CommitJournalStep(0);
+  CJournalStep(p.data, CJournalStep::Open::kJoin).Commit();
   return line;
 }
 
-// Opens a step under a tag, as a command does, so that the change history notes
-// every element the cascade takes.
-inline void OpenTaggedStep(OnePiecePattern& p) { p.data.RollbackPending(1, 0); }
+// The tag a step is opened under, as a command opens it, so that the change history
+// notes every element the cascade takes.
+constexpr int32_t kCommandTag = 1;
 
 // The cascade of the line; true when it went with its marks.
 inline bool CutMarkedLine(OnePiecePattern& p, int32_t line) {

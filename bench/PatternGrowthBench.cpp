@@ -12,6 +12,7 @@
 #include "base/ElementId.h"
 #include "base/FileStream.h"
 #include "MarkedLine.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 
 namespace {
@@ -48,7 +49,7 @@ void BM_InsertLines(benchmark::State& state) {
         state.SkipWithError("an insertion failed");
         return;
       }
-      p.data.CommitJournalStep(0);
+      CJournalStep(p.data, CJournalStep::Open::kJoin).Commit();
     }
   }
   state.SetComplexityN(n);
@@ -65,7 +66,7 @@ void BM_UndoRedoStep(benchmark::State& state) {
     state.SkipWithError("the delete failed");
     return;
   }
-  p.data.CommitJournalStep(0);
+  CJournalStep(p.data, CJournalStep::Open::kJoin).Commit();
   for (auto _ : state) {
     p.data.Undo();
     p.data.Redo();
@@ -83,11 +84,11 @@ void CascadeAndUndo(benchmark::State& state, bool timeUndo) {
   const int32_t line = growth::AddMarkedLine(p, d);
   for (auto _ : state) {
     state.PauseTiming();
-    growth::OpenTaggedStep(p);
+    CJournalStep step(p.data, growth::kCommandTag);
     if (!timeUndo) state.ResumeTiming();
     const bool cut = growth::CutMarkedLine(p, line);
     if (!timeUndo) state.PauseTiming();
-    p.data.CommitJournalStep(0);
+    step.Commit();
     if (timeUndo) state.ResumeTiming();
     p.data.Undo();
     if (!timeUndo) state.ResumeTiming();

@@ -217,50 +217,91 @@ bool PointOf(CGeoRef slot, const CSizeLoop& sizes, int k, FPoint* out) {
 
 }  // namespace
 
+namespace {
+
+using R = CommandRows::Row;
+
+// The pattern tool's notch operation of each notch row, with its mode.
+struct NotchRow {
+  R row;
+  PatternOperation op;
+  int16_t mode;
+};
+constexpr NotchRow kNotchRows[] = {
+    {R::kElementNotches, PatternOperation::kPlaceNotches, 1},   {R::kNotch, PatternOperation::kNotchOperation, 14},
+    {R::kSleeveNotches, PatternOperation::kPlaceNotches, 3},    {R::kCutNotch, PatternOperation::kNotchOperation, 12},
+    {R::kElementCutNotch, PatternOperation::kNotchOperation, 13}, {R::kModifyNotches, PatternOperation::kEditNotches, 1},
+    {R::kReplaceNotchMarks, PatternOperation::kEditNotches, 2}, {R::kDeleteNotches, PatternOperation::kDeleteNotches, 0},
+};
+
+// The dimension tool's operation of each dimension row, with its mode.
+struct DimensionRow {
+  R row;
+  DimensionOperation op;
+  int16_t mode;
+};
+constexpr DimensionRow kDimensionRows[] = {
+    {R::kMarkDimensions, DimensionOperation::kMarkDimensions, 0},
+    {R::kClearDimensionMarks, DimensionOperation::kToggleMarks, 1},
+    {R::kClearPieceDimensionMarks, DimensionOperation::kToggleMarks, 0},
+    {R::kRuler, DimensionOperation::kShowMeasure, 0},
+    {R::kDimensionBetweenPoints, DimensionOperation::kMarkDimensionsText, 0},
+};
+
+// The rows the piece tool carries out with the second parameter as its operation,
+// the line attribute rows and the part file rows.
+struct RowOf {
+  R row;
+};
+constexpr RowOf kSeamRows[] = {{R::kSeamPiece},   {R::kSeamWidthsByText}, {R::kSeamCorner},
+                               {R::kDeleteSeamElements}, {R::kSeamWidthRun}, {R::kSeamWidthLabels}};
+constexpr RowOf kLineRows[] = {{R::kChangeColour},     {R::kCurrentLineType}, {R::kCurrentPenWidth},
+                               {R::kChangeLineType},   {R::kChangePenWidth},  {R::kMarkingOn},
+                               {R::kMarkingOff},       {R::kSymmetryFromPick}, {R::kSymmetryRemove},
+                               {R::kMarkingCircles},   {R::kSymmetrySet}};
+constexpr RowOf kPartFileRows[] = {{R::kPartRegister}, {R::kPartPaste}};
+
+// Every row of the group is carried out by one of its tables.
+constexpr bool EveryAttributeRowBound() {
+  for (const CommandRows::CommandRow& r : CommandRows::kRows) {
+    if (r.group != 6) continue;
+    const int found = (BindingOf(r.row, kNotchRows) != nullptr) + (BindingOf(r.row, kDimensionRows) != nullptr) +
+                      (BindingOf(r.row, kSeamRows) != nullptr) + (BindingOf(r.row, kLineRows) != nullptr) +
+                      (BindingOf(r.row, kPartFileRows) != nullptr);
+    if (found != 1) return false;
+  }
+  return true;
+}
+static_assert(EveryAttributeRowBound());
+
+}  // namespace
+
 int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
+  const CommandRows::CommandRow* named = NamedRow(c, 6, first, second);
+  if (named == nullptr) return GroupResult::kDone;
   ToolCall call;
   call.refs = refs;
-  switch (first) {
-    case 1: {
-      if (second < 1 || second > 8 || !Present(c, m_tools.pattern, "pattern tool")) return GroupResult::kDone;
-      struct Row {
-        PatternOperation op;
-        int16_t mode;
-      };
-      static constexpr Row kNotchRows[] = {
-          {PatternOperation::kPlaceNotches, 1},   {PatternOperation::kNotchOperation, 14},
-          {PatternOperation::kPlaceNotches, 3},   {PatternOperation::kNotchOperation, 12},
-          {PatternOperation::kNotchOperation, 13}, {PatternOperation::kEditNotches, 1},
-          {PatternOperation::kEditNotches, 2},    {PatternOperation::kDeleteNotches, 0},
-      };
-      const Row& row = kNotchRows[second - 1];
-      call.mode = row.mode;
-      return ToolOutcome(m_tools.pattern->Run(row.op, c, call));
-    }
-    case 2:
-      if (!Present(c, m_tools.piece, "piece tool")) return GroupResult::kDone;
-      return ToolOutcome(m_tools.piece->Execute(c, second, refs));
-    case 4: {
-      if (second < 6 || second > 11 || second == 10 || !Present(c, m_tools.dimension, "dimension tool"))
-        return GroupResult::kDone;
-      DimensionOperation op = DimensionOperation::kMarkDimensions;
-      if (second == 7 || second == 8) {
-        op = DimensionOperation::kToggleMarks;
-        call.mode = second == 7 ? 1 : 0;
-      } else if (second == 9) {
-        // Only the first component of the element in slot 0 is measured.
-        op = DimensionOperation::kShowMeasure;
-        call.single = g_geometry.GetComponents(refs[0], 1, 1);
-        call.refs = nullptr;
-      } else if (second == 11) {
-        op = DimensionOperation::kMarkDimensionsText;
-      }
-      return ToolOutcome(m_tools.dimension->Run(op, c, call));
-    }
-    case 5: return LineAttributes(c, second, refs);
-    case 6: return PartFiles(c, second, refs);
-    default: return GroupResult::kDone;
+  if (const NotchRow* notch = BindingOf(named->row, kNotchRows)) {
+    if (!Present(c, m_tools.pattern, "pattern tool")) return GroupResult::kDone;
+    call.mode = notch->mode;
+    return ToolOutcome(m_tools.pattern->Run(notch->op, c, call));
   }
+  if (const DimensionRow* dimension = BindingOf(named->row, kDimensionRows)) {
+    if (!Present(c, m_tools.dimension, "dimension tool")) return GroupResult::kDone;
+    call.mode = dimension->mode;
+    if (dimension->op == DimensionOperation::kShowMeasure) {
+      // Only the first component of the element in slot 0 is measured.
+      call.single = g_geometry.GetComponents(refs[0], 1, 1);
+      call.refs = nullptr;
+    }
+    return ToolOutcome(m_tools.dimension->Run(dimension->op, c, call));
+  }
+  if (BindingOf(named->row, kSeamRows) != nullptr) {
+    if (!Present(c, m_tools.piece, "piece tool")) return GroupResult::kDone;
+    return ToolOutcome(m_tools.piece->Execute(c, second, refs));
+  }
+  if (BindingOf(named->row, kPartFileRows) != nullptr) return PartFiles(c, second, refs);
+  return LineAttributes(c, second, refs);
 }
 
 int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CGeoRef* refs) {

@@ -10,6 +10,14 @@ bool CToolGroup::Present(CDesignController& controller, const void* tool, const 
   return false;
 }
 
+const CommandRows::CommandRow* NamedRow(CDesignController& c, int16_t group, int16_t first, int16_t second) {
+  const CommandRows::CommandRow* row = CommandRows::FindRow(group, first, second);
+  if (row == nullptr || row->group != group)
+    c.Note("group " + std::to_string(group) + ", first " + std::to_string(first) + ", second " +
+           std::to_string(second) + " names no operation: nothing done");
+  return row;
+}
+
 CCommandGroups::CCommandGroups(const CommandTools& tools) : m_tools(tools) {}
 
 void CCommandGroups::Register(CDesignController& controller) {

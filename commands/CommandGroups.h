@@ -3,9 +3,11 @@
 // CCommandGroups::Register. Results as the dispatch reads them: 2 the script goes
 // on (restart or end), 6 and 17 end the command without the follow-up.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "commands/CommandTools.h"
+#include "control/CommandRows.h"
 #include "control/ControllerPorts.h"
 
 class CDesignController;
@@ -19,14 +21,45 @@ constexpr int16_t kFailed = 17;     // a tool operation reported a failure
 // A tool operation's answer as the group's result: nonzero ends the command.
 inline int16_t ToolOutcome(int32_t result) { return result != 0 ? GroupResult::kFailed : GroupResult::kDone; }
 
+// A group's routine for each of its rows: `Binding` has a `row` field. Every row of
+// the group has one (checked when the table is compiled), so a record the compiler
+// let through always meets its routine.
+// The rows of one first parameter of the group, when `first` is not -1.
+template <class Binding, size_t N>
+constexpr bool BindsEveryRow(int group, int first, const Binding (&table)[N]) {
+  auto ours = [&](const CommandRows::CommandRow& r) { return r.group == group && (first == -1 || r.first == first); };
+  for (const CommandRows::CommandRow& r : CommandRows::kRows) {
+    if (!ours(r)) continue;
+    bool bound = false;
+    for (const Binding& b : table) bound = bound || b.row == r.row;
+    if (!bound) return false;
+  }
+  for (const Binding& b : table)
+    if (!ours(CommandRows::RowOf(b.row))) return false;
+  return true;
+}
+template <class Binding, size_t N>
+constexpr bool BindsEveryRow(int group, const Binding (&table)[N]) {
+  return BindsEveryRow(group, -1, table);
+}
+template <class Binding, size_t N>
+constexpr const Binding* BindingOf(CommandRows::Row row, const Binding (&table)[N]) {
+  for (const Binding& b : table)
+    if (b.row == row) return &b;
+  return nullptr;
+}
+// The row a record's parameters name in the group; null, with a note on the
+// controller, when they name none (a table older than the rows): nothing is done.
+const CommandRows::CommandRow* NamedRow(CDesignController& c, int16_t group, int16_t first, int16_t second);
+
 // A group routine with the tools it may call.
 class CToolGroup : public CCommandGroup {
  public:
   explicit CToolGroup(const CommandTools& tools) : m_tools(tools) {}
-
- protected:
   // A tool that is not there: noted on the controller; false.
   static bool Present(CDesignController& controller, const void* tool, const char* name);
+
+ protected:
   const CommandTools& m_tools;
 };
 

@@ -91,7 +91,7 @@ enum class EditOperation : int8_t {
   kMoveElementEnd, kStretchWindow, kTrimElements, kTrimBetweenBoundaries, kSplitElements, kCutElementsMutually,
   kMakeCorners, kModifyLength, kTransformElements, kReworkRelatedElements,
   // the curve-edit tool
-  kCurveStep10813, kFitTemplate, kInsertCurvePoints, kCurveStep, kCurveStepB, kCurveLibraryOperation,
+  kModifyCurvePoints, kFitTemplate, kInsertCurvePoints, kMergeCurves, kSquareCurveToLine, kCurveLibraryOperation,
   kMakeSleeveRelation, kDrawSleeveRelation, kClearSleeveRelation, kCurveOperation, kFitCurveToShape,
 };
 class CEditToolsPort {

@@ -15,10 +15,10 @@ CCurveToolAdapter::CCurveToolAdapter(CCurveEditTool& tool) : m_tool(tool) {}
 
 int32_t CCurveToolAdapter::Run(EditOperation op, CDesignController& c, const ToolCall& call) {
   switch (op) {
-    case EditOperation::kCurveStep10813: return m_tool.ModifyCurvePoints(call.mode, c, call.word, call.refs);
+    case EditOperation::kModifyCurvePoints: return m_tool.ModifyCurvePoints(call.mode, c, call.word, call.refs);
     case EditOperation::kFitTemplate: return m_tool.MakeSimilar(call.mode, c, call.refs);
-    case EditOperation::kCurveStep: return m_tool.MergeCurves(c, call.refs, call.mode);
-    case EditOperation::kCurveStepB: return m_tool.SquareCurveToLine(c, call.refs, call.mode);
+    case EditOperation::kMergeCurves: return m_tool.MergeCurves(c, call.refs, call.mode);
+    case EditOperation::kSquareCurveToLine: return m_tool.SquareCurveToLine(c, call.refs, call.mode);
     case EditOperation::kCurveLibraryOperation: return m_tool.CurveLibrary(c, call.mode, call.refs);
     case EditOperation::kCurveOperation: return m_tool.CurveBoard(c, call.mode, call.refs);
     case EditOperation::kInsertCurvePoints: return m_tool.ReshapeCurveStart(c, call.refs);

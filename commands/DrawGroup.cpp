@@ -1,4 +1,4 @@
-// Group 1: the draw tool's operation of the second parameter; what it built is
+// Group 1: the draw tool's operation of the drawing row the parameters name; what it built is
 // inserted into each size of the command and, with a symmetry reference set,
 // mirrored about that size's own mirror line or point.
 #include <string>
@@ -9,6 +9,7 @@
 #include "base/ParFile.h"
 #include "commands/CommandGroups.h"
 #include "commands/GroupSizes.h"
+#include "control/CommandRows.h"
 #include "control/DesignController.h"
 #include "control/ParamBranches.h"
 #include "formula/PatternModel.h"
@@ -22,28 +23,28 @@ constexpr int16_t kMirrorAboutLine = 3;  // CShape::Mirror about the line throug
 constexpr int16_t kScaleAnswered = 10221;  // slot 8's pool index once the scale dialog answered
 constexpr char kPictureFilter[] = "BMP Files(*.bmp)|*.bmp|GIF Files(*.gif)|*.gif|JPEG Files(*.jpg)|*.jpg||";
 
+using R = CommandRows::Row;
+// The draw tool's operation of each drawing row, and its mode at the row's lowest
+// second (the row's next seconds count on from it).
 struct DrawRow {
+  R row;
   DrawOperation op;
   int16_t mode;
 };
-// By second parameter 1 to 27.
 constexpr DrawRow kDrawRows[] = {
-    {DrawOperation::kMakePolyline, 0},       {DrawOperation::kMakeLineFromPoints, 1},
-    {DrawOperation::kMakeLineFromPoints, 2}, {DrawOperation::kMakeLineFromPoints, 3},
-    {DrawOperation::kDrawCircle, 1},         {DrawOperation::kDrawCircle, 2},
-    {DrawOperation::kDrawCircle, 3},         {DrawOperation::kDrawCurve, 0},
-    {DrawOperation::kDrawRectangle, 0},      {DrawOperation::kDrawParallel, 1},
-    {DrawOperation::kDrawParallel, 2},       {DrawOperation::kDrawPerpendicular, 0},
-    {DrawOperation::kDrawTangent, 0},        {DrawOperation::kDrawLengthLine, 2},
-    {DrawOperation::kDrawAngleLine, 0},      {DrawOperation::kDrawDividingLine, 0},
-    {DrawOperation::kDrawAngleBisector, 0},  {DrawOperation::kFillArea, 1},
-    {DrawOperation::kFillPiece, 0},          {DrawOperation::kInsertPicture, 0},
-    {DrawOperation::kPlaceScaled, 0},        {DrawOperation::kDrawArcChain, 0},
-    {DrawOperation::kDrawSmartLine, 0},      {DrawOperation::kDrawTrapezoid, 0},
-    {DrawOperation::kDrawConnectingLines, 0}, {DrawOperation::kDrawWaveLine, 0},
-    {DrawOperation::kDrawTriangle, 0},
+    {R::kPolyline, DrawOperation::kMakePolyline, 0},       {R::kLine, DrawOperation::kMakeLineFromPoints, 1},
+    {R::kCircle, DrawOperation::kDrawCircle, 1},           {R::kCurve, DrawOperation::kDrawCurve, 0},
+    {R::kRectangle, DrawOperation::kDrawRectangle, 0},     {R::kParallel, DrawOperation::kDrawParallel, 1},
+    {R::kPerpendicular, DrawOperation::kDrawPerpendicular, 0}, {R::kTangent, DrawOperation::kDrawTangent, 0},
+    {R::kLengthLine, DrawOperation::kDrawLengthLine, 2},   {R::kAngleLine, DrawOperation::kDrawAngleLine, 0},
+    {R::kDividingLines, DrawOperation::kDrawDividingLine, 0}, {R::kAngleBisector, DrawOperation::kDrawAngleBisector, 0},
+    {R::kAreaFill, DrawOperation::kFillArea, 1},           {R::kPieceFill, DrawOperation::kFillPiece, 0},
+    {R::kPicture, DrawOperation::kInsertPicture, 0},       {R::kRegionTransfer, DrawOperation::kPlaceScaled, 0},
+    {R::kArcChain, DrawOperation::kDrawArcChain, 0},       {R::kSmartLine, DrawOperation::kDrawSmartLine, 0},
+    {R::kTrapezoid, DrawOperation::kDrawTrapezoid, 0},     {R::kConnectingLines, DrawOperation::kDrawConnectingLines, 0},
+    {R::kWaveLine, DrawOperation::kDrawWaveLine, 0},       {R::kTriangle, DrawOperation::kDrawTriangle, 0},
 };
-static_assert(sizeof kDrawRows / sizeof kDrawRows[0] == 27);
+static_assert(BindsEveryRow(1, kDrawRows));
 
 // The scale of a placement: the dialog's factor once it was answered. A record that
 // cannot be read, or a factor of 0, would collapse the placement: 1.0 then.
@@ -112,9 +113,11 @@ void MirrorAboutReference(CDesignController& c, CGeoRef result) {
 }  // namespace
 
 int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
-  if (first != 1 || second < 1 || second > 27) return GroupResult::kDrawFailed;
+  const CommandRows::CommandRow* named = CommandRows::FindRow(1, first, second);
+  const DrawRow* bound = named != nullptr ? BindingOf(named->row, kDrawRows) : nullptr;
+  if (bound == nullptr) return GroupResult::kDrawFailed;
   if (!Present(c, m_tools.draw, "draw tool")) return GroupResult::kDone;
-  const DrawRow& row = kDrawRows[second - 1];
+  const DrawRow& row = *bound;
   if (const char* missing = m_tools.draw->Missing(row.op)) {
     c.Note(std::string("the draw tool's ") + missing + " is not available: nothing done");
     if (row.op == DrawOperation::kFillArea) m_tools.draw->ClearFillReference();
@@ -122,7 +125,7 @@ int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   }
   CGeoRef result;
   ToolCall call;
-  call.mode = row.mode;
+  call.mode = static_cast<int16_t>(row.mode + (second - named->secondLow));
   call.refs = refs;
   call.result = &result;
   char path[kPathBufferSize] = {};

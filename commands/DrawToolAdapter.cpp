@@ -100,13 +100,13 @@ int16_t CToolStepsAdapter::DimensionStep3(CDesignController& c, CGeoRef* refs) {
   return g_dimensionTool.ApplyMatchMove(c, refs);
 }
 CGeoRef CToolStepsAdapter::MeasureBox(CDesignController& c, CGeoRef* refs) { return g_dimensionTool.RecordMatchMove(c, refs); }
-int16_t CToolStepsAdapter::CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) {
+int16_t CToolStepsAdapter::ModifyCurvePoints(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) {
   return RunCurvePointStep(which, c, subAction, refs);
 }
-int16_t CToolStepsAdapter::CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) {
+int16_t CToolStepsAdapter::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t selector) {
   return RunCurveMergeStep(c, refs, selector);
 }
-int16_t CToolStepsAdapter::CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) {
+int16_t CToolStepsAdapter::SquareCurveToLine(CDesignController& c, CGeoRef* refs, int16_t selector) {
   return RunCurveSquareStep(c, refs, selector);
 }
 

@@ -34,9 +34,9 @@ class CToolStepsAdapter : public CToolStepPort {
   int16_t DimensionStep2(CDesignController& c, CGeoRef* refs) override;
   int16_t DimensionStep3(CDesignController& c, CGeoRef* refs) override;
   CGeoRef MeasureBox(CDesignController& c, CGeoRef* refs) override;
-  int16_t CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) override;
-  int16_t CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) override;
-  int16_t CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) override;
+  int16_t ModifyCurvePoints(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) override;
+  int16_t MergeCurves(CDesignController& c, CGeoRef* refs, int16_t selector) override;
+  int16_t SquareCurveToLine(CDesignController& c, CGeoRef* refs, int16_t selector) override;
 
  private:
   CDrawTool& m_draw;

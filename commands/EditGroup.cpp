@@ -18,8 +18,10 @@
 #include "control/DesignController.h"
 #include "control/ParamBranches.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
+#include "pattern/UndoDoor.h"
 
 namespace {
 
@@ -98,8 +100,8 @@ int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
 int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs) {
   CPatternData* data = c.GetPatternData();
   if (second == 1 || second == 2) {
-    if (data != nullptr && second == 1 && data->CanUndo()) data->Undo();
-    if (data != nullptr && second == 2 && data->CanRedo()) data->Redo();
+    // Through the program's undo door, as the menu item and its tool-bar button go.
+    if (data != nullptr) TakeUndoStep(*data, second == 2);
     return GroupResult::kDone;
   }
   if (second == 15) {
@@ -141,118 +143,156 @@ int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs)
   return ToolOutcome(m_tools.edit->Run(op, c, call));
 }
 
-int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* refs) {
-  if (second < 1 || second > 15 || !Present(c, m_tools.modify, "modify tool")) return GroupResult::kDone;
+namespace {
+
+using R = CommandRows::Row;
+
+// One modification: the modify tool's call for the record's row.
+struct ModifyCall {
+  CDesignController& c;
+  CEditToolsPort& tool;
+  int16_t second;
+  CGeoRef* refs;
   ToolCall call;
-  call.refs = refs;
-  auto run = [&](EditOperation op, int16_t mode = 0) {
+  int32_t Run(EditOperation op, int16_t mode = 0) {
     call.mode = mode;
-    return ToolOutcome(m_tools.modify->Run(op, c, call));
-  };
-  switch (second) {
-    case 1: return run(EditOperation::kMoveElementEnd);
-    case 2: return run(EditOperation::kStretchWindow);
-    case 3: return run(EditOperation::kTrimElements);
-    case 4: return run(EditOperation::kTrimBetweenBoundaries);
-    case 5:
-    case 6: return run(EditOperation::kSplitElements, static_cast<int16_t>(second - 4));
-    case 7: return ToolOutcome(static_cast<int16_t>(m_tools.modify->Run(EditOperation::kCutElementsMutually, c, call)));
-    case 8: return run(EditOperation::kMakeCorners, 1);
-    case 10: return run(EditOperation::kMakeCorners, 2);
-    case 11: return run(EditOperation::kMakeCorners, 3);
-    case 9: {
-      CParRecord record(328);
-      if (!record.Read(10808)) return GroupResult::kFailed;
-      const int16_t s = record.Word(0);
-      // The record holds two selectors' texts: a third would be read past its end.
-      if (s != 0 && s != 1) {
-        c.Note("a length change with selector " + std::to_string(s) + " is refused");
-        return GroupResult::kDone;
-      }
-      const char* bytes = reinterpret_cast<const char*>(record.Bytes().data());
-      std::vector<std::string> firsts, seconds;
-      {
-        CSizeLoop sizes(c);
-        for (int k = 0; k < sizes.Count(); ++k) {
-          sizes.Enter(k);
-          firsts.push_back(ValueText(c, bytes + 6 + 160 * s, 80));
-          if (s == 0) seconds.push_back(ValueText(c, bytes + 86, 80));
-        }
-      }
-      refs[0] = JoinedTexts(firsts);
-      if (s == 0) refs[1] = JoinedTexts(seconds);
-      call.mode = s;
-      call.word = record.Word(2);
-      call.word2 = record.Word(4);
-      return ToolOutcome(m_tools.modify->Run(EditOperation::kModifyLength, c, call));
-    }
-    case 12: {
-      CParRecord record(108);
-      if (!record.Read(10824)) return GroupResult::kFailed;
-      const int16_t m = record.Word(0);
-      int16_t code = 2;
-      if (m >= 0 && m <= 3) {
-        CIntArray list;
-        c.GetApplySizes(list);
-        refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(m)), list.GetSize());
-        refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(m)), list.GetSize());
-        static constexpr int16_t kCodes[4] = {4, 5, 1, 3};
-        code = kCodes[m];
-      } else {
-        refs[1] = refs[3];
-        refs[2] = refs[4];
-      }
-      return run(EditOperation::kTransformElements, code);
-    }
-    case 13: return run(EditOperation::kTransformElements, 9);
-    case 14: return run(EditOperation::kReworkRelatedElements);
-    case 15: {
-      // The element's own texts, "first/second", from an earlier length change. A
-      // picked text element gives its text instead (the size's own, else the one
-      // picked), since the tag of a pick holds only the element's number, no amount.
-      const CGeoRef element = g_geometry.GetComponents(g_geometry.GetComponents(refs[0], 1, 1), 1, 1);
-      CPatternData* owner = nullptr;
-      int32_t id = 0;
-      g_geometry.GetTagPoint(element, &owner, &id);
-      const auto textOf = [&](int32_t piece, std::string* out) {
-        CShape shape;
-        if (id == 0 || !ReadLiveShape(c, PackElementId(GetElementIdNumber(id), piece, 0), shape) ||
-            shape.GetType() != kGeomText || shape.GetGeomDataPtr() == nullptr)
-          return false;
-        const auto* rec = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
-        out->assign(reinterpret_cast<const char*>(rec + TextRec::kText),
-                    RecTextLen(rec, TextRec::kText, TextRec::kMaxText));
-        return true;
-      };
-      std::string picked;
-      const bool pickedText =
-          c.GetPatternData() != nullptr && textOf(c.GetPatternData()->GetPieceTable().GetCurrentPiece(), &picked);
-      refs[2] = refs[1];
-      std::vector<std::string> firsts, seconds;
-      {
-        CSizeLoop sizes(c);
-        for (int k = 0; k < sizes.Count(); ++k) {
-          const int32_t piece = sizes.Enter(k);
-          std::string both;
-          if (!pickedText) {
-            char tag[256] = {};
-            g_geometry.GetTagText(element, tag);
-            both.assign(tag, strnlen(tag, sizeof tag));
-          } else if (!textOf(piece, &both)) {
-            both = picked;
-          }
-          const size_t cut = both.find('/');
-          const std::string a = both.substr(0, cut), b = cut == std::string::npos ? "" : both.substr(cut + 1);
-          firsts.push_back(ValueText(c, a.c_str(), a.size()));
-          seconds.push_back(ValueText(c, b.c_str(), b.size()));
-        }
-      }
-      refs[0] = JoinedTexts(firsts);
-      refs[1] = JoinedTexts(seconds);
-      return run(EditOperation::kModifyLength, 0);
-    }
-    default: return GroupResult::kDone;
+    return tool.Run(op, c, call);
   }
+};
+
+// A length changed by the length dialog's record: its two texts per size.
+int16_t ChangeLength(ModifyCall& mod) {
+  CDesignController& c = mod.c;
+  CGeoRef* refs = mod.refs;
+  CParRecord record(328);
+  if (!record.Read(10808)) return GroupResult::kFailed;
+  const int16_t s = record.Word(0);
+  // The record holds two selectors' texts: a third would be read past its end.
+  if (s != 0 && s != 1) {
+    c.Note("a length change with selector " + std::to_string(s) + " is refused");
+    return GroupResult::kDone;
+  }
+  const char* bytes = reinterpret_cast<const char*>(record.Bytes().data());
+  std::vector<std::string> firsts, seconds;
+  {
+    CSizeLoop sizes(c);
+    for (int k = 0; k < sizes.Count(); ++k) {
+      sizes.Enter(k);
+      firsts.push_back(ValueText(c, bytes + 6 + 160 * s, 80));
+      if (s == 0) seconds.push_back(ValueText(c, bytes + 86, 80));
+    }
+  }
+  refs[0] = JoinedTexts(firsts);
+  if (s == 0) refs[1] = JoinedTexts(seconds);
+  mod.call.mode = s;
+  mod.call.word = record.Word(2);
+  mod.call.word2 = record.Word(4);
+  return ToolOutcome(mod.tool.Run(EditOperation::kModifyLength, c, mod.call));
+}
+
+// Elements scaled by the zoom and shrink record's method and factors.
+int16_t Scale(ModifyCall& mod) {
+  CGeoRef* refs = mod.refs;
+  CParRecord record(108);
+  if (!record.Read(10824)) return GroupResult::kFailed;
+  const int16_t m = record.Word(0);
+  int16_t code = 2;
+  if (m >= 0 && m <= 3) {
+    CIntArray list;
+    mod.c.GetApplySizes(list);
+    refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(m)), list.GetSize());
+    refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(m)), list.GetSize());
+    static constexpr int16_t kCodes[4] = {4, 5, 1, 3};
+    code = kCodes[m];
+  } else {
+    refs[1] = refs[3];
+    refs[2] = refs[4];
+  }
+  return ToolOutcome(mod.Run(EditOperation::kTransformElements, code));
+}
+
+// A length changed from the element's own texts.
+int16_t LengthFromText(ModifyCall& mod) {
+  CDesignController& c = mod.c;
+  CGeoRef* refs = mod.refs;
+  // The element's own texts, "first/second", from an earlier length change. A
+  // picked text element gives its text instead (the size's own, else the one
+  // picked), since the tag of a pick holds only the element's number, no amount.
+  const CGeoRef element = g_geometry.GetComponents(g_geometry.GetComponents(refs[0], 1, 1), 1, 1);
+  CPatternData* owner = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(element, &owner, &id);
+  const auto textOf = [&](int32_t piece, std::string* out) {
+    CShape shape;
+    if (id == 0 || !ReadLiveShape(c, PackElementId(GetElementIdNumber(id), piece, 0), shape) ||
+        shape.GetType() != kGeomText || shape.GetGeomDataPtr() == nullptr)
+      return false;
+    const auto* rec = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
+    out->assign(reinterpret_cast<const char*>(rec + TextRec::kText),
+                RecTextLen(rec, TextRec::kText, TextRec::kMaxText));
+    return true;
+  };
+  std::string picked;
+  const bool pickedText =
+      c.GetPatternData() != nullptr && textOf(c.GetPatternData()->GetPieceTable().GetCurrentPiece(), &picked);
+  refs[2] = refs[1];
+  std::vector<std::string> firsts, seconds;
+  {
+    CSizeLoop sizes(c);
+    for (int k = 0; k < sizes.Count(); ++k) {
+      const int32_t piece = sizes.Enter(k);
+      std::string both;
+      if (!pickedText) {
+        char tag[256] = {};
+        g_geometry.GetTagText(element, tag);
+        both.assign(tag, strnlen(tag, sizeof tag));
+      } else if (!textOf(piece, &both)) {
+        both = picked;
+      }
+      const size_t cut = both.find('/');
+      const std::string a = both.substr(0, cut), b = cut == std::string::npos ? "" : both.substr(cut + 1);
+      firsts.push_back(ValueText(c, a.c_str(), a.size()));
+      seconds.push_back(ValueText(c, b.c_str(), b.size()));
+    }
+  }
+  refs[0] = JoinedTexts(firsts);
+  refs[1] = JoinedTexts(seconds);
+  return ToolOutcome(mod.Run(EditOperation::kModifyLength, 0));
+}
+
+struct ModificationRow {
+  R row;
+  int16_t (*run)(ModifyCall&);
+};
+constexpr ModificationRow kModificationRows[] = {
+    {R::kMoveElementEnd, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kMoveElementEnd)); }},
+    {R::kStretchWindow, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kStretchWindow)); }},
+    {R::kTrim, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kTrimElements)); }},
+    {R::kTrimBetweenBoundaries, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kTrimBetweenBoundaries)); }},
+    // 1 at a crossing, 2 at a point.
+    {R::kSplitElements,
+     [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kSplitElements, static_cast<int16_t>(k.second - 4))); }},
+    {R::kCutAtCrossings,
+     [](ModifyCall& k) { return ToolOutcome(static_cast<int16_t>(k.tool.Run(EditOperation::kCutElementsMutually, k.c, k.call))); }},
+    {R::kSharpCorner, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kMakeCorners, 1)); }},
+    {R::kChangeLength, ChangeLength},
+    {R::kFillet, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kMakeCorners, 2)); }},
+    {R::kCurvedCorner, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kMakeCorners, 3)); }},
+    {R::kScale, Scale},
+    {R::kScaleByPointPairs, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kTransformElements, 9)); }},
+    {R::kMergeSizeVariants, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kReworkRelatedElements)); }},
+    {R::kLengthFromText, LengthFromText},
+};
+static_assert(BindsEveryRow(2, 2, kModificationRows));
+
+}  // namespace
+
+int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* refs) {
+  const CommandRows::CommandRow* named = NamedRow(c, 2, 2, second);
+  if (named == nullptr || !Present(c, m_tools.modify, "modify tool")) return GroupResult::kDone;
+  ModifyCall k{c, *m_tools.modify, second, refs, {}};
+  k.call.refs = refs;
+  return BindingOf(named->row, kModificationRows)->run(k);
 }
 
 int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) {
@@ -265,11 +305,11 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
     call.word = word;
     return m_tools.curve->Run(op, c, call);
   };
-  if (second <= 2) return ToolOutcome(run(EditOperation::kCurveStep10813, second, 5));
+  if (second <= 2) return ToolOutcome(run(EditOperation::kModifyCurvePoints, second, 5));
   if (second <= 4) return ToolOutcome(run(EditOperation::kFitTemplate, static_cast<int16_t>(second - 2)));
   if (second == 5) return ToolOutcome(run(EditOperation::kInsertCurvePoints));
-  if (second <= 8) return ToolOutcome(run(EditOperation::kCurveStep, static_cast<int16_t>(3 + 10 * (second - 6))));
-  if (second == 9) return ToolOutcome(static_cast<int16_t>(run(EditOperation::kCurveStepB, 13)));
+  if (second <= 8) return ToolOutcome(run(EditOperation::kMergeCurves, static_cast<int16_t>(3 + 10 * (second - 6))));
+  if (second == 9) return ToolOutcome(static_cast<int16_t>(run(EditOperation::kSquareCurveToLine, 13)));
   if (second <= 14) return ToolOutcome(run(EditOperation::kCurveLibraryOperation, second));
   if (second == 15) {
     const int32_t made = run(EditOperation::kMakeSleeveRelation);
@@ -283,7 +323,7 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
     call.refs = nullptr;
     return ToolOutcome(run(EditOperation::kClearSleeveRelation));
   }
-  if (second == 19) return ToolOutcome(run(EditOperation::kCurveStep, 33));
+  if (second == 19) return ToolOutcome(run(EditOperation::kMergeCurves, 33));
 
   // 21: the picked curve's shape carried to the other sizes.
   CPatternData* data = c.GetPatternData();
@@ -306,21 +346,23 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
   const std::vector<FPoint> shape = Resample(smooth);
   {
     CSizeLoop sizes(c);
+    // A size that cannot take the course stops the carry; what the sizes before took
+    // is taken back, so the sizes stay alike.
+    CJournalStep carry(data, CJournalStep::Open::kJoin);
+    bool carried = true;
     for (int k = 0; k < sizes.Count(); ++k) {
       const int32_t piece = sizes.Enter(k);
       if (piece == current) continue;
       CShape other;
       const int32_t otherId = PackElementId(GetElementIdNumber(id), piece, 0);
       if (!ReadLiveShape(c, otherId, other) || other.GetType() != kGeomSmoothCurve) {
-        // A size whose element is no curve stops the carry; what the sizes before
-        // took is taken back, so the sizes stay alike.
-        data->RollbackPending(0, 0);
+        carried = false;  // its element is no curve
         break;
       }
       // The course goes from the picked curve's ends onto this size's own ends.
       const std::vector<FPoint> own = ControlPoints(other);
       if (own.size() < 2) {
-        data->RollbackPending(0, 0);
+        carried = false;
         break;
       }
       std::vector<FPoint> fitted = shape;
@@ -330,7 +372,7 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
       fit.ends = ends;
       fit.points = &fitted;
       if (m_tools.curve->Run(EditOperation::kFitCurveToShape, c, fit) != 0) {
-        data->RollbackPending(0, 0);
+        carried = false;
         break;
       }
       // The size's curve keeps its own trim cell after the fitted points.
@@ -340,6 +382,7 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
         data->ModifyElement(piece, otherId, other);
       sizes.Leave();
     }
+    if (carried) carry.Keep();
   }
   if (m_tools.windows != nullptr) m_tools.windows->RedrawView();
   return GroupResult::kDone;

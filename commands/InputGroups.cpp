@@ -31,7 +31,7 @@ void ToInternalUnit(CDesignController& c, char text[kValueText]) {
 }  // namespace
 
 int16_t CPointByValuesGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
-  if (first != 1 || second != 6) return GroupResult::kDone;
+  if (NamedRow(c, 7, first, second) == nullptr) return GroupResult::kDone;
   CParRecord record(kPointValuesSize);
   record.Read(kPointValuesFile);
   CCommandScript* parent = c.GetParentScript();
@@ -60,10 +60,11 @@ int16_t CPointByValuesGroup::RunGroup(CDesignController& c, int16_t first, int16
 }
 
 int16_t CInputModeGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef*) {
+  const CommandRows::CommandRow* named = NamedRow(c, 10, first, second);
   CCommandScript* current = c.GetCurrentScript();
   CCommandScript* parent = c.GetParentScript();
-  if (current == nullptr || parent == nullptr) return GroupResult::kDone;
-  if (first == 1) {
+  if (named == nullptr || current == nullptr || parent == nullptr) return GroupResult::kDone;
+  if (named->row == CommandRows::Row::kPickMode) {
     if (second == current->m_pickMode) return GroupResult::kDone;
     // A new pick mode starts the waiting step's typed input afresh.
     parent->m_typedOffset[0] = 0;
@@ -73,7 +74,7 @@ int16_t CInputModeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
     parent->m_pickMode = second;
     parent->m_modeLock = 1;
     parent->m_lockStep = parent->m_currentStep;
-  } else if (first == 2) {
+  } else {
     // The command carries the caption's text number, point mode + 7.
     parent->m_modeLock = 2;
     parent->m_pointMode = static_cast<int16_t>(second - 7);

@@ -260,15 +260,18 @@ void PlacedCopy(CDesignController& c, CGeoRef* refs) {
   StoreComposite(c, moved, kCopyPiece);
 }
 
+using R = CommandRows::Row;
+struct MarkingRow {
+  R row;
+  void (*run)(CDesignController& c, CGeoRef* refs);
+};
+constexpr MarkingRow kMarkingRows[] = {{R::kBand, Band}, {R::kMarginFrame, Frame}, {R::kPlacedCopy, PlacedCopy}};
+static_assert(BindsEveryRow(9, kMarkingRows));
+
 }  // namespace
 
 int16_t CMarkingGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
-  if (first != 1) return GroupResult::kDone;
-  switch (second) {
-    case 1: Band(c, refs); break;
-    case 2: Frame(c, refs); break;
-    case 3: PlacedCopy(c, refs); break;
-    default: break;
-  }
+  if (const CommandRows::CommandRow* named = NamedRow(c, 9, first, second))
+    BindingOf(named->row, kMarkingRows)->run(c, refs);
   return GroupResult::kDone;
 }

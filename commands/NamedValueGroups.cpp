@@ -22,108 +22,159 @@ CGeoRef FirstComponents(const CGeoRef* refs, int from, int count) {
 
 }  // namespace
 
-int16_t CConstructionGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
-  if (first != 1 || second < 1 || second > 20 || second == 9 || second == 10) return GroupResult::kDone;
-  if (!Present(c, m_tools.pattern, "pattern tool")) return GroupResult::kDone;
-  CPatternToolOps& tool = *m_tools.pattern;
+namespace {
+
+using R = CommandRows::Row;
+
+// One construction command: the pattern tool's call for the record's row.
+struct Construction {
+  CDesignController& c;
+  const CommandTools& tools;
+  CPatternToolOps& tool;
+  int16_t second;
+  CGeoRef* refs;
   ToolCall call;
-  call.refs = refs;
-  auto run = [&](PatternOperation op, int16_t mode = 0) {
+  int32_t Run(PatternOperation op, int16_t mode = 0) {
     call.mode = mode;
     return tool.Run(op, c, call);
-  };
+  }
   // A dart's or pleat's dialog record, read before the call (zeros when missing).
-  auto withRecord = [&](int16_t file, size_t size, PatternOperation op) {
+  int16_t WithRecord(int16_t file, size_t size, PatternOperation op) {
     CParRecord record(size);
     record.Read(file);
     call.record = record.Bytes().data();
-    return ToolOutcome(run(op));
-  };
-  switch (second) {
-    case 1: return withRecord(11206, 310, PatternOperation::kMakeDart);
-    case 2: return ToolOutcome(static_cast<int16_t>(run(PatternOperation::kSmoothDart)));
-    case 3: run(PatternOperation::kDartEachSize); return GroupResult::kDone;
-    case 4: return ToolOutcome(run(PatternOperation::kMoveDart, 1));
-    case 5:
-    case 6: return ToolOutcome(run(PatternOperation::kMoveDart, static_cast<int16_t>(second - 2)));
-    case 7:
-    case 8: return ToolOutcome(run(PatternOperation::kMakePleat, second == 7 ? 4 : 5));
-    case 11: {
-      CParRecord record(418);
-      record.Read(11201);
-      return ToolOutcome(run(PatternOperation::kMakePleat, record.Word(0)));
-    }
-    case 12: return ToolOutcome(static_cast<int16_t>(run(PatternOperation::kSplitPiece)));
-    case 13:
-    case 14: return ToolOutcome(run(PatternOperation::kSpreadPiece, static_cast<int16_t>(second - 12)));
-    case 15: {
-      // The dart's legs are drawn first and inserted for the sizes; the dart is then
-      // made on them with a fresh set of references.
-      if (!Present(c, m_tools.draw, "draw tool")) return GroupResult::kDone;
-      CParRecord record(310);
-      record.Read(11248);
-      CGeoRef legs;
-      ToolCall lines;
-      lines.mode = record.Word(274);
-      lines.refs = refs;
-      lines.text = reinterpret_cast<const char*>(record.Bytes().data() + 146);
-      lines.result = &legs;
-      if (static_cast<int16_t>(m_tools.draw->Run(DrawOperation::kBuildDartLines, c, lines)) != 0)
-        return GroupResult::kFailed;
-      const CGeoRef made = AddComponentsForApplySizes(c, legs);
-      CGeoRef dart[20];
-      dart[2] = made;
-      dart[3] = made;
-      dart[5] = refs[3];
-      call.refs = dart;
-      call.record = record.Bytes().data();
-      return ToolOutcome(tool.Run(PatternOperation::kMakeDart, c, call));
-    }
-    case 16: return ToolOutcome(static_cast<int16_t>(run(PatternOperation::kReshapeDart)));
-    case 17: return withRecord(11250, 310, PatternOperation::kMakeDartVariant);
-    case 18: return ToolOutcome(static_cast<int16_t>(run(PatternOperation::kSplitByValues)));
-    case 19:
-    case 20: {
-      CGeoRef made;
-      call.result = &made;
-      run(second == 19 ? PatternOperation::kMakeCollar : PatternOperation::kConvertSleeve, 1);
-      AddComponentsForApplySizes(c, made);
-      return GroupResult::kDone;
-    }
-    default: return GroupResult::kDone;
+    return ToolOutcome(Run(op));
   }
+};
+
+// The dart's legs are drawn first and inserted for the sizes; the dart is then made
+// on them with a fresh set of references.
+int16_t DartOnDrawnLine(Construction& k) {
+  CDesignController& c = k.c;
+  CGeoRef* refs = k.refs;
+  if (!CToolGroup::Present(c, k.tools.draw, "draw tool")) return GroupResult::kDone;
+  CParRecord record(310);
+  record.Read(11248);
+  CGeoRef legs;
+  ToolCall lines;
+  lines.mode = record.Word(274);
+  lines.refs = refs;
+  lines.text = reinterpret_cast<const char*>(record.Bytes().data() + 146);
+  lines.result = &legs;
+  if (static_cast<int16_t>(k.tools.draw->Run(DrawOperation::kBuildDartLines, c, lines)) != 0)
+    return GroupResult::kFailed;
+  const CGeoRef made = AddComponentsForApplySizes(c, legs);
+  CGeoRef dart[20];
+  dart[2] = made;
+  dart[3] = made;
+  dart[5] = refs[3];
+  k.call.refs = dart;
+  k.call.record = record.Bytes().data();
+  return ToolOutcome(k.tool.Run(PatternOperation::kMakeDart, c, k.call));
 }
+
+// The collar and the converted sleeve hand their pieces back for the sizes.
+int16_t PlacedConstruction(Construction& k, PatternOperation op) {
+  CGeoRef made;
+  k.call.result = &made;
+  k.Run(op, 1);
+  AddComponentsForApplySizes(k.c, made);
+  return GroupResult::kDone;
+}
+
+struct ConstructionRow {
+  R row;
+  int16_t (*run)(Construction&);
+};
+constexpr ConstructionRow kConstructionRows[] = {
+    {R::kDartAtCentreLines, [](Construction& k) { return k.WithRecord(11206, 310, PatternOperation::kMakeDart); }},
+    {R::kSmoothDarts, [](Construction& k) { return ToolOutcome(static_cast<int16_t>(k.Run(PatternOperation::kSmoothDart))); }},
+    {R::kDartFoldLine,
+     [](Construction& k) {
+       k.Run(PatternOperation::kDartEachSize);
+       return GroupResult::kDone;
+     }},
+    {R::kMoveDart,
+     [](Construction& k) {
+       return ToolOutcome(k.Run(PatternOperation::kMoveDart, k.second == 4 ? int16_t{1} : static_cast<int16_t>(k.second - 2)));
+     }},
+    {R::kMakePleat, [](Construction& k) { return ToolOutcome(k.Run(PatternOperation::kMakePleat, k.second == 7 ? 4 : 5)); }},
+    {R::kPleat,
+     [](Construction& k) {
+       CParRecord record(418);
+       record.Read(11201);
+       return ToolOutcome(k.Run(PatternOperation::kMakePleat, record.Word(0)));
+     }},
+    {R::kSplit, [](Construction& k) { return ToolOutcome(static_cast<int16_t>(k.Run(PatternOperation::kSplitPiece))); }},
+    {R::kSpread,
+     [](Construction& k) { return ToolOutcome(k.Run(PatternOperation::kSpreadPiece, static_cast<int16_t>(k.second - 12))); }},
+    {R::kDartOnDrawnLine, DartOnDrawnLine},
+    {R::kPivotDart, [](Construction& k) { return ToolOutcome(static_cast<int16_t>(k.Run(PatternOperation::kReshapeDart))); }},
+    {R::kDartVariant, [](Construction& k) { return k.WithRecord(11250, 310, PatternOperation::kMakeDartVariant); }},
+    {R::kSplitByValues,
+     [](Construction& k) { return ToolOutcome(static_cast<int16_t>(k.Run(PatternOperation::kSplitByValues))); }},
+    {R::kCollar, [](Construction& k) { return PlacedConstruction(k, PatternOperation::kMakeCollar); }},
+    {R::kConvertSleeve, [](Construction& k) { return PlacedConstruction(k, PatternOperation::kConvertSleeve); }},
+};
+static_assert(BindsEveryRow(4, kConstructionRows));
+
+}  // namespace
+
+int16_t CConstructionGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
+  const CommandRows::CommandRow* named = NamedRow(c, 4, first, second);
+  if (named == nullptr) return GroupResult::kDone;
+  if (!Present(c, m_tools.pattern, "pattern tool")) return GroupResult::kDone;
+  Construction k{c, m_tools, *m_tools.pattern, second, refs, {}};
+  k.call.refs = refs;
+  return BindingOf(named->row, kConstructionRows)->run(k);
+}
+
+namespace {
+
+// One named value: the formula's text builder for the record's row.
+struct NamedValue {
+  CPatternFormula& formula;
+  CPatternData& data;
+  CGeoRef* refs;
+  void Coordinate(int16_t mode) const { formula.AddCoordinateFormula(&data, mode, g_geometry.GetComponents(refs[0], 1, 1), refs[1]); }
+  void Measure(int16_t mode) const { formula.AddMeasureFormula(&data, mode, FirstComponents(refs, 0, 2), refs[2]); }
+  void LengthSum() const { formula.AddLengthSumFormula(&data, refs[0], refs[1]); }
+};
+struct NamedValueRow {
+  R row;
+  void (*add)(const NamedValue&);
+};
+constexpr NamedValueRow kNamedValueRows[] = {
+    {R::kValueX, [](const NamedValue& k) { k.Coordinate(1); }},
+    {R::kValueY, [](const NamedValue& k) { k.Coordinate(2); }},
+    {R::kValueRuleX, [](const NamedValue& k) { k.Coordinate(3); }},
+    {R::kValueRuleY, [](const NamedValue& k) { k.Coordinate(4); }},
+    {R::kValueDistance, [](const NamedValue& k) { k.Measure(1); }},
+    {R::kValueDistanceX, [](const NamedValue& k) { k.Measure(2); }},
+    {R::kValueDistanceY, [](const NamedValue& k) { k.Measure(3); }},
+    {R::kValueAngle, [](const NamedValue& k) { k.Measure(4); }},
+    {R::kValueLength, [](const NamedValue& k) { k.LengthSum(); }},
+    {R::kValueLengthSum, [](const NamedValue& k) { k.LengthSum(); }},
+    {R::kValueLengthBetween,
+     [](const NamedValue& k) { k.formula.AddPointAtLengthFormula(&k.data, k.refs[0], FirstComponents(k.refs, 1, 2), k.refs[3]); }},
+    {R::kShowVariables, [](const NamedValue&) {}},
+    {R::kValueLengthDifference,
+     [](const NamedValue& k) { k.formula.AddLengthDifferenceFormula(&k.data, k.refs[0], k.refs[1], k.refs[2]); }},
+};
+static_assert(BindsEveryRow(5, kNamedValueRows));
+
+}  // namespace
 
 // The slots of the named-value commands: the picks first, the name's text after them
 // (the key-in bar's measuring panel builds its list the same way).
 int16_t CNamedValueGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
-  if (first != 2) return GroupResult::kDone;
+  const CommandRows::CommandRow* named = NamedRow(c, 5, first, second);
+  if (named == nullptr) return GroupResult::kDone;
   auto* formula = dynamic_cast<CPatternFormula*>(c.GetFormula());
   CPatternData* data = c.GetPatternData();
   if (formula != nullptr && data != nullptr) {
-    switch (second) {
-      case 1:
-      case 2:
-      case 10:
-      case 11: {
-        const int16_t mode = second <= 2 ? second : static_cast<int16_t>(second - 7);
-        formula->AddCoordinateFormula(data, mode, g_geometry.GetComponents(refs[0], 1, 1), refs[1]);
-        break;
-      }
-      case 3:
-      case 5:
-      case 6:
-      case 7: {
-        const int16_t mode = second == 3 ? 1 : static_cast<int16_t>(second - 3);
-        formula->AddMeasureFormula(data, mode, FirstComponents(refs, 0, 2), refs[2]);
-        break;
-      }
-      case 4:
-      case 13: formula->AddLengthSumFormula(data, refs[0], refs[1]); break;
-      case 8: formula->AddPointAtLengthFormula(data, refs[0], FirstComponents(refs, 1, 2), refs[3]); break;
-      case 12: formula->AddLengthDifferenceFormula(data, refs[0], refs[1], refs[2]); break;
-      default: break;
-    }
+    const NamedValue k{*formula, *data, refs};
+    BindingOf(named->row, kNamedValueRows)->add(k);
   }
   // The key-in bar shows its variables, the new one among them.
   g_sysAttr.m_words[kWordKeyInBarMode] = kKeyInBarVariables;

@@ -52,14 +52,14 @@ float CNotchStepsPort::Length(const CGeoRef& r) {
   return total;
 }
 
-void CNotchStepsPort::ApplyNotchRecord(CDesignController& c, const CGeoRef& first, CParRecord& record) {
+void CNotchStepsPort::ApplyNotchRecord(CToolController& c, const CGeoRef& first, CParRecord& record) {
   if (record.Bytes().size() >= CPatternTool::kNotchRecordSize)
     m_tool.LoadNotchModifyRecord(c, first, record.Bytes().data());
 }
 
 bool CNotchStepsPort::LocateCorner(const CGeoRef&, int32_t*, int*) { return false; }
-int32_t CNotchStepsPort::FurtherElement(CDesignController&, const CGeoRef&) { return 0; }
-void CNotchStepsPort::FinishSeamAllowance(CDesignController&, const CornerTables&) {}
+int32_t CNotchStepsPort::FurtherElement(CToolController&, const CGeoRef&) { return 0; }
+void CNotchStepsPort::FinishSeamAllowance(CToolController&, const CornerTables&) {}
 
 CPatternToolOps& PatternToolPort() {
   static CPatternToolAdapter port(g_patternTool);

@@ -24,10 +24,10 @@ class CNotchStepsPort : public CConstructionPort {
  public:
   explicit CNotchStepsPort(CPatternTool& tool);
   float Length(const CGeoRef& r) override;
-  void ApplyNotchRecord(CDesignController& c, const CGeoRef& first, CParRecord& record) override;
+  void ApplyNotchRecord(CToolController& c, const CGeoRef& first, CParRecord& record) override;
   bool LocateCorner(const CGeoRef& corner, int32_t* element, int* side) override;
-  int32_t FurtherElement(CDesignController& c, const CGeoRef& reference) override;
-  void FinishSeamAllowance(CDesignController& c, const CornerTables& corners) override;
+  int32_t FurtherElement(CToolController& c, const CGeoRef& reference) override;
+  void FinishSeamAllowance(CToolController& c, const CornerTables& corners) override;
 
  private:
   CPatternTool& m_tool;

@@ -12,6 +12,7 @@
 #include "commands/GroupSizes.h"
 #include "control/DesignController.h"
 #include "control/ParamBranches.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 
@@ -149,6 +150,8 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
   int16_t result = GroupResult::kDone;
   FrameRatios ratios;
   CSizeLoop sizes(c);
+  // The sizes before keep nothing of a command that failed in a later one.
+  CJournalStep command(data, CJournalStep::Open::kJoin);
   for (int k = 0; k < sizes.Count(); ++k) {
     sizes.Enter(k);
     CGeoRef block[kBlockEntries];
@@ -198,12 +201,11 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
       }
     }
     if (answer != 0) {
-      // The sizes before keep nothing of a command that failed in a later one.
-      if (data != nullptr) data->RollbackPending(0, 0);
       result = GroupResult::kFailed;
       break;
     }
     sizes.Leave();
   }
+  if (result != GroupResult::kFailed) command.Keep();
   return result;
 }

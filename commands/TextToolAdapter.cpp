@@ -43,9 +43,9 @@ int CSymbolBranchPort::SymbolFlag(const char* name, bool user) {
   return symbol.m_attributes[2];
 }
 
-std::vector<SpecialTextEntry> CSymbolBranchPort::SpecialTexts() {
+std::vector<SpecialTextEntry> CSymbolBranchPort::SpecialTexts(CDesignController& c) {
   std::vector<SpecialTextEntry> out;
-  CPatternData* data = g_designController.GetPatternData();
+  CPatternData* data = c.GetPatternData();
   if (data == nullptr) return out;
   const CIdBuffer& labels = data->GetGradingLabels();
   // A label: the point id, its direction code, its anchor and its two texts.
@@ -64,8 +64,8 @@ std::vector<SpecialTextEntry> CSymbolBranchPort::SpecialTexts() {
   return out;
 }
 
-int32_t CSymbolBranchPort::FindGradePoint(int32_t point) {
-  CPatternData* data = g_designController.GetPatternData();
+int32_t CSymbolBranchPort::FindGradePoint(CDesignController& c, int32_t point) {
+  CPatternData* data = c.GetPatternData();
   return data != nullptr ? data->GetGrading().FindGradePoint(point) : -1;
 }
 

@@ -29,8 +29,8 @@ CTextToolPort& TextToolPort();
 class CSymbolBranchPort : public CRecordBranchPort {
  public:
   int SymbolFlag(const char* name, bool user) override;
-  std::vector<SpecialTextEntry> SpecialTexts() override;
-  int32_t FindGradePoint(int32_t point) override;
+  std::vector<SpecialTextEntry> SpecialTexts(CDesignController& c) override;
+  int32_t FindGradePoint(CDesignController& c, int32_t point) override;
   FPoint EraseFeedback(CDesignController&) override { return {}; }
   void DrawFeedback(CDesignController&, bool, FPoint, FPoint) override {}
 };

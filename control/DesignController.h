@@ -1,4 +1,4 @@
-// CDesignController (g_designController): the studio's input controller for
+// CDesignController: the studio's input controller for
 // pattern design and grading. It fills the input controller's empty operations:
 // the work of execute steps, the dialogs of dialog steps and their answers, the
 // ten command groups that carry a finished command out, and the arrow keys that
@@ -11,7 +11,8 @@
 #include <span>
 
 #include "base/Containers.h"
-#include "control/InputController.h"
+#include "control/CommandRows.h"
+#include "control/ToolController.h"
 
 class CPatternModel;
 class CFormula;
@@ -32,9 +33,12 @@ class CToolStepPort {
   virtual int16_t DimensionStep3(CDesignController& c, CGeoRef* refs) = 0;
   // The reference the third dimension step records as input 11 (one 16-byte cell).
   virtual CGeoRef MeasureBox(CDesignController& c, CGeoRef* refs) = 0;
-  virtual int16_t CurveStep10813(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) = 0;
-  virtual int16_t CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
-  virtual int16_t CurveStepB(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
+  // The curve edit tool's steps: a curve reshaped by its row of points (which 1 or
+  // 2, the sub-action the stage), curves merged (selector the merge mode) and a
+  // curve squared to a line (selector 11 to 13).
+  virtual int16_t ModifyCurvePoints(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) = 0;
+  virtual int16_t MergeCurves(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
+  virtual int16_t SquareCurveToLine(CDesignController& c, CGeoRef* refs, int16_t selector) = 0;
 };
 
 // What the draw and piece tools are about to place (a symbol, a picture, an
@@ -45,26 +49,6 @@ class CPlacementPreviewPort {
   virtual ~CPlacementPreviewPort() = default;
   // The element the running command would place now; empty for none.
   virtual CGeoRef GetPlacementPreview(int16_t commandId) = 0;
-};
-
-// The families of execute-step action codes.
-enum class ActionFamily : uint8_t {
-  kDrawTool, kEditTool, kDimension, kCurveEdit, kTextTool, kPieceTool,  // tool steps (here)
-  kPatternPerSize,     // pattern tool steps, per size
-  kCurveLibrary,       // curve library placement
-  kRecordBranch,       // branches on a dialog's parameter record
-  kKeyInMeasure,       // measurement in the key-in bar
-  kGradingKeyIn,       // grading-rule input in the key-in bar
-  kResultFromStep1,    // the result reference taken from step 1
-  kProjectionTags,     // projection tags of a picked element
-  kJoiningCurve,       // joining curve between two curves
-  kPresenceOverSizes,  // element presence over the sizes
-  kNotchRefs,          // notch references and measures
-  kSeamAllowance,      // seam allowance steps
-  kGradingDirection,   // grading direction marker
-  kSpecialPointMove,   // point of a special element moved
-  kSpecialMirror,      // special elements mirrored
-  kCount,
 };
 
 struct ActionHandler {
@@ -98,7 +82,7 @@ struct DialogMaker {
 };
 std::span<const DialogMaker> DialogMakers();
 
-class CDesignController : public CInputController {
+class CDesignController : public CToolController {
  public:
   static constexpr int kGroupCount = 10;
 
@@ -145,8 +129,6 @@ class CDesignController : public CInputController {
   // The resource number of the cursor the hooks last chose (0 before any).
   int16_t GetCursorId() const { return m_cursorId; }
 
-  int32_t m_symmetryRef = 0;
-  CIntArray m_wholePieces;
   CIntArray m_rulePoints;
 
  private:
@@ -172,4 +154,3 @@ class CDesignController : public CInputController {
   CPlacementPreviewPort* m_preview = nullptr;
 };
 
-extern CDesignController g_designController;

@@ -19,61 +19,9 @@ constexpr int32_t kTextPositionNotRecorded = 34580;  // the match move's positio
 
 // Sorted by code; a test walks it against the codes the command compiler accepts.
 constexpr ActionHandler kActionHandlers[] = {
-    {10210, F::kDrawTool}, {10212, F::kDrawTool}, {10214, F::kDrawTool}, {10215, F::kDrawTool},
-    {10217, F::kDrawTool}, {10218, F::kDrawTool}, {10219, F::kDrawTool}, {10220, F::kDrawTool},
-    {10221, F::kDrawTool}, {10224, F::kDrawTool},
-    {10405, F::kEditTool}, {10406, F::kEditTool},
-    {10417, F::kDimension},
-    {10605, F::kCurveLibrary}, {10606, F::kCurveLibrary},
-    {10803, F::kProjectionTags}, {10806, F::kJoiningCurve}, {10807, F::kProjectionTags},
-    {10808, F::kRecordBranch},
-    {10813, F::kCurveEdit}, {10814, F::kCurveEdit}, {10821, F::kCurveEdit}, {10822, F::kCurveEdit},
-    {10824, F::kRecordBranch},
-    {10834, F::kCurveEdit}, {10835, F::kCurveEdit}, {10837, F::kCurveEdit},
-    {10841, F::kPresenceOverSizes},
-    {10852, F::kDrawTool},
-    {11001, F::kTextTool}, {11010, F::kTextTool},
-    {11109, F::kRecordBranch},
-    {11201, F::kRecordBranch},
-    {11204, F::kPatternPerSize}, {11205, F::kPatternPerSize},
-    {11206, F::kRecordBranch},
-    {11211, F::kPatternPerSize}, {11214, F::kPatternPerSize},
-    {11227, F::kRecordBranch},
-    {11232, F::kProjectionTags},
-    {11233, F::kRecordBranch},
-    {11246, F::kPieceTool},
-    {11248, F::kRecordBranch}, {11250, F::kRecordBranch}, {11251, F::kRecordBranch},
-    {11601, F::kNotchRefs}, {11603, F::kNotchRefs}, {11604, F::kNotchRefs},
-    {11801, F::kSeamAllowance},
-    {11803, F::kRecordBranch},
-    {11817, F::kSeamAllowance},
-    {12207, F::kRecordBranch},
-    {12407, F::kKeyInMeasure}, {12408, F::kKeyInMeasure}, {12409, F::kKeyInMeasure},
-    {12412, F::kKeyInMeasure}, {12415, F::kKeyInMeasure},
-    {12703, F::kRecordBranch}, {12806, F::kRecordBranch}, {12901, F::kRecordBranch},
-    {13003, F::kRecordBranch},
-    {14001, F::kGradingKeyIn}, {14002, F::kGradingKeyIn},
-    {14003, F::kGradingDirection},
-    {14004, F::kGradingKeyIn}, {14005, F::kGradingKeyIn}, {14006, F::kGradingKeyIn},
-    {14007, F::kGradingKeyIn}, {14008, F::kGradingKeyIn}, {14009, F::kGradingKeyIn},
-    {14010, F::kGradingKeyIn}, {14011, F::kGradingKeyIn}, {14012, F::kGradingKeyIn},
-    {14013, F::kGradingKeyIn}, {14014, F::kGradingKeyIn}, {14015, F::kGradingKeyIn},
-    {14016, F::kGradingKeyIn}, {14017, F::kGradingKeyIn}, {14018, F::kGradingKeyIn},
-    {14019, F::kGradingKeyIn}, {14020, F::kGradingKeyIn}, {14021, F::kGradingKeyIn},
-    {14022, F::kGradingKeyIn}, {14023, F::kGradingKeyIn}, {14024, F::kGradingKeyIn},
-    {14027, F::kGradingKeyIn},
-    {14104, F::kSpecialPointMove},
-    {14105, F::kGradingKeyIn}, {14106, F::kGradingKeyIn}, {14110, F::kGradingKeyIn},
-    {14111, F::kSpecialMirror}, {14112, F::kSpecialMirror},
-    {14114, F::kGradingKeyIn},
-    {14301, F::kRecordBranch}, {14302, F::kRecordBranch},
-    {14303, F::kKeyInMeasure},
-    {14701, F::kGradingKeyIn},
-    {14803, F::kResultFromStep1}, {14804, F::kResultFromStep1}, {14806, F::kResultFromStep1},
-    {14807, F::kResultFromStep1},
-    {14820, F::kRecordBranch},
-    {16085, F::kRecordBranch},
-    {18001, F::kDrawTool},
+#define VK_ACTION_HANDLER(code, family, subActions, what) {code, F::k##family},
+    VK_ACTION_CODES(VK_ACTION_HANDLER)
+#undef VK_ACTION_HANDLER
 };
 
 // Their steps work per size, so they run off the base size and in replays too.
@@ -150,21 +98,21 @@ StepAnswer CDesignController::RunToolStep(ActionFamily family, uint16_t action, 
       switch (action) {
         case 10813:
         case 10814:
-          return AltIf(t.CurveStep10813(static_cast<int16_t>(action - 10812), *this, sub, refs));
+          return AltIf(t.ModifyCurvePoints(static_cast<int16_t>(action - 10812), *this, sub, refs));
         case 10821:
-          return t.CurveStep(*this, refs, sub) != 0 ? StepAnswer{StepNext::kStep, 7} : Next();
+          return t.MergeCurves(*this, refs, sub) != 0 ? StepAnswer{StepNext::kStep, 7} : Next();
         case 10822:
-          return AltIf(t.CurveStep(*this, refs, static_cast<int16_t>(sub + 10)));
+          return AltIf(t.MergeCurves(*this, refs, static_cast<int16_t>(sub + 10)));
         case 10834:
-          return AltIf(t.CurveStepB(*this, refs, static_cast<int16_t>(sub + 10)));
+          return AltIf(t.SquareCurveToLine(*this, refs, static_cast<int16_t>(sub + 10)));
         case 10835:
-          return AltIf(t.CurveStep(*this, refs, static_cast<int16_t>(sub + 20)));
+          return AltIf(t.MergeCurves(*this, refs, static_cast<int16_t>(sub + 20)));
         case 10837:
           if (sub == 1) {
             if (IsWorkingOffBase() || g_recordManager.IsReplaying()) return Next();
-            return AltIf(t.CurveStep(*this, refs, 34));
+            return AltIf(t.MergeCurves(*this, refs, 34));
           }
-          return AltIf(t.CurveStep(*this, refs, static_cast<int16_t>(sub + 29)));
+          return AltIf(t.MergeCurves(*this, refs, static_cast<int16_t>(sub + 29)));
         default:
           return Next();
       }

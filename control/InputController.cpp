@@ -35,7 +35,11 @@ void PlainTextDrawing(CElementPainter* painter) {
 }  // namespace
 
 CInputController::CInputController() = default;
-CInputController::~CInputController() = default;
+CInputController::~CInputController() {
+  // A run still open when the controller goes leaves its pattern alone: the pattern
+  // may be gone before it.
+  for (auto& step : m_commandSteps) step->Keep();
+}
 
 const CCommandTable& CInputController::GetCommandTable() const {
   return m_table != nullptr ? *m_table : g_commandTable;
@@ -642,20 +646,34 @@ void CInputController::BeginSizeChange(CHistoryStep* step, int16_t noRollback) {
   SaveShownPieces(GetControllerList());
   data->GetPieceTable().SetPieceShown(data->GetMasterPiece(), 1);
   data->ClearChangeLists();
-  if (noRollback == 0 && step != nullptr)
-    data->RollbackPending(step->GetRecordCount(), static_cast<int16_t>(g_recordManager.IsReplaying() ? 1 : 0));
+  // A replayed step joins what the replay has pending.
+  const bool fresh = noRollback == 0 && step != nullptr && !g_recordManager.IsReplaying();
+  m_commandSteps.push_back(fresh ? std::make_unique<CJournalStep>(*data, step->GetRecordCount())
+                                 : std::make_unique<CJournalStep>(*data, CJournalStep::Open::kJoin));
   data->SetChangeFlag(1);
 }
 
 void CInputController::EndSizeChange() {
   CPatternData* data = GetModel() != nullptr ? GetModel()->GetPatternData() : nullptr;
+  std::unique_ptr<CJournalStep> run;
+  if (!m_commandSteps.empty()) {
+    run = std::move(m_commandSteps.back());
+    m_commandSteps.pop_back();
+    // A run begun on another pattern (or on one no longer there) leaves it as it is.
+    if (run->GetData() != data) {
+      run->Keep();
+      run.reset();
+    }
+  }
   if (data != nullptr) {
     data->SetChangeFlag(0);
-    // Flag 1 keeps the step open (nothing committed) and renumbers as a commit does.
-    // A command that ran without an edit commits nothing: the stored change history
-    // would still advance by a step no undo takes back.
+    // Deferring keeps the step open (nothing committed) and renumbers as a commit
+    // does. A command that ran without an edit commits nothing: the stored change
+    // history would still advance by a step no undo takes back.
     const bool commit = !g_recordManager.IsReplaying() && !HasNothingToCommit(*data);
-    data->CommitJournalStep(static_cast<int16_t>(commit ? 0 : 1));
+    if (run == nullptr) run = std::make_unique<CJournalStep>(*data, CJournalStep::Open::kJoin);
+    if (commit) run->Commit();
+    else run->Defer();
     RestoreShownPieces(GetControllerList());
   }
   m_sizeChange = 0;

@@ -18,6 +18,7 @@
 #include "formula/HistoryStep.h"
 #include "formula/StepInput.h"
 #include "formula/StepStack.h"
+#include "pattern/JournalStep.h"
 
 class CCommandTable;
 class CPatternData;
@@ -159,6 +160,8 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   CFramePort* m_frame = nullptr;
   const CCommandTable* m_table = nullptr;
   uint8_t m_sizeChange = 0;
+  // The journal steps of the command runs under way, the innermost last.
+  std::vector<std::unique_ptr<CJournalStep>> m_commandSteps;
   bool m_replayingClick = false;
   bool m_rootMarkPushed = false;  // the pool mark of the running root command
   CStepInput m_stepInput;

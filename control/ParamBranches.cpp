@@ -244,7 +244,7 @@ StepAnswer CRecordBranchSteps::RunStep(CDesignController& c, uint16_t action, in
     case 11109: return Step11109(sub);
     case 13003: return Step13003(c, sub);
     case 14302: return Step14302(c, refs);
-    case 14820: return Step14820(refs);
+    case 14820: return Step14820(c, refs);
     case 16085:
       if (sub != 1) return Step16085(c, sub);
       break;
@@ -304,7 +304,7 @@ StepAnswer CRecordBranchSteps::Step13003(CDesignController& c, int16_t sub) {
   return Go(3);
 }
 
-StepAnswer CRecordBranchSteps::Step14302(CDesignController& /*c*/, CGeoRef* refs) {
+StepAnswer CRecordBranchSteps::Step14302(CDesignController& c, CGeoRef* refs) {
   if (refs == nullptr) return Alt();
   const int n = CGeometryEngine::GetComponentCount(refs[0]);
   if (n - 2 < 1) return Alt();
@@ -318,7 +318,7 @@ StepAnswer CRecordBranchSteps::Step14302(CDesignController& /*c*/, CGeoRef* refs
     const int32_t number = g_geometry.GetTagPoint(part, &pattern, &element);
     if (number > 0 && GetElementIdPiece(number) == 0) {
       point = number;
-      entry = m_port != nullptr ? m_port->FindGradePoint(number) : -1;
+      entry = m_port != nullptr ? m_port->FindGradePoint(c, number) : -1;
       break;
     }
   }
@@ -333,14 +333,14 @@ StepAnswer CRecordBranchSteps::Step14302(CDesignController& /*c*/, CGeoRef* refs
   return Next();
 }
 
-StepAnswer CRecordBranchSteps::Step14820(CGeoRef* refs) {
+StepAnswer CRecordBranchSteps::Step14820(CDesignController& c, CGeoRef* refs) {
   FPoint p;
   if (refs != nullptr && CGeometryEngine::GetComponentCount(refs[0]) > 0) {
     CExpansion x;
     g_geometry.Expand(g_geometry.GetComponents(refs[0], 1, 1), x);
     if (x.points != nullptr) p = FPoint{x.points[0], x.points[1]};
   }
-  const std::vector<SpecialTextEntry> entries = m_port != nullptr ? m_port->SpecialTexts() : std::vector<SpecialTextEntry>{};
+  const std::vector<SpecialTextEntry> entries = m_port != nullptr ? m_port->SpecialTexts(c) : std::vector<SpecialTextEntry>{};
   const int chosen = NearestSpecialEntry(entries, p);
   std::vector<uint8_t> texts(160, 0);
   int32_t number = 0;

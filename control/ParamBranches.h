@@ -73,10 +73,11 @@ class CRecordBranchPort {
   // The flag byte of the symbol named in a library (user library when `user`), -1 when
   // it cannot be loaded.
   virtual int SymbolFlag(const char* name, bool user) = 0;
-  // The pattern's special-element text table.
-  virtual std::vector<SpecialTextEntry> SpecialTexts() = 0;
-  // The grading-rule entry of a point number (1-based), -1 when none.
-  virtual int32_t FindGradePoint(int32_t point) = 0;
+  // The special-element text table of the controller's pattern.
+  virtual std::vector<SpecialTextEntry> SpecialTexts(CDesignController& c) = 0;
+  // The grading-rule entry of a point number (1-based) in the controller's pattern, -1
+  // when none.
+  virtual int32_t FindGradePoint(CDesignController& c, int32_t point) = 0;
   // The dragged feedback element erased at the script's device point; that point in
   // world units.
   virtual FPoint EraseFeedback(CDesignController& c) = 0;
@@ -94,7 +95,7 @@ class CRecordBranchSteps : public CStepFamily {
   StepAnswer Step11109(int16_t sub);
   StepAnswer Step13003(CDesignController& c, int16_t sub);
   StepAnswer Step14302(CDesignController& c, CGeoRef* refs);
-  StepAnswer Step14820(CGeoRef* refs);
+  StepAnswer Step14820(CDesignController& c, CGeoRef* refs);
   StepAnswer Step16085(CDesignController& c, int16_t sub);
 
   CRecordBranchPort* m_port;

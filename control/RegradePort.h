@@ -8,7 +8,7 @@
 
 #include "base/Containers.h"
 
-class CDesignController;
+class CToolController;
 class CShape;
 
 class CRegradePort {
@@ -16,14 +16,14 @@ class CRegradePort {
   virtual ~CRegradePort() = default;
   // Mode 1 tests whether the notch can stay (nonzero: it must go); modes 2 and 3
   // recompute it into `notch`.
-  virtual int16_t UpdateNotch(int16_t mode, CDesignController& c, int32_t id, CShape& notch) = 0;
+  virtual int16_t UpdateNotch(int16_t mode, CToolController& c, int32_t id, CShape& notch) = 0;
   // Mode 1 or 2; the shape holds the refreshed element.
-  virtual int16_t UpdateAttached(int16_t mode, CDesignController& c, int32_t id, CShape& shape) = 0;
+  virtual int16_t UpdateAttached(int16_t mode, CToolController& c, int32_t id, CShape& shape) = 0;
   // A size-dependent element recomputed for the current size into `shape`.
-  virtual void ReevaluateSized(CDesignController& c, int32_t id, CShape& shape) = 0;
+  virtual void ReevaluateSized(CToolController& c, int32_t id, CShape& shape) = 0;
   // The layer piece that holds element `number` in the piece: its links refreshed and
   // the piece rebuilt. false when there is no such layer piece.
-  virtual bool RebuildLayerPiece(CDesignController& c, int32_t pieceId, int32_t number) = 0;
+  virtual bool RebuildLayerPiece(CToolController& c, int32_t pieceId, int32_t number) = 0;
   // The construction history's link propagation over the changed numbers.
-  virtual void PropagateHistoryLinks(CDesignController& /*c*/, const CIntArray& /*changed*/) {}
+  virtual void PropagateHistoryLinks(CToolController& /*c*/, const CIntArray& /*changed*/) {}
 };

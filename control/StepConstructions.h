@@ -51,31 +51,31 @@ class CConstructionPort {
   // The total length of a reference (sum of its components' lengths).
   virtual float Length(const CGeoRef& r) = 0;
   // The notch record applied to reference 1 by the pattern tool.
-  virtual void ApplyNotchRecord(CDesignController& c, const CGeoRef& first, CParRecord& record) = 0;
+  virtual void ApplyNotchRecord(CToolController& c, const CGeoRef& first, CParRecord& record) = 0;
   // The edge and side (0 start, 1 end) of the outline a corner point belongs to;
   // false when it lies on none.
   virtual bool LocateCorner(const CGeoRef& corner, int32_t* element, int* side) = 0;
   // The further element of a kind-12 corner: the element of the reference edge the
   // script picked for it (0 when none).
-  virtual int32_t FurtherElement(CDesignController& c, const CGeoRef& reference) = 0;
+  virtual int32_t FurtherElement(CToolController& c, const CGeoRef& reference) = 0;
   // The piece tool applies the allowance with its corner tables and finishes the piece.
-  virtual void FinishSeamAllowance(CDesignController& c, const CornerTables& corners) = 0;
+  virtual void FinishSeamAllowance(CToolController& c, const CornerTables& corners) = 0;
   // The edge of the chained outline a picked point lies on (its element number and
   // end points); false when on none.
   virtual bool EdgeAt(const CGeoRef& /*point*/, int32_t* /*element*/, FPoint* /*start*/, FPoint* /*end*/) { return false; }
   // The piece tool's width list takes an edge's pair; on the base size the allowance
   // is then applied (mode 1).
   virtual void AddEdgeWidths(int32_t /*element*/, SeamWidths /*widths*/) {}
-  virtual void ApplySeamAllowance(CDesignController& /*c*/, int16_t /*mode*/) {}
+  virtual void ApplySeamAllowance(CToolController& /*c*/, int16_t /*mode*/) {}
   // The piece tool made ready for a new piece, and its edge list: element numbers in
   // the outline's order, negative for an edge walked from its end.
-  virtual void PreparePieceTool(CDesignController& /*c*/) {}
+  virtual void PreparePieceTool(CToolController& /*c*/) {}
   virtual void SetEdgeList(const std::vector<int32_t>& /*edges*/) {}
 };
 
 // The outline of a reference's lines, arcs and curves (outline links left out),
 // chained end to end: element numbers, negative for an edge walked from its end.
-std::vector<int32_t> ChainOutlineEdges(CDesignController& c, CGeoRef reference);
+std::vector<int32_t> ChainOutlineEdges(CToolController& c, CGeoRef reference);
 
 class CNotchSteps : public CStepFamily {
  public:

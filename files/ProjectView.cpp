@@ -474,8 +474,8 @@ HMENU CProjectView::BuildContextMenu(HTREEITEM item, CMenu& menu) const {
   if (index == 2) {
     CString top;
     GetItemPath(item, nullptr, &top);
-    static const char kImport[] = "\xB5\xBC\xC8\xEB";  // 导入
-    static const char kExport[] = "\xB5\xBC\xB3\xF6";  // 导出
+    static const char kImport[] = "&Import";
+    static const char kExport[] = "&Export";
     UINT import = 0;
     if (top.CompareNoCase(g_folders.Path(CDataFolders::kProtoType)) == 0) import = 13063;
     else if (top.CompareNoCase(g_folders.Path(CDataFolders::kDxf)) == 0) import = 16068;

@@ -33,16 +33,6 @@ int16_t CParametricPattern::Undo() {
   return CPatternData::Undo();
 }
 
-int16_t CParametricPattern::CommitJournalStep(int16_t flag) {
-  if (flag == 0) m_steps.Commit();
-  return CPatternData::CommitJournalStep(flag);
-}
-
-int16_t CParametricPattern::RollbackPending(int32_t value, int16_t flag) {
-  if (flag == 0) m_steps.DiscardPending();
-  return CPatternData::RollbackPending(value, flag);
-}
-
 bool CParametricPattern::AddSleeveRelation(const CSleeveRelation& relation) {
   CSleeveRelationList changed = m_sleeveRelations;
   if (!changed.Add(relation)) return false;

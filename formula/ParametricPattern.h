@@ -23,10 +23,6 @@ class CParametricPattern : public CPatternData {
   // ---- the journal, with the history's undo levels moving along
   int16_t Redo() override;
   int16_t Undo() override;
-  // Flag 0 commits the pending steps as a new level with the journal step.
-  int16_t CommitJournalStep(int16_t flag) override;
-  // Flag 0 drops the pending steps with the pending journal records.
-  int16_t RollbackPending(int32_t value, int16_t flag) override;
   bool CanRedo() const override;
   bool CanUndo() const override;
   // Its own records (kSleeveRelationsReplaced, kNamedFormulasReplaced) here, the
@@ -78,6 +74,12 @@ class CParametricPattern : public CPatternData {
   // header, pieces and size table stay).
   void Clear();
   void ClearHistoryAndElements();
+
+ protected:
+  // A journal step that closes commits the pending steps as a new level; the pending
+  // steps are dropped with the pending journal records.
+  void CommitOwnPending() override { m_steps.Commit(); }
+  void DropOwnPending() override { m_steps.DiscardPending(); }
 
  private:
   void ClearHistory();

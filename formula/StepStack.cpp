@@ -9,6 +9,7 @@
 
 #include "base/SysAttr.h"
 #include "pattern/ElementPainter.h"
+#include "pattern/JournalStep.h"
 #include "formula/CommandContext.h"
 #include "formula/CommandScript.h"
 #include "formula/ConstructionRecords.h"
@@ -440,10 +441,11 @@ int16_t CStepStack::RunCommand(CCommandContext* context, CGeoRef* inputs, int32_
     runner->EndCommandRun();
   } else if (mode != 0 && data != nullptr) {
     // One undo level for the whole command; none for a command that changed nothing
-    // (flag 1 renumbers as a commit does and keeps no step).
-    data->RollbackPending(step->GetRecordCount(), 0);
+    // (deferring renumbers as a commit does and keeps no step).
+    CJournalStep journal(*data, step->GetRecordCount());
     result = Execute(runner, step->m_version, true, numbers, script->m_pickedFirst, extra, &ran);
-    data->CommitJournalStep(static_cast<int16_t>(HasNothingToCommit(*data) ? 1 : 0));
+    if (HasNothingToCommit(*data)) journal.Defer();
+    else journal.Commit();
   } else {
     result = Execute(runner, step->m_version, true, numbers, script->m_pickedFirst, extra, &ran);
   }
@@ -572,11 +574,12 @@ void CRecordManager::Replay(CCommandContext* context, int first, int last, bool 
     }
     pattern->SetMaxElementNumber(step->m_elementCounter, 1);
     pattern->SetLayerCount(step->m_layerCounter, 1);
-    // The journal flag 1 keeps the step list as it is while its own steps run.
-    if (range) pattern->RollbackPending(i, 1);
+    // A replayed range is one change: each step joins what is pending and closes no
+    // step of its own, so the step list stays as it is while its own steps run.
+    CJournalStep journal(range ? pattern : nullptr, CJournalStep::Open::kJoin);
     m_stack->ReplayStep(context, step);
     if (step->LostReference()) m_lostSteps.push_back(i + 1);
-    if (range) pattern->CommitJournalStep(1);
+    journal.Defer();
     context->GetSizeList() = sizes;
     g_sysAttr.SetValue(&allSizes, kWordAllSizes);
   }

@@ -129,7 +129,7 @@ void CMarkerLayer::ReleaseRecord(int index) {
   }
   record->m_enabled = 0;
   action->SetTarget(this);
-  m_pending.Add(std::move(action));
+  m_steps.AddPending(std::move(action));
 }
 
 void CMarkerLayer::ReleaseMatches(const CPlacedPieceList& given) {

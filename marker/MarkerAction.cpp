@@ -42,16 +42,3 @@ void CStylePieceAction::Redo() {
   if (m_target) m_target->DoAction(this);
 }
 
-void CActionArray::Append(CActionArray& other) {
-  for (auto& action : other.m_actions) m_actions.push_back(std::move(action));
-  other.m_actions.clear();
-}
-
-void CActionArray::RemoveAt(INT_PTR from, INT_PTR n) {
-  const INT_PTR size = GetSize();
-  if (from < 0) from = 0;
-  if (from >= size || n <= 0) return;
-  const INT_PTR end = n > size - from ? size : from + n;
-  m_actions.erase(m_actions.begin() + from, m_actions.begin() + end);
-}
-

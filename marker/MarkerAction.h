@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/UndoSteps.h"
 #include "platform/core/Collections.h"
 
 class CMarkerLayer;
@@ -108,19 +109,7 @@ class CStylePieceAction : public CMarkerAction {
 };
 
 // The actions of a layer's history and of its open step, owned by the array.
-class CActionArray {
+class CActionArray : public CUndoRecordList<CMarkerAction> {
  public:
-  INT_PTR GetSize() const { return static_cast<INT_PTR>(m_actions.size()); }
-  CMarkerAction* GetActionAt(INT_PTR i) const { return m_actions[static_cast<size_t>(i)].get(); }
-  void Add(std::unique_ptr<CMarkerAction> action) { m_actions.push_back(std::move(action)); }
-  // The action at i handed over; its entry stays, empty.
-  std::unique_ptr<CMarkerAction> Take(INT_PTR i) { return std::move(m_actions[static_cast<size_t>(i)]); }
-  // Moves the other array's actions to the end of this one; the other is left empty.
-  void Append(CActionArray& other);
-  // Deletes the actions at [from, from + n) of the array, clamped to it.
-  void RemoveAt(INT_PTR from, INT_PTR n);
-  void RemoveAll() { m_actions.clear(); }
-
- private:
-  std::vector<std::unique_ptr<CMarkerAction>> m_actions;
+  CMarkerAction* GetActionAt(INT_PTR i) const { return GetAt(i); }
 };

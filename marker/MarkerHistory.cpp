@@ -18,7 +18,7 @@ bool InRange(int32_t type, int32_t first, int32_t last) { return type >= first &
 
 int CMarkerLayer::Record(std::unique_ptr<CMarkerAction> action) {
   action->Redo();
-  m_pending.Add(std::move(action));
+  m_steps.AddPending(std::move(action));
   return 0;
 }
 
@@ -68,24 +68,14 @@ int CMarkerLayer::RecordStylePieceAction(CStylePiece* stylePiece, std::unique_pt
 }
 
 int CMarkerLayer::CommitStep() {
-  if (m_currentStep < m_stepCount) m_history.RemoveAt(StepEnd(m_currentStep), m_history.GetSize());
-  if (m_currentStep < kMaxSteps) {
-    ++m_currentStep;
-  } else {
-    // The oldest step goes; the ends of the others move down by its size.
-    const int32_t oldest = StepEnd(1);
-    m_history.RemoveAt(0, oldest);
-    for (int k = 1; k < kMaxSteps; ++k) m_stepEnds[k - 1] = m_stepEnds[k] - oldest;
-  }
   MergePendingTransforms();
-  m_history.Append(m_pending);
-  m_stepEnds[m_currentStep - 1] = static_cast<int32_t>(m_history.GetSize());
-  m_stepCount = m_currentStep;
+  m_steps.Commit();
   return 0;
 }
 
 void CMarkerLayer::MergePendingTransforms() {
-  if (m_pending.GetSize() < 2) return;
+  CActionArray& open = m_steps.GetPending();
+  if (open.GetSize() < 2) return;
   CActionArray merged;
   std::vector<std::unique_ptr<CPieceTransformAction>> run;  // one per piece, by first appearance
   auto flush = [&merged, &run] {
@@ -93,7 +83,7 @@ void CMarkerLayer::MergePendingTransforms() {
     run.clear();
   };
   CActionArray pending;
-  pending.Append(m_pending);
+  pending.Append(open);
   for (INT_PTR i = 0; i < pending.GetSize(); ++i) {
     CMarkerAction* action = pending.GetActionAt(i);
     auto* move = action && action->GetType() == MarkerActionTypes::kPieceTransform
@@ -115,36 +105,27 @@ void CMarkerLayer::MergePendingTransforms() {
     }
   }
   flush();
-  m_pending.Append(merged);  // the moves merged away go with `pending`
+  open.Append(merged);  // the moves merged away go with `pending`
 }
 
 int CMarkerLayer::CancelPending() {
-  for (INT_PTR i = m_pending.GetSize() - 1; i >= 0; --i)
-    if (CMarkerAction* action = m_pending.GetActionAt(i)) action->Undo();
-  m_pending.RemoveAll();
+  m_steps.TakeBackPending([](CMarkerAction& action) { action.Undo(); });
   return 0;
 }
 
-bool CMarkerLayer::CanUndo() const { return m_currentStep >= 1 && StepEnd(m_currentStep) > 0; }
+bool CMarkerLayer::CanUndo() const { return m_steps.CanUndo(); }
 
 int CMarkerLayer::Undo() {
   CancelPending();
+  // A step of no actions (nor any before it) is not undone: there is nothing to show.
   if (!CanUndo()) return 1;
-  for (INT_PTR i = StepEnd(m_currentStep) - 1; i >= StepEnd(m_currentStep - 1); --i) {
-    if (CMarkerAction* action = m_history.GetActionAt(i)) action->Undo();
-  }
-  --m_currentStep;
+  m_steps.Undo([](CMarkerAction& action) { action.Undo(); });
   return 0;
 }
 
 int CMarkerLayer::Redo() {
   CancelPending();
-  if (!CanRedo()) return 1;
-  ++m_currentStep;
-  for (INT_PTR i = StepEnd(m_currentStep - 1); i < StepEnd(m_currentStep); ++i) {
-    if (CMarkerAction* action = m_history.GetActionAt(i)) action->Redo();
-  }
-  return 0;
+  return m_steps.Redo([](CMarkerAction& action) { action.Redo(); }) ? 0 : 1;
 }
 
 // ---- layer actions

@@ -31,8 +31,4 @@ int CMarkerLayer::SetBedCount(int32_t n) {
 
 // ---- undo history
 
-void CMarkerLayer::ClearHistory() {
-  m_pending.RemoveAll();
-  m_history.RemoveAll();
-  m_stepCount = m_currentStep = 0;
-}
+void CMarkerLayer::ClearHistory() { m_steps.Clear(); }

@@ -153,12 +153,12 @@ class CMarkerLayer : public CObject {
   int Undo();  // 0, or 1 when there is nothing to undo
   int Redo();
   bool CanUndo() const;
-  bool CanRedo() const { return m_currentStep < m_stepCount; }
+  bool CanRedo() const { return m_steps.CanRedo(); }
   void ClearHistory();
-  int32_t GetStepCount() const { return m_stepCount; }
-  int32_t GetCurrentStep() const { return m_currentStep; }
-  const CActionArray& GetHistory() const { return m_history; }
-  const CActionArray& GetPending() const { return m_pending; }
+  int32_t GetStepCount() const { return m_steps.GetStepCount(); }
+  int32_t GetCurrentStep() const { return m_steps.GetCurrentStep(); }
+  const CActionArray& GetHistory() const { return m_steps.GetCommitted(); }
+  const CActionArray& GetPending() const { return m_steps.GetPending(); }
   // Carry out a layer action (redo) or take it back (undo).
   void DoAction(CLayerAction* action);
   void UndoAction(CLayerAction* action);
@@ -168,7 +168,6 @@ class CMarkerLayer : public CObject {
   void MarkMatchRecords(const CPlacedPiece& piece, std::vector<char>& marks, char value) const;
   void ReleaseMatches(const CPlacedPieceList& given);
   void ReleaseRecord(int index);
-  int32_t StepEnd(int step) const { return step <= 0 ? 0 : m_stepEnds[step - 1]; }
   void MergePendingTransforms();
   int Record(std::unique_ptr<CMarkerAction> action);
 
@@ -195,10 +194,6 @@ class CMarkerLayer : public CObject {
   CString m_name;
   CString m_description;
   CString m_fourthText;
-  int32_t m_stepCount = 0;
-  int32_t m_currentStep = 0;
-  int32_t m_stepEnds[kMaxSteps] = {};
-  CActionArray m_history;
-  CActionArray m_pending;
+  CUndoSteps<CMarkerAction, CActionArray> m_steps{kMaxSteps};
 
 };

@@ -10,6 +10,7 @@
 #include "base/ByteSpan.h"
 #include "base/Containers.h"
 #include "base/FPoint.h"
+#include "base/UndoSteps.h"
 #include "pattern/AttachedPointTable.h"
 #include "pattern/ChangeHistory.h"
 #include "pattern/DesignInfo.h"
@@ -17,6 +18,7 @@
 #include "pattern/ElementRuleTable.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/IdBuffer.h"
+#include "pattern/JournalRecord.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/NamedValues.h"
 #include "pattern/PatternGrading.h"
@@ -33,7 +35,6 @@ class CBoundBox;
 class CElement;
 class CElementPainter;
 class CFileStream;
-class CJournalRecord;
 class CLayer;
 class CLayerPiece;
 class CPieceElement;
@@ -41,7 +42,17 @@ class CRefList;
 class CShape;
 class CShapeGroup;
 class CShapeRefList;
+class CPatternData;
 struct PatternStreamVersions;
+
+// Hears every commit call of a pattern, after the commit is done: the program's work
+// that follows a change (counting it, saving a copy) happens here, never in a commit.
+class CJournalObserver {
+ public:
+  virtual ~CJournalObserver() = default;
+  // stepClosed: the call closed a step (flag 0), not only restarted the renumbering.
+  virtual void OnJournalCommit(CPatternData& data, bool stepClosed) = 0;
+};
 
 // Versions of the pattern data stream; each line is what that version changed.
 namespace PatternVersion {
@@ -86,10 +97,18 @@ class CPatternData : public CObject {
   virtual void ClearJournal();
   virtual int16_t Redo();  // 0, or 2 when a record asked for a full refresh
   virtual int16_t Undo();
-  virtual int16_t CommitJournalStep(int16_t flag);
-  virtual int16_t RollbackPending(int32_t value, int16_t flag);
+  // A step is opened, closed and rolled back through CJournalStep (JournalStep.h).
+  // Flag 0 closes the pending records as one step; flag 1 closes none and leaves
+  // them pending. Either way the renumbering restarts and the observers hear of it.
+  int16_t CommitJournalStep(int16_t flag);
+  // Flag 0 takes the pending records back and notes what follows under tag `value`
+  // in the change history; flag 1 does nothing.
+  int16_t RollbackPending(int32_t value, int16_t flag);
   virtual bool CanRedo() const;
   virtual bool CanUndo() const;
+  // Observers of the commits, not owned; one that goes away removes itself first.
+  void AddJournalObserver(CJournalObserver* observer);
+  void RemoveJournalObserver(CJournalObserver* observer);
 
   // ---- the pattern data stream: 0 done, 1 failure
   virtual int16_t Read(CFileStream& stream);
@@ -121,14 +140,14 @@ class CPatternData : public CObject {
   int16_t ReadHeader(CFileStream& stream);
   int16_t EnableJournal(bool on);
   bool IsRecording() const { return m_recording != 0; }
-  int GetPendingRecordCount() const { return static_cast<int>(m_pending.size()); }
+  int GetPendingRecordCount() const { return static_cast<int>(m_journal.GetPending().GetSize()); }
   // The pending record at a 0-based index; null outside.
   const CJournalRecord* GetPendingRecord(int index) const {
-    return index >= 0 && index < GetPendingRecordCount() ? m_pending[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < GetPendingRecordCount() ? m_journal.GetPending().GetAt(index) : nullptr;
   }
-  int GetCommittedRecordCount() const { return static_cast<int>(m_committed.size()); }
-  int32_t GetStepCount() const { return m_stepCount; }
-  int32_t GetCurrentStep() const { return m_currentStep; }
+  int GetCommittedRecordCount() const { return static_cast<int>(m_journal.GetCommitted().GetSize()); }
+  int32_t GetStepCount() const { return m_journal.GetStepCount(); }
+  int32_t GetCurrentStep() const { return m_journal.GetCurrentStep(); }
 
   // ---- elements and layers. Packed ids carry the element number and the piece.
   CElement* FindElement(int32_t number) const;  // null when missing
@@ -428,6 +447,12 @@ class CPatternData : public CObject {
   int16_t GetLastPieceFlag() const { return m_lastPieceFlag; }
 
  protected:
+  // What a derived container keeps beside the journal moves with its steps: its own
+  // pending part is closed with a step that closes (flag 0), and dropped with the
+  // pending records, each before the journal's.
+  virtual void CommitOwnPending() {}
+  virtual void DropOwnPending() {}
+
   // Section readers and writers of the stream; 0 done, 1 failure.
   int ReadVersionHeader(CFileStream& stream, PatternStreamVersions& ver);
   int WriteVersionHeader(CFileStream& stream) const;
@@ -478,11 +503,8 @@ class CPatternData : public CObject {
   mutable std::unordered_map<int32_t, size_t> m_layerIndex;
   std::vector<int32_t> m_savedPieceIds;
   uint8_t m_recording = 1;
-  int32_t m_stepCount = 0;
-  int32_t m_currentStep = 0;
-  int32_t m_stepEnds[kJournalSteps + 1] = {};  // [k]: committed records of steps 1 to k
-  std::vector<std::unique_ptr<CJournalRecord>> m_committed;
-  std::vector<std::unique_ptr<CJournalRecord>> m_pending;
+  CUndoSteps<CJournalRecord> m_journal{kJournalSteps};
+  std::vector<CJournalObserver*> m_journalObservers;
   CPieceTable m_pieceTable;
   int32_t m_masterPiece = 0;
   CReadError m_lastReadError;

@@ -88,7 +88,8 @@ BOOL CPlotOutputDlg::OnInitDialog() {
   if (selected < 0 && !m_shownNames.empty()) selected = 0;
   if (selected >= 0) ::SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   m_chosenPlotter = selected >= 0 ? m_shownNames[static_cast<size_t>(selected)].c_str() : "";
-  ShowFileControls(IsFilePlotter(m_chosenPlotter));
+  if (!m_chosenPlotter.IsEmpty()) MakeCurrent(m_chosenPlotter);
+  ShowFileControls(m_chosenPlotter);
 
   const CString scaleText = AfxLoadText(kTextScale);
   std::snprintf(text, sizeof text, "%s:%.2f", scaleText.GetString(), static_cast<double>(m_usedLength));
@@ -113,6 +114,27 @@ void CPlotOutputDlg::FillPlotterList() {
       }
     }
   }
+  // A plotter that writes files needs no queue: a machine without one still plots.
+  m_fileOnly.clear();
+  for (int i = 0; i < g_devManager.GetPlotterCount(); ++i) {
+    const CPlotter* plotter = g_devManager.GetPlotterAt(i);
+    if (plotter == nullptr || plotter->m_toFile != 1 || plotter->m_name.IsEmpty()) continue;
+    const std::string name = static_cast<const char*>(plotter->m_name);
+    if (std::find(m_shownNames.begin(), m_shownNames.end(), name) != m_shownNames.end()) continue;
+    m_shownNames.push_back(name);
+    m_fileOnly.push_back(name);
+  }
+}
+
+bool CPlotOutputDlg::IsFileOnly(const char* name) const {
+  return name != nullptr && std::find(m_fileOnly.begin(), m_fileOnly.end(), name) != m_fileOnly.end();
+}
+
+void CPlotOutputDlg::MakeCurrent(const char* name) {
+  g_devManager.SelectPlotterKind(0);
+  if (g_devManager.GetCurrentPlotterName(0) == name) return;
+  g_devManager.SetCurrentPlotter(name);
+  g_devManager.SaveDeviceFile();
 }
 
 bool CPlotOutputDlg::IsFilePlotter(const char* name) const {
@@ -125,9 +147,15 @@ bool CPlotOutputDlg::IsFilePlotter(const char* name) const {
   return false;
 }
 
-void CPlotOutputDlg::ShowFileControls(bool show) {
+void CPlotOutputDlg::ShowFileControls(const char* name) {
+  const bool show = IsFilePlotter(name);
   if (!show) CheckDlgButton(kToFile, BST_UNCHECKED);
   for (int id : {kToFile, kFolder, kAskName}) GetDlgItem(id)->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  // Without a queue there is nowhere else to send the plot.
+  const bool only = IsFileOnly(name);
+  if (only) CheckDlgButton(kToFile, BST_CHECKED);
+  GetDlgItem(kToFile)->EnableWindow(!only);
+  GetDlgItem(kAskName)->EnableWindow(IsDlgButtonChecked(kToFile) != 0);
 }
 
 void CPlotOutputDlg::OnAllPages() {
@@ -156,7 +184,7 @@ void CPlotOutputDlg::OnPlotterChange() {
   g_devManager.SelectPlotterKind(0);
   g_devManager.SetCurrentPlotter(name);
   g_devManager.SaveDeviceFile();
-  ShowFileControls(IsFilePlotter(name));
+  ShowFileControls(name);
 }
 
 void CPlotOutputDlg::OnPrintPath() {

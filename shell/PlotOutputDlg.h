@@ -34,9 +34,11 @@ class CPlotOutputDlg : public CDialog {
   // hold for this plot, and the user has been told.
   bool m_saveFailed = false;
 
-  // The printer queues named after a configured plotter.
+  // The printer queues named after a configured plotter, then the plotters that
+  // write files and have no queue: those plot to a file only.
   void FillPlotterList();
   bool IsFilePlotter(const char* name) const;
+  bool IsFileOnly(const char* name) const;
 
   void OnAllPages();
   void OnListedPages();
@@ -46,9 +48,12 @@ class CPlotOutputDlg : public CDialog {
   void OnPrintPath();
 
  private:
-  void ShowFileControls(bool show);
+  void ShowFileControls(const char* name);
+  // The plotter chosen in the list becomes the current one, which the plot uses.
+  void MakeCurrent(const char* name);
 
   std::vector<std::string> m_shownNames;
+  std::vector<std::string> m_fileOnly;
   CString m_chosenPlotter;
   CFont m_font;
 

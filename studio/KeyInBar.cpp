@@ -11,7 +11,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "control/InputController.h"
 #include "formula/CommandScript.h"
 #include "formula/Formula.h"

@@ -14,13 +14,14 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/CommandContext.h"
 #include "formula/Formula.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/ParametricPattern.h"
 #include "formula/PatternModel.h"
 #include "geometry/GeometryEngine.h"
+#include "pattern/JournalStep.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
@@ -608,9 +609,10 @@ void CKeyInBar::OnSaveAsVariables() {
   if (!m_namePort->AskNames(m_measureMode, &names)) return;
   // The values saved at once are one undo level, as a command's change is: no command
   // brackets these calls of the named-value group.
-  data->RollbackPending(0, 0);
+  CJournalStep step(*data);
   SaveVariables(names);
-  data->CommitJournalStep(static_cast<int16_t>(HasNothingToCommit(*data) ? 1 : 0));
+  if (HasNothingToCommit(*data)) step.Defer();
+  else step.Commit();
 }
 
 void CKeyInBar::SaveVariables(const std::vector<MeasureName>& names) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/DoubleByte.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/PatternModel.h"
 #include "platform/ui/Window.h"

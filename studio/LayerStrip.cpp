@@ -6,7 +6,7 @@
 
 #include "base/Containers.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
 #include "platform/gdi/DC.h"

@@ -51,7 +51,8 @@ class CSaveDialogPort {
   virtual ~CSaveDialogPort() = default;
   // The style folder dialog: the folder the style goes into (made or chosen).
   virtual bool ChooseStyleFolder(const char* defaultName, CString* folder, PatternDesignInfo* info) = 0;
-  // The save file dialog: the path and the file type (kSaveType...).
+  // The save file dialog: the path and the file type (kSaveType...); without a
+  // fileType only the pattern type is offered.
   virtual bool ChooseSaveFile(const char* defaultName, CString* path, int* fileType, PatternDesignInfo* info) = 0;
   // The size choice: the checks of the enabled entries come back.
   virtual bool ChooseSizes(std::vector<SizeChoice>* entries) = 0;

@@ -75,7 +75,9 @@ std::string KeyName(int i) {
 
 // ---- CStyleFile
 
-CStyleFile::CStyleFile() = default;
+CStyleFile::CStyleFile() { AddJournalObserver(&m_autoSaver); }
+
+CStyleFile::~CStyleFile() { RemoveJournalObserver(&m_autoSaver); }
 
 CString CStyleFile::AutoSavePath(const char* path) {
   CString out(path != nullptr ? path : "");
@@ -194,15 +196,14 @@ void CStyleFile::RemoveAutoSave() {
     WritePrivateProfileString(kAutoSaveSection, KeyName(static_cast<int>(i) + 1).c_str(), kept[i].c_str(), ini.c_str());
 }
 
-int16_t CStyleFile::CommitJournalStep(int16_t flag) {
-  ++m_changes;
-  ++m_modifications;
-  const int16_t result = CParametricPattern::CommitJournalStep(flag);
-  if (flag == 0 && IsAutoSaveDue()) {
-    const CString path = m_path;  // a copy: the save must not see a path that changes
-    AutoSave(path.GetString());
+void CStyleFile::CAutoSaver::OnJournalCommit(CPatternData& data, bool stepClosed) {
+  if (&data != &m_style) return;
+  ++m_style.m_changes;
+  ++m_style.m_modifications;
+  if (stepClosed && m_style.IsAutoSaveDue()) {
+    const CString path = m_style.m_path;  // a copy: the save must not see a path that changes
+    m_style.AutoSave(path.GetString());
   }
-  return result;
 }
 
 void CStyleFile::InitNew() {

@@ -1,8 +1,9 @@
 // CStyleFile: one garment style open in the studio: the parametric pattern with the
-// path of its file and two change counters; it auto-saves itself beside its file
-// every fifth committed change and lists the copy in Main.ini [AutoSave], so that a
-// crash loses at most four changes. CStyleRegistry (g_styleRegistry): every open
-// style, owned, with the number of documents that show each.
+// path of its file and two change counters; its auto-saver, an observer of its
+// journal's commits, saves a copy beside its file every fifth committed change and
+// lists the copy in Main.ini [AutoSave], so that a crash loses at most four changes.
+// CStyleRegistry (g_styleRegistry): every open style, owned, with the number of
+// documents that show each.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ class CStyleFile : public CParametricPattern {
   static constexpr int32_t kAutoSaveEvery = 5;
 
   CStyleFile();
-  ~CStyleFile() override = default;
+  ~CStyleFile() override;
 
   // Reads the pattern file `path` into the style, then re-evaluates the fills of
   // every size through the context's model and evaluator. The pattern is emptied
@@ -47,10 +48,6 @@ class CStyleFile : public CParametricPattern {
   // so that "a.pac" and "a.dxf" keep copies of their own.
   static CString AutoSavePath(const char* path);
 
-  // Counts the change, commits, and on a commit that closes a step (flag 0)
-  // auto-saves when the change counter is a nonzero multiple of five.
-  int16_t CommitJournalStep(int16_t flag) override;
-
   bool IsModified() const { return m_modifications > 0; }
   void SetModified(int flag) { m_modifications = (flag & 0xFF) != 0 ? 1 : 0; }
   bool IsAutoSaveDue() const { return m_changes != 0 && m_changes % kAutoSaveEvery == 0; }
@@ -66,9 +63,21 @@ class CStyleFile : public CParametricPattern {
   void ClearAll();
 
  private:
+  // Hears every commit of the style's journal: counts the change, and after one that
+  // closes a step auto-saves when the change counter is a nonzero multiple of five.
+  class CAutoSaver : public CJournalObserver {
+   public:
+    explicit CAutoSaver(CStyleFile& style) : m_style(style) {}
+    void OnJournalCommit(CPatternData& data, bool stepClosed) override;
+
+   private:
+    CStyleFile& m_style;
+  };
+
   CString m_path;
   int32_t m_changes = 0;        // since the last save or auto-save
   int32_t m_modifications = 0;  // since the last save
+  CAutoSaver m_autoSaver{*this};
 };
 
 class CStyleRegistry : public CObject {

@@ -186,13 +186,36 @@ int CVekDoc::SaveToStyleFolder() {
   return SaveThroughStyleFolder(m_pStyle->GetPath(), &target) == 1 ? 1 : 0;
 }
 
+namespace {
+
+// Whether a document after `doc` in the application's order shows the same style:
+// a style open in several windows is asked about once, by the last of them.
+bool LaterDocumentHasStyle(const CVekDoc* doc, const CStyleFile* style) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return false;
+  bool past = false;
+  for (size_t t = 0; t < app->GetTemplateCount(); ++t) {
+    CDocTemplate* docTemplate = app->m_templates[t];
+    for (size_t d = 0; d < docTemplate->GetDocumentCount(); ++d) {
+      auto* other = dynamic_cast<CVekDoc*>(docTemplate->GetDocument(d));
+      if (other == doc) past = true;
+      else if (past && other != nullptr && other->GetStyle() == style) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 BOOL CVekDoc::SaveModified() {
   const CString before = Text(kTextCloseBefore);
   const CString after = Text(kTextCloseAfter);
   if (m_pStyle == nullptr) return CDocument::SaveModified();
+  if (m_pStyle->IsModified() && LaterDocumentHasStyle(this, m_pStyle)) return TRUE;
   if (m_pStyle->IsModified()) {
     const CString path = GetPathName();
-    const CString question = before + FileNamePart(path) + after;
+    // A style never saved is named by the path it will be saved under.
+    const CString question = before + FileNamePart(path.IsEmpty() ? m_pStyle->GetPath() : path) + after;
     switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
       case IDYES:
         if (!EndsWithPac(path)) {
@@ -261,8 +284,8 @@ int CVekDoc::SaveBySize() {
   if (!dialogs->ChooseSizes(&entries)) return 0;
   PatternDesignInfo info = m_pStyle->GetDesignInfo();
   CString base;
-  int type = kSaveTypePattern;
-  if (!dialogs->ChooseSaveFile(m_pStyle->GetPath(), &base, &type, &info) || base.IsEmpty()) return 0;
+  // Each size is saved as a pattern file: no export type is offered.
+  if (!dialogs->ChooseSaveFile(m_pStyle->GetPath(), &base, nullptr, &info) || base.IsEmpty()) return 0;
   if (EndsWithPac(base)) base = base.Left(base.GetLength() - 4);
   TakeStyleInformation(info);
   int written = 0;

@@ -3,7 +3,7 @@
 #include "base/FPoint.h"
 #include "base/StatusText.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/CommandScript.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Message.h"

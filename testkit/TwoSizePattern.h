@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/ElementId.h"
+#include "pattern/JournalStep.h"
 #include "platform/tests/TempFolder.h"
 #include "testkit/PatternSamples.h"
 
@@ -27,7 +28,7 @@ struct TwoSizePattern {
   // Commits what is pending as a step, which must have changed the bytes from
   // `before`; undo then gives them back and redo those after it, twice over.
   void ExpectUndoAndRedo(const std::string& before) {
-    data.CommitJournalStep(0);
+    CJournalStep(data, CJournalStep::Open::kJoin).Commit();
     const std::string after = Bytes();
     ASSERT_NE(before, "<failed>");
     ASSERT_NE(after, "<failed>");

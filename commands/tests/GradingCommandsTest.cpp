@@ -285,15 +285,6 @@ TEST_F(GradingCommandsTest, TheChosenVariantTakesItsInputsAndItsOperation) {
 // out when the command completes. A window with no numbered point in it asks for the
 // window again without the dialog.
 TEST_F(GradingCommandsTest, TheGradePointInformationTakesTheNumberedPointInItsWindow) {
-  // The program's record branches, with the grade points of the pattern run here.
-  class CPatternBranchPort : public CSymbolBranchPort {
-   public:
-    explicit CPatternBranchPort(CPatternData& data) : m_data(data) {}
-    int32_t FindGradePoint(int32_t point) override { return m_data.GetGrading().FindGradePoint(point); }
-
-   private:
-    CPatternData& m_data;
-  };
   struct Window {
     FPoint from, to;
   };
@@ -322,8 +313,9 @@ TEST_F(GradingCommandsTest, TheGradePointInformationTakesTheNumberedPointInItsWi
     TestPattern data;
     ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
     Run run(data, table, adapter);
-    CPatternBranchPort port(data);
-    CRecordBranchSteps branches(&port);
+    // The program's record branches: the grade points are those of the running
+    // controller's pattern.
+    CRecordBranchSteps branches(&SymbolBranchPort());
     run.driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
     if (row.graded) {
       WritePointRule("");

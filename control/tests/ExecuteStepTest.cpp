@@ -32,13 +32,13 @@ class CToolsDouble : public CToolStepPort {
     calls.push_back("box");
     return recorded;
   }
-  int16_t CurveStep10813(int16_t which, CDesignController&, int16_t sub, CGeoRef*) override {
+  int16_t ModifyCurvePoints(int16_t which, CDesignController&, int16_t sub, CGeoRef*) override {
     return Note("curve10813 " + std::to_string(which) + " " + std::to_string(sub));
   }
-  int16_t CurveStep(CDesignController&, CGeoRef*, int16_t selector) override {
+  int16_t MergeCurves(CDesignController&, CGeoRef*, int16_t selector) override {
     return Note("curve " + std::to_string(selector));
   }
-  int16_t CurveStepB(CDesignController&, CGeoRef*, int16_t selector) override {
+  int16_t SquareCurveToLine(CDesignController&, CGeoRef*, int16_t selector) override {
     return Note("curveB " + std::to_string(selector));
   }
   int16_t Note(const std::string& what) {
@@ -190,9 +190,9 @@ TEST_F(ExecuteStepTest, OffTheBaseSizeOnlyPerSizeStepsRun) {
 TEST_F(ExecuteStepTest, ARecordedCommandsClickRunsItsStepAgainInEverySize) {
   class CReplayedTools : public CToolsDouble {
    public:
-    int16_t CurveStep(CDesignController& c, CGeoRef* refs, int16_t selector) override {
+    int16_t MergeCurves(CDesignController& c, CGeoRef* refs, int16_t selector) override {
       runs.push_back({c.IsReplayingClick(), g_drawState.GetCurrentSize(), refs});
-      return CToolsDouble::CurveStep(c, refs, selector);
+      return CToolsDouble::MergeCurves(c, refs, selector);
     }
     int16_t ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) override {
       runs.push_back({c.IsReplayingClick(), g_drawState.GetCurrentSize(), refs});

@@ -49,8 +49,8 @@ class CPortDouble : public CRecordBranchPort {
     asked.emplace_back(std::string(name) + (user ? " user" : " system"));
     return flag;
   }
-  std::vector<SpecialTextEntry> SpecialTexts() override { return entries; }
-  int32_t FindGradePoint(int32_t point) override { return point == 42 ? 3 : -1; }
+  std::vector<SpecialTextEntry> SpecialTexts(CDesignController&) override { return entries; }
+  int32_t FindGradePoint(CDesignController&, int32_t point) override { return point == 42 ? 3 : -1; }
   FPoint EraseFeedback(CDesignController&) override { return dragged; }
   void DrawFeedback(CDesignController&, bool flip, FPoint a, FPoint b) override {
     drawn.push_back({flip, a, b});

@@ -30,20 +30,20 @@ constexpr int32_t kLine = 1;
 // The tool routines, counted; a notch whose number is in `lost` fails the stay test.
 class CountingTools : public CRegradePort {
  public:
-  int16_t UpdateNotch(int16_t mode, CDesignController&, int32_t id, CShape&) override {
+  int16_t UpdateNotch(int16_t mode, CToolController&, int32_t id, CShape&) override {
     calls.push_back("notch" + std::to_string(mode) + " " + std::to_string(GetElementIdNumber(id)) + "@" +
                     std::to_string(GetElementIdPiece(id)));
     return mode == 1 && lost.count(GetElementIdNumber(id)) != 0 ? 1 : 0;
   }
-  int16_t UpdateAttached(int16_t mode, CDesignController&, int32_t id, CShape&) override {
+  int16_t UpdateAttached(int16_t mode, CToolController&, int32_t id, CShape&) override {
     calls.push_back("attached" + std::to_string(mode) + " " + std::to_string(GetElementIdNumber(id)));
     return 0;
   }
-  void ReevaluateSized(CDesignController&, int32_t id, CShape&) override {
+  void ReevaluateSized(CToolController&, int32_t id, CShape&) override {
     calls.push_back("sized " + std::to_string(GetElementIdNumber(id)));
   }
-  bool RebuildLayerPiece(CDesignController&, int32_t, int32_t) override { return true; }
-  void PropagateHistoryLinks(CDesignController&, const CIntArray&) override { calls.push_back("propagate"); }
+  bool RebuildLayerPiece(CToolController&, int32_t, int32_t) override { return true; }
+  void PropagateHistoryLinks(CToolController&, const CIntArray&) override { calls.push_back("propagate"); }
 
   std::map<int32_t, int> lost;
   std::vector<std::string> calls;

@@ -16,7 +16,7 @@ namespace {
 class CConstructionDouble : public CConstructionPort {
  public:
   float Length(const CGeoRef& r) override { return 2.0f * static_cast<float>(CGeometryEngine::GetComponentCount(r)); }
-  void ApplyNotchRecord(CDesignController&, const CGeoRef&, CParRecord& record) override {
+  void ApplyNotchRecord(CToolController&, const CGeoRef&, CParRecord& record) override {
     applied.push_back(record.Word(0));
     record.SetWord(4, 9);  // the tool's own change goes back into the file
   }
@@ -30,13 +30,13 @@ class CConstructionDouble : public CConstructionPort {
     return true;
   }
   // The reference edge's element: its first point's x.
-  int32_t FurtherElement(CDesignController&, const CGeoRef& reference) override {
+  int32_t FurtherElement(CToolController&, const CGeoRef& reference) override {
     if (CGeometryEngine::GetComponentCount(reference) == 0) return 0;
     CExpansion x;
     g_geometry.Expand(g_geometry.GetComponents(reference, 1, 1), x);
     return static_cast<int32_t>(x.First().x);
   }
-  void FinishSeamAllowance(CDesignController&, const CornerTables& corners) override { finished.push_back(corners); }
+  void FinishSeamAllowance(CToolController&, const CornerTables& corners) override { finished.push_back(corners); }
   // Edges by the point's y: y = element number, running from (0, y) to (10, y).
   bool EdgeAt(const CGeoRef& point, int32_t* element, FPoint* start, FPoint* end) override {
     CExpansion x;
@@ -50,7 +50,7 @@ class CConstructionDouble : public CConstructionPort {
   void AddEdgeWidths(int32_t element, SeamWidths w) override {
     widths.push_back(std::to_string(element) + ": " + std::to_string(w.start) + " " + std::to_string(w.end));
   }
-  void ApplySeamAllowance(CDesignController&, int16_t mode) override { applies.push_back(mode); }
+  void ApplySeamAllowance(CToolController&, int16_t mode) override { applies.push_back(mode); }
   std::vector<std::string> widths;
   std::vector<int16_t> applies;
 

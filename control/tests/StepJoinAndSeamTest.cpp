@@ -178,10 +178,10 @@ TEST_F(StepJoinAndSeamTest, AnElementMissingInASizeIsPickedThere) {
 class CSeamDouble : public CConstructionPort {
  public:
   float Length(const CGeoRef&) override { return 0; }
-  void ApplyNotchRecord(CDesignController&, const CGeoRef&, CParRecord&) override {}
+  void ApplyNotchRecord(CToolController&, const CGeoRef&, CParRecord&) override {}
   bool LocateCorner(const CGeoRef&, int32_t*, int*) override { return false; }
-  int32_t FurtherElement(CDesignController&, const CGeoRef&) override { return 0; }
-  void FinishSeamAllowance(CDesignController&, const CornerTables&) override {}
+  int32_t FurtherElement(CToolController&, const CGeoRef&) override { return 0; }
+  void FinishSeamAllowance(CToolController&, const CornerTables&) override {}
   // Edges by the point's y: y = element number, running from (0, y) to (10, y).
   bool EdgeAt(const CGeoRef& point, int32_t* element, FPoint* start, FPoint* end) override {
     const FPoint p = g_geometry.PointOf(point);
@@ -193,8 +193,8 @@ class CSeamDouble : public CConstructionPort {
   void AddEdgeWidths(int32_t element, SeamWidths w) override {
     calls.push_back("widths " + std::to_string(element) + ": " + std::to_string(w.start) + " " + std::to_string(w.end));
   }
-  void ApplySeamAllowance(CDesignController&, int16_t mode) override { calls.push_back("apply " + std::to_string(mode)); }
-  void PreparePieceTool(CDesignController&) override { calls.push_back("prepare"); }
+  void ApplySeamAllowance(CToolController&, int16_t mode) override { calls.push_back("apply " + std::to_string(mode)); }
+  void PreparePieceTool(CToolController&) override { calls.push_back("prepare"); }
   void SetEdgeList(const std::vector<int32_t>& e) override { edges = e; }
   std::vector<std::string> calls;
   std::vector<int32_t> edges;

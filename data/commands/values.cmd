@@ -7,6 +7,7 @@
 command 12001 ValueX
   name 20721
   group 5 2 1
+  operation ValueX
   history -1
   step P 1 20613                  # the point
   step T 1 20614                  # the name
@@ -15,6 +16,7 @@ end
 command 12002 ValueY
   name 20722
   group 5 2 2
+  operation ValueY
   history -1
   step P 1 20613
   step T 1 20614
@@ -23,6 +25,7 @@ end
 command 12003 ValueDistance
   name 20723
   group 5 2 3
+  operation ValueDistance
   history -1
   step P 1 20615                  # the first point
   step P 1 20616                  # the second point
@@ -32,6 +35,7 @@ end
 command 12004 ValueLength
   name 20724
   group 5 2 4
+  operation ValueLength
   history -1
   step E 1 20617                  # the element
   step T 1 20614
@@ -40,6 +44,7 @@ end
 command 12005 ValueDistanceX
   name 20725
   group 5 2 5
+  operation ValueDistanceX
   history -1
   step P 1 20615
   step P 1 20616
@@ -49,6 +54,7 @@ end
 command 12006 ValueDistanceY
   name 20726
   group 5 2 6
+  operation ValueDistanceY
   history -1
   step P 1 20615
   step P 1 20616
@@ -58,6 +64,7 @@ end
 command 12007 ValueAngle
   name 20727
   group 5 2 7
+  operation ValueAngle
   history -1
   step P 1 20615
   step P 1 20616
@@ -67,6 +74,7 @@ end
 command 12008 ValueLengthBetween
   name 20728
   group 5 2 8
+  operation ValueLengthBetween
   history -1
   step E 1 20617                  # the element
   step P 1 20615                  # the points on it
@@ -77,6 +85,7 @@ end
 command 12010 ValueRuleX
   name 20729
   group 5 2 10
+  operation ValueRuleX
   history -1
   step P 1 20618                  # the grading point
   step T 1 20614
@@ -85,6 +94,7 @@ end
 command 12011 ValueRuleY
   name 20730
   group 5 2 11
+  operation ValueRuleY
   history -1
   step P 1 20618
   step T 1 20614
@@ -93,6 +103,7 @@ end
 command 12012 ValueLengthDifference
   name 20731
   group 5 2 12
+  operation ValueLengthDifference
   history -1
   step E 1 20617                  # the element whose length counts
   step E 1 20619                  # the element whose length is taken off
@@ -102,6 +113,7 @@ end
 command 12013 ValueLengthSum
   name 20732
   group 5 2 13
+  operation ValueLengthSum
   history -1
   step E 1 20617
   step T 1 20614

@@ -117,6 +117,14 @@ TEST(CommandSource, RefusesEachFaultNamingFileAndLine) {
        {"a.cmd:3: no command group handles group 4, first 1, second 9"}},
       {"point mode below the captions", {{"a.cmd", "command 10001 A\n  name 20101\n  group 10 2 6\n  history 0\nend\n"}},
        {"a.cmd:3: no command group handles group 10, first 2, second 6"}},
+      {"operation of another row",
+       {{"a.cmd", "command 10001 A\n  name 20101\n  group 1 1 3\n  operation Circle\n  history 0\nend\n"}},
+       {"a.cmd:4: operation Circle is group 1, first 1, seconds 5 to 7, not the group line's 1 1 3 (Line)"}},
+      {"operation of no row", {{"a.cmd", "command 10001 A\n  name 20101\n  group 1 1 5\n  operation Circel\n  history 0\nend\n"}},
+       {"a.cmd:4: no operation is named \"Circel\""}},
+      {"operation on a command without group work",
+       {{"a.cmd", "command 10001 A\n  name 20101\n  group none\n  operation Undo\n  history 0\nend\n"}},
+       {"a.cmd:4: operation Undo is group 2, first 1, seconds 1 to 1, not the group line's 999 999 999"}},
       {"name text missing", {{"a.cmd", "command 10001 A\n  name 555\n  group none\n  history 0\nend\n"}},
        {"a.cmd:1: name text 555 is not in vekstr.edt"}},
       {"prompt text missing", {{"a.cmd", Command("  step P 1 20001\n  step S 1 20003\n")}},
@@ -258,4 +266,18 @@ TEST(CommandSource, TheBuiltTableIsTheSourcesCompiled) {
       EXPECT_EQ(table.FindKeyCommand(c.shortName.c_str()), c.id) << c.shortName;
     }
   }
+}
+
+// Naming the operation is a check only: the record is the one its group line gives.
+TEST(CommandSource, ANamedOperationCompilesToTheSameRecord) {
+  const std::string plain = "command 10001 A\n  name 20101\n  group 1 1 6\n  history -2\nend\n";
+  const std::string named = "command 10001 A\n  name 20101\n  group 1 1 6\n  operation Circle\n  history -2\nend\n";
+  std::vector<uint8_t> plainBytes, namedBytes;
+  std::string plainKeys, namedKeys;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(CompileCommandSources(Bytes(kTexts), {{"a.cmd", plain}}, &plainBytes, &plainKeys, &errors));
+  ASSERT_TRUE(CompileCommandSources(Bytes(kTexts), {{"a.cmd", named}}, &namedBytes, &namedKeys, &errors));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(namedBytes, plainBytes);
+  EXPECT_EQ(namedKeys, plainKeys);
 }

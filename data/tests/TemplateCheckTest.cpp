@@ -132,6 +132,13 @@ TEST(TemplateCheckTest, EveryTemplateOfTheProgramFolderIsSound) {
     CTemplateError e;
     ASSERT_TRUE(LoadDialogTemplate(id, &t, &e)) << "line " << e.line << ": " << e.message.GetString();
     for (const std::string& f : Faults(t, &HasText)) ADD_FAILURE() << f;
+    // A label says what its control is for, not where it stands.
+    static const std::regex placeholder("(Option [0-9]+|First|Second|Third)");
+    for (const CDialogItemTemplate& it : t.items) {
+      char text[128] = {};
+      if (it.textNumber >= 0 && Table().Query(1, it.textNumber, text) == 0 && std::regex_match(text, placeholder))
+        ADD_FAILURE() << it.kind.Str() << " " << it.id << ": placeholder label \"" << text << "\"";
+    }
   }
   // The ids the common dialogs' code looks up.
   for (const auto& [templateId, controls] : CommonDialogControlIds()) {

@@ -9,6 +9,7 @@
 
 #include "base/TextTable.h"
 #include "control/CommandCodes.h"
+#include "control/CommandRows.h"
 
 namespace {
 
@@ -268,6 +269,18 @@ void CCommandSourceCompiler::AddFile(const std::string& name, std::string_view t
       }
       continue;
     }
+    if (key == "operation") {
+      // The row the group line must resolve to, checked once the record is read whole.
+      if (w.size() < 2) {
+        error("operation is missing its name");
+        continue;
+      }
+      if (CommandRows::FindRowNamed(w[1]) == nullptr) error("no operation is named " + Quoted(w[1]));
+      c.operation = std::string(w[1]);
+      c.operationLine = lineNumber;
+      noMore(2);
+      continue;
+    }
     if (key == "short" || key == "code") {
       const bool isShort = key == "short";
       const size_t room = isShort ? kMaxShortName : 4;
@@ -304,6 +317,16 @@ void CCommandSourceCompiler::AddFile(const std::string& name, std::string_view t
 void CCommandSourceCompiler::CheckCommand(const SourceCommand& c) {
   const std::string& file = c.file;
   const int n = static_cast<int>(c.steps.size());
+  if (const CommandRows::CommandRow* named = CommandRows::FindRowNamed(c.operation); named != nullptr) {
+    const CommandRows::CommandRow* row = CommandRows::FindRow(c.group, c.first, c.second);
+    if (row != named)
+      Error(file, c.operationLine,
+            "operation " + c.operation + " is group " + std::to_string(named->group) + ", first " +
+                std::to_string(named->first) + ", seconds " + std::to_string(named->secondLow) + " to " +
+                std::to_string(named->secondHigh) + ", not the group line's " + std::to_string(c.group) + " " +
+                std::to_string(c.first) + " " + std::to_string(c.second) +
+                (row != nullptr ? std::string(" (") + row->name + ")" : std::string()));
+  }
   if (c.nameText != 0 && !m_textKnown(c.nameText))
     Error(file, c.line, "name text " + std::to_string(c.nameText) + " is not in vekstr.edt");
   if (n > kMaxSteps)

@@ -34,6 +34,8 @@ struct SourceCommand {
   int32_t nameText = 0;  // text number of the command's name (prompt and tool tip)
   int32_t followUp = 0;
   int32_t group = 0, first = 0, second = 0;
+  std::string operation;  // the row the source names for group, first and second; empty for none
+  int operationLine = 0;
   int32_t history = 0;     // history mode (signed)
   int32_t layerReset = 0;  // layer-reset bound
   int32_t restart = 0;     // restart step, 1-based, 0 none

@@ -1,6 +1,7 @@
 // Builds the default program folder's Device.drv: one HPGL plotter, "Plotter", with
 // the record's own defaults, offered for choice and current for the studio and the
-// marker program alike; no digitizer.
+// marker program alike; no digitizer. It writes its plots as files into its spool
+// folder (HPGL/Plotter), so that a machine without a plotter queue still plots.
 //   vk_make_device_file <output path>
 #include <cstdio>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   // The set-up pages store the language as "HPGL"; the record's default name of it
   // is longer than its field.
   plotter->m_protocol = "HPGL";
+  plotter->m_toFile = 1;
   manager.AddPlotter(plotter);
   manager.m_userPlotters.push_back(plotter->m_name);
   for (int16_t kind : {0, 1}) {

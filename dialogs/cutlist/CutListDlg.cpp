@@ -6,7 +6,7 @@
 
 #include "base/FileStream.h"
 #include "base/Folders.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/cutlist/CutListPrint.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "formula/PatternModel.h"

@@ -1,6 +1,7 @@
 #include "dialogs/files/SaveFileDlg.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -72,6 +73,13 @@ BOOL CSaveFileDlg::OnFileNameOK() {
   WriteDesignDefaults(record);
   RememberFolder(GetFolderPath());
   return FALSE;
+}
+
+void CSaveFileDlg::OnTypeChange() {
+  // A name typed without an extension takes the chosen type's ("*.dxf" gives "dxf").
+  const std::string patterns = GetTypePatterns().GetString();
+  if (patterns.size() > 2 && patterns.compare(0, 2, "*.") == 0 && patterns.find_first_of("*?;", 2) == std::string::npos)
+    SetDefExt(patterns.c_str() + 2);
 }
 
 bool CSaveFileDlg::AddToIndex() const { return m_confirmed && AppendToStyleIndex(m_styleInfo); }

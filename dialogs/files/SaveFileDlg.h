@@ -33,6 +33,7 @@ class CSaveFileDlg : public CFileDialog {
   BOOL OnInitDialog() override;
   void OnInitDone() override;
   BOOL OnFileNameOK() override;
+  void OnTypeChange() override;
   LRESULT OnPathBarOpen(WPARAM wp, LPARAM lp);
 
  private:

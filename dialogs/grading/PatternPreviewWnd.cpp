@@ -7,7 +7,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternBounds.h"

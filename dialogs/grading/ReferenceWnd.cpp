@@ -12,7 +12,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/CommandScript.h"
 #include "draw/DevicePainter.h"
 #include "base/SysAttr.h"

@@ -14,6 +14,7 @@
 #include "dialogs/grading/RuleTableFile.h"
 #include "dialogs/size/GridScroll.h"
 #include "dialogs/tool/ToolDialog.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PieceTable.h"
@@ -873,9 +874,9 @@ void CRuleTableDlg::OnOK() {
   CLabeledTable& t = m_rules.GetTable();
   NormalizeRuleTable(t);
   if (m_pattern != nullptr) {
-    m_pattern->RollbackPending(0, 0);
+    CJournalStep step(*m_pattern);
     m_pattern->GetGrading().SetNamedRuleValueTable(t);
-    m_pattern->CommitJournalStep(0);
+    step.Commit();
   }
   EndDialog(IDOK);
 }

@@ -7,7 +7,7 @@
 
 #include "base/Folders.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/library/ColorGridPopup.h"
 #include "dialogs/library/LibraryFolder.h"
 #include "dialogs/tool/PieceTableDlg.h"
@@ -275,11 +275,12 @@ void CFillStyleDlg::OpenTable(int edit) {
 
 void CFillStyleDlg::UpdatePreview() {
   m_preview.ClearShapeGroups();
-  CCommandScript* script = g_designController.GetCurrentScript();
+  CDesignController& controller = ControllerOr(m_controller);
+  CCommandScript* script = controller.GetCurrentScript();
   if (script == nullptr) return;
   CShapeGroup group;
   const int16_t command = m_mode == 1 ? 10218 : 10220;
-  g_drawTool.BuildFillPreview(command, g_designController, m_record.Data(), script->m_pickedFirst, group);
+  g_drawTool.BuildFillPreview(command, controller, m_record.Data(), script->m_pickedFirst, group);
   if (group.GetShapeCount() > 0) m_preview.AddShapeGroup(group);
 }
 

@@ -58,6 +58,9 @@ class CFillStyleDlg : public CDialog, public CLibraryPaneOwner {
   explicit CFillStyleDlg(CWnd* parent = nullptr);
 
   int32_t m_mode = 1;  // 1 area fill, any other the piece fill
+  // The controller whose command opened the dialog (the step dialog factory sets it);
+  // the studio's when none did.
+  CDesignController* m_controller = nullptr;
 
   BOOL OnInitDialog() override;
   void OnOK() override;

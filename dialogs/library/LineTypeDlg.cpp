@@ -10,7 +10,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "draw/LineStyleSet.h"
 #include "pattern/LineDefinition.h"
 #include "formula/CommandScript.h"
@@ -93,7 +93,7 @@ BOOL CLineTypeRegisterDlg::OnInitDialog() {
   SetDlgItemText(kHeight, "");
   if (CWnd* name = GetDlgItem(kName)) name->SendMessage(EM_LIMITTEXT, 255, 0);
   // The repeat and origin from the first pick, the motif from the second.
-  if (CCommandScript* script = g_designController.GetCurrentScript())
+  if (CCommandScript* script = ControllerOr(m_controller).GetCurrentScript())
     m_preview.m_lineType.BuildFromGeometry(script->m_pickedFirst[0], script->m_pickedFirst[1]);
   m_preview.Invalidate();
   return TRUE;

@@ -13,7 +13,7 @@
 #include "base/ParFile.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/tool/MaterialDlg.h"
 #include "formula/CommandScript.h"
 #include "formula/PatternModel.h"
@@ -89,9 +89,7 @@ END_MESSAGE_MAP()
 
 CPartAttributeDlg::CPartAttributeDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsStored) { m_centre = true; }
 
-CDesignController& CPartAttributeDlg::Controller() const {
-  return m_controller != nullptr ? *m_controller : g_designController;
-}
+CDesignController& CPartAttributeDlg::Controller() const { return ControllerOr(m_controller); }
 
 std::string CPartAttributeDlg::RecordName() const {
   return kRecords[std::clamp<int32_t>(m_mode, kModePlace, kModeChange) - 1];

@@ -32,7 +32,10 @@ class CLibraryStep : public CStepDialog {
 template <class D>
 void Register() {
   RegisterStepDialog(D::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
-    return std::make_unique<CLibraryStep<D>>(spec.mode);
+    auto step = std::make_unique<CLibraryStep<D>>(spec.mode);
+    // A dialog that works on the command's picks takes the asking controller.
+    if constexpr (requires(D& d) { d.m_controller = spec.controller; }) step->Dialog().m_controller = spec.controller;
+    return step;
   });
 }
 
@@ -48,18 +51,9 @@ void RegisterLibraryDialogs() {
   Register<CLineTypeRegisterDlg>();
   Register<CLineTypeChangeDlg>();
   // The piece attribute dialog works on the pattern and the picks of the controller
-  // whose command opened it.
-  RegisterStepDialog(CPartAttributeDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
-    auto step = std::make_unique<CStepDialogOf<CPartAttributeDlg>>(spec.mode);
-    step->Dialog().m_controller = spec.controller;
-    return step;
-  });
-  // The text dialog collects the picked texts of the controller whose command opened it.
-  RegisterStepDialog(CTextInputDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
-    auto step = std::make_unique<CStepDialogOf<CTextInputDlg>>(spec.mode);
-    step->Dialog().m_controller = spec.controller;
-    return step;
-  });
+  // whose command opened it, the text dialog collects its picked texts.
+  RegisterStepDialog(CPartAttributeDlg::IDD, MakerOf<CPartAttributeDlg>());
+  RegisterStepDialog(CTextInputDlg::IDD, MakerOf<CTextInputDlg>());
   // The curve library takes its command and its file kind from the factory.
   RegisterStepDialog(CCurveLibraryDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
     auto step = std::make_unique<CLibraryStep<CCurveLibraryDlg>>(0);

@@ -5,7 +5,7 @@
 #include "base/SysAttr.h"
 #include "dialogs/library/LibraryFolder.h"
 #include "draw/LineStyleSet.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -86,7 +86,7 @@ BOOL CSymbolRegisterDlg::OnInitDialog() {
     m_record.SetWord(R::kVertical, 1);
   }
   // The symbol from the elements the command picked (its first step's reference).
-  if (CCommandScript* script = g_designController.GetCurrentScript()) {
+  if (CCommandScript* script = ControllerOr(m_controller).GetCurrentScript()) {
     GetSymbol().BuildFromGeometry(script->m_pickedFirst[0]);
   }
   ApplyToSymbol();

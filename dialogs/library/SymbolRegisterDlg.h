@@ -49,6 +49,9 @@ class CSymbolRegisterDlg : public CDialog {
   explicit CSymbolRegisterDlg(CWnd* parent = nullptr);
 
   int32_t m_mode = 0;
+  // The controller whose command opened the dialog (the step dialog factory sets it);
+  // the studio's when none did.
+  CDesignController* m_controller = nullptr;
 
   BOOL OnInitDialog() override;
   void OnOK() override;

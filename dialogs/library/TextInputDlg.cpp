@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/library/TextLibDlg.h"
 #include "formula/CommandScript.h"
 #include "formula/PatternModel.h"
@@ -81,7 +81,7 @@ int CTextInputDlg::CaptionText() const {
   return 18101;
 }
 
-CDesignController& CTextInputDlg::Controller() const { return m_controller ? *m_controller : g_designController; }
+CDesignController& CTextInputDlg::Controller() const { return ControllerOr(m_controller); }
 
 void CTextInputDlg::SetDefaults() {
   m_record.Clear();

@@ -11,7 +11,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "formula/PatternModel.h"
 #include "pattern/LayerPiece.h"
@@ -214,7 +214,7 @@ BOOL CPieceInfoDlg::OnInitDialog() {
 }
 
 void CPieceInfoDlg::CollectRows() {
-  const CPatternModel* model = g_designController.GetModel();
+  const CPatternModel* model = ControllerOr(m_controller).GetModel();
   m_rows = model != nullptr ? CollectPieceRows(*model) : std::vector<CPieceInfoRow>{};
   const CString all = AfxLoadText(kTextAll);
   for (int q = 0; q < 3; ++q) {
@@ -263,7 +263,7 @@ void CPieceInfoDlg::CollectRows() {
 }
 
 void CPieceInfoDlg::ShowColumns() {
-  const CPatternModel* model = g_designController.GetModel();
+  const CPatternModel* model = ControllerOr(m_controller).GetModel();
   for (int q = 0; q < kColumns; ++q) {
     m_previews[q]->ClearShapeGroups();
     for (int j = 0; j < 3; ++j) SetCell(TextId(q, j), "");
@@ -456,7 +456,7 @@ void CPieceInfoDlg::PrintColumn(CDC& dc, int x, int width, int unit, const CPiec
     cell(1, "");
     return;
   }
-  const CPatternModel* model = g_designController.GetModel();
+  const CPatternModel* model = ControllerOr(m_controller).GetModel();
   const CLayerPiece* piece = model != nullptr ? model->FindLayerPiece(row->pieceId, row->layer) : nullptr;
   const CRect picture = cell(3, "");
   uint8_t block[CLayerPiece::kPieceInfoSize] = {};

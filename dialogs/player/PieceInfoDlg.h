@@ -17,6 +17,7 @@
 #include "platform/ui/Dialog.h"
 
 class CLayerPiece;
+class CDesignController;
 class CPatternModel;
 
 // One column of the table: a layer piece with one of its materials. Values 0 to 9 are
@@ -64,6 +65,9 @@ class CPieceInfoDlg : public CDialog {
 
   explicit CPieceInfoDlg(CWnd* parent = nullptr);
   ~CPieceInfoDlg() override;
+  // The controller whose command opened the table (the step dialog factory sets it);
+  // the studio's when none did.
+  CDesignController* m_controller = nullptr;
 
   BOOL OnInitDialog() override;
   void OnCancel() override;

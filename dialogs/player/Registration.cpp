@@ -8,6 +8,7 @@ namespace {
 // The table only reads the pattern: its step dialog runs it and writes no record.
 class CPieceInfoStep : public CStepDialog {
  public:
+  explicit CPieceInfoStep(CDesignController* controller) { m_dialog.m_controller = controller; }
   int DoModal() override { return static_cast<int>(m_dialog.DoModal()); }
 
  private:
@@ -16,7 +17,7 @@ class CPieceInfoStep : public CStepDialog {
 }  // namespace
 
 void RegisterPlayerDialogs() {
-  RegisterStepDialog(CPieceInfoDlg::IDD, [](const StepDialogSpec&) -> std::unique_ptr<CStepDialog> {
-    return std::make_unique<CPieceInfoStep>();
+  RegisterStepDialog(CPieceInfoDlg::IDD, [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
+    return std::make_unique<CPieceInfoStep>(spec.controller);
   });
 }

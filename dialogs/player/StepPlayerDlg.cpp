@@ -12,7 +12,7 @@
 #include "base/CommandTable.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "control/InputController.h"
 #include "dialogs/size/SizeTableDlg.h"
 #include "dialogs/size/SizeTableModel.h"

@@ -485,6 +485,9 @@ void CSizeTableDlg::OnLButtonDown(UINT flags, CPoint p) {
       BeginCellEdit();
     }
   }
+  // Return stays the grid's after a click on it, where no edit began too, until Tab
+  // moves to the buttons.
+  m_gridHasKeys = true;
   CDialog::OnLButtonDown(flags, p);
 }
 
@@ -837,6 +840,16 @@ LRESULT CSizeTableDlg::OnCellKey(WPARAM key, LPARAM) {
   SetEdit(k, i);
   BeginCellEdit();
   return 0;
+}
+
+BOOL CSizeTableDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) m_gridHasKeys = false;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_gridHasKeys &&
+      (m_edit.m_hWnd == nullptr || msg->hwnd != m_edit.m_hWnd)) {
+    if (m_editKind != 0) OnCellEnter(0, 0);
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(msg);
 }
 
 void CSizeTableDlg::OnOK() {

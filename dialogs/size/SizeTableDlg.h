@@ -52,6 +52,9 @@ class CSizeTableDlg : public CDialog {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Return belongs to the cells: it ends an edit, and never the table unless a
+  // button has the focus.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // Grid (data to cells, cells to data) and the in-place edit; EndCellEdit 1 when
   // the typed text is refused (the edit stays open).
@@ -143,6 +146,7 @@ class CSizeTableDlg : public CDialog {
   CButton m_option;
   CScrollBar m_hbar, m_vbar;
   CCellNavEdit m_edit;  // arrows, Enter and the right button come back as posts
+  bool m_gridHasKeys = false;  // the grid was clicked last, not tabbed away from
   CFont m_font;
   std::unique_ptr<CSizeNameLibDlg> m_library;
   int m_editKind = 0, m_editIndex = 0;

@@ -7,7 +7,7 @@
 
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/Formula.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
@@ -58,7 +58,7 @@ CElementNotchDlg::~CElementNotchDlg() {
 }
 
 BOOL CElementNotchDlg::OnInitDialog() {
-  if (m_controller == nullptr) m_controller = &g_designController;
+  m_controller = &ControllerOr(m_controller);
   m_notches.SubclassDlgItem(kNotchList, this);
   m_references.Attach(::GetDlgItem(m_hWnd, kReferenceList));
   m_notchColumns = m_referenceColumns = 0;

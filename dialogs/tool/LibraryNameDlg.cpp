@@ -7,7 +7,7 @@
 #include "base/Folders.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "base/ParFile.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/PatternModel.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"

@@ -9,7 +9,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "formula/PatternModel.h"
 #include "pattern/GradeRuleTable.h"
@@ -69,8 +69,8 @@ std::string Length(float centimetres) {
   return text;
 }
 
-CPatternData* ControllerPattern() {
-  CPatternModel* model = g_designController.GetModel();
+CPatternData* ControllerPattern(CDesignController& controller) {
+  CPatternModel* model = controller.GetModel();
   return model != nullptr ? model->GetPatternData() : nullptr;
 }
 
@@ -404,7 +404,7 @@ BOOL CMovePointInfoDlg::OnInitDialog() {
                                                       {kChangeRules, 38008}, {kToSizeTable, 504}, {kToRuleTable, 38010},
                                                       {IDOK, 38009},      {IDCANCEL, 905}};
   for (const auto& [id, text] : kButtons) SetDlgItemText(id, Text(text).c_str());
-  if (CPatternData* pattern = ControllerPattern(); pattern != nullptr && m_info.data == nullptr)
+  if (CPatternData* pattern = ControllerPattern(ControllerOr(m_controller)); pattern != nullptr && m_info.data == nullptr)
     m_info.Load(*pattern, g_sysAttr.m_words[kWordStepDisplay] == 1);
   m_shownKind = 0;
   const bool rules = m_info.ruleIndex >= 1;

@@ -16,6 +16,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+class CDesignController;
+
 class CPatternData;
 
 // What the dialog ends with.
@@ -133,6 +135,9 @@ class CMovePointInfoDlg : public CDialog {
   void OnCancel() override;
 
   int32_t m_mode = 0;  // set by the step dialog factory; the dialog has one mode
+  // The controller whose command opened the dialog (the step dialog factory sets it);
+  // the studio's when none did.
+  CDesignController* m_controller = nullptr;
   CMovePointInfo m_info;
   int m_first = 0;      // first shown size, 0-based
   int m_shownKind = 0;  // the rule kind the list shows

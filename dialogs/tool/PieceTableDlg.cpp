@@ -7,7 +7,7 @@
 #include "base/ParFile.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/tool/LibraryNameDlg.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "formula/Formula.h"

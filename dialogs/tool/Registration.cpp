@@ -1,5 +1,5 @@
 // The tool dialogs this folder makes, by template, handed to the design controller.
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/tool/AlignDlg.h"
 #include "dialogs/tool/AmountDlgs.h"
 #include "dialogs/tool/ColourDlgs.h"

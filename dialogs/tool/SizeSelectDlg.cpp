@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandScript.h"
 #include "formula/PatternModel.h"
@@ -60,7 +60,7 @@ CConstructionDlg::CConstructionDlg(UINT idd, size_t recordSize, PreviewConstruct
 CConstructionDlg::~CConstructionDlg() { RestorePainter(); }
 
 BOOL CConstructionDlg::OnInitDialog() {
-  if (m_controller == nullptr) m_controller = &g_designController;
+  m_controller = &ControllerOr(m_controller);
   m_preview.SubclassDlgItem(kPreview, this);
   if (::GetDlgItem(m_hWnd, kPicture) != nullptr && m_picture.SubclassDlgItem(kPicture, this))
     m_picture.SetImages(1, m_pictureBitmap, kPictureWidth);

@@ -184,11 +184,14 @@ class CStepDialogOf : public CStepDialog {
 template <class D>
 StepDialogMaker MakerOf() {
   return [](const StepDialogSpec& spec) -> std::unique_ptr<CStepDialog> {
-    return std::make_unique<CStepDialogOf<D>>(spec.mode);
+    auto step = std::make_unique<CStepDialogOf<D>>(spec.mode);
+    // A dialog that works on a command's pattern or picks takes the asking controller.
+    if constexpr (requires(D& d) { d.m_controller = spec.controller; }) step->Dialog().m_controller = spec.controller;
+    return step;
   };
 }
 
-// Registers the dialogs of this folder and hands the factory to g_designController:
+// Registers the dialogs of this folder and hands the factory to the studio's controller:
 // the program calls it once at start-up.
 void RegisterToolDialogs();
 

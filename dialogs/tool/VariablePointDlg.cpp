@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 
 IMPLEMENT_DYNAMIC(CVariablePointDlg, CToolDialog)
 
@@ -25,7 +25,7 @@ void CVariablePointDlg::SetDefaults() {
 bool CVariablePointDlg::LoadRecord() {
   // Nested in another command the label names that command's base point. The
   // scripts keep no mode number yet, so the outer command's point is text 43 itself.
-  TextOn(2274, g_designController.GetParentScript() != nullptr ? 43 : 44);
+  TextOn(2274, ControllerOr(m_controller).GetParentScript() != nullptr ? 43 : 44);
   float header = 0;
   CToolRecord probe(4);
   probe.Read(RecordName().c_str(), &header);

@@ -13,6 +13,9 @@ class CVariablePointDlg : public CToolDialog {
   static constexpr size_t kWidth = 128;
   CVariablePointDlg();
   std::string RecordName() const override { return "12901"; }
+  // The controller whose command opened the dialog (the step dialog factory sets it);
+  // the studio's when none did.
+  CDesignController* m_controller = nullptr;
 
  protected:
   bool LoadRecord() override;

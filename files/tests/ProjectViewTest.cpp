@@ -343,6 +343,14 @@ TEST_F(ProjectViewTest, PropertiesTextsAndTheContextMenuOfEachKind) {
   EXPECT_EQ(view->ContextMenuIndex(dresses), 2);
   EXPECT_EQ(view->ContextMenuIndex(Child(dresses, "a.pxm")), 3);
   EXPECT_EQ(view->ContextMenuIndex(view->m_dxfItem), 5);
+  // The interface is in English: every item's text, the inserted ones too.
+  auto expectEnglish = [](CMenu* sub) {
+    for (UINT i = 0; i < sub->GetMenuItemCount(); ++i) {
+      const CString text = GetMenuStringOf(sub->GetSafeHmenu(), i, MF_BYPOSITION);
+      EXPECT_FALSE(text.IsEmpty()) << i;
+      for (int k = 0; k < text.GetLength(); ++k) EXPECT_LT(static_cast<unsigned char>(text[k]), 0x80) << text.GetString();
+    }
+  };
   // A folder gets its top folder's import and the export, before rename.
   for (auto [item, import] : {std::pair{dresses, 13063u}, std::pair{in, 16068u}}) {
     CMenu menu;
@@ -351,6 +359,13 @@ TEST_F(ProjectViewTest, PropertiesTextsAndTheContextMenuOfEachKind) {
     std::vector<UINT> ids;
     for (UINT i = 0; i < sub->GetMenuItemCount(); ++i) ids.push_back(sub->GetMenuItemID(static_cast<int>(i)));
     EXPECT_EQ(ids, (std::vector<UINT>{16012, 13066, 16065, 32771, 16010, import, 16064, 16066, 32841, 178, 32838, 32843}));
+    expectEnglish(sub);
+  }
+  for (HTREEITEM item : {view->m_rootItem, view->m_protoTypeItem, Child(dresses, "a.pxm"), view->m_dxfItem}) {
+    CMenu menu;
+    CMenu* sub = CMenu::FromHandle(view->BuildContextMenu(item, menu));
+    ASSERT_NE(sub, nullptr);
+    expectEnglish(sub);
   }
   (void)tree;
 }

@@ -7,9 +7,13 @@
 
 #include <filesystem>
 
+#include "base/Folders.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
+#include "devices/tests/PlotTestKit.h"
 #include "layout/tests/LayoutDialogTest.h"
+#include "layout/tests/LayoutSheetKit.h"
+#include "testkit/OutsideTool.h"
 #include "platform/tests/PrivateCupsd.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "shell/PlotOutputDlg.h"
@@ -118,9 +122,12 @@ TEST_F(PlotOutputDlgTest, PlotterListOffersTheConfiguredQueues) {
   cupstest::PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.Ready()) << cupstest::kCupsd << " did not start: " << cupsd.Log();
   for (const char* queue : {"Plotter", "FilePlotter", "Unconfigured"}) ASSERT_TRUE(cupsd.AddRawQueue(queue)) << queue;
-  // Beside the default file's "Plotter", one that writes files.
+  // The default file's "Plotter" made one that does not write files, and beside it
+  // one that does.
   g_devManager.SelectPlotterKind(0);
   ASSERT_TRUE(g_devManager.LoadDeviceFile());
+  ASSERT_NE(g_devManager.GetCurrentPlotter(), nullptr);
+  g_devManager.GetCurrentPlotter()->m_toFile = 0;
   auto* files = new CPlotter;
   files->m_name = "FilePlotter";
   files->m_toFile = 1;
@@ -161,6 +168,57 @@ TEST_F(PlotOutputDlgTest, PlotterListOffersTheConfiguredQueues) {
   g_devManager.DeletePlotter("FilePlotter");
   g_devManager.SetCurrentPlotter("Plotter");
   g_devManager.SaveDeviceFile();
+}
+
+}  // namespace
+
+namespace {
+
+// The default program folder's plotter writes files: with no plotter queue it is
+// offered all the same, output to a file set and kept, and a layout plotted to it
+// lands in its spool folder as HPGL that hp2xx reads.
+TEST_F(PlotOutputDlgTest, TheDefaultPlotterTakesAPlotWithoutAQueue) {
+  g_devManager.SelectPlotterKind(0);
+  ASSERT_TRUE(g_devManager.LoadDeviceFile());
+  std::filesystem::remove(PlotOutputSettingsPath());
+  DialogScript script;
+  script.Then([](HWND dlg) {
+    HWND list = ::GetDlgItem(dlg, CPlotOutputDlg::kPlotters);
+    const LRESULT at = ::SendMessage(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Plotter"));
+    ASSERT_GE(at, 0) << "the default plotter is not offered";
+    ::SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(CPlotOutputDlg::kPlotters, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(::IsDlgButtonChecked(dlg, CPlotOutputDlg::kToFile), BST_CHECKED);
+    // There is no queue to send it to instead.
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dlg, CPlotOutputDlg::kToFile)));
+    Click(::GetDlgItem(dlg, IDOK));
+  });
+  PlotOutputSettings settings;
+  ASSERT_TRUE(RunPlotOutputDialog(nullptr, 0, &settings));
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(settings.toFile, 1);
+  EXPECT_EQ(g_devManager.GetCurrentPlotterName(0), "Plotter");
+
+  LayoutSheetKit kit;
+  kit.pattern.Layer(2);
+  kit.Rectangle(200, 2, 0, 0, 20, 30);
+  kit.browse.LoadCurrentStyle();
+  auto* piece = new CLayoutPiece;
+  piece->CopyFrom(*kit.browse.GetPiece(0, 0));
+  kit.view.AppendPlaced(piece);
+  std::vector<std::string> written;
+  ASSERT_EQ(kit.view.PlotLayout(settings, "", &written), 0) << MessageBoxHook::LastText().GetString();
+  ASSERT_EQ(written.size(), 1u);
+  const std::filesystem::path file(written[0]);
+  EXPECT_EQ(file.parent_path(), std::filesystem::path(g_folders.Path(CDataFolders::kHpgl)) / "Plotter");
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  VK_SKIP_WITHOUT_TOOL("hp2xx");
+  const std::filesystem::path pictures = std::filesystem::path(VK_TEST_PROGRAM_DIR).parent_path() / "pictures";
+  std::filesystem::create_directories(pictures);
+  const std::string report = plottest::Hp2xx(file.string(), (pictures / "layout_default_plotter.png").string());
+  EXPECT_NE(report.find("Unexpected event(s):  0"), std::string::npos) << report;
+  EXPECT_NE(report.find("Coordinate range"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // back by a scope.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 
@@ -83,4 +85,81 @@ TEST(JournalStep, OpeningDropsLeftoversAndSetsTheTag) {
   p.data.Undo();
   EXPECT_EQ(p.X(), 0.0f);
   EXPECT_FALSE(p.data.CanUndo());
+}
+
+namespace {
+
+// What the observers of a pattern heard: 'S' a commit that closed a step, 'D' one
+// that closed none.
+struct Heard : CJournalObserver {
+  void OnJournalCommit(CPatternData&, bool stepClosed) override { calls += stepClosed ? 'S' : 'D'; }
+  std::string calls;
+};
+
+enum class End { kCommit, kDefer, kKeep, kNothing };
+
+}  // namespace
+
+// Each way a scope ends: what stays of its move, whether a step is there to undo, and
+// what the observers hear (a rolled-back or kept scope is no commit at all).
+TEST(JournalStep, EachEndingCommitsDefersKeepsOrRollsBack) {
+  struct Row {
+    const char* name;
+    End end;
+    float x;           // after the scope
+    int pending;       // records left pending
+    bool canUndo;
+    const char* heard;
+  };
+  static const Row rows[] = {
+      {"committed", End::kCommit, 5, 0, true, "S"},
+      {"deferred: pending for a later commit", End::kDefer, 5, 1, false, "D"},
+      {"kept for the step around it", End::kKeep, 5, 1, false, ""},
+      {"left open: rolled back", End::kNothing, 0, 0, false, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Pattern p;
+    Heard heard;
+    p.data.AddJournalObserver(&heard);
+    {
+      CJournalStep step(p.data);
+      p.Move(5);
+      if (row.end == End::kCommit) step.Commit();
+      if (row.end == End::kDefer) step.Defer();
+      if (row.end == End::kKeep) step.Keep();
+    }
+    EXPECT_EQ(p.X(), row.x);
+    EXPECT_EQ(p.data.GetPendingRecordCount(), row.pending);
+    EXPECT_EQ(p.data.CanUndo(), row.canUndo);
+    EXPECT_EQ(heard.calls, row.heard);
+    p.data.RemoveJournalObserver(&heard);
+  }
+}
+
+// A joining scope takes back nothing when it opens: it closes what was made before
+// it, and rolled back it takes that too. A null pattern makes a scope that does
+// nothing.
+TEST(JournalStep, AJoiningScopeKeepsWhatIsPending) {
+  {
+    Pattern p;
+    p.Move(3);
+    CJournalStep(p.data, CJournalStep::Open::kJoin).Commit();
+    EXPECT_EQ(p.X(), 3.0f);
+    ASSERT_TRUE(p.data.CanUndo());
+    p.data.Undo();
+    EXPECT_EQ(p.X(), 0.0f);
+  }
+  {
+    Pattern p;
+    p.Move(3);
+    {
+      CJournalStep guard(&p.data, CJournalStep::Open::kJoin);
+      p.Move(4);
+    }
+    EXPECT_EQ(p.X(), 0.0f);
+    EXPECT_EQ(p.data.GetPendingRecordCount(), 0);
+  }
+  CJournalStep none(nullptr, CJournalStep::Open::kNew, 7);
+  EXPECT_EQ(none.Commit(), 0);
 }

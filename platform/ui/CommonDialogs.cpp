@@ -180,6 +180,14 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defExt, const char* fi
   m_initialName = name;
 }
 
+void CFileDialog::SetDefExt(const char* ext) { m_defExt = ext != nullptr ? ext : ""; }
+
+CString CFileDialog::GetTypePatterns() const {
+  const int at = m_hWnd != nullptr ? static_cast<int>(::SendDlgItemMessage(m_hWnd, kIdFileType, CB_GETCURSEL, 0, 0))
+                                   : static_cast<int>(m_ofn.nFilterIndex) - 1;
+  return at >= 0 && at < static_cast<int>(m_filters.size()) ? m_filters[static_cast<size_t>(at)].second : CString();
+}
+
 CString CFileDialog::WithDefaultExt(const CString& path) const {
   if (m_defExt.IsEmpty()) return path;
   int slash = path.ReverseFind('/');

@@ -55,6 +55,11 @@ class CFileDialog : public CDialog {
   CString GetFileTitle() const;  // without folder and extension
   // While the dialog is open, the folder it shows; afterwards the chosen file's folder.
   CString GetFolderPath() const;
+  // The extension added to a name typed without one (none when empty).
+  void SetDefExt(const char* ext);
+  // The patterns of the file type chosen ("*.dxf"), or of m_ofn.nFilterIndex when
+  // the dialog is not open; empty without file types.
+  CString GetTypePatterns() const;
   // Several chosen files (OFN_ALLOWMULTISELECT).
   POSITION GetStartPosition() const;
   CString GetNextPathName(POSITION& pos) const;

@@ -213,7 +213,9 @@ void CStatusCmdUI::SetText(const char* text) {
   static_cast<CStatusBar*>(m_pOther)->SetPaneText(static_cast<int>(m_nIndex), text);
 }
 
-void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
+  // Panes are indicators, not commands: one without a command handler keeps its
+  // text; only its update handler may disable it.
   CStatusCmdUI ui;
   ui.m_pOther = this;
   for (int i = 0; i < GetCount(); ++i) {
@@ -221,6 +223,6 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     ui.m_nID = m_panes[static_cast<size_t>(i)].id;
     // The message pane belongs to the frame's prompts.
     if (ui.m_nID == ID_SEPARATOR) continue;
-    ui.DoUpdate(target, disableIfNoHandler);
+    ui.DoUpdate(target, FALSE);
   }
 }

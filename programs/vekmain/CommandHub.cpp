@@ -33,34 +33,34 @@ void StepPlayerRow(CMainFrame& f, uint32_t) { RunStepPlayer(f); }
 void CustomizeRow(CMainFrame& f, uint32_t) { OpenCustomizeSheet(f); }
 
 constexpr HubStageOneRow kStageOne[] = {
-    {10828, SleeveRow, false},
-    {12951, HelpRow, false},
-    {12952, HelpRow, false},
-    {12953, HelpRow, false},
-    {12981, StepPlayerRow, false},
-    {16051, NewStyleCommand, true},
-    {16062, SheetRow, false},
-    {16063, SheetRow, false},
-    {16086, SwitchModuleRow, true},
-    {16087, SwitchModuleRow, true},
-    {16088, SwitchModuleRow, true},
-    {16089, StartProgramRow, true},
-    {16090, SwitchModuleRow, true},
-    {16091, StartProgramRow, true},
-    {16092, StartProgramRow, true},
-    {16093, CustomizeRow, false},
-    {16094, SheetRow, false},
-    {16095, SheetRow, false},
-    {16096, SheetRow, false},
-    {16098, SwitchModuleRow, true},
-    {16099, LanguageRow, true},
-    {16101, SheetRow, false},
-    {16102, SheetRow, false},
-    {16103, SheetRow, false},
+    {kCommandSleeveRelationsSwitch, SleeveRow, false},
+    {kCommandHelpTopics, HelpRow, false},
+    {kCommandHelpProgram, HelpRow, false},
+    {kCommandForumOnTheWeb, HelpRow, false},
+    {kCommandStepPlayer, StepPlayerRow, false},
+    {kCommandNewStyle, NewStyleCommand, true},
+    {kCommandSystemBackup, SheetRow, false},
+    {kCommandSystemRestore, SheetRow, false},
+    {kCommandModulePatternDesign, SwitchModuleRow, true},
+    {kCommandModuleGrading, SwitchModuleRow, true},
+    {kCommandModulePlotLayout, SwitchModuleRow, true},
+    {kCommandProgramMarkers, StartProgramRow, true},
+    {kCommandModuleFiles, SwitchModuleRow, true},
+    {kCommandProgramDigitizer, StartProgramRow, true},
+    {kCommandProgramImportExport, StartProgramRow, true},
+    {kCommandCustomize, CustomizeRow, false},
+    {kCommandSystemSettings, SheetRow, false},
+    {kCommandDigitizerSettings, SheetRow, false},
+    {kCommandPlotterSettings, SheetRow, false},
+    {kCommandModuleMainScreen, SwitchModuleRow, true},
+    {kCommandLanguage, LanguageRow, true},
+    {kCommandPieceTableMeasures, SheetRow, false},
+    {kCommandPieceTableVariables, SheetRow, false},
+    {kCommandCommandKeys, SheetRow, false},
 };
 
 void UnbuiltViewRow(CMainFrame&, CVekView&, uint32_t id) { ShowUnbuiltDialog(id); }
-void UndoRow(CMainFrame&, CVekView& v, uint32_t id) { UndoJournalStep(v, id == 10402); }
+void UndoRow(CMainFrame&, CVekView& v, uint32_t id) { UndoJournalStep(v, id == kCommandRedo); }
 void ClearRow(CMainFrame&, CVekView& v, uint32_t) { ClearPatternAfterQuestion(v); }
 void RedrawRow(CMainFrame&, CVekView& v, uint32_t) { RedrawView(v); }
 void PreviousViewRow(CMainFrame&, CVekView& v, uint32_t) { SwapPreviousView(v); }
@@ -91,35 +91,35 @@ void RuleTableRow(CMainFrame& f, CVekView& v, uint32_t) {
 void SymbolDefinitionRow(CMainFrame& f, CVekView&, uint32_t) { OpenSymbolDefinition(f); }
 
 constexpr HubStageTwoRow kStageTwo[] = {
-    {10003, UserToolBarsRow},
-    {10401, UndoRow},
-    {10402, UndoRow},
-    {10416, ClearRow},
-    {10504, SizeTableCommand},
-    {12111, RedrawRow},
-    {12113, PreviousViewRow},
-    {12604, OptionSheetRow},
-    {13080, UnbuiltViewRow},
-    {13081, DocumentRow},
-    {13082, DocumentRow},
+    {kCommandUserToolBarsSwitch, UserToolBarsRow},
+    {kCommandUndo, UndoRow},
+    {kCommandRedo, UndoRow},
+    {kCommandClearPattern, ClearRow},
+    {kCommandSizeTable, SizeTableCommand},
+    {kCommandRedraw, RedrawRow},
+    {kCommandPreviousView, PreviousViewRow},
+    {kCommandDesignOptions, OptionSheetRow},
+    {kCommandMaterials, UnbuiltViewRow},
+    {kCommandSaveBySize, DocumentRow},
+    {kCommandSaveByFabric, DocumentRow},
     {kCommandGradeStepA, PartialHandOffRow},
     {kCommandGradeStepB, PartialHandOffRow},
-    {14205, StepGradingRow},
-    {14307, UnbuiltViewRow},
-    {14309, UnbuiltViewRow},
-    {14401, OptionSheetRow},
-    {14813, PartInfoSheetRow},
-    {14814, CutListRow},
-    {14817, UnbuiltViewRow},
-    {14818, MoveAmountsRow},
-    {14819, GradingPrintRow},
-    {16071, RuleTableRow},
-    {16082, SymbolDefinitionRow},
-    {16083, LineStyleLibraryRow},
-    {16084, KeyInBarRow},
-    {18011, Kind39Row},
-    {18012, PointLabelsRow},
-    {18013, SpecialElementsRow},
+    {kCommandStepGradingSwitch, StepGradingRow},
+    {kCommandSelectPieces, UnbuiltViewRow},
+    {kCommandRetractPieces, UnbuiltViewRow},
+    {kCommandGradingOptions, OptionSheetRow},
+    {kCommandPartInformation, PartInfoSheetRow},
+    {kCommandCutList, CutListRow},
+    {kCommandDeleteMoveAmounts, UnbuiltViewRow},
+    {kCommandMoveAmountsSwitch, MoveAmountsRow},
+    {kCommandGradingPrint, GradingPrintRow},
+    {kCommandRuleTable, RuleTableRow},
+    {kCommandNamedValues, SymbolDefinitionRow},
+    {kCommandLineStyles, LineStyleLibraryRow},
+    {kCommandKeyInBarSwitch, KeyInBarRow},
+    {kCommandKind39LinesSwitch, Kind39Row},
+    {kCommandGradePointLabelsSwitch, PointLabelsRow},
+    {kCommandGradeSpecialElementsSwitch, SpecialElementsRow},
 };
 
 template <typename Row>
@@ -127,12 +127,6 @@ const Row* Find(std::span<const Row> rows, uint32_t id) {
   for (const Row& row : rows)
     if (row.id == id) return &row;
   return nullptr;
-}
-
-// The view the hub's second stage and the controller act on, or null.
-CVekView* ActiveHubView(CMainFrame& frame) {
-  CMDIChildWnd* child = frame.MDIGetActive();
-  return child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
 }
 
 // Whether choosing `id` now does something: a row of the hub with its own action, a
@@ -156,6 +150,11 @@ bool ToolCommandAvailable(CMainFrame& frame, uint32_t id) {
 }  // namespace
 
 std::span<const HubStageOneRow> HubStageOne() { return kStageOne; }
+
+CVekView* ActiveHubView(CMainFrame& frame) {
+  CMDIChildWnd* child = frame.MDIGetActive();
+  return child != nullptr ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+}
 std::span<const HubStageTwoRow> HubStageTwo() { return kStageTwo; }
 
 void HandToController(CMainFrame& frame, CVekView& view, uint32_t id, bool fullHandOff) {
@@ -165,7 +164,7 @@ void HandToController(CMainFrame& frame, CVekView& view, uint32_t id, bool fullH
   bool send = true;
   if (fullHandOff) {
     if (id == kCommandZoomWindow) {
-      // A second 12114 only turns the repeating zoom window off.
+      // A second zoom window only turns the repeating zoom window off.
       send = frame.m_zoomWindowOn == 0;
       frame.m_zoomWindowOn = send ? 1 : 0;
     } else {

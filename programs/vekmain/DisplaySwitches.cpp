@@ -4,10 +4,11 @@
 #include "base/ParFile.h"
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "control/StudioPatternModel.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"
+#include "programs/vekmain/CommandHub.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
 #include "shell/ToolBarEx.h"
@@ -106,15 +107,19 @@ void SwapPreviousView(CVekView& view) {
 }
 
 void UndoJournalStep(CVekView& view, bool redo) {
-  CStyleFile* style = view.GetStyle();
-  if (style == nullptr) return;
-  if (!(redo ? style->CanRedo() : style->CanUndo())) return;
-  const int16_t result = redo ? style->Redo() : style->Undo();
+  if (CStyleFile* style = view.GetStyle()) TakeUndoStep(*style, redo);
+}
+
+void CStudioUndoDoor::AfterUndoStep(CPatternData& data, bool, int16_t result) {
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  CVekView* view = main != nullptr ? ActiveHubView(*main) : nullptr;
+  if (view == nullptr || view->GetStyle() != &data) view = CVekView::ReplyTarget().GetView();
+  if (view == nullptr || view->GetStyle() != &data) return;
   // 2: a record changed the piece entries.
   if (result == 2) {
-    if (CVekFrame* frame = view.GetVekFrame()) RebuildPieceTabs(*frame, *style);
+    if (CVekFrame* frame = view->GetVekFrame()) RebuildPieceTabs(*frame, *view->GetStyle());
   }
-  RedrawView(view);
+  RedrawView(*view);
 }
 
 void RebuildPieceTabs(CVekFrame& frame, CStyleFile& style) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "pattern/UndoDoor.h"
 #include "platform/ui/Menu.h"
 
 class CMainFrame;
@@ -45,9 +46,17 @@ void FlipGradeSpecialElements(CVekView& view);
 void RedrawView(CVekView& view);
 // 12113: the view's current and previous views exchanged, both scroll bars with them.
 void SwapPreviousView(CVekView& view);
-// 10401, 10402: one journal step of the view's style undone or redone; nothing, not
-// even a redraw, when there is none.
+// 10401, 10402: one journal step of the view's style undone or redone through the
+// undo door; nothing, not even a redraw, when there is none.
 void UndoJournalStep(CVekView& view, bool redo);
+// The studio's after-effects of its undo door, however the step was taken (menu,
+// tool-bar button or typed name): the view showing the style (the active one, else
+// the one the controller draws in) redrawn, and its piece tabs made again when a
+// record changed the piece entries.
+class CStudioUndoDoor : public CUndoDoorListener {
+ public:
+  void AfterUndoStep(CPatternData& data, bool redo, int16_t result) override;
+};
 // The child frame's piece tabs made again from the style's shown-piece list.
 void RebuildPieceTabs(CVekFrame& frame, CStyleFile& style);
 // 10416: after a yes to the question, the controller's style emptied.

@@ -5,7 +5,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandScript.h"
 #include "pattern/PatternData.h"

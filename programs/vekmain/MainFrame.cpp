@@ -10,7 +10,7 @@
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "devices/HpglWriter.h"
 #include "devices/Plotter.h"
@@ -27,6 +27,7 @@
 #include "shell/HandOver.h"
 #include "shell/SizeTabStrip.h"
 #include "shell/ToolBarEx.h"
+#include "studio/LayerStrip.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
@@ -455,6 +456,7 @@ void CMainFrame::SwitchModule(CDocTemplate* module) {
   ShowKeyInBarAs(module != app->m_pPlotTemplate && Word(kWordKeyInBarShown) == 1);
   RecalcLayout();
   if (CVekView* view = ActiveVekView()) view->InitStyleView();
+  if (module == app->m_pGradingTemplate) ShowBaseLayer(*style);
   const int titleText = module == app->m_pGradingTemplate ? CVekDoc::kTextGradingTitle
                         : module == app->m_pPlotTemplate  ? CVekDoc::kTextLayoutTitle
                                                           : CVekDoc::kTextPatternTitle;
@@ -462,6 +464,17 @@ void CMainFrame::SwitchModule(CDocTemplate* module) {
   title.Format("%s-%s", static_cast<const char*>(Text(titleText)), static_cast<const char*>(style->GetPath()));
   doc->SetTitle(title);
   if (EndsWithPacNoCase(style->GetPath())) doc->SetPathName(style->GetPath(), TRUE);
+}
+
+void CMainFrame::ShowBaseLayer(CStyleFile& style) {
+  // The grading view draws the layers picked on the layer strip: with none picked,
+  // the first layer that holds elements, and the prompt says how to add the others.
+  CIntArray layers;
+  if (style.GetWorkingLayers().GetSize() == 0 && LayerStripLayers(style, layers) > 0) {
+    style.GetWorkingLayers().Add(layers.GetAt(0));
+    if (CVekView* view = ActiveVekView()) view->SendMessage(WM_COMMAND, kCommandWholePattern, 0);
+  }
+  g_statusText.Compose(1, 1, 0, nullptr, nullptr, "Click a layer on the layer strip to show it too");
 }
 
 void CMainFrame::CreateInputEdit() {

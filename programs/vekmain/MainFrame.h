@@ -95,6 +95,9 @@ class CMainFrame : public CMDIFrameWnd,
 
   // The module switches: `module` null is the main screen.
   void SwitchModule(CDocTemplate* module);
+  // A new grading window on `style`: its base layer shown when none is picked yet.
+  void ShowBaseLayer(CStyleFile& style);
+  static constexpr UINT kCommandWholePattern = 12112;
   void ShowModuleMenu(CDocTemplate* module);
   // The menu of a module: its resource, or the File menu when the program folder has
   // none; the frame keeps it.

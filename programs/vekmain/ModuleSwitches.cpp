@@ -47,10 +47,16 @@ std::string InProgramFolder(const char* name, const char* ext) {
 
 // What the desktop opens as a person would double-click it; the path or address is
 // one argument, never part of a command line.
-void OpenWithDesktop(const std::string& target) {
+// False when the desktop has no opener or it could not be started.
+bool OpenWithDesktop(const std::string& target) {
   const std::string opener = FindOnPath(kDesktopOpener);
-  if (opener.empty()) return;
-  SpawnProgram({opener, target});
+  return !opener.empty() && SpawnProgram({opener, target}) == 0;
+}
+
+void SayHelpMissing(const std::string& what) {
+  const std::string text = "Help is not available here: " + what +
+                           ". README.md of the Vekora sources describes the studio and its commands.";
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 std::string LanguageIndexPath() { return static_cast<const char*>(LanguageIndexFile()); }
@@ -97,15 +103,17 @@ void OpenHelp(uint32_t id) {
   switch (id) {
     case 12951: {
       const CString file = ResolvePathNoCase(InProgramFolder("Help", ".html").c_str());
-      if (FileExists(file)) OpenWithDesktop(static_cast<const char*>(file));
+      if (!FileExists(file)) SayHelpMissing(std::string(static_cast<const char*>(file)) + " is missing");
+      else if (!OpenWithDesktop(static_cast<const char*>(file)))
+        SayHelpMissing(std::string("no program of this desktop opens ") + static_cast<const char*>(file));
       break;
     }
     case 12952:
-      // Started like the suite's programs; a missing one shows nothing.
-      SpawnProgram({InProgramFolder("VekmainHelp", "")});
+      // Started like the suite's programs.
+      if (SpawnProgram({InProgramFolder("VekmainHelp", "")}) != 0) SayHelpMissing("the help program is not installed");
       break;
     case 12953:
-      OpenWithDesktop(VK_FORUM_PAGE);
+      if (!OpenWithDesktop(VK_FORUM_PAGE)) SayHelpMissing(std::string("no program of this desktop opens ") + VK_FORUM_PAGE);
       break;
     default:
       break;

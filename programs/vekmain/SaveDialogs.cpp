@@ -38,8 +38,12 @@ bool CStudioSaveDialogs::ChooseStyleFolder(const char* defaultName, CString* fol
 bool CStudioSaveDialogs::ChooseSaveFile(const char* defaultName, CString* path, int* fileType, PatternDesignInfo* info) {
   (void)defaultName;
   m_hasPending = false;
-  // The document asks its own overwrite question.
-  CSaveFileDlg dialog(FALSE, "pac", nullptr, OFN_HIDEREADONLY, "PAC Files(*.pac)|*.pac||", m_owner);
+  // The document asks its own overwrite question. A caller that takes the file type
+  // is offered the exports too, in the order of the save types.
+  const char* filter = fileType != nullptr
+                           ? "PAC Files(*.pac)|*.pac|AAMA Files(*.dxf)|*.dxf|TIIP Files(*.dxf)|*.dxf|DXF Files(*.dxf)|*.dxf||"
+                           : "PAC Files(*.pac)|*.pac||";
+  CSaveFileDlg dialog(FALSE, "pac", nullptr, OFN_HIDEREADONLY, filter, m_owner);
   dialog.m_pSysFont = &g_sysFont;
   if (dialog.DoModal() != IDOK) return false;
   if (path != nullptr) *path = dialog.GetPathName();

@@ -8,12 +8,13 @@
 #include "base/Containers.h"
 #include "base/FileStream.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "control/StudioPatternModel.h"
 #include "dialogs/size/SizeTableDlg.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/StepStack.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PieceTable.h"
 #include "pattern/SizeFile.h"
 #include "platform/sys/MessageBox.h"
@@ -159,7 +160,7 @@ void RunSizeTableCommand(CMainFrame& frame, CVekView& view, const std::vector<st
     AfxMessageBox("The pieces of this style are not its sizes: the size table was not changed.", MB_OK);
     return;
   }
-  style->RollbackPending(0, 0);
+  CJournalStep step(*style);
   CIntArray changed;
   const bool design = frame.ModuleOf(view.GetVekFrame()) == StudioModule::kPattern;
   // Entries whose data no longer fits their sizes are emptied; regenerating them
@@ -191,14 +192,21 @@ void RunSizeTableCommand(CMainFrame& frame, CVekView& view, const std::vector<st
   if (columns != nullptr && model.data.subSizeCount <= 0) g_sysAttr.m_words[kWordGradingKind] = 0;
 
   if (design && changed.GetSize() > 0) {
+    // The replay reads a base value for every column of the new table: the base
+    // entry's old measures, and the new base row's for the columns the edit added.
+    std::vector<char> newNames;
+    std::vector<float> baseValues;
+    MasterSizeRow(*style, newNames, baseValues);
+    const size_t kept = std::min(static_cast<size_t>(std::max(TableColumns(oldSizes), 0)), baseValues.size());
+    std::copy_n(baseRow.begin(), kept, baseValues.begin());
     view.AttachController(true);
     g_patternModel.ReplayWithSizeValues(&g_designController, style->GetPieceTable().GetCurrentPiece(), changed,
-                                        baseRow.data());
+                                        baseValues.data());
     view.DetachController();
     view.Invalidate();
     AppendSizeTableStep(*style, false);
   }
-  style->CommitJournalStep(0);
+  step.Commit();
   style->GetPieceTable().SetPieceFilter(filter);
   if (CVekFrame* child = view.GetVekFrame()) RebuildPieceTabs(*child, *style);
 }

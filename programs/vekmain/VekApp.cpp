@@ -22,7 +22,7 @@
 #include "commands/PieceSeamAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "commands/TextToolAdapter.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "dialogs/files/PatternOpenDlg.h"
 #include "dialogs/library/Registration.h"
@@ -40,6 +40,7 @@
 #include "pattern/ShapeGroup.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/sys/Files.h"
+#include "platform/ui/Menu.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/CommonDialogs.h"
@@ -240,7 +241,9 @@ CString ShellText(int number) {
 
 CVekApp::CVekApp() : CWinApp("Vekora") {}
 
-CVekApp::~CVekApp() = default;
+CVekApp::~CVekApp() {
+  if (GetUndoDoorListener() == &m_undoDoor) SetUndoDoorListener(nullptr);
+}
 
 void CVekApp::ApplyAttributeSettings() {
   const std::string ini = ProgramFile("Attribute.ini");
@@ -348,6 +351,7 @@ BOOL CVekApp::InitInstance() {
   GradingToolPort().SetHost(&m_gradingHost);
   m_commandGroups.Tools().grading = &GradingToolPort();
   m_commandGroups.Tools().windows = &m_groupWindows;
+  SetUndoDoorListener(&m_undoDoor);
   m_commandGroups.Register(g_designController);
   RegisterToolDialogs();
   RegisterPatternToolDialogs();
@@ -392,6 +396,7 @@ int CVekApp::ExitInstance() {
     m_commandGroups.Unregister(g_designController);
     g_designController.SetToolSteps(nullptr);
     g_designController.SetDialogFactory(nullptr);
+    if (GetUndoDoorListener() == &m_undoDoor) SetUndoDoorListener(nullptr);
     m_started = false;
   }
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
@@ -400,8 +405,44 @@ int CVekApp::ExitInstance() {
   return CWinApp::ExitInstance();
 }
 
+void CVekApp::UpdateRecentFileMenu(CCmdUI* ui) {
+  const int count = m_pRecentFileList ? m_pRecentFileList->Count() : 0;
+  auto* item = dynamic_cast<CMenuCmdUI*>(ui);
+  if (item == nullptr || item->m_pMenu == nullptr || ui->m_nID != ID_FILE_MRU_FILE1) {
+    ui->Enable(count > static_cast<int>(ui->m_nID - ID_FILE_MRU_FILE1));
+    return;
+  }
+  // The one item stands for the list: it becomes one item a file, numbered, or stays
+  // greyed with its own text when the list is empty.
+  CMenu* menu = item->m_pMenu;
+  for (UINT id = ID_FILE_MRU_FILE1 + 1; id <= ID_FILE_MRU_LAST; ++id) menu->DeleteMenu(id, MF_BYCOMMAND);
+  if (count == 0) {
+    char text[128] = {};
+    g_textTable.Query(1, kTextRecentFile, text);
+    menu->ModifyMenu(ID_FILE_MRU_FILE1, MF_BYCOMMAND | MF_STRING, ID_FILE_MRU_FILE1, text);
+    ui->Enable(FALSE);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    CString text;
+    text.Format("&%d %s", i + 1, static_cast<const char*>((*m_pRecentFileList)[i]));
+    const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
+    if (i == 0) menu->ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, text);
+    else menu->InsertMenu(item->m_nIndex + static_cast<UINT>(i), MF_BYPOSITION | MF_STRING, id, text);
+  }
+  ui->Enable(TRUE);
+}
+
 BOOL CVekApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) {
-  if (nCode == CN_COMMAND && info == nullptr && nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_LAST) {
+  const bool recent = nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_LAST;
+  if (recent && nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
+    UpdateRecentFileMenu(static_cast<CCmdUI*>(pExtra));
+    return TRUE;
+  }
+  // Asked whether anything carries the command out: an entry of the list does.
+  if (recent && nCode == CN_COMMAND && info != nullptr)
+    return m_pRecentFileList && static_cast<int>(nID - ID_FILE_MRU_FILE1) < m_pRecentFileList->Count();
+  if (nCode == CN_COMMAND && info == nullptr && recent) {
     const int entry = static_cast<int>(nID - ID_FILE_MRU_FILE1);
     if (m_pRecentFileList && entry < m_pRecentFileList->GetSize()) {
       const CString path = (*m_pRecentFileList)[entry];

@@ -11,6 +11,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Doc.h"
 #include "commands/CommandGroups.h"
+#include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingHost.h"
 #include "programs/vekmain/GroupWindows.h"
 #include "programs/vekmain/StepFamilies.h"
@@ -31,6 +32,7 @@ class CVekApp : public CWinApp {
   static constexpr UINT kGradingResource = 130;
   static constexpr UINT kPlotResource = 131;
   static constexpr int kRecentFiles = 4;
+  static constexpr int kTextRecentFile = 1018;  // the recent-file item's own text
 
   CVekApp();
   ~CVekApp() override;
@@ -38,6 +40,8 @@ class CVekApp : public CWinApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
+  // The File menu's recent-file item: the profile's files, each an item that opens it.
+  void UpdateRecentFileMenu(CCmdUI* ui);
 
   // A pattern file (".pac", ".pa_", ".out"), a drawing (".dxf") or a plot file
   // (".plt") opened as a new style in a window of the current module. 1 opened; 0
@@ -90,6 +94,7 @@ class CVekApp : public CWinApp {
   CCommandGroups m_commandGroups;
   CStudioGradingHost m_gradingHost;
   CStudioGroupWindows m_groupWindows;
+  CStudioUndoDoor m_undoDoor;
   bool m_started = false;  // the shared tables were loaded (ExitInstance saves them)
 
   DECLARE_MESSAGE_MAP()

@@ -23,7 +23,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/ParametricPattern.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/LabeledTable.h"

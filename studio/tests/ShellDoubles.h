@@ -75,7 +75,7 @@ class ScriptedSaveDialogs : public CSaveDialogPort {
     calls.push_back(std::string("file:") + (defaultName != nullptr ? defaultName : "<null>"));
     if (fileAnswer.empty()) return false;
     *path = fileAnswer.c_str();
-    *fileType = fileType_;
+    if (fileType != nullptr) *fileType = fileType_;
     return true;
   }
   bool ChooseSizes(std::vector<SizeChoice>* entries) override {

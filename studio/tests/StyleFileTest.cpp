@@ -16,6 +16,7 @@
 #include "base/RecordLayout.h"
 #include "formula/Formula.h"
 #include "pattern/Element.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
@@ -134,6 +135,37 @@ TEST_F(StyleFileTest, FailedAutoSaveLeavesTheCounterRunning) {
   for (int i = 0; i < 5; ++i) fresh.CommitJournalStep(0);
   EXPECT_EQ(fresh.GetChangeCount(), 5);
   EXPECT_FALSE(FileExists(".tem"));
+}
+
+// The auto-saver hears the steps that close: one rolled back is no change and
+// writes no copy; the fifth that closes writes the copy, which holds that change.
+TEST_F(StyleFileTest, TheAutoSaverHearsClosedStepsNotRolledBackOnes) {
+  const std::string path = Path("scoped.pac");
+  const std::string copy = path + ".tem";
+  CStyleFile style;
+  style.InitNew();
+  const int32_t piece = style.GetPieceTable().GetCurrentPiece();
+  style.GetPointTable().AddPoint(piece, 1, 900, 0, 0);
+  style.GetPointTable().RaiseHighestNumber(piece, 900);
+  ASSERT_TRUE(style.Save(path.c_str()));
+  const auto move = [&](float x, bool commit) {
+    CJournalStep step(style);
+    style.GetPoints().MovePoint(piece, 900, x, 0);
+    if (commit) step.Commit();
+  };
+  for (int i = 1; i <= 4; ++i) move(static_cast<float>(i), true);
+  move(50, false);
+  EXPECT_EQ(style.GetChangeCount(), 4);
+  EXPECT_FALSE(FileExists(copy.c_str()));
+  move(5, true);
+  EXPECT_EQ(style.GetChangeCount(), 0);
+  ASSERT_TRUE(FileExists(copy.c_str()));
+  const std::string now = Path("scoped-now.pac");
+  ASSERT_EQ(style.SaveFile(now.c_str()), 0);
+  EXPECT_TRUE(FileBytes(copy) == FileBytes(now));
+  float x = -1, y = -1;
+  style.GetPoints().GetPointCoords(piece, 900, &x, &y);
+  EXPECT_EQ(x, 5.0f);
 }
 
 // Two styles whose files differ only in the extension keep copies of their own:

@@ -10,7 +10,7 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternHandle.h"
 #include "tools/curve/CurveEditTool.h"
@@ -60,7 +60,7 @@ struct Corner {
 
 // With `turn` the moving piece is turned by it (degrees) instead of by its own seams'
 // alignment.
-bool BuildCorner(CDesignController& c, CGeoRef* refs, int k, int32_t piece, Corner* out,
+bool BuildCorner(CToolController& c, CGeoRef* refs, int k, int32_t piece, Corner* out,
                  const float* turn = nullptr) {
   CGeoRef in[4];
   int32_t ids[4] = {};
@@ -98,7 +98,7 @@ struct OldEnds {
   CIntArray met[2];
 };
 
-OldEnds NoteEnds(CDesignController& c, int32_t piece, int32_t id, int32_t other) {
+OldEnds NoteEnds(CToolController& c, int32_t piece, int32_t id, int32_t other) {
   OldEnds ends;
   if (c.GetModel() == nullptr || !ElementEnds(*c.GetModel(), id, &ends.at[0], &ends.at[1])) return ends;
   ends.id = id;
@@ -114,7 +114,7 @@ OldEnds NoteEnds(CDesignController& c, int32_t piece, int32_t id, int32_t other)
 
 // The elements that met an end the write-back moved by more than 0.001 follow it:
 // the end of each nearer the old point goes to the new one, its other end staying.
-void MoveNeighbours(CDesignController& c, int32_t piece, const OldEnds& old) {
+void MoveNeighbours(CToolController& c, int32_t piece, const OldEnds& old) {
   FPoint now[2];
   if (old.id == 0 || !ElementEnds(*c.GetModel(), old.id, &now[0], &now[1])) return;
   // A curve written back running the other way: its old start is now its end.
@@ -142,7 +142,7 @@ float DistanceOn(const CGeoRef& curve, const FPoint& p) {
 
 }  // namespace
 
-int16_t CCurveEditTool::JoinAtCorner(CDesignController& c, CGeoRef* refs, int16_t mode) {
+int16_t CCurveEditTool::JoinAtCorner(CToolController& c, CGeoRef* refs, int16_t mode) {
   const int step = mode % 10;
   const RowSlots slots = MergeRowSlots(mode);
   const int32_t current = c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;

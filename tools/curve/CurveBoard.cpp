@@ -5,7 +5,7 @@
 #include "base/ElementGeom.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/CommandScript.h"
 #include "pattern/ElementPainter.h"
 #include "platform/gdi/DC.h"
@@ -49,7 +49,7 @@ class InvertingScope {
 
 // The control points of the board curve the parent script holds, as a chain of
 // points; empty without one.
-CGeoRef BoardCurvePoints(CDesignController& c) {
+CGeoRef BoardCurvePoints(CToolController& c) {
   const CCommandScript* board = c.GetParentScript();
   int16_t kind = 0, count = 0;
   FPoint* raw = nullptr;
@@ -63,7 +63,7 @@ CGeoRef BoardCurvePoints(CDesignController& c) {
 }
 
 // The board curve turned or mirrored about its box's centre, in the parent script.
-void TurnBoardCurve(CDesignController& c, int16_t entry) {
+void TurnBoardCurve(CToolController& c, int16_t entry) {
   CCommandScript* board = c.GetParentScript();
   if (board == nullptr || board->GetShapeCount() == 0) return;
   int16_t kind = 0, count = 0;
@@ -100,7 +100,7 @@ void TurnBoardCurve(CDesignController& c, int16_t entry) {
 // The part of input 2's curve between input 1's two points, fitted between input 3's
 // two points, as a new element in every size. A script that leaves input 2 empty (the
 // board's points are no pattern element to pick) takes the board the parent holds.
-void PlaceBoardPiece(CDesignController& c, CGeoRef* refs) {
+void PlaceBoardPiece(CToolController& c, CGeoRef* refs) {
   if (refs[1].IsEmpty()) refs[1] = BoardCurvePoints(c);
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
@@ -133,7 +133,7 @@ void PlaceBoardPiece(CDesignController& c, CGeoRef* refs) {
 
 }  // namespace
 
-int16_t CCurveEditTool::CurveBoard(CDesignController& c, int16_t entry, CGeoRef* refs) {
+int16_t CCurveEditTool::CurveBoard(CToolController& c, int16_t entry, CGeoRef* refs) {
   if (entry >= 1 && entry <= 9) TurnBoardCurve(c, entry);
   if (entry == 10) PlaceBoardPiece(c, refs);
   return 0;

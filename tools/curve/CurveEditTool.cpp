@@ -16,7 +16,7 @@
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/StudioPatternModel.h"
 #include "control/ToolGeometry.h"
 #include "formula/ParamPatternModel.h"
@@ -94,9 +94,9 @@ CGeoRef RowRef(const std::vector<FPoint>& points) {
   return refs.empty() ? CGeoRef{} : g_geometry.MakeCompositeFromArray(refs.data(), static_cast<int16_t>(refs.size()));
 }
 
-void OfferRow(CDesignController& c, int slot, const std::vector<FPoint>& points) { OfferRowOf(c, slot, RowRef(points)); }
+void OfferRow(CToolController& c, int slot, const std::vector<FPoint>& points) { OfferRowOf(c, slot, RowRef(points)); }
 
-void OfferRowOf(CDesignController& c, int slot, const CGeoRef& row) {
+void OfferRowOf(CToolController& c, int slot, const CGeoRef& row) {
   CCommandScript* script = c.GetCurrentScript();
   if (script == nullptr || slot < 1 || slot > CCommandScript::kPickedRoom) return;
   CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
@@ -110,7 +110,7 @@ void OfferRowOf(CDesignController& c, int slot, const CGeoRef& row) {
   if (painter != nullptr) script->DrawShapes(painter, 1);
 }
 
-bool MoveRowPoint(CDesignController& c, const RowSlots& slots) {
+bool MoveRowPoint(CToolController& c, const RowSlots& slots) {
   CCommandScript* script = c.GetCurrentScript();
   if (script == nullptr || slots.row < 1 || slots.row > CCommandScript::kPickedRoom) return false;
   FPoint from, to;
@@ -138,14 +138,14 @@ bool MoveRowPoint(CDesignController& c, const RowSlots& slots) {
   return true;
 }
 
-void EraseRow(CDesignController& c) {
+void EraseRow(CToolController& c) {
   CCommandScript* script = c.GetCurrentScript();
   if (script == nullptr || script->GetShapeCount() == 0) return;
   if (c.IsCurrentPieceShown() && c.GetPainter() != nullptr) script->DrawShapes(c.GetPainter(), 0);
   script->FreeShapes();
 }
 
-bool WriteGeometry(CDesignController& c, int32_t id, const CGeoRef& g) {
+bool WriteGeometry(CToolController& c, int32_t id, const CGeoRef& g) {
   CShape shape;
   if (id <= 0 || g.IsEmpty() || c.GetElement(id, shape) == 0) return false;
   const int16_t type = shape.GetType();
@@ -178,7 +178,7 @@ void MirrorEdgeLink(CSeamEdgeLink& link) {
 
 }  // namespace
 
-bool WriteShare(CDesignController& c, int32_t id, const CGeoRef& g) {
+bool WriteShare(CToolController& c, int32_t id, const CGeoRef& g) {
   FPoint oldStart, oldEnd;
   const bool hadEnds = c.GetModel() != nullptr && ElementEnds(*c.GetModel(), id, &oldStart, &oldEnd);
   if (!WriteGeometry(c, id, g)) return false;
@@ -237,7 +237,7 @@ struct Chain {
 
 // The picks of input 1 as this piece has them; with `move` each later part moved so
 // that its start meets the previous part's end. Empty when a pick is missing here.
-Chain BuildChain(CDesignController& c, const CGeoRef& picks, int k, int32_t piece, bool move) {
+Chain BuildChain(CToolController& c, const CGeoRef& picks, int k, int32_t piece, bool move) {
   Chain chain;
   const CGeoRef elements = PickedElements(PieceInput(picks, k));
   const int n = CGeometryEngine::GetComponentCount(elements);
@@ -311,7 +311,7 @@ std::vector<float> JunctionDistances(const Chain& chain, size_t n) {
 // j + 1 (as pick j lies), cut j goes where the new curve, moved back into pick j's
 // place, crosses the first such element; a crossing that is no point, or one that
 // would not lie between the cuts beside it, leaves the proportional cut.
-void CutAtCrossings(CDesignController& c, int32_t piece, const Chain& chain, const CGeoRef& curve,
+void CutAtCrossings(CToolController& c, int32_t piece, const Chain& chain, const CGeoRef& curve,
                     std::vector<float>& cuts) {
   const std::vector<FPoint> course = ComponentVertices(g_geometry, curve);
   for (size_t j = 0; j + 1 < chain.ids.size(); ++j) {
@@ -347,7 +347,7 @@ struct AttachedPlaces {
   std::vector<std::vector<float>> along;  // per pick, its shapes' chain distances
 };
 
-AttachedPlaces MeasureAttached(CDesignController& c, const Chain& chain) {
+AttachedPlaces MeasureAttached(CToolController& c, const Chain& chain) {
   AttachedPlaces places;
   auto* model = dynamic_cast<CStudioPatternModel*>(c.GetModel());
   if (model == nullptr) return places;
@@ -366,7 +366,7 @@ AttachedPlaces MeasureAttached(CDesignController& c, const Chain& chain) {
 
 // The shapes set again at the same chain distances along the written picks: each
 // less the new lengths of the picks before its host.
-void RestoreAttached(CDesignController& c, const Chain& chain, const AttachedPlaces& places) {
+void RestoreAttached(CToolController& c, const Chain& chain, const AttachedPlaces& places) {
   auto* model = dynamic_cast<CStudioPatternModel*>(c.GetModel());
   if (model == nullptr || places.along.size() != chain.ids.size()) return;
   float before = 0;
@@ -385,7 +385,7 @@ void RestoreAttached(CDesignController& c, const Chain& chain, const AttachedPla
 
 }  // namespace
 
-void OfferRowAlong(CDesignController& c, int slot, const CGeoRef& chain, const CGeoRef& count) {
+void OfferRowAlong(CToolController& c, int slot, const CGeoRef& chain, const CGeoRef& count) {
   const int n = static_cast<int>(g_geometry.EvalTextValue(&c, 7, count));
   // Two points or fewer give no row to edit.
   if (chain.IsEmpty() || n <= 2) return;
@@ -404,7 +404,7 @@ bool IsAnchorText(const char* text) {
 
 }  // namespace
 
-std::vector<FPoint> FitRowToAnchors(CDesignController& c, const CGeoRef& row, const CGeoRef& chain) {
+std::vector<FPoint> FitRowToAnchors(CToolController& c, const CGeoRef& row, const CGeoRef& chain) {
   std::vector<FPoint> points;
   std::vector<std::pair<size_t, FPoint>> anchors;
   const int n = CGeometryEngine::GetComponentCount(row);
@@ -473,9 +473,9 @@ std::string FixText(const FPoint& p) {
 
 }  // namespace
 
-bool InFirstSize(CDesignController& c) { return c.GetSizeList().Find(g_drawState.GetCurrentSize()) <= 0; }
+bool InFirstSize(CToolController& c) { return c.GetSizeList().Find(g_drawState.GetCurrentSize()) <= 0; }
 
-void RecordRow(CDesignController& c, int slot) {
+void RecordRow(CToolController& c, int slot) {
   CCommandScript* script = c.GetCurrentScript();
   if (script == nullptr || slot < 1 || slot > CCommandScript::kPickedRoom) return;
   const CGeoRef row = script->m_pickedFirst[slot - 1];
@@ -519,7 +519,7 @@ void RecordRow(CDesignController& c, int slot) {
   record->SetTexts(texts);
 }
 
-void CCurveEditTool::TakeRecordedRow(CDesignController& c, int slot, CGeoRef* refs) {
+void CCurveEditTool::TakeRecordedRow(CToolController& c, int slot, CGeoRef* refs) {
   if (refs == nullptr || slot < 1 || slot > CCommandScript::kPickedRoom) return;
   // The row as the first size (the master piece) gives it: the final step fits that
   // row to every other size's chain, as it fits the row the user edited.
@@ -559,7 +559,7 @@ bool CCurveEditTool::ReadJoinRecord(int index, JoinRecord* out) const {
   return g_geometry.PoolAccess(kRead, &at, static_cast<int16_t>(1 + 2 * index), out, 2) == 2 * 16;
 }
 
-int16_t CCurveEditTool::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t mode) {
+int16_t CCurveEditTool::MergeCurves(CToolController& c, CGeoRef* refs, int16_t mode) {
   const int command = mode / 10, step = mode % 10;
   if (command > 1) return JoinAtCorner(c, refs, mode);
   const RowSlots slots = MergeRowSlots(mode);

@@ -8,7 +8,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/SmoothCurve.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/PatternData.h"
 #include "control/ParamBranches.h"
 #include "formula/CurveSet.h"
@@ -26,7 +26,7 @@ constexpr int16_t kClosedWithOk = 7;
 constexpr int32_t kPlaceDialog = 10604;
 constexpr int32_t kLengthDialog = 10605;
 
-int32_t GetPiece(CDesignController& c) {
+int32_t GetPiece(CToolController& c) {
   return c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
 }
 
@@ -67,7 +67,7 @@ std::vector<FPoint> WithTrimCell(std::vector<FPoint> points) {
   return points;
 }
 
-int16_t RegisterFamily(CDesignController& c, CGeoRef* refs) {
+int16_t RegisterFamily(CToolController& c, CGeoRef* refs) {
   const std::string name = TextOf(refs[3]);
   const CGeoRef curves = PickedElements(refs[0]);
   const int n = CGeometryEngine::GetComponentCount(curves);
@@ -100,7 +100,7 @@ int16_t RegisterFamily(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t RegisterBoardCurve(CDesignController& c, CGeoRef* refs) {
+int16_t RegisterBoardCurve(CToolController& c, CGeoRef* refs) {
   const std::string name = TextOf(refs[1]);
   if (refs[0].IsEmpty() || !IsPlainEntryName(name)) return 0;
   const int32_t piece = GetPiece(c);
@@ -142,7 +142,7 @@ bool ChosenEntry(int32_t dialog, CCurveSet& set) {
   return IsPlainEntryName(name) && set.ReadCurveFile(name.c_str(), kCurveFileCrv) == 0;
 }
 
-void Insert(CDesignController& c, const std::vector<FPoint>& points, int16_t count) {
+void Insert(CToolController& c, const std::vector<FPoint>& points, int16_t count) {
   if (count < 2 || points.size() < static_cast<size_t>(count)) return;
   const int16_t saved = g_geometry.GetCommitMode();
   g_geometry.SetCommitMode(1);
@@ -150,7 +150,7 @@ void Insert(CDesignController& c, const std::vector<FPoint>& points, int16_t cou
   g_geometry.SetCommitMode(saved);
 }
 
-int16_t PlaceFamilyCurve(CDesignController& c, int16_t type, CGeoRef* refs) {
+int16_t PlaceFamilyCurve(CToolController& c, int16_t type, CGeoRef* refs) {
   CCurveSet set;
   if (!ChosenEntry(type == 13 ? kPlaceDialog : kLengthDialog, set)) return 0;
   CDrawSizeLoop sizes(c, true);
@@ -186,7 +186,7 @@ int16_t PlaceFamilyCurve(CDesignController& c, int16_t type, CGeoRef* refs) {
 
 }  // namespace
 
-int16_t CCurveEditTool::CurveLibrary(CDesignController& c, int16_t type, CGeoRef* refs) {
+int16_t CCurveEditTool::CurveLibrary(CToolController& c, int16_t type, CGeoRef* refs) {
   switch (type) {
     case 10: return RegisterFamily(c, refs);
     case 11: return RegisterBoardCurve(c, refs);

@@ -6,7 +6,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SmoothCurve.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/PatternData.h"
 #include "formula/CommandScript.h"
 #include "pattern/Shape.h"
@@ -26,7 +26,7 @@ constexpr int16_t kBothAxesCodes[] = {21, 22, 24};
 
 float Dist(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-int32_t CurrentPiece(CDesignController& c) {
+int32_t CurrentPiece(CToolController& c) {
   return c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
 }
 
@@ -42,7 +42,7 @@ int32_t TaggedId(const CGeoRef& input, int32_t piece) {
 
 // The level-3 course of a stored smooth curve, keeping the control points other
 // elements share (nothing in the pattern changes).
-std::vector<FPoint> CurveCourse(CDesignController& c, int32_t id) {
+std::vector<FPoint> CurveCourse(CToolController& c, int32_t id) {
   const CGeoRef flat = g_geometry.FlattenCurve(&c, GetElementIdPiece(id), GetElementIdNumber(id), 0);
   CExpansion x;
   g_geometry.Expand(flat, x);
@@ -65,7 +65,7 @@ CGeoRef ThroughRow(const std::vector<FPoint>& row) {
 }
 
 // The element's symmetry partners about the controller's axis rewritten from it.
-void UpdatePartners(CDesignController& c, int32_t id) {
+void UpdatePartners(CToolController& c, int32_t id) {
   if (c.m_symmetryRef == 0) return;
   CShape axis;
   if (c.GetElement(PackElementId(c.m_symmetryRef, GetElementIdPiece(id), 0), axis) == 0) return;
@@ -134,7 +134,7 @@ std::vector<FPoint> SquaredRow(std::vector<FPoint> list, const Square& s) {
 
 }  // namespace
 
-int16_t CCurveEditTool::ModifyCurvePoints(int16_t /*type*/, CDesignController& c, int16_t step, CGeoRef* refs) {
+int16_t CCurveEditTool::ModifyCurvePoints(int16_t /*type*/, CToolController& c, int16_t step, CGeoRef* refs) {
   if (step == 1) {
     if (refs[0].IsEmpty()) return 1;
     const int32_t id = TaggedId(refs[0], CurrentPiece(c));
@@ -174,7 +174,7 @@ int16_t CCurveEditTool::ModifyCurvePoints(int16_t /*type*/, CDesignController& c
   return 0;
 }
 
-int16_t CCurveEditTool::SquareCurveToLine(CDesignController& c, CGeoRef* refs, int16_t mode) {
+int16_t CCurveEditTool::SquareCurveToLine(CToolController& c, CGeoRef* refs, int16_t mode) {
   const int step = mode % 10;
   if (step == 1) {
     const int32_t piece = CurrentPiece(c);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/PatternData.h"
 #include "tools/curve/CurveEditTool.h"
 #include "tools/draw/DrawSizes.h"
@@ -21,7 +21,7 @@ float Dist(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y 
 
 }  // namespace
 
-bool CCurveEditTool::PullCurveStart(CDesignController& c, int32_t id, const CGeoRef& e, const FPoint& s,
+bool CCurveEditTool::PullCurveStart(CToolController& c, int32_t id, const CGeoRef& e, const FPoint& s,
                                     const CGeoRef& guide) {
   if (e.IsEmpty()) return false;
   const CGeoRef perpendicular = g_geometry.PerpendicularLine(guide, e);
@@ -59,7 +59,7 @@ bool CCurveEditTool::PullCurveStart(CDesignController& c, int32_t id, const CGeo
   return WriteGeometry(c, id, g_geometry.MakeCurveFromPoints(RowRef(row)));
 }
 
-int16_t CCurveEditTool::ReshapeCurveStart(CDesignController& c, CGeoRef* refs) {
+int16_t CCurveEditTool::ReshapeCurveStart(CToolController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);

@@ -10,7 +10,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/SmoothCurve.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/Shape.h"
 #include "tools/curve/CurveEditTool.h"
 #include "tools/draw/DrawSizes.h"
@@ -51,7 +51,7 @@ float Ratio(const FPoint& from, const FPoint& to, const FPoint& p) {
 
 }  // namespace
 
-int16_t CCurveEditTool::MakeSimilar(int16_t type, CDesignController& c, CGeoRef* refs) {
+int16_t CCurveEditTool::MakeSimilar(int16_t type, CToolController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);

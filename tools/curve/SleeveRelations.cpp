@@ -8,7 +8,7 @@
 #include "base/ElementKinds.h"
 #include "base/GeomMath.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "draw/FlattenParts.h"
 #include "formula/ParametricPattern.h"
@@ -29,7 +29,7 @@ constexpr float kLabelHeight = 2.0f;
 // Input's picks for target piece 1 appended to one side: each element's number with
 // its direction flag (1 when picked no nearer the start than the end). False when a
 // pick does not fit the side.
-bool CollectSide(CDesignController& c, const CGeoRef& input, int32_t piece, CSleeveRelation::Side& side) {
+bool CollectSide(CToolController& c, const CGeoRef& input, int32_t piece, CSleeveRelation::Side& side) {
   const CGeoRef picks = PickedElements(PieceInput(input, 1));
   const int n = CGeometryEngine::GetComponentCount(picks);
   for (int j = 1; j <= n; ++j) {
@@ -58,7 +58,7 @@ void DrawLabel(CElementPainter& painter, CPatternData* data, const FPoint& at, i
   painter.DrawShape(&label, kDrawLabel, data);
 }
 
-void ShowSide(CDesignController& c, const CSleeveRelation::Side& side, int32_t piece, int number) {
+void ShowSide(CToolController& c, const CSleeveRelation::Side& side, int32_t piece, int number) {
   CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
   if (painter == nullptr) return;
   for (int i = 0; i < side.count; ++i) {
@@ -71,13 +71,13 @@ void ShowSide(CDesignController& c, const CSleeveRelation::Side& side, int32_t p
   }
 }
 
-int32_t CurrentPiece(CDesignController& c) {
+int32_t CurrentPiece(CToolController& c) {
   return c.GetPatternData() != nullptr ? c.GetPatternData()->GetPieceTable().GetCurrentPiece() : 0;
 }
 
 }  // namespace
 
-int16_t CCurveEditTool::AddSleeveRelation(CDesignController& c, CGeoRef* refs) {
+int16_t CCurveEditTool::AddSleeveRelation(CToolController& c, CGeoRef* refs) {
   CParRecord record(kRelationRecord);
   if (!record.Read(kRelationDialog)) return 1;
   CParametricPattern* pattern = AsParametricPattern(c.GetPatternData());
@@ -103,7 +103,7 @@ int16_t CCurveEditTool::AddSleeveRelation(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CCurveEditTool::DrawSleeveRelations(CDesignController& c) {
+int16_t CCurveEditTool::DrawSleeveRelations(CToolController& c) {
   const CSleeveRelationList* list = GetSleeveRelations(c.GetPatternData());
   if (list == nullptr) return 0;
   const int32_t piece = CurrentPiece(c);
@@ -114,7 +114,7 @@ int16_t CCurveEditTool::DrawSleeveRelations(CDesignController& c) {
   return 0;
 }
 
-int16_t CCurveEditTool::RemoveSleeveRelations(CDesignController& c, CGeoRef picked) {
+int16_t CCurveEditTool::RemoveSleeveRelations(CToolController& c, CGeoRef picked) {
   CParametricPattern* pattern = AsParametricPattern(c.GetPatternData());
   if (pattern == nullptr) return 0;
   CDrawSizeLoop sizes(c, false);

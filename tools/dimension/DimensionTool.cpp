@@ -8,7 +8,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/PieceElement.h"
@@ -45,7 +45,7 @@ constexpr uint32_t kFlagDivision[4] = {0x20, 0x40, 0x80, 0x100};
 
 bool Live(const CShape& shape) { return shape.GetType() != -1 && shape.GetType() != kGeomEmpty; }
 
-void DrawIfShown(CDesignController& c, CShape& shape, int16_t mode) {
+void DrawIfShown(CToolController& c, CShape& shape, int16_t mode) {
   if (c.GetPainter() != nullptr && c.IsCurrentPieceShown()) c.GetPainter()->DrawShape(&shape, mode, c.GetPatternData());
 }
 
@@ -82,7 +82,7 @@ void ApplyMarkRecord(const uint8_t* rec, MarkFields fields, CShape& shape) {
   if (all) set(MarkRec::kLengthText, kFlagLengthText);
 }
 
-int16_t CDimensionTool::MarkDimensions(CDesignController& c, CGeoRef* refs) {
+int16_t CDimensionTool::MarkDimensions(CToolController& c, CGeoRef* refs) {
   CParRecord record(MarkRec::kSize);
   if (!ReadMarkRecord(kElementMarkFile, record)) return 1;
   CDrawSizeLoop sizes(c, false);
@@ -103,7 +103,7 @@ int16_t CDimensionTool::MarkDimensions(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CDimensionTool::ClearDimensionMarks(CDesignController& c, int16_t variant, CGeoRef* refs) {
+int16_t CDimensionTool::ClearDimensionMarks(CToolController& c, int16_t variant, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, false);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);
@@ -136,7 +136,7 @@ int16_t CDimensionTool::ClearDimensionMarks(CDesignController& c, int16_t varian
   return 0;
 }
 
-int16_t CDimensionTool::MarkPointDistance(CDesignController& c, CGeoRef* refs) {
+int16_t CDimensionTool::MarkPointDistance(CToolController& c, CGeoRef* refs) {
   CParRecord record(MarkRec::kSize);
   if (!ReadMarkRecord(kPointMarkFile, record)) return 1;
   std::vector<CGeoRef> placements;

@@ -12,7 +12,7 @@
 #include "control/CommandTool.h"
 #include "geometry/GeometryEngine.h"
 
-class CDesignController;
+class CToolController;
 class CShape;
 
 // The mark dialog's record ("$$12401", "$$12416"): 298 bytes after the file's one-int block.
@@ -58,20 +58,20 @@ class CDimensionTool : public CCommandTool {
   // Input 1: per target piece a composite of picks naming elements; each existing
   // element gets the marks of "$$12401" (change code 24). 1 when the file cannot be
   // read, else 0.
-  int16_t MarkDimensions(CDesignController& c, CGeoRef* refs);
+  int16_t MarkDimensions(CToolController& c, CGeoRef* refs);
   // Variant 1: the elements named by input 1 (the same numbers in every target piece);
   // variant 0: every element of each target piece. The flags kDimensionMarkFlags are
   // cleared (change code 16). 0.
-  int16_t ClearDimensionMarks(CDesignController& c, int16_t variant, CGeoRef* refs);
+  int16_t ClearDimensionMarks(CToolController& c, int16_t variant, CGeoRef* refs);
   // A temporary ruler along the picked element (its first component): ticks a
   // display unit apart, labelled in centimetres, the element's length at its end.
   // Nothing is stored. 0.
-  int16_t ShowRuler(CDesignController& c, CGeoRef element);
+  int16_t ShowRuler(CToolController& c, CGeoRef element);
   // Input 1: two points per target piece; input 3 the placement point. The line
   // between the points is drawn with the marks of "$$12416" (it is not stored); the
   // placement points are inserted, one per target piece. 1 when the file cannot be
   // read, else 0.
-  int16_t MarkPointDistance(CDesignController& c, CGeoRef* refs);
+  int16_t MarkPointDistance(CToolController& c, CGeoRef* refs);
 
   // ---- match move (command 10417). Inputs: 1 the elements to move (flag bit 0:
   // copies stay behind), 2 the source line, 3 the source position, 4 the target
@@ -80,21 +80,21 @@ class CDimensionTool : public CCommandTool {
 
   // Script step 1: the positions set up and the first inverted feedback drawn. 1 when
   // a line or the elements are missing.
-  int16_t BeginMatchMove(CDesignController& c, CGeoRef* refs);
+  int16_t BeginMatchMove(CToolController& c, CGeoRef* refs);
   // Script step 2: with a click in input 7, the meeting point slides to the click's
   // foot on the target line (input 7 is then cleared) and 1 asks for the step again;
   // 0 without a click.
-  int16_t UpdateMatchMove(CDesignController& c, CGeoRef* refs);
+  int16_t UpdateMatchMove(CToolController& c, CGeoRef* refs);
   // Script step 3: the target point as a ratio along the target line from its end
   // nearer the target position, "RAT(E<n>,<end>,<ratio>)", its flag word 0xFFFF when
   // mirrored.
-  CGeoRef RecordMatchMove(CDesignController& c, CGeoRef* refs);
+  CGeoRef RecordMatchMove(CToolController& c, CGeoRef* refs);
   // Input 9's action: 3 flips the feedback (answers the update's answer), 1 moves the
   // elements in every target piece (0 done), any other code 1.
-  int16_t ApplyMatchMove(CDesignController& c, CGeoRef* refs);
+  int16_t ApplyMatchMove(CToolController& c, CGeoRef* refs);
   // The moved part drawn in place for a repaint of the view (colour 1 on a white
   // background, else 2).
-  void DrawMatchMoveFeedback(CDesignController& c);
+  void DrawMatchMoveFeedback(CToolController& c);
 
   // What the feedback stands on, for the views and tests.
   int16_t GetMirror() const { return m_mirror; }
@@ -103,11 +103,11 @@ class CDimensionTool : public CCommandTool {
   FPoint GetSourcePoint() const { return m_s1; }
 
  private:
-  int16_t SetUpMatchMove(CDesignController& c, CGeoRef* refs);
+  int16_t SetUpMatchMove(CToolController& c, CGeoRef* refs);
   // Computes S1, S2, T1, T2 and draws the moved elements inverted.
-  void DrawMatchMove(CDesignController& c);
+  void DrawMatchMove(CToolController& c);
   // Draws the moved elements with the stored points: inverted (true) or in a colour.
-  void DrawMovedElements(CDesignController& c, bool inverted, int32_t colour);
+  void DrawMovedElements(CToolController& c, bool inverted, int32_t colour);
 
   int16_t m_action = 0;
   int16_t m_mirror = 1;

@@ -9,7 +9,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/Formula.h"
 #include "formula/PatternModel.h"
 #include "formula/RecordSupport.h"
@@ -32,7 +32,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 // The line an input names, as engine geometry of the element in the piece (the input
 // as it is when it names no element).
-CGeoRef LineOf(CDesignController& c, const CGeoRef& input, int32_t pieceId) {
+CGeoRef LineOf(CToolController& c, const CGeoRef& input, int32_t pieceId) {
   const CGeoRef first = g_geometry.GetComponents(input, 1, 1);
   int32_t id = PickedId(first);
   if (id == 0) return first;
@@ -92,7 +92,7 @@ float Direction(const FPoint& a, const FPoint& b) {
 
 }  // namespace
 
-int16_t CDimensionTool::SetUpMatchMove(CDesignController& c, CGeoRef* refs) {
+int16_t CDimensionTool::SetUpMatchMove(CToolController& c, CGeoRef* refs) {
   for (int i = 0; i < 5; ++i) m_inputs[i] = refs[i];
   m_elementCount = CGeometryEngine::GetComponentCount(refs[0]);
   if (refs[1].IsEmpty() || refs[3].IsEmpty() || m_elementCount == 0) return 1;
@@ -105,7 +105,7 @@ int16_t CDimensionTool::SetUpMatchMove(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CDimensionTool::BeginMatchMove(CDesignController& c, CGeoRef* refs) {
+int16_t CDimensionTool::BeginMatchMove(CToolController& c, CGeoRef* refs) {
   m_s1 = m_s2 = m_t1 = m_t2 = FPoint{};
   m_action = 0;
   if (SetUpMatchMove(c, refs) != 0) return 1;
@@ -113,7 +113,7 @@ int16_t CDimensionTool::BeginMatchMove(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-void CDimensionTool::DrawMatchMove(CDesignController& c) {
+void CDimensionTool::DrawMatchMove(CToolController& c) {
   PointAndAhead(LineOf(c, m_inputs[1], 0), m_sourceDistance + m_slide, &m_s1, &m_s2);
   PointAndAhead(LineOf(c, m_inputs[3], 0), m_targetDistance + m_slide, &m_t1, &m_t2);
   m_drawnMirror = m_mirror;
@@ -121,7 +121,7 @@ void CDimensionTool::DrawMatchMove(CDesignController& c) {
   if (m_action == kActionFlip) m_action = 0;
 }
 
-void CDimensionTool::DrawMovedElements(CDesignController& c, bool inverted, int32_t colour) {
+void CDimensionTool::DrawMovedElements(CToolController& c, bool inverted, int32_t colour) {
   CElementPainter* painter = c.GetPainter();
   if (painter == nullptr || !c.IsCurrentPieceShown()) return;
   CDC* dc = painter->GetDeviceContext();
@@ -143,7 +143,7 @@ void CDimensionTool::DrawMovedElements(CDesignController& c, bool inverted, int3
   if (inverted && dc != nullptr) dc->SetROP2(rop);
 }
 
-int16_t CDimensionTool::UpdateMatchMove(CDesignController& c, CGeoRef* refs) {
+int16_t CDimensionTool::UpdateMatchMove(CToolController& c, CGeoRef* refs) {
   if (refs[6].IsEmpty()) return 0;
   DrawMovedElements(c, true, 0);  // the drawing so far goes
   if (m_mirror == m_drawnMirror) {
@@ -161,7 +161,7 @@ int16_t CDimensionTool::UpdateMatchMove(CDesignController& c, CGeoRef* refs) {
   return 1;
 }
 
-CGeoRef CDimensionTool::RecordMatchMove(CDesignController& c, CGeoRef* refs) {
+CGeoRef CDimensionTool::RecordMatchMove(CToolController& c, CGeoRef* refs) {
   CFormula* formula = c.GetFormula();
   const CGeoRef target = LineOf(c, refs[3], 0);
   if (formula == nullptr || target.IsEmpty()) return {};
@@ -195,7 +195,7 @@ CGeoRef CDimensionTool::RecordMatchMove(CDesignController& c, CGeoRef* refs) {
   return made;
 }
 
-int16_t CDimensionTool::ApplyMatchMove(CDesignController& c, CGeoRef* refs) {
+int16_t CDimensionTool::ApplyMatchMove(CToolController& c, CGeoRef* refs) {
   const CGeoRef actionRef = refs[8].kind == kRefComposite ? g_geometry.GetComponents(refs[8], 1, 1) : refs[8];
   m_action = static_cast<int16_t>(g_geometry.EvalTextValue(&c, 7, actionRef));
   int16_t answer = 1;
@@ -265,6 +265,6 @@ int16_t CDimensionTool::ApplyMatchMove(CDesignController& c, CGeoRef* refs) {
   return answer;
 }
 
-void CDimensionTool::DrawMatchMoveFeedback(CDesignController& c) {
+void CDimensionTool::DrawMatchMoveFeedback(CToolController& c) {
   DrawMovedElements(c, false, g_elementFilter.GetBackColor() == kWhite ? 1 : 2);
 }

@@ -14,7 +14,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "draw/FlattenParts.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/Shape.h"
@@ -137,7 +137,7 @@ bool FractionalInches() {
 
 }  // namespace
 
-int16_t CDimensionTool::ShowRuler(CDesignController& c, CGeoRef picked) {
+int16_t CDimensionTool::ShowRuler(CToolController& c, CGeoRef picked) {
   CElementPainter* painter = c.GetPainter();
   if (painter != nullptr) painter->SetHitTestMode(0);
   CPatternData* data = nullptr;

@@ -3,7 +3,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
@@ -24,7 +24,7 @@ CGeoRef FarEnd(const CGeoRef& e, const CGeoRef& v) {
   return g_geometry.PointAtDistance(e, &length, v);
 }
 
-bool ShareAnElement(CDesignController& c, int32_t pieceId, const FPoint& a, const FPoint& b) {
+bool ShareAnElement(CToolController& c, int32_t pieceId, const FPoint& a, const FPoint& b) {
   CIntArray atA, atB;
   c.CollectElementsAtPoint(pieceId, 0, a, atA, kOnElement);
   c.CollectElementsAtPoint(pieceId, 0, b, atB, kOnElement);
@@ -36,7 +36,7 @@ bool ShareAnElement(CDesignController& c, int32_t pieceId, const FPoint& a, cons
 
 }  // namespace
 
-int16_t CDrawTool::DrawBisector(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawBisector(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   CDrawSizeLoop sizes(c, true);
@@ -86,7 +86,7 @@ int16_t CDrawTool::DrawBisector(CDesignController& c, CGeoRef* refs, CGeoRef* re
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawDividingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawDividingLines(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
@@ -22,7 +22,7 @@ CGeoRef PointAt(const CGeoRef& e, float distance, const CGeoRef& from) {
 
 }  // namespace
 
-int16_t CDrawTool::DrawConnectingLines(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawConnectingLines(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   CIntArray pieces;
@@ -60,7 +60,7 @@ int16_t CDrawTool::DrawConnectingLines(CDesignController& c, CGeoRef* refs, CGeo
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawWaveLine(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawWaveLine(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   for (int i = 1; i <= PieceInputCount(c, refs[0]); ++i) {

@@ -8,14 +8,14 @@
 #include "base/FPoint.h"
 #include "geometry/GeometryEngine.h"
 
-class CDesignController;
+class CToolController;
 
 // Component `component` of an element input for target piece i, as piece `pieceId`
 // has it: a picked element (a tag naming it) is that piece's element of the same
 // number, so a live pick made in the shown size serves each size with its own
 // geometry; empty when the piece lacks it. A reference that names no element is
 // returned as it is. The packed id through *id (0 for none), when id is given.
-CGeoRef PieceElement(CDesignController& c, const CGeoRef& input, int i, int component, int32_t pieceId,
+CGeoRef PieceElement(CToolController& c, const CGeoRef& input, int i, int component, int32_t pieceId,
                      int32_t* id = nullptr);
 // The elements among a pick's components, in order: a click on an element gives the
 // element and the point clicked on it, and only the element is kept.
@@ -28,29 +28,29 @@ FPoint PointOfRef(const CGeoRef& r);
 // A length typed in a dialog, for the current size, in centimetres: numbers count in
 // the display unit and bracketed names keep their value (EvaluateTypedLength). At
 // most `room` bytes of the text are read.
-float EvalDialogLength(CDesignController& c, const char* text, int room);
+float EvalDialogLength(CToolController& c, const char* text, int room);
 
 // The element number the point's tag names (the element it was snapped onto), 0
 // when it is free.
-int32_t SnappedElement(CDesignController& c, const CGeoRef& point);
+int32_t SnappedElement(CToolController& c, const CGeoRef& point);
 // A horizontal (variant 2) or vertical (3) line from P to the level of Q, ending on
 // element `number` of the piece when the line meets it.
-CGeoRef AxisLine(CDesignController& c, int16_t variant, const CGeoRef& p, const CGeoRef& q, int32_t number,
+CGeoRef AxisLine(CToolController& c, int16_t variant, const CGeoRef& p, const CGeoRef& q, int32_t number,
                  int32_t pieceId);
 
 // The components of `e` inserted into the pattern, component i into size sizes[i];
 // the controller's size list is as it was afterwards.
-CGeoRef AddComponentsForSizeList(CDesignController& c, const CIntArray& sizes, const CGeoRef& e);
+CGeoRef AddComponentsForSizeList(CToolController& c, const CIntArray& sizes, const CGeoRef& e);
 // The same into the command's target sizes: the list the history gives when
 // replaying, else the sizes the command applies to now (a live command keeps no size
 // list of its own, and would insert nothing).
-CGeoRef AddComponentsForApplySizes(CDesignController& c, const CGeoRef& e);
+CGeoRef AddComponentsForApplySizes(CToolController& c, const CGeoRef& e);
 
 class CDrawSizeLoop {
  public:
   // With `renumber` the pattern's renumbering map is reset first, so that what is
   // made in the first piece gets fresh numbers and the others share them.
-  CDrawSizeLoop(CDesignController& c, bool renumber);
+  CDrawSizeLoop(CToolController& c, bool renumber);
   ~CDrawSizeLoop();
   CDrawSizeLoop(const CDrawSizeLoop&) = delete;
   CDrawSizeLoop& operator=(const CDrawSizeLoop&) = delete;
@@ -64,7 +64,7 @@ class CDrawSizeLoop {
  private:
   void Follow(int32_t pieceId);
 
-  CDesignController& m_controller;
+  CToolController& m_controller;
   CIntArray m_pieces;
   int16_t m_remembered = 0;
 };

@@ -9,7 +9,7 @@
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/Formula.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
@@ -25,7 +25,7 @@ CGeoRef PieceInput(const CGeoRef& input, int i) {
   return input;
 }
 
-int PieceInputCount(CDesignController& c, const CGeoRef& input) {
+int PieceInputCount(CToolController& c, const CGeoRef& input) {
   if (input.kind == kRefJoined) return input.count;
   if (input.kind == kRefEmpty) return 0;
   CIntArray pieces;
@@ -33,7 +33,7 @@ int PieceInputCount(CDesignController& c, const CGeoRef& input) {
   return pieces.GetSize() > 1 ? pieces.GetSize() : 1;
 }
 
-CGeoRef PieceElement(CDesignController& c, const CGeoRef& input, int i, int component, int32_t pieceId, int32_t* id) {
+CGeoRef PieceElement(CToolController& c, const CGeoRef& input, int i, int component, int32_t pieceId, int32_t* id) {
   int32_t scratch = 0;
   int32_t& packed = id != nullptr ? *id : scratch;
   packed = 0;
@@ -79,7 +79,7 @@ FPoint PointOfRef(const CGeoRef& r) {
 
 // ---- the size loop
 
-CDrawSizeLoop::CDrawSizeLoop(CDesignController& c, bool renumber) : m_controller(c) {
+CDrawSizeLoop::CDrawSizeLoop(CToolController& c, bool renumber) : m_controller(c) {
   m_remembered = g_drawState.GetCurrentSize();
   c.GetApplySizes(m_pieces);
   if (renumber) {
@@ -99,7 +99,7 @@ void CDrawSizeLoop::Leave() {
   if (CPatternData* data = m_controller.GetPatternData()) data->ResetRenumberMarks();
 }
 
-CGeoRef AddComponentsForSizeList(CDesignController& c, const CIntArray& sizes, const CGeoRef& e) {
+CGeoRef AddComponentsForSizeList(CToolController& c, const CIntArray& sizes, const CGeoRef& e) {
   CIntArray kept;
   kept.Copy(c.GetSizeList());
   c.SetSizeList(sizes);
@@ -108,7 +108,7 @@ CGeoRef AddComponentsForSizeList(CDesignController& c, const CIntArray& sizes, c
   return made;
 }
 
-CGeoRef AddComponentsForApplySizes(CDesignController& c, const CGeoRef& e) {
+CGeoRef AddComponentsForApplySizes(CToolController& c, const CGeoRef& e) {
   CIntArray targets;
   c.GetApplySizes(targets);
   return AddComponentsForSizeList(c, targets, e);
@@ -120,7 +120,7 @@ void CDrawSizeLoop::Follow(int32_t pieceId) {
   m_controller.BindEvaluatorSize(pieceId);
 }
 
-float EvalDialogLength(CDesignController& c, const char* text, int room) {
+float EvalDialogLength(CToolController& c, const char* text, int room) {
   CFormula* formula = c.GetFormula();
   if (formula == nullptr || text == nullptr) return 0;
   const std::string bounded(text, strnlen(text, static_cast<size_t>(room)));
@@ -131,7 +131,7 @@ float EvalDialogLength(CDesignController& c, const char* text, int room) {
 
 // ---- entry 8: curve through picked points
 
-int16_t CDrawTool::DrawCurve(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawCurve(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   for (int i = 1; i <= PieceInputCount(c, refs[0]); ++i) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -43,7 +43,7 @@ const char* TextAt(const CParRecord& record, size_t offset) {
 
 }  // namespace
 
-int16_t CDrawTool::DrawPolyline(CDesignController& c, CGeoRef chains, CGeoRef* result) {
+int16_t CDrawTool::DrawPolyline(CToolController& c, CGeoRef chains, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   for (int i = 1; i <= PieceInputCount(c, chains); ++i) {
@@ -57,7 +57,7 @@ int16_t CDrawTool::DrawPolyline(CDesignController& c, CGeoRef chains, CGeoRef* r
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawRectangle(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawRectangle(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   for (int i = 1; i <= PieceInputCount(c, refs[0]); ++i) {
@@ -80,7 +80,7 @@ int16_t CDrawTool::DrawRectangle(CDesignController& c, CGeoRef* refs, CGeoRef* r
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawTrapezoid(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   CParRecord record(kTrapezoidRecord);
   // Without the dialog's answer there are no sizes to draw.
@@ -106,7 +106,7 @@ int16_t CDrawTool::DrawTrapezoid(CDesignController& c, CGeoRef* refs, CGeoRef* r
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawTriangle(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawTriangle(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   CParRecord record(kTriangleRecord);
   if (!record.Read(kTriangleFile)) return 1;

@@ -15,7 +15,7 @@
 #include "base/SysAttr.h"
 #include "base/RecordLayout.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "draw/SymbolLibrary.h"
 #include "pattern/ElementPainter.h"
@@ -80,7 +80,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
 
 // A spacing typed as a plain number counts in the display unit: stored as its value
 // in centimetres. A formula (brackets, products, quotients) is kept as typed.
-std::string SpacingText(CDesignController& c, const std::string& typed) {
+std::string SpacingText(CToolController& c, const std::string& typed) {
   if (typed.empty() || typed.find_first_of("[*/") != std::string::npos) return typed;
   float value = c.EvaluateText(typed.c_str(), static_cast<int>(typed.size()), kLengthClass);
   g_unitSetting.Convert(1, &value);
@@ -124,7 +124,7 @@ struct FillSettings {
 enum class SettingsRead { kDone, kNoRecord, kNoPicture };
 
 // The settings of the fill dialog's record (its 792 bytes).
-SettingsRead FillSettingsOf(CDesignController& c, const uint8_t* r, FillSettings* s) {
+SettingsRead FillSettingsOf(CToolController& c, const uint8_t* r, FillSettings* s) {
   uint8_t* f = s->fields.data();
   const int16_t type = RecI16(r, FillDialog::kType);
   const int16_t source = RecI16(r, FillDialog::kSource);
@@ -159,7 +159,7 @@ SettingsRead FillSettingsOf(CDesignController& c, const uint8_t* r, FillSettings
 }
 
 // The settings of the command's record; a missing record is kNoRecord.
-SettingsRead ReadFillSettings(CDesignController& c, int32_t file, FillSettings* s) {
+SettingsRead ReadFillSettings(CToolController& c, int32_t file, FillSettings* s) {
   CParRecord record(FillDialog::kSize);
   if (!record.Read(file)) return SettingsRead::kNoRecord;
   return FillSettingsOf(c, record.Bytes().data(), s);
@@ -197,7 +197,7 @@ enum class FillMade { kMade, kNoChain, kFailed };
 // started from the start formula's point when there is one, its boundary numbers, the
 // reference point `placed`'s (its tag text kept) or the outline's first point; the
 // fill computed. The chained boundary through `boundary` and `count`.
-FillMade FillOverRegion(CDesignController& c, const FillSettings& settings, const CGeoRef& parts,
+FillMade FillOverRegion(CToolController& c, const FillSettings& settings, const CGeoRef& parts,
                         const CGeoRef& placed, const std::string& start, CShape& shape, CGeoRef* boundary,
                         int* count) {
   HeapBlock<int32_t> ids;
@@ -254,7 +254,7 @@ void AddBoundaryShapes(const CGeoRef& boundary, int count, CShapeGroup& out) {
 
 }  // namespace
 
-int16_t CDrawTool::FillArea(int16_t /*variant*/, CDesignController& c, CGeoRef* refs) {
+int16_t CDrawTool::FillArea(int16_t /*variant*/, CToolController& c, CGeoRef* refs) {
   FillSettings settings;
   // Without a confirmed dialog there are no settings; an unreadable picture file
   // would leave a picture fill without its picture.
@@ -284,7 +284,7 @@ int16_t CDrawTool::FillArea(int16_t /*variant*/, CDesignController& c, CGeoRef* 
   return 0;
 }
 
-int16_t CDrawTool::BuildFillPreview(int16_t command, CDesignController& c, const uint8_t* record,
+int16_t CDrawTool::BuildFillPreview(int16_t command, CToolController& c, const uint8_t* record,
                                     const CGeoRef* refs, CShapeGroup& out) {
   FillSettings settings;
   const SettingsRead read = FillSettingsOf(c, record, &settings);
@@ -328,7 +328,7 @@ int16_t CDrawTool::BuildFillPreview(int16_t command, CDesignController& c, const
   return 0;
 }
 
-int16_t CDrawTool::FillPiece(CDesignController& c, CGeoRef* refs) {
+int16_t CDrawTool::FillPiece(CToolController& c, CGeoRef* refs) {
   FillSettings settings;
   // A missing record would wipe the fill's symbol, colour or picture with zeros:
   // nothing is changed without a confirmed dialog.
@@ -370,7 +370,7 @@ int16_t CDrawTool::FillPiece(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CDrawTool::InsertPicture(CDesignController& c, const char* path, CGeoRef* refs) {
+int16_t CDrawTool::InsertPicture(CToolController& c, const char* path, CGeoRef* refs) {
   std::vector<uint8_t> file;
   if (path == nullptr || !ReadWholeFile(path, &file) || file.empty()) return 1;
   const int n = CGeometryEngine::GetComponentCount(refs[0]);

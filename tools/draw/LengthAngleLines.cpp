@@ -9,7 +9,7 @@
 #include "base/StatusText.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
@@ -53,7 +53,7 @@ bool DistanceToTarget(const FPoint& p, const CGeoRef& target, float* d) {
 
 }  // namespace
 
-int16_t CDrawTool::DrawLengthLine(CDesignController& c, int16_t mode, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawLengthLine(CToolController& c, int16_t mode, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   if (mode == kMeasure) {
     const CGeoRef p = g_geometry.GetComponents(PieceInput(refs[0], 1), 1, 1);
@@ -95,7 +95,7 @@ int16_t CDrawTool::DrawLengthLine(CDesignController& c, int16_t mode, CGeoRef* r
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawAngleLine(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawAngleLine(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   CDrawSizeLoop sizes(c, true);

@@ -2,7 +2,7 @@
 // angles to the element the first point lies on, on the second point's side.
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -11,13 +11,13 @@
 namespace {
 
 // The element number P's tag names in the piece; 0 when none.
-int32_t ElementUnder(CDesignController& c, const CGeoRef& p) {
+int32_t ElementUnder(CToolController& c, const CGeoRef& p) {
   const auto* model = dynamic_cast<const CParamPatternModel*>(c.GetModel());
   int32_t numbers[2] = {0, 0};
   return model != nullptr && model->ParseElementTag(&c, p, numbers) > 0 ? numbers[0] : 0;
 }
 
-CGeoRef Perpendicular(CDesignController& c, int32_t pieceId, const CGeoRef& p, const CGeoRef& q, float length) {
+CGeoRef Perpendicular(CToolController& c, int32_t pieceId, const CGeoRef& p, const CGeoRef& q, float length) {
   const int32_t number = ElementUnder(c, p);
   CShape shape;
   if (number <= 0 || c.GetElement(PackElementId(number, pieceId, 0), shape) == 0) return {};
@@ -37,7 +37,7 @@ CGeoRef Perpendicular(CDesignController& c, int32_t pieceId, const CGeoRef& p, c
 
 }  // namespace
 
-int16_t CDrawTool::DrawLineFromPoint(CDesignController& c, int16_t mode, CGeoRef* refs, const char* lengthText,
+int16_t CDrawTool::DrawLineFromPoint(CToolController& c, int16_t mode, CGeoRef* refs, const char* lengthText,
                                      CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;

@@ -1,7 +1,7 @@
 // Lines through points, horizontal and vertical lines, and circles.
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -16,14 +16,14 @@ constexpr int16_t kCircleOnDiameter = 3;
 
 }  // namespace
 
-int32_t SnappedElement(CDesignController& c, const CGeoRef& point) {
+int32_t SnappedElement(CToolController& c, const CGeoRef& point) {
   const auto* model = dynamic_cast<const CParamPatternModel*>(c.GetModel());
   if (model == nullptr) return 0;
   int32_t numbers[2] = {0, 0};
   return model->ParseElementTag(&c, point, numbers) > 0 ? numbers[0] : 0;
 }
 
-CGeoRef AxisLine(CDesignController& c, int16_t variant, const CGeoRef& p, const CGeoRef& q, int32_t number,
+CGeoRef AxisLine(CToolController& c, int16_t variant, const CGeoRef& p, const CGeoRef& q, int32_t number,
                  int32_t pieceId) {
   FPoint a, b;
   if (!ExpandPoint(p, &a) || !ExpandPoint(q, &b)) return {};
@@ -42,7 +42,7 @@ CGeoRef AxisLine(CDesignController& c, int16_t variant, const CGeoRef& p, const 
   return line;
 }
 
-int16_t CDrawTool::DrawLine(CDesignController& c, int16_t variant, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawLine(CToolController& c, int16_t variant, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   const int n = PieceInputCount(c, refs[0]);
@@ -72,7 +72,7 @@ int16_t CDrawTool::DrawLine(CDesignController& c, int16_t variant, CGeoRef* refs
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawCircle(int16_t variant, CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawCircle(int16_t variant, CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   if (variant < 1 || variant > 3) return 1;
   bool made = false;

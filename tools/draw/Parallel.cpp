@@ -8,7 +8,7 @@
 #include "base/TextTable.h"
 #include "control/CandidatePicks.h"
 #include "control/ControllerPorts.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/StepStack.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -39,7 +39,7 @@ struct Neighbour {
   CGeoRef element;
 };
 
-Neighbour ElementOfPiece(CDesignController& c, int32_t number, int32_t pieceId) {
+Neighbour ElementOfPiece(CToolController& c, int32_t number, int32_t pieceId) {
   CShape shape;
   if (c.GetElement(PackElementId(number, pieceId, 0), shape) == 0 || shape.GetType() <= 0) return {};
   return {number, g_geometry.MakeElementFromShape(shape)};
@@ -58,7 +58,7 @@ class CEndFitter {
  public:
   // `ask`: where several neighbours qualify the user picks one in the view (the
   // first target piece only; the later ones take that choice).
-  CEndFitter(CDesignController& c, int32_t pieceId, int32_t ownId, const CGeoRef& v, const CGeoRef& vEnd, bool ask)
+  CEndFitter(CToolController& c, int32_t pieceId, int32_t ownId, const CGeoRef& v, const CGeoRef& vEnd, bool ask)
       : m_c(c), m_piece(pieceId), m_own(GetElementIdNumber(ownId)), m_v(v), m_vEnd(vEnd), m_ask(ask) {}
 
   // The neighbour at end point `at`; `chosen` is the number kept from the first
@@ -171,7 +171,7 @@ class CEndFitter {
     return GetElementIdNumber(id);
   }
 
-  CDesignController& m_c;
+  CToolController& m_c;
   int32_t m_piece;
   int32_t m_own;
   CGeoRef m_v, m_vEnd;
@@ -189,7 +189,7 @@ int32_t ChosenNumber(const CGeoRef& input, int i) {
 
 // The choice input: element `number` tagged in every target piece, one component a
 // piece, kept in the script and recorded for the replay.
-void KeepChoice(CDesignController& c, const CIntArray& pieces, int32_t number, CGeoRef* refs, int index) {
+void KeepChoice(CToolController& c, const CIntArray& pieces, int32_t number, CGeoRef* refs, int index) {
   CPatternData* data = c.GetPatternData();
   CGeoRef joined;
   for (int k = 0; k < pieces.GetSize(); ++k) {
@@ -204,7 +204,7 @@ void KeepChoice(CDesignController& c, const CIntArray& pieces, int32_t number, C
 
 }  // namespace
 
-int16_t CDrawTool::DrawParallel(int16_t type, CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawParallel(int16_t type, CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   if (type != 1 && type != 2) return 1;
   const CGeoRef& elementInput = type == 1 ? refs[3] : refs[0];

@@ -6,7 +6,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -36,7 +36,7 @@ CGeoRef SidePoint(const CGeoRef& optional, int i, const CGeoRef& element) {
 // The two outer common tangents of circle A and the one circle of the piece hit at
 // P (each from its touching point on that circle to the one on A); empty when P
 // hits anything else, or the circles have no outer tangents.
-CGeoRef OuterTangents(CDesignController& c, int32_t pieceId, const ArcRecord& a, const FPoint& p) {
+CGeoRef OuterTangents(CToolController& c, int32_t pieceId, const ArcRecord& a, const FPoint& p) {
   CIntArray hits;
   c.CollectElementsAtPoint(pieceId, 0, p, hits, kOnElement);
   if (hits.GetSize() != 1) return {};
@@ -67,7 +67,7 @@ CGeoRef OuterTangents(CDesignController& c, int32_t pieceId, const ArcRecord& a,
 
 }  // namespace
 
-int16_t CDrawTool::DrawPerpendicular(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawPerpendicular(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   CDrawSizeLoop sizes(c, true);
@@ -101,7 +101,7 @@ int16_t CDrawTool::DrawPerpendicular(CDesignController& c, CGeoRef* refs, CGeoRe
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawTangent(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawTangent(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   CDrawSizeLoop sizes(c, true);

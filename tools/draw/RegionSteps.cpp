@@ -13,7 +13,7 @@
 #include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandScript.h"
 #include "formula/Formula.h"
@@ -37,7 +37,7 @@ constexpr int32_t kFactorRecordSize = 0x40C00000;
 constexpr float kBoxGrowth = 0.5f;
 constexpr int16_t kDragFeedback = 8;
 
-void RecordStep(CDesignController& c, CGeoRef v, int16_t k) {
+void RecordStep(CToolController& c, CGeoRef v, int16_t k) {
   g_stepStack.UpdateStepRecords(&c, v, static_cast<int16_t>(k - 1));
 }
 
@@ -63,7 +63,7 @@ std::vector<int32_t> NumbersOf(const CGeoRef& r) {
 }
 
 // The region of the collected numbers chained in the piece; the component count.
-int ChainRegion(CDesignController& c, const std::vector<int32_t>& numbers, int32_t piece, CGeoRef* outline,
+int ChainRegion(CToolController& c, const std::vector<int32_t>& numbers, int32_t piece, CGeoRef* outline,
                 HeapBlock<int32_t>& senses) {
   const CGeoRef tags = NumberTags(c, numbers, piece);
   if (CGeometryEngine::GetComponentCount(tags) == 0) return 0;
@@ -78,7 +78,7 @@ std::vector<int32_t> Collected(const CDrawTool& tool) {
 
 // Only the piece that does not close is shown while the message says so; the
 // pieces shown before are shown again afterwards.
-void ShowNotClosed(CDesignController& c, int32_t piece) {
+void ShowNotClosed(CToolController& c, int32_t piece) {
   CIntArray shown;
   c.SaveShownPieces(shown);
   c.HideAllPieces();
@@ -94,7 +94,7 @@ void ShowNotClosed(CDesignController& c, int32_t piece) {
 
 // Variant 3: the region closed in every target piece, recorded, and its frame made.
 // False when a piece does not close.
-bool CloseRegion(CDrawTool& tool, CDesignController& c, CCommandScript& script, int command, CGeoRef* refs) {
+bool CloseRegion(CDrawTool& tool, CToolController& c, CCommandScript& script, int command, CGeoRef* refs) {
   const std::vector<int32_t> numbers = Collected(tool);
   if (numbers.empty()) return false;
   CGeoRef firstTags;
@@ -144,7 +144,7 @@ bool CloseRegion(CDrawTool& tool, CDesignController& c, CCommandScript& script, 
 
 // Variant 4 of the region transfer: in each piece, the elements that lie inside the
 // region, at least in part, but not its boundary; one composite a piece.
-CGeoRef ElementsInside(CDrawTool& tool, CDesignController& c) {
+CGeoRef ElementsInside(CDrawTool& tool, CToolController& c) {
   const std::vector<int32_t> numbers = Collected(tool);
   CPatternData* data = c.GetPatternData();
   std::vector<CGeoRef> perPiece;
@@ -194,7 +194,7 @@ CGeoRef ElementsInside(CDrawTool& tool, CDesignController& c) {
 
 }  // namespace
 
-CGeoRef NumberTags(CDesignController& c, const std::vector<int32_t>& numbers, int32_t pieceId) {
+CGeoRef NumberTags(CToolController& c, const std::vector<int32_t>& numbers, int32_t pieceId) {
   std::vector<int32_t> ids;
   for (int32_t number : numbers) {
     const int32_t id = PackElementId(number, pieceId, 0);
@@ -204,11 +204,11 @@ CGeoRef NumberTags(CDesignController& c, const std::vector<int32_t>& numbers, in
   return IdTags(c, ids);
 }
 
-CGeoRef RegionTags(CDesignController& c, const CGeoRef& input, int32_t pieceId) {
+CGeoRef RegionTags(CToolController& c, const CGeoRef& input, int32_t pieceId) {
   return NumberTags(c, NumbersOf(input), pieceId);
 }
 
-CGeoRef IdTags(CDesignController& c, const std::vector<int32_t>& ids) {
+CGeoRef IdTags(CToolController& c, const std::vector<int32_t>& ids) {
   const int32_t handle = GetPatternHandle(c.GetPatternData());
   std::vector<CGeoRef> tags;
   const FPoint none{};
@@ -242,7 +242,7 @@ FPoint InsidePoint(const CGeoRef& outline, const int32_t* senses) {
   return {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
 }
 
-void RegionStep(CDrawTool& tool, CDesignController& c, CCommandScript& script, int command, int16_t variant,
+void RegionStep(CDrawTool& tool, CToolController& c, CCommandScript& script, int command, int16_t variant,
                 int16_t next, int16_t alternative, CGeoRef* refs) {
   script.m_nextStep = next;
   if (command == kPieceFill) return;

@@ -10,7 +10,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
@@ -35,7 +35,7 @@ bool CopiedWhole(int16_t type) { return type == kGeomText || type == kGeomTwoArm
 
 }  // namespace
 
-int16_t CDrawTool::CopyRegion(CDesignController& c, CGeoRef* refs, const float* factor) {
+int16_t CDrawTool::CopyRegion(CToolController& c, CGeoRef* refs, const float* factor) {
   // The wheel's factor starts at 0 when it was never turned: no scaling then.
   const float f = factor != nullptr && *factor > 0 ? *factor : 1.0f;
   CDrawSizeLoop sizes(c, true);

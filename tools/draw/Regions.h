@@ -10,16 +10,16 @@
 #include "geometry/GeometryEngine.h"
 
 class CCommandScript;
-class CDesignController;
+class CToolController;
 class CDrawTool;
 
 // Tagged points naming, in the piece, the elements of the numbers that the input's
 // tagged points name (each number once; one the piece lacks is left out).
-CGeoRef RegionTags(CDesignController& c, const CGeoRef& input, int32_t pieceId);
+CGeoRef RegionTags(CToolController& c, const CGeoRef& input, int32_t pieceId);
 // The same for element numbers.
-CGeoRef NumberTags(CDesignController& c, const std::vector<int32_t>& numbers, int32_t pieceId);
+CGeoRef NumberTags(CToolController& c, const std::vector<int32_t>& numbers, int32_t pieceId);
 // Tagged points of packed ids.
-CGeoRef IdTags(CDesignController& c, const std::vector<int32_t>& ids);
+CGeoRef IdTags(CToolController& c, const std::vector<int32_t>& ids);
 // The tag text of a reference's first component; empty without one.
 std::string TagTextOf(const CGeoRef& r);
 // A point inside a closed outline (senses as the chain gave them): the middle of the
@@ -31,5 +31,5 @@ FPoint InsidePoint(const CGeoRef& outline, const int32_t* senses);
 // (10221): variant 1 starts afresh, 2 adds a boundary pick, 3 closes the region in
 // every size (the alternative: back to picking when a size does not close), 4 the
 // region transfer's elements inside the region.
-void RegionStep(CDrawTool& tool, CDesignController& c, CCommandScript& script, int command, int16_t variant,
+void RegionStep(CDrawTool& tool, CToolController& c, CCommandScript& script, int command, int16_t variant,
                 int16_t next, int16_t alternative, CGeoRef* refs);

@@ -5,7 +5,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
@@ -23,7 +23,7 @@ CGeoRef NewPoint(float x, float y) { return g_geometry.MakePoint(&x, &y); }
 
 }  // namespace
 
-int16_t CDrawTool::DrawSmartLine(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawSmartLine(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   CDrawSizeLoop sizes(c, true);
@@ -64,7 +64,7 @@ int16_t CDrawTool::DrawSmartLine(CDesignController& c, CGeoRef* refs, CGeoRef* r
   return made ? 0 : 1;
 }
 
-int16_t CDrawTool::DrawArcChain(CDesignController& c, CGeoRef* refs, CGeoRef* result) {
+int16_t CDrawTool::DrawArcChain(CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   bool made = false;
   CDrawSizeLoop sizes(c, true);

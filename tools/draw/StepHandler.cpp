@@ -6,7 +6,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandScript.h"
 #include "formula/Formula.h"
@@ -24,13 +24,13 @@ constexpr int16_t kLengthClass = 6;
 constexpr float kShortestLength = 0.001f;
 
 // Value v recorded as the input of step k (1-based) of the running command.
-void RecordStep(CDesignController& c, CGeoRef v, int16_t k) {
+void RecordStep(CToolController& c, CGeoRef v, int16_t k) {
   g_stepStack.UpdateStepRecords(&c, v, static_cast<int16_t>(k - 1));
 }
 
 // A projection tag of the picked element's start point on the element. A pick is a
 // tag at the place clicked: the start is the stored element's own.
-CGeoRef StartTag(CDesignController& c, const CGeoRef& pick) {
+CGeoRef StartTag(CToolController& c, const CGeoRef& pick) {
   CFormula* formula = c.GetFormula();
   if (formula == nullptr) return {};
   const CGeoRef element = PieceElement(c, pick, 1, 1, g_drawState.GetCurrentSize());
@@ -76,7 +76,7 @@ CGeoRef ChainOf(const std::vector<CGeoRef>& points) {
 }
 
 // The device position of a world point; false without a painter.
-bool DevicePoint(CDesignController& c, const FPoint& p, int32_t out[2]) {
+bool DevicePoint(CToolController& c, const FPoint& p, int32_t out[2]) {
   CElementPainter* painter = c.GetPainter();
   if (painter == nullptr) return false;
   int x = 0, y = 0;
@@ -87,7 +87,7 @@ bool DevicePoint(CDesignController& c, const FPoint& p, int32_t out[2]) {
 }
 
 // The pointer goes onto the point the line goes on from, when the view has a window.
-void MoveCursorOnto(CDesignController& c, const int32_t device[2]) {
+void MoveCursorOnto(CToolController& c, const int32_t device[2]) {
   auto* painter = dynamic_cast<CDevicePainter*>(c.GetPainter());
   if (painter == nullptr || painter->m_window == nullptr) return;
   POINT p{device[0], device[1]};
@@ -98,7 +98,7 @@ void MoveCursorOnto(CDesignController& c, const int32_t device[2]) {
 // The rubber band through the chain's points, from the first (feedback `mode`), with
 // the pointer moved onto the last; the last point's device position, or false when
 // the chain has no usable point or there is no view.
-bool BandThrough(CDesignController& c, CCommandScript& script, const CGeoRef& chain, int16_t mode) {
+bool BandThrough(CToolController& c, CCommandScript& script, const CGeoRef& chain, int16_t mode) {
   const std::vector<CGeoRef> points = PointsOf(chain);
   int32_t device[2] = {};
   bool started = false;
@@ -119,7 +119,7 @@ bool BandThrough(CDesignController& c, CCommandScript& script, const CGeoRef& ch
 
 // A placed point for the chain: one placed by its fractions inside a box becomes a
 // fixed point at its coordinates (the box is not kept with the line).
-CGeoRef Placed(CDesignController& c, const CGeoRef& point) {
+CGeoRef Placed(CToolController& c, const CGeoRef& point) {
   char tag[256] = {};
   g_geometry.GetTagText(point, tag);
   FPoint p;
@@ -130,7 +130,7 @@ CGeoRef Placed(CDesignController& c, const CGeoRef& point) {
 }
 
 // The second point typed: an offset from the start, or (an absolute entry) a fixed point.
-CGeoRef TypedPoint(CDesignController& c, CCommandScript& script, const CGeoRef& typed, const CGeoRef& start) {
+CGeoRef TypedPoint(CToolController& c, CCommandScript& script, const CGeoRef& typed, const CGeoRef& start) {
   char text[CCommandScript::kKeyInRoom] = {};
   int16_t length = 0;
   CFormula* formula = c.GetFormula();
@@ -145,7 +145,7 @@ CGeoRef TypedPoint(CDesignController& c, CCommandScript& script, const CGeoRef& 
   return formula->BuildOffsetTag(&c, absolute ? CGeoRef{} : start, script.m_xExpression, script.m_yExpression);
 }
 
-void SmartLineStep(CDesignController& c, CCommandScript& script, const ScriptStep& step, int16_t next, CGeoRef* refs) {
+void SmartLineStep(CToolController& c, CCommandScript& script, const ScriptStep& step, int16_t next, CGeoRef* refs) {
   const int16_t variant = step.promptNumber;
   if (variant == kFormVariant) {
     // The form the command was authored for: this step's own input carries the flag
@@ -224,7 +224,7 @@ void SmartLineStep(CDesignController& c, CCommandScript& script, const ScriptSte
 
 }  // namespace
 
-int16_t CDrawTool::OnCommandStep(CDesignController& c, CGeoRef* refs) {
+int16_t CDrawTool::OnCommandStep(CToolController& c, CGeoRef* refs) {
   CCommandScript* script = c.GetCurrentScript();
   const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
   if (step == nullptr || refs == nullptr) return 0;

@@ -3,7 +3,7 @@
 
 #include "base/ElementId.h"
 #include "base/GeomKernel.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/PatternModel.h"
 #include "formula/StepStack.h"
@@ -45,20 +45,20 @@ float Direction(CGeoRef r) {
   return degrees;
 }
 
-CParamPatternModel* ParamModel(CDesignController& c) { return dynamic_cast<CParamPatternModel*>(c.GetModel()); }
+CParamPatternModel* ParamModel(CToolController& c) { return dynamic_cast<CParamPatternModel*>(c.GetModel()); }
 
-bool IsReplaying(CDesignController& c) {
+bool IsReplaying(CToolController& c) {
   CParamPatternModel* model = ParamModel(c);
   return model != nullptr && model->GetRecordManager() != nullptr && model->GetRecordManager()->IsReplaying();
 }
 
-bool IsTied(CDesignController& c, CGeoRef point) {
+bool IsTied(CToolController& c, CGeoRef point) {
   CParamPatternModel* model = ParamModel(c);
   int32_t numbers[2] = {0, 0};
   return model != nullptr && model->ParseElementTag(&c, point, numbers) > 0;
 }
 
-int PendingChanges(CDesignController& c) {
+int PendingChanges(CToolController& c) {
   CPatternData* data = c.GetPatternData();
   return data != nullptr ? data->GetPendingRecordCount() : 0;
 }
@@ -112,7 +112,7 @@ void ApplyInPlace(CPatternModel& model, CElementPainter* painter, int32_t pieceI
   }
 }
 
-void CEditStepValues::Begin(CDesignController& c) {
+void CEditStepValues::Begin(CToolController& c) {
   m_controller = &c;
   for (bool& set : m_set) set = false;
 }

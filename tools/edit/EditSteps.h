@@ -8,7 +8,7 @@
 #include "base/FPoint.h"
 #include "geometry/GeometryEngine.h"
 
-class CDesignController;
+class CToolController;
 class CElementPainter;
 class CParamPatternModel;
 class CPatternModel;
@@ -21,13 +21,13 @@ CGeoRef FirstPoint(CGeoRef r);
 // The direction in degrees, 0 to below 360, from component 1 to component 2.
 float Direction(CGeoRef r);
 // The model as its parametric level, or null.
-CParamPatternModel* ParamModel(CDesignController& c);
+CParamPatternModel* ParamModel(CToolController& c);
 // Whether the history replays a step (its values come from the step, not the picks).
-bool IsReplaying(CDesignController& c);
+bool IsReplaying(CToolController& c);
 // Whether a picked point is tied to a pattern element in the current size.
-bool IsTied(CDesignController& c, CGeoRef point);
+bool IsTied(CToolController& c, CGeoRef point);
 // The journal's pending record count: whether a command changed anything.
-int PendingChanges(CDesignController& c);
+int PendingChanges(CToolController& c);
 
 void ApplyToSnapshot(CShapeList& snapshot, const EditTransform& t);
 // The selection's signed element numbers changed by the model: whole layers as
@@ -43,10 +43,10 @@ class CEditStepValues {
  public:
   enum Slot : int8_t { kPoint, kOffset, kLine1, kLine2, kAxis, kSlots };
   // A new command: nothing kept yet.
-  void Begin(CDesignController& c);
+  void Begin(CToolController& c);
   // A core called on its own: what another controller's command kept is not its.
   // Whether it began afresh.
-  bool Follow(CDesignController& c) {
+  bool Follow(CToolController& c) {
     if (m_controller == &c) return false;
     Begin(c);
     return true;
@@ -56,7 +56,7 @@ class CEditStepValues {
   void Get(Slot slot, float* v) const;
 
  private:
-  CDesignController* m_controller = nullptr;
+  CToolController* m_controller = nullptr;
   float m_values[kSlots][4] = {};
   bool m_set[kSlots] = {};
 };

@@ -12,7 +12,7 @@
 #include "base/RecordLayout.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
@@ -144,13 +144,13 @@ void CEditTool::SnapshotShapes(CPatternData& source, CShapeList& snapshot, const
 
 // ---- the shared core
 
-void CEditTool::BeginCommand(CDesignController& c) {
+void CEditTool::BeginCommand(CToolController& c) {
   c.m_wholePieces.RemoveAll();
   m_wholeLayersBuilt = false;
   m_step.Begin(c);
 }
 
-int16_t CEditTool::RunCore(CDesignController& c, CGeoRef selection, const EditTransform& t, bool copy) {
+int16_t CEditTool::RunCore(CToolController& c, CGeoRef selection, const EditTransform& t, bool copy) {
   CPatternData* data = c.GetPatternData();
   CPatternModel* model = c.GetModel();
   if (data == nullptr || model == nullptr) return 0;
@@ -201,7 +201,7 @@ int16_t CEditTool::RunCore(CDesignController& c, CGeoRef selection, const EditTr
   return 0;
 }
 
-int16_t CEditTool::CopyFromStyle(CDesignController& c, CPatternData& source, CGeoRef selection, const FPoint& from,
+int16_t CEditTool::CopyFromStyle(CToolController& c, CPatternData& source, CGeoRef selection, const FPoint& from,
                                  const FPoint& to) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr || c.GetModel() == nullptr) return 0;
@@ -245,7 +245,7 @@ int16_t CEditTool::CopyFromStyle(CDesignController& c, CPatternData& source, CGe
 
 // ---- the cores
 
-int16_t CEditTool::MoveRotateSelection(CDesignController& c, CGeoRef selection, int16_t kind, CGeoRef d, CGeoRef g,
+int16_t CEditTool::MoveRotateSelection(CToolController& c, CGeoRef selection, int16_t kind, CGeoRef d, CGeoRef g,
                                        bool copy) {
   EditTransform t;
   t.from = PointOfRef(FirstPoint(d));
@@ -259,7 +259,7 @@ int16_t CEditTool::MoveRotateSelection(CDesignController& c, CGeoRef selection, 
   return RunCore(c, selection, t, copy);
 }
 
-int16_t CEditTool::RotateSelection(CDesignController& c, CGeoRef selection, CGeoRef centre, float angle, bool copy) {
+int16_t CEditTool::RotateSelection(CToolController& c, CGeoRef selection, CGeoRef centre, float angle, bool copy) {
   EditTransform t;
   t.kind = EditTransform::kRotate;
   t.to = PointOfRef(FirstPoint(centre));

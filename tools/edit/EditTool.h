@@ -17,7 +17,7 @@
 #include "geometry/GeometryEngine.h"
 #include "tools/edit/EditSteps.h"
 
-class CDesignController;
+class CToolController;
 class CElementPainter;
 class CPatternData;
 class CShapeList;
@@ -56,33 +56,33 @@ class CEditTool : public CCommandTool {
   // and 18 (mode 4 by a vector or typed offsets "x<dx>y<dy>"). Elements picked in
   // another open style are copied into this one (command 10421 only; elsewhere they
   // are refused with a note), their box centre onto input 4's point.
-  int16_t MoveElements(int16_t mode, CDesignController& c, CGeoRef* refs);
+  int16_t MoveElements(int16_t mode, CToolController& c, CGeoRef* refs);
   // Entries 6 and 7 (stage 3): turn by three points (input 6 given), by a typed angle
   // (mode 1) or by a typed chord (mode 2). A chord longer than the diameter is refused
   // in that piece. Stages 1, 2, 4 and 5 run from the controller's command handler.
-  int16_t RotateElements(int16_t mode, CDesignController& c, int16_t stage, CGeoRef* refs);
+  int16_t RotateElements(int16_t mode, CToolController& c, int16_t stage, CGeoRef* refs);
   // Entries 8-11: mirror about the horizontal (1) or vertical (2) line through a
   // point, the line through two points (3) or a picked line (4).
-  int16_t FlipElements(int16_t mode, CDesignController& c, CGeoRef* refs);
+  int16_t FlipElements(int16_t mode, CToolController& c, CGeoRef* refs);
   // Entries 12, 13, 17: the reference line made upright (1) or level (2), or a whole
   // piece turned so that its grain line takes its piece information's direction (3).
-  int16_t StraightenElements(int16_t mode, CDesignController& c, CGeoRef* refs);
+  int16_t StraightenElements(int16_t mode, CToolController& c, CGeoRef* refs);
   // Entry 14: each target piece's component of the input deleted with what depends on it.
-  int16_t DeleteElements(CDesignController& c, CGeoRef input);
+  int16_t DeleteElements(CToolController& c, CGeoRef input);
   // Entry 19: the other sizes shifted so that a snapped point lies where it lies in
   // the shown size.
-  int16_t AlignSizesAtPoint(CDesignController& c, CGeoRef* refs);
+  int16_t AlignSizesAtPoint(CToolController& c, CGeoRef* refs);
 
   // ---- transform cores, with the current size set to the target piece. Answer 0.
   // Kind 1 moves D1 onto G1; kind 2 then turns about G1 by angle(G) - angle(D).
-  int16_t MoveRotateSelection(CDesignController& c, CGeoRef selection, int16_t kind, CGeoRef d, CGeoRef g,
+  int16_t MoveRotateSelection(CToolController& c, CGeoRef selection, int16_t kind, CGeoRef d, CGeoRef g,
                               bool copy);
   // Mode 1 and 2 the horizontal and vertical axis through the axis point, 3 the line
   // through its two points, 4 the line element's ends.
-  int16_t MirrorSelection(CDesignController& c, CGeoRef selection, int16_t mode, CGeoRef axis, bool copy);
-  int16_t RotateSelection(CDesignController& c, CGeoRef selection, CGeoRef centre, float angle, bool copy);
+  int16_t MirrorSelection(CToolController& c, CGeoRef selection, int16_t mode, CGeoRef axis, bool copy);
+  int16_t RotateSelection(CToolController& c, CGeoRef selection, CGeoRef centre, float angle, bool copy);
   // Code 1 makes the line level, 2 upright, 3 and 4 diagonal; always in place.
-  int16_t StraightenSelection(CDesignController& c, int16_t code, CGeoRef elements, CGeoRef line, CGeoRef pivot);
+  int16_t StraightenSelection(CToolController& c, int16_t code, CGeoRef elements, CGeoRef line, CGeoRef pivot);
 
   // ---- the pipeline's steps
   // Marks whose host is selected join the selection; the layers all of whose
@@ -96,7 +96,7 @@ class CEditTool : public CCommandTool {
                              CIntArray& dropped);
   // The snapshot written as new elements (orientation 1 same style, -1 mirrored);
   // oldIds becomes the ids written, newIds their copies.
-  static int16_t WriteTransformedCopies(CDesignController& c, CElementPainter* painter, int16_t orientation,
+  static int16_t WriteTransformedCopies(CToolController& c, CElementPainter* painter, int16_t orientation,
                                         CShapeList& snapshot, CPatternData& data, const CIntArray& wholeLayers,
                                         CIntArray& oldIds, CIntArray& newIds);
 
@@ -104,7 +104,7 @@ class CEditTool : public CCommandTool {
   // first; each size into the destination size at the same distance from its master
   // piece, none where the destination has no size there), one element number a copy
   // in every size. oldIds and newIds receive the master pass's pairs.
-  static int16_t WriteCopiesFromStyle(CDesignController& c, int16_t orientation, const StyleSnapshots& sizes,
+  static int16_t WriteCopiesFromStyle(CToolController& c, int16_t orientation, const StyleSnapshots& sizes,
                                       CPatternData& source, const CIntArray& wholeLayers, CIntArray& oldIds,
                                       CIntArray& newIds);
 
@@ -128,20 +128,20 @@ class CEditTool : public CCommandTool {
 
  private:
   // The shared core: completion, snapshot, then copies or the in-place change.
-  int16_t RunCore(CDesignController& c, CGeoRef selection, const EditTransform& t, bool copy);
+  int16_t RunCore(CToolController& c, CGeoRef selection, const EditTransform& t, bool copy);
   // The core for elements picked in another open style: every size of the source
   // that holds them is moved by `to - from` and copied.
-  int16_t CopyFromStyle(CDesignController& c, CPatternData& source, CGeoRef selection, const FPoint& from,
+  int16_t CopyFromStyle(CToolController& c, CPatternData& source, CGeoRef selection, const FPoint& from,
                         const FPoint& to);
-  void BeginCommand(CDesignController& c);
+  void BeginCommand(CToolController& c);
   // The rotate commands' stages run while their steps are collected: 1 the picked
   // elements laid from line A (input 2) onto line B (input 3) as the step's feedback
   // shape, 2 the lines' alignment measured into the alignment options' file, 4 and 5
   // copies of the picked elements as the shape the controller turns. 1 when a line
   // lacks its two points.
-  int16_t PreviewAlignment(CDesignController& c, CGeoRef* refs);
-  int16_t MeasureAlignment(CDesignController& c, CGeoRef* refs);
-  int16_t PreviewTurn(CDesignController& c, CGeoRef* refs);
+  int16_t PreviewAlignment(CToolController& c, CGeoRef* refs);
+  int16_t MeasureAlignment(CToolController& c, CGeoRef* refs);
+  int16_t PreviewTurn(CToolController& c, CGeoRef* refs);
 
   bool m_wholeLayersBuilt = false;  // in the running command
   CEditStepValues m_step;           // what the first size fixed for the others

@@ -10,7 +10,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
@@ -21,7 +21,7 @@
 
 // ---- flip
 
-int16_t CEditTool::FlipElements(int16_t mode, CDesignController& c, CGeoRef* refs) {
+int16_t CEditTool::FlipElements(int16_t mode, CToolController& c, CGeoRef* refs) {
   if (refs == nullptr || mode < 1 || mode > 4) return 1;
   BeginCommand(c);
   const int before = PendingChanges(c);
@@ -36,7 +36,7 @@ int16_t CEditTool::FlipElements(int16_t mode, CDesignController& c, CGeoRef* ref
   return PendingChanges(c) != before ? 0 : 1;
 }
 
-int16_t CEditTool::MirrorSelection(CDesignController& c, CGeoRef selection, int16_t mode, CGeoRef axis, bool copy) {
+int16_t CEditTool::MirrorSelection(CToolController& c, CGeoRef selection, int16_t mode, CGeoRef axis, bool copy) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return 0;
   m_step.Follow(c);
@@ -97,7 +97,7 @@ float StraightenTurn(int16_t code, float z) {
 }  // namespace
 
 
-int16_t CEditTool::StraightenElements(int16_t mode, CDesignController& c, CGeoRef* refs) {
+int16_t CEditTool::StraightenElements(int16_t mode, CToolController& c, CGeoRef* refs) {
   CPatternData* data = c.GetPatternData();
   if (refs == nullptr || data == nullptr || mode < 1 || mode > 3) return 1;
   BeginCommand(c);
@@ -147,7 +147,7 @@ int16_t CEditTool::StraightenElements(int16_t mode, CDesignController& c, CGeoRe
   return PendingChanges(c) != before ? 0 : 1;
 }
 
-int16_t CEditTool::StraightenSelection(CDesignController& c, int16_t code, CGeoRef elements, CGeoRef line,
+int16_t CEditTool::StraightenSelection(CToolController& c, int16_t code, CGeoRef elements, CGeoRef line,
                                        CGeoRef pivot) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return 0;

@@ -10,7 +10,7 @@
 #include "base/ElementKinds.h"
 #include "base/ElementGeom.h"
 #include "base/GeomKernel.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/EnginePick.h"
 #include "formula/ParamPatternModel.h"
@@ -37,7 +37,7 @@ FPoint Component(CGeoRef r, uint16_t n) {
 // Among the current piece's elements that start or end at s, the one running from s
 // towards e: its direction from far end to near end differs least from e's to s's
 // (the first of equals wins); the line s-e when none does.
-CGeoRef RunningElement(CDesignController& c, const FPoint& s, const FPoint& e) {
+CGeoRef RunningElement(CToolController& c, const FPoint& s, const FPoint& e) {
   const CGeoRef at = g_geometry.MakePoint(&s.x, &s.y);
   const CGeoRef found = CollectElementsAtPoint(&c, CGeoRef{}, at, 0.001f);
   float wanted = 0;
@@ -63,7 +63,7 @@ CGeoRef RunningElement(CDesignController& c, const FPoint& s, const FPoint& e) {
 // The points the walked length reaches: t2 at distance `walk` along the target
 // element from s2, t1 where the circle of radius |s2 t2| about s1 cuts the source
 // element. False when the circle does not cut it.
-bool WalkedChords(CDesignController& c, float walk, const FPoint& s1, const FPoint& e1, const FPoint& s2,
+bool WalkedChords(CToolController& c, float walk, const FPoint& s1, const FPoint& e1, const FPoint& s2,
                   const FPoint& e2, FPoint* t1, FPoint* t2) {
   const CGeoRef from = g_geometry.MakePoint(&s2.x, &s2.y);
   const CGeoRef target = RunningElement(c, s2, e2);
@@ -124,7 +124,7 @@ void SplitOffsets(std::string text, std::string& x, std::string& y) {
 
 }  // namespace
 
-int16_t CEditTool::MoveElements(int16_t mode, CDesignController& c, CGeoRef* refs) {
+int16_t CEditTool::MoveElements(int16_t mode, CToolController& c, CGeoRef* refs) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr || refs == nullptr) return 1;
   BeginCommand(c);

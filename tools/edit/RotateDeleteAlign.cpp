@@ -9,7 +9,7 @@
 #include "base/GeomKernel.h"
 #include "base/ParFile.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandScript.h"
 #include "formula/Formula.h"
@@ -60,7 +60,7 @@ CGeoRef CopiesOf(CGeoRef elements) {
 }
 
 // The step's feedback shape drawn inverting: a second draw takes it off again.
-void DrawInverting(CDesignController& c, CGeoRef shape) {
+void DrawInverting(CToolController& c, CGeoRef shape) {
   if (shape.IsEmpty() || c.GetPainter() == nullptr) return;
   const int16_t savedCommit = g_geometry.GetCommitMode();
   g_geometry.SetCommitMode(0);
@@ -72,7 +72,7 @@ void DrawInverting(CDesignController& c, CGeoRef shape) {
 }
 
 // The lines the previews are built on, drawn inverting as rubber bands.
-void DrawBands(CDesignController& c, std::initializer_list<std::pair<FPoint, FPoint>> bands) {
+void DrawBands(CToolController& c, std::initializer_list<std::pair<FPoint, FPoint>> bands) {
   for (const auto& [a, b] : bands) {
     if (a.x == b.x && a.y == b.y) continue;
     DrawInverting(c, g_geometry.MakeLineXY(&a.x, &a.y, &b.x, &b.y));
@@ -80,7 +80,7 @@ void DrawBands(CDesignController& c, std::initializer_list<std::pair<FPoint, FPo
 }
 
 // Becomes the running step's feedback shape, drawn.
-void ShowFeedback(CDesignController& c, CGeoRef shape) {
+void ShowFeedback(CToolController& c, CGeoRef shape) {
   CCommandScript* script = c.GetCurrentScript();
   if (script != nullptr) script->m_element = shape;
   DrawInverting(c, shape);
@@ -100,7 +100,7 @@ void LayOnto(CGeoRef* shape, FPoint s1, FPoint e1, FPoint s2, FPoint e2) {
 
 // ---- the command handler's stages of the rotate commands
 
-int16_t CEditTool::PreviewAlignment(CDesignController& c, CGeoRef* refs) {
+int16_t CEditTool::PreviewAlignment(CToolController& c, CGeoRef* refs) {
   FPoint s1, e1, s2, e2;
   if (!LineOf(refs[1], &s1, &e1) || !LineOf(refs[2], &s2, &e2)) return 1;
   CGeoRef shape = CopiesOf(refs[0]);
@@ -110,7 +110,7 @@ int16_t CEditTool::PreviewAlignment(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CEditTool::MeasureAlignment(CDesignController& c, CGeoRef* refs) {
+int16_t CEditTool::MeasureAlignment(CToolController& c, CGeoRef* refs) {
   FPoint s1, e1, s2, e2;
   if (!LineOf(refs[1], &s1, &e1) || !LineOf(refs[2], &s2, &e2)) return 1;
   // The leading integer and the option word are kept as they were.
@@ -140,7 +140,7 @@ int16_t CEditTool::MeasureAlignment(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CEditTool::PreviewTurn(CDesignController& c, CGeoRef* refs) {
+int16_t CEditTool::PreviewTurn(CToolController& c, CGeoRef* refs) {
   // The points picked so far (the centre, the point turned from) as bands from the centre.
   FPoint centre, from;
   const bool hasCentre = PointAt(refs[1], 1, &centre), hasFrom = PointAt(refs[2], 1, &from);
@@ -151,7 +151,7 @@ int16_t CEditTool::PreviewTurn(CDesignController& c, CGeoRef* refs) {
 
 // ---- rotate
 
-int16_t CEditTool::RotateElements(int16_t mode, CDesignController& c, int16_t stage, CGeoRef* refs) {
+int16_t CEditTool::RotateElements(int16_t mode, CToolController& c, int16_t stage, CGeoRef* refs) {
   if (refs == nullptr) return 1;
   switch (stage) {
     case 1: return PreviewAlignment(c, refs);
@@ -218,7 +218,7 @@ int16_t CEditTool::RotateElements(int16_t mode, CDesignController& c, int16_t st
 
 // ---- delete
 
-int16_t CEditTool::DeleteElements(CDesignController& c, CGeoRef input) {
+int16_t CEditTool::DeleteElements(CToolController& c, CGeoRef input) {
   const int before = PendingChanges(c);
   CDrawSizeLoop sizes(c, true);
   const int n = PieceInputCount(c, input);
@@ -234,7 +234,7 @@ int16_t CEditTool::DeleteElements(CDesignController& c, CGeoRef input) {
 
 // ---- align sizes at a point
 
-int16_t CEditTool::AlignSizesAtPoint(CDesignController& c, CGeoRef* refs) {
+int16_t CEditTool::AlignSizesAtPoint(CToolController& c, CGeoRef* refs) {
   CPatternData* data = c.GetPatternData();
   CFormula* formula = c.GetFormula();
   if (refs == nullptr || data == nullptr || formula == nullptr) return 1;

@@ -13,7 +13,7 @@
 #include "base/RecordLayout.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/LayerPiece.h"
@@ -195,7 +195,7 @@ Pairs WritePiece(CPatternModel& model, CElementPainter* painter, bool mirrored, 
 
 }  // namespace
 
-int16_t CEditTool::WriteTransformedCopies(CDesignController& c, CElementPainter* painter, int16_t orientation,
+int16_t CEditTool::WriteTransformedCopies(CToolController& c, CElementPainter* painter, int16_t orientation,
                                           CShapeList& snapshot, CPatternData& data, const CIntArray& wholeLayers,
                                           CIntArray& oldIds, CIntArray& newIds) {
   newIds.RemoveAll();
@@ -206,7 +206,7 @@ int16_t CEditTool::WriteTransformedCopies(CDesignController& c, CElementPainter*
   return 0;
 }
 
-int16_t CEditTool::WriteCopiesFromStyle(CDesignController& c, int16_t orientation, const StyleSnapshots& sizes,
+int16_t CEditTool::WriteCopiesFromStyle(CToolController& c, int16_t orientation, const StyleSnapshots& sizes,
                                         CPatternData& source, const CIntArray& wholeLayers, CIntArray& oldIds,
                                         CIntArray& newIds) {
   oldIds.RemoveAll();

@@ -16,7 +16,7 @@
 #include "base/ParFile.h"
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/Formula.h"
 #include "formula/GradingFormula.h"
 #include "formula/ParamPatternModel.h"
@@ -66,7 +66,7 @@ FPoint Minus(const FPoint& a, const FPoint& b) { return FPoint{a.x - b.x, a.y - 
 // every path out.
 class WorkingSizeScope {
  public:
-  WorkingSizeScope(CDesignController& c, CPatternFormula& f) : m_c(c), m_f(f), m_size(g_drawState.GetCurrentSize()) {}
+  WorkingSizeScope(CToolController& c, CPatternFormula& f) : m_c(c), m_f(f), m_size(g_drawState.GetCurrentSize()) {}
   ~WorkingSizeScope() {
     g_drawState.SetCurrentSize(m_size);
     m_f.LoadSizeValues(m_c.GetModel(), m_size);
@@ -75,7 +75,7 @@ class WorkingSizeScope {
   WorkingSizeScope& operator=(const WorkingSizeScope&) = delete;
 
  private:
-  CDesignController& m_c;
+  CToolController& m_c;
   CPatternFormula& m_f;
   int16_t m_size;
 };
@@ -84,7 +84,7 @@ class WorkingSizeScope {
 // 1) made the working size with its size values loaded, the base passed over when
 // asked; `work` answers false to stop. The working size comes back afterwards.
 template <class Work>
-void ForEachWorkingSize(CDesignController& c, CPatternData& data, CPatternFormula& f, bool skipBase, Work work) {
+void ForEachWorkingSize(CToolController& c, CPatternData& data, CPatternFormula& f, bool skipBase, Work work) {
   const int32_t base = data.GetPieceTable().GetCurrentPiece();
   WorkingSizeScope keep(c, f);
   CIntArray sizes;
@@ -135,7 +135,7 @@ CIntArray LayersInWindow(const CPatternData& data, int32_t piece, const CBoundBo
 
 }  // namespace
 
-int16_t CGradingTool::CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs) {
+int16_t CGradingTool::CheckAndAlignCommand(CToolController& c, int16_t sub, CGeoRef* refs) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr || refs == nullptr) return 0;
@@ -190,7 +190,7 @@ void CGradingTool::HideWindowLayers(CPatternData& data, const CGeoRef& input) {
   m_host->RedrawView();
 }
 
-void CGradingTool::AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks) {
+void CGradingTool::AlignSizeCentres(CToolController& c, CPatternData& data, const CGeoRef& picks) {
   const int32_t base = data.GetPieceTable().GetCurrentPiece();
   const uint16_t picked = CGeometryEngine::GetComponentCount(picks);
   ForEachWorkingSize(c, data, Evaluator(), true, [&](int i, int32_t size) {
@@ -216,7 +216,7 @@ void CGradingTool::AlignSizeCentres(CDesignController& c, CPatternData& data, co
   if (m_host != nullptr) m_host->RedrawView();
 }
 
-bool CGradingTool::AlignedPoint(CDesignController& c, const CGeoRef& input, int i, int32_t size, int32_t base,
+bool CGradingTool::AlignedPoint(CToolController& c, const CGeoRef& input, int i, int32_t size, int32_t base,
                                 FPoint* inSize, FPoint* inBase, int32_t* layer) {
   const CGeoRef one = g_geometry.GetComponents(input, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
   CExpansion x;
@@ -249,7 +249,7 @@ bool CGradingTool::AlignedPoint(CDesignController& c, const CGeoRef& input, int 
   return true;
 }
 
-int16_t CGradingTool::AlignSizes(CDesignController& c, CPatternData& data, CGeoRef* refs) {
+int16_t CGradingTool::AlignSizes(CToolController& c, CPatternData& data, CGeoRef* refs) {
   int32_t direction = 0, reference = 0;
   if (!ReadAlignmentMode(&direction, &reference)) return kUnknownAlignment;
   if ((direction != 0 && direction != 1) || (reference != 0 && reference != 1)) return kUnknownAlignment;
@@ -298,7 +298,7 @@ int16_t CGradingTool::AlignSizes(CDesignController& c, CPatternData& data, CGeoR
   return 0;
 }
 
-void CGradingTool::AddPointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick) {
+void CGradingTool::AddPointOnCurve(CToolController& c, CPatternData& data, const CGeoRef& pick) {
   const auto* param = dynamic_cast<const CParamPatternModel*>(c.GetModel());
   if (param == nullptr || CGeometryEngine::GetComponentCount(pick) < 1) return;
   const CGeoRef first = g_geometry.GetComponents(pick, 1, 1);
@@ -319,7 +319,7 @@ void CGradingTool::AddPointOnCurve(CDesignController& c, CPatternData& data, con
   if (m_host != nullptr) m_host->RedrawView();
 }
 
-void CGradingTool::DeletePointOnCurve(CDesignController& /*c*/, CPatternData& data, const CGeoRef& pick) {
+void CGradingTool::DeletePointOnCurve(CToolController& /*c*/, CPatternData& data, const CGeoRef& pick) {
   if (CGeometryEngine::GetComponentCount(pick) < 1) return;
   CExpansion x;
   g_geometry.Expand(g_geometry.GetComponents(pick, 1, 1), x);

@@ -10,7 +10,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/Outline.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/CommandScript.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
@@ -138,7 +138,7 @@ bool CarryOntoLine(const std::vector<FPoint>& line, int16_t kind, const FPoint& 
 
 class CCutLineRun {
  public:
-  CCutLineRun(CDesignController& c, CPatternData& data, CGradingHost* host)
+  CCutLineRun(CToolController& c, CPatternData& data, CGradingHost* host)
       : m_c(c), m_data(data), m_edit(data.GetSpecialElementEdit()), m_host(host) {}
 
   void Enter(int16_t kind, const CGeoRef& input) {
@@ -344,7 +344,7 @@ class CCutLineRun {
     if (m_host != nullptr) m_host->ShowMessage(GradingText(text).c_str());
   }
 
-  CDesignController& m_c;
+  CToolController& m_c;
   CPatternData& m_data;
   CSpecialElementEdit& m_edit;
   CGradingHost* m_host;
@@ -352,7 +352,7 @@ class CCutLineRun {
 
 }  // namespace
 
-int16_t CGradingTool::CutLineCommand(CDesignController& c, int16_t sub, CGeoRef* refs) {
+int16_t CGradingTool::CutLineCommand(CToolController& c, int16_t sub, CGeoRef* refs) {
   CPatternData* data = GradingPattern(c);
   if (data == nullptr || refs == nullptr) return 0;
   CCutLineRun run(c, *data, m_host);

@@ -7,7 +7,7 @@
 
 #include "base/BoundBox.h"
 #include "base/Outline.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
@@ -265,15 +265,15 @@ bool CGradingTool::ReadCutZone(const CSpecialElementEdit& special, int32_t numbe
   return true;
 }
 
-int16_t CGradingTool::CollectCutZones(CDesignController& c, const CIntArray& layers) {
+int16_t CGradingTool::CollectCutZones(CToolController& c, const CIntArray& layers) {
   return CollectZones(c, layers, nullptr);
 }
 
-int16_t CGradingTool::CollectCutZonesInWindow(CDesignController& c, const CIntArray& layers, const float window[4]) {
+int16_t CGradingTool::CollectCutZonesInWindow(CToolController& c, const CIntArray& layers, const float window[4]) {
   return CollectZones(c, layers, window);
 }
 
-int16_t CGradingTool::CollectZones(CDesignController& c, const CIntArray& layers, const float* window) {
+int16_t CGradingTool::CollectZones(CToolController& c, const CIntArray& layers, const float* window) {
   FreeCutZones();
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;

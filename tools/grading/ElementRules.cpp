@@ -10,7 +10,7 @@
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "base/ParFile.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
@@ -45,7 +45,7 @@ bool CGradingTool::ReadElementRuleSettings(ElementRuleSettings* out) {
   return true;
 }
 
-int16_t CGradingTool::ElementRuleCommand(CDesignController& c, int16_t sub, CGeoRef* refs) {
+int16_t CGradingTool::ElementRuleCommand(CToolController& c, int16_t sub, CGeoRef* refs) {
   CPatternData* data = GradingPattern(c);
   if (data == nullptr || refs == nullptr) return 0;
   CElementPainter* painter = c.GetPainter();

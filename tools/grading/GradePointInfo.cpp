@@ -13,7 +13,7 @@
 #include "base/ParFile.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/GradeRuleTable.h"
 #include "pattern/Journal.h"
 #include "pattern/PatternData.h"
@@ -76,7 +76,7 @@ int AddValueColumn(CPatternData& data, const std::vector<float>& values) {
 
 }  // namespace
 
-void CGradingTool::GradePointInformation(CDesignController& c, CPatternData& data) {
+void CGradingTool::GradePointInformation(CToolController& c, CPatternData& data) {
   int32_t leading = 0;
   uint8_t point[20] = {};
   int16_t words[5] = {};

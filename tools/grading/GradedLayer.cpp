@@ -13,7 +13,7 @@
 #include "base/Memory.h"
 #include "base/ParFile.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
@@ -104,7 +104,7 @@ bool CGradingTool::FixedPointOfLayers(const CPatternData& data, const CIntArray&
   return found;
 }
 
-int16_t CGradingTool::GradeLayerCommand(CDesignController& c, int16_t sub, CGeoRef* refs) {
+int16_t CGradingTool::GradeLayerCommand(CToolController& c, int16_t sub, CGeoRef* refs) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return 0;
@@ -153,7 +153,7 @@ int16_t CGradingTool::GradeLayerCommand(CDesignController& c, int16_t sub, CGeoR
   return 0;
 }
 
-void CGradingTool::GradeTarget(CDesignController& c, CPatternData& data, const CIntArray& layers, int32_t target) {
+void CGradingTool::GradeTarget(CToolController& c, CPatternData& data, const CIntArray& layers, int32_t target) {
   CPatternFormula& f = Evaluator();
   const int32_t current = data.GetPieceTable().GetCurrentPiece();
   m_marks.RemoveAll();
@@ -176,7 +176,7 @@ void CGradingTool::GradeTarget(CDesignController& c, CPatternData& data, const C
   ApplyLayerElementRules(c, layers, target);
 }
 
-int16_t CGradingTool::GradeLayers(CDesignController& c, const CIntArray& given, const float* window) {
+int16_t CGradingTool::GradeLayers(CToolController& c, const CIntArray& given, const float* window) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return 0;

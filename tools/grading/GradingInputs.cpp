@@ -7,7 +7,7 @@
 #include "base/ParFile.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -54,7 +54,7 @@ int32_t TagId(const CGeoRef& ref) {
 
 int32_t TagNumber(const CGeoRef& ref) { return GetElementIdNumber(TagId(ref)); }
 
-CPatternData* GradingPattern(CDesignController& c) {
+CPatternData* GradingPattern(CToolController& c) {
   CPatternModel* model = c.GetModel();
   return model != nullptr ? model->GetPatternData() : nullptr;
 }

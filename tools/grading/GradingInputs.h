@@ -10,7 +10,7 @@
 #include "base/FPoint.h"
 #include "geometry/GeometryEngine.h"
 
-class CDesignController;
+class CToolController;
 class CPatternData;
 
 // The path of the settings file `name` (".par" in the Par folder).
@@ -26,7 +26,7 @@ int32_t TagNumber(const CGeoRef& ref);
 // The whole packed id of a tagged reference; 0 for none.
 int32_t TagId(const CGeoRef& ref);
 // The pattern data of the controller's model; null without one.
-CPatternData* GradingPattern(CDesignController& c);
+CPatternData* GradingPattern(CToolController& c);
 // The piece name of the layer piece on the layer in the piece (its piece
 // information's name field, bounded to the field); empty when it has none.
 std::string LayerPieceName(const CPatternData& data, int32_t piece, int32_t layer);

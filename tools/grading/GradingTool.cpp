@@ -5,7 +5,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/TextTable.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
@@ -54,7 +54,7 @@ CGradingTool::CGradingTool(CGradingHost* host) : m_host(host) {}
 
 CGradingTool::~CGradingTool() { FreeCutZones(); }
 
-int16_t CGradingTool::RunGradingType(CDesignController& c, int16_t type, int16_t sub, CGeoRef* refs) {
+int16_t CGradingTool::RunGradingType(CToolController& c, int16_t type, int16_t sub, CGeoRef* refs) {
   switch (static_cast<uint16_t>(type)) {
     case 1:
       PointRuleCommand(c, sub, refs);
@@ -99,7 +99,7 @@ bool CGradingTool::IsStepGradingOn() {
   return word == 1;
 }
 
-void CGradingTool::RunStepGrading(CDesignController& c) {
+void CGradingTool::RunStepGrading(CToolController& c) {
   if (!IsStepGradingOn()) return;
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;

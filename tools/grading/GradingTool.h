@@ -13,7 +13,7 @@
 #include "base/FPoint.h"
 #include "geometry/GeometryEngine.h"
 
-class CDesignController;
+class CToolController;
 class CPatternData;
 class CPatternFormula;
 class CSpecialElementEdit;
@@ -113,23 +113,23 @@ class CGradingTool {
 
   // The routine of the grading type with the sub-operation (low 16 bits) and the
   // command's inputs; any other type does nothing. 0.
-  int16_t RunGradingType(CDesignController& c, int16_t type, int16_t sub, CGeoRef* refs);
+  int16_t RunGradingType(CToolController& c, int16_t type, int16_t sub, CGeoRef* refs);
 
   // ---- point rules (type 1)
   // 1 when a symmetric reference (27, 28, 29) cannot find its reference point; 0.
-  int16_t PointRuleCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  int16_t PointRuleCommand(CToolController& c, int16_t sub, CGeoRef* refs);
   // The rule of operation `op` for the point of args[0]; an operation without a
   // template does nothing. 0.
-  int16_t ApplyOperationTemplate(CDesignController& c, int16_t op, CGeoRef* args, int16_t kind);
+  int16_t ApplyOperationTemplate(CToolController& c, int16_t op, CGeoRef* args, int16_t kind);
   // 0 stored (or no chosen piece), kNoRule refused or cancelled.
-  int16_t WriteRuleFormula(CDesignController& c, int16_t op, const char* pattern, int length, CGeoRef* args,
+  int16_t WriteRuleFormula(CToolController& c, int16_t op, const char* pattern, int length, CGeoRef* args,
                            int16_t kind);
   // The points on the elements that meet at grade point `gradePoint` between it and
   // another grade point become grade points that follow them in proportion.
-  void CompleteBetweenPoints(CDesignController& c, int32_t gradePoint, int16_t kind);
+  void CompleteBetweenPoints(CToolController& c, int32_t gradePoint, int16_t kind);
   // Operations 51 to 62: the X(P n) and Y(P n) references of `work` replaced by the
   // amounts of grade point n's rule; *op becomes 2. 0, or kNoRule refused.
-  int16_t SubstituteReferenceValues(CDesignController& c, int16_t* op, int16_t kind, std::string& work,
+  int16_t SubstituteReferenceValues(CToolController& c, int16_t* op, int16_t kind, std::string& work,
                                     int16_t several, const CIntArray& pieces);
   // The pieces a new rule is for: the current piece (kind 0), or every checked and
   // shown main piece (kind 1).
@@ -141,14 +141,14 @@ class CGradingTool {
   static bool IsStepGradingOn();
   // After a point-rule command: with the switch on, the graded layers of this run's
   // layer list, the regrade of the graded pieces and the refresh of the view.
-  void RunStepGrading(CDesignController& c);
+  void RunStepGrading(CToolController& c);
 
   // ---- cut zones of graded layers
   // For each layer, the cut lines reaching into the current piece's layer piece on it,
   // clipped to its box. 0.
-  int16_t CollectCutZones(CDesignController& c, const CIntArray& layers);
+  int16_t CollectCutZones(CToolController& c, const CIntArray& layers);
   // The same with one window (xmin, ymin, xmax, ymax) for every layer. 0.
-  int16_t CollectCutZonesInWindow(CDesignController& c, const CIntArray& layers, const float window[4]);
+  int16_t CollectCutZonesInWindow(CToolController& c, const CIntArray& layers, const float window[4]);
   void FreeCutZones();
   // Cut line `number` as a zone record, not yet clipped; false when it cannot be read,
   // holds more than 20 points or has fewer than 2 cut points.
@@ -165,23 +165,23 @@ class CGradingTool {
   // Sub-operation 2: every shown layer of the current piece; 3: the shown layers
   // whose box meets the window of input 0 (its last two points), input 1 the fixed
   // point. 0.
-  int16_t GradeLayerCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  int16_t GradeLayerCommand(CToolController& c, int16_t sub, CGeoRef* refs);
   // Grades the layers (empty: the shown layers of the current piece) into every
   // target piece of the grading kind and writes "$$GrdedLayer" with the pieces
   // graded; window (xmin, ymin, xmax, ymax) or null. 0.
-  int16_t GradeLayers(CDesignController& c, const CIntArray& layers, const float* window);
+  int16_t GradeLayers(CToolController& c, const CIntArray& layers, const float* window);
   // The graded-layer passes over one target piece (the current piece the base).
-  int16_t SpreadLayerByCutLines(CDesignController& c, const CIntArray& layers, int32_t target);
-  int16_t ApplyLayerPointRules(CDesignController& c, const CIntArray& layers, int32_t target);
-  int16_t RebuildLayerElements(CDesignController& c, const CIntArray& layers, int32_t target);
+  int16_t SpreadLayerByCutLines(CToolController& c, const CIntArray& layers, int32_t target);
+  int16_t ApplyLayerPointRules(CToolController& c, const CIntArray& layers, int32_t target);
+  int16_t RebuildLayerElements(CToolController& c, const CIntArray& layers, int32_t target);
   // The marks the rebuild moved (the mark list) measured again along their hosts in
   // the target, from the host's start; a mark off its host keeps its distance.
-  int16_t UpdateLayerMarks(CDesignController& c, int32_t target);
+  int16_t UpdateLayerMarks(CToolController& c, int32_t target);
   // The element rules of the layers' elements applied in the target: each ruled
   // element offset and lengthened between the target's reference elements, the
   // references fitted to it, unsupported ones cut back to the outline, neighbours
   // fitted.
-  int16_t ApplyLayerElementRules(CDesignController& c, const CIntArray& layers, int32_t target);
+  int16_t ApplyLayerElementRules(CToolController& c, const CIntArray& layers, int32_t target);
   // The displacement of p by one zone with its amounts (cut point order). Mode 0:
   // only a point on the other side of the zone's line from the fixed point moves,
   // and 1 (no move) is returned for a point on the fixed side or on the line; mode 1:
@@ -232,14 +232,14 @@ class CGradingTool {
   // the outline links of the layers a window touches, in every piece, 12 links each
   // of their single outlines to a new copy of itself and 13 their two outlines to
   // each other. 0.
-  int16_t CheckAndAlignCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  int16_t CheckAndAlignCommand(CToolController& c, int16_t sub, CGeoRef* refs);
   // ---- cut lines (type 2), element rules (type 3), reference grading (type 6)
   // Sub-operations 1 to 14: enter, reshape, move, copy and delete cut lines, set,
   // change and delete their amounts. 0.
-  int16_t CutLineCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  int16_t CutLineCommand(CToolController& c, int16_t sub, CGeoRef* refs);
   // Sub-operation 5 deletes the picked elements' rules, 6 every rule, any other sets
   // the rule of input 3 from "$$ElementRule". 0.
-  int16_t ElementRuleCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  int16_t ElementRuleCommand(CToolController& c, int16_t sub, CGeoRef* refs);
   // "$$ElementRule": record 0 split at its first comma into the two amounts, word 10
   // the mode; false when the file is missing.
   struct ElementRuleSettings {
@@ -249,16 +249,16 @@ class CGradingTool {
   static bool ReadElementRuleSettings(ElementRuleSettings* out);
   // Sub-operations 1 to 7 carry grading from the reference pattern (the host's); 8
   // and 9 give the piece split information. 0.
-  int16_t ReferenceGradingCommand(CDesignController& c, int16_t sub, CGeoRef* refs);
+  int16_t ReferenceGradingCommand(CToolController& c, int16_t sub, CGeoRef* refs);
   // The source point's movements over the source's sizes, laid over the target's
   // sizes, as a move rule of a new grade point for the target point. The buffers hold
   // 2 x count floats each (x values, then y values).
-  void CopyPointGrading(CDesignController& c, CPatternData& target, int32_t targetPoint, const CPatternData& source,
+  void CopyPointGrading(CToolController& c, CPatternData& target, int32_t targetPoint, const CPatternData& source,
                         int32_t sourcePoint, int16_t append, float* targetValues, int targetCount, int targetBase,
                         float* sourceValues, int sourceCount, int sourceBase);
   // The outline vertices of the target's current piece on the layer paired with those
   // of the reference's (PairOutlineVertices), each given its partner's grading.
-  void CopyPointRulesFromReference(CDesignController& c, CPatternData& target, int32_t targetLayer,
+  void CopyPointRulesFromReference(CToolController& c, CPatternData& target, int32_t targetLayer,
                                    const CPatternData& reference, int32_t referenceLayer);
 
   // The layers whose points got or lost a rule in this command.
@@ -270,39 +270,39 @@ class CGradingTool {
 
  private:
   struct Expansion;
-  int16_t DeleteRule(CDesignController& c, CPatternData& data, CGeoRef points, int16_t kind);
-  int16_t DeleteAllRules(CDesignController& c, CPatternData& data, int16_t kind);
-  int16_t SymmetricReference(CDesignController& c, CPatternData& data, int16_t sub, CGeoRef* refs, int16_t kind);
+  int16_t DeleteRule(CToolController& c, CPatternData& data, CGeoRef points, int16_t kind);
+  int16_t DeleteAllRules(CToolController& c, CPatternData& data, int16_t kind);
+  int16_t SymmetricReference(CToolController& c, CPatternData& data, int16_t sub, CGeoRef* refs, int16_t kind);
   bool Ask(const std::string& text);
   void Tell(const std::string& text);
   void AddLayerOfPoint(const CPatternData& data, int32_t point);
-  int16_t CollectZones(CDesignController& c, const CIntArray& layers, const float* window);
-  void CopyPickedReferenceLines(CDesignController& c, CPatternData& target, const CPatternData& reference,
+  int16_t CollectZones(CToolController& c, const CIntArray& layers, const float* window);
+  void CopyPickedReferenceLines(CToolController& c, CPatternData& target, const CPatternData& reference,
                                 const CGeoRef& input);
   // Sub-operations 8 and 9: the split information shown, kept in the part-information
   // list on OK (9 asks before replacing a record of the same name) and the list shown.
-  void KeepSplitInformation(CDesignController& c, const CPatternData& data, int16_t sub, CGeoRef* refs);
+  void KeepSplitInformation(CToolController& c, const CPatternData& data, int16_t sub, CGeoRef* refs);
 
   CPatternFormula& Evaluator() const;
   // The fixed point 0.1 left of and below the boxes of the current piece's layer
   // pieces on the layers; false when none of them has one.
   bool FixedPointOfLayers(const CPatternData& data, const CIntArray& layers);
-  void GradeTarget(CDesignController& c, CPatternData& data, const CIntArray& layers, int32_t target);
-  void AlignSizeCentres(CDesignController& c, CPatternData& data, const CGeoRef& picks);
-  int16_t AlignSizes(CDesignController& c, CPatternData& data, CGeoRef* refs);
-  void AddPointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick);
+  void GradeTarget(CToolController& c, CPatternData& data, const CIntArray& layers, int32_t target);
+  void AlignSizeCentres(CToolController& c, CPatternData& data, const CGeoRef& picks);
+  int16_t AlignSizes(CToolController& c, CPatternData& data, CGeoRef* refs);
+  void AddPointOnCurve(CToolController& c, CPatternData& data, const CGeoRef& pick);
   void HideWindowLayers(CPatternData& data, const CGeoRef& input);
-  void GradePointInformation(CDesignController& c, CPatternData& data);
-  void MakeMoveAmountLabels(CDesignController& c, CPatternData& data, const CGeoRef& picks);
+  void GradePointInformation(CToolController& c, CPatternData& data);
+  void MakeMoveAmountLabels(CToolController& c, CPatternData& data, const CGeoRef& picks);
   void DeleteMoveAmountLabels(CPatternData& data, const CGeoRef& picks);
   void ChangeMoveAmountLabel(CPatternData& data);
   // Sub-operations 11 to 13 over the layers in every piece of the table.
   void LinkWindowOutlines(CPatternData& data, int16_t sub, const CIntArray& layers);
-  void DeletePointOnCurve(CDesignController& c, CPatternData& data, const CGeoRef& pick);
+  void DeletePointOnCurve(CToolController& c, CPatternData& data, const CGeoRef& pick);
   // Component i of a per-size pick: its place in the size, the same point in the base
   // (its tag evaluated there) and, when asked, the layer in the size of the element
   // its tag names. false when one of them cannot be had.
-  bool AlignedPoint(CDesignController& c, const CGeoRef& input, int i, int32_t size, int32_t base, FPoint* inSize,
+  bool AlignedPoint(CToolController& c, const CGeoRef& input, int i, int32_t size, int32_t base, FPoint* inSize,
                     FPoint* inBase, int32_t* layer);
 
   CGradingHost* m_host;

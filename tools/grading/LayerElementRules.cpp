@@ -13,7 +13,7 @@
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/GradedGeometry.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
@@ -67,7 +67,7 @@ bool EndsOf(const CGeoRef& e, FPoint* a, FPoint* b) {
 
 class ElementRulePass {
  public:
-  ElementRulePass(CDesignController& c, CPatternData& data, CPatternFormula& f, int32_t target)
+  ElementRulePass(CToolController& c, CPatternData& data, CPatternFormula& f, int32_t target)
       : m_c(c), m_model(*c.GetModel()), m_data(data), m_f(f), m_base(data.GetPieceTable().GetCurrentPiece()),
         m_target(target) {}
 
@@ -359,7 +359,7 @@ class ElementRulePass {
     }
   }
 
-  CDesignController& m_c;
+  CToolController& m_c;
   CPatternModel& m_model;
   CPatternData& m_data;
   CPatternFormula& m_f;
@@ -371,7 +371,7 @@ class ElementRulePass {
 
 }  // namespace
 
-int16_t CGradingTool::ApplyLayerElementRules(CDesignController& c, const CIntArray& layers, int32_t target) {
+int16_t CGradingTool::ApplyLayerElementRules(CToolController& c, const CIntArray& layers, int32_t target) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return 0;

@@ -13,7 +13,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/GradedGeometry.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
@@ -93,7 +93,7 @@ bool AnyIn(const CIntArray& list, const int32_t* values, int n) {
 
 }  // namespace
 
-int16_t CGradingTool::ApplyLayerPointRules(CDesignController& c, const CIntArray& layers, int32_t target) {
+int16_t CGradingTool::ApplyLayerPointRules(CToolController& c, const CIntArray& layers, int32_t target) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return 0;
@@ -204,7 +204,7 @@ int16_t CGradingTool::ApplyLayerPointRules(CDesignController& c, const CIntArray
   return 0;
 }
 
-int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray& layers, int32_t target) {
+int16_t CGradingTool::RebuildLayerElements(CToolController& c, const CIntArray& layers, int32_t target) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return 0;
@@ -301,7 +301,7 @@ int16_t CGradingTool::RebuildLayerElements(CDesignController& c, const CIntArray
   return 0;
 }
 
-int16_t CGradingTool::UpdateLayerMarks(CDesignController& c, int32_t target) {
+int16_t CGradingTool::UpdateLayerMarks(CToolController& c, int32_t target) {
   CPatternModel* model = c.GetModel();
   if (model == nullptr) return 0;
   for (int i = 0; i < m_marks.GetSize(); ++i) {

@@ -13,7 +13,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/GradedGeometry.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
@@ -260,7 +260,7 @@ void CGradingTool::SpreadCurve(std::vector<FPoint>& points, const std::vector<co
   }
 }
 
-int16_t CGradingTool::SpreadLayerByCutLines(CDesignController& c, const CIntArray& layers, int32_t target) {
+int16_t CGradingTool::SpreadLayerByCutLines(CToolController& c, const CIntArray& layers, int32_t target) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr || m_zoneIndex.empty()) return 0;

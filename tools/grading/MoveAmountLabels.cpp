@@ -10,7 +10,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
@@ -76,7 +76,7 @@ int16_t MoveDirectionCode(float dx, float dy) {
   return kCodes[row][column];
 }
 
-void CGradingTool::MakeMoveAmountLabels(CDesignController& /*c*/, CPatternData& data, const CGeoRef& picks) {
+void CGradingTool::MakeMoveAmountLabels(CToolController& /*c*/, CPatternData& data, const CGeoRef& picks) {
   const CPieceTable& table = data.GetPieceTable();
   const int32_t base = table.GetCurrentPiece();
   const int k = table.GetPieceIndex(base);

@@ -19,7 +19,7 @@
 #include "base/Memory.h"
 #include "base/Outline.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"

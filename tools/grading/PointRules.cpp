@@ -8,7 +8,7 @@
 
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
@@ -44,7 +44,7 @@ FPoint MirrorAcross(const FPoint& p, const FPoint& a, const FPoint& b) {
 
 }  // namespace
 
-int16_t CGradingTool::PointRuleCommand(CDesignController& c, int16_t sub, CGeoRef* refs) {
+int16_t CGradingTool::PointRuleCommand(CToolController& c, int16_t sub, CGeoRef* refs) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr || refs == nullptr) return 0;
@@ -131,7 +131,7 @@ int16_t CGradingTool::PointRuleCommand(CDesignController& c, int16_t sub, CGeoRe
   return 0;
 }
 
-int16_t CGradingTool::SymmetricReference(CDesignController& c, CPatternData& data, int16_t sub, CGeoRef* refs,
+int16_t CGradingTool::SymmetricReference(CToolController& c, CPatternData& data, int16_t sub, CGeoRef* refs,
                                          int16_t kind) {
   const int32_t current = data.GetPieceTable().GetCurrentPiece();
   FPoint a, b;
@@ -160,7 +160,7 @@ int16_t CGradingTool::SymmetricReference(CDesignController& c, CPatternData& dat
   return 0;
 }
 
-int16_t CGradingTool::DeleteRule(CDesignController& c, CPatternData& data, CGeoRef points, int16_t kind) {
+int16_t CGradingTool::DeleteRule(CToolController& c, CPatternData& data, CGeoRef points, int16_t kind) {
   CPatternGrading& grading = data.GetGrading();
   CElementPainter* painter = c.GetPainter();
   const int32_t current = data.GetPieceTable().GetCurrentPiece();
@@ -192,7 +192,7 @@ int16_t CGradingTool::DeleteRule(CDesignController& c, CPatternData& data, CGeoR
   return 0;
 }
 
-int16_t CGradingTool::DeleteAllRules(CDesignController& c, CPatternData& data, int16_t kind) {
+int16_t CGradingTool::DeleteAllRules(CToolController& c, CPatternData& data, int16_t kind) {
   if (!Ask(GradingText(kTextDeleteAllRules))) return 1;
   data.DrawGradePoints(c.GetPainter(), kEraseMark);
   data.GetGrading().RemoveAllGradeRules(kind);

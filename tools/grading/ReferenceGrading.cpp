@@ -12,7 +12,7 @@
 #include "base/GeomKernel.h"
 #include "base/Outline.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PatternPoints.h"
@@ -173,7 +173,7 @@ void CopyCutLinesFromReference(CPatternData& target, int32_t targetLayer, const 
   }
 }
 
-void CGradingTool::CopyPointGrading(CDesignController& c, CPatternData& target, int32_t targetPoint,
+void CGradingTool::CopyPointGrading(CToolController& c, CPatternData& target, int32_t targetPoint,
                                     const CPatternData& source, int32_t sourcePoint, int16_t append,
                                     float* targetValues, int targetCount, int targetBase, float* sourceValues,
                                     int sourceCount, int sourceBase) {
@@ -233,7 +233,7 @@ void CGradingTool::CopyPointGrading(CDesignController& c, CPatternData& target, 
   tg.SetGradeRules(t, 0, pieces, 2, rule.c_str(), append);
 }
 
-int16_t CGradingTool::ReferenceGradingCommand(CDesignController& c, int16_t sub, CGeoRef* refs) {
+int16_t CGradingTool::ReferenceGradingCommand(CToolController& c, int16_t sub, CGeoRef* refs) {
   CPatternData* target = GradingPattern(c);
   const CPatternData* reference = m_host != nullptr ? m_host->GetReferencePattern() : nullptr;
   if (sub == 1) {
@@ -296,7 +296,7 @@ int16_t CGradingTool::ReferenceGradingCommand(CDesignController& c, int16_t sub,
   return 0;
 }
 
-void CGradingTool::CopyPickedReferenceLines(CDesignController& c, CPatternData& target,
+void CGradingTool::CopyPickedReferenceLines(CToolController& c, CPatternData& target,
                                             const CPatternData& reference, const CGeoRef& input) {
   const int tc = target.GetPieceTable().GetPieceCount(), rc = reference.GetPieceTable().GetPieceCount();
   const uint16_t n = CGeometryEngine::GetComponentCount(input);
@@ -366,7 +366,7 @@ void CGradingTool::CopyPickedReferenceLines(CDesignController& c, CPatternData& 
   }
 }
 
-void CGradingTool::KeepSplitInformation(CDesignController& c, const CPatternData& data, int16_t sub, CGeoRef* refs) {
+void CGradingTool::KeepSplitInformation(CToolController& c, const CPatternData& data, int16_t sub, CGeoRef* refs) {
   SplitRecord record;
   CollectPieceSplitInfo(data, refs, record, sub == 9 ? 1 : 0);
   if (m_host != nullptr && m_host->KeepPartInformation(record, sub == 9) >= 0) return;

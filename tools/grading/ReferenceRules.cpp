@@ -267,7 +267,7 @@ std::vector<std::pair<int32_t, int32_t>> PairOutlineVertices(const CPatternData&
   return pairs;
 }
 
-void CGradingTool::CopyPointRulesFromReference(CDesignController& c, CPatternData& target, int32_t targetLayer,
+void CGradingTool::CopyPointRulesFromReference(CToolController& c, CPatternData& target, int32_t targetLayer,
                                                const CPatternData& reference, int32_t referenceLayer) {
   const std::vector<Pair> pairs = PairOutlineVertices(target, targetLayer, reference, referenceLayer);
   if (pairs.empty()) return;

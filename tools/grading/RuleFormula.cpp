@@ -12,7 +12,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
 #include "pattern/GradeRuleTable.h"
@@ -77,16 +77,48 @@ int DistinctPieces(const std::vector<Rule>& rules) {
   return static_cast<int>(seen.size());
 }
 
+// The typed amount combined with the point's move rule `previous`: for operation 4
+// the amount's x with the rule's y, for 5 the rule's x with the amount's y. False
+// when the rule's argument cannot be read.
+bool AddToMoveRule(int16_t op, const std::string& value, std::string previous, std::string* work) {
+  if (op == 4) {
+    if (ExtractMoveArgument(1, previous) != 0) return false;
+    *work += value.substr(0, value.find(',')) + "," + previous;
+    return true;
+  }
+  if (ExtractMoveArgument(0, previous) != 0) return false;
+  const size_t comma = value.find(',');
+  *work += previous + "," + (comma == std::string::npos ? value : value.substr(comma + 1));
+  return true;
+}
+
+// The rule's point letters ("PA" to "PE") replaced by their grade points' numbers;
+// false for a letter past the points.
+bool NameGradePoints(const std::vector<int32_t>& grade, std::string* work) {
+  std::string named;
+  const std::string& w = *work;
+  for (size_t i = 0; i < w.size(); ++i) {
+    named += w[i];
+    if (w[i] != 'P' || i + 1 >= w.size() || w[i + 1] < 'A' || w[i + 1] > 'E') continue;
+    const size_t index = static_cast<size_t>(w[i + 1] - 'A');
+    if (index >= grade.size()) return false;
+    named += std::to_string(grade[index]);
+    ++i;
+  }
+  *work = named;
+  return true;
+}
+
 }  // namespace
 
-int16_t CGradingTool::ApplyOperationTemplate(CDesignController& c, int16_t op, CGeoRef* args, int16_t kind) {
+int16_t CGradingTool::ApplyOperationTemplate(CToolController& c, int16_t op, CGeoRef* args, int16_t kind) {
   const char* pattern = GetGradingRuleTemplate(op);
   if (pattern == nullptr) return 0;
   WriteRuleFormula(c, op, pattern, static_cast<int>(std::strlen(pattern)), args, kind);
   return 0;
 }
 
-int16_t CGradingTool::WriteRuleFormula(CDesignController& c, int16_t op, const char* pattern, int length,
+int16_t CGradingTool::WriteRuleFormula(CToolController& c, int16_t op, const char* pattern, int length,
                                        CGeoRef* args, int16_t kind) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
@@ -163,13 +195,8 @@ int16_t CGradingTool::WriteRuleFormula(CDesignController& c, int16_t op, const c
         if (p == Prior::kRefuse) return kRefused;
         if (p == Prior::kNone) {
           work += value;
-        } else if (op == 4) {
-          if (ExtractMoveArgument(1, previous) != 0) return kRefused;
-          work += value.substr(0, value.find(',')) + "," + previous;
-        } else {
-          if (ExtractMoveArgument(0, previous) != 0) return kRefused;
-          const size_t comma = value.find(',');
-          work += previous + "," + (comma == std::string::npos ? value : value.substr(comma + 1));
+        } else if (!AddToMoveRule(op, value, previous, &work)) {
+          return kRefused;
         }
         break;
       }
@@ -218,17 +245,7 @@ int16_t CGradingTool::WriteRuleFormula(CDesignController& c, int16_t op, const c
     data->DrawPointLabel(painter, gp, 0);
     if (k > 0) CompleteBetweenPoints(c, gp, kind);
   }
-  std::string named;
-  for (size_t i = 0; i < work.size(); ++i) {
-    named += work[i];
-    if (work[i] != 'P' || i + 1 >= work.size() || work[i + 1] < 'A' || work[i + 1] > 'E') continue;
-    const size_t index = static_cast<size_t>(work[i + 1] - 'A');
-    if (index >= points.size()) return kRefused;
-    named += std::to_string(grade[index]);
-    ++i;
-  }
-  work = named;
-  if (work.size() > kRuleTextMax) return kRefused;
+  if (!NameGradePoints(grade, &work) || work.size() > kRuleTextMax) return kRefused;
 
   int16_t type = op;
   if (op == 4 || op == 5) {
@@ -246,7 +263,7 @@ int16_t CGradingTool::WriteRuleFormula(CDesignController& c, int16_t op, const c
   return 0;
 }
 
-int16_t CGradingTool::SubstituteReferenceValues(CDesignController& c, int16_t* op, int16_t kind, std::string& work,
+int16_t CGradingTool::SubstituteReferenceValues(CToolController& c, int16_t* op, int16_t kind, std::string& work,
                                                 int16_t several, const CIntArray& pieces) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
@@ -301,7 +318,7 @@ int16_t CGradingTool::SubstituteReferenceValues(CDesignController& c, int16_t* o
   return kRefused;
 }
 
-void CGradingTool::CompleteBetweenPoints(CDesignController& c, int32_t gradePoint, int16_t kind) {
+void CGradingTool::CompleteBetweenPoints(CToolController& c, int32_t gradePoint, int16_t kind) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
   if (data == nullptr) return;

@@ -7,7 +7,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -83,7 +83,7 @@ struct CornerPair {
 // image across, the one through the point and the one up, in this order. A pair one
 // of whose elements has no partner, or names an element of an earlier pair, is left
 // out: the construction is not repeated on the picked elements themselves.
-std::vector<CornerPair> PartnerPairs(CDesignController& c, int32_t piece, const CornerPair& picked) {
+std::vector<CornerPair> PartnerPairs(CToolController& c, int32_t piece, const CornerPair& picked) {
   std::vector<MirrorCode> mirrors = SymmetryMirrors(c, piece);
   if (mirrors.size() == 3) std::swap(mirrors[1], mirrors[2]);
   std::vector<CornerPair> pairs;
@@ -116,7 +116,7 @@ CGeoRef FarEnd(const CGeoRef& e, const FPoint& p) {
 
 }  // namespace
 
-bool CModifyTool::JoinAtCorner(CDesignController& c, int32_t* a, const FPoint& pa, int32_t* b, const FPoint& pb,
+bool CModifyTool::JoinAtCorner(CToolController& c, int32_t* a, const FPoint& pa, int32_t* b, const FPoint& pb,
                                FPoint* corner) {
   const CGeoRef ea = StoredElement(c, *a), eb = StoredElement(c, *b);
   if (ea.IsEmpty() || eb.IsEmpty()) return false;
@@ -142,7 +142,7 @@ bool CModifyTool::JoinAtCorner(CDesignController& c, int32_t* a, const FPoint& p
   return true;
 }
 
-int16_t CModifyTool::MakeCorners(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CModifyTool::MakeCorners(CToolController& c, int16_t mode, CGeoRef* refs) {
   if (mode < 1 || mode > 3) return 1;
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
@@ -46,7 +46,7 @@ CGeoRef Trimmed(const CGeoRef& e, const CGeoRef& r, float a, float b) {
 
 }  // namespace
 
-int16_t CModifyTool::ChangeLength(CDesignController& c, int32_t count, int32_t measure, int32_t variant,
+int16_t CModifyTool::ChangeLength(CToolController& c, int32_t count, int32_t measure, int32_t variant,
                                   CGeoRef* refs) {
   const int16_t cnt = static_cast<int16_t>(count), m = static_cast<int16_t>(measure),
                 v = static_cast<int16_t>(variant);

@@ -7,7 +7,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
@@ -22,7 +22,7 @@ bool Real(const CShape& shape) { return shape.GetType() != -1 && shape.GetType()
 
 }  // namespace
 
-int16_t CModifyTool::MergeSizeVariants(CDesignController& c, CGeoRef* refs) {
+int16_t CModifyTool::MergeSizeVariants(CToolController& c, CGeoRef* refs) {
   int32_t keeper = 0, keeperLayer = 0;
   std::vector<int32_t> merged;
   {

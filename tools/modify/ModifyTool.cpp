@@ -6,7 +6,7 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -64,13 +64,13 @@ int32_t PickedId(const CGeoRef& pick) {
 
 FPoint PickPoint(const CGeoRef& pick) { return PointOfRef(g_geometry.GetStartPoint(pick)); }
 
-CGeoRef StoredElement(CDesignController& c, int32_t id) {
+CGeoRef StoredElement(CToolController& c, int32_t id) {
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0) return {};
   return g_geometry.MakeElementFromShape(shape);
 }
 
-std::vector<MirrorCode> SymmetryMirrors(CDesignController& c, int32_t pieceId) {
+std::vector<MirrorCode> SymmetryMirrors(CToolController& c, int32_t pieceId) {
   if (c.m_symmetryRef == 0) return {};
   CShape axis;
   if (c.GetElement(PackElementId(c.m_symmetryRef, pieceId, 0), axis) == 0) return {};
@@ -109,7 +109,7 @@ CGeoRef MirroredCopy(const MirrorCode& m, const CGeoRef& geometry) {
   return copy;
 }
 
-CGeoRef ReplaceWithPartners(CDesignController& c, int16_t mode, int32_t id, const CGeoRef& g) {
+CGeoRef ReplaceWithPartners(CToolController& c, int16_t mode, int32_t id, const CGeoRef& g) {
   const int32_t piece = GetElementIdPiece(id);
   // The partners are found on the pattern as it is, before anything changes.
   struct Partner {
@@ -130,7 +130,7 @@ CGeoRef ReplaceWithPartners(CDesignController& c, int16_t mode, int32_t id, cons
 
 // ---- entries 5 and 6: splitting
 
-int16_t CModifyTool::SplitElements(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CModifyTool::SplitElements(CToolController& c, int16_t mode, CGeoRef* refs) {
   if (mode != 1 && mode != 2) return 1;
   int16_t answer = mode == 2 ? 0 : 1;
   CDrawSizeLoop sizes(c, true);

@@ -8,7 +8,7 @@
 
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/CommandScript.h"
 #include "formula/StepStack.h"
 #include "pattern/Shape.h"
@@ -38,7 +38,7 @@ bool NamesAnAxis(const std::string& text) {
 
 // The typed offset "dx,dy" or "x..y.." (either may be missing or empty: 0), each part a plain
 // number in the display unit or a length formula.
-FPoint TypedOffset(CDesignController& c, const CGeoRef& text) {
+FPoint TypedOffset(CToolController& c, const CGeoRef& text) {
   char buffer[256] = {};
   int16_t length = 0;
   if (text.IsEmpty() || g_geometry.GetText(g_geometry.GetComponents(text, 1, 1), buffer, &length) <= 0) return {};
@@ -65,7 +65,7 @@ FPoint TypedOffset(CDesignController& c, const CGeoRef& text) {
 
 }  // namespace
 
-int16_t CModifyTool::MoveElementEnd(CDesignController& c, CGeoRef* refs) {
+int16_t CModifyTool::MoveElementEnd(CToolController& c, CGeoRef* refs) {
   const bool copy = (refs[0].GetFlags() & 1) != 0;
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
@@ -125,7 +125,7 @@ int16_t CModifyTool::MoveElementEnd(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CModifyTool::StretchWindow(CDesignController& c, CGeoRef* refs) {
+int16_t CModifyTool::StretchWindow(CToolController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);
@@ -153,7 +153,7 @@ int16_t CModifyTool::StretchWindow(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-void CModifyTool::StretchWindowStep(CDesignController& c, CGeoRef* refs) {
+void CModifyTool::StretchWindowStep(CToolController& c, CGeoRef* refs) {
   CCommandScript* script = c.GetCurrentScript();
   if (script == nullptr || refs == nullptr) return;
   std::vector<CGeoRef> parts;

@@ -5,7 +5,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
@@ -52,7 +52,7 @@ std::vector<CGeoRef> ChainFromStart(std::vector<CGeoRef> group, const FPoint& st
 
 }  // namespace
 
-int16_t CModifyTool::CutElementsMutually(CDesignController& c, CGeoRef* refs) {
+int16_t CModifyTool::CutElementsMutually(CToolController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);

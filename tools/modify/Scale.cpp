@@ -13,7 +13,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/TextTable.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
 #include "geometry/ShapeTransform.h"
 #include "pattern/Shape.h"
@@ -66,14 +66,14 @@ void AddExtent(const CShape& shape, CBoundBox* box) {
 
 }  // namespace
 
-void RefuseScaling(CDesignController& c, const char* why) {
+void RefuseScaling(CToolController& c, const char* why) {
   char text[256] = {};
   g_textTable.Query(1, kTextScaleRefused, text);
   if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
   c.Note(std::string("scaling refused: ") + why);
 }
 
-CBoundBox PickedBox(CDesignController& c, const std::vector<int32_t>& ids) {
+CBoundBox PickedBox(CToolController& c, const std::vector<int32_t>& ids) {
   CBoundBox box;
   for (int32_t id : ids) {
     CShape shape;
@@ -93,7 +93,7 @@ void BoxTargets(const CBoundBox& box, float sx, float sy, float dx, float dy, fl
   if (h < 0.001f) t1[1] = box.ymin, t2[1] = box.ymax;
 }
 
-void TransformPicked(CDesignController& c, const std::vector<int32_t>& ids, int16_t sub, const float a[2],
+void TransformPicked(CToolController& c, const std::vector<int32_t>& ids, int16_t sub, const float a[2],
                      const float b[2], const float t1[2], const float t2[2], int32_t piece) {
   for (int32_t id : ids) {
     CShape shape;
@@ -127,7 +127,7 @@ void TransformPicked(CDesignController& c, const std::vector<int32_t>& ids, int1
   }
 }
 
-int16_t CModifyTool::ScaleElements(CDesignController& c, int16_t mode, CGeoRef* refs, const uint8_t* groups) {
+int16_t CModifyTool::ScaleElements(CToolController& c, int16_t mode, CGeoRef* refs, const uint8_t* groups) {
   if (mode == 8 || mode == 14 || mode == 15 || mode == 18) return ShrinkElements(c, mode, refs, groups);
   if (mode != 1 && mode != 2 && mode != 3 && mode != 4 && mode != 5 && mode != 9) return 1;
   CDrawSizeLoop sizes(c, true);

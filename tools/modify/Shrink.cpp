@@ -12,7 +12,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -61,7 +61,7 @@ bool Factor(int16_t way, float p, float* f) {
   return *f > 0;
 }
 
-FPoint Ends(CDesignController& c, int32_t id, FPoint* end) {
+FPoint Ends(CToolController& c, int32_t id, FPoint* end) {
   CGeoRef a, b;
   FPoint s{}, e{};
   const CGeoRef g = StoredElement(c, id);
@@ -73,7 +73,7 @@ FPoint Ends(CDesignController& c, int32_t id, FPoint* end) {
 float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The element mapped by the similarity taking p1, p2 onto q1, q2 (mode 8).
-void MapByPairs(CDesignController& c, int32_t id, const FPoint& p1, const FPoint& p2, const FPoint& q1,
+void MapByPairs(CToolController& c, int32_t id, const FPoint& p1, const FPoint& p2, const FPoint& q1,
                 const FPoint& q2, int32_t piece) {
   if (Distance(p1, p2) < kAtPoint) return;
   CShape line;
@@ -99,7 +99,7 @@ void MapByPairs(CDesignController& c, int32_t id, const FPoint& p1, const FPoint
 // A group's members moved from the factors `from` to the factors `to` about its
 // anchor; ends on a member of an earlier group stay, elements of no group that meet
 // a member keep their far end and follow the moved one.
-void ApplyGroup(CDesignController& c, const std::vector<Group>& groups, size_t g, const float from[2],
+void ApplyGroup(CToolController& c, const std::vector<Group>& groups, size_t g, const float from[2],
                 const float to[2], int32_t piece) {
   const Group& group = groups[g];
   const auto inGroup = [&](int32_t number, size_t upTo) {
@@ -144,7 +144,7 @@ void ApplyGroup(CDesignController& c, const std::vector<Group>& groups, size_t g
 }
 
 // The packed ids of input 1's picks in the piece, and the first attribute element.
-std::vector<int32_t> Picks(CDesignController& c, const CGeoRef& input, int k, int32_t piece, int32_t* info) {
+std::vector<int32_t> Picks(CToolController& c, const CGeoRef& input, int k, int32_t piece, int32_t* info) {
   std::vector<int32_t> ids;
   *info = 0;
   const CGeoRef picks = PieceSlot(input, k, piece);
@@ -173,7 +173,7 @@ bool GroupsInBounds(const uint8_t* rec, int picked) {
   return total <= picked;
 }
 
-void Scale(CDesignController& c, const std::vector<int32_t>& ids, float sx, float sy, int32_t piece) {
+void Scale(CToolController& c, const std::vector<int32_t>& ids, float sx, float sy, int32_t piece) {
   const CBoundBox box = PickedBox(c, ids);
   if (box.IsEmpty()) return;
   float a[2] = {}, b[2] = {}, t1[2] = {}, t2[2] = {};
@@ -181,7 +181,7 @@ void Scale(CDesignController& c, const std::vector<int32_t>& ids, float sx, floa
   TransformPicked(c, ids, kPerAxis, a, b, t1, t2, piece);
 }
 
-int16_t Remove(CDesignController& c, CGeoRef* refs) {
+int16_t Remove(CToolController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);
@@ -240,7 +240,7 @@ int16_t Remove(CDesignController& c, CGeoRef* refs) {
 
 }  // namespace
 
-int16_t CModifyTool::ShrinkElements(CDesignController& c, int16_t mode, CGeoRef* refs, const uint8_t* groupsRecord) {
+int16_t CModifyTool::ShrinkElements(CToolController& c, int16_t mode, CGeoRef* refs, const uint8_t* groupsRecord) {
   if (mode == kRemove) return Remove(c, refs);
   if (mode == kPointPairs) {
     // The private mapping: the elements themselves, in the current size.

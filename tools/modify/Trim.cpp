@@ -1,11 +1,11 @@
 // Entry 3: trimming picked elements at a cutting element.
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
 
-int16_t CModifyTool::TrimElements(CDesignController& c, CGeoRef* refs) {
+int16_t CModifyTool::TrimElements(CToolController& c, CGeoRef* refs) {
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
     const int32_t piece = sizes.Enter(k);

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
 
-int16_t CModifyTool::TrimBetweenBoundaries(CDesignController& c, CGeoRef* refs) {
+int16_t CModifyTool::TrimBetweenBoundaries(CToolController& c, CGeoRef* refs) {
   const bool inverted = refs[0].GetFlags() != 0;
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {

@@ -9,7 +9,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -44,7 +44,7 @@ float CPatternTool::DraftLength(const uint8_t* record, int index) {
   return g_unitSetting.ParseLength(text);
 }
 
-CGeoRef CPatternTool::DraftInSizes(CDesignController& c, int16_t mode, int32_t file, size_t size, CGeoRef* refs,
+CGeoRef CPatternTool::DraftInSizes(CToolController& c, int16_t mode, int32_t file, size_t size, CGeoRef* refs,
                                    SizeDraft draft) {
   CParRecord record(size);
   if (refs == nullptr || !record.Read(file)) return {};
@@ -72,7 +72,7 @@ CGeoRef CPatternTool::DraftInSizes(CDesignController& c, int16_t mode, int32_t f
   return result;
 }
 
-CGeoRef CPatternTool::MakeCollar(CDesignController& c, int16_t mode, CGeoRef* refs) {
+CGeoRef CPatternTool::MakeCollar(CToolController& c, int16_t mode, CGeoRef* refs) {
   return DraftInSizes(c, mode, kCollarFile, kCollarRecordSize, refs, BuildCollar);
 }
 

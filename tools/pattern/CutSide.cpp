@@ -12,7 +12,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
@@ -165,7 +165,7 @@ void FileOnce(std::vector<int32_t>& list, int32_t id) {
   if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
 }
 
-CGeoRef TaggedRefs(CDesignController& c, const std::vector<int32_t>& ids) {
+CGeoRef TaggedRefs(CToolController& c, const std::vector<int32_t>& ids) {
   std::vector<CGeoRef> tags;
   CPatternData* data = c.GetPatternData();
   for (int32_t id : ids) {
@@ -187,20 +187,8 @@ CIntArray AsArray(const std::vector<int32_t>& ids) {
   return out;
 }
 
-}  // namespace
-
-int16_t CPatternToolBase::TransformCutSide(CDesignController& c, FPoint pivot, FPoint target, const float* angle,
-                                           CGeoRef set, CGeoRef cut, FPoint side, FPoint start, int16_t mode) {
-  CPatternModel* model = c.GetModel();
-  m_movedRefs = CGeoRef{};
-  m_keptRefs = CGeoRef{};
-  if (model == nullptr) return 0;
-  CPatternData* data = model->GetPatternData();
-  const float turn = angle != nullptr ? *angle : 0.0f;
-
-  // The elements of the set, in order, and the lines, arcs and curves among them.
-  std::vector<int32_t> members;
-  std::vector<int32_t> candidates;
+// The elements of the set, in order, and the lines, arcs and curves among them.
+void SetMembers(CToolController& c, const CGeoRef& set, std::vector<int32_t>& members, std::vector<int32_t>& candidates) {
   for (uint16_t i = 1; i <= CGeometryEngine::GetComponentCount(set); ++i) {
     const int32_t id = TaggedId(g_geometry.GetComponents(set, i, i));
     CShape shape;
@@ -209,6 +197,57 @@ int16_t CPatternToolBase::TransformCutSide(CDesignController& c, FPoint pivot, F
     const int16_t t = shape.GetType();
     if (t == kGeomLine || t == kGeomArc || t == kGeomSmoothCurve) candidates.push_back(id);
   }
+}
+
+// An element filed by the mode: 0 and 2 on its side, 1 the kept side only, -1 every
+// one as kept, -3 the moved ones that moved; other modes file nothing.
+void FileBySide(int16_t mode, bool movedSide, bool didMove, int32_t id, std::vector<int32_t>& moved,
+                std::vector<int32_t>& kept) {
+  switch (mode) {
+    case 0:
+    case 2: FileOnce(movedSide ? moved : kept, id); break;
+    case 1:
+      if (!movedSide) FileOnce(kept, id);
+      break;
+    case -1: FileOnce(kept, id); break;
+    case -3:
+      if (movedSide && didMove) FileOnce(moved, id);
+      break;
+    default: break;
+  }
+}
+
+// Where the cut line crosses a line, arc or curve, as positions along it; none for
+// other kinds or when it is not crossed.
+std::vector<float> CutPositions(const CutOutline& outline, int16_t type, const Geometry& g) {
+  std::vector<float> positions;
+  if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve) return positions;
+  std::vector<FPoint> samples, cuts;
+  FPoint from{g.points[0], g.points[1]};
+  if (CPatternToolBase::SampleShape(type, g.points.data(), g.count, &from, samples) != 0) return positions;
+  CutBox box;
+  for (const FPoint& p : samples) {
+    box.v[0] = std::min(box.v[0], p.x), box.v[1] = std::min(box.v[1], p.y);
+    box.v[2] = std::max(box.v[2], p.x), box.v[3] = std::max(box.v[3], p.y);
+  }
+  if (CPatternToolBase::FindCutPoints(outline.points, outline.box, samples, box, cuts) == 0)
+    CPatternToolBase::MeasureCutPositions(type, g.points.data(), g.count, cuts, positions);
+  return positions;
+}
+
+}  // namespace
+
+int16_t CPatternToolBase::TransformCutSide(CToolController& c, FPoint pivot, FPoint target, const float* angle,
+                                           CGeoRef set, CGeoRef cut, FPoint side, FPoint start, int16_t mode) {
+  CPatternModel* model = c.GetModel();
+  m_movedRefs = CGeoRef{};
+  m_keptRefs = CGeoRef{};
+  if (model == nullptr) return 0;
+  CPatternData* data = model->GetPatternData();
+  const float turn = angle != nullptr ? *angle : 0.0f;
+
+  std::vector<int32_t> members, candidates;
+  SetMembers(c, set, members, candidates);
   std::vector<int32_t> moved, kept;
 
   CutOutline outline;
@@ -220,19 +259,7 @@ int16_t CPatternToolBase::TransformCutSide(CDesignController& c, FPoint pivot, F
   const int16_t reference = sideOf(side);
 
   const auto file = [&](int32_t id, int16_t where, bool didMove) {
-    const bool same = where == reference;
-    switch (mode) {
-      case 0:
-      case 2: FileOnce(same ? moved : kept, id); break;
-      case 1:
-        if (!same) FileOnce(kept, id);
-        break;
-      case -1: FileOnce(kept, id); break;
-      case -3:
-        if (same && didMove) FileOnce(moved, id);
-        break;
-      default: break;
-    }
+    FileBySide(mode, where == reference, didMove, id, moved, kept);
   };
 
   const auto relinkNotch = [&](int32_t notch) {
@@ -300,20 +327,7 @@ int16_t CPatternToolBase::TransformCutSide(CDesignController& c, FPoint pivot, F
       }
       Geometry g;
       if (!g.Read(shape)) continue;
-      std::vector<float> positions;
-      if (type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) {
-        std::vector<FPoint> samples, cuts;
-        FPoint from{g.points[0], g.points[1]};
-        if (SampleShape(type, g.points.data(), g.count, &from, samples) == 0) {
-          CutBox box;
-          for (const FPoint& p : samples) {
-            box.v[0] = std::min(box.v[0], p.x), box.v[1] = std::min(box.v[1], p.y);
-            box.v[2] = std::max(box.v[2], p.x), box.v[3] = std::max(box.v[3], p.y);
-          }
-          if (FindCutPoints(outline.points, outline.box, samples, box, cuts) == 0)
-            MeasureCutPositions(type, g.points.data(), g.count, cuts, positions);
-        }
-      }
+      const std::vector<float> positions = CutPositions(outline, type, g);
       if (positions.size() <= 2) {
         place(id, shape, g, 0);
         continue;

@@ -12,10 +12,11 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "formula/Formula.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
@@ -46,7 +47,7 @@ std::string RecordText(const uint8_t* record, size_t at) {
 
 // A value text of the record for the current size; a plain number in the display
 // unit when asked (a text with '[', '*' or '/' is taken as it stands).
-float EvalText(CDesignController& c, const std::string& text, bool displayUnit) {
+float EvalText(CToolController& c, const std::string& text, bool displayUnit) {
   float value = 0;
   if (c.GetFormula() != nullptr && !text.empty())
     value = c.GetFormula()->EvaluateText(&c, text.c_str(), static_cast<int>(text.size()), 6);
@@ -56,7 +57,7 @@ float EvalText(CDesignController& c, const std::string& text, bool displayUnit) 
 
 // The outline element a centre line's end lies inside (not at a corner): the first
 // path element of the size through the point, other than the centre line itself.
-int32_t OutlineAt(CDesignController& c, int32_t centreId, FPoint p) {
+int32_t OutlineAt(CToolController& c, int32_t centreId, FPoint p) {
   for (int32_t id : PathsThrough(c, centreId, p)) {
     CShape shape;
     c.GetElement(id, shape);
@@ -71,7 +72,7 @@ int32_t OutlineAt(CDesignController& c, int32_t centreId, FPoint p) {
 
 // The mirrored copies of the legs and of the mark point about the line through the
 // legs' feet.
-void MirrorLegs(CDesignController& c, const CGeoRef& legs, float markSize) {
+void MirrorLegs(CToolController& c, const CGeoRef& legs, float markSize) {
   FPoint q{}, e1{}, e2{};
   const CGeoRef one = Part(legs, 1), two = Part(legs, 2);
   if (!PointOf(g_geometry.GetStartPoint(one), &q) || !OtherEnd(one, q, &e1)) return;
@@ -93,7 +94,7 @@ void MirrorLegs(CDesignController& c, const CGeoRef& legs, float markSize) {
 // The centre lines drawn first: in every size a line of the typed length, from the
 // first picked point toward the second, or upright on the element the first point
 // was picked on, ending at that point. The lines one per size; 1 when none was made.
-int16_t CPatternTool::MakeDartLines(CDesignController& c, bool perpendicular, const CGeoRef& points,
+int16_t CPatternTool::MakeDartLines(CToolController& c, bool perpendicular, const CGeoRef& points,
                                    const std::string& text, CGeoRef* out) {
   std::vector<CGeoRef> lines;
   int made = 0;
@@ -137,7 +138,7 @@ int16_t CPatternTool::MakeDartLines(CDesignController& c, bool perpendicular, co
   return 0;
 }
 
-int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeoRef* refs, bool extended) {
+int16_t CPatternTool::MakeDart(CToolController& c, const uint8_t* record, CGeoRef* refs, bool extended) {
   using namespace DartRec;
   if (record == nullptr || refs == nullptr || c.GetModel() == nullptr) return 1;
   const int16_t construction = RecI16(record, kConstruction);
@@ -177,6 +178,9 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
   int built = 0;
   bool stopped = false;
   CDrawSizeLoop sizes(c, true);
+  // The sizes before one without a centre line keep nothing, so that the sizes and
+  // the command's history agree.
+  CJournalStep command(data, CJournalStep::Open::kJoin);
   for (int i = 1; i <= sizes.Count() && !stopped; ++i) {
     const int32_t piece = sizes.Enter(i);
     const CGeoRef lines = PieceTags(c, refs[lineSlot], i, piece);
@@ -219,11 +223,7 @@ int16_t CPatternTool::MakeDart(CDesignController& c, const uint8_t* record, CGeo
     }
     sizes.Leave();
   }
-  if (stopped) {
-    // The sizes before the one without a centre line keep nothing, so that the sizes
-    // and the command's history agree.
-    if (built > 0 && data != nullptr) data->RollbackPending(0, 0);
-    return 1;
-  }
+  if (!stopped || built == 0) command.Keep();
+  if (stopped) return 1;
   return built > 0 ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "formula/PatternModel.h"
 #include "tools/pattern/DartSupport.h"
@@ -31,7 +31,7 @@ FPoint Toward(FPoint from, FPoint to, float t) {
 FPoint Lerp(FPoint a, FPoint b, float f) { return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}; }
 
 // The leg (a tag) replaced by `made`, under the leg's own number; the new tag.
-CGeoRef ReplaceLeg(CDesignController& c, const CGeoRef& leg, const CGeoRef& made) {
+CGeoRef ReplaceLeg(CToolController& c, const CGeoRef& leg, const CGeoRef& made) {
   const int32_t id = IdOf(leg);
   const CGeoRef got = Insert(c, g_geometry.MakeCompositeFromArray(&made, 1), {GetElementIdNumber(id)});
   if (CGeometryEngine::GetComponentCount(got) == 0) return leg;
@@ -39,9 +39,67 @@ CGeoRef ReplaceLeg(CDesignController& c, const CGeoRef& leg, const CGeoRef& made
   return Part(got, 1);
 }
 
+// Curved legs: inward (type 2), the leg runs straight from its foot and bends into
+// the apex; outward, it leaves the apex straight and swings out to its foot. The feet
+// are read again from the legs.
+void CurveLegs(CToolController& c, int16_t type, FPoint q, float half, CGeoRef& l1, CGeoRef& l2, FPoint& pa,
+               FPoint& pb) {
+  CommitModeScope commit(1);
+  OtherEnd(l1, q, &pa);
+  OtherEnd(l2, q, &pb);
+  const FPoint m0{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+  const FPoint c3 = Lerp(q, m0, 0.3f), c6 = Lerp(q, m0, 0.6f);
+  const auto side = [&](FPoint foot, float f) {
+    // The middle line moved by half the width toward the foot, measured from M0.
+    const float len = Dist(q, m0);
+    FPoint n{0, 0};
+    if (len > 0) n = {-(m0.y - q.y) / len, (m0.x - q.x) / len};
+    if ((foot.x - m0.x) * n.x + (foot.y - m0.y) * n.y < 0) n = {-n.x, -n.y};
+    const FPoint start{m0.x + n.x * half, m0.y + n.y * half};
+    return Lerp(start, {q.x + n.x * half, q.y + n.y * half}, f);
+  };
+  const auto shaped = [&](FPoint foot) {
+    if (type == 2) return ReshapeEnd(Line(foot, c3), c3, c6, q, true);
+    return ReshapeEnd(Line(q, side(foot, 0.3f)), side(foot, 0.3f), side(foot, 0.6f), foot, true);
+  };
+  const CGeoRef one = shaped(pa), two = shaped(pb);
+  if (!one.IsEmpty()) l1 = ReplaceLeg(c, l1, Part(one, 1));
+  if (!two.IsEmpty()) l2 = ReplaceLeg(c, l2, Part(two, 1));
+}
+
+// A curved centre line lends the legs its shape: the curve laid onto each leg so that
+// its apex end lands on the apex and its other end on the leg's foot. Other centre
+// lines leave the legs as they are.
+void LayCentreShapeOnLegs(CToolController& c, const CGeoRef& centre, FPoint q, CGeoRef& l1, CGeoRef& l2) {
+  CExpansion shape;
+  g_geometry.Expand(centre, shape);
+  if (shape.kind != kGeomSmoothCurve || !shape.HasArrays()) return;
+  const std::vector<FPoint> course = ComponentVertices(g_geometry, centre);
+  const int16_t n = shape.CountWord();
+  if (course.size() < 2 || n < 2) return;
+  const bool apexFirst = Dist(course.front(), q) <= Dist(course.back(), q);
+  const FPoint from = apexFirst ? course.front() : course.back(), to = apexFirst ? course.back() : course.front();
+  const auto laid = [&](FPoint foot) {
+    // The similarity that takes from -> q and to -> foot.
+    const float ux = to.x - from.x, uy = to.y - from.y, vx = foot.x - q.x, vy = foot.y - q.y;
+    const float d = ux * ux + uy * uy;
+    std::vector<float> points;
+    for (int16_t k = 0; k < n && d > 0; ++k) {
+      const float x0 = shape.points[2 * k] - from.x, y0 = shape.points[2 * k + 1] - from.y;
+      const float re = (vx * ux + vy * uy) / d, im = (vy * ux - vx * uy) / d;
+      points.push_back(q.x + x0 * re - y0 * im);
+      points.push_back(q.y + x0 * im + y0 * re);
+    }
+    return g_geometry.MakeCurve(points.data(), static_cast<int16_t>(points.size() / 2));
+  };
+  FPoint foot{};
+  if (OtherEnd(l1, q, &foot)) l1 = ReplaceLeg(c, l1, laid(foot));
+  if (OtherEnd(l2, q, &foot)) l2 = ReplaceLeg(c, l2, laid(foot));
+}
+
 }  // namespace
 
-CGeoRef CPatternToolCore::BuildDartInPlace(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl,
+CGeoRef CPatternToolCore::BuildDartInPlace(CToolController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl,
                                            const float* w, const float markPair[2], FPoint x) {
   CPatternModel* model = c.GetModel();
   const int32_t outlineId = IdOf(*t), centreId = IdOf(*cl);
@@ -120,60 +178,9 @@ CGeoRef CPatternToolCore::BuildDartInPlace(CDesignController& c, const DartOptio
     }
   }
 
-  // Curved legs: inward, the leg runs straight from its foot and bends into the
-  // apex; outward, it leaves the apex straight and swings out to its foot.
-  if (o.type == 2 || o.type == 3) {
-    CommitModeScope commit(1);
-    OtherEnd(l1, q, &pa);
-    OtherEnd(l2, q, &pb);
-    const FPoint m0{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
-    const FPoint c3 = Lerp(q, m0, 0.3f), c6 = Lerp(q, m0, 0.6f);
-    const auto side = [&](FPoint foot, float f) {
-      // The middle line moved by half the width toward the foot, measured from M0.
-      const float len = Dist(q, m0);
-      FPoint n{0, 0};
-      if (len > 0) n = {-(m0.y - q.y) / len, (m0.x - q.x) / len};
-      if ((foot.x - m0.x) * n.x + (foot.y - m0.y) * n.y < 0) n = {-n.x, -n.y};
-      const FPoint start{m0.x + n.x * half, m0.y + n.y * half};
-      return Lerp(start, {q.x + n.x * half, q.y + n.y * half}, f);
-    };
-    const auto shaped = [&](FPoint foot) {
-      if (o.type == 2) return ReshapeEnd(Line(foot, c3), c3, c6, q, true);
-      return ReshapeEnd(Line(q, side(foot, 0.3f)), side(foot, 0.3f), side(foot, 0.6f), foot, true);
-    };
-    const CGeoRef one = shaped(pa), two = shaped(pb);
-    if (!one.IsEmpty()) l1 = ReplaceLeg(c, l1, Part(one, 1));
-    if (!two.IsEmpty()) l2 = ReplaceLeg(c, l2, Part(two, 1));
-  }
-
-  // A curved centre line lends the legs its shape: the curve laid onto each leg so
-  // that its apex end lands on the apex and its other end on the leg's foot.
-  CExpansion shape;
-  g_geometry.Expand(centre, shape);
-  if (shape.kind == kGeomSmoothCurve && shape.HasArrays()) {
-    const std::vector<FPoint> course = ComponentVertices(g_geometry, centre);
-    const int16_t n = shape.CountWord();
-    if (course.size() >= 2 && n >= 2) {
-      const bool apexFirst = Dist(course.front(), q) <= Dist(course.back(), q);
-      const FPoint from = apexFirst ? course.front() : course.back(), to = apexFirst ? course.back() : course.front();
-      const auto laid = [&](FPoint foot) {
-        // The similarity that takes from -> q and to -> foot.
-        const float ux = to.x - from.x, uy = to.y - from.y, vx = foot.x - q.x, vy = foot.y - q.y;
-        const float d = ux * ux + uy * uy;
-        std::vector<float> points;
-        for (int16_t k = 0; k < n && d > 0; ++k) {
-          const float x0 = shape.points[2 * k] - from.x, y0 = shape.points[2 * k + 1] - from.y;
-          const float re = (vx * ux + vy * uy) / d, im = (vy * ux - vx * uy) / d;
-          points.push_back(q.x + x0 * re - y0 * im);
-          points.push_back(q.y + x0 * im + y0 * re);
-        }
-        return g_geometry.MakeCurve(points.data(), static_cast<int16_t>(points.size() / 2));
-      };
-      FPoint foot{};
-      if (OtherEnd(l1, q, &foot)) l1 = ReplaceLeg(c, l1, laid(foot));
-      if (OtherEnd(l2, q, &foot)) l2 = ReplaceLeg(c, l2, laid(foot));
-    }
-  }
+  // Curved legs, and the shape of a curved centre line laid onto them.
+  if (o.type == 2 || o.type == 3) CurveLegs(c, o.type, q, half, l1, l2, pa, pb);
+  LayCentreShapeOnLegs(c, centre, q, l1, l2);
 
   // Order and fold line.
   OtherEnd(l1, q, &pa);

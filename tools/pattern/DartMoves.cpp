@@ -8,7 +8,7 @@
 
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
@@ -44,7 +44,7 @@ CGeoRef FirstPoint(CGeoRef element) {
 CGeoRef One(CGeoRef r) { return g_geometry.MakeCompositeFromArray(&r, 1); }
 
 // The position of the drawing state's current size in the command's size list.
-int SizePositionInList(CDesignController& c) {
+int SizePositionInList(CToolController& c) {
   CIntArray sizes;
   c.GetApplySizes(sizes);
   const int32_t current = g_drawState.GetCurrentSize();
@@ -54,7 +54,7 @@ int SizePositionInList(CDesignController& c) {
 }
 
 // Whether another element of the piece has an end at p.
-bool OtherElementEndsAt(CDesignController& c, int32_t self, FPoint p) {
+bool OtherElementEndsAt(CToolController& c, int32_t self, FPoint p) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return false;
   const int32_t piece = GetElementIdPiece(self);
@@ -71,7 +71,7 @@ bool OtherElementEndsAt(CDesignController& c, int32_t self, FPoint p) {
 }
 
 // Every component of `r` whose tag names element `id`.
-void DeleteElement(CDesignController& c, int32_t id) {
+void DeleteElement(CToolController& c, int32_t id) {
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0 || shape.GetType() <= 0) return;
   c.GetModel()->DeleteElementCascade(c.GetPainter(), id);
@@ -92,7 +92,7 @@ std::vector<float> OpeningQuads(DartChain& chain, size_t firstEntry, size_t coun
 
 // ---- the picks of the ratio move
 
-int16_t CPatternTool::AddDartMovePick(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::AddDartMovePick(CToolController& c, int16_t mode, CGeoRef* refs) {
   if (mode == 1) {
     CIntArray sizes;
     c.GetApplySizes(sizes);
@@ -150,7 +150,7 @@ int16_t CPatternTool::AddDartMovePick(CDesignController& c, int16_t mode, CGeoRe
 
 // ---- the size loop
 
-int16_t CPatternTool::MoveDart(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::MoveDart(CToolController& c, int16_t mode, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr || (mode != 1 && mode != 3 && mode != 4)) return 1;
   bool moved = false;
   CDrawSizeLoop sizes(c, true);
@@ -173,7 +173,7 @@ int16_t CPatternTool::MoveDart(CDesignController& c, int16_t mode, CGeoRef* refs
 
 // ---- by ratio
 
-int16_t CPatternToolCore::MoveDartByRatio(CDesignController& c, CGeoRef outline) {
+int16_t CPatternToolCore::MoveDartByRatio(CToolController& c, CGeoRef outline) {
   const int at = SizePositionInList(c);
   if (at < 0 || static_cast<size_t>(at) >= m_dartTable.size()) return 1;
   CDartMoveRecord& r = m_dartTable[static_cast<size_t>(at)];
@@ -246,7 +246,7 @@ int16_t CPatternToolCore::MoveDartByRatio(CDesignController& c, CGeoRef outline)
 
 // ---- by division lines
 
-int16_t CPatternToolCore::MoveDartToLines(CDesignController& c, int16_t mode, CGeoRef* picks) {
+int16_t CPatternToolCore::MoveDartToLines(CToolController& c, int16_t mode, CGeoRef* picks) {
   CGeoRef working = picks[0];
   const CGeoRef f = g_geometry.GetComponents(picks[1], 1, 1);
   const CGeoRef a = g_geometry.GetComponents(picks[2], 1, 1);

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "base/ElementId.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "geometry/CurveTransfer.h"
 #include "pattern/ElementPainter.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -85,7 +86,7 @@ float Direction(FPoint from, FPoint to) {
 
 }  // namespace
 
-int16_t CPatternToolCore::SmoothNewDartSeam(CDesignController& c, CGeoRef record[3]) {
+int16_t CPatternToolCore::SmoothNewDartSeam(CToolController& c, CGeoRef record[3]) {
   const CGeoRef seam = record[0], legs = record[1];
   FPoint apex{};
   if (CGeometryEngine::GetComponentCount(seam) != 2 || CGeometryEngine::GetComponentCount(legs) != 2 ||
@@ -201,7 +202,7 @@ struct ClosedSeam {
 
 // A line or curve of the current piece, other than the seam parts and the legs found
 // so far, with an end within kLegReach of p; 0 when none.
-int32_t LegAt(CDesignController& c, int32_t piece, FPoint p, const std::vector<int32_t>& taken) {
+int32_t LegAt(CToolController& c, int32_t piece, FPoint p, const std::vector<int32_t>& taken) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return 0;
   for (int32_t n = 1; n <= data->GetMaxElementNumber(); ++n) {
@@ -215,7 +216,7 @@ int32_t LegAt(CDesignController& c, int32_t piece, FPoint p, const std::vector<i
   return 0;
 }
 
-std::vector<FPoint> ElementVertices(CDesignController& c, int32_t id) {
+std::vector<FPoint> ElementVertices(CToolController& c, int32_t id) {
   CShape shape;
   if (c.GetElement(id, shape) == 0 || shape.GetType() <= 0) return {};
   return ShapeVertices(shape);
@@ -225,7 +226,7 @@ std::vector<FPoint> ElementVertices(CDesignController& c, int32_t id) {
 // dart's second leg and all beyond it turned about B' so that B' lands on A'. false
 // (nothing found) for fewer than two parts, more than four darts, a missing leg or a
 // first dart whose legs do not meet.
-bool CloseDarts(CDesignController& c, const CGeoRef& seamPick, ClosedSeam& out) {
+bool CloseDarts(CToolController& c, const CGeoRef& seamPick, ClosedSeam& out) {
   const CGeoRef picked = PickedElements(seamPick);
   const uint16_t m = CGeometryEngine::GetComponentCount(picked);
   if (m < 2 || m - 1 > CPatternToolCore::kMaxSmoothDarts) return false;
@@ -291,7 +292,7 @@ bool CloseDarts(CDesignController& c, const CGeoRef& seamPick, ClosedSeam& out) 
   return true;
 }
 
-void ShowPolyline(CDesignController& c, const std::vector<FPoint>& line) {
+void ShowPolyline(CToolController& c, const std::vector<FPoint>& line) {
   CElementPainter* painter = c.GetPainter();
   if (painter == nullptr || !c.IsCurrentPieceShown()) return;
   painter->SetColourMode(-1);
@@ -323,7 +324,7 @@ CGeoRef ReopenElement(CGeoRef e, const std::vector<ClosedDart>& darts, int last)
 
 }  // namespace
 
-int16_t CPatternToolCore::SmoothDartSeam(CDesignController& c, int16_t step, CGeoRef* picks, CGeoRef* curve) {
+int16_t CPatternToolCore::SmoothDartSeam(CToolController& c, int16_t step, CGeoRef* picks, CGeoRef* curve) {
   if (picks == nullptr || step < 1 || step > 3) return 1;
   ClosedSeam closed;
   if (!CloseDarts(c, picks[0], closed)) return 1;
@@ -402,9 +403,12 @@ int16_t CPatternToolCore::SmoothDartSeam(CDesignController& c, int16_t step, CGe
   return 0;
 }
 
-int16_t CPatternTool::SmoothDarts(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::SmoothDarts(CToolController& c, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 1;
   CPatternData* data = c.GetPatternData();
+  // The sizes smoothed before one that could not be keep nothing, so that the sizes
+  // and the command's history agree.
+  CJournalStep command(data, CJournalStep::Open::kJoin);
   int built = 0;
   bool failed = false;
   {
@@ -425,11 +429,6 @@ int16_t CPatternTool::SmoothDarts(CDesignController& c, CGeoRef* refs) {
       sizes.Leave();
     }
   }
-  if (failed) {
-    // The sizes smoothed before the one that could not be keep nothing, so that the
-    // sizes and the command's history agree.
-    if (built > 0 && data != nullptr) data->RollbackPending(0, 0);
-    return 1;
-  }
-  return 0;
+  if (!failed || built == 0) command.Keep();
+  return failed ? 1 : 0;
 }

@@ -8,7 +8,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
 #include "tools/pattern/DartSupport.h"
@@ -23,7 +23,7 @@ constexpr float kAtEnd = 0.001f;
 constexpr float kGuide = 10.0f;      // the guide line's length
 
 // A neighbour's end at `at` moved to `to`, its other end staying.
-void StretchAt(CDesignController& c, int32_t id, FPoint at, FPoint to) {
+void StretchAt(CToolController& c, int32_t id, FPoint at, FPoint to) {
   CShape shape;
   if (c.GetElement(id, shape) == 0) return;
   const CGeoRef e = g_geometry.MakeElementFromShape(shape);
@@ -36,7 +36,7 @@ void StretchAt(CDesignController& c, int32_t id, FPoint at, FPoint to) {
 
 }  // namespace
 
-int16_t CPatternToolCore::BuildSpreadDart(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl,
+int16_t CPatternToolCore::BuildSpreadDart(CToolController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl,
                                           FPoint fixedSide, const float* w, const float markPair[2], FPoint x) {
   CPatternModel* model = c.GetModel();
   const int32_t outlineId = IdOf(*t), centreId = IdOf(*cl);

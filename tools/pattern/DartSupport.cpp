@@ -13,7 +13,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "control/CommandTool.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
@@ -76,7 +76,7 @@ CGeoRef SubElement(const CGeoRef& e, FPoint a, FPoint b) {
 
 int32_t IdOf(const CGeoRef& r) { return TaggedId(r); }
 
-std::vector<int32_t> PathsThrough(CDesignController& c, int32_t excluded, FPoint p) {
+std::vector<int32_t> PathsThrough(CToolController& c, int32_t excluded, FPoint p) {
   std::vector<int32_t> out;
   if (c.GetModel() == nullptr) return out;
   const int32_t piece = g_drawState.GetCurrentSize();
@@ -90,11 +90,11 @@ std::vector<int32_t> PathsThrough(CDesignController& c, int32_t excluded, FPoint
   return out;
 }
 
-CGeoRef Tag(CDesignController& c, int32_t id, FPoint p) {
+CGeoRef Tag(CToolController& c, int32_t id, FPoint p) {
   return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(c.GetPatternData()), id, nullptr);
 }
 
-CGeoRef Insert(CDesignController& c, const CGeoRef& made, const std::vector<int32_t>& masters) {
+CGeoRef Insert(CToolController& c, const CGeoRef& made, const std::vector<int32_t>& masters) {
   CIntArray m, numbers;
   for (int32_t number : masters) {
     m.Add(number);
@@ -103,7 +103,7 @@ CGeoRef Insert(CDesignController& c, const CGeoRef& made, const std::vector<int3
   return g_geometry.AddComponentsToPattern(m, &c, made, numbers);
 }
 
-void Delete(CDesignController& c, int32_t id) {
+void Delete(CToolController& c, int32_t id) {
   if (id != 0 && c.GetModel() != nullptr)
     c.GetModel()->DeleteElementCascade(IsCurrentPieceShown(&c) ? c.GetPainter() : nullptr, id);
 }
@@ -135,7 +135,7 @@ CGeoRef ReshapeEnd(const CGeoRef& e, FPoint end, FPoint blend, FPoint moved, boo
   return Pair(SubElement(e, line.front(), foot.foot), curve);
 }
 
-bool MapElement(CDesignController& c, int32_t id, const std::function<FPoint(FPoint)>& f) {
+bool MapElement(CToolController& c, int32_t id, const std::function<FPoint(FPoint)>& f) {
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0) return false;
   int16_t type = 0;
@@ -168,7 +168,7 @@ bool MapElement(CDesignController& c, int32_t id, const std::function<FPoint(FPo
   return c.GetModel()->UpdateElement(kUpdateGeometry, id, shape) != 0;
 }
 
-bool StretchElement(CDesignController& c, int32_t id, FPoint fixed, FPoint from, FPoint to) {
+bool StretchElement(CToolController& c, int32_t id, FPoint fixed, FPoint from, FPoint to) {
   constexpr float kFlatAxis = 0.001f;
   const float oldDistance = Dist(fixed, from);
   const float ratio = oldDistance > 0 ? Dist(fixed, to) / oldDistance : 1.0f;
@@ -191,7 +191,7 @@ bool StretchElement(CDesignController& c, int32_t id, FPoint fixed, FPoint from,
   return MapElement(c, id, [&](FPoint p) { return FPoint{axis(p.x, fixed.x, from.x, to.x), axis(p.y, fixed.y, from.y, to.y)}; });
 }
 
-CGeoRef InsertMarkPoint(CDesignController& c, FPoint p, float size) {
+CGeoRef InsertMarkPoint(CToolController& c, FPoint p, float size) {
   CPatternModel* model = c.GetModel();
   if (model == nullptr) return {};
   CShape shape;
@@ -208,7 +208,7 @@ CGeoRef InsertMarkPoint(CDesignController& c, FPoint p, float size) {
   return Point(p);
 }
 
-void NotchAtFoot(CCommandTool& tool, CDesignController& c, const CGeoRef& part, FPoint foot, FPoint apex) {
+void NotchAtFoot(CCommandTool& tool, CToolController& c, const CGeoRef& part, FPoint foot, FPoint apex) {
   std::array<uint8_t, Mark37Rec::kSize> notch{};
   RecSetI16(notch.data(), Mark37Rec::kSetMarker, 1);
   RecSetI16(notch.data(), Mark37Rec::kArm1, kFootMarkStyle);

@@ -11,7 +11,7 @@
 #include "geometry/GeometryEngine.h"
 
 class CCommandTool;
-class CDesignController;
+class CToolController;
 
 namespace dart {
 
@@ -34,19 +34,19 @@ bool Crossing(const CGeoRef& a, const CGeoRef& b, FPoint near, FPoint* out);
 // The part of e between two points on it.
 CGeoRef SubElement(const CGeoRef& e, FPoint a, FPoint b);
 // A tag naming element `id` of the pattern and carrying p.
-CGeoRef Tag(CDesignController& c, int32_t id, FPoint p);
+CGeoRef Tag(CToolController& c, int32_t id, FPoint p);
 // The path elements (lines to polylines) of the current size through p, other than
 // `excluded`, as packed ids in the pattern's order.
-std::vector<int32_t> PathsThrough(CDesignController& c, int32_t excluded, FPoint p);
+std::vector<int32_t> PathsThrough(CToolController& c, int32_t excluded, FPoint p);
 // The packed id a tagged reference names (its first component); 0 for none.
 int32_t IdOf(const CGeoRef& r);
 
 // The components of `made` inserted in the current size and layer, component i
 // standing for element number masters[i] (its look, and the same new number in every
 // size through the renumbering map). The composite of the new elements' tags.
-CGeoRef Insert(CDesignController& c, const CGeoRef& made, const std::vector<int32_t>& masters);
+CGeoRef Insert(CToolController& c, const CGeoRef& made, const std::vector<int32_t>& masters);
 // The element and what depends on it deleted (erased when its size is shown).
-void Delete(CDesignController& c, int32_t id);
+void Delete(CToolController& c, int32_t id);
 // A geometry whose end at `end` moves to `moved`: its stretch from the foot of the
 // perpendicular from `blend` onward becomes a curve of seven points leaving its
 // direction there. Lines and curves; the part before the foot is kept as it was.
@@ -56,18 +56,18 @@ CGeoRef ReshapeEnd(const CGeoRef& e, FPoint end, FPoint blend, FPoint moved, boo
 // The stored points of a line, curve or polyline element carried through f and
 // written back through the model (erased and drawn when shown); false for other
 // kinds or a missing element.
-bool MapElement(CDesignController& c, int32_t id, const std::function<FPoint(FPoint)>& f);
+bool MapElement(CToolController& c, int32_t id, const std::function<FPoint(FPoint)>& f);
 // The element carried so that `fixed` stays and `from` goes to `to`: each axis by the
 // linear map of the two ends' values, or, where they nearly agree on that axis, by
 // the ratio of the new to the old distance between the ends; an element that is
 // level or upright and must move across itself is turned and scaled about `fixed`.
-bool StretchElement(CDesignController& c, int32_t id, FPoint fixed, FPoint from, FPoint to);
+bool StretchElement(CToolController& c, int32_t id, FPoint fixed, FPoint from, FPoint to);
 // A point element (style 99, a circle of `size`) inserted at p in the current size
 // and layer, drawn when shown. Its plain point reference.
-CGeoRef InsertMarkPoint(CDesignController& c, FPoint p, float size);
+CGeoRef InsertMarkPoint(CToolController& c, FPoint p, float size);
 // One notch at the foot of a leg on the outline part that ends there, its mark
 // pointing from the foot to the apex.
-void NotchAtFoot(CCommandTool& tool, CDesignController& c, const CGeoRef& part, FPoint foot, FPoint apex);
+void NotchAtFoot(CCommandTool& tool, CToolController& c, const CGeoRef& part, FPoint foot, FPoint apex);
 
 // The current layer of the drawing state, put back when the scope ends.
 class LayerScope {

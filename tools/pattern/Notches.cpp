@@ -9,7 +9,7 @@
 #include "base/ElementId.h"
 #include "base/RecordLayout.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
@@ -61,12 +61,12 @@ CGeoRef RepeatedPoint(FPoint p, uint16_t count) {
 }
 
 // A notch's record and anchor read from the pattern; false unless it is a notch.
-bool ReadNotch(CDesignController& c, int32_t id, CShape& shape, MarkShape& mark) {
+bool ReadNotch(CToolController& c, int32_t id, CShape& shape, MarkShape& mark) {
   return c.GetElement(id, shape) != 0 && shape.GetType() == kGeomTwoArmMark && mark.Read(shape);
 }
 
 // The record written back into the notch (its anchor kept), erased and drawn around.
-void StoreNotch(CDesignController& c, int32_t id, CShape& shape, FPoint anchor, const uint8_t* record, int16_t flags) {
+void StoreNotch(CToolController& c, int32_t id, CShape& shape, FPoint anchor, const uint8_t* record, int16_t flags) {
   CPatternData* data = c.GetPatternData();
   DrawShapeModeInView(&c, shape, kDrawErase, data);
   const float point[2] = {anchor.x, anchor.y};
@@ -79,7 +79,7 @@ void StoreNotch(CDesignController& c, int32_t id, CShape& shape, FPoint anchor, 
 
 // ---- shared support
 
-CGeoRef PieceTags(CDesignController& c, const CGeoRef& slot, int i, int32_t pieceId) {
+CGeoRef PieceTags(CToolController& c, const CGeoRef& slot, int i, int32_t pieceId) {
   const CGeoRef picks = PickedElements(PieceInput(slot, i));
   std::vector<CGeoRef> tags;
   CPatternData* data = c.GetPatternData();
@@ -104,7 +104,7 @@ bool StartPointOf(const CGeoRef& r, FPoint* p) {
   return ExpandPoint(g_geometry.GetStartPoint(first), p);
 }
 
-int ShownColumn(CDesignController& c, int32_t pieceId) {
+int ShownColumn(CToolController& c, int32_t pieceId) {
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return -1;
   CPieceTable& table = data->GetPieceTable();
@@ -113,7 +113,7 @@ int ShownColumn(CDesignController& c, int32_t pieceId) {
   return -1;
 }
 
-int PlaceNotches(CCommandTool& tool, CDesignController& c, bool chain, CGeoRef a, CGeoRef r,
+int PlaceNotches(CCommandTool& tool, CToolController& c, bool chain, CGeoRef a, CGeoRef r,
                  const uint8_t* notchTemplate, const std::vector<float>& distances) {
   const uint16_t n = CGeometryEngine::GetComponentCount(a);
   if (n == 0) return 0;
@@ -150,7 +150,7 @@ int PlaceNotches(CCommandTool& tool, CDesignController& c, bool chain, CGeoRef a
 
 // ---- distance lists
 
-std::vector<float> CPatternTool::NotchDistances(CDesignController& c, const uint8_t* record, int column) {
+std::vector<float> CPatternTool::NotchDistances(CToolController& c, const uint8_t* record, int column) {
   using namespace ModifyRec;
   const int n = std::clamp<int>(RecI16(record, kCount), 0, kMaxDistances);
   std::vector<float> d;
@@ -180,7 +180,7 @@ std::vector<float> CPatternTool::NotchDistances(CDesignController& c, const uint
 
 // ---- matching
 
-int16_t CPatternTool::MatchNotches(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::MatchNotches(CToolController& c, int16_t mode, CGeoRef* refs) {
   if (refs == nullptr || (mode != 1 && mode != 3)) return 0;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
@@ -254,7 +254,7 @@ int16_t CPatternTool::MatchNotches(CDesignController& c, int16_t mode, CGeoRef* 
 
 // ---- modify, replace, delete
 
-int16_t CPatternTool::ModifyNotches(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::ModifyNotches(CToolController& c, int16_t mode, CGeoRef* refs) {
   if (refs == nullptr || (mode != 1 && mode != 2) || c.GetModel() == nullptr) return 0;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
@@ -341,7 +341,7 @@ int16_t CPatternTool::ModifyNotches(CDesignController& c, int16_t mode, CGeoRef*
   return 0;
 }
 
-int16_t CPatternTool::DeleteNotches(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::DeleteNotches(CToolController& c, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 0;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
@@ -360,7 +360,7 @@ int16_t CPatternTool::DeleteNotches(CDesignController& c, CGeoRef* refs) {
 
 // ---- the notch modify preset
 
-int16_t CPatternTool::LoadNotchModifyRecord(CDesignController& c, CGeoRef picked, uint8_t* record) {
+int16_t CPatternTool::LoadNotchModifyRecord(CToolController& c, CGeoRef picked, uint8_t* record) {
   using namespace ModifyRec;
   const CGeoRef pick = g_geometry.GetComponents(picked, 1, 1);
   const int32_t id = TaggedId(pick);

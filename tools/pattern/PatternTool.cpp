@@ -9,7 +9,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/SmoothCurve.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "pattern/Shape.h"
 
@@ -66,7 +66,7 @@ int16_t CPatternToolBase::IntersectBoxes(const CutBox& a, const CutBox& b, CutBo
   return out->v[2] < out->v[0] || out->v[3] < out->v[1] ? 1 : 0;
 }
 
-int16_t CPatternToolBase::BuildCutOutline(CDesignController& c, CGeoRef cut, FPoint start, CutOutline& out) {
+int16_t CPatternToolBase::BuildCutOutline(CToolController& c, CGeoRef cut, FPoint start, CutOutline& out) {
   out = CutOutline{};
   const uint16_t n = CGeometryEngine::GetComponentCount(cut);
   if (n == 0) return 1;

@@ -16,7 +16,7 @@
 #include "control/CommandTool.h"
 #include "geometry/GeometryEngine.h"
 
-class CDesignController;
+class CToolController;
 class CElementPainter;
 class CParRecord;
 class CShape;
@@ -52,7 +52,7 @@ class CPatternToolBase : public CCommandTool {
   static int16_t IntersectBoxes(const CutBox& a, const CutBox& b, CutBox* out);
   // The components of the cut element chained into one polyline from `start`; an open
   // one reaches 0.5 past both ends. 1 when the cut element has no component.
-  int16_t BuildCutOutline(CDesignController& c, CGeoRef cut, FPoint start, CutOutline& out);
+  int16_t BuildCutOutline(CToolController& c, CGeoRef cut, FPoint start, CutOutline& out);
   // The runs of the polyline that may cross the box (an outcode trivial reject). 1
   // (count 0) when there are more than `room` of them.
   static int16_t FindCrossingRuns(const FPoint* points, int count, const CutBox& box, CrossingRun* runs,
@@ -76,7 +76,7 @@ class CPatternToolBase : public CCommandTool {
   // are cut there first, and the cut line gets moved copies. Mode -3 only adds
   // moved copies; modes 0, 1, 2 and -1 file the results differently (m_movedRefs,
   // m_keptRefs). 0.
-  int16_t TransformCutSide(CDesignController& c, FPoint pivot, FPoint target, const float* angle, CGeoRef set,
+  int16_t TransformCutSide(CToolController& c, FPoint pivot, FPoint target, const float* angle, CGeoRef set,
                            CGeoRef cut, FPoint side, FPoint start, int16_t mode);
 
   // The near and the far end (point references) of a chain of elements relative to
@@ -89,7 +89,7 @@ class CPatternToolBase : public CCommandTool {
   // the stitched length with slanted marks every `interval`; both fold the outline
   // between the legs and draw the centre line. The composite of what it inserted;
   // the centre line's tag also through *centre when given.
-  CGeoRef BuildTuckFold(CDesignController& c, int16_t kind, CGeoRef leg1, CGeoRef outline1, CGeoRef leg2,
+  CGeoRef BuildTuckFold(CToolController& c, int16_t kind, CGeoRef leg1, CGeoRef outline1, CGeoRef leg2,
                         CGeoRef outline2, float stitched, float interval, CGeoRef* centre = nullptr);
 
   // After TransformCutSide: tagged references to the moved and the kept elements,
@@ -148,10 +148,10 @@ class CPatternToolCore : public CPatternToolBase {
  public:
   // The ratio move for the current size from its record. 0 when moved; 1 (record and
   // pattern as they were) when it could not be.
-  int16_t MoveDartByRatio(CDesignController& c, CGeoRef outline);
+  int16_t MoveDartByRatio(CToolController& c, CGeoRef outline);
   // The moves to a first line and division lines (mode 3 drawn at equal steps, mode
   // 4 picked) for the current size; picks are that size's. 0 when moved, else 1.
-  int16_t MoveDartToLines(CDesignController& c, int16_t mode, CGeoRef* picks);
+  int16_t MoveDartToLines(CToolController& c, int16_t mode, CGeoRef* picks);
 
   // One record per size of the size list, in its order; empty until the first pick
   // of a ratio move resets it.
@@ -165,19 +165,19 @@ class CPatternToolCore : public CPatternToolBase {
   // order's sequence; the result is the fold line's (empty without one, and on
   // refusal, when T and C stay as they were). markPair: the mark's distance from
   // the apex and its marker size.
-  CGeoRef BuildDartInPlace(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, const float* w,
+  CGeoRef BuildDartInPlace(CToolController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, const float* w,
                            const float markPair[2], FPoint x);
   // The dart built in place, then its outline parts stretched back to the lengths the
   // dart took (exactly so for straight parts) and the neighbours at the element's
   // ends following: both ends (two-way) or the end away from the fixed-side point s.
   // T and C as BuildDartInPlace leaves them. 0.
-  int16_t BuildSpreadDart(CDesignController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, FPoint s,
+  int16_t BuildSpreadDart(CToolController& c, const DartOptions& o, CGeoRef* t, CGeoRef* cl, FPoint s,
                           const float* w, const float markPair[2], FPoint x);
   // The seam across a new dart made smooth: record holds the seam (its two parts at
   // the dart), the legs and the apex; the dart is closed, the seam replaced by a
   // smooth curve through nine points and cut again at the legs, the dart opened
   // again. The first two references become the new seam parts and legs. 0.
-  int16_t SmoothNewDartSeam(CDesignController& c, CGeoRef record[3]);
+  int16_t SmoothNewDartSeam(CToolController& c, CGeoRef record[3]);
   // The seam across the darts between its picked parts made smooth, for the current
   // size: picks[0] the seam parts in seam order (at most kMaxSmoothDarts darts between
   // them), picks[2] the point count (3 at least). Step 1 closes the darts and shows
@@ -185,32 +185,32 @@ class CPatternToolCore : public CPatternToolBase {
   // (a smooth curve in *curve lends it its shape): the parts and legs replaced. 0, or
   // 1 with nothing changed.
   static constexpr int kMaxSmoothDarts = 4;
-  int16_t SmoothDartSeam(CDesignController& c, int16_t step, CGeoRef* picks, CGeoRef* curve);
+  int16_t SmoothDartSeam(CToolController& c, int16_t step, CGeoRef* picks, CGeoRef* curve);
   // The fold line of a dart (two legs) whose legs each meet one other element at
   // their outer ends; empty when the dart does not qualify. The centre line's tag
   // through *centre.
-  CGeoRef MakeDartFoldLine(CDesignController& c, CGeoRef dart, CGeoRef* centre = nullptr);
+  CGeoRef MakeDartFoldLine(CToolController& c, CGeoRef dart, CGeoRef* centre = nullptr);
 };
 
 class CPatternTool : public CPatternToolCore {
  public:
   // Pleats: modes 1 to 3 open the piece along pleat lines ("$$11201"), 4 the
   // dart-like pleat, 5 stitched fold lines with marks. 0 when something was built.
-  int16_t MakePleat(CDesignController& c, int16_t mode, CGeoRef* refs);
+  int16_t MakePleat(CToolController& c, int16_t mode, CGeoRef* refs);
   // One pleat line of one size (modes 1 to 3): block = outline selection, pleat line,
   // two working references, direction reference, second reference point. 1 when its
   // inputs are missing.
-  int16_t BuildPleatOnLine(CDesignController& c, int16_t mode, CGeoRef* block);
+  int16_t BuildPleatOnLine(CToolController& c, int16_t mode, CGeoRef* block);
   // A pick of the ratio dart move for the current size: mode 1 resets the records,
   // 2 takes a dart (slot 2, ratio slot 3), 3 a slash line (slot 5, ratio slot 6).
-  int16_t AddDartMovePick(CDesignController& c, int16_t mode, CGeoRef* refs);
+  int16_t AddDartMovePick(CToolController& c, int16_t mode, CGeoRef* refs);
   // The dart moves for every size: mode 1 by ratio, 3 by equal division, 4 to given
   // lines. 0 when at least one size moved.
-  int16_t MoveDart(CDesignController& c, int16_t mode, CGeoRef* refs);
+  int16_t MoveDart(CToolController& c, int16_t mode, CGeoRef* refs);
   // The dart smoothing in every size: slot 1 the seam parts, slot 3 the point count,
   // slot 7 the adjusted seam's points (used when three or more). 1 when a size cannot
   // be smoothed (the sizes before are then taken back).
-  int16_t SmoothDarts(CDesignController& c, CGeoRef* refs);
+  int16_t SmoothDarts(CToolController& c, CGeoRef* refs);
 
   static constexpr int kMaxDistances = 10;
   static constexpr size_t kDartRecordSize = 310;
@@ -219,54 +219,54 @@ class CPatternTool : public CPatternToolCore {
   // ("$$11206", "$$11248"; "$$11250" with `extended`: the width in the display unit,
   // the centre lines drawn first when asked, mirrored legs). 1 when nothing was built
   // or a size had no centre line (the sizes before are then taken back).
-  int16_t MakeDart(CDesignController& c, const uint8_t* record, CGeoRef* refs, bool extended = false);
+  int16_t MakeDart(CToolController& c, const uint8_t* record, CGeoRef* refs, bool extended = false);
   // The dart centre lines drawn first, one per size: a line of the typed length (the
   // display unit) from the first picked point toward the second, or upright on the
   // element the first point was picked on and ending there. 1 when no size has one.
-  static int16_t MakeDartLines(CDesignController& c, bool perpendicular, const CGeoRef& points,
+  static int16_t MakeDartLines(CToolController& c, bool perpendicular, const CGeoRef& points,
                                const std::string& text, CGeoRef* out);
   // The fold line of each picked dart in every size. 0.
-  int16_t AddDartFoldLine(CDesignController& c, CGeoRef* refs);
+  int16_t AddDartFoldLine(CToolController& c, CGeoRef* refs);
   // A dart of typed width (slot 1) opened at the outline point toward the apex (slot
   // 0's two points): the two elements meeting there keep their far ends and the
   // distance to them; mirrored copies by the symmetry reference. 1 when a size lacks
   // the two points (the sizes before keep their darts).
-  int16_t MakePivotDart(CDesignController& c, CGeoRef* refs);
+  int16_t MakePivotDart(CToolController& c, CGeoRef* refs);
 
   static constexpr size_t kNotchRecordSize = 4878;
 
   // Element notch matching (mode 1, "$$11601") and sleeve notch matching (mode 3,
   // "$$11603"). 0.
-  int16_t MatchNotches(CDesignController& c, int16_t mode, CGeoRef* refs);
+  int16_t MatchNotches(CToolController& c, int16_t mode, CGeoRef* refs);
   // Notch modify (mode 1, "$$11604") and notch replace (mode 2, "$$11608"); 1 when the
   // parameter file is missing.
-  int16_t ModifyNotches(CDesignController& c, int16_t mode, CGeoRef* refs);
+  int16_t ModifyNotches(CToolController& c, int16_t mode, CGeoRef* refs);
   // The picked notches deleted with what hangs on them. 0.
-  int16_t DeleteNotches(CDesignController& c, CGeoRef* refs);
+  int16_t DeleteNotches(CToolController& c, CGeoRef* refs);
   // Mode 14 the notch at a picked point, 12 the cut notch at corners, 13 the element
   // cut notch; other modes 0 and nothing done.
-  int16_t MakeNotchByKind(CDesignController& c, int16_t mode, CGeoRef* refs);
-  int16_t MakeNotch(CDesignController& c, CGeoRef* refs);
-  int16_t MakeCutNotch(CDesignController& c, CGeoRef* refs);
-  int16_t MakeElementCutNotch(CDesignController& c, CGeoRef* refs);
+  int16_t MakeNotchByKind(CToolController& c, int16_t mode, CGeoRef* refs);
+  int16_t MakeNotch(CToolController& c, CGeoRef* refs);
+  int16_t MakeCutNotch(CToolController& c, CGeoRef* refs);
+  int16_t MakeElementCutNotch(CToolController& c, CGeoRef* refs);
   // The notch (type 37) placed again on its graded element: selector 0 all, 1 the
   // point, 2 the outline mark, 3 the cut-line mark. 1 when its distance no longer
   // fits on the element.
-  int16_t RefitNotch(CDesignController& c, int16_t selector, CShape& notch);
+  int16_t RefitNotch(CToolController& c, int16_t selector, CShape& notch);
   // The notch modify record filled from the notches on the picked element, for every
   // shown checked size; 1 (record untouched) for an empty pick.
-  int16_t LoadNotchModifyRecord(CDesignController& c, CGeoRef picked, uint8_t* record);
+  int16_t LoadNotchModifyRecord(CToolController& c, CGeoRef picked, uint8_t* record);
 
   // The tailored collar with its lapel on a front ("$$11281", 486 bytes): refs[0] the
   // shoulder line from the side neck point, refs[1] the centre-front line, refs[2] the
   // level point. Mode 1: one component per size of the loop, an empty one where the
   // size cannot be built; mode 0: the preview elements of the first size. Empty when
   // the parameter file is missing.
-  CGeoRef MakeCollar(CDesignController& c, int16_t mode, CGeoRef* refs);
+  CGeoRef MakeCollar(CToolController& c, int16_t mode, CGeoRef* refs);
   // The two-piece sleeve from the halves of a one-piece sleeve's cap ("$$11282", 242
   // bytes): refs[0] and refs[1] the halves meeting at the cap top, refs[2] where the
   // new cap top goes. Results as MakeCollar's.
-  CGeoRef ConvertSleeve(CDesignController& c, int16_t mode, CGeoRef* refs);
+  CGeoRef ConvertSleeve(CToolController& c, int16_t mode, CGeoRef* refs);
   static constexpr size_t kCollarRecordSize = 486;
   static constexpr size_t kSleeveRecordSize = 242;
   // Length text `index` of a record of 24-byte texts, in centimetres.
@@ -276,7 +276,7 @@ class CPatternTool : public CPatternToolCore {
   // The draft in every size of the loop, one component each (empty where the draft
   // fails, so that later sizes keep their places); mode 0 the first size's elements
   // alone. Empty when record `file` of `size` bytes cannot be read.
-  static CGeoRef DraftInSizes(CDesignController& c, int16_t mode, int32_t file, size_t size, CGeoRef* refs,
+  static CGeoRef DraftInSizes(CToolController& c, int16_t mode, int32_t file, size_t size, CGeoRef* refs,
                               SizeDraft draft);
 
   // One size's inputs of a split: the elements to split, the cut element (the cut
@@ -294,33 +294,33 @@ class CPatternTool : public CPatternToolCore {
   // Split (O) ("$$11251", modes 1 to 6) and split (G) ("$$11227", cut lines between
   // two guide lines or picked) in every size. 0 when every size was split; 1 when a
   // size could not be, and then no size keeps a change.
-  int16_t SplitOpen(CDesignController& c, CGeoRef* refs);
-  int16_t SplitGroup(CDesignController& c, CGeoRef* refs);
+  int16_t SplitOpen(CToolController& c, CGeoRef* refs);
+  int16_t SplitGroup(CToolController& c, CGeoRef* refs);
   // One size's split: variant 1 one cut line, 3 `count` cut lines laid evenly between
   // the guide lines (added to the pattern), 4 the picked cut lines; each cut opens with
   // the move type of ComputeMoveTransform from the value texts (lengths in the
   // display unit, angles in plain degrees), later cuts on what the earlier ones
   // moved. 1 when it stopped; nothing is changed when the inputs are refused.
-  int16_t SplitAlongCuts(CDesignController& c, int16_t variant, int16_t moveType, const SplitInput& in,
+  int16_t SplitAlongCuts(CToolController& c, int16_t variant, int16_t moveType, const SplitInput& in,
                          const std::string& first, const std::string& second);
   // The piece-attribute elements (type 36) among the elements deleted with what
   // hangs on them: an opened piece gets new ones.
-  void DeletePieceInfo(CDesignController& c, CGeoRef elements);
+  void DeletePieceInfo(CToolController& c, CGeoRef elements);
 
   // The spread picks of the current size: mode 0 resets them (the lists made anew at
   // the first size of the size list), 1 and 2 add a batch: the elements picked in
   // slot mode + 2, each with the parameter element of slot mode + 3. 0.
-  int16_t AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef* refs);
+  int16_t AddSpreadPicks(CToolController& c, int16_t mode, CGeoRef* refs);
   // The slash-and-spread in every size: mode 1 keeps the base line's length, mode 2
   // the distance of its far end from the edge line. refs: the elements, the base
   // line, (mode 2) the edge line; the slash lines and their amounts are each size's
   // spread picks (AddSpreadPicks). 0 when every size was spread; 1 when one could not
   // be, and then no size is.
-  int16_t Spread(CDesignController& c, int16_t mode, CGeoRef* refs);
+  int16_t Spread(CToolController& c, int16_t mode, CGeoRef* refs);
   // One size of the spread (target piece i of the loop, its id `piece`) from the
   // current size's picks. 1, the pattern unchanged, when the inputs are refused or the
   // strips do not converge.
-  int16_t SpreadSize(CDesignController& c, int16_t mode, CGeoRef* refs, int i, int32_t piece);
+  int16_t SpreadSize(CToolController& c, int16_t mode, CGeoRef* refs, int i, int32_t piece);
   // A slash line of the spread with its amount and where it crosses the base line.
   struct SlashLine {
     CGeoRef line;
@@ -339,7 +339,7 @@ class CPatternTool : public CPatternToolCore {
 
   // The distance list of a "$$11601"/"$$11604" record for the current size (column
   // `column` of the size table): running sums, with the ends added.
-  std::vector<float> NotchDistances(CDesignController& c, const uint8_t* record, int column);
+  std::vector<float> NotchDistances(CToolController& c, const uint8_t* record, int column);
 };
 
 extern CPatternTool g_patternTool;

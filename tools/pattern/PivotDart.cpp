@@ -10,7 +10,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -39,7 +39,7 @@ FPoint Mirrored(const Axis& axis, FPoint p) {
 }
 
 // The mirror lines that take each copy to the next: none for one copy.
-std::vector<Axis> SymmetryAxes(CDesignController& c, int32_t piece) {
+std::vector<Axis> SymmetryAxes(CToolController& c, int32_t piece) {
   CShape axis;
   if (c.m_symmetryRef == 0 || c.GetElement(PackElementId(c.m_symmetryRef, piece, 0), axis) == 0) return {};
   float p[4] = {};
@@ -54,7 +54,7 @@ std::vector<Axis> SymmetryAxes(CDesignController& c, int32_t piece) {
 
 // One dart at P toward Q in the current size; false when the pattern has no two
 // elements meeting at P, or a moved end cannot be placed.
-bool PivotOne(CPatternTool& tool, CDesignController& c, FPoint p, FPoint q, float w) {
+bool PivotOne(CPatternTool& tool, CToolController& c, FPoint p, FPoint q, float w) {
   std::vector<int32_t> at = PathsThrough(c, 0, p);
   if (at.size() == 1) {
     // P inside one element: the element is cut there first.
@@ -98,7 +98,7 @@ bool PivotOne(CPatternTool& tool, CDesignController& c, FPoint p, FPoint q, floa
 
 }  // namespace
 
-int16_t CPatternTool::MakePivotDart(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::MakePivotDart(CToolController& c, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 1;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {

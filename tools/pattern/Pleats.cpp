@@ -12,7 +12,7 @@
 #include "base/SysAttr.h"
 #include "control/ParamBranches.h"
 #include "pattern/PatternHandle.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/PatternModel.h"
@@ -30,7 +30,7 @@ constexpr int16_t kLengthClass = 6;      // a typed length: numbers count in the
 
 // The part of a pattern element from its start to `length` along it, written back
 // into the element. false when the cut leaves nothing.
-bool ShortenFromStart(CDesignController& c, CGeoRef element, float length) {
+bool ShortenFromStart(CToolController& c, CGeoRef element, float length) {
   const int32_t id = TaggedId(element);
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0) return false;
@@ -100,7 +100,7 @@ FPoint Along(CGeoRef e, float d, FPoint from) {
 }
 
 // The elements of the current piece other than `self` that pass through p, as tags.
-std::vector<CGeoRef> ElementsThrough(CDesignController& c, int32_t self, FPoint p) {
+std::vector<CGeoRef> ElementsThrough(CToolController& c, int32_t self, FPoint p) {
   std::vector<CGeoRef> out;
   CPatternData* data = c.GetPatternData();
   if (data == nullptr) return out;
@@ -138,7 +138,7 @@ struct PleatAmounts {
   float upper[3] = {};
   float lower[3] = {};
 };
-PleatAmounts EvaluateAmounts(CDesignController& c, int16_t mode, const CParRecord& r) {
+PleatAmounts EvaluateAmounts(CToolController& c, int16_t mode, const CParRecord& r) {
   PleatAmounts a;
   const int16_t choice = r.Word(PleatRec::kPieces);
   const auto text = [&](size_t at) {
@@ -162,7 +162,7 @@ PleatAmounts EvaluateAmounts(CDesignController& c, int16_t mode, const CParRecor
 
 // The notches where the folded parts end: at every end of a part that does not meet
 // its pair's other part on the fold.
-void PlaceFoldNotches(CPatternTool& tool, CDesignController& c, const CParRecord& r, const CGeoRef& firstFolds,
+void PlaceFoldNotches(CPatternTool& tool, CToolController& c, const CParRecord& r, const CGeoRef& firstFolds,
                       const CGeoRef& secondFolds) {
   const uint16_t parts = CGeometryEngine::GetComponentCount(firstFolds);
   if (r.Word(PleatRec::kNotches) != 1 || parts < 2) return;
@@ -218,7 +218,7 @@ void PlaceFoldNotches(CPatternTool& tool, CDesignController& c, const CParRecord
   }
 }
 
-int16_t OpenPleats(CPatternTool& tool, CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t OpenPleats(CPatternTool& tool, CToolController& c, int16_t mode, CGeoRef* refs) {
   int16_t result = 1;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {
@@ -265,7 +265,7 @@ int16_t OpenPleats(CPatternTool& tool, CDesignController& c, int16_t mode, CGeoR
 
 }  // namespace
 
-int16_t CPatternTool::MakePleat(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::MakePleat(CToolController& c, int16_t mode, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 1;
   if (mode >= 1 && mode <= 3) return OpenPleats(*this, c, mode, refs);
   if (mode != 4 && mode != 5) return 1;
@@ -330,7 +330,59 @@ int16_t CPatternTool::MakePleat(CDesignController& c, int16_t mode, CGeoRef* ref
   return result;
 }
 
-int16_t CPatternTool::BuildPleatOnLine(CDesignController& c, int16_t mode, CGeoRef* block) {
+namespace {
+
+// The point the piece opens to at component k of the pleat's line: past the foot of
+// a reference point on the line (the picked one for a single line, else the middle of
+// the neighbouring component). False when the reference lies on the line.
+bool OpeningSidePoint(const CGeoRef& line, uint16_t k, const std::vector<FPoint>& course, const CGeoRef& picked,
+                      FPoint* side) {
+  const uint16_t components = CGeometryEngine::GetComponentCount(line);
+  const CGeoRef component = g_geometry.GetComponents(line, k, k);
+  FPoint reference, foot;
+  if (components == 1) {
+    reference = PointOfRef(picked);
+    foot = FootOnPolyline(course, reference).foot;
+  } else if (k < components) {
+    reference = PointOfRef(g_geometry.MidPoint(component));
+    foot = FootOnPolyline(Course(g_geometry.GetComponents(line, k + 1, k + 1)), reference).foot;
+  } else {
+    reference = PointOfRef(g_geometry.MidPoint(g_geometry.GetComponents(line, k - 1, k - 1)));
+    foot = FootOnPolyline(course, reference).foot;
+  }
+  const float reach = Gap(reference, foot);
+  if (reach <= 0) return false;
+  *side = {foot.x + (foot.x - reference.x) / reach * kSidePast, foot.y + (foot.y - reference.y) / reach * kSidePast};
+  return true;
+}
+
+// The tagged elements of the moved and the kept side, each element once.
+std::vector<CGeoRef> OutlineOf(const CGeoRef& moved, const CGeoRef& kept) {
+  std::vector<CGeoRef> outline;
+  std::vector<int32_t> seen;
+  for (const CGeoRef& set : {moved, kept}) {
+    for (uint16_t m = 1; m <= CGeometryEngine::GetComponentCount(set); ++m) {
+      const CGeoRef tag = g_geometry.GetComponents(set, m, m);
+      const int32_t id = TaggedId(tag);
+      if (id == 0 || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+      seen.push_back(id);
+      outline.push_back(tag);
+    }
+  }
+  return outline;
+}
+
+// The parts inserted into the pattern as one composite; empty for none.
+CGeoRef InsertParts(CToolController& c, const std::vector<CGeoRef>& parts) {
+  if (parts.empty()) return CGeoRef{};
+  const CIntArray none;
+  return g_geometry.AddComponentsToPattern(
+      none, &c, g_geometry.MakeCompositeFromArray(parts.data(), static_cast<int16_t>(parts.size())), none);
+}
+
+}  // namespace
+
+int16_t CPatternTool::BuildPleatOnLine(CToolController& c, int16_t mode, CGeoRef* block) {
   CParRecord record(PleatRec::kSize);
   record.Read(11201);
   const CGeoRef line = block[1];
@@ -363,21 +415,8 @@ int16_t CPatternTool::BuildPleatOnLine(CDesignController& c, int16_t mode, CGeoR
     block[2] = firstEnds.empty() ? CGeoRef{} : g_geometry.MakeCompositeFromArray(firstEnds.data(), static_cast<int16_t>(firstEnds.size()));
     block[3] = secondEnds.empty() ? CGeoRef{} : g_geometry.MakeCompositeFromArray(secondEnds.data(), static_cast<int16_t>(secondEnds.size()));
 
-    // The side the piece opens to: past the foot of a reference point on the line.
-    FPoint reference, foot;
-    if (components == 1) {
-      reference = PointOfRef(block[5]);
-      foot = FootOnPolyline(course, reference).foot;
-    } else if (k < components) {
-      reference = PointOfRef(g_geometry.MidPoint(component));
-      foot = FootOnPolyline(Course(g_geometry.GetComponents(line, k + 1, k + 1)), reference).foot;
-    } else {
-      reference = PointOfRef(g_geometry.MidPoint(g_geometry.GetComponents(line, k - 1, k - 1)));
-      foot = FootOnPolyline(course, reference).foot;
-    }
-    const float reach = Gap(reference, foot);
-    if (reach <= 0) return 1;
-    FPoint sidePoint{foot.x + (foot.x - reference.x) / reach * kSidePast, foot.y + (foot.y - reference.y) / reach * kSidePast};
+    FPoint sidePoint;
+    if (!OpeningSidePoint(line, k, course, block[5], &sidePoint)) return 1;
 
     // A line that misses an end element has nothing to open against: it is not built.
     FPoint firstAt, secondAt;
@@ -474,29 +513,13 @@ int16_t CPatternTool::BuildPleatOnLine(CDesignController& c, int16_t mode, CGeoR
 
     // The piece on the opening side turned and moved by the whole opening.
     TransformCutSide(c, fromFirst, toLast, &total, block[0], One(component), sidePoint, firstAt, 2);
-    std::vector<CGeoRef> outline;
-    std::vector<int32_t> seen;
-    for (const CGeoRef& set : {m_movedRefs, m_keptRefs}) {
-      for (uint16_t m = 1; m <= CGeometryEngine::GetComponentCount(set); ++m) {
-        const CGeoRef tag = g_geometry.GetComponents(set, m, m);
-        const int32_t id = TaggedId(tag);
-        if (id == 0 || std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
-        seen.push_back(id);
-        outline.push_back(tag);
-      }
-    }
+    const std::vector<CGeoRef> outline = OutlineOf(m_movedRefs, m_keptRefs);
     if (!outline.empty()) block[0] = g_geometry.MakeCompositeFromArray(outline.data(), static_cast<int16_t>(outline.size()));
 
-    const CIntArray none;
-    const auto insert = [&](std::vector<CGeoRef>& parts) {
-      if (parts.empty()) return CGeoRef{};
-      return g_geometry.AddComponentsToPattern(
-          none, &c, g_geometry.MakeCompositeFromArray(parts.data(), static_cast<int16_t>(parts.size())), none);
-    };
-    insert(markParts);
-    const CGeoRef firstMade = insert(firstFolds);
-    const CGeoRef secondMade = insert(secondFolds);
-    insert(foldLines);
+    InsertParts(c, markParts);
+    const CGeoRef firstMade = InsertParts(c, firstFolds);
+    const CGeoRef secondMade = InsertParts(c, secondFolds);
+    InsertParts(c, foldLines);
     PlaceFoldNotches(*this, c, record, firstMade, secondMade);
   }
   return 0;

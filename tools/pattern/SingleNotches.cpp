@@ -9,7 +9,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
 #include "pattern/PatternHandle.h"
@@ -83,7 +83,7 @@ void PlaceAt(uint8_t* notch, CGeoRef element, FPoint p) {
 
 // An element's link record (the outline edge's: its cut line and its neighbours);
 // false when it has none.
-bool EdgeLink(CDesignController& c, int32_t id, std::vector<uint8_t>& link) {
+bool EdgeLink(CToolController& c, int32_t id, std::vector<uint8_t>& link) {
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0 || shape.GetType() <= 0) return false;
   HeapBlock<void> block;
@@ -93,7 +93,7 @@ bool EdgeLink(CDesignController& c, int32_t id, std::vector<uint8_t>& link) {
   return true;
 }
 
-CGeoRef ElementRef(CDesignController& c, int32_t id) {
+CGeoRef ElementRef(CToolController& c, int32_t id) {
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0 || shape.GetType() <= 0) return {};
   return g_geometry.MakeElementFromShape(shape);
@@ -103,7 +103,7 @@ CGeoRef ElementRef(CDesignController& c, int32_t id) {
 // neighbour's line at that corner, from where that line meets the host's cut line
 // through C. The corner end (1 or 2) and the mark's vector; false when the host, its
 // neighbour or the cut line is missing, or they do not meet.
-bool CornerNotch(CDesignController& c, int32_t host, FPoint corner, float depth, int16_t* end, FPoint* vector) {
+bool CornerNotch(CToolController& c, int32_t host, FPoint corner, float depth, int16_t* end, FPoint* vector) {
   std::vector<uint8_t> link, other;
   const CGeoRef h = ElementRef(c, host);
   if (h.IsEmpty() || !EdgeLink(c, host, link)) return false;
@@ -125,7 +125,7 @@ bool CornerNotch(CDesignController& c, int32_t host, FPoint corner, float depth,
 }
 
 // One notch from the template on one element at a distance, its side from a point.
-void PlaceOnElement(CCommandTool& tool, CDesignController& c, CGeoRef element, FPoint side, const uint8_t* notch,
+void PlaceOnElement(CCommandTool& tool, CToolController& c, CGeoRef element, FPoint side, const uint8_t* notch,
                     float distance) {
   const CGeoRef point = g_geometry.MakePoint(&side.x, &side.y);
   PlaceNotches(tool, c, false, g_geometry.MakeCompositeFromArray(&element, 1), g_geometry.MakeCompositeFromArray(&point, 1),
@@ -134,7 +134,7 @@ void PlaceOnElement(CCommandTool& tool, CDesignController& c, CGeoRef element, F
 
 }  // namespace
 
-int16_t CPatternTool::MakeNotchByKind(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::MakeNotchByKind(CToolController& c, int16_t mode, CGeoRef* refs) {
   switch (mode) {
     case 14: return MakeNotch(c, refs);
     case 12: return MakeCutNotch(c, refs);
@@ -143,7 +143,7 @@ int16_t CPatternTool::MakeNotchByKind(CDesignController& c, int16_t mode, CGeoRe
   }
 }
 
-int16_t CPatternTool::MakeNotch(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::MakeNotch(CToolController& c, CGeoRef* refs) {
   CParRecord record(kPointRecord);
   if (refs == nullptr || !record.Read(11611)) return 1;
   const uint8_t* rec = record.Bytes().data();
@@ -172,7 +172,7 @@ int16_t CPatternTool::MakeNotch(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CPatternTool::MakeElementCutNotch(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::MakeElementCutNotch(CToolController& c, CGeoRef* refs) {
   CParRecord record(kPointRecord);
   if (refs == nullptr || !record.Read(11805)) return 1;
   const uint8_t* rec = record.Bytes().data();
@@ -208,7 +208,7 @@ int16_t CPatternTool::MakeElementCutNotch(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CPatternTool::MakeCutNotch(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::MakeCutNotch(CToolController& c, CGeoRef* refs) {
   CParRecord record(kCornerRecord);
   if (refs == nullptr || !record.Read(11804)) return 1;
   const uint8_t* rec = record.Bytes().data();
@@ -258,7 +258,7 @@ int16_t CPatternTool::MakeCutNotch(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CPatternTool::RefitNotch(CDesignController& c, int16_t selector, CShape& notch) {
+int16_t CPatternTool::RefitNotch(CToolController& c, int16_t selector, CShape& notch) {
   MarkShape mark;
   if (!mark.Read(notch)) return 0;
   uint8_t* rec = mark.Bytes();

@@ -156,6 +156,6 @@ CGeoRef BuildSleeve(bool, const CParRecord& record, const CGeoRef* inputs) {
 
 }  // namespace
 
-CGeoRef CPatternTool::ConvertSleeve(CDesignController& c, int16_t mode, CGeoRef* refs) {
+CGeoRef CPatternTool::ConvertSleeve(CToolController& c, int16_t mode, CGeoRef* refs) {
   return DraftInSizes(c, mode, kSleeveFile, kSleeveRecordSize, refs, BuildSleeve);
 }

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
 #include "formula/Formula.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -56,7 +57,7 @@ std::string TextAt(const CParRecord& r, size_t at) {
 
 // A value text for the current size: a length typed in the display unit, in
 // centimetres; an angle in degrees as typed, never through the length units.
-float ValueOf(CDesignController& c, const std::string& text, bool angle) {
+float ValueOf(CToolController& c, const std::string& text, bool angle) {
   if (text.find_first_not_of(" \t") == std::string::npos) return 0;
   if (!angle) return EvalDialogLength(c, text.c_str(), static_cast<int>(text.size()));
   CFormula* formula = c.GetFormula();
@@ -103,7 +104,8 @@ std::string PlainNumber(float v) {
 // Every size of the loop split by `split`; when one fails the command's changes are
 // taken back, so that the sizes and the history agree.
 template <class SizeSplit>
-int16_t SplitInSizes(CDesignController& c, SizeSplit split) {
+int16_t SplitInSizes(CToolController& c, SizeSplit split) {
+  CJournalStep command(c.GetPatternData(), CJournalStep::Open::kJoin);
   bool failed = false;
   {
     CDrawSizeLoop sizes(c, true);
@@ -113,14 +115,16 @@ int16_t SplitInSizes(CDesignController& c, SizeSplit split) {
       sizes.Leave();
     }
   }
-  if (!failed) return 0;
-  if (CPatternData* data = c.GetPatternData()) data->RollbackPending(0, 0);
+  if (!failed) {
+    command.Keep();
+    return 0;
+  }
   return 1;
 }
 
 }  // namespace
 
-int16_t CPatternTool::SplitAlongCuts(CDesignController& c, int16_t variant, int16_t type, const SplitInput& in,
+int16_t CPatternTool::SplitAlongCuts(CToolController& c, int16_t variant, int16_t type, const SplitInput& in,
                                      const std::string& first, const std::string& second) {
   CPatternModel* model = c.GetModel();
   const uint16_t cuts = CGeometryEngine::GetComponentCount(in.cuts);
@@ -238,7 +242,7 @@ int16_t CPatternTool::SplitAlongCuts(CDesignController& c, int16_t variant, int1
   return 0;
 }
 
-void CPatternTool::DeletePieceInfo(CDesignController& c, CGeoRef elements) {
+void CPatternTool::DeletePieceInfo(CToolController& c, CGeoRef elements) {
   for (uint16_t k = 1; k <= CGeometryEngine::GetComponentCount(elements); ++k) {
     const int32_t id = TaggedId(Part(elements, k));
     CShape shape;
@@ -247,7 +251,7 @@ void CPatternTool::DeletePieceInfo(CDesignController& c, CGeoRef elements) {
   }
 }
 
-int16_t CPatternTool::SplitOpen(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::SplitOpen(CToolController& c, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 1;
   CParRecord record(OpenRec::kSize);
   record.Read(11251);
@@ -278,7 +282,7 @@ int16_t CPatternTool::SplitOpen(CDesignController& c, CGeoRef* refs) {
   });
 }
 
-int16_t CPatternTool::SplitGroup(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::SplitGroup(CToolController& c, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 1;
   CParRecord record(GroupRec::kSize);
   record.Read(11227);

@@ -12,9 +12,10 @@
 #include "pattern/Shape.h"
 #include "base/GeomKernel.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ToolGeometry.h"
 #include "formula/PatternModel.h"
+#include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
@@ -75,7 +76,7 @@ bool Crossing(CGeoRef base, CGeoRef e, FPoint ref, FPoint* at) {
 }
 
 // The position of the drawing state's current size in the command's size list.
-int PositionInSizeList(CDesignController& c, int* count) {
+int PositionInSizeList(CToolController& c, int* count) {
   CIntArray sizes;
   c.GetApplySizes(sizes);
   *count = sizes.GetSize();
@@ -195,7 +196,7 @@ int16_t CPatternTool::OrderSlashLines(CGeoRef base, FPoint ref, std::vector<Slas
   return 0;
 }
 
-int16_t CPatternTool::AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::AddSpreadPicks(CToolController& c, int16_t mode, CGeoRef* refs) {
   int count = 0;
   const int at = PositionInSizeList(c, &count);
   if (mode == 0) {
@@ -228,9 +229,11 @@ int16_t CPatternTool::AddSpreadPicks(CDesignController& c, int16_t mode, CGeoRef
   return 0;
 }
 
-int16_t CPatternTool::Spread(CDesignController& c, int16_t mode, CGeoRef* refs) {
+int16_t CPatternTool::Spread(CToolController& c, int16_t mode, CGeoRef* refs) {
   CPatternModel* model = c.GetModel();
   if (refs == nullptr || model == nullptr || (mode != 1 && mode != 2)) return 1;
+  // A size that cannot be spread takes back the sizes before it.
+  CJournalStep command(c.GetPatternData(), CJournalStep::Open::kJoin);
   bool failed = false;
   {
     CDrawSizeLoop sizes(c, true);
@@ -240,13 +243,14 @@ int16_t CPatternTool::Spread(CDesignController& c, int16_t mode, CGeoRef* refs) 
       sizes.Leave();
     }
   }
-  if (!failed) return 0;
-  // A size that cannot be spread takes back the sizes before it.
-  if (CPatternData* data = c.GetPatternData()) data->RollbackPending(0, 0);
+  if (!failed) {
+    command.Keep();
+    return 0;
+  }
   return 1;
 }
 
-int16_t CPatternTool::SpreadSize(CDesignController& c, int16_t mode, CGeoRef* refs, int i, int32_t piece) {
+int16_t CPatternTool::SpreadSize(CToolController& c, int16_t mode, CGeoRef* refs, int i, int32_t piece) {
   int count = 0;
   const int at = PositionInSizeList(c, &count);
   if (at < 0 || static_cast<size_t>(at) >= m_spreadPicks.size()) return 1;

@@ -9,7 +9,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "geometry/EngineModelPort.h"
 #include "pattern/Shape.h"
@@ -49,7 +49,7 @@ int16_t KindOf(const CGeoRef& e) {
 }
 
 // The leg element's geometry written over as the line from a to b.
-void RewriteLeg(CDesignController& c, int32_t id, FPoint a, FPoint b) {
+void RewriteLeg(CToolController& c, int32_t id, FPoint a, FPoint b) {
   CShape shape;
   if (id == 0 || c.GetElement(id, shape) == 0) return;
   const float ends[4] = {a.x, a.y, b.x, b.y};
@@ -61,7 +61,7 @@ void RewriteLeg(CDesignController& c, int32_t id, FPoint a, FPoint b) {
 
 // The path elements of the current size, other than `own`, that meet p: they pass
 // through it and one of their first two stored points lies within kMeets of it.
-std::vector<int32_t> MeetingAt(CDesignController& c, int32_t own, FPoint p) {
+std::vector<int32_t> MeetingAt(CToolController& c, int32_t own, FPoint p) {
   std::vector<int32_t> out;
   for (int32_t id : PathsThrough(c, own, p)) {
     CShape shape;
@@ -79,7 +79,7 @@ std::vector<int32_t> MeetingAt(CDesignController& c, int32_t own, FPoint p) {
 
 }  // namespace
 
-CGeoRef CPatternToolBase::BuildTuckFold(CDesignController& c, int16_t kind, CGeoRef leg1, CGeoRef outline1,
+CGeoRef CPatternToolBase::BuildTuckFold(CToolController& c, int16_t kind, CGeoRef leg1, CGeoRef outline1,
                                         CGeoRef leg2, CGeoRef outline2, float stitched, float interval,
                                         CGeoRef* centreOut) {
   std::vector<CGeoRef> made;
@@ -209,7 +209,7 @@ CGeoRef CPatternToolBase::BuildTuckFold(CDesignController& c, int16_t kind, CGeo
   return joinMade();
 }
 
-CGeoRef CPatternToolCore::MakeDartFoldLine(CDesignController& c, CGeoRef dart, CGeoRef* centre) {
+CGeoRef CPatternToolCore::MakeDartFoldLine(CToolController& c, CGeoRef dart, CGeoRef* centre) {
   if (CGeometryEngine::GetComponentCount(dart) != 2) return {};
   const CGeoRef legs[2] = {Part(dart, 1), Part(dart, 2)};
   FPoint start{}, apex{};
@@ -226,7 +226,7 @@ CGeoRef CPatternToolCore::MakeDartFoldLine(CDesignController& c, CGeoRef dart, C
   return BuildTuckFold(c, kDartTuck, legs[0], beyond[0], legs[1], beyond[1], 0.0f, 0.0f, centre);
 }
 
-int16_t CPatternTool::AddDartFoldLine(CDesignController& c, CGeoRef* refs) {
+int16_t CPatternTool::AddDartFoldLine(CToolController& c, CGeoRef* refs) {
   if (refs == nullptr) return 1;
   int built = 0;
   CDrawSizeLoop sizes(c, true);

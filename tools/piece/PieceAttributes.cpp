@@ -12,7 +12,7 @@
 #include "base/Memory.h"
 #include "base/Outline.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
@@ -130,7 +130,7 @@ bool GrainLine(CPatternModel& model, int16_t mode, const FPoint& c, float offset
 
 }  // namespace
 
-int16_t CPieceTool::ModifyPieceAttributes(CDesignController& c, const CGeoRef& pieces, const CGeoRef& second,
+int16_t CPieceTool::ModifyPieceAttributes(CToolController& c, const CGeoRef& pieces, const CGeoRef& second,
                                           const CGeoRef& /*unused*/) {
   CPatternModel* model = c.GetModel();
   if (model == nullptr) return 0;

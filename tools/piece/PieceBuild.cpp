@@ -13,7 +13,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/PatternModel.h"
 #include "pattern/ElementPainter.h"
@@ -68,7 +68,7 @@ bool FoldLine(CPatternModel& model, const CGeoRef& slot, int32_t* id, FPoint end
   return true;
 }
 
-void DrawIfShown(CDesignController& c, int32_t id, int16_t mode) {
+void DrawIfShown(CToolController& c, int32_t id, int16_t mode) {
   if (!c.IsCurrentPieceShown() || c.GetPainter() == nullptr) return;
   CShape shape;
   if (c.GetModel()->GetElement(id, shape) != 0) c.GetPainter()->DrawShape(&shape, mode, c.GetPatternData());
@@ -76,7 +76,7 @@ void DrawIfShown(CDesignController& c, int32_t id, int16_t mode) {
 
 // A mirrored copy of each element (the fold line itself excepted) inserted on the
 // layer of the current size; pairs of (source, copy) appended.
-void MirrorCopies(CDesignController& c, const std::vector<int32_t>& ids, int32_t fold, const FPoint ends[2], int32_t layer,
+void MirrorCopies(CToolController& c, const std::vector<int32_t>& ids, int32_t fold, const FPoint ends[2], int32_t layer,
                   std::vector<std::pair<int32_t, int32_t>>& pairs) {
   CPatternModel& model = *c.GetModel();
   for (int32_t id : ids) {
@@ -95,7 +95,7 @@ void MirrorCopies(CDesignController& c, const std::vector<int32_t>& ids, int32_t
 // The notches among the copies follow the copy of the element they stand on,
 // their distance measured again from the same end along it; a notch whose element
 // was not mirrored goes.
-void RehangNotches(CDesignController& c, const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+void RehangNotches(CToolController& c, const std::vector<std::pair<int32_t, int32_t>>& pairs) {
   CPatternModel& model = *c.GetModel();
   for (const auto& [source, copy] : pairs) {
     CShape notch;
@@ -131,7 +131,7 @@ void RehangNotches(CDesignController& c, const std::vector<std::pair<int32_t, in
 
 // The flip chosen while placing (slot 6): flag 2 mirrors in the horizontal line
 // through E, flag 1 in the vertical one.
-void Flip(CDesignController& c, const CGeoRef& slot, const CIntArray* layers, const CIntArray* numbers) {
+void Flip(CToolController& c, const CGeoRef& slot, const CIntArray* layers, const CIntArray* numbers) {
   const uint16_t flags = slot.GetFlags();
   if ((flags & 3) == 0 || slot.IsEmpty()) return;
   // The floats at bytes 2, 6, 10 and 14 of the cell run into the next one.
@@ -161,7 +161,7 @@ void NameBlock(CPatternData& data, int loop, std::vector<uint8_t>& block) {
 
 }  // namespace
 
-int CPieceTool::ExtractPiece(int16_t type, int16_t kind, CDesignController& c, CGeoRef* record) {
+int CPieceTool::ExtractPiece(int16_t type, int16_t kind, CToolController& c, CGeoRef* record) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = c.GetPatternData();
   if (model == nullptr || data == nullptr || record == nullptr) return 0;
@@ -276,7 +276,7 @@ int CPieceTool::ExtractPiece(int16_t type, int16_t kind, CDesignController& c, C
   return 0;
 }
 
-int32_t CPieceTool::AddPieceInfo(CDesignController& c, CLayerPiece& piece, uint8_t* block, CGeoRef first,
+int32_t CPieceTool::AddPieceInfo(CToolController& c, CLayerPiece& piece, uint8_t* block, CGeoRef first,
                                  CGeoRef second) {
   // The grain line's direction (the block's kind word holds its arrows).
   int16_t grain = RecI16(block, PieceRec::kDirection);

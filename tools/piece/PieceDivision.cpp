@@ -14,7 +14,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -61,7 +61,7 @@ bool ProbesBeside(const CGeoRef& part, FPoint probes[2]) {
 
 }  // namespace
 
-int16_t CPieceTool::DividePiece(CDesignController& c, const CGeoRef& lines, std::vector<int32_t>* made) {
+int16_t CPieceTool::DividePiece(CToolController& c, const CGeoRef& lines, std::vector<int32_t>* made) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = c.GetPatternData();
   const int nLines = CGeometryEngine::GetComponentCount(lines);

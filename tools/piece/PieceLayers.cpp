@@ -5,7 +5,7 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/PatternModel.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/LayerPiece.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kBaseLayer = 1;
 
 // The size the drawing state, the painter and the evaluator work in.
-void MakeCurrent(CDesignController& c, int32_t size) {
+void MakeCurrent(CToolController& c, int32_t size) {
   g_drawState.SetCurrentSize(static_cast<int16_t>(size));
   if (CElementPainter* painter = c.GetPainter()) painter->m_currentSize = size;
   c.BindEvaluatorSize(size);
@@ -29,7 +29,7 @@ void MakeCurrent(CDesignController& c, int32_t size) {
 // The work on every layer piece above the base layer, in every size of the command
 // (the sizes' renumbering kept apart); the size of before is current again after.
 template <typename Work>
-int16_t EveryPieceLayer(CDesignController& c, Work work) {
+int16_t EveryPieceLayer(CToolController& c, Work work) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = c.GetPatternData();
   if (model == nullptr || data == nullptr) return 0;
@@ -53,7 +53,7 @@ int16_t EveryPieceLayer(CDesignController& c, Work work) {
 
 }  // namespace
 
-int16_t CPieceTool::MergeIntoBaseLayer(CDesignController& c, CGeoRef picked) {
+int16_t CPieceTool::MergeIntoBaseLayer(CToolController& c, CGeoRef picked) {
   CPatternModel* model = c.GetModel();
   CPatternData* data = c.GetPatternData();
   if (model == nullptr || data == nullptr) return 0;
@@ -119,13 +119,13 @@ int16_t CPieceTool::MergeIntoBaseLayer(CDesignController& c, CGeoRef picked) {
   return 0;
 }
 
-int16_t CPieceTool::MarkPiecePositions(CDesignController& c) {
+int16_t CPieceTool::MarkPiecePositions(CToolController& c) {
   return EveryPieceLayer(c, [](CPatternModel& model, int32_t size, CLayerPiece& piece) {
     model.RecordPieceReference(size, piece.m_layerNumber);
   });
 }
 
-int16_t CPieceTool::RestorePiecePositions(CDesignController& c) {
+int16_t CPieceTool::RestorePiecePositions(CToolController& c) {
   return EveryPieceLayer(c, [&c](CPatternModel& model, int32_t size, CLayerPiece& piece) {
     CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
     if (painter != nullptr) piece.Draw(*painter, -4);

@@ -12,7 +12,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/TextTable.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandScript.h"
 #include "formula/Formula.h"
@@ -40,7 +40,7 @@ constexpr int kOutlineSlot = 1, kPlaceSlot = 4;
 constexpr float kBoxGrowth = 0.5f;
 constexpr uint16_t kFlipFlags = 3;  // 1 about the vertical line, 2 about the horizontal one
 
-void RecordSlot(CDesignController& c, CCommandScript& script, CGeoRef* refs, int slot, const CGeoRef& value) {
+void RecordSlot(CToolController& c, CCommandScript& script, CGeoRef* refs, int slot, const CGeoRef& value) {
   refs[slot] = value;
   script.m_pickedFirst[slot] = value;
   g_stepStack.UpdateStepRecords(&c, value, static_cast<int16_t>(slot));
@@ -61,7 +61,7 @@ std::vector<int32_t> PickedNumbers(const CGeoRef& r) {
 }
 
 // Tagged points of the numbers that have an element in the piece.
-CGeoRef TagsIn(CDesignController& c, const std::vector<int32_t>& numbers, int32_t piece) {
+CGeoRef TagsIn(CToolController& c, const std::vector<int32_t>& numbers, int32_t piece) {
   CIntArray ids;
   for (int32_t number : numbers) {
     const int32_t id = PackElementId(number, piece, 0);
@@ -73,7 +73,7 @@ CGeoRef TagsIn(CDesignController& c, const std::vector<int32_t>& numbers, int32_
 }
 
 // The numbers chained into one closed outline in the piece (mode 1).
-CGeoRef ChainIn(CDesignController& c, const std::vector<int32_t>& numbers, int32_t piece, HeapBlock<int32_t>& order) {
+CGeoRef ChainIn(CToolController& c, const std::vector<int32_t>& numbers, int32_t piece, HeapBlock<int32_t>& order) {
   const CGeoRef tags = TagsIn(c, numbers, piece);
   CGeoRef chain;
   if (CGeometryEngine::GetComponentCount(tags) == 0) return {};
@@ -108,7 +108,7 @@ void CPieceTool::ResetPlacement() {
   m_placedFlip = 0;
 }
 
-int16_t CPieceTool::PlacePieceCopy(CDesignController& c, CGeoRef* refs) {
+int16_t CPieceTool::PlacePieceCopy(CToolController& c, CGeoRef* refs) {
   CCommandScript* script = c.GetCurrentScript();
   const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
   if (step == nullptr || refs == nullptr || std::abs(step->value) != kPlaceCommand) return 0;
@@ -211,7 +211,7 @@ int16_t CPieceTool::PlacePieceCopy(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-bool CPieceTool::CopyInEverySize(CDesignController& c, CCommandScript& script, CGeoRef* refs) {
+bool CPieceTool::CopyInEverySize(CToolController& c, CCommandScript& script, CGeoRef* refs) {
   if (m_placedOutlines == 0 || m_placedNumbers.empty()) return false;
   CIntArray sizes;
   c.GetApplySizes(sizes);
@@ -243,7 +243,7 @@ bool CPieceTool::CopyInEverySize(CDesignController& c, CCommandScript& script, C
   return true;
 }
 
-bool CPieceTool::FinishPlacement(CDesignController& c, CCommandScript& script, CGeoRef* refs) {
+bool CPieceTool::FinishPlacement(CToolController& c, CCommandScript& script, CGeoRef* refs) {
   CParRecord settings(kSettingsRecord);
   if (!settings.Read(kPlaceCommand)) return false;
   FPoint at;

@@ -19,7 +19,7 @@
 
 class CCommandContext;
 class CCommandScript;
-class CDesignController;
+class CToolController;
 class CLayerPiece;
 class CShape;
 struct CSeamEdgeLink;
@@ -158,26 +158,26 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // piece's block named "<old name>_<k>", "<k>" without a name), then the old
   // piece's elements deleted. The new pieces' layers through *made. Lines in no
   // piece, or no region: nothing. 0.
-  int16_t DividePiece(CDesignController& context, const CGeoRef& lines, std::vector<int32_t>* made = nullptr);
+  int16_t DividePiece(CToolController& context, const CGeoRef& lines, std::vector<int32_t>* made = nullptr);
   // Builds pieces (kinds 1 to 3) or moves and mirrors elements (4 and above) from
   // the step record at the current size: slot 0 the outline elements, 1 and 2 the
   // attribute element's placement, 3 the fold line, 4 the inner elements, 5 and 6
   // their flags. Type 2 takes the attributes from "$$11233" (kind 1) or "$$11246".
   // 0.
-  int ExtractPiece(int16_t type, int16_t kind, CDesignController& context, CGeoRef* record);
+  int ExtractPiece(int16_t type, int16_t kind, CToolController& context, CGeoRef* record);
   // The piece attribute element of the layer piece from the attribute block: its
   // grain line of the block's grain kind, kind 0 through the points of `first` and
   // `second`, kinds 5 and 6 along `first`'s line; without them, and for a kind
   // outside 0 to 6, horizontal (kind 1). Its packed id; 0 when none was made.
-  int32_t AddPieceInfo(CDesignController& context, CLayerPiece& piece, uint8_t* block, CGeoRef first, CGeoRef second);
+  int32_t AddPieceInfo(CToolController& context, CLayerPiece& piece, uint8_t* block, CGeoRef first, CGeoRef second);
   // Puts the pieces of the picked elements (tagged points) back on layer 1 of their
   // size: attribute elements and seam lines deleted, seam links removed, points
   // joined with the base drawing's points at the same place. 0.
-  int16_t MergeIntoBaseLayer(CDesignController& context, CGeoRef picked);
+  int16_t MergeIntoBaseLayer(CToolController& context, CGeoRef picked);
   // Every piece layer (above 1) of every size of the command: its attribute
   // element's present position recorded, or the layer moved back onto it. 0.
-  int16_t MarkPiecePositions(CDesignController& context);
-  int16_t RestorePiecePositions(CDesignController& context);
+  int16_t MarkPiecePositions(CToolController& context);
+  int16_t RestorePiecePositions(CToolController& context);
 
   // The step handler of the piece copy command (the step's count names it; the X
   // step's second value is the step kind): 1 start; 2 the picks of input 2 added to
@@ -200,7 +200,7 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // element to run along, mode 5) or 18 (one to run square to, mode 6); other modes
   // need none and the script goes on as written. Steps count from 0 here. Another
   // command: nothing. 0.
-  int16_t PlacePieceCopy(CDesignController& c, CGeoRef* refs);
+  int16_t PlacePieceCopy(CToolController& c, CGeoRef* refs);
   void ResetPlacement();
   int m_placedOutlines = 0;
   std::vector<int32_t> m_placedNumbers;   // element numbers of the kept outlines
@@ -237,30 +237,30 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // references; the current size put back. The corner change reads "$$11803" and
   // changes nothing when the file is missing or its dialog was not closed with OK.
   // 0.
-  int16_t SeamCommand(CDesignController& c, int16_t entry, CGeoRef* refs);
+  int16_t SeamCommand(CToolController& c, int16_t entry, CGeoRef* refs);
   // A piece from the picks of block[0] with the seam definitions of the loaded
   // seam state: picked seam lines deleted, the elements moved to a layer piece (the
   // picks' common layer, else a new one), its old seam elements cleared, its
   // boundary set (SetPieceBoundary: nothing more when that fails), then
   // WriteSeamDefinitions; a new layer's piece gets its attribute element, named
   // after the size, its grain line placed by block[1] and block[2].
-  void MakeSeamPiece(CDesignController& c, CGeoRef* block);
+  void MakeSeamPiece(CToolController& c, CGeoRef* block);
   // Every edge of m_outlineEdges gets its seam link from the state (widths, side
   // -direction, build states 3, no seam line, neighbours in running order) and the
   // corner records at its ends; the neighbour at a corner receives its negation.
-  void WriteSeamDefinitions(CDesignController& c);
+  void WriteSeamDefinitions(CToolController& c);
   // The widths of the edge each picked seam line (or corner piece) of the master
   // piece was made from, drawn as a label of height 2 at its middle; nothing stored.
-  void DrawSeamWidthLabels(CDesignController& c, const CGeoRef& picks);
+  void DrawSeamWidthLabels(CToolController& c, const CGeoRef& picks);
   // New widths along the run of edges picked in block[0] (block[1]: edges taken out,
   // block[2] with block[3]: edges with typed widths and the texts): the seam lines
   // rebuilt at once on the side the grading pass uses, joined to their run
   // neighbours; across a removed edge the corner is marked 99. 0.
-  int16_t ChangeSeamWidths(CDesignController& c, CGeoRef* block);
+  int16_t ChangeSeamWidths(CToolController& c, CGeoRef* block);
   // The piece attribute change for the current size ("$$12207": block k for the
   // k-th piece among the picks; more than 20 pieces change none): the block into the
   // piece information element and the grain line placed by its direction mode. 0.
-  int16_t ModifyPieceAttributes(CDesignController& c, const CGeoRef& pieces, const CGeoRef& second,
+  int16_t ModifyPieceAttributes(CToolController& c, const CGeoRef& pieces, const CGeoRef& second,
                                 const CGeoRef& unused);
 
   static constexpr int32_t kCornerCommand = 11803;
@@ -268,13 +268,13 @@ class CPieceTool : public CCommandTool, public CSeamState {
   static constexpr int32_t kAttributeCommand = 12207;
 
  private:
-  bool CopyInEverySize(CDesignController& c, CCommandScript& script, CGeoRef* refs);
-  bool FinishPlacement(CDesignController& c, CCommandScript& script, CGeoRef* refs);
+  bool CopyInEverySize(CToolController& c, CCommandScript& script, CGeoRef* refs);
+  bool FinishPlacement(CToolController& c, CCommandScript& script, CGeoRef* refs);
   void RebuildSeamCornerOnce(CCommandContext& context, CShape& edge, const FPoint& p, std::set<int32_t>& handed);
   void RegradeSeamLine(CCommandContext& context, CShape& edge, CSeamEdgeLink& link);
   void RefreshNotches(CCommandContext& context, int32_t edgeNumber);
-  void WidthsFromText(CDesignController& c, const CGeoRef& picks, const CGeoRef& text);
-  void ChangeCorners(CDesignController& c, int16_t type, const float value[16], bool mirrored, const CGeoRef& picks,
+  void WidthsFromText(CToolController& c, const CGeoRef& picks, const CGeoRef& text);
+  void ChangeCorners(CToolController& c, int16_t type, const float value[16], bool mirrored, const CGeoRef& picks,
                      const CGeoRef& references);
   void BuildCorners(CCommandContext& context, const std::vector<int32_t>& work, const std::vector<int>& componentOf,
                     std::vector<CGeoRef>& seam);

@@ -14,7 +14,7 @@
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "control/StepConstructions.h"
 #include "formula/PatternModel.h"
@@ -86,7 +86,7 @@ bool ReadPickedEdge(CPatternModel& model, const Pick& pick, CShape& shape, CSeam
 // back on every path.
 class SeamSizes {
  public:
-  explicit SeamSizes(CDesignController& c) : m_c(c), m_saved(g_drawState.GetCurrentSize()) {
+  explicit SeamSizes(CToolController& c) : m_c(c), m_saved(g_drawState.GetCurrentSize()) {
     c.GetApplySizes(m_sizes);
     if (CPatternData* data = Data()) data->ResetRenumberMap();
   }
@@ -105,7 +105,7 @@ class SeamSizes {
     g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
     m_c.BindEvaluatorSize(piece);
   }
-  CDesignController& m_c;
+  CToolController& m_c;
   CIntArray m_sizes;
   int16_t m_saved;
 };
@@ -145,7 +145,7 @@ std::string SeamWidthLabel(const CSeamEdgeLink& link, const CUnitSetting& unit) 
 
 }  // namespace
 
-void CPieceTool::DrawSeamWidthLabels(CDesignController& c, const CGeoRef& picks) {
+void CPieceTool::DrawSeamWidthLabels(CToolController& c, const CGeoRef& picks) {
   CPatternModel& model = *c.GetModel();
   CPatternData* data = model.GetPatternData();
   CElementPainter* painter = c.GetPainter();
@@ -174,7 +174,7 @@ void CPieceTool::DrawSeamWidthLabels(CDesignController& c, const CGeoRef& picks)
   }
 }
 
-int16_t CPieceTool::SeamCommand(CDesignController& c, int16_t entry, CGeoRef* refs) {
+int16_t CPieceTool::SeamCommand(CToolController& c, int16_t entry, CGeoRef* refs) {
   if (refs == nullptr || c.GetModel() == nullptr) return 0;
   CornerSettings corner;
   if (entry == 3 && !ReadCornerSettings(corner)) return 0;
@@ -231,7 +231,7 @@ int16_t CPieceTool::SeamCommand(CDesignController& c, int16_t entry, CGeoRef* re
   return 0;
 }
 
-void CPieceTool::WidthsFromText(CDesignController& c, const CGeoRef& picks, const CGeoRef& text) {
+void CPieceTool::WidthsFromText(CToolController& c, const CGeoRef& picks, const CGeoRef& text) {
   CPatternModel& model = *c.GetModel();
   char buffer[256] = {};
   int16_t length = 0;
@@ -257,7 +257,7 @@ void CPieceTool::WidthsFromText(CDesignController& c, const CGeoRef& picks, cons
   }
 }
 
-void CPieceTool::ChangeCorners(CDesignController& c, int16_t type, const float value[16], bool mirrored,
+void CPieceTool::ChangeCorners(CToolController& c, int16_t type, const float value[16], bool mirrored,
                                const CGeoRef& picks, const CGeoRef& references) {
   CPatternModel& model = *c.GetModel();
   for (int i = 0; i < PickCount(picks); ++i) {

@@ -181,6 +181,36 @@ bool ResolveCornerReference(CPatternModel& model, int32_t reference, int end, co
   return true;
 }
 
+namespace {
+
+// Two segments meeting on the mirrored bisector of the edges, offset by parameter 1:
+// K on S2 and D on S1 where they end. False when the edges or the mirrored seam
+// lines do not meet.
+bool BisectorCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2, FPoint* k, FPoint* dd,
+                    std::vector<CGeoRef>& pieces) {
+  const SeamCornerEdge& e1 = in.e1;
+  const SeamCornerEdge& e2 = in.e2;
+  const FPoint& p = in.p;
+  FPoint vv;
+  if (!Meet(e1.element, e2.element, p, &vv)) return false;
+  const CGeoRef l1 = Segment(vv, Plus(vv, e1.into, 1)), l2 = Segment(vv, Plus(vv, e2.into, 1));
+  FPoint m1, m2;
+  if (!Meet(g_geometry.MirrorInPlace(CopyOf(s1), l1), g_geometry.MirrorInPlace(CopyOf(s2), l2), p, &m1)) return false;
+  if (Distance(m1, vv) < kNoValue) return false;
+  const FPoint toward = Plus(vv, Unit(m1, vv), 2.0f);
+  const CGeoRef a1 = Segment(Reflected(m1, vv, e1.into), vv), a2 = Segment(Reflected(m1, vv, e2.into), vv);
+  const float offsets[2] = {in.p1, in.p1};
+  const CGeoRef o1 = g_geometry.OffsetElement(0, a1, offsets, PointRef(toward));
+  const CGeoRef o2 = g_geometry.OffsetElement(0, a2, offsets, PointRef(toward));
+  if (o1.IsEmpty() || o2.IsEmpty() || !Meet(o1, o2, m1, &m2) || !Meet(s1, o1, p, dd) || !Meet(s2, o2, p, k))
+    return false;
+  pieces.push_back(Segment(m2, *dd));
+  pieces.push_back(Segment(m2, *k));
+  return true;
+}
+
+}  // namespace
+
 bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGeoRef& s2In, SeamCornerResult& out) {
   const SeamCornerEdge& e1 = in.e1;
   const SeamCornerEdge& e2 = in.e2;
@@ -292,24 +322,9 @@ bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGe
       }
       break;
     }
-    case 11: {  // two segments meeting on the mirrored bisector, offset by parameter 1
-      FPoint vv;
-      if (!Meet(e1.element, e2.element, p, &vv)) return false;
-      const CGeoRef l1 = Segment(vv, Plus(vv, e1.into, 1)), l2 = Segment(vv, Plus(vv, e2.into, 1));
-      FPoint m1, m2;
-      if (!Meet(g_geometry.MirrorInPlace(CopyOf(s1), l1), g_geometry.MirrorInPlace(CopyOf(s2), l2), p, &m1)) return false;
-      if (Distance(m1, vv) < kNoValue) return false;
-      const FPoint toward = Plus(vv, Unit(m1, vv), 2.0f);
-      const CGeoRef a1 = Segment(Reflected(m1, vv, e1.into), vv), a2 = Segment(Reflected(m1, vv, e2.into), vv);
-      const float offsets[2] = {p1, p1};
-      const CGeoRef o1 = g_geometry.OffsetElement(0, a1, offsets, PointRef(toward));
-      const CGeoRef o2 = g_geometry.OffsetElement(0, a2, offsets, PointRef(toward));
-      if (o1.IsEmpty() || o2.IsEmpty() || !Meet(o1, o2, m1, &m2) || !Meet(s1, o1, p, &dd) || !Meet(s2, o2, p, &k))
-        return false;
-      pieces.push_back(Segment(m2, dd));
-      pieces.push_back(Segment(m2, k));
+    case 11:
+      if (!BisectorCorner(in, s1, s2, &k, &dd, pieces)) return false;
       break;
-    }
     case 12: {  // the corner of a reference turned onto the own edge
       FPoint vv;
       if (!in.hasReference || !Meet(e1.element, e2.element, p, &vv)) return false;

@@ -8,7 +8,7 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
 #include "base/RecordLayout.h"
@@ -41,7 +41,7 @@ bool SameDirection(int32_t a, int32_t b) { return (a < 1) == (b < 1); }
 
 }  // namespace
 
-void CPieceTool::MakeSeamPiece(CDesignController& c, CGeoRef* block) {
+void CPieceTool::MakeSeamPiece(CToolController& c, CGeoRef* block) {
   CPatternModel* model = c.GetModel();
   if (model == nullptr || block == nullptr) return;
   const int32_t size = CurrentSizeId();
@@ -95,7 +95,7 @@ void CPieceTool::MakeSeamPiece(CDesignController& c, CGeoRef* block) {
   AddPieceInfo(c, *piece, info, block[1], block[2]);
 }
 
-void CPieceTool::WriteSeamDefinitions(CDesignController& c) {
+void CPieceTool::WriteSeamDefinitions(CToolController& c) {
   CPatternModel& model = *c.GetModel();
   const int n = m_outlineEdges.GetSize();
   if (n == 0 || n > kRoom) return;

@@ -11,10 +11,10 @@ class CSeamRegradePort : public CRegradePort {
  public:
   // The notch refitted by part: mode 1 its point (1: it no longer fits, nothing
   // changed), 2 its outline mark, 3 its cut-line mark.
-  int16_t UpdateNotch(int16_t mode, CDesignController& c, int32_t id, CShape& notch) override;
-  int16_t UpdateAttached(int16_t mode, CDesignController& c, int32_t id, CShape& shape) override;
-  void ReevaluateSized(CDesignController& c, int32_t id, CShape& shape) override;
-  bool RebuildLayerPiece(CDesignController& c, int32_t pieceId, int32_t number) override;
+  int16_t UpdateNotch(int16_t mode, CToolController& c, int32_t id, CShape& notch) override;
+  int16_t UpdateAttached(int16_t mode, CToolController& c, int32_t id, CShape& shape) override;
+  void ReevaluateSized(CToolController& c, int32_t id, CShape& shape) override;
+  bool RebuildLayerPiece(CToolController& c, int32_t pieceId, int32_t number) override;
 };
 
 extern CSeamRegradePort g_seamRegradePort;

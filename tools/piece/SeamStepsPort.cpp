@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kAtEnd = 0.01f;
 
-bool EdgeEnds(CDesignController* c, int32_t id, FPoint* start, FPoint* end) {
+bool EdgeEnds(CToolController* c, int32_t id, FPoint* start, FPoint* end) {
   CShape shape;
   if (c == nullptr || c->GetModel() == nullptr || c->GetModel()->GetElement(id, shape) == 0 || shape.GetType() < 0)
     return false;
@@ -37,7 +37,7 @@ float CSeamStepsPort::Length(const CGeoRef& r) {
   return total;
 }
 
-void CSeamStepsPort::ApplyNotchRecord(CDesignController&, const CGeoRef&, CParRecord&) {}
+void CSeamStepsPort::ApplyNotchRecord(CToolController&, const CGeoRef&, CParRecord&) {}
 
 bool CSeamStepsPort::LocateCorner(const CGeoRef& corner, int32_t* element, int* side) {
   const FPoint p = PointOfPick(corner);
@@ -56,7 +56,7 @@ bool CSeamStepsPort::LocateCorner(const CGeoRef& corner, int32_t* element, int* 
   return false;
 }
 
-int32_t CSeamStepsPort::FurtherElement(CDesignController&, const CGeoRef& reference) {
+int32_t CSeamStepsPort::FurtherElement(CToolController&, const CGeoRef& reference) {
   // The element of the first pick: its number, as the corner records keep it.
   if (CGeometryEngine::GetComponentCount(reference) == 0) return 0;
   CPatternData* pattern = nullptr;
@@ -65,7 +65,7 @@ int32_t CSeamStepsPort::FurtherElement(CDesignController&, const CGeoRef& refere
   return id == 0 ? 0 : GetElementIdNumber(id);
 }
 
-void CSeamStepsPort::FinishSeamAllowance(CDesignController& c, const CornerTables& corners) {
+void CSeamStepsPort::FinishSeamAllowance(CToolController& c, const CornerTables& corners) {
   m_controller = &c;
   for (int s = 0; s < 2; ++s) {
     g_pieceTool.m_cornerEdges[s].RemoveAll();
@@ -105,12 +105,12 @@ void CSeamStepsPort::AddEdgeWidths(int32_t element, SeamWidths widths) {
   g_pieceTool.m_edgeWidths[k][1] = widths.end;
 }
 
-void CSeamStepsPort::ApplySeamAllowance(CDesignController& c, int16_t mode) {
+void CSeamStepsPort::ApplySeamAllowance(CToolController& c, int16_t mode) {
   m_controller = &c;
   g_pieceTool.ApplySeamAllowance(mode, c);
 }
 
-void CSeamStepsPort::PreparePieceTool(CDesignController& c) {
+void CSeamStepsPort::PreparePieceTool(CToolController& c) {
   m_controller = &c;
   g_pieceTool.ResetSeamState(&c);
 }

@@ -8,7 +8,7 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
 #include "geometry/EngineModelPort.h"
@@ -75,7 +75,7 @@ FPoint Joint(const RunEdge& e, const RunEdge& other, const FPoint& vertex, const
 
 }  // namespace
 
-int16_t CPieceTool::ChangeSeamWidths(CDesignController& c, CGeoRef* block) {
+int16_t CPieceTool::ChangeSeamWidths(CToolController& c, CGeoRef* block) {
   CPatternModel* model = c.GetModel();
   if (model == nullptr || block == nullptr) return 0;
   const std::vector<int32_t> picked = PickedIds(block[0]), excluded = PickedIds(block[1]), typed = PickedIds(block[2]);

@@ -11,7 +11,7 @@
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "draw/SymbolLibrary.h"
 #include "geometry/EngineModelPort.h"
 #include "pattern/ElementPainter.h"
@@ -116,7 +116,7 @@ std::vector<float> SymbolDistances(const uint8_t* record, float length) {
   return out;
 }
 
-int16_t CMarkTool::PlaceSymbols(CGeoRef* result, CDesignController& c, const uint8_t* record, CGeoRef place,
+int16_t CMarkTool::PlaceSymbols(CGeoRef* result, CToolController& c, const uint8_t* record, CGeoRef place,
                                 CGeoRef direction, CGeoRef range) {
   if (result != nullptr) *result = CGeoRef{};
   if (record == nullptr) return 1;
@@ -214,7 +214,7 @@ int16_t CMarkTool::PlaceSymbols(CGeoRef* result, CDesignController& c, const uin
   return 0;
 }
 
-int16_t CMarkTool::ReplaceSymbols(CDesignController& c, int16_t library, CGeoRef picked, const char* name, float size) {
+int16_t CMarkTool::ReplaceSymbols(CToolController& c, int16_t library, CGeoRef picked, const char* name, float size) {
   CSymbolItem loaded;
   if (name == nullptr || name[0] == '\0' || !LoadSymbol(loaded, name, library == 0 ? 0 : 1)) return 1;
   CSymbolItem sized;

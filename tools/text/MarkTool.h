@@ -12,7 +12,7 @@
 #include "control/CommandTool.h"
 #include "geometry/GeometryEngine.h"
 
-class CDesignController;
+class CToolController;
 class CSymbolItem;
 
 // The symbol dialog's record ("$$11109", "$$11107"; 458 bytes after the one-int block).
@@ -49,12 +49,12 @@ class CMarkTool : public CCommandTool {
   // 11109: the symbol the record names, placed in every size by the place, direction
   // and range inputs the command chose (one value a size each). *result is left
   // empty. 0, or 1 when the symbol cannot be loaded (nothing is placed).
-  int16_t PlaceSymbols(CGeoRef* result, CDesignController& c, const uint8_t* record, CGeoRef place,
+  int16_t PlaceSymbols(CGeoRef* result, CToolController& c, const uint8_t* record, CGeoRef place,
                        CGeoRef direction, CGeoRef range);
   // 11107: the picked symbols of every size take the named symbol (library 0 system,
   // else user, scaled to `size`), each keeping its place and direction. 0, or 1 when
   // the symbol cannot be loaded (nothing changes).
-  int16_t ReplaceSymbols(CDesignController& c, int16_t library, CGeoRef picked, const char* name, float size);
+  int16_t ReplaceSymbols(CToolController& c, int16_t library, CGeoRef picked, const char* name, float size);
 };
 
 extern CMarkTool g_markTool;

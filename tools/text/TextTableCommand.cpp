@@ -9,7 +9,7 @@
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandScript.h"
 #include "pattern/ElementPainter.h"
@@ -109,7 +109,7 @@ std::vector<std::vector<FPoint>> PlacesOf(const uint8_t* settings, const CGeoRef
   return places;
 }
 
-bool LayOut(CTextTableLayout& table, CDesignController& c, const uint8_t* settings, const std::vector<FPoint>& place) {
+bool LayOut(CTextTableLayout& table, CToolController& c, const uint8_t* settings, const std::vector<FPoint>& place) {
   table.BuildRows(settings);
   table.ExpandFields(c.GetPatternData(), g_drawState.GetCurrentSize());
   if (!table.ComputeBox(settings, place.data(), static_cast<int>(place.size()))) return false;
@@ -119,7 +119,7 @@ bool LayOut(CTextTableLayout& table, CDesignController& c, const uint8_t* settin
 
 }  // namespace
 
-int16_t CTextTool::LayoutTextTable(CDesignController& c, CGeoRef* refs) {
+int16_t CTextTool::LayoutTextTable(CToolController& c, CGeoRef* refs) {
   if (refs == nullptr) return 0;
   CParRecord record(TextTableSettings::kSize);
   record.Read(kTableCommand);
@@ -172,7 +172,7 @@ int16_t CTextTool::LayoutTextTable(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-void CTextTool::PrepareTextTable(CDesignController& c) {
+void CTextTool::PrepareTextTable(CToolController& c) {
   CCommandScript* script = c.GetCurrentScript();
   const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
   if (step == nullptr) return;

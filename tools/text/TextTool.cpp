@@ -12,7 +12,7 @@
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandScript.h"
@@ -86,7 +86,7 @@ std::vector<FPoint> PointsIn(const CGeoRef& r) {
   return out;
 }
 
-void InsertMadePerSize(CDesignController& c, const std::vector<std::pair<int32_t, CGeoRef>>& made) {
+void InsertMadePerSize(CToolController& c, const std::vector<std::pair<int32_t, CGeoRef>>& made) {
   CIntArray sizes;
   CGeoRef joined;
   for (const auto& [piece, element] : made) {
@@ -98,7 +98,7 @@ void InsertMadePerSize(CDesignController& c, const std::vector<std::pair<int32_t
   AddComponentsForSizeList(c, sizes, joined);
 }
 
-int32_t LayerOfPoints(CDesignController& c, const CGeoRef& points) {
+int32_t LayerOfPoints(CToolController& c, const CGeoRef& points) {
   std::set<int32_t> layers;
   const uint16_t n = CGeometryEngine::GetComponentCount(points);
   for (uint16_t i = 1; i <= n; ++i) {
@@ -109,7 +109,7 @@ int32_t LayerOfPoints(CDesignController& c, const CGeoRef& points) {
   return layers.size() == 1 && *layers.begin() > 0 ? *layers.begin() : 1;
 }
 
-int16_t CTextTool::InputText(CDesignController& c, CGeoRef* refs) {
+int16_t CTextTool::InputText(CToolController& c, CGeoRef* refs) {
   if (refs == nullptr) return 0;
   CParRecord params(TextParams::kSize);
   params.Read(kInputCommand);
@@ -161,7 +161,7 @@ int16_t CTextTool::InputText(CDesignController& c, CGeoRef* refs) {
   return 0;
 }
 
-int16_t CTextTool::EditTexts(int16_t mode, CDesignController& c, CGeoRef* refs) {
+int16_t CTextTool::EditTexts(int16_t mode, CToolController& c, CGeoRef* refs) {
   if (refs == nullptr || mode < 1 || mode > 3) return 0;
   CDrawSizeLoop sizes(c, true);
   for (int k = 1; k <= sizes.Count(); ++k) {
@@ -211,7 +211,7 @@ int16_t CTextTool::EditTexts(int16_t mode, CDesignController& c, CGeoRef* refs) 
   return 0;
 }
 
-bool FeedbackPoint(CDesignController& c, int32_t device[2], FPoint* world) {
+bool FeedbackPoint(CToolController& c, int32_t device[2], FPoint* world) {
   auto* painter = dynamic_cast<CDevicePainter*>(c.GetPainter());
   if (painter == nullptr) return false;
   const DeviceRect& view = painter->GetDeviceRect();
@@ -227,7 +227,7 @@ bool FeedbackPoint(CDesignController& c, int32_t device[2], FPoint* world) {
   return true;
 }
 
-int16_t CTextTool::PrepareStep(CDesignController& c) {
+int16_t CTextTool::PrepareStep(CToolController& c) {
   CCommandScript* script = c.GetCurrentScript();
   const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
   if (step == nullptr) return 0;

@@ -14,7 +14,7 @@
 #include "control/CommandTool.h"
 #include "geometry/GeometryEngine.h"
 
-class CDesignController;
+class CToolController;
 
 // The text dialog's record, shared by "$$11001", "$$11004" and "$$11005" (29634 bytes
 // after the one-int block).
@@ -48,14 +48,14 @@ constexpr int kTablePoints = 3;  // 11010 layout 0: the tables' centres
 // Each size's element (a piece id with what it made) inserted into that size; the
 // elements of every size share the numbers of the first size that made any. Sizes
 // that made nothing are passed over, so no later size's elements land in them.
-void InsertMadePerSize(CDesignController& c, const std::vector<std::pair<int32_t, CGeoRef>>& made);
+void InsertMadePerSize(CToolController& c, const std::vector<std::pair<int32_t, CGeoRef>>& made);
 
 // The points among a reference's components, in order (other components passed over).
 std::vector<FPoint> PointsIn(const CGeoRef& r);
 
 // The layer the picked points come from: the one layer of every element they name,
 // else 1 (several layers, or free points).
-int32_t LayerOfPoints(CDesignController& c, const CGeoRef& points);
+int32_t LayerOfPoints(CToolController& c, const CGeoRef& points);
 
 class CTextTool : public CCommandTool {
  public:
@@ -64,23 +64,23 @@ class CTextTool : public CCommandTool {
 
   // 11001 with the record of "$$11001". A size factor set by the view applies to this
   // placing once (all sizes) and is cleared in the file when a text was made. 0.
-  int16_t InputText(CDesignController& c, CGeoRef* refs);
+  int16_t InputText(CToolController& c, CGeoRef* refs);
   // Mode 1 modify (records of "$$11004" given to the picked texts, in pick order; at
   // most 100 texts take one, further picks stay as they are), 2 replace or delete by
   // text ("$$11005"), 3 refit a text into a box. 0.
-  int16_t EditTexts(int16_t mode, CDesignController& c, CGeoRef* refs);
+  int16_t EditTexts(int16_t mode, CToolController& c, CGeoRef* refs);
   // The step before placing for 11001 and 11010: the script's next step chosen from
   // the dialog's record, and the text or table shown at the cursor. 0.
-  int16_t PrepareStep(CDesignController& c);
+  int16_t PrepareStep(CToolController& c);
   // 11010: the table of the file "$$11010" names placed in every size. 0.
-  int16_t LayoutTextTable(CDesignController& c, CGeoRef* refs);
+  int16_t LayoutTextTable(CToolController& c, CGeoRef* refs);
 
  private:
-  void PrepareTextTable(CDesignController& c);
+  void PrepareTextTable(CToolController& c);
 };
 
 extern CTextTool g_textTool;
 
 // The step's device point for the feedback: the cursor's place in the view, or the
 // centre of the view when the cursor is outside it; false without a painter.
-bool FeedbackPoint(CDesignController& c, int32_t device[2], FPoint* world);
+bool FeedbackPoint(CToolController& c, int32_t device[2], FPoint* world);

@@ -13,7 +13,7 @@
 #include "base/ByteSpan.h"
 #include "base/ElementKinds.h"
 #include "base/Folders.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/library/CurveLibraryDlg.h"
 #include "dialogs/library/Registration.h"
 #include "dialogs/library/tests/LibraryTestKit.h"

@@ -12,7 +12,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/player/PieceInfoDlg.h"
 #include "formula/PatternModel.h"
 #include "platform/gdi/DC.h"

@@ -12,7 +12,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/player/PieceInfoDlg.h"
 #include "dialogs/player/StepPlayerDlg.h"
 #include "dialogs/player/tests/TwoMaterials.h"

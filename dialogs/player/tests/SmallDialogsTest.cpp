@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/PatternModel.h"
 #include "dialogs/tool/OrderDlg.h"
 #include "dialogs/tool/SizeSelectDlg.h"

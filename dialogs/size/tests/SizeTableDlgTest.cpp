@@ -16,6 +16,7 @@
 #include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/size/SubSizeDlg.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
@@ -230,6 +231,30 @@ TEST_F(SizeTableDlgTest, ANewTableWaitsForARefusedEdit) {
               SendMessage(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
             }),
             IDCANCEL);
+}
+
+// Return is the cell's: it ends an edit and never the table, even where a click began
+// no edit (a size name where there is no size yet) and the typing went nowhere.
+TEST_F(SizeTableDlgTest, ReturnEndsTheCellNotTheTable) {
+  CSizeTableDlg dlg;
+  ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
+              SendMessage(d.m_hWnd, WM_COMMAND, MAKEWPARAM(CSizeTableDlg::kNewTable, BN_CLICKED), 0);
+              const int firstSizeName = 2 + 62 * 3 + 20;
+              uitest::ClickAt(d.m_hWnd, firstSizeName, 32);
+              EXPECT_EQ(d.EditKind(), 0);
+              uitest::Type("36");
+              uitest::Press(VK_RETURN);
+              EXPECT_FALSE(::DialogEnded(d.m_hWnd)) << "Return without an edit ended the table";
+              SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendSize, 0);
+              uitest::ClickAt(d.m_hWnd, firstSizeName, 32);
+              EXPECT_EQ(d.EditKind(), 1);
+              uitest::Type("36");
+              uitest::Press(VK_RETURN);
+              EXPECT_FALSE(::DialogEnded(d.m_hWnd)) << "Return on a typed size name ended the table";
+              EXPECT_EQ(d.m_model.SizeName(0), "36");
+              Ok(d);
+            }),
+            IDOK);
 }
 
 TEST_F(SizeTableDlgTest, TheTemplateHoldsOkAndCancelAndEveryTextIsInTheTable) {

@@ -7,6 +7,7 @@
 
 #include "dialogs/tool/MovePointInfoDlg.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
+#include "studio/StudioController.h"
 #include "testkit/PatternSamples.h"
 
 using namespace tooltest;

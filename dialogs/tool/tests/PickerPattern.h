@@ -3,7 +3,7 @@
 // variables half = [W]/2 and full = [W].
 #pragma once
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/GradingFormula.h"
 #include "formula/ParamPatternModel.h"
 #include "formula/ParametricPattern.h"

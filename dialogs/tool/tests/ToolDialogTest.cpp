@@ -17,6 +17,7 @@
 #include "dialogs/tool/SleeveArmholeDlg.h"
 #include "dialogs/tool/VariablePointDlg.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
+#include "studio/StudioController.h"
 
 using namespace tooltest;
 using uitest::Click;

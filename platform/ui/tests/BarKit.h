@@ -51,7 +51,9 @@ class TMenuBarStandIn : public CControlBar {
 inline constexpr UINT kUndo = 201, kRedo = 202, kGrid = 203;
 inline constexpr UINT kLine = 301, kCurve = 302, kOrphan = 61500;  // no handler anywhere
 inline constexpr UINT kLongTip = 204, kFullTip = 900;
-inline constexpr UINT kPaneCoords = 60001, kPaneIdle = 61501;  // the second has no handler
+// Past the frame's command range: the first has an update handler only, the second
+// no handler at all.
+inline constexpr UINT kPaneCoords = 61502, kPaneIdle = 61501;
 inline constexpr UINT kFileBarId = 0xE810, kEditBarId = 0xE811, kToolsBarId = 0xE812, kKeyInId = 125;
 
 // A tool bar and its buttons (0: a separator).

@@ -405,9 +405,15 @@ TEST_F(BarTest, IdleUpdatesDisableAndCheckButtonsAndFillIndicators) {
     EXPECT_EQ(row.bar->SendMessage(TB_ISBUTTONENABLED, row.id), row.enabled);
     EXPECT_EQ(row.bar->SendMessage(TB_ISBUTTONCHECKED, row.id), row.checked);
   }
+  // Panes are not disabled for want of a command handler (a disabled pane paints no
+  // text): the one its update handler fills shows its text, the one nobody updates
+  // keeps what was put in it.
   EXPECT_EQ(frame->m_status.GetPaneText(1), CString("12.50, 3.00"));
-  EXPECT_TRUE(frame->m_status.GetPaneStyle(2) & SBPS_DISABLED);
   EXPECT_FALSE(frame->m_status.GetPaneStyle(1) & SBPS_DISABLED);
+  frame->m_status.SetPaneText(2, "idle");
+  Idle();
+  EXPECT_FALSE(frame->m_status.GetPaneStyle(2) & SBPS_DISABLED);
+  EXPECT_EQ(frame->m_status.GetPaneText(2), CString("idle"));
   // A floating bar is not below the frame, and is updated all the same.
   frame->m_toolsBar.SendMessage(TB_ENABLEBUTTON, kOrphan, TRUE);
   frame->FloatControlBar(&frame->m_toolsBar, CPoint(500, 100));

@@ -14,7 +14,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/partinfo/PartInfoSheetDlg.h"
 #include "pattern/JournalStep.h"
 #include "platform/sys/MessageBox.h"
@@ -118,7 +118,7 @@ TEST_F(CommandHubTest, HandOffsFollowTheZoomWindowSwitch) {
       EXPECT_EQ(m.lParam, 0);
     }
   }
-  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);  // only that the help program is not installed
 }
 
 TEST_F(CommandHubTest, OnlyAFullHandOffKeepsTheKeyInBarsStateForTheCommandsEnd) {
@@ -260,18 +260,21 @@ TEST_F(CommandHubTest, ProgramStartsShowTheirMessageOnlyWhenTheProgramCannotStar
   }
 }
 
-TEST_F(CommandHubTest, HelpGoesToTheDesktopsOpenerAndAMissingFileShowsNothing) {
+TEST_F(CommandHubTest, HelpGoesToTheDesktopsOpenerAndWhatCannotBeShownIsSaid) {
   fs::create_directories(m_private / "bin");
   WriteRecorder(fs::path(m_private / "bin") / kDesktopOpener, m_private / "opened");
   ScopedEnv path("PATH", (m_private / "bin") + ":/usr/bin:/bin");
   ASSERT_TRUE(StartStudio());
-  // No help file yet: the opener is not asked.
+  // No help file: the opener is not asked, and the user is told.
   fs::remove(m_folder / "Help.html");
   Command(12951);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(fs::exists(m_private / "opened"));
-  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_NE(std::string(MessageBoxHook::LastText()).find("Help.html is missing"), std::string::npos)
+      << MessageBoxHook::LastText().GetString();
 
+  MessageBoxHook::Reset();
   std::ofstream(m_folder / "Help.html") << "<html></html>";
   Command(12951);
   EXPECT_EQ(WaitFor(m_private / "opened"), m_folder / "Help.html" + "\n");
@@ -279,9 +282,11 @@ TEST_F(CommandHubTest, HelpGoesToTheDesktopsOpenerAndAMissingFileShowsNothing) {
   Command(12953);
   const std::string page = WaitFor(m_private / "opened");
   EXPECT_EQ(page.rfind("https://", 0), 0u) << page;
-  // The help program is missing: nothing is shown.
-  Command(12952);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+  // The help program is not installed: said, not silent.
+  Command(12952);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_NE(std::string(MessageBoxHook::LastText()).find("not available here"), std::string::npos);
 }
 
 TEST_F(CommandHubTest, ALanguageCopiedOverTheTextTableIsReadAtOnce) {

@@ -3,12 +3,16 @@
 // a click on a size tab picks only it, Ctrl+click adds another, the Left and Right
 // keys step the pick with wrapping, the all-sizes button
 // picks every tab again, and dragging the splitter bar moves the border between the
-// tabs and the scroll bar.
+// tabs and the scroll bar; and the status bar during a command: the step's prompt,
+// the tool line and the pointer's position read from its panes on the screen
+// (pictures/statusbar_*).
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "base/StatusText.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/vekmain/tests/StudioFixture.h"
@@ -51,33 +55,49 @@ class FrameBarX11Test : public StudioTest {
     ::GetWindowRect(h, &r);
     return r.right - r.left;
   }
+  // The studio on a private X server with the sample bodice, its window maximised;
+  // the test is skipped or failed when that cannot be had (see Ready).
+  void StartOnX11() {
+    VK_SKIP_WITHOUT_TOOL("Xvfb");
+    VK_SKIP_WITHOUT_TOOL("xdotool");
+    m_x = std::make_unique<uitest::Xvfb>("1280x1024x24");
+    ASSERT_TRUE(m_x->Ok()) << "no X server could be started";
+    m_server = m_x->Name();
+    ShutDownDisplay();
+    m_display = std::make_unique<ScopedEnv>("DISPLAY", m_server);
+    unsetenv("VK_DISPLAY");
+    m_onX11 = true;
+    if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+    ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+    uitest::PumpFor(1000);
+    m_pictures = fs::current_path().string() + "/pictures";
+    fs::create_directories(m_pictures);
+    auto* frame = dynamic_cast<CVekFrame*>(Frame()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    frame->MDIMaximize();
+    uitest::PumpFor(600);
+  }
+  bool Ready() const { return !HasFatalFailure() && !IsSkipped(); }
+  // The studio and the display go before the server does, however the test ends.
+  void TearDown() override {
+    if (m_onX11) Close();
+    m_display.reset();
+    m_x.reset();
+    StudioTest::TearDown();
+  }
   std::string m_server;
   std::string m_pictures;
+
+ private:
+  std::unique_ptr<uitest::Xvfb> m_x;
+  std::unique_ptr<ScopedEnv> m_display;
+  bool m_onX11 = false;
 };
 
 TEST_F(FrameBarX11Test, SizeTabsButtonsAndSplitterUnderThePointer) {
-  VK_SKIP_WITHOUT_TOOL("Xvfb");
-  VK_SKIP_WITHOUT_TOOL("xdotool");
-  uitest::Xvfb server("1280x1024x24");
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
-  m_server = server.Name();
-  ShutDownDisplay();
-  ScopedEnv display("DISPLAY", server.Name());
-  unsetenv("VK_DISPLAY");
-  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
-  struct Closing {
-    FrameBarX11Test* test;
-    ~Closing() { test->Close(); }
-  } closing{this};
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1000);
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-
+  StartOnX11();
+  if (!Ready()) return;
   auto* frame = dynamic_cast<CVekFrame*>(Frame()->MDIGetActive());
-  ASSERT_NE(frame, nullptr);
-  frame->MDIMaximize();
-  uitest::PumpFor(600);
   CSizeTabStrip& strip = frame->GetTabStrip();
   ASSERT_GE(strip.GetCount(), 3);
   CPieceTable& pieces = frame->GetVekView()->GetStyle()->GetPieceTable();
@@ -128,6 +148,88 @@ TEST_F(FrameBarX11Test, SizeTabsButtonsAndSplitterUnderThePointer) {
   ASSERT_TRUE(uitest::ClickUntil(m_server, uitest::Middle(::GetDlgItem(frame->m_hWnd, CVekFrame::kIdTabAll)),
                                  [&] { return Picked(strip) == std::string(static_cast<size_t>(strip.GetCount()), '1'); }));
   Shot("framebar_splitter_all.png");
+}
+
+// The dark pixels (text) inside pane i of the studio's status bar, as the X server
+// shows it: a pane that paints no text has none, its frame being lighter.
+int TextPixelsOnScreen(const std::string& server, CMainFrame& frame, int i) {
+  CRect pane;
+  frame.m_wndStatusBar.GetItemRect(i, &pane);
+  frame.m_wndStatusBar.ClientToScreen(&pane);
+  pane.DeflateRect(2, 2);
+  if (pane.Width() <= 0 || pane.Height() <= 0) return 0;
+  Display* dpy = XOpenDisplay(server.c_str());
+  if (dpy == nullptr) return 0;
+  XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), pane.left, pane.top,
+                           static_cast<unsigned>(pane.Width()), static_cast<unsigned>(pane.Height()), AllPlanes, ZPixmap);
+  int dark = 0;
+  if (shot != nullptr) {
+    for (int y = 0; y < pane.Height(); ++y)
+      for (int x = 0; x < pane.Width(); ++x) {
+        const unsigned long p = XGetPixel(shot, x, y);
+        if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++dark;
+      }
+    XDestroyImage(shot);
+  }
+  XCloseDisplay(dpy);
+  return dark;
+}
+
+TEST_F(FrameBarX11Test, TheStatusBarShowsThePromptToolLineAndPositionDuringACommand) {
+  StartOnX11();
+  if (!Ready()) return;
+  auto* child = dynamic_cast<CVekFrame*>(Frame()->MDIGetActive());
+  CMainFrame& frame = *Frame();
+  CStatusBar& bar = frame.m_wndStatusBar;
+  const int prompt = bar.CommandToIndex(CMainFrame::kPanePrompt);
+  const int tool = bar.CommandToIndex(CMainFrame::kPaneTool);
+  const int position = bar.CommandToIndex(CMainFrame::kPanePosition);
+  ASSERT_GE(prompt, 0);
+
+  // The line command waits for its start: its prompt is in the first pane.
+  ::SendMessage(frame.m_hWnd, WM_COMMAND, 10202, 0);
+  // The panes are filled at idle time, as the program's message loop has it.
+  auto idle = [&] { m_app->OnIdle(0); };
+  uitest::PumpFor(3000, [&] {
+    idle();
+    return bar.GetPaneText(prompt) == g_statusText.m_prompt && g_statusText.m_prompt[0] != '\0';
+  });
+  ASSERT_NE(g_statusText.m_prompt[0], '\0') << "the command set no prompt";
+  EXPECT_EQ(bar.GetPaneText(prompt), CString(g_statusText.m_prompt));
+  // The pointer over the drawing: its position comes to the position pane.
+  CVekView* view = child->GetVekView();
+  ASSERT_NE(view, nullptr);
+  for (int step = 0; step < 3; ++step) {
+    CRect r;
+    view->GetClientRect(&r);
+    EXPECT_TRUE(uitest::RunTool(m_server, "mousemove " + uitest::At(view->m_hWnd, r.Width() / 3 + 40 * step, r.Height() / 2)));
+    uitest::PumpFor(400, [&] {
+      idle();
+      return false;
+    });
+  }
+  uitest::PumpFor(2000, [&] {
+    idle();
+    return !bar.GetPaneText(position).IsEmpty();
+  });
+  Shot("statusbar_line_prompt.png");
+  const struct Pane {
+    const char* name;
+    int index;
+  } panes[] = {{"prompt", prompt}, {"tool line", tool}, {"position", position}};
+  for (const Pane& pane : panes) {
+    SCOPED_TRACE(pane.name);
+    const CString text = bar.GetPaneText(pane.index);
+    if (text.IsEmpty()) {
+      ADD_FAILURE() << "no text in the pane";
+      continue;
+    }
+    EXPECT_FALSE(bar.GetPaneStyle(pane.index) & SBPS_DISABLED);
+    // Its text is painted: a disabled pane showed none.
+    EXPECT_GT(TextPixelsOnScreen(m_server, frame, pane.index), 10) << text.GetString();
+  }
+  EXPECT_TRUE(uitest::RunTool(m_server, "key Escape"));
+  uitest::PumpFor(500);
 }
 
 }  // namespace

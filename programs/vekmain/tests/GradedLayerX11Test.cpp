@@ -31,6 +31,7 @@
 #include "pattern/PieceTable.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "studio/StudioController.h"
 #include "testkit/PatternSamples.h"
 #include "tools/grading/GradingInputs.h"
 

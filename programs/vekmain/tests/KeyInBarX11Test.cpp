@@ -14,7 +14,7 @@
 
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/PatternModel.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"

@@ -18,7 +18,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "dialogs/library/LineStyleLibDlg.h"
 #include "draw/DashPattern.h"

@@ -147,7 +147,7 @@ TEST_F(MenusTest, EveryModulesMenuIsRelabelledFromItsWholeTable) {
                       {MenuTable::kFiles, CVekApp::kFilesResource, 22},
                       {MenuTable::kPlot, CVekApp::kPlotResource, 52},
                       {MenuTable::kPattern, CVekApp::kPatternResource, 225},
-                      {MenuTable::kGrading, CVekApp::kGradingResource, 110}};
+                      {MenuTable::kGrading, CVekApp::kGradingResource, 115}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.resource);
     EXPECT_EQ(MenuTableSize(GetMenuTable(row.table)), row.entries);
@@ -334,9 +334,9 @@ TEST_F(MenusTest, ToolBarCommandsWithoutItemsKeepTheirTextsOnce) {
   EXPECT_EQ(e.text, 1001);
   SMenuEntry untouched{1, 2, 3};
   CMainFrame::GetMenuEntry(3, 0, &untouched);
-  CMainFrame::GetMenuEntry(2, 111, &untouched);
+  CMainFrame::GetMenuEntry(2, 116, &untouched);
   EXPECT_EQ(untouched.place, 1);
-  CMainFrame::GetMenuEntry(2, 110, &untouched);  // the end entry
+  CMainFrame::GetMenuEntry(2, 115, &untouched);  // the end entry
   EXPECT_EQ(untouched.place, kMenuTableEnd.place);
 }
 

@@ -18,6 +18,7 @@
 #include "pattern/Shape.h"
 #include "platform/ui/DialogManager.h"
 #include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "studio/StudioController.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "base/FileStream.h"
 #include "control/ControllerPorts.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "formula/CommandScript.h"
 #include "pattern/ShapeGroup.h"
 #include "pattern/Shape.h"

@@ -184,6 +184,36 @@ TEST_F(SizeCommandsTest, NewStyleTakesTheSystemsNamedValues) {
   }
 }
 
+// A style made empty in the new-style editor, then a size and measures added to it:
+// the drawing is replayed with a base value for every column of the new table, where
+// the old one had none.
+TEST_F(SizeCommandsTest, ASizeAndMeasuresAddedToAnEmptyStyleAreTaken) {
+  ASSERT_TRUE(StartStudio());
+  ASSERT_TRUE(WithEditor(16051, [](CSizeTableDlg& d) {
+    SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kNewTable, 0);
+    Ok(d);
+  }));
+  CStyleFile* style = Style();
+  ASSERT_NE(style, nullptr);
+  int rowsBefore = 0, columnsBefore = 0;
+  style->GetSizeTable().GetSize(&rowsBefore, &columnsBefore);
+  ASSERT_EQ(columnsBefore, 0);
+  ASSERT_TRUE(WithEditor(10504, [&](CSizeTableDlg& d) {
+    SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendSize, 0);
+    TypeInto(d, 2, 0, "chest");
+    TypeInto(d, 2, 1, "waist");
+    TypeInto(d, 4, rowsBefore, "92");  // the appended size's column
+    Ok(d);
+  }));
+  int rows = 0, columns = 0;
+  style->GetSizeTable().GetSize(&rows, &columns);
+  EXPECT_EQ(rows, rowsBefore + 1);
+  ASSERT_EQ(columns, 2);
+  EXPECT_FLOAT_EQ(style->GetSizeTable().GetCell(rows, 1), 92.0f);
+  EXPECT_EQ(style->GetPieceTable().GetPieceCount(), rows);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+}
+
 // The sample pattern in the pattern design window: its pieces are garment pieces
 // with a variant per size, not one entry per size row.
 class SampleSizeTableTest : public SizeCommandsTest {

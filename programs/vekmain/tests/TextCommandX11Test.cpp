@@ -14,7 +14,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "control/ParamBranches.h"
 #include "platform/ui/DialogManager.h"
 #include "pattern/Shape.h"

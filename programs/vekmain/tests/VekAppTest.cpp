@@ -23,7 +23,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
-#include "control/DesignController.h"
+#include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
 #include "formula/CommandScript.h"
@@ -47,6 +47,7 @@
 #include "testkit/ScopedProgramFolder.h"
 #include "testkit/TempProgramFolder.h"
 
+#include "platform/ui/Menu.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 
 namespace {
@@ -487,6 +488,88 @@ TEST_F(StudioTest, ModulesFollowTheActiveWindowAndSwitchOnTheSameStyle) {
   EXPECT_EQ(::GetMenu(frame->m_hWnd), frame->ModuleMenu(CVekApp::kMainFrameResource));
   frame->GetActiveDocument();
   EXPECT_EQ(m_app->m_pCurrentTemplate, nullptr);
+}
+
+// A changed style open in three module windows: exit asks about it once, naming it,
+// and Cancel keeps every window.
+TEST_F(StudioTest, ExitAsksOnceAboutAStyleOpenInSeveralWindows) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  frame->SwitchModule(m_app->m_pGradingTemplate);
+  frame->SwitchModule(m_app->m_pPlotTemplate);
+  ASSERT_EQ(OpenDocuments(), 3u);
+  style->SetModified(1);
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDCANCEL);
+  EXPECT_FALSE(m_app->SaveAllModified());
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_NE(std::string(MessageBoxHook::LastText()).find("Bodice"), std::string::npos) << MessageBoxHook::LastText().GetString();
+  EXPECT_EQ(OpenDocuments(), 3u);
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDNO);
+  EXPECT_TRUE(m_app->SaveAllModified());
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+}
+
+// The File menu's recent-file item: greyed with its own text while the list is empty;
+// with files listed, one numbered item a file, and choosing one opens it.
+TEST_F(StudioTest, RecentFilesAreListedInTheFileMenuAndOpenWhenChosen) {
+  ASSERT_TRUE(StartStudio());
+  auto popupAfterUpdate = [&](HMENU popup) {
+    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    std::vector<std::string> items;
+    for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+      const UINT id = ::GetMenuItemID(popup, i);
+      items.push_back(std::to_string(id) + ((::GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) ? " grey " : " ") +
+                      std::string(GetMenuStringOf(popup, static_cast<UINT>(i), MF_BYPOSITION)));
+    }
+    return items;
+  };
+  HMENU popup = ::CreatePopupMenu();
+  ::AppendMenu(popup, MF_STRING, 16051, "New style");
+  ::AppendMenu(popup, MF_STRING, ID_FILE_MRU_FILE1, "Recent file");
+  ::AppendMenu(popup, MF_STRING, 57665, "Exit");
+  const std::string mru = std::to_string(ID_FILE_MRU_FILE1), second = std::to_string(ID_FILE_MRU_FILE1 + 1);
+  EXPECT_EQ(popupAfterUpdate(popup), (std::vector<std::string>{"16051 New style", mru + " grey Recent file", "57665 Exit"}));
+
+  const std::string bodice = m_folder / "Data/Bodice.pac", skirt = m_folder / "Data/Skirt.pac";
+  m_app->AddToRecentFileList(bodice.c_str());
+  m_app->AddToRecentFileList(skirt.c_str());
+  EXPECT_EQ(popupAfterUpdate(popup), (std::vector<std::string>{"16051 New style", mru + " &1 " + skirt,
+                                                              second + " &2 " + bodice, "57665 Exit"}));
+  // Opened again: the list is not doubled.
+  EXPECT_EQ(popupAfterUpdate(popup).size(), 4u);
+  ::DestroyMenu(popup);
+  Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+  ASSERT_EQ(OpenDocuments(), 1u);
+  EXPECT_EQ(std::string(ActiveDoc()->GetStyle()->GetPath()), bodice);
+}
+
+// The grading window of a style with no layer picked shows its first layer that holds
+// elements, says how to show more, and its View menu zooms.
+TEST_F(StudioTest, GradingShowsTheBaseLayerAndSaysHowToAddOthers) {
+  ASSERT_TRUE(StartStudio());
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Bodice.pac").c_str(), 0), 1);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  ASSERT_EQ(style->GetWorkingLayers().GetSize(), 0);
+  CIntArray used;
+  ASSERT_GT(style->GetUsedLayerNumbers(used), 0);
+  used.SortAscending();
+  Frame()->SwitchModule(m_app->m_pGradingTemplate);
+  ASSERT_EQ(style->GetWorkingLayers().GetSize(), 1);
+  EXPECT_EQ(style->GetWorkingLayers().GetAt(0), used.GetAt(0));
+  EXPECT_NE(std::string(g_statusText.m_prompt).find("layer strip"), std::string::npos) << g_statusText.m_prompt;
+  HMENU bar = ::GetMenu(Frame()->m_hWnd);
+  for (UINT zoom : {12101u, 12102u, 12111u, 12112u, 12113u}) {
+    SCOPED_TRACE(zoom);
+    EXPECT_NE(::GetMenuState(bar, zoom, MF_BYCOMMAND), static_cast<UINT>(-1));
+  }
+  // A layer picked already is kept as it is.
+  Frame()->SwitchModule(m_app->m_pPatternTemplate);
+  Frame()->SwitchModule(m_app->m_pGradingTemplate);
+  EXPECT_EQ(style->GetWorkingLayers().GetSize(), 1);
 }
 
 TEST_F(StudioTest, TheControllerKeepsNoPainterOfAClosedWindow) {

@@ -20,9 +20,9 @@ class CDrawStepsOnly : public CToolStepPort {
   int16_t DimensionStep2(CDesignController&, CGeoRef*) override { return 1; }
   int16_t DimensionStep3(CDesignController&, CGeoRef*) override { return 1; }
   CGeoRef MeasureBox(CDesignController&, CGeoRef*) override { return {}; }
-  int16_t CurveStep10813(int16_t, CDesignController&, int16_t, CGeoRef*) override { return 1; }
-  int16_t CurveStep(CDesignController&, CGeoRef*, int16_t) override { return 1; }
-  int16_t CurveStepB(CDesignController&, CGeoRef*, int16_t) override { return 1; }
+  int16_t ModifyCurvePoints(int16_t, CDesignController&, int16_t, CGeoRef*) override { return 1; }
+  int16_t MergeCurves(CDesignController&, CGeoRef*, int16_t) override { return 1; }
+  int16_t SquareCurveToLine(CDesignController&, CGeoRef*, int16_t) override { return 1; }
 };
 
 // Steps of `letters`, the X among them running `action` with its next step `next`
