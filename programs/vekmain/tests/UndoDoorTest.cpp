@@ -18,6 +18,7 @@
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 #include "shell/SizeTabStrip.h"
+#include "studio/StudioController.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
