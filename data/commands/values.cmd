@@ -6,6 +6,7 @@
 
 command 12001 ValueX
   name 20721
+  short VX
   group 5 2 1
   history -1
   step P 1 20613                  # the point
@@ -14,6 +15,7 @@ end
 
 command 12002 ValueY
   name 20722
+  short VY
   group 5 2 2
   history -1
   step P 1 20613
@@ -22,6 +24,7 @@ end
 
 command 12003 ValueDistance
   name 20723
+  short VD
   group 5 2 3
   history -1
   step P 1 20615                  # the first point
@@ -31,6 +34,7 @@ end
 
 command 12004 ValueLength
   name 20724
+  short VL
   group 5 2 4
   history -1
   step E 1 20617                  # the element
@@ -39,6 +43,7 @@ end
 
 command 12005 ValueDistanceX
   name 20725
+  short VDX
   group 5 2 5
   history -1
   step P 1 20615
@@ -48,6 +53,7 @@ end
 
 command 12006 ValueDistanceY
   name 20726
+  short VDY
   group 5 2 6
   history -1
   step P 1 20615
@@ -57,6 +63,7 @@ end
 
 command 12007 ValueAngle
   name 20727
+  short VAN
   group 5 2 7
   history -1
   step P 1 20615
@@ -66,6 +73,7 @@ end
 
 command 12008 ValueLengthBetween
   name 20728
+  short VLB
   group 5 2 8
   history -1
   step E 1 20617                  # the element
@@ -76,6 +84,7 @@ end
 
 command 12010 ValueRuleX
   name 20729
+  short VRX
   group 5 2 10
   history -1
   step P 1 20618                  # the grading point
@@ -84,6 +93,7 @@ end
 
 command 12011 ValueRuleY
   name 20730
+  short VRY
   group 5 2 11
   history -1
   step P 1 20618
@@ -92,6 +102,7 @@ end
 
 command 12012 ValueLengthDifference
   name 20731
+  short VLD
   group 5 2 12
   history -1
   step E 1 20617                  # the element whose length counts
@@ -101,6 +112,7 @@ end
 
 command 12013 ValueLengthSum
   name 20732
+  short VLS
   group 5 2 13
   history -1
   step E 1 20617

@@ -120,6 +120,10 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {18011, Kind39Row},
     {18012, PointLabelsRow},
     {18013, SpecialElementsRow},
+    // The same switches from the pattern design menu's options, for the grading window.
+    {18014, Kind39Row},
+    {18015, PointLabelsRow},
+    {18016, SpecialElementsRow},
 };
 
 template <typename Row>
