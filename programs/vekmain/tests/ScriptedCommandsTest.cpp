@@ -1,22 +1,26 @@
-// The zoom window at a typed scale on the headless studio: a click and a scale typed in
-// the status-bar input set the view's window from the click at that scale, and the
-// command waits for the next window.
+// Commands of the studio's menus run on the headless studio as a user runs them: the
+// zoom window at a typed scale (a click and a scale typed in the status-bar input set
+// the view's window from the click at that scale, and the command waits for the next
+// window) and a measure between two clicked points (listed in the key-in bar).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/StatusText.h"
+#include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
 #include "programs/vekmain/ZoomAtScale.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "studio/KeyInBar.h"
 
 namespace {
 
 using namespace vk_studio_test;
 
-class ZoomAtScaleTest : public StudioTest {
+class ScriptedCommandsTest : public StudioTest {
  protected:
   static void Pump() {
     MSG m;
@@ -39,7 +43,7 @@ class ZoomAtScaleTest : public StudioTest {
   }
 };
 
-TEST_F(ZoomAtScaleTest, APointAndAScaleSetTheWindowAndTheCommandWaitsForTheNext) {
+TEST_F(ScriptedCommandsTest, APointAndAScaleSetTheWindowAndTheCommandWaitsForTheNext) {
   ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
   ASSERT_NE(View(), nullptr);
   Frame()->SendMessage(WM_COMMAND, 12114, 0);
@@ -74,6 +78,34 @@ TEST_F(ZoomAtScaleTest, APointAndAScaleSetTheWindowAndTheCommandWaitsForTheNext)
   EXPECT_FLOAT_EQ(kept.x0, after.x0);
   EXPECT_FLOAT_EQ(kept.x1, after.x1);
   EXPECT_EQ(g_designController.GetCurrentScript(), script);
+  while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
+}
+
+TEST_F(ScriptedCommandsTest, TwoClickedPointsAreMeasuredInTheKeyInBarAndTheNextMeasureIsAsked) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  ASSERT_NE(View(), nullptr);
+  Frame()->SendMessage(WM_COMMAND, 12408, 0);
+  Pump();
+  CCommandScript* script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  ASSERT_EQ(script->GetCommandId(), 12408);
+  EXPECT_STRNE(g_statusText.m_prompt, "");
+  CKeyInBar& bar = Frame()->m_keyInBar;
+  bar.GetValues().Clear();
+  Click(20, 20);
+  Click(220, 160);
+  EXPECT_EQ(bar.GetMeasureMode(), 1);
+  EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarMode], 3) << "the bar shows the measurement";
+  EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarShown], 1);
+  Frame()->OnIdleBars();  // the bar is shown with the next layout
+  EXPECT_TRUE(bar.IsWindowVisible());
+  // Some size has the straight distance between two points 200 pixels apart.
+  float largest = 0;
+  for (int k = 0; k < CKeyInValues::kMaxSizes; ++k) largest = std::max(largest, bar.GetValues().v[2][k]);
+  EXPECT_GT(largest, 0.0f);
+  // The measure starts again for the next two points.
+  ASSERT_EQ(g_designController.GetCurrentScript(), script);
+  EXPECT_EQ(script->m_currentStep, 0);
   while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
 }
 
