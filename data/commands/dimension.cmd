@@ -74,7 +74,7 @@ end
 # Measures (no group work): the execute step hands the picks to the key-in bar, which
 # lists the measure for every shown size and shows itself with the measurement face;
 # the command then starts again for the next measure until the right button or Esc.
-# Nothing is stored and nothing is recorded. Texts 21730 to 21745.
+# Nothing is stored and nothing is recorded. Texts 21730 to 21746.
 
 command 12408 MeasureDistance
   name 21730
@@ -86,6 +86,20 @@ command 12408 MeasureDistance
   step P 2 21736                  # 1: the two points
   step X 12408 1 alt=0            # 2: measured; anything but two points ends
   step L -12408 0                 # 3: the key-in bar stays up
+end
+
+# The same measure between a point of one shown size and a point of another: the
+# distances of the two picks as they lie, one result.
+command 12406 MeasureBetweenSizes
+  name 21745
+  group none
+  history 0
+  history-kind 1
+  restart 1
+  short MS
+  step P 2 21746                  # 1: a point in one size, then one in another
+  step X 12408 1 alt=0
+  step L -12408 0
 end
 
 command 12409 MeasureAngle

@@ -53,13 +53,14 @@ TEST_F(ScriptedCommandsTest, APointAndAScaleSetTheWindowAndTheCommandWaitsForThe
   ASSERT_EQ(script->GetCommandId(), 12114);
 
   CDevicePainter& painter = View()->GetPainter();
-  const DeviceRect device = painter.GetDeviceRect();
   const WorldRect before = painter.GetWorldWindow();
   Click(5, 5);
   ASSERT_EQ(script->m_currentStep, 1) << "the point taken, the scale asked";
   Type("2");
 
   const WorldRect after = painter.GetWorldWindow();
+  // The view's size as the zoom found it (a layout may have changed it since the start).
+  const DeviceRect device = painter.GetDeviceRect();
   const float perPixel = kScreenPixelWidth / 2 / kZoomAtScaleReduction;
   EXPECT_NEAR(after.x1 - after.x0, static_cast<float>(device.right - device.left) * perPixel, 1e-3f);
   EXPECT_NEAR(after.y1 - after.y0, static_cast<float>(device.bottom - device.top) * perPixel, 1e-3f);
