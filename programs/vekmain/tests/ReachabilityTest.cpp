@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "base/CommandTable.h"
 #include "base/FileStream.h"
 #include "base/StatusText.h"
+#include "base/SysAttr.h"
 #include "formula/CommandScript.h"
 #include "commands/CommandGroups.h"
 #include "commands/CurveToolAdapter.h"
@@ -50,6 +52,17 @@ struct Place {
 
 class ReachabilityTest : public StudioTest {
  protected:
+  // The commands show the key-in bar and change its face through the system words;
+  // the tests after these start from the words as they were.
+  void SetUp() override {
+    StudioTest::SetUp();
+    std::copy(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words), m_savedWords);
+  }
+  void TearDown() override {
+    StudioTest::TearDown();
+    std::copy(std::begin(m_savedWords), std::end(m_savedWords), g_sysAttr.m_words);
+  }
+  int16_t m_savedWords[kSysAttrWords] = {};
   void Command(uint32_t id) { Frame()->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); }
 
   std::string Status(UINT id) const {
@@ -293,10 +306,8 @@ TEST_F(ReachabilityTest, EveryCommandHandedToTheControllerStartsWithSomethingThe
              !driver.MessageBoxes().empty() || PatternBytes(data) != before;
     }
     if (!seen && id == kReferenceWindowCommand) {
-      // Its window is the frame's: shown in the studio, where its buttons start the
-      // reference grading commands.
-      Command(16087);
-      Command(id);
+      // Its window is the frame's, where its buttons start the reference grading
+      // commands.
       CReferenceWnd* window = Frame()->GetReferenceWnd();
       seen = window != nullptr && window->m_hWnd != nullptr && window->IsWindowVisible();
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #include "base/StatusText.h"
@@ -22,6 +23,17 @@ using namespace vk_studio_test;
 
 class ScriptedCommandsTest : public StudioTest {
  protected:
+  // The commands show the key-in bar and change its face through the system words;
+  // the tests after these start from the words as they were.
+  void SetUp() override {
+    StudioTest::SetUp();
+    std::copy(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words), m_savedWords);
+  }
+  void TearDown() override {
+    StudioTest::TearDown();
+    std::copy(std::begin(m_savedWords), std::end(m_savedWords), g_sysAttr.m_words);
+  }
+  int16_t m_savedWords[kSysAttrWords] = {};
   static void Pump() {
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
