@@ -8,7 +8,7 @@
 #include "formula/ElementGeometry.h"
 #include "geometry/GeometryEngine.h"
 #include "studio/VekView.h"
-#include "studio/ViewTool.h"
+#include "shell/ViewTool.h"
 
 bool ZoomWindowAtScale(CVekView& view, CCommandScript& script) {
   FPoint at;

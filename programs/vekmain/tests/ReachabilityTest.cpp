@@ -35,7 +35,7 @@
 #include "programs/vekmain/CommandHub.h"
 #include "programs/vekmain/MenuTables.h"
 #include "programs/vekmain/StepFamilies.h"
-#include "programs/vekmain/ToolBars.h"
+#include "shell/ToolBarEx.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"

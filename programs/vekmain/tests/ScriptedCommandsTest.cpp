@@ -16,6 +16,7 @@
 #include "programs/vekmain/ZoomAtScale.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 #include "studio/KeyInBar.h"
+#include "studio/StudioController.h"
 
 namespace {
 
