@@ -65,7 +65,11 @@ int16_t CInputModeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
   CCommandScript* parent = c.GetParentScript();
   if (named == nullptr || current == nullptr || parent == nullptr) return GroupResult::kDone;
   if (named->row == CommandRows::Row::kPickMode) {
-    if (second == current->m_pickMode) return GroupResult::kDone;
+    // Chosen again at the same step, it changes nothing and keeps what was typed. The
+    // waiting command's mode is the one compared (the switch itself has no steps, so
+    // always mode 0, which would leave "nearest" unreachable).
+    if (second == parent->m_pickMode && parent->m_modeLock == 1 && parent->m_lockStep == parent->m_currentStep)
+      return GroupResult::kDone;
     // A new pick mode starts the waiting step's typed input afresh.
     parent->m_typedOffset[0] = 0;
     parent->m_value = 0;

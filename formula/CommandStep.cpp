@@ -148,13 +148,14 @@ int16_t TranslateCommandTexts(CCommandScript* script) {
   if (script == nullptr) return 3;
   ScriptCommand& command = script->GetCommand();
   char text[128] = {};
-  g_textTable.Query(1, command.nameNumber, text);
+  // Text numbers are the record's unsigned words: those above 32767 are texts too.
+  g_textTable.Query(1, static_cast<uint16_t>(command.nameNumber), text);
   text[sizeof text - 1] = '\0';
   if (char* open = std::strchr(text, '(')) *open = '\0';
   std::memcpy(script->m_name, text, sizeof script->m_name);
   if (command.steps.empty()) return 3;
   for (ScriptStep& step : command.steps) {
-    g_textTable.Query(1, step.promptNumber, step.prompt);
+    g_textTable.Query(1, static_cast<uint16_t>(step.promptNumber), step.prompt);
     step.prompt[sizeof step.prompt - 1] = '\0';
     step.code = StepCodeOfLetter(step.letter[0]);
   }

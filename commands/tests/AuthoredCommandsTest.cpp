@@ -340,8 +340,7 @@ TEST_F(AuthoredCommandsTest, APlacedCopyGoesWhereItIsClickedFlippedAsTheKeysAsk)
 
 // The mode switches as the table has them, each started while delete elements waits
 // for its picks on the sample: the waiting command takes the pick or point mode and
-// locks it; the switch to the pick mode the switch itself has (nearest, 0) changes
-// nothing. Nothing of the pattern changes.
+// locks it, the nearest pick (mode 0) as well. Nothing of the pattern changes.
 TEST_F(AuthoredCommandsTest, ModeSwitchesSetTheWaitingCommandsMode) {
   struct Row {
     int32_t command;
@@ -349,7 +348,7 @@ TEST_F(AuthoredCommandsTest, ModeSwitchesSetTheWaitingCommandsMode) {
     int16_t lock;
   };
   const Row rows[] = {
-      {13101, -1, -1, 0}, {13102, 1, -1, 1}, {13103, 2, -1, 1}, {13104, 3, -1, 1}, {13105, 4, -1, 1},
+      {13101, 0, -1, 1},  {13102, 1, -1, 1}, {13103, 2, -1, 1}, {13104, 3, -1, 1}, {13105, 4, -1, 1},
       {13106, 5, -1, 1},  {13111, -1, 0, 2}, {13113, -1, 2, 2}, {13114, -1, 3, 2}, {13115, -1, 4, 2},
       {13116, -1, 5, 2},  {13117, -1, 6, 2},
   };

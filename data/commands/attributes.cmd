@@ -71,6 +71,7 @@ end
 
 command 12803 MarkingCircles
   name 20710
+  short MKC
   group 6 5 12
   history 1
   step Q 1 20606                  # 1: the radius

@@ -67,6 +67,7 @@ end
 
 command 21690 SimilarOntoElements
   name 21655
+  short SOE
   group 2 3 3
   history -2
   step D 1 21668                  # 1: the reference curve
@@ -75,6 +76,7 @@ end
 
 command 21691 SimilarBetweenPoints
   name 21656
+  short SBP
   group 2 3 4
   history -2
   step D 1 21668                  # 1: the reference curve
@@ -123,6 +125,7 @@ end
 
 command 21692 ReshapeCurveStart
   name 21677
+  short RCS
   group 2 3 5
   history -2
   step D 1 21679                  # 1: the element
@@ -132,6 +135,7 @@ end
 
 command 10835 CornerMergeCurves
   name 21695
+  short CMC
   group 2 3 8
   history 1
   step D 1 21685                  # 1: the moving piece's curve, picked near the corner

@@ -16,6 +16,7 @@ end
 
 command 12402 ClearDimensionMarks
   name 21722
+  short DMC
   group 6 4 7
   history -2
   step E 100 21708                # 1: the elements
@@ -23,6 +24,7 @@ end
 
 command 12403 ClearPieceDimensionMarks
   name 21723
+  short DMP
   group 6 4 8
   history -2
   step A 0 0                      # every element of the piece
@@ -31,6 +33,7 @@ end
 # Drawn only: nothing is stored, no undo step and no history record.
 command 12404 Ruler
   name 21724
+  short RU
   group 6 4 9
   history 0
   history-kind 1
@@ -66,4 +69,98 @@ command 10417 MatchMove
   step Q 1 21706                  # 9: the action
   step X 10417 3 next=12 alt=7    # 10: recorded as input 11; a flip goes back to the clicks
   step P 1 0                      # 11: that point, for the replay (never asked)
+end
+
+# Measures (no group work): the execute step hands the picks to the key-in bar, which
+# lists the measure for every shown size and shows itself with the measurement face;
+# the command then starts again for the next measure until the right button or Esc.
+# Nothing is stored and nothing is recorded. Texts 21730 to 21746.
+
+command 12408 MeasureDistance
+  name 21730
+  group none
+  history 0
+  history-kind 1
+  restart 1
+  short MD
+  step P 2 21736                  # 1: the two points
+  step X 12408 1 alt=0            # 2: measured; anything but two points ends
+  step L -12408 0                 # 3: the key-in bar stays up
+end
+
+# The same measure between a point of one shown size and a point of another: the
+# distances of the two picks as they lie, one result.
+command 12406 MeasureBetweenSizes
+  name 21745
+  group none
+  history 0
+  history-kind 1
+  restart 1
+  short MS
+  step P 2 21746                  # 1: a point in one size, then one in another
+  step X 12408 1 alt=0
+  step L -12408 0
+end
+
+command 12409 MeasureAngle
+  name 21731
+  group none
+  history 0
+  history-kind 1
+  restart 1
+  short MA
+  step E 2 21737                  # 1: the two lines
+  step X 12409 1 alt=0
+  step L -12409 0
+end
+
+command 12412 CompareLengths
+  name 21732
+  group none
+  history 0
+  history-kind 1
+  restart 1
+  short MC
+  step D 100 21738                # 1: the first group of elements
+  step D 100 21739                # 2: the second group
+  step X 12412 1 alt=0
+  step L -12412 0
+end
+
+command 12407 MeasureElement
+  name 21733
+  group none
+  history 0
+  history-kind 1
+  restart 1
+  short ME
+  step E 1 21740                  # 1: the element
+  step X 12407 1 alt=0
+  step L -12407 0
+end
+
+command 12415 MeasureLength
+  name 21734
+  group none
+  history 0
+  history-kind 1
+  restart 1
+  short ML
+  step D 100 21741                # 1: the elements whose lengths are added
+  step X 12415 1 alt=0
+  step L -12415 0
+end
+
+# Grading: the values of the named points picked, per size; the key-in bar keeps them
+# for the grading rule entry.
+command 14303 MeasureNamedPoints
+  name 21735
+  group none
+  history 0
+  history-kind 1
+  restart 1
+  short MN
+  step P 100 21742                # 1: the named points
+  step X 14303 1 alt=0
+  step L -14303 0
 end

@@ -85,6 +85,7 @@ end
 
 command 10225 ConnectingLines
   name 20758
+  short CL
   group 1 1 25
   history -2
   step E 1 20644
@@ -119,6 +120,7 @@ end
 
 command 10202 Line
   name 20763
+  short LN
   group 1 1 2
   history -2
   step P 1 20631                  # 1: the start
@@ -290,6 +292,7 @@ end
 
 command 10222 ArcChain
   name 20772
+  short AC
   group 1 1 22
   history -2
   step P 2 20661                  # 1: the two ends

@@ -55,6 +55,7 @@ end
 
 command 10423 MoveByOffsets
   name 20965
+  short MO
   group 2 1 18
   history 1
   step E 100 20931 flags=1        # 1: the elements
@@ -132,6 +133,7 @@ end
 
 command 10420 StraightenLevel
   name 20973
+  short SL
   group 2 1 13
   history 1
   step E 100 20948                # 1: the elements
@@ -141,6 +143,7 @@ end
 
 command 10422 StraightenPiece
   name 20974
+  short SPC
   group 2 1 17
   history 1
   step E 1 20952                  # 1: an element of the piece
@@ -148,6 +151,7 @@ end
 
 command 10424 AlignSizes
   name 20975
+  short AS
   group 2 1 19
   history 1
   step E 100 20954                # 1: the elements
@@ -171,6 +175,7 @@ end
 # alignment options for the move along two lines.
 command 10404 MeasureAlignment
   name 20981
+  short MAL
   group none
   history 1
   history-kind 1

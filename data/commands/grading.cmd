@@ -408,6 +408,7 @@ end
 # piece: removed, or made for a layer piece without outline lists.
 command 14821 RemoveOutlineLinks
   name 23029
+  short OLR
   group 8 5 11
   history -2
   step P 2 23063
@@ -415,6 +416,7 @@ end
 
 command 14822 LinkOutlineToCopy
   name 23030
+  short OLC
   group 8 5 12
   history -2
   step P 2 23063
@@ -422,6 +424,7 @@ end
 
 command 14823 LinkTwoOutlines
   name 23031
+  short OLT
   group 8 5 13
   history -2
   step P 2 23063

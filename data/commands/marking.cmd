@@ -3,6 +3,7 @@
 
 command 13001 Band
   name 20741
+  short BND
   group 9 1 1
   history -2
   step E 1 20620                  # 1: the elements the band follows
@@ -11,6 +12,7 @@ end
 
 command 13002 MarginFrame
   name 20742
+  short MFR
   group 9 1 2
   history -2
   step L 13002 0                  # 1: the four margins
@@ -24,6 +26,7 @@ end
 # places the copy as it is.
 command 13003 PlacedCopy
   name 20743
+  short PCY
   group 9 1 3
   history -2
   step D 100 20623                # 1: the elements copied; a right click ends the picking

@@ -138,6 +138,7 @@ end
 
 command 10825 ScaleByPointPairs
   name 21414
+  short SCP
   group 2 2 13
   history -2
   step D 100 21404                # 1: the elements

@@ -12,6 +12,7 @@ end
 
 command 12702 PartPaste
   name 20713
+  short PP
   group 6 6 2
   history 1
   step L 12702 0                  # 1: the part file and how it is combined

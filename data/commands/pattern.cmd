@@ -140,6 +140,7 @@ end
 # the outline element its outer end (else its inner end) lies inside.
 command 11206 DartAtCentreLines
   name 22150
+  short DCL
   group 4 1 1
   history -2
   step L 11206 0                  # 1: the dart settings
@@ -299,6 +300,7 @@ end
 
 command 11248 DartOnDrawnLine
   name 22811
+  short DDL
   group 4 1 15
   history -2
   step L 11248 0                  # 1: the dart settings (the centre line's length)

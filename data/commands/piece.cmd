@@ -41,6 +41,7 @@ end
 
 command 16097 RemovePieceShrinkage
   name 21755
+  short RPS
   group 2 5 15
   history -2
   step D 100 21761                # 1: the piece's elements with its attribute element
@@ -120,6 +121,7 @@ end
 # and every piece's position recorded and restored in every size.
 command 11238 PieceToBase
   name 21805
+  short PB
   group 2 5 10
   history -2
   step D 100 21806                # 1: an element of each piece
@@ -127,12 +129,14 @@ end
 
 command 11239 MarkPiecePositions
   name 21807
+  short PPM
   group 2 5 11
   history -2
 end
 
 command 11240 RestorePiecePositions
   name 21808
+  short PPR
   group 2 5 12
   history -2
 end
@@ -181,6 +185,7 @@ end
 # Drawn only: nothing is stored, no undo step and no history record.
 command 11814 SeamWidthLabels
   name 22100
+  short SWL
   group 6 2 6
   history 0
   history-kind 1
@@ -212,4 +217,21 @@ command 11242 PieceInformation
   history 0
   history-kind 1
   step L 11242 0                  # the table
+end
+
+# The net pattern: the seam allowance taken back off a cut outline, widths per edge as
+# for the allowance; the edges' picked places and widths are kept with the step, and
+# the piece tool's working seam state shows the result.
+command 11817 NetPattern
+  name 21743
+  group none
+  history 0
+  history-kind 1
+  step D 100 21482                # 1: the outline's edges
+  step X 11817 1 alt=0            # 2: chained and taken back; no outline: done
+  step P 100 21483                # 3: points on the edges with widths of their own
+  step Q 1 21484                  # 4: their widths
+  step A 0 0                      # 5: the places kept (filled by step 7)
+  step A 0 0                      # 6: the widths kept
+  step X 11817 2 alt=0            # 7: the widths applied
 end

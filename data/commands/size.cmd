@@ -12,3 +12,13 @@ command 10842 CarryCurveToSizes
   code CRVS
   step E 1 20007                  # the curve whose shape the other sizes take
 end
+
+# The same carry, with the curve looked for in every size first: a size that lacks it
+# is shown alone, and the curve is picked there before the shape is carried.
+command 10841 CarryCurvePicked
+  name 21744
+  group 2 3 21
+  history -2
+  step E 1 20007                  # 1: the curve whose shape the other sizes take
+  step X 10841 1                  # 2: found, or picked, in every size
+end

@@ -106,6 +106,7 @@ end
 
 command 11107 ReplaceSymbols
   name 22356
+  short RSY
   group 3 2 3
   history -2
   step E 100 22373                # 1: the symbols

@@ -6,6 +6,7 @@
 
 command 12001 ValueX
   name 20721
+  short VX
   group 5 2 1
   operation ValueX
   history -1
@@ -15,6 +16,7 @@ end
 
 command 12002 ValueY
   name 20722
+  short VY
   group 5 2 2
   operation ValueY
   history -1
@@ -24,6 +26,7 @@ end
 
 command 12003 ValueDistance
   name 20723
+  short VD
   group 5 2 3
   operation ValueDistance
   history -1
@@ -34,6 +37,7 @@ end
 
 command 12004 ValueLength
   name 20724
+  short VL
   group 5 2 4
   operation ValueLength
   history -1
@@ -43,6 +47,7 @@ end
 
 command 12005 ValueDistanceX
   name 20725
+  short VDX
   group 5 2 5
   operation ValueDistanceX
   history -1
@@ -53,6 +58,7 @@ end
 
 command 12006 ValueDistanceY
   name 20726
+  short VDY
   group 5 2 6
   operation ValueDistanceY
   history -1
@@ -63,6 +69,7 @@ end
 
 command 12007 ValueAngle
   name 20727
+  short VAN
   group 5 2 7
   operation ValueAngle
   history -1
@@ -73,6 +80,7 @@ end
 
 command 12008 ValueLengthBetween
   name 20728
+  short VLB
   group 5 2 8
   operation ValueLengthBetween
   history -1
@@ -84,6 +92,7 @@ end
 
 command 12010 ValueRuleX
   name 20729
+  short VRX
   group 5 2 10
   operation ValueRuleX
   history -1
@@ -93,6 +102,7 @@ end
 
 command 12011 ValueRuleY
   name 20730
+  short VRY
   group 5 2 11
   operation ValueRuleY
   history -1
@@ -102,6 +112,7 @@ end
 
 command 12012 ValueLengthDifference
   name 20731
+  short VLD
   group 5 2 12
   operation ValueLengthDifference
   history -1
@@ -112,6 +123,7 @@ end
 
 command 12013 ValueLengthSum
   name 20732
+  short VLS
   group 5 2 13
   operation ValueLengthSum
   history -1

@@ -43,8 +43,21 @@ BEGIN_MESSAGE_MAP(CSizeNameLibDlg, CDialog)
   ON_BN_CLICKED(1004, OnTakeNames)
   ON_BN_CLICKED(1002, OnSelectAll)
   ON_BN_CLICKED(1001, OnInsertSelected)
+  ON_BN_CLICKED(1099, OnTexts)
   ON_MESSAGE(WM_USER + 97, OnCellKey)
 END_MESSAGE_MAP()
+
+namespace {
+SizeNameTextPicker g_textPicker = nullptr;
+}  // namespace
+
+void SetSizeNameTextPicker(SizeNameTextPicker picker) { g_textPicker = picker; }
+
+void CSizeNameLibDlg::OnTexts() {
+  if (g_textPicker == nullptr || !m_edit.IsWindowEnabled()) return;
+  g_textPicker(this, &m_edit);
+  m_edit.SetFocus();
+}
 
 std::string CSizeNameLibDlg::LibraryPath() {
   char path[256] = {};
@@ -66,8 +79,7 @@ bool CSizeNameLibDlg::CreatePanel(CWnd* parent) {
                              {IDCANCEL, 205}};
   for (const auto& b : buttons)
     if (CWnd* w = GetDlgItem(b[0])) w->MoveWindow(166, b[1], 52, 20);
-  // The text library dialog is not built yet.
-  if (CWnd* texts = GetDlgItem(kTexts)) texts->EnableWindow(FALSE);
+  if (CWnd* texts = GetDlgItem(kTexts)) texts->EnableWindow(g_textPicker != nullptr);
   m_edit.Create(WS_CHILD | ES_AUTOHSCROLL | WS_BORDER, CRect(0, 0, 0, 0), this, kEditor);
   m_edit.SetFont(&m_font);
   m_edit.EnableWindow(FALSE);

@@ -11,6 +11,12 @@
 #include "dialogs/size/SizeTableDlg.h"
 #include "pattern/SizeNameFile.h"
 
+// The text library's picker, handed in by the program (the library dialogs sit above
+// this folder): run modally over `parent`, it puts a picked text into `target` at its
+// selection. Without one the Texts button stays disabled.
+using SizeNameTextPicker = void (*)(CWnd* parent, CEdit* target);
+void SetSizeNameTextPicker(SizeNameTextPicker picker);
+
 class CSizeNameLibDlg : public CDialog {
   DECLARE_DYNAMIC(CSizeNameLibDlg)
  public:
@@ -51,6 +57,8 @@ class CSizeNameLibDlg : public CDialog {
   void OnTakeNames();
   void OnSelectAll();
   void OnInsertSelected();
+  // A library text into the field being edited; nothing while no field is.
+  void OnTexts();
   void OnClose();
   void OnOK() override { OnSaveAs(); }
   void OnCancel() override { OnClose(); }

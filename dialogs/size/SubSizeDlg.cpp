@@ -119,6 +119,8 @@ IMPLEMENT_DYNAMIC(CSubSizeNamesDlg, CDialog)
 BEGIN_MESSAGE_MAP(CSubSizeNamesDlg, CDialog)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
+  ON_MESSAGE(WM_CELL_MOVE, OnCellMove)
+  ON_MESSAGE(WM_CELL_ENTER, OnCellEnter)
 END_MESSAGE_MAP()
 
 CSubSizeNamesDlg::CSubSizeNamesDlg(int columns, int rows, CWnd* parent)
@@ -205,6 +207,48 @@ void CSubSizeNamesDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     RefreshGrid();
   }
   ::SendMessage(::GetDlgItem(m_hWnd, kVertBar), SBM_SETPOS, static_cast<WPARAM>(m_v), TRUE);
+}
+
+bool CSubSizeNamesDlg::Step(bool back, int* index, int* position, int largest, int visible) {
+  const int before = *position;
+  if (back) {
+    if (*index > 0) --*index;
+    else if (*position > 0) --*position;
+    else if (largest > 0) *position = largest, *index = visible - 1;
+  } else {
+    if (*index < visible - 1) ++*index;
+    else if (*position < largest) ++*position;
+    else *position = 0, *index = 0;
+  }
+  return *position != before;
+}
+
+LRESULT CSubSizeNamesDlg::OnCellMove(WPARAM direction, LPARAM id) {
+  const int b = static_cast<int>(id) - kFirstEdit;
+  if (b < 0 || b >= m_visibleColumns * m_visibleRows) return 0;
+  // What was typed stays when the grid scrolls.
+  StoreGrid();
+  int i = b / m_visibleRows, j = b % m_visibleRows;
+  bool scrolled = false;
+  switch (direction) {
+    case 1: scrolled = Step(true, &i, &m_h, m_maxH, m_visibleColumns); break;
+    case 3: scrolled = Step(false, &i, &m_h, m_maxH, m_visibleColumns); break;
+    case 2: scrolled = Step(true, &j, &m_v, m_maxV, m_visibleRows); break;
+    case 4: scrolled = Step(false, &j, &m_v, m_maxV, m_visibleRows); break;
+    default: return 0;
+  }
+  if (scrolled) {
+    RefreshGrid();
+    ::SendMessage(::GetDlgItem(m_hWnd, kHorzBar), SBM_SETPOS, static_cast<WPARAM>(m_h), TRUE);
+    ::SendMessage(::GetDlgItem(m_hWnd, kVertBar), SBM_SETPOS, static_cast<WPARAM>(m_v), TRUE);
+  }
+  if (CWnd* edit = GetDlgItem(EditId(i, j))) edit->SetFocus();
+  return 0;
+}
+
+LRESULT CSubSizeNamesDlg::OnCellEnter(WPARAM, LPARAM) {
+  OnOK();
+  return 0;
 }
 
 void CSubSizeNamesDlg::OnOK() {

@@ -29,6 +29,11 @@ class CSubSizeNamesDlg : public CDialog {
   void OnOK() override;
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  // An arrow key in a name field (wParam 1 left, 2 up, 3 right, 4 down; lParam the
+  // field's id): the next field that way, the grid scrolled or wrapped round at its
+  // edge. Enter in a field is OK.
+  LRESULT OnCellMove(WPARAM direction, LPARAM id);
+  LRESULT OnCellEnter(WPARAM, LPARAM);
   // The control ids of visible cell (i, j): its edit and its check box.
   int EditId(int i, int j) const { return kFirstEdit + i * m_visibleRows + j; }
   int BoxId(int i, int j) const { return kFirstBox + i * m_visibleRows + j; }
@@ -36,6 +41,9 @@ class CSubSizeNamesDlg : public CDialog {
  private:
   void RefreshGrid();
   void StoreGrid();
+  // One step along an axis: the visible index, the scroll position and its largest
+  // value, the visible count; true when the position changed.
+  static bool Step(bool back, int* index, int* position, int largest, int visible);
   int m_columns, m_rows, m_visibleColumns, m_visibleRows;
   int m_h = 0, m_v = 0, m_maxH = 0, m_maxV = 0;
   std::vector<std::unique_ptr<CButton>> m_boxes;

@@ -120,6 +120,10 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {kCommandKind39LinesSwitch, Kind39Row},
     {kCommandGradePointLabelsSwitch, PointLabelsRow},
     {kCommandGradeSpecialElementsSwitch, SpecialElementsRow},
+    // The same switches from the pattern design menu's options, for the grading window.
+    {kCommandKind39LinesSwitchDesign, Kind39Row},
+    {kCommandGradePointLabelsSwitchDesign, PointLabelsRow},
+    {kCommandGradeSpecialElementsSwitchDesign, SpecialElementsRow},
 };
 
 template <typename Row>

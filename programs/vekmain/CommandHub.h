@@ -77,6 +77,9 @@ enum : uint32_t {
   kCommandKind39LinesSwitch = 18011,
   kCommandGradePointLabelsSwitch = 18012,
   kCommandGradeSpecialElementsSwitch = 18013,
+  kCommandKind39LinesSwitchDesign = 18014,
+  kCommandGradePointLabelsSwitchDesign = 18015,
+  kCommandGradeSpecialElementsSwitchDesign = 18016,
 };
 
 // Stage one: no view needed. `ends`: the call stops after the action.

@@ -1,4 +1,5 @@
 #include "programs/vekmain/MainFrame.h"
+#include "programs/vekmain/ZoomAtScale.h"
 
 #include <algorithm>
 #include <cstring>
@@ -582,6 +583,11 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
       break;
     }
     case kInputComplete:
+      // The zoom window at a scale shows its window, then goes on by itself.
+      if (script != nullptr && script->GetCommandId() == kCommandZoomWindow && ZoomWindowAtScale(*view, *script)) {
+        m_pKeyInTarget = nullptr;
+        break;
+      }
       g_designController.OnViewMessage(kInputComplete, 0, argument);
       SetKeyInText("");
       m_pKeyInTarget = nullptr;

@@ -26,6 +26,8 @@
 #include "devices/DevManager.h"
 #include "dialogs/files/PatternOpenDlg.h"
 #include "dialogs/library/Registration.h"
+#include "dialogs/library/TextLibDlg.h"
+#include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/player/Registration.h"
 #include "dialogs/tool/PatternToolDialogs.h"
 #include "dialogs/tool/ToolDialog.h"
@@ -87,6 +89,14 @@ BEGIN_MESSAGE_MAP(CVekApp, CWinApp)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The size name library's Texts button: the text library as a picker into its field.
+void PickLibraryText(CWnd* parent, CEdit* target) {
+  CTextLibDlg picker(parent);
+  picker.m_mode = CTextLibDlg::kModePicker;
+  picker.m_target = target;
+  picker.DoModal();
+}
 
 // The move-point dialog edits a rule's value columns in the rule value dialog, and
 // Enter in the point rule window opens the grading rule table on its pattern.
@@ -356,6 +366,7 @@ BOOL CVekApp::InitInstance() {
   RegisterToolDialogs();
   RegisterPatternToolDialogs();
   RegisterLibraryDialogs();
+  SetSizeNameTextPicker(&PickLibraryText);
   ConnectGradingDialogs();
   RegisterPlayerDialogs();
   SetPlotFileNameAsker(&AskPlotFileNameDialog);

@@ -15,6 +15,7 @@
 #include "dialogs/size/tests/SizeTableKit.h"
 #include "dialogs/size/SizeNameLibDlg.h"
 #include "dialogs/size/SubSizeDlg.h"
+#include "dialogs/controls/GridEditControls.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/DialogTemplate.h"
@@ -333,6 +334,51 @@ TEST_F(SizeTableDlgTest, SubSizesRegroupTheSizesAndRemovingThemIsAsked) {
   EXPECT_EQ(dlg.m_model.data.subSizeCount, 3);
 }
 
+// The names grid of twelve main sizes (ten shown) and three sub sizes: the arrows go from
+// field to field, scroll at the grid's edge and wrap round past its end (left from the
+// first column to the last, up from the first row only when the rows scroll); what was
+// typed stays through the scrolling, and Enter is OK.
+TEST_F(SizeTableDlgTest, TheNamesGridTakesTheArrowKeysAndEnter) {
+  CSubSizeNamesDlg dlg(12, 3);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 3; ++j) {
+      dlg.m_names.push_back("c" + std::to_string(i) + "r" + std::to_string(j));
+      dlg.m_flags.push_back(1);
+    }
+  const auto key = [](HWND h, WPARAM direction, int from) { SendMessage(h, WM_CELL_MOVE, direction, from); };
+  const auto focused = [](HWND h, int id) { return ::GetFocus() == ::GetDlgItem(h, id); };
+  constexpr WPARAM kLeft = 1, kUp = 2, kRight = 3, kDown = 4;
+  uitest::DialogScript script;
+  script.Then([&](HWND h) {
+    auto* names = static_cast<CSubSizeNamesDlg*>(CWnd::FromHandle(h));
+    key(h, kRight, names->EditId(0, 1));
+    EXPECT_TRUE(focused(h, names->EditId(1, 1)));
+    SetDlgItemText(h, names->EditId(9, 0), "typed");
+    key(h, kRight, names->EditId(9, 0));  // the last shown column: the grid scrolls
+    EXPECT_TRUE(focused(h, names->EditId(9, 0)));
+    EXPECT_EQ(uitest::Text(h, names->EditId(9, 0)), "c10r0");
+    EXPECT_EQ(uitest::Text(h, names->EditId(8, 0)), "typed");
+    key(h, kRight, names->EditId(9, 0));
+    EXPECT_EQ(uitest::Text(h, names->EditId(9, 0)), "c11r0");
+    key(h, kRight, names->EditId(9, 0));  // past the end: back to the first column
+    EXPECT_TRUE(focused(h, names->EditId(0, 0)));
+    EXPECT_EQ(uitest::Text(h, names->EditId(0, 0)), "c0r0");
+    key(h, kLeft, names->EditId(0, 2));  // before the start: the last column, scrolled
+    EXPECT_TRUE(focused(h, names->EditId(9, 2)));
+    EXPECT_EQ(uitest::Text(h, names->EditId(9, 2)), "c11r2");
+    key(h, kDown, names->EditId(9, 2));  // the rows do not scroll: round to the first
+    EXPECT_TRUE(focused(h, names->EditId(9, 0)));
+    key(h, kUp, names->EditId(9, 0));  // and up from the first row stays
+    EXPECT_TRUE(focused(h, names->EditId(9, 0)));
+    SetDlgItemText(h, names->EditId(9, 0), "last");
+    SendMessage(h, WM_CELL_ENTER, 0, 0);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(dlg.m_names[9 * 3 + 0], "typed");
+  EXPECT_EQ(dlg.m_names[11 * 3 + 0], "last");
+}
+
 TEST_F(SizeTableDlgTest, TheSubSizeTemplateHoldsEveryControlItsCodeNames) {
   CDialogTemplate t;
   CTemplateError e;
@@ -393,6 +439,41 @@ TEST_F(SizeTableDlgTest, LibraryNamesGoIntoTheTableAndTheLibraryIsKeptForNextTim
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].Name(), "chest");
   EXPECT_EQ(kept[1].Name(), "waist");
+}
+
+// The library's Texts button runs the program's text picker into the field being
+// edited, at its selection; with no field being edited it does nothing, and with no
+// picker handed in it is disabled.
+TEST_F(SizeTableDlgTest, TheTextsButtonPutsALibraryTextIntoTheFieldBeingEdited) {
+  static int picked = 0;
+  picked = 0;
+  const auto press = [](HWND h, UINT id) { SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  for (bool withPicker : {false, true}) {
+    SCOPED_TRACE(withPicker);
+    SetSizeNameTextPicker(withPicker ? [](CWnd*, CEdit* target) {
+      ++picked;
+      target->ReplaceSel("Waist");
+    } : nullptr);
+    CSizeTableDlg dlg;
+    ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
+                press(d.m_hWnd, CSizeTableDlg::kNameLibrary);
+                CSizeNameLibDlg* lib = d.Library();
+                ASSERT_NE(lib, nullptr);
+                EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(lib->m_hWnd, CSizeNameLibDlg::kTexts)) != FALSE, withPicker);
+                press(lib->m_hWnd, CSizeNameLibDlg::kTexts);  // no field being edited
+                EXPECT_EQ(picked, 0);
+                lib->BeginEdit(1, 1);
+                SetDlgItemText(lib->m_hWnd, CSizeNameLibDlg::kEditor, "Low ");
+                SendDlgItemMessage(lib->m_hWnd, CSizeNameLibDlg::kEditor, EM_SETSEL, 4, 4);
+                press(lib->m_hWnd, CSizeNameLibDlg::kTexts);
+                EXPECT_EQ(uitest::Text(lib->m_hWnd, CSizeNameLibDlg::kEditor), withPicker ? "Low Waist" : "Low ");
+                lib->EndEdit();
+                Ok(d);
+              }),
+              IDOK);
+  }
+  EXPECT_EQ(picked, 1);
+  SetSizeNameTextPicker(nullptr);
 }
 
 TEST_F(SizeTableDlgTest, ArrowKeysMoveTheEditFromCellToCell) {

@@ -1,0 +1,126 @@
+// Commands of the studio's menus run on the headless studio as a user runs them: the
+// zoom window at a typed scale (a click and a scale typed in the status-bar input set
+// the view's window from the click at that scale, and the command waits for the next
+// window) and a measure between two clicked points (listed in the key-in bar).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <cstring>
+
+#include "base/StatusText.h"
+#include "base/SysAttr.h"
+#include "control/ControllerMessages.h"
+#include "control/DesignController.h"
+#include "formula/CommandScript.h"
+#include "programs/vekmain/ZoomAtScale.h"
+#include "programs/vekmain/tests/StudioFixture.h"
+#include "studio/KeyInBar.h"
+#include "studio/StudioController.h"
+
+namespace {
+
+using namespace vk_studio_test;
+
+class ScriptedCommandsTest : public StudioTest {
+ protected:
+  // The commands show the key-in bar and change its face through the system words;
+  // the tests after these start from the words as they were.
+  void SetUp() override {
+    StudioTest::SetUp();
+    std::copy(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words), m_savedWords);
+  }
+  void TearDown() override {
+    StudioTest::TearDown();
+    std::copy(std::begin(m_savedWords), std::end(m_savedWords), g_sysAttr.m_words);
+  }
+  int16_t m_savedWords[kSysAttrWords] = {};
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  }
+  CVekView* View() const {
+    CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
+    return child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
+  }
+  void Type(const char* text) {
+    std::strcpy(g_statusText.m_keyInText, text);
+    Frame()->SendMessage(CMainFrame::kReplyMessage, kInputKeyIn, VK_RETURN);
+    Pump();
+  }
+  // A click in the view's client area, at device (x, y).
+  void Click(int x, int y) {
+    View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    View()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    Pump();
+  }
+};
+
+TEST_F(ScriptedCommandsTest, APointAndAScaleSetTheWindowAndTheCommandWaitsForTheNext) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  ASSERT_NE(View(), nullptr);
+  Frame()->SendMessage(WM_COMMAND, 12114, 0);
+  Pump();
+  CCommandScript* script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  ASSERT_EQ(script->GetCommandId(), 12114);
+
+  CDevicePainter& painter = View()->GetPainter();
+  const WorldRect before = painter.GetWorldWindow();
+  Click(5, 5);
+  ASSERT_EQ(script->m_currentStep, 1) << "the point taken, the scale asked";
+  Type("2");
+
+  const WorldRect after = painter.GetWorldWindow();
+  // The view's size as the zoom found it (a layout may have changed it since the start).
+  const DeviceRect device = painter.GetDeviceRect();
+  const float perPixel = kScreenPixelWidth / 2 / kZoomAtScaleReduction;
+  EXPECT_NEAR(after.x1 - after.x0, static_cast<float>(device.right - device.left) * perPixel, 1e-3f);
+  EXPECT_NEAR(after.y1 - after.y0, static_cast<float>(device.bottom - device.top) * perPixel, 1e-3f);
+  // The window starts near the click, at the view's top left before the zoom.
+  const float slack = (before.x1 - before.x0) * 0.05f;
+  EXPECT_NEAR(after.x0, before.x0, slack);
+  EXPECT_NEAR(after.y0, before.y1, slack);
+  // The command starts again at its first step for the next window.
+  ASSERT_EQ(g_designController.GetCurrentScript(), script);
+  EXPECT_EQ(script->m_currentStep, 0);
+
+  // A scale of 0 leaves the window as it is, and the command still waits.
+  Click(5, 5);
+  Type("0");
+  const WorldRect kept = painter.GetWorldWindow();
+  EXPECT_FLOAT_EQ(kept.x0, after.x0);
+  EXPECT_FLOAT_EQ(kept.x1, after.x1);
+  EXPECT_EQ(g_designController.GetCurrentScript(), script);
+  while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
+}
+
+TEST_F(ScriptedCommandsTest, TwoClickedPointsAreMeasuredInTheKeyInBarAndTheNextMeasureIsAsked) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  ASSERT_NE(View(), nullptr);
+  Frame()->SendMessage(WM_COMMAND, 12408, 0);
+  Pump();
+  CCommandScript* script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  ASSERT_EQ(script->GetCommandId(), 12408);
+  EXPECT_STRNE(g_statusText.m_prompt, "");
+  CKeyInBar& bar = Frame()->m_keyInBar;
+  bar.GetValues().Clear();
+  Click(20, 20);
+  Click(220, 160);
+  EXPECT_EQ(bar.GetMeasureMode(), 1);
+  EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarMode], 3) << "the bar shows the measurement";
+  EXPECT_EQ(g_sysAttr.m_words[kWordKeyInBarShown], 1);
+  Frame()->OnIdleBars();  // the bar is shown with the next layout
+  EXPECT_TRUE(bar.IsWindowVisible());
+  // Some size has the straight distance between two points 200 pixels apart.
+  float largest = 0;
+  for (int k = 0; k < CKeyInValues::kMaxSizes; ++k) largest = std::max(largest, bar.GetValues().v[2][k]);
+  EXPECT_GT(largest, 0.0f);
+  // The measure starts again for the next two points.
+  ASSERT_EQ(g_designController.GetCurrentScript(), script);
+  EXPECT_EQ(script->m_currentStep, 0);
+  while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
+}
+
+}  // namespace
