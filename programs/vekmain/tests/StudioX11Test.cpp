@@ -578,7 +578,7 @@ ColourCount CountColour(const std::string& png, COLORREF colour, int run) {
   return c;
 }
 
-// Two samples opened and tiled through the Window menu: each document's window carries
+// Two samples opened and tiled through the menus: each document's window carries
 // its own title strip, the active one's coloured as active and the other's as inactive.
 TEST(StudioX11Test, TwoTiledDocumentsEachShowTheirTitle) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
