@@ -2,7 +2,7 @@
 // combo box (simple, drop-down with an edit, drop-down list; sorted or not). A combo
 // box keeps its items in a list box child (id 1000) and its text in an edit child
 // (id 1001); a drop-down combo grows to its full height while its list shows, down
-// when its parent has room below, else up (or shortened to the larger room).
+// unless its parent has room for the list above it only.
 #include <algorithm>
 
 #include "platform/gdi/GdiObject.h"
@@ -610,7 +610,8 @@ class CComboControl : public CControl {
     m_laying = true;
     if (Kind() != CBS_SIMPLE) {
       POINT tl = BoxInParent(offsetNow);
-      if (m_dropped) MoveWindow(m_hwnd, tl.x, tl.y - BoxOffset(), w, h + m_listHeight, true);
+      if (m_dropped && m_listAbove) MoveWindow(m_hwnd, tl.x, tl.y - BoxOffset(), w, h + m_listHeight, true);
+      else if (m_dropped) MoveWindow(m_hwnd, tl.x, tl.y, w, m_fullHeight, true);
       else MoveWindow(m_hwnd, tl.x, tl.y, w, h, true);
     }
     m_laying = false;
@@ -625,8 +626,8 @@ class CComboControl : public CControl {
     }
   }
   int ListHeight() const { return m_dropped ? m_listHeight : std::max(ClosedHeight(), m_fullHeight - ClosedHeight()); }
-  // The list opens below the box when the parent has room for it there, else above;
-  // with room for it on neither side, on the larger side and shortened to fit.
+  // The list opens above the box when the parent has room for it there and not below;
+  // else below, at the height asked (a cell editor's list is sized to its choices).
   void PlaceList() {
     const int h = ClosedHeight();
     const int wanted = std::max(h, m_fullHeight - h);
@@ -638,13 +639,7 @@ class CComboControl : public CControl {
     GetClientRect(p, &area);
     const POINT tl = BoxInParent(0);
     const int below = area.bottom - (tl.y + h), above = tl.y - area.top;
-    if (wanted <= below) return;
-    if (wanted <= above) {
-      m_listAbove = true;
-      return;
-    }
-    m_listAbove = above > below;
-    m_listHeight = std::max(h, m_listAbove ? above : below);
+    m_listAbove = wanted > below && wanted <= above;
   }
   void DropDown() {
     if (m_dropped || Kind() == CBS_SIMPLE) return;
