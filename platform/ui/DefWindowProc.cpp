@@ -5,6 +5,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/MenuTrack.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Surface.h"
 #include "platform/ui/WinState.h"
 #include "platform/ui/Window.h"
 
@@ -26,11 +27,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
     case WM_SETTEXT: {
-      std::lock_guard<std::mutex> lk(S().m);
-      WindowRec* w = Find(hwnd);
-      if (!w) return 0;
-      w->text = reinterpret_cast<const char*>(lParam);
-      if (!w->parent && S().display) S().display->WindowTextChanged(hwnd);
+      {
+        std::lock_guard<std::mutex> lk(S().m);
+        WindowRec* w = Find(hwnd);
+        if (!w) return 0;
+        w->text = reinterpret_cast<const char*>(lParam);
+        if (!w->parent && S().display) S().display->WindowTextChanged(hwnd);
+      }
+      RefreshCaption(hwnd);
       return 1;
     }
     case WM_GETTEXT: {
@@ -90,6 +94,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         WindowRec* w = Find(hwnd);
         if (!w) return 0;
         r = w->rect;
+        r.bottom = r.top + ClientArea(w).Height();
         maximized = w->maximized;
       }
       if (!(pos->flags & 0x1000)) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(r.left, r.top));

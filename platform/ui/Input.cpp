@@ -40,7 +40,7 @@ WindowRec* MouseTarget(POINT screen) {
             !k->rect.PtInRect(p)) {
           continue;
         }
-        p.Offset(-k->rect.left, -k->rect.top);
+        p.Offset(-k->rect.left, -k->rect.top - CaptionHeight(k));
         w = k;
         deeper = true;
         break;

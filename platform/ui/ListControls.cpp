@@ -1,7 +1,8 @@
 // The list box (sorted or not; single, multiple or extended selection; item data) and the
 // combo box (simple, drop-down with an edit, drop-down list; sorted or not). A combo
 // box keeps its items in a list box child (id 1000) and its text in an edit child
-// (id 1001); a drop-down combo grows to its full height while its list shows.
+// (id 1001); a drop-down combo grows to its full height while its list shows, down
+// unless its parent has room for the list above it only.
 #include <algorithm>
 
 #include "platform/gdi/GdiObject.h"
@@ -394,7 +395,7 @@ class CComboControl : public CControl {
         if (Kind() == CBS_SIMPLE) return 0;
         HWND want = HasEdit() ? Edit() : m_hwnd;
         if (GetFocus() != want) SetFocus(want);
-        if (p.y < ClosedHeight()) {
+        if (p.y >= BoxOffset() && p.y < BoxOffset() + ClosedHeight()) {
           if (m_dropped) CloseUp(false);
           else DropDown();
         }
@@ -488,14 +489,15 @@ class CComboControl : public CControl {
   void Paint(CDC& dc, const CRect& client) override {
     dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
     if (Kind() == CBS_SIMPLE) return;
-    CRect box(0, 0, client.Width(), ClosedHeight());
+    const int off = BoxOffset();
+    CRect box(0, off, client.Width(), off + ClosedHeight());
     DrawSunken(dc, box);
     CRect button = ButtonRect();
     dc.FillSolidRect(&button, GetSysColor(COLOR_BTNFACE));
     DrawRaised(dc, button, m_dropped);
     DrawArrow(dc, button, 1, Enabled());
     if (!HasEdit()) {
-      CRect face(2, 2, button.left, box.bottom - 2);
+      CRect face(2, off + 2, button.left, box.bottom - 2);
       bool focus = HasFocus() && !m_dropped;
       dc.FillSolidRect(&face, focus ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(Enabled() ? COLOR_WINDOW : COLOR_BTNFACE));
       dc.SetBkMode(TRANSPARENT);
@@ -576,8 +578,11 @@ class CComboControl : public CControl {
   CRect ButtonRect() const {
     int h = ClosedHeight();
     int w = Client().Width();
-    return CRect(w - 2 - (h - 4), 2, w - 2, h - 2);
+    const int off = BoxOffset();
+    return CRect(w - 2 - (h - 4), off + 2, w - 2, off + h - 2);
   }
+  // Where the closed box lies inside the window: under the list when it opened upward.
+  int BoxOffset() const { return m_dropped && m_listAbove ? m_listHeight : 0; }
   void Build(int cx, int cy) {
     DWORD listStyle = WS_CHILD | WS_BORDER | LBS_NOTIFY | ((Style() & CBS_SORT) ? LBS_SORT : 0);
     if (Kind() == CBS_SIMPLE) listStyle |= WS_VISIBLE;
@@ -590,41 +595,68 @@ class CComboControl : public CControl {
     }
     Layout();
   }
-  void Layout() {
+  // The closed box's top-left in the parent, given where the box lies in the window now.
+  POINT BoxInParent(int offsetNow) const {
+    CRect r;
+    GetWindowRect(m_hwnd, &r);
+    POINT tl{r.left, r.top + offsetNow};
+    if (HWND p = Parent()) ScreenToClient(p, &tl);
+    return tl;
+  }
+  void Layout() { Layout(BoxOffset()); }
+  void Layout(int offsetNow) {
     int w = Client().Width();
     int h = ClosedHeight();
     m_laying = true;
     if (Kind() != CBS_SIMPLE) {
-      CRect r;
-      GetWindowRect(m_hwnd, &r);
-      POINT tl{r.left, r.top};
-      if (HWND p = Parent()) ScreenToClient(p, &tl);
-      MoveWindow(m_hwnd, tl.x, tl.y, w, m_dropped ? m_fullHeight : h, true);
+      POINT tl = BoxInParent(offsetNow);
+      if (m_dropped && m_listAbove) MoveWindow(m_hwnd, tl.x, tl.y - BoxOffset(), w, h + m_listHeight, true);
+      else if (m_dropped) MoveWindow(m_hwnd, tl.x, tl.y, w, m_fullHeight, true);
+      else MoveWindow(m_hwnd, tl.x, tl.y, w, h, true);
     }
     m_laying = false;
+    const int off = BoxOffset();
     if (HWND e = Edit()) {
       int editRight = Kind() == CBS_SIMPLE ? w : ButtonRect().left;
-      MoveWindow(e, 3, 3, std::max(0, editRight - 4), h - 6, true);
+      MoveWindow(e, 3, off + 3, std::max(0, editRight - 4), h - 6, true);
     }
     if (HWND l = List()) {
-      int fullH = Kind() == CBS_SIMPLE ? Client().Height() : m_fullHeight;
-      MoveWindow(l, 0, h, w, std::max(h, fullH - h), true);
+      if (Kind() == CBS_SIMPLE) MoveWindow(l, 0, h, w, std::max(h, Client().Height() - h), true);
+      else MoveWindow(l, 0, m_listAbove && m_dropped ? 0 : h, w, ListHeight(), true);
     }
+  }
+  int ListHeight() const { return m_dropped ? m_listHeight : std::max(ClosedHeight(), m_fullHeight - ClosedHeight()); }
+  // The list opens above the box when the parent has room for it there and not below;
+  // else below, at the height asked (a cell editor's list is sized to its choices).
+  void PlaceList() {
+    const int h = ClosedHeight();
+    const int wanted = std::max(h, m_fullHeight - h);
+    m_listHeight = wanted;
+    m_listAbove = false;
+    HWND p = Parent();
+    if (!p) return;
+    CRect area;
+    GetClientRect(p, &area);
+    const POINT tl = BoxInParent(0);
+    const int below = area.bottom - (tl.y + h), above = tl.y - area.top;
+    m_listAbove = wanted > below && wanted <= above;
   }
   void DropDown() {
     if (m_dropped || Kind() == CBS_SIMPLE) return;
     Notify(CBN_DROPDOWN);
+    PlaceList();
     m_dropped = true;
     SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Layout();
+    Layout(0);
     ShowWindow(List(), SW_SHOW);
     Redraw();
   }
   void CloseUp(bool) {
     if (!m_dropped) return;
+    const int offsetNow = BoxOffset();
     m_dropped = false;
     ShowWindow(List(), SW_HIDE);
-    Layout();
+    Layout(offsetNow);
     Redraw();
     if (HWND p = Parent()) InvalidateRect(p, nullptr, true);
     Notify(CBN_CLOSEUP);
@@ -633,6 +665,8 @@ class CComboControl : public CControl {
   friend LRESULT ComboEditProc(HWND, UINT, WPARAM, LPARAM);
   int m_fullHeight = 0;
   bool m_dropped = false;
+  bool m_listAbove = false;  // while dropped
+  int m_listHeight = 0;      // while dropped
   bool m_laying = false;
   bool m_settingText = false;
   WNDPROC m_editProc = nullptr;

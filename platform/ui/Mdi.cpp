@@ -7,6 +7,7 @@
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Surface.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -51,6 +52,8 @@ void ActivateChild(HWND client, HWND child) {
     ::ShowWindow(old, SW_RESTORE);
   }
   Of(client).active = child;
+  if (old) vkui::SetCaptionActive(old, false);
+  if (child) vkui::SetCaptionActive(child, true);
   if (child) ::SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (old) ::SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
   if (child && ::IsWindow(child)) {

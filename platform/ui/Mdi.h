@@ -34,6 +34,8 @@ inline constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 inline constexpr int kMDICascadeStep = 24;
 inline constexpr int kMDIIconWidth = 160;
 inline constexpr int kMDIIconHeight = 24;
+// The title strip above a child's client area (none while maximised).
+inline constexpr int kMDICaptionHeight = 20;
 // The child list names at most this many children (no "more windows" item).
 inline constexpr int kMDIWindowMenuMax = 9;
 

@@ -222,7 +222,7 @@ void WakeAll() {
 
 void AddInvalid(WindowRec* w, const CRect& r, bool erase) {
   CRect c;
-  CRect client(0, 0, w->rect.Width(), w->rect.Height());
+  CRect client = ClientArea(w);
   if (!c.IntersectRect(&r, &client)) return;
   for (WindowRec* a = w; a; a = a->parent ? Find(a->parent) : nullptr) {
     if (!(a->style & WS_VISIBLE)) return;  // a hidden window has nothing to paint
@@ -522,7 +522,7 @@ bool InvalidateRect(HWND hwnd, LPCRECT rect, bool erase) {
   std::lock_guard<std::mutex> lk(S().m);
   WindowRec* w = Find(hwnd);
   if (!w) return false;
-  AddInvalid(w, rect ? CRect(rect) : CRect(0, 0, w->rect.Width(), w->rect.Height()), erase);
+  AddInvalid(w, rect ? CRect(rect) : ClientArea(w), erase);
   return true;
 }
 

@@ -66,7 +66,7 @@ bool EraseBackground(HWND hwnd, HDC hdc) {
     WindowRec* w = Find(hwnd);
     if (!w) return false;
     bg = w->cls->wc.backgroundColor;
-    client = CRect(0, 0, w->rect.Width(), w->rect.Height());
+    client = ClientArea(w);
   }
   if (bg == 0xFFFFFFFF) return false;
   if (CDC* dc = CDC::FromHandle(hdc)) {
@@ -127,12 +127,12 @@ bool ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT rect, LPCRECT) {
   if (!w) return false;
   if (dx == 0 && dy == 0) return true;
   ResizeSurface(w);
-  CRect area = rect ? CRect(rect) : CRect(0, 0, w->rect.Width(), w->rect.Height());
+  CRect area = rect ? CRect(rect) : ClientArea(w);
   if (w->pixels && w->pixels->Valid()) {
     // Moves the picture and invalidates what was uncovered, as Windows does.
     cairo_surface_t* s = w->pixels->surface;
     cairo_surface_flush(s);
-    cairo_surface_t* copy = cairo_surface_create_similar_image(s, CAIRO_FORMAT_RGB24, w->rect.Width(), w->rect.Height());
+    cairo_surface_t* copy = cairo_surface_create_similar_image(s, CAIRO_FORMAT_RGB24, w->pixels->width, w->pixels->height);
     cairo_t* cr = cairo_create(copy);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_paint(cr);

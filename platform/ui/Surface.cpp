@@ -19,7 +19,8 @@ CWindowImage::~CWindowImage() {
 void FreeSurface(WindowRec* w) { w->pixels.reset(); }
 
 void ResizeSurface(WindowRec* w) {
-  int cx = std::max(w->rect.Width(), 0), cy = std::max(w->rect.Height(), 0);
+  const CRect client = ClientArea(w);
+  int cx = client.Width(), cy = client.Height();
   if (w->pixels && w->pixels->width == cx && w->pixels->height == cy) return;
   if (cx == 0 || cy == 0) {
     w->pixels.reset();
@@ -46,9 +47,21 @@ std::shared_ptr<CDrawDevice> WindowDevice(WindowRec* w) {
 
 namespace {
 void DrawTree(cairo_t* cr, WindowRec* w, int dx, int dy) {
+  const int caption = CaptionHeight(w);
+  if (caption > 0 && w->caption && w->caption->Valid()) {
+    // The title strip above the client area.
+    cairo_save(cr);
+    cairo_rectangle(cr, dx, dy, w->rect.Width(), caption);
+    cairo_clip(cr);
+    cairo_surface_flush(w->caption->surface);
+    cairo_set_source_surface(cr, w->caption->surface, dx, dy);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  dy += caption;
   if (w->pixels && w->pixels->Valid()) {
     cairo_save(cr);
-    cairo_rectangle(cr, dx, dy, w->rect.Width(), w->rect.Height());
+    cairo_rectangle(cr, dx, dy, w->pixels->width, w->pixels->height);
     cairo_clip(cr);
     cairo_surface_flush(w->pixels->surface);
     cairo_set_source_surface(cr, w->pixels->surface, dx, dy);

@@ -34,4 +34,10 @@ void FreeSurface(WindowRec* w);
 // A raster device drawing on the window's picture (lock held; null for an empty window).
 std::shared_ptr<CDrawDevice> WindowDevice(WindowRec* w);
 
+// The title strip of a captioned MDI child, drawn again after its text, size or
+// activation changed (lock not held; nothing for other windows).
+void RefreshCaption(HWND h);
+// Marks the child's caption as the active or an inactive one and redraws it.
+void SetCaptionActive(HWND h, bool active);
+
 }  // namespace vkui

@@ -52,6 +52,8 @@ struct WindowRec {
   std::shared_ptr<SBitmapData> pixels;  // the window's picture (Surface.cpp)
   std::unique_ptr<CDC> paintDC;         // the context of the running BeginPaint
   std::vector<CRect> paintRegion;       // and the region it paints
+  std::shared_ptr<SBitmapData> caption; // the title strip of a captioned child (Caption.cpp)
+  bool captionActive = false;
 };
 
 struct SentMsg {
@@ -142,6 +144,11 @@ void WakeAll();
 // Sorted top-level z-order helpers. Lock held.
 void RemoveFromSiblings(WindowRec* w);
 CPoint ClientOrigin(const WindowRec* w);  // screen position of the client (0, 0)
+// The height of the title strip above a window's client area: an MDI child with a
+// caption has one unless maximised (the frame's title names it then). Lock held.
+int CaptionHeight(const WindowRec* w);
+// The client area's size, the window less its title strip. Lock held.
+CRect ClientArea(const WindowRec* w);
 // Puts an input message in the queue of the window's thread (lock held).
 void QueueInput(WindowRec* w, UINT msg, WPARAM wp, LPARAM lp, POINT screenPt, DWORD keyChars);
 // Adds a rectangle to a window's invalid region (lock held).

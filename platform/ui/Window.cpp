@@ -8,6 +8,7 @@
 
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Mdi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Surface.h"
 #include "platform/ui/WinState.h"
@@ -33,12 +34,21 @@ WindowRec* Find(HWND h) {
   return it == S().windows.end() ? nullptr : it->second.get();
 }
 
+int CaptionHeight(const WindowRec* w) {
+  if (!(w->exStyle & WS_EX_MDICHILD) || (w->style & WS_CAPTION) != WS_CAPTION || w->maximized) return 0;
+  return std::min(kMDICaptionHeight, std::max(w->rect.Height(), 0));
+}
+
+CRect ClientArea(const WindowRec* w) {
+  return CRect(0, 0, std::max(w->rect.Width(), 0), std::max(w->rect.Height() - CaptionHeight(w), 0));
+}
+
 CPoint ClientOrigin(const WindowRec* w) {
-  CPoint p(w->rect.left, w->rect.top);
+  CPoint p(w->rect.left, w->rect.top + CaptionHeight(w));
   while (w->parent) {
     w = Find(w->parent);
     if (!w) break;
-    p.Offset(w->rect.left, w->rect.top);
+    p.Offset(w->rect.left, w->rect.top + CaptionHeight(w));
   }
   return p;
 }
@@ -88,7 +98,7 @@ HWND TopLevelOf(HWND h) {
 // The client area of the window's parent, or the screen for a top-level window.
 CRect ParentArea(const WindowRec* w) {
   if (w->parent) {
-    if (WindowRec* p = Find(w->parent)) return CRect(0, 0, p->rect.Width(), p->rect.Height());
+    if (WindowRec* p = Find(w->parent)) return ClientArea(p);
   }
   if (S().display) return S().display->ScreenRect();
   return CRect(0, 0, 1280, 1024);
@@ -139,7 +149,7 @@ void FreeWindow(HWND h) {
 }
 
 void InvalidateTree(WindowRec* w) {
-  AddInvalid(w, CRect(0, 0, w->rect.Width(), w->rect.Height()), true);
+  AddInvalid(w, ClientArea(w), true);
   for (HWND c : w->children) {
     WindowRec* k = Find(c);
     if (k && (k->style & WS_VISIBLE)) InvalidateTree(k);
@@ -230,7 +240,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if (style & WS_CHILD) {
       w->parent = parent;
       w->id = id;
-      area = CRect(0, 0, p->rect.Width(), p->rect.Height());
+      area = ClientArea(p);
     } else {
       w->owner = parent ? TopLevelOf(parent) : nullptr;
       area = S().display ? S().display->ScreenRect() : CRect(0, 0, 1280, 1024);
@@ -265,6 +275,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     return nullptr;
   }
   if (!IsWindow(h)) return nullptr;
+  RefreshCaption(h);
   CRect r;
   GetClientRect(h, &r);
   SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.Width(), r.Height()));
@@ -604,6 +615,8 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool moved = now.left != old.left || now.top != old.top;
     bool sized = now.Width() != old.Width() || now.Height() != old.Height();
     w->rect = now;
+    // Maximising takes the title strip away: the client changes size with the window kept.
+    if (w->pixels && w->pixels->height != ClientArea(w).Height()) sized = true;
     if (sized) ResizeSurface(w);
     if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
@@ -626,7 +639,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       InvalidateTree(w);
     } else if (visible && ((sized && !(pos.flags & SWP_NOREDRAW) &&
                                      (w->cls->wc.style & (CS_HREDRAW | CS_VREDRAW))))) {
-      AddInvalid(w, CRect(0, 0, now.Width(), now.Height()), true);
+      AddInvalid(w, ClientArea(w), true);
     } else if (visible && sized && !(pos.flags & SWP_NOREDRAW)) {
       if (now.Width() > old.Width()) AddInvalid(w, CRect(old.Width(), 0, now.Width(), now.Height()), true);
       if (now.Height() > old.Height()) AddInvalid(w, CRect(0, old.Height(), now.Width(), now.Height()), true);
@@ -641,6 +654,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       if (visible != wasVisible) S().display->WindowShown(hwnd, visible);
     }
   }
+  if ((pos.flags & kNoClientSize) == 0) RefreshCaption(hwnd);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   return true;
 }
@@ -654,6 +668,7 @@ bool GetWindowRect(HWND hwnd, LPRECT rect) {
   WindowRec* w = Find(hwnd);
   if (!w || !rect) return false;
   CPoint o = ClientOrigin(w);
+  o.y -= CaptionHeight(w);
   *rect = CRect(o.x, o.y, o.x + w->rect.Width(), o.y + w->rect.Height());
   return true;
 }
@@ -662,7 +677,7 @@ bool GetClientRect(HWND hwnd, LPRECT rect) {
   std::lock_guard<std::mutex> lk(S().m);
   WindowRec* w = Find(hwnd);
   if (!w || !rect) return false;
-  *rect = CRect(0, 0, w->rect.Width(), w->rect.Height());
+  *rect = ClientArea(w);
   return true;
 }
 
@@ -704,7 +719,7 @@ HWND ChildAt(WindowRec* w, CPoint clientPt) {
         !k->rect.PtInRect(clientPt)) {
       continue;
     }
-    HWND deeper = ChildAt(k, CPoint(clientPt.x - k->rect.left, clientPt.y - k->rect.top));
+    HWND deeper = ChildAt(k, CPoint(clientPt.x - k->rect.left, clientPt.y - k->rect.top - CaptionHeight(k)));
     return deeper ? deeper : c;
   }
   return nullptr;
@@ -717,7 +732,7 @@ HWND WindowFromPoint(POINT screenPt) {
     WindowRec* w = Find(t);
     if (!w || !(w->style & WS_VISIBLE) || w->minimized || !w->rect.PtInRect(screenPt)) continue;
     if (w->style & WS_DISABLED) return nullptr;
-    HWND c = ChildAt(w, CPoint(screenPt.x - w->rect.left, screenPt.y - w->rect.top));
+    HWND c = ChildAt(w, CPoint(screenPt.x - w->rect.left, screenPt.y - w->rect.top - CaptionHeight(w)));
     return c ? c : t;
   }
   return nullptr;
@@ -727,7 +742,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
   std::lock_guard<std::mutex> lk(S().m);
   WindowRec* w = Find(parent);
   if (!w) return nullptr;
-  if (!CRect(0, 0, w->rect.Width(), w->rect.Height()).PtInRect(clientPt)) return nullptr;
+  if (!ClientArea(w).PtInRect(clientPt)) return nullptr;
   for (HWND c : w->children) {
     WindowRec* k = Find(c);
     if (k && k->rect.PtInRect(clientPt)) return c;

@@ -235,6 +235,9 @@ void CMainFrame::HideLibraryToolBar() {
 
 void CMainFrame::ShowKeyInBarAs(bool show) {
   if (m_keyInBar.m_hWnd == nullptr) return;
+  // The grading window's layer strip lives in the bar, and its layers are picked there:
+  // grading keeps the bar on screen whatever the key-in bar switch says.
+  if (!show && ModuleOf(MDIGetActive()) == StudioModule::kGrading) show = true;
   if ((m_keyInBar.IsWindowVisible() != FALSE) != show) ShowControlBar(&m_keyInBar, show, TRUE);
 }
 
@@ -265,7 +268,7 @@ CDocument* CMainFrame::GetActiveDocument() {
       // The grading module shows the bar's layer face, pattern design its keypad.
       if (activated) {
         m_keyInBar.SetLayerStripSwitch(module == StudioModule::kGrading ? 1 : 0);
-        if (Word(kWordKeyInBarShown) == 1) m_keyInBar.Refresh();
+        if (Word(kWordKeyInBarShown) == 1 || module == StudioModule::kGrading) m_keyInBar.Refresh();
       }
       ShowKeyInBarAs(Word(kWordKeyInBarShown) == 1);
       if (app != nullptr) current = module == StudioModule::kPattern ? app->m_pPatternTemplate : app->m_pGradingTemplate;

@@ -429,3 +429,80 @@ control listbox 41 100 5 80 100 - multiplesel
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle of a child in its dialog's client coordinates.
+CRect RectInDialog(HWND dlg, HWND h) {
+  CRect r;
+  GetWindowRect(h, &r);
+  POINT tl{r.left, r.top};
+  ScreenToClient(dlg, &tl);
+  return CRect(tl.x, tl.y, tl.x + r.Width(), tl.y + r.Height());
+}
+
+}  // namespace
+
+TEST(ComboDropDown, TheListOpensWhereTheDialogHasRoomAndItsItemsCanBeClicked) {
+  InitDisplay(DisplayKind::kHeadless);
+  UseTexts({});
+  // A tall list near the top, the same list near the bottom edge, and one in the middle
+  // of a dialog too short for it on either side (it opens below as asked).
+  const char kCombos[] = R"(dialog 903
+caption "Combos"
+size 200 120
+control combobox 50 5 5 80 80 - droplist
+control combobox 51 5 100 80 80 - droplist
+control combobox 52 100 50 80 200 - droplist
+)";
+  struct Row {
+    const char* name;
+    int id;
+    enum { kBelow, kAbove, kNeither } where;
+  };
+  const Row rows[] = {
+      {"room below: the list opens under the box", 50, Row::kBelow},
+      {"no room below: the list opens above the box", 51, Row::kAbove},
+      {"room on neither side: below, at the height asked", 52, Row::kNeither},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HWND dlg = CreateDialogIndirectParam(Template(kCombos), nullptr, &ParentLog::DlgProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+    SetActiveWindow(dlg);
+    HWND combo = GetDlgItem(dlg, row.id);
+    for (const char* s : {"PAC", "AAMA", "TIIP", "DXF"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    PumpDialogs();
+    CRect area;
+    GetClientRect(dlg, &area);
+    const CRect closed = RectInDialog(dlg, combo);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    PumpDialogs();
+    HWND list = GetDlgItem(combo, 1000);
+    ASSERT_TRUE(IsWindowVisible(list));
+    const CRect open = RectInDialog(dlg, combo), shown = RectInDialog(dlg, list);
+    // Whole inside the dialog when it has room, the box where it was.
+    if (row.where != Row::kNeither) {
+      EXPECT_TRUE(open.left >= area.left && open.top >= area.top && open.right <= area.right && open.bottom <= area.bottom)
+          << open.left << "," << open.top << "," << open.right << "," << open.bottom;
+    }
+    EXPECT_TRUE(shown.top >= open.top && shown.bottom <= open.bottom);
+    if (row.where == Row::kAbove) {
+      EXPECT_EQ(open.bottom, closed.bottom);
+      EXPECT_EQ(shown.bottom, closed.top);
+    } else {
+      EXPECT_EQ(open.top, closed.top);
+      EXPECT_EQ(shown.top, closed.bottom);
+    }
+    // An item clicked in the open list is chosen, and the box closes where it was.
+    RECT item;
+    ASSERT_EQ(SendMessage(list, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&item)), 0);
+    ClickAt(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    PumpDialogs();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+    EXPECT_FALSE(IsWindowVisible(list));
+    EXPECT_EQ(RectInDialog(dlg, combo), closed);
+    DestroyWindow(dlg);
+  }
+}

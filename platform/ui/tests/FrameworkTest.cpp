@@ -3,6 +3,7 @@
 // the message loop's idle calls and the profile settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Mdi.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -565,6 +568,103 @@ TEST_F(FrameworkTest, PermanentAndTemporaryWindowObjects) {
   UiInput::MouseButton(UiInput::kLeft, true, r.left + 7, r.top + 9);
   Pump();
   EXPECT_EQ(g_log.back(), "view:click 7,9 1");
+}
+
+// ---- the title strips of document frames
+
+// How many pixels of the colour lie in a row band of a window's composed picture.
+int CountColour(HWND h, const CRect& band, COLORREF colour) {
+  int width = 0, height = 0;
+  std::vector<DWORD> px = GetWindowPixels(h, &width, &height);
+  int n = 0;
+  for (int y = std::max(0, band.top); y < std::min(height, static_cast<int>(band.bottom)); ++y) {
+    for (int x = std::max(0, band.left); x < std::min(width, static_cast<int>(band.right)); ++x) {
+      if (px[static_cast<size_t>(y) * width + x] == colour) ++n;
+    }
+  }
+  return n;
+}
+
+// The strip of a child in its MDI frame's picture.
+CRect StripIn(CWnd* frame, CWnd* child) {
+  CRect r, f;
+  child->GetWindowRect(&r);
+  frame->GetWindowRect(&f);
+  r.OffsetRect(-f.left, -f.top);
+  r.bottom = r.top + kMDICaptionHeight;
+  return r;
+}
+
+TEST_F(FrameworkTest, TiledDocumentFramesShowTheirOwnTitlesActiveAndInactive) {
+  TDoc* skirt = NewDoc();
+  TDoc* bodice = NewDoc();
+  ASSERT_TRUE(skirt && bodice);
+  skirt->SetTitle("skirt.pac");
+  bodice->SetTitle("bodice.pac");
+  CWnd* skirtFrame = ViewOf(skirt)->GetParentFrame();
+  CWnd* bodiceFrame = ViewOf(bodice)->GetParentFrame();
+  main->SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_EQ(::GetWindowTextString(skirtFrame->m_hWnd), CString("skirt.pac"));
+  EXPECT_EQ(::GetWindowTextString(bodiceFrame->m_hWnd), CString("bodice.pac"));
+  ::SendMessage(main->m_hWndMDIClient, WM_MDITILE, MDITILE_VERTICAL, 0);
+  Pump();
+
+  // The strip sits above the client area: the view fills the client, which starts
+  // under the strip, and screen points map through it.
+  for (CWnd* frame : {skirtFrame, bodiceFrame}) {
+    CRect window, client, view;
+    frame->GetWindowRect(&window);
+    frame->GetClientRect(&client);
+    EXPECT_EQ(client.Height(), window.Height() - kMDICaptionHeight);
+    EXPECT_EQ(client.Width(), window.Width());
+    CPoint origin(0, 0);
+    frame->ClientToScreen(&origin);
+    EXPECT_EQ(origin, CPoint(window.left, window.top + kMDICaptionHeight));
+    CWnd* v = frame == skirtFrame ? static_cast<CWnd*>(ViewOf(skirt)) : ViewOf(bodice);
+    v->GetWindowRect(&view);
+    EXPECT_EQ(view, CRect(origin.x, origin.y, origin.x + client.Width(), origin.y + client.Height()));
+  }
+
+  // The active frame (the last one opened) has the active strip, the other the inactive
+  // one, each with its title's text drawn on it.
+  CWnd* active = main->MDIGetActive();
+  ASSERT_EQ(active, bodiceFrame);
+  const CRect bodiceStrip = StripIn(main, bodiceFrame), skirtStrip = StripIn(main, skirtFrame);
+  EXPECT_GT(CountColour(main->m_hWnd, bodiceStrip, GetSysColor(COLOR_ACTIVECAPTION)), bodiceStrip.Width() * 10);
+  EXPECT_GT(CountColour(main->m_hWnd, bodiceStrip, GetSysColor(COLOR_CAPTIONTEXT)), 20);
+  EXPECT_GT(CountColour(main->m_hWnd, skirtStrip, GetSysColor(COLOR_INACTIVECAPTION)), skirtStrip.Width() * 10);
+  EXPECT_GT(CountColour(main->m_hWnd, skirtStrip, GetSysColor(COLOR_INACTIVECAPTIONTEXT)), 20);
+  EXPECT_EQ(CountColour(main->m_hWnd, skirtStrip, GetSysColor(COLOR_ACTIVECAPTION)), 0);
+
+  // A new title redraws the strip: a longer name covers more of it.
+  const int before = CountColour(main->m_hWnd, skirtStrip, GetSysColor(COLOR_INACTIVECAPTIONTEXT));
+  skirt->SetTitle("skirt with a long pleated back.pac");
+  main->SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_GT(CountColour(main->m_hWnd, skirtStrip, GetSysColor(COLOR_INACTIVECAPTIONTEXT)), before);
+
+  // A click on the inactive strip activates its frame, and the strips trade looks.
+  CRect skirtWindow;
+  skirtFrame->GetWindowRect(&skirtWindow);
+  const CPoint onStrip(skirtWindow.CenterPoint().x, skirtWindow.top + kMDICaptionHeight / 2);
+  UiInput::MouseButton(UiInput::kLeft, true, onStrip.x, onStrip.y);
+  UiInput::MouseButton(UiInput::kLeft, false, onStrip.x, onStrip.y);
+  Pump();
+  EXPECT_EQ(main->MDIGetActive(), skirtFrame);
+  EXPECT_GT(CountColour(main->m_hWnd, skirtStrip, GetSysColor(COLOR_ACTIVECAPTION)), skirtStrip.Width() * 10);
+  EXPECT_EQ(CountColour(main->m_hWnd, bodiceStrip, GetSysColor(COLOR_ACTIVECAPTION)), 0);
+
+  // Maximised, a frame has no strip (the main frame's title names the document) and
+  // its client is the whole window; restored, the strip comes back.
+  ::SendMessage(main->m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(skirtFrame->m_hWnd), 0);
+  CRect window, client;
+  skirtFrame->GetWindowRect(&window);
+  skirtFrame->GetClientRect(&client);
+  EXPECT_EQ(client.Height(), window.Height());
+  EXPECT_EQ(CountColour(main->m_hWnd, StripIn(main, skirtFrame), GetSysColor(COLOR_ACTIVECAPTION)), 0);
+  ::SendMessage(main->m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(skirtFrame->m_hWnd), 0);
+  skirtFrame->GetWindowRect(&window);
+  skirtFrame->GetClientRect(&client);
+  EXPECT_EQ(client.Height(), window.Height() - kMDICaptionHeight);
 }
 
 }  // namespace

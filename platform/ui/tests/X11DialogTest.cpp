@@ -163,6 +163,7 @@ TEST(X11DialogTest, SheetControlsMessageBoxAndFileDialogOnTheScreen) {
   struct Box {
     std::string server;
     bool shot = false;
+    bool typesInside = false;  // the file dialog's type list opened inside the dialog
   } box{server.Name()};
   SetModalDialogHook(
       [](HWND h, void* ctx) {
@@ -190,6 +191,20 @@ TEST(X11DialogTest, SheetControlsMessageBoxAndFileDialogOnTheScreen) {
         auto* b = static_cast<Box*>(ctx);
         PumpFor(300);
         WaitShown(b->server, "Open");
+        // The type list at the dialog's bottom edge opens upward, inside the dialog.
+        HWND types = GetDlgItem(h, kIdFileType);
+        ClickUntil(b->server, Middle(types), [&] { return SendMessage(types, CB_GETDROPPEDSTATE, 0, 0) != 0; });
+        PumpFor(300);
+        CRect open, area;
+        GetWindowRect(types, &open);
+        GetClientRect(h, &area);
+        POINT origin{0, 0};
+        ClientToScreen(h, &origin);
+        area.OffsetRect(origin.x, origin.y);
+        b->typesInside = SendMessage(types, CB_GETDROPPEDSTATE, 0, 0) != 0 && open.top >= area.top && open.bottom <= area.bottom;
+        WriteWindowPng(h, Shot("ui_x11_filedlg_types.png").c_str());
+        RunTool(b->server, "key Escape");
+        PumpFor(300);
         HWND name = GetDlgItem(h, kIdFileName);
         ClickUntil(b->server, Middle(name), [&] { return GetFocus() == name; });
         RunTool(b->server, "type --delay 30 back");
@@ -202,6 +217,7 @@ TEST(X11DialogTest, SheetControlsMessageBoxAndFileDialogOnTheScreen) {
   ASSERT_EQ(open.DoModal(), IDOK);
   EXPECT_EQ(open.GetPathName(), (dir.Path() + "/back.pxm").c_str());
   EXPECT_TRUE(box.shot);
+  EXPECT_TRUE(box.typesInside);
   SetModalDialogHook(nullptr, nullptr);
   PumpFor(100);
   ShutDownDisplay();

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "platform/sys/Profile.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Instance.h"
+#include "platform/ui/Mdi.h"
 #include "platform/ui/Message.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
@@ -182,6 +184,8 @@ struct HeadlessView {
   int menuCount = 0;  // the menu bar's popups
   CRect designBar;    // the first pattern design tool bar
   int gradingItem = -1;  // the place of the switch to grading in the File menu
+  CPoint windowMenu;  // the middle of the menu bar's Window (the popup with tiling)
+  int tileItem = -1;  // the place of the horizontal tiling in it
   int inkPixels = 0;  // pixels that are not the background
 };
 
@@ -226,6 +230,15 @@ HeadlessView DrawHeadless(const std::string& picture) {
         if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), static_cast<UINT>(i), &item))
           out.viewMenu = item.CenterPoint();
         break;
+      }
+      for (int i = 0; i <= last; ++i) {
+        HMENU sub = ::GetSubMenu(::GetMenu(frame->m_hWnd), i);
+        for (int k = 0; sub != nullptr && k < ::GetMenuItemCount(sub); ++k) {
+          if (::GetMenuItemID(sub, k) != ID_WINDOW_TILE_HORZ) continue;
+          if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), static_cast<UINT>(i), &item))
+            out.windowMenu = item.CenterPoint();
+          out.tileItem = k;
+        }
       }
       if (last > 0 && GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), last, &item))
         out.helpMenu = item.CenterPoint();
@@ -529,6 +542,89 @@ TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain)
   std::this_thread::sleep_for(300ms);
 
   EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end";
+  reaper.pid = -1;
+}
+
+// Pixels of a PNG in the colour (0x00BBGGRR, as GetSysColor gives it), and the rows
+// holding a run of at least `run` of them.
+struct ColourCount {
+  long pixels = 0;
+  int rows = 0;
+};
+ColourCount CountColour(const std::string& png, COLORREF colour, int run) {
+  ColourCount c;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    const uint32_t want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(d + y * stride);
+      int longest = 0, now = 0;
+      for (int x = 0; x < w; ++x) {
+        if ((row[x] & 0xFFFFFF) == want) {
+          ++c.pixels;
+          longest = std::max(longest, ++now);
+        } else {
+          now = 0;
+        }
+      }
+      if (longest >= run) ++c.rows;
+    }
+  }
+  cairo_surface_destroy(s);
+  return c;
+}
+
+// Two samples opened and tiled through the menus: each document's window carries
+// its own title strip, the active one's coloured as active and the other's as inactive.
+TEST(StudioX11Test, TwoTiledDocumentsEachShowTheirTitle) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_tiled_headless_view.png");
+  ASSERT_NE(reference.windowMenu, CPoint()) << "the headless studio has no Window menu with tiling";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(SampleWindowUp(f, server.Name()));
+  // File > Open, the second sample's name in the file dialog.
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key o"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << "no file dialog";
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + std::string(f.data / "Data/Skirt.pac") + "'"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Skirt.pac") > 0; })) << "the second sample did not open";
+  std::this_thread::sleep_for(1s);
+
+  // Window > Tile, chosen with the arrow keys.
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.windowMenu));
+  for (int i = 0; i <= reference.tileItem; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(1500ms);
+  const std::string tiled = pictures + "/studio_two_tiled.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), tiled));
+
+  // Each strip is a band of rows its colour runs across; one active, one inactive.
+  const ColourCount active = CountColour(tiled, GetSysColor(COLOR_ACTIVECAPTION), 300);
+  const ColourCount inactive = CountColour(tiled, GetSysColor(COLOR_INACTIVECAPTION), 300);
+  EXPECT_GE(active.rows, kMDICaptionHeight / 2) << "no active title strip";
+  EXPECT_LE(active.rows, kMDICaptionHeight) << "more than one active title strip";
+  EXPECT_GE(inactive.rows, kMDICaptionHeight / 2) << "no inactive title strip";
+  // Their titles are written on them.
+  EXPECT_GT(CountColour(tiled, GetSysColor(COLOR_CAPTIONTEXT), 1).pixels, 0);
+  EXPECT_GT(CountColour(tiled, GetSysColor(COLOR_INACTIVECAPTIONTEXT), 1).pixels, 0);
+
+  EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end well; it said:\n"
+                                                                           << ReadAll(f.settings / "studio.log");
   reaper.pid = -1;
 }
 

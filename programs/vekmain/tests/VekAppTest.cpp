@@ -561,6 +561,29 @@ TEST_F(StudioTest, GradingShowsTheBaseLayerAndSaysHowToAddOthers) {
   ASSERT_EQ(style->GetWorkingLayers().GetSize(), 1);
   EXPECT_EQ(style->GetWorkingLayers().GetAt(0), used.GetAt(0));
   EXPECT_NE(std::string(g_statusText.m_prompt).find("layer strip"), std::string::npos) << g_statusText.m_prompt;
+  // The strip the prompt names is on screen with the style's layers, the key-in bar
+  // switched off or not; back in pattern design the switch rules again.
+  // The bars shown or hidden at idle time, as the frame's idle update does.
+  auto Settle = [this] {
+    Frame()->GetActiveDocument();
+    Frame()->OnIdleBars();
+  };
+  for (int16_t shown : {0, 1}) {
+    SCOPED_TRACE(shown);
+    g_sysAttr.m_words[kWordKeyInBarShown] = shown;
+    Frame()->SwitchModule(m_app->m_pPatternTemplate);
+    Settle();
+    Frame()->SwitchModule(m_app->m_pGradingTemplate);
+    Settle();
+    CKeyInBar& keyIn = Frame()->m_keyInBar;
+    EXPECT_TRUE(keyIn.IsWindowVisible());
+    EXPECT_TRUE(keyIn.GetLayerStrip().IsWindowVisible());
+    EXPECT_NE(keyIn.GetLayerStrip().GetPattern(), nullptr);
+    Frame()->SwitchModule(m_app->m_pPatternTemplate);
+    Settle();
+    EXPECT_EQ(keyIn.IsWindowVisible() != FALSE, shown == 1);
+  }
+  Frame()->SwitchModule(m_app->m_pGradingTemplate);
   HMENU bar = ::GetMenu(Frame()->m_hWnd);
   for (UINT zoom : {12101u, 12102u, 12111u, 12112u, 12113u}) {
     SCOPED_TRACE(zoom);
