@@ -16,6 +16,7 @@
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
+#include "tools/draw/DrawTool.h"
 
 namespace {
 
@@ -413,11 +414,8 @@ int16_t CAttributeGroup::SetSymmetryReference(CDesignController& c, CGeoRef* ref
   } else if (firstChoice == 1) {
     if (!Present(c, m_tools.draw, "draw tool")) return GroupResult::kDone;
     CGeoRef line;
-    ToolCall call;
-    call.mode = 1;
-    call.refs = refs + 3;  // the points of slot 3
-    call.result = &line;
-    if (m_tools.draw->Run(DrawOperation::kMakeLineFromPoints, c, call) != 0) return GroupResult::kDone;
+    // A line through two points, from the points of slot 3.
+    if (m_tools.draw->DrawLine(c, 1, refs + 3, &line) != 0) return GroupResult::kDone;
     // Into the command's sizes: a live command keeps no size list of its own.
     const CGeoRef made = AddComponentsForApplySizes(c, line);
     CPatternData* data = nullptr;

@@ -10,6 +10,7 @@
 #include "geometry/GeometryEngine.h"
 
 class CDesignController;
+class CDrawTool;
 
 // The arguments of one tool operation; each operation reads the fields it names.
 struct ToolCall {
@@ -25,25 +26,6 @@ struct ToolCall {
   CGeoRef* made = nullptr;          // a reference the operation answers with
   const float* ends = nullptr;      // the curve fit's two point pairs (8 floats)
   std::vector<FPoint>* points = nullptr;  // a point list the operation fits in place
-};
-
-// The draw tool's operations (each answers 0 when it built something).
-enum class DrawOperation : int8_t {
-  kMakePolyline, kMakeLineFromPoints, kDrawCircle, kDrawCurve, kDrawRectangle, kDrawParallel,
-  kDrawPerpendicular, kDrawTangent, kDrawLengthLine, kDrawAngleLine, kDrawDividingLine,
-  kDrawAngleBisector, kFillArea, kFillPiece, kInsertPicture, kPlaceScaled, kDrawArcChain,
-  kDrawSmartLine, kDrawTrapezoid, kDrawConnectingLines, kDrawWaveLine, kDrawTriangle,
-  kBuildDartLines,
-};
-class CDrawToolPort {
- public:
-  virtual ~CDrawToolPort() = default;
-  virtual int16_t Run(DrawOperation op, CDesignController& controller, const ToolCall& call) = 0;
-  // Whether the tool carries the operation out; one it does not have is "nothing
-  // done" for the group, with its name in the note.
-  virtual const char* Missing(DrawOperation) const { return nullptr; }
-  // The fill reference the fill operation keeps; cleared after every fill command.
-  virtual void ClearFillReference() = 0;
 };
 
 // The pattern tool's constructions and notch operations (nonzero: failed).
@@ -139,7 +121,7 @@ class CGradingToolPort {
 };
 
 struct CommandTools {
-  CDrawToolPort* draw = nullptr;
+  CDrawTool* draw = nullptr;  // called through its rows (tools/draw/DrawRows.h)
   CPatternToolOps* pattern = nullptr;
   CPieceToolPort* piece = nullptr;
   CDimensionToolPort* dimension = nullptr;

@@ -24,7 +24,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "control/ControllerMessages.h"
 #include "control/ParamBranches.h"
@@ -407,7 +407,7 @@ class AuthoredDrawingTest : public AuthoredCommandsTest {
   // The draw tool handed to the groups, line A found (its middle through *a) and
   // line B drawn with the horizontal line from line A's (0, 6) to (8, 6).
   bool WithLineB(CParametricPattern& data, CCommandDriver& driver, CCommandGroups& groups, FPoint* a) {
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Register(driver.Controller());
     if (!FindLine(data, driver, a)) return false;
     driver.Start(10203);
@@ -707,7 +707,7 @@ TEST_F(AuthoredDrawingTest, SmartLineFormsFromTheirCommands) {
     ASSERT_TRUE(ReadSampleInEverySize(data));
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Register(driver.Controller());
     CDesignController& c = driver.Controller();
     CIntArray targets;

@@ -20,7 +20,7 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/DimensionToolAdapter.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
@@ -34,6 +34,7 @@
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
 #include "tools/dimension/DimensionTool.h"
+#include "tools/draw/DrawTool.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::vector<uint8_t> MarkRecord() {
 class DimensionCommands {
  public:
   DimensionCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().modify = &ModifyToolPort();
     groups.Tools().edit = &EditToolPort();
     groups.Tools().dimension = &DimensionToolPort();

@@ -21,7 +21,7 @@
 #include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/TextToolAdapter.h"
 #include "control/ParamBranches.h"

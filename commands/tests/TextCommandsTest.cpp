@@ -26,6 +26,7 @@
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/text/MarkTool.h"
 #include "tools/text/TextTable.h"
 #include "tools/text/TextTool.h"
@@ -76,7 +77,7 @@ struct Made {
 class TextCommands {
  public:
   TextCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().text = &TextToolPort();
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());

@@ -1,4 +1,5 @@
-// Groups 3 and 4 hand the command to the text, mark and pattern tools; without a
+// Groups 3 and 4 hand the command to the text, mark and pattern tools (the dart on
+// drawn legs draws them with the program's draw tool); without a
 // tool the command does nothing, with one its answer decides the result.
 #include <gtest/gtest.h>
 
@@ -6,10 +7,11 @@
 
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
+#include "tools/draw/DrawTool.h"
 
 namespace {
 
-class CTools : public CPatternToolOps, public CTextToolPort, public CDrawToolPort {
+class CTools : public CPatternToolOps, public CTextToolPort {
  public:
   int32_t Run(PatternOperation op, CDesignController&, const ToolCall& call) override {
     pattern.push_back({static_cast<int>(op), call.mode});
@@ -22,13 +24,10 @@ class CTools : public CPatternToolOps, public CTextToolPort, public CDrawToolPor
     placement = call.refs != nullptr ? call.refs[0] : CGeoRef{};
     return answer;
   }
-  int16_t Run(DrawOperation, CDesignController&, const ToolCall&) override { return drawAnswer; }
-  void ClearFillReference() override {}
   std::vector<std::pair<int, int16_t>> pattern, text;
   int16_t recordWord = 0;
   CGeoRef slot2, placement;
   int32_t answer = 0;
-  int16_t drawAnswer = 1;
 };
 
 class ToolHandOffTest : public GroupFixture {
@@ -40,7 +39,7 @@ class ToolHandOffTest : public GroupFixture {
   void UseTools() {
     groups.Tools().pattern = &tools;
     groups.Tools().text = &tools;
-    groups.Tools().draw = &tools;
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().windows = &windows;
   }
   CTools tools;

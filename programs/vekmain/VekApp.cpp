@@ -14,7 +14,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "commands/CurveToolAdapter.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/DimensionToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
@@ -73,6 +73,7 @@
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/piece/SeamRegradePort.h"
 
 CFont g_sysFont;
@@ -337,7 +338,7 @@ BOOL CVekApp::InitInstance() {
   m_pMainWnd = frame;
   frame->RegisterPorts();
   m_stepFamilies.Register(g_designController);
-  m_commandGroups.Tools().draw = &DrawToolPort();
+  m_commandGroups.Tools().draw = &g_drawTool;
   m_commandGroups.Tools().modify = &ModifyToolPort();
   m_commandGroups.Tools().pattern = &PatternToolPort();
   m_commandGroups.Tools().curve = &CurveToolPort();
