@@ -11,6 +11,8 @@
 
 class CDesignController;
 class CDrawTool;
+class CMarkTool;
+class CTextTool;
 
 // The arguments of one tool operation; each operation reads the fields it names.
 struct ToolCall {
@@ -55,14 +57,6 @@ class CDimensionToolPort {
  public:
   virtual ~CDimensionToolPort() = default;
   virtual int16_t Run(DimensionOperation op, CDesignController& controller, const ToolCall& call) = 0;
-};
-
-// The text tool's and the mark tool's operations.
-enum class TextOperation : int8_t { kInputText, kEditText, kPlaceTextTable, kPlaceSymbol, kReplaceSymbol };
-class CTextToolPort {
- public:
-  virtual ~CTextToolPort() = default;
-  virtual int32_t Run(TextOperation op, CDesignController& controller, const ToolCall& call) = 0;
 };
 
 // The edit, modify and curve-edit tools' operations (nonzero: failed).
@@ -125,7 +119,8 @@ struct CommandTools {
   CPatternToolOps* pattern = nullptr;
   CPieceToolPort* piece = nullptr;
   CDimensionToolPort* dimension = nullptr;
-  CTextToolPort* text = nullptr;
+  CTextTool* text = nullptr;  // called through its rows (tools/text/TextRows.h)
+  CMarkTool* mark = nullptr;  // likewise
   CEditToolsPort* edit = nullptr;
   CEditToolsPort* modify = nullptr;  // the modify tool's operations, through the same port
   CEditToolsPort* curve = nullptr;   // the curve-edit tool's operations, through the same port

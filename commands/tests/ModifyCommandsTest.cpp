@@ -23,7 +23,7 @@
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
 #include "commands/ModifyToolAdapter.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/SymbolBranchPort.h"
 #include "control/ParamBranches.h"
 #include "commands/tests/SizedCommands.h"
 #include "formula/Formula.h"
@@ -34,6 +34,8 @@
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
 #include "tools/text/tests/TextRecords.h"
+#include "tools/text/MarkTool.h"
+#include "tools/text/TextTool.h"
 
 namespace {
 
@@ -72,7 +74,8 @@ class ModifyCommands : public CSizedCommandRun {
  public:
   ModifyCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().modify = &ModifyToolPort();
-    groups.Tools().text = &TextToolPort();
+    groups.Tools().text = &g_textTool;
+    groups.Tools().mark = &g_markTool;
     groups.Register(driver.Controller());  // the text group takes its tool when registered
     driver.Controller().SetToolSteps(&ToolStepsPort());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);

@@ -21,7 +21,7 @@
 #include "commands/PieceToolAdapter.h"
 #include "commands/PieceSeamAdapter.h"
 #include "commands/EditToolAdapter.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/SymbolBranchPort.h"
 #include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "dialogs/files/PatternOpenDlg.h"
@@ -75,6 +75,8 @@
 #include "studio/VekView.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/piece/SeamRegradePort.h"
+#include "tools/text/MarkTool.h"
+#include "tools/text/TextTool.h"
 
 CFont g_sysFont;
 
@@ -343,7 +345,8 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().pattern = &PatternToolPort();
   m_commandGroups.Tools().curve = &CurveToolPort();
   m_commandGroups.Tools().dimension = &DimensionToolPort();
-  m_commandGroups.Tools().text = &TextToolPort();
+  m_commandGroups.Tools().text = &g_textTool;
+  m_commandGroups.Tools().mark = &g_markTool;
   m_commandGroups.Tools().pieces = &PieceToolPort();
   m_commandGroups.Tools().piece = &PieceSeamPort();
   g_designController.SetRegradePort(&g_seamRegradePort);
