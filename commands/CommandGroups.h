@@ -81,10 +81,9 @@ class CEditGroup : public CToolGroup {
   int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
 
  private:
-  int16_t Editing(CDesignController& c, int16_t second, CGeoRef* refs);
-  int16_t Modification(CDesignController& c, int16_t second, CGeoRef* refs);
-  int16_t Curves(CDesignController& c, int16_t second, CGeoRef* refs);
-  int16_t Pieces(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t Modification(CDesignController& c, const CommandRows::CommandRow& named, int16_t second, CGeoRef* refs);
+  int16_t Curves(CDesignController& c, const CommandRows::CommandRow& named, int16_t second, CGeoRef* refs);
+  int16_t Pieces(CDesignController& c, const CommandRows::CommandRow& named, int16_t second, CGeoRef* refs);
 };
 
 // Group 3: texts and symbols.

@@ -222,12 +222,47 @@ TEST_F(EditGroupTest, AFailingSizeEndsThePieceLoopAndTakesBackTheSizesBefore) {
   for (int32_t piece : Sizes()) EXPECT_EQ(Colour(piece), 9);
 }
 
+// Parameters naming no row do nothing, and the note says so.
 TEST_F(EditGroupTest, SecondsWithoutWorkDoNothing) {
   UseTools();
-  for (int16_t second : {int16_t{4}, int16_t{5}, int16_t{6}, int16_t{7}, int16_t{9}, int16_t{13}, int16_t{16}})
-    EXPECT_EQ(Run(5, second), 2);
+  const std::pair<int16_t, int16_t> none[] = {{5, 4}, {5, 5}, {5, 6}, {5, 7}, {5, 9}, {5, 13}, {5, 16},
+                                              {1, 0}, {1, 20}, {3, 18}, {3, 20}, {3, 22}, {6, 1}};
+  for (const auto& [first, second] : none) {
+    SCOPED_TRACE(testing::Message() << first << ", " << second);
+    EXPECT_EQ(Run(first, second), 2);
+    ASSERT_FALSE(Controller().GetNotes().empty());
+    EXPECT_NE(Controller().GetNotes().back().find("names no operation"), std::string::npos);
+  }
   EXPECT_TRUE(tools.pieces.empty());
   EXPECT_TRUE(tools.edits.empty());
+}
+
+// A row's further seconds are its further modes.
+TEST_F(EditGroupTest, EditingAndCurveRowsPassTheirModes) {
+  UseTools();
+  using E = EditOperation;
+  struct Row {
+    int16_t first, second;
+    E op;
+    int16_t mode;
+  };
+  const Row rows[] = {
+      {1, 3, E::kMoveElements, 1},      {1, 5, E::kMoveElements, 3},       {1, 18, E::kMoveElements, 4},
+      {1, 7, E::kExecuteEditStep, 2},   {1, 11, E::kFlipElements, 4},      {1, 13, E::kCorrectElements, 2},
+      {1, 17, E::kCorrectElements, 3},  {1, 14, E::kDeleteElements, 0},    {1, 19, E::kAlignElements, 0},
+      {3, 2, E::kModifyCurvePoints, 2}, {3, 4, E::kFitTemplate, 2},        {3, 7, E::kMergeCurves, 13},
+      {3, 8, E::kMergeCurves, 23},      {3, 19, E::kMergeCurves, 33},      {3, 9, E::kSquareCurveToLine, 13},
+      {3, 12, E::kCurveLibraryOperation, 12}, {4, 7, E::kCurveOperation, 7},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.first << ", " << row.second);
+    tools.edits.clear();
+    EXPECT_EQ(Run(row.first, row.second), 2);
+    EXPECT_EQ(tools.edits, (std::vector<std::pair<int, int16_t>>{{static_cast<int>(row.op), row.mode}}));
+  }
+  tools.answer = 1;
+  EXPECT_EQ(Run(1, 3), 17);
+  EXPECT_EQ(Run(3, 5), 17);
 }
 
 // The division runs in every size, a size that divides nothing ending no loop, and
