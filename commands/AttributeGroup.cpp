@@ -15,6 +15,7 @@
 #include "draw/LineStyleSet.h"
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
+#include "tools/dimension/DimensionRows.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
@@ -235,20 +236,6 @@ constexpr NotchRow kNotchRows[] = {
     {R::kReplaceNotchMarks, PatternOperation::kEditNotches, 2}, {R::kDeleteNotches, PatternOperation::kDeleteNotches, 0},
 };
 
-// The dimension tool's operation of each dimension row, with its mode.
-struct DimensionRow {
-  R row;
-  DimensionOperation op;
-  int16_t mode;
-};
-constexpr DimensionRow kDimensionRows[] = {
-    {R::kMarkDimensions, DimensionOperation::kMarkDimensions, 0},
-    {R::kClearDimensionMarks, DimensionOperation::kToggleMarks, 1},
-    {R::kClearPieceDimensionMarks, DimensionOperation::kToggleMarks, 0},
-    {R::kRuler, DimensionOperation::kShowMeasure, 0},
-    {R::kDimensionBetweenPoints, DimensionOperation::kMarkDimensionsText, 0},
-};
-
 // The rows the piece tool carries out with the second parameter as its operation,
 // the line attribute rows and the part file rows.
 struct RowOf {
@@ -266,7 +253,7 @@ constexpr RowOf kPartFileRows[] = {{R::kPartRegister}, {R::kPartPaste}};
 constexpr bool EveryAttributeRowBound() {
   for (const CommandRows::CommandRow& r : CommandRows::kRows) {
     if (r.group != 6) continue;
-    const int found = (BindingOf(r.row, kNotchRows) != nullptr) + (BindingOf(r.row, kDimensionRows) != nullptr) +
+    const int found = (BindingOf(r.row, kNotchRows) != nullptr) + (BindingOf(r.row, DimensionRows::kMarkRows) != nullptr) +
                       (BindingOf(r.row, kSeamRows) != nullptr) + (BindingOf(r.row, kLineRows) != nullptr) +
                       (BindingOf(r.row, kPartFileRows) != nullptr);
     if (found != 1) return false;
@@ -287,15 +274,9 @@ int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
     call.mode = notch->mode;
     return ToolOutcome(m_tools.pattern->Run(notch->op, c, call));
   }
-  if (const DimensionRow* dimension = BindingOf(named->row, kDimensionRows)) {
+  if (const DimensionToolRow* dimension = BindingOf(named->row, DimensionRows::kMarkRows)) {
     if (!Present(c, m_tools.dimension, "dimension tool")) return GroupResult::kDone;
-    call.mode = dimension->mode;
-    if (dimension->op == DimensionOperation::kShowMeasure) {
-      // Only the first component of the element in slot 0 is measured.
-      call.single = g_geometry.GetComponents(refs[0], 1, 1);
-      call.refs = nullptr;
-    }
-    return ToolOutcome(m_tools.dimension->Run(dimension->op, c, call));
+    return ToolOutcome(dimension->run(*m_tools.dimension, c, dimension->mode, refs));
   }
   if (BindingOf(named->row, kSeamRows) != nullptr) {
     if (!Present(c, m_tools.piece, "piece tool")) return GroupResult::kDone;

@@ -10,6 +10,7 @@
 #include "geometry/GeometryEngine.h"
 
 class CDesignController;
+class CDimensionTool;
 class CDrawTool;
 class CMarkTool;
 class CTextTool;
@@ -47,16 +48,6 @@ class CPieceToolPort {
  public:
   virtual ~CPieceToolPort() = default;
   virtual int16_t Execute(CDesignController& controller, int16_t operation, CGeoRef* refs) = 0;
-};
-
-// The dimension tool's measuring and marking operations, and the match move's execution.
-enum class DimensionOperation : int8_t {
-  kMarkDimensions, kToggleMarks, kShowMeasure, kMarkDimensionsText, kApplyMatchMove,
-};
-class CDimensionToolPort {
- public:
-  virtual ~CDimensionToolPort() = default;
-  virtual int16_t Run(DimensionOperation op, CDesignController& controller, const ToolCall& call) = 0;
 };
 
 // The edit, modify and curve-edit tools' operations (nonzero: failed).
@@ -118,7 +109,7 @@ struct CommandTools {
   CDrawTool* draw = nullptr;  // called through its rows (tools/draw/DrawRows.h)
   CPatternToolOps* pattern = nullptr;
   CPieceToolPort* piece = nullptr;
-  CDimensionToolPort* dimension = nullptr;
+  CDimensionTool* dimension = nullptr;  // called through its rows (tools/dimension/DimensionRows.h)
   CTextTool* text = nullptr;  // called through its rows (tools/text/TextRows.h)
   CMarkTool* mark = nullptr;  // likewise
   CEditToolsPort* edit = nullptr;

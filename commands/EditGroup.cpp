@@ -22,6 +22,7 @@
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "pattern/UndoDoor.h"
+#include "tools/dimension/DimensionRows.h"
 
 namespace {
 
@@ -134,9 +135,8 @@ int16_t ClearPattern(EditCall& k) {
 // The match move is carried out by the dimension tool, which kept its state.
 int16_t MatchMove(EditCall& k) {
   if (!CToolGroup::Present(k.c, k.tools.dimension, "dimension tool")) return GroupResult::kDone;
-  ToolCall move;
-  move.refs = k.refs;
-  return ToolOutcome(k.tools.dimension->Run(DimensionOperation::kApplyMatchMove, k.c, move));
+  const DimensionToolRow& move = *BindingOf(R::kMatchMove, DimensionRows::kMoveRows);
+  return ToolOutcome(move.run(*k.tools.dimension, k.c, move.mode, k.refs));
 }
 
 int16_t DeleteElements(EditCall& k) {

@@ -19,7 +19,6 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DimensionToolAdapter.h"
 #include "commands/ToolStepsAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
@@ -56,7 +55,7 @@ class DimensionCommands {
     groups.Tools().draw = &g_drawTool;
     groups.Tools().modify = &ModifyToolPort();
     groups.Tools().edit = &EditToolPort();
-    groups.Tools().dimension = &DimensionToolPort();
+    groups.Tools().dimension = &g_dimensionTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     CIntArray sizes;

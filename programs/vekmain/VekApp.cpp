@@ -15,7 +15,6 @@
 #include "base/UnitSetting.h"
 #include "commands/CurveToolAdapter.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/DimensionToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/PieceToolAdapter.h"
@@ -73,6 +72,7 @@
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
+#include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/piece/SeamRegradePort.h"
 #include "tools/text/MarkTool.h"
@@ -344,7 +344,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().modify = &ModifyToolPort();
   m_commandGroups.Tools().pattern = &PatternToolPort();
   m_commandGroups.Tools().curve = &CurveToolPort();
-  m_commandGroups.Tools().dimension = &DimensionToolPort();
+  m_commandGroups.Tools().dimension = &g_dimensionTool;
   m_commandGroups.Tools().text = &g_textTool;
   m_commandGroups.Tools().mark = &g_markTool;
   m_commandGroups.Tools().pieces = &PieceToolPort();
