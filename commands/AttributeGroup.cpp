@@ -17,6 +17,7 @@
 #include "pattern/Shape.h"
 #include "tools/dimension/DimensionRows.h"
 #include "tools/draw/DrawSizes.h"
+#include "tools/piece/SeamRows.h"
 #include "tools/draw/DrawTool.h"
 
 namespace {
@@ -236,13 +237,10 @@ constexpr NotchRow kNotchRows[] = {
     {R::kReplaceNotchMarks, PatternOperation::kEditNotches, 2}, {R::kDeleteNotches, PatternOperation::kDeleteNotches, 0},
 };
 
-// The rows the piece tool carries out with the second parameter as its operation,
-// the line attribute rows and the part file rows.
+// The line attribute rows and the part file rows.
 struct RowOf {
   R row;
 };
-constexpr RowOf kSeamRows[] = {{R::kSeamPiece},   {R::kSeamWidthsByText}, {R::kSeamCorner},
-                               {R::kDeleteSeamElements}, {R::kSeamWidthRun}, {R::kSeamWidthLabels}};
 constexpr RowOf kLineRows[] = {{R::kChangeColour},     {R::kCurrentLineType}, {R::kCurrentPenWidth},
                                {R::kChangeLineType},   {R::kChangePenWidth},  {R::kMarkingOn},
                                {R::kMarkingOff},       {R::kSymmetryFromPick}, {R::kSymmetryRemove},
@@ -254,7 +252,7 @@ constexpr bool EveryAttributeRowBound() {
   for (const CommandRows::CommandRow& r : CommandRows::kRows) {
     if (r.group != 6) continue;
     const int found = (BindingOf(r.row, kNotchRows) != nullptr) + (BindingOf(r.row, DimensionRows::kMarkRows) != nullptr) +
-                      (BindingOf(r.row, kSeamRows) != nullptr) + (BindingOf(r.row, kLineRows) != nullptr) +
+                      (BindingOf(r.row, SeamRows::kRows) != nullptr) + (BindingOf(r.row, kLineRows) != nullptr) +
                       (BindingOf(r.row, kPartFileRows) != nullptr);
     if (found != 1) return false;
   }
@@ -278,9 +276,9 @@ int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
     if (!Present(c, m_tools.dimension, "dimension tool")) return GroupResult::kDone;
     return ToolOutcome(dimension->run(*m_tools.dimension, c, dimension->mode, refs));
   }
-  if (BindingOf(named->row, kSeamRows) != nullptr) {
+  if (const SeamToolRow* seam = BindingOf(named->row, SeamRows::kRows)) {
     if (!Present(c, m_tools.piece, "piece tool")) return GroupResult::kDone;
-    return ToolOutcome(m_tools.piece->Execute(c, second, refs));
+    return ToolOutcome(SeamRows::Run(*seam, *m_tools.piece, c, refs));
   }
   if (BindingOf(named->row, kPartFileRows) != nullptr) return PartFiles(c, second, refs);
   return LineAttributes(c, second, refs);

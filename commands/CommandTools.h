@@ -13,6 +13,7 @@ class CDesignController;
 class CDimensionTool;
 class CDrawTool;
 class CMarkTool;
+class CPieceTool;
 class CTextTool;
 
 // The arguments of one tool operation; each operation reads the fields it names.
@@ -41,13 +42,6 @@ class CPatternToolOps {
  public:
   virtual ~CPatternToolOps() = default;
   virtual int32_t Run(PatternOperation op, CDesignController& controller, const ToolCall& call) = 0;
-};
-
-// The piece tool: the operation number is the command's second parameter.
-class CPieceToolPort {
- public:
-  virtual ~CPieceToolPort() = default;
-  virtual int16_t Execute(CDesignController& controller, int16_t operation, CGeoRef* refs) = 0;
 };
 
 // The edit, modify and curve-edit tools' operations (nonzero: failed).
@@ -108,7 +102,7 @@ class CGradingToolPort {
 struct CommandTools {
   CDrawTool* draw = nullptr;  // called through its rows (tools/draw/DrawRows.h)
   CPatternToolOps* pattern = nullptr;
-  CPieceToolPort* piece = nullptr;
+  CPieceTool* piece = nullptr;  // the seam rows (tools/piece/SeamRows.h)
   CDimensionTool* dimension = nullptr;  // called through its rows (tools/dimension/DimensionRows.h)
   CTextTool* text = nullptr;  // called through its rows (tools/text/TextRows.h)
   CMarkTool* mark = nullptr;  // likewise

@@ -14,22 +14,18 @@
 #include "platform/tests/TempFolder.h"
 #include "testkit/RecordingPainter.h"
 #include "tools/dimension/DimensionTool.h"
+#include "tools/piece/PieceTool.h"
 
 namespace {
 
-// A pattern tool and piece tool that note their calls.
-class CNotingTools : public CPatternToolOps, public CPieceToolPort {
+// A pattern tool that notes its calls.
+class CNotingTools : public CPatternToolOps {
  public:
   int32_t Run(PatternOperation op, CDesignController&, const ToolCall& call) override {
     pattern.push_back({static_cast<int>(op), call.mode});
     return answer;
   }
-  int16_t Execute(CDesignController&, int16_t operation, CGeoRef*) override {
-    pieceOps.push_back(operation);
-    return static_cast<int16_t>(answer);
-  }
   std::vector<std::pair<int, int16_t>> pattern;
-  std::vector<int16_t> pieceOps;
   int32_t answer = 0;
 };
 
@@ -86,7 +82,7 @@ TEST_F(AttributeGroupTest, ToolHandOffsAnswerByTheToolAndNothingDoneWithoutIt) {
   }
   CNotingTools tools;
   groups.Tools().pattern = &tools;
-  groups.Tools().piece = &tools;
+  groups.Tools().piece = &g_pieceTool;
   groups.Tools().dimension = &g_dimensionTool;
   EXPECT_EQ(Run(3, 1), 2);   // no family 3
   EXPECT_EQ(Run(4, 10), 2);  // no operation
@@ -100,8 +96,12 @@ TEST_F(AttributeGroupTest, ToolHandOffsAnswerByTheToolAndNothingDoneWithoutIt) {
                                {static_cast<int>(PatternOperation::kEditNotches), 2}}));
   tools.answer = 1;  // a failure ends the command
   EXPECT_EQ(Run(1, 8), 17);
-  EXPECT_EQ(Run(2, 5), 17);
-  EXPECT_EQ(tools.pieceOps, (std::vector<int16_t>{5}));
+  // The seam rows are the piece tool's: a run of widths without picks adds nothing.
+  const size_t lines = NumbersOfType(s, 2).size();
+  EXPECT_EQ(Run(2, 5), 2);
+  EXPECT_EQ(NumbersOfType(s, 2).size(), lines);
+  EXPECT_EQ(Run(2, 7), 2);
+  EXPECT_NE(Controller().GetNotes().back().find("names no operation"), std::string::npos);
   // Second 9 puts the ruler along the first component of slot 0 alone (line 1 on
   // y = 0, not line 2 on y = 5).
   refs[0] = Picks({1, 2}, s);

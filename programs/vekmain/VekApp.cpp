@@ -18,7 +18,6 @@
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/PieceToolAdapter.h"
-#include "commands/PieceSeamAdapter.h"
 #include "commands/EditToolAdapter.h"
 #include "commands/SymbolBranchPort.h"
 #include "studio/StudioController.h"
@@ -77,6 +76,7 @@
 #include "tools/piece/SeamRegradePort.h"
 #include "tools/text/MarkTool.h"
 #include "tools/text/TextTool.h"
+#include "tools/piece/PieceTool.h"
 
 CFont g_sysFont;
 
@@ -348,7 +348,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().text = &g_textTool;
   m_commandGroups.Tools().mark = &g_markTool;
   m_commandGroups.Tools().pieces = &PieceToolPort();
-  m_commandGroups.Tools().piece = &PieceSeamPort();
+  m_commandGroups.Tools().piece = &g_pieceTool;
   g_designController.SetRegradePort(&g_seamRegradePort);
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &EditToolPort();
