@@ -12,6 +12,7 @@
 class CDesignController;
 class CDimensionTool;
 class CDrawTool;
+class CEditTool;
 class CMarkTool;
 class CPieceTool;
 class CTextTool;
@@ -46,8 +47,6 @@ class CPatternToolOps {
 
 // The edit, modify and curve-edit tools' operations (nonzero: failed).
 enum class EditOperation : int8_t {
-  // the edit tool
-  kMoveElements, kExecuteEditStep, kFlipElements, kCorrectElements, kDeleteElements, kAlignElements,
   // the modify tool
   kMoveElementEnd, kStretchWindow, kTrimElements, kTrimBetweenBoundaries, kSplitElements, kCutElementsMutually,
   kMakeCorners, kModifyLength, kTransformElements, kReworkRelatedElements,
@@ -106,7 +105,7 @@ struct CommandTools {
   CDimensionTool* dimension = nullptr;  // called through its rows (tools/dimension/DimensionRows.h)
   CTextTool* text = nullptr;  // called through its rows (tools/text/TextRows.h)
   CMarkTool* mark = nullptr;  // likewise
-  CEditToolsPort* edit = nullptr;
+  CEditTool* edit = nullptr;  // called through its rows (tools/edit/EditRows.h)
   CEditToolsPort* modify = nullptr;  // the modify tool's operations, through the same port
   CEditToolsPort* curve = nullptr;   // the curve-edit tool's operations, through the same port
   CPieceOpsPort* pieces = nullptr;

@@ -23,6 +23,7 @@
 #include "pattern/Shape.h"
 #include "pattern/UndoDoor.h"
 #include "tools/dimension/DimensionRows.h"
+#include "tools/edit/EditRows.h"
 
 namespace {
 
@@ -94,14 +95,11 @@ struct EditCall {
   CGeoRef* refs;
   // The mode of a row whose lowest second takes `atLow`, its next seconds counting on.
   int16_t Mode(int16_t atLow) const { return static_cast<int16_t>(atLow + (second - named.secondLow)); }
-  // An edit tool operation on the command's references.
-  int16_t Edit(EditOperation op, int16_t mode, int16_t word = 0) const {
+  // The edit tool's operation of the row.
+  int16_t Edit() const {
     if (!CToolGroup::Present(c, tools.edit, "edit tool")) return GroupResult::kDone;
-    ToolCall call;
-    call.refs = refs;
-    call.mode = mode;
-    call.word = word;
-    return ToolOutcome(tools.edit->Run(op, c, call));
+    const EditToolRow& row = *BindingOf(named.row, EditRows::kRows);
+    return ToolOutcome(row.run(*tools.edit, c, Mode(row.mode), refs));
   }
   // A curve-edit tool operation (the tool is there: the curve rows check it first).
   int32_t Curve(EditOperation op, int16_t mode = 0, int16_t word = 0) const {
@@ -139,31 +137,17 @@ int16_t MatchMove(EditCall& k) {
   return ToolOutcome(move.run(*k.tools.dimension, k.c, move.mode, k.refs));
 }
 
-int16_t DeleteElements(EditCall& k) {
-  if (!CToolGroup::Present(k.c, k.tools.edit, "edit tool")) return GroupResult::kDone;
-  ToolCall call;
-  call.single = k.refs[0];
-  return ToolOutcome(k.tools.edit->Run(EditOperation::kDeleteElements, k.c, call));
-}
+int16_t EditTool(EditCall& k) { return k.Edit(); }
 
 struct EditRow {
   R row;
   int16_t (*run)(EditCall&);
 };
 constexpr EditRow kEditingRows[] = {
-    {R::kUndo, UndoOrRedo},
-    {R::kRedo, UndoOrRedo},
-    // 1 to a point, 2 by two points, 3 along lines.
-    {R::kMoveElements, [](EditCall& k) { return k.Edit(EditOperation::kMoveElements, k.Mode(1)); }},
-    {R::kRotateElements, [](EditCall& k) { return k.Edit(EditOperation::kExecuteEditStep, k.Mode(1), 3); }},
-    {R::kFlipElements, [](EditCall& k) { return k.Edit(EditOperation::kFlipElements, k.Mode(1)); }},
-    {R::kStraightenElements, [](EditCall& k) { return k.Edit(EditOperation::kCorrectElements, k.Mode(1)); }},
-    {R::kDeleteElements, DeleteElements},
-    {R::kClearPattern, ClearPattern},
-    {R::kMatchMove, MatchMove},
-    {R::kStraightenPiece, [](EditCall& k) { return k.Edit(EditOperation::kCorrectElements, 3); }},
-    {R::kMoveByOffsets, [](EditCall& k) { return k.Edit(EditOperation::kMoveElements, 4); }},
-    {R::kAlignElements, [](EditCall& k) { return k.Edit(EditOperation::kAlignElements, 0); }},
+    {R::kUndo, UndoOrRedo},          {R::kRedo, UndoOrRedo},           {R::kMoveElements, EditTool},
+    {R::kRotateElements, EditTool},  {R::kFlipElements, EditTool},     {R::kStraightenElements, EditTool},
+    {R::kDeleteElements, EditTool},  {R::kClearPattern, ClearPattern}, {R::kMatchMove, MatchMove},
+    {R::kStraightenPiece, EditTool}, {R::kMoveByOffsets, EditTool},    {R::kAlignElements, EditTool},
 };
 static_assert(BindsEveryRow(2, 1, kEditingRows));
 

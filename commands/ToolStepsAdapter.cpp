@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "commands/CurveToolAdapter.h"
-#include "commands/EditToolAdapter.h"
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
 #include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/edit/EditTool.h"
 #include "tools/modify/ModifyTool.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/text/TextTool.h"
@@ -33,7 +33,7 @@ void CToolStepsAdapter::ExecuteDrawStep(CDesignController& c, CGeoRef* refs) {
 void CToolStepsAdapter::ExecuteTextStep(CDesignController& c, CGeoRef*) { g_textTool.PrepareStep(c); }
 void CToolStepsAdapter::ExecutePieceStep(CDesignController& c, CGeoRef* refs) { g_pieceTool.PlacePieceCopy(c, refs); }
 int16_t CToolStepsAdapter::ExecuteEditStep(int16_t mode, CDesignController& c, int16_t selector, CGeoRef* refs) {
-  return RunEditStep(mode, c, selector, refs);
+  return g_editTool.RotateElements(mode, c, selector, refs);
 }
 int16_t CToolStepsAdapter::DimensionStep1(CDesignController& c, CGeoRef* refs) {
   return g_dimensionTool.BeginMatchMove(c, refs);

@@ -25,7 +25,6 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/EditToolAdapter.h"
 #include "control/ControllerMessages.h"
 #include "control/ParamBranches.h"
 #include "draw/ShapeBlockFile.h"
@@ -40,6 +39,7 @@
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/edit/EditTool.h"
 
 namespace {
 
@@ -975,7 +975,7 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
     data.CommitJournalStep(0);
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Register(driver.Controller());
     const std::string before = Bytes(data);
     driver.Start(row.command);
@@ -1019,7 +1019,7 @@ TEST_F(AuthoredEditingTest, ARecordedMoveGetsItsPickedLinesBackFromItsRecords) {
   data.CommitJournalStep(0);
   CCommandDriver driver(data, table);
   CCommandGroups groups;
-  groups.Tools().edit = &EditToolPort();
+  groups.Tools().edit = &g_editTool;
   groups.Register(driver.Controller());
   MoveTheTwoLines(driver);
   EXPECT_FALSE(driver.RanAway());
@@ -1045,7 +1045,7 @@ TEST_F(AuthoredEditingTest, ARecordedMoveReplaysOntoTheLinesWhereTheyNowLie) {
   ASSERT_GT(Line(recorded, 2, 1, 5, 3, 5), 0);
   recorded.CommitJournalStep(0);
   CCommandGroups groups;
-  groups.Tools().edit = &EditToolPort();
+  groups.Tools().edit = &g_editTool;
   {
     CCommandDriver driver(recorded, table);
     groups.Register(driver.Controller());
@@ -1108,7 +1108,7 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
     ASSERT_TRUE(ReadSample(data));
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     FPoint line;
@@ -1214,7 +1214,7 @@ TEST_F(AuthoredEditingTest, CopyingFromAnotherStyleWritesEachSizeByItsPosition) 
 
   CCommandDriver driver(here, table);
   CCommandGroups groups;
-  groups.Tools().edit = &EditToolPort();
+  groups.Tools().edit = &g_editTool;
   groups.Register(driver.Controller());
   const std::string before = Bytes(here);
   // The pick in the other style's window, the target point in this one's.
@@ -1285,7 +1285,7 @@ TEST_F(AuthoredEditingTest, ACopiedLinesEndTakesItsRuleUnderItsOwnNumber) {
 
   CCommandDriver driver(data, table);
   CCommandGroups groups;
-  groups.Tools().edit = &EditToolPort();
+  groups.Tools().edit = &g_editTool;
   groups.Register(driver.Controller());
   const std::string before = Bytes(data);
   driver.Start(10423);
@@ -1341,7 +1341,7 @@ TEST_F(AuthoredEditingTest, PreviewsShowTheElementsWhereTheCommandWillPutThem) {
     data.CommitJournalStep(0);
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     const std::string before = Bytes(data);
@@ -1409,7 +1409,7 @@ TEST_F(AuthoredEditingTest, MeasuringTwoLinesKeepsTheirAlignmentForTheMove) {
     data.CommitJournalStep(0);
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     const std::string before = Bytes(data);

@@ -20,7 +20,6 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/EditToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
@@ -34,6 +33,7 @@
 #include "testkit/PatternSamples.h"
 #include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/edit/EditTool.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class DimensionCommands {
   DimensionCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
     groups.Tools().draw = &g_drawTool;
     groups.Tools().modify = &ModifyToolPort();
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Tools().dimension = &g_dimensionTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());

@@ -1,4 +1,4 @@
-// Group 2: undo, redo and clearing the pattern, the value references the modify
+// Group 2: undo, redo and clearing the pattern, the edit tool's deletion, the value references the modify
 // tool gets from its dialogs' records, and the piece commands' size loop.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "base/UnitSetting.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
+#include "tools/edit/EditTool.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class EditGroupTest : public GroupFixture {
   }
   void TearDown() override { g_unitSetting.SetUnit(m_unit); }
   void UseTools() {
-    groups.Tools().edit = &tools;
+    groups.Tools().edit = &g_editTool;
     groups.Tools().modify = &tools;
     groups.Tools().curve = &tools;
     groups.Tools().pieces = &tools;
@@ -247,9 +248,6 @@ TEST_F(EditGroupTest, EditingAndCurveRowsPassTheirModes) {
     int16_t mode;
   };
   const Row rows[] = {
-      {1, 3, E::kMoveElements, 1},      {1, 5, E::kMoveElements, 3},       {1, 18, E::kMoveElements, 4},
-      {1, 7, E::kExecuteEditStep, 2},   {1, 11, E::kFlipElements, 4},      {1, 13, E::kCorrectElements, 2},
-      {1, 17, E::kCorrectElements, 3},  {1, 14, E::kDeleteElements, 0},    {1, 19, E::kAlignElements, 0},
       {3, 2, E::kModifyCurvePoints, 2}, {3, 4, E::kFitTemplate, 2},        {3, 7, E::kMergeCurves, 13},
       {3, 8, E::kMergeCurves, 23},      {3, 19, E::kMergeCurves, 33},      {3, 9, E::kSquareCurveToLine, 13},
       {3, 12, E::kCurveLibraryOperation, 12}, {4, 7, E::kCurveOperation, 7},
@@ -261,8 +259,35 @@ TEST_F(EditGroupTest, EditingAndCurveRowsPassTheirModes) {
     EXPECT_EQ(tools.edits, (std::vector<std::pair<int, int16_t>>{{static_cast<int>(row.op), row.mode}}));
   }
   tools.answer = 1;
-  EXPECT_EQ(Run(1, 3), 17);
   EXPECT_EQ(Run(3, 5), 17);
+}
+
+// The editing rows are the edit tool's: the deletion takes each size's own element.
+TEST_F(EditGroupTest, DeletionTakesTheElementOutOfEverySize) {
+  UseTools();
+  Line(2, 0, 5, 10, 5);
+  data.CommitJournalStep(0);
+  // The picks of each size joined, one component a size, as the history replays them.
+  const auto joined = [&](int32_t number) {
+    CGeoRef out;
+    for (int32_t piece : Sizes()) {
+      const CGeoRef picks = Picks({number}, piece);
+      out = g_geometry.JoinElements(out, &picks, 1);
+    }
+    return out;
+  };
+  refs[0] = joined(1);
+  EXPECT_EQ(Run(1, 14), 2);
+  for (int32_t piece : Sizes()) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(NumbersOfType(piece, 2), (std::vector<int32_t>{2}));
+  }
+  // Without the edit tool nothing is deleted, and the note names it.
+  groups.Tools().edit = nullptr;
+  refs[0] = joined(2);
+  EXPECT_EQ(Run(1, 14), 2);
+  EXPECT_NE(Controller().GetNotes().back().find("edit tool"), std::string::npos);
+  for (int32_t piece : Sizes()) EXPECT_EQ(NumbersOfType(piece, 2).size(), 1u);
 }
 
 // The division runs in every size, a size that divides nothing ending no loop, and

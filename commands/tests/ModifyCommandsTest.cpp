@@ -500,7 +500,7 @@ TEST_F(ModifyCommandsTest, OperationsTheToolDoesNotServeAnswerNothingDone) {
   CGeoRef refs[20];
   ToolCall call;
   call.refs = refs;
-  for (EditOperation op : {EditOperation::kFitTemplate, EditOperation::kMoveElements}) {
+  for (EditOperation op : {EditOperation::kFitTemplate, EditOperation::kMergeCurves}) {
     SCOPED_TRACE(static_cast<int>(op));
     EXPECT_EQ(ModifyToolPort().Run(op, run.driver.Controller(), call), 1);
     EXPECT_NE(run.driver.Controller().GetNotes().back().find("not available"), std::string::npos);

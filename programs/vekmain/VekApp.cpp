@@ -18,7 +18,6 @@
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/PieceToolAdapter.h"
-#include "commands/EditToolAdapter.h"
 #include "commands/SymbolBranchPort.h"
 #include "studio/StudioController.h"
 #include "devices/DevManager.h"
@@ -77,6 +76,7 @@
 #include "tools/text/MarkTool.h"
 #include "tools/text/TextTool.h"
 #include "tools/piece/PieceTool.h"
+#include "tools/edit/EditTool.h"
 
 CFont g_sysFont;
 
@@ -351,7 +351,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().piece = &g_pieceTool;
   g_designController.SetRegradePort(&g_seamRegradePort);
   g_designController.SetToolSteps(&ToolStepsPort());
-  m_commandGroups.Tools().edit = &EditToolPort();
+  m_commandGroups.Tools().edit = &g_editTool;
   GradingToolPort().SetHost(&m_gradingHost);
   m_commandGroups.Tools().grading = &GradingToolPort();
   m_commandGroups.Tools().windows = &m_groupWindows;
