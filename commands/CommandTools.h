@@ -10,6 +10,7 @@
 #include "geometry/GeometryEngine.h"
 
 class CDesignController;
+class CCurveEditTool;
 class CDimensionTool;
 class CDrawTool;
 class CEditTool;
@@ -25,12 +26,9 @@ struct ToolCall {
   CGeoRef single;                   // a reference passed by value
   const uint8_t* record = nullptr;  // a dialog's parameter record, as read
   const char* text = nullptr;       // a path or a name
-  float* factor = nullptr;          // the scale factor of the scaled placement
   int16_t word = 0;                 // a record word passed on
   int16_t word2 = 0;                // a second one
   CGeoRef* made = nullptr;          // a reference the operation answers with
-  const float* ends = nullptr;      // the curve fit's two point pairs (8 floats)
-  std::vector<FPoint>* points = nullptr;  // a point list the operation fits in place
 };
 
 // The pattern tool's constructions and notch operations (nonzero: failed).
@@ -45,14 +43,11 @@ class CPatternToolOps {
   virtual int32_t Run(PatternOperation op, CDesignController& controller, const ToolCall& call) = 0;
 };
 
-// The edit, modify and curve-edit tools' operations (nonzero: failed).
+// The modify tool's operations (nonzero: failed).
 enum class EditOperation : int8_t {
   // the modify tool
   kMoveElementEnd, kStretchWindow, kTrimElements, kTrimBetweenBoundaries, kSplitElements, kCutElementsMutually,
   kMakeCorners, kModifyLength, kTransformElements, kReworkRelatedElements,
-  // the curve-edit tool
-  kModifyCurvePoints, kFitTemplate, kInsertCurvePoints, kMergeCurves, kSquareCurveToLine, kCurveLibraryOperation,
-  kMakeSleeveRelation, kDrawSleeveRelation, kClearSleeveRelation, kCurveOperation, kFitCurveToShape,
 };
 class CEditToolsPort {
  public:
@@ -106,8 +101,8 @@ struct CommandTools {
   CTextTool* text = nullptr;  // called through its rows (tools/text/TextRows.h)
   CMarkTool* mark = nullptr;  // likewise
   CEditTool* edit = nullptr;  // called through its rows (tools/edit/EditRows.h)
-  CEditToolsPort* modify = nullptr;  // the modify tool's operations, through the same port
-  CEditToolsPort* curve = nullptr;   // the curve-edit tool's operations, through the same port
+  CEditToolsPort* modify = nullptr;  // the modify tool's operations
+  CCurveEditTool* curve = nullptr;  // called through its rows (tools/curve/CurveRows.h)
   CPieceOpsPort* pieces = nullptr;
   CGroupWindowPort* windows = nullptr;
   CGradingToolPort* grading = nullptr;

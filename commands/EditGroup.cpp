@@ -23,6 +23,7 @@
 #include "pattern/Shape.h"
 #include "pattern/UndoDoor.h"
 #include "tools/dimension/DimensionRows.h"
+#include "tools/curve/CurveRows.h"
 #include "tools/edit/EditRows.h"
 
 namespace {
@@ -101,13 +102,11 @@ struct EditCall {
     const EditToolRow& row = *BindingOf(named.row, EditRows::kRows);
     return ToolOutcome(row.run(*tools.edit, c, Mode(row.mode), refs));
   }
-  // A curve-edit tool operation (the tool is there: the curve rows check it first).
-  int32_t Curve(EditOperation op, int16_t mode = 0, int16_t word = 0) const {
-    ToolCall call;
-    call.refs = refs;
-    call.mode = mode;
-    call.word = word;
-    return tools.curve->Run(op, c, call);
+  // The curve-edit tool's operation of a row (the tool is there: the curve rows check
+  // it first).
+  int32_t Curve(R row) const {
+    const CurveToolRow& bound = *BindingOf(row, CurveRows::kRows);
+    return bound.run(*tools.curve, c, static_cast<int16_t>(second - named.secondLow), refs);
   }
 };
 
@@ -164,10 +163,8 @@ int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
   if (named->first == CommandRows::RowOf(R::kModifyCurvePoints).first) return Curves(c, *named, second, refs);
   if (named->row == R::kCurveBoard) {
     if (!Present(c, m_tools.curve, "curve-edit tool")) return GroupResult::kDone;
-    ToolCall call;
-    call.mode = second;
-    call.refs = refs;
-    return ToolOutcome(m_tools.curve->Run(EditOperation::kCurveOperation, c, call));
+    EditCall k{c, m_tools, *named, second, refs};
+    return ToolOutcome(k.Curve(R::kCurveBoard));
   }
   return Pieces(c, *named, second, refs);
 }
@@ -326,34 +323,22 @@ namespace {
 
 // A sleeve-cap relation made, and drawn when the view shows the relations.
 int16_t SleeveCapRelation(EditCall& k) {
-  const int32_t made = k.Curve(EditOperation::kMakeSleeveRelation);
+  const int32_t made = k.Curve(R::kSleeveCapRelation);
   if (made == 0 && k.tools.windows != nullptr && k.tools.windows->ShowsSleeveRelation())
-    k.Curve(EditOperation::kDrawSleeveRelation);
+    k.Curve(R::kShowSleeveCapRelations);
   return ToolOutcome(made);
 }
 
-int16_t ReleaseSleeveCapRelations(EditCall& k) {
-  ToolCall call;
-  call.single = k.refs[0];
-  return ToolOutcome(k.tools.curve->Run(EditOperation::kClearSleeveRelation, k.c, call));
-}
+int16_t CurveTool(EditCall& k) { return ToolOutcome(k.Curve(k.named.row)); }
 
 int16_t CarryCurveToSizes(EditCall& k);
 
 constexpr EditRow kCurveRows[] = {
-    // Reshaped by the row of points: 1 a curve, 2 a line.
-    {R::kModifyCurvePoints, [](EditCall& k) { return ToolOutcome(k.Curve(EditOperation::kModifyCurvePoints, k.Mode(1), 5)); }},
-    {R::kSimilarCurves, [](EditCall& k) { return ToolOutcome(k.Curve(EditOperation::kFitTemplate, k.Mode(1))); }},
-    {R::kReshapeCurveStart, [](EditCall& k) { return ToolOutcome(k.Curve(EditOperation::kInsertCurvePoints)); }},
-    // The merge modes 3, 13 and 23: merged, joined, merged at a corner.
-    {R::kMergeCurves,
-     [](EditCall& k) { return ToolOutcome(k.Curve(EditOperation::kMergeCurves, static_cast<int16_t>(3 + 10 * (k.Mode(0))))); }},
-    {R::kSquareCurveToLine, [](EditCall& k) { return ToolOutcome(static_cast<int16_t>(k.Curve(EditOperation::kSquareCurveToLine, 13))); }},
-    {R::kCurveLibrary, [](EditCall& k) { return ToolOutcome(k.Curve(EditOperation::kCurveLibraryOperation, k.second)); }},
-    {R::kSleeveCapRelation, SleeveCapRelation},
-    {R::kShowSleeveCapRelations, [](EditCall& k) { return ToolOutcome(k.Curve(EditOperation::kDrawSleeveRelation)); }},
-    {R::kReleaseSleeveCapRelations, ReleaseSleeveCapRelations},
-    {R::kCornerMergeCurvesPreviewed, [](EditCall& k) { return ToolOutcome(k.Curve(EditOperation::kMergeCurves, 33)); }},
+    {R::kModifyCurvePoints, CurveTool},      {R::kSimilarCurves, CurveTool},
+    {R::kReshapeCurveStart, CurveTool},      {R::kMergeCurves, CurveTool},
+    {R::kSquareCurveToLine, CurveTool},      {R::kCurveLibrary, CurveTool},
+    {R::kSleeveCapRelation, SleeveCapRelation}, {R::kShowSleeveCapRelations, CurveTool},
+    {R::kReleaseSleeveCapRelations, CurveTool}, {R::kCornerMergeCurvesPreviewed, CurveTool},
     {R::kCarryCurveToSizes, CarryCurveToSizes},
 };
 static_assert(BindsEveryRow(2, 3, kCurveRows));
@@ -402,12 +387,7 @@ int16_t CarryCurveToSizes(EditCall& k) {
         break;
       }
       std::vector<FPoint> fitted = shape;
-      ToolCall fit;
-      const float ends[8] = {control.front().x, control.front().y, control.back().x, control.back().y,
-                             own.front().x,     own.front().y,     own.back().x,     own.back().y};
-      fit.ends = ends;
-      fit.points = &fitted;
-      if (k.tools.curve->Run(EditOperation::kFitCurveToShape, c, fit) != 0) {
+      if (CCurveEditTool::TransferCurveShape(control.front(), control.back(), own.front(), own.back(), fitted) != 0) {
         carried = false;
         break;
       }

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "commands/CurveToolAdapter.h"
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
+#include "tools/curve/CurveEditTool.h"
 #include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/edit/EditTool.h"
@@ -46,13 +46,13 @@ int16_t CToolStepsAdapter::DimensionStep3(CDesignController& c, CGeoRef* refs) {
 }
 CGeoRef CToolStepsAdapter::MeasureBox(CDesignController& c, CGeoRef* refs) { return g_dimensionTool.RecordMatchMove(c, refs); }
 int16_t CToolStepsAdapter::ModifyCurvePoints(int16_t which, CDesignController& c, int16_t subAction, CGeoRef* refs) {
-  return RunCurvePointStep(which, c, subAction, refs);
+  return g_curveEditTool.ModifyCurvePoints(which, c, subAction, refs);
 }
 int16_t CToolStepsAdapter::MergeCurves(CDesignController& c, CGeoRef* refs, int16_t selector) {
-  return RunCurveMergeStep(c, refs, selector);
+  return g_curveEditTool.MergeCurves(c, refs, selector);
 }
 int16_t CToolStepsAdapter::SquareCurveToLine(CDesignController& c, CGeoRef* refs, int16_t selector) {
-  return RunCurveSquareStep(c, refs, selector);
+  return g_curveEditTool.SquareCurveToLine(c, refs, selector);
 }
 
 CToolStepPort& ToolStepsPort() {

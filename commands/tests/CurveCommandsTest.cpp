@@ -27,7 +27,6 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/CurveBoardPort.h"
-#include "commands/CurveToolAdapter.h"
 #include "commands/ToolStepsAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "control/ParamBranches.h"
@@ -58,7 +57,7 @@ class CurveCommandsTest : public SizedCommandsTest {
   void MakeDriver(CPatternData& data) {
     driver = std::make_unique<CCommandDriver>(data, table);
     groups.Tools().draw = &g_drawTool;
-    groups.Tools().curve = &CurveToolPort();
+    groups.Tools().curve = &g_curveEditTool;
     groups.Register(driver->Controller());
     driver->Controller().SetToolSteps(&ToolStepsPort());
     CIntArray sizes;

@@ -11,6 +11,7 @@
 #include "base/UnitSetting.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
+#include "tools/curve/CurveEditTool.h"
 #include "tools/edit/EditTool.h"
 
 namespace {
@@ -24,10 +25,6 @@ class CTools : public CEditToolsPort, public CPieceOpsPort {
     edits.push_back({static_cast<int>(op), call.mode});
     if (call.refs != nullptr) std::copy(call.refs, call.refs + 3, slots);
     if (call.record != nullptr) record.assign(call.record, call.record + 108);
-    if (op == EditOperation::kFitCurveToShape) {
-      fitted = call.points->size();
-      ends.assign(call.ends, call.ends + 8);
-    }
     return answer;
   }
   int32_t Run(PieceOperation op, CDesignController& c, const ToolCall& call) override {
@@ -53,8 +50,6 @@ class CTools : public CEditToolsPort, public CPieceOpsPort {
   std::vector<uint8_t> record;
   int32_t answer = 0;
   int failAt = -1;  // the call (1-based) that fails
-  size_t fitted = 0;
-  std::vector<float> ends;
 };
 
 class EditGroupTest : public GroupFixture {
@@ -68,7 +63,7 @@ class EditGroupTest : public GroupFixture {
   void UseTools() {
     groups.Tools().edit = &g_editTool;
     groups.Tools().modify = &tools;
-    groups.Tools().curve = &tools;
+    groups.Tools().curve = &g_curveEditTool;
     groups.Tools().pieces = &tools;
     groups.Tools().windows = &windows;
   }
@@ -83,6 +78,19 @@ class EditGroupTest : public GroupFixture {
     CShape shape;
     Shape(1, piece, shape);
     return shape.m_colour;
+  }
+  // A curve's control points.
+  static std::vector<FPoint> Points(const CShape& shape) {
+    int16_t type = 0;
+    float* points = nullptr;
+    void* count = nullptr;
+    std::vector<FPoint> out;
+    if (shape.CopyPoints(&type, &points, &count) != 0) return out;
+    const int n = *static_cast<const int16_t*>(count);
+    for (int i = 0; i < n; ++i) out.push_back({points[2 * i], points[2 * i + 1]});
+    FreeMem(points);
+    FreeMem(count);
+    return out;
   }
   static int PointCount(const CShape& shape) {
     int16_t type = 0;
@@ -238,30 +246,6 @@ TEST_F(EditGroupTest, SecondsWithoutWorkDoNothing) {
   EXPECT_TRUE(tools.edits.empty());
 }
 
-// A row's further seconds are its further modes.
-TEST_F(EditGroupTest, EditingAndCurveRowsPassTheirModes) {
-  UseTools();
-  using E = EditOperation;
-  struct Row {
-    int16_t first, second;
-    E op;
-    int16_t mode;
-  };
-  const Row rows[] = {
-      {3, 2, E::kModifyCurvePoints, 2}, {3, 4, E::kFitTemplate, 2},        {3, 7, E::kMergeCurves, 13},
-      {3, 8, E::kMergeCurves, 23},      {3, 19, E::kMergeCurves, 33},      {3, 9, E::kSquareCurveToLine, 13},
-      {3, 12, E::kCurveLibraryOperation, 12}, {4, 7, E::kCurveOperation, 7},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.first << ", " << row.second);
-    tools.edits.clear();
-    EXPECT_EQ(Run(row.first, row.second), 2);
-    EXPECT_EQ(tools.edits, (std::vector<std::pair<int, int16_t>>{{static_cast<int>(row.op), row.mode}}));
-  }
-  tools.answer = 1;
-  EXPECT_EQ(Run(3, 5), 17);
-}
-
 // The editing rows are the edit tool's: the deletion takes each size's own element.
 TEST_F(EditGroupTest, DeletionTakesTheElementOutOfEverySize) {
   UseTools();
@@ -361,7 +345,6 @@ TEST_F(EditGroupTest, ACurvesShapeIsCarriedToTheOtherSizesOrToNone) {
   CShape shape;
   ASSERT_TRUE(Shape(20, m, shape));
   EXPECT_EQ(PointCount(shape), 3);  // taken back: the size keeps its three points
-  EXPECT_GT(tools.fitted, 40u);     // about 2.3 long in steps of 0.05
 
   for (int32_t piece : {s, m}) data.Place(21, piece, 1, kGeomSmoothCurve, curve, &three);
   // The last size's curve lies elsewhere: its course is fitted from the picked
@@ -370,12 +353,22 @@ TEST_F(EditGroupTest, ACurvesShapeIsCarriedToTheOtherSizesOrToNone) {
   data.Place(21, l, 1, kGeomSmoothCurve, shifted, &three);
   refs[0] = Picks({21}, s);
   EXPECT_EQ(Run(3, 21), 2);
-  EXPECT_EQ(tools.ends, (std::vector<float>{0, 0, 2, 0, 0.5f, 1, 2.5f, 1}));
+  ASSERT_TRUE(Shape(21, m, shape));
+  const int fitted = PointCount(shape);
+  EXPECT_GT(fitted, 40);  // about 2.3 long in steps of 0.05
   for (int32_t piece : {m, l}) {
     ASSERT_TRUE(Shape(21, piece, shape));
     EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
-    EXPECT_EQ(PointCount(shape), static_cast<int>(tools.fitted)) << piece;
+    EXPECT_EQ(PointCount(shape), fitted) << piece;
   }
+  // The last size's course runs between its own ends.
+  ASSERT_TRUE(Shape(21, l, shape));
+  const std::vector<FPoint> course = Points(shape);
+  ASSERT_GE(course.size(), 2u);
+  EXPECT_NEAR(course.front().x, 0.5f, 1e-4);
+  EXPECT_NEAR(course.front().y, 1, 1e-4);
+  EXPECT_NEAR(course.back().x, 2.5f, 1e-4);
+  EXPECT_NEAR(course.back().y, 1, 1e-4);
   ASSERT_TRUE(Shape(21, s, shape));
   EXPECT_EQ(PointCount(shape), 3);  // the picked size keeps its own
   EXPECT_EQ(windows.redraws, 2);

@@ -492,19 +492,4 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
   }
 }
 
-// Every entry of the modification group is built now; an operation the modify tool
-// does not serve still answers "nothing done" with a note naming it, changing nothing.
-TEST_F(ModifyCommandsTest, OperationsTheToolDoesNotServeAnswerNothingDone) {
-  ThreeSizes();
-  ModifyCommands run(sized, table);
-  CGeoRef refs[20];
-  ToolCall call;
-  call.refs = refs;
-  for (EditOperation op : {EditOperation::kFitTemplate, EditOperation::kMergeCurves}) {
-    SCOPED_TRACE(static_cast<int>(op));
-    EXPECT_EQ(ModifyToolPort().Run(op, run.driver.Controller(), call), 1);
-    EXPECT_NE(run.driver.Controller().GetNotes().back().find("not available"), std::string::npos);
-  }
-}
-
 }  // namespace

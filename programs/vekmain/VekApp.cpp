@@ -13,7 +13,6 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "commands/CurveToolAdapter.h"
 #include "commands/ToolStepsAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
@@ -77,6 +76,7 @@
 #include "tools/text/TextTool.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/edit/EditTool.h"
+#include "tools/curve/CurveEditTool.h"
 
 CFont g_sysFont;
 
@@ -343,7 +343,7 @@ BOOL CVekApp::InitInstance() {
   m_commandGroups.Tools().draw = &g_drawTool;
   m_commandGroups.Tools().modify = &ModifyToolPort();
   m_commandGroups.Tools().pattern = &PatternToolPort();
-  m_commandGroups.Tools().curve = &CurveToolPort();
+  m_commandGroups.Tools().curve = &g_curveEditTool;
   m_commandGroups.Tools().dimension = &g_dimensionTool;
   m_commandGroups.Tools().text = &g_textTool;
   m_commandGroups.Tools().mark = &g_markTool;
