@@ -1,7 +1,9 @@
-// The tool objects the command groups call: one small port per tool, each a single
-// entry that takes the operation by name and its arguments in a call record. The
-// program hands the tools in at start-up; a tool not handed in is not there, and a
-// group that needs it does nothing (its result 2, with a note on the controller).
+// The tools the command groups call. A tool that publishes its operations as command
+// rows (a row table in its folder) is handed in as itself and called through its
+// table; the pattern, modify and piece tools are called through a port that takes
+// the operation by name and its arguments in a call record. The program hands the
+// tools in at start-up; a tool not handed in is not there, and a group that needs it
+// does nothing (its result 2, with a note on the controller).
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -106,7 +106,7 @@ struct EditCall {
   // it first).
   int32_t Curve(R row) const {
     const CurveToolRow& bound = *BindingOf(row, CurveRows::kRows);
-    return bound.run(*tools.curve, c, static_cast<int16_t>(second - named.secondLow), refs);
+    return bound.run(*tools.curve, c, Mode(bound.mode), refs);
   }
 };
 

@@ -4,14 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "control/CommandRows.h"
+#include "tools/ToolRow.h"
 #include "tools/dimension/DimensionTool.h"
 
-struct DimensionToolRow {
-  CommandRows::Row row;
-  int16_t mode;
-  int16_t (*run)(CDimensionTool& tool, CToolController& c, int16_t mode, CGeoRef* refs);
-};
+using DimensionToolRow = ToolRow<CDimensionTool>;
 
 namespace DimensionRows {
 using R = CommandRows::Row;

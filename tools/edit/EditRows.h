@@ -4,14 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "control/CommandRows.h"
+#include "tools/ToolRow.h"
 #include "tools/edit/EditTool.h"
 
-struct EditToolRow {
-  CommandRows::Row row;
-  int16_t mode;
-  int16_t (*run)(CEditTool& tool, CToolController& c, int16_t mode, CGeoRef* refs);
-};
+using EditToolRow = ToolRow<CEditTool>;
 
 namespace EditRows {
 using R = CommandRows::Row;
