@@ -15,7 +15,10 @@
 #include "draw/LineStyleSet.h"
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
+#include "tools/dimension/DimensionRows.h"
 #include "tools/draw/DrawSizes.h"
+#include "tools/piece/SeamRows.h"
+#include "tools/draw/DrawTool.h"
 
 namespace {
 
@@ -234,27 +237,10 @@ constexpr NotchRow kNotchRows[] = {
     {R::kReplaceNotchMarks, PatternOperation::kEditNotches, 2}, {R::kDeleteNotches, PatternOperation::kDeleteNotches, 0},
 };
 
-// The dimension tool's operation of each dimension row, with its mode.
-struct DimensionRow {
-  R row;
-  DimensionOperation op;
-  int16_t mode;
-};
-constexpr DimensionRow kDimensionRows[] = {
-    {R::kMarkDimensions, DimensionOperation::kMarkDimensions, 0},
-    {R::kClearDimensionMarks, DimensionOperation::kToggleMarks, 1},
-    {R::kClearPieceDimensionMarks, DimensionOperation::kToggleMarks, 0},
-    {R::kRuler, DimensionOperation::kShowMeasure, 0},
-    {R::kDimensionBetweenPoints, DimensionOperation::kMarkDimensionsText, 0},
-};
-
-// The rows the piece tool carries out with the second parameter as its operation,
-// the line attribute rows and the part file rows.
+// The line attribute rows and the part file rows.
 struct RowOf {
   R row;
 };
-constexpr RowOf kSeamRows[] = {{R::kSeamPiece},   {R::kSeamWidthsByText}, {R::kSeamCorner},
-                               {R::kDeleteSeamElements}, {R::kSeamWidthRun}, {R::kSeamWidthLabels}};
 constexpr RowOf kLineRows[] = {{R::kChangeColour},     {R::kCurrentLineType}, {R::kCurrentPenWidth},
                                {R::kChangeLineType},   {R::kChangePenWidth},  {R::kMarkingOn},
                                {R::kMarkingOff},       {R::kSymmetryFromPick}, {R::kSymmetryRemove},
@@ -265,8 +251,8 @@ constexpr RowOf kPartFileRows[] = {{R::kPartRegister}, {R::kPartPaste}};
 constexpr bool EveryAttributeRowBound() {
   for (const CommandRows::CommandRow& r : CommandRows::kRows) {
     if (r.group != 6) continue;
-    const int found = (BindingOf(r.row, kNotchRows) != nullptr) + (BindingOf(r.row, kDimensionRows) != nullptr) +
-                      (BindingOf(r.row, kSeamRows) != nullptr) + (BindingOf(r.row, kLineRows) != nullptr) +
+    const int found = (BindingOf(r.row, kNotchRows) != nullptr) + (BindingOf(r.row, DimensionRows::kMarkRows) != nullptr) +
+                      (BindingOf(r.row, SeamRows::kRows) != nullptr) + (BindingOf(r.row, kLineRows) != nullptr) +
                       (BindingOf(r.row, kPartFileRows) != nullptr);
     if (found != 1) return false;
   }
@@ -286,19 +272,13 @@ int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
     call.mode = notch->mode;
     return ToolOutcome(m_tools.pattern->Run(notch->op, c, call));
   }
-  if (const DimensionRow* dimension = BindingOf(named->row, kDimensionRows)) {
+  if (const DimensionToolRow* dimension = BindingOf(named->row, DimensionRows::kMarkRows)) {
     if (!Present(c, m_tools.dimension, "dimension tool")) return GroupResult::kDone;
-    call.mode = dimension->mode;
-    if (dimension->op == DimensionOperation::kShowMeasure) {
-      // Only the first component of the element in slot 0 is measured.
-      call.single = g_geometry.GetComponents(refs[0], 1, 1);
-      call.refs = nullptr;
-    }
-    return ToolOutcome(m_tools.dimension->Run(dimension->op, c, call));
+    return ToolOutcome(dimension->run(*m_tools.dimension, c, dimension->mode, refs));
   }
-  if (BindingOf(named->row, kSeamRows) != nullptr) {
+  if (const SeamToolRow* seam = BindingOf(named->row, SeamRows::kRows)) {
     if (!Present(c, m_tools.piece, "piece tool")) return GroupResult::kDone;
-    return ToolOutcome(m_tools.piece->Execute(c, second, refs));
+    return ToolOutcome(SeamRows::Run(*seam, *m_tools.piece, c, refs));
   }
   if (BindingOf(named->row, kPartFileRows) != nullptr) return PartFiles(c, second, refs);
   return LineAttributes(c, second, refs);
@@ -413,11 +393,8 @@ int16_t CAttributeGroup::SetSymmetryReference(CDesignController& c, CGeoRef* ref
   } else if (firstChoice == 1) {
     if (!Present(c, m_tools.draw, "draw tool")) return GroupResult::kDone;
     CGeoRef line;
-    ToolCall call;
-    call.mode = 1;
-    call.refs = refs + 3;  // the points of slot 3
-    call.result = &line;
-    if (m_tools.draw->Run(DrawOperation::kMakeLineFromPoints, c, call) != 0) return GroupResult::kDone;
+    // A line through two points, from the points of slot 3.
+    if (m_tools.draw->DrawLine(c, 1, refs + 3, &line) != 0) return GroupResult::kDone;
     // Into the command's sizes: a live command keeps no size list of its own.
     const CGeoRef made = AddComponentsForApplySizes(c, line);
     CPatternData* data = nullptr;

@@ -65,6 +65,9 @@ class CToolGroup : public CCommandGroup {
 
 // Group 1: the draw tool's operations, the new elements inserted for the sizes and
 // mirrored about the symmetry reference.
+// The scale of a region copy: the dialog's factor once it was answered (slot 8). A
+// record that cannot be read, or a factor of 0, would collapse the placement: 1.0 then.
+float PlacementScale(const CGeoRef& answered);
 class CDrawGroup : public CToolGroup {
  public:
   using CToolGroup::CToolGroup;
@@ -78,10 +81,9 @@ class CEditGroup : public CToolGroup {
   int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
 
  private:
-  int16_t Editing(CDesignController& c, int16_t second, CGeoRef* refs);
-  int16_t Modification(CDesignController& c, int16_t second, CGeoRef* refs);
-  int16_t Curves(CDesignController& c, int16_t second, CGeoRef* refs);
-  int16_t Pieces(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t Modification(CDesignController& c, const CommandRows::CommandRow& named, int16_t second, CGeoRef* refs);
+  int16_t Curves(CDesignController& c, const CommandRows::CommandRow& named, int16_t second, CGeoRef* refs);
+  int16_t Pieces(CDesignController& c, const CommandRows::CommandRow& named, int16_t second, CGeoRef* refs);
 };
 
 // Group 3: texts and symbols.

@@ -1,7 +1,9 @@
-// The tool objects the command groups call: one small port per tool, each a single
-// entry that takes the operation by name and its arguments in a call record. The
-// program hands the tools in at start-up; a tool not handed in is not there, and a
-// group that needs it does nothing (its result 2, with a note on the controller).
+// The tools the command groups call. A tool that publishes its operations as command
+// rows (a row table in its folder) is handed in as itself and called through its
+// table; the pattern, modify and piece tools are called through a port that takes
+// the operation by name and its arguments in a call record. The program hands the
+// tools in at start-up; a tool not handed in is not there, and a group that needs it
+// does nothing (its result 2, with a note on the controller).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,6 +12,13 @@
 #include "geometry/GeometryEngine.h"
 
 class CDesignController;
+class CCurveEditTool;
+class CDimensionTool;
+class CDrawTool;
+class CEditTool;
+class CMarkTool;
+class CPieceTool;
+class CTextTool;
 
 // The arguments of one tool operation; each operation reads the fields it names.
 struct ToolCall {
@@ -19,31 +28,9 @@ struct ToolCall {
   CGeoRef single;                   // a reference passed by value
   const uint8_t* record = nullptr;  // a dialog's parameter record, as read
   const char* text = nullptr;       // a path or a name
-  float* factor = nullptr;          // the scale factor of the scaled placement
   int16_t word = 0;                 // a record word passed on
   int16_t word2 = 0;                // a second one
   CGeoRef* made = nullptr;          // a reference the operation answers with
-  const float* ends = nullptr;      // the curve fit's two point pairs (8 floats)
-  std::vector<FPoint>* points = nullptr;  // a point list the operation fits in place
-};
-
-// The draw tool's operations (each answers 0 when it built something).
-enum class DrawOperation : int8_t {
-  kMakePolyline, kMakeLineFromPoints, kDrawCircle, kDrawCurve, kDrawRectangle, kDrawParallel,
-  kDrawPerpendicular, kDrawTangent, kDrawLengthLine, kDrawAngleLine, kDrawDividingLine,
-  kDrawAngleBisector, kFillArea, kFillPiece, kInsertPicture, kPlaceScaled, kDrawArcChain,
-  kDrawSmartLine, kDrawTrapezoid, kDrawConnectingLines, kDrawWaveLine, kDrawTriangle,
-  kBuildDartLines,
-};
-class CDrawToolPort {
- public:
-  virtual ~CDrawToolPort() = default;
-  virtual int16_t Run(DrawOperation op, CDesignController& controller, const ToolCall& call) = 0;
-  // Whether the tool carries the operation out; one it does not have is "nothing
-  // done" for the group, with its name in the note.
-  virtual const char* Missing(DrawOperation) const { return nullptr; }
-  // The fill reference the fill operation keeps; cleared after every fill command.
-  virtual void ClearFillReference() = 0;
 };
 
 // The pattern tool's constructions and notch operations (nonzero: failed).
@@ -58,41 +45,11 @@ class CPatternToolOps {
   virtual int32_t Run(PatternOperation op, CDesignController& controller, const ToolCall& call) = 0;
 };
 
-// The piece tool: the operation number is the command's second parameter.
-class CPieceToolPort {
- public:
-  virtual ~CPieceToolPort() = default;
-  virtual int16_t Execute(CDesignController& controller, int16_t operation, CGeoRef* refs) = 0;
-};
-
-// The dimension tool's measuring and marking operations, and the match move's execution.
-enum class DimensionOperation : int8_t {
-  kMarkDimensions, kToggleMarks, kShowMeasure, kMarkDimensionsText, kApplyMatchMove,
-};
-class CDimensionToolPort {
- public:
-  virtual ~CDimensionToolPort() = default;
-  virtual int16_t Run(DimensionOperation op, CDesignController& controller, const ToolCall& call) = 0;
-};
-
-// The text tool's and the mark tool's operations.
-enum class TextOperation : int8_t { kInputText, kEditText, kPlaceTextTable, kPlaceSymbol, kReplaceSymbol };
-class CTextToolPort {
- public:
-  virtual ~CTextToolPort() = default;
-  virtual int32_t Run(TextOperation op, CDesignController& controller, const ToolCall& call) = 0;
-};
-
-// The edit, modify and curve-edit tools' operations (nonzero: failed).
+// The modify tool's operations (nonzero: failed).
 enum class EditOperation : int8_t {
-  // the edit tool
-  kMoveElements, kExecuteEditStep, kFlipElements, kCorrectElements, kDeleteElements, kAlignElements,
   // the modify tool
   kMoveElementEnd, kStretchWindow, kTrimElements, kTrimBetweenBoundaries, kSplitElements, kCutElementsMutually,
   kMakeCorners, kModifyLength, kTransformElements, kReworkRelatedElements,
-  // the curve-edit tool
-  kModifyCurvePoints, kFitTemplate, kInsertCurvePoints, kMergeCurves, kSquareCurveToLine, kCurveLibraryOperation,
-  kMakeSleeveRelation, kDrawSleeveRelation, kClearSleeveRelation, kCurveOperation, kFitCurveToShape,
 };
 class CEditToolsPort {
  public:
@@ -139,14 +96,15 @@ class CGradingToolPort {
 };
 
 struct CommandTools {
-  CDrawToolPort* draw = nullptr;
+  CDrawTool* draw = nullptr;  // called through its rows (tools/draw/DrawRows.h)
   CPatternToolOps* pattern = nullptr;
-  CPieceToolPort* piece = nullptr;
-  CDimensionToolPort* dimension = nullptr;
-  CTextToolPort* text = nullptr;
-  CEditToolsPort* edit = nullptr;
-  CEditToolsPort* modify = nullptr;  // the modify tool's operations, through the same port
-  CEditToolsPort* curve = nullptr;   // the curve-edit tool's operations, through the same port
+  CPieceTool* piece = nullptr;  // the seam rows (tools/piece/SeamRows.h)
+  CDimensionTool* dimension = nullptr;  // called through its rows (tools/dimension/DimensionRows.h)
+  CTextTool* text = nullptr;  // called through its rows (tools/text/TextRows.h)
+  CMarkTool* mark = nullptr;  // likewise
+  CEditTool* edit = nullptr;  // called through its rows (tools/edit/EditRows.h)
+  CEditToolsPort* modify = nullptr;  // the modify tool's operations
+  CCurveEditTool* curve = nullptr;  // called through its rows (tools/curve/CurveRows.h)
   CPieceOpsPort* pieces = nullptr;
   CGroupWindowPort* windows = nullptr;
   CGradingToolPort* grading = nullptr;

@@ -14,6 +14,7 @@
 #include "control/ParamBranches.h"
 #include "formula/PatternModel.h"
 #include "pattern/Shape.h"
+#include "tools/draw/DrawRows.h"
 #include "tools/draw/DrawSizes.h"
 
 namespace {
@@ -23,31 +24,10 @@ constexpr int16_t kMirrorAboutLine = 3;  // CShape::Mirror about the line throug
 constexpr int16_t kScaleAnswered = 10221;  // slot 8's pool index once the scale dialog answered
 constexpr char kPictureFilter[] = "BMP Files(*.bmp)|*.bmp|GIF Files(*.gif)|*.gif|JPEG Files(*.jpg)|*.jpg||";
 
-using R = CommandRows::Row;
-// The draw tool's operation of each drawing row, and its mode at the row's lowest
-// second (the row's next seconds count on from it).
-struct DrawRow {
-  R row;
-  DrawOperation op;
-  int16_t mode;
-};
-constexpr DrawRow kDrawRows[] = {
-    {R::kPolyline, DrawOperation::kMakePolyline, 0},       {R::kLine, DrawOperation::kMakeLineFromPoints, 1},
-    {R::kCircle, DrawOperation::kDrawCircle, 1},           {R::kCurve, DrawOperation::kDrawCurve, 0},
-    {R::kRectangle, DrawOperation::kDrawRectangle, 0},     {R::kParallel, DrawOperation::kDrawParallel, 1},
-    {R::kPerpendicular, DrawOperation::kDrawPerpendicular, 0}, {R::kTangent, DrawOperation::kDrawTangent, 0},
-    {R::kLengthLine, DrawOperation::kDrawLengthLine, 2},   {R::kAngleLine, DrawOperation::kDrawAngleLine, 0},
-    {R::kDividingLines, DrawOperation::kDrawDividingLine, 0}, {R::kAngleBisector, DrawOperation::kDrawAngleBisector, 0},
-    {R::kAreaFill, DrawOperation::kFillArea, 1},           {R::kPieceFill, DrawOperation::kFillPiece, 0},
-    {R::kPicture, DrawOperation::kInsertPicture, 0},       {R::kRegionTransfer, DrawOperation::kPlaceScaled, 0},
-    {R::kArcChain, DrawOperation::kDrawArcChain, 0},       {R::kSmartLine, DrawOperation::kDrawSmartLine, 0},
-    {R::kTrapezoid, DrawOperation::kDrawTrapezoid, 0},     {R::kConnectingLines, DrawOperation::kDrawConnectingLines, 0},
-    {R::kWaveLine, DrawOperation::kDrawWaveLine, 0},       {R::kTriangle, DrawOperation::kDrawTriangle, 0},
-};
-static_assert(BindsEveryRow(1, kDrawRows));
+static_assert(BindsEveryRow(1, DrawRows::kRows));
 
-// The scale of a placement: the dialog's factor once it was answered. A record that
-// cannot be read, or a factor of 0, would collapse the placement: 1.0 then.
+}  // namespace
+
 float PlacementScale(const CGeoRef& answered) {
   if (answered.GetPoolIndex() != kScaleAnswered) return 1.0f;
   CParRecord record(6);
@@ -55,6 +35,8 @@ float PlacementScale(const CGeoRef& answered) {
   const float factor = record.Float(0);
   return factor != 0.0f ? factor : 1.0f;
 }
+
+namespace {
 
 // A mirrored copy of the element inserted beside it in the current size.
 void InsertMirrored(CDesignController& c, int32_t id, const FPoint& a, const FPoint& b, CShape* mirrored = nullptr) {
@@ -114,41 +96,31 @@ void MirrorAboutReference(CDesignController& c, CGeoRef result) {
 
 int16_t CDrawGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
   const CommandRows::CommandRow* named = CommandRows::FindRow(1, first, second);
-  const DrawRow* bound = named != nullptr ? BindingOf(named->row, kDrawRows) : nullptr;
-  if (bound == nullptr) return GroupResult::kDrawFailed;
+  const DrawToolRow* row = named != nullptr ? BindingOf(named->row, DrawRows::kRows) : nullptr;
+  if (row == nullptr) return GroupResult::kDrawFailed;
   if (!Present(c, m_tools.draw, "draw tool")) return GroupResult::kDone;
-  const DrawRow& row = *bound;
-  if (const char* missing = m_tools.draw->Missing(row.op)) {
-    c.Note(std::string("the draw tool's ") + missing + " is not available: nothing done");
-    if (row.op == DrawOperation::kFillArea) m_tools.draw->ClearFillReference();
-    return GroupResult::kDone;
-  }
+  CDrawTool& tool = *m_tools.draw;
   CGeoRef result;
-  ToolCall call;
-  call.mode = static_cast<int16_t>(row.mode + (second - named->secondLow));
+  DrawRowCall call;
+  call.mode = static_cast<int16_t>(row->mode + (second - named->secondLow));
   call.refs = refs;
   call.result = &result;
   char path[kPathBufferSize] = {};
   float factor = 1.0f;
-  if (row.op == DrawOperation::kMakePolyline) {
-    call.single = refs[0];
-  } else if (row.op == DrawOperation::kInsertPicture) {
+  if (named->row == CommandRows::Row::kPicture) {
     if (!Present(c, m_tools.windows, "file dialog")) return GroupResult::kDone;
     if (!m_tools.windows->ChooseFile(false, false, kPictureFilter, g_folders.Path(CDataFolders::kProgram), path))
       return GroupResult::kDrawFailed;
-    call.text = path;
-  } else if (row.op == DrawOperation::kPlaceScaled) {
+    call.path = path;
+  } else if (named->row == CommandRows::Row::kRegionTransfer) {
     factor = PlacementScale(refs[8]);
     call.factor = &factor;
   }
-  const int16_t code = m_tools.draw->Run(row.op, c, call);
+  const int16_t code = row->run(tool, c, call);
   // The next fill starts without the reference this one kept.
-  if (row.op == DrawOperation::kFillArea) m_tools.draw->ClearFillReference();
+  if (named->row == CommandRows::Row::kAreaFill) tool.m_remembered = CGeoRef{};
   if (code != 0) return GroupResult::kDrawFailed;
-  // Fills, pictures and region copies are in the pattern already.
-  if (row.op == DrawOperation::kFillArea || row.op == DrawOperation::kFillPiece ||
-      row.op == DrawOperation::kInsertPicture || row.op == DrawOperation::kPlaceScaled)
-    return GroupResult::kDone;
+  if (!row->handsBack) return GroupResult::kDone;
   // Component i goes into the command's i-th target size: the list the history
   // gave when replaying, else the sizes the command applies to now (a live command
   // has no list of its own, and would insert nothing).

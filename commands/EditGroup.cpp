@@ -22,6 +22,9 @@
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "pattern/UndoDoor.h"
+#include "tools/dimension/DimensionRows.h"
+#include "tools/curve/CurveRows.h"
+#include "tools/edit/EditRows.h"
 
 namespace {
 
@@ -80,72 +83,93 @@ FPoint TrimCell(const CShape& curve) {
 
 }  // namespace
 
-int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
-  switch (first) {
-    case 1: return Editing(c, second, refs);
-    case 2: return Modification(c, second, refs);
-    case 3: return Curves(c, second, refs);
-    case 4: {
-      if (!Present(c, m_tools.curve, "curve-edit tool")) return GroupResult::kDone;
-      ToolCall call;
-      call.mode = second;
-      call.refs = refs;
-      return ToolOutcome(m_tools.curve->Run(EditOperation::kCurveOperation, c, call));
-    }
-    case 5: return Pieces(c, second, refs);
-    default: return GroupResult::kDone;
-  }
-}
-
-int16_t CEditGroup::Editing(CDesignController& c, int16_t second, CGeoRef* refs) {
-  CPatternData* data = c.GetPatternData();
-  if (second == 1 || second == 2) {
-    // Through the program's undo door, as the menu item and its tool-bar button go.
-    if (data != nullptr) TakeUndoStep(*data, second == 2);
-    return GroupResult::kDone;
-  }
-  if (second == 15) {
-    if (!Present(c, m_tools.windows, "pattern window")) return GroupResult::kDone;
-    char question[512] = {};
-    g_textTable.Query(1, kClearQuestion, question);
-    if (!m_tools.windows->AskYesNo(question)) return GroupResult::kDone;
-    m_tools.windows->ClearPattern();
-    c.m_symmetryRef = 0;
-    m_tools.windows->RedrawView();
-    return GroupResult::kDone;
-  }
-  if (second == 16) {
-    // The match move is carried out by the dimension tool, which kept its state.
-    if (!Present(c, m_tools.dimension, "dimension tool")) return GroupResult::kDone;
-    ToolCall move;
-    move.refs = refs;
-    return ToolOutcome(m_tools.dimension->Run(DimensionOperation::kApplyMatchMove, c, move));
-  }
-  if (second < 1 || second > 19 || !Present(c, m_tools.edit, "edit tool")) return GroupResult::kDone;
-  ToolCall call;
-  call.refs = refs;
-  EditOperation op = EditOperation::kMoveElements;
-  if (second >= 3 && second <= 5) {
-    call.mode = static_cast<int16_t>(second - 2);
-  } else if (second == 6 || second == 7) {
-    op = EditOperation::kExecuteEditStep, call.mode = static_cast<int16_t>(second - 5), call.word = 3;
-  } else if (second >= 8 && second <= 11) {
-    op = EditOperation::kFlipElements, call.mode = static_cast<int16_t>(second - 7);
-  } else if (second == 12 || second == 13 || second == 17) {
-    op = EditOperation::kCorrectElements, call.mode = second == 17 ? 3 : static_cast<int16_t>(second - 11);
-  } else if (second == 14) {
-    op = EditOperation::kDeleteElements, call.single = refs[0], call.refs = nullptr;
-  } else if (second == 18) {
-    call.mode = 4;
-  } else if (second == 19) {
-    op = EditOperation::kAlignElements;
-  }
-  return ToolOutcome(m_tools.edit->Run(op, c, call));
-}
-
 namespace {
 
 using R = CommandRows::Row;
+
+// One editing or curve command: the row its record names, and what the group has.
+struct EditCall {
+  CDesignController& c;
+  const CommandTools& tools;
+  const CommandRows::CommandRow& named;
+  int16_t second;
+  CGeoRef* refs;
+  // The mode of a row whose lowest second takes `atLow`, its next seconds counting on.
+  int16_t Mode(int16_t atLow) const { return static_cast<int16_t>(atLow + (second - named.secondLow)); }
+  // The edit tool's operation of the row.
+  int16_t Edit() const {
+    if (!CToolGroup::Present(c, tools.edit, "edit tool")) return GroupResult::kDone;
+    const EditToolRow& row = *BindingOf(named.row, EditRows::kRows);
+    return ToolOutcome(row.run(*tools.edit, c, Mode(row.mode), refs));
+  }
+  // The curve-edit tool's operation of a row (the tool is there: the curve rows check
+  // it first).
+  int32_t Curve(R row) const {
+    const CurveToolRow& bound = *BindingOf(row, CurveRows::kRows);
+    return bound.run(*tools.curve, c, Mode(bound.mode), refs);
+  }
+};
+
+// Undo and redo go through the program's undo door, as the menu item and its
+// tool-bar button go.
+int16_t UndoOrRedo(EditCall& k) {
+  if (CPatternData* data = k.c.GetPatternData()) TakeUndoStep(*data, k.named.row == R::kRedo);
+  return GroupResult::kDone;
+}
+
+int16_t ClearPattern(EditCall& k) {
+  CGroupWindowPort* windows = k.tools.windows;
+  if (!CToolGroup::Present(k.c, windows, "pattern window")) return GroupResult::kDone;
+  char question[512] = {};
+  g_textTable.Query(1, kClearQuestion, question);
+  if (!windows->AskYesNo(question)) return GroupResult::kDone;
+  windows->ClearPattern();
+  k.c.m_symmetryRef = 0;
+  windows->RedrawView();
+  return GroupResult::kDone;
+}
+
+// The match move is carried out by the dimension tool, which kept its state.
+int16_t MatchMove(EditCall& k) {
+  if (!CToolGroup::Present(k.c, k.tools.dimension, "dimension tool")) return GroupResult::kDone;
+  const DimensionToolRow& move = *BindingOf(R::kMatchMove, DimensionRows::kMoveRows);
+  return ToolOutcome(move.run(*k.tools.dimension, k.c, move.mode, k.refs));
+}
+
+int16_t EditTool(EditCall& k) { return k.Edit(); }
+
+struct EditRow {
+  R row;
+  int16_t (*run)(EditCall&);
+};
+constexpr EditRow kEditingRows[] = {
+    {R::kUndo, UndoOrRedo},          {R::kRedo, UndoOrRedo},           {R::kMoveElements, EditTool},
+    {R::kRotateElements, EditTool},  {R::kFlipElements, EditTool},     {R::kStraightenElements, EditTool},
+    {R::kDeleteElements, EditTool},  {R::kClearPattern, ClearPattern}, {R::kMatchMove, MatchMove},
+    {R::kStraightenPiece, EditTool}, {R::kMoveByOffsets, EditTool},    {R::kAlignElements, EditTool},
+};
+static_assert(BindsEveryRow(2, 1, kEditingRows));
+
+}  // namespace
+
+int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
+  const CommandRows::CommandRow* named = NamedRow(c, 2, first, second);
+  if (named == nullptr) return GroupResult::kDone;
+  if (const EditRow* row = BindingOf(named->row, kEditingRows)) {
+    EditCall k{c, m_tools, *named, second, refs};
+    return row->run(k);
+  }
+  if (named->first == CommandRows::RowOf(R::kMoveElementEnd).first) return Modification(c, *named, second, refs);
+  if (named->first == CommandRows::RowOf(R::kModifyCurvePoints).first) return Curves(c, *named, second, refs);
+  if (named->row == R::kCurveBoard) {
+    if (!Present(c, m_tools.curve, "curve-edit tool")) return GroupResult::kDone;
+    EditCall k{c, m_tools, *named, second, refs};
+    return ToolOutcome(k.Curve(R::kCurveBoard));
+  }
+  return Pieces(c, *named, second, refs);
+}
+
+namespace {
 
 // One modification: the modify tool's call for the record's row.
 struct ModifyCall {
@@ -287,45 +311,42 @@ static_assert(BindsEveryRow(2, 2, kModificationRows));
 
 }  // namespace
 
-int16_t CEditGroup::Modification(CDesignController& c, int16_t second, CGeoRef* refs) {
-  const CommandRows::CommandRow* named = NamedRow(c, 2, 2, second);
-  if (named == nullptr || !Present(c, m_tools.modify, "modify tool")) return GroupResult::kDone;
+int16_t CEditGroup::Modification(CDesignController& c, const CommandRows::CommandRow& named, int16_t second,
+                                 CGeoRef* refs) {
+  if (!Present(c, m_tools.modify, "modify tool")) return GroupResult::kDone;
   ModifyCall k{c, *m_tools.modify, second, refs, {}};
   k.call.refs = refs;
-  return BindingOf(named->row, kModificationRows)->run(k);
+  return BindingOf(named.row, kModificationRows)->run(k);
 }
 
-int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) {
-  if (second < 1 || second > 21 || second == 18 || second == 20 || !Present(c, m_tools.curve, "curve-edit tool"))
-    return GroupResult::kDone;
-  ToolCall call;
-  call.refs = refs;
-  auto run = [&](EditOperation op, int16_t mode = 0, int16_t word = 0) {
-    call.mode = mode;
-    call.word = word;
-    return m_tools.curve->Run(op, c, call);
-  };
-  if (second <= 2) return ToolOutcome(run(EditOperation::kModifyCurvePoints, second, 5));
-  if (second <= 4) return ToolOutcome(run(EditOperation::kFitTemplate, static_cast<int16_t>(second - 2)));
-  if (second == 5) return ToolOutcome(run(EditOperation::kInsertCurvePoints));
-  if (second <= 8) return ToolOutcome(run(EditOperation::kMergeCurves, static_cast<int16_t>(3 + 10 * (second - 6))));
-  if (second == 9) return ToolOutcome(static_cast<int16_t>(run(EditOperation::kSquareCurveToLine, 13)));
-  if (second <= 14) return ToolOutcome(run(EditOperation::kCurveLibraryOperation, second));
-  if (second == 15) {
-    const int32_t made = run(EditOperation::kMakeSleeveRelation);
-    if (made == 0 && m_tools.windows != nullptr && m_tools.windows->ShowsSleeveRelation())
-      run(EditOperation::kDrawSleeveRelation);
-    return ToolOutcome(made);
-  }
-  if (second == 16) return ToolOutcome(run(EditOperation::kDrawSleeveRelation));
-  if (second == 17) {
-    call.single = refs[0];
-    call.refs = nullptr;
-    return ToolOutcome(run(EditOperation::kClearSleeveRelation));
-  }
-  if (second == 19) return ToolOutcome(run(EditOperation::kMergeCurves, 33));
+namespace {
 
-  // 21: the picked curve's shape carried to the other sizes.
+// A sleeve-cap relation made, and drawn when the view shows the relations.
+int16_t SleeveCapRelation(EditCall& k) {
+  const int32_t made = k.Curve(R::kSleeveCapRelation);
+  if (made == 0 && k.tools.windows != nullptr && k.tools.windows->ShowsSleeveRelation())
+    k.Curve(R::kShowSleeveCapRelations);
+  return ToolOutcome(made);
+}
+
+int16_t CurveTool(EditCall& k) { return ToolOutcome(k.Curve(k.named.row)); }
+
+int16_t CarryCurveToSizes(EditCall& k);
+
+constexpr EditRow kCurveRows[] = {
+    {R::kModifyCurvePoints, CurveTool},      {R::kSimilarCurves, CurveTool},
+    {R::kReshapeCurveStart, CurveTool},      {R::kMergeCurves, CurveTool},
+    {R::kSquareCurveToLine, CurveTool},      {R::kCurveLibrary, CurveTool},
+    {R::kSleeveCapRelation, SleeveCapRelation}, {R::kShowSleeveCapRelations, CurveTool},
+    {R::kReleaseSleeveCapRelations, CurveTool}, {R::kCornerMergeCurvesPreviewed, CurveTool},
+    {R::kCarryCurveToSizes, CarryCurveToSizes},
+};
+static_assert(BindsEveryRow(2, 3, kCurveRows));
+
+// The picked curve's shape carried to the other sizes.
+int16_t CarryCurveToSizes(EditCall& k) {
+  CDesignController& c = k.c;
+  CGeoRef* refs = k.refs;
   CPatternData* data = c.GetPatternData();
   CPatternData* owner = nullptr;
   int32_t id = 0;
@@ -350,8 +371,8 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
     // is taken back, so the sizes stay alike.
     CJournalStep carry(data, CJournalStep::Open::kJoin);
     bool carried = true;
-    for (int k = 0; k < sizes.Count(); ++k) {
-      const int32_t piece = sizes.Enter(k);
+    for (int i = 0; i < sizes.Count(); ++i) {
+      const int32_t piece = sizes.Enter(i);
       if (piece == current) continue;
       CShape other;
       const int32_t otherId = PackElementId(GetElementIdNumber(id), piece, 0);
@@ -366,12 +387,7 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
         break;
       }
       std::vector<FPoint> fitted = shape;
-      ToolCall fit;
-      const float ends[8] = {control.front().x, control.front().y, control.back().x, control.back().y,
-                             own.front().x,     own.front().y,     own.back().x,     own.back().y};
-      fit.ends = ends;
-      fit.points = &fitted;
-      if (m_tools.curve->Run(EditOperation::kFitCurveToShape, c, fit) != 0) {
+      if (CCurveEditTool::TransferCurveShape(control.front(), control.back(), own.front(), own.back(), fitted) != 0) {
         carried = false;
         break;
       }
@@ -384,6 +400,14 @@ int16_t CEditGroup::Curves(CDesignController& c, int16_t second, CGeoRef* refs) 
     }
     if (carried) carry.Keep();
   }
-  if (m_tools.windows != nullptr) m_tools.windows->RedrawView();
+  if (k.tools.windows != nullptr) k.tools.windows->RedrawView();
   return GroupResult::kDone;
+}
+
+}  // namespace
+
+int16_t CEditGroup::Curves(CDesignController& c, const CommandRows::CommandRow& named, int16_t second, CGeoRef* refs) {
+  if (!Present(c, m_tools.curve, "curve-edit tool")) return GroupResult::kDone;
+  EditCall k{c, m_tools, named, second, refs};
+  return BindingOf(named.row, kCurveRows)->run(k);
 }

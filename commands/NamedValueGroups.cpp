@@ -7,6 +7,7 @@
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
 #include "tools/draw/DrawSizes.h"
+#include "tools/pattern/PatternTool.h"
 
 namespace {
 
@@ -56,13 +57,9 @@ int16_t DartOnDrawnLine(Construction& k) {
   CParRecord record(310);
   record.Read(11248);
   CGeoRef legs;
-  ToolCall lines;
-  lines.mode = record.Word(274);
-  lines.refs = refs;
-  lines.text = reinterpret_cast<const char*>(record.Bytes().data() + 146);
-  lines.result = &legs;
-  if (static_cast<int16_t>(k.tools.draw->Run(DrawOperation::kBuildDartLines, c, lines)) != 0)
-    return GroupResult::kFailed;
+  // The dart's centre lines from the points of the command's second input.
+  const char* text = reinterpret_cast<const char*>(record.Bytes().data() + 146);
+  if (CPatternTool::MakeDartLines(c, record.Word(274) == 1, refs[1], text, &legs) != 0) return GroupResult::kFailed;
   const CGeoRef made = AddComponentsForApplySizes(c, legs);
   CGeoRef dart[20];
   dart[2] = made;

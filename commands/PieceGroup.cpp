@@ -95,56 +95,77 @@ bool FillPlacement(CDesignController& c, const CSizeLoop& sizes, int k, const CG
   return true;
 }
 
-}  // namespace
+using R = CommandRows::Row;
 
-int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) {
-  if (second != 1 && second != 2 && second != 3 && second != 8 && second != 10 && second != 11 && second != 12 &&
-      second != 14 && second != 15)
-    return GroupResult::kDone;
-  if (second == 14 || second == 15) {
-    if (!Present(c, m_tools.modify, "modify tool")) return GroupResult::kDone;
-    ToolCall call;
-    call.refs = refs;
-    if (second == 15) {
-      call.mode = 18;
-      return ToolOutcome(m_tools.modify->Run(EditOperation::kTransformElements, c, call));
-    }
-    CParRecord record(108);
-    if (!record.Read(16085)) return GroupResult::kFailed;
-    // Without repeated passes the operation gets a zero pass record.
-    CParRecord passes(108);
-    if (record.Word(42) == 1) passes.Read(16091);
-    const int16_t choice = record.Word(0);
-    if (choice != 0 && choice != 1) return GroupResult::kDone;
-    CIntArray list;
-    c.GetApplySizes(list);
-    const int n = list.GetSize();
-    refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(choice)), n);
-    refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(choice)), n);
-    call.mode = static_cast<int16_t>(14 + choice);
-    call.record = passes.Bytes().data();
-    return ToolOutcome(m_tools.modify->Run(EditOperation::kTransformElements, c, call));
-  }
-  if (!Present(c, m_tools.pieces, "piece tool")) return GroupResult::kDone;
+// One piece command: the row its record names, and what the group has.
+struct PieceCall {
+  CDesignController& c;
+  const CommandTools& tools;
+  R row;
+  int16_t offset;  // the second's place in the row
+  CGeoRef* refs;
+};
+
+// Shrinkage applied (by the record's choice and factors) or removed.
+int16_t Shrinkage(PieceCall& p) {
+  CDesignController& c = p.c;
+  CGeoRef* refs = p.refs;
+  if (!CToolGroup::Present(c, p.tools.modify, "modify tool")) return GroupResult::kDone;
   ToolCall call;
-  if (second == 11 || second == 12)
-    return ToolOutcome(m_tools.pieces->Run(second == 11 ? PieceOperation::kPositionPieces : PieceOperation::kResetPiecePositions,
-                                       c, call));
-  if (second == 3) {
-    // Each size's piece divided along that size's picked lines; the result is "done"
-    // whatever the sizes made of it.
-    CSizeLoop sizes(c);
-    for (int k = 0; k < sizes.Count(); ++k) {
-      sizes.Enter(k);
-      call.single = PickSlot(sizes, refs[0], k);
-      m_tools.pieces->Run(PieceOperation::kDividePiece, c, call);
-      sizes.Leave();
-    }
-    return GroupResult::kDone;
+  call.refs = refs;
+  if (p.offset == 1) {
+    call.mode = 18;
+    return ToolOutcome(p.tools.modify->Run(EditOperation::kTransformElements, c, call));
   }
+  CParRecord record(108);
+  if (!record.Read(16085)) return GroupResult::kFailed;
+  // Without repeated passes the operation gets a zero pass record.
+  CParRecord passes(108);
+  if (record.Word(42) == 1) passes.Read(16091);
+  const int16_t choice = record.Word(0);
+  if (choice != 0 && choice != 1) return GroupResult::kDone;
+  CIntArray list;
+  c.GetApplySizes(list);
+  const int n = list.GetSize();
+  refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(choice)), n);
+  refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(choice)), n);
+  call.mode = static_cast<int16_t>(14 + choice);
+  call.record = passes.Bytes().data();
+  return ToolOutcome(p.tools.modify->Run(EditOperation::kTransformElements, c, call));
+}
 
+int16_t Positions(PieceCall& p) {
+  if (!CToolGroup::Present(p.c, p.tools.pieces, "piece tool")) return GroupResult::kDone;
+  ToolCall call;
+  const PieceOperation op = p.row == R::kMarkPiecePositions ? PieceOperation::kPositionPieces
+                                                            : PieceOperation::kResetPiecePositions;
+  return ToolOutcome(p.tools.pieces->Run(op, p.c, call));
+}
+
+// Each size's piece divided along that size's picked lines; the result is "done"
+// whatever the sizes made of it.
+int16_t Divide(PieceCall& p) {
+  if (!CToolGroup::Present(p.c, p.tools.pieces, "piece tool")) return GroupResult::kDone;
+  ToolCall call;
+  CSizeLoop sizes(p.c);
+  for (int k = 0; k < sizes.Count(); ++k) {
+    sizes.Enter(k);
+    call.single = PickSlot(sizes, p.refs[0], k);
+    p.tools.pieces->Run(PieceOperation::kDividePiece, p.c, call);
+    sizes.Leave();
+  }
+  return GroupResult::kDone;
+}
+
+// Pieces made, extracted, given their information or put back, size by size.
+int16_t EachSize(PieceCall& p) {
+  CDesignController& c = p.c;
+  CGeoRef* refs = p.refs;
+  if (!CToolGroup::Present(c, p.tools.pieces, "piece tool")) return GroupResult::kDone;
+  CPieceOpsPort& pieces = *p.tools.pieces;
+  ToolCall call;
   CParRecord record(kPieceRecord);
-  record.Read(second == 1 ? 11233 : second == 2 ? 11246 : 12207);
+  record.Read(p.row == R::kMakePiece ? 11233 : p.row == R::kExtractPiece ? 11246 : 12207);
   const int16_t mode = record.Word(kPlacementMode);
   CPatternData* data = c.GetPatternData();
   int16_t result = GroupResult::kDone;
@@ -156,20 +177,20 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
     sizes.Enter(k);
     CGeoRef block[kBlockEntries];
     int32_t answer = 0;
-    if (second == 10) {
+    if (p.row == R::kPieceToBase) {
       call.single = PickSlot(sizes, refs[0], k);
-      answer = m_tools.pieces->Run(PieceOperation::kPieceOperation, c, call);
-    } else if (second == 1 || second == 8) {
+      answer = pieces.Run(PieceOperation::kPieceOperation, c, call);
+    } else if (p.row == R::kMakePiece || p.row == R::kPieceAttributes) {
       static constexpr int kSlots[5] = {3, 4, 5, 6, 7};
       block[0] = PickSlot(sizes, refs[0], k);
       if (!FillPlacement(c, sizes, k, refs, mode, kSlots, block, ratios)) continue;
       call.refs = block;
-      if (second == 1) {
+      if (p.row == R::kMakePiece) {
         call.mode = 2;
         call.word = 1;
-        answer = m_tools.pieces->Run(PieceOperation::kSetPieceAttributes, c, call);
+        answer = pieces.Run(PieceOperation::kSetPieceAttributes, c, call);
       } else {
-        answer = m_tools.pieces->Run(PieceOperation::kUpdatePieceInfo, c, call);
+        answer = pieces.Run(PieceOperation::kUpdatePieceInfo, c, call);
       }
     } else {
       // Extraction: the source block from slots 1, 4 and 13; slot 21 is past the 20
@@ -183,7 +204,7 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
       extract.refs = source;
       extract.result = &block[4];
       extract.made = &piece;
-      m_tools.pieces->Run(PieceOperation::kExtractPiece, c, extract);
+      pieces.Run(PieceOperation::kExtractPiece, c, extract);
       if (CGeometryEngine::GetComponentCount(piece) == 0) {
         answer = 1;
       } else {
@@ -197,7 +218,7 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
         call.refs = block;
         call.mode = 2;
         call.word = static_cast<int16_t>(w2 + 2 * (2 - w1));
-        answer = m_tools.pieces->Run(PieceOperation::kSetPieceAttributes, c, call);
+        answer = pieces.Run(PieceOperation::kSetPieceAttributes, c, call);
       }
     }
     if (answer != 0) {
@@ -208,4 +229,22 @@ int16_t CEditGroup::Pieces(CDesignController& c, int16_t second, CGeoRef* refs) 
   }
   if (result != GroupResult::kFailed) command.Keep();
   return result;
+}
+
+struct PieceRow {
+  R row;
+  int16_t (*run)(PieceCall&);
+};
+constexpr PieceRow kPieceRows[] = {
+    {R::kMakePiece, EachSize},           {R::kExtractPiece, EachSize},        {R::kDividePiece, Divide},
+    {R::kPieceAttributes, EachSize},     {R::kPieceToBase, EachSize},         {R::kMarkPiecePositions, Positions},
+    {R::kRestorePiecePositions, Positions}, {R::kPieceShrinkage, Shrinkage},
+};
+static_assert(BindsEveryRow(2, 5, kPieceRows));
+
+}  // namespace
+
+int16_t CEditGroup::Pieces(CDesignController& c, const CommandRows::CommandRow& named, int16_t second, CGeoRef* refs) {
+  PieceCall p{c, m_tools, named.row, static_cast<int16_t>(second - named.secondLow), refs};
+  return BindingOf(named.row, kPieceRows)->run(p);
 }

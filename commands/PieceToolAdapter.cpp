@@ -1,6 +1,5 @@
 #include "commands/PieceToolAdapter.h"
 
-#include "commands/PieceSeamAdapter.h"
 #include "control/DesignController.h"
 #include "tools/piece/PieceTool.h"
 
@@ -24,7 +23,10 @@ int32_t CPieceToolAdapter::Run(PieceOperation op, CDesignController& c, const To
     case PieceOperation::kPieceOperation: return m_tool.MergeIntoBaseLayer(c, call.single);
     case PieceOperation::kPositionPieces: return m_tool.MarkPiecePositions(c);
     case PieceOperation::kResetPiecePositions: return m_tool.RestorePiecePositions(c);
-    case PieceOperation::kUpdatePieceInfo: return ModifyPieceAttributes(c, call);
+    // The group's block of references: 0 the pieces, 1 the grain line's picks.
+    case PieceOperation::kUpdatePieceInfo:
+      if (call.refs == nullptr) return kNothingDone;
+      return m_tool.ModifyPieceAttributes(c, call.refs[0], call.refs[1], call.refs[2]);
     case PieceOperation::kDividePiece: return m_tool.DividePiece(c, call.single);
     default: break;
   }

@@ -6,6 +6,7 @@
 #include "control/DesignController.h"
 #include "control/ParamBranches.h"
 #include "draw/SymbolLibrary.h"
+#include "tools/text/TextRows.h"
 
 namespace {
 
@@ -47,45 +48,60 @@ std::string NameOf(const CParRecord& record) {
   return std::string(at, strnlen(at, kSymbolRecord - kSymbolName - 2));
 }
 
+// A symbol placed by the record's library, kind and the symbol's flag; nothing when
+// the command's references fail the placement's test. Done whatever the tool did.
+int16_t PlaceSymbols(CDesignController& c, CMarkTool& tool, CGeoRef* refs) {
+  CParRecord record(kSymbolRecord);
+  record.Read(11109);
+  CSymbolItem symbol;
+  const std::string name = NameOf(record);
+  symbol.SetName(name.c_str());
+  const bool loaded = symbol.LoadSymbolLibrary(record.Word(0) + 1) == 0;
+  CGeoRef placement[3];
+  // The symbol's directional byte, not its kind (every loaded symbol has a kind).
+  if (!ChoosePlacement(record, loaded && symbol.m_attributes[2] != 0, refs, placement)) return GroupResult::kDone;
+  CGeoRef placed;
+  TextRowCall call;
+  call.refs = placement;
+  call.result = &placed;
+  call.record = record.Bytes().data();
+  BindingOf(CommandRows::Row::kPlaceSymbols, TextRows::kMarkRows)->run(tool, c, call);
+  return GroupResult::kDone;
+}
+
+// The picked symbols given the record's symbol; the view is redrawn whatever the
+// mark tool did.
+int16_t ReplaceSymbols(CDesignController& c, CMarkTool& tool, CGeoRef* refs, CGroupWindowPort* windows) {
+  CParRecord record(kSymbolRecord);
+  record.Read(11107);
+  const std::string name = NameOf(record);
+  TextRowCall call;
+  call.mode = record.Word(0);
+  call.refs = refs;
+  call.name = name.c_str();
+  // The size at offset 6 is a float: the tool's row reads it from the record.
+  call.record = record.Bytes().data();
+  const int16_t result = ToolOutcome(BindingOf(CommandRows::Row::kReplaceSymbols, TextRows::kMarkRows)->run(tool, c, call));
+  if (windows != nullptr) windows->RedrawView();
+  return result;
+}
+
+static_assert(BindsEveryRow(3, 1, TextRows::kTextRows));
+static_assert(BindsEveryRow(3, 2, TextRows::kMarkRows));
+
 }  // namespace
 
 int16_t CTextGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
-  ToolCall call;
-  call.refs = refs;
-  if (first == 1) {
-    if (second < 1 || second > 6 || second == 5 || !Present(c, m_tools.text, "text tool")) return GroupResult::kDone;
-    if (second == 1) return ToolOutcome(static_cast<int16_t>(m_tools.text->Run(TextOperation::kInputText, c, call)));
-    if (second == 6) return ToolOutcome(m_tools.text->Run(TextOperation::kPlaceTextTable, c, call));
-    call.mode = static_cast<int16_t>(second - 1);
-    return ToolOutcome(static_cast<int16_t>(m_tools.text->Run(TextOperation::kEditText, c, call)));
+  const CommandRows::CommandRow* named = NamedRow(c, 3, first, second);
+  if (named == nullptr) return GroupResult::kDone;
+  if (const TextToolRow* row = BindingOf(named->row, TextRows::kTextRows)) {
+    if (!Present(c, m_tools.text, "text tool")) return GroupResult::kDone;
+    TextRowCall call;
+    call.mode = static_cast<int16_t>(row->mode + (second - named->secondLow));
+    call.refs = refs;
+    return ToolOutcome(row->run(*m_tools.text, c, call));
   }
-  if (first != 2 || (second != 2 && second != 3) || !Present(c, m_tools.text, "mark tool")) return GroupResult::kDone;
-  CParRecord record(kSymbolRecord);
-  if (second == 2) {
-    record.Read(11109);
-    CSymbolItem symbol;
-    const std::string name = NameOf(record);
-    symbol.SetName(name.c_str());
-    const bool loaded = symbol.LoadSymbolLibrary(record.Word(0) + 1) == 0;
-    CGeoRef placement[3];
-    // The symbol's directional byte, not its kind (every loaded symbol has a kind).
-    if (!ChoosePlacement(record, loaded && symbol.m_attributes[2] != 0, refs, placement)) return GroupResult::kDone;
-    CGeoRef placed;
-    call.refs = placement;
-    call.result = &placed;
-    call.record = record.Bytes().data();
-    m_tools.text->Run(TextOperation::kPlaceSymbol, c, call);
-    return GroupResult::kDone;
-  }
-  record.Read(11107);
-  const std::string name = NameOf(record);
-  call.mode = record.Word(0);
-  call.single = refs[0];
-  call.text = name.c_str();
-  // The size at offset 6 is a float: the tool reads it from the record.
-  call.record = record.Bytes().data();
-  const int16_t result = ToolOutcome(m_tools.text->Run(TextOperation::kReplaceSymbol, c, call));
-  // The view is redrawn whatever the mark tool did.
-  if (m_tools.windows != nullptr) m_tools.windows->RedrawView();
-  return result;
+  if (!Present(c, m_tools.mark, "mark tool")) return GroupResult::kDone;
+  if (named->row == CommandRows::Row::kPlaceSymbols) return PlaceSymbols(c, *m_tools.mark, refs);
+  return ReplaceSymbols(c, *m_tools.mark, refs, m_tools.windows);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -11,31 +12,20 @@
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
 #include "platform/tests/TempFolder.h"
+#include "testkit/RecordingPainter.h"
+#include "tools/dimension/DimensionTool.h"
+#include "tools/piece/PieceTool.h"
 
 namespace {
 
-// A pattern tool, piece tool and dimension tool that note their calls.
-class CNotingTools : public CPatternToolOps, public CPieceToolPort, public CDimensionToolPort {
+// A pattern tool that notes its calls.
+class CNotingTools : public CPatternToolOps {
  public:
   int32_t Run(PatternOperation op, CDesignController&, const ToolCall& call) override {
     pattern.push_back({static_cast<int>(op), call.mode});
     return answer;
   }
-  int16_t Execute(CDesignController&, int16_t operation, CGeoRef*) override {
-    pieceOps.push_back(operation);
-    return static_cast<int16_t>(answer);
-  }
-  int16_t Run(DimensionOperation op, CDesignController&, const ToolCall& call) override {
-    dimension.push_back(static_cast<int>(op));
-    single = call.single;
-    passedRefs = call.refs != nullptr;
-    return static_cast<int16_t>(answer);
-  }
   std::vector<std::pair<int, int16_t>> pattern;
-  std::vector<int16_t> pieceOps;
-  std::vector<int> dimension;
-  CGeoRef single;
-  bool passedRefs = false;
   int32_t answer = 0;
 };
 
@@ -92,13 +82,13 @@ TEST_F(AttributeGroupTest, ToolHandOffsAnswerByTheToolAndNothingDoneWithoutIt) {
   }
   CNotingTools tools;
   groups.Tools().pattern = &tools;
-  groups.Tools().piece = &tools;
-  groups.Tools().dimension = &tools;
+  groups.Tools().piece = &g_pieceTool;
+  groups.Tools().dimension = &g_dimensionTool;
   EXPECT_EQ(Run(3, 1), 2);   // no family 3
   EXPECT_EQ(Run(4, 10), 2);  // no operation
   EXPECT_EQ(Run(1, 9), 2);
   EXPECT_TRUE(tools.pattern.empty());
-  EXPECT_TRUE(tools.dimension.empty());
+  EXPECT_NE(Controller().GetNotes().back().find("names no operation"), std::string::npos);
   EXPECT_EQ(Run(1, 2), 2);
   EXPECT_EQ(Run(1, 7), 2);
   EXPECT_EQ(tools.pattern, (std::vector<std::pair<int, int16_t>>{
@@ -106,13 +96,23 @@ TEST_F(AttributeGroupTest, ToolHandOffsAnswerByTheToolAndNothingDoneWithoutIt) {
                                {static_cast<int>(PatternOperation::kEditNotches), 2}}));
   tools.answer = 1;  // a failure ends the command
   EXPECT_EQ(Run(1, 8), 17);
-  EXPECT_EQ(Run(2, 5), 17);
-  EXPECT_EQ(tools.pieceOps, (std::vector<int16_t>{5}));
-  // Second 9 measures the first component of slot 0 alone.
+  // The seam rows are the piece tool's: a run of widths without picks adds nothing.
+  const size_t lines = NumbersOfType(s, 2).size();
+  EXPECT_EQ(Run(2, 5), 2);
+  EXPECT_EQ(NumbersOfType(s, 2).size(), lines);
+  EXPECT_EQ(Run(2, 7), 2);
+  EXPECT_NE(Controller().GetNotes().back().find("names no operation"), std::string::npos);
+  // Second 9 puts the ruler along the first component of slot 0 alone (line 1 on
+  // y = 0, not line 2 on y = 5).
   refs[0] = Picks({1, 2}, s);
-  EXPECT_EQ(Run(4, 9), 17);
-  EXPECT_FALSE(tools.passedRefs);
-  EXPECT_TRUE(tools.single.IsEqual(g_geometry.GetComponents(refs[0], 1, 1)));
+  CRecordingPainter painter;
+  Controller().SetPainter(&painter);
+  EXPECT_EQ(Run(4, 9), 2);
+  Controller().SetPainter(nullptr);
+  ASSERT_FALSE(painter.calls.empty());
+  EXPECT_EQ(painter.calls.front().type, kGeomLine);
+  for (const CRecordingPainter::Call& call : painter.calls)
+    if (call.type == kGeomLine) EXPECT_LT(std::fabs(call.points[1]) + std::fabs(call.points[3]), 4.0f);
 }
 
 TEST_F(AttributeGroupTest, PickedElementsChangeInEverySizeOnlyWhenTheDialogWasConfirmed) {

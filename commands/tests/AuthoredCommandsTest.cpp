@@ -24,8 +24,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DrawToolAdapter.h"
-#include "commands/EditToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "control/ControllerMessages.h"
 #include "control/ParamBranches.h"
 #include "draw/ShapeBlockFile.h"
@@ -40,6 +39,7 @@
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/edit/EditTool.h"
 
 namespace {
 
@@ -406,7 +406,7 @@ class AuthoredDrawingTest : public AuthoredCommandsTest {
   // The draw tool handed to the groups, line A found (its middle through *a) and
   // line B drawn with the horizontal line from line A's (0, 6) to (8, 6).
   bool WithLineB(CParametricPattern& data, CCommandDriver& driver, CCommandGroups& groups, FPoint* a) {
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Register(driver.Controller());
     if (!FindLine(data, driver, a)) return false;
     driver.Start(10203);
@@ -706,7 +706,7 @@ TEST_F(AuthoredDrawingTest, SmartLineFormsFromTheirCommands) {
     ASSERT_TRUE(ReadSampleInEverySize(data));
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Register(driver.Controller());
     CDesignController& c = driver.Controller();
     CIntArray targets;
@@ -974,7 +974,7 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
     data.CommitJournalStep(0);
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Register(driver.Controller());
     const std::string before = Bytes(data);
     driver.Start(row.command);
@@ -1018,7 +1018,7 @@ TEST_F(AuthoredEditingTest, ARecordedMoveGetsItsPickedLinesBackFromItsRecords) {
   data.CommitJournalStep(0);
   CCommandDriver driver(data, table);
   CCommandGroups groups;
-  groups.Tools().edit = &EditToolPort();
+  groups.Tools().edit = &g_editTool;
   groups.Register(driver.Controller());
   MoveTheTwoLines(driver);
   EXPECT_FALSE(driver.RanAway());
@@ -1044,7 +1044,7 @@ TEST_F(AuthoredEditingTest, ARecordedMoveReplaysOntoTheLinesWhereTheyNowLie) {
   ASSERT_GT(Line(recorded, 2, 1, 5, 3, 5), 0);
   recorded.CommitJournalStep(0);
   CCommandGroups groups;
-  groups.Tools().edit = &EditToolPort();
+  groups.Tools().edit = &g_editTool;
   {
     CCommandDriver driver(recorded, table);
     groups.Register(driver.Controller());
@@ -1107,7 +1107,7 @@ TEST_F(AuthoredCommandsTest, EachEditCommandRunsOnTheSampleAndOneUndoGivesBackIt
     ASSERT_TRUE(ReadSample(data));
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     FPoint line;
@@ -1213,7 +1213,7 @@ TEST_F(AuthoredEditingTest, CopyingFromAnotherStyleWritesEachSizeByItsPosition) 
 
   CCommandDriver driver(here, table);
   CCommandGroups groups;
-  groups.Tools().edit = &EditToolPort();
+  groups.Tools().edit = &g_editTool;
   groups.Register(driver.Controller());
   const std::string before = Bytes(here);
   // The pick in the other style's window, the target point in this one's.
@@ -1284,7 +1284,7 @@ TEST_F(AuthoredEditingTest, ACopiedLinesEndTakesItsRuleUnderItsOwnNumber) {
 
   CCommandDriver driver(data, table);
   CCommandGroups groups;
-  groups.Tools().edit = &EditToolPort();
+  groups.Tools().edit = &g_editTool;
   groups.Register(driver.Controller());
   const std::string before = Bytes(data);
   driver.Start(10423);
@@ -1340,7 +1340,7 @@ TEST_F(AuthoredEditingTest, PreviewsShowTheElementsWhereTheCommandWillPutThem) {
     data.CommitJournalStep(0);
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     const std::string before = Bytes(data);
@@ -1408,7 +1408,7 @@ TEST_F(AuthoredEditingTest, MeasuringTwoLinesKeepsTheirAlignmentForTheMove) {
     data.CommitJournalStep(0);
     CCommandDriver driver(data, table);
     CCommandGroups groups;
-    groups.Tools().edit = &EditToolPort();
+    groups.Tools().edit = &g_editTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     const std::string before = Bytes(data);

@@ -29,6 +29,7 @@
 #include "pattern/Shape.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/pattern/PatternTool.h"
 
 namespace {
@@ -77,7 +78,7 @@ struct Made {
 class DraftRun {
  public:
   DraftRun(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().pattern = &PatternToolPort();
     groups.Register(driver.Controller());
     CIntArray sizes;

@@ -27,8 +27,7 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/CurveBoardPort.h"
-#include "commands/CurveToolAdapter.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
@@ -48,6 +47,7 @@
 #include "testkit/PatternSamples.h"
 #include "testkit/ScopedProgramFolder.h"
 #include "tools/curve/CurveEditTool.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/pattern/PatternTool.h"
 
 namespace {
@@ -56,8 +56,8 @@ class CurveCommandsTest : public SizedCommandsTest {
  protected:
   void MakeDriver(CPatternData& data) {
     driver = std::make_unique<CCommandDriver>(data, table);
-    groups.Tools().draw = &DrawToolPort();
-    groups.Tools().curve = &CurveToolPort();
+    groups.Tools().draw = &g_drawTool;
+    groups.Tools().curve = &g_curveEditTool;
     groups.Register(driver->Controller());
     driver->Controller().SetToolSteps(&ToolStepsPort());
     CIntArray sizes;

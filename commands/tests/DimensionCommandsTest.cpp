@@ -19,9 +19,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DimensionToolAdapter.h"
-#include "commands/DrawToolAdapter.h"
-#include "commands/EditToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
@@ -34,6 +32,8 @@
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
 #include "tools/dimension/DimensionTool.h"
+#include "tools/draw/DrawTool.h"
+#include "tools/edit/EditTool.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ std::vector<uint8_t> MarkRecord() {
 class DimensionCommands {
  public:
   DimensionCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().modify = &ModifyToolPort();
-    groups.Tools().edit = &EditToolPort();
-    groups.Tools().dimension = &DimensionToolPort();
+    groups.Tools().edit = &g_editTool;
+    groups.Tools().dimension = &g_dimensionTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     CIntArray sizes;

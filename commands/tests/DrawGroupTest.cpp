@@ -1,5 +1,5 @@
-// Group 1: the draw tool's operation, the insertion for the sizes and the mirrored
-// copies about the symmetry reference; with a line tool that builds real lines.
+// Group 1: the draw tool's operation of the row, the insertion for the sizes and the
+// mirrored copies about the symmetry reference, with the program's draw tool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,180 +7,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/DrawToolAdapter.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
+#include "tools/draw/DrawTool.h"
 
 namespace {
-
-// The line of two points per size, as the draw tool's line operation builds it; the
-// other operations build nothing. It notes what it was asked.
-class CLineTool : public CDrawToolPort {
- public:
-  int16_t Run(DrawOperation op, CDesignController&, const ToolCall& call) override {
-    ops.push_back(op);
-    modes.push_back(call.mode);
-    if (call.factor != nullptr) factor = *call.factor;
-    if (op != DrawOperation::kMakeLineFromPoints) return 1;
-    std::vector<CGeoRef> sizes;
-    for (uint16_t k = 1; k <= CGeometryEngine::GetComponentCount(call.refs[0]); ++k) {
-      const CGeoRef a = g_geometry.GetComponents(g_geometry.GetComponents(call.refs[0], k, k), 1, 1);
-      const CGeoRef b = g_geometry.GetComponents(g_geometry.GetComponents(call.refs[1], k, k), 1, 1);
-      sizes.push_back(g_geometry.MakeLine(a, b));
-    }
-    *call.result = g_geometry.MakeCompositeFromArray(sizes.data(), static_cast<int16_t>(sizes.size()));
-    return 0;
-  }
-  void ClearFillReference() override { ++fillsCleared; }
-  std::vector<DrawOperation> ops;
-  std::vector<int16_t> modes;
-  float factor = -1;
-  int fillsCleared = 0;
-};
 
 class DrawGroupTest : public GroupFixture {
  protected:
   void SetUp() override {
     LoadGroups({});
-    groups.Tools().draw = &tool;
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().windows = &windows;
-    refs[0] = PointsPerSize({{1, 2}, {1, 2}, {1, 2}});
-    refs[1] = PointsPerSize({{4, 3}, {5, 3}, {6, 3}});
-  }
-  int16_t Run(int16_t first, int16_t second) { return Controller().ExecuteGroup(1, first, second, refs); }
-  CLineTool tool;
-  CTestWindows windows;
-  CGeoRef refs[20];
-};
-
-TEST_F(DrawGroupTest, ASymmetryPointOfMarkTwentyGivesFourLinesPerSize) {
-  PointElement(50, 0, 0, 20);
-  Controller().m_symmetryRef = 50;
-  data.GetPieceTable().SetCurrentPiece(s);
-  EXPECT_EQ(Run(1, 2), 2);
-  EXPECT_EQ(tool.modes, (std::vector<int16_t>{1}));
-  EXPECT_EQ(g_drawState.GetCurrentSize(), s);  // the current size is as it was
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    const int32_t piece = Sizes()[i];
-    const std::vector<int32_t> lines = NumbersOfType(piece, 2);
-    ASSERT_EQ(lines.size(), 4u);
-    // The drawn line and its copies about the size's own point (0.5 i, 0): the
-    // second end's x and y with each sign.
-    const float px = 0.5f * static_cast<float>(i);
-    const float bx = 4.0f + static_cast<float>(i) - px;
-    std::vector<std::pair<float, float>> ends;
-    for (int32_t n : lines) {
-      CShape line;
-      ASSERT_TRUE(Shape(n, piece, line));
-      float p[4] = {};
-      line.GetPoints(p);
-      ends.push_back({std::round((p[2] - px) * 100) / 100, p[3]});
-    }
-    std::sort(ends.begin(), ends.end());
-    const std::vector<std::pair<float, float>> expected = {{-bx, -3}, {-bx, 3}, {bx, -3}, {bx, 3}};
-    EXPECT_EQ(ends, expected);
-  }
-}
-
-TEST_F(DrawGroupTest, AMirrorLineGivesOneCopyAndOtherPointMarksNone) {
-  Line(60, -10, 0, 30, 0);  // the x axis
-  PointElement(61, 0, 0, 5);
-  Controller().m_symmetryRef = 60;
-  EXPECT_EQ(Run(1, 3), 2);
-  EXPECT_EQ(NumbersOfType(m, 2).size(), 3u);  // the axis, the line and its copy
-  Controller().m_symmetryRef = 61;
-  EXPECT_EQ(Run(1, 3), 2);
-  EXPECT_EQ(NumbersOfType(m, 2).size(), 4u);  // one more line, no copy
-}
-
-// The symmetry reference made as a line through two points goes into every size in a
-// live command too, which keeps no size list of its own.
-TEST_F(DrawGroupTest, ASymmetryLineThroughTwoPointsIsMadeInEverySizeOfALiveCommand) {
-  CParRecord record(8);
-  record.SetWord(0, 1);  // a line through two points
-  record.SetWord(6, 7);
-  ASSERT_TRUE(record.Write(12806));
-  CGeoRef attributeRefs[20];
-  attributeRefs[3] = refs[0];
-  attributeRefs[4] = refs[1];
-  Controller().SetSizeList(CIntArray{});
-  EXPECT_EQ(Controller().ExecuteGroup(6, 5, 13, attributeRefs), 2);
-  const int32_t made = Controller().m_symmetryRef;
-  ASSERT_GT(made, 0);
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    CShape line;
-    ASSERT_TRUE(Shape(made, Sizes()[i], line));
-    ASSERT_EQ(line.GetType(), 2);
-    float p[4] = {};
-    line.GetPoints(p);
-    EXPECT_FLOAT_EQ(p[2], 4.0f + static_cast<float>(i));  // the size's own second point
-  }
-  std::remove(CParRecord::PathOf(12806).c_str());
-}
-
-TEST_F(DrawGroupTest, FailuresEndTheCommandWithSixAndInsertNothing) {
-  struct Row {
-    const char* name;
-    int16_t first, second;
-    int16_t expected;
-  };
-  const Row rows[] = {
-      {"first parameter 2", 2, 2, 6},     {"second 0", 1, 0, 6},          {"second 28", 1, 28, 6},
-      {"a circle builds nothing", 1, 6, 6}, {"a cancelled picture", 1, 20, 6},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(Run(row.first, row.second), row.expected);
-  }
-  EXPECT_EQ(tool.modes, (std::vector<int16_t>{2}));  // the circle's mode second - 4
-  EXPECT_EQ(windows.asked, (std::vector<std::pair<bool, bool>>{{false, false}}));
-  EXPECT_TRUE(NumbersOfType(s, 2).empty());
-  // Without a draw tool the command does nothing (2) and the note names the tool.
-  groups.Tools().draw = nullptr;
-  EXPECT_EQ(Run(1, 2), 2);
-  EXPECT_NE(Controller().GetNotes().back().find("draw tool"), std::string::npos);
-}
-
-TEST_F(DrawGroupTest, TheFillReferenceIsClearedAndTheScaleIsOneUnlessAnswered) {
-  EXPECT_EQ(Run(1, 18), 6);
-  EXPECT_EQ(tool.fillsCleared, 1);
-  struct Row {
-    const char* name;
-    bool answered;
-    bool file;
-    float stored;
-    float expected;
-  };
-  const Row rows[] = {
-      {"slot 8 empty", false, true, 2.5f, 1.0f},
-      {"answered", true, true, 2.5f, 2.5f},
-      // A record that cannot be read would give 0 and collapse the placement.
-      {"answered, no record", true, false, 0, 1.0f},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    std::remove(CParRecord::PathOf(10221).c_str());
-    if (row.file) {
-      CParRecord record(6);
-      record.SetFloat(0, row.stored);
-      ASSERT_TRUE(record.Write(10221));
-    }
-    refs[8] = row.answered ? CGeometryEngine::MakeRef(0, 0, 0, 10221) : CGeoRef{};
-    EXPECT_EQ(Run(1, 21), 6);
-    EXPECT_FLOAT_EQ(tool.factor, row.expected);
-  }
-}
-
-// The same group with the program's draw tool behind its port.
-class DrawGroupRealToolTest : public GroupFixture {
- protected:
-  void SetUp() override {
-    LoadGroups({});
-    groups.Tools().draw = &DrawToolPort();
   }
   int16_t Run(int16_t second) { return Controller().ExecuteGroup(1, 1, second, refs); }
+  int16_t Run(int16_t first, int16_t second) { return Controller().ExecuteGroup(1, first, second, refs); }
   // A point per size as the draw tool reads a per-size input: a joined composite.
   CGeoRef JoinedPoints(const std::vector<FPoint>& points) {
     CGeoRef joined;
@@ -206,10 +47,16 @@ class DrawGroupRealToolTest : public GroupFixture {
     std::sort(out.begin(), out.end());
     return out;
   }
+  // The line from (1, 2) to (4 + i, 3) in size i, as picked for the line rows.
+  void LinePicks() {
+    refs[0] = JoinedPoints({{1, 2}, {1, 2}, {1, 2}});
+    refs[2] = JoinedPoints({{4, 3}, {5, 3}, {6, 3}});
+  }
+  CTestWindows windows;
   CGeoRef refs[20];
 };
 
-TEST_F(DrawGroupRealToolTest, ASymmetryPointOfMarkTwentyGivesFourLinesPerSize) {
+TEST_F(DrawGroupTest, ASymmetryPointOfMarkTwentyGivesFourLinesPerSize) {
   refs[0] = JoinedPoints({{1, 2}, {1, 2}, {1, 2}});
   refs[2] = JoinedPoints({{4, 3}, {5, 3}, {6, 3}});
   PointElement(50, 0, 0, 20);
@@ -235,9 +82,122 @@ TEST_F(DrawGroupRealToolTest, ASymmetryPointOfMarkTwentyGivesFourLinesPerSize) {
   }
 }
 
+TEST_F(DrawGroupTest, AMirrorLineGivesOneCopyAndOtherPointMarksNone) {
+  LinePicks();
+  Line(60, -10, 0, 30, 0);  // the x axis
+  PointElement(61, 0, 0, 5);
+  Controller().m_symmetryRef = 60;
+  EXPECT_EQ(Run(2), 2);
+  EXPECT_EQ(NumbersOfType(m, 2).size(), 3u);  // the axis, the line and its copy
+  Controller().m_symmetryRef = 61;
+  EXPECT_EQ(Run(2), 2);
+  EXPECT_EQ(NumbersOfType(m, 2).size(), 4u);  // one more line, no copy
+}
+
+// The seconds of a row count on from its lowest: 3 the horizontal line, 4 the vertical.
+TEST_F(DrawGroupTest, ARowsFurtherSecondsAreItsFurtherModes) {
+  LinePicks();
+  data.GetPieceTable().SetCurrentPiece(s);
+  EXPECT_EQ(Run(3), 2);
+  const std::vector<std::vector<float>> horizontal = LineEnds(s);
+  ASSERT_EQ(horizontal.size(), 1u);
+  EXPECT_FLOAT_EQ(horizontal[0][1], horizontal[0][3]);
+  EXPECT_EQ(Run(4), 2);
+  std::vector<std::vector<float>> both = LineEnds(s);
+  ASSERT_EQ(both.size(), 2u);
+  both.erase(std::find(both.begin(), both.end(), horizontal[0]));
+  EXPECT_FLOAT_EQ(both[0][0], both[0][2]);
+  EXPECT_NE(both[0][1], both[0][3]);
+}
+
+// The symmetry reference made as a line through two points goes into every size in a
+// live command too, which keeps no size list of its own.
+TEST_F(DrawGroupTest, ASymmetryLineThroughTwoPointsIsMadeInEverySizeOfALiveCommand) {
+  CParRecord record(8);
+  record.SetWord(0, 1);  // a line through two points
+  record.SetWord(6, 7);
+  ASSERT_TRUE(record.Write(12806));
+  CGeoRef attributeRefs[20];
+  attributeRefs[3] = JoinedPoints({{1, 2}, {1, 2}, {1, 2}});
+  attributeRefs[5] = JoinedPoints({{4, 3}, {5, 3}, {6, 3}});
+  Controller().SetSizeList(CIntArray{});
+  EXPECT_EQ(Controller().ExecuteGroup(6, 5, 13, attributeRefs), 2);
+  const int32_t made = Controller().m_symmetryRef;
+  ASSERT_GT(made, 0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CShape line;
+    ASSERT_TRUE(Shape(made, Sizes()[i], line));
+    ASSERT_EQ(line.GetType(), 2);
+    float p[4] = {};
+    line.GetPoints(p);
+    EXPECT_FLOAT_EQ(p[2], 4.0f + static_cast<float>(i));  // the size's own second point
+  }
+  std::remove(CParRecord::PathOf(12806).c_str());
+}
+
+TEST_F(DrawGroupTest, FailuresEndTheCommandWithSixAndInsertNothing) {
+  struct Row {
+    const char* name;
+    int16_t first, second;
+    int16_t expected;
+  };
+  const Row rows[] = {
+      {"first parameter 2", 2, 2, 6},     {"second 0", 1, 0, 6},          {"second 28", 1, 28, 6},
+      {"a circle without its points", 1, 6, 6}, {"a cancelled picture", 1, 20, 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Run(row.first, row.second), row.expected);
+  }
+  EXPECT_EQ(windows.asked, (std::vector<std::pair<bool, bool>>{{false, false}}));
+  for (int32_t piece : Sizes()) EXPECT_TRUE(NumbersOfType(piece, 2).empty());
+  // Without a draw tool the command does nothing (2) and the note names the tool.
+  LinePicks();
+  groups.Tools().draw = nullptr;
+  EXPECT_EQ(Run(1, 2), 2);
+  EXPECT_NE(Controller().GetNotes().back().find("draw tool"), std::string::npos);
+  EXPECT_TRUE(NumbersOfType(s, 2).empty());
+}
+
+TEST_F(DrawGroupTest, TheFillReferenceIsClearedAfterEveryFill) {
+  g_drawTool.m_remembered = JoinedPoints({{1, 2}});
+  EXPECT_EQ(Run(18), 6);
+  EXPECT_EQ(g_drawTool.m_remembered.kind, kRefEmpty);
+}
+
+TEST(PlacementScaleTest, TheScaleIsOneUnlessAnswered) {
+  struct Row {
+    const char* name;
+    bool answered;
+    bool file;
+    float stored;
+    float expected;
+  };
+  const Row rows[] = {
+      {"slot 8 empty", false, true, 2.5f, 1.0f},
+      {"answered", true, true, 2.5f, 2.5f},
+      {"answered, a factor of 0", true, true, 0, 1.0f},
+      // A record that cannot be read would give 0 and collapse the placement.
+      {"answered, no record", true, false, 0, 1.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::remove(CParRecord::PathOf(10221).c_str());
+    if (row.file) {
+      CParRecord record(6);
+      record.SetFloat(0, row.stored);
+      ASSERT_TRUE(record.Write(10221));
+    }
+    const CGeoRef answered = row.answered ? CGeometryEngine::MakeRef(0, 0, 0, 10221) : CGeoRef{};
+    EXPECT_FLOAT_EQ(PlacementScale(answered), row.expected);
+  }
+  std::remove(CParRecord::PathOf(10221).c_str());
+}
+
 // Entries 22 to 27 are the draw tool's: arc chain, smart line, trapezoid,
 // connecting lines, wave line, triangle.
-TEST_F(DrawGroupRealToolTest, TheLastEntriesDrawTheDrawToolsFigures) {
+TEST_F(DrawGroupTest, TheLastEntriesDrawTheDrawToolsFigures) {
   CParRecord trapezoid(386);
   std::memcpy(trapezoid.Bytes().data(), "10", 2);
   std::memcpy(trapezoid.Bytes().data() + 128, "20", 2);
@@ -270,6 +230,7 @@ TEST_F(DrawGroupRealToolTest, TheLastEntriesDrawTheDrawToolsFigures) {
   std::remove(CParRecord::PathOf(10220).c_str());
   for (CGeoRef& r : refs) r = CGeoRef{};
   EXPECT_EQ(Run(19), 6);
+  groups.Tools().windows = nullptr;
   EXPECT_EQ(Run(20), 2);
   ASSERT_FALSE(Controller().GetNotes().empty());
   EXPECT_NE(Controller().GetNotes().back().find("file dialog"), std::string::npos);

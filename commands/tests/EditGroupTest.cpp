@@ -1,4 +1,4 @@
-// Group 2: undo, redo and clearing the pattern, the value references the modify
+// Group 2: undo, redo and clearing the pattern, the edit tool's deletion, the value references the modify
 // tool gets from its dialogs' records, and the piece commands' size loop.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "base/UnitSetting.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
+#include "tools/curve/CurveEditTool.h"
+#include "tools/edit/EditTool.h"
 
 namespace {
 
@@ -23,10 +25,6 @@ class CTools : public CEditToolsPort, public CPieceOpsPort {
     edits.push_back({static_cast<int>(op), call.mode});
     if (call.refs != nullptr) std::copy(call.refs, call.refs + 3, slots);
     if (call.record != nullptr) record.assign(call.record, call.record + 108);
-    if (op == EditOperation::kFitCurveToShape) {
-      fitted = call.points->size();
-      ends.assign(call.ends, call.ends + 8);
-    }
     return answer;
   }
   int32_t Run(PieceOperation op, CDesignController& c, const ToolCall& call) override {
@@ -52,8 +50,6 @@ class CTools : public CEditToolsPort, public CPieceOpsPort {
   std::vector<uint8_t> record;
   int32_t answer = 0;
   int failAt = -1;  // the call (1-based) that fails
-  size_t fitted = 0;
-  std::vector<float> ends;
 };
 
 class EditGroupTest : public GroupFixture {
@@ -65,9 +61,9 @@ class EditGroupTest : public GroupFixture {
   }
   void TearDown() override { g_unitSetting.SetUnit(m_unit); }
   void UseTools() {
-    groups.Tools().edit = &tools;
+    groups.Tools().edit = &g_editTool;
     groups.Tools().modify = &tools;
-    groups.Tools().curve = &tools;
+    groups.Tools().curve = &g_curveEditTool;
     groups.Tools().pieces = &tools;
     groups.Tools().windows = &windows;
   }
@@ -82,6 +78,19 @@ class EditGroupTest : public GroupFixture {
     CShape shape;
     Shape(1, piece, shape);
     return shape.m_colour;
+  }
+  // A curve's control points.
+  static std::vector<FPoint> Points(const CShape& shape) {
+    int16_t type = 0;
+    float* points = nullptr;
+    void* count = nullptr;
+    std::vector<FPoint> out;
+    if (shape.CopyPoints(&type, &points, &count) != 0) return out;
+    const int n = *static_cast<const int16_t*>(count);
+    for (int i = 0; i < n; ++i) out.push_back({points[2 * i], points[2 * i + 1]});
+    FreeMem(points);
+    FreeMem(count);
+    return out;
   }
   static int PointCount(const CShape& shape) {
     int16_t type = 0;
@@ -222,12 +231,47 @@ TEST_F(EditGroupTest, AFailingSizeEndsThePieceLoopAndTakesBackTheSizesBefore) {
   for (int32_t piece : Sizes()) EXPECT_EQ(Colour(piece), 9);
 }
 
+// Parameters naming no row do nothing, and the note says so.
 TEST_F(EditGroupTest, SecondsWithoutWorkDoNothing) {
   UseTools();
-  for (int16_t second : {int16_t{4}, int16_t{5}, int16_t{6}, int16_t{7}, int16_t{9}, int16_t{13}, int16_t{16}})
-    EXPECT_EQ(Run(5, second), 2);
+  const std::pair<int16_t, int16_t> none[] = {{5, 4}, {5, 5}, {5, 6}, {5, 7}, {5, 9}, {5, 13}, {5, 16},
+                                              {1, 0}, {1, 20}, {3, 18}, {3, 20}, {3, 22}, {6, 1}};
+  for (const auto& [first, second] : none) {
+    SCOPED_TRACE(testing::Message() << first << ", " << second);
+    EXPECT_EQ(Run(first, second), 2);
+    ASSERT_FALSE(Controller().GetNotes().empty());
+    EXPECT_NE(Controller().GetNotes().back().find("names no operation"), std::string::npos);
+  }
   EXPECT_TRUE(tools.pieces.empty());
   EXPECT_TRUE(tools.edits.empty());
+}
+
+// The editing rows are the edit tool's: the deletion takes each size's own element.
+TEST_F(EditGroupTest, DeletionTakesTheElementOutOfEverySize) {
+  UseTools();
+  Line(2, 0, 5, 10, 5);
+  data.CommitJournalStep(0);
+  // The picks of each size joined, one component a size, as the history replays them.
+  const auto joined = [&](int32_t number) {
+    CGeoRef out;
+    for (int32_t piece : Sizes()) {
+      const CGeoRef picks = Picks({number}, piece);
+      out = g_geometry.JoinElements(out, &picks, 1);
+    }
+    return out;
+  };
+  refs[0] = joined(1);
+  EXPECT_EQ(Run(1, 14), 2);
+  for (int32_t piece : Sizes()) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(NumbersOfType(piece, 2), (std::vector<int32_t>{2}));
+  }
+  // Without the edit tool nothing is deleted, and the note names it.
+  groups.Tools().edit = nullptr;
+  refs[0] = joined(2);
+  EXPECT_EQ(Run(1, 14), 2);
+  EXPECT_NE(Controller().GetNotes().back().find("edit tool"), std::string::npos);
+  for (int32_t piece : Sizes()) EXPECT_EQ(NumbersOfType(piece, 2).size(), 1u);
 }
 
 // The division runs in every size, a size that divides nothing ending no loop, and
@@ -301,7 +345,6 @@ TEST_F(EditGroupTest, ACurvesShapeIsCarriedToTheOtherSizesOrToNone) {
   CShape shape;
   ASSERT_TRUE(Shape(20, m, shape));
   EXPECT_EQ(PointCount(shape), 3);  // taken back: the size keeps its three points
-  EXPECT_GT(tools.fitted, 40u);     // about 2.3 long in steps of 0.05
 
   for (int32_t piece : {s, m}) data.Place(21, piece, 1, kGeomSmoothCurve, curve, &three);
   // The last size's curve lies elsewhere: its course is fitted from the picked
@@ -310,12 +353,22 @@ TEST_F(EditGroupTest, ACurvesShapeIsCarriedToTheOtherSizesOrToNone) {
   data.Place(21, l, 1, kGeomSmoothCurve, shifted, &three);
   refs[0] = Picks({21}, s);
   EXPECT_EQ(Run(3, 21), 2);
-  EXPECT_EQ(tools.ends, (std::vector<float>{0, 0, 2, 0, 0.5f, 1, 2.5f, 1}));
+  ASSERT_TRUE(Shape(21, m, shape));
+  const int fitted = PointCount(shape);
+  EXPECT_GT(fitted, 40);  // about 2.3 long in steps of 0.05
   for (int32_t piece : {m, l}) {
     ASSERT_TRUE(Shape(21, piece, shape));
     EXPECT_EQ(shape.GetType(), kGeomSmoothCurve);
-    EXPECT_EQ(PointCount(shape), static_cast<int>(tools.fitted)) << piece;
+    EXPECT_EQ(PointCount(shape), fitted) << piece;
   }
+  // The last size's course runs between its own ends.
+  ASSERT_TRUE(Shape(21, l, shape));
+  const std::vector<FPoint> course = Points(shape);
+  ASSERT_GE(course.size(), 2u);
+  EXPECT_NEAR(course.front().x, 0.5f, 1e-4);
+  EXPECT_NEAR(course.front().y, 1, 1e-4);
+  EXPECT_NEAR(course.back().x, 2.5f, 1e-4);
+  EXPECT_NEAR(course.back().y, 1, 1e-4);
   ASSERT_TRUE(Shape(21, s, shape));
   EXPECT_EQ(PointCount(shape), 3);  // the picked size keeps its own
   EXPECT_EQ(windows.redraws, 2);

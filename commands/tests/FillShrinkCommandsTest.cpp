@@ -22,7 +22,7 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "commands/CommandGroups.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
@@ -35,6 +35,7 @@
 #include "testkit/HistoryBytes.h"
 #include "testkit/ImageBytes.h"
 #include "testkit/PatternSamples.h"
+#include "tools/draw/DrawTool.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class FillShrinkCommandsTest : public ::testing::Test {
     data.GetPieceTable().SetCurrentPiece(pieces[0]);
     data.SetMasterPiece(pieces[0]);
     driver = std::make_unique<CCommandDriver>(data, table);
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().modify = &ModifyToolPort();
     groups.Tools().windows = &windows;
     groups.Register(driver->Controller());

@@ -21,7 +21,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/GradingToolAdapter.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/SymbolBranchPort.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/KeyInSteps.h"
 #include "control/StepConstructions.h"

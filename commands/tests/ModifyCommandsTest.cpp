@@ -21,9 +21,9 @@
 #include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/ModifyToolAdapter.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/SymbolBranchPort.h"
 #include "control/ParamBranches.h"
 #include "commands/tests/SizedCommands.h"
 #include "formula/Formula.h"
@@ -34,6 +34,8 @@
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
 #include "tools/text/tests/TextRecords.h"
+#include "tools/text/MarkTool.h"
+#include "tools/text/TextTool.h"
 
 namespace {
 
@@ -72,7 +74,8 @@ class ModifyCommands : public CSizedCommandRun {
  public:
   ModifyCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().modify = &ModifyToolPort();
-    groups.Tools().text = &TextToolPort();
+    groups.Tools().text = &g_textTool;
+    groups.Tools().mark = &g_markTool;
     groups.Register(driver.Controller());  // the text group takes its tool when registered
     driver.Controller().SetToolSteps(&ToolStepsPort());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
@@ -486,21 +489,6 @@ TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
       EXPECT_FALSE(run.HasLine(master, {6, 4, 6, 12})) << "C is trimmed";
     }
     EXPECT_TRUE(OneUndoGivesBack(data, before));
-  }
-}
-
-// Every entry of the modification group is built now; an operation the modify tool
-// does not serve still answers "nothing done" with a note naming it, changing nothing.
-TEST_F(ModifyCommandsTest, OperationsTheToolDoesNotServeAnswerNothingDone) {
-  ThreeSizes();
-  ModifyCommands run(sized, table);
-  CGeoRef refs[20];
-  ToolCall call;
-  call.refs = refs;
-  for (EditOperation op : {EditOperation::kFitTemplate, EditOperation::kMoveElements}) {
-    SCOPED_TRACE(static_cast<int>(op));
-    EXPECT_EQ(ModifyToolPort().Run(op, run.driver.Controller(), call), 1);
-    EXPECT_NE(run.driver.Controller().GetNotes().back().find("not available"), std::string::npos);
   }
 }
 

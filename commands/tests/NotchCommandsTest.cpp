@@ -19,7 +19,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "control/ToolGeometry.h"
 #include "formula/ParametricPattern.h"
@@ -29,6 +29,7 @@
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/pattern/PatternTool.h"
 #include "tools/piece/SeamRegradePort.h"
 
@@ -487,7 +488,7 @@ TEST_F(NotchCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     in.Close();
     CCommandDriver run(sample, table);
     CCommandGroups own;
-    own.Tools().draw = &DrawToolPort();
+    own.Tools().draw = &g_drawTool;
     own.Tools().pattern = &PatternToolPort();
     own.Register(run.Controller());
     CIntArray sizes;

@@ -23,7 +23,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PieceToolAdapter.h"
 #include "commands/tests/SizedCommands.h"

@@ -17,13 +17,14 @@
 #include "base/FileStream.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/DrawToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "draw/DevicePainter.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
+#include "tools/draw/DrawTool.h"
 
 // The bytes the pattern's own stream writer gives.
 inline std::string PatternBytes(CPatternData& data) {
@@ -88,7 +89,7 @@ inline void Feed(CCommandDriver& driver, const std::vector<Input>& inputs) {
 class CSizedCommandRun {
  public:
   CSizedCommandRun(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Register(driver.Controller());
     // The sizes a drafted figure goes into, as the history sets them.
     CIntArray sizes;

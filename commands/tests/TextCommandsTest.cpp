@@ -19,13 +19,14 @@
 #include "base/ElementKinds.h"
 #include "base/Folders.h"
 #include "base/RecordLayout.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/SymbolBranchPort.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "draw/SymbolLibrary.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/text/MarkTool.h"
 #include "tools/text/TextTable.h"
 #include "tools/text/TextTool.h"
@@ -76,8 +77,9 @@ struct Made {
 class TextCommands {
  public:
   TextCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
-    groups.Tools().draw = &DrawToolPort();
-    groups.Tools().text = &TextToolPort();
+    groups.Tools().draw = &g_drawTool;
+    groups.Tools().text = &g_textTool;
+    groups.Tools().mark = &g_markTool;
     groups.Register(driver.Controller());
     driver.Controller().SetToolSteps(&ToolStepsPort());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
@@ -520,6 +522,51 @@ TEST_F(TextCommandsTest, AnUnopenableSymbolPlacesNothing) {
   refs[2] = PerSize({{{1, 1}}, {{1, 1}}, {{1, 1}}});
   EXPECT_EQ(run.driver.Controller().ExecuteGroup(3, 2, 2, refs), GroupResult::kDone);
   for (int32_t piece : pieces) EXPECT_TRUE(run.Of(piece, kGeomSymbol).empty());
+}
+
+// The view's redraws, the one window a symbol command asks for.
+class CRedrawCount : public CGroupWindowPort {
+ public:
+  bool ChooseFile(bool, bool, const char*, const char*, char[256]) override { return false; }
+  void RedrawView() override { ++redraws; }
+  bool AskYesNo(const char*) override { return false; }
+  void ClearPattern() override {}
+  bool ShowsSleeveRelation() const override { return false; }
+  int redraws = 0;
+};
+
+// A record naming no text or symbol row does nothing and says so; a replacement by a
+// symbol that cannot be loaded fails (17) and still redraws the view; placed by the
+// library word 2, a symbol wants exactly two points of the first size.
+TEST_F(TextCommandsTest, RowsOutsideTheTablesFailedReplacementsAndTwoPointPlacement) {
+  ThreeSizes();
+  SaveUserSymbol("cross", false);
+  TextCommands run(sized, table);
+  CRedrawCount windows;
+  run.groups.Tools().windows = &windows;
+  CDesignController& c = run.driver.Controller();
+  CGeoRef refs[20];
+  for (int16_t first : {1, 2}) {
+    const size_t notes = c.GetNotes().size();
+    EXPECT_EQ(c.ExecuteGroup(3, first, 5, refs), GroupResult::kDone);
+    ASSERT_EQ(c.GetNotes().size(), notes + 1);
+    EXPECT_NE(c.GetNotes().back().find("names no operation"), std::string::npos);
+  }
+  CParRecord replace(SymbolParams::kSize);
+  replace.Bytes() = SymbolDialog(1, 0, 0, 0, "missing", {1});
+  ASSERT_TRUE(replace.Write(11107));
+  EXPECT_EQ(c.ExecuteGroup(3, 2, 3, refs), 17);
+  EXPECT_EQ(windows.redraws, 1);
+
+  CParRecord place(SymbolParams::kSize);
+  place.Bytes() = SymbolDialog(2, 0, 0, 0, "cross", {1});
+  ASSERT_TRUE(place.Write(11109));
+  refs[5] = PerSize({{{1, 1}, {1, 4}, {1, 6}}, {{1, 1}, {1, 4}, {1, 6}}, {{1, 1}, {1, 4}, {1, 6}}});
+  EXPECT_EQ(c.ExecuteGroup(3, 2, 2, refs), GroupResult::kDone);
+  for (int32_t piece : pieces) EXPECT_TRUE(run.Of(piece, kGeomSymbol).empty()) << "three points place nothing";
+  refs[5] = PerSize({{{1, 1}, {1, 4}}, {{1, 1}, {1, 4}}, {{1, 1}, {1, 4}}});
+  EXPECT_EQ(c.ExecuteGroup(3, 2, 2, refs), GroupResult::kDone);
+  for (int32_t piece : pieces) EXPECT_EQ(run.Of(piece, kGeomSymbol).size(), 1u) << piece;
 }
 
 // A size that makes nothing (a leader of one point) leaves the later sizes' texts in

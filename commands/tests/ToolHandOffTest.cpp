@@ -1,15 +1,17 @@
-// Groups 3 and 4 hand the command to the text, mark and pattern tools; without a
-// tool the command does nothing, with one its answer decides the result.
+// Groups 3 and 4 hand the command to the text, mark and pattern tools (the dart on
+// drawn legs draws them with the program's draw tool); without a tool the command
+// does nothing, with one its answer decides the result.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
+#include "tools/draw/DrawTool.h"
 
 namespace {
 
-class CTools : public CPatternToolOps, public CTextToolPort, public CDrawToolPort {
+class CTools : public CPatternToolOps {
  public:
   int32_t Run(PatternOperation op, CDesignController&, const ToolCall& call) override {
     pattern.push_back({static_cast<int>(op), call.mode});
@@ -17,18 +19,10 @@ class CTools : public CPatternToolOps, public CTextToolPort, public CDrawToolPor
     if (call.refs != nullptr) slot2 = call.refs[2];
     return answer;
   }
-  int32_t Run(TextOperation op, CDesignController&, const ToolCall& call) override {
-    text.push_back({static_cast<int>(op), call.mode});
-    placement = call.refs != nullptr ? call.refs[0] : CGeoRef{};
-    return answer;
-  }
-  int16_t Run(DrawOperation, CDesignController&, const ToolCall&) override { return drawAnswer; }
-  void ClearFillReference() override {}
-  std::vector<std::pair<int, int16_t>> pattern, text;
+  std::vector<std::pair<int, int16_t>> pattern;
   int16_t recordWord = 0;
-  CGeoRef slot2, placement;
+  CGeoRef slot2;
   int32_t answer = 0;
-  int16_t drawAnswer = 1;
 };
 
 class ToolHandOffTest : public GroupFixture {
@@ -39,8 +33,7 @@ class ToolHandOffTest : public GroupFixture {
   }
   void UseTools() {
     groups.Tools().pattern = &tools;
-    groups.Tools().text = &tools;
-    groups.Tools().draw = &tools;
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().windows = &windows;
   }
   CTools tools;
@@ -87,37 +80,6 @@ TEST_F(ToolHandOffTest, ConstructionsPassTheirModesAndFailWithSeventeen) {
   const size_t calls = tools.pattern.size();
   EXPECT_EQ(Run(4, 1, 15), 17);
   EXPECT_EQ(tools.pattern.size(), calls);
-}
-
-TEST_F(ToolHandOffTest, TextsAndSymbols) {
-  UseTools();
-  EXPECT_EQ(Run(3, 1, 5), 2);
-  EXPECT_TRUE(tools.text.empty());
-  EXPECT_EQ(Run(3, 1, 3), 2);
-  EXPECT_EQ(tools.text.back(), (std::pair<int, int16_t>{static_cast<int>(TextOperation::kEditText), 2}));
-  tools.answer = 1;
-  EXPECT_EQ(Run(3, 1, 6), 17);
-  // A replacement redraws the view even when the mark tool fails.
-  EXPECT_EQ(Run(3, 2, 3), 17);
-  EXPECT_EQ(windows.redraws, 1);
-
-  // Placement with library word 2 wants exactly two components in slot 5's first.
-  CParRecord record(458);
-  record.SetWord(0, 2);
-  ASSERT_TRUE(record.Write(11109));
-  const size_t calls = tools.text.size();
-  Line(1, 0, 0, 1, 0);
-  const CGeoRef three[3] = {Picks({1}, s), Picks({1}, s), Picks({1}, s)};
-  refs[5] = g_geometry.MakeCompositeFromArray(three, 3);
-  refs[5] = g_geometry.MakeCompositeFromArray(&refs[5], 1);
-  EXPECT_EQ(Run(3, 2, 2), 2);
-  EXPECT_EQ(tools.text.size(), calls);  // nothing placed
-  const CGeoRef two[2] = {Picks({1}, s), Picks({1}, s)};
-  refs[5] = g_geometry.MakeCompositeFromArray(two, 2);
-  refs[5] = g_geometry.MakeCompositeFromArray(&refs[5], 1);
-  EXPECT_EQ(Run(3, 2, 2), 2);
-  ASSERT_EQ(tools.text.size(), calls + 1);
-  EXPECT_TRUE(tools.placement.IsEqual(refs[5]));
 }
 
 }  // namespace

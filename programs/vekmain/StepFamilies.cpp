@@ -8,7 +8,7 @@
 #include "commands/CurveBoardPort.h"
 #include "commands/PatternStepsPort.h"
 #include "commands/PatternToolAdapter.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/SymbolBranchPort.h"
 #include "control/StepConstructions.h"
 #include "programs/vekmain/GradingStepPorts.h"
 #include "tools/piece/SeamStepsPort.h"

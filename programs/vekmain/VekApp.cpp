@@ -13,15 +13,11 @@
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
-#include "commands/CurveToolAdapter.h"
-#include "commands/DrawToolAdapter.h"
-#include "commands/DimensionToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
 #include "commands/PieceToolAdapter.h"
-#include "commands/PieceSeamAdapter.h"
-#include "commands/EditToolAdapter.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/SymbolBranchPort.h"
 #include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "dialogs/files/PatternOpenDlg.h"
@@ -75,7 +71,14 @@
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
+#include "tools/dimension/DimensionTool.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/piece/SeamRegradePort.h"
+#include "tools/text/MarkTool.h"
+#include "tools/text/TextTool.h"
+#include "tools/piece/PieceTool.h"
+#include "tools/edit/EditTool.h"
+#include "tools/curve/CurveEditTool.h"
 
 CFont g_sysFont;
 
@@ -347,17 +350,18 @@ BOOL CVekApp::InitInstance() {
   m_pMainWnd = frame;
   frame->RegisterPorts();
   m_stepFamilies.Register(g_designController);
-  m_commandGroups.Tools().draw = &DrawToolPort();
+  m_commandGroups.Tools().draw = &g_drawTool;
   m_commandGroups.Tools().modify = &ModifyToolPort();
   m_commandGroups.Tools().pattern = &PatternToolPort();
-  m_commandGroups.Tools().curve = &CurveToolPort();
-  m_commandGroups.Tools().dimension = &DimensionToolPort();
-  m_commandGroups.Tools().text = &TextToolPort();
+  m_commandGroups.Tools().curve = &g_curveEditTool;
+  m_commandGroups.Tools().dimension = &g_dimensionTool;
+  m_commandGroups.Tools().text = &g_textTool;
+  m_commandGroups.Tools().mark = &g_markTool;
   m_commandGroups.Tools().pieces = &PieceToolPort();
-  m_commandGroups.Tools().piece = &PieceSeamPort();
+  m_commandGroups.Tools().piece = &g_pieceTool;
   g_designController.SetRegradePort(&g_seamRegradePort);
   g_designController.SetToolSteps(&ToolStepsPort());
-  m_commandGroups.Tools().edit = &EditToolPort();
+  m_commandGroups.Tools().edit = &g_editTool;
   GradingToolPort().SetHost(&m_gradingHost);
   m_commandGroups.Tools().grading = &GradingToolPort();
   m_commandGroups.Tools().windows = &m_groupWindows;

@@ -12,13 +12,15 @@
 
 #include "base/RecordLayout.h"
 #include "base/UnitSetting.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/SymbolBranchPort.h"
 #include "dialogs/library/TextInputDlg.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "dialogs/library/tests/PieceSquares.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
+#include "tools/text/MarkTool.h"
+#include "tools/text/TextTool.h"
 
 using uitest::Click;
 using uitest::DialogScript;
@@ -147,7 +149,8 @@ class TextModifyTest : public TextInputDlgTest {
   void SetUp() override {
     TextInputDlgTest::SetUp();
     ASSERT_TRUE(squares.Open());
-    squares.groups.Tools().text = &TextToolPort();
+    squares.groups.Tools().text = &g_textTool;
+    squares.groups.Tools().mark = &g_markTool;
   }
   void TearDown() override {
     squares.Close();

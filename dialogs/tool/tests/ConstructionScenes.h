@@ -10,6 +10,7 @@
 #include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "pattern/PieceElement.h"
+#include "tools/draw/DrawTool.h"
 
 namespace scenes {
 
@@ -36,7 +37,7 @@ struct Scene {
 
   void Start(const CCommandTable& table, const WorldRect& view) {
     driver = std::make_unique<CCommandDriver>(pattern, table);
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().pattern = &PatternToolPort();
     groups.Register(driver->Controller());
     CIntArray sizes;

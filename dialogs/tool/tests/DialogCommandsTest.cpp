@@ -20,6 +20,7 @@
 #include "dialogs/tool/NotchDlgs.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
 #include "formula/ParametricPattern.h"
+#include "tools/draw/DrawTool.h"
 
 using uitest::Click;
 using uitest::DialogScript;
@@ -63,7 +64,7 @@ class DialogCommandsTest : public ToolDialogTest {
     CRecordBranchSteps branches;  // the dart's script branches on its settings
     CCommandDriver driver(sample, table);
     CCommandGroups groups;
-    groups.Tools().draw = &DrawToolPort();
+    groups.Tools().draw = &g_drawTool;
     groups.Tools().pattern = &PatternToolPort();
     groups.Register(driver.Controller());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);

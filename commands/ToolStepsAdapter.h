@@ -1,24 +1,8 @@
-// The draw tool behind the draw group's port: each operation of the group's table
-// calls the tool's method for it. Operations the tool does not have yet answer
-// "nothing done" with a note, as a tool that is not there does.
+// The tools' step routines behind the controller's tool-step port.
 #pragma once
-#include "commands/CommandTools.h"
 #include "control/DesignController.h"
 
 class CDrawTool;
-
-class CDrawToolAdapter : public CDrawToolPort {
- public:
-  explicit CDrawToolAdapter(CDrawTool& tool);
-  int16_t Run(DrawOperation op, CDesignController& controller, const ToolCall& call) override;
-  void ClearFillReference() override;
-
- private:
-  CDrawTool& m_tool;
-};
-
-// The program's draw port, over g_drawTool.
-CDrawToolPort& DrawToolPort();
 
 // The tools' step routines that execute steps call: the draw tool's step handler,
 // the edit tool's rotate stages, the dimension tool's match move, the curve steps,
