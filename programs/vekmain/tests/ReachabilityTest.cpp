@@ -20,16 +20,11 @@
 #include "base/SysAttr.h"
 #include "formula/CommandScript.h"
 #include "commands/CommandGroups.h"
-#include "commands/CurveToolAdapter.h"
-#include "commands/DimensionToolAdapter.h"
-#include "commands/DrawToolAdapter.h"
-#include "commands/EditToolAdapter.h"
 #include "commands/GradingToolAdapter.h"
 #include "commands/ModifyToolAdapter.h"
 #include "commands/PatternToolAdapter.h"
-#include "commands/PieceSeamAdapter.h"
 #include "commands/PieceToolAdapter.h"
-#include "commands/TextToolAdapter.h"
+#include "commands/ToolStepsAdapter.h"
 #include "dialogs/grading/ReferenceWnd.h"
 #include "formula/ParametricPattern.h"
 #include "programs/vekmain/CommandHub.h"
@@ -37,6 +32,13 @@
 #include "programs/vekmain/StepFamilies.h"
 #include "shell/ToolBarEx.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "tools/curve/CurveEditTool.h"
+#include "tools/dimension/DimensionTool.h"
+#include "tools/draw/DrawTool.h"
+#include "tools/edit/EditTool.h"
+#include "tools/piece/PieceTool.h"
+#include "tools/text/MarkTool.h"
+#include "tools/text/TextTool.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 
@@ -244,15 +246,16 @@ TEST_F(ReachabilityTest, EveryCommandHandedToTheControllerStartsWithSomethingThe
   ASSERT_FALSE(m_toController.empty());
   CCommandGroups groups;
   CommandTools& tools = groups.Tools();
-  tools.draw = &DrawToolPort();
+  tools.draw = &g_drawTool;
   tools.modify = &ModifyToolPort();
   tools.pattern = &PatternToolPort();
-  tools.curve = &CurveToolPort();
-  tools.dimension = &DimensionToolPort();
-  tools.text = &TextToolPort();
+  tools.curve = &g_curveEditTool;
+  tools.dimension = &g_dimensionTool;
+  tools.text = &g_textTool;
+  tools.mark = &g_markTool;
   tools.pieces = &PieceToolPort();
-  tools.piece = &PieceSeamPort();
-  tools.edit = &EditToolPort();
+  tools.piece = &g_pieceTool;
+  tools.edit = &g_editTool;
   tools.grading = &GradingToolPort();
 
   std::vector<std::string> silent, missing;
