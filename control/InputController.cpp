@@ -111,8 +111,14 @@ int16_t CInputController::OnViewMessage(int32_t message, intptr_t wParam, intptr
       PlainTextDrawing(GetPainter());
       const int16_t result = CompleteScript(script->m_pickedSecond, script->m_resultCount);
       if (result == 2 || result == -2) Post(kInputAdvance, kInputComplete);
-      if (result == 6 || result == 17) Post(kInputEnd, 0);
+      if (result == 6 || result == 17) {
+        m_endReason = kTextNothingMade;
+        Post(kInputEnd, 0);
+      }
       if (result < 0) Post(kInputRedraw, 0);
+      // What the step committed is drawn with the pattern, and the bands and pick
+      // marks its input left on the view go.
+      if (m_reply != nullptr) m_reply->Redraw();
       return result;
     }
     case kInputEnd:
@@ -483,6 +489,15 @@ void CInputController::EndCommand() {
   CCommandScript* below = GetCurrentScript();
   if (below == nullptr) {
     g_statusText.Compose(0, 0, 0, nullptr, nullptr, nullptr);
+    if (m_endReason != 0) {
+      char text[256] = {};
+      g_textTable.Query(1, m_endReason, text);
+      g_statusText.Compose(1, 1, 0, nullptr, nullptr, text);
+      m_endReason = 0;
+    }
+    // The view is drawn again from the pattern: the command's bands, pick marks and
+    // shown-only figures go with it.
+    if (m_reply != nullptr) m_reply->Redraw();
     // The candidate's cells go with the pool mark; the view is drawn again anyway.
     m_candidateRef = CGeoRef{};
     m_derivedMarked = false;

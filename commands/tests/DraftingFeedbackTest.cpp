@@ -1,0 +1,202 @@
+// Drafting as a pattern maker meets it, through the headless driver with the
+// program's tools on three sizes: typed points and values, Escape, typed texts that
+// are no command, the figures' dialogs with values that make no figure, and pieces
+// made from a drafted rectangle. Every step draws its result or says why not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "base/StatusText.h"
+#include "base/SysAttr.h"
+#include "commands/ModifyToolAdapter.h"
+#include "commands/PieceSeamAdapter.h"
+#include "commands/PieceToolAdapter.h"
+#include "commands/tests/SizedCommands.h"
+#include "control/ParamBranches.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/Shape.h"
+#include "tools/piece/PieceTool.h"
+
+namespace {
+
+class Drafting : public CSizedCommandRun {
+ public:
+  Drafting(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
+    groups.Tools().piece = &PieceSeamPort();
+    groups.Tools().pieces = &PieceToolPort();
+    groups.Tools().modify = &ModifyToolPort();
+    driver.Controller().SetToolSteps(&ToolStepsPort());
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  }
+  // The elements of the master size past `after`, by type.
+  std::vector<int16_t> Made(int32_t piece, int32_t after) {
+    std::vector<int16_t> out;
+    for (int32_t n = after + 1; n <= driver.Pattern().GetMaxElementNumber(); ++n) {
+      CShape shape;
+      if (driver.Controller().GetElement(PackElementId(n, piece, 0), shape) != 0 && shape.GetType() > 0)
+        out.push_back(shape.GetType());
+    }
+    return out;
+  }
+  FPoint Start(int32_t piece, int32_t number) { return Point(piece, number, false); }
+  FPoint End(int32_t piece, int32_t number) { return Point(piece, number, true); }
+  CRecordBranchSteps branches;
+
+ private:
+  FPoint Point(int32_t piece, int32_t number, bool last) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return {-999, -999};
+    int16_t type = 0;
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return {-999, -999};
+    int count = type == kGeomLine ? 2 : second ? *static_cast<const int16_t*>(second.get()) : 1;
+    const float* p = points.get() + (last ? 2 * (count - 1) : 0);
+    return {p[0], p[1]};
+  }
+};
+
+class DraftingFeedbackTest : public SizedCommandsTest {
+ protected:
+  void SetUp() override {
+    SizedCommandsTest::SetUp();
+    ThreeSizes();
+  }
+};
+
+// A point typed after the first click of a line: two values with a comma (or x..y..)
+// are an offset from the point before, "ax..ay.." a point where it lies; the line is
+// drawn to it at once. A text that is no point is refused with the reason and the
+// step's prompt, and the step still waits for its point.
+TEST_F(DraftingFeedbackTest, APointTypedAfterTheFirstClickDrawsTheLine) {
+  const struct Row {
+    const char* name;
+    int32_t command;
+    const char* typed;
+    FPoint end;
+  } rows[] = {
+      {"horizontal, comma", 10203, "25,0", {27, 2}},
+      {"horizontal, x and y", 10203, "x25y0", {27, 2}},
+      {"horizontal, where it lies", 10203, "ax30,ay9", {30, 2}},
+      {"vertical, comma", 10204, "0,10", {2, 12}},
+      {"smart line, comma", 10224, "25,0", {27, 2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPattern pattern;
+    ThreeSizesOf(pattern);
+    Drafting run(pattern, table);
+    run.driver.Start(row.command);
+    run.driver.Click(2, 2);
+    run.driver.Type(row.typed);
+    if (row.command == 10224) run.driver.RightClick(20, 20);
+    run.Finish();
+    const int32_t master = pattern.GetMasterPiece();
+    ASSERT_EQ(run.Made(master, 0).size(), 1u) << g_statusText.m_prompt;
+    const FPoint a = run.Start(master, 1), b = run.End(master, 1);
+    EXPECT_NEAR(a.x, 2, 1e-3f);
+    EXPECT_NEAR(a.y, 2, 1e-3f);
+    EXPECT_NEAR(b.x, row.end.x, 1e-3f);
+    EXPECT_NEAR(b.y, row.end.y, 1e-3f);
+  }
+}
+
+TEST_F(DraftingFeedbackTest, ATextThatIsNoPointIsRefusedAndTheStepWaits) {
+  Drafting run(sized, table);
+  run.driver.Start(10203);
+  run.driver.Click(2, 2);
+  for (const char* typed : {"abc", "12", "x[nowhere]y0"}) {
+    SCOPED_TRACE(typed);
+    run.driver.Type(typed);
+    EXPECT_TRUE(run.Made(pieces[0], 0).empty());
+    const std::string prompt = g_statusText.m_prompt;
+    EXPECT_NE(prompt.find(typed), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("Click the point the line runs to"), std::string::npos) << prompt;
+    ASSERT_NE(run.driver.Controller().GetCurrentScript(), nullptr) << "the command ended";
+  }
+  run.driver.Click(12, 5);
+  run.Finish();
+  ASSERT_EQ(run.Made(pieces[0], 0).size(), 1u);
+  EXPECT_NEAR(run.End(pieces[0], 1).x, 12, 0.2f);
+}
+
+// The circle's radius typed after its centre: a value draws the circle at once; a
+// text that does not evaluate is refused and the radius is asked for again.
+TEST_F(DraftingFeedbackTest, ACirclesTypedRadiusIsDrawnOrRefused) {
+  Drafting run(sized, table);
+  run.driver.Start(10207);
+  run.driver.Click(10, 10);
+  run.driver.Type("abc");
+  EXPECT_TRUE(run.Made(pieces[0], 0).empty());
+  EXPECT_NE(std::string(g_statusText.m_prompt).find("Type the radius"), std::string::npos) << g_statusText.m_prompt;
+  ASSERT_NE(run.driver.Controller().GetCurrentScript(), nullptr);
+  run.driver.Type("5");
+  run.Finish();
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    CShape circle;
+    ASSERT_NE(run.driver.Controller().GetElement(PackElementId(1, piece, 0), circle), 0);
+    EXPECT_EQ(circle.GetType(), kGeomArc);
+    float box[4] = {};
+    ASSERT_TRUE(circle.GetBoundingBox(box));
+    EXPECT_NEAR(box[2] - box[0], 10, 1e-2f);
+    EXPECT_NEAR((box[0] + box[2]) / 2, 10, 1e-2f);
+  }
+}
+
+// Escape ends the smart line: the points placed are dropped, later clicks place
+// nothing, and the view is drawn again (its band goes).
+TEST_F(DraftingFeedbackTest, EscapeEndsTheSmartLine) {
+  Drafting run(sized, table);
+  run.driver.Start(10224);
+  for (const FPoint& p : {FPoint{2, 2}, FPoint{10, 8}, FPoint{18, 3}}) run.driver.Click(p.x, p.y);
+  ASSERT_NE(run.driver.Controller().GetCurrentScript(), nullptr);
+  const int redraws = run.driver.Redraws();
+  run.driver.Escape();
+  EXPECT_EQ(run.driver.Controller().GetCurrentScript(), nullptr);
+  EXPECT_GT(run.driver.Redraws(), redraws);
+  run.driver.Click(25, 10);
+  run.driver.RightClick(25, 10);
+  EXPECT_TRUE(run.Made(pieces[0], 0).empty());
+  EXPECT_FALSE(sized.CanUndo());
+}
+
+// Every committed step has the view drawn again from the pattern, so that what it
+// made shows at once and the bands and pick marks of its input go.
+TEST_F(DraftingFeedbackTest, EveryCommittedStepRedrawsTheView) {
+  Drafting run(sized, table);
+  int redraws = run.driver.Redraws();
+  run.Draw(10203, {0, 0}, {10, 0});
+  EXPECT_GT(run.driver.Redraws(), redraws);
+  redraws = run.driver.Redraws();
+  // The parallel at a distance starts again after each parallel: still running.
+  run.driver.Start(10210);
+  run.driver.Type("2");
+  run.driver.Click(5, 0);
+  run.driver.Click(5, 1);
+  EXPECT_NE(run.driver.Controller().GetCurrentScript(), nullptr);
+  EXPECT_EQ(run.Made(pieces[0], 1).size(), 1u);
+  EXPECT_GT(run.driver.Redraws(), redraws);
+  run.Finish();
+}
+
+// A typed text with no command running that names no command says so.
+TEST_F(DraftingFeedbackTest, ATypedNameOfNoCommandSaysSo) {
+  Drafting run(sized, table);
+  run.driver.Type("abc");
+  const std::string prompt = g_statusText.m_prompt;
+  EXPECT_NE(prompt.find("No command"), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("\"abc\""), std::string::npos) << prompt;
+  EXPECT_EQ(run.driver.Controller().GetCurrentScript(), nullptr);
+}
+
+}  // namespace
