@@ -189,6 +189,54 @@ TEST_F(DraftingFeedbackTest, EveryCommittedStepRedrawsTheView) {
   run.Finish();
 }
 
+// The trapezoid's dialog values: lengths draw the figure at the clicked point at once;
+// a value that does not evaluate, a negative one or one no garment has is refused
+// with a message naming it, and nothing is drawn.
+TEST_F(DraftingFeedbackTest, TheTrapezoidsDialogValuesDrawItOrSayWhyNot) {
+  const struct Row {
+    const char* top;
+    const char* bottom;
+    const char* height;
+    const char* refused;  // the value the message names; null: drawn
+    size_t lines = 0;     // drawn: its sides (no top side of width 0)
+  } rows[] = {
+      {"10", "20", "10", nullptr, 4},
+      {"0", "20", "5", nullptr, 3},
+      {"10", "20", "abc", "abc"},
+      {"10", "1e30", "10", "1e30"},
+      {"-10", "20", "10", "-10"},
+      {"10", "20", "-10", "-10"},
+      {"10", "20", "100000", "100000"},
+      {"0", "0", "10", "10"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.top) + " " + row.bottom + " " + row.height);
+    TestPattern pattern;
+    ThreeSizesOf(pattern);
+    Drafting run(pattern, table);
+    std::vector<uint8_t> record(386, 0);
+    std::strcpy(reinterpret_cast<char*>(record.data()), row.top);
+    std::strcpy(reinterpret_cast<char*>(record.data() + 128), row.bottom);
+    std::strcpy(reinterpret_cast<char*>(record.data() + 256), row.height);
+    record[384] = 7;
+    run.driver.AnswerDialog(10226, record);
+    run.driver.Start(10226);
+    run.driver.Click(10, 5);
+    run.Finish();
+    const int32_t master = pattern.GetMasterPiece();
+    if (row.refused == nullptr) {
+      EXPECT_EQ(run.Made(master, 0).size(), row.lines);
+      EXPECT_TRUE(run.driver.MessageBoxes().empty());
+      continue;
+    }
+    EXPECT_TRUE(run.Made(master, 0).empty());
+    ASSERT_EQ(run.driver.MessageBoxes().size(), 1u);
+    EXPECT_NE(run.driver.MessageBoxes()[0].find(std::string("\"") + row.refused + "\""), std::string::npos)
+        << run.driver.MessageBoxes()[0];
+    EXPECT_NE(std::string(g_statusText.m_prompt).find("Nothing was made"), std::string::npos) << g_statusText.m_prompt;
+  }
+}
+
 // A typed text with no command running that names no command says so.
 TEST_F(DraftingFeedbackTest, ATypedNameOfNoCommandSaysSo) {
   Drafting run(sized, table);
