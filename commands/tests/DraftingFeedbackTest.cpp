@@ -25,6 +25,7 @@
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
+#include "tools/piece/SeamRegradePort.h"
 
 namespace {
 
@@ -48,6 +49,13 @@ class Drafting : public CSizedCommandRun {
     return out;
   }
   FPoint Start(int32_t piece, int32_t number) { return Point(piece, number, false); }
+  // The name a piece's layer carries.
+  std::string PieceName(int32_t piece, int32_t layer) {
+    uint8_t info[CLayerPiece::kPieceInfoSize] = {};
+    if (CLayerPiece* lp = driver.Pattern().FindLayerPiece(piece, layer)) lp->GetPieceInfo(info);
+    const char* name = reinterpret_cast<const char*>(info + PieceRec::kPieceName);
+    return std::string(name, strnlen(name, PieceRec::kNameRoom));
+  }
   FPoint End(int32_t piece, int32_t number) { return Point(piece, number, true); }
   CRecordBranchSteps branches;
 
@@ -245,6 +253,116 @@ TEST_F(DraftingFeedbackTest, ATypedNameOfNoCommandSaysSo) {
   EXPECT_NE(prompt.find("No command"), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("\"abc\""), std::string::npos) << prompt;
   EXPECT_EQ(run.driver.Controller().GetCurrentScript(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The piece attribute record "$$11233" as the dialog writes it with a name, arrows at
+// both ends and a vertical grain line.
+std::vector<uint8_t> NamedPieceRecord(const char* name) {
+  std::vector<uint8_t> r(25118, 0);
+  std::strncpy(reinterpret_cast<char*>(r.data() + PieceRec::kPieceName), name, PieceRec::kMaxName);
+  RecSetI16(r.data(), PieceRec::kGrainType, 3);
+  RecSetI16(r.data(), PieceRec::kDirection, 2);
+  std::memcpy(r.data() + 1196, r.data(), 1194);
+  RecSetI16(r.data(), 25116, 7);
+  return r;
+}
+
+// Curves > Make piece on a drafted rectangle with its dialog filled: in every size the
+// rectangle becomes a piece of that name, its grain line upright, its arrows as
+// chosen, and the view is drawn again at once.
+TEST_F(DraftingFeedbackTest, MakePieceTakesTheDialogsNameGrainAndArrows) {
+  Drafting run(sized, table);
+  run.driver.Start(10209);
+  run.driver.Click(0, 0);
+  run.driver.Click(10, 15);
+  run.Finish();
+  run.driver.AnswerDialog(11233, NamedPieceRecord("Front"));
+  const int redraws = run.driver.Redraws();
+  run.driver.Start(11233);
+  for (const FPoint& p : {FPoint{10, 7}, FPoint{5, 15}, FPoint{0, 7}, FPoint{5, 0}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(10, 7);
+  run.Finish();
+  EXPECT_GT(run.driver.Redraws(), redraws);
+  EXPECT_TRUE(run.driver.MessageBoxes().empty());
+  const int32_t layer = sized.GetElementLayer(pieces[0], 1);
+  ASSERT_GT(layer, 1) << g_statusText.m_prompt;
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(run.PieceName(piece, layer), "Front");
+    CLayerPiece* lp = sized.FindLayerPiece(piece, layer);
+    ASSERT_NE(lp, nullptr);
+    uint8_t info[CLayerPiece::kPieceInfoSize] = {};
+    lp->GetPieceInfo(info);
+    EXPECT_EQ(RecI16(info, PieceRec::kGrainType), 3);
+    int found = 0;
+    for (int i = 0; i < lp->GetShapeCount(); ++i) {
+      const CPieceElement* e = lp->GetShapeAt(i);
+      if (e->GetType() != kGeomPieceInfo) continue;
+      ++found;
+      float p[6] = {};
+      e->GetPoints(p);
+      EXPECT_NEAR(p[0], p[2], 1e-3f) << "the grain line stands upright";
+      EXPECT_NEAR(std::fabs(p[3] - p[1]), 15, 1e-2f) << "across the whole piece";
+    }
+    EXPECT_EQ(found, 1);
+  }
+}
+
+// Picks that close no outline make no piece: Make piece and the piece with seam
+// allowance on one side of a rectangle, or on a rectangle whose top has a dart's gap
+// without its legs, change nothing and say what to pick. With the dart's legs the
+// outline closes and the piece is made.
+TEST_F(DraftingFeedbackTest, PicksThatCloseNoOutlineMakeNoPieceAndSaySo) {
+  using Lines = std::vector<std::pair<FPoint, FPoint>>;
+  const Lines box = {{{0, 0}, {0, 15}}, {{10, 15}, {10, 0}}, {{10, 0}, {0, 0}}};
+  const Lines gapTop = {{{0, 15}, {4, 15}}, {{6, 15}, {10, 15}}};
+  const Lines legs = {{{4, 15}, {5, 10}}, {{5, 10}, {6, 15}}};
+  const struct Row {
+    const char* name;
+    int32_t command;
+    Lines lines;
+    std::vector<FPoint> picks;
+    bool made;
+  } rows[] = {
+      {"make piece, one side", 11233, {box[0], box[1], box[2], {{0, 15}, {10, 15}}}, {{10, 7}}, false},
+      {"seam piece, one side", 11802, {box[0], box[1], box[2], {{0, 15}, {10, 15}}}, {{10, 7}}, false},
+      {"seam piece, a dart's gap", 11802, {box[0], box[1], box[2], gapTop[0], gapTop[1]},
+       {{0, 7}, {10, 7}, {5, 0}, {2, 15}, {8, 15}}, false},
+      {"make piece, a dart's gap", 11233, {box[0], box[1], box[2], gapTop[0], gapTop[1]},
+       {{0, 7}, {10, 7}, {5, 0}, {2, 15}, {8, 15}}, false},
+      {"seam piece, the dart's legs too", 11802, {box[0], box[1], box[2], gapTop[0], gapTop[1], legs[0], legs[1]},
+       {{0, 7}, {10, 7}, {5, 0}, {2, 15}, {8, 15}, {4.5f, 12.5f}, {5.5f, 12.5f}}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPattern pattern;
+    const std::vector<int32_t> ids = ThreeSizesOf(pattern);
+    Drafting run(pattern, table);
+    run.driver.Controller().SetRegradePort(&g_seamRegradePort);
+    for (const auto& [a, b] : row.lines) run.Draw(10202, a, b);
+    run.driver.AnswerDialog(11233, NamedPieceRecord(""));
+    const std::string before = PatternBytes(pattern);
+    run.driver.Start(row.command);
+    for (const FPoint& p : row.picks) run.driver.Click(p.x, p.y);
+    run.driver.RightClick(row.picks.back().x, row.picks.back().y);
+    run.Finish();
+    run.driver.Controller().SetRegradePort(nullptr);
+    bool offBase = false;
+    for (int32_t piece : ids)
+      for (int32_t n = 1; n <= static_cast<int32_t>(row.lines.size()); ++n) offBase = offBase || pattern.GetElementLayer(piece, n) > 1;
+    EXPECT_EQ(offBase, row.made);
+    if (row.made) {
+      EXPECT_TRUE(run.driver.MessageBoxes().empty());
+      continue;
+    }
+    EXPECT_EQ(PatternBytes(pattern), before) << "nothing changes";
+    ASSERT_EQ(run.driver.MessageBoxes().size(), 1u);
+    EXPECT_NE(run.driver.MessageBoxes()[0].find("close no outline"), std::string::npos) << run.driver.MessageBoxes()[0];
+  }
 }
 
 }  // namespace
