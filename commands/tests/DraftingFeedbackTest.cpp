@@ -366,3 +366,55 @@ TEST_F(DraftingFeedbackTest, PicksThatCloseNoOutlineMakeNoPieceAndSaySo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tools > Piece attributes with an upright grain on a piece made with a grain across:
+// the grain line turns upright in every size and the view is drawn again, so the
+// change shows at once (its prompt asks for grain points only for the two-point
+// direction; the right button goes on without them).
+TEST_F(DraftingFeedbackTest, PieceAttributesTurnTheGrainLineAndShowIt) {
+  Drafting run(sized, table);
+  run.driver.Start(10209);
+  run.driver.Click(0, 0);
+  run.driver.Click(10, 15);
+  run.Finish();
+  std::vector<uint8_t> across = NamedPieceRecord("Front");
+  for (size_t block : {size_t{0}, size_t{1196}}) RecSetI16(across.data() + block, PieceRec::kDirection, 1);
+  run.driver.AnswerDialog(11233, across);
+  run.driver.Start(11233);
+  for (const FPoint& p : {FPoint{10, 7}, FPoint{5, 15}, FPoint{0, 7}, FPoint{5, 0}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(10, 7);
+  run.Finish();
+  const auto grain = [&](int32_t piece, float p[6]) {
+    for (int32_t n = 1; n <= sized.GetMaxElementNumber(); ++n) {
+      CShape shape;
+      if (run.driver.Controller().GetElement(PackElementId(n, piece, 0), shape) != 0 && shape.GetType() == kGeomPieceInfo)
+        return shape.GetPoints(p) >= 2;
+    }
+    return false;
+  };
+  float before[6] = {};
+  ASSERT_TRUE(grain(pieces[0], before));
+  ASSERT_NEAR(before[1], before[3], 1e-3f) << "made across";
+
+  std::vector<uint8_t> upright = NamedPieceRecord("Front");
+  RecSetI16(upright.data() + 1194, 0, 1);  // one piece block
+  run.driver.AnswerDialog(12207, upright);
+  run.driver.Start(12207);
+  run.driver.Click(10, 7);
+  run.driver.RightClick(10, 7);
+  const int redraws = run.driver.Redraws();
+  run.driver.RightClick(10, 7);
+  run.Finish();
+  EXPECT_GT(run.driver.Redraws(), redraws);
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    float p[6] = {};
+    ASSERT_TRUE(grain(piece, p));
+    EXPECT_NEAR(p[0], p[2], 1e-3f) << "upright";
+    EXPECT_NEAR(std::fabs(p[3] - p[1]), 15, 1e-2f);
+  }
+}
+
+}  // namespace
