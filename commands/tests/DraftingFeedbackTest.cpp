@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -47,6 +48,22 @@ class Drafting : public CSizedCommandRun {
         out.push_back(shape.GetType());
     }
     return out;
+  }
+  // The rectangle from (0, 0) to (10, 15) from the Draw menu, its four sides
+  // elements 1 to 4.
+  void Rectangle() {
+    driver.Start(10209);
+    driver.Click(0, 0);
+    driver.Click(10, 15);
+    Finish();
+  }
+  // Make piece on the rectangle's four sides, its dialog answered with `record`.
+  void MakePiece(std::vector<uint8_t> record) {
+    driver.AnswerDialog(11233, std::move(record));
+    driver.Start(11233);
+    for (const FPoint& p : {FPoint{10, 7}, FPoint{5, 15}, FPoint{0, 7}, FPoint{5, 0}}) driver.Click(p.x, p.y);
+    driver.RightClick(10, 7);
+    Finish();
   }
   FPoint Start(int32_t piece, int32_t number) { return Point(piece, number, false); }
   // The name a piece's layer carries.
@@ -96,6 +113,8 @@ TEST_F(DraftingFeedbackTest, APointTypedAfterTheFirstClickDrawsTheLine) {
       {"horizontal, x and y", 10203, "x25y0", {27, 2}},
       {"horizontal, where it lies", 10203, "ax30,ay9", {30, 2}},
       {"vertical, comma", 10204, "0,10", {2, 12}},
+      {"horizontal, leftward", 10203, "-1.5,0", {0.5f, 2}},
+      {"vertical, downward", 10204, "0,-1.5", {2, 0.5f}},
       {"smart line, comma", 10224, "25,0", {27, 2}},
   };
   for (const Row& row : rows) {
@@ -198,7 +217,7 @@ TEST_F(DraftingFeedbackTest, EveryCommittedStepRedrawsTheView) {
 }
 
 // The trapezoid's dialog values: lengths draw the figure at the clicked point at once;
-// a value that does not evaluate, a negative one or one no garment has is refused
+// a value that does not evaluate, a negative width or a length no garment has is refused
 // with a message naming it, and nothing is drawn.
 TEST_F(DraftingFeedbackTest, TheTrapezoidsDialogValuesDrawItOrSayWhyNot) {
   const struct Row {
@@ -213,7 +232,7 @@ TEST_F(DraftingFeedbackTest, TheTrapezoidsDialogValuesDrawItOrSayWhyNot) {
       {"10", "20", "abc", "abc"},
       {"10", "1e30", "10", "1e30"},
       {"-10", "20", "10", "-10"},
-      {"10", "20", "-10", "-10"},
+      {"10", "20", "-10", nullptr, 4},  // opens below its edge
       {"10", "20", "100000", "100000"},
       {"0", "0", "10", "10"},
   };
@@ -276,16 +295,9 @@ std::vector<uint8_t> NamedPieceRecord(const char* name) {
 // chosen, and the view is drawn again at once.
 TEST_F(DraftingFeedbackTest, MakePieceTakesTheDialogsNameGrainAndArrows) {
   Drafting run(sized, table);
-  run.driver.Start(10209);
-  run.driver.Click(0, 0);
-  run.driver.Click(10, 15);
-  run.Finish();
-  run.driver.AnswerDialog(11233, NamedPieceRecord("Front"));
+  run.Rectangle();
   const int redraws = run.driver.Redraws();
-  run.driver.Start(11233);
-  for (const FPoint& p : {FPoint{10, 7}, FPoint{5, 15}, FPoint{0, 7}, FPoint{5, 0}}) run.driver.Click(p.x, p.y);
-  run.driver.RightClick(10, 7);
-  run.Finish();
+  run.MakePiece(NamedPieceRecord("Front"));
   EXPECT_GT(run.driver.Redraws(), redraws);
   EXPECT_TRUE(run.driver.MessageBoxes().empty());
   const int32_t layer = sized.GetElementLayer(pieces[0], 1);
@@ -371,21 +383,14 @@ namespace {
 
 // Tools > Piece attributes with an upright grain on a piece made with a grain across:
 // the grain line turns upright in every size and the view is drawn again, so the
-// change shows at once (its prompt asks for grain points only for the two-point
-// direction; the right button goes on without them).
+// change shows at once (its last step asks for a grain line's two points; the right
+// button goes on without them).
 TEST_F(DraftingFeedbackTest, PieceAttributesTurnTheGrainLineAndShowIt) {
   Drafting run(sized, table);
-  run.driver.Start(10209);
-  run.driver.Click(0, 0);
-  run.driver.Click(10, 15);
-  run.Finish();
+  run.Rectangle();
   std::vector<uint8_t> across = NamedPieceRecord("Front");
   for (size_t block : {size_t{0}, size_t{1196}}) RecSetI16(across.data() + block, PieceRec::kDirection, 1);
-  run.driver.AnswerDialog(11233, across);
-  run.driver.Start(11233);
-  for (const FPoint& p : {FPoint{10, 7}, FPoint{5, 15}, FPoint{0, 7}, FPoint{5, 0}}) run.driver.Click(p.x, p.y);
-  run.driver.RightClick(10, 7);
-  run.Finish();
+  run.MakePiece(across);
   const auto grain = [&](int32_t piece, float p[6]) {
     for (int32_t n = 1; n <= sized.GetMaxElementNumber(); ++n) {
       CShape shape;

@@ -51,14 +51,15 @@ constexpr float kLongest = 10000;
 constexpr int32_t kTextBadTrapezoid = 20674;
 
 // A length of the trapezoid's dialog: false when its text does not evaluate, or the
-// length is negative, not finite or beyond kLongest. A blank text is 0.
-bool TrapezoidLength(CDesignController& c, const char* text, float* out) {
+// length is not finite, beyond kLongest or (a width) negative; a negative height
+// opens the trapezoid below its edge. A blank text is 0.
+bool TrapezoidLength(CDesignController& c, const char* text, bool width, float* out) {
   const std::string typed(text, strnlen(text, kTrapezoidText));
   *out = EvalDialogLength(c, typed.c_str(), kTrapezoidText);
   if (typed.find_first_not_of(" \t") == std::string::npos) return true;
   const CFormula* formula = c.GetFormula();
   const bool evaluated = formula == nullptr || formula->GetLastError() == FormulaError::kNone;
-  return evaluated && std::isfinite(*out) && *out >= 0 && *out <= kLongest;
+  return evaluated && std::isfinite(*out) && (*out >= 0 || !width) && std::fabs(*out) <= kLongest;
 }
 
 // The dialog's values that make no trapezoid, said in a message box with the first
@@ -68,7 +69,7 @@ bool TrapezoidValuesTaken(CDesignController& c, const CParRecord& record) {
   for (int k = 0; k < 3; ++k) {
     const char* text = TextAt(record, static_cast<size_t>(k) * kTrapezoidText);
     const bool flat = k == 2 && value[0] + value[1] < kShortest;
-    if (TrapezoidLength(c, text, &value[k]) && !flat && (k < 2 || value[2] >= kShortest)) continue;
+    if (TrapezoidLength(c, text, k < 2, &value[k]) && !flat && (k < 2 || std::fabs(value[2]) >= kShortest)) continue;
     char reason[256] = {};
     g_textTable.Query(1, kTextBadTrapezoid, reason);
     const std::string shown = std::string(reason) + ": \"" + std::string(text, strnlen(text, kTrapezoidText)) + "\"";
