@@ -344,8 +344,12 @@ int16_t CInputController::OnMouseMove(int32_t /*keyFlags*/, intptr_t point) {
 
 int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
   if (key == kKeyEscape) {
-    // The running command ends as its cancel does: what it has not made is dropped.
-    if (GetCurrentScript() != nullptr) Post(kInputEnd, 0);
+    // The running command ends as its cancel does: what it has not made is dropped,
+    // and the view is drawn again without its bands and shown-only figures.
+    if (GetCurrentScript() != nullptr) {
+      Post(kInputEnd, 0);
+      if (m_reply != nullptr) m_reply->Redraw();
+    }
     return 0;
   }
   char typed[256] = {};

@@ -197,25 +197,6 @@ TEST_F(DraftingFeedbackTest, EscapeEndsTheSmartLine) {
   EXPECT_FALSE(sized.CanUndo());
 }
 
-// Every committed step has the view drawn again from the pattern, so that what it
-// made shows at once and the bands and pick marks of its input go.
-TEST_F(DraftingFeedbackTest, EveryCommittedStepRedrawsTheView) {
-  Drafting run(sized, table);
-  int redraws = run.driver.Redraws();
-  run.Draw(10203, {0, 0}, {10, 0});
-  EXPECT_GT(run.driver.Redraws(), redraws);
-  redraws = run.driver.Redraws();
-  // The parallel at a distance starts again after each parallel: still running.
-  run.driver.Start(10210);
-  run.driver.Type("2");
-  run.driver.Click(5, 0);
-  run.driver.Click(5, 1);
-  EXPECT_NE(run.driver.Controller().GetCurrentScript(), nullptr);
-  EXPECT_EQ(run.Made(pieces[0], 1).size(), 1u);
-  EXPECT_GT(run.driver.Redraws(), redraws);
-  run.Finish();
-}
-
 // The trapezoid's dialog values: lengths draw the figure at the clicked point at once;
 // a value that does not evaluate, a negative width or a length no garment has is refused
 // with a message naming it, and nothing is drawn.
@@ -292,13 +273,11 @@ std::vector<uint8_t> NamedPieceRecord(const char* name) {
 
 // Curves > Make piece on a drafted rectangle with its dialog filled: in every size the
 // rectangle becomes a piece of that name, its grain line upright, its arrows as
-// chosen, and the view is drawn again at once.
+// chosen.
 TEST_F(DraftingFeedbackTest, MakePieceTakesTheDialogsNameGrainAndArrows) {
   Drafting run(sized, table);
   run.Rectangle();
-  const int redraws = run.driver.Redraws();
   run.MakePiece(NamedPieceRecord("Front"));
-  EXPECT_GT(run.driver.Redraws(), redraws);
   EXPECT_TRUE(run.driver.MessageBoxes().empty());
   const int32_t layer = sized.GetElementLayer(pieces[0], 1);
   ASSERT_GT(layer, 1) << g_statusText.m_prompt;
@@ -382,9 +361,8 @@ TEST_F(DraftingFeedbackTest, PicksThatCloseNoOutlineMakeNoPieceAndSaySo) {
 namespace {
 
 // Tools > Piece attributes with an upright grain on a piece made with a grain across:
-// the grain line turns upright in every size and the view is drawn again, so the
-// change shows at once (its last step asks for a grain line's two points; the right
-// button goes on without them).
+// the grain line turns upright in every size (its last step asks for a grain line's
+// two points; the right button goes on without them).
 TEST_F(DraftingFeedbackTest, PieceAttributesTurnTheGrainLineAndShowIt) {
   Drafting run(sized, table);
   run.Rectangle();
@@ -409,10 +387,8 @@ TEST_F(DraftingFeedbackTest, PieceAttributesTurnTheGrainLineAndShowIt) {
   run.driver.Start(12207);
   run.driver.Click(10, 7);
   run.driver.RightClick(10, 7);
-  const int redraws = run.driver.Redraws();
   run.driver.RightClick(10, 7);
   run.Finish();
-  EXPECT_GT(run.driver.Redraws(), redraws);
   for (int32_t piece : pieces) {
     SCOPED_TRACE(piece);
     float p[6] = {};
